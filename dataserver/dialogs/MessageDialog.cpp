@@ -45,8 +45,8 @@ void EnsureTemplate() {
 
 CMessageDialog::CMessageDialog() : CMessageDialog(CurrentDialogFrameworkIds(), CurrentIconModule()) {}
 
-CMessageDialog::CMessageDialog(const DialogFrameworkIds& ids, HINSTANCE iconModule)
-    : CExtendedDialog(ids.messageTemplate, nullptr), m_ids(ids), m_iconModule(iconModule) {}
+CMessageDialog::CMessageDialog(const DialogFrameworkIds& ids, HINSTANCE iconModule, CWnd* parent)
+    : CExtendedDialog(ids.messageTemplate, parent), m_ids(ids), m_iconModule(iconModule) {}
 
 bool CMessageDialog::IsRowButton(int id) const {
   for (int button : kRowButtons)

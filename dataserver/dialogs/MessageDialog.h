@@ -21,7 +21,8 @@ class CMessageDialog : public CExtendedDialog {
  public:
   // With the ids of the current resource module.
   CMessageDialog();
-  explicit CMessageDialog(const DialogFrameworkIds& ids, HINSTANCE iconModule);
+  // With a set of ids; parent owns the dialog (null: none).
+  CMessageDialog(const DialogFrameworkIds& ids, HINSTANCE iconModule, CWnd* parent = nullptr);
 
   // The pressed button (IDOK ... IDNO, kIdYesToAll), or 0 when the dialog
   // could not lay itself out or text is null.

@@ -52,7 +52,12 @@ void PrepareAppMessageBox() {
 
 int ShowFcsMessageDialog(const char* text, UINT type) {
   CFcsModuleResources resources;
-  CMessageDialog box;
+  HINSTANCE iconModule = nullptr;
+  const DialogFrameworkIds ids = CurrentDialogFrameworkIds(&iconModule);
+  // Owned by the host window's last active popup (or the hidden frame's).
+  CDarvoApp* app = CDarvoApp::Current();
+  HWND owner = app ? app->GetActivationTarget() : nullptr;
+  CMessageDialog box(ids, iconModule, owner ? CWnd::FromHandle(owner) : nullptr);
   return box.Show(text, type);
 }
 

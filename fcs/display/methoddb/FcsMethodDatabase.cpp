@@ -172,7 +172,7 @@ CFcsMeasureParameters* CFcsMethodDatabase::EnsureMethodList() {
 CFcsSampleCarrier* CFcsMethodDatabase::EnsureSampleCarrierList() {
   if (m_carriers) return m_carriers.get();
   if (!OpenMethodDatabase()) return nullptr;
-  std::unique_ptr<CFcsSampleCarrier> list(new (std::nothrow) CFcsSampleCarrier);
+  FcsPartPtr<CFcsSampleCarrier> list(new (std::nothrow) CFcsSampleCarrier);
   if (!list) return ReportMessage(kMsgFcsLowOnMemory), nullptr;
   list->SetHandedOutByMethodDatabase(TRUE);
   list->SetMirrors(this);
@@ -184,7 +184,7 @@ CFcsSampleCarrier* CFcsMethodDatabase::EnsureSampleCarrierList() {
 CFcsBeamPath* CFcsMethodDatabase::EnsureBeamPathList() {
   if (m_beamPaths) return m_beamPaths.get();
   if (!OpenMethodDatabase()) return nullptr;
-  std::unique_ptr<CFcsBeamPath> list(new (std::nothrow) CFcsBeamPath);
+  FcsPartPtr<CFcsBeamPath> list(new (std::nothrow) CFcsBeamPath);
   if (!list) return ReportMessage(kMsgFcsLowOnMemory), nullptr;
   list->SetHandedOutByMethodDatabase(TRUE);
   if (!list->Open(m_access)) return nullptr;

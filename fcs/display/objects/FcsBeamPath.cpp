@@ -441,6 +441,18 @@ BOOL CFcsBeamPath::Serialize(CParameterArchive& archive) {
   return lists && archive.EndBlock();
 }
 
+BOOL CFcsBeamPath::HandOverToClients() {
+  for (CDaoDatabaseAccess& details : m_details) details.Close();
+  // The face's own reference is this object's; any other is a client's.
+  if (!m_face || m_face->m_dwRef <= 1) return FALSE;
+  m_owner = nullptr;
+  COleFcsBeamPath* face = m_face;
+  m_face = nullptr;
+  face->Adopt();
+  face->InternalRelease();
+  return TRUE;
+}
+
 IDispatch* CFcsBeamPath::GetAutomationObject() {
   if (!m_face) m_face = new (std::nothrow) COleFcsBeamPath(this);
   if (!m_face) return nullptr;

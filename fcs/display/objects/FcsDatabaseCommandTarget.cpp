@@ -36,7 +36,14 @@ BOOL CFcsDatabaseCommandTarget::NormalizeName(CSafeString& text) {
 
 BOOL CFcsDatabaseCommandTarget::IsBound() const { return m_access.Recordset() != nullptr; }
 
-void CFcsDatabaseCommandTarget::CloseAndRelease() { m_access.Close(); }
+void CFcsDatabaseCommandTarget::CloseAndRelease() {
+  m_access.Close();
+  if (!HandOverToClients()) delete this;
+}
+
+void CFcsPartRelease::operator()(CFcsDatabaseCommandTarget* part) const {
+  if (part) part->CloseAndRelease();
+}
 
 BOOL CFcsDatabaseCommandTarget::Open(const CDaoDatabaseAccess& source) {
   m_access.ShareDatabase(source);

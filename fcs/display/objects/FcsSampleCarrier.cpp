@@ -259,6 +259,18 @@ BOOL CFcsSampleCarrier::Serialize(CParameterArchive& archive) {
   return ExchangeReservedSix(archive) && archive.EndBlock();
 }
 
+BOOL CFcsSampleCarrier::HandOverToClients() {
+  // The face's own reference is this object's; any other is a client's.
+  if (!m_face || m_face->m_dwRef <= 1) return FALSE;
+  m_owner = nullptr;
+  m_mirrors = nullptr;
+  COleFcsSampleCarrier* face = m_face;
+  m_face = nullptr;
+  face->Adopt();
+  face->InternalRelease();
+  return TRUE;
+}
+
 IDispatch* CFcsSampleCarrier::GetAutomationObject() {
   if (!m_face) m_face = new (std::nothrow) COleFcsSampleCarrier(this);
   if (!m_face) return nullptr;

@@ -50,6 +50,7 @@ struct FcsShownMessage {
   std::vector<int> buttons;  // shown, left to right
   int defaultButton = 0;
   bool fromMainThread = false;
+  HWND owner = nullptr;
 };
 
 class FcsMessageRecorder {
@@ -62,6 +63,7 @@ class FcsMessageRecorder {
     yrel::platform::SetUiResponder([state](const yrel::platform::UiCall& call) {
       FcsShownMessage shown;
       shown.fromMainThread = call.fromMainThread;
+      shown.owner = call.owner;
       shown.text = call.text;
       HWND area = call.kind == yrel::platform::UiKind::Dialog ? GetDlgItem(call.window, kMessageTextArea) : nullptr;
       if (area) {

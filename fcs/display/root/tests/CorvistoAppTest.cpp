@@ -131,6 +131,20 @@ TEST_F(CorvistoAppTest, AReportFromThisModuleReachesTheLibraryWhileTheProcessHas
   EXPECT_EQ(shown[0].buttons, (std::vector<int>{IDYES, IDNO}));
 }
 
+TEST_F(CorvistoAppTest, ABoxIsOwnedByTheHostWindowAndAWorkersToo) {
+  corvisto->SetParentWindowHandle(host.Window());
+  yrel::fcs::testing::FcsMessageRecorder recorder;
+  EXPECT_EQ(ReportMessage(0x03007005), IDOK);
+  std::atomic<int> answer{-1};
+  std::thread worker([&] { answer = ReportMessage(0x03007005); });
+  ASSERT_TRUE(host.PumpUntil([&] { return answer.load() != -1; }));
+  worker.join();
+  const auto shown = recorder.Take();
+  ASSERT_EQ(shown.size(), 2u);
+  for (const auto& box : shown) EXPECT_EQ(box.owner, host.Window());
+  corvisto->SetParentWindowHandle(nullptr);
+}
+
 TEST_F(CorvistoAppTest, AWorkersQuestionDuringAStopAndWaitIsAnsweredBeforeTheWaitEnds) {
   CFcsControllerSession session;
   IDispatch* program = ControlProgram();
