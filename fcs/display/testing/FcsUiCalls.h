@@ -121,6 +121,32 @@ class FcsMessageRecorder {
   std::shared_ptr<State> m_state;
 };
 
+// For a test's own responder: when the call runs the display server's
+// message dialog, its text is noted (NotedMessages) and true returned.
+inline std::vector<std::string>& NotedMessages() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+inline bool NoteMessageDialog(const yrel::platform::UiCall& call) {
+  if (call.kind != yrel::platform::UiKind::Dialog) return false;
+  HWND area = GetDlgItem(call.window, FcsMessageRecorder::kMessageTextArea);
+  if (!area) return false;
+  char text[1024] = {};
+  GetWindowTextA(area, text, sizeof text);
+  NotedMessages().push_back(text);
+  return true;
+}
+// The texts of the boxes among the calls, then those noted since the last
+// look.
+inline std::vector<std::string> BoxAndNotedTexts(const std::vector<yrel::platform::UiCall>& calls) {
+  std::vector<std::string> texts;
+  for (const auto& call : calls)
+    if (call.kind == yrel::platform::UiKind::Box) texts.push_back(call.text);
+  texts.insert(texts.end(), NotedMessages().begin(), NotedMessages().end());
+  NotedMessages().clear();
+  return texts;
+}
+
 // A hidden main frame of the application whose posted texts become boxes
 // on the main thread; the caller destroys it.
 inline HWND MakeReportingFrame(CDarvoApp& app) {

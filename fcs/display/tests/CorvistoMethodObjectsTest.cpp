@@ -104,28 +104,12 @@ enum : DISPID { kDbMethodMove = 2, kDbMethodCount = 4, kDbMethodName = 5, kDbMet
                 kDbCarrierCount = 17, kDbBeamPathMove = 23, kDbBeamPathCount = 25, kDbBeamPathName = 26,
                 kDbBeamPathAdd = 27, kDbBeamPathDelete = 28, kDbBeamPathInUse = 29, kDbMethodsUsingBeamPath = 30 };
 
-// Message dialogs a test's own responder met (it notes their texts here).
-std::vector<std::string>& RespondedTexts() {
-  static std::vector<std::string> texts;
-  return texts;
-}
-
-// The server's message dialog, noted: its text, or empty for another window.
-std::string NoteMessageDialog(HWND window) {
-  HWND area = GetDlgItem(window, yrel::fcs::testing::FcsMessageRecorder::kMessageTextArea);
-  if (!area) return std::string();
-  char text[1024] = {};
-  GetWindowTextA(area, text, sizeof text);
-  RespondedTexts().push_back(text);
-  return text;
-}
-
 std::vector<std::string> Boxes() {
   std::vector<std::string> texts = ShownTexts(yrel::platform::TakeUiCalls());
-  texts.insert(texts.end(), RespondedTexts().begin(), RespondedTexts().end());
-  RespondedTexts().clear();
+  for (std::string& noted : yrel::fcs::testing::BoxAndNotedTexts({})) texts.push_back(std::move(noted));
   return texts;
 }
+
 
 bool Contains(const std::vector<std::string>& texts, const std::string& part) {
   for (const std::string& text : texts)
@@ -610,8 +594,9 @@ TEST_F(CorvistoServerTest, UnboundParametersKeepTheirThresholdsListsAndDateInMem
 void ScriptSave(const std::string& name, int overwrite) {
   yrel::platform::SetUiResponder([=](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
-    const std::string box = call.kind == yrel::platform::UiKind::Dialog ? NoteMessageDialog(call.window) : call.text;
-    if (call.kind == yrel::platform::UiKind::Dialog && box.empty()) {
+    const bool message = yrel::fcs::testing::NoteMessageDialog(call);
+    const std::string box = message ? yrel::fcs::testing::NotedMessages().back() : call.text;
+    if (call.kind == yrel::platform::UiKind::Dialog && !message) {
       SetDlgItemTextA(call.window, 1794, name.c_str());
       SetDlgItemTextA(call.window, 1796, "Tests");
       SetDlgItemTextA(call.window, 1798, "saved by a test");
@@ -665,7 +650,7 @@ TEST_F(CorvistoMethodDatabase, TheCurrentParametersAreSavedAsANewMethodAndReplac
   yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
     static int presses = 0;
-    if (call.kind == yrel::platform::UiKind::Dialog && NoteMessageDialog(call.window).empty()) {
+    if (call.kind == yrel::platform::UiKind::Dialog && !yrel::fcs::testing::NoteMessageDialog(call)) {
       SetDlgItemTextA(call.window, 1794, "   ");
       answer.result = presses++ == 0 ? IDOK : IDCANCEL;
     }
