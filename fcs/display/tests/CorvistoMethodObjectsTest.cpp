@@ -1062,6 +1062,7 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsIt
   yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
     answer.result = IDOK;
+    yrel::fcs::testing::NoteMessageDialog(call);  // the library's messages count as boxes below
     if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Warning") {
       HWND proceed = GetDlgItem(call.window, IDOK);
       if (proceed && !IsWindowEnabled(proceed)) {
