@@ -1,6 +1,6 @@
 #pragma once
 // The resource ids the dialog framework itself uses (dialog icon, default
-// bar template, the two validation texts). A server that carries its own set
+// bar template, the two validation texts, the message and info dialogs). A server that carries its own set
 // in its resource module registers it for that module; the framework takes the
 // set of the resource module current when it needs one, the data server's for
 // any other module.
@@ -11,6 +11,21 @@ struct DialogFrameworkIds {
   UINT barTemplate;  // CExtendedDialogBar::Create's template
   UINT unparsable;   // "Unable to determine the value in the edit field."
   UINT outOfRange;   // value, minimum and maximum, each as "%.*lf"
+  // CMessageDialog: template, text area, "Yes to &All" button, and the icon
+  // (an icon control of that id showing the icon resource of that id; 0:
+  // the template's control shows what it has).
+  UINT messageTemplate = 3071;
+  int messageText = 2272;
+  int yesToAll = 4255;
+  UINT messageIcon = 0;
+  // true: the button row is centred under a wider text and a narrower text
+  // above the row; false (the data server's): each is centred between the
+  // row's left end and the other's right end.
+  bool centreRowOnText = false;
+  // CInfoMessageDialog: template, text area and icon as above.
+  UINT infoTemplate = 3069;
+  int infoText = 1862;
+  UINT infoIcon = 0;
 };
 
 // Any thread; a module registered again gets the new set.

@@ -4,17 +4,19 @@
 
 #include "dataserver/dialogs/MessageText.h"
 #include "platform/win/Controls.h"
+#include "platform/win/IconMessages.h"
 #include "platform/win/WinUser.h"
 
 namespace {
 
-constexpr int kTextArea = 1862;
+constexpr int kTextArea = DialogFrameworkIds{}.infoText;
 constexpr UINT kInfoIcon = 3150;
 constexpr UINT_PTR kCheckTimer = 1;
 constexpr UINT kCheckPeriodMs = 100;
 constexpr int kTextMargin = 30, kTextIndent = 10;
 
-// Template 3069, made once and kept as a resource of every module.
+// The data server's template 3069, made once and kept as a resource of every
+// module; a server with its own set carries its template in its resources.
 void EnsureTemplate() {
   static const bool made = [] {
     if (yrel::platform::FindDialogResource(nullptr, MAKEINTRESOURCE(kInfoMessageTemplate))) return true;
@@ -32,13 +34,22 @@ void EnsureTemplate() {
   (void)made;
 }
 
+HINSTANCE CurrentIconModule() {
+  HINSTANCE module = nullptr;
+  CurrentDialogFrameworkIds(&module);
+  return module;
+}
+
 }  // namespace
 
-CInfoMessageDialog::CInfoMessageDialog() : CExtendedDialog(kInfoMessageTemplate, nullptr) {}
+CInfoMessageDialog::CInfoMessageDialog() : CInfoMessageDialog(CurrentDialogFrameworkIds(), CurrentIconModule()) {}
+
+CInfoMessageDialog::CInfoMessageDialog(const DialogFrameworkIds& ids, HINSTANCE iconModule)
+    : CExtendedDialog(ids.infoTemplate, nullptr), m_ids(ids), m_iconModule(iconModule) {}
 
 int CInfoMessageDialog::Show(const char* text) {
   if (!text || !m_text.Assign(text)) return 0;
-  EnsureTemplate();
+  if (m_ids.infoTemplate == kInfoMessageTemplate) EnsureTemplate();
   INT_PTR result = DoModal();
   return result < 0 ? 0 : static_cast<int>(result);
 }
@@ -52,7 +63,7 @@ HFONT CInfoMessageDialog::MakeFont() const {
 }
 
 BOOL CInfoMessageDialog::OnInitDialog() {
-  HWND self = m_hWnd, area = ::GetDlgItem(self, kTextArea), ok = ::GetDlgItem(self, IDOK);
+  HWND self = m_hWnd, area = ::GetDlgItem(self, m_ids.infoText), ok = ::GetDlgItem(self, IDOK);
   HDC hdc = area && ok ? ::GetDC(self) : nullptr;
   HFONT font = hdc ? MakeFont() : nullptr;
   HGDIOBJ old = font ? ::SelectObject(hdc, font) : nullptr;
@@ -65,10 +76,15 @@ BOOL CInfoMessageDialog::OnInitDialog() {
     EndDialog(0);
     return FALSE;
   }
+  if (m_ids.infoIcon) {
+    HWND icon = ::GetDlgItem(self, static_cast<int>(m_ids.infoIcon));
+    HICON picture = icon ? ::LoadIconA(m_iconModule, MAKEINTRESOURCEA(m_ids.infoIcon)) : nullptr;
+    if (picture) ::SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(picture), 0);
+  }
   RECT window{};
   ::GetWindowRect(self, &window);
   RECT button{};
-  GetControlRect(kTextArea, &m_textRect);
+  GetControlRect(m_ids.infoText, &m_textRect);
   GetControlRect(IDOK, &button);
   const int buttonWidth = button.right - button.left;
   if (m_textRect.right - m_textRect.left < textWidth + kTextMargin) {

@@ -3,15 +3,22 @@
 // ends itself as soon as CheckDone, asked every 100 ms, gives a result; the
 // session's waiting dialogs derive from it. OK ends it at once with IDOK.
 //
+// A server that registers its own dialog framework ids gets its own
+// template, text area and icon while its resource module is current when the
+// dialog is made.
+//
 // Made, shown and destroyed by the caller on the window thread.
+#include "dataserver/dialogs/DialogFrameworkIds.h"
 #include "dataserver/dialogs/ExtendedDialog.h"
 #include "dataserver/foundation/SafeString.h"
 
-inline constexpr UINT kInfoMessageTemplate = 3069;
+inline constexpr UINT kInfoMessageTemplate = DialogFrameworkIds{}.infoTemplate;  // the data server's
 
 class CInfoMessageDialog : public CExtendedDialog {
  public:
+  // With the ids of the current resource module.
   CInfoMessageDialog();
+  CInfoMessageDialog(const DialogFrameworkIds& ids, HINSTANCE iconModule);
 
   // IDOK, what CheckDone returned, or 0 when the dialog could not lay
   // itself out or the text is null.
@@ -33,6 +40,8 @@ class CInfoMessageDialog : public CExtendedDialog {
   void Paint();
   void StopTimer();
 
+  DialogFrameworkIds m_ids;
+  HINSTANCE m_iconModule;
   CSafeString m_text;
   RECT m_textRect{};
   UINT_PTR m_timerId = 0;

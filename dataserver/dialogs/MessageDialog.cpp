@@ -5,15 +5,23 @@
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/dialogs/MessageText.h"
 #include "platform/win/Controls.h"
+#include "platform/win/IconMessages.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
-constexpr int kTextArea = 2272;
+constexpr int kTextArea = DialogFrameworkIds{}.messageText;
 constexpr int kRowButtons[8] = {IDYES, kIdYesToAll, IDNO, IDOK, IDABORT, IDRETRY, IDCANCEL, IDIGNORE};
 
-// Template 3071, made once and kept as a resource of every module.
+HINSTANCE CurrentIconModule() {
+  HINSTANCE module = nullptr;
+  CurrentDialogFrameworkIds(&module);
+  return module;
+}
+
+// The data server's template 3071, made once and kept as a resource of every
+// module; a server with its own set carries its template in its resources.
 void EnsureTemplate() {
   static const bool made = [] {
     if (yrel::platform::FindDialogResource(nullptr, MAKEINTRESOURCE(kMessageDialogTemplate))) return true;
@@ -35,23 +43,32 @@ void EnsureTemplate() {
 
 }  // namespace
 
-CMessageDialog::CMessageDialog() : CExtendedDialog(kMessageDialogTemplate, nullptr) {}
+CMessageDialog::CMessageDialog() : CMessageDialog(CurrentDialogFrameworkIds(), CurrentIconModule()) {}
 
-int CMessageDialog::ButtonsOf(UINT style, int buttons[3]) {
+CMessageDialog::CMessageDialog(const DialogFrameworkIds& ids, HINSTANCE iconModule, CWnd* parent)
+    : CExtendedDialog(ids.messageTemplate, parent), m_ids(ids), m_iconModule(iconModule) {}
+
+bool CMessageDialog::IsRowButton(int id) const {
+  for (int button : kRowButtons)
+    if (id == (button == kIdYesToAll ? m_ids.yesToAll : button)) return true;
+  return false;
+}
+
+int CMessageDialog::ButtonsOf(UINT style, int buttons[3], int yesToAll) {
   switch (style & 0xF) {
     case MB_OKCANCEL: buttons[0] = IDOK, buttons[1] = IDCANCEL; return 2;
     case MB_ABORTRETRYIGNORE: buttons[0] = IDABORT, buttons[1] = IDRETRY, buttons[2] = IDIGNORE; return 3;
     case MB_YESNOCANCEL: buttons[0] = IDYES, buttons[1] = IDNO, buttons[2] = IDCANCEL; return 3;
     case MB_YESNO: buttons[0] = IDYES, buttons[1] = IDNO; return 2;
     case MB_RETRYCANCEL: buttons[0] = IDRETRY, buttons[1] = IDCANCEL; return 2;
-    case kStyleYesYesToAllNo: buttons[0] = IDYES, buttons[1] = kIdYesToAll, buttons[2] = IDNO; return 3;
+    case kStyleYesYesToAllNo: buttons[0] = IDYES, buttons[1] = yesToAll, buttons[2] = IDNO; return 3;
     default: buttons[0] = IDOK; return 1;
   }
 }
 
-int CMessageDialog::DefaultButtonOf(UINT style) {
+int CMessageDialog::DefaultButtonOf(UINT style, int yesToAll) {
   int buttons[3];
-  int count = ButtonsOf(style, buttons);
+  int count = ButtonsOf(style, buttons, yesToAll);
   int which = (style & MB_DEFBUTTON2) ? 1 : (style & MB_DEFBUTTON3) ? 2 : 0;
   return which < count ? buttons[which] : buttons[0];
 }
@@ -71,7 +88,7 @@ int CMessageDialog::CloseResultOf(UINT style) {
 int CMessageDialog::Show(const char* text, UINT style) {
   if (!text || !m_text.Assign(text)) return 0;
   m_style = style;
-  EnsureTemplate();
+  if (m_ids.messageTemplate == kMessageDialogTemplate) EnsureTemplate();
   INT_PTR result = DoModal();
   return result < 0 ? 0 : static_cast<int>(result);
 }
@@ -81,8 +98,19 @@ BOOL CMessageDialog::OnInitDialog() {
   GetProductModelName(model);
   SetWindowText(model);
   HWND self = m_hWnd;
-  HWND area = ::GetDlgItem(self, kTextArea), first = ::GetDlgItem(self, IDYES), last = ::GetDlgItem(self, IDIGNORE);
-  HDC hdc = area && first && last ? ::GetDC(self) : nullptr;
+  HWND area = ::GetDlgItem(self, m_ids.messageText);
+  // The row: the template's buttons from the leftmost to the rightmost.
+  RECT left{}, right{};
+  bool haveRow = false;
+  for (int button : kRowButtons) {
+    const int id = button == kIdYesToAll ? m_ids.yesToAll : button;
+    RECT rect{};
+    if (!::GetDlgItem(self, id) || !GetControlRect(id, &rect)) continue;
+    if (!haveRow || rect.left < left.left) left = rect;
+    if (!haveRow || rect.right > right.right) right = rect;
+    haveRow = true;
+  }
+  HDC hdc = area && haveRow ? ::GetDC(self) : nullptr;
   if (!hdc) {
     EndDialog(0);
     return FALSE;
@@ -96,15 +124,20 @@ BOOL CMessageDialog::OnInitDialog() {
     EndDialog(0);
     return FALSE;
   }
+  if (m_ids.messageIcon) {
+    HWND icon = ::GetDlgItem(self, static_cast<int>(m_ids.messageIcon));
+    HICON picture = icon ? ::LoadIconA(m_iconModule, MAKEINTRESOURCEA(m_ids.messageIcon)) : nullptr;
+    if (picture) ::SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(picture), 0);
+  }
+  // The text area holds the text too (for readers of the window), hidden
+  // behind the painted one.
+  ::SetWindowTextA(area, m_text);
   RECT window{};
   ::GetWindowRect(self, &window);
-  RECT left{}, right{};
-  GetControlRect(kTextArea, &m_textRect);
-  GetControlRect(IDYES, &left);
-  GetControlRect(IDIGNORE, &right);
+  GetControlRect(m_ids.messageText, &m_textRect);
   const int w = right.right - right.left, h = right.bottom - right.top;
   int buttons[3];
-  const int n = ButtonsOf(m_style, buttons);
+  const int n = ButtonsOf(m_style, buttons, m_ids.yesToAll);
   const int gap = (right.right - left.left - 8 * w) / 7;
   const int row = n * w + (n - 1) * gap;
   int rowLeft = left.left;
@@ -112,10 +145,12 @@ BOOL CMessageDialog::OnInitDialog() {
     int move = m_textRect.left + textWidth - m_textRect.right;
     m_textRect.right = m_textRect.left + textWidth;
     window.right += move;
-    rowLeft = (m_textRect.left + textWidth + rowLeft - row) / 2;
+    rowLeft = m_ids.centreRowOnText ? m_textRect.left + (textWidth - row) / 2
+                                    : (m_textRect.left + textWidth + rowLeft - row) / 2;
   } else {
     window.right += rowLeft + row - right.right;
-    m_textRect.left = (m_textRect.left + row + rowLeft - textWidth) / 2;
+    m_textRect.left = m_ids.centreRowOnText ? rowLeft + (row - textWidth) / 2
+                                            : (m_textRect.left + row + rowLeft - textWidth) / 2;
     m_textRect.right = m_textRect.left + textWidth;
   }
   int rowTop = left.top;
@@ -125,8 +160,8 @@ BOOL CMessageDialog::OnInitDialog() {
     rowTop += grow;
     m_textRect.bottom = m_textRect.top + textHeight;
   }
-  for (int id : kRowButtons) ::ShowWindow(::GetDlgItem(self, id), SW_HIDE);
-  const int defaultId = DefaultButtonOf(m_style);
+  for (int button : kRowButtons) ::ShowWindow(::GetDlgItem(self, button == kIdYesToAll ? m_ids.yesToAll : button), SW_HIDE);
+  const int defaultId = DefaultButtonOf(m_style, m_ids.yesToAll);
   for (int i = 0; i < n; ++i) {
     HWND button = ::GetDlgItem(self, buttons[i]);
     ::MoveWindow(button, rowLeft + i * (w + gap), rowTop, w, h, TRUE);
@@ -136,6 +171,8 @@ BOOL CMessageDialog::OnInitDialog() {
       // Posted: the dialog manager takes it once the dialog runs.
       ::PostMessageA(self, DM_SETDEFID, static_cast<WPARAM>(defaultId), 0);
       ::SetFocus(button);
+    } else {
+      ::SendMessageA(button, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     }
   }
   ::MoveWindow(self, window.left, window.top, window.right - window.left, window.bottom - window.top, TRUE);
@@ -162,7 +199,7 @@ LRESULT CMessageDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND: {
       int id = LOWORD(wParam);
-      if (HIWORD(wParam) == BN_CLICKED && std::find(std::begin(kRowButtons), std::end(kRowButtons), id) != std::end(kRowButtons)) {
+      if (HIWORD(wParam) == BN_CLICKED && IsRowButton(id)) {
         if (id == IDCANCEL)
           OnCancel();
         else

@@ -10,16 +10,30 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinUser.h"
 
+namespace {
+
+// This module's library application. The foundation is linked into each
+// server module, which exports nothing else, so every module has its own.
+CDarvoApp* g_libraryApp = nullptr;
+
+}  // namespace
+
 CDarvoApp::CDarvoApp(const char* appName) : CWinApp(appName), m_mainThreadId(GetCurrentThreadId()) {}
 
 CDarvoApp::CDarvoApp(const char* appName, LibraryApplication library)
     : CWinApp(appName), m_mainThreadId(GetCurrentThreadId()) {
   if (library.previous) AfxRestoreApp(library.previous);
+  g_libraryApp = this;
 }
 
-CDarvoApp::~CDarvoApp() = default;
+CDarvoApp::~CDarvoApp() {
+  if (g_libraryApp == this) g_libraryApp = nullptr;
+}
 
-CDarvoApp* CDarvoApp::Current() { return dynamic_cast<CDarvoApp*>(AfxGetApp()); }
+CDarvoApp* CDarvoApp::Current() {
+  if (g_libraryApp) return g_libraryApp;
+  return dynamic_cast<CDarvoApp*>(AfxGetApp());
+}
 
 int CDarvoApp::ShowMessageBoxHere(LPCSTR text, UINT type) {
   return MessageBoxA(m_hostMainWindow, text, m_pszAppName, type);

@@ -7,7 +7,9 @@
 //
 // Owner: the session creates one at start and deletes it at the end; while
 // it lives, CDarvoApp::Current() returns it (null before and after, or when
-// the framework's application is another one).
+// the framework's application is another one). A library's application
+// (LibraryApplication) is its module's own: Current() in that module returns
+// it whichever application the process's framework holds.
 // Threads: DoMessageBox and PostTextToMainFrame from any thread; the setters
 // from the main thread while no worker runs.
 #include <string>
@@ -55,7 +57,19 @@ class CDarvoApp : public CWinApp {
   CDarvoApp(const char* appName, LibraryApplication library);
   ~CDarvoApp() override;
 
+  // The library application of this module while one lives, else the
+  // framework's application when it is a CDarvoApp, else null.
   static CDarvoApp* Current();
+
+  // How reports of this application are answered off the main thread: the
+  // data server posts a plain text and goes on; an application that says
+  // true here has the worker wait for every box, OK-only ones too, and
+  // answers with the pressed button.
+  virtual bool WorkersWaitForEveryBox() const { return false; }
+  // The answer of a report whose text could not be built (the last-resort
+  // box is shown either way): the data server's is what showing the
+  // last-resort text gives.
+  virtual bool UnbuiltTextAnswersZero() const { return false; }
 
   DWORD GetMainThreadId() const { return m_mainThreadId; }
   void SetMainThreadId(DWORD threadId) { m_mainThreadId = threadId; }

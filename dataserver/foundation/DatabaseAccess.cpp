@@ -153,7 +153,35 @@ BOOL CDaoDatabaseAccess::MoveNext(BOOL bSilent) {
   }
 }
 
-BOOL CDaoDatabaseAccess::AddNew() {
+BOOL CDaoDatabaseAccess::IsDatabaseOpen() const {
+  if (!m_pDatabase) return FALSE;
+  try {
+    return m_pDatabase->IsOpen();
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::IsRecordsetOpen() const {
+  if (!IsDatabaseOpen() || !m_pRecordset) return FALSE;
+  try {
+    return m_pRecordset->IsOpen();
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+COleVariant CDaoDatabaseAccess::MakeTextVariant(const char* text) {
+  if (text) return COleVariant(text, VT_BSTRT);
+  COleVariant none;
+  none.vt = VT_BSTR;
+  none.bstrVal = nullptr;
+  return none;
+}
+
+BOOL CDaoDatabaseAccess::AddNewRecord() {
   if (!m_pRecordset) return FALSE;
   try {
     if (!m_pRecordset->CanUpdate()) return FALSE;
@@ -180,10 +208,31 @@ BOOL CDaoDatabaseAccess::Edit() {
 }
 
 BOOL CDaoDatabaseAccess::Update() {
+  if (!StoreRecord()) return FALSE;
+  try {
+    if (!(m_pRecordset->IsBOF() && m_pRecordset->IsEOF())) m_pRecordset->MoveFirst();
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::UpdateNewRecord() {
+  if (!StoreRecord()) return FALSE;
+  try {
+    if (!(m_pRecordset->IsBOF() && m_pRecordset->IsEOF())) m_pRecordset->MoveLast();
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::StoreRecord() {
   if (!m_pRecordset) return FALSE;
   try {
     m_pRecordset->Update();
-    if (!(m_pRecordset->IsBOF() && m_pRecordset->IsEOF())) m_pRecordset->MoveFirst();
     return TRUE;
   } catch (CException* e) {
     e->Delete();
@@ -196,7 +245,11 @@ BOOL CDaoDatabaseAccess::Update() {
   }
 }
 
-BOOL CDaoDatabaseAccess::DeleteAll() {
+BOOL CDaoDatabaseAccess::DeleteAll() { return DeleteEveryRecord(FALSE); }
+
+BOOL CDaoDatabaseAccess::DeleteAllRecords() { return DeleteEveryRecord(TRUE); }
+
+BOOL CDaoDatabaseAccess::DeleteEveryRecord(BOOL report) {
   if (!CanUpdate()) return FALSE;
   m_recordCount = -1;
   m_bookmarks.clear();
@@ -209,6 +262,7 @@ BOOL CDaoDatabaseAccess::DeleteAll() {
     return TRUE;
   } catch (CException* e) {
     e->Delete();
+    if (report) ReportAccessError(FALSE);
     return FALSE;
   }
 }
@@ -432,7 +486,7 @@ BOOL CDaoDatabaseAccess::CanUpdate() const {
   }
 }
 
-BOOL CDaoDatabaseAccess::GetFieldVariant(COleVariant& out, const char* name, BOOL bSilent) {
+BOOL CDaoDatabaseAccess::GetFieldValue(COleVariant& out, const char* name, BOOL bSilent) {
   if (m_pRecordset && name != nullptr) {
     try {
       m_pRecordset->GetFieldValue(name, out);
@@ -445,7 +499,7 @@ BOOL CDaoDatabaseAccess::GetFieldVariant(COleVariant& out, const char* name, BOO
   return FALSE;
 }
 
-BOOL CDaoDatabaseAccess::SetFieldVariant(const COleVariant& value, const char* name, BOOL bEdit, BOOL bSilent) {
+BOOL CDaoDatabaseAccess::SetFieldValue(const COleVariant& value, const char* name, BOOL bEdit, BOOL bSilent) {
   if (m_pRecordset && name != nullptr && (!bEdit || CanUpdate())) {
     try {
       if (bEdit) m_pRecordset->Edit();

@@ -48,14 +48,26 @@ class CDaoDatabaseAccess {
   BOOL OpenRecordset(const char* sql, const std::vector<COleVariant>& values);
   void Close();
   void CloseRecordset();
-  BOOL IsOpen() const { return m_pDatabase != nullptr; }
+  // A database is attached and open.
+  BOOL IsDatabaseOpen() const;
+  // The database is open and the current record set exists and is open.
+  BOOL IsRecordsetOpen() const;
   BOOL IsEOF() const;
   BOOL MoveFirst(BOOL bSilent);
   BOOL MoveNext(BOOL bSilent);
-  BOOL AddNew();
+  // Starts a new record when the record set can be updated.
+  BOOL AddNewRecord();
+  BOOL AddNew() { return AddNewRecord(); }  // the data server's name
   // Starts editing the current record (Update stores it).
   BOOL Edit();
+  // Stores the new record and makes the last record current.
+  BOOL UpdateNewRecord();
+  // Stores the new or edited record and makes the first record current.
   BOOL Update();
+  // Deletes every record of the record set; a database error is reported
+  // ("Database access error ").
+  BOOL DeleteAllRecords();
+  // The same without a message.
   BOOL DeleteAll();
   // Deletes the current record and steps to the next.
   BOOL DeleteCurrentRecord();
@@ -109,11 +121,19 @@ class CDaoDatabaseAccess {
   BOOL SetFieldString(const char* text, const char* name, BOOL bEdit = FALSE);
   // The column's value as the engine gives it; reports "Database access
   // error " unless silent.
-  BOOL GetFieldVariant(COleVariant& out, const char* name, BOOL bSilent);
+  BOOL GetFieldValue(COleVariant& out, const char* name, BOOL bSilent);
   // With bEdit the current record is edited, set and updated at once;
   // without it only the value is stored (between AddNew and Update). A text
   // value without text stores a null.
-  BOOL SetFieldVariant(const COleVariant& value, const char* name, BOOL bEdit, BOOL bSilent);
+  BOOL SetFieldValue(const COleVariant& value, const char* name, BOOL bEdit, BOOL bSilent);
+  // The data server's names of the two.
+  BOOL GetFieldVariant(COleVariant& out, const char* name, BOOL bSilent) { return GetFieldValue(out, name, bSilent); }
+  BOOL SetFieldVariant(const COleVariant& value, const char* name, BOOL bEdit, BOOL bSilent) {
+    return SetFieldValue(value, name, bEdit, bSilent);
+  }
+  // The text as a byte string, as the field setters take it; a null text is
+  // a text value without text (SetFieldValue stores a null).
+  static COleVariant MakeTextVariant(const char* text);
   BOOL SetFieldLongInNewRecord(long value, const char* name) { return SetFieldLong(value, name, FALSE); }
   // Binary columns keep the bytes with one zero byte behind them; reading
   // gives back exactly the bytes written. FALSE for no bytes.
@@ -130,6 +150,9 @@ class CDaoDatabaseAccess {
 
  private:
   BOOL OpenFile(const char* path, bool exclusive, bool readOnly, BOOL bSilent);
+  // Stores the edit buffer; the record set is left where the engine puts it.
+  BOOL StoreRecord();
+  BOOL DeleteEveryRecord(BOOL report);
   BOOL ReadField(const char* name, COleVariant& value);
   BOOL WriteField(const char* name, const COleVariant& value, BOOL bEdit);
 

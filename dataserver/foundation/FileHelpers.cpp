@@ -1,6 +1,7 @@
 #include "dataserver/foundation/FileHelpers.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kPathBuffer = 260;
 constexpr DWORD kMsgCannotCreateFolder = 0x14000C99u;
-constexpr DWORD kMsgCannotCreateFolderSilent = 0x14200C99u;
 
 struct DefaultFile {
   const char* folder;
@@ -222,8 +222,19 @@ BOOL MakeUniqueFileName(CSafeString& out, const char* pathInFolder, const char* 
 }
 
 BOOL CreateDirectoryPath(const char* path, BOOL silent) {
-  if (CreateFolderTree(path)) return TRUE;
-  ReportMessage(silent ? kMsgCannotCreateFolderSilent : kMsgCannotCreateFolder, path ? path : "");
+  return CreateDirectoryPath(path, silent, {kMsgCannotCreateFolder, kMsgOutOfMemory});
+}
+
+BOOL CreateDirectoryPath(const char* path, BOOL silent, const DirectoryMessages& messages) {
+  const DWORD quiet = silent ? kMessageSilent : 0;
+  try {
+    CQuietErrorMode noSystemBoxes;
+    if (CreateFolderTree(path)) return TRUE;
+  } catch (const std::bad_alloc&) {
+    ReportMessage(messages.lowOnMemory | quiet);
+    return FALSE;
+  }
+  ReportMessage(messages.cannotCreate | quiet, path ? path : "");
   return FALSE;
 }
 

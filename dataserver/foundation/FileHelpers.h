@@ -50,7 +50,16 @@ BOOL MakePathName(char* out, const char* drive, const char* dir, const char* nam
 // Drive cut to 2, the others to 255 characters; TRUE only when nothing was cut.
 BOOL SplitPathName(const char* path, char* drive, char* dir, char* name, char* ext);
 BOOL MakeUniqueFileName(CSafeString& out, const char* pathInFolder, const char* extension, const char* baseName);
+// The codes a folder that cannot be made reports (the path is the
+// argument) and a failed allocation; silent adds the silent flag to both.
+struct DirectoryMessages {
+  DWORD cannotCreate;  // "Can not create directory \"%s\"."
+  DWORD lowOnMemory;   // "System is low on memory."
+};
+// Creates every folder down to the last backslash, with no system box for
+// a missing drive; the data server's messages (3225) or a library's own.
 BOOL CreateDirectoryPath(const char* path, BOOL silent);
+BOOL CreateDirectoryPath(const char* path, BOOL silent, const DirectoryMessages& messages);
 // Whether the folder path can be entered (the current directory stays).
 BOOL ChangeDirectoryPath(const char* path);
 BOOL MakeFullPath(char** slot);

@@ -68,11 +68,12 @@ BOOL FormatMessageText(CSafeString& text, DWORD code, va_list args) {
 
 int ShowMessageText(DWORD code, const char* text) {
   if (code & kMessageSilent) return 1;
-  CWinApp* app = AfxGetApp();
+  // The application of this module answers (a library's own in a host).
+  CDarvoApp* darvo = CDarvoApp::Current();
+  CWinApp* app = darvo ? darvo : AfxGetApp();
   if (!app) return -1;
   UINT type = BoxTypeOf(code);
   bool hasText = text && *text;
-  CDarvoApp* darvo = CDarvoApp::Current();
   DWORD mainThread = darvo ? darvo->GetMainThreadId() : yrel::platform::MainThreadId();
   if (GetCurrentThreadId() == mainThread) {
     if (hasText) {
@@ -82,7 +83,7 @@ int ShowMessageText(DWORD code, const char* text) {
     MessageBoxA(nullptr, kOutOfMemoryText, kLastResortCaption, MB_OK);
     return 1;
   }
-  if (type != MB_OK) {
+  if (type != MB_OK || (darvo && darvo->WorkersWaitForEveryBox())) {
     // A question needs its real answer: the main thread shows it and the
     // worker waits for the button.
     int answer = app->DoMessageBox(hasText ? text : kOutOfMemoryText, type, 0);
@@ -108,7 +109,9 @@ int ReportMessageV(DWORD code, va_list args) {
   if (code & kMessageSilent) return 1;
   CSafeString text;
   if (FormatMessageText(text, code, args)) return ShowMessageText(code, text);
-  return ShowMessageText(code, kOutOfMemoryText);
+  const int shown = ShowMessageText(code, kOutOfMemoryText);
+  CDarvoApp* darvo = CDarvoApp::Current();
+  return darvo && darvo->UnbuiltTextAnswersZero() ? 0 : shown;
 }
 
 int ReportMessage(DWORD code, ...) {

@@ -146,9 +146,62 @@ TEST_F(DatabaseAccessTest, ASharedDatabaseStaysWithItsOwnerAndBothSeeTheSameRows
     ASSERT_TRUE(shared.OpenRecordset("SELECT * FROM [Carriers] WHERE [Name] = ?", {COleVariant("Slide")}));
     EXPECT_TRUE(shared.DeleteCurrentRecord());
   }  // the shared access goes; the database stays open
-  ASSERT_TRUE(owner.IsOpen());
+  ASSERT_TRUE(owner.IsDatabaseOpen());
   ASSERT_TRUE(owner.OpenRecordset("SELECT * FROM [Carriers]"));
   EXPECT_EQ(owner.GetRecordCount(), 2);
+}
+
+TEST_F(DatabaseAccessTest, TextVariantsAreStoredAsTheirTextAndANullTextAsNull) {
+  CDaoDatabaseAccess access;
+  ASSERT_TRUE(access.Open(path.c_str(), FALSE));
+  ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [Carriers]"));
+  struct Case {
+    const char* text;
+    VARTYPE stored;
+    const char* readBack;
+  };
+  for (const Case& c : {Case{"Cy5 'B'", VT_BSTR, "Cy5 'B'"}, Case{"\xC2\xB5m\xC2\xB2", VT_BSTR, "\xC2\xB5m\xC2\xB2"},
+                        Case{nullptr, VT_NULL, ""}}) {
+    SCOPED_TRACE(c.text ? c.text : "(null)");
+    const COleVariant variant = CDaoDatabaseAccess::MakeTextVariant(c.text);
+    EXPECT_EQ(variant.vt, VT_BSTR) << "a text value whatever the text";
+    ASSERT_TRUE(access.MoveTo(0, FALSE));
+    ASSERT_TRUE(access.SetFieldValue(variant, "Name", TRUE, FALSE));
+    COleVariant raw;
+    ASSERT_TRUE(access.GetFieldValue(raw, "Name", FALSE));
+    EXPECT_EQ(raw.vt, c.stored);
+    CSafeString text;
+    EXPECT_TRUE(access.GetFieldString(text, "Name", "default"));
+    EXPECT_STREQ(text, c.readBack);
+  }
+}
+
+TEST_F(DatabaseAccessTest, ANewRecordIsStoredAsTheLastCurrentOneAndAllRecordsGoAtOnce) {
+  CDaoDatabaseAccess access;
+  EXPECT_FALSE(access.IsDatabaseOpen());
+  EXPECT_FALSE(access.IsRecordsetOpen());
+  EXPECT_FALSE(access.AddNewRecord()) << "no record set";
+  ASSERT_TRUE(access.Open(path.c_str(), FALSE));
+  EXPECT_TRUE(access.IsDatabaseOpen());
+  EXPECT_FALSE(access.IsRecordsetOpen());
+  ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [Carriers]"));
+  EXPECT_TRUE(access.IsRecordsetOpen());
+  EXPECT_EQ(access.GetRecordCount(), 3);
+  ASSERT_TRUE(access.AddNewRecord());
+  ASSERT_TRUE(access.SetFieldString("Chamber slide", "Name", FALSE));
+  ASSERT_TRUE(access.UpdateNewRecord());
+  CSafeString current;
+  ASSERT_TRUE(access.GetFieldString(current, "Name", ""));
+  EXPECT_STREQ(current, "Chamber slide") << "the new record is the last and current one";
+  EXPECT_EQ(access.GetRecordCount(), 4) << "counted again after the addition";
+  ASSERT_TRUE(access.DeleteAllRecords());
+  EXPECT_EQ(access.GetRecordCount(), 0);
+  EXPECT_TRUE(Boxes().empty());
+  access.CloseRecordset();
+  EXPECT_FALSE(access.IsRecordsetOpen());
+  access.Close();
+  EXPECT_FALSE(access.IsDatabaseOpen());
+  EXPECT_FALSE(access.DeleteAllRecords());
 }
 
 }  // namespace

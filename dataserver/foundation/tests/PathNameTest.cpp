@@ -121,6 +121,35 @@ TEST_F(ReportingTest, CreateDirectoryPathSilentOnAMissingDriveShowsNothing) {
   EXPECT_FALSE(IsFolder("C:\\data\\new"));
 }
 
+TEST_F(ReportingTest, CreateDirectoryPathReportsTheCodesItIsGivenAndTheDataServersOtherwise) {
+  // A library's own code (here one whose text tells it apart) and the data
+  // server's 3225.
+  const DirectoryMessages own{0x14000000u | 3238, 0x03000D1Du};
+  struct Case {
+    BOOL silent;
+    bool withOwn;
+    const char* shown;  // null: nothing
+  } cases[] = {{FALSE, true, "\"E:\\x\\\"\nUnable to read from render-property-file."},
+               {TRUE, true, nullptr},
+               {FALSE, false, "Can not create directory \"E:\\x\\\"."},
+               {TRUE, false, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.withOwn ? "own " : "data server ") + (c.silent ? "silent" : "shown"));
+    EXPECT_FALSE(c.withOwn ? CreateDirectoryPath("E:\\x\\", c.silent, own) : CreateDirectoryPath("E:\\x\\", c.silent));
+    auto calls = TakeUiCalls();
+    if (!c.shown) {
+      EXPECT_TRUE(calls.empty());
+      continue;
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, c.shown);
+    EXPECT_EQ(calls[0].style & 0xF, static_cast<UINT>(MB_OK));
+  }
+  EXPECT_TRUE(CreateDirectoryPath("C:\\own\\made\\", FALSE, own));
+  EXPECT_TRUE(IsFolder("C:\\own\\made"));
+  EXPECT_TRUE(TakeUiCalls().empty());
+}
+
 TEST(FolderTree, EnteringIsCheckedWithoutChangingTheCurrentDirectory) {
   std::string before = CurrentDirectory();
   ASSERT_TRUE(CreateFolderTree("C:\\enter\\here\\"));

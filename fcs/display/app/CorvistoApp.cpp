@@ -4,6 +4,7 @@
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ServerMainFrame.h"
+#include "fcs/display/app/FcsAppMessageBox.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/base/ThreadObject.h"
@@ -114,6 +115,8 @@ IFcsRootMessages* CCorvistoApp::RootOf(void* root) const {
   if (!IsRoot(root)) return nullptr;
   return dynamic_cast<IFcsRootMessages*>(static_cast<CDocument*>(root));
 }
+
+int CCorvistoApp::ShowMessageBoxHere(LPCSTR text, UINT type) { return ShowFcsMessageDialog(text, type); }
 
 void CCorvistoApp::PostTextMessageBox(char* text) { PostTextToMainFrame(text); }
 

@@ -71,6 +71,14 @@ class CCorvistoApp : public CDarvoApp {
   // Heap text shown later with OK; lost (freed) without a main frame.
   void PostTextMessageBox(char* text);
 
+  // Every box of the library: the message dialog on the module's template,
+  // on the main thread (DoMessageBox and the hidden frame's 1028 call it).
+  int ShowMessageBoxHere(LPCSTR text, UINT type) override;
+  // A worker's report waits for its box, whatever the buttons; a text that
+  // cannot be built answers 0.
+  bool WorkersWaitForEveryBox() const override { return true; }
+  bool UnbuiltTextAnswersZero() const override { return true; }
+
   void DeliverRootNotification(void* root, LONG code) override;
   void DeliverPropertyEvent(PropertyEventRecord* record, void* root) override;
 

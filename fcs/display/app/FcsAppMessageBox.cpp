@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "dataserver/dialogs/MessageDialog.h"
+#include "fcs/display/app/CorvistoApp.h"
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/app/FcsModuleResources.h"
 #include "platform/afx/WinApp.h"
@@ -14,7 +16,6 @@
 namespace {
 
 constexpr UINT kAskMessage = WM_APP + 0x71;
-constexpr int kTextControl = 1000;
 constexpr char kWindowClass[] = "FcsAppMessageWindow";
 
 std::atomic<HWND> g_window{nullptr};
@@ -29,35 +30,10 @@ const char* Caption() {
   return app && app->m_pszAppName ? app->m_pszAppName : "";
 }
 
-INT_PTR CALLBACK QuestionProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_INITDIALOG:
-      SetDlgItemTextA(dialog, kTextControl, reinterpret_cast<const char*>(lParam));
-      SetWindowTextA(dialog, Caption());
-      return TRUE;
-    case WM_COMMAND: {
-      const int id = LOWORD(wParam);
-      if (id == IDYES || id == IDNO || id == kAnswerYesToAll) EndDialog(dialog, id);
-      if (id == IDCANCEL) EndDialog(dialog, IDNO);
-      return TRUE;
-    }
-  }
-  return FALSE;
-}
-
-// On the main thread.
-int AskHere(const char* text, UINT type) {
-  if (type != kBoxYesYesToAllNo) return MessageBoxA(nullptr, text, Caption(), type);
-  CFcsModuleResources resources;
-  const INT_PTR answer = DialogBoxParamA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(IDD_FCS_APP_MESSAGE_BOX), nullptr,
-                                         QuestionProcedure, reinterpret_cast<LPARAM>(text));
-  return answer < 0 ? IDNO : static_cast<int>(answer);
-}
-
 LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kAskMessage) {
     const auto* question = reinterpret_cast<const Question*>(lParam);
-    return AskHere(question->text, question->type);
+    return ShowFcsMessageDialog(question->text, question->type);
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -74,8 +50,20 @@ void PrepareAppMessageBox() {
   g_window = CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, YREL_THIS_MODULE(), nullptr);
 }
 
+int ShowFcsMessageDialog(const char* text, UINT type) {
+  CFcsModuleResources resources;
+  HINSTANCE iconModule = nullptr;
+  const DialogFrameworkIds ids = CurrentDialogFrameworkIds(&iconModule);
+  // Owned by the host window's last active popup (or the hidden frame's).
+  CDarvoApp* app = CDarvoApp::Current();
+  HWND owner = app ? app->GetActivationTarget() : nullptr;
+  CMessageDialog box(ids, iconModule, owner ? CWnd::FromHandle(owner) : nullptr);
+  return box.Show(text, type);
+}
+
 int ShowAppMessageBox(const char* text, UINT type) {
-  if (yrel::platform::IsMainThread()) return AskHere(text, type);
+  if (CCorvistoApp* app = dynamic_cast<CCorvistoApp*>(CDarvoApp::Current())) return app->DoMessageBox(text, type, 0);
+  if (yrel::platform::IsMainThread()) return ShowFcsMessageDialog(text, type);
   HWND window = g_window.load();
   if (!window || !IsWindow(window)) {
     // The window system's box answers a worker itself, with the nearest buttons.

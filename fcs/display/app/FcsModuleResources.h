@@ -8,15 +8,25 @@
 #include "platform/afx/ResourceScope.h"
 #include "platform/base/Module.h"
 
+inline DialogFrameworkIds FcsDialogFrameworkIds() {
+  DialogFrameworkIds ids{IDI_FCS_DIALOG, IDD_FCS_DIALOG_BAR, IDS_FCS_EDIT_NOT_A_NUMBER, IDS_FCS_VALUE_OUT_OF_RANGE};
+  ids.messageTemplate = IDD_FCS_MESSAGE_BOX;
+  ids.messageText = IDC_FCS_MESSAGE_TEXT;
+  ids.yesToAll = IDC_FCS_YES_TO_ALL;
+  ids.messageIcon = IDI_FCS_DIALOG;
+  ids.centreRowOnText = true;
+  ids.infoTemplate = IDD_FCS_INFO_MESSAGE;
+  ids.infoText = IDC_FCS_INFO_TEXT;
+  ids.infoIcon = IDI_FCS_INFO_MESSAGE;
+  return ids;
+}
+
 class CFcsModuleResources : public CAfxResourceScope {
  public:
   CFcsModuleResources() : CAfxResourceScope(YREL_THIS_MODULE()) {
-    // The dialog framework takes this module's icon, bar and texts while its
-    // resources are current.
-    static const bool registered = (RegisterDialogFrameworkIds(YREL_THIS_MODULE(),
-                                                               {IDI_FCS_DIALOG, IDD_FCS_DIALOG_BAR,
-                                                                IDS_FCS_EDIT_NOT_A_NUMBER, IDS_FCS_VALUE_OUT_OF_RANGE}),
-                                    true);
+    // The dialog framework takes this module's icon, bar, texts, message box
+    // and info dialog while its resources are current.
+    static const bool registered = (RegisterDialogFrameworkIds(YREL_THIS_MODULE(), FcsDialogFrameworkIds()), true);
     (void)registered;
   }
 };

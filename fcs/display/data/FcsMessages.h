@@ -4,6 +4,7 @@
 // server reports through the foundation's reporter, which reads the
 // server's own string table first.
 #include "dataserver/foundation/DarvoException.h"
+#include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/MessageCodes.h"
 #include "fcs/display/CorvistoResource.h"
 
@@ -43,3 +44,6 @@ inline constexpr DWORD kMsgNoMeasureParameters = kCategoryUserInput | IDS_FCS_NO
 inline constexpr DWORD kMsgNotAValidFileName = kCategoryUserInput | kMessageAppendSystemText | IDS_FCS_NOT_A_VALID_FILE_NAME;
 inline constexpr DWORD kMsgOverwrite = (kBoxKindYesNo << 28) | kCategoryUserInput | IDS_FCS_OVERWRITE;
 inline constexpr DWORD kMsgCannotCreateFolderInput = kCategoryUserInput | IDS_FCS_CANNOT_CREATE_FOLDER;
+// What the display server's folder creation reports: 0x14007067 and the low
+// memory message.
+inline constexpr DirectoryMessages kFcsDirectoryMessages{0x14000000u | IDS_FCS_CANNOT_CREATE_FOLDER, kMsgFcsLowOnMemory};

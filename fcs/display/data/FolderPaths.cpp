@@ -8,19 +8,7 @@
 #include "platform/base/Directory.h"
 #include "platform/base/FileApi.h"
 
-BOOL CreateFolderPath(const char* path, BOOL silent) {
-  CQuietErrorMode quiet;
-  try {
-    if (!CreateFolderTree(path)) throw new CSystemResourcesError(kMsgCannotCreateFolder, path ? path : "");
-    return TRUE;
-  } catch (CDarvoException* failure) {
-    if (!silent) failure->ShowMessage();
-    failure->Delete();
-  } catch (...) {
-    if (!silent) ReportMessage(kMsgFcsLowOnMemory);
-  }
-  return FALSE;
-}
+BOOL CreateFolderPath(const char* path, BOOL silent) { return CreateDirectoryPath(path, silent, kFcsDirectoryMessages); }
 
 BOOL MakeAbsolutePath(CSafeString& path) {
   char full[MAX_PATH];

@@ -85,6 +85,8 @@ BOOL CFcsMethodDatabase::EnsureDatabaseFile(const char* path) {
   if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return TRUE;
   // Completed beside the target, which appears only when whole.
   const std::string beside = std::string(path) + ".template";
+  // The folder with the display server's own message when it cannot be made.
+  if (!CreateDirectoryPath(beside.c_str(), FALSE, kFcsDirectoryMessages)) return FALSE;
   if (!WriteDatabaseFromResource(YREL_THIS_MODULE(), kResourceName, beside.c_str())) return FALSE;
   if (!WriteTemplateDistributions(beside.c_str()) ||
       !MoveFileExA(beside.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
@@ -95,7 +97,7 @@ BOOL CFcsMethodDatabase::EnsureDatabaseFile(const char* path) {
   return TRUE;
 }
 
-BOOL CFcsMethodDatabase::IsOpen() const { return m_access.IsOpen(); }
+BOOL CFcsMethodDatabase::IsOpen() const { return m_access.IsDatabaseOpen(); }
 
 BOOL CFcsMethodDatabase::OpenMethodDatabase() {
   if (IsOpen()) return TRUE;
@@ -170,7 +172,7 @@ CFcsMeasureParameters* CFcsMethodDatabase::EnsureMethodList() {
 CFcsSampleCarrier* CFcsMethodDatabase::EnsureSampleCarrierList() {
   if (m_carriers) return m_carriers.get();
   if (!OpenMethodDatabase()) return nullptr;
-  std::unique_ptr<CFcsSampleCarrier> list(new (std::nothrow) CFcsSampleCarrier);
+  FcsPartPtr<CFcsSampleCarrier> list(new (std::nothrow) CFcsSampleCarrier);
   if (!list) return ReportMessage(kMsgFcsLowOnMemory), nullptr;
   list->SetHandedOutByMethodDatabase(TRUE);
   list->SetMirrors(this);
@@ -182,7 +184,7 @@ CFcsSampleCarrier* CFcsMethodDatabase::EnsureSampleCarrierList() {
 CFcsBeamPath* CFcsMethodDatabase::EnsureBeamPathList() {
   if (m_beamPaths) return m_beamPaths.get();
   if (!OpenMethodDatabase()) return nullptr;
-  std::unique_ptr<CFcsBeamPath> list(new (std::nothrow) CFcsBeamPath);
+  FcsPartPtr<CFcsBeamPath> list(new (std::nothrow) CFcsBeamPath);
   if (!list) return ReportMessage(kMsgFcsLowOnMemory), nullptr;
   list->SetHandedOutByMethodDatabase(TRUE);
   if (!list->Open(m_access)) return nullptr;

@@ -88,8 +88,8 @@ class CFcsMethodDatabase : public IFcsCarrierMirrors {
  private:
   CDaoDatabaseAccess m_access;
   std::unique_ptr<CFcsMeasureParameters> m_methods;
-  std::unique_ptr<CFcsSampleCarrier> m_carriers;
-  std::unique_ptr<CFcsBeamPath> m_beamPaths;
+  FcsPartPtr<CFcsSampleCarrier> m_carriers;
+  FcsPartPtr<CFcsBeamPath> m_beamPaths;
   IFcsControllerLink* m_session = nullptr;
   COleFcsMethodDatabase* m_face = nullptr;
 };

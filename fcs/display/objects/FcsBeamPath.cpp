@@ -224,7 +224,7 @@ BOOL CFcsBeamPath::ResizeDetailRows(FcsBeamPathList list, LONG count) {
     if (!details.MoveTo(count, TRUE) || !details.DeleteCurrentRecord()) return FALSE;
   }
   while (details.GetRecordCount() < count) {
-    if (!details.AddNew() || !details.SetFieldString(m_name, "IDBeamPath", FALSE) || !details.Update())
+    if (!details.AddNewRecord() || !details.SetFieldString(m_name, "IDBeamPath", FALSE) || !details.UpdateNewRecord())
       return FALSE;
   }
   return TRUE;
@@ -439,6 +439,18 @@ BOOL CFcsBeamPath::Serialize(CParameterArchive& archive) {
                    }) &&
       m_collimators.Exchange(archive, "Collimators");
   return lists && archive.EndBlock();
+}
+
+BOOL CFcsBeamPath::HandOverToClients() {
+  for (CDaoDatabaseAccess& details : m_details) details.Close();
+  // The face's own reference is this object's; any other is a client's.
+  if (!m_face || m_face->m_dwRef <= 1) return FALSE;
+  m_owner = nullptr;
+  COleFcsBeamPath* face = m_face;
+  m_face = nullptr;
+  face->Adopt();
+  face->InternalRelease();
+  return TRUE;
 }
 
 IDispatch* CFcsBeamPath::GetAutomationObject() {

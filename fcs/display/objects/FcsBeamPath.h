@@ -92,6 +92,9 @@ class CFcsBeamPath : public CFcsDatabaseCommandTarget {
   // The block "BeamPath" of the method archive.
   BOOL Serialize(CParameterArchive& archive);
 
+ protected:
+  BOOL HandOverToClients() override;
+
  private:
   class COleFcsBeamPath* m_face = nullptr;
   BOOL CanWrite();

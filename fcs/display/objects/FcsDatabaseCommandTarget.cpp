@@ -36,12 +36,19 @@ BOOL CFcsDatabaseCommandTarget::NormalizeName(CSafeString& text) {
 
 BOOL CFcsDatabaseCommandTarget::IsBound() const { return m_access.Recordset() != nullptr; }
 
-void CFcsDatabaseCommandTarget::CloseAndRelease() { m_access.Close(); }
+void CFcsDatabaseCommandTarget::CloseAndRelease() {
+  m_access.Close();
+  if (!HandOverToClients()) delete this;
+}
+
+void CFcsPartRelease::operator()(CFcsDatabaseCommandTarget* part) const {
+  if (part) part->CloseAndRelease();
+}
 
 BOOL CFcsDatabaseCommandTarget::Open(const CDaoDatabaseAccess& source) {
   m_access.ShareDatabase(source);
   const std::string sql = std::string("SELECT * FROM [") + static_cast<const char*>(m_table) + "];";
-  if (m_access.IsOpen() && m_access.TableExists(m_table) && m_access.OpenRecordset(sql.c_str())) {
+  if (m_access.IsDatabaseOpen() && m_access.TableExists(m_table) && m_access.OpenRecordset(sql.c_str())) {
     // The first row is current (none in an empty table).
     if (m_access.GetRecordCount() > 0) m_access.MoveFirst(TRUE);
     if (Refresh()) return TRUE;
@@ -71,7 +78,7 @@ BOOL CFcsDatabaseCommandTarget::SelectByNameSilently(const char* name) { return 
 LONG CFcsDatabaseCommandTarget::GetRecordCount() { return IsBound() ? m_access.GetRecordCount() : 0; }
 
 BOOL CFcsDatabaseCommandTarget::StoreNewRow(const char* name) {
-  return m_access.AddNew() && m_access.SetFieldString(name, m_keyColumn, FALSE) && m_access.Update();
+  return m_access.AddNewRecord() && m_access.SetFieldString(name, m_keyColumn, FALSE) && m_access.UpdateNewRecord();
 }
 
 BOOL CFcsDatabaseCommandTarget::AddNew() {

@@ -43,6 +43,14 @@ class IFcsMethodPartOwner {
 // is no owner). Asked anew at every use: the session may connect or part.
 std::unique_ptr<yrel::fcs::CFcsControllerDriver> OwnerController(IFcsMethodPartOwner* owner);
 
+// A holder's pointer to a method part: it lets the part go with
+// CloseAndRelease.
+struct CFcsPartRelease {
+  void operator()(class CFcsDatabaseCommandTarget* part) const;
+};
+template <class Part>
+using FcsPartPtr = std::unique_ptr<Part, CFcsPartRelease>;
+
 class CFcsDatabaseCommandTarget {
  public:
   CFcsDatabaseCommandTarget(const char* table, const char* keyColumn);
@@ -52,8 +60,12 @@ class CFcsDatabaseCommandTarget {
 
   // Re-reads what the object keeps of the current row.
   virtual BOOL Refresh() { return TRUE; }
-  // Unbinds (the shared database stays with its owner).
-  virtual void CloseAndRelease();
+  // The holder gives the object up (instead of deleting it; it was made
+  // with new): the record access closes (the shared database stays with its
+  // owner) and the holder's reference goes. The object is deleted at once,
+  // or, while automation clients hold it, when the last of them lets go; it
+  // then answers unbound and has forgotten its owner.
+  void CloseAndRelease();
   // Binds to the table on source's database; the first row becomes
   // current. A table the database lacks is reported ("<table>" / "Unable to
   // open Recordset!") and leaves the object unbound.
@@ -81,6 +93,10 @@ class CFcsDatabaseCommandTarget {
   CDaoDatabaseAccess& Access() { return m_access; }
 
  protected:
+  // Hands the closed object over to the automation clients that hold it:
+  // TRUE when there are any (they then delete it), FALSE to be deleted now.
+  virtual BOOL HandOverToClients() { return FALSE; }
+
   // Bound accessors: a read gives the column of the current row (the
   // member when unbound or unreadable); a write stores the member, then
   // writes the column (TRUE when unbound or written).

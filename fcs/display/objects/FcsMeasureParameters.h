@@ -369,8 +369,8 @@ class CFcsMeasureParameters : public CFcsDatabaseCommandTarget,
   CSafeString m_methodName;
   CSafeString m_beamPathKey;  // "IDBeamPath" of the bound row as last read
   CDaoDatabaseAccess m_subTables[kFcsParameterLists];
-  std::unique_ptr<CFcsBeamPath> m_beamPath;
-  std::unique_ptr<CFcsSampleCarrier> m_sampleCarrier;
+  FcsPartPtr<CFcsBeamPath> m_beamPath;
+  FcsPartPtr<CFcsSampleCarrier> m_sampleCarrier;
   IFcsControllerLink* m_session = nullptr;
   CFcsDevice* m_device = nullptr;
   COleFcsMeasureParameters* m_automation = nullptr;

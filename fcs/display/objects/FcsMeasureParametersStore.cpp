@@ -222,7 +222,7 @@ BOOL CFcsMeasureParameters::ResizeSubTable(FcsParameterList list, LONG count) {
     if (!access.MoveTo(count, TRUE) || !access.DeleteCurrentRecord()) return ReportMessage(kMsgSubTableAccess), FALSE;
   }
   while (access.GetRecordCount() < count) {
-    if (!access.AddNew() || !access.SetFieldString(m_methodName, "IDMethodName", FALSE) || !access.Update())
+    if (!access.AddNewRecord() || !access.SetFieldString(m_methodName, "IDMethodName", FALSE) || !access.UpdateNewRecord())
       return ReportMessage(kMsgSubTableAccess), FALSE;
   }
   return TRUE;

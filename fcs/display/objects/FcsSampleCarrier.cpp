@@ -74,7 +74,7 @@ BOOL CFcsSampleCarrier::ReadDistribution() {
   if (static_cast<long long>(m_rows) * m_columns < 1) return TRUE;
   // A row that never held a distribution (null) leaves the flags as they are.
   COleVariant stored;
-  if (m_access.GetFieldVariant(stored, kDistribution, TRUE) && (stored.vt == VT_NULL || stored.vt == VT_EMPTY))
+  if (m_access.GetFieldValue(stored, kDistribution, TRUE) && (stored.vt == VT_NULL || stored.vt == VT_EMPTY))
     return TRUE;
   std::vector<BYTE> bytes;
   if (!m_access.GetFieldBinary(bytes, kDistribution)) return FALSE;
@@ -257,6 +257,18 @@ BOOL CFcsSampleCarrier::Serialize(CParameterArchive& archive) {
       m_positions[i] = Position{x[i], y[i], z[i], static_cast<LONG>(usage[i])};
   }
   return ExchangeReservedSix(archive) && archive.EndBlock();
+}
+
+BOOL CFcsSampleCarrier::HandOverToClients() {
+  // The face's own reference is this object's; any other is a client's.
+  if (!m_face || m_face->m_dwRef <= 1) return FALSE;
+  m_owner = nullptr;
+  m_mirrors = nullptr;
+  COleFcsSampleCarrier* face = m_face;
+  m_face = nullptr;
+  face->Adopt();
+  face->InternalRelease();
+  return TRUE;
 }
 
 IDispatch* CFcsSampleCarrier::GetAutomationObject() {

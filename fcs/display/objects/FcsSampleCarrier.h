@@ -153,6 +153,9 @@ class CFcsSampleCarrier : public CFcsDatabaseCommandTarget, public IFcsCarrierLa
   // The block "SampleCarrier" of the method archive.
   BOOL Serialize(CParameterArchive& archive);
 
+ protected:
+  BOOL HandOverToClients() override;
+
  private:
   class COleFcsSampleCarrier* m_face = nullptr;
   BOOL CanWrite();

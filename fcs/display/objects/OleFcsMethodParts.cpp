@@ -46,6 +46,7 @@ COleFcsBeamPath::COleFcsBeamPath(CFcsBeamPath* path) : m_path(path) {
 
 COleFcsBeamPath::~COleFcsBeamPath() {
   CFcsFaceRegistry<COleFcsBeamPath>::Remove(this);
+  if (m_owned) delete m_path;
   AfxOleUnlockApp();
 }
 
@@ -171,6 +172,7 @@ COleFcsSampleCarrier::COleFcsSampleCarrier(CFcsSampleCarrier* carrier) : m_carri
 
 COleFcsSampleCarrier::~COleFcsSampleCarrier() {
   CFcsFaceRegistry<COleFcsSampleCarrier>::Remove(this);
+  if (m_owned) delete m_carrier;
   AfxOleUnlockApp();
 }
 

@@ -19,6 +19,9 @@ class COleFcsBeamPath : public CCmdTarget, public AfxInterfacePart<COleFcsBeamPa
   explicit COleFcsBeamPath(CFcsBeamPath* path);
   ~COleFcsBeamPath() override;
   void Detach() { m_path = nullptr; }
+  // The beam path's holder let it go while clients hold this face: the face
+  // deletes it when its last reference goes.
+  void Adopt() { m_owned = true; }
   // The beam path behind a client's dispatch; null when it is none of ours.
   static CFcsBeamPath* FromDispatch(IDispatch* object);
 
@@ -28,6 +31,7 @@ class COleFcsBeamPath : public CCmdTarget, public AfxInterfacePart<COleFcsBeamPa
 
  private:
   CFcsBeamPath* m_path;
+  bool m_owned = false;
 };
 
 class COleFcsSampleCarrier : public CCmdTarget, public AfxInterfacePart<COleFcsSampleCarrier, IFcsSampleCarrier> {
@@ -35,6 +39,7 @@ class COleFcsSampleCarrier : public CCmdTarget, public AfxInterfacePart<COleFcsS
   explicit COleFcsSampleCarrier(CFcsSampleCarrier* carrier);
   ~COleFcsSampleCarrier() override;
   void Detach() { m_carrier = nullptr; }
+  void Adopt() { m_owned = true; }
   static CFcsSampleCarrier* FromDispatch(IDispatch* object);
 
   YREL_DISP_OVERRIDES(IFCSSAMPLECARRIER_MEMBERS)
@@ -43,4 +48,5 @@ class COleFcsSampleCarrier : public CCmdTarget, public AfxInterfacePart<COleFcsS
 
  private:
   CFcsSampleCarrier* m_carrier;
+  bool m_owned = false;
 };

@@ -11,7 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include <memory>
+
 #include "fcs/display/testing/FcsControllerStandIn.h"
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/testing/TestHost.h"
 #include "hardware/testing/doubles/FakeDocumentClass.h"
 #include "hardware/testing/doubles/FakeHardwareServer.h"
@@ -71,10 +74,29 @@ inline VARIANT Object(IDispatch* object) {
   return v;
 }
 
+// The recorder of the server's message dialogs while a test runs (the
+// fixture's; it answers them with OK).
+inline std::unique_ptr<yrel::fcs::testing::FcsMessageRecorder>& ServerMessages() {
+  static std::unique_ptr<yrel::fcs::testing::FcsMessageRecorder> recorder;
+  return recorder;
+}
+
+// The texts of the boxes among the calls and of the message dialogs shown
+// since the last look.
+inline std::vector<std::string> ShownTexts(const std::vector<yrel::platform::UiCall>& calls) {
+  std::vector<std::string> texts;
+  for (const auto& call : calls)
+    if (call.kind == yrel::platform::UiKind::Box) texts.push_back(call.text);
+  if (ServerMessages())
+    for (const auto& shown : ServerMessages()->Take())
+      if (shown.dialog) texts.push_back(shown.text);
+  return texts;
+}
+
 inline int CountBoxes(const std::vector<yrel::platform::UiCall>& calls, const std::string& text) {
-  return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const yrel::platform::UiCall& call) {
-    return call.kind == yrel::platform::UiKind::Box && call.text.find(text) != std::string::npos;
-  }));
+  const std::vector<std::string> texts = ShownTexts(calls);
+  return static_cast<int>(std::count_if(texts.begin(), texts.end(),
+                                        [&](const std::string& shown) { return shown.find(text) != std::string::npos; }));
 }
 
 class CorvistoServerTest : public ::testing::Test {
@@ -82,7 +104,7 @@ class CorvistoServerTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     yrel::platform::TakeUiCalls();
-    yrel::platform::AnswerEveryCall(IDOK);
+    ServerMessages() = std::make_unique<yrel::fcs::testing::FcsMessageRecorder>();
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORVISTO_SERVER_PATH), S_OK);
   }
   void TearDown() override {
@@ -90,6 +112,7 @@ class CorvistoServerTest : public ::testing::Test {
     TestHost::Drain();
     CoFreeUnusedLibraries();
     yrel::platform::ClearUiScript();
+    ServerMessages().reset();
     CoUninitialize();
   }
   void Create() {

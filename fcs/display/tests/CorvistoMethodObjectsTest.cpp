@@ -105,11 +105,11 @@ enum : DISPID { kDbMethodMove = 2, kDbMethodCount = 4, kDbMethodName = 5, kDbMet
                 kDbBeamPathAdd = 27, kDbBeamPathDelete = 28, kDbBeamPathInUse = 29, kDbMethodsUsingBeamPath = 30 };
 
 std::vector<std::string> Boxes() {
-  std::vector<std::string> texts;
-  for (const auto& call : yrel::platform::TakeUiCalls())
-    if (call.kind == yrel::platform::UiKind::Box) texts.push_back(call.text);
+  std::vector<std::string> texts = ShownTexts(yrel::platform::TakeUiCalls());
+  for (std::string& noted : yrel::fcs::testing::BoxAndNotedTexts({})) texts.push_back(std::move(noted));
   return texts;
 }
+
 
 bool Contains(const std::vector<std::string>& texts, const std::string& part) {
   for (const std::string& text : texts)
@@ -594,13 +594,15 @@ TEST_F(CorvistoServerTest, UnboundParametersKeepTheirThresholdsListsAndDateInMem
 void ScriptSave(const std::string& name, int overwrite) {
   yrel::platform::SetUiResponder([=](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
-    if (call.kind == yrel::platform::UiKind::Dialog) {
+    const bool message = yrel::fcs::testing::NoteMessageDialog(call);
+    const std::string box = message ? yrel::fcs::testing::NotedMessages().back() : call.text;
+    if (call.kind == yrel::platform::UiKind::Dialog && !message) {
       SetDlgItemTextA(call.window, 1794, name.c_str());
       SetDlgItemTextA(call.window, 1796, "Tests");
       SetDlgItemTextA(call.window, 1798, "saved by a test");
       answer.result = IDOK;
     } else {
-      answer.result = call.text.find("already exists") != std::string::npos ? overwrite : IDOK;
+      answer.result = box.find("already exists") != std::string::npos ? overwrite : IDOK;
     }
     return answer;
   });
@@ -648,7 +650,7 @@ TEST_F(CorvistoMethodDatabase, TheCurrentParametersAreSavedAsANewMethodAndReplac
   yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
     static int presses = 0;
-    if (call.kind == yrel::platform::UiKind::Dialog) {
+    if (call.kind == yrel::platform::UiKind::Dialog && !yrel::fcs::testing::NoteMessageDialog(call)) {
       SetDlgItemTextA(call.window, 1794, "   ");
       answer.result = presses++ == 0 ? IDOK : IDCANCEL;
     }
@@ -1060,6 +1062,7 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsIt
   yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
     answer.result = IDOK;
+    yrel::fcs::testing::NoteMessageDialog(call);  // the library's messages count as boxes below
     if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Warning") {
       HWND proceed = GetDlgItem(call.window, IDOK);
       if (proceed && !IsWindowEnabled(proceed)) {

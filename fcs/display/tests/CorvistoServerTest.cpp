@@ -4,6 +4,8 @@
 // root to a hardware server (its double, or the server itself on the
 // simulated instrument) while the test's host pumps messages.
 #include "fcs/display/tests/CorvistoClientFixture.h"
+#include "platform/afx/AppSlot.h"
+#include "platform/afx/WinApp.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -252,10 +254,35 @@ TEST_F(CorvistoOnDoubleTest, TheParentWindowOwnsTheLibrarysBoxes) {
   ASSERT_EQ(Call(4, DISPATCH_METHOD, {Long(host.WindowHandle())}, &none), S_OK);
   yrel::platform::TakeUiCalls();
   EXPECT_EQ(CallI2(40), 0);  // IsStageBusy, unbound: "No connection to hardware !"
-  const auto calls = yrel::platform::TakeUiCalls();
-  ASSERT_EQ(CountBoxes(calls, kNoConnection), 1);
-  for (const auto& call : calls)
-    if (call.text.find(kNoConnection) != std::string::npos) EXPECT_EQ(call.owner, host.Window());
+  int told = 0;
+  for (const auto& shown : ServerMessages()->Take()) {
+    if (shown.text.find(kNoConnection) == std::string::npos) continue;
+    ++told;
+    EXPECT_TRUE(shown.dialog) << "the library's message dialog";
+    EXPECT_EQ(shown.owner, host.Window());
+  }
+  EXPECT_EQ(told, 1);
+}
+
+TEST_F(CorvistoOnDoubleTest, TheLibrarysReportsReachItsOwnApplicationWhileTheProgramHasAnother) {
+  // The host program's application holds the process's place first.
+  CWinApp* const before = AfxGetApp();
+  CWinApp program("Host program");
+  AfxRestoreApp(&program);
+  Create();
+  ASSERT_EQ(AfxGetApp(), &program) << "the library keeps the program's application current";
+  ServerMessages()->Take();
+  EXPECT_EQ(CallI2(40), 0);  // IsStageBusy, unbound: "No connection to hardware !"
+  int told = 0;
+  for (const auto& shown : ServerMessages()->Take()) {
+    if (shown.text.find(kNoConnection) == std::string::npos) continue;
+    ++told;
+    EXPECT_TRUE(shown.dialog) << "shown by the library's application, not by the program's box";
+  }
+  EXPECT_EQ(told, 1);
+  root.Release();
+  TestHost::Drain();
+  AfxRestoreApp(before);
 }
 
 // ---- bound to the hardware server on the simulated instrument ----

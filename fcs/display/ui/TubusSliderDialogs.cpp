@@ -35,7 +35,10 @@ int VerticalBaseUnit() {
 
 // ---- any position, asked of the root ----
 
-CFcsTubusSliderDialog::CFcsTubusSliderDialog() { m_fontHeight = VerticalBaseUnit(); }
+// Both are info dialogs on the module's own template.
+CFcsTubusSliderDialog::CFcsTubusSliderDialog() : CInfoMessageDialog(FcsDialogFrameworkIds(), YREL_THIS_MODULE()) {
+  m_fontHeight = VerticalBaseUnit();
+}
 
 BOOL CFcsTubusSliderDialog::Show(LONG state, CFcsSystemStateTarget* root) {
   // 0 is "undefined" (what an unbound root reports), never a slider position.
@@ -46,11 +49,9 @@ BOOL CFcsTubusSliderDialog::Show(LONG state, CFcsSystemStateTarget* root) {
   static const UINT kTexts[4] = {IDS_FCS_MOVE_TUBUS_KQV, IDS_FCS_MOVE_TUBUS_SLIDER, IDS_FCS_MOVE_TUBUS_VIS,
                                  IDS_FCS_MOVE_TUBUS_TV};
   if (state < 1 || state > 4) return FALSE;
+  CFcsModuleResources resources;
   CSafeString text;
-  {
-    CFcsModuleResources resources;
-    if (!text.LoadString(kTexts[state - 1]) || text.IsEmpty()) return FALSE;
-  }
+  if (!text.LoadString(kTexts[state - 1]) || text.IsEmpty()) return FALSE;
   return CInfoMessageDialog::Show(text) == IDOK;
 }
 
@@ -69,7 +70,15 @@ LRESULT CFcsTubusSliderDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lP
 
 // ---- the FCS position, asked of the measure parameters ----
 
-CFcsTubusSliderFcsDialog::CFcsTubusSliderFcsDialog() { m_fontHeight = VerticalBaseUnit(); }
+CFcsTubusSliderFcsDialog::CFcsTubusSliderFcsDialog()
+    : CInfoMessageDialog(FcsDialogFrameworkIds(), YREL_THIS_MODULE()) {
+  m_fontHeight = VerticalBaseUnit();
+}
+
+int CFcsTubusSliderFcsDialog::Show(const char* text) {
+  CFcsModuleResources resources;
+  return CInfoMessageDialog::Show(text);
+}
 
 int CFcsTubusSliderFcsDialog::CheckDone() {
   if (!m_parameters) return 0;

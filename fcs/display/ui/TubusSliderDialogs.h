@@ -43,6 +43,8 @@ class CFcsTubusSliderFcsDialog : public CInfoMessageDialog {
  public:
   CFcsTubusSliderFcsDialog();
   void SetTarget(CFcsMeasureParameters* parameters) { m_parameters = parameters; }
+  // Under the module's resources.
+  int Show(const char* text);
   int CheckDone() override;
   BOOL OnInitDialog() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

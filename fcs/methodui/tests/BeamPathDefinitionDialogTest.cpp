@@ -12,6 +12,7 @@
 
 #include "fcs/methodui/dialogs/BeamPathDefinitionDialog.h"
 #include "fcs/methodui/link/FluxpanelModule.h"
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/methodui/tests/FluxpanelTestSupport.h"
 #include "fcs/methodui/tests/SimulatedInstrumentFixture.h"
 #include "platform/afx/OleControlSite.h"
@@ -95,7 +96,8 @@ class BeamPathDefinitionDialogTest : public SimulatedInstrumentFixture {
   void AnswerSave(const std::string& name, std::vector<int> boxes = {}) {
     yrel::platform::SetUiResponder([name, boxes](const UiCall& call) mutable {
       UiAnswer answer;
-      if (call.kind == UiKind::Dialog) {
+      // The display server's message dialogs are its boxes.
+      if (call.kind == UiKind::Dialog && !yrel::fcs::testing::NoteMessageDialog(call)) {
         SetDlgItemTextA(call.window, 1040, name.c_str());
         answer.result = IDOK;
         return answer;
@@ -105,12 +107,7 @@ class BeamPathDefinitionDialogTest : public SimulatedInstrumentFixture {
       return answer;
     });
   }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const UiCall& call : yrel::platform::TakeUiCalls())
-      if (call.kind == UiKind::Box) texts.push_back(call.text);
-    return texts;
-  }
+  std::vector<std::string> Boxes() { return yrel::fcs::testing::BoxAndNotedTexts(yrel::platform::TakeUiCalls()); }
   bool Listed(const char* name) {
     return SendDlgItemMessageA(dialog->m_hWnd, kCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                reinterpret_cast<LPARAM>(name)) != CB_ERR;
@@ -468,7 +465,7 @@ TEST_F(BeamPathDefinitionDialogTest, ABeamPathAMethodUsesIsNeitherDeletedNorOver
   yrel::platform::SetUiResponder([&](const UiCall& call) {
     UiAnswer answer;
     answer.result = IDOK;
-    if (call.kind != UiKind::Dialog) return answer;
+    if (call.kind != UiKind::Dialog || yrel::fcs::testing::NoteMessageDialog(call)) return answer;
     SetDlgItemTextA(call.window, 1040, used);
     SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     open = IsWindow(call.window);

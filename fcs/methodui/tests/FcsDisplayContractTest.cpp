@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fcs/display/testing/FakeCorvisto.h"
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/methodui/link/FcsServerLink.h"
 #include "fcs/methodui/tests/FluxpanelTestSupport.h"
 #include "interfaces/hardware/IHardware.h"
@@ -159,9 +160,12 @@ TEST_P(FcsDisplayContract, RecordsAreFoundByNameCopiedIntoTheParametersAndAbsent
   // copying another into it: a write is refused with a message. Their
   // carrier takes writes (it refuses them while an instrument is there).
   yrel::platform::TakeUiCalls();
+  // The display server shows its message in its message dialog, the double
+  // in a box: both are recorded with their text.
+  yrel::fcs::testing::FcsMessageRecorder recorder;
   link->parameters.beamPath.driver.put_PinholeAdjustment(40000.0);
   link->parameters.sampleCarrier.driver.put_Rows(5L);
-  const auto told = yrel::platform::TakeUiCalls();
+  const auto told = recorder.Take();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].text.find("writing of \"Beam path\" properties is not allowed"), std::string::npos);
   EXPECT_EQ(link->parameters.beamPath.driver.get_PinholeAdjustment(), 0.0);
@@ -340,10 +344,11 @@ TEST_P(FcsDisplayOnInstrumentContract, WithAnInstrumentTheParametersBeamPathTake
   ASSERT_TRUE(link->SelectBeamPath(kPath));
   ASSERT_TRUE(link->SelectSampleCarrier(kCarrier));
   yrel::platform::TakeUiCalls();
+  yrel::fcs::testing::FcsMessageRecorder recorder;  // the message dialog or the double's box
   link->parameters.beamPath.driver.put_PinholeAdjustment(40000.0);
   EXPECT_EQ(link->parameters.beamPath.driver.get_PinholeAdjustment(), 40000.0);
   link->parameters.sampleCarrier.driver.put_Rows(5L);
-  const auto told = yrel::platform::TakeUiCalls();
+  const auto told = recorder.Take();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].text.find("writing of \"Sample carrier\" properties is not allowed"), std::string::npos);
   EXPECT_EQ(link->parameters.sampleCarrier.driver.get_Rows(), 2);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fcs/methodui/link/FcsProxies.h"
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/methodui/tests/FluxpanelTestSupport.h"
 #include "interfaces/fcsmethodui/IFluxpanelDocument.h"
 #include "platform/registry/Registry.h"
@@ -157,7 +158,8 @@ TEST_F(FluxpanelDocumentTest, TheModalMembersRunTheirDialogsAndMeasureNeedsAMeth
   yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
     answer.result = IDOK;
-    if (call.kind == yrel::platform::UiKind::Dialog) {
+    // The display server's message dialogs are its boxes.
+    if (call.kind == yrel::platform::UiKind::Dialog && !yrel::fcs::testing::NoteMessageDialog(call)) {
       char caption[128] = {};
       GetWindowTextA(call.window, caption, sizeof caption);
       dialogs.push_back(caption);

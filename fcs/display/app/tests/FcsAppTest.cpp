@@ -12,12 +12,12 @@
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "fcs/display/app/FcsAppMessageBox.h"
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/app/FcsDocumentWindowTable.h"
 #include "fcs/display/app/FcsRangeTarget.h"
 #include "fcs/display/app/RangePickDialog.h"
 #include "fcs/display/app/RawDataOptionsDialog.h"
 #include "fcs/display/app/RichTextDocument.h"
-#include "fcs/display/testing/FcsUiCalls.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/Document.h"
@@ -104,33 +104,26 @@ class FcsApp : public ::testing::Test {
 
 TEST_F(FcsApp, TheYesToAllBoxAnswersWithItsThreeButtons) {
   for (int button : {IDYES, kAnswerYesToAll, IDNO}) {
-    yrel::platform::AnswerEveryCall(button);
+    yrel::fcs::testing::FcsMessageRecorder recorder({button});
     EXPECT_EQ(ShowAppMessageBox("Overwrite cells.fcs?", kBoxYesYesToAllNo), button);
+    const auto shown = recorder.Take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].dialog);
+    EXPECT_EQ(shown[0].buttons, (std::vector<int>{IDYES, kAnswerYesToAll, IDNO}));
+    EXPECT_EQ(shown[0].text, "Overwrite cells.fcs?");
   }
-  std::vector<yrel::platform::UiCall> calls = yrel::platform::TakeUiCalls();
-  ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Dialog);
-  yrel::platform::AnswerEveryCall(IDOK);
+  yrel::fcs::testing::FcsMessageRecorder recorder;
   EXPECT_EQ(ShowAppMessageBox("Done.", MB_OK), IDOK);
-  calls = yrel::platform::TakeUiCalls();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Box);
-  EXPECT_EQ(calls[0].text, "Done.");
+  const auto shown = recorder.Take();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].dialog) << "every box of the library is its message dialog";
+  EXPECT_EQ(shown[0].buttons, std::vector<int>{IDOK});
+  EXPECT_EQ(shown[0].text, "Done.");
 }
 
 TEST_F(FcsApp, AWorkersYesToAllBoxIsShownByTheMainThread) {
   PrepareAppMessageBox();
-  std::string dialogText;
-  bool onMainThread = false;
-  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
-    char text[128] = {};
-    GetDlgItemTextA(call.window, 1000, text, sizeof text);
-    dialogText = text;
-    onMainThread = call.fromMainThread;
-    yrel::platform::UiAnswer answer;
-    answer.result = kAnswerYesToAll;
-    return answer;
-  });
+  yrel::fcs::testing::FcsMessageRecorder recorder({kAnswerYesToAll});
   HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   std::atomic<int> answer{0};
   std::thread worker([&] {
@@ -141,8 +134,10 @@ TEST_F(FcsApp, AWorkersYesToAllBoxIsShownByTheMainThread) {
   worker.join();
   CloseHandle(done);
   EXPECT_EQ(answer, kAnswerYesToAll);
-  EXPECT_EQ(dialogText, "Save every result?");
-  EXPECT_TRUE(onMainThread);
+  const auto shown = recorder.Take();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Save every result?");
+  EXPECT_TRUE(shown[0].fromMainThread);
 }
 
 TEST_F(FcsApp, TheDocumentationTextIsPlainAndRemembersItsChange) {

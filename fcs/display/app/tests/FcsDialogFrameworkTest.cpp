@@ -59,7 +59,7 @@ TEST_F(FcsDialogFrameworkTest, TheModulesResourcesCarryTheFrameworksOwnIds) {
 
 TEST_F(FcsDialogFrameworkTest, AModelessDialogOfTheModuleShowsTheModulesIcon) {
   CFcsModuleResources resources;
-  CExtendedDialog dialog(IDD_FCS_APP_MESSAGE_BOX, nullptr);
+  CExtendedDialog dialog(IDD_FCS_MESSAGE_BOX, nullptr);
   ASSERT_TRUE(dialog.CreateModeless());
   for (WPARAM size : {WPARAM{0}, WPARAM{1}}) {
     HICON icon = reinterpret_cast<HICON>(::SendMessageA(dialog.m_hWnd, WM_GETICON, size, 0));

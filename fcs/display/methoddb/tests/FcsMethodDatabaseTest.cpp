@@ -676,6 +676,62 @@ TEST_F(PartFaces, TheCarriersGridChambersAndPositionsAnswerByDispid) {
   object->Release();
 }
 
+// A method part that counts its own end.
+template <class Part>
+class CountedPart : public Part {
+ public:
+  explicit CountedPart(int* gone) : m_gone(gone) {}
+  ~CountedPart() override { ++*m_gone; }
+
+ private:
+  int* m_gone;
+};
+
+TEST_F(PartFaces, APartItsHolderLetsGoLivesWhileAClientHoldsItAndEndsWithItsLastRelease) {
+  struct Case {
+    bool beamPath;
+    const char* name;
+    bool clientHolds;
+  };
+  for (const Case& c : {Case{true, "488/FITC", false}, Case{true, "488/FITC", true}, Case{false, "8 NUNC", false},
+                        Case{false, "8 NUNC", true}}) {
+    SCOPED_TRACE(std::string(c.name) + (c.clientHolds ? " held by a client" : " held by nobody"));
+    int gone = 0;
+    FcsPartPtr<CFcsDatabaseCommandTarget> holder;
+    IDispatch* object = nullptr;
+    if (c.beamPath) {
+      auto* part = new CountedPart<CFcsBeamPath>(&gone);
+      holder.reset(part);
+      part->SetHandedOutByMethodDatabase(TRUE);
+      ASSERT_TRUE(part->Open(methods.Access()));
+      ASSERT_TRUE(part->SelectByName(c.name));
+      if (c.clientHolds) object = part->GetAutomationObject();
+    } else {
+      auto* part = new CountedPart<CFcsSampleCarrier>(&gone);
+      holder.reset(part);
+      part->SetHandedOutByMethodDatabase(TRUE);
+      ASSERT_TRUE(part->Open(methods.Access()));
+      ASSERT_TRUE(part->SelectByName(c.name));
+      if (c.clientHolds) object = part->GetAutomationObject();
+    }
+    holder.reset();  // the holder's CloseAndRelease
+    EXPECT_TRUE(methods.IsOpen()) << "the shared database stays with its owner";
+    if (!c.clientHolds) {
+      EXPECT_EQ(gone, 1) << "nobody else holds it: it ends at once";
+      continue;
+    }
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(gone, 0) << "the client still holds it";
+    VARIANT name;
+    ASSERT_EQ(InvokePart(object, 1, DISPATCH_PROPERTYGET, {}, &name), S_OK) << "it still answers";
+    ASSERT_EQ(name.vt, VT_BSTR);
+    EXPECT_EQ(yrel::com::BstrToUtf8(name.bstrVal), c.name) << "what it kept of its row";
+    VariantClear(&name);
+    object->Release();
+    EXPECT_EQ(gone, 1) << "the client's last release ends it";
+  }
+}
+
 TEST_F(PartFaces, AFaceThatOutlivesItsObjectAnswersUnexpected) {
   IDispatch* object = nullptr;
   {

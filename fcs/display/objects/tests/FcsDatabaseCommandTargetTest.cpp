@@ -80,7 +80,7 @@ TEST_F(FcsDatabaseCommandTargetTest, OpeningBindsTheFirstRowAndATableTheDatabase
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].text, "\"FcsSampleCarriers\"\nUnable to open Recordset!");
   EXPECT_FALSE(missing.IsBound());
-  EXPECT_TRUE(source.IsOpen()) << "the shared database stays with its owner";
+  EXPECT_TRUE(source.IsDatabaseOpen()) << "the shared database stays with its owner";
 }
 
 TEST_F(FcsDatabaseCommandTargetTest, MovingAndSelectingChangeTheRowAndRefresh) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ServerMainFrame.h"
 #include "fcs/display/app/CorvistoApp.h"
 #include "fcs/display/document/FcsControllerSession.h"
@@ -17,7 +18,9 @@
 #include "platform/base/ManualClock.h"
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/testing/TestHost.h"
+#include "platform/afx/AppSlot.h"
 #include "interfaces/fcsdisplay/IFcsDocument.h"
 #include "platform/afx/DocTemplate.h"
 
@@ -66,21 +69,80 @@ TEST_F(CorvistoAppTest, AWorkersQuestionIsAnsweredOnTheMainThreadAndTheWorkerGet
   struct Case {
     UINT type;
     int answer;
+    std::vector<int> buttons;
   };
-  for (const Case& c : {Case{MB_YESNO, IDNO}, Case{MB_YESNOCANCEL, IDCANCEL}, Case{MB_OKCANCEL, IDOK},
-                        Case{MB_ABORTRETRYIGNORE, IDRETRY}}) {
-    yrel::platform::SetUiScript({yrel::platform::UiAnswer{c.answer, {}}});
+  for (const Case& c : {Case{MB_YESNO, IDNO, {IDYES, IDNO}}, Case{MB_YESNOCANCEL, IDCANCEL, {IDYES, IDNO, IDCANCEL}},
+                        Case{MB_OKCANCEL, IDOK, {IDOK, IDCANCEL}},
+                        Case{MB_ABORTRETRYIGNORE, IDRETRY, {IDABORT, IDRETRY, IDIGNORE}}}) {
+    yrel::fcs::testing::FcsMessageRecorder recorder({c.answer});
     std::atomic<int> answer{-1};
     std::thread worker([&] { answer = corvisto->DoMessageBox("Continue the scan?", c.type, 0); });
     ASSERT_TRUE(host.PumpUntil([&] { return answer.load() != -1; })) << c.type;
     worker.join();
     EXPECT_EQ(answer.load(), c.answer) << c.type;
-    const auto calls = yrel::platform::TakeUiCalls();
-    ASSERT_EQ(calls.size(), 1u) << c.type;
-    EXPECT_TRUE(calls[0].fromMainThread);
-    EXPECT_EQ(calls[0].style & 0xF, c.type);
-    EXPECT_EQ(calls[0].text, "Continue the scan?");
+    const auto shown = recorder.Take();
+    ASSERT_EQ(shown.size(), 1u) << c.type;
+    EXPECT_TRUE(shown[0].dialog) << "the library's message dialog shows it";
+    EXPECT_TRUE(shown[0].fromMainThread);
+    EXPECT_EQ(shown[0].buttons, c.buttons) << c.type;
+    EXPECT_EQ(shown[0].text, "Continue the scan?");
   }
+}
+
+TEST_F(CorvistoAppTest, AReportOfAWorkerWaitsForItsBoxEvenWithOkOnly) {
+  struct Case {
+    DWORD code;
+    int answer;
+  };
+  // Box kinds: 0 OK, 6 Yes/No.
+  for (const Case& c : {Case{0x03007005, IDOK}, Case{0x63007005, IDNO}}) {
+    yrel::fcs::testing::FcsMessageRecorder recorder({c.answer});
+    std::atomic<int> answer{-1};
+    std::atomic<size_t> shownBeforeTheAnswer{0};
+    std::thread worker([&] {
+      const int pressed = ReportMessage(c.code);
+      shownBeforeTheAnswer = recorder.Count();
+      answer = pressed;
+    });
+    ASSERT_TRUE(host.PumpUntil([&] { return answer.load() != -1; })) << std::hex << c.code;
+    worker.join();
+    EXPECT_EQ(answer.load(), c.answer);
+    EXPECT_EQ(shownBeforeTheAnswer.load(), 1u) << "the worker waited for the box";
+    const auto shown = recorder.Take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].dialog);
+    EXPECT_TRUE(shown[0].fromMainThread);
+    EXPECT_EQ(shown[0].text, "System is low on memory.");
+  }
+}
+
+TEST_F(CorvistoAppTest, AReportFromThisModuleReachesTheLibraryWhileTheProcessHasAnotherApplication) {
+  // The host program's application holds the framework's place.
+  CWinApp hostApplication("Host");
+  AfxRestoreApp(&hostApplication);
+  ASSERT_EQ(AfxGetApp(), &hostApplication);
+  EXPECT_EQ(CDarvoApp::Current(), corvisto.get());
+  yrel::fcs::testing::FcsMessageRecorder recorder({IDYES});
+  EXPECT_EQ(ReportMessage(0x63007005), IDYES);
+  const auto shown = recorder.Take();
+  AfxRestoreApp(corvisto.get());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].dialog) << "the library's dialog, not the host's box";
+  EXPECT_EQ(shown[0].buttons, (std::vector<int>{IDYES, IDNO}));
+}
+
+TEST_F(CorvistoAppTest, ABoxIsOwnedByTheHostWindowAndAWorkersToo) {
+  corvisto->SetParentWindowHandle(host.Window());
+  yrel::fcs::testing::FcsMessageRecorder recorder;
+  EXPECT_EQ(ReportMessage(0x03007005), IDOK);
+  std::atomic<int> answer{-1};
+  std::thread worker([&] { answer = ReportMessage(0x03007005); });
+  ASSERT_TRUE(host.PumpUntil([&] { return answer.load() != -1; }));
+  worker.join();
+  const auto shown = recorder.Take();
+  ASSERT_EQ(shown.size(), 2u);
+  for (const auto& box : shown) EXPECT_EQ(box.owner, host.Window());
+  corvisto->SetParentWindowHandle(nullptr);
 }
 
 TEST_F(CorvistoAppTest, AWorkersQuestionDuringAStopAndWaitIsAnsweredBeforeTheWaitEnds) {
@@ -117,14 +179,16 @@ TEST_F(CorvistoAppTest, AWorkersQuestionDuringAStopAndWaitIsAnsweredBeforeTheWai
 }
 
 TEST_F(CorvistoAppTest, AWorkersTextIsShownOnceLaterWithOkOnly) {
+  yrel::fcs::testing::FcsMessageRecorder recorder;
   std::thread([&] { corvisto->PostTextMessageBox(HeapText("Measurement aborted.")); }).join();
-  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "nothing is shown before the main thread pumps";
+  EXPECT_TRUE(recorder.Take().empty()) << "nothing is shown before the main thread pumps";
   TestHost::Drain();
-  const auto calls = yrel::platform::TakeUiCalls();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].text, "Measurement aborted.");
-  EXPECT_EQ(calls[0].style & 0xF, static_cast<UINT>(MB_OK));
-  EXPECT_TRUE(calls[0].fromMainThread);
+  const auto shown = recorder.Take();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].dialog);
+  EXPECT_EQ(shown[0].text, "Measurement aborted.");
+  EXPECT_EQ(shown[0].buttons, std::vector<int>{IDOK});
+  EXPECT_TRUE(shown[0].fromMainThread);
 }
 
 TEST_F(CorvistoAppTest, TheEndOfAMeasurementReachesTheHostOnlyOnTheMainThread) {

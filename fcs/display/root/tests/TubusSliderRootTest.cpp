@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "fcs/display/CorvistoResource.h"
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/testing/FcsUiCalls.h"
@@ -32,11 +33,14 @@ class TubusSliderOnTheRoot : public FcsSessionFixture {
   }
   // Pumps an opened window until it has ended by itself (at most 5 s); the
   // answer for a window still open is the user's OK.
-  void PumpUntilClosed(bool& closedByItself) {
-    yrel::platform::SetUiResponder([&closedByItself](const yrel::platform::UiCall& call) {
+  // moduleTemplate: the window is the module's info dialog (its text area
+  // and icon).
+  void PumpUntilClosed(bool& closedByItself, bool& moduleTemplate) {
+    yrel::platform::SetUiResponder([&closedByItself, &moduleTemplate](const yrel::platform::UiCall& call) {
       yrel::platform::UiAnswer answer;
       answer.result = IDOK;
       if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+      moduleTemplate = ::GetDlgItem(call.window, IDC_FCS_INFO_TEXT) && ::GetDlgItem(call.window, IDI_FCS_INFO_MESSAGE);
       const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
       while (std::chrono::steady_clock::now() < end && ::IsWindowVisible(call.window)) {
         Drain();
@@ -73,14 +77,15 @@ TEST_F(TubusSliderOnTheRoot, TheWindowOpensOnlyWhenThePositionIsNotReachedAndClo
     server.systemState = c.initial;
     server.systemStatePolls = c.polls;
     yrel::platform::TakeUiCalls();
-    bool closedByItself = false;
-    PumpUntilClosed(closedByItself);
+    bool closedByItself = false, moduleTemplate = false;
+    PumpUntilClosed(closedByItself, moduleTemplate);
     CFcsTubusSliderDialog dialog;
     EXPECT_EQ(dialog.Show(c.requested, root.get()), c.result);
     bool opened = false;
     for (const auto& call : yrel::platform::TakeUiCalls()) opened = opened || call.kind == yrel::platform::UiKind::Dialog;
     EXPECT_EQ(opened, c.window);
     if (c.window) EXPECT_EQ(closedByItself, c.closedByItself);
+    if (c.window) EXPECT_TRUE(moduleTemplate) << "the display server's info dialog";
     EXPECT_EQ(server.systemState, c.finalState);
     yrel::platform::ClearUiScript();
   }

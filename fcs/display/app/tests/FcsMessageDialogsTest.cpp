@@ -1,0 +1,187 @@
+// The display server's message dialog and info dialog on the module's own
+// templates: the buttons, default and close answer of every box type, the
+// layout for a wide text, and the info dialog's close request.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dataserver/dialogs/InfoMessageDialog.h"
+#include "dataserver/dialogs/MessageDialog.h"
+#include "fcs/display/CorvistoResource.h"
+#include "fcs/display/app/FcsAppMessageBox.h"
+#include "fcs/display/app/FcsModuleResources.h"
+#include "fcs/display/testing/FcsUiCalls.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/IconMessages.h"
+#include "platform/win/TimerClock.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+
+namespace FcsMessageDialogs {
+namespace {
+
+using yrel::fcs::testing::FcsMessageRecorder;
+using yrel::fcs::testing::FcsShownMessage;
+
+class FcsMessageDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { yrel::platform::TakeUiCalls(); }
+  void TearDown() override {
+    yrel::platform::ClearUiScript();
+    yrel::platform::AnswerEveryCall(IDOK);
+  }
+};
+
+TEST_F(FcsMessageDialogsTest, EveryTypeShowsItsButtonsWithItsDefaultAndTheCloseBoxAnswersAsTheTableSays) {
+  struct Row {
+    std::vector<int> buttons;
+    int closeGives;
+  };
+  const Row ok{{IDOK}, IDOK};
+  const Row rows[16] = {ok,
+                        {{IDOK, IDCANCEL}, IDCANCEL},
+                        {{IDABORT, IDRETRY, IDIGNORE}, IDABORT},
+                        {{IDYES, IDNO, IDCANCEL}, IDCANCEL},
+                        {{IDYES, IDNO}, IDNO},
+                        {{IDRETRY, IDCANCEL}, IDCANCEL},
+                        ok, ok, ok, ok, ok, ok, ok, ok, ok,
+                        {{IDYES, IDC_FCS_YES_TO_ALL, IDNO}, IDNO}};
+  for (UINT kind = 0; kind < 16; ++kind) {
+    const Row& row = rows[kind];
+    for (UINT defaults : {0u, 0x100u, 0x200u}) {
+      SCOPED_TRACE(kind | defaults);
+      const size_t which = defaults >> 8;
+      const int wantedDefault = which < row.buttons.size() ? row.buttons[which] : row.buttons[0];
+      // Pressing the last button answers its id.
+      {
+        FcsMessageRecorder recorder({row.buttons.back()});
+        EXPECT_EQ(ShowFcsMessageDialog("Save the changes?", kind | defaults), row.buttons.back());
+        const std::vector<FcsShownMessage> shown = recorder.Take();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].dialog);
+        EXPECT_EQ(shown[0].buttons, row.buttons);
+        EXPECT_EQ(shown[0].defaultButton, wantedDefault);
+      }
+      // The close box.
+      yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
+        ::SendMessageA(call.window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        yrel::platform::UiAnswer answer;
+        answer.result = 9999;  // presses nothing more
+        return answer;
+      });
+      EXPECT_EQ(ShowFcsMessageDialog("Close me", kind | defaults), row.closeGives);
+    }
+  }
+}
+
+TEST_F(FcsMessageDialogsTest, TheDialogIsTheModulesTemplateWithItsCaptionAndIcon) {
+  std::string caption;
+  bool hasIcon = false;
+  RECT window{};
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    char text[64] = {};
+    ::GetWindowTextA(call.window, text, sizeof text);
+    caption = text;
+    HWND icon = ::GetDlgItem(call.window, IDI_FCS_DIALOG);
+    hasIcon = icon && ::SendMessageA(icon, STM_GETICON, 0, 0) != 0;
+    ::GetWindowRect(call.window, &window);
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    return answer;
+  });
+  EXPECT_EQ(ShowFcsMessageDialog("Short", MB_OK), IDOK);
+  EXPECT_EQ(caption, "KQV 770");
+  EXPECT_TRUE(hasIcon) << "icon 5001 at the left";
+  EXPECT_GT(window.right - window.left, 0);
+}
+
+// The button row of a shown dialog in client coordinates, and the text area.
+struct Layout {
+  RECT dialog{}, text{};
+  std::vector<RECT> buttons;
+};
+
+Layout Show(const char* text, UINT type) {
+  Layout layout;
+  CFcsModuleResources resources;
+  CMessageDialog box;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    ::GetClientRect(call.window, &layout.dialog);
+    for (int id : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO, IDC_FCS_YES_TO_ALL}) {
+      HWND button = ::GetDlgItem(call.window, id);
+      if (!::IsWindowVisible(button)) continue;
+      RECT rect{};
+      ::GetWindowRect(button, &rect);
+      ::MapWindowPoints(nullptr, call.window, reinterpret_cast<POINT*>(&rect), 2);
+      layout.buttons.push_back(rect);
+    }
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    return answer;
+  });
+  box.Show(text, type);
+  std::sort(layout.buttons.begin(), layout.buttons.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+  layout.text = box.TextRect();
+  return layout;
+}
+
+TEST_F(FcsMessageDialogsTest, AWideTextOfThreeLinesWidensTheDialogAndCentresTheButtonsUnderIt) {
+  const Layout narrow = Show("Short", MB_OK);
+  const std::string wide = std::string(200, 'W') + "\nsecond line\nthird line";
+  const Layout three = Show(wide.c_str(), MB_YESNOCANCEL);
+  ASSERT_EQ(three.buttons.size(), 3u);
+  EXPECT_GT(three.dialog.right, narrow.dialog.right) << "the dialog widens to the text";
+  EXPECT_GT(three.text.bottom - three.text.top, narrow.text.bottom - narrow.text.top) << "three lines are taller";
+  const int rowCentre = (three.buttons.front().left + three.buttons.back().right) / 2;
+  const int textCentre = (three.text.left + three.text.right) / 2;
+  EXPECT_NEAR(rowCentre, textCentre, 1) << "the row is centred under the text";
+  EXPECT_GE(three.buttons.front().top, three.text.bottom) << "the row moved below the taller text";
+  // The gap between buttons stays that of the template's row.
+  const int gap1 = three.buttons[1].left - three.buttons[0].right, gap2 = three.buttons[2].left - three.buttons[1].right;
+  EXPECT_EQ(gap1, gap2);
+}
+
+// Asks to close once `ticks` timer ticks have gone by.
+class ClosingInfo : public CInfoMessageDialog {
+ public:
+  explicit ClosingInfo(int ticks) : m_ticks(ticks) {}
+  int CheckDone() override { return ++asked >= m_ticks ? 7 : 0; }
+  int asked = 0;
+
+ private:
+  int m_ticks;
+};
+
+TEST_F(FcsMessageDialogsTest, TheInfoDialogOnTheModulesTemplateEndsWithItsCloseRequest) {
+  yrel::platform::win::UseManualClock(1000);
+  CFcsModuleResources resources;
+  ClosingInfo info(3);
+  std::string caption;
+  bool hasIcon = false, hasText = false;
+  int presses = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    ++presses;
+    char text[64] = {};
+    ::GetWindowTextA(call.window, text, sizeof text);
+    caption = text;
+    HWND icon = ::GetDlgItem(call.window, IDI_FCS_INFO_MESSAGE);
+    hasIcon = icon && ::SendMessageA(icon, STM_GETICON, 0, 0) != 0;
+    hasText = ::GetDlgItem(call.window, IDC_FCS_INFO_TEXT) != nullptr;
+    yrel::platform::win::AdvanceManualClock(100);  // one period of the timer
+    yrel::platform::UiAnswer answer;
+    answer.result = 9999;  // presses nothing
+    return answer;
+  });
+  EXPECT_EQ(info.Show("Waiting for the stage"), 7);
+  yrel::platform::win::UseRealClock();
+  EXPECT_EQ(info.asked, 3);
+  EXPECT_EQ(presses, 3);
+  EXPECT_EQ(caption, "Info message ...");
+  EXPECT_TRUE(hasIcon) << "icon 7012";
+  EXPECT_TRUE(hasText) << "text area 2054";
+}
+
+}  // namespace
+}  // namespace FcsMessageDialogs
