@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -94,6 +95,10 @@ void RunPendingDeletions(const std::string& currentBoot) {
     size_t tab = line.find('\t');
     if (tab == std::string::npos) continue;
     std::string path = line.substr(tab + 1);
+    // A file already gone leaves nothing to delete: without this the list
+    // grows with every temporary file of the boot, and each process reads it.
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 && errno == ENOENT) continue;
     if (line.compare(0, tab, currentBoot) == 0 || ShareModeLock::OpenAnywhere(path)) {
       kept += line + "\n";
       continue;

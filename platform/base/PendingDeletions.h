@@ -13,7 +13,8 @@ namespace yrel::platform {
 // the last error set when it cannot be recorded.
 bool AddPendingDeletion(const std::string& posix);
 
-// Deletes what was listed in a boot other than currentBoot and keeps the rest.
+// Deletes what was listed in a boot other than currentBoot and keeps the
+// rest, dropping the entries of files that are already gone.
 void RunPendingDeletions(const std::string& currentBoot);
 
 // The identity of the running boot.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
+#include "platform/base/NamedObjects.h"
 #include "platform/base/PendingDeletions.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/base/TempFile.h"
@@ -75,4 +77,32 @@ TEST(TempFile, FilesListedForDeletionGoAfterARestartUnlessStillOpen) {
   RunPendingDeletions("a later boot");
   EXPECT_EQ(GetFileAttributes(held.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_FALSE(MoveFileEx(left.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+}
+
+// Temporary files closed and deleted in the same boot leave no entry behind:
+// the list a process reads at its first temporary file stays short.
+TEST(TempFile, TheListDropsFilesThatAreAlreadyGone) {
+  DWORD error = ERROR_SUCCESS;
+  const std::string list = SharedObjectFolder(&error) + "/pending-deletions";
+  ASSERT_EQ(error, static_cast<DWORD>(ERROR_SUCCESS));
+  auto listed = [&](const std::string& path) {
+    std::ifstream in(list);
+    for (std::string line; std::getline(in, line);)
+      if (line.size() > path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0) return true;
+    return false;
+  };
+  const std::string gone = ProgramFolder() + "/gone.tmp", kept = ProgramFolder() + "/kept.tmp";
+  for (const std::string& path : {gone, kept}) {
+    HANDLE file = CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(file);
+    ASSERT_TRUE(MoveFileEx(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+  }
+  ASSERT_TRUE(DeleteFile(gone.c_str()));
+  RunPendingDeletions(CurrentBootId());
+  EXPECT_FALSE(listed(gone));
+  EXPECT_TRUE(listed(kept)) << "a file still there waits for the restart";
+  EXPECT_NE(GetFileAttributes(kept.c_str()), INVALID_FILE_ATTRIBUTES);
+  RunPendingDeletions("a later boot");
+  EXPECT_EQ(GetFileAttributes(kept.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_FALSE(listed(kept));
 }
