@@ -207,21 +207,19 @@ BOOL CDaoDatabaseAccess::Edit() {
   }
 }
 
-BOOL CDaoDatabaseAccess::Update() {
-  if (!StoreRecord()) return FALSE;
-  try {
-    if (!(m_pRecordset->IsBOF() && m_pRecordset->IsEOF())) m_pRecordset->MoveFirst();
-    return TRUE;
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
-}
+BOOL CDaoDatabaseAccess::Update() { return StoreRecordAndMove(false); }
 
-BOOL CDaoDatabaseAccess::UpdateNewRecord() {
+BOOL CDaoDatabaseAccess::UpdateNewRecord() { return StoreRecordAndMove(true); }
+
+BOOL CDaoDatabaseAccess::StoreRecordAndMove(bool toLast) {
   if (!StoreRecord()) return FALSE;
   try {
-    if (!(m_pRecordset->IsBOF() && m_pRecordset->IsEOF())) m_pRecordset->MoveLast();
+    if (!(m_pRecordset->IsBOF() && m_pRecordset->IsEOF())) {
+      if (toLast)
+        m_pRecordset->MoveLast();
+      else
+        m_pRecordset->MoveFirst();
+    }
     return TRUE;
   } catch (CException* e) {
     e->Delete();

@@ -152,6 +152,8 @@ class CDaoDatabaseAccess {
   BOOL OpenFile(const char* path, bool exclusive, bool readOnly, BOOL bSilent);
   // Stores the edit buffer; the record set is left where the engine puts it.
   BOOL StoreRecord();
+  // Stores the edited or new record, then makes the first or the last current.
+  BOOL StoreRecordAndMove(bool toLast);
   BOOL DeleteEveryRecord(BOOL report);
   BOOL ReadField(const char* name, COleVariant& value);
   BOOL WriteField(const char* name, const COleVariant& value, BOOL bEdit);
