@@ -268,10 +268,13 @@ BOOL CDataBaseFormView::LoadRecord() {
   int times = 0, sections = 0;
   BOOL loaded = FALSE;
   {
+    // A read the worker began before this (woken by the drop of the last
+    // picture, while the old record was still current) must not be shown.
     std::lock_guard<std::mutex> hold(m_state->lock);
     m_state->timePoint = m_state->section = 0;
     m_state->source.clear();
     m_state->current = false;
+    ++m_state->generation;
   }
   for (int id : {kNameEdit, kDescriptionEdit, kNotesEdit}) setEdit(id, "");
   m_user.clear();
