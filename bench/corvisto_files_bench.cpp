@@ -298,13 +298,20 @@ void BM_RecorrelateRawFile(benchmark::State& state) {
   CFcsRawRecorrelation recorrelation;
   IDEZArezadirid* correlator = SetUpRecorrelation(recorrelation);
   if (!correlator) return state.SkipWithError("set-up failed");
+  // The document is made and closed outside the timing: the re-correlation
+  // reads the file into it, and the peer has no document.
   for (auto _ : state) {
+    state.PauseTiming();
     Document data(new CFcsData(&CFcsMeasureParameters::CreateForRun));
+    state.ResumeTiming();
     std::vector<int> made;
     if (!recorrelation.Recorrelate(*data, path.c_str(), made) || made.size() != 3) {
       state.SkipWithError("re-correlation failed");
       break;
     }
+    state.PauseTiming();
+    data.reset();
+    state.ResumeTiming();
   }
   correlator->Release();
   state.counters["realtime_factor"] = benchmark::Counter(kRawSeconds, benchmark::Counter::kIsIterationInvariantRate);

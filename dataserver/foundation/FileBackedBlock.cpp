@@ -37,6 +37,7 @@ void* CFileBackedBlock::Open(const char* path, const char* tempPath, BOOL bRead,
     if (m_file == INVALID_HANDLE_VALUE) {
       failed = Failure::Open;
     } else {
+      m_deleteOnClose = temporary;
       if (temporary) MoveFileExA(m_path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
       uint64_t length = size;
       if (!temporary) {
@@ -87,13 +88,14 @@ void CFileBackedBlock::Reset(bool deleteFile) {
   if (m_view) UnmapViewOfFile(m_view);
   if (m_mapping) CloseHandle(m_mapping);
   if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
-  if (deleteFile && !m_path.IsEmpty()) DeleteFileA(m_path);
+  if (deleteFile && !m_deleteOnClose && !m_path.IsEmpty()) DeleteFileA(m_path);
   m_view = m_data = nullptr;
   m_mapping = nullptr;
   m_file = INVALID_HANDLE_VALUE;
   m_mappingName.Empty();
   m_path.Empty();
   m_offset = m_length = 0;
+  m_deleteOnClose = false;
 }
 
 void CFileBackedBlock::Close() {

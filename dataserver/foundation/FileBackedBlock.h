@@ -46,7 +46,7 @@ class CFileBackedBlock {
   void* m_view = nullptr;
   uint64_t m_offset = 0;
   uint64_t m_length = 0;
-
+  bool m_deleteOnClose = false;  // a temporary file: gone with its handle
 };
 
 // A unique name with the prefix "kqv" in `folder` (created when `createTree`

@@ -119,6 +119,16 @@ std::string ResolveCase(const std::string& posix) {
   std::vector<std::string> names = SplitNames(posix);
   std::string resolved;
   size_t i = 0;
+  if (names.size() >= 2) {
+    // Mostly a new name in a folder written as it stands: only the last
+    // name is looked for.
+    std::string parent;
+    for (size_t n = 0; n + 1 < names.size(); ++n) parent += "/" + names[n];
+    if (Exists(parent)) {
+      resolved = std::move(parent);
+      i = names.size() - 1;
+    }
+  }
   for (; i < names.size(); ++i) {
     std::string exact = resolved + "/" + names[i];
     if (Exists(exact)) {

@@ -78,7 +78,8 @@ bool AddPendingDeletion(const std::string& posix) {
     SetLastError(error);
     return false;
   }
-  if (!list.Append(CurrentBootId() + "\t" + posix + "\n")) {
+  static const std::string boot = CurrentBootId();  // fixed for the life of a process
+  if (!list.Append(boot + "\t" + posix + "\n")) {
     SetLastErrorFromErrno();
     return false;
   }

@@ -402,12 +402,23 @@ IFcsRunParameters* CFcsData::GetMeasureParameters(int g) {
   return set->GetMeasureParameters();
 }
 
+std::unique_ptr<CFcsDataSet> CFcsData::MakeDataSet(int positions, int kinetics, int repeats, int correlations,
+                                                    int channels) const {
+  std::unique_ptr<CFcsDataSet> set(new (std::nothrow) CFcsDataSet(m_skipEndAbsolute.load(), m_factory));
+  if (!set || !set->Create(positions, kinetics, repeats, correlations, channels)) return nullptr;
+  return set;
+}
+
 BOOL CFcsData::AddDataSet(int positions, int kinetics, int repeats, int correlations, int channels) {
+  if (m_count.load() >= kBlockSize * kBlocks) return FALSE;
+  return AddMadeDataSet(MakeDataSet(positions, kinetics, repeats, correlations, channels));
+}
+
+BOOL CFcsData::AddMadeDataSet(std::unique_ptr<CFcsDataSet> set) {
+  if (!set) return FALSE;
   std::lock_guard<std::mutex> append(m_appendLock);
   const int count = m_count.load();
   if (count >= kBlockSize * kBlocks) return FALSE;
-  std::unique_ptr<CFcsDataSet> set(new (std::nothrow) CFcsDataSet(m_skipEndAbsolute.load(), m_factory));
-  if (!set || !set->Create(positions, kinetics, repeats, correlations, channels)) return FALSE;
   std::unique_ptr<Block>& block = m_blocks[count / kBlockSize];
   if (!block) {
     block.reset(new (std::nothrow) Block{});

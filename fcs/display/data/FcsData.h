@@ -35,6 +35,13 @@ class CFcsData : public IFcsData {
 
   // The data set, or null outside 0 ... number - 1.
   CFcsDataSet* GetDataSet(int dataSet) const;
+  // A data set as AddDataSet makes it, outside the container, so that its
+  // arrays can be made beside other work (any thread); null on failure.
+  std::unique_ptr<CFcsDataSet> MakeDataSet(int positions, int kinetics, int repeats, int correlations,
+                                           int channels) const;
+  // Appends a set from MakeDataSet; FALSE (the set freed) for null or when
+  // the container is full.
+  BOOL AddMadeDataSet(std::unique_ptr<CFcsDataSet> set);
   // The selection flags counted through SetSelected.
   int GetSelectedCount() const { return m_selectedCount.load(); }
 

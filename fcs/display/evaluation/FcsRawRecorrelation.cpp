@@ -11,6 +11,7 @@
 #include "fcs/display/data/IntervalList.h"
 #include "fcs/display/document/FcsDocument.h"
 #include "fcs/display/evaluation/FcsFitJob.h"
+#include "fcs/display/evaluation/FcsPreparedDataSets.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "interfaces/correlator/Correlix.h"
 #include "interfaces/hardware/FcsRawDataFormat.h"
@@ -32,6 +33,15 @@ double CurrentDate() {
   double date = 0;
   SystemTimeToVariantTime(&time, &date);
   return date;
+}
+
+// The container at the end of a chain of forwarding links.
+CFcsData* ContainerOf(IFcsData& data) {
+  IFcsData* link = &data;
+  for (int depth = 0; link && depth < 16; ++depth, link = link->GetNext()) {
+    if (auto* container = dynamic_cast<CFcsData*>(link)) return container;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -144,6 +154,20 @@ BOOL CFcsRawRecorrelation::Recorrelate(IFcsData& data, const char* path, std::ve
   HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                             nullptr);
   if (file == INVALID_HANDLE_VALUE) return FALSE;
+  CFcsPreparedDataSets prepared;
+  if (const CFcsData* container = ContainerOf(data)) {
+    std::vector<CFcsPreparedDataSets::Shape> shapes;
+    for (int k = 0; k < m_modules; ++k) {
+      CComPtr<ICorrModule> module;
+      ULONG length = 0;
+      if (FAILED(m_correlator->GetCorrelationModule(k, &module)) || !module ||
+          FAILED(module->GetCorrelBufferSize(&length))) {
+        break;
+      }
+      shapes.push_back({k < 2 ? 1 : 2, int(length), m_traceSize, m_histogramSize, m_densitySize});
+    }
+    prepared.Start(*container, std::move(shapes));
+  }
   bool read = SetFilePointer(file, LONG(kFcsRawDataIdentificationBytes), nullptr, FILE_BEGIN) !=
                   INVALID_SET_FILE_POINTER &&
               SUCCEEDED(m_correlator->MeasurementStart());
@@ -159,14 +183,27 @@ BOOL CFcsRawRecorrelation::Recorrelate(IFcsData& data, const char* path, std::ve
     if (FAILED(m_correlator->GetCorrelationModule(modules, &module)) || !module) break;
   }
   const double now = CurrentDate();
+  // Sets made ahead are sized already; a set the re-correlation does not
+  // reach is left unsized, as it would be without them.
+  CFcsData* const container = prepared.Finish() == ContainerOf(data) ? ContainerOf(data) : nullptr;
+  std::vector<int> presized;
+  int reached = -1;
   auto finish = [&](BOOL result) {
+    for (size_t l = 0; l < made.size(); ++l) {
+      if (static_cast<int>(l) > reached && presized[l] >= 0) data.SetArraySizes(made[l], 0, 0, 0, 0);
+    }
     for (int set : made) data.SetMeasureFlags(set, 0, 0, 0, 0, 2);
     return result;
   };
   const LONG channels[3][2] = {{m_firstChannel, 0}, {2, 0}, {1, 2}};
   for (int k = 0; k < modules; ++k) {
-    if (!data.AddDataSet(1, 1, 1, 1, k < 2 ? 1 : 2)) return finish(FALSE);
+    std::unique_ptr<CFcsDataSet> early = container ? prepared.Take(k) : nullptr;
+    const bool ahead = early != nullptr;
+    if (ahead ? !container->AddMadeDataSet(std::move(early)) : !data.AddDataSet(1, 1, 1, 1, k < 2 ? 1 : 2)) {
+      return finish(FALSE);
+    }
     const int set = data.GetNumberDataSets() - 1;
+    presized.push_back(ahead ? prepared.ShapeOf(k)->correlationSize : -1);
     made.push_back(set);
     CFcsMeasureParameters parameters;
     parameters.AutoCut = m_autoCut;
@@ -194,8 +231,12 @@ BOOL CFcsRawRecorrelation::Recorrelate(IFcsData& data, const char* path, std::ve
     const int set = made[l];
     CComPtr<ICorrModule> module;
     ULONG length = 0, points = 0, cuts = 0;
-    if (FAILED(m_correlator->GetCorrelationModule(l, &module)) || !module || FAILED(module->GetCorrelBufferSize(&length)) ||
-        !data.SetArraySizes(set, int(length), m_traceSize, m_histogramSize, m_densitySize) ||
+    if (FAILED(m_correlator->GetCorrelationModule(l, &module)) || !module || FAILED(module->GetCorrelBufferSize(&length))) {
+      return finish(FALSE);
+    }
+    reached = l;
+    if ((presized[size_t(l)] != int(length) &&
+         !data.SetArraySizes(set, int(length), m_traceSize, m_histogramSize, m_densitySize)) ||
         !data.SetMeasureFlags(set, 0, 0, 0, 0, 1) ||
         FAILED(module->GetCountRateBufferA(times.data(), rates.data(), &points))) {
       return finish(FALSE);
