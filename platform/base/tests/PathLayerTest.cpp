@@ -191,22 +191,23 @@ TEST(ConfinedPath, RefusesHostileNames) {
 }
 
 TEST(ConfinedPath, AcceptsNamesInsideTheFolder) {
-  Touch(Home() + "/data/Inner/PH1.POS");
-  fs::create_symlink(Home() + "/data/Inner", Home() + "/data/alias");
+  // A folder of its own: the refusals above made a lowercase "inner".
+  Touch(Home() + "/inside/Inner/PH1.POS");
+  fs::create_symlink(Home() + "/inside/Inner", Home() + "/inside/alias");
   struct Case {
     const char* name;
     std::string posix;
   } cases[] = {
-      {"inner\\ph1.pos", Home() + "/data/Inner/PH1.POS"},
-      {"new.txt", Home() + "/data/new.txt"},
-      {"Inner/./PH2.POS", Home() + "/data/Inner/PH2.POS"},
-      {"alias\\PH1.POS", Home() + "/data/alias/PH1.POS"},
-      {"con tact.txt", Home() + "/data/con tact.txt"},
-      {"COM0", Home() + "/data/COM0"},
+      {"inner\\ph1.pos", Home() + "/inside/Inner/PH1.POS"},
+      {"new.txt", Home() + "/inside/new.txt"},
+      {"Inner/./PH2.POS", Home() + "/inside/Inner/PH2.POS"},
+      {"alias\\PH1.POS", Home() + "/inside/alias/PH1.POS"},
+      {"con tact.txt", Home() + "/inside/con tact.txt"},
+      {"COM0", Home() + "/inside/COM0"},
   };
   for (const auto& c : cases) {
     std::string posix;
-    ASSERT_TRUE(ConfinePath((Home() + "/data").c_str(), c.name, posix)) << c.name;
+    ASSERT_TRUE(ConfinePath((Home() + "/inside").c_str(), c.name, posix)) << c.name;
     EXPECT_EQ(posix, c.posix) << c.name;
   }
 }
