@@ -194,12 +194,24 @@ void MmxCorrelation::CompleteWindow() {
   reader_ -= kWindow;
 }
 
+// The reader takes the photons kept from the last call first, then the
+// caller's array itself up to the `written` ones.
+void MmxCorrelation::ReadAuto(const uint32_t* a, size_t* next, size_t written, int limit) {
+  if (unreadHead_ < unread_.size()) {
+    Read(limit);
+    if (unreadHead_ < unread_.size()) return;
+  }
+  const size_t before = *next;
+  reader_ = ReadPhotons(fine_.data(), a, next, written, reader_, limit, linear_, &advance_);
+  readInCall_ += *next - before;
+}
+
 void MmxCorrelation::ProcessAuto(const uint32_t* a, uint32_t count) {
   uint32_t i = 0;
+  size_t next = 0;
   for (;;) {
     uint32_t* fine = fine_.data();
     int w = writerA_;
-    const uint32_t first = i;
     while (i < count) {
       const int64_t p = static_cast<int64_t>(w) + a[i];
       if (p > kWindowEnd) break;
@@ -207,12 +219,18 @@ void MmxCorrelation::ProcessAuto(const uint32_t* a, uint32_t count) {
       w = static_cast<int>(p);
       ++i;
     }
-    unread_.insert(unread_.end(), a + first, a + i);
     writerA_ = w;
     const bool blocked = i < count;
-    Read(blocked ? kWindow : writerA_ - 64);
+    ReadAuto(a, &next, i, blocked ? kWindow : writerA_ - 64);
     if (!blocked) break;
     CompleteWindow();
+  }
+  // The photons not read yet (the last few before the writer) wait for the next call.
+  if (unreadHead_ < unread_.size()) {
+    unread_.insert(unread_.end(), a, a + count);
+  } else {
+    unread_.assign(a + next, a + count);
+    unreadHead_ = 0;
   }
 }
 
