@@ -196,7 +196,7 @@ void MmxCorrelation::CompleteWindow() {
 
 // The reader takes the photons kept from the last call first, then the
 // caller's array itself up to the `written` ones.
-void MmxCorrelation::ReadAuto(const uint32_t* a, size_t* next, size_t written, int limit) {
+void MmxCorrelation::ReadStraight(const uint32_t* a, size_t* next, size_t written, int limit) {
   if (unreadHead_ < unread_.size()) {
     Read(limit);
     if (unreadHead_ < unread_.size()) return;
@@ -204,6 +204,17 @@ void MmxCorrelation::ReadAuto(const uint32_t* a, size_t* next, size_t written, i
   const size_t before = *next;
   reader_ = ReadPhotons(fine_.data(), a, next, written, reader_, limit, linear_, &advance_);
   readInCall_ += *next - before;
+}
+
+// The photons written but not read yet (the last few before the writer)
+// wait for the next call.
+void MmxCorrelation::KeepUnread(const uint32_t* a, size_t next, size_t written) {
+  if (unreadHead_ < unread_.size()) {
+    unread_.insert(unread_.end(), a, a + written);
+  } else {
+    unread_.assign(a + next, a + written);
+    unreadHead_ = 0;
+  }
 }
 
 void MmxCorrelation::ProcessAuto(const uint32_t* a, uint32_t count) {
@@ -221,17 +232,11 @@ void MmxCorrelation::ProcessAuto(const uint32_t* a, uint32_t count) {
     }
     writerA_ = w;
     const bool blocked = i < count;
-    ReadAuto(a, &next, i, blocked ? kWindow : writerA_ - 64);
+    ReadStraight(a, &next, i, blocked ? kWindow : writerA_ - 64);
     if (!blocked) break;
     CompleteWindow();
   }
-  // The photons not read yet (the last few before the writer) wait for the next call.
-  if (unreadHead_ < unread_.size()) {
-    unread_.insert(unread_.end(), a, a + count);
-  } else {
-    unread_.assign(a + next, a + count);
-    unreadHead_ = 0;
-  }
+  KeepUnread(a, next, count);
 }
 
 namespace {
@@ -263,11 +268,10 @@ void MmxCorrelation::ProcessCross(const uint32_t* a, uint32_t countA, const uint
   size_t na = 0, nb = 0;
   const uint32_t* pa = Pending(backlogA_, a, countA, &na);
   const uint32_t* pb = Pending(backlogB_, b, countB, &nb);
-  size_t ia = 0, ib = 0;
+  size_t ia = 0, ib = 0, next = 0;
   for (;;) {
     int wa = writerA_;
     uint32_t* coarse = coarse_.data();
-    const size_t first = ia;
     while (ia < na) {
       const int64_t p = static_cast<int64_t>(wa) + pa[ia];
       if (p > kWindowEnd) break;
@@ -275,7 +279,6 @@ void MmxCorrelation::ProcessCross(const uint32_t* a, uint32_t countA, const uint
       wa = static_cast<int>(p);
       ++ia;
     }
-    unread_.insert(unread_.end(), pa + first, pa + ia);
     writerA_ = wa;
     int wb = writerB_;
     uint32_t* fine = fine_.data();
@@ -289,11 +292,12 @@ void MmxCorrelation::ProcessCross(const uint32_t* a, uint32_t countA, const uint
     writerB_ = wb;
     const bool blockedA = ia < na;
     const bool blockedB = ib < nb;
-    Read(blockedB ? kWindow : writerB_ - 64);
+    ReadStraight(pa, &next, ia, blockedB ? kWindow : writerB_ - 64);
     // The window moves on only when both channels have data beyond it.
     if (!blockedA || !blockedB) break;
     CompleteWindow();
   }
+  KeepUnread(pa, next, ia);
   KeepRest(backlogA_, pa, na, ia);
   KeepRest(backlogB_, pb, nb, ib);
 }
