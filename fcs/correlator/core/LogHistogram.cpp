@@ -92,6 +92,7 @@ void LogHistogram::Fill(const uint32_t* values, size_t count) {
   if (size_ == 0) return;
   uint32_t* c = counters_.data();
   const uint32_t l = lookupSize_;
+#pragma GCC unroll 4
   for (size_t i = 0; i < count; ++i) {
     const uint32_t v = values[i];
     if (v < l) {

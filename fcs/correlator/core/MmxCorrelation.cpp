@@ -139,6 +139,7 @@ int ReadPhotons(const uint32_t* fine, const uint32_t* unread, size_t* head, size
   while (more && h < end) {
     Lanes32x8 lo = {}, hi = {};
     const size_t stop = std::min(end, h + 65536);
+#pragma GCC unroll 4
     while (h < stop) {
       const int64_t t = static_cast<int64_t>(r) + unread[h];
       if (t + 4 >= limit) {
@@ -223,6 +224,7 @@ void MmxCorrelation::ProcessAuto(const uint32_t* a, uint32_t count) {
   for (;;) {
     uint32_t* fine = fine_.data();
     int w = writerA_;
+#pragma GCC unroll 4
     while (i < count) {
       const int64_t p = static_cast<int64_t>(w) + a[i];
       if (p > kWindowEnd) break;
