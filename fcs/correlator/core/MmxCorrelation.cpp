@@ -274,6 +274,7 @@ void MmxCorrelation::ProcessCross(const uint32_t* a, uint32_t countA, const uint
   for (;;) {
     int wa = writerA_;
     uint32_t* coarse = coarse_.data();
+#pragma GCC unroll 4
     while (ia < na) {
       const int64_t p = static_cast<int64_t>(wa) + pa[ia];
       if (p > kWindowEnd) break;
@@ -284,6 +285,7 @@ void MmxCorrelation::ProcessCross(const uint32_t* a, uint32_t countA, const uint
     writerA_ = wa;
     int wb = writerB_;
     uint32_t* fine = fine_.data();
+#pragma GCC unroll 4
     while (ib < nb) {
       const int64_t p = static_cast<int64_t>(wb) + pb[ib];
       if (p > kWindowEnd) break;
