@@ -36,10 +36,16 @@ HRESULT LogHistogram::SetSize(uint32_t n, uint32_t a) {
     } else {
       for (uint32_t i = 0; i < n; ++i) edges_[i] = i;
     }
-    const uint32_t l = std::min(std::max(b, 64u), n);
+    // Values below `small` have their bins from the octave formula; the
+    // table goes on up to kLookup with the bins the float form gives, so
+    // that nearly every interval and photon count is one table increment.
+    const uint32_t small = std::min(std::max(b, 64u), n);
+    const uint32_t l = std::max(small, kLookup);
     lookup_.resize(l);
     for (uint32_t v = 0; v < l; ++v) {
-      if (b < l && v > b && p >= 1) {
+      if (v >= small) {
+        lookup_[v] = LogBin(v, p, n);
+      } else if (b < small && v > b && p >= 1) {
         const uint32_t e = 31 - static_cast<uint32_t>(std::countl_zero(v));
         const uint32_t m = (v - (1u << e)) >> (e - (p - 1));
         lookup_[v] = (1u << p) + (e - p) * (1u << (p - 1)) + m;
@@ -69,17 +75,16 @@ void LogHistogram::Clear() {
   std::fill(counters_.begin(), counters_.end(), 0);
 }
 
-// The bin of a value above the lookup table, from its single-precision form:
-// 2^(m-1) bins per octave. Values beyond the top bin go to the last bin,
-// which is never reported.
-uint32_t LogHistogram::BinOf(uint32_t value) const {
-  const uint32_t m = power_;
-  if (m == 0 || value > 0x7FFFFFFFu) return size_ - 1;
+// The bin of a value above the octave formula's range, from its
+// single-precision form: 2^(m-1) bins per octave. Values beyond the top bin
+// go to the last bin, which is never reported.
+uint32_t LogHistogram::LogBin(uint32_t value, uint32_t m, uint32_t size) {
+  if (m == 0 || value > 0x7FFFFFFFu) return size - 1;
   const float f = static_cast<float>(static_cast<int32_t>(value));
   const uint32_t bits = std::bit_cast<uint32_t>(f) - 0x3F800000u;
   const uint32_t octaveAndMantissa = bits >> (24 - m);
   const int64_t bin = (int64_t{1} << m) - int64_t{m} * (int64_t{1} << (m - 1)) + octaveAndMantissa;
-  return bin >= 0 && bin < size_ ? static_cast<uint32_t>(bin) : size_ - 1;
+  return bin >= 0 && bin < size ? static_cast<uint32_t>(bin) : size - 1;
 }
 
 void LogHistogram::Fill(const uint32_t* values, size_t count) {
@@ -87,12 +92,13 @@ void LogHistogram::Fill(const uint32_t* values, size_t count) {
   if (size_ == 0) return;
   uint32_t* c = counters_.data();
   const uint32_t l = lookupSize_;
+#pragma GCC unroll 4
   for (size_t i = 0; i < count; ++i) {
     const uint32_t v = values[i];
     if (v < l) {
       ++c[v];
     } else {
-      ++c[l + BinOf(v)];
+      ++c[l + LogBin(v, power_, size_)];
     }
   }
 }

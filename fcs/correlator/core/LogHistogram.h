@@ -28,7 +28,9 @@ class LogHistogram {
   const std::vector<double>& Edges() const { return edges_; }
 
  private:
-  uint32_t BinOf(uint32_t value) const;
+  // Values below this many are counted by value and binned at read-out.
+  static constexpr uint32_t kLookup = 1024;
+  static uint32_t LogBin(uint32_t value, uint32_t power, uint32_t size);
 
   std::mutex lock_;
   bool sized_ = false;

@@ -139,6 +139,7 @@ int ReadPhotons(const uint32_t* fine, const uint32_t* unread, size_t* head, size
   while (more && h < end) {
     Lanes32x8 lo = {}, hi = {};
     const size_t stop = std::min(end, h + 65536);
+#pragma GCC unroll 4
     while (h < stop) {
       const int64_t t = static_cast<int64_t>(r) + unread[h];
       if (t + 4 >= limit) {
@@ -194,12 +195,36 @@ void MmxCorrelation::CompleteWindow() {
   reader_ -= kWindow;
 }
 
+// The reader takes the photons kept from the last call first, then the
+// caller's array itself up to the `written` ones.
+void MmxCorrelation::ReadStraight(const uint32_t* a, size_t* next, size_t written, int limit) {
+  if (unreadHead_ < unread_.size()) {
+    Read(limit);
+    if (unreadHead_ < unread_.size()) return;
+  }
+  const size_t before = *next;
+  reader_ = ReadPhotons(fine_.data(), a, next, written, reader_, limit, linear_, &advance_);
+  readInCall_ += *next - before;
+}
+
+// The photons written but not read yet (the last few before the writer)
+// wait for the next call.
+void MmxCorrelation::KeepUnread(const uint32_t* a, size_t next, size_t written) {
+  if (unreadHead_ < unread_.size()) {
+    unread_.insert(unread_.end(), a, a + written);
+  } else {
+    unread_.assign(a + next, a + written);
+    unreadHead_ = 0;
+  }
+}
+
 void MmxCorrelation::ProcessAuto(const uint32_t* a, uint32_t count) {
   uint32_t i = 0;
+  size_t next = 0;
   for (;;) {
     uint32_t* fine = fine_.data();
     int w = writerA_;
-    const uint32_t first = i;
+#pragma GCC unroll 4
     while (i < count) {
       const int64_t p = static_cast<int64_t>(w) + a[i];
       if (p > kWindowEnd) break;
@@ -207,13 +232,13 @@ void MmxCorrelation::ProcessAuto(const uint32_t* a, uint32_t count) {
       w = static_cast<int>(p);
       ++i;
     }
-    unread_.insert(unread_.end(), a + first, a + i);
     writerA_ = w;
     const bool blocked = i < count;
-    Read(blocked ? kWindow : writerA_ - 64);
+    ReadStraight(a, &next, i, blocked ? kWindow : writerA_ - 64);
     if (!blocked) break;
     CompleteWindow();
   }
+  KeepUnread(a, next, count);
 }
 
 namespace {
@@ -245,11 +270,11 @@ void MmxCorrelation::ProcessCross(const uint32_t* a, uint32_t countA, const uint
   size_t na = 0, nb = 0;
   const uint32_t* pa = Pending(backlogA_, a, countA, &na);
   const uint32_t* pb = Pending(backlogB_, b, countB, &nb);
-  size_t ia = 0, ib = 0;
+  size_t ia = 0, ib = 0, next = 0;
   for (;;) {
     int wa = writerA_;
     uint32_t* coarse = coarse_.data();
-    const size_t first = ia;
+#pragma GCC unroll 4
     while (ia < na) {
       const int64_t p = static_cast<int64_t>(wa) + pa[ia];
       if (p > kWindowEnd) break;
@@ -257,10 +282,10 @@ void MmxCorrelation::ProcessCross(const uint32_t* a, uint32_t countA, const uint
       wa = static_cast<int>(p);
       ++ia;
     }
-    unread_.insert(unread_.end(), pa + first, pa + ia);
     writerA_ = wa;
     int wb = writerB_;
     uint32_t* fine = fine_.data();
+#pragma GCC unroll 4
     while (ib < nb) {
       const int64_t p = static_cast<int64_t>(wb) + pb[ib];
       if (p > kWindowEnd) break;
@@ -271,11 +296,12 @@ void MmxCorrelation::ProcessCross(const uint32_t* a, uint32_t countA, const uint
     writerB_ = wb;
     const bool blockedA = ia < na;
     const bool blockedB = ib < nb;
-    Read(blockedB ? kWindow : writerB_ - 64);
+    ReadStraight(pa, &next, ia, blockedB ? kWindow : writerB_ - 64);
     // The window moves on only when both channels have data beyond it.
     if (!blockedA || !blockedB) break;
     CompleteWindow();
   }
+  KeepUnread(pa, next, ia);
   KeepRest(backlogA_, pa, na, ia);
   KeepRest(backlogB_, pb, nb, ib);
 }

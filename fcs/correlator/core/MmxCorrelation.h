@@ -51,6 +51,8 @@ class MmxCorrelation : public CorrBase {
   void ProcessCross(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB);
   // Reads unread channel-A photons against the target's fine bins up to `limit`.
   void Read(int limit);
+  void ReadStraight(const uint32_t* a, size_t* next, size_t written, int limit);
+  void KeepUnread(const uint32_t* a, size_t next, size_t written);
   void CompleteWindow();
   void ClearPositions();
   void RebuildChain();
@@ -66,7 +68,9 @@ class MmxCorrelation : public CorrBase {
   std::vector<uint32_t> fine_;    // target channel, 4-tick bins; 16-bit counters held in 32 bits
   std::vector<uint32_t> coarse_;  // channel A in cross correlation, 8-tick bins
   int writerA_ = -1, writerB_ = -1, reader_ = -1;
-  // Channel-A photons written but not yet read, as intervals; reading starts at unreadHead_.
+  // Channel-A photons written but not yet read, as intervals; reading starts at
+  // unreadHead_. The reader takes the photons of the call straight from their
+  // array; only what is left unread at the end of a call is kept here.
   std::vector<uint32_t> unread_;
   size_t unreadHead_ = 0;
   // Photons not yet written (cross correlation: one channel waits for the other).

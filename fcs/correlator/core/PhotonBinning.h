@@ -28,14 +28,10 @@ struct PhotonBinning {
     size_t i = *next;
     uint64_t t = lastPhoton;
     const size_t first = i;
-    // Whole runs of eight intervals that end inside the bin are passed at once.
-    while (i + 8 <= count) {
-      uint64_t run = 0;
-      for (size_t j = i; j < i + 8; ++j) run += intervals[j];
-      if (t + run >= binEnd) break;
-      t += run;
-      i += 8;
-    }
+    // Whole runs of intervals that end inside the bin are passed at once:
+    // runs of 64 (summed in vector lanes) while the bin is far off, then of 8.
+    i = Pass<64>(intervals, count, i, t);
+    i = Pass<8>(intervals, count, i, t);
     while (i < count) {
       const uint64_t u = t + intervals[i];
       if (u >= binEnd) break;
@@ -53,6 +49,19 @@ struct PhotonBinning {
     inBin = 0;
     binEnd += width;
     return true;
+  }
+
+ private:
+  template <size_t Run>
+  size_t Pass(const uint32_t* intervals, size_t count, size_t i, uint64_t& t) const {
+    while (i + Run <= count) {
+      uint64_t run = 0;
+      for (size_t j = 0; j < Run; ++j) run += intervals[i + j];
+      if (t + run >= binEnd) break;
+      t += run;
+      i += Run;
+    }
+    return i;
   }
 };
 

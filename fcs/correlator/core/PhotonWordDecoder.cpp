@@ -143,6 +143,8 @@ void PhotonWordDecoder::DecodeWords(const Word& word, size_t count, uint32_t int
   uint32_t* o1 = First ? out_[0].data() : nullptr;
   uint32_t* o2 = Second ? out_[1].data() : nullptr;
   uint32_t time = 0;
+  // Four words a round, so the loop's count and test are paid once for four.
+#pragma GCC unroll 4
   for (size_t i = 0; i < count; ++i) {
     const uint16_t w = word(i);
     const uint32_t slot0 = time + (w & 0xFFu);
