@@ -1,5 +1,7 @@
+#include <cstring>
 #include <vector>
 
+#include "dataserver/display/engine/ColorMixKernels.h"
 #include "dataserver/display/engine/PixelLineKernels.h"
 #include "dataserver/display/engine/ScratchPool.h"
 #include "dataserver/display/engine/StretchComposer.h"
@@ -90,6 +92,47 @@ int RenderByColumns(const StretchRenderArgs& a, StretchMember member) {
   return 1;
 }
 
+// The colour mix row by row along an expansion plan worked out once, the
+// slots mixed straight into the pixels. -1 where no plan can be made (the
+// caller walks the run table row by row), else the renderer's result.
+int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineReader& reader, WORD* acc,
+                       const DWORD* runs, DWORD inverse, int samples, int skip, int n, long long u0, long long u1) {
+  constexpr int kDirectSlots = 8;
+  int used[kDirectSlots], count = 0;
+  for (int s = 0; s < a.slotCount; ++s) {
+    if (!StretchSlotUsed(a, kStretchMix, s)) continue;
+    if (count == kDirectSlots) return -1;
+    used[count++] = s;
+  }
+  CScratchBlock storage(StretchExpandPlanInts(n) * sizeof(int));
+  StretchExpandPlan plan;
+  if (!storage || !BuildStretchExpandPlan(&plan, storage.Get<int>(), runs, inverse, samples, skip, n)) return -1;
+  const int bpp = a.dstBytesPerPixel;
+  StretchMixSlot slots[kDirectSlots];
+  for (long long m = w.rows.lo; m < w.rows.hi; ++m) {
+    for (int k = 0; k < count; ++k) {
+      const int s = used[k];
+      const void* line = reader.Line(s, a.slotChannels[s], a.slotTypes[s], static_cast<int>(m));
+      if (!line) return 0;
+      slots[k] = {line, line, static_cast<const WORD*>(a.slotTables[s]), a.slotTypes[s] == kImageType12Bit};
+    }
+    BYTE* px = PixelAt(a, w, w.revH ? u1 - 1 : u0, m);
+    const int done = count ? MixExpandedSlots(px, bpp, w.revH != 0, slots, count, plan) : 0;
+    const int rest = n - done;
+    if (rest > 0) {
+      std::memset(acc, 0, static_cast<size_t>(rest) * 3 * sizeof(WORD));
+      for (int k = 0; k < count; ++k) AddPlannedMix(acc, slots[k].s0, slots[k].words, slots[k].table, plan, done, rest);
+      BYTE* out = w.revH ? px : px + static_cast<size_t>(done) * bpp;
+      if (w.revH)
+        bpp == 3 ? StoreMixMirrored24(out, acc + 3 * rest, rest) : StoreMixMirrored32(out, acc + 3 * rest, rest);
+      else
+        bpp == 3 ? StoreMix24(out, acc, rest) : StoreMix32(out, acc, rest);
+    }
+    if (a.paletteTable) ApplyPaletteTable(px, px, a.paletteTable, n, bpp);
+  }
+  return 1;
+}
+
 // Row by row: every source row expanded along the run table.
 int RenderByRows(const StretchRenderArgs& a, StretchMember member) {
   HWindow w;
@@ -128,6 +171,11 @@ int RenderByRows(const StretchRenderArgs& a, StretchMember member) {
   const int bpp = a.dstBytesPerPixel;
   const DWORD* from = runs + i;
   const long long skip = u0 - h0;
+  if (member == kStretchMix && UseAcceleratedKernels()) {
+    const int done = RenderMixAlongPlan(a, w, reader, accumulator.Get<WORD>(), from, inverse,
+                                        static_cast<int>(j - i + 1), static_cast<int>(skip), n, u0, u1);
+    if (done >= 0) return done;
+  }
   for (long long m = w.rows.lo; m < w.rows.hi; ++m) {
     std::memset(accumulator.Get(), 0, accBytes);
     for (int s = 0; s < slots; ++s) {
