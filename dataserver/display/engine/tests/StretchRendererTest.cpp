@@ -496,3 +496,45 @@ TEST(StretchRowMixTest, PlannedRowsPaintWhatTheRunTableWalkPaints) {
 
 }  // namespace
 }  // namespace PlannedRowMix
+
+namespace ColumnTiles {
+namespace {
+
+// Lines across the samples are read a tile of columns at a time from data
+// in memory and one mapped sample at a time from swapped data: on sections
+// wider than several tiles, every column form (its members, both
+// directions, shrunk and stretched, lines along Y, Z and T) must paint the
+// same bytes from both.
+TEST(StretchColumnTilesTest, TiledColumnsPaintWhatSampleBySampleReadsPaint) {
+  SilentImageMessages messages;
+  for (const int type : {kImageType8Bit, kImageType12Bit}) {
+    TestStore memory(3, 3, 4, 5, 203, type, kStorageMemory, 51), swapped(3, 3, 4, 5, 203, type, kStorageSwap, 51);
+    const Tables tables = MakeTables(3, type, 52);
+    int failures = 0;
+    for (int member = kMix; member <= kThree; ++member) {
+      StretchFixture fm(memory, tables, static_cast<Member>(member)), fs(swapped, tables, static_cast<Member>(member));
+      const StretchRenderer render =
+          member == kMix ? kForms[1].mix : member == kSum ? kForms[1].sum : kForms[1].three;
+      for (const int pair : {1, 0, 2})  // lines along Z, Y and T across X
+        for (const double factor : {0.3, 1.0, 2.5})
+          for (const int reverse : {0, 1, 15}) {
+            const int C = GetStretchedWidth(memory.geometry(), factor, pair, nullptr);
+            int W = 0, H = 0;
+            GetSectionSize(&W, &H, memory.geometry(), pair);
+            GuardedTarget a(C, H, 4), b(C, H, 4);
+            const StretchRenderArgs sa = fm.Stretch(a, pair, reverse, factor, false);
+            const StretchRenderArgs sb = fs.Stretch(b, pair, reverse, factor, false);
+            const int ra = render(sa), rb = render(sb);
+            const long diff = FirstDifference(a.memory, b.memory);
+            if ((ra != 1 || rb != 1 || diff >= 0) && ++failures <= 5)
+              ADD_FAILURE() << "type " << type << " member " << member << " pair " << pair << " factor " << factor
+                            << " reverse " << reverse << ": " << ra << rb << " first difference at byte " << diff;
+          }
+    }
+    EXPECT_EQ(failures, 0);
+  }
+  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0);
+}
+
+}  // namespace
+}  // namespace ColumnTiles
