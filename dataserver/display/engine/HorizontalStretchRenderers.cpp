@@ -62,7 +62,22 @@ int RenderByColumns(const StretchRenderArgs& a, StretchMember member) {
   CStretchLineReader reader(a.lineTable, v, h, position, static_cast<int>(w.rows.lo), n,
                             a.halfSize ? CStretchLineReader::kPairsAlong : CStretchLineReader::kNoPairs, slots);
   CScratchBlock accumulator(StretchAccumulatorBytes(member, n), StretchAccumulatorBytes(member, n) > 0);
-  CScratchBlock packed(static_cast<size_t>(n) * 3);
+  // Composed columns wait in `packed` and go to the target a row of them at a
+  // time: the target's rows lie a stride apart, so column by column every
+  // pixel would take a cache line of its own.
+  constexpr int kBatch = 16;
+  CScratchBlock packed(static_cast<size_t>(n) * 3 * kBatch);
+  BYTE* pending[kBatch];
+  int waiting = 0;
+  const auto flush = [&] {
+    for (int k = 0; k < n; ++k)
+      for (int b = 0; b < waiting; ++b) {
+        const BYTE* from = packed.Get() + (static_cast<size_t>(b) * n + k) * 3;
+        BYTE* to = pending[b] + static_cast<size_t>(k) * a.dstStride;
+        to[0] = from[0], to[1] = from[1], to[2] = from[2];
+      }
+    waiting = 0;
+  };
   if (!reader.Ready() || !packed || (StretchAccumulatorBytes(member, n) && !accumulator)) return 0;
   std::vector<const void*> cur(static_cast<size_t>(slots)), nxt(static_cast<size_t>(slots));
   // Packed in the order of rising memory rows: source rows upward unless the vertical axis runs top-down.
@@ -78,17 +93,22 @@ int RenderByColumns(const StretchRenderArgs& a, StretchMember member) {
       if (!StretchSlotUsed(a, member, s)) continue;
       cur[s] = reader.Line(s, a.slotChannels[s], a.slotTypes[s], static_cast<int>(j), static_cast<int>(jn));
       nxt[s] = reader.Line(s, a.slotChannels[s], a.slotTypes[s], static_cast<int>(jn), static_cast<int>(j));
-      if (!cur[s] || !nxt[s]) return 0;
+      if (!cur[s] || !nxt[s]) {
+        flush();
+        return 0;
+      }
     }
     for (long long k = 0; k < run; ++k) {
       const long long u = start + k;
       if (u < w.window.lo) continue;
       if (u >= w.window.hi) break;
-      ComposeStretchLine(a, member, cur.data(), nxt.data(), static_cast<int>(k * 256 / run), n, packed.Get(), 3,
-                         reversed, accumulator.Get());
-      CopyPixels24ToColumn(PixelAt(a, w, u, topRow), packed.Get(), a.dstStride, n);
+      ComposeStretchLine(a, member, cur.data(), nxt.data(), static_cast<int>(k * 256 / run), n,
+                         packed.Get() + static_cast<size_t>(waiting) * n * 3, 3, reversed, accumulator.Get());
+      pending[waiting++] = PixelAt(a, w, u, topRow);
+      if (waiting == kBatch) flush();
     }
   }
+  flush();
   return 1;
 }
 

@@ -32,6 +32,7 @@ CStretchLineReader::~CStretchLineReader() {
   for (Slot& s : m_slots) {
     for (void* b : s.buffer) ScratchFree(b);
     ScratchFree(s.tile);
+    ScratchFree(s.sources);
   }
   ScratchFree(m_spare);
 }
@@ -109,31 +110,44 @@ bool CStretchLineReader::FillTile(Slot& s, int channel, int type, int start) {
   s.tileStart = s.tileEnd = 0;
   const int w = KernelSampleBytes(type);
   if (!w) return false;
-  if (!s.tile && !(s.tile = ScratchAlloc(static_cast<size_t>(kTileColumns) * m_count * 2))) {
-    s.tileless = true;
-    return false;
-  }
-  ImageWord* times = M::Child(m_root, channel);
-  int idx[4] = {m_position[0], m_position[1], m_position[2], m_position[3]};
-  int end = start + kTileColumns;
-  for (int k = 0; k < m_count; ++k) {
-    idx[m_lineAxis] = m_first + k;
-    ImageWord* lines = M::Child(M::Child(times, idx[3]), idx[2]);
-    if (M::SwapFileOf(lines)) {
+  if (!s.tile) {
+    s.tile = ScratchAlloc(static_cast<size_t>(kTileColumns) * m_count * 2);
+    s.sources = static_cast<const BYTE**>(ScratchAlloc(static_cast<size_t>(m_count) * sizeof(const BYTE*)));
+    if (!s.tile || !s.sources) {
       s.tileless = true;
       return false;
     }
-    end = std::min(end, static_cast<int>(M::Header(lines)[2]));
-    if (end <= start) return false;
-    const BYTE* from = reinterpret_cast<const BYTE*>(lines[idx[1]]) + static_cast<size_t>(start) * w;
-    // Column c of the tile is line c: element k of it is sample start + c of source line k.
+    ImageWord* times = M::Child(m_root, channel);
+    int idx[4] = {m_position[0], m_position[1], m_position[2], m_position[3]};
+    s.samples = -1;
+    for (int k = 0; k < m_count; ++k) {
+      idx[m_lineAxis] = m_first + k;
+      ImageWord* lines = M::Child(M::Child(times, idx[3]), idx[2]);
+      if (M::SwapFileOf(lines)) {
+        s.tileless = true;
+        return false;
+      }
+      const int samples = static_cast<int>(M::Header(lines)[2]);
+      s.samples = s.samples < 0 ? samples : std::min(s.samples, samples);
+      s.sources[k] = reinterpret_cast<const BYTE*>(lines[idx[1]]);
+    }
+  }
+  const int end = std::min(start + kTileColumns, s.samples);
+  if (end <= start) return false;
+  const int columns = end - start;
+  // Column c of the tile is line c: element k of it is sample start + c of source line k.
+  const size_t step = static_cast<size_t>(m_count);
+  for (int k = 0; k < m_count; ++k) {
+    const BYTE* from = s.sources[k] + static_cast<size_t>(start) * w;
+    // The next tile's samples of this line are fetched while the others are copied.
+    if (end < s.samples) __builtin_prefetch(from + static_cast<size_t>(columns) * w);
     if (w == 1) {
       BYTE* to = static_cast<BYTE*>(s.tile) + k;
-      for (int c = 0; c < end - start; ++c) to[static_cast<size_t>(c) * m_count] = from[c];
+      for (int c = 0; c < columns; ++c, to += step) *to = from[c];
     } else {
       WORD* to = static_cast<WORD*>(s.tile) + k;
       const auto* words = reinterpret_cast<const WORD*>(from);
-      for (int c = 0; c < end - start; ++c) to[static_cast<size_t>(c) * m_count] = words[c];
+      for (int c = 0; c < columns; ++c, to += step) *to = words[c];
     }
   }
   s.tileStart = start;

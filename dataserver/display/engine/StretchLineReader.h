@@ -29,10 +29,8 @@ class CStretchLineReader {
   const void* Line(int slot, int channel, int type, int index, int keep = -1);
 
  private:
-  static constexpr int kTileColumns = 32;
+  static constexpr int kTileColumns = 64;
   bool Read(void* out, int channel, int type, int cross, int first, int count, bool pairsAlong);
-  // The source line of element k (first + k along the line axis) in memory; null when swapped.
-  const BYTE* SourceLine(ImageWord* times, int k) const;
 
   ImageWord* m_root;
   int m_lineAxis, m_crossAxis;
@@ -45,6 +43,8 @@ class CStretchLineReader {
     int index[2] = {-1, -1};
     void* tile = nullptr;  // kTileColumns lines of m_count samples
     int tileStart = 0, tileEnd = 0;
+    const BYTE** sources = nullptr;  // the m_count source lines, found at the first fill
+    int samples = 0;                 // the shortest source line's samples
     bool tileless = false;  // the channel's data is swapped
   };
   // Fills the slot's tile with the columns from `start`; false when a line is swapped.

@@ -501,10 +501,11 @@ namespace ColumnTiles {
 namespace {
 
 // Lines across the samples are read a tile of columns at a time from data
-// in memory and one mapped sample at a time from swapped data: on sections
-// wider than several tiles, every column form (its members, both
-// directions, shrunk and stretched, lines along Y, Z and T) must paint the
-// same bytes from both.
+// in memory and one mapped sample at a time from swapped data, and the
+// columns go to the target in batches: on sections wider than several tiles
+// and batches, every column form (its members, both directions, shrunk and
+// stretched, lines along Y, Z and T) must paint the same bytes from both,
+// and unstretched what the section renderers paint.
 TEST(StretchColumnTilesTest, TiledColumnsPaintWhatSampleBySampleReadsPaint) {
   SilentImageMessages messages;
   for (const int type : {kImageType8Bit, kImageType12Bit}) {
@@ -526,9 +527,20 @@ TEST(StretchColumnTilesTest, TiledColumnsPaintWhatSampleBySampleReadsPaint) {
             const StretchRenderArgs sb = fs.Stretch(b, pair, reverse, factor, false);
             const int ra = render(sa), rb = render(sb);
             const long diff = FirstDifference(a.memory, b.memory);
-            if ((ra != 1 || rb != 1 || diff >= 0) && ++failures <= 5)
+            // Unstretched, the columns are the section the plain renderers paint.
+            std::string where;
+            bool same = true;
+            if (factor == 1.0) {
+              GuardedTarget plain(C, H, 4);
+              const SectionRenderArgs p = fm.Section(plain, sa);
+              const int rp = member == kMix ? RenderSectionColor(p) : member == kSum ? RenderSectionSum(p)
+                                                                                    : RenderSectionRgb(p);
+              same = rp == 1 && SameColours(a, plain, &where);
+            }
+            if ((ra != 1 || rb != 1 || diff >= 0 || !same) && ++failures <= 5)
               ADD_FAILURE() << "type " << type << " member " << member << " pair " << pair << " factor " << factor
-                            << " reverse " << reverse << ": " << ra << rb << " first difference at byte " << diff;
+                            << " reverse " << reverse << ": " << ra << rb << " first difference at byte " << diff
+                            << " " << where;
           }
     }
     EXPECT_EQ(failures, 0);
