@@ -1,5 +1,7 @@
+#include <cstring>
 #include <vector>
 
+#include "dataserver/display/engine/ColorMixKernels.h"
 #include "dataserver/display/engine/PixelLineKernels.h"
 #include "dataserver/display/engine/ScratchPool.h"
 #include "dataserver/display/engine/StretchComposer.h"
@@ -60,7 +62,22 @@ int RenderByColumns(const StretchRenderArgs& a, StretchMember member) {
   CStretchLineReader reader(a.lineTable, v, h, position, static_cast<int>(w.rows.lo), n,
                             a.halfSize ? CStretchLineReader::kPairsAlong : CStretchLineReader::kNoPairs, slots);
   CScratchBlock accumulator(StretchAccumulatorBytes(member, n), StretchAccumulatorBytes(member, n) > 0);
-  CScratchBlock packed(static_cast<size_t>(n) * 3);
+  // Composed columns wait in `packed` and go to the target a row of them at a
+  // time: the target's rows lie a stride apart, so column by column every
+  // pixel would take a cache line of its own.
+  constexpr int kBatch = 16;
+  CScratchBlock packed(static_cast<size_t>(n) * 3 * kBatch);
+  BYTE* pending[kBatch];
+  int waiting = 0;
+  const auto flush = [&] {
+    for (int k = 0; k < n; ++k)
+      for (int b = 0; b < waiting; ++b) {
+        const BYTE* from = packed.Get() + (static_cast<size_t>(b) * n + k) * 3;
+        BYTE* to = pending[b] + static_cast<size_t>(k) * a.dstStride;
+        to[0] = from[0], to[1] = from[1], to[2] = from[2];
+      }
+    waiting = 0;
+  };
   if (!reader.Ready() || !packed || (StretchAccumulatorBytes(member, n) && !accumulator)) return 0;
   std::vector<const void*> cur(static_cast<size_t>(slots)), nxt(static_cast<size_t>(slots));
   // Packed in the order of rising memory rows: source rows upward unless the vertical axis runs top-down.
@@ -76,16 +93,62 @@ int RenderByColumns(const StretchRenderArgs& a, StretchMember member) {
       if (!StretchSlotUsed(a, member, s)) continue;
       cur[s] = reader.Line(s, a.slotChannels[s], a.slotTypes[s], static_cast<int>(j), static_cast<int>(jn));
       nxt[s] = reader.Line(s, a.slotChannels[s], a.slotTypes[s], static_cast<int>(jn), static_cast<int>(j));
-      if (!cur[s] || !nxt[s]) return 0;
+      if (!cur[s] || !nxt[s]) {
+        flush();
+        return 0;
+      }
     }
     for (long long k = 0; k < run; ++k) {
       const long long u = start + k;
       if (u < w.window.lo) continue;
       if (u >= w.window.hi) break;
-      ComposeStretchLine(a, member, cur.data(), nxt.data(), static_cast<int>(k * 256 / run), n, packed.Get(), 3,
-                         reversed, accumulator.Get());
-      CopyPixels24ToColumn(PixelAt(a, w, u, topRow), packed.Get(), a.dstStride, n);
+      ComposeStretchLine(a, member, cur.data(), nxt.data(), static_cast<int>(k * 256 / run), n,
+                         packed.Get() + static_cast<size_t>(waiting) * n * 3, 3, reversed, accumulator.Get());
+      pending[waiting++] = PixelAt(a, w, u, topRow);
+      if (waiting == kBatch) flush();
     }
+  }
+  flush();
+  return 1;
+}
+
+// The colour mix row by row along an expansion plan worked out once, the
+// slots mixed straight into the pixels. -1 where no plan can be made (the
+// caller walks the run table row by row), else the renderer's result.
+int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineReader& reader, WORD* acc,
+                       const DWORD* runs, DWORD inverse, int samples, int skip, int n, long long u0, long long u1) {
+  constexpr int kDirectSlots = 8;
+  int used[kDirectSlots], count = 0;
+  for (int s = 0; s < a.slotCount; ++s) {
+    if (!StretchSlotUsed(a, kStretchMix, s)) continue;
+    if (count == kDirectSlots) return -1;
+    used[count++] = s;
+  }
+  CScratchBlock storage(StretchExpandPlanInts(n) * sizeof(int));
+  StretchExpandPlan plan;
+  if (!storage || !BuildStretchExpandPlan(&plan, storage.Get<int>(), runs, inverse, samples, skip, n)) return -1;
+  const int bpp = a.dstBytesPerPixel;
+  StretchMixSlot slots[kDirectSlots];
+  for (long long m = w.rows.lo; m < w.rows.hi; ++m) {
+    for (int k = 0; k < count; ++k) {
+      const int s = used[k];
+      const void* line = reader.Line(s, a.slotChannels[s], a.slotTypes[s], static_cast<int>(m));
+      if (!line) return 0;
+      slots[k] = {line, line, static_cast<const WORD*>(a.slotTables[s]), a.slotTypes[s] == kImageType12Bit};
+    }
+    BYTE* px = PixelAt(a, w, w.revH ? u1 - 1 : u0, m);
+    const int done = count ? MixExpandedSlots(px, bpp, w.revH != 0, slots, count, plan) : 0;
+    const int rest = n - done;
+    if (rest > 0) {
+      std::memset(acc, 0, static_cast<size_t>(rest) * 3 * sizeof(WORD));
+      for (int k = 0; k < count; ++k) AddPlannedMix(acc, slots[k].s0, slots[k].words, slots[k].table, plan, done, rest);
+      BYTE* out = w.revH ? px : px + static_cast<size_t>(done) * bpp;
+      if (w.revH)
+        bpp == 3 ? StoreMixMirrored24(out, acc + 3 * rest, rest) : StoreMixMirrored32(out, acc + 3 * rest, rest);
+      else
+        bpp == 3 ? StoreMix24(out, acc, rest) : StoreMix32(out, acc, rest);
+    }
+    if (a.paletteTable) ApplyPaletteTable(px, px, a.paletteTable, n, bpp);
   }
   return 1;
 }
@@ -128,6 +191,11 @@ int RenderByRows(const StretchRenderArgs& a, StretchMember member) {
   const int bpp = a.dstBytesPerPixel;
   const DWORD* from = runs + i;
   const long long skip = u0 - h0;
+  if (member == kStretchMix && UseAcceleratedKernels()) {
+    const int done = RenderMixAlongPlan(a, w, reader, accumulator.Get<WORD>(), from, inverse,
+                                        static_cast<int>(j - i + 1), static_cast<int>(skip), n, u0, u1);
+    if (done >= 0) return done;
+  }
   for (long long m = w.rows.lo; m < w.rows.hi; ++m) {
     std::memset(accumulator.Get(), 0, accBytes);
     for (int s = 0; s < slots; ++s) {

@@ -1,5 +1,6 @@
 #include "dataserver/display/engine/StretchKernels.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -262,6 +263,65 @@ int ExpandMix(WORD* acc, const S* src, const WORD* table, const DWORD* runs, DWO
   return written;
 }
 }  // namespace
+
+size_t StretchExpandPlanInts(int n) {
+  const size_t count = static_cast<size_t>(n > 0 ? n : 0);
+  return 3 * count + count / 8 + 1;
+}
+
+bool BuildStretchExpandPlan(StretchExpandPlan* plan, int* storage, const DWORD* runs, DWORD inverse, int samples,
+                            int skip, int n) {
+  if (n <= 0 || skip < 0 || samples <= 0) return false;
+  const size_t count = static_cast<size_t>(n);
+  *plan = {storage, storage + count, storage + 2 * count, storage + 3 * count, n};
+  // The same walk as Expand, recording where each value comes from.
+  int b = 0, next = 1, k = 0;
+  const auto put = [&](int from, int to, long long weight) {
+    if (k - skip >= 0 && k - skip < n) {
+      plan->from[k - skip] = from;
+      plan->to[k - skip] = to;
+      plan->weight[k - skip] = static_cast<int>(weight);
+    }
+    ++k;
+    return weight < (1 << 19);
+  };
+  for (const DWORD* r = runs; k < skip + n; ++r) {
+    if (*r == kRunEndMark || ((*r & 0xFFFF) == 0 && (*r >> 16) != 0)) {
+      put(b, b, 0);
+      break;
+    }
+    const int run = static_cast<int>(*r & 0xFFFF);
+    if (run == 0) {
+      ++next;
+      continue;
+    }
+    const int s = next++;
+    if (s >= samples) return false;
+    for (int t = 0; t < run && k < skip + n; ++t)
+      if (!put(b, s, static_cast<long long>(t) * inverse)) return false;
+    b = s;
+  }
+  if (k < skip + n) return false;
+  for (int g = 0; 8 * g + 8 <= n; ++g) {
+    const int base = std::min(plan->from[8 * g], samples - 8);
+    const int last = plan->to[8 * g + 7];
+    plan->groupBase[g] = samples >= 8 && last - base <= 7 ? base : last <= samples - 2 ? kPlanGather : kPlanSingly;
+  }
+  return true;
+}
+
+void AddPlannedMix(WORD* acc, const void* src, bool words, const WORD* table, const StretchExpandPlan& plan, int first,
+                   int count) {
+  for (int e = 0; e < count; ++e) {
+    const int k = first + e;
+    const int b = words ? static_cast<const WORD*>(src)[plan.from[k]] & 0xFFF : static_cast<const BYTE*>(src)[plan.from[k]];
+    const int s = words ? static_cast<const WORD*>(src)[plan.to[k]] & 0xFFF : static_cast<const BYTE*>(src)[plan.to[k]];
+    long long v = (static_cast<long long>(b) * 65536 + static_cast<long long>(s - b) * plan.weight[k]) >> 16;
+    if (words) v &= 0xFFF;
+    const WORD* entry = table + 4 * v;
+    for (int c = 0; c < 3; ++c) acc[3 * e + c] = AddSat16(acc[3 * e + c], entry[c]);
+  }
+}
 
 int ExpandMix8(WORD* acc, const BYTE* src, const WORD* table, const DWORD* runs, DWORD inv) {
   return ExpandMix(acc, src, table, runs, inv);

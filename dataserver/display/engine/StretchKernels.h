@@ -54,6 +54,39 @@ struct StretchMixSlot {
 };
 int MixStretchSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count, int w, int n);
 
+// The walk of a run table (see the expanders below) worked out once for all
+// rows: window element k (the k-th pixel after `skip`) interpolates from
+// source sample from[k] toward to[k] by weight[k] / 65536 (the 16.16 weight
+// t * inverse step); groupBase[g] is the first of eight samples holding
+// every sample of elements 8g .. 8g + 7, else kPlanGather where the
+// group's samples end two or more before the row's end, else kPlanSingly.
+struct StretchExpandPlan {
+  int* from;
+  int* to;
+  int* weight;
+  int* groupBase;
+  int n;
+};
+constexpr int kPlanGather = -1, kPlanSingly = -2;
+// The ints a plan of n elements takes.
+size_t StretchExpandPlanInts(int n);
+// Fills the plan (storage: StretchExpandPlanInts(n) ints) of the n window
+// elements after `skip` of a walk over `samples` source samples. False when
+// the walk gives fewer elements or a weight of 2^19 or more.
+bool BuildStretchExpandPlan(StretchExpandPlan* plan, int* storage, const DWORD* runs, DWORD inverseStep, int samples,
+                            int skip, int n);
+// Adds the colour entries of plan elements first .. first + count - 1 of a
+// source row to acc (three words an element), as ExpandMix does.
+void AddPlannedMix(WORD* acc, const void* src, bool words, const WORD* table, const StretchExpandPlan& plan, int first,
+                   int count);
+// The colour mix of the slots' source rows (s0; s1 unused) expanded along
+// the plan straight into pixels, as MixStretchSlots; the same bytes as the
+// expanders with StoreMix. Each row must have room for 2 * samples bytes
+// (a row of bytes is read past its samples). Returns the elements done (a
+// multiple of 8).
+int MixExpandedSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count,
+                     const StretchExpandPlan& plan);
+
 // Accumulator a to byte: a >> 4 below 4096, else 255.
 void StoreMix24(BYTE* px, const WORD* acc, int n);
 void StoreMix32(BYTE* px, const WORD* acc, int n);

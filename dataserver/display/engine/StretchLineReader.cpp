@@ -1,5 +1,6 @@
 #include "dataserver/display/engine/StretchLineReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dataserver/display/engine/AxisLineKernels.h"
@@ -24,11 +25,15 @@ CStretchLineReader::CStretchLineReader(ImageWord* root, int lineAxis, int crossA
     for (void*& b : s.buffer)
       if (!(b = ScratchAlloc(bytes))) m_ready = false;
   if (pairing == kPairsAcross && !(m_spare = ScratchAlloc(bytes))) m_ready = false;
+  m_tiles = crossAxis == 0 && lineAxis != 0 && pairing == kNoPairs && count > 0;
 }
 
 CStretchLineReader::~CStretchLineReader() {
-  for (Slot& s : m_slots)
+  for (Slot& s : m_slots) {
     for (void* b : s.buffer) ScratchFree(b);
+    ScratchFree(s.tile);
+    ScratchFree(s.sources);
+  }
   ScratchFree(m_spare);
 }
 
@@ -36,6 +41,14 @@ const void* CStretchLineReader::Line(int slot, int channel, int type, int index,
   Slot& s = m_slots[static_cast<size_t>(slot)];
   for (int i = 0; i < 2; ++i)
     if (s.index[i] == index) return s.buffer[i];
+  if (m_tiles && !s.tileless) {
+    const size_t line = static_cast<size_t>(m_count) * KernelSampleBytes(type);
+    const auto inTile = [&](int i) { return i >= s.tileStart && i < s.tileEnd; };
+    if (inTile(index)) return static_cast<BYTE*>(s.tile) + (index - s.tileStart) * line;
+    // A refill moves every line of the tile, so a kept line inside it stays.
+    if (!(keep >= 0 && inTile(keep)) && FillTile(s, channel, type, index) && inTile(index))
+      return static_cast<BYTE*>(s.tile) + (index - s.tileStart) * line;
+  }
   const int into = s.index[0] == keep && keep >= 0 ? 1 : 0;
   s.index[into] = -1;
   bool ok = true;
@@ -91,4 +104,53 @@ bool CStretchLineReader::Read(void* out, int channel, int type, int cross, int f
         GatherAlongTimes({times, out, type, idx[0], idx[1], idx[2], first, count});
       return true;
   }
+}
+
+bool CStretchLineReader::FillTile(Slot& s, int channel, int type, int start) {
+  s.tileStart = s.tileEnd = 0;
+  const int w = KernelSampleBytes(type);
+  if (!w) return false;
+  if (!s.tile) {
+    s.tile = ScratchAlloc(static_cast<size_t>(kTileColumns) * m_count * 2);
+    s.sources = static_cast<const BYTE**>(ScratchAlloc(static_cast<size_t>(m_count) * sizeof(const BYTE*)));
+    if (!s.tile || !s.sources) {
+      s.tileless = true;
+      return false;
+    }
+    ImageWord* times = M::Child(m_root, channel);
+    int idx[4] = {m_position[0], m_position[1], m_position[2], m_position[3]};
+    s.samples = -1;
+    for (int k = 0; k < m_count; ++k) {
+      idx[m_lineAxis] = m_first + k;
+      ImageWord* lines = M::Child(M::Child(times, idx[3]), idx[2]);
+      if (M::SwapFileOf(lines)) {
+        s.tileless = true;
+        return false;
+      }
+      const int samples = static_cast<int>(M::Header(lines)[2]);
+      s.samples = s.samples < 0 ? samples : std::min(s.samples, samples);
+      s.sources[k] = reinterpret_cast<const BYTE*>(lines[idx[1]]);
+    }
+  }
+  const int end = std::min(start + kTileColumns, s.samples);
+  if (end <= start) return false;
+  const int columns = end - start;
+  // Column c of the tile is line c: element k of it is sample start + c of source line k.
+  const size_t step = static_cast<size_t>(m_count);
+  for (int k = 0; k < m_count; ++k) {
+    const BYTE* from = s.sources[k] + static_cast<size_t>(start) * w;
+    // The next tile's samples of this line are fetched while the others are copied.
+    if (end < s.samples) __builtin_prefetch(from + static_cast<size_t>(columns) * w);
+    if (w == 1) {
+      BYTE* to = static_cast<BYTE*>(s.tile) + k;
+      for (int c = 0; c < columns; ++c, to += step) *to = from[c];
+    } else {
+      WORD* to = static_cast<WORD*>(s.tile) + k;
+      const auto* words = reinterpret_cast<const WORD*>(from);
+      for (int c = 0; c < columns; ++c, to += step) *to = words[c];
+    }
+  }
+  s.tileStart = start;
+  s.tileEnd = end;
+  return true;
 }

@@ -5,6 +5,9 @@
 // Pairs may be averaged along the line (samples 2k, 2k + 1 from 2 first) or
 // across it (crossing indices 2i and 2i + 1). Each slot keeps the last two
 // lines it read, so a run of output rows fetches every source line once.
+// Lines across the samples of data in memory are read a tile of columns at
+// a time (one pass over each source line for kTileColumns columns) rather
+// than one scattered sample a line.
 // Owns its scratch rows; used under the store's lock by one renderer call.
 #include <vector>
 
@@ -26,6 +29,7 @@ class CStretchLineReader {
   const void* Line(int slot, int channel, int type, int index, int keep = -1);
 
  private:
+  static constexpr int kTileColumns = 64;
   bool Read(void* out, int channel, int type, int cross, int first, int count, bool pairsAlong);
 
   ImageWord* m_root;
@@ -37,7 +41,15 @@ class CStretchLineReader {
   struct Slot {
     void* buffer[2] = {};
     int index[2] = {-1, -1};
+    void* tile = nullptr;  // kTileColumns lines of m_count samples
+    int tileStart = 0, tileEnd = 0;
+    const BYTE** sources = nullptr;  // the m_count source lines, found at the first fill
+    int samples = 0;                 // the shortest source line's samples
+    bool tileless = false;  // the channel's data is swapped
   };
+  // Fills the slot's tile with the columns from `start`; false when a line is swapped.
+  bool FillTile(Slot& s, int channel, int type, int start);
   std::vector<Slot> m_slots;
   void* m_spare = nullptr;
+  bool m_tiles = false;
 };

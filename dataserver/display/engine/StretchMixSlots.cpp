@@ -45,9 +45,83 @@ STRETCH_MIX_TARGET inline __m256i StretchMixEntries(const WORD* table, const uns
   return _mm256_set_m128i(_mm_castpd_si128(hi), _mm_castpd_si128(lo));
 }
 
-template <int P, bool Mirrored>
-STRETCH_MIX_TARGET int StretchMixWide(BYTE* px, const StretchMixSlot* slots, int count, int w, int n) {
-  const __m256i weight = _mm256_set1_epi32(w);
+// Indices of two source rows at one weight for every element.
+struct RowPairIndices {
+  using Source = int;
+  int weight;
+  explicit RowPairIndices(int w) : weight(w) {}
+  void Begin(int) {}
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i operator()(const StretchMixSlot& s, int i) const {
+    return StretchMixIndices(s, _mm256_set1_epi32(weight), i);
+  }
+};
+
+// Indices of one source row expanded along a plan: element k interpolates
+// from sample from[k] toward to[k]. Where the samples of a group of eight
+// lie within eight of the group's base they are loaded at once and spread
+// by permutes; else gathered (four bytes from each sample's start, inside
+// the row's 2 * samples bytes) or, at the row's end, read one by one. A
+// group of weights 0 reads no second sample.
+struct PlannedIndices {
+  using Source = const StretchExpandPlan*;
+  const StretchExpandPlan* plan;
+  STRETCH_MIX_TARGET explicit PlannedIndices(const StretchExpandPlan* p) : plan(p) {}
+  // The group's state, shared by its slots.
+  __m256i from, to, weight;
+  int base = 0, first = 0;
+  bool still = false;
+
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Begin(int i) {
+    first = i;
+    base = plan->groupBase[i / 8];
+    from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan->from + i));
+    to = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan->to + i));
+    weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan->weight + i));
+    still = _mm256_testz_si256(weight, weight);
+    if (base >= 0) {
+      const __m256i origin = _mm256_set1_epi32(base);
+      from = _mm256_sub_epi32(from, origin);
+      to = _mm256_sub_epi32(to, origin);
+    }
+  }
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i Samples(const StretchMixSlot& s, const int* at,
+                                                                           __m256i index) const {
+    if (base >= 0) {
+      const __m256i samples =
+          s.words ? _mm256_cvtepu16_epi32(
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const WORD*>(s.s0) + base)))
+                  : _mm256_cvtepu8_epi32(
+                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(static_cast<const BYTE*>(s.s0) + base)));
+      return _mm256_permutevar8x32_epi32(samples, index);
+    }
+    if (base == kPlanGather) {
+      const __m256i low = _mm256_set1_epi32(s.words ? 0xFFFF : 0xFF);
+      return _mm256_and_si256(low, s.words ? _mm256_i32gather_epi32(static_cast<const int*>(s.s0), index, 2)
+                                           : _mm256_i32gather_epi32(static_cast<const int*>(s.s0), index, 1));
+    }
+    alignas(32) int v[8];
+    for (int k = 0; k < 8; ++k)
+      v[k] = s.words ? static_cast<const WORD*>(s.s0)[at[k]] : static_cast<const BYTE*>(s.s0)[at[k]];
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(v));
+  }
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i operator()(const StretchMixSlot& s, int) const {
+    const __m256i low12 = _mm256_set1_epi32(0xFFF);
+    __m256i a = Samples(s, plan->from + first, from);
+    if (s.words) a = _mm256_and_si256(a, low12);
+    if (still) return a;
+    __m256i b = Samples(s, plan->to + first, to);
+    if (s.words) b = _mm256_and_si256(b, low12);
+    // (a 65536 + (b - a) weight) >> 16, the weights kept below 2^19 so the product fits.
+    __m256i v = _mm256_add_epi32(a, _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(b, a), weight), 16));
+    if (s.words) v = _mm256_and_si256(v, low12);
+    return v;
+  }
+};
+
+template <int P, bool Mirrored, class Indices>
+STRETCH_MIX_TARGET int StretchMixWide(BYTE* px, const StretchMixSlot* slots, int count, int n,
+                                      typename Indices::Source source) {
+  Indices indices(source);
   const __m256i limit = _mm256_set1_epi16(4095);
   // packus leaves the pixels as 0 1 4 5 2 3 6 7.
   const __m256i order =
@@ -57,10 +131,11 @@ STRETCH_MIX_TARGET int StretchMixWide(BYTE* px, const StretchMixSlot* slots, int
                                          9, 10, 12, 13, 14, -1, -1, -1, -1);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
+    indices.Begin(i);
     // Entries of four pixels (blue, green, red, unused words) a register.
     __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
     for (int s = 0; s < count; ++s) {
-      const __m256i index = StretchMixIndices(slots[s], weight, i);
+      const __m256i index = indices(slots[s], i);
       alignas(32) unsigned at[8];
       _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
       lo = _mm256_adds_epu16(lo, StretchMixEntries(slots[s].table, at));
@@ -92,15 +167,46 @@ STRETCH_MIX_TARGET int StretchMixWide(BYTE* px, const StretchMixSlot* slots, int
 }  // namespace
 #endif
 
-int MixStretchSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count, int w, int n) {
+namespace {
+bool WideMixUsable(int count, int bpp) {
 #if defined(STRETCH_MIX_WIDE)
-  if (count < 1 || (bpp != 3 && bpp != 4) || !UseAcceleratedKernels() || !StretchMixWideAvailable()) return 0;
-  if (bpp == 4)
-    return mirrored ? StretchMixWide<4, true>(px, slots, count, w, n)
-                    : StretchMixWide<4, false>(px, slots, count, w, n);
-  return mirrored ? StretchMixWide<3, true>(px, slots, count, w, n) : StretchMixWide<3, false>(px, slots, count, w, n);
+  return count >= 1 && (bpp == 3 || bpp == 4) && UseAcceleratedKernels() && StretchMixWideAvailable();
 #else
-  (void)px, (void)bpp, (void)mirrored, (void)slots, (void)count, (void)w, (void)n;
+  (void)count, (void)bpp;
+  return false;
+#endif
+}
+
+#if defined(STRETCH_MIX_WIDE)
+template <class Indices>
+int MixWide(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count, int n,
+            typename Indices::Source source) {
+  if (bpp == 4)
+    return mirrored ? StretchMixWide<4, true, Indices>(px, slots, count, n, source)
+                    : StretchMixWide<4, false, Indices>(px, slots, count, n, source);
+  return mirrored ? StretchMixWide<3, true, Indices>(px, slots, count, n, source)
+                  : StretchMixWide<3, false, Indices>(px, slots, count, n, source);
+}
+#endif
+}  // namespace
+
+int MixStretchSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count, int w, int n) {
+  if (!WideMixUsable(count, bpp)) return 0;
+#if defined(STRETCH_MIX_WIDE)
+  return MixWide<RowPairIndices>(px, bpp, mirrored, slots, count, n, w);
+#else
+  (void)px, (void)mirrored, (void)slots, (void)w, (void)n;
+  return 0;
+#endif
+}
+
+int MixExpandedSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count,
+                     const StretchExpandPlan& plan) {
+  if (!WideMixUsable(count, bpp)) return 0;
+#if defined(STRETCH_MIX_WIDE)
+  return MixWide<PlannedIndices>(px, bpp, mirrored, slots, count, plan.n, &plan);
+#else
+  (void)px, (void)mirrored, (void)slots, (void)plan;
   return 0;
 #endif
 }

@@ -429,3 +429,124 @@ TEST(StretchKernelsTest, DirectColourMixOfALinePaintsWhatTheAccumulatorsPaint) {
 }
 
 }  // namespace
+
+namespace PlannedRowMix {
+namespace {
+
+// The row form of the colour mix works the run table out once and mixes the
+// slots straight into the pixels where the processor allows: on 8-bit and
+// 12-bit channels together, shrinking and stretching factors (every way the
+// samples of eight pixels are fetched), windows scrolled into the stretched
+// width, both directions, 3 and 4 bytes a pixel, saturating tables and a
+// palette, the target (the fourth bytes and guards included) must hold the
+// bytes the row-by-row walk of the plain kernels paints.
+TEST(StretchRowMixTest, PlannedRowsPaintWhatTheRunTableWalkPaints) {
+  SilentImageMessages messages;
+  const std::vector<int> types = {kImageType8Bit, kImageType12Bit, kImageType8Bit, kImageType12Bit, kImageType8Bit};
+  TestStore store(types, 1, 5, 3, 203, kStorageMemory, 41);
+  std::mt19937 rng(42);
+  std::vector<std::vector<WORD>> tables(types.size(), std::vector<WORD>(4096 * 4));
+  for (size_t s = 0; s < tables.size(); ++s)
+    for (auto& e : tables[s]) e = static_cast<WORD>(s == 3 ? 0xFFF0 - rng() % 64 : rng() % 4081);
+  std::vector<BYTE> palette(1024);
+  for (auto& e : palette) e = static_cast<BYTE>(rng());
+  const int channels[5] = {0, 1, 2, 3, 4};
+  const void* slotTables[5] = {tables[0].data(), tables[1].data(), nullptr, tables[3].data(), tables[4].data()};
+  int failures = 0, cases = 0;
+  for (const double factor : {0.07, 0.3, 0.77, 1.0, 1.1, 1.3, 2.5, 5.0, 11.0})
+    for (const int slotCount : {1, 2, 5})
+      for (const int bpp : {3, 4})
+        for (const int reverse : {0, 1, 2, 3})
+          for (const int scrolled : {0, 1})
+            for (const int withPalette : {0, 1}) {
+              const int C = GetStretchedWidth(store.geometry(), factor, 1, nullptr);
+              const int width = scrolled ? C - 13 : C, height = 5;
+              GuardedTarget plain(width, height, bpp), fast(width, height, bpp);
+              for (size_t i = 0; i < fast.memory.size(); ++i) plain.memory[i] = fast.memory[i] = static_cast<BYTE>(rng());
+              int results[2] = {0, 0};
+              for (int accelerated = 0; accelerated < 2; ++accelerated) {
+                GuardedTarget& t = accelerated ? fast : plain;
+                StretchRenderArgs a;
+                a.dstBits = t.Bits();
+                a.dstWidth = width, a.dstHeight = height, a.dstStride = t.stride, a.dstBytesPerPixel = bpp;
+                a.scrollX = scrolled ? 7 : 0;
+                a.axisPair = 1;
+                a.stretch = factor;
+                a.geometry = &store.geometry();
+                a.lineTable = store.root();
+                a.slotTypes = types.data(), a.slotChannels = channels, a.slotCount = slotCount;
+                a.slotTables = slotTables;
+                a.paletteTable = withPalette ? palette.data() : nullptr;
+                a.lineIndex = 1;
+                a.reverseX = reverse & 1, a.reverseZ = (reverse >> 1) & 1;
+                const int previous = ForcePlainKernels(accelerated ? 0 : 1);
+                results[accelerated] = RenderHStretchColourMix(a);
+                ForcePlainKernels(previous);
+              }
+              ++cases;
+              const long diff = FirstDifference(plain.memory, fast.memory);
+              if ((results[0] != 1 || results[1] != 1 || diff >= 0) && ++failures <= 5)
+                ADD_FAILURE() << "factor " << factor << " slots " << slotCount << " bpp " << bpp << " reverse "
+                              << reverse << " scrolled " << scrolled << " palette " << withPalette << ": "
+                              << results[0] << results[1] << " first difference at byte " << diff;
+            }
+  EXPECT_EQ(failures, 0) << "of " << cases;
+  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0);
+}
+
+}  // namespace
+}  // namespace PlannedRowMix
+
+namespace ColumnTiles {
+namespace {
+
+// Lines across the samples are read a tile of columns at a time from data
+// in memory and one mapped sample at a time from swapped data, and the
+// columns go to the target in batches: on sections wider than several tiles
+// and batches, every column form (its members, both directions, shrunk and
+// stretched, lines along Y, Z and T) must paint the same bytes from both,
+// and unstretched what the section renderers paint.
+TEST(StretchColumnTilesTest, TiledColumnsPaintWhatSampleBySampleReadsPaint) {
+  SilentImageMessages messages;
+  for (const int type : {kImageType8Bit, kImageType12Bit}) {
+    TestStore memory(3, 3, 4, 5, 203, type, kStorageMemory, 51), swapped(3, 3, 4, 5, 203, type, kStorageSwap, 51);
+    const Tables tables = MakeTables(3, type, 52);
+    int failures = 0;
+    for (int member = kMix; member <= kThree; ++member) {
+      StretchFixture fm(memory, tables, static_cast<Member>(member)), fs(swapped, tables, static_cast<Member>(member));
+      const StretchRenderer render =
+          member == kMix ? kForms[1].mix : member == kSum ? kForms[1].sum : kForms[1].three;
+      for (const int pair : {1, 0, 2})  // lines along Z, Y and T across X
+        for (const double factor : {0.3, 1.0, 2.5})
+          for (const int reverse : {0, 1, 15}) {
+            const int C = GetStretchedWidth(memory.geometry(), factor, pair, nullptr);
+            int W = 0, H = 0;
+            GetSectionSize(&W, &H, memory.geometry(), pair);
+            GuardedTarget a(C, H, 4), b(C, H, 4);
+            const StretchRenderArgs sa = fm.Stretch(a, pair, reverse, factor, false);
+            const StretchRenderArgs sb = fs.Stretch(b, pair, reverse, factor, false);
+            const int ra = render(sa), rb = render(sb);
+            const long diff = FirstDifference(a.memory, b.memory);
+            // Unstretched, the columns are the section the plain renderers paint.
+            std::string where;
+            bool same = true;
+            if (factor == 1.0) {
+              GuardedTarget plain(C, H, 4);
+              const SectionRenderArgs p = fm.Section(plain, sa);
+              const int rp = member == kMix ? RenderSectionColor(p) : member == kSum ? RenderSectionSum(p)
+                                                                                    : RenderSectionRgb(p);
+              same = rp == 1 && SameColours(a, plain, &where);
+            }
+            if ((ra != 1 || rb != 1 || diff >= 0 || !same) && ++failures <= 5)
+              ADD_FAILURE() << "type " << type << " member " << member << " pair " << pair << " factor " << factor
+                            << " reverse " << reverse << ": " << ra << rb << " first difference at byte " << diff
+                            << " " << where;
+          }
+    }
+    EXPECT_EQ(failures, 0);
+  }
+  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0);
+}
+
+}  // namespace
+}  // namespace ColumnTiles
