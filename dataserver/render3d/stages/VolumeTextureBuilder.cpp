@@ -587,7 +587,9 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     for (size_t e = 1; e < enabled.size(); ++e)
       if (!m_channelSources[e - 1]->Assign(&image)) return GetRecordedError();
   }
-  const int bandRows = onePass ? rows : axis == 0 ? std::max(1, std::min(rows, 8192 / columns)) : 1;
+  // Unmixed z sections need no accumulators: one band, one plane lock.
+  const int bandRows =
+      onePass || (axis == 0 && !mix) ? rows : axis == 0 ? std::max(1, std::min(rows, 8192 / columns)) : 1;
   const size_t stride = static_cast<size_t>(onePass ? 1 : bandRows) * columns;
   if (mix) {
     if (!Grow(m_accumulators, stride * 5) || !GrowReciprocals(static_cast<int>(enabled.size())))
@@ -636,7 +638,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   // block serves (wide channels, blocks too large, rows after the first
   // missed, the plain loop, which reads each section by itself).
   const auto blockRow = [&](const Channel& channel, int r, HRESULT& hr) -> const BYTE* {
-    constexpr int kSections = 32;                 // a cache line of one-byte samples
+    const int perBlock = 64 / channel.bytes;  // sections: a cache line of samples
     constexpr size_t kLargest = size_t(8) << 20;  // bytes of one block
     hr = S_OK;
     if (channel.wide || m_plain || axis == 0) return nullptr;
@@ -659,7 +661,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       return block->samples.data() + static_cast<size_t>(at - block->first) * sectionBytes + r * rowBytes;
     }
     if (r != 0) return nullptr;
-    const int count = std::min(kSections, n[axis == 1 ? 1 : 0] - at);
+    const int count = std::min(perBlock, n[axis == 1 ? 1 : 0] - at);
     const size_t bytes = static_cast<size_t>(count) * sectionBytes;
     if (bytes > kLargest) return nullptr;
     if (!block) {
@@ -712,9 +714,9 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       // Samples side by side through transposes: two-byte ones 8 columns
       // of 8 sections at a time, one-byte ones 16 of 16; the rest one by one.
       int done = 0;
-      if (channel.bytes == 2 && sx == 1 && count == kSections) {
+      if (channel.bytes == 2 && sx == 1 && count == perBlock) {
         for (; done + 8 <= columns; done += 8)
-          for (int k = 0; k < kSections; k += 8) {
+          for (int k = 0; k < perBlock; k += 8) {
             __m128i square[8];
             for (int j = 0; j < 8; ++j)
               square[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
@@ -725,9 +727,9 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
                                square[j]);
           }
       }
-      if (channel.bytes == 1 && sx == 1 && count == kSections) {
+      if (channel.bytes == 1 && sx == 1 && count == perBlock) {
         for (; done + 16 <= columns; done += 16)
-          for (int k = 0; k < kSections; k += 16) {
+          for (int k = 0; k < perBlock; k += 16) {
             __m128i square[16];
             for (int j = 0; j < 16; ++j)
               square[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
@@ -854,11 +856,22 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
         else write(out, size, row, columns);
         continue;
       }
-      for (int r = 0; r < count; ++r) {
-        const TexelRowSource row = source(channel, lines[static_cast<size_t>(y0 + r0 + r) * sy]);
+      // Unmixed rows whose samples and texels both follow on from the row
+      // before (tiles as wide as the used lines) go to the kernel as one.
+      const bool runs = !mix && !m_plain && !channel.wide && static_cast<size_t>(columns) * size == rowBytes;
+      const size_t linePitch = static_cast<size_t>(columns) * sx * channel.bytes;
+      for (int r = 0; r < count;) {
+        const BYTE* line = static_cast<const BYTE*>(lines[static_cast<size_t>(y0 + r0 + r) * sy]);
+        int run = 1;
+        if (runs)
+          while (r + run < count && static_cast<const BYTE*>(lines[static_cast<size_t>(y0 + r0 + r + run) * sy]) ==
+                                        line + run * linePitch)
+            ++run;
+        const TexelRowSource row = source(channel, line);
         const size_t at = static_cast<size_t>(r) * columns;
         if (mix) accumulate(weights + at, colours + 4 * at, add, row, columns);
-        else write(out + r * rowBytes, size, row, columns);
+        else write(out + r * rowBytes, size, row, run * columns);
+        r += run;
       }
     }
     if (mix)
