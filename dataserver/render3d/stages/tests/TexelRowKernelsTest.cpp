@@ -188,7 +188,7 @@ TEST(TexelRowKernels, TilesAndBricksOfARecordingMatchThePlainLoop) {
       // each other in the image and in the tile) and wider.
       for (int axis = 0; axis < 3; ++axis)
         for (int origin : {0, 9})
-          for (int width : {32, 40 / steps, 64}) {
+          for (int width : {32, (axis == 2 ? 30 : 40) / steps, 64}) {
             CSliceTexture record;
             record.axis = axis, record.format = c.format, record.width = width, record.height = 32;
             record.x0 = origin, record.y0 = origin / 2, record.z0 = origin / 3;
