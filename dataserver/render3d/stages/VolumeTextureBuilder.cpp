@@ -587,7 +587,9 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     for (size_t e = 1; e < enabled.size(); ++e)
       if (!m_channelSources[e - 1]->Assign(&image)) return GetRecordedError();
   }
-  const int bandRows = onePass ? rows : axis == 0 ? std::max(1, std::min(rows, 8192 / columns)) : 1;
+  // Unmixed z sections need no accumulators: one band, one plane lock.
+  const int bandRows =
+      onePass || (axis == 0 && !mix) ? rows : axis == 0 ? std::max(1, std::min(rows, 8192 / columns)) : 1;
   const size_t stride = static_cast<size_t>(onePass ? 1 : bandRows) * columns;
   if (mix) {
     if (!Grow(m_accumulators, stride * 5) || !GrowReciprocals(static_cast<int>(enabled.size())))
@@ -636,7 +638,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   // block serves (wide channels, blocks too large, rows after the first
   // missed, the plain loop, which reads each section by itself).
   const auto blockRow = [&](const Channel& channel, int r, HRESULT& hr) -> const BYTE* {
-    constexpr int kSections = 32;                 // a cache line of one-byte samples
+    constexpr int kSections = 32;  // half a cache line of one-byte samples, a whole one of two-byte ones
     constexpr size_t kLargest = size_t(8) << 20;  // bytes of one block
     hr = S_OK;
     if (channel.wide || m_plain || axis == 0) return nullptr;
@@ -756,6 +758,9 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     block->used = ++m_blockClock;
     return block->samples.data();
   };
+  // Rows after the band's own that it wrote too (the rest of an unmixed
+  // section taken from a block at once).
+  int extraRows = 0;
   // One band of rows [r0, r0 + count) of section d through every channel.
   const auto band = [&](int d, int r0, int count) -> HRESULT {
     BYTE* out = first + d * sectionBytes + r0 * rowBytes;
@@ -810,13 +815,16 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       int32_t* weights = m_accumulators.data();
       int32_t* colours = weights + stride;
       const bool add = e > 0;
-      if (axis == 1) {
+      if (axis != 0) {
         HRESULT hr;
         if (const BYTE* cached = blockRow(channel, r0, hr)) {
           TexelRowSource row = source(channel, nullptr);
           row.samples = cached, row.step = 1;
+          // A block holds its sections' rows one after the other: unmixed
+          // rows into a tile as wide as they are go as one.
+          if (!mix && static_cast<size_t>(columns) * size == rowBytes) extraRows = rows - r0 - 1;
           if (mix) accumulate(weights, colours, add, row, columns);
-          else write(out, size, row, columns);
+          else write(out, size, row, (1 + extraRows) * columns);
           continue;
         }
         if (FAILED(hr)) return hr;
@@ -835,17 +843,6 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
         }
         continue;
       }
-      if (axis == 2) {
-        HRESULT hr;
-        if (const BYTE* cached = blockRow(channel, r0, hr)) {
-          TexelRowSource row = source(channel, nullptr);
-          row.samples = cached, row.step = 1;
-          if (mix) accumulate(weights, colours, add, row, columns);
-          else write(out, size, row, columns);
-          continue;
-        }
-        if (FAILED(hr)) return hr;
-      }
       void** lines = image.LockPlane(channel.index, time, z * sz, CImageSource::kRead, channel.type);
       if (!lines) return GetRecordedError();
       if (axis == 2) {
@@ -854,11 +851,22 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
         else write(out, size, row, columns);
         continue;
       }
-      for (int r = 0; r < count; ++r) {
-        const TexelRowSource row = source(channel, lines[static_cast<size_t>(y0 + r0 + r) * sy]);
+      // Unmixed rows whose samples and texels both follow on from the row
+      // before (tiles as wide as the used lines) go to the kernel as one.
+      const bool runs = !mix && !m_plain && !channel.wide && static_cast<size_t>(columns) * size == rowBytes;
+      const size_t linePitch = static_cast<size_t>(columns) * sx * channel.bytes;
+      for (int r = 0; r < count;) {
+        const BYTE* line = static_cast<const BYTE*>(lines[static_cast<size_t>(y0 + r0 + r) * sy]);
+        int run = 1;
+        if (runs)
+          while (r + run < count && static_cast<const BYTE*>(lines[static_cast<size_t>(y0 + r0 + r + run) * sy]) ==
+                                        line + run * linePitch)
+            ++run;
+        const TexelRowSource row = source(channel, line);
         const size_t at = static_cast<size_t>(r) * columns;
         if (mix) accumulate(weights + at, colours + 4 * at, add, row, columns);
-        else write(out + r * rowBytes, size, row, columns);
+        else write(out + r * rowBytes, size, row, run * columns);
+        r += run;
       }
     }
     if (mix)
@@ -869,8 +877,12 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     return S_OK;
   };
   for (int d = 0; d < sections; ++d)
-    for (int r = 0; r < rows; r += bandRows)
-      if (HRESULT hr = band(d, r, std::min(bandRows, rows - r)); FAILED(hr)) return hr;
+    for (int r = 0; r < rows;) {
+      const int count = std::min(bandRows, rows - r);
+      extraRows = 0;
+      if (HRESULT hr = band(d, r, count); FAILED(hr)) return hr;
+      r += count + extraRows;
+    }
   image.Unlock();
   return S_OK;
 }

@@ -183,25 +183,30 @@ TEST(TexelRowKernels, TilesAndBricksOfARecordingMatchThePlainLoop) {
       const std::string name = "bits " + std::to_string(c.bits) + " channels " + std::to_string(c.channels) +
                                " format " + std::to_string(c.format) + (c.tables ? " tables" : "") + " step " +
                                std::to_string(steps);
-      // Tiles of each axis: from the corner and reaching beyond the edges.
+      // Tiles of each axis: from the corner and reaching beyond the edges,
+      // narrower than the used lines, as wide (rows that follow on from
+      // each other in the image and in the tile) and wider.
       for (int axis = 0; axis < 3; ++axis)
-        for (int origin : {0, 9}) {
-          CSliceTexture record;
-          record.axis = axis, record.format = c.format, record.width = 32, record.height = 32;
-          record.x0 = origin, record.y0 = origin / 2, record.z0 = origin / 3;
-          std::vector<BYTE> a(7, 0xEE), b(9, 0x11);
-          ASSERT_EQ(fast.ExtractSlice(a, record, c.tables ? &tables : nullptr, settings, source), S_OK) << name;
-          ASSERT_EQ(plain.ExtractSlice(b, record, c.tables ? &tables : nullptr, settings, source), S_OK) << name;
-          a.resize(32 * 32 * TexelSizeOf(c.format)), b.resize(a.size());
-          EXPECT_EQ(a, b) << name << " axis " << axis << " origin " << origin;
-        }
-      CBrickTexture brick;
-      brick.format = c.format, brick.width = 32, brick.height = 16, brick.depth = 16, brick.x0 = 10, brick.y0 = 3;
-      brick.z0 = 8;
-      std::vector<BYTE> a, b;
-      ASSERT_EQ(fast.ExtractBrick(a, brick, c.tables ? &tables : nullptr, settings, source), S_OK) << name;
-      ASSERT_EQ(plain.ExtractBrick(b, brick, c.tables ? &tables : nullptr, settings, source), S_OK) << name;
-      EXPECT_EQ(a, b) << name << " brick";
+        for (int origin : {0, 9})
+          for (int width : {32, (axis == 2 ? 30 : 40) / steps, 64}) {
+            CSliceTexture record;
+            record.axis = axis, record.format = c.format, record.width = width, record.height = 32;
+            record.x0 = origin, record.y0 = origin / 2, record.z0 = origin / 3;
+            std::vector<BYTE> a(7, 0xEE), b(9, 0x11);
+            ASSERT_EQ(fast.ExtractSlice(a, record, c.tables ? &tables : nullptr, settings, source), S_OK) << name;
+            ASSERT_EQ(plain.ExtractSlice(b, record, c.tables ? &tables : nullptr, settings, source), S_OK) << name;
+            a.resize(size_t(width) * 32 * TexelSizeOf(c.format)), b.resize(a.size());
+            EXPECT_EQ(a, b) << name << " axis " << axis << " origin " << origin << " width " << width;
+          }
+      for (int width : {32, 40 / steps}) {
+        CBrickTexture brick;
+        brick.format = c.format, brick.width = width, brick.height = 16, brick.depth = 16;
+        brick.x0 = width == 32 ? 10 : 0, brick.y0 = 3, brick.z0 = 8;
+        std::vector<BYTE> a, b;
+        ASSERT_EQ(fast.ExtractBrick(a, brick, c.tables ? &tables : nullptr, settings, source), S_OK) << name;
+        ASSERT_EQ(plain.ExtractBrick(b, brick, c.tables ? &tables : nullptr, settings, source), S_OK) << name;
+        EXPECT_EQ(a, b) << name << " brick width " << width;
+      }
     }
   }
 }
