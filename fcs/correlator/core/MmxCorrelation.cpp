@@ -117,6 +117,22 @@ HRESULT MmxCorrelation::Process(const uint32_t* a, uint32_t countA, const uint32
 
 namespace {
 
+// Adds eight 16-bit bins to 32-bit lanes: interleaved with zeros, which
+// the compiler turns into one widening load.
+inline void AddWidened(Lanes32x8& sum, const uint16_t* bins) {
+  Lanes16x8 v;
+  std::memcpy(&v, bins, sizeof v);
+  const Lanes16x8 zero = {};
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  const Lanes16x16 w = __builtin_shufflevector(v, zero, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+#else
+  const Lanes16x16 w = __builtin_shufflevector(zero, v, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+#endif
+  Lanes32x8 wide;
+  std::memcpy(&wide, &w, sizeof wide);
+  sum += wide;
+}
+
 void Flush(Lanes32x8& lo, Lanes32x8& hi, uint64_t* lin) {
   for (int k = 0; k < 8; ++k) {
     lin[k + 1] += lo[k];
@@ -131,7 +147,7 @@ void Flush(Lanes32x8& lo, Lanes32x8& hi, uint64_t* lin) {
 // lanes, emptied into the 64-bit totals before 65536 photons could overflow
 // them. Returns the reader position.
 CORRELIX_VECTOR_VARIANTS
-int ReadPhotons(const uint32_t* fine, const uint32_t* unread, size_t* head, size_t end, int reader, int limit,
+int ReadPhotons(const uint16_t* fine, const uint32_t* unread, size_t* head, size_t end, int reader, int limit,
                 uint64_t* lin, uint64_t* advance) {
   size_t h = *head;
   int r = reader;
@@ -147,12 +163,9 @@ int ReadPhotons(const uint32_t* fine, const uint32_t* unread, size_t* head, size
         break;
       }
       // No unread photon lies more than 4 ticks before the window, so t + 4 is never negative.
-      const uint32_t* bins = fine + static_cast<uint64_t>(t + 4) / 4;
-      Lanes32x8 first, second;
-      std::memcpy(&first, bins, sizeof first);
-      std::memcpy(&second, bins + 8, sizeof second);
-      lo += first;
-      hi += second;
+      const uint16_t* bins = fine + static_cast<uint64_t>(t + 4) / 4;
+      AddWidened(lo, bins);
+      AddWidened(hi, bins + 8);
       r = static_cast<int>(t);
       ++h;
     }
@@ -174,14 +187,14 @@ void MmxCorrelation::Read(int limit) {
 void MmxCorrelation::CompleteWindow() {
   // The window's bins are emptied as they are summed; the margin moves to the front.
   // The target's fine bins merged pairwise go straight into stage 0's window.
-  uint32_t* fine = fine_.data();
+  uint16_t* fine = fine_.data();
   if (chain_) {
     PairSums(fine, 1024, chain_->Input(cross_, 0, 1024));
     if (cross_) std::memcpy(chain_->Input(false, 0, 1024), coarse_.data(), 1024 * sizeof(uint32_t));
     chain_->Enter(1024, cross_);
   }
-  std::memcpy(fine, fine + 2048, 16 * sizeof(uint32_t));
-  std::memset(fine + 16, 0, (kFineBins - 16) * sizeof(uint32_t));
+  std::memcpy(fine, fine + 2048, 16 * sizeof(uint16_t));
+  std::memset(fine + 16, 0, (kFineBins - 16) * sizeof(uint16_t));
   if (advance_ > 32768) {
     time_ += advance_;
     advance_ = 0;
@@ -222,13 +235,13 @@ void MmxCorrelation::ProcessAuto(const uint32_t* a, uint32_t count) {
   uint32_t i = 0;
   size_t next = 0;
   for (;;) {
-    uint32_t* fine = fine_.data();
+    uint16_t* fine = fine_.data();
     int w = writerA_;
 #pragma GCC unroll 4
     while (i < count) {
       const int64_t p = static_cast<int64_t>(w) + a[i];
       if (p > kWindowEnd) break;
-      fine[p / 4] = (fine[p / 4] + 1) & 0xFFFFu;
+      ++fine[p / 4];
       w = static_cast<int>(p);
       ++i;
     }
@@ -284,12 +297,12 @@ void MmxCorrelation::ProcessCross(const uint32_t* a, uint32_t countA, const uint
     }
     writerA_ = wa;
     int wb = writerB_;
-    uint32_t* fine = fine_.data();
+    uint16_t* fine = fine_.data();
 #pragma GCC unroll 4
     while (ib < nb) {
       const int64_t p = static_cast<int64_t>(wb) + pb[ib];
       if (p > kWindowEnd) break;
-      fine[p / 4] = (fine[p / 4] + 1) & 0xFFFFu;
+      ++fine[p / 4];
       wb = static_cast<int>(p);
       ++ib;
     }

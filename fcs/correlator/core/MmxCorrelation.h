@@ -65,7 +65,7 @@ class MmxCorrelation : public CorrBase {
   uint64_t time_ = 0, photonsA_ = 0, photonsB_ = 0;
   uint64_t advance_ = 0;  // reader advance not yet added to time_
   uint64_t readInCall_ = 0;
-  std::vector<uint32_t> fine_;    // target channel, 4-tick bins; 16-bit counters held in 32 bits
+  std::vector<uint16_t> fine_;    // target channel, 4-tick bins; 16-bit counters
   std::vector<uint32_t> coarse_;  // channel A in cross correlation, 8-tick bins
   int writerA_ = -1, writerB_ = -1, reader_ = -1;
   // Channel-A photons written but not yet read, as intervals; reading starts at

@@ -300,6 +300,30 @@ __attribute__((target("avx2"))) size_t PairSums8(const uint32_t* in, size_t n, u
 }
 #endif
 
+void PairSumsPlain(const uint16_t* in, size_t n, uint32_t* out) {
+  for (size_t k = 0; k < n; ++k) out[k] = uint32_t{in[2 * k]} + in[2 * k + 1];
+}
+
+namespace {
+
+// A pair of 16-bit bins read as one 32-bit word: its halves are the two
+// bins in either byte order, and their sum does not depend on which is which.
+CORRELIX_VECTOR_VARIANTS
+void PairSumsOfHalves(const uint16_t* in, size_t n, uint32_t* out) {
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    Lanes32x8 w;
+    std::memcpy(&w, in + 2 * k, sizeof w);
+    const Lanes32x8 sum = (w & 0xFFFFu) + (w >> 16);
+    std::memcpy(out + k, &sum, sizeof sum);
+  }
+  for (; k < n; ++k) out[k] = uint32_t{in[2 * k]} + in[2 * k + 1];
+}
+
+}  // namespace
+
+void PairSums(const uint16_t* in, size_t n, uint32_t* out) { PairSumsOfHalves(in, n, out); }
+
 void PairSums(const uint32_t* in, size_t n, uint32_t* out) {
   size_t k = 0;
 #ifdef CORRELIX_HAS_LANES16

@@ -30,5 +30,8 @@ void AccumulateLagsPlain(const uint32_t* a, const uint32_t* b, size_t count, uin
 // twice the width.
 void PairSums(const uint32_t* in, size_t n, uint32_t* out);
 void PairSumsPlain(const uint32_t* in, size_t n, uint32_t* out);
+// The same from 16-bit bins.
+void PairSums(const uint16_t* in, size_t n, uint32_t* out);
+void PairSumsPlain(const uint16_t* in, size_t n, uint32_t* out);
 
 }  // namespace correlix

@@ -14,5 +14,7 @@
 namespace correlix {
 
 typedef uint32_t Lanes32x8 __attribute__((vector_size(32)));
+typedef uint16_t Lanes16x8 __attribute__((vector_size(16)));
+typedef uint16_t Lanes16x16 __attribute__((vector_size(32)));
 
 }  // namespace correlix

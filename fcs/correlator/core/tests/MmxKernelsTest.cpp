@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -79,6 +80,27 @@ TEST(PairSums, EqualThePlainLoop) {
     PairSums(in.data(), n, got.data());
     PairSumsPlain(in.data(), n, want.data());
     EXPECT_EQ(got, want) << n << " sums";
+  }
+}
+
+// 16-bit bins: random ones, the largest ones, and bins that differ from
+// their pair partner, so that a sum taking one half twice shows.
+TEST(PairSums, SixteenBitBinsEqualThePlainLoop) {
+  std::mt19937 rng(5);
+  const std::vector<std::function<uint16_t(size_t)>> fills = {
+      [&](size_t) { return static_cast<uint16_t>(rng()); },
+      [](size_t) { return uint16_t{0xFFFF}; },
+      [](size_t i) { return static_cast<uint16_t>(i % 2 ? 0 : 1 + i % 7); },
+  };
+  for (const auto& fill : fills) {
+    for (size_t n : {0, 1, 7, 8, 9, 16, 1024, 1031}) {
+      std::vector<uint16_t> in(2 * n + 1);
+      for (size_t i = 0; i < in.size(); ++i) in[i] = fill(i);
+      std::vector<uint32_t> got(n + 1, 0xDEADBEEF), want(n + 1, 0xDEADBEEF);
+      PairSums(in.data(), n, got.data());
+      PairSumsPlain(in.data(), n, want.data());
+      EXPECT_EQ(got, want) << n << " sums";
+    }
   }
 }
 
