@@ -1,5 +1,7 @@
 #include "vectormath/core/VectorArithmetic.h"
 
+#include "vectormath/core/HistogramBins.h"
+
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -147,16 +149,10 @@ void Histogram(int32_t count, const float* source, const uint8_t* mask, float mi
       tables.clear();
     }
   }
+  const BinRange range{low, scale, last, elements};
   for (int32_t first = 0; first < count; first += kBlock) {
     const int32_t n = count - first < kBlock ? count - first : kBlock;
-    for (int32_t k = 0; k < n; ++k) {
-      // The bin is compared in double, so a huge value cannot overflow it;
-      // not-a-number fails both comparisons and lands in bin 0.
-      const double bin = (static_cast<double>(source[first + k]) - low) * scale;
-      const double clamped = bin >= last ? last - 1.0 : (bin >= 0.0 ? bin : 0.0);
-      const int32_t index = static_cast<int32_t>(clamped);
-      bins[k] = mask[first + k] ? index : elements;
-    }
+    HistogramBins(range, n, source + first, mask + first, bins);
     if (!tables.empty()) {
       // Four tables in turn, so repeated bins do not wait on each other.
       int32_t k = 0;
