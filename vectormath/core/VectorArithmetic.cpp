@@ -136,7 +136,7 @@ void Histogram(int32_t count, const float* source, const uint8_t* mask, float mi
   // Bins are found a block at a time in a loop without branches, then
   // counted; an element outside the mask counts in the spare slot
   // `elements`, which is dropped.
-  constexpr int32_t kBlock = 1024;
+  constexpr int32_t kBlock = 256;
   int32_t bins[kBlock];
   // Counting tables of elements + 1 slots for moderate bin counts; without
   // them (many bins, or no memory) the counters are incremented directly.
