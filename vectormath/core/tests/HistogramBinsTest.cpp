@@ -1,10 +1,8 @@
 // The eight-a-step bin finder against the plain loop on the same elements.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <vector>
 
 #include "vectormath/core/HistogramBins.h"
