@@ -1,5 +1,7 @@
 #include "vectormath/core/VectorArithmetic.h"
 
+#include "vectormath/core/HistogramBins.h"
+
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -134,7 +136,7 @@ void Histogram(int32_t count, const float* source, const uint8_t* mask, float mi
   // Bins are found a block at a time in a loop without branches, then
   // counted; an element outside the mask counts in the spare slot
   // `elements`, which is dropped.
-  constexpr int32_t kBlock = 1024;
+  constexpr int32_t kBlock = 256;
   int32_t bins[kBlock];
   // Counting tables of elements + 1 slots for moderate bin counts; without
   // them (many bins, or no memory) the counters are incremented directly.
@@ -147,16 +149,10 @@ void Histogram(int32_t count, const float* source, const uint8_t* mask, float mi
       tables.clear();
     }
   }
+  const BinRange range{low, scale, last, elements};
   for (int32_t first = 0; first < count; first += kBlock) {
     const int32_t n = count - first < kBlock ? count - first : kBlock;
-    for (int32_t k = 0; k < n; ++k) {
-      // The bin is compared in double, so a huge value cannot overflow it;
-      // not-a-number fails both comparisons and lands in bin 0.
-      const double bin = (static_cast<double>(source[first + k]) - low) * scale;
-      const double clamped = bin >= last ? last - 1.0 : (bin >= 0.0 ? bin : 0.0);
-      const int32_t index = static_cast<int32_t>(clamped);
-      bins[k] = mask[first + k] ? index : elements;
-    }
+    HistogramBins(range, n, source + first, mask + first, bins);
     if (!tables.empty()) {
       // Four tables in turn, so repeated bins do not wait on each other.
       int32_t k = 0;

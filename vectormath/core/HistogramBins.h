@@ -1,0 +1,27 @@
+#pragma once
+// The bin of each element of a histogram, a block at a time: (value - low)
+// x scale in double, clamped to 0 .. last - 1 (not-a-number to 0) and
+// truncated; an element outside the mask gets `spare`.
+#include <cstdint>
+
+namespace vectormath {
+
+struct BinRange {
+  double low;
+  double scale;
+  double last;
+  int32_t spare;
+};
+
+// The loop all processors run.
+void HistogramBinsPlain(const BinRange& range, int32_t count, const float* source, const uint8_t* mask,
+                        int32_t* bins);
+// Eight elements a step with AVX2; false (nothing written) where the
+// processor lacks it. Gives the plain loop's bins exactly.
+bool HistogramBinsWide(const BinRange& range, int32_t count, const float* source, const uint8_t* mask,
+                       int32_t* bins);
+// The wide form where it runs, else the plain one.
+void HistogramBins(const BinRange& range, int32_t count, const float* source, const uint8_t* mask,
+                   int32_t* bins);
+
+}  // namespace vectormath
