@@ -143,6 +143,51 @@ WIDE_TARGET int WideMixRows(BYTE* t, const BYTE* const* rows, const ColorBytePla
   return k;
 }
 
+// All slots, 8 pixels a step, for processors without byte permutes: each
+// slot's spread entry is added into a 64-bit sum per pixel, and the pack to
+// bytes clamps every lane at 255. As the entries are not negative, that is
+// the value the slot-by-slot saturating adds give; the sums stay below 32768
+// (the pack's signed limit) for up to 128 slots.
+#define MIX8_TARGET __attribute__((target("avx2")))
+
+constexpr int kMaxSpreadSlots = 128;
+
+template <bool Mirrored>
+MIX8_TARGET int SpreadMixRows(BYTE* t, const BYTE* const* rows, const ColorBytePlanes* const* tables, int slots,
+                              int n) {
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    unsigned long long sum[8];
+    // Source position of pixel k + j is k + j, or n - 1 - k - j = (n - 8 - k) + (7 - j).
+    const size_t at = static_cast<size_t>(Mirrored ? n - 8 - k : k);
+    {
+      const BYTE* a = rows[0] + at;
+      const unsigned long long* e = tables[0]->spread;
+#pragma GCC unroll 8
+      for (int j = 0; j < 8; ++j) sum[j] = e[a[Mirrored ? 7 - j : j]];
+    }
+    for (int s = 1; s < slots; ++s) {
+      const BYTE* a = rows[s] + at;
+      const unsigned long long* e = tables[s]->spread;
+#pragma GCC unroll 8
+      for (int j = 0; j < 8; ++j) sum[j] += e[a[Mirrored ? 7 - j : j]];
+    }
+    const __m256i lo = _mm256_set_epi64x(static_cast<long long>(sum[3]), static_cast<long long>(sum[2]),
+                                         static_cast<long long>(sum[1]), static_cast<long long>(sum[0]));
+    const __m256i hi = _mm256_set_epi64x(static_cast<long long>(sum[7]), static_cast<long long>(sum[6]),
+                                         static_cast<long long>(sum[5]), static_cast<long long>(sum[4]));
+    // Per 128-bit lane the pack gives pixels (0, 1, 4, 5) and (2, 3, 6, 7); put them in order.
+    const __m256i px = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + static_cast<size_t>(k) * 4), px);
+  }
+  return k;
+}
+
+bool SpreadKernelsAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+
 bool WideKernelsAvailable() {
   static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                                 __builtin_cpu_supports("avx512vbmi");
@@ -229,22 +274,30 @@ void Dispatch(BYTE* t, const void* a, const void* b, const DWORD* table, int n) 
 
 bool CanMixColorRows() {
 #if defined(COLOR_MIX_WIDE)
-  return UseAcceleratedKernels() && WideKernelsAvailable();
+  return UseAcceleratedKernels() && (WideKernelsAvailable() || SpreadKernelsAvailable());
 #else
   return false;
 #endif
 }
 
 void SplitColorTable8(const DWORD* table, ColorBytePlanes* planes) {
-  for (int i = 0; i < 256; ++i)
+  for (int i = 0; i < 256; ++i) {
     for (int c = 0; c < 3; ++c) planes->plane[c][i] = static_cast<BYTE>(table[i] >> (8 * c));
+    const unsigned long long e = table[i];
+    planes->spread[i] = (e & 0xFF) | (e & 0xFF00) << 8 | (e & 0xFF0000) << 16;
+  }
 }
 
 int MixColor8Rows32(BYTE* target, const BYTE* const* rows, const ColorBytePlanes* const* planes, int slots, int n,
                     bool mirrored) {
 #if defined(COLOR_MIX_WIDE)
   if (slots < 1 || !CanMixColorRows()) return 0;
-  return mirrored ? WideMixRows<true>(target, rows, planes, slots, n) : WideMixRows<false>(target, rows, planes, slots, n);
+  if (WideKernelsAvailable())
+    return mirrored ? WideMixRows<true>(target, rows, planes, slots, n)
+                    : WideMixRows<false>(target, rows, planes, slots, n);
+  if (slots > kMaxSpreadSlots) return 0;
+  return mirrored ? SpreadMixRows<true>(target, rows, planes, slots, n)
+                  : SpreadMixRows<false>(target, rows, planes, slots, n);
 #else
   (void)target, (void)rows, (void)planes, (void)slots, (void)n, (void)mirrored;
   return 0;
