@@ -152,25 +152,30 @@ WIDE_TARGET int WideMixRows(BYTE* t, const BYTE* const* rows, const ColorBytePla
 
 constexpr int kMaxSpreadSlots = 128;
 
+// The sums are kept in general registers: one load of eight samples per slot,
+// the indices taken out by shifts, each entry added straight from the table;
+// vector inserts per entry would leave the load ports the bottleneck.
+#if defined(__clang__)
+#define MIX8_SCALAR_SUMS
+#else
+#define MIX8_SCALAR_SUMS __attribute__((optimize("no-tree-slp-vectorize", "no-tree-vectorize")))
+#endif
+
 template <bool Mirrored>
-MIX8_TARGET int SpreadMixRows(BYTE* t, const BYTE* const* rows, const ColorBytePlanes* const* tables, int slots,
-                              int n) {
+MIX8_TARGET MIX8_SCALAR_SUMS int SpreadMixRows(BYTE* t, const BYTE* const* rows,
+                                               const ColorBytePlanes* const* tables, int slots, int n) {
   int k = 0;
   for (; k + 8 <= n; k += 8) {
-    unsigned long long sum[8];
+    unsigned long long sum[8] = {};
     // Source position of pixel k + j is k + j, or n - 1 - k - j = (n - 8 - k) + (7 - j).
     const size_t at = static_cast<size_t>(Mirrored ? n - 8 - k : k);
-    {
-      const BYTE* a = rows[0] + at;
-      const unsigned long long* e = tables[0]->spread;
-#pragma GCC unroll 8
-      for (int j = 0; j < 8; ++j) sum[j] = e[a[Mirrored ? 7 - j : j]];
-    }
-    for (int s = 1; s < slots; ++s) {
-      const BYTE* a = rows[s] + at;
+    for (int s = 0; s < slots; ++s) {
+      unsigned long long w;
+      std::memcpy(&w, rows[s] + at, 8);
+      if constexpr (Mirrored) w = __builtin_bswap64(w);
       const unsigned long long* e = tables[s]->spread;
 #pragma GCC unroll 8
-      for (int j = 0; j < 8; ++j) sum[j] += e[a[Mirrored ? 7 - j : j]];
+      for (int j = 0; j < 8; ++j) sum[j] += e[(w >> (8 * j)) & 0xFF];
     }
     const __m256i lo = _mm256_set_epi64x(static_cast<long long>(sum[3]), static_cast<long long>(sum[2]),
                                          static_cast<long long>(sum[1]), static_cast<long long>(sum[0]));
