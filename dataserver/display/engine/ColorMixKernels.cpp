@@ -143,7 +143,7 @@ WIDE_TARGET int WideMixRows(BYTE* t, const BYTE* const* rows, const ColorBytePla
   return k;
 }
 
-// All slots, 8 pixels a step, for processors without byte permutes: each
+// All slots, 4 pixels a step, for processors without byte permutes: each
 // slot's spread entry is added into a 64-bit sum per pixel, and the pack to
 // bytes clamps every lane at 255. As the entries are not negative, that is
 // the value the slot-by-slot saturating adds give; the sums stay below 32768
@@ -152,7 +152,7 @@ WIDE_TARGET int WideMixRows(BYTE* t, const BYTE* const* rows, const ColorBytePla
 
 constexpr int kMaxSpreadSlots = 128;
 
-// The sums are kept in general registers: one load of eight samples per slot,
+// The sums are kept in general registers: one load of the samples per slot,
 // the indices taken out by shifts, each entry added straight from the table;
 // vector inserts per entry would leave the load ports the bottleneck.
 #if defined(__clang__)
@@ -161,31 +161,74 @@ constexpr int kMaxSpreadSlots = 128;
 #define MIX8_SCALAR_SUMS __attribute__((optimize("no-tree-slp-vectorize", "no-tree-vectorize")))
 #endif
 
+inline MIX8_TARGET void StoreSpreadSums(BYTE* px, const unsigned long long* sum) {
+  const __m256i v = _mm256_set_epi64x(static_cast<long long>(sum[3]), static_cast<long long>(sum[2]),
+                                      static_cast<long long>(sum[1]), static_cast<long long>(sum[0]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(px),
+                   _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+}
+
+// Up to four slots, 4 pixels a step, with the row and table pointers held in
+// registers. Source position of pixel k + j is k + j, or
+// n - 1 - k - j = (n - 4 - k) + (3 - j).
+template <int Slots, bool Mirrored>
+MIX8_TARGET MIX8_SCALAR_SUMS int SpreadMixFewRows(BYTE* t, const BYTE* const* rows,
+                                                  const ColorBytePlanes* const* tables, int n) {
+  const BYTE* r[Slots];
+  const unsigned long long* e[Slots];
+#pragma GCC unroll 4
+  for (int s = 0; s < Slots; ++s) r[s] = rows[s], e[s] = tables[s]->spread;
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const size_t at = static_cast<size_t>(Mirrored ? n - 4 - k : k);
+    unsigned w[Slots];
+#pragma GCC unroll 4
+    for (int s = 0; s < Slots; ++s) {
+      std::memcpy(&w[s], r[s] + at, 4);
+      if constexpr (Mirrored) w[s] = __builtin_bswap32(w[s]);
+    }
+    unsigned long long sum[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+      sum[j] = e[0][(w[0] >> (8 * j)) & 0xFF];
+#pragma GCC unroll 4
+      for (int s = 1; s < Slots; ++s) sum[j] += e[s][(w[s] >> (8 * j)) & 0xFF];
+    }
+    StoreSpreadSums(t + static_cast<size_t>(k) * 4, sum);
+  }
+  return k;
+}
+
+// Any number of slots, 4 pixels a step.
 template <bool Mirrored>
 MIX8_TARGET MIX8_SCALAR_SUMS int SpreadMixRows(BYTE* t, const BYTE* const* rows,
                                                const ColorBytePlanes* const* tables, int slots, int n) {
   int k = 0;
-  for (; k + 8 <= n; k += 8) {
-    unsigned long long sum[8] = {};
-    // Source position of pixel k + j is k + j, or n - 1 - k - j = (n - 8 - k) + (7 - j).
-    const size_t at = static_cast<size_t>(Mirrored ? n - 8 - k : k);
+  for (; k + 4 <= n; k += 4) {
+    unsigned long long sum[4] = {};
+    const size_t at = static_cast<size_t>(Mirrored ? n - 4 - k : k);
     for (int s = 0; s < slots; ++s) {
-      unsigned long long w;
-      std::memcpy(&w, rows[s] + at, 8);
-      if constexpr (Mirrored) w = __builtin_bswap64(w);
+      unsigned w;
+      std::memcpy(&w, rows[s] + at, 4);
+      if constexpr (Mirrored) w = __builtin_bswap32(w);
       const unsigned long long* e = tables[s]->spread;
-#pragma GCC unroll 8
-      for (int j = 0; j < 8; ++j) sum[j] += e[(w >> (8 * j)) & 0xFF];
+#pragma GCC unroll 4
+      for (int j = 0; j < 4; ++j) sum[j] += e[(w >> (8 * j)) & 0xFF];
     }
-    const __m256i lo = _mm256_set_epi64x(static_cast<long long>(sum[3]), static_cast<long long>(sum[2]),
-                                         static_cast<long long>(sum[1]), static_cast<long long>(sum[0]));
-    const __m256i hi = _mm256_set_epi64x(static_cast<long long>(sum[7]), static_cast<long long>(sum[6]),
-                                         static_cast<long long>(sum[5]), static_cast<long long>(sum[4]));
-    // Per 128-bit lane the pack gives pixels (0, 1, 4, 5) and (2, 3, 6, 7); put them in order.
-    const __m256i px = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + static_cast<size_t>(k) * 4), px);
+    StoreSpreadSums(t + static_cast<size_t>(k) * 4, sum);
   }
   return k;
+}
+
+template <bool Mirrored>
+int SpreadMix(BYTE* t, const BYTE* const* rows, const ColorBytePlanes* const* tables, int slots, int n) {
+  switch (slots) {
+    case 1: return SpreadMixFewRows<1, Mirrored>(t, rows, tables, n);
+    case 2: return SpreadMixFewRows<2, Mirrored>(t, rows, tables, n);
+    case 3: return SpreadMixFewRows<3, Mirrored>(t, rows, tables, n);
+    case 4: return SpreadMixFewRows<4, Mirrored>(t, rows, tables, n);
+    default: return SpreadMixRows<Mirrored>(t, rows, tables, slots, n);
+  }
 }
 
 bool SpreadKernelsAvailable() {
@@ -301,8 +344,7 @@ int MixColor8Rows32(BYTE* target, const BYTE* const* rows, const ColorBytePlanes
     return mirrored ? WideMixRows<true>(target, rows, planes, slots, n)
                     : WideMixRows<false>(target, rows, planes, slots, n);
   if (slots > kMaxSpreadSlots) return 0;
-  return mirrored ? SpreadMixRows<true>(target, rows, planes, slots, n)
-                  : SpreadMixRows<false>(target, rows, planes, slots, n);
+  return mirrored ? SpreadMix<true>(target, rows, planes, slots, n) : SpreadMix<false>(target, rows, planes, slots, n);
 #else
   (void)target, (void)rows, (void)planes, (void)slots, (void)n, (void)mirrored;
   return 0;

@@ -61,7 +61,7 @@ ColorLineKernel SelectColorLineKernelOf(bool accelerated, bool add, bool words, 
 // as the Store and Add kernels do one slot after the other, but in one pass
 // over the target with each table split once per paint. Only where the
 // processor has byte permutes (AVX-512 VBMI, 64 pixels a step) or AVX2
-// (8 pixels a step) and accelerated kernels are not forced off. Stores write
+// (4 pixels a step) and accelerated kernels are not forced off. Stores write
 // 0 into the fourth byte.
 struct ColorBytePlanes {
   alignas(64) BYTE plane[3][256];  // blue, green and red bytes of the 256 entries
@@ -73,7 +73,7 @@ bool CanMixColorRows();
 void SplitColorTable8(const DWORD* table, ColorBytePlanes* planes);
 // Mixes pixels 0 .. k-1 of the row from rows[s] (sample positions as the
 // Line32 kernels read them, mirrored or not) and returns k, a multiple of
-// 8 at most n; the caller finishes pixels k .. n-1 with the line kernels.
+// 4 at most n; the caller finishes pixels k .. n-1 with the line kernels.
 int MixColor8Rows32(BYTE* target, const BYTE* const* rows, const ColorBytePlanes* const* planes, int slots, int n,
                     bool mirrored);
 

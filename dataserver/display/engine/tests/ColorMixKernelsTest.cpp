@@ -147,7 +147,7 @@ TEST(ColorMixKernelsTest, OnePassOverAllSlotsMatchesTheSlotBySlotPlainLoops) {
   ASSERT_TRUE(CanMixColorRows()) << "every supported processor has AVX2 or byte permutes";
   for (int slots = 1; slots <= kSlots; ++slots)
     for (int mirrored = 0; mirrored < 2; ++mirrored)
-      for (int n : {1, 7, 8, 9, 15, 16, 63, 64, 65, 127, 129, 255, 2047, 2048, 2049}) {
+      for (int n : {1, 3, 4, 5, 7, 8, 9, 15, 16, 63, 64, 65, 127, 129, 255, 2047, 2048, 2049}) {
         std::vector<std::vector<BYTE>> samples(kSlots, std::vector<BYTE>(static_cast<size_t>(n)));
         std::vector<const BYTE*> rows(kSlots);
         for (int s = 0; s < kSlots; ++s) {
@@ -164,7 +164,7 @@ TEST(ColorMixKernelsTest, OnePassOverAllSlotsMatchesTheSlotBySlotPlainLoops) {
         const int done = MixColor8Rows32(fast.data(), rows.data(), planePointers.data(), slots, n, mirrored);
         ASSERT_GE(done, 0);
         ASSERT_LE(done, n);
-        ASSERT_EQ(done % 8, 0);
+        ASSERT_EQ(done % 4, 0);
         if (n >= 64) ASSERT_GT(done, 0) << "long rows take the one-pass form";
         for (size_t i = 0; i < start.size(); ++i) {
           const int pixel = static_cast<int>(i / 4);
