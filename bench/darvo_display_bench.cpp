@@ -420,7 +420,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& [name, rate] : rates_)
       if (name.rfind("BM_Memcpy", 0) == 0) memcpyRate = rate;
     if (memcpyRate <= 0) return;
-    std::printf("\nThroughput as a share of memcpy of the same output size (goal of the 4-channel 8-bit 32-bit run: 0.3)\n");
+    std::printf("\nThroughput as a share of memcpy of the same output size (goal of the 4-channel 8-bit 32-bit run: 0.5; the live frame: 0.4)\n");
     for (const auto& [name, rate] : rates_) std::printf("  %-70s %.3f\n", name.c_str(), rate / memcpyRate);
   }
 

@@ -143,6 +143,99 @@ WIDE_TARGET int WideMixRows(BYTE* t, const BYTE* const* rows, const ColorBytePla
   return k;
 }
 
+// All slots, 4 pixels a step, for processors without byte permutes: each
+// slot's spread entry is added into a 64-bit sum per pixel, and the pack to
+// bytes clamps every lane at 255. As the entries are not negative, that is
+// the value the slot-by-slot saturating adds give; the sums stay below 32768
+// (the pack's signed limit) for up to 128 slots.
+#define MIX8_TARGET __attribute__((target("avx2")))
+
+constexpr int kMaxSpreadSlots = 128;
+
+// The sums are kept in general registers: one load of the samples per slot,
+// the indices taken out by shifts, each entry added straight from the table;
+// vector inserts per entry would leave the load ports the bottleneck.
+#if defined(__clang__)
+#define MIX8_SCALAR_SUMS
+#else
+#define MIX8_SCALAR_SUMS __attribute__((optimize("no-tree-slp-vectorize", "no-tree-vectorize")))
+#endif
+
+inline MIX8_TARGET void StoreSpreadSums(BYTE* px, const unsigned long long* sum) {
+  const __m256i v = _mm256_set_epi64x(static_cast<long long>(sum[3]), static_cast<long long>(sum[2]),
+                                      static_cast<long long>(sum[1]), static_cast<long long>(sum[0]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(px),
+                   _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+}
+
+// Up to four slots, 4 pixels a step, with the row and table pointers held in
+// registers. Source position of pixel k + j is k + j, or
+// n - 1 - k - j = (n - 4 - k) + (3 - j).
+template <int Slots, bool Mirrored>
+MIX8_TARGET MIX8_SCALAR_SUMS int SpreadMixFewRows(BYTE* t, const BYTE* const* rows,
+                                                  const ColorBytePlanes* const* tables, int n) {
+  const BYTE* r[Slots];
+  const unsigned long long* e[Slots];
+#pragma GCC unroll 4
+  for (int s = 0; s < Slots; ++s) r[s] = rows[s], e[s] = tables[s]->spread;
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const size_t at = static_cast<size_t>(Mirrored ? n - 4 - k : k);
+    unsigned w[Slots];
+#pragma GCC unroll 4
+    for (int s = 0; s < Slots; ++s) {
+      std::memcpy(&w[s], r[s] + at, 4);
+      if constexpr (Mirrored) w[s] = __builtin_bswap32(w[s]);
+    }
+    unsigned long long sum[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+      sum[j] = e[0][(w[0] >> (8 * j)) & 0xFF];
+#pragma GCC unroll 4
+      for (int s = 1; s < Slots; ++s) sum[j] += e[s][(w[s] >> (8 * j)) & 0xFF];
+    }
+    StoreSpreadSums(t + static_cast<size_t>(k) * 4, sum);
+  }
+  return k;
+}
+
+// Any number of slots, 4 pixels a step.
+template <bool Mirrored>
+MIX8_TARGET MIX8_SCALAR_SUMS int SpreadMixRows(BYTE* t, const BYTE* const* rows,
+                                               const ColorBytePlanes* const* tables, int slots, int n) {
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    unsigned long long sum[4] = {};
+    const size_t at = static_cast<size_t>(Mirrored ? n - 4 - k : k);
+    for (int s = 0; s < slots; ++s) {
+      unsigned w;
+      std::memcpy(&w, rows[s] + at, 4);
+      if constexpr (Mirrored) w = __builtin_bswap32(w);
+      const unsigned long long* e = tables[s]->spread;
+#pragma GCC unroll 4
+      for (int j = 0; j < 4; ++j) sum[j] += e[(w >> (8 * j)) & 0xFF];
+    }
+    StoreSpreadSums(t + static_cast<size_t>(k) * 4, sum);
+  }
+  return k;
+}
+
+template <bool Mirrored>
+int SpreadMix(BYTE* t, const BYTE* const* rows, const ColorBytePlanes* const* tables, int slots, int n) {
+  switch (slots) {
+    case 1: return SpreadMixFewRows<1, Mirrored>(t, rows, tables, n);
+    case 2: return SpreadMixFewRows<2, Mirrored>(t, rows, tables, n);
+    case 3: return SpreadMixFewRows<3, Mirrored>(t, rows, tables, n);
+    case 4: return SpreadMixFewRows<4, Mirrored>(t, rows, tables, n);
+    default: return SpreadMixRows<Mirrored>(t, rows, tables, slots, n);
+  }
+}
+
+bool SpreadKernelsAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+
 bool WideKernelsAvailable() {
   static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                                 __builtin_cpu_supports("avx512vbmi");
@@ -229,22 +322,29 @@ void Dispatch(BYTE* t, const void* a, const void* b, const DWORD* table, int n) 
 
 bool CanMixColorRows() {
 #if defined(COLOR_MIX_WIDE)
-  return UseAcceleratedKernels() && WideKernelsAvailable();
+  return UseAcceleratedKernels() && (WideKernelsAvailable() || SpreadKernelsAvailable());
 #else
   return false;
 #endif
 }
 
 void SplitColorTable8(const DWORD* table, ColorBytePlanes* planes) {
-  for (int i = 0; i < 256; ++i)
+  for (int i = 0; i < 256; ++i) {
     for (int c = 0; c < 3; ++c) planes->plane[c][i] = static_cast<BYTE>(table[i] >> (8 * c));
+    const unsigned long long e = table[i];
+    planes->spread[i] = (e & 0xFF) | (e & 0xFF00) << 8 | (e & 0xFF0000) << 16;
+  }
 }
 
 int MixColor8Rows32(BYTE* target, const BYTE* const* rows, const ColorBytePlanes* const* planes, int slots, int n,
                     bool mirrored) {
 #if defined(COLOR_MIX_WIDE)
   if (slots < 1 || !CanMixColorRows()) return 0;
-  return mirrored ? WideMixRows<true>(target, rows, planes, slots, n) : WideMixRows<false>(target, rows, planes, slots, n);
+  if (WideKernelsAvailable())
+    return mirrored ? WideMixRows<true>(target, rows, planes, slots, n)
+                    : WideMixRows<false>(target, rows, planes, slots, n);
+  if (slots > kMaxSpreadSlots) return 0;
+  return mirrored ? SpreadMix<true>(target, rows, planes, slots, n) : SpreadMix<false>(target, rows, planes, slots, n);
 #else
   (void)target, (void)rows, (void)planes, (void)slots, (void)n, (void)mirrored;
   return 0;

@@ -60,16 +60,20 @@ ColorLineKernel SelectColorLineKernelOf(bool accelerated, bool add, bool words, 
 // pixels: the first slot's entries stored, the others added with saturation,
 // as the Store and Add kernels do one slot after the other, but in one pass
 // over the target with each table split once per paint. Only where the
-// processor has byte permutes and accelerated kernels are not forced off.
+// processor has byte permutes (AVX-512 VBMI, 64 pixels a step) or AVX2
+// (4 pixels a step) and accelerated kernels are not forced off. Stores write
+// 0 into the fourth byte.
 struct ColorBytePlanes {
   alignas(64) BYTE plane[3][256];  // blue, green and red bytes of the 256 entries
+  // The entries with blue, green and red in the low bytes of 16-bit lanes 0, 1, 2.
+  alignas(64) unsigned long long spread[256];
 };
 // Whether MixColor8Rows32 can run here.
 bool CanMixColorRows();
 void SplitColorTable8(const DWORD* table, ColorBytePlanes* planes);
 // Mixes pixels 0 .. k-1 of the row from rows[s] (sample positions as the
 // Line32 kernels read them, mirrored or not) and returns k, a multiple of
-// 64 at most n; the caller finishes pixels k .. n-1 with the line kernels.
+// 4 at most n; the caller finishes pixels k .. n-1 with the line kernels.
 int MixColor8Rows32(BYTE* target, const BYTE* const* rows, const ColorBytePlanes* const* planes, int slots, int n,
                     bool mirrored);
 

@@ -120,4 +120,66 @@ TEST(ColorMixKernelsTest, WideFormsMatchThePlainLoopOnLongRowsAndTheirEdges) {
       }
 }
 
+// All slots of a row in one pass against the plain Store and Add loops one
+// slot after the other: every length around the step, mirrored or not, one to
+// six slots, tables whose sums saturate in some bytes and not in others. The
+// pass must not write past the pixels it reports, and on this processor it
+// must run (else the comparison proves nothing).
+TEST(ColorMixKernelsTest, OnePassOverAllSlotsMatchesTheSlotBySlotPlainLoops) {
+  std::mt19937 rng(11);
+  constexpr int kSlots = 6;
+  std::vector<std::vector<DWORD>> tables(kSlots, std::vector<DWORD>(256));
+  for (int s = 0; s < kSlots; ++s)
+    for (int i = 0; i < 256; ++i) {
+      // Slot 0 random; slot 1 bright in red only; the rest ramps: sums cross 255 in some bytes.
+      const DWORD ramp = static_cast<DWORD>(i) * (s + 1) / 8;
+      tables[s][i] = s == 0 ? (rng() & 0x00FFFFFF) : s == 1 ? 0x00F00000 | (i & 0x3F) : ramp | ramp << 8 | (255 - ramp) << 16;
+    }
+  tables[2][255] = 0x00FFFFFF;
+  tables[3][0] = 0;
+  std::vector<ColorBytePlanes> planes(kSlots);
+  std::vector<const ColorBytePlanes*> planePointers(kSlots);
+  for (int s = 0; s < kSlots; ++s) {
+    SplitColorTable8(tables[s].data(), &planes[s]);
+    planePointers[s] = &planes[s];
+  }
+  const int previous = ForcePlainKernels(0);
+  ASSERT_TRUE(CanMixColorRows()) << "every supported processor has AVX2 or byte permutes";
+  for (int slots = 1; slots <= kSlots; ++slots)
+    for (int mirrored = 0; mirrored < 2; ++mirrored)
+      for (int n : {1, 3, 4, 5, 7, 8, 9, 15, 16, 63, 64, 65, 127, 129, 255, 2047, 2048, 2049}) {
+        std::vector<std::vector<BYTE>> samples(kSlots, std::vector<BYTE>(static_cast<size_t>(n)));
+        std::vector<const BYTE*> rows(kSlots);
+        for (int s = 0; s < kSlots; ++s) {
+          for (auto& v : samples[s]) v = static_cast<BYTE>(rng());
+          samples[s][0] = 255, samples[s][static_cast<size_t>(n) - 1] = 0;
+          rows[s] = samples[s].data();
+        }
+        std::vector<BYTE> start(static_cast<size_t>(n) * 4 + 32);
+        for (auto& v : start) v = static_cast<BYTE>(rng());
+        std::vector<BYTE> plain = start, fast = start;
+        for (int s = 0; s < slots; ++s)
+          SelectColorLineKernelOf(false, s > 0, false, false, mirrored, 4)(plain.data(), rows[s], nullptr,
+                                                                         tables[s].data(), n);
+        const int done = MixColor8Rows32(fast.data(), rows.data(), planePointers.data(), slots, n, mirrored);
+        ASSERT_GE(done, 0);
+        ASSERT_LE(done, n);
+        ASSERT_EQ(done % 4, 0);
+        if (n >= 64) ASSERT_GT(done, 0) << "long rows take the one-pass form";
+        for (size_t i = 0; i < start.size(); ++i) {
+          const int pixel = static_cast<int>(i / 4);
+          if (pixel >= done)
+            ASSERT_EQ(fast[i], start[i]) << "untouched beyond the reported pixels, n " << n << " byte " << i;
+          else if (i % 4 == 3)
+            ASSERT_EQ(fast[i], 0) << "the fourth byte is stored 0, pixel " << pixel;
+          else
+            ASSERT_EQ(fast[i], plain[i]) << "slots " << slots << " mirrored " << mirrored << " n " << n
+                                         << " pixel " << pixel << " byte " << i % 4;
+        }
+      }
+  ForcePlainKernels(1);
+  EXPECT_FALSE(CanMixColorRows()) << "forced plain kernels turn the one-pass form off";
+  ForcePlainKernels(previous);
+}
+
 }  // namespace
