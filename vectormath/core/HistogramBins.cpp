@@ -104,20 +104,23 @@ HISTOGRAM_BINS_TARGET void WideCount(const BinRange& range, int32_t count, const
   for (int32_t k = 0; k < count - done; ++k) ++tables[tail[k]];
 }
 
+bool WideAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+
 }  // namespace
 
 bool HistogramCountWide(const BinRange& range, int32_t count, const float* source, const uint8_t* mask,
                         int32_t* tables, std::size_t stride) {
-  static const bool available = __builtin_cpu_supports("avx2");
-  if (!available) return false;
+  if (!WideAvailable()) return false;
   WideCount(range, count, source, mask, tables, stride);
   return true;
 }
 
 bool HistogramBinsWide(const BinRange& range, int32_t count, const float* source, const uint8_t* mask,
                        int32_t* bins) {
-  static const bool available = __builtin_cpu_supports("avx2");
-  if (!available) return false;
+  if (!WideAvailable()) return false;
   WideBins(range, count, source, mask, bins);
   return true;
 }

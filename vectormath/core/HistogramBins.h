@@ -22,9 +22,9 @@ void HistogramBinsPlain(const BinRange& range, int32_t count, const float* sourc
 bool HistogramBinsWide(const BinRange& range, int32_t count, const float* source, const uint8_t* mask,
                        int32_t* bins);
 // Adds one to the slot of each element's bin in eight tables of `stride`
-// slots (the spare one included), element k in table k % 8 (a tail under
-// eight in table 0), with AVX2; false (nothing counted) where the processor
-// lacks it. The bins are the plain loop's.
+// slots (the spare one included; 8 x stride within int32_t), element k in
+// table k % 8 (a tail under eight in table 0), with AVX2; false (nothing
+// counted) where the processor lacks it. The bins are the plain loop's.
 bool HistogramCountWide(const BinRange& range, int32_t count, const float* source, const uint8_t* mask,
                         int32_t* tables, std::size_t stride);
 // The wide form where it runs, else the plain one.
