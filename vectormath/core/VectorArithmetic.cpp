@@ -140,35 +140,38 @@ void Histogram(int32_t count, const float* source, const uint8_t* mask, float mi
   int32_t bins[kBlock];
   // Counting tables of elements + 1 slots for moderate bin counts; without
   // them (many bins, or no memory) the counters are incremented directly.
+  constexpr std::size_t kTables = 8;
   const std::size_t stride = static_cast<size_t>(elements) + 1;
   std::vector<int32_t> tables;
   if (elements <= 65536 && count >= 4 * static_cast<int64_t>(elements)) {
     try {
-      tables.assign(4 * stride, 0);
+      tables.assign(kTables * stride, 0);
     } catch (const std::bad_alloc&) {
       tables.clear();
     }
   }
   const BinRange range{low, scale, last, elements};
-  for (int32_t first = 0; first < count; first += kBlock) {
-    const int32_t n = count - first < kBlock ? count - first : kBlock;
-    HistogramBins(range, n, source + first, mask + first, bins);
-    if (!tables.empty()) {
-      // Four tables in turn, so repeated bins do not wait on each other.
-      int32_t k = 0;
-      for (; k + 4 <= n; k += 4) {
-        ++tables[bins[k]];
-        ++tables[stride + bins[k + 1]];
-        ++tables[2 * stride + bins[k + 2]];
-        ++tables[3 * stride + bins[k + 3]];
+  if (tables.empty() || !HistogramCountWide(range, count, source, mask, tables.data(), stride)) {
+    for (int32_t first = 0; first < count; first += kBlock) {
+      const int32_t n = count - first < kBlock ? count - first : kBlock;
+      HistogramBins(range, n, source + first, mask + first, bins);
+      if (!tables.empty()) {
+        // Four tables in turn, so repeated bins do not wait on each other.
+        int32_t k = 0;
+        for (; k + 4 <= n; k += 4) {
+          ++tables[bins[k]];
+          ++tables[stride + bins[k + 1]];
+          ++tables[2 * stride + bins[k + 2]];
+          ++tables[3 * stride + bins[k + 3]];
+        }
+        for (; k < n; ++k) ++tables[bins[k]];
+      } else {
+        for (int32_t k = 0; k < n; ++k)
+          if (bins[k] != elements) ++histogram[bins[k]];
       }
-      for (; k < n; ++k) ++tables[bins[k]];
-    } else {
-      for (int32_t k = 0; k < n; ++k)
-        if (bins[k] != elements) ++histogram[bins[k]];
     }
   }
-  for (std::size_t table = 0; table < 4 && !tables.empty(); ++table)
+  for (std::size_t table = 0; table < kTables && !tables.empty(); ++table)
     for (int32_t e = 0; e < elements; ++e) histogram[e] += tables[table * stride + e];
 }
 
