@@ -82,12 +82,12 @@ DWORD CImageDataStore::GetLockTimeout() { return g_lockTimeoutMs; }
 
 bool CImageDataStore::Lock() {
   for (int spin = 0; spin < 64; ++spin) {
-    if (TryLock()) return true;
+    if (TryEnterCriticalSection(&m_lock)) return true;
     Sleep(0);
   }
   const uint64_t deadline = yrel::platform::DeadlineAfter(g_lockTimeoutMs);
   for (;;) {
-    if (TryLock()) return true;
+    if (TryEnterCriticalSection(&m_lock)) return true;
     if (yrel::platform::MsUntil(deadline) == 0) break;
     // A back-off in real time: on a test's clock that stands still, Sleep
     // would never return although the holder leaves the lock at once.

@@ -70,17 +70,8 @@ class CImageDataStore {
   // false, with a report, when another thread holds it longer (a locked slot
   // never released), so no thread freezes silently.
   bool Lock();
-  // Enters the image lock only when it is free or this thread's already. A
-  // lock seen held by another thread fails on that read alone: the atomic try
-  // would take the lock's cache line from the holder (the scan's fill thread
-  // between two lines) for nothing. The read may be stale either way; a
-  // wrong "free" still goes through the atomic try, and only this thread
-  // ever writes its own id there.
-  bool TryLock() {
-    const DWORD owner = yrel::platform::CriticalSectionOwner(&m_lock);
-    if (owner != 0 && owner != GetCurrentThreadId()) return false;
-    return TryEnterCriticalSection(&m_lock) != FALSE;
-  }
+  // Enters the image lock only when it is free or this thread's already.
+  bool TryLock() { return TryEnterCriticalSection(&m_lock) != FALSE; }
   void UnlockData() { LeaveCriticalSection(&m_lock); }
   // True when the calling thread holds the image lock now.
   bool HeldByThisThread() const { return yrel::platform::CriticalSectionOwner(&m_lock) == GetCurrentThreadId(); }
