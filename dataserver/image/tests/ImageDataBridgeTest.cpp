@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -238,6 +239,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanFillTest,
                          ::testing::Values(FillCase{"EightBitInMemory", 1, 0}, FillCase{"TwelveBitSwapped", 2, 2},
                                            FillCase{"SixteenBitMapped", 3, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// While a worker fills lines through the bridge as fast as it can, readers on
+// two other threads check that every line they are given is whole: all its
+// bytes from one fill. A reader let in while a line is being written sees two
+// fills in it.
+TEST_F(BridgeTest, ReadersDuringAFastFillOnlyEverSeeWholeLines) {
+  constexpr int kLines = 8, kSamples = 4096, kFills = 60000;
+  Allocate(1, kLines, kSamples, 0);
+  std::atomic<bool> done{false};
+  std::atomic<int> failures{0}, torn{0}, checked{0};
+  std::thread scanner([&] {
+    for (int i = 0; i < kFills; ++i) {
+      LONG slot = -1;
+      void* line = nullptr;
+      if (lock_->LockLine(i & 1, 0, (i / kLines) & 1, i % kLines, -1, &slot, &line) != S_OK) {
+        ++failures;
+        continue;
+      }
+      // In two halves, so that a line caught in the middle is seen torn.
+      auto* p = static_cast<BYTE*>(line);
+      const int value = 1 + (i / (2 * kLines)) % 255;
+      std::memset(p, value, kSamples / 2);
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      std::memset(p + kSamples / 2, value, kSamples / 2);
+      if (lock_->ReleaseBuffer(slot) != S_OK) ++failures;
+    }
+    done = true;
+  });
+  auto read = [&](int first) {
+    CImageDataAccessor reader(store_);
+    for (int i = first; !done; ++i) {
+      const auto* p = static_cast<const BYTE*>(reader.GetLine((i / 3) & 1, 0, (i / 5) & 1, i % kLines, FALSE));
+      if (p) {
+        if (std::count(p, p + kSamples, p[0]) != kSamples) ++torn;
+        ++checked;
+      }
+      reader.Release();
+      std::this_thread::yield();  // as a view between two reads; readers back to back would starve the fill
+    }
+  };
+  std::thread readerA(read, 0), readerB(read, 7);
+  scanner.join();
+  readerA.join();
+  readerB.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(torn, 0) << "of " << checked << " lines read";
+  EXPECT_GT(checked, 0);
+}
 
 // A swapped image three times the size of the swap file's write window: the
 // window moves with the scan, and every line keeps what was written into it
