@@ -17,7 +17,6 @@ void RunJob(void* jobs, size_t k) {
   job.module->RunStages(job.first, job.end);
 }
 
-void CountPart(void* decoder, size_t k) { static_cast<PhotonWordDecoder*>(decoder)->CountPart(k); }
 void DecodePart(void* decoder, size_t k) { static_cast<PhotonWordDecoder*>(decoder)->DecodePart(k); }
 
 // Below this many words a block is decoded in one piece.
@@ -113,7 +112,9 @@ STDMETHODIMP DEZArezadirid::Append2RawData(BYTE* buffer, INT bytes) {
   try {
     if (spread && use[1] && use[2] && words >= kWordsToSplit) {
       decoder_->Split(buffer, words, static_cast<size_t>(workers_->Threads()));
-      workers_->Run(decoder_->Parts(), CountPart, decoder_.get());
+      // Counting is a few microseconds for the whole block: cheaper in this
+      // thread than a round of the workers.
+      for (size_t k = 0; k < decoder_->Parts(); ++k) decoder_->CountPart(k);
       decoder_->Place();
       workers_->Run(decoder_->Parts(), DecodePart, decoder_.get());
       decoder_->Join(intervals + 1, counts + 1);

@@ -254,42 +254,53 @@ void PhotonWordDecoder::Place() {
 void PhotonWordDecoder::DecodePart(size_t k) {
   Part& part = part_[k];
   const SlotEntry* slots = Tables().slots.data();
-  uint32_t* begin[2] = {out_[0].data() + part.at[0], out_[1].data() + part.at[1]};
-  uint32_t n[2] = {0, 0};
+  // Locals only: the stores through the output pointers could otherwise
+  // alias the members, which would be read again after every word.
+  const uint8_t* const bytes = bytes_;
+  const size_t end = part.end;
+  uint32_t* const begin0 = out_[0].data() + part.at[0];
+  uint32_t* const begin1 = out_[1].data() + part.at[1];
+  uint32_t* const stop0 = begin0 + part.count[0];
+  uint32_t* const stop1 = begin1 + part.count[1];
+  uint32_t* o0 = begin0;
+  uint32_t* o1 = begin1;
   uint32_t time = 0;
   size_t i = part.first;
   // Eight words write at most 32 photons a channel: while both channels have
   // that many still to come in the part, eight words go without the test.
-  while (i + 8 <= part.end && n[0] + 32 <= part.count[0] && n[1] + 32 <= part.count[1]) {
+  while (i + 8 <= end && stop0 - o0 >= 32 && stop1 - o1 >= 32) {
     for (int j = 0; j < 8; ++j, ++i) {
-      const uint16_t w = WordAt(bytes_, i);
+      const uint16_t w = WordAt(bytes, i);
       const uint32_t slot0 = time + (w & 0xFFu);
       const SlotEntry& e = slots[w >> 8];
       const Lanes32x4 t0 = e.at[0] + slot0;
       const Lanes32x4 t1 = e.at[1] + slot0;
-      std::memcpy(begin[0] + n[0], &t0, sizeof t0);
-      std::memcpy(begin[1] + n[1], &t1, sizeof t1);
-      n[0] += e.count[0];
-      n[1] += e.count[1];
+      std::memcpy(o0, &t0, sizeof t0);
+      std::memcpy(o1, &t1, sizeof t1);
+      o0 += e.count[0];
+      o1 += e.count[1];
       time += (w & 0xFFu) + 3;
     }
   }
-  for (; i < part.end; ++i) {
-    const uint16_t w = WordAt(bytes_, i);
+  uint32_t* o[2] = {o0, o1};
+  uint32_t* const stop[2] = {stop0, stop1};
+  for (; i < end; ++i) {
+    const uint16_t w = WordAt(bytes, i);
     const uint32_t slot0 = time + (w & 0xFFu);
     const SlotEntry& e = slots[w >> 8];
     for (int ch = 0; ch < 2; ++ch) {
       const Lanes32x4 t = e.at[ch] + slot0;
-      if (n[ch] + 4 <= part.count[ch]) {
-        std::memcpy(begin[ch] + n[ch], &t, sizeof t);
+      if (stop[ch] - o[ch] >= 4) {
+        std::memcpy(o[ch], &t, sizeof t);
       } else {
-        for (uint32_t j = 0; j < e.count[ch]; ++j) begin[ch][n[ch] + j] = t[j];
+        for (uint32_t j = 0; j < e.count[ch]; ++j) o[ch][j] = t[j];
       }
-      n[ch] += e.count[ch];
+      o[ch] += e.count[ch];
     }
     time += (w & 0xFFu) + 3;
   }
   part.length = time;
+  uint32_t* const begin[2] = {begin0, begin1};
   for (int ch = 0; ch < 2; ++ch) {
     if (part.count[ch] == 0) continue;
     part.last[ch] = begin[ch][part.count[ch] - 1];
