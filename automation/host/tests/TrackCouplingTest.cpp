@@ -6,6 +6,7 @@
 #include "automation/data/DarvoTrack.h"
 #include "automation/host/tests/DataFixture.h"
 #include "automation/tools/ProgramOptions.h"
+#include "platform/base/Clock.h"
 
 namespace kqv::testing {
 namespace {
@@ -77,6 +78,8 @@ TEST_F(TrackCoupling, TheFastTrackSwitchCopiesAChannelFromTheTrackWhereItAcquire
 
   // A single track: nothing changes, no event.
   while (Current().GetTrackCount() > 1) Current().Tracks().Remove(1L);
+  // The removal's own events may come late from the instrument's side.
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 300;) Pump(), Sleep(10);
   sink.Take();
   EXPECT_TRUE(Tools().ApplyFastTrackSwitch());
   Pump();

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/KeptLibraries.h"
 #include "platform/gl/WinGl.h"
@@ -90,10 +93,31 @@ namespace {
 
 void Name(const char* name, const char* module) { yrel::platform::RegisterLibraryAlias(name, module); }
 
+// Puts the OpenGL names back as registered, so later tests of the binary
+// load the real modules again.
+class NamesRestored {
+ public:
+  NamesRestored() {
+    yrel::platform::gl::RegisterOpenGlModules();
+    for (const char* name : {"OPENGL32", "OPENGL", "MESAGL"}) {
+      HMODULE module = yrel::platform::LoadRegisteredLibrary(name);
+      if (!module) continue;
+      saved_.emplace_back(name, yrel::platform::ModuleFilePath(module));
+      FreeLibrary(module);
+    }
+  }
+  ~NamesRestored() {
+    for (const auto& [name, path] : saved_) Name(name.c_str(), path.c_str());
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> saved_;
+};
+
 }  // namespace
 
 TEST(OpenGlLibrary, ThePairsAreTriedInOrderThroughTheirRegisteredNamesOnly) {
-  yrel::platform::gl::RegisterOpenGlModules();
+  NamesRestored restored;
   Name("OPENGL32", "/nonexistent/opengl32.so");
   {
     COpenGlLibrary library;
@@ -120,7 +144,7 @@ TEST(OpenGlLibrary, ThePairsAreTriedInOrderThroughTheirRegisteredNamesOnly) {
 }
 
 TEST(OpenGlLibrary, AModuleLackingAnOpenGlCommandLoadsNothing) {
-  yrel::platform::gl::RegisterOpenGlModules();
+  NamesRestored restored;
   Name("OPENGL32", RENDER3D_GL_WITHOUT_VIEWPORT);
   COpenGlLibrary library;
   EXPECT_FALSE(library.Load());
