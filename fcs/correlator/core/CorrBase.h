@@ -23,6 +23,9 @@ class CorrBase : public ChainStage {
   // True when Process will succeed on this block (barring a failing
   // allocation); false when it may refuse it or cannot tell.
   virtual bool Accepts(const uint32_t*, uint32_t, const uint32_t*, uint32_t) { return false; }
+  // Lets the next two Process calls with this block share it between two
+  // threads (false: the block is not shared, one call processes it).
+  virtual bool ShareNext(const uint32_t*, uint32_t, const uint32_t*, uint32_t) { return false; }
 };
 
 }  // namespace correlix

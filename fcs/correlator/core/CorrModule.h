@@ -57,6 +57,8 @@ class CorrModule : public ComObject<ICorrModule> {
   // Splittable(); otherwise RunStages(0, 4) runs alone.
   bool PrepareBlock(const uint32_t* channel1, uint32_t count1, const uint32_t* channel2, uint32_t count2);
   bool Splittable() { return chain_.Splittable(); }
+  // After Splittable: RunStages(0, 1) may be run twice at once, sharing the engine's work.
+  bool ShareEngine() { return chain_.ShareEngine(); }
   HRESULT RunStages(int first, int end);
   void FinishBlock() { chain_.Finish(); }
   bool IsReady();

@@ -137,16 +137,20 @@ STDMETHODIMP DEZArezadirid::Append2RawData(BYTE* buffer, INT bytes) {
 }
 
 // Every module's chain as one job, or as two where the engine may run apart
-// from the traces and histograms; the engines, the longer jobs, go first.
+// from the traces and histograms, and a cross correlation's engine as two
+// jobs sharing it; the engines, the longer jobs, go first.
 void DEZArezadirid::RunSpread(const uint32_t* const* intervals, const uint32_t* counts) {
   size_t n = 0, prepared = 0;
   for (CorrModule* m : byLoad_) {
     if (!m->PrepareBlock(intervals[1], counts[1], intervals[2], counts[2])) continue;
     prepared_[prepared++] = m;
-    jobs_[n++] = m->Splittable() ? ChainJob{m, 0, 1} : ChainJob{m, 0, 4};
+    const bool apart = m->Splittable();
+    jobs_[n++] = apart ? ChainJob{m, 0, 1} : ChainJob{m, 0, 4};
+    if (apart && m->ShareEngine()) jobs_[n++] = ChainJob{m, 0, 1};
   }
   for (size_t i = 0, engines = n; i < engines; ++i)
-    if (jobs_[i].end == 1) jobs_[n++] = ChainJob{jobs_[i].module, 1, 4};
+    if (jobs_[i].end == 1 && (i == 0 || jobs_[i - 1].module != jobs_[i].module))
+      jobs_[n++] = ChainJob{jobs_[i].module, 1, 4};
   workers_->Run(n, RunJob, jobs_);
   for (size_t i = 0; i < prepared; ++i) prepared_[i]->FinishBlock();
 }

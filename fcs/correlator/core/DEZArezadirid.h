@@ -63,7 +63,7 @@ class DEZArezadirid : public ComObject<IDEZArezadirid> {
   // chains, first.
   std::vector<CorrModule*> byLoad_;
   // One block's jobs and the modules that have one.
-  ChainJob jobs_[2 * kMaxModules] = {};
+  ChainJob jobs_[3 * kMaxModules] = {};
   CorrModule* prepared_[kMaxModules] = {};
 };
 

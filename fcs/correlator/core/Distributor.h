@@ -40,6 +40,9 @@ class Distributor : public CutListener {
   bool Prepare(const IntervalBlock& block);
   HRESULT Stages(int first, int end);
   bool Splittable();
+  // After Splittable: the engine's slot may run as two calls of Stages(0, 1)
+  // on two threads at once, which share the engine's work on the block.
+  bool ShareEngine() { return engine_->ShareNext(prepared_.a, prepared_.countA, prepared_.b, prepared_.countB); }
   void Finish() { DropHeld(); }
   void Activate() { active_ = true; }
   // End of a measurement: the held-back data and the auto cut's last block

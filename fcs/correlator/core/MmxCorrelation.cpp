@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <emmintrin.h>
+#endif
 
 #include "fcs/correlator/core/MmxKernels.h"
+#include "fcs/correlator/core/ModuleWorkers.h"
 #include "fcs/correlator/core/VectorVariants.h"
 #include "interfaces/correlator/Correlix.h"
 
@@ -53,6 +59,7 @@ void MmxCorrelation::ClearPositions() {
 
 HRESULT MmxCorrelation::Reset() {
   std::lock_guard<std::mutex> hold(lock_);
+  shared_ = false;
   std::memset(linear_, 0, sizeof linear_);
   time_ = photonsA_ = photonsB_ = advance_ = 0;
   ClearPositions();
@@ -80,9 +87,22 @@ bool MmxCorrelation::Accepts(const uint32_t* a, uint32_t countA, const uint32_t*
 }
 
 HRESULT MmxCorrelation::Process(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB) {
+  bool ringing = false;
+  if (shared_ && a == sharedA_ && countA == sharedCountA_) {
+    // The first call runs the engine; the later one ends the sharing and
+    // feeds the stages, unless the first has done so already.
+    const int role = roles_.fetch_add(1, std::memory_order_acq_rel);
+    if (role != 0) {
+      shared_ = false;
+      if (role == 1) FeedStages();
+      return S_OK;
+    }
+    ringing = true;
+  }
   if (!a || countA == 0) return E_INVALIDARG;
   if (cross_ && (!b || countB == 0)) return E_INVALIDARG;
   std::lock_guard<std::mutex> hold(lock_);
+  // A shared block was accepted before: these refusals cannot meet it.
   if (cross_ && (static_cast<int64_t>(writerA_) + a[0] >= (1ll << 31) ||
                  static_cast<int64_t>(writerB_) + b[0] >= (1ll << 31)))
     return E_INVALIDARG;
@@ -97,11 +117,18 @@ HRESULT MmxCorrelation::Process(const uint32_t* a, uint32_t countA, const uint32
     return E_OUTOFMEMORY;
   }
   readInCall_ = 0;
-  if (cross_) {
-    ProcessCross(a, countA, b, countB);
-  } else {
-    ProcessAuto(a, countA);
+  ringing_ = ringing;
+  try {
+    if (cross_) {
+      ProcessCross(a, countA, b, countB);
+    } else {
+      ProcessAuto(a, countA);
+    }
+  } catch (...) {
+    if (ringing_) EndShared();
+    throw;
   }
+  if (ringing_) EndShared();
   time_ += advance_;
   advance_ = 0;
   photonsA_ += readInCall_;
@@ -184,14 +211,47 @@ void MmxCorrelation::Read(int limit) {
   readInCall_ += unreadHead_ - before;
 }
 
+namespace {
+
+// A window's 1024 stage bins into the ring. The stages' thread reads them
+// next: stored past this core's cache, so that writing the slot again later
+// does not first fetch its lines back from there.
+void StreamWindow(uint32_t* to, const uint32_t* from) {
+#if defined(__x86_64__) || defined(__i386__)
+  static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16, "ring slots are 16-byte aligned");
+  for (int i = 0; i < 1024; i += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#else
+  std::memcpy(to, from, 1024 * sizeof(uint32_t));
+#endif
+}
+
+// Streamed stores are ordered by a fence of their own before the release.
+void StreamFence() {
+#if defined(__x86_64__) || defined(__i386__)
+  _mm_sfence();
+#endif
+}
+
+}  // namespace
+
 void MmxCorrelation::CompleteWindow() {
   // The window's bins are emptied as they are summed; the margin moves to the front.
   // The target's fine bins merged pairwise go straight into stage 0's window.
   uint16_t* fine = fine_.data();
   if (chain_) {
-    PairSums(fine, 1024, chain_->Input(cross_, 0, 1024));
-    if (cross_) std::memcpy(chain_->Input(false, 0, 1024), coarse_.data(), 1024 * sizeof(uint32_t));
-    chain_->Enter(1024, cross_);
+    uint32_t* slot = ringing_ ? RingSlot() : nullptr;
+    if (slot) {
+      PairSums(fine, 1024, pairs_);
+      StreamWindow(slot + (cross_ ? 1024 : 0), pairs_);
+      if (cross_) StreamWindow(slot, coarse_.data());
+      StreamFence();
+      written_.store(++ringWritten_, std::memory_order_release);
+    } else {
+      PairSums(fine, 1024, chain_->Input(cross_, 0, 1024));
+      if (cross_) std::memcpy(chain_->Input(false, 0, 1024), coarse_.data(), 1024 * sizeof(uint32_t));
+      chain_->Enter(1024, cross_);
+    }
   }
   std::memcpy(fine, fine + 2048, 16 * sizeof(uint16_t));
   std::memset(fine + 16, 0, (kFineBins - 16) * sizeof(uint16_t));
@@ -353,6 +413,86 @@ MmxCorrelation::Counts MmxCorrelation::RawCounts() {
   c.photonsA = photonsA_;
   c.photonsB = photonsB_;
   return c;
+}
+
+// In the feeding thread, before the two calls; their memory is taken here.
+bool MmxCorrelation::ShareNext(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB) {
+  if (!cross_ || !Accepts(a, countA, b, countB)) return false;
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!chain_) return false;
+  try {
+    ring_.resize(kRingWindows * kRingSlot);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  shared_ = true;
+  sharedA_ = a;
+  sharedCountA_ = countA;
+  roles_.store(0, std::memory_order_relaxed);
+  ringWritten_ = 0;
+  written_.store(0, std::memory_order_relaxed);
+  fed_.store(0, std::memory_order_relaxed);
+  engineDone_.store(false, std::memory_order_relaxed);
+  stagesDone_.store(false, std::memory_order_relaxed);
+  return true;
+}
+
+// Waits for a free slot while the stages' call runs. Only a call that has
+// come is waited for: if it has not, this one takes the stages over.
+uint32_t* MmxCorrelation::RingSlot() {
+  while (ringWritten_ - fed_.load(std::memory_order_acquire) >= kRingWindows) {
+    int come = 1;
+    if (roles_.compare_exchange_strong(come, 2, std::memory_order_acq_rel)) {
+      FeedFromRing(ringWritten_);
+      ringing_ = false;
+      return nullptr;
+    }
+    SpinPause();
+  }
+  return ring_.data() + (ringWritten_ % kRingWindows) * kRingSlot;
+}
+
+// The windows from fed_ up to `upTo`, in order, into the stages.
+void MmxCorrelation::FeedFromRing(uint64_t upTo) {
+  for (uint64_t k = fed_.load(std::memory_order_relaxed); k < upTo; ++k) {
+    const uint32_t* slot = ring_.data() + (k % kRingWindows) * kRingSlot;
+    chain_->Feed(slot, cross_ ? slot + 1024 : slot, 1024);
+    fed_.store(k + 1, std::memory_order_release);
+  }
+}
+
+// The stages' call: runs until the engine's call has ended and every window is fed.
+void MmxCorrelation::FeedStages() {
+  try {
+    for (;;) {
+      const bool done = engineDone_.load(std::memory_order_acquire);
+      const uint64_t written = written_.load(std::memory_order_acquire);
+      if (fed_.load(std::memory_order_relaxed) < written) {
+        FeedFromRing(written);
+      } else if (done) {
+        break;
+      } else {
+        SpinPause();
+      }
+    }
+  } catch (...) {
+    // The engine's call must not wait for ever; a failing allocation in the
+    // stages loses their sums of this block.
+  }
+  stagesDone_.store(true, std::memory_order_release);
+}
+
+// The engine's call returns only when the stages have every window: the
+// curve is read under the lock it holds.
+void MmxCorrelation::EndShared() {
+  ringing_ = false;
+  engineDone_.store(true, std::memory_order_release);
+  int come = 1;
+  if (roles_.compare_exchange_strong(come, 2, std::memory_order_acq_rel)) {
+    FeedFromRing(ringWritten_);
+    return;
+  }
+  while (!stagesDone_.load(std::memory_order_acquire)) SpinPause();
 }
 
 }  // namespace correlix

@@ -5,6 +5,7 @@
 // sums are the exact integer sums the packed instructions produce.
 // Owned by a correlation module; Process and GetCurve take the lock, so the
 // curve may be read from another thread.
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -37,6 +38,10 @@ class MmxCorrelation : public CorrBase {
   HRESULT SetOscillatorFrequency(float hertz) override;
   HRESULT Reset() override;
   bool Accepts(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB) override;
+  // Of the next two Process calls with this block, the first runs the engine
+  // up to the multiple-tau stages and the second feeds the stages the
+  // windows' bins as they come: the same sums as one call.
+  bool ShareNext(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB) override;
 
   // Raw sums, for checks against a brute-force count.
   struct Counts {
@@ -54,6 +59,12 @@ class MmxCorrelation : public CorrBase {
   void ReadStraight(const uint32_t* a, size_t* next, size_t written, int limit);
   void KeepUnread(const uint32_t* a, size_t next, size_t written);
   void CompleteWindow();
+  // A shared block: the room for the next window's stage bins, null once the
+  // engine's call feeds the stages itself.
+  uint32_t* RingSlot();
+  void FeedFromRing(uint64_t upTo);
+  void FeedStages();
+  void EndShared();
   void ClearPositions();
   void RebuildChain();
 
@@ -76,6 +87,24 @@ class MmxCorrelation : public CorrBase {
   // Photons not yet written (cross correlation: one channel waits for the other).
   std::vector<uint32_t> backlogA_, backlogB_;
   std::unique_ptr<MmxTauStage> chain_;
+
+  // A shared block. The engine's call writes each window's stage bins into
+  // ring_ (kRingSlot values a window: channel A's, then channel B's in cross
+  // correlation) and counts them in written_; the stages' call takes them and
+  // counts them in fed_. roles_ counts the calls come; the engine's call sets
+  // it to 2 when it feeds the stages itself because the other has not come.
+  static constexpr int kRingWindows = 16;
+  static constexpr size_t kRingSlot = 2048;
+  bool shared_ = false;
+  bool ringing_ = false;  // the engine's call writes to the ring
+  const uint32_t* sharedA_ = nullptr;
+  uint32_t sharedCountA_ = 0;
+  std::atomic<int> roles_{0};
+  std::atomic<uint64_t> written_{0}, fed_{0};
+  std::atomic<bool> engineDone_{false}, stagesDone_{false};
+  uint64_t ringWritten_ = 0;
+  std::vector<uint32_t> ring_;
+  alignas(16) uint32_t pairs_[1024];  // the window's stage bins before they are streamed
 };
 
 }  // namespace correlix

@@ -7,15 +7,16 @@
 #endif
 
 namespace correlix {
-namespace {
 
-void Pause() {
+void SpinPause() {
 #if defined(__x86_64__) || defined(__i386__)
   _mm_pause();
 #else
   std::this_thread::yield();
 #endif
 }
+
+namespace {
 
 // Blocks follow each other within microseconds while data stream in, so a
 // short spin saves a sleep and a wake-up per block.
@@ -26,7 +27,7 @@ T AwaitChange(const std::atomic<T>& value, T seen) {
   for (int i = 0; i < kSpins; ++i) {
     const T now = value.load(std::memory_order_acquire);
     if (now != seen) return now;
-    Pause();
+    SpinPause();
   }
   for (;;) {
     value.wait(seen, std::memory_order_acquire);

@@ -14,6 +14,9 @@
 
 namespace correlix {
 
+// One short wait of a spinning thread.
+void SpinPause();
+
 class ModuleWorkers {
  public:
   // Job k of a block; called with k = 0 .. jobs - 1.
