@@ -478,17 +478,54 @@ __attribute__((target("avx2"))) void MixRowsAtOnce(BYTE* out, const TexelRowSour
   }
 }
 
+// The same from the weighted tables: per texel one load of each channel's
+// four colour sums, added; the products with the reciprocal as above.
+template <class T, int N>
+__attribute__((target("avx2"))) void MixWeightedRows(BYTE* out, const TexelRowSource* sources, int count,
+                                                     const int32_t* reciprocals) {
+  const T* in[N];
+  const int32_t* weighted[N];
+  for (int c = 0; c < N; ++c)
+    in[c] = static_cast<const T*>(sources[c].samples), weighted[c] = sources[c].weighted;
+  const __m128i round = _mm_set1_epi32(2);
+  for (int i = 0; i < count; ++i) {
+    unsigned s = IndexOf<T, true>(in[0][i], 0), weight = s;
+    __m128i colour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weighted[0] + 4 * static_cast<size_t>(s)));
+#pragma GCC unroll 4
+    for (int c = 1; c < N; ++c) {
+      s = IndexOf<T, true>(in[c][i], 0), weight += s;
+      colour = _mm_add_epi32(
+          colour, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weighted[c] + 4 * static_cast<size_t>(s))));
+    }
+    const __m128i f = _mm_set1_epi32(reciprocals[weight]);
+    const __m128i r = _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi32(colour, f), round), 16);
+    const __m128i words = _mm_packus_epi32(r, r);
+    const int32_t texel = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+    std::memcpy(out + 4 * static_cast<size_t>(i), &texel, 4);
+  }
+}
+
 template <class T>
 bool MixRowsOfType(BYTE* out, const TexelRowSource* sources, int channels, int count, const int32_t* reciprocals) {
-  switch (channels) {
+  bool weighted = true;
+  for (int c = 0; c < channels; ++c) weighted = weighted && sources[c].weighted;
+  switch (channels * (weighted ? -1 : 1)) {
     case 2: return MixRowsAtOnce<T, 2>(out, sources, count, reciprocals), true;
     case 3: return MixRowsAtOnce<T, 3>(out, sources, count, reciprocals), true;
     case 4: return MixRowsAtOnce<T, 4>(out, sources, count, reciprocals), true;
+    case -2: return MixWeightedRows<T, 2>(out, sources, count, reciprocals), true;
+    case -3: return MixWeightedRows<T, 3>(out, sources, count, reciprocals), true;
+    case -4: return MixWeightedRows<T, 4>(out, sources, count, reciprocals), true;
     default: return false;
   }
 }
 
 }  // namespace texel_rows
+
+void WeighTable(int32_t* weighted, const BYTE* table, int entries) {
+  for (int i = 0; i < entries; ++i)
+    for (int k = 0; k < 4; ++k) weighted[4 * static_cast<size_t>(i) + k] = i * table[4 * static_cast<size_t>(i) + k];
+}
 
 bool MixTexelRowsAtOnce(BYTE* out, const TexelRowSource* sources, int channels, int count,
                         const int32_t* reciprocals, size_t limit) {

@@ -37,6 +37,9 @@ struct TexelRowSource {
   // entries (one-byte samples) or 4096 (two-byte ones): one-byte texels
   // are then computed, not looked up. The plain loop reads the table.
   bool ramp = false;
+  // For mixes: the table's entries with each byte times the entry's own
+  // index (WeighTable), or null.
+  const int32_t* weighted = nullptr;
 };
 
 // `count` texels of `size` (1, 2 or 4) bytes.
@@ -60,6 +63,12 @@ void MixTexelRowPlain(BYTE* out, const int32_t* weights, const int32_t* colours,
 // MixTexelRow, in one pass without the sums in memory; false (nothing
 // written) where it does not serve: no AVX2, sources of different sample
 // sizes, a step, a missing or short table, a limit below the sums, or
-// other than 2 to 4 channels.
+// other than 2 to 4 channels. Sources that all have their weighted tables
+// are summed from them.
+// Entry i of `weighted` (4 x `entries` integers) = the four bytes of
+// entry i of a table of 4-byte texels, each times i: the colour sums a
+// sample of i adds to a mix, read at once instead of multiplied out.
+void WeighTable(int32_t* weighted, const BYTE* table, int entries);
+
 bool MixTexelRowsAtOnce(BYTE* out, const TexelRowSource* sources, int channels, int count,
                         const int32_t* reciprocals, size_t limit);

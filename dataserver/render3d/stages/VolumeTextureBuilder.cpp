@@ -469,6 +469,24 @@ bool CVolumeTextureBuilder::GrowReciprocals(int channelCount) {
   return true;
 }
 
+// Null when memory runs short: the mix then multiplies the table out.
+const int32_t* CVolumeTextureBuilder::WeightedTableOf(int channel, const BYTE* table, int entries) {
+  const size_t bytes = static_cast<size_t>(entries) * 4;
+  try {
+    if (m_weighted.size() <= static_cast<size_t>(channel)) m_weighted.resize(channel + 1);
+    WeightedTable& w = m_weighted[channel];
+    if (w.table.size() != bytes || std::memcmp(w.table.data(), table, bytes) != 0) {
+      w.table.assign(table, table + bytes);
+      w.weighted.resize(bytes);
+      WeighTable(w.weighted.data(), table, entries);
+    }
+    return w.weighted.data();
+  } catch (const std::bad_alloc&) {
+    if (static_cast<size_t>(channel) < m_weighted.size()) m_weighted[channel] = WeightedTable();
+    return nullptr;
+  }
+}
+
 HRESULT CVolumeTextureBuilder::MixRow(BYTE* out, const int32_t* accumulators, int length, int channelCount) {
   if (!GrowReciprocals(channelCount < 1 ? 1 : channelCount)) return RecordOutOfMemory();
   if (length <= 0) return S_OK;
@@ -514,6 +532,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     bool copied;  // locks copy the region (not in place): lines, not planes
     int wide;     // bytes of a sample wider than two (narrowed a row at a time), else 0
     bool ramp;    // the table is the palette ramp
+    const int32_t* weighted = nullptr;  // mixes: the weighted table, or null
   };
   std::vector<Channel> enabled;
   bool anyWide = false;
@@ -537,6 +556,10 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   }
   const bool mix = enabled.size() > 1;
   if (mix && size != 4) return RecordError(E_UNEXPECTED);
+  if (mix && !m_plain)
+    for (Channel& channel : enabled)
+      if (channel.table && !channel.wide && channel.entries >= (channel.bytes == 1 ? 256 : 4096))
+        channel.weighted = WeightedTableOf(channel.index, channel.table, channel.entries);
   // The varying coordinates: columns along x (along y for x sections),
   // rows along y (along z for y and x sections), sections along z.
   const int columnAxis = axis == 2 ? 1 : 0;
@@ -604,6 +627,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     TexelRowSource row;
     row.bytes = channel.bytes, row.step = sx;
     row.table = channel.table, row.entries = channel.entries, row.ramp = channel.ramp;
+    row.weighted = channel.weighted;
     if (channel.wide && line) {
       auto* narrowed = reinterpret_cast<WORD*>(m_column.data());
       NarrowSamples(narrowed, static_cast<const BYTE*>(line) + static_cast<size_t>(x0) * sx * channel.wide,

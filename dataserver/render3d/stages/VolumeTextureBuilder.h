@@ -155,5 +155,13 @@ class CVolumeTextureBuilder {
   // Sources of the second and further mixed channels while an extraction
   // holds their planes beside the first's; empty between extractions.
   std::vector<std::unique_ptr<CImageSource>> m_channelSources;
+  // Per channel: its table as last weighed for mixes, and the weighted
+  // table made from it (WeighTable); remade when the table's bytes differ.
+  struct WeightedTable {
+    std::vector<BYTE> table;
+    std::vector<int32_t> weighted;
+  };
+  const int32_t* WeightedTableOf(int channel, const BYTE* table, int entries);
+  std::vector<WeightedTable> m_weighted;
   bool m_plain = false;
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -147,9 +149,98 @@ TEST(TexelRowKernels, MixedRowsOfOneToThreeChannelsMatchThePlainLoop) {
           << "bytes " << c.bytes << " entries " << c.entries << " step " << c.step << " channels " << channels;
       EXPECT_EQ(once, serves ? plain : std::vector<BYTE>(4 * kCount, 0xEE))
           << "at once: bytes " << c.bytes << " entries " << c.entries << " channels " << channels;
+      // The same from weighted tables.
+      std::vector<std::vector<int32_t>> weighted(channels);
+      for (int k = 0; k < channels && c.entries; ++k) {
+        weighted[k].resize(4 * size_t(c.entries));
+        WeighTable(weighted[k].data(), sources[k].table, c.entries);
+        sources[k].weighted = weighted[k].data();
+      }
+      std::vector<BYTE> fromWeighted(4 * kCount, 0xEE);
+      EXPECT_EQ(MixTexelRowsAtOnce(fromWeighted.data(), sources.data(), channels, kCount, reciprocals.data(),
+                                   reciprocals.size()),
+                serves);
+      EXPECT_EQ(fromWeighted, serves ? plain : std::vector<BYTE>(4 * kCount, 0xEE))
+          << "weighted: bytes " << c.bytes << " entries " << c.entries << " channels " << channels;
     }
   }
   });
+}
+
+// Three channels whose weighted mean lies within 2 / 65536 below a whole
+// byte, so that the rounding term alone carries it up: 65534 and 65535 of
+// the 65536ths, one- and two-byte samples (above 4095 too), every road.
+TEST(TexelRowKernels, MixesThatTheRoundingTermCarriesMatchThePlainLoop) {
+  std::vector<int32_t> reciprocals(3 * 65536);
+  for (size_t i = 0; i < reciprocals.size(); ++i) reciprocals[i] = i == 0 ? 65536 : static_cast<int32_t>(65536 / i);
+  for (int bytes : {1, 2}) {
+    const int entries = bytes == 1 ? 256 : 4096;
+    std::mt19937 random(17u + bytes);
+    std::vector<BYTE> tables[3];
+    std::vector<int32_t> weighted[3];
+    for (int c = 0; c < 3; ++c) {
+      for (int i = 0; i < 4 * entries; ++i) tables[c].push_back(static_cast<BYTE>(random()));
+      weighted[c].resize(4 * size_t(entries));
+      WeighTable(weighted[c].data(), tables[c].data(), entries);
+    }
+    // Texels found by search, each with a byte at 65534 or 65535 / 65536.
+    std::vector<uint16_t> samples[3];
+    int carried[2] = {0, 0};
+    for (int tries = 0; tries < 2000000 && samples[0].size() < 61; ++tries) {
+      uint16_t s[3];
+      int weight = 0;
+      for (int c = 0; c < 3; ++c) {
+        s[c] = static_cast<uint16_t>(bytes == 1 ? random() % 256 : random() % 4400);
+        weight += std::min<int>(s[c], 4095);
+      }
+      int found = -1;
+      for (int k = 0; k < 4; ++k) {
+        int64_t sum = 0;
+        for (int c = 0; c < 3; ++c) {
+          const int v = std::min<int>(s[c], 4095);
+          sum += int64_t(v) * tables[c][4 * size_t(v) + k];
+        }
+        const int64_t fraction = (reciprocals[weight] * sum) & 0xFFFF;
+        if (fraction >= 65534) found = int(fraction - 65534);
+      }
+      if (found < 0) continue;
+      ++carried[found];
+      for (int c = 0; c < 3; ++c) samples[c].push_back(s[c]);
+    }
+    ASSERT_GT(carried[0], 0) << "bytes " << bytes;
+    ASSERT_GT(carried[1], 0) << "bytes " << bytes;
+    const int count = static_cast<int>(samples[0].size());
+    std::vector<uint8_t> narrow[3];
+    TexelRowSource sources[3];
+    for (int c = 0; c < 3; ++c) {
+      for (uint16_t v : samples[c]) narrow[c].push_back(static_cast<uint8_t>(v));
+      sources[c].samples = bytes == 1 ? static_cast<const void*>(narrow[c].data()) : samples[c].data();
+      sources[c].bytes = bytes, sources[c].table = tables[c].data(), sources[c].entries = entries;
+    }
+    WideAndPortable([&](bool wide) {
+      std::vector<int32_t> sums(5 * count), plainSums(5 * count);
+      for (int c = 0; c < 3; ++c) {
+        AccumulateTexelRow(sums.data(), sums.data() + count, c > 0, sources[c], count);
+        AccumulateTexelRowPlain(plainSums.data(), plainSums.data() + count, c > 0, sources[c], count);
+      }
+      std::vector<BYTE> plain(4 * count), rows(4 * count), once(4 * count), fromWeighted(4 * count);
+      MixTexelRowPlain(plain.data(), plainSums.data(), plainSums.data() + count, count, reciprocals.data(),
+                       reciprocals.size());
+      MixTexelRow(rows.data(), sums.data(), sums.data() + count, count, reciprocals.data(), reciprocals.size());
+      EXPECT_EQ(rows, plain) << "bytes " << bytes;
+      const bool atOnce = wide && __builtin_cpu_supports("avx2");
+      EXPECT_EQ(MixTexelRowsAtOnce(once.data(), sources, 3, count, reciprocals.data(), reciprocals.size()), atOnce);
+      TexelRowSource withWeights[3] = {sources[0], sources[1], sources[2]};
+      for (int c = 0; c < 3; ++c) withWeights[c].weighted = weighted[c].data();
+      EXPECT_EQ(MixTexelRowsAtOnce(fromWeighted.data(), withWeights, 3, count, reciprocals.data(),
+                                   reciprocals.size()),
+                atOnce);
+      if (atOnce) {
+        EXPECT_EQ(once, plain) << "at once: bytes " << bytes;
+        EXPECT_EQ(fromWeighted, plain) << "weighted: bytes " << bytes;
+      }
+    });
+  }
 }
 
 // Whole tiles and bricks of a noisy recording, cut at its edges.
@@ -162,7 +253,8 @@ TEST(TexelRowKernels, TilesAndBricksOfARecordingMatchThePlainLoop) {
   for (int bits : {8, 12, 16})  // 12 bit: read through copies as 16
     for (bool tables : {false, true}) {
       for (int format : {kTexelPalette, kTexelIntensityAlpha, kTexelRgba}) cases.push_back({bits, 1, format, tables});
-      for (int channels : {2, 3}) cases.push_back({bits, channels, kTexelRgba, tables});
+      for (int channels : {2, 3})
+        for (int format : {kTexelRgba, kTexelBgra}) cases.push_back({bits, channels, format, tables});
     }
   for (const Case& c : cases) {
     VolumePhantom phantom;
@@ -207,6 +299,16 @@ TEST(TexelRowKernels, TilesAndBricksOfARecordingMatchThePlainLoop) {
         ASSERT_EQ(plain.ExtractBrick(b, brick, c.tables ? &tables : nullptr, settings, source), S_OK) << name;
         EXPECT_EQ(a, b) << name << " brick width " << width;
       }
+      // Tables changed in place: the texels follow them.
+      if (!c.tables) continue;
+      for (std::vector<BYTE>& table : tables.tables)
+        for (BYTE& b : table) b = static_cast<BYTE>(255 - b);
+      CSliceTexture record;
+      record.format = c.format, record.width = 32, record.height = 32;
+      std::vector<BYTE> a, b;
+      ASSERT_EQ(fast.ExtractSlice(a, record, &tables, settings, source), S_OK) << name;
+      ASSERT_EQ(plain.ExtractSlice(b, record, &tables, settings, source), S_OK) << name;
+      EXPECT_EQ(a, b) << name << " tables changed";
     }
   }
 }
