@@ -20,7 +20,7 @@ int CPixelPath::Beyond(int x, int y) const {
   return (x < m_left ? 1 : 0) | (x >= m_right ? 2 : 0) | (y < m_top ? 4 : 0) | (y >= m_bottom ? 8 : 0);
 }
 
-void CPixelPath::Add(int x, int y) {
+void CPixelPath::AddAny(int x, int y) {
   const int edges = Beyond(x, y);
   if (m_outsideCount > 0 && (m_outsideEdges & edges) != 0) {
     m_outsideEdges &= edges;
@@ -35,19 +35,18 @@ void CPixelPath::Add(int x, int y) {
 }
 
 void CPixelPath::AddInside(int x, int y) {
-  if (m_columnCount > 0 && x == m_columnX) {
-    ++m_columnCount;
+  if (m_columnOpen && x == m_columnX) {
     m_lowY = std::min(m_lowY, y), m_highY = std::max(m_highY, y), m_lastY = y;
     return;
   }
   EndColumn();
-  m_columnCount = 1;
+  m_columnOpen = true;
   m_columnX = x, m_firstY = m_lowY = m_highY = m_lastY = y;
 }
 
 void CPixelPath::EndColumn() {
-  if (m_columnCount == 0) return;
-  m_columnCount = 0;
+  if (!m_columnOpen) return;
+  m_columnOpen = false;
   Keep(m_columnX, m_firstY);
   for (int y : {m_lowY, m_highY, m_lastY})
     if (y != m_ys.back()) Keep(m_columnX, y);

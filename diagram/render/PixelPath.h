@@ -18,7 +18,17 @@ class CPixelPath {
  public:
   // `margin`: how far beyond the clip box a pen still paints.
   CPixelPath(int clipLeft, int clipTop, int clipRight, int clipBottom, int margin);
-  void Add(int x, int y);
+  void Add(int x, int y) {
+    // Most points of a long graph fall in the column before them, inside.
+    if (m_outsideCount == 0 && m_columnOpen && x == m_columnX && x >= m_left && x < m_right && y >= m_top &&
+        y < m_bottom) {
+      m_lowY = y < m_lowY ? y : m_lowY;
+      m_highY = y > m_highY ? y : m_highY;
+      m_lastY = y;
+      return;
+    }
+    AddAny(x, y);
+  }
   // Ends the runs still open.
   void Finish();
   // The points kept so far, in path order.
@@ -29,6 +39,7 @@ class CPixelPath {
   void KeepLast();
 
  private:
+  void AddAny(int x, int y);
   int Beyond(int x, int y) const;
   void AddInside(int x, int y);
   void EndColumn();
@@ -41,7 +52,7 @@ class CPixelPath {
   int m_outsideCount = 0;
   int m_outsideX = 0, m_outsideY = 0;
   // The run in one column.
-  int m_columnCount = 0;
+  bool m_columnOpen = false;
   int m_columnX = 0, m_firstY = 0, m_lowY = 0, m_highY = 0, m_lastY = 0;
   std::vector<int> m_xs, m_ys;
 };

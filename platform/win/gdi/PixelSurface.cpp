@@ -100,8 +100,16 @@ void PixelSurface::FillSpan(int y, int left, int right, uint32_t value) {
       break;
     }
     case 32: {
+      // Sixteen pixels at a time from a pattern, as for 24 bits.
       const uint32_t pixel = value & 0xFFFFFF;
-      for (BYTE *p = row + left * 4, *end = row + right * 4; p < end; p += 4) std::memcpy(p, &pixel, 4);
+      BYTE* p = row + left * 4;
+      BYTE* const end = row + right * 4;
+      if (end - p >= 128) {
+        BYTE pattern[64];
+        for (int i = 0; i < 64; i += 4) std::memcpy(pattern + i, &pixel, 4);
+        for (; end - p >= 64; p += 64) std::memcpy(p, pattern, 64);
+      }
+      for (; p < end; p += 4) std::memcpy(p, &pixel, 4);
       break;
     }
     default:
