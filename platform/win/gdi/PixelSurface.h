@@ -8,7 +8,9 @@
 //
 // Values: a pixel's value is its palette index at 1 and 8 bits, and
 // 0x00RRGGBB at 24 and 32 bits; raster operations work on values.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/win/gdi/GdiTypes.h"
@@ -21,6 +23,10 @@ class PixelSurface {
   PixelSurface(int width, int height, int bitsPerPixel, bool topDown);
   // A view of memory the caller keeps alive as long as the surface.
   PixelSurface(int width, int height, int bitsPerPixel, bool topDown, BYTE* bits);
+  // A copy owns its own rows, also of a view.
+  PixelSurface(const PixelSurface& other);
+  PixelSurface(PixelSurface&&) = default;
+  PixelSurface& operator=(const PixelSurface&) = delete;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -57,7 +63,13 @@ class PixelSurface {
   int bpp_;
   bool topDown_;
   int stride_;
-  std::vector<BYTE> owned_;
+  // Large rows are zero pages mapped on demand: a screen-sized surface that
+  // is only measured on (a screen DC) costs no clearing.
+  struct Release {
+    size_t bytes;
+    void operator()(BYTE* bits) const;
+  };
+  std::unique_ptr<BYTE, Release> owned_;
   BYTE* bits_;
   std::vector<RGBQUAD> colors_;
 };
