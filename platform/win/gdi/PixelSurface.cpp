@@ -83,7 +83,7 @@ uint32_t PixelSurface::Get(int x, int y) const {
   }
 }
 
-void PixelSurface::Set(int x, int y, uint32_t value) {
+void PixelSurface::SetPacked(int x, int y, uint32_t value) {
   BYTE* row = Row(y);
   switch (bpp_) {
     case 1: {

@@ -10,6 +10,7 @@
 // 0x00RRGGBB at 24 and 32 bits; raster operations work on values.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -42,7 +43,12 @@ class PixelSurface {
   const BYTE* Row(int y) const { return bits_ + static_cast<size_t>(topDown_ ? y : height_ - 1 - y) * stride_; }
 
   uint32_t Get(int x, int y) const;
-  void Set(int x, int y, uint32_t value);
+  void Set(int x, int y, uint32_t value) {
+    // 32 bits inline: long lines set their pixels one by one.
+    if (bpp_ != 32) return SetPacked(x, y, value);
+    const uint32_t pixel = value & 0xFFFFFF;
+    std::memcpy(Row(y) + static_cast<size_t>(x) * 4, &pixel, 4);
+  }
   // Set for x from left to right - 1 of row y (inside the surface).
   void FillSpan(int y, int left, int right, uint32_t value);
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -58,6 +64,8 @@ class PixelSurface {
   static int StrideFor(int width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
 
  private:
+  void SetPacked(int x, int y, uint32_t value);
+
   int width_;
   int height_;
   int bpp_;
