@@ -209,7 +209,10 @@ HRESULT CDiagramModel::DrawPolyline(CDrawContext& dc, int pair, long long first,
   const CDataSet& y = GetDataSetY(PairY(pair));
   if (y.GetCallback()) return DrawMinMax(dc, pair, mx, my);
   if (first == last) return S_OK;
-  if (m_thinnedPolylines && dc.PaintsPolylinesByCover()) return DrawThinnedPolyline(dc, pair, first, last, mx, my);
+  // Values that cannot fail to come, so a failure cannot leave a picture
+  // other than the point-by-point one.
+  if (m_thinnedPolylines && !x.GetCallback() && dc.PaintsPolylinesByCover())
+    return DrawThinnedPolyline(dc, pair, first, last, mx, my);
   int pixels[2][kChunk];
   while (first < last) {
     const int n = static_cast<int>(std::min<long long>(last - first + 1, kChunk));
@@ -228,7 +231,10 @@ HRESULT CDiagramModel::DrawThinnedPolyline(CDrawContext& dc, int pair, long long
   const CDataSet& x = GetDataSetX(PairX(pair));
   const CDataSet& y = GetDataSetY(PairY(pair));
   constexpr int kFlush = 4096;
-  CPixelPath path(dc.ClipLeft(), dc.ClipTop(), dc.ClipRight(), dc.ClipBottom(), std::max(dc.GetLineWidth(), 1) + 1);
+  // Without a clip rectangle nothing is known to lie beyond an edge.
+  CPixelPath path = dc.IsClipSet() ? CPixelPath(dc.ClipLeft(), dc.ClipTop(), dc.ClipRight(), dc.ClipBottom(),
+                                                std::max(dc.GetLineWidth(), 1) + 1)
+                                   : CPixelPath();
   int pixels[2][kChunk];
   bool drawn = false;
   auto flush = [&]() -> HRESULT {

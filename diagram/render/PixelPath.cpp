@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <climits>
 
-namespace {
-
-// The clip box widened by the margin, kept inside the int range.
-int Widened(int edge, int by) { return static_cast<int>(std::clamp<long long>(static_cast<long long>(edge) + by, INT_MIN, INT_MAX)); }
-
-}  // namespace
-
 CPixelPath::CPixelPath(int clipLeft, int clipTop, int clipRight, int clipBottom, int margin)
-    : m_left(Widened(clipLeft, -margin)),
-      m_top(Widened(clipTop, -margin)),
-      m_right(Widened(clipRight, margin)),
-      m_bottom(Widened(clipBottom, margin)) {}
+    : m_left(static_cast<long long>(clipLeft) - margin),
+      m_top(static_cast<long long>(clipTop) - margin),
+      m_right(static_cast<long long>(clipRight) + margin),
+      m_bottom(static_cast<long long>(clipBottom) + margin) {}
 
 int CPixelPath::Beyond(int x, int y) const {
   return (x < m_left ? 1 : 0) | (x >= m_right ? 2 : 0) | (y < m_top ? 4 : 0) | (y >= m_bottom ? 8 : 0);

@@ -12,10 +12,13 @@
 //   last point: the vertical lines between them cover the column from the
 //   lowest to the highest pixel either way.
 // The lines into and out of each run stay as they were.
+#include <climits>
 #include <vector>
 
 class CPixelPath {
  public:
+  // No clip box: no point lies beyond an edge.
+  CPixelPath() = default;
   // `margin`: how far beyond the clip box a pen still paints.
   CPixelPath(int clipLeft, int clipTop, int clipRight, int clipBottom, int margin);
   void Add(int x, int y) {
@@ -45,7 +48,8 @@ class CPixelPath {
   void EndColumn();
   void Keep(int x, int y);
 
-  int m_left, m_top, m_right, m_bottom;
+  // The clip box widened by the margin; the right and bottom edges left out.
+  long long m_left = INT_MIN, m_top = INT_MIN, m_right = INT_MAX + 1LL, m_bottom = INT_MAX + 1LL;
   // The run beyond an edge: the edges all its points are beyond, its length
   // and its last point.
   int m_outsideEdges = 0;
