@@ -92,15 +92,21 @@ double ReadSeconds(int graphs, int points, bool equidistant, double percent) {
   for (int g = 0; g < graphs; ++g)
     for (int i = 0; i < points; ++i) ys[g][i] = Signal(g, i);
   const int read = equidistant ? static_cast<int>(std::min<double>(points, points * percent / 100.0 + 2)) : points;
-  double sum = 0;
+  // Four sums, so that the adds keep pace with the memory.
+  double sum[4] = {};
+  auto add = [&](const std::vector<double>& values) {
+    int i = 0;
+    for (; i + 4 <= read; i += 4)
+      for (int k = 0; k < 4; ++k) sum[k] += values[i + k];
+    for (; i < read; ++i) sum[0] += values[i];
+  };
   double seconds = Seconds([&] {
     for (int g = 0; g < graphs; ++g) {
-      if (!equidistant)
-        for (int i = 0; i < read; ++i) sum += xs[i];
-      for (int i = 0; i < read; ++i) sum += ys[g][i];
+      if (!equidistant) add(xs);
+      add(ys[g]);
     }
   });
-  benchmark::DoNotOptimize(sum);
+  benchmark::DoNotOptimize(sum[0] + sum[1] + sum[2] + sum[3]);
   return seconds;
 }
 

@@ -50,6 +50,18 @@ HRESULT ChunkPixels(const CDataSet& x, const CDataSet& y, long long first, int n
   return S_OK;
 }
 
+// The values of a data set without a callback, as GetValues gives them.
+class ValueReader {
+ public:
+  explicit ValueReader(const CDataSet& set)
+      : m_stored(set.StoredValues()), m_first(set.GetFirstValue()), m_distance(set.GetDistance()) {}
+  double At(int index) const { return m_stored ? m_stored[index] : static_cast<double>(index) * m_distance + m_first; }
+
+ private:
+  const double* m_stored;
+  double m_first, m_distance;
+};
+
 double Plotted(double v, bool logarithmic) { return logarithmic ? std::log10(std::max(v, 1e-100)) : v; }
 
 }  // namespace
@@ -235,7 +247,6 @@ HRESULT CDiagramModel::DrawThinnedPolyline(CDrawContext& dc, int pair, long long
   CPixelPath path = dc.IsClipSet() ? CPixelPath(dc.ClipLeft(), dc.ClipTop(), dc.ClipRight(), dc.ClipBottom(),
                                                 std::max(dc.GetLineWidth(), 1) + 1)
                                    : CPixelPath();
-  int pixels[2][kChunk];
   bool drawn = false;
   auto flush = [&]() -> HRESULT {
     if (path.Count() < 2) return S_OK;
@@ -244,14 +255,27 @@ HRESULT CDiagramModel::DrawThinnedPolyline(CDrawContext& dc, int pair, long long
     path.KeepLast();
     return S_OK;
   };
-  for (bool start = true; first < last; start = false) {
-    const int n = static_cast<int>(std::min<long long>(last - first + 1, kChunk));
-    if (HRESULT failed = ChunkPixels(x, y, first, n, m_scaleX.IsLogarithmic(), m_scaleY.IsLogarithmic(), mx, my, pixels))
-      return failed;
-    for (int i = start ? 0 : 1; i < n; ++i) path.Add(pixels[0][i], pixels[1][i]);
-    if (path.Count() >= kFlush)
-      if (HRESULT failed = flush()) return failed;
-    first += n - 1;
+  if (!m_scaleX.IsLogarithmic() && !m_scaleY.IsLogarithmic()) {
+    // Linear axes: the values straight from the data sets, with the
+    // arithmetic of GetValues and ChunkPixels.
+    const ValueReader xs(x), ys(y);
+    for (long long i = first; i <= last; ++i) {
+      path.Add(FloorPixel(mx.offset + mx.factor * xs.At(static_cast<int>(i - x.GetStart()))),
+               FloorPixel(my.offset + my.factor * ys.At(static_cast<int>(i - y.GetStart()))));
+      if (path.Count() >= kFlush)
+        if (HRESULT failed = flush()) return failed;
+    }
+  } else {
+    int pixels[2][kChunk];
+    for (bool start = true; first < last; start = false) {
+      const int n = static_cast<int>(std::min<long long>(last - first + 1, kChunk));
+      if (HRESULT failed = ChunkPixels(x, y, first, n, m_scaleX.IsLogarithmic(), m_scaleY.IsLogarithmic(), mx, my, pixels))
+        return failed;
+      for (int i = start ? 0 : 1; i < n; ++i) path.Add(pixels[0][i], pixels[1][i]);
+      if (path.Count() >= kFlush)
+        if (HRESULT failed = flush()) return failed;
+      first += n - 1;
+    }
   }
   path.Finish();
   if (!drawn && path.Count() == 1) {
