@@ -64,23 +64,27 @@ double Seconds(const std::function<void()>& run) {
   return now() - start;
 }
 
-// The floor: a memcpy of the back buffer's bytes, timed the same way.
-double MemcpySeconds(HBITMAP dib) {
-  DIBSECTION section{};
-  GetObject(dib, sizeof(section), &section);
-  const size_t bytes = static_cast<size_t>(kWidth) * kHeight * 4;
-  std::vector<unsigned char> copy(bytes);
-  const void* bits = section.dsBm.bmBits;
-  std::memcpy(copy.data(), bits, bytes);  // warm
-  const int repeats = 5;
-  double seconds = Seconds([&] {
-    for (int r = 0; r < repeats; ++r) {
-      std::memcpy(copy.data(), bits, bytes);
+// The floor: a memcpy of the back buffer's bytes, timed the same way, one
+// beside each paint so that both see the same load on the machine.
+class BackBufferCopy {
+ public:
+  explicit BackBufferCopy(HBITMAP dib) : m_copy(static_cast<size_t>(kWidth) * kHeight * 4) {
+    DIBSECTION section{};
+    GetObject(dib, sizeof(section), &section);
+    m_bits = section.dsBm.bmBits;
+    std::memcpy(m_copy.data(), m_bits, m_copy.size());  // warm
+  }
+  double Seconds() {
+    return ::Seconds([&] {
+      std::memcpy(m_copy.data(), m_bits, m_copy.size());
       benchmark::ClobberMemory();
-    }
-  });
-  return seconds / repeats;
-}
+    });
+  }
+
+ private:
+  std::vector<unsigned char> m_copy;
+  const void* m_bits = nullptr;
+};
 
 // Reading the values a paint has to read at least: a sum over them. Stored
 // X values are all read; equidistant X is computed, and narrowed to the
@@ -149,16 +153,17 @@ void BM_DiagramDraw(benchmark::State& state) {
     CDrawContext warm(dib);
     model.Draw(warm, 0, 0, kWidth, kHeight, 1, 1, 1, true);
   }
-  double drawSeconds = 0;
+  BackBufferCopy backBuffer(dib);
+  double drawSeconds = 0, copySeconds = 0;
   int runs = 0;
   for (auto _ : state) {
     CDrawContext dc(dib);
     drawSeconds += Seconds([&] { benchmark::DoNotOptimize(model.Draw(dc, 0, 0, kWidth, kHeight, 1, 1, 1, true)); });
+    copySeconds += backBuffer.Seconds();
     ++runs;
   }
-  const double draw = drawSeconds / runs;
+  const double draw = drawSeconds / runs, copy = copySeconds / runs;
   const double peer = PolylineSeconds(model, dib, graphs, points);
-  const double copy = MemcpySeconds(dib);
   state.counters["vs_polyline"] = draw / peer;
   state.counters["vs_memcpy"] = draw / copy;
   state.counters["read_vs_memcpy"] = ReadSeconds(graphs, points, equidistant, percent) / copy;
