@@ -122,5 +122,31 @@ TEST(ThinnedPolylineTest, DrawsTheSamePixelsAsEveryPoint) {
   ClearRecordedError();
 }
 
+// A caller's DC that mixes the pen into the picture paints each pixel as
+// often as the points pass it, so its polylines must go out point by point.
+TEST(ThinnedPolylineTest, CallersDcThatMixesThePenGetsEveryPoint) {
+  ASSERT_EQ(StartPlotwerkErrors(), S_OK);
+  const Case c{"steep runs", 1, 20000, false, false, 0, 1, 0, 100, Shape::Noise, 1, false, RGB(0, 120, 0)};
+  CDiagramModel model;
+  Build(model, c);
+  CTestDib plain(kWidth, kHeight), thinned(kWidth, kHeight);
+  for (bool thin : {false, true}) {
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, (thin ? thinned : plain).Bitmap());
+    SetROP2(memory, R2_XORPEN);
+    {
+      CDrawContext dc(memory);
+      model.SetThinnedPolylines(thin);
+      ASSERT_EQ(model.Draw(dc, 0, 0, kWidth, kHeight, 1, 1, 1, true), S_OK);
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+  }
+  const DiagramLayout& l = model.StoredLayout();
+  EXPECT_GT(plain.Count(RGB(0xFF, 0xFF, 0xFF) ^ RGB(0, 120, 0), l.PlotLeft + 1, l.PlotTop, l.PlotRight, l.PlotBottom), 0);
+  EXPECT_EQ(thinned.Differences(plain, 0, 0, kWidth, kHeight), 0);
+  ClearRecordedError();
+}
+
 }  // namespace
 }  // namespace ThinnedPolylineTests
