@@ -1,11 +1,17 @@
 // Drawing diagrams of long graphs into a full-HD DIB section, against the
-// platform's own Polyline of the same points already in pixels; and the
-// cost per point of building Bezier chains.
+// platform's own Polyline of the same points already in pixels and against
+// a memcpy of the DIB's bytes; and the cost per point of building Bezier
+// chains.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "diagram/model/DiagramModel.h"
@@ -59,6 +65,56 @@ double Seconds(const std::function<void()>& run) {
   return now() - start;
 }
 
+// The floor: a memcpy of the back buffer's bytes, timed the same way, one
+// beside each paint so that both see the same load on the machine.
+class BackBufferCopy {
+ public:
+  explicit BackBufferCopy(HBITMAP dib) : m_copy(static_cast<size_t>(kWidth) * kHeight * 4) {
+    DIBSECTION section{};
+    GetObject(dib, sizeof(section), &section);
+    m_bits = section.dsBm.bmBits;
+    std::memcpy(m_copy.data(), m_bits, m_copy.size());  // warm
+  }
+  double Seconds() {
+    return ::Seconds([&] {
+      std::memcpy(m_copy.data(), m_bits, m_copy.size());
+      benchmark::ClobberMemory();
+    });
+  }
+
+ private:
+  std::vector<unsigned char> m_copy;
+  const void* m_bits = nullptr;
+};
+
+// Reading the values a paint has to read at least: a sum over them. Stored
+// X values are all read; equidistant X is computed, and narrowed to the
+// view, so only the visible Y values count.
+double ReadSeconds(int graphs, int points, bool equidistant, double percent) {
+  std::vector<double> xs(points);
+  std::vector<std::vector<double>> ys(graphs, std::vector<double>(points));
+  for (int i = 0; i < points; ++i) xs[i] = i;
+  for (int g = 0; g < graphs; ++g)
+    for (int i = 0; i < points; ++i) ys[g][i] = Signal(g, i);
+  const int read = equidistant ? static_cast<int>(std::min<double>(points, points * percent / 100.0 + 2)) : points;
+  // Four sums, so that the adds keep pace with the memory.
+  double sum[4] = {};
+  auto add = [&](const std::vector<double>& values) {
+    int i = 0;
+    for (; i + 4 <= read; i += 4)
+      for (int k = 0; k < 4; ++k) sum[k] += values[i + k];
+    for (; i < read; ++i) sum[0] += values[i];
+  };
+  double seconds = Seconds([&] {
+    for (int g = 0; g < graphs; ++g) {
+      if (!equidistant) add(xs);
+      add(ys[g]);
+    }
+  });
+  benchmark::DoNotOptimize(sum[0] + sum[1] + sum[2] + sum[3]);
+  return seconds;
+}
+
 // The peer: the same picture's background filled and the same graphs'
 // points, mapped to pixels by the caller, drawn with one Polyline each.
 double PolylineSeconds(CDiagramModel& model, HBITMAP dib, int graphs, int points) {
@@ -93,15 +149,25 @@ void BM_DiagramDraw(benchmark::State& state) {
   CDiagramModel model;
   Build(model, graphs, points, equidistant, percent);
   HBITMAP dib = MakeDib();
-  double drawSeconds = 0;
+  {
+    // The first paint loads fonts and grows buffers once for the window's life.
+    CDrawContext warm(dib);
+    model.Draw(warm, 0, 0, kWidth, kHeight, 1, 1, 1, true);
+  }
+  BackBufferCopy backBuffer(dib);
+  double drawSeconds = 0, copySeconds = 0;
   int runs = 0;
   for (auto _ : state) {
     CDrawContext dc(dib);
     drawSeconds += Seconds([&] { benchmark::DoNotOptimize(model.Draw(dc, 0, 0, kWidth, kHeight, 1, 1, 1, true)); });
+    copySeconds += backBuffer.Seconds();
     ++runs;
   }
-  double peer = PolylineSeconds(model, dib, graphs, points);
-  state.counters["vs_polyline"] = drawSeconds / runs / peer;
+  const double draw = drawSeconds / runs, copy = copySeconds / runs;
+  const double peer = PolylineSeconds(model, dib, graphs, points);
+  state.counters["vs_polyline"] = draw / peer;
+  state.counters["vs_memcpy"] = draw / copy;
+  state.counters["read_vs_memcpy"] = ReadSeconds(graphs, points, equidistant, percent) / copy;
   state.counters["points"] = static_cast<double>(graphs) * points;
   DeleteObject(dib);
 }
@@ -133,13 +199,43 @@ void BM_BuildBezierChain(benchmark::State& state) {
   if (count == 1000000) state.counters["per_point_vs_10k"] = BezierSecondsPerPoint(1000000) / BezierSecondsPerPoint(10000);
 }
 
+// Prints each paint as a multiple of the back buffer's memcpy beside the
+// goal, and the floor of reading its points.
+class GoalReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      const auto paint = r.counters.find("vs_memcpy"), read = r.counters.find("read_vs_memcpy");
+      if (paint != r.counters.end() && read != r.counters.end())
+        rows_.push_back({r.benchmark_name(), {paint->second.value, read->second.value}});
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    if (rows_.empty()) return;
+    std::printf("\nPaint time as a multiple of a memcpy of the 1920x1080x32 back buffer (goal: 3), and the floor of reading the points\n");
+    std::printf("  %-60s %10s %10s\n", "row (graphs/points/equidistant/zoomed)", "vs_memcpy", "read");
+    for (const auto& [name, ratio] : rows_) std::printf("  %-60s %10.2f %10.2f\n", name.c_str(), ratio.first, ratio.second);
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::pair<double, double>>> rows_;
+};
+
 }  // namespace
 
 // graphs, points, equidistant, zoomed to 1 %
 BENCHMARK(BM_DiagramDraw)
     ->ArgsProduct({{1, 4, 10}, {100000, 1000000}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(5);
 BENCHMARK(BM_BuildBezierChain)->Apply(BezierArgs);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  GoalReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

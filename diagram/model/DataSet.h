@@ -37,6 +37,8 @@ class CDataSet {
   double GetDistance() const { return m_distance; }
   IPlotwerkDataCallback* GetCallback() const { return m_callback; }
   bool HasNoStoredValues() const { return m_values.GetSize() == 0; }
+  // The stored values, null when there are none (equidistant or a callback).
+  const double* StoredValues() const { return m_values.GetSize() > 0 ? m_values.GetData() : nullptr; }
   bool IsEquidistant() const { return !m_callback && m_values.GetSize() == 0; }
   void SetResolution(double resolution);
   double GetResolution() const { return m_resolution; }

@@ -111,6 +111,11 @@ class CDiagramModel {
   // Also GridVisible: off for ColourNone.
   void SetGridColor(LONG colour);
 
+  // On by default: long polylines go out thinned to the points that change
+  // their pixels where the target allows it. Off, every point goes out as it
+  // stands; the thinned picture is held to that one.
+  void SetThinnedPolylines(bool thinned) { m_thinnedPolylines = thinned; }
+
   const DiagramLayout& StoredLayout() const { return m_layout; }
   void SetStoredLayout(const DiagramLayout& layout) { m_layout = layout; }
 
@@ -156,6 +161,8 @@ class CDiagramModel {
   HRESULT DrawGraph(CDrawContext& dc, int pair, double lineFactor, const AxisMapping& mx, const AxisMapping& my);
   HRESULT DrawPolyline(CDrawContext& dc, int pair, long long first, long long last, const AxisMapping& mx,
                        const AxisMapping& my);
+  HRESULT DrawThinnedPolyline(CDrawContext& dc, int pair, long long first, long long last, const AxisMapping& mx,
+                              const AxisMapping& my);
   HRESULT DrawMinMax(CDrawContext& dc, int pair, const AxisMapping& mx, const AxisMapping& my);
   HRESULT DrawSpline(CDrawContext& dc, int pair, const AxisMapping& mx, const AxisMapping& my);
   HRESULT DrawSymbols(CDrawContext& dc, int pair, long long first, long long last, double lineFactor,
@@ -171,5 +178,6 @@ class CDiagramModel {
   CDynObjectArray<CAnnotation> m_annotations;
   CDiagramScale m_scaleX, m_scaleY;
   LONG m_textColor = 0;
+  bool m_thinnedPolylines = true;
   DiagramLayout m_layout;
 };

@@ -10,6 +10,7 @@
 #include "diagram/model/DiagramModel.h"
 #include "diagram/model/SplineCurve.h"
 #include "diagram/render/DrawContext.h"
+#include "diagram/render/PixelPath.h"
 #include "interfaces/plotwerk/PlotwerkTypes.h"
 
 namespace {
@@ -27,6 +28,39 @@ int FloorPixel(double v) {
   int i = static_cast<int>(v);
   return v < i ? i - 1 : i;
 }
+
+// Pixels of n points of a graph from index `first`, X in out[0] and Y in
+// out[1], rounded toward minus infinity.
+HRESULT ChunkPixels(const CDataSet& x, const CDataSet& y, long long first, int n, bool logX, bool logY,
+                    const AxisMapping& mx, const AxisMapping& my, int (&out)[2][kChunk]) {
+  double values[2][kChunk];
+  if (HRESULT failed = x.GetValues(static_cast<int>(first - x.GetStart()), n, values[0])) return failed;
+  if (HRESULT failed = y.GetValues(static_cast<int>(first - y.GetStart()), n, values[1])) return failed;
+  for (int axis = 0; axis < 2; ++axis) {
+    const AxisMapping& m = axis == 0 ? mx : my;
+    const double* v = values[axis];
+    int* pixels = out[axis];
+    if (axis == 0 ? logX : logY) {
+      for (int i = 0; i < n; ++i)
+        pixels[i] = FloorPixel(v[i] < 1e-100 ? m.offset - m.factor * 100 : m.offset + m.factor * std::log10(v[i]));
+    } else {
+      for (int i = 0; i < n; ++i) pixels[i] = FloorPixel(m.offset + m.factor * v[i]);
+    }
+  }
+  return S_OK;
+}
+
+// The values of a data set without a callback, as GetValues gives them.
+class ValueReader {
+ public:
+  explicit ValueReader(const CDataSet& set)
+      : m_stored(set.StoredValues()), m_first(set.GetFirstValue()), m_distance(set.GetDistance()) {}
+  double At(int index) const { return m_stored ? m_stored[index] : static_cast<double>(index) * m_distance + m_first; }
+
+ private:
+  const double* m_stored;
+  double m_first, m_distance;
+};
 
 double Plotted(double v, bool logarithmic) { return logarithmic ? std::log10(std::max(v, 1e-100)) : v; }
 
@@ -187,31 +221,69 @@ HRESULT CDiagramModel::DrawPolyline(CDrawContext& dc, int pair, long long first,
   const CDataSet& y = GetDataSetY(PairY(pair));
   if (y.GetCallback()) return DrawMinMax(dc, pair, mx, my);
   if (first == last) return S_OK;
-  const bool logX = m_scaleX.IsLogarithmic(), logY = m_scaleY.IsLogarithmic();
-  double values[2][kChunk];
+  // Values that cannot fail to come, so a failure cannot leave a picture
+  // other than the point-by-point one.
+  if (m_thinnedPolylines && !x.GetCallback() && dc.PaintsPolylinesByCover())
+    return DrawThinnedPolyline(dc, pair, first, last, mx, my);
   int pixels[2][kChunk];
-  auto toPixel = [](double v, bool logarithmic, const AxisMapping& m) {
-    if (!logarithmic) return m.offset + m.factor * v;
-    return v < 1e-100 ? m.offset - m.factor * 100 : m.offset + m.factor * std::log10(v);
-  };
   while (first < last) {
     const int n = static_cast<int>(std::min<long long>(last - first + 1, kChunk));
-    if (HRESULT failed = x.GetValues(static_cast<int>(first - x.GetStart()), n, values[0])) return failed;
-    if (HRESULT failed = y.GetValues(static_cast<int>(first - y.GetStart()), n, values[1])) return failed;
-    for (int axis = 0; axis < 2; ++axis) {
-      const AxisMapping& m = axis == 0 ? mx : my;
-      const double* v = values[axis];
-      int* out = pixels[axis];
-      if (axis == 0 ? logX : logY) {
-        for (int i = 0; i < n; ++i) out[i] = FloorPixel(toPixel(v[i], true, m));
-      } else {
-        for (int i = 0; i < n; ++i) out[i] = FloorPixel(m.offset + m.factor * v[i]);
-      }
-    }
+    if (HRESULT failed = ChunkPixels(x, y, first, n, m_scaleX.IsLogarithmic(), m_scaleY.IsLogarithmic(), mx, my, pixels))
+      return failed;
     if (HRESULT failed = dc.PolyCurve(1, n, pixels[0], pixels[1])) return failed;
     first += n - 1;
   }
   return S_OK;
+}
+
+// The same points as DrawPolyline sends, thinned on the way; the path goes
+// out in long polylines that share their end points.
+HRESULT CDiagramModel::DrawThinnedPolyline(CDrawContext& dc, int pair, long long first, long long last,
+                                           const AxisMapping& mx, const AxisMapping& my) {
+  const CDataSet& x = GetDataSetX(PairX(pair));
+  const CDataSet& y = GetDataSetY(PairY(pair));
+  constexpr int kFlush = 4096;
+  // Without a clip rectangle nothing is known to lie beyond an edge.
+  CPixelPath path = dc.IsClipSet() ? CPixelPath(dc.ClipLeft(), dc.ClipTop(), dc.ClipRight(), dc.ClipBottom(),
+                                                std::max(dc.GetLineWidth(), 1) + 1)
+                                   : CPixelPath();
+  bool drawn = false;
+  auto flush = [&]() -> HRESULT {
+    if (path.Count() < 2) return S_OK;
+    if (HRESULT failed = dc.PolyCurve(1, path.Count(), path.Xs().data(), path.Ys().data())) return failed;
+    drawn = true;
+    path.KeepLast();
+    return S_OK;
+  };
+  if (!m_scaleX.IsLogarithmic() && !m_scaleY.IsLogarithmic()) {
+    // Linear axes: the values straight from the data sets, with the
+    // arithmetic of GetValues and ChunkPixels.
+    const ValueReader xs(x), ys(y);
+    for (long long i = first; i <= last; ++i) {
+      path.Add(FloorPixel(mx.offset + mx.factor * xs.At(static_cast<int>(i - x.GetStart()))),
+               FloorPixel(my.offset + my.factor * ys.At(static_cast<int>(i - y.GetStart()))));
+      if (path.Count() >= kFlush)
+        if (HRESULT failed = flush()) return failed;
+    }
+  } else {
+    int pixels[2][kChunk];
+    for (bool start = true; first < last; start = false) {
+      const int n = static_cast<int>(std::min<long long>(last - first + 1, kChunk));
+      if (HRESULT failed = ChunkPixels(x, y, first, n, m_scaleX.IsLogarithmic(), m_scaleY.IsLogarithmic(), mx, my, pixels))
+        return failed;
+      for (int i = start ? 0 : 1; i < n; ++i) path.Add(pixels[0][i], pixels[1][i]);
+      if (path.Count() >= kFlush)
+        if (HRESULT failed = flush()) return failed;
+      first += n - 1;
+    }
+  }
+  path.Finish();
+  if (!drawn && path.Count() == 1) {
+    // All points on one pixel: drawn as a line of length zero, as the plain points would be.
+    const int xs[2] = {path.Xs()[0], path.Xs()[0]}, ys[2] = {path.Ys()[0], path.Ys()[0]};
+    return dc.PolyCurve(1, 2, xs, ys);
+  }
+  return flush();
 }
 
 HRESULT CDiagramModel::DrawMinMax(CDrawContext& dc, int pair, const AxisMapping& mx, const AxisMapping& my) {

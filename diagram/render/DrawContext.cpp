@@ -651,6 +651,11 @@ HRESULT CDrawContext::DrawRasterCurve(int kind, int segments, const int* xs, con
   return ok ? S_OK : FailGdi();
 }
 
+bool CDrawContext::PaintsPolylinesByCover() {
+  if (FAILED(Attach()) || !m_raster) return false;
+  return GetROP2(m_drawDc) == R2_COPYPEN && GetMapMode(m_drawDc) == MM_TEXT;
+}
+
 HRESULT CDrawContext::PolyCurve(int kind, int count, const int* xs, const int* ys) {
   if (kind < 1 || kind > 3) return Fail(E_INVALIDARG);
   if (count < 1) return S_OK;

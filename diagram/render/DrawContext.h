@@ -54,6 +54,7 @@ class CDrawContext {
   HRESULT SetBackColour(LONG colour);
   HRESULT SetLineColour(LONG colour);
   HRESULT SetLineWidth(int width);
+  int GetLineWidth() const { return m_lineWidth; }
   HRESULT SetFontKind(int kind);
   HRESULT SetFontHeight(int height);
   HRESULT SetTextAlign(int align) { m_textAlign = align; return S_OK; }
@@ -76,6 +77,10 @@ class CDrawContext {
   HRESULT FillRect(int left, int top, int right, int bottom);
   HRESULT MoveTo(int x, int y);
   HRESULT LineTo(int x, int y);
+  // True on a raster target that copies the pen and maps logical to device
+  // pixels by a shift only: two polylines covering the same pixels then give
+  // the same picture however often each pixel is painted.
+  bool PaintsPolylinesByCover();
   // kind 1 polyline, 2 quadratic, 3 cubic Bezier chain.
   HRESULT PolyCurve(int kind, int count, const int* xs, const int* ys);
   HRESULT Polygon(int count, const int* xs, const int* ys);

@@ -1,7 +1,11 @@
 #include "platform/win/gdi/PixelSurface.h"
 
+#include <sys/mman.h>
+
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace yrel::platform::gdi {
 
@@ -25,15 +29,42 @@ std::vector<RGBQUAD> DefaultColors(int bpp) {
   return colors;
 }
 
+// Large surfaces take fresh anonymous pages, zero until written; small ones
+// come from the heap.
+constexpr size_t kMappedBytes = 1 << 16;
+
+BYTE* AllocateZeroed(size_t bytes) {
+  void* bits = bytes >= kMappedBytes
+                   ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                   : std::calloc(bytes ? bytes : 1, 1);
+  if (bits == MAP_FAILED || !bits) throw std::bad_alloc();
+  return static_cast<BYTE*>(bits);
+}
+
 }  // namespace
+
+void PixelSurface::Release::operator()(BYTE* bits) const {
+  if (bytes >= kMappedBytes) munmap(bits, bytes);
+  else std::free(bits);
+}
 
 PixelSurface::PixelSurface(int width, int height, int bitsPerPixel, bool topDown)
     : width_(width), height_(height), bpp_(bitsPerPixel), topDown_(topDown), stride_(StrideFor(width, bitsPerPixel)),
-      owned_(static_cast<size_t>(stride_) * height, 0), bits_(owned_.data()), colors_(DefaultColors(bitsPerPixel)) {}
+      owned_(AllocateZeroed(static_cast<size_t>(stride_) * height), Release{static_cast<size_t>(stride_) * height}),
+      bits_(owned_.get()),
+      colors_(DefaultColors(bitsPerPixel)) {}
 
 PixelSurface::PixelSurface(int width, int height, int bitsPerPixel, bool topDown, BYTE* bits)
     : width_(width), height_(height), bpp_(bitsPerPixel), topDown_(topDown), stride_(StrideFor(width, bitsPerPixel)),
       bits_(bits), colors_(DefaultColors(bitsPerPixel)) {}
+
+PixelSurface::PixelSurface(const PixelSurface& other)
+    : width_(other.width_), height_(other.height_), bpp_(other.bpp_), topDown_(other.topDown_), stride_(other.stride_),
+      owned_(AllocateZeroed(other.ByteSize()), Release{other.ByteSize()}),
+      bits_(owned_.get()),
+      colors_(other.colors_) {
+  std::memcpy(bits_, other.bits_, other.ByteSize());
+}
 
 uint32_t PixelSurface::Get(int x, int y) const {
   const BYTE* row = Row(y);
@@ -52,7 +83,7 @@ uint32_t PixelSurface::Get(int x, int y) const {
   }
 }
 
-void PixelSurface::Set(int x, int y, uint32_t value) {
+void PixelSurface::SetPacked(int x, int y, uint32_t value) {
   BYTE* row = Row(y);
   switch (bpp_) {
     case 1: {
@@ -100,8 +131,16 @@ void PixelSurface::FillSpan(int y, int left, int right, uint32_t value) {
       break;
     }
     case 32: {
+      // Sixteen pixels at a time from a pattern, as for 24 bits.
       const uint32_t pixel = value & 0xFFFFFF;
-      for (BYTE *p = row + left * 4, *end = row + right * 4; p < end; p += 4) std::memcpy(p, &pixel, 4);
+      BYTE* p = row + left * 4;
+      BYTE* const end = row + right * 4;
+      if (end - p >= 128) {
+        BYTE pattern[64];
+        for (int i = 0; i < 64; i += 4) std::memcpy(pattern + i, &pixel, 4);
+        for (; end - p >= 64; p += 64) std::memcpy(p, pattern, 64);
+      }
+      for (; p < end; p += 4) std::memcpy(p, &pixel, 4);
       break;
     }
     default:

@@ -8,7 +8,10 @@
 //
 // Values: a pixel's value is its palette index at 1 and 8 bits, and
 // 0x00RRGGBB at 24 and 32 bits; raster operations work on values.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/win/gdi/GdiTypes.h"
@@ -21,6 +24,10 @@ class PixelSurface {
   PixelSurface(int width, int height, int bitsPerPixel, bool topDown);
   // A view of memory the caller keeps alive as long as the surface.
   PixelSurface(int width, int height, int bitsPerPixel, bool topDown, BYTE* bits);
+  // A copy owns its own rows, also of a view.
+  PixelSurface(const PixelSurface& other);
+  PixelSurface(PixelSurface&&) = default;
+  PixelSurface& operator=(const PixelSurface&) = delete;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -36,7 +43,12 @@ class PixelSurface {
   const BYTE* Row(int y) const { return bits_ + static_cast<size_t>(topDown_ ? y : height_ - 1 - y) * stride_; }
 
   uint32_t Get(int x, int y) const;
-  void Set(int x, int y, uint32_t value);
+  void Set(int x, int y, uint32_t value) {
+    // 32 bits inline: long lines set their pixels one by one.
+    if (bpp_ != 32) return SetPacked(x, y, value);
+    const uint32_t pixel = value & 0xFFFFFF;
+    std::memcpy(Row(y) + static_cast<size_t>(x) * 4, &pixel, 4);
+  }
   // Set for x from left to right - 1 of row y (inside the surface).
   void FillSpan(int y, int left, int right, uint32_t value);
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -52,12 +64,20 @@ class PixelSurface {
   static int StrideFor(int width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
 
  private:
+  void SetPacked(int x, int y, uint32_t value);
+
   int width_;
   int height_;
   int bpp_;
   bool topDown_;
   int stride_;
-  std::vector<BYTE> owned_;
+  // Large rows are zero pages mapped on demand: a screen-sized surface that
+  // is only measured on (a screen DC) costs no clearing.
+  struct Release {
+    size_t bytes;
+    void operator()(BYTE* bits) const;
+  };
+  std::unique_ptr<BYTE, Release> owned_;
   BYTE* bits_;
   std::vector<RGBQUAD> colors_;
 };

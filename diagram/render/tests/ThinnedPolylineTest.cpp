@@ -1,0 +1,152 @@
+// Long graphs drawn with thinned polylines against the same graphs drawn
+// point by point: the pictures must agree in every byte.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "dataserver/foundation/ErrorRegistry.h"
+#include "diagram/model/DiagramModel.h"
+#include "diagram/module/PlotwerkErrors.h"
+#include "diagram/render/DrawContext.h"
+#include "diagram/testing/TestDib.h"
+#include "interfaces/plotwerk/PlotwerkTypes.h"
+
+namespace ThinnedPolylineTests {
+namespace {
+
+constexpr int kWidth = 900, kHeight = 300;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+enum class Shape { Sine, Noise, Gaps, Huge, Flat };
+
+double Value(Shape shape, int graph, int i) {
+  const unsigned hash = (static_cast<unsigned>(i) * 2654435761u) ^ (static_cast<unsigned>(graph) * 40503u);
+  switch (shape) {
+    case Shape::Sine: return 50 + 45 * std::sin(i * 0.003 + graph);
+    case Shape::Noise: return -60 + (hash % 2200) / 10.0;  // steep, and beyond both Y edges
+    case Shape::Gaps:
+      if (i % 97 == 13) return kNaN;
+      if (i % 211 == 5) return std::numeric_limits<double>::infinity();
+      return 50 + 30 * std::sin(i * 0.01 + graph) + (hash % 40) - 20;
+    case Shape::Huge: return i % 50 == 0 ? 1e300 * (i % 100 == 0 ? 1 : -1) : 50 + 40 * std::sin(i * 0.002);
+    case Shape::Flat: return 40;
+  }
+  return 0;
+}
+
+struct Case {
+  const char* name;
+  int graphs;
+  int points;
+  bool equidistant;
+  bool jitterX;  // stored X that steps back now and then
+  double viewStart, viewEnd;  // of X, as a share of the points
+  double low, high;           // view of Y (not on a logarithmic scale)
+  Shape shape;
+  int lineWidth;
+  bool logY;
+  LONG colour;
+};
+
+const Case kCases[] = {
+    {"stored X, whole", 1, 50000, false, false, 0, 1, 0, 100, Shape::Sine, 1, false, RGB(200, 0, 0)},
+    {"equidistant X, whole", 1, 50000, true, false, 0, 1, 0, 100, Shape::Sine, 1, false, RGB(200, 0, 0)},
+    {"stored X, zoomed to 1 %", 1, 50000, false, false, 0.3, 0.31, 0, 100, Shape::Sine, 1, false, RGB(0, 0, 200)},
+    {"equidistant X, zoomed to 1 %", 1, 50000, true, false, 0.3, 0.31, 0, 100, Shape::Sine, 1, false, RGB(0, 0, 200)},
+    {"steep runs beyond the Y edges", 1, 30000, false, false, 0, 1, 0, 100, Shape::Noise, 1, false, RGB(0, 120, 0)},
+    {"steep runs, zoomed", 1, 30000, false, false, 0.5, 0.6, 0, 100, Shape::Noise, 1, false, RGB(0, 120, 0)},
+    {"stored X stepping back", 1, 40000, false, true, 0.2, 0.7, 0, 100, Shape::Noise, 1, false, RGB(0, 0, 0)},
+    {"gaps: not-a-number and infinite values", 1, 10000, false, false, 0, 1, 0, 100, Shape::Gaps, 1, false, RGB(90, 0, 90)},
+    {"huge values", 1, 8000, true, false, 0, 1, 0, 100, Shape::Huge, 1, false, RGB(90, 90, 0)},
+    {"one flat line", 1, 20000, true, false, 0, 1, 0, 100, Shape::Flat, 1, false, RGB(0, 90, 90)},
+    {"many graphs", 6, 20000, false, false, 0, 1, 0, 100, Shape::Noise, 1, false, RGB(30, 60, 90)},
+    {"line width 2", 2, 20000, false, false, 0, 1, 0, 100, Shape::Sine, 2, false, RGB(200, 0, 0)},
+    {"line width 3, steep", 1, 20, false, false, 0, 1, 0, 100, Shape::Noise, 3, false, RGB(200, 0, 0)},
+    {"line width 5, zoomed", 2, 20000, true, false, 0.1, 0.15, 0, 100, Shape::Sine, 5, false, RGB(0, 0, 200)},
+    {"line width 9 beyond the edges", 2, 20000, false, false, 0, 1, 30, 70, Shape::Sine, 9, false, RGB(0, 100, 0)},
+    {"logarithmic Y", 1, 10000, false, false, 0, 1, 0, 100, Shape::Gaps, 1, true, RGB(0, 0, 0)},
+    {"inverting colour", 1, 30000, false, false, 0, 1, 0, 100, Shape::Sine, 1, false, ColourNegate},
+};
+
+void Build(CDiagramModel& model, const Case& c) {
+  model.SetGridColor(ColourNone);
+  std::vector<double> xs(c.points), ys(c.points);
+  for (int i = 0; i < c.points; ++i) xs[i] = c.jitterX && i % 7 == 3 ? i - 40.5 : i;
+  if (c.equidistant)
+    model.DataSetX(0)->SetEquidistant(0, 1, c.points);
+  else
+    ASSERT_EQ(model.DataSetX(0)->SetDoubleValues(xs.data(), c.points), S_OK);
+  for (int g = 0; g < c.graphs; ++g) {
+    for (int i = 0; i < c.points; ++i) ys[i] = Value(c.shape, g, i);
+    CDataSet* set = model.DataSetY(g);
+    ASSERT_EQ(set->SetDoubleValues(ys.data(), c.points), S_OK);
+    set->SetLineWidth(c.lineWidth);
+    set->SetLineColor(c.colour == ColourNegate ? c.colour : static_cast<LONG>(c.colour + g * 0x10));
+  }
+  ASSERT_EQ(model.Update(), S_OK);
+  if (c.logY) {
+    ASSERT_EQ(model.ScaleY().SetLogarithmic(true), S_OK);
+  }
+  model.ScaleX().SetViewStart(c.viewStart * (c.points - 1));
+  model.ScaleX().SetViewEnd(c.viewEnd * (c.points - 1));
+  if (!c.logY) {
+    model.ScaleY().SetViewStart(c.low);
+    model.ScaleY().SetViewEnd(c.high);
+  }
+}
+
+void Draw(CDiagramModel& model, bool thinned, CTestDib& dib) {
+  model.SetThinnedPolylines(thinned);
+  CDrawContext dc(dib.Bitmap());
+  ASSERT_EQ(model.Draw(dc, 0, 0, kWidth, kHeight, 1, 1, 1, true), S_OK);
+}
+
+TEST(ThinnedPolylineTest, DrawsTheSamePixelsAsEveryPoint) {
+  ASSERT_EQ(StartPlotwerkErrors(), S_OK);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CDiagramModel model;
+    Build(model, c);
+    CTestDib plain(kWidth, kHeight), thinned(kWidth, kHeight);
+    Draw(model, false, plain);
+    Draw(model, true, thinned);
+    const DiagramLayout& l = model.StoredLayout();
+    // Some of the last graph is in the plot, so an empty picture cannot pass.
+    const COLORREF line = c.colour == ColourNegate ? RGB(0, 0, 0) : static_cast<COLORREF>(c.colour + (c.graphs - 1) * 0x10);
+    EXPECT_GT(plain.Count(line, l.PlotLeft + 1, l.PlotTop, l.PlotRight, l.PlotBottom), 0);
+    EXPECT_EQ(thinned.Differences(plain, 0, 0, kWidth, kHeight), 0);
+  }
+  ClearRecordedError();
+}
+
+// A caller's DC that mixes the pen into the picture paints each pixel as
+// often as the points pass it, so its polylines must go out point by point.
+TEST(ThinnedPolylineTest, CallersDcThatMixesThePenGetsEveryPoint) {
+  ASSERT_EQ(StartPlotwerkErrors(), S_OK);
+  const Case c{"steep runs", 1, 20000, false, false, 0, 1, 0, 100, Shape::Noise, 1, false, RGB(0, 120, 0)};
+  CDiagramModel model;
+  Build(model, c);
+  CTestDib plain(kWidth, kHeight), thinned(kWidth, kHeight);
+  for (bool thin : {false, true}) {
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, (thin ? thinned : plain).Bitmap());
+    SetROP2(memory, R2_XORPEN);
+    {
+      CDrawContext dc(memory);
+      model.SetThinnedPolylines(thin);
+      ASSERT_EQ(model.Draw(dc, 0, 0, kWidth, kHeight, 1, 1, 1, true), S_OK);
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+  }
+  const DiagramLayout& l = model.StoredLayout();
+  EXPECT_GT(plain.Count(RGB(0xFF, 0xFF, 0xFF) ^ RGB(0, 120, 0), l.PlotLeft + 1, l.PlotTop, l.PlotRight, l.PlotBottom), 0);
+  EXPECT_EQ(thinned.Differences(plain, 0, 0, kWidth, kHeight), 0);
+  ClearRecordedError();
+}
+
+}  // namespace
+}  // namespace ThinnedPolylineTests
