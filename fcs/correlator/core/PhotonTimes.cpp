@@ -13,17 +13,15 @@ namespace correlix {
 namespace {
 
 // Per channel bits of two words (bit s: the first word's slot s, bit 4 + s:
-// the second's), the lanes that hold their photons in slot order. A lane's
-// low three bits pick the word (0 or 1, the pair's place added later), bits
-// 3-4 the slot, so one permute fetches the word's slot-0 time and a shift
-// gives the slot to add.
+// the second's), the lanes of the pair's eight slot times that hold their
+// photons, in slot order.
 struct alignas(32) PairCompress {
   uint32_t lane[256][8];
   PairCompress() {
     for (int m = 0; m < 256; ++m) {
       int n = 0;
       for (int b = 0; b < 8; ++b)
-        if (m & (1 << b)) lane[m][n++] = static_cast<uint32_t>((b >> 2) | ((b & 3) << 3));
+        if (m & (1 << b)) lane[m][n++] = static_cast<uint32_t>(b);
       for (; n < 8; ++n) lane[m][n] = 0;
     }
   }
@@ -53,11 +51,14 @@ __attribute__((target("avx2,bmi2"))) inline uint32_t* EightWords(const uint8_t* 
   std::memcpy(&lo, bytes, sizeof lo);
   std::memcpy(&hi, bytes + 8, sizeof hi);
   const uint32_t mask = static_cast<uint32_t>(_pext_u64(lo, bits) | (_pext_u64(hi, bits) << 16));
+  const __m256i slots = _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3);
   for (int k = 0; k < 4; ++k) {
     const uint32_t m = (mask >> (8 * k)) & 0xFFu;
+    // The pair's slot times: four of word 2k, then four of word 2k + 1.
+    const __m256i pair = _mm256_setr_epi32(2 * k, 2 * k, 2 * k, 2 * k, 2 * k + 1, 2 * k + 1, 2 * k + 1, 2 * k + 1);
+    const __m256i times = _mm256_add_epi32(_mm256_permutevar8x32_epi32(slot0, pair), slots);
     const __m256i lane = _mm256_load_si256(reinterpret_cast<const __m256i*>(c.lane[m]));
-    const __m256i t = _mm256_permutevar8x32_epi32(slot0, _mm256_add_epi32(lane, _mm256_set1_epi32(2 * k)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_add_epi32(t, _mm256_srli_epi32(lane, 3)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_permutevar8x32_epi32(times, lane));
     o += __builtin_popcount(m);
   }
   return o;
