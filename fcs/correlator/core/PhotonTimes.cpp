@@ -27,7 +27,7 @@ struct alignas(32) PairCompress {
   }
 };
 
-const PairCompress& Compress() {
+const PairCompress& PairTable() {
   static const PairCompress table;
   return table;
 }
@@ -64,9 +64,9 @@ __attribute__((target("avx2,bmi2"))) inline uint32_t* EightWords(const uint8_t* 
   return o;
 }
 
-__attribute__((target("avx2,bmi2"))) uint32_t* Times(const uint8_t* bytes, size_t count, int ch, uint32_t* o,
-                                                    uint32_t* time) {
-  const PairCompress& c = Compress();
+__attribute__((target("avx2,bmi2"))) uint32_t* WideTimes(const uint8_t* bytes, size_t count, int ch, uint32_t* o,
+                                                        uint32_t* time) {
+  const PairCompress& c = PairTable();
   // The channel's slot bits in the pattern bytes, which are the odd bytes.
   const uint64_t bits = ch == 0 ? 0x5500550055005500ull : 0xAA00AA00AA00AA00ull;
   __m256i base = _mm256_set1_epi32(static_cast<int>(*time - 3));
@@ -95,7 +95,7 @@ bool HasWideChannelTimes() {
 }
 
 uint32_t* WideChannelTimes(const uint8_t* bytes, size_t count, int ch, uint32_t* out, uint32_t* time) {
-  return Times(bytes, count, ch, out, time);
+  return WideTimes(bytes, count, ch, out, time);
 }
 
 #else
