@@ -198,7 +198,8 @@ const std::map<std::string, std::vector<double>>& MultipleTauReference(const Tra
     std::vector<uint8_t> binned(size_t(t.seconds * kFrequency) + 1, 0);
     for (uint64_t tick : t.channel1)
       if (tick < binned.size()) binned[tick] = 1;
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(binned.data()), std::streamsize(binned.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(binned.data()), std::streamsize(binned.size()));
     reference = Reference("multipletau", file);
     std::remove(file.c_str());
   }
