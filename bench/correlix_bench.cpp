@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "fcs/correlator/core/DEZArezadirid.h"
 #include "fcs/correlator/core/DiffusionModel.h"
 #include "fcs/correlator/core/EngineChoice.h"
+#include "fcs/correlator/core/PhotonWordDecoder.h"
 #include "fcs/correlator/testing/PhotonGenerator.h"
 
 namespace {
@@ -146,37 +149,110 @@ std::string TempFile(const char* name) {
   return std::string(dir ? dir : "/tmp") + "/" + name + std::to_string(getpid());
 }
 
-// The same photons binned at one tick through python3-multipletau
-// (autocorrelate, m = 16) and through this correlator (decoding included).
-void MultipleTauAgainstPython(benchmark::State& state) {
-  const Trace& t = PhotonTrace(1e6, 0.5);
-  const std::string file = TempFile("correlix_trace");
-  {
+// The multiple-tau engine alone, configured as a module configures it for
+// one auto-correlation of 16 stages.
+std::unique_ptr<correlix::CorrBase> MakeEngine() {
+  std::unique_ptr<correlix::CorrBase> e = correlix::CreateEngine();
+  e->SetCrossCorrelation(false);
+  e->SetMultipleTauSteps(16);
+  e->SetMultipleTauThreshold(5e-6f);
+  e->SetOscillatorFrequency(float(kFrequency));
+  e->AllocateCurve();
+  return e;
+}
+
+// The peer's work: the trace as it comes (the unit's words) correlated and
+// the normalised curve read out; no count-rate trace, no histograms.
+void Correlate(correlix::PhotonWordDecoder& decoder, correlix::CorrBase& engine, const std::vector<BYTE>& bytes,
+               std::vector<double>& lags, std::vector<double>& values) {
+  decoder.Reset();
+  engine.Reset();
+  constexpr size_t kBlock = 1 << 15;
+  for (size_t i = 0; i < bytes.size(); i += kBlock) {
+    uint32_t n = 0;
+    const uint32_t* iv = decoder.DecodeBytes(bytes.data() + i, std::min(kBlock, bytes.size() - i) / 2, 1, &n);
+    if (n) engine.Process(iv, n, nullptr, 0);
+  }
+  uint32_t valid = 0;
+  engine.GetCurve(lags.data(), values.data(), uint32_t(values.size()), &valid);
+}
+
+// The whole module chain with its curve read out, as a client drives it.
+void RunAndRead(IDEZArezadirid* c, const std::vector<BYTE>& bytes, std::vector<double>& lags,
+                std::vector<double>& values) {
+  Run(c, bytes);
+  ICorrModule* m = nullptr;
+  c->GetCorrelationModule(0, &m);
+  ULONG valid = 0;
+  m->GetCorrelationCurveBuffer(lags.data(), values.data(), &valid);
+  m->Release();
+}
+
+// The python figure is taken once per process: five warm calls, median.
+const std::map<std::string, std::vector<double>>& MultipleTauReference(const Trace& t) {
+  static std::map<std::string, std::vector<double>> reference;
+  static bool done = false;
+  if (!done) {
+    done = true;
+    const std::string file = TempFile("correlix_trace");
     std::vector<uint8_t> binned(size_t(t.seconds * kFrequency) + 1, 0);
     for (uint64_t tick : t.channel1)
       if (tick < binned.size()) binned[tick] = 1;
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(binned.data()), std::streamsize(binned.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(binned.data()), std::streamsize(binned.size()));
+    reference = Reference("multipletau", file);
+    std::remove(file.c_str());
   }
-  const auto reference = Reference("multipletau", file);
-  std::remove(file.c_str());
+  return reference;
+}
+
+// The same photons binned at one tick through python3-multipletau
+// (autocorrelate, m = 16, normalised; its input prepared and the process
+// started outside its timing) and through this correlator: `ratio` times the
+// same work, decoding the words, the engine and the curve's read-out;
+// `chain_ratio` times the whole module chain (with its count-rate trace and
+// both histograms) and the curve's read-out, the median of five runs.
+void MultipleTauAgainstPython(benchmark::State& state) {
+  const Trace& t = PhotonTrace(1e6, 0.5);
+  const auto& reference = MultipleTauReference(t);
   if (!reference.count("seconds")) {
     state.SkipWithError("python3-multipletau is not available");
     return;
   }
+  correlix::ForceEngine(correlix::Engine::Packed);
   IDEZArezadirid* c = MakeCorrelator({{0, 1, 0}});
+  std::unique_ptr<correlix::CorrBase> engine = MakeEngine();
+  correlix::ForceEngine(correlix::Engine::Automatic);
+  correlix::PhotonWordDecoder decoder;
+  uint32_t points = 0;
+  engine->GetCurveSize(&points);
+  std::vector<double> lags(points), values(points), chainLags(points), chainValues(points);
+  std::vector<double> chain;
+  for (int i = 0; i < 5; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    RunAndRead(c, t.bytes, chainLags, chainValues);
+    chain.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  c->Release();
+  std::sort(chain.begin(), chain.end());
   double total = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    Run(c, t.bytes);
+    Correlate(decoder, *engine, t.bytes, lags, values);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(s);
     total += s;
   }
-  c->Release();
+  if (std::memcmp(values.data(), chainValues.data(), values.size() * sizeof(double)) != 0) {
+    state.SkipWithError("the engine's curve differs from the module's");
+    return;
+  }
   const double python = reference.at("seconds")[0];
   state.counters["multipletau_s"] = python;
   state.counters["correlix_s"] = total / double(state.iterations());
   state.counters["ratio"] = python / (total / double(state.iterations()));
+  state.counters["chain_s"] = chain[2];
+  state.counters["chain_ratio"] = python / chain[2];
 }
 BENCHMARK(MultipleTauAgainstPython)->UseManualTime()->Unit(benchmark::kMillisecond);
 

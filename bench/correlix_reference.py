@@ -4,7 +4,8 @@
   correlix_reference.py multipletau TRACE   one-tick binned photon trace (uint8)
   correlix_reference.py curvefit CURVE      200 points: lag time, value (float64 pairs)
 
-Prints "seconds <s>" and, for the fit, "n <N> s <S> tau <tau_D>".
+Prints "seconds <s>" (multipletau: the median of five warm calls) and, for
+the fit, "n <N> s <S> tau <tau_D>".
 """
 import sys
 import time
@@ -15,9 +16,14 @@ import numpy as np
 def multipletau_time(path):
     import multipletau
     trace = np.fromfile(path, dtype=np.uint8).astype(np.float64)
-    start = time.perf_counter()
-    multipletau.autocorrelate(trace, m=16, deltat=1, normalize=True)
-    print("seconds %.9f" % (time.perf_counter() - start))
+    # One call to warm up, then the median of five, as the correlator's
+    # side is timed warm over many runs.
+    times = []
+    for _ in range(6):
+        start = time.perf_counter()
+        multipletau.autocorrelate(trace, m=16, deltat=1, normalize=True)
+        times.append(time.perf_counter() - start)
+    print("seconds %.9f" % sorted(times[1:])[2])
 
 
 def model(tau, n, s, td):

@@ -177,30 +177,32 @@ CORRELIX_VECTOR_VARIANTS
 int ReadPhotons(const uint16_t* fine, const uint32_t* unread, size_t* head, size_t end, int reader, int limit,
                 uint64_t* lin, uint64_t* advance) {
   size_t h = *head;
-  int r = reader;
+  int64_t r = reader;
+  const int64_t last = static_cast<int64_t>(limit) - 4;
   bool more = true;
   while (more && h < end) {
     Lanes32x8 lo = {}, hi = {};
     const size_t stop = std::min(end, h + 65536);
 #pragma GCC unroll 4
     while (h < stop) {
-      const int64_t t = static_cast<int64_t>(r) + unread[h];
-      if (t + 4 >= limit) {
+      const int64_t t = r + unread[h];
+      if (t >= last) {
         more = false;
         break;
       }
-      // No unread photon lies more than 4 ticks before the window, so t + 4 is never negative.
-      const uint16_t* bins = fine + static_cast<uint64_t>(t + 4) / 4;
+      // No unread photon lies more than 4 ticks before the window, so the
+      // bin after t's, (t + 4) / 4, is t / 4 rounded down, plus one.
+      const uint16_t* bins = fine + 1 + (t >> 2);
       AddWidened(lo, bins);
       AddWidened(hi, bins + 8);
-      r = static_cast<int>(t);
+      r = t;
       ++h;
     }
     Flush(lo, hi, lin);
   }
-  *advance += static_cast<uint64_t>(static_cast<int64_t>(r) - reader);
+  *advance += static_cast<uint64_t>(r - reader);
   *head = h;
-  return r;
+  return static_cast<int>(r);
 }
 
 }  // namespace
@@ -301,7 +303,8 @@ void MmxCorrelation::ProcessAuto(const uint32_t* a, uint32_t count) {
     while (i < count) {
       const int64_t p = static_cast<int64_t>(w) + a[i];
       if (p > kWindowEnd) break;
-      ++fine[p / 4];
+      // Only the first photon after a clear can lie before the window, at -1; its bin is 0.
+      ++fine[std::max<int64_t>(p, 0) >> 2];
       w = static_cast<int>(p);
       ++i;
     }

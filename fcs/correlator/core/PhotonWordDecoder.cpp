@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "fcs/correlator/core/PhotonTimes.h"
 #include "fcs/correlator/core/VectorVariants.h"
 
 namespace correlix {
@@ -93,6 +94,14 @@ const uint32_t* PhotonWordDecoder::Decode(const uint16_t* words, size_t count, i
 }
 
 const uint32_t* PhotonWordDecoder::DecodeBytes(const uint8_t* bytes, size_t count, int channel, uint32_t* intervals) {
+  if (HasWideChannelTimes()) {
+    std::vector<uint32_t>& out = out_[channel - 1];
+    if (out.size() < 4 * count + 8) out.resize(4 * count + 8);
+    uint32_t time = 0;
+    uint32_t* last = WideChannelTimes(bytes, count, channel - 1, out.data(), &time);
+    *intervals = Finish(channel - 1, last, time);
+    return out.data();
+  }
   uint32_t n[2] = {};
   const auto word = [bytes](size_t i) { return WordAt(bytes, i); };
   if (channel == 1) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "fcs/correlator/core/MmxCorrelation.h"
 #include "fcs/correlator/core/PortableCorrelation.h"
@@ -148,6 +150,35 @@ TEST(MmxCorrelation, PhotonsCloserThanTheMarginWaitForTheNextBlock) {
   EXPECT_EQ(counts.linear[5], 1u);
   EXPECT_EQ(counts.linear[7], 1u);
   EXPECT_EQ(counts.linear[12], 1u);
+}
+
+// A photon lies in bin tick / 4 and is read against the 16 bins after its
+// own. Positions start at -1, so a first interval of 0 puts a photon at -1:
+// it is counted in bin 0 but read as one of bin -1, so bin 0 (itself and the
+// photon at 3) is its lag 1. The last photon of each case lies far ahead, so
+// that the others are read.
+struct BinCase {
+  const char* name;
+  std::vector<uint32_t> intervals;
+  std::map<int, uint64_t> linear;  // the lag sums that are not zero
+};
+
+TEST(MmxCorrelation, PhotonsLandInTheBinsOfTheirTicks) {
+  const BinCase cases[] = {
+      {"PhotonAtMinusOne", {0, 4, 7, 200}, {{1, 2}, {2, 1}, {3, 1}}},  // ticks -1, 3, 10
+      {"BinEdges", {4, 4, 1, 200}, {{1, 2}, {2, 1}}},                   // ticks 3, 7, 8: bins 0, 1, 2
+      {"LastLag", {1, 64, 200}, {{16, 1}}},                             // ticks 0, 64: bins 0, 16
+      {"BeyondTheLastLag", {1, 68, 200}, {}},                           // ticks 0, 68: bins 0, 17
+  };
+  for (const BinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto e = MakeEngine(true, false, 0);
+    ASSERT_EQ(e->Process(c.intervals.data(), static_cast<uint32_t>(c.intervals.size()), nullptr, 0), S_OK);
+    const auto counts = static_cast<MmxCorrelation*>(e.get())->RawCounts();
+    EXPECT_EQ(counts.photonsA, c.intervals.size() - 1);
+    for (int k = 1; k <= MmxCorrelation::kLinearLags; ++k)
+      EXPECT_EQ(counts.linear[k], c.linear.count(k) ? c.linear.at(k) : 0u) << "lag " << k;
+  }
 }
 
 TEST(MmxCorrelation, ZeroCountOrMissingArrayIsRefused) {
