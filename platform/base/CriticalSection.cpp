@@ -56,6 +56,7 @@ struct alignas(64) SleeperSlot {
   std::atomic<uint32_t> count{0};
 };
 constexpr uintptr_t kSleeperSlots = 64;
+constexpr DWORD kSpinsBeforeSleep = 1024;
 SleeperSlot g_sleepers[kSleeperSlots];
 
 SleeperSlot& SleepersOf(const void* word) {
@@ -144,7 +145,9 @@ VOID EnterCriticalSection(LPCRITICAL_SECTION section) {
     return;
   }
   bool taken = seen == 0 && TakeFree(state, self);
-  for (DWORD spin = 0; spin < section->SpinCount && !taken; ++spin) {
+  // Sleeping costs a process-wide barrier: outwait a short hold first.
+  const DWORD spins = section->SpinCount > kSpinsBeforeSleep ? section->SpinCount : kSpinsBeforeSleep;
+  for (DWORD spin = 0; spin < spins && !taken; ++spin) {
     Relax();
     taken = state->owner.load(std::memory_order_relaxed) == 0 && TakeFree(state, self);
   }

@@ -53,9 +53,9 @@ TEST(CriticalSectionOwnership, OtherThreadsNeitherTakeNorLeaveAHeldSection) {
 }
 
 // Several threads enter, try and recurse on one section, some holding it
-// across a yield so that others block and must be woken. Every way in is
-// checked for exclusion (one thread inside), ownership and depth; a waiter
-// left asleep shows as a time-out rather than a hung test.
+// across a yield or a sleep so that others block and must be woken. Every
+// way in is checked for exclusion (one thread inside), ownership and depth;
+// a waiter left asleep shows as a time-out rather than a hung test.
 TEST(CriticalSectionStress, ThreadsEnteringTryingAndRecursingStayExcludedAndAllFinish) {
   constexpr int kThreads = 6;
   constexpr int kRounds = 20000;
@@ -94,7 +94,9 @@ TEST(CriticalSectionStress, ThreadsEnteringTryingAndRecursingStayExcludedAndAllF
         if (CriticalSectionOwner(&s.section) != self || CriticalSectionRecursion(&s.section) != depth)
           s.faults.fetch_add(1);
         const long before = s.counter;
-        if (road == 3 && i % 16 == 0) std::this_thread::yield();  // others pile up and sleep
+        // Short holds are outwaited by spinning; long ones put the others to sleep.
+        if (road == 3 && i % 16 == 0) std::this_thread::yield();
+        if (road == 3 && i % 512 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
         s.counter = before + 1;
         for (int d = 1; d < depth; ++d) LeaveCriticalSection(&s.section);
         if (s.inside.fetch_sub(1) != 1) s.faults.fetch_add(1);
