@@ -1,7 +1,7 @@
 // Drawing diagrams of long graphs into a full-HD DIB section, against the
 // platform's own Polyline of the same points already in pixels and against
 // a memcpy of the DIB's bytes; and the cost per point of building Bezier
-// chains.
+// chains; and wide-pen polylines against the region form they replace.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +18,9 @@
 #include "diagram/model/SplineCurve.h"
 #include "diagram/module/PlotwerkErrors.h"
 #include "diagram/render/DrawContext.h"
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/PixelSurface.h"
+#include "platform/win/gdi/ShapeRaster.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
@@ -199,6 +202,50 @@ void BM_BuildBezierChain(benchmark::State& state) {
   if (count == 1000000) state.counters["per_point_vs_10k"] = BezierSecondsPerPoint(1000000) / BezierSecondsPerPoint(10000);
 }
 
+// A wide-pen polyline zigzagging steeply over 80 rows in the middle of the
+// back buffer, drawn by Polyline beside a memcpy of the back buffer; the
+// region form (one square region merged per pixel, quadratic) of the same
+// pixels is timed once beside it when `region` is set.
+void BM_WidePenPolyline(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), count = static_cast<int>(state.range(1));
+  const bool region = state.range(2) != 0;
+  std::vector<POINT> points(count);
+  for (int i = 0; i < count; ++i)
+    points[i] = POINT{40 + i * (kWidth - 80) / count, (i % 2) ? kHeight / 2 + 40 : kHeight / 2 - 40};
+  const COLORREF color = RGB(200, 30, 30);
+  HBITMAP dib = MakeDib();
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldBitmap = SelectObject(dc, dib);
+  HPEN pen = CreatePen(PS_SOLID, width, color);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  BackBufferCopy backBuffer(dib);
+  double drawSeconds = 0, copySeconds = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    drawSeconds += Seconds([&] { Polyline(dc, points.data(), count); });
+    copySeconds += backBuffer.Seconds();
+    ++runs;
+  }
+  const double draw = drawSeconds / runs, copy = copySeconds / runs;
+  std::vector<POINT> pixels;
+  for (int i = 0; i + 1 < count; ++i) yrel::platform::gdi::AppendLinePixels(points[i], points[i + 1], pixels);
+  state.counters["vs_memcpy"] = draw / copy;
+  state.counters["ns_per_pixel"] = draw * 1e9 / static_cast<double>(pixels.size());
+  if (region) {
+    auto context = yrel::platform::gdi::FindDc(dc);
+    const uint32_t value = context->surface->ValueOf(color);
+    const double regionSeconds =
+        Seconds([&] { yrel::platform::gdi::Painter(*context).WidePenByRegion(pixels, width, value); });
+    state.counters["region_vs_memcpy"] = regionSeconds / backBuffer.Seconds();
+    state.counters["region_vs_rows"] = regionSeconds / draw;
+  }
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+  SelectObject(dc, oldBitmap);
+  DeleteDC(dc);
+  DeleteObject(dib);
+}
+
 // Prints each paint as a multiple of the back buffer's memcpy beside the
 // goal, and the floor of reading its points.
 class GoalReporter : public benchmark::ConsoleReporter {
@@ -209,10 +256,20 @@ class GoalReporter : public benchmark::ConsoleReporter {
       const auto paint = r.counters.find("vs_memcpy"), read = r.counters.find("read_vs_memcpy");
       if (paint != r.counters.end() && read != r.counters.end())
         rows_.push_back({r.benchmark_name(), {paint->second.value, read->second.value}});
+      const auto rows = r.counters.find("vs_memcpy"), region = r.counters.find("region_vs_memcpy");
+      const bool spread = r.aggregate_name == "stddev" || r.aggregate_name == "cv";
+      if (rows != r.counters.end() && region != r.counters.end() && !spread)
+        pens_.push_back({r.benchmark_name(), {rows->second.value, region->second.value}});
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    if (!pens_.empty()) {
+      std::printf("\nWide-pen polyline as a multiple of a memcpy of the back buffer: rows of spans, the region form, their ratio\n");
+      std::printf("  %-60s %10s %10s %10s\n", "row (width/points/region)", "rows", "region", "ratio");
+      for (const auto& [name, ratio] : pens_)
+        std::printf("  %-60s %10.2f %10.2f %10.1f\n", name.c_str(), ratio.first, ratio.second, ratio.second / ratio.first);
+    }
     if (rows_.empty()) return;
     std::printf("\nPaint time as a multiple of a memcpy of the 1920x1080x32 back buffer (goal: 3), and the floor of reading the points\n");
     std::printf("  %-60s %10s %10s\n", "row (graphs/points/equidistant/zoomed)", "vs_memcpy", "read");
@@ -221,6 +278,7 @@ class GoalReporter : public benchmark::ConsoleReporter {
 
  private:
   std::vector<std::pair<std::string, std::pair<double, double>>> rows_;
+  std::vector<std::pair<std::string, std::pair<double, double>>> pens_;
 };
 
 }  // namespace
@@ -231,6 +289,14 @@ BENCHMARK(BM_DiagramDraw)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK(BM_BuildBezierChain)->Apply(BezierArgs);
+// pen width, points, region form timed too
+BENCHMARK(BM_WidePenPolyline)
+    ->Args({3, 60, 1})
+    ->Args({9, 60, 1})
+    ->Args({20, 60, 1})
+    ->Args({3, 6000, 0})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -160,11 +160,79 @@ void Painter::PenPixels(const std::vector<POINT>& pixels, const PenObject& pen) 
       if (Visible(p.x, p.y)) Mix(p.x, p.y, value);
     return;
   }
+  WidePenRows(pixels, width, value);
+}
+
+namespace {
+
+// Sorts one row's spans and merges those that overlap or touch.
+void MergeSpans(std::vector<Span>& spans) {
+  if (spans.size() < 2) return;
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+  size_t kept = 0;
+  for (size_t i = 1; i < spans.size(); ++i) {
+    if (spans[i].left <= spans[kept].right)
+      spans[kept].right = std::max(spans[kept].right, spans[i].right);
+    else
+      spans[++kept] = spans[i];
+  }
+  spans.resize(kept + 1);
+}
+
+}  // namespace
+
+void Painter::WidePenRows(const std::vector<POINT>& pixels, int width, uint32_t value) {
   // A wide pen stamps a square of its width centred on each pixel; each
-  // device pixel is mixed once.
+  // device pixel is mixed once. The union is gathered per row of the clip's
+  // box, a stamp extending the row's last span when they meet (consecutive
+  // line pixels mostly do), and merged per row: linear in the pixels painted.
+  const RECT box = clip_->Box();
+  if (pixels.empty() || box.right <= box.left || box.bottom <= box.top) return;
+  const int before = (width - 1) / 2;
+  int low = pixels[0].y, high = pixels[0].y;
+  for (const POINT& p : pixels) low = std::min<int>(low, p.y), high = std::max<int>(high, p.y);
+  const int top = std::max<int>(box.top, low - before);
+  const int bottom = std::min<int>(box.bottom, high - before + width);
+  if (top >= bottom) return;
+  std::vector<std::vector<Span>> rows(static_cast<size_t>(bottom - top));
+  for (const POINT& p : pixels) {
+    const int left = std::max<int>(box.left, p.x - before), right = std::min<int>(box.right, p.x - before + width);
+    if (left >= right) continue;
+    const int first = std::max(top, static_cast<int>(p.y) - before), end = std::min(bottom, static_cast<int>(p.y) - before + width);
+    for (int y = first; y < end; ++y) {
+      std::vector<Span>& row = rows[static_cast<size_t>(y - top)];
+      if (!row.empty() && left <= row.back().right && right >= row.back().left) {
+        row.back().left = std::min(row.back().left, left);
+        row.back().right = std::max(row.back().right, right);
+      } else {
+        row.push_back(Span{left, right});
+      }
+    }
+  }
+  const bool copy = rop2_ == R2_COPYPEN;
+  for (int y = top; y < bottom; ++y) {
+    std::vector<Span>& row = rows[static_cast<size_t>(y - top)];
+    if (row.empty()) continue;
+    const std::vector<Span>* clip = clip_->RowSpans(y);
+    if (!clip) continue;
+    MergeSpans(row);
+    // Both lists are sorted and disjoint: one walk intersects them.
+    size_t i = 0, j = 0;
+    while (i < row.size() && j < clip->size()) {
+      const int left = std::max(row[i].left, (*clip)[j].left), right = std::min(row[i].right, (*clip)[j].right);
+      if (left < right) {
+        if (copy) surface_->FillSpan(y, left, right, value);
+        else for (int x = left; x < right; ++x) Mix(x, y, value);
+      }
+      if (row[i].right < (*clip)[j].right) ++i;
+      else ++j;
+    }
+  }
+}
+
+void Painter::WidePenByRegion(const std::vector<POINT>& pixels, int width, uint32_t value) {
   RegionShape covered;
   int before = (width - 1) / 2;
-  std::vector<RECT> stamps;
   for (const POINT& p : pixels) {
     RECT r{p.x - before, p.y - before, p.x - before + width, p.y - before + width};
     covered = RegionShape::Combine(covered, RegionShape::FromRect(r), RegionShape::Op::Or);

@@ -109,6 +109,12 @@ class Painter {
 
   // Pixels in the pen's colour, mixed by the DC's ROP2.
   void PenPixels(const std::vector<POINT>& pixels, const PenObject& pen);
+  // A pen `width` device pixels wide along `pixels`, in the surface value
+  // `value`: WidePenRows per row of spans, as PenPixels draws it;
+  // WidePenByRegion through a region merged a square at a time, quadratic,
+  // kept as the plain form the rows are checked against.
+  void WidePenRows(const std::vector<POINT>& pixels, int width, uint32_t value);
+  void WidePenByRegion(const std::vector<POINT>& pixels, int width, uint32_t value);
   // Rows filled with a brush, mixed by the DC's ROP2.
   void BrushRows(const ShapeRows& shape, const BrushObject& brush);
   void BrushRect(const RECT& rect, const BrushObject& brush);
