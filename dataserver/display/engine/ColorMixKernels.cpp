@@ -181,18 +181,27 @@ MIX8_TARGET MIX8_SCALAR_SUMS int SpreadMixFewRows(BYTE* t, const BYTE* const* ro
   int k = 0;
   for (; k + 4 <= n; k += 4) {
     const size_t at = static_cast<size_t>(Mirrored ? n - 4 - k : k);
-    unsigned w[Slots];
-#pragma GCC unroll 4
-    for (int s = 0; s < Slots; ++s) {
-      std::memcpy(&w[s], r[s] + at, 4);
-      if constexpr (Mirrored) w[s] = __builtin_bswap32(w[s]);
-    }
     unsigned long long sum[4];
+    if constexpr (Mirrored) {
+      // Each sample loaded by itself: no byte swap, and fewer integer
+      // operations than shifting the reversed word apart.
 #pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) {
-      sum[j] = e[0][(w[0] >> (8 * j)) & 0xFF];
+      for (int j = 0; j < 4; ++j) {
+        const size_t q = at + static_cast<size_t>(3 - j);
+        sum[j] = e[0][r[0][q]];
 #pragma GCC unroll 4
-      for (int s = 1; s < Slots; ++s) sum[j] += e[s][(w[s] >> (8 * j)) & 0xFF];
+        for (int s = 1; s < Slots; ++s) sum[j] += e[s][r[s][q]];
+      }
+    } else {
+      unsigned w[Slots];
+#pragma GCC unroll 4
+      for (int s = 0; s < Slots; ++s) std::memcpy(&w[s], r[s] + at, 4);
+#pragma GCC unroll 4
+      for (int j = 0; j < 4; ++j) {
+        sum[j] = e[0][(w[0] >> (8 * j)) & 0xFF];
+#pragma GCC unroll 4
+        for (int s = 1; s < Slots; ++s) sum[j] += e[s][(w[s] >> (8 * j)) & 0xFF];
+      }
     }
     StoreSpreadSums(t + static_cast<size_t>(k) * 4, sum);
   }
