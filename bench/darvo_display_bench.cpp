@@ -410,6 +410,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
+      // With repetitions only the median stands for a row (a mean, stddev or cv is no rate to compare).
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       const auto it = r.counters.find("bytes_per_second");
       if (it != r.counters.end()) rates_.emplace_back(r.benchmark_name(), it->second.value);
     }
@@ -418,7 +420,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     double memcpyRate = 0;
     for (const auto& [name, rate] : rates_)
-      if (name.rfind("BM_Memcpy", 0) == 0) memcpyRate = rate;
+      if (name == "BM_Memcpy" || name == "BM_Memcpy_median") memcpyRate = rate;
     if (memcpyRate <= 0) return;
     std::printf("\nThroughput as a share of memcpy of the same output size (goal of the 4-channel 8-bit 32-bit run: 0.5; the live frame: 0.4)\n");
     for (const auto& [name, rate] : rates_) std::printf("  %-70s %.3f\n", name.c_str(), rate / memcpyRate);

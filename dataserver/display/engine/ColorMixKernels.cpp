@@ -152,9 +152,9 @@ WIDE_TARGET int WideMixRows(BYTE* t, const BYTE* const* rows, const ColorBytePla
 
 constexpr int kMaxSpreadSlots = 128;
 
-// The sums are kept in general registers: one load of the samples per slot,
-// the indices taken out by shifts, each entry added straight from the table;
-// vector inserts per entry would leave the load ports the bottleneck.
+// The sums are kept in general registers, each entry added straight from
+// the table; vector inserts per entry would leave the load ports the
+// bottleneck.
 #if defined(__clang__)
 #define MIX8_SCALAR_SUMS
 #else
@@ -181,18 +181,15 @@ MIX8_TARGET MIX8_SCALAR_SUMS int SpreadMixFewRows(BYTE* t, const BYTE* const* ro
   int k = 0;
   for (; k + 4 <= n; k += 4) {
     const size_t at = static_cast<size_t>(Mirrored ? n - 4 - k : k);
-    unsigned w[Slots];
-#pragma GCC unroll 4
-    for (int s = 0; s < Slots; ++s) {
-      std::memcpy(&w[s], r[s] + at, 4);
-      if constexpr (Mirrored) w[s] = __builtin_bswap32(w[s]);
-    }
+    // Each sample loaded by itself: with four slots, shifting loaded words
+    // apart keeps the integer units busier than the loads are.
     unsigned long long sum[4];
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
-      sum[j] = e[0][(w[0] >> (8 * j)) & 0xFF];
+      const size_t q = at + static_cast<size_t>(Mirrored ? 3 - j : j);
+      sum[j] = e[0][r[0][q]];
 #pragma GCC unroll 4
-      for (int s = 1; s < Slots; ++s) sum[j] += e[s][(w[s] >> (8 * j)) & 0xFF];
+      for (int s = 1; s < Slots; ++s) sum[j] += e[s][r[s][q]];
     }
     StoreSpreadSums(t + static_cast<size_t>(k) * 4, sum);
   }

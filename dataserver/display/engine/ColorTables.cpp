@@ -55,12 +55,16 @@ DWORD* BuildByteColorTable12(COLORREF color, CChannelLookupTables* lut, int chan
     return nullptr;
   }
   const unsigned sb = c.b * 65536 / 4080, sg = c.g * 65536 / 4080, sr = c.r * 65536 / 4080;
-  for (unsigned i = 0; i < 4096; ++i) {
-    const unsigned v = t ? t[i] : i;
-    unsigned b = (v * sb) >> 16, g = (v * sg) >> 16, r = (v * sr) >> 16;
+  const auto entry = [=](unsigned v) {
+    const unsigned b = (v * sb) >> 16, g = (v * sg) >> 16, r = (v * sr) >> 16;
     // 4081..4095 of a full component would pass 255.
-    table[i] = Pack(b > 255 ? 255 : b, g > 255 ? 255 : g, r > 255 ? 255 : r);
-  }
+    return Pack(b > 255 ? 255 : b, g > 255 ? 255 : g, r > 255 ? 255 : r);
+  };
+  // One loop each, so that the compiler can do them in vectors.
+  if (t)
+    for (unsigned i = 0; i < 4096; ++i) table[i] = entry(t[i]);
+  else
+    for (unsigned i = 0; i < 4096; ++i) table[i] = entry(i);
   ScratchFree(t);
   return table;
 }
