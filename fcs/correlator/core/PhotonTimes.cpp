@@ -89,7 +89,10 @@ __attribute__((target("avx2,bmi2"))) uint32_t* WideTimes(const uint8_t* bytes, s
 bool HasWideChannelTimes() {
   static const bool has = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+    // AMD's families 15h and 17h run the bit extract in microcode, hundreds of
+    // cycles a call: the word-by-word loop is faster there.
+    const bool slowExtract = __builtin_cpu_is("amdfam15h") || __builtin_cpu_is("amdfam17h");
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") && !slowExtract;
   }();
   return has;
 }
