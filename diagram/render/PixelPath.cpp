@@ -27,6 +27,31 @@ void CPixelPath::AddAny(int x, int y) {
   if (edges != 0) m_outsideEdges = edges, m_outsideCount = 1, m_outsideX = x, m_outsideY = y;
 }
 
+void CPixelPath::AddAll(const int* xs, const int* ys, int n) {
+  int i = 0;
+  while (i < n) {
+    if (m_outsideCount == 0 && m_columnOpen && m_columnX >= m_left && m_columnX < m_right) {
+      // The run in the open column, inside the box: only its low, high and
+      // last Y change.
+      const int column = m_columnX;
+      const long long top = m_top, bottom = m_bottom;
+      int low = m_lowY, high = m_highY, j = i;
+      while (j < n && xs[j] == column && ys[j] >= top && ys[j] < bottom) {
+        low = ys[j] < low ? ys[j] : low;
+        high = ys[j] > high ? ys[j] : high;
+        ++j;
+      }
+      if (j > i) {
+        m_lowY = low, m_highY = high, m_lastY = ys[j - 1];
+        i = j;
+        continue;
+      }
+    }
+    AddAny(xs[i], ys[i]);
+    ++i;
+  }
+}
+
 void CPixelPath::AddInside(int x, int y) {
   if (m_columnOpen && x == m_columnX) {
     m_lowY = std::min(m_lowY, y), m_highY = std::max(m_highY, y), m_lastY = y;
