@@ -25,7 +25,7 @@ const double kValues[] = {
     kNaN, kInf, -kInf, 1e300, -1e300, 1e9, -1e9, 1e9 + 0.5, -1e9 - 0.5, 999999999.5, -999999999.5,
     2147483647.5, -2147483648.5, 4294967296.0, 1e15 + 0.5, -1e15 - 0.5, 123456789.25,
     std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
-    std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 3.3, -3.3,
+    std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 3.3, -3.3, 3.0,
 };
 
 struct Mapping {
@@ -42,6 +42,8 @@ const Mapping kMappings[] = {
     {"huge X stretched", 960, 1e12},
     {"negative factor, huge offset", 1e10, -1e-7},
     {"zero factor", 17.25, 0},
+    // 0.1 * 3 rounds up to this offset's negation; a fused multiply-add lands below 0.
+    {"product rounded before the offset", -0.30000000000000004, 0.1},
 };
 
 TEST(PixelMappingTest, KnownValuesOfTheOneValueForm) {
@@ -97,6 +99,13 @@ std::vector<PathCase> PathCases() {
       3000);
   add("columns left of and right of the box", true,
       [&](int i) { return std::pair{i / 23 - 40, 50 + hash(i) % 10}; }, 4000);
+  // Y on and next to the widened box's edges (-2 and 102), a few points a column.
+  add("points on the box's edges", true, [&](int i) { return std::pair{i / 9, (i % 7 == 0 ? -4 : 98) + hash(i) % 7}; },
+      3000);
+  add("runs beyond an edge starting on it", true, [&](int i) {
+        const int ys[] = {50, 102, 104, 103, 50, -2, -4, -3, 50, -3, -2};
+        return std::pair{i / 22, ys[i % 11]};
+      }, 2000);
   add("one column only", true, [&](int i) { return std::pair{5, hash(i) % 100}; }, 1000);
   add("X stepping back", true, [&](int i) { return std::pair{(i / 11) - (i % 13 == 0 ? 2 : 0), hash(i) % 100}; },
       2000);
