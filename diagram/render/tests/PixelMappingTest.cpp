@@ -106,6 +106,11 @@ std::vector<PathCase> PathCases() {
         const int ys[] = {50, 102, 104, 103, 50, -2, -4, -3, 50, -3, -2};
         return std::pair{i / 22, ys[i % 11]};
       }, 2000);
+  add("eight points up to the edge, then beyond it", true, [&](int i) {
+        const int ys[] = {50, 50, 50, 50, 50, 50, 50, 50, 102, 104, 103, 50, 50};
+        const int ups[] = {50, 50, 50, 50, 50, 50, 50, 50, -3, -5, -4, 50, 50};
+        return std::pair{i / 13, (i / 13) % 2 ? ys[i % 13] : ups[i % 13]};
+      }, 2600);
   add("one column only", true, [&](int i) { return std::pair{5, hash(i) % 100}; }, 1000);
   add("X stepping back", true, [&](int i) { return std::pair{(i / 11) - (i % 13 == 0 ? 2 : 0), hash(i) % 100}; },
       2000);
