@@ -10,6 +10,7 @@
 #include "diagram/model/DiagramModel.h"
 #include "diagram/model/SplineCurve.h"
 #include "diagram/render/DrawContext.h"
+#include "diagram/render/PixelMapping.h"
 #include "diagram/render/PixelPath.h"
 #include "interfaces/plotwerk/PlotwerkTypes.h"
 
@@ -21,13 +22,6 @@ int Scaled(double value, double factor) { return static_cast<int>(value * factor
 
 // A pixel coordinate as an int, kept far inside the int range.
 int Pixel(double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); }
-
-// Rounded toward minus infinity, kept far inside the int range.
-int FloorPixel(double v) {
-  v = v < -1e9 ? -1e9 : v > 1e9 ? 1e9 : v;
-  int i = static_cast<int>(v);
-  return v < i ? i - 1 : i;
-}
 
 // Pixels of n points of a graph from index `first`, X in out[0] and Y in
 // out[1], rounded toward minus infinity.
@@ -56,6 +50,12 @@ class ValueReader {
   explicit ValueReader(const CDataSet& set)
       : m_stored(set.StoredValues()), m_first(set.GetFirstValue()), m_distance(set.GetDistance()) {}
   double At(int index) const { return m_stored ? m_stored[index] : static_cast<double>(index) * m_distance + m_first; }
+  // n values from `index`: the stored ones where they lie, else made in `buffer`.
+  const double* Values(int index, int n, double* buffer) const {
+    if (m_stored) return m_stored + index;
+    for (int i = 0; i < n; ++i) buffer[i] = At(index + i);
+    return buffer;
+  }
 
  private:
   const double* m_stored;
@@ -259,9 +259,16 @@ HRESULT CDiagramModel::DrawThinnedPolyline(CDrawContext& dc, int pair, long long
     // Linear axes: the values straight from the data sets, with the
     // arithmetic of GetValues and ChunkPixels.
     const ValueReader xs(x), ys(y);
-    for (long long i = first; i <= last; ++i) {
-      path.Add(FloorPixel(mx.offset + mx.factor * xs.At(static_cast<int>(i - x.GetStart()))),
-               FloorPixel(my.offset + my.factor * ys.At(static_cast<int>(i - y.GetStart()))));
+    constexpr int kBlock = 256;
+    double values[2][kBlock];
+    int pixels[2][kBlock];
+    for (long long i = first; i <= last; i += kBlock) {
+      const int n = static_cast<int>(std::min<long long>(last - i + 1, kBlock));
+      const double* vx = xs.Values(static_cast<int>(i - x.GetStart()), n, values[0]);
+      const double* vy = ys.Values(static_cast<int>(i - y.GetStart()), n, values[1]);
+      MapPixels(vx, n, mx.offset, mx.factor, pixels[0]);
+      MapPixels(vy, n, my.offset, my.factor, pixels[1]);
+      path.AddAll(pixels[0], pixels[1], n);
       if (path.Count() >= kFlush)
         if (HRESULT failed = flush()) return failed;
     }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 CPixelPath::CPixelPath(int clipLeft, int clipTop, int clipRight, int clipBottom, int margin)
     : m_left(static_cast<long long>(clipLeft) - margin),
       m_top(static_cast<long long>(clipTop) - margin),
@@ -25,6 +29,78 @@ void CPixelPath::AddAny(int x, int y) {
   m_outsideCount = 0;
   AddInside(x, y);
   if (edges != 0) m_outsideEdges = edges, m_outsideCount = 1, m_outsideX = x, m_outsideY = y;
+}
+
+namespace {
+
+// The length of the run of points from the first in `column` with Y in
+// [top, bottom], widening [low, high] over their Y.
+int ColumnRunScalar(const int* xs, const int* ys, int n, int column, int top, int bottom, int& low, int& high) {
+  int j = 0;
+  for (; j < n && xs[j] == column && ys[j] >= top && ys[j] <= bottom; ++j) {
+    low = ys[j] < low ? ys[j] : low;
+    high = ys[j] > high ? ys[j] : high;
+  }
+  return j;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Eight points at a time while all eight stay in the run; the scalar form
+// finds where it ends.
+__attribute__((target("avx2"))) int ColumnRunWide(const int* xs, const int* ys, int n, int column, int top,
+                                                  int bottom, int& low, int& high) {
+  const __m256i c = _mm256_set1_epi32(column), t = _mm256_set1_epi32(top), b = _mm256_set1_epi32(bottom);
+  __m256i lows = _mm256_set1_epi32(low), highs = _mm256_set1_epi32(high);
+  int j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs + j));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + j));
+    const __m256i in = _mm256_and_si256(_mm256_cmpeq_epi32(x, c),
+                                        _mm256_cmpeq_epi32(y, _mm256_min_epi32(b, _mm256_max_epi32(t, y))));
+    if (_mm256_movemask_epi8(in) != -1) break;
+    lows = _mm256_min_epi32(lows, y), highs = _mm256_max_epi32(highs, y);
+  }
+  alignas(32) int l[8], h[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(l), lows);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(h), highs);
+  for (int k = 0; k < 8; ++k) low = l[k] < low ? l[k] : low, high = h[k] > high ? h[k] : high;
+  return j + ColumnRunScalar(xs + j, ys + j, n - j, column, top, bottom, low, high);
+}
+
+bool HasWideColumnRun() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#else
+int ColumnRunWide(const int* xs, const int* ys, int n, int column, int top, int bottom, int& low, int& high) {
+  return ColumnRunScalar(xs, ys, n, column, top, bottom, low, high);
+}
+bool HasWideColumnRun() { return false; }
+#endif
+
+}  // namespace
+
+void CPixelPath::AddAll(const int* xs, const int* ys, int n) {
+  // The box's rows as ints, both ends in.
+  const int top = static_cast<int>(std::max<long long>(m_top, INT_MIN));
+  const int bottom = static_cast<int>(std::min<long long>(m_bottom - 1, INT_MAX));
+  const bool wide = HasWideColumnRun();
+  int i = 0;
+  while (i < n) {
+    if (m_outsideCount == 0 && m_columnOpen && m_columnX >= m_left && m_columnX < m_right) {
+      // The run in the open column, inside the box: only its low, high and
+      // last Y change.
+      const int length = wide ? ColumnRunWide(xs + i, ys + i, n - i, m_columnX, top, bottom, m_lowY, m_highY)
+                              : ColumnRunScalar(xs + i, ys + i, n - i, m_columnX, top, bottom, m_lowY, m_highY);
+      if (length > 0) {
+        i += length;
+        m_lastY = ys[i - 1];
+        continue;
+      }
+    }
+    AddAny(xs[i], ys[i]);
+    ++i;
+  }
 }
 
 void CPixelPath::AddInside(int x, int y) {

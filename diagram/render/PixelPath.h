@@ -32,6 +32,8 @@ class CPixelPath {
     }
     AddAny(x, y);
   }
+  // The same as Add for each of n points in turn.
+  void AddAll(const int* xs, const int* ys, int n);
   // Ends the runs still open.
   void Finish();
   // The points kept so far, in path order.

@@ -1,0 +1,20 @@
+#pragma once
+// Values to pixel coordinates on a linear axis: offset + factor * value,
+// rounded toward minus infinity and kept far inside the int range; NaN
+// gives INT_MIN. Every form gives the same coordinates bit for bit.
+
+// Rounded toward minus infinity, kept far inside the int range.
+inline int FloorPixel(double v) {
+  v = v < -1e9 ? -1e9 : v > 1e9 ? 1e9 : v;
+  int i = static_cast<int>(v);
+  return v < i ? i - 1 : i;
+}
+
+// out[i] = FloorPixel(offset + factor * values[i]) for i < n, in the widest
+// form the processor has.
+void MapPixels(const double* values, int n, double offset, double factor, int* out);
+
+// The forms on their own, for comparing them; MapPixelsWide needs AVX2.
+void MapPixelsScalar(const double* values, int n, double offset, double factor, int* out);
+void MapPixelsWide(const double* values, int n, double offset, double factor, int* out);
+bool HasWidePixelMapping();
