@@ -20,6 +20,8 @@ using namespace yrel::session::testing;
 using yrel::instrument::SpecimenBleaching;
 
 constexpr int kSize = 128;
+// The scan controller's IsScanning and IsBleaching.
+constexpr DISPID kRastrionIsScanning = 49, kRastrionIsBleaching = 67;
 
 // The last value of parameter `index` of command `id` the unit received (-1: none).
 long LastParameter(int id, int index) {
@@ -113,7 +115,14 @@ TEST_F(BleachRegionTest, ALoadedRegionListMakesTheBleachRegionValidAndTheBleachD
     EXPECT_NE(CallLong(session, darvo::kBleach, {LONG(0)}), 0) << Shown();
     // The session's scanning state leaves the bleach out (it is no scan),
     // so the client waits for the unit to report the bleach done.
-    EXPECT_TRUE(pump.Until([&] { return board.BleachesRun() > bleaches && !board.Scanning(); }));
+    // The controller's bleach worker ends after the unit: until then it
+    // reports bleaching and a scan start is turned down.
+    CComPtr<IDispatch> rastrion = CallObject(session, darvo::kRastrion);
+    ASSERT_TRUE(rastrion);
+    EXPECT_TRUE(pump.Until([&] {
+      return board.BleachesRun() > bleaches && !board.Scanning() && CallLong(rastrion, kRastrionIsScanning) == 0 &&
+             CallLong(rastrion, kRastrionIsBleaching) == 0;
+    }));
     EXPECT_TRUE(pump.UntilScanEnds(session));
   }
   EXPECT_EQ(Shown(), "");
