@@ -1,5 +1,6 @@
 // Solid 1-pixel lines written into 32-bit rows without collecting their pixels.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

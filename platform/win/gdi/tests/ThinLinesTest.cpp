@@ -4,7 +4,6 @@
 // under clipping; 24-bit targets and holed clips keep the collected road.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
