@@ -113,6 +113,7 @@ std::vector<int32_t> Flatten(const POINT* points, int count) {
 
 std::vector<POINT> DevicePoints(const DeviceContext& dc, const POINT* points, int count) {
   std::vector<POINT> out;
+  out.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) out.push_back(dc.ToDevice(points[i].x, points[i].y));
   return out;
 }
@@ -121,8 +122,10 @@ std::vector<POINT> DevicePoints(const DeviceContext& dc, const POINT* points, in
 
 BOOL Polyline(HDC hdc, const POINT* points, int count) {
   if (!points || count < 2) return FALSE;
-  auto dc = Begin(hdc, MetaOp::Polyline, Flatten(points, count));
+  auto dc = FindDc(hdc);
   if (!dc) return FALSE;
+  // Only a metafile keeps the points: long graphs are not copied for nothing.
+  if (dc->recorder) dc->recorder->Add(MetaOp::Polyline, Flatten(points, count));
   const std::vector<POINT> device = DevicePoints(*dc, points, count);
   Painter painter(*dc);
   auto pen = CurrentPen(*dc);
