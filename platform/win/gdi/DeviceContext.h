@@ -109,6 +109,11 @@ class Painter {
 
   // Pixels in the pen's colour, mixed by the DC's ROP2.
   void PenPixels(const std::vector<POINT>& pixels, const PenObject& pen);
+  // Lines through `count` device points, each leaving out its end pixel,
+  // written straight into a 32-bit surface: a solid 1-pixel pen copied inside
+  // a rectangular clip. False, with nothing drawn, where that does not hold;
+  // PenPixels of the lines' pixels then draws the same.
+  bool ThinLines(const POINT* points, size_t count, const PenObject& pen);
   // A pen `width` device pixels wide along `pixels`, in the surface value
   // `value`: WidePenRows per row of spans, as PenPixels draws it;
   // WidePenByRegion through a region merged a square at a time, quadratic,

@@ -96,7 +96,10 @@ BOOL LineTo(HDC hdc, int x, int y) {
   if (!dc) return FALSE;
   POINT from = dc->ToDevice(dc->state.position.x, dc->state.position.y);
   dc->state.position = POINT{x, y};
-  Painter(*dc).PenPixels(LinePixels(from, dc->ToDevice(x, y)), *CurrentPen(*dc));
+  const POINT line[2] = {from, dc->ToDevice(x, y)};
+  Painter painter(*dc);
+  auto pen = CurrentPen(*dc);
+  if (!painter.ThinLines(line, 2, *pen)) painter.PenPixels(LinePixels(line[0], line[1]), *pen);
   return TRUE;
 }
 
@@ -110,6 +113,7 @@ std::vector<int32_t> Flatten(const POINT* points, int count) {
 
 std::vector<POINT> DevicePoints(const DeviceContext& dc, const POINT* points, int count) {
   std::vector<POINT> out;
+  out.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) out.push_back(dc.ToDevice(points[i].x, points[i].y));
   return out;
 }
@@ -118,9 +122,14 @@ std::vector<POINT> DevicePoints(const DeviceContext& dc, const POINT* points, in
 
 BOOL Polyline(HDC hdc, const POINT* points, int count) {
   if (!points || count < 2) return FALSE;
-  auto dc = Begin(hdc, MetaOp::Polyline, Flatten(points, count));
+  auto dc = FindDc(hdc);
   if (!dc) return FALSE;
-  Painter(*dc).PenPixels(PathPixels(DevicePoints(*dc, points, count), false), *CurrentPen(*dc));
+  // Only a metafile keeps the points: long graphs are not copied for nothing.
+  if (dc->recorder) dc->recorder->Add(MetaOp::Polyline, Flatten(points, count));
+  const std::vector<POINT> device = DevicePoints(*dc, points, count);
+  Painter painter(*dc);
+  auto pen = CurrentPen(*dc);
+  if (!painter.ThinLines(device.data(), device.size(), *pen)) painter.PenPixels(PathPixels(device, false), *pen);
   return TRUE;
 }
 
@@ -139,7 +148,9 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
   path.push_back(dc->ToDevice(dc->state.position.x, dc->state.position.y));
   for (DWORD i = 0; i < count; ++i) path.push_back(dc->ToDevice(points[i].x, points[i].y));
   dc->state.position = points[count - 1];
-  Painter(*dc).PenPixels(PathPixels(path, false), *CurrentPen(*dc));
+  Painter painter(*dc);
+  auto pen = CurrentPen(*dc);
+  if (!painter.ThinLines(path.data(), path.size(), *pen)) painter.PenPixels(PathPixels(path, false), *pen);
   return TRUE;
 }
 

@@ -48,6 +48,8 @@ void Draw(HDC dc) {
   Polygon(dc, triangle, 3);
   MoveToEx(dc, 0, 99, nullptr);
   LineTo(dc, 99, 50);
+  POINT zigzag[] = {{60, 97}, {70, 75}, {80, 97}, {97, 62}};
+  Polyline(dc, zigzag, 4);
   SetTextColor(dc, RGB(0, 0, 160));
   SetBkMode(dc, TRANSPARENT);
   TextOutA(dc, 20, 42, "Fluo", 4);

@@ -1,0 +1,203 @@
+// Solid 1-pixel lines written straight into 32-bit rows, pixel for pixel
+// against the collected line pixels set one by one, through Polyline,
+// PolylineTo and LineTo, on patterned top-down and bottom-up DIB sections
+// under clipping; 24-bit targets and holed clips keep the collected road.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/gdi/PixelSurface.h"
+#include "platform/win/gdi/ShapeRaster.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace ThinLinesTests {
+namespace {
+
+using yrel::platform::gdi::AppendLinePixels;
+using yrel::platform::gdi::CurrentPen;
+using yrel::platform::gdi::FindDc;
+using yrel::platform::gdi::Painter;
+
+constexpr int kWidth = 64, kHeight = 48;
+constexpr COLORREF kColor = RGB(0xC3, 0x5A, 0x96);
+
+enum class Clip { None, Inside, Across, Holed };
+
+// A patterned DIB section in a memory DC with a solid 1-pixel pen and a clip.
+class Canvas {
+ public:
+  Canvas(int bpp, bool topDown, Clip clip) : bpp_(bpp) {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kWidth, topDown ? -kHeight : kHeight, 1, WORD(bpp),
+                                      BI_RGB, 0, 0, 0, 0, 0};
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    old_ = SelectObject(dc_, bitmap_);
+    for (size_t i = 0; i < Bytes(); ++i) Bits()[i] = BYTE(i * 37 + (i >> 5) * 11);
+    pen_ = CreatePen(PS_SOLID, 1, kColor);
+    oldPen_ = SelectObject(dc_, pen_);
+    HRGN region = nullptr;
+    if (clip == Clip::Inside) region = CreateRectRgn(6, 5, 50, 40);
+    if (clip == Clip::Across) region = CreateRectRgn(-5, 9, 41, 70);
+    if (clip == Clip::Holed) {
+      region = CreateRectRgn(6, 5, 50, 40);
+      HRGN hole = CreateRectRgn(18, 14, 30, 26), beside = CreateRectRgn(50, 0, 60, 12);
+      CombineRgn(region, region, hole, RGN_DIFF);
+      CombineRgn(region, region, beside, RGN_OR);
+      DeleteObject(hole);
+      DeleteObject(beside);
+    }
+    if (region) SelectClipRgn(dc_, region), DeleteObject(region);
+  }
+  ~Canvas() {
+    SelectObject(dc_, oldPen_);
+    DeleteObject(pen_);
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  HDC dc() const { return dc_; }
+  BYTE* Bits() const { return static_cast<BYTE*>(bits_); }
+  size_t Stride() const { return (static_cast<size_t>(kWidth) * bpp_ / 8 + 3) & ~size_t(3); }
+  size_t Bytes() const { return Stride() * kHeight; }
+  // Pixels whose bytes differ from another canvas's (padding included).
+  int Differing(const Canvas& other) const {
+    int count = 0;
+    for (size_t at = 0; at < Bytes(); at += bpp_ / 8)
+      if (std::memcmp(Bits() + at, other.Bits() + at, bpp_ / 8) != 0) ++count;
+    return count;
+  }
+
+ private:
+  int bpp_;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+  HPEN pen_;
+  HGDIOBJ oldPen_;
+  void* bits_ = nullptr;
+};
+
+struct Case {
+  const char* name;
+  std::vector<POINT> points;
+  bool draws;  // some pixel of the surface changes without a clip
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"octant east-south-east", {{32, 24}, {55, 31}}, true},
+      {"octant south-south-east", {{32, 24}, {39, 46}}, true},
+      {"octant south-south-west", {{32, 24}, {25, 46}}, true},
+      {"octant west-south-west", {{32, 24}, {9, 31}}, true},
+      {"octant west-north-west", {{32, 24}, {9, 17}}, true},
+      {"octant north-north-west", {{32, 24}, {25, 2}}, true},
+      {"octant north-north-east", {{32, 24}, {39, 2}}, true},
+      {"octant east-north-east", {{32, 24}, {55, 17}}, true},
+      {"ties, shallow, right", {{10, 10}, {30, 20}}, true},
+      {"ties, shallow, left", {{30, 20}, {10, 10}}, true},
+      {"ties, steep, down", {{40, 6}, {46, 42}}, true},
+      {"ties, steep, up", {{46, 42}, {40, 6}}, true},
+      {"horizontal right", {{3, 12}, {60, 12}}, true},
+      {"horizontal left", {{60, 30}, {3, 30}}, true},
+      {"vertical down", {{12, 1}, {12, 46}}, true},
+      {"vertical up", {{45, 46}, {45, 1}}, true},
+      {"diagonal down right", {{2, 2}, {44, 44}}, true},
+      {"diagonal up left", {{60, 44}, {16, 0}}, true},
+      {"length 0", {{20, 20}, {20, 20}}, false},
+      {"length 1 across", {{20, 20}, {21, 20}}, true},
+      {"length 1 up", {{20, 20}, {20, 19}}, true},
+      {"length 1 diagonal", {{20, 20}, {19, 21}}, true},
+      {"length 2", {{20, 20}, {22, 21}}, true},
+      {"long, clipped left and right", {{-100000, 20}, {100000, 27}}, true},
+      {"long, clipped top and bottom", {{30, -200000}, {37, 200000}}, true},
+      {"long, out at the right", {{32, 24}, {1000000, 300000}}, true},
+      {"long, out at the left", {{32, 24}, {-1000000, -300011}}, true},
+      {"long, out at the bottom", {{32, 24}, {299999, 1000000}}, true},
+      {"long, out at the top", {{32, 24}, {-300001, -1000000}}, true},
+      {"whole coordinate range", {{-2147483647, 5}, {2147483647, 40}}, true},
+      {"whole range, steep", {{7, 2147483647}, {50, -2147483647}}, true},
+      {"starts and ends outside", {{-10, -5}, {70, 50}}, true},
+      {"starts and ends outside, back", {{70, 10}, {-10, 31}}, true},
+      {"wholly outside", {{-30, -30}, {-20, -8}}, false},
+      {"reversals", {{5, 20}, {60, 22}, {6, 24}, {58, 15}, {20, 15}, {21, 44}, {21, 2}, {22, 47}}, true},
+      {"along the edges", {{0, 0}, {63, 0}, {63, 47}, {0, 47}, {0, 0}}, true},
+      {"columns of a thinned graph", {{8, 30}, {8, 10}, {9, 12}, {9, 40}, {10, 39}, {10, 39}, {11, 5}, {12, 47}}, true},
+  };
+  return cases;
+}
+
+std::vector<POINT> Collected(const std::vector<POINT>& points) {
+  std::vector<POINT> pixels;
+  for (size_t i = 0; i + 1 < points.size(); ++i) AppendLinePixels(points[i], points[i + 1], pixels);
+  return pixels;
+}
+
+struct Target {
+  int bpp;
+  bool topDown;
+  Clip clip;
+};
+
+std::string Describe(const Case& c, const Target& t) {
+  return std::string(c.name) + ", " + std::to_string(t.bpp) + " bits" + (t.topDown ? " top-down" : " bottom-up") +
+         ", clip " + std::to_string(int(t.clip));
+}
+
+TEST(ThinLines, SamePixelsAsTheCollectedLinePixels) {
+  std::vector<Target> targets;
+  for (int bpp : {32, 24})
+    for (bool topDown : {true, false})
+      for (Clip clip : {Clip::None, Clip::Inside, Clip::Across, Clip::Holed}) targets.push_back({bpp, topDown, clip});
+  for (const Target& t : targets)
+    for (const Case& c : Cases()) {
+      SCOPED_TRACE(Describe(c, t));
+      Canvas collected(t.bpp, t.topDown, t.clip), direct(t.bpp, t.topDown, t.clip), polyline(t.bpp, t.topDown, t.clip),
+          polylineTo(t.bpp, t.topDown, t.clip), lineTo(t.bpp, t.topDown, t.clip), untouched(t.bpp, t.topDown, t.clip);
+      {
+        auto dc = FindDc(collected.dc());
+        Painter(*dc).PenPixels(Collected(c.points), *CurrentPen(*dc));
+      }
+      // The straight road is taken exactly where the surface and clip allow it.
+      {
+        auto dc = FindDc(direct.dc());
+        const bool taken = Painter(*dc).ThinLines(c.points.data(), c.points.size(), *CurrentPen(*dc));
+        EXPECT_EQ(taken, t.bpp == 32 && t.clip != Clip::Holed);
+        if (!taken) Painter(*dc).PenPixels(Collected(c.points), *CurrentPen(*dc));
+      }
+      ASSERT_TRUE(Polyline(polyline.dc(), c.points.data(), int(c.points.size())));
+      MoveToEx(polylineTo.dc(), c.points[0].x, c.points[0].y, nullptr);
+      ASSERT_TRUE(PolylineTo(polylineTo.dc(), c.points.data() + 1, DWORD(c.points.size() - 1)));
+      MoveToEx(lineTo.dc(), c.points[0].x, c.points[0].y, nullptr);
+      for (size_t i = 1; i < c.points.size(); ++i) ASSERT_TRUE(LineTo(lineTo.dc(), c.points[i].x, c.points[i].y));
+      EXPECT_EQ(direct.Differing(collected), 0);
+      EXPECT_EQ(polyline.Differing(collected), 0);
+      EXPECT_EQ(polylineTo.Differing(collected), 0);
+      EXPECT_EQ(lineTo.Differing(collected), 0);
+      if (t.clip == Clip::None) EXPECT_EQ(collected.Differing(untouched) > 0, c.draws);
+    }
+}
+
+// Every pixel a line leaves out or keeps, one line at a time, against the
+// collected pixels: lines from one point to every point of a square around
+// it, so each slope and tie of a small walk is met in all eight octants.
+TEST(ThinLines, EveryShortSlopeInEveryOctant) {
+  for (Clip clip : {Clip::None, Clip::Inside})
+    for (int dx = -12; dx <= 12; ++dx)
+      for (int dy = -12; dy <= 12; ++dy) {
+        const std::vector<POINT> points = {{30, 22}, {30 + dx, 22 + dy}};
+        SCOPED_TRACE("to +(" + std::to_string(dx) + ", " + std::to_string(dy) + "), clip " + std::to_string(int(clip)));
+        Canvas collected(32, false, clip), drawn(32, false, clip);
+        auto dc = FindDc(collected.dc());
+        Painter(*dc).PenPixels(Collected(points), *CurrentPen(*dc));
+        ASSERT_TRUE(Polyline(drawn.dc(), points.data(), 2));
+        EXPECT_EQ(drawn.Differing(collected), 0);
+      }
+}
+
+}  // namespace
+}  // namespace ThinLinesTests
