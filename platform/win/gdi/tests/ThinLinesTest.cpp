@@ -13,6 +13,7 @@
 #include "platform/win/gdi/PixelSurface.h"
 #include "platform/win/gdi/ShapeRaster.h"
 #include "platform/win/gdi/WinGdi.h"
+#include "platform/win/gdi/tests/PatternedCanvas.h"
 
 namespace ThinLinesTests {
 namespace {
@@ -27,19 +28,12 @@ constexpr COLORREF kColor = RGB(0xC3, 0x5A, 0x96);
 
 enum class Clip { None, Inside, Across, Holed };
 
-// A patterned DIB section in a memory DC with a solid 1-pixel pen and a clip.
-class Canvas {
+// A patterned canvas of the test's size with a solid 1-pixel pen and a clip.
+class Canvas : public yrel::platform::gdi::testing::PatternedCanvas {
  public:
-  Canvas(int bpp, bool topDown, Clip clip) : bpp_(bpp) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kWidth, topDown ? -kHeight : kHeight, 1, WORD(bpp),
-                                      BI_RGB, 0, 0, 0, 0, 0};
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-    for (size_t i = 0; i < Bytes(); ++i) Bits()[i] = BYTE(i * 37 + (i >> 5) * 11);
+  Canvas(int bpp, bool topDown, Clip clip) : PatternedCanvas(kWidth, kHeight, bpp, topDown) {
     pen_ = CreatePen(PS_SOLID, 1, kColor);
-    oldPen_ = SelectObject(dc_, pen_);
+    oldPen_ = SelectObject(dc(), pen_);
     HRGN region = nullptr;
     if (clip == Clip::Inside) region = CreateRectRgn(6, 5, 50, 40);
     if (clip == Clip::Across) region = CreateRectRgn(-5, 9, 41, 70);
@@ -51,35 +45,16 @@ class Canvas {
       DeleteObject(hole);
       DeleteObject(beside);
     }
-    if (region) SelectClipRgn(dc_, region), DeleteObject(region);
+    if (region) SelectClipRgn(dc(), region), DeleteObject(region);
   }
   ~Canvas() {
-    SelectObject(dc_, oldPen_);
+    SelectObject(dc(), oldPen_);
     DeleteObject(pen_);
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  BYTE* Bits() const { return static_cast<BYTE*>(bits_); }
-  size_t Stride() const { return (static_cast<size_t>(kWidth) * bpp_ / 8 + 3) & ~size_t(3); }
-  size_t Bytes() const { return Stride() * kHeight; }
-  // Pixels whose bytes differ from another canvas's (padding included).
-  int Differing(const Canvas& other) const {
-    int count = 0;
-    for (size_t at = 0; at < Bytes(); at += bpp_ / 8)
-      if (std::memcmp(Bits() + at, other.Bits() + at, bpp_ / 8) != 0) ++count;
-    return count;
   }
 
  private:
-  int bpp_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
   HPEN pen_;
   HGDIOBJ oldPen_;
-  void* bits_ = nullptr;
 };
 
 struct Case {
