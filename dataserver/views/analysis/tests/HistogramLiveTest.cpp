@@ -48,6 +48,9 @@ TEST_F(HistogramLiveTest, TheHistogramsShowTheLastCompleteFrameWhileTheNextIsSca
   ASSERT_NO_FATAL_FAILURE(OpenSeries());
   ScriptedScanJob* job = ScriptedScanJob::Create(store_, 1, FALSE, FrameValue);
   ASSERT_NE(job, nullptr);
+  // The document's first job, as a scan is: the view's own calculations
+  // come after it.
+  ASSERT_EQ(document_->AddScanJob(job), 1);
   struct Step {
     int lines;
     int frame;  // the frame shown after the step
@@ -77,6 +80,9 @@ TEST_F(HistogramLiveTest, InScatterModeTheStatisticsAreThoseOfTheLastCompleteFra
   view_->Thresholds()->SetLowerThreshold(1, FALSE, 0);
   ScriptedScanJob* job = ScriptedScanJob::Create(store_, 1, FALSE, FrameValue);
   ASSERT_NE(job, nullptr);
+  // The document's first job, as a scan is: the view's own calculations
+  // come after it.
+  ASSERT_EQ(document_->AddScanJob(job), 1);
   struct Step {
     int lines;
     int frame;
