@@ -530,12 +530,20 @@ TEST(StretchColumnTilesTest, TiledColumnsPaintWhatSampleBySampleReadsPaint) {
             // Unstretched, the columns are the section the plain renderers paint.
             std::string where;
             bool same = true;
+            // The fourth byte of every pixel is the target's own.
+            for (GuardedTarget* t : {&a, &b})
+              for (int row = 0; row < H && same; ++row)
+                for (int column = 0; column < C && same; ++column)
+                  if (t->Pixel(row, column)[3] != GuardedTarget::kGuard) {
+                    same = false;
+                    where = "fourth byte of row " + std::to_string(row) + " column " + std::to_string(column);
+                  }
             if (factor == 1.0) {
               GuardedTarget plain(C, H, 4);
               const SectionRenderArgs p = fm.Section(plain, sa);
               const int rp = member == kMix ? RenderSectionColor(p) : member == kSum ? RenderSectionSum(p)
                                                                                     : RenderSectionRgb(p);
-              same = rp == 1 && SameColours(a, plain, &where);
+              same = same && rp == 1 && SameColours(a, plain, &where);
             }
             if ((ra != 1 || rb != 1 || diff >= 0 || !same) && ++failures <= 5)
               ADD_FAILURE() << "type " << type << " member " << member << " pair " << pair << " factor " << factor
