@@ -312,16 +312,19 @@ bool BuildStretchExpandPlan(StretchExpandPlan* plan, int* storage, const DWORD* 
   return true;
 }
 
+namespace {
+// Locals, as a byte store could alias the plan itself.
+template <class T>
+void PackSamples(T* out, const T* src, const int* from, int n) {
+  for (int k = 0; k < n; ++k) out[k] = src[from[k]];
+}
+}  // namespace
+
 void PackPlannedSamples(void* out, const void* src, bool words, const StretchExpandPlan& plan) {
-  if (words) {
-    const WORD* s = static_cast<const WORD*>(src);
-    WORD* o = static_cast<WORD*>(out);
-    for (int k = 0; k < plan.n; ++k) o[k] = s[plan.from[k]];
-  } else {
-    const BYTE* s = static_cast<const BYTE*>(src);
-    BYTE* o = static_cast<BYTE*>(out);
-    for (int k = 0; k < plan.n; ++k) o[k] = s[plan.from[k]];
-  }
+  if (words)
+    PackSamples(static_cast<WORD*>(out), static_cast<const WORD*>(src), plan.from, plan.n);
+  else
+    PackSamples(static_cast<BYTE*>(out), static_cast<const BYTE*>(src), plan.from, plan.n);
 }
 
 void AddPlannedMix(WORD* acc, const void* src, bool words, const WORD* table, const StretchExpandPlan& plan, int first,
