@@ -128,16 +128,28 @@ int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLin
   StretchExpandPlan plan;
   if (!storage || !BuildStretchExpandPlan(&plan, storage.Get<int>(), runs, inverse, samples, skip, n)) return -1;
   const int bpp = a.dstBytesPerPixel;
-  StretchMixSlot slots[kDirectSlots];
+  // Sampled columns far apart are gathered group by group; picking them into
+  // a packed row once per slot and row leaves the mix plain loads.
+  const bool packed = plan.still && plan.spread && count > 0;
+  CScratchBlock rows(static_cast<size_t>(count) * n * sizeof(WORD), packed);
+  if (packed && !rows) return -1;
+  StretchMixSlot slots[kDirectSlots], picked[kDirectSlots];
   for (long long m = w.rows.lo; m < w.rows.hi; ++m) {
     for (int k = 0; k < count; ++k) {
       const int s = used[k];
       const void* line = reader.Line(s, a.slotChannels[s], a.slotTypes[s], static_cast<int>(m));
       if (!line) return 0;
       slots[k] = {line, line, static_cast<const WORD*>(a.slotTables[s]), a.slotTypes[s] == kImageType12Bit};
+      if (packed) {
+        WORD* row = rows.Get<WORD>() + static_cast<size_t>(k) * n;
+        PackPlannedSamples(row, line, slots[k].words, plan);
+        picked[k] = {row, row, slots[k].table, slots[k].words};
+      }
     }
     BYTE* px = PixelAt(a, w, w.revH ? u1 - 1 : u0, m);
-    const int done = count ? MixExpandedSlots(px, bpp, w.revH != 0, slots, count, plan) : 0;
+    const int done = !count  ? 0
+                     : packed ? MixStretchSlots(px, bpp, w.revH != 0, picked, count, 0, n)
+                              : MixExpandedSlots(px, bpp, w.revH != 0, slots, count, plan);
     const int rest = n - done;
     if (rest > 0) {
       std::memset(acc, 0, static_cast<size_t>(rest) * 3 * sizeof(WORD));

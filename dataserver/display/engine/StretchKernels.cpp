@@ -273,7 +273,7 @@ bool BuildStretchExpandPlan(StretchExpandPlan* plan, int* storage, const DWORD* 
                             int skip, int n) {
   if (n <= 0 || skip < 0 || samples <= 0) return false;
   const size_t count = static_cast<size_t>(n);
-  *plan = {storage, storage + count, storage + 2 * count, storage + 3 * count, n};
+  *plan = {storage, storage + count, storage + 2 * count, storage + 3 * count, n, true, false};
   // The same walk as Expand, recording where each value comes from.
   int b = 0, next = 1, k = 0;
   const auto put = [&](int from, int to, long long weight) {
@@ -281,6 +281,7 @@ bool BuildStretchExpandPlan(StretchExpandPlan* plan, int* storage, const DWORD* 
       plan->from[k - skip] = from;
       plan->to[k - skip] = to;
       plan->weight[k - skip] = static_cast<int>(weight);
+      if (weight != 0) plan->still = false;
     }
     ++k;
     return weight < (1 << 19);
@@ -306,8 +307,24 @@ bool BuildStretchExpandPlan(StretchExpandPlan* plan, int* storage, const DWORD* 
     const int base = std::min(plan->from[8 * g], samples - 8);
     const int last = plan->to[8 * g + 7];
     plan->groupBase[g] = samples >= 8 && last - base <= 7 ? base : last <= samples - 2 ? kPlanGather : kPlanSingly;
+    if (plan->groupBase[g] < 0) plan->spread = true;
   }
   return true;
+}
+
+namespace {
+// Locals, as a byte store could alias the plan itself.
+template <class T>
+void PackSamples(T* out, const T* src, const int* from, int n) {
+  for (int k = 0; k < n; ++k) out[k] = src[from[k]];
+}
+}  // namespace
+
+void PackPlannedSamples(void* out, const void* src, bool words, const StretchExpandPlan& plan) {
+  if (words)
+    PackSamples(static_cast<WORD*>(out), static_cast<const WORD*>(src), plan.from, plan.n);
+  else
+    PackSamples(static_cast<BYTE*>(out), static_cast<const BYTE*>(src), plan.from, plan.n);
 }
 
 void AddPlannedMix(WORD* acc, const void* src, bool words, const WORD* table, const StretchExpandPlan& plan, int first,

@@ -60,12 +60,16 @@ int MixStretchSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slot
 // t * inverse step); groupBase[g] is the first of eight samples holding
 // every sample of elements 8g .. 8g + 7, else kPlanGather where the
 // group's samples end two or more before the row's end, else kPlanSingly.
+// still: every weight is 0 (each element one source sample, as with every
+// shrinking factor); spread: some group is not within eight samples.
 struct StretchExpandPlan {
   int* from;
   int* to;
   int* weight;
   int* groupBase;
   int n;
+  bool still;
+  bool spread;
 };
 constexpr int kPlanGather = -1, kPlanSingly = -2;
 // The ints a plan of n elements takes.
@@ -79,6 +83,10 @@ bool BuildStretchExpandPlan(StretchExpandPlan* plan, int* storage, const DWORD* 
 // source row to acc (three words an element), as ExpandMix does.
 void AddPlannedMix(WORD* acc, const void* src, bool words, const WORD* table, const StretchExpandPlan& plan, int first,
                    int count);
+// Sample from[k] of a source row to out[k] for every plan element, as they
+// stand (bytes, or words unmasked): a still plan's row read once, which
+// MixStretchSlots at weight 0 then mixes as MixExpandedSlots would.
+void PackPlannedSamples(void* out, const void* src, bool words, const StretchExpandPlan& plan);
 // The colour mix of the slots' source rows (s0; s1 unused) expanded along
 // the plan straight into pixels, as MixStretchSlots; the same bytes as the
 // expanders with StoreMix. Each row must have room for 2 * samples bytes

@@ -453,11 +453,11 @@ TEST(StretchRowMixTest, PlannedRowsPaintWhatTheRunTableWalkPaints) {
   const int channels[5] = {0, 1, 2, 3, 4};
   const void* slotTables[5] = {tables[0].data(), tables[1].data(), nullptr, tables[3].data(), tables[4].data()};
   int failures = 0, cases = 0;
-  for (const double factor : {0.07, 0.3, 0.77, 1.0, 1.1, 1.3, 2.5, 5.0, 11.0})
+  for (const double factor : {0.07, 0.3, 0.5, 0.77, 0.93, 1.0, 1.1, 1.3, 2.5, 5.0, 11.0})
     for (const int slotCount : {1, 2, 5})
       for (const int bpp : {3, 4})
         for (const int reverse : {0, 1, 2, 3})
-          for (const int scrolled : {0, 1})
+          for (const int scrolled : {0, 1, 2})  // whole width, a window inside it, the window at its end
             for (const int withPalette : {0, 1}) {
               const int C = GetStretchedWidth(store.geometry(), factor, 1, nullptr);
               const int width = scrolled ? C - 13 : C, height = 5;
@@ -469,7 +469,7 @@ TEST(StretchRowMixTest, PlannedRowsPaintWhatTheRunTableWalkPaints) {
                 StretchRenderArgs a;
                 a.dstBits = t.Bits();
                 a.dstWidth = width, a.dstHeight = height, a.dstStride = t.stride, a.dstBytesPerPixel = bpp;
-                a.scrollX = scrolled ? 7 : 0;
+                a.scrollX = scrolled == 1 ? 7 : scrolled == 2 ? 13 : 0;
                 a.axisPair = 1;
                 a.stretch = factor;
                 a.geometry = &store.geometry();
@@ -530,12 +530,20 @@ TEST(StretchColumnTilesTest, TiledColumnsPaintWhatSampleBySampleReadsPaint) {
             // Unstretched, the columns are the section the plain renderers paint.
             std::string where;
             bool same = true;
+            // The fourth byte of every pixel is the target's own.
+            for (GuardedTarget* t : {&a, &b})
+              for (int row = 0; row < H && same; ++row)
+                for (int column = 0; column < C && same; ++column)
+                  if (t->Pixel(row, column)[3] != GuardedTarget::kGuard) {
+                    same = false;
+                    where = "fourth byte of row " + std::to_string(row) + " column " + std::to_string(column);
+                  }
             if (factor == 1.0) {
               GuardedTarget plain(C, H, 4);
               const SectionRenderArgs p = fm.Section(plain, sa);
               const int rp = member == kMix ? RenderSectionColor(p) : member == kSum ? RenderSectionSum(p)
                                                                                     : RenderSectionRgb(p);
-              same = rp == 1 && SameColours(a, plain, &where);
+              same = same && rp == 1 && SameColours(a, plain, &where);
             }
             if ((ra != 1 || rb != 1 || diff >= 0 || !same) && ++failures <= 5)
               ADD_FAILURE() << "type " << type << " member " << member << " pair " << pair << " factor " << factor
