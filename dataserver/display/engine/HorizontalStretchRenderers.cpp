@@ -102,8 +102,10 @@ int RenderByColumns(const StretchRenderArgs& a, StretchMember member) {
       const long long u = start + k;
       if (u < w.window.lo) continue;
       if (u >= w.window.hi) break;
-      ComposeStretchLine(a, member, cur.data(), nxt.data(), static_cast<int>(k * 256 / run), n,
-                         packed.Get() + static_cast<size_t>(waiting) * n * 3, 3, reversed, accumulator.Get());
+      // A column the member draws nothing into keeps the target's pixels.
+      if (!ComposeStretchLine(a, member, cur.data(), nxt.data(), static_cast<int>(k * 256 / run), n,
+                              packed.Get() + static_cast<size_t>(waiting) * n * 3, 3, reversed, accumulator.Get()))
+        continue;
       pending[waiting++] = PixelAt(a, w, u, topRow);
       if (waiting == kBatch) flush();
     }

@@ -21,9 +21,9 @@ size_t StretchAccumulatorBytes(StretchMember member, int n) {
   return member == kStretchMix ? count * 3 * sizeof(WORD) : member == kStretchSum ? count * sizeof(DWORD) : 0;
 }
 
-void ComposeStretchLine(const StretchRenderArgs& a, StretchMember member, const void* const* cur,
+bool ComposeStretchLine(const StretchRenderArgs& a, StretchMember member, const void* const* cur,
                         const void* const* nxt, int w, int n, BYTE* px, int bpp, bool mirrored, void* accumulator) {
-  if (n <= 0) return;
+  if (n <= 0) return true;
   const bool p3 = bpp == 3;
   const int slots = member == kStretchThree ? 3 : a.slotCount;
   switch (member) {
@@ -61,7 +61,7 @@ void ComposeStretchLine(const StretchRenderArgs& a, StretchMember member, const 
           p3 ? StoreMix24(out, acc, rest) : StoreMix32(out, acc, rest);
       }
       if (a.paletteTable) ApplyPaletteTable(px, px, a.paletteTable, n, bpp);
-      return;
+      return true;
     }
     case kStretchSum: {
       auto* acc = static_cast<DWORD*>(accumulator);
@@ -79,14 +79,14 @@ void ComposeStretchLine(const StretchRenderArgs& a, StretchMember member, const 
         p3 ? StoreSumMirrored24(px, acc + n, a.paletteTable, n) : StoreSumMirrored32(px, acc + n, a.paletteTable, n);
       else
         p3 ? StoreSum24(px, acc, a.paletteTable, n) : StoreSum32(px, acc, a.paletteTable, n);
-      return;
+      return true;
     }
     case kStretchSingle: {
       for (int s = 0; s < slots; ++s) {
         if (!StretchSlotUsed(a, member, s)) continue;
         const auto* lut = static_cast<const BYTE*>(TableOf(a, s));
         if (a.slotTypes[s] == kImageType12Bit) {
-          if (!lut) return;
+          if (!lut) return false;
           const auto* c = static_cast<const WORD*>(cur[s]);
           const auto* x = static_cast<const WORD*>(nxt[s]);
           if (mirrored)
@@ -101,9 +101,9 @@ void ComposeStretchLine(const StretchRenderArgs& a, StretchMember member, const 
           else
             p3 ? BlendGrey8To24(px, c, x, lut, w, n) : BlendGrey8To32(px, c, x, lut, w, n);
         }
-        return;
+        return true;
       }
-      return;
+      return false;
     }
     case kStretchThree: {
       // A weight of exactly 1 is drawn without interpolation.
@@ -137,7 +137,8 @@ void ComposeStretchLine(const StretchRenderArgs& a, StretchMember member, const 
         }
       }
       if (a.paletteTable) ApplyPaletteTable(px, px, a.paletteTable, n, bpp);
-      return;
+      return true;
     }
   }
+  return true;
 }

@@ -12,5 +12,7 @@ enum StretchMember { kStretchMix, kStretchSum, kStretchSingle, kStretchThree };
 bool StretchSlotUsed(const StretchRenderArgs& a, StretchMember member, int s);
 // The scratch bytes of the member's accumulator for n pixels.
 size_t StretchAccumulatorBytes(StretchMember member, int n);
-void ComposeStretchLine(const StretchRenderArgs& a, StretchMember member, const void* const* current,
+// Composes n pixels into px; false where the member draws nothing (a single
+// 12-bit channel without a lookup table), leaving px as it was.
+bool ComposeStretchLine(const StretchRenderArgs& a, StretchMember member, const void* const* current,
                         const void* const* next, int w, int n, BYTE* px, int bpp, bool mirrored, void* accumulator);

@@ -3,6 +3,7 @@
 // column and row forms cover the same stretched size, runs follow the step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -552,6 +553,34 @@ TEST(StretchColumnTilesTest, TiledColumnsPaintWhatSampleBySampleReadsPaint) {
           }
     }
     EXPECT_EQ(failures, 0);
+  }
+  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0);
+}
+
+// A single 12-bit channel without a lookup table draws nothing: its batched
+// columns must leave the target's pixels, not the batch's old bytes; an
+// 8-bit channel without a table draws its grey values.
+TEST(StretchColumnTilesTest, ASingleTwelveBitChannelWithoutATableLeavesTheTargetAsItWas) {
+  SilentImageMessages messages;
+  for (const int type : {kImageType8Bit, kImageType12Bit}) {
+    TestStore memory(3, 3, 4, 5, 203, type, kStorageMemory, 51);
+    const Tables tables = MakeTables(3, type, 52);
+    StretchFixture f(memory, tables, kSum);
+    for (const double factor : {0.3, 1.0, 2.5}) {
+      const int C = GetStretchedWidth(memory.geometry(), factor, 1, nullptr);
+      int W = 0, H = 0;
+      GetSectionSize(&W, &H, memory.geometry(), 1);
+      // A first paint with a table fills the batch, then the tableless one.
+      GuardedTarget drawn(C, H, 4), target(C, H, 4);
+      ASSERT_EQ(RenderHStretchSingleChannelByColumns(f.Stretch(drawn, 1, 0, factor, false)), 1);
+      StretchRenderArgs a = f.Stretch(target, 1, 0, factor, false);
+      const void* none[4] = {};
+      a.slotTables = none;
+      EXPECT_EQ(RenderHStretchSingleChannelByColumns(a), 1);
+      const bool untouched =
+          std::all_of(target.memory.begin(), target.memory.end(), [](BYTE b) { return b == GuardedTarget::kGuard; });
+      EXPECT_EQ(untouched, type == kImageType12Bit) << "type " << type << " factor " << factor;
+    }
   }
   EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0);
 }
