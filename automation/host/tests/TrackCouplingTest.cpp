@@ -2,14 +2,26 @@
 // shared track data of the option "TrackDataForAll" with its one
 // "MultiplexType" event, and the fast track switch copying a channel's
 // settings from the track where it acquires.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "automation/data/DarvoDetectionChannel.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/host/tests/DataFixture.h"
 #include "automation/tools/ProgramOptions.h"
-#include "platform/base/Clock.h"
 
 namespace kqv::testing {
 namespace {
+
+// The events less the instrument's own reports of its devices (a pinhole
+// moved by an earlier write reports its size when it gets there).
+std::vector<std::string> WithoutDeviceReports(std::vector<std::string> events) {
+  events.erase(std::remove_if(events.begin(), events.end(),
+                              [](const std::string& e) { return e.rfind("ThrowPropertyEvent(3,", 0) == 0; }),
+               events.end());
+  return events;
+}
 
 class TrackCoupling : public DataObjects {
  protected:
@@ -74,16 +86,16 @@ TEST_F(TrackCoupling, TheFastTrackSwitchCopiesAChannelFromTheTrackWhereItAcquire
   Pump();
   EXPECT_DOUBLE_EQ(to.GetDetectorGainFirstImage(), from.GetDetectorGainFirstImage());
   EXPECT_DOUBLE_EQ(to.GetPinholeDiameter(), from.GetPinholeDiameter());
-  EXPECT_EQ(sink.Take(), std::vector<std::string>{"ThrowEvent(1002,empty)"}) << "one event, none of the writes";
+  EXPECT_EQ(WithoutDeviceReports(sink.Take()), std::vector<std::string>{"ThrowEvent(1002,empty)"})
+      << "one event, none of the writes";
 
   // A single track: nothing changes, no event.
   while (Current().GetTrackCount() > 1) Current().Tracks().Remove(1L);
-  // The removal's own events may come late from the instrument's side.
-  for (DWORD start = GetTickCount(); GetTickCount() - start < 300;) Pump(), Sleep(10);
+  Pump();
   sink.Take();
   EXPECT_TRUE(Tools().ApplyFastTrackSwitch());
   Pump();
-  EXPECT_TRUE(sink.Take().empty());
+  EXPECT_EQ(WithoutDeviceReports(sink.Take()), std::vector<std::string>{});
 }
 
 TEST_F(TrackCoupling, AChannelIsSwitchedOnOnlyWithinTheTracksMaximum) {
