@@ -9,6 +9,7 @@
 #include "fcs/correlator/core/CorrFit.h"
 #include "fcs/correlator/core/CurvatureSums.h"
 #include "fcs/correlator/core/DiffusionModel.h"
+#include "fcs/correlator/core/EquationSolver.h"
 #include "fcs/correlator/core/ErrorInfoSink.h"
 #include "fcs/correlator/core/StartValueEstimator.h"
 
@@ -445,4 +446,48 @@ TEST(CurvatureSums, FixedFormsGiveThePlainLoopsBits) {
 
 }  // namespace
 }  // namespace curvature_sums
+}  // namespace correlix
+
+namespace correlix {
+namespace equation_solver {
+namespace {
+
+// The forms with the size fixed give the plain form's results to the bit
+// and its result code, for every size a fit has, on regular systems needing
+// row swaps and on singular ones; the solutions satisfy the systems.
+TEST(EquationSolver, FixedSizesGiveThePlainFormsBits) {
+  enum Kind { kRegular, kZeroRow, kDependentRows };
+  for (Kind kind : {kRegular, kZeroRow, kDependentRows}) {
+    for (size_t n = 1; n <= 10; ++n) {
+      std::vector<double> a(n * n), b(n), x(n, -3.0), plain(n, 3.0);
+      for (size_t i = 0; i < n; ++i) {
+        b[i] = std::cos(0.7 * i) * 1e3;
+        for (size_t j = 0; j < n; ++j)
+          a[i * n + j] = std::sin(1.3 * (i * n + j) + 0.2) * std::pow(10.0, double((i + j) % 5) - 2) + (i == j ? 0.1 : 0);
+      }
+      if (kind == kZeroRow) std::fill(a.begin() + (n - 1) * n, a.end(), 0.0);
+      if (kind == kDependentRows && n >= 2)
+        for (size_t j = 0; j < n; ++j) a[(n - 1) * n + j] = 2 * a[j];
+      const int code = EquationSolver::Solve(a.data(), b.data(), x.data(), n);
+      const int plainCode = EquationSolver::SolvePlain(a.data(), b.data(), plain.data(), n);
+      ASSERT_EQ(code, plainCode) << "kind " << kind << " n " << n;
+      if (code == EquationSolver::kSolved)
+        for (size_t i = 0; i < n; ++i)
+          ASSERT_EQ(std::bit_cast<uint64_t>(x[i]), std::bit_cast<uint64_t>(plain[i])) << "kind " << kind << " n " << n;
+      if (kind == kRegular || (kind == kDependentRows && n == 1)) {
+        ASSERT_EQ(code, EquationSolver::kSolved) << "n " << n;
+        for (size_t i = 0; i < n; ++i) {
+          double lhs = 0;
+          for (size_t j = 0; j < n; ++j) lhs += a[i * n + j] * x[j];
+          EXPECT_NEAR(lhs, b[i], 1e-6 * (1 + std::fabs(b[i]))) << "n " << n << " row " << i;
+        }
+      } else if (kind == kZeroRow) {
+        EXPECT_EQ(code, EquationSolver::kSingular) << "n " << n;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace equation_solver
 }  // namespace correlix
