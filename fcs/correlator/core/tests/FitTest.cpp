@@ -1,7 +1,9 @@
 // The model fit on curves generated from the model itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -471,9 +473,10 @@ TEST(EquationSolver, FixedSizesGiveThePlainFormsBits) {
       const int code = EquationSolver::Solve(a.data(), b.data(), x.data(), n);
       const int plainCode = EquationSolver::SolvePlain(a.data(), b.data(), plain.data(), n);
       ASSERT_EQ(code, plainCode) << "kind " << kind << " n " << n;
-      if (code == EquationSolver::kSolved)
+      if (code == EquationSolver::kSolved) {
         for (size_t i = 0; i < n; ++i)
           ASSERT_EQ(std::bit_cast<uint64_t>(x[i]), std::bit_cast<uint64_t>(plain[i])) << "kind " << kind << " n " << n;
+      }
       if (kind == kRegular || (kind == kDependentRows && n == 1)) {
         ASSERT_EQ(code, EquationSolver::kSolved) << "n " << n;
         for (size_t i = 0; i < n; ++i) {
