@@ -11,7 +11,10 @@ class EquationSolver {
   static constexpr int kNoMemory = -1;
   static constexpr int kSingular = -2;
   // Solves a x = b for an n x n row-major matrix; a and b are not changed.
+  // Sizes up to ten take a form with the size fixed at compile time, whose
+  // results have the bits of the plain form.
   static int Solve(const double* a, const double* b, double* x, size_t n);
+  static int SolvePlain(const double* a, const double* b, double* x, size_t n);
 };
 
 }  // namespace correlix

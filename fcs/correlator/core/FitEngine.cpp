@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "fcs/correlator/core/CurvatureSums.h"
 #include "fcs/correlator/core/DiffusionModel.h"
 #include "fcs/correlator/core/EquationSolver.h"
 #include "fcs/correlator/core/ModelColumns.h"
@@ -130,22 +131,7 @@ void Marquardt::Curvature() {
     for (uint32_t t = 0; t < n; ++t) column[t] = (column[t] - g[t]) / h;
     values_[i] = a;
   }
-  std::fill(alpha_.begin(), alpha_.end(), 0.0);
-  std::fill(beta_.begin(), beta_.end(), 0.0);
-  for (uint32_t t = 0; t < n; ++t) {
-    const double w = d_.weights[t];
-    if (!(w > 0)) continue;
-    const double* point = &jacobian_[t];
-    const double r = d_.values[t] - g[t], iw = 1 / w;
-    // alpha is symmetric: its upper half is summed and mirrored below.
-    for (int j = 0; j < m_; ++j) {
-      const double wj = point[static_cast<size_t>(j) * n] * iw;
-      beta_[j] += r * wj;
-      for (int k = j; k < m_; ++k) alpha_[j * m_ + k] += wj * point[static_cast<size_t>(k) * n];
-    }
-  }
-  for (int j = 1; j < m_; ++j)
-    for (int k = 0; k < j; ++k) alpha_[j * m_ + k] = alpha_[k * m_ + j];
+  CurvatureSumsFor(jacobian_.data(), n, d_.values, g, d_.weights, m_, alpha_.data(), beta_.data());
 }
 
 void Marquardt::SetUp() {

@@ -48,14 +48,17 @@ void ModelColumns::Column(const double* p, int dependent, int changed, double* o
   const bool terms = structure || fractions || component >= 0;
   for (size_t i = 0; i < n_; ++i) {
     const double tau = tau_[i];
-    long double d = sum_[i];
+    // The kept terms are read only where they are used: a load of an
+    // extended value is not cheap.
+    long double d = 0;
     if (terms) {
-      d = 0;
       for (int j = 0; j < components_; ++j) {
-        long double q = denominator_[i * 3 + j];
-        if (j == component || structure) q = m.Denominator(j, m.Lateral(j, tau), tau);
+        const long double q =
+            j == component || structure ? m.Denominator(j, m.Lateral(j, tau), tau) : denominator_[i * 3 + j];
         d += m.Term(j, q);
       }
+    } else {
+      d = sum_[i];
     }
     long double tr = 1;
     if (model_.triplet) {

@@ -31,9 +31,13 @@ struct Terms {
 
 // Sums kept in four partial sums, point i in partial i % 4, added up as
 // (0 + 1) + (2 + 3): the plain loop and the four-lane one add the same
-// numbers in the same order.
+// numbers in the same order. Only the sums a pass adds to are cleared.
 struct LaneSums {
-  double lane[kMostSums][kLanes] = {};
+  explicit LaneSums(size_t count) {
+    for (size_t k = 0; k < count; ++k)
+      for (size_t l = 0; l < kLanes; ++l) lane[k][l] = 0;
+  }
+  double lane[kMostSums][kLanes];
   double Total(size_t k) const { return (lane[k][0] + lane[k][1]) + (lane[k][2] + lane[k][3]); }
 };
 
@@ -243,7 +247,7 @@ struct PreFit {
   }
 
   double Chi2(const std::vector<double>& q, std::vector<double>& kept) const {
-    LaneSums sums;
+    LaneSums sums(1);
     const size_t used = Sums(q, false, sums, kept);
     return used ? sums.Total(0) / used : 1.7e308;
   }
@@ -262,7 +266,7 @@ struct PreFit {
     double damping = 10;
     int accepted = 0;
     for (;;) {
-      LaneSums sums;
+      LaneSums sums(m + m * (m + 1) / 2);
       Sums(q, true, sums, kept);
       size_t pair = m;
       for (size_t r = 0; r < m; ++r) {

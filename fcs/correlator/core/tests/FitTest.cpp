@@ -1,13 +1,17 @@
 // The model fit on curves generated from the model itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cmath>
 #include <thread>
 #include <vector>
 
 #include "fcs/correlator/core/CorrFit.h"
+#include "fcs/correlator/core/CurvatureSums.h"
 #include "fcs/correlator/core/DiffusionModel.h"
+#include "fcs/correlator/core/EquationSolver.h"
 #include "fcs/correlator/core/ErrorInfoSink.h"
 #include "fcs/correlator/core/StartValueEstimator.h"
 
@@ -399,4 +403,94 @@ TEST(ModelColumns, ColumnOfOneChangedParameterIsTheFullModelToTheBit) {
 
 }  // namespace
 }  // namespace model_columns
+}  // namespace correlix
+
+namespace correlix {
+namespace curvature_sums {
+namespace {
+
+// The forms with the parameter count fixed give the plain loop's alpha and
+// beta to the bit, for every count a fit can have, with zero and negative
+// weights left out; and the plain loop's sums are those of the definition.
+TEST(CurvatureSums, FixedFormsGiveThePlainLoopsBits) {
+  const size_t n = 203;  // not a multiple of any vector width
+  std::vector<double> y(n), g(n), w(n), jacobian(n * kMostCurvatureParameters);
+  for (size_t t = 0; t < n; ++t) {
+    y[t] = 1 + 0.5 * std::sin(0.37 * t);
+    g[t] = 1 + 0.5 * std::cos(0.11 * t);
+    w[t] = t % 17 == 0 ? 0.0 : t % 29 == 0 ? -1.0 : 0.5 + 0.01 * t;
+  }
+  for (size_t k = 0; k < jacobian.size(); ++k) jacobian[k] = std::sin(1.7 * k) * std::pow(10.0, double(k % 7) - 3);
+  for (int m = 1; m <= kMostCurvatureParameters; ++m) {
+    const size_t mm = static_cast<size_t>(m) * m;
+    std::vector<double> alpha(mm, -7.0), beta(m, -7.0), plainAlpha(mm, 7.0), plainBeta(m, 7.0);
+    CurvatureSumsFor(jacobian.data(), n, y.data(), g.data(), w.data(), m, alpha.data(), beta.data());
+    CurvatureSums<>(jacobian.data(), n, y.data(), g.data(), w.data(), m, plainAlpha.data(), plainBeta.data());
+    for (size_t k = 0; k < mm; ++k)
+      ASSERT_EQ(std::bit_cast<uint64_t>(alpha[k]), std::bit_cast<uint64_t>(plainAlpha[k])) << "m " << m << " entry " << k;
+    for (int j = 0; j < m; ++j)
+      ASSERT_EQ(std::bit_cast<uint64_t>(beta[j]), std::bit_cast<uint64_t>(plainBeta[j])) << "m " << m << " beta " << j;
+    for (int j = 0; j < m; ++j) {
+      long double b = 0;
+      for (size_t t = 0; t < n; ++t)
+        if (w[t] > 0) b += (y[t] - g[t]) * jacobian[j * n + t] / w[t];
+      EXPECT_NEAR(plainBeta[j], double(b), 1e-12 * std::fabs(double(b)) + 1e-300) << "m " << m << " beta " << j;
+      for (int k = 0; k < m; ++k) {
+        long double a = 0;
+        for (size_t t = 0; t < n; ++t)
+          if (w[t] > 0) a += jacobian[j * n + t] * jacobian[k * n + t] / w[t];
+        EXPECT_NEAR(plainAlpha[j * m + k], double(a), 1e-12 * std::fabs(double(a)) + 1e-300)
+            << "m " << m << " alpha " << j << "," << k;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace curvature_sums
+}  // namespace correlix
+
+namespace correlix {
+namespace equation_solver {
+namespace {
+
+// The forms with the size fixed give the plain form's results to the bit
+// and its result code, for every size a fit has, on regular systems needing
+// row swaps and on singular ones; the solutions satisfy the systems.
+TEST(EquationSolver, FixedSizesGiveThePlainFormsBits) {
+  enum Kind { kRegular, kZeroRow, kDependentRows };
+  for (Kind kind : {kRegular, kZeroRow, kDependentRows}) {
+    for (size_t n = 1; n <= 10; ++n) {
+      std::vector<double> a(n * n), b(n), x(n, -3.0), plain(n, 3.0);
+      for (size_t i = 0; i < n; ++i) {
+        b[i] = std::cos(0.7 * i) * 1e3;
+        for (size_t j = 0; j < n; ++j)
+          a[i * n + j] = std::sin(1.3 * (i * n + j) + 0.2) * std::pow(10.0, double((i + j) % 5) - 2) + (i == j ? 0.1 : 0);
+      }
+      if (kind == kZeroRow) std::fill(a.begin() + (n - 1) * n, a.end(), 0.0);
+      if (kind == kDependentRows && n >= 2)
+        for (size_t j = 0; j < n; ++j) a[(n - 1) * n + j] = 2 * a[j];
+      const int code = EquationSolver::Solve(a.data(), b.data(), x.data(), n);
+      const int plainCode = EquationSolver::SolvePlain(a.data(), b.data(), plain.data(), n);
+      ASSERT_EQ(code, plainCode) << "kind " << kind << " n " << n;
+      if (code == EquationSolver::kSolved) {
+        for (size_t i = 0; i < n; ++i)
+          ASSERT_EQ(std::bit_cast<uint64_t>(x[i]), std::bit_cast<uint64_t>(plain[i])) << "kind " << kind << " n " << n;
+      }
+      if (kind == kRegular || (kind == kDependentRows && n == 1)) {
+        ASSERT_EQ(code, EquationSolver::kSolved) << "n " << n;
+        for (size_t i = 0; i < n; ++i) {
+          double lhs = 0;
+          for (size_t j = 0; j < n; ++j) lhs += a[i * n + j] * x[j];
+          EXPECT_NEAR(lhs, b[i], 1e-6 * (1 + std::fabs(b[i]))) << "n " << n << " row " << i;
+        }
+      } else if (kind == kZeroRow) {
+        EXPECT_EQ(code, EquationSolver::kSingular) << "n " << n;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace equation_solver
 }  // namespace correlix
