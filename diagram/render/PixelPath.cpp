@@ -45,8 +45,8 @@ int ColumnRunScalar(const int* xs, const int* ys, int n, int column, int top, in
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// Eight points at a time while all eight stay in the run; the scalar form
-// finds where it ends.
+// Eight points at a time; the eight where the run ends are folded up to it
+// by a mask, so the scalar form only takes a tail shorter than eight.
 __attribute__((target("avx2"))) int ColumnRunWide(const int* xs, const int* ys, int n, int column, int top,
                                                   int bottom, int& low, int& high) {
   const __m256i c = _mm256_set1_epi32(column), t = _mm256_set1_epi32(top), b = _mm256_set1_epi32(bottom);
@@ -57,7 +57,18 @@ __attribute__((target("avx2"))) int ColumnRunWide(const int* xs, const int* ys, 
     const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + j));
     const __m256i in = _mm256_and_si256(_mm256_cmpeq_epi32(x, c),
                                         _mm256_cmpeq_epi32(y, _mm256_min_epi32(b, _mm256_max_epi32(t, y))));
-    if (_mm256_movemask_epi8(in) != -1) break;
+    const int mask = _mm256_movemask_epi8(in);
+    if (mask != -1) {
+      // The run ends inside these eight: fold the lanes before the first
+      // one out of it and stop there.
+      const int inLanes = __builtin_ctz(~static_cast<unsigned>(mask)) / 4;
+      const __m256i before = _mm256_cmpgt_epi32(_mm256_set1_epi32(inLanes), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+      lows = _mm256_min_epi32(lows, _mm256_blendv_epi8(lows, y, before));
+      highs = _mm256_max_epi32(highs, _mm256_blendv_epi8(highs, y, before));
+      n = j + inLanes;
+      j = n;
+      break;
+    }
     lows = _mm256_min_epi32(lows, y), highs = _mm256_max_epi32(highs, y);
   }
   alignas(32) int l[8], h[8];
