@@ -139,7 +139,9 @@ int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLin
   for (long long m = w.rows.lo; m < w.rows.hi; ++m) {
     for (int k = 0; k < count; ++k) {
       const int s = used[k];
-      const void* line = reader.Line(s, a.slotChannels[s], a.slotTypes[s], static_cast<int>(m));
+      // The packed road reads each sampled sample once, so it picks them from the store's line uncopied.
+      const void* line = packed ? reader.InPlace(a.slotChannels[s], a.slotTypes[s], static_cast<int>(m)) : nullptr;
+      if (!line) line = reader.Line(s, a.slotChannels[s], a.slotTypes[s], static_cast<int>(m));
       if (!line) return 0;
       slots[k] = {line, line, static_cast<const WORD*>(a.slotTables[s]), a.slotTypes[s] == kImageType12Bit};
       if (packed) {

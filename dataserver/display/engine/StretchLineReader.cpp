@@ -64,6 +64,16 @@ const void* CStretchLineReader::Line(int slot, int channel, int type, int index,
   return s.buffer[into];
 }
 
+const void* CStretchLineReader::InPlace(int channel, int type, int index) const {
+  const int w = KernelSampleBytes(type);
+  if (m_lineAxis != 0 || m_pairing != kNoPairs || !w || m_count <= 0 || index < 0) return nullptr;
+  int idx[4] = {m_position[0], m_position[1], m_position[2], m_position[3]};
+  idx[m_crossAxis] = index;
+  ImageWord* lines = M::Child(M::Child(M::Child(m_root, channel), idx[3]), idx[2]);
+  if (M::SwapFileOf(lines) || static_cast<size_t>(m_first) + m_count > M::Header(lines)[2]) return nullptr;
+  return reinterpret_cast<const BYTE*>(lines[idx[1]]) + static_cast<size_t>(m_first) * w;
+}
+
 bool CStretchLineReader::Read(void* out, int channel, int type, int cross, int first, int count, bool pairs) {
   const int w = KernelSampleBytes(type);
   if (!w || count <= 0) return true;

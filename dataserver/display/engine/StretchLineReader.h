@@ -27,6 +27,9 @@ class CStretchLineReader {
   // The line at crossing index `index` of the slot's channel; null when a
   // swapped line cannot be mapped. The line at `keep` stays in the slot.
   const void* Line(int slot, int channel, int type, int index, int keep = -1);
+  // The store's own samples of the line at `index` where they lie in memory
+  // along X unpaired (no copy; valid under the store's lock), else null.
+  const void* InPlace(int channel, int type, int index) const;
 
  private:
   static constexpr int kTileColumns = 64;
