@@ -4,6 +4,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 // Named, so that unity builds keep these apart from their neighbours' helpers.
@@ -505,10 +506,139 @@ __attribute__((target("avx2"))) void MixWeightedRows(BYTE* out, const TexelRowSo
   }
 }
 
+// Byte k of entry i of fitted lines.
+inline int32_t LineByte(const TexelLines& lines, int k, int32_t i) {
+  const int64_t y = (int64_t(i) * lines.scale[k] + lines.offset[k]) >> 16;
+  return static_cast<int32_t>(y < 0 ? 0 : y > 255 ? 255 : y);
+}
+
+// Eight samples in 32-bit lanes, two-byte ones clamped.
+template <class T>
+__attribute__((target("avx2"))) inline __m256i EightSamples(const T* in) {
+  if constexpr (sizeof(T) == 1) {
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)));
+  } else {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    return _mm256_cvtepu16_epi32(_mm_min_epu16(v, _mm_set1_epi16(kMaxTwoByteSample)));
+  }
+}
+
+// How a channel's line adds to a colour sum: not at all (it gives 0), as
+// the sample squared (a line of the sample itself, one-byte samples), or
+// as the sample times its line's byte, clamped or (lines that stay within
+// 0 .. 255 over their entries, as they do not fall) not.
+enum class LineTerm : uint8_t { kNone, kSquare, kLine, kLineClamped };
+
+template <class T>
+LineTerm TermOf(const TexelLines& lines, int k) {
+  const int32_t scale = lines.scale[k], offset = lines.offset[k];
+  if (scale == 0 && offset < 65536) return LineTerm::kNone;
+  if (sizeof(T) == 1 && scale == 65536 && offset >= 0 && offset < 65536) return LineTerm::kSquare;
+  const int last = (sizeof(T) == 1 ? 256 : 4096) - 1;
+  const bool inside = offset >= 0 && ((int64_t(scale) * last + offset) >> 16) <= 255;
+  return inside ? LineTerm::kLine : LineTerm::kLineClamped;
+}
+
+// Mixes of channels whose tables are lines, eight texels a step: the
+// weights' reciprocals 65536 / weight by a division in single precision
+// (exact once truncated: the quotient lies at least 1 / weight from the
+// next whole number, far more than its rounding); per byte the colour sum
+// of the samples times their lines' bytes (madd of 16-bit halves whose
+// upper ones are zero), its product and shift as in MixRowsAtOnce.
+// Grey: every channel's first three bytes are the same line, worked out
+// once. Returns the texels done (a multiple of eight).
+template <class T, int N, bool Grey>
+__attribute__((target("avx2"))) int MixLineRows(BYTE* out, const TexelRowSource* sources, int count) {
+  constexpr int kSums = Grey ? 2 : 4;
+  const T* in[N];
+  LineTerm term[kSums][N];
+  __m256i scale[kSums][N], offset[kSums][N];
+  for (int c = 0; c < N; ++c) {
+    in[c] = static_cast<const T*>(sources[c].samples);
+    for (int g = 0; g < kSums; ++g) {
+      const int k = Grey && g == 1 ? 3 : g;
+      const TexelLines& lines = *sources[c].lines;
+      term[g][c] = TermOf<T>(lines, k);
+      scale[g][c] = _mm256_set1_epi32(lines.scale[k]), offset[g][c] = _mm256_set1_epi32(lines.offset[k]);
+    }
+  }
+  const __m256i one = _mm256_set1_epi32(1), round = _mm256_set1_epi32(2), zero = _mm256_setzero_si256();
+  const __m256i largest = _mm256_set1_epi32(255);
+  const __m256 numerator = _mm256_set1_ps(65536.f);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256i s[N];
+    s[0] = EightSamples(in[0] + i);
+    __m256i weight = s[0];
+#pragma GCC unroll 4
+    for (int c = 1; c < N; ++c) s[c] = EightSamples(in[c] + i), weight = _mm256_add_epi32(weight, s[c]);
+    const __m256i f =
+        _mm256_cvttps_epi32(_mm256_div_ps(numerator, _mm256_cvtepi32_ps(_mm256_max_epi32(weight, one))));
+    __m256i r[kSums];
+#pragma GCC unroll 4
+    for (int g = 0; g < kSums; ++g) {
+      __m256i sum = zero;
+#pragma GCC unroll 4
+      for (int c = 0; c < N; ++c) {
+        const LineTerm t = term[g][c];
+        if (t == LineTerm::kNone) continue;
+        if (t == LineTerm::kSquare) {
+          sum = _mm256_add_epi32(sum, _mm256_madd_epi16(s[c], s[c]));
+          continue;
+        }
+        __m256i y = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s[c], scale[g][c]), offset[g][c]), 16);
+        if (t == LineTerm::kLineClamped) y = _mm256_min_epi32(_mm256_max_epi32(y, zero), largest);
+        sum = _mm256_add_epi32(sum, _mm256_madd_epi16(s[c], y));
+      }
+      r[g] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(sum, f), round), 16);
+    }
+    // Each result is at most 255: the bytes side by side.
+    __m256i texels;
+    if constexpr (Grey) {
+      const __m256i spread = _mm256_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1, 0, 0, 0, -1, 4, 4,
+                                              4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
+      texels = _mm256_or_si256(_mm256_shuffle_epi8(r[0], spread), _mm256_slli_epi32(r[1], 24));
+    } else {
+      texels = _mm256_or_si256(_mm256_or_si256(r[0], _mm256_slli_epi32(r[1], 8)),
+                               _mm256_or_si256(_mm256_slli_epi32(r[2], 16), _mm256_slli_epi32(r[3], 24)));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * static_cast<size_t>(i)), texels);
+  }
+  return i;
+}
+
+template <class T, int N>
+bool MixRowsOfLines(BYTE* out, const TexelRowSource* sources, int count, const int32_t* reciprocals) {
+  bool grey = true;
+  for (int c = 0; c < N; ++c) {
+    const TexelLines& l = *sources[c].lines;
+    for (int k = 1; k < 3; ++k) grey = grey && l.scale[k] == l.scale[0] && l.offset[k] == l.offset[0];
+  }
+  const int done =
+      grey ? MixLineRows<T, N, true>(out, sources, count) : MixLineRows<T, N, false>(out, sources, count);
+  if (done == count) return true;
+  TexelRowSource rest[N];
+  for (int c = 0; c < N; ++c)
+    rest[c] = sources[c], rest[c].samples = static_cast<const T*>(sources[c].samples) + done;
+  MixRowsAtOnce<T, N>(out + 4 * static_cast<size_t>(done), rest, count - done, reciprocals);
+  return true;
+}
+
 template <class T>
 bool MixRowsOfType(BYTE* out, const TexelRowSource* sources, int channels, int count, const int32_t* reciprocals) {
-  bool weighted = true;
-  for (int c = 0; c < channels; ++c) weighted = weighted && sources[c].weighted;
+  bool weighted = true, lined = true;
+  for (int c = 0; c < channels; ++c) {
+    weighted = weighted && sources[c].weighted;
+    lined = lined && sources[c].lines && sources[c].lines->entries >= (sizeof(T) == 1 ? 256 : 4096);
+  }
+  if (lined) {
+    switch (channels) {
+      case 2: return MixRowsOfLines<T, 2>(out, sources, count, reciprocals);
+      case 3: return MixRowsOfLines<T, 3>(out, sources, count, reciprocals);
+      case 4: return MixRowsOfLines<T, 4>(out, sources, count, reciprocals);
+      default: return false;
+    }
+  }
   switch (channels * (weighted ? -1 : 1)) {
     case 2: return MixRowsAtOnce<T, 2>(out, sources, count, reciprocals), true;
     case 3: return MixRowsAtOnce<T, 3>(out, sources, count, reciprocals), true;
@@ -521,6 +651,82 @@ bool MixRowsOfType(BYTE* out, const TexelRowSource* sources, int channels, int c
 }
 
 }  // namespace texel_rows
+
+namespace texel_rows {
+
+// Byte k of the entries as a line, if it is one: the bytes must not
+// fall. The first entry above the first byte and the first at the last
+// byte bound the scale; of the scales within (nearest their middle
+// first) the first for which some offset meets every entry's bounds
+// (below 1 for a 0, at least 255 for a 255, else within the byte) is
+// taken, with the least such offset.
+bool FitLine(int32_t& scale, int32_t& offset, const BYTE* table, int entries, int k) {
+  const auto v = [&](int i) { return static_cast<int64_t>(table[4 * static_cast<size_t>(i) + k]); };
+  for (int i = 1; i < entries; ++i)
+    if (v(i) < v(i - 1)) return false;
+  const int64_t a1 = v(0) + 1, a2 = v(entries - 1);
+  if (a1 > a2) {
+    scale = 0, offset = static_cast<int32_t>(v(0) << 16);
+    return true;
+  }
+  int e1 = 0, e2 = 0;
+  while (v(e1) < a1) ++e1;
+  while (v(e2) < a2) ++e2;
+  constexpr int64_t kOne = 65536, kLargest = int64_t(1) << 19;
+  const int64_t low = (a2 - a1) * kOne / (e2 - e1 + 1) + 1;
+  const int64_t high = e2 - e1 > 1 ? std::min(kLargest, ((a2 - a1) * kOne + e2 - e1 - 2) / (e2 - e1 - 1)) : kLargest;
+  const auto fits = [&](int64_t m) {
+    int64_t lo = INT64_MIN, hi = INT64_MAX;
+    for (int i = 0; i < entries && lo <= hi; ++i) {
+      const int64_t base = v(i) * kOne - m * i;
+      if (v(i) > 0) lo = std::max(lo, base);
+      if (v(i) < 255) hi = std::min(hi, base + kOne - 1);
+    }
+    if (lo > hi) return false;
+    // The offset with the most low zero bits (whole lines stay whole).
+    int64_t c = lo == INT64_MIN ? hi : lo;
+    for (int64_t unit = kOne << 8; unit > 1; unit >>= 1)
+      if (const int64_t down = hi - ((hi % unit) + unit) % unit; down >= lo) {
+        c = down;
+        break;
+      }
+    const int64_t end = m * (entries - 1) + c;
+    if (std::min(c, end) < INT32_MIN || std::max(c, end) > INT32_MAX) return false;
+    scale = static_cast<int32_t>(m), offset = static_cast<int32_t>(c);
+    return true;
+  };
+  // Scales with the most low zero bits first, then nearest the middle.
+  for (int64_t unit = kOne << 3; unit > 1; unit >>= 1)
+    if (const int64_t m = (low + unit - 1) / unit * unit; m <= high && fits(m)) return true;
+  const int64_t middle = (low + high) / 2;
+  for (int64_t d = 0; d < 256; ++d) {
+    if (middle - d >= low && fits(middle - d)) return true;
+    if (d > 0 && middle + d <= high && fits(middle + d)) return true;
+  }
+  return false;
+}
+
+}  // namespace texel_rows
+
+void TexelOfLines(BYTE* texel, const TexelLines& lines, int i) {
+  for (int k = 0; k < 4; ++k) texel[k] = static_cast<BYTE>(texel_rows::LineByte(lines, k, i));
+}
+
+bool FitTexelLines(TexelLines* lines, const BYTE* table, int entries) {
+  if (entries < 2 || entries > 65536) return false;
+  TexelLines fitted;
+  fitted.entries = entries;
+  for (int k = 0; k < 4; ++k)
+    if (!texel_rows::FitLine(fitted.scale[k], fitted.offset[k], table, entries, k)) return false;
+  // The bounds make the lines exact; checked all the same.
+  for (int i = 0; i < entries; ++i) {
+    BYTE texel[4];
+    TexelOfLines(texel, fitted, i);
+    if (std::memcmp(texel, table + 4 * static_cast<size_t>(i), 4) != 0) return false;
+  }
+  *lines = fitted;
+  return true;
+}
 
 void WeighTable(int32_t* weighted, const BYTE* table, int entries) {
   for (int i = 0; i < entries; ++i)

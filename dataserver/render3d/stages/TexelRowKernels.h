@@ -26,6 +26,21 @@
 // Process-wide; for comparisons, not while kernels run.
 void UseWideTexelKernels(bool wide);
 
+// A table of 4-byte texels as four lines: byte k of entry i is
+// clamp((i x scale[k] + offset[k]) >> 16, 0, 255), exactly, for every
+// entry below `entries` (FitTexelLines), without overflow of 32 bits.
+struct TexelLines {
+  int entries = 0;
+  int32_t scale[4] = {}, offset[4] = {};
+};
+
+// Whether the first `entries` entries of a table of 4-byte texels are
+// lines (the channel ramps of a colour and an opacity ramp are); if so
+// they are in `lines`.
+bool FitTexelLines(TexelLines* lines, const BYTE* table, int entries);
+// Entry i of a fitted table, byte by byte from its lines.
+void TexelOfLines(BYTE* texel, const TexelLines& lines, int i);
+
 // One row of samples and the channel's table.
 struct TexelRowSource {
   const void* samples = nullptr;  // the first sample
@@ -40,6 +55,8 @@ struct TexelRowSource {
   // For mixes: the table's entries with each byte times the entry's own
   // index (WeighTable), or null.
   const int32_t* weighted = nullptr;
+  // For mixes: the table as lines (FitTexelLines), or null.
+  const TexelLines* lines = nullptr;
 };
 
 // `count` texels of `size` (1, 2 or 4) bytes.
@@ -63,8 +80,10 @@ void MixTexelRowPlain(BYTE* out, const int32_t* weights, const int32_t* colours,
 // MixTexelRow, in one pass without the sums in memory; false (nothing
 // written) where it does not serve: no AVX2, sources of different sample
 // sizes, a step, a missing or short table, a limit below the sums, or
-// other than 2 to 4 channels. Sources that all have their weighted tables
-// are summed from them.
+// other than 2 to 4 channels. Sources that all have their lines (for 256
+// entries of one-byte samples, 4096 of two-byte ones) are mixed from
+// them, eight texels at a time; else sources that all have their
+// weighted tables are summed from them.
 // Entry i of `weighted` (4 x `entries` integers) = the four bytes of
 // entry i of a table of 4-byte texels, each times i: the colour sums a
 // sample of i adds to a mix, read at once instead of multiplied out.

@@ -470,8 +470,12 @@ bool CVolumeTextureBuilder::GrowReciprocals(int channelCount) {
 }
 
 // Null when memory runs short: the mix then multiplies the table out.
-const int32_t* CVolumeTextureBuilder::WeightedTableOf(int channel, const BYTE* table, int entries) {
+// `lines`: the table's first `used` entries as lines where they are, else
+// null.
+const int32_t* CVolumeTextureBuilder::WeightedTableOf(int channel, const BYTE* table, int entries, int used,
+                                                      const TexelLines** lines) {
   const size_t bytes = static_cast<size_t>(entries) * 4;
+  *lines = nullptr;
   try {
     if (m_weighted.size() <= static_cast<size_t>(channel)) m_weighted.resize(channel + 1);
     WeightedTable& w = m_weighted[channel];
@@ -479,7 +483,10 @@ const int32_t* CVolumeTextureBuilder::WeightedTableOf(int channel, const BYTE* t
       w.table.assign(table, table + bytes);
       w.weighted.resize(bytes);
       WeighTable(w.weighted.data(), table, entries);
+      w.linesFor = 0;
     }
+    if (w.linesFor != used) w.linesFor = used, w.fitted = FitTexelLines(&w.lines, table, used);
+    if (w.fitted) *lines = &w.lines;
     return w.weighted.data();
   } catch (const std::bad_alloc&) {
     if (static_cast<size_t>(channel) < m_weighted.size()) m_weighted[channel] = WeightedTable();
@@ -533,6 +540,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     int wide;     // bytes of a sample wider than two (narrowed a row at a time), else 0
     bool ramp;    // the table is the palette ramp
     const int32_t* weighted = nullptr;  // mixes: the weighted table, or null
+    const TexelLines* lines = nullptr;  // mixes: the table as lines, or null
   };
   std::vector<Channel> enabled;
   bool anyWide = false;
@@ -558,8 +566,8 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   if (mix && size != 4) return RecordError(E_UNEXPECTED);
   if (mix && !m_plain)
     for (Channel& channel : enabled)
-      if (channel.table && !channel.wide && channel.entries >= (channel.bytes == 1 ? 256 : 4096))
-        channel.weighted = WeightedTableOf(channel.index, channel.table, channel.entries);
+      if (const int used = channel.bytes == 1 ? 256 : 4096; channel.table && !channel.wide && channel.entries >= used)
+        channel.weighted = WeightedTableOf(channel.index, channel.table, channel.entries, used, &channel.lines);
   // The varying coordinates: columns along x (along y for x sections),
   // rows along y (along z for y and x sections), sections along z.
   const int columnAxis = axis == 2 ? 1 : 0;
@@ -627,7 +635,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     TexelRowSource row;
     row.bytes = channel.bytes, row.step = sx;
     row.table = channel.table, row.entries = channel.entries, row.ramp = channel.ramp;
-    row.weighted = channel.weighted;
+    row.weighted = channel.weighted, row.lines = channel.lines;
     if (channel.wide && line) {
       auto* narrowed = reinterpret_cast<WORD*>(m_column.data());
       NarrowSamples(narrowed, static_cast<const BYTE*>(line) + static_cast<size_t>(x0) * sx * channel.wide,
@@ -662,7 +670,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   // block serves (wide channels, blocks too large, rows after the first
   // missed, the plain loop, which reads each section by itself).
   const auto blockRow = [&](const Channel& channel, int r, HRESULT& hr) -> const BYTE* {
-    constexpr int kSections = 32;  // half a cache line of one-byte samples, a whole one of two-byte ones
+    constexpr int kSections = 64;  // a cache line of one-byte samples, two of two-byte ones
     constexpr size_t kLargest = size_t(8) << 20;  // bytes of one block
     hr = S_OK;
     if (channel.wide || m_plain || axis == 0) return nullptr;

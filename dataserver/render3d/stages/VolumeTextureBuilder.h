@@ -27,6 +27,7 @@
 
 #include "dataserver/render3d/core/ImageSource.h"
 #include "dataserver/render3d/core/RenderPropertyData.h"
+#include "dataserver/render3d/stages/TexelRowKernels.h"
 #include "interfaces/render3d/RenderDevice.h"
 
 // Texel formats (the device's texture kinds).
@@ -155,13 +156,18 @@ class CVolumeTextureBuilder {
   // Sources of the second and further mixed channels while an extraction
   // holds their planes beside the first's; empty between extractions.
   std::vector<std::unique_ptr<CImageSource>> m_channelSources;
-  // Per channel: its table as last weighed for mixes, and the weighted
-  // table made from it (WeighTable); remade when the table's bytes differ.
+  // Per channel: its table as last weighed for mixes, the weighted table
+  // made from it (WeighTable) and its lines where it is lines
+  // (FitTexelLines, of the entries last asked for); remade when the
+  // table's bytes differ.
   struct WeightedTable {
     std::vector<BYTE> table;
     std::vector<int32_t> weighted;
+    int linesFor = 0;  // entries fitted, 0 none
+    bool fitted = false;
+    TexelLines lines;
   };
-  const int32_t* WeightedTableOf(int channel, const BYTE* table, int entries);
+  const int32_t* WeightedTableOf(int channel, const BYTE* table, int entries, int used, const TexelLines** lines);
   std::vector<WeightedTable> m_weighted;
   bool m_plain = false;
 };
