@@ -4,7 +4,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <climits>
+#include <cmath>
 #include <cstring>
 
 // Named, so that unity builds keep these apart from their neighbours' helpers.
@@ -508,8 +508,8 @@ __attribute__((target("avx2"))) void MixWeightedRows(BYTE* out, const TexelRowSo
 
 // Byte k of entry i of fitted lines.
 inline int32_t LineByte(const TexelLines& lines, int k, int32_t i) {
-  const int64_t y = (int64_t(i) * lines.scale[k] + lines.offset[k]) >> 16;
-  return static_cast<int32_t>(y < 0 ? 0 : y > 255 ? 255 : y);
+  const float y = std::fma(static_cast<float>(i), lines.scale[k], lines.offset[k]);
+  return static_cast<int32_t>(std::min(std::max(y, 0.f), lines.top[k]));
 }
 
 // Eight samples in 32-bit lanes, two-byte ones clamped.
@@ -526,17 +526,16 @@ __attribute__((target("avx2"))) inline __m256i EightSamples(const T* in) {
 // How a channel's line adds to a colour sum: not at all (it gives 0), as
 // the sample squared (a line of the sample itself, one-byte samples), or
 // as the sample times its line's byte, clamped or (lines that stay within
-// 0 .. 255 over their entries, as they do not fall) not.
+// 0 .. top + 1 over their entries, as they do not fall) not.
 enum class LineTerm : uint8_t { kNone, kSquare, kLine, kLineClamped };
 
 template <class T>
 LineTerm TermOf(const TexelLines& lines, int k) {
-  const int32_t scale = lines.scale[k], offset = lines.offset[k];
-  if (scale == 0 && offset < 65536) return LineTerm::kNone;
-  if (sizeof(T) == 1 && scale == 65536 && offset >= 0 && offset < 65536) return LineTerm::kSquare;
-  const int last = (sizeof(T) == 1 ? 256 : 4096) - 1;
-  const bool inside = offset >= 0 && ((int64_t(scale) * last + offset) >> 16) <= 255;
-  return inside ? LineTerm::kLine : LineTerm::kLineClamped;
+  const float scale = lines.scale[k], offset = lines.offset[k], top = lines.top[k];
+  if (top == 0.f) return LineTerm::kNone;
+  if (sizeof(T) == 1 && scale == 1.f && offset >= 0.f && offset < 1.f && top == 255.f) return LineTerm::kSquare;
+  const float last = std::fma(static_cast<float>(sizeof(T) == 1 ? 255 : kMaxTwoByteSample), scale, offset);
+  return offset >= 0.f && last < top + 1.f ? LineTerm::kLine : LineTerm::kLineClamped;
 }
 
 // Mixes of channels whose tables are lines, eight texels a step: the
@@ -548,22 +547,22 @@ LineTerm TermOf(const TexelLines& lines, int k) {
 // Grey: every channel's first three bytes are the same line, worked out
 // once. Returns the texels done (a multiple of eight).
 template <class T, int N, bool Grey>
-__attribute__((target("avx2"))) int MixLineRows(BYTE* out, const TexelRowSource* sources, int count) {
+__attribute__((target("avx2,fma"))) int MixLineRows(BYTE* out, const TexelRowSource* sources, int count) {
   constexpr int kSums = Grey ? 2 : 4;
   const T* in[N];
   LineTerm term[kSums][N];
-  __m256i scale[kSums][N], offset[kSums][N];
+  __m256 scale[kSums][N], offset[kSums][N], top[kSums][N];
   for (int c = 0; c < N; ++c) {
     in[c] = static_cast<const T*>(sources[c].samples);
     for (int g = 0; g < kSums; ++g) {
       const int k = Grey && g == 1 ? 3 : g;
       const TexelLines& lines = *sources[c].lines;
       term[g][c] = TermOf<T>(lines, k);
-      scale[g][c] = _mm256_set1_epi32(lines.scale[k]), offset[g][c] = _mm256_set1_epi32(lines.offset[k]);
+      scale[g][c] = _mm256_set1_ps(lines.scale[k]), offset[g][c] = _mm256_set1_ps(lines.offset[k]);
+      top[g][c] = _mm256_set1_ps(lines.top[k]);
     }
   }
   const __m256i one = _mm256_set1_epi32(1), round = _mm256_set1_epi32(2), zero = _mm256_setzero_si256();
-  const __m256i largest = _mm256_set1_epi32(255);
   const __m256 numerator = _mm256_set1_ps(65536.f);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
@@ -586,9 +585,9 @@ __attribute__((target("avx2"))) int MixLineRows(BYTE* out, const TexelRowSource*
           sum = _mm256_add_epi32(sum, _mm256_madd_epi16(s[c], s[c]));
           continue;
         }
-        __m256i y = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(s[c], scale[g][c]), offset[g][c]), 16);
-        if (t == LineTerm::kLineClamped) y = _mm256_min_epi32(_mm256_max_epi32(y, zero), largest);
-        sum = _mm256_add_epi32(sum, _mm256_madd_epi16(s[c], y));
+        __m256 y = _mm256_fmadd_ps(_mm256_cvtepi32_ps(s[c]), scale[g][c], offset[g][c]);
+        if (t == LineTerm::kLineClamped) y = _mm256_min_ps(_mm256_max_ps(y, _mm256_setzero_ps()), top[g][c]);
+        sum = _mm256_add_epi32(sum, _mm256_madd_epi16(s[c], _mm256_cvttps_epi32(y)));
       }
       r[g] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(sum, f), round), 16);
     }
@@ -612,7 +611,8 @@ bool MixRowsOfLines(BYTE* out, const TexelRowSource* sources, int count, const i
   bool grey = true;
   for (int c = 0; c < N; ++c) {
     const TexelLines& l = *sources[c].lines;
-    for (int k = 1; k < 3; ++k) grey = grey && l.scale[k] == l.scale[0] && l.offset[k] == l.offset[0];
+    for (int k = 1; k < 3; ++k)
+      grey = grey && l.scale[k] == l.scale[0] && l.offset[k] == l.offset[0] && l.top[k] == l.top[0];
   }
   const int done =
       grey ? MixLineRows<T, N, true>(out, sources, count) : MixLineRows<T, N, false>(out, sources, count);
@@ -626,7 +626,8 @@ bool MixRowsOfLines(BYTE* out, const TexelRowSource* sources, int count, const i
 
 template <class T>
 bool MixRowsOfType(BYTE* out, const TexelRowSource* sources, int channels, int count, const int32_t* reciprocals) {
-  bool weighted = true, lined = true;
+  static const bool fma = __builtin_cpu_supports("fma");
+  bool weighted = true, lined = fma;
   for (int c = 0; c < channels; ++c) {
     weighted = weighted && sources[c].weighted;
     lined = lined && sources[c].lines && sources[c].lines->entries >= (sizeof(T) == 1 ? 256 : 4096);
@@ -654,56 +655,55 @@ bool MixRowsOfType(BYTE* out, const TexelRowSource* sources, int channels, int c
 
 namespace texel_rows {
 
-// Byte k of the entries as a line, if it is one: the bytes must not
-// fall. The first entry above the first byte and the first at the last
-// byte bound the scale; of the scales within (nearest their middle
-// first) the first for which some offset meets every entry's bounds
-// (below 1 for a 0, at least 255 for a 255, else within the byte) is
-// taken, with the least such offset.
-bool FitLine(int32_t& scale, int32_t& offset, const BYTE* table, int entries, int k) {
-  const auto v = [&](int i) { return static_cast<int64_t>(table[4 * static_cast<size_t>(i) + k]); };
+// Byte k of the entries as a line, if it is one: the bytes must not fall;
+// the last is the top. A line y = i x scale + offset gives entry i's byte
+// where it lies within it (below 1 for a 0, at or above the top for the
+// top). Of the scales the least fine (a whole number, then halves, ...)
+// for which some offset meets every entry, else the one with the most
+// room (found by ternary search: the room is concave in the scale), with
+// the offset in the middle of its room; the single precision lines are
+// then checked entry by entry.
+bool FitLine(TexelLines& lines, const BYTE* table, int entries, int k) {
+  const auto v = [&](int i) { return static_cast<double>(table[4 * static_cast<size_t>(i) + k]); };
   for (int i = 1; i < entries; ++i)
     if (v(i) < v(i - 1)) return false;
-  const int64_t a1 = v(0) + 1, a2 = v(entries - 1);
-  if (a1 > a2) {
-    scale = 0, offset = static_cast<int32_t>(v(0) << 16);
-    return true;
+  const double top = v(entries - 1);
+  lines.top[k] = static_cast<float>(top);
+  if (v(0) == top) {
+    lines.scale[k] = 0.f, lines.offset[k] = static_cast<float>(top + 0.5);
+    return top == 0 || LineByte(lines, k, 0) == top;
   }
-  int e1 = 0, e2 = 0;
-  while (v(e1) < a1) ++e1;
-  while (v(e2) < a2) ++e2;
-  constexpr int64_t kOne = 65536, kLargest = int64_t(1) << 19;
-  const int64_t low = (a2 - a1) * kOne / (e2 - e1 + 1) + 1;
-  const int64_t high = e2 - e1 > 1 ? std::min(kLargest, ((a2 - a1) * kOne + e2 - e1 - 2) / (e2 - e1 - 1)) : kLargest;
-  const auto fits = [&](int64_t m) {
-    int64_t lo = INT64_MIN, hi = INT64_MAX;
-    for (int i = 0; i < entries && lo <= hi; ++i) {
-      const int64_t base = v(i) * kOne - m * i;
-      if (v(i) > 0) lo = std::max(lo, base);
-      if (v(i) < 255) hi = std::min(hi, base + kOne - 1);
+  // The offsets that serve a scale: [low, high).
+  const auto room = [&](double scale, double& low, double& high) {
+    low = -1e300, high = 1e300;
+    for (int i = 0; i < entries; ++i) {
+      if (v(i) > 0) low = std::max(low, v(i) - scale * i);
+      if (v(i) < top) high = std::min(high, v(i) + 1 - scale * i);
     }
-    if (lo > hi) return false;
-    // The offset with the most low zero bits (whole lines stay whole).
-    int64_t c = lo == INT64_MIN ? hi : lo;
-    for (int64_t unit = kOne << 8; unit > 1; unit >>= 1)
-      if (const int64_t down = hi - ((hi % unit) + unit) % unit; down >= lo) {
-        c = down;
-        break;
-      }
-    const int64_t end = m * (entries - 1) + c;
-    if (std::min(c, end) < INT32_MIN || std::max(c, end) > INT32_MAX) return false;
-    scale = static_cast<int32_t>(m), offset = static_cast<int32_t>(c);
+    return high - low;
+  };
+  const auto exact = [&](double scale) {
+    double low, high;
+    if (room(scale, low, high) <= 0) return false;
+    lines.scale[k] = static_cast<float>(scale), lines.offset[k] = static_cast<float>((low + high) / 2);
+    for (int i = 0; i < entries; ++i)
+      if (LineByte(lines, k, i) != v(i)) return false;
     return true;
   };
-  // Scales with the most low zero bits first, then nearest the middle.
-  for (int64_t unit = kOne << 3; unit > 1; unit >>= 1)
-    if (const int64_t m = (low + unit - 1) / unit * unit; m <= high && fits(m)) return true;
-  const int64_t middle = (low + high) / 2;
-  for (int64_t d = 0; d < 256; ++d) {
-    if (middle - d >= low && fits(middle - d)) return true;
-    if (d > 0 && middle + d <= high && fits(middle + d)) return true;
+  // The slope lies within those of the first rise and the last step.
+  int e1 = 0, e2 = 0;
+  while (v(e1) == v(0)) ++e1;
+  while (v(e2) < top) ++e2;
+  double lo = std::max(0.0, (top - v(0) - 1) / (e2 - e1 + 1)), hi = 2 * (top + 1);
+  for (double unit = 1; unit >= 1.0 / 4096; unit /= 2)
+    if (const double scale = std::ceil(lo / unit) * unit; scale <= hi && exact(scale)) return true;
+  double low, high;
+  for (int step = 0; step < 200 && hi - lo > 1e-13; ++step) {
+    const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+    if (room(a, low, high) < room(b, low, high)) lo = a;
+    else hi = b;
   }
-  return false;
+  return exact((lo + hi) / 2);
 }
 
 }  // namespace texel_rows
@@ -717,13 +717,7 @@ bool FitTexelLines(TexelLines* lines, const BYTE* table, int entries) {
   TexelLines fitted;
   fitted.entries = entries;
   for (int k = 0; k < 4; ++k)
-    if (!texel_rows::FitLine(fitted.scale[k], fitted.offset[k], table, entries, k)) return false;
-  // The bounds make the lines exact; checked all the same.
-  for (int i = 0; i < entries; ++i) {
-    BYTE texel[4];
-    TexelOfLines(texel, fitted, i);
-    if (std::memcmp(texel, table + 4 * static_cast<size_t>(i), 4) != 0) return false;
-  }
+    if (!texel_rows::FitLine(fitted, table, entries, k)) return false;
   *lines = fitted;
   return true;
 }

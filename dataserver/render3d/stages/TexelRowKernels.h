@@ -27,11 +27,11 @@
 void UseWideTexelKernels(bool wide);
 
 // A table of 4-byte texels as four lines: byte k of entry i is
-// clamp((i x scale[k] + offset[k]) >> 16, 0, 255), exactly, for every
-// entry below `entries` (FitTexelLines), without overflow of 32 bits.
+// trunc(min(max(fma(i, scale[k], offset[k]), 0), top[k])) in single
+// precision, exactly, for every entry below `entries` (FitTexelLines).
 struct TexelLines {
   int entries = 0;
-  int32_t scale[4] = {}, offset[4] = {};
+  float scale[4] = {}, offset[4] = {}, top[4] = {};
 };
 
 // Whether the first `entries` entries of a table of 4-byte texels are

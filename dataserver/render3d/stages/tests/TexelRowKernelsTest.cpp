@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "dataserver/foundation/DynArray.h"
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/stages/VolumeTextureBuilder.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
@@ -240,6 +242,147 @@ TEST(TexelRowKernels, MixesThatTheRoundingTermCarriesMatchThePlainLoop) {
         EXPECT_EQ(fromWeighted, plain) << "weighted: bytes " << bytes;
       }
     });
+  }
+}
+
+// A table of 4-byte texels whose bytes are the lines given, worked out
+// here in 64 bits: byte k of entry i = clamp(floor((i x scale + offset) /
+// 65536), 0, 255).
+std::vector<BYTE> TableOfLines(int entries, const int64_t (&scale)[4], const int64_t (&offset)[4]) {
+  std::vector<BYTE> table(4 * size_t(entries));
+  for (int i = 0; i < entries; ++i)
+    for (int k = 0; k < 4; ++k) {
+      const int64_t y = (i * scale[k] + offset[k]) >> 16;
+      table[4 * size_t(i) + k] = static_cast<BYTE>(std::clamp<int64_t>(y, 0, 255));
+    }
+  return table;
+}
+
+// The tables the builder makes: colour ramps of several colours and
+// brightnesses with opacity ramps, channel by channel.
+std::vector<std::vector<BYTE>> BuilderTables(int entries) {
+  struct Look {
+    COLORREF colour;
+    double brightness, ascent, offset, maximum;
+  };
+  const Look looks[] = {{0xFFFFFF, 1.0, 2.0, -0.25, 1.0},  // the defaults
+                        {0x0000FF, 1.0, 2.0, -0.25, 1.0},  {0x00FF00, 1.0, 1.0, 0.0, 1.0},
+                        {0xFF0000, 1.7, 0.5, 0.1, 0.5},    {0x1E64C8, 1.0, 2.0, -0.25, 1.0},
+                        {0x00FFFF, 0.6, 3.0, -0.5, 0.8}};
+  std::vector<std::vector<BYTE>> tables;
+  for (const Look& look : looks) {
+    CRenderPropertyData settings;
+    settings.SetChannelColor(0, look.colour), settings.SetBrightness(look.brightness);
+    settings.SetTransparencyAscent(0, look.ascent), settings.SetTransparencyOffset(0, look.offset);
+    settings.SetTransparencyMaximum(0, look.maximum);
+    CDynArray<DWORD> colours;
+    EXPECT_EQ(settings.BuildTransferTableAbgr(colours, entries, 0, true), S_OK);
+    std::vector<BYTE> table(4 * size_t(entries));
+    for (int i = 0; i < entries; ++i) {
+      const DWORD colour = colours.GetAt(i);
+      std::memcpy(&table[4 * size_t(i)], &colour, 4);
+    }
+    tables.push_back(table);
+  }
+  return tables;
+}
+
+// Lines are found exactly in tables of lines (the builder's among them)
+// and not in others.
+TEST(TexelRowKernels, LinesAreFoundInTablesOfLinesOnly) {
+  const auto holds = [](const std::vector<BYTE>& table, int entries) {
+    TexelLines lines;
+    if (!FitTexelLines(&lines, table.data(), entries)) return false;
+    EXPECT_EQ(lines.entries, entries);
+    for (int i = 0; i < entries; ++i) {
+      BYTE texel[4];
+      TexelOfLines(texel, lines, i);
+      for (int k = 0; k < 4; ++k)
+        if (texel[k] != table[4 * size_t(i) + k]) {
+          ADD_FAILURE() << "entry " << i << " byte " << k << ": " << int(texel[k]) << " for "
+                        << int(table[4 * size_t(i) + k]);
+          return false;
+        }
+    }
+    return true;
+  };
+  for (int entries : {256, 4096}) {
+    for (const std::vector<BYTE>& table : BuilderTables(entries))
+      EXPECT_TRUE(holds(table, entries)) << "builder's table of " << entries;
+    // Steep, shallow, constant, clamped at both ends, whole and not.
+    const int64_t scales[][4] = {{65536, 131072, 0, 4081}, {3 * 65536 + 7, 65536 / 3, 65536 * 40, 1},
+                                 {255 * 65536 / (entries - 1), 0, 77777, 65536 * 255 / 10}};
+    const int64_t offsets[][4] = {{0, -64 * 65536, 200 * 65536, 32768}, {-5 * 65536 - 9, 65535, -60 * 65536, 0},
+                                  {32768, 255 * 65536, -1000000, -70 * 65536}};
+    for (int t = 0; t < 3; ++t)
+      EXPECT_TRUE(holds(TableOfLines(entries, scales[t], offsets[t]), entries)) << "lines " << t << " of " << entries;
+    // Random bytes; a ramp that falls once; one that steps by 2 once.
+    std::mt19937 random(23u + entries);
+    std::vector<BYTE> noise(4 * size_t(entries));
+    for (BYTE& b : noise) b = static_cast<BYTE>(random());
+    EXPECT_FALSE(holds(noise, entries));
+    std::vector<BYTE> falls = TableOfLines(entries, scales[0], offsets[0]);
+    falls[4 * 200 + 3] = static_cast<BYTE>(falls[4 * 199 + 3] - 1);
+    EXPECT_FALSE(holds(falls, entries));
+    std::vector<BYTE> steps = TableOfLines(entries, scales[2], offsets[2]);
+    for (int i = entries / 2; i < entries; ++i) steps[4 * size_t(i)] = static_cast<BYTE>(std::min(255, steps[4 * size_t(i)] + 2));
+    EXPECT_FALSE(holds(steps, entries));
+  }
+}
+
+// Mixes of channels whose tables are lines, from their lines: 2 to 4
+// channels of the builder's tables and other lines, grey (the first three
+// bytes alike) and not, rows of every weight and random ones of odd
+// lengths, samples above 4095 too, against the plain loop.
+TEST(TexelRowKernels, MixesFromLinesMatchThePlainLoop) {
+  std::vector<int32_t> reciprocals(4 * 65536);
+  for (size_t i = 0; i < reciprocals.size(); ++i) reciprocals[i] = i == 0 ? 65536 : static_cast<int32_t>(65536 / i);
+  for (int bytes : {1, 2}) {
+    const int entries = bytes == 1 ? 256 : 4096, largest = bytes == 1 ? 255 : 4095;
+    std::vector<std::vector<BYTE>> tables = BuilderTables(entries);
+    const int64_t scale[4] = {255 * 65536 / (entries - 1) + 5, 0, 65536, 2 * 65536};
+    const int64_t offset[4] = {-3 * 65536, 65535, 0, -64 * 65536};
+    tables.push_back(TableOfLines(entries, scale, offset));
+    std::vector<TexelLines> lines(tables.size());
+    for (size_t t = 0; t < tables.size(); ++t)
+      ASSERT_TRUE(FitTexelLines(&lines[t], tables[t].data(), entries)) << "table " << t;
+    // Channel tables: all the defaults (grey), then the table list turned.
+    for (int channels = 2; channels <= 4; ++channels)
+      for (size_t turn = 0; turn <= tables.size(); ++turn) {
+        std::mt19937 random(31u * channels + turn + bytes);
+        // Rows: every weight from 0 to the largest, split over the
+        // channels; random samples (two-byte ones above 4095 too).
+        const int every = channels * largest + 1;
+        for (int count : {every, 8, 29, 47, 3}) {
+          std::vector<std::vector<uint16_t>> words(channels, std::vector<uint16_t>(count));
+          for (int i = 0; i < count; ++i)
+            for (int c = 0; c < channels; ++c) {
+              const int share = i / channels + (c < i % channels ? 1 : 0);
+              words[c][i] = static_cast<uint16_t>(count == every ? share
+                                                   : bytes == 1     ? random() % 256
+                                                                    : random() % 4400);
+            }
+          std::vector<std::vector<uint8_t>> narrow(channels);
+          std::vector<TexelRowSource> sources(channels);
+          std::vector<int32_t> sums(5 * size_t(count));
+          for (int c = 0; c < channels; ++c) {
+            const size_t t = turn == 0 ? 0 : (c + turn) % tables.size();
+            for (uint16_t w : words[c]) narrow[c].push_back(static_cast<uint8_t>(w));
+            TexelRowSource& source = sources[c];
+            source.samples = bytes == 1 ? static_cast<const void*>(narrow[c].data()) : words[c].data();
+            source.bytes = bytes, source.table = tables[t].data(), source.entries = entries;
+            AccumulateTexelRowPlain(sums.data(), sums.data() + count, c > 0, source, count);
+            source.lines = &lines[t];
+          }
+          std::vector<BYTE> plain(4 * size_t(count)), fast(4 * size_t(count), 0xEE);
+          MixTexelRowPlain(plain.data(), sums.data(), sums.data() + count, count, reciprocals.data(),
+                           reciprocals.size());
+          ASSERT_TRUE(MixTexelRowsAtOnce(fast.data(), sources.data(), channels, count, reciprocals.data(),
+                                         reciprocals.size()));
+          ASSERT_EQ(fast, plain) << "bytes " << bytes << " channels " << channels << " turn " << turn << " count "
+                                 << count;
+        }
+      }
   }
 }
 
