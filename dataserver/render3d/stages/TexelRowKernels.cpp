@@ -268,6 +268,88 @@ void RampRow(BYTE* __restrict out, const T* __restrict in, int count) {
   for (; i < count; ++i) out[i] = RampOf(in[i]);
 }
 
+// Byte k of entry i of fitted lines.
+inline int32_t LineByte(const TexelLines& lines, int k, int32_t i) {
+  const float y = std::fma(static_cast<float>(i), lines.scale[k], lines.offset[k]);
+  return static_cast<int32_t>(std::min(std::max(y, 0.f), lines.top[k]));
+}
+
+// Eight samples in 32-bit lanes, two-byte ones clamped.
+template <class T>
+__attribute__((target("avx2"))) inline __m256i EightSamples(const T* in) {
+  if constexpr (sizeof(T) == 1) {
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)));
+  } else {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    return _mm256_cvtepu16_epi32(_mm_min_epu16(v, _mm_set1_epi16(kMaxTwoByteSample)));
+  }
+}
+
+// How a channel's line adds to a colour sum: not at all (it gives 0), as
+// the sample squared (a line of the sample itself, one-byte samples), or
+// as the sample times its line's byte, clamped or (lines that stay within
+// 0 .. top + 1 over their entries, as they do not fall) not.
+enum class LineTerm : uint8_t { kNone, kSquare, kLine, kLineClamped };
+
+template <class T>
+LineTerm TermOf(const TexelLines& lines, int k) {
+  const float scale = lines.scale[k], offset = lines.offset[k], top = lines.top[k];
+  if (top == 0.f) return LineTerm::kNone;
+  if (sizeof(T) == 1 && scale == 1.f && offset >= 0.f && offset < 1.f && top == 255.f) return LineTerm::kSquare;
+  const float last = std::fma(static_cast<float>(sizeof(T) == 1 ? 255 : kMaxTwoByteSample), scale, offset);
+  return offset >= 0.f && last < top + 1.f ? LineTerm::kLine : LineTerm::kLineClamped;
+}
+
+// One channel's 4-byte texels from its table's lines, eight a step: the
+// bytes of the lines in single precision as FitTexelLines has them (a
+// line of the sample itself, one-byte samples, is the sample); the first
+// three bytes once where they are the same line. Returns the texels done
+// (a multiple of eight).
+template <class T>
+__attribute__((target("avx2,fma"))) int LinesRow(BYTE* out, const T* in, const TexelLines& lines, int count) {
+  LineTerm term[4];
+  __m256 scale[4], offset[4], top[4];
+  for (int k = 0; k < 4; ++k) {
+    term[k] = TermOf<T>(lines, k);
+    scale[k] = _mm256_set1_ps(lines.scale[k]), offset[k] = _mm256_set1_ps(lines.offset[k]);
+    top[k] = _mm256_set1_ps(lines.top[k]);
+  }
+  bool grey = true;
+  for (int k = 1; k < 3; ++k)
+    grey = grey && lines.scale[k] == lines.scale[0] && lines.offset[k] == lines.offset[0] && lines.top[k] == lines.top[0];
+  const __m256i spread = _mm256_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1, 0, 0, 0, -1, 4, 4, 4,
+                                          -1, 8, 8, 8, -1, 12, 12, 12, -1);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i s = EightSamples(in + i);
+    const __m256 sf = _mm256_cvtepi32_ps(s);
+    __m256i r[4];
+    for (int k = 0; k < 4; ++k) {
+      if (grey && (k == 1 || k == 2)) continue;
+      if (term[k] == LineTerm::kNone) {
+        r[k] = _mm256_setzero_si256();
+      } else if (term[k] == LineTerm::kSquare) {
+        r[k] = s;
+      } else {
+        __m256 y = _mm256_fmadd_ps(sf, scale[k], offset[k]);
+        if (term[k] == LineTerm::kLineClamped) y = _mm256_min_ps(_mm256_max_ps(y, _mm256_setzero_ps()), top[k]);
+        r[k] = _mm256_cvttps_epi32(y);
+      }
+    }
+    const __m256i texels =
+        grey ? _mm256_or_si256(_mm256_shuffle_epi8(r[0], spread), _mm256_slli_epi32(r[3], 24))
+             : _mm256_or_si256(_mm256_or_si256(r[0], _mm256_slli_epi32(r[1], 8)),
+                               _mm256_or_si256(_mm256_slli_epi32(r[2], 16), _mm256_slli_epi32(r[3], 24)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * static_cast<size_t>(i)), texels);
+  }
+  return i;
+}
+
+bool LinesAvailable() {
+  static const bool fma = __builtin_cpu_supports("fma");
+  return fma && WideLookUpAvailable();
+}
+
 template <class T, int Size, bool Unit>
 void WriteRow(BYTE* out, const TexelRowSource& source, int count) {
   const T* in = static_cast<const T*>(source.samples);
@@ -276,6 +358,13 @@ void WriteRow(BYTE* out, const TexelRowSource& source, int count) {
     if (source.ramp && source.entries == (sizeof(T) == 1 ? 256 : 4096)) return RampRow<T>(out, in, count);
   }
   const bool full = source.entries >= (sizeof(T) == 1 ? 256 : 4096);
+  if constexpr (Size == 4 && Unit) {
+    if (full && source.lines && source.lines->entries >= (sizeof(T) == 1 ? 256 : 4096) && LinesAvailable()) {
+      const int done = LinesRow<T>(out, in, *source.lines, count);
+      if (done == count) return;
+      out += 4 * static_cast<size_t>(done), in += done, count -= done;
+    }
+  }
   if (full) return LookUpRow<T, Size, true, Unit>(out, in, source.step, source.table, source.entries, count);
   LookUpRow<T, Size, false, Unit>(out, in, source.step, source.table, source.entries, count);
 }
@@ -506,38 +595,6 @@ __attribute__((target("avx2"))) void MixWeightedRows(BYTE* out, const TexelRowSo
   }
 }
 
-// Byte k of entry i of fitted lines.
-inline int32_t LineByte(const TexelLines& lines, int k, int32_t i) {
-  const float y = std::fma(static_cast<float>(i), lines.scale[k], lines.offset[k]);
-  return static_cast<int32_t>(std::min(std::max(y, 0.f), lines.top[k]));
-}
-
-// Eight samples in 32-bit lanes, two-byte ones clamped.
-template <class T>
-__attribute__((target("avx2"))) inline __m256i EightSamples(const T* in) {
-  if constexpr (sizeof(T) == 1) {
-    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)));
-  } else {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    return _mm256_cvtepu16_epi32(_mm_min_epu16(v, _mm_set1_epi16(kMaxTwoByteSample)));
-  }
-}
-
-// How a channel's line adds to a colour sum: not at all (it gives 0), as
-// the sample squared (a line of the sample itself, one-byte samples), or
-// as the sample times its line's byte, clamped or (lines that stay within
-// 0 .. top + 1 over their entries, as they do not fall) not.
-enum class LineTerm : uint8_t { kNone, kSquare, kLine, kLineClamped };
-
-template <class T>
-LineTerm TermOf(const TexelLines& lines, int k) {
-  const float scale = lines.scale[k], offset = lines.offset[k], top = lines.top[k];
-  if (top == 0.f) return LineTerm::kNone;
-  if (sizeof(T) == 1 && scale == 1.f && offset >= 0.f && offset < 1.f && top == 255.f) return LineTerm::kSquare;
-  const float last = std::fma(static_cast<float>(sizeof(T) == 1 ? 255 : kMaxTwoByteSample), scale, offset);
-  return offset >= 0.f && last < top + 1.f ? LineTerm::kLine : LineTerm::kLineClamped;
-}
-
 // Mixes of channels whose tables are lines, eight texels a step: the
 // weights' reciprocals 65536 / weight by a division in single precision
 // (exact once truncated: the quotient lies at least 1 / weight from the
@@ -626,8 +683,7 @@ bool MixRowsOfLines(BYTE* out, const TexelRowSource* sources, int count, const i
 
 template <class T>
 bool MixRowsOfType(BYTE* out, const TexelRowSource* sources, int channels, int count, const int32_t* reciprocals) {
-  static const bool fma = __builtin_cpu_supports("fma");
-  bool weighted = true, lined = fma;
+  bool weighted = true, lined = LinesAvailable();
   for (int c = 0; c < channels; ++c) {
     weighted = weighted && sources[c].weighted;
     lined = lined && sources[c].lines && sources[c].lines->entries >= (sizeof(T) == 1 ? 256 : 4096);

@@ -55,7 +55,8 @@ struct TexelRowSource {
   // For mixes: the table's entries with each byte times the entry's own
   // index (WeighTable), or null.
   const int32_t* weighted = nullptr;
-  // For mixes: the table as lines (FitTexelLines), or null.
+  // The table as lines (FitTexelLines), or null: mixes, and rows of 4-byte
+  // texels of every sample, are then worked out from them.
   const TexelLines* lines = nullptr;
 };
 

@@ -564,7 +564,8 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   }
   const bool mix = enabled.size() > 1;
   if (mix && size != 4) return RecordError(E_UNEXPECTED);
-  if (mix && !m_plain)
+  // Mixes and 4-byte texels of one channel: the weighted tables and lines.
+  if ((mix || size == 4) && !m_plain)
     for (Channel& channel : enabled)
       if (const int used = channel.bytes == 1 ? 256 : 4096; channel.table && !channel.wide && channel.entries >= used)
         channel.weighted = WeightedTableOf(channel.index, channel.table, channel.entries, used, &channel.lines);

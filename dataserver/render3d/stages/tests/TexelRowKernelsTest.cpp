@@ -330,6 +330,33 @@ TEST(TexelRowKernels, LinesAreFoundInTablesOfLinesOnly) {
   }
 }
 
+// Rows of 4-byte texels of one channel from its table's lines: the
+// builder's tables and other lines, grey and not, odd lengths, every
+// sample and a step, samples above 4095 too, against the plain loop.
+TEST(TexelRowKernels, RowsFromLinesMatchThePlainLoop) {
+  for (int bytes : {1, 2}) {
+    const int entries = bytes == 1 ? 256 : 4096;
+    std::vector<std::vector<BYTE>> tables = BuilderTables(entries);
+    const int64_t scale[4] = {255 * 65536 / (entries - 1) + 5, 0, 65536, 2 * 65536};
+    const int64_t offset[4] = {-3 * 65536, 65535, 0, -64 * 65536};
+    tables.push_back(TableOfLines(entries, scale, offset));
+    for (size_t t = 0; t < tables.size(); ++t) {
+      TexelLines lines;
+      ASSERT_TRUE(FitTexelLines(&lines, tables[t].data(), entries)) << "table " << t;
+      for (int count : {7, 13, 47, 100})
+        for (int step : {1, 3}) {
+          const RowData data(count * step, 0, 4, 41u + count + step);
+          TexelRowSource source = data.Source({bytes, 4, entries, step}, 0);
+          source.table = tables[t].data(), source.entries = entries, source.lines = &lines;
+          std::vector<BYTE> fast(4 * size_t(count) + 1, 0xEE), plain(4 * size_t(count) + 1, 0xEE);
+          WriteTexelRow(fast.data(), 4, source, count);
+          WriteTexelRowPlain(plain.data(), 4, source, count);
+          ASSERT_EQ(fast, plain) << "bytes " << bytes << " table " << t << " count " << count << " step " << step;
+        }
+    }
+  }
+}
+
 // Mixes of channels whose tables are lines, from their lines: 2 to 4
 // channels of the builder's tables and other lines, grey (the first three
 // bytes alike) and not, rows of every weight and random ones of odd
