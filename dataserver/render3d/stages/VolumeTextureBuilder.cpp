@@ -671,7 +671,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   // block serves (wide channels, blocks too large, rows after the first
   // missed, the plain loop, which reads each section by itself).
   const auto blockRow = [&](const Channel& channel, int r, HRESULT& hr) -> const BYTE* {
-    constexpr int kSections = 64;  // a cache line of one-byte samples, two of two-byte ones
+    const int blockSections = 64 / channel.bytes;  // a cache line of samples each
     constexpr size_t kLargest = size_t(8) << 20;  // bytes of one block
     hr = S_OK;
     if (channel.wide || m_plain || axis == 0) return nullptr;
@@ -694,7 +694,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       return block->samples.data() + static_cast<size_t>(at - block->first) * sectionBytes + r * rowBytes;
     }
     if (r != 0) return nullptr;
-    const int count = std::min(kSections, n[axis == 1 ? 1 : 0] - at);
+    const int count = std::min(blockSections, n[axis == 1 ? 1 : 0] - at);
     const size_t bytes = static_cast<size_t>(count) * sectionBytes;
     if (bytes > kLargest) return nullptr;
     if (!block) {
@@ -747,9 +747,9 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       // Samples side by side through transposes: two-byte ones 8 columns
       // of 8 sections at a time, one-byte ones 16 of 16; the rest one by one.
       int done = 0;
-      if (channel.bytes == 2 && sx == 1 && count == kSections) {
+      if (channel.bytes == 2 && sx == 1 && count == blockSections) {
         for (; done + 8 <= columns; done += 8)
-          for (int k = 0; k < kSections; k += 8) {
+          for (int k = 0; k < blockSections; k += 8) {
             __m128i square[8];
             for (int j = 0; j < 8; ++j)
               square[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
@@ -760,9 +760,9 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
                                square[j]);
           }
       }
-      if (channel.bytes == 1 && sx == 1 && count == kSections) {
+      if (channel.bytes == 1 && sx == 1 && count == blockSections) {
         for (; done + 16 <= columns; done += 16)
-          for (int k = 0; k < kSections; k += 16) {
+          for (int k = 0; k < blockSections; k += 16) {
             __m128i square[16];
             for (int j = 0; j < 16; ++j)
               square[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
