@@ -83,6 +83,7 @@ int RenderByColumns(const StretchRenderArgs& a, StretchMember member) {
   // Packed in the order of rising memory rows: source rows upward unless the vertical axis runs top-down.
   const bool reversed = !w.revV;
   const long long topRow = w.revV ? w.rows.lo : w.rows.hi - 1;
+  const CStretchMixRamps ramps(a, member);
   for (long long j = w.cols.lo; j < w.cols.hi; ++j) {
     const long long start = StretchedStart(j, w.step);
     const long long run = RunOf(j, w.srcW, w.step);
@@ -104,7 +105,8 @@ int RenderByColumns(const StretchRenderArgs& a, StretchMember member) {
       if (u >= w.window.hi) break;
       // A column the member draws nothing into keeps the target's pixels.
       if (!ComposeStretchLine(a, member, cur.data(), nxt.data(), static_cast<int>(k * 256 / run), n,
-                              packed.Get() + static_cast<size_t>(waiting) * n * 3, 3, reversed, accumulator.Get()))
+                              packed.Get() + static_cast<size_t>(waiting) * n * 3, 3, reversed, accumulator.Get(),
+                              ramps.Of()))
         continue;
       pending[waiting++] = PixelAt(a, w, u, topRow);
       if (waiting == kBatch) flush();
@@ -136,6 +138,7 @@ int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLin
   CScratchBlock rows(static_cast<size_t>(count) * n * sizeof(WORD), packed);
   if (packed && !rows) return -1;
   StretchMixSlot slots[kDirectSlots], picked[kDirectSlots];
+  const CStretchMixRamps ramps(a, kStretchMix);
   for (long long m = w.rows.lo; m < w.rows.hi; ++m) {
     for (int k = 0; k < count; ++k) {
       const int s = used[k];
@@ -143,11 +146,12 @@ int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLin
       const void* line = packed ? reader.InPlace(a.slotChannels[s], a.slotTypes[s], static_cast<int>(m)) : nullptr;
       if (!line) line = reader.Line(s, a.slotChannels[s], a.slotTypes[s], static_cast<int>(m));
       if (!line) return 0;
-      slots[k] = {line, line, static_cast<const WORD*>(a.slotTables[s]), a.slotTypes[s] == kImageType12Bit};
+      slots[k] = {line, line, static_cast<const WORD*>(a.slotTables[s]), a.slotTypes[s] == kImageType12Bit,
+                  ramps.Of()[s]};
       if (packed) {
         WORD* row = rows.Get<WORD>() + static_cast<size_t>(k) * n;
         PackPlannedSamples(row, line, slots[k].words, plan);
-        picked[k] = {row, row, slots[k].table, slots[k].words};
+        picked[k] = {row, row, slots[k].table, slots[k].words, slots[k].ramp};
       }
     }
     BYTE* px = PixelAt(a, w, w.revH ? u1 - 1 : u0, m);

@@ -46,11 +46,22 @@ void BlendComponentMirrored16To32(BYTE* lane, const WORD* s0, const WORD* s1, co
 // multiple of 8 at most n, for elements 0 .. k-1; 0 where the processor has
 // no AVX2, the kernels are forced plain, or for no slot. The caller
 // finishes the rest.
+// A colour table that is arithmetic of its index: word c of entry i is
+// i * high[c] + ((i * low[c]) >> 16) in 16 bits for every index the slot's
+// samples reach (256 for bytes, 4096 for 12-bit words), the fourth word
+// aside. The mix then multiplies instead of looking the entries up.
+struct StretchMixRamp {
+  WORD high[4];
+  WORD low[4];
+};
+// True, the ramp filled in, when every entry the samples reach follows it.
+bool FindStretchMixRamp(const WORD* table, bool words, StretchMixRamp* ramp);
 struct StretchMixSlot {
   const void* s0;
   const void* s1;
   const WORD* table;
   bool words;  // 12-bit samples in words; else bytes
+  const StretchMixRamp* ramp = nullptr;  // the table's ramp, or null to look entries up
 };
 int MixStretchSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count, int w, int n);
 

@@ -129,6 +129,11 @@ STRETCH_MIX_TARGET int StretchMixWide(BYTE* px, const StretchMixSlot* slots, int
   const __m256i fourth = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i pack3 = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8,
                                          9, 10, 12, 13, 14, -1, -1, -1, -1);
+  // Ramps: indices 0 1 4 5 | 2 3 6 7, then the first or second pair of a lane each word four times.
+  const __m256i split = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+  const __m256i firstPair = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4,
+                                             5, 4, 5, 4, 5, 4, 5);
+  const __m256i secondPair = _mm256_add_epi8(firstPair, _mm256_set1_epi8(8));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     indices.Begin(i);
@@ -136,6 +141,16 @@ STRETCH_MIX_TARGET int StretchMixWide(BYTE* px, const StretchMixSlot* slots, int
     __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
     for (int s = 0; s < count; ++s) {
       const __m256i index = indices(slots[s], i);
+      if (const StretchMixRamp* ramp = slots[s].ramp) {
+        // Each index to the four words of its pixel, in the layout of the looked-up entries.
+        const __m256i spread = _mm256_permutevar8x32_epi32(index, split);
+        const __m256i high = _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ramp->high)));
+        const __m256i low = _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ramp->low)));
+        const __m256i a = _mm256_shuffle_epi8(spread, firstPair), b = _mm256_shuffle_epi8(spread, secondPair);
+        lo = _mm256_adds_epu16(lo, _mm256_add_epi16(_mm256_mullo_epi16(a, high), _mm256_mulhi_epu16(a, low)));
+        hi = _mm256_adds_epu16(hi, _mm256_add_epi16(_mm256_mullo_epi16(b, high), _mm256_mulhi_epu16(b, low)));
+        continue;
+      }
       alignas(32) unsigned at[8];
       _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
       lo = _mm256_adds_epu16(lo, StretchMixEntries(slots[s].table, at));
@@ -166,6 +181,27 @@ STRETCH_MIX_TARGET int StretchMixWide(BYTE* px, const StretchMixSlot* slots, int
 
 }  // namespace
 #endif
+
+bool FindStretchMixRamp(const WORD* table, bool words, StretchMixRamp* ramp) {
+  if (!table) return false;
+  const unsigned last = words ? 4095 : 255;
+  StretchMixRamp r{};
+  // From the last entry: floor(i * top / last) for every i is ceil(top 2^16 / last) on a 16.16 scale.
+  for (int c = 0; c < 3; ++c) {
+    const unsigned long long top = table[4 * last + c];
+    const unsigned long long m = (top * 65536 + last - 1) / last;
+    if (m >> 32) return false;
+    r.high[c] = static_cast<WORD>(m >> 16);
+    r.low[c] = static_cast<WORD>(m);
+  }
+  for (unsigned i = 0; i <= last; ++i)
+    for (int c = 0; c < 3; ++c) {
+      const WORD v = static_cast<WORD>(i * r.high[c] + ((i * r.low[c]) >> 16));
+      if (v != table[4 * i + c]) return false;
+    }
+  *ramp = r;
+  return true;
+}
 
 namespace {
 bool WideMixUsable(int count, int bpp) {
