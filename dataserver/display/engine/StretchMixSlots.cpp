@@ -120,21 +120,21 @@ struct PlannedIndices {
 
 template <int P, bool Mirrored, class Indices>
 STRETCH_MIX_TARGET int StretchMixWide(BYTE* px, const StretchMixSlot* slots, int count, int n,
-                                      typename Indices::Source source) {
+                                      typename Indices::Source source, int start) {
   Indices indices(source);
   const __m256i limit = _mm256_set1_epi16(4095);
   // packus leaves the pixels as 0 1 4 5 2 3 6 7.
   const __m256i order =
       Mirrored ? _mm256_setr_epi32(7, 6, 3, 2, 5, 4, 1, 0) : _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
   const __m256i fourth = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m256i pack3 = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8,
-                                         9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i pack3 = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8, 9,
+                                         10, 12, 13, 14, -1, -1, -1, -1);
   // Ramps: indices 0 1 4 5 | 2 3 6 7, then the first or second pair of a lane each word four times.
   const __m256i split = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
-  const __m256i firstPair = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4,
-                                             5, 4, 5, 4, 5, 4, 5);
+  const __m256i firstPair =
+      _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
   const __m256i secondPair = _mm256_add_epi8(firstPair, _mm256_set1_epi8(8));
-  int i = 0;
+  int i = start;
   for (; i + 8 <= n; i += 8) {
     indices.Begin(i);
     // Entries of four pixels (blue, green, red, unused words) a register.
@@ -179,6 +179,129 @@ STRETCH_MIX_TARGET int StretchMixWide(BYTE* px, const StretchMixSlot* slots, int
   return i;
 }
 
+// Sixteen indices of one slot in 16-bit lanes, two source rows at one
+// weight: s0 + ((s1 - s0) w >> 8), the product's two halves put together
+// (the shifted product fits in 16 bits).
+struct RowPairIndices16 {
+  using Source = int;
+  int weight;
+  explicit RowPairIndices16(int w) : weight(w) {}
+  void Begin(int) {}
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i operator()(const StretchMixSlot& s, int i) const {
+    const __m256i low12 = _mm256_set1_epi16(0xFFF);
+    __m256i a, b;
+    if (s.words) {
+      a = _mm256_and_si256(low12,
+                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(static_cast<const WORD*>(s.s0) + i)));
+      if (!weight) return a;
+      b = _mm256_and_si256(low12,
+                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(static_cast<const WORD*>(s.s1) + i)));
+    } else {
+      a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const BYTE*>(s.s0) + i)));
+      if (!weight) return a;
+      b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const BYTE*>(s.s1) + i)));
+    }
+    const __m256i w = _mm256_set1_epi16(static_cast<short>(weight));
+    const __m256i d = _mm256_sub_epi16(b, a);
+    const __m256i shifted =
+        _mm256_or_si256(_mm256_slli_epi16(_mm256_mulhi_epi16(d, w), 8), _mm256_srli_epi16(_mm256_mullo_epi16(d, w), 8));
+    const __m256i v = _mm256_add_epi16(a, shifted);
+    return s.words ? _mm256_and_si256(v, low12) : v;
+  }
+};
+
+// Sixteen indices along a plan: two groups of eight packed to words.
+struct PlannedIndices16 {
+  using Source = const StretchExpandPlan*;
+  PlannedIndices first, second;
+  STRETCH_MIX_TARGET explicit PlannedIndices16(const StretchExpandPlan* p) : first(p), second(p) {}
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Begin(int i) {
+    first.Begin(i);
+    second.Begin(i + 8);
+  }
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i operator()(const StretchMixSlot& s, int i) const {
+    return _mm256_permute4x64_epi64(_mm256_packus_epi32(first(s, i), second(s, i + 8)), 0xD8);
+  }
+};
+
+// Slots whose tables are all ramps, sixteen elements a step: each colour
+// word's sum over the slots in a register of its own, so a slot adds only
+// the words its ramp gives. Returns the elements done, a multiple of 16.
+template <int P, bool Mirrored, class Indices>
+STRETCH_MIX_TARGET int StretchRampMix(BYTE* px, const StretchMixSlot* slots, int count, int n,
+                                      typename Indices::Source source) {
+  constexpr int kSlots = 8;
+  if (count > kSlots) return 0;
+  __m256i high[kSlots][3], low[kSlots][3];
+  unsigned parts[kSlots];  // bit c: word c is not 0; bit c + 3: it has a fraction
+  for (int s = 0; s < count; ++s) {
+    const StretchMixRamp* r = slots[s].ramp;
+    if (!r) return 0;
+    parts[s] = 0;
+    for (int c = 0; c < 3; ++c) {
+      high[s][c] = _mm256_set1_epi16(static_cast<short>(r->high[c]));
+      low[s][c] = _mm256_set1_epi16(static_cast<short>(r->low[c]));
+      if (r->high[c] || r->low[c]) parts[s] |= 1u << c;
+      if (r->low[c]) parts[s] |= 8u << c;
+    }
+  }
+  Indices indices(source);
+  const __m256i limit = _mm256_set1_epi16(4095);
+  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256i fourth = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i pack3 = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8, 9,
+                                         10, 12, 13, 14, -1, -1, -1, -1);
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    indices.Begin(i);
+    __m256i sum[3] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+    for (int s = 0; s < count; ++s) {
+      const __m256i index = indices(slots[s], i);
+      for (int c = 0; c < 3; ++c) {
+        if (!((parts[s] >> c) & 1)) continue;
+        __m256i word = _mm256_mullo_epi16(index, high[s][c]);
+        if ((parts[s] >> (c + 3)) & 1) word = _mm256_add_epi16(word, _mm256_mulhi_epu16(index, low[s][c]));
+        sum[c] = _mm256_adds_epu16(sum[c], word);
+      }
+    }
+    // a >> 4 below 4096, else 255; then blue | green << 8 and red to the
+    // pixels' dwords.
+    const __m256i blue = _mm256_srli_epi16(_mm256_min_epu16(sum[0], limit), 4);
+    const __m256i green = _mm256_srli_epi16(_mm256_min_epu16(sum[1], limit), 4);
+    const __m256i red = _mm256_srli_epi16(_mm256_min_epu16(sum[2], limit), 4);
+    const __m256i blueGreen = _mm256_or_si256(blue, _mm256_slli_epi16(green, 8));
+    // Lanes: pixels 0-3 | 8-11 and 4-7 | 12-15.
+    const __m256i low4 = _mm256_unpacklo_epi16(blueGreen, red), high4 = _mm256_unpackhi_epi16(blueGreen, red);
+    __m256i first = _mm256_permute2x128_si256(low4, high4, 0x20);
+    __m256i second = _mm256_permute2x128_si256(low4, high4, 0x31);
+    if (Mirrored) {
+      const __m256i t = _mm256_permutevar8x32_epi32(second, reverse);
+      second = _mm256_permutevar8x32_epi32(first, reverse);
+      first = t;
+    }
+    BYTE* d = px + static_cast<size_t>(Mirrored ? n - 16 - i : i) * P;
+    const __m256i halves[2] = {first, second};
+    for (int h = 0; h < 2; ++h) {
+      BYTE* e = d + h * 8 * P;
+      if constexpr (P == 4) {
+        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(e),
+                            _mm256_or_si256(_mm256_andnot_si256(fourth, halves[h]), _mm256_and_si256(fourth, old)));
+      } else {
+        const __m256i packed = _mm256_shuffle_epi8(halves[h], pack3);
+        const __m128i lo = _mm256_castsi256_si128(packed), hi = _mm256_extracti128_si256(packed, 1);
+        const unsigned loTail = static_cast<unsigned>(_mm_extract_epi32(lo, 2));
+        const unsigned hiTail = static_cast<unsigned>(_mm_extract_epi32(hi, 2));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(e), lo);
+        std::memcpy(e + 8, &loTail, 4);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(e + 12), hi);
+        std::memcpy(e + 20, &hiTail, 4);
+      }
+    }
+  }
+  return i;
+}
+
 }  // namespace
 #endif
 
@@ -214,14 +337,20 @@ bool WideMixUsable(int count, int bpp) {
 }
 
 #if defined(STRETCH_MIX_WIDE)
-template <class Indices>
+// Sixteen elements a step where every table is a ramp, then eight.
+template <int P, bool Mirrored, class Indices, class Indices16>
+int MixWideAs(BYTE* px, const StretchMixSlot* slots, int count, int n, typename Indices::Source source) {
+  const int done = StretchRampMix<P, Mirrored, Indices16>(px, slots, count, n, source);
+  return StretchMixWide<P, Mirrored, Indices>(px, slots, count, n, source, done);
+}
+template <class Indices, class Indices16>
 int MixWide(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count, int n,
             typename Indices::Source source) {
   if (bpp == 4)
-    return mirrored ? StretchMixWide<4, true, Indices>(px, slots, count, n, source)
-                    : StretchMixWide<4, false, Indices>(px, slots, count, n, source);
-  return mirrored ? StretchMixWide<3, true, Indices>(px, slots, count, n, source)
-                  : StretchMixWide<3, false, Indices>(px, slots, count, n, source);
+    return mirrored ? MixWideAs<4, true, Indices, Indices16>(px, slots, count, n, source)
+                    : MixWideAs<4, false, Indices, Indices16>(px, slots, count, n, source);
+  return mirrored ? MixWideAs<3, true, Indices, Indices16>(px, slots, count, n, source)
+                  : MixWideAs<3, false, Indices, Indices16>(px, slots, count, n, source);
 }
 #endif
 }  // namespace
@@ -229,7 +358,7 @@ int MixWide(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int c
 int MixStretchSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count, int w, int n) {
   if (!WideMixUsable(count, bpp)) return 0;
 #if defined(STRETCH_MIX_WIDE)
-  return MixWide<RowPairIndices>(px, bpp, mirrored, slots, count, n, w);
+  return MixWide<RowPairIndices, RowPairIndices16>(px, bpp, mirrored, slots, count, n, w);
 #else
   (void)px, (void)mirrored, (void)slots, (void)w, (void)n;
   return 0;
@@ -240,7 +369,7 @@ int MixExpandedSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slo
                      const StretchExpandPlan& plan) {
   if (!WideMixUsable(count, bpp)) return 0;
 #if defined(STRETCH_MIX_WIDE)
-  return MixWide<PlannedIndices>(px, bpp, mirrored, slots, count, plan.n, &plan);
+  return MixWide<PlannedIndices, PlannedIndices16>(px, bpp, mirrored, slots, count, plan.n, &plan);
 #else
   (void)px, (void)mirrored, (void)slots, (void)plan;
   return 0;

@@ -54,12 +54,14 @@ TEST(StretchRampTest, RampsAreFoundExactlyWhereEveryReachedEntryFollowsOne) {
     Table table;
     bool words;
   };
-  std::vector<Case> cases = {{"bytes linear", Linear(2, 4), false},      {"words linear", Linear(0, 16), true},
+  std::vector<Case> cases = {{"bytes linear", Linear(2, 4), false},
+                             {"words linear", Linear(0, 16), true},
                              {"bytes built grey", Built(0x808080, false), false},
                              {"bytes built mixed", Built(0x12C7FF, false), false},
                              {"words built red", Built(0x0000FF, true), true},
                              {"words built mixed", Built(0x3380C0, true), true}};
-  // A linear table only in its byte range (as the bench tables) is one for bytes, none for words.
+  // A linear table only in its byte range (as the bench tables) is one for
+  // bytes, none for words.
   Table low = Linear(1, 4);
   for (int i = 256; i < 4096; ++i) low[4 * i + 1] = static_cast<WORD>((i & 0xFF) * 4);
   cases.push_back({"bytes wrapping", low, false});
@@ -77,7 +79,8 @@ TEST(StretchRampTest, RampsAreFoundExactlyWhereEveryReachedEntryFollowsOne) {
   for (const Case& c : cases) {
     StretchMixRamp r{};
     const bool ramp = FindStretchMixRamp(c.table.data(), c.words, &r);
-    // Found means the arithmetic gives every entry; not found must be because none does.
+    // Found means the arithmetic gives every entry; not found must be because
+    // none does.
     if (ramp) ++found;
     EXPECT_TRUE(!ramp || RampMatches(c.table, r, c.words)) << c.name;
     const bool exact = c.name.find("off") == std::string::npos && c.name != "words wrapping";
@@ -96,61 +99,66 @@ TEST(StretchRampTest, EveryFormPaintsWithRampsWhatThePlainLookupsPaint) {
   SilentImageMessages messages;
   using Renderer = int (*)(const StretchRenderArgs&);
   const Renderer forms[3] = {RenderVStretchColourMix, RenderHStretchColourMixByColumns, RenderHStretchColourMix};
-  int failures = 0, rampsSeen = 0;
-  for (const int type : {kImageType8Bit, kImageType12Bit}) {
-    const bool twelve = type == kImageType12Bit;
-    TestStore store(4, 1, 11, 3, 83, type, kStorageMemory, 61);
-    std::vector<Table> tables = {twelve ? Linear(0, 16) : Linear(2, 4), Built(0x12C7FF, twelve),
-                                 twelve ? Linear(1, 15) : Built(0xFFFFFF, false), Built(0x808080, twelve)};
-    tables[3][4 * 77 + 2] ^= 2;  // a table that is no ramp beside the ramps
-    if (!twelve) tables.push_back(Linear(1, 255));  // sums that saturate
-    const int slots = static_cast<int>(tables.size());
-    std::vector<const void*> slotTables;
-    std::vector<int> channels, types(slots, type);
-    for (int s = 0; s < slots; ++s) slotTables.push_back(tables[s].data()), channels.push_back(s % 4);
-    for (int s = 0; s < slots; ++s) {
-      StretchMixRamp r;
-      rampsSeen += FindStretchMixRamp(tables[s].data(), twelve, &r);
-    }
-    for (int form = 0; form < 3; ++form)
-      for (const double factor : {0.3, 0.5, 0.93, 1.0, 5.0})
-        for (const int reverse : {0, 1, 4, 5})
-          for (const int bpp : {3, 4})
-            for (const int atEnd : {0, 1}) {
-              const int C = GetStretchedWidth(store.geometry(), factor, 1, nullptr);
-              const int H = GetStretchedHeight(store.geometry(), factor, 1, nullptr);
-              const bool vertical = form == 0;
-              const int full = vertical ? 83 : C, height = vertical ? H : 11;
-              const int width = atEnd ? full - 9 : full;
-              GuardedTarget plain(width, height, bpp), fast(width, height, bpp);
-              int results[2] = {};
-              for (int accelerated = 0; accelerated < 2; ++accelerated) {
-                GuardedTarget& t = accelerated ? fast : plain;
-                StretchRenderArgs a;
-                a.dstBits = t.Bits();
-                a.dstWidth = width, a.dstHeight = height, a.dstStride = t.stride, a.dstBytesPerPixel = bpp;
-                a.scrollX = atEnd ? 9 : 0;
-                a.axisPair = 1;
-                a.stretch = factor;
-                a.geometry = &store.geometry();
-                a.lineTable = store.root();
-                a.slotTypes = types.data(), a.slotChannels = channels.data(), a.slotCount = slots;
-                a.slotTables = slotTables.data();
-                a.lineIndex = 1;
-                a.reverseX = reverse & 1, a.reverseZ = (reverse >> 2) & 1;
-                const int previous = ForcePlainKernels(accelerated ? 0 : 1);
-                results[accelerated] = forms[form](a);
-                ForcePlainKernels(previous);
+  int failures = 0;
+  for (const int type : {kImageType8Bit, kImageType12Bit})
+    for (const bool allRamps : {true, false}) {
+      const bool twelve = type == kImageType12Bit;
+      // 43 rows and 83 columns: steps of sixteen, one of eight and a rest.
+      TestStore store(4, 1, 43, 3, 83, type, kStorageMemory, 61);
+      std::vector<Table> tables = {twelve ? Linear(0, 16) : Linear(2, 4), Built(0x12C7FF, twelve),
+                                   twelve ? Linear(1, 15) : Built(0xFFFFFF, false), Built(0x808080, twelve)};
+      if (!twelve) tables.push_back(Linear(1, 255));  // sums that saturate
+      const int slots = static_cast<int>(tables.size());
+      int ramps = 0;
+      for (int s = 0; s < slots; ++s) {
+        StretchMixRamp r;
+        if (allRamps && !FindStretchMixRamp(tables[s].data(), twelve, &r)) tables[s] = Linear(s % 3, 3 + s);
+        if (!allRamps && s == 3) tables[s][4 * 77 + 2] ^= 2;  // a table that is no ramp beside the ramps
+        ramps += FindStretchMixRamp(tables[s].data(), twelve, &r);
+      }
+      // All ramps take the sixteen-wide road; a mixed set the eight-wide one with some ramps.
+      EXPECT_TRUE(allRamps ? ramps == slots : ramps >= 2 && ramps < slots) << ramps;
+      std::vector<const void*> slotTables;
+      std::vector<int> channels, types(slots, type);
+      for (int s = 0; s < slots; ++s) slotTables.push_back(tables[s].data()), channels.push_back(s % 4);
+      for (int form = 0; form < 3; ++form)
+        for (const double factor : {0.3, 0.5, 0.93, 1.0, 5.0})
+          for (const int reverse : {0, 1, 4, 5})
+            for (const int bpp : {3, 4})
+              for (const int atEnd : {0, 1}) {
+                const int C = GetStretchedWidth(store.geometry(), factor, 1, nullptr);
+                const int H = GetStretchedHeight(store.geometry(), factor, 1, nullptr);
+                const bool vertical = form == 0;
+                const int full = vertical ? 83 : C, height = vertical ? H : 43;
+                const int width = atEnd ? full - 9 : full;
+                GuardedTarget plain(width, height, bpp), fast(width, height, bpp);
+                int results[2] = {};
+                for (int accelerated = 0; accelerated < 2; ++accelerated) {
+                  GuardedTarget& t = accelerated ? fast : plain;
+                  StretchRenderArgs a;
+                  a.dstBits = t.Bits();
+                  a.dstWidth = width, a.dstHeight = height, a.dstStride = t.stride, a.dstBytesPerPixel = bpp;
+                  a.scrollX = atEnd ? 9 : 0;
+                  a.axisPair = 1;
+                  a.stretch = factor;
+                  a.geometry = &store.geometry();
+                  a.lineTable = store.root();
+                  a.slotTypes = types.data(), a.slotChannels = channels.data(), a.slotCount = slots;
+                  a.slotTables = slotTables.data();
+                  a.lineIndex = 1;
+                  a.reverseX = reverse & 1, a.reverseZ = (reverse >> 2) & 1;
+                  const int previous = ForcePlainKernels(accelerated ? 0 : 1);
+                  results[accelerated] = forms[form](a);
+                  ForcePlainKernels(previous);
+                }
+                const long diff = FirstDifference(plain.memory, fast.memory);
+                if ((results[0] != 1 || results[1] != 1 || diff >= 0) && ++failures <= 5)
+                  ADD_FAILURE() << "type " << type << " all ramps " << allRamps << " form " << form << " factor "
+                                << factor << " reverse " << reverse << " bpp " << bpp << " at end " << atEnd << ": "
+                                << results[0] << results[1] << " first difference at byte " << diff;
               }
-              const long diff = FirstDifference(plain.memory, fast.memory);
-              if ((results[0] != 1 || results[1] != 1 || diff >= 0) && ++failures <= 5)
-                ADD_FAILURE() << "type " << type << " form " << form << " factor " << factor << " reverse " << reverse
-                              << " bpp " << bpp << " at end " << atEnd << ": " << results[0] << results[1]
-                              << " first difference at byte " << diff;
-            }
-  }
+    }
   EXPECT_EQ(failures, 0);
-  EXPECT_GE(rampsSeen, 5);
   EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0);
 }
 
