@@ -50,11 +50,17 @@ BYTE* PixelAt(const StretchRenderArgs& a, const HWindow& w, long long u, long lo
   return a.dstBits + row * a.dstStride + column * a.dstBytesPerPixel;
 }
 
+int RenderColumnsAlongRows(const StretchRenderArgs& a, const HWindow& w);
+
 // Column by column: each stretched column from the current source column toward the next.
 int RenderByColumns(const StretchRenderArgs& a, StretchMember member) {
   HWindow w;
   const int prepared = Prepare(a, &w);
   if (prepared != 1) return prepared == 2 ? 1 : 0;
+  if (member == kStretchMix && UseAcceleratedKernels()) {
+    const int done = RenderColumnsAlongRows(a, w);
+    if (done >= 0) return done;
+  }
   const int h = kAxes[a.axisPair][0], v = kAxes[a.axisPair][1];
   const int position[4] = {Position(a, 0), Position(a, 1), Position(a, 2), Position(a, 3)};
   const int slots = member == kStretchThree ? 3 : a.slotCount;
@@ -116,21 +122,27 @@ int RenderByColumns(const StretchRenderArgs& a, StretchMember member) {
   return 1;
 }
 
-// The colour mix row by row along an expansion plan worked out once, the
-// slots mixed straight into the pixels. -1 where no plan can be made (the
-// caller walks the run table row by row), else the renderer's result.
-int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineReader& reader, WORD* acc,
-                       const DWORD* runs, DWORD inverse, int samples, int skip, int n, long long u0, long long u1) {
-  constexpr int kDirectSlots = 8;
-  int used[kDirectSlots], count = 0;
+constexpr int kDirectSlots = 8;
+
+// The used colour-mix slots; false for more than the direct mix takes.
+bool DirectSlots(const StretchRenderArgs& a, int* used, int* count) {
+  *count = 0;
   for (int s = 0; s < a.slotCount; ++s) {
     if (!StretchSlotUsed(a, kStretchMix, s)) continue;
-    if (count == kDirectSlots) return -1;
-    used[count++] = s;
+    if (*count == kDirectSlots) return false;
+    used[(*count)++] = s;
   }
-  CScratchBlock storage(StretchExpandPlanInts(n) * sizeof(int));
-  StretchExpandPlan plan;
-  if (!storage || !BuildStretchExpandPlan(&plan, storage.Get<int>(), runs, inverse, samples, skip, n)) return -1;
+  return true;
+}
+
+// The colour mix row by row along an expansion plan worked out once
+// (stretched columns u0 .. u1 - 1 from the reader's lines), the slots mixed
+// straight into the pixels; the renderer's result, -1 for no scratch.
+int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineReader& reader, WORD* acc,
+                     const StretchExpandPlan& plan, long long u0, long long u1) {
+  int used[kDirectSlots], count = 0;
+  if (!DirectSlots(a, used, &count)) return -1;
+  const int n = plan.n;
   const int bpp = a.dstBytesPerPixel;
   // Sampled columns far apart are gathered group by group; picking them into
   // a packed row once per slot and row leaves the mix plain loads.
@@ -171,6 +183,67 @@ int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLin
     if (a.paletteTable) ApplyPaletteTable(px, px, a.paletteTable, n, bpp);
   }
   return 1;
+}
+
+// The colour mix along an expansion plan of the run table. -1 where no plan
+// can be made (the caller walks the run table row by row), else the
+// renderer's result.
+int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineReader& reader, WORD* acc,
+                       const DWORD* runs, DWORD inverse, int samples, int skip, int n, long long u0, long long u1) {
+  int used[kDirectSlots], count = 0;
+  if (!DirectSlots(a, used, &count)) return -1;
+  CScratchBlock storage(StretchExpandPlanInts(n) * sizeof(int));
+  StretchExpandPlan plan;
+  if (!storage || !BuildStretchExpandPlan(&plan, storage.Get<int>(), runs, inverse, samples, skip, n)) return -1;
+  return MixRowsAlongPlan(a, w, reader, acc, plan, u0, u1);
+}
+
+// The column walk's colour mix a row at a time: stretched column u, the
+// t-th of source column j's run, interpolates from j toward the next
+// column by weight t * 256 / run, which is the plan weight (t * 256 / run)
+// << 8 on the rows' 16.16 scale; so every target row is one plan's mix of
+// a source row along the stretched axis (in half size a row of pair
+// averages, as the row form reads them). -1 where the column walk must draw
+// (more slots than the direct mix takes, no scratch).
+int RenderColumnsAlongRows(const StretchRenderArgs& a, const HWindow& w) {
+  int used[kDirectSlots], count = 0;
+  if (!DirectSlots(a, used, &count)) return -1;
+  long long j0 = w.cols.lo;
+  while (j0 < w.cols.hi && (RunOf(j0, w.srcW, w.step) <= 0 ||
+                            StretchedStart(j0, w.step) + RunOf(j0, w.srcW, w.step) <= w.window.lo))
+    ++j0;
+  if (j0 >= w.cols.hi || StretchedStart(j0, w.step) >= w.window.hi) return 1;
+  long long j1 = j0;
+  while (j1 + 1 < w.cols.hi && StretchedStart(j1 + 1, w.step) < w.window.hi) ++j1;
+  const long long u0 = std::max(w.window.lo, StretchedStart(j0, w.step));
+  const long long u1 = std::min(w.window.hi, StretchedStart(j1, w.step) + RunOf(j1, w.srcW, w.step));
+  if (u1 <= u0) return 1;
+  const int n = static_cast<int>(u1 - u0);
+  const int samples = static_cast<int>((j1 + 1 < w.cols.hi ? j1 + 1 : j1) - j0 + 1);
+  CScratchBlock storage(StretchExpandPlanInts(n) * sizeof(int));
+  CScratchBlock accumulator(static_cast<size_t>(n) * 3 * sizeof(WORD));
+  if (!storage || !accumulator) return -1;
+  int* ints = storage.Get<int>();
+  const size_t size = static_cast<size_t>(n);
+  StretchExpandPlan plan{ints, ints + size, ints + 2 * size, ints + 3 * size, n, true, false};
+  for (long long j = j0; j <= j1; ++j) {
+    const long long start = StretchedStart(j, w.step), run = RunOf(j, w.srcW, w.step);
+    const int next = static_cast<int>((j + 1 < w.cols.hi ? j + 1 : j) - j0);
+    for (long long t = 0; t < run; ++t) {
+      const long long u = start + t;
+      if (u < u0 || u >= u1) continue;
+      plan.from[u - u0] = static_cast<int>(j - j0);
+      plan.to[u - u0] = next;
+      plan.weight[u - u0] = static_cast<int>(t * 256 / run) << 8;
+    }
+  }
+  FinishStretchExpandPlan(&plan, samples);
+  const int h = kAxes[a.axisPair][0], v = kAxes[a.axisPair][1];
+  const int position[4] = {Position(a, 0), Position(a, 1), Position(a, 2), Position(a, 3)};
+  CStretchLineReader reader(a.lineTable, h, v, position, static_cast<int>(j0), samples,
+                            a.halfSize ? CStretchLineReader::kPairsAcross : CStretchLineReader::kNoPairs, a.slotCount);
+  if (!reader.Ready()) return 0;
+  return MixRowsAlongPlan(a, w, reader, accumulator.Get<WORD>(), plan, u0, u1);
 }
 
 // Row by row: every source row expanded along the run table.

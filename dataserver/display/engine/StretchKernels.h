@@ -90,6 +90,9 @@ size_t StretchExpandPlanInts(int n);
 // the walk gives fewer elements or a weight of 2^19 or more.
 bool BuildStretchExpandPlan(StretchExpandPlan* plan, int* storage, const DWORD* runs, DWORD inverseStep, int samples,
                             int skip, int n);
+// Sets groupBase, still and spread of a plan whose n, from, to and weight
+// (each below 2^19) are filled in, over a row of `samples` samples.
+void FinishStretchExpandPlan(StretchExpandPlan* plan, int samples);
 // Adds the colour entries of plan elements first .. first + count - 1 of a
 // source row to acc (three words an element), as ExpandMix does.
 void AddPlannedMix(WORD* acc, const void* src, bool words, const WORD* table, const StretchExpandPlan& plan, int first,
