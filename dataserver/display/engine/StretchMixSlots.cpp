@@ -224,6 +224,15 @@ struct PlannedIndices16 {
   }
 };
 
+// Word c of a ramp's entries for sixteen indices added to its sum (parts: see StretchRampMix).
+STRETCH_MIX_TARGET __attribute__((always_inline)) inline void AddRampWord(__m256i* sum, __m256i index, __m256i high,
+                                                                          __m256i low, unsigned parts, int c) {
+  if (!((parts >> c) & 1)) return;
+  __m256i word = _mm256_mullo_epi16(index, high);
+  if ((parts >> (c + 3)) & 1) word = _mm256_add_epi16(word, _mm256_mulhi_epu16(index, low));
+  *sum = _mm256_adds_epu16(*sum, word);
+}
+
 // Slots whose tables are all ramps, sixteen elements a step: each colour
 // word's sum over the slots in a register of its own, so a slot adds only
 // the words its ramp gives. Returns the elements done, a multiple of 16.
@@ -254,21 +263,18 @@ STRETCH_MIX_TARGET int StretchRampMix(BYTE* px, const StretchMixSlot* slots, int
   int i = 0;
   for (; i + 16 <= n; i += 16) {
     indices.Begin(i);
-    __m256i sum[3] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+    // The sums spelled out, so they stay in registers.
+    __m256i sum0 = _mm256_setzero_si256(), sum1 = sum0, sum2 = sum0;
     for (int s = 0; s < count; ++s) {
       const __m256i index = indices(slots[s], i);
-      for (int c = 0; c < 3; ++c) {
-        if (!((parts[s] >> c) & 1)) continue;
-        __m256i word = _mm256_mullo_epi16(index, high[s][c]);
-        if ((parts[s] >> (c + 3)) & 1) word = _mm256_add_epi16(word, _mm256_mulhi_epu16(index, low[s][c]));
-        sum[c] = _mm256_adds_epu16(sum[c], word);
-      }
+      AddRampWord(&sum0, index, high[s][0], low[s][0], parts[s], 0);
+      AddRampWord(&sum1, index, high[s][1], low[s][1], parts[s], 1);
+      AddRampWord(&sum2, index, high[s][2], low[s][2], parts[s], 2);
     }
-    // a >> 4 below 4096, else 255; then blue | green << 8 and red to the
-    // pixels' dwords.
-    const __m256i blue = _mm256_srli_epi16(_mm256_min_epu16(sum[0], limit), 4);
-    const __m256i green = _mm256_srli_epi16(_mm256_min_epu16(sum[1], limit), 4);
-    const __m256i red = _mm256_srli_epi16(_mm256_min_epu16(sum[2], limit), 4);
+    // a >> 4 below 4096, else 255; then blue | green << 8 and red to the pixels' dwords.
+    const __m256i blue = _mm256_srli_epi16(_mm256_min_epu16(sum0, limit), 4);
+    const __m256i green = _mm256_srli_epi16(_mm256_min_epu16(sum1, limit), 4);
+    const __m256i red = _mm256_srli_epi16(_mm256_min_epu16(sum2, limit), 4);
     const __m256i blueGreen = _mm256_or_si256(blue, _mm256_slli_epi16(green, 8));
     // Lanes: pixels 0-3 | 8-11 and 4-7 | 12-15.
     const __m256i low4 = _mm256_unpacklo_epi16(blueGreen, red), high4 = _mm256_unpackhi_epi16(blueGreen, red);
