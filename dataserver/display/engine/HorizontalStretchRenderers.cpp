@@ -139,18 +139,39 @@ bool DirectSlots(const StretchRenderArgs& a, int* used, int* count) {
 // (stretched columns u0 .. u1 - 1 from the reader's lines), the slots mixed
 // straight into the pixels; the renderer's result, -1 for no scratch.
 int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineReader& reader, WORD* acc,
-                     const StretchExpandPlan& plan, long long u0, long long u1) {
+                     const StretchExpandPlan& plan, int samples, long long u0, long long u1) {
   int used[kDirectSlots], count = 0;
   if (!DirectSlots(a, used, &count)) return -1;
   const int n = plan.n;
   const int bpp = a.dstBytesPerPixel;
+  const CStretchMixRamps ramps(a, kStretchMix);
+  // Slots that are all ramps fetch their samples by shuffles where the plan's
+  // groups allow, for the rows of each sample size among them.
+  bool allRamps = count > 0, sizes[2] = {false, false};
+  for (int k = 0; k < count; ++k) {
+    allRamps = allRamps && ramps.Of()[used[k]];
+    sizes[a.slotTypes[used[k]] == kImageType12Bit] = true;
+  }
+  CScratchBlock byteShuffle(StretchShufflePlanBytes(n), allRamps && sizes[0]);
+  CScratchBlock wordShuffle(StretchShufflePlanBytes(n), allRamps && sizes[1]);
+  const CScratchBlock* storage[2] = {&byteShuffle, &wordShuffle};
+  StretchShufflePlan shuffles[2];
+  const StretchShufflePlan* shuffle[2] = {nullptr, nullptr};
+  int shuffled = 0;
+  for (int words = 0; words < 2; ++words) {
+    if (!*storage[words]) continue;
+    shuffled += BuildStretchShufflePlan(&shuffles[words], storage[words]->Get(), plan, words != 0, samples);
+    shuffle[words] = &shuffles[words];
+  }
+  // A sample size present without its plan (no scratch) leaves the shuffles out.
+  if ((sizes[0] && !shuffle[0]) || (sizes[1] && !shuffle[1])) shuffled = 0;
+  const bool shuffling = shuffled > 0;
   // Sampled columns far apart are gathered group by group; picking them into
   // a packed row once per slot and row leaves the mix plain loads.
-  const bool packed = plan.still && plan.spread && count > 0;
+  const bool packed = !shuffling && plan.still && plan.spread && count > 0;
   CScratchBlock rows(static_cast<size_t>(count) * n * sizeof(WORD), packed);
   if (packed && !rows) return -1;
   StretchMixSlot slots[kDirectSlots], picked[kDirectSlots];
-  const CStretchMixRamps ramps(a, kStretchMix);
   for (long long m = w.rows.lo; m < w.rows.hi; ++m) {
     for (int k = 0; k < count; ++k) {
       const int s = used[k];
@@ -167,9 +188,10 @@ int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineR
       }
     }
     BYTE* px = PixelAt(a, w, w.revH ? u1 - 1 : u0, m);
-    const int done = !count  ? 0
-                     : packed ? MixStretchSlots(px, bpp, w.revH != 0, picked, count, 0, n)
-                              : MixExpandedSlots(px, bpp, w.revH != 0, slots, count, plan);
+    const int done = !count      ? 0
+                     : shuffling ? MixShuffledSlots(px, bpp, w.revH != 0, slots, count, plan, shuffle[0], shuffle[1])
+                     : packed    ? MixStretchSlots(px, bpp, w.revH != 0, picked, count, 0, n)
+                                 : MixExpandedSlots(px, bpp, w.revH != 0, slots, count, plan);
     const int rest = n - done;
     if (rest > 0) {
       std::memset(acc, 0, static_cast<size_t>(rest) * 3 * sizeof(WORD));
@@ -195,7 +217,7 @@ int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLin
   CScratchBlock storage(StretchExpandPlanInts(n) * sizeof(int));
   StretchExpandPlan plan;
   if (!storage || !BuildStretchExpandPlan(&plan, storage.Get<int>(), runs, inverse, samples, skip, n)) return -1;
-  return MixRowsAlongPlan(a, w, reader, acc, plan, u0, u1);
+  return MixRowsAlongPlan(a, w, reader, acc, plan, samples, u0, u1);
 }
 
 // The column walk's colour mix a row at a time: stretched column u, the
@@ -243,7 +265,7 @@ int RenderColumnsAlongRows(const StretchRenderArgs& a, const HWindow& w) {
   CStretchLineReader reader(a.lineTable, h, v, position, static_cast<int>(j0), samples,
                             a.halfSize ? CStretchLineReader::kPairsAcross : CStretchLineReader::kNoPairs, a.slotCount);
   if (!reader.Ready()) return 0;
-  return MixRowsAlongPlan(a, w, reader, accumulator.Get<WORD>(), plan, u0, u1);
+  return MixRowsAlongPlan(a, w, reader, accumulator.Get<WORD>(), plan, samples, u0, u1);
 }
 
 // Row by row: every source row expanded along the run table.

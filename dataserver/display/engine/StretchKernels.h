@@ -93,6 +93,33 @@ bool BuildStretchExpandPlan(StretchExpandPlan* plan, int* storage, const DWORD* 
 // Sets groupBase, still and spread of a plan whose n, from, to and weight
 // (each below 2^19) are filled in, over a row of `samples` samples.
 void FinishStretchExpandPlan(StretchExpandPlan* plan, int samples);
+// A plan's samples fetched by byte shuffles, for rows of one sample size:
+// group g holds elements 16g .. 16g + 15, eight to a 128-bit lane, each
+// lane's samples (from and to) within 32 bytes of its window at sample
+// base[2g + lane]; base[2g] is -1 where the group is fetched as the plan
+// says (its samples are further apart, or within eight of the plan's group
+// base, which the plan's permutes fetch at less cost). control: per group the shuffles of from in the window's first and
+// second 16 bytes, then of to (4 x 32 bytes, each sample to a 16-bit lane);
+// weight: per group the sixteen weights as words (each below 2^16).
+struct StretchShufflePlan {
+  BYTE* control;
+  int* base;
+  WORD* weight;
+  int groups;
+  bool words;
+};
+// The bytes a shuffle plan of a plan of n elements takes.
+size_t StretchShufflePlanBytes(int n);
+// Fills the shuffle plan (storage of StretchShufflePlanBytes(plan.n) bytes)
+// for rows of `samples` samples, bytes or words, each row
+// with room for 2 * samples bytes; the number of groups shuffled.
+int BuildStretchShufflePlan(StretchShufflePlan* shuffle, void* storage, const StretchExpandPlan& plan, bool words,
+                            int samples);
+// MixExpandedSlots for slots whose tables are all ramps (else 0 done) with
+// shuffle plans of the plan for byte and word rows (null where no slot has
+// such rows).
+int MixShuffledSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count,
+                     const StretchExpandPlan& plan, const StretchShufflePlan* bytes, const StretchShufflePlan* words);
 // Adds the colour entries of plan elements first .. first + count - 1 of a
 // source row to acc (three words an element), as ExpandMix does.
 void AddPlannedMix(WORD* acc, const void* src, bool words, const WORD* table, const StretchExpandPlan& plan, int first,

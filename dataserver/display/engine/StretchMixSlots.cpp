@@ -67,7 +67,7 @@ struct PlannedIndices {
   const StretchExpandPlan* plan;
   STRETCH_MIX_TARGET explicit PlannedIndices(const StretchExpandPlan* p) : plan(p) {}
   // The group's state, shared by its slots.
-  __m256i from, to, weight;
+  __m256i from{}, to{}, weight{};
   int base = 0, first = 0;
   bool still = false;
 
@@ -224,6 +224,52 @@ struct PlannedIndices16 {
   }
 };
 
+// Sixteen indices along a plan, fetched by the shuffle plan of the slot's
+// sample size where its group has one, else as PlannedIndices16 does.
+struct ShuffledIndices16 {
+  struct Source {
+    const StretchExpandPlan* plan;
+    const StretchShufflePlan* bytes;
+    const StretchShufflePlan* words;
+  };
+  Source source;
+  PlannedIndices16 planned;
+  int group = 0;
+  STRETCH_MIX_TARGET explicit ShuffledIndices16(Source s) : source(s), planned(s.plan) {}
+  static bool Shuffled(const StretchShufflePlan* p, int g) { return p && p->base[2 * g] >= 0; }
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Begin(int i) {
+    group = i / 16;
+    if ((source.bytes && !Shuffled(source.bytes, group)) || (source.words && !Shuffled(source.words, group)))
+      planned.Begin(i);
+  }
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i operator()(const StretchMixSlot& s, int i) const {
+    const StretchShufflePlan* p = s.words ? source.words : source.bytes;
+    if (!Shuffled(p, group)) return planned(s, i);
+    const int size = s.words ? 2 : 1;
+    const BYTE* row = static_cast<const BYTE*>(s.s0);
+    const BYTE* w0 = row + static_cast<size_t>(p->base[2 * group]) * size;
+    const BYTE* w1 = row + static_cast<size_t>(p->base[2 * group + 1]) * size;
+    const __m256i first = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w0))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(w1)), 1);
+    const __m256i second = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w0 + 16))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(w1 + 16)), 1);
+    const __m256i* control = reinterpret_cast<const __m256i*>(p->control + static_cast<size_t>(group) * 128);
+    const __m256i low12 = _mm256_set1_epi16(s.words ? 0xFFF : 0xFF);
+    const __m256i a = _mm256_and_si256(low12, _mm256_or_si256(_mm256_shuffle_epi8(first, _mm256_loadu_si256(control)),
+                                                              _mm256_shuffle_epi8(second, _mm256_loadu_si256(control + 1))));
+    const __m256i weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p->weight + 16 * group));
+    if (_mm256_testz_si256(weight, weight)) return a;
+    const __m256i b = _mm256_and_si256(low12, _mm256_or_si256(_mm256_shuffle_epi8(first, _mm256_loadu_si256(control + 2)),
+                                                              _mm256_shuffle_epi8(second, _mm256_loadu_si256(control + 3))));
+    // (d weight) >> 16 with the weight's top bit read as 2^15, not -2^15.
+    const __m256i d = _mm256_sub_epi16(b, a);
+    const __m256i step = _mm256_add_epi16(_mm256_mulhi_epi16(d, weight), _mm256_and_si256(d, _mm256_srai_epi16(weight, 15)));
+    return _mm256_and_si256(low12, _mm256_add_epi16(a, step));
+  }
+};
+
 // Word c of a ramp's entries for sixteen indices added to its sum (parts: see StretchRampMix).
 STRETCH_MIX_TARGET __attribute__((always_inline)) inline void AddRampWord(__m256i* sum, __m256i index, __m256i high,
                                                                           __m256i low, unsigned parts, int c) {
@@ -358,6 +404,12 @@ int MixWide(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int c
   return mirrored ? MixWideAs<3, true, Indices, Indices16>(px, slots, count, n, source)
                   : MixWideAs<3, false, Indices, Indices16>(px, slots, count, n, source);
 }
+template <int P, bool Mirrored>
+int MixShuffledAs(BYTE* px, const StretchMixSlot* slots, int count, const ShuffledIndices16::Source& source) {
+  const int n = source.plan->n;
+  const int done = StretchRampMix<P, Mirrored, ShuffledIndices16>(px, slots, count, n, source);
+  return StretchMixWide<P, Mirrored, PlannedIndices>(px, slots, count, n, source.plan, done);
+}
 #endif
 }  // namespace
 
@@ -367,6 +419,20 @@ int MixStretchSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slot
   return MixWide<RowPairIndices, RowPairIndices16>(px, bpp, mirrored, slots, count, n, w);
 #else
   (void)px, (void)mirrored, (void)slots, (void)w, (void)n;
+  return 0;
+#endif
+}
+
+int MixShuffledSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count,
+                     const StretchExpandPlan& plan, const StretchShufflePlan* bytes, const StretchShufflePlan* words) {
+  if (!WideMixUsable(count, bpp)) return 0;
+#if defined(STRETCH_MIX_WIDE)
+  const ShuffledIndices16::Source source{&plan, bytes, words};
+  if (bpp == 4)
+    return mirrored ? MixShuffledAs<4, true>(px, slots, count, source) : MixShuffledAs<4, false>(px, slots, count, source);
+  return mirrored ? MixShuffledAs<3, true>(px, slots, count, source) : MixShuffledAs<3, false>(px, slots, count, source);
+#else
+  (void)px, (void)mirrored, (void)slots, (void)plan, (void)bytes, (void)words;
   return 0;
 #endif
 }

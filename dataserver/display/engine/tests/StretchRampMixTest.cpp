@@ -84,7 +84,9 @@ TEST(StretchRampTest, RampsAreFoundExactlyWhereEveryReachedEntryFollowsOne) {
     if (ramp) ++found;
     EXPECT_TRUE(!ramp || RampMatches(c.table, r, c.words)) << c.name;
     const bool exact = c.name.find("off") == std::string::npos && c.name != "words wrapping";
-    if (c.name.find("built") == std::string::npos || !c.words) EXPECT_EQ(ramp, exact) << c.name;
+    if (c.name.find("built") == std::string::npos || !c.words) {
+      EXPECT_EQ(ramp, exact) << c.name;
+    }
   }
   EXPECT_GE(found, 5);
   EXPECT_FALSE(FindStretchMixRamp(nullptr, false, nullptr));
@@ -122,7 +124,7 @@ TEST(StretchRampTest, EveryFormPaintsWithRampsWhatThePlainLookupsPaint) {
       std::vector<int> channels, types(slots, type);
       for (int s = 0; s < slots; ++s) slotTables.push_back(tables[s].data()), channels.push_back(s % 4);
       for (int form = 0; form < 3; ++form)
-        for (const double factor : {0.3, 0.5, 0.93, 1.0, 5.0})
+        for (const double factor : {0.3, 0.5, 0.93, 1.0, 1.1, 1.3, 5.0})
           for (const int reverse : {0, 1, 4, 5})
             for (const int bpp : {3, 4})
               for (const int atEnd : {0, 1}) {

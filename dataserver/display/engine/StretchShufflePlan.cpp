@@ -1,0 +1,65 @@
+#include <cstring>
+
+#include "dataserver/display/engine/StretchKernels.h"
+
+namespace {
+constexpr int kGroup = 16, kLane = 8, kWindowBytes = 32;
+constexpr BYTE kZero = 0x80;  // a shuffle index that gives 0
+
+size_t Groups(int n) { return n > 0 ? static_cast<size_t>(n) / kGroup : 0; }
+
+// One lane's window and shuffles; false where its samples do not fit one window.
+bool PlanLane(const StretchExpandPlan& plan, int first, bool words, int samples, int* base, BYTE* control,
+              WORD* weight) {
+  const int size = words ? 2 : 1;
+  const int window = kWindowBytes / size;
+  // The window must lie inside the row's 2 * samples bytes.
+  const int limit = 2 * samples / size;
+  int b = plan.from[first];
+  if (b + window > limit) b = limit - window;
+  if (b < 0) return false;
+  for (int e = 0; e < kLane; ++e) {
+    const int k = first + e;
+    const int from = plan.from[k] - b, to = plan.to[k] - b;
+    if (from < 0 || to < 0 || from >= window || to >= window || plan.weight[k] < 0 || plan.weight[k] >= 65536)
+      return false;
+    weight[e] = static_cast<WORD>(plan.weight[k]);
+    const int at[2] = {from * size, to * size};
+    for (int which = 0; which < 2; ++which)
+      for (int half = 0; half < 2; ++half) {
+        BYTE* c = control + (2 * which + half) * 32 + 2 * e;
+        const int offset = at[which] - 16 * half;
+        const bool inside = offset >= 0 && offset < 16;
+        c[0] = inside ? static_cast<BYTE>(offset) : kZero;
+        c[1] = inside && words ? static_cast<BYTE>(offset + 1) : kZero;
+      }
+  }
+  *base = b;
+  return true;
+}
+}  // namespace
+
+size_t StretchShufflePlanBytes(int n) {
+  const size_t groups = Groups(n);
+  return groups * (4 * 32 + kGroup * sizeof(WORD) + 2 * sizeof(int)) + 32;
+}
+
+int BuildStretchShufflePlan(StretchShufflePlan* shuffle, void* storage, const StretchExpandPlan& plan, bool words,
+                            int samples) {
+  const size_t groups = Groups(plan.n);
+  auto* bytes = static_cast<BYTE*>(storage);
+  *shuffle = {bytes, reinterpret_cast<int*>(bytes + groups * (4 * 32 + kGroup * sizeof(WORD))),
+              reinterpret_cast<WORD*>(bytes + groups * 4 * 32), static_cast<int>(groups), words};
+  int shuffled = 0;
+  for (size_t g = 0; g < groups; ++g) {
+    BYTE* control = shuffle->control + g * 4 * 32;
+    // Groups whose samples lie within eight of a base are cheaper by the plan's permutes.
+    bool ok = plan.groupBase[2 * g] < 0 || plan.groupBase[2 * g + 1] < 0;
+    for (int lane = 0; lane < 2 && ok; ++lane)
+      ok = PlanLane(plan, static_cast<int>(g * kGroup + lane * kLane), words, samples, &shuffle->base[2 * g + lane],
+                    control + 16 * lane, shuffle->weight + g * kGroup + lane * kLane);
+    if (!ok) shuffle->base[2 * g] = -1;
+    shuffled += ok;
+  }
+  return shuffled;
+}
