@@ -232,41 +232,59 @@ struct ShuffledIndices16 {
     const StretchShufflePlan* bytes;
     const StretchShufflePlan* words;
   };
+  // A sample size's group: its windows, shuffles and weights, read once for all slots.
+  struct Group {
+    bool shuffled = false, still = false;
+    size_t base0 = 0, base1 = 0;
+    __m256i from0{}, from1{}, to0{}, to1{}, weight{};
+  };
   Source source;
   PlannedIndices16 planned;
-  int group = 0;
+  Group groups[2];
   STRETCH_MIX_TARGET explicit ShuffledIndices16(Source s) : source(s), planned(s.plan) {}
-  static bool Shuffled(const StretchShufflePlan* p, int g) { return p && p->base[2 * g] >= 0; }
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Load(Group* g, const StretchShufflePlan* p, int group) {
+    g->shuffled = p && p->base[2 * group] >= 0;
+    if (!g->shuffled) return;
+    const int size = p->words ? 2 : 1;
+    g->base0 = static_cast<size_t>(p->base[2 * group]) * size;
+    g->base1 = static_cast<size_t>(p->base[2 * group + 1]) * size;
+    const __m256i* control = reinterpret_cast<const __m256i*>(p->control + static_cast<size_t>(group) * 128);
+    g->from0 = _mm256_loadu_si256(control);
+    g->from1 = _mm256_loadu_si256(control + 1);
+    g->weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p->weight + 16 * group));
+    g->still = _mm256_testz_si256(g->weight, g->weight);
+    if (g->still) return;
+    g->to0 = _mm256_loadu_si256(control + 2);
+    g->to1 = _mm256_loadu_si256(control + 3);
+  }
   STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Begin(int i) {
-    group = i / 16;
-    if ((source.bytes && !Shuffled(source.bytes, group)) || (source.words && !Shuffled(source.words, group)))
-      planned.Begin(i);
+    const int group = i / 16;
+    Load(&groups[0], source.bytes, group);
+    Load(&groups[1], source.words, group);
+    if ((source.bytes && !groups[0].shuffled) || (source.words && !groups[1].shuffled)) planned.Begin(i);
   }
   STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i operator()(const StretchMixSlot& s, int i) const {
-    const StretchShufflePlan* p = s.words ? source.words : source.bytes;
-    if (!Shuffled(p, group)) return planned(s, i);
-    const int size = s.words ? 2 : 1;
+    const Group& g = groups[s.words ? 1 : 0];
+    if (!g.shuffled) return planned(s, i);
     const BYTE* row = static_cast<const BYTE*>(s.s0);
-    const BYTE* w0 = row + static_cast<size_t>(p->base[2 * group]) * size;
-    const BYTE* w1 = row + static_cast<size_t>(p->base[2 * group + 1]) * size;
-    const __m256i first = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w0))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(w1)), 1);
+    const __m256i first =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base0))),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base1)), 1);
     const __m256i second = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w0 + 16))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(w1 + 16)), 1);
-    const __m256i* control = reinterpret_cast<const __m256i*>(p->control + static_cast<size_t>(group) * 128);
-    const __m256i low12 = _mm256_set1_epi16(s.words ? 0xFFF : 0xFF);
-    const __m256i a = _mm256_and_si256(low12, _mm256_or_si256(_mm256_shuffle_epi8(first, _mm256_loadu_si256(control)),
-                                                              _mm256_shuffle_epi8(second, _mm256_loadu_si256(control + 1))));
-    const __m256i weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p->weight + 16 * group));
-    if (_mm256_testz_si256(weight, weight)) return a;
-    const __m256i b = _mm256_and_si256(low12, _mm256_or_si256(_mm256_shuffle_epi8(first, _mm256_loadu_si256(control + 2)),
-                                                              _mm256_shuffle_epi8(second, _mm256_loadu_si256(control + 3))));
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base0 + 16))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base1 + 16)), 1);
+    const __m256i low12 = _mm256_set1_epi16(0xFFF);
+    __m256i a = _mm256_or_si256(_mm256_shuffle_epi8(first, g.from0), _mm256_shuffle_epi8(second, g.from1));
+    if (s.words) a = _mm256_and_si256(a, low12);
+    if (g.still) return a;
+    __m256i b = _mm256_or_si256(_mm256_shuffle_epi8(first, g.to0), _mm256_shuffle_epi8(second, g.to1));
+    if (s.words) b = _mm256_and_si256(b, low12);
     // (d weight) >> 16 with the weight's top bit read as 2^15, not -2^15.
     const __m256i d = _mm256_sub_epi16(b, a);
-    const __m256i step = _mm256_add_epi16(_mm256_mulhi_epi16(d, weight), _mm256_and_si256(d, _mm256_srai_epi16(weight, 15)));
-    return _mm256_and_si256(low12, _mm256_add_epi16(a, step));
+    const __m256i step =
+        _mm256_add_epi16(_mm256_mulhi_epi16(d, g.weight), _mm256_and_si256(d, _mm256_srai_epi16(g.weight, 15)));
+    const __m256i v = _mm256_add_epi16(a, step);
+    return s.words ? _mm256_and_si256(low12, v) : v;
   }
 };
 
