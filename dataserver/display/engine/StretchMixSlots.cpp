@@ -288,36 +288,29 @@ struct ShuffledIndices16 {
   }
 };
 
-// Word c of a ramp's entries for sixteen indices added to its sum (parts: see StretchRampMix).
+// Word c of a ramp's entries for sixteen indices added to its sum; a word
+// the ramp leaves 0 adds 0, which costs less than a test.
+template <bool Fractions>
 STRETCH_MIX_TARGET __attribute__((always_inline)) inline void AddRampWord(__m256i* sum, __m256i index, __m256i high,
-                                                                          __m256i low, unsigned parts, int c) {
-  if (!((parts >> c) & 1)) return;
+                                                                          __m256i low) {
   __m256i word = _mm256_mullo_epi16(index, high);
-  if ((parts >> (c + 3)) & 1) word = _mm256_add_epi16(word, _mm256_mulhi_epu16(index, low));
+  if (Fractions) word = _mm256_add_epi16(word, _mm256_mulhi_epu16(index, low));
   *sum = _mm256_adds_epu16(*sum, word);
 }
 
 // Slots whose tables are all ramps, sixteen elements a step: each colour
-// word's sum over the slots in a register of its own, so a slot adds only
-// the words its ramp gives. Returns the elements done, a multiple of 16.
-template <int P, bool Mirrored, class Indices>
-STRETCH_MIX_TARGET int StretchRampMix(BYTE* px, const StretchMixSlot* slots, int count, int n,
-                                      typename Indices::Source source) {
+// word's sum over the slots in a register of its own. Fractions: some ramp
+// has a fraction. Returns the elements done, a multiple of 16.
+template <int P, bool Mirrored, bool Fractions, class Indices>
+STRETCH_MIX_TARGET int StretchRampMixAs(BYTE* px, const StretchMixSlot* slots, int count, int n,
+                                        typename Indices::Source source) {
   constexpr int kSlots = 8;
-  if (count > kSlots) return 0;
   __m256i high[kSlots][3], low[kSlots][3];
-  unsigned parts[kSlots];  // bit c: word c is not 0; bit c + 3: it has a fraction
-  for (int s = 0; s < count; ++s) {
-    const StretchMixRamp* r = slots[s].ramp;
-    if (!r) return 0;
-    parts[s] = 0;
+  for (int s = 0; s < count; ++s)
     for (int c = 0; c < 3; ++c) {
-      high[s][c] = _mm256_set1_epi16(static_cast<short>(r->high[c]));
-      low[s][c] = _mm256_set1_epi16(static_cast<short>(r->low[c]));
-      if (r->high[c] || r->low[c]) parts[s] |= 1u << c;
-      if (r->low[c]) parts[s] |= 8u << c;
+      high[s][c] = _mm256_set1_epi16(static_cast<short>(slots[s].ramp->high[c]));
+      low[s][c] = _mm256_set1_epi16(static_cast<short>(slots[s].ramp->low[c]));
     }
-  }
   Indices indices(source);
   const __m256i limit = _mm256_set1_epi16(4095);
   const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
@@ -331,9 +324,9 @@ STRETCH_MIX_TARGET int StretchRampMix(BYTE* px, const StretchMixSlot* slots, int
     __m256i sum0 = _mm256_setzero_si256(), sum1 = sum0, sum2 = sum0;
     for (int s = 0; s < count; ++s) {
       const __m256i index = indices(slots[s], i);
-      AddRampWord(&sum0, index, high[s][0], low[s][0], parts[s], 0);
-      AddRampWord(&sum1, index, high[s][1], low[s][1], parts[s], 1);
-      AddRampWord(&sum2, index, high[s][2], low[s][2], parts[s], 2);
+      AddRampWord<Fractions>(&sum0, index, high[s][0], low[s][0]);
+      AddRampWord<Fractions>(&sum1, index, high[s][1], low[s][1]);
+      AddRampWord<Fractions>(&sum2, index, high[s][2], low[s][2]);
     }
     // a >> 4 below 4096, else 255; then blue | green << 8 and red to the pixels' dwords.
     const __m256i blue = _mm256_srli_epi16(_mm256_min_epu16(sum0, limit), 4);
@@ -370,6 +363,19 @@ STRETCH_MIX_TARGET int StretchRampMix(BYTE* px, const StretchMixSlot* slots, int
     }
   }
   return i;
+}
+
+template <int P, bool Mirrored, class Indices>
+STRETCH_MIX_TARGET int StretchRampMix(BYTE* px, const StretchMixSlot* slots, int count, int n,
+                                      typename Indices::Source source) {
+  if (count > 8) return 0;
+  bool fractions = false;
+  for (int s = 0; s < count; ++s) {
+    if (!slots[s].ramp) return 0;
+    for (int c = 0; c < 3; ++c) fractions = fractions || slots[s].ramp->low[c];
+  }
+  return fractions ? StretchRampMixAs<P, Mirrored, true, Indices>(px, slots, count, n, source)
+                   : StretchRampMixAs<P, Mirrored, false, Indices>(px, slots, count, n, source);
 }
 
 }  // namespace
