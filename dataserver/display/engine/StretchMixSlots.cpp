@@ -301,7 +301,8 @@ STRETCH_MIX_TARGET __attribute__((always_inline)) inline void AddRampWord(__m256
 // Slots whose tables are all ramps, sixteen elements a step: each colour
 // word's sum over the slots in a register of its own. Fractions: some ramp
 // has a fraction. Returns the elements done, a multiple of 16.
-template <int P, bool Mirrored, bool Fractions, class Indices>
+// Sizes: every slot's rows bytes (1), words (2), or some of each (3).
+template <int P, bool Mirrored, bool Fractions, int Sizes, class Indices>
 STRETCH_MIX_TARGET int StretchRampMixAs(BYTE* px, const StretchMixSlot* slots, int count, int n,
                                         typename Indices::Source source) {
   constexpr int kSlots = 8;
@@ -323,7 +324,10 @@ STRETCH_MIX_TARGET int StretchRampMixAs(BYTE* px, const StretchMixSlot* slots, i
     // The sums spelled out, so they stay in registers.
     __m256i sum0 = _mm256_setzero_si256(), sum1 = sum0, sum2 = sum0;
     for (int s = 0; s < count; ++s) {
-      const __m256i index = indices(slots[s], i);
+      // A sample size known here leaves its tests out of the index fetch.
+      StretchMixSlot slot = slots[s];
+      if (Sizes != 3) slot.words = Sizes == 2;
+      const __m256i index = indices(slot, i);
       AddRampWord<Fractions>(&sum0, index, high[s][0], low[s][0]);
       AddRampWord<Fractions>(&sum1, index, high[s][1], low[s][1]);
       AddRampWord<Fractions>(&sum2, index, high[s][2], low[s][2]);
@@ -370,12 +374,20 @@ STRETCH_MIX_TARGET int StretchRampMix(BYTE* px, const StretchMixSlot* slots, int
                                       typename Indices::Source source) {
   if (count > 8) return 0;
   bool fractions = false;
+  int sizes = 0;
   for (int s = 0; s < count; ++s) {
     if (!slots[s].ramp) return 0;
     for (int c = 0; c < 3; ++c) fractions = fractions || slots[s].ramp->low[c];
+    sizes |= slots[s].words ? 2 : 1;
   }
-  return fractions ? StretchRampMixAs<P, Mirrored, true, Indices>(px, slots, count, n, source)
-                   : StretchRampMixAs<P, Mirrored, false, Indices>(px, slots, count, n, source);
+  if (sizes == 1)
+    return fractions ? StretchRampMixAs<P, Mirrored, true, 1, Indices>(px, slots, count, n, source)
+                     : StretchRampMixAs<P, Mirrored, false, 1, Indices>(px, slots, count, n, source);
+  if (sizes == 2)
+    return fractions ? StretchRampMixAs<P, Mirrored, true, 2, Indices>(px, slots, count, n, source)
+                     : StretchRampMixAs<P, Mirrored, false, 2, Indices>(px, slots, count, n, source);
+  return fractions ? StretchRampMixAs<P, Mirrored, true, 3, Indices>(px, slots, count, n, source)
+                   : StretchRampMixAs<P, Mirrored, false, 3, Indices>(px, slots, count, n, source);
 }
 
 }  // namespace

@@ -102,17 +102,25 @@ TEST(StretchRampTest, EveryFormPaintsWithRampsWhatThePlainLookupsPaint) {
   using Renderer = int (*)(const StretchRenderArgs&);
   const Renderer forms[3] = {RenderVStretchColourMix, RenderHStretchColourMixByColumns, RenderHStretchColourMix};
   int failures = 0;
-  for (const int type : {kImageType8Bit, kImageType12Bit})
+  // All 8-bit, all 12-bit, and the two together.
+  for (const int kind : {0, 1, 2})
     for (const bool allRamps : {true, false}) {
-      const bool twelve = type == kImageType12Bit;
+      std::vector<int> storeTypes(4, kind == 1 ? kImageType12Bit : kImageType8Bit);
+      if (kind == 2) storeTypes[1] = storeTypes[3] = kImageType12Bit;
       // 43 rows and 83 columns: steps of sixteen, one of eight and a rest.
-      TestStore store(4, 1, 43, 3, 83, type, kStorageMemory, 61);
-      std::vector<Table> tables = {twelve ? Linear(0, 16) : Linear(2, 4), Built(0x12C7FF, twelve),
-                                   twelve ? Linear(1, 15) : Built(0xFFFFFF, false), Built(0x808080, twelve)};
-      if (!twelve) tables.push_back(Linear(1, 255));  // sums that saturate
-      const int slots = static_cast<int>(tables.size());
+      TestStore store(storeTypes, 1, 43, 3, 83, kStorageMemory, 61);
+      const int slots = kind == 1 ? 4 : 5;  // the fifth, on 8-bit channel 0, saturates the sums
+      std::vector<Table> tables;
+      std::vector<int> channels, types;
       int ramps = 0;
       for (int s = 0; s < slots; ++s) {
+        channels.push_back(s % 4);
+        types.push_back(storeTypes[s % 4]);
+        const bool twelve = types[s] == kImageType12Bit;
+        const Table choices[5] = {twelve ? Linear(0, 16) : Linear(2, 4), Built(0x12C7FF, twelve),
+                                  twelve ? Linear(1, 15) : Built(0xFFFFFF, false), Built(0x808080, twelve),
+                                  Linear(1, 255)};
+        tables.push_back(choices[s]);
         StretchMixRamp r;
         if (allRamps && !FindStretchMixRamp(tables[s].data(), twelve, &r)) tables[s] = Linear(s % 3, 3 + s);
         if (!allRamps && s == 3) tables[s][4 * 77 + 2] ^= 2;  // a table that is no ramp beside the ramps
@@ -121,9 +129,8 @@ TEST(StretchRampTest, EveryFormPaintsWithRampsWhatThePlainLookupsPaint) {
       // All ramps take the sixteen-wide road; a mixed set the eight-wide one with some ramps.
       EXPECT_TRUE(allRamps ? ramps == slots : ramps >= 2 && ramps < slots) << ramps;
       std::vector<const void*> slotTables;
-      std::vector<int> channels, types(slots, type);
-      for (int s = 0; s < slots; ++s) slotTables.push_back(tables[s].data()), channels.push_back(s % 4);
-      for (int form = 0; form < 3; ++form)
+      for (int s = 0; s < slots; ++s) slotTables.push_back(tables[s].data());
+    for (int form = 0; form < 3; ++form)
         for (const double factor : {0.3, 0.5, 0.93, 1.0, 1.1, 1.3, 5.0})
           for (const int reverse : {0, 1, 4, 5})
             for (const int bpp : {3, 4})
@@ -155,7 +162,7 @@ TEST(StretchRampTest, EveryFormPaintsWithRampsWhatThePlainLookupsPaint) {
                 }
                 const long diff = FirstDifference(plain.memory, fast.memory);
                 if ((results[0] != 1 || results[1] != 1 || diff >= 0) && ++failures <= 5)
-                  ADD_FAILURE() << "type " << type << " all ramps " << allRamps << " form " << form << " factor "
+                  ADD_FAILURE() << "kind " << kind << " all ramps " << allRamps << " form " << form << " factor "
                                 << factor << " reverse " << reverse << " bpp " << bpp << " at end " << atEnd << ": "
                                 << results[0] << results[1] << " first difference at byte " << diff;
               }
