@@ -43,9 +43,9 @@ void BlendComponentMirrored16To32(BYTE* lane, const WORD* s0, const WORD* s1, co
 // colour word, the slots' interpolated entries summed from 0 with saturation
 // and turned to a byte as StoreMix does, the same bytes as BlendMix and
 // StoreMix. Mirrored: element i goes to pixel n - 1 - i. Returns k, a
-// multiple of 8 at most n, for elements 0 .. k-1; 0 where the processor has
-// no AVX2, the kernels are forced plain, or for no slot. The caller
-// finishes the rest.
+// multiple of 8 at most n (or n, where every slot has a ramp and n is 16
+// or more), for elements 0 .. k-1; 0 where the processor has no AVX2, the
+// kernels are forced plain, or for no slot. The caller finishes the rest.
 // A colour table that is arithmetic of its index: word c of entry i is
 // i * high[c] + ((i * low[c]) >> 16) in 16 bits for every index the slot's
 // samples reach (256 for bytes, 4096 for 12-bit words), the fourth word
@@ -131,8 +131,8 @@ void PackPlannedSamples(void* out, const void* src, bool words, const StretchExp
 // The colour mix of the slots' source rows (s0; s1 unused) expanded along
 // the plan straight into pixels, as MixStretchSlots; the same bytes as the
 // expanders with StoreMix. Each row must have room for 2 * samples bytes
-// (a row of bytes is read past its samples). Returns the elements done (a
-// multiple of 8).
+// (a row of bytes is read past its samples). Returns the elements done (as
+// MixStretchSlots).
 int MixExpandedSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count,
                      const StretchExpandPlan& plan);
 

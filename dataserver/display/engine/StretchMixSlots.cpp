@@ -71,9 +71,12 @@ struct PlannedIndices {
   int base = 0, first = 0;
   bool still = false;
 
-  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Begin(int i) {
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Begin(int i) { BeginAt(i, plan->groupBase[i / 8]); }
+  // Elements i .. i + 7 from anywhere in the plan, read one by one.
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void BeginTail(int i) { BeginAt(i, kPlanSingly); }
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void BeginAt(int i, int groupBase) {
     first = i;
-    base = plan->groupBase[i / 8];
+    base = groupBase;
     from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan->from + i));
     to = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan->to + i));
     weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plan->weight + i));
@@ -187,6 +190,7 @@ struct RowPairIndices16 {
   int weight;
   explicit RowPairIndices16(int w) : weight(w) {}
   void Begin(int) {}
+  void BeginTail(int) {}
   STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i operator()(const StretchMixSlot& s, int i) const {
     const __m256i low12 = _mm256_set1_epi16(0xFFF);
     __m256i a, b;
@@ -218,6 +222,10 @@ struct PlannedIndices16 {
   STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Begin(int i) {
     first.Begin(i);
     second.Begin(i + 8);
+  }
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void BeginTail(int i) {
+    first.BeginTail(i);
+    second.BeginTail(i + 8);
   }
   STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i operator()(const StretchMixSlot& s, int i) const {
     return _mm256_permute4x64_epi64(_mm256_packus_epi32(first(s, i), second(s, i + 8)), 0xD8);
@@ -263,6 +271,10 @@ struct ShuffledIndices16 {
     Load(&groups[1], source.words, group);
     if ((source.bytes && !groups[0].shuffled) || (source.words && !groups[1].shuffled)) planned.Begin(i);
   }
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void BeginTail(int i) {
+    groups[0].shuffled = groups[1].shuffled = false;
+    planned.BeginTail(i);
+  }
   STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i operator()(const StretchMixSlot& s, int i) const {
     const Group& g = groups[s.words ? 1 : 0];
     if (!g.shuffled) return planned(s, i);
@@ -298,9 +310,68 @@ STRETCH_MIX_TARGET __attribute__((always_inline)) inline void AddRampWord(__m256
   *sum = _mm256_adds_epu16(*sum, word);
 }
 
+// One step of sixteen elements from i of the ramp mix (see StretchRampMixAs).
+template <int P, bool Mirrored, bool Fractions, int Sizes, class Indices>
+STRETCH_MIX_TARGET __attribute__((always_inline)) inline void RampMixStep(BYTE* px, const StretchMixSlot* slots,
+                                                                          int count, int n, const __m256i (*high)[3],
+                                                                          const __m256i (*low)[3],
+                                                                          const Indices& indices, int i) {
+  const __m256i limit = _mm256_set1_epi16(4095);
+  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  const __m256i fourth = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i pack3 = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8, 9,
+                                         10, 12, 13, 14, -1, -1, -1, -1);
+  // The sums spelled out, so they stay in registers.
+  __m256i sum0 = _mm256_setzero_si256(), sum1 = sum0, sum2 = sum0;
+  for (int s = 0; s < count; ++s) {
+    // A sample size known here leaves its tests out of the index fetch.
+    StretchMixSlot slot = slots[s];
+    if (Sizes != 3) slot.words = Sizes == 2;
+    const __m256i index = indices(slot, i);
+    AddRampWord<Fractions>(&sum0, index, high[s][0], low[s][0]);
+    AddRampWord<Fractions>(&sum1, index, high[s][1], low[s][1]);
+    AddRampWord<Fractions>(&sum2, index, high[s][2], low[s][2]);
+  }
+  // a >> 4 below 4096, else 255; then blue | green << 8 and red to the pixels' dwords.
+  const __m256i blue = _mm256_srli_epi16(_mm256_min_epu16(sum0, limit), 4);
+  const __m256i green = _mm256_srli_epi16(_mm256_min_epu16(sum1, limit), 4);
+  const __m256i red = _mm256_srli_epi16(_mm256_min_epu16(sum2, limit), 4);
+  const __m256i blueGreen = _mm256_or_si256(blue, _mm256_slli_epi16(green, 8));
+  // Lanes: pixels 0-3 | 8-11 and 4-7 | 12-15.
+  const __m256i low4 = _mm256_unpacklo_epi16(blueGreen, red), high4 = _mm256_unpackhi_epi16(blueGreen, red);
+  __m256i first = _mm256_permute2x128_si256(low4, high4, 0x20);
+  __m256i second = _mm256_permute2x128_si256(low4, high4, 0x31);
+  if (Mirrored) {
+    const __m256i t = _mm256_permutevar8x32_epi32(second, reverse);
+    second = _mm256_permutevar8x32_epi32(first, reverse);
+    first = t;
+  }
+  BYTE* d = px + static_cast<size_t>(Mirrored ? n - 16 - i : i) * P;
+  const __m256i halves[2] = {first, second};
+  for (int h = 0; h < 2; ++h) {
+    BYTE* e = d + h * 8 * P;
+    if constexpr (P == 4) {
+      const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(e),
+                          _mm256_or_si256(_mm256_andnot_si256(fourth, halves[h]), _mm256_and_si256(fourth, old)));
+    } else {
+      const __m256i packed = _mm256_shuffle_epi8(halves[h], pack3);
+      const __m128i lo = _mm256_castsi256_si128(packed), hi = _mm256_extracti128_si256(packed, 1);
+      const unsigned loTail = static_cast<unsigned>(_mm_extract_epi32(lo, 2));
+      const unsigned hiTail = static_cast<unsigned>(_mm_extract_epi32(hi, 2));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(e), lo);
+      std::memcpy(e + 8, &loTail, 4);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(e + 12), hi);
+      std::memcpy(e + 20, &hiTail, 4);
+    }
+  }
+}
+
 // Slots whose tables are all ramps, sixteen elements a step: each colour
 // word's sum over the slots in a register of its own. Fractions: some ramp
-// has a fraction. Returns the elements done, a multiple of 16.
+// has a fraction. A rest of fewer than sixteen is done as the last sixteen,
+// its first pixels painted twice with the same bytes. Returns the elements
+// done: all of them, or none below 16.
 // Sizes: every slot's rows bytes (1), words (2), or some of each (3).
 template <int P, bool Mirrored, bool Fractions, int Sizes, class Indices>
 STRETCH_MIX_TARGET int StretchRampMixAs(BYTE* px, const StretchMixSlot* slots, int count, int n,
@@ -312,61 +383,18 @@ STRETCH_MIX_TARGET int StretchRampMixAs(BYTE* px, const StretchMixSlot* slots, i
       high[s][c] = _mm256_set1_epi16(static_cast<short>(slots[s].ramp->high[c]));
       low[s][c] = _mm256_set1_epi16(static_cast<short>(slots[s].ramp->low[c]));
     }
+  if (n < 16) return 0;
   Indices indices(source);
-  const __m256i limit = _mm256_set1_epi16(4095);
-  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-  const __m256i fourth = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m256i pack3 = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8, 9,
-                                         10, 12, 13, 14, -1, -1, -1, -1);
   int i = 0;
   for (; i + 16 <= n; i += 16) {
     indices.Begin(i);
-    // The sums spelled out, so they stay in registers.
-    __m256i sum0 = _mm256_setzero_si256(), sum1 = sum0, sum2 = sum0;
-    for (int s = 0; s < count; ++s) {
-      // A sample size known here leaves its tests out of the index fetch.
-      StretchMixSlot slot = slots[s];
-      if (Sizes != 3) slot.words = Sizes == 2;
-      const __m256i index = indices(slot, i);
-      AddRampWord<Fractions>(&sum0, index, high[s][0], low[s][0]);
-      AddRampWord<Fractions>(&sum1, index, high[s][1], low[s][1]);
-      AddRampWord<Fractions>(&sum2, index, high[s][2], low[s][2]);
-    }
-    // a >> 4 below 4096, else 255; then blue | green << 8 and red to the pixels' dwords.
-    const __m256i blue = _mm256_srli_epi16(_mm256_min_epu16(sum0, limit), 4);
-    const __m256i green = _mm256_srli_epi16(_mm256_min_epu16(sum1, limit), 4);
-    const __m256i red = _mm256_srli_epi16(_mm256_min_epu16(sum2, limit), 4);
-    const __m256i blueGreen = _mm256_or_si256(blue, _mm256_slli_epi16(green, 8));
-    // Lanes: pixels 0-3 | 8-11 and 4-7 | 12-15.
-    const __m256i low4 = _mm256_unpacklo_epi16(blueGreen, red), high4 = _mm256_unpackhi_epi16(blueGreen, red);
-    __m256i first = _mm256_permute2x128_si256(low4, high4, 0x20);
-    __m256i second = _mm256_permute2x128_si256(low4, high4, 0x31);
-    if (Mirrored) {
-      const __m256i t = _mm256_permutevar8x32_epi32(second, reverse);
-      second = _mm256_permutevar8x32_epi32(first, reverse);
-      first = t;
-    }
-    BYTE* d = px + static_cast<size_t>(Mirrored ? n - 16 - i : i) * P;
-    const __m256i halves[2] = {first, second};
-    for (int h = 0; h < 2; ++h) {
-      BYTE* e = d + h * 8 * P;
-      if constexpr (P == 4) {
-        const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(e),
-                            _mm256_or_si256(_mm256_andnot_si256(fourth, halves[h]), _mm256_and_si256(fourth, old)));
-      } else {
-        const __m256i packed = _mm256_shuffle_epi8(halves[h], pack3);
-        const __m128i lo = _mm256_castsi256_si128(packed), hi = _mm256_extracti128_si256(packed, 1);
-        const unsigned loTail = static_cast<unsigned>(_mm_extract_epi32(lo, 2));
-        const unsigned hiTail = static_cast<unsigned>(_mm_extract_epi32(hi, 2));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(e), lo);
-        std::memcpy(e + 8, &loTail, 4);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(e + 12), hi);
-        std::memcpy(e + 20, &hiTail, 4);
-      }
-    }
+    RampMixStep<P, Mirrored, Fractions, Sizes>(px, slots, count, n, high, low, indices, i);
   }
-  return i;
+  if (i < n) {
+    indices.BeginTail(n - 16);
+    RampMixStep<P, Mirrored, Fractions, Sizes>(px, slots, count, n, high, low, indices, n - 16);
+  }
+  return n;
 }
 
 template <int P, bool Mirrored, class Indices>
