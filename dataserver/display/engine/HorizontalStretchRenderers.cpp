@@ -166,6 +166,13 @@ int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineR
   // A sample size present without its plan (no scratch) leaves the shuffles out.
   if ((sizes[0] && !shuffle[0]) || (sizes[1] && !shuffle[1])) shuffled = 0;
   const bool shuffling = shuffled > 0;
+  // Shuffles read inside the samples, and so do the plan's own fetches of
+  // the groups left to it, unless a gather of bytes (four from each
+  // sample's start) reaches past the end: then the store's line is copied.
+  bool gathersInside = n >= 16;
+  for (int g = 0; 8 * g + 8 <= n && gathersInside; ++g)
+    if (plan.groupBase[g] == kPlanGather && sizes[0] && plan.to[8 * g + 7] + 3 >= samples) gathersInside = false;
+  const bool inPlace = shuffling && gathersInside;
   // Sampled columns far apart are gathered group by group; picking them into
   // a packed row once per slot and row leaves the mix plain loads.
   const bool packed = !shuffling && plan.still && plan.spread && count > 0;
@@ -176,7 +183,8 @@ int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineR
     for (int k = 0; k < count; ++k) {
       const int s = used[k];
       // The packed road reads each sampled sample once, so it picks them from the store's line uncopied.
-      const void* line = packed ? reader.InPlace(a.slotChannels[s], a.slotTypes[s], static_cast<int>(m)) : nullptr;
+      const void* line =
+          packed || inPlace ? reader.InPlace(a.slotChannels[s], a.slotTypes[s], static_cast<int>(m)) : nullptr;
       if (!line) line = reader.Line(s, a.slotChannels[s], a.slotTypes[s], static_cast<int>(m));
       if (!line) return 0;
       slots[k] = {line, line, static_cast<const WORD*>(a.slotTables[s]), a.slotTypes[s] == kImageType12Bit,

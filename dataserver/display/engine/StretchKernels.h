@@ -111,8 +111,8 @@ struct StretchShufflePlan {
 // The bytes a shuffle plan of a plan of n elements takes.
 size_t StretchShufflePlanBytes(int n);
 // Fills the shuffle plan (storage of StretchShufflePlanBytes(plan.n) bytes)
-// for rows of `samples` samples, bytes or words, each row
-// with room for 2 * samples bytes; the number of groups shuffled.
+// for rows of `samples` samples, bytes or words, every window inside the
+// samples; the number of groups shuffled.
 int BuildStretchShufflePlan(StretchShufflePlan* shuffle, void* storage, const StretchExpandPlan& plan, bool words,
                             int samples);
 // MixExpandedSlots for slots whose tables are all ramps (else 0 done) with

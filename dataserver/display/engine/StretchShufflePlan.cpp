@@ -13,8 +13,8 @@ bool PlanLane(const StretchExpandPlan& plan, int first, bool words, int samples,
               WORD* weight) {
   const int size = words ? 2 : 1;
   const int window = kWindowBytes / size;
-  // The window must lie inside the row's 2 * samples bytes.
-  const int limit = 2 * samples / size;
+  // The window lies inside the row's samples, so the store's own line can be read.
+  const int limit = samples;
   int b = plan.from[first];
   if (b + window > limit) b = limit - window;
   if (b < 0) return false;
