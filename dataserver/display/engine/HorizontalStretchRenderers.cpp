@@ -152,6 +152,14 @@ int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineR
     allRamps = allRamps && ramps.Of()[used[k]];
     sizes[a.slotTypes[used[k]] == kImageType12Bit] = true;
   }
+  // Groups of sixteen each within 16 bytes (a stretching factor) take one
+  // window a group, all of them or none.
+  CScratchBlock byteNear(StretchNearPlanBytes(n), allRamps && sizes[0]);
+  CScratchBlock wordNear(StretchNearPlanBytes(n), allRamps && sizes[1]);
+  StretchNearPlan nears[2];
+  bool near = allRamps && n >= 16;
+  if (sizes[0]) near = near && byteNear && BuildStretchNearPlan(&nears[0], byteNear.Get(), plan, false, samples);
+  if (sizes[1]) near = near && wordNear && BuildStretchNearPlan(&nears[1], wordNear.Get(), plan, true, samples);
   CScratchBlock byteShuffle(StretchShufflePlanBytes(n), allRamps && sizes[0]);
   CScratchBlock wordShuffle(StretchShufflePlanBytes(n), allRamps && sizes[1]);
   const CScratchBlock* storage[2] = {&byteShuffle, &wordShuffle};
@@ -165,17 +173,17 @@ int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineR
   }
   // A sample size present without its plan (no scratch) leaves the shuffles out.
   if ((sizes[0] && !shuffle[0]) || (sizes[1] && !shuffle[1])) shuffled = 0;
-  const bool shuffling = shuffled > 0;
+  const bool shuffling = !near && shuffled > 0;
   // Shuffles read inside the samples, and so do the plan's own fetches of
   // the groups left to it, unless a gather of bytes (four from each
   // sample's start) reaches past the end: then the store's line is copied.
   bool gathersInside = n >= 16;
   for (int g = 0; 8 * g + 8 <= n && gathersInside; ++g)
     if (plan.groupBase[g] == kPlanGather && sizes[0] && plan.to[8 * g + 7] + 3 >= samples) gathersInside = false;
-  const bool inPlace = shuffling && gathersInside;
+  const bool inPlace = near || (shuffling && gathersInside);
   // Sampled columns far apart are gathered group by group; picking them into
   // a packed row once per slot and row leaves the mix plain loads.
-  const bool packed = !shuffling && plan.still && plan.spread && count > 0;
+  const bool packed = !near && !shuffling && plan.still && plan.spread && count > 0;
   CScratchBlock rows(static_cast<size_t>(count) * n * sizeof(WORD), packed);
   if (packed && !rows) return -1;
   StretchMixSlot slots[kDirectSlots], picked[kDirectSlots];
@@ -197,6 +205,8 @@ int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineR
     }
     BYTE* px = PixelAt(a, w, w.revH ? u1 - 1 : u0, m);
     const int done = !count      ? 0
+                     : near      ? MixNearSlots(px, bpp, w.revH != 0, slots, count, plan, sizes[0] ? &nears[0] : nullptr,
+                                                sizes[1] ? &nears[1] : nullptr)
                      : shuffling ? MixShuffledSlots(px, bpp, w.revH != 0, slots, count, plan, shuffle[0], shuffle[1])
                      : packed    ? MixStretchSlots(px, bpp, w.revH != 0, picked, count, 0, n)
                                  : MixExpandedSlots(px, bpp, w.revH != 0, slots, count, plan);

@@ -115,6 +115,28 @@ size_t StretchShufflePlanBytes(int n);
 // samples; the number of groups shuffled.
 int BuildStretchShufflePlan(StretchShufflePlan* shuffle, void* storage, const StretchExpandPlan& plan, bool words,
                             int samples);
+// A plan whose every group of sixteen elements (16g, the last one the last
+// sixteen) takes its samples from the 16 bytes at one sample base[g]:
+// control, per group the shuffles of from and of to (2 x 32 bytes, both
+// lanes over the same 16 bytes, each sample to a 16-bit lane); weight, per
+// group the sixteen weights as words.
+struct StretchNearPlan {
+  BYTE* control;
+  WORD* weight;
+  int* base;
+  int groups;
+  bool words;
+};
+size_t StretchNearPlanBytes(int n);
+// False where some group's samples are not within one such window inside
+// the row's `samples` samples (or a weight needs 17 bits), or n is below 16.
+bool BuildStretchNearPlan(StretchNearPlan* near, void* storage, const StretchExpandPlan& plan, bool words,
+                          int samples);
+// MixExpandedSlots for slots whose tables are all ramps (else 0 done) with
+// near plans of the plan for byte and word rows (null where no slot has such
+// rows); all n elements done.
+int MixNearSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count,
+                 const StretchExpandPlan& plan, const StretchNearPlan* bytes, const StretchNearPlan* words);
 // MixExpandedSlots for slots whose tables are all ramps (else 0 done) with
 // shuffle plans of the plan for byte and word rows (null where no slot has
 // such rows).

@@ -300,6 +300,61 @@ struct ShuffledIndices16 {
   }
 };
 
+// Sixteen indices along a near plan: one 16-byte window a group for every
+// slot of a sample size, two shuffles and the interpolation.
+struct NearIndices16 {
+  struct Source {
+    const StretchExpandPlan* plan;
+    const StretchNearPlan* bytes;
+    const StretchNearPlan* words;
+  };
+  struct Group {
+    size_t base = 0;
+    bool still = false;
+    __m256i from{}, to{}, weight{};
+  };
+  Source source;
+  Group groups[2];
+  STRETCH_MIX_TARGET explicit NearIndices16(Source s) : source(s) {}
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Load(Group* g, const StretchNearPlan* p, int group) {
+    if (!p) return;
+    g->base = static_cast<size_t>(p->base[group]) * (p->words ? 2 : 1);
+    const __m256i* control = reinterpret_cast<const __m256i*>(p->control + static_cast<size_t>(group) * 64);
+    g->from = _mm256_loadu_si256(control);
+    g->to = _mm256_loadu_si256(control + 1);
+    g->weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p->weight + 16 * group));
+    g->still = _mm256_testz_si256(g->weight, g->weight);
+  }
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Begin(int i) {
+    Load(&groups[0], source.bytes, i / 16);
+    Load(&groups[1], source.words, i / 16);
+  }
+  // The last sixteen are the plan's last group.
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void BeginTail(int i) {
+    const int last = (source.bytes ? source.bytes : source.words)->groups - 1;
+    (void)i;
+    Load(&groups[0], source.bytes, last);
+    Load(&groups[1], source.words, last);
+  }
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i operator()(const StretchMixSlot& s, int) const {
+    const Group& g = groups[s.words ? 1 : 0];
+    const __m256i window = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const BYTE*>(s.s0) + g.base)));
+    const __m256i low12 = _mm256_set1_epi16(0xFFF);
+    __m256i a = _mm256_shuffle_epi8(window, g.from);
+    if (s.words) a = _mm256_and_si256(a, low12);
+    if (g.still) return a;
+    __m256i b = _mm256_shuffle_epi8(window, g.to);
+    if (s.words) b = _mm256_and_si256(b, low12);
+    // (d weight) >> 16 with the weight's top bit read as 2^15, not -2^15.
+    const __m256i d = _mm256_sub_epi16(b, a);
+    const __m256i step =
+        _mm256_add_epi16(_mm256_mulhi_epi16(d, g.weight), _mm256_and_si256(d, _mm256_srai_epi16(g.weight, 15)));
+    const __m256i v = _mm256_add_epi16(a, step);
+    return s.words ? _mm256_and_si256(low12, v) : v;
+  }
+};
+
 // Word c of a ramp's entries for sixteen indices added to its sum; a word
 // the ramp leaves 0 adds 0, which costs less than a test.
 template <bool Fractions>
@@ -495,6 +550,23 @@ int MixShuffledSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slo
   if (bpp == 4)
     return mirrored ? MixShuffledAs<4, true>(px, slots, count, source) : MixShuffledAs<4, false>(px, slots, count, source);
   return mirrored ? MixShuffledAs<3, true>(px, slots, count, source) : MixShuffledAs<3, false>(px, slots, count, source);
+#else
+  (void)px, (void)mirrored, (void)slots, (void)plan, (void)bytes, (void)words;
+  return 0;
+#endif
+}
+
+int MixNearSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count,
+                 const StretchExpandPlan& plan, const StretchNearPlan* bytes, const StretchNearPlan* words) {
+  if (!WideMixUsable(count, bpp)) return 0;
+#if defined(STRETCH_MIX_WIDE)
+  const NearIndices16::Source source{&plan, bytes, words};
+  const int n = plan.n;
+  if (bpp == 4)
+    return mirrored ? StretchRampMix<4, true, NearIndices16>(px, slots, count, n, source)
+                    : StretchRampMix<4, false, NearIndices16>(px, slots, count, n, source);
+  return mirrored ? StretchRampMix<3, true, NearIndices16>(px, slots, count, n, source)
+                  : StretchRampMix<3, false, NearIndices16>(px, slots, count, n, source);
 #else
   (void)px, (void)mirrored, (void)slots, (void)plan, (void)bytes, (void)words;
   return 0;

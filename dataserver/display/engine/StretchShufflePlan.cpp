@@ -63,3 +63,55 @@ int BuildStretchShufflePlan(StretchShufflePlan* shuffle, void* storage, const St
   }
   return shuffled;
 }
+
+namespace {
+// The window of `bytes` bytes inside the row's samples holding the samples
+// (from and to) of elements first .. first + count - 1, at the first one's
+// sample where it can; -1 where there is none (or a weight needs 17 bits).
+int WindowBase(const StretchExpandPlan& plan, int first, int count, int bytes, int size, int samples) {
+  const int window = bytes / size;
+  int b = plan.from[first];
+  if (b + window > samples) b = samples - window;
+  if (b < 0) return -1;
+  for (int k = first; k < first + count; ++k)
+    if (plan.from[k] < b || plan.to[k] >= b + window || plan.weight[k] < 0 || plan.weight[k] >= 65536) return -1;
+  return b;
+}
+
+// The group of sixteen the near plan's group g holds: 16g, or the last sixteen.
+int NearFirst(int g, int n) { return 16 * g + 16 <= n ? 16 * g : n - 16; }
+int NearGroups(int n) { return n >= 16 ? (n + 15) / 16 : 0; }
+}  // namespace
+
+size_t StretchNearPlanBytes(int n) {
+  return static_cast<size_t>(NearGroups(n)) * (2 * 32 + kGroup * sizeof(WORD) + sizeof(int)) + 32;
+}
+
+bool BuildStretchNearPlan(StretchNearPlan* near, void* storage, const StretchExpandPlan& plan, bool words,
+                          int samples) {
+  const int groups = NearGroups(plan.n);
+  if (!groups) return false;
+  auto* control = static_cast<BYTE*>(storage);
+  auto* weight = reinterpret_cast<WORD*>(control + static_cast<size_t>(groups) * 2 * 32);
+  int* base = reinterpret_cast<int*>(weight + static_cast<size_t>(groups) * kGroup);
+  *near = {control, weight, base, groups, words};
+  const int size = words ? 2 : 1;
+  for (int g = 0; g < groups; ++g) {
+    const int first = NearFirst(g, plan.n);
+    const int b = WindowBase(plan, first, kGroup, 16, size, samples);
+    if (b < 0) return false;
+    base[g] = b;
+    for (int e = 0; e < kGroup; ++e) {
+      const int k = first + e;
+      weight[g * kGroup + e] = static_cast<WORD>(plan.weight[k]);
+      // Element e is word e % 8 of lane e / 8; both lanes see the same 16 bytes.
+      const int at[2] = {(plan.from[k] - b) * size, (plan.to[k] - b) * size};
+      for (int which = 0; which < 2; ++which) {
+        BYTE* c = control + (static_cast<size_t>(g) * 2 + which) * 32 + 2 * e;
+        c[0] = static_cast<BYTE>(at[which]);
+        c[1] = words ? static_cast<BYTE>(at[which] + 1) : kZero;
+      }
+    }
+  }
+  return true;
+}
