@@ -160,8 +160,16 @@ int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineR
   bool near = allRamps && n >= 16;
   if (sizes[0]) near = near && byteNear && BuildStretchNearPlan(&nears[0], byteNear.Get(), plan, false, samples);
   if (sizes[1]) near = near && wordNear && BuildStretchNearPlan(&nears[1], wordNear.Get(), plan, true, samples);
-  CScratchBlock byteShuffle(StretchShufflePlanBytes(n), allRamps && sizes[0]);
-  CScratchBlock wordShuffle(StretchShufflePlanBytes(n), allRamps && sizes[1]);
+  // Else groups whose lanes each lie within 32 bytes (shrinking to a third
+  // or so) take two windows a group, all of them or none.
+  CScratchBlock byteFar(StretchShufflePlanBytes(n + 16), !near && allRamps && sizes[0]);
+  CScratchBlock wordFar(StretchShufflePlanBytes(n + 16), !near && allRamps && sizes[1]);
+  StretchShufflePlan fars[2];
+  bool far = !near && allRamps && n >= 16;
+  if (sizes[0]) far = far && byteFar && BuildStretchFarPlan(&fars[0], byteFar.Get(), plan, false, samples);
+  if (sizes[1]) far = far && wordFar && BuildStretchFarPlan(&fars[1], wordFar.Get(), plan, true, samples);
+  CScratchBlock byteShuffle(StretchShufflePlanBytes(n), !near && !far && allRamps && sizes[0]);
+  CScratchBlock wordShuffle(StretchShufflePlanBytes(n), !near && !far && allRamps && sizes[1]);
   const CScratchBlock* storage[2] = {&byteShuffle, &wordShuffle};
   StretchShufflePlan shuffles[2];
   const StretchShufflePlan* shuffle[2] = {nullptr, nullptr};
@@ -173,17 +181,17 @@ int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineR
   }
   // A sample size present without its plan (no scratch) leaves the shuffles out.
   if ((sizes[0] && !shuffle[0]) || (sizes[1] && !shuffle[1])) shuffled = 0;
-  const bool shuffling = !near && shuffled > 0;
+  const bool shuffling = !near && !far && shuffled > 0;
   // Shuffles read inside the samples, and so do the plan's own fetches of
   // the groups left to it, unless a gather of bytes (four from each
   // sample's start) reaches past the end: then the store's line is copied.
   bool gathersInside = n >= 16;
   for (int g = 0; 8 * g + 8 <= n && gathersInside; ++g)
     if (plan.groupBase[g] == kPlanGather && sizes[0] && plan.to[8 * g + 7] + 3 >= samples) gathersInside = false;
-  const bool inPlace = near || (shuffling && gathersInside);
+  const bool inPlace = near || far || (shuffling && gathersInside);
   // Sampled columns far apart are gathered group by group; picking them into
   // a packed row once per slot and row leaves the mix plain loads.
-  const bool packed = !near && !shuffling && plan.still && plan.spread && count > 0;
+  const bool packed = !near && !far && !shuffling && plan.still && plan.spread && count > 0;
   CScratchBlock rows(static_cast<size_t>(count) * n * sizeof(WORD), packed);
   if (packed && !rows) return -1;
   StretchMixSlot slots[kDirectSlots], picked[kDirectSlots];
@@ -207,6 +215,8 @@ int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineR
     const int done = !count      ? 0
                      : near      ? MixNearSlots(px, bpp, w.revH != 0, slots, count, plan, sizes[0] ? &nears[0] : nullptr,
                                                 sizes[1] ? &nears[1] : nullptr)
+                     : far       ? MixFarSlots(px, bpp, w.revH != 0, slots, count, plan, sizes[0] ? &fars[0] : nullptr,
+                                               sizes[1] ? &fars[1] : nullptr)
                      : shuffling ? MixShuffledSlots(px, bpp, w.revH != 0, slots, count, plan, shuffle[0], shuffle[1])
                      : packed    ? MixStretchSlots(px, bpp, w.revH != 0, picked, count, 0, n)
                                  : MixExpandedSlots(px, bpp, w.revH != 0, slots, count, plan);

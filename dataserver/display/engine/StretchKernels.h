@@ -132,6 +132,17 @@ size_t StretchNearPlanBytes(int n);
 // the row's `samples` samples (or a weight needs 17 bits), or n is below 16.
 bool BuildStretchNearPlan(StretchNearPlan* near, void* storage, const StretchExpandPlan& plan, bool words,
                           int samples);
+// A shuffle plan whose every group is shuffled with two windows, its groups
+// as a near plan's (the last one the last sixteen). False
+// where some group cannot be, or n is below 16. Storage: as a shuffle plan
+// of n + 16 elements.
+bool BuildStretchFarPlan(StretchShufflePlan* far, void* storage, const StretchExpandPlan& plan, bool words,
+                         int samples);
+// MixExpandedSlots for slots whose tables are all ramps (else 0 done) with
+// far plans of the plan for byte and word rows (null where no slot has such
+// rows); all n elements done.
+int MixFarSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count,
+                const StretchExpandPlan& plan, const StretchShufflePlan* bytes, const StretchShufflePlan* words);
 // MixExpandedSlots for slots whose tables are all ramps (else 0 done) with
 // near plans of the plan for byte and word rows (null where no slot has such
 // rows); all n elements done.

@@ -355,6 +355,67 @@ struct NearIndices16 {
   }
 };
 
+// Sixteen indices along a far plan: every group from two 32-byte windows.
+struct FarIndices16 {
+  struct Source {
+    const StretchExpandPlan* plan;
+    const StretchShufflePlan* bytes;
+    const StretchShufflePlan* words;
+  };
+  struct Group {
+    size_t base0 = 0, base1 = 0;
+    bool still = false;
+    __m256i from0{}, from1{}, to0{}, to1{}, weight{};
+  };
+  Source source;
+  Group groups[2];
+  STRETCH_MIX_TARGET explicit FarIndices16(Source s) : source(s) {}
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Load(Group* g, const StretchShufflePlan* p, int group) {
+    if (!p) return;
+    const int size = p->words ? 2 : 1;
+    g->base0 = static_cast<size_t>(p->base[2 * group]) * size;
+    g->base1 = static_cast<size_t>(p->base[2 * group + 1]) * size;
+    const __m256i* control = reinterpret_cast<const __m256i*>(p->control + static_cast<size_t>(group) * 128);
+    g->from0 = _mm256_loadu_si256(control);
+    g->from1 = _mm256_loadu_si256(control + 1);
+    g->to0 = _mm256_loadu_si256(control + 2);
+    g->to1 = _mm256_loadu_si256(control + 3);
+    g->weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p->weight + 16 * group));
+    g->still = _mm256_testz_si256(g->weight, g->weight);
+  }
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Begin(int i) {
+    Load(&groups[0], source.bytes, i / 16);
+    Load(&groups[1], source.words, i / 16);
+  }
+  // The last sixteen are the plan's last group.
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void BeginTail(int) {
+    const int last = (source.bytes ? source.bytes : source.words)->groups - 1;
+    Load(&groups[0], source.bytes, last);
+    Load(&groups[1], source.words, last);
+  }
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i operator()(const StretchMixSlot& s, int) const {
+    const Group& g = groups[s.words ? 1 : 0];
+    const BYTE* row = static_cast<const BYTE*>(s.s0);
+    const __m256i first =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base0))),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base1)), 1);
+    const __m256i second = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base0 + 16))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base1 + 16)), 1);
+    const __m256i low12 = _mm256_set1_epi16(0xFFF);
+    __m256i a = _mm256_or_si256(_mm256_shuffle_epi8(first, g.from0), _mm256_shuffle_epi8(second, g.from1));
+    if (s.words) a = _mm256_and_si256(a, low12);
+    if (g.still) return a;
+    __m256i b = _mm256_or_si256(_mm256_shuffle_epi8(first, g.to0), _mm256_shuffle_epi8(second, g.to1));
+    if (s.words) b = _mm256_and_si256(b, low12);
+    const __m256i d = _mm256_sub_epi16(b, a);
+    const __m256i step =
+        _mm256_add_epi16(_mm256_mulhi_epi16(d, g.weight), _mm256_and_si256(d, _mm256_srai_epi16(g.weight, 15)));
+    const __m256i v = _mm256_add_epi16(a, step);
+    return s.words ? _mm256_and_si256(low12, v) : v;
+  }
+};
+
 // Word c of a ramp's entries for sixteen indices added to its sum; a word
 // the ramp leaves 0 adds 0, which costs less than a test.
 template <bool Fractions>
@@ -567,6 +628,23 @@ int MixNearSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, 
                     : StretchRampMix<4, false, NearIndices16>(px, slots, count, n, source);
   return mirrored ? StretchRampMix<3, true, NearIndices16>(px, slots, count, n, source)
                   : StretchRampMix<3, false, NearIndices16>(px, slots, count, n, source);
+#else
+  (void)px, (void)mirrored, (void)slots, (void)plan, (void)bytes, (void)words;
+  return 0;
+#endif
+}
+
+int MixFarSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count,
+                const StretchExpandPlan& plan, const StretchShufflePlan* bytes, const StretchShufflePlan* words) {
+  if (!WideMixUsable(count, bpp)) return 0;
+#if defined(STRETCH_MIX_WIDE)
+  const FarIndices16::Source source{&plan, bytes, words};
+  const int n = plan.n;
+  if (bpp == 4)
+    return mirrored ? StretchRampMix<4, true, FarIndices16>(px, slots, count, n, source)
+                    : StretchRampMix<4, false, FarIndices16>(px, slots, count, n, source);
+  return mirrored ? StretchRampMix<3, true, FarIndices16>(px, slots, count, n, source)
+                  : StretchRampMix<3, false, FarIndices16>(px, slots, count, n, source);
 #else
   (void)px, (void)mirrored, (void)slots, (void)plan, (void)bytes, (void)words;
   return 0;

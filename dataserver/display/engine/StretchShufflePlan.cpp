@@ -115,3 +115,21 @@ bool BuildStretchNearPlan(StretchNearPlan* near, void* storage, const StretchExp
   }
   return true;
 }
+
+bool BuildStretchFarPlan(StretchShufflePlan* far, void* storage, const StretchExpandPlan& plan, bool words,
+                         int samples) {
+  const int groups = NearGroups(plan.n);
+  if (!groups) return false;
+  auto* control = static_cast<BYTE*>(storage);
+  auto* weight = reinterpret_cast<WORD*>(control + static_cast<size_t>(groups) * 4 * 32);
+  int* base = reinterpret_cast<int*>(weight + static_cast<size_t>(groups) * kGroup);
+  *far = {control, base, weight, groups, words};
+  for (int g = 0; g < groups; ++g) {
+    const int first = NearFirst(g, plan.n);
+    for (int lane = 0; lane < 2; ++lane)
+      if (!PlanLane(plan, first + lane * kLane, words, samples, &base[2 * g + lane],
+                    control + static_cast<size_t>(g) * 4 * 32 + 16 * lane, weight + g * kGroup + lane * kLane))
+        return false;
+  }
+  return true;
+}
