@@ -212,11 +212,11 @@ int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineR
       }
     }
     BYTE* px = PixelAt(a, w, w.revH ? u1 - 1 : u0, m);
-    const int done = !count      ? 0
-                     : near      ? MixNearSlots(px, bpp, w.revH != 0, slots, count, plan, sizes[0] ? &nears[0] : nullptr,
-                                                sizes[1] ? &nears[1] : nullptr)
-                     : far       ? MixFarSlots(px, bpp, w.revH != 0, slots, count, plan, sizes[0] ? &fars[0] : nullptr,
-                                               sizes[1] ? &fars[1] : nullptr)
+    const int done = !count ? 0
+                     : near ? MixNearSlots(px, bpp, w.revH != 0, slots, count, plan, sizes[0] ? &nears[0] : nullptr,
+                                           sizes[1] ? &nears[1] : nullptr)
+                     : far  ? MixFarSlots(px, bpp, w.revH != 0, slots, count, plan, sizes[0] ? &fars[0] : nullptr,
+                                         sizes[1] ? &fars[1] : nullptr)
                      : shuffling ? MixShuffledSlots(px, bpp, w.revH != 0, slots, count, plan, shuffle[0], shuffle[1])
                      : packed    ? MixStretchSlots(px, bpp, w.revH != 0, picked, count, 0, n)
                                  : MixExpandedSlots(px, bpp, w.revH != 0, slots, count, plan);
@@ -259,8 +259,8 @@ int RenderColumnsAlongRows(const StretchRenderArgs& a, const HWindow& w) {
   int used[kDirectSlots], count = 0;
   if (!DirectSlots(a, used, &count)) return -1;
   long long j0 = w.cols.lo;
-  while (j0 < w.cols.hi && (RunOf(j0, w.srcW, w.step) <= 0 ||
-                            StretchedStart(j0, w.step) + RunOf(j0, w.srcW, w.step) <= w.window.lo))
+  while (j0 < w.cols.hi &&
+         (RunOf(j0, w.srcW, w.step) <= 0 || StretchedStart(j0, w.step) + RunOf(j0, w.srcW, w.step) <= w.window.lo))
     ++j0;
   if (j0 >= w.cols.hi || StretchedStart(j0, w.step) >= w.window.hi) return 1;
   long long j1 = j0;

@@ -98,9 +98,10 @@ void FinishStretchExpandPlan(StretchExpandPlan* plan, int samples);
 // lane's samples (from and to) within 32 bytes of its window at sample
 // base[2g + lane]; base[2g] is -1 where the group is fetched as the plan
 // says (its samples are further apart, or within eight of the plan's group
-// base, which the plan's permutes fetch at less cost). control: per group the shuffles of from in the window's first and
-// second 16 bytes, then of to (4 x 32 bytes, each sample to a 16-bit lane);
-// weight: per group the sixteen weights as words (each below 2^16).
+// base, which the plan's permutes fetch at less cost). control: per group
+// the shuffles of from in the window's first and second 16 bytes, then of
+// to (4 x 32 bytes, each sample to a 16-bit lane); weight: per group the
+// sixteen weights as words (each below 2^16).
 struct StretchShufflePlan {
   BYTE* control;
   int* base;
@@ -130,8 +131,7 @@ struct StretchNearPlan {
 size_t StretchNearPlanBytes(int n);
 // False where some group's samples are not within one such window inside
 // the row's `samples` samples (or a weight needs 17 bits), or n is below 16.
-bool BuildStretchNearPlan(StretchNearPlan* near, void* storage, const StretchExpandPlan& plan, bool words,
-                          int samples);
+bool BuildStretchNearPlan(StretchNearPlan* near, void* storage, const StretchExpandPlan& plan, bool words, int samples);
 // A shuffle plan whose every group is shuffled with two windows, its groups
 // as a near plan's (the last one the last sixteen). False
 // where some group cannot be, or n is below 16. Storage: as a shuffle plan
@@ -141,8 +141,8 @@ bool BuildStretchFarPlan(StretchShufflePlan* far, void* storage, const StretchEx
 // MixExpandedSlots for slots whose tables are all ramps (else 0 done) with
 // far plans of the plan for byte and word rows (null where no slot has such
 // rows); all n elements done.
-int MixFarSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count,
-                const StretchExpandPlan& plan, const StretchShufflePlan* bytes, const StretchShufflePlan* words);
+int MixFarSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count, const StretchExpandPlan& plan,
+                const StretchShufflePlan* bytes, const StretchShufflePlan* words);
 // MixExpandedSlots for slots whose tables are all ramps (else 0 done) with
 // near plans of the plan for byte and word rows (null where no slot has such
 // rows); all n elements done.

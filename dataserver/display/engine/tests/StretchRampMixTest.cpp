@@ -130,7 +130,7 @@ TEST(StretchRampTest, EveryFormPaintsWithRampsWhatThePlainLookupsPaint) {
       EXPECT_TRUE(allRamps ? ramps == slots : ramps >= 2 && ramps < slots) << ramps;
       std::vector<const void*> slotTables;
       for (int s = 0; s < slots; ++s) slotTables.push_back(tables[s].data());
-    for (int form = 0; form < 3; ++form)
+      for (int form = 0; form < 3; ++form)
         for (const double factor : {0.3, 0.5, 0.93, 1.0, 1.03, 1.1, 1.3, 2.5, 5.0})
           for (const int reverse : {0, 1, 4, 5})
             for (const int bpp : {3, 4})
