@@ -209,6 +209,28 @@ STRETCH_MIX_TARGET int StretchRampMix(BYTE* px, const StretchMixSlot* slots, int
 }  // namespace
 #endif
 
+#if defined(STRETCH_MIX_WIDE)
+namespace {
+// Whether entries 0 .. last (last + 1 a multiple of 4) follow the ramp, four
+// entries a step, the fourth words left out.
+STRETCH_MIX_TARGET bool RampHoldsWide(const WORD* table, unsigned last, const StretchMixRamp& r) {
+  const __m256i high = _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.high)));
+  const __m256i low = _mm256_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.low)));
+  const __m256i colour = _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll);
+  const __m256i step = _mm256_set1_epi16(4);
+  __m256i index = _mm256_setr_epi16(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+  __m256i differ = _mm256_setzero_si256();
+  for (unsigned i = 0; i <= last; i += 4) {
+    const __m256i expected = _mm256_add_epi16(_mm256_mullo_epi16(index, high), _mm256_mulhi_epu16(index, low));
+    const __m256i actual = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(table + 4 * i));
+    differ = _mm256_or_si256(differ, _mm256_xor_si256(expected, actual));
+    index = _mm256_add_epi16(index, step);
+  }
+  return _mm256_testz_si256(differ, colour);
+}
+}  // namespace
+#endif
+
 bool FindStretchMixRamp(const WORD* table, bool words, StretchMixRamp* ramp) {
   if (!table) return false;
   const unsigned last = words ? 4095 : 255;
@@ -221,6 +243,13 @@ bool FindStretchMixRamp(const WORD* table, bool words, StretchMixRamp* ramp) {
     r.high[c] = static_cast<WORD>(m >> 16);
     r.low[c] = static_cast<WORD>(m);
   }
+#if defined(STRETCH_MIX_WIDE)
+  if (UseAcceleratedKernels() && StretchMixWideAvailable()) {
+    if (!RampHoldsWide(table, last, r)) return false;
+    *ramp = r;
+    return true;
+  }
+#endif
   for (unsigned i = 0; i <= last; ++i)
     for (int c = 0; c < 3; ++c) {
       const WORD v = static_cast<WORD>(i * r.high[c] + ((i * r.low[c]) >> 16));

@@ -79,6 +79,12 @@ TEST(StretchRampTest, RampsAreFoundExactlyWhereEveryReachedEntryFollowsOne) {
   for (const Case& c : cases) {
     StretchMixRamp r{};
     const bool ramp = FindStretchMixRamp(c.table.data(), c.words, &r);
+    // The plain check finds the same.
+    StretchMixRamp p{};
+    const int previous = ForcePlainKernels(1);
+    const bool plain = FindStretchMixRamp(c.table.data(), c.words, &p);
+    ForcePlainKernels(previous);
+    EXPECT_EQ(plain, ramp) << c.name;
     // Found means the arithmetic gives every entry; not found must be because
     // none does.
     if (ramp) ++found;
