@@ -50,11 +50,17 @@ BYTE* PixelAt(const StretchRenderArgs& a, const HWindow& w, long long u, long lo
   return a.dstBits + row * a.dstStride + column * a.dstBytesPerPixel;
 }
 
+int RenderColumnsAlongRows(const StretchRenderArgs& a, const HWindow& w);
+
 // Column by column: each stretched column from the current source column toward the next.
 int RenderByColumns(const StretchRenderArgs& a, StretchMember member) {
   HWindow w;
   const int prepared = Prepare(a, &w);
   if (prepared != 1) return prepared == 2 ? 1 : 0;
+  if (member == kStretchMix && UseAcceleratedKernels()) {
+    const int done = RenderColumnsAlongRows(a, w);
+    if (done >= 0) return done;
+  }
   const int h = kAxes[a.axisPair][0], v = kAxes[a.axisPair][1];
   const int position[4] = {Position(a, 0), Position(a, 1), Position(a, 2), Position(a, 3)};
   const int slots = member == kStretchThree ? 3 : a.slotCount;
@@ -83,6 +89,7 @@ int RenderByColumns(const StretchRenderArgs& a, StretchMember member) {
   // Packed in the order of rising memory rows: source rows upward unless the vertical axis runs top-down.
   const bool reversed = !w.revV;
   const long long topRow = w.revV ? w.rows.lo : w.rows.hi - 1;
+  const CStretchMixRamps ramps(a, member);
   for (long long j = w.cols.lo; j < w.cols.hi; ++j) {
     const long long start = StretchedStart(j, w.step);
     const long long run = RunOf(j, w.srcW, w.step);
@@ -104,7 +111,8 @@ int RenderByColumns(const StretchRenderArgs& a, StretchMember member) {
       if (u >= w.window.hi) break;
       // A column the member draws nothing into keeps the target's pixels.
       if (!ComposeStretchLine(a, member, cur.data(), nxt.data(), static_cast<int>(k * 256 / run), n,
-                              packed.Get() + static_cast<size_t>(waiting) * n * 3, 3, reversed, accumulator.Get()))
+                              packed.Get() + static_cast<size_t>(waiting) * n * 3, 3, reversed, accumulator.Get(),
+                              ramps.Of()))
         continue;
       pending[waiting++] = PixelAt(a, w, u, topRow);
       if (waiting == kBatch) flush();
@@ -114,25 +122,76 @@ int RenderByColumns(const StretchRenderArgs& a, StretchMember member) {
   return 1;
 }
 
-// The colour mix row by row along an expansion plan worked out once, the
-// slots mixed straight into the pixels. -1 where no plan can be made (the
-// caller walks the run table row by row), else the renderer's result.
-int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineReader& reader, WORD* acc,
-                       const DWORD* runs, DWORD inverse, int samples, int skip, int n, long long u0, long long u1) {
-  constexpr int kDirectSlots = 8;
-  int used[kDirectSlots], count = 0;
+constexpr int kDirectSlots = 8;
+
+// The used colour-mix slots; false for more than the direct mix takes.
+bool DirectSlots(const StretchRenderArgs& a, int* used, int* count) {
+  *count = 0;
   for (int s = 0; s < a.slotCount; ++s) {
     if (!StretchSlotUsed(a, kStretchMix, s)) continue;
-    if (count == kDirectSlots) return -1;
-    used[count++] = s;
+    if (*count == kDirectSlots) return false;
+    used[(*count)++] = s;
   }
-  CScratchBlock storage(StretchExpandPlanInts(n) * sizeof(int));
-  StretchExpandPlan plan;
-  if (!storage || !BuildStretchExpandPlan(&plan, storage.Get<int>(), runs, inverse, samples, skip, n)) return -1;
+  return true;
+}
+
+// The colour mix row by row along an expansion plan worked out once
+// (stretched columns u0 .. u1 - 1 from the reader's lines), the slots mixed
+// straight into the pixels; the renderer's result, -1 for no scratch.
+int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineReader& reader, WORD* acc,
+                     const StretchExpandPlan& plan, int samples, long long u0, long long u1) {
+  int used[kDirectSlots], count = 0;
+  if (!DirectSlots(a, used, &count)) return -1;
+  const int n = plan.n;
   const int bpp = a.dstBytesPerPixel;
+  const CStretchMixRamps ramps(a, kStretchMix);
+  // Slots that are all ramps fetch their samples by shuffles where the plan's
+  // groups allow, for the rows of each sample size among them.
+  bool allRamps = count > 0, sizes[2] = {false, false};
+  for (int k = 0; k < count; ++k) {
+    allRamps = allRamps && ramps.Of()[used[k]];
+    sizes[a.slotTypes[used[k]] == kImageType12Bit] = true;
+  }
+  // Groups of sixteen each within 16 bytes (a stretching factor) take one
+  // window a group, all of them or none.
+  CScratchBlock byteNear(StretchNearPlanBytes(n), allRamps && sizes[0]);
+  CScratchBlock wordNear(StretchNearPlanBytes(n), allRamps && sizes[1]);
+  StretchNearPlan nears[2];
+  bool near = allRamps && n >= 16;
+  if (sizes[0]) near = near && byteNear && BuildStretchNearPlan(&nears[0], byteNear.Get(), plan, false, samples);
+  if (sizes[1]) near = near && wordNear && BuildStretchNearPlan(&nears[1], wordNear.Get(), plan, true, samples);
+  // Else groups whose lanes each lie within 32 bytes (shrinking to a third
+  // or so) take two windows a group, all of them or none.
+  CScratchBlock byteFar(StretchShufflePlanBytes(n + 16), !near && allRamps && sizes[0]);
+  CScratchBlock wordFar(StretchShufflePlanBytes(n + 16), !near && allRamps && sizes[1]);
+  StretchShufflePlan fars[2];
+  bool far = !near && allRamps && n >= 16;
+  if (sizes[0]) far = far && byteFar && BuildStretchFarPlan(&fars[0], byteFar.Get(), plan, false, samples);
+  if (sizes[1]) far = far && wordFar && BuildStretchFarPlan(&fars[1], wordFar.Get(), plan, true, samples);
+  CScratchBlock byteShuffle(StretchShufflePlanBytes(n), !near && !far && allRamps && sizes[0]);
+  CScratchBlock wordShuffle(StretchShufflePlanBytes(n), !near && !far && allRamps && sizes[1]);
+  const CScratchBlock* storage[2] = {&byteShuffle, &wordShuffle};
+  StretchShufflePlan shuffles[2];
+  const StretchShufflePlan* shuffle[2] = {nullptr, nullptr};
+  int shuffled = 0;
+  for (int words = 0; words < 2; ++words) {
+    if (!*storage[words]) continue;
+    shuffled += BuildStretchShufflePlan(&shuffles[words], storage[words]->Get(), plan, words != 0, samples);
+    shuffle[words] = &shuffles[words];
+  }
+  // A sample size present without its plan (no scratch) leaves the shuffles out.
+  if ((sizes[0] && !shuffle[0]) || (sizes[1] && !shuffle[1])) shuffled = 0;
+  const bool shuffling = !near && !far && shuffled > 0;
+  // Shuffles read inside the samples, and so do the plan's own fetches of
+  // the groups left to it, unless a gather of bytes (four from each
+  // sample's start) reaches past the end: then the store's line is copied.
+  bool gathersInside = n >= 16;
+  for (int g = 0; 8 * g + 8 <= n && gathersInside; ++g)
+    if (plan.groupBase[g] == kPlanGather && sizes[0] && plan.to[8 * g + 7] + 3 >= samples) gathersInside = false;
+  const bool inPlace = near || far || (shuffling && gathersInside);
   // Sampled columns far apart are gathered group by group; picking them into
   // a packed row once per slot and row leaves the mix plain loads.
-  const bool packed = plan.still && plan.spread && count > 0;
+  const bool packed = !near && !far && !shuffling && plan.still && plan.spread && count > 0;
   CScratchBlock rows(static_cast<size_t>(count) * n * sizeof(WORD), packed);
   if (packed && !rows) return -1;
   StretchMixSlot slots[kDirectSlots], picked[kDirectSlots];
@@ -140,20 +199,27 @@ int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLin
     for (int k = 0; k < count; ++k) {
       const int s = used[k];
       // The packed road reads each sampled sample once, so it picks them from the store's line uncopied.
-      const void* line = packed ? reader.InPlace(a.slotChannels[s], a.slotTypes[s], static_cast<int>(m)) : nullptr;
+      const void* line =
+          packed || inPlace ? reader.InPlace(a.slotChannels[s], a.slotTypes[s], static_cast<int>(m)) : nullptr;
       if (!line) line = reader.Line(s, a.slotChannels[s], a.slotTypes[s], static_cast<int>(m));
       if (!line) return 0;
-      slots[k] = {line, line, static_cast<const WORD*>(a.slotTables[s]), a.slotTypes[s] == kImageType12Bit};
+      slots[k] = {line, line, static_cast<const WORD*>(a.slotTables[s]), a.slotTypes[s] == kImageType12Bit,
+                  ramps.Of()[s]};
       if (packed) {
         WORD* row = rows.Get<WORD>() + static_cast<size_t>(k) * n;
         PackPlannedSamples(row, line, slots[k].words, plan);
-        picked[k] = {row, row, slots[k].table, slots[k].words};
+        picked[k] = {row, row, slots[k].table, slots[k].words, slots[k].ramp};
       }
     }
     BYTE* px = PixelAt(a, w, w.revH ? u1 - 1 : u0, m);
-    const int done = !count  ? 0
-                     : packed ? MixStretchSlots(px, bpp, w.revH != 0, picked, count, 0, n)
-                              : MixExpandedSlots(px, bpp, w.revH != 0, slots, count, plan);
+    const int done = !count ? 0
+                     : near ? MixNearSlots(px, bpp, w.revH != 0, slots, count, plan, sizes[0] ? &nears[0] : nullptr,
+                                           sizes[1] ? &nears[1] : nullptr)
+                     : far  ? MixFarSlots(px, bpp, w.revH != 0, slots, count, plan, sizes[0] ? &fars[0] : nullptr,
+                                         sizes[1] ? &fars[1] : nullptr)
+                     : shuffling ? MixShuffledSlots(px, bpp, w.revH != 0, slots, count, plan, shuffle[0], shuffle[1])
+                     : packed    ? MixStretchSlots(px, bpp, w.revH != 0, picked, count, 0, n)
+                                 : MixExpandedSlots(px, bpp, w.revH != 0, slots, count, plan);
     const int rest = n - done;
     if (rest > 0) {
       std::memset(acc, 0, static_cast<size_t>(rest) * 3 * sizeof(WORD));
@@ -167,6 +233,67 @@ int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLin
     if (a.paletteTable) ApplyPaletteTable(px, px, a.paletteTable, n, bpp);
   }
   return 1;
+}
+
+// The colour mix along an expansion plan of the run table. -1 where no plan
+// can be made (the caller walks the run table row by row), else the
+// renderer's result.
+int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineReader& reader, WORD* acc,
+                       const DWORD* runs, DWORD inverse, int samples, int skip, int n, long long u0, long long u1) {
+  int used[kDirectSlots], count = 0;
+  if (!DirectSlots(a, used, &count)) return -1;
+  CScratchBlock storage(StretchExpandPlanInts(n) * sizeof(int));
+  StretchExpandPlan plan;
+  if (!storage || !BuildStretchExpandPlan(&plan, storage.Get<int>(), runs, inverse, samples, skip, n)) return -1;
+  return MixRowsAlongPlan(a, w, reader, acc, plan, samples, u0, u1);
+}
+
+// The column walk's colour mix a row at a time: stretched column u, the
+// t-th of source column j's run, interpolates from j toward the next
+// column by weight t * 256 / run, which is the plan weight (t * 256 / run)
+// << 8 on the rows' 16.16 scale; so every target row is one plan's mix of
+// a source row along the stretched axis (in half size a row of pair
+// averages, as the row form reads them). -1 where the column walk must draw
+// (more slots than the direct mix takes, no scratch).
+int RenderColumnsAlongRows(const StretchRenderArgs& a, const HWindow& w) {
+  int used[kDirectSlots], count = 0;
+  if (!DirectSlots(a, used, &count)) return -1;
+  long long j0 = w.cols.lo;
+  while (j0 < w.cols.hi &&
+         (RunOf(j0, w.srcW, w.step) <= 0 || StretchedStart(j0, w.step) + RunOf(j0, w.srcW, w.step) <= w.window.lo))
+    ++j0;
+  if (j0 >= w.cols.hi || StretchedStart(j0, w.step) >= w.window.hi) return 1;
+  long long j1 = j0;
+  while (j1 + 1 < w.cols.hi && StretchedStart(j1 + 1, w.step) < w.window.hi) ++j1;
+  const long long u0 = std::max(w.window.lo, StretchedStart(j0, w.step));
+  const long long u1 = std::min(w.window.hi, StretchedStart(j1, w.step) + RunOf(j1, w.srcW, w.step));
+  if (u1 <= u0) return 1;
+  const int n = static_cast<int>(u1 - u0);
+  const int samples = static_cast<int>((j1 + 1 < w.cols.hi ? j1 + 1 : j1) - j0 + 1);
+  CScratchBlock storage(StretchExpandPlanInts(n) * sizeof(int));
+  CScratchBlock accumulator(static_cast<size_t>(n) * 3 * sizeof(WORD));
+  if (!storage || !accumulator) return -1;
+  int* ints = storage.Get<int>();
+  const size_t size = static_cast<size_t>(n);
+  StretchExpandPlan plan{ints, ints + size, ints + 2 * size, ints + 3 * size, n, true, false};
+  for (long long j = j0; j <= j1; ++j) {
+    const long long start = StretchedStart(j, w.step), run = RunOf(j, w.srcW, w.step);
+    const int next = static_cast<int>((j + 1 < w.cols.hi ? j + 1 : j) - j0);
+    for (long long t = 0; t < run; ++t) {
+      const long long u = start + t;
+      if (u < u0 || u >= u1) continue;
+      plan.from[u - u0] = static_cast<int>(j - j0);
+      plan.to[u - u0] = next;
+      plan.weight[u - u0] = static_cast<int>(t * 256 / run) << 8;
+    }
+  }
+  FinishStretchExpandPlan(&plan, samples);
+  const int h = kAxes[a.axisPair][0], v = kAxes[a.axisPair][1];
+  const int position[4] = {Position(a, 0), Position(a, 1), Position(a, 2), Position(a, 3)};
+  CStretchLineReader reader(a.lineTable, h, v, position, static_cast<int>(j0), samples,
+                            a.halfSize ? CStretchLineReader::kPairsAcross : CStretchLineReader::kNoPairs, a.slotCount);
+  if (!reader.Ready()) return 0;
+  return MixRowsAlongPlan(a, w, reader, accumulator.Get<WORD>(), plan, samples, u0, u1);
 }
 
 // Row by row: every source row expanded along the run table.

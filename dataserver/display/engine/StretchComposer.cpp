@@ -21,8 +21,19 @@ size_t StretchAccumulatorBytes(StretchMember member, int n) {
   return member == kStretchMix ? count * 3 * sizeof(WORD) : member == kStretchSum ? count * sizeof(DWORD) : 0;
 }
 
+CStretchMixRamps::CStretchMixRamps(const StretchRenderArgs& a, StretchMember member) {
+  const int slots = member == kStretchMix ? a.slotCount : 0;
+  ramps_.resize(static_cast<size_t>(slots));
+  of_.assign(static_cast<size_t>(slots) + 1, nullptr);
+  for (int s = 0; s < slots; ++s)
+    if (StretchSlotUsed(a, member, s) &&
+        FindStretchMixRamp(static_cast<const WORD*>(TableOf(a, s)), a.slotTypes[s] == kImageType12Bit, &ramps_[s]))
+      of_[s] = &ramps_[s];
+}
+
 bool ComposeStretchLine(const StretchRenderArgs& a, StretchMember member, const void* const* cur,
-                        const void* const* nxt, int w, int n, BYTE* px, int bpp, bool mirrored, void* accumulator) {
+                        const void* const* nxt, int w, int n, BYTE* px, int bpp, bool mirrored, void* accumulator,
+                        const StretchMixRamp* const* ramps) {
   if (n <= 0) return true;
   const bool p3 = bpp == 3;
   const int slots = member == kStretchThree ? 3 : a.slotCount;
@@ -36,7 +47,8 @@ bool ComposeStretchLine(const StretchRenderArgs& a, StretchMember member, const 
       for (int s = 0; s < slots && count <= kDirectSlots; ++s) {
         if (!StretchSlotUsed(a, member, s)) continue;
         if (count < kDirectSlots)
-          used[count] = {cur[s], nxt[s], static_cast<const WORD*>(TableOf(a, s)), a.slotTypes[s] == kImageType12Bit};
+          used[count] = {cur[s], nxt[s], static_cast<const WORD*>(TableOf(a, s)), a.slotTypes[s] == kImageType12Bit,
+                         ramps ? ramps[s] : nullptr};
         ++count;
       }
       const int done = count <= kDirectSlots ? MixStretchSlots(px, bpp, mirrored, used, count, w, n) : 0;

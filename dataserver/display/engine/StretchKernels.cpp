@@ -281,7 +281,6 @@ bool BuildStretchExpandPlan(StretchExpandPlan* plan, int* storage, const DWORD* 
       plan->from[k - skip] = from;
       plan->to[k - skip] = to;
       plan->weight[k - skip] = static_cast<int>(weight);
-      if (weight != 0) plan->still = false;
     }
     ++k;
     return weight < (1 << 19);
@@ -303,13 +302,22 @@ bool BuildStretchExpandPlan(StretchExpandPlan* plan, int* storage, const DWORD* 
     b = s;
   }
   if (k < skip + n) return false;
+  FinishStretchExpandPlan(plan, samples);
+  return true;
+}
+
+void FinishStretchExpandPlan(StretchExpandPlan* plan, int samples) {
+  const int n = plan->n;
+  plan->still = true;
+  plan->spread = false;
+  for (int k = 0; k < n; ++k)
+    if (plan->weight[k] != 0) plan->still = false;
   for (int g = 0; 8 * g + 8 <= n; ++g) {
     const int base = std::min(plan->from[8 * g], samples - 8);
     const int last = plan->to[8 * g + 7];
     plan->groupBase[g] = samples >= 8 && last - base <= 7 ? base : last <= samples - 2 ? kPlanGather : kPlanSingly;
     if (plan->groupBase[g] < 0) plan->spread = true;
   }
-  return true;
 }
 
 namespace {

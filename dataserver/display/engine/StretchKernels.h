@@ -43,14 +43,25 @@ void BlendComponentMirrored16To32(BYTE* lane, const WORD* s0, const WORD* s1, co
 // colour word, the slots' interpolated entries summed from 0 with saturation
 // and turned to a byte as StoreMix does, the same bytes as BlendMix and
 // StoreMix. Mirrored: element i goes to pixel n - 1 - i. Returns k, a
-// multiple of 8 at most n, for elements 0 .. k-1; 0 where the processor has
-// no AVX2, the kernels are forced plain, or for no slot. The caller
-// finishes the rest.
+// multiple of 8 at most n (or n, where every slot has a ramp and n is 16
+// or more), for elements 0 .. k-1; 0 where the processor has no AVX2, the
+// kernels are forced plain, or for no slot. The caller finishes the rest.
+// A colour table that is arithmetic of its index: word c of entry i is
+// i * high[c] + ((i * low[c]) >> 16) in 16 bits for every index the slot's
+// samples reach (256 for bytes, 4096 for 12-bit words), the fourth word
+// aside. The mix then multiplies instead of looking the entries up.
+struct StretchMixRamp {
+  WORD high[4];
+  WORD low[4];
+};
+// True, the ramp filled in, when every entry the samples reach follows it.
+bool FindStretchMixRamp(const WORD* table, bool words, StretchMixRamp* ramp);
 struct StretchMixSlot {
   const void* s0;
   const void* s1;
   const WORD* table;
   bool words;  // 12-bit samples in words; else bytes
+  const StretchMixRamp* ramp = nullptr;  // the table's ramp, or null to look entries up
 };
 int MixStretchSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count, int w, int n);
 
@@ -79,6 +90,69 @@ size_t StretchExpandPlanInts(int n);
 // the walk gives fewer elements or a weight of 2^19 or more.
 bool BuildStretchExpandPlan(StretchExpandPlan* plan, int* storage, const DWORD* runs, DWORD inverseStep, int samples,
                             int skip, int n);
+// Sets groupBase, still and spread of a plan whose n, from, to and weight
+// (each below 2^19) are filled in, over a row of `samples` samples.
+void FinishStretchExpandPlan(StretchExpandPlan* plan, int samples);
+// A plan's samples fetched by byte shuffles, for rows of one sample size:
+// group g holds elements 16g .. 16g + 15, eight to a 128-bit lane, each
+// lane's samples (from and to) within 32 bytes of its window at sample
+// base[2g + lane]; base[2g] is -1 where the group is fetched as the plan
+// says (its samples are further apart, or within eight of the plan's group
+// base, which the plan's permutes fetch at less cost). control: per group
+// the shuffles of from in the window's first and second 16 bytes, then of
+// to (4 x 32 bytes, each sample to a 16-bit lane); weight: per group the
+// sixteen weights as words (each below 2^16).
+struct StretchShufflePlan {
+  BYTE* control;
+  int* base;
+  WORD* weight;
+  int groups;
+  bool words;
+};
+// The bytes a shuffle plan of a plan of n elements takes.
+size_t StretchShufflePlanBytes(int n);
+// Fills the shuffle plan (storage of StretchShufflePlanBytes(plan.n) bytes)
+// for rows of `samples` samples, bytes or words, every window inside the
+// samples; the number of groups shuffled.
+int BuildStretchShufflePlan(StretchShufflePlan* shuffle, void* storage, const StretchExpandPlan& plan, bool words,
+                            int samples);
+// A plan whose every group of sixteen elements (16g, the last one the last
+// sixteen) takes its samples from the 16 bytes at one sample base[g]:
+// control, per group the shuffles of from and of to (2 x 32 bytes, both
+// lanes over the same 16 bytes, each sample to a 16-bit lane); weight, per
+// group the sixteen weights as words.
+struct StretchNearPlan {
+  BYTE* control;
+  WORD* weight;
+  int* base;
+  int groups;
+  bool words;
+};
+size_t StretchNearPlanBytes(int n);
+// False where some group's samples are not within one such window inside
+// the row's `samples` samples (or a weight needs 17 bits), or n is below 16.
+bool BuildStretchNearPlan(StretchNearPlan* near, void* storage, const StretchExpandPlan& plan, bool words, int samples);
+// A shuffle plan whose every group is shuffled with two windows, its groups
+// as a near plan's (the last one the last sixteen). False
+// where some group cannot be, or n is below 16. Storage: as a shuffle plan
+// of n + 16 elements.
+bool BuildStretchFarPlan(StretchShufflePlan* far, void* storage, const StretchExpandPlan& plan, bool words,
+                         int samples);
+// MixExpandedSlots for slots whose tables are all ramps (else 0 done) with
+// far plans of the plan for byte and word rows (null where no slot has such
+// rows); all n elements done.
+int MixFarSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count, const StretchExpandPlan& plan,
+                const StretchShufflePlan* bytes, const StretchShufflePlan* words);
+// MixExpandedSlots for slots whose tables are all ramps (else 0 done) with
+// near plans of the plan for byte and word rows (null where no slot has such
+// rows); all n elements done.
+int MixNearSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count,
+                 const StretchExpandPlan& plan, const StretchNearPlan* bytes, const StretchNearPlan* words);
+// MixExpandedSlots for slots whose tables are all ramps (else 0 done) with
+// shuffle plans of the plan for byte and word rows (null where no slot has
+// such rows).
+int MixShuffledSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count,
+                     const StretchExpandPlan& plan, const StretchShufflePlan* bytes, const StretchShufflePlan* words);
 // Adds the colour entries of plan elements first .. first + count - 1 of a
 // source row to acc (three words an element), as ExpandMix does.
 void AddPlannedMix(WORD* acc, const void* src, bool words, const WORD* table, const StretchExpandPlan& plan, int first,
@@ -90,8 +164,8 @@ void PackPlannedSamples(void* out, const void* src, bool words, const StretchExp
 // The colour mix of the slots' source rows (s0; s1 unused) expanded along
 // the plan straight into pixels, as MixStretchSlots; the same bytes as the
 // expanders with StoreMix. Each row must have room for 2 * samples bytes
-// (a row of bytes is read past its samples). Returns the elements done (a
-// multiple of 8).
+// (a row of bytes is read past its samples). Returns the elements done (as
+// MixStretchSlots).
 int MixExpandedSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count,
                      const StretchExpandPlan& plan);
 

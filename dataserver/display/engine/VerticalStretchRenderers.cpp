@@ -42,6 +42,7 @@ int RenderV(const StretchRenderArgs& a, StretchMember member) {
   if (!reader.Ready() || (StretchAccumulatorBytes(member, n) && !accumulator)) return 0;
   std::vector<const void*> cur(static_cast<size_t>(slots)), nxt(static_cast<size_t>(slots));
   const long long column = revH ? srcW - cols.hi - a.scrollX : cols.lo - a.scrollX;
+  const CStretchMixRamps ramps(a, member);
   for (long long j = rows.lo; j < rows.hi; ++j) {
     const long long start = StretchedStart(j, step);
     const long long run = RunOf(j, srcH, step);
@@ -62,7 +63,7 @@ int RenderV(const StretchRenderArgs& a, StretchMember member) {
       const long long memoryRow = revV ? m - a.scrollY : H - 1 - m - a.scrollY;
       BYTE* px = a.dstBits + memoryRow * a.dstStride + column * bpp;
       ComposeStretchLine(a, member, cur.data(), nxt.data(), static_cast<int>(k * 256 / run), n, px, bpp, revH,
-                         accumulator.Get());
+                         accumulator.Get(), ramps.Of());
     }
   }
   return 1;
