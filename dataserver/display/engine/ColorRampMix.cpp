@@ -50,96 +50,125 @@ bool Avx2Available() {
   return available;
 }
 
-// Sixteen samples of slot s from position at (the first of the 16 pixels'
-// sources, reversed when mirrored) in 16-bit lanes, in pixel order.
+// The 32 samples of a step in two registers of 16-bit lanes, in the order
+// the in-lane unpack of 32 bytes gives: lo holds pixels 0-7 and 16-23, hi
+// 8-15 and 24-31; mirrored, the two halves of each register are swapped
+// (StorePixels undoes both). at is the first of the 32 source positions.
 template <bool Mirrored>
-RAMP_TARGET inline __m256i Samples(const void* row, const ColorRamp& ramp, size_t at) {
-  if (ramp.words) {
-    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(static_cast<const WORD*>(row) + at));
+RAMP_TARGET __attribute__((always_inline)) inline void Samples(const void* row, bool words, size_t at, __m256i* lo,
+                                                               __m256i* hi) {
+  if (words) {
+    const WORD* w = static_cast<const WORD*>(row) + at;
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 16));
+    const __m256i low12 = _mm256_set1_epi16(0x0FFF);
+    a = _mm256_and_si256(a, low12), b = _mm256_and_si256(b, low12);
     if constexpr (Mirrored) {
+      // Pixel j takes source at + 31 - j: the words reversed in each lane.
       const __m256i reverse = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1, 14, 15, 12, 13,
                                                10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1);
-      v = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, reverse), 0x4E);
+      a = _mm256_shuffle_epi8(a, reverse), b = _mm256_shuffle_epi8(b, reverse);
+      *lo = _mm256_permute2x128_si256(a, b, 0x31);
+      *hi = _mm256_permute2x128_si256(a, b, 0x20);
+    } else {
+      *lo = _mm256_permute2x128_si256(a, b, 0x20);
+      *hi = _mm256_permute2x128_si256(a, b, 0x31);
     }
-    return _mm256_and_si256(v, _mm256_set1_epi16(0x0FFF));
+    return;
   }
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const BYTE*>(row) + at));
-  if constexpr (Mirrored) v = _mm_shuffle_epi8(v, _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
-  return _mm256_cvtepu8_epi16(v);
+  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(static_cast<const BYTE*>(row) + at));
+  if constexpr (Mirrored)
+    v = _mm256_shuffle_epi8(v, _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12,
+                                                11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
+  const __m256i zero = _mm256_setzero_si256();
+  *lo = _mm256_unpacklo_epi8(v, zero);
+  *hi = _mm256_unpackhi_epi8(v, zero);
 }
 
-// Adds the term to the sums of the components it feeds.
-RAMP_TARGET inline void AddTerm(__m256i* b, __m256i* g, __m256i* r, unsigned components, __m256i v) {
-  switch (components) {
-    case 1: *b = _mm256_add_epi16(*b, v); break;
-    case 2: *g = _mm256_add_epi16(*g, v); break;
-    case 4: *r = _mm256_add_epi16(*r, v); break;
-    case 7:
-      *b = _mm256_add_epi16(*b, v), *g = _mm256_add_epi16(*g, v), *r = _mm256_add_epi16(*r, v);
-      break;
-    default:
-      if (components & 1) *b = _mm256_add_epi16(*b, v);
-      if (components & 2) *g = _mm256_add_epi16(*g, v);
-      if (components & 4) *r = _mm256_add_epi16(*r, v);
-  }
+// The 16-bit sums of 32 pixels per component, lo and hi as Samples orders them.
+struct Sums {
+  __m256i b[2], g[2], r[2];
+};
+
+template <unsigned Components>
+RAMP_TARGET __attribute__((always_inline)) inline void Feed(Sums* s, __m256i lo, __m256i hi) {
+  if constexpr ((Components & 1) != 0) s->b[0] = _mm256_add_epi16(s->b[0], lo), s->b[1] = _mm256_add_epi16(s->b[1], hi);
+  if constexpr ((Components & 2) != 0) s->g[0] = _mm256_add_epi16(s->g[0], lo), s->g[1] = _mm256_add_epi16(s->g[1], hi);
+  if constexpr ((Components & 4) != 0) s->r[0] = _mm256_add_epi16(s->r[0], lo), s->r[1] = _mm256_add_epi16(s->r[1], hi);
 }
 
-// Pixels b g r 0 of 16-bit sums, clamped at 255 by the pack, to 16 pixels at px.
-RAMP_TARGET inline void StorePixels(BYTE* px, __m256i b, __m256i g, __m256i r) {
-  // Per 128-bit lane: bytes b g (r 0), interleaved to b r / g 0, then to b g r 0.
-  const __m256i bg = _mm256_packus_epi16(b, g), rz = _mm256_packus_epi16(r, _mm256_setzero_si256());
-  const __m256i br = _mm256_unpacklo_epi8(bg, rz), gz = _mm256_unpackhi_epi8(bg, rz);
-  const __m256i lo = _mm256_unpacklo_epi8(br, gz), hi = _mm256_unpackhi_epi8(br, gz);
-  // lo: pixels 0-3 and 8-11, hi: 4-7 and 12-15.
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(px), _mm256_permute2x128_si256(lo, hi, 0x20));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + 32), _mm256_permute2x128_si256(lo, hi, 0x31));
+RAMP_TARGET __attribute__((always_inline)) inline void FeedAny(Sums* s, unsigned components, __m256i lo, __m256i hi) {
+  if (components & 1) Feed<1>(s, lo, hi);
+  if (components & 2) Feed<2>(s, lo, hi);
+  if (components & 4) Feed<4>(s, lo, hi);
 }
 
-// 32 pixels a step (two halves of 16 in 16-bit lanes): every slot's terms
-// added into 16-bit sums per component, which the pack to bytes clamps at
-// 255. As the terms are not negative, that is what the slot-by-slot
-// saturating adds give. The last 16 pixels of a row take one half.
+// Pixels b g r 0 of the sums, clamped at 255 by the pack, to the 32 pixels at px.
+template <bool Mirrored>
+RAMP_TARGET __attribute__((always_inline)) inline void StorePixels(BYTE* px, const Sums& s) {
+  const __m256i zero = _mm256_setzero_si256();
+  // Bytes of pixels 0-15 | 16-31 (mirrored 16-31 | 0-15).
+  const __m256i b = _mm256_packus_epi16(s.b[0], s.b[1]), g = _mm256_packus_epi16(s.g[0], s.g[1]);
+  const __m256i r = _mm256_packus_epi16(s.r[0], s.r[1]);
+  const __m256i bgLo = _mm256_unpacklo_epi8(b, g), bgHi = _mm256_unpackhi_epi8(b, g);
+  const __m256i rzLo = _mm256_unpacklo_epi8(r, zero), rzHi = _mm256_unpackhi_epi8(r, zero);
+  // Pixels 0-3 | 16-19, 4-7 | 20-23, 8-11 | 24-27, 12-15 | 28-31.
+  const __m256i p0 = _mm256_unpacklo_epi16(bgLo, rzLo), p1 = _mm256_unpackhi_epi16(bgLo, rzLo);
+  const __m256i p2 = _mm256_unpacklo_epi16(bgHi, rzHi), p3 = _mm256_unpackhi_epi16(bgHi, rzHi);
+  constexpr int first = Mirrored ? 0x31 : 0x20, second = Mirrored ? 0x20 : 0x31;
+  auto* out = reinterpret_cast<__m256i*>(px);
+  _mm256_storeu_si256(out, _mm256_permute2x128_si256(p0, p1, first));
+  _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(p2, p3, first));
+  _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(p0, p1, second));
+  _mm256_storeu_si256(out + 3, _mm256_permute2x128_si256(p2, p3, second));
+}
+
+// 32 pixels a step: every slot's terms added into 16-bit sums per
+// component, which the pack to bytes clamps at 255. As the terms are not
+// negative, that is what the slot-by-slot saturating adds give. The common
+// shapes of a ramp (one term: the sample itself or one multiplier, feeding
+// one or more components) have code of their own.
 template <bool Mirrored>
 RAMP_TARGET int RampMixRows(BYTE* t, const void* const* rows, const ColorRamp* const* ramps, int slots, int n) {
   const __m256i zero = _mm256_setzero_si256();
   int k = 0;
   for (; k + 32 <= n; k += 32) {
-    // Mirrored, the first half's 16 sources end at n - k, the second's at n - k - 16.
-    const size_t at0 = static_cast<size_t>(Mirrored ? n - 16 - k : k);
-    const size_t at1 = static_cast<size_t>(Mirrored ? n - 32 - k : k + 16);
-    __m256i b0 = zero, g0 = zero, r0 = zero, b1 = zero, g1 = zero, r1 = zero;
+    const size_t at = static_cast<size_t>(Mirrored ? n - 32 - k : k);
+    Sums sums{{zero, zero}, {zero, zero}, {zero, zero}};
     for (int s = 0; s < slots; ++s) {
       const ColorRamp& ramp = *ramps[s];
-      const __m256i x0 = Samples<Mirrored>(rows[s], ramp, at0), x1 = Samples<Mirrored>(rows[s], ramp, at1);
-      for (int i = 0; i < ramp.terms; ++i) {
-        const unsigned c = ramp.components[i];
-        if (ramp.multiplier[i][0]) {
-          const __m256i m = _mm256_load_si256(reinterpret_cast<const __m256i*>(ramp.multiplier[i]));
-          AddTerm(&b0, &g0, &r0, c, _mm256_mulhi_epu16(x0, m));
-          AddTerm(&b1, &g1, &r1, c, _mm256_mulhi_epu16(x1, m));
-        } else {
-          AddTerm(&b0, &g0, &r0, c, x0);
-          AddTerm(&b1, &g1, &r1, c, x1);
-        }
+      __m256i lo, hi;
+      Samples<Mirrored>(rows[s], ramp.words != 0, at, &lo, &hi);
+      const __m256i m = _mm256_load_si256(reinterpret_cast<const __m256i*>(ramp.multiplier[0]));
+      switch (ramp.shape) {
+        case 0: break;
+        case 1: Feed<1>(&sums, lo, hi); break;
+        case 2: Feed<2>(&sums, lo, hi); break;
+        case 3: Feed<3>(&sums, lo, hi); break;
+        case 4: Feed<4>(&sums, lo, hi); break;
+        case 5: Feed<5>(&sums, lo, hi); break;
+        case 6: Feed<6>(&sums, lo, hi); break;
+        case 7: Feed<7>(&sums, lo, hi); break;
+        case 8 + 1: Feed<1>(&sums, _mm256_mulhi_epu16(lo, m), _mm256_mulhi_epu16(hi, m)); break;
+        case 8 + 2: Feed<2>(&sums, _mm256_mulhi_epu16(lo, m), _mm256_mulhi_epu16(hi, m)); break;
+        case 8 + 3: Feed<3>(&sums, _mm256_mulhi_epu16(lo, m), _mm256_mulhi_epu16(hi, m)); break;
+        case 8 + 4: Feed<4>(&sums, _mm256_mulhi_epu16(lo, m), _mm256_mulhi_epu16(hi, m)); break;
+        case 8 + 5: Feed<5>(&sums, _mm256_mulhi_epu16(lo, m), _mm256_mulhi_epu16(hi, m)); break;
+        case 8 + 6: Feed<6>(&sums, _mm256_mulhi_epu16(lo, m), _mm256_mulhi_epu16(hi, m)); break;
+        case 8 + 7: Feed<7>(&sums, _mm256_mulhi_epu16(lo, m), _mm256_mulhi_epu16(hi, m)); break;
+        default:
+          for (int i = 0; i < ramp.terms; ++i) {
+            const unsigned c = ramp.components[i];
+            if (ramp.multiplier[i][0]) {
+              const __m256i mi = _mm256_load_si256(reinterpret_cast<const __m256i*>(ramp.multiplier[i]));
+              FeedAny(&sums, c, _mm256_mulhi_epu16(lo, mi), _mm256_mulhi_epu16(hi, mi));
+            } else {
+              FeedAny(&sums, c, lo, hi);
+            }
+          }
       }
     }
-    BYTE* px = t + static_cast<size_t>(k) * 4;
-    StorePixels(px, b0, g0, r0);
-    StorePixels(px + 64, b1, g1, r1);
-  }
-  if (k + 16 <= n) {
-    const size_t at = static_cast<size_t>(Mirrored ? n - 16 - k : k);
-    __m256i b = zero, g = zero, r = zero;
-    for (int s = 0; s < slots; ++s) {
-      const ColorRamp& ramp = *ramps[s];
-      const __m256i x = Samples<Mirrored>(rows[s], ramp, at);
-      for (int i = 0; i < ramp.terms; ++i) {
-        const __m256i m = _mm256_load_si256(reinterpret_cast<const __m256i*>(ramp.multiplier[i]));
-        AddTerm(&b, &g, &r, ramp.components[i], ramp.multiplier[i][0] ? _mm256_mulhi_epu16(x, m) : x);
-      }
-    }
-    StorePixels(t + static_cast<size_t>(k) * 4, b, g, r);
-    k += 16;
+    StorePixels<Mirrored>(t + static_cast<size_t>(k) * 4, sums);
   }
   return k;
 }
@@ -173,6 +202,9 @@ bool RecognizeColorRamp(const DWORD* table, bool words, ColorRamp* ramp) {
     }
     ramp->components[i] = static_cast<BYTE>(ramp->components[i] | 1 << c);
   }
+  // One term: its components, plus 8 for a multiplier; several: 16.
+  if (ramp->terms == 1) ramp->shape = static_cast<BYTE>(ramp->components[0] | (ramp->multiplier[0][0] ? 8 : 0));
+  if (ramp->terms > 1) ramp->shape = 16;
   return true;
 }
 

@@ -13,6 +13,7 @@ struct ColorRamp {
   // blue, 1 green, 2 red).
   alignas(32) WORD multiplier[3][16];
   BYTE components[3];
+  BYTE shape;  // 0 no term; one term: its components, plus 8 with a multiplier; 16 several
   int terms;
   int words;  // 12-bit samples (16-bit words, 4096 entries)
 };
@@ -26,7 +27,7 @@ bool CanMixColorRamps();
 // Mixes pixels 0 .. k-1 of a 32-bit row from rows[s] (bytes or words as
 // ramps[s] says; sample positions as the Line32 kernels read them, mirrored
 // or not): the entries of all slots summed with saturation at 255 and
-// stored, the fourth byte 0. Returns k, a multiple of 16 at most n; the
+// stored, the fourth byte 0. Returns k, a multiple of 32 at most n; the
 // caller finishes pixels k .. n-1 with the line kernels. At most 128 slots.
 int MixColorRamps32(BYTE* target, const void* const* rows, const ColorRamp* const* ramps, int slots, int n,
                     bool mirrored);
