@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kMaxRampSlots = 128;  // 128 x 255 stays below the pack's signed limit of 32767
+constexpr int kMaxRampSlots = 128;
 
 // Multipliers on a 16.16 scale, 65536 standing for the sample itself.
 // For an 8-bit component c < 255, K = ceil(c * 65536 / 255): the error
@@ -50,121 +50,146 @@ bool Avx2Available() {
   return available;
 }
 
-// The 32 samples of a step in two registers of 16-bit lanes, in the order
-// the in-lane unpack of 32 bytes gives: lo holds pixels 0-7 and 16-23, hi
-// 8-15 and 24-31; mirrored, the two halves of each register are swapped
-// (StorePixels undoes both). at is the first of the 32 source positions.
-template <bool Mirrored>
-RAMP_TARGET __attribute__((always_inline)) inline void Samples(const void* row, bool words, size_t at, __m256i* lo,
-                                                               __m256i* hi) {
-  if (words) {
-    const WORD* w = static_cast<const WORD*>(row) + at;
-    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
-    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 16));
-    const __m256i low12 = _mm256_set1_epi16(0x0FFF);
-    a = _mm256_and_si256(a, low12), b = _mm256_and_si256(b, low12);
-    if constexpr (Mirrored) {
-      // Pixel j takes source at + 31 - j: the words reversed in each lane.
-      const __m256i reverse = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1, 14, 15, 12, 13,
-                                               10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1);
-      a = _mm256_shuffle_epi8(a, reverse), b = _mm256_shuffle_epi8(b, reverse);
-      *lo = _mm256_permute2x128_si256(a, b, 0x31);
-      *hi = _mm256_permute2x128_si256(a, b, 0x20);
-    } else {
-      *lo = _mm256_permute2x128_si256(a, b, 0x20);
-      *hi = _mm256_permute2x128_si256(a, b, 0x31);
-    }
-    return;
-  }
-  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(static_cast<const BYTE*>(row) + at));
-  if constexpr (Mirrored)
-    v = _mm256_shuffle_epi8(v, _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12,
-                                                11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
-  const __m256i zero = _mm256_setzero_si256();
-  *lo = _mm256_unpacklo_epi8(v, zero);
-  *hi = _mm256_unpackhi_epi8(v, zero);
-}
-
-// The 16-bit sums of 32 pixels per component, lo and hi as Samples orders them.
+// The sums are kept as bytes, added with saturation: the terms are not
+// negative, so that is min(255, sum), what the slot-by-slot saturating adds
+// of the plain loops give. A step is 64 pixels, two registers of 32 bytes
+// per component; mirrored, the two 16-pixel halves of each register are
+// swapped, which the in-lane byte reversal leaves and StorePixels undoes.
 struct Sums {
   __m256i b[2], g[2], r[2];
 };
 
 template <unsigned Components>
-RAMP_TARGET __attribute__((always_inline)) inline void Feed(Sums* s, __m256i lo, __m256i hi) {
-  if constexpr ((Components & 1) != 0) s->b[0] = _mm256_add_epi16(s->b[0], lo), s->b[1] = _mm256_add_epi16(s->b[1], hi);
-  if constexpr ((Components & 2) != 0) s->g[0] = _mm256_add_epi16(s->g[0], lo), s->g[1] = _mm256_add_epi16(s->g[1], hi);
-  if constexpr ((Components & 4) != 0) s->r[0] = _mm256_add_epi16(s->r[0], lo), s->r[1] = _mm256_add_epi16(s->r[1], hi);
+RAMP_TARGET __attribute__((always_inline)) inline void Feed(Sums* s, __m256i v0, __m256i v1) {
+  if constexpr ((Components & 1) != 0) s->b[0] = _mm256_adds_epu8(s->b[0], v0), s->b[1] = _mm256_adds_epu8(s->b[1], v1);
+  if constexpr ((Components & 2) != 0) s->g[0] = _mm256_adds_epu8(s->g[0], v0), s->g[1] = _mm256_adds_epu8(s->g[1], v1);
+  if constexpr ((Components & 4) != 0) s->r[0] = _mm256_adds_epu8(s->r[0], v0), s->r[1] = _mm256_adds_epu8(s->r[1], v1);
 }
 
-RAMP_TARGET __attribute__((always_inline)) inline void FeedAny(Sums* s, unsigned components, __m256i lo, __m256i hi) {
-  if (components & 1) Feed<1>(s, lo, hi);
-  if (components & 2) Feed<2>(s, lo, hi);
-  if (components & 4) Feed<4>(s, lo, hi);
+RAMP_TARGET __attribute__((always_inline)) inline void FeedAny(Sums* s, unsigned components, __m256i v0, __m256i v1) {
+  if (components & 1) Feed<1>(s, v0, v1);
+  if (components & 2) Feed<2>(s, v0, v1);
+  if (components & 4) Feed<4>(s, v0, v1);
 }
 
-// Pixels b g r 0 of the sums, clamped at 255 by the pack, to the 32 pixels at px.
+RAMP_TARGET __attribute__((always_inline)) inline __m256i ReverseInLanes() {
+  return _mm256_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5,
+                          4, 3, 2, 1, 0);
+}
+
+// The 64 samples of bytes from source position at (the first of them) in
+// the order of the sums.
+template <bool Mirrored>
+RAMP_TARGET __attribute__((always_inline)) inline void ByteSamples(const BYTE* row, size_t at, __m256i* v0,
+                                                                   __m256i* v1) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + at));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + at + 32));
+  if constexpr (Mirrored) {
+    // Pixel j takes source at + 63 - j.
+    *v0 = _mm256_shuffle_epi8(b, ReverseInLanes()), *v1 = _mm256_shuffle_epi8(a, ReverseInLanes());
+  } else {
+    *v0 = a, *v1 = b;
+  }
+}
+
+// The high words of sample x multiplier for 32 bytes, as bytes in their order.
+RAMP_TARGET __attribute__((always_inline)) inline __m256i ScaleBytes(__m256i v, __m256i m) {
+  const __m256i zero = _mm256_setzero_si256();
+  return _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(v, zero), m),
+                             _mm256_mulhi_epu16(_mm256_unpackhi_epi8(v, zero), m));
+}
+
+// The same for 32 words at w (their low 12 bits), in natural order or
+// reversed (mirrored, halves swapped as the sums hold them).
+template <bool Mirrored>
+RAMP_TARGET __attribute__((always_inline)) inline __m256i ScaleWords(const WORD* w, __m256i m) {
+  const __m256i low12 = _mm256_set1_epi16(0x0FFF);
+  const __m256i a = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)), low12);
+  const __m256i b = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 16)), low12);
+  // The pack interleaves the lanes: words 0-7, 16-23 | 8-15, 24-31.
+  const __m256i v =
+      _mm256_permute4x64_epi64(_mm256_packus_epi16(_mm256_mulhi_epu16(a, m), _mm256_mulhi_epu16(b, m)), 0xD8);
+  if constexpr (Mirrored) return _mm256_shuffle_epi8(v, ReverseInLanes());
+  return v;
+}
+
+// Pixels b g r 0 of the sums to the 64 pixels at px.
 template <bool Mirrored>
 RAMP_TARGET __attribute__((always_inline)) inline void StorePixels(BYTE* px, const Sums& s) {
   const __m256i zero = _mm256_setzero_si256();
-  // Bytes of pixels 0-15 | 16-31 (mirrored 16-31 | 0-15).
-  const __m256i b = _mm256_packus_epi16(s.b[0], s.b[1]), g = _mm256_packus_epi16(s.g[0], s.g[1]);
-  const __m256i r = _mm256_packus_epi16(s.r[0], s.r[1]);
-  const __m256i bgLo = _mm256_unpacklo_epi8(b, g), bgHi = _mm256_unpackhi_epi8(b, g);
-  const __m256i rzLo = _mm256_unpacklo_epi8(r, zero), rzHi = _mm256_unpackhi_epi8(r, zero);
-  // Pixels 0-3 | 16-19, 4-7 | 20-23, 8-11 | 24-27, 12-15 | 28-31.
-  const __m256i p0 = _mm256_unpacklo_epi16(bgLo, rzLo), p1 = _mm256_unpackhi_epi16(bgLo, rzLo);
-  const __m256i p2 = _mm256_unpacklo_epi16(bgHi, rzHi), p3 = _mm256_unpackhi_epi16(bgHi, rzHi);
   constexpr int first = Mirrored ? 0x31 : 0x20, second = Mirrored ? 0x20 : 0x31;
   auto* out = reinterpret_cast<__m256i*>(px);
-  _mm256_storeu_si256(out, _mm256_permute2x128_si256(p0, p1, first));
-  _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(p2, p3, first));
-  _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(p0, p1, second));
-  _mm256_storeu_si256(out + 3, _mm256_permute2x128_si256(p2, p3, second));
+  for (int h = 0; h < 2; ++h) {
+    // Bytes of pixels 0-15 | 16-31 of the half (mirrored 16-31 | 0-15).
+    const __m256i bgLo = _mm256_unpacklo_epi8(s.b[h], s.g[h]), bgHi = _mm256_unpackhi_epi8(s.b[h], s.g[h]);
+    const __m256i rzLo = _mm256_unpacklo_epi8(s.r[h], zero), rzHi = _mm256_unpackhi_epi8(s.r[h], zero);
+    // Pixels 0-3 | 16-19, 4-7 | 20-23, 8-11 | 24-27, 12-15 | 28-31.
+    const __m256i p0 = _mm256_unpacklo_epi16(bgLo, rzLo), p1 = _mm256_unpackhi_epi16(bgLo, rzLo);
+    const __m256i p2 = _mm256_unpacklo_epi16(bgHi, rzHi), p3 = _mm256_unpackhi_epi16(bgHi, rzHi);
+    _mm256_storeu_si256(out + 4 * h, _mm256_permute2x128_si256(p0, p1, first));
+    _mm256_storeu_si256(out + 4 * h + 1, _mm256_permute2x128_si256(p2, p3, first));
+    _mm256_storeu_si256(out + 4 * h + 2, _mm256_permute2x128_si256(p0, p1, second));
+    _mm256_storeu_si256(out + 4 * h + 3, _mm256_permute2x128_si256(p2, p3, second));
+  }
 }
 
-// 32 pixels a step: every slot's terms added into 16-bit sums per
-// component, which the pack to bytes clamps at 255. As the terms are not
-// negative, that is what the slot-by-slot saturating adds give. The common
-// shapes of a ramp (one term: the sample itself or one multiplier, feeding
-// one or more components) have code of their own.
+// Shapes of the dispatch: a ramp's shape, plus 32 for words.
+constexpr unsigned kWordShapes = 32;
+
+// 64 pixels a step, each slot by the code of its shape.
 template <bool Mirrored>
 RAMP_TARGET int RampMixRows(BYTE* t, const void* const* rows, const ColorRamp* const* ramps, int slots, int n) {
   const __m256i zero = _mm256_setzero_si256();
   int k = 0;
-  for (; k + 32 <= n; k += 32) {
-    const size_t at = static_cast<size_t>(Mirrored ? n - 32 - k : k);
+  for (; k + 64 <= n; k += 64) {
+    const size_t at = static_cast<size_t>(Mirrored ? n - 64 - k : k);
     Sums sums{{zero, zero}, {zero, zero}, {zero, zero}};
     for (int s = 0; s < slots; ++s) {
       const ColorRamp& ramp = *ramps[s];
-      __m256i lo, hi;
-      Samples<Mirrored>(rows[s], ramp.words != 0, at, &lo, &hi);
+      const BYTE* bytes = static_cast<const BYTE*>(rows[s]);
+      const WORD* words = static_cast<const WORD*>(rows[s]) + at;
       const __m256i m = _mm256_load_si256(reinterpret_cast<const __m256i*>(ramp.multiplier[0]));
-      switch (ramp.shape) {
-        case 0: break;
-        case 1: Feed<1>(&sums, lo, hi); break;
-        case 2: Feed<2>(&sums, lo, hi); break;
-        case 3: Feed<3>(&sums, lo, hi); break;
-        case 4: Feed<4>(&sums, lo, hi); break;
-        case 5: Feed<5>(&sums, lo, hi); break;
-        case 6: Feed<6>(&sums, lo, hi); break;
-        case 7: Feed<7>(&sums, lo, hi); break;
-        case 8 + 1: Feed<1>(&sums, _mm256_mulhi_epu16(lo, m), _mm256_mulhi_epu16(hi, m)); break;
-        case 8 + 2: Feed<2>(&sums, _mm256_mulhi_epu16(lo, m), _mm256_mulhi_epu16(hi, m)); break;
-        case 8 + 3: Feed<3>(&sums, _mm256_mulhi_epu16(lo, m), _mm256_mulhi_epu16(hi, m)); break;
-        case 8 + 4: Feed<4>(&sums, _mm256_mulhi_epu16(lo, m), _mm256_mulhi_epu16(hi, m)); break;
-        case 8 + 5: Feed<5>(&sums, _mm256_mulhi_epu16(lo, m), _mm256_mulhi_epu16(hi, m)); break;
-        case 8 + 6: Feed<6>(&sums, _mm256_mulhi_epu16(lo, m), _mm256_mulhi_epu16(hi, m)); break;
-        case 8 + 7: Feed<7>(&sums, _mm256_mulhi_epu16(lo, m), _mm256_mulhi_epu16(hi, m)); break;
+      __m256i v0, v1;
+      switch (ramp.shape | (ramp.words ? kWordShapes : 0)) {
+#define RAMP_BYTES_ITSELF(c) \
+  case c:                    \
+    ByteSamples<Mirrored>(bytes, at, &v0, &v1); \
+    Feed<c>(&sums, v0, v1);  \
+    break;
+#define RAMP_BYTES_SCALED(c)                                                      \
+  case 8 + c:                                                                     \
+    ByteSamples<Mirrored>(bytes, at, &v0, &v1);                                   \
+    Feed<c>(&sums, ScaleBytes(v0, m), ScaleBytes(v1, m));                         \
+    break;
+#define RAMP_WORDS_SCALED(c)                                                                              \
+  case kWordShapes + 8 + c:                                                                               \
+    Feed<c>(&sums, ScaleWords<Mirrored>(words + (Mirrored ? 32 : 0), m),                                  \
+            ScaleWords<Mirrored>(words + (Mirrored ? 0 : 32), m));                                        \
+    break;
+        RAMP_BYTES_ITSELF(1) RAMP_BYTES_ITSELF(2) RAMP_BYTES_ITSELF(3) RAMP_BYTES_ITSELF(4)
+        RAMP_BYTES_ITSELF(5) RAMP_BYTES_ITSELF(6) RAMP_BYTES_ITSELF(7)
+        RAMP_BYTES_SCALED(1) RAMP_BYTES_SCALED(2) RAMP_BYTES_SCALED(3) RAMP_BYTES_SCALED(4)
+        RAMP_BYTES_SCALED(5) RAMP_BYTES_SCALED(6) RAMP_BYTES_SCALED(7)
+        RAMP_WORDS_SCALED(1) RAMP_WORDS_SCALED(2) RAMP_WORDS_SCALED(3) RAMP_WORDS_SCALED(4)
+        RAMP_WORDS_SCALED(5) RAMP_WORDS_SCALED(6) RAMP_WORDS_SCALED(7)
+#undef RAMP_BYTES_ITSELF
+#undef RAMP_BYTES_SCALED
+#undef RAMP_WORDS_SCALED
+        case 0:
+        case kWordShapes:
+          break;
         default:
+          // Several terms (words never take the sample itself: their multipliers are at most 4096).
+          if (!ramp.words) ByteSamples<Mirrored>(bytes, at, &v0, &v1);
           for (int i = 0; i < ramp.terms; ++i) {
-            const unsigned c = ramp.components[i];
-            if (ramp.multiplier[i][0]) {
-              const __m256i mi = _mm256_load_si256(reinterpret_cast<const __m256i*>(ramp.multiplier[i]));
-              FeedAny(&sums, c, _mm256_mulhi_epu16(lo, mi), _mm256_mulhi_epu16(hi, mi));
-            } else {
-              FeedAny(&sums, c, lo, hi);
-            }
+            const __m256i mi = _mm256_load_si256(reinterpret_cast<const __m256i*>(ramp.multiplier[i]));
+            if (ramp.words)
+              FeedAny(&sums, ramp.components[i], ScaleWords<Mirrored>(words + (Mirrored ? 32 : 0), mi),
+                      ScaleWords<Mirrored>(words + (Mirrored ? 0 : 32), mi));
+            else if (ramp.multiplier[i][0])
+              FeedAny(&sums, ramp.components[i], ScaleBytes(v0, mi), ScaleBytes(v1, mi));
+            else
+              FeedAny(&sums, ramp.components[i], v0, v1);
           }
       }
     }

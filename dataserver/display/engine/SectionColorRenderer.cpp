@@ -39,7 +39,7 @@ int RenderSectionColor(const SectionRenderArgs& a) {
   // Slots whose table is a plain colour ramp are mixed by arithmetic in one
   // pass; the others are added to that row afterwards, while it is in cache.
   const size_t slotCount = static_cast<size_t>(a.slotCount > 0 ? a.slotCount : 0);
-  const bool ramps = sideBySide && f.n >= 32 && slotCount > 0 && CanMixColorRamps();
+  const bool ramps = sideBySide && f.n >= 64 && slotCount > 0 && CanMixColorRamps();
   CScratchBlock rampBlock(alignof(ColorRamp) + slotCount * (sizeof(ColorRamp) + 2 * sizeof(void*) + sizeof(int) + 1),
                           ramps);
   if (ramps && !rampBlock) return 0;

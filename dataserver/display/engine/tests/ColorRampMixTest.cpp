@@ -41,7 +41,7 @@ int CompareWithPlainLoops(const std::vector<Slot>& slots, int n, bool mirrored, 
                                                                             slots[s].table, n);
   const int done = MixColorRamps32(fast.data(), rows.data(), rampOf.data(), static_cast<int>(slots.size()), n,
                                    mirrored);
-  EXPECT_EQ(done, n - n % 32) << "every whole group of 32 pixels";
+  EXPECT_EQ(done, n - n % 64) << "every whole group of 64 pixels";
   for (size_t i = 0; i < start.size(); ++i) {
     const int pixel = static_cast<int>(i / 4);
     const int want = pixel >= done ? start[i] : i % 4 == 3 ? 0 : plain[i];
@@ -73,7 +73,7 @@ class ColorRampMixTest : public ::testing::Test {
 // bits) in every lane position.
 TEST_F(ColorRampMixTest, EveryComponentValueOverEverySampleMixesAsThePlainLoops) {
   std::mt19937 rng(5);
-  constexpr int n = 4096 + 32 * 3 + 5;
+  constexpr int n = 4096 + 64 * 3 + 5;
   Slot bytes{nullptr, false, std::vector<BYTE>(n), {}}, words{nullptr, true, {}, std::vector<WORD>(n)};
   for (int i = 0; i < n; ++i) {
     bytes.bytes[i] = static_cast<BYTE>(i * 7 + i / 256);
@@ -97,12 +97,12 @@ TEST_F(ColorRampMixTest, EveryComponentValueOverEverySampleMixesAsThePlainLoops)
 }
 
 // One to six slots of both sample widths, bright enough to saturate, at odd
-// lengths around the step of 32 pixels, mirrored or not.
+// lengths around the step of 64 pixels, mirrored or not.
 TEST_F(ColorRampMixTest, ManySlotsAtOddLengthsSaturateAsThePlainLoops) {
   std::mt19937 rng(9);
   const COLORREF colors[6] = {0x0000FF, 0xFFFFFF, 0x808080, 0xFF8001, 0x00FF00, 0x7F40C0};
   for (int slots = 1; slots <= 6; ++slots)
-    for (int n : {0, 15, 16, 17, 31, 32, 33, 47, 48, 49, 63, 64, 65, 97, 129, 2049}) {
+    for (int n : {0, 31, 32, 63, 64, 65, 95, 127, 128, 129, 191, 193, 2049}) {
       std::vector<Slot> rows;
       for (int s = 0; s < slots; ++s) {
         const bool words = (s + slots) % 2 == 1;
