@@ -31,6 +31,8 @@ int RenderSectionColor(const SectionRenderArgs& a) {
     const int type = a.slotTypes[s];
     return a.slotChannels[s] >= 0 && tables && tables[s] && (type == kImageType8Bit || type == kImageType12Bit);
   };
+  int shownCount = 0;
+  for (int s = 0; s < a.slotCount; ++s) shownCount += shown(s);
   // Rows stored in memory at full size can go through several slots in one
   // pass (their rows stay valid side by side); the row's last pixels and
   // every other case take the slots one after the other.
@@ -111,7 +113,7 @@ int RenderSectionColor(const SectionRenderArgs& a) {
         rampRows[i] = reader.Row(0);
       }
       const int done = MixColorRamps32(work + column, rampRows, rampOf, rampCount, f.n, f.mirror != 0);
-      for (int i = 0; i < rampCount; ++i) {
+      for (int i = 0; i < rampCount && done < f.n; ++i) {
         const bool words = rampOf[i]->words != 0;
         const BYTE* row = static_cast<const BYTE*>(rampRows[i]);
         const BYTE* rest = f.mirror ? row : row + static_cast<size_t>(done) * (words ? 2 : 1);
@@ -136,7 +138,7 @@ int RenderSectionColor(const SectionRenderArgs& a) {
       reader.Release();
       first = false;
     }
-    for (int s = 0; s < a.slotCount && f.n > 0 && mixedCount == 0; ++s) {
+    for (int s = 0; s < a.slotCount && f.n > 0 && mixedCount == 0 && rampCount < shownCount; ++s) {
       const int channel = a.slotChannels[s];
       const int type = a.slotTypes[s];
       if (!shown(s) || (inRamp && inRamp[s])) continue;

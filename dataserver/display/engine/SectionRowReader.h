@@ -44,5 +44,15 @@ class CSectionRowReader {
   bool m_ready = true;
   BYTE* m_gather[2] = {};
   CMappedLine m_lines[2];
+  // The line arrays of the channels last read with X horizontal: a paint
+  // reads the same few, row after row.
+  struct LineArrayEntry {
+    ImageWord* lines = nullptr;
+    size_t samples = 0;
+    int channel = 0, time = 0, plane = 0;
+    bool inMemory = false;
+  };
+  static constexpr int kArrays = 8;
+  LineArrayEntry m_arrays[kArrays];
   BYTE* m_rows[2] = {};
 };
