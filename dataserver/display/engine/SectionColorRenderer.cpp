@@ -109,6 +109,8 @@ int RenderSectionColor(const SectionRenderArgs& a) {
     if (rampCount > 0) {
       for (int i = 0; i < rampCount; ++i) {
         const int s = rampSlot[i];
+        rampRows[i] = reader.StoredRow(a.slotChannels[s], a.slotTypes[s], r);
+        if (rampRows[i]) continue;
         if (!reader.Fetch(a.slotChannels[s], a.slotTypes[s], r)) return 0;
         rampRows[i] = reader.Row(0);
       }

@@ -25,6 +25,17 @@ class CSectionRowReader {
   // size); false when a swapped line cannot be mapped. Any earlier views are released first.
   bool Fetch(int channel, int kind, int r);
   const BYTE* Row(int which) const { return m_rows[which]; }
+  // Row r of the channel without Fetch where it is a stored line in memory
+  // at full size whose line array an earlier Fetch of the channel found (no
+  // view to hold, Row unchanged); null otherwise.
+  const BYTE* StoredRow(int channel, int kind, int r) const {
+    if (m_horizontal != 0 || m_half) return nullptr;
+    int idx[4] = {m_fixed[0], m_fixed[1], m_fixed[2], m_fixed[3]};
+    idx[m_vertical] = r;
+    const LineArrayEntry& e = m_arrays[static_cast<unsigned>(channel) % kArrays];
+    if (!e.lines || !e.inMemory || e.channel != channel || e.time != idx[3] || e.plane != idx[2]) return nullptr;
+    return reinterpret_cast<const BYTE*>(e.lines[idx[1]]) + static_cast<size_t>(m_first) * KernelSampleBytes(kind);
+  }
   BYTE* MutableRow() const { return m_rows[0]; }
   // Writes the fetched row r back where it was gathered from (full size only).
   void Store(int channel, int kind, int r);
