@@ -100,44 +100,55 @@ RAMP_TARGET __attribute__((always_inline)) inline __m256i ScaleBytes(__m256i v, 
 }
 
 // The same for 32 words at w (their low 12 bits), in natural order or
-// reversed (mirrored, halves swapped as the sums hold them).
-template <bool Mirrored>
+// reversed (mirrored, halves swapped as the sums hold them). The pack
+// interleaves the lanes, words 0-7, 16-23 | 8-15, 24-31: when every slot
+// is of words the sums keep that order (Interleaved) and StorePixels
+// takes it into account, else it is put right here.
+template <bool Mirrored, bool Interleaved>
 RAMP_TARGET __attribute__((always_inline)) inline __m256i ScaleWords(const WORD* w, __m256i m) {
   const __m256i low12 = _mm256_set1_epi16(0x0FFF);
   const __m256i a = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)), low12);
   const __m256i b = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + 16)), low12);
-  // The pack interleaves the lanes: words 0-7, 16-23 | 8-15, 24-31.
-  const __m256i v =
-      _mm256_permute4x64_epi64(_mm256_packus_epi16(_mm256_mulhi_epu16(a, m), _mm256_mulhi_epu16(b, m)), 0xD8);
+  __m256i v = _mm256_packus_epi16(_mm256_mulhi_epu16(a, m), _mm256_mulhi_epu16(b, m));
+  if constexpr (!Interleaved) v = _mm256_permute4x64_epi64(v, 0xD8);
   if constexpr (Mirrored) return _mm256_shuffle_epi8(v, ReverseInLanes());
   return v;
 }
 
 // Pixels b g r 0 of the sums to the 64 pixels at px.
-template <bool Mirrored>
+template <bool Mirrored, bool Interleaved>
 RAMP_TARGET __attribute__((always_inline)) inline void StorePixels(BYTE* px, const Sums& s) {
   const __m256i zero = _mm256_setzero_si256();
   constexpr int first = Mirrored ? 0x31 : 0x20, second = Mirrored ? 0x20 : 0x31;
   auto* out = reinterpret_cast<__m256i*>(px);
   for (int h = 0; h < 2; ++h) {
-    // Bytes of pixels 0-15 | 16-31 of the half (mirrored 16-31 | 0-15).
+    // Bytes of pixels 0-15 | 16-31 of the half, or interleaved 0-7, 16-23 |
+    // 8-15, 24-31 (mirrored the two halves swapped).
     const __m256i bgLo = _mm256_unpacklo_epi8(s.b[h], s.g[h]), bgHi = _mm256_unpackhi_epi8(s.b[h], s.g[h]);
     const __m256i rzLo = _mm256_unpacklo_epi8(s.r[h], zero), rzHi = _mm256_unpackhi_epi8(s.r[h], zero);
-    // Pixels 0-3 | 16-19, 4-7 | 20-23, 8-11 | 24-27, 12-15 | 28-31.
+    // Pixels 0-3 | 16-19, 4-7 | 20-23, 8-11 | 24-27, 12-15 | 28-31; or
+    // interleaved 0-3 | 8-11, 4-7 | 12-15, 16-19 | 24-27, 20-23 | 28-31.
     const __m256i p0 = _mm256_unpacklo_epi16(bgLo, rzLo), p1 = _mm256_unpackhi_epi16(bgLo, rzLo);
     const __m256i p2 = _mm256_unpacklo_epi16(bgHi, rzHi), p3 = _mm256_unpackhi_epi16(bgHi, rzHi);
-    _mm256_storeu_si256(out + 4 * h, _mm256_permute2x128_si256(p0, p1, first));
-    _mm256_storeu_si256(out + 4 * h + 1, _mm256_permute2x128_si256(p2, p3, first));
-    _mm256_storeu_si256(out + 4 * h + 2, _mm256_permute2x128_si256(p0, p1, second));
-    _mm256_storeu_si256(out + 4 * h + 3, _mm256_permute2x128_si256(p2, p3, second));
+    if constexpr (Interleaved) {
+      _mm256_storeu_si256(out + 4 * h, _mm256_permute2x128_si256(p0, p1, first));
+      _mm256_storeu_si256(out + 4 * h + 1, _mm256_permute2x128_si256(p0, p1, second));
+      _mm256_storeu_si256(out + 4 * h + 2, _mm256_permute2x128_si256(p2, p3, first));
+      _mm256_storeu_si256(out + 4 * h + 3, _mm256_permute2x128_si256(p2, p3, second));
+    } else {
+      _mm256_storeu_si256(out + 4 * h, _mm256_permute2x128_si256(p0, p1, first));
+      _mm256_storeu_si256(out + 4 * h + 1, _mm256_permute2x128_si256(p2, p3, first));
+      _mm256_storeu_si256(out + 4 * h + 2, _mm256_permute2x128_si256(p0, p1, second));
+      _mm256_storeu_si256(out + 4 * h + 3, _mm256_permute2x128_si256(p2, p3, second));
+    }
   }
 }
 
 // Shapes of the dispatch: a ramp's shape, plus 32 for words.
 constexpr unsigned kWordShapes = 32;
 
-// 64 pixels a step, each slot by the code of its shape.
-template <bool Mirrored>
+// 64 pixels a step, each slot by the code of its shape. Interleaved: every slot is of words.
+template <bool Mirrored, bool Interleaved>
 RAMP_TARGET int RampMixRows(BYTE* t, const void* const* rows, const ColorRamp* const* ramps, int slots, int n) {
   const __m256i zero = _mm256_setzero_si256();
   int k = 0;
@@ -161,10 +172,10 @@ RAMP_TARGET int RampMixRows(BYTE* t, const void* const* rows, const ColorRamp* c
     ByteSamples<Mirrored>(bytes, at, &v0, &v1);                                   \
     Feed<c>(&sums, ScaleBytes(v0, m), ScaleBytes(v1, m));                         \
     break;
-#define RAMP_WORDS_SCALED(c)                                                                              \
-  case kWordShapes + 8 + c:                                                                               \
-    Feed<c>(&sums, ScaleWords<Mirrored>(words + (Mirrored ? 32 : 0), m),                                  \
-            ScaleWords<Mirrored>(words + (Mirrored ? 0 : 32), m));                                        \
+#define RAMP_WORDS_SCALED(c)                                                \
+  case kWordShapes + 8 + c:                                                 \
+    Feed<c>(&sums, ScaleWords<Mirrored, Interleaved>(words + (Mirrored ? 32 : 0), m), \
+            ScaleWords<Mirrored, Interleaved>(words + (Mirrored ? 0 : 32), m));       \
     break;
         RAMP_BYTES_ITSELF(1) RAMP_BYTES_ITSELF(2) RAMP_BYTES_ITSELF(3) RAMP_BYTES_ITSELF(4)
         RAMP_BYTES_ITSELF(5) RAMP_BYTES_ITSELF(6) RAMP_BYTES_ITSELF(7)
@@ -184,8 +195,8 @@ RAMP_TARGET int RampMixRows(BYTE* t, const void* const* rows, const ColorRamp* c
           for (int i = 0; i < ramp.terms; ++i) {
             const __m256i mi = _mm256_load_si256(reinterpret_cast<const __m256i*>(ramp.multiplier[i]));
             if (ramp.words)
-              FeedAny(&sums, ramp.components[i], ScaleWords<Mirrored>(words + (Mirrored ? 32 : 0), mi),
-                      ScaleWords<Mirrored>(words + (Mirrored ? 0 : 32), mi));
+              FeedAny(&sums, ramp.components[i], ScaleWords<Mirrored, Interleaved>(words + (Mirrored ? 32 : 0), mi),
+                      ScaleWords<Mirrored, Interleaved>(words + (Mirrored ? 0 : 32), mi));
             else if (ramp.multiplier[i][0])
               FeedAny(&sums, ramp.components[i], ScaleBytes(v0, mi), ScaleBytes(v1, mi));
             else
@@ -193,7 +204,7 @@ RAMP_TARGET int RampMixRows(BYTE* t, const void* const* rows, const ColorRamp* c
           }
       }
     }
-    StorePixels<Mirrored>(t + static_cast<size_t>(k) * 4, sums);
+    StorePixels<Mirrored, Interleaved>(t + static_cast<size_t>(k) * 4, sums);
   }
   return k;
 }
@@ -245,7 +256,13 @@ int MixColorRamps32(BYTE* target, const void* const* rows, const ColorRamp* cons
                     bool mirrored) {
 #if defined(COLOR_RAMP_AVX2)
   if (slots < 1 || slots > kMaxRampSlots || !CanMixColorRamps()) return 0;
-  return mirrored ? RampMixRows<true>(target, rows, ramps, slots, n) : RampMixRows<false>(target, rows, ramps, slots, n);
+  bool words = true;
+  for (int s = 0; s < slots; ++s) words = words && ramps[s]->words;
+  if (words)
+    return mirrored ? RampMixRows<true, true>(target, rows, ramps, slots, n)
+                    : RampMixRows<false, true>(target, rows, ramps, slots, n);
+  return mirrored ? RampMixRows<true, false>(target, rows, ramps, slots, n)
+                  : RampMixRows<false, false>(target, rows, ramps, slots, n);
 #else
   (void)target, (void)rows, (void)ramps, (void)slots, (void)n, (void)mirrored;
   return 0;

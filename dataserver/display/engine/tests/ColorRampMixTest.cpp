@@ -96,16 +96,17 @@ TEST_F(ColorRampMixTest, EveryComponentValueOverEverySampleMixesAsThePlainLoops)
   }
 }
 
-// One to six slots of both sample widths, bright enough to saturate, at odd
+// One to six slots of either or both sample widths, bright enough to saturate, at odd
 // lengths around the step of 64 pixels, mirrored or not.
 TEST_F(ColorRampMixTest, ManySlotsAtOddLengthsSaturateAsThePlainLoops) {
   std::mt19937 rng(9);
   const COLORREF colors[6] = {0x0000FF, 0xFFFFFF, 0x808080, 0xFF8001, 0x00FF00, 0x7F40C0};
+  for (int widths = 0; widths < 3; ++widths)  // both alternating, all bytes, all words
   for (int slots = 1; slots <= 6; ++slots)
     for (int n : {0, 31, 32, 63, 64, 65, 95, 127, 128, 129, 191, 193, 2049}) {
       std::vector<Slot> rows;
       for (int s = 0; s < slots; ++s) {
-        const bool words = (s + slots) % 2 == 1;
+        const bool words = widths == 0 ? (s + slots) % 2 == 1 : widths == 2;
         Slot slot{words ? BuildByteColorTable12(colors[s], nullptr, 0) : BuildByteColorTable8(colors[s], nullptr, 0),
                   words, std::vector<BYTE>(static_cast<size_t>(n)), std::vector<WORD>(static_cast<size_t>(n))};
         for (auto& v : slot.bytes) v = static_cast<BYTE>(rng() | 0x80);
