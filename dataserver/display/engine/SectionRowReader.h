@@ -34,6 +34,8 @@ class CSectionRowReader {
     idx[m_vertical] = r;
     const LineArrayEntry& e = m_arrays[static_cast<unsigned>(channel) % kArrays];
     if (!e.lines || !e.inMemory || e.channel != channel || e.time != idx[3] || e.plane != idx[2]) return nullptr;
+    // The line pointers of the rows to come: a frame's data moves them out of the caches.
+    __builtin_prefetch(e.lines + idx[1] + 16);
     return reinterpret_cast<const BYTE*>(e.lines[idx[1]]) + static_cast<size_t>(m_first) * KernelSampleBytes(kind);
   }
   BYTE* MutableRow() const { return m_rows[0]; }
