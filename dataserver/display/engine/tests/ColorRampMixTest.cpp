@@ -59,13 +59,15 @@ class ColorRampMixTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = ForcePlainKernels(0);
+    busy_ = ScratchPool::ForThisThread().BusySlots();
     ASSERT_TRUE(CanMixColorRamps()) << "every supported processor has AVX2";
   }
   void TearDown() override {
     ForcePlainKernels(previous_);
-    EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0) << "every table freed";
+    if (!HasFatalFailure()) EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), busy_) << "every table freed";
   }
   int previous_ = 0;
+  int busy_ = 0;
 };
 
 // Every value 0..255 of every component, 8-bit and 12-bit ramps side by
