@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kMaxRampSlots = 128;
-
 // Multipliers on a 16.16 scale, 65536 standing for the sample itself.
 // For an 8-bit component c < 255, K = ceil(c * 65536 / 255): the error
 // x * (K - c * 65536 / 255) / 65536 stays below 255 / 65536, less than the
@@ -255,7 +253,7 @@ bool CanMixColorRamps() {
 int MixColorRamps32(BYTE* target, const void* const* rows, const ColorRamp* const* ramps, int slots, int n,
                     bool mirrored) {
 #if defined(COLOR_RAMP_AVX2)
-  if (slots < 1 || slots > kMaxRampSlots || !CanMixColorRamps()) return 0;
+  if (slots < 1 || !CanMixColorRamps()) return 0;
   bool words = true;
   for (int s = 0; s < slots; ++s) words = words && ramps[s]->words;
   if (words)
