@@ -141,7 +141,9 @@ void BM_RenderSectionColor(benchmark::State& state) {
 }
 
 // With the engine's own tables of the channel colours.
-void BM_RenderSectionColorRamps(benchmark::State& state) { RenderSection(state, RampTables(static_cast<int>(state.range(0)))); }
+void BM_RenderSectionColorRamps(benchmark::State& state) {
+  RenderSection(state, RampTables(static_cast<int>(state.range(0))));
+}
 
 void BM_Memcpy(benchmark::State& state) {
   const size_t bytes = static_cast<size_t>(kSize) * kSize * 4;

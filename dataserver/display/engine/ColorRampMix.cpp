@@ -156,7 +156,7 @@ RAMP_TARGET int RampMixRows(BYTE* t, const void* const* rows, const ColorRamp* c
     for (int s = 0; s < slots; ++s) {
       const ColorRamp& ramp = *ramps[s];
       const BYTE* bytes = static_cast<const BYTE*>(rows[s]);
-      const WORD* words = static_cast<const WORD*>(rows[s]) + at;
+      const WORD* words = static_cast<const WORD*>(rows[s]);  // offset by at only for words
       const __m256i m = _mm256_load_si256(reinterpret_cast<const __m256i*>(ramp.multiplier[0]));
       __m256i v0, v1;
       switch (ramp.shape | (ramp.words ? kWordShapes : 0)) {
@@ -172,8 +172,8 @@ RAMP_TARGET int RampMixRows(BYTE* t, const void* const* rows, const ColorRamp* c
     break;
 #define RAMP_WORDS_SCALED(c)                                                \
   case kWordShapes + 8 + c:                                                 \
-    Feed<c>(&sums, ScaleWords<Mirrored, Interleaved>(words + (Mirrored ? 32 : 0), m), \
-            ScaleWords<Mirrored, Interleaved>(words + (Mirrored ? 0 : 32), m));       \
+    Feed<c>(&sums, ScaleWords<Mirrored, Interleaved>(words + at + (Mirrored ? 32 : 0), m), \
+            ScaleWords<Mirrored, Interleaved>(words + at + (Mirrored ? 0 : 32), m));       \
     break;
         RAMP_BYTES_ITSELF(1) RAMP_BYTES_ITSELF(2) RAMP_BYTES_ITSELF(3) RAMP_BYTES_ITSELF(4)
         RAMP_BYTES_ITSELF(5) RAMP_BYTES_ITSELF(6) RAMP_BYTES_ITSELF(7)
@@ -193,8 +193,9 @@ RAMP_TARGET int RampMixRows(BYTE* t, const void* const* rows, const ColorRamp* c
           for (int i = 0; i < ramp.terms; ++i) {
             const __m256i mi = _mm256_load_si256(reinterpret_cast<const __m256i*>(ramp.multiplier[i]));
             if (ramp.words)
-              FeedAny(&sums, ramp.components[i], ScaleWords<Mirrored, Interleaved>(words + (Mirrored ? 32 : 0), mi),
-                      ScaleWords<Mirrored, Interleaved>(words + (Mirrored ? 0 : 32), mi));
+              FeedAny(&sums, ramp.components[i],
+                      ScaleWords<Mirrored, Interleaved>(words + at + (Mirrored ? 32 : 0), mi),
+                      ScaleWords<Mirrored, Interleaved>(words + at + (Mirrored ? 0 : 32), mi));
             else if (ramp.multiplier[i][0])
               FeedAny(&sums, ramp.components[i], ScaleBytes(v0, mi), ScaleBytes(v1, mi));
             else

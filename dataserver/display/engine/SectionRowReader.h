@@ -6,6 +6,8 @@
 // scratch rows and mapped views until Release or destruction. A writing
 // reader maps stored lines for writing, and Store puts a changed gathered
 // row back (a stored line is changed in place).
+#include <cstdint>
+
 #include "dataserver/display/engine/AxisLineKernels.h"
 #include "dataserver/image/MappedLine.h"
 
@@ -35,7 +37,8 @@ class CSectionRowReader {
     const LineArrayEntry& e = m_arrays[static_cast<unsigned>(channel) % kArrays];
     if (!e.lines || !e.inMemory || e.channel != channel || e.time != idx[3] || e.plane != idx[2]) return nullptr;
     // The line pointers of the rows to come: a frame's data moves them out of the caches.
-    __builtin_prefetch(e.lines + idx[1] + 16);
+    __builtin_prefetch(
+        reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(e.lines + idx[1]) + 16 * sizeof(ImageWord)));
     return reinterpret_cast<const BYTE*>(e.lines[idx[1]]) + static_cast<size_t>(m_first) * KernelSampleBytes(kind);
   }
   BYTE* MutableRow() const { return m_rows[0]; }

@@ -98,27 +98,28 @@ TEST_F(ColorRampMixTest, EveryComponentValueOverEverySampleMixesAsThePlainLoops)
   }
 }
 
-// One to six slots of either or both sample widths, bright enough to saturate, at odd
-// lengths around the step of 64 pixels, mirrored or not.
+// One to six slots of either or both sample widths, bright enough to
+// saturate, at odd lengths around the step of 64 pixels, mirrored or not.
 TEST_F(ColorRampMixTest, ManySlotsAtOddLengthsSaturateAsThePlainLoops) {
   std::mt19937 rng(9);
   const COLORREF colors[6] = {0x0000FF, 0xFFFFFF, 0x808080, 0xFF8001, 0x00FF00, 0x7F40C0};
   for (int widths = 0; widths < 3; ++widths)  // both alternating, all bytes, all words
-  for (int slots = 1; slots <= 6; ++slots)
-    for (int n : {0, 31, 32, 63, 64, 65, 95, 127, 128, 129, 191, 193, 2049}) {
-      std::vector<Slot> rows;
-      for (int s = 0; s < slots; ++s) {
-        const bool words = widths == 0 ? (s + slots) % 2 == 1 : widths == 2;
-        Slot slot{words ? BuildByteColorTable12(colors[s], nullptr, 0) : BuildByteColorTable8(colors[s], nullptr, 0),
-                  words, std::vector<BYTE>(static_cast<size_t>(n)), std::vector<WORD>(static_cast<size_t>(n))};
-        for (auto& v : slot.bytes) v = static_cast<BYTE>(rng() | 0x80);
-        for (auto& v : slot.samples) v = static_cast<WORD>(rng() | 0x0800);
-        if (n > 0) slot.bytes[0] = 255, slot.samples[0] = 0xFFFF, slot.bytes[n - 1] = 0, slot.samples[n - 1] = 0xF000;
-        rows.push_back(std::move(slot));
+    for (int slots = 1; slots <= 6; ++slots)
+      for (int n : {0, 31, 32, 63, 64, 65, 95, 127, 128, 129, 191, 193, 2049}) {
+        std::vector<Slot> rows;
+        for (int s = 0; s < slots; ++s) {
+          const bool words = widths == 0 ? (s + slots) % 2 == 1 : widths == 2;
+          DWORD* table =
+              words ? BuildByteColorTable12(colors[s], nullptr, 0) : BuildByteColorTable8(colors[s], nullptr, 0);
+          Slot slot{table, words, std::vector<BYTE>(static_cast<size_t>(n)), std::vector<WORD>(static_cast<size_t>(n))};
+          for (auto& v : slot.bytes) v = static_cast<BYTE>(rng() | 0x80);
+          for (auto& v : slot.samples) v = static_cast<WORD>(rng() | 0x0800);
+          if (n > 0) slot.bytes[0] = 255, slot.samples[0] = 0xFFFF, slot.bytes[n - 1] = 0, slot.samples[n - 1] = 0xF000;
+          rows.push_back(std::move(slot));
+        }
+        for (int mirrored = 0; mirrored < 2; ++mirrored) ASSERT_GE(CompareWithPlainLoops(rows, n, mirrored, rng), 0);
+        for (Slot& s : rows) ScratchFree(s.table);
       }
-      for (int mirrored = 0; mirrored < 2; ++mirrored) ASSERT_GE(CompareWithPlainLoops(rows, n, mirrored, rng), 0);
-      for (Slot& s : rows) ScratchFree(s.table);
-    }
 }
 
 // Whether each component of the table is that of the engine's ramp of some
@@ -146,7 +147,8 @@ TEST_F(ColorRampMixTest, OnlyTheEngineRampsAreRecognised) {
   for (int words = 0; words < 2; ++words) {
     std::vector<std::vector<DWORD>> greys;
     for (DWORD c = 0; c < 256; ++c) {
-      DWORD* t = words ? BuildByteColorTable12(c * 0x010101u, nullptr, 0) : BuildByteColorTable8(c * 0x010101u, nullptr, 0);
+      const COLORREF grey = c * 0x010101u;
+      DWORD* t = words ? BuildByteColorTable12(grey, nullptr, 0) : BuildByteColorTable8(grey, nullptr, 0);
       greys.emplace_back(t, t + (words ? 4096 : 256));
       ScratchFree(t);
     }
