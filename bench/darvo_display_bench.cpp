@@ -90,17 +90,22 @@ const WORD* MixTable(int channel) {
   return tables[channel].data();
 }
 
-// The tables a paint builds for channel colours without a lookup table, as the live display shows them.
+// The tables a paint builds for channel colours without a lookup table, as
+// the live display shows them; copied out, so that no scratch slot stays busy.
 const void* const* RampTables(int type) {
-  static const void* tables[2][kChannels];
-  const void** t = tables[type == kImageType12Bit];
-  if (!t[0]) {
+  static std::vector<DWORD> tables[2][kChannels];
+  static const void* pointers[2][kChannels];
+  const bool words = type == kImageType12Bit;
+  if (!pointers[words][0]) {
     const COLORREF colors[kChannels] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080};
-    for (int c = 0; c < kChannels; ++c)
-      t[c] = type == kImageType12Bit ? BuildByteColorTable12(colors[c], nullptr, 0)
-                                     : BuildByteColorTable8(colors[c], nullptr, 0);
+    for (int c = 0; c < kChannels; ++c) {
+      DWORD* t = words ? BuildByteColorTable12(colors[c], nullptr, 0) : BuildByteColorTable8(colors[c], nullptr, 0);
+      tables[words][c].assign(t, t + (words ? 4096 : 256));
+      ScratchFree(t);
+      pointers[words][c] = tables[words][c].data();
+    }
   }
-  return t;
+  return pointers[words];
 }
 
 // Args: data type, bytes per pixel, half size, mirrored, accelerated, swapped.
