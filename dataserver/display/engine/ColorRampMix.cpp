@@ -151,7 +151,8 @@ RAMP_TARGET int RampMixRows(BYTE* t, const void* const* rows, const ColorRamp* c
   const __m256i zero = _mm256_setzero_si256();
   int k = 0;
   for (; k + 64 <= n; k += 64) {
-    const size_t at = static_cast<size_t>(Mirrored ? n - 64 - k : k);
+    // Sources are read forwards; mirrored, target pixels n - 64 - k .. n - 1 - k take them.
+    const size_t at = static_cast<size_t>(k);
     Sums sums{{zero, zero}, {zero, zero}, {zero, zero}};
     for (int s = 0; s < slots; ++s) {
       const ColorRamp& ramp = *ramps[s];
@@ -203,7 +204,7 @@ RAMP_TARGET int RampMixRows(BYTE* t, const void* const* rows, const ColorRamp* c
           }
       }
     }
-    StorePixels<Mirrored, Interleaved>(t + static_cast<size_t>(k) * 4, sums);
+    StorePixels<Mirrored, Interleaved>(t + static_cast<size_t>(Mirrored ? n - 64 - k : k) * 4, sums);
   }
   return k;
 }

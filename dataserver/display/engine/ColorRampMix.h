@@ -27,7 +27,9 @@ bool CanMixColorRamps();
 // Mixes pixels 0 .. k-1 of a 32-bit row from rows[s] (bytes or words as
 // ramps[s] says; sample positions as the Line32 kernels read them, mirrored
 // or not): the entries of all slots summed with saturation at 255 and
-// stored, the fourth byte 0. Returns k, a multiple of 64 at most n; the
-// caller finishes pixels k .. n-1 with the line kernels.
+// stored, the fourth byte 0. Returns k, a multiple of 64 at most n: the
+// pass did pixels 0 .. k-1 from sources 0 .. k-1, mirrored pixels
+// n-k .. n-1 from the same sources; the caller finishes the others with
+// the line kernels.
 int MixColorRamps32(BYTE* target, const void* const* rows, const ColorRamp* const* ramps, int slots, int n,
                     bool mirrored);

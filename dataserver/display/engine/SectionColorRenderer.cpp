@@ -118,9 +118,10 @@ int RenderSectionColor(const SectionRenderArgs& a) {
       for (int i = 0; i < rampCount && done < f.n; ++i) {
         const bool words = rampOf[i]->words != 0;
         const BYTE* row = static_cast<const BYTE*>(rampRows[i]);
-        const BYTE* rest = f.mirror ? row : row + static_cast<size_t>(done) * (words ? 2 : 1);
-        kernels[i == 0 ? 0 : 1][words](work + column + static_cast<size_t>(done) * bpp, rest, nullptr,
-                                       tables[rampSlot[i]], f.n - done);
+        // Mirrored, the pass did the row's last pixels, from its first sources.
+        const BYTE* rest = row + static_cast<size_t>(done) * (words ? 2 : 1);
+        kernels[i == 0 ? 0 : 1][words](work + column + (f.mirror ? 0 : static_cast<size_t>(done) * bpp), rest,
+                                       nullptr, tables[rampSlot[i]], f.n - done);
       }
       reader.Release();
       first = false;

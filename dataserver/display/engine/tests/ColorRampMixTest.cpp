@@ -44,10 +44,12 @@ int CompareWithPlainLoops(const std::vector<Slot>& slots, int n, bool mirrored, 
   EXPECT_EQ(done, n - n % 64) << "every whole group of 64 pixels";
   for (size_t i = 0; i < start.size(); ++i) {
     const int pixel = static_cast<int>(i / 4);
-    const int want = pixel >= done ? start[i] : i % 4 == 3 ? 0 : plain[i];
+    // Mirrored, the pass does the row's last pixels.
+    const bool passed = mirrored ? pixel >= n - done && pixel < n : pixel < done;
+    const int want = !passed ? start[i] : i % 4 == 3 ? 0 : plain[i];
     if (fast[i] != want) {
       ADD_FAILURE() << "slots " << slots.size() << " mirrored " << mirrored << " n " << n << " pixel " << pixel
-                    << " byte " << i % 4 << (pixel >= done ? " (beyond the pass)" : "") << ": " << int(fast[i])
+                    << " byte " << i % 4 << (passed ? "" : " (outside the pass)") << ": " << int(fast[i])
                     << " for " << want;
       return -1;
     }
