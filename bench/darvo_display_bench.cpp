@@ -1,7 +1,8 @@
 // The display engine's section renderers against memcpy of the same output
 // size: RenderSectionColor mixing four 8-bit channels of a 2048 x 2048
 // section into a 32-bit target, and its 12-bit, 24-bit, half-size,
-// mirrored, plain-kernel and swapped forms; the stretch renderers on an XZ
+// mirrored, plain-kernel and swapped forms, also with the engine's own
+// tables of channel colours; the stretch renderers on an XZ
 // section at aspect 5.0 and 0.3. Prints each run's throughput as a ratio
 // of memcpy's.
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/ColorMixKernels.h"
+#include "dataserver/display/engine/ColorTables.h"
 #include "dataserver/display/DisplayBitmap.h"
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
@@ -88,8 +90,26 @@ const WORD* MixTable(int channel) {
   return tables[channel].data();
 }
 
+// The tables a paint builds for channel colours without a lookup table, as
+// the live display shows them; copied out, so that no scratch slot stays busy.
+const void* const* RampTables(int type) {
+  static std::vector<DWORD> tables[2][kChannels];
+  static const void* pointers[2][kChannels];
+  const bool words = type == kImageType12Bit;
+  if (!pointers[words][0]) {
+    const COLORREF colors[kChannels] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080};
+    for (int c = 0; c < kChannels; ++c) {
+      DWORD* t = words ? BuildByteColorTable12(colors[c], nullptr, 0) : BuildByteColorTable8(colors[c], nullptr, 0);
+      tables[words][c].assign(t, t + (words ? 4096 : 256));
+      ScratchFree(t);
+      pointers[words][c] = tables[words][c].data();
+    }
+  }
+  return pointers[words];
+}
+
 // Args: data type, bytes per pixel, half size, mirrored, accelerated, swapped.
-void BM_RenderSectionColor(benchmark::State& state) {
+void RenderSection(benchmark::State& state, const void* const* tables) {
   const int type = static_cast<int>(state.range(0)), bpp = static_cast<int>(state.range(1));
   const int half = static_cast<int>(state.range(2)), mirrored = static_cast<int>(state.range(3));
   const int previous = ForcePlainKernels(state.range(4) ? 0 : 1);
@@ -97,7 +117,6 @@ void BM_RenderSectionColor(benchmark::State& state) {
   const int w = half ? kSize / 2 : kSize;
   std::vector<BYTE> target(static_cast<size_t>(w) * w * bpp);
   const int channels[kChannels] = {0, 1, 2, 3}, types[kChannels] = {type, type, type, type};
-  const void* tables[kChannels] = {ColorTable(0), ColorTable(1), ColorTable(2), ColorTable(3)};
   SectionRenderArgs a;
   a.bits = target.data();
   a.width = a.height = w;
@@ -118,6 +137,17 @@ void BM_RenderSectionColor(benchmark::State& state) {
   }
   ForcePlainKernels(previous);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * target.size()));
+}
+
+// With tables of arbitrary entries.
+void BM_RenderSectionColor(benchmark::State& state) {
+  const void* tables[kChannels] = {ColorTable(0), ColorTable(1), ColorTable(2), ColorTable(3)};
+  RenderSection(state, tables);
+}
+
+// With the engine's own tables of the channel colours.
+void BM_RenderSectionColorRamps(benchmark::State& state) {
+  RenderSection(state, RampTables(static_cast<int>(state.range(0))));
 }
 
 void BM_Memcpy(benchmark::State& state) {
@@ -393,6 +423,13 @@ BENCHMARK(BM_RenderSectionColor)
     ->Args({1, 4, 1, 0, 1, 0})
     ->Args({1, 4, 0, 1, 1, 0})
     ->Args({1, 4, 0, 0, 1, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSectionColorRamps)
+    ->ArgNames({"type", "bpp", "half", "mirrored", "simd", "swapped"})
+    ->Args({1, 4, 0, 0, 1, 0})
+    ->Args({2, 4, 0, 0, 1, 0})
+    ->Args({1, 4, 0, 1, 1, 0})
+    ->Args({2, 4, 0, 1, 1, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StretchXZ)
     ->ArgNames({"aspect_x10", "form"})

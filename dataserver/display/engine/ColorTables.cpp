@@ -22,6 +22,34 @@ WORD* Master(CChannelLookupTables* lut, int channel) {
   return t;
 }
 
+// The loops of the tables a paint builds each time, in vectors where the
+// processor has wide ones.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define COLOR_TABLE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define COLOR_TABLE_CLONES
+#endif
+
+// Entry i: c * i / 255 per component.
+COLOR_TABLE_CLONES void FillRamp8(DWORD* table, Rgb c) {
+  for (unsigned i = 0; i < 256; ++i) table[i] = Pack(c.b * i / 255, c.g * i / 255, c.r * i / 255);
+}
+
+// Entry i: the component scaled by 65536 / 4080 of sample t[i] (or i), held at 255.
+COLOR_TABLE_CLONES void FillScaled12(DWORD* table, Rgb c, const WORD* t) {
+  const unsigned sb = c.b * 65536 / 4080, sg = c.g * 65536 / 4080, sr = c.r * 65536 / 4080;
+  const auto entry = [=](unsigned v) {
+    const unsigned b = (v * sb) >> 16, g = (v * sg) >> 16, r = (v * sr) >> 16;
+    // 4081..4095 of a full component would pass 255.
+    return Pack(b > 255 ? 255 : b, g > 255 ? 255 : g, r > 255 ? 255 : r);
+  };
+  // One loop each, so that the compiler can do them in vectors.
+  if (t)
+    for (unsigned i = 0; i < 4096; ++i) table[i] = entry(t[i]);
+  else
+    for (unsigned i = 0; i < 4096; ++i) table[i] = entry(i);
+}
+
 }  // namespace
 
 DWORD* BuildByteColorTable8(COLORREF color, CChannelLookupTables* lut, int channel) {
@@ -33,14 +61,13 @@ DWORD* BuildByteColorTable8(COLORREF color, CChannelLookupTables* lut, int chann
     ScratchFree(table);
     return nullptr;
   }
-  for (unsigned i = 0; i < 256; ++i) {
-    if (t) {
+  if (t)
+    for (unsigned i = 0; i < 256; ++i) {
       const unsigned v = t[16 * i];
       table[i] = Pack(c.b * v / 4095, c.g * v / 4095, c.r * v / 4095);
-    } else {
-      table[i] = Pack(c.b * i / 255, c.g * i / 255, c.r * i / 255);
     }
-  }
+  else
+    FillRamp8(table, c);
   ScratchFree(t);
   return table;
 }
@@ -54,17 +81,7 @@ DWORD* BuildByteColorTable12(COLORREF color, CChannelLookupTables* lut, int chan
     ScratchFree(table);
     return nullptr;
   }
-  const unsigned sb = c.b * 65536 / 4080, sg = c.g * 65536 / 4080, sr = c.r * 65536 / 4080;
-  const auto entry = [=](unsigned v) {
-    const unsigned b = (v * sb) >> 16, g = (v * sg) >> 16, r = (v * sr) >> 16;
-    // 4081..4095 of a full component would pass 255.
-    return Pack(b > 255 ? 255 : b, g > 255 ? 255 : g, r > 255 ? 255 : r);
-  };
-  // One loop each, so that the compiler can do them in vectors.
-  if (t)
-    for (unsigned i = 0; i < 4096; ++i) table[i] = entry(t[i]);
-  else
-    for (unsigned i = 0; i < 4096; ++i) table[i] = entry(i);
+  FillScaled12(table, c, t);
   ScratchFree(t);
   return table;
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "dataserver/display/engine/ColorMixKernels.h"
+#include "dataserver/display/engine/ColorRampMix.h"
 #include "dataserver/display/engine/PixelLineKernels.h"
 #include "dataserver/display/engine/ScratchPool.h"
 #include "dataserver/display/engine/SectionRenderers.h"
@@ -26,12 +27,47 @@ int RenderSectionColor(const SectionRenderArgs& a) {
     for (int words = 0; words < 2; ++words)
       kernels[add][words] = SelectColorLineKernel(add, words, a.halfSize, f.mirror, bpp);
   const size_t column = static_cast<size_t>(f.dataColumn) * bpp;
-  // Rows of 8-bit slots stored in memory at full size go through all slots in
-  // one pass (their rows stay valid side by side); the row's last pixels and
+  const auto shown = [&](int s) {
+    const int type = a.slotTypes[s];
+    return a.slotChannels[s] >= 0 && tables && tables[s] && (type == kImageType8Bit || type == kImageType12Bit);
+  };
+  int shownCount = 0;
+  for (int s = 0; s < a.slotCount; ++s) shownCount += shown(s);
+  // Rows stored in memory at full size can go through several slots in one
+  // pass (their rows stay valid side by side); the row's last pixels and
   // every other case take the slots one after the other.
+  const bool sideBySide = bpp == 4 && !a.halfSize && a.axisPair <= 2 && tables &&
+                          !CImageMemoryManager::SwapFileOf(CImageMemoryManager::LineArray(a.root, 0, 0, 0));
+  // Slots whose table is a plain colour ramp are mixed by arithmetic in one
+  // pass; the others are added to that row afterwards, while it is in cache.
+  const size_t slotCount = static_cast<size_t>(a.slotCount > 0 ? a.slotCount : 0);
+  const bool ramps = sideBySide && f.n >= 64 && slotCount > 0 && CanMixColorRamps();
+  CScratchBlock rampBlock(alignof(ColorRamp) + slotCount * (sizeof(ColorRamp) + 2 * sizeof(void*) + sizeof(int) + 1),
+                          ramps);
+  if (ramps && !rampBlock) return 0;
+  int rampCount = 0;
+  const void** rampRows = nullptr;
+  const ColorRamp** rampOf = nullptr;
+  int* rampSlot = nullptr;
+  BYTE* inRamp = nullptr;
+  if (ramps) {
+    const uintptr_t start = reinterpret_cast<uintptr_t>(rampBlock.Get());
+    auto* found = reinterpret_cast<ColorRamp*>((start + alignof(ColorRamp) - 1) &
+                                              ~static_cast<uintptr_t>(alignof(ColorRamp) - 1));
+    rampRows = reinterpret_cast<const void**>(found + slotCount);
+    rampOf = reinterpret_cast<const ColorRamp**>(rampRows + slotCount);
+    rampSlot = reinterpret_cast<int*>(rampOf + slotCount);
+    inRamp = reinterpret_cast<BYTE*>(rampSlot + slotCount);
+    for (int s = 0; s < a.slotCount; ++s) {
+      inRamp[s] = shown(s) && RecognizeColorRamp(tables[s], a.slotTypes[s] == kImageType12Bit, &found[rampCount]);
+      if (!inRamp[s]) continue;
+      rampOf[rampCount] = &found[rampCount];
+      rampSlot[rampCount++] = s;
+    }
+  }
+  // Without ramps, 8-bit slots all go through one pass of table loads.
   int mixedCount = 0;
-  if (bpp == 4 && !a.halfSize && a.axisPair <= 2 && f.n >= 64 && tables && CanMixColorRows() &&
-      !CImageMemoryManager::SwapFileOf(CImageMemoryManager::LineArray(a.root, 0, 0, 0))) {
+  if (sideBySide && rampCount == 0 && f.n >= 64 && CanMixColorRows()) {
     for (int s = 0; s < a.slotCount; ++s) {
       const int type = a.slotTypes[s];
       if (a.slotChannels[s] < 0 || !tables[s] || (type != kImageType8Bit && type != kImageType12Bit)) continue;
@@ -70,6 +106,26 @@ int RenderSectionColor(const SectionRenderArgs& a) {
     BYTE* target = f.TargetRow(a, r);
     BYTE* work = a.composeInScratch ? scratch.Get() : target;
     bool first = true;
+    if (rampCount > 0) {
+      for (int i = 0; i < rampCount; ++i) {
+        const int s = rampSlot[i];
+        rampRows[i] = reader.StoredRow(a.slotChannels[s], a.slotTypes[s], r);
+        if (rampRows[i]) continue;
+        if (!reader.Fetch(a.slotChannels[s], a.slotTypes[s], r)) return 0;
+        rampRows[i] = reader.Row(0);
+      }
+      const int done = MixColorRamps32(work + column, rampRows, rampOf, rampCount, f.n, f.mirror != 0);
+      for (int i = 0; i < rampCount && done < f.n; ++i) {
+        const bool words = rampOf[i]->words != 0;
+        const BYTE* row = static_cast<const BYTE*>(rampRows[i]);
+        // Mirrored, the pass did the row's last pixels, from its first sources.
+        const BYTE* rest = row + static_cast<size_t>(done) * (words ? 2 : 1);
+        kernels[i == 0 ? 0 : 1][words](work + column + (f.mirror ? 0 : static_cast<size_t>(done) * bpp), rest,
+                                       nullptr, tables[rampSlot[i]], f.n - done);
+      }
+      reader.Release();
+      first = false;
+    }
     if (mixedCount > 0) {
       for (int i = 0; i < mixedCount; ++i) {
         const int s = mixed[i];
@@ -85,10 +141,10 @@ int RenderSectionColor(const SectionRenderArgs& a) {
       reader.Release();
       first = false;
     }
-    for (int s = 0; s < a.slotCount && f.n > 0 && mixedCount == 0; ++s) {
+    for (int s = 0; s < a.slotCount && f.n > 0 && mixedCount == 0 && rampCount < shownCount; ++s) {
       const int channel = a.slotChannels[s];
       const int type = a.slotTypes[s];
-      if (channel < 0 || !tables || !tables[s] || (type != kImageType8Bit && type != kImageType12Bit)) continue;
+      if (!shown(s) || (inRamp && inRamp[s])) continue;
       if (!reader.Fetch(channel, type, r)) return 0;
       kernels[first ? 0 : 1][type == kImageType12Bit](work + column, reader.Row(0), reader.Row(1), tables[s], f.n);
       first = false;

@@ -53,9 +53,16 @@ BYTE* CSectionRowReader::FetchOne(int channel, int kind, int sourceRow, int whic
   if (m_horizontal == 0) {
     int idx[4] = {m_fixed[0], m_fixed[1], m_fixed[2], m_fixed[3]};
     idx[m_vertical] = sourceRow;
-    ImageWord* lines = M::Child(M::Child(M::Child(m_root, channel), idx[3]), idx[2]);
-    const size_t samples = M::Header(lines)[2];
-    BYTE* data = m_lines[which].Map(lines, idx[1], 1, samples * w, m_write);
+    LineArrayEntry& e = m_arrays[static_cast<unsigned>(channel) % kArrays];
+    if (!e.lines || e.channel != channel || e.time != idx[3] || e.plane != idx[2]) {
+      ImageWord* lines = M::LineArray(m_root, static_cast<size_t>(channel), static_cast<size_t>(idx[3]),
+                                      static_cast<size_t>(idx[2]));
+      e = LineArrayEntry{lines, static_cast<size_t>(M::Header(lines)[2]), channel, idx[3], idx[2],
+                         M::SwapFileOf(lines) == nullptr};
+    }
+    // Lines in memory are addressed as mapping them would.
+    if (e.inMemory) return reinterpret_cast<BYTE*>(e.lines[idx[1]]) + static_cast<size_t>(m_first) * w;
+    BYTE* data = m_lines[which].Map(e.lines, idx[1], 1, e.samples * w, m_write);
     return data ? data + static_cast<size_t>(m_first) * w : nullptr;
   }
   void (*move)(const AxisLineArgs&) = nullptr;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "dataserver/display/engine/ColorMixKernels.h"
+#include "dataserver/display/engine/ColorTables.h"
 #include "dataserver/display/engine/ScratchPool.h"
 #include "dataserver/display/engine/SectionRenderers.h"
 #include "dataserver/display/engine/tests/EngineTestSupport.h"
@@ -232,6 +233,35 @@ TEST_P(SectionRendererTest, EveryRendererPaintsEveryAxisPairAsTheReferenceDoes) 
   EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0) << "every slot back";
 }
 
+// Every accelerated case of the colour renderer over one store and table
+// set against the reference: every colour byte, clear and guard byte must
+// match; the fourth bytes of drawn pixels carry no colour and are not
+// compared. Returns the number of failing cases.
+int AcceleratedFailures(const TestStore& store, const Tables& tables, int samples, bool fullSizeOnly) {
+  int failures = 0;
+  for (int kind : {kColor, kColorScratch})
+    for (int pair = 0; pair < 3; ++pair)
+      for (int reverse = 0; reverse < 16; ++reverse)
+        for (int half = 0; half < (fullSizeOnly ? 1 : 2); ++half)
+          for (int clip = 0; clip < 3; ++clip)
+            for (int palette = 0; palette < 2; ++palette) {
+              const Case c{pair, reverse, half, clip, 4, palette};
+              const Outcome o = RenderCase(static_cast<Renderer>(kind), store, tables, c);
+              int W = 0, H = 0;
+              GetSectionSize(&W, &H, store.geometry(), pair);
+              const size_t stride = static_cast<size_t>((half ? W >> 1 : W) + 2) * 4 + 5;
+              long diff = -1;
+              for (size_t i = 0; i < o.expected.size() && diff < 0; ++i)
+                if (o.expected[i] != o.actual[i] && !((i % stride) % 4 == 3 && i % stride < stride - 5))
+                  diff = static_cast<long>(i);
+              if ((o.result != 1 || diff >= 0) && ++failures <= 5)
+                ADD_FAILURE() << kRendererNames[kind] << " samples " << samples << " pair " << pair << " reverse "
+                              << reverse << " half " << half << " clip " << clip << " palette " << palette
+                              << ": result " << o.result << ", first difference at byte " << diff;
+            }
+  return failures;
+}
+
 // Wide 8-bit sections with X horizontal, drawn by the accelerated colour
 // mixing (all slots in one pass, the row's end by the line kernels), against
 // the same reference: every colour byte, clear and guard byte must match; the
@@ -242,29 +272,34 @@ TEST(SectionColorRendererTest, AcceleratedMixingOfWideRowsPaintsAsTheReferenceDo
   for (int samples : {64, 133, 200}) {
     TestStore store(3, 2, 3, 6, samples, kImageType8Bit, kStorageMemory, 5);
     const Tables tables = MakeTables(3, kImageType8Bit, 13);
-    int failures = 0;
-    for (int kind : {kColor, kColorScratch})
-      for (int pair = 0; pair < 3; ++pair)
-        for (int reverse = 0; reverse < 16; ++reverse)
-          for (int half = 0; half < 2; ++half)
-            for (int clip = 0; clip < 3; ++clip)
-              for (int palette = 0; palette < 2; ++palette) {
-                const Case c{pair, reverse, half, clip, 4, palette};
-                const Outcome o = RenderCase(static_cast<Renderer>(kind), store, tables, c);
-                int W = 0, H = 0;
-                GetSectionSize(&W, &H, store.geometry(), pair);
-                const size_t stride = static_cast<size_t>((half ? W >> 1 : W) + 2) * 4 + 5;
-                long diff = -1;
-                for (size_t i = 0; i < o.expected.size() && diff < 0; ++i)
-                  if (o.expected[i] != o.actual[i] && !((i % stride) % 4 == 3 && i % stride < stride - 5))
-                    diff = static_cast<long>(i);
-                if ((o.result != 1 || diff >= 0) && ++failures <= 5)
-                  ADD_FAILURE() << kRendererNames[kind] << " samples " << samples << " pair " << pair << " reverse "
-                                << reverse << " half " << half << " clip " << clip << " palette " << palette
-                                << ": result " << o.result << ", first difference at byte " << diff;
-              }
-    EXPECT_EQ(failures, 0) << samples;
+    EXPECT_EQ(AcceleratedFailures(store, tables, samples, false), 0) << samples;
   }
+  ForcePlainKernels(previous);
+  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0) << "every slot back";
+}
+
+// Channels with the engine's colour ramps are mixed by arithmetic, alone or
+// with channels of arbitrary tables added afterwards, 8-bit and 12-bit.
+TEST(SectionColorRendererTest, RampChannelsMixedByArithmeticPaintAsTheReferenceDoes) {
+  SilentImageMessages messages;
+  const int previous = ForcePlainKernels(0);
+  for (int type : {kImageType8Bit, kImageType12Bit})
+    for (int arbitrary = -1; arbitrary < 3; arbitrary += 2)  // none, or channel 1's table arbitrary
+      for (int samples : {21, 133}) {
+        TestStore store(3, 2, 3, 6, samples, type, kStorageMemory, 7);
+        Tables tables = MakeTables(3, type, 17);
+        const COLORREF colors[3] = {0x0000FF, 0xF08030, 0xFFFFFF};
+        for (int c = 0; c < 3; ++c) {
+          if (c == arbitrary) continue;
+          DWORD* t = type == kImageType12Bit ? BuildByteColorTable12(colors[c], nullptr, 0)
+                                             : BuildByteColorTable8(colors[c], nullptr, 0);
+          ASSERT_NE(t, nullptr);
+          tables.color[c].assign(t, t + tables.color[c].size());
+          ScratchFree(t);
+        }
+        EXPECT_EQ(AcceleratedFailures(store, tables, samples, true), 0)
+            << "type " << type << " arbitrary " << arbitrary << " samples " << samples;
+      }
   ForcePlainKernels(previous);
   EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0) << "every slot back";
 }
