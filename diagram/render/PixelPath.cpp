@@ -71,10 +71,15 @@ __attribute__((target("avx2"))) int ColumnRunWide(const int* xs, const int* ys, 
     }
     lows = _mm256_min_epi32(lows, y), highs = _mm256_max_epi32(highs, y);
   }
-  alignas(32) int l[8], h[8];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(l), lows);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(h), highs);
-  for (int k = 0; k < 8; ++k) low = l[k] < low ? l[k] : low, high = h[k] > high ? h[k] : high;
+  // Folded in registers: lanes stored and read back one by one stall on
+  // the store (the runs are short, tens of points a column).
+  __m128i l = _mm_min_epi32(_mm256_castsi256_si128(lows), _mm256_extracti128_si256(lows, 1));
+  __m128i h = _mm_max_epi32(_mm256_castsi256_si128(highs), _mm256_extracti128_si256(highs, 1));
+  l = _mm_min_epi32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(1, 0, 3, 2)));
+  h = _mm_max_epi32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(1, 0, 3, 2)));
+  l = _mm_min_epi32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(2, 3, 0, 1)));
+  h = _mm_max_epi32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(2, 3, 0, 1)));
+  low = _mm_cvtsi128_si32(l), high = _mm_cvtsi128_si32(h);
   return j + ColumnRunScalar(xs + j, ys + j, n - j, column, top, bottom, low, high);
 }
 
