@@ -49,12 +49,13 @@ class ValueReader {
  public:
   explicit ValueReader(const CDataSet& set)
       : m_stored(set.StoredValues()), m_first(set.GetFirstValue()), m_distance(set.GetDistance()) {}
-  double At(int index) const { return m_stored ? m_stored[index] : static_cast<double>(index) * m_distance + m_first; }
-  // n values from `index`: the stored ones where they lie, else made in `buffer`.
-  const double* Values(int index, int n, double* buffer) const {
-    if (m_stored) return m_stored + index;
-    for (int i = 0; i < n; ++i) buffer[i] = At(index + i);
-    return buffer;
+  // The pixels of n values from `index` on a linear axis, as MapPixels gives
+  // them for the values GetValues hands out.
+  void Pixels(int index, int n, const AxisMapping& m, int* out) const {
+    if (m_stored)
+      MapPixels(m_stored + index, n, m.offset, m.factor, out);
+    else
+      MapEquidistantPixels(index, n, m_first, m_distance, m.offset, m.factor, out);
   }
 
  private:
@@ -260,14 +261,11 @@ HRESULT CDiagramModel::DrawThinnedPolyline(CDrawContext& dc, int pair, long long
     // arithmetic of GetValues and ChunkPixels.
     const ValueReader xs(x), ys(y);
     constexpr int kBlock = 256;
-    double values[2][kBlock];
     int pixels[2][kBlock];
     for (long long i = first; i <= last; i += kBlock) {
       const int n = static_cast<int>(std::min<long long>(last - i + 1, kBlock));
-      const double* vx = xs.Values(static_cast<int>(i - x.GetStart()), n, values[0]);
-      const double* vy = ys.Values(static_cast<int>(i - y.GetStart()), n, values[1]);
-      MapPixels(vx, n, mx.offset, mx.factor, pixels[0]);
-      MapPixels(vy, n, my.offset, my.factor, pixels[1]);
+      xs.Pixels(static_cast<int>(i - x.GetStart()), n, mx, pixels[0]);
+      ys.Pixels(static_cast<int>(i - y.GetStart()), n, my, pixels[1]);
       path.AddAll(pixels[0], pixels[1], n);
       if (path.Count() >= kFlush)
         if (HRESULT failed = flush()) return failed;

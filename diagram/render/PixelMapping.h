@@ -14,7 +14,16 @@ inline int FloorPixel(double v) {
 // form the processor has.
 void MapPixels(const double* values, int n, double offset, double factor, int* out);
 
-// The forms on their own, for comparing them; MapPixelsWide needs AVX2.
+// The same for equidistant values made on the way: out[i] =
+// FloorPixel(offset + factor * (static_cast<double>(index + i) * distance + first)),
+// the value rounded once before it is mapped, as when it is stored first.
+void MapEquidistantPixels(int index, int n, double first, double distance, double offset, double factor, int* out);
+
+// The forms on their own, for comparing them; the wide ones need AVX2.
 void MapPixelsScalar(const double* values, int n, double offset, double factor, int* out);
 void MapPixelsWide(const double* values, int n, double offset, double factor, int* out);
+void MapEquidistantPixelsScalar(int index, int n, double first, double distance, double offset, double factor,
+                                int* out);
+void MapEquidistantPixelsWide(int index, int n, double first, double distance, double offset, double factor,
+                              int* out);
 bool HasWidePixelMapping();

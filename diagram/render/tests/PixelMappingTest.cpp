@@ -79,6 +79,35 @@ TEST(PixelMappingTest, WideFormGivesTheSamePixelsAsTheOneValueForm) {
   }
 }
 
+// Equidistant values made on the way: the same pixels as the values made
+// first and mapped by the one-value form, in every lane and tail.
+TEST(PixelMappingTest, EquidistantFormsGiveThePixelsOfTheValuesMadeFirst) {
+  const struct {
+    int index;
+    double first, distance;
+  } kRows[] = {
+      {0, 0, 1},       {3, 0.5, 1},          {1000001, -7.25, 0.1},     {INT_MAX - 40, 0, 1},
+      {17, 1e300, -3}, {5, 0, 1e300},        {0, -1e-300, 1e-310},      {123, 0.1, 0.7},
+      {0, kNaN, 1},    {9, 0, kInf},         {2, -0.30000000000000004, 0.1}, {40, 1e9, -1e-7},
+  };
+  for (const Mapping& m : kMappings)
+    for (const auto& r : kRows)
+      for (int n = 0; n <= 19; ++n) {
+        std::vector<int> expected(n), one(n, 12345), wide(n, 12345), chosen(n, 12345);
+        for (int i = 0; i < n; ++i) {
+          const double value = static_cast<double>(r.index + i) * r.distance + r.first;
+          expected[i] = FloorPixel(m.offset + m.factor * value);
+        }
+        MapEquidistantPixelsScalar(r.index, n, r.first, r.distance, m.offset, m.factor, one.data());
+        MapEquidistantPixels(r.index, n, r.first, r.distance, m.offset, m.factor, chosen.data());
+        EXPECT_EQ(one, expected) << m.name << ", from " << r.index << " by " << r.distance << ", " << n;
+        EXPECT_EQ(chosen, expected) << m.name << ", from " << r.index << " by " << r.distance << ", " << n;
+        if (!HasWidePixelMapping()) continue;
+        MapEquidistantPixelsWide(r.index, n, r.first, r.distance, m.offset, m.factor, wide.data());
+        EXPECT_EQ(wide, expected) << m.name << ", from " << r.index << " by " << r.distance << ", " << n;
+      }
+}
+
 // Thinned points in blocks of any length: the same points kept as one by one.
 struct PathCase {
   const char* name;
