@@ -85,6 +85,27 @@ void ThinLine(const LineRows& rows, POINT from, POINT to) {
   }
 }
 
+// Lines from points[0] through points[count - 1], all in one column, as
+// one run of rows: together they cover every row between their lowest and
+// highest point but the last point itself when it lies beyond all the
+// others (a line leaves out its end pixel and one of length 0 draws
+// nothing, so points repeating the last one do not count).
+void ThinColumn(const LineRows& rows, const POINT* points, size_t count) {
+  const RECT& box = rows.box;
+  const int64_t x = points[0].x, end = points[count - 1].y;
+  if (x < box.left || x >= box.right) return;
+  size_t n = count - 1;
+  while (n > 0 && points[n - 1].y == end) --n;
+  if (n == 0) return;
+  int64_t low = points[0].y, high = points[0].y;
+  for (size_t i = 1; i < n; ++i) low = std::min<int64_t>(low, points[i].y), high = std::max<int64_t>(high, points[i].y);
+  if (end > high) high = end - 1;
+  if (end < low) low = end + 1;
+  low = std::max<int64_t>(low, box.top), high = std::min<int64_t>(high, box.bottom - 1);
+  int64_t at = rows.At(x, low);
+  for (int64_t y = low; y <= high; ++y, at += rows.rowStep) rows.Put(at);
+}
+
 }  // namespace
 
 bool Painter::ThinLines(const POINT* points, size_t count, const PenObject& pen) {
@@ -97,7 +118,19 @@ bool Painter::ThinLines(const POINT* points, size_t count, const PenObject& pen)
   const ptrdiff_t stride = surface_->Stride();
   const LineRows rows{surface_->Row(0), surface_->TopDown() ? stride : -stride, clip_->Box(),
                   surface_->ValueOf(pen.log.lopnColor) & 0xFFFFFF};
-  for (size_t i = 0; i + 1 < count; ++i) ThinLine(rows, points[i], points[i + 1]);
+  // A thinned graph's columns go up and down over the same rows several
+  // times: each column's rows are written once.
+  for (size_t i = 0; i + 1 < count;) {
+    size_t last = i + 1;
+    while (last + 1 < count && points[last + 1].x == points[i].x) ++last;
+    if (points[last].x == points[i].x && last > i + 1) {
+      ThinColumn(rows, points + i, last - i + 1);
+      i = last;
+      continue;
+    }
+    ThinLine(rows, points[i], points[i + 1]);
+    ++i;
+  }
   return true;
 }
 

@@ -102,6 +102,22 @@ const std::vector<Case>& Cases() {
       {"reversals", {{5, 20}, {60, 22}, {6, 24}, {58, 15}, {20, 15}, {21, 44}, {21, 2}, {22, 47}}, true},
       {"along the edges", {{0, 0}, {63, 0}, {63, 47}, {0, 47}, {0, 0}}, true},
       {"columns of a thinned graph", {{8, 30}, {8, 10}, {9, 12}, {9, 40}, {10, 39}, {10, 39}, {11, 5}, {12, 47}}, true},
+      // Lines in one column in a row, drawn as one run of rows.
+      {"a column up, down and back", {{20, 30}, {20, 10}, {20, 40}, {20, 25}}, true},
+      {"a column ending below all its points", {{20, 10}, {20, 12}, {20, 11}, {20, 30}}, true},
+      {"a column ending above all its points", {{20, 30}, {20, 28}, {20, 29}, {20, 5}}, true},
+      {"a column ending on repeats beyond the rest", {{20, 10}, {20, 30}, {20, 30}, {20, 30}}, true},
+      {"a column ending on repeats inside", {{20, 10}, {20, 30}, {20, 10}, {20, 10}}, true},
+      {"a column starting on repeats", {{15, 20}, {15, 20}, {15, 40}, {15, 10}}, true},
+      {"one point repeated", {{20, 20}, {20, 20}, {20, 20}}, false},
+      {"repeats, then one step", {{20, 20}, {20, 20}, {20, 21}}, true},
+      {"a column across the top and bottom", {{7, -100000}, {7, 3}, {7, 200000}, {7, 44}}, true},
+      {"a column beside the clips", {{2, 10}, {2, 40}, {2, 20}, {55, 3}, {55, 30}, {55, 1}}, true},
+      {"a column over the whole range", {{30, 2147483647}, {30, -2147483647}, {30, 0}}, true},
+      {"columns on the edges", {{0, 47}, {0, 0}, {0, 47}, {63, 0}, {63, 47}, {63, 46}}, true},
+      {"columns joined by lines",
+       {{8, 30}, {8, 10}, {8, 20}, {9, 12}, {9, 40}, {9, 41}, {10, 39}, {10, 39}, {10, 2}, {11, 5}, {11, 5}, {12, 9}},
+       true},
   };
   return cases;
 }
@@ -153,7 +169,9 @@ TEST(ThinLines, SamePixelsAsTheCollectedLinePixels) {
       EXPECT_EQ(polyline.Differing(collected), 0);
       EXPECT_EQ(polylineTo.Differing(collected), 0);
       EXPECT_EQ(lineTo.Differing(collected), 0);
-      if (t.clip == Clip::None) EXPECT_EQ(collected.Differing(untouched) > 0, c.draws);
+      if (t.clip == Clip::None) {
+        EXPECT_EQ(collected.Differing(untouched) > 0, c.draws);
+      }
     }
 }
 
