@@ -9,6 +9,7 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/model/DiagramModel.h"
 #include "diagram/model/SplineCurve.h"
+#include "diagram/render/ColumnThinning.h"
 #include "diagram/render/DrawContext.h"
 #include "diagram/render/PixelMapping.h"
 #include "diagram/render/PixelPath.h"
@@ -262,11 +263,20 @@ HRESULT CDiagramModel::DrawThinnedPolyline(CDrawContext& dc, int pair, long long
     const ValueReader xs(x), ys(y);
     constexpr int kBlock = 256;
     int pixels[2][kBlock];
-    for (long long i = first; i <= last; i += kBlock) {
-      const int n = static_cast<int>(std::min<long long>(last - i + 1, kBlock));
-      xs.Pixels(static_cast<int>(i - x.GetStart()), n, mx, pixels[0]);
-      ys.Pixels(static_cast<int>(i - y.GetStart()), n, my, pixels[1]);
-      path.AddAll(pixels[0], pixels[1], n);
+    // Columns of equidistant X go in whole: longer blocks cut fewer of them.
+    const bool columns = !x.StoredValues() && y.StoredValues();
+    const int block = columns ? 32 * kBlock : kBlock;
+    for (long long i = first; i <= last; i += block) {
+      const int n = static_cast<int>(std::min<long long>(last - i + 1, block));
+      const int ix = static_cast<int>(i - x.GetStart()), iy = static_cast<int>(i - y.GetStart());
+      if (columns) {
+        AddEquidistantColumns(path, ix, n, x.GetFirstValue(), x.GetDistance(), mx.offset, mx.factor,
+                              y.StoredValues() + iy, my.offset, my.factor);
+      } else {
+        xs.Pixels(ix, n, mx, pixels[0]);
+        ys.Pixels(iy, n, my, pixels[1]);
+        path.AddAll(pixels[0], pixels[1], n);
+      }
       if (path.Count() >= kFlush)
         if (HRESULT failed = flush()) return failed;
     }

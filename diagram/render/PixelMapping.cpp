@@ -1,5 +1,7 @@
 #include "diagram/render/PixelMapping.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define PIXEL_MAPPING_WIDE 1
@@ -11,10 +13,27 @@ void MapPixelsScalar(const double* values, int n, double offset, double factor, 
 
 void MapEquidistantPixelsScalar(int index, int n, double first, double distance, double offset, double factor,
                                 int* out) {
+  for (int i = 0; i < n; ++i) out[i] = EquidistantPixel(index + i, first, distance, offset, factor);
+}
+
+namespace {
+
+// [low, high] widened over n values; false at a NaN.
+bool WidenRange(const double* values, int n, double& low, double& high) {
   for (int i = 0; i < n; ++i) {
-    const double value = static_cast<double>(index + i) * distance + first;
-    out[i] = FloorPixel(offset + factor * value);
+    const double v = values[i];
+    if (v != v) return false;
+    low = v < low ? v : low;
+    high = v > high ? v : high;
   }
+  return true;
+}
+
+}  // namespace
+
+bool ValueRangeScalar(const double* values, int n, double& low, double& high) {
+  low = high = values[0];
+  return WidenRange(values, n, low, high);
 }
 
 #ifdef PIXEL_MAPPING_WIDE
@@ -64,6 +83,31 @@ __attribute__((target("avx2"))) void MapEquidistantPixelsWide(int index, int n, 
   MapEquidistantPixelsScalar(index + i, n - i, first, distance, offset, factor, out + i);
 }
 
+// Eight values a step in two sets of lanes; the last step overlaps the one
+// before it when n is no multiple of eight (a value seen twice changes
+// neither end). NaN is looked for apart, as the vector minimum and maximum
+// pass it by.
+__attribute__((target("avx2"))) bool ValueRangeWide(const double* values, int n, double& low, double& high) {
+  if (n < 8) return ValueRangeScalar(values, n, low, high);
+  __m256d lows = _mm256_loadu_pd(values), highs = lows, lows2 = lows, highs2 = lows;
+  __m256d nan = _mm256_setzero_pd();
+  for (int i = 0;; i += 8) {
+    i = std::min(i, n - 8);
+    const __m256d a = _mm256_loadu_pd(values + i), b = _mm256_loadu_pd(values + i + 4);
+    lows = _mm256_min_pd(lows, a), highs = _mm256_max_pd(highs, a);
+    lows2 = _mm256_min_pd(lows2, b), highs2 = _mm256_max_pd(highs2, b);
+    nan = _mm256_or_pd(nan, _mm256_or_pd(_mm256_cmp_pd(a, a, _CMP_UNORD_Q), _mm256_cmp_pd(b, b, _CMP_UNORD_Q)));
+    if (i + 8 == n) break;
+  }
+  if (_mm256_movemask_pd(nan) != 0) return false;
+  lows = _mm256_min_pd(lows, lows2), highs = _mm256_max_pd(highs, highs2);
+  __m128d l = _mm_min_pd(_mm256_castpd256_pd128(lows), _mm256_extractf128_pd(lows, 1));
+  __m128d h = _mm_max_pd(_mm256_castpd256_pd128(highs), _mm256_extractf128_pd(highs, 1));
+  l = _mm_min_sd(l, _mm_unpackhi_pd(l, l)), h = _mm_max_sd(h, _mm_unpackhi_pd(h, h));
+  low = _mm_cvtsd_f64(l), high = _mm_cvtsd_f64(h);
+  return true;
+}
+
 bool HasWidePixelMapping() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -75,6 +119,9 @@ void MapPixelsWide(const double* values, int n, double offset, double factor, in
 void MapEquidistantPixelsWide(int index, int n, double first, double distance, double offset, double factor,
                               int* out) {
   MapEquidistantPixelsScalar(index, n, first, distance, offset, factor, out);
+}
+bool ValueRangeWide(const double* values, int n, double& low, double& high) {
+  return ValueRangeScalar(values, n, low, high);
 }
 bool HasWidePixelMapping() { return false; }
 #endif
@@ -91,4 +138,8 @@ void MapEquidistantPixels(int index, int n, double first, double distance, doubl
     MapEquidistantPixelsWide(index, n, first, distance, offset, factor, out);
   else
     MapEquidistantPixelsScalar(index, n, first, distance, offset, factor, out);
+}
+
+bool ValueRange(const double* values, int n, double& low, double& high) {
+  return HasWidePixelMapping() ? ValueRangeWide(values, n, low, high) : ValueRangeScalar(values, n, low, high);
 }

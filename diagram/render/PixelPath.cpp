@@ -119,6 +119,14 @@ void CPixelPath::AddAll(const int* xs, const int* ys, int n) {
   }
 }
 
+bool CPixelPath::ExtendColumn(int x, int low, int high, int lastY) {
+  if (m_outsideCount != 0 || !m_columnOpen || x != m_columnX || x < m_left || x >= m_right || low < m_top ||
+      high >= m_bottom)
+    return false;
+  m_lowY = std::min(m_lowY, low), m_highY = std::max(m_highY, high), m_lastY = lastY;
+  return true;
+}
+
 void CPixelPath::AddInside(int x, int y) {
   if (m_columnOpen && x == m_columnX) {
     m_lowY = std::min(m_lowY, y), m_highY = std::max(m_highY, y), m_lastY = y;

@@ -34,6 +34,10 @@ class CPixelPath {
   }
   // The same as Add for each of n points in turn.
   void AddAll(const int* xs, const int* ys, int n);
+  // Points in the open column at x with Y from low to high, the last one at
+  // lastY, taken as AddAll takes them when the column is inside the box and
+  // so are all of them; false, and nothing taken, otherwise.
+  bool ExtendColumn(int x, int low, int high, int lastY);
   // Ends the runs still open.
   void Finish();
   // The points kept so far, in path order.
