@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/win/qt/GuiApplication.h"
 
@@ -250,6 +252,80 @@ TextMask RenderText(const LOGFONTA& f, const std::string& utf8) {
     for (int x = 0; x < mask.width; ++x) mask.bits[static_cast<size_t>(y) * mask.width + x] = qAlpha(row[x]) > 127;
   }
   return mask;
+}
+
+namespace {
+
+// Masks by font key and text; each entry knows when it was last used, so
+// the older half can go when the bytes run over.
+struct MaskCache {
+  struct Entry {
+    std::shared_ptr<const TextMask> mask;
+    uint64_t used = 0;
+  };
+  std::mutex lock;
+  std::unordered_map<std::string, Entry> entries;
+  size_t bytes = 0;
+  uint64_t clock = 0;
+};
+
+constexpr size_t kMostCachedMaskBytes = size_t(16) << 20;
+
+MaskCache& Masks() {
+  static auto* cache = new MaskCache;
+  return *cache;
+}
+
+size_t BytesOf(const std::string& key, const TextMask& mask) { return key.size() + mask.bits.size() + 64; }
+
+void DropOlderHalf(MaskCache& cache) {
+  std::vector<uint64_t> uses;
+  for (const auto& [key, entry] : cache.entries) uses.push_back(entry.used);
+  std::nth_element(uses.begin(), uses.begin() + uses.size() / 2, uses.end());
+  const uint64_t keepFrom = uses[uses.size() / 2];
+  for (auto it = cache.entries.begin(); it != cache.entries.end();) {
+    if (it->second.used < keepFrom) {
+      cache.bytes -= BytesOf(it->first, *it->second.mask);
+      it = cache.entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<const TextMask> CachedTextMask(const LOGFONTA& f, const std::string& utf8) {
+  // The font's key, then its length, so no text can pass for another font.
+  std::string key = KeyOf(f);
+  const size_t fontLength = key.size();
+  key.append(reinterpret_cast<const char*>(&fontLength), sizeof fontLength);
+  key += utf8;
+  MaskCache& cache = Masks();
+  {
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto it = cache.entries.find(key);
+    if (it != cache.entries.end()) {
+      it->second.used = ++cache.clock;
+      return it->second.mask;
+    }
+  }
+  auto mask = std::make_shared<const TextMask>(RenderText(f, utf8));
+  std::lock_guard<std::mutex> guard(cache.lock);
+  const size_t bytes = BytesOf(key, *mask);
+  if (bytes > kMostCachedMaskBytes / 4) return mask;
+  auto [it, added] = cache.entries.try_emplace(std::move(key), MaskCache::Entry{mask, ++cache.clock});
+  if (!added) return it->second.mask;
+  cache.bytes += bytes;
+  if (cache.bytes > kMostCachedMaskBytes) DropOlderHalf(cache);
+  return mask;
+}
+
+void ClearTextMaskCache() {
+  MaskCache& cache = Masks();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  cache.entries.clear();
+  cache.bytes = 0;
 }
 
 }  // namespace yrel::platform::gdi

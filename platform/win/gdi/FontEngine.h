@@ -8,6 +8,7 @@
 // kerned, so an extent is the sum of GetCharWidth's values.
 // Threads: any; fonts are cached under a lock.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,13 @@ struct TextMask {
   bool At(int x, int y) const { return bits[static_cast<size_t>(y) * width + x] != 0; }
 };
 TextMask RenderText(const LOGFONTA& font, const std::string& utf8);
+
+// RenderText's mask kept for the next time the same text is drawn in the
+// same font (all of LOGFONTA but the face's case): a diagram draws the same
+// tick labels on every paint. The colour is not part of a mask. A bounded
+// number of bytes is kept; the oldest half goes when it is full.
+std::shared_ptr<const TextMask> CachedTextMask(const LOGFONTA& font, const std::string& utf8);
+// Forgets the kept masks, so the next ones are rendered again.
+void ClearTextMaskCache();
 
 }  // namespace yrel::platform::gdi

@@ -108,12 +108,12 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
   const RECT* clip = (options & ETO_CLIPPED) && rect ? &deviceRect : nullptr;
   if (!dx) {
     POINT cell = turn(ox, oy);
-    DrawMask(painter, RenderText(font, s), cell.x, cell.y, dc->state.textColor, clip);
+    DrawMask(painter, *CachedTextMask(font, s), cell.x, cell.y, dc->state.textColor, clip);
   } else {
     int along = 0;
     for (size_t i = 0; i < chars.size(); ++i) {
       POINT cell = turn(ox + along, oy);
-      DrawMask(painter, RenderText(font, chars[i]), cell.x, cell.y, dc->state.textColor, clip);
+      DrawMask(painter, *CachedTextMask(font, chars[i]), cell.x, cell.y, dc->state.textColor, clip);
       along += advances[i];
     }
   }
