@@ -47,22 +47,23 @@ void AddEquidistantColumns(CPixelPath& path, int index, int n, double firstX, do
   auto xAt = [&](int j) { return EquidistantPixel(index + j, firstX, distanceX, offsetX, factorX); };
   const int lastX = xAt(n - 1);
   int length = 1;
-  for (int j = 0; j < n;) {
-    const int x = xAt(j);
+  for (int j = 0, x = xAt(0); j < n;) {
     // The run's end: the first index with another X pixel, looked for first
     // next to where a run as long as the last one ends (columns hold about
-    // as many points each), then by halving.
-    int end = n;
+    // as many points each), then by halving. The three pixels next to the
+    // guess are made side by side, and the one past the run is the next
+    // run's pixel.
+    int end = n, next = x;
     if (lastX != x) {
       int low = j + 1, high = n - 1;
       const int guess = std::clamp(j + length, low, high);
-      if (xAt(guess) != x) {
-        high = guess;
-        if (guess == low || xAt(guess - 1) == x) low = guess;
+      const int before = guess > low ? xAt(guess - 1) : x, at = xAt(guess), after = guess < high ? xAt(guess + 1) : at;
+      if (at != x) {
+        if (before == x) low = high = guess, next = at;
         else high = guess - 1;
       } else {
         low = guess + 1;
-        if (xAt(low) != x) high = low;
+        if (after != x) high = low, next = after;
         else ++low;
       }
       while (low < high) {
@@ -71,21 +72,22 @@ void AddEquidistantColumns(CPixelPath& path, int index, int n, double firstX, do
         else low = middle + 1;
       }
       end = low;
+      if (next == x) next = xAt(end);
     }
     length = end - j;
     // The first point may open the column or end a run beyond an edge.
     path.Add(x, MappedPixel(ys[j], offsetY, factorY));
-    if (++j == end) continue;
-    double lowest, highest;
-    if (ValueRange(ys + j, end - j, lowest, highest)) {
-      int low = MappedPixel(lowest, offsetY, factorY), high = MappedPixel(highest, offsetY, factorY);
-      if (factorY < 0) std::swap(low, high);
-      if (path.ExtendColumn(x, low, high, MappedPixel(ys[end - 1], offsetY, factorY))) {
-        j = end;
-        continue;
+    if (++j < end) {
+      double lowest, highest;
+      bool taken = false;
+      if (ValueRange(ys + j, end - j, lowest, highest)) {
+        int low = MappedPixel(lowest, offsetY, factorY), high = MappedPixel(highest, offsetY, factorY);
+        if (factorY < 0) std::swap(low, high);
+        taken = path.ExtendColumn(x, low, high, MappedPixel(ys[end - 1], offsetY, factorY));
       }
+      if (!taken)
+        AddEquidistantPoints(path, index + j, end - j, firstX, distanceX, offsetX, factorX, ys + j, offsetY, factorY);
     }
-    AddEquidistantPoints(path, index + j, end - j, firstX, distanceX, offsetX, factorX, ys + j, offsetY, factorY);
-    j = end;
+    j = end, x = next;
   }
 }
