@@ -45,6 +45,9 @@ struct CachedFont {
   double leading = 0, average = 0, maximum = 0;
   int em = 0;
   std::map<char32_t, int> advances;
+  // FontMetrics' answer, made the first time it is asked for.
+  bool measured = false;
+  TEXTMETRICA metrics{};
 };
 
 std::string KeyOf(const LOGFONTA& f) {
@@ -164,6 +167,7 @@ std::string SubstituteFace(const std::string& requested, BYTE pitchAndFamily) {
 TEXTMETRICA FontMetrics(const LOGFONTA& f) {
   std::lock_guard<std::mutex> guard(CacheLock());
   CachedFont& font = Resolve(f);
+  if (font.measured) return font.metrics;
   TEXTMETRICA tm{};
   tm.tmAscent = Ascent(font);
   tm.tmDescent = Descent(font);
@@ -187,6 +191,8 @@ TEXTMETRICA FontMetrics(const LOGFONTA& f) {
   tm.tmPitchAndFamily = static_cast<BYTE>((mono ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE |
                                           (mono ? FF_MODERN : face == "Liberation Serif" ? FF_ROMAN : FF_SWISS));
   tm.tmCharSet = f.lfCharSet;
+  font.measured = true;
+  font.metrics = tm;
   return tm;
 }
 
@@ -198,12 +204,50 @@ std::vector<int> CharAdvances(const LOGFONTA& f, const std::string& utf8) {
   return advances;
 }
 
+namespace {
+
+// A text's key under its font: the font's key, then its length, so that no
+// text can pass for part of another font's key.
+std::string TextKey(const LOGFONTA& f, const std::string& utf8) {
+  std::string key = KeyOf(f);
+  const size_t fontLength = key.size();
+  key.append(reinterpret_cast<const char*>(&fontLength), sizeof fontLength);
+  return key += utf8;
+}
+
+// Extents by text key; forgotten all at once when they grow too many.
+struct ExtentCache {
+  std::mutex lock;
+  std::unordered_map<std::string, SIZE> entries;
+};
+
+constexpr size_t kMostCachedExtents = 1 << 16;
+
+ExtentCache& Extents() {
+  static auto* cache = new ExtentCache;
+  return *cache;
+}
+
+}  // namespace
+
 SIZE TextExtent(const LOGFONTA& f, const std::string& utf8) {
+  // Layouts measure the same labels on every paint.
+  std::string key = TextKey(f, utf8);
+  ExtentCache& cache = Extents();
+  {
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto it = cache.entries.find(key);
+    if (it != cache.entries.end()) return it->second;
+  }
   std::vector<int> advances = CharAdvances(f, utf8);
   TEXTMETRICA tm = FontMetrics(f);
   int width = 0;
   for (int a : advances) width += a;
-  return SIZE{width, tm.tmHeight};
+  const SIZE extent{width, tm.tmHeight};
+  std::lock_guard<std::mutex> guard(cache.lock);
+  if (cache.entries.size() >= kMostCachedExtents) cache.entries.clear();
+  cache.entries.emplace(std::move(key), extent);
+  return extent;
 }
 
 TextMask RenderText(const LOGFONTA& f, const std::string& utf8) {
@@ -296,11 +340,7 @@ void DropOlderHalf(MaskCache& cache) {
 }  // namespace
 
 std::shared_ptr<const TextMask> CachedTextMask(const LOGFONTA& f, const std::string& utf8) {
-  // The font's key, then its length, so no text can pass for another font.
-  std::string key = KeyOf(f);
-  const size_t fontLength = key.size();
-  key.append(reinterpret_cast<const char*>(&fontLength), sizeof fontLength);
-  key += utf8;
+  std::string key = TextKey(f, utf8);
   MaskCache& cache = Masks();
   {
     std::lock_guard<std::mutex> guard(cache.lock);
@@ -321,11 +361,16 @@ std::shared_ptr<const TextMask> CachedTextMask(const LOGFONTA& f, const std::str
   return mask;
 }
 
-void ClearTextMaskCache() {
-  MaskCache& cache = Masks();
+void ClearTextCaches() {
+  {
+    MaskCache& cache = Masks();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    cache.entries.clear();
+    cache.bytes = 0;
+  }
+  ExtentCache& cache = Extents();
   std::lock_guard<std::mutex> guard(cache.lock);
   cache.entries.clear();
-  cache.bytes = 0;
 }
 
 }  // namespace yrel::platform::gdi

@@ -20,6 +20,9 @@ namespace yrel::platform::gdi {
 std::string SubstituteFace(const std::string& requested, BYTE pitchAndFamily);
 
 TEXTMETRICA FontMetrics(const LOGFONTA& font);
+// The sum of CharAdvances by the font's height; kept for the next time the
+// same text is measured in the same font (all of LOGFONTA but the face's
+// case), as layouts measure the same labels on every paint.
 SIZE TextExtent(const LOGFONTA& font, const std::string& utf8);
 // Advances of each character (code point) of a text, in pixels.
 std::vector<int> CharAdvances(const LOGFONTA& font, const std::string& utf8);
@@ -41,7 +44,7 @@ TextMask RenderText(const LOGFONTA& font, const std::string& utf8);
 // tick labels on every paint. The colour is not part of a mask. A bounded
 // number of bytes is kept; the oldest half goes when it is full.
 std::shared_ptr<const TextMask> CachedTextMask(const LOGFONTA& font, const std::string& utf8);
-// Forgets the kept masks, so the next ones are rendered again.
-void ClearTextMaskCache();
+// Forgets the kept masks and extents, so the next ones are made again.
+void ClearTextCaches();
 
 }  // namespace yrel::platform::gdi

@@ -1,19 +1,26 @@
 // Texts drawn with their kept masks against the same texts each rendered
-// afresh: a change of face, size, weight, slant, turn, string or colour
-// between two texts must never bring back the mask of another.
+// afresh, and kept extents against the sums of the advances: a change of
+// face, size, weight, slant, turn, string or colour between two texts must
+// never bring back the mask or extent of another.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win/gdi/FontEngine.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/gdi/tests/PatternedCanvas.h"
 
-namespace TextMaskCacheTests {
+namespace TextCachesTests {
 namespace {
 
-using yrel::platform::gdi::ClearTextMaskCache;
+using yrel::platform::gdi::CharAdvances;
+using yrel::platform::gdi::ClearTextCaches;
+using yrel::platform::gdi::FontMetrics;
+using yrel::platform::gdi::TextExtent;
 using yrel::platform::gdi::testing::PatternedCanvas;
 
 constexpr int kWidth = 420, kHeight = 260;
@@ -64,15 +71,15 @@ void Draw(HDC dc, const Step& s, int at) {
   DeleteObject(font);
 }
 
-TEST(TextMaskCacheTest, KeptMasksDrawWhatFreshOnesDraw) {
+TEST(TextCachesTest, KeptMasksDrawWhatFreshOnesDraw) {
   PatternedCanvas kept(kWidth, kHeight, 32), fresh(kWidth, kHeight, 32), untouched(kWidth, kHeight, 32);
   const int count = static_cast<int>(std::size(kSteps));
-  ClearTextMaskCache();
+  ClearTextCaches();
   // Twice over, so that the second round finds every mask kept.
   for (int round = 0; round < 2; ++round)
     for (int i = 0; i < count; ++i) Draw(kept.dc(), kSteps[i], i);
   for (int i = 0; i < count; ++i) {
-    ClearTextMaskCache();
+    ClearTextCaches();
     Draw(fresh.dc(), kSteps[i], i);
   }
   EXPECT_GT(fresh.Differing(untouched), 20 * count);
@@ -81,8 +88,8 @@ TEST(TextMaskCacheTest, KeptMasksDrawWhatFreshOnesDraw) {
 
 // Each step alone on one spot draws another picture than the step before
 // it, so a mask or colour kept from the one before would show above.
-TEST(TextMaskCacheTest, EachStepDrawsAnotherPictureThanTheOneBefore) {
-  ClearTextMaskCache();
+TEST(TextCachesTest, EachStepDrawsAnotherPictureThanTheOneBefore) {
+  ClearTextCaches();
   for (int i = 1; i < static_cast<int>(std::size(kSteps)); ++i) {
     PatternedCanvas before(kWidth, kHeight, 32), after(kWidth, kHeight, 32);
     Draw(before.dc(), kSteps[i - 1], 0);
@@ -91,5 +98,28 @@ TEST(TextMaskCacheTest, EachStepDrawsAnotherPictureThanTheOneBefore) {
   }
 }
 
+// Measured twice over in turn: every extent, kept or not, is the sum of
+// the text's advances by the font's height.
+TEST(TextCachesTest, KeptExtentsAreTheSumsOfTheAdvances) {
+  ClearTextCaches();
+  std::set<std::pair<LONG, LONG>> extents;
+  for (int round = 0; round < 2; ++round)
+    for (const Step& s : kSteps)
+      for (const char* text : {s.text, "Wavelength [nm]", "Wg"}) {
+        LOGFONTA font{};
+        font.lfHeight = s.height, font.lfWeight = s.weight, font.lfItalic = s.italic;
+        font.lfEscapement = font.lfOrientation = s.escapement;
+        std::strncpy(font.lfFaceName, s.face, LF_FACESIZE - 1);
+        const SIZE extent = TextExtent(font, text);
+        int width = 0;
+        for (int advance : CharAdvances(font, text)) width += advance;
+        EXPECT_EQ(extent.cx, width) << s.face << " " << s.height << " " << s.weight << " " << text;
+        EXPECT_EQ(extent.cy, FontMetrics(font).tmHeight) << s.face << " " << s.height << " " << text;
+        extents.insert({extent.cx, extent.cy});
+      }
+  // Faces, sizes and weights measure differently, so one extent kept for all would show.
+  EXPECT_GT(extents.size(), 12u);
+}
+
 }  // namespace
-}  // namespace TextMaskCacheTests
+}  // namespace TextCachesTests
