@@ -266,6 +266,8 @@ HRESULT CDiagramModel::DrawThinnedPolyline(CDrawContext& dc, int pair, long long
     // Columns of equidistant X go in whole: longer blocks cut fewer of them.
     const bool columns = !x.StoredValues() && y.StoredValues();
     const int block = columns ? 32 * kBlock : kBlock;
+    // A block keeps at most one point for each of its points.
+    path.Reserve(kFlush + block + 4);
     for (long long i = first; i <= last; i += block) {
       const int n = static_cast<int>(std::min<long long>(last - i + 1, block));
       const int ix = static_cast<int>(i - x.GetStart()), iy = static_cast<int>(i - y.GetStart());

@@ -44,6 +44,8 @@ class CPixelPath {
   const std::vector<int>& Xs() const { return m_xs; }
   const std::vector<int>& Ys() const { return m_ys; }
   int Count() const { return static_cast<int>(m_xs.size()); }
+  // Room for n points kept, so that a long path is not copied as it grows.
+  void Reserve(int n) { m_xs.reserve(n), m_ys.reserve(n); }
   // Drops the points kept but the last one, which the next points continue from.
   void KeepLast();
 

@@ -192,5 +192,44 @@ TEST(ThinLines, EveryShortSlopeInEveryOctant) {
       }
 }
 
+// Polyline and PolylineTo map their points at once: under moved origins
+// and a scaled mapping they draw what LineTo draws line by line.
+TEST(ThinLines, MappedPathsDrawWhatLinesDraw) {
+  struct Mapping {
+    const char* name;
+    int mode;
+    POINT windowOrg, viewportOrg;
+    SIZE windowExt, viewportExt;
+  };
+  const Mapping mappings[] = {
+      {"origins moved", MM_TEXT, {7, -3}, {-12, 9}, {1, 1}, {1, 1}},
+      {"scaled and mirrored", MM_ANISOTROPIC, {4, 2}, {60, 3}, {10, 10}, {-7, 9}},
+  };
+  const std::vector<POINT> points = {{8, 30}, {8, 10}, {8, 20}, {9, 12}, {9, 40}, {30, 41}, {30, 5},
+                                     {30, 44}, {52, 20}, {-3, 2}, {-3, 60}, {44, 44}};
+  for (const Mapping& m : mappings) {
+    SCOPED_TRACE(m.name);
+    Canvas lines(32, true, Clip::None), polyline(32, true, Clip::None), polylineTo(32, true, Clip::None),
+        untouched(32, true, Clip::None);
+    for (Canvas* c : {&lines, &polyline, &polylineTo}) {
+      SetMapMode(c->dc(), m.mode);
+      if (m.mode == MM_ANISOTROPIC) {
+        SetWindowExtEx(c->dc(), m.windowExt.cx, m.windowExt.cy, nullptr);
+        SetViewportExtEx(c->dc(), m.viewportExt.cx, m.viewportExt.cy, nullptr);
+      }
+      SetWindowOrgEx(c->dc(), m.windowOrg.x, m.windowOrg.y, nullptr);
+      SetViewportOrgEx(c->dc(), m.viewportOrg.x, m.viewportOrg.y, nullptr);
+    }
+    MoveToEx(lines.dc(), points[0].x, points[0].y, nullptr);
+    for (size_t i = 1; i < points.size(); ++i) ASSERT_TRUE(LineTo(lines.dc(), points[i].x, points[i].y));
+    ASSERT_TRUE(Polyline(polyline.dc(), points.data(), int(points.size())));
+    MoveToEx(polylineTo.dc(), points[0].x, points[0].y, nullptr);
+    ASSERT_TRUE(PolylineTo(polylineTo.dc(), points.data() + 1, DWORD(points.size() - 1)));
+    EXPECT_GT(lines.Differing(untouched), 40);
+    EXPECT_EQ(polyline.Differing(lines), 0);
+    EXPECT_EQ(polylineTo.Differing(lines), 0);
+  }
+}
+
 }  // namespace
 }  // namespace ThinLinesTests
