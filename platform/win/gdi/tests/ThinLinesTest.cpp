@@ -4,6 +4,7 @@
 // under clipping; 24-bit targets and holed clips keep the collected road.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -229,6 +230,49 @@ TEST(ThinLines, MappedPathsDrawWhatLinesDraw) {
     EXPECT_EQ(polyline.Differing(lines), 0);
     EXPECT_EQ(polylineTo.Differing(lines), 0);
   }
+}
+
+// Paths whose columns cross many rows, on a surface tall and wide enough
+// that their runs of rows go out a band of rows at a time.
+TEST(ThinLines, LongSteepPathsSameAsTheCollectedLinePixels) {
+  constexpr int width = 1920, height = 300;
+  auto hash = [](int i) { return static_cast<int>((static_cast<unsigned>(i) * 2654435761u) >> 22); };
+  std::vector<std::pair<const char*, std::vector<POINT>>> paths(4);
+  paths[0].first = "columns up and down across all rows";
+  for (int x = 10; x < 600; ++x)
+    for (int y : {x % 2 ? 2 : 297, 150 + hash(x) % 100, x % 2 ? 297 : 2}) paths[0].second.push_back({x, y});
+  paths[1].first = "steep lines beyond the top and bottom";
+  for (int k = 0; k < 400; ++k) paths[1].second.push_back({10 + 3 * k + k % 2, k % 2 ? -50 - k : 350 + k});
+  paths[2].first = "a long graph's columns";
+  for (int x = 100; x < 1800; ++x) {
+    const int a = 150 + static_cast<int>(140 * std::sin(x * 0.05)), b = 150 + static_cast<int>(140 * std::sin(x * 0.05 + 0.05));
+    for (int y : {a, std::min(a, b) - 1, std::max(a, b) + 1, b}) paths[2].second.push_back({x, y});
+  }
+  paths[3].first = "a few short runs among long ones";
+  for (int k = 0; k < 300; ++k) paths[3].second.push_back({20 + 5 * k, k % 3 == 0 ? 290 : k % 3 == 1 ? 10 : 12});
+  for (bool topDown : {true, false})
+    for (int clip = 0; clip < 2; ++clip)
+      for (const auto& [name, points] : paths) {
+        SCOPED_TRACE(std::string(name) + (topDown ? ", top-down" : ", bottom-up") + (clip ? ", clipped" : ""));
+        yrel::platform::gdi::testing::PatternedCanvas collected(width, height, 32, topDown), drawn(width, height, 32, topDown),
+            untouched(width, height, 32, topDown);
+        for (auto* canvas : {&collected, &drawn}) {
+          HPEN pen = CreatePen(PS_SOLID, 1, kColor);
+          DeleteObject(SelectObject(canvas->dc(), pen));
+          if (clip) {
+            HRGN region = CreateRectRgn(100, 37, 1500, 261);
+            SelectClipRgn(canvas->dc(), region);
+            DeleteObject(region);
+          }
+        }
+        {
+          auto dc = FindDc(collected.dc());
+          Painter(*dc).PenPixels(Collected(points), *CurrentPen(*dc));
+        }
+        ASSERT_TRUE(Polyline(drawn.dc(), points.data(), int(points.size())));
+        EXPECT_GT(collected.Differing(untouched), 2000);
+        EXPECT_EQ(drawn.Differing(collected), 0);
+      }
 }
 
 }  // namespace
