@@ -55,10 +55,13 @@ class ColumnRuns {
   struct Run {
     int x, low, high;
   };
-  // The rows of a run in [from, to], one by one.
+  // The rows of a run in [from, to], one by one; the rows' fields held
+  // apart, as the pixel stores may alias them.
   void Put(const Run& run, int from, int to) const {
-    int64_t at = rows_.At(run.x, from);
-    for (int y = from; y <= to; ++y, at += rows_.rowStep) rows_.Put(at);
+    BYTE* at = rows_.row0 + rows_.At(run.x, from);
+    const ptrdiff_t step = rows_.rowStep;
+    const uint32_t pixel = rows_.pixel;
+    for (int y = from; y <= to; ++y, at += step) std::memcpy(at, &pixel, 4);
   }
   // Kept from one path to the next, so that no path allocates.
   static std::vector<Run>& Runs() {
