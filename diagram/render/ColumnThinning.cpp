@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int kPointChunk = 256;
+// Fewer points a column than this: every point mapped.
+constexpr double kFewestColumnPoints = 16;
 
 // Each step of the mapping keeps the order of its input, so the X pixels of
 // a block run one way when no step overflows or meets NaN at either end of it.
@@ -41,8 +43,9 @@ void AddEquidistantColumns(CPixelPath& path, int index, int n, double firstX, do
                            double factorX, const double* ys, double offsetY, double factorY) {
   // Y pixels in the order of their values: a finite factor other than 0 and
   // a finite offset (an infinite value then maps to an edge, not NaN).
+  // Columns of a few points each are found faster by mapping every point.
   if (n <= 0 || !RunsOneWay(index, n, firstX, distanceX, offsetX, factorX) || !std::isfinite(offsetY) ||
-      !std::isfinite(factorY) || factorY == 0)
+      !std::isfinite(factorY) || factorY == 0 || std::fabs(factorX * distanceX) * kFewestColumnPoints > 1)
     return AddEquidistantPoints(path, index, n, firstX, distanceX, offsetX, factorX, ys, offsetY, factorY);
   auto xAt = [&](int j) { return EquidistantPixel(index + j, firstX, distanceX, offsetX, factorX); };
   const int lastX = xAt(n - 1);
