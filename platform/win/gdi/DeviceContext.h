@@ -134,6 +134,8 @@ class Painter {
   void BrushRect(const RECT& rect, const BrushObject& brush);
   // Pixels set to a colour as they are (text, SetPixel).
   void ColorPixel(int x, int y, COLORREF color);
+  // ColorPixel of each, the colour's value and the clipping's shape looked at once.
+  void ColorPixels(const std::vector<POINT>& pixels, COLORREF color);
   // The clipping in device coordinates, limited to the surface.
   const RegionShape& Clip() const { return *clip_; }
   bool Visible(int x, int y) const;

@@ -31,6 +31,8 @@ std::vector<std::string> CodePoints(const std::string& text) {
 }
 
 void DrawMask(Painter& painter, const TextMask& mask, int left, int top, COLORREF color, const RECT* clip) {
+  static thread_local std::vector<POINT> ink;
+  ink.clear();
   for (int y = 0; y < mask.height; ++y)
     for (int x = 0; x < mask.width; ++x) {
       if (!mask.At(x, y)) continue;
@@ -38,8 +40,9 @@ void DrawMask(Painter& painter, const TextMask& mask, int left, int top, COLORRE
       const int64_t px = int64_t(left) + x - mask.originX, py = int64_t(top) + y - mask.originY;
       if (px < INT_MIN || px > INT_MAX || py < INT_MIN || py > INT_MAX) continue;
       if (clip && (px < clip->left || px >= clip->right || py < clip->top || py >= clip->bottom)) continue;
-      painter.ColorPixel(int(px), int(py), color);
+      ink.push_back(POINT{int(px), int(py)});
     }
+  painter.ColorPixels(ink, color);
 }
 
 }  // namespace
