@@ -320,6 +320,25 @@ MaskCache& Masks() {
   return *cache;
 }
 
+// The mask cut to the box of its ink, the reference point kept where it
+// was: a kept mask is drawn often, and its slack around the glyphs is
+// looked at for nothing each time.
+TextMask Trimmed(const TextMask& mask) {
+  int left = mask.width, top = mask.height, right = -1, bottom = -1;
+  for (int y = 0; y < mask.height; ++y)
+    for (int x = 0; x < mask.width; ++x)
+      if (mask.At(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = y;
+  TextMask out;
+  if (right < 0) return out;
+  out.width = right - left + 1, out.height = bottom - top + 1;
+  out.originX = mask.originX - left, out.originY = mask.originY - top;
+  out.bits.resize(static_cast<size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(out.bits.data() + static_cast<size_t>(y) * out.width,
+                mask.bits.data() + static_cast<size_t>(y + top) * mask.width + left, static_cast<size_t>(out.width));
+  return out;
+}
+
 size_t BytesOf(const std::string& key, const TextMask& mask) { return key.size() + mask.bits.size() + 64; }
 
 void DropOlderHalf(MaskCache& cache) {
@@ -350,7 +369,7 @@ std::shared_ptr<const TextMask> CachedTextMask(const LOGFONTA& f, const std::str
       return it->second.mask;
     }
   }
-  auto mask = std::make_shared<const TextMask>(RenderText(f, utf8));
+  auto mask = std::make_shared<const TextMask>(Trimmed(RenderText(f, utf8)));
   std::lock_guard<std::mutex> guard(cache.lock);
   const size_t bytes = BytesOf(key, *mask);
   if (bytes > kMostCachedMaskBytes / 4) return mask;

@@ -39,10 +39,11 @@ struct TextMask {
 };
 TextMask RenderText(const LOGFONTA& font, const std::string& utf8);
 
-// RenderText's mask kept for the next time the same text is drawn in the
-// same font (all of LOGFONTA but the face's case): a diagram draws the same
-// tick labels on every paint. The colour is not part of a mask. A bounded
-// number of bytes is kept; the oldest half goes when it is full.
+// RenderText's mask, cut to the box of its ink (the same pixels about the
+// same reference point), kept for the next time the same text is drawn in
+// the same font (all of LOGFONTA but the face's case): a diagram draws the
+// same tick labels on every paint. The colour is not part of a mask. A
+// bounded number of bytes is kept; the oldest half goes when it is full.
 std::shared_ptr<const TextMask> CachedTextMask(const LOGFONTA& font, const std::string& utf8);
 // Forgets the kept masks and extents, so the next ones are made again.
 void ClearTextCaches();

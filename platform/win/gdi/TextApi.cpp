@@ -31,7 +31,8 @@ std::vector<std::string> CodePoints(const std::string& text) {
 }
 
 void DrawMask(Painter& painter, const TextMask& mask, int left, int top, COLORREF color, const RECT* clip) {
-  static thread_local std::vector<POINT> ink;
+  static thread_local std::vector<POINT> kept;
+  std::vector<POINT>& ink = kept;
   ink.clear();
   for (int y = 0; y < mask.height; ++y)
     for (int x = 0; x < mask.width; ++x) {

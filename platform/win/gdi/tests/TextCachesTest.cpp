@@ -17,9 +17,12 @@
 namespace TextCachesTests {
 namespace {
 
+using yrel::platform::gdi::CachedTextMask;
 using yrel::platform::gdi::CharAdvances;
 using yrel::platform::gdi::ClearTextCaches;
 using yrel::platform::gdi::FontMetrics;
+using yrel::platform::gdi::RenderText;
+using yrel::platform::gdi::TextMask;
 using yrel::platform::gdi::TextExtent;
 using yrel::platform::gdi::testing::PatternedCanvas;
 
@@ -96,6 +99,37 @@ TEST(TextCachesTest, EachStepDrawsAnotherPictureThanTheOneBefore) {
     Draw(after.dc(), kSteps[i], 0);
     EXPECT_GT(after.Differing(before), 0) << "step " << i;
   }
+}
+
+// The ink of a mask about its reference point.
+std::set<std::pair<int, int>> Ink(const TextMask& mask) {
+  std::set<std::pair<int, int>> ink;
+  for (int y = 0; y < mask.height; ++y)
+    for (int x = 0; x < mask.width; ++x)
+      if (mask.At(x, y)) ink.insert({x - mask.originX, y - mask.originY});
+  return ink;
+}
+
+// A kept mask is cut to its ink: the same ink about the same point as the
+// mask rendered whole, and nothing but ink on its edges.
+TEST(TextCachesTest, KeptMasksHoldTheInkOfTheRenderedOnes) {
+  ClearTextCaches();
+  for (const Step& s : kSteps)
+    for (const char* text : {s.text, " ", ".", "Wg"}) {
+      LOGFONTA font{};
+      font.lfHeight = s.height, font.lfWeight = s.weight, font.lfItalic = s.italic;
+      font.lfEscapement = font.lfOrientation = s.escapement;
+      std::strncpy(font.lfFaceName, s.face, LF_FACESIZE - 1);
+      const TextMask whole = RenderText(font, text);
+      const TextMask& kept = *CachedTextMask(font, text);
+      SCOPED_TRACE(testing::Message() << s.face << " " << s.height << " '" << text << "'");
+      EXPECT_EQ(Ink(kept), Ink(whole));
+      if (kept.width == 0) continue;
+      bool left = false, right = false, top = false, bottom = false;
+      for (int y = 0; y < kept.height; ++y) left |= kept.At(0, y), right |= kept.At(kept.width - 1, y);
+      for (int x = 0; x < kept.width; ++x) top |= kept.At(x, 0), bottom |= kept.At(x, kept.height - 1);
+      EXPECT_TRUE(left && right && top && bottom);
+    }
 }
 
 // Measured twice over in turn: every extent, kept or not, is the sum of
