@@ -43,7 +43,7 @@ bool StepsInside(int64_t start, int step, int64_t steps, int64_t low, int64_t hi
 // change the picture.
 class ColumnRuns {
  public:
-  explicit ColumnRuns(const LineRows& rows) : rows_(rows), runs_(Runs()) { runs_.clear(); }
+  explicit ColumnRuns(const LineRows& rows) : rows_(rows), kept_(Kept()), runs_(kept_.runs) { runs_.clear(); }
   // Rows low..high (inside the box) of column x.
   void Add(int64_t x, int64_t low, int64_t high) {
     runs_.push_back(Run{static_cast<int>(x), static_cast<int>(low), static_cast<int>(high)});
@@ -64,12 +64,17 @@ class ColumnRuns {
     for (int y = from; y <= to; ++y, at += step) std::memcpy(at, &pixel, 4);
   }
   // Kept from one path to the next, so that no path allocates.
-  static std::vector<Run>& Runs() {
-    static thread_local std::vector<Run> runs;
-    return runs;
+  struct Buffers {
+    std::vector<Run> runs;
+    std::vector<int> starts, order, active;
+  };
+  static Buffers& Kept() {
+    static thread_local Buffers kept;
+    return kept;
   }
 
   const LineRows& rows_;
+  Buffers& kept_;
   std::vector<Run>& runs_;
   int64_t pixels_ = 0;
 };
@@ -90,7 +95,9 @@ void ColumnRuns::Write() const {
   }
   // The runs by the band they start in, in path order within each band;
   // each band writes the runs that reach into it, oldest first.
-  static thread_local std::vector<int> starts, order, active;
+  std::vector<int>& starts = kept_.starts;
+  std::vector<int>& order = kept_.order;
+  std::vector<int>& active = kept_.active;
   starts.assign(static_cast<size_t>(bands) + 1, 0);
   for (const Run& run : runs_) ++starts[(run.low - top) / bandRows + 1];
   for (int b = 0; b < bands; ++b) starts[b + 1] += starts[b];
