@@ -614,7 +614,7 @@ HRESULT CDrawContext::DrawRasterCurve(int kind, int segments, const int* xs, con
   int last = segments * kind;
   if (kind == 1) {
     // A pen that paints by cover draws the same pixels however the path is
-    // cut, and the platform draws a long path faster in one piece.
+    // cut, and the platform draws a long path faster in one call.
     const int length = GetROP2(m_drawDc) == R2_COPYPEN ? last : std::min(last, kPolylineRun);
     std::vector<POINT> run(static_cast<size_t>(length));
     for (int i = 1; ok && i <= last;) {
