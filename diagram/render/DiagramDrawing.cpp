@@ -9,6 +9,7 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/model/DiagramModel.h"
 #include "diagram/model/SplineCurve.h"
+#include "diagram/render/ColumnThinning.h"
 #include "diagram/render/DrawContext.h"
 #include "diagram/render/PixelMapping.h"
 #include "diagram/render/PixelPath.h"
@@ -49,12 +50,13 @@ class ValueReader {
  public:
   explicit ValueReader(const CDataSet& set)
       : m_stored(set.StoredValues()), m_first(set.GetFirstValue()), m_distance(set.GetDistance()) {}
-  double At(int index) const { return m_stored ? m_stored[index] : static_cast<double>(index) * m_distance + m_first; }
-  // n values from `index`: the stored ones where they lie, else made in `buffer`.
-  const double* Values(int index, int n, double* buffer) const {
-    if (m_stored) return m_stored + index;
-    for (int i = 0; i < n; ++i) buffer[i] = At(index + i);
-    return buffer;
+  // The pixels of n values from `index` on a linear axis, as MapPixels gives
+  // them for the values GetValues hands out.
+  void Pixels(int index, int n, const AxisMapping& m, int* out) const {
+    if (m_stored)
+      MapPixels(m_stored + index, n, m.offset, m.factor, out);
+    else
+      MapEquidistantPixels(index, n, m_first, m_distance, m.offset, m.factor, out);
   }
 
  private:
@@ -260,15 +262,23 @@ HRESULT CDiagramModel::DrawThinnedPolyline(CDrawContext& dc, int pair, long long
     // arithmetic of GetValues and ChunkPixels.
     const ValueReader xs(x), ys(y);
     constexpr int kBlock = 256;
-    double values[2][kBlock];
     int pixels[2][kBlock];
-    for (long long i = first; i <= last; i += kBlock) {
-      const int n = static_cast<int>(std::min<long long>(last - i + 1, kBlock));
-      const double* vx = xs.Values(static_cast<int>(i - x.GetStart()), n, values[0]);
-      const double* vy = ys.Values(static_cast<int>(i - y.GetStart()), n, values[1]);
-      MapPixels(vx, n, mx.offset, mx.factor, pixels[0]);
-      MapPixels(vy, n, my.offset, my.factor, pixels[1]);
-      path.AddAll(pixels[0], pixels[1], n);
+    // Columns of equidistant X go in whole: longer blocks cut fewer of them.
+    const bool columns = !x.StoredValues() && y.StoredValues();
+    const int block = columns ? 32 * kBlock : kBlock;
+    // A block keeps at most one point for each of its points.
+    path.Reserve(kFlush + block + 4);
+    for (long long i = first; i <= last; i += block) {
+      const int n = static_cast<int>(std::min<long long>(last - i + 1, block));
+      const int ix = static_cast<int>(i - x.GetStart()), iy = static_cast<int>(i - y.GetStart());
+      if (columns) {
+        AddEquidistantColumns(path, ix, n, x.GetFirstValue(), x.GetDistance(), mx.offset, mx.factor,
+                              y.StoredValues() + iy, my.offset, my.factor);
+      } else {
+        xs.Pixels(ix, n, mx, pixels[0]);
+        ys.Pixels(iy, n, my, pixels[1]);
+        path.AddAll(pixels[0], pixels[1], n);
+      }
       if (path.Count() >= kFlush)
         if (HRESULT failed = flush()) return failed;
     }

@@ -613,11 +613,14 @@ HRESULT CDrawContext::DrawRasterCurve(int kind, int segments, const int* xs, con
   bool ok = MoveToEx(m_drawDc, xs[0], ys[0], nullptr) != 0;
   int last = segments * kind;
   if (kind == 1) {
-    POINT run[kPolylineRun];
+    // A pen that paints by cover draws the same pixels however the path is
+    // cut, and the platform draws a long path faster in one call.
+    const int length = GetROP2(m_drawDc) == R2_COPYPEN ? last : std::min(last, kPolylineRun);
+    std::vector<POINT> run(static_cast<size_t>(length));
     for (int i = 1; ok && i <= last;) {
       int n = 0;
-      while (n < kPolylineRun && i <= last) run[n++] = POINT{xs[i], ys[i]}, ++i;
-      ok = PolylineTo(m_drawDc, run, static_cast<DWORD>(n)) != 0;
+      while (n < length && i <= last) run[n++] = POINT{xs[i], ys[i]}, ++i;
+      ok = PolylineTo(m_drawDc, run.data(), static_cast<DWORD>(n)) != 0;
     }
     if (ok) ok = ::LineTo(m_drawDc, xs[last] + 1, ys[last]) != 0;
   } else {

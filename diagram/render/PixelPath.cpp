@@ -71,10 +71,15 @@ __attribute__((target("avx2"))) int ColumnRunWide(const int* xs, const int* ys, 
     }
     lows = _mm256_min_epi32(lows, y), highs = _mm256_max_epi32(highs, y);
   }
-  alignas(32) int l[8], h[8];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(l), lows);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(h), highs);
-  for (int k = 0; k < 8; ++k) low = l[k] < low ? l[k] : low, high = h[k] > high ? h[k] : high;
+  // Folded in registers: lanes stored and read back one by one stall on
+  // the store (the runs are short, tens of points a column).
+  __m128i l = _mm_min_epi32(_mm256_castsi256_si128(lows), _mm256_extracti128_si256(lows, 1));
+  __m128i h = _mm_max_epi32(_mm256_castsi256_si128(highs), _mm256_extracti128_si256(highs, 1));
+  l = _mm_min_epi32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(1, 0, 3, 2)));
+  h = _mm_max_epi32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(1, 0, 3, 2)));
+  l = _mm_min_epi32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(2, 3, 0, 1)));
+  h = _mm_max_epi32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(2, 3, 0, 1)));
+  low = _mm_cvtsi128_si32(l), high = _mm_cvtsi128_si32(h);
   return j + ColumnRunScalar(xs + j, ys + j, n - j, column, top, bottom, low, high);
 }
 
@@ -89,6 +94,52 @@ int ColumnRunWide(const int* xs, const int* ys, int n, int column, int top, int 
 bool HasWideColumnRun() { return false; }
 #endif
 
+// The bounds a side run compares with, as ints: x < left, x > right1,
+// y < top, y > bottom1 (right1 and bottom1 the last column and row inside).
+struct SideBounds {
+  int left, right1, top, bottom1;
+};
+
+// The length of the run of points from the first beyond the left edge (or
+// the right one), and whether all of them lie above the top (below the
+// bottom); a point of the run keeps at least its side's edge.
+int SideRunScalar(const int* xs, const int* ys, int n, bool left, const SideBounds& b, bool& above, bool& below) {
+  int j = 0;
+  for (; j < n && (left ? xs[j] < b.left : xs[j] > b.right1); ++j) {
+    above = above && ys[j] < b.top;
+    below = below && ys[j] > b.bottom1;
+  }
+  return j;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Eight points at a time while all eight are beyond the side; the scalar
+// form takes the eight where the run ends.
+__attribute__((target("avx2"))) int SideRunWide(const int* xs, const int* ys, int n, bool left, const SideBounds& b,
+                                                bool& above, bool& below) {
+  const __m256i edge = _mm256_set1_epi32(left ? b.left : b.right1);
+  const __m256i top = _mm256_set1_epi32(b.top), bottom = _mm256_set1_epi32(b.bottom1);
+  __m256i allAbove = _mm256_set1_epi32(above ? -1 : 0), allBelow = _mm256_set1_epi32(below ? -1 : 0);
+  int j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xs + j));
+    const __m256i beyond = left ? _mm256_cmpgt_epi32(edge, x) : _mm256_cmpgt_epi32(x, edge);
+    if (_mm256_movemask_epi8(beyond) != -1) break;
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ys + j));
+    allAbove = _mm256_and_si256(allAbove, _mm256_cmpgt_epi32(top, y));
+    allBelow = _mm256_and_si256(allBelow, _mm256_cmpgt_epi32(y, bottom));
+  }
+  above = _mm256_movemask_epi8(allAbove) == -1, below = _mm256_movemask_epi8(allBelow) == -1;
+  return j + SideRunScalar(xs + j, ys + j, n - j, left, b, above, below);
+}
+#else
+int SideRunWide(const int* xs, const int* ys, int n, bool left, const SideBounds& b, bool& above, bool& below) {
+  return SideRunScalar(xs, ys, n, left, b, above, below);
+}
+#endif
+
+int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
 }  // namespace
 
 void CPixelPath::AddAll(const int* xs, const int* ys, int n) {
@@ -96,8 +147,24 @@ void CPixelPath::AddAll(const int* xs, const int* ys, int n) {
   const int top = static_cast<int>(std::max<long long>(m_top, INT_MIN));
   const int bottom = static_cast<int>(std::min<long long>(m_bottom - 1, INT_MAX));
   const bool wide = HasWideColumnRun();
+  const SideBounds sides{ClampToInt(m_left), ClampToInt(m_right - 1), ClampToInt(m_top), ClampToInt(m_bottom - 1)};
   int i = 0;
   while (i < n) {
+    if (m_outsideCount > 0 && (m_outsideEdges & 3) != 0) {
+      // A run beyond the left or right edge (a graph zoomed far in): its
+      // points only narrow the edges they share and move its last point.
+      const bool left = (m_outsideEdges & 1) != 0;
+      bool above = (m_outsideEdges & 4) != 0, below = (m_outsideEdges & 8) != 0;
+      const int length = wide ? SideRunWide(xs + i, ys + i, n - i, left, sides, above, below)
+                              : SideRunScalar(xs + i, ys + i, n - i, left, sides, above, below);
+      if (length > 0) {
+        m_outsideEdges = (left ? 1 : 2) | (above ? 4 : 0) | (below ? 8 : 0);
+        m_outsideCount += length;
+        i += length;
+        m_outsideX = xs[i - 1], m_outsideY = ys[i - 1];
+        continue;
+      }
+    }
     if (m_outsideCount == 0 && m_columnOpen && m_columnX >= m_left && m_columnX < m_right) {
       // The run in the open column, inside the box: only its low, high and
       // last Y change.
@@ -112,6 +179,14 @@ void CPixelPath::AddAll(const int* xs, const int* ys, int n) {
     AddAny(xs[i], ys[i]);
     ++i;
   }
+}
+
+bool CPixelPath::ExtendColumn(int x, int low, int high, int lastY) {
+  if (m_outsideCount != 0 || !m_columnOpen || x != m_columnX || x < m_left || x >= m_right || low < m_top ||
+      high >= m_bottom)
+    return false;
+  m_lowY = std::min(m_lowY, low), m_highY = std::max(m_highY, high), m_lastY = lastY;
+  return true;
 }
 
 void CPixelPath::AddInside(int x, int y) {

@@ -34,12 +34,18 @@ class CPixelPath {
   }
   // The same as Add for each of n points in turn.
   void AddAll(const int* xs, const int* ys, int n);
+  // Points in the open column at x with Y from low to high, the last one at
+  // lastY, taken as AddAll takes them when the column is inside the box and
+  // so are all of them; false, and nothing taken, otherwise.
+  bool ExtendColumn(int x, int low, int high, int lastY);
   // Ends the runs still open.
   void Finish();
   // The points kept so far, in path order.
   const std::vector<int>& Xs() const { return m_xs; }
   const std::vector<int>& Ys() const { return m_ys; }
   int Count() const { return static_cast<int>(m_xs.size()); }
+  // Room for n points kept, so that a long path is not copied as it grows.
+  void Reserve(int n) { m_xs.reserve(n), m_ys.reserve(n); }
   // Drops the points kept but the last one, which the next points continue from.
   void KeepLast();
 

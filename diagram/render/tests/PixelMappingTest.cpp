@@ -79,6 +79,35 @@ TEST(PixelMappingTest, WideFormGivesTheSamePixelsAsTheOneValueForm) {
   }
 }
 
+// Equidistant values made on the way: the same pixels as the values made
+// first and mapped by the one-value form, in every lane and tail.
+TEST(PixelMappingTest, EquidistantFormsGiveThePixelsOfTheValuesMadeFirst) {
+  const struct {
+    int index;
+    double first, distance;
+  } kRows[] = {
+      {0, 0, 1},       {3, 0.5, 1},          {1000001, -7.25, 0.1},     {INT_MAX - 40, 0, 1},
+      {17, 1e300, -3}, {5, 0, 1e300},        {0, -1e-300, 1e-310},      {123, 0.1, 0.7},
+      {0, kNaN, 1},    {9, 0, kInf},         {2, -0.30000000000000004, 0.1}, {40, 1e9, -1e-7},
+  };
+  for (const Mapping& m : kMappings)
+    for (const auto& r : kRows)
+      for (int n = 0; n <= 19; ++n) {
+        std::vector<int> expected(n), one(n, 12345), wide(n, 12345), chosen(n, 12345);
+        for (int i = 0; i < n; ++i) {
+          const double value = static_cast<double>(r.index + i) * r.distance + r.first;
+          expected[i] = FloorPixel(m.offset + m.factor * value);
+        }
+        MapEquidistantPixelsScalar(r.index, n, r.first, r.distance, m.offset, m.factor, one.data());
+        MapEquidistantPixels(r.index, n, r.first, r.distance, m.offset, m.factor, chosen.data());
+        EXPECT_EQ(one, expected) << m.name << ", from " << r.index << " by " << r.distance << ", " << n;
+        EXPECT_EQ(chosen, expected) << m.name << ", from " << r.index << " by " << r.distance << ", " << n;
+        if (!HasWidePixelMapping()) continue;
+        MapEquidistantPixelsWide(r.index, n, r.first, r.distance, m.offset, m.factor, wide.data());
+        EXPECT_EQ(wide, expected) << m.name << ", from " << r.index << " by " << r.distance << ", " << n;
+      }
+}
+
 // Thinned points in blocks of any length: the same points kept as one by one.
 struct PathCase {
   const char* name;
@@ -116,6 +145,34 @@ std::vector<PathCase> PathCases() {
       2000);
   add("NaN pixels among the points", true,
       [&](int i) { return std::pair{i % 41 == 7 ? INT_MIN : i / 17, i % 53 == 3 ? INT_MIN : hash(i) % 100}; }, 3000);
+  add("zoomed in: long runs beyond the left and the right", true, [&](int i) {
+        const int y = hash(i) % 300 - 100;
+        return std::pair{i < 1500 ? -50 - i % 7 : i < 1700 ? (i - 1500) / 2 : 150 + i % 5, y};
+      }, 4000);
+  add("beyond a side and above, then above only, then inside", true, [&](int i) {
+        const int k = i % 600;
+        return k < 200 ? std::pair{-10, -20 - k % 3} : k < 400 ? std::pair{50 + k % 2, -20} : std::pair{k / 4, 50};
+      }, 3000);
+  // The run loses the top (bottom) edge beside the box, so the points above
+  // (below) it only that come next end it.
+  // The part beside the box ends on every place of eight points.
+  add("beyond the left above, then beside, then above only", true, [&](int i) {
+        const int k = i % 340, beside = 230 + i / 340 % 8;
+        return k < 10    ? std::pair{50 + k, 50}
+               : k < 120 ? std::pair{-10 - k % 3, -20}
+               : k < beside ? std::pair{-10, 50}
+                            : std::pair{40 + k % 20, -30};
+      }, 3400);
+  add("beyond the right below, then beside, then below only", true, [&](int i) {
+        const int k = i % 340, beside = 230 + i / 340 % 8;
+        return k < 10    ? std::pair{50 + k, 50}
+               : k < 120 ? std::pair{130, 140 + k % 3}
+               : k < beside ? std::pair{125, 40}
+                            : std::pair{40 + k % 20, 150};
+      }, 3400);
+  add("beyond the right and below, now and then inside", true, [&](int i) {
+        return i % 97 == 0 ? std::pair{i / 40, 50} : std::pair{120 + i % 9, 110 + hash(i) % 4};
+      }, 3000);
   add("no clip box", false, [&](int i) { return std::pair{i / 31 - 10, hash(i) % 300 - 100}; }, 3000);
   return cases;
 }

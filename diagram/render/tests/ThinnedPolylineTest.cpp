@@ -69,6 +69,11 @@ const Case kCases[] = {
     {"line width 9 beyond the edges", 2, 20000, false, false, 0, 1, 30, 70, Shape::Sine, 9, false, RGB(0, 100, 0)},
     {"logarithmic Y", 1, 10000, false, false, 0, 1, 0, 100, Shape::Gaps, 1, true, RGB(0, 0, 0)},
     {"inverting colour", 1, 30000, false, false, 0, 1, 0, 100, Shape::Sine, 1, false, ColourNegate},
+    {"equidistant X, steep runs beyond the Y edges", 1, 30000, true, false, 0, 1, 0, 100, Shape::Noise, 1, false,
+     RGB(0, 120, 0)},
+    {"equidistant X, gaps", 1, 10000, true, false, 0, 1, 0, 100, Shape::Gaps, 1, false, RGB(90, 0, 90)},
+    {"equidistant X, many graphs, zoomed", 6, 20000, true, false, 0.2, 0.6, 0, 100, Shape::Sine, 1, false,
+     RGB(30, 60, 90)},
 };
 
 void Build(CDiagramModel& model, const Case& c) {

@@ -303,4 +303,19 @@ void Painter::ColorPixel(int x, int y, COLORREF color) {
   if (Visible(x, y)) surface_->Set(x, y, surface_->ValueOf(color));
 }
 
+void Painter::ColorPixels(const std::vector<POINT>& pixels, COLORREF color) {
+  if (!surface_) return;
+  const uint32_t value = surface_->ValueOf(color);
+  const auto& bands = clip_->Bands();
+  if (bands.size() == 1 && bands[0].spans.size() == 1) {
+    // A rectangular clip: a bounds test instead of a region search per pixel.
+    const RECT box = clip_->Box();
+    for (const POINT& p : pixels)
+      if (p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom) surface_->Set(p.x, p.y, value);
+    return;
+  }
+  for (const POINT& p : pixels)
+    if (clip_->Contains(p.x, p.y)) surface_->Set(p.x, p.y, value);
+}
+
 }  // namespace yrel::platform::gdi

@@ -71,6 +71,15 @@ class DeviceContext : public GdiObject {
     return POINT{state.viewportOrg.x + Scale(x - state.windowOrg.x, state.viewportExt.cx, state.windowExt.cx),
                  state.viewportOrg.y + Scale(y - state.windowOrg.y, state.viewportExt.cy, state.windowExt.cy)};
   }
+  // ToDevice of n points, the mapping looked at once.
+  void ToDevice(const POINT* points, size_t n, POINT* out) const {
+    if (Scaled()) {
+      for (size_t i = 0; i < n; ++i) out[i] = ToDevice(points[i].x, points[i].y);
+      return;
+    }
+    const int wx = state.windowOrg.x, wy = state.windowOrg.y, vx = state.viewportOrg.x, vy = state.viewportOrg.y;
+    for (size_t i = 0; i < n; ++i) out[i] = POINT{points[i].x - wx + vx, points[i].y - wy + vy};
+  }
   POINT ToLogical(int x, int y) const {
     if (!Scaled())
       return POINT{x - state.viewportOrg.x + state.windowOrg.x, y - state.viewportOrg.y + state.windowOrg.y};
@@ -125,6 +134,8 @@ class Painter {
   void BrushRect(const RECT& rect, const BrushObject& brush);
   // Pixels set to a colour as they are (text, SetPixel).
   void ColorPixel(int x, int y, COLORREF color);
+  // ColorPixel of each, the colour's value and the clipping's shape looked at once.
+  void ColorPixels(const std::vector<POINT>& pixels, COLORREF color);
   // The clipping in device coordinates, limited to the surface.
   const RegionShape& Clip() const { return *clip_; }
   bool Visible(int x, int y) const;

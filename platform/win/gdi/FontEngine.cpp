@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/win/qt/GuiApplication.h"
 
@@ -43,6 +45,9 @@ struct CachedFont {
   double leading = 0, average = 0, maximum = 0;
   int em = 0;
   std::map<char32_t, int> advances;
+  // FontMetrics' answer, made the first time it is asked for.
+  bool measured = false;
+  TEXTMETRICA metrics{};
 };
 
 std::string KeyOf(const LOGFONTA& f) {
@@ -162,6 +167,7 @@ std::string SubstituteFace(const std::string& requested, BYTE pitchAndFamily) {
 TEXTMETRICA FontMetrics(const LOGFONTA& f) {
   std::lock_guard<std::mutex> guard(CacheLock());
   CachedFont& font = Resolve(f);
+  if (font.measured) return font.metrics;
   TEXTMETRICA tm{};
   tm.tmAscent = Ascent(font);
   tm.tmDescent = Descent(font);
@@ -185,6 +191,8 @@ TEXTMETRICA FontMetrics(const LOGFONTA& f) {
   tm.tmPitchAndFamily = static_cast<BYTE>((mono ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE |
                                           (mono ? FF_MODERN : face == "Liberation Serif" ? FF_ROMAN : FF_SWISS));
   tm.tmCharSet = f.lfCharSet;
+  font.measured = true;
+  font.metrics = tm;
   return tm;
 }
 
@@ -196,12 +204,50 @@ std::vector<int> CharAdvances(const LOGFONTA& f, const std::string& utf8) {
   return advances;
 }
 
+namespace {
+
+// A text's key under its font: the font's key, then its length, so that no
+// text can pass for part of another font's key.
+std::string TextKey(const LOGFONTA& f, const std::string& utf8) {
+  std::string key = KeyOf(f);
+  const size_t fontLength = key.size();
+  key.append(reinterpret_cast<const char*>(&fontLength), sizeof fontLength);
+  return key += utf8;
+}
+
+// Extents by text key; forgotten all at once when they grow too many.
+struct ExtentCache {
+  std::mutex lock;
+  std::unordered_map<std::string, SIZE> entries;
+};
+
+constexpr size_t kMostCachedExtents = 1 << 16;
+
+ExtentCache& Extents() {
+  static auto* cache = new ExtentCache;
+  return *cache;
+}
+
+}  // namespace
+
 SIZE TextExtent(const LOGFONTA& f, const std::string& utf8) {
+  // Layouts measure the same labels on every paint.
+  std::string key = TextKey(f, utf8);
+  ExtentCache& cache = Extents();
+  {
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto it = cache.entries.find(key);
+    if (it != cache.entries.end()) return it->second;
+  }
   std::vector<int> advances = CharAdvances(f, utf8);
   TEXTMETRICA tm = FontMetrics(f);
   int width = 0;
   for (int a : advances) width += a;
-  return SIZE{width, tm.tmHeight};
+  const SIZE extent{width, tm.tmHeight};
+  std::lock_guard<std::mutex> guard(cache.lock);
+  if (cache.entries.size() >= kMostCachedExtents) cache.entries.clear();
+  cache.entries.emplace(std::move(key), extent);
+  return extent;
 }
 
 TextMask RenderText(const LOGFONTA& f, const std::string& utf8) {
@@ -250,6 +296,100 @@ TextMask RenderText(const LOGFONTA& f, const std::string& utf8) {
     for (int x = 0; x < mask.width; ++x) mask.bits[static_cast<size_t>(y) * mask.width + x] = qAlpha(row[x]) > 127;
   }
   return mask;
+}
+
+namespace {
+
+// Masks by font key and text; each entry knows when it was last used, so
+// the older half can go when the bytes run over.
+struct MaskCache {
+  struct Entry {
+    std::shared_ptr<const TextMask> mask;
+    uint64_t used = 0;
+  };
+  std::mutex lock;
+  std::unordered_map<std::string, Entry> entries;
+  size_t bytes = 0;
+  uint64_t clock = 0;
+};
+
+constexpr size_t kMostCachedMaskBytes = size_t(16) << 20;
+
+MaskCache& Masks() {
+  static auto* cache = new MaskCache;
+  return *cache;
+}
+
+// The mask cut to the box of its ink, the reference point kept where it
+// was: a kept mask is drawn often, and its slack around the glyphs is
+// looked at for nothing each time.
+TextMask Trimmed(const TextMask& mask) {
+  int left = mask.width, top = mask.height, right = -1, bottom = -1;
+  for (int y = 0; y < mask.height; ++y)
+    for (int x = 0; x < mask.width; ++x)
+      if (mask.At(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = y;
+  TextMask out;
+  if (right < 0) return out;
+  out.width = right - left + 1, out.height = bottom - top + 1;
+  out.originX = mask.originX - left, out.originY = mask.originY - top;
+  out.bits.resize(static_cast<size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(out.bits.data() + static_cast<size_t>(y) * out.width,
+                mask.bits.data() + static_cast<size_t>(y + top) * mask.width + left, static_cast<size_t>(out.width));
+  return out;
+}
+
+size_t BytesOf(const std::string& key, const TextMask& mask) { return key.size() + mask.bits.size() + 64; }
+
+void DropOlderHalf(MaskCache& cache) {
+  std::vector<uint64_t> uses;
+  for (const auto& [key, entry] : cache.entries) uses.push_back(entry.used);
+  std::nth_element(uses.begin(), uses.begin() + uses.size() / 2, uses.end());
+  const uint64_t keepFrom = uses[uses.size() / 2];
+  for (auto it = cache.entries.begin(); it != cache.entries.end();) {
+    if (it->second.used < keepFrom) {
+      cache.bytes -= BytesOf(it->first, *it->second.mask);
+      it = cache.entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<const TextMask> CachedTextMask(const LOGFONTA& f, const std::string& utf8) {
+  std::string key = TextKey(f, utf8);
+  MaskCache& cache = Masks();
+  {
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto it = cache.entries.find(key);
+    if (it != cache.entries.end()) {
+      it->second.used = ++cache.clock;
+      return it->second.mask;
+    }
+  }
+  auto mask = std::make_shared<const TextMask>(Trimmed(RenderText(f, utf8)));
+  std::lock_guard<std::mutex> guard(cache.lock);
+  const size_t bytes = BytesOf(key, *mask);
+  if (bytes > kMostCachedMaskBytes / 4) return mask;
+  auto [it, added] = cache.entries.try_emplace(std::move(key), MaskCache::Entry{mask, ++cache.clock});
+  if (!added) return it->second.mask;
+  cache.bytes += bytes;
+  if (cache.bytes > kMostCachedMaskBytes) DropOlderHalf(cache);
+  return mask;
+}
+
+void ClearTextCaches() {
+  {
+    MaskCache& cache = Masks();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    cache.entries.clear();
+    cache.bytes = 0;
+  }
+  ExtentCache& cache = Extents();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  cache.entries.clear();
 }
 
 }  // namespace yrel::platform::gdi

@@ -29,6 +29,9 @@ std::vector<RGBQUAD> DefaultColors(int bpp) {
   return colors;
 }
 
+// From this many 32-bit pixels a span is filled by one string store.
+constexpr int kStringStorePixels = 256;
+
 // Large surfaces take fresh anonymous pages, zero until written; small ones
 // come from the heap.
 constexpr size_t kMappedBytes = 1 << 16;
@@ -131,9 +134,18 @@ void PixelSurface::FillSpan(int y, int left, int right, uint32_t value) {
       break;
     }
     case 32: {
-      // Sixteen pixels at a time from a pattern, as for 24 bits.
       const uint32_t pixel = value & 0xFFFFFF;
       BYTE* p = row + left * 4;
+#if defined(__x86_64__)
+      // A string store: the processor writes whole cache lines of a long
+      // span without reading them first, as memset does.
+      if (right - left >= kStringStorePixels) {
+        size_t count = static_cast<size_t>(right - left);
+        asm volatile("rep stosl" : "+D"(p), "+c"(count) : "a"(pixel) : "memory");
+        break;
+      }
+#endif
+      // Sixteen pixels at a time from a pattern, as for 24 bits.
       BYTE* const end = row + right * 4;
       if (end - p >= 128) {
         BYTE pattern[64];

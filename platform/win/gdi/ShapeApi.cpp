@@ -112,9 +112,8 @@ std::vector<int32_t> Flatten(const POINT* points, int count) {
 }
 
 std::vector<POINT> DevicePoints(const DeviceContext& dc, const POINT* points, int count) {
-  std::vector<POINT> out;
-  out.reserve(static_cast<size_t>(std::max(count, 0)));
-  for (int i = 0; i < count; ++i) out.push_back(dc.ToDevice(points[i].x, points[i].y));
+  std::vector<POINT> out(static_cast<size_t>(std::max(count, 0)));
+  dc.ToDevice(points, out.size(), out.data());
   return out;
 }
 
@@ -143,10 +142,9 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
     return TRUE;
   }
   // One painter for the whole path: the same pixels as the lines one by one.
-  std::vector<POINT> path;
-  path.reserve(count + 1);
-  path.push_back(dc->ToDevice(dc->state.position.x, dc->state.position.y));
-  for (DWORD i = 0; i < count; ++i) path.push_back(dc->ToDevice(points[i].x, points[i].y));
+  std::vector<POINT> path(static_cast<size_t>(count) + 1);
+  path[0] = dc->ToDevice(dc->state.position.x, dc->state.position.y);
+  dc->ToDevice(points, count, path.data() + 1);
   dc->state.position = points[count - 1];
   Painter painter(*dc);
   auto pen = CurrentPen(*dc);

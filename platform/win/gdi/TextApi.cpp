@@ -31,6 +31,9 @@ std::vector<std::string> CodePoints(const std::string& text) {
 }
 
 void DrawMask(Painter& painter, const TextMask& mask, int left, int top, COLORREF color, const RECT* clip) {
+  static thread_local std::vector<POINT> kept;
+  std::vector<POINT>& ink = kept;
+  ink.clear();
   for (int y = 0; y < mask.height; ++y)
     for (int x = 0; x < mask.width; ++x) {
       if (!mask.At(x, y)) continue;
@@ -38,8 +41,9 @@ void DrawMask(Painter& painter, const TextMask& mask, int left, int top, COLORRE
       const int64_t px = int64_t(left) + x - mask.originX, py = int64_t(top) + y - mask.originY;
       if (px < INT_MIN || px > INT_MAX || py < INT_MIN || py > INT_MAX) continue;
       if (clip && (px < clip->left || px >= clip->right || py < clip->top || py >= clip->bottom)) continue;
-      painter.ColorPixel(int(px), int(py), color);
+      ink.push_back(POINT{int(px), int(py)});
     }
+  painter.ColorPixels(ink, color);
 }
 
 }  // namespace
@@ -108,12 +112,12 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
   const RECT* clip = (options & ETO_CLIPPED) && rect ? &deviceRect : nullptr;
   if (!dx) {
     POINT cell = turn(ox, oy);
-    DrawMask(painter, RenderText(font, s), cell.x, cell.y, dc->state.textColor, clip);
+    DrawMask(painter, *CachedTextMask(font, s), cell.x, cell.y, dc->state.textColor, clip);
   } else {
     int along = 0;
     for (size_t i = 0; i < chars.size(); ++i) {
       POINT cell = turn(ox + along, oy);
-      DrawMask(painter, RenderText(font, chars[i]), cell.x, cell.y, dc->state.textColor, clip);
+      DrawMask(painter, *CachedTextMask(font, chars[i]), cell.x, cell.y, dc->state.textColor, clip);
       along += advances[i];
     }
   }

@@ -4,6 +4,7 @@
 // under clipping; 24-bit targets and holed clips keep the collected road.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -102,6 +103,22 @@ const std::vector<Case>& Cases() {
       {"reversals", {{5, 20}, {60, 22}, {6, 24}, {58, 15}, {20, 15}, {21, 44}, {21, 2}, {22, 47}}, true},
       {"along the edges", {{0, 0}, {63, 0}, {63, 47}, {0, 47}, {0, 0}}, true},
       {"columns of a thinned graph", {{8, 30}, {8, 10}, {9, 12}, {9, 40}, {10, 39}, {10, 39}, {11, 5}, {12, 47}}, true},
+      // Lines in one column in a row, drawn as one run of rows.
+      {"a column up, down and back", {{20, 30}, {20, 10}, {20, 40}, {20, 25}}, true},
+      {"a column ending below all its points", {{20, 10}, {20, 12}, {20, 11}, {20, 30}}, true},
+      {"a column ending above all its points", {{20, 30}, {20, 28}, {20, 29}, {20, 5}}, true},
+      {"a column ending on repeats beyond the rest", {{20, 10}, {20, 30}, {20, 30}, {20, 30}}, true},
+      {"a column ending on repeats inside", {{20, 10}, {20, 30}, {20, 10}, {20, 10}}, true},
+      {"a column starting on repeats", {{15, 20}, {15, 20}, {15, 40}, {15, 10}}, true},
+      {"one point repeated", {{20, 20}, {20, 20}, {20, 20}}, false},
+      {"repeats, then one step", {{20, 20}, {20, 20}, {20, 21}}, true},
+      {"a column across the top and bottom", {{7, -100000}, {7, 3}, {7, 200000}, {7, 44}}, true},
+      {"a column beside the clips", {{2, 10}, {2, 40}, {2, 20}, {55, 3}, {55, 30}, {55, 1}}, true},
+      {"a column over the whole range", {{30, 2147483647}, {30, -2147483647}, {30, 0}}, true},
+      {"columns on the edges", {{0, 47}, {0, 0}, {0, 47}, {63, 0}, {63, 47}, {63, 46}}, true},
+      {"columns joined by lines",
+       {{8, 30}, {8, 10}, {8, 20}, {9, 12}, {9, 40}, {9, 41}, {10, 39}, {10, 39}, {10, 2}, {11, 5}, {11, 5}, {12, 9}},
+       true},
   };
   return cases;
 }
@@ -153,7 +170,9 @@ TEST(ThinLines, SamePixelsAsTheCollectedLinePixels) {
       EXPECT_EQ(polyline.Differing(collected), 0);
       EXPECT_EQ(polylineTo.Differing(collected), 0);
       EXPECT_EQ(lineTo.Differing(collected), 0);
-      if (t.clip == Clip::None) EXPECT_EQ(collected.Differing(untouched) > 0, c.draws);
+      if (t.clip == Clip::None) {
+        EXPECT_EQ(collected.Differing(untouched) > 0, c.draws);
+      }
     }
 }
 
@@ -170,6 +189,88 @@ TEST(ThinLines, EveryShortSlopeInEveryOctant) {
         auto dc = FindDc(collected.dc());
         Painter(*dc).PenPixels(Collected(points), *CurrentPen(*dc));
         ASSERT_TRUE(Polyline(drawn.dc(), points.data(), 2));
+        EXPECT_EQ(drawn.Differing(collected), 0);
+      }
+}
+
+// Polyline and PolylineTo map their points at once: under moved origins
+// and a scaled mapping they draw what LineTo draws line by line.
+TEST(ThinLines, MappedPathsDrawWhatLinesDraw) {
+  struct Mapping {
+    const char* name;
+    int mode;
+    POINT windowOrg, viewportOrg;
+    SIZE windowExt, viewportExt;
+  };
+  const Mapping mappings[] = {
+      {"origins moved", MM_TEXT, {7, -3}, {-12, 9}, {1, 1}, {1, 1}},
+      {"scaled and mirrored", MM_ANISOTROPIC, {4, 2}, {60, 3}, {10, 10}, {-7, 9}},
+  };
+  const std::vector<POINT> points = {{8, 30}, {8, 10}, {8, 20}, {9, 12}, {9, 40}, {30, 41}, {30, 5},
+                                     {30, 44}, {52, 20}, {-3, 2}, {-3, 60}, {44, 44}};
+  for (const Mapping& m : mappings) {
+    SCOPED_TRACE(m.name);
+    Canvas lines(32, true, Clip::None), polyline(32, true, Clip::None), polylineTo(32, true, Clip::None),
+        untouched(32, true, Clip::None);
+    for (Canvas* c : {&lines, &polyline, &polylineTo}) {
+      SetMapMode(c->dc(), m.mode);
+      if (m.mode == MM_ANISOTROPIC) {
+        SetWindowExtEx(c->dc(), m.windowExt.cx, m.windowExt.cy, nullptr);
+        SetViewportExtEx(c->dc(), m.viewportExt.cx, m.viewportExt.cy, nullptr);
+      }
+      SetWindowOrgEx(c->dc(), m.windowOrg.x, m.windowOrg.y, nullptr);
+      SetViewportOrgEx(c->dc(), m.viewportOrg.x, m.viewportOrg.y, nullptr);
+    }
+    MoveToEx(lines.dc(), points[0].x, points[0].y, nullptr);
+    for (size_t i = 1; i < points.size(); ++i) ASSERT_TRUE(LineTo(lines.dc(), points[i].x, points[i].y));
+    ASSERT_TRUE(Polyline(polyline.dc(), points.data(), int(points.size())));
+    MoveToEx(polylineTo.dc(), points[0].x, points[0].y, nullptr);
+    ASSERT_TRUE(PolylineTo(polylineTo.dc(), points.data() + 1, DWORD(points.size() - 1)));
+    EXPECT_GT(lines.Differing(untouched), 40);
+    EXPECT_EQ(polyline.Differing(lines), 0);
+    EXPECT_EQ(polylineTo.Differing(lines), 0);
+  }
+}
+
+// Paths whose columns cross many rows, on a surface tall and wide enough
+// that their runs of rows go out a band of rows at a time.
+TEST(ThinLines, LongSteepPathsSameAsTheCollectedLinePixels) {
+  constexpr int width = 1920, height = 300;
+  auto hash = [](int i) { return static_cast<int>((static_cast<unsigned>(i) * 2654435761u) >> 22); };
+  std::vector<std::pair<const char*, std::vector<POINT>>> paths(4);
+  paths[0].first = "columns up and down across all rows";
+  for (int x = 10; x < 600; ++x)
+    for (int y : {x % 2 ? 2 : 297, 150 + hash(x) % 100, x % 2 ? 297 : 2}) paths[0].second.push_back({x, y});
+  paths[1].first = "steep lines beyond the top and bottom";
+  for (int k = 0; k < 400; ++k) paths[1].second.push_back({10 + 3 * k + k % 2, k % 2 ? -50 - k : 350 + k});
+  paths[2].first = "a long graph's columns";
+  for (int x = 100; x < 1800; ++x) {
+    const int a = 150 + static_cast<int>(140 * std::sin(x * 0.05)), b = 150 + static_cast<int>(140 * std::sin(x * 0.05 + 0.05));
+    for (int y : {a, std::min(a, b) - 1, std::max(a, b) + 1, b}) paths[2].second.push_back({x, y});
+  }
+  paths[3].first = "a few short runs among long ones";
+  for (int k = 0; k < 300; ++k) paths[3].second.push_back({20 + 5 * k, k % 3 == 0 ? 290 : k % 3 == 1 ? 10 : 12});
+  for (bool topDown : {true, false})
+    for (int clip = 0; clip < 2; ++clip)
+      for (const auto& [name, points] : paths) {
+        SCOPED_TRACE(std::string(name) + (topDown ? ", top-down" : ", bottom-up") + (clip ? ", clipped" : ""));
+        yrel::platform::gdi::testing::PatternedCanvas collected(width, height, 32, topDown), drawn(width, height, 32, topDown),
+            untouched(width, height, 32, topDown);
+        for (auto* canvas : {&collected, &drawn}) {
+          HPEN pen = CreatePen(PS_SOLID, 1, kColor);
+          DeleteObject(SelectObject(canvas->dc(), pen));
+          if (clip) {
+            HRGN region = CreateRectRgn(100, 37, 1500, 261);
+            SelectClipRgn(canvas->dc(), region);
+            DeleteObject(region);
+          }
+        }
+        {
+          auto dc = FindDc(collected.dc());
+          Painter(*dc).PenPixels(Collected(points), *CurrentPen(*dc));
+        }
+        ASSERT_TRUE(Polyline(drawn.dc(), points.data(), int(points.size())));
+        EXPECT_GT(collected.Differing(untouched), 2000);
         EXPECT_EQ(drawn.Differing(collected), 0);
       }
 }

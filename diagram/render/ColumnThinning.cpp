@@ -1,0 +1,96 @@
+#include "diagram/render/ColumnThinning.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "diagram/render/PixelMapping.h"
+
+namespace {
+
+constexpr int kPointChunk = 256;
+// Fewer points a column than this: every point mapped.
+constexpr double kFewestColumnPoints = 16;
+
+// Each step of the mapping keeps the order of its input, so the X pixels of
+// a block run one way when no step overflows or meets NaN at either end of it.
+bool RunsOneWay(int index, int n, double first, double distance, double offset, double factor) {
+  if (!std::isfinite(first) || !std::isfinite(distance) || !std::isfinite(offset) || !std::isfinite(factor))
+    return false;
+  for (int k : {index, index + n - 1}) {
+    const double value = static_cast<double>(k) * distance + first, scaled = factor * value;
+    if (!std::isfinite(value) || !std::isfinite(scaled) || !std::isfinite(offset + scaled)) return false;
+  }
+  return true;
+}
+
+int MappedPixel(double value, double offset, double factor) { return FloorPixel(offset + factor * value); }
+
+}  // namespace
+
+void AddEquidistantPoints(CPixelPath& path, int index, int n, double firstX, double distanceX, double offsetX,
+                          double factorX, const double* ys, double offsetY, double factorY) {
+  int pixels[2][kPointChunk];
+  for (int i = 0; i < n; i += kPointChunk) {
+    const int m = std::min(kPointChunk, n - i);
+    MapEquidistantPixels(index + i, m, firstX, distanceX, offsetX, factorX, pixels[0]);
+    MapPixels(ys + i, m, offsetY, factorY, pixels[1]);
+    path.AddAll(pixels[0], pixels[1], m);
+  }
+}
+
+void AddEquidistantColumns(CPixelPath& path, int index, int n, double firstX, double distanceX, double offsetX,
+                           double factorX, const double* ys, double offsetY, double factorY) {
+  // Y pixels in the order of their values: a finite factor other than 0 and
+  // a finite offset (an infinite value then maps to an edge, not NaN).
+  // Columns of a few points each are found faster by mapping every point.
+  if (n <= 0 || !RunsOneWay(index, n, firstX, distanceX, offsetX, factorX) || !std::isfinite(offsetY) ||
+      !std::isfinite(factorY) || factorY == 0 || std::fabs(factorX * distanceX) * kFewestColumnPoints > 1)
+    return AddEquidistantPoints(path, index, n, firstX, distanceX, offsetX, factorX, ys, offsetY, factorY);
+  auto xAt = [&](int j) { return EquidistantPixel(index + j, firstX, distanceX, offsetX, factorX); };
+  const int lastX = xAt(n - 1);
+  int length = 1;
+  for (int j = 0, x = xAt(0); j < n;) {
+    // The run's end: the first index with another X pixel, looked for first
+    // next to where a run as long as the last one ends (columns hold about
+    // as many points each), then by halving. The three pixels next to the
+    // guess are made side by side, and the one past the run is the next
+    // run's pixel.
+    int end = n, next = x;
+    if (lastX != x) {
+      int low = j + 1, high = n - 1;
+      const int guess = std::clamp(j + length, low, high);
+      const int before = guess > low ? xAt(guess - 1) : x, at = xAt(guess), after = guess < high ? xAt(guess + 1) : at;
+      if (at != x) {
+        if (before == x) low = high = guess, next = at;
+        else high = guess - 1;
+      } else {
+        low = guess + 1;
+        if (after != x) high = low, next = after;
+        else ++low;
+      }
+      while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (xAt(middle) != x) high = middle;
+        else low = middle + 1;
+      }
+      end = low;
+      if (next == x) next = xAt(end);
+    }
+    length = end - j;
+    // The first point may open the column or end a run beyond an edge.
+    path.Add(x, MappedPixel(ys[j], offsetY, factorY));
+    if (++j < end) {
+      double lowest, highest;
+      bool taken = false;
+      if (ValueRange(ys + j, end - j, lowest, highest)) {
+        int low = MappedPixel(lowest, offsetY, factorY), high = MappedPixel(highest, offsetY, factorY);
+        if (factorY < 0) std::swap(low, high);
+        taken = path.ExtendColumn(x, low, high, MappedPixel(ys[end - 1], offsetY, factorY));
+      }
+      if (!taken)
+        AddEquidistantPoints(path, index + j, end - j, firstX, distanceX, offsetX, factorX, ys + j, offsetY, factorY);
+    }
+    j = end, x = next;
+  }
+}
