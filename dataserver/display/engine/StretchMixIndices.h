@@ -159,6 +159,54 @@ struct PlannedIndices16 {
   }
 };
 
+// a + ((b - a) weight >> 16) in 16-bit lanes, the weight's top bit read as
+// 2^15, not -2^15; cut to 12 bits for word samples.
+STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i PlannedStep(__m256i a, __m256i b, __m256i weight,
+                                                                             bool words) {
+  const __m256i d = _mm256_sub_epi16(b, a);
+  const __m256i step =
+      _mm256_add_epi16(_mm256_mulhi_epi16(d, weight), _mm256_and_si256(d, _mm256_srai_epi16(weight, 15)));
+  const __m256i v = _mm256_add_epi16(a, step);
+  return words ? _mm256_and_si256(_mm256_set1_epi16(0xFFF), v) : v;
+}
+
+// A group of a shuffle plan for one sample size: two 32-byte windows, their
+// shuffles and weights, read once for all slots of that size.
+struct TwoWindowGroup {
+  size_t base0 = 0, base1 = 0;
+  bool still = false;
+  __m256i from0{}, from1{}, to0{}, to1{}, weight{};
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Load(const StretchShufflePlan* p, int group) {
+    const int size = p->words ? 2 : 1;
+    base0 = static_cast<size_t>(p->base[2 * group]) * size;
+    base1 = static_cast<size_t>(p->base[2 * group + 1]) * size;
+    const __m256i* control = reinterpret_cast<const __m256i*>(p->control + static_cast<size_t>(group) * 128);
+    from0 = _mm256_loadu_si256(control);
+    from1 = _mm256_loadu_si256(control + 1);
+    weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p->weight + 16 * group));
+    still = _mm256_testz_si256(weight, weight);
+    if (still) return;
+    to0 = _mm256_loadu_si256(control + 2);
+    to1 = _mm256_loadu_si256(control + 3);
+  }
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i operator()(const StretchMixSlot& s) const {
+    const BYTE* row = static_cast<const BYTE*>(s.s0);
+    const __m256i first = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + base0))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + base1)), 1);
+    const __m256i second = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + base0 + 16))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + base1 + 16)), 1);
+    const __m256i low12 = _mm256_set1_epi16(0xFFF);
+    __m256i a = _mm256_or_si256(_mm256_shuffle_epi8(first, from0), _mm256_shuffle_epi8(second, from1));
+    if (s.words) a = _mm256_and_si256(a, low12);
+    if (still) return a;
+    __m256i b = _mm256_or_si256(_mm256_shuffle_epi8(first, to0), _mm256_shuffle_epi8(second, to1));
+    if (s.words) b = _mm256_and_si256(b, low12);
+    return PlannedStep(a, b, weight, s.words);
+  }
+};
+
 // Sixteen indices along a plan, fetched by the shuffle plan of the slot's
 // sample size where its group has one, else as PlannedIndices16 does.
 struct ShuffledIndices16 {
@@ -167,63 +215,28 @@ struct ShuffledIndices16 {
     const StretchShufflePlan* bytes;
     const StretchShufflePlan* words;
   };
-  // A sample size's group: its windows, shuffles and weights, read once for all slots.
-  struct Group {
-    bool shuffled = false, still = false;
-    size_t base0 = 0, base1 = 0;
-    __m256i from0{}, from1{}, to0{}, to1{}, weight{};
-  };
   Source source;
   PlannedIndices16 planned;
-  Group groups[2];
+  TwoWindowGroup groups[2];
+  bool shuffled[2] = {};
   STRETCH_MIX_TARGET explicit ShuffledIndices16(Source s) : source(s), planned(s.plan) {}
-  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Load(Group* g, const StretchShufflePlan* p, int group) {
-    g->shuffled = p && p->base[2 * group] >= 0;
-    if (!g->shuffled) return;
-    const int size = p->words ? 2 : 1;
-    g->base0 = static_cast<size_t>(p->base[2 * group]) * size;
-    g->base1 = static_cast<size_t>(p->base[2 * group + 1]) * size;
-    const __m256i* control = reinterpret_cast<const __m256i*>(p->control + static_cast<size_t>(group) * 128);
-    g->from0 = _mm256_loadu_si256(control);
-    g->from1 = _mm256_loadu_si256(control + 1);
-    g->weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p->weight + 16 * group));
-    g->still = _mm256_testz_si256(g->weight, g->weight);
-    if (g->still) return;
-    g->to0 = _mm256_loadu_si256(control + 2);
-    g->to1 = _mm256_loadu_si256(control + 3);
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Load(int size, const StretchShufflePlan* p, int group) {
+    shuffled[size] = p && p->base[2 * group] >= 0;
+    if (shuffled[size]) groups[size].Load(p, group);
   }
   STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Begin(int i) {
     const int group = i / 16;
-    Load(&groups[0], source.bytes, group);
-    Load(&groups[1], source.words, group);
-    if ((source.bytes && !groups[0].shuffled) || (source.words && !groups[1].shuffled)) planned.Begin(i);
+    Load(0, source.bytes, group);
+    Load(1, source.words, group);
+    if ((source.bytes && !shuffled[0]) || (source.words && !shuffled[1])) planned.Begin(i);
   }
   STRETCH_MIX_TARGET __attribute__((always_inline)) inline void BeginTail(int i) {
-    groups[0].shuffled = groups[1].shuffled = false;
+    shuffled[0] = shuffled[1] = false;
     planned.BeginTail(i);
   }
   STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i operator()(const StretchMixSlot& s, int i) const {
-    const Group& g = groups[s.words ? 1 : 0];
-    if (!g.shuffled) return planned(s, i);
-    const BYTE* row = static_cast<const BYTE*>(s.s0);
-    const __m256i first = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base0))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base1)), 1);
-    const __m256i second = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base0 + 16))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base1 + 16)), 1);
-    const __m256i low12 = _mm256_set1_epi16(0xFFF);
-    __m256i a = _mm256_or_si256(_mm256_shuffle_epi8(first, g.from0), _mm256_shuffle_epi8(second, g.from1));
-    if (s.words) a = _mm256_and_si256(a, low12);
-    if (g.still) return a;
-    __m256i b = _mm256_or_si256(_mm256_shuffle_epi8(first, g.to0), _mm256_shuffle_epi8(second, g.to1));
-    if (s.words) b = _mm256_and_si256(b, low12);
-    // (d weight) >> 16 with the weight's top bit read as 2^15, not -2^15.
-    const __m256i d = _mm256_sub_epi16(b, a);
-    const __m256i step =
-        _mm256_add_epi16(_mm256_mulhi_epi16(d, g.weight), _mm256_and_si256(d, _mm256_srai_epi16(g.weight, 15)));
-    const __m256i v = _mm256_add_epi16(a, step);
-    return s.words ? _mm256_and_si256(low12, v) : v;
+    const int size = s.words ? 1 : 0;
+    return shuffled[size] ? groups[size](s) : planned(s, i);
   }
 };
 
@@ -273,12 +286,7 @@ struct NearIndices16 {
     if (g.still) return a;
     __m256i b = _mm256_shuffle_epi8(window, g.to);
     if (s.words) b = _mm256_and_si256(b, low12);
-    // (d weight) >> 16 with the weight's top bit read as 2^15, not -2^15.
-    const __m256i d = _mm256_sub_epi16(b, a);
-    const __m256i step =
-        _mm256_add_epi16(_mm256_mulhi_epi16(d, g.weight), _mm256_and_si256(d, _mm256_srai_epi16(g.weight, 15)));
-    const __m256i v = _mm256_add_epi16(a, step);
-    return s.words ? _mm256_and_si256(low12, v) : v;
+    return PlannedStep(a, b, g.weight, s.words);
   }
 };
 
@@ -289,26 +297,12 @@ struct FarIndices16 {
     const StretchShufflePlan* bytes;
     const StretchShufflePlan* words;
   };
-  struct Group {
-    size_t base0 = 0, base1 = 0;
-    bool still = false;
-    __m256i from0{}, from1{}, to0{}, to1{}, weight{};
-  };
   Source source;
-  Group groups[2];
+  TwoWindowGroup groups[2];
   STRETCH_MIX_TARGET explicit FarIndices16(Source s) : source(s) {}
-  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Load(Group* g, const StretchShufflePlan* p, int group) {
-    if (!p) return;
-    const int size = p->words ? 2 : 1;
-    g->base0 = static_cast<size_t>(p->base[2 * group]) * size;
-    g->base1 = static_cast<size_t>(p->base[2 * group + 1]) * size;
-    const __m256i* control = reinterpret_cast<const __m256i*>(p->control + static_cast<size_t>(group) * 128);
-    g->from0 = _mm256_loadu_si256(control);
-    g->from1 = _mm256_loadu_si256(control + 1);
-    g->to0 = _mm256_loadu_si256(control + 2);
-    g->to1 = _mm256_loadu_si256(control + 3);
-    g->weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p->weight + 16 * group));
-    g->still = _mm256_testz_si256(g->weight, g->weight);
+  STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Load(TwoWindowGroup* g, const StretchShufflePlan* p,
+                                                                     int group) {
+    if (p) g->Load(p, group);
   }
   STRETCH_MIX_TARGET __attribute__((always_inline)) inline void Begin(int i) {
     Load(&groups[0], source.bytes, i / 16);
@@ -321,25 +315,7 @@ struct FarIndices16 {
     Load(&groups[1], source.words, last);
   }
   STRETCH_MIX_TARGET __attribute__((always_inline)) inline __m256i operator()(const StretchMixSlot& s, int) const {
-    const Group& g = groups[s.words ? 1 : 0];
-    const BYTE* row = static_cast<const BYTE*>(s.s0);
-    const __m256i first = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base0))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base1)), 1);
-    const __m256i second = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base0 + 16))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + g.base1 + 16)), 1);
-    const __m256i low12 = _mm256_set1_epi16(0xFFF);
-    __m256i a = _mm256_or_si256(_mm256_shuffle_epi8(first, g.from0), _mm256_shuffle_epi8(second, g.from1));
-    if (s.words) a = _mm256_and_si256(a, low12);
-    if (g.still) return a;
-    __m256i b = _mm256_or_si256(_mm256_shuffle_epi8(first, g.to0), _mm256_shuffle_epi8(second, g.to1));
-    if (s.words) b = _mm256_and_si256(b, low12);
-    const __m256i d = _mm256_sub_epi16(b, a);
-    const __m256i step =
-        _mm256_add_epi16(_mm256_mulhi_epi16(d, g.weight), _mm256_and_si256(d, _mm256_srai_epi16(g.weight, 15)));
-    const __m256i v = _mm256_add_epi16(a, step);
-    return s.words ? _mm256_and_si256(low12, v) : v;
+    return groups[s.words ? 1 : 0](s);
   }
 };
 
