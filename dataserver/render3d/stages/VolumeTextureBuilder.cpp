@@ -822,19 +822,35 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       int32_t* colours = weights + stride;
       TexelRowSource rowSources[kMaxMixedChannels];
       const bool atOnce = !m_plain && !anyWide && enabled.size() <= kMaxMixedChannels;
-      for (int r = 0; r < count; ++r) {
+      // Rows whose samples in every channel and texels follow on from the
+      // row before (tiles as wide as the used lines) mix as one.
+      const bool runs = atOnce && sx == 1 && static_cast<size_t>(columns) * size == rowBytes;
+      for (int r = 0; r < count;) {
         const size_t line = static_cast<size_t>(y0 + r0 + r) * sy;
         BYTE* row = out + r * rowBytes;
         if (atOnce) {
+          int run = 1;
+          for (; runs && r + run < count; ++run) {
+            const size_t next = static_cast<size_t>(y0 + r0 + r + run) * sy;
+            size_t e = 0;
+            while (e < enabled.size() && static_cast<const BYTE*>(lines[e][next]) ==
+                                             static_cast<const BYTE*>(lines[e][line]) +
+                                                 static_cast<size_t>(run) * columns * enabled[e].bytes)
+              ++e;
+            if (e < enabled.size()) break;
+          }
           for (size_t e = 0; e < enabled.size(); ++e) rowSources[e] = source(enabled[e], lines[e][line]);
-          if (MixTexelRowsAtOnce(row, rowSources, static_cast<int>(enabled.size()), columns, m_reciprocals.data(),
-                                 m_reciprocals.size()))
+          if (MixTexelRowsAtOnce(row, rowSources, static_cast<int>(enabled.size()), run * columns,
+                                 m_reciprocals.data(), m_reciprocals.size())) {
+            r += run;
             continue;
+          }
         }
         // Wide channels narrow into the one column buffer: summed one by one.
         for (size_t e = 0; e < enabled.size(); ++e)
           accumulate(weights, colours, e > 0, source(enabled[e], lines[e][line]), columns);
         mixRow(row, weights, colours, columns, m_reciprocals.data(), m_reciprocals.size());
+        ++r;
       }
       return S_OK;
     }
@@ -850,9 +866,14 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
         rowSources[e] = source(enabled[e], nullptr);
         rowSources[e].samples = cached, rowSources[e].step = 1;
       }
-      if (e == enabled.size() && MixTexelRowsAtOnce(out, rowSources, static_cast<int>(e), columns,
-                                                    m_reciprocals.data(), m_reciprocals.size()))
+      // A block holds its sections' rows one after the other: the rest of
+      // the section into a tile as wide as they are mixes as one.
+      const int whole = static_cast<size_t>(columns) * size == rowBytes ? rows - r0 : 1;
+      if (e == enabled.size() && MixTexelRowsAtOnce(out, rowSources, static_cast<int>(e), whole * columns,
+                                                    m_reciprocals.data(), m_reciprocals.size())) {
+        extraRows = whole - 1;
         return S_OK;
+      }
     }
     for (size_t e = 0; e < enabled.size(); ++e) {
       const Channel& channel = enabled[e];
