@@ -821,7 +821,8 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       int32_t* weights = m_accumulators.data();
       int32_t* colours = weights + stride;
       TexelRowSource rowSources[kMaxMixedChannels];
-      const bool atOnce = !m_plain && !anyWide && enabled.size() <= kMaxMixedChannels;
+      // Turned off by the first row the kernel turns down: the rest would be too.
+      bool atOnce = !m_plain && !anyWide && enabled.size() <= kMaxMixedChannels;
       // Rows whose samples in every channel and texels follow on from the
       // row before (tiles as wide as the used lines) mix as one.
       const bool runs = atOnce && sx == 1 && static_cast<size_t>(columns) * size == rowBytes;
@@ -845,6 +846,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
             r += run;
             continue;
           }
+          atOnce = false;
         }
         // Wide channels narrow into the one column buffer: summed one by one.
         for (size_t e = 0; e < enabled.size(); ++e)
