@@ -602,8 +602,10 @@ __attribute__((target("avx2"))) void MixWeightedRows(BYTE* out, const TexelRowSo
 // of the samples times their lines' bytes (madd of 16-bit halves whose
 // upper ones are zero), its product and shift as in MixRowsAtOnce.
 // Grey: every channel's first three bytes are the same line, worked out
-// once. Returns the texels done (a multiple of eight).
-template <class T, int N, bool Grey>
+// once. Fixed0, Fixed1 (0 and up): the term of every channel's first and
+// second sum is known when compiled, so the loop holds no tests of terms.
+// Returns the texels done (a multiple of eight).
+template <class T, int N, bool Grey, int Fixed0 = -1, int Fixed1 = -1>
 __attribute__((target("avx2,fma"))) int MixLineRows(BYTE* out, const TexelRowSource* sources, int count) {
   constexpr int kSums = Grey ? 2 : 4;
   const T* in[N];
@@ -636,7 +638,9 @@ __attribute__((target("avx2,fma"))) int MixLineRows(BYTE* out, const TexelRowSou
       __m256i sum = zero;
 #pragma GCC unroll 4
       for (int c = 0; c < N; ++c) {
-        const LineTerm t = term[g][c];
+        const LineTerm t = g == 0 && Fixed0 >= 0   ? static_cast<LineTerm>(Fixed0)
+                           : g == 1 && Fixed1 >= 0 ? static_cast<LineTerm>(Fixed1)
+                                                   : term[g][c];
         if (t == LineTerm::kNone) continue;
         if (t == LineTerm::kSquare) {
           sum = _mm256_add_epi32(sum, _mm256_madd_epi16(s[c], s[c]));
@@ -671,8 +675,25 @@ bool MixRowsOfLines(BYTE* out, const TexelRowSource* sources, int count, const i
     for (int k = 1; k < 3; ++k)
       grey = grey && l.scale[k] == l.scale[0] && l.offset[k] == l.offset[0] && l.top[k] == l.top[0];
   }
-  const int done =
-      grey ? MixLineRows<T, N, true>(out, sources, count) : MixLineRows<T, N, false>(out, sources, count);
+  // Grey mixes whose channels all add their sums the same way (the
+  // default white channels do) run a loop made for those terms.
+  int fixed = grey ? 0 : -1;
+  const LineTerm first = TermOf<T>(*sources[0].lines, 0), alpha = TermOf<T>(*sources[0].lines, 3);
+  for (int c = 1; c < N && fixed == 0; ++c)
+    if (TermOf<T>(*sources[c].lines, 0) != first || TermOf<T>(*sources[c].lines, 3) != alpha) fixed = -1;
+  if (fixed == 0 && alpha != LineTerm::kLine && alpha != LineTerm::kLineClamped) fixed = -1;
+  if (fixed == 0 && first == LineTerm::kNone) fixed = -1;
+  using Loop = int (*)(BYTE*, const TexelRowSource*, int);
+  constexpr int kSquare = static_cast<int>(LineTerm::kSquare), kLine = static_cast<int>(LineTerm::kLine),
+                kClamped = static_cast<int>(LineTerm::kLineClamped);
+  static constexpr Loop kFixed[3][2] = {
+      {&MixLineRows<T, N, true, kSquare, kLine>, &MixLineRows<T, N, true, kSquare, kClamped>},
+      {&MixLineRows<T, N, true, kLine, kLine>, &MixLineRows<T, N, true, kLine, kClamped>},
+      {&MixLineRows<T, N, true, kClamped, kLine>, &MixLineRows<T, N, true, kClamped, kClamped>}};
+  const int done = fixed == 0 ? kFixed[static_cast<int>(first) - kSquare][alpha == LineTerm::kLineClamped](
+                                    out, sources, count)
+                   : grey     ? MixLineRows<T, N, true>(out, sources, count)
+                              : MixLineRows<T, N, false>(out, sources, count);
   if (done == count) return true;
   TexelRowSource rest[N];
   for (int c = 0; c < N; ++c)

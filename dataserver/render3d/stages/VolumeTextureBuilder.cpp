@@ -671,8 +671,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   // block serves (wide channels, blocks too large, rows after the first
   // missed, the plain loop, which reads each section by itself).
   const auto blockRow = [&](const Channel& channel, int r, HRESULT& hr) -> const BYTE* {
-    const int blockSections = 64 / channel.bytes;  // a cache line of samples each
-    constexpr size_t kLargest = size_t(8) << 20;  // bytes of one block
+    constexpr size_t kLargest = size_t(16) << 20;  // bytes of one block
     hr = S_OK;
     if (channel.wide || m_plain || axis == 0) return nullptr;
     const void* host = image.GetObject();
@@ -694,7 +693,15 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       return block->samples.data() + static_cast<size_t>(at - block->first) * sectionBytes + r * rowBytes;
     }
     if (r != 0) return nullptr;
-    const int count = std::min(blockSections, n[axis == 1 ? 1 : 0] - at);
+    // Y blocks: a cache line of samples of each line. X blocks: the rest
+    // of the lines as far as the largest block allows (whole cache lines of
+    // samples), so that the fill reads each plane from one end to the
+    // other, which the hardware fetches ahead, and not one cache line in
+    // four or eight, which waits on every line.
+    const int left = n[axis == 1 ? 1 : 0] - at, lineSections = 64 / channel.bytes;
+    int count = std::min(lineSections, left);
+    if (axis == 2)
+      count = std::min(left, std::max(count, static_cast<int>(kLargest / sectionBytes) / lineSections * lineSections));
     const size_t bytes = static_cast<size_t>(count) * sectionBytes;
     if (bytes > kLargest) return nullptr;
     if (!block) {
@@ -745,11 +752,14 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       for (int i = 0; i < columns; ++i)
         __builtin_prefetch(static_cast<const BYTE*>(used[static_cast<size_t>(i) * sy]) + first * channel.bytes);
       // Samples side by side through transposes: two-byte ones 8 columns
-      // of 8 sections at a time, one-byte ones 16 of 16; the rest one by one.
+      // of 8 sections at a time, one-byte ones 16 of 16; the rest (columns
+      // from `done` on of all sections, and of the sections from `squared`
+      // on) one by one.
       int done = 0;
-      if (channel.bytes == 2 && sx == 1 && count == blockSections) {
+      const int squared = sx == 1 ? count / (16 / channel.bytes) * (16 / channel.bytes) : 0;
+      if (channel.bytes == 2 && squared) {
         for (; done + 8 <= columns; done += 8)
-          for (int k = 0; k < blockSections; k += 8) {
+          for (int k = 0; k < squared; k += 8) {
             __m128i square[8];
             for (int j = 0; j < 8; ++j)
               square[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
@@ -760,9 +770,9 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
                                square[j]);
           }
       }
-      if (channel.bytes == 1 && sx == 1 && count == blockSections) {
+      if (channel.bytes == 1 && squared) {
         for (; done + 16 <= columns; done += 16)
-          for (int k = 0; k < blockSections; k += 16) {
+          for (int k = 0; k < squared; k += 16) {
             __m128i square[16];
             for (int j = 0; j < 16; ++j)
               square[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
@@ -776,11 +786,12 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       for (int k = 0; k < count; ++k) {
         const size_t at = first + static_cast<size_t>(k) * sx;
         BYTE* row = to + k * sectionBytes + static_cast<size_t>(rr) * rowBytes;
+        const int from = k < squared ? done : 0;
         if (channel.bytes == 1) {
-          for (int i = done; i < columns; ++i) row[i] = static_cast<const BYTE*>(used[static_cast<size_t>(i) * sy])[at];
+          for (int i = from; i < columns; ++i) row[i] = static_cast<const BYTE*>(used[static_cast<size_t>(i) * sy])[at];
         } else {
           auto* words = reinterpret_cast<uint16_t*>(row);
-          for (int i = done; i < columns; ++i)
+          for (int i = from; i < columns; ++i)
             words[i] = static_cast<const uint16_t*>(used[static_cast<size_t>(i) * sy])[at];
         }
       }
@@ -810,20 +821,38 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       int32_t* weights = m_accumulators.data();
       int32_t* colours = weights + stride;
       TexelRowSource rowSources[kMaxMixedChannels];
-      const bool atOnce = !m_plain && !anyWide && enabled.size() <= kMaxMixedChannels;
-      for (int r = 0; r < count; ++r) {
+      // Turned off by the first row the kernel turns down: the rest would be too.
+      bool atOnce = !m_plain && !anyWide && enabled.size() <= kMaxMixedChannels;
+      // Rows whose samples in every channel and texels follow on from the
+      // row before (tiles as wide as the used lines) mix as one.
+      const bool runs = atOnce && sx == 1 && static_cast<size_t>(columns) * size == rowBytes;
+      for (int r = 0; r < count;) {
         const size_t line = static_cast<size_t>(y0 + r0 + r) * sy;
         BYTE* row = out + r * rowBytes;
         if (atOnce) {
+          int run = 1;
+          for (; runs && r + run < count; ++run) {
+            const size_t next = static_cast<size_t>(y0 + r0 + r + run) * sy;
+            size_t e = 0;
+            while (e < enabled.size() && static_cast<const BYTE*>(lines[e][next]) ==
+                                             static_cast<const BYTE*>(lines[e][line]) +
+                                                 static_cast<size_t>(run) * columns * enabled[e].bytes)
+              ++e;
+            if (e < enabled.size()) break;
+          }
           for (size_t e = 0; e < enabled.size(); ++e) rowSources[e] = source(enabled[e], lines[e][line]);
-          if (MixTexelRowsAtOnce(row, rowSources, static_cast<int>(enabled.size()), columns, m_reciprocals.data(),
-                                 m_reciprocals.size()))
+          if (MixTexelRowsAtOnce(row, rowSources, static_cast<int>(enabled.size()), run * columns,
+                                 m_reciprocals.data(), m_reciprocals.size())) {
+            r += run;
             continue;
+          }
+          atOnce = false;
         }
         // Wide channels narrow into the one column buffer: summed one by one.
         for (size_t e = 0; e < enabled.size(); ++e)
           accumulate(weights, colours, e > 0, source(enabled[e], lines[e][line]), columns);
         mixRow(row, weights, colours, columns, m_reciprocals.data(), m_reciprocals.size());
+        ++r;
       }
       return S_OK;
     }
@@ -839,9 +868,14 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
         rowSources[e] = source(enabled[e], nullptr);
         rowSources[e].samples = cached, rowSources[e].step = 1;
       }
-      if (e == enabled.size() && MixTexelRowsAtOnce(out, rowSources, static_cast<int>(e), columns,
-                                                    m_reciprocals.data(), m_reciprocals.size()))
+      // A block holds its sections' rows one after the other: the rest of
+      // the section into a tile as wide as they are mixes as one.
+      const int whole = static_cast<size_t>(columns) * size == rowBytes ? rows - r0 : 1;
+      if (e == enabled.size() && MixTexelRowsAtOnce(out, rowSources, static_cast<int>(e), whole * columns,
+                                                    m_reciprocals.data(), m_reciprocals.size())) {
+        extraRows = whole - 1;
         return S_OK;
+      }
     }
     for (size_t e = 0; e < enabled.size(); ++e) {
       const Channel& channel = enabled[e];

@@ -141,7 +141,8 @@ class CVolumeTextureBuilder {
   // Y or X sections of one tile of rows, a block of neighbouring sections
   // at a time, so that each plane lock (Y) or line read (X) serves the
   // whole block: one block per channel, axis and tile, forgotten when
-  // tables are built or a layout made.
+  // tables are built or a layout made. X blocks hold up to 16 MB (the rest
+  // of the stack where it fits), Y blocks a cache line of each line.
   struct SectionBlock {
     const void* host = nullptr;  // null: free
     int axis = 0, channel = 0, type = 0, time = 0, sx = 0, sy = 0, sz = 0;

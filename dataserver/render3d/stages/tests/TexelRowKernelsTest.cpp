@@ -268,7 +268,8 @@ std::vector<std::vector<BYTE>> BuilderTables(int entries) {
   const Look looks[] = {{0xFFFFFF, 1.0, 2.0, -0.25, 1.0},  // the defaults
                         {0x0000FF, 1.0, 2.0, -0.25, 1.0},  {0x00FF00, 1.0, 1.0, 0.0, 1.0},
                         {0xFF0000, 1.7, 0.5, 0.1, 0.5},    {0x1E64C8, 1.0, 2.0, -0.25, 1.0},
-                        {0x00FFFF, 0.6, 3.0, -0.5, 0.8}};
+                        {0x00FFFF, 0.6, 3.0, -0.5, 0.8},   {0xFFFFFF, 1.7, 0.5, 0.1, 0.5},
+                        {0xFFFFFF, 0.6, 3.0, -0.5, 0.8}};
   std::vector<std::vector<BYTE>> tables;
   for (const Look& look : looks) {
     CRenderPropertyData settings;
@@ -373,9 +374,10 @@ TEST(TexelRowKernels, MixesFromLinesMatchThePlainLoop) {
     std::vector<TexelLines> lines(tables.size());
     for (size_t t = 0; t < tables.size(); ++t)
       ASSERT_TRUE(FitTexelLines(&lines[t], tables[t].data(), entries)) << "table " << t;
-    // Channel tables: all the defaults (grey), then the table list turned.
+    // Channel tables: each table in every channel (white ones are grey),
+    // then the table list turned.
     for (int channels = 2; channels <= 4; ++channels)
-      for (size_t turn = 0; turn <= tables.size(); ++turn) {
+      for (size_t turn = 0; turn < 2 * tables.size(); ++turn) {
         std::mt19937 random(31u * channels + turn + bytes);
         // Rows: every weight from 0 to the largest, split over the
         // channels; random samples (two-byte ones above 4095 too).
@@ -393,7 +395,7 @@ TEST(TexelRowKernels, MixesFromLinesMatchThePlainLoop) {
           std::vector<TexelRowSource> sources(channels);
           std::vector<int32_t> sums(5 * size_t(count));
           for (int c = 0; c < channels; ++c) {
-            const size_t t = turn == 0 ? 0 : (c + turn) % tables.size();
+            const size_t t = turn < tables.size() ? turn : (c + turn) % tables.size();
             for (uint16_t w : words[c]) narrow[c].push_back(static_cast<uint8_t>(w));
             TexelRowSource& source = sources[c];
             source.samples = bytes == 1 ? static_cast<const void*>(narrow[c].data()) : words[c].data();

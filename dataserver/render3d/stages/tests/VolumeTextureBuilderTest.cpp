@@ -454,6 +454,33 @@ TEST_F(VolumeTexels, TheYAndXStacksAreReadInBlocksOfNeighbouringSectionsThatNewT
   device->Release();
 }
 
+TEST_F(VolumeTexels, XBlocksOfLargeSectionsHoldWholeCacheLinesOfTheirLinesAsFarAsTheyFit) {
+  // 200 x 512 x 140, an 8-bit and a 16-bit channel: X sections of 512 x
+  // 140 samples, so that a block holds only part of the stack (192 one-byte
+  // or 96 two-byte sections). Tiles at either side of each block's end,
+  // from y 0 and from y 100 (running beyond the volume), taller than the
+  // volume, against each section read by itself.
+  const auto value = [](int c, int x, int y, int z) { return (c * 11 + x * 3 + y * 17 + z * 5) % (c ? 4500 : 256); };
+  TestVolume volume(200, 512, 140, {kImageType8Bit, kImageType16Bit}, value);
+  CVolumeTextureBuilder plain;
+  plain.UsePlainLoop(true);
+  std::vector<BYTE> want;
+  for (int enabled : {1, 2, 3}) {
+    settings.SetChannelEnabled(0, enabled & 1);
+    settings.SetChannelEnabled(1, (enabled & 2) != 0);
+    const int format = enabled == 3 ? kTexelRgba : kTexelPalette;
+    CVolumeLookupTables tables;
+    ASSERT_EQ(builder.BuildLookupTables(tables, volume.source, settings, false, format), S_OK);
+    for (int y0 : {0, 100})
+      for (int x0 : {0, 1, 95, 96, 97, 191, 192, 193, 199, 3}) {
+        const CSliceTexture r = Record(2, 512, 160, x0, y0, 0, format);
+        ASSERT_EQ(builder.ExtractSlice(texels, r, &tables, settings, volume.source), S_OK);
+        ASSERT_EQ(plain.ExtractSlice(want, r, &tables, settings, volume.source), S_OK);
+        ASSERT_EQ(texels, want) << "x " << x0 << " y " << y0 << " channels " << enabled;
+      }
+  }
+}
+
 TEST_F(VolumeTexels, LookupTablesPerFormat) {
   TestVolume volume(2, 1, 1, {kImageType8Bit, kImageType12Bit}, [](int, int, int, int) { return 0; });
   settings.SetChannelColor(0, RGB(255, 0, 0));
