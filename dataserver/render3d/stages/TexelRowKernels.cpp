@@ -300,49 +300,49 @@ LineTerm TermOf(const TexelLines& lines, int k) {
   return offset >= 0.f && last < top + 1.f ? LineTerm::kLine : LineTerm::kLineClamped;
 }
 
-// One channel's 4-byte texels from its table's lines, eight a step: the
-// bytes of the lines in single precision as FitTexelLines has them (a
-// line of the sample itself, one-byte samples, is the sample); the first
-// three bytes once where they are the same line. Returns the texels done
-// (a multiple of eight).
-template <class T>
-__attribute__((target("avx2,fma"))) int LinesRow(BYTE* out, const T* in, const TexelLines& lines, int count) {
-  LineTerm term[4];
+// One channel's 4-byte texels from its table's lines, eight a step, each
+// byte as LineByte has it; the first three bytes once where they are the
+// same line (grey). Returns the texels done (a multiple of eight).
+// LineByte of eight samples.
+__attribute__((target("avx2,fma"))) inline __m256i LineBytes(__m256 sf, __m256 scale, __m256 offset, __m256 top) {
+  const __m256 y = _mm256_fmadd_ps(sf, scale, offset);
+  return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(y, _mm256_setzero_ps()), top));
+}
+
+template <class T, bool Grey>
+__attribute__((target("avx2,fma"))) int LinesRowOf(BYTE* out, const T* in, const TexelLines& lines, int count) {
   __m256 scale[4], offset[4], top[4];
   for (int k = 0; k < 4; ++k) {
-    term[k] = TermOf<T>(lines, k);
     scale[k] = _mm256_set1_ps(lines.scale[k]), offset[k] = _mm256_set1_ps(lines.offset[k]);
     top[k] = _mm256_set1_ps(lines.top[k]);
   }
-  bool grey = true;
-  for (int k = 1; k < 3; ++k)
-    grey = grey && lines.scale[k] == lines.scale[0] && lines.offset[k] == lines.offset[0] && lines.top[k] == lines.top[0];
   const __m256i spread = _mm256_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1, 0, 0, 0, -1, 4, 4, 4,
                                           -1, 8, 8, 8, -1, 12, 12, 12, -1);
+  const auto byte = [&](__m256 sf, int k) __attribute__((target("avx2,fma"))) {
+    return LineBytes(sf, scale[k], offset[k], top[k]);
+  };
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    const __m256i s = EightSamples(in + i);
-    const __m256 sf = _mm256_cvtepi32_ps(s);
-    __m256i r[4];
-    for (int k = 0; k < 4; ++k) {
-      if (grey && (k == 1 || k == 2)) continue;
-      if (term[k] == LineTerm::kNone) {
-        r[k] = _mm256_setzero_si256();
-      } else if (term[k] == LineTerm::kSquare) {
-        r[k] = s;
-      } else {
-        __m256 y = _mm256_fmadd_ps(sf, scale[k], offset[k]);
-        if (term[k] == LineTerm::kLineClamped) y = _mm256_min_ps(_mm256_max_ps(y, _mm256_setzero_ps()), top[k]);
-        r[k] = _mm256_cvttps_epi32(y);
-      }
+    const __m256 sf = _mm256_cvtepi32_ps(EightSamples(in + i));
+    const __m256i alpha = _mm256_slli_epi32(byte(sf, 3), 24);
+    __m256i texels;
+    if constexpr (Grey) {
+      texels = _mm256_or_si256(_mm256_shuffle_epi8(byte(sf, 0), spread), alpha);
+    } else {
+      texels = _mm256_or_si256(_mm256_or_si256(byte(sf, 0), _mm256_slli_epi32(byte(sf, 1), 8)),
+                               _mm256_or_si256(_mm256_slli_epi32(byte(sf, 2), 16), alpha));
     }
-    const __m256i texels =
-        grey ? _mm256_or_si256(_mm256_shuffle_epi8(r[0], spread), _mm256_slli_epi32(r[3], 24))
-             : _mm256_or_si256(_mm256_or_si256(r[0], _mm256_slli_epi32(r[1], 8)),
-                               _mm256_or_si256(_mm256_slli_epi32(r[2], 16), _mm256_slli_epi32(r[3], 24)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * static_cast<size_t>(i)), texels);
   }
   return i;
+}
+
+template <class T>
+int LinesRow(BYTE* out, const T* in, const TexelLines& lines, int count) {
+  bool grey = true;
+  for (int k = 1; k < 3; ++k)
+    grey = grey && lines.scale[k] == lines.scale[0] && lines.offset[k] == lines.offset[0] && lines.top[k] == lines.top[0];
+  return grey ? LinesRowOf<T, true>(out, in, lines, count) : LinesRowOf<T, false>(out, in, lines, count);
 }
 
 bool LinesAvailable() {
