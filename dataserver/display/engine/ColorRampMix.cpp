@@ -113,33 +113,41 @@ RAMP_TARGET __attribute__((always_inline)) inline __m256i ScaleWords(const WORD*
   return v;
 }
 
+// The two 16-byte lanes of the I-th pixel register of StoreHalf to their 4-pixel
+// groups in the 32 pixels at out. The high lane goes out by an extracting
+// store, which takes no shuffle port, so the lane order is fixed here
+// rather than by cross-lane permutes. Mirrored, the lanes hold each
+// other's groups.
+template <bool Mirrored, bool Interleaved, int I>
+RAMP_TARGET __attribute__((always_inline)) inline void StoreGroups(BYTE* out, __m256i v) {
+  constexpr int natural = Interleaved ? (I & 1) * 16 + (I >> 1) * 64 : I * 16;
+  constexpr int other = natural + (Interleaved ? 32 : 64);
+  constexpr int lo = Mirrored ? other : natural, hi = Mirrored ? natural : other;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + lo), _mm256_castsi256_si128(v));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + hi), _mm256_extracti128_si256(v, 1));
+}
+
+// Pixels b g r 0 of one half of the sums to the 32 pixels at px.
+template <bool Mirrored, bool Interleaved>
+RAMP_TARGET __attribute__((always_inline)) inline void StoreHalf(BYTE* px, __m256i b, __m256i g, __m256i r) {
+  const __m256i zero = _mm256_setzero_si256();
+  // Bytes of pixels 0-15 | 16-31 of the half, or interleaved 0-7, 16-23 |
+  // 8-15, 24-31 (mirrored the two halves swapped).
+  const __m256i bgLo = _mm256_unpacklo_epi8(b, g), bgHi = _mm256_unpackhi_epi8(b, g);
+  const __m256i rzLo = _mm256_unpacklo_epi8(r, zero), rzHi = _mm256_unpackhi_epi8(r, zero);
+  // Pixels 0-3 | 16-19, 4-7 | 20-23, 8-11 | 24-27, 12-15 | 28-31; or
+  // interleaved 0-3 | 8-11, 4-7 | 12-15, 16-19 | 24-27, 20-23 | 28-31.
+  StoreGroups<Mirrored, Interleaved, 0>(px, _mm256_unpacklo_epi16(bgLo, rzLo));
+  StoreGroups<Mirrored, Interleaved, 1>(px, _mm256_unpackhi_epi16(bgLo, rzLo));
+  StoreGroups<Mirrored, Interleaved, 2>(px, _mm256_unpacklo_epi16(bgHi, rzHi));
+  StoreGroups<Mirrored, Interleaved, 3>(px, _mm256_unpackhi_epi16(bgHi, rzHi));
+}
+
 // Pixels b g r 0 of the sums to the 64 pixels at px.
 template <bool Mirrored, bool Interleaved>
 RAMP_TARGET __attribute__((always_inline)) inline void StorePixels(BYTE* px, const Sums& s) {
-  const __m256i zero = _mm256_setzero_si256();
-  constexpr int first = Mirrored ? 0x31 : 0x20, second = Mirrored ? 0x20 : 0x31;
-  auto* out = reinterpret_cast<__m256i*>(px);
-  for (int h = 0; h < 2; ++h) {
-    // Bytes of pixels 0-15 | 16-31 of the half, or interleaved 0-7, 16-23 |
-    // 8-15, 24-31 (mirrored the two halves swapped).
-    const __m256i bgLo = _mm256_unpacklo_epi8(s.b[h], s.g[h]), bgHi = _mm256_unpackhi_epi8(s.b[h], s.g[h]);
-    const __m256i rzLo = _mm256_unpacklo_epi8(s.r[h], zero), rzHi = _mm256_unpackhi_epi8(s.r[h], zero);
-    // Pixels 0-3 | 16-19, 4-7 | 20-23, 8-11 | 24-27, 12-15 | 28-31; or
-    // interleaved 0-3 | 8-11, 4-7 | 12-15, 16-19 | 24-27, 20-23 | 28-31.
-    const __m256i p0 = _mm256_unpacklo_epi16(bgLo, rzLo), p1 = _mm256_unpackhi_epi16(bgLo, rzLo);
-    const __m256i p2 = _mm256_unpacklo_epi16(bgHi, rzHi), p3 = _mm256_unpackhi_epi16(bgHi, rzHi);
-    if constexpr (Interleaved) {
-      _mm256_storeu_si256(out + 4 * h, _mm256_permute2x128_si256(p0, p1, first));
-      _mm256_storeu_si256(out + 4 * h + 1, _mm256_permute2x128_si256(p0, p1, second));
-      _mm256_storeu_si256(out + 4 * h + 2, _mm256_permute2x128_si256(p2, p3, first));
-      _mm256_storeu_si256(out + 4 * h + 3, _mm256_permute2x128_si256(p2, p3, second));
-    } else {
-      _mm256_storeu_si256(out + 4 * h, _mm256_permute2x128_si256(p0, p1, first));
-      _mm256_storeu_si256(out + 4 * h + 1, _mm256_permute2x128_si256(p2, p3, first));
-      _mm256_storeu_si256(out + 4 * h + 2, _mm256_permute2x128_si256(p0, p1, second));
-      _mm256_storeu_si256(out + 4 * h + 3, _mm256_permute2x128_si256(p2, p3, second));
-    }
-  }
+  StoreHalf<Mirrored, Interleaved>(px, s.b[0], s.g[0], s.r[0]);
+  StoreHalf<Mirrored, Interleaved>(px + 128, s.b[1], s.g[1], s.r[1]);
 }
 
 // Shapes of the dispatch: a ramp's shape, plus 32 for words.
