@@ -23,6 +23,7 @@
 // Failures are recorded for the calling thread and returned.
 #include <cstdint>
 #include <memory>
+#include <deque>
 #include <vector>
 
 #include "dataserver/render3d/core/ImageSource.h"
@@ -169,6 +170,8 @@ class CVolumeTextureBuilder {
     TexelLines lines;
   };
   const int32_t* WeightedTableOf(int channel, const BYTE* table, int entries, int used, const TexelLines** lines);
-  std::vector<WeightedTable> m_weighted;
+  // A deque: mixes hold pointers to the lines of several channels while later
+  // channels are added.
+  std::deque<WeightedTable> m_weighted;
   bool m_plain = false;
 };

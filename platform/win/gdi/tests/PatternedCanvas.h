@@ -11,11 +11,16 @@ namespace yrel::platform::gdi::testing {
 class PatternedCanvas {
  public:
   PatternedCanvas(int width, int height, int bpp, bool topDown = true) : width_(width), height_(height), bpp_(bpp) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, topDown ? -height : height, 1, WORD(bpp),
-                                      BI_RGB, 0, 0, 0, 0, 0};
+    // Room for the full colour table that palette depths read.
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colors[256];
+    } info{};
+    info.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, topDown ? -height : height, 1, WORD(bpp),
+                                   BI_RGB, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 256; ++i) info.colors[i] = RGBQUAD{BYTE(i), BYTE(255 - i), BYTE(i * 7), 0};
     dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    bitmap_ = CreateDIBSection(dc_, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits_, nullptr, 0);
     old_ = SelectObject(dc_, bitmap_);
     for (size_t i = 0; i < Bytes(); ++i) Bits()[i] = BYTE(i * 37 + (i >> 5) * 11);
   }
