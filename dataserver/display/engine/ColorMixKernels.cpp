@@ -105,7 +105,7 @@ WIDE_TARGET int WideColor8Line32(BYTE* t, const BYTE* a, const DWORD* table, int
   return k;
 }
 
-template <bool Mirrored>
+template <bool Add, bool Mirrored>
 WIDE_TARGET int WideMixRows(BYTE* t, const BYTE* const* rows, const ColorBytePlanes* const* tables, int slots,
                             int n) {
   const __m512i reverse = _mm512_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
@@ -115,7 +115,10 @@ WIDE_TARGET int WideMixRows(BYTE* t, const BYTE* const* rows, const ColorBytePla
   const __m512i zero = _mm512_setzero_si512();
   int k = 0;
   for (; k + 64 <= n; k += 64) {
+    BYTE* px = t + static_cast<size_t>(k) * 4;
     __m512i sum[4];
+    if constexpr (Add)
+      for (int j = 0; j < 4; ++j) sum[j] = _mm512_loadu_si512(px + 64 * j);
     for (int s = 0; s < slots; ++s) {
       const BYTE* a = rows[s];
       __m512i index;
@@ -135,9 +138,8 @@ WIDE_TARGET int WideMixRows(BYTE* t, const BYTE* const* rows, const ColorBytePla
       const __m512i t23lo = _mm512_shuffle_i64x2(p2, p3, 0x44), t23hi = _mm512_shuffle_i64x2(p2, p3, 0xEE);
       const __m512i out[4] = {_mm512_shuffle_i64x2(t01lo, t23lo, 0x88), _mm512_shuffle_i64x2(t01lo, t23lo, 0xDD),
                               _mm512_shuffle_i64x2(t01hi, t23hi, 0x88), _mm512_shuffle_i64x2(t01hi, t23hi, 0xDD)};
-      for (int j = 0; j < 4; ++j) sum[j] = s == 0 ? out[j] : _mm512_adds_epu8(sum[j], out[j]);
+      for (int j = 0; j < 4; ++j) sum[j] = s == 0 && !Add ? out[j] : _mm512_adds_epu8(sum[j], out[j]);
     }
-    BYTE* px = t + static_cast<size_t>(k) * 4;
     for (int j = 0; j < 4; ++j) _mm512_storeu_si512(px + 64 * j, sum[j]);
   }
   return k;
@@ -161,9 +163,14 @@ constexpr int kMaxSpreadSlots = 128;
 #define MIX8_SCALAR_SUMS __attribute__((optimize("no-tree-slp-vectorize", "no-tree-vectorize")))
 #endif
 
+// Adding, the four pixels already there are spread into the sums first
+// (their fourth bytes with them, to which the entries add 0).
+template <bool Add>
 inline MIX8_TARGET void StoreSpreadSums(BYTE* px, const unsigned long long* sum) {
-  const __m256i v = _mm256_set_epi64x(static_cast<long long>(sum[3]), static_cast<long long>(sum[2]),
-                                      static_cast<long long>(sum[1]), static_cast<long long>(sum[0]));
+  __m256i v = _mm256_set_epi64x(static_cast<long long>(sum[3]), static_cast<long long>(sum[2]),
+                                static_cast<long long>(sum[1]), static_cast<long long>(sum[0]));
+  if constexpr (Add)
+    v = _mm256_add_epi16(v, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px))));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(px),
                    _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
 }
@@ -171,7 +178,7 @@ inline MIX8_TARGET void StoreSpreadSums(BYTE* px, const unsigned long long* sum)
 // Up to four slots, 4 pixels a step, with the row and table pointers held in
 // registers. Source position of pixel k + j is k + j, or
 // n - 1 - k - j = (n - 4 - k) + (3 - j).
-template <int Slots, bool Mirrored>
+template <int Slots, bool Add, bool Mirrored>
 MIX8_TARGET MIX8_SCALAR_SUMS int SpreadMixFewRows(BYTE* t, const BYTE* const* rows,
                                                   const ColorBytePlanes* const* tables, int n) {
   const BYTE* r[Slots];
@@ -191,13 +198,13 @@ MIX8_TARGET MIX8_SCALAR_SUMS int SpreadMixFewRows(BYTE* t, const BYTE* const* ro
 #pragma GCC unroll 4
       for (int s = 1; s < Slots; ++s) sum[j] += e[s][r[s][q]];
     }
-    StoreSpreadSums(t + static_cast<size_t>(k) * 4, sum);
+    StoreSpreadSums<Add>(t + static_cast<size_t>(k) * 4, sum);
   }
   return k;
 }
 
 // Any number of slots, 4 pixels a step.
-template <bool Mirrored>
+template <bool Add, bool Mirrored>
 MIX8_TARGET MIX8_SCALAR_SUMS int SpreadMixRows(BYTE* t, const BYTE* const* rows,
                                                const ColorBytePlanes* const* tables, int slots, int n) {
   int k = 0;
@@ -212,19 +219,19 @@ MIX8_TARGET MIX8_SCALAR_SUMS int SpreadMixRows(BYTE* t, const BYTE* const* rows,
 #pragma GCC unroll 4
       for (int j = 0; j < 4; ++j) sum[j] += e[(w >> (8 * j)) & 0xFF];
     }
-    StoreSpreadSums(t + static_cast<size_t>(k) * 4, sum);
+    StoreSpreadSums<Add>(t + static_cast<size_t>(k) * 4, sum);
   }
   return k;
 }
 
-template <bool Mirrored>
+template <bool Add, bool Mirrored>
 int SpreadMix(BYTE* t, const BYTE* const* rows, const ColorBytePlanes* const* tables, int slots, int n) {
   switch (slots) {
-    case 1: return SpreadMixFewRows<1, Mirrored>(t, rows, tables, n);
-    case 2: return SpreadMixFewRows<2, Mirrored>(t, rows, tables, n);
-    case 3: return SpreadMixFewRows<3, Mirrored>(t, rows, tables, n);
-    case 4: return SpreadMixFewRows<4, Mirrored>(t, rows, tables, n);
-    default: return SpreadMixRows<Mirrored>(t, rows, tables, slots, n);
+    case 1: return SpreadMixFewRows<1, Add, Mirrored>(t, rows, tables, n);
+    case 2: return SpreadMixFewRows<2, Add, Mirrored>(t, rows, tables, n);
+    case 3: return SpreadMixFewRows<3, Add, Mirrored>(t, rows, tables, n);
+    case 4: return SpreadMixFewRows<4, Add, Mirrored>(t, rows, tables, n);
+    default: return SpreadMixRows<Add, Mirrored>(t, rows, tables, slots, n);
   }
 }
 
@@ -333,19 +340,36 @@ void SplitColorTable8(const DWORD* table, ColorBytePlanes* planes) {
   }
 }
 
-int MixColor8Rows32(BYTE* target, const BYTE* const* rows, const ColorBytePlanes* const* planes, int slots, int n,
-                    bool mirrored) {
+namespace {
+
+template <bool Add>
+int MixColor8Rows32Of(BYTE* target, const BYTE* const* rows, const ColorBytePlanes* const* planes, int slots, int n,
+                      bool mirrored) {
 #if defined(COLOR_MIX_WIDE)
   if (slots < 1 || !CanMixColorRows()) return 0;
   if (WideKernelsAvailable())
-    return mirrored ? WideMixRows<true>(target, rows, planes, slots, n)
-                    : WideMixRows<false>(target, rows, planes, slots, n);
-  if (slots > kMaxSpreadSlots) return 0;
-  return mirrored ? SpreadMix<true>(target, rows, planes, slots, n) : SpreadMix<false>(target, rows, planes, slots, n);
+    return mirrored ? WideMixRows<Add, true>(target, rows, planes, slots, n)
+                    : WideMixRows<Add, false>(target, rows, planes, slots, n);
+  // Adding, the pixel already there takes one slot's share of the sums' room.
+  if (slots > kMaxSpreadSlots - (Add ? 1 : 0)) return 0;
+  return mirrored ? SpreadMix<Add, true>(target, rows, planes, slots, n)
+                  : SpreadMix<Add, false>(target, rows, planes, slots, n);
 #else
   (void)target, (void)rows, (void)planes, (void)slots, (void)n, (void)mirrored;
   return 0;
 #endif
+}
+
+}  // namespace
+
+int MixColor8Rows32(BYTE* target, const BYTE* const* rows, const ColorBytePlanes* const* planes, int slots, int n,
+                    bool mirrored) {
+  return MixColor8Rows32Of<false>(target, rows, planes, slots, n, mirrored);
+}
+
+int AddColor8Rows32(BYTE* target, const BYTE* const* rows, const ColorBytePlanes* const* planes, int slots, int n,
+                    bool mirrored) {
+  return MixColor8Rows32Of<true>(target, rows, planes, slots, n, mirrored);
 }
 
 int UseAcceleratedKernels() {

@@ -76,6 +76,10 @@ void SplitColorTable8(const DWORD* table, ColorBytePlanes* planes);
 // 4 at most n; the caller finishes pixels k .. n-1 with the line kernels.
 int MixColor8Rows32(BYTE* target, const BYTE* const* rows, const ColorBytePlanes* const* planes, int slots, int n,
                     bool mirrored);
+// The same, added with saturation to the pixels already in the row (their
+// fourth bytes kept), as the Add kernels do one slot after the other.
+int AddColor8Rows32(BYTE* target, const BYTE* const* rows, const ColorBytePlanes* const* planes, int slots, int n,
+                    bool mirrored);
 
 // Accelerated kernels are used when the processor has them and they are not forced off.
 int UseAcceleratedKernels();

@@ -65,12 +65,13 @@ int RenderSectionColor(const SectionRenderArgs& a) {
       rampSlot[rampCount++] = s;
     }
   }
-  // Without ramps, 8-bit slots all go through one pass of table loads.
+  // 8-bit slots that are not ramps all go through one pass of table loads,
+  // stored or, after the ramps, added.
   int mixedCount = 0;
-  if (sideBySide && rampCount == 0 && f.n >= 64 && CanMixColorRows()) {
+  if (sideBySide && f.n >= 64 && CanMixColorRows()) {
     for (int s = 0; s < a.slotCount; ++s) {
       const int type = a.slotTypes[s];
-      if (a.slotChannels[s] < 0 || !tables[s] || (type != kImageType8Bit && type != kImageType12Bit)) continue;
+      if (!shown(s) || (inRamp && inRamp[s])) continue;
       if (type != kImageType8Bit) {
         mixedCount = 0;
         break;
@@ -95,7 +96,7 @@ int RenderSectionColor(const SectionRenderArgs& a) {
     slotPlanes = reinterpret_cast<const ColorBytePlanes**>(slotRows + count);
     mixed = reinterpret_cast<int*>(slotPlanes + count);
     for (int s = 0, i = 0; s < a.slotCount; ++s) {
-      if (a.slotChannels[s] < 0 || !tables[s] || a.slotTypes[s] != kImageType8Bit) continue;
+      if (!shown(s) || (inRamp && inRamp[s])) continue;
       mixed[i] = s;
       SplitColorTable8(tables[s], &planes[i]);
       slotPlanes[i] = &planes[i];
@@ -132,11 +133,12 @@ int RenderSectionColor(const SectionRenderArgs& a) {
         if (!reader.Fetch(a.slotChannels[s], a.slotTypes[s], r)) return 0;
         slotRows[i] = reader.Row(0);
       }
-      const int done = MixColor8Rows32(work + column, slotRows, slotPlanes, mixedCount, f.n, f.mirror != 0);
+      const int done = first ? MixColor8Rows32(work + column, slotRows, slotPlanes, mixedCount, f.n, f.mirror != 0)
+                             : AddColor8Rows32(work + column, slotRows, slotPlanes, mixedCount, f.n, f.mirror != 0);
       for (int i = 0; i < mixedCount; ++i) {
         const BYTE* rest = f.mirror ? slotRows[i] : slotRows[i] + done;
-        kernels[i == 0 ? 0 : 1][0](work + column + static_cast<size_t>(done) * bpp, rest, nullptr,
-                                   tables[mixed[i]], f.n - done);
+        kernels[i == 0 && first ? 0 : 1][0](work + column + static_cast<size_t>(done) * bpp, rest, nullptr,
+                                            tables[mixed[i]], f.n - done);
       }
       reader.Release();
       first = false;

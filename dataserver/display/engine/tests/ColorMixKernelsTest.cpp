@@ -145,6 +145,7 @@ TEST(ColorMixKernelsTest, OnePassOverAllSlotsMatchesTheSlotBySlotPlainLoops) {
   }
   const int previous = ForcePlainKernels(0);
   ASSERT_TRUE(CanMixColorRows()) << "every supported processor has AVX2 or byte permutes";
+  for (int add = 0; add < 2; ++add)
   for (int slots = 1; slots <= kSlots; ++slots)
     for (int mirrored = 0; mirrored < 2; ++mirrored)
       for (int n : {1, 3, 4, 5, 7, 8, 9, 15, 16, 63, 64, 65, 127, 129, 255, 2047, 2048, 2049}) {
@@ -159,9 +160,10 @@ TEST(ColorMixKernelsTest, OnePassOverAllSlotsMatchesTheSlotBySlotPlainLoops) {
         for (auto& v : start) v = static_cast<BYTE>(rng());
         std::vector<BYTE> plain = start, fast = start;
         for (int s = 0; s < slots; ++s)
-          SelectColorLineKernelOf(false, s > 0, false, false, mirrored, 4)(plain.data(), rows[s], nullptr,
-                                                                         tables[s].data(), n);
-        const int done = MixColor8Rows32(fast.data(), rows.data(), planePointers.data(), slots, n, mirrored);
+          SelectColorLineKernelOf(false, add || s > 0, false, false, mirrored, 4)(plain.data(), rows[s], nullptr,
+                                                                                tables[s].data(), n);
+        const int done = add ? AddColor8Rows32(fast.data(), rows.data(), planePointers.data(), slots, n, mirrored)
+                             : MixColor8Rows32(fast.data(), rows.data(), planePointers.data(), slots, n, mirrored);
         ASSERT_GE(done, 0);
         ASSERT_LE(done, n);
         ASSERT_EQ(done % 4, 0);
@@ -171,12 +173,28 @@ TEST(ColorMixKernelsTest, OnePassOverAllSlotsMatchesTheSlotBySlotPlainLoops) {
           if (pixel >= done)
             ASSERT_EQ(fast[i], start[i]) << "untouched beyond the reported pixels, n " << n << " byte " << i;
           else if (i % 4 == 3)
-            ASSERT_EQ(fast[i], 0) << "the fourth byte is stored 0, pixel " << pixel;
+            ASSERT_EQ(fast[i], add ? start[i] : 0) << "the fourth byte is kept adding, else stored 0, pixel " << pixel;
           else
-            ASSERT_EQ(fast[i], plain[i]) << "slots " << slots << " mirrored " << mirrored << " n " << n
-                                         << " pixel " << pixel << " byte " << i % 4;
+            ASSERT_EQ(fast[i], plain[i]) << "add " << add << " slots " << slots << " mirrored " << mirrored << " n "
+                                         << n << " pixel " << pixel << " byte " << i % 4;
         }
       }
+  // As many white slots as the sums have room for, added to white pixels: every byte stays 255.
+  for (int slots : {126, 127, 128, 129}) {
+    std::vector<DWORD> white(256, 0x00FFFFFF);
+    ColorBytePlanes whitePlanes;
+    SplitColorTable8(white.data(), &whitePlanes);
+    std::vector<const ColorBytePlanes*> many(static_cast<size_t>(slots), &whitePlanes);
+    std::vector<BYTE> samples(64, 7);
+    std::vector<const BYTE*> rows(static_cast<size_t>(slots), samples.data());
+    for (int add = 0; add < 2; ++add) {
+      std::vector<BYTE> pixels(64 * 4, 0xFF);
+      const int done = add ? AddColor8Rows32(pixels.data(), rows.data(), many.data(), slots, 64, false)
+                           : MixColor8Rows32(pixels.data(), rows.data(), many.data(), slots, 64, false);
+      for (int i = 0; i < done * 4; ++i)
+        if (i % 4 != 3) ASSERT_EQ(pixels[static_cast<size_t>(i)], 255) << "slots " << slots << " add " << add;
+    }
+  }
   ForcePlainKernels(1);
   EXPECT_FALSE(CanMixColorRows()) << "forced plain kernels turn the one-pass form off";
   ForcePlainKernels(previous);

@@ -279,18 +279,19 @@ TEST(SectionColorRendererTest, AcceleratedMixingOfWideRowsPaintsAsTheReferenceDo
 }
 
 // Channels with the engine's colour ramps are mixed by arithmetic, alone or
-// with channels of arbitrary tables added afterwards, 8-bit and 12-bit.
+// with channels of arbitrary tables added afterwards (one by one, or 8-bit
+// ones in one pass), 8-bit and 12-bit.
 TEST(SectionColorRendererTest, RampChannelsMixedByArithmeticPaintAsTheReferenceDoes) {
   SilentImageMessages messages;
   const int previous = ForcePlainKernels(0);
   for (int type : {kImageType8Bit, kImageType12Bit})
-    for (int arbitrary = -1; arbitrary < 3; arbitrary += 2)  // none, or channel 1's table arbitrary
+    for (int arbitrary : {0, 2, 6})  // channels whose tables are arbitrary: none, 1, or 1 and 2
       for (int samples : {21, 133}) {
         TestStore store(3, 2, 3, 6, samples, type, kStorageMemory, 7);
         Tables tables = MakeTables(3, type, 17);
         const COLORREF colors[3] = {0x0000FF, 0xF08030, 0xFFFFFF};
         for (int c = 0; c < 3; ++c) {
-          if (c == arbitrary) continue;
+          if (arbitrary >> c & 1) continue;
           DWORD* t = type == kImageType12Bit ? BuildByteColorTable12(colors[c], nullptr, 0)
                                              : BuildByteColorTable8(colors[c], nullptr, 0);
           ASSERT_NE(t, nullptr);
