@@ -66,16 +66,19 @@ TEST(DisplayPixelCopyTest, ABlockCopyOriginIsClaimedExactlyWhereTheCopyIsOne) {
   struct Case {
     int dbpp, sbpp;
     RECT dr, sr;
+    int sourceWidth = 24, sourceHeight = 18;  // held
   } cases[] = {
       {4, 4, {0, 0, 20, 15}, {0, 0, 20, 15}},   // unscaled
       {4, 4, {3, 2, 23, 17}, {5, 1, 25, 16}},   // unscaled, shifted
       {3, 3, {-4, -2, 16, 13}, {0, 0, 20, 15}}, // unscaled, partly outside
+      {4, 4, {0, 0, 30, 18}, {5, 3, 35, 21}},   // bounded by the source's held part
+      {3, 3, {0, 0, 38, 26}, {0, 0, 38, 26}, 40, 30},  // bounded by the destination's held part
       {4, 3, {0, 0, 20, 15}, {2, 2, 22, 17}},   // other pixel size
       {4, 4, {0, 0, 40, 30}, {0, 0, 20, 15}},   // enlarged
       {4, 4, {0, 0, 21, 15}, {0, 0, 20, 15}},   // one column wider
   };
   for (const Case& k : cases) {
-    Held source(k.sbpp, 30, 24, 18, 2, 1, 3);
+    Held source(k.sbpp, 40, k.sourceWidth, k.sourceHeight, 2, 1, 3);
     const long long sw = k.sr.right - k.sr.left, sh = k.sr.bottom - k.sr.top;
     const long long dw = k.dr.right - k.dr.left, dh = k.dr.bottom - k.dr.top;
     int claimed = 0;

@@ -54,19 +54,28 @@ struct Case {
   bool partial;  // a partial update between corner points before the second step
   RECT image;
   Step steps[2];
+  int code = 0;  // of the display mode
 };
 
 struct Painter {
-  explicit Painter(const Case& c, bool withOverlays, bool withElement) : canvas(c.canvasWidth, c.canvasHeight, c.bits) {
+  Painter(const Case& c, TestImage& image, bool withOverlays, bool withElement)
+      : canvas(c.canvasWidth, c.canvasHeight, c.bits) {
     Pattern(canvas);
     display.Parameters().m_fitToWindow = c.fit;
     display.Parameters().m_zoomTerms[1] = c.zoom;
     display.Parameters().m_zoom[0] = 1.5;
     if (c.zoom) display.Parameters().SetPan(c.panX, c.panY);
-    display.Parameters().m_displayMode = static_cast<DWORD>(c.kind << 12 | c.sub);
+    display.Parameters().m_displayMode = static_cast<DWORD>(c.kind << 12 | (c.code / 16) << 4 | c.sub);
     if (withOverlays) {
-      display.AddDisplayRectangle(nullptr, 0, 0, 1, 1, 1, 1);
-      shown = static_cast<FakeDisplayOverlay*>(display.GetSlotOverlay(c.sub));
+      if (c.code == 0) {
+        display.AddDisplayRectangle(nullptr, 0, 0, 1, 1, 1, 1);
+        shown = static_cast<FakeDisplayOverlay*>(display.GetSlotOverlay(c.sub));
+      } else {
+        // Modes without a display overlay draw their own image overlay.
+        shown = static_cast<FakeDisplayOverlay*>(display.GetImageOverlay(image.Store(), TRUE).Get());
+        const DisplayOverlayPoint corners[2] = {{0, 0}, {1, 1}};
+        if (shown) shown->AddElement(2, corners, 2);
+      }
       if (shown && !withElement) shown->RemoveAllElements();
     }
   }
@@ -111,7 +120,9 @@ TEST(ImageDisplayComposition, APictureWithNothingOverItGoesOutAsTheComposedOneDo
       {"zoomed into a larger context", 8, 4, 30, 14, 32, 0, 1, 2, 2, 0, 0, false, {1, 1, 17, 9},
        {{{0, 0, 30, 14}, none, true}, {{0, 0, 30, 14}, none, true}}},
       {"rendered in part (a large live view)", 1100, 980, 1100, 980, 32, 1, 0, 0, 0, 1, 2, false,
-       {0, 0, 1100, 980}, {{{0, 0, 1100, 980}, none, true}, {{300, 200, 700, 500}, {100, 100, 900, 800}, true}}},
+       {0, 0, 1100, 980}, {{{0, 0, 1100, 980}, none, true}, {{300, 200, 700, 500}, {300, 200, 700, 500}, true}}},
+      {"a mode with a row buffer", 16, 8, 40, 20, 32, 1, 0, 0, 0, 0, 0, false, {4, 2, 36, 18},
+       {{{0, 0, 40, 20}, none, true}, {{6, 3, 21, 11}, {6, 3, 21, 11}, false}}, 176},
   };
   for (const Case& c : cases)
     for (bool withOverlays : {false, true}) {
@@ -119,16 +130,19 @@ TEST(ImageDisplayComposition, APictureWithNothingOverItGoesOutAsTheComposedOneDo
       LookupTableEngine engine;
       FakeOverlayScope scope;
       TestImage image = MakeImage(c.imageWidth, c.imageHeight);
-      Painter composed(c, true, true), straight(c, withOverlays, false);
-      ASSERT_TRUE(composed.shown);
+      Painter composed(c, image, true, true), straight(c, image, withOverlays, false);
+      ASSERT_TRUE(composed.shown && composed.shown->GetElementCount() == 1) << "an element to compose over";
       FakeDisplayOverlay* imageOverlay = scope.storeOverlays[1];
       for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(testing::Message() << "step " << i);
         const std::size_t imageDraws = imageOverlay ? imageOverlay->draws.size() : 0;
+        const int passes = engine.secondPasses;
         PaintStep(composed, image, c, c.steps[i], i);
+        const int composedPasses = engine.secondPasses - passes;
         const RECT composedImageWindow = imageOverlay ? imageOverlay->window : RECT{};
         const std::size_t composedImageDraws = imageOverlay ? imageOverlay->draws.size() - imageDraws : 0;
         PaintStep(straight, image, c, c.steps[i], i);
+        EXPECT_EQ(engine.secondPasses - passes - composedPasses, composedPasses) << "the row buffer's pass";
         const std::vector<BYTE> want = Bytes(composed.canvas), got = Bytes(straight.canvas);
         ASSERT_FALSE(want.empty());
         ASSERT_EQ(got.size(), want.size());
