@@ -384,7 +384,8 @@ int CImageDisplay::Paint(const ImagePaintRequest& request) {
   OffsetRect(&placed, -update.left, -update.top);
   // Nothing to draw over the picture and the composition would be a plain
   // copy of the rendered pixels: the context gets them from the display
-  // bitmap itself. The overlays are still given their view mapping.
+  // bitmap itself. The overlays hold no element, so drawing them into the
+  // unused composition changes no pixel; it keeps their view mapping current.
   RECT shown = destination;
   OffsetRect(&shown, -update.left, -update.top);
   POINT straight{};
