@@ -139,3 +139,8 @@ int CDisplayBitmap::CompositeFrom(const RECT& destination, const RECT& source, c
   return 0;
 }
 
+
+bool CDisplayBitmap::CompositesUnscaled(const RECT& destination, const RECT& source, const CDisplayBitmap& bitmap,
+                                        const RECT& area, POINT* origin) const {
+  return UnscaledCopyOrigin(Geometry(), destination, bitmap.Geometry(), source, area, origin);
+}

@@ -69,6 +69,11 @@ class CDisplayBitmap {
   int IsFastCopy() const { return m_fastCopy; }
 
   int CompositeFrom(const RECT& destination, const RECT& source, const CDisplayBitmap& bitmap, BOOL silent);
+  // Whether CompositeFrom with these rectangles would fill all of the area
+  // (this bitmap's picture coordinates) unscaled from the other bitmap's
+  // memory; origin is then the other bitmap's pixel for the area's corner.
+  bool CompositesUnscaled(const RECT& destination, const RECT& source, const CDisplayBitmap& bitmap,
+                          const RECT& area, POINT* origin) const;
   // Opens a frame in an off-screen video surface of the DIB's size; 0 when
   // the device is not at 24 or 32 bits, a frame is open, or any step fails.
   int BeginDirectFrame(HWND window, HDC hdc);

@@ -40,3 +40,24 @@ int CopyPixels(const PixelGeometry& d, const RECT& dr, const PixelGeometry& s, c
   }
   return 1;
 }
+
+bool UnscaledCopyOrigin(const PixelGeometry& d, const RECT& dr, const PixelGeometry& s, const RECT& sr,
+                        const RECT& area, POINT* origin) {
+  if (!d.bits || !s.bits || (d.bytesPerPixel != 3 && d.bytesPerPixel != 4) || d.bytesPerPixel != s.bytesPerPixel)
+    return false;
+  const long long dw = dr.right - dr.left, dh = dr.bottom - dr.top;
+  if (dw <= 0 || dh <= 0 || dw != sr.right - sr.left || dh != sr.bottom - sr.top) return false;
+  if (area.left >= area.right || area.top >= area.bottom) return false;
+  // Inside the destination rectangle and the destination's held part.
+  if (area.left < dr.left || area.right > dr.right || area.top < dr.top || area.bottom > dr.bottom) return false;
+  if (area.left < d.originX || area.right > static_cast<long long>(d.originX) + d.visibleWidth ||
+      area.top < d.originY || area.bottom > static_cast<long long>(d.originY) + d.visibleHeight)
+    return false;
+  // Its source inside the source's held part (the shifts CopyPixels applies).
+  const long long x0 = area.left + static_cast<long long>(sr.left) - dr.left - s.originX;
+  const long long y0 = area.top + static_cast<long long>(sr.top) - dr.top - s.originY;
+  const long long x1 = x0 + (area.right - area.left), y1 = y0 + (area.bottom - area.top);
+  if (x0 < 0 || y0 < 0 || x1 > s.visibleWidth || y1 > s.visibleHeight) return false;
+  if (origin) *origin = POINT{static_cast<LONG>(x0), static_cast<LONG>(y0)};
+  return true;
+}

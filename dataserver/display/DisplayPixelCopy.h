@@ -19,3 +19,11 @@ struct PixelGeometry {
 // outside either held part are skipped. 0 on bad arguments.
 int CopyPixels(const PixelGeometry& destination, const RECT& destinationRect, const PixelGeometry& source,
                const RECT& sourceRect);
+
+// Whether CopyPixels with the same arguments would fill every pixel of the
+// area (destination picture coordinates) by an unscaled copy of the same pixel
+// size; if so, origin is the source pixel (counted from its held part's
+// corner) that lands on the area's top-left corner, so the area can be taken
+// from the source by a plain block copy instead.
+bool UnscaledCopyOrigin(const PixelGeometry& destination, const RECT& destinationRect, const PixelGeometry& source,
+                        const RECT& sourceRect, const RECT& area, POINT* origin);

@@ -382,6 +382,23 @@ int CImageDisplay::Paint(const ImagePaintRequest& request) {
   // The whole image placed relative to the update rectangle, from the whole output.
   RECT placed = image;
   OffsetRect(&placed, -update.left, -update.top);
+  // Nothing to draw over the picture and the composition would be a plain
+  // copy of the rendered pixels: the context gets them from the display
+  // bitmap itself. The overlays hold no element, so drawing them into the
+  // unused composition changes no pixel; it keeps their view mapping current.
+  RECT shown = destination;
+  OffsetRect(&shown, -update.left, -update.top);
+  POINT straight{};
+  if (!printing && !directOnComposition && !bitmap->IsDirectFrameOpen() && !rowBuffer && !lambda &&
+      !AreIsoLinesOn() && !overlayElements &&
+      composition.CompositesUnscaled(placed, g.output, *bitmap, shown, &straight)) {
+    DrawOverlays(overlays, composition.GetMemoryDC(), placed, g.source, false);
+    const BOOL copied = BitBlt(hdc, destination.left, destination.top, Width(destination), Height(destination),
+                               bitmap->GetMemoryDC(), straight.x, straight.y, SRCCOPY);
+    GdiFlush();
+    if (!copied) Report(kMsgImageCopyFailed, silent);
+    return copied ? 1 : 0;
+  }
   if (!composition.CompositeFrom(placed, g.output, *bitmap, silent)) return 0;
   if (rowBuffer && (!zoomed || !directOnComposition) &&
       !engine->RenderOverlayPass(&composition, image.left - update.left, g.view, rowBuffer, lambda, &m_parameters,
