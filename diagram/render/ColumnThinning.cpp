@@ -26,28 +26,14 @@ bool RunsOneWay(int index, int n, double first, double distance, double offset, 
 
 int MappedPixel(double value, double offset, double factor) { return FloorPixel(offset + factor * value); }
 
-}  // namespace
+// Y pixels in the order of their values: a finite factor other than 0 and a
+// finite offset (an infinite value then maps to an edge, not NaN).
+bool MapsInOrder(double offset, double factor) { return std::isfinite(offset) && std::isfinite(factor) && factor != 0; }
 
-void AddEquidistantPoints(CPixelPath& path, int index, int n, double firstX, double distanceX, double offsetX,
-                          double factorX, const double* ys, double offsetY, double factorY) {
-  int pixels[2][kPointChunk];
-  for (int i = 0; i < n; i += kPointChunk) {
-    const int m = std::min(kPointChunk, n - i);
-    MapEquidistantPixels(index + i, m, firstX, distanceX, offsetX, factorX, pixels[0]);
-    MapPixels(ys + i, m, offsetY, factorY, pixels[1]);
-    path.AddAll(pixels[0], pixels[1], m);
-  }
-}
-
-void AddEquidistantColumns(CPixelPath& path, int index, int n, double firstX, double distanceX, double offsetX,
-                           double factorX, const double* ys, double offsetY, double factorY) {
-  // Y pixels in the order of their values: a finite factor other than 0 and
-  // a finite offset (an infinite value then maps to an edge, not NaN).
-  // Columns of a few points each are found faster by mapping every point.
-  if (n <= 0 || !RunsOneWay(index, n, firstX, distanceX, offsetX, factorX) || !std::isfinite(offsetY) ||
-      !std::isfinite(factorY) || factorY == 0 || std::fabs(factorX * distanceX) * kFewestColumnPoints > 1)
-    return AddEquidistantPoints(path, index, n, firstX, distanceX, offsetX, factorX, ys, offsetY, factorY);
-  auto xAt = [&](int j) { return EquidistantPixel(index + j, firstX, distanceX, offsetX, factorX); };
+// Points 0 .. n - 1 whose X pixels xAt(j) run one way, a column at a time;
+// `plain(j, count)` adds points j .. j + count - 1 one by one.
+template <class XAt, class Plain>
+void AddColumns(CPixelPath& path, int n, XAt xAt, const double* ys, double offsetY, double factorY, Plain plain) {
   const int lastX = xAt(n - 1);
   int length = 1;
   for (int j = 0, x = xAt(0); j < n;) {
@@ -88,9 +74,58 @@ void AddEquidistantColumns(CPixelPath& path, int index, int n, double firstX, do
         if (factorY < 0) std::swap(low, high);
         taken = path.ExtendColumn(x, low, high, MappedPixel(ys[end - 1], offsetY, factorY));
       }
-      if (!taken)
-        AddEquidistantPoints(path, index + j, end - j, firstX, distanceX, offsetX, factorX, ys + j, offsetY, factorY);
+      if (!taken) plain(j, end - j);
     }
     j = end, x = next;
   }
+}
+
+}  // namespace
+
+void AddEquidistantPoints(CPixelPath& path, int index, int n, double firstX, double distanceX, double offsetX,
+                          double factorX, const double* ys, double offsetY, double factorY) {
+  int pixels[2][kPointChunk];
+  for (int i = 0; i < n; i += kPointChunk) {
+    const int m = std::min(kPointChunk, n - i);
+    MapEquidistantPixels(index + i, m, firstX, distanceX, offsetX, factorX, pixels[0]);
+    MapPixels(ys + i, m, offsetY, factorY, pixels[1]);
+    path.AddAll(pixels[0], pixels[1], m);
+  }
+}
+
+void AddEquidistantColumns(CPixelPath& path, int index, int n, double firstX, double distanceX, double offsetX,
+                           double factorX, const double* ys, double offsetY, double factorY) {
+  // Columns of a few points each are found faster by mapping every point.
+  if (n <= 0 || !RunsOneWay(index, n, firstX, distanceX, offsetX, factorX) || !MapsInOrder(offsetY, factorY) ||
+      std::fabs(factorX * distanceX) * kFewestColumnPoints > 1)
+    return AddEquidistantPoints(path, index, n, firstX, distanceX, offsetX, factorX, ys, offsetY, factorY);
+  AddColumns(
+      path, n, [&](int j) { return EquidistantPixel(index + j, firstX, distanceX, offsetX, factorX); }, ys, offsetY,
+      factorY, [&](int j, int count) {
+        AddEquidistantPoints(path, index + j, count, firstX, distanceX, offsetX, factorX, ys + j, offsetY, factorY);
+      });
+}
+
+void AddStoredPoints(CPixelPath& path, const double* xs, int n, double offsetX, double factorX, const double* ys,
+                     double offsetY, double factorY) {
+  int pixels[2][kPointChunk];
+  for (int i = 0; i < n; i += kPointChunk) {
+    const int m = std::min(kPointChunk, n - i);
+    MapPixels(xs + i, m, offsetX, factorX, pixels[0]);
+    MapPixels(ys + i, m, offsetY, factorY, pixels[1]);
+    path.AddAll(pixels[0], pixels[1], m);
+  }
+}
+
+void AddStoredColumns(CPixelPath& path, const double* xs, int n, double offsetX, double factorX, const double* ys,
+                      double offsetY, double factorY) {
+  // Rising values map to pixels that run one way when the mapping keeps
+  // their order; a block of a few points a column goes in point by point.
+  auto xAt = [&](int j) { return MappedPixel(xs[j], offsetX, factorX); };
+  if (n <= 0 || !MapsInOrder(offsetX, factorX) || !MapsInOrder(offsetY, factorY) ||
+      (std::abs(static_cast<double>(xAt(n - 1)) - xAt(0)) + 1) * kFewestColumnPoints > n || !RunsUp(xs, n))
+    return AddStoredPoints(path, xs, n, offsetX, factorX, ys, offsetY, factorY);
+  AddColumns(path, n, xAt, ys, offsetY, factorY, [&](int j, int count) {
+    AddStoredPoints(path, xs + j, count, offsetX, factorX, ys + j, offsetY, factorY);
+  });
 }

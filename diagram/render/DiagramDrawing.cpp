@@ -263,15 +263,18 @@ HRESULT CDiagramModel::DrawThinnedPolyline(CDrawContext& dc, int pair, long long
     const ValueReader xs(x), ys(y);
     constexpr int kBlock = 256;
     int pixels[2][kBlock];
-    // Columns of equidistant X go in whole: longer blocks cut fewer of them.
-    const bool columns = !x.StoredValues() && y.StoredValues();
+    // Columns go in whole: longer blocks cut fewer of them.
+    const bool columns = y.StoredValues() != nullptr;
     const int block = columns ? 32 * kBlock : kBlock;
     // A block keeps at most one point for each of its points.
     path.Reserve(kFlush + block + 4);
     for (long long i = first; i <= last; i += block) {
       const int n = static_cast<int>(std::min<long long>(last - i + 1, block));
       const int ix = static_cast<int>(i - x.GetStart()), iy = static_cast<int>(i - y.GetStart());
-      if (columns) {
+      if (columns && x.StoredValues()) {
+        AddStoredColumns(path, x.StoredValues() + ix, n, mx.offset, mx.factor, y.StoredValues() + iy, my.offset,
+                         my.factor);
+      } else if (columns) {
         AddEquidistantColumns(path, ix, n, x.GetFirstValue(), x.GetDistance(), mx.offset, mx.factor,
                               y.StoredValues() + iy, my.offset, my.factor);
       } else {
