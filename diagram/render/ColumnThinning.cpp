@@ -37,31 +37,40 @@ void AddColumns(CPixelPath& path, int n, XAt xAt, const double* ys, double offse
   const int lastX = xAt(n - 1);
   int length = 1;
   for (int j = 0, x = xAt(0); j < n;) {
-    // The run's end: the first index with another X pixel, looked for first
+    // The run's end: the first index with another X pixel, looked for
     // next to where a run as long as the last one ends (columns hold about
-    // as many points each), then by halving. The three pixels next to the
-    // guess are made side by side, and the one past the run is the next
-    // run's pixel.
+    // as many points each), in steps that double away from the guess, then
+    // by halving between a point known in the column and one known past it;
+    // the probes stay near the guess, in the cache.
     int end = n, next = x;
     if (lastX != x) {
-      int low = j + 1, high = n - 1;
-      const int guess = std::clamp(j + length, low, high);
-      const int before = guess > low ? xAt(guess - 1) : x, at = xAt(guess), after = guess < high ? xAt(guess + 1) : at;
-      if (at != x) {
-        if (before == x) low = high = guess, next = at;
-        else high = guess - 1;
+      int inside = j, outside = n - 1;
+      const int guess = std::clamp(j + length, j + 1, n - 1);
+      if (xAt(guess) == x) {
+        inside = guess;
+        for (int step = 1; inside + step < outside; step *= 2) {
+          if (xAt(inside + step) != x) {
+            outside = inside + step;
+            break;
+          }
+          inside += step;
+        }
       } else {
-        low = guess + 1;
-        if (after != x) high = low, next = after;
-        else ++low;
+        outside = guess;
+        for (int step = 1; outside - step > inside; step *= 2) {
+          if (xAt(outside - step) == x) {
+            inside = outside - step;
+            break;
+          }
+          outside -= step;
+        }
       }
-      while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (xAt(middle) != x) high = middle;
-        else low = middle + 1;
+      while (outside - inside > 1) {
+        const int middle = inside + (outside - inside) / 2;
+        if (xAt(middle) == x) inside = middle;
+        else outside = middle;
       }
-      end = low;
-      if (next == x) next = xAt(end);
+      end = outside, next = xAt(end);
     }
     length = end - j;
     // The first point may open the column or end a run beyond an edge.
