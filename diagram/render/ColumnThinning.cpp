@@ -30,10 +30,10 @@ int MappedPixel(double value, double offset, double factor) { return FloorPixel(
 // finite offset (an infinite value then maps to an edge, not NaN).
 bool MapsInOrder(double offset, double factor) { return std::isfinite(offset) && std::isfinite(factor) && factor != 0; }
 
-// Points 0 .. n - 1 whose X pixels xAt(j) run one way, a column at a time;
-// `plain(j, count)` adds points j .. j + count - 1 one by one.
-template <class XAt, class Plain>
-void AddColumns(CPixelPath& path, int n, XAt xAt, const double* ys, double offsetY, double factorY, Plain plain) {
+// Calls column(j, end, x) for each run j .. end - 1 of points 0 .. n - 1
+// with one X pixel x, in order, where the X pixels xAt(j) run one way.
+template <class XAt, class Column>
+void ForEachColumn(int n, XAt xAt, Column column) {
   const int lastX = xAt(n - 1);
   int length = 1;
   for (int j = 0, x = xAt(0); j < n;) {
@@ -73,20 +73,27 @@ void AddColumns(CPixelPath& path, int n, XAt xAt, const double* ys, double offse
       end = outside, next = xAt(end);
     }
     length = end - j;
-    // The first point may open the column or end a run beyond an edge.
-    path.Add(x, MappedPixel(ys[j], offsetY, factorY));
-    if (++j < end) {
-      double lowest, highest;
-      bool taken = false;
-      if (ValueRange(ys + j, end - j, lowest, highest)) {
-        int low = MappedPixel(lowest, offsetY, factorY), high = MappedPixel(highest, offsetY, factorY);
-        if (factorY < 0) std::swap(low, high);
-        taken = path.ExtendColumn(x, low, high, MappedPixel(ys[end - 1], offsetY, factorY));
-      }
-      if (!taken) plain(j, end - j);
-    }
+    column(j, end, x);
     j = end, x = next;
   }
+}
+
+// The points j .. end - 1 of one column x: the first goes in as it is (it
+// may open the column or end a run beyond an edge), the rest by their
+// lowest, highest and last Y when the column takes them so, else by
+// `plain(j + 1, count)`, point by point.
+template <class Plain>
+void AddColumn(CPixelPath& path, int j, int end, int x, const double* ys, double offsetY, double factorY,
+               Plain plain) {
+  path.Add(x, MappedPixel(ys[j], offsetY, factorY));
+  if (++j == end) return;
+  double lowest, highest;
+  if (ValueRange(ys + j, end - j, lowest, highest)) {
+    int low = MappedPixel(lowest, offsetY, factorY), high = MappedPixel(highest, offsetY, factorY);
+    if (factorY < 0) std::swap(low, high);
+    if (path.ExtendColumn(x, low, high, MappedPixel(ys[end - 1], offsetY, factorY))) return;
+  }
+  plain(j, end - j);
 }
 
 }  // namespace
@@ -108,10 +115,13 @@ void AddEquidistantColumns(CPixelPath& path, int index, int n, double firstX, do
   if (n <= 0 || !RunsOneWay(index, n, firstX, distanceX, offsetX, factorX) || !MapsInOrder(offsetY, factorY) ||
       std::fabs(factorX * distanceX) * kFewestColumnPoints > 1)
     return AddEquidistantPoints(path, index, n, firstX, distanceX, offsetX, factorX, ys, offsetY, factorY);
-  AddColumns(
-      path, n, [&](int j) { return EquidistantPixel(index + j, firstX, distanceX, offsetX, factorX); }, ys, offsetY,
-      factorY, [&](int j, int count) {
-        AddEquidistantPoints(path, index + j, count, firstX, distanceX, offsetX, factorX, ys + j, offsetY, factorY);
+  ForEachColumn(
+      n, [&](int j) { return EquidistantPixel(index + j, firstX, distanceX, offsetX, factorX); },
+      [&](int j, int end, int x) {
+        AddColumn(path, j, end, x, ys, offsetY, factorY, [&](int from, int count) {
+          AddEquidistantPoints(path, index + from, count, firstX, distanceX, offsetX, factorX, ys + from, offsetY,
+                               factorY);
+        });
       });
 }
 
@@ -126,15 +136,32 @@ void AddStoredPoints(CPixelPath& path, const double* xs, int n, double offsetX, 
   }
 }
 
-void AddStoredColumns(CPixelPath& path, const double* xs, int n, double offsetX, double factorX, const double* ys,
-                      double offsetY, double factorY) {
+bool StoredColumns::Find(const double* xs, int n, double offsetX, double factorX) {
+  m_ends.clear(), m_pixels.clear();
   // Rising values map to pixels that run one way when the mapping keeps
   // their order; a block of a few points a column goes in point by point.
   auto xAt = [&](int j) { return MappedPixel(xs[j], offsetX, factorX); };
-  if (n <= 0 || !MapsInOrder(offsetX, factorX) || !MapsInOrder(offsetY, factorY) ||
+  if (n <= 0 || !MapsInOrder(offsetX, factorX) ||
       (std::abs(static_cast<double>(xAt(n - 1)) - xAt(0)) + 1) * kFewestColumnPoints > n || !RunsUp(xs, n))
-    return AddStoredPoints(path, xs, n, offsetX, factorX, ys, offsetY, factorY);
-  AddColumns(path, n, xAt, ys, offsetY, factorY, [&](int j, int count) {
-    AddStoredPoints(path, xs + j, count, offsetX, factorX, ys + j, offsetY, factorY);
-  });
+    return false;
+  ForEachColumn(n, xAt, [&](int, int end, int x) { m_ends.push_back(end), m_pixels.push_back(x); });
+  return true;
+}
+
+void StoredColumns::Add(CPixelPath& path, const double* xs, const double* ys, double offsetX, double factorX,
+                        double offsetY, double factorY) const {
+  if (!MapsInOrder(offsetY, factorY)) return AddStoredPoints(path, xs, m_ends.back(), offsetX, factorX, ys, offsetY, factorY);
+  for (size_t c = 0, j = 0; c < m_ends.size(); j = m_ends[c++])
+    AddColumn(path, static_cast<int>(j), m_ends[c], m_pixels[c], ys, offsetY, factorY, [&](int from, int count) {
+      AddStoredPoints(path, xs + from, count, offsetX, factorX, ys + from, offsetY, factorY);
+    });
+}
+
+void AddStoredColumns(CPixelPath& path, const double* xs, int n, double offsetX, double factorX, const double* ys,
+                      double offsetY, double factorY) {
+  StoredColumns columns;
+  if (columns.Find(xs, n, offsetX, factorX))
+    columns.Add(path, xs, ys, offsetX, factorX, offsetY, factorY);
+  else
+    AddStoredPoints(path, xs, n, offsetX, factorX, ys, offsetY, factorY);
 }

@@ -5,6 +5,8 @@
 // lies inside the path's box goes in as its lowest, highest and last Y, from
 // the lowest and highest value. The path keeps the same points as when every point is
 // mapped and added.
+#include <vector>
+
 #include "diagram/render/PixelPath.h"
 
 // Points index .. index + n - 1: X = index * distanceX + firstX, Y = ys[0 .. n - 1],
@@ -20,6 +22,23 @@ void AddEquidistantPoints(CPixelPath& path, int index, int n, double firstX, dou
 // where the X values rise.
 void AddStoredColumns(CPixelPath& path, const double* xs, int n, double offsetX, double factorX, const double* ys,
                       double offsetY, double factorY);
+
+// The columns of a block of rising stored X values, found once and used for
+// every Y that shares the X values.
+class StoredColumns {
+ public:
+  // The columns of xs[0 .. n - 1]; false when the values do not rise, their
+  // mapping does not keep their order or the columns hold few points each
+  // (the points then go in one by one).
+  bool Find(const double* xs, int n, double offsetX, double factorX);
+  // The points of the found block with Y = ys[0 .. n - 1], as AddStoredPoints
+  // adds them, given the X values and mapping Find was given.
+  void Add(CPixelPath& path, const double* xs, const double* ys, double offsetX, double factorX, double offsetY,
+           double factorY) const;
+
+ private:
+  std::vector<int> m_ends, m_pixels;  // each column's end index and X pixel
+};
 
 // The plain form: every point mapped and added.
 void AddStoredPoints(CPixelPath& path, const double* xs, int n, double offsetX, double factorX, const double* ys,

@@ -200,6 +200,30 @@ TEST(ColumnThinningTest, StoredColumnsKeepThePointsOfEveryPointAdded) {
   }
 }
 
+TEST(ColumnThinningTest, StoredColumnsFoundOnceServeEveryY) {
+  int found = 0;
+  for (const StoredCase& c : kStoredCases) {
+    std::vector<double> xs(c.n), ys(c.n);
+    for (int i = 0; i < c.n; ++i) xs[i] = XValue(c.x, i);
+    StoredColumns columns;
+    if (!columns.Find(xs.data(), c.n, c.offsetX, c.factorX)) continue;
+    ++found;
+    for (Shape shape : {Shape::Sine, Shape::Noise, Shape::Gaps, Shape::Infinite})
+      for (double factorY : {-1.0, 2.5, 0.0}) {
+        SCOPED_TRACE(testing::Message() << c.name << ", shape " << static_cast<int>(shape) << ", Y factor " << factorY);
+        for (int i = 0; i < c.n; ++i) ys[i] = Value(shape, i);
+        CPixelPath plain(0, 0, 100, 100, 2), kept(0, 0, 100, 100, 2);
+        AddStoredPoints(plain, xs.data(), c.n, c.offsetX, c.factorX, ys.data(), 100, factorY);
+        columns.Add(kept, xs.data(), ys.data(), c.offsetX, c.factorX, 100, factorY);
+        plain.Finish(), kept.Finish();
+        EXPECT_EQ(kept.Xs(), plain.Xs());
+        EXPECT_EQ(kept.Ys(), plain.Ys());
+      }
+  }
+  // The rising cases with many points a column, whatever else is found.
+  EXPECT_GE(found, 9);
+}
+
 // The plain stored form against the points one by one, so that the two
 // forms above are not both wrong the same way.
 TEST(ColumnThinningTest, StoredPointsAreThePointsOneByOne) {
