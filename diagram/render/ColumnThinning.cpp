@@ -150,7 +150,8 @@ bool StoredColumns::Find(const double* xs, int n, double offsetX, double factorX
 
 void StoredColumns::Add(CPixelPath& path, const double* xs, const double* ys, double offsetX, double factorX,
                         double offsetY, double factorY) const {
-  if (!MapsInOrder(offsetY, factorY)) return AddStoredPoints(path, xs, m_ends.back(), offsetX, factorX, ys, offsetY, factorY);
+  if (!MapsInOrder(offsetY, factorY))
+    return AddStoredPoints(path, xs, m_ends.back(), offsetX, factorX, ys, offsetY, factorY);
   for (size_t c = 0, j = 0; c < m_ends.size(); j = m_ends[c++])
     AddColumn(path, static_cast<int>(j), m_ends[c], m_pixels[c], ys, offsetY, factorY, [&](int from, int count) {
       AddStoredPoints(path, xs + from, count, offsetX, factorX, ys + from, offsetY, factorY);

@@ -1,10 +1,10 @@
 #pragma once
 // Points of an equidistant or rising stored X and stored Y values added to a
 // pixel path a column at a time: where the X pixels run one way, each
-// column's points are one run of indices, found by halving, and a run that
-// lies inside the path's box goes in as its lowest, highest and last Y, from
-// the lowest and highest value. The path keeps the same points as when every point is
-// mapped and added.
+// column's points are one run of indices, found near where a run as long as
+// the last one ends, and a run that lies inside the path's box goes in as
+// its lowest, highest and last Y, from the lowest and highest value. The
+// path keeps the same points as when every point is mapped and added.
 #include <vector>
 
 #include "diagram/render/PixelPath.h"
@@ -31,8 +31,9 @@ class StoredColumns {
   // mapping does not keep their order or the columns hold few points each
   // (the points then go in one by one).
   bool Find(const double* xs, int n, double offsetX, double factorX);
-  // The points of the found block with Y = ys[0 .. n - 1], as AddStoredPoints
-  // adds them, given the X values and mapping Find was given.
+  // After Find found the columns: the points of the block with
+  // Y = ys[0 .. n - 1], as AddStoredPoints adds them, given the X values and
+  // mapping Find was given.
   void Add(CPixelPath& path, const double* xs, const double* ys, double offsetX, double factorX, double offsetY,
            double factorY) const;
 

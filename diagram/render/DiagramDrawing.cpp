@@ -3,7 +3,6 @@
 // marker lines, marker table, heading, bottom text and legend.
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -82,20 +81,19 @@ class StoredColumnsKept {
     StoredColumnsKept* kept = Current();
     if (!kept) return local.Find(xs, n, m.offset, m.factor) ? &local : nullptr;
     Entry& entry = kept->m_entries[xs];
-    if (!entry.columns || entry.n != n || entry.offset != m.offset || entry.factor != m.factor) {
-      entry.columns = std::make_unique<StoredColumns>();
-      entry.n = n, entry.offset = m.offset, entry.factor = m.factor;
-      entry.found = entry.columns->Find(xs, n, m.offset, m.factor);
+    if (!entry.made || entry.n != n || entry.offset != m.offset || entry.factor != m.factor) {
+      entry.made = true, entry.n = n, entry.offset = m.offset, entry.factor = m.factor;
+      entry.found = entry.columns.Find(xs, n, m.offset, m.factor);
     }
-    return entry.found ? entry.columns.get() : nullptr;
+    return entry.found ? &entry.columns : nullptr;
   }
 
  private:
   struct Entry {
-    std::unique_ptr<StoredColumns> columns;
+    StoredColumns columns;
+    bool made = false, found = false;
     int n = 0;
     double offset = 0, factor = 0;
-    bool found = false;
   };
   static StoredColumnsKept*& Current() {
     static thread_local StoredColumnsKept* current = nullptr;
