@@ -3,6 +3,7 @@
 // marker lines, marker table, heading, bottom text and legend.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "dataserver/foundation/DynArray.h"
@@ -62,6 +63,44 @@ class ValueReader {
  private:
   const double* m_stored;
   double m_first, m_distance;
+};
+
+// The columns of the blocks of stored X values, found once for all the
+// graphs drawn over them in one pass over the graphs; their values cannot
+// change during it.
+class StoredColumnsKept {
+ public:
+  StoredColumnsKept() : m_outer(Current()) { Current() = this; }
+  ~StoredColumnsKept() { Current() = m_outer; }
+  StoredColumnsKept(const StoredColumnsKept&) = delete;
+  StoredColumnsKept& operator=(const StoredColumnsKept&) = delete;
+
+  // The columns of xs[0 .. n - 1] under this mapping, null when they go in
+  // point by point; found anew outside a pass.
+  static const StoredColumns* Of(const double* xs, int n, const AxisMapping& m, StoredColumns& local) {
+    StoredColumnsKept* kept = Current();
+    if (!kept) return local.Find(xs, n, m.offset, m.factor) ? &local : nullptr;
+    Entry& entry = kept->m_entries[xs];
+    if (!entry.made || entry.n != n || entry.offset != m.offset || entry.factor != m.factor) {
+      entry.made = true, entry.n = n, entry.offset = m.offset, entry.factor = m.factor;
+      entry.found = entry.columns.Find(xs, n, m.offset, m.factor);
+    }
+    return entry.found ? &entry.columns : nullptr;
+  }
+
+ private:
+  struct Entry {
+    StoredColumns columns;
+    bool made = false, found = false;
+    int n = 0;
+    double offset = 0, factor = 0;
+  };
+  static StoredColumnsKept*& Current() {
+    static thread_local StoredColumnsKept* current = nullptr;
+    return current;
+  }
+  StoredColumnsKept* m_outer;
+  std::unordered_map<const double*, Entry> m_entries;
 };
 
 double Plotted(double v, bool logarithmic) { return logarithmic ? std::log10(std::max(v, 1e-100)) : v; }
@@ -181,6 +220,7 @@ HRESULT CDiagramModel::DrawGraphs(CDrawContext& dc, double lineFactor) {
   if (m_xSets.GetSize() == 0) return S_OK;
   const DiagramLayout& l = m_layout;
   const AxisMapping mx = GetMappingX(l.PlotLeft, l.PlotRight), my = GetMappingY(l.PlotTop, l.PlotBottom);
+  StoredColumnsKept kept;
   for (int pair = 0; pair < PairCount(); ++pair)
     if (HRESULT failed = DrawGraph(dc, pair, lineFactor, mx, my)) return failed;
   return S_OK;
@@ -263,15 +303,22 @@ HRESULT CDiagramModel::DrawThinnedPolyline(CDrawContext& dc, int pair, long long
     const ValueReader xs(x), ys(y);
     constexpr int kBlock = 256;
     int pixels[2][kBlock];
-    // Columns of equidistant X go in whole: longer blocks cut fewer of them.
-    const bool columns = !x.StoredValues() && y.StoredValues();
+    // Columns go in whole: longer blocks cut fewer of them.
+    const bool columns = y.StoredValues() != nullptr;
     const int block = columns ? 32 * kBlock : kBlock;
     // A block keeps at most one point for each of its points.
     path.Reserve(kFlush + block + 4);
+    StoredColumns local;
     for (long long i = first; i <= last; i += block) {
       const int n = static_cast<int>(std::min<long long>(last - i + 1, block));
       const int ix = static_cast<int>(i - x.GetStart()), iy = static_cast<int>(i - y.GetStart());
-      if (columns) {
+      if (columns && x.StoredValues()) {
+        const double *vx = x.StoredValues() + ix, *vy = y.StoredValues() + iy;
+        if (const StoredColumns* found = StoredColumnsKept::Of(vx, n, mx, local))
+          found->Add(path, vx, vy, mx.offset, mx.factor, my.offset, my.factor);
+        else
+          AddStoredPoints(path, vx, n, mx.offset, mx.factor, vy, my.offset, my.factor);
+      } else if (columns) {
         AddEquidistantColumns(path, ix, n, x.GetFirstValue(), x.GetDistance(), mx.offset, mx.factor,
                               y.StoredValues() + iy, my.offset, my.factor);
       } else {

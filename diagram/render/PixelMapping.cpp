@@ -36,6 +36,12 @@ bool ValueRangeScalar(const double* values, int n, double& low, double& high) {
   return WidenRange(values, n, low, high);
 }
 
+bool RunsUpScalar(const double* values, int n) {
+  for (int i = 0; i + 1 < n; ++i)
+    if (!(values[i] <= values[i + 1])) return false;
+  return true;
+}
+
 #ifdef PIXEL_MAPPING_WIDE
 namespace {
 
@@ -108,6 +114,19 @@ __attribute__((target("avx2"))) bool ValueRangeWide(const double* values, int n,
   return true;
 }
 
+// Four pairs of neighbours a step, each value loaded once in each of two
+// places; "not less or equal" is true at a NaN as well.
+__attribute__((target("avx2"))) bool RunsUpWide(const double* values, int n) {
+  __m256d wrong = _mm256_setzero_pd();
+  int i = 0;
+  for (; i + 9 <= n; i += 8) {
+    const __m256d a = _mm256_loadu_pd(values + i), b = _mm256_loadu_pd(values + i + 1);
+    const __m256d c = _mm256_loadu_pd(values + i + 4), d = _mm256_loadu_pd(values + i + 5);
+    wrong = _mm256_or_pd(wrong, _mm256_or_pd(_mm256_cmp_pd(a, b, _CMP_NLE_UQ), _mm256_cmp_pd(c, d, _CMP_NLE_UQ)));
+  }
+  return _mm256_movemask_pd(wrong) == 0 && RunsUpScalar(values + i, n - i);
+}
+
 bool HasWidePixelMapping() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -123,6 +142,7 @@ void MapEquidistantPixelsWide(int index, int n, double first, double distance, d
 bool ValueRangeWide(const double* values, int n, double& low, double& high) {
   return ValueRangeScalar(values, n, low, high);
 }
+bool RunsUpWide(const double* values, int n) { return RunsUpScalar(values, n); }
 bool HasWidePixelMapping() { return false; }
 #endif
 
@@ -142,4 +162,8 @@ void MapEquidistantPixels(int index, int n, double first, double distance, doubl
 
 bool ValueRange(const double* values, int n, double& low, double& high) {
   return HasWidePixelMapping() ? ValueRangeWide(values, n, low, high) : ValueRangeScalar(values, n, low, high);
+}
+
+bool RunsUp(const double* values, int n) {
+  return HasWidePixelMapping() ? RunsUpWide(values, n) : RunsUpScalar(values, n);
 }

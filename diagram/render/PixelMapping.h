@@ -39,3 +39,9 @@ bool HasWidePixelMapping();
 bool ValueRange(const double* values, int n, double& low, double& high);
 bool ValueRangeScalar(const double* values, int n, double& low, double& high);
 bool ValueRangeWide(const double* values, int n, double& low, double& high);
+
+// Whether each of n values is no less than the one before it; false at a
+// NaN (for n > 1).
+bool RunsUp(const double* values, int n);
+bool RunsUpScalar(const double* values, int n);
+bool RunsUpWide(const double* values, int n);
