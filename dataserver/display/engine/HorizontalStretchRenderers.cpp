@@ -261,8 +261,8 @@ int FindRowSpan(const StretchRenderArgs& a, const HWindow& w, DWORD* runs, RowSp
 int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w) {
   int used[kDirectSlots], count = 0;
   if (!DirectSlots(a, used, &count)) return -1;
-  CStretchRowPlans& plans = ThreadRowPlans(false);
   const CStretchRowPlans::Key key{{w.srcW, w.step, w.cols.lo, w.cols.hi, w.window.lo, w.window.hi}};
+  CStretchRowPlans& plans = ThreadRowPlans(false, key);
   if (!plans.Holds(key)) {
     CScratchBlock table(static_cast<size_t>(w.srcW + 1) * sizeof(DWORD));
     if (!table) return 0;
@@ -309,8 +309,8 @@ int RenderColumnsAlongRows(const StretchRenderArgs& a, const HWindow& w) {
   if (u1 <= u0) return 1;
   const int n = static_cast<int>(u1 - u0);
   const int samples = static_cast<int>((j1 + 1 < w.cols.hi ? j1 + 1 : j1) - j0 + 1);
-  CStretchRowPlans& plans = ThreadRowPlans(true);
   const CStretchRowPlans::Key key{{w.srcW, w.step, w.cols.lo, w.cols.hi, w.window.lo, w.window.hi}};
+  CStretchRowPlans& plans = ThreadRowPlans(true, key);
   if (!plans.Holds(key)) {
     int* ints = plans.Start(key, n);
     if (!ints) return -1;

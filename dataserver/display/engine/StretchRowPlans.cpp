@@ -71,7 +71,23 @@ const StretchShufflePlan* CStretchRowPlans::Shuffle(bool words, int* shuffled) {
   return d.state == kBuilt ? &d.plan : nullptr;
 }
 
-CStretchRowPlans& ThreadRowPlans(bool columns) {
-  thread_local CStretchRowPlans plans[2];
-  return plans[columns ? 1 : 0];
+CStretchRowPlans& ThreadRowPlans(bool columns, const CStretchRowPlans::Key& key) {
+  constexpr int kSets = 4;
+  struct Sets {
+    CStretchRowPlans plans[kSets];
+    unsigned long long used[kSets] = {};
+    unsigned long long clock = 0;
+  };
+  thread_local Sets forms[2];
+  Sets& f = forms[columns ? 1 : 0];
+  int pick = 0;
+  for (int k = 0; k < kSets; ++k) {
+    if (f.plans[k].Holds(key)) {
+      pick = k;
+      break;
+    }
+    if (f.used[k] < f.used[pick]) pick = k;
+  }
+  f.used[pick] = ++f.clock;
+  return f.plans[pick];
 }

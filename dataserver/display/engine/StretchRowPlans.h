@@ -2,7 +2,7 @@
 // The plans of the stretch renderers' row mix, kept from paint to paint
 // while what fixes them is unchanged: the expansion plan of a window and
 // the near, far and shuffle plans of it, each worked out the first time a
-// paint asks for it. One set a thread (see ThreadRowPlans).
+// paint asks for it. A few sets a thread (see ThreadRowPlans).
 #include <vector>
 
 #include "dataserver/display/engine/StretchKernels.h"
@@ -55,6 +55,7 @@ class CStretchRowPlans {
   Derived<StretchShufflePlan> far_[2], shuffle_[2];
 };
 
-// This thread's plans of the row form (rows) or the column form drawn a row
-// at a time (columns).
-CStretchRowPlans& ThreadRowPlans(bool columns);
+// This thread's plans of the row form or of the column form drawn a row at
+// a time (columns) that hold `key`, else the set used least lately (for the
+// caller to start anew): views painted by turns keep a set each.
+CStretchRowPlans& ThreadRowPlans(bool columns, const CStretchRowPlans::Key& key);
