@@ -7,6 +7,7 @@
 #include "dataserver/display/engine/StretchComposer.h"
 #include "dataserver/display/engine/StretchKernels.h"
 #include "dataserver/display/engine/StretchLineReader.h"
+#include "dataserver/display/engine/StretchRowPlans.h"
 #include "dataserver/display/engine/StretchWindow.h"
 
 using namespace stretchwindow;
@@ -135,13 +136,16 @@ bool DirectSlots(const StretchRenderArgs& a, int* used, int* count) {
   return true;
 }
 
-// The colour mix row by row along an expansion plan worked out once
-// (stretched columns u0 .. u1 - 1 from the reader's lines), the slots mixed
-// straight into the pixels; the renderer's result, -1 for no scratch.
+// The colour mix row by row along kept plans (stretched columns u0 .. u1 - 1
+// from the reader's lines), the slots mixed straight into the pixels; the
+// renderer's result, -1 for no scratch.
 int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineReader& reader, WORD* acc,
-                     const StretchExpandPlan& plan, int samples, long long u0, long long u1) {
+                     CStretchRowPlans& plans) {
   int used[kDirectSlots], count = 0;
   if (!DirectSlots(a, used, &count)) return -1;
+  const StretchExpandPlan& plan = plans.Plan();
+  const int samples = plans.Samples();
+  const long long u0 = plans.U0(), u1 = plans.U1();
   const int n = plan.n;
   const int bpp = a.dstBytesPerPixel;
   const CStretchMixRamps ramps(a, kStretchMix);
@@ -153,33 +157,25 @@ int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineR
     sizes[a.slotTypes[used[k]] == kImageType12Bit] = true;
   }
   // Groups of sixteen each within 16 bytes (a stretching factor) take one
-  // window a group, all of them or none.
-  CScratchBlock byteNear(StretchNearPlanBytes(n), allRamps && sizes[0]);
-  CScratchBlock wordNear(StretchNearPlanBytes(n), allRamps && sizes[1]);
-  StretchNearPlan nears[2];
-  bool near = allRamps && n >= 16;
-  if (sizes[0]) near = near && byteNear && BuildStretchNearPlan(&nears[0], byteNear.Get(), plan, false, samples);
-  if (sizes[1]) near = near && wordNear && BuildStretchNearPlan(&nears[1], wordNear.Get(), plan, true, samples);
-  // Else groups whose lanes each lie within 32 bytes (shrinking to a third
-  // or so) take two windows a group, all of them or none.
-  CScratchBlock byteFar(StretchShufflePlanBytes(n + 16), !near && allRamps && sizes[0]);
-  CScratchBlock wordFar(StretchShufflePlanBytes(n + 16), !near && allRamps && sizes[1]);
-  StretchShufflePlan fars[2];
-  bool far = !near && allRamps && n >= 16;
-  if (sizes[0]) far = far && byteFar && BuildStretchFarPlan(&fars[0], byteFar.Get(), plan, false, samples);
-  if (sizes[1]) far = far && wordFar && BuildStretchFarPlan(&fars[1], wordFar.Get(), plan, true, samples);
-  CScratchBlock byteShuffle(StretchShufflePlanBytes(n), !near && !far && allRamps && sizes[0]);
-  CScratchBlock wordShuffle(StretchShufflePlanBytes(n), !near && !far && allRamps && sizes[1]);
-  const CScratchBlock* storage[2] = {&byteShuffle, &wordShuffle};
-  StretchShufflePlan shuffles[2];
+  // window a group, all of them or none; else groups whose lanes each lie
+  // within 32 bytes (shrinking to a third or so) take two windows a group,
+  // all of them or none; else the groups that can are shuffled.
+  const StretchNearPlan* nears[2] = {nullptr, nullptr};
+  const StretchShufflePlan* fars[2] = {nullptr, nullptr};
   const StretchShufflePlan* shuffle[2] = {nullptr, nullptr};
+  bool near = allRamps && n >= 16;
+  for (int words = 0; words < 2; ++words)
+    if (sizes[words]) near = near && (nears[words] = plans.Near(words != 0)) != nullptr;
+  bool far = !near && allRamps && n >= 16;
+  for (int words = 0; words < 2; ++words)
+    if (sizes[words]) far = far && (fars[words] = plans.Far(words != 0)) != nullptr;
   int shuffled = 0;
-  for (int words = 0; words < 2; ++words) {
-    if (!*storage[words]) continue;
-    shuffled += BuildStretchShufflePlan(&shuffles[words], storage[words]->Get(), plan, words != 0, samples);
-    shuffle[words] = &shuffles[words];
+  for (int words = 0; words < 2 && !near && !far && allRamps; ++words) {
+    int groups = 0;
+    if (sizes[words]) shuffle[words] = plans.Shuffle(words != 0, &groups);
+    shuffled += groups;
   }
-  // A sample size present without its plan (no scratch) leaves the shuffles out.
+  // A sample size present without its plan (no memory) leaves the shuffles out.
   if ((sizes[0] && !shuffle[0]) || (sizes[1] && !shuffle[1])) shuffled = 0;
   const bool shuffling = !near && !far && shuffled > 0;
   // Shuffles read inside the samples, and so do the plan's own fetches of
@@ -213,10 +209,8 @@ int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineR
     }
     BYTE* px = PixelAt(a, w, w.revH ? u1 - 1 : u0, m);
     const int done = !count ? 0
-                     : near ? MixNearSlots(px, bpp, w.revH != 0, slots, count, plan, sizes[0] ? &nears[0] : nullptr,
-                                           sizes[1] ? &nears[1] : nullptr)
-                     : far  ? MixFarSlots(px, bpp, w.revH != 0, slots, count, plan, sizes[0] ? &fars[0] : nullptr,
-                                         sizes[1] ? &fars[1] : nullptr)
+                     : near ? MixNearSlots(px, bpp, w.revH != 0, slots, count, plan, nears[0], nears[1])
+                     : far  ? MixFarSlots(px, bpp, w.revH != 0, slots, count, plan, fars[0], fars[1])
                      : shuffling ? MixShuffledSlots(px, bpp, w.revH != 0, slots, count, plan, shuffle[0], shuffle[1])
                      : packed    ? MixStretchSlots(px, bpp, w.revH != 0, picked, count, 0, n)
                                  : MixExpandedSlots(px, bpp, w.revH != 0, slots, count, plan);
@@ -235,17 +229,62 @@ int MixRowsAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineR
   return 1;
 }
 
-// The colour mix along an expansion plan of the run table. -1 where no plan
-// can be made (the caller walks the run table row by row), else the
-// renderer's result.
-int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w, CStretchLineReader& reader, WORD* acc,
-                       const DWORD* runs, DWORD inverse, int samples, int skip, int n, long long u0, long long u1) {
+// The source columns i .. j whose runs reach into the window, from the
+// stretched column h0 (expanded columns in all), the window's columns
+// u0 .. u1 - 1 they give, and the run table with its end mark after j.
+// 1 found, 2 nothing to draw, 0 no run table.
+struct RowSpan {
+  long long i = 0, j = 0, h0 = 0, expanded = 0, u0 = 0, u1 = 0;
+  DWORD inverse = 0;
+};
+int FindRowSpan(const StretchRenderArgs& a, const HWindow& w, DWORD* runs, RowSpan* span) {
+  if (!BuildStretchRunTable(*a.geometry, a.stretch, a.axisPair, &span->inverse, runs)) return 0;
+  auto runOf = [&](long long k) { return k == w.srcW - 1 ? 1LL : static_cast<long long>(runs[k]); };
+  long long i = w.cols.lo;
+  while (i < w.cols.hi && StretchedStart(i, w.step) + runOf(i) <= w.window.lo) ++i;
+  if (i >= w.cols.hi) return 2;
+  long long j = i;
+  while (j + 1 < w.cols.hi && StretchedStart(j, w.step) + runOf(j) < w.window.hi) ++j;
+  runs[j] = kRunEndMark;
+  const long long h0 = StretchedStart(i, w.step);
+  long long expanded = 1;
+  for (long long k = i; k < j; ++k) expanded += runOf(k);
+  span->i = i, span->j = j, span->h0 = h0, span->expanded = expanded;
+  span->u0 = std::max(w.window.lo, h0), span->u1 = std::min(w.window.hi, h0 + expanded);
+  return span->u1 > span->u0 ? 1 : 2;
+}
+
+// The colour mix along an expansion plan of the run table, the plans kept
+// while the stretch and window stay as they are. -1 where no plan can be
+// made (the caller walks the run table row by row), else the renderer's
+// result.
+int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w) {
   int used[kDirectSlots], count = 0;
   if (!DirectSlots(a, used, &count)) return -1;
-  CScratchBlock storage(StretchExpandPlanInts(n) * sizeof(int));
-  StretchExpandPlan plan;
-  if (!storage || !BuildStretchExpandPlan(&plan, storage.Get<int>(), runs, inverse, samples, skip, n)) return -1;
-  return MixRowsAlongPlan(a, w, reader, acc, plan, samples, u0, u1);
+  const CStretchRowPlans::Key key{{w.srcW, w.step, w.cols.lo, w.cols.hi, w.window.lo, w.window.hi}};
+  CStretchRowPlans& plans = ThreadRowPlans(false, key);
+  if (!plans.Holds(key)) {
+    CScratchBlock table(static_cast<size_t>(w.srcW + 1) * sizeof(DWORD));
+    if (!table) return 0;
+    DWORD* runs = table.Get<DWORD>();
+    RowSpan span;
+    const int found = FindRowSpan(a, w, runs, &span);
+    if (found != 1) return found == 2 ? 1 : 0;
+    const int n = static_cast<int>(span.u1 - span.u0), samples = static_cast<int>(span.j - span.i + 1);
+    int* ints = plans.Start(key, n);
+    StretchExpandPlan plan;
+    if (!ints || !BuildStretchExpandPlan(&plan, ints, runs + span.i, span.inverse, samples,
+                                         static_cast<int>(span.u0 - span.h0), n))
+      return -1;
+    plans.Keep(plan, samples, span.i, span.u0, span.u1);
+  }
+  const int hAxis = kAxes[a.axisPair][0], vAxis = kAxes[a.axisPair][1];
+  const int position[4] = {Position(a, 0), Position(a, 1), Position(a, 2), Position(a, 3)};
+  CStretchLineReader reader(a.lineTable, hAxis, vAxis, position, static_cast<int>(plans.First()), plans.Samples(),
+                            a.halfSize ? CStretchLineReader::kPairsAcross : CStretchLineReader::kNoPairs, a.slotCount);
+  CScratchBlock accumulator(static_cast<size_t>(plans.Plan().n) * 3 * sizeof(WORD));
+  if (!reader.Ready() || !accumulator) return 0;
+  return MixRowsAlongPlan(a, w, reader, accumulator.Get<WORD>(), plans);
 }
 
 // The column walk's colour mix a row at a time: stretched column u, the
@@ -270,30 +309,35 @@ int RenderColumnsAlongRows(const StretchRenderArgs& a, const HWindow& w) {
   if (u1 <= u0) return 1;
   const int n = static_cast<int>(u1 - u0);
   const int samples = static_cast<int>((j1 + 1 < w.cols.hi ? j1 + 1 : j1) - j0 + 1);
-  CScratchBlock storage(StretchExpandPlanInts(n) * sizeof(int));
-  CScratchBlock accumulator(static_cast<size_t>(n) * 3 * sizeof(WORD));
-  if (!storage || !accumulator) return -1;
-  int* ints = storage.Get<int>();
-  const size_t size = static_cast<size_t>(n);
-  StretchExpandPlan plan{ints, ints + size, ints + 2 * size, ints + 3 * size, n, true, false};
-  for (long long j = j0; j <= j1; ++j) {
-    const long long start = StretchedStart(j, w.step), run = RunOf(j, w.srcW, w.step);
-    const int next = static_cast<int>((j + 1 < w.cols.hi ? j + 1 : j) - j0);
-    for (long long t = 0; t < run; ++t) {
-      const long long u = start + t;
-      if (u < u0 || u >= u1) continue;
-      plan.from[u - u0] = static_cast<int>(j - j0);
-      plan.to[u - u0] = next;
-      plan.weight[u - u0] = static_cast<int>(t * 256 / run) << 8;
+  const CStretchRowPlans::Key key{{w.srcW, w.step, w.cols.lo, w.cols.hi, w.window.lo, w.window.hi}};
+  CStretchRowPlans& plans = ThreadRowPlans(true, key);
+  if (!plans.Holds(key)) {
+    int* ints = plans.Start(key, n);
+    if (!ints) return -1;
+    const size_t size = static_cast<size_t>(n);
+    StretchExpandPlan plan{ints, ints + size, ints + 2 * size, ints + 3 * size, n, true, false};
+    for (long long j = j0; j <= j1; ++j) {
+      const long long start = StretchedStart(j, w.step), run = RunOf(j, w.srcW, w.step);
+      const int next = static_cast<int>((j + 1 < w.cols.hi ? j + 1 : j) - j0);
+      for (long long t = 0; t < run; ++t) {
+        const long long u = start + t;
+        if (u < u0 || u >= u1) continue;
+        plan.from[u - u0] = static_cast<int>(j - j0);
+        plan.to[u - u0] = next;
+        plan.weight[u - u0] = static_cast<int>(t * 256 / run) << 8;
+      }
     }
+    FinishStretchExpandPlan(&plan, samples);
+    plans.Keep(plan, samples, j0, u0, u1);
   }
-  FinishStretchExpandPlan(&plan, samples);
+  CScratchBlock accumulator(static_cast<size_t>(n) * 3 * sizeof(WORD));
+  if (!accumulator) return -1;
   const int h = kAxes[a.axisPair][0], v = kAxes[a.axisPair][1];
   const int position[4] = {Position(a, 0), Position(a, 1), Position(a, 2), Position(a, 3)};
   CStretchLineReader reader(a.lineTable, h, v, position, static_cast<int>(j0), samples,
                             a.halfSize ? CStretchLineReader::kPairsAcross : CStretchLineReader::kNoPairs, a.slotCount);
   if (!reader.Ready()) return 0;
-  return MixRowsAlongPlan(a, w, reader, accumulator.Get<WORD>(), plan, samples, u0, u1);
+  return MixRowsAlongPlan(a, w, reader, accumulator.Get<WORD>(), plans);
 }
 
 // Row by row: every source row expanded along the run table.
@@ -301,24 +345,18 @@ int RenderByRows(const StretchRenderArgs& a, StretchMember member) {
   HWindow w;
   const int prepared = Prepare(a, &w);
   if (prepared != 1) return prepared == 2 ? 1 : 0;
+  if (member == kStretchMix && UseAcceleratedKernels()) {
+    const int done = RenderMixAlongPlan(a, w);
+    if (done >= 0) return done;
+  }
   CScratchBlock table(static_cast<size_t>(w.srcW + 1) * sizeof(DWORD));
   if (!table) return 0;
   DWORD* runs = table.Get<DWORD>();
-  DWORD inverse = 0;
-  if (!BuildStretchRunTable(*a.geometry, a.stretch, a.axisPair, &inverse, runs)) return 0;
-  auto runOf = [&](long long k) { return k == w.srcW - 1 ? 1LL : static_cast<long long>(runs[k]); };
-  // The first source column whose run reaches into the window, and the one whose run reaches its end.
-  long long i = w.cols.lo;
-  while (i < w.cols.hi && StretchedStart(i, w.step) + runOf(i) <= w.window.lo) ++i;
-  if (i >= w.cols.hi) return 1;
-  long long j = i;
-  while (j + 1 < w.cols.hi && StretchedStart(j, w.step) + runOf(j) < w.window.hi) ++j;
-  runs[j] = kRunEndMark;
-  const long long h0 = StretchedStart(i, w.step);
-  long long expanded = 1;
-  for (long long k = i; k < j; ++k) expanded += runOf(k);
-  const long long u0 = std::max(w.window.lo, h0), u1 = std::min(w.window.hi, h0 + expanded);
-  if (u1 <= u0) return 1;
+  RowSpan span;
+  const int found = FindRowSpan(a, w, runs, &span);
+  if (found != 1) return found == 2 ? 1 : 0;
+  const long long i = span.i, j = span.j, h0 = span.h0, expanded = span.expanded, u0 = span.u0, u1 = span.u1;
+  const DWORD inverse = span.inverse;
   const int n = static_cast<int>(u1 - u0);
   const int e = static_cast<int>(expanded);
   const int hAxis = kAxes[a.axisPair][0], vAxis = kAxes[a.axisPair][1];
@@ -334,11 +372,6 @@ int RenderByRows(const StretchRenderArgs& a, StretchMember member) {
   const int bpp = a.dstBytesPerPixel;
   const DWORD* from = runs + i;
   const long long skip = u0 - h0;
-  if (member == kStretchMix && UseAcceleratedKernels()) {
-    const int done = RenderMixAlongPlan(a, w, reader, accumulator.Get<WORD>(), from, inverse,
-                                        static_cast<int>(j - i + 1), static_cast<int>(skip), n, u0, u1);
-    if (done >= 0) return done;
-  }
   for (long long m = w.rows.lo; m < w.rows.hi; ++m) {
     std::memset(accumulator.Get(), 0, accBytes);
     for (int s = 0; s < slots; ++s) {
