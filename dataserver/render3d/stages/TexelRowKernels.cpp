@@ -595,12 +595,17 @@ __attribute__((target("avx2"))) void MixWeightedRows(BYTE* out, const TexelRowSo
   }
 }
 
-// Mixes of channels whose tables are lines, eight texels a step: the
-// weights' reciprocals 65536 / weight by a division in single precision
-// (exact once truncated: the quotient lies at least 1 / weight from the
-// next whole number, far more than its rounding); per byte the colour sum
-// of the samples times their lines' bytes (madd of 16-bit halves whose
-// upper ones are zero), its product and shift as in MixRowsAtOnce.
+// Mixes of channels whose tables are lines, eight texels a step, all in
+// single precision on whole numbers below 2^24, so that every step is
+// exact: the samples, their lines' bytes (truncated), the products and
+// their sums (at most 4 x 4095 x 255); the reciprocal 65536 / weight by a
+// division (exact once truncated: the quotient lies at least 1 / weight
+// from the next whole number, far more than its rounding); reciprocal x
+// sum + 2 (at most 65536 x 255 + 2, as a sum is at most 255 x the
+// weight), whose bits 16 to 23 are the texel's byte. Against sums in
+// integer lanes this saves the conversion of each line's byte back to an
+// integer and the integer multiplies, which share the pipes of the
+// conversions.
 // Grey: every channel's first three bytes are the same line, worked out
 // once. Fixed0, Fixed1 (0 and up): the term of every channel's first and
 // second sum is known when compiled, so the loop holds no tests of terms.
@@ -621,21 +626,32 @@ __attribute__((target("avx2,fma"))) int MixLineRows(BYTE* out, const TexelRowSou
       top[g][c] = _mm256_set1_ps(lines.top[k]);
     }
   }
-  const __m256i one = _mm256_set1_epi32(1), round = _mm256_set1_epi32(2), zero = _mm256_setzero_si256();
-  const __m256 numerator = _mm256_set1_ps(65536.f);
+  const __m256 two = _mm256_set1_ps(2.f), numerator = _mm256_set1_ps(65536.f);
+  constexpr int kTrunc = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
+  // Bits 16 to 23 of each result to byte k of its texel (grey: 0 to 2).
+  alignas(32) int8_t masks[5][32];
+  for (int k = 0; k < 5; ++k)
+    for (int b = 0; b < 32; ++b)
+      masks[k][b] = (k < 4 ? (b & 3) == k : (b & 3) < 3) ? static_cast<int8_t>((b & ~3) + 2) : -1;
+  __m256i place[4];
+  for (int k = 0; k < 4; ++k) place[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks[k]));
+  const __m256i grey = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks[4]));
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    __m256i s[N];
-    s[0] = EightSamples(in[0] + i);
-    __m256i weight = s[0];
+    __m256 s[N];
+    s[0] = _mm256_cvtepi32_ps(EightSamples(in[0] + i));
+    __m256 weight = s[0];
 #pragma GCC unroll 4
-    for (int c = 1; c < N; ++c) s[c] = EightSamples(in[c] + i), weight = _mm256_add_epi32(weight, s[c]);
-    const __m256i f =
-        _mm256_cvttps_epi32(_mm256_div_ps(numerator, _mm256_cvtepi32_ps(_mm256_max_epi32(weight, one))));
+    for (int c = 1; c < N; ++c)
+      s[c] = _mm256_cvtepi32_ps(EightSamples(in[c] + i)), weight = _mm256_add_ps(weight, s[c]);
+    // A weight of 0 (its sums 0 too) gives an infinite reciprocal and a
+    // result that is not a number: its conversion, 0x80000000, has a byte
+    // of 0 in bits 16 to 23, the plain loop's texel.
+    const __m256 f = _mm256_round_ps(_mm256_div_ps(numerator, weight), kTrunc);
     __m256i r[kSums];
 #pragma GCC unroll 4
     for (int g = 0; g < kSums; ++g) {
-      __m256i sum = zero;
+      __m256 sum = _mm256_setzero_ps();
 #pragma GCC unroll 4
       for (int c = 0; c < N; ++c) {
         const LineTerm t = g == 0 && Fixed0 >= 0   ? static_cast<LineTerm>(Fixed0)
@@ -643,24 +659,22 @@ __attribute__((target("avx2,fma"))) int MixLineRows(BYTE* out, const TexelRowSou
                                                    : term[g][c];
         if (t == LineTerm::kNone) continue;
         if (t == LineTerm::kSquare) {
-          sum = _mm256_add_epi32(sum, _mm256_madd_epi16(s[c], s[c]));
+          sum = _mm256_fmadd_ps(s[c], s[c], sum);
           continue;
         }
-        __m256 y = _mm256_fmadd_ps(_mm256_cvtepi32_ps(s[c]), scale[g][c], offset[g][c]);
+        __m256 y = _mm256_fmadd_ps(s[c], scale[g][c], offset[g][c]);
         if (t == LineTerm::kLineClamped) y = _mm256_min_ps(_mm256_max_ps(y, _mm256_setzero_ps()), top[g][c]);
-        sum = _mm256_add_epi32(sum, _mm256_madd_epi16(s[c], _mm256_cvttps_epi32(y)));
+        sum = _mm256_fmadd_ps(s[c], _mm256_round_ps(y, kTrunc), sum);
       }
-      r[g] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(sum, f), round), 16);
+      r[g] = _mm256_cvttps_epi32(_mm256_fmadd_ps(f, sum, two));
     }
-    // Each result is at most 255: the bytes side by side.
     __m256i texels;
     if constexpr (Grey) {
-      const __m256i spread = _mm256_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1, 0, 0, 0, -1, 4, 4,
-                                              4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
-      texels = _mm256_or_si256(_mm256_shuffle_epi8(r[0], spread), _mm256_slli_epi32(r[1], 24));
+      texels = _mm256_or_si256(_mm256_shuffle_epi8(r[0], grey), _mm256_shuffle_epi8(r[1], place[3]));
     } else {
-      texels = _mm256_or_si256(_mm256_or_si256(r[0], _mm256_slli_epi32(r[1], 8)),
-                               _mm256_or_si256(_mm256_slli_epi32(r[2], 16), _mm256_slli_epi32(r[3], 24)));
+      texels = _mm256_or_si256(
+          _mm256_or_si256(_mm256_shuffle_epi8(r[0], place[0]), _mm256_shuffle_epi8(r[1], place[1])),
+          _mm256_or_si256(_mm256_shuffle_epi8(r[2], place[2]), _mm256_shuffle_epi8(r[3], place[3])));
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * static_cast<size_t>(i)), texels);
   }

@@ -371,6 +371,10 @@ TEST(TexelRowKernels, MixesFromLinesMatchThePlainLoop) {
     const int64_t scale[4] = {255 * 65536 / (entries - 1) + 5, 0, 65536, 2 * 65536};
     const int64_t offset[4] = {-3 * 65536, 65535, 0, -64 * 65536};
     tables.push_back(TableOfLines(entries, scale, offset));
+    // Every byte 255: the largest sums, where products with the reciprocal
+    // come closest to 2^24.
+    const int64_t flat[4] = {0, 0, 0, 0}, full[4] = {255 * 65536, 255 * 65536, 255 * 65536, 255 * 65536};
+    tables.push_back(TableOfLines(entries, flat, full));
     std::vector<TexelLines> lines(tables.size());
     for (size_t t = 0; t < tables.size(); ++t)
       ASSERT_TRUE(FitTexelLines(&lines[t], tables[t].data(), entries)) << "table " << t;
