@@ -603,9 +603,8 @@ __attribute__((target("avx2"))) void MixWeightedRows(BYTE* out, const TexelRowSo
 // from the next whole number, far more than its rounding); reciprocal x
 // sum + 2 (at most 65536 x 255 + 2, as a sum is at most 255 x the
 // weight), whose bits 16 to 23 are the texel's byte. Against sums in
-// integer lanes this saves the conversion of each line's byte back to an
-// integer and the integer multiplies, which share the pipes of the
-// conversions.
+// integer lanes this needs no conversion of each line's byte back to an
+// integer and no integer multiplies, and runs faster.
 // Grey: every channel's first three bytes are the same line, worked out
 // once. Fixed0, Fixed1 (0 and up): the term of every channel's first and
 // second sum is known when compiled, so the loop holds no tests of terms.
