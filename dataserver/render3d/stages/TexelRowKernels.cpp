@@ -595,12 +595,16 @@ __attribute__((target("avx2"))) void MixWeightedRows(BYTE* out, const TexelRowSo
   }
 }
 
-// Mixes of channels whose tables are lines, eight texels a step: the
-// weights' reciprocals 65536 / weight by a division in single precision
-// (exact once truncated: the quotient lies at least 1 / weight from the
-// next whole number, far more than its rounding); per byte the colour sum
-// of the samples times their lines' bytes (madd of 16-bit halves whose
-// upper ones are zero), its product and shift as in MixRowsAtOnce.
+// Mixes of channels whose tables are lines, eight texels a step, all in
+// single precision on whole numbers below 2^24, so that every step is
+// exact: the samples, their lines' bytes (truncated), the products and
+// their sums (at most 4 x 4095 x 255); the reciprocal 65536 / weight by a
+// division (exact once truncated: the quotient lies at least 1 / weight
+// from the next whole number, far more than its rounding); reciprocal x
+// sum + 2 (at most 65536 x 255 + 2, as a sum is at most 255 x the
+// weight), whose bits 16 to 23 are the texel's byte. Against sums in
+// integer lanes this needs no conversion of each line's byte back to an
+// integer and no integer multiplies, and runs faster.
 // Grey: every channel's first three bytes are the same line, worked out
 // once. Fixed0, Fixed1 (0 and up): the term of every channel's first and
 // second sum is known when compiled, so the loop holds no tests of terms.
@@ -621,21 +625,32 @@ __attribute__((target("avx2,fma"))) int MixLineRows(BYTE* out, const TexelRowSou
       top[g][c] = _mm256_set1_ps(lines.top[k]);
     }
   }
-  const __m256i one = _mm256_set1_epi32(1), round = _mm256_set1_epi32(2), zero = _mm256_setzero_si256();
-  const __m256 numerator = _mm256_set1_ps(65536.f);
+  const __m256 two = _mm256_set1_ps(2.f), numerator = _mm256_set1_ps(65536.f);
+  constexpr int kTrunc = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
+  // Bits 16 to 23 of each result to byte k of its texel (grey: 0 to 2).
+  alignas(32) int8_t masks[5][32];
+  for (int k = 0; k < 5; ++k)
+    for (int b = 0; b < 32; ++b)
+      masks[k][b] = (k < 4 ? (b & 3) == k : (b & 3) < 3) ? static_cast<int8_t>((b & ~3) + 2) : -1;
+  __m256i place[4];
+  for (int k = 0; k < 4; ++k) place[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks[k]));
+  const __m256i grey = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks[4]));
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    __m256i s[N];
-    s[0] = EightSamples(in[0] + i);
-    __m256i weight = s[0];
+    __m256 s[N];
+    s[0] = _mm256_cvtepi32_ps(EightSamples(in[0] + i));
+    __m256 weight = s[0];
 #pragma GCC unroll 4
-    for (int c = 1; c < N; ++c) s[c] = EightSamples(in[c] + i), weight = _mm256_add_epi32(weight, s[c]);
-    const __m256i f =
-        _mm256_cvttps_epi32(_mm256_div_ps(numerator, _mm256_cvtepi32_ps(_mm256_max_epi32(weight, one))));
+    for (int c = 1; c < N; ++c)
+      s[c] = _mm256_cvtepi32_ps(EightSamples(in[c] + i)), weight = _mm256_add_ps(weight, s[c]);
+    // A weight of 0 (its sums 0 too) gives an infinite reciprocal and a
+    // result that is not a number: its conversion, 0x80000000, has a byte
+    // of 0 in bits 16 to 23, the plain loop's texel.
+    const __m256 f = _mm256_round_ps(_mm256_div_ps(numerator, weight), kTrunc);
     __m256i r[kSums];
 #pragma GCC unroll 4
     for (int g = 0; g < kSums; ++g) {
-      __m256i sum = zero;
+      __m256 sum = _mm256_setzero_ps();
 #pragma GCC unroll 4
       for (int c = 0; c < N; ++c) {
         const LineTerm t = g == 0 && Fixed0 >= 0   ? static_cast<LineTerm>(Fixed0)
@@ -643,28 +658,161 @@ __attribute__((target("avx2,fma"))) int MixLineRows(BYTE* out, const TexelRowSou
                                                    : term[g][c];
         if (t == LineTerm::kNone) continue;
         if (t == LineTerm::kSquare) {
-          sum = _mm256_add_epi32(sum, _mm256_madd_epi16(s[c], s[c]));
+          sum = _mm256_fmadd_ps(s[c], s[c], sum);
           continue;
         }
-        __m256 y = _mm256_fmadd_ps(_mm256_cvtepi32_ps(s[c]), scale[g][c], offset[g][c]);
+        __m256 y = _mm256_fmadd_ps(s[c], scale[g][c], offset[g][c]);
         if (t == LineTerm::kLineClamped) y = _mm256_min_ps(_mm256_max_ps(y, _mm256_setzero_ps()), top[g][c]);
-        sum = _mm256_add_epi32(sum, _mm256_madd_epi16(s[c], _mm256_cvttps_epi32(y)));
+        sum = _mm256_fmadd_ps(s[c], _mm256_round_ps(y, kTrunc), sum);
       }
-      r[g] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(sum, f), round), 16);
+      r[g] = _mm256_cvttps_epi32(_mm256_fmadd_ps(f, sum, two));
     }
-    // Each result is at most 255: the bytes side by side.
     __m256i texels;
     if constexpr (Grey) {
-      const __m256i spread = _mm256_setr_epi8(0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, -1, 12, 12, 12, -1, 0, 0, 0, -1, 4, 4,
-                                              4, -1, 8, 8, 8, -1, 12, 12, 12, -1);
-      texels = _mm256_or_si256(_mm256_shuffle_epi8(r[0], spread), _mm256_slli_epi32(r[1], 24));
+      texels = _mm256_or_si256(_mm256_shuffle_epi8(r[0], grey), _mm256_shuffle_epi8(r[1], place[3]));
     } else {
-      texels = _mm256_or_si256(_mm256_or_si256(r[0], _mm256_slli_epi32(r[1], 8)),
-                               _mm256_or_si256(_mm256_slli_epi32(r[2], 16), _mm256_slli_epi32(r[3], 24)));
+      texels = _mm256_or_si256(
+          _mm256_or_si256(_mm256_shuffle_epi8(r[0], place[0]), _mm256_shuffle_epi8(r[1], place[1])),
+          _mm256_or_si256(_mm256_shuffle_epi8(r[2], place[2]), _mm256_shuffle_epi8(r[3], place[3])));
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * static_cast<size_t>(i)), texels);
   }
   return i;
+}
+
+// How a one-byte channel's line adds to a sum in MixByteLineRows.
+enum class ByteTerm : int8_t { kNone, kSquare, kWhole };
+
+inline ByteTerm ByteTermOf(const TexelLines& lines, int k) {
+  if (lines.top[k] == 0.f) return ByteTerm::kNone;
+  if (TermOf<uint8_t>(lines, k) == LineTerm::kSquare) return ByteTerm::kSquare;
+  return ByteTerm::kWhole;
+}
+
+// Mixes of one-byte channels whose lines all have their whole form,
+// sixteen texels a step in 16-bit lanes: the lines' bytes by a multiply and
+// saturating adds (exact, FitWholeLine); the samples and bytes of two
+// channels side by side per texel, so that one madd gives both products,
+// summed, in 32 bits; the reciprocal by a division as in MixLineRows
+// (a weight of 0 gives 0x80000000 times sums of 0), reciprocal x sum + 2
+// below 2^24 with the texel's byte in bits 16 to 23. Halves hold texels
+// 0-3 and 8-11, 4-7 and 12-15. Fixed0, Fixed1 as in MixLineRows.
+// Returns the texels done (a multiple of sixteen).
+template <int N, bool Grey, int Fixed0 = -1, int Fixed1 = -1>
+__attribute__((target("avx2"))) int MixByteLineRows(BYTE* out, const TexelRowSource* sources, int count) {
+  constexpr int kSums = Grey ? 2 : 4, kPairs = (N + 1) / 2;
+  const uint8_t* in[N];
+  ByteTerm term[kSums][N];
+  __m256i whole[kSums][N], add[kSums][N], sub[kSums][N], top[kSums][N];
+  for (int c = 0; c < N; ++c) {
+    in[c] = static_cast<const uint8_t*>(sources[c].samples);
+    for (int g = 0; g < kSums; ++g) {
+      const int k = Grey && g == 1 ? 3 : g;
+      const TexelLines& lines = *sources[c].lines;
+      term[g][c] = ByteTermOf(lines, k);
+      whole[g][c] = _mm256_set1_epi16(lines.whole[k]), add[g][c] = _mm256_set1_epi16(lines.add[k]);
+      sub[g][c] = _mm256_set1_epi16(lines.sub[k]);
+      top[g][c] = _mm256_set1_epi16(static_cast<int16_t>(lines.top[k]));
+    }
+  }
+  const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi32(2);
+  const __m256 numerator = _mm256_set1_ps(65536.f);
+  alignas(32) int8_t masks[5][32];
+  for (int k = 0; k < 5; ++k)
+    for (int b = 0; b < 32; ++b)
+      masks[k][b] = (k < 4 ? (b & 3) == k : (b & 3) < 3) ? static_cast<int8_t>((b & ~3) + 2) : -1;
+  __m256i place[4];
+  for (int k = 0; k < 4; ++k) place[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks[k]));
+  const __m256i grey = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks[4]));
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    __m256i s[N];
+    s[0] = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in[0] + i)));
+    __m256i weight = s[0];
+#pragma GCC unroll 4
+    for (int c = 1; c < N; ++c)
+      s[c] = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in[c] + i))),
+      weight = _mm256_add_epi16(weight, s[c]);
+    // The samples of channels 2p, 2p + 1 side by side (the last alone).
+    __m256i pairs[2][kPairs];
+#pragma GCC unroll 2
+    for (int p = 0; p < kPairs; ++p) {
+      const __m256i second = 2 * p + 1 < N ? s[2 * p + 1] : zero;
+      pairs[0][p] = _mm256_unpacklo_epi16(s[2 * p], second), pairs[1][p] = _mm256_unpackhi_epi16(s[2 * p], second);
+    }
+    __m256i f[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m256i w = h == 0 ? _mm256_unpacklo_epi16(weight, zero) : _mm256_unpackhi_epi16(weight, zero);
+      f[h] = _mm256_cvttps_epi32(_mm256_div_ps(numerator, _mm256_cvtepi32_ps(w)));
+    }
+    __m256i r[2][kSums];
+#pragma GCC unroll 4
+    for (int g = 0; g < kSums; ++g) {
+      __m256i y[N];
+      bool squares = true;
+#pragma GCC unroll 4
+      for (int c = 0; c < N; ++c) {
+        const ByteTerm t = g == 0 && Fixed0 >= 0   ? static_cast<ByteTerm>(Fixed0)
+                           : g == 1 && Fixed1 >= 0 ? static_cast<ByteTerm>(Fixed1)
+                                                   : term[g][c];
+        squares = squares && t == ByteTerm::kSquare;
+        y[c] = t == ByteTerm::kNone     ? zero
+               : t == ByteTerm::kSquare ? s[c]
+                                        : _mm256_min_epu16(_mm256_subs_epu16(_mm256_adds_epu16(
+                                                               _mm256_mullo_epi16(s[c], whole[g][c]), add[g][c]),
+                                                                             sub[g][c]),
+                                                           top[g][c]);
+      }
+#pragma GCC unroll 2
+      for (int h = 0; h < 2; ++h) {
+        __m256i sum = zero;
+#pragma GCC unroll 2
+        for (int p = 0; p < kPairs; ++p) {
+          __m256i b;
+          if (squares) {
+            b = pairs[h][p];
+          } else {
+            const __m256i second = 2 * p + 1 < N ? y[2 * p + 1] : zero;
+            b = h == 0 ? _mm256_unpacklo_epi16(y[2 * p], second) : _mm256_unpackhi_epi16(y[2 * p], second);
+          }
+          sum = _mm256_add_epi32(sum, _mm256_madd_epi16(pairs[h][p], b));
+        }
+        r[h][g] = _mm256_add_epi32(_mm256_mullo_epi32(sum, f[h]), round);
+      }
+    }
+    __m256i texels[2];
+    for (int h = 0; h < 2; ++h) {
+      if constexpr (Grey) {
+        texels[h] = _mm256_or_si256(_mm256_shuffle_epi8(r[h][0], grey), _mm256_shuffle_epi8(r[h][1], place[3]));
+      } else {
+        texels[h] = _mm256_or_si256(
+            _mm256_or_si256(_mm256_shuffle_epi8(r[h][0], place[0]), _mm256_shuffle_epi8(r[h][1], place[1])),
+            _mm256_or_si256(_mm256_shuffle_epi8(r[h][2], place[2]), _mm256_shuffle_epi8(r[h][3], place[3])));
+      }
+    }
+    BYTE* at = out + 4 * static_cast<size_t>(i);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_permute2x128_si256(texels[0], texels[1], 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 32), _mm256_permute2x128_si256(texels[0], texels[1], 0x31));
+  }
+  return i;
+}
+
+// MixByteLineRows where every channel's lines have their whole form (or
+// add nothing); 0 done where not.
+template <int N>
+int MixWholeByteRows(BYTE* out, const TexelRowSource* sources, int count, bool grey) {
+  for (int c = 0; c < N; ++c)
+    for (int k = 0; k < 4; ++k)
+      if (sources[c].lines->whole[k] < 0 && sources[c].lines->top[k] != 0.f) return 0;
+  if (!grey) return MixByteLineRows<N, false>(out, sources, count);
+  const ByteTerm first = ByteTermOf(*sources[0].lines, 0), alpha = ByteTermOf(*sources[0].lines, 3);
+  bool fixed = first != ByteTerm::kNone && alpha == ByteTerm::kWhole;
+  for (int c = 1; c < N && fixed; ++c)
+    fixed = ByteTermOf(*sources[c].lines, 0) == first && ByteTermOf(*sources[c].lines, 3) == alpha;
+  constexpr int kSquare = static_cast<int>(ByteTerm::kSquare), kWhole = static_cast<int>(ByteTerm::kWhole);
+  if (!fixed) return MixByteLineRows<N, true>(out, sources, count);
+  return first == ByteTerm::kSquare ? MixByteLineRows<N, true, kSquare, kWhole>(out, sources, count)
+                                    : MixByteLineRows<N, true, kWhole, kWhole>(out, sources, count);
 }
 
 template <class T, int N>
@@ -690,10 +838,17 @@ bool MixRowsOfLines(BYTE* out, const TexelRowSource* sources, int count, const i
       {&MixLineRows<T, N, true, kSquare, kLine>, &MixLineRows<T, N, true, kSquare, kClamped>},
       {&MixLineRows<T, N, true, kLine, kLine>, &MixLineRows<T, N, true, kLine, kClamped>},
       {&MixLineRows<T, N, true, kClamped, kLine>, &MixLineRows<T, N, true, kClamped, kClamped>}};
-  const int done = fixed == 0 ? kFixed[static_cast<int>(first) - kSquare][alpha == LineTerm::kLineClamped](
-                                    out, sources, count)
-                   : grey     ? MixLineRows<T, N, true>(out, sources, count)
-                              : MixLineRows<T, N, false>(out, sources, count);
+  int done = 0;
+  if constexpr (sizeof(T) == 1) done = MixWholeByteRows<N>(out, sources, count, grey);
+  if (done == count) return true;
+  TexelRowSource after[N];
+  for (int c = 0; c < N; ++c)
+    after[c] = sources[c], after[c].samples = static_cast<const T*>(sources[c].samples) + done;
+  BYTE* at = out + 4 * static_cast<size_t>(done);
+  done += fixed == 0 ? kFixed[static_cast<int>(first) - kSquare][alpha == LineTerm::kLineClamped](at, after,
+                                                                                                   count - done)
+          : grey     ? MixLineRows<T, N, true>(at, after, count - done)
+                     : MixLineRows<T, N, false>(at, after, count - done);
   if (done == count) return true;
   TexelRowSource rest[N];
   for (int c = 0; c < N; ++c)
@@ -783,6 +938,22 @@ bool FitLine(TexelLines& lines, const BYTE* table, int entries, int k) {
   return exact((lo + hi) / 2);
 }
 
+// The whole form of byte k of fitted lines, if the first 256 entries
+// follow it exactly, as the one-byte kernel works it out.
+void FitWholeLine(TexelLines& lines, int k) {
+  const float scale = lines.scale[k], top = lines.top[k];
+  if (scale != std::floor(scale) || scale < 0.f || scale > 256.f || top > 255.f) return;
+  const int b = static_cast<int>(std::floor(lines.offset[k]));
+  if (b < -65535 || b > 255) return;
+  const int whole = static_cast<int>(scale), add = b > 0 ? b : 0, sub = b < 0 ? -b : 0;
+  for (int i = 0; i < 256; ++i) {
+    const int y = std::max(std::min(i * whole + add, 65535) - sub, 0);
+    if (std::min(y, static_cast<int>(top)) != LineByte(lines, k, i)) return;
+  }
+  lines.whole[k] = static_cast<int16_t>(whole), lines.add[k] = static_cast<int16_t>(add);
+  lines.sub[k] = static_cast<int16_t>(static_cast<uint16_t>(sub));
+}
+
 }  // namespace texel_rows
 
 void TexelOfLines(BYTE* texel, const TexelLines& lines, int i) {
@@ -795,6 +966,8 @@ bool FitTexelLines(TexelLines* lines, const BYTE* table, int entries) {
   fitted.entries = entries;
   for (int k = 0; k < 4; ++k)
     if (!texel_rows::FitLine(fitted, table, entries, k)) return false;
+  if (entries >= 256)
+    for (int k = 0; k < 4; ++k) texel_rows::FitWholeLine(fitted, k);
   *lines = fitted;
   return true;
 }

@@ -32,6 +32,11 @@ void UseWideTexelKernels(bool wide);
 struct TexelLines {
   int entries = 0;
   float scale[4] = {}, offset[4] = {}, top[4] = {};
+  // Byte k of the first 256 entries as min(max(min(i x whole[k] + add[k],
+  // 65535) - sub[k], 0), top[k]) (16-bit lanes, saturating), where that is
+  // exactly the line (a whole scale up to 256; add below 256, sub an
+  // unsigned 16-bit value); whole[k] -1: not.
+  int16_t whole[4] = {-1, -1, -1, -1}, add[4] = {}, sub[4] = {};
 };
 
 // Whether the first `entries` entries of a table of 4-byte texels are

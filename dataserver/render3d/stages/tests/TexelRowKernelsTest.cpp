@@ -305,11 +305,24 @@ TEST(TexelRowKernels, LinesAreFoundInTablesOfLinesOnly) {
           return false;
         }
     }
+    // The whole form, where there is one, over the first 256 entries.
+    for (int k = 0; k < 4; ++k)
+      for (int i = 0; i < 256 && lines.whole[k] >= 0; ++i) {
+        const int y = std::max(std::min(i * lines.whole[k] + lines.add[k], 65535) - uint16_t(lines.sub[k]), 0);
+        if (std::min(y, int(lines.top[k])) != table[4 * size_t(i) + k]) {
+          ADD_FAILURE() << "whole form, entry " << i << " byte " << k;
+          return false;
+        }
+      }
     return true;
   };
   for (int entries : {256, 4096}) {
     for (const std::vector<BYTE>& table : BuilderTables(entries))
       EXPECT_TRUE(holds(table, entries)) << "builder's table of " << entries;
+    // The default one-byte table has a whole form in every byte.
+    TexelLines defaults;
+    ASSERT_TRUE(FitTexelLines(&defaults, BuilderTables(256)[0].data(), 256));
+    for (int k = 0; k < 4; ++k) EXPECT_GE(defaults.whole[k], 0) << "byte " << k;
     // Steep, shallow, constant, clamped at both ends, whole and not.
     const int64_t scales[][4] = {{65536, 131072, 0, 4081}, {3 * 65536 + 7, 65536 / 3, 65536 * 40, 1},
                                  {255 * 65536 / (entries - 1), 0, 77777, 65536 * 255 / 10}};
@@ -371,6 +384,15 @@ TEST(TexelRowKernels, MixesFromLinesMatchThePlainLoop) {
     const int64_t scale[4] = {255 * 65536 / (entries - 1) + 5, 0, 65536, 2 * 65536};
     const int64_t offset[4] = {-3 * 65536, 65535, 0, -64 * 65536};
     tables.push_back(TableOfLines(entries, scale, offset));
+    // Every byte 255: the largest sums, where products with the reciprocal
+    // come closest to 2^24.
+    const int64_t flat[4] = {0, 0, 0, 0}, full[4] = {255 * 65536, 255 * 65536, 255 * 65536, 255 * 65536};
+    tables.push_back(TableOfLines(entries, flat, full));
+    // Whole scales, not grey, offsets above and below 0, clamped at 0 and
+    // at the top (one-byte samples take their whole form).
+    const int64_t wholes[4] = {3 * 65536, 65536, 0, 2 * 65536}, shifts[4] = {-100 * 65536, 20 * 65536, 77 * 65536,
+                                                                             -64 * 65536};
+    tables.push_back(TableOfLines(entries, wholes, shifts));
     std::vector<TexelLines> lines(tables.size());
     for (size_t t = 0; t < tables.size(); ++t)
       ASSERT_TRUE(FitTexelLines(&lines[t], tables[t].data(), entries)) << "table " << t;
