@@ -595,6 +595,17 @@ __attribute__((target("avx2"))) void MixWeightedRows(BYTE* out, const TexelRowSo
   }
 }
 
+// Byte shuffles that take bits 16 to 23 of each 32-bit result to byte k
+// of its texel (place[k]), or to bytes 0 to 2 (grey).
+__attribute__((target("avx2"))) inline void TexelBytePlaces(__m256i place[4], __m256i* grey) {
+  alignas(32) int8_t masks[5][32];
+  for (int k = 0; k < 5; ++k)
+    for (int b = 0; b < 32; ++b)
+      masks[k][b] = (k < 4 ? (b & 3) == k : (b & 3) < 3) ? static_cast<int8_t>((b & ~3) + 2) : -1;
+  for (int k = 0; k < 4; ++k) place[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks[k]));
+  *grey = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks[4]));
+}
+
 // Mixes of channels whose tables are lines, eight texels a step, all in
 // single precision on whole numbers below 2^24, so that every step is
 // exact: the samples, their lines' bytes (truncated), the products and
@@ -627,14 +638,8 @@ __attribute__((target("avx2,fma"))) int MixLineRows(BYTE* out, const TexelRowSou
   }
   const __m256 two = _mm256_set1_ps(2.f), numerator = _mm256_set1_ps(65536.f);
   constexpr int kTrunc = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
-  // Bits 16 to 23 of each result to byte k of its texel (grey: 0 to 2).
-  alignas(32) int8_t masks[5][32];
-  for (int k = 0; k < 5; ++k)
-    for (int b = 0; b < 32; ++b)
-      masks[k][b] = (k < 4 ? (b & 3) == k : (b & 3) < 3) ? static_cast<int8_t>((b & ~3) + 2) : -1;
-  __m256i place[4];
-  for (int k = 0; k < 4; ++k) place[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks[k]));
-  const __m256i grey = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks[4]));
+  __m256i place[4], grey;
+  TexelBytePlaces(place, &grey);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
     __m256 s[N];
@@ -717,13 +722,8 @@ __attribute__((target("avx2"))) int MixByteLineRows(BYTE* out, const TexelRowSou
   }
   const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi32(2);
   const __m256 numerator = _mm256_set1_ps(65536.f);
-  alignas(32) int8_t masks[5][32];
-  for (int k = 0; k < 5; ++k)
-    for (int b = 0; b < 32; ++b)
-      masks[k][b] = (k < 4 ? (b & 3) == k : (b & 3) < 3) ? static_cast<int8_t>((b & ~3) + 2) : -1;
-  __m256i place[4];
-  for (int k = 0; k < 4; ++k) place[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks[k]));
-  const __m256i grey = _mm256_load_si256(reinterpret_cast<const __m256i*>(masks[4]));
+  __m256i place[4], grey;
+  TexelBytePlaces(place, &grey);
   int i = 0;
   for (; i + 16 <= count; i += 16) {
     __m256i s[N];
