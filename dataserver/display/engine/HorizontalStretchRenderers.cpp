@@ -262,7 +262,9 @@ int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w) {
   int used[kDirectSlots], count = 0;
   if (!DirectSlots(a, used, &count)) return -1;
   const CStretchRowPlans::Key key{{w.srcW, w.step, w.cols.lo, w.cols.hi, w.window.lo, w.window.hi}};
-  CStretchRowPlans& plans = ThreadRowPlans(false, key);
+  CStretchRowPlans* kept = ThreadRowPlans(false, key);
+  if (!kept) return -1;
+  CStretchRowPlans& plans = *kept;
   if (!plans.Holds(key)) {
     CScratchBlock table(static_cast<size_t>(w.srcW + 1) * sizeof(DWORD));
     if (!table) return 0;
@@ -310,7 +312,9 @@ int RenderColumnsAlongRows(const StretchRenderArgs& a, const HWindow& w) {
   const int n = static_cast<int>(u1 - u0);
   const int samples = static_cast<int>((j1 + 1 < w.cols.hi ? j1 + 1 : j1) - j0 + 1);
   const CStretchRowPlans::Key key{{w.srcW, w.step, w.cols.lo, w.cols.hi, w.window.lo, w.window.hi}};
-  CStretchRowPlans& plans = ThreadRowPlans(true, key);
+  CStretchRowPlans* kept = ThreadRowPlans(true, key);
+  if (!kept) return -1;
+  CStretchRowPlans& plans = *kept;
   if (!plans.Holds(key)) {
     int* ints = plans.Start(key, n);
     if (!ints) return -1;

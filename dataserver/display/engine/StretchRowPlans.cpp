@@ -1,5 +1,6 @@
 #include "dataserver/display/engine/StretchRowPlans.h"
 
+#include <memory>
 #include <new>
 
 bool CStretchRowPlans::Key::operator==(const Key& o) const {
@@ -71,14 +72,18 @@ const StretchShufflePlan* CStretchRowPlans::Shuffle(bool words, int* shuffled) {
   return d.state == kBuilt ? &d.plan : nullptr;
 }
 
-CStretchRowPlans& ThreadRowPlans(bool columns, const CStretchRowPlans::Key& key) {
+CStretchRowPlans* ThreadRowPlans(bool columns, const CStretchRowPlans::Key& key) {
   constexpr int kSets = 4;
   struct Sets {
     CStretchRowPlans plans[kSets];
     unsigned long long used[kSets] = {};
     unsigned long long clock = 0;
   };
-  thread_local Sets forms[2];
+  // On the heap: a thread's static TLS block is small, and libraries loaded
+  // later share what is left of it.
+  thread_local std::unique_ptr<Sets[]> forms;
+  if (!forms) forms.reset(new (std::nothrow) Sets[2]);
+  if (!forms) return nullptr;
   Sets& f = forms[columns ? 1 : 0];
   int pick = 0;
   for (int k = 0; k < kSets; ++k) {
@@ -89,5 +94,5 @@ CStretchRowPlans& ThreadRowPlans(bool columns, const CStretchRowPlans::Key& key)
     if (f.used[k] < f.used[pick]) pick = k;
   }
   f.used[pick] = ++f.clock;
-  return f.plans[pick];
+  return &f.plans[pick];
 }

@@ -57,5 +57,6 @@ class CStretchRowPlans {
 
 // This thread's plans of the row form or of the column form drawn a row at
 // a time (columns) that hold `key`, else the set used least lately (for the
-// caller to start anew): views painted by turns keep a set each.
-CStretchRowPlans& ThreadRowPlans(bool columns, const CStretchRowPlans::Key& key);
+// caller to start anew): views painted by turns keep a set each. Null
+// when memory runs out.
+CStretchRowPlans* ThreadRowPlans(bool columns, const CStretchRowPlans::Key& key);
