@@ -140,6 +140,8 @@ TEST(ThinnedPolylineTest, BandsDrawTheSameBytesAsFillThenGraphs) {
       if (extra == 1) model.SetGridColor(RGB(140, 140, 140));
       if (extra == 2) model.DataSetY(0)->SetStyle(ePlotwerkGraphStyleBox);
       CTestDib plain(kWidth, kHeight), bands(kWidth, kHeight);
+      // Not the background's colour, so that a row left unfilled shows.
+      plain.Fill(RGB(9, 99, 199)), bands.Fill(RGB(9, 99, 199));
       for (int banded = 0; banded < 2; ++banded) {
         CDrawContext dc((banded ? bands : plain).Bitmap());
         dc.AllowBands(banded != 0);

@@ -46,6 +46,9 @@ std::vector<Line> Lines() {
   lines[4].colour = RGB(0, 90, 90), lines[4].clip = RECT{300, 48, 651, 350};
   lines[5].points = {{500, 0}, {500, 399}, {501, 399}, {10, 10}, {990, 390}, {990, 390}};
   lines[5].colour = RGB(1, 2, 3), lines[5].clip = RECT{0, 0, kWidth, kHeight};
+  // A shallow line starting in the row right after another's flat run ends.
+  lines.push_back(Line{{{100, 333}, {200, 333}}, RGB(70, 0, 0), RECT{0, 0, kWidth, kHeight}});
+  lines.push_back(Line{{{200, 333}, {300, 336}, {201, 333}}, RGB(0, 70, 0), RECT{0, 0, kWidth, kHeight}});
   return lines;
 }
 
@@ -59,8 +62,8 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"whole surface, top-down", true, {0, 0, kWidth, kHeight}, {0, 0}, 6, false},
-    {"whole surface, bottom-up", false, {0, 0, kWidth, kHeight}, {0, 0}, 6, false},
+    {"whole surface, top-down", true, {0, 0, kWidth, kHeight}, {0, 0}, 8, false},
+    {"whole surface, bottom-up", false, {0, 0, kWidth, kHeight}, {0, 0}, 8, false},
     {"fill beyond the edges", true, {-30, -40, kWidth + 9, kHeight + 70}, {0, 0}, 6, false},
     {"fill inside, odd rows", false, {17, 49, 803, 351}, {0, 0}, 6, false},
     {"empty fill", true, {300, 200, 300, 260}, {0, 0}, 6, false},
