@@ -439,6 +439,21 @@ HRESULT CDrawContext::FillRect(int left, int top, int right, int bottom) {
   return S_OK;
 }
 
+namespace {
+// The kept points' room, from one drawing pass to the next on a thread: a
+// diagram keeps hundreds of kilobytes of them, and fresh room each pass
+// costs page faults.
+std::vector<POINT>& SparePoints() {
+  static thread_local std::vector<POINT> spare;
+  return spare;
+}
+}  // namespace
+
+void CDrawContext::BeginBands() {
+  m_bands = m_bandsAllowed;
+  if (m_bands && m_keptPoints.capacity() == 0) m_keptPoints.swap(SparePoints());
+}
+
 HRESULT CDrawContext::KeepPolyline(int count, const int* xs, const int* ys) {
   if (HRESULT failed = SelectPen()) return failed;
   RECT b{};
@@ -464,6 +479,7 @@ HRESULT CDrawContext::Settle() {
   if (ok && m_keptMoved) ok = MoveToEx(m_drawDc, m_currentX, m_currentY, nullptr) != 0;
   m_keptPoints.clear();
   m_keptLines.clear();
+  if (SparePoints().capacity() < m_keptPoints.capacity()) m_keptPoints.swap(SparePoints());
   return ok ? S_OK : FailGdi();
 }
 

@@ -58,7 +58,7 @@ class CDrawContext {
   // polylines drawn after it are kept and then drawn together a band of rows
   // at a time, in the same picture; anything else drawn meanwhile draws what
   // was kept first.
-  void BeginBands() { m_bands = m_bandsAllowed; }
+  void BeginBands();
   // False: the fill and the lines are drawn one by one as they come (the
   // plain road the banded one is checked against).
   void AllowBands(bool allowed) { m_bandsAllowed = allowed; }

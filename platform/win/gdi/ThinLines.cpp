@@ -299,7 +299,14 @@ class BandedRuns {
 
 struct BandBuffers {
   std::vector<BandedRuns::Run> runs;
-  std::vector<int> starts, order, active, merged;
+  // The runs put in the order of the band they start in, each with its
+  // place in path order; those reaching on into the next band.
+  struct Placed {
+    BandedRuns::Run run;
+    int index;
+  };
+  std::vector<Placed> placed, active, merged;
+  std::vector<int> starts, next;
 };
 
 BandBuffers& KeptBands() {
@@ -320,21 +327,29 @@ void WriteBands(PixelSurface& surface, const RECT& fill, uint32_t fillValue, Ban
   b.starts.assign(static_cast<size_t>(bands) + 1, 0);
   for (const auto& run : runs) ++b.starts[run.y / bandRows + 1];
   for (int k = 0; k < bands; ++k) b.starts[k + 1] += b.starts[k];
-  b.order.resize(runs.size());
-  b.active.assign(b.starts.begin(), b.starts.end() - 1);
-  for (size_t i = 0; i < runs.size(); ++i) b.order[b.active[runs[i].y / bandRows]++] = static_cast<int>(i);
+  // The runs themselves, not their indices, go in band order: each band then
+  // reads its runs in one sweep.
+  b.placed.resize(runs.size());
+  b.next.assign(b.starts.begin(), b.starts.end() - 1);
+  for (size_t i = 0; i < runs.size(); ++i)
+    b.placed[b.next[runs[i].y / bandRows]++] = BandBuffers::Placed{runs[i], static_cast<int>(i)};
   b.active.clear();
+  auto byIndex = [](const BandBuffers::Placed& p, const BandBuffers::Placed& q) { return p.index < q.index; };
   for (int k = 0; k < bands; ++k) {
     const int from = k * bandRows, to = std::min(from + bandRows, height) - 1;
     for (int y = std::max<int>(from, fill.top); y <= std::min<int>(to, fill.bottom - 1); ++y)
       surface.FillSpan(y, fill.left, fill.right, fillValue);
     // Runs carried from earlier bands and those starting here, by index.
-    b.merged.resize(b.active.size() + (b.starts[k + 1] - b.starts[k]));
-    std::merge(b.active.begin(), b.active.end(), b.order.begin() + b.starts[k], b.order.begin() + b.starts[k + 1],
-               b.merged.begin());
+    const BandBuffers::Placed* here = b.placed.data() + b.starts[k];
+    const BandBuffers::Placed* end = b.placed.data() + b.starts[k + 1];
+    if (!b.active.empty()) {
+      b.merged.resize(b.active.size() + (end - here));
+      std::merge(b.active.begin(), b.active.end(), here, end, b.merged.begin(), byIndex);
+      here = b.merged.data(), end = here + b.merged.size();
+    }
     b.active.clear();
-    for (int index : b.merged) {
-      const auto& run = runs[index];
+    for (const BandBuffers::Placed* p = here; p != end; ++p) {
+      const auto& run = p->run;
       const uint32_t pixel = run.pixel;
       if (!run.column) {
         BYTE* at = row0 + run.y * rowStep + int64_t(run.x) * 4;
@@ -344,7 +359,7 @@ void WriteBands(PixelSurface& surface, const RECT& fill, uint32_t fillValue, Ban
       const int last = run.y + run.n - 1, stop = std::min(last, to);
       BYTE* at = row0 + std::max(run.y, from) * rowStep + int64_t(run.x) * 4;
       for (int y = std::max(run.y, from); y <= stop; ++y, at += rowStep) std::memcpy(at, &pixel, 4);
-      if (last > to) b.active.push_back(index);
+      if (last > to) b.active.push_back(*p);
     }
   }
 }
