@@ -421,20 +421,21 @@ HRESULT CDrawContext::FillRect(int left, int top, int right, int bottom) {
   RECT r{std::max(left, static_cast<int>(bounds.left)), std::max(top, static_cast<int>(bounds.top)),
          std::min(right, static_cast<int>(bounds.right)), std::min(bottom, static_cast<int>(bounds.bottom))};
   if (r.left >= r.right || r.top >= r.bottom) return S_OK;
+  const bool keep = m_bands && !m_fillKept && m_raster && m_backColour != ColourNegate && ThinPolylinesFit(m_drawDc);
+  if (!keep)
+    if (HRESULT failed = Settle()) return failed;
   if (m_backColour == ColourNegate) {
     int old = SetROP2(m_drawDc, R2_NOT);
     BOOL done = ::FillRect(m_drawDc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     SetROP2(m_drawDc, old);
     return done ? S_OK : FailGdi();
   }
-  if (m_bands && !m_fillKept && m_raster && ThinPolylinesFit(m_drawDc)) {
-    if (HRESULT failed = EnsureBackground()) return failed;
+  if (HRESULT failed = EnsureBackground()) return failed;
+  if (keep) {
     m_fillKept = true, m_keptMoved = false;
     m_keptFill = r, m_keptFillColour = ResolveColour(m_backColour);
     return S_OK;
   }
-  if (HRESULT failed = Settle()) return failed;
-  if (HRESULT failed = EnsureBackground()) return failed;
   if (!ExtTextOutA(m_drawDc, r.left, r.top, ETO_OPAQUE, &r, "", 0, nullptr)) return FailGdi();
   return S_OK;
 }
@@ -648,6 +649,7 @@ HRESULT CDrawContext::LineTo(int x, int y) {
 
 HRESULT CDrawContext::DrawCurvePoint(int x, int y) {
   if (HRESULT failed = Attach()) return failed;
+  if (HRESULT failed = Settle()) return failed;
   if (m_lineColour == ColourNone) return S_OK;
   RECT b{};
   if ((m_clipSet || !m_raster) && (!Bounds(&b) || x < b.left || x >= b.right || y < b.top || y >= b.bottom))
