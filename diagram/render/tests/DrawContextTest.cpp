@@ -59,6 +59,9 @@ TEST_F(DrawContextTest, KeptFillAndPolylinesDrawTheSameAsOneByOne) {
       {"a second fill, lines to, text", {fill(kWhite, 0, 0, 120, 80), clip(0, 0, 120, 80), line(kRed, 1, 5, 0),
                                          fill(RGB(0, 90, 0), 40, 0, 80, 80), line(kBlack, 1, 5, 2), lineTo,
                                          line(kRed, 1, 5, 6), text}},
+      {"a line to and text right after kept lines", {fill(kWhite, 0, 0, 120, 80), clip(0, 0, 120, 80),
+                                                     line(kRed, 1, 5, 0), lineTo, fill(kWhite, 100, 60, 120, 80),
+                                                     line(kBlack, 1, 5, 2), text}},
       {"inverting lines", {fill(kWhite, 0, 0, 120, 80), clip(0, 0, 120, 80), line(ColourNegate, 1, 5, 0),
                            line(kRed, 1, 5, 1)}},
   };
