@@ -726,8 +726,11 @@ HRESULT CDrawContext::PolyCurve(int kind, int count, const int* xs, const int* y
   int segments = (count - 1) / kind;
   if (segments == 0) return DrawCurvePoint(xs[0], ys[0]);
   if (m_lineColour == ColourNone) return S_OK;
+  // Past some millions of points (graphs drawn point by point) the kept
+  // points would outgrow the cache gain: drawn as they come.
+  constexpr size_t kKeptPointsMost = size_t(1) << 21;
   if (m_raster && kind == 1 && m_fillKept && m_clipSet && m_lineColour != ColourNegate && m_lineWidth >= 0 &&
-      m_lineWidth <= 1)
+      m_lineWidth <= 1 && m_keptPoints.size() + static_cast<size_t>(count) < kKeptPointsMost)
     return KeepPolyline(count, xs, ys);
   if (HRESULT failed = Settle()) return failed;
   if (m_raster) return DrawRasterCurve(kind, segments, xs, ys);
