@@ -154,14 +154,22 @@ HRESULT CDiagramModel::Draw(CDrawContext& dc, int left, int top, int right, int 
   }
   m_layout = computed;
   const DiagramLayout& l = m_layout;
+  // The fill and the graphs' lines drawn together, band by band, while the
+  // filled rows are in the cache (anything else drawn between comes after).
+  struct Bands {
+    CDrawContext& dc;
+    ~Bands() { dc.EndBands(); }
+  } bands{dc};
   if (fill) {
+    dc.BeginBands();
     dc.SetBackColour(BackgroundColor);
     if (HRESULT failed = dc.FillRect(left, top, right, bottom)) return failed;
   }
-  if (m_xSets.GetSize() == 0 && m_ySets.GetSize() == 0) return S_OK;
+  if (m_xSets.GetSize() == 0 && m_ySets.GetSize() == 0) return dc.EndBands();
   dc.SetClipRect(l.PlotLeft, l.PlotTop, l.PlotRight + 1, l.PlotBottom + 1);
   if (HRESULT failed = DrawGrid(dc, lineFactor)) return failed;
   if (HRESULT failed = DrawGraphs(dc, lineFactor)) return failed;
+  if (HRESULT failed = dc.EndBands()) return failed;
   dc.SetClipRect(left, top, right, bottom);
   const LONG textBack = fill ? BackgroundColor : ColourNone;
   dc.SetBackColour(textBack);

@@ -6,6 +6,7 @@
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/ThinLines.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ bool CDrawContext::IsMetafileTarget() const {
 }
 
 HRESULT CDrawContext::Release() {
+  const HRESULT settled = Settle();
   if (m_drawDc && m_previousDrawFont) SelectObject(m_drawDc, m_previousDrawFont);
   if (m_measureDc && m_previousMeasureFont) SelectObject(m_measureDc, m_previousMeasureFont);
   m_previousDrawFont = m_previousMeasureFont = nullptr;
@@ -71,7 +73,8 @@ HRESULT CDrawContext::Release() {
   m_deviceWidth = m_deviceHeight = -1;
   m_savedBackColour = m_savedTextColour = -1;
   m_savedBackMode = 0;
-  return S_OK;
+  m_bands = false;
+  return settled;
 }
 
 HRESULT CDrawContext::Attach() {
@@ -418,6 +421,9 @@ HRESULT CDrawContext::FillRect(int left, int top, int right, int bottom) {
   RECT r{std::max(left, static_cast<int>(bounds.left)), std::max(top, static_cast<int>(bounds.top)),
          std::min(right, static_cast<int>(bounds.right)), std::min(bottom, static_cast<int>(bounds.bottom))};
   if (r.left >= r.right || r.top >= r.bottom) return S_OK;
+  const bool keep = m_bands && !m_fillKept && m_raster && m_backColour != ColourNegate && ThinPolylinesFit(m_drawDc);
+  if (!keep)
+    if (HRESULT failed = Settle()) return failed;
   if (m_backColour == ColourNegate) {
     int old = SetROP2(m_drawDc, R2_NOT);
     BOOL done = ::FillRect(m_drawDc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -425,8 +431,57 @@ HRESULT CDrawContext::FillRect(int left, int top, int right, int bottom) {
     return done ? S_OK : FailGdi();
   }
   if (HRESULT failed = EnsureBackground()) return failed;
+  if (keep) {
+    m_fillKept = true, m_keptMoved = false;
+    m_keptFill = r, m_keptFillColour = ResolveColour(m_backColour);
+    return S_OK;
+  }
   if (!ExtTextOutA(m_drawDc, r.left, r.top, ETO_OPAQUE, &r, "", 0, nullptr)) return FailGdi();
   return S_OK;
+}
+
+namespace {
+// The kept points' room, from one drawing pass to the next on a thread: a
+// diagram keeps hundreds of kilobytes of them, and fresh room each pass
+// costs page faults.
+std::vector<POINT>& SparePoints() {
+  static thread_local std::vector<POINT> spare;
+  return spare;
+}
+}  // namespace
+
+void CDrawContext::BeginBands() {
+  m_bands = m_bandsAllowed;
+  if (m_bands && m_keptPoints.capacity() == 0) m_keptPoints.swap(SparePoints());
+}
+
+HRESULT CDrawContext::KeepPolyline(int count, const int* xs, const int* ys) {
+  if (HRESULT failed = SelectPen()) return failed;
+  RECT b{};
+  if (!Bounds(&b)) return S_OK;
+  // As DrawRasterCurve draws it: the path, then one pixel on from its end.
+  const size_t first = m_keptPoints.size();
+  for (int i = 0; i < count; ++i) m_keptPoints.push_back(POINT{xs[i], ys[i]});
+  m_keptPoints.push_back(POINT{xs[count - 1] + 1, ys[count - 1]});
+  m_keptLines.push_back(KeptLine{first, static_cast<size_t>(count) + 1, ResolveColour(m_lineColour), b});
+  m_currentX = xs[count - 1] + 1, m_currentY = ys[count - 1];
+  m_keptMoved = true;
+  return S_OK;
+}
+
+HRESULT CDrawContext::Settle() {
+  if (!m_fillKept) return S_OK;
+  m_fillKept = false;
+  std::vector<ThinPolyline> lines;
+  lines.reserve(m_keptLines.size());
+  for (const KeptLine& kept : m_keptLines)
+    lines.push_back(ThinPolyline{m_keptPoints.data() + kept.first, kept.count, kept.colour, kept.clip});
+  bool ok = FillAndThinPolylines(m_drawDc, m_keptFill, m_keptFillColour, lines.data(), lines.size()) != 0;
+  if (ok && m_keptMoved) ok = MoveToEx(m_drawDc, m_currentX, m_currentY, nullptr) != 0;
+  m_keptPoints.clear();
+  m_keptLines.clear();
+  if (SparePoints().capacity() < m_keptPoints.capacity()) m_keptPoints.swap(SparePoints());
+  return ok ? S_OK : FailGdi();
 }
 
 HRESULT CDrawContext::MeasureCharacters(const char* text, int length, int* width, int* height) {
@@ -457,6 +512,7 @@ HRESULT CDrawContext::MeasureText(const char* text, int length, int* width, int*
 }
 
 HRESULT CDrawContext::TextOut(int x, int y, int left, int top, int width, int height, const char* text, int length) {
+  if (HRESULT failed = Settle()) return failed;
   int right = left + width, bottom = top + height;
   if (!text || length <= 0 || m_textColour == ColourNone) return FillRect(left, top, right, bottom);
   if (HRESULT failed = SelectDrawFont()) return failed;
@@ -496,6 +552,7 @@ HRESULT CDrawContext::TextOut(int x, int y, int left, int top, int width, int he
 // Lines.
 
 HRESULT CDrawContext::MoveTo(int x, int y) {
+  if (HRESULT failed = Settle()) return failed;
   if (HRESULT failed = Attach()) return failed;
   if (!MoveToEx(m_drawDc, x, y, nullptr)) return FailGdi();
   m_currentX = x;
@@ -550,6 +607,7 @@ bool CDrawContext::ClipSegment(int* x0, int* y0, int* x1, int* y1) {
 }
 
 HRESULT CDrawContext::LineTo(int x, int y) {
+  if (HRESULT failed = Settle()) return failed;
   if (HRESULT failed = Attach()) return failed;
   int sx = m_currentX, sy = m_currentY, ex = x, ey = y;
   auto done = [&]() {
@@ -591,6 +649,7 @@ HRESULT CDrawContext::LineTo(int x, int y) {
 
 HRESULT CDrawContext::DrawCurvePoint(int x, int y) {
   if (HRESULT failed = Attach()) return failed;
+  if (HRESULT failed = Settle()) return failed;
   if (m_lineColour == ColourNone) return S_OK;
   RECT b{};
   if ((m_clipSet || !m_raster) && (!Bounds(&b) || x < b.left || x >= b.right || y < b.top || y >= b.bottom))
@@ -667,6 +726,13 @@ HRESULT CDrawContext::PolyCurve(int kind, int count, const int* xs, const int* y
   int segments = (count - 1) / kind;
   if (segments == 0) return DrawCurvePoint(xs[0], ys[0]);
   if (m_lineColour == ColourNone) return S_OK;
+  // Past some millions of points (graphs drawn point by point) the kept
+  // points would outgrow the cache gain: drawn as they come.
+  constexpr size_t kKeptPointsMost = size_t(1) << 21;
+  if (m_raster && kind == 1 && m_fillKept && m_clipSet && m_lineColour != ColourNegate && m_lineWidth >= 0 &&
+      m_lineWidth <= 1 && m_keptPoints.size() + static_cast<size_t>(count) < kKeptPointsMost)
+    return KeepPolyline(count, xs, ys);
+  if (HRESULT failed = Settle()) return failed;
   if (m_raster) return DrawRasterCurve(kind, segments, xs, ys);
   if (HRESULT failed = MoveTo(xs[0], ys[0])) return failed;
   if (kind == 1) {
@@ -742,6 +808,7 @@ bool CDrawContext::ClipPolygon(CDynArray<Point>& points) {
 }
 
 HRESULT CDrawContext::Polygon(int count, const int* xs, const int* ys) {
+  if (HRESULT failed = Settle()) return failed;
   if (m_backColour == ColourNone) {
     if (count < 1) return S_OK;
     if (!xs || !ys) return Fail(E_INVALIDARG);
@@ -807,6 +874,7 @@ HRESULT CDrawContext::Polygon(int count, const int* xs, const int* ys) {
 // Frames.
 
 HRESULT CDrawContext::FrameRect(int left, int top, int right, int bottom) {
+  if (HRESULT failed = Settle()) return failed;
   if (right < left || bottom < top) return S_OK;
   if (HRESULT failed = MoveTo(left, top)) return failed;
   const int path[4][2] = {{right, top}, {right, bottom}, {left, bottom}, {left, top}};
@@ -816,6 +884,7 @@ HRESULT CDrawContext::FrameRect(int left, int top, int right, int bottom) {
 }
 
 HRESULT CDrawContext::FocusRect(int left, int top, int right, int bottom) {
+  if (HRESULT failed = Settle()) return failed;
   if (HRESULT failed = Attach()) return failed;
   if (!m_raster || right < left || bottom < top) return S_OK;
   int rings = std::max(1, m_lineWidth);
@@ -828,6 +897,7 @@ HRESULT CDrawContext::FocusRect(int left, int top, int right, int bottom) {
 }
 
 HRESULT CDrawContext::Frame3d(int left, int top, int right, int bottom, bool doubleFrame) {
+  if (HRESULT failed = Settle()) return failed;
   if (left >= right || top >= bottom) return S_OK;
   LONG saved = m_backColour;
   auto ring = [&](LONG light, LONG dark) {
@@ -849,6 +919,7 @@ HRESULT CDrawContext::Frame3d(int left, int top, int right, int bottom, bool dou
 
 HRESULT CDrawContext::FillFrame(int innerLeft, int innerTop, int innerRight, int innerBottom, int outerLeft,
                                 int outerTop, int outerRight, int outerBottom) {
+  if (HRESULT failed = Settle()) return failed;
   if (HRESULT failed = Attach()) return failed;
   outerLeft = std::max(outerLeft, ClipLeft());
   outerTop = std::max(outerTop, ClipTop());
@@ -918,6 +989,7 @@ HRESULT CDrawContext::MeasureTextBlock(int* width, int* height, const char* text
 }
 
 HRESULT CDrawContext::DrawTextBlock(int left, int top, int width, int height, const char* text) {
+  if (HRESULT failed = Settle()) return failed;
   int bottom = top + height, right = left + width;
   if (!text) return FillRect(left, top, right, bottom);
   if (m_textAlign < 0 || m_textAlign > 8) return Fail(E_UNEXPECTED);

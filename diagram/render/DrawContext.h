@@ -15,6 +15,7 @@
 // per-character work walks code points. Coordinates are device pixels.
 // Threads: one thread and one drawing pass; no locks.
 #include <climits>
+#include <vector>
 
 #include "dataserver/foundation/DynArray.h"
 #include "platform/com/HResult.h"
@@ -47,8 +48,24 @@ class CDrawContext {
   HANDLE SharedTarget() const { return m_ownMemoryDc ? static_cast<HANDLE>(m_ownMemoryDc) : m_target; }
   HRESULT TakeLastError();
   bool IsRaster() const { return m_raster; }
-  // The device context drawn into while attached; null before Attach.
-  HDC GetDrawDc() const { return m_drawDc; }
+  // The device context drawn into while attached; null before Attach. What
+  // was kept for drawing band by band is drawn first.
+  HDC GetDrawDc() {
+    Settle();
+    return m_drawDc;
+  }
+  // From BeginBands to EndBands, a fill on a raster target and the thin
+  // polylines drawn after it are kept and then drawn together a band of rows
+  // at a time, in the same picture; anything else drawn meanwhile draws what
+  // was kept first.
+  void BeginBands();
+  // False: the fill and the lines are drawn one by one as they come (the
+  // plain road the banded one is checked against).
+  void AllowBands(bool allowed) { m_bandsAllowed = allowed; }
+  HRESULT EndBands() {
+    m_bands = false;
+    return Settle();
+  }
 
   HRESULT SetTextColour(LONG colour);
   HRESULT SetBackColour(LONG colour);
@@ -124,6 +141,10 @@ class CDrawContext {
   bool ClipPolygon(CDynArray<Point>& points);
   HRESULT DrawCurvePoint(int x, int y);
   HRESULT DrawRasterCurve(int kind, int segments, const int* xs, const int* ys);
+  // A polyline kept to be drawn with the kept fill, as DrawRasterCurve would.
+  HRESULT KeepPolyline(int count, const int* xs, const int* ys);
+  // Draws what was kept since BeginBands.
+  HRESULT Settle();
   HRESULT MeasureCharacters(const char* text, int length, int* width, int* height);
   // One line of a text block starting at text: its byte length after cuts
   // at the wrap width (when wrap > 0) and its size; *next is where the next
@@ -156,4 +177,16 @@ class CDrawContext {
   HGDIOBJ m_previousDrawFont = nullptr, m_previousMeasureFont = nullptr, m_previousPen = nullptr,
           m_previousBrush = nullptr;
   HRESULT m_lastError = 0;
+  // Kept between BeginBands and EndBands: the fill (its logical rectangle
+  // and colour) and the polylines after it.
+  struct KeptLine {
+    size_t first, count;
+    COLORREF colour;
+    RECT clip;
+  };
+  bool m_bandsAllowed = true, m_bands = false, m_fillKept = false, m_keptMoved = false;
+  RECT m_keptFill{};
+  COLORREF m_keptFillColour = 0;
+  std::vector<POINT> m_keptPoints;
+  std::vector<KeptLine> m_keptLines;
 };

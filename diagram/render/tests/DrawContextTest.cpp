@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <vector>
 #include <cstring>
 #include <string>
 
@@ -22,6 +24,62 @@ class DrawContextTest : public ::testing::Test {
   void SetUp() override { ASSERT_EQ(StartPlotwerkErrors(), S_OK); }
   void TearDown() override { ClearRecordedError(); }
 };
+
+// Between BeginBands and EndBands a fill and the polylines after it are
+// kept and drawn together; whatever else comes between draws them first.
+// Each sequence draws the same bytes as with the bands not allowed.
+TEST_F(DrawContextTest, KeptFillAndPolylinesDrawTheSameAsOneByOne) {
+  using Step = std::function<HRESULT(CDrawContext&)>;
+  const int zig[2][5] = {{2, 60, 3, 118, 40}, {1, 38, 77, 0, 79}};
+  auto fill = [](LONG colour, int l, int t, int r, int b) {
+    return Step([=](CDrawContext& c) { c.SetBackColour(colour); return c.FillRect(l, t, r, b); });
+  };
+  auto clip = [](int l, int t, int r, int b) { return Step([=](CDrawContext& c) { c.SetClipRect(l, t, r, b); return S_OK; }); };
+  auto line = [&](LONG colour, int width, int count, int dy) {
+    return Step([=](CDrawContext& c) {
+      int ys[5];
+      for (int i = 0; i < 5; ++i) ys[i] = zig[1][i] + dy;
+      c.SetLineColour(colour);
+      c.SetLineWidth(width);
+      return c.PolyCurve(1, count, zig[0], ys);
+    });
+  };
+  const Step lineTo = [](CDrawContext& c) { return c.LineTo(100, 10); };
+  const Step text = [](CDrawContext& c) { return c.TextOut(10, 10, 5, 5, 60, 20, "Ab", 2); };
+  const std::vector<std::pair<const char*, std::vector<Step>>> cases = {
+      {"fill, lines over each other", {fill(kWhite, 0, 0, 120, 80), clip(0, 0, 120, 80), line(kRed, 1, 5, 0),
+                                        line(RGB(0, 0, 200), 0, 5, 1), line(kBlack, 1, 2, 2)}},
+      {"lines in clip boxes", {fill(RGB(9, 9, 9), 5, 3, 110, 75), clip(10, 5, 90, 60), line(kRed, 1, 5, 0),
+                               clip(-50, 20, 60, 200), line(kWhite, 1, 5, 4), clip(30, 30, 30, 60), line(kRed, 1, 5, 3)}},
+      {"a wide pen between", {fill(kWhite, 0, 0, 120, 80), clip(0, 0, 120, 80), line(kRed, 1, 5, 0),
+                              line(RGB(0, 200, 0), 3, 5, 2), line(kBlack, 1, 5, 4)}},
+      {"a point and an inverting fill between", {fill(kWhite, 0, 0, 120, 80), clip(0, 0, 120, 80), line(kRed, 1, 5, 0),
+                                                  line(kBlack, 1, 1, 5), fill(ColourNegate, 20, 10, 70, 50),
+                                                  line(RGB(0, 0, 200), 1, 5, 2)}},
+      {"a second fill, lines to, text", {fill(kWhite, 0, 0, 120, 80), clip(0, 0, 120, 80), line(kRed, 1, 5, 0),
+                                         fill(RGB(0, 90, 0), 40, 0, 80, 80), line(kBlack, 1, 5, 2), lineTo,
+                                         line(kRed, 1, 5, 6), text}},
+      {"a line to and text right after kept lines", {fill(kWhite, 0, 0, 120, 80), clip(0, 0, 120, 80),
+                                                     line(kRed, 1, 5, 0), lineTo, fill(kWhite, 100, 60, 120, 80),
+                                                     line(kBlack, 1, 5, 2), text}},
+      {"inverting lines", {fill(kWhite, 0, 0, 120, 80), clip(0, 0, 120, 80), line(ColourNegate, 1, 5, 0),
+                           line(kRed, 1, 5, 1)}},
+  };
+  for (const auto& [name, steps] : cases) {
+    SCOPED_TRACE(name);
+    CTestDib plain(120, 80), bands(120, 80), untouched(120, 80);
+    for (CTestDib* dib : {&plain, &bands, &untouched}) dib->Fill(RGB(1, 2, 3));
+    for (CTestDib* dib : {&plain, &bands}) {
+      CDrawContext context(dib->Bitmap());
+      context.AllowBands(dib == &bands);
+      context.BeginBands();
+      for (const Step& step : steps) ASSERT_EQ(step(context), S_OK);
+      ASSERT_EQ(context.EndBands(), S_OK);
+    }
+    EXPECT_GT(plain.Differences(untouched, 0, 0, 120, 80), 1000);
+    EXPECT_EQ(bands.Differences(plain, 0, 0, 120, 80), 0);
+  }
+}
 
 TEST_F(DrawContextTest, WithoutTargetItMeasuresButDrawsNothing) {
   CDrawContext context(nullptr);

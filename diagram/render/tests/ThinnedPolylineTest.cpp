@@ -127,6 +127,35 @@ TEST(ThinnedPolylineTest, DrawsTheSamePixelsAsEveryPoint) {
   ClearRecordedError();
 }
 
+// The fill and the graphs drawn band by band against the same diagram drawn
+// fill first and graph by graph; a grid or symbols between them, and pens
+// the bands do not take, draw what was kept first and then as before.
+TEST(ThinnedPolylineTest, BandsDrawTheSameBytesAsFillThenGraphs) {
+  ASSERT_EQ(StartPlotwerkErrors(), S_OK);
+  for (const Case& c : kCases)
+    for (int extra = 0; extra < 3; ++extra) {
+      SCOPED_TRACE(std::string(c.name) + (extra == 1 ? ", grid" : extra == 2 ? ", symbols" : ""));
+      CDiagramModel model;
+      Build(model, c);
+      if (extra == 1) model.SetGridColor(RGB(140, 140, 140));
+      if (extra == 2) model.DataSetY(0)->SetStyle(ePlotwerkGraphStyleBox);
+      CTestDib plain(kWidth, kHeight), bands(kWidth, kHeight);
+      // Not the background's colour, so that a row left unfilled shows.
+      plain.Fill(RGB(9, 99, 199)), bands.Fill(RGB(9, 99, 199));
+      for (int banded = 0; banded < 2; ++banded) {
+        CDrawContext dc((banded ? bands : plain).Bitmap());
+        dc.AllowBands(banded != 0);
+        ASSERT_EQ(model.Draw(dc, 0, 0, kWidth, kHeight, 1, 1, 1, true), S_OK);
+      }
+      const DiagramLayout& l = model.StoredLayout();
+      const COLORREF line = c.colour == ColourNegate ? RGB(0, 0, 0) : static_cast<COLORREF>(c.colour + (c.graphs - 1) * 0x10);
+      // Symbols may hide every line pixel of a graph.
+      if (extra != 2) EXPECT_GT(plain.Count(line, l.PlotLeft + 1, l.PlotTop, l.PlotRight, l.PlotBottom), 0);
+      EXPECT_EQ(bands.Differences(plain, 0, 0, kWidth, kHeight), 0);
+    }
+  ClearRecordedError();
+}
+
 // A caller's DC that mixes the pen into the picture paints each pixel as
 // often as the points pass it, so its polylines must go out point by point.
 TEST(ThinnedPolylineTest, CallersDcThatMixesThePenGetsEveryPoint) {

@@ -8,6 +8,7 @@
 
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/PixelSurface.h"
+#include "platform/win/gdi/ThinLines.h"
 
 namespace yrel::platform::gdi {
 
@@ -118,7 +119,22 @@ void ColumnRuns::Write() const {
   }
 }
 
-void ThinLine(const LineRows& rows, ColumnRuns& runs, POINT from, POINT to) {
+// Where a path's pixels go: written at once (rows and single pixels) or
+// gathered (columns), as ThinLines does; or all gathered, to be written band
+// by band with other paths.
+struct DirectSink {
+  const LineRows& rows;
+  ColumnRuns& runs;
+  void Span(int64_t x, int64_t y, int64_t n) const {
+    int64_t at = rows.At(x, y);
+    for (; n > 0; --n, at += 4) rows.Put(at);
+  }
+  void Pixel(int64_t at, int64_t, int64_t) const { rows.Put(at); }
+  void Column(int64_t x, int64_t low, int64_t high) const { runs.Add(x, low, high); }
+};
+
+template <class Sink>
+void ThinLine(const LineRows& rows, Sink& runs, POINT from, POINT to) {
   const int64_t dx = std::llabs(int64_t(to.x) - from.x), dy = std::llabs(int64_t(to.y) - from.y);
   const RECT& box = rows.box;
   int64_t first, last;
@@ -126,9 +142,7 @@ void ThinLine(const LineRows& rows, ColumnRuns& runs, POINT from, POINT to) {
     if (dx == 0 || from.y < box.top || from.y >= box.bottom) return;
     if (!StepsInside(from.x, to.x > from.x ? 1 : -1, dx, box.left, box.right, first, last)) return;
     // Steps first..last cover one run of x whichever way the line goes.
-    const int64_t a = to.x > from.x ? from.x + first : from.x - last;
-    int64_t at = rows.At(a, from.y);
-    for (int64_t n = last - first + 1; n > 0; --n, at += 4) rows.Put(at);
+    runs.Span(to.x > from.x ? from.x + first : from.x - last, from.y, last - first + 1);
     return;
   }
   if (dx == 0) {
@@ -136,7 +150,7 @@ void ThinLine(const LineRows& rows, ColumnRuns& runs, POINT from, POINT to) {
     const int step = to.y > from.y ? 1 : -1;
     if (!StepsInside(from.y, step, dy, box.top, box.bottom, first, last)) return;
     const int64_t a = from.y + step * first, b = from.y + step * last;
-    runs.Add(from.x, std::min(a, b), std::max(a, b));
+    runs.Column(from.x, std::min(a, b), std::max(a, b));
     return;
   }
   const bool xMajor = dx >= dy;
@@ -162,7 +176,7 @@ void ThinLine(const LineRows& rows, ColumnRuns& runs, POINT from, POINT to) {
     bool open = false;
     auto close = [&] {
       const int64_t runTo = y - stepMajor;
-      runs.Add(runX, std::min(runFrom, runTo), std::max(runFrom, runTo));
+      runs.Column(runX, std::min(runFrom, runTo), std::max(runFrom, runTo));
       open = false;
     };
     for (int64_t n = last - first + 1; n > 0; --n, y += stepMajor) {
@@ -175,13 +189,13 @@ void ThinLine(const LineRows& rows, ColumnRuns& runs, POINT from, POINT to) {
     if (open) close();
     return;
   }
-  int64_t at = rows.At(a, b);
+  int64_t at = rows.At(a, b), x = a;
   const int64_t alongMajor = stepMajor * 4, alongMinor = stepMinor * rows.rowStep;
   for (int64_t n = last - first + 1; n > 0; --n) {
-    if (b >= lowMinor && b < highMinor) rows.Put(at);
+    if (b >= lowMinor && b < highMinor) runs.Pixel(at, x, b);
     if (error > 0 || (error == 0 && tieSteps)) b += stepMinor, at += alongMinor, error -= 2 * major;
     error += 2 * minor;
-    at += alongMajor;
+    at += alongMajor, x += stepMajor;
   }
 }
 
@@ -190,7 +204,8 @@ void ThinLine(const LineRows& rows, ColumnRuns& runs, POINT from, POINT to) {
 // highest point but the last point itself when it lies beyond all the
 // others (a line leaves out its end pixel and one of length 0 draws
 // nothing, so points repeating the last one do not count).
-void ThinColumn(const LineRows& rows, ColumnRuns& runs, const POINT* points, size_t count) {
+template <class Sink>
+void ThinColumn(const LineRows& rows, Sink& runs, const POINT* points, size_t count) {
   const RECT& box = rows.box;
   const int64_t x = points[0].x, end = points[count - 1].y;
   if (x < box.left || x >= box.right) return;
@@ -202,7 +217,24 @@ void ThinColumn(const LineRows& rows, ColumnRuns& runs, const POINT* points, siz
   if (end > high) high = end - 1;
   if (end < low) low = end + 1;
   low = std::max<int64_t>(low, box.top), high = std::min<int64_t>(high, box.bottom - 1);
-  if (low <= high) runs.Add(x, low, high);
+  if (low <= high) runs.Column(x, low, high);
+}
+
+// The lines of a path as ThinLines takes them: a run of points in one
+// column as one run of rows, every other pair as a line.
+template <class Sink>
+void ThinPath(const LineRows& rows, Sink& runs, const POINT* points, size_t count) {
+  for (size_t i = 0; i + 1 < count;) {
+    size_t last = i + 1;
+    while (last + 1 < count && points[last + 1].x == points[i].x) ++last;
+    if (points[last].x == points[i].x && last > i + 1) {
+      ThinColumn(rows, runs, points + i, last - i + 1);
+      i = last;
+      continue;
+    }
+    ThinLine(rows, runs, points[i], points[i + 1]);
+    ++i;
+  }
 }
 
 }  // namespace
@@ -220,19 +252,161 @@ bool Painter::ThinLines(const POINT* points, size_t count, const PenObject& pen)
   // A thinned graph's columns go up and down over the same rows several
   // times: each column's rows are written once.
   ColumnRuns runs(rows);
-  for (size_t i = 0; i + 1 < count;) {
-    size_t last = i + 1;
-    while (last + 1 < count && points[last + 1].x == points[i].x) ++last;
-    if (points[last].x == points[i].x && last > i + 1) {
-      ThinColumn(rows, runs, points + i, last - i + 1);
-      i = last;
-      continue;
-    }
-    ThinLine(rows, runs, points[i], points[i + 1]);
-    ++i;
-  }
+  DirectSink sink{rows, runs};
+  ThinPath(rows, sink, points, count);
   runs.Write();
   return true;
 }
 
 }  // namespace yrel::platform::gdi
+
+namespace yrel::platform::gdi {
+namespace {
+
+// Every pixel of several paths as runs of one row or one column, in path
+// order, each with its path's value.
+class BandedRuns {
+ public:
+  struct Run {
+    int x, y, n;  // columns x..x+n-1 of row y, or rows y..y+n-1 of column x
+    bool column;
+    uint32_t pixel;
+  };
+  explicit BandedRuns(std::vector<Run>& runs) : runs_(runs) { runs_.clear(); }
+  void Start(uint32_t pixel) { pixel_ = pixel; }
+  void Span(int64_t x, int64_t y, int64_t n) {
+    runs_.push_back(Run{int(x), int(y), int(n), false, pixel_});
+  }
+  // A shallow line's pixels come along a row: neighbours join one run.
+  void Pixel(int64_t, int64_t x, int64_t y) {
+    if (!runs_.empty()) {
+      Run& back = runs_.back();
+      if (!back.column && back.y == y && back.pixel == pixel_) {
+        if (back.x + back.n == x) return void(++back.n);
+        if (back.x - 1 == x) return void((--back.x, ++back.n));
+      }
+    }
+    runs_.push_back(Run{int(x), int(y), 1, false, pixel_});
+  }
+  void Column(int64_t x, int64_t low, int64_t high) {
+    runs_.push_back(Run{int(x), int(low), int(high - low + 1), true, pixel_});
+  }
+
+ private:
+  std::vector<Run>& runs_;
+  uint32_t pixel_ = 0;
+};
+
+struct BandBuffers {
+  std::vector<BandedRuns::Run> runs;
+  // The runs put in the order of the band they start in, each with its
+  // place in path order; those reaching on into the next band.
+  struct Placed {
+    BandedRuns::Run run;
+    int index;
+  };
+  std::vector<Placed> placed, active, merged;
+  std::vector<int> starts, next;
+};
+
+BandBuffers& KeptBands() {
+  static thread_local BandBuffers kept;
+  return kept;
+}
+
+// Rows from..to of the fill, then the parts of the runs in them, oldest
+// first: a later path paints over an earlier one as it would drawn after it.
+void WriteBands(PixelSurface& surface, const RECT& fill, uint32_t fillValue, BandBuffers& b) {
+  const int height = surface.Height();
+  const ptrdiff_t stride = surface.Stride();
+  BYTE* const row0 = surface.Row(0);
+  const ptrdiff_t rowStep = surface.TopDown() ? stride : -stride;
+  const int bandRows = static_cast<int>(std::max<int64_t>(1, kBandBytes / std::max<int64_t>(1, stride)));
+  const int bands = (height + bandRows - 1) / bandRows;
+  const auto& runs = b.runs;
+  b.starts.assign(static_cast<size_t>(bands) + 1, 0);
+  for (const auto& run : runs) ++b.starts[run.y / bandRows + 1];
+  for (int k = 0; k < bands; ++k) b.starts[k + 1] += b.starts[k];
+  // The runs themselves, not their indices, go in band order: each band then
+  // reads its runs in one sweep.
+  b.placed.resize(runs.size());
+  b.next.assign(b.starts.begin(), b.starts.end() - 1);
+  for (size_t i = 0; i < runs.size(); ++i)
+    b.placed[b.next[runs[i].y / bandRows]++] = BandBuffers::Placed{runs[i], static_cast<int>(i)};
+  b.active.clear();
+  auto byIndex = [](const BandBuffers::Placed& p, const BandBuffers::Placed& q) { return p.index < q.index; };
+  for (int k = 0; k < bands; ++k) {
+    const int from = k * bandRows, to = std::min(from + bandRows, height) - 1;
+    for (int y = std::max<int>(from, fill.top); y <= std::min<int>(to, fill.bottom - 1); ++y)
+      surface.FillSpan(y, fill.left, fill.right, fillValue);
+    // Runs carried from earlier bands and those starting here, by index.
+    const BandBuffers::Placed* here = b.placed.data() + b.starts[k];
+    const BandBuffers::Placed* end = b.placed.data() + b.starts[k + 1];
+    if (!b.active.empty()) {
+      b.merged.resize(b.active.size() + (end - here));
+      std::merge(b.active.begin(), b.active.end(), here, end, b.merged.begin(), byIndex);
+      here = b.merged.data(), end = here + b.merged.size();
+    }
+    b.active.clear();
+    for (const BandBuffers::Placed* p = here; p != end; ++p) {
+      const auto& run = p->run;
+      const uint32_t pixel = run.pixel;
+      if (!run.column) {
+        BYTE* at = row0 + run.y * rowStep + int64_t(run.x) * 4;
+        for (int n = run.n; n > 0; --n, at += 4) std::memcpy(at, &pixel, 4);
+        continue;
+      }
+      const int last = run.y + run.n - 1, stop = std::min(last, to);
+      BYTE* at = row0 + std::max(run.y, from) * rowStep + int64_t(run.x) * 4;
+      for (int y = std::max(run.y, from); y <= stop; ++y, at += rowStep) std::memcpy(at, &pixel, 4);
+      if (last > to) b.active.push_back(*p);
+    }
+  }
+}
+
+bool Fits(const DeviceContext& dc) {
+  const PixelSurface* surface = dc.surface.get();
+  return !dc.recorder && surface && surface->BitsPerPixel() == 32 && !dc.Scaled() && !dc.state.clip &&
+         dc.state.rop2 == R2_COPYPEN && surface->Width() <= kWalkReach && surface->Height() <= kWalkReach;
+}
+
+}  // namespace
+}  // namespace yrel::platform::gdi
+
+using namespace yrel::platform::gdi;
+
+BOOL ThinPolylinesFit(HDC hdc) {
+  auto dc = FindDc(hdc);
+  return dc && Fits(*dc);
+}
+
+BOOL FillAndThinPolylines(HDC hdc, const RECT& fill, COLORREF fillColour, const ThinPolyline* lines, size_t count) {
+  auto dc = FindDc(hdc);
+  if (!dc || !Fits(*dc) || (count && !lines)) return FALSE;
+  PixelSurface& surface = *dc->surface;
+  const RECT all{0, 0, surface.Width(), surface.Height()};
+  // The fill as an opaque ExtTextOut paints it: corners mapped, cut to the surface.
+  const POINT a = dc->ToDevice(fill.left, fill.top), b = dc->ToDevice(fill.right, fill.bottom);
+  RECT area{std::max(a.x, all.left), std::max(a.y, all.top), std::min(b.x, all.right), std::min(b.y, all.bottom)};
+  if (b.x <= a.x || b.y <= a.y || area.left >= area.right) area.bottom = area.top;
+  BandBuffers& kept = KeptBands();
+  BandedRuns runs(kept.runs);
+  std::vector<POINT> device;
+  const ptrdiff_t stride = surface.Stride();
+  for (size_t i = 0; i < count; ++i) {
+    const ThinPolyline& line = lines[i];
+    // The clip as a region of the box selected for the line: normalised, cut to the surface.
+    const RECT box = dc->ToDevice(line.clip);
+    const RECT clip{std::max(box.left, all.left), std::max(box.top, all.top), std::min(box.right, all.right),
+                    std::min(box.bottom, all.bottom)};
+    if (line.count < 2 || clip.left >= clip.right || clip.top >= clip.bottom) continue;
+    device.resize(line.count);
+    dc->ToDevice(line.points, line.count, device.data());
+    const LineRows rows{surface.Row(0), surface.TopDown() ? stride : -stride, clip,
+                        surface.ValueOf(line.colour) & 0xFFFFFF};
+    runs.Start(rows.pixel);
+    ThinPath(rows, runs, device.data(), device.size());
+  }
+  WriteBands(surface, area, surface.ValueOf(fillColour), kept);
+  return TRUE;
+}

@@ -1,0 +1,138 @@
+// A fill and thin polylines drawn together band by band, byte for byte
+// against the opaque ExtTextOut of the fill followed by each polyline drawn
+// by PolylineTo with its own pen inside a clipping region of its box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/win/gdi/ThinLines.h"
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/win/gdi/tests/PatternedCanvas.h"
+
+namespace FilledThinLinesTests {
+namespace {
+
+using yrel::platform::gdi::testing::PatternedCanvas;
+
+// Rows of 4000 bytes: a band is some 49 rows, so the lines cross several.
+constexpr int kWidth = 1000, kHeight = 400;
+
+struct Line {
+  std::vector<POINT> points;
+  COLORREF colour;
+  RECT clip;
+};
+
+unsigned Hash(int i) { return static_cast<unsigned>(i) * 2654435761u >> 12; }
+
+// Overlapping graphs in different colours: columns up and down across all
+// rows, steep lines beyond the top and bottom, flat and shallow parts, a
+// graph beyond the left and right edges, and lines drawn over each other.
+std::vector<Line> Lines() {
+  std::vector<Line> lines(6);
+  for (int x = 5; x < 700; ++x)
+    for (int y : {x % 2 ? 2 : 397, 150 + int(Hash(x) % 200), x % 2 ? 397 : 2}) lines[0].points.push_back({x, y});
+  lines[0].colour = RGB(200, 10, 10), lines[0].clip = RECT{0, 0, kWidth, kHeight};
+  for (int k = 0; k < 300; ++k) lines[1].points.push_back({3 * k + k % 2, k % 2 ? -60 - k : 460 + k});
+  lines[1].colour = RGB(10, 200, 10), lines[1].clip = RECT{40, 37, 900, 361};
+  for (int x = -80; x < kWidth + 80; x += 7) lines[2].points.push_back({x, 200 + int(150 * std::sin(x * 0.01))});
+  lines[2].colour = RGB(10, 10, 200), lines[2].clip = RECT{-20, -10, kWidth + 30, kHeight + 5};
+  for (int k = 0; k < 40; ++k) lines[3].points.push_back({k * 25, k % 2 ? 120 : 121}), lines[3].points.push_back({k * 25 + 24, k % 2 ? 120 : 121});
+  lines[3].colour = RGB(90, 90, 0), lines[3].clip = RECT{13, 100, 987, 300};
+  lines[4] = lines[0];  // the first graph again, one pixel down, in another colour
+  for (POINT& p : lines[4].points) ++p.y;
+  lines[4].colour = RGB(0, 90, 90), lines[4].clip = RECT{300, 48, 651, 350};
+  lines[5].points = {{500, 0}, {500, 399}, {501, 399}, {10, 10}, {990, 390}, {990, 390}};
+  lines[5].colour = RGB(1, 2, 3), lines[5].clip = RECT{0, 0, kWidth, kHeight};
+  // A shallow line starting in the row right after another's flat run ends.
+  lines.push_back(Line{{{100, 333}, {200, 333}}, RGB(70, 0, 0), RECT{0, 0, kWidth, kHeight}});
+  lines.push_back(Line{{{200, 333}, {300, 336}, {201, 333}}, RGB(0, 70, 0), RECT{0, 0, kWidth, kHeight}});
+  return lines;
+}
+
+struct Case {
+  const char* name;
+  bool topDown;
+  RECT fill;
+  POINT origin;  // window origin: logical = device + origin
+  size_t lines;  // the first this many of Lines()
+  bool emptyClip;  // the last line's box empty
+};
+
+const Case kCases[] = {
+    {"whole surface, top-down", true, {0, 0, kWidth, kHeight}, {0, 0}, 8, false},
+    {"whole surface, bottom-up", false, {0, 0, kWidth, kHeight}, {0, 0}, 8, false},
+    {"fill beyond the edges", true, {-30, -40, kWidth + 9, kHeight + 70}, {0, 0}, 6, false},
+    {"fill inside, odd rows", false, {17, 49, 803, 351}, {0, 0}, 6, false},
+    {"empty fill", true, {300, 200, 300, 260}, {0, 0}, 6, false},
+    {"no lines", true, {5, 6, 700, 399}, {0, 0}, 0, false},
+    {"one line", false, {0, 0, kWidth, kHeight}, {0, 0}, 1, false},
+    {"moved window origin", true, {-10, 20, 900, 390}, {7, -11}, 6, false},
+    {"a line with an empty box", true, {0, 0, kWidth, kHeight}, {0, 0}, 3, true},
+};
+
+TEST(FilledThinLines, SameBytesAsFillThenPolylines) {
+  const std::vector<Line> all = Lines();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Line> lines(all.begin(), all.begin() + c.lines);
+    if (c.emptyClip) lines.back().clip = RECT{200, 200, 200, 300};
+    PatternedCanvas plain(kWidth, kHeight, 32, c.topDown), banded(kWidth, kHeight, 32, c.topDown),
+        untouched(kWidth, kHeight, 32, c.topDown);
+    const COLORREF back = RGB(250, 240, 230);
+    for (PatternedCanvas* canvas : {&plain, &banded}) {
+      SetWindowOrgEx(canvas->dc(), c.origin.x, c.origin.y, nullptr);
+      MoveToEx(canvas->dc(), 3, 4, nullptr);
+    }
+    SetBkColor(plain.dc(), back);
+    ASSERT_TRUE(ExtTextOutA(plain.dc(), c.fill.left, c.fill.top, ETO_OPAQUE, &c.fill, "", 0, nullptr));
+    for (const Line& line : lines) {
+      HPEN pen = CreatePen(PS_SOLID, 1, line.colour);
+      HGDIOBJ old = SelectObject(plain.dc(), pen);
+      POINT corners[2] = {{line.clip.left, line.clip.top}, {line.clip.right, line.clip.bottom}};
+      LPtoDP(plain.dc(), corners, 2);
+      HRGN region = CreateRectRgn(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+      SelectClipRgn(plain.dc(), region);
+      MoveToEx(plain.dc(), line.points[0].x, line.points[0].y, nullptr);
+      ASSERT_TRUE(PolylineTo(plain.dc(), line.points.data() + 1, DWORD(line.points.size() - 1)));
+      SelectClipRgn(plain.dc(), nullptr);
+      DeleteObject(region);
+      DeleteObject(SelectObject(plain.dc(), old));
+    }
+    std::vector<ThinPolyline> thin;
+    for (const Line& line : lines) thin.push_back(ThinPolyline{line.points.data(), line.points.size(), line.colour, line.clip});
+    ASSERT_TRUE(ThinPolylinesFit(banded.dc()));
+    ASSERT_TRUE(FillAndThinPolylines(banded.dc(), c.fill, back, thin.data(), thin.size()));
+    POINT at{};
+    GetCurrentPositionEx(banded.dc(), &at);
+    EXPECT_EQ(at.x, 3);
+    EXPECT_EQ(at.y, 4);
+    EXPECT_GT(plain.Differing(untouched), c.lines ? 20000 : 1000);
+    EXPECT_EQ(banded.Differing(plain), 0);
+  }
+}
+
+// Where the bands cannot draw the same, nothing is drawn and FALSE comes back.
+TEST(FilledThinLines, RefusedWhereTheyWouldDrawOtherwise) {
+  const std::vector<Line> all = Lines();
+  std::vector<ThinPolyline> thin;
+  for (const Line& line : all) thin.push_back(ThinPolyline{line.points.data(), line.points.size(), line.colour, line.clip});
+  const RECT fill{0, 0, kWidth, kHeight};
+  for (int refusal = 0; refusal < 4; ++refusal) {
+    SCOPED_TRACE(refusal);
+    PatternedCanvas canvas(kWidth, kHeight, refusal == 0 ? 24 : 32), untouched(kWidth, kHeight, refusal == 0 ? 24 : 32);
+    HRGN region = CreateRectRgn(10, 10, 500, 300);
+    if (refusal == 1) SelectClipRgn(canvas.dc(), region);
+    if (refusal == 2) SetROP2(canvas.dc(), R2_XORPEN);
+    if (refusal == 3) SetMapMode(canvas.dc(), MM_ANISOTROPIC), SetViewportExtEx(canvas.dc(), 2, 2, nullptr);
+    DeleteObject(region);
+    EXPECT_FALSE(ThinPolylinesFit(canvas.dc()));
+    EXPECT_FALSE(FillAndThinPolylines(canvas.dc(), fill, RGB(1, 2, 3), thin.data(), thin.size()));
+    EXPECT_EQ(canvas.Differing(untouched), 0);
+  }
+}
+
+}  // namespace
+}  // namespace FilledThinLinesTests
