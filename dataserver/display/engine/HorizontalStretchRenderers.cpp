@@ -254,6 +254,16 @@ int FindRowSpan(const StretchRenderArgs& a, const HWindow& w, DWORD* runs, RowSp
   return span->u1 > span->u0 ? 1 : 2;
 }
 
+// The run table of a window's rows, in scratch memory, and their span in it.
+struct RowRuns {
+  explicit RowRuns(const HWindow& w) : table(static_cast<size_t>(w.srcW + 1) * sizeof(DWORD)) {}
+  DWORD* Runs() const { return table.Get<DWORD>(); }
+  // As FindRowSpan; 0 also without scratch memory.
+  int Find(const StretchRenderArgs& a, const HWindow& w) { return table ? FindRowSpan(a, w, Runs(), &span) : 0; }
+  CScratchBlock table;
+  RowSpan span;
+};
+
 // The colour mix along an expansion plan of the run table, the plans kept
 // while the stretch and window stay as they are. -1 where no plan can be
 // made (the caller walks the run table row by row), else the renderer's
@@ -266,12 +276,11 @@ int RenderMixAlongPlan(const StretchRenderArgs& a, const HWindow& w) {
   if (!kept) return -1;
   CStretchRowPlans& plans = *kept;
   if (!plans.Holds(key)) {
-    CScratchBlock table(static_cast<size_t>(w.srcW + 1) * sizeof(DWORD));
-    if (!table) return 0;
-    DWORD* runs = table.Get<DWORD>();
-    RowSpan span;
-    const int found = FindRowSpan(a, w, runs, &span);
+    RowRuns rows(w);
+    const int found = rows.Find(a, w);
     if (found != 1) return found == 2 ? 1 : 0;
+    const RowSpan& span = rows.span;
+    const DWORD* runs = rows.Runs();
     const int n = static_cast<int>(span.u1 - span.u0), samples = static_cast<int>(span.j - span.i + 1);
     int* ints = plans.Start(key, n);
     StretchExpandPlan plan;
@@ -353,12 +362,11 @@ int RenderByRows(const StretchRenderArgs& a, StretchMember member) {
     const int done = RenderMixAlongPlan(a, w);
     if (done >= 0) return done;
   }
-  CScratchBlock table(static_cast<size_t>(w.srcW + 1) * sizeof(DWORD));
-  if (!table) return 0;
-  DWORD* runs = table.Get<DWORD>();
-  RowSpan span;
-  const int found = FindRowSpan(a, w, runs, &span);
+  RowRuns rows(w);
+  const int found = rows.Find(a, w);
   if (found != 1) return found == 2 ? 1 : 0;
+  const RowSpan& span = rows.span;
+  const DWORD* runs = rows.Runs();
   const long long i = span.i, j = span.j, h0 = span.h0, expanded = span.expanded, u0 = span.u0, u1 = span.u1;
   const DWORD inverse = span.inverse;
   const int n = static_cast<int>(u1 - u0);
