@@ -88,6 +88,8 @@ void Slow(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
 }  // namespace
 
 TEST(MultimediaTimer, KillingWaitsForARunningCallback) {
+  g_inCallback = false;
+  g_release = false;
   ManualClock clock(0);
   UINT id = timeSetEvent(5, 1, Slow, 0, TIME_PERIODIC);
   Settle(clock);
