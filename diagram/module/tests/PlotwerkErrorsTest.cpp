@@ -99,9 +99,11 @@ TEST_F(PlotwerkErrorsTest, TwoThreadsKeepTheirOwnErrors) {
 }
 
 TEST_F(PlotwerkErrorsTest, MainThreadHandsOutTheOutOfMemoryNoticeWithItsCode) {
+  // The inserted text needs a new buffer whatever earlier tests left
+  // allocated, so the record runs out of memory.
   std::thread([] {
     FailingAllocation failing;
-    RecordError(E_INVALIDARG);
+    RecordErrorFormat(static_cast<HRESULT>(0x8010001A), "%s", "a file");
   }).join();
   EXPECT_EQ(GetRecordedError(), E_OUTOFMEMORY);
   HRESULT code = 0;
