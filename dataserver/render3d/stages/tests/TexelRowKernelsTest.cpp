@@ -497,6 +497,7 @@ TEST(TexelRowKernels, TilesAndBricksOfARecordingMatchThePlainLoop) {
       if (!c.tables) continue;
       for (std::vector<BYTE>& table : tables.tables)
         for (BYTE& b : table) b = static_cast<BYTE>(255 - b);
+      tables.Changed();
       CSliceTexture record;
       record.format = c.format, record.width = 32, record.height = 32;
       std::vector<BYTE> a, b;
