@@ -274,6 +274,13 @@ inline int32_t LineByte(const TexelLines& lines, int k, int32_t i) {
   return static_cast<int32_t>(std::min(std::max(y, 0.f), lines.top[k]));
 }
 
+// Entry i (below 4096) of byte k in its word form with scale m, shift t,
+// added a and subtracted b, as the two-byte kernel works it out.
+inline int WordLineOf(int i, int m, int t, int a, int b, int top) {
+  const int h = static_cast<int>((16u * i * m) >> 16);
+  return std::min(std::max(std::min(h + a, 65535) - b, 0) >> t, top);
+}
+
 // Eight samples in 32-bit lanes, two-byte ones clamped.
 template <class T>
 __attribute__((target("avx2"))) inline __m256i EightSamples(const T* in) {
@@ -687,14 +694,23 @@ __attribute__((target("avx2,fma"))) int MixLineRows(BYTE* out, const TexelRowSou
 
 // How a channel's line adds to a sum in MixWholeLineRows: not at all,
 // as the sample squared (one-byte samples), or by its whole form (one-byte
-// samples) or word form (two-byte ones).
-enum class ByteTerm : int8_t { kNone, kSquare, kWhole };
+// samples) or word form (two-byte ones): in full, or (refined, for loops
+// made for known terms) with its add alone where it never rises above its
+// top (kAdd), or with its subtraction alone (kSub).
+enum class ByteTerm : int8_t { kNone, kSquare, kWhole, kAdd, kSub };
 
 template <class T>
-ByteTerm ByteTermOf(const TexelLines& lines, int k) {
+ByteTerm ByteTermOf(const TexelLines& lines, int k, bool refined = false) {
   if (lines.top[k] == 0.f) return ByteTerm::kNone;
   if (TermOf<T>(lines, k) == LineTerm::kSquare) return ByteTerm::kSquare;
-  return ByteTerm::kWhole;
+  if (!refined) return ByteTerm::kWhole;
+  const bool words = sizeof(T) == 2;
+  const int add = words ? lines.wordAdd[k] : lines.add[k];
+  const int sub = words ? lines.wordSub[k] : static_cast<uint16_t>(lines.sub[k]);
+  if (add == 0) return ByteTerm::kSub;
+  const int last = words ? WordLineOf(kMaxTwoByteSample, lines.wordScale[k], lines.wordShift[k], add, 0, 65535)
+                         : std::min(255 * lines.whole[k] + add, 65535);
+  return sub == 0 && last <= lines.top[k] ? ByteTerm::kAdd : ByteTerm::kWhole;
 }
 
 // Mixes of channels whose lines all have their whole form (one-byte
@@ -772,14 +788,15 @@ __attribute__((target("avx2"))) int MixWholeLineRows(BYTE* out, const TexelRowSo
                            : g == 1 && Fixed1 >= 0 ? static_cast<ByteTerm>(Fixed1)
                                                    : term[g][c];
         squares = squares && t == ByteTerm::kSquare;
-        if (t != ByteTerm::kWhole) {
+        if (t == ByteTerm::kNone || t == ByteTerm::kSquare) {
           y[c] = t == ByteTerm::kNone ? zero : s[c];
           continue;
         }
         __m256i v = kWords ? _mm256_mulhi_epu16(at[c], scale[g][c]) : _mm256_mullo_epi16(at[c], scale[g][c]);
-        v = _mm256_subs_epu16(_mm256_adds_epu16(v, add[g][c]), sub[g][c]);
+        if (t != ByteTerm::kSub) v = _mm256_adds_epu16(v, add[g][c]);
+        if (t != ByteTerm::kAdd) v = _mm256_subs_epu16(v, sub[g][c]);
         if constexpr (kWords) v = _mm256_srl_epi16(v, shift[g][c]);
-        y[c] = _mm256_min_epu16(v, top[g][c]);
+        y[c] = t == ByteTerm::kAdd ? v : _mm256_min_epu16(v, top[g][c]);
       }
 #pragma GCC unroll 2
       for (int h = 0; h < 2; ++h) {
@@ -825,11 +842,25 @@ int MixWholeRows(BYTE* out, const TexelRowSource* sources, int count, bool grey)
       if ((sizeof(T) == 1 ? l.whole[k] < 0 : l.wordShift[k] < 0) && l.top[k] != 0.f) return 0;
     }
   if (!grey) return MixWholeLineRows<T, N, false>(out, sources, count);
-  const ByteTerm first = ByteTermOf<T>(*sources[0].lines, 0), alpha = ByteTermOf<T>(*sources[0].lines, 3);
+  // Loops made for the terms of every channel: the default looks' own,
+  // else in full.
+  ByteTerm first = ByteTermOf<T>(*sources[0].lines, 0, true), alpha = ByteTermOf<T>(*sources[0].lines, 3, true);
+  bool same = true;
+  for (int c = 1; c < N; ++c)
+    same = same && ByteTermOf<T>(*sources[c].lines, 0, true) == first &&
+           ByteTermOf<T>(*sources[c].lines, 3, true) == alpha;
+  constexpr int kSquare = static_cast<int>(ByteTerm::kSquare), kWhole = static_cast<int>(ByteTerm::kWhole),
+                kAdd = static_cast<int>(ByteTerm::kAdd), kSub = static_cast<int>(ByteTerm::kSub);
+  if (same && alpha == ByteTerm::kSub) {
+    if constexpr (sizeof(T) == 1)
+      if (first == ByteTerm::kSquare) return MixWholeLineRows<T, N, true, kSquare, kSub>(out, sources, count);
+    if constexpr (sizeof(T) == 2)
+      if (first == ByteTerm::kAdd) return MixWholeLineRows<T, N, true, kAdd, kSub>(out, sources, count);
+  }
+  first = ByteTermOf<T>(*sources[0].lines, 0), alpha = ByteTermOf<T>(*sources[0].lines, 3);
   bool fixed = first != ByteTerm::kNone && alpha == ByteTerm::kWhole;
   for (int c = 1; c < N && fixed; ++c)
     fixed = ByteTermOf<T>(*sources[c].lines, 0) == first && ByteTermOf<T>(*sources[c].lines, 3) == alpha;
-  constexpr int kSquare = static_cast<int>(ByteTerm::kSquare), kWhole = static_cast<int>(ByteTerm::kWhole);
   if (!fixed) return MixWholeLineRows<T, N, true>(out, sources, count);
   if constexpr (sizeof(T) == 1)
     if (first == ByteTerm::kSquare) return MixWholeLineRows<T, N, true, kSquare, kWhole>(out, sources, count);
@@ -973,13 +1004,6 @@ void FitWholeLine(TexelLines& lines, int k) {
   }
   lines.whole[k] = static_cast<int16_t>(whole), lines.add[k] = static_cast<int16_t>(add);
   lines.sub[k] = static_cast<int16_t>(static_cast<uint16_t>(sub));
-}
-
-// Entry i (below 4096) of byte k in its word form with scale m, shift t,
-// added a and subtracted b, as the two-byte kernel works it out.
-inline int WordLineOf(int i, int m, int t, int a, int b, int top) {
-  const int h = static_cast<int>((16u * i * m) >> 16);
-  return std::min(std::max(std::min(h + a, 65535) - b, 0) >> t, top);
 }
 
 // The word form of byte k of fitted lines, if the first 4096 entries
