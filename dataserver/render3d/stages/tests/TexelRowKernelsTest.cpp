@@ -406,6 +406,11 @@ TEST(TexelRowKernels, MixesFromLinesMatchThePlainLoop) {
     const int64_t wholes[4] = {3 * 65536, 65536, 0, 2 * 65536}, shifts[4] = {-100 * 65536, 20 * 65536, 77 * 65536,
                                                                              -64 * 65536};
     tables.push_back(TableOfLines(entries, wholes, shifts));
+    // Grey, its colour above 0 and clamped at the top, its opacity below 0
+    // and clamped: each line must keep its clamps.
+    const int64_t steep = 255 * 65536 * 8 / 5 / (entries - 1), steeps[4] = {steep, steep, steep, 2 * steep / 3};
+    const int64_t lifts[4] = {3 * 65536, 3 * 65536, 3 * 65536, -40 * 65536};
+    tables.push_back(TableOfLines(entries, steeps, lifts));
     std::vector<TexelLines> lines(tables.size());
     for (size_t t = 0; t < tables.size(); ++t)
       ASSERT_TRUE(FitTexelLines(&lines[t], tables[t].data(), entries)) << "table " << t;
