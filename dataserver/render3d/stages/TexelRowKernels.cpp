@@ -274,6 +274,13 @@ inline int32_t LineByte(const TexelLines& lines, int k, int32_t i) {
   return static_cast<int32_t>(std::min(std::max(y, 0.f), lines.top[k]));
 }
 
+// Entry i (below 4096) of byte k in its word form with scale m, shift t,
+// added a and subtracted b, as the two-byte kernel works it out.
+inline int WordLineOf(int i, int m, int t, int a, int b, int top) {
+  const int h = static_cast<int>((16u * i * m) >> 16);
+  return std::min(std::max(std::min(h + a, 65535) - b, 0) >> t, top);
+}
+
 // Eight samples in 32-bit lanes, two-byte ones clamped.
 template <class T>
 __attribute__((target("avx2"))) inline __m256i EightSamples(const T* in) {
@@ -685,54 +692,79 @@ __attribute__((target("avx2,fma"))) int MixLineRows(BYTE* out, const TexelRowSou
   return i;
 }
 
-// How a one-byte channel's line adds to a sum in MixByteLineRows.
-enum class ByteTerm : int8_t { kNone, kSquare, kWhole };
+// How a channel's line adds to a sum in MixWholeLineRows: not at all,
+// as the sample squared (one-byte samples), or by its whole form (one-byte
+// samples) or word form (two-byte ones): in full, or (refined, for loops
+// made for known terms) with its add alone where it never rises above its
+// top (kAdd), or with its subtraction alone (kSub).
+enum class ByteTerm : int8_t { kNone, kSquare, kWhole, kAdd, kSub };
 
-inline ByteTerm ByteTermOf(const TexelLines& lines, int k) {
+template <class T>
+ByteTerm ByteTermOf(const TexelLines& lines, int k, bool refined = false) {
   if (lines.top[k] == 0.f) return ByteTerm::kNone;
-  if (TermOf<uint8_t>(lines, k) == LineTerm::kSquare) return ByteTerm::kSquare;
-  return ByteTerm::kWhole;
+  if (TermOf<T>(lines, k) == LineTerm::kSquare) return ByteTerm::kSquare;
+  if (!refined) return ByteTerm::kWhole;
+  const bool words = sizeof(T) == 2;
+  const int add = words ? lines.wordAdd[k] : lines.add[k];
+  const int sub = words ? lines.wordSub[k] : static_cast<uint16_t>(lines.sub[k]);
+  if (add == 0) return ByteTerm::kSub;
+  const int last = words ? WordLineOf(kMaxTwoByteSample, lines.wordScale[k], lines.wordShift[k], add, 0, 65535)
+                         : std::min(255 * lines.whole[k] + add, 65535);
+  return sub == 0 && last <= lines.top[k] ? ByteTerm::kAdd : ByteTerm::kWhole;
 }
 
-// Mixes of one-byte channels whose lines all have their whole form,
-// sixteen texels a step in 16-bit lanes: the lines' bytes by a multiply and
-// saturating adds (exact, FitWholeLine); the samples and bytes of two
+// Mixes of channels whose lines all have their whole form (one-byte
+// samples) or word form (two-byte ones), sixteen texels a step in 16-bit
+// lanes: the lines' bytes by a multiply and saturating adds (exact,
+// FitWholeLine, FitWordLine); the samples (at most 4095) and bytes of two
 // channels side by side per texel, so that one madd gives both products,
-// summed, in 32 bits; the reciprocal by a division as in MixLineRows
-// (a weight of 0 gives 0x80000000 times sums of 0), reciprocal x sum + 2
+// summed, in 32 bits; the reciprocal by a division as in MixLineRows (a
+// weight of 0 gives 0x80000000 times sums of 0), reciprocal x sum + 2
 // below 2^24 with the texel's byte in bits 16 to 23. Halves hold texels
 // 0-3 and 8-11, 4-7 and 12-15. Fixed0, Fixed1 as in MixLineRows.
 // Returns the texels done (a multiple of sixteen).
-template <int N, bool Grey, int Fixed0 = -1, int Fixed1 = -1>
-__attribute__((target("avx2"))) int MixByteLineRows(BYTE* out, const TexelRowSource* sources, int count) {
+template <class T, int N, bool Grey, int Fixed0 = -1, int Fixed1 = -1>
+__attribute__((target("avx2"))) int MixWholeLineRows(BYTE* out, const TexelRowSource* sources, int count) {
   constexpr int kSums = Grey ? 2 : 4, kPairs = (N + 1) / 2;
-  const uint8_t* in[N];
+  constexpr bool kWords = sizeof(T) == 2;
+  const T* in[N];
   ByteTerm term[kSums][N];
-  __m256i whole[kSums][N], add[kSums][N], sub[kSums][N], top[kSums][N];
+  __m256i scale[kSums][N], add[kSums][N], sub[kSums][N], top[kSums][N];
+  __m128i shift[kSums][N];
   for (int c = 0; c < N; ++c) {
-    in[c] = static_cast<const uint8_t*>(sources[c].samples);
+    in[c] = static_cast<const T*>(sources[c].samples);
     for (int g = 0; g < kSums; ++g) {
       const int k = Grey && g == 1 ? 3 : g;
       const TexelLines& lines = *sources[c].lines;
-      term[g][c] = ByteTermOf(lines, k);
-      whole[g][c] = _mm256_set1_epi16(lines.whole[k]), add[g][c] = _mm256_set1_epi16(lines.add[k]);
-      sub[g][c] = _mm256_set1_epi16(lines.sub[k]);
+      term[g][c] = ByteTermOf<T>(lines, k);
+      scale[g][c] = _mm256_set1_epi16(static_cast<int16_t>(kWords ? lines.wordScale[k] : lines.whole[k]));
+      add[g][c] = _mm256_set1_epi16(static_cast<int16_t>(kWords ? lines.wordAdd[k] : lines.add[k]));
+      sub[g][c] = _mm256_set1_epi16(static_cast<int16_t>(kWords ? lines.wordSub[k] : lines.sub[k]));
       top[g][c] = _mm256_set1_epi16(static_cast<int16_t>(lines.top[k]));
+      shift[g][c] = _mm_cvtsi32_si128(kWords ? lines.wordShift[k] : 0);
     }
   }
   const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi32(2);
+  const __m256i largest = _mm256_set1_epi16(kMaxTwoByteSample);
   const __m256 numerator = _mm256_set1_ps(65536.f);
   __m256i place[4], grey;
   TexelBytePlaces(place, &grey);
   int i = 0;
   for (; i + 16 <= count; i += 16) {
-    __m256i s[N];
-    s[0] = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in[0] + i)));
+    __m256i s[N], at[N];
+#pragma GCC unroll 4
+    for (int c = 0; c < N; ++c) {
+      if constexpr (kWords) {
+        s[c] = _mm256_min_epu16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in[c] + i)), largest);
+        at[c] = _mm256_slli_epi16(s[c], 4);
+      } else {
+        s[c] = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in[c] + i)));
+        at[c] = s[c];
+      }
+    }
     __m256i weight = s[0];
 #pragma GCC unroll 4
-    for (int c = 1; c < N; ++c)
-      s[c] = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in[c] + i))),
-      weight = _mm256_add_epi16(weight, s[c]);
+    for (int c = 1; c < N; ++c) weight = _mm256_add_epi16(weight, s[c]);
     // The samples of channels 2p, 2p + 1 side by side (the last alone).
     __m256i pairs[2][kPairs];
 #pragma GCC unroll 2
@@ -756,12 +788,15 @@ __attribute__((target("avx2"))) int MixByteLineRows(BYTE* out, const TexelRowSou
                            : g == 1 && Fixed1 >= 0 ? static_cast<ByteTerm>(Fixed1)
                                                    : term[g][c];
         squares = squares && t == ByteTerm::kSquare;
-        y[c] = t == ByteTerm::kNone     ? zero
-               : t == ByteTerm::kSquare ? s[c]
-                                        : _mm256_min_epu16(_mm256_subs_epu16(_mm256_adds_epu16(
-                                                               _mm256_mullo_epi16(s[c], whole[g][c]), add[g][c]),
-                                                                             sub[g][c]),
-                                                           top[g][c]);
+        if (t == ByteTerm::kNone || t == ByteTerm::kSquare) {
+          y[c] = t == ByteTerm::kNone ? zero : s[c];
+          continue;
+        }
+        __m256i v = kWords ? _mm256_mulhi_epu16(at[c], scale[g][c]) : _mm256_mullo_epi16(at[c], scale[g][c]);
+        if (t != ByteTerm::kSub) v = _mm256_adds_epu16(v, add[g][c]);
+        if (t != ByteTerm::kAdd) v = _mm256_subs_epu16(v, sub[g][c]);
+        if constexpr (kWords) v = _mm256_srl_epi16(v, shift[g][c]);
+        y[c] = t == ByteTerm::kAdd ? v : _mm256_min_epu16(v, top[g][c]);
       }
 #pragma GCC unroll 2
       for (int h = 0; h < 2; ++h) {
@@ -790,29 +825,46 @@ __attribute__((target("avx2"))) int MixByteLineRows(BYTE* out, const TexelRowSou
             _mm256_or_si256(_mm256_shuffle_epi8(r[h][2], place[2]), _mm256_shuffle_epi8(r[h][3], place[3])));
       }
     }
-    BYTE* at = out + 4 * static_cast<size_t>(i);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_permute2x128_si256(texels[0], texels[1], 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 32), _mm256_permute2x128_si256(texels[0], texels[1], 0x31));
+    BYTE* to = out + 4 * static_cast<size_t>(i);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_permute2x128_si256(texels[0], texels[1], 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32), _mm256_permute2x128_si256(texels[0], texels[1], 0x31));
   }
   return i;
 }
 
-// MixByteLineRows where every channel's lines have their whole form (or
-// add nothing); 0 done where not.
-template <int N>
-int MixWholeByteRows(BYTE* out, const TexelRowSource* sources, int count, bool grey) {
+// MixWholeLineRows where every channel's lines have their whole or word
+// form (or add nothing); 0 done where not.
+template <class T, int N>
+int MixWholeRows(BYTE* out, const TexelRowSource* sources, int count, bool grey) {
   for (int c = 0; c < N; ++c)
-    for (int k = 0; k < 4; ++k)
-      if (sources[c].lines->whole[k] < 0 && sources[c].lines->top[k] != 0.f) return 0;
-  if (!grey) return MixByteLineRows<N, false>(out, sources, count);
-  const ByteTerm first = ByteTermOf(*sources[0].lines, 0), alpha = ByteTermOf(*sources[0].lines, 3);
+    for (int k = 0; k < 4; ++k) {
+      const TexelLines& l = *sources[c].lines;
+      if ((sizeof(T) == 1 ? l.whole[k] < 0 : l.wordShift[k] < 0) && l.top[k] != 0.f) return 0;
+    }
+  if (!grey) return MixWholeLineRows<T, N, false>(out, sources, count);
+  // Loops made for the terms of every channel: the default looks' own,
+  // else in full.
+  ByteTerm first = ByteTermOf<T>(*sources[0].lines, 0, true), alpha = ByteTermOf<T>(*sources[0].lines, 3, true);
+  bool same = true;
+  for (int c = 1; c < N; ++c)
+    same = same && ByteTermOf<T>(*sources[c].lines, 0, true) == first &&
+           ByteTermOf<T>(*sources[c].lines, 3, true) == alpha;
+  constexpr int kSquare = static_cast<int>(ByteTerm::kSquare), kWhole = static_cast<int>(ByteTerm::kWhole),
+                kAdd = static_cast<int>(ByteTerm::kAdd), kSub = static_cast<int>(ByteTerm::kSub);
+  if (same && alpha == ByteTerm::kSub) {
+    if constexpr (sizeof(T) == 1)
+      if (first == ByteTerm::kSquare) return MixWholeLineRows<T, N, true, kSquare, kSub>(out, sources, count);
+    if constexpr (sizeof(T) == 2)
+      if (first == ByteTerm::kAdd) return MixWholeLineRows<T, N, true, kAdd, kSub>(out, sources, count);
+  }
+  first = ByteTermOf<T>(*sources[0].lines, 0), alpha = ByteTermOf<T>(*sources[0].lines, 3);
   bool fixed = first != ByteTerm::kNone && alpha == ByteTerm::kWhole;
   for (int c = 1; c < N && fixed; ++c)
-    fixed = ByteTermOf(*sources[c].lines, 0) == first && ByteTermOf(*sources[c].lines, 3) == alpha;
-  constexpr int kSquare = static_cast<int>(ByteTerm::kSquare), kWhole = static_cast<int>(ByteTerm::kWhole);
-  if (!fixed) return MixByteLineRows<N, true>(out, sources, count);
-  return first == ByteTerm::kSquare ? MixByteLineRows<N, true, kSquare, kWhole>(out, sources, count)
-                                    : MixByteLineRows<N, true, kWhole, kWhole>(out, sources, count);
+    fixed = ByteTermOf<T>(*sources[c].lines, 0) == first && ByteTermOf<T>(*sources[c].lines, 3) == alpha;
+  if (!fixed) return MixWholeLineRows<T, N, true>(out, sources, count);
+  if constexpr (sizeof(T) == 1)
+    if (first == ByteTerm::kSquare) return MixWholeLineRows<T, N, true, kSquare, kWhole>(out, sources, count);
+  return MixWholeLineRows<T, N, true, kWhole, kWhole>(out, sources, count);
 }
 
 template <class T, int N>
@@ -839,7 +891,7 @@ bool MixRowsOfLines(BYTE* out, const TexelRowSource* sources, int count, const i
       {&MixLineRows<T, N, true, kLine, kLine>, &MixLineRows<T, N, true, kLine, kClamped>},
       {&MixLineRows<T, N, true, kClamped, kLine>, &MixLineRows<T, N, true, kClamped, kClamped>}};
   int done = 0;
-  if constexpr (sizeof(T) == 1) done = MixWholeByteRows<N>(out, sources, count, grey);
+  done = MixWholeRows<T, N>(out, sources, count, grey);
   if (done == count) return true;
   TexelRowSource after[N];
   for (int c = 0; c < N; ++c)
@@ -954,6 +1006,40 @@ void FitWholeLine(TexelLines& lines, int k) {
   lines.sub[k] = static_cast<int16_t>(static_cast<uint16_t>(sub));
 }
 
+// The word form of byte k of fitted lines, if the first 4096 entries
+// follow one exactly: for each shift from the finest, the scales next to
+// the line's, each with the adds that meet every entry (an interval), the
+// first that does, checked entry by entry.
+void FitWordLine(TexelLines& lines, int k) {
+  const int top = static_cast<int>(lines.top[k]);
+  if (top == 0 || lines.scale[k] < 0.f) return;
+  int y[4096];
+  for (int i = 0; i < 4096; ++i) y[i] = LineByte(lines, k, i);
+  for (int t = 8; t >= 0; --t) {
+    const int centre = static_cast<int>(std::lround(lines.scale[k] * std::ldexp(1.0, 12 + t)));
+    for (int d = 0; d <= 32; ++d) {
+      const int m = centre + (d & 1 ? -(d + 1) / 2 : d / 2);
+      if (m < 1 || m > 65535) continue;
+      // The adds c with (h + c) >> t = y: entries of 0 bound c from above
+      // only (saturation), entries at the top from below only.
+      int low = -65535, high = 65535;
+      for (int i = 0; i < 4096 && low <= high; ++i) {
+        const int h = static_cast<int>((16u * i * m) >> 16);
+        if (y[i] < top) high = std::min(high, ((y[i] + 1) << t) - 1 - h);
+        if (y[i] > 0) low = std::max(low, (y[i] << t) - h);
+      }
+      if (low > high) continue;
+      const int a = low > 0 ? low : 0, b = low < 0 ? -low : 0;
+      bool exact = true;
+      for (int i = 0; i < 4096 && exact; ++i) exact = WordLineOf(i, m, t, a, b, top) == y[i];
+      if (!exact) continue;
+      lines.wordScale[k] = static_cast<uint16_t>(m), lines.wordShift[k] = static_cast<int8_t>(t);
+      lines.wordAdd[k] = static_cast<uint16_t>(a), lines.wordSub[k] = static_cast<uint16_t>(b);
+      return;
+    }
+  }
+}
+
 }  // namespace texel_rows
 
 void TexelOfLines(BYTE* texel, const TexelLines& lines, int i) {
@@ -968,6 +1054,8 @@ bool FitTexelLines(TexelLines* lines, const BYTE* table, int entries) {
     if (!texel_rows::FitLine(fitted, table, entries, k)) return false;
   if (entries >= 256)
     for (int k = 0; k < 4; ++k) texel_rows::FitWholeLine(fitted, k);
+  if (entries >= 4096)
+    for (int k = 0; k < 4; ++k) texel_rows::FitWordLine(fitted, k);
   *lines = fitted;
   return true;
 }

@@ -37,6 +37,12 @@ struct TexelLines {
   // exactly the line (a whole scale up to 256; add below 256, sub an
   // unsigned 16-bit value); whole[k] -1: not.
   int16_t whole[4] = {-1, -1, -1, -1}, add[4] = {}, sub[4] = {};
+  // Byte k of the first 4096 entries as min(max(min(h + wordAdd[k], 65535)
+  // - wordSub[k], 0) >> wordShift[k], top[k]), h = (16 i x wordScale[k]) >>
+  // 16 (16-bit lanes, saturating), where that is exactly the line;
+  // wordShift[k] -1: not.
+  uint16_t wordScale[4] = {}, wordAdd[4] = {}, wordSub[4] = {};
+  int8_t wordShift[4] = {-1, -1, -1, -1};
 };
 
 // Whether the first `entries` entries of a table of 4-byte texels are

@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -411,9 +412,19 @@ HRESULT CVolumeTextureBuilder::LayoutBrickTextures(std::vector<CBrickTexture>& r
 
 // Texels.
 
+void CVolumeLookupTables::Changed() {
+  static std::atomic<uint64_t> last{0};
+  stamp = ++last;
+}
+
 HRESULT CVolumeTextureBuilder::BuildLookupTables(CVolumeLookupTables& tables, CImageSource& image,
                                                  const CRenderPropertyData& settings, bool force8Bit, int format) {
   ForgetSectionBlocks();
+  // Stamped however it ends: a failure leaves tables part written.
+  struct Stamp {
+    CVolumeLookupTables& tables;
+    ~Stamp() { tables.Changed(); }
+  } stamp{tables};
   const int size = TexelSizeOf(format);
   if (!size) return RecordError(E_UNEXPECTED);
   const int channels = image.GetChannelCount();
@@ -472,14 +483,16 @@ bool CVolumeTextureBuilder::GrowReciprocals(int channelCount) {
 // Null when memory runs short: the mix then multiplies the table out.
 // `lines`: the table's first `used` entries as lines where they are, else
 // null.
-const int32_t* CVolumeTextureBuilder::WeightedTableOf(int channel, const BYTE* table, int entries, int used,
-                                                      const TexelLines** lines) {
+const int32_t* CVolumeTextureBuilder::WeightedTableOf(int channel, uint64_t stamp, const BYTE* table, int entries,
+                                                      int used, const TexelLines** lines) {
   const size_t bytes = static_cast<size_t>(entries) * 4;
   *lines = nullptr;
   try {
     if (m_weighted.size() <= static_cast<size_t>(channel)) m_weighted.resize(channel + 1);
     WeightedTable& w = m_weighted[channel];
-    if (w.table.size() != bytes || std::memcmp(w.table.data(), table, bytes) != 0) {
+    const bool same = stamp != 0 && w.stamp == stamp && w.table.size() == bytes;
+    w.stamp = stamp;
+    if (!same && (w.table.size() != bytes || std::memcmp(w.table.data(), table, bytes) != 0)) {
       w.table.assign(table, table + bytes);
       w.weighted.resize(bytes);
       WeighTable(w.weighted.data(), table, entries);
@@ -568,7 +581,8 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   if ((mix || size == 4) && !m_plain)
     for (Channel& channel : enabled)
       if (const int used = channel.bytes == 1 ? 256 : 4096; channel.table && !channel.wide && channel.entries >= used)
-        channel.weighted = WeightedTableOf(channel.index, channel.table, channel.entries, used, &channel.lines);
+        channel.weighted =
+            WeightedTableOf(channel.index, tables->stamp, channel.table, channel.entries, used, &channel.lines);
   // The varying coordinates: columns along x (along y for x sections),
   // rows along y (along z for y and x sections), sections along z.
   const int columnAxis = axis == 2 ? 1 : 0;

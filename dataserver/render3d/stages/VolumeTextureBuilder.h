@@ -88,11 +88,18 @@ class CBrickTexture {
   int format = kTexelRgba;
 };
 
-// Per-channel lookup tables: each entry one texel of the format.
+// Per-channel lookup tables: each entry one texel of the format. Whoever
+// writes the format, the entries or a table calls Changed() once done:
+// builders keep what they derive from a table (its weighted form, its
+// lines) for as long as the stamp stays.
 struct CVolumeLookupTables {
   int format = 0;
   std::vector<int> entries;                // per channel: 256 or 4096
   std::vector<std::vector<BYTE>> tables;   // per channel: entries x texel size
+  // 0: not stamped (readers compare the bytes); else the same only for the
+  // same tables (a copy keeps it), across objects and builders.
+  uint64_t stamp = 0;
+  void Changed();
 };
 
 class CVolumeTextureBuilder {
@@ -161,15 +168,17 @@ class CVolumeTextureBuilder {
   // Per channel: its table as last weighed for mixes, the weighted table
   // made from it (WeighTable) and its lines where it is lines
   // (FitTexelLines, of the entries last asked for); remade when the
-  // table's bytes differ.
+  // tables' stamp differs (or is 0) and the table's bytes do.
   struct WeightedTable {
+    uint64_t stamp = 0;
     std::vector<BYTE> table;
     std::vector<int32_t> weighted;
     int linesFor = 0;  // entries fitted, 0 none
     bool fitted = false;
     TexelLines lines;
   };
-  const int32_t* WeightedTableOf(int channel, const BYTE* table, int entries, int used, const TexelLines** lines);
+  const int32_t* WeightedTableOf(int channel, uint64_t stamp, const BYTE* table, int entries, int used,
+                                 const TexelLines** lines);
   // A deque: mixes hold pointers to the lines of several channels while later
   // channels are added.
   std::deque<WeightedTable> m_weighted;

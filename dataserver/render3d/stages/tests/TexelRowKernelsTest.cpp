@@ -314,6 +314,16 @@ TEST(TexelRowKernels, LinesAreFoundInTablesOfLinesOnly) {
           return false;
         }
       }
+    // The word form, where there is one, over the first 4096 entries.
+    for (int k = 0; k < 4; ++k)
+      for (int i = 0; i < std::min(entries, 4096) && lines.wordShift[k] >= 0; ++i) {
+        const int h = int((int64_t(16 * i) * lines.wordScale[k]) >> 16);
+        const int y = std::max(std::min(h + lines.wordAdd[k], 65535) - lines.wordSub[k], 0) >> lines.wordShift[k];
+        if (std::min(y, int(lines.top[k])) != table[4 * size_t(i) + k]) {
+          ADD_FAILURE() << "word form, entry " << i << " byte " << k;
+          return false;
+        }
+      }
     return true;
   };
   for (int entries : {256, 4096}) {
@@ -323,6 +333,9 @@ TEST(TexelRowKernels, LinesAreFoundInTablesOfLinesOnly) {
     TexelLines defaults;
     ASSERT_TRUE(FitTexelLines(&defaults, BuilderTables(256)[0].data(), 256));
     for (int k = 0; k < 4; ++k) EXPECT_GE(defaults.whole[k], 0) << "byte " << k;
+    // And the default two-byte table a word form.
+    ASSERT_TRUE(FitTexelLines(&defaults, BuilderTables(4096)[0].data(), 4096));
+    for (int k = 0; k < 4; ++k) EXPECT_GE(defaults.wordShift[k], 0) << "byte " << k;
     // Steep, shallow, constant, clamped at both ends, whole and not.
     const int64_t scales[][4] = {{65536, 131072, 0, 4081}, {3 * 65536 + 7, 65536 / 3, 65536 * 40, 1},
                                  {255 * 65536 / (entries - 1), 0, 77777, 65536 * 255 / 10}};
@@ -393,6 +406,11 @@ TEST(TexelRowKernels, MixesFromLinesMatchThePlainLoop) {
     const int64_t wholes[4] = {3 * 65536, 65536, 0, 2 * 65536}, shifts[4] = {-100 * 65536, 20 * 65536, 77 * 65536,
                                                                              -64 * 65536};
     tables.push_back(TableOfLines(entries, wholes, shifts));
+    // Grey, its colour above 0 and clamped at the top, its opacity below 0
+    // and clamped: each line must keep its clamps.
+    const int64_t steep = 255 * 65536 * 8 / 5 / (entries - 1), steeps[4] = {steep, steep, steep, 2 * steep / 3};
+    const int64_t lifts[4] = {3 * 65536, 3 * 65536, 3 * 65536, -40 * 65536};
+    tables.push_back(TableOfLines(entries, steeps, lifts));
     std::vector<TexelLines> lines(tables.size());
     for (size_t t = 0; t < tables.size(); ++t)
       ASSERT_TRUE(FitTexelLines(&lines[t], tables[t].data(), entries)) << "table " << t;
@@ -497,6 +515,7 @@ TEST(TexelRowKernels, TilesAndBricksOfARecordingMatchThePlainLoop) {
       if (!c.tables) continue;
       for (std::vector<BYTE>& table : tables.tables)
         for (BYTE& b : table) b = static_cast<BYTE>(255 - b);
+      tables.Changed();
       CSliceTexture record;
       record.format = c.format, record.width = 32, record.height = 32;
       std::vector<BYTE> a, b;

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
+#include <string>
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/image/ImageDataBridge.h"
@@ -538,6 +540,62 @@ TEST_F(VolumeTexels, SeveralChannelsMixIntoTheSampleWeightedMeanOfTheirColours) 
   texels.assign(16, 0xAA);
   ASSERT_EQ(builder.ExtractSlice(texels, Record(0, 4, 1, 0, 0, 0, kTexelRgba), &tables, settings, volume.source), S_OK);
   for (int k = 0; k < 16; ++k) EXPECT_EQ(texels[k], 0) << "no enabled channel";
+}
+
+// Builders keep what they derive from a table while its stamp stays: each
+// way of writing tables shows in the next extraction (against a builder
+// that derives nothing), which differs from the one before.
+TEST_F(VolumeTexels, TexelsFollowTheirTablesHoweverTheyAreWritten) {
+  const auto value = [](int c, int x, int y, int) { return (c * 37 + x * 29 + y * 13) % 256 * (c + 1) * 5; };
+  for (int type : {kImageType8Bit, kImageType16Bit})
+    for (int channels : {1, 3}) {
+      TestVolume volume(48, 8, 1, {type, type, type}, value);
+      CVolumeTextureBuilder plain;
+      plain.UsePlainLoop(true);
+      for (int c = 0; c < 3; ++c) settings.SetChannelEnabled(c, c < channels), settings.SetChannelColor(c, RGB(255, 255, 255));
+      const CSliceTexture record = Record(0, 64, 8, 0, 0, 0, kTexelRgba);
+      std::vector<BYTE> last, want;
+      const std::string name = "type " + std::to_string(type) + " channels " + std::to_string(channels);
+      const auto follows = [&](const CVolumeLookupTables& tables, const char* road) {
+        ASSERT_EQ(builder.ExtractSlice(texels, record, &tables, settings, volume.source), S_OK) << road;
+        ASSERT_EQ(plain.ExtractSlice(want, record, &tables, settings, volume.source), S_OK) << road;
+        EXPECT_EQ(texels, want) << name << ": " << road;
+        EXPECT_NE(texels, last) << name << ": " << road << " changes nothing";
+        last = texels;
+      };
+      CVolumeLookupTables tables, other;
+      ASSERT_EQ(builder.BuildLookupTables(tables, volume.source, settings, false, kTexelRgba), S_OK);
+      follows(tables, "built");
+      const uint64_t first = tables.stamp;
+      EXPECT_NE(first, 0u) << "built tables are stamped";
+      settings.SetChannelColor(0, RGB(255, 0, 0));
+      ASSERT_EQ(builder.BuildLookupTables(tables, volume.source, settings, false, kTexelRgba), S_OK);
+      EXPECT_NE(tables.stamp, first);
+      follows(tables, "built again");
+      // Written in place: no longer lines, then lines again.
+      for (BYTE& b : tables.tables[0]) b = static_cast<BYTE>(b * 7 + 1);
+      tables.Changed();
+      follows(tables, "written in place");
+      settings.SetChannelColor(0, RGB(0, 255, 0));
+      ASSERT_EQ(plain.BuildLookupTables(other, volume.source, settings, false, kTexelRgba), S_OK);
+      tables.tables[0] = other.tables[0];
+      tables.Changed();
+      follows(tables, "a table replaced");
+      settings.SetChannelColor(0, RGB(0, 0, 255));
+      ASSERT_EQ(plain.BuildLookupTables(other, volume.source, settings, false, kTexelRgba), S_OK);
+      tables = other;
+      follows(tables, "assigned");
+      last.clear();  // a copy keeps the stamp and the texels
+      follows(*std::make_unique<CVolumeLookupTables>(tables), "copied");
+      // Never stamped: the bytes are compared.
+      CVolumeLookupTables unstamped;
+      unstamped.format = kTexelRgba, unstamped.entries = tables.entries, unstamped.tables = tables.tables;
+      for (BYTE& b : unstamped.tables[0]) b = static_cast<BYTE>(255 - b);
+      follows(unstamped, "not stamped");
+      for (size_t i = 0; i < unstamped.tables[channels - 1].size(); i += 4) unstamped.tables[channels - 1][i] ^= 0x80;
+      follows(unstamped, "not stamped, written again");
+      follows(tables, "the other tables again");
+    }
 }
 
 TEST_F(VolumeTexels, ABrickFillsItsSectionsAndZeroesThoseBeyond) {
