@@ -10,7 +10,10 @@ namespace correlix {
 
 struct DiffusionTerms {
   int components = 0;
-  long double f[3], itj[3], is2tj[3];  // fraction, 1 / tau_j, 1 / (S^2 tau_j)
+  // A fraction is a double (a parameter or the dependent one's sum), kept so:
+  // its load is cheaper than an extended one's and gives the same value.
+  double f[3];
+  long double itj[3], is2tj[3];  // 1 / tau_j, 1 / (S^2 tau_j)
   bool triplet = false;
   long double tq = 0, itt = 0;  // T / (1 - T), 1 / tau_T
   long double in = 1;           // 1 / N
@@ -37,7 +40,7 @@ struct DiffusionTerms {
   long double Denominator(int j, long double lateral, double tau) const {
     return lateral * std::sqrt(1 + tau * is2tj[j]);
   }
-  long double Term(int j, long double denominator) const { return f[j] / denominator; }
+  long double Term(int j, long double denominator) const { return static_cast<long double>(f[j]) / denominator; }
   long double Decay(double tau) const { return std::exp(-tau * itt); }
   long double Triplet(long double decay) const { return 1 + tq * decay; }
   double Value(long double product) const { return static_cast<double>(1 + product * in); }

@@ -3,34 +3,55 @@
 #include "fcs/correlator/core/DiffusionTerms.h"
 
 namespace correlix {
+namespace {
 
-ModelColumns::ModelColumns(const DiffusionModel& model, const double* tau, size_t n)
-    : model_(model),
-      tau_(tau),
-      n_(n),
-      components_(model.components < 3 ? model.components : 3),
-      denominator_(3 * n),
-      sum_(n),
-      decay_(model.triplet ? n : 0),
-      triplet_(model.triplet ? n : 0) {}
+bool Asked(uint32_t asked, int parameter) { return parameter < 32 && (asked >> parameter & 1u) != 0; }
 
-void ModelColumns::Evaluate(const double* p, int dependent, double* out) {
+}  // namespace
+
+ModelColumns::ModelColumns(const DiffusionModel& model, const double* tau, size_t n, uint32_t asked)
+    : model_(model), tau_(tau), n_(n), components_(model.components < 3 ? model.components : 3) {
+  bool fractions = false, otherTimes = false, tripletTerms = false, rest = Asked(asked, 0) || Asked(asked, 1);
+  for (int j = 0; j < components_; ++j) {
+    fractions = fractions || Asked(asked, DiffusionModel::Fraction(j));
+    // A diffusion time's column reads the other components' denominators.
+    otherTimes = otherTimes || (components_ > 1 && Asked(asked, DiffusionModel::DiffusionTime(j)));
+    rest = rest || Asked(asked, DiffusionModel::Fraction(j)) || Asked(asked, DiffusionModel::DiffusionTime(j));
+  }
+  if (model.triplet) tripletTerms = Asked(asked, model.TripletFraction()) || Asked(asked, model.TripletTime());
+  keepDenominators_ = fractions || otherTimes;
+  keepSums_ = Asked(asked, 0) || tripletTerms;
+  keepDecays_ = model.triplet && Asked(asked, model.TripletFraction());
+  keepTriplets_ = model.triplet && rest;
+  denominator_.resize(keepDenominators_ ? 3 * n : 0);
+  sum_.resize(keepSums_ ? n : 0);
+  decay_.resize(keepDecays_ ? n : 0);
+  triplet_.resize(keepTriplets_ ? n : 0);
+}
+
+void ModelColumns::Evaluate(const double* p, int dependent, double* out, double* numberColumn, double number) {
   const DiffusionTerms m(model_, p, dependent);
+  const long double inNumber = numberColumn ? 1 / static_cast<long double>(number) : 0;
   for (size_t i = 0; i < n_; ++i) {
     const double tau = tau_[i];
     long double d = 0;
     for (int j = 0; j < components_; ++j) {
       const long double q = m.Denominator(j, m.Lateral(j, tau), tau);
-      denominator_[i * 3 + j] = q;
+      if (keepDenominators_) denominator_[i * 3 + j] = q;
       d += m.Term(j, q);
     }
-    sum_[i] = d;
+    if (keepSums_) sum_[i] = d;
     long double tr = 1;
     if (model_.triplet) {
-      decay_[i] = m.Decay(tau);
-      tr = triplet_[i] = m.Triplet(decay_[i]);
+      const long double decay = m.Decay(tau);
+      if (keepDecays_) decay_[i] = decay;
+      tr = m.Triplet(decay);
+      if (keepTriplets_) triplet_[i] = tr;
     }
-    out[i] = m.Value(tr * d);
+    const long double product = tr * d;
+    out[i] = m.Value(product);
+    // The column's last step as DiffusionTerms::Value takes it at 1 / number.
+    if (numberColumn) numberColumn[i] = static_cast<double>(1 + product * inNumber);
   }
 }
 
@@ -62,11 +83,12 @@ void ModelColumns::Column(const double* p, int dependent, int changed, double* o
     }
     long double tr = 1;
     if (model_.triplet) {
-      tr = triplet_[i];
       if (tripletTime) {
         tr = m.Triplet(m.Decay(tau));
       } else if (tripletFraction) {
         tr = m.Triplet(decay_[i]);
+      } else {
+        tr = triplet_[i];
       }
     }
     out[i] = m.Value(tr * d);
