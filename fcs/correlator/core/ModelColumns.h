@@ -14,6 +14,8 @@
 
 namespace correlix {
 
+struct DiffusionTerms;
+
 class ModelColumns {
  public:
   static constexpr uint32_t kEveryColumn = ~0u;
@@ -33,6 +35,13 @@ class ModelColumns {
   void Column(const double* p, int dependent, int changed, double* out) const;
 
  private:
+  // The loops with the component count and the triplet term fixed, so that
+  // the quantities of one vector stay in registers.
+  template <int C, bool T>
+  void EvaluateFixed(const DiffusionTerms& m, double* out, double* numberColumn, long double inNumber);
+  template <int C, bool T>
+  void ColumnFixed(const DiffusionTerms& m, int changed, double* out) const;
+
   DiffusionModel model_;
   const double* tau_;
   size_t n_;
