@@ -418,6 +418,54 @@ namespace correlix {
 namespace model_columns {
 namespace {
 
+// The plain model is the definition, step by step in extended precision:
+// G = 1 + (1 / N) (1 + T / (1 - T) exp(-tau / tau_T)) sum_j f_j /
+// ((1 + tau / tau_j) sqrt(1 + tau / (S^2 tau_j))), the dependent fraction 1
+// minus the others; every column is held to its bits.
+TEST(ModelColumns, PlainModelIsTheDefinitionToTheBit) {
+  const auto x = LagGrid(57);
+  const double base[10] = {2.5, 4.5, 0.5, 30e-6, 0.3, 2e-3, 0.2, 80e-3, 0.2, 2e-6};
+  for (uint32_t type = 1; type <= 6; ++type) {
+    const DiffusionModel m = DiffusionModel::OfType(type);
+    for (int dependent : {-1, m.components - 1}) {
+      std::vector<double> q(base, base + m.Parameters());
+      if (m.triplet) {
+        q[m.TripletFraction()] = 0.2;
+        q[m.TripletTime()] = 2e-6;
+      }
+      const double* p = q.data();
+      std::vector<double> g(x.size());
+      m.Evaluate(p, dependent, x.data(), x.size(), g.data());
+      for (size_t i = 0; i < x.size(); ++i) {
+        const double tau = x[i];
+        const long double s2 = static_cast<long double>(p[1]) * p[1];
+        long double d = 0;
+        for (int j = 0; j < m.components; ++j) {
+          double f = p[DiffusionModel::Fraction(j)];
+          if (j == dependent) {
+            long double rest = 1;
+            for (int k = 0; k < m.components; ++k)
+              if (k != j) rest -= p[DiffusionModel::Fraction(k)];
+            f = static_cast<double>(rest);
+          }
+          const long double tj = p[DiffusionModel::DiffusionTime(j)];
+          const long double itj = 1 / tj, is2tj = 1 / (s2 * tj);
+          d += static_cast<long double>(f) / ((1 + tau * itj) * std::sqrt(1 + tau * is2tj));
+        }
+        long double tr = 1;
+        if (m.triplet) {
+          const long double t = p[m.TripletFraction()];
+          const long double itt = 1 / static_cast<long double>(p[m.TripletTime()]);
+          tr = 1 + t / (1 - t) * std::exp(-tau * itt);
+        }
+        const double expected = static_cast<double>(1 + tr * d * (1 / static_cast<long double>(p[0])));
+        ASSERT_EQ(std::bit_cast<uint64_t>(g[i]), std::bit_cast<uint64_t>(expected))
+            << "type " << type << " dependent " << dependent << " lag " << i << ": " << g[i] << " against " << expected;
+      }
+    }
+  }
+}
+
 // A column with one parameter stepped, formed from the kept terms, has the
 // bits of the plain model at the stepped parameters, for every model, every
 // parameter and with or without a dependent fraction.
