@@ -17,7 +17,8 @@ void CurvatureSums(const double* jacobian, size_t n, const double* y, const doub
   double a[kMostCurvatureParameters * kMostCurvatureParameters] = {}, b[kMostCurvatureParameters] = {};
   for (size_t t = 0; t < n; ++t) {
     if (!(w[t] > 0)) continue;
-    const double r = y[t] - g[t], iw = 1 / w[t];
+    // A unit weight's reciprocal is 1 exactly: its division is left out.
+    const double r = y[t] - g[t], iw = w[t] == 1 ? 1.0 : 1 / w[t];
     for (int j = 0; j < m; ++j) {
       const double wj = jacobian[static_cast<size_t>(j) * n + t] * iw;
       b[j] += r * wj;

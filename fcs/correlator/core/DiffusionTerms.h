@@ -10,7 +10,10 @@ namespace correlix {
 
 struct DiffusionTerms {
   int components = 0;
-  long double f[3], itj[3], is2tj[3];  // fraction, 1 / tau_j, 1 / (S^2 tau_j)
+  // A fraction is a double (a parameter or the dependent one's sum), kept so:
+  // its load is cheaper than an extended one's and gives the same value.
+  double f[3];
+  long double itj[3], is2tj[3];  // 1 / tau_j, 1 / (S^2 tau_j)
   bool triplet = false;
   long double tq = 0, itt = 0;  // T / (1 - T), 1 / tau_T
   long double in = 1;           // 1 / N
@@ -33,14 +36,25 @@ struct DiffusionTerms {
     in = 1 / static_cast<long double>(p[0]);
   }
 
-  long double Lateral(int j, double tau) const { return 1 + tau * itj[j]; }
-  long double Denominator(int j, long double lateral, double tau) const {
-    return lateral * std::sqrt(1 + tau * is2tj[j]);
+  // The steps on the quantities themselves, so that loops which keep them in
+  // registers take the same operations.
+  static long double Lateral(long double itj, double tau) { return 1 + tau * itj; }
+  static long double Denominator(long double is2tj, long double lateral, double tau) {
+    return lateral * std::sqrt(1 + tau * is2tj);
   }
-  long double Term(int j, long double denominator) const { return f[j] / denominator; }
-  long double Decay(double tau) const { return std::exp(-tau * itt); }
-  long double Triplet(long double decay) const { return 1 + tq * decay; }
-  double Value(long double product) const { return static_cast<double>(1 + product * in); }
+  static long double Term(double f, long double denominator) { return static_cast<long double>(f) / denominator; }
+  static long double Decay(long double itt, double tau) { return std::exp(-tau * itt); }
+  static long double Triplet(long double tq, long double decay) { return 1 + tq * decay; }
+  static double Value(long double in, long double product) { return static_cast<double>(1 + product * in); }
+
+  long double Lateral(int j, double tau) const { return Lateral(itj[j], tau); }
+  long double Denominator(int j, long double lateral, double tau) const {
+    return Denominator(is2tj[j], lateral, tau);
+  }
+  long double Term(int j, long double denominator) const { return Term(f[j], denominator); }
+  long double Decay(double tau) const { return Decay(itt, tau); }
+  long double Triplet(long double decay) const { return Triplet(tq, decay); }
+  double Value(long double product) const { return Value(in, product); }
 
   double Evaluate(double tau) const {
     long double d = 0;

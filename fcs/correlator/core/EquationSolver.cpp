@@ -18,7 +18,11 @@ int Eliminate(const double* a, const double* b, double* x, size_t size, double* 
   std::copy(b, b + n, r);
   for (size_t i = 0; i < n; ++i) {
     double scale = 0;
-    for (size_t j = 0; j < n; ++j) scale = std::fmax(scale, std::fabs(m[i * n + j]));
+    // std::fmax's result (a NaN magnitude leaves the scale), without its call.
+    for (size_t j = 0; j < n; ++j) {
+      const double v = std::fabs(m[i * n + j]);
+      if (v > scale) scale = v;
+    }
     if (scale == 0 || !std::isfinite(scale)) return EquationSolver::kSingular;
     for (size_t j = 0; j < n; ++j) m[i * n + j] /= scale;
     r[i] /= scale;

@@ -51,6 +51,8 @@ class Marquardt {
   std::vector<int> index_;  // parameter of each free position
   std::vector<double> p_vec_, trial_, delta_, step_, jacobian_, alpha_, damped_, beta_, values_;
   std::optional<ModelColumns> columns_;
+  bool numberFree_ = false;           // the particle number is free (free position 0)
+  std::vector<double> numberColumn_;  // G with its step, from the last Chi2
   double lambda_ = 0.01, chiCur_ = 0, chiNew_ = 1.7e308, chiMin_ = 1.7e308;
   bool close_ = false;
   bool clipped_ = false;  // the last Chi2 held a parameter back at its bounds
@@ -89,13 +91,21 @@ double Marquardt::Chi2(std::vector<double>& v) {
     Value(i) = v[k];
   }
   LoadValues(values_);
-  columns_->Evaluate(values_.data(), dependent, d_.modelBuffer);
+  // A free particle number's column comes with the evaluation, at the step
+  // Curvature takes from these values.
+  if (numberFree_) {
+    columns_->Evaluate(values_.data(), dependent, d_.modelBuffer, numberColumn_.data(), values_[0] + Step(0));
+  } else {
+    columns_->Evaluate(values_.data(), dependent, d_.modelBuffer);
+  }
   long double s = 0;
   size_t used = 0;
   for (uint32_t i = 0; i < d_.count; ++i) {
-    if (d_.weights[i] == 0) continue;
+    const double w = d_.weights[i];
+    if (w == 0) continue;
     const long double r = d_.modelBuffer[i] - d_.values[i];
-    s += r * r / d_.weights[i];
+    // Division by a unit weight is exact: it is left out.
+    s += w == 1 ? r * r : r * r / w;
     ++used;
   }
   const double chi2 = used ? static_cast<double>(s / used) : 0.0;
@@ -127,8 +137,13 @@ void Marquardt::Curvature() {
     values_[i] = a + h;
     // The Jacobian is kept by columns, so each is formed in one run.
     double* column = &jacobian_[static_cast<size_t>(k) * n];
-    columns_->Column(values_.data(), dependent, i, column);
-    for (uint32_t t = 0; t < n; ++t) column[t] = (column[t] - g[t]) / h;
+    const double* stepped = column;
+    if (i == 0 && numberFree_) {
+      stepped = numberColumn_.data();
+    } else {
+      columns_->Column(values_.data(), dependent, i, column);
+    }
+    for (uint32_t t = 0; t < n; ++t) column[t] = (stepped[t] - g[t]) / h;
     values_[i] = a;
   }
   CurvatureSumsFor(jacobian_.data(), n, d_.values, g, d_.weights, m_, alpha_.data(), beta_.data());
@@ -145,7 +160,12 @@ void Marquardt::SetUp() {
   trial_.resize(m_);
   delta_.assign(m_, 0.0);
   step_.resize(m_);
-  columns_.emplace(model_, d_.lagTimes, d_.count);
+  numberFree_ = m_ > 0 && index_[0] == 0;
+  uint32_t asked = 0;
+  for (int i : index_)
+    if (i < 32 && !(i == 0 && numberFree_)) asked |= 1u << i;
+  columns_.emplace(model_, d_.lagTimes, d_.count, asked);
+  numberColumn_.resize(numberFree_ ? d_.count : 0);
   jacobian_.resize(static_cast<size_t>(d_.count) * m_);
   alpha_.resize(static_cast<size_t>(m_) * m_);
   damped_.resize(alpha_.size());

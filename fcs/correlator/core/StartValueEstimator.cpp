@@ -54,7 +54,10 @@ double Value(const Terms& terms, double t, double* gradient) {
     const double d = p.amp * ir;
     sum += d;
     if (gradient) {
-      const double ia = sb * ir, ib = 1 / b;
+      // 1 / b from the reciprocal already taken, as 1 / sqrt(b) squared: the
+      // divider is the pre-fit's narrow unit.
+      const double isb = a * ir;
+      const double ia = sb * ir, ib = isb * isb;
       gradient[1 + 2 * j] = ir;
       gradient[2 + 2 * j] = d * p.itj * (u * ia + 0.5 * v * ib);
       ds += d * v * ib * terms.is;
@@ -87,11 +90,13 @@ void AddPoint(const Terms& terms, size_t m, double t, double g, bool curvature, 
   if (!(gm > 0)) return;
   ++used;
   const double res = g - gm;
+  // The chi^2 pass takes 1 / G once; the curvature pass at the same vector
+  // takes the same reciprocal.
+  const double igm = 1 / gm;
   if (!curvature) {
-    sums.lane[0][lane] += res * res / gm;
+    sums.lane[0][lane] += res * res * igm;
     return;
   }
-  const double igm = 1 / gm;
   size_t pair = m;
   for (size_t r = 0; r < m; ++r) {
     const double w = grad[r] * igm;
@@ -105,13 +110,14 @@ void AddPoint(const Terms& terms, size_t m, double t, double g, bool curvature, 
 // The same operations as Value and AddPoint, four points at a time.
 // The number of components and the triplet term are fixed per instance, so
 // the derivatives and sums stay in registers. The chi^2 pass keeps each
-// point's square roots, reciprocals and decays in `kept`; the curvature pass
-// comes at the vector of the last chi^2 pass and takes them from there.
+// point's square roots, reciprocals, decays and 1 / G in `kept`; the
+// curvature pass comes at the vector of the last chi^2 pass and takes them
+// from there, so it divides by nothing.
 template <int components, bool triplet, bool curvature>
 __attribute__((target("avx2"))) size_t AddFourLanes(const Terms& terms, const double* tau, const double* g,
                                                      size_t groups, LaneSums& sums, double* kept) {
   constexpr size_t m = 1 + 2 * components + (triplet ? 2 : 0);
-  constexpr size_t perGroup = kLanes * (2 * components + (triplet ? 1 : 0));
+  constexpr size_t perGroup = kLanes * (2 * components + (triplet ? 1 : 0) + 1);
   size_t used = 0;
   const __m256d one = _mm256_set1_pd(1.0), zero = _mm256_setzero_pd(), half = _mm256_set1_pd(0.5);
   const __m256d sign = _mm256_set1_pd(-0.0);
@@ -142,7 +148,8 @@ __attribute__((target("avx2"))) size_t AddFourLanes(const Terms& terms, const do
       const __m256d d = _mm256_set1_pd(p.amp) * ir;
       sum = sum + d;
       if (curvature) {
-        const __m256d ia = sb * ir, ib = one / b;
+        const __m256d isb = a * ir;
+        const __m256d ia = sb * ir, ib = isb * isb;
         grad[1 + 2 * j] = ir;
         grad[2 + 2 * j] = d * itj * (u * ia + half * v * ib);
         ds = ds + d * v * ib * _mm256_set1_pd(terms.is);
@@ -167,13 +174,16 @@ __attribute__((target("avx2"))) size_t AddFourLanes(const Terms& terms, const do
     const __m256d positive = _mm256_cmp_pd(gm, zero, _CMP_GT_OQ);
     used += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm256_movemask_pd(positive))));
     const __m256d res = _mm256_loadu_pd(g + kLanes * group) - gm;
+    double* igm4 = keep + kLanes * (2 * components + (triplet ? 1 : 0));
     if (!curvature) {
-      acc[0] = acc[0] + _mm256_and_pd(positive, res * res / gm);
+      const __m256d igm = one / gm;
+      _mm256_storeu_pd(igm4, igm);
+      acc[0] = acc[0] + _mm256_and_pd(positive, res * res * igm);
       continue;
     }
     grad[0] = ds;
     for (size_t r = 0; r < k0; ++r) grad[r] = grad[r] * tm;
-    const __m256d igm = one / gm;
+    const __m256d igm = _mm256_loadu_pd(igm4);
     size_t pair = m;
     for (size_t r = 0; r < m; ++r) {
       const __m256d w = grad[r] * igm;
@@ -237,7 +247,7 @@ struct PreFit {
     if (!plain && terms.count >= 1 && __builtin_cpu_supports("avx2")) {
       const FourLanes add = curvature ? FourLanesFor<true>(terms.count, terms.triplet)
                                       : FourLanesFor<false>(terms.count, terms.triplet);
-      kept.resize(n / kLanes * kLanes * (2 * static_cast<size_t>(terms.count) + 1));
+      kept.resize(n / kLanes * kLanes * (2 * static_cast<size_t>(terms.count) + 2));
       used = add(terms, tau, g, n / kLanes, sums, kept.data());
       i = n / kLanes * kLanes;
     }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -59,9 +60,9 @@ void SetParameter(IParameter* p, double min, double value, double max, PARAMETER
 
 // A fit object with the curve and every parameter free within wide bounds.
 ICorrFit* PrepareFit(uint32_t type, const std::vector<double>& x, std::vector<double> y, PARAMETER_TYPE structureType,
-                     double structure) {
+                     double structure, std::vector<double> w = {}) {
   ICorrFit* fit = CorrFit::Create();
-  std::vector<double> w(x.size(), 1.0);
+  if (w.empty()) w.assign(x.size(), 1.0);
   EXPECT_EQ(fit->SetCorrelData(const_cast<double*>(x.data()), y.data(), w.data(), ULONG(x.size())), S_OK);
   EXPECT_EQ(fit->Init(USHORT(type)), S_OK);
   IParameter *n = nullptr, *s = nullptr, *t = nullptr, *tt = nullptr;
@@ -187,6 +188,57 @@ TEST(ModelFit, MatrixHoldsStandardErrorsAndCorrelationsOfTheFreeParameters) {
   EXPECT_GT(chi, 0.0);
   EXPECT_LT(chi, 1e-5);
   fit->Release();
+}
+
+// Unit weights are not divided by. Every weight doubled halves chi^2, alpha
+// and beta exactly, which leaves every step and so the whole fit as it is:
+// the fit with the weights at 1 must give the bits of the fit with them at 2
+// (taken by division), and the chi value exactly twice its.
+TEST(ModelFit, UnitWeightsGiveTheBitsOfTheDividedForm) {
+  const auto x = LagGrid(200);
+  const Truth truths[] = {{2.0, 5, {{1.0, 100e-6}}},
+                          {1.5, 5, {{1.0, 200e-6}}, 0.2, 3e-6},
+                          {4.0, 5, {{0.6, 40e-6}, {0.4, 3e-3}}}};
+  for (uint32_t type = 1; type <= 3; ++type) {
+    auto y = Values(truths[type - 1], type, x);
+    for (size_t i = 0; i < y.size(); ++i) y[i] += 2e-3 * std::sin(12.9898 * double(i));
+    std::vector<double> unit(x.size()), doubled(x.size());
+    for (size_t i = 0; i < x.size(); ++i) {
+      unit[i] = i % 13 == 5 ? 0.0 : 1.0;  // some points left out in both
+      doubled[i] = 2 * unit[i];
+    }
+    std::vector<double> results[2], matrices[2];
+    double chi[2] = {};
+    const std::vector<double>* weights[2] = {&unit, &doubled};
+    for (int f = 0; f < 2; ++f) {
+      ICorrFit* fit = PrepareFit(type, x, y, P_FREE, 4, *weights[f]);
+      ASSERT_EQ(fit->StartFit(), S_OK) << "type " << type << " fit " << f;
+      double v[4] = {};
+      ASSERT_EQ(fit->GetMainValueParameter(&v[0], &v[1], &v[2], &v[3]), S_OK);
+      results[f].assign(v, v + 4);
+      const DiffusionModel m = DiffusionModel::OfType(type);
+      for (int j = 0; j < m.components; ++j) {
+        double fraction = 0, time = 0;
+        ASSERT_EQ(fit->GetComponentValueParameter(USHORT(j), &fraction, &time), S_OK);
+        results[f].push_back(fraction);
+        results[f].push_back(time);
+      }
+      ASSERT_EQ(fit->GetChiValue(&chi[f]), S_OK);
+      USHORT size = 0;
+      ASSERT_EQ(fit->GetCorrelationMatrixSize(&size), S_OK);
+      matrices[f].resize(size);
+      ASSERT_EQ(fit->GetCorrelationMatrix(matrices[f].data()), S_OK);
+      fit->Release();
+    }
+    for (size_t k = 0; k < results[0].size(); ++k)
+      EXPECT_EQ(std::bit_cast<uint64_t>(results[0][k]), std::bit_cast<uint64_t>(results[1][k]))
+          << "type " << type << " value " << k << ": " << results[0][k] << " against " << results[1][k];
+    EXPECT_GT(chi[1], 0.0) << "type " << type;
+    EXPECT_EQ(std::bit_cast<uint64_t>(chi[0]), std::bit_cast<uint64_t>(2 * chi[1])) << "type " << type;
+    for (size_t k = 0; k < matrices[0].size(); ++k)
+      EXPECT_EQ(std::bit_cast<uint64_t>(matrices[0][k]), std::bit_cast<uint64_t>(matrices[1][k]))
+          << "type " << type << " matrix " << k;
+  }
 }
 
 TEST(ModelFit, ParameterAtZeroStillMovesAndAllZeroFractionsAreShared) {
@@ -366,6 +418,54 @@ namespace correlix {
 namespace model_columns {
 namespace {
 
+// The plain model is the definition, step by step in extended precision:
+// G = 1 + (1 / N) (1 + T / (1 - T) exp(-tau / tau_T)) sum_j f_j /
+// ((1 + tau / tau_j) sqrt(1 + tau / (S^2 tau_j))), the dependent fraction 1
+// minus the others; every column is held to its bits.
+TEST(ModelColumns, PlainModelIsTheDefinitionToTheBit) {
+  const auto x = LagGrid(57);
+  const double base[10] = {2.5, 4.5, 0.5, 30e-6, 0.3, 2e-3, 0.2, 80e-3, 0.2, 2e-6};
+  for (uint32_t type = 1; type <= 6; ++type) {
+    const DiffusionModel m = DiffusionModel::OfType(type);
+    for (int dependent : {-1, m.components - 1}) {
+      std::vector<double> q(base, base + m.Parameters());
+      if (m.triplet) {
+        q[m.TripletFraction()] = 0.2;
+        q[m.TripletTime()] = 2e-6;
+      }
+      const double* p = q.data();
+      std::vector<double> g(x.size());
+      m.Evaluate(p, dependent, x.data(), x.size(), g.data());
+      for (size_t i = 0; i < x.size(); ++i) {
+        const double tau = x[i];
+        const long double s2 = static_cast<long double>(p[1]) * p[1];
+        long double d = 0;
+        for (int j = 0; j < m.components; ++j) {
+          double f = p[DiffusionModel::Fraction(j)];
+          if (j == dependent) {
+            long double rest = 1;
+            for (int k = 0; k < m.components; ++k)
+              if (k != j) rest -= p[DiffusionModel::Fraction(k)];
+            f = static_cast<double>(rest);
+          }
+          const long double tj = p[DiffusionModel::DiffusionTime(j)];
+          const long double itj = 1 / tj, is2tj = 1 / (s2 * tj);
+          d += static_cast<long double>(f) / ((1 + tau * itj) * std::sqrt(1 + tau * is2tj));
+        }
+        long double tr = 1;
+        if (m.triplet) {
+          const long double t = p[m.TripletFraction()];
+          const long double itt = 1 / static_cast<long double>(p[m.TripletTime()]);
+          tr = 1 + t / (1 - t) * std::exp(-tau * itt);
+        }
+        const double expected = static_cast<double>(1 + tr * d * (1 / static_cast<long double>(p[0])));
+        ASSERT_EQ(std::bit_cast<uint64_t>(g[i]), std::bit_cast<uint64_t>(expected))
+            << "type " << type << " dependent " << dependent << " lag " << i << ": " << g[i] << " against " << expected;
+      }
+    }
+  }
+}
+
 // A column with one parameter stepped, formed from the kept terms, has the
 // bits of the plain model at the stepped parameters, for every model, every
 // parameter and with or without a dependent fraction.
@@ -396,6 +496,56 @@ TEST(ModelColumns, ColumnOfOneChangedParameterIsTheFullModelToTheBit) {
         // The column leaves the kept terms alone.
         columns.Column(p.data(), dependent, k, column.data());
         EXPECT_EQ(column, kept) << "type " << type << " parameter " << k;
+      }
+    }
+  }
+}
+
+// With only some columns asked for, an evaluation keeps only what those
+// read, and the particle number's column comes with it: each still has the
+// bits of the plain model at its parameters, for every model, with and
+// without a dependent fraction, for each parameter asked alone, for all but
+// the particle number and for none.
+TEST(ModelColumns, AskedColumnsAndTheNumberColumnAreTheFullModelToTheBit) {
+  const auto x = LagGrid(199);
+  const double base[10] = {2.5, 4.5, 0.5, 30e-6, 0.3, 2e-3, 0.2, 80e-3, 0.2, 2e-6};
+  for (uint32_t type = 1; type <= 6; ++type) {
+    const DiffusionModel m = DiffusionModel::OfType(type);
+    std::vector<uint32_t> masks = {0u, ~1u};
+    for (int k = 0; k < m.Parameters(); ++k) masks.push_back(1u << k);
+    for (int dependent : {-1, 0}) {
+      std::vector<double> p(base, base + m.Parameters());
+      if (m.triplet) {
+        p[m.TripletFraction()] = 0.2;
+        p[m.TripletTime()] = 2e-6;
+      }
+      for (uint32_t mask : masks) {
+        ModelColumns columns(m, x.data(), x.size(), mask);
+        std::vector<double> kept(x.size()), number(x.size()), column(x.size()), full(x.size());
+        std::vector<double> stepped = p;
+        stepped[0] = p[0] * 1.05;
+        columns.Evaluate(p.data(), dependent, kept.data(), number.data(), stepped[0]);
+        m.Evaluate(p.data(), dependent, x.data(), x.size(), full.data());
+        size_t differ = 0;
+        for (size_t i = 0; i < x.size(); ++i) differ += std::bit_cast<uint64_t>(kept[i]) != std::bit_cast<uint64_t>(full[i]);
+        EXPECT_EQ(differ, 0u) << "type " << type << " dependent " << dependent << " mask " << mask;
+        m.Evaluate(stepped.data(), dependent, x.data(), x.size(), full.data());
+        differ = 0;
+        for (size_t i = 0; i < x.size(); ++i)
+          differ += std::bit_cast<uint64_t>(number[i]) != std::bit_cast<uint64_t>(full[i]);
+        EXPECT_EQ(differ, 0u) << "number column, type " << type << " dependent " << dependent << " mask " << mask;
+        EXPECT_NE(number, kept);
+        for (int k = 0; k < m.Parameters(); ++k) {
+          if (!(mask >> k & 1u)) continue;
+          stepped = p;
+          stepped[k] *= 1.05;
+          columns.Column(stepped.data(), dependent, k, column.data());
+          m.Evaluate(stepped.data(), dependent, x.data(), x.size(), full.data());
+          differ = 0;
+          for (size_t i = 0; i < x.size(); ++i)
+            differ += std::bit_cast<uint64_t>(column[i]) != std::bit_cast<uint64_t>(full[i]);
+          EXPECT_EQ(differ, 0u) << "type " << type << " dependent " << dependent << " mask " << mask << " parameter " << k;
+        }
       }
     }
   }
@@ -486,6 +636,33 @@ TEST(EquationSolver, FixedSizesGiveThePlainFormsBits) {
         }
       } else if (kind == kZeroRow) {
         EXPECT_EQ(code, EquationSolver::kSingular) << "n " << n;
+      }
+    }
+  }
+}
+
+// A row's scale is the largest magnitude that is a number, as std::fmax
+// takes it: a NaN entry leaves it (the NaN then reaches only the solution it
+// enters), an infinite one makes the system singular.
+TEST(EquationSolver, RowScaleLeavesNaNEntriesAndRefusesInfiniteOnes) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double a[4], b[2];
+    int code;
+    bool firstNaN;  // solution 0 NaN, solution 1 = b[1] / a[3]
+  };
+  const Case cases[] = {{{1, nan, 0, 4}, {3, 8}, EquationSolver::kSolved, true},
+                        {{4, nan, 0, 1}, {3, 5}, EquationSolver::kSolved, true},
+                        {{1, inf, 0, 1}, {1, 1}, EquationSolver::kSingular, false},
+                        {{inf, 1, 0, 1}, {1, 1}, EquationSolver::kSingular, false}};
+  for (const Case& c : cases) {
+    for (bool plain : {false, true}) {
+      double x[2] = {-1, -1};
+      const int code = plain ? EquationSolver::SolvePlain(c.a, c.b, x, 2) : EquationSolver::Solve(c.a, c.b, x, 2);
+      ASSERT_EQ(code, c.code) << c.a[0] << " " << c.a[1] << " plain " << plain;
+      if (c.firstNaN) {
+        EXPECT_TRUE(std::isnan(x[0]));
+        EXPECT_EQ(x[1], c.b[1] / c.a[3]);
       }
     }
   }
