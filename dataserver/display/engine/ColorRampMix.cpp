@@ -236,10 +236,18 @@ RAMP_TARGET int RampMixRows(BYTE* t, const void* const* rows, const ColorRamp* c
   return k;
 }
 
+// The spread entries e[i0] and e[i1] in the two halves of a vector, each
+// loaded straight into it.
+RAMP_TARGET __attribute__((always_inline)) inline __m128i EntryPair(const unsigned long long* e, unsigned i0,
+                                                                     unsigned i1) {
+  const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(e + i0));
+  return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(e + i1)));
+}
+
 // The entries of 8-bit slots of any table (split by SplitColorTable8) for
 // the group of four pixels at pixel q of the step from source k: spread
-// entries summed in general registers, up to 128 slots below the pack's
-// signed limit, then packed to bytes with saturation. As all terms are not
+// entries summed in 16-bit lanes, up to 128 slots below the pack's signed
+// limit, then packed to bytes with saturation. As all terms are not
 // negative, adding those bytes to the ramps' with saturation gives
 // min(255, sum of all), what the slot-by-slot adds give. Slots: their
 // number, held in registers, or 0 for any number.
@@ -257,24 +265,32 @@ struct TableTerms {
   RAMP_TARGET __attribute__((always_inline)) inline __m128i operator()(int q) const {
     // Pixel q + j takes source k + q + j, mirrored k + 63 - q - j = (k + 60 - q) + (3 - j).
     const size_t at = Mirrored ? k + 60 - static_cast<size_t>(q) : k + static_cast<size_t>(q);
-    unsigned long long sum[4];
+    if constexpr (Slots > 0) {
+      // The four samples of a slot read at once and shifted apart: the
+      // loads of the entries keep the load ports busy enough. Pixels 0 and
+      // 1 are summed in one vector, 2 and 3 in the other.
+      __m128i sum01 = _mm_setzero_si128(), sum23 = _mm_setzero_si128();
 #pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) {
-      const size_t p = at + static_cast<size_t>(Mirrored ? 3 - j : j);
-      if constexpr (Slots > 0) {
-        sum[j] = entries[0][row[0][p]];
-#pragma GCC unroll 4
-        for (int s = 1; s < Slots; ++s) sum[j] += entries[s][row[s][p]];
-      } else {
-        sum[j] = 0;
+      for (int s = 0; s < Slots; ++s) {
+        unsigned w;
+        std::memcpy(&w, row[s] + at, 4);
+        if constexpr (Mirrored) w = __builtin_bswap32(w);
+        sum01 = _mm_add_epi16(sum01, EntryPair(entries[s], w & 0xFF, (w >> 8) & 0xFF));
+        sum23 = _mm_add_epi16(sum23, EntryPair(entries[s], (w >> 16) & 0xFF, w >> 24));
+      }
+      return _mm_packus_epi16(sum01, sum23);
+    } else {
+      unsigned long long sum[4] = {};
+      for (int j = 0; j < 4; ++j) {
+        const size_t p = at + static_cast<size_t>(Mirrored ? 3 - j : j);
         for (int s = 0; s < slots; ++s) sum[j] += tables[s]->spread[rows[s][p]];
       }
+      const __m128i lo = _mm_insert_epi64(_mm_cvtsi64_si128(static_cast<long long>(sum[0])),
+                                          static_cast<long long>(sum[1]), 1);
+      const __m128i hi = _mm_insert_epi64(_mm_cvtsi64_si128(static_cast<long long>(sum[2])),
+                                          static_cast<long long>(sum[3]), 1);
+      return _mm_packus_epi16(lo, hi);
     }
-    const __m128i lo = _mm_insert_epi64(_mm_cvtsi64_si128(static_cast<long long>(sum[0])),
-                                        static_cast<long long>(sum[1]), 1);
-    const __m128i hi = _mm_insert_epi64(_mm_cvtsi64_si128(static_cast<long long>(sum[2])),
-                                        static_cast<long long>(sum[3]), 1);
-    return _mm_packus_epi16(lo, hi);
   }
 };
 
