@@ -103,8 +103,11 @@ int RenderSectionColor(const SectionRenderArgs& a) {
       ++i;
     }
   }
-  // With both, the table slots go through the ramps' pass: each pixel is stored once.
-  const bool together = rampCount > 0 && mixedCount > 0 && mixedCount <= kMaxTableSlots;
+  // With both, the table slots go through the ramps' pass: each pixel is
+  // stored once. Byte permutes look up 64 pixels a step, faster than that
+  // pass's loads of the entries; there the table slots keep their own pass.
+  const bool together =
+      rampCount > 0 && mixedCount > 0 && mixedCount <= kMaxTableSlots && !MixesColorRowsByPermutes();
   for (int r = f.top; r < f.bottom; ++r) {
     BYTE* target = f.TargetRow(a, r);
     BYTE* work = a.composeInScratch ? scratch.Get() : target;
