@@ -332,6 +332,14 @@ bool CanMixColorRows() {
 #endif
 }
 
+bool MixesColorRowsByPermutes() {
+#if defined(COLOR_MIX_WIDE)
+  return CanMixColorRows() && WideKernelsAvailable();
+#else
+  return false;
+#endif
+}
+
 void SplitColorTable8(const DWORD* table, ColorBytePlanes* planes) {
   for (int i = 0; i < 256; ++i) {
     for (int c = 0; c < 3; ++c) planes->plane[c][i] = static_cast<BYTE>(table[i] >> (8 * c));

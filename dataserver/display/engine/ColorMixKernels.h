@@ -70,6 +70,8 @@ struct ColorBytePlanes {
 };
 // Whether MixColor8Rows32 can run here.
 bool CanMixColorRows();
+// Whether it runs by byte permutes (64 pixels a step) here.
+bool MixesColorRowsByPermutes();
 void SplitColorTable8(const DWORD* table, ColorBytePlanes* planes);
 // Mixes pixels 0 .. k-1 of the row from rows[s] (sample positions as the
 // Line32 kernels read them, mirrored or not) and returns k, a multiple of

@@ -113,23 +113,34 @@ RAMP_TARGET __attribute__((always_inline)) inline __m256i ScaleWords(const WORD*
   return v;
 }
 
+// Nothing more to add to the ramps' sums.
+struct NoTerms {
+  static constexpr bool kAdds = false;
+  __m128i operator()(int) const { return __m128i{}; }
+};
+
 // The two 16-byte lanes of the I-th pixel register of StoreHalf to their 4-pixel
-// groups in the 32 pixels at out. The high lane goes out by an extracting
-// store, which takes no shuffle port, so the lane order is fixed here
-// rather than by cross-lane permutes. Mirrored, the lanes hold each
-// other's groups.
-template <bool Mirrored, bool Interleaved, int I>
-RAMP_TARGET __attribute__((always_inline)) inline void StoreGroups(BYTE* out, __m256i v) {
+// groups in the 32 pixels at out, pixels first .. first + 31 of the step.
+// The high lane goes out by an extracting store, which takes no shuffle
+// port, so the lane order is fixed here rather than by cross-lane permutes.
+// Mirrored, the lanes hold each other's groups. Terms gives the bytes to
+// add, with saturation, to the group at a pixel of the step.
+template <bool Mirrored, bool Interleaved, int I, class Terms>
+RAMP_TARGET __attribute__((always_inline)) inline void StoreGroups(BYTE* out, __m256i v, int first,
+                                                                   const Terms& terms) {
   constexpr int natural = Interleaved ? (I & 1) * 16 + (I >> 1) * 64 : I * 16;
   constexpr int other = natural + (Interleaved ? 32 : 64);
   constexpr int lo = Mirrored ? other : natural, hi = Mirrored ? natural : other;
+  if constexpr (Terms::kAdds)
+    v = _mm256_adds_epu8(v, _mm256_set_m128i(terms(first + hi / 4), terms(first + lo / 4)));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + lo), _mm256_castsi256_si128(v));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + hi), _mm256_extracti128_si256(v, 1));
 }
 
 // Pixels b g r 0 of one half of the sums to the 32 pixels at px.
-template <bool Mirrored, bool Interleaved>
-RAMP_TARGET __attribute__((always_inline)) inline void StoreHalf(BYTE* px, __m256i b, __m256i g, __m256i r) {
+template <bool Mirrored, bool Interleaved, class Terms>
+RAMP_TARGET __attribute__((always_inline)) inline void StoreHalf(BYTE* px, __m256i b, __m256i g, __m256i r, int first,
+                                                                 const Terms& terms) {
   const __m256i zero = _mm256_setzero_si256();
   // Bytes of pixels 0-15 | 16-31 of the half, or interleaved 0-7, 16-23 |
   // 8-15, 24-31 (mirrored the two halves swapped).
@@ -137,38 +148,37 @@ RAMP_TARGET __attribute__((always_inline)) inline void StoreHalf(BYTE* px, __m25
   const __m256i rzLo = _mm256_unpacklo_epi8(r, zero), rzHi = _mm256_unpackhi_epi8(r, zero);
   // Pixels 0-3 | 16-19, 4-7 | 20-23, 8-11 | 24-27, 12-15 | 28-31; or
   // interleaved 0-3 | 8-11, 4-7 | 12-15, 16-19 | 24-27, 20-23 | 28-31.
-  StoreGroups<Mirrored, Interleaved, 0>(px, _mm256_unpacklo_epi16(bgLo, rzLo));
-  StoreGroups<Mirrored, Interleaved, 1>(px, _mm256_unpackhi_epi16(bgLo, rzLo));
-  StoreGroups<Mirrored, Interleaved, 2>(px, _mm256_unpacklo_epi16(bgHi, rzHi));
-  StoreGroups<Mirrored, Interleaved, 3>(px, _mm256_unpackhi_epi16(bgHi, rzHi));
+  StoreGroups<Mirrored, Interleaved, 0>(px, _mm256_unpacklo_epi16(bgLo, rzLo), first, terms);
+  StoreGroups<Mirrored, Interleaved, 1>(px, _mm256_unpackhi_epi16(bgLo, rzLo), first, terms);
+  StoreGroups<Mirrored, Interleaved, 2>(px, _mm256_unpacklo_epi16(bgHi, rzHi), first, terms);
+  StoreGroups<Mirrored, Interleaved, 3>(px, _mm256_unpackhi_epi16(bgHi, rzHi), first, terms);
 }
 
 // Pixels b g r 0 of the sums to the 64 pixels at px.
-template <bool Mirrored, bool Interleaved>
-RAMP_TARGET __attribute__((always_inline)) inline void StorePixels(BYTE* px, const Sums& s) {
-  StoreHalf<Mirrored, Interleaved>(px, s.b[0], s.g[0], s.r[0]);
-  StoreHalf<Mirrored, Interleaved>(px + 128, s.b[1], s.g[1], s.r[1]);
+template <bool Mirrored, bool Interleaved, class Terms = NoTerms>
+RAMP_TARGET __attribute__((always_inline)) inline void StorePixels(BYTE* px, const Sums& s,
+                                                                   const Terms& terms = Terms()) {
+  StoreHalf<Mirrored, Interleaved>(px, s.b[0], s.g[0], s.r[0], 0, terms);
+  StoreHalf<Mirrored, Interleaved>(px + 128, s.b[1], s.g[1], s.r[1], 32, terms);
 }
 
 // Shapes of the dispatch: a ramp's shape, plus 32 for words.
 constexpr unsigned kWordShapes = 32;
 
-// 64 pixels a step, each slot by the code of its shape. Interleaved: every slot is of words.
+// The sums of the 64 sources from position at, each slot by the code of its
+// shape. Interleaved: every slot is of words.
 template <bool Mirrored, bool Interleaved>
-RAMP_TARGET int RampMixRows(BYTE* t, const void* const* rows, const ColorRamp* const* ramps, int slots, int n) {
+RAMP_TARGET __attribute__((always_inline)) inline Sums RampSums(const void* const* rows, const ColorRamp* const* ramps,
+                                                                int slots, size_t at) {
   const __m256i zero = _mm256_setzero_si256();
-  int k = 0;
-  for (; k + 64 <= n; k += 64) {
-    // Sources are read forwards; mirrored, target pixels n - 64 - k .. n - 1 - k take them.
-    const size_t at = static_cast<size_t>(k);
-    Sums sums{{zero, zero}, {zero, zero}, {zero, zero}};
-    for (int s = 0; s < slots; ++s) {
-      const ColorRamp& ramp = *ramps[s];
-      const BYTE* bytes = static_cast<const BYTE*>(rows[s]);
-      const WORD* words = static_cast<const WORD*>(rows[s]);  // offset by at only for words
-      const __m256i m = _mm256_load_si256(reinterpret_cast<const __m256i*>(ramp.multiplier[0]));
-      __m256i v0, v1;
-      switch (ramp.shape | (ramp.words ? kWordShapes : 0)) {
+  Sums sums{{zero, zero}, {zero, zero}, {zero, zero}};
+  for (int s = 0; s < slots; ++s) {
+    const ColorRamp& ramp = *ramps[s];
+    const BYTE* bytes = static_cast<const BYTE*>(rows[s]);
+    const WORD* words = static_cast<const WORD*>(rows[s]);  // offset by at only for words
+    const __m256i m = _mm256_load_si256(reinterpret_cast<const __m256i*>(ramp.multiplier[0]));
+    __m256i v0, v1;
+    switch (ramp.shape | (ramp.words ? kWordShapes : 0)) {
 #define RAMP_BYTES_ITSELF(c) \
   case c:                    \
     ByteSamples<Mirrored>(bytes, at, &v0, &v1); \
@@ -184,37 +194,144 @@ RAMP_TARGET int RampMixRows(BYTE* t, const void* const* rows, const ColorRamp* c
     Feed<c>(&sums, ScaleWords<Mirrored, Interleaved>(words + at + (Mirrored ? 32 : 0), m), \
             ScaleWords<Mirrored, Interleaved>(words + at + (Mirrored ? 0 : 32), m));       \
     break;
-        RAMP_BYTES_ITSELF(1) RAMP_BYTES_ITSELF(2) RAMP_BYTES_ITSELF(3) RAMP_BYTES_ITSELF(4)
-        RAMP_BYTES_ITSELF(5) RAMP_BYTES_ITSELF(6) RAMP_BYTES_ITSELF(7)
-        RAMP_BYTES_SCALED(1) RAMP_BYTES_SCALED(2) RAMP_BYTES_SCALED(3) RAMP_BYTES_SCALED(4)
-        RAMP_BYTES_SCALED(5) RAMP_BYTES_SCALED(6) RAMP_BYTES_SCALED(7)
-        RAMP_WORDS_SCALED(1) RAMP_WORDS_SCALED(2) RAMP_WORDS_SCALED(3) RAMP_WORDS_SCALED(4)
-        RAMP_WORDS_SCALED(5) RAMP_WORDS_SCALED(6) RAMP_WORDS_SCALED(7)
+      RAMP_BYTES_ITSELF(1) RAMP_BYTES_ITSELF(2) RAMP_BYTES_ITSELF(3) RAMP_BYTES_ITSELF(4)
+      RAMP_BYTES_ITSELF(5) RAMP_BYTES_ITSELF(6) RAMP_BYTES_ITSELF(7)
+      RAMP_BYTES_SCALED(1) RAMP_BYTES_SCALED(2) RAMP_BYTES_SCALED(3) RAMP_BYTES_SCALED(4)
+      RAMP_BYTES_SCALED(5) RAMP_BYTES_SCALED(6) RAMP_BYTES_SCALED(7)
+      RAMP_WORDS_SCALED(1) RAMP_WORDS_SCALED(2) RAMP_WORDS_SCALED(3) RAMP_WORDS_SCALED(4)
+      RAMP_WORDS_SCALED(5) RAMP_WORDS_SCALED(6) RAMP_WORDS_SCALED(7)
 #undef RAMP_BYTES_ITSELF
 #undef RAMP_BYTES_SCALED
 #undef RAMP_WORDS_SCALED
-        case 0:
-        case kWordShapes:
-          break;
-        default:
-          // Several terms (words never take the sample itself: their multipliers are at most 4096).
-          if (!ramp.words) ByteSamples<Mirrored>(bytes, at, &v0, &v1);
-          for (int i = 0; i < ramp.terms; ++i) {
-            const __m256i mi = _mm256_load_si256(reinterpret_cast<const __m256i*>(ramp.multiplier[i]));
-            if (ramp.words)
-              FeedAny(&sums, ramp.components[i],
-                      ScaleWords<Mirrored, Interleaved>(words + at + (Mirrored ? 32 : 0), mi),
-                      ScaleWords<Mirrored, Interleaved>(words + at + (Mirrored ? 0 : 32), mi));
-            else if (ramp.multiplier[i][0])
-              FeedAny(&sums, ramp.components[i], ScaleBytes(v0, mi), ScaleBytes(v1, mi));
-            else
-              FeedAny(&sums, ramp.components[i], v0, v1);
-          }
-      }
+      case 0:
+      case kWordShapes:
+        break;
+      default:
+        // Several terms (words never take the sample itself: their multipliers are at most 4096).
+        if (!ramp.words) ByteSamples<Mirrored>(bytes, at, &v0, &v1);
+        for (int i = 0; i < ramp.terms; ++i) {
+          const __m256i mi = _mm256_load_si256(reinterpret_cast<const __m256i*>(ramp.multiplier[i]));
+          if (ramp.words)
+            FeedAny(&sums, ramp.components[i],
+                    ScaleWords<Mirrored, Interleaved>(words + at + (Mirrored ? 32 : 0), mi),
+                    ScaleWords<Mirrored, Interleaved>(words + at + (Mirrored ? 0 : 32), mi));
+          else if (ramp.multiplier[i][0])
+            FeedAny(&sums, ramp.components[i], ScaleBytes(v0, mi), ScaleBytes(v1, mi));
+          else
+            FeedAny(&sums, ramp.components[i], v0, v1);
+        }
     }
-    StorePixels<Mirrored, Interleaved>(t + static_cast<size_t>(Mirrored ? n - 64 - k : k) * 4, sums);
+  }
+  return sums;
+}
+
+// 64 pixels a step. Sources are read forwards; mirrored, target pixels
+// n - 64 - k .. n - 1 - k take sources k .. k + 63.
+template <bool Mirrored, bool Interleaved>
+RAMP_TARGET int RampMixRows(BYTE* t, const void* const* rows, const ColorRamp* const* ramps, int slots, int n) {
+  int k = 0;
+  for (; k + 64 <= n; k += 64)
+    StorePixels<Mirrored, Interleaved>(t + static_cast<size_t>(Mirrored ? n - 64 - k : k) * 4,
+                                       RampSums<Mirrored, Interleaved>(rows, ramps, slots, static_cast<size_t>(k)));
+  return k;
+}
+
+// The spread entries e[i0] and e[i1] in the two halves of a vector, each
+// loaded straight into it.
+RAMP_TARGET __attribute__((always_inline)) inline __m128i EntryPair(const unsigned long long* e, unsigned i0,
+                                                                     unsigned i1) {
+  const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(e + i0));
+  return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(e + i1)));
+}
+
+// The entries of 8-bit slots of any table (split by SplitColorTable8) for
+// the group of four pixels at pixel q of the step from source k: spread
+// entries summed in 16-bit lanes, up to 128 slots below the pack's signed
+// limit, then packed to bytes with saturation. As all terms are not
+// negative, adding those bytes to the ramps' with saturation gives
+// min(255, sum of all), what the slot-by-slot adds give. Slots: their
+// number, held in registers, or 0 for any number.
+template <int Slots, bool Mirrored>
+struct TableTerms {
+  static constexpr bool kAdds = true;
+  static constexpr int kHeld = Slots > 0 ? Slots : 1;
+  const BYTE* row[kHeld];
+  const unsigned long long* entries[kHeld];
+  const BYTE* const* rows;
+  const ColorBytePlanes* const* tables;
+  int slots;
+  size_t k;
+
+  RAMP_TARGET __attribute__((always_inline)) inline __m128i operator()(int q) const {
+    // Pixel q + j takes source k + q + j, mirrored k + 63 - q - j = (k + 60 - q) + (3 - j).
+    const size_t at = Mirrored ? k + 60 - static_cast<size_t>(q) : k + static_cast<size_t>(q);
+    if constexpr (Slots > 0) {
+      // The four samples of a slot read at once and shifted apart: the
+      // loads of the entries keep the load ports busy enough. Pixels 0 and
+      // 1 are summed in one vector, 2 and 3 in the other.
+      __m128i sum01 = _mm_setzero_si128(), sum23 = _mm_setzero_si128();
+#pragma GCC unroll 4
+      for (int s = 0; s < Slots; ++s) {
+        unsigned w;
+        std::memcpy(&w, row[s] + at, 4);
+        if constexpr (Mirrored) w = __builtin_bswap32(w);
+        sum01 = _mm_add_epi16(sum01, EntryPair(entries[s], w & 0xFF, (w >> 8) & 0xFF));
+        sum23 = _mm_add_epi16(sum23, EntryPair(entries[s], (w >> 16) & 0xFF, w >> 24));
+      }
+      return _mm_packus_epi16(sum01, sum23);
+    } else {
+      unsigned long long sum[4] = {};
+      for (int j = 0; j < 4; ++j) {
+        const size_t p = at + static_cast<size_t>(Mirrored ? 3 - j : j);
+        for (int s = 0; s < slots; ++s) sum[j] += tables[s]->spread[rows[s][p]];
+      }
+      const __m128i lo = _mm_insert_epi64(_mm_cvtsi64_si128(static_cast<long long>(sum[0])),
+                                          static_cast<long long>(sum[1]), 1);
+      const __m128i hi = _mm_insert_epi64(_mm_cvtsi64_si128(static_cast<long long>(sum[2])),
+                                          static_cast<long long>(sum[3]), 1);
+      return _mm_packus_epi16(lo, hi);
+    }
+  }
+};
+
+// The sums are kept in general registers; the vectoriser would move them
+// through vector inserts per entry.
+#if defined(__clang__)
+#define RAMP_SCALAR_SUMS
+#else
+#define RAMP_SCALAR_SUMS __attribute__((optimize("no-tree-slp-vectorize", "no-tree-vectorize")))
+#endif
+
+template <int Slots, bool Mirrored, bool Interleaved>
+RAMP_TARGET RAMP_SCALAR_SUMS int RampTableMixRows(BYTE* t, const void* const* rows, const ColorRamp* const* ramps,
+                                                  int slots, const BYTE* const* tableRows,
+                                                  const ColorBytePlanes* const* tables, int tableSlots, int n) {
+  TableTerms<Slots, Mirrored> terms;
+  for (int s = 0; s < terms.kHeld; ++s) terms.row[s] = tableRows[s], terms.entries[s] = tables[s]->spread;
+  terms.rows = tableRows;
+  terms.tables = tables;
+  terms.slots = tableSlots;
+  int k = 0;
+  for (; k + 64 <= n; k += 64) {
+    terms.k = static_cast<size_t>(k);
+    StorePixels<Mirrored, Interleaved>(t + static_cast<size_t>(Mirrored ? n - 64 - k : k) * 4,
+                                       RampSums<Mirrored, Interleaved>(rows, ramps, slots, static_cast<size_t>(k)),
+                                       terms);
   }
   return k;
+}
+
+template <bool Mirrored, bool Interleaved>
+int RampTableMix(BYTE* t, const void* const* rows, const ColorRamp* const* ramps, int slots,
+                 const BYTE* const* tableRows, const ColorBytePlanes* const* tables, int tableSlots, int n) {
+  switch (tableSlots) {
+    case 1: return RampTableMixRows<1, Mirrored, Interleaved>(t, rows, ramps, slots, tableRows, tables, 1, n);
+    case 2: return RampTableMixRows<2, Mirrored, Interleaved>(t, rows, ramps, slots, tableRows, tables, 2, n);
+    case 3: return RampTableMixRows<3, Mirrored, Interleaved>(t, rows, ramps, slots, tableRows, tables, 3, n);
+    case 4: return RampTableMixRows<4, Mirrored, Interleaved>(t, rows, ramps, slots, tableRows, tables, 4, n);
+    default:
+      return RampTableMixRows<0, Mirrored, Interleaved>(t, rows, ramps, slots, tableRows, tables, tableSlots, n);
+  }
 }
 #endif
 
@@ -273,6 +390,25 @@ int MixColorRamps32(BYTE* target, const void* const* rows, const ColorRamp* cons
                   : RampMixRows<false, false>(target, rows, ramps, slots, n);
 #else
   (void)target, (void)rows, (void)ramps, (void)slots, (void)n, (void)mirrored;
+  return 0;
+#endif
+}
+
+int MixColorRampsAndTables32(BYTE* target, const void* const* rows, const ColorRamp* const* ramps, int slots,
+                             const BYTE* const* tableRows, const ColorBytePlanes* const* tables, int tableSlots, int n,
+                             bool mirrored) {
+#if defined(COLOR_RAMP_AVX2)
+  if (slots < 1 || tableSlots < 1 || tableSlots > kMaxTableSlots || !CanMixColorRamps()) return 0;
+  bool words = true;
+  for (int s = 0; s < slots; ++s) words = words && ramps[s]->words;
+  if (words)
+    return mirrored ? RampTableMix<true, true>(target, rows, ramps, slots, tableRows, tables, tableSlots, n)
+                    : RampTableMix<false, true>(target, rows, ramps, slots, tableRows, tables, tableSlots, n);
+  return mirrored ? RampTableMix<true, false>(target, rows, ramps, slots, tableRows, tables, tableSlots, n)
+                  : RampTableMix<false, false>(target, rows, ramps, slots, tableRows, tables, tableSlots, n);
+#else
+  (void)target, (void)rows, (void)ramps, (void)slots, (void)tableRows, (void)tables, (void)tableSlots, (void)n,
+      (void)mirrored;
   return 0;
 #endif
 }

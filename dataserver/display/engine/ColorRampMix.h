@@ -7,6 +7,8 @@
 // arithmetic instead of one table load per sample and pixel.
 #include "platform/base/WinTypes.h"
 
+struct ColorBytePlanes;
+
 struct ColorRamp {
   // One term per distinct non-zero component value: its multiplier in every
   // 16-bit lane (0: the sample itself) and the components it feeds (bit 0
@@ -33,3 +35,12 @@ bool CanMixColorRamps();
 // the line kernels.
 int MixColorRamps32(BYTE* target, const void* const* rows, const ColorRamp* const* ramps, int slots, int n,
                     bool mirrored);
+// The same mix with 8-bit slots of any table added in that pass: the
+// entries of tables[s] (split by SplitColorTable8) for the samples of
+// tableRows[s], read at the same positions as the ramps' samples, so that
+// each pixel is stored once. At most kMaxTableSlots such slots; returns
+// k as MixColorRamps32 does, 0 where it cannot run.
+constexpr int kMaxTableSlots = 128;
+int MixColorRampsAndTables32(BYTE* target, const void* const* rows, const ColorRamp* const* ramps, int slots,
+                             const BYTE* const* tableRows, const ColorBytePlanes* const* tables, int tableSlots, int n,
+                             bool mirrored);

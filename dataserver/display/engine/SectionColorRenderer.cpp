@@ -103,6 +103,11 @@ int RenderSectionColor(const SectionRenderArgs& a) {
       ++i;
     }
   }
+  // With both, the table slots go through the ramps' pass: each pixel is
+  // stored once. Byte permutes look up 64 pixels a step, faster than that
+  // pass's loads of the entries; there the table slots keep their own pass.
+  const bool together =
+      rampCount > 0 && mixedCount > 0 && mixedCount <= kMaxTableSlots && !MixesColorRowsByPermutes();
   for (int r = f.top; r < f.bottom; ++r) {
     BYTE* target = f.TargetRow(a, r);
     BYTE* work = a.composeInScratch ? scratch.Get() : target;
@@ -115,19 +120,27 @@ int RenderSectionColor(const SectionRenderArgs& a) {
         if (!reader.Fetch(a.slotChannels[s], a.slotTypes[s], r)) return 0;
         rampRows[i] = reader.Row(0);
       }
-      const int done = MixColorRamps32(work + column, rampRows, rampOf, rampCount, f.n, f.mirror != 0);
+      for (int i = 0; i < mixedCount && together; ++i) {
+        const int s = mixed[i];
+        if (!reader.Fetch(a.slotChannels[s], a.slotTypes[s], r)) return 0;
+        slotRows[i] = reader.Row(0);
+      }
+      const int done = together ? MixColorRampsAndTables32(work + column, rampRows, rampOf, rampCount, slotRows,
+                                                           slotPlanes, mixedCount, f.n, f.mirror != 0)
+                                : MixColorRamps32(work + column, rampRows, rampOf, rampCount, f.n, f.mirror != 0);
+      // Mirrored, the pass did the row's last pixels, from its first sources.
+      BYTE* const restTarget = work + column + (f.mirror ? 0 : static_cast<size_t>(done) * bpp);
       for (int i = 0; i < rampCount && done < f.n; ++i) {
         const bool words = rampOf[i]->words != 0;
-        const BYTE* row = static_cast<const BYTE*>(rampRows[i]);
-        // Mirrored, the pass did the row's last pixels, from its first sources.
-        const BYTE* rest = row + static_cast<size_t>(done) * (words ? 2 : 1);
-        kernels[i == 0 ? 0 : 1][words](work + column + (f.mirror ? 0 : static_cast<size_t>(done) * bpp), rest,
-                                       nullptr, tables[rampSlot[i]], f.n - done);
+        const BYTE* rest = static_cast<const BYTE*>(rampRows[i]) + static_cast<size_t>(done) * (words ? 2 : 1);
+        kernels[i == 0 ? 0 : 1][words](restTarget, rest, nullptr, tables[rampSlot[i]], f.n - done);
       }
+      for (int i = 0; i < mixedCount && together && done < f.n; ++i)
+        kernels[1][0](restTarget, slotRows[i] + done, nullptr, tables[mixed[i]], f.n - done);
       reader.Release();
       first = false;
     }
-    if (mixedCount > 0) {
+    if (mixedCount > 0 && !together) {
       for (int i = 0; i < mixedCount; ++i) {
         const int s = mixed[i];
         if (!reader.Fetch(a.slotChannels[s], a.slotTypes[s], r)) return 0;

@@ -197,6 +197,7 @@ TEST(ColorMixKernelsTest, OnePassOverAllSlotsMatchesTheSlotBySlotPlainLoops) {
   }
   ForcePlainKernels(1);
   EXPECT_FALSE(CanMixColorRows()) << "forced plain kernels turn the one-pass form off";
+  EXPECT_FALSE(MixesColorRowsByPermutes()) << "and its permute form";
   ForcePlainKernels(previous);
 }
 

@@ -23,8 +23,11 @@ struct Slot {
 
 // The one-pass mix against the plain loops slot after slot on the same rows:
 // pixels the pass reports equal in every colour byte with the fourth 0, the
-// rest untouched. Returns the pixels the pass did.
-int CompareWithPlainLoops(const std::vector<Slot>& slots, int n, bool mirrored, std::mt19937& rng) {
+// rest untouched. With 8-bit slots of any table (`more`), those go through
+// the same pass and are added after the ramps by the plain loops. Returns
+// the pixels the pass did.
+int CompareWithPlainLoops(const std::vector<Slot>& slots, int n, bool mirrored, std::mt19937& rng,
+                          const std::vector<Slot>& more = {}) {
   std::vector<ColorRamp> ramps(slots.size());
   std::vector<const ColorRamp*> rampOf;
   std::vector<const void*> rows;
@@ -39,8 +42,20 @@ int CompareWithPlainLoops(const std::vector<Slot>& slots, int n, bool mirrored, 
   for (size_t s = 0; s < slots.size(); ++s)
     SelectColorLineKernelOf(false, s > 0, slots[s].words, false, mirrored, 4)(plain.data(), rows[s], nullptr,
                                                                             slots[s].table, n);
-  const int done = MixColorRamps32(fast.data(), rows.data(), rampOf.data(), static_cast<int>(slots.size()), n,
-                                   mirrored);
+  std::vector<ColorBytePlanes> planes(more.size());
+  std::vector<const ColorBytePlanes*> planeOf;
+  std::vector<const BYTE*> moreRows;
+  for (size_t s = 0; s < more.size(); ++s) {
+    SelectColorLineKernelOf(false, true, false, false, mirrored, 4)(plain.data(), more[s].bytes.data(), nullptr,
+                                                                  more[s].table, n);
+    SplitColorTable8(more[s].table, &planes[s]);
+    planeOf.push_back(&planes[s]);
+    moreRows.push_back(more[s].bytes.data());
+  }
+  const int slotCount = static_cast<int>(slots.size()), moreCount = static_cast<int>(more.size());
+  const int done = more.empty() ? MixColorRamps32(fast.data(), rows.data(), rampOf.data(), slotCount, n, mirrored)
+                                : MixColorRampsAndTables32(fast.data(), rows.data(), rampOf.data(), slotCount,
+                                                           moreRows.data(), planeOf.data(), moreCount, n, mirrored);
   EXPECT_EQ(done, n - n % 64) << "every whole group of 64 pixels";
   for (size_t i = 0; i < start.size(); ++i) {
     const int pixel = static_cast<int>(i / 4);
@@ -48,7 +63,8 @@ int CompareWithPlainLoops(const std::vector<Slot>& slots, int n, bool mirrored, 
     const bool passed = mirrored ? pixel >= n - done && pixel < n : pixel < done;
     const int want = !passed ? start[i] : i % 4 == 3 ? 0 : plain[i];
     if (fast[i] != want) {
-      ADD_FAILURE() << "slots " << slots.size() << " mirrored " << mirrored << " n " << n << " pixel " << pixel
+      ADD_FAILURE() << "slots " << slots.size() << " + " << more.size() << " mirrored " << mirrored << " n " << n
+                    << " pixel " << pixel
                     << " byte " << i % 4 << (passed ? "" : " (outside the pass)") << ": " << int(fast[i])
                     << " for " << want;
       return -1;
@@ -122,6 +138,70 @@ TEST_F(ColorRampMixTest, ManySlotsAtOddLengthsSaturateAsThePlainLoops) {
         for (int mirrored = 0; mirrored < 2; ++mirrored) ASSERT_GE(CompareWithPlainLoops(rows, n, mirrored, rng), 0);
         for (Slot& s : rows) ScratchFree(s.table);
       }
+}
+
+// Ramps of either or both widths with one to seven 8-bit slots of arbitrary
+// tables in the same pass: tables with entries bright in some components
+// and dark in others, so that some bytes saturate and others do not, over
+// every sample value in every lane, at odd lengths, mirrored or not.
+TEST_F(ColorRampMixTest, SlotsOfAnyTableInTheRampsPassMixAsThePlainLoops) {
+  std::mt19937 rng(13);
+  std::vector<std::vector<DWORD>> tables(7, std::vector<DWORD>(256));
+  for (size_t t = 0; t < tables.size(); ++t)
+    for (int i = 0; i < 256; ++i)
+      tables[t][i] = t == 0 ? rng() & 0x00FFFFFF : t == 1 ? 0x00E00000 | (i & 0x3F) << 8 | (255 - i) : rng() & 0x003F7F1F;
+  tables[2][255] = 0x00FFFFFF;
+  const COLORREF colors[3] = {0x0000FF, 0x808080, 0xFF8001};
+  for (int widths = 0; widths < 3; ++widths)  // alternating, all bytes, all words
+    for (int ramps = 1; ramps <= 3; ++ramps)
+      for (int extra : {1, 2, 3, 4, 5, 7})
+        for (int n : {0, 63, 64, 65, 127, 129, 191, 2049}) {
+          std::vector<Slot> rows, more;
+          for (int s = 0; s < ramps; ++s) {
+            const bool words = widths == 0 ? s % 2 == 1 : widths == 2;
+            DWORD* table =
+                words ? BuildByteColorTable12(colors[s], nullptr, 0) : BuildByteColorTable8(colors[s], nullptr, 0);
+            Slot slot{table, words, std::vector<BYTE>(static_cast<size_t>(n)), std::vector<WORD>(static_cast<size_t>(n))};
+            for (auto& v : slot.bytes) v = static_cast<BYTE>(rng());
+            for (auto& v : slot.samples) v = static_cast<WORD>(rng());
+            rows.push_back(std::move(slot));
+          }
+          for (int s = 0; s < extra; ++s) {
+            Slot slot{tables[static_cast<size_t>(s)].data(), false, std::vector<BYTE>(static_cast<size_t>(n)), {}};
+            // Every sample value in every position of a group of 64, shifted per slot.
+            for (int i = 0; i < n; ++i) slot.bytes[static_cast<size_t>(i)] = static_cast<BYTE>(i * 5 + i / 64 + s * 17);
+            if (n > 0) slot.bytes[0] = 255, slot.bytes[static_cast<size_t>(n) - 1] = 0;
+            more.push_back(std::move(slot));
+          }
+          for (int mirrored = 0; mirrored < 2; ++mirrored)
+            ASSERT_GE(CompareWithPlainLoops(rows, n, mirrored, rng, more), 0) << "widths " << widths;
+          for (Slot& s : rows) ScratchFree(s.table);
+        }
+}
+
+// As many white table slots as the pass takes, over a dark ramp: every byte
+// 255; one more and the pass leaves the row to the other forms.
+TEST_F(ColorRampMixTest, TheRampsPassTakesTableSlotsUpToItsLimit) {
+  std::vector<DWORD> white(256, 0x00FFFFFF);
+  ColorBytePlanes whitePlanes;
+  SplitColorTable8(white.data(), &whitePlanes);
+  DWORD* dark = BuildByteColorTable8(0x010101, nullptr, 0);
+  ColorRamp ramp;
+  ASSERT_TRUE(RecognizeColorRamp(dark, false, &ramp));
+  const ColorRamp* rampOf[1] = {&ramp};
+  std::vector<BYTE> samples(64, 200);
+  const void* rows[1] = {samples.data()};
+  for (int slots : {kMaxTableSlots - 1, kMaxTableSlots, kMaxTableSlots + 1}) {
+    std::vector<const ColorBytePlanes*> many(static_cast<size_t>(slots), &whitePlanes);
+    std::vector<const BYTE*> tableRows(static_cast<size_t>(slots), samples.data());
+    std::vector<BYTE> pixels(64 * 4, 7);
+    const int done =
+        MixColorRampsAndTables32(pixels.data(), rows, rampOf, 1, tableRows.data(), many.data(), slots, 64, false);
+    ASSERT_EQ(done, slots <= kMaxTableSlots ? 64 : 0) << "slots " << slots;
+    for (int i = 0; i < 64 * 4; ++i)
+      ASSERT_EQ(pixels[static_cast<size_t>(i)], done == 0 ? 7 : i % 4 == 3 ? 0 : 255) << "slots " << slots;
+  }
+  ScratchFree(dark);
 }
 
 // Whether each component of the table is that of the engine's ramp of some

@@ -279,14 +279,15 @@ TEST(SectionColorRendererTest, AcceleratedMixingOfWideRowsPaintsAsTheReferenceDo
 }
 
 // Channels with the engine's colour ramps are mixed by arithmetic, alone or
-// with channels of arbitrary tables added afterwards (one by one, or 8-bit
-// ones in one pass), 8-bit and 12-bit.
+// with channels of arbitrary tables (8-bit ones in the ramps' pass, 12-bit
+// ones added afterwards one by one), 8-bit and 12-bit, rows with and
+// without pixels past the pass's steps.
 TEST(SectionColorRendererTest, RampChannelsMixedByArithmeticPaintAsTheReferenceDoes) {
   SilentImageMessages messages;
   const int previous = ForcePlainKernels(0);
   for (int type : {kImageType8Bit, kImageType12Bit})
-    for (int arbitrary : {0, 2, 6})  // channels whose tables are arbitrary: none, 1, or 1 and 2
-      for (int samples : {21, 133}) {
+    for (int arbitrary : {0, 1, 2, 6})  // channels whose tables are arbitrary: none, 0, 1, or 1 and 2
+      for (int samples : {21, 133, 256}) {
         TestStore store(3, 2, 3, 6, samples, type, kStorageMemory, 7);
         Tables tables = MakeTables(3, type, 17);
         const COLORREF colors[3] = {0x0000FF, 0xF08030, 0xFFFFFF};
