@@ -483,8 +483,10 @@ HRESULT CDiagramModel::DrawGraphs(CDrawContext& dc, double lineFactor) {
           !y.StoredValues() || !GraphRange(x, y, false, mx, l, first, last) || first == last)
         continue;
       ThinnedGraph graph;
+      // The margin as DrawThinnedPolyline takes it from the pen DrawGraph sets.
+      const int margin = std::max(Scaled(y.GetLineWidth(), lineFactor), 1) + 1;
       graph.key = ThinnedGraph::Key{pair, first, last, mx, my, dc.IsClipSet(), dc.ClipLeft(), dc.ClipTop(),
-                                    dc.ClipRight(), dc.ClipBottom(), std::max(Scaled(y.GetLineWidth(), lineFactor), 1) + 1};
+                                    dc.ClipRight(), dc.ClipBottom(), margin};
       graphs.push_back(std::move(graph));
       sets.emplace_back(&x, &y);
       points += last - first + 1;
