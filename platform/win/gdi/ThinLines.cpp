@@ -1,5 +1,6 @@
 // Solid 1-pixel lines written into 32-bit rows without collecting their pixels.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -396,23 +397,25 @@ void WriteBands(PixelSurface& surface, const RECT& fill, uint32_t fillValue, Ban
                               runs.size() >= kRunsWrittenSideBySide
                           ? std::clamp(bands / kFewestBandsEach, 1, kBandWriters)
                           : 1;
+  if (writers == 1) return WriteBandRange(surface, fill, fillValue, b, layout, 0, bands, b.active, b.merged);
+  // Runs of kFewestBandsEach bands taken in turn by whichever writer is
+  // free, this thread among them: a writer the machine starts late finds
+  // less left to do instead of holding the picture up.
+  const int chunks = (bands + kFewestBandsEach - 1) / kFewestBandsEach;
+  std::atomic<int> next{0};
+  auto write = [&](std::vector<BandBuffers::Placed>& active, std::vector<BandBuffers::Placed>& merged) {
+    for (int c; (c = next++) < chunks;)
+      WriteBandRange(surface, fill, fillValue, b, layout, c * kFewestBandsEach,
+                     std::min(bands, (c + 1) * kFewestBandsEach), active, merged);
+  };
   std::vector<std::thread> threads;
   std::vector<std::vector<BandBuffers::Placed>> room(static_cast<size_t>(2 * (writers - 1)));
-  int started = 1;  // writers, this thread first
   try {
-    for (; started < writers; ++started) {
-      const int first = bands * started / writers, end = bands * (started + 1) / writers;
-      threads.emplace_back([&, first, end, started] {
-        WriteBandRange(surface, fill, fillValue, b, layout, first, end, room[2 * (started - 1)],
-                       room[2 * (started - 1) + 1]);
-      });
-    }
-  } catch (...) {  // the rest written here
+    for (size_t t = 0; t + 1 < static_cast<size_t>(writers); ++t)
+      threads.emplace_back([&, t] { write(room[2 * t], room[2 * t + 1]); });
+  } catch (...) {  // fewer side by side then
   }
-  // This thread writes the first share, and any that found no thread.
-  WriteBandRange(surface, fill, fillValue, b, layout, 0, bands / writers, b.active, b.merged);
-  if (started < writers)
-    WriteBandRange(surface, fill, fillValue, b, layout, bands * started / writers, bands, b.active, b.merged);
+  write(b.active, b.merged);
   for (std::thread& t : threads) t.join();
 }
 
