@@ -55,17 +55,23 @@ void Build(CDiagramModel& model, int graphs, int points, bool equidistant, doubl
   model.ScaleX().SetViewEnd((points - 1) * percent / 100.0);
 }
 
-// Processor time of this thread, so other work on the machine does not
-// tilt the ratios.
+// Processor time of the whole process, so other work on the machine does
+// not tilt the ratios, and any threads a paint starts count too.
+double Now(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
 double Seconds(const std::function<void()>& run) {
-  auto now = [] {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-  };
-  double start = now();
+  double start = Now(CLOCK_PROCESS_CPUTIME_ID);
   run();
-  return now() - start;
+  return Now(CLOCK_PROCESS_CPUTIME_ID) - start;
+}
+// Processor time and the time a user waits.
+std::pair<double, double> CpuAndWallSeconds(const std::function<void()>& run) {
+  const double cpu = Now(CLOCK_PROCESS_CPUTIME_ID), wall = Now(CLOCK_MONOTONIC);
+  run();
+  return {Now(CLOCK_PROCESS_CPUTIME_ID) - cpu, Now(CLOCK_MONOTONIC) - wall};
 }
 
 // The floor: a memcpy of the back buffer's bytes, timed the same way, one
@@ -78,8 +84,8 @@ class BackBufferCopy {
     m_bits = section.dsBm.bmBits;
     std::memcpy(m_copy.data(), m_bits, m_copy.size());  // warm
   }
-  double Seconds() {
-    return ::Seconds([&] {
+  std::pair<double, double> Seconds() {
+    return CpuAndWallSeconds([&] {
       std::memcpy(m_copy.data(), m_bits, m_copy.size());
       benchmark::ClobberMemory();
     });
@@ -158,18 +164,22 @@ void BM_DiagramDraw(benchmark::State& state) {
     model.Draw(warm, 0, 0, kWidth, kHeight, 1, 1, 1, true);
   }
   BackBufferCopy backBuffer(dib);
-  double drawSeconds = 0, copySeconds = 0;
+  double drawSeconds = 0, copySeconds = 0, drawWall = 0, copyWall = 0;
   int runs = 0;
   for (auto _ : state) {
     CDrawContext dc(dib);
-    drawSeconds += Seconds([&] { benchmark::DoNotOptimize(model.Draw(dc, 0, 0, kWidth, kHeight, 1, 1, 1, true)); });
-    copySeconds += backBuffer.Seconds();
+    const auto [cpu, wall] =
+        CpuAndWallSeconds([&] { benchmark::DoNotOptimize(model.Draw(dc, 0, 0, kWidth, kHeight, 1, 1, 1, true)); });
+    const auto [copyCpu, copyWallSeconds] = backBuffer.Seconds();
+    drawSeconds += cpu, drawWall += wall, copySeconds += copyCpu, copyWall += copyWallSeconds;
     ++runs;
   }
   const double draw = drawSeconds / runs, copy = copySeconds / runs;
   const double peer = PolylineSeconds(model, dib, graphs, points);
   state.counters["vs_polyline"] = draw / peer;
   state.counters["vs_memcpy"] = draw / copy;
+  // What a user waits, the paint's threads side by side.
+  state.counters["wall_vs_memcpy"] = drawWall / copyWall;
   state.counters["read_vs_memcpy"] = ReadSeconds(graphs, points, equidistant, percent) / copy;
   state.counters["points"] = static_cast<double>(graphs) * points;
   DeleteObject(dib);
@@ -223,7 +233,7 @@ void BM_WidePenPolyline(benchmark::State& state) {
   int runs = 0;
   for (auto _ : state) {
     drawSeconds += Seconds([&] { Polyline(dc, points.data(), count); });
-    copySeconds += backBuffer.Seconds();
+    copySeconds += backBuffer.Seconds().first;
     ++runs;
   }
   const double draw = drawSeconds / runs, copy = copySeconds / runs;
@@ -236,7 +246,7 @@ void BM_WidePenPolyline(benchmark::State& state) {
     const uint32_t value = context->surface->ValueOf(color);
     const double regionSeconds =
         Seconds([&] { yrel::platform::gdi::Painter(*context).WidePenByRegion(pixels, width, value); });
-    state.counters["region_vs_memcpy"] = regionSeconds / backBuffer.Seconds();
+    state.counters["region_vs_memcpy"] = regionSeconds / backBuffer.Seconds().first;
     state.counters["region_vs_rows"] = regionSeconds / draw;
   }
   SelectObject(dc, oldPen);
@@ -254,8 +264,9 @@ class GoalReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       const auto paint = r.counters.find("vs_memcpy"), read = r.counters.find("read_vs_memcpy");
-      if (paint != r.counters.end() && read != r.counters.end())
-        rows_.push_back({r.benchmark_name(), {paint->second.value, read->second.value}});
+      const auto wall = r.counters.find("wall_vs_memcpy");
+      if (paint != r.counters.end() && read != r.counters.end() && wall != r.counters.end())
+        rows_.push_back({r.benchmark_name(), {paint->second.value, read->second.value, wall->second.value}});
       const auto rows = r.counters.find("vs_memcpy"), region = r.counters.find("region_vs_memcpy");
       const bool spread = r.aggregate_name == "stddev" || r.aggregate_name == "cv";
       if (rows != r.counters.end() && region != r.counters.end() && !spread)
@@ -271,13 +282,17 @@ class GoalReporter : public benchmark::ConsoleReporter {
         std::printf("  %-60s %10.2f %10.2f %10.1f\n", name.c_str(), ratio.first, ratio.second, ratio.second / ratio.first);
     }
     if (rows_.empty()) return;
-    std::printf("\nPaint time as a multiple of a memcpy of the 1920x1080x32 back buffer (goal: 3), and the floor of reading the points\n");
-    std::printf("  %-60s %10s %10s\n", "row (graphs/points/equidistant/zoomed)", "vs_memcpy", "read");
-    for (const auto& [name, ratio] : rows_) std::printf("  %-60s %10.2f %10.2f\n", name.c_str(), ratio.first, ratio.second);
+    std::printf("\nPaint processor time as a multiple of a memcpy of the 1920x1080x32 back buffer (goal: 3), the floor of reading the points, and the paint's time waited as a multiple of the memcpy's\n");
+    std::printf("  %-60s %10s %10s %10s\n", "row (graphs/points/equidistant/zoomed)", "vs_memcpy", "read", "wall");
+    for (const auto& [name, ratio] : rows_)
+      std::printf("  %-60s %10.2f %10.2f %10.2f\n", name.c_str(), ratio.paint, ratio.read, ratio.wall);
   }
 
  private:
-  std::vector<std::pair<std::string, std::pair<double, double>>> rows_;
+  struct Ratios {
+    double paint, read, wall;
+  };
+  std::vector<std::pair<std::string, Ratios>> rows_;
   std::vector<std::pair<std::string, std::pair<double, double>>> pens_;
 };
 

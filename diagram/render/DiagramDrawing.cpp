@@ -2,8 +2,12 @@
 // with their symbols, connecting lines and splines, axes, annotation ticks,
 // marker lines, marker table, heading, bottom text and legend.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dataserver/foundation/DynArray.h"
@@ -19,6 +23,11 @@
 namespace {
 
 constexpr int kChunk = 200;
+// Stored Y values go in blocks of this many points, so that few columns are cut.
+constexpr int kColumnBlock = 8192;
+// Graphs thinned ahead side by side when they have this many points together.
+constexpr long long kPointsMadeAhead = 1 << 19;
+constexpr size_t kThreadsMakingAhead = 4;
 
 int Scaled(double value, double factor) { return static_cast<int>(value * factor + 0.5); }
 
@@ -75,14 +84,35 @@ class StoredColumnsKept {
   StoredColumnsKept(const StoredColumnsKept&) = delete;
   StoredColumnsKept& operator=(const StoredColumnsKept&) = delete;
 
+  // This thread uses `kept`'s columns while it lives.
+  class Shared {
+   public:
+    explicit Shared(StoredColumnsKept* kept) : m_outer(Current()) { Current() = kept; }
+    ~Shared() { Current() = m_outer; }
+    Shared(const Shared&) = delete;
+    Shared& operator=(const Shared&) = delete;
+
+   private:
+    StoredColumnsKept* m_outer;
+  };
+
   // The columns of xs[0 .. n - 1] under this mapping, null when they go in
   // point by point; found anew outside a pass.
   static const StoredColumns* Of(const double* xs, int n, const AxisMapping& m, StoredColumns& local) {
     StoredColumnsKept* kept = Current();
     if (!kept) return local.Find(xs, n, m.offset, m.factor) ? &local : nullptr;
-    Entry& entry = kept->m_entries[xs];
-    if (!entry.made || entry.n != n || entry.offset != m.offset || entry.factor != m.factor) {
-      entry.made = true, entry.n = n, entry.offset = m.offset, entry.factor = m.factor;
+    Entry* found;
+    {
+      std::lock_guard<std::mutex> lock(kept->m_mutex);
+      // Stays where it is as others are added. Keyed by the length too, so
+      // that graphs of other lengths over the same X never change an entry
+      // another thread is reading.
+      found = &kept->m_entries[{xs, n}];
+    }
+    Entry& entry = *found;
+    std::lock_guard<std::mutex> lock(entry.mutex);
+    if (!entry.made || entry.offset != m.offset || entry.factor != m.factor) {
+      entry.made = true, entry.offset = m.offset, entry.factor = m.factor;
       entry.found = entry.columns.Find(xs, n, m.offset, m.factor);
     }
     return entry.found ? &entry.columns : nullptr;
@@ -90,17 +120,226 @@ class StoredColumnsKept {
 
  private:
   struct Entry {
+    std::mutex mutex;  // held while the columns are found
     StoredColumns columns;
     bool made = false, found = false;
-    int n = 0;
     double offset = 0, factor = 0;
+  };
+  struct BlockHash {
+    size_t operator()(const std::pair<const double*, int>& b) const {
+      return std::hash<const double*>()(b.first) ^ (static_cast<size_t>(b.second) * 0x9E3779B97F4A7C15u);
+    }
   };
   static StoredColumnsKept*& Current() {
     static thread_local StoredColumnsKept* current = nullptr;
     return current;
   }
   StoredColumnsKept* m_outer;
-  std::unordered_map<const double*, Entry> m_entries;
+  std::mutex m_mutex;  // over the map, as threads making graphs ahead share it
+  std::unordered_map<std::pair<const double*, int>, Entry, BlockHash> m_entries;
+};
+
+// The points of a graph to draw, first .. last: all that X and Y share,
+// narrowed to the plot's width for equidistant X on a linear axis; false
+// when they share none.
+bool GraphRange(const CDataSet& x, const CDataSet& y, bool logX, const AxisMapping& mx, const DiagramLayout& l,
+                long long& first, long long& last) {
+  first = y.GetStart(), last = static_cast<long long>(y.GetStart()) + y.GetSize();
+  if (!logX && x.IsEquidistant() && std::fabs(mx.factor) > 1e-40 && std::fabs(x.GetDistance()) > 1e-40) {
+    double u0 = (l.PlotLeft - mx.offset) / mx.factor, u1 = (l.PlotRight - mx.offset) / mx.factor;
+    if (x.GetDistance() < 0) std::swap(u0, u1);
+    auto index = [&](double v) { return static_cast<long long>(std::clamp(v, -4e18, 4e18)); };
+    first = x.GetStart() + index((u0 - x.GetFirstValue()) / x.GetDistance());
+    last = x.GetStart() + index((u1 - x.GetFirstValue()) / x.GetDistance() + 1.0);
+  }
+  const long long lowest = std::max<long long>(x.GetStart(), y.GetStart());
+  const long long highest = std::min<long long>(static_cast<long long>(x.GetStart()) + x.GetSize() - 1,
+                                                static_cast<long long>(y.GetStart()) + y.GetSize() - 1);
+  first = std::min(std::max(first, lowest), highest);
+  last = std::min(std::max(last, lowest), highest);
+  return first <= last && lowest <= highest;
+}
+
+// A graph's thinned path: which graph, over which points, under which
+// mappings, in which clip box and with which margin beyond it.
+struct ThinnedGraph {
+  struct Key {
+    int pair;
+    long long first, last;
+    AxisMapping mx, my;
+    bool clipped;
+    int left, top, right, bottom, margin;
+    bool operator==(const Key& o) const {
+      return pair == o.pair && first == o.first && last == o.last && mx.offset == o.mx.offset &&
+             mx.factor == o.mx.factor && my.offset == o.my.offset && my.factor == o.my.factor &&
+             clipped == o.clipped && left == o.left && top == o.top && right == o.right && bottom == o.bottom &&
+             margin == o.margin;
+    }
+  };
+  Key key;
+  // The polylines as they go out: counts[k] points each, one after another.
+  std::vector<int> xs, ys, counts;
+  bool ready = false;
+};
+
+// The points of graph key.pair from key.first to key.last, thinned, sent
+// to emit(n, xs, ys) in polylines that share their end points.
+template <class Emit>
+HRESULT ThinGraph(const CDataSet& x, const CDataSet& y, const ThinnedGraph::Key& key, bool logX, bool logY,
+                  Emit emit) {
+  long long first = key.first;
+  const long long last = key.last;
+  const AxisMapping &mx = key.mx, &my = key.my;
+  constexpr int kFlush = 4096;
+  // Without a clip rectangle nothing is known to lie beyond an edge.
+  CPixelPath path =
+      key.clipped ? CPixelPath(key.left, key.top, key.right, key.bottom, key.margin) : CPixelPath();
+  bool drawn = false;
+  auto flush = [&]() -> HRESULT {
+    if (path.Count() < 2) return S_OK;
+    if (HRESULT failed = emit(path.Count(), path.Xs().data(), path.Ys().data())) return failed;
+    drawn = true;
+    path.KeepLast();
+    return S_OK;
+  };
+  if (!logX && !logY) {
+    // Linear axes: the values straight from the data sets, with the
+    // arithmetic of GetValues and ChunkPixels.
+    const ValueReader xs(x), ys(y);
+    constexpr int kBlock = 256;
+    int pixels[2][kBlock];
+    // Columns go in whole: longer blocks cut fewer of them.
+    const bool columns = y.StoredValues() != nullptr;
+    const int block = columns ? kColumnBlock : kBlock;
+    // A block keeps at most one point for each of its points.
+    path.Reserve(kFlush + block + 4);
+    StoredColumns local;
+    for (long long i = first; i <= last; i += block) {
+      const int n = static_cast<int>(std::min<long long>(last - i + 1, block));
+      const int ix = static_cast<int>(i - x.GetStart()), iy = static_cast<int>(i - y.GetStart());
+      if (columns && x.StoredValues()) {
+        const double *vx = x.StoredValues() + ix, *vy = y.StoredValues() + iy;
+        if (const StoredColumns* found = StoredColumnsKept::Of(vx, n, mx, local))
+          found->Add(path, vx, vy, mx.offset, mx.factor, my.offset, my.factor);
+        else
+          AddStoredPoints(path, vx, n, mx.offset, mx.factor, vy, my.offset, my.factor);
+      } else if (columns) {
+        AddEquidistantColumns(path, ix, n, x.GetFirstValue(), x.GetDistance(), mx.offset, mx.factor,
+                              y.StoredValues() + iy, my.offset, my.factor);
+      } else {
+        xs.Pixels(ix, n, mx, pixels[0]);
+        ys.Pixels(iy, n, my, pixels[1]);
+        path.AddAll(pixels[0], pixels[1], n);
+      }
+      if (path.Count() >= kFlush)
+        if (HRESULT failed = flush()) return failed;
+    }
+  } else {
+    int pixels[2][kChunk];
+    for (bool start = true; first < last; start = false) {
+      const int n = static_cast<int>(std::min<long long>(last - first + 1, kChunk));
+      if (HRESULT failed = ChunkPixels(x, y, first, n, logX, logY, mx, my, pixels)) return failed;
+      for (int i = start ? 0 : 1; i < n; ++i) path.Add(pixels[0][i], pixels[1][i]);
+      if (path.Count() >= kFlush)
+        if (HRESULT failed = flush()) return failed;
+      first += n - 1;
+    }
+  }
+  path.Finish();
+  if (!drawn && path.Count() == 1) {
+    // All points on one pixel: drawn as a line of length zero, as the plain points would be.
+    const int xs[2] = {path.Xs()[0], path.Xs()[0]}, ys[2] = {path.Ys()[0], path.Ys()[0]};
+    return emit(2, xs, ys);
+  }
+  return flush();
+}
+
+// Graphs made ahead, on a few threads side by side (reading their values
+// is most of a long graph's cost, and one core does not read memory as fast
+// as several), for one pass over the graphs; the pass sends each out in
+// order when it comes to it. A graph's path does not depend on the others'.
+class ThinnedGraphsReady {
+ public:
+  ThinnedGraphsReady() : m_outer(Current()) { Current() = this; }
+  ~ThinnedGraphsReady() { Current() = m_outer; }
+  ThinnedGraphsReady(const ThinnedGraphsReady&) = delete;
+  ThinnedGraphsReady& operator=(const ThinnedGraphsReady&) = delete;
+
+  // Makes `graphs` (their keys set) over the data sets `sets` (X, Y) of
+  // each, on up to kThreadsMakingAhead threads, this one among them.
+  void Make(std::vector<ThinnedGraph> graphs, const std::vector<std::pair<const CDataSet*, const CDataSet*>>& sets,
+            StoredColumnsKept& kept) {
+    m_graphs = std::move(graphs);
+    // First the columns of the stored X blocks the graphs share, found once
+    // each, the blocks shared out between the threads.
+    struct Block {
+      const double* xs;
+      int n;
+      AxisMapping mx;
+    };
+    std::vector<Block> blocks;
+    std::vector<std::pair<const double*, std::pair<long long, long long>>> seen;  // X values, first, last
+    for (size_t i = 0; i < m_graphs.size(); ++i) {
+      const ThinnedGraph::Key& key = m_graphs[i].key;
+      const CDataSet& x = *sets[i].first;
+      const double* xs = x.StoredValues();
+      const std::pair<const double*, std::pair<long long, long long>> run{xs, {key.first, key.last}};
+      if (!xs || std::find(seen.begin(), seen.end(), run) != seen.end()) continue;
+      seen.push_back(run);
+      for (long long at = key.first; at <= key.last; at += kColumnBlock)
+        blocks.push_back(Block{xs + (at - x.GetStart()),
+                               static_cast<int>(std::min<long long>(key.last - at + 1, kColumnBlock)), key.mx});
+    }
+    std::atomic<size_t> nextBlock{0}, next{0};
+    auto work = [&] {
+      StoredColumnsKept::Shared use(&kept);
+      StoredColumns local;
+      try {
+        for (size_t b; (b = nextBlock++) < blocks.size();)
+          StoredColumnsKept::Of(blocks[b].xs, blocks[b].n, blocks[b].mx, local);
+      } catch (...) {  // found again, or not, when the graphs come to them
+      }
+      for (size_t i; (i = next++) < m_graphs.size();) {
+        ThinnedGraph& g = m_graphs[i];
+        try {
+          g.ready = SUCCEEDED(ThinGraph(*sets[i].first, *sets[i].second, g.key, false, false,
+                                        [&](int n, const int* xs, const int* ys) -> HRESULT {
+                                          g.xs.insert(g.xs.end(), xs, xs + n);
+                                          g.ys.insert(g.ys.end(), ys, ys + n);
+                                          g.counts.push_back(n);
+                                          return S_OK;
+                                        }));
+        } catch (...) {
+          g.ready = false;  // drawn as it comes instead
+        }
+      }
+    };
+    std::vector<std::thread> threads;
+    const size_t wanted = std::min<size_t>(m_graphs.size(), kThreadsMakingAhead) - 1;
+    try {
+      while (threads.size() < wanted) threads.emplace_back(work);
+    } catch (...) {  // fewer threads then
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+  }
+
+  // The graph made ahead for this key, or null.
+  static const ThinnedGraph* Of(const ThinnedGraph::Key& key) {
+    const ThinnedGraphsReady* ready = Current();
+    if (!ready) return nullptr;
+    for (const ThinnedGraph& g : ready->m_graphs)
+      if (g.ready && g.key == key) return &g;
+    return nullptr;
+  }
+
+ private:
+  static ThinnedGraphsReady*& Current() {
+    static thread_local ThinnedGraphsReady* current = nullptr;
+    return current;
+  }
+  ThinnedGraphsReady* m_outer;
+  std::vector<ThinnedGraph> m_graphs;
 };
 
 double Plotted(double v, bool logarithmic) { return logarithmic ? std::log10(std::max(v, 1e-100)) : v; }
@@ -229,6 +468,32 @@ HRESULT CDiagramModel::DrawGraphs(CDrawContext& dc, double lineFactor) {
   const DiagramLayout& l = m_layout;
   const AxisMapping mx = GetMappingX(l.PlotLeft, l.PlotRight), my = GetMappingY(l.PlotTop, l.PlotBottom);
   StoredColumnsKept kept;
+  ThinnedGraphsReady ready;
+  if (m_thinnedPolylines && !m_scaleX.IsLogarithmic() && !m_scaleY.IsLogarithmic() && PairCount() > 1) {
+    // The graphs DrawThinnedPolyline will thin with stored Y values, made
+    // ahead side by side when there are enough of their points.
+    std::vector<ThinnedGraph> graphs;
+    std::vector<std::pair<const CDataSet*, const CDataSet*>> sets;
+    long long points = 0;
+    for (int pair = 0; pair < PairCount(); ++pair) {
+      const CDataSet& x = GetDataSetX(PairX(pair));
+      const CDataSet& y = GetDataSetY(PairY(pair));
+      long long first, last;
+      if (!y.GetConnect() || y.GetSplineX() || y.GetSplineY() || y.GetCallback() || x.GetCallback() ||
+          !y.StoredValues() || !GraphRange(x, y, false, mx, l, first, last) || first == last)
+        continue;
+      ThinnedGraph graph;
+      // The margin as DrawThinnedPolyline takes it from the pen DrawGraph sets.
+      const int margin = std::max(Scaled(y.GetLineWidth(), lineFactor), 1) + 1;
+      graph.key = ThinnedGraph::Key{pair, first, last, mx, my, dc.IsClipSet(), dc.ClipLeft(), dc.ClipTop(),
+                                    dc.ClipRight(), dc.ClipBottom(), margin};
+      graphs.push_back(std::move(graph));
+      sets.emplace_back(&x, &y);
+      points += last - first + 1;
+    }
+    if (graphs.size() > 1 && points >= kPointsMadeAhead && dc.PaintsPolylinesByCover())
+      ready.Make(std::move(graphs), sets, kept);
+  }
   for (int pair = 0; pair < PairCount(); ++pair)
     if (HRESULT failed = DrawGraph(dc, pair, lineFactor, mx, my)) return failed;
   return S_OK;
@@ -238,22 +503,8 @@ HRESULT CDiagramModel::DrawGraph(CDrawContext& dc, int pair, double lineFactor, 
                                  const AxisMapping& my) {
   const CDataSet& x = GetDataSetX(PairX(pair));
   const CDataSet& y = GetDataSetY(PairY(pair));
-  const DiagramLayout& l = m_layout;
-  long long first = y.GetStart(), last = static_cast<long long>(y.GetStart()) + y.GetSize();
-  if (!m_scaleX.IsLogarithmic() && x.IsEquidistant() && std::fabs(mx.factor) > 1e-40 &&
-      std::fabs(x.GetDistance()) > 1e-40) {
-    double u0 = (l.PlotLeft - mx.offset) / mx.factor, u1 = (l.PlotRight - mx.offset) / mx.factor;
-    if (x.GetDistance() < 0) std::swap(u0, u1);
-    auto index = [&](double v) { return static_cast<long long>(std::clamp(v, -4e18, 4e18)); };
-    first = x.GetStart() + index((u0 - x.GetFirstValue()) / x.GetDistance());
-    last = x.GetStart() + index((u1 - x.GetFirstValue()) / x.GetDistance() + 1.0);
-  }
-  const long long lowest = std::max<long long>(x.GetStart(), y.GetStart());
-  const long long highest = std::min<long long>(static_cast<long long>(x.GetStart()) + x.GetSize() - 1,
-                                                static_cast<long long>(y.GetStart()) + y.GetSize() - 1);
-  first = std::min(std::max(first, lowest), highest);
-  last = std::min(std::max(last, lowest), highest);
-  if (first > last || lowest > highest) return S_OK;
+  long long first, last;
+  if (!GraphRange(x, y, m_scaleX.IsLogarithmic(), mx, m_layout, first, last)) return S_OK;
   dc.SetLineColour(y.GetLineColor());
   dc.SetLineWidth(Scaled(y.GetLineWidth(), lineFactor));
   if (y.GetConnect()) {
@@ -290,72 +541,16 @@ HRESULT CDiagramModel::DrawPolyline(CDrawContext& dc, int pair, long long first,
 // out in long polylines that share their end points.
 HRESULT CDiagramModel::DrawThinnedPolyline(CDrawContext& dc, int pair, long long first, long long last,
                                            const AxisMapping& mx, const AxisMapping& my) {
-  const CDataSet& x = GetDataSetX(PairX(pair));
-  const CDataSet& y = GetDataSetY(PairY(pair));
-  constexpr int kFlush = 4096;
-  // Without a clip rectangle nothing is known to lie beyond an edge.
-  CPixelPath path = dc.IsClipSet() ? CPixelPath(dc.ClipLeft(), dc.ClipTop(), dc.ClipRight(), dc.ClipBottom(),
-                                                std::max(dc.GetLineWidth(), 1) + 1)
-                                   : CPixelPath();
-  bool drawn = false;
-  auto flush = [&]() -> HRESULT {
-    if (path.Count() < 2) return S_OK;
-    if (HRESULT failed = dc.PolyCurve(1, path.Count(), path.Xs().data(), path.Ys().data())) return failed;
-    drawn = true;
-    path.KeepLast();
-    return S_OK;
-  };
-  if (!m_scaleX.IsLogarithmic() && !m_scaleY.IsLogarithmic()) {
-    // Linear axes: the values straight from the data sets, with the
-    // arithmetic of GetValues and ChunkPixels.
-    const ValueReader xs(x), ys(y);
-    constexpr int kBlock = 256;
-    int pixels[2][kBlock];
-    // Columns go in whole: longer blocks cut fewer of them.
-    const bool columns = y.StoredValues() != nullptr;
-    const int block = columns ? 32 * kBlock : kBlock;
-    // A block keeps at most one point for each of its points.
-    path.Reserve(kFlush + block + 4);
-    StoredColumns local;
-    for (long long i = first; i <= last; i += block) {
-      const int n = static_cast<int>(std::min<long long>(last - i + 1, block));
-      const int ix = static_cast<int>(i - x.GetStart()), iy = static_cast<int>(i - y.GetStart());
-      if (columns && x.StoredValues()) {
-        const double *vx = x.StoredValues() + ix, *vy = y.StoredValues() + iy;
-        if (const StoredColumns* found = StoredColumnsKept::Of(vx, n, mx, local))
-          found->Add(path, vx, vy, mx.offset, mx.factor, my.offset, my.factor);
-        else
-          AddStoredPoints(path, vx, n, mx.offset, mx.factor, vy, my.offset, my.factor);
-      } else if (columns) {
-        AddEquidistantColumns(path, ix, n, x.GetFirstValue(), x.GetDistance(), mx.offset, mx.factor,
-                              y.StoredValues() + iy, my.offset, my.factor);
-      } else {
-        xs.Pixels(ix, n, mx, pixels[0]);
-        ys.Pixels(iy, n, my, pixels[1]);
-        path.AddAll(pixels[0], pixels[1], n);
-      }
-      if (path.Count() >= kFlush)
-        if (HRESULT failed = flush()) return failed;
-    }
-  } else {
-    int pixels[2][kChunk];
-    for (bool start = true; first < last; start = false) {
-      const int n = static_cast<int>(std::min<long long>(last - first + 1, kChunk));
-      if (HRESULT failed = ChunkPixels(x, y, first, n, m_scaleX.IsLogarithmic(), m_scaleY.IsLogarithmic(), mx, my, pixels))
+  const ThinnedGraph::Key key{pair, first, last, mx, my, dc.IsClipSet(), dc.ClipLeft(), dc.ClipTop(), dc.ClipRight(),
+                              dc.ClipBottom(), std::max(dc.GetLineWidth(), 1) + 1};
+  if (const ThinnedGraph* ready = ThinnedGraphsReady::Of(key)) {
+    for (size_t k = 0, at = 0; k < ready->counts.size(); at += ready->counts[k++])
+      if (HRESULT failed = dc.PolyCurve(1, ready->counts[k], ready->xs.data() + at, ready->ys.data() + at))
         return failed;
-      for (int i = start ? 0 : 1; i < n; ++i) path.Add(pixels[0][i], pixels[1][i]);
-      if (path.Count() >= kFlush)
-        if (HRESULT failed = flush()) return failed;
-      first += n - 1;
-    }
+    return S_OK;
   }
-  path.Finish();
-  if (!drawn && path.Count() == 1) {
-    // All points on one pixel: drawn as a line of length zero, as the plain points would be.
-    const int xs[2] = {path.Xs()[0], path.Xs()[0]}, ys[2] = {path.Ys()[0], path.Ys()[0]};
-    return dc.PolyCurve(1, 2, xs, ys);
-  }
-  return flush();
+  return ThinGraph(GetDataSetX(PairX(pair)), GetDataSetY(PairY(pair)), key, m_scaleX.IsLogarithmic(),
+                   m_scaleY.IsLogarithmic(), [&](int n, const int* xs, const int* ys) { return dc.PolyCurve(1, n, xs, ys); });
 }
 
 HRESULT CDiagramModel::DrawMinMax(CDrawContext& dc, int pair, const AxisMapping& mx, const AxisMapping& my) {

@@ -156,6 +156,93 @@ TEST(ThinnedPolylineTest, BandsDrawTheSameBytesAsFillThenGraphs) {
   ClearRecordedError();
 }
 
+// Diagrams of enough points together that their graphs are thinned ahead,
+// side by side, against the same drawn point by point. Each row changes
+// graphs after Build: how the graphs differ is what sharing their work
+// could get wrong.
+struct AheadCase {
+  Case base;
+  int variant;
+};
+
+const AheadCase kAheadCases[] = {
+    {{"stored X, steep graphs over each other", 6, 100000, false, false, 0, 1, 0, 100, Shape::Gaps, 1, false,
+      RGB(30, 60, 90)}, 0},
+    {{"equidistant X, zoomed", 4, 400000, true, false, 0.2, 0.6, 0, 100, Shape::Sine, 1, false, RGB(200, 0, 0)}, 0},
+    {{"stored X zoomed: a few points a column, in several polylines", 3, 200000, false, false, 0.3, 0.33, 0, 100,
+      Shape::Gaps, 1, false, RGB(0, 0, 200)}, 0},
+    {{"stored X stepping back", 3, 200000, false, true, 0, 1, 0, 100, Shape::Gaps, 1, false, RGB(0, 0, 0)}, 0},
+    {{"graphs of other lengths and starts", 5, 120000, false, false, 0, 1, 0, 100, Shape::Sine, 1, false,
+      RGB(0, 120, 0)}, 1},
+    {{"graphs not all thinned", 5, 120000, false, false, 0.1, 0.9, 0, 100, Shape::Gaps, 1, false, RGB(90, 0, 90)}, 2},
+    {{"graphs over X of their own", 4, 150000, false, false, 0, 1, 0, 100, Shape::Sine, 1, false, RGB(90, 90, 0)},
+     3},
+};
+
+void Vary(CDiagramModel& model, const AheadCase& c) {
+  const int n = c.base.points;
+  std::vector<double> values(n);
+  if (c.variant == 1) {
+    // Shorter Y sets, one starting later: each graph its own run of blocks.
+    for (int g = 1; g < c.base.graphs; ++g) {
+      const int count = n - g * 17001;
+      for (int i = 0; i < count; ++i) values[i] = Value(Shape::Noise, g, i);
+      ASSERT_EQ(model.DataSetY(g)->SetDoubleValues(values.data(), count), S_OK);
+    }
+    model.DataSetY(2)->SetStart(9000);
+  }
+  if (c.variant == 2) {
+    // A wide pen on a shorter graph: wide pens are slow to draw point by point.
+    for (int i = 0; i < 20000; ++i) values[i] = Value(Shape::Sine, 1, i * 6);
+    ASSERT_EQ(model.DataSetY(1)->SetDoubleValues(values.data(), 20000), S_OK);
+    model.DataSetY(1)->SetLineWidth(3);
+    model.DataSetY(2)->SetConnect(FALSE), model.DataSetY(2)->SetStyle(ePlotwerkGraphStyleBox);
+    // A spline of a short graph: splines are slow to draw point by point.
+    for (int i = 0; i < 3000; ++i) values[i] = Value(Shape::Sine, 3, i * 40);
+    ASSERT_EQ(model.DataSetY(3)->SetDoubleValues(values.data(), 3000), S_OK);
+    model.DataSetY(3)->SetSplineY(TRUE);
+    model.DataSetY(4)->SetLineColor(ColourNegate);
+    model.DataSetY(0)->SetStyle(ePlotwerkGraphStyleBox);
+  }
+  if (c.variant == 3) {
+    // X sets of their own: one spread twice as far, one rising by other steps, one equidistant.
+    for (int i = 0; i < n; ++i) values[i] = 2.0 * i;
+    ASSERT_EQ(model.DataSetX(1)->SetDoubleValues(values.data(), n), S_OK);
+    for (int i = 0; i < n; ++i) values[i] = i + (i % 3) * 0.25;
+    ASSERT_EQ(model.DataSetX(2)->SetDoubleValues(values.data(), n), S_OK);
+    model.DataSetX(3)->SetEquidistant(0, 0.5, n);
+  }
+  ASSERT_EQ(model.Update(), S_OK);
+  model.ScaleX().SetViewStart(c.base.viewStart * (n - 1));
+  model.ScaleX().SetViewEnd(c.base.viewEnd * (n - 1));
+  model.ScaleY().SetViewStart(c.base.low);
+  model.ScaleY().SetViewEnd(c.base.high);
+}
+
+TEST(ThinnedPolylineTest, GraphsMadeAheadDrawTheSamePixelsAsEveryPoint) {
+  ASSERT_EQ(StartPlotwerkErrors(), S_OK);
+  for (const AheadCase& c : kAheadCases) {
+    SCOPED_TRACE(c.base.name);
+    CDiagramModel model;
+    Build(model, c.base);
+    Vary(model, c);
+    CTestDib plain(kWidth, kHeight), thinned(kWidth, kHeight);
+    Draw(model, false, plain);
+    Draw(model, true, thinned);
+    // Graphs in at least two colours show, so that their order counts.
+    const DiagramLayout& l = model.StoredLayout();
+    int shown = 0;
+    for (int g = 0; g < c.base.graphs; ++g) {
+      const LONG colour = model.DataSetY(g)->GetLineColor();
+      if (colour != ColourNegate)
+        shown += plain.Count(static_cast<COLORREF>(colour), l.PlotLeft + 1, l.PlotTop, l.PlotRight, l.PlotBottom) > 0;
+    }
+    EXPECT_GE(shown, 2);
+    EXPECT_EQ(thinned.Differences(plain, 0, 0, kWidth, kHeight), 0);
+  }
+  ClearRecordedError();
+}
+
 // A caller's DC that mixes the pen into the picture paints each pixel as
 // often as the points pass it, so its polylines must go out point by point.
 TEST(ThinnedPolylineTest, CallersDcThatMixesThePenGetsEveryPoint) {

@@ -1,9 +1,11 @@
 // Solid 1-pixel lines written into 32-bit rows without collecting their pixels.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/win/gdi/DeviceContext.h"
@@ -314,15 +316,73 @@ BandBuffers& KeptBands() {
   return kept;
 }
 
-// Rows from..to of the fill, then the parts of the runs in them, oldest
-// first: a later path paints over an earlier one as it would drawn after it.
-void WriteBands(PixelSurface& surface, const RECT& fill, uint32_t fillValue, BandBuffers& b) {
-  const int height = surface.Height();
+// The picture's rows, the rows of a band and the number of bands.
+struct BandLayout {
+  int height, bandRows, bands;
+};
+
+// Bands first..end-1: rows of the fill, then the parts of the runs in them,
+// oldest first: a later path paints over an earlier one as it would drawn
+// after it. `active` and `merged` are this writer's own room.
+void WriteBandRange(PixelSurface& surface, const RECT& fill, uint32_t fillValue, const BandBuffers& b,
+                    const BandLayout& layout, int first, int end, std::vector<BandBuffers::Placed>& active,
+                    std::vector<BandBuffers::Placed>& merged) {
   const ptrdiff_t stride = surface.Stride();
   BYTE* const row0 = surface.Row(0);
   const ptrdiff_t rowStep = surface.TopDown() ? stride : -stride;
+  const int bandRows = layout.bandRows;
+  auto byIndex = [](const BandBuffers::Placed& p, const BandBuffers::Placed& q) { return p.index < q.index; };
+  // The columns from earlier bands reaching into the first, by index.
+  active.clear();
+  const int firstRow = first * bandRows;
+  for (const BandBuffers::Placed* p = b.placed.data(); p != b.placed.data() + b.starts[first]; ++p)
+    if (p->run.column && p->run.y + p->run.n > firstRow) active.push_back(*p);
+  std::sort(active.begin(), active.end(), byIndex);
+  for (int k = first; k < end; ++k) {
+    const int from = k * bandRows, to = std::min(from + bandRows, layout.height) - 1;
+    for (int y = std::max<int>(from, fill.top); y <= std::min<int>(to, fill.bottom - 1); ++y)
+      surface.FillSpan(y, fill.left, fill.right, fillValue);
+    // Runs carried from earlier bands and those starting here, by index.
+    const BandBuffers::Placed* here = b.placed.data() + b.starts[k];
+    const BandBuffers::Placed* stop = b.placed.data() + b.starts[k + 1];
+    if (!active.empty()) {
+      merged.resize(active.size() + (stop - here));
+      std::merge(active.begin(), active.end(), here, stop, merged.begin(), byIndex);
+      here = merged.data(), stop = here + merged.size();
+    }
+    active.clear();
+    for (const BandBuffers::Placed* p = here; p != stop; ++p) {
+      const auto& run = p->run;
+      const uint32_t pixel = run.pixel;
+      if (!run.column) {
+        BYTE* at = row0 + run.y * rowStep + int64_t(run.x) * 4;
+        for (int n = run.n; n > 0; --n, at += 4) std::memcpy(at, &pixel, 4);
+        continue;
+      }
+      const int last = run.y + run.n - 1, bottom = std::min(last, to);
+      BYTE* at = row0 + std::max(run.y, from) * rowStep + int64_t(run.x) * 4;
+      for (int y = std::max(run.y, from); y <= bottom; ++y, at += rowStep) std::memcpy(at, &pixel, 4);
+      if (last > to) active.push_back(*p);
+    }
+  }
+}
+
+// Pictures of at least this many bytes and runs have their bands written by
+// a few threads side by side, each a run of bands: bands share no rows, and
+// a band's runs are written in the same order whoever writes it. The fill
+// alone does not gain (it runs at the memory's pace); many graphs' runs do.
+constexpr int64_t kBytesWrittenSideBySide = int64_t(1) << 20;
+constexpr size_t kRunsWrittenSideBySide = 16384;
+constexpr int kBandWriters = 4;
+constexpr int kFewestBandsEach = 4;
+
+// The fill and the runs, band by band.
+void WriteBands(PixelSurface& surface, const RECT& fill, uint32_t fillValue, BandBuffers& b) {
+  const int height = surface.Height();
+  const ptrdiff_t stride = surface.Stride();
   const int bandRows = static_cast<int>(std::max<int64_t>(1, kBandBytes / std::max<int64_t>(1, stride)));
-  const int bands = (height + bandRows - 1) / bandRows;
+  const BandLayout layout{height, bandRows, (height + bandRows - 1) / bandRows};
+  const int bands = layout.bands;
   const auto& runs = b.runs;
   b.starts.assign(static_cast<size_t>(bands) + 1, 0);
   for (const auto& run : runs) ++b.starts[run.y / bandRows + 1];
@@ -333,35 +393,30 @@ void WriteBands(PixelSurface& surface, const RECT& fill, uint32_t fillValue, Ban
   b.next.assign(b.starts.begin(), b.starts.end() - 1);
   for (size_t i = 0; i < runs.size(); ++i)
     b.placed[b.next[runs[i].y / bandRows]++] = BandBuffers::Placed{runs[i], static_cast<int>(i)};
-  b.active.clear();
-  auto byIndex = [](const BandBuffers::Placed& p, const BandBuffers::Placed& q) { return p.index < q.index; };
-  for (int k = 0; k < bands; ++k) {
-    const int from = k * bandRows, to = std::min(from + bandRows, height) - 1;
-    for (int y = std::max<int>(from, fill.top); y <= std::min<int>(to, fill.bottom - 1); ++y)
-      surface.FillSpan(y, fill.left, fill.right, fillValue);
-    // Runs carried from earlier bands and those starting here, by index.
-    const BandBuffers::Placed* here = b.placed.data() + b.starts[k];
-    const BandBuffers::Placed* end = b.placed.data() + b.starts[k + 1];
-    if (!b.active.empty()) {
-      b.merged.resize(b.active.size() + (end - here));
-      std::merge(b.active.begin(), b.active.end(), here, end, b.merged.begin(), byIndex);
-      here = b.merged.data(), end = here + b.merged.size();
-    }
-    b.active.clear();
-    for (const BandBuffers::Placed* p = here; p != end; ++p) {
-      const auto& run = p->run;
-      const uint32_t pixel = run.pixel;
-      if (!run.column) {
-        BYTE* at = row0 + run.y * rowStep + int64_t(run.x) * 4;
-        for (int n = run.n; n > 0; --n, at += 4) std::memcpy(at, &pixel, 4);
-        continue;
-      }
-      const int last = run.y + run.n - 1, stop = std::min(last, to);
-      BYTE* at = row0 + std::max(run.y, from) * rowStep + int64_t(run.x) * 4;
-      for (int y = std::max(run.y, from); y <= stop; ++y, at += rowStep) std::memcpy(at, &pixel, 4);
-      if (last > to) b.active.push_back(*p);
-    }
+  const int writers = static_cast<int64_t>(height) * stride >= kBytesWrittenSideBySide &&
+                              runs.size() >= kRunsWrittenSideBySide
+                          ? std::clamp(bands / kFewestBandsEach, 1, kBandWriters)
+                          : 1;
+  if (writers == 1) return WriteBandRange(surface, fill, fillValue, b, layout, 0, bands, b.active, b.merged);
+  // Runs of kFewestBandsEach bands taken in turn by whichever writer is
+  // free, this thread among them: a writer the machine starts late finds
+  // less left to do instead of holding the picture up.
+  const int chunks = (bands + kFewestBandsEach - 1) / kFewestBandsEach;
+  std::atomic<int> next{0};
+  auto write = [&](std::vector<BandBuffers::Placed>& active, std::vector<BandBuffers::Placed>& merged) {
+    for (int c; (c = next++) < chunks;)
+      WriteBandRange(surface, fill, fillValue, b, layout, c * kFewestBandsEach,
+                     std::min(bands, (c + 1) * kFewestBandsEach), active, merged);
+  };
+  std::vector<std::thread> threads;
+  std::vector<std::vector<BandBuffers::Placed>> room(static_cast<size_t>(2 * (writers - 1)));
+  try {
+    for (size_t t = 0; t + 1 < static_cast<size_t>(writers); ++t)
+      threads.emplace_back([&, t] { write(room[2 * t], room[2 * t + 1]); });
+  } catch (...) {  // fewer side by side then
   }
+  write(b.active, b.merged);
+  for (std::thread& t : threads) t.join();
 }
 
 bool Fits(const DeviceContext& dc) {

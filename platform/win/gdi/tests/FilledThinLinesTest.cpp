@@ -49,6 +49,16 @@ std::vector<Line> Lines() {
   // A shallow line starting in the row right after another's flat run ends.
   lines.push_back(Line{{{100, 333}, {200, 333}}, RGB(70, 0, 0), RECT{0, 0, kWidth, kHeight}});
   lines.push_back(Line{{{200, 333}, {300, 336}, {201, 333}}, RGB(0, 70, 0), RECT{0, 0, kWidth, kHeight}});
+  // Many graphs of steep runs over each other, each crossing several bands:
+  // enough runs that the bands are written side by side.
+  for (int g = 0; g < 24; ++g) {
+    Line line{{}, RGB(10 * g, 255 - 10 * g, 3 * g), RECT{g, 20 - g, kWidth - g, kHeight - 2 * g}};
+    for (int x = -3; x < kWidth + 3; ++x) {
+      line.points.push_back({x, int(Hash(x * 31 + g) % 480) - 40});
+      line.points.push_back({x, 200 + int(Hash(x + g * 7) % 150)});
+    }
+    lines.push_back(line);
+  }
   return lines;
 }
 
@@ -71,6 +81,8 @@ const Case kCases[] = {
     {"one line", false, {0, 0, kWidth, kHeight}, {0, 0}, 1, false},
     {"moved window origin", true, {-10, 20, 900, 390}, {7, -11}, 6, false},
     {"a line with an empty box", true, {0, 0, kWidth, kHeight}, {0, 0}, 3, true},
+    {"many graphs, top-down", true, {0, 0, kWidth, kHeight}, {0, 0}, 32, false},
+    {"many graphs, bottom-up, fill inside", false, {3, 30, 990, 377}, {0, 0}, 32, false},
 };
 
 TEST(FilledThinLines, SameBytesAsFillThenPolylines) {
