@@ -403,10 +403,19 @@ void WriteBands(PixelSurface& surface, const RECT& fill, uint32_t fillValue, Ban
   // less left to do instead of holding the picture up.
   const int chunks = (bands + kFewestBandsEach - 1) / kFewestBandsEach;
   std::atomic<int> next{0};
+  auto writeChunk = [&](int c, std::vector<BandBuffers::Placed>& active, std::vector<BandBuffers::Placed>& merged) {
+    WriteBandRange(surface, fill, fillValue, b, layout, c * kFewestBandsEach,
+                   std::min(bands, (c + 1) * kFewestBandsEach), active, merged);
+  };
+  // A writer that runs out of room leaves its run of bands to this thread,
+  // which writes it again whole once the others are done.
+  std::vector<char> failed(static_cast<size_t>(chunks), 0);
   auto write = [&](std::vector<BandBuffers::Placed>& active, std::vector<BandBuffers::Placed>& merged) {
-    for (int c; (c = next++) < chunks;)
-      WriteBandRange(surface, fill, fillValue, b, layout, c * kFewestBandsEach,
-                     std::min(bands, (c + 1) * kFewestBandsEach), active, merged);
+    for (int c; (c = next++) < chunks;) try {
+        writeChunk(c, active, merged);
+      } catch (...) {
+        failed[static_cast<size_t>(c)] = 1;
+      }
   };
   std::vector<std::thread> threads;
   std::vector<std::vector<BandBuffers::Placed>> room(static_cast<size_t>(2 * (writers - 1)));
@@ -417,6 +426,8 @@ void WriteBands(PixelSurface& surface, const RECT& fill, uint32_t fillValue, Ban
   }
   write(b.active, b.merged);
   for (std::thread& t : threads) t.join();
+  for (int c = 0; c < chunks; ++c)
+    if (failed[static_cast<size_t>(c)]) writeChunk(c, b.active, b.merged);
 }
 
 bool Fits(const DeviceContext& dc) {

@@ -9,6 +9,7 @@
 
 #include "platform/win/gdi/ThinLines.h"
 #include "platform/win/gdi/WinGdi.h"
+#include "platform/win/gdi/tests/FailingWorkerAllocation.h"
 #include "platform/win/gdi/tests/PatternedCanvas.h"
 
 namespace FilledThinLinesTests {
@@ -123,6 +124,27 @@ TEST(FilledThinLines, SameBytesAsFillThenPolylines) {
     EXPECT_EQ(at.y, 4);
     EXPECT_GT(plain.Differing(untouched), c.lines ? 20000 : 1000);
     EXPECT_EQ(banded.Differing(plain), 0);
+  }
+}
+
+// Bands written side by side: a writer whose room runs out leaves its bands
+// to the calling thread, and the picture is the same.
+TEST(FilledThinLines, WritersOutOfRoomLeaveTheSameBytes) {
+  const std::vector<Line> lines = Lines();
+  std::vector<ThinPolyline> thin;
+  for (const Line& line : lines) thin.push_back(ThinPolyline{line.points.data(), line.points.size(), line.colour, line.clip});
+  const RECT fill{0, 0, kWidth, kHeight};
+  const COLORREF back = RGB(250, 240, 230);
+  PatternedCanvas whole(kWidth, kHeight, 32, true), short_(kWidth, kHeight, 32, true);
+  ASSERT_TRUE(FillAndThinPolylines(whole.dc(), fill, back, thin.data(), thin.size()));
+  for (int round = 0; round < 20; ++round) {
+    BOOL drawn;
+    {
+      FailingWorkerAllocation failing;
+      drawn = FillAndThinPolylines(short_.dc(), fill, back, thin.data(), thin.size());
+    }
+    ASSERT_TRUE(drawn);
+    ASSERT_EQ(short_.Differing(whole), 0) << "round " << round;
   }
 }
 
