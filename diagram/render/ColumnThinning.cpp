@@ -78,21 +78,28 @@ void ForEachColumn(int n, XAt xAt, Column column) {
   }
 }
 
+// The span of the points j .. end - 1 of one column.
+ColumnSpan SpanOf(int j, int end, const double* ys, double offsetY, double factorY) {
+  ColumnSpan span{MappedPixel(ys[j], offsetY, factorY), 0, 0, 0, false};
+  if (++j == end) return span;
+  double lowest, highest;
+  if (ValueRange(ys + j, end - j, lowest, highest)) {
+    span.low = MappedPixel(lowest, offsetY, factorY), span.high = MappedPixel(highest, offsetY, factorY);
+    if (factorY < 0) std::swap(span.low, span.high);
+    span.last = MappedPixel(ys[end - 1], offsetY, factorY), span.ranged = true;
+  }
+  return span;
+}
+
 // The points j .. end - 1 of one column x: the first goes in as it is (it
 // may open the column or end a run beyond an edge), the rest by their
 // lowest, highest and last Y when the column takes them so, else by
 // `plain(j + 1, count)`, point by point.
 template <class Plain>
-void AddColumn(CPixelPath& path, int j, int end, int x, const double* ys, double offsetY, double factorY,
-               Plain plain) {
-  path.Add(x, MappedPixel(ys[j], offsetY, factorY));
+void PlaceColumn(CPixelPath& path, int j, int end, int x, const ColumnSpan& span, Plain plain) {
+  path.Add(x, span.first);
   if (++j == end) return;
-  double lowest, highest;
-  if (ValueRange(ys + j, end - j, lowest, highest)) {
-    int low = MappedPixel(lowest, offsetY, factorY), high = MappedPixel(highest, offsetY, factorY);
-    if (factorY < 0) std::swap(low, high);
-    if (path.ExtendColumn(x, low, high, MappedPixel(ys[end - 1], offsetY, factorY))) return;
-  }
+  if (span.ranged && path.ExtendColumn(x, span.low, span.high, span.last)) return;
   plain(j, end - j);
 }
 
@@ -118,7 +125,7 @@ void AddEquidistantColumns(CPixelPath& path, int index, int n, double firstX, do
   ForEachColumn(
       n, [&](int j) { return EquidistantPixel(index + j, firstX, distanceX, offsetX, factorX); },
       [&](int j, int end, int x) {
-        AddColumn(path, j, end, x, ys, offsetY, factorY, [&](int from, int count) {
+        PlaceColumn(path, j, end, x, SpanOf(j, end, ys, offsetY, factorY), [&](int from, int count) {
           AddEquidistantPoints(path, index + from, count, firstX, distanceX, offsetX, factorX, ys + from, offsetY,
                                factorY);
         });
@@ -149,13 +156,21 @@ bool StoredColumns::Find(const double* xs, int n, double offsetX, double factorX
 }
 
 void StoredColumns::Add(CPixelPath& path, const double* xs, const double* ys, double offsetX, double factorX,
-                        double offsetY, double factorY) const {
+                        double offsetY, double factorY, const ColumnSpan* spans) const {
   if (!MapsInOrder(offsetY, factorY))
     return AddStoredPoints(path, xs, m_ends.back(), offsetX, factorX, ys, offsetY, factorY);
+  for (size_t c = 0, j = 0; c < m_ends.size(); j = m_ends[c++]) {
+    const int from = static_cast<int>(j);
+    PlaceColumn(path, from, m_ends[c], m_pixels[c], spans ? spans[c] : SpanOf(from, m_ends[c], ys, offsetY, factorY),
+                [&](int at, int count) {
+                  AddStoredPoints(path, xs + at, count, offsetX, factorX, ys + at, offsetY, factorY);
+                });
+  }
+}
+
+void StoredColumns::Spans(const double* ys, double offsetY, double factorY, ColumnSpan* out) const {
   for (size_t c = 0, j = 0; c < m_ends.size(); j = m_ends[c++])
-    AddColumn(path, static_cast<int>(j), m_ends[c], m_pixels[c], ys, offsetY, factorY, [&](int from, int count) {
-      AddStoredPoints(path, xs + from, count, offsetX, factorX, ys + from, offsetY, factorY);
-    });
+    out[c] = SpanOf(static_cast<int>(j), m_ends[c], ys, offsetY, factorY);
 }
 
 void AddStoredColumns(CPixelPath& path, const double* xs, int n, double offsetX, double factorX, const double* ys,

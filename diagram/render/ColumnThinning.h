@@ -23,6 +23,13 @@ void AddEquidistantPoints(CPixelPath& path, int index, int n, double firstX, dou
 void AddStoredColumns(CPixelPath& path, const double* xs, int n, double offsetX, double factorX, const double* ys,
                       double offsetY, double factorY);
 
+// A column's Y pixels as a path takes them: its first point's, and for the
+// rest their lowest, highest and last when their values have a range.
+struct ColumnSpan {
+  int first, low, high, last;
+  bool ranged;
+};
+
 // The columns of a block of rising stored X values, found once and used for
 // every Y that shares the X values.
 class StoredColumns {
@@ -34,8 +41,14 @@ class StoredColumns {
   // After Find found the columns: the points of the block with
   // Y = ys[0 .. n - 1], as AddStoredPoints adds them, given the X values and
   // mapping Find was given.
+  // `spans`: the columns' spans for this Y and mapping, made ahead by Spans;
+  // null to find them on the way.
   void Add(CPixelPath& path, const double* xs, const double* ys, double offsetX, double factorX, double offsetY,
-           double factorY) const;
+           double factorY, const ColumnSpan* spans = nullptr) const;
+  // The spans of every column for Y = ys[0 .. n - 1], out[0 .. Columns() - 1]:
+  // the reading of the values, which can go ahead of the path on other threads.
+  void Spans(const double* ys, double offsetY, double factorY, ColumnSpan* out) const;
+  int Columns() const { return static_cast<int>(m_ends.size()); }
 
  private:
   std::vector<int> m_ends, m_pixels;  // each column's end index and X pixel

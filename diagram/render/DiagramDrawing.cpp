@@ -182,11 +182,16 @@ struct ThinnedGraph {
   bool ready = false;
 };
 
+// The column spans of a graph's stored Y blocks of kColumnBlock points,
+// made ahead; a block's are left empty when they could not be made.
+using SpansMadeAhead = std::vector<std::vector<ColumnSpan>>;
+
 // The points of graph key.pair from key.first to key.last, thinned, sent
-// to emit(n, xs, ys) in polylines that share their end points.
+// to emit(n, xs, ys) in polylines that share their end points. `spans`:
+// the column spans of its blocks, made ahead, or null.
 template <class Emit>
 HRESULT ThinGraph(const CDataSet& x, const CDataSet& y, const ThinnedGraph::Key& key, bool logX, bool logY,
-                  Emit emit) {
+                  Emit emit, const SpansMadeAhead* spans = nullptr) {
   long long first = key.first;
   const long long last = key.last;
   const AxisMapping &mx = key.mx, &my = key.my;
@@ -219,10 +224,13 @@ HRESULT ThinGraph(const CDataSet& x, const CDataSet& y, const ThinnedGraph::Key&
       const int ix = static_cast<int>(i - x.GetStart()), iy = static_cast<int>(i - y.GetStart());
       if (columns && x.StoredValues()) {
         const double *vx = x.StoredValues() + ix, *vy = y.StoredValues() + iy;
-        if (const StoredColumns* found = StoredColumnsKept::Of(vx, n, mx, local))
-          found->Add(path, vx, vy, mx.offset, mx.factor, my.offset, my.factor);
-        else
+        if (const StoredColumns* found = StoredColumnsKept::Of(vx, n, mx, local)) {
+          const size_t b = static_cast<size_t>((i - first) / block);
+          const bool made = spans && b < spans->size() && static_cast<int>((*spans)[b].size()) == found->Columns();
+          found->Add(path, vx, vy, mx.offset, mx.factor, my.offset, my.factor, made ? (*spans)[b].data() : nullptr);
+        } else {
           AddStoredPoints(path, vx, n, mx.offset, mx.factor, vy, my.offset, my.factor);
+        }
       } else if (columns) {
         AddEquidistantColumns(path, ix, n, x.GetFirstValue(), x.GetDistance(), mx.offset, mx.factor,
                               y.StoredValues() + iy, my.offset, my.factor);
@@ -276,6 +284,7 @@ class ThinnedGraphsReady {
       const double* xs;
       int n;
       AxisMapping mx;
+      const double* ys;
     };
     std::vector<Block> blocks;
     std::vector<std::pair<const double*, std::pair<long long, long long>>> seen;  // X values, first, last
@@ -288,18 +297,31 @@ class ThinnedGraphsReady {
       seen.push_back(run);
       for (long long at = key.first; at <= key.last; at += kColumnBlock)
         blocks.push_back(Block{xs + (at - x.GetStart()),
-                               static_cast<int>(std::min<long long>(key.last - at + 1, kColumnBlock)), key.mx});
+                               static_cast<int>(std::min<long long>(key.last - at + 1, kColumnBlock)), key.mx,
+                               sets[i].second->StoredValues() + (at - sets[i].second->GetStart())});
     }
+    // One graph: its blocks' Y read side by side into column spans, block b
+    // of the graph being blocks[b], then thinned by this thread from them in
+    // one pass, as when it reads the values itself.
+    const bool one = m_graphs.size() == 1 && sets[0].first->StoredValues();
+    SpansMadeAhead spans(one ? blocks.size() : 0);
+    const AxisMapping my = m_graphs[0].key.my;
     std::atomic<size_t> nextBlock{0}, next{0};
     auto work = [&] {
       StoredColumnsKept::Shared use(&kept);
       StoredColumns local;
       try {
-        for (size_t b; (b = nextBlock++) < blocks.size();)
-          StoredColumnsKept::Of(blocks[b].xs, blocks[b].n, blocks[b].mx, local);
+        for (size_t b; (b = nextBlock++) < blocks.size();) {
+          const StoredColumns* found = StoredColumnsKept::Of(blocks[b].xs, blocks[b].n, blocks[b].mx, local);
+          if (!one || !found) continue;
+          // Whole or not at all: a block left empty is read again as it comes.
+          std::vector<ColumnSpan> made(found->Columns());
+          found->Spans(blocks[b].ys, my.offset, my.factor, made.data());
+          spans[b] = std::move(made);
+        }
       } catch (...) {  // found again, or not, when the graphs come to them
       }
-      for (size_t i; (i = next++) < m_graphs.size();) {
+      for (size_t i; !one && (i = next++) < m_graphs.size();) {
         ThinnedGraph& g = m_graphs[i];
         try {
           g.ready = SUCCEEDED(ThinGraph(*sets[i].first, *sets[i].second, g.key, false, false,
@@ -315,13 +337,29 @@ class ThinnedGraphsReady {
       }
     };
     std::vector<std::thread> threads;
-    const size_t wanted = std::min<size_t>(m_graphs.size(), kThreadsMakingAhead) - 1;
+    const size_t shares = std::max<size_t>(one ? blocks.size() : m_graphs.size(), 1);
+    const size_t wanted = std::min<size_t>(shares, kThreadsMakingAhead) - 1;
     try {
       while (threads.size() < wanted) threads.emplace_back(work);
     } catch (...) {  // fewer threads then
     }
     work();
     for (std::thread& t : threads) t.join();
+    if (one) {
+      ThinnedGraph& g = m_graphs[0];
+      try {
+        g.ready = SUCCEEDED(ThinGraph(*sets[0].first, *sets[0].second, g.key, false, false,
+                                      [&](int n, const int* xs, const int* ys) -> HRESULT {
+                                        g.xs.insert(g.xs.end(), xs, xs + n);
+                                        g.ys.insert(g.ys.end(), ys, ys + n);
+                                        g.counts.push_back(n);
+                                        return S_OK;
+                                      },
+                                      &spans));
+      } catch (...) {
+        g.ready = false;
+      }
+    }
   }
 
   // The graph made ahead for this key, or null.
@@ -469,7 +507,7 @@ HRESULT CDiagramModel::DrawGraphs(CDrawContext& dc, double lineFactor) {
   const AxisMapping mx = GetMappingX(l.PlotLeft, l.PlotRight), my = GetMappingY(l.PlotTop, l.PlotBottom);
   StoredColumnsKept kept;
   ThinnedGraphsReady ready;
-  if (m_thinnedPolylines && !m_scaleX.IsLogarithmic() && !m_scaleY.IsLogarithmic() && PairCount() > 1) {
+  if (m_thinnedPolylines && !m_scaleX.IsLogarithmic() && !m_scaleY.IsLogarithmic() && PairCount() > 0) {
     // The graphs DrawThinnedPolyline will thin with stored Y values, made
     // ahead side by side when there are enough of their points.
     std::vector<ThinnedGraph> graphs;
@@ -491,7 +529,9 @@ HRESULT CDiagramModel::DrawGraphs(CDrawContext& dc, double lineFactor) {
       sets.emplace_back(&x, &y);
       points += last - first + 1;
     }
-    if (graphs.size() > 1 && points >= kPointsMadeAhead && dc.PaintsPolylinesByCover())
+    // One graph only gains when its stored X has columns whose Y can be read ahead.
+    const bool shared = graphs.size() > 1 || (graphs.size() == 1 && sets[0].first->StoredValues());
+    if (shared && points >= kPointsMadeAhead && dc.PaintsPolylinesByCover())
       ready.Make(std::move(graphs), sets, kept);
   }
   for (int pair = 0; pair < PairCount(); ++pair)

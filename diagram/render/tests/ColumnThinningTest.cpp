@@ -212,12 +212,18 @@ TEST(ColumnThinningTest, StoredColumnsFoundOnceServeEveryY) {
       for (double factorY : {-1.0, 2.5, 0.0}) {
         SCOPED_TRACE(testing::Message() << c.name << ", shape " << static_cast<int>(shape) << ", Y factor " << factorY);
         for (int i = 0; i < c.n; ++i) ys[i] = Value(shape, i);
-        CPixelPath plain(0, 0, 100, 100, 2), kept(0, 0, 100, 100, 2);
+        CPixelPath plain(0, 0, 100, 100, 2), kept(0, 0, 100, 100, 2), ahead(0, 0, 100, 100, 2);
         AddStoredPoints(plain, xs.data(), c.n, c.offsetX, c.factorX, ys.data(), 100, factorY);
         columns.Add(kept, xs.data(), ys.data(), c.offsetX, c.factorX, 100, factorY);
-        plain.Finish(), kept.Finish();
+        // The spans read first, as other threads read them, then taken in order.
+        std::vector<ColumnSpan> spans(columns.Columns());
+        columns.Spans(ys.data(), 100, factorY, spans.data());
+        columns.Add(ahead, xs.data(), ys.data(), c.offsetX, c.factorX, 100, factorY, spans.data());
+        plain.Finish(), kept.Finish(), ahead.Finish();
         EXPECT_EQ(kept.Xs(), plain.Xs());
         EXPECT_EQ(kept.Ys(), plain.Ys());
+        EXPECT_EQ(ahead.Xs(), plain.Xs());
+        EXPECT_EQ(ahead.Ys(), plain.Ys());
       }
   }
   // The rising cases with many points a column, whatever else is found.

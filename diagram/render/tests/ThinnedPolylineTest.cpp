@@ -2,6 +2,7 @@
 // point by point: the pictures must agree in every byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -177,6 +178,21 @@ const AheadCase kAheadCases[] = {
     {{"graphs not all thinned", 5, 120000, false, false, 0.1, 0.9, 0, 100, Shape::Gaps, 1, false, RGB(90, 0, 90)}, 2},
     {{"graphs over X of their own", 4, 150000, false, false, 0, 1, 0, 100, Shape::Sine, 1, false, RGB(90, 90, 0)},
      3},
+    // One long graph over stored X: its Y read side by side, block by block.
+    {{"one graph: steep, beyond the Y edges", 1, 600000, false, false, 0, 1, 0, 100, Shape::Noise, 1, false,
+      RGB(0, 120, 0)}, 0},
+    {{"one graph: gaps and infinite values", 1, 600000, false, false, 0, 1, 0, 100, Shape::Gaps, 1, false,
+      RGB(90, 0, 90)}, 0},
+    {{"one graph: gentle, the Y view cutting it", 1, 600000, false, false, 0, 1, 30, 70, Shape::Sine, 1, false,
+      RGB(200, 0, 0)}, 0},
+    {{"one graph: flat and steep parts, the X view a middle share", 1, 600000, false, false, 0.1, 0.85, 0, 100,
+      Shape::Sine, 1, false, RGB(0, 0, 200)}, 4},
+    {{"one graph zoomed: a few points a column", 1, 600000, false, false, 0.4, 0.402, 0, 100, Shape::Gaps, 1, false,
+      RGB(0, 0, 200)}, 0},
+    {{"one graph over stored X stepping back", 1, 600000, false, true, 0, 1, 0, 100, Shape::Noise, 1, false,
+      RGB(0, 0, 0)}, 0},
+    {{"one graph, a later start and a wide pen", 1, 600000, false, false, 0, 1, 0, 100, Shape::Noise, 2, false,
+      RGB(90, 90, 0)}, 5},
 };
 
 void Vary(CDiagramModel& model, const AheadCase& c) {
@@ -212,6 +228,17 @@ void Vary(CDiagramModel& model, const AheadCase& c) {
     ASSERT_EQ(model.DataSetX(2)->SetDoubleValues(values.data(), n), S_OK);
     model.DataSetX(3)->SetEquidistant(0, 0.5, n);
   }
+  if (c.variant == 4) {
+    // Flat stretches between steep ones, each longer than a block.
+    for (int i = 0; i < n; ++i) values[i] = (i / 20000) % 2 ? 40 + (i / 20000) % 7 : Value(Shape::Noise, 0, i);
+    ASSERT_EQ(model.DataSetY(0)->SetDoubleValues(values.data(), n), S_OK);
+  }
+  if (c.variant == 5) {
+    // Y from a point that is not a block's start of X.
+    for (int i = 0; i < n - 12345; ++i) values[i] = Value(Shape::Noise, 1, i);
+    ASSERT_EQ(model.DataSetY(0)->SetDoubleValues(values.data(), n - 12345), S_OK);
+    model.DataSetY(0)->SetStart(12345);
+  }
   ASSERT_EQ(model.Update(), S_OK);
   model.ScaleX().SetViewStart(c.base.viewStart * (n - 1));
   model.ScaleX().SetViewEnd(c.base.viewEnd * (n - 1));
@@ -237,7 +264,7 @@ TEST(ThinnedPolylineTest, GraphsMadeAheadDrawTheSamePixelsAsEveryPoint) {
       if (colour != ColourNegate)
         shown += plain.Count(static_cast<COLORREF>(colour), l.PlotLeft + 1, l.PlotTop, l.PlotRight, l.PlotBottom) > 0;
     }
-    EXPECT_GE(shown, 2);
+    EXPECT_GE(shown, std::min(c.base.graphs, 2));
     EXPECT_EQ(thinned.Differences(plain, 0, 0, kWidth, kHeight), 0);
   }
   ClearRecordedError();
