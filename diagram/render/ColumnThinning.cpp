@@ -143,14 +143,21 @@ void AddStoredPoints(CPixelPath& path, const double* xs, int n, double offsetX, 
   }
 }
 
+bool StoredColumns::Dense(const double* xs, int n, double offsetX, double factorX) {
+  // A block of a few points a column goes in point by point.
+  return n > 0 && MapsInOrder(offsetX, factorX) &&
+         (std::abs(static_cast<double>(MappedPixel(xs[n - 1], offsetX, factorX)) -
+                   MappedPixel(xs[0], offsetX, factorX)) +
+          1) * kFewestColumnPoints <=
+             n;
+}
+
 bool StoredColumns::Find(const double* xs, int n, double offsetX, double factorX) {
   m_ends.clear(), m_pixels.clear();
   // Rising values map to pixels that run one way when the mapping keeps
-  // their order; a block of a few points a column goes in point by point.
+  // their order.
   auto xAt = [&](int j) { return MappedPixel(xs[j], offsetX, factorX); };
-  if (n <= 0 || !MapsInOrder(offsetX, factorX) ||
-      (std::abs(static_cast<double>(xAt(n - 1)) - xAt(0)) + 1) * kFewestColumnPoints > n || !RunsUp(xs, n))
-    return false;
+  if (!Dense(xs, n, offsetX, factorX) || !RunsUp(xs, n)) return false;
   ForEachColumn(n, xAt, [&](int, int end, int x) { m_ends.push_back(end), m_pixels.push_back(x); });
   return true;
 }

@@ -38,6 +38,9 @@ class StoredColumns {
   // mapping does not keep their order or the columns hold few points each
   // (the points then go in one by one).
   bool Find(const double* xs, int n, double offsetX, double factorX);
+  // False when Find is sure to refuse xs[0 .. n - 1] for their spread alone,
+  // read from the first and last value.
+  static bool Dense(const double* xs, int n, double offsetX, double factorX);
   // After Find found the columns: the points of the block with
   // Y = ys[0 .. n - 1], as AddStoredPoints adds them, given the X values and
   // mapping Find was given.

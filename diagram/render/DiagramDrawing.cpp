@@ -304,6 +304,17 @@ class ThinnedGraphsReady {
     // of the graph being blocks[b], then thinned by this thread from them in
     // one pass, as when it reads the values itself.
     const bool one = m_graphs.size() == 1 && sets[0].first->StoredValues();
+    if (one) {
+      // Worth the threads only when enough of its points lie in blocks whose
+      // columns may be found (not zoomed in to a few points a column).
+      long long dense = 0;
+      for (const Block& block : blocks)
+        if (StoredColumns::Dense(block.xs, block.n, block.mx.offset, block.mx.factor)) dense += block.n;
+      if (dense < kPointsMadeAhead) {
+        m_graphs.clear();  // drawn as it comes
+        return;
+      }
+    }
     SpansMadeAhead spans(one ? blocks.size() : 0);
     const AxisMapping my = m_graphs[0].key.my;
     std::atomic<size_t> nextBlock{0}, next{0};
