@@ -185,7 +185,7 @@ const AheadCase kAheadCases[] = {
       RGB(90, 0, 90)}, 0},
     {{"one graph: gentle, the Y view cutting it", 1, 600000, false, false, 0, 1, 30, 70, Shape::Sine, 1, false,
       RGB(200, 0, 0)}, 0},
-    {{"one graph: flat and steep parts, the X view a middle share", 1, 600000, false, false, 0.1, 0.85, 0, 100,
+    {{"one graph: flat and steep stretches, the X view a middle share", 1, 600000, false, false, 0.1, 0.85, 0, 100,
       Shape::Sine, 1, false, RGB(0, 0, 200)}, 4},
     {{"one graph zoomed: a few points a column", 1, 600000, false, false, 0.4, 0.402, 0, 100, Shape::Gaps, 1, false,
       RGB(0, 0, 200)}, 0},
