@@ -238,7 +238,11 @@ TEST_F(DataServerConnection, TheScanStartsCheckTheTracksSwitchTheBeamPathRaiseTh
   none.vt = VT_DISPATCH;
   none.pdispVal = nullptr;
   // The track check fails on a recording without tracks, with its message.
+  // The tools hear no hardware events meanwhile: the arc lamp's polling
+  // sends its intensity on every pass, and a lamp event on a recording
+  // without tracks resets the recording, whenever it comes.
   CDarvoRecording& recording = kqv->GetCurrentRecording();
+  ASSERT_TRUE(app->GetEventRoute().RemoveEventHandler(&kqv->GetTools()));
   const struct {
     BOOL check, beampath;
     std::vector<std::string> steps;
@@ -278,6 +282,7 @@ TEST_F(DataServerConnection, TheScanStartsCheckTheTracksSwitchTheBeamPathRaiseTh
     }
   }
   spy->Clear();
+  app->GetEventRoute().AddEventHandler(&kqv->GetTools());
   app->GetEventRoute().RemoveEventHandler(&watcher);
 }
 
