@@ -22,4 +22,17 @@ HardwareEventSink* SetHardwareEventSink(HardwareEventSink* sink);
 bool ReleaseHardwareEventSink(HardwareEventSink* sink);
 void FireHardwareEvent(long event, const std::string& object, long property, const VARIANT& parameter);
 
+// An automation call on a device, for its length: the events the thread
+// raises meanwhile go out, in order, when its outermost call has ended and
+// let go of the device's lock. The sinks run under the system's event lock,
+// and one that reads the device back would otherwise wait for the device's
+// lock on one thread while this one, holding it, waits for the event lock.
+class DeviceCallEvents {
+ public:
+  DeviceCallEvents();
+  ~DeviceCallEvents();
+  DeviceCallEvents(const DeviceCallEvents&) = delete;
+  DeviceCallEvents& operator=(const DeviceCallEvents&) = delete;
+};
+
 }  // namespace yrel::hardware

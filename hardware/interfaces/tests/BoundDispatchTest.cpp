@@ -1,6 +1,6 @@
-// The bound automation object's calls from several threads: a call that
-// waits on a lock held by a thread calling back in, detaching while calls
-// run, and detaching from inside a call.
+// The bound automation object's calls from several threads: events raised
+// in a call while another thread holds the event lock and calls back in,
+// detaching while calls run, and detaching from inside a call.
 #include "hardware/interfaces/BoundDispatch.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/com/DispatchInterface.h"
 
@@ -54,28 +55,88 @@ class BoundDispatchCalls : public ::testing::Test {
   ProbeDispatch* dispatch = MakeBoundDispatch<ProbeDispatch>(&probe);
 };
 
-// One thread's call waits for a lock whose holder calls the same object
-// (an event sink reading the device that fired the event).
-TEST_F(BoundDispatchCalls, ACallWaitingOnALockDoesNotHoldOffACallFromTheLockHolder) {
-  std::mutex system;
-  std::unique_lock<std::mutex> held(system);
-  std::promise<void> inside;
-  probe.poke = [&] {
-    inside.set_value();
-    std::lock_guard<std::mutex> wait(system);
-  };
-  std::thread firing([&] { dispatch->Poke(); });
-  inside.get_future().wait();
+// The system's event sink: it runs each event under the system's lock and
+// may call the device back, as a stand element does.
+struct LockingSink : HardwareEventSink {
+  void FireHardwareEvent(long event, const std::string&, long property, const VARIANT&) override {
+    std::lock_guard<std::recursive_mutex> guard(system);
+    if (back) back();
+    std::lock_guard<std::mutex> record(lock);
+    events.push_back(event * 100 + property);
+  }
+  std::vector<long> Events() {
+    std::lock_guard<std::mutex> record(lock);
+    return events;
+  }
+  std::recursive_mutex system;
+  std::mutex lock;
+  std::function<void()> back;
+  std::vector<long> events;
+};
+
+class BoundDispatchEvents : public BoundDispatchCalls {
+ protected:
+  void SetUp() override { previous = SetHardwareEventSink(&sink); }
+  void TearDown() override {
+    SetHardwareEventSink(previous);
+    BoundDispatchCalls::TearDown();
+  }
+  static void Raise(long event, long property) {
+    VARIANT empty;
+    VariantInit(&empty);
+    FireHardwareEvent(event, "probe", property, empty);
+  }
+  LockingSink sink;
+  HardwareEventSink* previous = nullptr;
+};
+
+// A call raising an event while another thread holds the system's lock and
+// calls the same object: both end.
+TEST_F(BoundDispatchEvents, ACallRaisingAnEventDoesNotHoldOffTheEventLocksHolder) {
+  std::unique_lock<std::recursive_mutex> held(sink.system);
+  probe.poke = [] { Raise(9, 1); };
+  std::thread raising([&] { EXPECT_EQ(dispatch->Poke(), S_OK); });
+  // The call has ended once the object answers the lock's holder.
   auto answer = std::async(std::launch::async, [&] {
+    while (probe.pokesEnded == 0) std::this_thread::sleep_for(1ms);
     LONG value = 0;
     return dispatch->Value(&value) == S_OK ? value : LONG(-1);
   });
   const bool answered = answer.wait_for(20s) == std::future_status::ready;
   held.unlock();  // unwinds either way
-  firing.join();
-  EXPECT_TRUE(answered) << "the lock holder's call waited on the other call";
+  raising.join();
+  EXPECT_TRUE(answered) << "the call held the object while it waited for the event lock";
   EXPECT_EQ(answer.get(), 42);
-  EXPECT_EQ(probe.pokesEnded, 1);
+  EXPECT_EQ(sink.Events(), std::vector<long>{901});
+}
+
+// Events of a call go out when the outermost call has ended, in the order
+// raised, a sink's own calls' events where they were raised; events outside
+// a call go out at once.
+TEST_F(BoundDispatchEvents, EventsOfACallGoOutInOrderWhenItEnds) {
+  std::vector<long> seenInside;
+  bool nested = false;
+  probe.poke = [&] {
+    Raise(9, 1);
+    if (!nested) {
+      nested = true;
+      EXPECT_EQ(dispatch->Poke(), S_OK);  // raises 901 and 902 again, held too
+    }
+    Raise(9, 2);
+    seenInside = sink.Events();
+  };
+  bool calledBack = false;
+  sink.back = [&] {
+    if (calledBack) return;
+    calledBack = true;  // the first event's sink calls the object, which raises 307
+    probe.poke = [] { Raise(3, 7); };
+    EXPECT_EQ(dispatch->Poke(), S_OK);
+  };
+  EXPECT_EQ(dispatch->Poke(), S_OK);
+  EXPECT_TRUE(seenInside.empty());
+  EXPECT_EQ(sink.Events(), (std::vector<long>{307, 901, 901, 902, 902}));
+  Raise(5, 5);
+  EXPECT_EQ(sink.Events().back(), 505);
 }
 
 // Detach waits for another thread's call to leave the object; afterwards
