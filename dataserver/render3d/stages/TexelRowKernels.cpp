@@ -723,11 +723,10 @@ ByteTerm ByteTermOf(const TexelLines& lines, int k, bool refined = false) {
 // below 2^24 with the texel's byte in bits 16 to 23. Halves of two-byte
 // samples hold texels 0-3 and 8-11, 4-7 and 12-15, turned into order at
 // the end; one-byte samples are spread into 0-3 and 4-7, 8-11 and 12-15
-// as they are widened, so their texels need no turn. Fixed0, Fixed1 as in MixLineRows. Shared
-// (grey): each channel's two lines have the same scale, so the second sum
-// reuses the first one's product.
+// as they are widened, so their texels need no turn. Fixed0, Fixed1 as in
+// MixLineRows.
 // Returns the texels done (a multiple of sixteen).
-template <class T, int N, bool Grey, int Fixed0 = -1, int Fixed1 = -1, bool Shared = false>
+template <class T, int N, bool Grey, int Fixed0 = -1, int Fixed1 = -1>
 __attribute__((target("avx2"))) int MixWholeLineRows(BYTE* out, const TexelRowSource* sources, int count) {
   constexpr int kSums = Grey ? 2 : 4, kPairs = (N + 1) / 2;
   constexpr bool kWords = sizeof(T) == 2;
@@ -784,7 +783,7 @@ __attribute__((target("avx2"))) int MixWholeLineRows(BYTE* out, const TexelRowSo
       const __m256i w = h == 0 ? _mm256_unpacklo_epi16(weight, zero) : _mm256_unpackhi_epi16(weight, zero);
       f[h] = _mm256_cvttps_epi32(_mm256_div_ps(numerator, _mm256_cvtepi32_ps(w)));
     }
-    __m256i r[2][kSums], product[N];
+    __m256i r[2][kSums];
 #pragma GCC unroll 4
     for (int g = 0; g < kSums; ++g) {
       __m256i y[N];
@@ -799,9 +798,7 @@ __attribute__((target("avx2"))) int MixWholeLineRows(BYTE* out, const TexelRowSo
           y[c] = t == ByteTerm::kNone ? zero : s[c];
           continue;
         }
-        if (!Shared || g == 0)
-          product[c] = kWords ? _mm256_mulhi_epu16(at[c], scale[g][c]) : _mm256_mullo_epi16(at[c], scale[g][c]);
-        __m256i v = product[c];
+        __m256i v = kWords ? _mm256_mulhi_epu16(at[c], scale[g][c]) : _mm256_mullo_epi16(at[c], scale[g][c]);
         if (t != ByteTerm::kSub) v = _mm256_adds_epu16(v, add[g][c]);
         if (t != ByteTerm::kAdd) v = _mm256_subs_epu16(v, sub[g][c]);
         if constexpr (kWords) v = _mm256_srl_epi16(v, shift[g][c]);
@@ -868,12 +865,7 @@ int MixWholeRows(BYTE* out, const TexelRowSource* sources, int count, bool grey)
     if constexpr (sizeof(T) == 1)
       if (first == ByteTerm::kSquare) return MixWholeLineRows<T, N, true, kSquare, kSub>(out, sources, count);
     if constexpr (sizeof(T) == 2)
-      if (first == ByteTerm::kAdd) {
-        bool shared = true;
-        for (int c = 0; c < N; ++c) shared = shared && sources[c].lines->wordScale[0] == sources[c].lines->wordScale[3];
-        if (shared) return MixWholeLineRows<T, N, true, kAdd, kSub, true>(out, sources, count);
-        return MixWholeLineRows<T, N, true, kAdd, kSub>(out, sources, count);
-      }
+      if (first == ByteTerm::kAdd) return MixWholeLineRows<T, N, true, kAdd, kSub>(out, sources, count);
   }
   first = ByteTermOf<T>(*sources[0].lines, 0), alpha = ByteTermOf<T>(*sources[0].lines, 3);
   bool fixed = first != ByteTerm::kNone && alpha == ByteTerm::kWhole;

@@ -412,8 +412,8 @@ TEST(TexelRowKernels, MixesFromLinesMatchThePlainLoop) {
     const int64_t lifts[4] = {3 * 65536, 3 * 65536, 3 * 65536, -40 * 65536};
     tables.push_back(TableOfLines(entries, steeps, lifts));
     // Grey, its colour lifted and below its top, its opacity lowered and
-    // clamped, at another slope: two-byte samples must not take the
-    // colour's product for the opacity.
+    // clamped, at another slope: the loop made for the default looks' terms
+    // must work out each line from its own scale.
     const int64_t rise = 200 * 65536 / (entries - 1), rises[4] = {rise, rise, rise, 2 * 255 * 65536 / (entries - 1)};
     const int64_t lifted[4] = {40 * 65536, 40 * 65536, 40 * 65536, -64 * 65536};
     tables.push_back(TableOfLines(entries, rises, lifted));
