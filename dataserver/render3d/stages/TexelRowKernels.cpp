@@ -720,8 +720,11 @@ ByteTerm ByteTermOf(const TexelLines& lines, int k, bool refined = false) {
 // channels side by side per texel, so that one madd gives both products,
 // summed, in 32 bits; the reciprocal by a division as in MixLineRows (a
 // weight of 0 gives 0x80000000 times sums of 0), reciprocal x sum + 2
-// below 2^24 with the texel's byte in bits 16 to 23. Halves hold texels
-// 0-3 and 8-11, 4-7 and 12-15. Fixed0, Fixed1 as in MixLineRows.
+// below 2^24 with the texel's byte in bits 16 to 23. Halves of two-byte
+// samples hold texels 0-3 and 8-11, 4-7 and 12-15, turned into order at
+// the end; one-byte samples are spread into 0-3 and 4-7, 8-11 and 12-15
+// as they are widened, so their texels need no turn. Fixed0, Fixed1 as in
+// MixLineRows.
 // Returns the texels done (a multiple of sixteen).
 template <class T, int N, bool Grey, int Fixed0 = -1, int Fixed1 = -1>
 __attribute__((target("avx2"))) int MixWholeLineRows(BYTE* out, const TexelRowSource* sources, int count) {
@@ -749,6 +752,8 @@ __attribute__((target("avx2"))) int MixWholeLineRows(BYTE* out, const TexelRowSo
   const __m256 numerator = _mm256_set1_ps(65536.f);
   __m256i place[4], grey;
   TexelBytePlaces(place, &grey);
+  const __m256i spread = _mm256_setr_epi8(0, -1, 1, -1, 2, -1, 3, -1, 8, -1, 9, -1, 10, -1, 11, -1, 4, -1, 5, -1, 6,
+                                          -1, 7, -1, 12, -1, 13, -1, 14, -1, 15, -1);
   int i = 0;
   for (; i + 16 <= count; i += 16) {
     __m256i s[N], at[N];
@@ -758,7 +763,8 @@ __attribute__((target("avx2"))) int MixWholeLineRows(BYTE* out, const TexelRowSo
         s[c] = _mm256_min_epu16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in[c] + i)), largest);
         at[c] = _mm256_slli_epi16(s[c], 4);
       } else {
-        s[c] = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in[c] + i)));
+        s[c] = _mm256_shuffle_epi8(
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in[c] + i))), spread);
         at[c] = s[c];
       }
     }
@@ -826,8 +832,12 @@ __attribute__((target("avx2"))) int MixWholeLineRows(BYTE* out, const TexelRowSo
       }
     }
     BYTE* to = out + 4 * static_cast<size_t>(i);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_permute2x128_si256(texels[0], texels[1], 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32), _mm256_permute2x128_si256(texels[0], texels[1], 0x31));
+    if constexpr (kWords) {
+      const __m256i first = _mm256_permute2x128_si256(texels[0], texels[1], 0x20);
+      texels[1] = _mm256_permute2x128_si256(texels[0], texels[1], 0x31), texels[0] = first;
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), texels[0]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32), texels[1]);
   }
   return i;
 }

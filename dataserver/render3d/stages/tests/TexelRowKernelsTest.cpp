@@ -411,6 +411,12 @@ TEST(TexelRowKernels, MixesFromLinesMatchThePlainLoop) {
     const int64_t steep = 255 * 65536 * 8 / 5 / (entries - 1), steeps[4] = {steep, steep, steep, 2 * steep / 3};
     const int64_t lifts[4] = {3 * 65536, 3 * 65536, 3 * 65536, -40 * 65536};
     tables.push_back(TableOfLines(entries, steeps, lifts));
+    // Grey, its colour lifted and below its top, its opacity lowered and
+    // clamped, at another slope: the loop made for the default looks' terms
+    // must work out each line from its own scale.
+    const int64_t rise = 200 * 65536 / (entries - 1), rises[4] = {rise, rise, rise, 2 * 255 * 65536 / (entries - 1)};
+    const int64_t lifted[4] = {40 * 65536, 40 * 65536, 40 * 65536, -64 * 65536};
+    tables.push_back(TableOfLines(entries, rises, lifted));
     std::vector<TexelLines> lines(tables.size());
     for (size_t t = 0; t < tables.size(); ++t)
       ASSERT_TRUE(FitTexelLines(&lines[t], tables[t].data(), entries)) << "table " << t;
