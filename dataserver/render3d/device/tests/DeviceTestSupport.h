@@ -25,6 +25,31 @@ inline void StartRenderLibraryMessages() {
   ASSERT_TRUE(started);
 }
 
+// The OpenGL module names as the process registers them, put back when
+// this goes: a test that names other modules leaves the next test in the
+// same process the real one.
+class OpenGlModuleNames {
+ public:
+  OpenGlModuleNames() {
+    yrel::platform::gl::RegisterOpenGlModules();
+    for (Name& n : names_)
+      if (HMODULE module = LoadLibraryA(n.alias)) GetModuleFileNameA(module, n.path, sizeof n.path);
+  }
+  ~OpenGlModuleNames() {
+    for (const Name& n : names_)
+      if (n.path[0]) yrel::platform::RegisterLibraryAlias(n.alias, n.path);
+    COpenGlBinding::ForgetModuleForTest();
+  }
+  OpenGlModuleNames(const OpenGlModuleNames&) = delete;
+  OpenGlModuleNames& operator=(const OpenGlModuleNames&) = delete;
+
+ private:
+  struct Name {
+    const char* alias;
+    char path[1024];
+  } names_[2] = {{"OPENGL32", {}}, {"OPENGL", {}}};
+};
+
 inline std::string RecordedText() {
   HRESULT code = 0;
   CSafeString text;

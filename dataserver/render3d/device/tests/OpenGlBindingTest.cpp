@@ -16,6 +16,7 @@ namespace {
 
 class OpenGlBindingTest : public ::testing::Test {
  protected:
+  OpenGlModuleNames names;  // first made, last gone
   void SetUp() override {
     StartRenderLibraryMessages();
     yrel::platform::gl::RegisterOpenGlModules();

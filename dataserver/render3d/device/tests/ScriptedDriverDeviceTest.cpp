@@ -11,6 +11,7 @@ namespace {
 
 class ScriptedDriverDeviceTest : public ::testing::Test {
  protected:
+  OpenGlModuleNames names;  // first made, last gone
   void SetUp() override {
     StartRenderLibraryMessages();
     yrel::platform::gl::RegisterOpenGlModules();
