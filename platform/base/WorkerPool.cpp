@@ -47,16 +47,20 @@ class KeptWorkers {
   // Offers `job` to up to `helpers` idle workers (starting them on first
   // use); false when none is idle.
   bool Post(PostedShares& job, int helpers) {
-    std::lock_guard<std::mutex> hold(m_mutex);
-    if (!m_tried) Start();
-    // Workers just started count as idle: they take the job once they run.
-    job.welcome = std::min(helpers, m_started - m_busy - m_promised);
-    if (job.welcome <= 0) return false;
-    job.linked = true;
-    job.next = m_jobs;
-    m_jobs = &job;
-    m_promised += job.welcome;
-    for (int i = 0; i < job.welcome; ++i) m_wake.notify_one();
+    int welcome = 0;
+    {
+      std::lock_guard<std::mutex> hold(m_mutex);
+      if (!m_tried) Start();
+      // Workers just started count as idle: they take the job once they run.
+      welcome = job.welcome = std::min(helpers, m_started - m_busy - m_promised);
+      if (welcome <= 0) return false;
+      job.linked = true;
+      job.next = m_jobs;
+      m_jobs = &job;
+      m_promised += welcome;
+    }
+    // Woken with the mutex free, so that they need not wait for it one by one.
+    for (int i = 0; i < welcome; ++i) m_wake.notify_one();
     return true;
   }
 
