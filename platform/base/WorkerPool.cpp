@@ -29,19 +29,13 @@ struct PostedShares {
 
 class KeptWorkers {
  public:
+  // Never destroyed: a worker may still sleep on its condition variable
+  // when the process ends without the workers being joined (in a child after
+  // fork), and destroying it then would wait for that worker for ever.
   static KeptWorkers& Get() {
-    static KeptWorkers pool;
-    return pool;
-  }
-
-  ~KeptWorkers() {
-    if (g_workersGone.exchange(true)) return;  // a forked child: nothing to join
-    {
-      std::lock_guard<std::mutex> hold(m_mutex);
-      m_ending = true;
-    }
-    m_wake.notify_all();
-    for (int i = 0; i < m_started; ++i) pthread_join(m_threads[i], nullptr);
+    static KeptWorkers* const pool = new KeptWorkers;
+    static Ender ender{*pool};
+    return *pool;
   }
 
   // Offers `job` to up to `helpers` idle workers (starting them on first
@@ -78,6 +72,21 @@ class KeptWorkers {
 
  private:
   KeptWorkers() = default;
+
+  // Joins the workers at the process's end, as the statics made before the
+  // pool's first use are destroyed.
+  struct Ender {
+    KeptWorkers& pool;
+    ~Ender() {
+      if (g_workersGone.exchange(true)) return;  // a forked child: nothing to join
+      {
+        std::lock_guard<std::mutex> hold(pool.m_mutex);
+        pool.m_ending = true;
+      }
+      pool.m_wake.notify_all();
+      for (int i = 0; i < pool.m_started; ++i) pthread_join(pool.m_threads[i], nullptr);
+    }
+  };
 
   // Under the mutex, once.
   void Start() {

@@ -209,3 +209,29 @@ TEST(WorkerPool, AProcessUsingItEndsWithItsWorkersGone) {
   // Every worker joined before the later static objects' end.
   EXPECT_LE(after, before);
 }
+
+TEST(WorkerPool, AForkedChildRunsAloneAndEnds) {
+  WorkerPool::Run(3, [] {});  // workers started in this process
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The workers stayed in the parent: the shares run here, and the end of
+    // the process must not wait for them.
+    const std::thread::id self = std::this_thread::get_id();
+    std::atomic<int> calls{0}, elsewhere{0};
+    WorkerPool::Run(3, [&] {
+      ++calls;
+      if (std::this_thread::get_id() != self) ++elsewhere;
+    });
+    std::exit(calls == 1 && elsewhere == 0 && WorkerPool::Workers() == 0 ? 0 : 1);
+  }
+  int status = 0;
+  const bool ended = WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; }, 60.0);
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "the child hung at its end";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
