@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "diagram/render/PixelMapping.h"
 #include "diagram/render/PixelPath.h"
 #include "interfaces/plotwerk/PlotwerkTypes.h"
+#include "platform/base/WorkerPool.h"
 
 namespace {
 
@@ -347,15 +347,10 @@ class ThinnedGraphsReady {
         }
       }
     };
-    std::vector<std::thread> threads;
+    // Workers of the process's pool lend a hand; if none is free, this
+    // thread does it all.
     const size_t shares = std::max<size_t>(one ? blocks.size() : m_graphs.size(), 1);
-    const size_t wanted = std::min<size_t>(shares, kThreadsMakingAhead) - 1;
-    try {
-      while (threads.size() < wanted) threads.emplace_back(work);
-    } catch (...) {  // fewer threads then
-    }
-    work();
-    for (std::thread& t : threads) t.join();
+    yrel::platform::WorkerPool::Run(static_cast<int>(std::min<size_t>(shares, kThreadsMakingAhead) - 1), work);
     if (one) {
       ThinnedGraph& g = m_graphs[0];
       try {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/WorkerPool.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/PixelSurface.h"
 #include "platform/win/gdi/ThinLines.h"
@@ -417,15 +418,16 @@ void WriteBands(PixelSurface& surface, const RECT& fill, uint32_t fillValue, Ban
         failed[static_cast<size_t>(c)] = 1;
       }
   };
-  std::vector<std::thread> threads;
+  // Workers of the process's pool lend a hand, each with room of its own;
+  // this thread keeps its kept buffers.
   std::vector<std::vector<BandBuffers::Placed>> room(static_cast<size_t>(2 * (writers - 1)));
-  try {
-    for (size_t t = 0; t + 1 < static_cast<size_t>(writers); ++t)
-      threads.emplace_back([&, t] { write(room[2 * t], room[2 * t + 1]); });
-  } catch (...) {  // fewer side by side then
-  }
-  write(b.active, b.merged);
-  for (std::thread& t : threads) t.join();
+  const std::thread::id self = std::this_thread::get_id();
+  std::atomic<size_t> rooms{0};
+  WorkerPool::Run(writers - 1, [&] {
+    if (std::this_thread::get_id() == self) return write(b.active, b.merged);
+    const size_t t = rooms++;
+    write(room[2 * t], room[2 * t + 1]);
+  });
   for (int c = 0; c < chunks; ++c)
     if (failed[static_cast<size_t>(c)]) writeChunk(c, b.active, b.merged);
 }
