@@ -332,39 +332,31 @@ class ThinnedGraphsReady {
         }
       } catch (...) {  // found again, or not, when the graphs come to them
       }
-      for (size_t i; !one && (i = next++) < m_graphs.size();) {
-        ThinnedGraph& g = m_graphs[i];
-        try {
-          g.ready = SUCCEEDED(ThinGraph(*sets[i].first, *sets[i].second, g.key, false, false,
-                                        [&](int n, const int* xs, const int* ys) -> HRESULT {
-                                          g.xs.insert(g.xs.end(), xs, xs + n);
-                                          g.ys.insert(g.ys.end(), ys, ys + n);
-                                          g.counts.push_back(n);
-                                          return S_OK;
-                                        }));
-        } catch (...) {
-          g.ready = false;  // drawn as it comes instead
-        }
-      }
+      for (size_t i; !one && (i = next++) < m_graphs.size();) Record(m_graphs[i], sets[i], nullptr);
     };
     // Workers of the process's pool lend a hand; if none is free, this
     // thread does it all.
     const size_t shares = std::max<size_t>(one ? blocks.size() : m_graphs.size(), 1);
     yrel::platform::WorkerPool::Run(static_cast<int>(std::min<size_t>(shares, kThreadsMakingAhead) - 1), work);
-    if (one) {
-      ThinnedGraph& g = m_graphs[0];
-      try {
-        g.ready = SUCCEEDED(ThinGraph(*sets[0].first, *sets[0].second, g.key, false, false,
-                                      [&](int n, const int* xs, const int* ys) -> HRESULT {
-                                        g.xs.insert(g.xs.end(), xs, xs + n);
-                                        g.ys.insert(g.ys.end(), ys, ys + n);
-                                        g.counts.push_back(n);
-                                        return S_OK;
-                                      },
-                                      &spans));
-      } catch (...) {
-        g.ready = false;
-      }
+    if (one) Record(m_graphs[0], sets[0], &spans);
+  }
+
+  // Thins graph g and keeps its polylines; a graph that fails is drawn as it
+  // comes instead.
+  static void Record(ThinnedGraph& g, const std::pair<const CDataSet*, const CDataSet*>& set,
+                     const SpansMadeAhead* spans) {
+    try {
+      g.ready = SUCCEEDED(ThinGraph(
+          *set.first, *set.second, g.key, false, false,
+          [&](int n, const int* xs, const int* ys) -> HRESULT {
+            g.xs.insert(g.xs.end(), xs, xs + n);
+            g.ys.insert(g.ys.end(), ys, ys + n);
+            g.counts.push_back(n);
+            return S_OK;
+          },
+          spans));
+    } catch (...) {
+      g.ready = false;
     }
   }
 
