@@ -1,7 +1,7 @@
 #include "hardware/core/HardwareEvents.h"
 
 #include <atomic>
-#include <utility>
+#include <memory>
 #include <vector>
 
 #include "platform/atl/AtlBase.h"
@@ -16,8 +16,10 @@ struct HeldEvent {
   long property;
   CComVariant parameter;
 };
+// Plain pointers, not objects: a thread_local with a destructor would keep
+// this library loaded until every thread that touched it had ended.
 thread_local int t_deviceCalls = 0;
-thread_local std::vector<HeldEvent> t_held;
+thread_local std::vector<HeldEvent>* t_held = nullptr;
 
 void Deliver(long event, const std::string& object, long property, const VARIANT& parameter) {
   if (HardwareEventSink* sink = g_sink.load()) sink->FireHardwareEvent(event, object, property, parameter);
@@ -30,7 +32,8 @@ bool ReleaseHardwareEventSink(HardwareEventSink* sink) { return g_sink.compare_e
 
 void FireHardwareEvent(long event, const std::string& object, long property, const VARIANT& parameter) {
   if (t_deviceCalls > 0) {
-    t_held.push_back({event, object, property, CComVariant(parameter)});
+    if (!t_held) t_held = new std::vector<HeldEvent>;
+    t_held->push_back({event, object, property, CComVariant(parameter)});
     return;
   }
   Deliver(event, object, property, parameter);
@@ -42,9 +45,10 @@ DeviceCallEvents::~DeviceCallEvents() {
   if (--t_deviceCalls > 0) return;
   // A sink's own device calls hold and send their events inside this loop,
   // where they would have gone out had nothing been held.
-  std::vector<HeldEvent> held = std::move(t_held);
-  t_held.clear();
-  for (const HeldEvent& e : held) {
+  const std::unique_ptr<std::vector<HeldEvent>> held(t_held);
+  t_held = nullptr;
+  if (!held) return;
+  for (const HeldEvent& e : *held) {
     try {
       Deliver(e.event, e.object, e.property, e.parameter);
     } catch (...) {
