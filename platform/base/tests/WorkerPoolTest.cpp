@@ -24,6 +24,11 @@ extern char** environ;
 
 using yrel::platform::WorkerPool;
 
+// The leak checker cannot stop the threads of a forked child's parent and
+// would wait for them at the child's end: it is off in the forked child.
+static std::atomic<bool> g_inForkedChild{false};
+extern "C" int __lsan_is_turned_off() { return g_inForkedChild.load() ? 1 : 0; }
+
 namespace {
 
 // Threads that entered a share, each once.
@@ -215,6 +220,7 @@ TEST(WorkerPool, AForkedChildRunsAloneAndEnds) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    g_inForkedChild = true;
     // The workers stayed in the parent: the shares run here, and the end of
     // the process must not wait for them.
     const std::thread::id self = std::this_thread::get_id();
