@@ -185,6 +185,19 @@ TEST(WorkerPoolChild, UsesThePoolAndEnds) {
   counter.workers = WorkerPool::Workers();
 }
 
+// Waits up to a minute for the child, killed if it hangs; it must exit with 0.
+void ExpectEndsWithZero(pid_t child) {
+  int status = 0;
+  const bool ended = WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; }, 60.0);
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "the child hung at its end";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(WorkerPool, AProcessUsingItEndsWithItsWorkersGone) {
   const std::string report = yrel::testing::TestHome() + "/pool-report";
   std::vector<std::string> settings = {"YREL_TEST_POOL_REPORT=" + report};
@@ -197,15 +210,7 @@ TEST(WorkerPool, AProcessUsingItEndsWithItsWorkersGone) {
   char* arguments[] = {self, filter.data(), nullptr};
   pid_t child = 0;
   ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, arguments, environment.data()), 0);
-  int status = 0;
-  const bool ended = WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; }, 60.0);
-  if (!ended) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-  }
-  ASSERT_TRUE(ended) << "the child hung at its end";
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ExpectEndsWithZero(child);
   int before = -1, workers = -1, after = -1;
   std::ifstream(report) >> before >> workers >> after;
   ASSERT_GE(before, 1) << "no report";
@@ -231,13 +236,5 @@ TEST(WorkerPool, AForkedChildRunsAloneAndEnds) {
     });
     std::exit(calls == 1 && elsewhere == 0 && WorkerPool::Workers() == 0 ? 0 : 1);
   }
-  int status = 0;
-  const bool ended = WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; }, 60.0);
-  if (!ended) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-  }
-  ASSERT_TRUE(ended) << "the child hung at its end";
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ExpectEndsWithZero(child);
 }
