@@ -266,50 +266,87 @@ bool Painter::ThinLines(const POINT* points, size_t count, const PenObject& pen)
 namespace yrel::platform::gdi {
 namespace {
 
-// Every pixel of several paths as runs of one row or one column, in path
-// order, each with its path's value.
+// The picture's rows, the rows of a band (about kBandBytes) and the number
+// of bands.
+struct BandLayout {
+  int height, bandRows, bands;
+};
+
+BandLayout LayoutOf(const PixelSurface& surface) {
+  const int height = surface.Height();
+  const int bandRows = static_cast<int>(std::max<int64_t>(1, kBandBytes / std::max<int64_t>(1, surface.Stride())));
+  return BandLayout{height, bandRows, (height + bandRows - 1) / bandRows};
+}
+
+// A run of one row or one column with its path's value and its place in
+// path order: the part of the lines that gathered it, then its place there.
+struct Placed {
+  int x, y, n;  // columns x..x+n-1 of row y, or rows y..y+n-1 of column x
+  bool column;
+  uint8_t part;
+  uint32_t pixel;
+  int index;
+  bool Before(const Placed& other) const { return part != other.part ? part < other.part : index < other.index; }
+};
+
+// The runs of a range of lines in path order, then put in the order of the
+// band each starts in: band k's are placed[starts[k]..starts[k + 1]).
+struct GatheredRuns {
+  std::vector<Placed> runs, placed;
+  std::vector<int> starts, next;
+  const Placed* Band(int k) const { return placed.data() + starts[static_cast<size_t>(k)]; }
+  const Placed* BandEnd(int k) const { return placed.data() + starts[static_cast<size_t>(k) + 1]; }
+};
+
+// Every pixel of several paths as runs of one row or one column, each with
+// its path's value, in path order.
 class BandedRuns {
  public:
-  struct Run {
-    int x, y, n;  // columns x..x+n-1 of row y, or rows y..y+n-1 of column x
-    bool column;
-    uint32_t pixel;
-  };
-  explicit BandedRuns(std::vector<Run>& runs) : runs_(runs) { runs_.clear(); }
+  BandedRuns(std::vector<Placed>& runs, uint8_t part) : runs_(runs), part_(part) { runs_.clear(); }
   void Start(uint32_t pixel) { pixel_ = pixel; }
-  void Span(int64_t x, int64_t y, int64_t n) {
-    runs_.push_back(Run{int(x), int(y), int(n), false, pixel_});
-  }
+  void Span(int64_t x, int64_t y, int64_t n) { Add(int(x), int(y), int(n), false); }
   // A shallow line's pixels come along a row: neighbours join one run.
   void Pixel(int64_t, int64_t x, int64_t y) {
     if (!runs_.empty()) {
-      Run& back = runs_.back();
+      Placed& back = runs_.back();
       if (!back.column && back.y == y && back.pixel == pixel_) {
         if (back.x + back.n == x) return void(++back.n);
         if (back.x - 1 == x) return void((--back.x, ++back.n));
       }
     }
-    runs_.push_back(Run{int(x), int(y), 1, false, pixel_});
+    Add(int(x), int(y), 1, false);
   }
-  void Column(int64_t x, int64_t low, int64_t high) {
-    runs_.push_back(Run{int(x), int(low), int(high - low + 1), true, pixel_});
-  }
+  void Column(int64_t x, int64_t low, int64_t high) { Add(int(x), int(low), int(high - low + 1), true); }
 
  private:
-  std::vector<Run>& runs_;
+  void Add(int x, int y, int n, bool column) {
+    runs_.push_back(Placed{x, y, n, column, part_, pixel_, static_cast<int>(runs_.size())});
+  }
+
+  std::vector<Placed>& runs_;
+  const uint8_t part_;
   uint32_t pixel_ = 0;
 };
 
+// A part's runs by the band they start in, in path order within each band.
+// The runs themselves, not their indices, go in band order: each band then
+// reads its runs in one sweep.
+void PlaceByBand(GatheredRuns& part, const BandLayout& layout) {
+  const int bandRows = layout.bandRows;
+  part.starts.assign(static_cast<size_t>(layout.bands) + 1, 0);
+  for (const Placed& run : part.runs) ++part.starts[static_cast<size_t>(run.y / bandRows) + 1];
+  for (size_t k = 0; k < static_cast<size_t>(layout.bands); ++k) part.starts[k + 1] += part.starts[k];
+  part.placed.resize(part.runs.size());
+  part.next.assign(part.starts.begin(), part.starts.end() - 1);
+  for (const Placed& run : part.runs) part.placed[static_cast<size_t>(part.next[static_cast<size_t>(run.y / bandRows)]++)] = run;
+}
+
 struct BandBuffers {
-  std::vector<BandedRuns::Run> runs;
-  // The runs put in the order of the band they start in, each with its
-  // place in path order; those reaching on into the next band.
-  struct Placed {
-    BandedRuns::Run run;
-    int index;
-  };
-  std::vector<Placed> placed, active, merged;
-  std::vector<int> starts, next;
+  // One part of the lines each, in line order.
+  std::vector<GatheredRuns> parts;
+  // The runs reaching on into the next band, the runs of a band in path
+  // order, the band's fresh runs of all parts.
+  std::vector<Placed> active, merged, fresh;
 };
 
 BandBuffers& KeptBands() {
@@ -317,52 +354,63 @@ BandBuffers& KeptBands() {
   return kept;
 }
 
-// The picture's rows, the rows of a band and the number of bands.
-struct BandLayout {
-  int height, bandRows, bands;
+// A band writer's own room.
+struct WriterRoom {
+  std::vector<Placed>& active;
+  std::vector<Placed>& merged;
+  std::vector<Placed>& fresh;
 };
 
 // Bands first..end-1: rows of the fill, then the parts of the runs in them,
 // oldest first: a later path paints over an earlier one as it would drawn
-// after it. `active` and `merged` are this writer's own room.
-void WriteBandRange(PixelSurface& surface, const RECT& fill, uint32_t fillValue, const BandBuffers& b,
-                    const BandLayout& layout, int first, int end, std::vector<BandBuffers::Placed>& active,
-                    std::vector<BandBuffers::Placed>& merged) {
+// after it.
+void WriteBandRange(PixelSurface& surface, const RECT& fill, uint32_t fillValue, const GatheredRuns* parts,
+                    size_t partCount, const BandLayout& layout, int first, int end, const WriterRoom& room) {
   const ptrdiff_t stride = surface.Stride();
   BYTE* const row0 = surface.Row(0);
   const ptrdiff_t rowStep = surface.TopDown() ? stride : -stride;
   const int bandRows = layout.bandRows;
-  auto byIndex = [](const BandBuffers::Placed& p, const BandBuffers::Placed& q) { return p.index < q.index; };
-  // The columns from earlier bands reaching into the first, by index.
+  auto before = [](const Placed& p, const Placed& q) { return p.Before(q); };
+  std::vector<Placed>& active = room.active;
+  std::vector<Placed>& merged = room.merged;
+  std::vector<Placed>& fresh = room.fresh;
+  // The columns from earlier bands reaching into the first, in path order.
   active.clear();
   const int firstRow = first * bandRows;
-  for (const BandBuffers::Placed* p = b.placed.data(); p != b.placed.data() + b.starts[first]; ++p)
-    if (p->run.column && p->run.y + p->run.n > firstRow) active.push_back(*p);
-  std::sort(active.begin(), active.end(), byIndex);
+  for (size_t q = 0; q < partCount; ++q)
+    for (int k = 0; k < first; ++k)
+      for (const Placed* p = parts[q].Band(k); p != parts[q].BandEnd(k); ++p)
+        if (p->column && p->y + p->n > firstRow) active.push_back(*p);
+  std::sort(active.begin(), active.end(), before);
   for (int k = first; k < end; ++k) {
     const int from = k * bandRows, to = std::min(from + bandRows, layout.height) - 1;
     for (int y = std::max<int>(from, fill.top); y <= std::min<int>(to, fill.bottom - 1); ++y)
       surface.FillSpan(y, fill.left, fill.right, fillValue);
-    // Runs carried from earlier bands and those starting here, by index.
-    const BandBuffers::Placed* here = b.placed.data() + b.starts[k];
-    const BandBuffers::Placed* stop = b.placed.data() + b.starts[k + 1];
+    // The runs starting here, the parts one after the other, are in path order.
+    const Placed* here = parts[0].Band(k);
+    const Placed* stop = parts[0].BandEnd(k);
+    if (partCount > 1) {
+      fresh.clear();
+      for (size_t q = 0; q < partCount; ++q) fresh.insert(fresh.end(), parts[q].Band(k), parts[q].BandEnd(k));
+      here = fresh.data(), stop = here + fresh.size();
+    }
+    // Runs carried from earlier bands and those starting here, in path order.
     if (!active.empty()) {
       merged.resize(active.size() + (stop - here));
-      std::merge(active.begin(), active.end(), here, stop, merged.begin(), byIndex);
+      std::merge(active.begin(), active.end(), here, stop, merged.begin(), before);
       here = merged.data(), stop = here + merged.size();
     }
     active.clear();
-    for (const BandBuffers::Placed* p = here; p != stop; ++p) {
-      const auto& run = p->run;
-      const uint32_t pixel = run.pixel;
-      if (!run.column) {
-        BYTE* at = row0 + run.y * rowStep + int64_t(run.x) * 4;
-        for (int n = run.n; n > 0; --n, at += 4) std::memcpy(at, &pixel, 4);
+    for (const Placed* p = here; p != stop; ++p) {
+      const uint32_t pixel = p->pixel;
+      if (!p->column) {
+        BYTE* at = row0 + p->y * rowStep + int64_t(p->x) * 4;
+        for (int n = p->n; n > 0; --n, at += 4) std::memcpy(at, &pixel, 4);
         continue;
       }
-      const int last = run.y + run.n - 1, bottom = std::min(last, to);
-      BYTE* at = row0 + std::max(run.y, from) * rowStep + int64_t(run.x) * 4;
-      for (int y = std::max(run.y, from); y <= bottom; ++y, at += rowStep) std::memcpy(at, &pixel, 4);
+      const int last = p->y + p->n - 1, bottom = std::min(last, to);
+      BYTE* at = row0 + std::max(p->y, from) * rowStep + int64_t(p->x) * 4;
+      for (int y = std::max(p->y, from); y <= bottom; ++y, at += rowStep) std::memcpy(at, &pixel, 4);
       if (last > to) active.push_back(*p);
     }
   }
@@ -377,59 +425,119 @@ constexpr size_t kRunsWrittenSideBySide = 16384;
 constexpr int kBandWriters = 4;
 constexpr int kFewestBandsEach = 4;
 
-// The fill and the runs, band by band.
-void WriteBands(PixelSurface& surface, const RECT& fill, uint32_t fillValue, BandBuffers& b) {
-  const int height = surface.Height();
-  const ptrdiff_t stride = surface.Stride();
-  const int bandRows = static_cast<int>(std::max<int64_t>(1, kBandBytes / std::max<int64_t>(1, stride)));
-  const BandLayout layout{height, bandRows, (height + bandRows - 1) / bandRows};
+// The fill and the runs of the first `partCount` parts, band by band.
+void WriteBands(PixelSurface& surface, const RECT& fill, uint32_t fillValue, BandBuffers& b, size_t partCount) {
+  const BandLayout layout = LayoutOf(surface);
   const int bands = layout.bands;
-  const auto& runs = b.runs;
-  b.starts.assign(static_cast<size_t>(bands) + 1, 0);
-  for (const auto& run : runs) ++b.starts[run.y / bandRows + 1];
-  for (int k = 0; k < bands; ++k) b.starts[k + 1] += b.starts[k];
-  // The runs themselves, not their indices, go in band order: each band then
-  // reads its runs in one sweep.
-  b.placed.resize(runs.size());
-  b.next.assign(b.starts.begin(), b.starts.end() - 1);
-  for (size_t i = 0; i < runs.size(); ++i)
-    b.placed[b.next[runs[i].y / bandRows]++] = BandBuffers::Placed{runs[i], static_cast<int>(i)};
-  const int writers = static_cast<int64_t>(height) * stride >= kBytesWrittenSideBySide &&
-                              runs.size() >= kRunsWrittenSideBySide
+  const GatheredRuns* parts = b.parts.data();
+  size_t runs = 0;
+  for (size_t q = 0; q < partCount; ++q) runs += parts[q].runs.size();
+  const WriterRoom own{b.active, b.merged, b.fresh};
+  const int writers = static_cast<int64_t>(layout.height) * surface.Stride() >= kBytesWrittenSideBySide &&
+                              runs >= kRunsWrittenSideBySide
                           ? std::clamp(bands / kFewestBandsEach, 1, kBandWriters)
                           : 1;
-  if (writers == 1) return WriteBandRange(surface, fill, fillValue, b, layout, 0, bands, b.active, b.merged);
+  if (writers == 1) return WriteBandRange(surface, fill, fillValue, parts, partCount, layout, 0, bands, own);
   // Runs of kFewestBandsEach bands taken in turn by whichever writer is
   // free, this thread among them: a writer the machine starts late finds
   // less left to do instead of holding the picture up.
   const int chunks = (bands + kFewestBandsEach - 1) / kFewestBandsEach;
   std::atomic<int> next{0};
-  auto writeChunk = [&](int c, std::vector<BandBuffers::Placed>& active, std::vector<BandBuffers::Placed>& merged) {
-    WriteBandRange(surface, fill, fillValue, b, layout, c * kFewestBandsEach,
-                   std::min(bands, (c + 1) * kFewestBandsEach), active, merged);
+  auto writeChunk = [&](int c, const WriterRoom& room) {
+    WriteBandRange(surface, fill, fillValue, parts, partCount, layout, c * kFewestBandsEach,
+                   std::min(bands, (c + 1) * kFewestBandsEach), room);
   };
   // A writer that runs out of room leaves its run of bands to this thread,
   // which writes it again whole once the others are done.
   std::vector<char> failed(static_cast<size_t>(chunks), 0);
-  auto write = [&](std::vector<BandBuffers::Placed>& active, std::vector<BandBuffers::Placed>& merged) {
+  auto write = [&](const WriterRoom& room) {
     for (int c; (c = next++) < chunks;) try {
-        writeChunk(c, active, merged);
+        writeChunk(c, room);
       } catch (...) {
         failed[static_cast<size_t>(c)] = 1;
       }
   };
   // Workers of the process's pool lend a hand, each with room of its own;
   // this thread keeps its kept buffers.
-  std::vector<std::vector<BandBuffers::Placed>> room(static_cast<size_t>(2 * (writers - 1)));
+  std::vector<std::vector<Placed>> room(static_cast<size_t>(3 * (writers - 1)));
   const std::thread::id self = std::this_thread::get_id();
   std::atomic<size_t> rooms{0};
   WorkerPool::Run(writers - 1, [&] {
-    if (std::this_thread::get_id() == self) return write(b.active, b.merged);
+    if (std::this_thread::get_id() == self) return write(own);
     const size_t t = rooms++;
-    write(room[2 * t], room[2 * t + 1]);
+    write(WriterRoom{room[3 * t], room[3 * t + 1], room[3 * t + 2]});
   });
   for (int c = 0; c < chunks; ++c)
-    if (failed[static_cast<size_t>(c)]) writeChunk(c, b.active, b.merged);
+    if (failed[static_cast<size_t>(c)]) writeChunk(c, own);
+}
+
+// Lines first..end-1 as runs into `part`, placed by band.
+void GatherPart(const DeviceContext& dc, const ThinPolyline* lines, size_t first, size_t end, size_t partIndex,
+                GatheredRuns& part) {
+  PixelSurface& surface = *dc.surface;
+  const RECT all{0, 0, surface.Width(), surface.Height()};
+  const ptrdiff_t stride = surface.Stride();
+  BandedRuns runs(part.runs, static_cast<uint8_t>(partIndex));
+  std::vector<POINT> device;
+  for (size_t i = first; i < end; ++i) {
+    const ThinPolyline& line = lines[i];
+    // The clip as a region of the box selected for the line: normalised, cut to the surface.
+    const RECT box = dc.ToDevice(line.clip);
+    const RECT clip{std::max(box.left, all.left), std::max(box.top, all.top), std::min(box.right, all.right),
+                    std::min(box.bottom, all.bottom)};
+    if (line.count < 2 || clip.left >= clip.right || clip.top >= clip.bottom) continue;
+    device.resize(line.count);
+    dc.ToDevice(line.points, line.count, device.data());
+    const LineRows rows{surface.Row(0), surface.TopDown() ? stride : -stride, clip,
+                        surface.ValueOf(line.colour) & 0xFFFFFF};
+    runs.Start(rows.pixel);
+    ThinPath(rows, runs, device.data(), device.size());
+  }
+  PlaceByBand(part, LayoutOf(surface));
+}
+
+// Paths of at least this many points in all, over two lines or more, are
+// gathered and placed by band by a few threads side by side, each a range of
+// whole lines on its own. A band's runs of the parts one after the other are
+// the runs one pass gives, but for a shallow run that one pass would join
+// with the previous part's last: written right after it, the pixels are the
+// same. Fewer points are gathered sooner than helpers wake.
+constexpr size_t kPointsGatheredSideBySide = 32768;
+constexpr size_t kGatherers = 4;
+
+// The runs of all lines into kept.parts; returns how many parts hold them.
+size_t GatherRuns(const DeviceContext& dc, const ThinPolyline* lines, size_t count, BandBuffers& kept) {
+  size_t points = 0;
+  for (size_t i = 0; i < count; ++i) points += lines[i].count;
+  const size_t parts = points >= kPointsGatheredSideBySide ? std::clamp<size_t>(count, 1, kGatherers) : 1;
+  if (kept.parts.size() < parts) kept.parts.resize(parts);
+  if (parts == 1) {
+    GatherPart(dc, lines, 0, count, 0, kept.parts[0]);
+    return 1;
+  }
+  // Ranges of lines of about as many points each, a line at least each.
+  std::vector<size_t> ends(parts + 1, 0);
+  for (size_t p = 1, i = 0, sum = 0; p < parts; ++p) {
+    const size_t goal = points / parts * p;
+    sum += lines[i++].count;
+    while (i < count - (parts - p) && sum + lines[i].count / 2 < goal) sum += lines[i++].count;
+    ends[p] = i;
+  }
+  ends[parts] = count;
+  // A part whose gatherer runs out of room is gathered again by this thread
+  // once the others are done.
+  std::vector<char> failed(parts, 0);
+  std::atomic<size_t> next{0};
+  WorkerPool::Run(static_cast<int>(parts) - 1, [&] {
+    for (size_t p; (p = next++) < parts;) try {
+        GatherPart(dc, lines, ends[p], ends[p + 1], p, kept.parts[p]);
+      } catch (...) {
+        failed[p] = 1;
+      }
+  });
+  for (size_t p = 0; p < parts; ++p)
+    if (failed[p]) GatherPart(dc, lines, ends[p], ends[p + 1], p, kept.parts[p]);
+  return parts;
 }
 
 bool Fits(const DeviceContext& dc) {
@@ -458,23 +566,7 @@ BOOL FillAndThinPolylines(HDC hdc, const RECT& fill, COLORREF fillColour, const 
   RECT area{std::max(a.x, all.left), std::max(a.y, all.top), std::min(b.x, all.right), std::min(b.y, all.bottom)};
   if (b.x <= a.x || b.y <= a.y || area.left >= area.right) area.bottom = area.top;
   BandBuffers& kept = KeptBands();
-  BandedRuns runs(kept.runs);
-  std::vector<POINT> device;
-  const ptrdiff_t stride = surface.Stride();
-  for (size_t i = 0; i < count; ++i) {
-    const ThinPolyline& line = lines[i];
-    // The clip as a region of the box selected for the line: normalised, cut to the surface.
-    const RECT box = dc->ToDevice(line.clip);
-    const RECT clip{std::max(box.left, all.left), std::max(box.top, all.top), std::min(box.right, all.right),
-                    std::min(box.bottom, all.bottom)};
-    if (line.count < 2 || clip.left >= clip.right || clip.top >= clip.bottom) continue;
-    device.resize(line.count);
-    dc->ToDevice(line.points, line.count, device.data());
-    const LineRows rows{surface.Row(0), surface.TopDown() ? stride : -stride, clip,
-                        surface.ValueOf(line.colour) & 0xFFFFFF};
-    runs.Start(rows.pixel);
-    ThinPath(rows, runs, device.data(), device.size());
-  }
-  WriteBands(surface, area, surface.ValueOf(fillColour), kept);
+  const size_t parts = GatherRuns(*dc, lines, count, kept);
+  WriteBands(surface, area, surface.ValueOf(fillColour), kept, parts);
   return TRUE;
 }

@@ -3,6 +3,7 @@
 // by PolylineTo with its own pen inside a clipping region of its box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -86,6 +87,32 @@ const Case kCases[] = {
     {"many graphs, bottom-up, fill inside", false, {3, 30, 990, 377}, {0, 0}, 32, false},
 };
 
+// The plain road: the opaque fill, then each line by PolylineTo with its
+// own pen inside a clipping region of its box.
+void DrawPlain(HDC dc, const RECT& fill, COLORREF back, const std::vector<Line>& lines) {
+  SetBkColor(dc, back);
+  ASSERT_TRUE(ExtTextOutA(dc, fill.left, fill.top, ETO_OPAQUE, &fill, "", 0, nullptr));
+  for (const Line& line : lines) {
+    HPEN pen = CreatePen(PS_SOLID, 1, line.colour);
+    HGDIOBJ old = SelectObject(dc, pen);
+    POINT corners[2] = {{line.clip.left, line.clip.top}, {line.clip.right, line.clip.bottom}};
+    LPtoDP(dc, corners, 2);
+    HRGN region = CreateRectRgn(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+    SelectClipRgn(dc, region);
+    MoveToEx(dc, line.points[0].x, line.points[0].y, nullptr);
+    ASSERT_TRUE(PolylineTo(dc, line.points.data() + 1, DWORD(line.points.size() - 1)));
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(region);
+    DeleteObject(SelectObject(dc, old));
+  }
+}
+
+std::vector<ThinPolyline> ThinOf(const std::vector<Line>& lines) {
+  std::vector<ThinPolyline> thin;
+  for (const Line& line : lines) thin.push_back(ThinPolyline{line.points.data(), line.points.size(), line.colour, line.clip});
+  return thin;
+}
+
 TEST(FilledThinLines, SameBytesAsFillThenPolylines) {
   const std::vector<Line> all = Lines();
   for (const Case& c : kCases) {
@@ -99,23 +126,8 @@ TEST(FilledThinLines, SameBytesAsFillThenPolylines) {
       SetWindowOrgEx(canvas->dc(), c.origin.x, c.origin.y, nullptr);
       MoveToEx(canvas->dc(), 3, 4, nullptr);
     }
-    SetBkColor(plain.dc(), back);
-    ASSERT_TRUE(ExtTextOutA(plain.dc(), c.fill.left, c.fill.top, ETO_OPAQUE, &c.fill, "", 0, nullptr));
-    for (const Line& line : lines) {
-      HPEN pen = CreatePen(PS_SOLID, 1, line.colour);
-      HGDIOBJ old = SelectObject(plain.dc(), pen);
-      POINT corners[2] = {{line.clip.left, line.clip.top}, {line.clip.right, line.clip.bottom}};
-      LPtoDP(plain.dc(), corners, 2);
-      HRGN region = CreateRectRgn(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
-      SelectClipRgn(plain.dc(), region);
-      MoveToEx(plain.dc(), line.points[0].x, line.points[0].y, nullptr);
-      ASSERT_TRUE(PolylineTo(plain.dc(), line.points.data() + 1, DWORD(line.points.size() - 1)));
-      SelectClipRgn(plain.dc(), nullptr);
-      DeleteObject(region);
-      DeleteObject(SelectObject(plain.dc(), old));
-    }
-    std::vector<ThinPolyline> thin;
-    for (const Line& line : lines) thin.push_back(ThinPolyline{line.points.data(), line.points.size(), line.colour, line.clip});
+    DrawPlain(plain.dc(), c.fill, back, lines);
+    const std::vector<ThinPolyline> thin = ThinOf(lines);
     ASSERT_TRUE(ThinPolylinesFit(banded.dc()));
     ASSERT_TRUE(FillAndThinPolylines(banded.dc(), c.fill, back, thin.data(), thin.size()));
     POINT at{};
@@ -127,17 +139,91 @@ TEST(FilledThinLines, SameBytesAsFillThenPolylines) {
   }
 }
 
-// Bands written side by side: a writer whose room runs out leaves its bands
-// to the calling thread, and the picture is the same.
+// Lines of many points in all are gathered a range of lines at a time; the
+// ranges' boundaries move with the number and size of the lines. Each line
+// zigzags across the bands over the others (a later colour must win), and
+// ends in a flat tail whose last pixel the next line, in the same colour
+// when `shared`, carries on along the same row.
+struct SplitCase {
+  int lines;
+  int pointsEach;  // points of the first line; later ones vary around it when `uneven`
+  bool uneven;
+  int shared;      // this many consecutive lines share a colour
+  bool topDown;
+};
+
+const SplitCase kSplitCases[] = {
+    {2, 20000, false, 1, true},  {3, 14000, true, 3, false}, {5, 8000, false, 2, true},
+    {7, 6000, true, 1, false},   {9, 5000, false, 9, true},  {13, 3100, true, 2, true},
+    {20, 2000, false, 1, false}, {33, 1300, true, 3, true},  {61, 700, false, 4, false},
+};
+
+std::vector<Line> SplitLines(const SplitCase& c) {
+  std::vector<Line> lines;
+  POINT at{3, 50};
+  for (int i = 0; i < c.lines; ++i) {
+    const int g = i / c.shared;
+    Line line{{at}, RGB(40 + 13 * g % 200, 200 - 7 * g % 180, 5 * g % 250), RECT{0, 0, kWidth, kHeight}};
+    if (i % 5 == 3) line.clip = RECT{7 * i % 300, 11 * i % 90, kWidth - 3 * i % 200, kHeight - 5 * i % 70};
+    const int points = c.uneven ? c.pointsEach / 2 + int(Hash(i * 17 + 5) % unsigned(c.pointsEach)) : c.pointsEach;
+    for (int k = 1; k + 2 < points; ++k) {
+      const int x = int(Hash(i * 7919 + k / 3) % (kWidth + 40)) - 20;
+      line.points.push_back({x + k % 3, k % 2 ? int(Hash(k + i) % 60) - 30 : kHeight - 30 + int(Hash(k * 3 + i) % 60)});
+    }
+    // A flat tail: a shallow step, then along one row.
+    const POINT last = line.points.back();
+    const int row = 60 + int(Hash(i + 99) % unsigned(kHeight - 120));
+    line.points.push_back({std::clamp<int>(last.x, 30, kWidth - 60), row - 1});
+    line.points.push_back({line.points.back().x + 25, row});
+    at = line.points.back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(FilledThinLines, GatheredInRangesSameBytesAsPolylines) {
+  for (const SplitCase& c : kSplitCases) {
+    SCOPED_TRACE(::testing::Message() << c.lines << " lines of " << c.pointsEach);
+    const std::vector<Line> lines = SplitLines(c);
+    size_t points = 0;
+    for (const Line& line : lines) points += line.points.size();
+    ASSERT_GE(points, 39000u);  // many enough to be gathered side by side
+    const RECT fill{0, 0, kWidth, kHeight};
+    const COLORREF back = RGB(250, 240, 230);
+    PatternedCanvas plain(kWidth, kHeight, 32, c.topDown), banded(kWidth, kHeight, 32, c.topDown),
+        untouched(kWidth, kHeight, 32, c.topDown);
+    DrawPlain(plain.dc(), fill, back, lines);
+    const std::vector<ThinPolyline> thin = ThinOf(lines);
+    ASSERT_TRUE(FillAndThinPolylines(banded.dc(), fill, back, thin.data(), thin.size()));
+    EXPECT_GT(plain.Differing(untouched), 100000);
+    EXPECT_EQ(banded.Differing(plain), 0);
+    // The order of the lines shows: drawn the other way round, the picture differs.
+    if (c.shared < c.lines) {
+      PatternedCanvas reversed(kWidth, kHeight, 32, c.topDown);
+      DrawPlain(reversed.dc(), fill, back, std::vector<Line>(lines.rbegin(), lines.rend()));
+      EXPECT_GT(reversed.Differing(plain), 1000);
+    }
+  }
+}
+
+// Lines gathered and bands written side by side: a helper whose room runs
+// out leaves its lines or bands to the calling thread, and the picture is
+// the same. Other lines are drawn in between, so that nothing left over
+// from an earlier picture can stand in for what was not done again.
 TEST(FilledThinLines, WritersOutOfRoomLeaveTheSameBytes) {
   const std::vector<Line> lines = Lines();
-  std::vector<ThinPolyline> thin;
-  for (const Line& line : lines) thin.push_back(ThinPolyline{line.points.data(), line.points.size(), line.colour, line.clip});
+  std::vector<Line> moved = lines;
+  for (Line& line : moved)
+    for (POINT& p : line.points) p.x += 5, p.y += 7;
+  const std::vector<ThinPolyline> thin = ThinOf(lines), other = ThinOf(moved);
   const RECT fill{0, 0, kWidth, kHeight};
   const COLORREF back = RGB(250, 240, 230);
-  PatternedCanvas whole(kWidth, kHeight, 32, true), short_(kWidth, kHeight, 32, true);
+  PatternedCanvas whole(kWidth, kHeight, 32, true), short_(kWidth, kHeight, 32, true),
+      scratch(kWidth, kHeight, 32, true);
   ASSERT_TRUE(FillAndThinPolylines(whole.dc(), fill, back, thin.data(), thin.size()));
   for (int round = 0; round < 20; ++round) {
+    ASSERT_TRUE(FillAndThinPolylines(scratch.dc(), fill, back, other.data(), other.size()));
+    if (round == 0) ASSERT_GT(scratch.Differing(whole), 10000);
     BOOL drawn;
     {
       FailingWorkerAllocation failing;
