@@ -19,16 +19,17 @@ namespace {
 
 class DbThreadClientTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  // A fresh database for every test: the tests add and delete records.
+  void SetUp() override {
     path = yrel::testing::TestHome() + "/Database/Fixture.mdb";
     ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(path, "bin\\YrelDsp.out"));
     // Every device table of the default database has rows; one table stays empty.
-    CDaoDatabase database;
-    database.Open(path.c_str());
-    database.Execute("CREATE TABLE [Empty Devices] ([ID Available] TEXT(50))");
-    database.Close();
-  }
-  void SetUp() override {
+    {
+      CDaoDatabase database;
+      database.Open(path.c_str());
+      database.Execute("CREATE TABLE [Empty Devices] ([ID Available] TEXT(50))");
+      database.Close();
+    }
     client.SetDatabasePath(path);
     ASSERT_TRUE(client.Attach());
   }
@@ -39,10 +40,9 @@ class DbThreadClientTest : public ::testing::Test {
     v.bstrVal = yrel::com::BstrFromUtf8(text);
     return v;
   }
-  static std::string path;
+  std::string path;
   CDbThreadClient client;
 };
-std::string DbThreadClientTest::path;
 
 TEST_F(DbThreadClientTest, ReadsTheRecordsOfATable) {
   long count = 0;
