@@ -18,9 +18,17 @@ CRuntimeClass* CObject::GetThisClass() {
 
 CRuntimeClass* CObject::GetRuntimeClass() const { return GetThisClass(); }
 
-AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* newClass) {
+AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* newClass) : m_pClass(newClass) {
   newClass->m_pNextClass = FirstClass();
   FirstClass() = newClass;
+}
+
+AFX_CLASSINIT::~AFX_CLASSINIT() {
+  for (CRuntimeClass** at = &FirstClass(); *at; at = &(*at)->m_pNextClass)
+    if (*at == m_pClass) {
+      *at = m_pClass->m_pNextClass;
+      return;
+    }
 }
 
 CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }

@@ -3,7 +3,7 @@
 // classes that can be created by name. Each class declares one static
 // instance; they link themselves into one process-wide list at start-up.
 //
-// Threads: the list is built during static initialisation and only read after.
+// Threads: the list changes only as modules are loaded and unloaded.
 #include "platform/base/WinTypes.h"
 
 class CObject;
@@ -23,9 +23,14 @@ struct CRuntimeClass {
   static CObject* CreateObject(LPCSTR className);
 };
 
-// Puts a class into the list; used by IMPLEMENT_DYNAMIC.
+// Puts a class into the list; used by IMPLEMENT_DYNAMIC. Its end takes the
+// class out again: a module unloaded leaves no class behind in the list.
 struct AFX_CLASSINIT {
   explicit AFX_CLASSINIT(CRuntimeClass* newClass);
+  ~AFX_CLASSINIT();
+  AFX_CLASSINIT(const AFX_CLASSINIT&) = delete;
+  AFX_CLASSINIT& operator=(const AFX_CLASSINIT&) = delete;
+  CRuntimeClass* m_pClass;
 };
 
 #define RUNTIME_CLASS(class_name) (class_name::GetThisClass())

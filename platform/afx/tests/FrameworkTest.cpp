@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,6 +172,25 @@ TEST_F(FrameworkTest, RuntimeClassesCreateObjectsByName) {
   EXPECT_EQ(CRuntimeClass::CreateObject("CView"), nullptr) << "an abstract class is not creatable";
   EXPECT_EQ(CRuntimeClass::CreateObject("NoSuchClass"), nullptr);
   EXPECT_STREQ(RUNTIME_CLASS(TestDoc)->m_pBaseClass->m_lpszClassName, "CDocument");
+}
+
+// A module's registrations end as it is unloaded: its classes leave the
+// list, wherever they stand in it, and the others are still found.
+TEST_F(FrameworkTest, AClassLeavesTheListWhenItsRegistrationEnds) {
+  static CRuntimeClass early = {"UnloadedEarly", 8, 0xFFFF, nullptr, nullptr, nullptr};
+  static CRuntimeClass late = {"UnloadedLate", 8, 0xFFFF, nullptr, nullptr, nullptr};
+  {
+    auto first = std::make_unique<AFX_CLASSINIT>(&early);
+    const AFX_CLASSINIT second(&late);
+    EXPECT_EQ(CRuntimeClass::FromName("UnloadedEarly"), &early);
+    EXPECT_EQ(CRuntimeClass::FromName("UnloadedLate"), &late);
+    first.reset();  // behind the head of the list
+    EXPECT_EQ(CRuntimeClass::FromName("UnloadedEarly"), nullptr);
+    EXPECT_EQ(CRuntimeClass::FromName("UnloadedLate"), &late);
+  }
+  EXPECT_EQ(CRuntimeClass::FromName("UnloadedLate"), nullptr);
+  EXPECT_NE(CRuntimeClass::FromName("TestView"), nullptr);
+  EXPECT_NE(CRuntimeClass::FromName("TestDoc"), nullptr);
 }
 
 TEST_F(FrameworkTest, TemplateJoinsDocumentViewAndFrame) {
