@@ -18,12 +18,19 @@ CRuntimeClass* CObject::GetThisClass() {
 
 CRuntimeClass* CObject::GetRuntimeClass() const { return GetThisClass(); }
 
-AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* newClass) : m_pClass(newClass) {
+AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* newClass) : m_pClass(nullptr) {
+  // A class whose code two modules carry (one class information for both)
+  // is listed once, by the first: listed again, it would close the list
+  // into a ring.
+  for (const CRuntimeClass* c = FirstClass(); c; c = c->m_pNextClass)
+    if (c == newClass) return;
+  m_pClass = newClass;
   newClass->m_pNextClass = FirstClass();
   FirstClass() = newClass;
 }
 
 AFX_CLASSINIT::~AFX_CLASSINIT() {
+  if (!m_pClass) return;
   for (CRuntimeClass** at = &FirstClass(); *at; at = &(*at)->m_pNextClass)
     if (*at == m_pClass) {
       *at = m_pClass->m_pNextClass;

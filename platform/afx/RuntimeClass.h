@@ -30,7 +30,7 @@ struct AFX_CLASSINIT {
   ~AFX_CLASSINIT();
   AFX_CLASSINIT(const AFX_CLASSINIT&) = delete;
   AFX_CLASSINIT& operator=(const AFX_CLASSINIT&) = delete;
-  CRuntimeClass* m_pClass;
+  CRuntimeClass* m_pClass;  // null when the class was listed already
 };
 
 #define RUNTIME_CLASS(class_name) (class_name::GetThisClass())

@@ -193,6 +193,24 @@ TEST_F(FrameworkTest, AClassLeavesTheListWhenItsRegistrationEnds) {
   EXPECT_NE(CRuntimeClass::FromName("TestDoc"), nullptr);
 }
 
+// Two modules carrying one class's code register one class information
+// twice: it is listed once, the list stays a list, and the class stays
+// until the first registration ends.
+TEST_F(FrameworkTest, AClassRegisteredTwiceIsListedOnce) {
+  static CRuntimeClass shared = {"SharedByTwoModules", 8, 0xFFFF, nullptr, nullptr, nullptr};
+  auto first = std::make_unique<AFX_CLASSINIT>(&shared);
+  {
+    const AFX_CLASSINIT second(&shared);
+    EXPECT_EQ(CRuntimeClass::FromName("SharedByTwoModules"), &shared);
+    EXPECT_NE(CRuntimeClass::FromName("TestView"), nullptr) << "the classes listed before are still reached";
+    EXPECT_EQ(CRuntimeClass::FromName("NoSuchClass"), nullptr) << "the walk ends";
+  }
+  EXPECT_EQ(CRuntimeClass::FromName("SharedByTwoModules"), &shared);
+  first.reset();
+  EXPECT_EQ(CRuntimeClass::FromName("SharedByTwoModules"), nullptr);
+  EXPECT_NE(CRuntimeClass::FromName("TestDoc"), nullptr);
+}
+
 TEST_F(FrameworkTest, TemplateJoinsDocumentViewAndFrame) {
   TestFrame* frame = Open();
   ASSERT_TRUE(frame);
