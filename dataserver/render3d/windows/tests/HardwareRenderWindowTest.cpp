@@ -10,6 +10,7 @@
 
 #include "dataserver/render3d/core/DibSurface.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/device/tests/DeviceTestSupport.h"
 #include "dataserver/render3d/testing/RecordingProgress.h"
 #include "dataserver/render3d/windows/tests/WindowTestSupport.h"
 #include "platform/base/Module.h"
@@ -165,16 +166,7 @@ TEST_F(HardwareRenderWindowTest, MouseMessagesReachTheParentInItsCoordinates) {
 }
 
 TEST_F(HardwareRenderWindowTest, WithoutTheOpenGlModuleTheWindowStaysAndSaysSo) {
-  char module[1024] = {};
-  ASSERT_GT(GetModuleFileNameA(LoadLibraryA("OPENGL32"), module, sizeof module), 0u);
-  struct Restore {
-    const char* path;
-    ~Restore() {
-      yrel::platform::RegisterLibraryAlias("OPENGL32", path);
-      yrel::platform::RegisterLibraryAlias("OPENGL", path);
-      COpenGlBinding::ForgetModuleForTest();
-    }
-  } restore{module};
+  OpenGlModuleNames names;  // put back at the end
   yrel::platform::RegisterLibraryAlias("OPENGL32", "/nonexistent/opengl32.so");
   yrel::platform::RegisterLibraryAlias("OPENGL", "/nonexistent/opengl.so");
   COpenGlBinding::ForgetModuleForTest();
