@@ -61,6 +61,7 @@ BOOL CWorkerThread::Create() {
   InterlockedIncrement(&m_refCount);
   m_running = true;
   m_started = false;
+  m_runReturned = false;
   unsigned id = 0;
   uintptr_t handle = _beginthreadex(nullptr, 0, &CWorkerThread::ThreadProcedure, this, CREATE_SUSPENDED, &id);
   if (!handle) {
@@ -112,7 +113,7 @@ DWORD CWorkerThread::StopThread(DWORD timeoutMs) {
     SetThreadPriority(m_thread, GetThreadPriority(GetCurrentThread()));
     // A thread past its routine is on its way out: it is waited for, never
     // given up on a short wait.
-    const DWORD waitMs = m_running ? timeoutMs : std::max(timeoutMs, m_defaultStopMs);
+    const DWORD waitMs = m_runReturned ? std::max(timeoutMs, m_defaultStopMs) : timeoutMs;
     if (RequestStop() && WaitForThreadEnd(m_thread, waitMs) != WAIT_TIMEOUT &&
         GetExitCodeThread(m_thread, &exitCode)) {
       CloseThreadHandle();
@@ -150,6 +151,7 @@ unsigned CWorkerThread::ThreadProcedure(void* parameter) {
   if (!self) return 0;
   self->m_started = true;
   DWORD exitCode = self->Run();
+  self->m_runReturned = true;
   self->OnRunEnd();
   self->m_running = false;
   self->Release();

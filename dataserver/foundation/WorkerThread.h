@@ -75,4 +75,5 @@ class CWorkerThread {
   HANDLE m_thread = nullptr;
   std::atomic<bool> m_running{false};
   std::atomic<bool> m_started{false};
+  std::atomic<bool> m_runReturned{false};  // Run is over; OnRunEnd may still be at work
 };

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "dataserver/foundation/testing/ReportingFixture.h"
@@ -37,11 +38,17 @@ class ScriptedWorker : public CJobThread {
     return DWORD{7};
   };
   std::atomic<bool> started{false};
+  // Called once the job has ended and been marked finished, before its thread goes.
+  std::function<void()> afterEnd;
 
  protected:
   DWORD Run() override {
     started = true;
     return run(*this);
+  }
+  void OnRunEnd() override {
+    CJobThread::OnRunEnd();
+    if (afterEnd) afterEnd();
   }
 
  private:
@@ -94,6 +101,35 @@ TEST_F(WorkerThreadTest, StopOfAnEndedThreadCollectsTheExitCode) {
   EXPECT_EQ(worker->Stop(kDefaultStopTimeoutMs), 42u);
   EXPECT_TRUE(TakeUiCalls().empty());
   worker->Release();
+}
+
+// A job seen finished may still be letting go of what it held: a stop with
+// no time to wait collects its end, and is no abnormal termination.
+TEST_F(WorkerThreadTest, AStopWithoutWaitRightAfterTheRunEndedGivesTheExitCode) {
+  for (const DWORD timeout : {DWORD{0}, DWORD{10}}) {
+    SCOPED_TRACE(timeout);
+    auto* worker = new ScriptedWorker;
+    std::atomic<bool> release{false};
+    worker->run = [](ScriptedWorker&) { return DWORD{5}; };
+    worker->afterEnd = [&] {
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    worker->AddRef();  // the test's own: the worker is watched to its thread's end
+    ASSERT_TRUE(worker->Resume());
+    WaitUntil([&] { return worker->IsFinished() != FALSE; });
+    ASSERT_TRUE(worker->IsFinished());
+    ASSERT_TRUE(worker->IsRunning()) << "still at the end of its run";
+    std::thread later([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      release = true;
+    });
+    EXPECT_EQ(worker->Stop(timeout), 5u);
+    later.join();
+    WaitUntil([&] { return !worker->IsRunning(); });
+    EXPECT_TRUE(TakeUiCalls().empty());
+    EXPECT_EQ(worker->Release(), 1);
+    EXPECT_EQ(worker->Release(), 0);
+  }
 }
 
 TEST_F(WorkerThreadTest, StopFromInsideRunReturnsAtOnce) {

@@ -165,6 +165,11 @@ TEST_F(BootMatrixTest, WithFcsHardwareTheFcsDisplayServerJoinsTheSession) {
   EXPECT_EQ(calls[0].text, "User interface program unable to connect to Cirvexon display module. ");
 
   ASSERT_EQ(FakeCorvisto::RegisterFactory(&corvistoCookie), S_OK);
+  // However the test ends, the tests after it find no display server.
+  struct Revoke {
+    DWORD& cookie;
+    ~Revoke() { FakeCorvisto::RevokeFactory(cookie); }
+  } revoke{corvistoCookie};
   struct Sink : IDispatch {
     STDMETHODIMP QueryInterface(REFIID, void** out) override {
       *out = this;
@@ -204,7 +209,6 @@ TEST_F(BootMatrixTest, WithFcsHardwareTheFcsDisplayServerJoinsTheSession) {
   EXPECT_EQ(corvisto->controlProgram, nullptr) << "released hardware: the display server keeps no control program";
   const auto log = corvisto->Calls();
   EXPECT_NE(std::find(log.begin(), log.end(), "CloseAllImageWindows(ask)"), log.end());
-  FakeCorvisto::RevokeFactory(corvistoCookie);
 }
 
 }  // namespace
@@ -219,6 +223,11 @@ namespace {
 // test's program folder and created by the session through COM.
 TEST_F(BootMatrixTest, WithFcsHardwareTheRealFcsDisplayServerJoinsTheSessionAndLetsGoWithIt) {
   ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORVISTO_SERVER_PATH), S_OK);
+  // Left registered, it would join the sessions of the tests after this one
+  // that boot without a display server.
+  struct Unregister {
+    ~Unregister() { yrel::com::testing::UnregisterServerLibrary(CORVISTO_SERVER_PATH); }
+  } unregister;
   auto* standIn = new yrel::fcs::testing::FcsControllerStandIn;
   server.fcsController = standIn;
   server.isFcs = -1;

@@ -130,6 +130,9 @@ class RealScanControllerTest : public ::testing::Test {
     yrel::instrument::SimulatedBoard::Instance().SetUnpaced(false);
     if (corvistoCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(corvistoCookie);
     CoFreeUnusedLibraries();
+    // Left registered, the real scan controller would answer the tests after
+    // this one that make sure there is none.
+    yrel::com::testing::UnregisterServerLibrary(RASTRION_SERVER_PATH);
     yrel::platform::ClearUiScript();
     CoUninitialize();
   }

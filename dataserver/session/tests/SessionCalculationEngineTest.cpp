@@ -859,7 +859,11 @@ TEST_F(SessionCalculationEngineTest, TheRenderSeriesRendersThroughTheEngineIntoA
 TEST_F(SessionCalculationEngineTest, AResultLargerThanThePhysicalMemoryIsMadeOnlyWhenTheUserSaysYes) {
   CRecordingDocument* first = Window("Cells", kImageType12Bit, A);
   // A computer of 500 bytes: the copy of the window (720 bytes) exceeds its memory.
-  const ImageMessageSink old = SetImageMessageSink({{}, {}, [] { return ULONGLONG{500}; }});
+  // The sink is the process's: given back however the test ends.
+  struct SmallComputer {
+    const ImageMessageSink old = SetImageMessageSink({{}, {}, [] { return ULONGLONG{500}; }});
+    ~SmallComputer() { SetImageMessageSink(old); }
+  } computer;
   struct Case {
     int answer;
     bool made;
@@ -882,7 +886,6 @@ TEST_F(SessionCalculationEngineTest, AResultLargerThanThePhysicalMemoryIsMadeOnl
     EXPECT_NE(asked[0].find("exceeds the size of the physical memory"), std::string::npos) << asked[0];
     if (result) EXPECT_EQ(At(result, 2, 1, 2, 3, 4), A(2, 1, 2, 3, 4));
   }
-  SetImageMessageSink(old);
 }
 
 TEST_F(SessionCalculationEngineTest, ASubregionIsCopiedIntoAnExistingWindowAsTheAutomationAsks) {

@@ -102,6 +102,7 @@ TEST_P(SessionCalculationsTest, TheRunnerChecksSourcesAndDestinationBeforeMaking
   CRecordingDocument* live = Window(2, 1);
   CRecordingDocument* target = Window(1, 1);
   CRecordingDocument* closed = Window(1, 1);
+  ASSERT_TRUE(live && target && closed);
   const DWORD closedId = closed->GetHandleId();
   closed->OnCloseDocument();
   auto id = [&](Operand w, CRecordingDocument* window) -> std::uint32_t {
@@ -134,6 +135,7 @@ TEST_P(SessionCalculationsTest, TheRunnerChecksSourcesAndDestinationBeforeMaking
 
 TEST_P(SessionCalculationsTest, AFailedPreparationClosesTheNewWindow) {
   CRecordingDocument* source = Window(1, 1);
+  ASSERT_NE(source, nullptr);
   CCalculationDescriptor d;
   d.Source1 = source->GetHandleId();
   engine->failPrepare = true;
@@ -146,6 +148,7 @@ TEST_P(SessionCalculationsTest, AFailedPreparationClosesTheNewWindow) {
 TEST_P(SessionCalculationsTest, EveryDialogLauncherHandsItsSetAndCodeToTheEngine) {
   CRecordingDocument* first = Window(1, 2);
   CRecordingDocument* second = Window(1, 2);
+  ASSERT_TRUE(first && second);
   CCalculationDescriptor d;
   d.Source1 = first->GetHandleId();
   d.Source2 = second->GetHandleId();
@@ -200,6 +203,7 @@ TEST_P(SessionCalculationsTest, WindowCommandsDescribeTheirWindowAsTheOnlySource
                {2, 18, kDestinationNew8Bit}};
   for (const Case& c : cases) {
     CRecordingDocument* window = Window(1, c.type);
+    ASSERT_NE(window, nullptr);
     root->SetCurrentDocument(window);
     IDispatch* result = nullptr;
     if (c.code == Ops::kCodeDuplicate) {
@@ -234,6 +238,7 @@ TEST_P(SessionCalculationsTest, WindowCommandsDescribeTheirWindowAsTheOnlySource
 TEST_P(SessionCalculationsTest, TopographyCapsTheChannelAndFallsBackToANewWindow) {
   CRecordingDocument* source = Window(1, 1);
   CRecordingDocument* destination = Window(1, 1);
+  ASSERT_TRUE(source && destination);
   struct Case {
     CRecordingDocument* destination;
     LONG channel;
@@ -262,6 +267,7 @@ TEST_P(SessionCalculationsTest, TopographyCapsTheChannelAndFallsBackToANewWindow
 
 TEST_P(SessionCalculationsTest, AModelessDialogOpensOnceWithTheCurrentWindowAsSource) {
   CRecordingDocument* window = Window(2, 2);
+  ASSERT_NE(window, nullptr);
   root->SetCurrentDocument(window);
   for (int round = 0; round < 2; ++round) {
     SHORT opened = 0;
@@ -295,6 +301,7 @@ TEST_P(SessionCalculationsTest, AModelessDialogOpensOnceWithTheCurrentWindowAsSo
 
 TEST_P(SessionCalculationsTest, TheUnmixingDialogOpensOnceWithTheSessionsChannelColours) {
   CRecordingDocument* window = Window(2, 2);
+  ASSERT_NE(window, nullptr);
   root->SetCurrentDocument(window);
   for (int round = 0; round < 2; ++round) {
     SHORT opened = 0;
@@ -316,6 +323,7 @@ TEST_P(SessionCalculationsTest, TheUnmixingDialogOpensOnceWithTheSessionsChannel
 
 TEST_P(SessionCalculationsTest, AModalCalculationRunsOnOkAndIsRefusedOnAMeanOfRoiWindow) {
   CRecordingDocument* window = Window(1, 1);
+  ASSERT_NE(window, nullptr);
   root->SetCurrentDocument(window);
   struct Case {
     bool meanOfRois;

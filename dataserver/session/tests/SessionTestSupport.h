@@ -4,6 +4,7 @@
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "interfaces/dataserver/IDarvo.h"
+#include "platform/registry/Registry.h"
 #include "platform/win/WinUser.h"
 
 // Delivers every message waiting for this thread.
@@ -25,3 +26,7 @@ inline IDarvo* NewSessionRoot(CDarvoSessionApp& app) {
   factory->Release();
   return made == S_OK ? darvo : nullptr;
 }
+
+// Removes every setting the programs of this vendor keep for the user (the
+// session's options, the dialogs' places, ...), as a new user has none.
+inline void ClearUserProfile() { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH"); }
