@@ -423,8 +423,10 @@ void WriteBandRange(PixelSurface& surface, const RECT& fill, uint32_t fillValue,
 // alone does not gain (it runs at the memory's pace); many graphs' runs do.
 constexpr int64_t kBytesWrittenSideBySide = int64_t(1) << 20;
 constexpr size_t kRunsWrittenSideBySide = 16384;
-constexpr int kBandWriters = 4;
-constexpr int kFewestBandsEach = 4;
+// This thread and every worker of the pool; a full-HD picture's 44 bands
+// then go in 15 shares, three to a writer, the last one short.
+constexpr int kBandWriters = 5;
+constexpr int kFewestBandsEach = 3;
 
 // The fill and the runs of the first `partCount` parts, band by band.
 void WriteBands(PixelSurface& surface, const RECT& fill, uint32_t fillValue, BandBuffers& b, size_t partCount) {
