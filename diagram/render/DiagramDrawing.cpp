@@ -27,7 +27,8 @@ constexpr int kChunk = 200;
 constexpr int kColumnBlock = 8192;
 // Graphs thinned ahead side by side when they have this many points together.
 constexpr long long kPointsMadeAhead = 1 << 19;
-constexpr size_t kThreadsMakingAhead = 4;
+// This thread and every worker of the pool: ten graphs go in two rounds.
+constexpr size_t kThreadsMakingAhead = 5;
 
 int Scaled(double value, double factor) { return static_cast<int>(value * factor + 0.5); }
 

@@ -170,6 +170,11 @@ const AheadCase kAheadCases[] = {
     {{"stored X, steep graphs over each other", 6, 100000, false, false, 0, 1, 0, 100, Shape::Gaps, 1, false,
       RGB(30, 60, 90)}, 0},
     {{"equidistant X, zoomed", 4, 400000, true, false, 0.2, 0.6, 0, 100, Shape::Sine, 1, false, RGB(200, 0, 0)}, 0},
+    // More graphs than threads: each thread thins several, in no fixed order.
+    {{"stored X, more graphs than threads", 11, 50000, false, false, 0, 1, 0, 100, Shape::Sine, 1, false,
+      RGB(60, 30, 0)}, 0},
+    {{"equidistant X, more graphs than threads", 11, 50000, true, false, 0, 1, 0, 100, Shape::Gaps, 1, false,
+      RGB(0, 30, 60)}, 0},
     {{"stored X zoomed: a few points a column, in several polylines", 3, 200000, false, false, 0.3, 0.33, 0, 100,
       Shape::Gaps, 1, false, RGB(0, 0, 200)}, 0},
     {{"stored X stepping back", 3, 200000, false, true, 0, 1, 0, 100, Shape::Gaps, 1, false, RGB(0, 0, 0)}, 0},

@@ -344,9 +344,9 @@ void PlaceByBand(GatheredRuns& part, const BandLayout& layout) {
 struct BandBuffers {
   // One part of the lines each, in line order.
   std::vector<GatheredRuns> parts;
-  // The runs reaching on into the next band, the runs of a band in path
-  // order, the band's fresh runs of all parts.
-  std::vector<Placed> active, merged, fresh;
+  // The runs reaching into a band from earlier ones, those reaching on from
+  // it (the two swapped band by band), the band's fresh runs of all parts.
+  std::vector<Placed> active, onward, fresh;
 };
 
 BandBuffers& KeptBands() {
@@ -357,7 +357,7 @@ BandBuffers& KeptBands() {
 // A band writer's own room.
 struct WriterRoom {
   std::vector<Placed>& active;
-  std::vector<Placed>& merged;
+  std::vector<Placed>& onward;
   std::vector<Placed>& fresh;
 };
 
@@ -370,18 +370,17 @@ void WriteBandRange(PixelSurface& surface, const RECT& fill, uint32_t fillValue,
   BYTE* const row0 = surface.Row(0);
   const ptrdiff_t rowStep = surface.TopDown() ? stride : -stride;
   const int bandRows = layout.bandRows;
-  auto before = [](const Placed& p, const Placed& q) { return p.Before(q); };
   std::vector<Placed>& active = room.active;
-  std::vector<Placed>& merged = room.merged;
+  std::vector<Placed>& onward = room.onward;
   std::vector<Placed>& fresh = room.fresh;
-  // The columns from earlier bands reaching into the first, in path order.
+  // The columns from earlier bands reaching into the first, in path order:
+  // each part's runs as gathered are in it, and the parts follow each other.
   active.clear();
   const int firstRow = first * bandRows;
-  for (size_t q = 0; q < partCount; ++q)
-    for (int k = 0; k < first; ++k)
-      for (const Placed* p = parts[q].Band(k); p != parts[q].BandEnd(k); ++p)
-        if (p->column && p->y + p->n > firstRow) active.push_back(*p);
-  std::sort(active.begin(), active.end(), before);
+  if (first > 0)
+    for (size_t q = 0; q < partCount; ++q)
+      for (const Placed& p : parts[q].runs)
+        if (p.column && p.y < firstRow && p.y + p.n > firstRow) active.push_back(p);
   for (int k = first; k < end; ++k) {
     const int from = k * bandRows, to = std::min(from + bandRows, layout.height) - 1;
     for (int y = std::max<int>(from, fill.top); y <= std::min<int>(to, fill.bottom - 1); ++y)
@@ -394,25 +393,27 @@ void WriteBandRange(PixelSurface& surface, const RECT& fill, uint32_t fillValue,
       for (size_t q = 0; q < partCount; ++q) fresh.insert(fresh.end(), parts[q].Band(k), parts[q].BandEnd(k));
       here = fresh.data(), stop = here + fresh.size();
     }
-    // Runs carried from earlier bands and those starting here, in path order.
-    if (!active.empty()) {
-      merged.resize(active.size() + (stop - here));
-      std::merge(active.begin(), active.end(), here, stop, merged.begin(), before);
-      here = merged.data(), stop = here + merged.size();
-    }
-    active.clear();
-    for (const Placed* p = here; p != stop; ++p) {
-      const uint32_t pixel = p->pixel;
-      if (!p->column) {
-        BYTE* at = row0 + p->y * rowStep + int64_t(p->x) * 4;
-        for (int n = p->n; n > 0; --n, at += 4) std::memcpy(at, &pixel, 4);
-        continue;
+    // Runs carried from earlier bands and those starting here, taken in path
+    // order; those reaching on go, in the same order, to the next band's.
+    onward.clear();
+    auto put = [&](const Placed& p) {
+      const uint32_t pixel = p.pixel;
+      if (!p.column) {
+        BYTE* at = row0 + p.y * rowStep + int64_t(p.x) * 4;
+        for (int n = p.n; n > 0; --n, at += 4) std::memcpy(at, &pixel, 4);
+        return;
       }
-      const int last = p->y + p->n - 1, bottom = std::min(last, to);
-      BYTE* at = row0 + std::max(p->y, from) * rowStep + int64_t(p->x) * 4;
-      for (int y = std::max(p->y, from); y <= bottom; ++y, at += rowStep) std::memcpy(at, &pixel, 4);
-      if (last > to) active.push_back(*p);
-    }
+      const int last = p.y + p.n - 1, bottom = std::min(last, to);
+      BYTE* at = row0 + std::max(p.y, from) * rowStep + int64_t(p.x) * 4;
+      for (int y = std::max(p.y, from); y <= bottom; ++y, at += rowStep) std::memcpy(at, &pixel, 4);
+      if (last > to) onward.push_back(p);
+    };
+    const Placed* carried = active.data();
+    const Placed* const carriedEnd = carried + active.size();
+    while (carried != carriedEnd && here != stop) put(here->Before(*carried) ? *here++ : *carried++);
+    while (carried != carriedEnd) put(*carried++);
+    while (here != stop) put(*here++);
+    active.swap(onward);
   }
 }
 
@@ -422,8 +423,10 @@ void WriteBandRange(PixelSurface& surface, const RECT& fill, uint32_t fillValue,
 // alone does not gain (it runs at the memory's pace); many graphs' runs do.
 constexpr int64_t kBytesWrittenSideBySide = int64_t(1) << 20;
 constexpr size_t kRunsWrittenSideBySide = 16384;
-constexpr int kBandWriters = 4;
-constexpr int kFewestBandsEach = 4;
+// This thread and every worker of the pool; a full-HD picture's 44 bands
+// then go in 15 shares, three to a writer, the last one short.
+constexpr int kBandWriters = 5;
+constexpr int kFewestBandsEach = 3;
 
 // The fill and the runs of the first `partCount` parts, band by band.
 void WriteBands(PixelSurface& surface, const RECT& fill, uint32_t fillValue, BandBuffers& b, size_t partCount) {
@@ -432,7 +435,7 @@ void WriteBands(PixelSurface& surface, const RECT& fill, uint32_t fillValue, Ban
   const GatheredRuns* parts = b.parts.data();
   size_t runs = 0;
   for (size_t q = 0; q < partCount; ++q) runs += parts[q].runs.size();
-  const WriterRoom own{b.active, b.merged, b.fresh};
+  const WriterRoom own{b.active, b.onward, b.fresh};
   const int writers = static_cast<int64_t>(layout.height) * surface.Stride() >= kBytesWrittenSideBySide &&
                               runs >= kRunsWrittenSideBySide
                           ? std::clamp(bands / kFewestBandsEach, 1, kBandWriters)
