@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/methodui/link/FcsServerLink.h"
 #include "fcs/methodui/link/FluxpanelModule.h"
 #include "platform/afx/WinApp.h"
@@ -119,6 +120,8 @@ class CorvistoFixture : public ::testing::Test {
     // Every test starts from the method database the server carries, not
     // from what an earlier test stored.
     std::remove((yrel::testing::TestHome() + "/METHODS/Methods.mdb").c_str());
+    // Nor from message dialogs an earlier test noted and never looked at.
+    yrel::fcs::testing::NotedMessages().clear();
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORVISTO_SERVER_PATH), S_OK);
     CLSID clsid{};
