@@ -104,6 +104,9 @@ class CorvistoServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    // The server keeps its options in the profile when a root ends; every
+    // test starts from the defaults.
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Darvo");
     yrel::platform::TakeUiCalls();
     ServerMessages() = std::make_unique<yrel::fcs::testing::FcsMessageRecorder>();
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORVISTO_SERVER_PATH), S_OK);
