@@ -111,6 +111,15 @@ BOOL CCorvistoApp::IsRoot(const void* root) const {
                      [root](const CDocument* document) { return document == root; });
 }
 
+void CCorvistoApp::OnRootEnded(const void* root) {
+  if (m_rootTemplate) {
+    const auto& documents = m_rootTemplate->Documents();
+    if (std::any_of(documents.begin(), documents.end(), [root](const CDocument* document) { return document != root; }))
+      return;
+  }
+  SetParentWindowHandle(nullptr);
+}
+
 IFcsRootMessages* CCorvistoApp::RootOf(void* root) const {
   if (!IsRoot(root)) return nullptr;
   return dynamic_cast<IFcsRootMessages*>(static_cast<CDocument*>(root));

@@ -60,6 +60,9 @@ class CCorvistoApp : public CDarvoApp {
   CServerMainFrame* GetMainFrameObject() const { return m_frame; }
   // TRUE while the root is one of the root template's documents.
   BOOL IsRoot(const void* root) const;
+  // A root ends: with the last one the clients' host window is forgotten,
+  // so a later client's windows are never owned by a window long gone.
+  void OnRootEnded(const void* root);
 
   // The host window for the owners of boxes and dialogs: stored when it is
   // a window, else 0.

@@ -127,6 +127,7 @@ CFcsSessionRoot::~CFcsSessionRoot() {
   Unbind();
   m_session.reset();
   DropEventHandler();
+  if (CCorvistoApp* app = CCorvistoApp::Get()) app->OnRootEnded(this);
   AfxOleUnlockApp();
 }
 

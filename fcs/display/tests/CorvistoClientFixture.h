@@ -27,6 +27,7 @@
 #include "platform/com/DispatchCall.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/CanGateway.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/registry/Registry.h"
@@ -103,6 +104,9 @@ class CorvistoServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    // The server keeps its options in the profile when a root ends; every
+    // test starts from the defaults.
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Darvo");
     yrel::platform::TakeUiCalls();
     ServerMessages() = std::make_unique<yrel::fcs::testing::FcsMessageRecorder>();
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORVISTO_SERVER_PATH), S_OK);
@@ -178,7 +182,11 @@ class CorvistoOnInstrumentTest : public CorvistoServerTest {
     CorvistoServerTest::SetUp();
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
     ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
+    // The installation above is fresh, so the drives must stand where it
+    // says they do: the gateway's servos, shutters and revolvers outlive a
+    // boot, as real ones do.
     yrel::instrument::SimulatedBoard::Instance().Reset();
+    yrel::instrument::CanGateway::Instance().Reset();
     ASSERT_EQ(ketra.CoCreateInstance(u"Ketra.Document"), S_OK);
     VARIANT_BOOL booted = VARIANT_FALSE;
     ASSERT_EQ(ketra->bBootAll(1, &booted), S_OK);

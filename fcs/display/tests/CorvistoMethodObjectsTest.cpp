@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <thread>
 #include <string>
@@ -647,12 +648,13 @@ TEST_F(CorvistoMethodDatabase, TheCurrentParametersAreSavedAsANewMethodAndReplac
 
   // A name of blanks is refused in the dialog.
   ScriptSave("   ", IDYES);
-  yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
+  // The service calls a copy of the responder each time: the count is shared.
+  auto presses = std::make_shared<int>(0);
+  yrel::platform::SetUiResponder([presses](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
-    static int presses = 0;
     if (call.kind == yrel::platform::UiKind::Dialog && !yrel::fcs::testing::NoteMessageDialog(call)) {
       SetDlgItemTextA(call.window, 1794, "   ");
-      answer.result = presses++ == 0 ? IDOK : IDCANCEL;
+      answer.result = (*presses)++ == 0 ? IDOK : IDCANCEL;
     }
     return answer;
   });

@@ -264,6 +264,36 @@ TEST_F(CorvistoOnDoubleTest, TheParentWindowOwnsTheLibrarysBoxes) {
   EXPECT_EQ(told, 1);
 }
 
+TEST_F(CorvistoOnDoubleTest, TheParentWindowStaysWhileARootLivesAndGoesWithTheLast) {
+  // The owners of the "No connection" box IsStageBusy shows on a root.
+  auto owners = [this] {
+    std::vector<HWND> seen;
+    ServerMessages()->Take();
+    EXPECT_EQ(CallI2(40), 0);
+    for (const auto& shown : ServerMessages()->Take())
+      if (shown.text.find(kNoConnection) != std::string::npos) seen.push_back(shown.owner);
+    return seen;
+  };
+  Create();
+  CComPtr<IDispatch> first = root;
+  root.Release();
+  Create();
+  CComPtr<IDispatch> second = root;
+  VARIANT none;
+  root = first;
+  ASSERT_EQ(Call(4, DISPATCH_METHOD, {Long(host.WindowHandle())}, &none), S_OK);
+  root = second;
+  first.Release();
+  EXPECT_EQ(owners(), std::vector<HWND>{host.Window()}) << "a root lives: the window set through another stays";
+  second.Release();
+  root.Release();
+  ASSERT_TRUE(yrel::com::IsServerLibraryLoaded(CORVISTO_SERVER_PATH)) << "no unloading in between";
+  Create();
+  const std::vector<HWND> later = owners();
+  ASSERT_EQ(later.size(), 1u);
+  EXPECT_NE(later[0], host.Window()) << "the last root took the host window with it";
+}
+
 TEST_F(CorvistoOnDoubleTest, TheLibrarysReportsReachItsOwnApplicationWhileTheProgramHasAnother) {
   // The host program's application holds the process's place first.
   CWinApp* const before = AfxGetApp();

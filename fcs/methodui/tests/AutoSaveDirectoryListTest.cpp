@@ -234,6 +234,11 @@ TEST_F(AutoSaveDirectoryListTest, AnExistingDirectoryIsTakenWithoutItsTrailingBa
 }
 
 TEST_F(AutoSaveDirectoryListTest, AMissingFolderIsCreatedOnYesByItsWholePathAndAnUncreatableOneIsNamed) {
+  // What the cases make below the program folder, gone before and after.
+  const auto removeMade = [this] {
+    for (const char* made : {"made", "other", "plain.txt"}) fs::remove_all(home + "/" + made);
+  };
+  removeMade();
   std::ofstream(home + "/plain.txt") << "a file, not a folder";
   const std::string current = Current();
   const struct {
@@ -272,6 +277,7 @@ TEST_F(AutoSaveDirectoryListTest, AMissingFolderIsCreatedOnYesByItsWholePathAndA
     }
     EXPECT_EQ(Current(), current) << "the current directory never changes";
   }
+  removeMade();
 }
 
 TEST_F(AutoSaveDirectoryListTest, TheFileNameJoinsTheTrimmedDirectoryAndTaskName) {

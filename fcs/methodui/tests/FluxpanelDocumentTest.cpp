@@ -182,6 +182,10 @@ TEST_F(FluxpanelDocumentTest, TheModalMembersRunTheirDialogsAndMeasureNeedsAMeth
   const std::vector<yrel::platform::UiCall> calls = yrel::platform::TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].text, "Please select a method!");
+  // The server's message dialogs were noted as boxes; taken here so that
+  // no later test reads them as its own.
+  const std::vector<std::string> noted = yrel::fcs::testing::BoxAndNotedTexts({});
+  EXPECT_NE(std::find(noted.begin(), noted.end(), "No connection to hardware !"), noted.end());
   yrel::platform::ClearUiScript();
 }
 

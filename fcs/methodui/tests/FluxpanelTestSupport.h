@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/methodui/link/FcsServerLink.h"
 #include "fcs/methodui/link/FluxpanelModule.h"
 #include "platform/afx/WinApp.h"
@@ -19,6 +20,7 @@
 #include "platform/com/DispatchCall.h"
 #include "platform/com/testing/CountedDispatch.h"
 #include "platform/com/testing/ServerLibraries.h"
+#include "platform/registry/Registry.h"
 #include "platform/testing/TestHome.h"
 #include "platform/win/WinUser.h"
 
@@ -119,6 +121,12 @@ class CorvistoFixture : public ::testing::Test {
     // Every test starts from the method database the server carries, not
     // from what an earlier test stored.
     std::remove((yrel::testing::TestHome() + "/METHODS/Methods.mdb").c_str());
+    // Nor from message dialogs an earlier test noted and never looked at,
+    // nor from the last settings and options earlier roots left in the
+    // profiles.
+    yrel::fcs::testing::NotedMessages().clear();
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Fluxpanel");
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Darvo");
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORVISTO_SERVER_PATH), S_OK);
     CLSID clsid{};
