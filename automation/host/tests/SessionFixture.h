@@ -23,12 +23,14 @@ class Session : public HostTest {
   static void SetUpTestSuite() { ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome())); }
   void SetUp() override {
     HostTest::SetUp();
+    if (HasFatalFailure()) return;
     for (const char* path : {KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH, STATIVO_SERVER_PATH})
       ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
     // The simulated instrument has an FCS unit: the data server's boot asks for its display server.
     ASSERT_EQ(yrel::fcs::testing::FakeCorvisto::RegisterFactory(&fcsDisplayCookie), S_OK);
     yrel::instrument::SimulatedBoard::Instance().Reset();
     Start();
+    if (HasFatalFailure()) return;
     kqv = &app->GetKqv();
     ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr, nullptr,
                          nullptr);
