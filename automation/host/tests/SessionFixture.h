@@ -10,6 +10,7 @@
 
 #include "fcs/display/testing/FakeCorvisto.h"
 #include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/CanGateway.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/testing/TestHome.h"
@@ -28,7 +29,9 @@ class Session : public HostTest {
       ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
     // The simulated instrument has an FCS unit: the data server's boot asks for its display server.
     ASSERT_EQ(yrel::fcs::testing::FakeCorvisto::RegisterFactory(&fcsDisplayCookie), S_OK);
+    // The simulated instrument as a fresh process finds it: the board and the CAN bus's drives.
     yrel::instrument::SimulatedBoard::Instance().Reset();
+    yrel::instrument::CanGateway::Instance().Reset();
     Start();
     if (HasFatalFailure()) return;
     kqv = &app->GetKqv();
