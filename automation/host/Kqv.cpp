@@ -14,8 +14,6 @@
 
 namespace {
 
-BOOL g_initialized = FALSE;  // per loaded library
-
 constexpr DWORD kStandContexts = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
 
 // One fact read; a read the hardware server fails leaves the fact as it was.
@@ -127,8 +125,6 @@ void CKqv::Initialize() {
   m_strInterfaceClass = "CKqv";
 }
 
-BOOL CKqv::IsInitDone() { return g_initialized; }
-
 void CKqv::ReadSystemFacts(CKetraSystem& system) {
   CSystemFacts& f = facts_;
   ReadFact([&] { f.systemVersion = system.GetSystemVersion(); });
@@ -160,7 +156,7 @@ void CKqv::ReadSystemFacts(CKetraSystem& system) {
 
 BOOL CKqv::Initialize(LPCSTR database) {
   if (Busy()) return FALSE;
-  if (g_initialized) return TRUE;
+  if (initDone_) return TRUE;
   if (systemInfo_.ConnectForSystemInfo(database)) ReadSystemFacts(systemInfo_.System());
   systemInfo_.DisconnectAll();
   CoFreeUnusedLibraries();
@@ -179,7 +175,7 @@ BOOL CKqv::Initialize(LPCSTR database) {
   calibration_.Bind(this, application_);
   info_.Bind(this);
   if (facts_.fcs) fcs_.Connect(this);
-  g_initialized = TRUE;
+  initDone_ = TRUE;
   return TRUE;
 }
 
@@ -201,7 +197,7 @@ BOOL CKqv::LoginEx(SHORT bootMode, LPCSTR database) {
 }
 
 BOOL CKqv::AttachHardware() {
-  if (!g_initialized) return FALSE;
+  if (!initDone_) return FALSE;
   BOOL result = hardware_.AttachAll(&darvo_.Document());
   if (facts_.kqv) result = recording_.AttachCurrent(this, darvo_.Document()) && result;
   m_bInterfaceConnected = result;

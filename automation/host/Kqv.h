@@ -55,8 +55,9 @@ class CKqv : public CKqvInterface, public CDarvoSite {
   BOOL IsLoggedIn() const { return darvo_.IsLoggedIn(); }
   SHORT GetBootMode() const { return darvo_.GetBootMode(); }
   BOOL IsHardwareAttached() const { return m_bInterfaceConnected; }
-  // Set by the first successful Initialize while the library stays loaded.
-  static BOOL IsInitDone();
+  // Set by the first successful Initialize for the life of the object (one
+  // per loaded library: a later host in the process starts without it).
+  BOOL IsInitDone() const { return initDone_; }
 
   CKqvDarvo& GetDarvo() override { return darvo_; }
   CKqvKetra& GetHardware() override { return hardware_; }
@@ -154,4 +155,5 @@ class CKqv : public CKqvInterface, public CDarvoSite {
   CSystemFacts facts_;
   CKqvPeer* peer_ = nullptr;  // one reference; detached at the end
   BOOL timeSeriesPause_ = FALSE;
+  BOOL initDone_ = FALSE;
 };

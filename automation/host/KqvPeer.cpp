@@ -158,7 +158,7 @@ STDMETHODIMP CKqvPeer::Initialize(BSTR DataBase, VARIANT_BOOL* result) {
 }
 
 STDMETHODIMP CKqvPeer::InitDone(VARIANT_BOOL* result) {
-  return OnSite(GetHost(), [&](CKqv&) { return KqvPutBool(result, CKqv::IsInitDone()); }, result);
+  return OnSite(GetHost(), [&](CKqv& site) { return KqvPutBool(result, site.IsInitDone()); }, result);
 }
 
 STDMETHODIMP CKqvPeer::UnInitialize(VARIANT_BOOL* result) {

@@ -85,6 +85,7 @@ BOOL CKqvVbaApp::InitInstance() {
   if (started_) return TRUE;
   CKqvModuleScope scope;
   started_ = Start();
+  if (!started_) ExitInstance();  // a failed start leaves nothing behind, the thread's COM entry included
   return started_;
 }
 
@@ -181,6 +182,7 @@ int CKqvVbaApp::ExitInstance() {
     cookie = 0;
   }
   module_.ReleaseFactories();
+  AfxOleTerm();
   started_ = FALSE;
   return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // CKqvVbaApp: the automation host's application object, made when the
 // library is loaded and started once (InitInstance) on the thread of its
-// first client call. It starts COM for the host, registers the server's
+// first client call. It starts COM for the host (and leaves it as it ends), registers the server's
 // classes, makes the hidden main frame that receives the host's event
 // records, creates the macro engine for it, and owns the recorder base, the
 // event route, the root object CKqv, the event interface, the program

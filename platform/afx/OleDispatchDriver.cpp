@@ -15,9 +15,20 @@ std::string COleException::Message() const {
   return text;
 }
 
+namespace {
+thread_local bool t_oleEntered = false;
+}  // namespace
+
 BOOL AfxOleInit() {
-  static HRESULT hr = CoInitialize(nullptr);
-  return SUCCEEDED(hr);
+  if (t_oleEntered) return TRUE;
+  t_oleEntered = SUCCEEDED(OleInitialize(nullptr));
+  return t_oleEntered;
+}
+
+void AfxOleTerm() {
+  if (!t_oleEntered) return;
+  t_oleEntered = false;
+  OleUninitialize();
 }
 
 COleDispatchDriver::COleDispatchDriver(LPDISPATCH dispatch, BOOL autoRelease)

@@ -85,5 +85,8 @@ class COleDispatchDriver {
 void AfxDispatchInvoke(LPDISPATCH dispatch, DISPID dispid, WORD flags, VARTYPE vtRet, void* pvRet,
                        const BYTE* paramInfo, va_list* args);
 
-// Enters the main thread into the COM apartment (once).
+// Enters the calling thread into the COM apartment; a second call on the
+// same thread enters nothing more. AfxOleTerm leaves what AfxOleInit
+// entered on the thread (the application calls it as it ends).
 BOOL AfxOleInit();
+void AfxOleTerm();

@@ -11,6 +11,7 @@
 #include "automation/host/MainFrame.h"
 #include "automation/tools/ProgramOptions.h"
 #include "interfaces/automation/IKqvApplication.h"
+#include "platform/com/Apartment.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/registry/Registry.h"
@@ -74,6 +75,30 @@ TEST_F(Application, AnEngineThatCannotStartEndsTheStartWithoutAMessage) {
   EXPECT_EQ(app->GetEngine(), nullptr);
   EXPECT_TRUE(Shown().empty());
   app->ExitInstance();
+}
+
+TEST_F(Application, TheHostEntersTheThreadIntoComAsItStartsAndLeavesItAsItEndsOrFailsToStart) {
+  CoUninitialize();  // the fixture's own entry: the host must make do without it
+  ASSERT_FALSE(yrel::com::IsComInitialized());
+  const struct {
+    const char* what;
+    bool engineFails;
+  } starts[] = {{"a start", false}, {"a failed start", true}, {"a start again", false}};
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.what);
+    yrel::vba::EngineBehaviour behaviour;
+    behaviour.creationFails = start.engineFails;
+    yrel::vba::SetEngineBehaviour(behaviour);
+    const BOOL started = app->InitInstance();
+    EXPECT_EQ(started, !start.engineFails);
+    if (started) {
+      EXPECT_TRUE(yrel::com::IsComInitialized()) << "entered for the host's classes";
+      app->ExitInstance();
+    }
+    EXPECT_FALSE(yrel::com::IsComInitialized()) << "the thread is left as the host found it";
+  }
+  yrel::vba::SetEngineBehaviour({});
+  ASSERT_EQ(CoInitialize(nullptr), S_OK) << "for the fixture's end";
 }
 
 TEST_F(Application, TheParentWindowOwnsTheFrameUnlessItIsNullAndStartsTheStopThreadUnlessDisabled) {

@@ -66,6 +66,7 @@ class BootFailure : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
+    if (HasFatalFailure()) return;
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Ketra.Document\\CLSID", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                               nullptr),
@@ -78,6 +79,7 @@ class BootFailure : public HostTest {
     ASSERT_EQ(FakeYrelRastrion::RegisterFactory(&rastrionCookie), S_OK);
     ketraClass = std::make_unique<yrel::hardware::testing::FakeDocumentClass>(server);
     Start();
+    if (HasFatalFailure()) return;
     kqv = &app->GetKqv();
     ASSERT_TRUE(kqv->Initialize(nullptr));
     Shown();

@@ -63,6 +63,7 @@ class DataServerConnection : public Session {
  protected:
   void SetUp() override {
     Session::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(kqv->Initialize(DatabasePath().c_str()));
     // The connection's document goes through the interposer from here on.
     CKqvProxy<IDarvo>& document = kqv->GetDarvo().Document();

@@ -25,7 +25,9 @@ class EventDelivery : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
+    if (HasFatalFailure()) return;
     Start();
+    if (HasFatalFailure()) return;
     app->SetEventDeliveryEnabled(TRUE);  // as a connected data server has it
     ASSERT_EQ(NewEntryObject(&entry), S_OK);
     handler.Attach(app->CreateEventHandler());

@@ -16,6 +16,7 @@
 #include "platform/base/ThreadObject.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/ServerLibraries.h"
+#include "platform/registry/Registry.h"
 #include "platform/vba/ApcControl.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
@@ -122,7 +123,12 @@ class EventSink final : public IDispatch {
 class HostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    // The user's settings and the class keys as a process of its own starts
+    // with them: empty (the machine keys keep the suite's installed instrument).
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_CLASSES_ROOT}) ASSERT_EQ(RegDeleteTreeA(root, nullptr), ERROR_SUCCESS);
+    const HRESULT com = CoInitialize(nullptr);
+    comEntered = SUCCEEDED(com);
+    ASSERT_EQ(com, S_OK) << "the thread is still in COM from an earlier test";
     // The host's dialogs hold controls of the outside library.
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
     yrel::vba::ResetEngine();
@@ -137,11 +143,12 @@ class HostTest : public ::testing::Test {
     CoFreeUnusedLibraries();
     yrel::platform::ClearUiScript();
     yrel::vba::ResetEngine();
-    CoUninitialize();
+    if (comEntered) CoUninitialize();
   }
   void Start() { ASSERT_TRUE(app->InitInstance()); }
 
   std::unique_ptr<CKqvVbaApp> app;
+  bool comEntered = false;
 };
 
 }  // namespace kqv::testing

@@ -139,7 +139,7 @@ class BootWatcher : public CEventHandler {
 
 TEST_F(Session, InitializeReadsTheInstrumentsFactsAndConnectsTheDataServer) {
   ASSERT_TRUE(kqv->Initialize(nullptr));
-  EXPECT_TRUE(CKqv::IsInitDone());
+  EXPECT_TRUE(kqv->IsInitDone());
   DirectHardware direct;
   const CSystemFacts& facts = kqv->Facts();
   EXPECT_EQ(facts.ketraVersion.str(), direct.Text(2));
@@ -170,7 +170,7 @@ TEST_F(HostTest, WithoutAHardwareServerTheInitialisationSucceedsWithEmptyFactsAn
   Start();
   CKqv& kqv = app->GetKqv();
   ASSERT_TRUE(kqv.Initialize(nullptr));
-  EXPECT_TRUE(CKqv::IsInitDone());
+  EXPECT_TRUE(kqv.IsInitDone());
   const CSystemFacts& facts = kqv.Facts();
   for (const CString* text : {&facts.systemVersion, &facts.ketraVersion, &facts.databaseVersion, &facts.standType,
                               &facts.configuration, &facts.fcsUnit})
@@ -184,6 +184,26 @@ TEST_F(HostTest, WithoutAHardwareServerTheInitialisationSucceedsWithEmptyFactsAn
   EXPECT_FALSE(kqv.GetFcs().IsConnected());
   EXPECT_EQ(kqv.GetDarvo().Document().m_lpDispatch, nullptr);
   EXPECT_TRUE(kqv.Initialize(nullptr)) << "the flag stays: no reconnection";
+}
+
+TEST_F(Session, ALaterHostInTheProcessConnectsItsOwnDataServerAtItsFirstInitialize) {
+  ASSERT_TRUE(kqv->Initialize(nullptr));
+  ASSERT_NE(kqv->GetDarvo().Document().m_lpDispatch, nullptr);
+  // The host ends as its library's end ends it, and another one starts.
+  EXPECT_TRUE(kqv->UnInitialize());
+  app->ExitInstance();
+  app.reset();
+  kqv = nullptr;
+  app = std::make_unique<CKqvVbaApp>();
+  Start();
+  ASSERT_FALSE(HasFatalFailure());
+  kqv = &app->GetKqv();
+  app->SetParentWindowHandle(ui);
+  EXPECT_FALSE(kqv->IsInitDone()) << "the earlier host's initialisation is not this one's";
+  ASSERT_TRUE(kqv->Initialize(nullptr));
+  EXPECT_TRUE(kqv->IsInitDone());
+  EXPECT_NE(kqv->GetDarvo().Document().m_lpDispatch, nullptr) << "connected to a data server of its own";
+  EXPECT_NE(kqv->GetMicroscopeController(), nullptr);
 }
 
 TEST_F(Session, InitializeWithTheDatabasePathReadsTheSameFacts) {
@@ -557,7 +577,7 @@ TEST_F(Session, LogOutAsksAboutModifiedRecordingsAndTheEndReleasesTheDataServer)
 
   EXPECT_TRUE(kqv->UnInitialize());
   EXPECT_EQ(kqv->GetDarvo().Document().m_lpDispatch, nullptr);
-  EXPECT_TRUE(CKqv::IsInitDone()) << "the flag stays while the library is loaded";
+  EXPECT_TRUE(kqv->IsInitDone()) << "the flag stays while the library is loaded";
   EXPECT_NE(kqv->GetMicroscopeController(), nullptr) << "the stand controller stays held";
 }
 

@@ -17,6 +17,7 @@
 #include "fcs/methodui/link/FcsProxies.h"
 #include "platform/atl/CComDispatchDriver.h"
 #include "platform/com/DispatchCall.h"
+#include "platform/instrument/CanGateway.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/testing/TestHome.h"
@@ -53,11 +54,15 @@ class FluxpanelRoad : public kqv::testing::HostTest {
   void SetUp() override {
     std::remove((yrel::testing::TestHome() + "/METHODS/Methods.mdb").c_str());
     HostTest::SetUp();
+    if (HasFatalFailure()) return;
     for (const char* path : {KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH, STATIVO_SERVER_PATH,
                              CORVISTO_SERVER_PATH, CORRELIX_SERVER_PATH, FLUXPANEL_SERVER_PATH})
       ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
+    // The simulated instrument as a fresh process finds it: the board and the CAN bus's drives.
     yrel::instrument::SimulatedBoard::Instance().Reset();
+    yrel::instrument::CanGateway::Instance().Reset();
     Start();
+    if (HasFatalFailure()) return;
     ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr, nullptr,
                          nullptr);
     app->SetParentWindowHandle(ui);
@@ -84,7 +89,7 @@ class FluxpanelRoad : public kqv::testing::HostTest {
     session.Release();
     root.Release();
     entry.Release();
-    app->GetKqv().UnInitialize();
+    if (app) app->GetKqv().UnInitialize();
     if (app && app->IsStarted()) app->ExitInstance();
     app.reset();
     DestroyWindow(ui);
