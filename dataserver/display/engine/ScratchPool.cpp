@@ -2,10 +2,16 @@
 
 #include <cstdlib>
 
-ScratchPool& ScratchPool::ForThisThread() {
-  thread_local ScratchPool pool;
-  return pool;
-}
+#include "platform/base/ModuleThreadLocal.h"
+
+namespace {
+// Not a thread_local object: that would keep the server that paints loaded.
+YREL_FIRST_STATIC yrel::platform::ModuleThreadLocal<ScratchPool> g_pools;
+}  // namespace
+
+ScratchPool* ScratchPool::ForThisThread() { return g_pools.Get(); }
+
+size_t ScratchPool::ThreadsWithPools() { return g_pools.Count(); }
 
 ScratchPool::ScratchPool() {
   m_backing = static_cast<unsigned char*>(std::malloc(kBackingSize));
@@ -57,5 +63,13 @@ int ScratchPool::BusySlots() const {
   return n;
 }
 
-void* ScratchAlloc(std::size_t size) { return ScratchPool::ForThisThread().Alloc(size); }
-void ScratchFree(void* block) { ScratchPool::ForThisThread().Free(block); }
+// Without a pool (none could be made, or static destruction has taken it)
+// the heap serves; no block of a pool is ever given back then.
+void* ScratchAlloc(std::size_t size) {
+  if (ScratchPool* pool = ScratchPool::ForThisThread()) return pool->Alloc(size);
+  return std::malloc(size ? size : 1);
+}
+void ScratchFree(void* block) {
+  if (ScratchPool* pool = ScratchPool::ForThisThread()) return pool->Free(block);
+  std::free(block);
+}

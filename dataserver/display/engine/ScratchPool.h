@@ -6,8 +6,8 @@
 // requests while the slots of their class are busy, come from the heap.
 //
 // Each thread has its own pool, set up on its first request and freed when
-// the thread ends, so painting, preview and calculation threads never share
-// a slot. Blocks are not cleared; every caller gives its blocks back before
+// the thread ends (or the library goes), so painting, preview and
+// calculation threads never share a slot. Blocks are not cleared; every caller gives its blocks back before
 // it returns.
 #include <cstddef>
 
@@ -19,8 +19,10 @@ class ScratchPool {
   static constexpr int kLargeCount = 4;
   static constexpr std::size_t kBackingSize = kSmallSize * kSmallCount + kLargeSize * kLargeCount;
 
-  // This thread's pool.
-  static ScratchPool& ForThisThread();
+  // This thread's pool; null when none could be made.
+  static ScratchPool* ForThisThread();
+  // Threads whose pools are alive.
+  static std::size_t ThreadsWithPools();
   ScratchPool();
   ~ScratchPool();
   ScratchPool(const ScratchPool&) = delete;

@@ -21,7 +21,7 @@ namespace {
 class BytemapZoomTest : public ReportingTest {
  protected:
   void TearDown() override {
-    EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0) << "every pool slot free";
+    EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0) << "every pool slot free";
     ReportingTest::TearDown();
   }
 };

@@ -77,12 +77,12 @@ class ColorRampMixTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = ForcePlainKernels(0);
-    busy_ = ScratchPool::ForThisThread().BusySlots();
+    busy_ = ScratchPool::ForThisThread()->BusySlots();
     ASSERT_TRUE(CanMixColorRamps()) << "every supported processor has AVX2";
   }
   void TearDown() override {
     ForcePlainKernels(previous_);
-    if (!HasFatalFailure()) EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), busy_) << "every table freed";
+    if (!HasFatalFailure()) EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), busy_) << "every table freed";
   }
   int previous_ = 0;
   int busy_ = 0;

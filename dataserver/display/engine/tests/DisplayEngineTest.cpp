@@ -30,7 +30,7 @@ class DisplayEngineTest : public ReportingTest {
   void TearDown() override {
     ForcePlainKernels(plain_);
     SetDisplayRenderingEngine(previous_);
-    EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0) << "every pool slot free";
+    EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0) << "every pool slot free";
     ReportingTest::TearDown();
   }
   // The store's lock is free for another thread.

@@ -16,7 +16,7 @@ namespace {
 
 class MeasureTest : public ::testing::TestWithParam<int> {
  protected:
-  void TearDown() override { EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0); }
+  void TearDown() override { EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0); }
   SilentImageMessages messages_;
 };
 

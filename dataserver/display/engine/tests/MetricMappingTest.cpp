@@ -17,7 +17,7 @@ namespace {
 class MetricMappingTest : public ReportingTest {
  protected:
   void TearDown() override {
-    EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0) << "every pool slot free";
+    EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0) << "every pool slot free";
     ReportingTest::TearDown();
   }
 };

@@ -54,7 +54,7 @@ TEST_P(ObliqueCutTest, UnturnedCutIsTheCentrePlaneCentredOnTheCentreVoxel) {
       const bool inside = x >= 0 && x < 12 && y >= 0 && y < 10;
       EXPECT_EQ(cut.target.Pixel(row, u)[0], inside ? s.Sample(0, x, y, 2, 0) : 0) << row << "," << u;
     }
-  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0);
+  EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0);
 }
 
 TEST_P(ObliqueCutTest, TurnedCutsFollowTheDoublePrecisionMapping) {

@@ -19,7 +19,7 @@ namespace {
 class RegionMaskTest : public ReportingTest {
  protected:
   void TearDown() override {
-    EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0) << "every pool slot free";
+    EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0) << "every pool slot free";
     ReportingTest::TearDown();
   }
   static void At(CDisplayParameters& p, int pair, const int fixed[4]) {

@@ -56,14 +56,25 @@ TEST(ScratchPoolTest, EachThreadHasItsOwnSlots) {
   int theirBusy = -1;
   std::thread other([&] {
     theirs = ScratchAlloc(64);
-    theirBusy = ScratchPool::ForThisThread().BusySlots();
+    theirBusy = ScratchPool::ForThisThread()->BusySlots();
     ScratchFree(theirs);
   });
   other.join();
   EXPECT_NE(mine, theirs);
   EXPECT_EQ(theirBusy, 1) << "the other thread's pool knew nothing of this thread's block";
   ScratchFree(mine);
-  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0);
+  EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0);
+}
+
+TEST(ScratchPoolTest, AThreadsPoolGoesWithTheThread) {
+  const size_t before = ScratchPool::ThreadsWithPools();
+  size_t during = 0;
+  std::thread([&] {
+    ScratchFree(ScratchAlloc(64));
+    during = ScratchPool::ThreadsWithPools();
+  }).join();
+  EXPECT_EQ(during, before + 1);
+  EXPECT_EQ(ScratchPool::ThreadsWithPools(), before);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(SectionFrameTest, RepaintOfA2048WideSectionTakesNothingFromTheHeap) {
     a.slotCount = 3;
     a.axisPair = pair;
     a.composeInScratch = 1;
-    ScratchPool& pool = ScratchPool::ForThisThread();
+    ScratchPool& pool = *ScratchPool::ForThisThread();
     const size_t before = pool.HeapRequests();
     a.slotTables = colorTables;
     EXPECT_EQ(RenderSectionColor(a), 1);

@@ -230,7 +230,7 @@ TEST_P(SectionRendererTest, EveryRendererPaintsEveryAxisPairAsTheReferenceDoes) 
                                 << ": result " << o.result << ", first difference at byte " << diff;
               }
   EXPECT_EQ(failures, 0);
-  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0) << "every slot back";
+  EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0) << "every slot back";
 }
 
 // Every accelerated case of the colour renderer over one store and table
@@ -275,7 +275,7 @@ TEST(SectionColorRendererTest, AcceleratedMixingOfWideRowsPaintsAsTheReferenceDo
     EXPECT_EQ(AcceleratedFailures(store, tables, samples, false), 0) << samples;
   }
   ForcePlainKernels(previous);
-  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0) << "every slot back";
+  EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0) << "every slot back";
 }
 
 // Channels with the engine's colour ramps are mixed by arithmetic, alone or
@@ -303,7 +303,7 @@ TEST(SectionColorRendererTest, RampChannelsMixedByArithmeticPaintAsTheReferenceD
             << "type " << type << " arbitrary " << arbitrary << " samples " << samples;
       }
   ForcePlainKernels(previous);
-  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0) << "every slot back";
+  EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0) << "every slot back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, SectionRendererTest,

@@ -87,7 +87,7 @@ TEST(StretchColumnRowsTest, ColumnsDrawnRowByRowPaintWhatTheColumnWalkPaints) {
                                     << results[1] << " first difference at byte " << diff;
                   }
   EXPECT_EQ(failures, 0) << "of " << cases;
-  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0);
+  EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0);
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST(StretchRampTest, EveryFormPaintsWithRampsWhatThePlainLookupsPaint) {
               }
     }
   EXPECT_EQ(failures, 0);
-  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0);
+  EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0);
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST_P(StretchRendererTest, FactorOnePaintsWhatTheUnstretchedRenderersPaint) {
             }
   }
   EXPECT_EQ(failures, 0);
-  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0);
+  EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0);
 }
 
 TEST_P(StretchRendererTest, SwappedDataPaintAsDataInMemoryAndFormsCoverTheSameStretchedSize) {
@@ -492,7 +492,7 @@ TEST(StretchRowMixTest, PlannedRowsPaintWhatTheRunTableWalkPaints) {
                               << results[0] << results[1] << " first difference at byte " << diff;
             }
   EXPECT_EQ(failures, 0) << "of " << cases;
-  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0);
+  EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0);
 }
 
 }  // namespace
@@ -554,7 +554,7 @@ TEST(StretchColumnTilesTest, TiledColumnsPaintWhatSampleBySampleReadsPaint) {
     }
     EXPECT_EQ(failures, 0);
   }
-  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0);
+  EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0);
 }
 
 // A single 12-bit channel without a lookup table draws nothing: its batched
@@ -582,7 +582,7 @@ TEST(StretchColumnTilesTest, ASingleTwelveBitChannelWithoutATableLeavesTheTarget
       EXPECT_EQ(untouched, type == kImageType12Bit) << "type " << type << " factor " << factor;
     }
   }
-  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0);
+  EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0);
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST(StretchRowPlansTest, PaintsAfterAChangedSettingPaintWhatThePlainKernelsPain
                         << " first difference at byte " << diff;
       }
   EXPECT_EQ(failures, 0);
-  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0);
+  EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ constexpr double kVoxel[3] = {0.2e-6, 0.3e-6, 0.7e-6};
 class ThresholdTest : public ReportingTest {
  protected:
   void TearDown() override {
-    EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0) << "every pool slot free";
+    EXPECT_EQ(ScratchPool::ForThisThread()->BusySlots(), 0) << "every pool slot free";
     ReportingTest::TearDown();
   }
   // Gives channel 1 a falling table and returns the display value of a raw sample.
