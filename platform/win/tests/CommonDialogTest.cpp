@@ -236,7 +236,8 @@ END
   cf.lStructSize = sizeof(cf);
   cf.lpLogFont = &font;
   cf.Flags = CF_ENABLETEMPLATE;
-  cf.lpTemplateName = MAKEINTRESOURCEA(4712);
+  // Templates added by other tests stay for the process: an id none adds.
+  cf.lpTemplateName = MAKEINTRESOURCEA(4790);
   EXPECT_FALSE(ChooseFontA(&cf));
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_FINDRESFAILURE)) << "a template the module lacks";
 }

@@ -106,6 +106,9 @@ class PbufferTest : public ::testing::Test {
   void SetUp() override {
     StartRenderLibraryMessages();
     ClearRecordedError();
+    // Bound devices of other tests keep their own formats set for the process.
+    yrel::platform::gl::SetPixelFormatsForTest(nullptr, 0);
+    yrel::platform::gl::SetWglExtensionsForTest(nullptr);
     windows = yrel::platform::LiveWindowCount();
   }
   void TearDown() override {
