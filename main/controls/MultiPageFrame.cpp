@@ -14,6 +14,7 @@
 #include "platform/com/TaskMemory.h"
 #include "platform/com/Utf16.h"
 #include "platform/win/Controls.h"
+#include "platform/win/ModuleWindowClass.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
 
@@ -30,17 +31,15 @@ constexpr ULONG kLargestFrameData = 16u << 20;
 
 LONG g_frames = 0;
 
+// The class may have been left by a copy of this code in a library since
+// unloaded: only one with this procedure is reused.
 bool RegisterFrameClass() {
-  WNDCLASSEXA existing = {};
-  existing.cbSize = sizeof existing;
-  HINSTANCE module = YREL_THIS_MODULE();
-  if (GetClassInfoExA(module, kFrameClass, &existing)) return true;
   WNDCLASSEXA frameClass = {};
   frameClass.cbSize = sizeof frameClass;
   frameClass.lpfnWndProc = &CMultiPageFrame::WindowProc;
-  frameClass.hInstance = module;
+  frameClass.hInstance = YREL_THIS_MODULE();
   frameClass.lpszClassName = kFrameClass;
-  return RegisterClassExA(&frameClass) != 0;
+  return RegisterModuleWindowClass(frameClass) != 0;
 }
 
 // The frame data: little-endian words and length-prefixed texts.

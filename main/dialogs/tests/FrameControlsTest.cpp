@@ -173,6 +173,42 @@ TEST(FrameControls, EachKindShowsAndDrivesItsCommand) {
   CoUninitialize();
 }
 
+int g_staleFrameCalls = 0;
+LRESULT CALLBACK StaleFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ++g_staleFrameCalls;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A library holding the frame registers its class and may be unloaded; the
+// class it leaves names a procedure that is gone and must not be used.
+TEST(FrameControls, AFrameClassLeftWithAnotherProcedureIsReplaced) {
+  ASSERT_EQ(S_OK, CoInitialize(nullptr));
+  UnregisterClassA("YrelMultiPageFrame", nullptr);
+  WNDCLASSEXA stale = {};
+  stale.cbSize = sizeof stale;
+  stale.lpfnWndProc = &StaleFrameProc;
+  stale.lpszClassName = "YrelMultiPageFrame";
+  ASSERT_NE(0, RegisterClassExA(&stale));
+  HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                               nullptr);
+  CountedDistributor d;
+  SiteDouble site;
+  site.distributor = &d;
+  auto* frame = new CMultiPageFrame;
+  g_staleFrameCalls = 0;
+  ASSERT_EQ(S_OK, frame->Attach(&site, parent));
+  ASSERT_NE(nullptr, frame->GetWindow());
+  EXPECT_EQ(0, g_staleFrameCalls);
+  WNDCLASSEXA now = {};
+  now.cbSize = sizeof now;
+  ASSERT_TRUE(GetClassInfoExA(nullptr, "YrelMultiPageFrame", &now));
+  EXPECT_NE(&StaleFrameProc, now.lpfnWndProc);
+  frame->Attach(nullptr, nullptr);
+  frame->Release();
+  DestroyWindow(parent);
+  CoUninitialize();
+}
+
 TEST(FrameControls, TheEditorsMovesAndDeletionsOfHostsReachTheFrame) {
   ASSERT_EQ(S_OK, CoInitialize(nullptr));
   HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
