@@ -128,6 +128,11 @@ TEST_F(ErrorRegistryTest, ShowSkipsAbortsAndOnceShowsARepeatOnce) {
   ShowRecordedErrors();
   EXPECT_TRUE(TakeUiCalls().empty());
   EXPECT_EQ(GetRecordedError(), 0) << "the abort is removed";
+  // The text last shown once is the process's: show another one first, so
+  // that what an earlier test showed does not count here.
+  RecordError(static_cast<HRESULT>(0x80100006));
+  ShowRecordedErrorsOnce();
+  TakeUiCalls();
   for (int i = 0; i < 2; ++i) {
     RecordError(static_cast<HRESULT>(0x80100005));
     ShowRecordedErrorsOnce();
@@ -135,7 +140,12 @@ TEST_F(ErrorRegistryTest, ShowSkipsAbortsAndOnceShowsARepeatOnce) {
   auto calls = TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].text, "Unexpected end of file found");
-  RecordError(static_cast<HRESULT>(0x80100005));
+  RecordError(static_cast<HRESULT>(0x80100006));
+  ShowRecordedErrorsOnce();
+  calls = TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u) << "only a repeat of the last text is held back";
+  EXPECT_EQ(calls[0].text, "Invalid format");
+  RecordError(static_cast<HRESULT>(0x80100006));
   ShowRecordedErrors();
   EXPECT_EQ(TakeUiCalls().size(), 1u);
 }
