@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "dataserver/foundation/ErrorEntryOfThread.h"
 #include "dataserver/foundation/InsertFormat.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
@@ -13,6 +14,7 @@
 #include "interfaces/plotwerk/ErrorSource.h"
 #include "platform/afx/WinApp.h"
 #include "platform/base/LastError.h"
+#include "platform/base/ModuleThreadLocal.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/HResult.h"
@@ -60,22 +62,9 @@ bool IsDiagram() {
   return registry.flavour == ErrorRegistryFlavour::Diagram;
 }
 
-// Removes the thread's entry when the thread ends (diagram flavour).
-struct EntryOfThread {
-  bool armed = false;
-  ~EntryOfThread() {
-    if (!armed) return;
-    Registry& registry = TheRegistry();
-    DWORD self = GetCurrentThreadId();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    for (auto it = registry.threads.begin(); it != registry.threads.end(); ++it)
-      if (it->threadId == self) {
-        registry.threads.erase(it);
-        break;
-      }
-  }
-};
-thread_local EntryOfThread t_entryOfThread;
+// Not a thread_local object: one with a destructor would keep the library
+// that records (a server the COM layer unloads) loaded for good.
+YREL_FIRST_STATIC yrel::platform::ModuleThreadLocal<CErrorEntryOfThread> g_entryOfThread;
 
 // Set while this thread looks a text up through the string table, so the
 // error of a failed lookup does not look itself up again.
@@ -125,7 +114,7 @@ void Store(HRESULT code, const CSafeString* text) {
       registry.threads.emplace_back();
       entry = &registry.threads.back();
       entry->threadId = self;
-      if (registry.flavour == ErrorRegistryFlavour::Diagram) t_entryOfThread.armed = true;
+      if (registry.flavour == ErrorRegistryFlavour::Diagram) g_entryOfThread.Get();
     }
     entry->code = code;
     if (text)
@@ -175,6 +164,18 @@ HRESULT Record(bool appendSystemText, HRESULT code, const char* specifiers, va_l
 }
 
 }  // namespace
+
+CErrorEntryOfThread::CErrorEntryOfThread() : m_threadId(GetCurrentThreadId()) {}
+
+CErrorEntryOfThread::~CErrorEntryOfThread() {
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  for (auto it = registry.threads.begin(); it != registry.threads.end(); ++it)
+    if (it->threadId == m_threadId) {
+      registry.threads.erase(it);
+      break;
+    }
+}
 
 HRESULT RecordError(HRESULT code) { return Record(false, code, nullptr, nullptr); }
 

@@ -9,6 +9,7 @@
 
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/foundation/DatabaseAccess.h"
+#include "dataserver/foundation/testing/RemovedAtEnd.h"
 #include "platform/dao/testing/DaoFixture.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
@@ -23,6 +24,7 @@ class DatabaseAccessTest : public ::testing::Test {
     yrel::platform::TakeUiCalls();
     yrel::platform::AnswerEveryCall(IDOK);
     path = NewTestDatabasePath("access");
+    removed_.Path(path.c_str());
     BuildDatabase(path,
                   "CREATE TABLE [Carriers] ([Name] TEXT(255), [Rows] LONG, [Gap] DOUBLE);"
                   "INSERT INTO [Carriers] VALUES ('Plate 96', 8, 0.009);"
@@ -35,6 +37,7 @@ class DatabaseAccessTest : public ::testing::Test {
     for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
     return texts;
   }
+  yrel::testing::RemovedAtEnd removed_;  // after the application and the databases have gone
   CDarvoApp app;
   std::string path;
 };

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <thread>
 
+#include "dataserver/foundation/ErrorEntryOfThread.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/foundation/StringTable.h"
 #include "interfaces/dataserver/LastErrorSource.h"
@@ -23,10 +25,16 @@ class ErrorRegistryTest : public ReportingTest {
   void SetUp() override {
     ReportingTest::SetUp();
     static bool started = false;
-    if (!started) ASSERT_EQ(RenderLibraryModuleStart(nullptr, nullptr), S_OK);
+    if (!started) {
+      ASSERT_EQ(RenderLibraryModuleStart(nullptr, nullptr), S_OK);
+    }
     started = true;
     SetErrorMainThread(GetCurrentThreadId());
     DrainAll();
+  }
+  void TearDown() override {
+    DrainAll();
+    ReportingTest::TearDown();
   }
   static void DrainAll() {
     HRESULT code;
@@ -128,6 +136,11 @@ TEST_F(ErrorRegistryTest, ShowSkipsAbortsAndOnceShowsARepeatOnce) {
   ShowRecordedErrors();
   EXPECT_TRUE(TakeUiCalls().empty());
   EXPECT_EQ(GetRecordedError(), 0) << "the abort is removed";
+  // The text last shown once is the process's: show another one first, so
+  // that what an earlier test showed does not count here.
+  RecordError(static_cast<HRESULT>(0x80100006));
+  ShowRecordedErrorsOnce();
+  TakeUiCalls();
   for (int i = 0; i < 2; ++i) {
     RecordError(static_cast<HRESULT>(0x80100005));
     ShowRecordedErrorsOnce();
@@ -135,9 +148,68 @@ TEST_F(ErrorRegistryTest, ShowSkipsAbortsAndOnceShowsARepeatOnce) {
   auto calls = TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].text, "Unexpected end of file found");
-  RecordError(static_cast<HRESULT>(0x80100005));
+  RecordError(static_cast<HRESULT>(0x80100006));
+  ShowRecordedErrorsOnce();
+  calls = TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u) << "only a repeat of the last text is held back";
+  EXPECT_EQ(calls[0].text, "Invalid format");
+  RecordError(static_cast<HRESULT>(0x80100006));
   ShowRecordedErrors();
   EXPECT_EQ(TakeUiCalls().size(), 1u);
+}
+
+// The registry behaves as the given flavour's for one test and as it did
+// before after it.
+class FlavourForTest {
+ public:
+  explicit FlavourForTest(ErrorRegistryFlavour flavour) : previous_(GetErrorRegistryFlavour()) {
+    SetErrorRegistryFlavour(flavour);
+  }
+  ~FlavourForTest() { SetErrorRegistryFlavour(previous_); }
+
+ private:
+  ErrorRegistryFlavour previous_;
+};
+
+TEST_F(ErrorRegistryTest, OnlyTheDiagramFlavourDropsTheEntryOfAThreadThatEnded) {
+  for (ErrorRegistryFlavour flavour : {ErrorRegistryFlavour::DataServer, ErrorRegistryFlavour::Diagram}) {
+    const bool diagram = flavour == ErrorRegistryFlavour::Diagram;
+    SCOPED_TRACE(diagram ? "diagram" : "data server");
+    FlavourForTest asked(flavour);
+    DWORD worker = 0;
+    std::thread([&] {
+      worker = GetCurrentThreadId();
+      RecordError(E_INVALIDARG);
+    }).join();
+    ForwardRecordedError(worker);  // finds an entry only where it outlived its thread
+    EXPECT_EQ(GetRecordedError(), diagram ? 0 : E_INVALIDARG);
+    DrainAll();
+  }
+}
+
+TEST_F(ErrorRegistryTest, AnEntryKeeperDeletedOnAnotherThreadErasesTheEntryOfItsOwn) {
+  // As when the library unloads while the worker still runs.
+  FlavourForTest diagram(ErrorRegistryFlavour::Diagram);
+  RecordError(E_ABORT);
+  CErrorEntryOfThread* keeper = nullptr;
+  DWORD worker = 0;
+  HRESULT workerAfter = E_FAIL;
+  std::promise<void> made, deleted;
+  std::thread running([&] {
+    worker = GetCurrentThreadId();
+    RecordError(E_INVALIDARG);
+    keeper = new CErrorEntryOfThread;
+    made.set_value();
+    deleted.get_future().wait();
+    workerAfter = GetRecordedError();
+  });
+  made.get_future().wait();
+  EXPECT_EQ(keeper->ThreadId(), worker);
+  delete keeper;
+  EXPECT_EQ(GetRecordedError(), E_ABORT) << "the deleting thread keeps its entry";
+  deleted.set_value();
+  running.join();
+  EXPECT_EQ(workerAfter, 0) << "the worker's entry went while it ran";
 }
 
 // An object that hands over its thread's error.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "dataserver/foundation/testing/RemovedAtEnd.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "platform/base/FileApi.h"
 
@@ -15,6 +16,7 @@ constexpr uint64_t ViewCacheSize = 16u << 20;
 
 class ViewCacheTest : public ReportingTest {
  protected:
+  yrel::testing::RemovedAtEnd removed_{"C:\\swap"};  // goes after the cache and its file
   void SetUp() override {
     ReportingTest::SetUp();
     ASSERT_TRUE(cache.Create(kSize, "C:\\swap\\"));

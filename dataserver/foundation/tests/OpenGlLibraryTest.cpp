@@ -93,13 +93,13 @@ namespace {
 
 void Name(const char* name, const char* module) { yrel::platform::RegisterLibraryAlias(name, module); }
 
-// Puts the OpenGL names back as registered, so later tests of the binary
-// load the real modules again.
+// Puts the OpenGL and GLU names back as registered, so later tests of the
+// binary load the real modules again.
 class NamesRestored {
  public:
   NamesRestored() {
     yrel::platform::gl::RegisterOpenGlModules();
-    for (const char* name : {"OPENGL32", "OPENGL", "MESAGL"}) {
+    for (const char* name : {"OPENGL32", "OPENGL", "MESAGL", "GLU32", "GLU", "MESAGLU"}) {
       HMODULE module = yrel::platform::LoadRegisteredLibrary(name);
       if (!module) continue;
       saved_.emplace_back(name, yrel::platform::ModuleFilePath(module));
@@ -194,7 +194,7 @@ TEST(OpenGlLibrary, ExtensionsAreAskedForUnderACurrentContextWithTheSgiNameFirst
 }
 
 TEST(OpenGlLibrary, AGluModuleWithoutTheTessellationEntriesStillLoads) {
-  yrel::platform::gl::RegisterOpenGlModules();
+  NamesRestored restored;
   Name("GLU32", RENDER3D_GLU_WITHOUT_TESSELLATION);
   COpenGlLibrary library;
   ASSERT_TRUE(library.Load());

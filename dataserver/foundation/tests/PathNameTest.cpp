@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dataserver/foundation/testing/RemovedAtEnd.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/FolderTree.h"
@@ -83,7 +84,10 @@ struct TreeCase {
   const char* notMade;  // must not exist after (null: none)
 };
 
-class DirectoryTreeTest : public ReportingTest, public ::testing::WithParamInterface<TreeCase> {};
+class DirectoryTreeTest : public ReportingTest, public ::testing::WithParamInterface<TreeCase> {
+ protected:
+  yrel::testing::RemovedAtEnd removed_{"C:\\a", "C:\\p", "C:\\x"};
+};
 
 TEST_P(DirectoryTreeTest, CreatesTheDirectoryPartOnly) {
   const TreeCase& c = GetParam();
@@ -112,6 +116,7 @@ TEST_F(ReportingTest, DirectoryTreeOnAMissingDriveReportsUnlessSilent) {
 }
 
 TEST_F(ReportingTest, CreateDirectoryPathSilentOnAMissingDriveShowsNothing) {
+  yrel::testing::RemovedAtEnd removed{"C:\\data"};
   EXPECT_FALSE(CreateDirectoryPath("D:\\a\\b\\", TRUE));
   EXPECT_TRUE(TakeUiCalls().empty());
   EXPECT_FALSE(CreateDirectoryPath("D:\\a\\b\\", FALSE));
@@ -125,6 +130,7 @@ TEST_F(ReportingTest, CreateDirectoryPathReportsTheCodesItIsGivenAndTheDataServe
   // A library's own code (here one whose text tells it apart) and the data
   // server's 3225.
   const DirectoryMessages own{0x14000000u | 3238, 0x03000D1Du};
+  yrel::testing::RemovedAtEnd removed{"C:\\own"};
   struct Case {
     BOOL silent;
     bool withOwn;
@@ -151,6 +157,7 @@ TEST_F(ReportingTest, CreateDirectoryPathReportsTheCodesItIsGivenAndTheDataServe
 }
 
 TEST(FolderTree, EnteringIsCheckedWithoutChangingTheCurrentDirectory) {
+  yrel::testing::RemovedAtEnd removed{"C:\\enter"};
   std::string before = CurrentDirectory();
   ASSERT_TRUE(CreateFolderTree("C:\\enter\\here\\"));
   EXPECT_EQ(SetCurrentDirectoryPath("C:\\"), 1);

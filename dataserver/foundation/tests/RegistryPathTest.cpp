@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "dataserver/foundation/testing/RemovedAtEnd.h"
+
 namespace {
 
 const char* const kKetra = "Registry\\User\\Software\\Gorm Kvist Pelm GmbH\\Ketra\\";
@@ -25,7 +27,20 @@ bool KeyExists(HKEY root, const char* key) {
   return true;
 }
 
-TEST(RegistryPath, BasePathsNameTheirRootAndKey) {
+// Every key these tests make goes with the test.
+class RegistryPath : public ::testing::Test {
+ protected:
+  RegistryPath() {
+    removed_.Key(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH")
+        .Key(HKEY_CURRENT_USER, "Software\\Probe")
+        .Key(HKEY_LOCAL_MACHINE, "Software\\Probe")
+        .Key(HKEY_USERS, "Probe")
+        .Key(HKEY_CURRENT_CONFIG, "Probe");
+  }
+  yrel::testing::RemovedAtEnd removed_;
+};
+
+TEST_F(RegistryPath, BasePathsNameTheirRootAndKey) {
   struct Case {
     const char* base;
     const char* sub;
@@ -51,7 +66,7 @@ TEST(RegistryPath, BasePathsNameTheirRootAndKey) {
   }
 }
 
-TEST(RegistryPath, AnUnknownRootWordFailsEveryAccess) {
+TEST_F(RegistryPath, AnUnknownRootWordFailsEveryAccess) {
   for (const char* base : {"Registry\\HKCU\\Software\\", "Registry\\user\\Software\\", "Software\\"}) {
     CRegistryPath path;
     path.SetBasePath(base);
@@ -64,7 +79,7 @@ TEST(RegistryPath, AnUnknownRootWordFailsEveryAccess) {
   }
 }
 
-TEST(RegistryPath, NumbersFallBackToTheirDefaultAndAreClamped) {
+TEST_F(RegistryPath, NumbersFallBackToTheirDefaultAndAreClamped) {
   CRegistryPath path;
   path.SetBasePath(kKetra);
   EXPECT_EQ(path.ReadLong("Probe", "Missing", 5, 0, 3), 3);
@@ -93,7 +108,7 @@ TEST(RegistryPath, NumbersFallBackToTheirDefaultAndAreClamped) {
   EXPECT_DOUBLE_EQ(path.ReadDouble("Rastrion", "CorrAngleX", 0, -quarter, quarter), 0.0);
 }
 
-TEST(RegistryPath, DoublesAreWrittenAsTextWithTheirDecimals) {
+TEST_F(RegistryPath, DoublesAreWrittenAsTextWithTheirDecimals) {
   CRegistryPath path;
   path.SetBasePath(kKetra);
   ASSERT_TRUE(path.WriteDouble("Probe", "Ratio", 0.7, 6));
@@ -103,7 +118,7 @@ TEST(RegistryPath, DoublesAreWrittenAsTextWithTheirDecimals) {
   EXPECT_DOUBLE_EQ(path.ReadDouble("Probe", "Ratio", 0, 0, 1), 0.7);
 }
 
-TEST(RegistryPath, DoublesKeepTheirDigitsInTheCLocaleForm) {
+TEST_F(RegistryPath, DoublesKeepTheirDigitsInTheCLocaleForm) {
   CRegistryPath path;
   path.SetBasePath("User\\Software\\Gorm Kvist Pelm GmbH\\Yrel3D");
   struct Case {
@@ -122,7 +137,7 @@ TEST(RegistryPath, DoublesKeepTheirDigitsInTheCLocaleForm) {
   }
 }
 
-TEST(RegistryPath, EveryRootSpellingOpensTheSameKey) {
+TEST_F(RegistryPath, EveryRootSpellingOpensTheSameKey) {
   CRegistryPath writer;
   writer.SetBasePath("User\\Software\\Probe\\Spelling");
   ASSERT_TRUE(writer.WriteLong(nullptr, "Value", 42));
@@ -137,7 +152,7 @@ TEST(RegistryPath, EveryRootSpellingOpensTheSameKey) {
   EXPECT_EQ(users.ReadLong(nullptr, "Value", 7, 0, 100), 7) << "HKEY_USERS is not the current user";
 }
 
-TEST(RegistryPath, ReadsMakeNoKey) {
+TEST_F(RegistryPath, ReadsMakeNoKey) {
   CRegistryPath path;
   path.SetBasePath("User\\Software\\Probe\\Unread");
   CSafeString text;
@@ -151,7 +166,7 @@ TEST(RegistryPath, ReadsMakeNoKey) {
   EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\Probe\\Unread\\Deeper"));
 }
 
-TEST(RegistryPath, OnlyTextValuesReadAsText) {
+TEST_F(RegistryPath, OnlyTextValuesReadAsText) {
   CRegistryPath path;
   path.SetBasePath(kKetra);
   const char* key = "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Probe";

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "dataserver/foundation/testing/RemovedAtEnd.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/TextBuffer.h"
@@ -18,10 +19,12 @@
 class SettingsTest : public ReportingTest {
  protected:
   void SetUp() override {
+    removed_.Key(HKEY_CURRENT_USER, "Software\\Yrel");
     ReportingTest::SetUp();
     app->SetRegistryKey("Yrel");
     app->m_pszProfileName = "DataServerTest";
   }
+  yrel::testing::RemovedAtEnd removed_;
 };
 
 struct LongCase {
@@ -86,6 +89,7 @@ TEST(FileHelpers, DefaultFilesLieBelowTheProgramFolder) {
 }
 
 TEST(FileHelpers, UniqueNamesCountUpAndAreClaimed) {
+  yrel::testing::RemovedAtEnd removed{"C:\\unique", "C:\\made"};
   for (const char* name : {"C:\\unique\\Image.kqv", "C:\\unique\\Image1.kqv"}) {
     ASSERT_TRUE(CreateDirectoryPath("C:\\unique\\", TRUE));
     HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -130,6 +134,7 @@ TEST(FileHelpers, MakePathNameRefusesWhatMayNotFit) {
 }
 
 TEST(FileHelpers, DrivesAndFiles) {
+  yrel::testing::RemovedAtEnd removed{"C:\\sized.bin"};
   EXPECT_EQ(GetPathDriveType("C:\\x"), static_cast<UINT>(DRIVE_FIXED));
   EXPECT_EQ(GetPathDriveType("\\\\server\\share"), static_cast<UINT>(DRIVE_UNKNOWN));
   EXPECT_GT(GetDiskFreeBytes("C:\\"), 0u);

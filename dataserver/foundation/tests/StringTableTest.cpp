@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dataserver/foundation/testing/RemovedAtEnd.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/foundation/testing/FileBytes.h"
@@ -72,6 +73,7 @@ TEST_F(StringTableTest, ASyntaxErrorNamesItsLineAndChangesNoEntry) {
 }
 
 TEST_F(StringTableTest, TheAnsiFileIsWindows1252) {
+  yrel::testing::RemovedAtEnd removed{"C:\\ansi.txt"};
   ASSERT_EQ(table.SetString(0x150014, "\xC2\xB5m \xC2\xAE"), S_OK);  // "µm ®"
   ASSERT_EQ(table.SaveStringTableFile("C:\\ansi.txt"), S_OK);
   EXPECT_NE(ReadFileBytes("C:\\ansi.txt").find("[YREL_0x00150014] = \"\xB5m \xAE\"\n"), std::string::npos);
@@ -82,6 +84,7 @@ TEST_F(StringTableTest, TheAnsiFileIsWindows1252) {
 }
 
 TEST_F(StringTableTest, IdentifiersSortSignedAndTheFileFormsRoundTrip) {
+  yrel::testing::RemovedAtEnd removed{"C:\\strings.txt", "C:\\strings16.txt"};
   ASSERT_EQ(table.SetString(0x00150002, "a\"b\\c"), S_OK);
   ASSERT_EQ(table.SetString(static_cast<LONG>(0x80100004), "Can not construct temporary file name"), S_OK);
   CSafeString written;
@@ -108,6 +111,7 @@ TEST_F(StringTableTest, IdentifiersSortSignedAndTheFileFormsRoundTrip) {
 }
 
 TEST_F(StringTableTest, ByteOrderMarkAloneIsAnEmptyFile) {
+  yrel::testing::RemovedAtEnd removed{"C:\\bom.txt"};
   WriteFileBytes("C:\\bom.txt", std::string("\xFF\xFE", 2));
   EXPECT_EQ(table.LoadStringTableFile("C:\\bom.txt"), S_OK);
   EXPECT_EQ(table.LoadStringTableFile("C:\\absent.txt"), static_cast<HRESULT>(0x8010000E));

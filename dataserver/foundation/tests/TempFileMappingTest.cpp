@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "dataserver/foundation/testing/RemovedAtEnd.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/foundation/MappedFile.h"
@@ -48,6 +49,7 @@ struct RangeCase {
 class NamedBlockTest : public ReportingTest, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(NamedBlockTest, RangeRunsToTheEndAndIsAtLeastTheSize) {
+  yrel::testing::RemovedAtEnd removed{"C:\\named.bin"};
   MakeFile("C:\\named.bin", 100);
   CTempFileMapping block;
   auto* data = static_cast<unsigned char*>(
@@ -92,6 +94,7 @@ TEST_F(ReportingTest, MissingFileIsReportedUnlessSilent) {
 }
 
 TEST_F(ReportingTest, CloseAndDeleteRemovesANamedFile) {
+  yrel::testing::RemovedAtEnd removed{"C:\\gone.bin"};  // should the test fail
   MakeFile("C:\\gone.bin", 10);
   CTempFileMapping block;
   ASSERT_NE(block.Open("C:\\gone.bin", TRUE, FALSE, FALSE, FALSE, 0, 0, FALSE), nullptr);
@@ -102,6 +105,7 @@ TEST_F(ReportingTest, CloseAndDeleteRemovesANamedFile) {
 TEST_F(ReportingTest, OffsetsBeyondFourGigabytesAreKept) {
   CTempFileMapping block;
   const uint64_t offset = (uint64_t{5} << 30) + 12345;  // a sparse file
+  yrel::testing::RemovedAtEnd removed{"C:\\big.bin"};  // should the test fail
   auto* data = static_cast<char*>(block.Open("C:\\big.bin", TRUE, TRUE, FALSE, TRUE, offset, 16, FALSE));
   ASSERT_NE(data, nullptr);
   std::memcpy(data, "far", 4);
