@@ -135,6 +135,11 @@ HRESULT CConfigurationManager::StartUp(const char* configuration) {
   return result;
 }
 
+void CConfigurationManager::LetGo() {
+  m_server.SetDistributor(nullptr);
+  SelectControlWindow(nullptr);
+}
+
 // Lookups.
 
 CYrelDialog* CConfigurationManager::GetDialog(int index) const {
@@ -438,7 +443,10 @@ HRESULT CConfigurationManager::DialogDestroyed(CYrelDialog* dialog, HWND window)
   if (index < 0) return E_INVALIDARG;
   CKeepAlive alive(this);
   if (window == m_activeDialog) m_activeDialog = nullptr;
-  if (m_selectedControl && IsOwnedBy(m_selectedControl, window)) m_selectedControl = nullptr;
+  // The dialog's controls may be gone already; a dead selection was in it.
+  const bool selectionGoes =
+      m_selectedControl && (!IsWindow(m_selectedControl) || IsOwnedBy(m_selectedControl, window));
+  if (selectionGoes) m_selectedControl = nullptr;
   // The tab-order mode ends with its dialog.
   if (m_tabOrder && (!IsWindow(m_tabOrder->GetWindow()) || IsOwnedBy(m_tabOrder->GetWindow(), window)))
     m_tabOrder.reset();
@@ -447,7 +455,8 @@ HRESULT CConfigurationManager::DialogDestroyed(CYrelDialog* dialog, HWND window)
   dialog->SetParentLink(nullptr);
   dialog->Release();
   if (!entry->savedState) RemoveEntry(index);
-  UpdatePropertyTargets();
+  if (selectionGoes) SelectControlWindow(nullptr);  // the editor ends with it
+  else UpdatePropertyTargets();
   CheckDialogs();
   return S_OK;
 }

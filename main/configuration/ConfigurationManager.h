@@ -112,6 +112,10 @@ class CConfigurationManager : public IDispatchImpl<IYrelDialogCollection>, publi
   // start; negative when the commands cannot be attached or the editor's
   // dialog cannot be shown.
   HRESULT StartUp(const char* configuration);
+  // Before the owner's last release: the distributor lets go of the commands
+  // and the frames of the selection (they hold the manager as what they
+  // show); both references would keep it and its dialogs alive.
+  void LetGo();
 
   // The dialog list.
   int GetDialogCount() const { return m_dialogs.GetCount(); }

@@ -255,13 +255,12 @@ bool CMainObject::OnIdle() {
   return more != VARIANT_FALSE;
 }
 
-// The manager and its dialogs go; its commands leave the distributor first,
-// whose references would keep it.
+// The manager and its dialogs go; what holds it lets go first.
 void CMainObject::ReleaseManager() {
   if (!m_manager) return;
   CConfigurationManager* manager = m_manager;
   m_manager = nullptr;
-  manager->CommandServer().SetDistributor(nullptr);
+  manager->LetGo();
   manager->Release();
 }
 

@@ -484,6 +484,44 @@ TEST_F(EditorOnControls, TheLibrarysOwnControlsAreSelectedAndEveryFrameShowsTheE
   EXPECT_EQ(0, shown.refs) << "the frames let go of what they showed";
 }
 
+// The frames show the manager while a control is selected and the editor
+// watches it: neither may keep the manager, its windows or the capture once
+// its owner lets go; closing the control's dialog ends the editor's hold.
+TEST_F(EditorOnControls, ASelectionBeingEditedEndsWithItsDialogAndItsManager) {
+  for (bool closeDialog : {false, true}) {
+    for (bool release : {false, true}) {
+      SCOPED_TRACE(std::string(closeDialog ? "dialog closed, " : "dialog open, ") +
+                   (release ? "pressed and released" : "pressed, still held"));
+      Dispose();
+      manager = NewManager();
+      Attach();
+      const int index = AddNamedDialog("Scan");
+      AddNamedDialog("Stack");  // stays open: the manager is not closing
+      SetLocked(manager->GetDialog(index), false);
+      HWND dialog = manager->GetDialogWindow(index);
+      HWND host = MakeHost(FrameWindow(index), 20, 100);
+      PostMessage(host, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+      if (release) PostMessage(host, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+      Pump();
+      ASSERT_NE(nullptr, manager->GetControlEditor());
+      ASSERT_EQ(host, manager->GetSelectedControl());
+      EXPECT_EQ(release ? nullptr : host, GetCapture());
+      if (closeDialog) {
+        manager->CloseDialogAt(index);
+        Pump();
+        EXPECT_FALSE(IsWindow(host));
+        EXPECT_EQ(nullptr, manager->GetSelectedControl());
+        EXPECT_EQ(nullptr, manager->GetControlEditor());
+        EXPECT_EQ(nullptr, GetCapture());
+      }
+      Dispose();
+      EXPECT_FALSE(IsWindow(dialog));
+      EXPECT_FALSE(IsWindow(host));
+      EXPECT_EQ(nullptr, GetCapture());
+    }
+  }
+}
+
 // Records what the selection's view announces.
 struct ChangeSink : IPropertyNotifySink {
   STDMETHOD(QueryInterface)(REFIID iid, void** object) override {

@@ -63,10 +63,10 @@ class Manager : public ::testing::Test {
     CoFreeUnusedLibraries();
     CoUninitialize();
   }
-  // The distributor holds the manager's command server: it lets go first.
+  // Let go as the main object does.
   void Dispose() {
     if (!manager) return;
-    manager->CommandServer().SetDistributor(nullptr);
+    manager->LetGo();
     manager->Release();
     manager = nullptr;
   }
