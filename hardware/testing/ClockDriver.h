@@ -2,13 +2,16 @@
 // Runs a call on a worker thread under the test's manual clock and moves
 // the clock on whenever the worker sleeps, until the call returns; answers
 // what it returned and how far the clock moved (milliseconds). Timed code
-// (pauses, pacing waits) then runs without real sleeping.
+// (pauses, pacing waits) then runs without real sleeping. The waiting thread
+// takes what the call asks of it (a message box the worker hands to the main
+// thread), else the two would wait for each other for good.
 #include <chrono>
 #include <cstdint>
 #include <future>
 #include <utility>
 
 #include "platform/base/ManualClock.h"
+#include "platform/win/UiService.h"
 
 namespace yrel::hardware::testing {
 
@@ -16,8 +19,10 @@ template <class F>
 auto RunWithClock(yrel::platform::ManualClock& clock, F call, uint64_t stepMs = 10) {
   const uint64_t start = clock.Now();
   auto result = std::async(std::launch::async, std::move(call));
-  while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+  while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+    yrel::platform::AnswerWaitingCalls();
     if (clock.TimedWaiters() > 0) clock.Advance(stepMs);
+  }
   return std::make_pair(result.get(), clock.Now() - start);
 }
 

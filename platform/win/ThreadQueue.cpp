@@ -75,6 +75,8 @@ std::shared_ptr<ThreadQueue> CurrentQueue() {
   return t_queue.queue;
 }
 
+std::shared_ptr<ThreadQueue> CurrentQueueIfAny() { return t_queue.queue; }
+
 DWORD MainQueueThreadId() {
   if (!g_mainQueueThread && IsGuiThread()) g_mainQueueThread = CurrentQueue()->threadId;
   return g_mainQueueThread;

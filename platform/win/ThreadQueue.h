@@ -73,6 +73,8 @@ class ThreadQueue {
 
 // The calling thread's queue, created on first use.
 std::shared_ptr<ThreadQueue> CurrentQueue();
+// The calling thread's queue if it has one (none is made).
+std::shared_ptr<ThreadQueue> CurrentQueueIfAny();
 // The live queue of a thread id, or null.
 std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId);
 

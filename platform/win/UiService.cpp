@@ -176,6 +176,10 @@ void RunOnUiThread(const std::function<void()>& work) {
   if (!main || !win::RunOnQueueThread(main, work)) work();
 }
 
+void AnswerWaitingCalls() {
+  if (auto queue = win::CurrentQueueIfAny()) win::DispatchIncomingSent(*queue);
+}
+
 UiAnswer AskUi(const UiCall& request) {
   UiCall call = request;
   call.fromMainThread = IsGuiThread();

@@ -57,6 +57,12 @@ UiAnswer AskUi(const UiCall& call);
 // once when called there): how a worker shows a modal dialog of its own.
 void RunOnUiThread(const std::function<void()>& work);
 
+// Takes, on the calling thread, the questions and work other threads wait
+// for it to take, as its message loop would: for a thread that waits for a
+// worker without running a loop. A thread without a message queue has
+// nobody waiting on it and is given none.
+void AnswerWaitingCalls();
+
 // The answer a headless box gives without a script: its default button.
 int DefaultMessageBoxAnswer(UINT style);
 

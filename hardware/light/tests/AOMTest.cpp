@@ -161,5 +161,25 @@ TEST_F(AOMMismatchTest, ADriverThatDisagreesWithTheDatabaseIsReprogrammedOnce) {
   EXPECT_EQ(boxes, 1);
 }
 
+// A driver that never answers ends its start with the error of an
+// unreachable device; the boot goes on without it and nothing is asked.
+class AOMSilentDriverTest : public AOMBootTest {
+ protected:
+  void SetUp() override {
+    deferBoot_ = true;
+    AOMBootTest::SetUp();
+    rf_->SetFault(instrument::RfDriver::Fault::NoAnswer);
+    Boot();
+  }
+};
+
+TEST_F(AOMSilentDriverTest, TheBootEndsWithTheDriverUnreachable) {
+  EXPECT_EQ(Driver().LastErrorCode(), 227 - 209);
+  EXPECT_TRUE(errors.Contains("IsHwAccessible failed"));
+  EXPECT_EQ(rf_->Stores(), 0);
+  EXPECT_TRUE(platform::TakeUiCalls().empty()) << "no box for a driver that never answered";
+  EXPECT_NE(CLaserLines::Current(), nullptr) << "the boot went on to the laser lines";
+}
+
 }  // namespace
 }  // namespace yrel::hardware

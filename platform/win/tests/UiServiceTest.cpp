@@ -1,7 +1,9 @@
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/win/MessageBox.h"
+#include "platform/win/ThreadQueue.h"
 #include "platform/win/UiService.h"
 #include "platform/win/tests/WinTestFixture.h"
 
@@ -100,6 +102,38 @@ TEST_F(UiServiceTest, AWorkersWorkRunsOnTheMainThreadWhileTheWorkerWaits) {
   bool here = false;
   yrel::platform::RunOnUiThread([&] { here = std::this_thread::get_id() == main; });
   EXPECT_TRUE(here) << "on the main thread the work runs at once";
+}
+
+TEST_F(UiServiceTest, AThreadWaitingForAWorkerWithoutALoopAnswersItsQuestion) {
+  yrel::platform::SetUiScript({UiAnswer{IDRETRY}});
+  MSG msg;
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the main thread has its queue
+  std::atomic<int> answer{-1};
+  std::thread worker([&] { answer = MessageBoxA(nullptr, "Device busy", "Yrel", MB_RETRYCANCEL); });
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (answer == -1 && std::chrono::steady_clock::now() < giveUp) {
+    yrel::platform::AnswerWaitingCalls();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const bool answered = answer != -1;
+  if (!answered) PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // let the worker go
+  worker.join();
+  ASSERT_TRUE(answered) << "the worker still waits for the main thread";
+  EXPECT_EQ(answer.load(), IDRETRY);
+  auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_FALSE(calls[0].fromMainThread);
+
+  // A thread that never had a queue is not given one: nothing would ever be
+  // asked of it.
+  bool hadQueue = true, hasQueue = true;
+  std::thread([&] {
+    hadQueue = yrel::platform::win::CurrentQueueIfAny() != nullptr;
+    yrel::platform::AnswerWaitingCalls();
+    hasQueue = yrel::platform::win::CurrentQueueIfAny() != nullptr;
+  }).join();
+  EXPECT_FALSE(hadQueue);
+  EXPECT_FALSE(hasQueue);
 }
 
 }  // namespace
