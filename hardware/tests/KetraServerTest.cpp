@@ -44,7 +44,7 @@
 #include "platform/base/ManualClock.h"
 #include "platform/com/DispatchCall.h"
 #include "hardware/testing/ClockDriver.h"
-#include "hardware/tests/KeptRegistryTree.h"
+#include "hardware/testing/KeptRegistryTree.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/CanGateway.h"
