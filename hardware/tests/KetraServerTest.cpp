@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -43,6 +44,7 @@
 #include "platform/base/ManualClock.h"
 #include "platform/com/DispatchCall.h"
 #include "hardware/testing/ClockDriver.h"
+#include "hardware/testing/KeptRegistryTree.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/CanGateway.h"
@@ -65,6 +67,7 @@
 
 namespace {
 
+using yrel::hardware::testing::KeptRegistryTree;
 using yrel::instrument::SimulatedBoard;
 
 std::string RegistryText(HKEY root, const char* subkey, const char* name, bool* present = nullptr) {
@@ -163,6 +166,10 @@ class KetraServerTest : public ::testing::Test {
                                                                yrel::instrument::kDefaultProgramFile));
   }
   void SetUp() override {
+    // What a test sets, and what its server keeps for the next session,
+    // stays with that test.
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+      settings.push_back(std::make_unique<KeptRegistryTree>(root, "Software\\Gorm Kvist Pelm GmbH"));
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
     SimulatedBoard::Instance().Reset();
@@ -184,6 +191,7 @@ class KetraServerTest : public ::testing::Test {
     events.Release();
     CoFreeUnusedLibraries();
     CoUninitialize();
+    settings.clear();
   }
   CComBSTR Database() const { return CComBSTR((yrel::testing::TestHome() + "/Database/KetraHardware.mdb").c_str()); }
   bool WaitForBoot() {
@@ -222,6 +230,7 @@ class KetraServerTest : public ::testing::Test {
 
   CComPtr<IKetra> document;
   CComPtr<CComObject<EventRecorder>> events;
+  std::vector<std::unique_ptr<KeptRegistryTree>> settings;
 };
 
 TEST_F(KetraServerTest, ThreadedBootReportsProgressAndScansTheSpecimen) {
@@ -2142,6 +2151,49 @@ TEST_F(KetraServerTest, ASpectralScanUnitBootsItsDetectorAndSendsItsOutputsBandB
     EXPECT_GT(truth - sight.dark, 0.1) << "the band sees the specimen";
   }
   ASSERT_EQ(document->bBootAll(0, &ok), S_OK);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings keeper of the fixture puts back every value and key as it
+// was, whatever the test did to them, and removes a tree that was not there.
+TEST(KeptRegistryTreeTest, EverySettingComesBackAsItWas) {
+  const char* base = "Keeper";  // under the vendor key
+  SetRegistryLong(HKEY_CURRENT_USER, base, "Changed", 7);
+  SetRegistryText(HKEY_CURRENT_USER, base, "Deleted", "gone for a while");
+  SetRegistryLong(HKEY_CURRENT_USER, "Keeper\\Sub", "Inner", 3);
+  {
+    KeptRegistryTree kept(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Keeper");
+    SetRegistryText(HKEY_CURRENT_USER, base, "Changed", "text now");
+    DeleteRegistryValue(HKEY_CURRENT_USER, base, "Deleted");
+    SetRegistryLong(HKEY_CURRENT_USER, base, "Added", 1);
+    ASSERT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Keeper\\Sub"), ERROR_SUCCESS);
+    SetRegistryLong(HKEY_CURRENT_USER, "Keeper\\New", "Inner", 4);
+    KeptRegistryTree absent(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Absent");
+    SetRegistryLong(HKEY_CURRENT_USER, "Absent", "Value", 5);
+  }
+  struct Case {
+    const char* key;
+    const char* name;
+    bool present;
+    const char* value;
+  } cases[] = {{base, "Changed", true, "7"},          {base, "Deleted", true, "gone for a while"},
+               {base, "Added", false, ""},            {"Keeper\\Sub", "Inner", true, "3"},
+               {"Keeper\\New", "Inner", false, ""},   {"Absent", "Value", false, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "\\" + c.name);
+    bool present = !c.present;
+    EXPECT_EQ(RegistryText(HKEY_CURRENT_USER, c.key, c.name, &present), c.value);
+    EXPECT_EQ(present, c.present);
+  }
+  HKEY key = nullptr;
+  EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Keeper\\New", 0, KEY_READ, &key),
+            ERROR_SUCCESS);
+  EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Absent", 0, KEY_READ, &key),
+            ERROR_SUCCESS);
+  RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Keeper");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "hardware/core/RegistrySettings.h"
 #include "hardware/core/Timeout.h"
+#include "hardware/testing/KeptRegistryTree.h"
 #include "platform/base/ManualClock.h"
 
 namespace yrel::hardware {
@@ -17,7 +18,13 @@ const CRegistrySettings& User() {
   return user;
 }
 
-TEST(RegistrySettingsTest, AMissingValueReadsEmptyAndCreatesTheKey) {
+// Each test finds the server's user settings as they were before it.
+class RegistrySettingsTest : public ::testing::Test {
+ protected:
+  testing::KeptRegistryTree kept_{HKEY_CURRENT_USER, CRegistrySettings::kBasePath};
+};
+
+TEST_F(RegistrySettingsTest, AMissingValueReadsEmptyAndCreatesTheKey) {
   EXPECT_FALSE(User().KeyExists("Ketra\\Fresh"));
   EXPECT_EQ(User().ReadString("Ketra\\Fresh", "Nothing"), "");
   EXPECT_TRUE(User().KeyExists("Ketra\\Fresh"));
@@ -25,7 +32,7 @@ TEST(RegistrySettingsTest, AMissingValueReadsEmptyAndCreatesTheKey) {
   EXPECT_EQ(User().ReadDouble("Ketra\\Fresh", "Nothing"), 0.0);
 }
 
-TEST(RegistrySettingsTest, AnEmptyTextRemovesTheValue) {
+TEST_F(RegistrySettingsTest, AnEmptyTextRemovesTheValue) {
   ASSERT_TRUE(User().WriteString("Ketra\\Texts", "Name", "objective"));
   EXPECT_EQ(User().ReadString("Ketra\\Texts", "Name"), "objective");
   EXPECT_TRUE(User().EnumValues("Ketra\\Texts", "NAME"));
@@ -36,7 +43,7 @@ TEST(RegistrySettingsTest, AnEmptyTextRemovesTheValue) {
   EXPECT_TRUE(User().WriteString("Ketra\\Texts", "Name", ""));
 }
 
-TEST(RegistrySettingsTest, DoublesRoundTripAsText) {
+TEST_F(RegistrySettingsTest, DoublesRoundTripAsText) {
   const double values[] = {0.5, -12.25, 0.0, 1e-7, 3.0e12, 0.003424657534246575};
   for (double value : values) {
     ASSERT_TRUE(User().WriteDouble("Ketra\\Doubles", "Value", value));
@@ -48,7 +55,7 @@ TEST(RegistrySettingsTest, DoublesRoundTripAsText) {
   }
 }
 
-TEST(RegistrySettingsTest, ValuesOfAnotherTypeReadAsNothing) {
+TEST_F(RegistrySettingsTest, ValuesOfAnotherTypeReadAsNothing) {
   struct Case {
     const char* text;
     double asDouble;

@@ -14,6 +14,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/ManualClock.h"
 #include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
 
 namespace yrel::hardware {
 namespace {
@@ -108,6 +109,11 @@ class Stuck : public CKqvObject {
 };
 
 TEST(UpdateThread, ARemovalThatTimesOutIsNotConfirmed) {
+  // The main thread has a message queue (as once any window was made): the
+  // box of a removal asked from a worker is answered there.
+  MSG message;
+  PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+  platform::TakeUiCalls();
   platform::ManualClock clock;
   CUpdateThread thread;
   Stuck stuck;
@@ -123,6 +129,10 @@ TEST(UpdateThread, ARemovalThatTimesOutIsNotConfirmed) {
   auto [removed, waited] = testing::RunWithClock(clock, [&] { return thread.RemoveObject(&stuck); }, 1000);
   EXPECT_FALSE(removed);
   EXPECT_GE(waited, 10000u);
+  const std::vector<platform::UiCall> calls = platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "Update ?");
+  EXPECT_FALSE(calls[0].fromMainThread);
   stuck.Release();
   // Unlisted all the same: once the pass is over it is confirmed at once.
   auto [again, waited2] = testing::RunWithClock(clock, [&] { return thread.RemoveObject(&other); }, 100);
