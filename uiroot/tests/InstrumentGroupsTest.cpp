@@ -99,6 +99,7 @@ TEST_F(GroupsOnTheScriptedHost, EveryCommandAnswersWithoutTheHostsObjects) {
 
 class GroupsOnTheInstrument : public HostedInstrument {
  protected:
+  GroupsOnTheInstrument() { serversUnload = true; }
   template <class I>
   CComPtr<I> HardwareObject(HRESULT (STDMETHODCALLTYPE IKqvHardware::*member)(IDispatch**), REFIID iid) {
     CComPtr<IDispatch> object;
@@ -378,6 +379,7 @@ namespace {
 
 class MicroscopeOnTheInstrument : public HostedInstrument {
  protected:
+  MicroscopeOnTheInstrument() { serversUnload = true; }
   void SetUp() override {
     HostedInstrument::SetUp();
     if (HasFatalFailure()) return;
@@ -669,7 +671,10 @@ TEST_F(MicroscopeOnTheInstrument, ASuccessfulSelectionInTheConfigurationListAnsw
 // loaded again with its macro.
 class MacroOnTheInstrument : public HostedInstrument {
  protected:
-  MacroOnTheInstrument() { bootMode = "-online"; }
+  MacroOnTheInstrument() {
+    bootMode = "-online";
+    serversUnload = true;
+  }
   // The index in the macro list of the macro recorded under the name (the
   // host numbers each recording and keeps it in its module "NewMacros").
   LONG RecordedMacro(const std::string& name) {
