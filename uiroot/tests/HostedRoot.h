@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,15 @@ class HostedInstrument : public HostedRoot {
     DestroyWindow(ui);
     HostedRoot::TearDown();
     if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
+    if (!serversUnload) return;
+    for (const char* path : {VOBRIN_SERVER_PATH, KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH,
+                             STATIVO_SERVER_PATH, DYEDB_SERVER_PATH})
+      EXPECT_FALSE(StillMapped(path)) << path << " stayed loaded: the next test would meet its old statics";
+  }
+  static bool StillMapped(const char* path) {
+    void* library = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+    if (library) dlclose(library);
+    return library != nullptr;
   }
   bool Scanning() {
     VARIANT_BOOL scanning = VARIANT_FALSE;
@@ -371,6 +381,9 @@ class HostedInstrument : public HostedRoot {
   // The log-in's boot: "-offline" (the hardware's own simulation) or
   // "-online" (the simulated instrument's unit and devices booted).
   const char* bootMode = "-offline";
+  // Whether the test expects each server library gone from the process
+  // after its teardown, as a process of its own would have it.
+  bool serversUnload = false;
   // Not null: the stand controller the host hands out runs over this
   // hardware double instead of the real hardware server.
   yrel::hardware::testing::FakeHardwareServer* standHardware = nullptr;

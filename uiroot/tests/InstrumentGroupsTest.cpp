@@ -1,6 +1,7 @@
 // The image, focus, laser-line, old dye and microscope commands as a program's controls
 // drive them: through the program's distributor, on the scripted host and on
 // the real servers with the simulated instrument.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -99,6 +100,7 @@ TEST_F(GroupsOnTheScriptedHost, EveryCommandAnswersWithoutTheHostsObjects) {
 
 class GroupsOnTheInstrument : public HostedInstrument {
  protected:
+  GroupsOnTheInstrument() { serversUnload = true; }
   template <class I>
   CComPtr<I> HardwareObject(HRESULT (STDMETHODCALLTYPE IKqvHardware::*member)(IDispatch**), REFIID iid) {
     CComPtr<IDispatch> object;
@@ -378,6 +380,7 @@ namespace {
 
 class MicroscopeOnTheInstrument : public HostedInstrument {
  protected:
+  MicroscopeOnTheInstrument() { serversUnload = true; }
   void SetUp() override {
     HostedInstrument::SetUp();
     if (HasFatalFailure()) return;
@@ -387,8 +390,19 @@ class MicroscopeOnTheInstrument : public HostedInstrument {
     ASSERT_EQ(controller->get_MicroscopeInfo(&info), S_OK);
     ASSERT_EQ(controller->get_MicroscopeCtl(&ctl), S_OK);
     ASSERT_EQ(controller->get_MicroscopeSettings(&settings), S_OK);
+    // What the stand and the host keep beyond the test, to be put back.
+    storedBefore = StoredConfigurations();
+    for (LONG i = 0; i < kButtons; ++i) buttonsBefore.push_back({ConfigButtonName(i), ConfigButtonCaption(i)});
   }
   void TearDown() override {
+    if (settings)
+      for (const std::string& name : StoredConfigurations())
+        if (std::find(storedBefore.begin(), storedBefore.end(), name) == storedBefore.end())
+          EXPECT_EQ(settings->DeleteMicroscopeSettings(CComBSTR(std::string_view(name))), S_OK) << name;
+    for (LONG i = 0; i < static_cast<LONG>(buttonsBefore.size()); ++i)
+      if (buttonsBefore[i].first != "<none>" &&
+          (buttonsBefore[i].first != ConfigButtonName(i) || buttonsBefore[i].second != ConfigButtonCaption(i)))
+        SetConfigButton(i, buttonsBefore[i].first.c_str(), buttonsBefore[i].second.c_str());
     settings.Release();
     ctl.Release();
     info.Release();
@@ -416,12 +430,13 @@ class MicroscopeOnTheInstrument : public HostedInstrument {
     return false;
   }
   // The host's configuration buttons, through its tool object.
-  std::string ConfigButtonName(LONG index) {
+  std::string ConfigButtonName(LONG index) { return ConfigButtonValue(u"MicroscopeConfigButtonName", index); }
+  std::string ConfigButtonCaption(LONG index) { return ConfigButtonValue(u"MicroscopeConfigButtonCaption", index); }
+  std::string ConfigButtonValue(const char16_t* property, LONG index) {
     CComPtr<IDispatch> tools;
     CComVariant name;
-    if (FAILED(kqv->Tools(&tools)) ||
-        FAILED(LateCall(tools, u"MicroscopeConfigButtonName", DISPATCH_PROPERTYGET, {CComVariant(index)}, &name)) ||
-        name.vt != VT_BSTR)
+    if (!kqv || FAILED(kqv->Tools(&tools)) ||
+        FAILED(LateCall(tools, property, DISPATCH_PROPERTYGET, {CComVariant(index)}, &name)) || name.vt != VT_BSTR)
       return "<none>";
     return yrel::com::BstrToUtf8(name.bstrVal);
   }
@@ -446,6 +461,9 @@ class MicroscopeOnTheInstrument : public HostedInstrument {
     return shown;
   }
 
+  static constexpr LONG kButtons = 8;
+  std::vector<std::string> storedBefore;
+  std::vector<std::pair<std::string, std::string>> buttonsBefore;
   CComPtr<IMicroscopeController> controller;
   CComPtr<IMicroscopeInfo> info;
   CComPtr<IMicroscopeCtl> ctl;
@@ -669,7 +687,10 @@ TEST_F(MicroscopeOnTheInstrument, ASuccessfulSelectionInTheConfigurationListAnsw
 // loaded again with its macro.
 class MacroOnTheInstrument : public HostedInstrument {
  protected:
-  MacroOnTheInstrument() { bootMode = "-online"; }
+  MacroOnTheInstrument() {
+    bootMode = "-online";
+    serversUnload = true;
+  }
   // The index in the macro list of the macro recorded under the name (the
   // host numbers each recording and keeps it in its module "NewMacros").
   LONG RecordedMacro(const std::string& name) {
