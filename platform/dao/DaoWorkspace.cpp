@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/afx/Exception.h"
+#include "platform/base/ModuleThreadLocal.h"
 #include "platform/base/PathLayer.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoError.h"
@@ -72,10 +74,20 @@ void CDaoWorkspace::RepairDatabase(LPCTSTR name) {
 
 std::string CDaoWorkspace::GetVersion() { return "3.6"; }
 
+namespace {
+// Each thread's default workspace, which goes with its thread. Not a
+// thread_local object: that would keep the server linking this loaded.
+struct DefaultWorkspace {
+  CDaoWorkspace workspace;
+};
+YREL_FIRST_STATIC yrel::platform::ModuleThreadLocal<DefaultWorkspace> g_defaultWorkspaces;
+}  // namespace
+
 CDaoWorkspace* CDaoWorkspace::Default() {
-  thread_local CDaoWorkspace workspace;
-  workspace.open_ = true;
-  return &workspace;
+  DefaultWorkspace* made = g_defaultWorkspaces.Get();
+  if (!made) AfxThrowMemoryException();
+  made->workspace.open_ = true;
+  return &made->workspace;
 }
 
 void CDaoWorkspace::AttachDatabase(CDaoDatabase* database) {
