@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "platform/base/ModuleThreadLocal.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/ThinLines.h"
 
@@ -443,16 +444,18 @@ HRESULT CDrawContext::FillRect(int left, int top, int right, int bottom) {
 namespace {
 // The kept points' room, from one drawing pass to the next on a thread: a
 // diagram keeps hundreds of kilobytes of them, and fresh room each pass
-// costs page faults.
-std::vector<POINT>& SparePoints() {
-  static thread_local std::vector<POINT> spare;
-  return spare;
-}
+// costs page faults. Not a thread_local object: that would keep the
+// server that drew loaded.
+struct SparePoints {
+  std::vector<POINT> points;
+};
+YREL_FIRST_STATIC yrel::platform::ModuleThreadLocal<SparePoints> g_sparePoints;
 }  // namespace
 
 void CDrawContext::BeginBands() {
   m_bands = m_bandsAllowed;
-  if (m_bands && m_keptPoints.capacity() == 0) m_keptPoints.swap(SparePoints());
+  if (!m_bands || m_keptPoints.capacity() != 0) return;
+  if (SparePoints* spare = g_sparePoints.Get()) m_keptPoints.swap(spare->points);
 }
 
 HRESULT CDrawContext::KeepPolyline(int count, const int* xs, const int* ys) {
@@ -480,7 +483,8 @@ HRESULT CDrawContext::Settle() {
   if (ok && m_keptMoved) ok = MoveToEx(m_drawDc, m_currentX, m_currentY, nullptr) != 0;
   m_keptPoints.clear();
   m_keptLines.clear();
-  if (SparePoints().capacity() < m_keptPoints.capacity()) m_keptPoints.swap(SparePoints());
+  SparePoints* spare = g_sparePoints.Get();
+  if (spare && spare->points.capacity() < m_keptPoints.capacity()) m_keptPoints.swap(spare->points);
   return ok ? S_OK : FailGdi();
 }
 

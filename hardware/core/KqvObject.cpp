@@ -429,22 +429,25 @@ const std::string* FilterFor(const std::string& name, const std::string (&filter
   return nullptr;
 }
 
-// The elements of the chain being walked on this thread: one met twice
-// means the path loops.
+// The elements of the chain being walked on this thread, each guard on the
+// stack linked to the one before it: one met twice means the path loops.
+// A plain pointer, not a thread_local object, which would keep the server
+// loaded.
 class ChainGuard {
  public:
-  explicit ChainGuard(const CKqvObject* element) {
-    looping_ = std::find(walked().begin(), walked().end(), element) != walked().end();
-    walked().push_back(element);
+  explicit ChainGuard(const CKqvObject* element) : element_(element), outer_(innermost_) {
+    for (const ChainGuard* g = outer_; g && !looping_; g = g->outer_) looping_ = g->element_ == element;
+    innermost_ = this;
   }
-  ~ChainGuard() { walked().pop_back(); }
+  ~ChainGuard() { innermost_ = outer_; }
+  ChainGuard(const ChainGuard&) = delete;
+  ChainGuard& operator=(const ChainGuard&) = delete;
   bool Looping() const { return looping_; }
 
  private:
-  static std::vector<const CKqvObject*>& walked() {
-    thread_local std::vector<const CKqvObject*> elements;
-    return elements;
-  }
+  static inline thread_local const ChainGuard* innermost_ = nullptr;
+  const CKqvObject* element_;
+  const ChainGuard* outer_;
   bool looping_ = false;
 };
 

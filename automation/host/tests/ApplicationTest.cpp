@@ -197,16 +197,18 @@ TEST_F(Application, TheHookGivesTheActiveToolDialogItsKeysUntilTheDialogIsGone) 
   ASSERT_TRUE(dialog);
   SetFocus(GetDlgItem(dialog, 10));
   KqvSetActiveDialog(dialog);
+  // Only the key posted here: an earlier test's server may have left a
+  // message for a window of its own.
   PostMessageA(GetDlgItem(dialog, 10), WM_KEYDOWN, VK_TAB, 0);
   MSG msg;
-  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageA(&msg, GetDlgItem(dialog, 10), WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_NULL)) << "the dialog took the key";
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 11)) << "Tab moved the focus";
   DestroyWindow(dialog);
   KqvClearActiveDialog(dialog);
   HWND plain = CreateWindowExA(0, "Static", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   PostMessageA(plain, WM_KEYDOWN, VK_TAB, 0);
-  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageA(&msg, plain, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN)) << "no dialog: the message passes unchanged";
   DestroyWindow(plain);
 }

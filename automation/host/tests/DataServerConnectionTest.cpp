@@ -150,6 +150,10 @@ struct DuringTheBoot {
 };
 
 TEST_F(DataServerConnection, CallsDuringTheBootAreRefusedAndCancelEndsItLoggedOutWithoutAMessage) {
+  // Anew each run of the test: a repeated run finds the last run's step done.
+  DuringTheBoot::done = false;
+  DuringTheBoot::secondLogin = DuringTheBoot::logout = TRUE;
+  DuringTheBoot::windowSeen = false;
   DuringTheBoot::kqv = kqv;
   const UINT_PTR timer = SetTimer(nullptr, 0, 1, &DuringTheBoot::Step);
   const BOOL loggedIn = kqv->LoginEx(0, DatabasePath().c_str());

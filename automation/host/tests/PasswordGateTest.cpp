@@ -38,7 +38,12 @@ class PasswordGate : public HostTest {
   }
   void TearDown() override {
     yrel::platform::ClearUiScript();
+    // The gate as the other tests of the run expect it: the shipped
+    // password, switched on, no failures counted.
+    kqv::ResetServicePasswordTries();
     CTools::ForgetServicePasswordGrant();
+    CTools::SetRegLongValue("UI", "DisableServicePassword", 0);
+    std::remove((yrel::testing::TestHome() + "/bin/ServicePassword").c_str());
     HostTest::TearDown();
   }
   // One entry per press of the question: the text typed, whether the box is

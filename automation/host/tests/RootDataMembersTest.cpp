@@ -5,6 +5,7 @@
 
 #include "automation/VobrinResource.h"
 #include "automation/core/SettingsRegistry.h"
+#include "automation/dialogs/ServicePassword.h"
 #include <strings.h>
 
 #include <algorithm>
@@ -407,6 +408,7 @@ TEST_F(RootData, TheSpectraAndLaserLineWindowsAreMadeOnceAndForgottenWhenClosed)
 
 TEST_F(RootData, TheScannerCalibrationOpensItsServicePartOnlyThroughThePasswordGate) {
   constexpr DISPID kShowScannerCalibDialog = 101;
+  kqv::ResetServicePasswordTries();
   CTools::ForgetServicePasswordGrant();
   const struct {
     const char* typed;  // into the password question; null: the service part is not asked for
@@ -441,6 +443,8 @@ TEST_F(RootData, TheScannerCalibrationOpensItsServicePartOnlyThroughThePasswordG
     EXPECT_EQ(asked, c.typed != nullptr);
   }
   yrel::platform::AnswerEveryCall(IDOK);
+  kqv::ResetServicePasswordTries();  // the wrong entry's failure
+  CTools::ForgetServicePasswordGrant();
 }
 
 TEST_F(RootData, TheStageControlWindowHoldsTheStageAndTileScanPanels) {

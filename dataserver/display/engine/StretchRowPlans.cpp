@@ -1,7 +1,8 @@
 #include "dataserver/display/engine/StretchRowPlans.h"
 
-#include <memory>
 #include <new>
+
+#include "platform/base/ModuleThreadLocal.h"
 
 bool CStretchRowPlans::Key::operator==(const Key& o) const {
   for (int k = 0; k < 6; ++k)
@@ -72,21 +73,28 @@ const StretchShufflePlan* CStretchRowPlans::Shuffle(bool words, int* shuffled) {
   return d.state == kBuilt ? &d.plan : nullptr;
 }
 
+namespace {
+constexpr int kPlanSets = 4;
+struct PlanSets {
+  CStretchRowPlans plans[kPlanSets];
+  unsigned long long used[kPlanSets] = {};
+  unsigned long long clock = 0;
+};
+// The row form's sets and the column form's. On the heap: a thread's static
+// TLS block is small, and libraries loaded later share what is left of it.
+struct PlanForms {
+  PlanSets sets[2];
+};
+// Not a thread_local object: that would keep the server that paints loaded.
+YREL_FIRST_STATIC yrel::platform::ModuleThreadLocal<PlanForms> g_planForms;
+}  // namespace
+
 CStretchRowPlans* ThreadRowPlans(bool columns, const CStretchRowPlans::Key& key) {
-  constexpr int kSets = 4;
-  struct Sets {
-    CStretchRowPlans plans[kSets];
-    unsigned long long used[kSets] = {};
-    unsigned long long clock = 0;
-  };
-  // On the heap: a thread's static TLS block is small, and libraries loaded
-  // later share what is left of it.
-  thread_local std::unique_ptr<Sets[]> forms;
-  if (!forms) forms.reset(new (std::nothrow) Sets[2]);
+  PlanForms* forms = g_planForms.Get();
   if (!forms) return nullptr;
-  Sets& f = forms[columns ? 1 : 0];
+  PlanSets& f = forms->sets[columns ? 1 : 0];
   int pick = 0;
-  for (int k = 0; k < kSets; ++k) {
+  for (int k = 0; k < kPlanSets; ++k) {
     if (f.plans[k].Holds(key)) {
       pick = k;
       break;

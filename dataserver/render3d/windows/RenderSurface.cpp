@@ -14,6 +14,7 @@
 #include "dataserver/render3d/core/LibraryMessages.h"
 #include "dataserver/render3d/device/RenderMemoryManager.h"
 #include "dataserver/render3d/windows/RenderWindowBase.h"
+#include "platform/base/ModuleThreadLocal.h"
 #include "platform/gl/WinGl.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -21,6 +22,13 @@ namespace {
 
 constexpr GLenum kGlBgra = 0x80E1;  // GL_EXT_bgra
 constexpr int kReadBackBandPixels = 32768;  // 128 KB of read-back a band
+
+// A thread's band of read-back, kept from one read to the next. Not a
+// thread_local object: that would keep the server that read loaded.
+struct ReadBackBand {
+  std::vector<DWORD> pixels;
+};
+YREL_FIRST_STATIC yrel::platform::ModuleThreadLocal<ReadBackBand> g_readBackBands;
 
 // `count` pixels with their fourth bytes cleared; whole 16-byte blocks of
 // the target are stored past the cache.
@@ -172,13 +180,20 @@ HRESULT CRenderWindowBase::CopyToBitmap(CDibSurface* surface, BOOL fromBackBuffe
       // the cache, then into the bitmap with its fourth bytes cleared,
       // stored past the cache so the bitmap is not read first.
       const int band = std::max(1, kReadBackBandPixels / width);
-      static thread_local std::vector<DWORD> scratch;
-      try {
-        scratch.resize(static_cast<size_t>(band) * width);
-      } catch (const std::bad_alloc&) {
+      ReadBackBand* kept = g_readBackBands.Get();
+      bool room = kept != nullptr;
+      if (room) {
+        try {
+          kept->pixels.resize(static_cast<size_t>(band) * width);
+        } catch (const std::bad_alloc&) {
+          room = false;
+        }
+      }
+      if (!room) {
         if (madeCurrent) ReleaseContext();
         return RecordOutOfMemory();
       }
+      std::vector<DWORD>& scratch = kept->pixels;
       for (int y = 0; y < height && SUCCEEDED(hr); y += band) {
         const int rows = std::min(band, height - y);
         gl.glReadPixels(rect.left, rect.top + y, width, rows, kGlBgra, GL_UNSIGNED_BYTE, scratch.data());

@@ -4,6 +4,7 @@
 
 #include "fcs/correlator/core/ErrorInfoSink.h"
 #include "platform/base/FormatMessage.h"
+#include "platform/base/ModuleThreadLocal.h"
 #include "interfaces/correlator/Correlix.h"
 
 namespace correlix {
@@ -59,7 +60,12 @@ std::string SystemText(HRESULT hr) {
   return out;
 }
 
-thread_local std::string pendingDetail;
+// This thread's detail for its next report. Not a thread_local object: that
+// would keep the correlator loaded.
+struct PendingDetail {
+  std::string text;
+};
+YREL_FIRST_STATIC yrel::platform::ModuleThreadLocal<PendingDetail> g_pendingDetails;
 
 }  // namespace
 
@@ -83,15 +89,18 @@ std::string ErrorReporter::MessageText(HRESULT hr) {
 }
 
 void ErrorReporter::Clear() {
-  pendingDetail.clear();
+  if (PendingDetail* pending = g_pendingDetails.Get()) pending->text.clear();
   ClearThreadErrorInfo();
 }
 
-void ErrorReporter::SetDetail(const std::string& detail) { pendingDetail = detail; }
+void ErrorReporter::SetDetail(const std::string& detail) {
+  if (PendingDetail* pending = g_pendingDetails.Get()) pending->text = detail;
+}
 
 HRESULT ErrorReporter::Report(HRESULT hr) {
   std::string text = MessageText(hr);
-  if (!pendingDetail.empty()) text += ": " + pendingDetail;
+  const PendingDetail* pending = g_pendingDetails.Get();
+  if (pending && !pending->text.empty()) text += ": " + pending->text;
   SetThreadErrorInfo(text);
   return hr;
 }

@@ -155,7 +155,13 @@ TEST_F(BeamPathTest, FactorsMultiplyAlongThePath) {
 TEST_F(BeamPathTest, APathThatLeadsBackIsReportedAndBlocksTheLight) {
   Element probe("Probe", 1.0, 1.0, "Loop1");
   EXPECT_EQ(probe.ChainFactor(550.0, false), 0.0);
-  EXPECT_FALSE(errors.Texts().empty());
+  const size_t reported = errors.Texts().size();
+  EXPECT_GT(reported, 0u);
+  // The walk that looped is forgotten: the same element on a path free of
+  // loops is not taken for one met again.
+  probe.SetBeamPathLink("MainDichroic");
+  EXPECT_DOUBLE_EQ(probe.ChainFactor(550.0, false), 0.9);
+  EXPECT_EQ(errors.Texts().size(), reported);
 }
 
 }  // namespace
