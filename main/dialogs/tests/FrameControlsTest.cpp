@@ -66,6 +66,11 @@ void Notify(HWND, HWND control, UINT code) {
               reinterpret_cast<LPARAM>(control));
 }
 
+// The dialog window a frame is attached to.
+HWND NewParentWindow() {
+  return CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+}
+
 TEST(FrameControls, EachKindShowsAndDrivesItsCommand) {
   ASSERT_EQ(S_OK, CoInitialize(nullptr));
   const KindCase cases[] = {
@@ -120,8 +125,7 @@ TEST(FrameControls, EachKindShowsAndDrivesItsCommand) {
       {"YrelControls.Frame.1", "Button", [](auto&) {}, nullptr, [](HWND, auto&) {}},
       {"YrelControls.Tree.1", nullptr, [](auto&) {}, nullptr, [](HWND, auto&) {}},
   };
-  HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
-                               nullptr);
+  HWND parent = NewParentWindow();
   for (const auto& c : cases) {
     CountedDistributor d;
     ScriptedCommandServer server;
@@ -189,8 +193,7 @@ TEST(FrameControls, AFrameClassLeftWithAnotherProcedureIsReplaced) {
   stale.lpfnWndProc = &StaleFrameProc;
   stale.lpszClassName = "YrelMultiPageFrame";
   ASSERT_NE(0, RegisterClassExA(&stale));
-  HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
-                               nullptr);
+  HWND parent = NewParentWindow();
   CountedDistributor d;
   SiteDouble site;
   site.distributor = &d;
@@ -211,8 +214,7 @@ TEST(FrameControls, AFrameClassLeftWithAnotherProcedureIsReplaced) {
 
 TEST(FrameControls, TheEditorsMovesAndDeletionsOfHostsReachTheFrame) {
   ASSERT_EQ(S_OK, CoInitialize(nullptr));
-  HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
-                               nullptr);
+  HWND parent = NewParentWindow();
   CountedDistributor d;
   SiteDouble site;
   site.distributor = &d;
@@ -248,8 +250,7 @@ TEST(FrameControls, TheEditorsMovesAndDeletionsOfHostsReachTheFrame) {
 
 TEST(FrameControls, ADraggedControlFollowsTheMouseHeldWhereItWasGrabbed) {
   ASSERT_EQ(S_OK, CoInitialize(nullptr));
-  HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
-                               nullptr);
+  HWND parent = NewParentWindow();
   CountedDistributor d;
   SiteDouble site;
   site.distributor = &d;
