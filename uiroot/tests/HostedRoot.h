@@ -23,6 +23,7 @@
 #include "main/distributor/testing/ScriptedCommandServer.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
+#include "platform/base/KeptLibraries.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/DispatchCall.h"
@@ -283,7 +284,8 @@ class HostedInstrument : public HostedRoot {
     DestroyWindow(ui);
     HostedRoot::TearDown();
     if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
-    if (!serversUnload) return;
+    // Sanitized builds keep every freed library mapped on purpose.
+    if (!serversUnload || yrel::platform::kLibrariesStayMapped) return;
     for (const char* path : {VOBRIN_SERVER_PATH, KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH,
                              STATIVO_SERVER_PATH, DYEDB_SERVER_PATH})
       EXPECT_FALSE(StillMapped(path)) << path << " stayed loaded: the next test would meet its old statics";
