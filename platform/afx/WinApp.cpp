@@ -10,11 +10,21 @@
 #include "platform/registry/Profile.h"
 #include "platform/win/MessageBox.h"
 
+#include <algorithm>
+#include <vector>
+
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 namespace {
 
 CWinApp* g_app = nullptr;
+
+// Every application alive, oldest first: when the current one ends, the
+// slot goes back to the newest still living rather than to none.
+std::vector<CWinApp*>& LivingApps() {
+  static std::vector<CWinApp*> apps;
+  return apps;
+}
 
 yrel::platform::ProfileLocation Where(const CWinApp& app) {
   return yrel::platform::ProfileLocation{app.m_pszRegistryKey ? app.m_pszRegistryKey : "",
@@ -34,13 +44,18 @@ int AfxMessageBox(LPCSTR text, UINT type, UINT helpId) {
   return ::MessageBoxA(nullptr, text, nullptr, type);
 }
 
-CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName), m_pszProfileName(appName) { g_app = this; }
+CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName), m_pszProfileName(appName) {
+  LivingApps().push_back(this);
+  g_app = this;
+}
 
 
 CWinApp::~CWinApp() {
   for (CDocTemplate* t : templates_) delete t;
   delete m_pRecentFileList;
-  if (g_app == this) g_app = nullptr;
+  auto& apps = LivingApps();
+  apps.erase(std::remove(apps.begin(), apps.end(), this), apps.end());
+  if (g_app == this) g_app = apps.empty() ? nullptr : apps.back();
 }
 
 void CWinApp::LoadStdProfileSettings(UINT maxMru) {

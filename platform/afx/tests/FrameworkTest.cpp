@@ -12,6 +12,7 @@
 
 #include "platform/afx/tests/AppFixture.h"
 #include "platform/afx/Afx.h"
+#include "platform/afx/AppSlot.h"
 #include "platform/testing/TestHome.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowCapture.h"
@@ -468,6 +469,22 @@ TEST_F(FrameworkTest, MessageBoxesGoThroughTheApplication) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].caption, "Framework test");
   EXPECT_EQ(calls[0].text, "Save changes?");
+}
+
+TEST_F(FrameworkTest, TheApplicationSlotFallsBackToTheNewestLivingApplication) {
+  ASSERT_EQ(AfxGetApp(), app_.get());
+  {
+    CWinApp library("Library");
+    EXPECT_EQ(AfxGetApp(), &library) << "the newest application is current";
+    {
+      CWinApp later("Later");
+      AfxRestoreApp(app_.get());
+      EXPECT_EQ(AfxGetApp(), app_.get());
+    }
+    EXPECT_EQ(AfxGetApp(), app_.get()) << "ending an application that is not current keeps the slot";
+    AfxRestoreApp(&library);
+  }
+  EXPECT_EQ(AfxGetApp(), app_.get()) << "the ended one gives the slot back to the one still alive";
 }
 
 }  // namespace
