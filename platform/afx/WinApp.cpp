@@ -20,10 +20,11 @@ namespace {
 CWinApp* g_app = nullptr;
 
 // Every application alive, oldest first: when the current one ends, the
-// slot goes back to the newest still living rather than to none.
+// slot goes back to the newest still living rather than to none. Never
+// destroyed: applications of other libraries may end after this one's statics.
 std::vector<CWinApp*>& LivingApps() {
-  static std::vector<CWinApp*> apps;
-  return apps;
+  static auto* apps = new std::vector<CWinApp*>;
+  return *apps;
 }
 
 yrel::platform::ProfileLocation Where(const CWinApp& app) {
