@@ -6,6 +6,7 @@
 
 #include "dataserver/calc/ImageCalculationEngine.h"
 #include "dataserver/display/engine/DisplayEngine.h"
+#include "dataserver/foundation/ThreadsLeftRunning.h"
 #include "dataserver/render3d/core/LibraryLock.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoTemplateServer.h"
@@ -54,6 +55,7 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
 
 STDAPI DllCanUnloadNow() {
   if (AfxOleGetLockCount() != 0 || GetRenderLibraryLockCount() != 0) return S_FALSE;
+  if (AnyThreadLeftRunning()) return S_FALSE;  // it still runs our code
   if (g_app && g_app->GetTemplateServer() && g_app->GetTemplateServer()->IsInUse()) return S_FALSE;
   return S_OK;
 }

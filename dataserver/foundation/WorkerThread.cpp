@@ -1,36 +1,15 @@
 #include "dataserver/foundation/WorkerThread.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "dataserver/foundation/MessageReporter.h"
-#include "platform/base/Clock.h"
+#include "dataserver/foundation/ThreadEndWait.h"
+#include "dataserver/foundation/ThreadsLeftRunning.h"
 #include "platform/base/EventObject.h"
 #include "platform/base/Interlocked.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/base/WaitableObject.h"
-#include "platform/win/WinUser.h"
-
-namespace {
-
-// Waits for a thread's end. The main thread keeps delivering what other
-// threads hand it (a worker's question among them) while it waits.
-DWORD WaitForThreadEnd(HANDLE thread, DWORD timeoutMs) {
-  if (!yrel::platform::IsMainThread()) return WaitForSingleObject(thread, timeoutMs);
-  uint64_t deadline = yrel::platform::DeadlineAfter(timeoutMs);
-  for (;;) {
-    DWORD result = WaitForSingleObject(thread, 0);
-    if (result != WAIT_TIMEOUT) return result;
-    if (yrel::platform::NowMs() >= deadline) return WAIT_TIMEOUT;
-    MSG msg;
-    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
-
-}  // namespace
 
 CWorkerThread::CWorkerThread() : CWorkerThread(kDefaultStopTimeoutMs, kMsgThreadAbnormalEnd) {}
 
@@ -128,6 +107,9 @@ DWORD CWorkerThread::StopThread(DWORD timeoutMs) {
     m_running = false;
     InterlockedDecrement(&m_refCount);
   }
+  // Its code is this library's: the library stays loaded until it ends.
+  KeepUntilEnded(m_thread);
+  m_thread = nullptr;
   CloseThreadHandle();
   ReportMessage(m_abnormalEndCode);
   return kThreadStillActive;

@@ -10,6 +10,7 @@
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/foundation/JobThread.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ThreadsLeftRunning.h"
 #include "platform/base/Interlocked.h"
 #include "platform/base/ManualClock.h"
 
@@ -166,6 +167,7 @@ TEST_F(WorkerThreadTest, RunIgnoringTheStopIsLeftRunningReportedAndKeptAlive) {
   EXPECT_EQ(result.load(), kThreadStillActive);
   EXPECT_FALSE(destroyed);
   EXPECT_EQ(attachmentsDeleted.load(), 0) << "what the running thread uses stays alive";
+  EXPECT_TRUE(AnyThreadLeftRunning()) << "the library stays loaded under the thread";
   // The owner is no main thread: its report reaches the main frame.
   std::vector<yrel::platform::UiCall> calls;
   WaitUntil([&] {
@@ -178,6 +180,8 @@ TEST_F(WorkerThreadTest, RunIgnoringTheStopIsLeftRunningReportedAndKeptAlive) {
   WaitUntil([&] { return destroyed.load(); });
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(attachmentsDeleted.load(), 1);
+  WaitUntil([] { return !AnyThreadLeftRunning(); });
+  EXPECT_FALSE(AnyThreadLeftRunning()) << "the library is free to go once the thread has ended";
 }
 
 TEST_F(WorkerThreadTest, ReleasingTheOwnerReferenceLeavesTheRunGoing) {

@@ -1,5 +1,7 @@
 #include "dataserver/toolbars/tools/PollingThread.h"
 
+#include "dataserver/foundation/ThreadEndWait.h"
+#include "dataserver/foundation/ThreadsLeftRunning.h"
 #include "platform/base/EventObject.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/ThreadObject.h"
@@ -44,9 +46,13 @@ BOOL CPollingThread::Start(std::shared_ptr<Job> job, int priority, DWORD periodM
 BOOL CPollingThread::Stop(DWORD timeoutMs) {
   if (!m_thread) return TRUE;
   SetEvent(m_run->stop);
-  const BOOL ended = WaitForSingleObject(m_thread, timeoutMs) == WAIT_OBJECT_0;
-  if (!ended) TerminateThread(m_thread, 1);  // marks it abandoned; it ends on its own
-  CloseHandle(m_thread);
+  const BOOL ended = WaitForThreadEnd(m_thread, timeoutMs) == WAIT_OBJECT_0;
+  if (ended) {
+    CloseHandle(m_thread);
+  } else {
+    TerminateThread(m_thread, 1);  // marks it abandoned; it ends on its own
+    KeepUntilEnded(m_thread);      // in this library's code, which stays loaded until then
+  }
   m_thread = nullptr;
   m_run.reset();  // an abandoned thread keeps its own reference
   return ended;

@@ -3,9 +3,12 @@
 // stopped, in a COM apartment of its own. The job connects in Begin (false
 // ends the thread quietly) and lets go in End, both on the thread.
 //
-// Stopping is cooperative: the stop event ends the wait between ticks. A
-// thread still busy (inside a hardware call) when the time-out passes is
-// left abandoned; the job and the stop event it waits on stay alive with it.
+// Stopping is cooperative: the stop event ends the wait between ticks; a
+// stop on the main thread keeps delivering what the thread sends it (the
+// hardware it connects to may make a window under one of the main thread's).
+// A thread still busy (inside a hardware call) when the time-out passes is
+// left abandoned; the job and the stop event it waits on stay alive with it,
+// and the library stays loaded until it ends (ThreadsLeftRunning).
 //
 // Owner: a tool window. Start and Stop on the owner's thread.
 #include <memory>
