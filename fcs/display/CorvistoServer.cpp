@@ -3,6 +3,7 @@
 // session root per instance.
 #include <string>
 
+#include "dataserver/foundation/ThreadsLeftRunning.h"
 #include "fcs/display/app/CorvistoApp.h"
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/views/FcsViewRegistry.h"
@@ -45,6 +46,7 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
 
 STDAPI DllCanUnloadNow() {
   if (AfxOleGetLockCount() != 0) return S_FALSE;
+  if (AnyThreadLeftRunning()) return S_FALSE;  // it still runs our code
   if (g_app && g_app->GetTemplateServer() && g_app->GetTemplateServer()->IsInUse()) return S_FALSE;
   return S_OK;
 }
