@@ -1,8 +1,11 @@
 // Volume texel extraction (Z, Y and X tiles of one and three channels, 8
-// and 16 bit, AVX2 kernels and portable ones) against a memcpy of the same bytes, and a render window's
+// and 16 bit, AVX2 kernels and portable ones, and large Z tiles of three) against a memcpy of the same bytes, and a render window's
 // read-back into a bitmap (RGB to BGRX) against a memcpy of the bitmap:
 // each path reports `x_memcpy`, its time over the memcpy's, timed in the
-// same run; the memcpy pairs also run as benchmarks of their own. Mode 4
+// same run (mixed Z tiles, whose rows may be shared out to worker threads,
+// also `x_memcpy_one_thread`, on the calling thread alone, against the same
+// copy; times are real times); the memcpy pairs also run as benchmarks of
+// their own. Mode 4
 // through Mesa: frames per second of a turning 256x256x256 and 512x512x128
 // recording, with the overlay's texel and pixel rates; and mode 4 of the
 // 256x256x256 recording at 512 x 512 in renderer kind 4 (the platform's
@@ -25,6 +28,7 @@
 #include "dataserver/render3d/core/LibraryLock.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
 #include "dataserver/render3d/stages/TexelRowKernels.h"
+#include "dataserver/render3d/stages/TexelRowShares.h"
 #include "dataserver/render3d/stages/VolumeTextureBuilder.h"
 #include "dataserver/render3d/stages/VolumeTexturePipeline.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
@@ -43,6 +47,8 @@ using yrel::testing::PhantomChannel;
 using yrel::testing::VolumePhantom;
 
 constexpr int kX = 256, kY = 256, kZ = 64;
+// The large tiles' volume: planes of 512 x 512.
+constexpr int kLargeEdge = 512, kLargeZ = 8;
 
 using Clock = std::chrono::steady_clock;
 
@@ -57,10 +63,10 @@ struct Volume {
   CImageSource source;
   CRenderPropertyData settings;
   CVolumeLookupTables tables;
-  Volume(int bits, int channels) {
+  Volume(int bits, int channels, int edge = kX, int planes = kZ) {
     std::vector<PhantomChannel> list(channels);
     for (auto& c : list) c.shape = PhantomChannel::Noise, c.bits = bits;
-    phantom.Build(kX, kY, kZ, list);
+    phantom.Build(edge, edge, planes, list);
     source.Attach(phantom.Image());
   }
 };
@@ -70,28 +76,36 @@ Volume& VolumeOf(int bits, int channels) {
   return bits == 8 ? (channels == 1 ? v8x1 : v8x3) : (channels == 1 ? v16x1 : v16x3);
 }
 
+Volume& LargeVolumeOf(int bits) {
+  static Volume v8(8, 3, kLargeEdge, kLargeZ), v16(16, 3, kLargeEdge, kLargeZ);
+  return bits == 8 ? v8 : v16;
+}
+
 // Arguments: axis (0 z, 1 y, 2 x), bits, channels, AVX2 kernels (1, where
 // the processor has them) or the portable ones (0), and for one channel
 // the texels: palette indices (0, the palette ramp, computed) or RGBA
 // through the colour table (1, looked up); mixed channels are RGBA.
-void BM_ExtractTile(benchmark::State& state) {
-  const int axis = static_cast<int>(state.range(0)), bits = static_cast<int>(state.range(1));
+// Tiles of edge x edge texels (Z) or edge x planes (Y, X).
+void ExtractTiles(benchmark::State& state, Volume& volume, int edge, int planes) {
+  const int axis = static_cast<int>(state.range(0));
   const int channels = static_cast<int>(state.range(2));
   const bool colour = channels > 1 || state.range(4) != 0;
   UseWideTexelKernels(state.range(3) != 0);
   struct Restore {
-    ~Restore() { UseWideTexelKernels(true); }
+    ~Restore() {
+      UseWideTexelKernels(true);
+      UseTexelRowShares(true);
+    }
   } restore;
-  Volume& volume = VolumeOf(bits, channels);
   CVolumeTextureBuilder builder;
   const int format = colour ? kTexelRgba : kTexelPalette;
   if (builder.BuildLookupTables(volume.tables, volume.source, volume.settings, false, format) != S_OK)
     return state.SkipWithError("no lookup tables");
   CSliceTexture record;
-  record.axis = axis, record.format = format, record.z0 = axis == 0 ? kZ / 2 : 0;
-  record.y0 = axis == 1 ? kY / 2 : 0, record.x0 = axis == 2 ? kX / 2 : 0;
-  record.width = axis == 2 ? kY : kX;
-  record.height = axis == 0 ? kY : kZ;
+  record.axis = axis, record.format = format, record.z0 = axis == 0 ? planes / 2 : 0;
+  record.y0 = axis == 1 ? edge / 2 : 0, record.x0 = axis == 2 ? edge / 2 : 0;
+  record.width = edge;
+  record.height = axis == 0 ? edge : planes;
   std::vector<BYTE> texels;
   const size_t bytes = size_t(record.width) * record.height * TexelSizeOf(format);
   // Y and X tiles run through their stack in order as the texture
@@ -100,8 +114,8 @@ void BM_ExtractTile(benchmark::State& state) {
   int at = 0;
   const auto start = Clock::now();
   for (auto _ : state) {
-    if (axis == 1) record.y0 = at, at = (at + 1) % kY;
-    if (axis == 2) record.x0 = at, at = (at + 1) % kX;
+    if (axis == 1) record.y0 = at, at = (at + 1) % edge;
+    if (axis == 2) record.x0 = at, at = (at + 1) % edge;
     if (builder.ExtractSlice(texels, record, &volume.tables, volume.settings, volume.source) != S_OK)
       return state.SkipWithError("extraction failed");
     benchmark::DoNotOptimize(texels.data());
@@ -109,12 +123,40 @@ void BM_ExtractTile(benchmark::State& state) {
   const double seconds = SecondsSince(start) / double(state.iterations());
   state.SetBytesProcessed(state.iterations() * int64_t(bytes));
   CopyPair peer(bytes);
-  state.counters["x_memcpy"] = seconds / peer.Seconds(std::max<int64_t>(state.iterations(), 100));
+  const double copy = peer.Seconds(std::max<int64_t>(state.iterations(), 100));
+  state.counters["x_memcpy"] = seconds / copy;
+  // Mixed tiles may share their rows out to worker threads: the same tile
+  // on this thread alone, against the same copy.
+  if (channels > 1 && axis == 0) {
+    UseTexelRowShares(false);
+    const int64_t times = std::max<int64_t>(state.iterations(), 100);
+    const auto alone = Clock::now();
+    for (int64_t i = 0; i < times; ++i) {
+      builder.ExtractSlice(texels, record, &volume.tables, volume.settings, volume.source);
+      benchmark::DoNotOptimize(texels.data());
+    }
+    state.counters["x_memcpy_one_thread"] = SecondsSince(alone) / double(times) / copy;
+    UseTexelRowShares(true);
+  }
+}
+
+void BM_ExtractTile(benchmark::State& state) {
+  ExtractTiles(state, VolumeOf(static_cast<int>(state.range(1)), static_cast<int>(state.range(2))), kX, kZ);
 }
 BENCHMARK(BM_ExtractTile)
     ->ArgsProduct({{0, 1, 2}, {8, 16}, {1, 3}, {1, 0}, {0}})
     ->ArgsProduct({{0, 1, 2}, {8, 16}, {1}, {1, 0}, {1}})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// Z tiles of 512 x 512 mixed from three channels; arguments as above.
+void BM_ExtractLargeTile(benchmark::State& state) {
+  ExtractTiles(state, LargeVolumeOf(static_cast<int>(state.range(1))), kLargeEdge, kLargeZ);
+}
+BENCHMARK(BM_ExtractLargeTile)
+    ->ArgsProduct({{0}, {8, 16}, {3}, {1}, {0}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // The same bytes as the tile, copied.
 void BM_ExtractTileMemcpy(benchmark::State& state) {

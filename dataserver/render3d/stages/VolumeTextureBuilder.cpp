@@ -13,6 +13,7 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/stages/RenderDataSet.h"
 #include "dataserver/render3d/stages/TexelRowKernels.h"
+#include "dataserver/render3d/stages/TexelRowShares.h"
 
 namespace {
 
@@ -832,20 +833,19 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
         lines[e] = own.LockPlane(enabled[e].index, time, z * sz, CImageSource::kRead, enabled[e].type);
         if (!lines[e]) return GetRecordedError();
       }
-      int32_t* weights = m_accumulators.data();
-      int32_t* colours = weights + stride;
-      TexelRowSource rowSources[kMaxMixedChannels];
-      // Turned off by the first row the kernel turns down: the rest would be too.
-      bool atOnce = !m_plain && !anyWide && enabled.size() <= kMaxMixedChannels;
+      // A kernel that turns rows down (writing nothing) turns the rest down
+      // too: the whole band is then mixed row by row below.
+      const bool atOnce = !m_plain && !anyWide && enabled.size() <= kMaxMixedChannels;
       // Rows whose samples in every channel and texels follow on from the
       // row before (tiles as wide as the used lines) mix as one.
       const bool runs = atOnce && sx == 1 && static_cast<size_t>(columns) * size == rowBytes;
-      for (int r = 0; r < count;) {
-        const size_t line = static_cast<size_t>(y0 + r0 + r) * sy;
-        BYTE* row = out + r * rowBytes;
-        if (atOnce) {
+      // Rows [from, to) at once; any thread (the planes stay locked).
+      const auto mixAtOnce = [&](int from, int to) {
+        TexelRowSource rowSources[kMaxMixedChannels];
+        for (int r = from; r < to;) {
+          const size_t line = static_cast<size_t>(y0 + r0 + r) * sy;
           int run = 1;
-          for (; runs && r + run < count; ++run) {
+          for (; runs && r + run < to; ++run) {
             const size_t next = static_cast<size_t>(y0 + r0 + r + run) * sy;
             size_t e = 0;
             while (e < enabled.size() && static_cast<const BYTE*>(lines[e][next]) ==
@@ -855,18 +855,24 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
             if (e < enabled.size()) break;
           }
           for (size_t e = 0; e < enabled.size(); ++e) rowSources[e] = source(enabled[e], lines[e][line]);
-          if (MixTexelRowsAtOnce(row, rowSources, static_cast<int>(enabled.size()), run * columns,
-                                 m_reciprocals.data(), m_reciprocals.size())) {
-            r += run;
-            continue;
-          }
-          atOnce = false;
+          if (!MixTexelRowsAtOnce(out + r * rowBytes, rowSources, static_cast<int>(enabled.size()), run * columns,
+                                  m_reciprocals.data(), m_reciprocals.size()))
+            return false;
+          r += run;
         }
-        // Wide channels narrow into the one column buffer: summed one by one.
+        return true;
+      };
+      if (atOnce && RunTexelRowShares(TexelRowSharesOf(count, columns, static_cast<int>(enabled.size())), count,
+                                      mixAtOnce))
+        return S_OK;
+      // Wide channels narrow into the one column buffer: summed one by one.
+      int32_t* weights = m_accumulators.data();
+      int32_t* colours = weights + stride;
+      for (int r = 0; r < count; ++r) {
+        const size_t line = static_cast<size_t>(y0 + r0 + r) * sy;
         for (size_t e = 0; e < enabled.size(); ++e)
           accumulate(weights, colours, e > 0, source(enabled[e], lines[e][line]), columns);
-        mixRow(row, weights, colours, columns, m_reciprocals.data(), m_reciprocals.size());
-        ++r;
+        mixRow(out + r * rowBytes, weights, colours, columns, m_reciprocals.data(), m_reciprocals.size());
       }
       return S_OK;
     }

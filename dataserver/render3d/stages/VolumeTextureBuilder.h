@@ -17,6 +17,9 @@
 // channel (per line of y sections, per band of mixed rows), the tables and
 // sample sizes looked up once per call.
 //
+// Mixed z sections locked in place share their rows out to the process's
+// worker pool where they are large enough (TexelRowShares).
+//
 // Owner: the render pipeline (by value); one thread at a time. The
 // accumulator, reciprocal and column scratch arrays grow on need and are
 // kept.

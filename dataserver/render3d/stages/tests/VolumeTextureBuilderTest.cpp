@@ -12,11 +12,14 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/image/ImageDataBridge.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/render3d/stages/TexelRowShares.h"
 #include "dataserver/render3d/testing/FakeRenderDevice.h"
+#include "platform/base/WorkerPool.h"
 
 namespace yrel::testing {
 namespace {
@@ -596,6 +599,63 @@ TEST_F(VolumeTexels, TexelsFollowTheirTablesHoweverTheyAreWritten) {
       follows(unstamped, "not stamped, written again");
       follows(tables, "the other tables again");
     }
+}
+
+// Mixed z sections with their rows shared out to worker threads, one row a
+// share and more, the last share short: every texel as the calling thread
+// alone and the plain loop make it. Tiles as wide as the lines (rows mixed
+// as one run) and wider, from 1 to 37 rows (fewer than the workers too),
+// a brick, and a sampling step (the kernel turns the rows down).
+TEST_F(VolumeTexels, MixedSectionsSharedOutToWorkersAreTheSameTexels) {
+  struct Restore {
+    ~Restore() {
+      UseTexelRowShares(true);
+      SetTexelRowShareWork(0, 0);
+    }
+  } restore;
+  CVolumeTextureBuilder plain;
+  plain.UsePlainLoop(true);
+  std::vector<BYTE> alone, want;
+  const auto value = [](int c, int x, int y, int z) { return (c * 41 + x * 23 + y * 11 + z * 7) * (c + 3) % 4096; };
+  for (int type : {kImageType8Bit, kImageType16Bit})
+    for (int width : {64, 45}) {
+      TestVolume volume(width, 37, 3, {type, type, type, type}, value);
+      for (int channels : {2, 3, 4})
+        for (int step : {1, 2}) {
+          for (int c = 0; c < 4; ++c) settings.SetChannelEnabled(c, c < channels);
+          settings.SetStepX(step);
+          CVolumeLookupTables tables;
+          ASSERT_EQ(builder.BuildLookupTables(tables, volume.source, settings, false, kTexelRgba), S_OK);
+          const int columns = std::min(64, width / step);
+          for (int rowsEach : {1, 2, 3, 5}) {
+            SetTexelRowShareWork(int64_t(rowsEach) * columns * channels, 1);
+            for (int y0 : {0, 1, 24, 32, 34, 35, 36}) {
+              const std::string name = "type " + std::to_string(type) + " width " + std::to_string(width) +
+                                       " channels " + std::to_string(channels) + " step " + std::to_string(step) +
+                                       " rows each " + std::to_string(rowsEach) + " y " + std::to_string(y0);
+              const int rows = 37 - y0;
+              if (rows > rowsEach) EXPECT_GT(TexelRowSharesOf(rows, columns, channels).helpers, 0) << name;
+              for (int depth : {1, 4}) {
+                CBrickTexture brick;
+                brick.width = 64, brick.height = 64, brick.depth = depth, brick.y0 = y0, brick.z0 = depth == 1;
+                brick.format = kTexelRgba;
+                texels.assign(texels.size(), 0x5A);
+                ASSERT_EQ(builder.ExtractBrick(texels, brick, &tables, settings, volume.source), S_OK) << name;
+                UseTexelRowShares(false);
+                alone.assign(alone.size(), 0xA5);
+                ASSERT_EQ(builder.ExtractBrick(alone, brick, &tables, settings, volume.source), S_OK) << name;
+                UseTexelRowShares(true);
+                ASSERT_EQ(plain.ExtractBrick(want, brick, &tables, settings, volume.source), S_OK) << name;
+                const size_t used = size_t(64) * 64 * depth * 4;
+                texels.resize(used), alone.resize(used), want.resize(used);
+                ASSERT_EQ(texels, alone) << name << " depth " << depth;
+                ASSERT_EQ(texels, want) << name << " depth " << depth;
+              }
+            }
+          }
+        }
+    }
+  if (std::thread::hardware_concurrency() > 1) EXPECT_GT(yrel::platform::WorkerPool::Workers(), 0);
 }
 
 TEST_F(VolumeTexels, ABrickFillsItsSectionsAndZeroesThoseBeyond) {
