@@ -11,6 +11,16 @@ namespace {
 
 constexpr const char* kClassName = "MacroRunWindow";
 
+// The class goes with this library: the window table outlives it, and a class
+// left behind would keep a procedure of the unloaded code and fail the next
+// load's registration, so that no macro would run again.
+struct ClassRemoval {
+  bool registered = false;
+  ~ClassRemoval() {
+    if (registered) UnregisterClassA(kClassName, KqvInstance());
+  }
+} g_classRemoval;
+
 LRESULT CALLBACK RunWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {
@@ -51,7 +61,9 @@ int ScheduleMacroRun(CKqvVbaDoc* document, const char* fullName) {
     windowClass.cbWndExtra = 4;
     windowClass.hInstance = KqvInstance();
     windowClass.lpszClassName = kClassName;
-    return RegisterClassA(&windowClass);
+    const ATOM atom = RegisterClassA(&windowClass);
+    g_classRemoval.registered = atom != 0;
+    return atom;
   }();
   if (!registered) return FALSE;
   HWND window = CreateWindowExA(0, kClassName, fullName, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, KqvInstance(), document);

@@ -43,10 +43,16 @@ BOOL CStopMacro::CreateModeless() {
 }
 
 BOOL CStopMacro::OnInitDialog() {
-  if (!link_->IsConnected()) return TRUE;
-  CKqvModalDialog::OnInitDialog();
-  RestoreWindowPosition(m_hWnd, kPositionKey);
-  return TRUE;
+  if (link_->IsConnected()) {
+    CKqvModalDialog::OnInitDialog();
+    RestoreWindowPosition(m_hWnd, kPositionKey);
+  }
+  // No focus: the window is made hidden, and taking the focus would make it
+  // active and its owner's last active pop-up, from its own thread at
+  // whatever moment that thread starts, so that a modal dialog of the host
+  // would give the activation back to the owner instead of the pop-up the
+  // user had active.
+  return FALSE;
 }
 
 LRESULT CStopMacro::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,8 @@
 #pragma once
 // The stop-macro thread and its window "Stop Macros": a user-interface
 // thread of its own whose "Stop" button asks the macro engine to stop every
-// running macro while the application's thread runs one. Its window shows
+// running macro while the application's thread runs one. Its window is made
+// hidden without taking the focus (nor the activation with it), shows
 // once a macro has run for 5 ticks of its timer in a row and hides at the
 // first tick without one. Thread messages: 1036 hides the window, 1037
 // shows it, 1038 stops the running macros.

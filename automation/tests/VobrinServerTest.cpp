@@ -223,6 +223,58 @@ TEST_F(VobrinServer, TheLibraryServesItsTwoClassesAndNoOtherAndUnloadsWhenTheLas
   EXPECT_EQ(GetModuleHandleA(VOBRIN_SERVER_PATH) != nullptr, yrel::platform::kLibrariesStayMapped);
 }
 
+// Each load of the library starts afresh: the window classes one load
+// registered go with it, and the next load runs a macro and opens the
+// editor as the first did.
+TEST_F(VobrinServer, EveryLoadRunsAMacroAndShowsTheEditorAndLeavesNoWindowClassBehind) {
+  const char* const classes[] = {"MacroRunWindow", "YrelMacroEditor"};
+  for (int load = 1; load <= 3; ++load) {
+    SCOPED_TRACE("load " + std::to_string(load));
+    {
+      CComPtr<IKqvApplication> application;
+      ASSERT_EQ(application.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
+      ASSERT_TRUE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH));
+      SHORT success = 0;
+      CComPtr<IVobrinProject> project;
+      ASSERT_EQ(application->ProjectNew(&success, &project), S_OK);
+      ASSERT_TRUE(success && project);
+      VARIANT_BOOL started = VARIANT_FALSE;
+      ASSERT_EQ(project->MacroRecordStart(CComBSTR(std::string_view("Once")), CComBSTR(std::string_view("")), &started),
+                S_OK);
+      ASSERT_EQ(started, VARIANT_TRUE);
+      ASSERT_EQ(project->MacroRecordEnd(0), S_OK);
+      CComBSTR name;
+      ASSERT_EQ(project->get_MacroName(0, &name), S_OK);
+      const std::string macro = yrel::com::BstrToUtf8(name);
+      ASSERT_EQ(macro.rfind("NewMacros.Once", 0), 0u) << macro;
+
+      // The run waits for the message loop in a window of its own, which goes when it has run.
+      ASSERT_EQ(project->MacroRun(name), S_OK);
+      EXPECT_NE(FindWindowA("MacroRunWindow", macro.c_str()), nullptr) << "the run is scheduled";
+      Pump();
+      EXPECT_EQ(FindWindowA("MacroRunWindow", nullptr), nullptr) << "the run is done";
+
+      VARIANT_BOOL shown = VARIANT_FALSE;
+      ASSERT_EQ(application->ShowVBAEditor(1, &shown), S_OK);
+      EXPECT_EQ(shown, VARIANT_TRUE);
+      EXPECT_NE(FindWindowA("YrelMacroEditor", nullptr), nullptr) << "the editor is open";
+      ASSERT_EQ(application->ShowVBAEditor(0, &shown), S_OK);
+
+      VARIANT_BOOL closed = VARIANT_FALSE;
+      EXPECT_EQ(application->ProjectCloseAll(&closed), S_OK);
+    }
+    Pump();
+    CoFreeUnusedLibraries();
+    ASSERT_FALSE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH));
+    // A build that keeps libraries mapped keeps their statics and classes too.
+    if (yrel::platform::kLibrariesStayMapped) continue;
+    for (const char* name : classes) {
+      WNDCLASSA left{};
+      EXPECT_FALSE(GetClassInfoA(nullptr, name, &left)) << name << " outlived the library";
+    }
+  }
+}
+
 TEST_F(VobrinServer, TheEntryObjectAnswersALateBindingClientByDispatchId) {
   CComPtr<IDispatch> application;
   ASSERT_EQ(application.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);

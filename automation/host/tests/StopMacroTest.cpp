@@ -122,6 +122,27 @@ TEST_F(StopMacro, TheThreadsTimerRunsTheRuleAndItsMessagesAndButtonStopMacros) {
   EXPECT_TRUE(IsWindow(window));
 }
 
+// The window is made hidden and takes no activation: handing the interface's
+// window over leaves the active window and the interface's last active
+// pop-up as they were, whenever the thread gets to make its window.
+TEST_F(StopMacro, HandingTheWindowOverLeavesTheActiveWindowAndTheLastActivePopUpAsTheyWere) {
+  ui = CreateWindowExA(0, "Static", "ui", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr,
+                       nullptr);
+  HWND popup = CreateWindowExA(0, "Static", "pop-up", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, ui, nullptr, nullptr, nullptr);
+  SetActiveWindow(ui);
+  SetActiveWindow(popup);
+  ASSERT_EQ(GetLastActivePopup(ui), popup);
+  ASSERT_TRUE(app->SetParentWindowHandle(ui));
+  ASSERT_TRUE(app->GetStopMacroThread());
+  ASSERT_TRUE(Eventually([&] { return StopWindow() != nullptr; }));
+  // Answered from the thread's message loop only, so after its window is made whole.
+  SendMessageA(StopWindow(), WM_NULL, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(StopWindow()));
+  EXPECT_EQ(GetActiveWindow(), popup);
+  EXPECT_EQ(GetLastActivePopup(ui), popup);
+  DestroyWindow(popup);
+}
+
 TEST_F(StopMacro, ShutdownWithAMacroRunningStopsItEndsTheThreadAndKeepsThePositionUnderItsOwnKey) {
   SKIP_WHERE_THE_STOP_THREAD_DRAWS();
   KqvSetRegistryDword("UI\\WindowPositions\\LaserDlg", "Left", 12345);

@@ -15,6 +15,15 @@ namespace {
 constexpr const char* kClass = "YrelMacroEditor";
 constexpr int kListId = 1, kTextId = 2, kErrorId = 3, kViewId = 4, kSaveId = 5;
 
+// The class goes with this library: one left in the window table would keep
+// a procedure of the unloaded code and fail the next load's registration.
+struct ClassRemoval {
+  bool registered = false;
+  ~ClassRemoval() {
+    if (registered) UnregisterClassA(kClass, nullptr);
+  }
+} g_classRemoval;
+
 std::string WindowText(HWND hwnd) {
   const int length = GetWindowTextLengthA(hwnd);
   std::string text(static_cast<size_t>(length) + 1, '\0');
@@ -50,7 +59,8 @@ void CMacroEditor::Show(HWND owner, bool show, engine::CApcProject* project, con
       WNDCLASSA wc{};
       wc.lpfnWndProc = &CMacroEditor::Procedure;
       wc.lpszClassName = kClass;
-      return RegisterClassA(&wc) != 0;
+      g_classRemoval.registered = RegisterClassA(&wc) != 0;
+      return g_classRemoval.registered;
     }();
     if (!registered) return;
     window_ = CreateWindowExA(0, kClass, title_.c_str(), WS_OVERLAPPEDWINDOW, 40, 40, 640, 480, owner, nullptr, nullptr,
