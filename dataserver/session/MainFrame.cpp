@@ -1,6 +1,7 @@
 #include "dataserver/session/MainFrame.h"
 
 #include <cstdio>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "dataserver/session/UserOptions.h"
 #include "platform/afx/CmdUI.h"
 #include "platform/base/EventObject.h"
+#include "platform/base/Module.h"
 #include "platform/base/VersionInfo.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
@@ -93,11 +95,18 @@ struct EnableRun {
   BOOL enable;
 };
 
+// Framework windows are made without an instance, in every module alike:
+// such a window is the module's when its window object's class is.
+bool IsModuleWindow(HWND window, HINSTANCE module) {
+  const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(window, GWLP_HINSTANCE));
+  if (instance) return instance == module;
+  CWnd* object = CWnd::FromHandlePermanent(window);
+  return object && yrel::platform::ModuleOfAddress(&typeid(*object)) == module;
+}
+
 BOOL CALLBACK EnableModuleWindow(HWND window, LPARAM param) {
   const auto* run = reinterpret_cast<const EnableRun*>(param);
-  if (window != run->frame &&
-      reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(window, GWLP_HINSTANCE)) == run->instance &&
-      !::IsWindowEnabled(window) == !!run->enable)
+  if (window != run->frame && !::IsWindowEnabled(window) == !!run->enable && IsModuleWindow(window, run->instance))
     ::EnableWindow(window, run->enable);
   return TRUE;
 }
@@ -212,7 +221,8 @@ void CMainFrame::OnClose() {
 
 LRESULT CMainFrame::OnEnable(WPARAM wParam, LPARAM) {
   const BOOL enable = wParam ? TRUE : FALSE;
-  EnableRun run{m_hWnd, reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(m_hWnd, GWLP_HINSTANCE)), enable};
+  auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(m_hWnd, GWLP_HINSTANCE));
+  EnableRun run{m_hWnd, instance ? instance : YREL_THIS_MODULE(), enable};
   ::EnumWindows(&EnableModuleWindow, reinterpret_cast<LPARAM>(&run));
   CDarvoApp* app = CDarvoApp::Current();
   HWND host = app ? app->GetHostMainWindow() : nullptr;

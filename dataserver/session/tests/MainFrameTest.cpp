@@ -18,6 +18,7 @@
 #include "platform/afx/CmdUI.h"
 #include "platform/base/EventObject.h"
 #include "platform/base/KernelObject.h"
+#include "platform/base/Module.h"
 #include "platform/base/WaitableObject.h"
 #include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
@@ -288,16 +289,35 @@ TEST_F(MainFrameTest, ClosingAsksTheSessionAndACancelledSaveKeepsTheFrame) {
   EXPECT_TRUE(session.calls.empty());
 }
 
+// A framework window whose class is this module's.
+class ModuleToolWindow : public CWnd {};
+
 TEST_F(MainFrameTest, DisablingTheFrameDisablesTheHostAndTheModulesWindowsAndEnablingRestores) {
   HWND host = MakeTopLevel("host");
-  HWND other = MakeTopLevel("tool window");
+  HWND raw = CreateWindowExA(0, "STATIC", "tool window", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                             YREL_THIS_MODULE(), nullptr);
+  ModuleToolWindow tool;
+  ASSERT_TRUE(tool.CreateEx(0, nullptr, "framework tool window", WS_OVERLAPPED, RECT{0, 0, 50, 50}, nullptr, 0));
+  // Windows of other modules, made without an instance: one another window
+  // disabled, which must stay so, and one that stays enabled.
+  HWND foreignOff = MakeTopLevel("another module's, disabled");
+  HWND foreignOn = MakeTopLevel("another module's");
+  EnableWindow(foreignOff, FALSE);
   app->SetHostMainWindow(host);
   EnableWindow(hwnd, FALSE);
   EXPECT_FALSE(IsWindowEnabled(host));
-  EXPECT_FALSE(IsWindowEnabled(other));
+  EXPECT_FALSE(IsWindowEnabled(raw));
+  EXPECT_FALSE(IsWindowEnabled(tool.m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(foreignOn)) << "a window of another module is left alone";
   EnableWindow(hwnd, TRUE);
   EXPECT_TRUE(IsWindowEnabled(host));
-  EXPECT_TRUE(IsWindowEnabled(other));
+  EXPECT_TRUE(IsWindowEnabled(raw));
+  EXPECT_TRUE(IsWindowEnabled(tool.m_hWnd));
+  EXPECT_FALSE(IsWindowEnabled(foreignOff)) << "a window of another module is left alone";
+  tool.DestroyWindow();
+  DestroyWindow(raw);
+  DestroyWindow(foreignOn);
+  DestroyWindow(foreignOff);
 
   // A move copies the host's state onto the frame.
   EnableWindow(host, FALSE);
@@ -309,7 +329,6 @@ TEST_F(MainFrameTest, DisablingTheFrameDisablesTheHostAndTheModulesWindowsAndEna
   SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
   EXPECT_TRUE(IsWindowEnabled(hwnd));
   app->SetHostMainWindow(nullptr);
-  DestroyWindow(other);
   DestroyWindow(host);
 }
 
