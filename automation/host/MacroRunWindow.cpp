@@ -6,6 +6,7 @@
 #include "automation/host/KqvVbaDoc.h"
 #include "interfaces/automation/Kqv7VbaEnums.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/ModuleWindowClass.h"
 
 namespace {
 
@@ -14,12 +15,7 @@ constexpr const char* kClassName = "MacroRunWindow";
 // The class goes with this library: the window table outlives it, and a class
 // left behind would keep a procedure of the unloaded code and fail the next
 // load's registration, so that no macro would run again.
-struct ClassRemoval {
-  bool registered = false;
-  ~ClassRemoval() {
-    if (registered) UnregisterClassA(kClassName, KqvInstance());
-  }
-} g_classRemoval;
+WindowClassRemoval g_classRemoval(kClassName);
 
 LRESULT CALLBACK RunWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -62,7 +58,7 @@ int ScheduleMacroRun(CKqvVbaDoc* document, const char* fullName) {
     windowClass.hInstance = KqvInstance();
     windowClass.lpszClassName = kClassName;
     const ATOM atom = RegisterClassA(&windowClass);
-    g_classRemoval.registered = atom != 0;
+    g_classRemoval.Registered(atom != 0);
     return atom;
   }();
   if (!registered) return FALSE;

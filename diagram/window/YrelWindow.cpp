@@ -13,6 +13,7 @@
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/gdi/WinGdi.h"
+#include "platform/win/ModuleWindowClass.h"
 
 #ifndef WM_DISPLAYCHANGE
 #define WM_DISPLAYCHANGE 0x007E
@@ -26,14 +27,8 @@ HINSTANCE LibraryInstance() {
 
 HRESULT OsError() { return RecordOsError(kPlotwerkErrOsError); }
 
-// Removes the window class when the module that registered it is unloaded
-// (a module destructor: server libraries are unloaded while the process runs).
-struct ClassRemoval {
-  ~ClassRemoval() {
-    if (registered) UnregisterClassA(CYrelWindow::kClassName, LibraryInstance());
-  }
-  bool registered = false;
-} g_classRemoval;
+// Server libraries are unloaded while the process runs.
+WindowClassRemoval g_classRemoval(CYrelWindow::kClassName);
 
 bool IsMouseMessage(UINT message) { return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK; }
 bool IsKeyMessage(UINT message) { return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR; }
@@ -146,7 +141,7 @@ HRESULT CYrelWindow::RegisterWindowClass() {
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
   wc.lpszClassName = kClassName;
   if (!RegisterClassA(&wc)) return OsError();
-  g_classRemoval.registered = true;
+  g_classRemoval.Registered(true);
   return S_OK;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/gdi/WinGdi.h"
+#include "platform/win/ModuleWindowClass.h"
 
 namespace {
 
@@ -62,14 +63,7 @@ LRESULT CALLBACK HostWindowProc(HWND host, UINT message, WPARAM wParam, LPARAM l
   return DefWindowProcA(host, message, wParam, lParam);
 }
 
-// The class leaves with the module that registered it.
-struct ClassRemoval {
-  bool registered = false;
-  ~ClassRemoval() {
-    if (registered) UnregisterClassA(kAtlHostWindowClass, ThisModule());
-  }
-};
-ClassRemoval g_classRemoval;
+WindowClassRemoval g_classRemoval(kAtlHostWindowClass);
 
 }  // namespace
 
@@ -90,7 +84,7 @@ BOOL AtlAxWinInit() {
   hostClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
   hostClass.lpszClassName = kAtlHostWindowClass;
   if (!RegisterClassA(&hostClass)) return FALSE;
-  g_classRemoval.registered = true;
+  g_classRemoval.Registered(true);
   return TRUE;
 }
 

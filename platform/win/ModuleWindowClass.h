@@ -8,3 +8,18 @@
 // else a new registration; 0 with the last error set on failure.
 ATOM RegisterModuleWindowClass(const WNDCLASSEXA& info);
 ATOM RegisterModuleWindowClass(const WNDCLASSA& info);
+
+// Removes a class when the library it was registered from is unloaded: a
+// static of that library. Registered marks that the class was registered.
+class WindowClassRemoval {
+ public:
+  explicit WindowClassRemoval(LPCSTR name) : name_(name) {}
+  ~WindowClassRemoval() {
+    if (registered_) UnregisterClassA(name_, nullptr);
+  }
+  void Registered(bool registered) { registered_ = registered_ || registered; }
+
+ private:
+  LPCSTR name_;
+  bool registered_ = false;
+};

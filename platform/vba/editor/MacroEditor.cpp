@@ -8,6 +8,7 @@
 #include "platform/vba/basic/BasicParser.h"
 #include "platform/vba/engine/ApcProject.h"
 #include "platform/win/Controls.h"
+#include "platform/win/ModuleWindowClass.h"
 
 namespace yrel::vba::editor {
 namespace {
@@ -17,12 +18,7 @@ constexpr int kListId = 1, kTextId = 2, kErrorId = 3, kViewId = 4, kSaveId = 5;
 
 // The class goes with this library: one left in the window table would keep
 // a procedure of the unloaded code and fail the next load's registration.
-struct ClassRemoval {
-  bool registered = false;
-  ~ClassRemoval() {
-    if (registered) UnregisterClassA(kClass, nullptr);
-  }
-} g_classRemoval;
+WindowClassRemoval g_classRemoval(kClass);
 
 std::string WindowText(HWND hwnd) {
   const int length = GetWindowTextLengthA(hwnd);
@@ -59,8 +55,9 @@ void CMacroEditor::Show(HWND owner, bool show, engine::CApcProject* project, con
       WNDCLASSA wc{};
       wc.lpfnWndProc = &CMacroEditor::Procedure;
       wc.lpszClassName = kClass;
-      g_classRemoval.registered = RegisterClassA(&wc) != 0;
-      return g_classRemoval.registered;
+      const bool registered = RegisterClassA(&wc) != 0;
+      g_classRemoval.Registered(registered);
+      return registered;
     }();
     if (!registered) return;
     window_ = CreateWindowExA(0, kClass, title_.c_str(), WS_OVERLAPPEDWINDOW, 40, 40, 640, 480, owner, nullptr, nullptr,
