@@ -7,21 +7,13 @@
 #include <thread>
 #include <vector>
 
+#include "dataserver/foundation/testing/TrueWithin.h"
 #include "platform/base/EventObject.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/base/WaitableObject.h"
 
 namespace {
-
-bool Within20s(const std::function<bool()>& condition) {
-  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 DWORD WaitForItsEvent(LPVOID event) {
   WaitForSingleObject(static_cast<HANDLE>(event), INFINITE);
@@ -36,7 +28,7 @@ TEST(ThreadsLeftRunning, TheLibraryIsHeldUntilTheLastKeptThreadHasEnded) {
   const std::vector<std::vector<int>> orders = {{0}, {0, 1, 2}, {2, 0, 1}, {1, 2, 0}};
   for (const std::vector<int>& order : orders) {
     SCOPED_TRACE(::testing::PrintToString(order));
-    ASSERT_TRUE(Within20s([] { return !AnyThreadLeftRunning(); })) << "an earlier test's thread still runs";
+    ASSERT_TRUE(TrueWithin([] { return !AnyThreadLeftRunning(); })) << "an earlier test's thread still runs";
     std::vector<HANDLE> events;
     for (size_t k = 0; k < order.size(); ++k) {
       HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -55,13 +47,13 @@ TEST(ThreadsLeftRunning, TheLibraryIsHeldUntilTheLastKeptThreadHasEnded) {
         EXPECT_TRUE(AnyThreadLeftRunning()) << "after letting go thread " << order[step];
       }
     }
-    EXPECT_TRUE(Within20s([] { return !AnyThreadLeftRunning(); })) << "every kept thread has ended";
+    EXPECT_TRUE(TrueWithin([] { return !AnyThreadLeftRunning(); })) << "every kept thread has ended";
     for (HANDLE event : events) CloseHandle(event);
   }
 }
 
 TEST(ThreadsLeftRunning, AnEndedOrMissingThreadHoldsNothing) {
-  ASSERT_TRUE(Within20s([] { return !AnyThreadLeftRunning(); }));
+  ASSERT_TRUE(TrueWithin([] { return !AnyThreadLeftRunning(); }));
   HANDLE event = CreateEventA(nullptr, TRUE, TRUE, nullptr);
   HANDLE thread = CreateThread(nullptr, 0, &WaitForItsEvent, event, 0, nullptr);
   ASSERT_TRUE(thread);

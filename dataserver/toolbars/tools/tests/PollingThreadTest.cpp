@@ -8,20 +8,12 @@
 #include <memory>
 #include <thread>
 
+#include "dataserver/foundation/testing/TrueWithin.h"
 #include "dataserver/foundation/ThreadsLeftRunning.h"
 #include "platform/com/Apartment.h"
 #include "platform/win/WinUser.h"
 
 namespace {
-
-bool Within20s(const std::function<bool()>& condition) {
-  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 // A job whose connection and ticks the test scripts.
 struct ScriptedJob final : CPollingThread::Job {
@@ -39,7 +31,7 @@ struct ScriptedJob final : CPollingThread::Job {
 class PollingThreadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(Within20s([] { return !AnyThreadLeftRunning(); })) << "an earlier test's thread still runs";
+    ASSERT_TRUE(TrueWithin([] { return !AnyThreadLeftRunning(); })) << "an earlier test's thread still runs";
   }
 };
 
@@ -62,7 +54,7 @@ TEST_F(PollingThreadTest, AStopOnTheMainThreadAnswersWhatTheConnectionSendsIt) {
   CPollingThread poller;
   ASSERT_TRUE(poller.Start(job, THREAD_PRIORITY_NORMAL, 10));
   // No pumping here: the message waits until the stop serves the queue.
-  ASSERT_TRUE(Within20s([&] { return sending.load(); }));
+  ASSERT_TRUE(TrueWithin([&] { return sending.load(); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(poller.Stop(5000)) << "the thread ended within the stop";
   EXPECT_FALSE(poller.IsRunning());
@@ -86,12 +78,12 @@ TEST_F(PollingThreadTest, AThreadLeftBusyInATickHoldsTheLibraryUntilItEnds) {
   std::weak_ptr<ScriptedJob> alive = job;
   CPollingThread poller;
   ASSERT_TRUE(poller.Start(std::move(job), THREAD_PRIORITY_NORMAL, 1));
-  ASSERT_TRUE(Within20s([&] { return inTick.load(); }));
+  ASSERT_TRUE(TrueWithin([&] { return inTick.load(); }));
   EXPECT_FALSE(poller.Stop(50)) << "given up on";
   EXPECT_FALSE(poller.IsRunning());
   EXPECT_TRUE(AnyThreadLeftRunning()) << "its code is the library's";
   EXPECT_FALSE(alive.expired()) << "the thread keeps its job";
   release = true;
-  EXPECT_TRUE(Within20s([] { return !AnyThreadLeftRunning(); })) << "let go once it has ended";
+  EXPECT_TRUE(TrueWithin([] { return !AnyThreadLeftRunning(); })) << "let go once it has ended";
   EXPECT_TRUE(alive.expired());
 }
