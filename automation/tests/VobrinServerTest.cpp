@@ -233,7 +233,10 @@ TEST_F(VobrinServer, EveryLoadRunsAMacroAndShowsTheEditorAndLeavesNoWindowClassB
     {
       CComPtr<IKqvApplication> application;
       ASSERT_EQ(application.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
-      ASSERT_TRUE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH));
+      // A build that keeps libraries mapped serves later loads from the class
+      // objects the first one registered, without loading the library again.
+      ASSERT_TRUE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH) ||
+                  (load > 1 && yrel::platform::kLibrariesStayMapped));
       SHORT success = 0;
       CComPtr<IVobrinProject> project;
       ASSERT_EQ(application->ProjectNew(&success, &project), S_OK);
