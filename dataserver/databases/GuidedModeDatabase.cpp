@@ -13,6 +13,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/parameters/RecordingDatabaseVersion.h"
 #include "dataserver/parameters/RecordingThumbnail.h"
+#include "platform/afx/OleLock.h"
 #include "platform/win/OlePicture.h"
 #include "platform/com/Bstr.h"
 
@@ -40,9 +41,14 @@ END_INTERFACE_MAP()
 CGuidedModeDatabase::CGuidedModeDatabase(const char* path, BOOL forReading) : m_bExplicitFile(forReading) {
   m_databasePath.Assign(path ? path : "");
   EnableAutomation();
+  // Handed to clients, it may outlive the session that made it: the library stays while it lives.
+  AfxOleLockApp();
 }
 
-CGuidedModeDatabase::~CGuidedModeDatabase() { ForgetCurrent(); }
+CGuidedModeDatabase::~CGuidedModeDatabase() {
+  ForgetCurrent();
+  AfxOleUnlockApp();
+}
 
 void CGuidedModeDatabase::ForgetCurrent() {
   if (m_pRecording) m_pRecording->Detach();

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <string>
 #include <vector>
 
@@ -288,12 +287,7 @@ class HostedInstrument : public HostedRoot {
     if (!serversUnload || yrel::platform::kLibrariesStayMapped) return;
     for (const char* path : {VOBRIN_SERVER_PATH, KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH,
                              STATIVO_SERVER_PATH, DYEDB_SERVER_PATH})
-      EXPECT_FALSE(StillMapped(path)) << path << " stayed loaded: the next test would meet its old statics";
-  }
-  static bool StillMapped(const char* path) {
-    void* library = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
-    if (library) dlclose(library);
-    return library != nullptr;
+      EXPECT_FALSE(yrel::com::testing::LibraryMapped(path)) << path << " stayed loaded: the next test would meet its old statics";
   }
   bool Scanning() {
     VARIANT_BOOL scanning = VARIANT_FALSE;

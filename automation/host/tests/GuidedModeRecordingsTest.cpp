@@ -101,6 +101,9 @@ TEST_F(GuidedModeRecordings, AScannedFrameExportedThroughTheRootIsReadTakenAndDe
   SHORT type = 0;
   ASSERT_EQ(bitmap->get_Type(&type), S_OK);
   EXPECT_EQ(type, PICTYPE_BITMAP);
+  bitmap.Release();
+  picture.pdispVal->AddRef();
+  EXPECT_EQ(picture.pdispVal->Release(), 1u) << "the client holds the picture's only reference";
 
   // Deleted, it is no current record and gone for every later move.
   EXPECT_EQ(Invoke(database, guided::kDeleteRecording, DISPATCH_METHOD).boolVal, VARIANT_TRUE);

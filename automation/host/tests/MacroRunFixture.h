@@ -15,6 +15,7 @@
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
 #include "interfaces/automation/IKqvApplication.h"
+#include "platform/base/KeptLibraries.h"
 #include "platform/base/ManualClock.h"
 #include "platform/com/Storage.h"
 #include "platform/com/Utf16.h"
@@ -52,9 +53,16 @@ class MacroRun : public Session {
     if (project) project->Release();
     if (engine) engine->Release();
     if (cookie) AtlUnadvise(entry, IID__IKqvApplicationEvents, cookie);
+    // A client lets go of the data server's object before the host goes.
+    session.Release();
     entry.Release();
     Session::TearDown();
     clock.reset();
+    // Sanitized builds keep every freed library mapped on purpose.
+    if (yrel::platform::kLibrariesStayMapped) return;
+    for (const char* path : {DARVO_SERVER_PATH, RASTRION_SERVER_PATH})
+      EXPECT_FALSE(yrel::com::testing::LibraryMapped(path))
+          << path << " stayed loaded: the next test would meet its old statics";
   }
   // Time passes on the manual clock while anything waits on it.
   void StartTicking() {

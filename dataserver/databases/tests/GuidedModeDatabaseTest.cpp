@@ -15,6 +15,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/parameters/OleTracks.h"
 #include "platform/afx/OleDispatchDriver.h"
+#include "platform/afx/OleLock.h"
 #include "platform/com/Bstr.h"
 #include "platform/base/PathLayer.h"
 #include "platform/testing/TestHome.h"
@@ -179,6 +180,23 @@ TEST_F(GuidedModeDatabaseTest, TheSessionKeepsOneGuidedModeDatabase) {
   CSafeString file;
   EXPECT_TRUE(session.GetGuidedModeDatabaseFile(file));
   EXPECT_TRUE(fs::exists(defaultPath));
+}
+
+TEST_F(GuidedModeDatabaseTest, EachDatabaseLocksTheApplicationWhileItLives) {
+  const long held = AfxOleGetLockCount();
+  auto* database = new CGuidedModeDatabase();
+  EXPECT_EQ(AfxOleGetLockCount(), held + 1);
+  {
+    CSessionDatabases session;
+    session.GetGuidedModeDatabase();
+    CGuidedModeDatabase* reading = session.OpenDatabaseForReading(defaultPath.c_str());
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(AfxOleGetLockCount(), held + 3);
+    reading->ExternalRelease();
+  }
+  EXPECT_EQ(AfxOleGetLockCount(), held + 1) << "the session's own database goes with it";
+  database->ExternalRelease();
+  EXPECT_EQ(AfxOleGetLockCount(), held);
 }
 
 TEST_F(GuidedModeDatabaseTest, TheAutomationMembersAnswerByDispatchId) {

@@ -1,5 +1,7 @@
 #include "platform/com/testing/ServerLibraries.h"
 
+#include <dlfcn.h>
+
 #include "platform/base/Module.h"
 
 namespace yrel::com::testing {
@@ -18,5 +20,11 @@ HRESULT CallEntry(const char* path, const char* entry) {
 HRESULT RegisterServerLibrary(const char* path) { return CallEntry(path, "DllRegisterServer"); }
 
 HRESULT UnregisterServerLibrary(const char* path) { return CallEntry(path, "DllUnregisterServer"); }
+
+bool LibraryMapped(const char* path) {
+  void* library = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+  if (library) dlclose(library);
+  return library != nullptr;
+}
 
 }  // namespace yrel::com::testing

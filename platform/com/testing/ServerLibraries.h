@@ -10,4 +10,8 @@ namespace yrel::com::testing {
 HRESULT RegisterServerLibrary(const char* path);
 HRESULT UnregisterServerLibrary(const char* path);
 
+// Whether the library is still mapped into the process, by whatever load:
+// a server whose last object went is gone once its unused libraries are freed.
+bool LibraryMapped(const char* path);
+
 }  // namespace yrel::com::testing
