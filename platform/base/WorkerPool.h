@@ -11,10 +11,12 @@
 // time the caller has finished its own part do not join at all (a worker
 // the machine wakes late costs nothing).
 //
-// Workers are started on first use, at most kMostWorkers, asleep on a
-// condition variable while idle, and joined when the process ends (during
-// static destruction, before anything constructed ahead of the pool's first
-// use is destroyed). A call made once they are gone, or in a child after
+// Workers are started on first use, at most kMostWorkers. One that has left
+// a call looks for the next for some tens of microseconds (calls made back
+// to back need no wake), then sleeps on a condition variable; a caller wakes
+// one sleeper and each worker that joins wakes the next. They are joined
+// when the process ends (during static destruction, before anything
+// constructed ahead of the pool's first use is destroyed). A call made once they are gone, or in a child after
 // fork, runs on the calling thread alone.
 //
 // A share that throws on a worker is dropped there (the function should

@@ -11,11 +11,11 @@ std::atomic<bool> g_spread{true};
 // in it, small enough that a worker joining late holds the band up little.
 constexpr int64_t kShareWork = 32768;
 // Mixed texels (times channels) a band needs for each worker asked to
-// join, the first included: on this machine a worker starts some 8 us
-// after the call and costs the caller some 3 us to wake, so tiles of
-// 256 x 256 of three channels (about 27 us) gain nothing clear, tiles of
-// 512 x 512 about half their time.
-constexpr int64_t kHelperWork = 131072;
+// join, the first included: workers that have just left a band are still
+// awake for the next, so tiles of 256 x 256 of three channels (about 27 us
+// on one thread) take two workers and about half their time; smaller ones
+// would lose more to the handing out than they gain.
+constexpr int64_t kHelperWork = 65536;
 
 std::atomic<int64_t> g_shareWork{kShareWork}, g_helperWork{kHelperWork};
 

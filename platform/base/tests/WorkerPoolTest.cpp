@@ -5,8 +5,10 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -101,7 +103,8 @@ TEST(WorkerPool, IdleWorkersJoinUpToTheHelpersAsked) {
   const int workers = WorkerPool::Workers();
   EXPECT_LE(workers, WorkerPool::kMostWorkers);
   if (workers < 2) GTEST_SKIP() << "fewer than two workers on this machine";
-  for (int helpers : {1, 2}) {
+  // Every worker at once too: each that joins wakes the next.
+  for (int helpers : {1, 2, workers}) {
     Arrivals arrivals;
     // Everyone waits until more than were asked for have come, or time runs
     // out: exactly 1 + helpers arrive, however long they wait.
@@ -112,6 +115,66 @@ TEST(WorkerPool, IdleWorkersJoinUpToTheHelpersAsked) {
     // The caller waited long enough in its own part for the helpers to wake.
     EXPECT_EQ(arrivals.Count(), static_cast<size_t>(helpers) + 1) << helpers;
   }
+}
+
+// A call that waits in its own part until `want` workers have joined (or
+// `seconds` have passed); the workers that came.
+size_t WorkersJoining(int want, double seconds) {
+  Arrivals arrivals;
+  const std::thread::id caller = std::this_thread::get_id();
+  WorkerPool::Run(want, [&] {
+    if (std::this_thread::get_id() != caller) return arrivals.Note();
+    WaitFor([&] { return arrivals.Count() >= static_cast<size_t>(want); }, seconds);
+  });
+  return arrivals.Count();
+}
+
+// Processor time of this process so far.
+double ProcessSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+TEST(WorkerPool, WorkersJoinCallsMadeBackToBackAndAfterTheyFellAsleep) {
+  WorkerPool::Run(1, [] {});  // started
+  const int workers = WorkerPool::Workers();
+  if (workers < 1) GTEST_SKIP() << "no workers on this machine";
+  const int want = std::min(workers, 2);
+  // Back to back: the workers that just left are still awake.
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(WorkersJoining(want, 2.0), static_cast<size_t>(want)) << i;
+  // Long after: they gave up waiting, went to sleep and are woken.
+  for (int i = 0; i < 3; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_EQ(WorkersJoining(want, 2.0), static_cast<size_t>(want)) << i;
+  }
+  // Idle workers take no processor time once they sleep.
+  WorkersJoining(workers, 2.0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  const double before = ProcessSeconds();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_LT(ProcessSeconds() - before, 0.05);
+}
+
+TEST(WorkerPool, NoWorkerOutlivesItsCallWhenTwoThreadsCallBackToBack) {
+  constexpr int kCalls = 3000, kShares = 8;
+  auto caller = [](int* failures) {
+    for (int c = 0; c < kCalls; ++c) {
+      std::atomic<int> next{0}, inside{0}, done{0};
+      WorkerPool::Run(c % 4 + 1, [&] {
+        ++inside;
+        for (int i; (i = next++) < kShares;) ++done;
+        --inside;
+      });
+      if (inside.load() != 0 || done.load() != kShares) ++*failures;
+    }
+  };
+  int failures[2] = {0, 0};
+  std::thread other(caller, &failures[1]);
+  caller(&failures[0]);
+  other.join();
+  EXPECT_EQ(failures[0], 0);
+  EXPECT_EQ(failures[1], 0);
 }
 
 TEST(WorkerPool, AThrowOnAWorkerIsDroppedAndOnTheCallerPassedOnAfterTheWorkersLeft) {

@@ -30,7 +30,8 @@ TEST_F(TexelRowSharesTest, BandsAreCutIntoSharesOfTheirWorkAndOnlyLargeMixesAskF
     bool spread;            // workers asked for
   } cases[] = {
       {512, 512, 3, 0, 0, true},      // a large tile at the defaults
-      {256, 256, 3, 0, 0, false},     // too little work to repay a wake
+      {256, 256, 3, 0, 0, true},      // a mid-size tile at the defaults
+      {128, 128, 3, 0, 0, false},     // too little work to repay a wake
       {512, 512, 1, 0, 0, false},     // one channel: no mix
       {1, 100000, 3, 0, 0, false},    // one row
       {7, 10, 3, 30, 1, true},        // one row a share
@@ -53,7 +54,7 @@ TEST_F(TexelRowSharesTest, BandsAreCutIntoSharesOfTheirWorkAndOnlyLargeMixesAskF
     if (!c.spread) continue;
     const int64_t share = c.share ? c.share : 32768, rowWork = int64_t(c.columns) * c.channels;
     EXPECT_EQ(plan.rowsEach, std::max<int64_t>(1, std::min<int64_t>(c.rows, share / rowWork))) << name;
-    const int64_t threads = rowWork * c.rows / (c.helper ? c.helper : 131072);
+    const int64_t threads = rowWork * c.rows / (c.helper ? c.helper : 65536);
     EXPECT_EQ(plan.helpers, std::min<int64_t>({threads - 1, WorkerPool::kMostWorkers, plan.shares - 1})) << name;
     // Switched off, the same band runs on the calling thread.
     UseTexelRowShares(false);
