@@ -12,10 +12,10 @@ std::atomic<bool> g_spread{true};
 constexpr int64_t kShareWork = 32768;
 // Mixed texels (times channels) a band needs for each worker asked to
 // join, the first included: workers that have just left a band are still
-// awake for the next, so tiles of 256 x 256 of three channels (about 27 us
-// on one thread) take two workers and about half their time; smaller ones
-// would lose more to the handing out than they gain.
-constexpr int64_t kHelperWork = 65536;
+// awake for the next, so tiles of 256 x 256 of three channels (27-40 us
+// on one thread) take three workers and less than half their time; smaller
+// ones would lose more to the handing out than they gain.
+constexpr int64_t kHelperWork = 49152;
 
 std::atomic<int64_t> g_shareWork{kShareWork}, g_helperWork{kHelperWork};
 

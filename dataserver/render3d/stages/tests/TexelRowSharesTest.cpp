@@ -54,7 +54,7 @@ TEST_F(TexelRowSharesTest, BandsAreCutIntoSharesOfTheirWorkAndOnlyLargeMixesAskF
     if (!c.spread) continue;
     const int64_t share = c.share ? c.share : 32768, rowWork = int64_t(c.columns) * c.channels;
     EXPECT_EQ(plan.rowsEach, std::max<int64_t>(1, std::min<int64_t>(c.rows, share / rowWork))) << name;
-    const int64_t threads = rowWork * c.rows / (c.helper ? c.helper : 65536);
+    const int64_t threads = rowWork * c.rows / (c.helper ? c.helper : 49152);
     EXPECT_EQ(plan.helpers, std::min<int64_t>({threads - 1, WorkerPool::kMostWorkers, plan.shares - 1})) << name;
     // Switched off, the same band runs on the calling thread.
     UseTexelRowShares(false);
