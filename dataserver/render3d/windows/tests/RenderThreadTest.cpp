@@ -202,6 +202,10 @@ class EnteredApartmentWindow : public TestWindow {
 };
 
 TEST_F(RenderThreadTest, AnApartmentAnsweringSFalseFailsTheThreadWithUnexpected) {
+  // A text is not shown twice in a row: an earlier test's failure may have
+  // been the same, so another one is the last shown.
+  RecordError(E_OUTOFMEMORY);
+  ShowRecordedErrorsOnce();
   Make(new EnteredApartmentWindow);
   yrel::platform::TakeUiCalls();
   ASSERT_EQ(window->StartRender(progress), S_OK);
