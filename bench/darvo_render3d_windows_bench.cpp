@@ -1,6 +1,7 @@
 // Volume texel extraction (Z, Y and X tiles of one and three channels, 8
-// and 16 bit, AVX2 kernels and portable ones, and large Z tiles of three) against a memcpy of the same bytes, and a render window's
-// read-back into a bitmap (RGB to BGRX) against a memcpy of the bitmap:
+// and 16 bit, AVX2 kernels and portable ones, and large Z tiles of three)
+// against a memcpy of the same bytes, and a render window's read-back into
+// a bitmap (RGB to BGRX) against a memcpy of the bitmap:
 // each path reports `x_memcpy`, its time over the memcpy's, timed in the
 // same run (mixed Z tiles, whose rows may be shared out to worker threads,
 // also `x_memcpy_one_thread`, on the calling thread alone, against the same

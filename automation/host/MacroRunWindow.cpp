@@ -5,8 +5,8 @@
 #include "automation/core/KqvModuleState.h"
 #include "automation/host/KqvVbaDoc.h"
 #include "interfaces/automation/Kqv7VbaEnums.h"
-#include "platform/win/WinUser.h"
 #include "platform/win/ModuleWindowClass.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "platform/base/Module.h"
 #include "platform/com/HResult.h"
 #include "platform/win/Controls.h"
+#include "platform/win/ModuleWindowClass.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/gdi/WinGdi.h"
-#include "platform/win/ModuleWindowClass.h"
 
 #ifndef WM_DISPLAYCHANGE
 #define WM_DISPLAYCHANGE 0x007E

@@ -1,5 +1,8 @@
 #include "platform/afx/WinApp.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/afx/CommandIds.h"
 #include "platform/afx/RecentFileList.h"
 
@@ -9,9 +12,6 @@
 #include "platform/afx/FrameWnd.h"
 #include "platform/registry/Profile.h"
 #include "platform/win/MessageBox.h"
-
-#include <algorithm>
-#include <vector>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -49,7 +49,6 @@ CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName), m_pszProfileName(appNa
   LivingApps().push_back(this);
   g_app = this;
 }
-
 
 CWinApp::~CWinApp() {
   for (CDocTemplate* t : templates_) delete t;

@@ -4,10 +4,10 @@
 
 #include "platform/base/Module.h"
 #include "platform/com/Com.h"
+#include "platform/win/ModuleWindowClass.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/gdi/WinGdi.h"
-#include "platform/win/ModuleWindowClass.h"
 
 namespace {
 

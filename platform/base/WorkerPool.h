@@ -16,8 +16,8 @@
 // to back need no wake), then sleeps on a condition variable; a caller wakes
 // one sleeper and each worker that joins wakes the next. They are joined
 // when the process ends (during static destruction, before anything
-// constructed ahead of the pool's first use is destroyed). A call made once they are gone, or in a child after
-// fork, runs on the calling thread alone.
+// constructed ahead of the pool's first use is destroyed). A call made once
+// they are gone, or in a child after fork, runs on the calling thread alone.
 //
 // A share that throws on a worker is dropped there (the function should
 // note its own failures); one that throws on the calling thread is passed

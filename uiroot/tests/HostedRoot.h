@@ -287,7 +287,8 @@ class HostedInstrument : public HostedRoot {
     if (!serversUnload || yrel::platform::kLibrariesStayMapped) return;
     for (const char* path : {VOBRIN_SERVER_PATH, KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH,
                              STATIVO_SERVER_PATH, DYEDB_SERVER_PATH})
-      EXPECT_FALSE(yrel::com::testing::LibraryMapped(path)) << path << " stayed loaded: the next test would meet its old statics";
+      EXPECT_FALSE(yrel::com::testing::LibraryMapped(path))
+          << path << " stayed loaded: the next test would meet its old statics";
   }
   bool Scanning() {
     VARIANT_BOOL scanning = VARIANT_FALSE;
