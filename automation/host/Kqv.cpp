@@ -227,9 +227,12 @@ void CKqv::Disconnect() {
 
 BOOL CKqv::UnInitialize() {
   if (Busy()) return FALSE;
+  // A user who keeps an unsaved recording refuses the log-out: the session
+  // and its recordings stay, before anything is taken apart.
+  if (darvo_.IsLoggedIn() && !darvo_.CloseAllImageWindows(TRUE)) return FALSE;
   if (application_) application_->CloseAllProjects();
   if (facts_.fcs) fcs_.Disconnect();
-  Logout();
+  Logout();  // its answer is dropped: the windows were closed above
   Disconnect();
   filter_.Unbind();
   options_.Unbind();

@@ -164,8 +164,7 @@ STDMETHODIMP CKqvPeer::InitDone(VARIANT_BOOL* result) {
 STDMETHODIMP CKqvPeer::UnInitialize(VARIANT_BOOL* result) {
   return OnSite(GetHost(), [&](CKqv& site) {
     *result = VARIANT_FALSE;
-    site.UnInitialize();
-    return KqvPutBool(result, TRUE);
+    return KqvPutBool(result, site.UnInitialize());
   }, result);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/com/testing/CountedDispatch.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/testing/TestChild.h"
 #include "platform/testing/TestHome.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/Menus.h"
@@ -433,4 +434,29 @@ TEST_F(VobrinServer, TheHostsFrameCarriesItsMenuFromTheLibrarysOwnResources) {
   char first[64] = {};
   GetMenuStringA(menu, 0, first, sizeof first, MF_BYPOSITION);
   EXPECT_STREQ(first, "&File");
+}
+
+// A macro client as clients are written: it creates the host, takes the root
+// object, lets both go and ends its apartment, but never frees unused
+// libraries itself; the process then ends. The child is that client. The
+// host's end at exit frees the libraries it used, its own among them.
+TEST(VobrinClientChild, CreatesTheHostAndEndsItsApartment) {
+  YREL_TEST_CHILD_ONLY();
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  yrel::platform::AnswerEveryCall(IDOK);
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(VOBRIN_SERVER_PATH), S_OK);
+  {
+    CComPtr<IKqvApplication> application;
+    ASSERT_EQ(application.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
+    CComPtr<IKqv> root;
+    ASSERT_EQ(application->get_Kqv7(&root), S_OK);
+    ASSERT_TRUE(root);
+  }
+  CoUninitialize();
+  // The process ends here, the host library still loaded: its end runs at exit.
+}
+
+TEST_F(VobrinServer, AClientThatEndsItsApartmentWithoutFreeingLibrariesExitsCleanly) {
+  EXPECT_EQ(yrel::testing::RunTestChild("VobrinClientChild.CreatesTheHostAndEndsItsApartment"), 0)
+      << "the client's process did not end cleanly";
 }

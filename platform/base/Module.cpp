@@ -5,6 +5,8 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -45,6 +47,13 @@ HMODULE BaseOfHandle(void* dlHandle) {
   if (dladdr(map->l_ld, &info) == 0) return nullptr;
   return static_cast<HMODULE>(info.dli_fbase);
 }
+
+// Set by an exit handler registered after each new library's own ones, so it
+// runs before any of them: from then on the loader ends the libraries, and a
+// FreeLibrary called from one library's end (its own, or another's) must not
+// unmap code that is still running.
+std::atomic<bool> g_processEnding{false};
+void MarkProcessEnding() { g_processEnding = true; }
 
 std::string BaseName(const std::string& path) {
   size_t slash = path.find_last_of("/\\");
@@ -97,6 +106,7 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE, DWORD) {
   std::lock_guard<std::mutex> guard(tables.lock);
   auto [it, inserted] = tables.loaded.try_emplace(module, LoadedLibrary{handle, 0});
   if (!inserted) dlclose(handle);  // dlopen counted it twice; keep one count of our own
+  if (inserted) std::atexit(MarkProcessEnding);
   ++it->second.count;
   return module;
 }
@@ -139,7 +149,7 @@ BOOL FreeLibrary(HMODULE module) {
       tables.loaded.erase(it);
     }
   }
-  if (toClose) dlclose(toClose);
+  if (toClose && !g_processEnding) dlclose(toClose);
   return TRUE;
 }
 

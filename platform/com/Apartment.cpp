@@ -1,5 +1,7 @@
 #include "platform/com/Apartment.h"
 
+#include "platform/com/ClassObjects.h"
+
 namespace {
 
 struct ThreadApartment {
@@ -29,7 +31,14 @@ HRESULT CoInitialize(LPVOID reserved) { return CoInitializeEx(reserved, COINIT_A
 HRESULT OleInitialize(LPVOID reserved) { return CoInitializeEx(reserved, COINIT_APARTMENTTHREADED); }
 
 void CoUninitialize() {
-  if (t_apartment.count > 0) --t_apartment.count;
+  if (t_apartment.count == 0) return;
+  if (t_apartment.count > 1) {
+    --t_apartment.count;
+    return;
+  }
+  // The last one: the apartment is still entered while the libraries' ends run.
+  yrel::com::FreeUnusedLibrariesOfThisThread();
+  t_apartment.count = 0;
 }
 
 void OleUninitialize() { CoUninitialize(); }

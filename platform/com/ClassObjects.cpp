@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Module.h"
@@ -22,6 +23,7 @@ struct ServerLibrary {
   LPFNGETCLASSOBJECT getClassObject = nullptr;
   LPFNCANUNLOADNOW canUnloadNow = nullptr;
   int busy = 0;  // calls into the library in progress
+  std::thread::id loader;  // the thread whose apartment loaded it
 };
 
 struct ClassTables {
@@ -58,6 +60,7 @@ HRESULT UseServer(const std::string& path, ServerLibrary* out) {
   if (!module) return CO_E_DLLNOTFOUND;
   ServerLibrary library;
   library.module = module;
+  library.loader = std::this_thread::get_id();
   library.getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(
       reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
   library.canUnloadNow =
@@ -166,14 +169,21 @@ HRESULT CoRevokeClassObject(DWORD cookie) {
   return S_OK;
 }
 
-void CoFreeUnusedLibraries() {
+namespace {
+
+// One pass over the libraries (those the calling thread loaded, when asked);
+// answers how many were unloaded.
+size_t FreeUnusedOnce(bool loadedByThisThread) {
   std::vector<HMODULE> unload;
   {
     ClassTables& tables = Tables();
     std::lock_guard<std::mutex> guard(tables.lock);
+    const std::thread::id self = std::this_thread::get_id();
     for (auto it = tables.libraries.begin(); it != tables.libraries.end();) {
-      if (it->second.busy == 0 && it->second.canUnloadNow && it->second.canUnloadNow() == S_OK) {
-        unload.push_back(it->second.module);
+      const ServerLibrary& library = it->second;
+      if ((!loadedByThisThread || library.loader == self) && library.busy == 0 && library.canUnloadNow &&
+          library.canUnloadNow() == S_OK) {
+        unload.push_back(library.module);
         it = tables.libraries.erase(it);
       } else {
         ++it;
@@ -181,11 +191,22 @@ void CoFreeUnusedLibraries() {
     }
   }
   for (HMODULE module : unload) FreeLibrary(module);
+  return unload.size();
 }
+
+}  // namespace
+
+void CoFreeUnusedLibraries() { FreeUnusedOnce(false); }
 
 void CoFreeUnusedLibrariesEx(DWORD, DWORD) { CoFreeUnusedLibraries(); }
 
 namespace yrel::com {
+void FreeUnusedLibrariesOfThisThread() {
+  // A library's end releases what it held of other servers, which may then go too.
+  while (FreeUnusedOnce(true) > 0) {
+  }
+}
+
 bool IsServerLibraryLoaded(const char* path) {
   ClassTables& tables = Tables();
   std::lock_guard<std::mutex> guard(tables.lock);

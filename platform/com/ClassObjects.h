@@ -43,6 +43,10 @@ void CoFreeUnusedLibraries();
 void CoFreeUnusedLibrariesEx(DWORD delay, DWORD reserved);
 
 namespace yrel::com {
+// The end of a thread's apartment: unloads the libraries that thread loaded
+// and that can go, again while one library's end lets others go. A library
+// whose objects still live stays loaded.
+void FreeUnusedLibrariesOfThisThread();
 // True while the server library at this path is loaded by the COM runtime.
 bool IsServerLibraryLoaded(const char* path);
 }  // namespace yrel::com

@@ -529,6 +529,26 @@ TEST_F(RootObject, AFailingLogOutAnswersTheFrameworksResultWithFalseAndStaysLogg
   EXPECT_FALSE(Yes(kIsLoggedIn));
 }
 
+TEST_F(RootObject, UnInitializeRefusedAtTheSaveQuestionKeepsTheSessionAndTheRecording) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  Pump();
+  ASSERT_EQ(MakeUnsavedRecording(), 1) << "a recording window";
+  Shown();
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDCANCEL}});
+  EXPECT_FALSE(Yes(kUnInitialize)) << "the user kept the recording";
+  const auto asked = Shown();
+  ASSERT_FALSE(asked.empty()) << "the user was asked";
+  EXPECT_NE(asked.front().find("Save"), std::string::npos) << asked.front();
+  EXPECT_TRUE(Yes(kIsLoggedIn));
+  EXPECT_EQ(RecordingDocumentCount(), 1) << "the recording is still open";
+  EXPECT_NE(kqv->GetDarvo().Document().m_lpDispatch, nullptr) << "the data server stays connected";
+
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDNO}});
+  EXPECT_TRUE(Yes(kUnInitialize)) << "dropped on purpose: the shutdown goes through";
+  EXPECT_FALSE(Yes(kIsLoggedIn));
+  EXPECT_EQ(kqv->GetDarvo().Document().m_lpDispatch, nullptr);
+}
+
 TEST_F(RootObject, AContinuousScanStartsReachesTheSinkAndStopScanWaitsForItsRealEnd) {
   ASSERT_NO_FATAL_FAILURE(LogIn());
   ASSERT_NO_FATAL_FAILURE(SetUpFrame());

@@ -9,11 +9,14 @@
 #include <string>
 
 #include "fcs/display/testing/FakeCorvisto.h"
+#include "platform/afx/Wnd.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/testing/TestHome.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace kqv::testing {
 
@@ -46,6 +49,29 @@ class Session : public HostTest {
     DestroyWindow(ui);
     if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
     HostTest::TearDown();
+  }
+  // A recording the user made and has not saved: a picture pasted from the
+  // clipboard through the data server's main frame. Answers the number of
+  // recording documents afterwards.
+  long MakeUnsavedRecording() {
+    HDC screen = GetDC(nullptr);
+    HBITMAP picture = CreateCompatibleBitmap(screen, 32, 24);
+    ReleaseDC(nullptr, screen);
+    if (!OpenClipboard(nullptr)) return -1;
+    EmptyClipboard();
+    SetClipboardData(CF_BITMAP, picture);
+    CloseClipboard();
+    CWnd* dataServerFrame = AfxGetMainWnd();  // the data server's application replaced the framework's
+    if (!dataServerFrame || dataServerFrame == app->m_pMainWnd) return -1;
+    constexpr UINT kPasteBitmap = 4436;  // the data server's "Paste bitmap" command
+    SendMessageA(dataServerFrame->m_hWnd, WM_COMMAND, kPasteBitmap, 0);
+    Pump();
+    return RecordingDocumentCount();
+  }
+  long RecordingDocumentCount() {
+    CComVariant count;
+    CComDispatchDriver(kqv->GetDarvo().RecordingDocuments().m_lpDispatch).InvokeN(1, {}, &count);
+    return count.vt == VT_I4 ? count.lVal : -1;
   }
   DWORD fcsDisplayCookie = 0;
   CKqv* kqv = nullptr;

@@ -539,24 +539,7 @@ TEST_F(Session, LogOutHandsTheDataServersLaserOptionToTheLasersOffOnExitSetting)
 
 TEST_F(Session, LogOutAsksAboutModifiedRecordingsAndTheEndReleasesTheDataServer) {
   ASSERT_TRUE(kqv->LoginEx(1, nullptr));
-  // A recording the user made and has not saved: a picture pasted from the
-  // clipboard through the data server's main frame.
-  HDC screen = GetDC(nullptr);
-  HBITMAP picture = CreateCompatibleBitmap(screen, 32, 24);
-  ReleaseDC(nullptr, screen);
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  SetClipboardData(CF_BITMAP, picture);
-  CloseClipboard();
-  CWnd* dataServerFrame = AfxGetMainWnd();  // the data server's application replaced the framework's
-  ASSERT_NE(dataServerFrame, nullptr);
-  ASSERT_NE(dataServerFrame, app->m_pMainWnd);
-  constexpr UINT kPasteBitmap = 4436;  // the data server's "Paste bitmap" command
-  SendMessageA(dataServerFrame->m_hWnd, WM_COMMAND, kPasteBitmap, 0);
-  Pump();
-  CComVariant count;
-  CComDispatchDriver(kqv->GetDarvo().RecordingDocuments().m_lpDispatch).InvokeN(1, {}, &count);
-  ASSERT_EQ(count.lVal, 1) << "a recording window";
+  ASSERT_EQ(MakeUnsavedRecording(), 1) << "a recording window";
   Shown();
 
   yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDCANCEL}});

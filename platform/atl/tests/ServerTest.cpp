@@ -167,6 +167,40 @@ TEST_F(ServerTest, ApartmentKindIsFixedByTheFirstCall) {
   EXPECT_TRUE(yrel::com::IsComInitialized());
 }
 
+// As in COM, the end of a thread's apartment unloads the libraries it loaded
+// that can go; one whose objects still live stays until they go.
+TEST_F(ServerTest, TheLastCoUninitializeOfAThreadUnloadsItsLibrariesThatCanGo) {
+  bool loadedInside = false, loadedAfterNested = false;
+  std::thread([&] {
+    if (CoInitialize(nullptr) != S_OK) return;
+    CoInitialize(nullptr);  // nested
+    IUnknown* object = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_Calculator, nullptr, CLSCTX_ALL, IID_IUnknown,
+                                reinterpret_cast<void**>(&object))))
+      return;
+    loadedInside = yrel::com::IsServerLibraryLoaded(YREL_TEST_SERVER_PATH);
+    object->Release();
+    CoUninitialize();
+    loadedAfterNested = yrel::com::IsServerLibraryLoaded(YREL_TEST_SERVER_PATH);
+    CoUninitialize();
+  }).join();
+  EXPECT_TRUE(loadedInside);
+  EXPECT_TRUE(loadedAfterNested) << "a nested CoUninitialize ends nothing";
+  EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(YREL_TEST_SERVER_PATH)) << "the apartment's end unloaded it";
+
+  IUnknown* kept = nullptr;
+  std::thread([&] {
+    if (CoInitialize(nullptr) != S_OK) return;
+    CoCreateInstance(CLSID_Calculator, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&kept));
+    CoUninitialize();
+  }).join();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(yrel::com::IsServerLibraryLoaded(YREL_TEST_SERVER_PATH)) << "its object lives: the library stays";
+  EXPECT_EQ(kept->Release(), 0u);
+  CoFreeUnusedLibraries();
+  EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(YREL_TEST_SERVER_PATH));
+}
+
 TEST_F(ServerTest, UnregisteringRemovesTheClassKeys) {
   ASSERT_EQ(yrel::com::testing::UnregisterServerLibrary(YREL_TEST_SERVER_PATH), S_OK);
   CLSID clsid;
