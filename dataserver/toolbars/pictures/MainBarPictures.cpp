@@ -83,7 +83,8 @@ void PaintFullScreen(HDC dc, int w, int h) {
   PictureClear(dc, w, h);
   PictureFill(dc, 1, 2, 15, 12, kBlue), PictureFrame(dc, 1, 2, 15, 12, kPictureInk);
   PictureFill(dc, 6, 12, 10, 14, kPictureGrey), PictureFill(dc, 4, 14, 12, 15, kPictureInk);
-  for (POINT c : {POINT{3, 4}, POINT{12, 4}, POINT{3, 9}, POINT{12, 9}}) PictureFill(dc, c.x, c.y, c.x + 1, c.y + 1, kPicturePaper);
+  for (POINT c : {POINT{3, 4}, POINT{12, 4}, POINT{3, 9}, POINT{12, 9}})
+    PictureFill(dc, c.x, c.y, c.x + 1, c.y + 1, kPicturePaper);
 }
 
 void PaintMultiPrint(HDC dc, int w, int h) {
@@ -158,7 +159,10 @@ void PaintFilter(HDC dc, int w, int h) {
 void PaintInterpolate(HDC dc, int w, int h) {
   PictureClear(dc, w, h);
   PictureFill(dc, 1, 1, 5, 15, kDark), PictureFill(dc, 11, 1, 15, 15, RGB(224, 224, 224));
-  for (int x = 5; x < 11; ++x) PictureFill(dc, x, 1, x + 1, 15, RGB(32 + 32 * (x - 5), 32 + 32 * (x - 5), 32 + 32 * (x - 5)));
+  for (int x = 5; x < 11; ++x) {
+    const int grey = 32 + 32 * (x - 5);
+    PictureFill(dc, x, 1, x + 1, 15, RGB(grey, grey, grey));
+  }
   PictureFrame(dc, 1, 1, 15, 15, kPictureInk);
 }
 
