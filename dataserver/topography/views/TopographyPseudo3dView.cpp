@@ -99,6 +99,7 @@ BOOL CTopographyPseudo3dView::SetupRenderer(BOOL silent) {
 }
 
 BOOL CTopographyPseudo3dView::RebuildColourTable() {
+  DiscardParameterTable();  // its cut level follows the bar's fill level
   CTopographyView* view = GetTopographyView();
   CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
   CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
@@ -116,7 +117,6 @@ BOOL CTopographyPseudo3dView::RebuildColourTable() {
       else entries[i] = copy[(i - p + 256) % 256];
     }
   }
-  DiscardParameterTable();
   if (!GetRenderer()->SetPalette(table)) return FALSE;
   const int item = bar->GetDisplayItem();
   if (item == 1306 || item == 1303 || item == 1307) {
