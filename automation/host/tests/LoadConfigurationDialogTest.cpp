@@ -12,9 +12,11 @@
 #include "automation/data/DarvoRecording.h"
 #include "automation/host/tests/DataFixture.h"
 #include "automation/tools/Tools.h"
+#include "platform/com/Bstr.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WindowCapture.h"
+#include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/qt/GuiApplication.h"
@@ -22,7 +24,8 @@
 namespace kqv::testing {
 namespace {
 
-constexpr DISPID kRootDarvoRecording = 14, kLoadSaveConfiguration = 76;
+constexpr DISPID kRootDarvoRecording = 14, kLoadSaveConfiguration = 76, kTrackObjectByIndex = 54;
+constexpr DISPID kTrackName = 1, kTrackSaveConfigurationSetting = 53, kTrackLoadSaveConfiguration = 55;
 constexpr UINT kLookAgain = WM_APP + 17;
 constexpr int kMaxLooks = 2000;
 
@@ -139,10 +142,10 @@ class LoadConfigurationDialog : public DataObjects {
     if (kqv) DataObjects::TearDown();
   }
   // The macro's call: the dialog runs its loop until the user closes it.
-  bool OpenDialog() {
+  bool OpenDialog(IDispatch* object, DISPID member) {
     PostMessageA(user.helper, kLookAgain, 0, 0);
     CComVariant done;
-    EXPECT_EQ(Call(recording, kLoadSaveConfiguration, DISPATCH_METHOD, {}, &done), S_OK);
+    EXPECT_EQ(Call(object, member, DISPATCH_METHOD, {}, &done), S_OK);
     return done.vt == VT_BOOL && done.boolVal == VARIANT_TRUE;
   }
   CDarvoRecording& Current() { return kqv->GetCurrentRecording(); }
@@ -168,7 +171,7 @@ TEST_F(LoadConfigurationDialog, AConfigurationPickedOnTheScreenIsLoadedIntoTheRe
   ASSERT_NE(freshZoom, 2.5) << "the reset must change what the configuration brings back";
 
   user.pick = "Lab";
-  ASSERT_TRUE(OpenDialog());
+  ASSERT_TRUE(OpenDialog(recording, kLoadSaveConfiguration));
   EXPECT_TRUE(user.seenOnScreen) << "the dialog showed on the screen as it draws itself";
   EXPECT_EQ(user.caption, "Configurations");
   // The stored recording configurations, as the tool functions list them.
@@ -182,6 +185,37 @@ TEST_F(LoadConfigurationDialog, AConfigurationPickedOnTheScreenIsLoadedIntoTheRe
   EXPECT_EQ(Current().GetDescription().str(), "stored for the dialog");
   EXPECT_EQ(Current().GetZoomX(), 2.5);
   EXPECT_EQ(Current().GetSamplesPerLine(), 256);
+}
+
+// A track's dialog offers the track configurations and loads the one
+// picked into that track.
+TEST_F(LoadConfigurationDialog, ATrackConfigurationPickedOnTheScreenIsLoadedIntoTheTrack) {
+  LONG order = -1;
+  ASSERT_TRUE(Current().AddTrack("Track1", &order));
+  SHORT found = 0;
+  CComVariant made;
+  ASSERT_EQ(Call(recording, kTrackObjectByIndex, DISPATCH_METHOD, {RefI2(&found), CComVariant(LONG(0))}, &made), S_OK);
+  ASSERT_EQ(made.vt, VT_DISPATCH);
+  CComPtr<IDispatch> track = made.pdispVal;
+  yrel::platform::AnswerEveryCall(IDOK);
+  CComVariant saved;
+  ASSERT_EQ(Call(track, kTrackSaveConfigurationSetting, DISPATCH_METHOD, {CComVariant("Conf A")}, &saved), S_OK);
+  ASSERT_EQ(saved.vt, VT_BOOL);
+  ASSERT_EQ(saved.boolVal, VARIANT_TRUE);
+  CComVariant name("Track1");
+  ASSERT_EQ(Call(track, kTrackName, DISPATCH_PROPERTYPUT, {name}, nullptr), S_OK);
+
+  user.pick = "Conf A";
+  ASSERT_TRUE(OpenDialog(track, kTrackLoadSaveConfiguration));
+  EXPECT_TRUE(user.seenOnScreen);
+  std::vector<std::string> stored;
+  for (const CString& n : Tools().GetConfigurationNames(1)) stored.push_back(static_cast<LPCSTR>(n));
+  EXPECT_EQ(user.offered, stored);
+  EXPECT_NE(std::find(stored.begin(), stored.end(), "Conf A"), stored.end());
+  CComVariant now;
+  ASSERT_EQ(Call(track, kTrackName, DISPATCH_PROPERTYGET, {}, &now), S_OK);
+  ASSERT_EQ(now.vt, VT_BSTR);
+  EXPECT_EQ(yrel::com::BstrToUtf8(now.bstrVal), "Conf A") << "the configuration came into the track";
 }
 
 }  // namespace
