@@ -1,6 +1,7 @@
 #include "dataserver/formats/NativeImageReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -171,6 +172,7 @@ BOOL CNativeImageReader::ReadAttributes(CImageDataStore* store, const char* file
     double f[4];
     for (int i = 0; i < 4; ++i) f[i] = b.aspectFactors[i] < 0.001 ? 1.0 : b.aspectFactors[i];
     store->SetAspectFactors(f[0], f[1], f[2], f[3]);
+    store->SetObjectiveSphere(std::isfinite(b.objectiveSphere) ? b.objectiveSphere : 0.0);
 
     ByteBlock block;
     const double scale = 1.0 / m_xy;

@@ -167,6 +167,7 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
   info.timeInterval = store.GetTimeInterval();
   store.GetAspectFactors(info.aspectFactors[0], info.aspectFactors[1], info.aspectFactors[2], info.aspectFactors[3]);
   info.flags = (store.GetCropEnabled() ? 0u : 1u) | (store.GetReuseEnabled() ? 0u : 2u);
+  info.objectiveSphere = store.GetObjectiveSphere();
 
   std::vector<std::pair<uint32_t*, ByteBlock>> blocks;
   auto place = [&](uint32_t* field, ByteBlock block) {

@@ -391,13 +391,20 @@ CScanInfoItem ScanInfoOfRecording(COleRecording& recording) {
 BOOL ApplyScanInfo(const CScanInfoItem& info, COleRecording& recording) {
   if (info.Kind() != kRecording) return TRUE;
   Import(recording, kRecordingFields, info);
+  // The setters mark what they change; what a file gives counts as unchanged,
+  // so the unmixing spectrum read with it is kept, not sampled again.
   auto channels = [](COleTrack& track, const CScanInfoItem& item) -> BOOL {
-    return ImportLevel(track.DetectionChannels(), kDetectionFields, kDetectionChannels, item) &&
-           ImportLevel(track.BeamSplitters(), kBeamSplitterFields, kBeamSplitters, item) &&
-           ImportLevel(track.IlluminationChannels(), kIlluminationFields, kIlluminationChannels, item) &&
-           ImportLevel(
-               track.DataChannels(), kDataChannelFields, kDataChannels, item,
-               [](COleDataChannel& c) { c.SetAcquire(-1); }, [](COleDataChannel&, const CScanInfoItem&) { return TRUE; });
+    const BOOL read =
+        ImportLevel(
+            track.DetectionChannels(), kDetectionFields, kDetectionChannels, item, [](COleDetectionChannel&) {},
+            [](COleDetectionChannel& c, const CScanInfoItem&) { return c.ClearSpectralSettingsChanged(), TRUE; }) &&
+        ImportLevel(track.BeamSplitters(), kBeamSplitterFields, kBeamSplitters, item) &&
+        ImportLevel(track.IlluminationChannels(), kIlluminationFields, kIlluminationChannels, item) &&
+        ImportLevel(
+            track.DataChannels(), kDataChannelFields, kDataChannels, item, [](COleDataChannel& c) { c.SetAcquire(-1); },
+            [](COleDataChannel& c, const CScanInfoItem&) { return c.ClearDyeOrUnmixingChanged(), TRUE; });
+    if (read) track.ClearSpectralSettingsChanged();
+    return read;
   };
   return ImportLevel(recording.GetLaserList(), kLaserFields, kLasers, info) &&
          ImportLevel(recording.GetTrackList(), kTrackFields, kTracks, info, [](COleTrack&) {}, channels) &&

@@ -161,6 +161,10 @@ class CImageDataStore {
   // The curvature (1/m) of the last form fit that the topography view hands on.
   void SetCurvature(double curvature) { m_curvature = curvature; }
   double GetCurvature() const { return m_curvature; }
+  // The objective's sphere correction the scan controller reported for the
+  // scan (0 when unknown); kept with the image so a file carries it.
+  void SetObjectiveSphere(double sphere) { m_objectiveSphere = sphere; }
+  double GetObjectiveSphere() const { return m_objectiveSphere; }
 
   // Per-channel values; reading beyond an array gives its default.
   double GetIntensityFactor(int channel) const { return m_intensity.GetAt(channel); }
@@ -298,6 +302,7 @@ class CImageDataStore {
   SHORT m_crop = 1;
   SHORT m_reuse = 1;
   double m_curvature = 0;  // 1/m
+  double m_objectiveSphere = 0;
   int m_dataType = 0;   // 0 scan data, 1 calculated, 2 animation, 3 height map, 4 its intensity map
   int m_cameraChannels[4] = {-1, -1, -1, -1};
   int m_imageKind = 0;  // 0 frame scan, 1 z-scan, 2 line scan, ...

@@ -266,6 +266,9 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   // Image channels: acquired tracks in multiplex order, each track's channels
   // in name-list order. The image memory index of each is its position.
   void NumberImageChannels();
+  // The data channel of image channel n and its track; null when none.
+  // complete is cleared when a multiplex order up to the track count has no track.
+  COleDataChannel* FindImageChannel(long n, COleTrack** owner, BOOL* complete);
   // Position of the image channel of that name in that track; -1 when none.
   long ImageChFromDetectionCh(long trackMultiplexOrder, const char* name);
   // The data channel name, with "-T<order>" when several imaging tracks exist.
@@ -439,8 +442,6 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   void CloseMultiplexGaps();
   void TakeIdleRecord(const BYTE* block);
   BOOL IsDataChannelNeeded(long trackIndex, long channelIndex, std::vector<std::pair<long, long>>& path);
-  // complete is cleared when a multiplex order up to the track count has no track.
-  COleDataChannel* FindImageChannel(long n, COleTrack** owner, BOOL* complete);
   long LastSamplingNumber(long mode, long method, bool methodEquals, long belowOne);
   // Frames of the size queries: what the current mode scans, and the stored counts.
   void DerivedFrame(long& width, long& height);

@@ -690,6 +690,7 @@ int CScanJob::ApplyScanResult(CRecordingDocument* window, COleRecording* recordi
   }
   own->CopyFrom(recording);
   own->Release();
+  store->SetObjectiveSphere(recording->GetObjectiveSphere());
   double length = 0;
   if ((ModeIs(recording, "Line") || ModeIs(recording, "ZScan")) && recording->GetNoodleMode())
     length = recording->GetNoodleLength();

@@ -10,6 +10,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/Persist.h"
 #include "platform/com/ClassObjects.h"
+#include "platform/com/Enumerators.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/win/IconMessages.h"
 #include "platform/win/MessageBox.h"
@@ -557,8 +558,10 @@ void CYrelDialog::Fire(DISPID dispid) {
 }
 
 STDMETHODIMP CYrelDialog::EnumConnectionPoints(IEnumConnectionPoints** points) {
-  if (points) *points = nullptr;
-  return E_NOTIMPL;
+  if (!points) return E_POINTER;
+  *points = nullptr;
+  m_notify.AddRef();
+  return yrel::com::CreateConnectionPointEnum({&m_notify}, points);
 }
 
 STDMETHODIMP CYrelDialog::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {

@@ -13,10 +13,12 @@
 #include "platform/com/Utf16.h"
 #include "platform/vba/Apc.h"
 #include "platform/vba/ApcControl.h"
+#include "platform/vba/ModalState.h"
 #include "platform/vba/basic/BasicLexer.h"
 #include "platform/vba/editor/MacroEditor.h"
 #include "platform/vba/engine/ApcProject.h"
 #include "platform/vba/engine/EngineContext.h"
+#include "platform/vba/engine/EngineModalState.h"
 #include "platform/vba/engine/MacroRecorder.h"
 
 namespace yrel::vba {
@@ -126,7 +128,11 @@ class MessageComponent final : public IApcMessageComponent {
   LONG refs_ = 0;
 };
 
-class Engine final : public IApc {
+// The engine also answers the modal-state surface of the host kit: it hands
+// out the modal-state object it calls (its own at first), takes the one a
+// host puts in front of it, and tells a host's message loop run for DoEvents
+// whether messages still wait.
+class Engine final : public IApc, public IApcEngine, public IApcLoopControl {
  public:
   Engine(HWND frame, std::string hostName, IDispatch* application)
       : frame_(frame),
@@ -145,13 +151,67 @@ class Engine final : public IApc {
     context_->forget = [this](engine::CApcProject* project) { editor_.Forget(project); };
     component_ = new MessageComponent;
     component_->AddRef();
+    own_ = new engine::CEngineModalState;
+    context_->SetModalState(own_);
   }
 
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
-    *out = (iid == IID_IUnknown || iid == IID_IApc) ? static_cast<IApc*>(this) : nullptr;
+    if (iid == IID_IUnknown || iid == IID_IApc) *out = static_cast<IApc*>(this);
+    else if (iid == __uuidof(IApcEngine)) *out = static_cast<IApcEngine*>(this);
+    else if (iid == __uuidof(IApcLoopControl)) *out = static_cast<IApcLoopControl*>(this);
+    else *out = nullptr;
     if (!*out) return E_NOINTERFACE;
     AddRef();
+    return S_OK;
+  }
+
+  // The slots of the engine interfaces this engine does not serve.
+#define YREL_ENGINE_RESERVED_(n) \
+  STDMETHOD(ReservedSlot##n)() override { return E_NOTIMPL; }
+  YREL_ENGINE_RESERVED_(3) YREL_ENGINE_RESERVED_(4) YREL_ENGINE_RESERVED_(5) YREL_ENGINE_RESERVED_(6)
+  YREL_ENGINE_RESERVED_(7) YREL_ENGINE_RESERVED_(8) YREL_ENGINE_RESERVED_(9) YREL_ENGINE_RESERVED_(10)
+  YREL_ENGINE_RESERVED_(11) YREL_ENGINE_RESERVED_(12) YREL_ENGINE_RESERVED_(13) YREL_ENGINE_RESERVED_(14)
+  YREL_ENGINE_RESERVED_(15) YREL_ENGINE_RESERVED_(16) YREL_ENGINE_RESERVED_(17) YREL_ENGINE_RESERVED_(18)
+  YREL_ENGINE_RESERVED_(19) YREL_ENGINE_RESERVED_(20) YREL_ENGINE_RESERVED_(21) YREL_ENGINE_RESERVED_(22)
+  YREL_ENGINE_RESERVED_(23) YREL_ENGINE_RESERVED_(24) YREL_ENGINE_RESERVED_(25) YREL_ENGINE_RESERVED_(26)
+  YREL_ENGINE_RESERVED_(27) YREL_ENGINE_RESERVED_(28) YREL_ENGINE_RESERVED_(29) YREL_ENGINE_RESERVED_(30)
+  YREL_ENGINE_RESERVED_(31) YREL_ENGINE_RESERVED_(32) YREL_ENGINE_RESERVED_(33) YREL_ENGINE_RESERVED_(34)
+  YREL_ENGINE_RESERVED_(35) YREL_ENGINE_RESERVED_(36) YREL_ENGINE_RESERVED_(37) YREL_ENGINE_RESERVED_(38)
+  YREL_ENGINE_RESERVED_(39) YREL_ENGINE_RESERVED_(40) YREL_ENGINE_RESERVED_(41)
+#undef YREL_ENGINE_RESERVED_
+
+  // The modal-state object the engine calls now, with a reference.
+  STDMETHOD(GetModalState)(IUnknown** state) override {
+    if (!state) return E_POINTER;
+    *state = nullptr;
+    if (closed_ || !context_->modalState) return E_UNEXPECTED;
+    *state = context_->modalState;
+    (*state)->AddRef();
+    return S_OK;
+  }
+  // Installs a host's modal-state object; null gives the engine its own back.
+  STDMETHOD(SetModalState)(IUnknown* state) override {
+    if (closed_) return E_UNEXPECTED;
+    if (!state) {
+      context_->SetModalState(own_);
+      return S_OK;
+    }
+    IApcModalState* modal = nullptr;
+    if (FAILED(state->QueryInterface(__uuidof(IApcModalState), reinterpret_cast<void**>(&modal))) || !modal)
+      return E_NOINTERFACE;
+    context_->SetModalState(modal);
+    modal->Release();
+    return S_OK;
+  }
+  // While messages wait (and a DoEvents has not run too long) the host's loop goes on.
+  STDMETHOD(ContinueLoop)(LONG, LONG* goOn) override {
+    if (!goOn) return E_POINTER;
+    MSG waiting;
+    *goOn = !closed_ && context_->loopPasses++ < kLoopPasses && PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE) &&
+                    waiting.message != WM_QUIT
+                ? 1
+                : 0;
     return S_OK;
   }
   STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
@@ -280,8 +340,10 @@ class Engine final : public IApc {
   ~Engine() {
     Close();
     component_->Release();
+    own_->Release();
     application_->Release();
   }
+  static constexpr int kLoopPasses = 10000;
   static void Keep(IPicture*& slot, IPicture* picture) {
     if (picture) picture->AddRef();
     if (slot) slot->Release();
@@ -292,6 +354,7 @@ class Engine final : public IApc {
   std::string hostName_;
   IDispatch* application_;
   MessageComponent* component_ = nullptr;
+  engine::CEngineModalState* own_ = nullptr;
   // The editor shows the project last asked to show a procedure, else the first.
   void ShowEditor(bool show) {
     engine::CApcProject* project = context_->shown;

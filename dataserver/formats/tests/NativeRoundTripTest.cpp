@@ -25,6 +25,7 @@ StorePtr Load(const std::string& path, int image = 0) {
 void Decorate(CImageDataStore& s, int channels) {
   s.SetVoxelSize(0.2e-6, 0.3e-6, 1.5e-6);
   s.SetAspectFactors(1.0, 2.0, 0.5, 3.0);
+  s.SetObjectiveSphere(-0.00375);
   s.SetSpectral(TRUE);
   s.SetDataKind(3);
   s.SetCropEnabled(0);
@@ -81,6 +82,7 @@ void ExpectSameAttributes(CImageDataStore& a, CImageDataStore& b) {
   a.GetAspectFactors(fa[0], fa[1], fa[2], fa[3]);
   b.GetAspectFactors(fb[0], fb[1], fb[2], fb[3]);
   for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(fa[i], fb[i]);
+  EXPECT_DOUBLE_EQ(a.GetObjectiveSphere(), b.GetObjectiveSphere());
   EXPECT_EQ(a.GetImageKind(), b.GetImageKind());
   EXPECT_EQ(a.IsSpectral(), b.IsSpectral());
   EXPECT_EQ(a.GetDataKind(), b.GetDataKind());

@@ -7,6 +7,8 @@
 #include "NativeFileSupport.h"
 #include "dataserver/parameters/OleDataChannel.h"
 #include "dataserver/parameters/OleDataChannels.h"
+#include "dataserver/parameters/OleDetectionChannel.h"
+#include "dataserver/parameters/OleDetectionChannels.h"
 #include "dataserver/parameters/OleLasers.h"
 #include "dataserver/parameters/OleMarker.h"
 #include "dataserver/parameters/OleMarkers.h"
@@ -176,6 +178,55 @@ TEST_F(RecordingFile, ARecordingReopensWithItsParameters) {
   EXPECT_EQ(ScanInfoOfRecording(*reopened), ScanInfoOfRecording(*original));
   EXPECT_EQ(reopened->GetTrackList()->GetCount(), 2);
   EXPECT_EQ(dynamic_cast<COleTrack*>(reopened->GetTrackList()->GetItemAt(1))->DataChannels()->GetCount(), 2);
+}
+
+// What a file gives counts as unchanged: a recording read back keeps the
+// unmixing spectrum of the file and does not sample the dye again, until a
+// setting changes after the reading.
+TEST_F(RecordingFile, AReadBackRecordingKeepsTheUnmixingSpectrumOfItsFile) {
+  RecordingPtr original = RecordingOf(Sample());
+  auto* track = dynamic_cast<COleTrack*>(original->GetTrackList()->GetItemAt(0));
+  auto* detector = dynamic_cast<COleDetectionChannel*>(track->DetectionChannels()->GetItemAt(0));
+  auto* unmixed = dynamic_cast<COleDataChannel*>(track->DataChannels()->GetItemAt(0));
+  ASSERT_TRUE(detector && unmixed);
+  track->SetMultiplexOrder(1);
+  dynamic_cast<COleTrack*>(original->GetTrackList()->GetItemAt(1))->SetMultiplexOrder(2);
+  detector->SetZovSpectralScanChannels(8);
+  unmixed->SetRatioType(eRatioUnmix);
+  unmixed->SetRatioTrack1(0);
+  unmixed->SetRatioChannel1(detector->GetName());
+  unmixed->SetDyeName("Green");
+  const double spectrum[] = {0.25, 0.5, 1.0, 0.75};
+  unmixed->SetSpectrum(spectrum, 4);
+  ASSERT_TRUE(unmixed->DyeOrUnmixingChanged() && detector->SpectralSettingsChanged());
+  const std::string path = Save(original.get());
+
+  RecordingPtr reopened(new COleRecording);
+  CNativeImageReader reader;
+  ASSERT_TRUE(reader.ReadRecording(reopened.get(), path.c_str(), 0, TRUE));
+  COleTracks* tracks = reopened->GetTrackList();
+  ASSERT_EQ(tracks->GetCount(), 2);
+  for (long t = 0; t < tracks->GetCount(); ++t) {
+    auto* readTrack = dynamic_cast<COleTrack*>(tracks->GetItemAt(t));
+    EXPECT_FALSE(readTrack->SpectralSettingsChanged()) << "track " << t;
+    for (long d = 0; d < readTrack->DetectionChannels()->GetCount(); ++d)
+      EXPECT_FALSE(dynamic_cast<COleDetectionChannel*>(readTrack->DetectionChannels()->GetItemAt(d))
+                       ->SpectralSettingsChanged())
+          << "track " << t << " detector " << d;
+    for (long c = 0; c < readTrack->DataChannels()->GetCount(); ++c)
+      EXPECT_FALSE(dynamic_cast<COleDataChannel*>(readTrack->DataChannels()->GetItemAt(c))->DyeOrUnmixingChanged())
+          << "track " << t << " data channel " << c;
+  }
+  auto* readChannel = dynamic_cast<COleDataChannel*>(
+      dynamic_cast<COleTrack*>(tracks->GetItemAt(0))->DataChannels()->GetItemAt(0));
+  // Without a dye database a recomputation would fail: the file's spectrum is kept.
+  EXPECT_TRUE(reopened->PrepareUnmixing());
+  for (int i = 0; i < COleDataChannel::kSpectrumLength; ++i)
+    EXPECT_DOUBLE_EQ(readChannel->SpectrumAt(i), i < 4 ? spectrum[i] : -1.0) << i;
+  // A dye chosen after the reading is sampled again.
+  readChannel->SetDyeName("Red");
+  EXPECT_TRUE(readChannel->DyeOrUnmixingChanged());
+  EXPECT_FALSE(reopened->PrepareUnmixing());
 }
 
 // A recording read from its database before its file (as an opened

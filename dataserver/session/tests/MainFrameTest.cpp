@@ -15,6 +15,8 @@
 #include "dataserver/session/MainFrame.h"
 #include "dataserver/session/MainFrameCommands.h"
 #include "dataserver/session/UserOptions.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "platform/afx/CmdUI.h"
 #include "platform/base/EventObject.h"
 #include "platform/base/KernelObject.h"
@@ -414,6 +416,47 @@ TEST_F(MainFrameTest, ADestroyedFrameFreesTheRecordsPostedToIt) {
 }
 
 class MainDialogBarTest : public MainFrameTest {};
+
+// The bar made after the program carries the button pictures.
+class MainDialogBarPictures : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(AddButtonPictureResources());
+    MainFrameTest::SetUp();
+  }
+};
+
+// Every button shows its own picture (1106 to 1127 by the bar's table)
+// above its caption, raised, sunken and disabled.
+TEST_F(MainDialogBarPictures, EveryButtonShowsItsPictureAboveItsCaption) {
+  CMainDialogBar& bar = frame->GetDialogBar();
+  bar.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 900));
+  const std::vector<CKqvToolbarControl*> blocks = {&bar.FirstBlock(), &bar.SecondBlock()};
+  ExpectPicturesOnEveryButton("Main", blocks, true);
+  ExpectFacesComposeThePictures("Main", blocks);
+  // Each button shows the picture its table entry names.
+  struct Block {
+    const CMainDialogBar::Button* table;
+    int count;
+    CKqvToolbarControl* block;
+  };
+  for (const Block& b : {Block{CMainDialogBar::kFirstBlock, CMainDialogBar::kFirstBlockCount, blocks[0]},
+                         Block{CMainDialogBar::kSecondBlock, CMainDialogBar::kSecondBlockCount, blocks[1]}}) {
+    const CMainDialogBar::Button* table = b.table;
+    CKqvToolbarControl* block = b.block;
+    for (int i = 0; i < b.count; ++i) {
+      if (table[i].command == 0) continue;
+      HBITMAP own = ::LoadBitmapA(nullptr, MAKEINTRESOURCEA(table[i].picture));
+      ASSERT_NE(own, nullptr) << table[i].picture;
+      const std::vector<COLORREF> want = PicturePixels(own, SIZE{kBarPictureSize, kBarPictureSize});
+      ::DeleteObject(own);
+      CToolbarButton* button = block->GetButton(i);
+      ASSERT_EQ(button->m_commandId, table[i].command);
+      EXPECT_EQ(PicturePixels(button->GetImage(), button->GetImageSize()), want) << table[i].caption;
+      EXPECT_GT(button->MeasureText().cx, 0) << table[i].caption << ": the caption stays";
+    }
+  }
+}
 
 TEST_F(MainDialogBarTest, BlocksStackAtTheMarginsAndTheBarAsksForTheirSize) {
   CMainDialogBar& bar = frame->GetDialogBar();

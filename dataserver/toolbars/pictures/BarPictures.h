@@ -22,3 +22,5 @@ void AppendOverlayToolPictures(std::vector<ButtonPicture>& pictures);
 void AppendTopographyBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendHistogramBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendRegionBarPictures(std::vector<ButtonPicture>& pictures);
+// The session bar of the main frame.
+void AppendMainBarPictures(std::vector<ButtonPicture>& pictures);

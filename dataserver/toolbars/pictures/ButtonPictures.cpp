@@ -155,6 +155,7 @@ const std::vector<ButtonPicture>& ButtonPictures() {
     AppendTopographyBarPictures(all);
     AppendHistogramBarPictures(all);
     AppendRegionBarPictures(all);
+    AppendMainBarPictures(all);
     AppendAliases(all);
     return all;
   }();

@@ -5,6 +5,7 @@
 
 #include "dataserver/calc/FilterParameters.h"
 #include "dataserver/calc/kernels/FilterKernel.h"
+#include "dataserver/image/OpticalResolution.h"
 #include "dataserver/topography/compute/EngineServices.h"
 #include "dataserver/topography/compute/FormRemoval.h"
 #include "dataserver/topography/compute/HeightMapFftFilter.h"
@@ -27,10 +28,15 @@ void ClearMap(CImageDataStore* map) {
   if (map && map->HasData()) map->ClearPlane(0, 0, 0);
 }
 
-// The axial optical resolution of the stack's channel in planes. The
-// channel optics are not kept with a stack yet, so the window is 0, as
-// without optics.
-int AxialWindow(CImageDataStore*, int) { return 0; }
+// The axial optical resolution of the stack's channel in planes: a peak
+// search goes on over a dip no deeper than the optics can resolve. 0 when
+// the recording does not give the optics.
+int AxialWindow(CImageDataStore* stack, int channel) {
+  COpticalResolution optics;
+  const double dz = stack->GetVoxelSizeZ();
+  if (!optics.Compute(channel, stack) || optics.axialResolution <= 0 || dz <= 1e-10) return 0;
+  return static_cast<int>(optics.axialResolution / dz);
+}
 }  // namespace
 
 // Non-finite numbers in the settings would turn every level into a hole.

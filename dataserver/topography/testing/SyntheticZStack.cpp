@@ -6,6 +6,15 @@
 #include <vector>
 
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/parameters/OleDataChannel.h"
+#include "dataserver/parameters/OleDataChannels.h"
+#include "dataserver/parameters/OleDetectionChannel.h"
+#include "dataserver/parameters/OleDetectionChannels.h"
+#include "dataserver/parameters/OleIlluminationChannel.h"
+#include "dataserver/parameters/OleIlluminationChannels.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/OleTrack.h"
+#include "dataserver/parameters/OleTracks.h"
 
 CImageDataStore* MakeSyntheticZStack(const SyntheticStackOptions& o, const SurfaceHeight& surface) {
   auto* store = new CImageDataStore;
@@ -115,4 +124,28 @@ std::vector<int> ReadPlane(CImageDataStore* store, int plane, int time) {
     }
   }
   return out;
+}
+
+void AttachOptics(CImageDataStore* stack, const StackOptics& optics) {
+  auto* recording = new COleRecording;
+  recording->SetAvailableObjective(optics.objective);
+  auto* track = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
+  track->SetName("Track1");
+  track->SetMultiplexOrder(1);
+  track->SetAcquire(-1);
+  auto* detector = static_cast<COleDetectionChannel*>(track->DetectionChannels()->AddNewItem());
+  detector->SetName("Ch1");
+  detector->SetAcquire(-1);
+  detector->SetPinholeDiameter(optics.pinholeMicrometres);
+  detector->SetZovWavelengthStart1(optics.emissionStart);
+  detector->SetZovWavelengthEnd1(optics.emissionEnd);
+  auto* line = static_cast<COleIlluminationChannel*>(track->IlluminationChannels()->AddNewItem());
+  line->SetName("488 nm");
+  line->SetWavelength(optics.laser);
+  line->SetAcquire(-1);
+  auto* channel = static_cast<COleDataChannel*>(track->DataChannels()->AddNewItem());
+  channel->SetName("Ch1");
+  channel->SetAcquire(-1);
+  stack->SetRecording(recording);
+  recording->Release();
 }

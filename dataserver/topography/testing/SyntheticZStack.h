@@ -50,3 +50,16 @@ SurfaceHeight WithHoles(SurfaceHeight surface, std::function<bool(int, int)> hol
 
 // Channel 0, time 0, plane 0 as a row-major array of levels.
 std::vector<int> ReadPlane(CImageDataStore* store, int plane = 0, int time = 0);
+
+// The optics a stack was scanned with, as its recording holds them: the
+// objective's name ("Plan-Neofluar 40x/1.3 Oil"), one track with the laser
+// line (metres), the detector "Ch1" with its pinhole (micrometres at the
+// pinhole) and emission range (nanometres, 0: none), and the image channel
+// "Ch1". Replaces the store's recording.
+struct StackOptics {
+  const char* objective = "Plan-Neofluar 40x/1.3 Oil";
+  double laser = 488e-9;
+  double pinholeMicrometres = 0;
+  double emissionStart = 0, emissionEnd = 0;
+};
+void AttachOptics(CImageDataStore* stack, const StackOptics& optics);

@@ -154,11 +154,7 @@ BOOL CTopographyIsoLinesView::IsLegendShown() const {
   return item == kCmdTopo2dHeight || item == kCmdTopoIsoHeight;
 }
 
-BOOL CTopographyIsoLinesView::IsParameterTableShown() const {
-  CTopographyView* view = GetTopographyView();
-  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
-  return bar && (bar->IsRoughness() || bar->IsVolume() || bar->m_showProcessing || bar->m_showValidRatio);
-}
+BOOL CTopographyIsoLinesView::IsParameterTableShown() const { return IsAreaTableShown(GetTopographyView()); }
 
 BOOL CTopographyIsoLinesView::GetLegendSource(LegendSource* source, COLORREF palette[256]) const {
   CTopographyView* view = GetTopographyView();
@@ -176,14 +172,7 @@ BOOL CTopographyIsoLinesView::GetLegendSource(LegendSource* source, COLORREF pal
 }
 
 BOOL CTopographyIsoLinesView::BuildParameterTable(CTextTable& table) const {
-  CTopographyView* view = GetTopographyView();
-  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
-  CZThresholdDialog* heights = view ? view->HeightThresholds() : nullptr;
-  if (!bar || !heights) return FALSE;
-  const double lower = heights->m_lower;
-  const int cut = static_cast<int>((bar->GetFillFraction() * (255 - lower) + lower) * 4095.0 / 255.0);
-  return BuildArealParameterTable(table, view->GetHeightMap(), cut, bar->IsRoughness(), bar->IsVolume(),
-                                  bar->m_showProcessing, bar->m_showValidRatio, m_validFraction, &m_parameters);
+  return BuildAreaTable(GetTopographyView(), m_validFraction, &m_parameters, table);
 }
 
 BOOL CTopographyIsoLinesView::CopyParametersToClipboard() {

@@ -5,7 +5,11 @@
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/TextTable.h"
+#include "dataserver/toolbars/volume/TopographyDialogBar.h"
+#include "dataserver/toolbars/window/ThresholdDialogs.h"
+#include "dataserver/topography/compute/SurfaceParameters.h"
 #include "dataserver/topography/compute/ValueWithExponent.h"
+#include "dataserver/topography/views/TopographyView.h"
 #include "platform/win/WinUser.h"
 
 BOOL DrawParameterTable(const CTextTable& table, HWND window, HDC dc, RECT* rect, BOOL measureOnly, double scale,
@@ -62,4 +66,20 @@ std::string ParameterTableText(const CTextTable& table) {
     text += "\r\n";
   }
   return text;
+}
+
+BOOL IsAreaTableShown(CTopographyView* view) {
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  return bar && (bar->IsRoughness() || bar->IsVolume() || bar->m_showProcessing || bar->m_showValidRatio);
+}
+
+BOOL BuildAreaTable(CTopographyView* view, double validFraction, const TopographyParameters* parameters,
+                    CTextTable& table) {
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CZThresholdDialog* heights = view ? view->HeightThresholds() : nullptr;
+  if (!bar || !heights) return FALSE;
+  const double lower = heights->m_lower;
+  const int cut = static_cast<int>((bar->GetFillFraction() * (255 - lower) + lower) * 4095.0 / 255.0);
+  return BuildArealParameterTable(table, view->GetHeightMap(), cut, bar->IsRoughness(), bar->IsVolume(),
+                                  bar->m_showProcessing, bar->m_showValidRatio, validFraction, parameters);
 }

@@ -5,16 +5,21 @@
 #include <new>
 #include <vector>
 
+#include "dataserver/drawing/TextTable.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/views/TopographyHeightColours.h"
+#include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/topography/views/TopographyView.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CTopographyPseudo3dView, CPseudo3dView)
+
+CTopographyPseudo3dView::CTopographyPseudo3dView() = default;
+CTopographyPseudo3dView::~CTopographyPseudo3dView() = default;
 
 CTopographyView* CTopographyPseudo3dView::GetTopographyView() const {
   return m_hWnd ? dynamic_cast<CTopographyView*>(CWnd::FromHandle(::GetParent(m_hWnd))) : nullptr;
@@ -94,6 +99,7 @@ BOOL CTopographyPseudo3dView::SetupRenderer(BOOL silent) {
 }
 
 BOOL CTopographyPseudo3dView::RebuildColourTable() {
+  DiscardParameterTable();  // its cut level follows the bar's fill level
   CTopographyView* view = GetTopographyView();
   CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
   CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
@@ -121,8 +127,56 @@ BOOL CTopographyPseudo3dView::RebuildColourTable() {
 }
 
 void CTopographyPseudo3dView::RefreshSurface() {
+  DiscardParameterTable();
   SetupRenderer(TRUE);
+  Relayout();
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CTopographyPseudo3dView::Relayout() {
+  if (!m_hWnd) return;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  RecalcLayout(client.right, client.bottom);
+}
+
+const CTextTable* CTopographyPseudo3dView::GetParameterTable() {
+  CTopographyView* view = GetTopographyView();
+  if (!IsAreaTableShown(view)) {
+    m_table.reset();
+    return nullptr;
+  }
+  if (!m_table) {
+    m_table.reset(new (std::nothrow) CTextTable);
+    if (m_table && !BuildAreaTable(view, m_validFraction, &m_parameters, *m_table)) m_table.reset();
+  }
+  return m_table.get();
+}
+
+void CTopographyPseudo3dView::DiscardParameterTable() {
+  m_table.reset();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CTopographyPseudo3dView::ReserveTableArea(RECT* rect) {
+  m_tableArea = RECT{};
+  if (!rect || rect->right - rect->left <= kMinimumSurfaceWidth) return;
+  const CTextTable* table = GetParameterTable();
+  RECT size{};
+  if (!table || !DrawParameterTable(*table, m_hWnd, nullptr, &size, TRUE, -1, GetBackgroundColour()) ||
+      size.right <= 0)
+    return;
+  const LONG left = std::max<LONG>(rect->right - size.right, rect->left + kMinimumSurfaceWidth);
+  m_tableArea = RECT{left, rect->top, rect->right, rect->bottom};
+  rect->right = left;
+}
+
+void CTopographyPseudo3dView::OnDraw(CDC* dc) {
+  CPseudo3dView::OnDraw(dc);
+  HDC hdc = dc ? dc->GetSafeHdc() : nullptr;
+  if (!hdc || m_tableArea.right <= m_tableArea.left || !m_table) return;
+  RECT area = m_tableArea;
+  DrawParameterTable(*m_table, m_hWnd, hdc, &area, FALSE, -1, GetBackgroundColour());
 }
 
 void CTopographyPseudo3dView::ShowProfilePositions() {

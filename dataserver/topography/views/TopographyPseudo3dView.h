@@ -5,11 +5,18 @@
 // levels, length axes in micrometres, colours from the height map's colour
 // table (rotated or cut at the bar's fill level).
 //
+// The surface parameter table stands at the pane's right side while one of
+// the bar's table switches is on; the surface keeps the rest, at least 200
+// pixels.
+//
 // A child window of CTopographyView; the renderer and its scroll bars are
 // the base's. UI thread only.
+#include <memory>
+
 #include "dataserver/topography/compute/TopographyParameters.h"
 #include "dataserver/views/modes/Pseudo3dView.h"
 
+class CTextTable;
 class CTopographyView;
 
 class CTopographyPseudo3dView : public CPseudo3dView {
@@ -17,7 +24,10 @@ class CTopographyPseudo3dView : public CPseudo3dView {
  public:
   static constexpr int kPreferredWidth = 500, kPreferredHeight = 250;
 
-  CTopographyPseudo3dView() = default;
+  static constexpr int kMinimumSurfaceWidth = 200;
+
+  CTopographyPseudo3dView();
+  ~CTopographyPseudo3dView() override;
 
   CTopographyView* GetTopographyView() const;
   BOOL GetPreferredSize(RECT* rect) const;
@@ -43,7 +53,24 @@ class CTopographyPseudo3dView : public CPseudo3dView {
   // horizontal profile mode) and its y cursor at the vertical one.
   void ShowProfilePositions();
 
+  // The surface and then the parameter table in its area.
+  void OnDraw(CDC* dc) override;
+  // The table area becomes the right part of `rect` as wide as the table,
+  // `rect` keeps the rest but at least 200 pixels; no area for a rect of
+  // 200 pixels or less or without a table to show.
+  void ReserveTableArea(RECT* rect);
+  void AdjustImageRect(RECT* rect) override { ReserveTableArea(rect); }
+  const RECT& GetTableArea() const { return m_tableArea; }
+  // The table shown (built on first need), null when none is shown.
+  const CTextTable* GetParameterTable();
+  // Built again from the current map and switches at the next use.
+  void DiscardParameterTable();
+
  private:
+  void Relayout();
+
+  std::unique_ptr<CTextTable> m_table;
+  RECT m_tableArea{};
   TopographyParameters m_parameters;
   double m_validFraction = 0;
 };

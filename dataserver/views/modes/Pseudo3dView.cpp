@@ -258,8 +258,8 @@ void CPseudo3dView::RecalcLayout(int cx, int cy) {
     if (m_heightBar && m_heightBar->GetSafeHwnd()) m_heightBar->MoveWindow(&heightBar, TRUE);
     if (m_tippingBar && m_tippingBar->GetSafeHwnd()) m_tippingBar->MoveWindow(&tippingBar, TRUE);
     if (m_turningBar && m_turningBar->GetSafeHwnd()) m_turningBar->MoveWindow(&turningBar, TRUE);
-    AdjustImageRect(&m_imageRect);
   }
+  AdjustImageRect(&m_imageRect);
   if (m_glSurface)
     m_glSurface->Window().MoveTo(m_imageRect, m_renderer && m_renderer->GetSurfaceMode() == CPseudo3dRenderer::eSurfaceOpenGl);
 }

@@ -399,6 +399,88 @@ TEST_F(Dialog, PropertiesByDispid) {
   EXPECT_EQ(E_INVALIDARG, dialog->get_RememberWindowPosition(nullptr));
 }
 
+// A client that follows the dialog finds its one connection point by
+// enumeration, and walks the connections as a notifier does.
+TEST_F(Dialog, ItsConnectionPointAndConnectionsAreFoundByEnumeration) {
+  struct Sink : IPropertyNotifySink {
+    STDMETHOD(QueryInterface)(REFIID iid, void** object) override {
+      *object = iid == __uuidof(IPropertyNotifySink) || iid == IID_IUnknown ? this : nullptr;
+      if (*object) ++refs;
+      return *object ? S_OK : E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return ++refs; }
+    STDMETHOD_(ULONG, Release)() override { return --refs; }
+    STDMETHOD(OnChanged)(DISPID dispid) override { return changed.push_back(dispid), S_OK; }
+    STDMETHOD(OnRequestEdit)(DISPID) override { return S_OK; }
+    std::vector<DISPID> changed;
+    ULONG refs = 1;
+  } first, second;
+  IConnectionPointContainer* container = nullptr;
+  ASSERT_EQ(S_OK, dialog->QueryInterface(__uuidof(IConnectionPointContainer), reinterpret_cast<void**>(&container)));
+  EXPECT_EQ(E_POINTER, container->EnumConnectionPoints(nullptr));
+  IEnumConnectionPoints* points = nullptr;
+  ASSERT_EQ(S_OK, container->EnumConnectionPoints(&points));
+  IConnectionPoint* found[2] = {};
+  ULONG fetched = 0;
+  EXPECT_EQ(S_FALSE, points->Next(2, found, &fetched));
+  ASSERT_EQ(1u, fetched);
+  IID iid{};
+  ASSERT_EQ(S_OK, found[0]->GetConnectionInterface(&iid));
+  EXPECT_TRUE(iid == __uuidof(IPropertyNotifySink));
+  IConnectionPoint* byIid = nullptr;
+  ASSERT_EQ(S_OK, container->FindConnectionPoint(__uuidof(IPropertyNotifySink), &byIid));
+  EXPECT_EQ(byIid, found[0]);
+  byIid->Release();
+  EXPECT_EQ(S_OK, points->Reset());
+  IEnumConnectionPoints* copy = nullptr;
+  ASSERT_EQ(S_OK, points->Clone(&copy));
+  EXPECT_EQ(S_OK, copy->Skip(1));
+  EXPECT_EQ(S_FALSE, copy->Next(1, &found[1], &fetched));
+  EXPECT_EQ(0u, fetched);
+  copy->Release();
+  points->Release();
+
+  IConnectionPoint* point = found[0];
+  DWORD cookies[2] = {};
+  ASSERT_EQ(S_OK, point->Advise(&first, &cookies[0]));
+  ASSERT_EQ(S_OK, point->Advise(&second, &cookies[1]));
+  EXPECT_NE(cookies[0], cookies[1]);
+  // The notifier's walk: one connection at a time, OnChanged on each.
+  IEnumConnections* connections = nullptr;
+  ASSERT_EQ(S_OK, point->EnumConnections(&connections));
+  std::vector<DWORD> seen;
+  for (CONNECTDATA data{}; connections->Next(1, &data, nullptr) == S_OK;) {
+    seen.push_back(data.dwCookie);
+    IPropertyNotifySink* sink = nullptr;
+    if (SUCCEEDED(data.pUnk->QueryInterface(__uuidof(IPropertyNotifySink), reinterpret_cast<void**>(&sink)))) {
+      sink->OnChanged(12);
+      sink->Release();
+    }
+    data.pUnk->Release();
+  }
+  connections->Release();
+  EXPECT_EQ((std::vector<DWORD>{cookies[0], cookies[1]}), seen);
+  // The dialog's own notices reach every connection, and an ended one no more.
+  BSTR caption = BstrFromUtf8("Followed");
+  EXPECT_EQ(S_OK, dialog->put_Caption(caption));
+  SysFreeString(caption);
+  EXPECT_EQ(S_OK, point->Unadvise(cookies[0]));
+  ASSERT_EQ(S_OK, point->EnumConnections(&connections));
+  CONNECTDATA left[2] = {};
+  EXPECT_EQ(S_FALSE, connections->Next(2, left, &fetched));
+  ASSERT_EQ(1u, fetched);
+  EXPECT_EQ(cookies[1], left[0].dwCookie);
+  left[0].pUnk->Release();
+  connections->Release();
+  EXPECT_EQ((std::vector<DISPID>{12, -518}), first.changed);
+  EXPECT_EQ((std::vector<DISPID>{12, -518}), second.changed);
+  EXPECT_EQ(S_OK, point->Unadvise(cookies[1]));
+  point->Release();
+  container->Release();
+  EXPECT_EQ(1u, first.refs);
+  EXPECT_EQ(1u, second.refs);
+}
+
 TEST_F(Dialog, PositionsAreRememberedPerCaptionAndKeptOnTheDesktop) {
   CSmallString key;
   ASSERT_TRUE(CYrelDialog::PositionKeyName("Laser\\Lines", key));

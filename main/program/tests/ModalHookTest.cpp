@@ -7,7 +7,10 @@
 #include "main/program/MainObject.h"
 #include "main/program/ProgramEntry.h"
 #include "main/program/tests/ProgramFixture.h"
+#include "platform/com/Dispatch.h"
+#include "platform/vba/Apc.h"
 #include "platform/vba/testing/ScriptedEngine.h"
+#include "platform/win/UiService.h"
 #include "platform/win/WindowStyles.h"
 
 namespace {
@@ -152,6 +155,112 @@ TEST_F(ModalLoop, PushMessageLoopRunsTheMainLoopUntilTheEngineSaysStop) {
   hook->Hook(nullptr, nullptr);
   EXPECT_EQ(E_FAIL, hook->PushMessageLoop(0, &flag));
   engine.SetModalState(nullptr);
+  main->RequestExit();
+  main->Release();
+}
+
+// The host application a macro engine needs; the macro below calls none of it.
+struct NoApplication : IDispatch {
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    *out = iid == IID_IUnknown || iid == IID_IDispatch ? this : nullptr;
+    return *out ? (AddRef(), S_OK) : E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return ++refs; }
+  STDMETHOD_(ULONG, Release)() override { return --refs; }
+  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return *count = 0, S_OK; }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+  STDMETHOD(Invoke)(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+  ULONG refs = 1;
+};
+
+// The program's hook in front of the platform's macro engine: a macro's
+// message box disables the program's windows while it is up and enables
+// them again after; the macro's DoEvents runs the program's own loop (whose
+// root filter takes the waiting message) while the hook has its owner, and
+// the engine's own pump once the program let go.
+TEST_F(ModalLoop, AMacrosBoxDisablesTheProgramsWindowsAndItsDoEventsRunsTheProgramsLoop) {
+  Script({"PreConfigurationLoad 0 false", "MessageFilter 0 true"});
+  CMainObject* main = nullptr;
+  ASSERT_EQ(S_OK, CMainObject::Create(&main));
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "x", ""));
+  CModalHook* hook = main->GetModalHook();
+  ASSERT_NE(hook, nullptr);
+  HWND appWindow = hook->GetMainWindow();
+  ASSERT_TRUE(IsWindow(appWindow)) << "the hidden application window";
+  NoApplication application;
+  IApc* engine = nullptr;
+  ASSERT_EQ(S_OK, ApcCreateEngine(appWindow, u"Yrel", &application, &engine));
+  IApcProject* project = nullptr;
+  ASSERT_EQ(S_OK, engine->CreateProject(&project));
+  ASSERT_EQ(S_OK, project->AddItem(u"Module1", APC_ITEM_MODULE, nullptr));
+  ASSERT_EQ(S_OK, project->PutSource(u"Module1", u"Sub Main()\n  If MsgBox(\"Go on?\", 4) = 6 Then DoEvents\nEnd Sub\n"));
+  // Hooked as the start-up does with the engine the root hands out.
+  ASSERT_TRUE(hook->Hook(main, engine));
+  IUnknown* installed = nullptr;
+  IApcEngine* modal = nullptr;
+  ASSERT_EQ(S_OK, engine->QueryInterface(__uuidof(IApcEngine), reinterpret_cast<void**>(&modal)));
+  ASSERT_EQ(S_OK, modal->GetModalState(&installed));
+  EXPECT_EQ(installed, static_cast<IUnknown*>(static_cast<IApcModalState*>(hook))) << "the hook stands in front";
+  installed->Release();
+
+  static int deliveries = 0;
+  WNDCLASSA counting{};
+  counting.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_USER + 7) ++deliveries;
+    return DefWindowProcA(w, m, wp, lp);
+  };
+  counting.lpszClassName = "ModalHookTestDialog";
+  RegisterClassA(&counting);
+  HWND dialog = CreateWindowExA(0, "ModalHookTestDialog", "d", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, appWindow, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  HWND disabledBefore = MakeWindow(appWindow);
+  EnableWindow(disabledBefore, FALSE);
+  struct Seen {
+    bool dialogEnabled, disabledBeforeEnabled;
+    int depth;
+  };
+  std::vector<Seen> seen;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    seen.push_back({IsWindowEnabled(dialog) != FALSE, IsWindowEnabled(disabledBefore) != FALSE, hook->GetModalDepth()});
+    EXPECT_EQ(call.text, "Go on?");
+    PostMessage(dialog, WM_USER + 7, 0, 0);  // waits for the macro's DoEvents
+    yrel::platform::UiAnswer answer;
+    answer.result = IDYES;
+    return answer;
+  });
+  struct Case {
+    bool owned;
+    int delivered;  // the program's root filter takes the message; the engine's pump delivers it
+  };
+  for (const Case& c : {Case{true, 0}, Case{false, 1}}) {
+    SCOPED_TRACE(c.owned);
+    if (!c.owned) hook->Hook(nullptr, nullptr);  // the program lets go; the engine keeps the hook in front
+    seen.clear();
+    deliveries = 0;
+    ASSERT_EQ(S_OK, project->RunProcedure(u"Module1", u"Main"));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].dialogEnabled) << "disabled while the box is up";
+    EXPECT_FALSE(seen[0].disabledBeforeEnabled);
+    EXPECT_EQ(seen[0].depth, 1);
+    EXPECT_TRUE(IsWindowEnabled(dialog)) << "enabled again after the box";
+    EXPECT_FALSE(IsWindowEnabled(disabledBefore)) << "disabled before: left disabled";
+    EXPECT_EQ(hook->GetModalDepth(), 0);
+    EXPECT_EQ(deliveries, c.delivered);
+    MSG left;
+    EXPECT_FALSE(PeekMessage(&left, dialog, WM_USER + 7, WM_USER + 7, PM_NOREMOVE)) << "DoEvents ran what waited";
+  }
+  yrel::platform::ClearUiScript();
+  // Closed, the engine lets go of the hook it held.
+  modal->Release();
+  project->Release();
+  engine->Close();
+  engine->Release();
+  DestroyWindow(dialog);
+  DestroyWindow(disabledBefore);
   main->RequestExit();
   main->Release();
 }

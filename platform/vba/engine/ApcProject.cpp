@@ -10,6 +10,7 @@
 #include "platform/com/Utf16.h"
 #include "platform/vba/basic/BasicLexer.h"
 #include "platform/vba/basic/BasicParser.h"
+#include "platform/vba/engine/EngineModalState.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -790,23 +791,21 @@ bool CApcProject::FindClass(const std::string& lowerName, const IID** iid) {
 
 void CApcProject::Print(const std::string& line) { MacroLog(line); }
 
+// The host's loop (through the modal state) runs what waits, so its filters
+// see it; without one the engine runs it.
 void CApcProject::DoEvents() {
-  MSG msg;
-  for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
+  if (!ctx_->PushMessageLoop()) PumpWaitingMessages();
   yrel::platform::ProcessGuiEvents();
 }
 
 void CApcProject::KeepInputAlive() { yrel::platform::ProcessGuiEvents(); }
 
+// The boxes are modal: the modal state hears of them before and after.
 int CApcProject::ShowBox(const std::string& text, UINT style, const std::string& title) {
-  return MessageBoxA(nullptr, text.c_str(), (title.empty() ? ctx_->hostName : title).c_str(), style);
+  ctx_->BeginModal();
+  const int answer = MessageBoxA(nullptr, text.c_str(), (title.empty() ? ctx_->hostName : title).c_str(), style);
+  ctx_->EndModal();
+  return answer;
 }
 
 bool CApcProject::InputBox(const std::string& prompt, const std::string& title, const std::string& initial,
@@ -815,7 +814,9 @@ bool CApcProject::InputBox(const std::string& prompt, const std::string& title, 
   call.kind = yrel::platform::UiKind::Dialog;
   call.text = prompt;
   call.caption = title.empty() ? ctx_->hostName : title;
+  ctx_->BeginModal();
   const yrel::platform::UiAnswer a = yrel::platform::AskUi(call);
+  ctx_->EndModal();
   if (a.result == 0) return false;
   *answer = a.text.empty() ? initial : a.text;
   return true;

@@ -24,6 +24,42 @@ EngineContext::~EngineContext() { Detach(); }
 void EngineContext::Detach() {
   closed = true;
   application = nullptr;
+  SetModalState(nullptr);
+}
+
+void EngineContext::SetModalState(IApcModalState* state) {
+  if (state) state->AddRef();
+  IApcModalState* old = modalState;
+  modalState = state;
+  if (old) old->Release();
+}
+
+// A held reference, so a modal state replaced during the call lives through it.
+void EngineContext::BeginModal() {
+  if (IApcModalState* state = modalState) {
+    state->AddRef();
+    state->BeginModal();
+    state->Release();
+  }
+}
+
+void EngineContext::EndModal() {
+  if (IApcModalState* state = modalState) {
+    state->AddRef();
+    state->EndModal();
+    state->Release();
+  }
+}
+
+bool EngineContext::PushMessageLoop() {
+  IApcModalState* state = modalState;
+  if (!state) return false;
+  loopPasses = 0;
+  state->AddRef();
+  LONG goOn = 0;
+  const bool ran = SUCCEEDED(state->PushMessageLoop(0, &goOn));
+  state->Release();
+  return ran;
 }
 
 void RequestStopAll() { g_stopGeneration.fetch_add(1, std::memory_order_release); }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/com/Dispatch.h"
+#include "platform/vba/ModalState.h"
 #include "platform/vba/basic/BasicValue.h"
 
 namespace yrel::vba::engine {
@@ -41,7 +42,21 @@ struct EngineContext {
   std::function<void()> activated;   // another project is the shown one: a visible editor follows
   std::function<void(CApcProject*)> forget;  // a project goes: the editor lets go of it
   bool closed = false;
-  void Detach();  // the engine closes: the application is let go
+  void Detach();  // the engine closes: the application is let go and the modal state released
+
+  // The modal-state object the engine calls (its own, or the one a host put
+  // in front of it; one reference), null once the engine closed.
+  IApcModalState* modalState = nullptr;
+  // Passes of the host's loop asked for by the current DoEvents.
+  int loopPasses = 0;
+  // Replaces the modal-state object (null: none).
+  void SetModalState(IApcModalState* state);
+  // Around a modal window of the engine.
+  void BeginModal();
+  void EndModal();
+  // The host's message loop runs the waiting messages; false when no modal
+  // state would run it (the caller then runs them itself).
+  bool PushMessageLoop();
 };
 
 // Every running macro ends at its next statement (error 18); any thread.

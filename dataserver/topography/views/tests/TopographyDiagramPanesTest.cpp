@@ -17,6 +17,7 @@
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/views/TopographyHistogramBins.h"
+#include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
 
 TEST(TopographyHistogramBins, LevelsAreGroupedByThePlaneStep) {
@@ -468,6 +469,83 @@ TEST_F(TopographyViewTest, TheTableListsDistanceAndOneHeightColumnPerLine) {
   // Without a line the pane has no columns and its default size.
   pane->SetProfileLine(0, 0, TopographyProfileLine{0, 0, 0, 0});
   ASSERT_TRUE(pane->GetPreferredSize(&none));
+}
+
+// With a table switch on, the surface pane gives the parameter table the
+// right part of its image area (the surface keeps at least 200 pixels) and
+// draws there exactly the table of the map's parameters.
+TEST_F(TopographyViewTest, TheSurfacePaneShowsTheParameterTableAtItsRightSide) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_display.PressButton(kCmdTopo3d, TRUE);
+  bar->m_display.SelectPopupItemById(kCmdTopo3d, kCmdTopoFilled);
+  Command(kCmdTopoDiagram);
+  Command(kCmdTopoMaximum);
+  ASSERT_TRUE(WaitForRun());
+  CTopographyPseudo3dView* pane = view_->GetPseudo3dPane();
+  ASSERT_TRUE(pane && pane->m_hWnd);
+  auto layOut = [&](int width, int height) {
+    ::MoveWindow(pane->m_hWnd, 0, 0, width, height, TRUE);
+    pane->RefreshSurface();
+    Pump();
+  };
+  // No switch on: no table, the surface has the whole image area.
+  bar->m_measure.PressButton(kCmdTopoRoughness, FALSE);
+  bar->m_measure.PressButton(kCmdTopoVolume, FALSE);
+  bar->m_showProcessing = bar->m_showValidRatio = FALSE;
+  layOut(900, 400);
+  EXPECT_EQ(pane->GetTableArea().right, pane->GetTableArea().left);
+  EXPECT_EQ(pane->GetParameterTable(), nullptr);
+  RECT client{};
+  ::GetClientRect(pane->m_hWnd, &client);
+  const LONG imageRight = pane->GetImageRect().right;
+  const int margin = client.right - (imageRight - pane->GetImageRect().left);  // the base's bars
+
+  bar->m_measure.PressButton(kCmdTopoRoughness, TRUE);
+  bar->m_showValidRatio = TRUE;
+  layOut(900, 400);
+  const CTextTable* table = pane->GetParameterTable();
+  ASSERT_NE(table, nullptr);
+  // The table is the one of the map's parameters the other panes show.
+  CTextTable truth;
+  ASSERT_TRUE(BuildAreaTable(view_, pane->GetValidFraction(), &pane->GetParameters(), truth));
+  ASSERT_GT(truth.GetLineCount(), 3);
+  EXPECT_EQ(ParameterTableText(*table), ParameterTableText(truth));
+  RECT size{};
+  ASSERT_TRUE(DrawParameterTable(truth, pane->m_hWnd, nullptr, &size, TRUE, -1, pane->GetBackgroundColour()));
+  const RECT area = pane->GetTableArea(), image = pane->GetImageRect();
+  EXPECT_EQ(area.right, imageRight);
+  EXPECT_EQ(area.right - area.left, size.right);
+  EXPECT_EQ(image.right, area.left) << "the surface keeps the rest";
+  EXPECT_EQ(area.top, image.top);
+  EXPECT_EQ(area.bottom, image.bottom);
+  // Drawn: the table area holds the table as drawn on its own, pixel for pixel.
+  Surface picture(client.right, client.bottom), reference(client.right, client.bottom);
+  {
+    CDC dc(picture.dc());
+    pane->OnDraw(&dc);
+  }
+  RECT at = area;
+  ASSERT_TRUE(DrawParameterTable(truth, pane->m_hWnd, reference.dc(), &at, FALSE, -1, pane->GetBackgroundColour()));
+  int differing = 0, ink = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) {
+      differing += (picture.Pixel(x, y) & 0xFFFFFF) != (reference.Pixel(x, y) & 0xFFFFFF);
+      ink += (picture.Pixel(x, y) & 0xFFFFFF) == 0;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(ink, 100) << "the parameters' texts";
+  // A narrower pane keeps 200 pixels of surface; at 200 pixels there is no table.
+  const int narrow = margin + 200 + size.right / 2;
+  layOut(narrow, 400);
+  EXPECT_EQ(pane->GetImageRect().right - pane->GetImageRect().left, 200);
+  EXPECT_EQ(pane->GetTableArea().left, pane->GetImageRect().right);
+  layOut(margin + 200, 400);
+  EXPECT_EQ(pane->GetTableArea().right, pane->GetTableArea().left);
+  EXPECT_EQ(pane->GetImageRect().right - pane->GetImageRect().left, 200);
+  bar->m_measure.PressButton(kCmdTopoRoughness, FALSE);
+  bar->m_showValidRatio = FALSE;
 }
 
 TEST_F(TopographyViewTest, TheSurfacePaneDrawsTheThresholdedHeightsInTheHeightColours) {
