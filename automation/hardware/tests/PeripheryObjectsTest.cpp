@@ -525,10 +525,10 @@ TEST_F(PeripheryObjectsOnTheDouble, AModulatorDriverStoreRefreshesTheTracksOnlyW
     EXPECT_EQ(Yes(Get(drivers, 11)), c.stored) << c.answer;
     EXPECT_EQ(services.hardwareRefreshes, c.refreshes) << "the server answered " << c.answer;
   }
-  // The power range's two ends are one number; the rest passes as the server answers.
+  // Each end of the power range is the server's; the rest passes as the server answers.
   driver.Answer("lMaxPower", "2048").Answer("lMinPower", "16").Answer("CalculateFrqFromWavelength(488)", "112.5");
   EXPECT_EQ(Long(Get(drivers, 16)), 2048);
-  EXPECT_EQ(Long(Get(drivers, 17)), 2048);
+  EXPECT_EQ(Long(Get(drivers, 17)), 16);
   EXPECT_DOUBLE_EQ(Number(Get(drivers, 18, {CComVariant(488.0)})), 112.5);
   server.ClearCalls();
   Put(drivers, 1, {CComVariant(LONG(9999))});
