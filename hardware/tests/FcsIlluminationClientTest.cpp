@@ -1,8 +1,8 @@
 // The FCS controller's light as a client of "Ketra.Document" drives it on
 // the simulated instrument: the step DAC's voltages from the registry (a
 // registered installation has an empty key), the additional attenuation
-// wheels against the active lines, and a slider event that meets a laser
-// put on another thread.
+// wheels against the active lines, the second main shutter alone around a
+// filter move, and a slider event that meets a laser put on another thread.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 
 #include "hardware/tests/FcsClientFixture.h"
 #include "interfaces/hardware/IShutter.h"
+#include "platform/dao/Dao.h"
 #include "platform/registry/Registry.h"
 
 namespace yrel::fcsclient {
@@ -37,9 +38,9 @@ class FcsIlluminationTest : public FcsControllerClientTest {
     document->bBootAll(0, &ok);
     Pump();
   }
-  void BootAgain() {
+  void BootAgain(const std::string& path = yrel::testing::TestHome() + "/Database/KetraHardware.mdb") {
     VARIANT_BOOL ok = VARIANT_FALSE;
-    const CComBSTR database((yrel::testing::TestHome() + "/Database/KetraHardware.mdb").c_str());
+    const CComBSTR database(path.c_str());
     ASSERT_EQ(document->bBootAllWithDatabase(1, database, &ok), S_OK);
     ASSERT_EQ(ok, VARIANT_TRUE);
     ASSERT_TRUE(WaitFor([&] {
@@ -170,6 +171,37 @@ TEST_F(FcsIlluminationTest, TheAdditionalWheelsFollowTheActiveLinesInTheFcsState
         << "AF1 at " << Wheel(4) << ", AF2 at " << Wheel(5);
   }
   fcs->EnableCountRateDetection(0, VARIANT_FALSE, &ok);
+}
+
+// With only the second main shutter and the light held off, the filter
+// move of a detector taken into use leaves that shutter closed: position 0
+// is closed for it as for the first (read as open, the move would open it
+// onto the sample afterwards, block or not).
+TEST_F(FcsIlluminationTest, WithOnlyTheSecondMainShutterAFilterMoveLeavesItClosed) {
+  const std::string path = yrel::testing::TestHome() + "/Database/OneMainShutter.mdb";
+  ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(path, yrel::instrument::kDefaultProgramFile));
+  {
+    CDaoDatabase database;
+    database.Open(path.c_str());
+    database.Execute("DELETE FROM [Ketra Switches] WHERE [ID Available] = ?", {COleVariant("MainShutter1")});
+    database.Close();
+  }
+  EndBoot();
+  ASSERT_NO_FATAL_FAILURE(BootAgain(path));
+  DescribeBeamPath();
+  fcs->put_AttenuatorWavelength(0, 700e-9);  // a line the second shutter serves
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(fcs->DisableLighting(VARIANT_TRUE, &ok), S_OK);
+  const long before = Wheel(1);
+  Unpaced();
+  ASSERT_EQ(fcs->EnableCountRateDetection(0, VARIANT_TRUE, &ok), S_OK);
+  EXPECT_TRUE(WaitFor([&] { return Wheel(1) != before; }, std::chrono::seconds(10))) << "detector 1's wheel moved";
+  Sleep(300);
+  EXPECT_EQ(Relay(2), 0) << "the second main shutter stays closed while the light is held off";
+  fcs->EnableCountRateDetection(0, VARIANT_FALSE, &ok);
+  fcs->DisableLighting(VARIANT_FALSE, &ok);
+  EndBoot();
+  ASSERT_NO_FATAL_FAILURE(BootAgain());
 }
 
 // A slider that changes the light path tells the FCS controller, which
