@@ -225,7 +225,7 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
       shuttingDown_{false};
   HANDLE bootThread_ = nullptr;
   CRITICAL_SECTION lock_;       // event delivery
-  CRITICAL_SECTION stateLock_;  // the directory and the fields marked so; a leaf
+  CRITICAL_SECTION stateLock_;  // a leaf: the directory, step name, system information, controller
   std::atomic<int> stepsDone_{0};
   int totalSteps_ = 34;
   std::string stepName_;
