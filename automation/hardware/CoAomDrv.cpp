@@ -47,8 +47,9 @@ STDMETHODIMP CoAomDrv::MinDriverFrequency(DOUBLE* frequency) {
 STDMETHODIMP CoAomDrv::MaxDriverPower(LONG* power) {
   return Value(power, [](auto& w) { return w.GetMaxDriverPower(); });
 }
-// The same number as MaxDriverPower.
-STDMETHODIMP CoAomDrv::MinDriverPower(LONG* power) { return MaxDriverPower(power); }
+STDMETHODIMP CoAomDrv::MinDriverPower(LONG* power) {
+  return Value(power, [](auto& w) { return w.GetMinDriverPower(); });
+}
 STDMETHODIMP CoAomDrv::CalculateFrqFromWavelength(DOUBLE Wv, DOUBLE* frequency) {
   return Value(frequency, [&](auto& w) { return w.CalculateFrqFromWavelength(Wv); });
 }

@@ -33,6 +33,7 @@ class CKetraAomDrv : public CKetraCollection<IAOMDriver> {
   double GetMaxDriverFrequency() { return IfSelected(1.0, [](auto& d) { return d.dMaxFrequency(); }); }
   double GetMinDriverFrequency() { return IfSelected(0.0, [](auto& d) { return d.dMinFrequency(); }); }
   LONG GetMaxDriverPower() { return IfSelected(LONG(0), [](auto& d) { return d.lMaxPower(); }); }
+  LONG GetMinDriverPower() { return IfSelected(LONG(0), [](auto& d) { return d.lMinPower(); }); }
   double CalculateFrqFromWavelength(double wavelength) {
     return IfSelected(0.0, [&](auto& d) { return d.CalculateFrqFromWavelength(wavelength); });
   }

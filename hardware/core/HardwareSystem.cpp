@@ -80,7 +80,10 @@ const std::vector<CHardwareSystem::BootStep>& CHardwareSystem::BootSteps() {
   return steps;
 }
 
-CHardwareSystem::CHardwareSystem() { InitializeCriticalSection(&lock_); }
+CHardwareSystem::CHardwareSystem() {
+  InitializeCriticalSection(&lock_);
+  InitializeCriticalSection(&stateLock_);
+}
 
 CHardwareSystem* CHardwareSystem::Current() { return g_current.load(); }
 
@@ -91,6 +94,7 @@ CHardwareSystem::~CHardwareSystem() {
   CRegistrySettings(HKEY_CURRENT_USER, KEY_ALL_ACCESS).WriteLong("Ketra", "Lightmanager", lightmanagerPreference_ ? 1 : 0);
   Unregister();
   errorHandler_.reset();
+  DeleteCriticalSection(&stateLock_);
   DeleteCriticalSection(&lock_);
 }
 
@@ -263,7 +267,7 @@ void CHardwareSystem::ReadSystemInfo() {
     if (info->IsCombi() && !dummyBoot_) info->ReadFcsOffsets(database_);
   }
   database_.CloseRecordset();
-  platform::SectionLock lock(lock_);
+  platform::SectionLock lock(stateLock_);
   systemInfo_ = std::move(info);
 }
 
@@ -296,7 +300,7 @@ void CHardwareSystem::CreateSystemInfo() {
 
 void CHardwareSystem::PublishSystemInfo() {
   auto collection = std::make_unique<SystemInfoCollection>(systemInfo_, Firmware());
-  platform::SectionLock lock(lock_);
+  platform::SectionLock lock(stateLock_);
   outside_.push_back(std::move(collection));
 }
 
@@ -304,7 +308,7 @@ void CHardwareSystem::AnnounceBootStep(const std::string& name) {
   // The synchronous boot shows its steps in the progress window; of them
   // only the status step is also fired as an event.
   {
-    platform::SectionLock lock(lock_);
+    platform::SectionLock lock(stateLock_);
     stepName_ = name;
   }
   if (progress_) progress_->ShowStep(name);
@@ -358,7 +362,7 @@ bool CHardwareSystem::RunSequence(bool threaded) {
     std::unique_ptr<BootCollection> collection = factory();
     if (!collection) continue;
     collection->CreateObjects(context);
-    platform::SectionLock lock(lock_);
+    platform::SectionLock lock(stateLock_);
     if (step.directory) {
       directory_[name] = std::move(collection);
       order_.push_back(name);
@@ -387,7 +391,7 @@ bool CHardwareSystem::RunSequence(bool threaded) {
         SetMicroscopeState(2);
     }
     stepsDone_ = 0;
-    platform::SectionLock lock(lock_);
+    platform::SectionLock lock(stateLock_);
     stepName_.clear();
   }
   // Complete once the light path has its state (its devices, an FCS
@@ -415,7 +419,7 @@ void CHardwareSystem::Shutdown() {
   ShutdownFcsController();
   std::vector<std::unique_ptr<BootCollection>> doomed;
   {
-    platform::SectionLock lock(lock_);
+    platform::SectionLock lock(stateLock_);
     while (!order_.empty()) {
       auto it = directory_.find(order_.back());
       order_.pop_back();
@@ -441,7 +445,7 @@ void CHardwareSystem::Shutdown() {
 
 double CHardwareSystem::GetBootPercent(std::string* stepName) const {
   if (stepName) {
-    platform::SectionLock lock(const_cast<CRITICAL_SECTION&>(lock_));
+    platform::SectionLock lock(const_cast<CRITICAL_SECTION&>(stateLock_));
     *stepName = stepName_;
   }
   if (totalSteps_ <= 2) return -1;
@@ -449,12 +453,12 @@ double CHardwareSystem::GetBootPercent(std::string* stepName) const {
 }
 
 void CHardwareSystem::AdoptCollection(std::unique_ptr<BootCollection> collection) {
-  platform::SectionLock lock(lock_);
+  platform::SectionLock lock(stateLock_);
   outside_.push_back(std::move(collection));
 }
 
 BootCollection* CHardwareSystem::FindCollection(const std::string& table) {
-  platform::SectionLock lock(lock_);
+  platform::SectionLock lock(stateLock_);
   auto it = directory_.find(table);
   if (it != directory_.end()) return it->second.get();
   for (auto& collection : outside_)
@@ -515,6 +519,14 @@ HRESULT CHardwareSystem::Collection(const std::string& table, IDispatch** out) {
 void CHardwareSystem::FireHardwareEvent(long event, const std::string& object, long property,
                                         const VARIANT& parameter) {
   if (shuttingDown_) return;
+  // A slider that moved may have changed the light path; while the boot
+  // still makes the sliders, the derivation at its end tells the state. The
+  // derivation calls into the FCS controller, whose locks are taken before
+  // the event lock: it runs before that lock is taken, and its state event
+  // reaches the sinks before the slider's own.
+  const LightPathService* service = FindLightPathService();
+  if (bootComplete_ && event != eEventState && service && service->concerns && service->concerns(event, object))
+    UpdateSystemState();
   platform::SectionLock lock(lock_);
   // The documents get the event through the main window; without one the
   // event goes nowhere.
@@ -531,10 +543,6 @@ void CHardwareSystem::FireHardwareEvent(long event, const std::string& object, l
     // Event and property numbers travel as 32-bit integers (VT_I4).
     FireEvent(2, {CComVariant(LONG(event)), name, CComVariant(LONG(property)), CComVariant(parameter)});
   }
-  // A slider that moved may have changed the light path; while the boot
-  // still makes the sliders, the derivation at its end tells the state.
-  const LightPathService* service = FindLightPathService();
-  if (bootComplete_ && event != eEventState && service && service->concerns && service->concerns(event, object)) UpdateSystemState();
 }
 
 bool CHardwareSystem::SelectDatabaseValue(const std::string& table, const std::string& keyColumn,
@@ -649,7 +657,7 @@ void CHardwareSystem::CreateFcsController() {
   const FcsControllerService* service = FindFcsControllerService();
   IFcsController* controller = service && service->create ? service->create() : nullptr;
   if (!controller) return;
-  platform::SectionLock lock(lock_);
+  platform::SectionLock lock(stateLock_);
   if (fcsController_) fcsController_->Release();
   fcsController_ = controller;
 }
@@ -657,7 +665,7 @@ void CHardwareSystem::CreateFcsController() {
 void CHardwareSystem::ShutdownFcsController() {
   IFcsController* controller = nullptr;
   {
-    platform::SectionLock lock(lock_);
+    platform::SectionLock lock(stateLock_);
     std::swap(controller, fcsController_);
   }
   if (!controller) return;
@@ -667,7 +675,7 @@ void CHardwareSystem::ShutdownFcsController() {
 }
 
 IFcsController* CHardwareSystem::FcsController() {
-  platform::SectionLock lock(lock_);
+  platform::SectionLock lock(stateLock_);
   if (fcsController_) fcsController_->AddRef();
   return fcsController_;
 }
@@ -742,7 +750,7 @@ STDMETHODIMP CHardwareSystem::bIsObjectDummy(BSTR name, VARIANT_BOOL* result) {
   const std::string wanted = yrel::com::BstrToUtf8(name);
   std::vector<std::string> tables;
   {
-    platform::SectionLock lock(lock_);
+    platform::SectionLock lock(stateLock_);
     tables = order_;
   }
   // The first collection that knows the name decides.
@@ -809,7 +817,7 @@ STDMETHODIMP CHardwareSystem::GetImageAxisState(BOOL* exchangeXY, BOOL* mirrorX,
   if (FAILED(Dsp1(&dsp))) return E_FAIL;
   std::shared_ptr<CSystemInfo> info;
   {
-    platform::SectionLock lock(lock_);
+    platform::SectionLock lock(stateLock_);
     info = systemInfo_;
   }
   if (!info) return E_FAIL;

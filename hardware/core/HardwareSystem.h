@@ -11,8 +11,14 @@
 // clients still hold it. Boot modes: synchronous on the caller's thread, or threaded (below
 // normal priority, cancellable between steps, progress as event 21, a
 // cancelled boot as event 23), or database only. Shutdown cancels a running
-// boot and waits for its thread; the thread is never killed. The system lock
-// guards the directory and event delivery.
+// boot and waits for its thread; the thread is never killed.
+//
+// Locks: the system lock (lock_, Lock/Unlock) orders event delivery; the
+// state lock guards the directory, the step name, the system information
+// and the FCS controller pointer and is taken last, with no call out while
+// held. Lock order: the FCS controller's locks, then the system lock, then
+// the state lock; so nothing runs into the FCS controller while the system
+// lock is held (the light path derivation of a slider event runs before it).
 #include <atomic>
 #include <map>
 #include <memory>
@@ -218,7 +224,8 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   std::atomic<bool> dummyBoot_{false}, bootComplete_{false}, bootThreadRunning_{false}, cancel_{false},
       shuttingDown_{false};
   HANDLE bootThread_ = nullptr;
-  CRITICAL_SECTION lock_;
+  CRITICAL_SECTION lock_;       // event delivery
+  CRITICAL_SECTION stateLock_;  // a leaf: the directory, step name, system information, controller
   std::atomic<int> stepsDone_{0};
   int totalSteps_ = 34;
   std::string stepName_;
@@ -236,7 +243,7 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   void Unregister();
   bool lightmanagerPreference_ = false, lightmanagerAccess_ = true;
   std::atomic<long> lastSystemState_{-1};
-  // Made at boot when the system has an FCS unit; one reference, under lock_.
+  // Made at boot when the system has an FCS unit; one reference, under stateLock_.
   IFcsController* fcsController_ = nullptr;
   void CreateFcsController();
   void ShutdownFcsController();

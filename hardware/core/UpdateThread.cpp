@@ -28,9 +28,17 @@ struct CUpdateThread::State {
   DWORD Run() {
     while (running) {
       Pass();
-      Sleep(DWORD(std::max<long>(0, std::min<long>(kPassPeriodMs, timerPeriodMs - 50))));
+      Sleep(PauseMs());
     }
     return 0;
+  }
+
+  // The pause after a pass: the pass period, shortened to the timer period
+  // minus 50 ms; a timer period under 50 ms sets no limit (never a spin).
+  DWORD PauseMs() const {
+    const long period = timerPeriodMs;
+    if (period < 50) return kPassPeriodMs;
+    return DWORD(std::min<long>(kPassPeriodMs, period - 50));
   }
 
   void Pass() {

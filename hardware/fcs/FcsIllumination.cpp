@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "hardware/core/HardwareSystem.h"
 #include "hardware/core/LightPathService.h"
@@ -226,6 +228,9 @@ bool CFcsIllumination::MainShuttersOpen() {
   SectionLock lock(shutterLock_);
   short position = 0;
   if (CSwitchColl* first = CFcsDevices::Switch("MainShutter1")) return first->ReadPosition(position) && position == 1;
+  // Both shutters are set open at 1 (SetMainShutters, the camera light):
+  // reading the second's 0 as open would reopen it onto the sample after a
+  // filter move with the light off.
   if (CSwitchColl* second = CFcsDevices::Switch("MainShutter2")) return second->ReadPosition(position) && position == 1;
   return false;
 }
@@ -343,7 +348,13 @@ bool CFcsIllumination::SetFilterWheelsForLines(const std::vector<long>& waveleng
 void CFcsIllumination::LoadStepDacVoltages() {
   const CRegistrySettings machine(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS);
   if (!machine.KeyExists(kStepDacKey)) return;  // the built-in values
-  for (int i = 0; i < 4; ++i) voltages_[i] = machine.ReadDouble(kStepDacKey, "Voltage " + std::to_string(i));
+  // A value that is missing or no number keeps its built-in voltage (the
+  // server's registration makes the key empty).
+  for (int i = 0; i < 4; ++i) {
+    const std::string text = machine.ReadString(kStepDacKey, "Voltage " + std::to_string(i));
+    double volts = 0.0;
+    if (!text.empty() && std::sscanf(text.c_str(), "%lf", &volts) == 1) voltages_[i] = volts;
+  }
 }
 
 void CFcsIllumination::StoreStepDacVoltages() {

@@ -38,6 +38,8 @@ CollimBaseData::Read CollimBaseData::ReadSection(const std::vector<std::string>&
   for (size_t i = at + 1; i < lines.size() && lines[i].find('[') == std::string::npos; ++i)
     if (!Blank(lines[i])) out.entries.push_back(ParseEntry(lines[i]));
   if (out.entries.size() < 2) return Read::TooShort;
+  for (const Entry& entry : out.entries)
+    if (entry.nm < kMinNm || entry.nm > kMaxNm) return Read::Corrupt;
   if (out.Last() <= out.First()) return Read::Corrupt;
   return Read::Found;
 }

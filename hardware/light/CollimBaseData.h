@@ -24,6 +24,9 @@ class CollimBaseData {
     long Last() const { return entries.empty() ? 0 : entries.back().nm; }
   };
   enum class Read { Found, Missing, TooShort, Corrupt };
+  // The reference wavelengths a section may hold (nm); a section with one
+  // outside is corrupt, so no interpolation works on an absurd number.
+  static constexpr long kMinNm = 100, kMaxNm = 10000;
 
   // The section of an objective in the file's text.
   static Read ReadSection(const std::vector<std::string>& lines, const std::string& idPotential, Section& out);

@@ -400,7 +400,9 @@ bool CStage::SetStageMode(int value, int reg) {
 
 bool CStage::IsBusy() {
   if (IsSimulated() || !Accessible()) return false;
-  if (IsPiezo()) return command_->IsBusy();
+  // A queued target counts for the piezo stage too: a caller that waits for
+  // not busy after a move must find it arrived.
+  if (IsPiezo()) return IsMoving();
   if (TargetPending() || IsMoving()) return true;
   short x = 0, y = 0;
   command_->GetMode(&x, "X", 1);

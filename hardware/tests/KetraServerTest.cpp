@@ -575,6 +575,45 @@ TEST_F(KetraServerTest, AClientMovesTheStageFindsItsMarksSwitchesTheStandAndGrab
   item.Clear();
 }
 
+// A client that moves the FCS unit's piezo stage and waits for not busy
+// finds it at the target: a target still queued for the stage's move
+// thread counts as busy.
+TEST_F(KetraServerTest, ThePiezoStageIsBusyUntilAQueuedMoveHasArrived) {
+  CComQIPtr<IHardware> root = BootedHardware();
+  ASSERT_TRUE(root);
+  yrel::platform::ManualClock clock;
+  CComPtr<IDispatch> stages;
+  ASSERT_EQ(root->get_pStage(&stages), S_OK);
+  CComVariant item = Call(stages, 5, {CComVariant(u"StageP")});  // pItem
+  ASSERT_EQ(item.vt, VT_DISPATCH);
+  IDispatch* stage = item.pdispVal;
+  ASSERT_EQ(yrel::com::BstrToUtf8(Call(stage, 9).bstrVal), "connected");
+  auto position = [&] {
+    double x = -1, y = -1;
+    CComVariant px, py;
+    px.vt = VT_BYREF | VT_R8, px.pdblVal = &x;
+    py.vt = VT_BYREF | VT_R8, py.pdblVal = &y;
+    Call(stage, 13, {px, py});  // ReadPosition
+    return std::make_pair(x, y);
+  };
+  const struct {
+    double x, y;
+  } targets[] = {{20.0, 10.0}, {35.0, 25.0}, {5.0, 40.0}};
+  for (const auto& t : targets) {
+    SCOPED_TRACE(t.x);
+    const auto [busyAtOnce, where] = yrel::hardware::testing::RunWithClock(clock, [&] {
+      Call(stage, 14, {CComVariant(t.x), CComVariant(t.y)});  // MoveToPosition
+      const bool busy = Call(stage, 16).iVal != 0;            // bIsBusy
+      for (int i = 0; i < 1000 && Call(stage, 16).iVal != 0; ++i) Sleep(20);
+      return std::make_pair(busy, position());
+    }).first;
+    EXPECT_TRUE(busyAtOnce) << "the move is queued";
+    EXPECT_NEAR(where.first, t.x, 0.01);
+    EXPECT_NEAR(where.second, t.y, 0.01);
+  }
+  item.Clear();
+}
+
 TEST_F(KetraServerTest, AClientEditsTheObjectiveCatalogue) {
   VARIANT_BOOL ok = VARIANT_FALSE;
   ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);

@@ -117,7 +117,8 @@ std::vector<ServoEntry> PinholeServos() {
 }
 
 // The FCS pinholes' servos: sizes in micrometres per value, positions in
-// drive steps around the middle; the collimator's drive.
+// millimetres as the confocal pinholes' (1 um a drive step); the
+// collimator's drive.
 const char* const kFcsPinholes[] = {"FCS_PH1", "FCS_PH2"};
 
 std::vector<ServoEntry> FcsServos() {
@@ -134,7 +135,7 @@ std::vector<ServoEntry> FcsServos() {
       servos.push_back({name.c_str(), "ServoKQV", 'O', sub++, 0, 255, 70, 0.0, 1.0, 0.0, 255.0, 0, 3000, false, 1000.0,
                         "FCS pinhole size"});
     else
-      servos.push_back({name.c_str(), "ServoKQV", 'O', sub++, 0, 4095, 2048, 0.0, 1.0, 0.0, 4095.0, 0, 3000, false,
+      servos.push_back({name.c_str(), "ServoKQV", 'O', sub++, 0, 4095, 2048, 0.0, 0.001, 0.0, 4.095, 0, 3000, false,
                         4000.0, "FCS pinhole position"});
   }
   servos.push_back({"FCS Collimator Drive", "ServoKQV", 'O', sub++, 0, 2000, 1000, -10.0, 0.01, -10.0, 10.0, 0, 4000,

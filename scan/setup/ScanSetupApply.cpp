@@ -305,7 +305,13 @@ int CScanSetup::ScanParametersLocked() {
   }
   const bool cameraOffsetsChanged = offsets != cameraOffsets_;
 
-  if (sizeChanged || zoomChanged || rotationChanged || offsetChanged || cameraOffsetsChanged || pointChanged) {
+  // The regions switched on or off change the scanned lines and the mask,
+  // with nothing else changed.
+  const bool regionsSwitched = !locks_.IsScanSizeFixed() && req.GetScanUseScanRois() != cur.GetScanUseScanRois() &&
+                               req.GetScanRoiCount() > 0;
+
+  if (sizeChanged || zoomChanged || rotationChanged || offsetChanged || cameraOffsetsChanged || pointChanged ||
+      regionsSwitched) {
     const double offsetX = pick(offsetLocked, cur.GetScanOffsetX(), req.GetScanOffsetX());
     const double offsetY = pick(offsetLocked, cur.GetScanOffsetY(), req.GetScanOffsetY());
     const double zoomX = pick(zoomLocked, cur.GetScanZoomX(), req.GetScanZoomX());

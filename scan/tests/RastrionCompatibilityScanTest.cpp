@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "dataserver/image/ImageDataBridge.h"
+#include "hardware/link/DspCommand.h"
+#include "interfaces/hardware/YrelDspTypes.h"
 #include "interfaces/scan/OldRastrion.h"
+#include "interfaces/scan/ScanParameters.h"
 #include "interfaces/scan/YrelRastrion.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
@@ -213,6 +216,65 @@ TEST_F(RastrionCompatibilityScan, TwoSingleScansBringTheUnitsFrameLineByLine) {
   EXPECT_EQ(frames[0], frames[1]);
   EXPECT_NE(*std::max_element(frames[0].begin(), frames[0].end()), *std::min_element(frames[0].begin(), frames[0].end()))
       << "the specimen shows structure";
+}
+
+// A client switches the regions on or off alone between two scans, through
+// the controller's parameter members: the unit gets the region mask again
+// before the next scan starts, and that start says whether it scans by
+// regions.
+TEST_F(RastrionCompatibilityScan, SwitchingTheRegionsAloneBetweenTwoScansReachesTheUnit) {
+  using yrel::hardware::C_SCAN_START;
+  using yrel::hardware::C_SET_ROI_MASK;
+  constexpr int32_t kUnitRegionBit = 0x20;  // the unit's bit of SCANFLAG_USE_ROI_DESCRIPTION
+  ASSERT_NO_FATAL_FAILURE(DescribeFrame(128, 16));
+  CComPtr<IYrelScanParameters> regions;
+  ASSERT_EQ(old->QueryInterface(__uuidof(IYrelScanParameters), reinterpret_cast<void**>(&regions)), S_OK);
+  ASSERT_EQ(regions->put_ScanUseScanRois(FALSE), S_OK);
+  ASSERT_EQ(regions->put_ScanRoiArraySize(1), S_OK);
+  const std::vector<BYTE> mask(4 * 4, 0xFF);  // 32 x 4 pixels, one 32-bit word a row
+  ASSERT_EQ(regions->SetScanRoiMask(0, mask.data(), LONG(mask.size()), 32, 4, 32, 4, 0, 2147483647), S_OK);
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  // One single scan: its start flags (-1 when it did not start) and the
+  // region masks the unit got since the last scan, before this start.
+  struct Scan {
+    int32_t flags = -1;
+    int masks = 0;
+  };
+  auto scan = [&]() -> Scan {
+    Scan seen;
+    BridgedImage image;
+    if (!image.ok || rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image) != S_OK) return seen;
+    VARIANT_BOOL ok = 0;
+    const bool started = old->StartScan(3, 0, 0, &ok) == S_OK && ok == VARIANT_TRUE;
+    const bool ended = started && Within(100000, [&] { return !Scanning(); });
+    rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr);
+    for (const auto& command : board.CommandLog()) {
+      if (command.Identifier() == C_SCAN_START) {
+        seen.flags = ended ? command.Param(0) : -1;
+        break;
+      }
+      seen.masks += command.Identifier() == C_SET_ROI_MASK;
+    }
+    board.ClearCommandLog();
+    return seen;
+  };
+  const Scan first = scan();
+  ASSERT_NE(first.flags, -1);
+  EXPECT_EQ(first.flags & kUnitRegionBit, 0) << "regions off";
+  const struct {
+    BOOL use;
+    bool regionBit;
+    const char* what;
+  } switches[] = {{TRUE, true, "on after the mask was applied"}, {FALSE, false, "off after a region was sent"}};
+  for (const auto& s : switches) {
+    SCOPED_TRACE(s.what);
+    ASSERT_EQ(regions->put_ScanUseScanRois(s.use), S_OK);
+    const Scan next = scan();
+    ASSERT_NE(next.flags, -1);
+    EXPECT_GT(next.masks, 0) << "the mask is sent again before the scan";
+    EXPECT_EQ((next.flags & kUnitRegionBit) != 0, s.regionBit) << "start flags " << next.flags;
+    EXPECT_EQ(next.flags & ~kUnitRegionBit, first.flags & ~kUnitRegionBit) << "the other start flags stay";
+  }
 }
 
 // With the engine itself: an on-the-fly stack keeps the spacing the focus

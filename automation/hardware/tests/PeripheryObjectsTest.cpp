@@ -277,7 +277,7 @@ TEST_F(PeripheryObjects, ModulatorDriversReadTheirRangesAndStoreThroughTheServer
       {"DriverPower", 3, kGet, 3, kGet, false},          {"MaxLaserWavelength", 12, kMethod, 23, kMethod, false},
       {"MinLaserWavelength", 13, kMethod, 22, kMethod, false}, {"MaxDriverFrequency", 14, kMethod, 21, kMethod, false},
       {"MinDriverFrequency", 15, kMethod, 20, kMethod, false}, {"MaxDriverPower", 16, kMethod, 18, kMethod, false},
-      {"MinDriverPower", 17, kMethod, 18, kMethod, false},
+      {"MinDriverPower", 17, kMethod, 19, kMethod, false},
   };
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -285,6 +285,7 @@ TEST_F(PeripheryObjects, ModulatorDriversReadTheirRangesAndStoreThroughTheServer
     CComPtr<IDispatch> driver = ServerDevice(collection, 11, CComVariant(name.c_str()));
     ASSERT_TRUE(driver);
     CompareReads(drivers, driver, reads);
+    EXPECT_LT(Long(Get(drivers, 17)), Long(Get(drivers, 16))) << "the power range has two ends";
     EXPECT_EQ(Text(Get(drivers, 8)), name);
     const double nm = Number(Prop(driver, 1));
     EXPECT_DOUBLE_EQ(Number(Get(drivers, 18, {CComVariant(nm)})), Number(Get(driver, 24, {CComVariant(nm)})));
@@ -524,10 +525,10 @@ TEST_F(PeripheryObjectsOnTheDouble, AModulatorDriverStoreRefreshesTheTracksOnlyW
     EXPECT_EQ(Yes(Get(drivers, 11)), c.stored) << c.answer;
     EXPECT_EQ(services.hardwareRefreshes, c.refreshes) << "the server answered " << c.answer;
   }
-  // The power range's two ends are one number; the rest passes as the server answers.
+  // Each end of the power range is the server's; the rest passes as the server answers.
   driver.Answer("lMaxPower", "2048").Answer("lMinPower", "16").Answer("CalculateFrqFromWavelength(488)", "112.5");
   EXPECT_EQ(Long(Get(drivers, 16)), 2048);
-  EXPECT_EQ(Long(Get(drivers, 17)), 2048);
+  EXPECT_EQ(Long(Get(drivers, 17)), 16);
   EXPECT_DOUBLE_EQ(Number(Get(drivers, 18, {CComVariant(488.0)})), 112.5);
   server.ClearCalls();
   Put(drivers, 1, {CComVariant(LONG(9999))});

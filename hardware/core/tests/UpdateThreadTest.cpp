@@ -145,6 +145,52 @@ TEST(UpdateThread, ARemovalThatTimesOutIsNotConfirmed) {
   platform::ClearUiScript();
 }
 
+// The pause between two passes follows the update interval a client sets:
+// the pass period, shortened to the interval minus 50 ms; an interval under
+// 50 ms sets no limit, so the pass period holds and no core spins.
+TEST(UpdateThread, ThePauseBetweenPassesFollowsTheIntervalAndNeverSpins) {
+  const struct {
+    long intervalMs;
+    uint64_t pauseMs;
+  } cases[] = {{500, 150}, {200, 150}, {120, 70}, {60, 10}, {49, 150}, {20, 150}, {0, 150}, {-5, 150}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.intervalMs);
+    platform::ManualClock clock;
+    struct Stamped : CKqvObject {
+      explicit Stamped(platform::ManualClock& clock) : clock(clock) {}
+      void Update() override {
+        std::lock_guard<std::mutex> guard(lock);
+        times.push_back(clock.Now());
+      }
+      size_t Count() {
+        std::lock_guard<std::mutex> guard(lock);
+        return times.size();
+      }
+      platform::ManualClock& clock;
+      std::mutex lock;
+      std::vector<uint64_t> times;
+    } object(clock);
+    CUpdateThread thread;  // ends before the object it updates
+    thread.SetTimerPeriod(c.intervalMs);
+    ASSERT_TRUE(thread.AddObject(&object));
+    thread.SetPaused(false);
+    // The clock moves a millisecond at a time, only while the thread sleeps.
+    for (int step = 0; step < 2000 && object.Count() < 4; ++step) {
+      ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+      if (object.Count() >= 4) break;
+      clock.Advance(1);
+    }
+    ASSERT_GE(object.Count(), 4u);
+    thread.SetPaused(true);
+    for (size_t i = 2; i < 4; ++i) EXPECT_EQ(object.times[i] - object.times[i - 1], c.pauseMs) << "pass " << i;
+    ASSERT_TRUE(thread.RemoveObject(&object));
+    testing::RunWithClock(clock, [&] {
+      thread.Stop();
+      return true;
+    }, 10);
+  }
+}
+
 TEST(UpdateThread, AStoppedThreadTakesNoObjects) {
   CUpdateThread thread;
   thread.Stop();

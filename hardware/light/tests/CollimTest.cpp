@@ -27,7 +27,9 @@ using Read = CollimBaseData::Read;
 TEST(CollimBaseDataTest, SectionsAreReadAndInterpolated) {
   const std::vector<std::string> lines = {"[123456]", "450, 10, 1", "", "550\t20 2", "650 40 4", "[7777777]",
                                           "500 1 1",  "[888888]", "500 1 1",  "500.5 2 2", "[777000]",
-                                          "99999999999999999999 1 1", "5 1 1"};
+                                          "99999999999999999999 1 1", "5 1 1", "[440762]",
+                                          "410 1 1", "-9223372036854775808 2 2", "420 3 3", "[440763]",
+                                          "50 1 1", "500 2 2", "[440764]", "400 1 1", "10001 2 2"};
   CollimBaseData::Section s;
   ASSERT_EQ(CollimBaseData::ReadSection(lines, "123456", s), Read::Found);
   EXPECT_EQ(s.entries.size(), 3u);
@@ -50,6 +52,9 @@ TEST(CollimBaseDataTest, SectionsAreReadAndInterpolated) {
   EXPECT_EQ(CollimBaseData::ReadSection(lines, "888888", s), Read::Corrupt) << "500 and 500.5 both read 500";
   EXPECT_EQ(CollimBaseData::ReadSection(lines, "777000", s), Read::Corrupt) << "a first entry of the largest long";
   EXPECT_EQ(CollimBaseData::ReadSection(lines, "999999", s), Read::Missing);
+  // A wavelength outside the optical range anywhere in a section refuses it.
+  for (const char* id : {"440762", "440763", "440764"})
+    EXPECT_EQ(CollimBaseData::ReadSection(lines, id, s), Read::Corrupt) << id;
 }
 
 // A query during reloads sees a whole list, the old one or the new one.

@@ -15,6 +15,7 @@
 #include "interfaces/automation/IKetraLasers.h"
 #include "interfaces/hardware/IFiltersets.h"
 #include "platform/base/Clock.h"
+#include "platform/instrument/InstrumentDevices.h"
 
 namespace {
 
@@ -290,6 +291,39 @@ TEST_F(ScanHeadRoad, TheStageLaserLinesAndIntegratorsAnswerAsTheServerDoes) {
     EXPECT_EQ(Words(road::Call(integrators, 4)), name);
     EXPECT_EQ(Words(road::Call(integrators, 6)), Words(road::Call(integrator, 11))) << "status";
   }
+}
+
+// Every pinhole, confocal or FCS, in micrometres: its range is its X
+// servo's millimetre limits of the simulated instrument times 1000, and a
+// position put reads back as put, one drive step a micrometre.
+TEST_F(ScanHeadRoad, EveryPinholeGivesItsPositionsInMicrometres) {
+  CComPtr<IDispatch> pinholes = Object(kPinholes);
+  ASSERT_TRUE(pinholes);
+  int checked = 0;
+  for (const char* name : {"PH1", "PH2", "PH3", "PH4", "FCS_PH1", "FCS_PH2"}) {
+    SCOPED_TRACE(name);
+    if (!Yes(road::Call(pinholes, 5, {CComVariant(name)}))) continue;  // Exist
+    ASSERT_TRUE(Yes(road::Call(pinholes, 4, {CComVariant(name)})));   // Select
+    const std::string servoName = std::string(name) + " X";
+    const yrel::instrument::ServoEntry* servo = nullptr;
+    for (const yrel::instrument::ServoEntry& s : yrel::instrument::Servos())
+      if (servoName == s.name) servo = &s;
+    ASSERT_TRUE(servo) << "the instrument drives the pinhole's X";
+    EXPECT_NEAR(Real(road::Call(pinholes, 17)), servo->lower * 1000.0, 1e-6) << "MinPositionX";
+    EXPECT_NEAR(Real(road::Call(pinholes, 18)), servo->upper * 1000.0, 1e-6) << "MaxPositionX";
+    const double stepUm = (Real(road::Call(pinholes, 18)) - Real(road::Call(pinholes, 17))) /
+                          double(road::CallLong(pinholes, 32) - road::CallLong(pinholes, 31));
+    EXPECT_NEAR(stepUm, 1.0, 1e-9) << "a micrometre a drive step";
+    EXPECT_EQ(PutProperty(pinholes, 23, {CComVariant(150.0)}), S_OK);
+    Settle(pinholes, 27);
+    EXPECT_NEAR(Real(road::Call(pinholes, 23)), 150.0, 1e-6);
+    EXPECT_EQ(road::CallLong(pinholes, 37), std::lround((0.150 - servo->a0) / servo->a1)) << "ValueX in drive steps";
+    CComPtr<IDispatch> device = road::CallObject(road::CallObject(devices, 5), 8, {CComVariant(name)});
+    ASSERT_TRUE(device);
+    EXPECT_NEAR(Real(road::Call(device, 38)), 0.150, 1e-9) << "the server's millimetres";
+    ++checked;
+  }
+  EXPECT_EQ(checked, 6) << "the simulated instrument has four confocal and two FCS pinholes";
 }
 
 TEST_F(ScanHeadRoad, TwoObjectsOfOneKindFromTheRootKeepTheirOwnSelection) {
