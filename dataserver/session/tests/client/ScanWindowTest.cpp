@@ -95,34 +95,43 @@ Match BestMatch(const Picture& picture, const std::vector<BYTE>& frame) {
   return best;
 }
 
-// Whether the brightest pixels of a picture are shown in a channel colour:
+// Whether the bright pixels of a picture are shown in a channel colour:
 // each component of a pixel of brightness v is v * component / 255 of the
-// colour's brightest component, within a grey level or two.
-// Only the part where the frame is drawn (at `match`) counts.
+// colour's brightest component, within a grey level or two. The pixels at
+// the samples' centres where the frame is drawn (at `match`) count; a few
+// of them may be the view's own marks over the image.
 ::testing::AssertionResult InColour(const Picture& picture, const Match& match, COLORREF colour) {
   const int top = std::max({GetRValue(colour), GetGValue(colour), GetBValue(colour)});
   if (picture.grey.empty() || top == 0) return ::testing::AssertionFailure() << "no picture or a black colour";
-  std::vector<size_t> image;
-  for (int y = match.y; y < std::min(picture.height, match.y + int(kLines * match.zoom)); ++y)
-    for (int x = match.x; x < std::min(picture.width, match.x + int(kSamples * match.zoom)); ++x)
-      image.push_back(size_t(y) * picture.width + x);
-  int brightest = 0;
-  for (size_t i : image) brightest = std::max(brightest, picture.grey[i]);
-  int checked = 0;
+  std::vector<size_t> image;  // the pixel at each sample's centre, as Correlation takes it
+  for (int y = 0; y < kLines; ++y)
+    for (int x = 0; x < kSamples; ++x)
+      image.push_back(size_t(match.y + int((y + 0.5) * match.zoom)) * picture.width + match.x +
+                      int((x + 0.5) * match.zoom));
+  std::vector<int> levels;
+  for (size_t i : image) levels.push_back(picture.grey[i]);
+  std::sort(levels.begin(), levels.end());
+  const int bright = levels.empty() ? 0 : levels[levels.size() * 99 / 100];  // the brightest percent
+  int checked = 0, other = 0;
+  COLORREF seen = 0;
   for (size_t i : image) {
     const int v = picture.grey[i];
-    if (v < brightest * 3 / 4) continue;
+    if (v < bright) continue;
+    ++checked;
     const COLORREF c = picture.colour[i];
     const int shown[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
     const int wanted[3] = {GetRValue(colour) * v / top, GetGValue(colour) * v / top, GetBValue(colour) * v / top};
     for (int k = 0; k < 3; ++k)
-      if (std::abs(shown[k] - wanted[k]) > 2)
-        return ::testing::AssertionFailure() << "a pixel of brightness " << v << " is shown as " << shown[0] << ","
-                                             << shown[1] << "," << shown[2] << ", in the channel's colour "
-                                             << wanted[0] << "," << wanted[1] << "," << wanted[2];
-    ++checked;
+      if (std::abs(shown[k] - wanted[k]) > 2) {
+        ++other, seen = c;
+        break;
+      }
   }
-  return ::testing::AssertionSuccess() << checked << " pixels";
+  if (checked > 0 && other * 20 <= checked) return ::testing::AssertionSuccess() << checked << " pixels";
+  return ::testing::AssertionFailure() << other << " of the " << checked << " brightest pixels are not in the "
+                                       << "channel's colour " << int(GetRValue(colour)) << "," << int(GetGValue(colour))
+                                       << "," << int(GetBValue(colour)) << ", for example " << int(GetRValue(seen))
+                                       << "," << int(GetGValue(seen)) << "," << int(GetBValue(seen));
 }
 
 // A window's client area as the user sees it: its own picture headless, cut
@@ -162,6 +171,14 @@ class ScanWindowTest : public ClientSession {
 
 TEST_F(ScanWindowTest, TheWindowFollowsAContinuousScanAsItRuns) {
   ClientPump pump(clock.get());
+  // The channel in a colour of its own, not the display's default one.
+  constexpr LONG kGreen = 0x73FF00;
+  {
+    CComPtr<IDispatch> recording = CallObject(session, darvo::kRecording);
+    CComPtr<IDispatch> track = CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)});
+    CComPtr<IDispatch> channel = CallObject(CallObject(track, track::kDataChannels), collection::kItem, {LONG(0)});
+    ASSERT_EQ(Put(channel, data::kColorRef, kGreen), S_OK);
+  }
   CComPtr<IDispatch> document = StartScanning(darvo::kStartContinuousScan);
   ASSERT_TRUE(document) << Shown();
   const HWND window = reinterpret_cast<HWND>(static_cast<LONG_PTR>(CallLong(document, document::kGetFrameWindowHandle)));
@@ -196,7 +213,8 @@ TEST_F(ScanWindowTest, TheWindowFollowsAContinuousScanAsItRuns) {
     EXPECT_GT(match.correlation, 0.8) << "the view shows the scan's samples (best at zoom " << match.zoom << " from "
                                       << match.x << ", " << match.y << ")";
     // In the colour the recording gives its channel.
-    EXPECT_TRUE(InColour(picture, match, COLORREF(CallLong(document, document::kGetChannelColor, {LONG(0)}))));
+    EXPECT_EQ(CallLong(document, document::kGetChannelColor, {LONG(0)}), kGreen);
+    EXPECT_TRUE(InColour(picture, match, COLORREF(kGreen)));
   }
   const auto [least, most] = std::minmax_element(filled.begin(), filled.end());
   EXPECT_GT(*most - *least, 10) << "the progress bar's fill changes while scanning (" << *least << " to " << *most
