@@ -693,11 +693,12 @@ int CScanJob::OnScanEndEvent(CRecordingDocument* window, COleRecording* recordin
     }
     result = ApplyScanResult(window, recording);
     // The window holds the frame the last pass began: its first sample's time.
-    COleRecording* own = nullptr;
-    CImageDataStore* store = m_frameStartTime > 0 ? window->PeekMainStore() : nullptr;
-    if (store && store->GetRecording(&own)) {
-      own->SetSample0Date(m_frameStartTime);
-      own->Release();
+    if (CImageDataStore* store = m_frameStartTime > 0 ? window->PeekMainStore() : nullptr) {
+      COleRecording* own = nullptr;
+      if (store->GetRecording(&own)) {
+        own->SetSample0Date(m_frameStartTime);
+        own->Release();
+      }
     }
     if (m_repetitions == kEndlessRepetitions && average > 0) {
       COleRecording* own = nullptr;
