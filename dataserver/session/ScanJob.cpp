@@ -566,7 +566,8 @@ DWORD CScanJob::Run() {
     SetScale(1.0, TRUE);
     bool stopped = true;
     LONG taken = 0;
-    // Where the scan stood: a place before the last one starts a new pass.
+    // Where the scan stood: in a continuous scan a place before the last one
+    // starts a new pass over the same frame (other scans keep their first).
     std::array<LONG, 4> place{};
     while (!WaitForStopRequest(kPollMs)) {
       LONG y = 0, z = 0, time = 0, channel = 0, average = 0, cycle = 0;
@@ -604,7 +605,7 @@ DWORD CScanJob::Run() {
       CSafeString line;
       if (ComposeScanProgressText(text, line)) SetText(line);
       const std::array<LONG, 4> now{time, z, channel, y};
-      if (now < place) m_frameStartTime = m_root->SessionTime();
+      if (m_continuous && now < place) m_frameStartTime = m_root->SessionTime();
       place = now;
       m_y = y;
       m_z = z;
