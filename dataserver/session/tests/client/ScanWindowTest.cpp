@@ -1,6 +1,8 @@
 // The scan seen in its window: a frame scanned through "Darvo.Document" on
 // the simulated instrument is shown in the scan's image window, and a grab
-// of the window's view shows the samples the document holds. Headless the
+// of the window's view shows the samples the document holds, while a
+// continuous scan runs (in the channel's colour, the status bar's progress
+// bar moving) and after a scan. Headless the
 // view's own picture is grabbed; on a desktop (the CTest run under Xvfb)
 // the screen, and the screenshot is kept in the build tree
 // ($YREL_SCREENSHOT) for a person to look at.
