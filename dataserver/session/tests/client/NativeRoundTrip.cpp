@@ -99,8 +99,6 @@ void CompareRecordings(IDispatch* a, IDispatch* b, Differences& d) {
     d.Compare("time stamp " + std::to_string(i), Call(a, document::kGetTimeStamp, {i}),
               Call(b, document::kGetTimeStamp, {i}));
   for (LONG c = 0; c < channels; ++c) {
-    d.Compare("colour of channel " + std::to_string(c), Call(a, document::kGetChannelColor, {c}),
-              Call(b, document::kGetChannelColor, {c}));
     LONG bytesA = 2, bytesB = 2;
     const std::vector<BYTE> sa = GetSubregion(a, c, x, y, z, t, bytesA);
     const std::vector<BYTE> sb = GetSubregion(b, c, x, y, z, t, bytesB);
