@@ -1,5 +1,7 @@
 #include "dataserver/session/ScanJob.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "dataserver/document/RecordingDocument.h"
@@ -378,14 +380,16 @@ CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocume
       return nullptr;
     }
     created = true;
+    // The colours go into the stores before the view is made: the view
+    // takes its display's channel colours from them when it first shows.
     if (!scanstores::BuildStores(root, document, recording) ||
-        !document->SwitchViewMode(NewWindowMode(type, recording), 0)) {
+        (scanstores::CopyChannelColors(document, recording),
+         !document->SwitchViewMode(NewWindowMode(type, recording), 0))) {
       ReportSystemResourcesError(kMsgCannotCreateWindow);
       document->OnCloseDocument();
       FinishFailedStart();
       return nullptr;
     }
-    scanstores::CopyChannelColors(document, recording);
   }
   if (!BindAndStart(root, document, recording, continuous, autoBC, order) ||
       !document->AddScanJob(this)) {
@@ -395,6 +399,8 @@ CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocume
     if (created) document->OnCloseDocument();
     return nullptr;
   }
+  // A reused window's views take this scan's channel colours.
+  if (!created) document->ViewManager().UpdateChannels();
   document->SetScanned(TRUE);
   root->SetSelectionDestination(type == kPlaneSelectHorizontal || type == kVerticalPlaneSelectRange ||
                                         type == kPlaneSelectPoint
@@ -499,8 +505,11 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
   m_recording->AddRef();
   m_root = root;
   // The window's recording remembers when and by whom it was scanned.
+  const DATE started = root->SessionTime();
+  m_frameStartTime = started;
   if (main->GetRecording(&own)) {
-    own->SetStartScanTime(root->SessionTime());
+    own->SetStartScanTime(started);
+    own->SetSample0Date(started);
     CSafeString user;
     GetUserName(user);  // empty without a user
     own->SetUser(user);
@@ -510,6 +519,8 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
                         static_cast<long>(dimensions.m_nChannels));
     own->Release();
   }
+  // A reused window shows the channels in the colours of this scan too.
+  scanstores::CopyChannelColors(window, recording);
   m_progressStore = store;
   store->AddRef();
   m_destination = window;
@@ -527,6 +538,9 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
   // image lock while a grab writes.
   if (!readBack) scanstores::Describe(main, recording, TRUE, ModeIs(recording, "Stack"), 0.0);
   m_timeCount = static_cast<LONG>(geometry.m_nTimePoints);
+  m_passLines = static_cast<LONG>(geometry.m_nLines);
+  m_passPlanes = std::max<LONG>(1, static_cast<LONG>(geometry.m_nPlanes));
+  m_passTimes = std::max<LONG>(1, m_timeCount);
   if (!Start() || !Resume()) {
     ReportSystemResourcesError(kMsgCannotStartGrab);
     recording->Halt();
@@ -552,6 +566,9 @@ DWORD CScanJob::Run() {
     SetScale(1.0, TRUE);
     bool stopped = true;
     LONG taken = 0;
+    // Where the scan stood: in a continuous scan a place before the last one
+    // starts a new pass over the same frame (other scans keep their first).
+    std::array<LONG, 4> place{};
     while (!WaitForStopRequest(kPollMs)) {
       LONG y = 0, z = 0, time = 0, channel = 0, average = 0, cycle = 0;
       double progress = 0;
@@ -587,11 +604,19 @@ DWORD CScanJob::Run() {
                         SUCCEEDED(m_rastrion->GetProgressTotalTime(&text.total));
       CSafeString line;
       if (ComposeScanProgressText(text, line)) SetText(line);
+      const std::array<LONG, 4> now{time, z, channel, y};
+      if (m_continuous && now < place) m_frameStartTime = m_root->SessionTime();
+      place = now;
       m_y = y;
       m_z = z;
       m_time = time;
       m_cycle = cycle;
-      SetProgress(progress);
+      // A continuous scan has no end the controller could measure its bytes
+      // against (its fraction stays near 0): the bar follows each pass instead.
+      if (m_continuous && m_passLines > 0)
+        progress = double((int64_t(time) * m_passPlanes + z) * m_passLines + y + 1) /
+                   double(int64_t(m_passTimes) * m_passPlanes * m_passLines);
+      SetProgress(std::clamp(progress, 0.0, 1.0));
       ++m_reports;
       PostProgressNotice(false);
     }
@@ -668,6 +693,14 @@ int CScanJob::OnScanEndEvent(CRecordingDocument* window, COleRecording* recordin
       if (table && table != window->PeekMainStore()) table->TruncateTimePoints(static_cast<int>(time) + 1);
     }
     result = ApplyScanResult(window, recording);
+    // The window holds the frame the last pass began: its first sample's time.
+    if (CImageDataStore* store = m_frameStartTime > 0 ? window->PeekMainStore() : nullptr) {
+      COleRecording* own = nullptr;
+      if (store->GetRecording(&own)) {
+        own->SetSample0Date(m_frameStartTime);
+        own->Release();
+      }
+    }
     if (m_repetitions == kEndlessRepetitions && average > 0) {
       COleRecording* own = nullptr;
       if (CImageDataStore* store = window->PeekMainStore(); store && store->GetRecording(&own)) {
@@ -688,7 +721,11 @@ int CScanJob::ApplyScanResult(CRecordingDocument* window, COleRecording* recordi
     ReportInternalError(kMsgInvalidScanParameter);
     return 0;
   }
+  // The session's recording knows nothing of when this window's scan
+  // started: the window's own stamp stays.
+  const double started = own->GetStartScanTime();
   own->CopyFrom(recording);
+  own->SetStartScanTime(started);
   own->Release();
   store->SetObjectiveSphere(recording->GetObjectiveSphere());
   double length = 0;

@@ -126,10 +126,15 @@ class CScanJob : public CJobThread {
   BOOL m_postScanCopy = TRUE;
   LONG m_repetitions = 1;
   LONG m_timeCount = 1;  // time points of the progress store
+  // The lines, planes and time points of one pass over the progress store.
+  LONG m_passLines = 0, m_passPlanes = 1, m_passTimes = 1;
   std::atomic<LONG> m_messageId{0};
   std::atomic<DWORD> m_result{0};
   std::atomic<LONG> m_y{0}, m_z{0}, m_time{0}, m_cycle{0};
   std::atomic<LONG> m_reports{0};
+  // The session time (an OLE date) at which the frame the window now holds
+  // began: the scan's start, then each new pass of a continuous scan.
+  std::atomic<DATE> m_frameStartTime{0};
   std::atomic<bool> m_runEnded{false};  // progress reports not yet taken by a view
   std::atomic<bool> m_progressNoticePosted{false};
   CRecordingDocument* m_destination = nullptr;

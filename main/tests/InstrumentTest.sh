@@ -193,7 +193,8 @@ window_spread=$(convert "$work/image_window.pgm" -format '%[fx:standard_deviatio
 [ -n "$window_spread" ] && awk -v s="$window_spread" 'BEGIN { exit !(s > 0.02) }' ||
   fail "the image window shows no structure (spread $window_spread)"
 # The window grabbed once the scan stopped shows the saved frame pixel for
-# pixel through the display's lookup: the channel's red at default levels.
-compared=$("$build/bin/yrel_shown_frame" "$work/image_window.ppm" "$saved" 255,0,0) ||
+# pixel through the display's lookup: the colour the recording gives its
+# channel (the default recording's green, 0x73FF00) at default levels.
+compared=$("$build/bin/yrel_shown_frame" "$work/image_window.ppm" "$saved" 0,255,115) ||
   fail "the image window does not show the saved frame: $compared"
 echo "instrument: passed (pixel time $before, then $after; saved $(basename "$saved"), spread $spread)"

@@ -1,13 +1,16 @@
-// yrel_shown_frame <grab.ppm> <frame file> <red,green,blue>: whether a grab of an
-// image window shows a saved frame pixel for pixel. The frame is the first
+// yrel_shown_frame <grab.ppm> <frame file> <red,green,blue> [scanning]: whether a
+// grab of an image window shows a saved frame pixel for pixel. The frame is the first
 // picture of the file (8-bit grey samples); each sample v is shown through
 // the display's lookup of a channel of that colour at default levels: each
 // component c of the colour gives v * c / 255. The frame is searched for at
 // every place in the grab, drawn one pixel per sample; the place with the
 // fewest differing pixels is reported, and the exit code is 0 only when no
-// pixel there differs.
+// pixel there differs. With "scanning" the grab was taken while the frame was
+// being scanned: the exit code is 0 when the frame's first lines, at least
+// one and not all of them, are shown pixel for pixel there.
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -76,12 +79,22 @@ long Differences(const Picture& grab, const Frame& frame, const unsigned char lo
   return differing;
 }
 
+// Whether line y of the frame is shown pixel for pixel at a place.
+bool LineShown(const Picture& grab, const Frame& frame, const unsigned char lookup[256][3], int left, int top, int y) {
+  const unsigned char* shown = &grab.rgb[(size_t(top + y) * grab.width + left) * 3];
+  const unsigned char* sample = &frame.samples[size_t(y) * frame.width];
+  for (int x = 0; x < frame.width; ++x, shown += 3)
+    if (!std::equal(shown, shown + 3, lookup[sample[x]])) return false;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int colour[3] = {};
-  if (argc != 4 || std::sscanf(argv[3], "%d,%d,%d", &colour[0], &colour[1], &colour[2]) != 3) {
-    std::fprintf(stderr, "usage: yrel_shown_frame <grab.ppm> <frame file> <red,green,blue>\n");
+  const bool scanning = argc == 5 && std::string(argv[4]) == "scanning";
+  if ((argc != 4 && !scanning) || std::sscanf(argv[3], "%d,%d,%d", &colour[0], &colour[1], &colour[2]) != 3) {
+    std::fprintf(stderr, "usage: yrel_shown_frame <grab.ppm> <frame file> <red,green,blue> [scanning]\n");
     return 2;
   }
   Picture grab;
@@ -112,6 +125,12 @@ int main(int argc, char** argv) {
 
   std::printf("frame %d x %d at %d, %d of the grab (%d x %d): %ld pixels differ\n", frame.width, frame.height, left,
               top, grab.width, grab.height, fewest);
+  if (scanning) {
+    int lines = 0;
+    while (lines < frame.height && LineShown(grab, frame, lookup, left, top, lines)) ++lines;
+    std::printf("%d of %d lines shown\n", lines, frame.height);
+    return lines > 0 && lines < frame.height ? 0 : 1;
+  }
   int shownLines = 0;
   for (int y = 0; y < frame.height && shownLines < 5; ++y)
     for (int x = 0; x < frame.width && shownLines < 5; ++x) {

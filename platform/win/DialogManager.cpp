@@ -8,6 +8,7 @@
 
 #include "platform/win/ControlBase.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/UiService.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowClassTable.h"
@@ -147,6 +148,24 @@ LRESULT DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
+namespace {
+
+// A pop-up dialog opens inside the work area of the monitor nearest to the
+// place its template or owner gives, its top-left corner kept in sight when
+// it is larger than that area.
+POINT OnScreen(POINT at, int width, int height) {
+  const RECT place{at.x, at.y, at.x + width, at.y + height};
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &info)) return at;
+  const RECT& work = info.rcWork;
+  at.x = std::max<LONG>(work.left, std::min<LONG>(at.x, work.right - width));
+  at.y = std::max<LONG>(work.top, std::min<LONG>(at.y, work.bottom - height));
+  return at;
+}
+
+}  // namespace
+
 HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE dialog, HWND parent, DLGPROC proc, LPARAM param) {
   if (!dialog) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -175,6 +194,7 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE dialog, HWND 
       at = POINT{around.left + (around.right - around.left - width) / 2, around.top + (around.bottom - around.top - tall) / 2};
     }
   }
+  if (!child) at = OnScreen(at, width, tall);
   HWND hwnd = CreateWindowExA(dialog->exStyle, kDialogClass, dialog->caption.c_str(), style, at.x, at.y, width, tall,
                               parent, nullptr, instance, nullptr);
   if (!hwnd) {

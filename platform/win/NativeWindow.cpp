@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QGuiApplication>
+#include <QMetaObject>
 
 #include "platform/win/PeerWindows.h"
 #include "platform/win/VirtualKeys.h"
@@ -181,9 +182,22 @@ void NativeGeometryChanged(HWND hwnd) {
 }
 
 void NativeContentChanged(HWND hwnd) {
-  if (!IsGuiThread() || IsHeadless()) return;
+  if (IsHeadless()) return;
   HWND root = GetAncestor(hwnd, GA_ROOT);
-  if (NativeWindow* peer = PeerOf(root ? root : hwnd)) peer->update();
+  if (!root) root = hwnd;
+  if (IsGuiThread()) {
+    if (NativeWindow* peer = PeerOf(root)) peer->update();
+    return;
+  }
+  // Drawn on another thread: the main thread repaints the peer, found again
+  // there, as the window may be gone by then.
+  if (QCoreApplication* application = QCoreApplication::instance())
+    QMetaObject::invokeMethod(
+        application,
+        [root] {
+          if (NativeWindow* peer = PeerOf(root)) peer->update();
+        },
+        Qt::QueuedConnection);
 }
 
 void NativeDestroyed(HWND hwnd) {

@@ -57,7 +57,11 @@ HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
 int ReleaseDC(HWND, HDC hdc) {
   auto dc = yrel::platform::gdi::FindDc(hdc);
   if (!dc || (dc->kind != DcKind::Window && dc->kind != DcKind::Information)) return 0;
+  // What was drawn outside WM_PAINT (a scan's new lines, a progress bar)
+  // reaches the screen: the window's on-screen peer shows its picture again.
+  const HWND drawn = dc->kind == DcKind::Window ? dc->window : nullptr;
   DeleteDC(hdc);
+  if (drawn && drawn != DesktopHandle()) NativeContentChanged(drawn);
   return 1;
 }
 

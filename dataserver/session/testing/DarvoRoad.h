@@ -67,6 +67,8 @@ enum : DISPID {
   kScanMode = 20,
   kTimeSeries = 21,
   kUseROIs = 25,
+  kStartScanTime = 32,
+  kGetSample0Time = 38,
   kGetNumberOfChannels = 49,
   kTracks = 50,
 };
@@ -162,6 +164,7 @@ enum : DISPID {
   kIsScanTypeLineScan = 40,
   kIsScanTypeMeanOfRoi = 41,
   kGetTimeStamp = 50,
+  kGetChannelColor = 44,
   kIsBusy = 59,
   kSaveToDatabase = 60,
   kGetSubregion = 71,

@@ -9,6 +9,7 @@
 #include "platform/base/Module.h"
 #include "platform/base/Resources.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/UiService.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -412,6 +413,44 @@ TEST_F(DialogTest, ADialogThatClosedItselfTakesNoScriptedPress) {
     yrel::platform::ClearUiScript();
   }
   selfClose = SelfClose::None;
+}
+
+TEST_F(DialogTest, APopUpOpensInsideTheWorkAreaWhereverItsTemplatePlacesIt) {
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  struct Case {
+    int x, y;           // the template's place, dialog units
+    bool keepsItsPlace;  // already on the screen
+  };
+  // Below the screen (the hardware error log's own template), right of it,
+  // above and left of it, and one that fits where it is.
+  const Case cases[] = {{0, 1000, false}, {3000, 20, false}, {-400, -300, false}, {10, 10, true}};
+  int id = 7400;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    const std::string script = "IDD_PLACED DIALOGEX " + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                               ", 137, 199\nSTYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION\nCAPTION \"Placed\"\n"
+                               "FONT 8, \"MS Sans Serif\"\nBEGIN\nEND";
+    DialogTemplate placed;
+    int parsed = 0;
+    std::string error;
+    ASSERT_TRUE(yrel::platform::ParseDialogResource(script, {{"IDD_PLACED", id}}, parsed, placed, error)) << error;
+    yrel::platform::AddDialogResource(nullptr, MAKEINTRESOURCE(id), placed);
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCE(id), nullptr, SettingsProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    RECT shown{};
+    GetWindowRect(dialog, &shown);
+    EXPECT_GE(shown.left, work.left);
+    EXPECT_GE(shown.top, work.top);
+    EXPECT_LE(shown.right, work.right);
+    EXPECT_LE(shown.bottom, work.bottom);
+    RECT units{c.x, c.y, 0, 0};
+    MapDialogRect(dialog, &units);
+    EXPECT_EQ(shown.left == units.left && shown.top == units.top, c.keepsItsPlace)
+        << "at " << shown.left << ", " << shown.top << ", the template's place " << units.left << ", " << units.top;
+    DestroyWindow(dialog);
+    ++id;
+  }
 }
 
 }  // namespace

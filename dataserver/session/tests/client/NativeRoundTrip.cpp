@@ -67,7 +67,7 @@ void CompareRecordings(IDispatch* a, IDispatch* b, Differences& d) {
                    detection::kAmplifierOffsetFirstImage, detection::kAcquire}},
                  {track::kIlluminationChannels,
                   {illumination::kName, illumination::kWavelength, illumination::kPower, illumination::kAcquire}},
-                 {track::kDataChannels, {data::kName, data::kBitsPerSample, data::kAcquire}}};
+                 {track::kDataChannels, {data::kName, data::kColorRef, data::kBitsPerSample, data::kAcquire}}};
     for (const Channels& kind : kinds) {
       CComPtr<IDispatch> ca = CallObject(x, kind.collection), cb = CallObject(y, kind.collection);
       const LONG n = CallLong(ca, collection::kCount);

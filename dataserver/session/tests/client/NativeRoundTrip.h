@@ -3,7 +3,8 @@
 // (SaveToDatabase into a new image database), reopened through the
 // session (OpenRecording) and compared with the original as a client sees
 // them both: dimensions, every channel's samples, voxel sizes, time stamps
-// and the scan information of the recording; the file read by tiffinfo.
+// and the scan information of the recording (with the data channels'
+// colours); the file read by tiffinfo.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The image window follows the scan as it runs: in a program folder of its
+# own, the operator logs in, makes an image database, opens "Scan Control"
+# and presses "Single" for one 256 x 256 frame; as soon as the image window
+# shows the first lines it is grabbed while the scan still runs, then once
+# more after the scan, and the frame is saved. The grab during the scan
+# shows the frame's first lines (some, not all) pixel for pixel through the
+# display's lookup in the channel's own colour; the grab after shows all of
+# them. With a third argument the screenshots are kept there.
+set -uo pipefail
+program=$1
+build=$2
+screens=${3:-}
+work=$(mktemp -d)
+[ -n "$screens" ] || screens=$work
+mkdir -p "$screens"
+trap 'rm -rf "$work"' EXIT
+home=$work/home
+bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
+  { echo "live image: the program folder could not be set up"; exit 1; }
+mkdir -p "$home/Data"
+export YREL_HOME=$home
+log=$work/operator.log
+fail() {
+  echo "live image: $1"
+  echo "--- operator:"
+  grep -v '^window:' "$log" 2>/dev/null
+  echo "--- program:"
+  cat "$work/program.out" 2>/dev/null
+  exit 1
+}
+
+# The data server's database chooser and save dialog: headless answered
+# from the script, on a desktop windows the operator types into and presses.
+if [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
+  create=$'answer 1 "C:\\Data\\Images.mdb"\npress "New Database..."'
+  save=$'answer 1 ""\npress "Save Image"'
+else
+  create=$'press "New Database..."\nwaitopen "Create New Database"\nedit "Create New Database" "C:\\Data\\Images.mdb"\npress "C&reate"'
+  save=$'press "Save Image"\nwaitopen "Save Image and Parameter"\npress "&OK"'
+fi
+image="Unnamed1 * - Darvo, Palette : No Palette "
+cat >"$work/live.op" <<OPS
+waitopen "Yrel"
+press "KQV 770"
+waitopen "KQV 770"
+$create
+waitopen "Images.mdb - Darvo"
+press "Scan Control"
+waitopen "Scan Control"
+waitopen "Single"
+press "256 x 256"
+wait 100
+press "Single"
+waitopen "$image"
+waitdrawn "$image" 8
+grab "$image" $work/scanning.ppm
+screenshot $screens/live_scanning.png
+log grabbed while scanning
+waitsteady "$image" 1000
+grab "$image" $work/scanned.ppm
+screenshot $screens/live_scanned.png
+$save
+waitclosed "$image"
+log operator done
+press "Exit"
+OPS
+YREL_OPERATOR_SCRIPT=$work/live.op YREL_OPERATOR_LOG=$log timeout 120 "$program" >"$work/program.out" 2>&1
+rc=$?
+grep -q "operator failed" "$log" && fail "the operator failed"
+grep -q "operator done" "$log" || fail "the operator did not finish"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+
+saved=$(find "$home/Data" -name '*.kqv' | head -n 1)
+[ -n "$saved" ] || fail "the scan was not saved"
+# The default recording's channel colour, 0x73FF00 (red 0, green 255, blue 115).
+colour=0,255,115
+during=$("$build/bin/yrel_shown_frame" "$work/scanning.ppm" "$saved" $colour scanning) ||
+  fail "the image window did not follow the scan: $during"
+after=$("$build/bin/yrel_shown_frame" "$work/scanned.ppm" "$saved" $colour) ||
+  fail "the image window does not show the scanned frame: $after"
+echo "live image: passed (while scanning $(tail -n 1 <<<"$during"))"
