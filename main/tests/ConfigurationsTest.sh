@@ -4,8 +4,8 @@
 # control and a 256 x 256 frame chosen on its frame page; a stack of five
 # slices started from the Z settings page and saved (the saved recording's
 # zoom and planes as set); a time series of three scans started from the
-# time-series page and saved; the saved stack exported to TIFF from the image
-# dialog, read back by tiffinfo (and ImageJ when installed) with the
+# time-series page and saved; the time series exported to TIFF from the
+# image dialog, read back by tiffinfo (and ImageJ when installed) with the
 # program's pixels; the scan control moved, then after a restart it opens
 # where it was left, and the zoom typed in is still shown.
 # With a third argument the screenshots are kept there.
@@ -16,7 +16,7 @@ screens=${3:-}
 work=$(mktemp -d)
 [ -n "$screens" ] || screens=$work
 mkdir -p "$screens"
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${YREL_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 home=$work/home
 bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
   { echo "configurations: the program folder could not be set up"; exit 1; }
@@ -39,8 +39,8 @@ else
   create=$'press "New Database..."\nwaitopen "Create New Database"\nedit "Create New Database" "C:\\Data\\Images.mdb"\npress "C&reate"'
   save=$'press "Save Image" "Scan Control"\nwaitopen "Save Image and Parameter"\npress "&OK"'
 fi
-# The export dialog's list of types: TIFF is its first.
-export_tiff=$'answer 1 "C:\\Data\\Export\\stack.tif" 1\npress "Export..." "Image"'
+# The export dialog's list of types: the plain TIFF is its seventh.
+export_tiff=$'answer 1 "C:\\Data\\Export\\series.tif" 7\npress "Export..." "Image"'
 mkdir -p "$home/Data/Export"
 window="Unnamed1 * - Darvo, Palette : No Palette "
 series="Unnamed2 * - Darvo, Palette : No Palette "
@@ -64,6 +64,8 @@ windows
 screenshot $screens/frame_size.png
 press "Z Settings..."
 waitopen "Z Settings"
+press "Z Stack" "Z Settings"
+wait 200
 edit "Z Settings" "5"
 wait 200
 log at z settings
@@ -76,6 +78,8 @@ waitsteady "$window" 2000
 log stack done
 $save
 waitclosed "$window"
+press "Z Stack" "Z Settings"
+wait 200
 press "Time Series..." "Scan Control"
 waitopen "Time Series Control"
 edit "Time Series Control" "3"
@@ -109,14 +113,15 @@ grep -q "operator done" "$log" || fail "the operator did not finish"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 
 section() { sed -n "/^$1\$/,/^at \|^log /p" "$log"; }
-# The pages show what was typed and chosen.
-section "at frame size" | grep -q 'Edit "2.5' || fail "the frame page does not show the zoom typed in"
-section "at z settings" | grep -q 'Edit "5"' || fail "the Z settings page does not show five slices"
-section "at time series" | grep -q 'Edit "3"' || fail "the time-series page does not show three scans"
+# The pages show what was typed and chosen (grep reads each section whole:
+# an early stop would fail the pipeline by sed's broken pipe).
+section "at frame size" | grep -c 'Edit "2.5' >/dev/null || fail "the frame page does not show the zoom typed in"
+section "at z settings" | grep -c 'Edit "5"' >/dev/null || fail "the Z settings page does not show five slices"
+section "at time series" | grep -c 'Edit "3"' >/dev/null || fail "the time-series page does not show three scans"
 
 # The two saved recordings, oldest first: the stack and the time series.
 mapfile -t saved < <(find "$home/Data" -name '*.kqv' -printf '%T@ %p\n' | sort -n | cut -d' ' -f2-)
-[ "${#saved[@]}" -eq 2 ] || fail "not two recordings saved: ${saved[*]}"
+[ "${#saved[@]}" -eq 2 ] || fail "not two recordings saved: $(find "$home/Data" -type f)"
 # Full-size pages of a saved file (its thumbnails are smaller).
 pages() { tiffinfo "$1" 2>/dev/null | grep -c "Image Width: $2 Image Length: $2"; }
 # A scan-information double of a saved recording, by its tag.
@@ -152,14 +157,14 @@ exported=$(find "$home/Data/Export" -name '*.tif' | sort | head -n 1)
 [ -n "$exported" ] || fail "no TIFF exported: $(ls -R "$home/Data/Export")"
 tiffinfo "$exported" >/dev/null 2>&1 || fail "tiffinfo cannot read the export"
 tiffinfo "$exported" 2>/dev/null | grep -q "Image Width: 256 Image Length: 256" || fail "the export is not 256 x 256"
-plane=$(tiffinfo "$stack" 2>/dev/null | grep -c "Image Width")
+# The export is of the current window, the time series: one of its frames.
 convert "$exported[0]" -depth 8 gray:"$work/exported.raw" 2>/dev/null || fail "the export cannot be read"
 found=
-for ((k = 0; k < plane; ++k)); do
-  convert "$stack[$k]" -depth 8 gray:"$work/plane.raw" 2>/dev/null || continue
+for ((k = 0; k < $(tiffinfo "$timeseries" 2>/dev/null | grep -c "Image Width"); ++k)); do
+  convert "$timeseries[$k]" -depth 8 gray:"$work/plane.raw" 2>/dev/null || continue
   cmp -s "$work/exported.raw" "$work/plane.raw" && found=$k && break
 done
-[ -n "$found" ] || fail "the export holds none of the saved stack's planes pixel for pixel"
+[ -n "$found" ] || fail "the export holds none of the saved time series' frames pixel for pixel"
 # ImageJ reads the export with the same pixels (on an X server of its own
 # when there is none: it needs one even in batch mode).
 ij=/usr/share/java/ij.jar
