@@ -60,6 +60,21 @@ HWND FindVisible(HWND parent, const std::string& caption, bool buttonsOnly) {
   return nullptr;
 }
 
+// The visible drop-down list below a window that offers `item`.
+HWND FindComboWith(HWND parent, const std::string& item, LRESULT& index) {
+  for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(w)) continue;
+    char className[64] = {};
+    GetClassNameA(w, className, sizeof className);
+    if (strcasecmp(className, "ComboBox") == 0) {
+      index = SendMessageA(w, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item.c_str()));
+      if (index != CB_ERR) return w;
+    }
+    if (HWND below = FindComboWith(w, item, index)) return below;
+  }
+  return nullptr;
+}
+
 // The visible top-level window of this program with that caption, else any
 // visible window with it (a dialog before the button that opens it).
 HWND FindVisibleWindow(const std::string& caption) {
@@ -323,6 +338,25 @@ bool COperatorScript::Step() {
     if (late) {
       m_failed = true;
       Log("operator failed: no edit field in " + caption);
+    }
+    return false;
+  }
+  if (verb == "choose") {
+    const std::string caption = Argument(in);
+    const std::string item = Argument(in);
+    HWND window = FindVisibleWindow(caption);
+    LRESULT index = CB_ERR;
+    HWND combo = window ? FindComboWith(window, item, index) : nullptr;
+    if (combo) {
+      // Chosen as the user does: the list's owner hears of the new selection.
+      SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+      SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(combo));
+      return true;
+    }
+    if (late) {
+      m_failed = true;
+      Log("operator failed: no list offers " + item + " in " + caption);
     }
     return false;
   }

@@ -21,6 +21,8 @@
 //                            as a grey binary PGM file, or in colour as a
 //                            binary PPM file when the path ends in ".ppm"
 //   screenshot <path>        saves the screen
+//   choose "<caption>" "<item>" picks the item in the drop-down list of that
+//                            window that offers it
 //   move "<caption>" <left> <top> moves that window there, as a user drags it
 //   windows                  logs the visible windows of this program (the
 //                            top-level ones with their place on the screen)

@@ -6,8 +6,9 @@
 # zoom and planes as set); a time series of three scans started from the
 # time-series page and saved; the time series exported to TIFF from the
 # image dialog, read back by tiffinfo (and ImageJ when installed) with the
-# program's pixels; the scan control moved, then after a restart it opens
-# where it was left, and the zoom typed in is still shown.
+# program's pixels; the scan control moved, then after a restart the last
+# database is one click on the main panel and the scan control opens where
+# it was left.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
 program=$1
@@ -40,7 +41,11 @@ else
   save=$'press "Save Image" "Scan Control"\nwaitopen "Save Image and Parameter"\npress "&OK"'
 fi
 # The export dialog's list of types: the plain TIFF is its seventh.
-export_tiff=$'answer 1 "C:\\Data\\Export\\series.tif" 7\npress "Export..." "Image"'
+if headless; then
+  export_tiff=$'answer 1 "C:\\Data\\Export\\series.tif" 7\npress "Export..." "Image"'
+else
+  export_tiff=$'press "Export..." "Image"\nwaitopen "Export Images and Data"\nchoose "Export Images and Data" "TIF - Tagged Image File (*.tif)"\nedit "Export Images and Data" "C:\\Data\\Export\\series.tif"\npress "&Save"'
+fi
 mkdir -p "$home/Data/Export"
 window="Unnamed1 * - Darvo, Palette : No Palette "
 series="Unnamed2 * - Darvo, Palette : No Palette "
@@ -199,6 +204,8 @@ cat >"$work/second.op" <<OPS
 waitopen "Yrel"
 press "KQV 770"
 waitopen "KQV 770"
+press "C:\\Data\\Images.mdb\\Images.mdb" "KQV 770"
+waitopen "Images.mdb - Darvo"
 press "Scan Control" "KQV 770"
 waitopen "Scan Control"
 wait 500
