@@ -6,9 +6,10 @@
 # zoom and planes as set); a time series of three scans started from the
 # time-series page and saved; the time series exported to TIFF from the
 # image dialog, read back by tiffinfo (and ImageJ when installed) with the
-# program's pixels; the scan control moved, then after a restart the last
-# database is one click on the main panel and the scan control opens where
-# it was left.
+# program's pixels; a gain typed into the detectors dialog and the scan
+# control moved, then after a restart the last database is one click on the
+# main panel, the scan control opens where it was left and the frame size,
+# zoom and gain are the last session's.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
 program=$1
@@ -100,6 +101,14 @@ log time series done
 windows
 $save
 waitclosed "$series"
+press "Detectors..." "KQV 770"
+waitopen "Detectors"
+edit "Detectors" "300"
+wait 200
+log at detectors
+windows
+press "Close" "Detectors"
+waitclosed "Detectors"
 move "Scan Control" 300 100
 wait 200
 log at moved
@@ -208,12 +217,17 @@ press "C:\\Data\\Images.mdb\\Images.mdb" "KQV 770"
 waitopen "Images.mdb - Darvo"
 press "Scan Control" "KQV 770"
 waitopen "Scan Control"
+press "Frame Size and Zoom..." "Scan Control"
+waitopen "Frame Size"
+press "Detectors..." "KQV 770"
+waitopen "Detectors"
 wait 500
 log at restart
 windows
 log operator done
 press "Exit" "KQV 770"
 OPS
+cp "$log" "$work/first.log"
 : >"$log"
 YREL_OPERATOR_SCRIPT=$work/second.op YREL_OPERATOR_LOG=$log timeout 120 "$program" >"$work/program.out" 2>&1
 rc=$?
@@ -223,4 +237,12 @@ grep -q "operator done" "$log" || fail "the operator did not finish after the re
 again=$(section "at restart" | grep -o '^window: [A-Za-z]* "Scan Control" [0-9]* x [0-9]* at [0-9-]*,[0-9-]*' |
   grep -o 'at .*')
 [ "$again" = "at 300,100" ] || fail "the scan control opened $again after the restart, not where it was left"
+# The last session's frame size, zoom and gain, set again.
+restart_window() { section "at restart" | sed -n "/\"$1\" [0-9]* x [0-9]* at/,/^window: [A-Za-z#0-9]* \"/p"; }
+restart_window "Frame Size" | grep -c 'Edit "256"' >/dev/null || fail "the frame size was not kept"
+restart_window "Frame Size" | grep -c 'Edit "2.5"' >/dev/null || fail "the zoom was not kept"
+restart_window "Detectors" | grep -c 'Edit "300"' >/dev/null || fail "the gain was not kept"
+offset() { sed -n "/^$1\$/,/^at /p" "$2" | sed -n '/"Detectors" [0-9]* x [0-9]* at/,$p' | grep 'Edit "' | sed -n 2p; }
+[ "$(offset "at restart" "$log")" = "$(offset "at detectors" "$work/first.log")" ] ||
+  fail "the offset was not kept: $(offset "at detectors" "$work/first.log"), then $(offset "at restart" "$log")"
 echo "configurations: passed (stack ${stack##*/}, time series ${timeseries##*/}, export ${exported##*/})"
