@@ -9,6 +9,8 @@
 namespace {
 
 constexpr LONG kMargin = 10, kGap = 6;
+// What a dialog's window takes beyond its controls' frame: its borders and caption.
+constexpr LONG kFrameWidth = 8, kFrameHeight = 27;
 
 // The next word, or the text between double quotes.
 bool Word(std::istringstream& in, std::string& word) {
@@ -28,15 +30,23 @@ struct Grid {
   LONG top = kMargin, column = 0;
 };
 
+LONG Right(const ConfigurationDialog& d) {
+  LONG right = 0;
+  for (const ConfigurationControl& c : d.controls) right = std::max(right, c.place.right);
+  return right;
+}
+
 LONG Bottom(const ConfigurationDialog& d) {
   LONG bottom = 0;
   for (const ConfigurationControl& c : d.controls) bottom = std::max(bottom, c.place.bottom);
   return bottom;
 }
 
-void FitHeights(ConfigurationDescription& out) {
-  for (ConfigurationDialog& d : out.dialogs)
-    if (d.height == 0) d.height = Bottom(d) + kMargin;
+void FitSizes(ConfigurationDescription& out) {
+  for (ConfigurationDialog& d : out.dialogs) {
+    if (d.width == 0) d.width = Right(d) + kMargin + kFrameWidth;
+    if (d.height == 0) d.height = Bottom(d) + kMargin + kFrameHeight;
+  }
 }
 
 bool ParseInto(const std::string& path, ConfigurationDescription& out, std::string& error) {
@@ -118,7 +128,7 @@ bool ParseInto(const std::string& path, ConfigurationDescription& out, std::stri
 
 bool ParseConfigurationText(const std::string& path, ConfigurationDescription& out, std::string& error) {
   if (!ParseInto(path, out, error)) return false;
-  FitHeights(out);
+  FitSizes(out);
   return true;
 }
 

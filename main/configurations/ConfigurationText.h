@@ -4,7 +4,8 @@
 //   kind Configuration | kind Switchboard
 //   include <file>
 //   dialog "<caption>" [open] [main] [uieditor] [remember]
-//   place <left> <top> <width> <height>     (a height of 0 fits the controls)
+//   place <left> <top> <width> <height>     (a width or height of 0 fits the
+//                                           window to its controls)
 //   menu <level> "<text>" "<command>" "<shortcut>"
 //   control <ProgID> "<command>" "<caption>" <left> <top> <width> <height>
 //   grid <columns> <cell width> <cell height>

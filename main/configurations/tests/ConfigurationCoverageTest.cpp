@@ -175,7 +175,7 @@ TEST(ConfigurationTexts, ControlsStayInsideTheirDialogAndDoNotCoverOneAnother) {
   }
 }
 
-TEST(ConfigurationTexts, NoDialogCoversTheMainDialogOrTheScanControlAndAllFitTheScreen) {
+TEST(ConfigurationTexts, DialogsShareAPlaceAsPagesOrDoNotOverlapAndAllFitTheScreen) {
   const RECT screen = {0, 0, 1280, 1024};
   for (const Configuration& c : kConfigurations) {
     const ConfigurationDescription d = Read(c.name);
@@ -192,6 +192,12 @@ TEST(ConfigurationTexts, NoDialogCoversTheMainDialogOrTheScanControlAndAllFitThe
       EXPECT_FALSE(Overlap(r, Place(*main))) << c.name << ": \"" << dialog.caption << "\" covers the main dialog";
       if (scan && &dialog != scan)
         EXPECT_FALSE(Overlap(r, Place(*scan))) << c.name << ": \"" << dialog.caption << "\" covers the scan control";
+      // The pages of one place open there in turn; other dialogs stand apart.
+      for (const ConfigurationDialog& other : d.dialogs) {
+        if (&other == &dialog || other.editor || (other.left == dialog.left && other.top == dialog.top)) continue;
+        EXPECT_FALSE(Overlap(r, Place(other))) << c.name << ": \"" << dialog.caption << "\" covers \"" << other.caption
+                                              << "\"";
+      }
     }
   }
 }
@@ -236,11 +242,11 @@ TEST(ConfigurationTexts, ABadLineIsRefusedWithItsFileAndLine) {
   }
 }
 
-TEST(ConfigurationTexts, TheGridPlacesItemsInRowsAndFitsTheHeight) {
+TEST(ConfigurationTexts, TheGridPlacesItemsInRowsAndTheWindowFitsThemWithItsBordersAndCaption) {
   const std::string path = yrel::testing::TestHome() + "/grid.txt";
   {
     std::ofstream file(path, std::ios::trunc);
-    file << "kind Configuration\ndialog \"A\"\nplace 0 0 300 0\ngrid 2 100 20\n"
+    file << "kind Configuration\ndialog \"A\"\nplace 0 0 0 0\ngrid 2 100 20\n"
             "item Button \"a\" \"a\"\nitem Button \"b\" \"b\"\nitem Button \"c\" \"c\"\nrow\n"
             "item Button \"d\" \"d\" 2\nend\n";
   }
@@ -257,7 +263,8 @@ TEST(ConfigurationTexts, TheGridPlacesItemsInRowsAndFitsTheHeight) {
     EXPECT_EQ(controls[i].place.right, expected[i].right) << i;
     EXPECT_EQ(controls[i].place.bottom, expected[i].bottom) << i;
   }
-  EXPECT_EQ(d.dialogs[0].height, 92);
+  EXPECT_EQ(d.dialogs[0].width, 216 + 10 + 8);
+  EXPECT_EQ(d.dialogs[0].height, 82 + 10 + 27);
   EXPECT_EQ(controls[0].kind, "YrelControls.Button.1");
 }
 
