@@ -325,7 +325,7 @@ TEST_F(ConfigurationsOnTheInstrument, EveryGroupOfTheInstrumentHasABoundControlA
   }
 }
 
-TEST_F(ConfigurationsOnTheInstrument, TheCommandsTheIssueOfAScanNeedsAreBoundInTheScanningConfigurations) {
+TEST_F(ConfigurationsOnTheInstrument, TheCommandsAConfocalScanNeedsAreBoundInTheScanningConfigurations) {
   const std::map<std::string, bool> served = ServedCommands();
   const char* needed[] = {"Scan.FrameSize.Zoom", "Scan.Speed", "Scan.Average.Number", "Scan.Average.Method",
                           "Scan.DataDepth.12Bit", "Scan.Mode.Line", "Scan.Mode.Spot", "Scan.Mode.Frame",
