@@ -306,6 +306,15 @@ BOOL CScanJob::CanReuse(CDarvoSessionRoot* root, CRecordingDocument* window, COl
   if (!window->GetMayScanInto() || window->IsImageBeingModified()) return FALSE;
   if (!window->StopScanningJob(1000)) return FALSE;
   CImageDataStore* store = window->PeekMainStore();
+  if (store && store->HasData() && !window->IsModified()) {
+    // A saved image keeps its window: scanned into, the window's recording
+    // would keep the saved record, and the next save would overwrite that
+    // record with the new scan.
+    COleRecording* saved = nullptr;
+    const bool inDatabase = store->GetRecording(&saved) && saved && !saved->GetDatabasePath().IsEmpty();
+    if (saved) saved->Release();
+    if (inDatabase) return FALSE;
+  }
   if (store && store->HasData()) {
     // A window with derived channels takes only plane scans within 8 channels.
     int derived = 0;

@@ -5,22 +5,14 @@
 //
 //   make_configuration <output.packed> <input.txt>
 //
-// The text: "kind Configuration" or "kind Switchboard", "include <file>",
-// then per dialog
-//   dialog "<caption>" [open] [main] [uieditor]
-//   place <left> <top> <width> <height>
-//   menu <level> "<text>" "<command>" "<shortcut>"
-//   control <ProgID> "<command>" "<caption>" <left> <top> <width> <height>
-//   end
-// with "#" starting a comment line; in a quoted text "'" stands for '"'.
+// The text is described in ConfigurationText.h.
 #include <cstdio>
 #include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dataserver/formats/LzwCodec.h"
+#include "main/configurations/ConfigurationText.h"
 #include "main/controls/MultiPageFrame.h"
 #include "main/dialogs/StreamValues.h"
 #include "platform/com/Bstr.h"
@@ -28,91 +20,14 @@
 
 namespace {
 
-struct Control {
-  std::string kind, command, caption;
-  RECT place;
-};
-struct MenuItem {
-  LONG level;
-  std::string text, command, shortcut;
-};
-struct Dialog {
-  std::string caption;
-  bool open = false, main = false, editor = false;
-  LONG left = 40, top = 40, width = 400, height = 300;
-  std::vector<MenuItem> menu;
-  std::vector<Control> controls;
-};
-struct Description {
-  std::string kind;
-  std::vector<Dialog> dialogs;
-};
+using Dialog = ConfigurationDialog;
+using Description = ConfigurationDescription;
+using MenuItem = ConfigurationMenuItem;
+using Control = ConfigurationControl;
 
 int Fail(const std::string& why) {
   std::fprintf(stderr, "make_configuration: %s\n", why.c_str());
   return 1;
-}
-
-// The next word, or the text between double quotes.
-bool Word(std::istringstream& in, std::string& word) {
-  in >> std::ws;
-  if (in.peek() == '"') {
-    in.get();
-    if (!std::getline(in, word, '"')) return false;
-    for (char& c : word) c = c == '\'' ? '"' : c;
-    return true;
-  }
-  return static_cast<bool>(in >> word);
-}
-
-bool Parse(const std::string& path, Description& out, std::string& error) {
-  std::ifstream file(path);
-  if (!file) return error = "cannot read " + path, false;
-  const std::string folder = path.substr(0, path.find_last_of('/') + 1);
-  std::string line;
-  for (int number = 1; std::getline(file, line); ++number) {
-    std::istringstream in(line);
-    std::string key;
-    if (!(in >> key) || key[0] == '#') continue;
-    const std::string where = path + ":" + std::to_string(number) + ": ";
-    if (key == "include") {
-      std::string name;
-      if (!Word(in, name) || !Parse(folder + name, out, error)) return error = where + error, false;
-    } else if (key == "kind") {
-      if (!Word(in, out.kind)) return error = where + "kind expected", false;
-    } else if (key == "dialog") {
-      Dialog dialog;
-      if (!Word(in, dialog.caption)) return error = where + "caption expected", false;
-      for (std::string flag; in >> flag;) {
-        if (flag == "open") dialog.open = true;
-        else if (flag == "main") dialog.main = true;
-        else if (flag == "uieditor") dialog.editor = true;
-        else return error = where + "unknown flag " + flag, false;
-      }
-      out.dialogs.push_back(dialog);
-    } else if (out.dialogs.empty()) {
-      return error = where + key + " outside a dialog", false;
-    } else if (key == "place") {
-      Dialog& d = out.dialogs.back();
-      if (!(in >> d.left >> d.top >> d.width >> d.height)) return error = where + "four numbers expected", false;
-    } else if (key == "menu") {
-      MenuItem item;
-      if (!(in >> item.level) || !Word(in, item.text) || !Word(in, item.command) || !Word(in, item.shortcut))
-        return error = where + "level, text, command and shortcut expected", false;
-      out.dialogs.back().menu.push_back(item);
-    } else if (key == "control") {
-      Control c;
-      LONG l = 0, t = 0, w = 0, h = 0;
-      if (!Word(in, c.kind) || !Word(in, c.command) || !Word(in, c.caption) || !(in >> l >> t >> w >> h))
-        return error = where + "kind, command, caption and place expected", false;
-      if (!FindControlKind(c.kind)) return error = where + "not a kind of the control library: " + c.kind, false;
-      c.place = RECT{l, t, l + w, t + h};
-      out.dialogs.back().controls.push_back(c);
-    } else if (key != "end") {
-      return error = where + "unknown line " + key, false;
-    }
-  }
-  return true;
 }
 
 template <class Writer>
@@ -170,7 +85,7 @@ HRESULT WriteRecord(IStream* stream, const Dialog& d) {
         if (SUCCEEDED(p)) p = WriteWord(stream, 8);
         const std::pair<DISPID, VARIANT> properties[] = {
             {1, Long(d.left)},      {2, Long(d.top)},     {3, Long(d.width)},    {4, Long(d.height)},
-            {-518, Text(d.caption)}, {7, Flag(d.main)}, {9, Flag(d.editor)}, {12, Flag(false)}};
+            {-518, Text(d.caption)}, {7, Flag(d.main)}, {9, Flag(d.editor)}, {12, Flag(d.remember)}};
         for (const auto& [dispid, value] : properties)
           if (SUCCEEDED(p)) p = Property(stream, dispid, value);
         return p;
@@ -232,7 +147,7 @@ int main(int argc, char** argv) {
   if (argc != 3) return Fail("usage: make_configuration <output.packed> <input.txt>");
   Description description;
   std::string error;
-  if (!Parse(argv[2], description, error)) return Fail(error);
+  if (!ParseConfigurationText(argv[2], description, error)) return Fail(error);
   IStream* stream = nullptr;
   if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return Fail("out of memory");
   HRESULT hr = WriteStream(stream, description);

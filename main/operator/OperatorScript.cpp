@@ -60,14 +60,40 @@ HWND FindVisible(HWND parent, const std::string& caption, bool buttonsOnly) {
   return nullptr;
 }
 
-// The first visible edit field below a window.
-HWND FindEdit(HWND parent) {
+// The visible drop-down list below a window that offers `item`.
+HWND FindComboWith(HWND parent, const std::string& item, LRESULT& index) {
   for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
     if (!IsWindowVisible(w)) continue;
     char className[64] = {};
     GetClassNameA(w, className, sizeof className);
-    if (std::string(className) == "Edit") return w;
-    if (HWND below = FindEdit(w)) return below;
+    if (strcasecmp(className, "ComboBox") == 0) {
+      index = SendMessageA(w, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item.c_str()));
+      if (index != CB_ERR) return w;
+    }
+    if (HWND below = FindComboWith(w, item, index)) return below;
+  }
+  return nullptr;
+}
+
+// The visible top-level window of this program with that caption, else any
+// visible window with it (a dialog before the button that opens it).
+HWND FindVisibleWindow(const std::string& caption) {
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    if (IsWindowVisible(w) && process == GetCurrentProcessId() && Text(w) == caption) return w;
+  }
+  return FindVisible(GetDesktopWindow(), caption, false);
+}
+
+// The visible edit field below a window after `skip` others, in window order.
+HWND FindEdit(HWND parent, int& skip) {
+  for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(w)) continue;
+    char className[64] = {};
+    GetClassNameA(w, className, sizeof className);
+    if (std::string(className) == "Edit" && skip-- == 0) return w;
+    if (HWND below = FindEdit(w, skip)) return below;
   }
   return nullptr;
 }
@@ -191,11 +217,14 @@ bool COperatorScript::Step() {
   const bool late = GetTickCount() - m_waitStart > kLongestWaitMs;
   if (verb == "press") {
     const std::string caption = Argument(in);
-    HWND button = FindVisible(GetDesktopWindow(), caption, true);
+    // A button of one window when its caption follows.
+    const std::string owner = Argument(in);
+    HWND scope = owner.empty() ? GetDesktopWindow() : FindVisibleWindow(owner);
+    HWND button = scope ? FindVisible(scope, caption, true) : nullptr;
     if (!button) {
       if (late) {
         m_failed = true;
-        Log("operator failed: no button " + caption);
+        Log("operator failed: no button " + caption + (owner.empty() ? "" : " in " + owner));
       }
       return false;
     }
@@ -229,7 +258,7 @@ bool COperatorScript::Step() {
     } else if (!(in >> levels)) {
       levels = 16;
     }
-    HWND window = FindVisible(GetDesktopWindow(), caption, false);
+    HWND window = FindVisibleWindow(caption);
     int width = 0, height = 0;
     const std::vector<unsigned char> rgb = window ? Shown(window, width, height) : std::vector<unsigned char>();
     const std::vector<unsigned char> grey = Grey(rgb);
@@ -256,7 +285,7 @@ bool COperatorScript::Step() {
     const std::string caption = Argument(in);
     DWORD ms = 500;
     in >> ms;
-    HWND window = FindVisible(GetDesktopWindow(), caption, false);
+    HWND window = FindVisibleWindow(caption);
     int width = 0, height = 0;
     std::vector<unsigned char> rgb = window ? Shown(window, width, height) : std::vector<unsigned char>();
     const DWORD now = GetTickCount();
@@ -282,6 +311,8 @@ bool COperatorScript::Step() {
     yrel::platform::UiAnswer answer;
     in >> answer.result;
     answer.text = Argument(in);
+    // A file dialog's type, by its place in the list from 1.
+    if (!(in >> answer.number)) answer.number = 0;
     m_answers.push_back(answer);
     return true;
   }
@@ -293,8 +324,10 @@ bool COperatorScript::Step() {
   if (verb == "edit") {
     const std::string caption = Argument(in);
     const std::string text = Argument(in);
-    HWND window = FindVisible(GetDesktopWindow(), caption, false);
-    HWND edit = window ? FindEdit(window) : nullptr;
+    int skip = 0;
+    if (in >> skip) --skip;
+    HWND window = FindVisibleWindow(caption);
+    HWND edit = window && skip >= 0 ? FindEdit(window, skip) : nullptr;
     if (edit) {
       // Typed in and left, as a user does: the field takes its value when it loses the focus.
       SetFocus(edit);
@@ -305,6 +338,42 @@ bool COperatorScript::Step() {
     if (late) {
       m_failed = true;
       Log("operator failed: no edit field in " + caption);
+    }
+    return false;
+  }
+  if (verb == "choose") {
+    const std::string caption = Argument(in);
+    const std::string item = Argument(in);
+    HWND window = FindVisibleWindow(caption);
+    LRESULT index = CB_ERR;
+    HWND combo = window ? FindComboWith(window, item, index) : nullptr;
+    if (combo) {
+      // Chosen as the user does: the list's owner hears of the new selection.
+      SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+      SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(combo));
+      return true;
+    }
+    if (late) {
+      m_failed = true;
+      Log("operator failed: no list offers " + item + " in " + caption);
+    }
+    return false;
+  }
+  if (verb == "move") {
+    const std::string caption = Argument(in);
+    LONG left = 0, top = 0;
+    in >> left >> top;
+    HWND window = FindVisibleWindow(caption);
+    RECT place = {};
+    if (window && GetWindowRect(window, &place)) {
+      // Dragged by its caption: the size stays.
+      MoveWindow(window, left, top, place.right - place.left, place.bottom - place.top, TRUE);
+      return true;
+    }
+    if (late) {
+      m_failed = true;
+      Log("operator failed: no window " + caption + " to move");
     }
     return false;
   }
@@ -336,7 +405,9 @@ void COperatorScript::LogWindows(HWND parent, const std::string& indent) {
     // Option and check buttons say whether they are set, as the user sees it.
     const bool checked = strcasecmp(className, "Button") == 0 && SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
     Log("window: " + indent + className + " \"" + Text(w) + "\" " + std::to_string(place.right - place.left) + " x " +
-        std::to_string(place.bottom - place.top) + (checked ? " checked" : ""));
+        std::to_string(place.bottom - place.top) +
+        (indent.empty() ? " at " + std::to_string(place.left) + "," + std::to_string(place.top) : "") +
+        (checked ? " checked" : ""));
     LogWindows(w, indent + "  ");
   }
 }

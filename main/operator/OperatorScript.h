@@ -2,14 +2,16 @@
 // COperatorScript: the operator of the program's own end-to-end tests (not a
 // feature). With YREL_OPERATOR_SCRIPT naming a script, the program plays it
 // from its message loop, one step per timer tick:
-//   press "<caption>"        posts a click to the visible button of that caption
+//   press "<caption>" ["<window>"] posts a click to the visible button of that
+//                            caption (of that window when its caption follows)
 //   waitopen "<caption>"     waits until a visible window of this program has it
 //   waitclosed "<caption>"   waits until none has it
 //   wait <ms>                waits that long on the program's clock
-//   answer <result> [text]   an answer for what the next press asks, in order
-//                            (IDOK 1, IDYES 6, IDNO 7; a file dialog's path)
-//   edit "<caption>" "<text>" types the text into the first edit field of
-//                            the visible window of that caption
+//   answer <result> ["text"] [n] an answer for what the next press asks, in
+//                            order (IDOK 1, IDYES 6, IDNO 7; a file dialog's
+//                            path and the n-th type of its list)
+//   edit "<caption>" "<text>" [n] types the text into the first (or n-th)
+//                            edit field of the visible window of that caption
 //   waitdrawn "<caption>" [n] waits until that window shows a picture of
 //                            n grey levels or more (16 when not given)
 //   waitsteady "<caption>" [ms] waits until that window's picture has stayed
@@ -19,7 +21,11 @@
 //                            as a grey binary PGM file, or in colour as a
 //                            binary PPM file when the path ends in ".ppm"
 //   screenshot <path>        saves the screen
-//   windows                  logs the visible windows of this program
+//   choose "<caption>" "<item>" picks the item in the drop-down list of that
+//                            window that offers it
+//   move "<caption>" <left> <top> moves that window there, as a user drags it
+//   windows                  logs the visible windows of this program (the
+//                            top-level ones with their place on the screen)
 //   log <text>
 // Each step is logged (YREL_OPERATOR_LOG, else standard error). A wait that
 // lasts 20 s fails the script: it logs the failure and stops playing.

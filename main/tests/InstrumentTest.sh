@@ -6,7 +6,8 @@
 # dialog shows the channel's values and takes a new gain, the microscope
 # dialog moves the tube slider and shows where it stands, and the scan
 # group's commands are served by the real user-interface root (a frame-size
-# preset changes the pixel time the dialog shows, in µs); "Continuous"
+# preset on the scan control's frame page changes the pixel time the scan
+# control shows, in µs); "Continuous"
 # scans the log-in's default recording live into an image window (the tube
 # slider, left at the eyepiece, is at the scan head after the scan), "Stop"
 # ends it and "Save Image" stores the frame in the database, a TIFF file of
@@ -62,14 +63,14 @@ log at detectors
 windows
 screenshot $screens/detectors.png
 edit "Detectors" "250"
-press "Close"
+press "Close" "Detectors"
 waitclosed "Detectors"
 press "Detectors..."
 waitopen "Detectors"
 wait 100
 log at detectors reopened
 windows
-press "Close"
+press "Close" "Detectors"
 waitclosed "Detectors"
 press "Microscope..."
 waitopen "Microscope"
@@ -86,12 +87,14 @@ press "Eyepiece"
 wait 1000
 log at eyepiece before the scan
 windows
-press "Close"
+press "Close" "Microscope"
 waitclosed "Microscope"
 log at scan control
-press "Scan Control"
+press "Scan Control" "KQV 770"
 waitopen "Scan Control"
 waitopen "Continuous"
+press "Frame Size and Zoom..."
+waitopen "Frame Size"
 press "512 x 512"
 wait 100
 log at 512
@@ -119,7 +122,7 @@ waitopen "Microscope"
 wait 1000
 log at microscope after the scan
 windows
-press "Close"
+press "Close" "Microscope"
 waitclosed "Microscope"
 log operator done
 press "Exit"

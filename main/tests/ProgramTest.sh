@@ -44,7 +44,7 @@ wait 500
 screenshot SCREENS/main.png
 answer 1 "C:\UI\Lab.yrel"
 answer 7
-press "Save..."
+press "Save Configuration..."
 wait 300
 press "Exit"
 OPS

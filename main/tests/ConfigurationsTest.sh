@@ -1,0 +1,248 @@
+#!/usr/bin/env bash
+# The KQV 770 configuration as its user drives it, on the simulated
+# instrument in a program folder of its own: the zoom typed into the scan
+# control and a 256 x 256 frame chosen on its frame page; a stack of five
+# slices started from the Z settings page and saved (the saved recording's
+# zoom and planes as set); a time series of three scans started from the
+# time-series page and saved; the time series exported to TIFF from the
+# image dialog, read back by tiffinfo (and ImageJ when installed) with the
+# program's pixels; a gain typed into the detectors dialog and the scan
+# control moved, then after a restart the last database is one click on the
+# main panel, the scan control opens where it was left and the frame size,
+# zoom and gain are the last session's.
+# With a third argument the screenshots are kept there.
+set -uo pipefail
+program=$1
+build=$2
+screens=${3:-}
+work=$(mktemp -d)
+[ -n "$screens" ] || screens=$work
+mkdir -p "$screens"
+trap '[ -n "${YREL_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+home=$work/home
+bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
+  { echo "configurations: the program folder could not be set up"; exit 1; }
+mkdir -p "$home/Data"
+export YREL_HOME=$home
+log=$work/operator.log
+fail() {
+  echo "configurations: $1"
+  echo "--- operator:"
+  cat "$log" 2>/dev/null
+  echo "--- program:"
+  tail -n 60 "$work/program.out" 2>/dev/null
+  exit 1
+}
+headless() { [ "${QT_QPA_PLATFORM:-}" = offscreen ]; }
+if headless; then
+  create=$'answer 1 "C:\\Data\\Images.mdb"\npress "New Database..."'
+  save=$'answer 1 ""\npress "Save Image" "Scan Control"'
+else
+  create=$'press "New Database..."\nwaitopen "Create New Database"\nedit "Create New Database" "C:\\Data\\Images.mdb"\npress "C&reate"'
+  save=$'press "Save Image" "Scan Control"\nwaitopen "Save Image and Parameter"\npress "&OK"'
+fi
+# The export dialog's list of types: the plain TIFF is its seventh.
+if headless; then
+  export_tiff=$'answer 1 "C:\\Data\\Export\\series.tif" 7\npress "Export..." "Image"'
+else
+  export_tiff=$'press "Export..." "Image"\nwaitopen "Export Images and Data"\nchoose "Export Images and Data" "TIF - Tagged Image File (*.tif)"\nedit "Export Images and Data" "C:\\Data\\Export\\series.tif"\npress "&Save"'
+fi
+mkdir -p "$home/Data/Export"
+window="Unnamed1 * - Darvo, Palette : No Palette "
+series="Unnamed2 * - Darvo, Palette : No Palette "
+
+cat >"$work/first.op" <<OPS
+waitopen "Yrel"
+press "KQV 770"
+waitopen "KQV 770"
+$create
+waitopen "Images.mdb - Darvo"
+press "Scan Control" "KQV 770"
+waitopen "Scan Control"
+edit "Scan Control" "2.5"
+wait 200
+press "Frame Size and Zoom..."
+waitopen "Frame Size"
+press "256 x 256" "Frame Size"
+wait 200
+log at frame size
+windows
+screenshot $screens/frame_size.png
+press "Z Settings..."
+waitopen "Z Settings"
+press "Z Stack" "Z Settings"
+wait 200
+edit "Z Settings" "5"
+wait 200
+log at z settings
+windows
+screenshot $screens/z_settings.png
+press "Start Stack" "Z Settings"
+waitopen "$window"
+waitdrawn "$window" 16
+waitsteady "$window" 2000
+log stack done
+$save
+waitclosed "$window"
+press "Z Stack" "Z Settings"
+wait 200
+press "Time Series..." "Scan Control"
+waitopen "Time Series Control"
+edit "Time Series Control" "3"
+wait 200
+log at time series
+windows
+screenshot $screens/time_series.png
+press "Start Time Series" "Time Series Control"
+waitopen "$series"
+waitdrawn "$series" 16
+waitsteady "$series" 2000
+log time series done
+windows
+$save
+waitclosed "$series"
+press "Detectors..." "KQV 770"
+waitopen "Detectors"
+edit "Detectors" "300"
+wait 200
+log at detectors
+windows
+press "Close" "Detectors"
+waitclosed "Detectors"
+move "Scan Control" 300 100
+wait 200
+log at moved
+windows
+press "Image..." "KQV 770"
+waitopen "Image"
+$export_tiff
+wait 2000
+log operator done
+press "Exit" "KQV 770"
+OPS
+YREL_OPERATOR_SCRIPT=$work/first.op YREL_OPERATOR_LOG=$log timeout 200 "$program" >"$work/program.out" 2>&1
+rc=$?
+grep -q "operator failed" "$log" && fail "the operator failed"
+grep -q "operator done" "$log" || fail "the operator did not finish"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+
+section() { sed -n "/^$1\$/,/^at \|^log /p" "$log"; }
+# The pages show what was typed and chosen (grep reads each section whole:
+# an early stop would fail the pipeline by sed's broken pipe).
+section "at frame size" | grep -c 'Edit "2.5' >/dev/null || fail "the frame page does not show the zoom typed in"
+section "at z settings" | grep -c 'Edit "5"' >/dev/null || fail "the Z settings page does not show five slices"
+section "at time series" | grep -c 'Edit "3"' >/dev/null || fail "the time-series page does not show three scans"
+
+# The two saved recordings, oldest first: the stack and the time series.
+mapfile -t saved < <(find "$home/Data" -name '*.kqv' -printf '%T@ %p\n' | sort -n | cut -d' ' -f2-)
+[ "${#saved[@]}" -eq 2 ] || fail "not two recordings saved: $(find "$home/Data" -type f)"
+# Full-size pages of a saved file (its thumbnails are smaller).
+pages() { tiffinfo "$1" 2>/dev/null | grep -c "Image Width: $2 Image Length: $2"; }
+# A scan-information double of a saved recording, by its tag.
+info_double() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+tag = struct.pack('<III', int(sys.argv[2], 16), 5, 8)
+at = data.find(tag)
+print(struct.unpack('<d', data[at + 12:at + 20])[0] if at >= 0 else 'none')
+PY
+}
+info_long() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+tag = struct.pack('<III', int(sys.argv[2], 16), 4, 4)
+at = data.find(tag)
+print(struct.unpack('<i', data[at + 12:at + 16])[0] if at >= 0 else 'none')
+PY
+}
+stack=${saved[0]}
+timeseries=${saved[1]}
+[ "$(pages "$stack" 256)" -eq 5 ] || fail "the stack has not five 256 x 256 planes: $(pages "$stack" 256)"
+zoom=$(info_double "$stack" 10000016)
+awk -v z="$zoom" 'BEGIN { exit !(z > 2.49 && z < 2.51) }' || fail "the stack's zoom is $zoom, not 2.5"
+[ "$(info_long "$stack" 1000000F)" = 5 ] || fail "the stack's recording does not say five planes"
+[ "$(pages "$timeseries" 256)" -eq 3 ] || fail "the time series has not three frames: $(pages "$timeseries" 256)"
+[ "$(info_long "$timeseries" 10000010)" = 3 ] || fail "the time series' recording does not say three scans"
+
+# The export: a TIFF that tiffinfo reads, with the saved stack's pixels.
+exported=$(find "$home/Data/Export" -name '*.tif' | sort | head -n 1)
+[ -n "$exported" ] || fail "no TIFF exported: $(ls -R "$home/Data/Export")"
+tiffinfo "$exported" >/dev/null 2>&1 || fail "tiffinfo cannot read the export"
+tiffinfo "$exported" 2>/dev/null | grep -q "Image Width: 256 Image Length: 256" || fail "the export is not 256 x 256"
+# The export is of the current window, the time series: one of its frames.
+convert "$exported[0]" -depth 8 gray:"$work/exported.raw" 2>/dev/null || fail "the export cannot be read"
+found=
+for ((k = 0; k < $(tiffinfo "$timeseries" 2>/dev/null | grep -c "Image Width"); ++k)); do
+  convert "$timeseries[$k]" -depth 8 gray:"$work/plane.raw" 2>/dev/null || continue
+  cmp -s "$work/exported.raw" "$work/plane.raw" && found=$k && break
+done
+[ -n "$found" ] || fail "the export holds none of the saved time series' frames pixel for pixel"
+# ImageJ reads the export with the same pixels (on an X server of its own
+# when there is none: it needs one even in batch mode).
+ij=/usr/share/java/ij.jar
+if [ -f "$ij" ] && command -v java >/dev/null 2>&1; then
+  cat >"$work/read.ijm" <<'IJM'
+open(getArgument());
+s = "imagej: " + getWidth() + " x " + getHeight();
+for (i = 0; i < 256; i += 37) s = s + " " + getPixel(i, (i * 7) % 256);
+print(s);
+IJM
+  if [ -n "${DISPLAY:-}" ]; then
+    read_ij=(java -jar "$ij" -batch "$work/read.ijm" "$exported")
+  else
+    read_ij=(xvfb-run -a java -jar "$ij" -batch "$work/read.ijm" "$exported")
+  fi
+  seen=$(timeout 120 "${read_ij[@]}" 2>/dev/null | grep '^imagej:')
+  expected="imagej: 256 x 256$(python3 - "$work/exported.raw" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+print(''.join(' %d' % data[((i * 7) % 256) * 256 + i] for i in range(0, 256, 37)))
+PY
+)"
+  [ "$seen" = "$expected" ] || fail "ImageJ reads the export otherwise: $seen, not $expected"
+fi
+
+# The place the scan control was left at, for the next session.
+moved=$(section "at moved" | grep -o '^window: [A-Za-z]* "Scan Control" [0-9]* x [0-9]* at [0-9-]*,[0-9-]*' |
+  grep -o 'at .*')
+[ "$moved" = "at 300,100" ] || fail "the scan control was not moved ($moved)"
+
+cat >"$work/second.op" <<OPS
+waitopen "Yrel"
+press "KQV 770"
+waitopen "KQV 770"
+press "C:\\Data\\Images.mdb\\Images.mdb" "KQV 770"
+waitopen "Images.mdb - Darvo"
+press "Scan Control" "KQV 770"
+waitopen "Scan Control"
+press "Frame Size and Zoom..." "Scan Control"
+waitopen "Frame Size"
+press "Detectors..." "KQV 770"
+waitopen "Detectors"
+wait 500
+log at restart
+windows
+log operator done
+press "Exit" "KQV 770"
+OPS
+cp "$log" "$work/first.log"
+: >"$log"
+YREL_OPERATOR_SCRIPT=$work/second.op YREL_OPERATOR_LOG=$log timeout 120 "$program" >"$work/program.out" 2>&1
+rc=$?
+grep -q "operator failed" "$log" && fail "the operator failed after the restart"
+grep -q "operator done" "$log" || fail "the operator did not finish after the restart"
+[ "$rc" -eq 0 ] || fail "exit code $rc after the restart"
+again=$(section "at restart" | grep -o '^window: [A-Za-z]* "Scan Control" [0-9]* x [0-9]* at [0-9-]*,[0-9-]*' |
+  grep -o 'at .*')
+[ "$again" = "at 300,100" ] || fail "the scan control opened $again after the restart, not where it was left"
+# The last session's frame size, zoom and gain, set again.
+restart_window() { section "at restart" | sed -n "/\"$1\" [0-9]* x [0-9]* at/,/^window: [A-Za-z#0-9]* \"/p"; }
+restart_window "Frame Size" | grep -c 'Edit "256"' >/dev/null || fail "the frame size was not kept"
+restart_window "Frame Size" | grep -c 'Edit "2.5"' >/dev/null || fail "the zoom was not kept"
+restart_window "Detectors" | grep -c 'Edit "300"' >/dev/null || fail "the gain was not kept"
+offset() { sed -n "/^$1\$/,/^at /p" "$2" | sed -n '/"Detectors" [0-9]* x [0-9]* at/,$p' | grep 'Edit "' | sed -n 2p; }
+[ "$(offset "at restart" "$log")" = "$(offset "at detectors" "$work/first.log")" ] ||
+  fail "the offset was not kept: $(offset "at detectors" "$work/first.log"), then $(offset "at restart" "$log")"
+echo "configurations: passed (stack ${stack##*/}, time series ${timeseries##*/}, export ${exported##*/})"
