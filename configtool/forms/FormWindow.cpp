@@ -152,6 +152,13 @@ void FormWindow::Command(int id, int code) {
   } else {
     return;
   }
+  // A form that unloaded itself (Exit) ends the window's loop at once, as its
+  // close box would.
+  if (form_.Unloaded()) {
+    ShowWindow(window_, SW_HIDE);
+    PostQuitMessage(0);
+    return;
+  }
   Refresh();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/base/WaitableObject.h"
+#include "platform/win/InputState.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/TimerClock.h"
 #include "platform/win/WindowObject.h"
@@ -95,6 +96,7 @@ bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, UINT remove, bool w
         if (remove & PM_REMOVE) queue->posted.erase(it);
         queue->last = *out;
         guard.unlock();
+        if (remove & PM_REMOVE) yrel::platform::NoteMessageTaken(*out);
         if ((remove & PM_REMOVE) && RunFilters(out)) continue;
         return true;
       }

@@ -1,6 +1,9 @@
 // On-screen peers: on a desktop each shown top-level window of the main
 // thread gets a Qt window that shows its picture (the window's capture) and
 // turns mouse and key input into window messages. Headless, no peer is made.
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstring>
 
 #include <QImage>
@@ -11,6 +14,7 @@
 #include <QWidget>
 #include <QGuiApplication>
 
+#include "platform/win/InputState.h"
 #include "platform/win/PeerWindows.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowCapture.h"
@@ -28,7 +32,10 @@ struct GuiThreadEnd {
   ~GuiThreadEnd() { g_guiThreadEnded = true; }
 };
 thread_local GuiThreadEnd t_guiThreadEnd;
+std::atomic<unsigned> g_inputEvents{0};
 }  // namespace
+
+unsigned NativeInputCount() { return g_inputEvents.load(); }
 
 class NativeWindow : public QWidget {
  public:
@@ -82,26 +89,23 @@ class NativeWindow : public QWidget {
 
   void mousePressEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN); }
   void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP); }
-  void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, WM_LBUTTONDBLCLK); }
+  // Qt gives the second press of a double click as this event alone; windows
+  // whose class does not ask for double clicks hear it as a press.
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK);
+  }
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
 
-  void keyPressEvent(QKeyEvent* e) override {
-    HWND target = GetFocus() ? GetFocus() : hwnd_;
-    UINT vk = VirtualKey(e->key());
-    if (vk) PostMessageA(target, WM_KEYDOWN, vk, 1);
-    QByteArray text = e->text().toUtf8();
-    for (char c : text)
-      if (static_cast<unsigned char>(c) >= 0x20 || c == '\b' || c == '\r') PostMessageA(target, WM_CHAR, static_cast<unsigned char>(c), 1);
-  }
-  void keyReleaseEvent(QKeyEvent* e) override {
-    UINT vk = VirtualKey(e->key());
-    if (vk) PostMessageA(GetFocus() ? GetFocus() : hwnd_, WM_KEYUP, vk, 1);
-  }
+  void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
+  void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
 
  private:
   static UINT VirtualKey(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
     switch (key) {
-      case Qt::Key_Tab: return VK_TAB;
+      case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
       case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
       case Qt::Key_Escape: return VK_ESCAPE;
       case Qt::Key_Space: return VK_SPACE;
@@ -111,30 +115,55 @@ class NativeWindow : public QWidget {
       case Qt::Key_Down: return VK_DOWN;
       case Qt::Key_Home: return VK_HOME;
       case Qt::Key_End: return VK_END;
+      case Qt::Key_PageUp: return VK_PRIOR;
+      case Qt::Key_PageDown: return VK_NEXT;
+      case Qt::Key_Insert: return VK_INSERT;
       case Qt::Key_Delete: return VK_DELETE;
       case Qt::Key_Backspace: return VK_BACK;
+      case Qt::Key_Shift: return VK_SHIFT;
+      case Qt::Key_Control: return VK_CONTROL;
+      case Qt::Key_Alt: return VK_MENU;
+      case Qt::Key_Plus: return VK_OEM_PLUS;
+      case Qt::Key_Minus: return VK_OEM_MINUS;
+      case Qt::Key_Comma: return VK_OEM_COMMA;
+      case Qt::Key_Period: return VK_OEM_PERIOD;
     }
     return 0;
   }
 
-  // Sends a mouse message to the deepest child under the point.
+  // Key strokes go to the focus window as Windows has them: the key state
+  // first (so accelerators see Ctrl held), then the key message, then the
+  // character it types. Alt makes system keys; Ctrl with a digit or a sign
+  // types nothing.
+  void Key(QKeyEvent* e, bool down) {
+    ++g_inputEvents;
+    HWND target = GetFocus() ? GetFocus() : hwnd_;
+    UINT vk = VirtualKey(e->key());
+    bool alt = e->modifiers() & Qt::AltModifier;
+    bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (vk) {
+      UINT message = (alt || vk == VK_MENU) ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+      InjectKey(message, static_cast<int>(vk), target, true);
+    }
+    if (!down || alt) return;
+    QByteArray text = e->text().toUtf8();
+    for (char c : text) {
+      unsigned char u = static_cast<unsigned char>(c);
+      if (ctrl && u >= 0x20) continue;
+      if (u >= 0x20 || c == '\b' || c == '\r' || (ctrl && u > 0)) PostMessageA(target, WM_CHAR, u, 1);
+    }
+  }
+
+  // Mouse input is hit-tested inside this window: the deepest visible child
+  // under the point hears it (hidden windows take none).
   void Mouse(QMouseEvent* e, UINT message) {
+    ++g_inputEvents;
     POINT p{static_cast<LONG>(e->position().x()), static_cast<LONG>(e->position().y())};
-    HWND target = hwnd_;
-    while (true) {
-      HWND child = ChildWindowFromPoint(target, p);
-      if (!child || child == target || !IsWindowVisible(child)) break;
-      MapWindowPoints(target, child, &p, 1);
-      target = child;
-    }
-    HWND capture = GetCapture();
-    if (capture && capture != target) {
-      POINT screen{static_cast<LONG>(e->globalPosition().x()), static_cast<LONG>(e->globalPosition().y())};
-      ScreenToClient(capture, &screen);
-      target = capture, p = screen;
-    }
-    WPARAM keys = (e->buttons() & Qt::LeftButton ? MK_LBUTTON : 0) | (e->buttons() & Qt::RightButton ? MK_RBUTTON : 0);
-    PostMessageA(target, message, keys, MAKELPARAM(p.x, p.y));
+    ClientToScreen(hwnd_, &p);
+    WPARAM keys = (e->buttons() & Qt::LeftButton ? MK_LBUTTON : 0) | (e->buttons() & Qt::RightButton ? MK_RBUTTON : 0) |
+                  (e->modifiers() & Qt::ControlModifier ? MK_CONTROL : 0) |
+                  (e->modifiers() & Qt::ShiftModifier ? MK_SHIFT : 0);
+    InjectMouse(message, p, keys, hwnd_);
   }
 
   HWND hwnd_;
@@ -173,6 +202,19 @@ void NativeShowChanged(HWND hwnd) {
     peer->update();
   } else if (peer) {
     peer->hide();
+  }
+}
+
+void NativeActivate(HWND hwnd) {
+  if (!IsGuiThread()) return;
+  HWND root = GetAncestor(hwnd, GA_ROOT);
+  NativeWindow* peer = PeerOf(root ? root : hwnd);
+  if (!peer || peer->isActiveWindow()) return;
+  peer->activateWindow();
+  // The display answers with a focus change; wait for it a little.
+  for (int i = 0; i < 200 && !peer->isActiveWindow(); ++i) {
+    ProcessGuiEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
