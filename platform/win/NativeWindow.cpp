@@ -4,8 +4,11 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 #include <cstring>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,6 +18,8 @@
 #include <QGuiApplication>
 
 #include "platform/win/InputState.h"
+#include "platform/win/Menus.h"
+#include "platform/win/NonClientMetrics.h"
 #include "platform/win/PeerWindows.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowCapture.h"
@@ -52,7 +57,10 @@ class NativeWindow : public QWidget {
     POINT origin{0, 0};
     ClientToScreen(hwnd_, &origin);
     syncing_ = true;
-    setGeometry(origin.x, origin.y, std::max<int>(1, client.right), std::max<int>(1, client.bottom));
+    // The menu bar lies above the client area; the peer shows it too.
+    menuHeight_ = GetMenu(hwnd_) ? kMenuHeight : 0;
+    setGeometry(origin.x, origin.y - menuHeight_, std::max<int>(1, client.right),
+                std::max<int>(1, client.bottom + menuHeight_));
     char title[256] = {};
     GetWindowTextA(hwnd_, title, sizeof(title));
     setWindowTitle(QString::fromUtf8(title));
@@ -67,9 +75,55 @@ class NativeWindow : public QWidget {
     if (picture && GetObjectA(picture, sizeof(ds), &ds) == sizeof(ds)) {
       QImage image(static_cast<const uchar*>(ds.dsBm.bmBits), ds.dsBm.bmWidth, ds.dsBm.bmHeight, ds.dsBm.bmWidthBytes,
                    QImage::Format_RGB32);
-      painter.drawImage(0, 0, image);
+      painter.drawImage(0, menuHeight_, image);
     }
     if (picture) DeleteObject(picture);
+    if (menuHeight_) PaintMenuBar(painter);
+  }
+
+  // The bar's items side by side, as Windows draws them: grey strip, black
+  // text (grey when disabled), the mnemonic's ampersand dropped.
+  void PaintMenuBar(QPainter& painter) {
+    cells_.clear();
+    painter.fillRect(0, 0, width(), menuHeight_, QColor(0xF0, 0xF0, 0xF0));
+    HMENU menu = GetMenu(hwnd_);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    painter.setFont(font);
+    QFontMetrics metrics(font);
+    int x = 0;
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+      char text[256] = {};
+      GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
+      QString caption = QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0);
+      caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+      caption.replace(QChar(1), QLatin1Char('&'));
+      const int w = metrics.horizontalAdvance(caption) + 14;
+      const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      painter.setPen((state & (MF_GRAYED | MF_DISABLED)) ? QColor(0x6D, 0x6D, 0x6D) : QColor(Qt::black));
+      painter.drawText(QRect(x, 0, w, menuHeight_), Qt::AlignCenter, caption);
+      cells_.push_back(QRect(x, 0, w, menuHeight_));
+      x += w;
+    }
+  }
+
+  // A press on the bar opens the item's popup below it, or runs a plain item.
+  void MenuBarPress(QPoint at) {
+    HMENU menu = GetMenu(hwnd_);
+    for (int i = 0; menu && i < static_cast<int>(cells_.size()); ++i) {
+      if (!cells_[static_cast<size_t>(i)].contains(at)) continue;
+      const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      if (state & (MF_GRAYED | MF_DISABLED)) return;
+      SendMessageA(hwnd_, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+      if (HMENU popup = GetSubMenu(menu, i)) {
+        SendMessageA(hwnd_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), i);
+        const QPoint below = mapToGlobal(cells_[static_cast<size_t>(i)].bottomLeft() + QPoint(0, 1));
+        TrackPopupMenu(popup, TPM_LEFTALIGN, below.x(), below.y(), 0, hwnd_, nullptr);
+      } else {
+        PostMessageA(hwnd_, WM_COMMAND, MAKEWPARAM(GetMenuItemID(menu, i), 0), 0);
+      }
+      return;
+    }
   }
 
   void resizeEvent(QResizeEvent*) override {
@@ -158,7 +212,11 @@ class NativeWindow : public QWidget {
   // under the point hears it (hidden windows take none).
   void Mouse(QMouseEvent* e, UINT message) {
     ++g_inputEvents;
-    POINT p{static_cast<LONG>(e->position().x()), static_cast<LONG>(e->position().y())};
+    if (e->position().y() < menuHeight_ && !GetCapture()) {
+      if (message == WM_LBUTTONDOWN) MenuBarPress(e->position().toPoint());
+      return;
+    }
+    POINT p{static_cast<LONG>(e->position().x()), static_cast<LONG>(e->position().y()) - menuHeight_};
     ClientToScreen(hwnd_, &p);
     WPARAM keys = (e->buttons() & Qt::LeftButton ? MK_LBUTTON : 0) | (e->buttons() & Qt::RightButton ? MK_RBUTTON : 0) |
                   (e->modifiers() & Qt::ControlModifier ? MK_CONTROL : 0) |
@@ -168,6 +226,8 @@ class NativeWindow : public QWidget {
 
   HWND hwnd_;
   bool syncing_ = false;
+  int menuHeight_ = 0;          // pixels above the client area
+  std::vector<QRect> cells_;    // the bar's items as last drawn
 };
 
 namespace {
