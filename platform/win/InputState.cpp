@@ -1,6 +1,7 @@
 #include "platform/win/InputState.h"
 
 #include <atomic>
+#include <deque>
 #include <mutex>
 
 #include "platform/win/SystemMetrics.h"
@@ -18,6 +19,21 @@ POINT g_cursor{0, 0};
 BYTE g_keys[256] = {};
 // Releases posted but not yet taken from a queue, per key.
 int g_pendingUps[256] = {};
+// Texts of a user's key-downs not yet taken, in order, and the one of the
+// key-down each thread took last.
+struct TypedText {
+  int key;
+  std::string text;
+};
+std::deque<TypedText> g_typed;
+struct TakenText {
+  bool valid = false;
+  HWND hwnd = nullptr;
+  WPARAM key = 0;
+  DWORD time = 0;
+  std::string text;
+};
+thread_local TakenText t_taken;
 bool g_clipped = false;
 RECT g_clip{};
 
@@ -160,7 +176,32 @@ void InjectKey(UINT message, int virtualKey, HWND target, bool upWhenTaken) {
   PostMessageA(target, message, static_cast<WPARAM>(virtualKey), flags);
 }
 
+void NoteTypedText(int virtualKey, const std::string& text) {
+  std::lock_guard<std::mutex> guard(g_inputLock);
+  g_typed.push_back(TypedText{virtualKey & 0xFF, text});
+  if (g_typed.size() > 64) g_typed.pop_front();  // key-downs nobody took
+}
+
+bool TypedTextOf(const MSG& keyDown, std::string* text) {
+  if (!t_taken.valid || t_taken.hwnd != keyDown.hwnd || t_taken.key != keyDown.wParam || t_taken.time != keyDown.time)
+    return false;
+  *text = t_taken.text;
+  t_taken.valid = false;
+  return true;
+}
+
 void NoteMessageTaken(const MSG& message) {
+  if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
+    std::lock_guard<std::mutex> guard(g_inputLock);
+    t_taken.valid = false;
+    for (auto it = g_typed.begin(); it != g_typed.end(); ++it)
+      if (it->key == static_cast<int>(message.wParam & 0xFF)) {
+        t_taken = TakenText{true, message.hwnd, message.wParam, message.time, it->text};
+        g_typed.erase(it);
+        break;
+      }
+    return;
+  }
   if (message.message != WM_KEYUP && message.message != WM_SYSKEYUP) return;
   std::lock_guard<std::mutex> guard(g_inputLock);
   int& pending = g_pendingUps[message.wParam & 0xFF];

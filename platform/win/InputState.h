@@ -4,6 +4,8 @@
 // and from tests that drive windows as a user would).
 //
 // Threads: any; the state is process-wide and guarded inside.
+#include <string>
+
 #include "platform/win/WinUser.h"
 
 namespace yrel::platform {
@@ -26,6 +28,15 @@ void InjectKey(UINT message, int virtualKey, HWND target = nullptr, bool upWhenT
 
 // Called by the message queue for each message it hands out.
 void NoteMessageTaken(const MSG& message);
+
+// The text a user's key-down typed (as the display's keyboard layout gave
+// it; empty for a stroke that types nothing, such as Ctrl with a digit),
+// noted before the key-down is injected. TranslateMessage makes the
+// characters of that key-down from it rather than from its own layout.
+void NoteTypedText(int virtualKey, const std::string& text);
+// The noted text of the key-down last taken from this thread's queue; false
+// when it has none (a key-down from elsewhere).
+bool TypedTextOf(const MSG& keyDown, std::string* text);
 
 // System beeps sounded by this process so far (MessageBeep).
 unsigned BeepCount();

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 #include <cstring>
+#include <string>
 
 #include <QFont>
 #include <QFontMetrics>
@@ -186,26 +187,30 @@ class NativeWindow : public QWidget {
   }
 
   // Key strokes go to the focus window as Windows has them: the key state
-  // first (so accelerators see Ctrl held), then the key message, then the
-  // character it types. Alt makes system keys; Ctrl with a digit or a sign
-  // types nothing.
+  // (so accelerators see Ctrl held) and the key message; the program's
+  // TranslateMessage then makes the characters the stroke typed. Alt makes
+  // system keys; Ctrl with a digit or a sign types nothing. A key without a
+  // virtual key (a letter of another alphabet) comes as its characters alone.
   void Key(QKeyEvent* e, bool down) {
     ++g_inputEvents;
     HWND target = GetFocus() ? GetFocus() : hwnd_;
     UINT vk = VirtualKey(e->key());
     bool alt = e->modifiers() & Qt::AltModifier;
     bool ctrl = e->modifiers() & Qt::ControlModifier;
-    if (vk) {
-      UINT message = (alt || vk == VK_MENU) ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-      InjectKey(message, static_cast<int>(vk), target, true);
-    }
-    if (!down || alt) return;
-    QByteArray text = e->text().toUtf8();
-    for (char c : text) {
+    std::string typed;
+    for (char c : e->text().toUtf8()) {
       unsigned char u = static_cast<unsigned char>(c);
       if (ctrl && u >= 0x20) continue;
-      if (u >= 0x20 || c == '\b' || c == '\r' || (ctrl && u > 0)) PostMessageA(target, WM_CHAR, u, 1);
+      if (u >= 0x20 || c == '\b' || c == '\r' || c == '\t' || c == 0x1B || (ctrl && u > 0)) typed += c;
     }
+    if (vk) {
+      UINT message = (alt || vk == VK_MENU) ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+      if (down) NoteTypedText(static_cast<int>(vk), alt ? std::string() : typed);
+      InjectKey(message, static_cast<int>(vk), target, true);
+      return;
+    }
+    if (!down || alt) return;
+    for (char c : typed) PostMessageA(target, WM_CHAR, static_cast<unsigned char>(c), 1);
   }
 
   // Mouse input is hit-tested inside this window: the deepest visible child

@@ -120,7 +120,8 @@ TEST_F(DesktopInput, AVisibleWindowAboveAControlTakesTheClick) {
 }
 
 // Ctrl with a digit reaches the accelerators of the message loop as the
-// virtual key with Ctrl held, and types no character.
+// virtual key with Ctrl held, and types no character; plain strokes type
+// their characters once.
 TEST_F(DesktopInput, CtrlWithADigitRunsItsAccelerator) {
   ACCEL entries[] = {{FVIRTKEY | FCONTROL, '1', 501}, {FVIRTKEY | FCONTROL, '2', 502}};
   HACCEL table = CreateAcceleratorTable(entries, 2);
@@ -132,7 +133,10 @@ TEST_F(DesktopInput, CtrlWithADigitRunsItsAccelerator) {
   const auto loop = [&] {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-      if (!TranslateAccelerator(top, table, &msg)) DispatchMessageA(&msg);
+      if (!TranslateAccelerator(top, table, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
   };
   ASSERT_TRUE(DesktopKey('2', true));
   loop();
@@ -140,13 +144,15 @@ TEST_F(DesktopInput, CtrlWithADigitRunsItsAccelerator) {
   loop();
   ASSERT_TRUE(DesktopKey('1'));
   loop();
+  ASSERT_TRUE(DesktopType("a.B-"));  // each character once, as the layout types it
+  loop();
   std::vector<WPARAM> commands, chars;
   for (auto& m : recorder().Log()) {
     if (m.hwnd == top && m.message == WM_COMMAND) commands.push_back(LOWORD(m.wParam));
     if (m.hwnd == top && m.message == WM_CHAR) chars.push_back(m.wParam);
   }
   EXPECT_EQ((std::vector<WPARAM>{502, 501}), commands);
-  EXPECT_EQ((std::vector<WPARAM>{'1'}), chars);  // only the stroke without Ctrl types
+  EXPECT_EQ((std::vector<WPARAM>{'1', 'a', '.', 'B', '-'}), chars);  // the Ctrl strokes type nothing
   DestroyAcceleratorTable(table);
 }
 
