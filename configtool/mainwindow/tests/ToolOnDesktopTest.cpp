@@ -115,6 +115,32 @@ TEST_F(ToolOnDesktop, BoxesOfEveryPageTakeClicksWhereHiddenControlsOfTheFirstPag
   }
 }
 
+// On every page the user opens, no control shows the program's internal
+// name as its text; the boxes the stand's page names carry their captions.
+TEST_F(ToolOnDesktop, NoControlShowsItsInternalName) {
+  Start();
+  forms::FormWindow window(f(), [this] { return f().QueryClose(); });
+  ShowWindow(window.Window(), SW_SHOW);
+  MoveWindow(window.Window(), 0, 0, 1020, 760, TRUE);
+  window.Refresh();
+  Pump();
+  const int pages = static_cast<int>(SendMessageA(window.ControlWindow("SSTab1"), TCM_GETITEMCOUNT, 0, 0));
+  ASSERT_GT(pages, 5);
+  for (int page = pages - 1; page >= 0; --page) {
+    ClickTab(window, page);
+    for (const std::string& name : f().Order()) {
+      HWND control = window.ControlWindow(name);
+      if (!control || !IsWindowVisible(control)) continue;
+      char text[256] = {};
+      GetWindowTextA(control, text, sizeof text);
+      EXPECT_NE(name, text) << "page " << page;
+    }
+  }
+  char caption[64] = {};
+  GetWindowTextA(window.ControlWindow("CheckImageFlip"), caption, sizeof caption);
+  EXPECT_STREQ("Image Flip (only for rel > 3.0)", caption);
+}
+
 // Exit ends the tool: the window goes and its loop ends, the databases closed.
 TEST_F(ToolOnDesktop, ExitEndsTheTool) {
   for (const char* exit : {"CmdCancel", "mnuExit"}) {
