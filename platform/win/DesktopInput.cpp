@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/win/Menus.h"
+#include "platform/win/NonClientMetrics.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowInternals.h"
 #include "platform/win/qt/GuiApplication.h"
@@ -25,6 +27,7 @@ struct XTest {
   int (*fakeMotion)(void*, int, int, int, unsigned long) = nullptr;
   int (*fakeButton)(void*, unsigned, int, unsigned long) = nullptr;
   int (*fakeKey)(void*, unsigned, int, unsigned long) = nullptr;
+  int (*moveWindow)(void*, unsigned long, int, int) = nullptr;
 };
 
 XTest* Connection() {
@@ -41,8 +44,9 @@ XTest* Connection() {
     x->fakeMotion = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(xtst, "XTestFakeMotionEvent"));
     x->fakeButton = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst, "XTestFakeButtonEvent"));
     x->fakeKey = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst, "XTestFakeKeyEvent"));
+    x->moveWindow = reinterpret_cast<int (*)(void*, unsigned long, int, int)>(dlsym(x11, "XMoveWindow"));
     int event = 0, error = 0, major = 0, minor = 0;
-    if (!open || !query || !x->keysymToKeycode || !x->sync || !x->fakeMotion || !x->fakeButton || !x->fakeKey ||
+    if (!open || !query || !x->keysymToKeycode || !x->sync || !x->fakeMotion || !x->fakeButton || !x->fakeKey || !x->moveWindow ||
         !(x->display = open(nullptr)) || !query(x->display, &event, &error, &major, &minor)) {
       delete x;
       return nullptr;
@@ -169,6 +173,26 @@ bool DesktopType(const char* text) {
     if (!vk || !DesktopKey(vk, false, shift)) return false;
   }
   return true;
+}
+
+bool DesktopMoveWindow(HWND window, POINT clientTopLeft) {
+  XTest* x = Connection();
+  const unsigned long id = NativeWindowId(window);
+  if (!x || !id) return false;
+  ProcessGuiEvents();
+  // The peer shows the menu bar above the client area.
+  const int menu = GetMenu(window) ? kMenuHeight : 0;
+  x->moveWindow(x->display, id, clientTopLeft.x, clientTopLeft.y - menu);
+  x->sync(x->display, 0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (true) {
+    ProcessGuiEvents();
+    POINT client{0, 0};
+    ClientToScreen(window, &client);
+    if (client.x == clientTopLeft.x && client.y == clientTopLeft.y) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 }  // namespace yrel::platform::win

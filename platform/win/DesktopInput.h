@@ -29,4 +29,9 @@ bool DesktopKey(int virtualKey, bool ctrl = false, bool shift = false, bool alt 
 // Types a text of letters, digits, spaces and ".,-" key by key.
 bool DesktopType(const char* text);
 
+// Moves a top-level window's on-screen peer on the display, as a user's
+// window manager would (its client area's top-left to the screen point);
+// true once the window has followed.
+bool DesktopMoveWindow(HWND window, POINT clientTopLeft);
+
 }  // namespace yrel::platform::win

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -135,6 +136,24 @@ class NativeWindow : public QWidget {
                        static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)));
     SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // The user (or the desktop) moved the peer: the window follows, so the
+  // program places its windows and menus from where the user put it.
+  void moveEvent(QMoveEvent*) override {
+    if (syncing_) return;
+    POINT client{0, 0};
+    ClientToScreen(hwnd_, &client);
+    const QPoint at = geometry().topLeft() + QPoint(0, menuHeight_);
+    if (at.x() == client.x && at.y() == client.y) return;
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    POINT topLeft{window.left + at.x() - client.x, window.top + at.y() - client.y};
+    if (HWND parent = GetParent(hwnd_); parent && (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_CHILD))
+      ScreenToClient(parent, &topLeft);
+    syncing_ = true;
+    SetWindowPos(hwnd_, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    syncing_ = false;
   }
 
   void closeEvent(QCloseEvent* event) override {
@@ -268,6 +287,11 @@ void NativeShowChanged(HWND hwnd) {
   } else if (peer) {
     peer->hide();
   }
+}
+
+unsigned long NativeWindowId(HWND hwnd) {
+  NativeWindow* peer = IsGuiThread() ? PeerOf(hwnd) : nullptr;
+  return peer ? static_cast<unsigned long>(peer->winId()) : 0;
 }
 
 void NativeActivate(HWND hwnd) {

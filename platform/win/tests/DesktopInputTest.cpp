@@ -119,6 +119,31 @@ TEST_F(DesktopInput, AVisibleWindowAboveAControlTakesTheClick) {
   EXPECT_EQ(0u, ClicksOf(200));
 }
 
+// A window the user moved on the desktop is where the program finds it, and
+// its controls take clicks at their new place.
+TEST_F(DesktopInput, AWindowMovedOnTheDesktopIsFollowedAndItsControlsTakeClicksThere) {
+  HWND button = Child("BUTTON", WS_VISIBLE | BS_PUSHBUTTON, RECT{20, 20, 140, 50}, 300);
+  DrainQueue();
+  ASSERT_TRUE(DesktopMoveWindow(top, POINT{400, 300}));
+  DrainQueue();
+  RECT r{};
+  GetWindowRect(top, &r);
+  EXPECT_EQ(400, r.left);  // a pop-up without a frame: the window is its client area
+  EXPECT_EQ(300, r.top);
+  const POINT centre = CentreOnScreen(button);
+  EXPECT_EQ(400 + 80, centre.x);
+  ASSERT_TRUE(DesktopClick(centre));
+  DrainQueue();
+  EXPECT_EQ(1u, ClicksOf(300));
+  // The program moves it on from there: the peer follows again.
+  MoveWindow(top, 420, 310, 320, 200, TRUE);
+  DrainQueue();
+  ASSERT_TRUE(DesktopClick(CentreOnScreen(button)));
+  DrainQueue();
+  EXPECT_EQ(2u, ClicksOf(300));
+  ExpectScreenShows(top);
+}
+
 // Ctrl with a digit reaches the accelerators of the message loop as the
 // virtual key with Ctrl held, and types no character; plain strokes type
 // their characters once.
