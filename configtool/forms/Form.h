@@ -49,6 +49,8 @@ class Form {
   // The control names in layout order.
   const std::vector<std::string>& Order() const { return order_; }
   OptionGroup& Group(const std::string& frame) { return groups_[frame]; }
+  // True once the form has unloaded itself (its Exit): its window closes then.
+  virtual bool Unloaded() const { return false; }
 
  private:
   std::string caption_;

@@ -40,7 +40,8 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close) : form_(form), c
     Control& control = form_.Get<Control>(name);
     const char* className = WC_STATIC;
     DWORD style = WS_CHILD | SS_LEFT;
-    std::string text = control.Caption().empty() ? name : control.Caption();
+    // A control without a caption shows none (its name is the program's, not the user's).
+    std::string text = control.Caption();
     if (auto* tabs = dynamic_cast<TabControl*>(&control)) {
       tabs_ = CreateWindowExA(0, WC_TABCONTROL, "", WS_CHILD | WS_VISIBLE, 0, 0, kColumns * kColumnWidth, 28, window_,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
@@ -152,6 +153,13 @@ void FormWindow::Command(int id, int code) {
   } else {
     return;
   }
+  // A form that unloaded itself (Exit) ends the window's loop at once, as its
+  // close box would.
+  if (form_.Unloaded()) {
+    ShowWindow(window_, SW_HIDE);
+    PostQuitMessage(0);
+    return;
+  }
   Refresh();
 }
 
@@ -252,10 +260,10 @@ void FormWindow::Refresh() {
       SendMessageA(child, TCM_SETCURSEL, tabs->Tab(), 0);
     } else if (auto* box = dynamic_cast<const CheckBox*>(&control)) {
       SendMessageA(child, BM_SETCHECK, box->Value(), 0);
-      SetWindowTextA(child, (box->Caption().empty() ? name : box->Caption()).c_str());
+      SetWindowTextA(child, box->Caption().c_str());
     } else if (auto* option = dynamic_cast<const OptionButton*>(&control)) {
       SendMessageA(child, BM_SETCHECK, option->Value() ? BST_CHECKED : BST_UNCHECKED, 0);
-      SetWindowTextA(child, (option->Caption().empty() ? name : option->Caption()).c_str());
+      SetWindowTextA(child, option->Caption().c_str());
     } else if (auto* text = dynamic_cast<const TextBox*>(&control)) {
       if (WindowText(child) != text->Text()) SetWindowTextA(child, text->Text().c_str());
     } else if (auto* combo = dynamic_cast<const ComboBox*>(&control)) {
@@ -267,7 +275,7 @@ void FormWindow::Refresh() {
     } else if (auto* tree = dynamic_cast<const TreeView*>(&control)) {
       ShowTree(child, *tree);
     } else {
-      SetWindowTextA(child, (control.Caption().empty() ? name : control.Caption()).c_str());
+      SetWindowTextA(child, control.Caption().c_str());
     }
   }
   Layout();

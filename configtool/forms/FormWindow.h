@@ -5,7 +5,8 @@
 // or typing reaches the form control (Press, SetListIndex, SetText; in a
 // tree: ClickNode, SetExpanded, DoubleClick); after
 // each the window shows the form's state again. The close box asks the
-// form through the close function. Owned by its creator; UI thread.
+// form through the close function; a form that unloads itself (its Exit)
+// ends the loop too. Owned by its creator; UI thread.
 #include <functional>
 #include <map>
 #include <string>

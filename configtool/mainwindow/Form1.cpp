@@ -1,6 +1,8 @@
 #include "configtool/mainwindow/Form1.h"
 
+#include <initializer_list>
 #include <tuple>
+#include <utility>
 
 #include "configtool/tools/SystemDatabase.h"
 #include "platform/base/Clock.h"
@@ -62,6 +64,10 @@ void Form1::BuildLayout() {
                           "CheckTransmissionMirror", "CheckTransmissionPmt", "CheckNDD1", "CheckNDD2", "CheckLineIR"})
     Add<CheckBox>(box);
   Check("CheckPiezo").SetVisible(false);
+  for (const auto& [box, caption] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"CheckImageFlip", "Image Flip (only for rel > 3.0)"}, {"CheckBRIX", "BRIX"}, {"CheckNDD", "NDD"},
+           {"CheckStage", "Motorized XY Stage"}, {"CheckTransmissionPmt", "Transmission Pmt"}})
+    Check(box).SetCaption(caption);
   for (const char* option : {"OptionButtonHeadNone", "OptionButtonHeadSideport", "OptionButtonHeadBasePort",
                              "OptionButtonHeadUpright"})
     Add<OptionButton>(option, &Group("Head"));

@@ -57,7 +57,7 @@ class Form1 : public forms::Form {
   // Start-up and shutdown.
   void Load();
   void Unload();
-  bool Unloaded() const { return unloaded_; }
+  bool Unloaded() const override { return unloaded_; }
   // How many second starts have asked this instance to come to the front.
   int HandOverRequests() const { return handOvers_.load(); }
   // The close box: asks before discarding unsaved edits; false when the user stays.

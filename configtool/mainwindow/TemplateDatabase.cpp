@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/dao/Dao.h"
 #include "platform/instrument/HardwareDatabaseRelease3.h"
 
@@ -410,8 +411,9 @@ bool WriteTemplateDatabase(const std::string& posixPath) {
     std::filesystem::remove(temporary, error);
     return false;
   }
-  std::filesystem::rename(temporary, posixPath, error);
-  return !error;
+  if (yrel::platform::CommitReplacement(temporary, posixPath)) return true;
+  std::filesystem::remove(temporary, error);
+  return false;
 }
 
 }  // namespace yrel::setarn

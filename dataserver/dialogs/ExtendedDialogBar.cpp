@@ -1,9 +1,12 @@
 #include "dataserver/dialogs/ExtendedDialogBar.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 #include "dataserver/dialogs/DialogFrameworkIds.h"
 #include "dataserver/foundation/ModuleStrings.h"
+#include "platform/win/Controls.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CExtendedDialogBar, CDialogBar)
@@ -43,6 +46,15 @@ BOOL CExtendedDialogBar::Create(CWnd* parent, DWORD style, UINT id) {
   const UINT barTemplate = CurrentDialogFrameworkIds().barTemplate;
   if (barTemplate == kDialogBarTemplate) EnsureDialogBarTemplate();
   if (!CDialogBar::Create(parent, barTemplate, style, id)) return FALSE;
+  // The template's empty placeholder shows nothing but would paint its
+  // background over what the bar draws there (a status bar's message).
+  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char text[2] = {}, kind[16] = {};
+    ::GetClassNameA(child, kind, sizeof kind);
+    if (::GetDlgCtrlID(child) == IDC_STATIC && !::GetWindowTextA(child, text, sizeof text) &&
+        strcasecmp(kind, WC_STATIC) == 0 && (::GetWindowLongPtrA(child, GWL_STYLE) & SS_TYPEMASK) == SS_LEFT)
+      ::ShowWindow(child, SW_HIDE);
+  }
   m_helper.SetNotifyWindow(parent);
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_helper.Font())), FALSE);
   m_barId = id;

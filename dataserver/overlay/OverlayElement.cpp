@@ -1,5 +1,6 @@
 #include "dataserver/overlay/OverlayElement.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -165,6 +166,14 @@ BOOL COverlayElement::DrawLabel(HDC hdc, const CViewMapping* mapping) {
   const OverlayPoint at = MapToWindow(mapping, m_labelPosition);
   const LONG x = TruncToLong(at.x), y = TruncToLong(at.y);
   RECT window{x, y, MovedLong(x, int64_t(extent.right) - extent.left), MovedLong(y, int64_t(extent.bottom) - extent.top)};
+  // A label near the view's right or lower edge moves back into the view,
+  // so it can be read; its stored position stays.
+  if (mapping) {
+    const RECT& view = mapping->GetWindowRect();
+    const LONG dx = window.right > view.right ? std::max<LONG>(view.right - window.right, view.left - window.left) : 0;
+    const LONG dy = window.bottom > view.bottom ? std::max<LONG>(view.bottom - window.bottom, view.top - window.top) : 0;
+    OffsetRect(&window, dx, dy);
+  }
   m_labelRect = window;
   if (mapping) {
     POINT a, b;

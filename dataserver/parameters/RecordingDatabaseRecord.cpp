@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "dataserver/parameters/RecordingDatabaseSchema.h"
 #include "dataserver/parameters/RecordingDatabaseVersion.h"
 #include "dataserver/parameters/RecordingThumbnail.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/win/MessageBox.h"
 
 namespace {
@@ -448,7 +450,7 @@ BOOL COleRecording::UpgradeDatabase(const char* path, long& recordingId) {
   // Open image databases let go of the file while it is replaced.
   m_databaseOwnerPart.ReleaseDatabaseFile(reinterpret_cast<LinkWord>(path));
   fs::copy_file(target, backup, fs::copy_options::overwrite_existing, error);
-  if (!error) fs::rename(fresh, target, error);
+  if (!error && !yrel::platform::CommitReplacement(fresh, target)) error = std::error_code(errno, std::generic_category());
   if (error) {
     ReportMessage(kMsgCannotMoveFile, fresh.c_str(), path);
     fs::remove(fresh, error);

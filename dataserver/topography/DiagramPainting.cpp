@@ -191,21 +191,20 @@ BOOL CDiagramBase::LayoutPlotArea(HDC dc, RECT* rect, RECT* plotOut, BOOL silent
       }
     }
   }
-  // 6. The y labels need their height times their slots: the rectangle grows downwards.
+  // 6. The y labels need their height times their slots: the rectangle grows
+  // downwards, so a caller measuring the diagram learns the room it needs.
+  // The plot stays in the rectangle it was given (a pane does not grow).
   if (yShown) {
     const int needed = static_cast<int>(std::min(1e9, m_yLabelHeight * ySlots));
     const int height = plot.bottom - plot.top;
-    if (needed > height) plot.bottom += needed - height, rect->bottom += needed - height;
+    if (needed > height) rect->bottom += needed - height;
   }
   // 7. The x labels need one and a half times their width: it grows to the right.
   if (xShown) {
     const double needed = m_xLabelWidth * xSlots;
     const int wanted = static_cast<int>(std::min(1e9, 1.5 * needed));
     const int width = plot.right - plot.left;
-    if (wanted > width) {
-      plot.right = plot.left + wanted;
-      rect->right += wanted - width;
-    }
+    if (wanted > width) rect->right += wanted - width;
   }
   // 8. Equal scaling: one data unit the same number of pixels on both axes.
   const double xr = xAxis.GetScaleMaximum() - xAxis.GetScaleMinimum();

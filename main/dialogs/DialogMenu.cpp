@@ -41,8 +41,10 @@ bool ParseToken(const std::string& token, ShortcutKey* key) {
   if (name == "Ins") return *key = {flags, VK_INSERT}, true;
   if (name == "Del") return *key = {flags, VK_DELETE}, true;
   if (name == "Bksp") return *key = {flags, VK_BACK}, true;
-  // A capital letter only with Ctrl: a plain letter is typing.
-  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z' && (flags & FCONTROL))
+  // A capital letter or a digit only with Ctrl: a plain one is typing.
+  // Digits too: the menu shows "Ctrl+1", and a shortcut it shows must work.
+  if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')) &&
+      (flags & FCONTROL))
     return *key = {flags, static_cast<WORD>(name[0])}, true;
   return false;
 }

@@ -1,15 +1,39 @@
 #include "platform/base/AtomicFile.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 
 namespace yrel::platform {
+namespace {
+
+// The process's file-mode creation mask, read without changing it (setting
+// it to read it back would race other threads creating files).
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 6, "Umask:") == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  return 022;
+}
+
+}  // namespace
+
+bool CommitReplacement(const std::string& temporary, const std::string& posixPath) {
+  struct stat old {};
+  const mode_t mode = stat(posixPath.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+  chmod(temporary.c_str(), mode);
+  return std::rename(temporary.c_str(), posixPath.c_str()) == 0;
+}
 
 bool WriteFileAtomically(const std::string& posixPath, const void* data, size_t size) {
   const std::string temporary = posixPath + ".part";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (!file) return false;
   const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-  if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), posixPath.c_str()) != 0) {
+  if (std::fclose(file) != 0 || !written || !CommitReplacement(temporary, posixPath)) {
     std::remove(temporary.c_str());
     return false;
   }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Utf8.h"
 #include "platform/com/Utf16.h"
 
@@ -151,7 +152,7 @@ HRESULT CompoundFile::Save() {
   }
   ok = (gsf_output_is_closed(output) || gsf_output_close(output)) && ok;
   g_object_unref(output);
-  if (!ok || std::rename(temporary.c_str(), path_.c_str()) != 0) {
+  if (!ok || !yrel::platform::CommitReplacement(temporary, path_)) {
     std::remove(temporary.c_str());
     return STG_E_WRITEFAULT;
   }

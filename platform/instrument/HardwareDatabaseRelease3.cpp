@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/dao/Dao.h"
 #include "platform/instrument/Release3CanRows.h"
 
@@ -541,8 +542,9 @@ bool WriteRelease3HardwareDatabase(const std::string& posixPath, const std::stri
     std::filesystem::remove(temporary, error);
     return false;
   }
-  std::filesystem::rename(temporary, posixPath, error);
-  return !error;
+  if (yrel::platform::CommitReplacement(temporary, posixPath)) return true;
+  std::filesystem::remove(temporary, error);
+  return false;
 }
 
 }  // namespace yrel::instrument

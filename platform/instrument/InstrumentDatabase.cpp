@@ -180,8 +180,9 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
     std::filesystem::remove(temporary, error);
     return false;
   }
-  std::filesystem::rename(temporary, posixPath, error);
-  return !error;
+  if (yrel::platform::CommitReplacement(temporary, posixPath)) return true;
+  std::filesystem::remove(temporary, error);
+  return false;
 }
 
 bool WriteDefaultProgramFile(const std::string& posixPath, bool spectral) {

@@ -135,7 +135,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (kind == BS_GROUPBOX) return DLGC_STATIC;
       return DLGC_BUTTON;
     }
+    case WM_LBUTTONDBLCLK:
     case WM_LBUTTONDOWN:
+      // The second press of a double click pushes the button again.
       if (Kind(hwnd) == BS_GROUPBOX) return 0;
       state.pushed = true;
       SetCapture(hwnd);

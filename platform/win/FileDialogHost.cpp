@@ -100,7 +100,11 @@ bool IsAbsolute(const std::string& path) {
   return !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
 }
 
+// The separator of a path's spelling: a drive or a leading backslash makes a
+// Windows path, a leading slash a POSIX one, whatever the later names use.
 char SeparatorOf(const std::string& folder) {
+  if ((folder.size() > 1 && folder[1] == ':') || (!folder.empty() && folder[0] == '\\')) return '\\';
+  if (!folder.empty() && folder[0] == '/') return '/';
   return folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos ? '\\' : '/';
 }
 
@@ -485,7 +489,8 @@ BOOL RunHookedFileDialog(LPOPENFILENAMEA ofn, bool save, DWORD& error) {
   host.filters = FilterPairs(ofn->lpstrFilter);
   host.defaultExtension = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
   if (ofn->lpstrInitialDir && *ofn->lpstrInitialDir) {
-    host.folder = ofn->lpstrInitialDir;
+    // Shown and handed back with one separator ("/home/u\IMAGES" is a POSIX path).
+    host.folder = Folded(ofn->lpstrInitialDir);
   } else {
     char current[MAX_PATH] = {};
     host.folder = GetCurrentDirectoryA(sizeof current, current) ? current : "/";

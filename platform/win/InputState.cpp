@@ -1,12 +1,14 @@
 #include "platform/win/InputState.h"
 
 #include <atomic>
+#include <deque>
 #include <mutex>
 
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowObject.h"
+#include "platform/win/WindowStyles.h"
 
 using namespace yrel::platform::win;
 
@@ -15,6 +17,23 @@ namespace {
 std::mutex g_inputLock;
 POINT g_cursor{0, 0};
 BYTE g_keys[256] = {};
+// Releases posted but not yet taken from a queue, per key.
+int g_pendingUps[256] = {};
+// Texts of a user's key-downs not yet taken, in order, and the one of the
+// key-down each thread took last.
+struct TypedText {
+  int key;
+  std::string text;
+};
+std::deque<TypedText> g_typed;
+struct TakenText {
+  bool valid = false;
+  HWND hwnd = nullptr;
+  WPARAM key = 0;
+  DWORD time = 0;
+  std::string text;
+};
+thread_local TakenText t_taken;
 bool g_clipped = false;
 RECT g_clip{};
 
@@ -27,6 +46,22 @@ POINT Confined(POINT point) {
   if (point.y < g_clip.top) point.y = g_clip.top;
   if (point.y >= g_clip.bottom) point.y = g_clip.bottom - 1;
   return point;
+}
+
+// The deepest visible window of a window's tree under a screen point, or
+// null when the point is outside it.
+HWND DeepestVisibleChild(HWND root, POINT screen) {
+  POINT p = screen;
+  ScreenToClient(root, &p);
+  HWND target = ChildWindowFromPointEx(root, p, CWP_SKIPINVISIBLE);
+  if (!target) return nullptr;
+  while (true) {
+    POINT q = screen;
+    ScreenToClient(target, &q);
+    HWND child = ChildWindowFromPointEx(target, q, CWP_SKIPINVISIBLE);
+    if (!child || child == target) return target;
+    target = child;
+  }
 }
 
 }  // namespace
@@ -84,7 +119,7 @@ namespace yrel::platform {
 
 unsigned BeepCount() { return g_beeps.load(); }
 
-void InjectMouse(UINT message, POINT screen, WPARAM keyFlags) {
+void InjectMouse(UINT message, POINT screen, WPARAM keyFlags, HWND within) {
   {
     std::lock_guard<std::mutex> guard(g_inputLock);
     screen = Confined(screen);
@@ -94,15 +129,22 @@ void InjectMouse(UINT message, POINT screen, WPARAM keyFlags) {
     set(VK_RBUTTON, keyFlags & MK_RBUTTON);
     set(VK_MBUTTON, keyFlags & MK_MBUTTON);
   }
-  HWND target = WindowFromPoint(screen);
+  HWND target = within ? DeepestVisibleChild(within, screen) : WindowFromPoint(screen);
   if (target) {
     WindowPtr window = PeekWindowObject(target);
     if (window && window->queue && window->queue->capture) target = window->queue->capture;
   } else {
     // Outside every window only the capture window hears the mouse.
-    return;
+    target = within ? GetCapture() : nullptr;
+    if (!target) return;
   }
   if (!IsWindowEnabled(target)) return;
+  // A user's double click reaches only windows whose class asks for it;
+  // others hear a second press.
+  if (within && !(GetClassLongPtrA(target, GCL_STYLE) & CS_DBLCLKS)) {
+    if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
+    if (message == WM_RBUTTONDBLCLK) message = WM_RBUTTONDOWN;
+  }
   POINT client = screen;
   ScreenToClient(target, &client);
   if (message == WM_MOUSEWHEEL)
@@ -111,13 +153,18 @@ void InjectMouse(UINT message, POINT screen, WPARAM keyFlags) {
     PostMessageA(target, message, keyFlags, MAKELPARAM(client.x, client.y));
 }
 
-void InjectKey(UINT message, int virtualKey, HWND target) {
+void InjectKey(UINT message, int virtualKey, HWND target, bool upWhenTaken) {
   bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
   {
     std::lock_guard<std::mutex> guard(g_inputLock);
     BYTE& state = g_keys[virtualKey & 0xFF];
+    int& pending = g_pendingUps[virtualKey & 0xFF];
     if (down && !(state & 0x80)) state ^= 1;  // toggle state flips on each press
-    state = down ? (state | 0x80) : (state & ~0x80);
+    if (down) pending = 0;  // a newer press outlives earlier releases
+    if (!down && upWhenTaken)
+      ++pending;
+    else
+      state = down ? (state | 0x80) : (state & ~0x80);
   }
   if (!target) {
     HWND foreground = GetForegroundWindow();
@@ -127,6 +174,38 @@ void InjectKey(UINT message, int virtualKey, HWND target) {
   if (!target) return;
   LPARAM flags = 1 | (down ? 0 : (static_cast<LPARAM>(3) << 30));
   PostMessageA(target, message, static_cast<WPARAM>(virtualKey), flags);
+}
+
+void NoteTypedText(int virtualKey, const std::string& text) {
+  std::lock_guard<std::mutex> guard(g_inputLock);
+  g_typed.push_back(TypedText{virtualKey & 0xFF, text});
+  if (g_typed.size() > 64) g_typed.pop_front();  // key-downs nobody took
+}
+
+bool TypedTextOf(const MSG& keyDown, std::string* text) {
+  if (!t_taken.valid || t_taken.hwnd != keyDown.hwnd || t_taken.key != keyDown.wParam || t_taken.time != keyDown.time)
+    return false;
+  *text = t_taken.text;
+  t_taken.valid = false;
+  return true;
+}
+
+void NoteMessageTaken(const MSG& message) {
+  if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
+    std::lock_guard<std::mutex> guard(g_inputLock);
+    t_taken.valid = false;
+    for (auto it = g_typed.begin(); it != g_typed.end(); ++it)
+      if (it->key == static_cast<int>(message.wParam & 0xFF)) {
+        t_taken = TakenText{true, message.hwnd, message.wParam, message.time, it->text};
+        g_typed.erase(it);
+        break;
+      }
+    return;
+  }
+  if (message.message != WM_KEYUP && message.message != WM_SYSKEYUP) return;
+  std::lock_guard<std::mutex> guard(g_inputLock);
+  int& pending = g_pendingUps[message.wParam & 0xFF];
+  if (pending > 0 && --pending == 0) g_keys[message.wParam & 0xFF] &= ~0x80;
 }
 
 }  // namespace yrel::platform

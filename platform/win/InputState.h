@@ -4,6 +4,8 @@
 // and from tests that drive windows as a user would).
 //
 // Threads: any; the state is process-wide and guarded inside.
+#include <string>
+
 #include "platform/win/WinUser.h"
 
 namespace yrel::platform {
@@ -11,12 +13,30 @@ namespace yrel::platform {
 // Posts a mouse message to the window under a screen point (or the capture
 // window of that window's thread), with the Windows parameters: client
 // coordinates in lParam, button and key flags in wParam. Updates the cursor
-// position and button states first.
-void InjectMouse(UINT message, POINT screen, WPARAM keyFlags);
+// position and button states first. Hidden windows take no input: the point
+// goes to the deepest visible window under it. With a window given (the
+// top-level window whose peer got the input), the point is hit-tested in it.
+void InjectMouse(UINT message, POINT screen, WPARAM keyFlags, HWND within = nullptr);
 
 // Posts a key message to the focus window of the thread that owns the active
-// window (or to the given window), updating the key state table.
-void InjectKey(UINT message, int virtualKey, HWND target = nullptr);
+// window (or to the given window), updating the key state table. With
+// upWhenTaken (a user's strokes, which may arrive in one batch), a released
+// key reads as held until its key-up message is taken from the queue, so the
+// program sees Ctrl held with the key it was held for, as Windows's
+// queue-synchronous key state has it.
+void InjectKey(UINT message, int virtualKey, HWND target = nullptr, bool upWhenTaken = false);
+
+// Called by the message queue for each message it hands out.
+void NoteMessageTaken(const MSG& message);
+
+// The text a user's key-down typed (as the display's keyboard layout gave
+// it; empty for a stroke that types nothing, such as Ctrl with a digit),
+// noted before the key-down is injected. TranslateMessage makes the
+// characters of that key-down from it rather than from its own layout.
+void NoteTypedText(int virtualKey, const std::string& text);
+// The noted text of the key-down last taken from this thread's queue; false
+// when it has none (a key-down from elsewhere).
+bool TypedTextOf(const MSG& keyDown, std::string* text);
 
 // System beeps sounded by this process so far (MessageBeep).
 unsigned BeepCount();

@@ -12,6 +12,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/win/UiService.h"
+#include "platform/win/WindowInternals.h"
 #include "platform/win/qt/GuiApplication.h"
 
 namespace {
@@ -279,6 +280,9 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
   if (!IsWindow(hwnd) || (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD) || (menu && !IsMenu(menu))) return FALSE;
   // A top-level window keeps its menu where a child keeps its id.
   SetWindowLongPtrA(hwnd, GWLP_ID, reinterpret_cast<LONG_PTR>(menu));
+  // The bar takes its strip of the window: the on-screen peer follows.
+  yrel::platform::win::NativeGeometryChanged(hwnd);
+  yrel::platform::win::NativeContentChanged(hwnd);
   return TRUE;
 }
 
@@ -288,7 +292,11 @@ HMENU GetMenu(HWND hwnd) {
   return IsMenu(menu) ? menu : nullptr;
 }
 
-BOOL DrawMenuBar(HWND hwnd) { return IsWindow(hwnd); }
+BOOL DrawMenuBar(HWND hwnd) {
+  if (!IsWindow(hwnd)) return FALSE;
+  yrel::platform::win::NativeContentChanged(hwnd);
+  return TRUE;
+}
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   std::string listing;

@@ -5,6 +5,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/base/WaitableObject.h"
+#include "platform/win/InputState.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/TimerClock.h"
 #include "platform/win/WindowObject.h"
@@ -95,6 +96,7 @@ bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, UINT remove, bool w
         if (remove & PM_REMOVE) queue->posted.erase(it);
         queue->last = *out;
         guard.unlock();
+        if (remove & PM_REMOVE) yrel::platform::NoteMessageTaken(*out);
         if ((remove & PM_REMOVE) && RunFilters(out)) continue;
         return true;
       }
@@ -316,6 +318,20 @@ BOOL WaitMessage() {
 
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+  std::shared_ptr<ThreadQueue> queue = CurrentQueue();
+  // A user's stroke types what the display's layout gave it.
+  std::string typed;
+  if (yrel::platform::TypedTextOf(*msg, &typed)) {
+    std::lock_guard<std::mutex> guard(queue->lock);
+    for (auto c = typed.rbegin(); c != typed.rend(); ++c) {
+      MSG charMsg = *msg;
+      charMsg.message = charMessage;
+      charMsg.wParam = static_cast<WPARAM>(static_cast<unsigned char>(*c));
+      queue->posted.push_front(charMsg);  // the characters come next, in order
+    }
+    return !typed.empty();
+  }
   int key = static_cast<int>(msg->wParam);
   char ch = 0;
   bool shift = GetKeyState(0x10) < 0;
@@ -336,8 +352,6 @@ BOOL TranslateMessage(const MSG* msg) {
   else if (key == 0xBB || key == 0x6B)
     ch = '+';
   if (!ch) return FALSE;
-  UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-  std::shared_ptr<ThreadQueue> queue = CurrentQueue();
   std::lock_guard<std::mutex> guard(queue->lock);
   MSG charMsg = *msg;
   charMsg.message = charMessage;

@@ -1,17 +1,28 @@
 // On-screen peers: on a desktop each shown top-level window of the main
 // thread gets a Qt window that shows its picture (the window's capture) and
 // turns mouse and key input into window messages. Headless, no peer is made.
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 #include <cstring>
+#include <string>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
 #include <QGuiApplication>
 #include <QMetaObject>
 
+#include "platform/win/InputState.h"
+#include "platform/win/Menus.h"
+#include "platform/win/NonClientMetrics.h"
 #include "platform/win/PeerWindows.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowCapture.h"
@@ -29,7 +40,10 @@ struct GuiThreadEnd {
   ~GuiThreadEnd() { g_guiThreadEnded = true; }
 };
 thread_local GuiThreadEnd t_guiThreadEnd;
+std::atomic<unsigned> g_inputEvents{0};
 }  // namespace
+
+unsigned NativeInputCount() { return g_inputEvents.load(); }
 
 class NativeWindow : public QWidget {
  public:
@@ -46,7 +60,10 @@ class NativeWindow : public QWidget {
     POINT origin{0, 0};
     ClientToScreen(hwnd_, &origin);
     syncing_ = true;
-    setGeometry(origin.x, origin.y, std::max<int>(1, client.right), std::max<int>(1, client.bottom));
+    // The menu bar lies above the client area; the peer shows it too.
+    menuHeight_ = GetMenu(hwnd_) ? kMenuHeight : 0;
+    setGeometry(origin.x, origin.y - menuHeight_, std::max<int>(1, client.right),
+                std::max<int>(1, client.bottom + menuHeight_));
     char title[256] = {};
     GetWindowTextA(hwnd_, title, sizeof(title));
     setWindowTitle(QString::fromUtf8(title));
@@ -61,9 +78,55 @@ class NativeWindow : public QWidget {
     if (picture && GetObjectA(picture, sizeof(ds), &ds) == sizeof(ds)) {
       QImage image(static_cast<const uchar*>(ds.dsBm.bmBits), ds.dsBm.bmWidth, ds.dsBm.bmHeight, ds.dsBm.bmWidthBytes,
                    QImage::Format_RGB32);
-      painter.drawImage(0, 0, image);
+      painter.drawImage(0, menuHeight_, image);
     }
     if (picture) DeleteObject(picture);
+    if (menuHeight_) PaintMenuBar(painter);
+  }
+
+  // The bar's items side by side, as Windows draws them: grey strip, black
+  // text (grey when disabled), the mnemonic's ampersand dropped.
+  void PaintMenuBar(QPainter& painter) {
+    cells_.clear();
+    painter.fillRect(0, 0, width(), menuHeight_, QColor(0xF0, 0xF0, 0xF0));
+    HMENU menu = GetMenu(hwnd_);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    painter.setFont(font);
+    QFontMetrics metrics(font);
+    int x = 0;
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+      char text[256] = {};
+      GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
+      QString caption = QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0);
+      caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+      caption.replace(QChar(1), QLatin1Char('&'));
+      const int w = metrics.horizontalAdvance(caption) + 14;
+      const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      painter.setPen((state & (MF_GRAYED | MF_DISABLED)) ? QColor(0x6D, 0x6D, 0x6D) : QColor(Qt::black));
+      painter.drawText(QRect(x, 0, w, menuHeight_), Qt::AlignCenter, caption);
+      cells_.push_back(QRect(x, 0, w, menuHeight_));
+      x += w;
+    }
+  }
+
+  // A press on the bar opens the item's popup below it, or runs a plain item.
+  void MenuBarPress(QPoint at) {
+    HMENU menu = GetMenu(hwnd_);
+    for (int i = 0; menu && i < static_cast<int>(cells_.size()); ++i) {
+      if (!cells_[static_cast<size_t>(i)].contains(at)) continue;
+      const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      if (state & (MF_GRAYED | MF_DISABLED)) return;
+      SendMessageA(hwnd_, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+      if (HMENU popup = GetSubMenu(menu, i)) {
+        SendMessageA(hwnd_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), i);
+        const QPoint below = mapToGlobal(cells_[static_cast<size_t>(i)].bottomLeft() + QPoint(0, 1));
+        TrackPopupMenu(popup, TPM_LEFTALIGN, below.x(), below.y(), 0, hwnd_, nullptr);
+      } else {
+        PostMessageA(hwnd_, WM_COMMAND, MAKEWPARAM(GetMenuItemID(menu, i), 0), 0);
+      }
+      return;
+    }
   }
 
   void resizeEvent(QResizeEvent*) override {
@@ -76,6 +139,24 @@ class NativeWindow : public QWidget {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
+  // The user (or the desktop) moved the peer: the window follows, so the
+  // program places its windows and menus from where the user put it.
+  void moveEvent(QMoveEvent*) override {
+    if (syncing_) return;
+    POINT client{0, 0};
+    ClientToScreen(hwnd_, &client);
+    const QPoint at = geometry().topLeft() + QPoint(0, menuHeight_);
+    if (at.x() == client.x && at.y() == client.y) return;
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    POINT topLeft{window.left + at.x() - client.x, window.top + at.y() - client.y};
+    if (HWND parent = GetParent(hwnd_); parent && (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_CHILD))
+      ScreenToClient(parent, &topLeft);
+    syncing_ = true;
+    SetWindowPos(hwnd_, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    syncing_ = false;
+  }
+
   void closeEvent(QCloseEvent* event) override {
     event->ignore();  // the window decides: it gets SC_CLOSE
     PostMessageA(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -83,26 +164,23 @@ class NativeWindow : public QWidget {
 
   void mousePressEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN); }
   void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP); }
-  void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, WM_LBUTTONDBLCLK); }
+  // Qt gives the second press of a double click as this event alone; windows
+  // whose class does not ask for double clicks hear it as a press.
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK);
+  }
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
 
-  void keyPressEvent(QKeyEvent* e) override {
-    HWND target = GetFocus() ? GetFocus() : hwnd_;
-    UINT vk = VirtualKey(e->key());
-    if (vk) PostMessageA(target, WM_KEYDOWN, vk, 1);
-    QByteArray text = e->text().toUtf8();
-    for (char c : text)
-      if (static_cast<unsigned char>(c) >= 0x20 || c == '\b' || c == '\r') PostMessageA(target, WM_CHAR, static_cast<unsigned char>(c), 1);
-  }
-  void keyReleaseEvent(QKeyEvent* e) override {
-    UINT vk = VirtualKey(e->key());
-    if (vk) PostMessageA(GetFocus() ? GetFocus() : hwnd_, WM_KEYUP, vk, 1);
-  }
+  void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
+  void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
 
  private:
   static UINT VirtualKey(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
     switch (key) {
-      case Qt::Key_Tab: return VK_TAB;
+      case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
       case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
       case Qt::Key_Escape: return VK_ESCAPE;
       case Qt::Key_Space: return VK_SPACE;
@@ -112,34 +190,69 @@ class NativeWindow : public QWidget {
       case Qt::Key_Down: return VK_DOWN;
       case Qt::Key_Home: return VK_HOME;
       case Qt::Key_End: return VK_END;
+      case Qt::Key_PageUp: return VK_PRIOR;
+      case Qt::Key_PageDown: return VK_NEXT;
+      case Qt::Key_Insert: return VK_INSERT;
       case Qt::Key_Delete: return VK_DELETE;
       case Qt::Key_Backspace: return VK_BACK;
+      case Qt::Key_Shift: return VK_SHIFT;
+      case Qt::Key_Control: return VK_CONTROL;
+      case Qt::Key_Alt: return VK_MENU;
+      case Qt::Key_Plus: return VK_OEM_PLUS;
+      case Qt::Key_Minus: return VK_OEM_MINUS;
+      case Qt::Key_Comma: return VK_OEM_COMMA;
+      case Qt::Key_Period: return VK_OEM_PERIOD;
     }
     return 0;
   }
 
-  // Sends a mouse message to the deepest child under the point.
+  // Key strokes go to the focus window as Windows has them: the key state
+  // (so accelerators see Ctrl held) and the key message; the program's
+  // TranslateMessage then makes the characters the stroke typed. Alt makes
+  // system keys; Ctrl with a digit or a sign types nothing. A key without a
+  // virtual key (a letter of another alphabet) comes as its characters alone.
+  void Key(QKeyEvent* e, bool down) {
+    ++g_inputEvents;
+    HWND target = GetFocus() ? GetFocus() : hwnd_;
+    UINT vk = VirtualKey(e->key());
+    bool alt = e->modifiers() & Qt::AltModifier;
+    bool ctrl = e->modifiers() & Qt::ControlModifier;
+    std::string typed;
+    for (char c : e->text().toUtf8()) {
+      unsigned char u = static_cast<unsigned char>(c);
+      if (ctrl && u >= 0x20) continue;
+      if (u >= 0x20 || c == '\b' || c == '\r' || c == '\t' || c == 0x1B || (ctrl && u > 0)) typed += c;
+    }
+    if (vk) {
+      UINT message = (alt || vk == VK_MENU) ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+      if (down) NoteTypedText(static_cast<int>(vk), alt ? std::string() : typed);
+      InjectKey(message, static_cast<int>(vk), target, true);
+      return;
+    }
+    if (!down || alt) return;
+    for (char c : typed) PostMessageA(target, WM_CHAR, static_cast<unsigned char>(c), 1);
+  }
+
+  // Mouse input is hit-tested inside this window: the deepest visible child
+  // under the point hears it (hidden windows take none).
   void Mouse(QMouseEvent* e, UINT message) {
-    POINT p{static_cast<LONG>(e->position().x()), static_cast<LONG>(e->position().y())};
-    HWND target = hwnd_;
-    while (true) {
-      HWND child = ChildWindowFromPoint(target, p);
-      if (!child || child == target || !IsWindowVisible(child)) break;
-      MapWindowPoints(target, child, &p, 1);
-      target = child;
+    ++g_inputEvents;
+    if (e->position().y() < menuHeight_ && !GetCapture()) {
+      if (message == WM_LBUTTONDOWN) MenuBarPress(e->position().toPoint());
+      return;
     }
-    HWND capture = GetCapture();
-    if (capture && capture != target) {
-      POINT screen{static_cast<LONG>(e->globalPosition().x()), static_cast<LONG>(e->globalPosition().y())};
-      ScreenToClient(capture, &screen);
-      target = capture, p = screen;
-    }
-    WPARAM keys = (e->buttons() & Qt::LeftButton ? MK_LBUTTON : 0) | (e->buttons() & Qt::RightButton ? MK_RBUTTON : 0);
-    PostMessageA(target, message, keys, MAKELPARAM(p.x, p.y));
+    POINT p{static_cast<LONG>(e->position().x()), static_cast<LONG>(e->position().y()) - menuHeight_};
+    ClientToScreen(hwnd_, &p);
+    WPARAM keys = (e->buttons() & Qt::LeftButton ? MK_LBUTTON : 0) | (e->buttons() & Qt::RightButton ? MK_RBUTTON : 0) |
+                  (e->modifiers() & Qt::ControlModifier ? MK_CONTROL : 0) |
+                  (e->modifiers() & Qt::ShiftModifier ? MK_SHIFT : 0);
+    InjectMouse(message, p, keys, hwnd_);
   }
 
   HWND hwnd_;
   bool syncing_ = false;
+  int menuHeight_ = 0;          // pixels above the client area
+  std::vector<QRect> cells_;    // the bar's items as last drawn
 };
 
 namespace {
@@ -174,6 +287,24 @@ void NativeShowChanged(HWND hwnd) {
     peer->update();
   } else if (peer) {
     peer->hide();
+  }
+}
+
+unsigned long NativeWindowId(HWND hwnd) {
+  NativeWindow* peer = IsGuiThread() ? PeerOf(hwnd) : nullptr;
+  return peer ? static_cast<unsigned long>(peer->winId()) : 0;
+}
+
+void NativeActivate(HWND hwnd) {
+  if (!IsGuiThread()) return;
+  HWND root = GetAncestor(hwnd, GA_ROOT);
+  NativeWindow* peer = PeerOf(root ? root : hwnd);
+  if (!peer || peer->isActiveWindow()) return;
+  peer->activateWindow();
+  // The display answers with a focus change; wait for it a little.
+  for (int i = 0; i < 200 && !peer->isActiveWindow(); ++i) {
+    ProcessGuiEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 

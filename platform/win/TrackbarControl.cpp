@@ -12,7 +12,7 @@ namespace {
 struct TrackbarState : ControlState {
   int min = 0, max = 100, pos = 0;
   int line = 1, page = 20;
-  bool dragging = false;
+  bool dragging = false, paging = false;
 };
 
 bool Vertical(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE) & TBS_VERT; }
@@ -28,6 +28,14 @@ int PosAt(HWND hwnd, const TrackbarState& s, LPARAM point) {
   int length = std::max<int>(1, (Vertical(hwnd) ? client.bottom : client.right) - 10);
   int at = (Vertical(hwnd) ? GET_Y_LPARAM(point) : GET_X_LPARAM(point)) - 5;
   return std::clamp(s.min + (at * (s.max - s.min) + length / 2) / length, s.min, s.max);
+}
+
+// The thumb's centre along the channel, in client pixels.
+int ThumbAt(HWND hwnd, const TrackbarState& s) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  const int length = (Vertical(hwnd) ? client.bottom : client.right) - 10;
+  return 5 + (s.max > s.min ? length * (s.pos - s.min) / (s.max - s.min) : 0);
 }
 
 void Move(HWND hwnd, TrackbarState& s, int pos, UINT code) {
@@ -77,16 +85,31 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_KEYUP:
       if (wParam >= VK_PRIOR && wParam <= VK_DOWN) Notify(hwnd, TB_ENDTRACK, 0);
       return 0;
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
       SetFocus(hwnd);
       SetCapture(hwnd);
-      s.dragging = true;
-      Move(hwnd, s, PosAt(hwnd, s, lParam), TB_THUMBTRACK);
+      // The thumb is dragged; a press on the channel beside it moves it a
+      // page toward the press.
+      const int at = (Vertical(hwnd) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam)), thumb = ThumbAt(hwnd, s);
+      if (at >= thumb - 4 && at < thumb + 5) {
+        s.dragging = true;
+      } else {
+        s.paging = true;
+        if (at < thumb) Move(hwnd, s, s.pos - s.page, TB_PAGEUP);
+        else Move(hwnd, s, s.pos + s.page, TB_PAGEDOWN);
+      }
       return 0;
+    }
     case WM_MOUSEMOVE:
       if (s.dragging) Move(hwnd, s, PosAt(hwnd, s, lParam), TB_THUMBTRACK);
       return 0;
     case WM_LBUTTONUP:
+      if (s.paging) {
+        s.paging = false;
+        ReleaseCapture();
+        Notify(hwnd, TB_ENDTRACK, 0);
+        return 0;
+      }
       if (!s.dragging) return 0;
       s.dragging = false;
       ReleaseCapture();
@@ -102,8 +125,7 @@ LRESULT CALLBACK TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       RECT client;
       GetClientRect(hwnd, &client);
       bool vertical = Vertical(hwnd);
-      int length = (vertical ? client.bottom : client.right) - 10;
-      int at = 5 + (s.max > s.min ? length * (s.pos - s.min) / (s.max - s.min) : 0);
+      int at = ThumbAt(hwnd, s);
       RECT channel = vertical ? RECT{client.right / 2 - 2, 5, client.right / 2 + 2, client.bottom - 5}
                               : RECT{5, client.bottom / 2 - 2, client.right - 5, client.bottom / 2 + 2};
       DrawEdge(hdc, &channel, EDGE_SUNKEN, BF_RECT);

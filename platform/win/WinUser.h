@@ -134,6 +134,11 @@ HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR window
 HWND GetLastActivePopup(HWND hwnd);
 HWND WindowFromPoint(POINT point);
 HWND ChildWindowFromPoint(HWND parent, POINT point);
+#define CWP_ALL 0x0000
+#define CWP_SKIPINVISIBLE 0x0001
+#define CWP_SKIPDISABLED 0x0002
+#define CWP_SKIPTRANSPARENT 0x0004
+HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags);
 
 // Showing, placement and state.
 BOOL ShowWindow(HWND hwnd, int command);

@@ -23,5 +23,11 @@ void NativeShowChanged(HWND hwnd);
 void NativeGeometryChanged(HWND hwnd);
 void NativeContentChanged(HWND hwnd);
 void NativeDestroyed(HWND hwnd);
+// Mouse and key events the peers have taken from the display so far.
+unsigned NativeInputCount();
+// The display's window id of a top-level window's peer; 0 without one.
+unsigned long NativeWindowId(HWND hwnd);
+// Gives a top-level window's peer the display's keyboard focus.
+void NativeActivate(HWND hwnd);
 
 }  // namespace yrel::platform::win

@@ -230,7 +230,9 @@ HWND WindowFromPoint(POINT point) {
   return hit == DesktopHandle() ? nullptr : hit;
 }
 
-HWND ChildWindowFromPoint(HWND parent, POINT point) {
+HWND ChildWindowFromPoint(HWND parent, POINT point) { return ChildWindowFromPointEx(parent, point, CWP_ALL); }
+
+HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
   std::lock_guard<std::recursive_mutex> guard(WindowLock());
   WindowPtr p = FindWindowObject(parent);
   if (!p) return nullptr;
@@ -242,6 +244,9 @@ HWND ChildWindowFromPoint(HWND parent, POINT point) {
   for (HWND child : p->children) {
     WindowPtr c = PeekWindowObject(child);
     if (!c) continue;
+    if ((flags & CWP_SKIPINVISIBLE) && !(c->style & WS_VISIBLE)) continue;
+    if ((flags & CWP_SKIPDISABLED) && (c->style & WS_DISABLED)) continue;
+    if ((flags & CWP_SKIPTRANSPARENT) && (c->exStyle & WS_EX_TRANSPARENT)) continue;
     RECT r = WindowRectOnScreen(*c);
     if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom) return child;
   }

@@ -75,6 +75,11 @@ void CDatabaseViewStatusBar::OnPaint() {
   PAINTSTRUCT paint{};
   HDC dc = ::BeginPaint(m_hWnd, &paint);
   if (dc == nullptr) return;
+  // The bar is repainted without erasing (a new value invalidates it so):
+  // the background goes first, so a new text never lands on the old one.
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   int mode = SetBkMode(dc, TRANSPARENT);
   HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
   HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));

@@ -241,6 +241,31 @@ TEST(OverlayDrawing, LabelsShowAtTheirPositionInTheElementColour) {
   EXPECT_TRUE(hidden.Pixels(kRed).empty()) << "a hidden overlay draws nothing";
 }
 
+// A measurement label at the view's right edge (a line drawn to it) moves
+// back into the view: all of its text is drawn inside, none cut off.
+TEST(OverlayDrawing, ALabelAtTheViewsRightEdgeStaysInsideTheView) {
+  const struct {
+    OverlayPoint from, to;
+  } cases[] = {{{40, 100}, {390, 100}}, {{390, 30}, {60, 280}}, {{10, 290}, {395, 295}}};
+  for (const auto& c : cases) {
+    Overlay o;
+    o->SetColor(kRed, FALSE);
+    o->SetPixelSize(1e-6, 1e-6);
+    ASSERT_TRUE(o->SetViewMapping(RECT{0, 0, 400, 300}, RECT{0, 0, 400, 300}, 1, 1));
+    const OverlayPoint knots[] = {c.from, c.to};
+    ASSERT_TRUE(o->AddElement(kOverlayLine, 2, knots));
+    o->SetLabelFontSize(12, TRUE);
+    o->SetElementMeasureMode(0, TRUE);
+    // A wider canvas shows what would run past the view's edge.
+    Canvas canvas(560, 360);
+    ASSERT_TRUE(o->Draw(canvas.dc()));
+    int inside = 0, outside = 0;
+    for (const POINT& p : canvas.Pixels(kRed)) (p.x < 400 && p.y < 300 ? inside : outside) += 1;
+    EXPECT_EQ(0, outside) << "label pixels past the view";
+    EXPECT_GT(inside, 60);
+  }
+}
+
 // Every edit by the mouse changes pixels only inside the area it reports.
 TEST(OverlayDrawing, AnEditChangesPixelsOnlyInsideTheBoundingRectangle) {
   struct Case {

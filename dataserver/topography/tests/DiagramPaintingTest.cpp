@@ -164,18 +164,39 @@ TEST(DiagramLayout, CaptionsAndLabelsTakeTheirRoomFromThePlot) {
   ReleaseDC(nullptr, screen);
 }
 
-TEST(DiagramLayout, LabelsThatNeedMoreRoomGrowTheCallersRectangle) {
+// The caller learns the room the labels need; the plot stays in the pane.
+TEST(DiagramLayout, LabelsThatNeedMoreRoomGrowTheCallersRectangleButNotThePlot) {
   HDC screen = GetDC(nullptr);
   Plot plot;
-  RECT rect{0, 0, 60, 50}, area{};
+  const RECT pane{0, 0, 60, 50};
+  RECT rect = pane, area{};
   ASSERT_TRUE(plot.diagram.LayoutPlotArea(screen, &rect, &area, FALSE));
   const SIZE xLabel = LabelSize(*plot.diagram.GetXAxis(), "10"), yLabel = LabelSize(*plot.diagram.GetYAxis(), "100");
-  EXPECT_EQ(area.right - area.left, static_cast<int>(1.5 * xLabel.cx * 11)) << "one and a half labels' width per tick";
-  EXPECT_EQ(area.bottom - area.top, yLabel.cy * 11) << "one label height per tick";
-  EXPECT_GT(rect.right, 60) << "grown to the right";
-  EXPECT_GT(rect.bottom, 50) << "and downwards";
-  EXPECT_LE(area.right, rect.right);
-  EXPECT_LE(area.bottom, rect.bottom);
+  RECT inside = pane, unused{};
+  ASSERT_TRUE(plot.diagram.LayoutPlotArea(screen, &inside, &unused, FALSE));
+  EXPECT_EQ(rect.right - pane.right, static_cast<int>(1.5 * xLabel.cx * 11) - (area.right - area.left))
+      << "grown to the right by what one and a half labels' width per tick lack";
+  EXPECT_EQ(rect.bottom - pane.bottom, yLabel.cy * 11 - (area.bottom - area.top))
+      << "and downwards by what one label height per tick lacks";
+  EXPECT_LE(area.right, pane.right);
+  EXPECT_LE(area.bottom, pane.bottom);
+  EXPECT_GE(area.left, pane.left);
+  EXPECT_GE(area.top, pane.top);
+  ReleaseDC(nullptr, screen);
+}
+
+// Panes of the analysis windows' sizes: however many labels the axis has,
+// the plot's right end and bottom stay inside the pane.
+TEST(DiagramLayout, ThePlotStaysInsideEveryPane) {
+  HDC screen = GetDC(nullptr);
+  Plot plot;
+  for (const RECT pane : {RECT{0, 0, 660, 300}, RECT{0, 0, 519, 260}, RECT{20, 30, 240, 130}, RECT{0, 0, 120, 80}}) {
+    RECT rect = pane, area{};
+    ASSERT_TRUE(plot.diagram.LayoutPlotArea(screen, &rect, &area, FALSE));
+    EXPECT_LE(area.right, pane.right) << pane.right;
+    EXPECT_LE(area.bottom, pane.bottom) << pane.bottom;
+    EXPECT_LT(area.left, area.right);
+  }
   ReleaseDC(nullptr, screen);
 }
 

@@ -177,4 +177,40 @@ TEST_F(Manager, TheSwitchboardOpensAConfigurationFromItsButtonThroughTheLoop) {
   EXPECT_EQ(std::vector<std::string>({"PreConfigurationLoad", "PostConfigurationLoad"}), link.calls);
 }
 
+
+// On an instrument with an FCS unit the combined configuration's main dialog
+// has a button that opens the FCS pages: its click runs the page command.
+TEST_F(Manager, TheCombinedConfigurationOpensTheFcsPagesFromItsMainDialog) {
+  yrel::testing::ScriptedCommandServer pages;
+  pages.visible = pages.enabled = VARIANT_TRUE;
+  LONG served = 0;
+  BSTR name = yrel::com::BstrFromUtf8("FCS.MethodeAdministration");
+  ASSERT_EQ(S_OK, link.distributor.RegisterCommandServer(name, &pages, 0, &served));
+  SysFreeString(name);
+  ASSERT_TRUE(manager->LoadConfigurationByName("KQV770COMBI"));
+  Pump();
+  HWND button = nullptr;
+  for (int i = 0; i < manager->GetDialogCount() && !button; ++i) {
+    if (!manager->IsDialogOpen(i)) continue;
+    HWND dialog = manager->GetEntry(i)->dialog->GetWindow();
+    std::vector<HWND> pending{dialog};
+    while (!pending.empty() && !button) {
+      HWND at = pending.back();
+      pending.pop_back();
+      for (HWND child = ::GetWindow(at, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char text[32] = {};
+        GetWindowTextA(child, text, sizeof text);
+        if (std::string(text) == "FCS" && IsWindowVisible(child)) button = child;
+        pending.push_back(child);
+      }
+    }
+  }
+  ASSERT_NE(nullptr, button) << "no FCS button in an open dialog";
+  SendMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+               reinterpret_cast<LPARAM>(button));
+  Pump();
+  EXPECT_EQ(1, pages.counts["ExecuteCommand"]);
+  link.distributor.UnregisterCommandServer(served);
+}
+
 }  // namespace

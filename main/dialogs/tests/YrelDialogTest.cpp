@@ -22,6 +22,7 @@
 #include "platform/win/IconMessages.h"
 #include "platform/win/Menus.h"
 #include "platform/win/UiService.h"
+#include "platform/win/DesktopInput.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -628,6 +629,74 @@ TEST_F(Dialog, AButtonRunsItsCommandAndTheDisplayShowsTheNewValue) {
     yrel::platform::win::SaveScreenshot(getenv("YREL_DIALOG_SCREENSHOT"));
   DestroyWindow(reference);
   container->Release();
+  DestroyWindow(Window());
+  link.distributor.UnregisterCommandServer(h);
+}
+
+// On a desktop: the dialog's menu bar is drawn above its client area, a
+// click on a bar item runs its command, and its Ctrl+digit shortcut does too.
+TEST_F(Dialog, OnADesktopTheMenuBarIsDrawnAndItsItemsAndShortcutsRunTheirCommands) {
+  if (!yrel::platform::win::DesktopInputAvailable()) GTEST_SKIP() << "no desktop with synthetic input";
+  Counter counter;
+  counter.visible = counter.enabled = VARIANT_TRUE;
+  counter.longValue = 0;
+  LONG h = 0;
+  link.distributor.RegisterCommandServer(CComBSTR(u"Test.Count"), &counter, 0, &h);
+  dialog->InsertItem(0);
+  dialog->SetText(0, CComBSTR(u"&Count"));
+  dialog->SetCommand(0, CComBSTR(u"Test.Count"));
+  dialog->SetShortcut(0, CComBSTR(u"Ctrl+1"));
+  dialog->InsertItem(1);
+  dialog->SetText(1, CComBSTR(u"Count &again"));
+  dialog->SetCommand(1, CComBSTR(u"Test.Count"));
+  dialog->SetShortcut(1, CComBSTR(u"Ctrl+2"));
+  ASSERT_EQ(S_OK, dialog->Rebuild());
+  ShowWindow(Window(), SW_SHOW);
+  MoveWindow(Window(), 20, 20, 300, 200, TRUE);
+  SetForegroundWindow(Window());
+  const auto loop = [&] {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+      if (!dialog->TranslateAccelerator(&msg)) DispatchMessage(&msg);
+  };
+  loop();
+  // The strip between the caption and the client area holds the two captions:
+  // ink in each item's cell from its left, plain bar after them.
+  POINT client{0, 0};
+  ClientToScreen(Window(), &client);
+  HBITMAP grab = yrel::platform::win::GrabScreen();
+  ASSERT_NE(nullptr, grab);
+  DIBSECTION dib{};
+  GetObject(grab, sizeof dib, &dib);
+  const auto* px = static_cast<const DWORD*>(dib.dsBm.bmBits);
+  std::vector<int> inkColumns;
+  for (int x = client.x; x < client.x + 280; ++x)
+    for (int y = client.y - 17; y < client.y - 2; ++y)
+      if ((px[y * dib.dsBm.bmWidth + x] & 0xFF) < 0x80) {
+        inkColumns.push_back(x - client.x);
+        break;
+      }
+  DeleteObject(grab);
+  ASSERT_FALSE(inkColumns.empty()) << "the menu bar is not drawn";
+  // Two cells: between them a gap of plain bar wider than a word space.
+  int cells = 1;
+  for (size_t i = 1; i < inkColumns.size(); ++i) cells += inkColumns[i] - inkColumns[i - 1] > 10;
+  EXPECT_EQ(2, cells);
+  EXPECT_LT(inkColumns.back(), 160);
+  // A click on the second item runs the command.
+  ASSERT_TRUE(yrel::platform::win::DesktopClick(POINT{client.x + inkColumns.back() - 5, client.y - 9}));
+  loop();
+  EXPECT_EQ(1, counter.counts["ExecuteCommand"]);
+  // Ctrl+1 and Ctrl+2 run it too; a plain 1 does not.
+  ASSERT_TRUE(yrel::platform::win::DesktopKey('1', true));
+  loop();
+  ASSERT_TRUE(yrel::platform::win::DesktopKey('2', true));
+  loop();
+  ASSERT_TRUE(yrel::platform::win::DesktopKey('1'));
+  loop();
+  EXPECT_EQ(3, counter.counts["ExecuteCommand"]);
+  if (getenv("YREL_DIALOG_SCREENSHOT"))
+    yrel::platform::win::SaveScreenshot((std::string(getenv("YREL_DIALOG_SCREENSHOT")) + ".menu.png").c_str());
   DestroyWindow(Window());
   link.distributor.UnregisterCommandServer(h);
 }

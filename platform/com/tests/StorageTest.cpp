@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/com/OleStream.h"
 #include "platform/com/Storage.h"
 #include "platform/com/TaskMemory.h"
@@ -311,6 +313,42 @@ TEST(OleStream, AnEmbeddedObjectBecomesItsNativeStream) {
     }
     storage->Release();
   }
+}
+
+// A saved storage file (the user-interface configuration) keeps the mode of
+// the file it replaces, or takes the umask's when it is new.
+TEST(Storage, ASavedFileKeepsTheOldModeOrTakesTheUmasks) {
+  const std::u16string path = PathIn("modes.cfg");
+  const std::string posix = yrel::com::Utf16ToUtf8(path);
+  const struct {
+    int oldMode;  // -1: no file before
+    mode_t mask;
+    int expected;
+  } cases[] = {{-1, 022, 0644}, {-1, 027, 0640}, {0644, 077, 0644}, {0660, 022, 0660}};
+  const mode_t before = umask(022);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.oldMode) + " " + std::to_string(c.mask));
+    std::filesystem::remove(posix);
+    umask(022);
+    if (c.oldMode >= 0) {
+      IStorage* old = nullptr;
+      ASSERT_EQ(StgCreateDocfile(path.c_str(), kWrite | STGM_CREATE, 0, &old), S_OK);
+      old->Release();
+      chmod(posix.c_str(), static_cast<mode_t>(c.oldMode));
+    }
+    umask(c.mask);
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgCreateDocfile(path.c_str(), kWrite | STGM_CREATE, 0, &root), S_OK);
+    IStream* contents = nullptr;
+    ASSERT_EQ(root->CreateStream(u"Contents", kWrite, 0, 0, &contents), S_OK);
+    WriteText(contents, "saved");
+    contents->Release();
+    root->Release();
+    struct stat info {};
+    ASSERT_EQ(0, stat(posix.c_str(), &info));
+    EXPECT_EQ(c.expected, static_cast<int>(info.st_mode & 07777));
+  }
+  umask(before);
 }
 
 }  // namespace

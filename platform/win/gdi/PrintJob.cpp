@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <cstdio>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/win/gdi/PixelSurface.h"
 #include "platform/win/qt/GuiApplication.h"
 
@@ -56,7 +57,7 @@ class PdfPrintJob : public PrintJob {
   bool Finish() override {
     if (finished_) return true;
     if (!painter_.isActive() || !painter_.end()) return false;
-    finished_ = std::rename(temporary_.c_str(), path_.c_str()) == 0;
+    finished_ = yrel::platform::CommitReplacement(temporary_, path_);
     return finished_;
   }
 

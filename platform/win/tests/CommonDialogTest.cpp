@@ -385,6 +385,39 @@ TEST_F(HookedFileDialogTest, ChildTemplateHookSeesEveryStepInOrderAndMayRefuseTh
   EXPECT_EQ(boxes, 1u);
 }
 
+// A folder given with mixed separators (a POSIX folder with "\\IMAGES"
+// appended) is shown, listed and handed back in one spelling.
+TEST_F(HookedFileDialogTest, AMixedInitialFolderIsShownAndHandedBackWithOneSeparator) {
+  const struct {
+    std::string given, shown;
+  } cases[] = {
+      {folder.parent_path().string() + "\\" + folder.filename().string(), folder.string()},
+      {folder.string() + "\\inner\\..", folder.string()},
+      {"C:\\IMAGES/Cells", "C:\\IMAGES\\Cells"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    folderText = c.given;
+    OPENFILENAMEA ofn = Record(OFN_EXPLORER);
+    log.refusals = 0;
+    std::string shown;
+    std::vector<std::string> listed;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer a;
+      char text[MAX_PATH] = {};
+      SendMessageA(call.window, CDM_GETFOLDERPATH, sizeof text, reinterpret_cast<LPARAM>(text));
+      shown = text;
+      listed = Listed(call.window, lst1);
+      a.result = IDOK, a.text = "a.dat";
+      return a;
+    });
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(std::string(file), c.shown + (c.shown[0] == '/' ? "/" : "\\") + "a.dat");
+    if (c.shown[0] == '/') EXPECT_EQ(listed, (std::vector<std::string>{"a.dat", "b.dat"}));
+  }
+}
+
 TEST_F(HookedFileDialogTest, OldStyleTemplateIsTheWholeDialogWithTheHookAsItsProcedure) {
   DialogTemplate whole;
   whole.cx = 200, whole.cy = 120;

@@ -16,6 +16,8 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "platform/win/Controls.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -31,6 +33,33 @@ class DatabaseFrames : public DatabaseWindowTest {
   static bool Shown(CWnd* w) { return w && ::IsWindowVisible(w->m_hWnd); }
   static bool Empty(const RECT& r) { return ::IsRectEmpty(&r) != 0; }
 };
+
+// A new value repaints the status bar without erasing it first: its picture
+// is that of a bar that shows the new value alone, not the new text over the old.
+TEST_F(DatabaseFrames, TheStatusBarShowsANewValueInPlaceOfTheOld) {
+  CDatabaseDocument* doc = OpenWindow(WithRows(2));
+  ASSERT_NE(doc, nullptr);
+  CDatabaseViewStatusBar* status = doc->GetStatusBar();
+  ASSERT_NE(status, nullptr);
+  const auto picture = [&] {
+    ::UpdateWindow(status->m_hWnd);
+    HBITMAP bitmap = yrel::platform::win::CaptureWindow(status->m_hWnd);
+    DIBSECTION dib{};
+    GetObjectA(bitmap, sizeof dib, &dib);
+    const auto* bits = static_cast<const DWORD*>(dib.dsBm.bmBits);
+    std::vector<DWORD> pixels(bits, bits + dib.dsBm.bmWidth * dib.dsBm.bmHeight);
+    DeleteObject(bitmap);
+    return pixels;
+  };
+  status->SetPaneValue(CDatabaseViewStatusBar::kTotal, 1048575);  // "1023.999 kByte"
+  ::InvalidateRect(status->m_hWnd, nullptr, TRUE);
+  picture();
+  status->SetPaneValue(CDatabaseViewStatusBar::kTotal, 7);  // "7 Bytes"
+  ::InvalidateRect(status->m_hWnd, nullptr, FALSE);  // as the document does
+  const std::vector<DWORD> after = picture();
+  ::InvalidateRect(status->m_hWnd, nullptr, TRUE);
+  EXPECT_EQ(picture(), after) << "the old text still shows under the new one";
+}
 
 TEST_F(DatabaseFrames, AWindowShowsTheFormWithItsBarsAndTheButtonsFollowTheDatabase) {
   CDatabaseDocument* doc = OpenWindow(WithRows(3));

@@ -88,6 +88,14 @@ int main(int argc, char** argv) {
   const RECT plot = diagram->GetPlotRect();
   const CDiagramAxis& xAxis = *diagram->GetXAxis();
   const CDiagramAxis& yAxis = *diagram->GetYAxis();
+  // The plot lies inside its pane, its last sample too, so no curve's end is cut.
+  RECT client{};
+  ::GetClientRect(pane->m_hWnd, &client);
+  const double lastX = plot.left + (kSamples - 1 - xAxis.GetVisibleMinimum()) /
+                                       (xAxis.GetVisibleMaximum() - xAxis.GetVisibleMinimum()) * (plot.right - plot.left);
+  std::printf("plot %ld..%ld in a pane of %ld, last sample at %.0f\n", plot.left, plot.right, client.right, lastX);
+  if (plot.left < 0 || plot.right > client.right || plot.bottom > client.bottom || lastX > client.right - 1)
+    return Fail("the plot runs past its pane");
   for (int c = 0; c < kChannels; ++c) {
     const COLORREF own = view->GetDisplayColor(c, 0.5), other = view->GetDisplayColor(1 - c, 0.5);
     int inOwn = 0;

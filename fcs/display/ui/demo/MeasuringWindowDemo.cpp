@@ -5,12 +5,14 @@
 // a screenshot.
 //
 //   corvisto_measuring_window_demo [--screenshot <file.png>]
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsData.h"
+#include "fcs/display/data/FcsDataSet.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/ui/FcsDisplayBarTables.h"
@@ -20,6 +22,7 @@
 #include "fcs/display/ui/FcsPrintDialogBar.h"
 #include "fcs/display/ui/FcsResultTable.h"
 #include "fcs/display/ui/FcsStatusBar.h"
+#include "fcs/display/ui/FcsTableView.h"
 #include "fcs/display/ui/FcsTableDialogBar.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
@@ -27,6 +30,7 @@
 #include "platform/base/Clock.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "platform/win/qt/GuiApplication.h"
 
 namespace {
@@ -111,7 +115,10 @@ int main(int argc, char** argv) {
     const int results = 5;
     int rows = 0;
     for (int i = 1; i <= results; ++i) {
-      if (!data->AddDataSet(1, 1, 1, 1, 1) || !data->SetMeasureParameters(i - 1, &method)) return Fail("no data set");
+      // Each comes in measured, as the measurement marks it.
+      if (!data->AddDataSet(1, 1, 1, 1, 1) || !data->SetMeasureParameters(i - 1, &method) ||
+          !data->SetMeasureFlags(i - 1, 0, 0, 0, 0, kCellComplete))
+        return Fail("no data set");
       document.job.progress = static_cast<double>(i) / (results + 1);
       Pump(40);
       const int now = windows.GetResultTable()->GetRowCount();
@@ -120,17 +127,80 @@ int main(int argc, char** argv) {
     }
     ::RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Pump(20);
-    CFcsStatusBar* status = windows.GetStatusBar();
-    if (!status->IsProgressShown() || !status->IsStopShown() || status->GetProgress() <= 0.5)
-      return Fail("no progress and Stop in the status bar");
-    if (!Shown(windows.GetViewSelectBar()) || !Shown(windows.GetCorrelationBar()) || !Shown(windows.GetTableBar()) ||
-        !Shown(windows.GetPrintBar()) || !Shown(status))
-      return Fail("a bar is not shown");
     const bool headless = yrel::platform::IsHeadless();
     if (!screenshot.empty() && !headless) {
       if (!yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
       std::printf("screenshot: %s\n", screenshot.c_str());
     }
+    // The table pane shows one row per result: text in each of the five row
+    // bands below the heading (the current one dark, selected), none below.
+    CFcsResultTable* table = windows.GetResultTable();
+    CFcsTableView* pane = correlation->GetTablePane();
+    if (table->GetShownRowCount() != results) return Fail("the table does not show every result's row");
+    if (!headless) {
+      HBITMAP grab = yrel::platform::win::GrabScreen();
+      if (!grab) return Fail("no screen grab");
+      DIBSECTION dib{};
+      GetObjectA(grab, sizeof dib, &dib);
+      const auto* px = static_cast<const DWORD*>(dib.dsBm.bmBits);
+      RECT client{};
+      ::GetClientRect(pane->m_hWnd, &client);
+      POINT origin{0, 0};
+      ::ClientToScreen(pane->m_hWnd, &origin);
+      const auto inked = [&](int top, int bottom) {
+        int n = 0;
+        for (int y = std::max(0, top); y < bottom && y < client.bottom; ++y)
+          for (int x = table->GetRowHeight() + 2; x < client.right - 2; ++x)
+          {
+            const DWORD c = px[(origin.y + y) * dib.dsBm.bmWidth + origin.x + x];
+            n += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 0x90;  // text, or a selected row
+          }
+        return n;
+      };
+      int rowsInked = 0;
+      for (int r = 0; r < results; ++r) {
+        const int top = table->GetHeadingHeight() + r * table->GetRowHeight();
+        rowsInked += inked(top + 2, top + table->GetRowHeight() - 2) > 10;
+      }
+      const int below = table->GetHeadingHeight() + results * table->GetRowHeight();
+      const int after = inked(below + 3, below + table->GetRowHeight());
+      DeleteObject(grab);
+      std::printf("rows drawn %d of %d, ink below them %d\n", rowsInked, results, after);
+      if (rowsInked != results || after > 0) return Fail("the screen does not show the table's rows");
+    }
+    CFcsStatusBar* status = windows.GetStatusBar();
+    // The message is drawn whole: ink across its pane (which is as wide as
+    // the text), with no gap wider than a word space.
+    if (!headless) {
+      const RECT pane = status->GetTextRect();
+      HBITMAP grab = yrel::platform::win::GrabScreen();
+      if (!grab) return Fail("no grab of the status bar");
+      DIBSECTION g{};
+      GetObjectA(grab, sizeof g, &g);
+      POINT origin{0, 0};
+      ::ClientToScreen(status->m_hWnd, &origin);
+      int first = -1, last = -1, gap = 0;
+      for (int x = pane.left + 2; x < pane.right - 2; ++x) {
+        bool ink = false;
+        for (int y = pane.top + 2; y < pane.bottom - 2 && !ink; ++y) {
+          const DWORD c = static_cast<const DWORD*>(g.dsBm.bmBits)[(origin.y + y) * g.dsBm.bmWidth + origin.x + x];
+          ink = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 0x70;
+        }
+        if (!ink) continue;
+        if (last >= 0) gap = std::max(gap, x - last);
+        if (first < 0) first = x;
+        last = x;
+      }
+      DeleteObject(grab);
+      std::printf("status message ink %d..%d of %ld..%ld, widest gap %d\n", first, last, pane.left, pane.right, gap);
+      if (first < 0 || last - first < (pane.right - pane.left) * 7 / 10 || gap > 12)
+        return Fail("the status message is not drawn whole");
+    }
+    if (!status->IsProgressShown() || !status->IsStopShown() || status->GetProgress() <= 0.5)
+      return Fail("no progress and Stop in the status bar");
+    if (!Shown(windows.GetViewSelectBar()) || !Shown(windows.GetCorrelationBar()) || !Shown(windows.GetTableBar()) ||
+        !Shown(windows.GetPrintBar()) || !Shown(status))
+      return Fail("a bar is not shown");
     std::printf("corvisto_measuring_window_demo: %d result rows, progress %.0f %%, \"%s\" (%s)\n", rows,
                 status->GetProgress() * 100, static_cast<const char*>(status->GetMessageText()),
                 headless ? "headless" : "screen");

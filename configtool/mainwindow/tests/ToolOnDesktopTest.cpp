@@ -1,0 +1,168 @@
+// The configuration tool's window on a desktop, driven by a user's clicks
+// through the display server: run on a virtual display by the OnXvfb test;
+// skipped headless.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "configtool/forms/FormWindow.h"
+#include "configtool/mainwindow/tests/LaserPageFixture.h"
+#include "platform/win/Controls.h"
+#include "platform/win/DesktopInput.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+using namespace yrel::setarn;
+using yrel::platform::win::DesktopClick;
+
+class ToolOnDesktop : public yrel::setarn::testing::LaserPageFixture {
+ protected:
+  void SetUp() override {
+    if (!yrel::platform::win::DesktopInputAvailable()) GTEST_SKIP() << "no desktop with synthetic input";
+  }
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        quit = true;
+        continue;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  static POINT Centre(HWND hwnd) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  // Clicks the page's tab as the user does.
+  static void ClickTab(forms::FormWindow& window, int page) {
+    HWND tabs = window.ControlWindow("SSTab1");
+    RECT item{};
+    ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEMRECT, page, reinterpret_cast<LPARAM>(&item)));
+    POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ClientToScreen(tabs, &at);
+    ASSERT_TRUE(DesktopClick(at));
+    Pump();
+  }
+  static bool quit;
+};
+bool ToolOnDesktop::quit = false;
+
+// The screen under a window equals the window's own picture.
+int PixelsDifferingFromScreen(HWND hwnd) {
+  HBITMAP screen = yrel::platform::win::GrabScreen(), picture = yrel::platform::win::CaptureWindow(hwnd);
+  if (!screen || !picture) return -1;
+  DIBSECTION s{}, p{};
+  GetObjectA(screen, sizeof s, &s);
+  GetObjectA(picture, sizeof p, &p);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  int differing = 0;
+  for (int y = 0; y < p.dsBm.bmHeight && origin.y + y < s.dsBm.bmHeight; ++y)
+    for (int x = 0; x < p.dsBm.bmWidth && origin.x + x < s.dsBm.bmWidth; ++x)
+      differing += (static_cast<const DWORD*>(p.dsBm.bmBits)[y * p.dsBm.bmWidth + x] & 0xFFFFFF) !=
+                   (static_cast<const DWORD*>(s.dsBm.bmBits)[(origin.y + y) * s.dsBm.bmWidth + origin.x + x] & 0xFFFFFF);
+  DeleteObject(screen);
+  DeleteObject(picture);
+  return differing;
+}
+
+// A box of another page sits where a hidden control of the Configuration
+// page has its place: the click reaches the box all the same.
+TEST_F(ToolOnDesktop, BoxesOfEveryPageTakeClicksWhereHiddenControlsOfTheFirstPageLie) {
+  Start();
+  forms::FormWindow window(f(), [this] { return f().QueryClose(); });
+  ShowWindow(window.Window(), SW_SHOW);
+  MoveWindow(window.Window(), 0, 0, 1020, 760, TRUE);
+  window.Refresh();
+  Pump();
+  const struct {
+    int page;
+    const char* box;
+  } cases[] = {{2, "CheckLine458"}, {3, "CheckFiberOut"}, {3, "CheckPmt1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    ClickTab(window, c.page);
+    ASSERT_EQ(c.page, f().Get<forms::TabControl>("SSTab1").Tab());
+    HWND box = window.ControlWindow(c.box);
+    ASSERT_TRUE(IsWindowVisible(box));
+    if (!IsWindowEnabled(box)) {
+      f().Check(c.box).SetEnabled(true);
+      window.Refresh();
+    }
+    // The case is the one in question: a hidden window of the first page lies there.
+    POINT centre = Centre(box);
+    bool hiddenBelow = false;
+    for (const std::string& name : f().Order()) {
+      HWND other = window.ControlWindow(name);
+      RECT r;
+      if (other && other != box && !IsWindowVisible(other) && f().Get<forms::Control>(name).Page() == 0 &&
+          GetWindowRect(other, &r) && PtInRect(&r, centre))
+        hiddenBelow = true;
+    }
+    EXPECT_TRUE(hiddenBelow);
+    const bool before = f().Check(c.box).Checked();
+    ASSERT_TRUE(DesktopClick(centre));
+    Pump();
+    EXPECT_NE(before, f().Check(c.box).Checked());
+    EXPECT_EQ(f().Check(c.box).Checked() ? BST_CHECKED : BST_UNCHECKED, SendMessageA(box, BM_GETCHECK, 0, 0));
+    UpdateWindow(window.Window());
+    EXPECT_EQ(0, PixelsDifferingFromScreen(window.Window()));
+  }
+}
+
+// On every page the user opens, no control shows the program's internal
+// name as its text; the boxes the stand's page names carry their captions.
+TEST_F(ToolOnDesktop, NoControlShowsItsInternalName) {
+  Start();
+  forms::FormWindow window(f(), [this] { return f().QueryClose(); });
+  ShowWindow(window.Window(), SW_SHOW);
+  MoveWindow(window.Window(), 0, 0, 1020, 760, TRUE);
+  window.Refresh();
+  Pump();
+  const int pages = static_cast<int>(SendMessageA(window.ControlWindow("SSTab1"), TCM_GETITEMCOUNT, 0, 0));
+  ASSERT_GT(pages, 5);
+  for (int page = pages - 1; page >= 0; --page) {
+    ClickTab(window, page);
+    for (const std::string& name : f().Order()) {
+      HWND control = window.ControlWindow(name);
+      if (!control || !IsWindowVisible(control)) continue;
+      char text[256] = {};
+      GetWindowTextA(control, text, sizeof text);
+      EXPECT_NE(name, text) << "page " << page;
+    }
+  }
+  char caption[64] = {};
+  GetWindowTextA(window.ControlWindow("CheckImageFlip"), caption, sizeof caption);
+  EXPECT_STREQ("Image Flip (only for rel > 3.0)", caption);
+}
+
+// Exit ends the tool: the window goes and its loop ends, the databases closed.
+TEST_F(ToolOnDesktop, ExitEndsTheTool) {
+  for (const char* exit : {"CmdCancel", "mnuExit"}) {
+    SCOPED_TRACE(exit);
+    Start();
+    quit = false;
+    {
+      forms::FormWindow window(f(), [this] { return f().QueryClose(); });
+      ShowWindow(window.Window(), SW_SHOW);
+      MoveWindow(window.Window(), 0, 0, 1020, 760, TRUE);
+      window.Refresh();
+      Pump();
+      ASSERT_TRUE(IsWindowVisible(window.ControlWindow(exit)));
+      ASSERT_TRUE(DesktopClick(Centre(window.ControlWindow(exit))));
+      Pump();
+      EXPECT_TRUE(quit);
+      EXPECT_TRUE(f().Unloaded());
+      EXPECT_FALSE(IsWindowVisible(window.Window()));
+      EXPECT_EQ(nullptr, SystemDatabase());
+    }
+    form_.reset();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// Synthetic desktop input through the X test extension. The X libraries are
+// loaded at run time, so the window layer needs neither their headers nor
+// their presence: without them the calls report false.
+#include "platform/win/DesktopInput.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/win/Menus.h"
+#include "platform/win/NonClientMetrics.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowInternals.h"
+#include "platform/win/qt/GuiApplication.h"
+
+namespace yrel::platform::win {
+namespace {
+
+// The few entry points used, with the X library's C signatures.
+struct XTest {
+  void* display = nullptr;
+  unsigned char (*keysymToKeycode)(void*, unsigned long) = nullptr;
+  int (*sync)(void*, int) = nullptr;
+  int (*fakeMotion)(void*, int, int, int, unsigned long) = nullptr;
+  int (*fakeButton)(void*, unsigned, int, unsigned long) = nullptr;
+  int (*fakeKey)(void*, unsigned, int, unsigned long) = nullptr;
+  int (*moveWindow)(void*, unsigned long, int, int) = nullptr;
+};
+
+XTest* Connection() {
+  static XTest* connection = [] () -> XTest* {
+    if (IsHeadless() || !IsGuiThread() || !std::getenv("DISPLAY")) return nullptr;
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    void* xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!x11 || !xtst) return nullptr;
+    auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+    auto query = reinterpret_cast<int (*)(void*, int*, int*, int*, int*)>(dlsym(xtst, "XTestQueryExtension"));
+    auto* x = new XTest;
+    x->keysymToKeycode = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(x11, "XKeysymToKeycode"));
+    x->sync = reinterpret_cast<int (*)(void*, int)>(dlsym(x11, "XSync"));
+    x->fakeMotion = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(xtst, "XTestFakeMotionEvent"));
+    x->fakeButton = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst, "XTestFakeButtonEvent"));
+    x->fakeKey = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst, "XTestFakeKeyEvent"));
+    x->moveWindow = reinterpret_cast<int (*)(void*, unsigned long, int, int)>(dlsym(x11, "XMoveWindow"));
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!open || !query || !x->keysymToKeycode || !x->sync || !x->fakeMotion || !x->fakeButton || !x->fakeKey || !x->moveWindow ||
+        !(x->display = open(nullptr)) || !query(x->display, &event, &error, &major, &minor)) {
+      delete x;
+      return nullptr;
+    }
+    return x;
+  }();
+  return connection;
+}
+
+// Sends what was queued and lets Qt hand the display's events to the peers
+// until they have taken `events` more button or key events.
+bool Delivered(XTest* x, unsigned before, unsigned events) {
+  x->sync(x->display, 0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (NativeInputCount() - before < events) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    ProcessGuiEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ProcessGuiEvents();
+  return true;
+}
+
+void MoveTo(XTest* x, POINT screen) { x->fakeMotion(x->display, -1, screen.x, screen.y, 0); }
+
+// The X key symbol of a virtual key (ASCII for letters, digits and signs).
+unsigned long KeySym(int vk) {
+  if (vk >= 'A' && vk <= 'Z') return static_cast<unsigned long>(vk - 'A' + 'a');
+  if (vk >= '0' && vk <= '9') return static_cast<unsigned long>(vk);
+  if (vk >= VK_F1 && vk <= VK_F12) return 0xffbeUL + static_cast<unsigned long>(vk - VK_F1);
+  switch (vk) {
+    case VK_BACK: return 0xff08;
+    case VK_TAB: return 0xff09;
+    case VK_RETURN: return 0xff0d;
+    case VK_ESCAPE: return 0xff1b;
+    case VK_SPACE: return 0x20;
+    case VK_PRIOR: return 0xff55;
+    case VK_NEXT: return 0xff56;
+    case VK_END: return 0xff57;
+    case VK_HOME: return 0xff50;
+    case VK_LEFT: return 0xff51;
+    case VK_UP: return 0xff52;
+    case VK_RIGHT: return 0xff53;
+    case VK_DOWN: return 0xff54;
+    case VK_INSERT: return 0xff63;
+    case VK_DELETE: return 0xffff;
+    case VK_SHIFT: return 0xffe1;
+    case VK_CONTROL: return 0xffe3;
+    case VK_MENU: return 0xffe9;
+    case VK_OEM_PLUS: return '+';
+    case VK_OEM_MINUS: return '-';
+    case VK_OEM_COMMA: return ',';
+    case VK_OEM_PERIOD: return '.';
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool DesktopInputAvailable() { return Connection() != nullptr; }
+
+bool DesktopClick(POINT screen, bool right) {
+  XTest* x = Connection();
+  if (!x) return false;
+  ProcessGuiEvents();
+  unsigned before = NativeInputCount();
+  MoveTo(x, screen);
+  unsigned button = right ? 3 : 1;
+  x->fakeButton(x->display, button, 1, 0);
+  x->fakeButton(x->display, button, 0, 0);
+  return Delivered(x, before, 2);
+}
+
+bool DesktopDrag(POINT from, POINT to) {
+  XTest* x = Connection();
+  if (!x) return false;
+  ProcessGuiEvents();
+  unsigned before = NativeInputCount();
+  MoveTo(x, from);
+  x->fakeButton(x->display, 1, 1, 0);
+  if (!Delivered(x, before, 1)) return false;
+  int steps = std::max(1L, std::max(std::labs(to.x - from.x), std::labs(to.y - from.y)) / 8);
+  for (int i = 1; i <= steps; ++i) {
+    MoveTo(x, POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+    x->sync(x->display, 0);
+    ProcessGuiEvents();
+  }
+  before = NativeInputCount();
+  x->fakeButton(x->display, 1, 0, 0);
+  return Delivered(x, before, 1);
+}
+
+bool DesktopKey(int virtualKey, bool ctrl, bool shift, bool alt) {
+  XTest* x = Connection();
+  unsigned long sym = KeySym(virtualKey);
+  if (!x || !sym) return false;
+  if (HWND foreground = GetForegroundWindow()) NativeActivate(foreground);
+  ProcessGuiEvents();
+  unsigned keycode = x->keysymToKeycode(x->display, sym);
+  if (!keycode) return false;
+  unsigned before = NativeInputCount();
+  unsigned events = 2;
+  const int modifiers[] = {ctrl ? VK_CONTROL : 0, shift ? VK_SHIFT : 0, alt ? VK_MENU : 0};
+  for (int m : modifiers)
+    if (m) x->fakeKey(x->display, x->keysymToKeycode(x->display, KeySym(m)), 1, 0), events += 2;
+  x->fakeKey(x->display, keycode, 1, 0);
+  x->fakeKey(x->display, keycode, 0, 0);
+  for (int i = 2; i >= 0; --i)
+    if (modifiers[i]) x->fakeKey(x->display, x->keysymToKeycode(x->display, KeySym(modifiers[i])), 0, 0);
+  return Delivered(x, before, events);
+}
+
+bool DesktopType(const char* text) {
+  for (const char* c = text; c && *c; ++c) {
+    char ch = *c;
+    bool shift = ch >= 'A' && ch <= 'Z';
+    int vk = 0;
+    if (ch >= 'a' && ch <= 'z') vk = ch - 'a' + 'A';
+    else if (shift || (ch >= '0' && ch <= '9')) vk = ch;
+    else if (ch == ' ') vk = VK_SPACE;
+    else if (ch == '.') vk = VK_OEM_PERIOD;
+    else if (ch == ',') vk = VK_OEM_COMMA;
+    else if (ch == '-') vk = VK_OEM_MINUS;
+    if (!vk || !DesktopKey(vk, false, shift)) return false;
+  }
+  return true;
+}
+
+bool DesktopMoveWindow(HWND window, POINT clientTopLeft) {
+  XTest* x = Connection();
+  const unsigned long id = NativeWindowId(window);
+  if (!x || !id) return false;
+  ProcessGuiEvents();
+  // The peer shows the menu bar above the client area.
+  const int menu = GetMenu(window) ? kMenuHeight : 0;
+  x->moveWindow(x->display, id, clientTopLeft.x, clientTopLeft.y - menu);
+  x->sync(x->display, 0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (true) {
+    ProcessGuiEvents();
+    POINT client{0, 0};
+    ClientToScreen(window, &client);
+    if (client.x == clientTopLeft.x && client.y == clientTopLeft.y) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace yrel::platform::win

@@ -1,0 +1,37 @@
+#pragma once
+// Input given as a user gives it on a desktop: through the display server's
+// test extension, so it takes the road a real pointer and keyboard take (the
+// display server, the window's on-screen peer, the window messages). Desktop
+// tests drive windows with it and then run their message loops.
+//
+// Threads: main thread only. Every call returns false headless, without the
+// extension, or when the display did not hand the input to one of this
+// process's windows within a few seconds (the pointer was over none of them).
+#include "platform/win/WinUser.h"
+
+namespace yrel::platform::win {
+
+// True on a desktop whose display server can take synthetic input.
+bool DesktopInputAvailable();
+
+// A click (press and release) of the left or right button at a screen point.
+bool DesktopClick(POINT screen, bool right = false);
+
+// A drag with the left button held from one screen point to another, in
+// steps of at most 8 pixels.
+bool DesktopDrag(POINT from, POINT to);
+
+// A key stroke (press and release of a virtual key) with the modifiers held,
+// to the top-level window that has the keyboard focus: the foreground window
+// is given the display's focus first, as a user's click would.
+bool DesktopKey(int virtualKey, bool ctrl = false, bool shift = false, bool alt = false);
+
+// Types a text of letters, digits, spaces and ".,-" key by key.
+bool DesktopType(const char* text);
+
+// Moves a top-level window's on-screen peer on the display, as a user's
+// window manager would (its client area's top-left to the screen point);
+// true once the window has followed.
+bool DesktopMoveWindow(HWND window, POINT clientTopLeft);
+
+}  // namespace yrel::platform::win
