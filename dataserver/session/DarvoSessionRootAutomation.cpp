@@ -2,6 +2,7 @@
 // versions, the event handler, its objects, the scan state, the selected
 // positions, the windows and the fixed FCS answers.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <string>
@@ -226,7 +227,27 @@ STDMETHODIMP CDarvoSessionRoot::SetEventHandler(IDispatch* pDispatchPointer, SHO
   return S_OK;
 }
 
+namespace {
+
+// The FCS display server's library is loaded after this one, so at the
+// process's end it ends first and takes its objects with it, while a
+// session still held by a client that never uninitialised ends only with
+// this library. An object made when the display server was first taken
+// ends before that library's end: from then on the session's reference
+// to the display server is a dangling one that must not be called.
+std::atomic<bool> g_displayServerEnded{false};
+
+void WatchDisplayServerEnd() {
+  struct Watch {
+    ~Watch() { g_displayServerEnded = true; }
+  };
+  static Watch watch;
+}
+
+}  // namespace
+
 STDMETHODIMP CDarvoSessionRoot::ReleaseEventHandler() {
+  if (m_pCorvisto && g_displayServerEnded) m_pCorvisto = nullptr;  // gone with its library; not released
   if (m_pCorvisto) m_pCorvisto->ReleaseEventHandler();
   if (m_pEventHandler) m_pEventHandler->Release();
   m_pEventHandler = nullptr;
@@ -236,7 +257,10 @@ STDMETHODIMP CDarvoSessionRoot::ReleaseEventHandler() {
 STDMETHODIMP CDarvoSessionRoot::Corvisto(IDispatch** result) {
   if (!result) return E_POINTER;
   *result = nullptr;
-  if (ICorvisto* corvisto = EnsureCorvisto()) corvisto->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
+  if (ICorvisto* corvisto = EnsureCorvisto()) {
+    WatchDisplayServerEnd();
+    corvisto->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
+  }
   return S_OK;
 }
 
