@@ -229,12 +229,12 @@ STDMETHODIMP CDarvoSessionRoot::SetEventHandler(IDispatch* pDispatchPointer, SHO
 
 namespace {
 
-// The FCS display server's library is loaded after this one, so at the
-// process's end it ends first and takes its objects with it, while a
-// session still held by a client that never uninitialised ends only with
-// this library. An object made when the display server was first taken
-// ends before that library's end: from then on the session's reference
-// to the display server is a dangling one that must not be called.
+// At the process's end the libraries end in the reverse order of their
+// loading: the FCS display server's, loaded after this one, ends first and
+// deletes its objects, while a session a client still holds ends only with
+// this library. The watch, made once the display server has been taken,
+// ends just before that server's library does; from then on the session's
+// pointer to the display server dangles and is not called.
 std::atomic<bool> g_displayServerEnded{false};
 
 void WatchDisplayServerEnd() {
