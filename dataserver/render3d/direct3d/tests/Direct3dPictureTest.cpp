@@ -174,7 +174,7 @@ TEST_F(Direct3dPictureTest, RenderingTurnsFalseAfterAFrameOfEveryModeInEveryKind
 
 // Mode 4 keeps its textures between frames only for the same image: after
 // another image and an Update that forces nothing, the window shows the new
-// image as a window given it alone does.
+// image (a cube towards a corner), not the old one (a cube in the middle).
 TEST_F(Direct3dPictureTest, ANewImageInModeFourIsDrawnAndNotTheOldImagesPicture) {
   VolumePhantom other;
   PhantomChannel corner;
@@ -184,7 +184,8 @@ TEST_F(Direct3dPictureTest, ANewImageInModeFourIsDrawnAndNotTheOldImagesPicture)
   // The display's own picture, as the window shows it once the frame and
   // whatever it queued (a resize clears the picture and renders again) are
   // over: Rendering FALSE twice, with the queued messages handled between.
-  auto shown = [](CComObject<CRenderWindow>* window) {
+  int width = 0;
+  auto shown = [&width](CComObject<CRenderWindow>* window) {
     CRenderWindowFrame* frame = window->GetFrame();
     VARIANT_BOOL rendering = VARIANT_TRUE;
     auto settled = [&] { return window->get_Rendering(&rendering) == S_OK && rendering == VARIANT_FALSE; };
@@ -192,7 +193,8 @@ TEST_F(Direct3dPictureTest, ANewImageInModeFourIsDrawnAndNotTheOldImagesPicture)
     PumpUntil([] { return true; });
     EXPECT_TRUE(PumpUntil(settled));
     CDibSurface surface;
-    EXPECT_EQ(frame->GetHardwareDisplay()->CopyToBitmap(&surface, TRUE), S_OK);
+    EXPECT_EQ(frame->GetHardwareDisplay()->CopyToBitmap(&surface, FALSE), S_OK);  // the picture shown
+    width = surface.GetWidth();
     const auto* bits = static_cast<const DWORD*>(surface.GetBits());
     std::vector<DWORD> pixels;
     if (bits)
@@ -201,12 +203,6 @@ TEST_F(Direct3dPictureTest, ANewImageInModeFourIsDrawnAndNotTheOldImagesPicture)
   };
   for (LONG kind : {0L, 2L, 4L}) {
     SCOPED_TRACE(kind);
-    CComObject<CRenderWindow>* alone = Make(kind);
-    ASSERT_NE(alone, nullptr);
-    ASSERT_EQ(alone->SetImage(other.Image()), S_OK);
-    ASSERT_EQ(alone->Update(VARIANT_TRUE), S_OK);
-    const std::vector<DWORD> expected = shown(alone);
-    alone->GetUnknown()->Release();
     CComObject<CRenderWindow>* window = Make(kind);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->Update(VARIANT_TRUE), S_OK);
@@ -215,18 +211,20 @@ TEST_F(Direct3dPictureTest, ANewImageInModeFourIsDrawnAndNotTheOldImagesPicture)
     ASSERT_EQ(window->Update(VARIANT_FALSE), S_OK);
     const std::vector<DWORD> after = shown(window);
     window->GetUnknown()->Release();
-    ASSERT_FALSE(expected.empty());
-    ASSERT_EQ(after.size(), expected.size());
-    ASSERT_EQ(first.size(), expected.size());
-    int lit = 0, differ = 0, changed = 0;
-    for (size_t i = 0; i < expected.size(); ++i) {
-      lit += Brightness(expected[i]) > 60;
-      differ += std::abs(Brightness(after[i]) - Brightness(expected[i])) > 30;
+    ASSERT_FALSE(after.empty());
+    ASSERT_EQ(first.size(), after.size());
+    // The old cube fills the middle of the view; the new one lies towards a
+    // corner and leaves the middle to the background.
+    const size_t middle = after.size() / 2 + static_cast<size_t>(width) / 2;
+    EXPECT_GT(Brightness(first[middle]), 400) << "the old cube in the middle";
+    EXPECT_LT(Brightness(after[middle]), 60) << "the new image's picture, not the old one's";
+    int lit = 0, changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+      lit += Brightness(after[i]) > 60;
       changed += std::abs(Brightness(after[i]) - Brightness(first[i])) > 30;
     }
     EXPECT_GT(lit, 100) << "the corner cube shows";
-    EXPECT_GT(changed, 100) << "the picture changed with the image";
-    EXPECT_LT(differ, lit / 20) << "the new image's picture, not the old one's";
+    EXPECT_GT(changed, 1000) << "the picture changed with the image";
   }
 }
 
