@@ -1,11 +1,14 @@
 // The channel colours and names a calculation gives its destination, and
 // the copies of channel information and time stamps between stores.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "dataserver/calc/CalculationSteps.h"
 #include "dataserver/calc/ExtractChannelsRecord.h"
+#include "dataserver/calc/FilterParameters.h"
 #include "dataserver/calc/GalleryExtractParameters.h"
+#include "dataserver/calc/SpectralDcvParameters.h"
 #include "dataserver/calc/SpectralRoiParameters.h"
 #include "dataserver/calc/StereoImageParameters.h"
 #include "dataserver/foundation/ModuleStrings.h"
@@ -59,6 +62,35 @@ void NameGrownChannels(CImageDataStore* destination, int channelsBefore) {
       }
     table->SetChannelColor(c, colour);
     used.push_back(colour);
+  }
+  table->DropUse();
+}
+
+// An unmixing result: one channel per dye slot that gives a component, in
+// slot order, with the dye's colour and its name cut to 6 characters; a
+// white "Resid" residual channel after them. Extracted components and a set
+// without dyes take the defaults.
+void NameUnmixedChannels(CImageDataStore* destination, const CSpectralDcvParameters* set) {
+  int dyes = 0;
+  if (set && !set->GetAce())
+    for (int slot = 0; slot < CSpectralDcvParameters::kMaxChannels; ++slot) dyes += set->IsComponentSlot(slot) ? 1 : 0;
+  if (dyes == 0) {
+    Reset(destination);
+    return;
+  }
+  CChannelColorTable* table = ColoursOf(destination);
+  if (!table) return;
+  int channel = 0;
+  for (int slot = 0; slot < CSpectralDcvParameters::kMaxChannels; ++slot) {
+    if (!set->IsComponentSlot(slot)) continue;
+    const std::string dye = static_cast<const char*>(set->Channel(slot)->dye);
+    table->SetChannelColor(channel, static_cast<int>(set->GetColor(slot)));
+    table->SetChannelName(channel, dye.substr(0, 6).c_str());
+    ++channel;
+  }
+  if (set->GetResiduals()) {
+    table->SetChannelColor(set->GetComponentCount(), 0xFFFFFF);
+    table->SetChannelName(set->GetComponentCount(), "Resid");
   }
   table->DropUse();
 }
@@ -164,10 +196,16 @@ void NameDestinationChannels(CImageCalculation& job, const CalculationStores& st
         }
       }
       break;
+    case eOpFilter:
+      if (const CFilterParameters* p = job.Parameters<CFilterParameters>(); p && preview)
+        CopyChannelInfo(d, s, 0, p->m_sourceChannel);
+      break;
+    case eOpLinearUnmixing:
+      NameUnmixedChannels(d, job.Parameters<CSpectralDcvParameters>());
+      break;
     case eOpCopySubregion:
     case eOp3dReconstruction:
     case eOpTopographySeries:
-    case eOpFilter:
       break;
     default:
       Reset(d);

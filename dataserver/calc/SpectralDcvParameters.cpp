@@ -66,6 +66,9 @@ bool ParseValues(const char* text, std::vector<double>& out) {
   return true;
 }
 
+// A dye slot's profile keys are numbered from 1.
+long ProfileNumber(int slot) { return static_cast<long>(slot) + 1; }
+
 }  // namespace
 
 CSpectralDcvParameters::CSpectralDcvParameters() {
@@ -87,15 +90,16 @@ void CSpectralDcvParameters::LoadFromProfile() {
   for (int i = 0; i < kMaxChannels; ++i) {
     SpectralDcvChannel& channel = m_channels[static_cast<size_t>(i)];
     CSafeString key, text;
-    key.Format("Color%ld", static_cast<long>(i));
+    const long number = ProfileNumber(i);
+    key.Format("Color%ld", number);
     channel.color = static_cast<COLORREF>(GetProfileLong(kSection, key, static_cast<long>(channel.color), 0, 0xFFFFFF));
-    key.Format("Enabled%ld", static_cast<long>(i));
+    key.Format("Enabled%ld", number);
     channel.enabled = GetProfileLong(kSection, key, channel.enabled, 0, 1) ? TRUE : FALSE;
-    key.Format("Dye%ld", static_cast<long>(i));
+    key.Format("Dye%ld", number);
     if (GetProfileStringValue(text, kSection, key, channel.dye)) channel.dye = text;
-    key.Format("Intensity%ld", static_cast<long>(i));
+    key.Format("Intensity%ld", number);
     if (GetProfileStringValue(text, kSection, key, "")) ParseValues(text, channel.intensities);
-    key.Format("Wavelength%ld", static_cast<long>(i));
+    key.Format("Wavelength%ld", number);
     if (GetProfileStringValue(text, kSection, key, "")) ParseValues(text, channel.wavelengths);
   }
 }
@@ -104,15 +108,16 @@ void CSpectralDcvParameters::SaveToProfile() const {
   for (int i = 0; i < kMaxChannels; ++i) {
     const SpectralDcvChannel& channel = m_channels[static_cast<size_t>(i)];
     CSafeString key;
-    key.Format("Color%ld", static_cast<long>(i));
+    const long number = ProfileNumber(i);
+    key.Format("Color%ld", number);
     WriteProfileLong(kSection, key, static_cast<long>(channel.color));
-    key.Format("Enabled%ld", static_cast<long>(i));
+    key.Format("Enabled%ld", number);
     WriteProfileLong(kSection, key, channel.enabled ? 1 : 0);
-    key.Format("Dye%ld", static_cast<long>(i));
+    key.Format("Dye%ld", number);
     WriteProfileStringValue(kSection, key, channel.dye);
-    key.Format("Intensity%ld", static_cast<long>(i));
+    key.Format("Intensity%ld", number);
     WriteProfileStringValue(kSection, key, FormatValues(channel.intensities).c_str());
-    key.Format("Wavelength%ld", static_cast<long>(i));
+    key.Format("Wavelength%ld", number);
     WriteProfileStringValue(kSection, key, FormatValues(channel.wavelengths).c_str());
   }
 }
@@ -204,10 +209,9 @@ BOOL CSpectralDcvParameters::HasSpectrum(int slot) const {
 
 int CSpectralDcvParameters::GetComponentCount() const {
   if (m_ace) return static_cast<int>(m_aceNumberChannels);
-  const int background = GetBackgroundIndex();
   int count = 0;
   for (int s = 0; s < kMaxChannels; ++s)
-    if (s != background && HasSpectrum(s)) ++count;
+    if (IsComponentSlot(s)) ++count;
   return count;
 }
 
@@ -372,10 +376,10 @@ BOOL CSpectralDcvParameters::SaveFile(const char* path) {
     ReportOutOfMemory();
     return FALSE;
   }
-  // The archive's copy ends in a NUL that the file does not keep.
-  const size_t size = length > 0 && text[length - 1] == 0 ? length - 1 : length;
+  // The text form's copy ends with the zero byte the file keeps after its
+  // last line.
   std::string posix;
-  const bool saved = yrel::platform::ToPosixPath(path, posix) && yrel::platform::WriteFileAtomically(posix, text, size);
+  const bool saved = yrel::platform::ToPosixPath(path, posix) && yrel::platform::WriteFileAtomically(posix, text, length);
   std::free(text);
   if (!saved) {
     yrel::platform::SetLastErrorFromErrno();

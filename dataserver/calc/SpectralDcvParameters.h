@@ -82,6 +82,8 @@ class CSpectralDcvParameters {
   void SetEnabled(int slot, BOOL on);
   // Both lists non-empty: the enabled flag; else 0.
   BOOL HasSpectrum(int slot) const;
+  // A slot with a spectrum that is not the background: one result component.
+  BOOL IsComponentSlot(int slot) const { return HasSpectrum(slot) && slot != GetBackgroundIndex() ? TRUE : FALSE; }
   // The background slot while a background dye is asked for, else -1.
   int GetBackgroundIndex() const { return m_askForBackground ? static_cast<int>(m_background) : -1; }
   // Extraction on: the number to extract; else the slots with a spectrum

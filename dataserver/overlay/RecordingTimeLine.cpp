@@ -321,7 +321,8 @@ int CRecordingTimeLine::DeserializeEvents(const void* data, size_t length) {
     const int32_t kind = Get32(block + at + 12);
     const int32_t textLength = Get32(block + at + 16);
     // A record is taken only when its length is 20 + L and it lies within the total.
-    if (textLength < 1 || recordLength != 20 + textLength || static_cast<uint32_t>(recordLength) > total - at) return 0;
+    if (textLength < 1 || recordLength != int64_t{20} + textLength || static_cast<uint32_t>(recordLength) > total - at)
+      return 0;
     const char* text = reinterpret_cast<const char*>(block + at + 20);
     const std::string description(text, strnlen(text, static_cast<size_t>(textLength)));
     const int keptKind = kind >= kEventMarker && kind <= kEventTrigger ? kind : kEventNone;

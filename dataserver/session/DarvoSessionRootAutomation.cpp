@@ -2,6 +2,7 @@
 // versions, the event handler, its objects, the scan state, the selected
 // positions, the windows and the fixed FCS answers.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <string>
@@ -226,7 +227,27 @@ STDMETHODIMP CDarvoSessionRoot::SetEventHandler(IDispatch* pDispatchPointer, SHO
   return S_OK;
 }
 
+namespace {
+
+// At the process's end the libraries end in the reverse order of their
+// loading: the FCS display server's, loaded after this one, ends first and
+// deletes its objects, while a session a client still holds ends only with
+// this library. The watch, made once the display server has been taken,
+// ends just before that server's library does; from then on the session's
+// pointer to the display server dangles and is not called.
+std::atomic<bool> g_displayServerEnded{false};
+
+void WatchDisplayServerEnd() {
+  struct Watch {
+    ~Watch() { g_displayServerEnded = true; }
+  };
+  static Watch watch;
+}
+
+}  // namespace
+
 STDMETHODIMP CDarvoSessionRoot::ReleaseEventHandler() {
+  if (m_pCorvisto && g_displayServerEnded) m_pCorvisto = nullptr;  // gone with its library; not released
   if (m_pCorvisto) m_pCorvisto->ReleaseEventHandler();
   if (m_pEventHandler) m_pEventHandler->Release();
   m_pEventHandler = nullptr;
@@ -236,7 +257,10 @@ STDMETHODIMP CDarvoSessionRoot::ReleaseEventHandler() {
 STDMETHODIMP CDarvoSessionRoot::Corvisto(IDispatch** result) {
   if (!result) return E_POINTER;
   *result = nullptr;
-  if (ICorvisto* corvisto = EnsureCorvisto()) corvisto->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
+  if (ICorvisto* corvisto = EnsureCorvisto()) {
+    WatchDisplayServerEnd();
+    corvisto->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
+  }
   return S_OK;
 }
 

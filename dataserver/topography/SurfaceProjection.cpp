@@ -116,10 +116,30 @@ int CSurfaceProjection::SerializeItems(CParameterArchive& a) {
   return 1;
 }
 
+bool CSurfaceProjection::IsFinite() const {
+  const double values[] = {m_tipAngle, m_turnAngle, m_xMin, m_xMax, m_yMin, m_yMax, m_zMin, m_zMax,
+                           m_scaleX, m_scaleY, m_scaleZ, m_offsetX, m_offsetD, m_offsetY};
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!std::isfinite(m_inverseOffset[i])) return false;
+    for (int j = 0; j < 3; ++j)
+      if (!std::isfinite(m_matrix[i][j]) || !std::isfinite(m_inverse[i][j])) return false;
+  }
+  // The stored matrix may still overflow on the box's own corners.
+  for (const double x : {m_xMin, m_xMax})
+    for (const double y : {m_yMin, m_yMax})
+      for (const double z : {m_zMin, m_zMax})
+        if (!std::isfinite(ProjectX(x, y, z)) || !std::isfinite(ProjectY(x, y, z)) ||
+            !std::isfinite(ProjectDepth(x, y, z)))
+          return false;
+  return true;
+}
+
 int CSurfaceProjection::Serialize(CParameterArchive& archive) {
   if (archive.IsWriting()) return SerializeItems(archive);
   CSurfaceProjection read = *this;
-  if (!read.SerializeItems(archive)) return 0;
+  if (!read.SerializeItems(archive) || !read.IsFinite()) return 0;
   *this = read;
   return 1;
 }

@@ -13,8 +13,9 @@
 
 class CParameterArchive;
 
-// A projected coordinate truncated to a pixel, kept inside the int range.
-inline int TruncateToPixel(double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); }
+// A projected coordinate truncated to a pixel, kept inside the int range;
+// NaN, which has no pixel, gives 0.
+inline int TruncateToPixel(double v) { return v == v ? static_cast<int>(std::clamp(v, -1e9, 1e9)) : 0; }
 
 class CSurfaceProjection {
  public:
@@ -46,6 +47,7 @@ class CSurfaceProjection {
   double XUnitLength() const;
   double YUnitLength() const;
   // Binary items; the derived values are stored and read back as they are.
+  // A record that gives no finite projection of its box is refused.
   int Serialize(CParameterArchive& archive);
 
   double GetTipAngle() const { return m_tipAngle; }
@@ -60,6 +62,7 @@ class CSurfaceProjection {
  private:
   void Update();
   int SerializeItems(CParameterArchive& archive);
+  bool IsFinite() const;
 
   RECT m_targetRect{-1, -1, 1, 1};
   double m_tipAngle = 20.0, m_turnAngle = 30.0;

@@ -104,7 +104,8 @@ TEST_F(UnmixingFileTest, AFileIsWrittenByteForByteWithEnabledChannelsRenumbered)
   CSpectralDcvParameters set;
   Example(set);
   ASSERT_TRUE(set.SaveFile("C:\\UMX\\example.umx"));
-  EXPECT_EQ(Read("example.umx"), kExampleFile);
+  EXPECT_EQ(Read("example.umx"), std::string(kExampleFile, sizeof kExampleFile))
+      << "the text and one closing zero byte";
   EXPECT_EQ(set.Channel(1)->intensities.size(), 2u) << "cut to the shorter spectrum";
 }
 
@@ -131,6 +132,12 @@ TEST_F(UnmixingFileTest, LoadingPutsTheChannelsFirstAndDisablesTheRest) {
   EXPECT_STREQ(set.Channel(1)->dye, "Cy5");
   EXPECT_TRUE(set.Channel(1)->excitation.empty());
   for (int i = 2; i < 8; ++i) EXPECT_FALSE(set.Channel(i)->enabled) << i;
+
+  CSpectralDcvParameters ended;
+  ASSERT_TRUE(ended.LoadFile(Put("ended.umx", std::string(kExampleFile, sizeof kExampleFile)).c_str()))
+      << "a file with its closing zero byte";
+  EXPECT_EQ(ended.GetEnabledCount(), 2);
+  EXPECT_STREQ(ended.Channel(1)->dye, "Cy5");
 
   CSpectralDcvParameters again;
   ASSERT_TRUE(again.LoadFile(Put("noheader.umx", std::string(kExampleFile).substr(std::string(kExampleFile).find("BEGIN"))).c_str()))
@@ -305,8 +312,15 @@ TEST_F(UnmixingFileTest, ChannelsRoundTripThroughTheProfileAndListsEndAtTheFirst
   set.Channel(1)->color = RGB(1, 2, 3);
   set.SaveToProfile();
   CSafeString line;
-  ASSERT_TRUE(GetProfileStringValue(line, CSpectralDcvParameters::kSection, "Intensity1", ""));
-  EXPECT_EQ(std::string(line), "0.250000000 1.000000000 ");
+  ASSERT_TRUE(GetProfileStringValue(line, CSpectralDcvParameters::kSection, "Intensity2", ""));
+  EXPECT_EQ(std::string(line), "0.250000000 1.000000000 ") << "slot 1's keys carry the number 2";
+  ASSERT_TRUE(GetProfileStringValue(line, CSpectralDcvParameters::kSection, "Dye2", ""));
+  EXPECT_EQ(std::string(line), "EGFP");
+  EXPECT_EQ(GetProfileLong(CSpectralDcvParameters::kSection, "Color2", -1, 0, 0xFFFFFF), long{RGB(1, 2, 3)});
+  EXPECT_EQ(GetProfileLong(CSpectralDcvParameters::kSection, "Enabled2", -1, 0, 1), 1);
+  EXPECT_EQ(GetProfileLong(CSpectralDcvParameters::kSection, "Enabled1", -1, 0, 1), 0);
+  EXPECT_EQ(GetProfileLong(CSpectralDcvParameters::kSection, "Enabled0", -1, 0, 1), -1) << "no key numbered 0";
+  EXPECT_EQ(GetProfileLong(CSpectralDcvParameters::kSection, "Enabled9", -1, 0, 1), -1);
   struct Case {
     const char *intensities, *wavelengths;
     size_t kept, wavelengthsKept;  // values channel 1 reads back
@@ -318,8 +332,8 @@ TEST_F(UnmixingFileTest, ChannelsRoundTripThroughTheProfileAndListsEndAtTheFirst
                {"", "", 0, 0}};
   for (const Case& c : cases) {
     if (c.intensities) {
-      WriteProfileStringValue(CSpectralDcvParameters::kSection, "Intensity1", c.intensities);
-      WriteProfileStringValue(CSpectralDcvParameters::kSection, "Wavelength1", c.wavelengths);
+      WriteProfileStringValue(CSpectralDcvParameters::kSection, "Intensity2", c.intensities);
+      WriteProfileStringValue(CSpectralDcvParameters::kSection, "Wavelength2", c.wavelengths);
     }
     CSpectralDcvParameters read;
     read.LoadFromProfile();
@@ -333,4 +347,30 @@ TEST_F(UnmixingFileTest, ChannelsRoundTripThroughTheProfileAndListsEndAtTheFirst
     if (!c.intensities) EXPECT_DOUBLE_EQ(c1.wavelengths[1], 520e-9);
     if (c.kept == 3) EXPECT_DOUBLE_EQ(c1.intensities[2], c.wavelengthsKept == 3 ? 0.9 : 3.0);
   }
+}
+
+TEST_F(UnmixingFileTest, AProfileNumberingItsSlotsFromOneLoadsEachDyeIntoItsSlot) {
+  app->SetRegistryKey("Yrel");
+  app->m_pszProfileName = "UnmixingProfileTest";
+  AfxGetApp()->WriteProfileString(CSpectralDcvParameters::kSection, nullptr, nullptr);
+  const char* section = CSpectralDcvParameters::kSection;
+  WriteProfileLong(section, "Color1", RGB(0, 0, 200));
+  WriteProfileLong(section, "Enabled1", 1);
+  WriteProfileStringValue(section, "Dye1", "DAPI");
+  WriteProfileStringValue(section, "Intensity1", "1.0 0.5 ");
+  WriteProfileStringValue(section, "Wavelength1", "0.000000461 0.000000470 ");
+  WriteProfileStringValue(section, "Dye8", "Cy7");
+  WriteProfileLong(section, "Enabled8", 1);
+  CSpectralDcvParameters read;
+  read.LoadFromProfile();
+  EXPECT_STREQ(read.Channel(0)->dye, "DAPI");
+  EXPECT_TRUE(read.Channel(0)->enabled);
+  EXPECT_EQ(read.Channel(0)->color, RGB(0, 0, 200));
+  ASSERT_EQ(read.Channel(0)->wavelengths.size(), 2u);
+  EXPECT_DOUBLE_EQ(read.Channel(0)->wavelengths[0], 461e-9);
+  EXPECT_STREQ(read.Channel(1)->dye, "");
+  EXPECT_FALSE(read.Channel(1)->enabled);
+  EXPECT_EQ(read.Channel(1)->color, RGB(0, 255, 0)) << "the default of slot 1";
+  EXPECT_STREQ(read.Channel(7)->dye, "Cy7") << "the last slot reads the keys numbered 8";
+  EXPECT_TRUE(read.Channel(7)->enabled);
 }

@@ -271,7 +271,11 @@ TEST(RecordingTimeLineTest, BlocksRoundTripAndDamageIsRefused) {
   beyond[0] = static_cast<BYTE>(events.size() + 1);
   std::vector<BYTE> longText = events;
   longText[8] = 200, longText[24] = 180;  // consistent, but past the total
-  for (const auto* bad : {&badRecord, &beyond, &longText}) {
+  std::vector<BYTE> hugeText = events;  // a text length whose record length would pass the int range
+  const int32_t largest = 0x7FFFFFFF, wrapped = static_cast<int32_t>(0x80000013u);
+  std::memcpy(hugeText.data() + 24, &largest, 4);
+  std::memcpy(hugeText.data() + 8, &wrapped, 4);
+  for (const auto* bad : {&badRecord, &beyond, &longText, &hugeText}) {
     EXPECT_EQ(read.DeserializeEvents(bad->data(), bad->size()), 0);
   }
   EXPECT_EQ(read.DeserializeEvents(nullptr, 0), 1);

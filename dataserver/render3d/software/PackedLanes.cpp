@@ -122,6 +122,8 @@ void CompositeLanesOf(WORD* intensity, WORD* transmittance, const uint16_t* lane
                       const OpacityRampLanes& ramp) {
   alignas(16) uint16_t in[8] = {0}, alpha[8];
   std::memcpy(in, lanes, sizeof(uint16_t) * static_cast<size_t>(n));
+  for (uint16_t& lane : in)
+    if (lane <= ramp.empty) lane = 0;
   OpacityLanesOf(alpha, in, ramp);
 #if defined(__SSE2__)
   alignas(16) uint16_t c[8] = {0}, t[8] = {0};
@@ -286,8 +288,10 @@ void CompositeGroups(WORD* intensity, WORD* transmittance, const void* first, co
   const __m128i offset = _mm_set1_epi16(static_cast<short>(ramp.offset));
   const __m128i threshold = _mm_set1_epi16(static_cast<short>(ramp.threshold));
   const __m128i opaque = _mm_set1_epi16(1024);
+  const __m128i empty = _mm_set1_epi16(static_cast<short>(ramp.empty));
   for (int n = 0; n < groups; ++n, f += 8 * bytes, s += 8 * bytes, intensity += 8, transmittance += 8) {
-    const __m128i in = Lanes(f, s, type, w, kTransparencyBias);
+    const __m128i sampled = Lanes(f, s, type, w, kTransparencyBias);
+    const __m128i in = _mm_and_si128(sampled, _mm_cmpgt_epi16(sampled, empty));
     const __m128i a = _mm_subs_epu16(_mm_adds_epu16(_mm_mulhi_epi16(in, slope), offset), threshold);
     const __m128i keep = _mm_subs_epu16(opaque, a);
     __m128i* c = reinterpret_cast<__m128i*>(intensity);

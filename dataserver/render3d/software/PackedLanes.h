@@ -34,8 +34,12 @@ void InterpolateLanes(uint16_t* out, const void* first, const void* second, int 
                       const PackedWeights& weights, PackedLaneMode mode);
 
 // Q10 opacity of eight Q14 lanes through the ramp (slope, offset, threshold).
+// The compositing of one channel takes a lane at or below `empty` as the
+// empty sample 0: a one-byte channel's empty neighbourhood interpolates to
+// its bias (about 35), which must not count as opacity.
 struct OpacityRampLanes {
   uint16_t slope, offset, threshold;
+  uint16_t empty = 0;
 };
 template <class Ramp>
 inline OpacityRampLanes RampLanes(const Ramp& r) {

@@ -22,6 +22,10 @@ bool CreationRefused() {
   g_failingCreations.fetch_sub(1);
   return true;
 }
+
+// A mode without a software object is refused by creation as not
+// implemented; a frame asked of it is an unexpected call.
+HRESULT RefusedMode(HRESULT created) { return created == E_NOTIMPL ? RecordError(E_UNEXPECTED) : created; }
 }  // namespace
 
 void CSoftwareRendererSet::FailNextCreations(int count) { g_failingCreations.store(count); }
@@ -67,7 +71,7 @@ HRESULT CSoftwareRendererSet::EnsureRenderObject(const CRenderPropertyData* sett
 HRESULT CSoftwareRendererSet::Render(IUnknown* dataSource, IUnknown* progress, CDibSurface*,
                                      const CRenderPropertyData* settings) {
   const HRESULT hr = EnsureRenderObject(settings);
-  if (hr < 0) return hr;
+  if (hr < 0) return RefusedMode(hr);
   if (m_shadowProjection) m_shadowProjection->SetWorkerCount(m_workers);
   if (m_transparency) m_transparency->SetWorkerCount(m_workers);
   if (m_maximumProjection) m_maximumProjection->SetWorkerCount(m_workers);
@@ -84,7 +88,7 @@ HRESULT CSoftwareRendererSet::Render(IUnknown* dataSource, IUnknown* progress, C
 
 HRESULT CSoftwareRendererSet::Present(HDC deviceContext, const RECT& rectangle, const CRenderPropertyData* settings) {
   const HRESULT hr = EnsureRenderObject(settings);
-  if (hr < 0) return hr;
+  if (hr < 0) return RefusedMode(hr);
   switch (settings->GetRenderMode()) {
     case 0:
     case 1: return m_shadowProjection->Present(deviceContext, rectangle, settings);

@@ -147,7 +147,9 @@ HRESULT CTransparencyRendererMmx::ProjectSlice(int x0, int y0, int z0, int x1, i
     WORD* intensity = rows[2 * pair.row] + pair.column;
     WORD* transmittance = rows[2 * pair.row + 1] + pair.column;
     const OpacityRamp ramp = m_ramps.GetAt(c);
-    const OpacityRampLanes lanesRamp = RampLanes(ramp);
+    OpacityRampLanes lanesRamp = RampLanes(ramp);
+    // The largest value an all-zero one-byte neighbourhood interpolates to.
+    if (type == 1) lanesRamp.empty = 35;
     const int groups = (to - from) / 8;
     CompositeGroups(intensity + from, transmittance + from, first, second, from, groups, type, weights, lanesRamp);
     const int k = from + 8 * groups;

@@ -230,7 +230,15 @@ HRESULT CHardwareRenderWindow::Paint(IRenderDevice* renderer, CProgressSink* sin
 }
 
 void CHardwareRenderWindow::OnRenderDone() {
-  if (m_settings.GetRenderMode() == kRenderSurfaceTriangles) Invalidate();
+  const LONG mode = m_settings.GetRenderMode();
+  if (mode == kRenderSurfaceTriangles) {
+    Invalidate();
+  } else if (mode == kRenderSurfaceAccurate || mode == kRenderSurfaceVoxels) {
+    // The render thread presented the frame itself, so no repaint follows to
+    // end the update; one already asked for keeps it.
+    HWND window = GetWindow();
+    if (!window || !GetUpdateRect(window, nullptr, FALSE)) SetUpdatePending(false);
+  }
 }
 
 HRESULT CHardwareRenderWindow::Resize(IRenderDevice* renderer, CProgressSink* sink) {

@@ -110,6 +110,7 @@ HRESULT CRenderWindowFrame::SetPosition(int left, int top, int right, int bottom
 }
 
 HRESULT CRenderWindowFrame::SetImageSource(IUnknown* image) {
+  if (image != m_imageObject) m_imageChanged = true;
   m_image.Attach(image);
   m_imageObject = image;
   return S_OK;

@@ -134,6 +134,9 @@ class CRenderWindowFrame {
   CRenderPropertyData m_applied;
   CImageSource m_image;
   IUnknown* m_imageObject = nullptr;  // the image source's host (its reference)
+  // Another image since the last Update: its next frame is new and releases
+  // what the displays kept of the old one.
+  bool m_imageChanged = false;
   CProgressSink m_sink;
   CSoftwareRenderDisplay* m_software = nullptr;
   CHardwareRenderWindow* m_hardware = nullptr;

@@ -12,6 +12,9 @@ HRESULT CRenderWindowFrame::Update(BOOL force, BOOL interactive, BOOL full) {
   // Without a usable provider the settings' own channels are compared.
   const int channels = m_image.Connect() ? m_image.GetChannelCount() : m_current.GetChannelCount();
   ClearRecordedError();
+  // A kept picture or texture set is only good for the image it was made of.
+  if (m_imageChanged) force = TRUE;
+  m_imageChanged = false;
   const CFrameChange change = AnalyseFrameChange(m_applied, m_current, channels, force != FALSE);
   bool newFrame = full || change.newFrame;
   bool redraw = change.redraw;

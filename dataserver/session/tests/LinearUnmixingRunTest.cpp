@@ -308,6 +308,59 @@ TEST_F(LinearUnmixingRunTest, SpectraThatCoverNoBandAreRefusedWithTheirMessage) 
   EXPECT_NE(boxes.back().find("Invalid parameters for linear unmixing."), std::string::npos) << boxes.back();
 }
 
+// The result's channels as the set names them: each dye that gives a
+// component in slot order, in its colour, its name cut to 6 characters; the
+// residual white and named "Resid"; extracted components take the defaults.
+TEST_F(LinearUnmixingRunTest, TheResultChannelsTakeTheirDyesNamesAndColoursAndTheResidualIsWhite) {
+  struct Case {
+    const char* what;
+    bool background, residuals, ace, slot1Off;
+    std::vector<std::string> names;
+    std::vector<int> colours;
+  } cases[] = {
+      {"three dyes and the residual", false, true, false, false,
+       {"Fluore", "Rhodam", "Cy5", "Resid"}, {0x00FF00, 0x0080FF, 0x0000FF, 0xFFFFFF}},
+      {"a background dye gives no channel", true, false, false, false,
+       {"Fluore", "Rhodam", "Cy5"}, {0x00FF00, 0x0080FF, 0x0000FF}},
+      {"a disabled slot is left out", false, true, false, true, {"Fluore", "Cy5", "Resid"}, {0x00FF00, 0x0000FF, 0xFFFFFF}},
+      {"extracted components", false, false, true, false, {"Ch1", "Ch2"}, {0x0000FF, 0x00FF00}},
+  };
+  const char* dyes[] = {"Fluorescein", "Rhodamine B", "Cy5", "Autofluorescence"};
+  const int colours[] = {0x00FF00, 0x0080FF, 0x0000FF, 0x808080};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Options o{"names", kImageType8Bit, false, false, c.background, false, false, c.residuals, -1, 0.0};
+    const Stack stack = MakeStack(o, 5);
+    CRecordingDocument* source = Window(stack, -1);
+    ASSERT_NE(source, nullptr);
+    CSpectralDcvParameters set = Set(o);
+    for (int k = 0; k < 4; ++k) {
+      set.Channel(k)->dye.Assign(dyes[k]);
+      set.SetColor(k, static_cast<COLORREF>(colours[k]));
+    }
+    set.Channel(1)->enabled = !c.slot1Off;
+    set.SetAce(c.ace);
+    set.SetAceNumberChannels(2);
+    CCalculationDescriptor d;
+    d.DestinationKind = kDestinationNew8Bit;
+    d.Source1 = source->GetHandleId();
+    CRecordingDocument* result = Finished(operations->StartLinearUnmixing(d, set));
+    ASSERT_NE(result, nullptr);
+    CImageDataStore* out = result->PeekMainStore();
+    ASSERT_EQ(out->GetGeometry().m_nChannels, c.names.size());
+    CChannelColorTable* table = nullptr;
+    ASSERT_TRUE(out->GetChannelColorTable(&table) && table);
+    for (size_t k = 0; k < c.names.size(); ++k) {
+      CSafeString name;
+      table->GetChannelName(name, static_cast<int>(k));
+      EXPECT_EQ(std::string(name), c.names[k]) << "channel " << k;
+      EXPECT_EQ(table->GetChannelColor(static_cast<int>(k)), c.colours[k]) << "channel " << k;
+    }
+    table->DropUse();
+    EXPECT_TRUE(Boxes().empty());
+  }
+}
+
 TEST_F(LinearUnmixingRunTest, IonConcentrationConvertsTheFirstSourceWithOrWithoutABackgroundWindow) {
   auto window = [&](int type, double offset) {
     CRecordingDocument* w = operations->MakeNewImageDocument(kSamples, kLines, 1, 1, 1, type, 0, FALSE);

@@ -419,6 +419,8 @@ TEST_F(SessionCalculationEngineTest, FiltersShiftsInterpolationsProjectionsAndSt
   CRecordingDocument* preview = Start(Ops::kCodeFilter, d, &filter);
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(preview->PeekMainStore()->GetGeometry().m_nPlanes, 1u);
+  EXPECT_EQ(ChannelName(preview, 0), "Cells1") << "the preview shows the filtered channel under its name";
+  EXPECT_EQ(ChannelColour(preview, 0), 0x204060) << "and in its colour";
   calctest::TestStore expected(calctest::Shape{1, 1, 1, kY, kX}, {kImageType12Bit});
   ASSERT_EQ(FilterKernel(&filter, &job, 1, expected, store), 1);
   for (int y = 0; y < kY; ++y) EXPECT_EQ(calctest::Line(preview->PeekMainStore(), 0, 0, 0, y), calctest::Line(expected, 0, 0, 0, y));

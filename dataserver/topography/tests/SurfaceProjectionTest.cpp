@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "dataserver/foundation/ParameterArchive.h"
@@ -148,4 +149,38 @@ TEST(SurfaceProjection, TheStoredProjectionIsReadBackAsItWasAndADamagedOneChange
     ASSERT_EQ(fresh.GetTargetRect().right, 1) << cut;
   }
   std::free(bytes);
+}
+
+TEST(SurfaceProjection, AStoredProjectionWithoutFiniteValuesIsRefusedAndNaNTruncatesToZero) {
+  CSurfaceProjection p;
+  p.SetXRange(0, 64);
+  p.SetTargetRect(RECT{0, 0, 160, 120});
+  CParameterArchive out;
+  out.StartWriting();
+  ASSERT_TRUE(p.Serialize(out));
+  DWORD length = 0;
+  BYTE* bytes = out.CopyBuffer(&length);
+  ASSERT_EQ(length, 4u * 12 + 35u * 16);
+  // Each of the 35 doubles (tag, size, value: the value 8 bytes into its item)
+  // made NaN, infinite, or, for a matrix entry that multiplies x, so large
+  // that the box's far corner (x = 64) overflows.
+  for (int k = 0; k < 35; ++k)
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e308}) {
+      if (bad == 1e308 && k != 11 && k != 14 && k != 17) continue;
+      std::vector<BYTE> damaged(bytes, bytes + length);
+      std::memcpy(damaged.data() + 4 * 12 + k * 16 + 8, &bad, 8);
+      CSurfaceProjection read;
+      read.SetTurnAngle(12);
+      CParameterArchive in;
+      in.SetBuffer(damaged.data(), length);
+      in.StartReading();
+      EXPECT_FALSE(read.Serialize(in)) << "double " << k << " = " << bad;
+      EXPECT_DOUBLE_EQ(read.GetTurnAngle(), 12) << "unchanged";
+    }
+  std::free(bytes);
+  EXPECT_EQ(TruncateToPixel(std::nan("")), 0);
+  EXPECT_EQ(TruncateToPixel(HUGE_VAL), 1000000000);
+  EXPECT_EQ(TruncateToPixel(-HUGE_VAL), -1000000000);
+  EXPECT_EQ(TruncateToPixel(-2.75), -2);
+  EXPECT_EQ(TruncateToPixel(41.9), 41);
 }

@@ -295,7 +295,15 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   // One in from the far sides, unless they lie at the end of the coordinates.
   const RECT inner{box.left, box.top, box.right > INT_MIN ? box.right - 1 : box.right,
                    box.bottom > INT_MIN ? box.bottom - 1 : box.bottom};
-  FillAndOutline(*dc, EllipseRows(box), EllipseRows(inner));
+  Painter probe(*dc);
+  if (!probe.Ready()) return TRUE;  // no surface to draw on
+  // Only what the surface shows, with room for the pen beyond it: the rows
+  // cut off there make outline pixels that lie outside the surface.
+  auto pen = CurrentPen(*dc);
+  const int margin = 2 + std::max<int>(1, pen->log.lopnWidth.x > 1 ? dc->LengthX(pen->log.lopnWidth.x) : 1);
+  const RECT shown = probe.Clip().Box();
+  const RECT limit{shown.left - margin, shown.top - margin, shown.right + margin, shown.bottom + margin};
+  FillAndOutline(*dc, EllipseRows(box, limit), EllipseRows(inner, limit));
   return TRUE;
 }
 

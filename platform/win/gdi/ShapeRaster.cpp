@@ -166,6 +166,22 @@ ShapeRows EllipseRows(const RECT& box) {
   return shape;
 }
 
+ShapeRows EllipseRows(const RECT& box, const RECT& limit) {
+  ShapeRows shape;
+  const double width = double(box.right) - box.left, height = double(box.bottom) - box.top;
+  const int top = std::max(box.top, limit.top), bottom = std::min(box.bottom, limit.bottom);
+  shape.top = top;
+  if (width <= 0 || height <= 0 || bottom <= top) return shape;
+  const double cx = box.left + (width - 1) / 2.0, cy = box.top + (height - 1) / 2.0;
+  for (int y = top; y < bottom; ++y) {
+    std::vector<Span> spans = EllipseSpan(cx, cy, width / 2.0, height / 2.0, y);
+    for (Span& span : spans) span.left = std::max(span.left, limit.left), span.right = std::min(span.right, limit.right);
+    if (!spans.empty() && spans.front().right <= spans.front().left) spans.clear();
+    shape.rows.push_back(std::move(spans));
+  }
+  return shape;
+}
+
 ShapeRows RoundRectRows(const RECT& box, int width, int height) {
   ShapeRows shape;
   shape.top = box.top;

@@ -42,8 +42,11 @@ struct PolygonScratch {
 };
 // One polygon's rows into `shape`, reusing its row buffers and `scratch`.
 void PolygonRowsInto(const POINT* points, size_t count, bool winding, PolygonScratch& scratch, ShapeRows& shape);
-// The filled ellipse inscribed in [left, right) x [top, bottom).
+// The filled ellipse inscribed in [left, right) x [top, bottom); with a
+// limit, only its rows and spans inside the limit (the ones a surface can
+// show), so that a huge ellipse costs what the limit holds.
 ShapeRows EllipseRows(const RECT& box);
+ShapeRows EllipseRows(const RECT& box, const RECT& limit);
 // The filled rectangle with corners rounded by ellipses width x height.
 ShapeRows RoundRectRows(const RECT& box, int width, int height);
 // The pixels of a filled shape that touch its outside (a 1-pixel outline).

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "dataserver/foundation/ProcessorFeatures.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
 #include "dataserver/render3d/testing/RecordingEventSink.h"
 #include "dataserver/render3d/windows/tests/RenderFrameTestSupport.h"
@@ -423,6 +424,55 @@ TEST_F(RenderWindowTest, ReadsOnAnotherThreadGoOnWhileNewFramesReplaceTheOld) {
   stop = true;
   reader.join();
   EXPECT_GT(reads.load(), 100);
+}
+
+// Mode 3 over a ball that leaves most of the volume empty: where the
+// volume holds nothing the picture is the background, as beside the volume,
+// in both variants of the object and for one- and two-byte data.
+TEST_F(RenderWindowTest, ModeThreeLeavesTheBackgroundUnchangedWhereTheVolumeIsEmpty) {
+  constexpr COLORREF kBlue = RGB(0, 0, 80);
+  constexpr DWORD kShown = 0x000050;  // the bitmap's blue byte
+  for (const ForcedProcessor processor : {ForcedProcessor::Detected, ForcedProcessor::NoMmx})
+    for (const int bits : {8, 12}) {
+      SCOPED_TRACE(processor == ForcedProcessor::NoMmx ? "plain object" : "the processor's object");
+      SCOPED_TRACE(bits);
+      ForceProcessorFeatures(processor);
+      phantom = std::make_unique<VolumePhantom>();
+      PhantomChannel ball;
+      ball.bits = bits;
+      ball.radius = 0.2;
+      ASSERT_TRUE(phantom->Build(24, 20, 16, {ball}));
+      Make(3);
+      CComPtr<IRenderProperties> properties = Properties();
+      ASSERT_TRUE(properties);
+      ASSERT_EQ(properties->put_BackgroundColor(kBlue), S_OK);
+      ASSERT_EQ(window->Update(VARIANT_TRUE), S_OK);
+      WaitIdle();
+      TargetBitmap bitmap(160, 120);
+      ASSERT_EQ(window->RenderToBitmap(bitmap.Handle()), S_OK);
+      // Lit: any red or green (the white channel's light). A pixel three or
+      // more pixels away from every lit one sees only empty samples.
+      auto isLit = [&](int x, int y) { return (bitmap.At(x, y) & 0xFFFF00) != 0; };
+      int background = 0, darkened = 0, lit = 0;
+      for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+          const DWORD p = bitmap.At(x, y);
+          if (isLit(x, y)) {
+            ++lit;
+            continue;
+          }
+          bool nearLight = false;
+          for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+              nearLight = nearLight || (x + dx >= 0 && x + dx < 160 && y + dy >= 0 && y + dy < 120 && isLit(x + dx, y + dy));
+          if (p == kShown) ++background;
+          else if (!nearLight && ++darkened < 4) ADD_FAILURE() << x << "," << y << ": " << std::hex << p;
+        }
+      EXPECT_EQ(darkened, 0) << "background pixels changed where nothing lies in front of them";
+      EXPECT_GT(lit, 100) << "the ball shows";
+      EXPECT_GT(background, 160 * 120 / 2);
+    }
+  ForceProcessorFeatures(ForcedProcessor::Detected);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Renderer kinds 2 to 4 through the platform's Direct3D on Mesa, as the
 // render window draws them: mode 4 of a bright cube gives kind 0's picture
 // within one pixel at the cube's edges, the window names the layer's
-// adapter, and the copy of a frame into a bitmap holds its pixels.
+// adapter, and the copy of a frame into a bitmap holds its pixels. In every
+// kind the window's Rendering property falls back to FALSE after a frame of
+// each mode, and a new image in mode 4 is drawn, not the old one's textures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +17,8 @@
 #include "dataserver/render3d/windows/tests/RenderFrameTestSupport.h"
 #include "dataserver/render3d/windows/HardwareRenderWindow.h"
 #include "dataserver/render3d/windows/tests/TargetBitmap.h"
+#include "interfaces/render3d/RenderProperties.h"
+#include "platform/atl/CComPtr.h"
 #include "platform/d3d/Direct3dModules.h"
 
 namespace Direct3dPictureTests {
@@ -135,6 +139,92 @@ TEST_F(Direct3dPictureTest, ModeFourOfACubeInEachDirect3dKindIsKindZerosPictureW
   for (LONG kind : {2L, 3L, 4L}) {
     SCOPED_TRACE(kind);
     ExpectKindZerosPicture(reference, Picture(kind));
+  }
+}
+
+// A client asks Rendering after Update until it turns FALSE: after a frame
+// it does in every kind and mode, also where the render thread presents the
+// frame itself (modes 4 and 8) and no repaint follows.
+TEST_F(Direct3dPictureTest, RenderingTurnsFalseAfterAFrameOfEveryModeInEveryKind) {
+  for (LONG kind : {0L, 1L, 2L, 3L, 4L})
+    for (LONG mode : {3L, 4L, 7L, 8L}) {
+      SCOPED_TRACE("kind " + std::to_string(kind) + ", mode " + std::to_string(mode));
+      CComObject<CRenderWindow>* window = Make(kind);
+      ASSERT_NE(window, nullptr);
+      CComPtr<IDispatch> dispatch;
+      ASSERT_EQ(window->get_Properties(&dispatch), S_OK);
+      CComPtr<IRenderProperties> properties;
+      ASSERT_EQ(dispatch->QueryInterface(IID_IRenderProperties, reinterpret_cast<void**>(&properties)), S_OK);
+      ASSERT_EQ(properties->put_RenderMode(mode), S_OK);
+      ASSERT_EQ(properties->put_RendererType(kind), S_OK);
+      ASSERT_EQ(window->Update(VARIANT_TRUE), S_OK);
+      VARIANT_BOOL rendering = VARIANT_FALSE;
+      ASSERT_EQ(window->get_Rendering(&rendering), S_OK);
+      EXPECT_EQ(rendering, VARIANT_TRUE) << "a frame was asked for";
+      CRenderWindowFrame* frame = window->GetFrame();
+      EXPECT_TRUE(PumpUntil([frame] {
+        return !frame->GetHardwareDisplay()->IsBusy() && !frame->GetSoftwareDisplay()->IsBusy();
+      }));
+      EXPECT_TRUE(PumpUntil([&] { return window->get_Rendering(&rendering) == S_OK && rendering == VARIANT_FALSE; },
+                            std::chrono::seconds(10)))
+          << "still rendering after the frame";
+      window->GetUnknown()->Release();
+    }
+}
+
+// Mode 4 keeps its textures between frames only for the same image: after
+// another image and an Update that forces nothing, the window shows the new
+// image (a cube towards a corner), not the old one (a cube in the middle).
+TEST_F(Direct3dPictureTest, ANewImageInModeFourIsDrawnAndNotTheOldImagesPicture) {
+  VolumePhantom other;
+  PhantomChannel corner;
+  corner.shape = PhantomChannel::Box;
+  corner.cx = 0.25, corner.cy = 0.25, corner.radius = 0.15;
+  ASSERT_TRUE(other.Build(32, 32, 32, {corner}));
+  // The display's own picture, as the window shows it once the frame and
+  // whatever it queued (a resize clears the picture and renders again) are
+  // over: Rendering FALSE twice, with the queued messages handled between.
+  int width = 0;
+  auto shown = [&width](CComObject<CRenderWindow>* window) {
+    CRenderWindowFrame* frame = window->GetFrame();
+    VARIANT_BOOL rendering = VARIANT_TRUE;
+    auto settled = [&] { return window->get_Rendering(&rendering) == S_OK && rendering == VARIANT_FALSE; };
+    EXPECT_TRUE(PumpUntil(settled));
+    PumpUntil([] { return true; });
+    EXPECT_TRUE(PumpUntil(settled));
+    CDibSurface surface;
+    EXPECT_EQ(frame->GetHardwareDisplay()->CopyToBitmap(&surface, FALSE), S_OK);  // the picture shown
+    width = surface.GetWidth();
+    const auto* bits = static_cast<const DWORD*>(surface.GetBits());
+    std::vector<DWORD> pixels;
+    if (bits)
+      for (int i = 0; i < surface.GetWidth() * surface.GetHeight(); ++i) pixels.push_back(bits[i] & 0xFFFFFF);
+    return pixels;
+  };
+  for (LONG kind : {0L, 2L, 4L}) {
+    SCOPED_TRACE(kind);
+    CComObject<CRenderWindow>* window = Make(kind);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->Update(VARIANT_TRUE), S_OK);
+    const std::vector<DWORD> first = shown(window);
+    ASSERT_EQ(window->SetImage(other.Image()), S_OK);
+    ASSERT_EQ(window->Update(VARIANT_FALSE), S_OK);
+    const std::vector<DWORD> after = shown(window);
+    window->GetUnknown()->Release();
+    ASSERT_FALSE(after.empty());
+    ASSERT_EQ(first.size(), after.size());
+    // The old cube fills the middle of the view; the new one lies towards a
+    // corner and leaves the middle to the background.
+    const size_t middle = after.size() / 2 + static_cast<size_t>(width) / 2;
+    EXPECT_GT(Brightness(first[middle]), 400) << "the old cube in the middle";
+    EXPECT_LT(Brightness(after[middle]), 60) << "the new image's picture, not the old one's";
+    int lit = 0, changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+      lit += Brightness(after[i]) > 60;
+      changed += std::abs(Brightness(after[i]) - Brightness(first[i])) > 30;
+    }
+    EXPECT_GT(lit, 100) << "the corner cube shows";
+    EXPECT_GT(changed, 1000) << "the picture changed with the image";
   }
 }
 

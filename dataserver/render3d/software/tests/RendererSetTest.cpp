@@ -51,10 +51,13 @@ TEST_F(RendererSetTest, ModesWithoutASoftwareObjectAreRefused) {
     SCOPED_TRACE(mode);
     CRenderPropertyData settings;
     settings.SetRenderMode(mode);
-    EXPECT_EQ(set.EnsureRenderObject(&settings), E_NOTIMPL);
-    EXPECT_EQ(set.Render(phantom.Image(), nullptr, nullptr, &settings), E_NOTIMPL);
-    EXPECT_EQ(set.Present(nullptr, RECT{0, 0, 10, 10}, &settings), E_NOTIMPL);
+    EXPECT_EQ(set.EnsureRenderObject(&settings), E_NOTIMPL) << "no object to create";
     EXPECT_EQ(GetRecordedError(), E_NOTIMPL);
+    EXPECT_EQ(set.Render(phantom.Image(), nullptr, nullptr, &settings), E_UNEXPECTED) << "no frame to render";
+    EXPECT_EQ(GetRecordedError(), E_UNEXPECTED);
+    ClearRecordedError();
+    EXPECT_EQ(set.Present(nullptr, RECT{0, 0, 10, 10}, &settings), E_UNEXPECTED);
+    EXPECT_EQ(GetRecordedError(), E_UNEXPECTED);
   }
   EXPECT_EQ(set.GetShadowProjectionObject(), nullptr);
 }
@@ -111,7 +114,7 @@ TEST_F(RendererSetTest, RenderToBitmapDrawsTheLastFrameAtTheBitmapsSize) {
   }
   EXPECT_GT(lit, 20);
   settings.SetRenderMode(4);
-  EXPECT_EQ(set.RenderToBitmap(&bitmap, &settings), E_NOTIMPL);
+  EXPECT_EQ(set.RenderToBitmap(&bitmap, &settings), E_UNEXPECTED);
 }
 
 }  // namespace

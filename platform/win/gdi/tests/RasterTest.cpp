@@ -1,6 +1,7 @@
 // Pixels drawn into DIB sections, compared with GDI's pixel rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -542,3 +543,48 @@ TEST(DibBits, PackedPaletteDepthsKeepTheirPixelsPaddingAndTables) {
 }
 
 }  // namespace
+
+// An ellipse far larger than the surface is drawn only where the surface
+// shows it, pixel for pixel as on a surface large enough to hold it whole,
+// and one that covers the surface many times over fills it with its brush.
+TEST(Ellipses, ALargeEllipseCutByTheSurfaceDrawsTheSamePixelsAsWhole) {
+  struct Case {
+    const char* what;
+    int left, top, right, bottom;
+    bool widePen;
+  } cases[] = {{"crossing the left edge", -2000, 8, 40, 56, false},
+               {"crossing the top and left edges", -30, -1500, 90, 40, false},
+               {"a wide pen across the right edge", 20, 4, 3000, 60, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The large canvas holds the whole ellipse, the small one's pixels at (dx, dy).
+    const int dx = c.left < 0 ? 10 - c.left : 0, dy = c.top < 0 ? 10 - c.top : 0;
+    Canvas cut(64, 64), whole(std::max(c.right, 64) + dx + 10, std::max(c.bottom, 64) + dy + 10);
+    for (HDC dc : {cut.dc(), whole.dc()}) {
+      HPEN pen = CreatePen(PS_SOLID, c.widePen ? 5 : 1, RGB(0, 0, 0));
+      HGDIOBJ oldPen = SelectObject(dc, pen);
+      HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(GRAY_BRUSH));
+      const int sx = dc == whole.dc() ? dx : 0, sy = dc == whole.dc() ? dy : 0;
+      ASSERT_TRUE(Ellipse(dc, c.left + sx, c.top + sy, c.right + sx, c.bottom + sy));
+      SelectObject(dc, oldBrush);
+      SelectObject(dc, oldPen);
+      DeleteObject(pen);
+    }
+    int differ = 0, drawn = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const COLORREF a = GetPixel(cut.dc(), x, y), b = GetPixel(whole.dc(), x + dx, y + dy);
+        differ += a != b;
+        drawn += a != RGB(255, 255, 255);
+      }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(drawn, 100);
+  }
+  Canvas small(32, 32);
+  SelectObject(small.dc(), GetStockObject(BLACK_PEN));
+  SelectObject(small.dc(), GetStockObject(BLACK_BRUSH));
+  ASSERT_TRUE(Ellipse(small.dc(), -1000000000, -1000000000, 1000000000, 1000000000));
+  std::string full;
+  for (int y = 0; y < 32; ++y) full += std::string(32, '#') + "\n";
+  EXPECT_EQ(small.Picture(), full) << "the surface lies deep inside: all brush";
+}
