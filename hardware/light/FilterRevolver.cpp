@@ -387,14 +387,21 @@ void CFilterRevolver::Update() {
   if (motorization_ == kManual || motorization_ == kFixed) return;
   if (!command_) {
     ReportErrorCode(211);
+    SetRegisteredFlag(false);
     return;
   }
-  int position = 0;
-  if (command_->ReadPosition(position)) {
-    if (position >= 1) physical_ = position;
-    DeriveLogicalPosition();
-  } else {
-    ReportErrorCode(232);
+  // A simulated set, or one whose node did not answer at its start, has no
+  // position to read: polling it would report a failure each round.
+  if (command_->IsAccessible()) {
+    int position = 0;
+    if (command_->ReadPosition(position)) {
+      updateFailing_ = false;
+      if (position >= 1) physical_ = position;
+      DeriveLogicalPosition();
+    } else if (!updateFailing_) {
+      updateFailing_ = true;
+      ReportErrorCode(232);
+    }
   }
   FireFilterwheelEvent();
 }

@@ -61,13 +61,15 @@ HWND FindVisible(HWND parent, const std::string& caption, bool buttonsOnly) {
 }
 
 // The first visible edit field below a window.
-HWND FindEdit(HWND parent) {
+// The n-th visible edit field below a window (from 1, in window order);
+// `n` counts down the fields passed.
+HWND FindEdit(HWND parent, int& n) {
   for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
     if (!IsWindowVisible(w)) continue;
     char className[64] = {};
     GetClassNameA(w, className, sizeof className);
-    if (std::string(className) == "Edit") return w;
-    if (HWND below = FindEdit(w)) return below;
+    if (std::string(className) == "Edit" && --n == 0) return w;
+    if (HWND below = FindEdit(w, n)) return below;
   }
   return nullptr;
 }
@@ -293,8 +295,11 @@ bool COperatorScript::Step() {
   if (verb == "edit") {
     const std::string caption = Argument(in);
     const std::string text = Argument(in);
+    int n = 1;
+    if (!(in >> n) || n < 1) n = 1;
+    const int wanted = n;
     HWND window = FindVisible(GetDesktopWindow(), caption, false);
-    HWND edit = window ? FindEdit(window) : nullptr;
+    HWND edit = window ? FindEdit(window, n) : nullptr;
     if (edit) {
       // Typed in and left, as a user does: the field takes its value when it loses the focus.
       SetFocus(edit);
@@ -304,7 +309,7 @@ bool COperatorScript::Step() {
     }
     if (late) {
       m_failed = true;
-      Log("operator failed: no edit field in " + caption);
+      Log("operator failed: no edit field " + std::to_string(wanted) + " in " + caption);
     }
     return false;
   }

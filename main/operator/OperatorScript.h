@@ -8,8 +8,9 @@
 //   wait <ms>                waits that long on the program's clock
 //   answer <result> [text]   an answer for what the next press asks, in order
 //                            (IDOK 1, IDYES 6, IDNO 7; a file dialog's path)
-//   edit "<caption>" "<text>" types the text into the first edit field of
-//                            the visible window of that caption
+//   edit "<caption>" "<text>" [n] types the text into the n-th (first when
+//                            not given) edit field of the visible window of
+//                            that caption
 //   waitdrawn "<caption>" [n] waits until that window shows a picture of
 //                            n grey levels or more (16 when not given)
 //   waitsteady "<caption>" [ms] waits until that window's picture has stayed
