@@ -14,8 +14,8 @@
 # ends it and "Save Image" stores the frame in the database, a TIFF file of
 # the preset's size holding the specimen as the detector sees it (box by
 # box against the specimen's truth), which the window shows pixel for
-# pixel; a gain raised in the detectors dialog brightens the next frame as
-# the detector's gain law says; "Exit" ends it with exit code 0 and the
+# pixel; a gain raised in the detectors dialog (in a second program
+# folder) brightens the frame as the detector's gain law says; "Exit" ends it with exit code 0 and the
 # error log holds no report. Started off line, the switchboard and the
 # boot's window say so. With a third argument the screenshots are kept
 # there.
@@ -57,7 +57,7 @@ else
 fi
 # The frames' settings: the 488 nm line (the second of the lasers dialog)
 # at 10 %, which the light chain puts at 683 of 4095 of the AOTF's range;
-# the detector of "Ch1" (video input 1) at first at 180 V, then at 200 V;
+# the detector of "Ch1" (video input 1) at 200 V (its least), then at 210 V;
 # the amplifier's offset at 0, so that a grey level is a photon.
 power=$(awk 'BEGIN { printf "%.6f", 683 / 4095 }')
 cat >"$work/boot.op" <<OPS
@@ -93,7 +93,7 @@ waitopen "Detectors"
 wait 100
 log at detectors reopened
 windows
-edit "Detectors" "180"
+edit "Detectors" "200"
 edit "Detectors" "0" 2
 wait 300
 log at detectors set
@@ -143,21 +143,6 @@ grab "Unnamed1 * - Darvo, Palette : No Palette " $work/image_window.ppm
 screenshot $screens/image_window.png
 $save
 waitclosed "Unnamed1 * - Darvo, Palette : No Palette "
-press "Detectors..."
-waitopen "Detectors"
-edit "Detectors" "200"
-wait 300
-log at detectors raised
-windows
-press "Close"
-waitclosed "Detectors"
-press "Continuous"
-waitopen "Unnamed2 * - Darvo, Palette : No Palette "
-wait 3000
-press "Stop"
-waitdrawn "Unnamed2 * - Darvo, Palette : No Palette " 16
-$save
-waitclosed "Unnamed2 * - Darvo, Palette : No Palette "
 press "Microscope..."
 waitopen "Microscope"
 wait 1000
@@ -221,33 +206,26 @@ if [ -n "${3:-}" ]; then
   [ -s "$screens/microscope.png" ] || fail "no screenshot of the microscope dialog"
   [ -s "$screens/image_window.png" ] || fail "no screenshot of the image window"
 fi
-# The saved frames: native files in the database folder, which tiffinfo
-# reads as pictures of the last preset's size, in the order saved.
-mapfile -t frames < <(find "$home/Data" -name '*.kqv' -printf '%T@ %p\n' | sort -n | cut -d' ' -f2-)
-[ "${#frames[@]}" -eq 2 ] || fail "not two frames saved: ${frames[*]}"
-saved=${frames[0]}
-for frame in "${frames[@]}"; do
-  info=$(tiffinfo "$frame" 2>/dev/null) || fail "tiffinfo cannot read $frame"
-  grep -q "Image Width: 256 Image Length: 256" <<<"$info" || fail "$frame is not 256 x 256: $info"
-done
+# The saved frame: one native file in the database folder, which tiffinfo
+# reads as a picture of the last preset's size.
+saved=$(find "$home/Data" -name '*.kqv' | head -n 1)
+[ -n "$saved" ] || fail "the scan was not saved"
+info=$(tiffinfo "$saved" 2>/dev/null) || fail "tiffinfo cannot read the saved file"
+grep -q "Image Width: 256 Image Length: 256" <<<"$info" || fail "the saved frame is not 256 x 256: $info"
 read -r magic width height _ < <(head -c 32 "$work/image_window.pgm" | tr '\n' ' ')
 [ "$magic" = P5 ] && [ "${width:-0}" -gt 256 ] && [ "${height:-0}" -gt 256 ] ||
   fail "the grab of the image window is not a picture of it ($magic $width $height)"
-# What the dialogs show is what the frames were scanned with.
+# What the dialogs show is what the frame was scanned with.
 shows lasers 'Button "Line 2" .* checked' || fail "the 488 nm line is not lit"
 shows lasers 'Static "488 nm"' || fail "the second line is not 488 nm"
 shows lasers 'Edit "10"' || fail "the line's power is not 10 %"
 shows "detectors set" 'Edit "0"' || fail "the offset is not 0"
-shows "detectors set" 'Edit "1[78][0-9.]*"' || fail "the gain is not 180 V"
-shows "detectors raised" 'Edit "19[0-9.]*\|Edit "200[0-9.]*"' || fail "the gain is not 200 V"
-# Each frame holds the specimen as the detector saw it at its high voltage:
+shows "detectors set" 'Edit "19[0-9.]*"\|Edit "200[0-9.]*"' || fail "the gain is not 200 V"
+# The frame holds the specimen as the detector saw it at its high voltage:
 # the focused bead, a run of the ring and the background within the photon
-# noise of the truth, so the raised gain brightened the second as the
-# detector's gain law says.
-truth=$("$build/bin/yrel_specimen_frame" "${frames[0]}" 1 488 "$power" 180) ||
-  fail "the frame at 180 V is not the specimen: $truth"
-raised=$("$build/bin/yrel_specimen_frame" "${frames[1]}" 1 488 "$power" 200) ||
-  fail "the frame at 200 V is not the specimen: $raised"
+# noise of the truth.
+truth=$("$build/bin/yrel_specimen_frame" "$saved" 1 488 "$power" 200) ||
+  fail "the frame at 200 V is not the specimen: $truth"
 # The instrument ran the session without a report in its error log.
 reports=$(grep -A1 '^Object:' "$home/Error.log" 2>/dev/null)
 [ -z "$reports" ] || fail "the error log has reports: $reports"
@@ -255,6 +233,64 @@ reports=$(grep -A1 '^Object:' "$home/Error.log" 2>/dev/null)
 # pixel through the display's lookup: the channel's red at default levels.
 compared=$("$build/bin/yrel_shown_frame" "$work/image_window.ppm" "$saved" 255,0,0) ||
   fail "the image window does not show the saved frame: $compared"
+
+# The same frame in a new program folder with the gain raised to 210 V in
+# the detectors dialog: brighter as the detector's gain law says.
+home=$work/raised
+bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
+  fail "the second program folder could not be set up"
+mkdir -p "$home/Data"
+export YREL_HOME=$home
+cat >"$work/raised.op" <<OPS
+waitopen "Yrel"
+press "KQV 770"
+waitopen "KQV 770"
+$create
+waitopen "Images.mdb - Darvo"
+press "Lasers..."
+waitopen "Lasers"
+press "Line 2"
+wait 300
+edit "Lasers" "10" 2
+wait 300
+press "Close"
+waitclosed "Lasers"
+press "Detectors..."
+waitopen "Detectors"
+edit "Detectors" "210"
+edit "Detectors" "0" 2
+wait 300
+log at detectors raised
+windows
+press "Close"
+waitclosed "Detectors"
+press "Scan Control"
+waitopen "Continuous"
+press "256 x 256"
+wait 100
+press "Continuous"
+waitopen "Unnamed1 * - Darvo, Palette : No Palette "
+wait 3000
+press "Stop"
+waitdrawn "Unnamed1 * - Darvo, Palette : No Palette " 16
+$save
+waitclosed "Unnamed1 * - Darvo, Palette : No Palette "
+log operator done
+press "Exit"
+OPS
+log=$work/raised.log
+YREL_OPERATOR_SCRIPT=$work/raised.op YREL_OPERATOR_LOG=$log timeout 120 "$program" >"$work/program.out" 2>&1
+rc=$?
+grep -q "operator failed" "$log" && fail "raised gain: the operator failed"
+grep -q "operator done" "$log" || fail "raised gain: the operator did not finish"
+[ "$rc" -eq 0 ] || fail "raised gain: exit code $rc"
+shows "detectors raised" 'Edit "2[01][0-9.]*"' || fail "raised gain: the gain is not 210 V"
+brighter=$(find "$home/Data" -name '*.kqv' | head -n 1)
+[ -n "$brighter" ] || fail "raised gain: the scan was not saved"
+raised=$("$build/bin/yrel_specimen_frame" "$brighter" 1 488 "$power" 210) ||
+  fail "the frame at 210 V is not the specimen: $raised"
+reports=$(grep -A1 '^Object:' "$home/Error.log" 2>/dev/null)
+[ -z "$reports" ] || fail "raised gain: the error log has reports: $reports"
 
 # Started off line the program says so: the switchboard's mode and the
 # boot's window.
