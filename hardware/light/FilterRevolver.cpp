@@ -120,6 +120,7 @@ BOOL CFilterRevolver::Init() {
       return FALSE;
     }
     command_ = std::make_unique<CCmdRevolverStativF>(IsSimulated());
+    updateFailing_ = false;
     command_->SetInterface(link, int(SubAddressOnNode()), nullptr, double(long(subBusDelay_ * 1000)));
     command_->SetMotion(motorization_, busyQuestion_, subBusDelay_ != 0);
     command_->SetQuiet(Quiet());
@@ -386,7 +387,8 @@ std::string CFilterRevolver::GetErrorInfoFromNo(long number, long& count) {
 void CFilterRevolver::Update() {
   if (motorization_ == kManual || motorization_ == kFixed) return;
   if (!command_) {
-    ReportErrorCode(211);
+    if (!updateFailing_) ReportErrorCode(211);
+    updateFailing_ = true;
     SetRegisteredFlag(false);
     return;
   }
