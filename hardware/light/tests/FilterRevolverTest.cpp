@@ -262,10 +262,17 @@ TEST_F(FilterRevolverTest, PollingReportsOnlyANodeThatFailsToAnswer) {
     set->AttachSystem(c.dummyBoot);
     set->ReadFieldsData(record);
     set->AddFilter(Filter("A", 1, 1));
-    set->Init();
+    // A query waits for its answer on the clock.
+    auto update = [&](int rounds) {
+      testing::RunWithClock(clock_, [&] {
+        for (int round = 0; round < rounds; ++round) set->Update();
+        return true;
+      });
+    };
+    testing::RunWithClock(clock_, [&] { return set->Init(); });
     errors.Clear();
     if (c.silentNode) gateway().InjectFault('H', instrument::CanFault::NoAnswer);
-    for (int round = 0; round < 4; ++round) set->Update();
+    update(4);
     gateway().ClearFaults();
     const std::vector<std::string> texts = errors.Texts();
     EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
@@ -274,9 +281,9 @@ TEST_F(FilterRevolverTest, PollingReportsOnlyANodeThatFailsToAnswer) {
         << c.name;
     if (!c.reported) EXPECT_TRUE(texts.empty()) << c.name << ": " << texts.front();
     if (c.reported) {
-      set->Update();  // answering again
+      update(1);  // answering again
       gateway().InjectFault('H', instrument::CanFault::NoAnswer);
-      set->Update();
+      update(1);
       gateway().ClearFaults();
       const std::vector<std::string> again = errors.Texts();
       EXPECT_EQ(std::count_if(again.begin(), again.end(),
