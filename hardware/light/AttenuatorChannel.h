@@ -38,6 +38,10 @@ class CAttenuatorChannel : public CAttenuatorChannelOle {
   std::string ReadWaveLengthColor() override { return colour_; }
   double MaxValue() override;
   double UpdateAttenuation() override;
+  // An AOTF channel takes a new value at once: it is never busy (the
+  // shared base would report a missing override each time the lines are
+  // asked whether any is busy).
+  bool IsBusy() override { return false; }
   bool Reboot() override;
   bool _StoreAOMData() override;
   int GetMinWavelength() override;

@@ -20,6 +20,8 @@ class CCmdRevolverStativF : public CCmdRevolver {
   }
   void SetTarget(int target) { target_ = target; }
   int Target() const { return target_; }
+  // Whether the node answered as present; a simulated set never is.
+  bool IsAccessible() const { return accessible_; }
 
   bool IsHwAccessible() override;
   bool ReadPositionCount(int& count) override;

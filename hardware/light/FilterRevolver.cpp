@@ -120,6 +120,7 @@ BOOL CFilterRevolver::Init() {
       return FALSE;
     }
     command_ = std::make_unique<CCmdRevolverStativF>(IsSimulated());
+    updateFailing_ = false;
     command_->SetInterface(link, int(SubAddressOnNode()), nullptr, double(long(subBusDelay_ * 1000)));
     command_->SetMotion(motorization_, busyQuestion_, subBusDelay_ != 0);
     command_->SetQuiet(Quiet());
@@ -386,15 +387,23 @@ std::string CFilterRevolver::GetErrorInfoFromNo(long number, long& count) {
 void CFilterRevolver::Update() {
   if (motorization_ == kManual || motorization_ == kFixed) return;
   if (!command_) {
-    ReportErrorCode(211);
+    if (!updateFailing_) ReportErrorCode(211);
+    updateFailing_ = true;
+    SetRegisteredFlag(false);
     return;
   }
-  int position = 0;
-  if (command_->ReadPosition(position)) {
-    if (position >= 1) physical_ = position;
-    DeriveLogicalPosition();
-  } else {
-    ReportErrorCode(232);
+  // A simulated set, or one whose node did not answer at its start, has no
+  // position to read: polling it would report a failure each round.
+  if (command_->IsAccessible()) {
+    int position = 0;
+    if (command_->ReadPosition(position)) {
+      updateFailing_ = false;
+      if (position >= 1) physical_ = position;
+      DeriveLogicalPosition();
+    } else if (!updateFailing_) {
+      updateFailing_ = true;
+      ReportErrorCode(232);
+    }
   }
   FireFilterwheelEvent();
 }

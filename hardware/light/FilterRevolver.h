@@ -80,6 +80,9 @@ class CFilterRevolver : public CFiltersetsOle {
   int motorization_ = kMotorized;
   int busyQuestion_ = 1;
   bool moving_ = false;
+  // The polled update failed last round: a wheel that stays silent (or
+  // has lost its command object) is reported once, not every round.
+  bool updateFailing_ = false;
   std::string motorizationText_, next_;
   double subBusDelay_ = 0;  // seconds
 };

@@ -282,6 +282,51 @@ TEST_F(KetraServerTest, ThreadedBootReportsProgressAndScansTheSpecimen) {
   EXPECT_EQ(dsp->StopScan(), S_OK);
 }
 
+// A minute of the booted default instrument, on line and off line, under
+// the manual clock: the update thread's rounds over the polled devices (the
+// filter wheel, the sliders, the objective revolver) and its update events
+// leave nothing in the error log.
+TEST_F(KetraServerTest, TheBootedDefaultInstrumentRunsAMinuteWithoutErrors) {
+  const std::string log = yrel::testing::TestHome() + "/Error.log";
+  for (LONG mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(document->bBootAll(0, &ok), S_OK);
+    std::filesystem::remove(log);
+    SimulatedBoard::Instance().Reset();
+    yrel::instrument::CanGateway::Instance().Reset();
+    ASSERT_EQ(document->bBootAllWithDatabase(mode, Database(), &ok), S_OK);
+    ASSERT_TRUE(WaitForBoot());
+    CComPtr<IDispatch> hardware, linesObject;
+    ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+    CComQIPtr<IHardware> root(hardware.p);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->get_pLaserLines(&linesObject), S_OK);
+    CComQIPtr<ILaserLines> lines(linesObject.p);
+    ASSERT_TRUE(lines);
+    {
+      yrel::platform::ManualClock clock;
+      for (int step = 0; step < 1200; ++step) {
+        clock.Advance(50);
+        ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+        // A scan's start asks whether any line is still settling.
+        if (step % 100 == 0) {
+          SHORT busy = -1;
+          ASSERT_EQ(lines->bIsBusy(&busy), S_OK);
+          EXPECT_EQ(busy, 0);
+        }
+      }
+    }
+    Pump();
+    // Below the log's head each report names its object, then says what failed.
+    std::ifstream in(log);
+    std::string line, reports;
+    for (bool report = false; std::getline(in, line); report = line.rfind("Object:", 0) == 0)
+      if (report || line.rfind("Object:", 0) == 0) reports += line + "\n";
+    EXPECT_EQ(reports, "") << "the error log of boot mode " << mode;
+  }
+}
+
 TEST_F(KetraServerTest, EachBootModeEndsWhereItShould) {
   struct Case {
     LONG mode;

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # The real program on the simulated instrument, in a program folder of its
 # own set up as an installation would, with the operator pressing its
-# buttons: the first configuration load logs in and boots the instrument,
-# a new image database is made through the data server, the detectors
-# dialog shows the channel's values and takes a new gain, the microscope
+# buttons: the switchboard says the folder boots on line, the first
+# configuration load logs in and boots the instrument on line, a new image
+# database is made through the data server, the lasers dialog lights the
+# 488 nm line at 10 %, the detectors dialog shows the channel's values and
+# takes a new gain and offset, the microscope
 # dialog moves the tube slider and shows where it stands, and the scan
 # group's commands are served by the real user-interface root (a frame-size
-# preset on the scan control's frame page changes the pixel time the scan
-# control shows, in µs); "Continuous"
+# preset changes the pixel time the dialog shows, in µs); "Continuous"
 # scans the log-in's default recording live into an image window (the tube
 # slider, left at the eyepiece, is at the scan head after the scan), "Stop"
 # ends it and "Save Image" stores the frame in the database, a TIFF file of
-# the preset's size with the specimen's structures, which the window shows
-# pixel for pixel; "Exit" ends it with exit code 0. With a third argument
-# the screenshots are kept there.
+# the preset's size holding the specimen as the detector sees it (box by
+# box against the specimen's truth), which the window shows pixel for
+# pixel; a gain raised in the detectors dialog (in a second program
+# folder) brightens the frame as the detector's gain law says; "Exit" ends it with exit code 0 and the
+# error log holds no report. Started off line, the switchboard and the
+# boot's window say so. With a third argument the screenshots are kept
+# there.
 set -uo pipefail
 program=$1
 build=$2
@@ -50,12 +55,30 @@ if [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
 else
   save=$'press "Save Image"\nwaitopen "Save Image and Parameter"\npress "&OK"'
 fi
+# The frames' settings: the 488 nm line (the second of the lasers dialog)
+# at 10 %, which the light chain puts at 683 of 4095 of the AOTF's range;
+# the detector of "Ch1" (video input 1) at 200 V (its least), then at 210 V;
+# the amplifier's offset at 0, so that a grey level is a photon.
+power=$(awk 'BEGIN { printf "%.6f", 683 / 4095 }')
 cat >"$work/boot.op" <<OPS
 waitopen "Yrel"
+log at switchboard
+windows
 press "KQV 770"
+waitopen "Hardware Initialization"
 waitopen "KQV 770"
 $create
 waitopen "Images.mdb - Darvo"
+press "Lasers..."
+waitopen "Lasers"
+press "Line 2"
+wait 300
+edit "Lasers" "10" 2
+wait 300
+log at lasers
+windows
+press "Close"
+waitclosed "Lasers"
 press "Detectors..."
 waitopen "Detectors"
 waitdrawn "Detectors" 3
@@ -63,14 +86,19 @@ log at detectors
 windows
 screenshot $screens/detectors.png
 edit "Detectors" "250"
-press "Close" "Detectors"
+press "Close"
 waitclosed "Detectors"
 press "Detectors..."
 waitopen "Detectors"
 wait 100
 log at detectors reopened
 windows
-press "Close" "Detectors"
+edit "Detectors" "200"
+edit "Detectors" "0" 2
+wait 300
+log at detectors set
+windows
+press "Close"
 waitclosed "Detectors"
 press "Microscope..."
 waitopen "Microscope"
@@ -87,14 +115,12 @@ press "Eyepiece"
 wait 1000
 log at eyepiece before the scan
 windows
-press "Close" "Microscope"
+press "Close"
 waitclosed "Microscope"
 log at scan control
-press "Scan Control" "KQV 770"
+press "Scan Control"
 waitopen "Scan Control"
 waitopen "Continuous"
-press "Frame Size and Zoom..."
-waitopen "Frame Size"
 press "512 x 512"
 wait 100
 log at 512
@@ -122,7 +148,7 @@ waitopen "Microscope"
 wait 1000
 log at microscope after the scan
 windows
-press "Close" "Microscope"
+press "Close"
 waitclosed "Microscope"
 log operator done
 press "Exit"
@@ -149,6 +175,9 @@ section() { sed -n "/^at $1\$/,/^at /p" "$log"; }
 # Whether a section has a line; grep reads the whole section (grep -q would
 # stop early and fail the pipeline by sed's broken pipe).
 shows() { section "$1" | grep -c -- "$2" >/dev/null; }
+# A new program folder of the instrument boots it on line (the operator
+# waited for the boot's "Hardware Initialization").
+shows switchboard 'Button "On Line" .* checked' || fail "the switchboard does not say on line"
 shows detectors 'Button "Ch1" .* checked' || fail "the detectors dialog shows no checked channel"
 shows detectors 'Edit "[0-9.]*"' || fail "the detectors dialog shows no gain"
 shows "detectors reopened" 'Edit "250"' || fail "the gain typed in did not stay"
@@ -183,21 +212,107 @@ saved=$(find "$home/Data" -name '*.kqv' | head -n 1)
 [ -n "$saved" ] || fail "the scan was not saved"
 info=$(tiffinfo "$saved" 2>/dev/null) || fail "tiffinfo cannot read the saved file"
 grep -q "Image Width: 256 Image Length: 256" <<<"$info" || fail "the saved frame is not 256 x 256: $info"
-# The image window and the saved frame both show the specimen: the grab has
-# structure (the operator waited for 16 grey levels) and the frame's grey
-# values spread, not one flat value.
 read -r magic width height _ < <(head -c 32 "$work/image_window.pgm" | tr '\n' ' ')
 [ "$magic" = P5 ] && [ "${width:-0}" -gt 256 ] && [ "${height:-0}" -gt 256 ] ||
   fail "the grab of the image window is not a picture of it ($magic $width $height)"
-spread=$(convert "$saved[0]" -format '%[fx:standard_deviation]' info: 2>/dev/null)
-[ -n "$spread" ] && awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' ||
-  fail "the saved frame shows no structure (spread $spread)"
-window_spread=$(convert "$work/image_window.pgm" -format '%[fx:standard_deviation]' info: 2>/dev/null)
-[ -n "$window_spread" ] && awk -v s="$window_spread" 'BEGIN { exit !(s > 0.02) }' ||
-  fail "the image window shows no structure (spread $window_spread)"
+# What the dialogs show is what the frame was scanned with.
+shows lasers 'Button "Line 2" .* checked' || fail "the 488 nm line is not lit"
+shows lasers 'Static "488 nm"' || fail "the second line is not 488 nm"
+shows lasers 'Edit "10"' || fail "the line's power is not 10 %"
+shows "detectors set" 'Edit "0"' || fail "the offset is not 0"
+shows "detectors set" 'Edit "19[0-9.]*"\|Edit "200[0-9.]*"' || fail "the gain is not 200 V"
+# The frame holds the specimen as the detector saw it at its high voltage:
+# the focused bead, a run of the ring and the background within the photon
+# noise of the truth.
+truth=$("$build/bin/yrel_specimen_frame" "$saved" 1 488 "$power" 200) ||
+  fail "the frame at 200 V is not the specimen: $truth"
+# The instrument ran the session without a report in its error log.
+reports=$(grep -A1 '^Object:' "$home/Error.log" 2>/dev/null)
+[ -z "$reports" ] || fail "the error log has reports: $reports"
 # The window grabbed once the scan stopped shows the saved frame pixel for
 # pixel through the display's lookup: the colour the recording gives its
 # channel (the default recording's green, 0x73FF00) at default levels.
 compared=$("$build/bin/yrel_shown_frame" "$work/image_window.ppm" "$saved" 0,255,115) ||
   fail "the image window does not show the saved frame: $compared"
-echo "instrument: passed (pixel time $before, then $after; saved $(basename "$saved"), spread $spread)"
+
+# The same frame in a new program folder with the gain raised to 210 V in
+# the detectors dialog: brighter as the detector's gain law says.
+home=$work/raised
+bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
+  fail "the second program folder could not be set up"
+mkdir -p "$home/Data"
+export YREL_HOME=$home
+cat >"$work/raised.op" <<OPS
+waitopen "Yrel"
+press "KQV 770"
+waitopen "KQV 770"
+$create
+waitopen "Images.mdb - Darvo"
+press "Lasers..."
+waitopen "Lasers"
+press "Line 2"
+wait 300
+edit "Lasers" "10" 2
+wait 300
+press "Close"
+waitclosed "Lasers"
+press "Detectors..."
+waitopen "Detectors"
+edit "Detectors" "210"
+edit "Detectors" "0" 2
+wait 300
+log at detectors raised
+windows
+press "Close"
+waitclosed "Detectors"
+press "Scan Control"
+waitopen "Continuous"
+press "256 x 256"
+wait 100
+press "Continuous"
+waitopen "Unnamed1 * - Darvo, Palette : No Palette "
+wait 3000
+press "Stop"
+waitdrawn "Unnamed1 * - Darvo, Palette : No Palette " 16
+$save
+waitclosed "Unnamed1 * - Darvo, Palette : No Palette "
+log operator done
+press "Exit"
+OPS
+log=$work/raised.log
+YREL_OPERATOR_SCRIPT=$work/raised.op YREL_OPERATOR_LOG=$log timeout 120 "$program" >"$work/program.out" 2>&1
+rc=$?
+grep -q "operator failed" "$log" && fail "raised gain: the operator failed"
+grep -q "operator done" "$log" || fail "raised gain: the operator did not finish"
+[ "$rc" -eq 0 ] || fail "raised gain: exit code $rc"
+shows "detectors raised" 'Edit "2[01][0-9.]*"' || fail "raised gain: the gain is not 210 V"
+brighter=$(find "$home/Data" -name '*.kqv' | head -n 1)
+[ -n "$brighter" ] || fail "raised gain: the scan was not saved"
+raised=$("$build/bin/yrel_specimen_frame" "$brighter" 1 488 "$power" 210) ||
+  fail "the frame at 210 V is not the specimen: $raised"
+reports=$(grep -A1 '^Object:' "$home/Error.log" 2>/dev/null)
+[ -z "$reports" ] || fail "raised gain: the error log has reports: $reports"
+
+# Started off line the program says so: the switchboard's mode and the
+# boot's window.
+cat >"$work/offline.op" <<OPS
+waitopen "Yrel"
+log at switchboard
+windows
+press "KQV 770"
+waitopen "OFF LINE Initialization"
+waitopen "KQV 770"
+log operator done
+press "Exit"
+OPS
+log=$work/offline.log
+YREL_OPERATOR_SCRIPT=$work/offline.op YREL_OPERATOR_LOG=$log timeout 120 "$program" -offline >"$work/program.out" 2>&1
+rc=$?
+grep -q "operator failed" "$log" && fail "off line: the operator failed"
+grep -q "operator done" "$log" || fail "off line: the operator did not finish"
+[ "$rc" -eq 0 ] || fail "off line: exit code $rc"
+shows switchboard 'Button "Off Line" .* checked' || fail "off line: the switchboard does not say so"
+shows switchboard 'Button "On Line" .* checked' && fail "off line: the switchboard says on line"
+echo "instrument: passed (pixel time $before, then $after; saved $(basename "$saved"))"
+echo "$truth"
+echo "$raised"

@@ -8,8 +8,6 @@
 // pixel there differs. With "scanning" the grab was taken while the frame was
 // being scanned: the exit code is 0 when the frame's first lines, at least
 // one and not all of them, are shown pixel for pixel there.
-#include <tiffio.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "main/tests/SavedFrame.h"
+
 namespace {
+
+using yrel::frames::Frame;
+using yrel::frames::ReadFrame;
 
 struct Picture {
   int width = 0, height = 0;
@@ -36,32 +39,6 @@ bool ReadPpm(const char* path, Picture& picture) {
   in.get();
   picture.rgb.resize(size_t(picture.width) * size_t(picture.height) * 3);
   return bool(in.read(reinterpret_cast<char*>(picture.rgb.data()), std::streamsize(picture.rgb.size())));
-}
-
-struct Frame {
-  int width = 0, height = 0;
-  std::vector<unsigned char> samples;
-};
-
-bool ReadFrame(const char* path, Frame& frame, std::string& why) {
-  TIFFSetWarningHandler(nullptr);  // the native file's own tags
-  TIFF* tiff = TIFFOpen(path, "r");
-  if (!tiff) return why = "not a TIFF file", false;
-  uint32_t width = 0, height = 0;
-  uint16_t bits = 0, samplesPerPixel = 1;
-  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
-  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samplesPerPixel);
-  bool ok = width > 0 && height > 0 && bits == 8 && samplesPerPixel == 1 &&
-            size_t(TIFFScanlineSize(tiff)) == size_t(width);
-  if (!ok) why = "the first picture is not of 8-bit grey samples";
-  frame.width = int(width), frame.height = int(height);
-  frame.samples.resize(size_t(width) * height);
-  for (uint32_t y = 0; ok && y < height; ++y)
-    if (TIFFReadScanline(tiff, &frame.samples[size_t(y) * width], y) < 0) ok = false, why = "a row cannot be read";
-  TIFFClose(tiff);
-  return ok;
 }
 
 // The pixels differing at a place, counting no further than `enough`.

@@ -178,8 +178,9 @@ TEST_F(ScanCommands, AStartedScanEndsByItselfOnTheClockOrTheWaitGivesUp) {
 // recording's tracks and the stand's slider: the tracks decide the position
 // a scan needs (none when both kinds or neither are acquired; a track with a
 // lambda detection mode is a scanning one and ends the walk), a motorized
-// slider is moved there, a manual one by the user through the slider
-// question; a refused move or a cancelled question starts nothing.
+// slider is moved there, a manual one (or a motorized one the stand refuses
+// to move) by the user through the slider question, which says where it
+// has to go; a cancelled question starts nothing.
 TEST_F(ScanCommands, TheStandIsBroughtToThePositionTheAcquiredTracksNeedBeforeAStart) {
   using Track = kqv::testing::FakeHostScript::Track;
   const Track scanning{true, 0, false}, camera{true, 6, false}, idle{false, 0, false}, lambda{false, 0, true};
@@ -190,6 +191,7 @@ TEST_F(ScanCommands, TheStandIsBroughtToThePositionTheAcquiredTracksNeedBeforeAS
     bool moves, confirmed;
     const char* asked;  // the call that brings the stand there, or ""
     bool read, started;
+    const char* then = "";  // the question asked after a refused move, or ""
   };
   const Case cases[] = {
       {"scanning track at the eyepiece", {scanning}, 3, 2, true, true, "Info.SetSystemState 1", true, true},
@@ -200,7 +202,10 @@ TEST_F(ScanCommands, TheStandIsBroughtToThePositionTheAcquiredTracksNeedBeforeAS
       {"lambda track ends the walk", {lambda, camera}, 4, 2, true, true, "Info.SetSystemState 1", true, true},
       {"manual slider, moved by the user", {scanning}, 3, 1, true, true, "Tools.ShowTubusSliderDialog 1", true, true},
       {"manual slider, question cancelled", {scanning}, 3, 1, true, false, "Tools.ShowTubusSliderDialog 1", true, false},
-      {"motorized slider refuses the move", {scanning}, 3, 2, false, true, "Info.SetSystemState 1", true, false},
+      {"motorized slider refuses, the user moves it", {scanning}, 3, 2, false, true, "Info.SetSystemState 1", true,
+       true, "Tools.ShowTubusSliderDialog 1"},
+      {"motorized slider refuses, question cancelled", {scanning}, 3, 2, false, false, "Info.SetSystemState 1", true,
+       false, "Tools.ShowTubusSliderDialog 1"},
   };
   FakeAutomationHost::Script().loggedIn = true;
   FakeAutomationHost::Script().hasRecording = true;
@@ -216,10 +221,11 @@ TEST_F(ScanCommands, TheStandIsBroughtToThePositionTheAcquiredTracksNeedBeforeAS
     FakeAutomationHost::TakeCalls();
     EXPECT_EQ(Execute("Scan.Run.Continuous"), c.started ? S_OK : E_FAIL) << c.name;
     const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
-    size_t read = calls.size(), asked = calls.size(), start = calls.size();
+    size_t read = calls.size(), asked = calls.size(), then = calls.size(), start = calls.size();
     for (size_t i = 0; i < calls.size(); ++i) {
       if (calls[i] == "Info.GetSystemState" && read == calls.size()) read = i;
       if (*c.asked && calls[i] == c.asked) asked = i;
+      if (*c.then && calls[i] == c.then) then = i;
       if (calls[i] == "StartContinuousScan") start = i;
     }
     EXPECT_EQ(read < calls.size(), c.read) << c.name;
@@ -228,9 +234,13 @@ TEST_F(ScanCommands, TheStandIsBroughtToThePositionTheAcquiredTracksNeedBeforeAS
       EXPECT_TRUE(read < asked && asked < calls.size()) << c.name << ": " << c.asked << " after the read";
       if (c.started) EXPECT_LT(asked, start) << c.name << ": before the start";
     }
+    if (*c.then) {
+      EXPECT_TRUE(asked < then && then < calls.size()) << c.name << ": " << c.then << " after the refused move";
+      if (c.started) EXPECT_LT(then, start) << c.name << ": before the start";
+    }
     for (const char* move : {"Info.SetSystemState 1", "Info.SetSystemState 4", "Tools.ShowTubusSliderDialog 1",
                              "Tools.ShowTubusSliderDialog 4"})
-      if (std::string(move) != c.asked) EXPECT_FALSE(CalledWith(calls, move)) << c.name << ": " << move;
+      if (std::string(move) != c.asked && std::string(move) != c.then) EXPECT_FALSE(CalledWith(calls, move)) << c.name << ": " << move;
     EXPECT_EQ(script.scanning, c.started) << c.name;
   }
 }

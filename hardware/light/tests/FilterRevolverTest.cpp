@@ -4,6 +4,7 @@
 // spectral factors of the current filter, and the failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "hardware/core/HardwareEvents.h"
@@ -237,6 +238,61 @@ TEST_F(FilterRevolverTest, PollingFindsAHandTurn) {
   set.ReadLogPosition(logical);
   EXPECT_EQ(logical, 2);
   EXPECT_EQ(events_.Take(), (std::vector<std::pair<std::string, long>>{{"EF1", 2}}));
+}
+
+// The update thread's rounds over polled sets: a simulated set or one of a
+// dummy boot has no node to read and reports nothing, round after round; a
+// node that stops answering is one "Update Error", however long it stays
+// silent, and a new one after it answered again.
+TEST_F(FilterRevolverTest, PollingReportsOnlyANodeThatFailsToAnswer) {
+  const struct {
+    const char* name;
+    const char* status;
+    bool dummyBoot, silentNode, reported;
+  } cases[] = {
+      {"answering node", "", false, false, false},
+      {"simulated set", "Dummy", false, true, false},
+      {"dummy boot", "", true, true, false},
+      {"silent node", "", false, true, true},
+  };
+  for (const auto& c : cases) {
+    MapRecord record = SetRecord("EF1", 5, 8, true);
+    record.Set("Status", std::string(c.status));
+    auto set = std::make_unique<CFilterRevolver>(CFilterRevolver::kWheel);
+    set->AttachSystem(c.dummyBoot);
+    set->ReadFieldsData(record);
+    set->AddFilter(Filter("A", 1, 1));
+    // A query waits for its answer on the clock.
+    auto update = [&](int rounds) {
+      testing::RunWithClock(clock_, [&] {
+        for (int round = 0; round < rounds; ++round) set->Update();
+        return true;
+      });
+    };
+    testing::RunWithClock(clock_, [&] { return set->Init(); });
+    errors.Clear();
+    if (c.silentNode) gateway().InjectFault('H', instrument::CanFault::NoAnswer);
+    update(4);
+    gateway().ClearFaults();
+    const std::vector<std::string> texts = errors.Texts();
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.find("Update Error") != std::string::npos; }),
+              c.reported ? 1 : 0)
+        << c.name;
+    if (!c.reported) EXPECT_TRUE(texts.empty()) << c.name << ": " << texts.front();
+    if (c.reported) {
+      update(1);  // answering again
+      gateway().InjectFault('H', instrument::CanFault::NoAnswer);
+      update(1);
+      gateway().ClearFaults();
+      const std::vector<std::string> again = errors.Texts();
+      EXPECT_EQ(std::count_if(again.begin(), again.end(),
+                              [](const std::string& t) { return t.find("Update Error") != std::string::npos; }),
+                2)
+          << c.name;
+    }
+    sets_.push_back(std::move(set));
+  }
 }
 
 TEST_F(FilterRevolverTest, SpectralFactorsOfTheCurrentAndANamedFilter) {

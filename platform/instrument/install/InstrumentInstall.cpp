@@ -1,6 +1,7 @@
 #include "platform/instrument/install/InstrumentInstall.h"
 
 #include "platform/base/WinError.h"
+#include "platform/dao/Dao.h"
 #include "platform/instrument/HardwareDatabaseRelease3.h"
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/instrument/InstrumentFiles.h"
@@ -30,6 +31,32 @@ bool InstallSimulatedInstrument(const std::string& programFolder, DatabaseLayout
   const std::string path = "C:\\Database\\KetraHardware.mdb";
   const LSTATUS status = RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
                                         static_cast<DWORD>(path.size()));
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS;
+}
+
+bool PrepareProgramFolder(const std::string& programFolder) {
+  try {
+    CDaoDatabase database;
+    database.Open((programFolder + "/Database/KetraHardware.mdb").c_str());
+    for (const char* slider : {"Vis Slider", "Side Port Slider"})
+      database.Execute("UPDATE [Ketra Shutters] SET [Status] = 'Dummy' WHERE [ID Available] = ?",
+                       {COleVariant(slider)});
+    database.Close();
+  } catch (CDaoException* e) {
+    e->Delete();
+    return false;
+  }
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\UI", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  // A mode the user chose at a log-in stays.
+  LSTATUS status = RegQueryValueExA(key, "LastBootMode", nullptr, nullptr, nullptr, nullptr);
+  if (status != ERROR_SUCCESS) {
+    const DWORD online = 1;
+    status = RegSetValueExA(key, "LastBootMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&online), sizeof online);
+  }
   RegCloseKey(key);
   return status == ERROR_SUCCESS;
 }

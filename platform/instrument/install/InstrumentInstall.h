@@ -19,4 +19,12 @@ enum class DatabaseLayout { kHardwareDefault, kLightManagerStand, kRelease3, kSp
 bool InstallSimulatedInstrument(const std::string& programFolder,
                                 DatabaseLayout layout = DatabaseLayout::kHardwareDefault);
 
+// Makes the folder a program folder of the simulated instrument as an
+// installation would: the stand's slider pair is given as simulated objects
+// (the stand has no hand to move them, and the hardware server moves a pair
+// only when simulated), and the program's next start without a mode switch
+// boots the instrument on line unless a boot mode was chosen already. False
+// when the database or the registry cannot be written.
+bool PrepareProgramFolder(const std::string& programFolder);
+
 }  // namespace yrel::instrument

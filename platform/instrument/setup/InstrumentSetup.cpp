@@ -1,5 +1,6 @@
 // Writes the simulated instrument's configuration database and program file
-// into a program folder and points the hardware server's database path at it.
+// into a program folder, points the hardware server's database path at it and
+// makes the folder boot the instrument on line.
 #include <cstdio>
 #include <string>
 
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* folder = argv[argc - 1];
-  if (!yrel::instrument::InstallSimulatedInstrument(folder, layout)) {
+  if (!yrel::instrument::InstallSimulatedInstrument(folder, layout) ||
+      !yrel::instrument::PrepareProgramFolder(folder)) {
     std::fprintf(stderr, "cannot install the simulated instrument into %s\n", folder);
     return 1;
   }

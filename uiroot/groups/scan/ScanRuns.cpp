@@ -181,8 +181,10 @@ bool CScanCommandGroup::StandPositionCheck() {
   if (state == required) return true;
   if (kind == 2) {
     SHORT moved = 0;
-    return SUCCEEDED(Info()->SetSystemState(required, &moved)) && moved;
+    if (SUCCEEDED(Info()->SetSystemState(required, &moved)) && moved) return true;
   }
+  // A slider the stand does not move is the user's: the dialog says where it
+  // has to go, so a refused scan never goes untold.
   return SliderDialog(required);
 }
 

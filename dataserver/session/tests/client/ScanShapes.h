@@ -14,6 +14,7 @@
 
 #include "dataserver/session/tests/client/ClientSession.h"
 #include "dataserver/session/tests/client/NativeRoundTrip.h"
+#include "dataserver/session/tests/client/SpecimenTruth.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/instrument/Specimen.h"
 #include "platform/instrument/SpecimenSpectra.h"
@@ -25,25 +26,6 @@ using yrel::instrument::Specimen;
 using yrel::instrument::SpecimenSpectra;
 
 constexpr int kShapeSamples = 64, kShapeLines = 64;
-
-// A box of samples around a field position (field fractions).
-struct Box {
-  int x0, y0, x1, y1;  // inclusive-exclusive, samples and lines
-};
-inline Box Around(double u, double v, int samples, int lines, int half = 1) {
-  const int x = int(u * samples), y = int(v * lines);
-  return {std::max(0, x - half), std::max(0, y - half), std::min(samples, x + half + 1), std::min(lines, y + half + 1)};
-}
-
-// The mean the specimen predicts over a box of a full-field frame for what
-// a channel sees, with the focal plane at z.
-inline double TruthMean(const Box& b, int samples, int lines, const Specimen::Sight& sight, double z) {
-  double sum = 0;
-  for (int y = b.y0; y < b.y1; ++y)
-    for (int x = b.x0; x < b.x1; ++x)
-      sum += Specimen::MeanPhotons((x + 0.5) / samples, (y + 0.5) / lines, z, sight);
-  return sum / ((b.x1 - b.x0) * (b.y1 - b.y0));
-}
 
 // The power of a laser line in a hardware track as the scan set it: the
 // last AOTF value the unit received for the line's channel (-1: none).
@@ -72,24 +54,13 @@ inline std::vector<Specimen::Sight> SightsOf(const std::vector<ClientSession::Tr
   return sights;
 }
 
-inline double MeasuredMean(const std::vector<BYTE>& plane, const Box& b, int samples) {
-  double sum = 0;
-  for (int y = b.y0; y < b.y1; ++y)
-    for (int x = b.x0; x < b.x1; ++x) sum += plane[size_t(y) * samples + x];
-  return sum / ((b.x1 - b.x0) * (b.y1 - b.y0));
-}
-
 // Within five standard deviations of the Poisson mean over the box.
 inline ::testing::AssertionResult NearTruth(double measured, double truth, const Box& b) {
-  const double n = (b.x1 - b.x0) * (b.y1 - b.y0);
-  const double tolerance = 5 * std::sqrt(std::max(truth, 1.0) / n) + 1.0;
+  const double tolerance = TruthTolerance(truth, b);
   if (std::fabs(measured - truth) <= tolerance) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "measured " << measured << ", the specimen holds " << truth << " (+-"
                                        << tolerance << ")";
 }
-
-// Bead 5 lies in the plane z = 0 and clear of the ring.
-constexpr int kFocusedBead = 5;
 
 class ScanShapesTest : public ClientSession {
  protected:
