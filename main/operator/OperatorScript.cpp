@@ -7,6 +7,7 @@
 #include <sstream>
 #include <strings.h>
 
+#include "interfaces/dataserver/ToolbarButtonQuery.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ProcessId.h"
 #include "platform/base/ThreadObject.h"
@@ -56,6 +57,30 @@ HWND FindVisible(HWND parent, const std::string& caption, bool buttonsOnly) {
     const bool button = std::string(className) == "BUTTON" || std::string(className) == "Button";
     if (Text(w) == caption && (!buttonsOnly || button)) return w;
     if (HWND below = FindVisible(w, caption, buttonsOnly)) return below;
+  }
+  return nullptr;
+}
+
+// A button below a window: a button window of the caption, or a button of a
+// strip that answers the button query for the caption ("#<id>": the command
+// id). The window to click and the button's place in it.
+HWND FindButtonIn(HWND parent, const std::string& name, RECT& place) {
+  for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(w)) continue;
+    char className[64] = {};
+    GetClassNameA(w, className, sizeof className);
+    if (strcasecmp(className, "Button") == 0 && Text(w) == name && IsWindowEnabled(w)) {
+      GetClientRect(w, &place);
+      return w;
+    }
+    static const UINT query = RegisterWindowMessageA(kToolbarButtonQuery);
+    const bool byId = name.size() > 1 && name[0] == '#';
+    ToolbarButtonQuery asked = {byId ? nullptr : name.c_str(), byId ? std::atoi(name.c_str() + 1) : 0, {}};
+    if (SendMessageA(w, query, 0, reinterpret_cast<LPARAM>(&asked)) == 1) {
+      place = asked.place;
+      return w;
+    }
+    if (HWND below = FindButtonIn(w, name, place)) return below;
   }
   return nullptr;
 }
@@ -191,17 +216,23 @@ bool COperatorScript::Step() {
   const bool late = GetTickCount() - m_waitStart > kLongestWaitMs;
   if (verb == "press") {
     const std::string caption = Argument(in);
-    HWND button = FindVisible(GetDesktopWindow(), caption, true);
+    const std::string inside = Argument(in);
+    RECT place = {};
+    HWND button = nullptr;
+    if (inside.empty()) {
+      button = FindVisible(GetDesktopWindow(), caption, true);
+      if (button) GetClientRect(button, &place);
+    } else if (HWND window = FindVisible(GetDesktopWindow(), caption, false)) {
+      button = FindButtonIn(window, inside, place);
+    }
     if (!button) {
       if (late) {
         m_failed = true;
-        Log("operator failed: no button " + caption);
+        Log("operator failed: no button " + caption + (inside.empty() ? "" : " " + inside));
       }
       return false;
     }
-    RECT place = {};
-    GetClientRect(button, &place);
-    const LPARAM at = MAKELPARAM(place.right / 2, place.bottom / 2);
+    const LPARAM at = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
     // The answers given before the press are the script of what it asks.
     if (!m_answers.empty()) yrel::platform::SetUiScript(m_answers);
     m_answers.clear();

@@ -3,6 +3,11 @@
 // feature). With YREL_OPERATOR_SCRIPT naming a script, the program plays it
 // from its message loop, one step per timer tick:
 //   press "<caption>"        posts a click to the visible button of that caption
+//   press "<window>" "<button>" posts a click to the enabled button of that
+//                            caption below the visible window of that caption:
+//                            a button window, or a toolbar button ("#<id>":
+//                            the toolbar button of that command id); waits
+//                            until there is one
 //   waitopen "<caption>"     waits until a visible window of this program has it
 //   waitclosed "<caption>"   waits until none has it
 //   wait <ms>                waits that long on the program's clock
