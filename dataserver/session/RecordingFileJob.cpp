@@ -164,11 +164,13 @@ BOOL CRecordingFileJob::SetUpLoad(CImageDataStore* image1, CImageDataStore* imag
     if (!BeginReading(kLoadNative, kStrReadingFiles, images, swapFolder, useDisk, kMsgInvalidRead)) return false;
     for (int i = 0; i < kImages; ++i)
       if (m_read[i] && !PrepareImage(i)) return false;
-    ShareDisplayTables();
     CNativeImageFile file;
     ConfigureReader(file, m_options);
     for (int i = 0; i < kImages; ++i)
       if (m_read[i]) file.ReadAttributes(m_read[i], m_options.m_fileName, i == 0, i, FALSE);
+    // The companions show in the main image's colours and lookup: shared
+    // only now, so a companion's own stored tables cannot overwrite them.
+    ShareDisplayTables();
     return StartWorker(kMsgCannotRead, m_options.m_fileName) != FALSE;
   });
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <strings.h>
 
+#include "interfaces/dataserver/ToolbarButtonQuery.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ProcessId.h"
 #include "platform/base/ThreadObject.h"
@@ -56,6 +57,23 @@ HWND FindVisible(HWND parent, const std::string& caption, bool buttonsOnly) {
     const bool button = std::string(className) == "BUTTON" || std::string(className) == "Button";
     if (Text(w) == caption && (!buttonsOnly || button)) return w;
     if (HWND below = FindVisible(w, caption, buttonsOnly)) return below;
+  }
+  return nullptr;
+}
+
+// A toolbar button below a window: a strip that answers the button query
+// for the caption ("#<id>": the command id). The strip and the button's place in it.
+HWND FindToolbarButton(HWND parent, const std::string& name, RECT& place) {
+  static const UINT query = RegisterWindowMessageA(kToolbarButtonQuery);
+  const bool byId = name.size() > 1 && name[0] == '#';
+  for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(w)) continue;
+    ToolbarButtonQuery asked = {byId ? nullptr : name.c_str(), byId ? std::atoi(name.c_str() + 1) : 0, {}};
+    if (SendMessageA(w, query, 0, reinterpret_cast<LPARAM>(&asked)) == 1) {
+      place = asked.place;
+      return w;
+    }
+    if (HWND below = FindToolbarButton(w, name, place)) return below;
   }
   return nullptr;
 }
@@ -221,6 +239,12 @@ bool COperatorScript::Step() {
     const std::string owner = Argument(in);
     HWND scope = owner.empty() ? GetDesktopWindow() : FindVisibleWindow(owner);
     HWND button = scope ? FindVisible(scope, caption, true) : nullptr;
+    RECT place = {};
+    if (button) {
+      GetClientRect(button, &place);
+    } else if (!owner.empty() && scope) {
+      button = FindToolbarButton(scope, caption, place);  // drawn inside a strip, not a window
+    }
     if (!button) {
       if (late) {
         m_failed = true;
@@ -228,9 +252,7 @@ bool COperatorScript::Step() {
       }
       return false;
     }
-    RECT place = {};
-    GetClientRect(button, &place);
-    const LPARAM at = MAKELPARAM(place.right / 2, place.bottom / 2);
+    const LPARAM at = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
     // The answers given before the press are the script of what it asks.
     if (!m_answers.empty()) yrel::platform::SetUiScript(m_answers);
     m_answers.clear();

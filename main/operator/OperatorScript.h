@@ -3,7 +3,9 @@
 // feature). With YREL_OPERATOR_SCRIPT naming a script, the program plays it
 // from its message loop, one step per timer tick:
 //   press "<caption>" ["<window>"] posts a click to the visible button of that
-//                            caption (of that window when its caption follows)
+//                            caption (of that window when its caption follows;
+//                            there also a toolbar button of that caption, or
+//                            "#<id>" of that command id); waits until there is one
 //   waitopen "<caption>"     waits until a visible window of this program has it
 //   waitclosed "<caption>"   waits until none has it
 //   wait <ms>                waits that long on the program's clock

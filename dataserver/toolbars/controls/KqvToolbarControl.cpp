@@ -12,6 +12,7 @@
 #include "dataserver/toolbars/controls/ToolbarButtonFace.h"
 #include "platform/afx/Dialog.h"
 #include "dataserver/toolbars/controls/ToolbarGrid.h"
+#include "interfaces/dataserver/ToolbarButtonQuery.h"
 
 IMPLEMENT_DYNCREATE(CKqvToolbarControl, CWnd)
 
@@ -679,6 +680,20 @@ void CKqvToolbarControl::OnLButtonUp(UINT, CPoint) {
   ApplyClick(index);
   RedrawButton(index);
   if (!b->m_fireOnPress) PostToOwner(b->m_commandId);
+}
+
+LRESULT CKqvToolbarControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  static const UINT query = RegisterWindowMessageA(kToolbarButtonQuery);
+  if (message != query || !lParam) return CWnd::WindowProc(message, wParam, lParam);
+  auto* asked = reinterpret_cast<ToolbarButtonQuery*>(lParam);
+  for (const CToolbarButton* b : m_buttons) {
+    const bool named = asked->caption ? b->GetText() == asked->caption : b->m_commandId == asked->commandId;
+    if (!named || !b->IsLive() || IsRectEmpty(&b->m_rect)) continue;
+    asked->commandId = b->m_commandId;
+    asked->place = b->m_rect;
+    return 1;
+  }
+  return 0;
 }
 
 BOOL CKqvToolbarControl::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {

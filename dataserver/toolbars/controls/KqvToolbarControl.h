@@ -85,6 +85,8 @@ class CKqvToolbarControl : public CWnd {
   void PaintInto(HDC dc);
 
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+  // Answers the button query (interfaces/dataserver/ToolbarButtonQuery.h).
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The button under the point: its command id, its tip (the text after the
   // line break of the string numbered like the id) in info->lpszText as a
   // malloc copy the caller frees; 0 for no button, -1 for no tip.

@@ -20,6 +20,7 @@ class RegionSeriesTest : public ScanShapesTest {
  protected:
   static constexpr int kFrames = 3;
   static constexpr double kInterval = 0.5;  // seconds
+  static constexpr LONG kColours[2] = {0x73FF00, 0xFF00FF};
 
   // The session's regions: one rectangle per box, its corners the box's
   // first sample and the one past its last (the mask covers the box).
@@ -40,6 +41,12 @@ class RegionSeriesTest : public ScanShapesTest {
     if (HasFatalFailure()) return;
     Shape(shape);
     ASSERT_FALSE(HasFatalFailure());
+    // Colours of the channels' own, neither the display's defaults nor alike.
+    CComPtr<IDispatch> channels =
+        CallObject(CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)}),
+                   track::kDataChannels);
+    for (LONG c = 0; c < 2; ++c)
+      ASSERT_EQ(Put(CallObject(channels, collection::kItem, {c}), data::kColorRef, kColours[c]), S_OK);
     frame = ScanToEnd();
     ASSERT_TRUE(frame);
     sights = SightsOf(shape);
@@ -84,7 +91,19 @@ TEST_F(RegionSeriesTest, RunsToItsEndInTheFramesWindowStampedAtTheIntervalAndReo
     stamps.push_back(stamp.dblVal);
   }
   for (int t = 1; t < kFrames; ++t) EXPECT_NEAR(stamps[t] - stamps[t - 1], kInterval, 0.01) << "frame " << t;
-  ExpectReopensIdentical(live);
+  CComPtr<IDispatch> reopened;
+  ExpectReopensIdentical(live, &reopened);
+  ASSERT_TRUE(reopened);
+  // The window shows each channel in the colour the recording holds, as
+  // the reopened file does: the track's two channels, not a default.
+  CComPtr<IDispatch> tracks = CallObject(CallObject(live, document::kRecording), recording::kTracks);
+  CComPtr<IDispatch> channels = CallObject(CallObject(tracks, collection::kItem, {LONG(0)}), track::kDataChannels);
+  for (LONG c = 0; c < 2; ++c) {
+    const LONG held = CallLong(CallObject(channels, collection::kItem, {c}), data::kColorRef);
+    EXPECT_EQ(CallLong(live, document::kGetChannelColor, {c}), held) << "channel " << c << " while scanned";
+    EXPECT_EQ(CallLong(reopened, document::kGetChannelColor, {c}), held) << "channel " << c << " reopened";
+    EXPECT_EQ(held, kColours[c]) << "channel " << c << " as the session's recording set it";
+  }
 }
 
 // The live image shows the specimen inside the regions as the frame did:

@@ -94,14 +94,15 @@ class ScanShapesTest : public ClientSession {
   }
 
   // The scanned document saved as a native file, reopened identical, the
-  // file read by tiffinfo.
-  void ExpectReopensIdentical(IDispatch* document) {
+  // file read by tiffinfo; the reopened document to `reopenedOut` if given.
+  void ExpectReopensIdentical(IDispatch* document, IDispatch** reopenedOut = nullptr) {
     ClientPump pump(clock.get());
     std::string file;
     CComPtr<IDispatch> reopened = SaveAndReopen(session, document, "Scan", pump, &file);
     ASSERT_TRUE(reopened) << Shown();
     EXPECT_TRUE(SameDocument(document, reopened));
     EXPECT_TRUE(TiffinfoReads(file));
+    if (reopenedOut) *reopenedOut = reopened.Detach();
   }
 
  public:

@@ -17,6 +17,7 @@
 #include "dataserver/toolbars/controls/ColorSwatchBitmap.h"
 #include "dataserver/toolbars/controls/ToolbarButtonFace.h"
 #include "dataserver/toolbars/testing/ButtonImages.h"
+#include "interfaces/dataserver/ToolbarButtonQuery.h"
 #include "platform/afx/Afx.h"
 #include "platform/win/Resources.h"
 
@@ -498,6 +499,49 @@ TEST_F(ToolbarControlTest, SelectingByValue) {
   EXPECT_FALSE(c.AddPopupColorItem(9999, 1, 20, 12, 0, TRUE));
   EXPECT_TRUE(c.ClearPopupItems(kColorButton));
   EXPECT_EQ(c.GetPopup(kColorButton)->GetItemCount(), 0);
+}
+
+// The button query finds a button a user could press, by text or by id,
+// and a click at the middle of the place it answers presses that button.
+TEST_F(ToolbarControlTest, TheButtonQueryAnswersThePlaceOfAPressableButton) {
+  CKqvToolbarControl& c = Make({{kA, 0, 0, 0, kOn}, {kB, 0, 0, 0, kOn}, {kC, 0, 0, 0, 0}, {kD, 0, 0, 0, kOn}});
+  c.SetButtonText(kA, "Load");
+  c.SetButtonText(kB, "Subset");
+  c.SetButtonText(kC, "Reuse");
+  c.SetButtonText(kD, "Copy");
+  c.SetLayout(0, 1, TRUE);
+  c.MoveTo(RECT{0, 0, 80, 200}, TRUE);
+  c.ShowButton(kD, FALSE, TRUE);
+  const UINT query = RegisterWindowMessageA(kToolbarButtonQuery);
+  struct Case {
+    const char* caption;
+    int id;
+    bool found;
+    int pressed;
+  } cases[] = {
+      {"Load", 0, true, kA},     {"Subset", 0, true, kB}, {nullptr, kB, true, kB},
+      {"Reuse", 0, false, 0},    // disabled
+      {"Copy", 0, false, 0},     // hidden
+      {"Paste", 0, false, 0},    {nullptr, 9999, false, 0},
+      {"load", 0, false, 0},     // the caption as it stands
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.caption ? k.caption : std::to_string(k.id));
+    ToolbarButtonQuery asked = {k.caption, k.id, {}};
+    ASSERT_EQ(c.SendMessage(query, 0, reinterpret_cast<LPARAM>(&asked)), k.found ? 1 : 0);
+    if (!k.found) continue;
+    EXPECT_EQ(asked.commandId, k.pressed);
+    RECT r{};
+    c.GetButtonRectById(k.pressed, &r);
+    EXPECT_TRUE(EqualRect(&r, &asked.place));
+    const POINT middle{(asked.place.left + asked.place.right) / 2, (asked.place.top + asked.place.bottom) / 2};
+    Mouse(WM_LBUTTONDOWN, middle);
+    Mouse(WM_LBUTTONUP, middle);
+    const auto got = Commands();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].id, k.pressed);
+  }
+  EXPECT_EQ(c.SendMessage(query, 0, 0), 0) << "no question, no answer";
 }
 
 TEST_F(ToolbarControlTest, SettingImagesAndTexts) {
