@@ -308,14 +308,34 @@ TEST_F(Pseudo3dViewTest, ModesPalettesAndKeysReachTheRenderer) {
   EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetPanX(), 0.0);
 }
 
-TEST_F(Pseudo3dViewTest, WithoutDataOrWhenTheRendererFailsTheImageRectangleIsWhite) {
-  // Too small for the axes and their labels: the renderer refuses.
+TEST_F(Pseudo3dViewTest, APaneTooSmallForTheAxesShowsTheSurfaceAloneAndWithoutDataTheImageRectangleIsWhite) {
+  // Too small for the axes and their labels: the surface without them, in
+  // each mode the bar offers, and the axes stay chosen for a larger pane.
   ::MoveWindow(view_->m_hWnd, 0, 0, 60, 60, TRUE);
   yrel::platform::TakeUiCalls();
-  Drawn();
-
   const RECT middle{5, 5, 50, 50};
-  EXPECT_EQ(Count(*picture_, middle, 0xFFFFFF), 45 * 45);
+  std::vector<std::vector<DWORD>> shown;
+  for (UINT mode : {CPseudo3dView::kProfile, CPseudo3dView::kHorizontalGrid, CPseudo3dView::kFilled}) {
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, mode, 0);
+    CPseudo3dRenderer& r = Drawn();
+    EXPECT_TRUE(r.m_showXYAxes && r.m_showZAxis) << mode;
+    const int white = Count(*picture_, middle, 0xFFFFFF), black = Count(*picture_, middle, 0);
+    EXPECT_LT(white, 45 * 45 * 9 / 10) << mode << ": the surface is drawn";
+    if (mode == CPseudo3dView::kFilled)
+      EXPECT_GT(45 * 45 - white - black, 200) << "the filled surface in its palette's colours";
+    else
+      EXPECT_GT(black, 100) << mode << ": the lines in the pen colour";
+    shown.emplace_back();
+    for (int y = middle.top; y < middle.bottom; ++y)
+      for (int x = middle.left; x < middle.right; ++x) shown.back().push_back(picture_->Pixel(x, y));
+  }
+  // Each mode button changes the picture.
+  for (size_t a = 0; a < shown.size(); ++a)
+    for (size_t b = a + 1; b < shown.size(); ++b) {
+      int differing = 0;
+      for (size_t i = 0; i < shown[a].size(); ++i) differing += shown[a][i] != shown[b][i];
+      EXPECT_GT(differing, 50) << "modes " << a << " and " << b;
+    }
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "the view draws silently";
   ::MoveWindow(view_->m_hWnd, 0, 0, 300, 200, TRUE);
   Drawn();
