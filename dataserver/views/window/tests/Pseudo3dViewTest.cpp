@@ -351,6 +351,24 @@ TEST_F(Pseudo3dViewTest, ThePseudo3dAndSliceBarsReachTheView) {
   ASSERT_NE(bars, nullptr);
   auto* bar = dynamic_cast<CPseudo3dDialogBar*>(bars->GetBar(kBarPseudo3d));
   ASSERT_NE(bar, nullptr);
+  // A click on a mode button of the bar, through the loop, sets the view's mode.
+  const struct {
+    int button;
+    int mode;
+  } clicks[] = {{kCmdPseudo3dFilled, CPseudo3dRenderer::eSurfaceFilled},
+                {kCmdPseudo3dGrid, CPseudo3dRenderer::eSurfaceGrid},
+                {kCmdPseudo3dProfile, CPseudo3dRenderer::eSurfaceProfiles}};
+  for (const auto& c : clicks) {
+    RECT r{};
+    ASSERT_TRUE(bar->m_mode.GetButtonRectById(c.button, &r));
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    bar->m_mode.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    bar->m_mode.SendMessage(WM_LBUTTONUP, 0, at);
+    MSG message;
+    for (int round = 0; round < 20; ++round)
+      while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&message);
+    EXPECT_EQ(view_->GetRenderer()->GetSurfaceMode(), c.mode) << c.button;
+  }
   bar->SetLineDistance(5);
   ::SendMessage(view_->m_hWnd, WM_COMMAND, CPseudo3dView::kCmdGridB, 0);
   EXPECT_EQ(view_->GetGridStep(), 5);
