@@ -1,8 +1,9 @@
 // The window of a measuring FCS document over a host program's window: the
 // frame with its status bar (message, progress, "Stop"), the display,
 // correlation, table and print bars, and the result table filling as the
-// measurement's results come in; checked headless and, on a desktop, with
-// a screenshot.
+// measurement's results come in, each measured entry a row of text on the
+// window's picture (the screen on a desktop); checked headless and, on a
+// desktop, with a screenshot.
 //
 //   corvisto_measuring_window_demo [--screenshot <file.png>]
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsData.h"
+#include "fcs/display/data/FcsDataSet.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/ui/FcsDisplayBarTables.h"
@@ -111,10 +113,13 @@ int main(int argc, char** argv) {
     const int results = 5;
     int rows = 0;
     for (int i = 1; i <= results; ++i) {
-      if (!data->AddDataSet(1, 1, 1, 1, 1) || !data->SetMeasureParameters(i - 1, &method)) return Fail("no data set");
+      // Measured as the engine marks each correlation it has done.
+      if (!data->AddDataSet(1, 1, 1, 1, 1) || !data->SetMeasureParameters(i - 1, &method) ||
+          !data->SetMeasureFlags(i - 1, 0, 0, 0, 0, kCellComplete))
+        return Fail("no data set");
       document.job.progress = static_cast<double>(i) / (results + 1);
       Pump(40);
-      const int now = windows.GetResultTable()->GetRowCount();
+      const int now = windows.GetResultTable()->GetShownRowCount();
       if (now <= rows) return Fail("the result table does not fill");
       rows = now;
     }
@@ -127,6 +132,40 @@ int main(int argc, char** argv) {
         !Shown(windows.GetPrintBar()) || !Shown(status))
       return Fail("a bar is not shown");
     const bool headless = yrel::platform::IsHeadless();
+    // The rows as the user sees them: text in each of the five row bands of
+    // the table pane, plain white below the last.
+    {
+      HWND pane = correlation->GetTablePane()->GetSafeHwnd();
+      CFcsResultTable* table = windows.GetResultTable();
+      HBITMAP picture = headless ? yrel::platform::win::CaptureWindow(pane) : yrel::platform::win::GrabScreen();
+      HDC dc = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = picture ? SelectObject(dc, picture) : nullptr;
+      RECT client{};
+      ::GetClientRect(pane, &client);
+      const int heading = table->GetHeadingHeight(), height = table->GetRowHeight();
+      auto dark = [&](int band) {
+        int n = 0;
+        for (int y = heading + band * height + 2; y < heading + (band + 1) * height - 2; ++y)
+          for (int x = height + 2; x < client.right - 2; ++x) {
+            POINT at{x, y};
+            if (!headless) ::ClientToScreen(pane, &at);
+            const COLORREF c = GetPixel(dc, at.x, at.y);
+            n += GetRValue(c) + GetGValue(c) + GetBValue(c) < 300;
+          }
+        return n;
+      };
+      int failed = picture && height > 0 && heading + (results + 1) * height < client.bottom ? 0 : 1;
+      for (int band = 0; band < results && !failed; ++band)
+        if (dark(band) < 10) {
+          std::fprintf(stderr, "row %d: %d dark pixels\n", band + 1, dark(band));
+          failed = 1;
+        }
+      if (!failed && dark(results) != 0) failed = 2;
+      if (picture) SelectObject(dc, old), DeleteObject(picture);
+      DeleteDC(dc);
+      if (failed == 1) return Fail("the result table does not show its rows");
+      if (failed == 2) return Fail("the result table shows more rows than it holds");
+    }
     if (!screenshot.empty() && !headless) {
       if (!yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
       std::printf("screenshot: %s\n", screenshot.c_str());
