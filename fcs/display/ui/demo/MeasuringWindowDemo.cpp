@@ -2,10 +2,12 @@
 // frame with its status bar (message, progress, "Stop"), the display,
 // correlation, table and print bars, and the result table filling as the
 // measurement's results come in, each measured entry a row of text on the
-// window's picture (the screen on a desktop); checked headless and, on a
+// window's picture (the screen on a desktop), the status text drawn whole;
+// checked headless and, on a
 // desktop, with a screenshot.
 //
 //   corvisto_measuring_window_demo [--screenshot <file.png>]
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -161,10 +163,42 @@ int main(int argc, char** argv) {
           failed = 1;
         }
       if (!failed && dark(results) != 0) failed = 2;
+      // The status text whole: its dark columns without a gap wider than a
+      // few spaces, left of the Stop button.
+      HWND bar = status->GetSafeHwnd();
+      RECT barClient{}, stop{};
+      ::GetClientRect(bar, &barClient);
+      if (HWND button = ::GetDlgItem(bar, kFcsStopButtonId)) {
+        ::GetWindowRect(button, &stop);
+        ::ScreenToClient(bar, reinterpret_cast<POINT*>(&stop.left));
+      }
+      HBITMAP barPicture = headless ? yrel::platform::win::CaptureWindow(bar) : nullptr;
+      HDC barDc = barPicture ? CreateCompatibleDC(nullptr) : dc;
+      HGDIOBJ barOld = barPicture ? SelectObject(barDc, barPicture) : nullptr;
+      int first = -1, last = -1, widestGap = 0;
+      for (int x = 2; x < (stop.left > 0 ? stop.left - 2 : barClient.right / 2); ++x) {
+        bool column = false;
+        for (int y = 3; y < barClient.bottom - 3 && !column; ++y) {
+          POINT at{x, y};
+          if (!headless) ::ClientToScreen(bar, &at);
+          const COLORREF c = GetPixel(barDc, at.x, at.y);
+          column = GetRValue(c) + GetGValue(c) + GetBValue(c) < 200;
+        }
+        if (!column) continue;
+        if (last >= 0) widestGap = std::max(widestGap, x - last);
+        if (first < 0) first = x;
+        last = x;
+      }
+      if (barPicture) SelectObject(barDc, barOld), DeleteObject(barPicture), DeleteDC(barDc);
+      if (!failed && (first < 0 || last - first < 100 || widestGap > 12)) {
+        std::fprintf(stderr, "status text from %d to %d, widest gap %d\n", first, last, widestGap);
+        failed = 3;
+      }
       if (picture) SelectObject(dc, old), DeleteObject(picture);
       DeleteDC(dc);
       if (failed == 1) return Fail("the result table does not show its rows");
       if (failed == 2) return Fail("the result table shows more rows than it holds");
+      if (failed == 3) return Fail("the status text is not drawn whole");
     }
     if (!screenshot.empty() && !headless) {
       if (!yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
