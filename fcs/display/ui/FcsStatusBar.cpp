@@ -29,6 +29,13 @@ CSafeString CFcsStatusBar::GetMessageText() const {
 
 BOOL CFcsStatusBar::CreateBar(CWnd* parentFrame, DWORD style, UINT id) {
   if (!CExtendedDialogBar::Create(parentFrame, style | WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, id)) return FALSE;
+  // The bar template's empty placeholder lies over the message pane and
+  // would paint its background over the text the bar draws there.
+  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char kind[16] = {};
+    ::GetClassNameA(child, kind, sizeof kind);
+    if (std::strcmp(kind, "Static") == 0 && ::GetWindowTextLengthA(child) == 0) ::ShowWindow(child, SW_HIDE);
+  }
   m_stop = ::CreateWindowExA(0, "BUTTON", kStopText, WS_CHILD | WS_DISABLED | BS_PUSHBUTTON, 0, 0, 40, 20, m_hWnd,
                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kFcsStopButtonId)), nullptr, nullptr);
   if (!m_stop) {

@@ -200,7 +200,7 @@ TEST_F(Manager, TheCombinedConfigurationOpensTheFcsPagesFromItsMainDialog) {
       for (HWND child = ::GetWindow(at, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         char text[32] = {};
         GetWindowTextA(child, text, sizeof text);
-        if (std::string(text) == "FCS" && IsWindowVisible(child)) button = child;
+        if (std::string(text) == "FCS Methods..." && IsWindowVisible(child)) button = child;
         pending.push_back(child);
       }
     }

@@ -5,7 +5,9 @@
 // draws offscreen from the same plane; the front slope of the peak shows
 // the palette colour of each sample's value where the projection puts it;
 // the background lies above the summit; the axes, ticks and labels stand
-// outside the surface. Exit code 0 when all hold.
+// outside the surface. Before that, a 256 x 256 plane switched from XY at
+// the size the window opens at shows its surface in every mode. Exit code
+// 0 when all hold.
 //
 //   darvo_pseudo3d_surface_demo [--screenshot <file.png>]
 #include <algorithm>
@@ -81,6 +83,65 @@ class ViewPicture {
   HGDIOBJ old_ = nullptr;
 };
 
+// A 256 x 256 plane shown as an XY image and switched to the pseudo-3D
+// mode: the window keeps the size the program gives it for the image,
+// too small for the axes' labels, and its pane shows the surface in each
+// mode the bar offers (each changing the picture) rather than white.
+int CheckAtTheOpeningSize(bool headless) {
+  constexpr int kSide = 256;
+  CRecordingDocument document;
+  document.SetAutoDelete(FALSE);
+  CImageDataStore* store = nullptr;
+  if (document.GetMainStore(&store) != 1) return Fail("no image store");
+  const int types[1] = {kImageType8Bit};
+  if (!store->Allocate(1, 1, 1, kSide, kSide, types, 0, nullptr)) return Fail("no image memory");
+  std::vector<BYTE> line(kSide);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) line[static_cast<size_t>(x)] = PeakAt(x * kSamples / kSide, y * kLines / kSide);
+    store->WriteLine(0, 0, 0, y, kSide, kImageType8Bit, line.data());
+  }
+  CRecordingViewManager& manager = document.ViewManager();
+  if (!manager.CreateImageWindow(kViewModeXY, TRUE, TRUE)) return Fail("no image window");
+  demo::Pump(20);
+  if (!manager.SwitchMode(kViewModePseudo3d, TRUE, FALSE)) return Fail("no switch to the pseudo-3D mode");
+  demo::Pump(20);
+  auto* handle = dynamic_cast<CWindowModeView*>(manager.GetCurrentView());
+  auto* view = handle ? dynamic_cast<CPseudo3dView*>(handle->GetView()) : nullptr;
+  if (!view) return Fail("no pseudo-3D view after the switch");
+  const RECT image = view->GetImageRect();
+  std::vector<std::vector<COLORREF>> shown;
+  for (UINT mode : {CPseudo3dView::kProfile, CPseudo3dView::kHorizontalGrid, CPseudo3dView::kFilled}) {
+    ::SendMessage(view->m_hWnd, WM_COMMAND, mode, 0);
+    view->Invalidate();
+    view->UpdateWindow();
+    demo::Pump(20);
+    ViewPicture picture(view->m_hWnd, headless);
+    if (!picture.ok()) return Fail("no picture of the view at its opening size");
+    shown.emplace_back();
+    int white = 0;
+    for (int y = image.top; y < image.bottom; ++y)
+      for (int x = image.left; x < image.right; ++x) {
+        shown.back().push_back(picture.At(x, y));
+        white += shown.back().back() == RGB(255, 255, 255);
+      }
+    if (white * 10 > static_cast<int>(shown.back().size()) * 9) {
+      std::fprintf(stderr, "mode %u: %d of %zu pixels white\n", mode, white, shown.back().size());
+      return Fail("the pane at its opening size is white");
+    }
+  }
+  for (size_t a = 0; a < shown.size(); ++a)
+    for (size_t b = a + 1; b < shown.size(); ++b) {
+      int differing = 0;
+      for (size_t i = 0; i < shown[a].size(); ++i) differing += shown[a][i] != shown[b][i];
+      if (differing < 100) return Fail("a mode button does not change the picture at the opening size");
+    }
+  std::printf("darvo_pseudo3d_surface_demo: at the opening size (%ld x %ld) each mode draws its surface\n",
+              image.right - image.left, image.bottom - image.top);
+  if (CFrameWnd* frame = manager.GetFrameWindow()) frame->DestroyWindow();
+  demo::Pump(20);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +162,7 @@ int main(int argc, char** argv) {
   }
 
   const bool headless = yrel::platform::IsHeadless();
+  if (const int failed = CheckAtTheOpeningSize(headless)) return failed;
   CRecordingViewManager& manager = document.ViewManager();
   if (!manager.CreateImageWindow(kViewModePseudo3d, TRUE, TRUE)) return Fail("no image window");
   CFrameWnd* frame = manager.GetFrameWindow();

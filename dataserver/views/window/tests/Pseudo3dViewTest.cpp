@@ -308,14 +308,34 @@ TEST_F(Pseudo3dViewTest, ModesPalettesAndKeysReachTheRenderer) {
   EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetPanX(), 0.0);
 }
 
-TEST_F(Pseudo3dViewTest, WithoutDataOrWhenTheRendererFailsTheImageRectangleIsWhite) {
-  // Too small for the axes and their labels: the renderer refuses.
+TEST_F(Pseudo3dViewTest, APaneTooSmallForTheAxesShowsTheSurfaceAloneAndWithoutDataTheImageRectangleIsWhite) {
+  // Too small for the axes and their labels: the surface without them, in
+  // each mode the bar offers, and the axes stay chosen for a larger pane.
   ::MoveWindow(view_->m_hWnd, 0, 0, 60, 60, TRUE);
   yrel::platform::TakeUiCalls();
-  Drawn();
-
   const RECT middle{5, 5, 50, 50};
-  EXPECT_EQ(Count(*picture_, middle, 0xFFFFFF), 45 * 45);
+  std::vector<std::vector<DWORD>> shown;
+  for (UINT mode : {CPseudo3dView::kProfile, CPseudo3dView::kHorizontalGrid, CPseudo3dView::kFilled}) {
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, mode, 0);
+    CPseudo3dRenderer& r = Drawn();
+    EXPECT_TRUE(r.m_showXYAxes && r.m_showZAxis) << mode;
+    const int white = Count(*picture_, middle, 0xFFFFFF), black = Count(*picture_, middle, 0);
+    EXPECT_LT(white, 45 * 45 * 9 / 10) << mode << ": the surface is drawn";
+    if (mode == CPseudo3dView::kFilled)
+      EXPECT_GT(45 * 45 - white - black, 200) << "the filled surface in its palette's colours";
+    else
+      EXPECT_GT(black, 100) << mode << ": the lines in the pen colour";
+    shown.emplace_back();
+    for (int y = middle.top; y < middle.bottom; ++y)
+      for (int x = middle.left; x < middle.right; ++x) shown.back().push_back(picture_->Pixel(x, y));
+  }
+  // Each mode button changes the picture.
+  for (size_t a = 0; a < shown.size(); ++a)
+    for (size_t b = a + 1; b < shown.size(); ++b) {
+      int differing = 0;
+      for (size_t i = 0; i < shown[a].size(); ++i) differing += shown[a][i] != shown[b][i];
+      EXPECT_GT(differing, 50) << "modes " << a << " and " << b;
+    }
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "the view draws silently";
   ::MoveWindow(view_->m_hWnd, 0, 0, 300, 200, TRUE);
   Drawn();
@@ -331,6 +351,24 @@ TEST_F(Pseudo3dViewTest, ThePseudo3dAndSliceBarsReachTheView) {
   ASSERT_NE(bars, nullptr);
   auto* bar = dynamic_cast<CPseudo3dDialogBar*>(bars->GetBar(kBarPseudo3d));
   ASSERT_NE(bar, nullptr);
+  // A click on a mode button of the bar, through the loop, sets the view's mode.
+  const struct {
+    int button;
+    int mode;
+  } clicks[] = {{kCmdPseudo3dFilled, CPseudo3dRenderer::eSurfaceFilled},
+                {kCmdPseudo3dGrid, CPseudo3dRenderer::eSurfaceGrid},
+                {kCmdPseudo3dProfile, CPseudo3dRenderer::eSurfaceProfiles}};
+  for (const auto& c : clicks) {
+    RECT r{};
+    ASSERT_TRUE(bar->m_mode.GetButtonRectById(c.button, &r));
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    bar->m_mode.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    bar->m_mode.SendMessage(WM_LBUTTONUP, 0, at);
+    MSG message;
+    for (int round = 0; round < 20; ++round)
+      while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&message);
+    EXPECT_EQ(view_->GetRenderer()->GetSurfaceMode(), c.mode) << c.button;
+  }
   bar->SetLineDistance(5);
   ::SendMessage(view_->m_hWnd, WM_COMMAND, CPseudo3dView::kCmdGridB, 0);
   EXPECT_EQ(view_->GetGridStep(), 5);
