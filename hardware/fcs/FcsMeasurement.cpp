@@ -327,11 +327,13 @@ DWORD CFcsMeasurement::AcquisitionEntry(void* context) {
 bool CFcsMeasurement::StartAcquisition(bool countRateMode) {
   countRateMode_ = countRateMode;
   if (AcquisitionRunning()) {
-    if (!stopSent_) return true;
+    // One past its loop is ending: it would deliver nothing.
+    if (!stopSent_ && !acquisitionEnded_) return true;
     for (int i = 0; i < 100 && AcquisitionRunning(); ++i) Sleep(100);
     if (AcquisitionRunning()) return false;
   }
   Keep(std::move(acquisition_));
+  acquisitionEnded_ = false;
   acquisition_ = std::make_unique<CFcsWorkerThread>("acquisition", [this](const std::string& t) { c_.Report(t); });
   if (!acquisition_->Start(&CFcsMeasurement::AcquisitionEntry, this)) {
     c_.Report("Low on memory 32");
@@ -365,17 +367,22 @@ void CFcsMeasurement::RunAcquisition() {
   CComPtr<IYrelDspGrabBuffers> grab;
   if (SUCCEEDED(c_.Devices().Unit(&unit)))
     unit->QueryInterface(IID_IYrelDspGrabBuffers, reinterpret_cast<void**>(&grab));
-  if (!grab) {
-    c_.Report("Unable to connect to DSP hardware object");
-    return;
-  }
+  if (!grab) c_.Report("Unable to connect to DSP hardware object");
   CFcsWorkerThread* self = acquisition_.get();
-  if (OnFcsStart()) {
+  if (grab && OnFcsStart()) {
     bool stopped = false;
     for (;;) {
       long bytes = 0, stamps = 0, handle = 0;
       void* data = nullptr;
-      if (grab->WaitForNextGrabBuffer(0.5, &bytes, &data, &stamps, &handle) == S_OK) {
+      const HRESULT next = grab->WaitForNextGrabBuffer(0.5, &bytes, &data, &stamps, &handle);
+      if (FAILED(next) && next != E_PENDING) {
+        // The unit's transfer failed (its link reported it): no photon
+        // comes any more, so the acquisition ends rather than wait for one.
+        unit->FCSStopMeasure();
+        stopped = true;
+        break;
+      }
+      if (next == S_OK) {
         const auto* words = static_cast<const uint16_t*>(data);
         const size_t count = data && bytes > 0 ? size_t(bytes) / 2 : 0;
         const bool fed = OnFcsBlock(words, count);
@@ -396,7 +403,7 @@ void CFcsMeasurement::RunAcquisition() {
     }
     OnFcsStop();
     if (stopped) {
-      for (;;) {
+      for (int i = 0; i < 3000; ++i) {
         VARIANT_BOOL grabbing = VARIANT_FALSE;
         if (FAILED(unit->IsGrabbing(&grabbing)) || !grabbing) break;
         long bytes = 0, stamps = 0, handle = 0;
@@ -412,6 +419,7 @@ void CFcsMeasurement::RunAcquisition() {
     platform::SectionLock lock(c_.MainLock());
     startPending_ = running_ = stopRequested_ = false;
     c_.Sequences().ClearFlags();
+    acquisitionEnded_ = true;
   }
   stopSent_ = false;
 }

@@ -58,6 +58,10 @@ class CFcsMeasurement {
   void StopDisplayAcquisition();
   void SetCountRateMode(bool on) { countRateMode_ = on; }
   bool AcquisitionRunning();
+  // True once the acquisition thread has left its loop and cleared the
+  // sequences' flags (set under the main lock), until the next start: a
+  // sequence that ends after that clears its own flags.
+  bool AcquisitionEnded() const { return acquisitionEnded_; }
   void EndMeasurementRun(bool aborted);
 
   // Overridable steps of the acquisition thread (tests drive them directly).
@@ -121,7 +125,7 @@ class CFcsMeasurement {
   CRITICAL_SECTION electronicsLock_;
   std::atomic<bool> startPending_{false}, running_{false}, stopRequested_{false};
   std::atomic<bool> countRateMode_{false}, detectorsOn_{false}, ownLight_{false}, stopSent_{false};
-  std::atomic<bool> stoppedForFault_{false};
+  std::atomic<bool> stoppedForFault_{false}, acquisitionEnded_{true};
   std::atomic<long> state_{eFcsStateReady};
   bool onePosition_ = false, triggerArmed_ = false;
   int64_t pauseElapsed_ = 0, pauseTarget_ = -1, bleachElapsed_ = 0, bleachTarget_ = -1;

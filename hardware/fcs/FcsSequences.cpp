@@ -56,6 +56,16 @@ bool CFcsSequences::StartAcquisitionIfNeeded() {
   return measurement.StartAcquisition(true);
 }
 
+bool CFcsSequences::WaitForPoint(HANDLE done, HANDLE stop) {
+  HANDLE events[2] = {done, stop};
+  for (;;) {
+    const DWORD waited = WaitForMultipleObjects(stop ? 2 : 1, events, FALSE, 500);
+    if (waited == WAIT_OBJECT_0) return true;
+    if (waited != WAIT_TIMEOUT) return false;
+    if (c_.Measurement().AcquisitionEnded()) return WaitForSingleObject(done, 0) == WAIT_OBJECT_0;
+  }
+}
+
 // ---- pinhole adjustment ---------------------------------------------------------------
 
 bool CFcsSequences::StartPinholeAdjust(long channel, const std::string& axis, double diameter, double start,
@@ -178,8 +188,7 @@ void CFcsSequences::RunPinholeAdjust() {
       ResetEvent(adjustDone_);
       adjustTarget_ = kAdjustWindow;
     }
-    HANDLE events[2] = {adjustDone_, stop};
-    if (WaitForMultipleObjects(stop ? 2 : 1, events, FALSE, INFINITE) != WAIT_OBJECT_0) break;
+    if (!WaitForPoint(adjustDone_, stop)) break;
     ++measured;
   }
   if (measured < a.positions) adjustIncomplete_ = true;
@@ -191,7 +200,9 @@ void CFcsSequences::RunPinholeAdjust() {
 void CFcsSequences::EndPinholeAdjust() {
   adjustTarget_ = -1;
   c_.Detection().ApplyDetectorPinhole(adjust_.channel);
-  if (c_.Display().AnyDisplayOn()) {
+  // An acquisition that has already ended cleared the flags before this
+  // sequence set or kept them; nothing else would clear them then.
+  if (c_.Display().AnyDisplayOn() || c_.Measurement().AcquisitionEnded()) {
     adjustStarting_ = adjustRunning_ = adjustIncomplete_ = false;
   } else {
     c_.Measurement().StopAcquisition();
@@ -390,8 +401,7 @@ void CFcsSequences::RunXyzScan() {
         ResetEvent(scanDone_);
         scanTarget_ = kScanWindow;
       }
-      HANDLE events[2] = {scanDone_, stop};
-      if (WaitForMultipleObjects(stop ? 2 : 1, events, FALSE, INFINITE) != WAIT_OBJECT_0) {
+      if (!WaitForPoint(scanDone_, stop)) {
         ended = true;
         break;
       }
@@ -412,7 +422,7 @@ void CFcsSequences::EndXyzScan(bool incomplete) {
   }
   c_.Motion().MoveFocus(scan_.returnZ);
   c_.Motion().MoveStage(scan_.returnX, scan_.returnY);
-  if (c_.Display().AnyDisplayOn()) {
+  if (c_.Display().AnyDisplayOn() || c_.Measurement().AcquisitionEnded()) {
     scanStarting_ = scanRunning_ = scanIncomplete_ = false;
   } else {
     c_.Measurement().StopAcquisition();

@@ -75,6 +75,9 @@ class CFcsSequences {
   void RunXyzScan();
   void EndXyzScan(bool incomplete);
   bool StartAcquisitionIfNeeded();
+  // Waits for a point's window to close: false on a stop, or once the
+  // acquisition that feeds the window has ended.
+  bool WaitForPoint(HANDLE done, HANDLE stop);
   void Keep(std::unique_ptr<CFcsWorkerThread> worker);
   long Copy(std::mutex& lock, const std::vector<double>& values, long points, long size, double* data);
 

@@ -83,6 +83,7 @@ STDMETHODIMP ScriptedFcsUnit::WaitForNextGrabBuffer(double timeout, long* bytes,
   for (;;) {
     {
       std::lock_guard<std::mutex> guard(lock_);
+      if (transferFailed_) return E_FAIL;
       if (!queued_.empty()) {
         lent_ = std::move(queued_.front());
         queued_.pop_front();
@@ -107,6 +108,10 @@ void ScriptedFcsUnit::SetOverrun(bool on) {
 void ScriptedFcsUnit::SetSimulation(bool on) {
   std::lock_guard<std::mutex> guard(lock_);
   simulation_ = on;
+}
+void ScriptedFcsUnit::SetTransferFailure(bool on) {
+  std::lock_guard<std::mutex> guard(lock_);
+  transferFailed_ = on;
 }
 void ScriptedFcsUnit::Queue(std::vector<uint16_t> words) {
   std::lock_guard<std::mutex> guard(lock_);

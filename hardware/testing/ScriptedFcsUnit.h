@@ -2,7 +2,7 @@
 // An electronics unit double for the FCS controller's own tests: it answers
 // the FCS members (recorded by name in `calls`), the overrun, grabbing and
 // simulation queries from its flags, and grab buffers from a queue the test
-// fills; every other member answers E_NOTIMPL. Reference counted; the test
+// fills (or a failed transfer: E_FAIL); every other member answers E_NOTIMPL. Reference counted; the test
 // keeps one reference. Thread-safe (one lock).
 #include <deque>
 #include <mutex>
@@ -59,6 +59,8 @@ class ScriptedFcsUnit final : public ScriptedFcsUnitStubs, public IYrelDspGrabBu
 
   void SetOverrun(bool on);
   void SetSimulation(bool on);
+  // The link's transfer failed: every wait for a buffer answers E_FAIL.
+  void SetTransferFailure(bool on);
   void Queue(std::vector<uint16_t> words);
   std::vector<std::string> Calls();
 
@@ -68,7 +70,7 @@ class ScriptedFcsUnit final : public ScriptedFcsUnitStubs, public IYrelDspGrabBu
 
   std::mutex lock_;
   ULONG references_ = 1;
-  bool overrun_ = false, simulation_ = false, grabbing_ = false;
+  bool overrun_ = false, simulation_ = false, grabbing_ = false, transferFailed_ = false;
   std::vector<std::string> calls_;
   std::deque<std::vector<uint16_t>> queued_;
   std::vector<uint16_t> lent_;

@@ -306,16 +306,20 @@ TEST_F(YrelDspTest, AScanUnderEventControlWaitsForItsGo) {
     EXPECT_GT(bytes, 0);
     grab->ReleaseGrabBuffer(handle);
     ASSERT_EQ(dsp->StopScan(), S_OK);
-    // Drained to the end, so the next start finds the grab engine idle.
+    // Drained to the end, so the next start finds the grab engine idle and
+    // no piece of this scan waiting: the engine goes idle once the unit has
+    // sent its last lines, which may still wait unread (a loaded host reads
+    // fewer of them while it drains).
     VARIANT_BOOL grabbing = VARIANT_TRUE;
-    for (int i = 0; i < 5000 && grabbing; ++i) {
+    bool waiting = true;
+    for (int i = 0; i < 5000 && (grabbing || waiting); ++i) {
       dsp->IsGrabbing(&grabbing);
-      if (grabbing) {
-        if (grab->WaitForNextGrabBuffer(0, &bytes, &data, &stamps, &handle) == S_OK) grab->ReleaseGrabBuffer(handle);
-        Sleep(1);
-      }
+      waiting = grab->WaitForNextGrabBuffer(0, &bytes, &data, &stamps, &handle) == S_OK;
+      if (waiting) grab->ReleaseGrabBuffer(handle);
+      else if (grabbing) Sleep(1);
     }
     ASSERT_EQ(grabbing, VARIANT_FALSE);
+    ASSERT_FALSE(waiting) << "pieces of the stopped scan still came";
     if (c.go == kTimer)
       ASSERT_EQ(dsp->ConfigureEvent(eYrelDspEventTimer, eYrelDspActionScanGo, FALSE, 0, 0.0f, 0.0f, 0), S_OK);
   }

@@ -3,6 +3,7 @@
 // the drawing modes with the OpenGL window, palettes, keys and colours.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -627,8 +628,14 @@ TEST_F(Pseudo3dViewTest, WithoutAnInstalledSurfaceRendererTheLitModeDrawsThrough
   // Out of the way for this test: the view's own OpenGL surface draws.
   ISurfaceRenderer* installed = SetSurfaceRenderer(nullptr);
   view_->SetDiagramMode(1307);
-  ASSERT_NE(view_->GetGlSurface(), nullptr);
-  view_->GetGlSurface()->WaitUntilIdle(5000);
+  CPseudo3dGlSurface* surface = view_->GetGlSurface();
+  ASSERT_NE(surface, nullptr);
+  // Where the interactive pass ran out of its budget (a loaded machine), it
+  // left a coarse picture and the worker draws the full one after it: waited
+  // for here, since WaitUntilIdle would abort a frame still drawing.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (surface->HasStoredScene() && std::chrono::steady_clock::now() < end) Sleep(5);
+  ASSERT_FALSE(surface->HasStoredScene()) << "the worker's full picture was not drawn within 60 s";
   HWND window = view_->GetOpenGlWindow()->GetSafeHwnd();
   ASSERT_TRUE(::IsWindowVisible(window));
   const RECT image = view_->GetImageRect();

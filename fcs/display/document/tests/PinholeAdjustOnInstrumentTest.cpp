@@ -31,8 +31,15 @@ class PinholeAdjustOnInstrument : public FcsInstrumentFixture {
  protected:
   void SetUp() override {
     FcsInstrumentFixture::SetUp();
+    // Steady light without molecules: the detectors' background, which the
+    // pinhole passes as it passes the spot's light. Diffusing molecules
+    // would cost a second of simulated motion per scan point and give
+    // nothing to this test.
     yrel::instrument::FcsSample sample;
-    sample.countRate = 400e3;
+    sample.countRate = 0;
+    sample.meanNumber = 0;
+    sample.diffusionTime = 1;
+    sample.background[0] = sample.background[1] = 200e3;
     sample.seed = 71;
     SimulatedBoard::Instance().SetFcsSample(sample);
     SimulatedBoard::Instance().SetUnpaced(true);
@@ -66,17 +73,25 @@ class PinholeAdjustOnInstrument : public FcsInstrumentFixture {
     FcsInstrumentFixture::TearDown();
   }
   // Answers the adjustment dialog once its sequence has ended: OK when it
-  // succeeded, else Cancel.
-  static void AnswerWhenDone() {
-    yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
+  // succeeded, else Cancel. The sequence takes seconds; the bound leaves
+  // CTest's time-out room for the cancel and the tear-down.
+  void AnswerWhenDone() {
+    IFcsController* controller = fcs;
+    yrel::platform::SetUiResponder([controller](const yrel::platform::UiCall& call) {
       yrel::platform::UiAnswer answer;
       answer.result = IDOK;
       if (call.kind != yrel::platform::UiKind::Dialog) return answer;
       auto* dialog = dynamic_cast<CPinholeAdjustDialog*>(CWnd::FromHandlePermanent(call.window));
       EXPECT_NE(dialog, nullptr);
       if (!dialog) return answer;
-      EXPECT_TRUE(PumpUntil([&] { return dialog->GetResult() >= 0; }, std::chrono::seconds(400)))
-          << "the sequence did not end";
+      if (!PumpUntil([&] { return dialog->GetResult() >= 0; }, std::chrono::seconds(120))) {
+        VARIANT_BOOL running = VARIANT_FALSE;
+        LONG points = -1;
+        controller->IsPinholeAdjustRunning(&running);
+        controller->GetPinholeAdjustProgress(&points);
+        ADD_FAILURE() << "the dialog's sequence did not end within 120 s; the controller's adjustment "
+                      << (running ? "still runs" : "has ended") << " with " << points << " points measured";
+      }
       answer.result = ::IsWindowEnabled(::GetDlgItem(call.window, IDOK)) ? IDOK : IDCANCEL;
       return answer;
     });
