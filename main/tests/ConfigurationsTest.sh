@@ -57,6 +57,14 @@ press "KQV 770"
 waitopen "KQV 770"
 $create
 waitopen "Images.mdb - Darvo"
+press "Laser Lines..."
+waitopen "Laser Lines"
+press "Line 2" "Laser Lines"
+wait 300
+edit "Laser Lines" "10" 2
+wait 300
+press "Close" "Laser Lines"
+waitclosed "Laser Lines"
 press "Scan Control" "KQV 770"
 waitopen "Scan Control"
 edit "Scan Control" "2.5"

@@ -3,7 +3,7 @@
 # own set up as an installation would, with the operator pressing its
 # buttons: the switchboard says the folder boots on line, the first
 # configuration load logs in and boots the instrument on line, a new image
-# database is made through the data server, the lasers dialog lights the
+# database is made through the data server, the laser lines dialog lights the
 # 488 nm line at 10 %, the detectors dialog shows the channel's values and
 # takes a new gain and offset, the microscope
 # dialog moves the tube slider and shows where it stands, and the scan
@@ -55,7 +55,7 @@ if [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
 else
   save=$'press "Save Image"\nwaitopen "Save Image and Parameter"\npress "&OK"'
 fi
-# The frames' settings: the 488 nm line (the second of the lasers dialog)
+# The frames' settings: the 488 nm line (the second of the laser lines dialog)
 # at 10 %, which the light chain puts at 683 of 4095 of the AOTF's range;
 # the detector of "Ch1" (video input 1) at 200 V (its least), then at 210 V;
 # the amplifier's offset at 0, so that a grey level is a photon.
@@ -69,16 +69,16 @@ waitopen "Hardware Initialization"
 waitopen "KQV 770"
 $create
 waitopen "Images.mdb - Darvo"
-press "Lasers..."
-waitopen "Lasers"
-press "Line 2"
+press "Laser Lines..."
+waitopen "Laser Lines"
+press "Line 2" "Laser Lines"
 wait 300
-edit "Lasers" "10" 2
+edit "Laser Lines" "10" 2
 wait 300
 log at lasers
 windows
-press "Close"
-waitclosed "Lasers"
+press "Close" "Laser Lines"
+waitclosed "Laser Lines"
 press "Detectors..."
 waitopen "Detectors"
 waitdrawn "Detectors" 3
@@ -86,7 +86,7 @@ log at detectors
 windows
 screenshot $screens/detectors.png
 edit "Detectors" "250"
-press "Close"
+press "Close" "Detectors"
 waitclosed "Detectors"
 press "Detectors..."
 waitopen "Detectors"
@@ -98,7 +98,7 @@ edit "Detectors" "0" 2
 wait 300
 log at detectors set
 windows
-press "Close"
+press "Close" "Detectors"
 waitclosed "Detectors"
 press "Microscope..."
 waitopen "Microscope"
@@ -115,20 +115,24 @@ press "Eyepiece"
 wait 1000
 log at eyepiece before the scan
 windows
-press "Close"
+press "Close" "Microscope"
 waitclosed "Microscope"
 log at scan control
 press "Scan Control"
 waitopen "Scan Control"
 waitopen "Continuous"
-press "512 x 512"
+press "Frame Size and Zoom..."
+waitopen "Frame Size"
+press "512 x 512" "Frame Size"
 wait 100
 log at 512
 windows
-press "256 x 256"
+press "256 x 256" "Frame Size"
 wait 100
 log at 256
 windows
+press "Close" "Frame Size"
+waitclosed "Frame Size"
 waitdrawn "Scan Control" 3
 grab "Scan Control" $work/scan_control.pgm
 screenshot $screens/scan_control.png
@@ -148,7 +152,7 @@ waitopen "Microscope"
 wait 1000
 log at microscope after the scan
 windows
-press "Close"
+press "Close" "Microscope"
 waitclosed "Microscope"
 log operator done
 press "Exit"
@@ -248,14 +252,14 @@ press "KQV 770"
 waitopen "KQV 770"
 $create
 waitopen "Images.mdb - Darvo"
-press "Lasers..."
-waitopen "Lasers"
-press "Line 2"
+press "Laser Lines..."
+waitopen "Laser Lines"
+press "Line 2" "Laser Lines"
 wait 300
-edit "Lasers" "10" 2
+edit "Laser Lines" "10" 2
 wait 300
-press "Close"
-waitclosed "Lasers"
+press "Close" "Laser Lines"
+waitclosed "Laser Lines"
 press "Detectors..."
 waitopen "Detectors"
 edit "Detectors" "210"
@@ -263,12 +267,16 @@ edit "Detectors" "0" 2
 wait 300
 log at detectors raised
 windows
-press "Close"
+press "Close" "Detectors"
 waitclosed "Detectors"
 press "Scan Control"
 waitopen "Continuous"
-press "256 x 256"
+press "Frame Size and Zoom..."
+waitopen "Frame Size"
+press "256 x 256" "Frame Size"
 wait 100
+press "Close" "Frame Size"
+waitclosed "Frame Size"
 press "Continuous"
 waitopen "Unnamed1 * - Darvo, Palette : No Palette "
 wait 3000

@@ -46,11 +46,23 @@ press "KQV 770"
 waitopen "KQV 770"
 $create
 waitopen "Images.mdb - Darvo"
+press "Laser Lines..."
+waitopen "Laser Lines"
+press "Line 2" "Laser Lines"
+wait 300
+edit "Laser Lines" "10" 2
+wait 300
+press "Close" "Laser Lines"
+waitclosed "Laser Lines"
 press "Scan Control"
 waitopen "Scan Control"
 waitopen "Single"
-press "256 x 256"
+press "Frame Size and Zoom..."
+waitopen "Frame Size"
+press "256 x 256" "Frame Size"
 wait 100
+press "Close" "Frame Size"
+waitclosed "Frame Size"
 press "Single"
 waitopen "$image"
 waitdrawn "$image" 8
