@@ -3,6 +3,7 @@
 // of the first client call and ends when the library is unloaded.
 #include "automation/core/KqvModuleState.h"
 #include "automation/host/KqvVbaApp.h"
+#include "platform/base/Module.h"
 #include "platform/com/Com.h"
 
 namespace {
@@ -11,6 +12,10 @@ CKqvVbaApp* g_app = new CKqvVbaApp();
 
 struct ModuleEnd {
   ~ModuleEnd() {
+    // At the process's end the servers this host drove (loaded after it)
+    // have ended already: their objects are gone, and a shutdown through
+    // them would call into freed memory. What the host holds goes with the process.
+    if (yrel::platform::IsProcessEnding()) return;
     if (g_app && g_app->IsStarted()) g_app->ExitInstance();
     delete g_app;
     g_app = nullptr;

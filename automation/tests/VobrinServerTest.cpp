@@ -460,3 +460,32 @@ TEST_F(VobrinServer, AClientThatEndsItsApartmentWithoutFreeingLibrariesExitsClea
   EXPECT_EQ(yrel::testing::RunTestChild("VobrinClientChild.CreatesTheHostAndEndsItsApartment"), 0)
       << "the client's process did not end cleanly";
 }
+
+// A macro client that initialises the root object on the simulated instrument
+// (its FCS unit brings in the FCS servers) and ends without UnInitialize: the
+// servers' ends at exit find each other's objects gone and must not call them.
+TEST(VobrinClientChild, InitialisesTheRootAndEndsWithoutUnInitialize) {
+  YREL_TEST_CHILD_ONLY();
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  yrel::platform::AnswerEveryCall(IDOK);
+  for (const char* path : {VOBRIN_SERVER_PATH, KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH,
+                           STATIVO_SERVER_PATH, CORVISTO_SERVER_PATH, FLUXPANEL_SERVER_PATH})
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
+  CComPtr<IKqvApplication> application;
+  ASSERT_EQ(application.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
+  CComPtr<IKqv> root;
+  ASSERT_EQ(application->get_Kqv7(&root), S_OK);
+  CComVariant done;
+  ASSERT_EQ(Call(root, 88, DISPATCH_METHOD, {CComVariant("")}, &done), S_OK);  // Initialize
+  ASSERT_EQ(done.boolVal, VARIANT_TRUE);
+  Pump();
+  // No UnInitialize: the process ends with the root and the host still held.
+  root.Detach();
+  application.Detach();
+}
+
+TEST_F(VobrinServer, AClientThatEndsWithoutUnInitializeExitsCleanly) {
+  ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
+  EXPECT_EQ(yrel::testing::RunTestChild("VobrinClientChild.InitialisesTheRootAndEndsWithoutUnInitialize"), 0)
+      << "the client's process did not end cleanly";
+}

@@ -112,6 +112,8 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE, DWORD) {
 }
 
 namespace yrel::platform {
+bool IsProcessEnding() { return g_processEnding; }
+
 HMODULE LoadRegisteredLibrary(const char* windowsName) {
   if (!windowsName || !*windowsName) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -46,4 +46,8 @@ void RegisterLibraryAlias(const char* windowsName, const char* linuxName);
 // Loads a library only through its registered alias: a name without one is
 // refused (ERROR_MOD_NOT_FOUND), so no folder or search path is asked.
 HMODULE LoadRegisteredLibrary(const char* windowsName);
+// True once the process has begun to end (exit or a return from main): the
+// loaded libraries' ends then run in the reverse order of their loads, so a
+// library ending now may find the objects of libraries loaded after it gone.
+bool IsProcessEnding();
 }  // namespace yrel::platform
