@@ -181,7 +181,13 @@ CRecordingDocument* CSessionOperations::OpenRecording(const char* databasePath, 
     job.Started();
     return 1;
   });
-  if (started) return window;
+  // The template chose the current window when the document was added, before
+  // it had a frame: the window the user sees on top is the reopened one, and
+  // the next "Save Image" is for it.
+  if (started) {
+    m_root->SetCurrentDocument(window);
+    return window;
+  }
   window->OnCloseDocument();
   return nullptr;
 }

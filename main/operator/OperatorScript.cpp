@@ -95,6 +95,17 @@ HWND FindComboWith(HWND parent, const std::string& item, LRESULT& index) {
 
 // The visible top-level window of this program with that caption, else any
 // visible window with it (a dialog before the button that opens it).
+// How many visible top-level windows of this program have the caption.
+int CountTopLevel(const std::string& caption) {
+  int count = 0;
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    if (IsWindowVisible(w) && process == GetCurrentProcessId() && Text(w) == caption) ++count;
+  }
+  return count;
+}
+
 HWND FindVisibleWindow(const std::string& caption) {
   for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
     DWORD process = 0;
@@ -262,7 +273,11 @@ bool COperatorScript::Step() {
   }
   if (verb == "waitopen" || verb == "waitclosed") {
     const std::string caption = Argument(in);
-    const bool open = FindVisible(GetDesktopWindow(), caption, false) != nullptr;
+    // "waitopen" with a count waits for that many top-level windows of the caption.
+    int wanted = 0;
+    const bool counted = verb == "waitopen" && (in >> wanted) && wanted > 0;
+    const bool open = counted ? CountTopLevel(caption) >= wanted
+                              : FindVisible(GetDesktopWindow(), caption, false) != nullptr;
     if (open == (verb == "waitopen")) return true;
     if (late) {
       m_failed = true;

@@ -7,6 +7,7 @@
 //                            there also a toolbar button of that caption, or
 //                            "#<id>" of that command id); waits until there is one
 //   waitopen "<caption>"     waits until a visible window of this program has it
+//   waitopen "<caption>" N   waits until N visible top-level windows have it
 //   waitclosed "<caption>"   waits until none has it
 //   wait <ms>                waits that long on the program's clock
 //   answer <result> ["text"] [n] an answer for what the next press asks, in

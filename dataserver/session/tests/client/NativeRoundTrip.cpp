@@ -141,8 +141,12 @@ CComPtr<IDispatch> SaveAndReopen(IDispatch* session, IDispatch* document, const 
   if (file) *file = saved;
   CComPtr<IDispatch> reopened = CallObject(session, darvo::kOpenRecording, {database.c_str(), id});
   EXPECT_TRUE(reopened) << "reopened from " << database;
-  if (reopened)
+  if (reopened) {
     EXPECT_TRUE(pump.Until([&] { return CallLong(reopened, document::kIsBusy) == 0; })) << "the load ends";
+    // The saved window stays open; the next save is for the reopened one.
+    CComPtr<IDispatch> active = CallObject(session, darvo::kActiveRecordingDocument);
+    EXPECT_EQ(active.p, reopened.p) << "the reopened window is the session's current one";
+  }
   return reopened;
 }
 
