@@ -24,8 +24,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* folder = argv[argc - 1];
+  // The release-3 database is the configuration tool's: no program boots on it.
   if (!yrel::instrument::InstallSimulatedInstrument(folder, layout) ||
-      !yrel::instrument::PrepareProgramFolder(folder)) {
+      (layout != DatabaseLayout::kRelease3 && !yrel::instrument::PrepareProgramFolder(folder))) {
     std::fprintf(stderr, "cannot install the simulated instrument into %s\n", folder);
     return 1;
   }

@@ -181,7 +181,8 @@ bool CScanCommandGroup::StandPositionCheck() {
   if (state == required) return true;
   if (kind == 2) {
     SHORT moved = 0;
-    if (SUCCEEDED(Info()->SetSystemState(required, &moved)) && moved) return true;
+    if (FAILED(Info()->SetSystemState(required, &moved))) return false;  // reported by the call
+    if (moved) return true;
   }
   // A slider the stand does not move is the user's: the dialog says where it
   // has to go, so a refused scan never goes untold.

@@ -267,7 +267,8 @@ TEST_F(LinearUnmixingDialogTest, TheColourPaletteOffersThePredefinedColoursButTh
   dialog->SendMessage(WM_COMMAND, MAKEWPARAM(kColorChosen, 0), reinterpret_cast<LPARAM>(colors.m_hWnd));
   EXPECT_EQ(dialog->GetPopupRow(), 2);
   EXPECT_EQ(dialog->Parameters().Channel(2)->color, RGB(255, 255, 0));
-  EXPECT_EQ(GetProfileLong("SpectralDcv", "Color2", 0, 0, 0xFFFFFF), static_cast<long>(RGB(255, 255, 0)));
+  // The profile numbers the slots from 1.
+  EXPECT_EQ(GetProfileLong("SpectralDcv", "Color3", 0, 0, 0xFFFFFF), static_cast<long>(RGB(255, 255, 0)));
 }
 
 TEST_F(LinearUnmixingDialogTest, TheDiagramShowsEveryQualifyingChannelNormalisedInHalfItsColour) {
