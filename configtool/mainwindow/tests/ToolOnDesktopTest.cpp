@@ -33,6 +33,13 @@ class ToolOnDesktop : public yrel::setarn::testing::LaserPageFixture {
       DispatchMessageA(&msg);
     }
   }
+  // The tool's window shown on the desktop at the size its user gives it.
+  static void ShowOnDesktop(forms::FormWindow& window) {
+    ShowWindow(window.Window(), SW_SHOW);
+    MoveWindow(window.Window(), 0, 0, 1020, 760, TRUE);
+    window.Refresh();
+    Pump();
+  }
   static POINT Centre(HWND hwnd) {
     RECT r;
     GetWindowRect(hwnd, &r);
@@ -76,10 +83,7 @@ int PixelsDifferingFromScreen(HWND hwnd) {
 TEST_F(ToolOnDesktop, BoxesOfEveryPageTakeClicksWhereHiddenControlsOfTheFirstPageLie) {
   Start();
   forms::FormWindow window(f(), [this] { return f().QueryClose(); });
-  ShowWindow(window.Window(), SW_SHOW);
-  MoveWindow(window.Window(), 0, 0, 1020, 760, TRUE);
-  window.Refresh();
-  Pump();
+  ShowOnDesktop(window);
   const struct {
     int page;
     const char* box;
@@ -120,10 +124,7 @@ TEST_F(ToolOnDesktop, BoxesOfEveryPageTakeClicksWhereHiddenControlsOfTheFirstPag
 TEST_F(ToolOnDesktop, NoControlShowsItsInternalName) {
   Start();
   forms::FormWindow window(f(), [this] { return f().QueryClose(); });
-  ShowWindow(window.Window(), SW_SHOW);
-  MoveWindow(window.Window(), 0, 0, 1020, 760, TRUE);
-  window.Refresh();
-  Pump();
+  ShowOnDesktop(window);
   const int pages = static_cast<int>(SendMessageA(window.ControlWindow("SSTab1"), TCM_GETITEMCOUNT, 0, 0));
   ASSERT_GT(pages, 5);
   for (int page = pages - 1; page >= 0; --page) {
@@ -149,10 +150,7 @@ TEST_F(ToolOnDesktop, ExitEndsTheTool) {
     quit = false;
     {
       forms::FormWindow window(f(), [this] { return f().QueryClose(); });
-      ShowWindow(window.Window(), SW_SHOW);
-      MoveWindow(window.Window(), 0, 0, 1020, 760, TRUE);
-      window.Refresh();
-      Pump();
+      ShowOnDesktop(window);
       ASSERT_TRUE(IsWindowVisible(window.ControlWindow(exit)));
       ASSERT_TRUE(DesktopClick(Centre(window.ControlWindow(exit))));
       Pump();
