@@ -257,6 +257,7 @@ BOOL CDarvoSessionRoot::IsFcsMoveDuringMeasure() {
 }
 
 void CDarvoSessionRoot::ReleaseHardware(BOOL deleteObjects) {
+  ForgetEndedDisplayServer();
   if (m_pRecording) m_pRecording->Disconnect();
   if (m_pCorvisto) m_pCorvisto->SetControlProgram(nullptr);
   if (deleteObjects && m_pKetra) {

@@ -94,6 +94,9 @@ class CDarvoSessionRoot : public CDocument,
   // Drops the hardware; the hardware objects are deleted unless the
   // connection failed before any boot call.
   void ReleaseHardware(BOOL deleteObjects = TRUE);
+  // Drops the pointer to the FCS display server once that server's library
+  // has ended with the process, so nothing calls its freed objects.
+  void ForgetEndedDisplayServer();
   BOOL IsScanHardwareReady() const { return m_scanHardwareReady; }
   // The hardware server's objects; null before a boot.
   struct IHardware* Hardware() const;

@@ -246,8 +246,12 @@ void WatchDisplayServerEnd() {
 
 }  // namespace
 
-STDMETHODIMP CDarvoSessionRoot::ReleaseEventHandler() {
+void CDarvoSessionRoot::ForgetEndedDisplayServer() {
   if (m_pCorvisto && g_displayServerEnded) m_pCorvisto = nullptr;  // gone with its library; not released
+}
+
+STDMETHODIMP CDarvoSessionRoot::ReleaseEventHandler() {
+  ForgetEndedDisplayServer();
   if (m_pCorvisto) m_pCorvisto->ReleaseEventHandler();
   if (m_pEventHandler) m_pEventHandler->Release();
   m_pEventHandler = nullptr;

@@ -26,6 +26,10 @@ namespace {
 constexpr DISPID kDarvoSetEventHandler = 12;
 constexpr DISPID kDarvoCorvisto = 114;
 
+// The client's event handler: made before any server library is loaded, so it
+// ends after them all, when the data server has let go of it at its end.
+yrel::com::testing::CountedDispatch g_handler;
+
 HRESULT Call(IDispatch* object, DISPID dispid, WORD flags, std::vector<CComVariant> args, VARIANT* result) {
   std::vector<VARIANT> values(args.begin(), args.end());  // shallow: the list keeps them
   DISPPARAMS params{values.empty() ? nullptr : values.data(), nullptr, static_cast<UINT>(values.size()), 0};
@@ -47,8 +51,7 @@ TEST(ClientExit, ChildTakesTheFcsDisplayThroughTheDataServerAndReturnsHoldingIt)
   yrel::platform::AnswerEveryCall(IDOK);
   CComPtr<IDispatch> darvo;
   ASSERT_EQ(darvo.CoCreateInstance(u"Darvo.Document"), S_OK);
-  // Lives to the very end: the data server lets go of it only as it ends.
-  auto* handler = new yrel::com::testing::CountedDispatch;
+  yrel::com::testing::CountedDispatch* handler = &g_handler;
   CComVariant given;
   VARIANT argument;
   VariantInit(&argument);
