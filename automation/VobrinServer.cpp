@@ -12,11 +12,11 @@ CKqvVbaApp* g_app = new CKqvVbaApp();
 
 struct ModuleEnd {
   ~ModuleEnd() {
-    // At the process's end the servers this host drove (loaded after it)
-    // have ended already: their objects are gone, and a shutdown through
-    // them would call into freed memory. What the host holds goes with the process.
-    if (yrel::platform::IsProcessEnding()) return;
     if (g_app && g_app->IsStarted()) g_app->ExitInstance();
+    // At the process's end the servers this host drove (loaded after it)
+    // have ended already: what the application still holds of them points
+    // into freed memory, so it is not released but goes with the process.
+    if (yrel::platform::IsProcessEnding()) return;
     delete g_app;
     g_app = nullptr;
   }

@@ -164,7 +164,8 @@ int CKqvVbaApp::ExitInstance() {
   hook_ = nullptr;
   delivery_ = FALSE;
   eventInterface_.SetOwner(nullptr);
-  if (kqv_) kqv_->UnInitialize();
+  // At the process's end the servers have ended before the host: no shutdown runs through them.
+  if (kqv_ && !yrel::platform::IsProcessEnding()) kqv_->UnInitialize();
   CKqvInfoDialog::CloseAll();
   ProjectCloseAll();
   StopStopMacroThread();
