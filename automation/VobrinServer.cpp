@@ -10,9 +10,15 @@ namespace {
 
 CKqvVbaApp* g_app = new CKqvVbaApp();
 
+// The application ends with the library; it starts again at the next use.
+void EndApplication() {
+  if (g_app && g_app->IsStarted()) g_app->ExitInstance();
+}
+
 struct ModuleEnd {
+  ModuleEnd() { yrel::platform::AtLibraryEnd(YREL_THIS_MODULE(), &EndApplication); }
   ~ModuleEnd() {
-    if (g_app && g_app->IsStarted()) g_app->ExitInstance();
+    EndApplication();
     // At the process's end the servers this host drove (loaded after it)
     // have ended already: what the application still holds of them points
     // into freed memory, so it is not released but goes with the process.

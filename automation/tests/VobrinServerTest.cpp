@@ -205,11 +205,7 @@ TEST_F(VobrinServer, TheLibraryServesItsTwoClassesAndNoOtherAndUnloadsWhenTheLas
   EXPECT_EQ(path.vt, VT_BSTR) << "the project path through IDispatch";
 
   CoFreeUnusedLibraries();
-  // A build that keeps libraries mapped runs no module end at the FreeLibrary
-  // above: the started application keeps its registered class objects, which
-  // served the creations here without the runtime loading the library.
-  EXPECT_EQ(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH), !yrel::platform::kLibrariesStayMapped)
-      << "objects live: the library stays";
+  EXPECT_TRUE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH)) << "objects live: the library stays";
   filter.Release();
   classInfo.Release();
   rootInfo.Release();
@@ -234,10 +230,7 @@ TEST_F(VobrinServer, EveryLoadRunsAMacroAndShowsTheEditorAndLeavesNoWindowClassB
     {
       CComPtr<IKqvApplication> application;
       ASSERT_EQ(application.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
-      // A build that keeps libraries mapped serves later loads from the class
-      // objects the first one registered, without loading the library again.
-      ASSERT_TRUE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH) ||
-                  (load > 1 && yrel::platform::kLibrariesStayMapped));
+      ASSERT_TRUE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH));
       SHORT success = 0;
       CComPtr<IVobrinProject> project;
       ASSERT_EQ(application->ProjectNew(&success, &project), S_OK);
@@ -270,7 +263,7 @@ TEST_F(VobrinServer, EveryLoadRunsAMacroAndShowsTheEditorAndLeavesNoWindowClassB
     Pump();
     CoFreeUnusedLibraries();
     ASSERT_FALSE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH));
-    // A build that keeps libraries mapped keeps their statics and classes too.
+    // A build that keeps libraries mapped keeps their window classes too.
     if (yrel::platform::kLibrariesStayMapped) continue;
     for (const char* name : classes) {
       WNDCLASSA left{};

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 #include <string>
 
 #include "platform/base/KeptLibraries.h"
@@ -33,6 +34,7 @@ struct ModuleTables {
   std::mutex lock;
   std::map<std::string, std::string, CaseLess> aliases;
   std::map<HMODULE, LoadedLibrary> loaded;  // by base address
+  std::multimap<HMODULE, void (*)()> ends;   // of libraries that stay mapped
 };
 
 ModuleTables& Tables() {
@@ -114,6 +116,29 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE, DWORD) {
 namespace yrel::platform {
 bool IsProcessEnding() { return g_processEnding; }
 
+void AtLibraryEnd(HMODULE library, void (*end)()) {
+  if (!kLibrariesStayMapped || !library || !end) return;
+  ModuleTables& tables = Tables();
+  std::lock_guard<std::mutex> guard(tables.lock);
+  tables.ends.emplace(library, end);
+}
+}  // namespace yrel::platform
+
+namespace {
+void RunLibraryEnds(HMODULE library) {
+  std::vector<void (*)()> ends;
+  {
+    ModuleTables& tables = Tables();
+    std::lock_guard<std::mutex> guard(tables.lock);
+    auto [first, last] = tables.ends.equal_range(library);
+    for (auto it = first; it != last; ++it) ends.push_back(it->second);
+  }
+  for (auto end : ends) end();
+}
+}  // namespace
+
+namespace yrel::platform {
+
 HMODULE LoadRegisteredLibrary(const char* windowsName) {
   if (!windowsName || !*windowsName) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -151,7 +176,10 @@ BOOL FreeLibrary(HMODULE module) {
       tables.loaded.erase(it);
     }
   }
-  if (toClose && !g_processEnding) dlclose(toClose);
+  if (toClose && !g_processEnding) {
+    if (kLibrariesStayMapped) RunLibraryEnds(module);
+    dlclose(toClose);
+  }
   return TRUE;
 }
 

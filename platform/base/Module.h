@@ -50,4 +50,10 @@ HMODULE LoadRegisteredLibrary(const char* windowsName);
 // loaded libraries' ends then run in the reverse order of their loads, so a
 // library ending now may find the objects of libraries loaded after it gone.
 bool IsProcessEnding();
+// A library's end, run where its unloading would run its static objects'
+// ends: builds that keep freed libraries mapped (the sanitized ones) run it at
+// the library's last FreeLibrary, as an unload does; elsewhere nothing is
+// registered and the library ends with its statics. The library stays
+// loadable: an end leaves it able to start again at its next use.
+void AtLibraryEnd(HMODULE library, void (*end)());
 }  // namespace yrel::platform
