@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
@@ -15,6 +16,7 @@
 #include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/topography/views/TopographyView.h"
 #include "platform/base/MulDiv.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CTopographyPseudo3dView, CPseudo3dView)
@@ -177,9 +179,12 @@ void CTopographyPseudo3dView::ReserveTableArea(RECT* rect) {
 void CTopographyPseudo3dView::OnDraw(CDC* dc) {
   CPseudo3dView::OnDraw(dc);
   HDC hdc = dc ? dc->GetSafeHdc() : nullptr;
-  if (!hdc || m_tableArea.right <= m_tableArea.left || !m_table) return;
+  if (!hdc || m_tableArea.right <= m_tableArea.left) return;
+  // A table discarded since the layout (new colours, a new cut level) is built again.
+  const CTextTable* table = GetParameterTable();
+  if (!table) return;
   RECT area = m_tableArea;
-  DrawParameterTable(*m_table, m_hWnd, hdc, &area, FALSE, -1, GetBackgroundColour());
+  DrawParameterTable(*table, m_hWnd, hdc, &area, FALSE, -1, GetBackgroundColour());
 }
 
 void CTopographyPseudo3dView::ShowProfilePositions() {
@@ -263,4 +268,18 @@ BOOL CTopographyPseudo3dView::DrawIntoRect(HDC dc, const RECT& rect) {
 
 BOOL CTopographyPseudo3dView::DrawImageFitted(CDC* dc, const RECT* rect) {
   return dc && rect && DrawIntoRect(dc->GetSafeHdc(), *rect);
+}
+
+HBITMAP CTopographyPseudo3dView::RenderToBitmap(BOOL dib) {
+  RECT area{};
+  GetImageArea(&area);
+  const int cx = area.right - area.left - 2 * GetSystemMetrics(SM_CXVSCROLL);
+  const int cy = area.bottom - area.top - GetSystemMetrics(SM_CYHSCROLL);
+  return DrawIntoNewBitmap(dib, cx, cy, [&](HDC memory) {
+    if (!FillRectFast(memory, RECT{0, 0, cx, cy}, GetBackgroundColour())) return FALSE;
+    ::SetViewportOrgEx(memory, -area.left, -area.top, nullptr);
+    CDC dc(memory);
+    OnDraw(&dc);
+    return TRUE;
+  });
 }

@@ -88,6 +88,11 @@ class CTopographyPseudo3dView : public CPseudo3dView {
   // cannot be drawn.
   BOOL DrawIntoRect(HDC dc, const RECT& rect);
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // The pane as it paints: the image area less the base's two vertical
+  // bars and its horizontal bar, so the table is in it beside the surface;
+  // on the background colour. Null, reported as out of drawing resources,
+  // when it cannot be made.
+  HBITMAP RenderToBitmap(BOOL dib) override;
 
  private:
   void Relayout();

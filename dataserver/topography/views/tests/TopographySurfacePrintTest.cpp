@@ -1,16 +1,19 @@
 // The surface pane's print items as the print preview and the clipboard
 // reach them: the surface, and the parameter table while a table switch is
 // on, laid out side by side on the page, the table printed with the map's
-// values; and the pane copied as one picture with the table right of the
-// surface.
+// values; the pane copied as one picture with the table right of the
+// surface; and the pane's bitmap, as the window shows it.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
+#include "platform/win/SystemMetrics.h"
 
 namespace TopographySurfacePrintTests {
 namespace {
@@ -359,6 +362,138 @@ TEST_F(TopographySurfacePrintTest, ACopyOfThePaneHasTheSurfaceLeftOfTheTableAsTh
     EXPECT_TRUE(::EqualRect(&pane_->GetTableArea(), &area));
   }
   Set({false, false, false, false});
+}
+
+// The bitmap's pixels in a 32-bit surface of its size.
+std::unique_ptr<Surface> PixelsOf(HBITMAP bitmap) {
+  BITMAP header{};
+  if (!bitmap || !GetObject(bitmap, sizeof header, &header)) return nullptr;
+  auto pixels = std::make_unique<Surface>(header.bmWidth, header.bmHeight);
+  HDC memory = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::BitBlt(pixels->dc(), 0, 0, header.bmWidth, header.bmHeight, memory, 0, 0, SRCCOPY);
+  ::SelectObject(memory, old);
+  ::DeleteDC(memory);
+  return pixels;
+}
+
+TEST_F(TopographySurfacePrintTest, TheBitmapIsTheImageAreaLessTheBarsWithSurfaceAndTableAsTheWindowShowsThem) {
+  ASSERT_NO_FATAL_FAILURE(OpenSurface());
+  const int v = GetSystemMetrics(SM_CXVSCROLL), h = GetSystemMetrics(SM_CYHSCROLL);
+  const COLORREF background = pane_->GetBackgroundColour();
+  struct Case {
+    const char* name;
+    int width, height;
+    Switches on;
+    bool rebuildColours;  // the table discarded since the last layout
+  } cases[] = {{"surface alone", 640, 320, {false, false, false, false}, false},
+               {"with the table", 700, 350, {true, false, true, false}, false},
+               {"all switches, tall", 620, 480, {true, true, true, true}, false},
+               {"colours rebuilt", 700, 350, {true, true, false, true}, true}};
+  for (const Case& c : cases) {
+    Resize(c.width, c.height);
+    Set(c.on);
+    if (c.rebuildColours) {
+      ASSERT_TRUE(pane_->RebuildColourTable());
+    }
+    ::RedrawWindow(pane_->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    const WindowPicture screen = CaptureClient(pane_->m_hWnd);
+    ASSERT_EQ(screen.cx, c.width);
+    const RECT table = pane_->GetTableArea();
+    const bool hasTable = c.on.roughness || c.on.volume || c.on.processing || c.on.validRatio;
+    for (BOOL dib : {TRUE, FALSE}) {
+      SCOPED_TRACE(std::string(c.name) + (dib ? ", device independent" : ", compatible"));
+      Shown();
+      HBITMAP bitmap = pane_->RenderToBitmap(dib);
+      ASSERT_NE(bitmap, nullptr);
+      EXPECT_TRUE(Shown().empty());
+      DIBSECTION section{};
+      const int got = GetObject(bitmap, sizeof section, &section);
+      EXPECT_EQ(section.dsBm.bmWidth, c.width - 2 * v);
+      EXPECT_EQ(section.dsBm.bmHeight, c.height - h);
+      if (dib) {
+        EXPECT_EQ(got, static_cast<int>(sizeof section));
+        EXPECT_EQ(section.dsBmih.biBitCount, 24);
+        EXPECT_EQ(section.dsBm.bmBitsPixel, 24);
+      } else {
+        EXPECT_EQ(got, static_cast<int>(sizeof(BITMAP))) << "no DIB section";
+        HDC window = ::GetDC(pane_->m_hWnd);
+        EXPECT_EQ(section.dsBm.bmBitsPixel, GetDeviceCaps(window, BITSPIXEL)) << "as the pane's screen";
+        ::ReleaseDC(pane_->m_hWnd, window);
+      }
+      const std::unique_ptr<Surface> pixels = PixelsOf(bitmap);
+      ::DeleteObject(bitmap);
+      ASSERT_NE(pixels, nullptr);
+      const int cx = pixels->cx_, cy = pixels->cy_;
+      const RECT whole{0, 0, cx, cy};
+      // What OnDraw paints over a sentinel: the rest must be the background.
+      Surface drawn(cx, cy);
+      FillRectFast(drawn.dc(), whole, kSentinelColour);
+      {
+        CDC dc(drawn.dc());
+        pane_->OnDraw(&dc);
+      }
+      int differ = 0, screenDiffer = 0, undrawn = 0;
+      for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x) {
+          const DWORD expected = drawn.Pixel(x, y) == kSentinelColour ? background : drawn.Pixel(x, y);
+          undrawn += drawn.Pixel(x, y) == kSentinelColour;
+          differ += pixels->Pixel(x, y) != expected;
+          screenDiffer += pixels->Pixel(x, y) != screen.At(x, y);
+        }
+      EXPECT_EQ(differ, 0) << "OnDraw's drawing on the background (" << undrawn << " pixels undrawn)";
+      EXPECT_EQ(screenDiffer, 0) << "the window's pixels";
+      const RECT surface = pane_->GetImageRect();
+      EXPECT_GT(Count(*pixels, surface, Coloured), (surface.right - surface.left) * (surface.bottom - surface.top) / 1000)
+          << "the surface";
+      ASSERT_EQ(::IsRectEmpty(&table), !hasTable);
+      if (!hasTable) {
+        EXPECT_EQ(surface.right, cx) << "the surface has the width";
+        continue;
+      }
+      EXPECT_EQ(table.left, surface.right);
+      EXPECT_EQ(table.right, cx) << "the table's area ends at the bitmap's edge";
+      // The table as the pane draws it on the screen, with the map's parameters.
+      CTextTable truth;
+      RECT size{};
+      ASSERT_NO_FATAL_FAILURE(Truth(&truth, &size));
+      Surface alone(cx, cy);
+      RECT at = table;
+      ASSERT_TRUE(DrawParameterTable(truth, pane_->m_hWnd, alone.dc(), &at, FALSE, -1, background));
+      EXPECT_EQ(Differing(*pixels, alone, table), 0) << "the table";
+      EXPECT_GT(Count(*pixels, table, Black), 100) << "the table's texts";
+    }
+  }
+  Set({false, false, false, false});
+}
+
+TEST_F(TopographySurfacePrintTest, ABitmapThatCannotBeMadeIsReportedAndNoneIsGiven) {
+  ASSERT_NO_FATAL_FAILURE(OpenSurface());
+  const int v = GetSystemMetrics(SM_CXVSCROLL), h = GetSystemMetrics(SM_CYHSCROLL);
+  CTopographyPseudo3dView loose;  // no window: no screen device context
+  struct Case {
+    const char* name;
+    CTopographyPseudo3dView* pane;
+    int width, height;
+  } cases[] = {{"narrower than the two vertical bars", pane_, 2 * v, 300},
+               {"lower than the horizontal bar", pane_, 500, h},
+               {"no window", &loose, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.pane == pane_) Resize(c.width, c.height);
+    Shown();
+    for (BOOL dib : {TRUE, FALSE}) {
+      EXPECT_EQ(c.pane->RenderToBitmap(dib), nullptr);
+      EXPECT_EQ(Shown(), std::vector<std::string>{"Out of drawing resources."}) << dib;
+    }
+  }
+  // Made again once the pane has room.
+  Resize(600, 300);
+  HBITMAP bitmap = pane_->RenderToBitmap(TRUE);
+  EXPECT_NE(bitmap, nullptr);
+  if (bitmap) ::DeleteObject(bitmap);
+  EXPECT_TRUE(Shown().empty());
 }
 
 }  // namespace
