@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
@@ -14,6 +15,8 @@
 #include "dataserver/topography/views/TopographyHeightColours.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/topography/views/TopographyView.h"
+#include "platform/base/MulDiv.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CTopographyPseudo3dView, CPseudo3dView)
@@ -158,14 +161,16 @@ void CTopographyPseudo3dView::DiscardParameterTable() {
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
+BOOL CTopographyPseudo3dView::MeasureParameterTable(RECT* size) {
+  const CTextTable* table = GetParameterTable();
+  return size && table && DrawParameterTable(*table, m_hWnd, nullptr, size, TRUE, -1, GetBackgroundColour());
+}
+
 void CTopographyPseudo3dView::ReserveTableArea(RECT* rect) {
   m_tableArea = RECT{};
   if (!rect || rect->right - rect->left <= kMinimumSurfaceWidth) return;
-  const CTextTable* table = GetParameterTable();
   RECT size{};
-  if (!table || !DrawParameterTable(*table, m_hWnd, nullptr, &size, TRUE, -1, GetBackgroundColour()) ||
-      size.right <= 0)
-    return;
+  if (!MeasureParameterTable(&size) || size.right <= 0) return;
   const LONG left = std::max<LONG>(rect->right - size.right, rect->left + kMinimumSurfaceWidth);
   m_tableArea = RECT{left, rect->top, rect->right, rect->bottom};
   rect->right = left;
@@ -174,9 +179,12 @@ void CTopographyPseudo3dView::ReserveTableArea(RECT* rect) {
 void CTopographyPseudo3dView::OnDraw(CDC* dc) {
   CPseudo3dView::OnDraw(dc);
   HDC hdc = dc ? dc->GetSafeHdc() : nullptr;
-  if (!hdc || m_tableArea.right <= m_tableArea.left || !m_table) return;
+  if (!hdc || m_tableArea.right <= m_tableArea.left) return;
+  // A table discarded since the layout (new colours, a new cut level) is built again.
+  const CTextTable* table = GetParameterTable();
+  if (!table) return;
   RECT area = m_tableArea;
-  DrawParameterTable(*m_table, m_hWnd, hdc, &area, FALSE, -1, GetBackgroundColour());
+  DrawParameterTable(*table, m_hWnd, hdc, &area, FALSE, -1, GetBackgroundColour());
 }
 
 void CTopographyPseudo3dView::ShowProfilePositions() {
@@ -188,4 +196,90 @@ void CTopographyPseudo3dView::ShowProfilePositions() {
   renderer->SetCursor(0, bar->IsHorizontalProfile() ? TRUE : FALSE, bar->m_position - 1);
   renderer->SetCursor(1, bar->IsVerticalProfile() ? TRUE : FALSE, bar->m_position - 1);
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+BOOL CTopographyPseudo3dView::CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX,
+                                              double* scaleY, int* keepAspect, int* drawsScaled) {
+  if (item < 0 || item > 1 || !printable || !rect) return FALSE;
+  if (item == 1 && !IsAreaTableShown(GetTopographyView())) return FALSE;
+  Relayout();  // the table area as the switches and the table are now
+  const RECT surface = GetImageRect(), table = m_tableArea;
+  const LONG surfaceWidth = surface.right - surface.left, height = surface.bottom - surface.top;
+  const LONG width = surfaceWidth + std::max<LONG>(0, table.right - table.left);
+  if (surfaceWidth <= 0 || height <= 0) return FALSE;
+  // A printable area the info block has taken all of is an empty page.
+  const LONG pw = std::max<LONG>(0, printable->right - printable->left);
+  const LONG ph = std::max<LONG>(0, printable->bottom - printable->top);
+  const double fit = std::min(static_cast<double>(pw) / width, static_cast<double>(ph) / height);
+  const int sw = static_cast<int>(width * fit), sh = static_cast<int>(height * fit);
+  const LONG left = printable->left + (pw - sw) / 2, top = printable->top + (ph - sh) / 2;
+  const LONG from = item == 0 ? 0 : surfaceWidth, to = item == 0 ? surfaceWidth : width;
+  const RECT placed{left + MulDiv(from, sw, width), top, left + MulDiv(to, sw, width), top + sh};
+  const double pageScale = static_cast<double>(pw) / width;
+  double scale = item == 0 ? pageScale : pageScale * 0.1;
+  if (item == 1 && scale < 1e-20) scale = 1.0;
+  // Drawn at its scale the item covers its place (the surface's own size
+  // while the page's width limits the content).
+  const double divisor = scale < 1e-20 ? 1.0 : scale;
+  *rect = RECT{placed.left, placed.top, placed.left + static_cast<LONG>((placed.right - placed.left) / divisor),
+               placed.top + static_cast<LONG>((placed.bottom - placed.top) / divisor)};
+  if (scaleX) *scaleX = scale;
+  if (scaleY) *scaleY = scale;
+  if (keepAspect) *keepAspect = 1;
+  if (drawsScaled) *drawsScaled = 1;
+  return TRUE;
+}
+
+BOOL CTopographyPseudo3dView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  if (!rect || index < 0 || index > 1) return FALSE;
+  if (index == 0) {
+    *rect = RECT{};
+    return TRUE;
+  }
+  RECT size{};
+  if (!IsAreaTableShown(GetTopographyView()) || !MeasureParameterTable(&size)) return FALSE;
+  *rect = RECT{0, 0, size.right * 12, size.bottom * 10};
+  if (scale) *scale = 1.0;
+  if (flags) *flags = 1;
+  return TRUE;
+}
+
+BOOL CTopographyPseudo3dView::DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) {
+  if (index == 0) return CPseudo3dView::DrawToMetafile(dc, 0, rect, scaleX, scaleY);
+  HDC target = dc ? dc->GetSafeHdc() : nullptr;
+  const CTextTable* table = index == 1 && IsAreaTableShown(GetTopographyView()) ? GetParameterTable() : nullptr;
+  if (!target || !rect || !table) return FALSE;
+  RECT box = *rect;
+  return DrawParameterTable(*table, m_hWnd, target, &box, FALSE, scaleX * 8, GetBackgroundColour());
+}
+
+BOOL CTopographyPseudo3dView::DrawIntoRect(HDC dc, const RECT& rect) {
+  if (!dc || rect.right <= rect.left || rect.bottom <= rect.top) return FALSE;
+  RECT surface = rect;
+  ReserveTableArea(&surface);
+  RECT table = m_tableArea;
+  CDC target(dc);
+  const BOOL drawn = CPseudo3dView::DrawImageFitted(&target, &surface);
+  if (drawn && table.right > table.left && m_table)
+    DrawParameterTable(*m_table, m_hWnd, dc, &table, FALSE, -1, GetBackgroundColour());
+  Relayout();
+  return drawn;
+}
+
+BOOL CTopographyPseudo3dView::DrawImageFitted(CDC* dc, const RECT* rect) {
+  return dc && rect && DrawIntoRect(dc->GetSafeHdc(), *rect);
+}
+
+HBITMAP CTopographyPseudo3dView::RenderToBitmap(BOOL dib) {
+  RECT area{};
+  GetImageArea(&area);
+  const int cx = area.right - area.left - 2 * GetSystemMetrics(SM_CXVSCROLL);
+  const int cy = area.bottom - area.top - GetSystemMetrics(SM_CYHSCROLL);
+  return DrawIntoNewBitmap(dib, cx, cy, [&](HDC memory) {
+    if (!FillRectFast(memory, RECT{0, 0, cx, cy}, GetBackgroundColour())) return FALSE;
+    ::SetViewportOrgEx(memory, -area.left, -area.top, nullptr);
+    CDC dc(memory);
+    OnDraw(&dc);
+    return TRUE;
+  });
 }

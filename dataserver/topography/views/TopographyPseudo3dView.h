@@ -63,8 +63,36 @@ class CTopographyPseudo3dView : public CPseudo3dView {
   const RECT& GetTableArea() const { return m_tableArea; }
   // The table shown (built on first need), null when none is shown.
   const CTextTable* GetParameterTable();
+  // The shown table's size on the screen from (0, 0); FALSE without one.
+  BOOL MeasureParameterTable(RECT* size);
   // Built again from the current map and switches at the next use.
   void DiscardParameterTable();
+
+  // Print items: 0 the surface (the base's), 1 the parameter table while
+  // one of the bar's table switches is on. The surface area and the table
+  // area right of it are fitted into the page keeping their aspect; both
+  // items draw scaled with the aspect kept: the surface at the page width
+  // over the content's width, the table at a tenth of that (1.0 below
+  // 1e-20), each item's size divided by its scale so that it covers its
+  // place on the page.
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
+  // Item 0 has an empty extent (it gives no picture of its own); item 1 is
+  // the table's screen size times 12 across and 10 down, unit 1.0, flag 1.
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
+  // Item 0 the base's surface; item 1 the table with fonts eight times the scale.
+  BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
+  // The pane as one picture: the table area reserved in `rect`, the surface
+  // drawn into the rest and the table right of it as on the screen; then
+  // the pane is laid out again for its own window. FALSE when the surface
+  // cannot be drawn.
+  BOOL DrawIntoRect(HDC dc, const RECT& rect);
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // The pane as it paints: the image area less the base's two vertical
+  // bars and its horizontal bar, so the table is in it beside the surface;
+  // on the background colour. Null, reported as out of drawing resources,
+  // when it cannot be made.
+  HBITMAP RenderToBitmap(BOOL dib) override;
 
  private:
   void Relayout();
