@@ -287,7 +287,9 @@ int CFcsTableView::OnMeasureProgress(IFcsJobStatus* job) {
       const int displayRow = DisplayRowOf(table->RowOfMeasurement(g, element.repeat));
       if (displayRow < 0) continue;
       data->SetSelected(g, element.repeat, TRUE);
-      table->SetCurrentRow(displayRow);
+      // The row and the data's current entry both follow, so that the
+      // panes of the current entry show the element being measured.
+      SetCurrentRow(displayRow);
     }
   }
   UpdateLayout();

@@ -614,44 +614,24 @@ void CFcsDiagramView::Paint(HDC dc, const RECT& client) {
   DrawDiagramWithin(dc, rest);
 }
 
-// The diagram's layout widens its rectangle when the x labels need more
-// room than it has (a narrow pane). The layout is then drawn on a rectangle
-// of the pane's shape that is wide enough, and shrunk evenly into the pane,
-// rather than its right part being cut off at the pane's edge. What the
-// layout adds below stays cut off, as in a buffered drawing.
+// Buffered at the pane's own size: the layout keeps the plot inside the
+// rectangle it is given, so the picture is never shrunk into the pane (a
+// shrunk picture loses its thin lines and makes its labels unreadable).
+// What the layout asks for beyond the rectangle stays unused.
 void CFcsDiagramView::DrawDiagramWithin(HDC dc, const RECT& rect) {
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   HDC memory = width > 0 && height > 0 ? ::CreateCompatibleDC(dc) : nullptr;
+  HBITMAP bitmap = memory ? ::CreateCompatibleBitmap(dc, width, height) : nullptr;
+  HGDIOBJ old = bitmap ? ::SelectObject(memory, bitmap) : nullptr;
   bool drawn = false;
   RECT layout{0, 0, width, height};
-  for (int pass = 0; memory && pass < 2 && !drawn; ++pass) {
-    const int w = layout.right, h = layout.bottom;
-    HBITMAP bitmap = ::CreateCompatibleBitmap(dc, w, h);
-    HGDIOBJ old = bitmap ? ::SelectObject(memory, bitmap) : nullptr;
-    const bool selected = bitmap && ::GetCurrentObject(memory, OBJ_BITMAP) == bitmap;
-    if (selected && m_diagram->Draw(memory, &layout, TRUE)) {
-      if (pass == 0 && layout.right > w) {
-        // Once more, as wide as the layout asked and as high as the pane's shape gives.
-        layout = RECT{0, 0, layout.right, static_cast<LONG>(std::lround(double(h) * layout.right / w))};
-      } else if (pass == 0) {
-        drawn = ::BitBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY) != 0;
-        m_drawnScale = 1.0;
-      } else {
-        const int mode = ::SetStretchBltMode(dc, HALFTONE);
-        drawn = ::StretchBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, w, h, SRCCOPY) != 0;
-        ::SetStretchBltMode(dc, mode);
-        m_drawnScale = double(width) / w;
-      }
-    }
-    if (old) ::SelectObject(memory, old);
-    if (bitmap) ::DeleteObject(bitmap);
-    if (!selected) break;
-  }
+  if (bitmap && ::GetCurrentObject(memory, OBJ_BITMAP) == bitmap && m_diagram->Draw(memory, &layout, TRUE))
+    drawn = ::BitBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY) != 0;
+  if (old) ::SelectObject(memory, old);
+  if (bitmap) ::DeleteObject(bitmap);
   if (memory) ::DeleteDC(memory);
-  if (!drawn) {
-    m_diagram->DrawBuffered(dc, rect, TRUE);
-    m_drawnScale = 1.0;
-  }
+  if (!drawn) m_diagram->DrawBuffered(dc, rect, TRUE);
+  m_drawnScale = 1.0;
 }
 
 BOOL CFcsDiagramView::DrawPicture(HDC dc, int left, int top, int right, int bottom, double scaleX, double scaleY) {

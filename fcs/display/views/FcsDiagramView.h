@@ -125,7 +125,7 @@ class CFcsDiagramView : public CFcsView {
   // Reads a log flag under its key (none: FALSE).
   static BOOL ReadFlag(const char* key, long defaultValue);
   void Paint(HDC dc, const RECT& client);
-  // Buffered; a layout wider than the rectangle shrunk evenly into it.
+  // Buffered at the rectangle's size; the plot stays inside it.
   void DrawDiagramWithin(HDC dc, const RECT& rect);
 
   // The visible curve pairs of the last rebuild (the diagram's own series)
