@@ -1,0 +1,231 @@
+// Every text of a measured FCS document's window fits the control that
+// shows it: the result table's column headings, and the captions of the
+// display, correlation, table and print bars (their toolbar buttons, texts
+// and check boxes). Each text is measured in the font its control draws it
+// with and compared with the control's rectangle; the ones that do not fit
+// are listed.
+//
+//   corvisto_text_fit_demo [--screenshot <file.png>]
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <string>
+#include <vector>
+
+#include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/toolbars/controls/KqvToolbarControl.h"
+#include "dataserver/toolbars/controls/ToolbarButton.h"
+#include "fcs/display/data/FcsData.h"
+#include "fcs/display/data/FcsDataSet.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/ui/FcsCorrelationDialogBar.h"
+#include "fcs/display/ui/FcsCorrelationViews.h"
+#include "fcs/display/ui/FcsDisplayBarTables.h"
+#include "fcs/display/ui/FcsFrameWindows.h"
+#include "fcs/display/ui/FcsPrintDialogBar.h"
+#include "fcs/display/ui/FcsResultTable.h"
+#include "fcs/display/ui/FcsTableDialogBar.h"
+#include "fcs/display/ui/FcsViewManager.h"
+#include "fcs/display/ui/FcsViewSelectDialogBar.h"
+#include "fcs/display/views/FcsViewRegistry.h"
+#include "platform/afx/Document.h"
+#include "platform/base/Clock.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/qt/GuiApplication.h"
+
+namespace {
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "corvisto_text_fit_demo: %s\n", what);
+  return 1;
+}
+
+void Pump(int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    yrel::platform::ProcessGuiEvents();
+    Sleep(5);
+  }
+}
+
+std::string ScreenshotPath(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--screenshot") return argv[i + 1];
+  return std::string();
+}
+
+class MeasuredDocument : public CDocument, public IFcsFrameDocument {
+ public:
+  MeasuredDocument() { m_bAutoDelete = FALSE; }
+  BOOL AttachFrame(CFrameWnd* frame, int mode) override { return windows.AttachFrame(frame, mode); }
+  CWnd* GetCurrentView() override { return windows.GetCurrentView(); }
+  void ReleaseJobs() override {}
+  void DetachFrame(CFrameWnd* frame) override { windows.DetachFrame(frame); }
+  void MakeCurrentDocument() override {}
+  CFcsViewManager* GetViewManager() override { return &windows; }
+  CFcsViewManager windows;
+};
+
+// One text in its control: the room it needs and the room it has.
+struct Fit {
+  std::string where, text;
+  SIZE needed, room;
+};
+
+// The widest line and the lines' height of a text in the context's font.
+SIZE LinesExtent(HDC dc, const std::string& text) {
+  SIZE all{0, 0};
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, line.empty() ? " " : line.c_str(), line.empty() ? 1 : static_cast<int>(line.size()),
+                          &size);
+    all.cx = std::max(all.cx, size.cx);
+    all.cy += size.cy;
+    start = end + 1;
+  }
+  return all;
+}
+
+// The shown columns' headings in the table's heading font against the
+// column's width, less the raised frame on either side.
+void HeadingFits(CFcsResultTable& table, std::vector<Fit>& fits) {
+  HDC dc = GetDC(nullptr);
+  HFONT font = table.CreateHeadingFont();
+  HGDIOBJ old = SelectObject(dc, font);
+  for (int c = 0; c < table.GetColumnCount(); ++c) {
+    const CFcsTableColumn* column = table.GetColumn(c);
+    if (!column || !column->shown || !table.GetHeading(c)) continue;
+    const std::string text = table.GetHeading(c);
+    fits.push_back({"result table heading " + std::to_string(c), text, LinesExtent(dc, text),
+                    SIZE{column->width - 2, table.GetHeadingHeight() - 2}});
+  }
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, dc);
+}
+
+// The children of a bar: each toolbar button's text in the font the
+// toolbar draws it with, above its image, against the button; each static
+// text and button in its own font (a check box's label right of its box).
+void BarFits(const char* bar, CWnd* window, std::vector<Fit>& fits) {
+  if (!window) return;
+  for (HWND child = ::GetWindow(window->GetSafeHwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(child)) continue;
+    RECT client{};
+    ::GetClientRect(child, &client);
+    if (auto* toolbar = dynamic_cast<CKqvToolbarControl*>(CWnd::FromHandlePermanent(child))) {
+      for (int i = 0; i < toolbar->GetButtonCount(); ++i) {
+        CToolbarButton* button = toolbar->GetButton(i);
+        RECT rect{}, text{};
+        if (!button || button->IsHidden() || button->IsSeparator() || button->GetText().empty() ||
+            !toolbar->GetButtonRect(i, &rect) ||
+            !MeasureTextInWindow(button->GetText().c_str(), nullptr, &text, "MS Sans Serif", 8))
+          continue;
+        const SIZE image = button->GetImageSize();
+        fits.push_back({std::string(bar) + " button", button->GetText(),
+                        SIZE{text.right - text.left, text.bottom - text.top + image.cy},
+                        SIZE{rect.right - rect.left - 2, rect.bottom - rect.top - 2}});
+      }
+      continue;
+    }
+    char kind[32] = {}, caption[256] = {};
+    ::GetClassNameA(child, kind, sizeof kind);
+    ::GetWindowTextA(child, caption, sizeof caption);
+    if (!caption[0] || (strcasecmp(kind, "Static") != 0 && strcasecmp(kind, "Button") != 0)) continue;
+    const LONG_PTR type = ::GetWindowLongPtrA(child, GWL_STYLE) & BS_TYPEMASK;
+    const bool box = strcasecmp(kind, "Button") == 0 &&
+                     (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||
+                      type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+    HDC dc = ::GetDC(child);
+    auto font = reinterpret_cast<HFONT>(::SendMessageA(child, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+    SIZE needed = LinesExtent(dc, caption);
+    SelectObject(dc, old);
+    ::ReleaseDC(child, dc);
+    if (box) needed.cx += 17;  // the label starts right of the box
+    fits.push_back({std::string(bar) + (box ? " check box" : " text"), caption, needed,
+                    SIZE{client.right, client.bottom}});
+  }
+}
+
+// Two channels, their cross correlation, one repeat: every column has rows.
+bool Fill(CFcsData& data) {
+  CFcsMeasureParameters method;
+  if (!method.PrepareForImport(0) || !method.m_correlations.SetCount(3)) return false;
+  const LONG channels[3][2] = {{1, 0}, {2, 0}, {1, 2}};
+  for (int c = 0; c < 3; ++c) {
+    method.m_correlations.GetRecord(c)->CorrelationChannelA = channels[c][0];
+    method.m_correlations.GetRecord(c)->CorrelationChannelB = channels[c][1];
+  }
+  if (!data.AddDataSet(1, 1, 1, 3, 2) || !data.SetMeasureParameters(0, &method)) return false;
+  for (int c = 0; c < 3; ++c) data.SetMeasureFlags(0, 0, 0, 0, c, kCellComplete);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string screenshot = ScreenshotPath(argc, argv);
+  CDarvoApp app("Text fit demo");
+  RegisterFcsViews();
+  auto* data = new CFcsData(&CFcsMeasureParameters::CreateForRun);
+  if (!Fill(*data)) return Fail("the data could not be written");
+  std::vector<Fit> fits;
+  {
+    MeasuredDocument document;
+    document.SetTitle("Two channels");
+    document.windows.Attach(&document, data);
+    CFcsViewManager& windows = document.windows;
+    if (!windows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame))
+      return Fail("no document window");
+    windows.GetViewSelectBar()->Toolbar().PressButton(kFcsCmdColumns, TRUE);
+    if (!windows.ShowBar(windows.GetTableBar(), TRUE) || !windows.ShowBar(windows.GetPrintBar(), TRUE) ||
+        windows.SetCorrelationDiagrams(TRUE, TRUE, TRUE, TRUE) != 1)
+      return Fail("a bar is missing");
+    CFrameWnd* frame = windows.GetFrames()[0];
+    ::SetWindowPos(frame->GetSafeHwnd(), nullptr, 0, 0, 1260, 900, SWP_NOZORDER | SWP_SHOWWINDOW);
+    frame->RecalcLayout();
+    ::RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump(40);
+    if (!screenshot.empty() && !yrel::platform::IsHeadless()) {
+      if (!yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
+      std::printf("screenshot: %s\n", screenshot.c_str());
+    }
+    CFcsResultTable* table = windows.GetResultTable();
+    if (!table || table->GetRowCount() != 3) return Fail("the result table does not hold the three results");
+    HeadingFits(*table, fits);
+    BarFits("display bar", windows.GetViewSelectBar(), fits);
+    BarFits("correlation bar", windows.GetCorrelationBar(), fits);
+    BarFits("table bar", windows.GetTableBar(), fits);
+    BarFits("print bar", windows.GetPrintBar(), fits);
+    windows.DestroyWindows();
+    Pump(5);
+  }
+  data->Release();
+  int clipped = 0;
+  for (const Fit& f : fits) {
+    if (f.needed.cx <= f.room.cx && f.needed.cy <= f.room.cy) continue;
+    std::string text = f.text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::fprintf(stderr, "%s \"%s\" needs %ldx%ld, has %ldx%ld\n", f.where.c_str(), text.c_str(), f.needed.cx,
+                 f.needed.cy, f.room.cx, f.room.cy);
+    ++clipped;
+  }
+  // Every kind of control was measured.
+  const char* kinds[] = {"result table heading", "display bar button", "correlation bar check box", "table bar check box",
+                         "print bar button"};
+  for (const char* kind : kinds)
+    if (std::none_of(fits.begin(), fits.end(), [&](const Fit& f) { return f.where.rfind(kind, 0) == 0; }))
+      return Fail((std::string("nothing measured of: ") + kind).c_str());
+  std::printf("corvisto_text_fit_demo: %zu texts measured, %d clipped (%s)\n", fits.size(), clipped,
+              yrel::platform::IsHeadless() ? "headless" : "screen");
+  return clipped ? Fail("a text does not fit its control") : 0;
+}
