@@ -615,23 +615,47 @@ void CFcsDiagramView::Paint(HDC dc, const RECT& client) {
 }
 
 // Buffered at the pane's own size: the layout keeps the plot inside the
-// rectangle it is given, so the picture is never shrunk into the pane (a
-// shrunk picture loses its thin lines and makes its labels unreadable).
-// What the layout asks for beyond the rectangle stays unused.
+// rectangle it is given, even where the x labels ask for more width. Only
+// a pane too narrow or low for the plot to keep half its width and height
+// gets the layout drawn on a rectangle of the pane's shape that is wide
+// enough and shrunk evenly into it; a shrunk picture thins its lines and
+// labels, so a pane of an ordinary size is drawn as it is. What the layout
+// adds below stays cut off, as in a buffered drawing.
 void CFcsDiagramView::DrawDiagramWithin(HDC dc, const RECT& rect) {
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   HDC memory = width > 0 && height > 0 ? ::CreateCompatibleDC(dc) : nullptr;
-  HBITMAP bitmap = memory ? ::CreateCompatibleBitmap(dc, width, height) : nullptr;
-  HGDIOBJ old = bitmap ? ::SelectObject(memory, bitmap) : nullptr;
   bool drawn = false;
   RECT layout{0, 0, width, height};
-  if (bitmap && ::GetCurrentObject(memory, OBJ_BITMAP) == bitmap && m_diagram->Draw(memory, &layout, TRUE))
-    drawn = ::BitBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY) != 0;
-  if (old) ::SelectObject(memory, old);
-  if (bitmap) ::DeleteObject(bitmap);
+  for (int pass = 0; memory && pass < 2 && !drawn; ++pass) {
+    const int w = layout.right, h = layout.bottom;
+    HBITMAP bitmap = ::CreateCompatibleBitmap(dc, w, h);
+    HGDIOBJ old = bitmap ? ::SelectObject(memory, bitmap) : nullptr;
+    const bool selected = bitmap && ::GetCurrentObject(memory, OBJ_BITMAP) == bitmap;
+    if (selected && m_diagram->Draw(memory, &layout, TRUE)) {
+      const RECT& plot = m_diagram->GetPlotRect();
+      const bool cramped = 2 * (plot.right - plot.left) < w || 2 * (plot.bottom - plot.top) < h;
+      if (pass == 0 && layout.right > w && cramped) {
+        // Once more, as wide as the layout asked and as high as the pane's shape gives.
+        layout = RECT{0, 0, layout.right, static_cast<LONG>(std::lround(double(h) * layout.right / w))};
+      } else if (pass == 0) {
+        drawn = ::BitBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY) != 0;
+        m_drawnScale = 1.0;
+      } else {
+        const int mode = ::SetStretchBltMode(dc, HALFTONE);
+        drawn = ::StretchBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, w, h, SRCCOPY) != 0;
+        ::SetStretchBltMode(dc, mode);
+        m_drawnScale = double(width) / w;
+      }
+    }
+    if (old) ::SelectObject(memory, old);
+    if (bitmap) ::DeleteObject(bitmap);
+    if (!selected) break;
+  }
   if (memory) ::DeleteDC(memory);
-  if (!drawn) m_diagram->DrawBuffered(dc, rect, TRUE);
-  m_drawnScale = 1.0;
+  if (!drawn) {
+    m_diagram->DrawBuffered(dc, rect, TRUE);
+    m_drawnScale = 1.0;
+  }
 }
 
 BOOL CFcsDiagramView::DrawPicture(HDC dc, int left, int top, int right, int bottom, double scaleX, double scaleY) {

@@ -116,7 +116,7 @@ class CFcsDiagramView : public CFcsView {
   BOOL IsYLogarithmic() const { return m_yLogarithmic; }
   BOOL IsCorrelationKind() const { return m_correlationKind; }
   // Pane pixels per pixel of the diagram's layout in the last painting: 1,
-  // or less where a narrow pane got the layout shrunk into it.
+  // or less where a pane too small for the plot got the layout shrunk into it.
   double GetDrawnScale() const { return m_drawnScale; }
 
  protected:
@@ -125,7 +125,8 @@ class CFcsDiagramView : public CFcsView {
   // Reads a log flag under its key (none: FALSE).
   static BOOL ReadFlag(const char* key, long defaultValue);
   void Paint(HDC dc, const RECT& client);
-  // Buffered at the rectangle's size; the plot stays inside it.
+  // Buffered at the rectangle's size; a layout wider than a rectangle too
+  // small for its plot shrunk evenly into it.
   void DrawDiagramWithin(HDC dc, const RECT& rect);
 
   // The visible curve pairs of the last rebuild (the diagram's own series)
