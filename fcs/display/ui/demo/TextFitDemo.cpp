@@ -1,12 +1,15 @@
 // Every text of a measured FCS document's window fits the control that
-// shows it: the result table's column headings, and the captions of the
+// shows it: the result table's column headings, the captions of the
 // display, correlation, table and print bars (their toolbar buttons, texts
-// and check boxes). Each text is measured in the font its control draws it
+// and check boxes), the x labels of the linear axes of the diagram panes
+// drawn at their own size (each pair of neighbours as far apart as their
+// half widths), and the pulse distance pane's labels not shrunk. Each text is measured in the font its control draws it
 // with and compared with the control's rectangle; the ones that do not fit
 // are listed.
 //
 //   corvisto_text_fit_demo [--screenshot <file.png>]
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -14,7 +17,10 @@
 #include <vector>
 
 #include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/display/PaneLayout.h"
 #include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/foundation/TextBuffer.h"
+#include "fcs/display/charts/FcsDiagram.h"
 #include "dataserver/toolbars/controls/KqvToolbarControl.h"
 #include "dataserver/toolbars/controls/ToolbarButton.h"
 #include "fcs/display/data/FcsData.h"
@@ -29,6 +35,7 @@
 #include "fcs/display/ui/FcsTableDialogBar.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
+#include "fcs/display/views/FcsDiagramView.h"
 #include "fcs/display/views/FcsViewRegistry.h"
 #include "platform/afx/Document.h"
 #include "platform/base/Clock.h"
@@ -156,8 +163,44 @@ void BarFits(const char* bar, CWnd* window, std::vector<Fit>& fits) {
   }
 }
 
-// Two channels, their cross correlation, one repeat: every column has rows.
+// The x labels of a diagram pane in the axis's label font: each pair of
+// neighbouring ticks needs half of each label's width and a gap of two
+// pixels between their columns.
+void AxisLabelFits(const char* pane, CFcsDiagramView& view, std::vector<Fit>& fits) {
+  CFcsDiagram* diagram = view.GetDiagram();
+  CDiagramAxis* axis = diagram ? diagram->GetXAxis() : nullptr;
+  if (!axis || axis->m_logarithmic || view.GetDrawnScale() != 1.0) return;
+  const RECT plot = diagram->GetPlotRect();
+  const double s0 = axis->GetScaleMinimum(), s1 = axis->GetScaleMaximum();
+  HDC dc = GetDC(nullptr);
+  HFONT font = axis->CreateLabelFont();
+  HGDIOBJ old = SelectObject(dc, font);
+  int previousColumn = 0, previousWidth = 0;
+  std::string previous;
+  for (int i = 0; axis->HasTick(i); ++i) {
+    char* label = axis->GetTickLabel(i);
+    if (!label) break;
+    const std::string text = label;
+    StrFree(&label);
+    const double v = axis->GetTickValue(i);
+    if (v < s0 || v > s1) continue;
+    const int column = static_cast<int>(plot.left + (v - s0) * (plot.right - plot.left) / (s1 - s0));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    if (!previous.empty())
+      fits.push_back({std::string(pane) + " x labels", previous + " | " + text,
+                      SIZE{(previousWidth + size.cx) / 2 + 2, 0}, SIZE{column - previousColumn, 0}});
+    previous = text, previousColumn = column, previousWidth = size.cx;
+  }
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, dc);
+}
+
+// Two channels, their cross correlation, one repeat, with curves, traces
+// and histograms: every column has rows and every diagram its axes.
 bool Fill(CFcsData& data) {
+  constexpr int kPoints = 80;
   CFcsMeasureParameters method;
   if (!method.PrepareForImport(0) || !method.m_correlations.SetCount(3)) return false;
   const LONG channels[3][2] = {{1, 0}, {2, 0}, {1, 2}};
@@ -165,9 +208,30 @@ bool Fill(CFcsData& data) {
     method.m_correlations.GetRecord(c)->CorrelationChannelA = channels[c][0];
     method.m_correlations.GetRecord(c)->CorrelationChannelB = channels[c][1];
   }
-  if (!data.AddDataSet(1, 1, 1, 3, 2) || !data.SetMeasureParameters(0, &method)) return false;
-  for (int c = 0; c < 3; ++c) data.SetMeasureFlags(0, 0, 0, 0, c, kCellComplete);
-  return true;
+  if (!data.AddDataSet(1, 1, 1, 3, 2) || !data.SetMeasureParameters(0, &method) ||
+      !data.SetArraySizes(0, kPoints, kPoints, kPoints, kPoints))
+    return false;
+  std::vector<double> g(kPoints), tau(kPoints), rate(kPoints), time(kPoints), marks(kPoints, 0), h(kPoints);
+  std::vector<double> seconds(kPoints), hertz(kPoints);
+  for (int i = 0; i < kPoints; ++i) {
+    tau[i] = 1e-6 * std::pow(1.15, i);
+    g[i] = 1.0 + 0.2 / (1.0 + tau[i] / 6e-5);
+    time[i] = 0.05 * (i + 1);
+    rate[i] = 30000.0 + 2500.0 * std::sin(0.4 * i);
+    seconds[i] = 2e-6 * (i + 1);
+    hertz[i] = 1000.0 * (i + 1);
+    h[i] = std::exp(-0.5 * std::pow((i - 30.0) / 8.0, 2)) * 500.0;
+  }
+  for (int c = 0; c < 3; ++c) {
+    if (data.SetCorrelation(0, 0, 0, 0, c, g.data(), tau.data(), kPoints) != kPoints) return false;
+    data.SetMeasureFlags(0, 0, 0, 0, c, kCellComplete);
+  }
+  for (int ch = 0; ch < 2; ++ch) {
+    if (data.SetCountRate(0, 0, 0, 0, ch, rate.data(), time.data(), marks.data(), kPoints) != kPoints) return false;
+    data.SetCountRateHistogram(0, 0, 0, 0, ch, h.data(), seconds.data(), kPoints);
+    data.SetPulseDensityHistogram(0, 0, 0, 0, ch, h.data(), hertz.data(), kPoints);
+  }
+  return data.SetCurrentCorrelation(0, 0);
 }
 
 }  // namespace
@@ -191,7 +255,7 @@ int main(int argc, char** argv) {
         windows.SetCorrelationDiagrams(TRUE, TRUE, TRUE, TRUE) != 1)
       return Fail("a bar is missing");
     CFrameWnd* frame = windows.GetFrames()[0];
-    ::SetWindowPos(frame->GetSafeHwnd(), nullptr, 0, 0, 1260, 900, SWP_NOZORDER | SWP_SHOWWINDOW);
+    // At the size the window opens with.
     frame->RecalcLayout();
     ::RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Pump(40);
@@ -202,6 +266,22 @@ int main(int argc, char** argv) {
     CFcsResultTable* table = windows.GetResultTable();
     if (!table || table->GetRowCount() != 3) return Fail("the result table does not hold the three results");
     HeadingFits(*table, fits);
+    auto* view = dynamic_cast<CFcsCorrelationView*>(windows.GetCurrentView());
+    if (!view) return Fail("no correlation view");
+    const struct {
+      const char* name;
+      int b, c;
+    } panes[] = {{"count rate", 0, 0}, {"correlation", 0, 1}, {"pulse distance", 1, 1}, {"count-rate histogram", 1, 0}};
+    for (const auto& p : panes) {
+      CWnd* window = nullptr;
+      view->GetPaneLayout()->GetPaneWindow(&window, 3, 0, p.b, p.c);
+      auto* pane = dynamic_cast<CFcsDiagramView*>(window);
+      if (!pane || !pane->GetDiagram() || !pane->GetDiagram()->GetXAxis()) return Fail("a diagram pane has no axes");
+      AxisLabelFits(p.name, *pane, fits);
+      if (std::strcmp(p.name, "pulse distance") == 0)  // its labels at their own size, not shrunk with the pane
+        fits.push_back({"pulse distance font", "drawn scale x 100", SIZE{100, 0},
+                        SIZE{static_cast<LONG>(std::lround(100 * pane->GetDrawnScale())), 0}});
+    }
     BarFits("display bar", windows.GetViewSelectBar(), fits);
     BarFits("correlation bar", windows.GetCorrelationBar(), fits);
     BarFits("table bar", windows.GetTableBar(), fits);
@@ -220,8 +300,8 @@ int main(int argc, char** argv) {
     ++clipped;
   }
   // Every kind of control was measured.
-  const char* kinds[] = {"result table heading", "display bar button", "correlation bar check box", "table bar check box",
-                         "print bar button"};
+  const char* kinds[] = {"result table heading", "display bar button", "correlation bar check box",
+                         "table bar check box", "print bar button", "count rate x labels", "pulse distance font"};
   for (const char* kind : kinds)
     if (std::none_of(fits.begin(), fits.end(), [&](const Fit& f) { return f.where.rfind(kind, 0) == 0; }))
       return Fail((std::string("nothing measured of: ") + kind).c_str());
