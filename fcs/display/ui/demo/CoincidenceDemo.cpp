@@ -15,6 +15,7 @@
 
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/data/FcsData.h"
+#include "fcs/display/ui/demo/DemoWindows.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "dataserver/display/PaneLayout.h"
 #include "fcs/display/data/FcsDataSet.h"
@@ -40,13 +41,6 @@ int Fail(const char* what) {
   return 1;
 }
 
-void Pump(int rounds) {
-  for (int i = 0; i < rounds; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    yrel::platform::ProcessGuiEvents();
-  }
-}
 
 COLORREF PixelOf(HBITMAP bitmap, POINT at) {
   HDC dc = CreateCompatibleDC(nullptr);
@@ -57,17 +51,6 @@ COLORREF PixelOf(HBITMAP bitmap, POINT at) {
   return colour;
 }
 
-class MeasuredDocument : public CDocument, public IFcsFrameDocument {
- public:
-  MeasuredDocument() { m_bAutoDelete = FALSE; }
-  BOOL AttachFrame(CFrameWnd* frame, int mode) override { return windows.AttachFrame(frame, mode); }
-  CWnd* GetCurrentView() override { return windows.GetCurrentView(); }
-  void ReleaseJobs() override {}
-  void DetachFrame(CFrameWnd* frame) override { windows.DetachFrame(frame); }
-  void MakeCurrentDocument() override {}
-  CFcsViewManager* GetViewManager() override { return &windows; }
-  CFcsViewManager windows;
-};
 
 // The picture of a window: the screen on a desktop, its own headless.
 HBITMAP Picture(HWND window, bool headless) {
@@ -81,16 +64,11 @@ POINT OnPicture(HWND window, POINT at, bool headless) {
 
 bool Dark(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 0x90; }
 
-std::string ScreenshotPath(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--screenshot") return argv[i + 1];
-  return std::string();
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string screenshot = ScreenshotPath(argc, argv);
+  const std::string screenshot = fcs_demo::ScreenshotPath(argc, argv);
   CDarvoApp app("Coincidence demo");
   // Two channels whose rates move together around 30 and 40 kHz: a cloud
   // along the diagonal.
@@ -125,7 +103,7 @@ int main(int argc, char** argv) {
   if (!data->SetMeasureFlags(0, 0, 0, 0, 0, kCellComplete) || !data->SetCurrentCorrelation(0, 0))
     return Fail("the result could not be marked");
   RegisterFcsViews();
-  auto document = std::make_unique<MeasuredDocument>();
+  auto document = std::make_unique<fcs_demo::DemoDocument>();
   document->SetTitle("Two channels");
   document->windows.Attach(document.get(), data);
   CFcsViewManager& windows = document->windows;
@@ -146,7 +124,7 @@ int main(int argc, char** argv) {
   ::SetWindowPos(frame->GetSafeHwnd(), nullptr, 0, 0, 720, 640, SWP_NOZORDER | SWP_SHOWWINDOW);
   frame->RecalcLayout();
   ::RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Pump(40);
+  fcs_demo::Pump(40);
   const bool headless = yrel::platform::IsHeadless();
   // The layout: the diagram on three quarters of the height, the table on
   // the quarter below it, both shown.
@@ -209,7 +187,7 @@ int main(int argc, char** argv) {
   }
   const int width = image.GetWidth(), height = image.GetHeight();  // the image goes with its view
   windows.DestroyWindows();
-  Pump(5);
+  fcs_demo::Pump(5);
   document.reset();
   data->Release();
   if (failures) return Fail("a bin does not show its palette colour");

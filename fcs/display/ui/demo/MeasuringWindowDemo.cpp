@@ -22,6 +22,7 @@
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/charts/FcsDiagram.h"
 #include "fcs/display/data/FcsData.h"
+#include "fcs/display/ui/demo/DemoWindows.h"
 #include "fcs/display/data/FcsDataSet.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
@@ -52,20 +53,7 @@ int Fail(const char* what) {
   return 1;
 }
 
-void Pump(int rounds) {
-  for (int i = 0; i < rounds; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    yrel::platform::ProcessGuiEvents();
-    Sleep(5);
-  }
-}
 
-std::string ScreenshotPath(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--screenshot") return argv[i + 1];
-  return std::string();
-}
 
 // A measurement as its window sees it: running, with its progress.
 class RunningJob : public IFcsJobStatus {
@@ -92,20 +80,12 @@ class RunningJob : public IFcsJobStatus {
   FcsElement current;
 };
 
-class MeasuringDocument : public CDocument, public IFcsFrameDocument, public IFcsJobSource {
+class MeasuringDocument : public fcs_demo::DemoDocument, public IFcsJobSource {
  public:
-  MeasuringDocument() { m_bAutoDelete = FALSE; }
-  BOOL AttachFrame(CFrameWnd* frame, int mode) override { return windows.AttachFrame(frame, mode); }
-  CWnd* GetCurrentView() override { return windows.GetCurrentView(); }
-  void ReleaseJobs() override {}
-  void DetachFrame(CFrameWnd* frame) override { windows.DetachFrame(frame); }
-  void MakeCurrentDocument() override {}
-  CFcsViewManager* GetViewManager() override { return &windows; }
   IFcsJobStatus* AcquireFirstJobStatus() override { return &job; }
   void ReleaseJobStatus(IFcsJobStatus*) override {}
 
   RunningJob job;
-  CFcsViewManager windows;
 };
 
 bool Shown(CWnd* bar) { return bar && ::IsWindowVisible(bar->GetSafeHwnd()); }
@@ -187,7 +167,7 @@ CurveOnScreen ReadCurve(const DIBSECTION& grab, CFcsDiagramView& pane, const std
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string screenshot = ScreenshotPath(argc, argv);
+  const std::string screenshot = fcs_demo::ScreenshotPath(argc, argv);
   CDarvoApp app("Measuring window demo");
   // The panes the display server makes: its diagram views.
   RegisterFcsViews();
@@ -235,13 +215,13 @@ int main(int argc, char** argv) {
       document.job.announced.push_back(element);
       document.job.current = element;
       document.job.progress = static_cast<double>(i) / (results + 1);
-      Pump(40);
+      fcs_demo::Pump(40);
       const int now = windows.GetResultTable()->GetRowCount();
       if (now <= rows) return Fail("the result table does not fill");
       rows = now;
     }
     ::RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump(20);
+    fcs_demo::Pump(20);
     const bool headless = yrel::platform::IsHeadless();
     if (!screenshot.empty() && !headless) {
       if (!yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
@@ -350,7 +330,7 @@ int main(int argc, char** argv) {
                 status->GetProgress() * 100, static_cast<const char*>(status->GetMessageText()),
                 headless ? "headless" : "screen");
     windows.DestroyWindows();
-    Pump(5);
+    fcs_demo::Pump(5);
   }
   data->Release();
   app.SetHostMainWindow(nullptr);

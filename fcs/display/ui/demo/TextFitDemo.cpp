@@ -24,6 +24,7 @@
 #include "dataserver/toolbars/controls/KqvToolbarControl.h"
 #include "dataserver/toolbars/controls/ToolbarButton.h"
 #include "fcs/display/data/FcsData.h"
+#include "fcs/display/ui/demo/DemoWindows.h"
 #include "fcs/display/data/FcsDataSet.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
@@ -50,32 +51,8 @@ int Fail(const char* what) {
   return 1;
 }
 
-void Pump(int rounds) {
-  for (int i = 0; i < rounds; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    yrel::platform::ProcessGuiEvents();
-    Sleep(5);
-  }
-}
 
-std::string ScreenshotPath(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--screenshot") return argv[i + 1];
-  return std::string();
-}
 
-class MeasuredDocument : public CDocument, public IFcsFrameDocument {
- public:
-  MeasuredDocument() { m_bAutoDelete = FALSE; }
-  BOOL AttachFrame(CFrameWnd* frame, int mode) override { return windows.AttachFrame(frame, mode); }
-  CWnd* GetCurrentView() override { return windows.GetCurrentView(); }
-  void ReleaseJobs() override {}
-  void DetachFrame(CFrameWnd* frame) override { windows.DetachFrame(frame); }
-  void MakeCurrentDocument() override {}
-  CFcsViewManager* GetViewManager() override { return &windows; }
-  CFcsViewManager windows;
-};
 
 // One text in its control: the room it needs and the room it has.
 struct Fit {
@@ -237,14 +214,14 @@ bool Fill(CFcsData& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string screenshot = ScreenshotPath(argc, argv);
+  const std::string screenshot = fcs_demo::ScreenshotPath(argc, argv);
   CDarvoApp app("Text fit demo");
   RegisterFcsViews();
   auto* data = new CFcsData(&CFcsMeasureParameters::CreateForRun);
   if (!Fill(*data)) return Fail("the data could not be written");
   std::vector<Fit> fits;
   {
-    MeasuredDocument document;
+    fcs_demo::DemoDocument document;
     document.SetTitle("Two channels");
     document.windows.Attach(&document, data);
     CFcsViewManager& windows = document.windows;
@@ -258,7 +235,7 @@ int main(int argc, char** argv) {
     // At the size the window opens with.
     frame->RecalcLayout();
     ::RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump(40);
+    fcs_demo::Pump(40);
     if (!screenshot.empty() && !yrel::platform::IsHeadless()) {
       if (!yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
       std::printf("screenshot: %s\n", screenshot.c_str());
@@ -287,7 +264,7 @@ int main(int argc, char** argv) {
     BarFits("table bar", windows.GetTableBar(), fits);
     BarFits("print bar", windows.GetPrintBar(), fits);
     windows.DestroyWindows();
-    Pump(5);
+    fcs_demo::Pump(5);
   }
   data->Release();
   int clipped = 0;
