@@ -47,6 +47,9 @@ class COutsideControl : public CComControl<Derived>,
 
   static const IID& EventsIid() { return IID_OutsideControlEvents; }
   static DWORD ViewStatus() { return VIEWSTATUS_OPAQUE; }
+  // The face is filled before Paint; a control that shows what lies under
+  // it says false.
+  static constexpr bool kFillsClient = true;
   HRESULT IsDirty() { return S_FALSE; }
   void SetRequiresSave() {}
 
@@ -166,7 +169,7 @@ class COutsideControl : public CComControl<Derived>,
         HDC dc = BeginPaint(hwnd, &ps);
         RECT client;
         GetClientRect(hwnd, &client);
-        FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+        if (Derived::kFillsClient) FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
         static_cast<Derived*>(this)->Paint(hwnd, dc, client);
         EndPaint(hwnd, &ps);
         return 0;

@@ -18,6 +18,9 @@ class COutsideLabel final : public COutsideControl<COutsideLabel> {
 class COutsideFrame final : public COutsideControl<COutsideFrame> {
  public:
   static const CLSID& ClassId() { return CLSID_OutsideFrame; }
+  // Only its edges and caption: the controls inside it stay visible when
+  // it is painted after them.
+  static constexpr bool kFillsClient = false;
   HRESULT Member(DISPID, WORD, DISPPARAMS*, VARIANT*) { return DISP_E_MEMBERNOTFOUND; }
   void Paint(HWND hwnd, HDC dc, RECT client);
   LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool* handled);

@@ -69,7 +69,13 @@ void Paint(HWND hwnd) {
     std::string text = WindowText(hwnd);
     bool box = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE ||
                kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
-    if (box) {
+    if (box && (GetWindowLongPtrA(hwnd, GWL_STYLE) & BS_PUSHLIKE)) {
+      // A push-like check box or radio button: a push button that stays
+      // pressed while it is checked.
+      PaintTextControl(hwnd, hdc, WM_CTLCOLORBTN, text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+      RECT frame = client;
+      DrawEdge(hdc, &frame, state.pushed || state.check ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    } else if (box) {
       PaintTextControl(hwnd, hdc, WM_CTLCOLORSTATIC, "", 0);
       RECT mark{0, (client.bottom - 13) / 2, 13, (client.bottom - 13) / 2 + 13};
       SelectObject(hdc, GetStockObject(BLACK_PEN));

@@ -2,6 +2,7 @@
 // area that GetDC and BeginPaint draw into; a window's capture composes its
 // children's pictures over its own.
 #include <algorithm>
+#include <cstring>
 #include <strings.h>
 
 #include "platform/win/Controls.h"
@@ -74,11 +75,38 @@ namespace {
 // (WS_EX_TRANSPARENT), such as an outside frame control.
 constexpr int kFrameCaptionBand = 16, kFrameEdge = 3;
 
-bool IsSeeThroughFrame(HWND hwnd) {
-  if (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TRANSPARENT) return true;
+// A group box's edge runs through the middle of its caption; a frame's
+// along its top.
+constexpr int kGroupBoxEdgeTop = 6;
+
+bool IsGroupBox(HWND hwnd) {
   char name[16] = {};
   GetClassNameA(hwnd, name, sizeof name);
   return strcasecmp(name, "Button") == 0 && (GetWindowLongPtrA(hwnd, GWL_STYLE) & 0x0F) == BS_GROUPBOX;
+}
+
+bool IsSeeThroughFrame(HWND hwnd) {
+  return (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TRANSPARENT) || IsGroupBox(hwnd);
+}
+
+// How far from the frame's left its caption reaches: the caption's text
+// in the frame's font (or its parent's) after the caption's indent, none
+// without a caption. Only that part of the caption band covers what lies
+// under the frame.
+int CaptionReach(HWND frame) {
+  char caption[256] = {};
+  GetWindowTextA(frame, caption, sizeof caption);
+  if (!caption[0]) return 0;
+  auto font = reinterpret_cast<HGDIOBJ>(SendMessageA(frame, WM_GETFONT, 0, 0));
+  if (!font) font = reinterpret_cast<HGDIOBJ>(SendMessageA(GetParent(frame), WM_GETFONT, 0, 0));
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, caption, static_cast<int>(strlen(caption)), &size);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  constexpr int kIndent = 8, kSlack = 4;
+  return kIndent + size.cx + kSlack;
 }
 
 }  // namespace
@@ -111,9 +139,12 @@ HBITMAP CaptureWindow(HWND hwnd) {
     HDC source = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(source, child);
     if (IsSeeThroughFrame(*it)) {
-      // Its caption band and its edges only: what lies inside shows through.
+      // Its caption and its edges only: what lies inside shows through.
       const int band = std::min<int>(kFrameCaptionBand, rect.bottom);
-      BitBlt(target, origin.x, origin.y, rect.right, band, source, 0, 0, SRCCOPY);
+      const int reach = std::min<int>(CaptionReach(*it), rect.right);
+      BitBlt(target, origin.x, origin.y, reach, band, source, 0, 0, SRCCOPY);
+      const int edgeTop = std::min<int>(IsGroupBox(*it) ? kGroupBoxEdgeTop : 0, rect.bottom);
+      BitBlt(target, origin.x, origin.y + edgeTop, rect.right, kFrameEdge, source, 0, edgeTop, SRCCOPY);
       BitBlt(target, origin.x, origin.y + rect.bottom - kFrameEdge, rect.right, kFrameEdge, source, 0,
              rect.bottom - kFrameEdge, SRCCOPY);
       BitBlt(target, origin.x, origin.y, kFrameEdge, rect.bottom, source, 0, 0, SRCCOPY);

@@ -252,7 +252,7 @@ int CFcsTable::MeasureColumns(BOOL silent) {
     dc = GetDC(nullptr);
     if (!dc) ThrowOutOfDrawingResources();
     CSavedDc saved(dc);
-    CFontHolder headingFont(CreateTableFont(m_headingFace, m_headingSize));
+    CFontHolder headingFont(CreateHeadingFont());
     CFontHolder cellFont(CreateCellFont());
     if (!headingFont.get() || !cellFont.get() || !SelectInto(dc, headingFont.get())) ThrowOutOfDrawingResources();
     int headingHeight = 0;
@@ -398,7 +398,7 @@ int CFcsTable::Paint(HDC dc, const RECT& rect, BOOL silent) {
   HFONT headingFont = nullptr, cellFont = nullptr;
   int result = 1;
   try {
-    headingFont = CreateTableFont(m_headingFace, m_headingSize);
+    headingFont = CreateHeadingFont();
     cellFont = CreateCellFont();
     if (!headingFont || !cellFont || !SelectInto(dc, headingFont)) ThrowOutOfDrawingResources();
     // The heading row.

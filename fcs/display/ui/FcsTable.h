@@ -106,6 +106,8 @@ class CFcsTable {
   int RowFromPoint(int y) const;
 
   int Paint(HDC dc, const RECT& rect, BOOL silent);
+  // The font the headings are measured and drawn in; the caller deletes it.
+  HFONT CreateHeadingFont() const { return CreateTableFont(m_headingFace, m_headingSize); }
 
   // Mouse input; x and y in the window's client coordinates, origin the
   // table's top left there.

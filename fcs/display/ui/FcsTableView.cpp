@@ -56,8 +56,13 @@ BOOL CFcsTableView::RebuildTable() {
     table->SetOrderByCorrelation(bar->IsOrderByCorrelation());
     table->SetHideUnusedRows(bar->IsHidingUnusedRows());
   }
+  const bool newColumns = table->GetColumnCount() != kResultColumnCount;
   if (!table->SetSize(table->CountResultRows(), kResultColumnCount)) return FALSE;
   for (int c = 0; c < kResultColumnCount; ++c) table->SetHeading(c, kResultHeadings[c]);
+  // New columns got their widths before they had headings: measured again
+  // now, so that every heading fits its column unless the user's stored
+  // width says otherwise.
+  if (newColumns && !table->LoadColumnLayout()) return FALSE;
   ApplyColumnVisibility();
   ApplyRowVisibility();
   ApplyTableColors();
@@ -287,7 +292,9 @@ int CFcsTableView::OnMeasureProgress(IFcsJobStatus* job) {
       const int displayRow = DisplayRowOf(table->RowOfMeasurement(g, element.repeat));
       if (displayRow < 0) continue;
       data->SetSelected(g, element.repeat, TRUE);
-      table->SetCurrentRow(displayRow);
+      // The row and the data's current entry both follow, so that the
+      // panes of the current entry show the element being measured.
+      SetCurrentRow(displayRow);
     }
   }
   UpdateLayout();

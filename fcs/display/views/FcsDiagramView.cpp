@@ -614,12 +614,40 @@ void CFcsDiagramView::Paint(HDC dc, const RECT& client) {
   DrawDiagramWithin(dc, rest);
 }
 
-// The diagram's layout widens its rectangle when the x labels need more
-// room than it has (a narrow pane). The layout is then drawn on a rectangle
-// of the pane's shape that is wide enough, and shrunk evenly into the pane,
-// rather than its right part being cut off at the pane's edge. What the
-// layout adds below stays cut off, as in a buffered drawing.
+namespace {
+
+// A new tick count for the axis, its visible range kept.
+void SetTickCountKeepingRange(CDiagramAxis& axis, int count) {
+  const double low = axis.m_visibleMinimum, high = axis.m_visibleMaximum;
+  axis.SetTickCount(count);
+  axis.m_visibleMinimum = low, axis.m_visibleMaximum = high;
+  axis.UpdateTicks();
+}
+
+}  // namespace
+
+void CFcsDiagramView::RestoreConfiguredTicks() {
+  CDiagramAxis* x = m_diagram ? m_diagram->GetXAxis() : nullptr;
+  if (x && m_configuredTicks > 0 && m_screenTicks > 0 && x->GetTickCount() == m_screenTicks &&
+      m_screenTicks != m_configuredTicks)
+    SetTickCountKeepingRange(*x, m_configuredTicks);
+  m_screenTicks = 0;
+}
+
+// Buffered at the pane's own size: the layout keeps the plot inside the
+// rectangle it is given. Where the x labels ask for more width than the
+// pane has, a linear x axis gets fewer ticks for the screen, so that its
+// labels do not run into each other (the configured count returns for a
+// wider pane and for pictures). Only a pane too narrow or low for the plot
+// to keep half its width and height gets the layout drawn on a rectangle
+// of the pane's shape that is wide enough and shrunk evenly into it; a
+// shrunk picture thins its lines and labels, so a pane of an ordinary size
+// is drawn as it is. What the layout adds below stays cut off, as in a
+// buffered drawing.
 void CFcsDiagramView::DrawDiagramWithin(HDC dc, const RECT& rect) {
+  RestoreConfiguredTicks();
+  CDiagramAxis* xAxis = m_diagram->GetXAxis();
+  m_configuredTicks = xAxis ? xAxis->GetTickCount() : 0;
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   HDC memory = width > 0 && height > 0 ? ::CreateCompatibleDC(dc) : nullptr;
   bool drawn = false;
@@ -629,8 +657,20 @@ void CFcsDiagramView::DrawDiagramWithin(HDC dc, const RECT& rect) {
     HBITMAP bitmap = ::CreateCompatibleBitmap(dc, w, h);
     HGDIOBJ old = bitmap ? ::SelectObject(memory, bitmap) : nullptr;
     const bool selected = bitmap && ::GetCurrentObject(memory, OBJ_BITMAP) == bitmap;
-    if (selected && m_diagram->Draw(memory, &layout, TRUE)) {
-      if (pass == 0 && layout.right > w) {
+    bool ok = selected && m_diagram->Draw(memory, &layout, TRUE);
+    const RECT& plot = m_diagram->GetPlotRect();
+    const bool cramped = 2 * (plot.right - plot.left) < w || 2 * (plot.bottom - plot.top) < h;
+    if (ok && pass == 0 && !cramped && xAxis && !xAxis->m_logarithmic) {
+      for (int ticks = xAxis->GetTickCount(); ok && layout.right > w && ticks > 2;) {
+        ticks = std::max(2, std::min(ticks - 1, static_cast<int>(ticks * static_cast<double>(w) / layout.right)));
+        SetTickCountKeepingRange(*xAxis, ticks);
+        m_screenTicks = ticks;
+        layout = RECT{0, 0, w, h};
+        ok = m_diagram->Draw(memory, &layout, TRUE) != 0;
+      }
+    }
+    if (ok) {
+      if (pass == 0 && layout.right > w && cramped) {
         // Once more, as wide as the layout asked and as high as the pane's shape gives.
         layout = RECT{0, 0, layout.right, static_cast<LONG>(std::lround(double(h) * layout.right / w))};
       } else if (pass == 0) {
@@ -660,6 +700,7 @@ BOOL CFcsDiagramView::DrawPicture(HDC dc, int left, int top, int right, int bott
     ::FillRect(dc, &target, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     return TRUE;
   }
+  RestoreConfiguredTicks();
   m_diagram->SetLineScale(0.8 * scaleX);
   m_diagram->SetFontScale(0.8 * scaleY);
   RECT rest = target;

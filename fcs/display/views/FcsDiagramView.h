@@ -116,7 +116,7 @@ class CFcsDiagramView : public CFcsView {
   BOOL IsYLogarithmic() const { return m_yLogarithmic; }
   BOOL IsCorrelationKind() const { return m_correlationKind; }
   // Pane pixels per pixel of the diagram's layout in the last painting: 1,
-  // or less where a narrow pane got the layout shrunk into it.
+  // or less where a pane too small for the plot got the layout shrunk into it.
   double GetDrawnScale() const { return m_drawnScale; }
 
  protected:
@@ -125,8 +125,12 @@ class CFcsDiagramView : public CFcsView {
   // Reads a log flag under its key (none: FALSE).
   static BOOL ReadFlag(const char* key, long defaultValue);
   void Paint(HDC dc, const RECT& client);
-  // Buffered; a layout wider than the rectangle shrunk evenly into it.
+  // Buffered at the rectangle's size, with fewer x ticks where the labels
+  // need more width; a layout wider than a rectangle too small for its plot
+  // shrunk evenly into it.
   void DrawDiagramWithin(HDC dc, const RECT& rect);
+  // The configured x tick count back where the screen drawing lowered it.
+  void RestoreConfiguredTicks();
 
   // The visible curve pairs of the last rebuild (the diagram's own series)
   // and the table of their values, made from them on the first request.
@@ -177,4 +181,7 @@ class CFcsDiagramView : public CFcsView {
   int m_legendColumns = 0, m_legendRows = 0;
   BOOL m_dragging = FALSE;
   double m_drawnScale = 1.0;
+  // The x axis's tick count as configured, and the one the screen drawing
+  // left it at (fewer where the pane is too narrow for the labels); 0 none.
+  int m_configuredTicks = 0, m_screenTicks = 0;
 };

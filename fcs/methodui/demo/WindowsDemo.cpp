@@ -7,10 +7,13 @@
 //   face colour where not;
 // - "Method Optimization" on its Instrumentation page: the thumbs of the
 //   transmission and pinhole sliders stand where their values put them, and
-//   the beam path's drawing shows the lines its splitter leads through.
+//   the beam path's drawing shows the lines its splitter leads through; the
+//   page selector's buttons show their captions whole, each fitting its
+//   button in the button's font, the shown page's button pressed.
 //
 //   fluxpanel_windows_demo --window measurement|instrumentation [--screenshot <file.png>]
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +47,7 @@ constexpr const char* kMethod = "Autocorr Rhodamine 6G";
 constexpr const char* kCarrier = "96 well MTP";
 constexpr const char* kDichroic = "488/633 CC  (RhGreen/Cy5)";  // both channels, a dichroic splitter
 constexpr int kBeamPathCombo = 1011, kTransmissionSlider = 1112, kPinholeSlider = 1121;
+constexpr int kPageButtons[] = {1095, 1096, 1097};
 constexpr int kSplitterToChannel1[] = {1088, 1089, 1090}, kSplitterToChannel2[] = {1087, 1102};
 
 int Fail(const char* what) {
@@ -246,11 +250,54 @@ int ShowInstrumentation(Servers& s, const char* screenshot) {
       else std::fprintf(stderr, "line %d of the beam path is shown but not drawn\n", ids[k]), ++failures;
     }
   if (drawn == 0) std::fprintf(stderr, "no line of the beam path is drawn\n"), ++failures;
+  // The page selector: each caption fits its button in the button's font,
+  // and its ink reaches from the text's upper half into its lower half (no
+  // sibling drawn over a part of it).
+  for (int id : kPageButtons) {
+    HWND button = GetDlgItem(window.m_hWnd, id);
+    char caption[64] = {};
+    if (!button || !IsWindowVisible(button) || !GetWindowTextA(button, caption, sizeof caption))
+      return Fail("a page button is missing");
+    RECT r{};
+    GetClientRect(button, &r);
+    HDC dc = GetDC(button);
+    auto font = reinterpret_cast<HFONT>(SendMessageA(button, WM_GETFONT, 0, 0));
+    HGDIOBJ before = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+    SIZE text{};
+    GetTextExtentPoint32A(dc, caption, static_cast<int>(std::strlen(caption)), &text);
+    SelectObject(dc, before);
+    ReleaseDC(button, dc);
+    if (text.cx + 4 > r.right || text.cy > r.bottom) {
+      std::fprintf(stderr, "page button \"%s\" needs %ldx%ld, has %ldx%ld\n", caption, text.cx, text.cy, r.right,
+                   r.bottom);
+      ++failures;
+    }
+    const int left = (r.right - text.cx) / 2, top = (r.bottom - text.cy) / 2;
+    int first = -1, last = -1;
+    for (int y = 2; y < r.bottom - 2; ++y)
+      for (int x = std::max(2, left); x < std::min<int>(r.right - 2, left + text.cx); ++x) {
+        const COLORREF c = picture.At(button, window.m_hWnd, POINT{x, y});
+        if (GetRValue(c) + GetGValue(c) + GetBValue(c) >= 3 * 0x60) continue;
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+    if (first < 0 || first > top + text.cy / 2 - 2 || last < top + text.cy / 2 + 1) {
+      std::fprintf(stderr, "page button \"%s\": caption ink on rows %d..%d of a text at %d..%ld\n", caption, first,
+                   last, top, top + text.cy);
+      ++failures;
+    }
+    const bool pressed = SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    if (pressed != (id == kPageButtons[window.VisiblePage()])) {
+      std::fprintf(stderr, "page button \"%s\" is %s\n", caption, pressed ? "pressed" : "not pressed");
+      ++failures;
+    }
+  }
   if (screenshot && !yrel::platform::IsHeadless() && !yrel::platform::win::SaveScreenshot(screenshot))
     return Fail("no screenshot");
   window.DestroyWindow();
   window.AttachLink(nullptr);
-  if (failures) return Fail("the page does not show its beam path and sliders");
+  if (failures) return Fail("the page does not show its beam path, sliders and page selector");
   std::printf("fluxpanel_windows_demo: both sliders and %d lines of the beam path shown\n", drawn);
   return 0;
 }

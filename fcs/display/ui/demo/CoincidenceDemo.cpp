@@ -1,21 +1,33 @@
-// A measured document's coincidence diagram beside its result table, in one
-// window, read back from the screen (on a desktop) or from the window's
-// picture (headless) and checked against the frequency image: the bins the
-// two channels' rates fill show their palette colours, the empty ones black.
+// A measured document's window in its coincidence mode: the coincidence
+// diagram above the result table, read back from the screen (on a desktop)
+// or from the panes' pictures (headless). The diagram is checked against
+// the frequency image (the bins the two channels' rates fill show their
+// palette colours, the empty ones black), the table pane against its rows
+// (the heading and the one result's row drawn in the lower quarter, nothing
+// below them).
 //
 //   corvisto_coincidence_demo [--screenshot <file.png>]
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/data/FcsData.h"
+#include "fcs/display/ui/demo/DemoWindows.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
-#include "fcs/display/ui/FcsPaneCreators.h"
+#include "dataserver/display/PaneLayout.h"
+#include "fcs/display/data/FcsDataSet.h"
+#include "fcs/display/ui/FcsCorrelationViews.h"
+#include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsPaneViews.h"
+#include "fcs/display/ui/FcsResultTable.h"
+#include "fcs/display/ui/FcsTableView.h"
+#include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/views/FcsCoincidenceDiagramView.h"
 #include "fcs/display/views/FcsViewRegistry.h"
-#include "platform/afx/Wnd.h"
+#include "platform/afx/Document.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/WinUser.h"
@@ -29,13 +41,6 @@ int Fail(const char* what) {
   return 1;
 }
 
-void Pump(int rounds) {
-  for (int i = 0; i < rounds; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    yrel::platform::ProcessGuiEvents();
-  }
-}
 
 COLORREF PixelOf(HBITMAP bitmap, POINT at) {
   HDC dc = CreateCompatibleDC(nullptr);
@@ -46,16 +51,24 @@ COLORREF PixelOf(HBITMAP bitmap, POINT at) {
   return colour;
 }
 
-std::string ScreenshotPath(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--screenshot") return argv[i + 1];
-  return std::string();
+
+// The picture of a window: the screen on a desktop, its own headless.
+HBITMAP Picture(HWND window, bool headless) {
+  return headless ? yrel::platform::win::CaptureWindow(window) : yrel::platform::win::GrabScreen();
 }
+
+POINT OnPicture(HWND window, POINT at, bool headless) {
+  if (!headless) ::ClientToScreen(window, &at);
+  return at;
+}
+
+bool Dark(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 0x90; }
+
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string screenshot = ScreenshotPath(argc, argv);
+  const std::string screenshot = fcs_demo::ScreenshotPath(argc, argv);
   CDarvoApp app("Coincidence demo");
   // Two channels whose rates move together around 30 and 40 kHz: a cloud
   // along the diagonal.
@@ -87,26 +100,67 @@ int main(int argc, char** argv) {
   data->SetCountRate(0, 0, 0, 0, 0, first.data(), times.data(), marks.data(), n);
   data->SetCountRate(0, 0, 0, 0, 1, second.data(), times.data(), marks.data(), n);
 
-  HWND window = CreateWindowExA(0, "STATIC", "Coincidence", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 720, 420, nullptr,
-                                nullptr, nullptr, nullptr);
-  CWnd frame;
-  if (!window || !frame.Attach(window)) return Fail("no window");
-  CView* diagram = nullptr;
-  CView* table = nullptr;
+  if (!data->SetMeasureFlags(0, 0, 0, 0, 0, kCellComplete) || !data->SetCurrentCorrelation(0, 0))
+    return Fail("the result could not be marked");
   RegisterFcsViews();
-  if (!CreateCoincidencePane(diagram, &frame, nullptr) || !CreateResultTablePane(table, &frame, nullptr)) {
-    return Fail("no panes");
-  }
-  auto* view = static_cast<CFcsCoincidenceDiagramView*>(diagram);
-  if (!view->BuildImage(*data, 0, 0)) return Fail("no image");
-  ::MoveWindow(view->GetSafeHwnd(), 0, 0, 480, 400, TRUE);
-  ::MoveWindow(table->GetSafeHwnd(), 480, 0, 220, 400, TRUE);
-  Pump(20);
-  view->Invalidate();
-  view->UpdateWindow();
-  Pump(20);
+  auto document = std::make_unique<fcs_demo::DemoDocument>();
+  document->SetTitle("Two channels");
+  document->windows.Attach(document.get(), data);
+  CFcsViewManager& windows = document->windows;
+  if (!windows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame))
+    return Fail("no document window");
+  // As the "Coincidence" button switches.
+  if (!windows.SwitchDisplayMode(kFcsViewCoincidence, TRUE, FALSE)) return Fail("no coincidence mode");
+  auto* mode = dynamic_cast<CFcsCoincidenceView*>(windows.GetCurrentView());
+  CWnd* diagramPane = nullptr;
+  CWnd* tablePane = nullptr;
+  if (!mode || !mode->GetPaneLayout()->GetPaneWindow(&diagramPane, 1, 0) ||
+      !mode->GetPaneLayout()->GetPaneWindow(&tablePane, 1, 1))
+    return Fail("no coincidence view with its panes");
+  auto* view = dynamic_cast<CFcsCoincidenceDiagramView*>(diagramPane);
+  auto* table = dynamic_cast<CFcsTableView*>(tablePane);
+  if (!view || !table) return Fail("the panes are not the diagram and the table");
+  CFrameWnd* frame = windows.GetFrames()[0];
+  ::SetWindowPos(frame->GetSafeHwnd(), nullptr, 0, 0, 720, 640, SWP_NOZORDER | SWP_SHOWWINDOW);
+  frame->RecalcLayout();
+  ::RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  fcs_demo::Pump(40);
   const bool headless = yrel::platform::IsHeadless();
-  HBITMAP picture = headless ? yrel::platform::win::CaptureWindow(view->GetSafeHwnd()) : yrel::platform::win::GrabScreen();
+  // The layout: the diagram on three quarters of the height, the table on
+  // the quarter below it, both shown.
+  RECT diagramRect{}, tableRect{};
+  ::GetWindowRect(view->GetSafeHwnd(), &diagramRect);
+  ::GetWindowRect(table->GetSafeHwnd(), &tableRect);
+  const int diagramHeight = diagramRect.bottom - diagramRect.top, tableHeight = tableRect.bottom - tableRect.top;
+  std::printf("diagram %ld,%ld %dx%d, table %ld,%ld %dx%d\n", diagramRect.left, diagramRect.top,
+              static_cast<int>(diagramRect.right - diagramRect.left), diagramHeight, tableRect.left, tableRect.top,
+              static_cast<int>(tableRect.right - tableRect.left), tableHeight);
+  if (!::IsWindowVisible(view->GetSafeHwnd()) || !::IsWindowVisible(table->GetSafeHwnd()) || tableHeight <= 0 ||
+      tableRect.top < diagramRect.bottom || std::abs(diagramHeight - 3 * tableHeight) > 12)
+    return Fail("the table is not shown below the diagram on a quarter of the height");
+  // The table's rows: ink in its heading and its one row, none below.
+  CFcsResultTable* model = windows.GetResultTable();
+  if (!model || model->GetShownRowCount() != 1) return Fail("the table does not hold the result's row");
+  {
+    HBITMAP grab = Picture(table->GetSafeHwnd(), headless);
+    if (!grab) return Fail("no picture of the table");
+    RECT client{};
+    ::GetClientRect(table->GetSafeHwnd(), &client);
+    const auto inked = [&](int top, int bottom) {
+      int n = 0;
+      for (int y = std::max(0, top); y < bottom && y < client.bottom; ++y)
+        for (int x = model->GetRowHeight() + 2; x < client.right - 2; ++x)
+          n += Dark(PixelOf(grab, OnPicture(table->GetSafeHwnd(), POINT{x, y}, headless)));
+      return n;
+    };
+    const int heading = model->GetHeadingHeight(), row = model->GetRowHeight();
+    const int inHeading = inked(2, heading - 2), inRow = inked(heading + 2, heading + row - 2),
+              below = inked(heading + row + 3, heading + 2 * row);
+    DeleteObject(grab);
+    std::printf("table ink: heading %d, row %d, below %d\n", inHeading, inRow, below);
+    if (inHeading <= 20 || inRow <= 10 || below > 0) return Fail("the table's heading and row are not drawn");
+  }
+  HBITMAP picture = Picture(view->GetSafeHwnd(), headless);
   if (!picture) return Fail("no picture of the window");
   const RECT square = view->GetImageRect();
   const CFcsCoincidenceImage& image = view->Image();
@@ -116,7 +170,7 @@ int main(int argc, char** argv) {
       const int side = square.right - square.left;
       POINT at{square.left + (2 * bx + 1) * side / (2 * image.GetWidth()),
                square.bottom - 1 - (2 * by + 1) * side / (2 * image.GetHeight())};
-      if (!headless) ::ClientToScreen(view->GetSafeHwnd(), &at);
+      at = OnPicture(view->GetSafeHwnd(), at, headless);
       const auto colour = CFcsCoincidenceImage::PaletteEntry(image.GetPixel(bx, by));
       const COLORREF shown = PixelOf(picture, at);
       ++checked;
@@ -132,9 +186,9 @@ int main(int argc, char** argv) {
     std::printf("screenshot: %s\n", screenshot.c_str());
   }
   const int width = image.GetWidth(), height = image.GetHeight();  // the image goes with its view
-  table->DestroyWindow();
-  view->DestroyWindow();
-  DestroyWindow(frame.Detach());
+  windows.DestroyWindows();
+  fcs_demo::Pump(5);
+  document.reset();
   data->Release();
   if (failures) return Fail("a bin does not show its palette colour");
   std::printf("corvisto_coincidence_demo: %d bins of %dx%d show their colours (%s)\n", checked, width, height,

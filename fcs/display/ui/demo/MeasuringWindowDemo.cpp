@@ -2,16 +2,27 @@
 // frame with its status bar (message, progress, "Stop"), the display,
 // correlation, table and print bars, and the result table filling as the
 // measurement's results come in; checked headless and, on a desktop, with
-// a screenshot.
+// a screenshot. Each result is a measurement of the simulated sample (its
+// photons correlated by direct counting, its count rate binned); on a
+// desktop the count-rate and correlation panes are read back from the
+// screen at the columns of the current result's points.
 //
 //   corvisto_measuring_window_demo [--screenshot <file.png>]
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/display/PaneLayout.h"
+#include "fcs/correlator/testing/BruteForceCorrelator.h"
+#include "fcs/correlator/testing/PhotonGenerator.h"
 #include "fcs/display/CorvistoResource.h"
+#include "fcs/display/charts/FcsDiagram.h"
 #include "fcs/display/data/FcsData.h"
+#include "fcs/display/ui/demo/DemoWindows.h"
 #include "fcs/display/data/FcsDataSet.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
@@ -26,6 +37,8 @@
 #include "fcs/display/ui/FcsTableDialogBar.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
+#include "fcs/display/views/FcsDiagramView.h"
+#include "fcs/display/views/FcsViewRegistry.h"
 #include "platform/afx/Document.h"
 #include "platform/base/Clock.h"
 #include "platform/win/WindowCapture.h"
@@ -40,20 +53,7 @@ int Fail(const char* what) {
   return 1;
 }
 
-void Pump(int rounds) {
-  for (int i = 0; i < rounds; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    yrel::platform::ProcessGuiEvents();
-    Sleep(5);
-  }
-}
 
-std::string ScreenshotPath(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--screenshot") return argv[i + 1];
-  return std::string();
-}
 
 // A measurement as its window sees it: running, with its progress.
 class RunningJob : public IFcsJobStatus {
@@ -63,32 +63,114 @@ class RunningJob : public IFcsJobStatus {
   BOOL GetFreeStatusText(CSafeString& text) const override { return text.Assign(" | Time left 00:00:12"); }
   BOOL IsDone() const override { return FALSE; }
   BOOL IsViewPolling() const override { return TRUE; }
+  // As the display server's jobs do: each finished element announced once,
+  // the element being measured named to the views.
+  BOOL TakeAnnouncedElement(FcsElement& element) override {
+    if (announced.empty()) return FALSE;
+    element = announced.front();
+    announced.erase(announced.begin());
+    return TRUE;
+  }
+  BOOL GetCurrentElement(FcsElement& element) override {
+    element = current;
+    return TRUE;
+  }
   double progress = 0;
+  std::vector<FcsElement> announced;
+  FcsElement current;
 };
 
-class MeasuringDocument : public CDocument, public IFcsFrameDocument, public IFcsJobSource {
+class MeasuringDocument : public fcs_demo::DemoDocument, public IFcsJobSource {
  public:
-  MeasuringDocument() { m_bAutoDelete = FALSE; }
-  BOOL AttachFrame(CFrameWnd* frame, int mode) override { return windows.AttachFrame(frame, mode); }
-  CWnd* GetCurrentView() override { return windows.GetCurrentView(); }
-  void ReleaseJobs() override {}
-  void DetachFrame(CFrameWnd* frame) override { windows.DetachFrame(frame); }
-  void MakeCurrentDocument() override {}
-  CFcsViewManager* GetViewManager() override { return &windows; }
   IFcsJobStatus* AcquireFirstJobStatus() override { return &job; }
   void ReleaseJobStatus(IFcsJobStatus*) override {}
 
   RunningJob job;
-  CFcsViewManager windows;
 };
 
 bool Shown(CWnd* bar) { return bar && ::IsWindowVisible(bar->GetSafeHwnd()); }
 
+// One result: the simulated sample measured for 0.4 s, its photons
+// correlated on the packed engine's lag grid and counted in 40 bins.
+struct Measurement {
+  std::vector<double> lags, curve, times, rates, marks;
+};
+
+Measurement MeasureSimulatedSample(uint64_t seed) {
+  using namespace correlix::testing;
+  SampleParameters sample;
+  sample.meanNumber = 0.5, sample.diffusionTime = 100e-6, sample.countRate = 60e3, sample.background = 2e3;
+  sample.duration = 0.4, sample.seed = seed;
+  const std::vector<uint64_t> photons = PhotonGenerator::Generate(sample);
+  const Curve curve = BruteForceCorrelator::PackedGrid(photons, {}, 12, sample.tickFrequency);
+  Measurement m;
+  for (size_t i = 0; i < curve.values.size(); ++i)
+    if (curve.values[i] > 0) m.lags.push_back(curve.lagTimes[i]), m.curve.push_back(curve.values[i]);
+  const int bins = 40;
+  const uint64_t width = static_cast<uint64_t>(sample.duration * sample.tickFrequency / bins);
+  const std::vector<uint64_t> counts = BruteForceCorrelator::Bin(photons, 0, width, bins);
+  const double seconds = width / sample.tickFrequency;
+  for (int k = 0; k < bins; ++k) {
+    m.times.push_back((k + 1) * seconds);
+    m.rates.push_back(counts[k] / seconds);
+    m.marks.push_back(0);
+  }
+  return m;
+}
+
+// The pixel of a value along an axis between the pixels of its scale's
+// ends: display units are the value times the axis factor, or its
+// logarithm plus the factor's on a logarithmic axis.
+double AxisPixel(const CDiagramAxis& axis, double value, double p0, double p1) {
+  const double f = axis.GetCurrentFactor();
+  const double u = axis.m_logarithmic ? std::log10(value) + std::log10(f) : value * f;
+  return p0 + (u - axis.GetScaleMinimum()) * (p1 - p0) / (axis.GetScaleMaximum() - axis.GetScaleMinimum());
+}
+
+// The points of a curve read back from the grab: at the column of each
+// point inside the plot, the row of the curve's colour nearest to the row
+// the value maps to, a column either side included. Points are off when
+// that row is more than two pixels away (or the columns have none of the
+// colour).
+struct CurveOnScreen {
+  int checked = 0, off = 0, worst = 0;
+};
+
+CurveOnScreen ReadCurve(const DIBSECTION& grab, CFcsDiagramView& pane, const std::vector<double>& x,
+                        const std::vector<double>& y) {
+  CurveOnScreen result;
+  CFcsDiagram* diagram = pane.GetDiagram();
+  if (!diagram || !diagram->GetXAxis() || !diagram->GetYAxis() || !diagram->GetYSeries(0)) return result;
+  const COLORREF c = diagram->GetYSeries(0)->GetColor();
+  const DWORD colour = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  const RECT plot = diagram->GetPlotRect();
+  POINT origin{0, 0};
+  ::ClientToScreen(pane.GetSafeHwnd(), &origin);
+  const auto* px = static_cast<const DWORD*>(grab.dsBm.bmBits);
+  for (size_t i = 0; i < x.size(); ++i) {
+    const double column = AxisPixel(*diagram->GetXAxis(), x[i], plot.left, plot.right);
+    const double row = AxisPixel(*diagram->GetYAxis(), y[i], plot.bottom, plot.top);
+    if (!(column >= plot.left && column <= plot.right && row >= plot.top && row <= plot.bottom)) continue;
+    // A pixel's slack across: a line ends a pixel short of its end point.
+    int nearest = 1 << 20;
+    for (int col = static_cast<int>(std::lround(column)) - 1; col <= std::lround(column) + 1; ++col)
+      for (int r = plot.top; r <= plot.bottom; ++r)
+        if ((px[(origin.y + r) * grab.dsBm.bmWidth + origin.x + col] & 0xFFFFFF) == colour)
+          nearest = std::min(nearest, std::abs(r - static_cast<int>(std::lround(row))));
+    ++result.checked;
+    if (nearest > 2) ++result.off;
+    result.worst = std::max(result.worst, nearest);
+  }
+  return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string screenshot = ScreenshotPath(argc, argv);
+  const std::string screenshot = fcs_demo::ScreenshotPath(argc, argv);
   CDarvoApp app("Measuring window demo");
+  // The panes the display server makes: its diagram views.
+  RegisterFcsViews();
   HWND host = CreateWindowExA(0, "STATIC", "Host program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
                               nullptr, nullptr, nullptr);
   if (!host) return Fail("no host window");
@@ -114,19 +196,32 @@ int main(int argc, char** argv) {
     // Five results come in, one every few ticks of the frame.
     const int results = 5;
     int rows = 0;
+    std::vector<Measurement> measured;
+    if (windows.SetCorrelationDiagrams(TRUE, TRUE, FALSE, FALSE) != 1) return Fail("no diagram switches");
     for (int i = 1; i <= results; ++i) {
-      // Each comes in measured, as the measurement marks it.
+      // Each comes in with its curve and trace, then marked measured, as
+      // the measurement fills and marks it.
+      measured.push_back(MeasureSimulatedSample(static_cast<uint64_t>(i)));
+      const Measurement& m = measured.back();
+      const int lags = static_cast<int>(m.lags.size()), bins = static_cast<int>(m.times.size());
       if (!data->AddDataSet(1, 1, 1, 1, 1) || !data->SetMeasureParameters(i - 1, &method) ||
+          !data->SetArraySizes(i - 1, lags, bins, 1, 1) ||
+          data->SetCorrelation(i - 1, 0, 0, 0, 0, m.curve.data(), m.lags.data(), lags) != lags ||
+          data->SetCountRate(i - 1, 0, 0, 0, 0, m.rates.data(), m.times.data(), m.marks.data(), bins) != bins ||
           !data->SetMeasureFlags(i - 1, 0, 0, 0, 0, kCellComplete))
         return Fail("no data set");
+      FcsElement element;
+      element.dataSet = i - 1;
+      document.job.announced.push_back(element);
+      document.job.current = element;
       document.job.progress = static_cast<double>(i) / (results + 1);
-      Pump(40);
+      fcs_demo::Pump(40);
       const int now = windows.GetResultTable()->GetRowCount();
       if (now <= rows) return Fail("the result table does not fill");
       rows = now;
     }
     ::RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump(20);
+    fcs_demo::Pump(20);
     const bool headless = yrel::platform::IsHeadless();
     if (!screenshot.empty() && !headless) {
       if (!yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
@@ -168,6 +263,36 @@ int main(int argc, char** argv) {
       std::printf("rows drawn %d of %d, ink below them %d\n", rowsInked, results, after);
       if (rowsInked != results || after > 0) return Fail("the screen does not show the table's rows");
     }
+    // The count-rate and correlation panes draw the current result's trace
+    // and curve: every point inside the plot lies on its curve on screen.
+    int record = -1, repeat = -1;
+    if (!data->GetCurrentCorrelation(record, repeat) || record < 0 || record >= results)
+      return Fail("no current result");
+    if (!headless) {
+      HBITMAP grab = yrel::platform::win::GrabScreen();
+      if (!grab) return Fail("no grab of the diagrams");
+      DIBSECTION g{};
+      GetObjectA(grab, sizeof g, &g);
+      const Measurement& m = measured[record];
+      const struct {
+        const char* name;
+        int path;
+        const std::vector<double>&x, &y;
+      } curves[] = {{"count rate", 0, m.times, m.rates}, {"correlation", 1, m.lags, m.curve}};
+      bool wrong = false;
+      for (const auto& c : curves) {
+        CWnd* window = nullptr;
+        correlation->GetPaneLayout()->GetPaneWindow(&window, 3, 0, 0, c.path);
+        auto* pane = dynamic_cast<CFcsDiagramView*>(window);
+        if (!pane || !::IsWindowVisible(pane->GetSafeHwnd())) return Fail("a diagram pane is not shown");
+        const CurveOnScreen read = ReadCurve(g, *pane, c.x, c.y);
+        std::printf("%s pane: %d of %zu points on screen, %d off their rows (worst %d px)\n", c.name, read.checked,
+                    c.x.size(), read.off, read.worst);
+        wrong = wrong || read.checked < static_cast<int>(c.x.size()) * 8 / 10 || read.off > 0;
+      }
+      DeleteObject(grab);
+      if (wrong) return Fail("a diagram pane does not draw its result's curve");
+    }
     CFcsStatusBar* status = windows.GetStatusBar();
     // The message is drawn whole: ink across its pane (which is as wide as
     // the text), with no gap wider than a word space.
@@ -205,7 +330,7 @@ int main(int argc, char** argv) {
                 status->GetProgress() * 100, static_cast<const char*>(status->GetMessageText()),
                 headless ? "headless" : "screen");
     windows.DestroyWindows();
-    Pump(5);
+    fcs_demo::Pump(5);
   }
   data->Release();
   app.SetHostMainWindow(nullptr);
