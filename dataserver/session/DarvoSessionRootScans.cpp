@@ -8,6 +8,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "platform/base/Utf8.h"
+#include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/afx/Exception.h"
@@ -15,6 +16,7 @@
 #include "dataserver/session/AutomationAnswers.h"
 
 namespace {
+using automation::Bool;
 using automation::Guarded;
 constexpr LONG kLightPathScanning = 1;
 constexpr LONG kLightPathCamera = 4;
@@ -52,6 +54,20 @@ HRESULT CDarvoSessionRoot::AnswerScan(IDispatch** result, BOOL alwaysScanning, c
   CRecordingDocument* window = GetRecordingDocument(nullptr, TRUE);
   CRecordingDocument* destination = Guarded([&] { return start(*operations, window, m_pRecording); });
   *result = DocumentObject(destination);
+  return S_OK;
+}
+
+// The user's scan start asks this first: a scan into the current window
+// would drop its unsaved image, so the window's own close question is asked
+// ("No" lets the scan go on into it, "Yes" saves it first, and a saved image
+// keeps its window). FALSE when the user cancelled or the save failed. The
+// scan members themselves never ask: macros and clients scan unattended.
+STDMETHODIMP CDarvoSessionRoot::SaveModifiedBeforeScan(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(TRUE);
+  CRecordingDocument* window = GetRecordingDocument(nullptr, TRUE);
+  if (!CScanJob::WouldDropUnsavedImage(this, window, m_pRecording)) return S_OK;
+  *result = Bool(Guarded([&] { return window->SaveModified(); }));
   return S_OK;
 }
 

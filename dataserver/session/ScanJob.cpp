@@ -328,6 +328,14 @@ BOOL CScanJob::CanReuse(CDarvoSessionRoot* root, CRecordingDocument* window, COl
   return TRUE;
 }
 
+BOOL CScanJob::WouldDropUnsavedImage(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording) {
+  if (!root || !recording || !window || !root->IsValidRecordingDocument(window)) return FALSE;
+  if (!window->IsModified() || window->GetCurrentScanJob()) return FALSE;
+  CImageDataStore* store = window->PeekMainStore();
+  if (!store || !store->HasData()) return FALSE;
+  return CanReuse(root, window, recording, TRUE);
+}
+
 CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
                                     Type type, BOOL visible, BOOL continuous, BOOL autoBC, LONG order) {
   m_type = type;

@@ -93,6 +93,14 @@ class CScanJob : public CJobThread {
   BOOL TakeNewData() override;
   BOOL GetScanProgress(ScanProgressReport* report) override;
 
+  // Whether a visible scan of the recording would go into the window (it
+  // stops a window's finished or "Scanning" job as the start would).
+  static BOOL CanReuse(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording, BOOL visible);
+  // Whether a visible scan would scan over an image the user has not saved:
+  // a finished, modified image in a window the scan would reuse. A window
+  // whose scan still runs shows a live image, which the next scan follows.
+  static BOOL WouldDropUnsavedImage(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording);
+
   // The display mode a new window of the recording gets for the job type.
   static int NewWindowMode(Type type, COleRecording* recording);
   // The image kind of the main store for the recording's scan mode.
@@ -111,7 +119,6 @@ class CScanJob : public CJobThread {
   // The common start of the scanning entries.
   CRecordingDocument* StartJob(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
                                Type type, BOOL visible, BOOL continuous, BOOL autoBC, LONG order);
-  BOOL CanReuse(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording, BOOL visible);
   BOOL BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording, BOOL continuous,
                     BOOL autoBC, LONG order);
   void ClearDestinations(COleRecording* recording);

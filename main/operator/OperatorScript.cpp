@@ -404,8 +404,12 @@ bool COperatorScript::Step() {
     HWND window = FindVisibleWindow(caption);
     RECT place = {};
     if (window && GetWindowRect(window, &place)) {
-      // Dragged by its caption: the size stays.
-      MoveWindow(window, left, top, place.right - place.left, place.bottom - place.top, TRUE);
+      // Dragged by its caption: the size stays, and the window hears the
+      // drag's WM_MOVING with the rectangle it is dragged to (which it may
+      // change) before it moves there.
+      RECT moving{left, top, left + place.right - place.left, top + place.bottom - place.top};
+      SendMessageA(window, WM_MOVING, 0, reinterpret_cast<LPARAM>(&moving));
+      MoveWindow(window, moving.left, moving.top, moving.right - moving.left, moving.bottom - moving.top, TRUE);
       return true;
     }
     if (late) {

@@ -14,9 +14,12 @@
 # ends it and "Save Image" stores the frame in the database, a TIFF file of
 # the preset's size holding the specimen as the detector sees it (box by
 # box against the specimen's truth), which the window shows pixel for
-# pixel; a gain raised in the detectors dialog (in a second program
-# folder) brightens the frame as the detector's gain law says; "Exit" ends it with exit code 0 and the
-# error log holds no report. Started off line, the switchboard and the
+# pixel; the line raised to 15 % in the laser lines dialog gives a single
+# scan that holds the specimen under that light as the light chain's
+# calibration and the specimen's truth say; a gain raised in the detectors
+# dialog (in a second program folder) brightens the frame as the
+# detector's gain law says; "Exit" ends it with exit code 0 and the error
+# log holds no report. Started off line, the switchboard and the
 # boot's window say so. With a third argument the screenshots are kept
 # there.
 set -uo pipefail
@@ -154,6 +157,20 @@ log at microscope after the scan
 windows
 press "Close" "Microscope"
 waitclosed "Microscope"
+press "Laser Lines..."
+waitopen "Laser Lines"
+edit "Laser Lines" "15" 2
+wait 300
+log at lasers raised
+windows
+press "Close" "Laser Lines"
+waitclosed "Laser Lines"
+press "Single" "Scan Control"
+waitopen "Unnamed2 * - Darvo, Palette : No Palette "
+waitdrawn "Unnamed2 * - Darvo, Palette : No Palette " 16
+waitsteady "Unnamed2 * - Darvo, Palette : No Palette " 1000
+$save
+waitclosed "Unnamed2 * - Darvo, Palette : No Palette "
 log operator done
 press "Exit"
 OPS
@@ -212,8 +229,10 @@ if [ -n "${3:-}" ]; then
 fi
 # The saved frame: one native file in the database folder, which tiffinfo
 # reads as a picture of the last preset's size.
-saved=$(find "$home/Data" -name '*.kqv' | head -n 1)
-[ -n "$saved" ] || fail "the scan was not saved"
+# The saved frames, oldest first: at 10 % and at 15 % of the 488 nm line.
+mapfile -t frames < <(find "$home/Data" -name '*.kqv' -printf '%T@ %p\n' | sort -n | cut -d' ' -f2-)
+[ "${#frames[@]}" -eq 2 ] || fail "not two frames saved: $(find "$home/Data" -name '*.kqv')"
+saved=${frames[0]}
 info=$(tiffinfo "$saved" 2>/dev/null) || fail "tiffinfo cannot read the saved file"
 grep -q "Image Width: 256 Image Length: 256" <<<"$info" || fail "the saved frame is not 256 x 256: $info"
 read -r magic width height _ < <(head -c 32 "$work/image_window.pgm" | tr '\n' ' ')
@@ -230,6 +249,19 @@ shows "detectors set" 'Edit "19[0-9.]*"\|Edit "200[0-9.]*"' || fail "the gain is
 # noise of the truth.
 truth=$("$build/bin/yrel_specimen_frame" "$saved" 1 488 "$power" 200) ||
   fail "the frame at 200 V is not the specimen: $truth"
+# The line raised to 15 % in the laser lines dialog: the calibration's
+# 2.27 V of 10 V, 931 of 4095 of the AOTF's range (1.36 times the light of
+# 10 %, not 1.5: the line's response is bent); the frame holds the specimen
+# under that light (the bead, ring and dark counts each as the light law
+# gives them), not merely a brighter picture.
+shows "lasers raised" 'Edit "15"' || fail "the line's power is not 15 %"
+power15=$(awk 'BEGIN { printf "%.6f", 931 / 4095 }')
+lit=$("$build/bin/yrel_specimen_frame" "${frames[1]}" 1 488 "$power15" 200) ||
+  fail "the frame at 15 % is not the specimen under that light: $lit"
+# The same frame against the light of 10 % is not the specimen: the test
+# tells the two powers apart.
+"$build/bin/yrel_specimen_frame" "${frames[1]}" 1 488 "$power" 200 >/dev/null &&
+  fail "the frame at 15 % matches the specimen under 10 % too"
 # The instrument ran the session without a report in its error log.
 reports=$(grep -A1 '^Object:' "$home/Error.log" 2>/dev/null)
 [ -z "$reports" ] || fail "the error log has reports: $reports"
@@ -323,4 +355,5 @@ shows switchboard 'Button "Off Line" .* checked' || fail "off line: the switchbo
 shows switchboard 'Button "On Line" .* checked' && fail "off line: the switchboard says on line"
 echo "instrument: passed (pixel time $before, then $after; saved $(basename "$saved"))"
 echo "$truth"
+echo "$lit"
 echo "$raised"

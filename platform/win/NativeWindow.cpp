@@ -150,6 +150,10 @@ class NativeWindow : public QWidget {
     RECT window{};
     GetWindowRect(hwnd_, &window);
     POINT topLeft{window.left + at.x() - client.x, window.top + at.y() - client.y};
+    // A drag tells the window where it goes (WM_MOVING, screen coordinates)
+    // before it moves: windows that remember their place hear it there.
+    RECT moving{topLeft.x, topLeft.y, topLeft.x + window.right - window.left, topLeft.y + window.bottom - window.top};
+    SendMessageA(hwnd_, WM_MOVING, 0, reinterpret_cast<LPARAM>(&moving));
     if (HWND parent = GetParent(hwnd_); parent && (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_CHILD))
       ScreenToClient(parent, &topLeft);
     syncing_ = true;

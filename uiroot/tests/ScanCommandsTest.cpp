@@ -907,6 +907,19 @@ class ScanOnTheInstrument : public Expecting<HostedInstrument> {
     HostedInstrument::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+    // The user rescans over the frames scanned before, unsaved: asked to
+    // save one first, they answer No; every other box gets its default.
+    yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = call.kind != yrel::platform::UiKind::Box          ? 0
+                      : call.text.rfind("Save changes in ", 0) == 0 ? IDNO
+                                                                     : yrel::platform::DefaultMessageBoxAnswer(call.style);
+      return answer;
+    });
+  }
+  void TearDown() override {
+    yrel::platform::ClearUiScript();
+    HostedInstrument::TearDown();
   }
   std::string Mode() {
     CComBSTR mode;

@@ -15,6 +15,7 @@
 #include "dataserver/databases/imagedb/DatabaseRecordsetDialogBar.h"
 #include "dataserver/databases/imagedb/DatabaseViewStatusBar.h"
 #include "dataserver/databases/imagedb/ImageDatabaseMessages.h"
+#include "dataserver/dialogs/ClearPlace.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/parameters/RecordingThumbnail.h"
@@ -199,18 +200,24 @@ void CDatabaseDocument::PlaceFirstWindow(CFrameWnd* frame) {
   }
   RECT window{};
   ::GetWindowRect(frame->m_hWnd, &window);
+  RECT desktop{};
+  HWND parent = ::GetParent(frame->m_hWnd);
+  ::GetClientRect(parent ? parent : ::GetDesktopWindow(), &desktop);
   if (x >= kNoPlace && y >= kNoPlace) {
     const long width = window.right - window.left, height = window.bottom - window.top;
     window.left = x - width / 2, window.top = y - height / 2;
     window.right = window.left + width, window.bottom = window.top + height;
-    RECT desktop{};
-    HWND parent = ::GetParent(frame->m_hWnd);
-    ::GetClientRect(parent ? parent : ::GetDesktopWindow(), &desktop);
     if (window.right > desktop.right) ::OffsetRect(&window, desktop.right - window.right, 0);
     if (window.bottom > desktop.bottom) ::OffsetRect(&window, 0, desktop.bottom - window.bottom);
     if (window.left < desktop.left) ::OffsetRect(&window, desktop.left - window.left, 0);
     if (window.top < desktop.top) ::OffsetRect(&window, 0, desktop.top - window.top);
     ::MoveWindow(frame->m_hWnd, window.left, window.top, width, height, TRUE);
+  } else if (!parent) {
+    // Never placed by the user: where it hides none of the program's other
+    // windows (the framework's own place is the desktop's corner, under the
+    // main program's panel).
+    window = PlaceClearOfOtherWindows(frame->m_hWnd, window, desktop);
+    ::MoveWindow(frame->m_hWnd, window.left, window.top, window.right - window.left, window.bottom - window.top, TRUE);
   }
   WriteProfileLong(kOpenedDatabaseSection, "WindowCenterX", (window.left + window.right) / 2);
   WriteProfileLong(kOpenedDatabaseSection, "WindowCenterY", (window.top + window.bottom) / 2);

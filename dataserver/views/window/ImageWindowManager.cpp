@@ -1,5 +1,6 @@
 #include "dataserver/views/window/ImageWindowManager.h"
 
+#include "dataserver/dialogs/ClearPlace.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/toolbars/bars/ChannelsDialogBar.h"
@@ -229,6 +230,7 @@ void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, c
   // The view's top-right corner stays; the window grows left and down.
   window.left -= Width(wanted) - Width(after);
   window.bottom += Height(wanted) - Height(after);
+  bool unplaced = false;  // no place the user left a window of this kind at
   if (!beforeRect) {
     const size_t open = m_manager.GetDocument().GetDocTemplate()
                             ? m_manager.GetDocument().GetDocTemplate()->Documents().size()
@@ -244,11 +246,17 @@ void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, c
     }
     if (x > -10000 && y > -10000)
       ::OffsetRect(&window, x - (window.left + window.right) / 2, y - (window.top + window.bottom) / 2);
+    else
+      unplaced = true;
   }
   // Into the work area's client coordinates, fitted, and back for moving:
   // a child of the program's frame moves in its parent's coordinates.
   ::MapWindowPoints(nullptr, workWindow, reinterpret_cast<POINT*>(&window), 2);
   window = FitWindowToWorkArea(window, work, view.GetHorizontalBarHeight(), view.GetVerticalBarWidth());
+  // A top-level window never placed opens where it hides none of the
+  // program's other windows (the framework's place is the desktop's corner,
+  // under the main program's panel).
+  if (unplaced && workWindow == ::GetDesktopWindow()) window = PlaceClearOfOtherWindows(frame, window, work);
   HWND parent = ::GetParent(frame);
   if (!(::GetWindowLongPtrA(frame, GWL_STYLE) & WS_CHILD)) parent = nullptr;
   ::MapWindowPoints(workWindow, parent, reinterpret_cast<POINT*>(&window), 2);

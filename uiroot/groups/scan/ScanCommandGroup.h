@@ -127,6 +127,9 @@ class CScanCommandGroup : public CComObjectRootEx<CComSingleThreadModel>,
   bool BleachConfigured();
 
   // Run commands.
+  // The user's scan over the current window's unsaved image asks first, as
+  // closing it would; false when the user cancelled (the scan does not start).
+  bool MayScanOverCurrentImage();
   bool StopAndWait();
   bool StandPositionCheck();
   bool StackRangeCheck(bool& passed);

@@ -115,7 +115,22 @@ BOOL CScanCommandGroup::ExecuteScan(LONG id) {
   }
 }
 
+bool CScanCommandGroup::MayScanOverCurrentImage() {
+  CComPtr<IDispatch> darvo;
+  if (!Kqv() || FAILED(Kqv()->ExternalDarvoObject(&darvo)) || !darvo) return true;
+  VARIANT answer;
+  VariantInit(&answer);
+  // A data server without the question scans as it always did.
+  bool go = true;
+  if (SUCCEEDED(LateCall(darvo, u"SaveModifiedBeforeScan", DISPATCH_METHOD, {}, &answer))) ResultBool(answer, go);
+  VariantClear(&answer);
+  return go;
+}
+
 bool CScanCommandGroup::RunCommand(LONG id) {
+  // Asked before the stop: a live scan's window has no question, and a
+  // cancelled start leaves whatever runs running.
+  if (!MayScanOverCurrentImage()) return true;
   if (!StopAndWait()) return false;
   const bool timeSeries = id == 16 || id == 17 || id == 18;
   if (!Rec() || FAILED(Rec()->put_TimeSeries(timeSeries ? VARIANT_TRUE : VARIANT_FALSE))) return false;

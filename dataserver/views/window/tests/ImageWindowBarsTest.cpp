@@ -240,9 +240,12 @@ TEST_F(ImageWindowBarsTest, ClicksOnTheBarsReachTheViewAndTheViewUpdatesTheBars)
 TEST_F(ImageWindowBarsTest, ShowingABarKeepsTheImageInPlaceAndTheLengthFollowsTheTallest) {
   Fill(*document_, 2, 1, 4, 32, 32);
   ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
-  const RECT pane = PaneOnScreen();
   RECT window{};
   ::GetWindowRect(Frame()->m_hWnd, &window);
+  // Dragged to the desktop's corner, the window has room to grow around a bar.
+  ::MoveWindow(Frame()->m_hWnd, 0, 0, window.right - window.left, window.bottom - window.top, TRUE);
+  ::GetWindowRect(Frame()->m_hWnd, &window);
+  const RECT pane = PaneOnScreen();
   const int length = Bars().GetCommonLength();
   ASSERT_TRUE(Bars().ShowControlBar(kBarPrint, TRUE));
   EXPECT_EQ(PaneOnScreen().left, pane.left);

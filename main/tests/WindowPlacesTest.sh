@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Where the data server's own windows open on a workstation's screen, in a
+# program folder of its own on the simulated instrument: the image database
+# window made from the main panel, and the image window of a scan started
+# from the scan control, each open clear of the main panel and the scan
+# control (their rectangles, as the operator lists them, do not meet), not
+# at the desktop's corner under the main panel. Both windows are then
+# dragged elsewhere; after a restart the database window opened from the
+# main panel's recent-database button and the next scan's image window open
+# where they were left.
+set -uo pipefail
+program=$1
+build=$2
+work=$(mktemp -d)
+trap '[ -n "${YREL_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+home=$work/home
+bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
+  { echo "window places: the program folder could not be set up"; exit 1; }
+mkdir -p "$home/Data"
+export YREL_HOME=$home
+log=$work/operator.log
+fail() {
+  echo "window places: $1"
+  echo "--- operator:"
+  cat "$log" 2>/dev/null
+  echo "--- program:"
+  tail -n 60 "$work/program.out" 2>/dev/null
+  exit 1
+}
+database="Images.mdb - Darvo"
+image="Unnamed1 * - Darvo, Palette : No Palette "
+
+cat >"$work/first.op" <<OPS
+waitopen "Yrel"
+press "KQV 770"
+waitopen "KQV 770"
+press "New Database..."
+waitopen "Create New Database"
+edit "Create New Database" "C:\\Data\\Images.mdb"
+press "C&reate"
+waitopen "$database"
+wait 500
+log at database
+windows
+press "Laser Lines..."
+waitopen "Laser Lines"
+press "Line 2" "Laser Lines"
+wait 300
+edit "Laser Lines" "10" 2
+wait 300
+press "Close" "Laser Lines"
+waitclosed "Laser Lines"
+press "Scan Control" "KQV 770"
+waitopen "Scan Control"
+waitopen "Single"
+press "Single" "Scan Control"
+waitopen "$image"
+waitdrawn "$image" 16
+waitsteady "$image" 1000
+log at image
+windows
+move "$database" 400 300
+move "$image" 560 420
+wait 500
+log at moved
+windows
+answer 7
+log operator done
+press "Exit" "KQV 770"
+OPS
+YREL_OPERATOR_SCRIPT=$work/first.op YREL_OPERATOR_LOG=$log timeout 200 "$program" >"$work/program.out" 2>&1
+rc=$?
+grep -q "operator failed" "$log" && fail "the operator failed"
+grep -q "operator done" "$log" || fail "the operator did not finish"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+
+# A window's rectangle in a section of the log: "left top right bottom".
+rect() {
+  sed -n "/^at $1\$/,/^at /p" "$log" | awk -v caption="\"$2\" " '
+    /^window: / && index($0, caption) {
+      rest = substr($0, index($0, caption) + length(caption))
+      split(rest, f, " ")  # width "x" height "at" left,top
+      split(f[5], at, ",")
+      print at[1], at[2], at[1] + f[1], at[2] + f[3]
+      exit
+    }'
+}
+# Whether two rectangles meet (share any pixel).
+meet() {
+  awk -v a="$1" -v b="$2" 'BEGIN {
+    split(a, p, " "); split(b, q, " ");
+    exit !(p[1] < q[3] && q[1] < p[3] && p[2] < q[4] && q[2] < p[4]) }'
+}
+panel=$(rect database "KQV 770")
+db=$(rect database "$database")
+[ -n "$panel" ] && [ -n "$db" ] || fail "the main panel ($panel) or the database window ($db) is not listed"
+meet "$panel" "$db" && fail "the database window ($db) covers the main panel ($panel)"
+panel=$(rect image "KQV 770")
+control=$(rect image "Scan Control")
+shown=$(rect image "$image")
+[ -n "$control" ] && [ -n "$shown" ] || fail "the scan control ($control) or the image window ($shown) is not listed"
+meet "$panel" "$shown" && fail "the image window ($shown) covers the main panel ($panel)"
+meet "$control" "$shown" && fail "the image window ($shown) covers the scan control ($control)"
+[ "$(rect moved "$database" | cut -d' ' -f1-2)" = "400 300" ] || fail "the database window was not moved: $(rect moved "$database")"
+[ "$(rect moved "$image" | cut -d' ' -f1-2)" = "560 420" ] || fail "the image window was not moved: $(rect moved "$image")"
+movedDb=$(rect moved "$database")
+movedImage=$(rect moved "$image")
+
+cat >"$work/second.op" <<OPS
+waitopen "Yrel"
+press "KQV 770"
+waitopen "KQV 770"
+press "C:\\Data\\Images.mdb\\Images.mdb" "KQV 770"
+waitopen "$database"
+wait 500
+log at reopened
+windows
+press "Scan Control" "KQV 770"
+waitopen "Scan Control"
+waitopen "Single"
+press "Single" "Scan Control"
+waitopen "$image"
+waitsteady "$image" 1000
+log at rescanned
+windows
+answer 7
+log operator done
+press "Exit" "KQV 770"
+OPS
+cp "$log" "$work/first.log"
+: >"$log"
+YREL_OPERATOR_SCRIPT=$work/second.op YREL_OPERATOR_LOG=$log timeout 200 "$program" >"$work/program.out" 2>&1
+rc=$?
+grep -q "operator failed" "$log" && fail "the operator failed after the restart"
+grep -q "operator done" "$log" || fail "the operator did not finish after the restart"
+[ "$rc" -eq 0 ] || fail "exit code $rc after the restart"
+[ "$(rect reopened "$database")" = "$movedDb" ] ||
+  fail "the database window opened at $(rect reopened "$database"), not where it was left ($movedDb)"
+[ "$(rect rescanned "$image")" = "$movedImage" ] ||
+  fail "the image window opened at $(rect rescanned "$image"), not where it was left ($movedImage)"
+echo "window places: passed (database window $db, image window $shown, then where they were left)"
