@@ -52,11 +52,18 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   auto& state = State(hwnd);
   if (message == WM_CREATE && (Style(hwnd) & 3) != CBS_SIMPLE) {
     // As the system's: a drop-down combo box is as high as its field; the
-    // height it was made with is its list's, which drops down over others.
+    // height it was made with is its list's, which drops down over others,
+    // and so is a scroll bar it asks for: the field shows none.
+    if (Style(hwnd) & WS_VSCROLL) SetWindowLongPtrA(hwnd, GWL_STYLE, Style(hwnd) & ~static_cast<LONG_PTR>(WS_VSCROLL));
     RECT r{};
     GetWindowRect(hwnd, &r);
     SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, state.fieldHeight + 6,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+  // A later move or size gives the list's height too: the field keeps its own.
+  if (message == WM_WINDOWPOSCHANGING && (Style(hwnd) & 3) != CBS_SIMPLE) {
+    auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (pos && !(pos->flags & SWP_NOSIZE)) pos->cy = state.fieldHeight + 6;
   }
   if (CommonControlMessage(hwnd, message, wParam, lParam, result)) return result;
   ItemList& items = state.items;
