@@ -251,6 +251,12 @@ TEST_F(DialogTest, ADropDownComboBoxKeepsItsFieldHeightAndNoScrollBar) {
       GetClientRect(combo, &client);
       EXPECT_EQ(window.bottom - window.top, c.field ? field : height) << c.style << " moved to " << height;
       EXPECT_EQ(client.right, window.right - window.left) << c.style << ": no scroll bar beside the field";
+      if (c.field) {
+        RECT dropped{};
+        ASSERT_TRUE(SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)));
+        EXPECT_EQ(dropped.top, window.top);
+        EXPECT_EQ(dropped.bottom - dropped.top, height) << "the height given is the dropped-down box's";
+      }
     }
     DestroyWindow(combo);
   }
