@@ -1,5 +1,6 @@
 #include "dataserver/display/DisplayColorBar.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -18,10 +19,48 @@ COLORREF CDisplayColorBar::GetColor(int index) const {
   return RGB(m_table[index], m_table[256 + index], m_table[512 + index]);
 }
 
-int CDisplayColorBar::GetBandHeight(HDC dc) {
-  TEXTMETRICA metrics{};
-  const int line = dc && ::GetTextMetricsA(dc, &metrics) ? metrics.tmHeight : 13;
-  return kStripHeight + 2 + line;
+namespace {
+
+constexpr int kTextGap = 2;  // below the strip, and between the two values on one line
+
+SIZE Extent(HDC dc, const char* text) {
+  SIZE size{};
+  if (!dc || !::GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size)) size = SIZE{0, 13};
+  return size;
+}
+
+void Format(double value, char* out, size_t size) { std::snprintf(out, size, "%.0f", value); }
+
+}  // namespace
+
+CDisplayColorBar::Labels CDisplayColorBar::LayoutLabels(HDC dc, const RECT& band) const {
+  char first[32], last[32];
+  Format(m_first, first, sizeof first);
+  Format(m_last, last, sizeof last);
+  const SIZE a = Extent(dc, first), b = Extent(dc, last);
+  const LONG width = band.right - band.left, line = std::max(a.cy, b.cy);
+  const LONG top = band.top + kStripHeight + kTextGap;
+  Labels labels{};
+  labels.first = RECT{band.left, top, band.left + a.cx, top + a.cy};
+  const bool oneLine = a.cx + kTextGap + b.cx <= width;
+  const LONG lastTop = oneLine ? top : top + line;
+  labels.last = RECT{band.right - b.cx, lastTop, band.right, lastTop + b.cy};
+  RECT title{band.left, lastTop + line, band.right, lastTop + line};
+  if (!m_title.empty() && dc) {
+    title.bottom = title.top + 1;
+    ::DrawTextA(dc, m_title.c_str(), -1, &title, DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    // Centred on the band: DT_CALCRECT gives the text's own width from the left.
+    const LONG w = title.right - title.left;
+    title.left = band.left + (width - w) / 2;
+    title.right = title.left + w;
+  }
+  labels.title = title;
+  return labels;
+}
+
+int CDisplayColorBar::GetBandHeight(HDC dc, int width) const {
+  const Labels labels = LayoutLabels(dc, RECT{0, 0, std::max(width, 1), 0});
+  return static_cast<int>(std::max({labels.first.bottom, labels.last.bottom, labels.title.bottom}));
 }
 
 BOOL CDisplayColorBar::Draw(HDC dc, const RECT& band) const {
@@ -37,13 +76,13 @@ BOOL CDisplayColorBar::Draw(HDC dc, const RECT& band) const {
     ::DeleteObject(brush);
   }
   char first[32], last[32];
-  std::snprintf(first, sizeof first, "%.0f", m_first);
-  std::snprintf(last, sizeof last, "%.0f", m_last);
-  RECT text{band.left, stripBottom + 2, band.right, band.bottom};
+  Format(m_first, first, sizeof first);
+  Format(m_last, last, sizeof last);
+  Labels labels = LayoutLabels(dc, band);
   const int oldMode = ::SetBkMode(dc, TRANSPARENT);
-  ::DrawTextA(dc, first, -1, &text, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-  ::DrawTextA(dc, last, -1, &text, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-  ::DrawTextA(dc, m_title.c_str(), -1, &text, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  ::DrawTextA(dc, first, -1, &labels.first, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  ::DrawTextA(dc, last, -1, &labels.last, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  ::DrawTextA(dc, m_title.c_str(), -1, &labels.title, DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
   ::SetBkMode(dc, oldMode);
   return TRUE;
 }

@@ -24,9 +24,18 @@ class CDisplayColorBar {
   // ends ("%.0lf") at its left and right and the title centred below them;
   // FALSE when unset or the band is empty.
   BOOL Draw(HDC dc, const RECT& band) const;
-  // The band's height: colour strip and one line of text.
+  // Where Draw puts the texts with the font selected into the device
+  // context: the first and the last value on one line below the strip (the
+  // last on a line of its own when both do not fit side by side), the title
+  // centred on the lines below, broken between words to the band's width.
+  struct Labels {
+    RECT first, last, title;
+  };
+  Labels LayoutLabels(HDC dc, const RECT& band) const;
+  // The band's height for a band `width` pixels wide: the colour strip and
+  // the labels' lines.
   static constexpr int kStripHeight = 12;
-  static int GetBandHeight(HDC dc);
+  int GetBandHeight(HDC dc, int width) const;
 
  private:
   BYTE m_table[768] = {};

@@ -19,6 +19,7 @@ struct ComboBoxState : ControlState {
   bool initialised = false;
   size_t limit = 30000;
   int fieldHeight = 15, itemHeight = 13;  // pixels
+  int listHeight = 0;                     // the dropped-down height it was last given
 };
 
 LONG_PTR Style(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
@@ -52,11 +53,22 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   auto& state = State(hwnd);
   if (message == WM_CREATE && (Style(hwnd) & 3) != CBS_SIMPLE) {
     // As the system's: a drop-down combo box is as high as its field; the
-    // height it was made with is its list's, which drops down over others.
+    // height it was made with is its list's, which drops down over others,
+    // and so is a scroll bar it asks for: the field shows none.
+    if (Style(hwnd) & WS_VSCROLL) SetWindowLongPtrA(hwnd, GWL_STYLE, Style(hwnd) & ~static_cast<LONG_PTR>(WS_VSCROLL));
     RECT r{};
     GetWindowRect(hwnd, &r);
+    state.listHeight = r.bottom - r.top;
     SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, state.fieldHeight + 6,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+  // A later move or size gives the list's height too: the field keeps its own.
+  if (message == WM_WINDOWPOSCHANGING && (Style(hwnd) & 3) != CBS_SIMPLE) {
+    auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (pos && !(pos->flags & SWP_NOSIZE) && pos->cy != state.fieldHeight + 6) {
+      state.listHeight = pos->cy;
+      pos->cy = state.fieldHeight + 6;
+    }
   }
   if (CommonControlMessage(hwnd, message, wParam, lParam, result)) return result;
   ItemList& items = state.items;
@@ -115,6 +127,14 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       }
       return TRUE;
     case CB_GETDROPPEDSTATE: return state.dropped;
+    case CB_GETDROPPEDCONTROLRECT: {
+      // The box dropped down: its field's top, its list's height.
+      auto* out = reinterpret_cast<RECT*>(lParam);
+      if (!out) return CB_ERR;
+      GetWindowRect(hwnd, out);
+      out->bottom = out->top + std::max(state.listHeight, state.fieldHeight + 6);
+      return TRUE;
+    }
     case CB_LIMITTEXT: state.limit = wParam ? wParam : 0x7FFFFFFE; return TRUE;
     case CB_SETITEMHEIGHT:
       // -1 is the selection field, any other index the list's items.

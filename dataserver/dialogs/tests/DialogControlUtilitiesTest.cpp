@@ -192,7 +192,11 @@ TEST_F(UtilitiesTest, ComboBoxesAreDroppedBelowTheirPlaceForTheirItems) {
   RECT r;
   CDialogControlHelper::GetControlRect(&host, kCombo, &r);
   EXPECT_EQ(r.top, 11);
-  EXPECT_EQ(r.bottom, 31 + 3 * charHeight + 4);
+  // The field keeps its height; the height given is the dropped-down box's.
+  RECT dropped{};
+  ASSERT_TRUE(::SendMessageA(host.GetDlgItem(kCombo)->m_hWnd, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)));
+  EXPECT_LT(r.bottom - r.top, dropped.bottom - dropped.top);
+  EXPECT_EQ(dropped.bottom - dropped.top, 20 + 3 * charHeight + 4);
 }
 
 TEST(DialogControlMeasures, DefaultsAndLargestRectangles) {

@@ -21,23 +21,27 @@ std::string Header(UINT id, const char* caption, int height) {
          "\nSTYLE WS_POPUP | WS_CAPTION | WS_SYSMENU\nCAPTION \"" + caption +
          "\"\nFONT 8, \"MS Sans Serif\"\nBEGIN\n";
 }
-// A labelled row of slider, edit and spin at y.
+// A labelled row of slider, edit and spin at y; the label's 62 units hold
+// "Lower threshold :" in the dialog font.
 std::string Row(const char* label, int slider, int edit, int spin, int y, bool visible = true) {
   const std::string hidden = visible ? "" : " | NOT WS_VISIBLE";
-  return "    LTEXT \"" + std::string(label) + "\", -1, 6, " + std::to_string(y + 2) + ", 50, 8" +
+  return "    LTEXT \"" + std::string(label) + "\", -1, 6, " + std::to_string(y + 2) + ", 62, 8" +
          (visible ? "" : ", NOT WS_VISIBLE") + "\n" +
          "    CONTROL \"\", " + std::to_string(slider) + ", \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP" +
-         hidden + ", 56, " + std::to_string(y) + ", 80, 12\n" + "    EDITTEXT " + std::to_string(edit) + ", 140, " +
+         hidden + ", 68, " + std::to_string(y) + ", 70, 12\n" + "    EDITTEXT " + std::to_string(edit) + ", 140, " +
          std::to_string(y) + ", 36, 12, ES_AUTOHSCROLL" + hidden + "\n" + "    CONTROL \"\", " + std::to_string(spin) +
          ", \"msctls_updown32\", UDS_ARROWKEYS" + hidden + ", 176, " + std::to_string(y) + ", 9, 12\n";
 }
 
 std::string ScatterScript() {
-  return Header(3140, "Intensity Threshold", 110) + "    GROUPBOX \" Channel 1\", 2009, 2, 2, 196, 40, NOT WS_VISIBLE\n" +
-         Row("Lower threshold :", 4261, 4262, 4268, 12) + Row("Upper threshold :", 4260, 4263, 4270, 26, false) +
-         "    GROUPBOX \"Channel 2\", 2010, 2, 44, 196, 40, NOT WS_VISIBLE\n" + Row("Lower threshold :", 4264, 4265, 4269, 54) +
-         Row("Upper threshold :", 4266, 4267, 4271, 68, false) +
-         "    PUSHBUTTON \"&Close\", 2, 150, 90, 46, 14\n    PUSHBUTTON \"&Set from Image ROIs\", 3, 6, 90, 80, 14\nEND\n";
+  // Each panel's title (the channel's name, drawn in the panel font) takes
+  // its top 14 units; the visible row lies below it, the hidden upper row
+  // in its place.
+  return Header(3140, "Intensity Threshold", 104) + "    GROUPBOX \" Channel 1\", 2009, 2, 2, 196, 38, NOT WS_VISIBLE\n" +
+         Row("Lower threshold :", 4261, 4262, 4268, 18) + Row("Upper threshold :", 4260, 4263, 4270, 18, false) +
+         "    GROUPBOX \"Channel 2\", 2010, 2, 44, 196, 38, NOT WS_VISIBLE\n" + Row("Lower threshold :", 4264, 4265, 4269, 60) +
+         Row("Upper threshold :", 4266, 4267, 4271, 60, false) +
+         "    PUSHBUTTON \"&Close\", 2, 150, 86, 46, 14\n    PUSHBUTTON \"&Set from Image ROIs\", 3, 6, 86, 80, 14\nEND\n";
 }
 std::string TopographyScript() {
   return Header(3136, "Intensity Threshold", 60) + Row("Lower threshold :", 2985, 2984, 2986, 6) +

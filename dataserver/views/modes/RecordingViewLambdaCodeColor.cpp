@@ -37,9 +37,13 @@ void CRecordingViewLambdaCodeColor::OnResultReady() {
 
 int CRecordingViewLambdaCodeColor::GetBandHeight() const {
   const CDisplayColorBar* bar = GetColorBar();
-  if (!bar || !bar->IsSet()) return 0;
+  if (!bar || !bar->IsSet() || m_measuringBand) return 0;
+  m_measuringBand = true;
+  RECT image{};
+  const int width = CalcImageRect(&image) ? image.right - image.left : 0;
+  m_measuringBand = false;
   HDC screen = ::GetDC(nullptr);
-  const int band = CDisplayColorBar::GetBandHeight(screen);
+  const int band = bar->GetBandHeight(screen, width);
   if (screen) ::ReleaseDC(nullptr, screen);
   return kBandGap + band;
 }

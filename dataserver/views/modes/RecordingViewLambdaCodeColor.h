@@ -19,10 +19,15 @@ class CRecordingViewLambdaCodeColor : public CRecordingViewLambdaCode {
   const CDisplayColorBar* GetColorBar() const;
   void OnDraw(CDC* dc) override;
   // Room below the image for the colour bar once it is made (the gap and
-  // the bar's band), so that fitted and unfitted frames show it whole.
+  // the bar's band at the image's width), so that fitted and unfitted
+  // frames show it whole.
   int GetBandHeight() const override;
 
  protected:
   LambdaResult ResultKind() const override { return LambdaResult::kColorCode; }
   void OnResultReady() override;
+
+ private:
+  // Set while the band asks for the image's width, which does not depend on it.
+  mutable bool m_measuringBand = false;
 };

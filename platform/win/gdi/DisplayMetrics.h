@@ -1,7 +1,8 @@
 #pragma once
 // The monitors the desktop spans, in screen pixels. Injectable, so rules
-// about several monitors can be tested; the default is one 1280 x 1024
-// monitor at 96 dots per inch.
+// about several monitors can be tested. Without a list set, a process on a
+// desktop takes the display's screens (read once, the primary first); headless
+// the default is one 1280 x 1024 monitor. 96 dots per inch either way.
 //
 // Threads: any; guarded inside.
 #include <vector>

@@ -230,6 +230,38 @@ TEST_F(DialogTest, APushLikeCheckBoxKeepsItsStyle) {
   EXPECT_NE(kept->items[0].style & BS_PUSHLIKE, 0u);
 }
 
+// A drop-down combo box made or moved with its list's height (a scroll bar
+// for the list among its styles) stays as high as its field and shows no
+// scroll bar; a simple one takes the height it is given.
+TEST_F(DialogTest, ADropDownComboBoxKeepsItsFieldHeightAndNoScrollBar) {
+  ASSERT_NE(Open(), nullptr);
+  const struct {
+    DWORD style;
+    bool field;
+  } cases[] = {{CBS_DROPDOWNLIST | WS_VSCROLL, true}, {CBS_DROPDOWN | WS_VSCROLL, true}, {CBS_SIMPLE, false}};
+  for (const auto& c : cases) {
+    HWND combo = CreateWindowExA(0, WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | c.style, 5, 5, 120, 90, dialog_,
+                                 reinterpret_cast<HMENU>(900), nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    const int field = static_cast<int>(SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + 6;
+    for (int height : {90, 140}) {
+      MoveWindow(combo, 5, 5, 120, height, TRUE);
+      RECT window{}, client{};
+      GetWindowRect(combo, &window);
+      GetClientRect(combo, &client);
+      EXPECT_EQ(window.bottom - window.top, c.field ? field : height) << c.style << " moved to " << height;
+      EXPECT_EQ(client.right, window.right - window.left) << c.style << ": no scroll bar beside the field";
+      if (c.field) {
+        RECT dropped{};
+        ASSERT_TRUE(SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)));
+        EXPECT_EQ(dropped.top, window.top);
+        EXPECT_EQ(dropped.bottom - dropped.top, height) << "the height given is the dropped-down box's";
+      }
+    }
+    DestroyWindow(combo);
+  }
+}
+
 TEST_F(DialogTest, ControlsAnswerMessagesAndNotifyTheDialog) {
   ASSERT_TRUE(Open());
   HWND name = GetDlgItem(dialog_, kName);

@@ -2,8 +2,9 @@
 // program grabs the screen and checks it against the data: one diagram
 // pane per channel, each with its channel's curve in the channel's colour
 // (half brightness on the white diagram) passing through the counts, the
-// other channel's colour absent, and the table pane below them. Exit code
-// 0 when all hold.
+// other channel's colour absent, and the table pane below them; then the
+// colocalisation threshold window with each channel panel's title shown
+// whole above its row. Exit code 0 when all hold.
 //
 //   darvo_histogram_demo [--screenshot <file.png>]
 #include <cmath>
@@ -13,9 +14,12 @@
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/testing/ScreenPicture.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
+#include "dataserver/toolbars/window/ThresholdDialogs.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/views/analysis/HistogramDiagramView.h"
@@ -48,6 +52,7 @@ int main(int argc, char** argv) {
   const std::string screenshot = demo::ScreenshotPath(argc, argv);
   demo::AnalysisDemo start("Histogram demo");
   if (const char* failed = start.Start()) return Fail(failed);
+  if (!AddButtonPictureResources()) return Fail("no button pictures");  // the dialogs' panel texture among them
   CRecordingDocument& document = start.Document();
   CImageDataStore* store = start.Store();
   const int types[kChannels] = {kImageType8Bit, kImageType8Bit};
@@ -120,6 +125,43 @@ int main(int argc, char** argv) {
   if (!screenshot.empty()) {
     if (!yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
     std::printf("screenshot: %s\n", screenshot.c_str());
+  }
+  // The colocalisation thresholds: each channel panel shows its title, white
+  // on grey, and its row of controls below it.
+  view->Bar()->m_main.PressButton(kCmdHistColocalisation, TRUE);
+  ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdHistColocalisation, 0);
+  ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdHistThreshold, 0);
+  CScatterThresholdDialog* thresholds = view->Thresholds();
+  if (!thresholds || !thresholds->m_hWnd || !::IsWindowVisible(thresholds->m_hWnd)) return Fail("no threshold window");
+  thresholds->SetChannelName(0, "Ch1 FITC");
+  thresholds->SetChannelName(1, "Ch2 Texas Red");
+  ::RedrawWindow(thresholds->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  demo::Pump(30);
+  ScreenPicture dialogPicture;
+  if (!dialogPicture.ok()) return Fail("no screen grab");
+  // The title's band is as high as the panel font's line.
+  HFONT titleFont = CreateFontByName("Arial Bold", 10);
+  HDC screenDc = ::GetDC(nullptr);
+  HGDIOBJ oldFont = ::SelectObject(screenDc, titleFont);
+  TEXTMETRICA metrics{};
+  ::GetTextMetricsA(screenDc, &metrics);
+  ::SelectObject(screenDc, oldFont);
+  ::ReleaseDC(nullptr, screenDc);
+  ::DeleteObject(titleFont);
+  for (int panel : {2009, 2010}) {
+    RECT p{};
+    ::GetWindowRect(::GetDlgItem(thresholds->m_hWnd, panel), &p);
+    // Every pixel of the band white (the text) or grey (its background):
+    // no control drawn over it.
+    int white = 0, covered = 0;
+    for (LONG y = p.top + 3; y < p.top + 3 + metrics.tmHeight; ++y)
+      for (LONG x = p.left + 3; x < p.right - 3; ++x) {
+        const COLORREF c = dialogPicture.At(POINT{x, y});
+        white += c == RGB(255, 255, 255);
+        covered += c != RGB(255, 255, 255) && c != RGB(128, 128, 128);
+      }
+    std::printf("panel %d: title band %ld pixels high, %d white, %d covered\n", panel, metrics.tmHeight, white, covered);
+    if (white < 40 || covered > 0) return Fail("a threshold panel does not show its channel's title whole");
   }
   frame->DestroyWindow();
   demo::Pump(10);

@@ -185,7 +185,8 @@ TEST_F(LambdaCodeViewTest, TheCodeShowsTheWavelengthColourAndMakesTheColourBar) 
   RECT fitted{}, client{};
   ASSERT_TRUE(view->CalcImageRect(&fitted));
   view->GetImageArea(&client);
-  EXPECT_LE(fitted.bottom + band, client.bottom);
+  // The band's labels take the lines the fitted image's width leaves them.
+  EXPECT_LE(fitted.bottom + view->GetBandHeight(), client.bottom);
   const auto fittedSurface = DrawIntoSurface(view);
   const int fy = fitted.bottom + CRecordingViewLambdaCodeColor::kBandGap + 2;
   EXPECT_EQ(fittedSurface->Pixel(fitted.left, fy), rgb(WavelengthColor(kCentres[0])));
