@@ -6,7 +6,8 @@
 # more after the scan, and the frame is saved. The grab during the scan
 # shows the frame's first lines (some, not all) pixel for pixel through the
 # display's lookup in the channel's own colour; the grab after shows all of
-# them. With a third argument the screenshots are kept there.
+# them; the scan warns of no pinhole. With a third argument the screenshots
+# are kept there.
 set -uo pipefail
 program=$1
 build=$2
@@ -66,6 +67,9 @@ log grabbed while scanning
 waitsteady "$image" 1000
 grab "$image" $work/scanned.ppm
 screenshot $screens/live_scanned.png
+log after the scan
+windows
+log end of windows
 $save
 waitclosed "$image"
 log operator done
@@ -81,6 +85,10 @@ lit=$(laser_lines_lit "$log") || fail "the laser lines dialog shows $lit"
 
 saved=$(find "$home/Data" -name '*.kqv' | head -n 1)
 [ -n "$saved" ] || fail "the scan was not saved"
+# The scan's messages (the window that lists what the scan warns of) name
+# no pinhole: the instrument's pinholes are adjusted for its beam splitters.
+sed -n '/^after the scan$/,/^end of windows$/p' "$log" | grep -c 'Static "Pinholes\? .* not adjusted' >/dev/null &&
+  fail "the scan says a pinhole is not adjusted"
 # The default recording's channel colour, 0x73FF00 (red 0, green 255, blue 115).
 colour=0,255,115
 during=$("$build/bin/yrel_shown_frame" "$work/scanning.ppm" "$saved" $colour scanning) ||
