@@ -8,6 +8,7 @@
 #include "automation/core/KqvStrings.h"
 #include "automation/core/ModeNames.h"
 #include "automation/core/OwnEvents.h"
+#include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/hardware/KqvKetra.h"
@@ -23,6 +24,10 @@ constexpr LONG kMarkers = 7;
 constexpr LONG kTimers = 6;
 constexpr LONG kHighestOrder = 7;  // orders that close a gap lie below it
 constexpr double kDefaultSampleObservationTime = 1.76e-6;
+// The line the normal track lights: the one nearest the green dyes' 488 nm
+// (its channel shows green), at a tenth of its power.
+constexpr LONG kLitLineNm = 488;
+constexpr double kLitLinePercent = 10.0;
 
 // Removes every item from the last index down, pass after pass, until none
 // is left or a pass removes nothing; with stopAtRefusal a pass ends at the
@@ -53,6 +58,28 @@ LONG ChooseCameraMode(CKetraCameras& cameras) {
           cameras.GetModeSuperSampling(mode) == w.superSampling && cameras.GetModeBinning(mode) == 1)
         return mode;
   return 0;
+}
+
+// Lights one laser line of the normal track, so that a first scan of the
+// default recording shows the specimen and not only the detector's dark
+// counts: the line nearest kLitLineNm; the others stay off.
+void LightNormalTrackLine(CDarvoRecording& recording) {
+  CDarvoTrack track;
+  if (!track.Attach(recording.GetOwner(), recording.GetTrackByName("Track"))) return;
+  LONG nearest = -1, distance = 0;
+  const LONG count = track.GetIlluminationChannelCount();
+  for (LONG index = 0; index < count; ++index) {
+    CDarvoIlluminationChannel line;
+    if (!line.Attach(recording.GetOwner(), track.GetIlluminationChannelByIndex(index))) continue;
+    const LONG nm = line.GetWavelength();
+    if (nm <= 0) continue;  // a lamp
+    const LONG away = nm > kLitLineNm ? nm - kLitLineNm : kLitLineNm - nm;
+    if (nearest < 0 || away < distance) nearest = index, distance = away;
+  }
+  CDarvoIlluminationChannel line;
+  if (nearest < 0 || !line.Attach(recording.GetOwner(), track.GetIlluminationChannelByIndex(nearest))) return;
+  line.SetPower(kLitLinePercent);
+  line.SetAcquire(-1);
 }
 
 }  // namespace
@@ -145,7 +172,7 @@ void CTools::BuildDefaultRecording(CDarvoRecording& recording) {
     if (!AddMarker(recording, index)) break;
   for (LONG index = 0; index < kTimers; ++index)
     if (!AddTimer(recording, index)) break;
-  AddNormalTrack(recording);
+  if (AddNormalTrack(recording)) LightNormalTrackLine(recording);
   AddLambdaTrack(recording);
   AddBleachTrack(recording);
   AddRatioTrack(recording);

@@ -98,8 +98,11 @@ void CRecordingDocument::SetTitle(LPCSTR title) {
 void CRecordingDocument::SetModifiedFlag(BOOL modified) {
   m_bModified = modified;
   try {
-    const CString current = GetTitle();
-    SetTitle(current);
+    // The title without its mark: an empty name's mark alone (" *") would
+    // otherwise get a second one, or leave its blank.
+    std::string current(GetTitle().str());
+    if (EndsWith(current, kMarker)) current.resize(current.size() - 2);
+    SetTitle(current.c_str());
   } catch (CException* e) {
     e->Delete();
   }

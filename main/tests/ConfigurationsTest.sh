@@ -25,6 +25,7 @@ bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>
 mkdir -p "$home/Data"
 export YREL_HOME=$home
 log=$work/operator.log
+source "$(dirname "$0")/LaserLines.sh"
 fail() {
   echo "configurations: $1"
   echo "--- operator:"
@@ -57,14 +58,7 @@ press "KQV 770"
 waitopen "KQV 770"
 $create
 waitopen "Images.mdb - Darvo"
-press "Laser Lines..."
-waitopen "Laser Lines"
-press "Line 2" "Laser Lines"
-wait 300
-edit "Laser Lines" "10" 2
-wait 300
-press "Close" "Laser Lines"
-waitclosed "Laser Lines"
+$(laser_lines_steps)
 press "Scan Control" "KQV 770"
 waitopen "Scan Control"
 edit "Scan Control" "2.5"
@@ -133,6 +127,8 @@ rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed"
 grep -q "operator done" "$log" || fail "the operator did not finish"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
+# The default recording lit its line: the dialog showed it, untouched.
+lit=$(laser_lines_lit "$log") || fail "the laser lines dialog shows $lit"
 
 section() { sed -n "/^$1\$/,/^at \|^log /p" "$log"; }
 # The pages show what was typed and chosen (grep reads each section whole:

@@ -3,8 +3,8 @@
 # own set up as an installation would, with the operator pressing its
 # buttons: the switchboard says the folder boots on line, the first
 # configuration load logs in and boots the instrument on line, a new image
-# database is made through the data server, the laser lines dialog lights the
-# 488 nm line at 10 %, the detectors dialog shows the channel's values and
+# database is made through the data server, the laser lines dialog shows the
+# default recording's 488 nm line lit at 10 % (and no other), the detectors dialog shows the channel's values and
 # takes a new gain and offset, the microscope
 # dialog moves the tube slider and shows where it stands, and the scan
 # group's commands are served by the real user-interface root (a frame-size
@@ -36,6 +36,7 @@ bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>
 mkdir -p "$home/Data"
 export YREL_HOME=$home
 log=$work/operator.log
+source "$(dirname "$0")/LaserLines.sh"
 fail() {
   echo "instrument: $1"
   echo "--- operator:"
@@ -58,8 +59,9 @@ if [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
 else
   save=$'press "Save Image"\nwaitopen "Save Image and Parameter"\npress "&OK"'
 fi
-# The frames' settings: the 488 nm line (the second of the laser lines dialog)
-# at 10 %, which the light chain puts at 683 of 4095 of the AOTF's range;
+# The frames' settings: the default recording's 488 nm line (the second of the
+# laser lines dialog) at 10 %, which the light chain puts at 683 of 4095 of
+# the AOTF's range;
 # the detector of "Ch1" (video input 1) at 200 V (its least), then at 210 V;
 # the amplifier's offset at 0, so that a grey level is a photon.
 power=$(awk 'BEGIN { printf "%.6f", 683 / 4095 }')
@@ -72,16 +74,7 @@ waitopen "Hardware Initialization"
 waitopen "KQV 770"
 $create
 waitopen "Images.mdb - Darvo"
-press "Laser Lines..."
-waitopen "Laser Lines"
-press "Line 2" "Laser Lines"
-wait 300
-edit "Laser Lines" "10" 2
-wait 300
-log at lasers
-windows
-press "Close" "Laser Lines"
-waitclosed "Laser Lines"
+$(laser_lines_steps)
 press "Detectors..."
 waitopen "Detectors"
 waitdrawn "Detectors" 3
@@ -239,9 +232,7 @@ read -r magic width height _ < <(head -c 32 "$work/image_window.pgm" | tr '\n' '
 [ "$magic" = P5 ] && [ "${width:-0}" -gt 256 ] && [ "${height:-0}" -gt 256 ] ||
   fail "the grab of the image window is not a picture of it ($magic $width $height)"
 # What the dialogs show is what the frame was scanned with.
-shows lasers 'Button "Line 2" .* checked' || fail "the 488 nm line is not lit"
-shows lasers 'Static "488 nm"' || fail "the second line is not 488 nm"
-shows lasers 'Edit "10"' || fail "the line's power is not 10 %"
+lit=$(laser_lines_lit "$log") || fail "the laser lines dialog shows $lit"
 shows "detectors set" 'Edit "0"' || fail "the offset is not 0"
 shows "detectors set" 'Edit "19[0-9.]*"\|Edit "200[0-9.]*"' || fail "the gain is not 200 V"
 # The frame holds the specimen as the detector saw it at its high voltage:
@@ -284,14 +275,7 @@ press "KQV 770"
 waitopen "KQV 770"
 $create
 waitopen "Images.mdb - Darvo"
-press "Laser Lines..."
-waitopen "Laser Lines"
-press "Line 2" "Laser Lines"
-wait 300
-edit "Laser Lines" "10" 2
-wait 300
-press "Close" "Laser Lines"
-waitclosed "Laser Lines"
+$(laser_lines_steps)
 press "Detectors..."
 waitopen "Detectors"
 edit "Detectors" "210"
@@ -325,6 +309,7 @@ rc=$?
 grep -q "operator failed" "$log" && fail "raised gain: the operator failed"
 grep -q "operator done" "$log" || fail "raised gain: the operator did not finish"
 [ "$rc" -eq 0 ] || fail "raised gain: exit code $rc"
+lit=$(laser_lines_lit "$log") || fail "raised gain: the laser lines dialog shows $lit"
 shows "detectors raised" 'Edit "2[01][0-9.]*"' || fail "raised gain: the gain is not 210 V"
 brighter=$(find "$home/Data" -name '*.kqv' | head -n 1)
 [ -n "$brighter" ] || fail "raised gain: the scan was not saved"

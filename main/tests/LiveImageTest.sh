@@ -6,7 +6,8 @@
 # more after the scan, and the frame is saved. The grab during the scan
 # shows the frame's first lines (some, not all) pixel for pixel through the
 # display's lookup in the channel's own colour; the grab after shows all of
-# them. With a third argument the screenshots are kept there.
+# them; the scan warns of no pinhole. With a third argument the screenshots
+# are kept there.
 set -uo pipefail
 program=$1
 build=$2
@@ -21,6 +22,7 @@ bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>
 mkdir -p "$home/Data"
 export YREL_HOME=$home
 log=$work/operator.log
+source "$(dirname "$0")/LaserLines.sh"
 fail() {
   echo "live image: $1"
   echo "--- operator:"
@@ -46,14 +48,7 @@ press "KQV 770"
 waitopen "KQV 770"
 $create
 waitopen "Images.mdb - Darvo"
-press "Laser Lines..."
-waitopen "Laser Lines"
-press "Line 2" "Laser Lines"
-wait 300
-edit "Laser Lines" "10" 2
-wait 300
-press "Close" "Laser Lines"
-waitclosed "Laser Lines"
+$(laser_lines_steps)
 press "Scan Control"
 waitopen "Scan Control"
 waitopen "Single"
@@ -72,6 +67,9 @@ log grabbed while scanning
 waitsteady "$image" 1000
 grab "$image" $work/scanned.ppm
 screenshot $screens/live_scanned.png
+log after the scan
+windows
+log end of windows
 $save
 waitclosed "$image"
 log operator done
@@ -82,9 +80,15 @@ rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed"
 grep -q "operator done" "$log" || fail "the operator did not finish"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
+# The default recording lit its line: the dialog showed it, untouched.
+lit=$(laser_lines_lit "$log") || fail "the laser lines dialog shows $lit"
 
 saved=$(find "$home/Data" -name '*.kqv' | head -n 1)
 [ -n "$saved" ] || fail "the scan was not saved"
+# The scan's messages (the window that lists what the scan warns of) name
+# no pinhole: the instrument's pinholes are adjusted for its beam splitters.
+sed -n '/^after the scan$/,/^end of windows$/p' "$log" | grep -c 'Static "Pinholes\? .* not adjusted' >/dev/null &&
+  fail "the scan says a pinhole is not adjusted"
 # The default recording's channel colour, 0x73FF00 (red 0, green 255, blue 115).
 colour=0,255,115
 during=$("$build/bin/yrel_shown_frame" "$work/scanning.ppm" "$saved" $colour scanning) ||

@@ -1,6 +1,7 @@
-// yrel_specimen_frame <frame file> <input> <nm> <power> <volts>: whether a
-// saved full-field frame (its first picture, 8-bit grey, one grey level a
-// photon) shows the simulated specimen as the detector on a video input
+// yrel_specimen_frame <frame file> <input> <nm> <power> <volts> [<offset>]:
+// whether a saved full-field frame (its first picture, 8-bit grey, one grey
+// level a photon, above the amplifier's offset in grey levels, 0 when not
+// given) shows the simulated specimen as the detector on a video input
 // (1, 2, ...) sees it under one laser line of a power (the AOTF's
 // transmission, 0..1) at a high voltage: the focused bead, a run of the
 // ring and the darkest stretch of background each hold their truth's mean
@@ -19,9 +20,10 @@ namespace {
 using namespace yrel::session::testing;
 using yrel::instrument::SpecimenDetection;
 
-bool Compare(const char* what, const yrel::frames::Frame& frame, const Box& box, const Specimen::Sight& sight) {
+bool Compare(const char* what, const yrel::frames::Frame& frame, const Box& box, const Specimen::Sight& sight,
+             double offset) {
   const double truth = TruthMean(box, frame.width, frame.height, sight, 0.0);
-  const double measured = MeasuredMean(frame.samples, box, frame.width);
+  const double measured = MeasuredMean(frame.samples, box, frame.width) - offset;
   const double tolerance = TruthTolerance(truth, box);
   const bool near = std::abs(measured - truth) <= tolerance;
   std::printf("%s (%d..%d, %d..%d): measured %.2f, the specimen holds %.2f (+-%.2f)%s\n", what, box.x0, box.x1, box.y0,
@@ -32,12 +34,13 @@ bool Compare(const char* what, const yrel::frames::Frame& frame, const Box& box,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: yrel_specimen_frame <frame file> <input> <nm> <power> <volts>\n");
+  if (argc != 6 && argc != 7) {
+    std::fprintf(stderr, "usage: yrel_specimen_frame <frame file> <input> <nm> <power> <volts> [<offset>]\n");
     return 2;
   }
   const int input = std::atoi(argv[2]);
   const double nm = std::atof(argv[3]), power = std::atof(argv[4]), volts = std::atof(argv[5]);
+  const double offset = argc == 7 ? std::atof(argv[6]) : 0.0;
   yrel::frames::Frame frame;
   std::string why;
   if (!yrel::frames::ReadFrame(argv[1], frame, why)) {
@@ -50,8 +53,8 @@ int main(int argc, char** argv) {
       SpecimenDetection::DetectorGain(input - 1, SpecimenDetection::SupplyVolts(SpecimenDetection::DacRegister(volts)));
   for (double& d : sight.dye) d *= gain;
   sight.dark *= gain;
-  std::printf("input %d under %g nm at power %g, %g V: gain %.3f, bead %.2f, ring %.2f, dark %.2f photons\n", input, nm,
-              power, volts, gain, sight.dye[0], sight.dye[1], sight.dark);
+  std::printf("input %d under %g nm at power %g, %g V, offset %g: gain %.3f, bead %.2f, ring %.2f, dark %.2f photons\n",
+              input, nm, power, volts, offset, gain, sight.dye[0], sight.dye[1], sight.dark);
 
   const int w = frame.width, h = frame.height;
   const Box bead = Around(Specimen::BeadX(kFocusedBead), Specimen::BeadY(kFocusedBead), w, h, w / 128);
@@ -67,9 +70,9 @@ int main(int argc, char** argv) {
       const double t = TruthMean(b, w, h, sight, 0.0);
       if (t < least) least = t, background = b;
     }
-  bool ok = Compare("the bead", frame, bead, sight);
-  ok = Compare("the ring", frame, ringRun, sight) && ok;
-  ok = Compare("the background", frame, background, sight) && ok;
+  bool ok = Compare("the bead", frame, bead, sight, offset);
+  ok = Compare("the ring", frame, ringRun, sight, offset) && ok;
+  ok = Compare("the background", frame, background, sight, offset) && ok;
   // A frame of the specimen has its structures well above its background.
   if (TruthMean(bead, w, h, sight, 0.0) < 3 * least) {
     std::printf("the bead is not bright against the background under these settings\n");

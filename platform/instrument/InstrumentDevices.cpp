@@ -66,7 +66,7 @@ const std::vector<ServoEntry>& Servos() {
 
 const std::vector<RevolverEntry>& Revolvers() {
   static const std::vector<RevolverEntry> revolvers = {
-      {"HFT1", 'H', 4, 8, 1, false, "Main beam splitter turret"},
+      {"HT", 'H', 4, 8, 1, false, "Main beam splitter turret"},
       {"EF1", 'H', 5, 8, 1, true, "Emission filter wheel"},
       {"Tubelens", 'H', 6, 2, 1, false, "Tube lens changer"},
       // The stand's splitters towards the eyepiece and the TV port, each with mirror positions.
@@ -97,10 +97,10 @@ const std::vector<RevolverEntry>& ObjectiveRevolvers() {
 
 const std::vector<FilterEntry>& Filters() {
   static const std::vector<FilterEntry> filters = {
-      {"HFT1", "HFT 488/543/633", 1, 1, 543, 488, 633, 0.9, "HFT", "460301"},
-      {"HFT1", "HFT 405", 2, 3, 0, 405, 0, 0.9, "HFT UV", "460302"},
-      {"HFT1", "Mirror", 3, 5, 0, 0, 0, 0.0, "", "460303"},
-      {"HFT1", "Plate", 4, 7, 0, 0, 0, 0.3, "", "460304"},
+      {"HT", "HFT 488/543/633", 1, 1, 543, 488, 633, 0.9, "HFT", "460301"},
+      {"HT", "HFT 405", 2, 3, 0, 405, 0, 0.9, "HFT UV", "460302"},
+      {"HT", "Mirror", 3, 5, 0, 0, 0, 0.0, "", "460303"},
+      {"HT", "Plate", 4, 7, 0, 0, 0, 0.3, "", "460304"},
       {"EF1", "BP 500-550", 1, 1, 525, 500, 550, 0.85, "BP", "470101"},
       {"EF1", "LP 560", 2, 3, 0, 560, 0, 0.9, "LP", "470102"},
       {"EF1", "KP 685", 3, 5, 0, 0, 685, 0.9, "KP", "470103"},

@@ -229,13 +229,15 @@ std::vector<DefaultTable> LightDeviceTables(bool lineChoices) {
                         "[Control Chan] LONG, [f PH] DOUBLE, [f SC] DOUBLE, [Minimum Size] DOUBLE, "
                         "[Minimum Size Short] DOUBLE, [Next Optical Device] TEXT(50), [Size Table Description] TEXT(255))",
                         {}};
+  // The scan head has one beam splitter turret: it is the main and both
+  // secondary splitters of every pinhole's beam path.
   long channel = 1;
   for (const char* pinhole : kPinholes) {
     const bool first = std::string(pinhole) == "PH1";
     pinholes.rows.push_back({T(pinhole), T(""), T("Pinhole of a detection channel"), T("Pinhole"),
                              T(Role(pinhole, "Size").c_str()), T(Role(pinhole, "X").c_str()),
-                             T(Role(pinhole, "Y").c_str()), T(first ? Role(pinhole, "Z").c_str() : ""), T("HFT1"), T(""),
-                             T(""), T(first ? "EF1" : ""), L(channel++), N(45.0), N(39.0), N(first ? 10.0 : 0.0),
+                             T(Role(pinhole, "Y").c_str()), T(first ? Role(pinhole, "Z").c_str() : ""), T("HT"),
+                             T("HT"), T("HT"), T(first ? "EF1" : ""), L(channel++), N(45.0), N(39.0), N(first ? 10.0 : 0.0),
                              N(0.0), T(""), T(first ? "0to255step1.5" : "")});
   }
   for (const char* pinhole : kFcsPinholes)

@@ -25,12 +25,13 @@ bool WriteDefaultLightFiles(const std::string& programFolder) {
     collim += section;
   }
   bool ok = yrel::platform::WriteFileAtomically(bin + "collim.bin", collim);
-  // The pinholes centred for each main beam splitter position.
+  // The pinholes centred for each position of the one beam splitter turret,
+  // which is the main and both secondary splitters (its key 111 x the position).
   for (int pinhole = 1; pinhole <= 4; ++pinhole) {
     std::string lines;
     for (int position = 1; position <= 4; ++position) {
       char line[64];
-      std::snprintf(line, sizeof line, "%d %d %d %d\n", position, 2040 + position, 2050 - position, 2048);
+      std::snprintf(line, sizeof line, "%d %d %d %d\n", 111 * position, 2040 + position, 2050 - position, 2048);
       lines += line;
     }
     ok = yrel::platform::WriteFileAtomically(bin + "PH" + std::to_string(pinhole) + ".pos", lines) && ok;

@@ -192,10 +192,11 @@ int CScanSetup::CheckPinholesAdjusted(std::string* message) {
   std::string list;
   for (int t = 0; t < running_.GetTrackCount(); ++t) {
     if (!running_.IsTrackUsed(t)) continue;
+    // Four pairs, each a beam splitter's filter set and the track's filter in it.
     CSafeString names[2 * kPinholeSplitters];
     for (int s = 0; s < kPinholeSplitters; ++s) {
-      model_->GetBeamSplitterFiltersetName(s, names[s]);
-      running_.GetBeamSplitterFilter(t, s, names[kPinholeSplitters + s]);
+      model_->GetBeamSplitterFiltersetName(s, names[2 * s]);
+      running_.GetBeamSplitterFilter(t, s, names[2 * s + 1]);
     }
     const char* texts[2 * kPinholeSplitters];
     for (int i = 0; i < 2 * kPinholeSplitters; ++i) texts[i] = names[i];

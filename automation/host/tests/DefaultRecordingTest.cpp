@@ -3,7 +3,10 @@
 // the hardware's lasers, the markers, timers and tracks, with the host's own
 // events held back until the one data-changed event; a removal the data
 // server refuses; and the renumbering of multiplex orders.
+#include <algorithm>
+
 #include "automation/core/OwnEvents.h"
+#include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/data/DarvoMarkers.h"
 #include "automation/data/DarvoTimers.h"
 #include "automation/data/DarvoTrack.h"
@@ -131,6 +134,39 @@ TEST_F(DefaultRecording, TheResetGivesTheDefaultRecordingOfTheInstrument) {
   ASSERT_TRUE(first.Attach(kqv, Current().GetTrackByMultiplexOrder(0, &found)));
   EXPECT_EQ(first.GetName().str(), "Track");
   EXPECT_NEAR(first.GetSampleObservationTime(), 1.76e-6, 1e-9);
+}
+
+TEST_F(DefaultRecording, TheNormalTrackLightsThe488NmLineAtATenthAndNoOtherLine) {
+  // Lines lit before the reset: each goes off again but the one.
+  LONG order = -1;
+  ASSERT_TRUE(Current().AddTrack("Before", &order));
+  EXPECT_TRUE(Tools().ResetRecordData());
+  struct Line {
+    std::string track;
+    LONG nm;
+    double power;
+    bool lit;
+  };
+  std::vector<Line> lines, lit;
+  for (LONG t = 0; t < Current().GetTrackCount(); ++t) {
+    CDarvoTrack track;
+    ASSERT_TRUE(track.Attach(kqv, Current().GetTrackByIndex(t)));
+    for (LONG i = 0; i < track.GetIlluminationChannelCount(); ++i) {
+      CDarvoIlluminationChannel light;
+      ASSERT_TRUE(light.Attach(kqv, track.GetIlluminationChannelByIndex(i)));
+      lines.push_back({track.GetName().str(), light.GetWavelength(), light.GetPower(), light.GetAcquire() != 0});
+      if (lines.back().lit) lit.push_back(lines.back());
+    }
+  }
+  // The instrument's laser lines are in the normal track, 488 nm among them.
+  const LONG hardwareLines = kqv->GetHardware().LaserLines().GetCount();
+  ASSERT_GT(hardwareLines, 1);
+  EXPECT_GE(std::count_if(lines.begin(), lines.end(), [](const Line& l) { return l.track == "Track" && l.nm > 0; }),
+            hardwareLines);
+  ASSERT_EQ(lit.size(), 1u) << "one line lit in the whole recording";
+  EXPECT_EQ(lit[0].track, "Track");
+  EXPECT_EQ(lit[0].nm, 488);
+  EXPECT_DOUBLE_EQ(lit[0].power, 10.0) << "percent";
 }
 
 TEST_F(DefaultRecording, ARemovalTheDataServerRefusesEndsThatLoopAndTheResetStillEnds) {

@@ -218,7 +218,9 @@ TEST_F(TrackSetupCheck, ABeamSplitterOfAnUnknownWheelIsRemovedAndReportedOnlyBey
     if (splitters == 24) {
       EXPECT_EQ(std::string(report), "Track 'Old': \tBeamSplitter :NoWheel not exist.\n");
       EXPECT_FALSE(track.BeamSplitterExists("NoWheel"));
-      EXPECT_EQ(track.GetBeamSplitterCount(), 23);
+      // The 23 unnamed ones stay, and the instrument's main beam splitter joins them.
+      EXPECT_TRUE(track.BeamSplitterExists("HT"));
+      EXPECT_EQ(track.GetBeamSplitterCount(), 24);
     } else {
       EXPECT_TRUE(report.IsEmpty());
       CKqvProxy<IOleBeamSplitter> kept(track.GetBeamSplitterByName("NoWheel"));

@@ -44,6 +44,19 @@ TEST_F(RecordingDocumentTest, TheMarkerFollowsTheModifiedFlag) {
   EXPECT_FALSE(document.IsModified());
 }
 
+TEST_F(RecordingDocumentTest, AnEmptyNamesMarkerComesAndGoesWhole) {
+  CRecordingDocument document;
+  document.SetModifiedFlag(TRUE);
+  document.SetTitle("");
+  EXPECT_EQ(document.GetTitle(), " *");
+  document.SetModifiedFlag(TRUE);
+  EXPECT_EQ(document.GetTitle(), " *") << "one marker";
+  document.SetModifiedFlag(FALSE);
+  EXPECT_EQ(document.GetTitle(), "") << "no blank left";
+  document.SetModifiedFlag(TRUE);
+  EXPECT_EQ(document.GetTitle(), " *");
+}
+
 TEST_F(RecordingDocumentTest, TheSaveQuestionIsAskedAndAnswered) {
   struct Case {
     BOOL modified;

@@ -161,6 +161,24 @@ class RecordingFileOperationsTest : public ::testing::Test {
   static inline int next = 0;
 };
 
+TEST_F(RecordingFileOperationsTest, ASavedWindowIsTitledWithTheNameAloneWithoutTheModifiedMark) {
+  for (const char* name : {"Cells", ""}) {
+    SCOPED_TRACE(std::string("name \"") + name + "\"");
+    CRecordingDocument* window = MakeWindow("Before");
+    window->SetTitle("Unnamed1");
+    ASSERT_EQ(std::string(window->GetTitle()), "Unnamed1 *");
+    const LONG id = operations->SaveToDatabase(window, database.c_str(), name);
+    ASSERT_GT(id, 0);
+    AwaitJobs(window);
+    EXPECT_EQ(std::string(window->GetTitle()), name) << "no blank of the mark left";
+    // Changed again and written back over its record: marked, then clean.
+    window->SetModifiedFlag(TRUE);
+    EXPECT_EQ(std::string(window->GetTitle()), std::string(name) + " *");
+    window->SetModifiedFlag(FALSE);
+    EXPECT_EQ(std::string(window->GetTitle()), name);
+  }
+}
+
 TEST_F(RecordingFileOperationsTest, SavedRecordingReopensFromTheDatabaseEqual) {
   CRecordingDocument* window = MakeWindow("Cells");
   const LONG id = operations->SaveToDatabase(window, database.c_str(), "Cells");

@@ -296,7 +296,7 @@ TEST_F(FilterRevolverTest, PollingReportsOnlyANodeThatFailsToAnswer) {
 }
 
 TEST_F(FilterRevolverTest, SpectralFactorsOfTheCurrentAndANamedFilter) {
-  CFilterRevolver& set = Make(SetRecord("HFT1", 4, 8), {Filter("HFT 488/543/633", 1, 1, 543, 0.9, "HFT", 488, 633),
+  CFilterRevolver& set = Make(SetRecord("HT", 4, 8), {Filter("HFT 488/543/633", 1, 1, 543, 0.9, "HFT", 488, 633),
                                                         Filter("Mirror", 2, 3)});
   EXPECT_DOUBLE_EQ(set.TransmissionFactor(520), 1.0);
   EXPECT_DOUBLE_EQ(set.TransmissionFactor(490), 0.0);

@@ -142,9 +142,10 @@ TEST_F(PinholeTest, TheEmissionWavelengthComesFromTheEmissionFilter) {
 
 TEST_F(PinholeTest, PositionsAreStoredAndFoundPerBeamSplitterCombination) {
   CPinhole& ph1 = Pinhole();
-  Select("HFT1", 2);
-  EXPECT_EQ(ph1.CombinationKey(), 2);
-  // The installed file holds "2 2042 2048 2048".
+  Select("HT", 2);
+  // One turret is the main and both secondary beam splitters.
+  EXPECT_EQ(ph1.CombinationKey(), 222);
+  // The installed file holds "222 2042 2048 2048".
   EXPECT_TRUE(Call([&] { return ph1.MoveToStoredPosition(); }));
   EXPECT_EQ((std::vector<long>{ph1.TargetValue('X'), ph1.TargetValue('Y'), ph1.TargetValue('Z')}),
             (std::vector<long>{2042, 2048, 2048}));
@@ -152,12 +153,30 @@ TEST_F(PinholeTest, PositionsAreStoredAndFoundPerBeamSplitterCombination) {
   EXPECT_TRUE(Call([&] { return ph1.StoreCurrentPosition(); }));
   EXPECT_TRUE(Call([&] { return ph1.StoreCurrentPosition(); }));
   const auto lines = *ph1.PositionFile().Lines();
-  EXPECT_EQ(lines.size(), 4u) << "the line of key 2 is replaced";
-  EXPECT_EQ(lines[1], "2 1000 3000 2048");
+  EXPECT_EQ(lines.size(), 4u) << "the line of key 222 is replaced";
+  EXPECT_EQ(lines[1], "222 1000 3000 2048");
   EXPECT_FALSE(std::ifstream("ph.tmp").good());
-  Select("HFT1", 4);
+  Select("HT", 4);
   EXPECT_TRUE(Call([&] { return ph1.MoveToStoredPosition(); }));
   EXPECT_EQ(ph1.TargetValue('X'), 2044);
+}
+
+TEST_F(PinholeTest, TheInstalledPinholesAreAdjustedAtEveryPositionOfTheTurret) {
+  // As the scan controller asks: the main beam splitter and the track's
+  // filter in it, the other pairs empty.
+  CComQIPtr<IPinhole> face(Pinhole().GetDispatch());
+  ASSERT_TRUE(face);
+  const struct {
+    const char16_t* filter;
+    const char* name;
+  } filters[] = {{u"HFT 488/543/633", "HFT 488/543/633"}, {u"HFT 405", "HFT 405"}, {u"Mirror", "Mirror"},
+                 {u"Plate", "Plate"}};
+  for (const auto& f : filters) {
+    SHORT result = 9;
+    CComBSTR a(u"HT"), b(f.filter), empty(u"");
+    face->bIsPinholeAdjusted(a, b, empty, empty, empty, empty, empty, empty, &result);
+    EXPECT_EQ(result, 1) << f.name;
+  }
 }
 
 class PinholeKeyTest : public PinholeTest {
@@ -174,7 +193,7 @@ class PinholeKeyTest : public PinholeTest {
 
 TEST_F(PinholeKeyTest, TheKeyCombinesTheThreeBeamSplittersAndTheAdjustedTestComparesNumbers) {
   CPinhole& ph1 = Pinhole();
-  Select("HFT1", 2);
+  Select("HT", 2);
   Select("EF1", 3);
   Select("Tubelens", 1);
   EXPECT_EQ(ph1.CombinationKey(), 132);
@@ -183,7 +202,7 @@ TEST_F(PinholeKeyTest, TheKeyCombinesTheThreeBeamSplittersAndTheAdjustedTestComp
   ASSERT_TRUE(face);
   auto adjusted = [&](const char* ht, const char* nt1, const char* nt2) {
     SHORT result = 9;
-    CComBSTR a(u"HFT1"), b(ht), c(u"EF1"), d(nt1), e(u"Tubelens"), f(nt2), g(u""), h(u"");
+    CComBSTR a(u"HT"), b(ht), c(u"EF1"), d(nt1), e(u"Tubelens"), f(nt2), g(u""), h(u"");
     face->bIsPinholeAdjusted(a, b, c, d, e, f, g, h, &result);
     return result;
   };

@@ -131,10 +131,18 @@ TEST_F(ScanSetupReadinessTest, PinholesNotAdjustedAreNamedOnce) {
     EXPECT_EQ(setup.CheckPinholesAdjusted(&message), c.ok) << c.name;
     EXPECT_EQ(message, c.message) << c.name;
     bool filterPassed = false;
+    // Four pairs: each beam splitter's filter set and the track's filter in it.
+    std::string pairs;
+    for (int k = 0; k < 4; ++k) {
+      CSafeString set, filter;
+      model.GetBeamSplitterFiltersetName(k, set);
+      running.GetBeamSplitterFilter(0, k, filter);
+      pairs += std::string(k ? "," : "") + std::string(set) + "," + std::string(filter);
+    }
+    ASSERT_EQ(pairs.rfind("HT,NT 80/20,", 0), 0u) << pairs;
     for (const std::string& call : DeviceCalls())
-      if (call.find("bIsPinholeAdjusted(") != std::string::npos && call.find("NT 80/20") != std::string::npos)
-        filterPassed = true;
-    EXPECT_TRUE(filterPassed) << c.name << ": the track's beam-splitter filter is asked about";
+      if (call.find(".bIsPinholeAdjusted(" + pairs + ")") != std::string::npos) filterPassed = true;
+    EXPECT_TRUE(filterPassed) << c.name << ": the pinhole is asked with the pairs " << pairs;
   }
 }
 
