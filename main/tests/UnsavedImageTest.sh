@@ -45,14 +45,6 @@ press "KQV 770"
 waitopen "KQV 770"
 $create
 waitopen "Images.mdb - Darvo"
-press "Laser Lines..."
-waitopen "Laser Lines"
-press "Line 2" "Laser Lines"
-wait 300
-edit "Laser Lines" "10" 2
-wait 300
-press "Close" "Laser Lines"
-waitclosed "Laser Lines"
 press "Scan Control"
 waitopen "Scan Control"
 waitopen "Single"
@@ -112,7 +104,7 @@ asked() {
 # The unsaved image windows a section lists with their places, and the
 # saved ones (their title has no " *").
 images() { section "$1" | grep -o '^window: [A-Za-z#0-9_]* "Unnamed[0-9]* \* - Darvo[^"]*" [0-9]* x [0-9]* at [0-9-]*,[0-9-]*'; }
-saved_images() { section "$1" | grep '^window: [A-Za-z#0-9_]* "[^"]* - Darvo, Palette' | grep -vc ' \* - Darvo'; }
+saved_images() { section "$1" | grep '^window: [A-Za-z#0-9_]* "[^"]*Darvo, Palette' | grep -vc ' \* - Darvo'; }
 question() { echo "asked: box \"Darvo\" \"Save changes in \"Unnamed$1\"?\" (answered from the script)"; }
 
 [ -z "$(asked "" "first scan")" ] || fail "the first scan, into no image, asked: $(asked "" "first scan")"

@@ -42,14 +42,6 @@ waitopen "$database"
 wait 500
 log at database
 windows
-press "Laser Lines..."
-waitopen "Laser Lines"
-press "Line 2" "Laser Lines"
-wait 300
-edit "Laser Lines" "10" 2
-wait 300
-press "Close" "Laser Lines"
-waitclosed "Laser Lines"
 press "Scan Control" "KQV 770"
 waitopen "Scan Control"
 waitopen "Single"
