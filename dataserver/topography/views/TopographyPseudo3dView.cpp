@@ -18,6 +18,7 @@
 #include "platform/base/MulDiv.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
 
 IMPLEMENT_DYNCREATE(CTopographyPseudo3dView, CPseudo3dView)
 
@@ -282,4 +283,89 @@ HBITMAP CTopographyPseudo3dView::RenderToBitmap(BOOL dib) {
     OnDraw(&dc);
     return TRUE;
   });
+}
+
+BOOL CTopographyPseudo3dView::IsManualTilt() const {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  return bar && bar->IsTiltActive();
+}
+
+void CTopographyPseudo3dView::OnInitialUpdate() {
+  CPseudo3dView::OnInitialUpdate();
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  if (!m_tilt.Create(this)) return;
+  if (bar) m_tilt.SetPositions(bar->m_tiltX, bar->m_tiltY);
+  m_tilt.Show(IsManualTilt());
+  Relayout();
+}
+
+void CTopographyPseudo3dView::UpdateTiltControls() {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  if (!bar || !m_hWnd || !m_tilt.Create(this)) return;
+  m_tilt.SetPositions(bar->m_tiltX, bar->m_tiltY);
+  const BOOL tilting = bar->IsTiltActive();
+  m_tilt.Show(tilting);
+  ShowAngleBars(!tilting);  // lays the pane out again
+  if (!tilting) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void CTopographyPseudo3dView::RecalcLayout(int cx, int cy) {
+  m_tilt.Place(cx, cy);
+  if (!m_tilt.IsCreated() || !IsManualTilt()) {
+    CPseudo3dView::RecalcLayout(cx, cy);
+    return;
+  }
+  // The corner square between the two tilt bars stays free.
+  cx = std::max(cx, 100), cy = std::max(cy, 100);
+  CPseudo3dView::RecalcLayout(cx - GetSystemMetrics(SM_CXVSCROLL), cy - GetSystemMetrics(SM_CYHSCROLL));
+}
+
+void CTopographyPseudo3dView::OnTiltScroll(UINT id, UINT code, int position) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  if (!bar || !m_tilt.Scroll(id, code, position, "  %.1lf\xB0  ", id == kPitchBar ? &bar->m_tiltX : &bar->m_tiltY))
+    return;
+  CTopographyTiltBars::NotifyTiltChanged(m_hWnd);
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  OnCommand(MAKEWPARAM(kCmdRefresh, 0), 0);
+}
+
+void CTopographyPseudo3dView::OnTiltDrag(POINT at) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  if (!bar || !m_tilt.Drag(at, &bar->m_tiltX, &bar->m_tiltY)) return;
+  CTopographyTiltBars::NotifyTiltChanged(m_hWnd);
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+LRESULT CTopographyPseudo3dView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  switch (message) {
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (const UINT id = m_tilt.FindBar(reinterpret_cast<HWND>(lParam))) {
+        OnTiltScroll(id, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return 0;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+      if (!IsManualTilt()) break;
+      m_tilt.BeginDrag(at);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (!IsManualTilt() || !(wParam & MK_LBUTTON)) break;
+      OnTiltDrag(at);
+      return 0;
+    case WM_LBUTTONUP: {
+      if (!IsManualTilt()) break;
+      CTopographyView* view = GetTopographyView();
+      CTopographyTiltBars::EndDrag(m_hWnd, view ? view->Bar() : nullptr);
+      return 0;
+    }
+    default: break;
+  }
+  return CPseudo3dView::WindowProc(message, wParam, lParam);
 }

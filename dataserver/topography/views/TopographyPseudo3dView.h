@@ -9,11 +9,17 @@
 // the bar's table switches is on; the surface keeps the rest, at least 200
 // pixels.
 //
-// A child window of CTopographyView; the renderer and its scroll bars are
+// In the bar's manual-tilt mode two bars of its own (pitch along the bottom,
+// yaw at the right edge) and a left-button drag tilt the height map; the
+// base's angle bars give way to them and the base draws in the area they
+// leave. Otherwise the mouse turns and tips the surface as in the base.
+//
+// A child window of CTopographyView; the renderer and its angle bars are
 // the base's. UI thread only.
 #include <memory>
 
 #include "dataserver/topography/compute/TopographyParameters.h"
+#include "dataserver/topography/views/TopographyTiltBars.h"
 #include "dataserver/views/modes/Pseudo3dView.h"
 
 class CTextTable;
@@ -94,8 +100,33 @@ class CTopographyPseudo3dView : public CPseudo3dView {
   // when it cannot be made.
   HBITMAP RenderToBitmap(BOOL dib) override;
 
+  // The tilt bars made, set to the bar's pitch and yaw and placed.
+  void OnInitialUpdate() override;
+  // The manual tilt's bars (pitch horizontal, yaw vertical).
+  static constexpr UINT kPitchBar = CTopographyTiltBars::kPitchBar, kYawBar = CTopographyTiltBars::kYawBar;
+  // In the bar's manual-tilt mode the tilt bars are shown and the base's
+  // angle bars hidden, otherwise the other way round; the pane is laid out
+  // again and, with the mode off, redrawn at once.
+  void UpdateTiltControls();
+  CScrollBar* GetTiltBar(UINT id) const { return m_tilt.GetBar(id); }
+  // The value tip of a tilt bar while it moves ("  %.1lf\xB0  " degrees);
+  // empty otherwise.
+  const std::string& GetTiltTip() const { return m_tilt.GetTip(); }
+  CAnnotationWindow* GetTiltTipWindow() const { return m_tilt.GetTipWindow(); }
+  // The tilt bars placed; in manual-tilt mode the base lays itself out in
+  // the area left of the yaw bar and above the pitch bar.
+  void RecalcLayout(int cx, int cy) override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   void Relayout();
+  BOOL IsManualTilt() const;
+  void OnTiltScroll(UINT id, UINT code, int position);
+  void OnTiltDrag(POINT at);
+
+  CTopographyTiltBars m_tilt;
 
   std::unique_ptr<CTextTable> m_table;
   RECT m_tableArea{};

@@ -550,6 +550,11 @@ void CTopographyView::OnParameterDisplayChanged() {
   OnDisplayTypeChanged();
 }
 
+void CTopographyView::UpdateTiltControls() {
+  if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->UpdateTiltControls();
+  if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->UpdateTiltControls();
+}
+
 // ---- parameter files ----
 
 BOOL CTopographyView::CollectFileValues(TopographyFileValues* v) const {
@@ -745,12 +750,10 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
       return TRUE;
     case kCmdTopoThreePointTilt:
     case kCmdTopoManualTilt:
-      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->UpdateTiltControls();
+      UpdateTiltControls();
       FinishComputation(kTopographyRunDone);
       return TRUE;
-    case kCmdTiltDragEnded:
-      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->UpdateTiltControls();
-      return TRUE;
+    case kCmdTiltDragEnded: UpdateTiltControls(); return TRUE;
     case kCmdTopoChannel:
       if (CTopographyThresholdDialog* thresholds = IntensityThresholds(); thresholds && GetStack() && Bar())
         thresholds->SetRange(GetStack()->GetGeometry().GetChannelDataType(std::max(0, Bar()->m_channel)) ==
