@@ -117,6 +117,39 @@ class CTopographyPseudo3dView : public CPseudo3dView {
   // the area left of the yaw bar and above the pitch bar.
   void RecalcLayout(int cx, int cy) override;
 
+  // Axis scaling, kept in the profile ("TopographyFlags", "Scaling"): x, y
+  // and z axes with the frame; x and y with the frame; nothing.
+  static constexpr UINT kScalingXYZ = 2665, kScalingXY = 2667, kScalingNone = 2666;
+  UINT GetScaling() const { return m_scaling; }
+  // Stored, written to the profile, given to the renderer, drawn anew.
+  void SetScaling(UINT choice);
+  // The height percent that draws z at the scale of x and y (a third
+  // larger): the stack's planes x dz x 100 over the map's diagonal x 4/3, times the
+  // share of the 255 levels between the height thresholds. FALSE without
+  // the height map or a renderer.
+  BOOL MetricEqualRatio();
+  // The renderer's tip, turn and height percent and the pane's render
+  // properties into the render-series window; FALSE without it.
+  BOOL StoreAnglesInSeries();
+  void OnViewAnglesChanged() override { StoreAnglesInSeries(); }
+  // The series window's position taken: the angle bars at turn, 90 - tip
+  // and 100 - height, its render properties applied to the surface.
+  BOOL TakeSeriesAngles();
+  // Columns 1 to 4 of a fresh parameter table on the clipboard.
+  BOOL CopyParametersToClipboard();
+
+  // The right-button menu's items.
+  enum : UINT {
+    kCmdMetricEqualRatio = 1775, kCmdExportProfiles = 1780, kCmdCopyProfiles = 1553, kCmdExportGrid = 1778,
+    kCmdCopyGrid = 1551, kCmdExportTriples = 1785, kCmdCopyTriples = 1554, kCmdCopyParameters = 1552,
+    kCmdShowProcessing = 1720, kCmdShowValidRatio = 4422, kCmdRenderPropertiesWindow = 2588,
+    kCmdRenderSeriesWindow = 4419, kCmdChooseRenderer = 2587
+  };
+  // At a client point: the scaling and export items for the bar's 3D
+  // choice, the parameter items, the parameter files (posted to the view)
+  // and the render windows.
+  void ShowContextMenu(POINT at);
+
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -127,6 +160,9 @@ class CTopographyPseudo3dView : public CPseudo3dView {
   void OnTiltDrag(POINT at);
 
   CTopographyTiltBars m_tilt;
+  UINT m_scaling = kScalingXYZ;
+  void ApplyScaling();
+  void OnMenuChoice(UINT chosen);
 
   std::unique_ptr<CTextTable> m_table;
   RECT m_tableArea{};

@@ -35,6 +35,7 @@
 #include "dataserver/topography/views/TopographyTableView.h"
 #include "dataserver/topography/views/TopographyZHistoView.h"
 #include "dataserver/volume/SeriesFileDialog.h"
+#include "dataserver/volume/TopoSeriesDialog.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
@@ -797,6 +798,9 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
     case kCmdTopoAutoZ: AutoHeightThresholds(); return TRUE;
     case kCmdHeightThresholds: ApplyHeightThresholds(); return TRUE;
     case CRenderPropertyDialog::kNotifyCommand: ApplyRenderProperties(); return TRUE;
+    case CTopoSeriesDialog::kCodePositionChanged:
+      if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->TakeSeriesAngles();
+      return TRUE;
     case kCmdTopoHorizontal:
     case kCmdTopoVertical:
     case kTopoPositionEdit:
