@@ -7,6 +7,7 @@
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/TextTable.h"
+#include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
@@ -90,6 +91,7 @@ BOOL CTopographyPseudo3dView::SetupRenderer(BOOL silent) {
   auto* x = new (std::nothrow) CLengthAxis;
   if (!z || !y || !x) {
     delete z, delete y, delete x;
+    ReportMessage(SilentIf(kMsgLowOnMemory, silent));
     return FALSE;
   }
   const double r = std::max((thresholds->m_upper - thresholds->m_lower) * h / 255.0, h * 0.01);
@@ -304,12 +306,9 @@ BOOL CTopographyPseudo3dView::IsManualTilt() const {
 
 void CTopographyPseudo3dView::OnInitialUpdate() {
   CPseudo3dView::OnInitialUpdate();
-  CTopographyView* view = GetTopographyView();
-  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
-  if (!m_tilt.Create(this)) return;
-  if (bar) m_tilt.SetPositions(bar->m_tiltX, bar->m_tiltY);
-  m_tilt.Show(IsManualTilt());
-  Relayout();
+  // Made hidden; set, placed and shown as the bar's mode asks.
+  if (m_tilt.Create(this)) UpdateTiltControls();
+  StoreAnglesInSeries();
 }
 
 void CTopographyPseudo3dView::UpdateTiltControls() {
@@ -473,7 +472,7 @@ void CTopographyPseudo3dView::ShowContextMenu(POINT at) {
   if (!bar) return;
   HMENU menu = ::CreatePopupMenu();
   if (!menu) {
-    ReportMessage(0x13000D1Du);  // "System is low on memory."
+    ReportMessage(kMsgLowOnMemory);
     return;
   }
   const int item = bar->GetDisplayItem();

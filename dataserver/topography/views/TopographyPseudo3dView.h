@@ -100,7 +100,8 @@ class CTopographyPseudo3dView : public CPseudo3dView {
   // when it cannot be made.
   HBITMAP RenderToBitmap(BOOL dib) override;
 
-  // The tilt bars made, set to the bar's pitch and yaw and placed.
+  // The tilt bars made, set to the bar's pitch and yaw and placed; the
+  // angles stored in the render-series window.
   void OnInitialUpdate() override;
   // The manual tilt's bars (pitch horizontal, yaw vertical).
   static constexpr UINT kPitchBar = CTopographyTiltBars::kPitchBar, kYawBar = CTopographyTiltBars::kYawBar;
@@ -109,8 +110,8 @@ class CTopographyPseudo3dView : public CPseudo3dView {
   // again and, with the mode off, redrawn at once.
   void UpdateTiltControls();
   CScrollBar* GetTiltBar(UINT id) const { return m_tilt.GetBar(id); }
-  // The value tip of a tilt bar while it moves ("  %.1lf\xB0  " degrees);
-  // empty otherwise.
+  // The value tip of a tilt bar while it moves: the angle as "  %.1lf",
+  // the degree sign (the single byte 0xB0) and two blanks; empty otherwise.
   const std::string& GetTiltTip() const { return m_tilt.GetTip(); }
   CAnnotationWindow* GetTiltTipWindow() const { return m_tilt.GetTipWindow(); }
   // The tilt bars placed; in manual-tilt mode the base lays itself out in
@@ -124,9 +125,9 @@ class CTopographyPseudo3dView : public CPseudo3dView {
   // Stored, written to the profile, given to the renderer, drawn anew.
   void SetScaling(UINT choice);
   // The height percent that draws z at the scale of x and y (a third
-  // larger): the stack's planes x dz x 100 over the map's diagonal x 4/3, times the
-  // share of the 255 levels between the height thresholds. FALSE without
-  // the height map or a renderer.
+  // larger): the stack's planes x dz x 100 over the map's diagonal x 4/3,
+  // times the share of the 255 levels between the height thresholds; the
+  // height bar follows. FALSE without the height map or a renderer.
   BOOL MetricEqualRatio();
   // The renderer's tip, turn and height percent and the pane's render
   // properties into the render-series window; FALSE without it.
