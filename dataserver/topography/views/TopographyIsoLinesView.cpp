@@ -30,7 +30,6 @@
 IMPLEMENT_DYNCREATE(CTopographyIsoLinesView, CRecordingViewXY)
 
 CTopographyIsoLinesView::~CTopographyIsoLinesView() {
-  CloseTiltTip();
   DiscardGradientImage();
 }
 
@@ -261,110 +260,30 @@ void CTopographyIsoLinesView::ShowContextMenu(POINT at) {
   }
 }
 
-int CTopographyIsoLinesView::TiltPosition(double slope) {
-  constexpr double kTenthsPerRadian = 1800.0 / 3.14159265358979323846;
-  // Truncated toward zero, past the rounding of tan and atan, so that a
-  // position read back from its own slope stays where it was.
-  const double tenths = std::atan(slope) * kTenthsPerRadian;
-  return std::clamp(static_cast<int>(tenths + std::copysign(1e-7, tenths)) + kTiltBarCentre, 0,
-                    kTiltBarMaximum - kTiltBarPage + 1);
-}
-
-double CTopographyIsoLinesView::TiltSlope(int position) {
-  return std::tan((position - kTiltBarCentre) * 0.1 * 3.14159265358979323846 / 180);
-}
-
 void CTopographyIsoLinesView::UpdateTiltControls() {
   CTopographyView* view = GetTopographyView();
   CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
-  if (!bar || !m_hWnd) return;
-  for (auto* slot : {&m_pitchBar, &m_yawBar}) {
-    if (*slot) continue;
-    const bool pitch = slot == &m_pitchBar;
-    slot->reset(new (std::nothrow) CScrollBar);
-    if (*slot && !(*slot)->Create(pitch ? SBS_HORZ : SBS_VERT, RECT{0, 0, 10, 10}, this, pitch ? kPitchBar : kYawBar))
-      slot->reset();
-    if (!*slot) return;
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, kTiltBarMaximum, kTiltBarPage, 0, 0};
-    (*slot)->SetScrollInfo(&info, FALSE);
-  }
-  m_pitchBar->SetScrollPos(TiltPosition(bar->m_tiltX), TRUE);
-  m_yawBar->SetScrollPos(TiltPosition(bar->m_tiltY), TRUE);
+  if (!bar || !m_hWnd || !m_tilt.Create(this)) return;
+  m_tilt.SetPositions(bar->m_tiltX, bar->m_tiltY);
   PositionScrollBars();
   m_picked = bar->IsThreePointTilt() ? 1 : 0;
-  const int show = bar->IsTiltActive() ? SW_SHOW : SW_HIDE;
-  m_pitchBar->ShowWindow(show);
-  m_yawBar->ShowWindow(show);
+  m_tilt.Show(bar->IsTiltActive());
 }
 
 void CTopographyIsoLinesView::PositionScrollBars() {
-  if (!m_pitchBar || !m_yawBar || !m_hWnd) return;
+  if (!m_hWnd) return;
   RECT client{};
   GetClientRect(&client);
-  const int cx = std::max<LONG>(client.right, 100), cy = std::max<LONG>(client.bottom, 100);
-  const int v = GetSystemMetrics(SM_CXVSCROLL), h = GetSystemMetrics(SM_CYHSCROLL);
-  // The corner between them stays free for the overlay.
-  const RECT yaw{cx - v, 0, cx, cy - h}, pitch{0, cy - h, cx - v, cy};
-  m_yawBar->MoveWindow(&yaw, TRUE);
-  m_pitchBar->MoveWindow(&pitch, TRUE);
+  m_tilt.Place(client.right, client.bottom);
 }
 
 void CTopographyIsoLinesView::OnTiltScroll(UINT id, UINT code, int position) {
   CTopographyView* view = GetTopographyView();
   CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
-  CScrollBar* scroll = GetTiltBar(id);
-  if (!bar || !scroll) return;
-  const int last = kTiltBarMaximum - kTiltBarPage + 1;
-  const int line = (GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 10;
-  int pos = scroll->GetScrollPos();
-  switch (code) {
-    case SB_LINEUP: pos -= line; break;
-    case SB_LINEDOWN: pos += line; break;
-    case SB_PAGEUP: pos -= kTiltBarPage; break;
-    case SB_PAGEDOWN: pos += kTiltBarPage; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: pos = position; break;
-    case SB_ENDSCROLL:
-      m_tiltTip.clear();
-      CloseTiltTip();
-      return;
-    default: return;
-  }
-  pos = std::clamp(pos, 0, last);
-  scroll->SetScrollPos(pos, TRUE);
-  char text[32];
-  std::snprintf(text, sizeof text, "  %.1lf  ", (pos - kTiltBarCentre) * 0.1);
-  m_tiltTip = text;
-  ShowTiltTip(id);
-  (id == kPitchBar ? bar->m_tiltX : bar->m_tiltY) = TiltSlope(pos);
-  if (view->m_hWnd)
-    ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdTopoManualTilt, reinterpret_cast<LPARAM>(m_hWnd));
+  if (!bar || !m_tilt.Scroll(id, code, position, "  %.1lf  ", id == kPitchBar ? &bar->m_tiltX : &bar->m_tiltY))
+    return;
+  CTopographyTiltBars::NotifyTiltChanged(m_hWnd);
   ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-}
-
-void CTopographyIsoLinesView::ShowTiltTip(UINT id) {
-  CScrollBar* scroll = GetTiltBar(id);
-  if (!scroll || !scroll->m_hWnd || !m_hWnd) return;
-  RECT bar{};
-  ::GetWindowRect(scroll->m_hWnd, &bar);
-  const bool pitch = id == kPitchBar;
-  const POINT anchor = pitch ? POINT{(bar.left + bar.right) / 2, bar.top - 40}
-                             : POINT{bar.right + 40, (bar.top + bar.bottom) / 2};
-  if (CAnnotationWindow* tip = GetTiltTipWindow(); tip && tip->Update(m_tiltTip.c_str(), anchor.x, anchor.y, !pitch))
-    return;
-  auto* tip = new (std::nothrow) CAnnotationWindow;
-  m_tipWindow = nullptr, m_tipHwnd = nullptr;
-  if (!tip) return;
-  if (!tip->Show(this, m_tiltTip.c_str(), anchor.x, anchor.y, !pitch, 0)) {
-    if (!tip->m_hWnd) delete tip;
-    return;
-  }
-  m_tipWindow = tip, m_tipHwnd = tip->m_hWnd;
-}
-
-void CTopographyIsoLinesView::CloseTiltTip() {
-  if (CAnnotationWindow* tip = GetTiltTipWindow()) tip->DestroyWindow();
-  m_tipWindow = nullptr, m_tipHwnd = nullptr;
 }
 
 void CTopographyIsoLinesView::PickPoint(POINT at) {
@@ -408,7 +327,7 @@ void CTopographyIsoLinesView::PickPoint(POINT at) {
   bar->m_tiltY -= yaw;
   bar->SetTiltActive(FALSE);
   bar->SetFitNone();
-  if (view->m_hWnd) ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdTopoManualTilt, reinterpret_cast<LPARAM>(m_hWnd));
+  CTopographyTiltBars::NotifyTiltChanged(m_hWnd);
 }
 
 TopographyProfileLine CTopographyIsoLinesView::ParallelLine(const TopographyProfileLine& first, double x, double y) {
@@ -453,13 +372,8 @@ BOOL CTopographyIsoLinesView::AddParallelLine(POINT at) {
 void CTopographyIsoLinesView::OnTiltDrag(POINT at) {
   CTopographyView* view = GetTopographyView();
   CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
-  if (!bar || (at.x == m_dragPoint.x && at.y == m_dragPoint.y)) return;
-  bar->m_tiltX += (at.x - m_dragPoint.x) * 0.005;
-  bar->m_tiltY += (at.y - m_dragPoint.y) * 0.005;
-  if (m_pitchBar) m_pitchBar->SetScrollPos(TiltPosition(bar->m_tiltX), TRUE);
-  if (m_yawBar) m_yawBar->SetScrollPos(TiltPosition(bar->m_tiltY), TRUE);
-  m_dragPoint = at;
-  if (view->m_hWnd) ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdTopoManualTilt, reinterpret_cast<LPARAM>(m_hWnd));
+  if (!bar || !m_tilt.Drag(at, &bar->m_tiltX, &bar->m_tiltY)) return;
+  CTopographyTiltBars::NotifyTiltChanged(m_hWnd);
   ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
@@ -471,7 +385,7 @@ LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM 
   switch (message) {
     case WM_LBUTTONDOWN:
       if (tilting) {
-        m_dragPoint = at;
+        m_tilt.BeginDrag(at);
         return 0;
       }
       if (m_picked >= 1) {
@@ -490,11 +404,7 @@ LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM 
         return result;
       break;
     case WM_LBUTTONUP:
-      if (tilting) {
-        ::PostMessage(view->m_hWnd, WM_COMMAND, CTopographyView::kCmdTiltDragEnded, reinterpret_cast<LPARAM>(m_hWnd));
-        bar->SetTiltActive(FALSE);
-        bar->SetFitNone();
-      }
+      if (tilting) CTopographyTiltBars::EndDrag(m_hWnd, bar);
       if (LRESULT result = 0; GetMouseMode() == kLineToolMode && OnLineToolMouse(message, wParam, at, &result))
         return result;
       break;
@@ -509,11 +419,10 @@ LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM 
   }
   if (message == WM_HSCROLL || message == WM_VSCROLL) {
     const HWND from = reinterpret_cast<HWND>(lParam);
-    for (UINT id : {kPitchBar, kYawBar})
-      if (CScrollBar* bar = GetTiltBar(id); bar && from && bar->GetSafeHwnd() == from) {
-        OnTiltScroll(id, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
-        return 0;
-      }
+    if (const UINT id = m_tilt.FindBar(from)) {
+      OnTiltScroll(id, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+      return 0;
+    }
   }
   if (message == WM_DESTROY) {
     // The display is the window's: the next mode starts without iso-lines.

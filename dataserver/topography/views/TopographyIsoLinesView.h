@@ -22,6 +22,7 @@
 #include "dataserver/topography/compute/TopographyParameters.h"
 #include "dataserver/topography/views/TopographyLegend.h"
 #include "dataserver/topography/views/TopographyPane.h"
+#include "dataserver/topography/views/TopographyTiltBars.h"
 #include "dataserver/views/modes/AnnotationWindow.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "platform/afx/ScrollBar.h"
@@ -135,22 +136,16 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
   // 0 the image, 1 the legend, 2 the table, -1 no such item.
   int GetPrintItemKind(int item) const;
-  // The manual tilt's bars: pitch (horizontal) and yaw (vertical), 0..1699
-  // with a page of 100; the position is atan(slope) in tenths of a degree
-  // plus 800.
-  static constexpr UINT kPitchBar = 2209, kYawBar = 2210;
-  static constexpr int kTiltBarMaximum = 1699, kTiltBarPage = 100, kTiltBarCentre = 800;
-  static int TiltPosition(double slope);
-  static double TiltSlope(int position);
+  // The manual tilt's bars (pitch horizontal, yaw vertical).
+  static constexpr UINT kPitchBar = CTopographyTiltBars::kPitchBar, kYawBar = CTopographyTiltBars::kYawBar;
   // Shown in the bar's manual-tilt mode (made on first need), hidden
   // otherwise; set from the bar's pitch and yaw and placed.
   void UpdateTiltControls();
-  CScrollBar* GetTiltBar(UINT id) const { return id == kPitchBar ? m_pitchBar.get() : m_yawBar.get(); }
+  CScrollBar* GetTiltBar(UINT id) const { return m_tilt.GetBar(id); }
   // The value tip of a tilt bar while it moves ("  %.1lf  " degrees); empty
-  // otherwise. It is shown in a tip window centred 40 pixels above the pitch
-  // bar, or ending 40 pixels right of the yaw bar at its middle.
-  const std::string& GetTiltTip() const { return m_tiltTip; }
-  CAnnotationWindow* GetTiltTipWindow() const { return m_tipHwnd && ::IsWindow(m_tipHwnd) ? m_tipWindow : nullptr; }
+  // otherwise.
+  const std::string& GetTiltTip() const { return m_tilt.GetTip(); }
+  CAnnotationWindow* GetTiltTipWindow() const { return m_tilt.GetTipWindow(); }
 
   // Three-point tilt: 0 not picking, 1 to 3 the next point, set to 1 by
   // UpdateTiltControls when the fit is "Plane defined by three points".
@@ -205,13 +200,7 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   mutable CImageDataStore* m_gradient = nullptr;
   std::unique_ptr<CTextTable> m_table;  // cached until discarded
   RECT m_legendRect{}, m_tableRect{};
-  std::unique_ptr<CScrollBar> m_pitchBar, m_yawBar;
-  std::string m_tiltTip;
-  // The tip deletes itself with its window: it is used only while that lives.
-  CAnnotationWindow* m_tipWindow = nullptr;
-  HWND m_tipHwnd = nullptr;
-  void ShowTiltTip(UINT id);
-  void CloseTiltTip();
+  CTopographyTiltBars m_tilt;
   void PositionScrollBars();
   void ShowIsoLines(int item) const;
   // The legend's and the table's sizes on screen (zero when not shown).
@@ -223,7 +212,6 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // A left click while picking; the third gives the tilt plane.
   void PickPoint(POINT at);
   void OnTiltDrag(POINT at);
-  POINT m_dragPoint{0, 0};
   int m_picked = 0;
   POINT m_points[3] = {};
   void OnTiltScroll(UINT id, UINT code, int position);

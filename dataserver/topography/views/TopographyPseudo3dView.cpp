@@ -7,6 +7,14 @@
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/TextTable.h"
+#include "dataserver/foundation/MessageCodes.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
+#include "dataserver/topography/views/TopographyClipboardText.h"
+#include "dataserver/volume/RenderPropertyDialog.h"
+#include "dataserver/volume/TopoSeriesDialog.h"
+#include "platform/win/Menus.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
@@ -18,10 +26,12 @@
 #include "platform/base/MulDiv.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
 
 IMPLEMENT_DYNCREATE(CTopographyPseudo3dView, CPseudo3dView)
 
-CTopographyPseudo3dView::CTopographyPseudo3dView() = default;
+CTopographyPseudo3dView::CTopographyPseudo3dView()
+    : m_scaling(static_cast<UINT>(GetProfileLong("TopographyFlags", "Scaling", kScalingXYZ, 0, 2147483647))) {}
 CTopographyPseudo3dView::~CTopographyPseudo3dView() = default;
 
 CTopographyView* CTopographyPseudo3dView::GetTopographyView() const {
@@ -67,7 +77,10 @@ BOOL CTopographyPseudo3dView::SetupRenderer(BOOL silent) {
   CZThresholdDialog* thresholds = view ? view->HeightThresholds() : nullptr;
   CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
   if (!thresholds || !map || !map->HasData()) return FALSE;
-  if (!GetRenderer() && !CreateRenderer(silent)) return FALSE;
+  if (!GetRenderer()) {
+    if (!CreateRenderer(silent)) return FALSE;
+    ApplyScaling();
+  }
   CPseudo3dRenderer* renderer = GetRenderer();
   double dx, dy, dz;
   map->GetVoxelSize(dx, dy, dz);
@@ -78,6 +91,7 @@ BOOL CTopographyPseudo3dView::SetupRenderer(BOOL silent) {
   auto* x = new (std::nothrow) CLengthAxis;
   if (!z || !y || !x) {
     delete z, delete y, delete x;
+    ReportMessage(SilentIf(kMsgLowOnMemory, silent));
     return FALSE;
   }
   const double r = std::max((thresholds->m_upper - thresholds->m_lower) * h / 255.0, h * 0.01);
@@ -282,4 +296,258 @@ HBITMAP CTopographyPseudo3dView::RenderToBitmap(BOOL dib) {
     OnDraw(&dc);
     return TRUE;
   });
+}
+
+BOOL CTopographyPseudo3dView::IsManualTilt() const {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  return bar && bar->IsTiltActive();
+}
+
+void CTopographyPseudo3dView::OnInitialUpdate() {
+  CPseudo3dView::OnInitialUpdate();
+  // Made hidden; set, placed and shown as the bar's mode asks.
+  if (m_tilt.Create(this)) UpdateTiltControls();
+  StoreAnglesInSeries();
+}
+
+void CTopographyPseudo3dView::UpdateTiltControls() {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  if (!bar || !m_hWnd || !m_tilt.Create(this)) return;
+  m_tilt.SetPositions(bar->m_tiltX, bar->m_tiltY);
+  const BOOL tilting = bar->IsTiltActive();
+  m_tilt.Show(tilting);
+  ShowAngleBars(!tilting);  // lays the pane out again
+  if (!tilting) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void CTopographyPseudo3dView::RecalcLayout(int cx, int cy) {
+  m_tilt.Place(cx, cy);
+  if (!m_tilt.IsCreated() || !IsManualTilt()) {
+    CPseudo3dView::RecalcLayout(cx, cy);
+    return;
+  }
+  // The corner square between the two tilt bars stays free.
+  cx = std::max(cx, 100), cy = std::max(cy, 100);
+  CPseudo3dView::RecalcLayout(cx - GetSystemMetrics(SM_CXVSCROLL), cy - GetSystemMetrics(SM_CYHSCROLL));
+}
+
+void CTopographyPseudo3dView::OnTiltScroll(UINT id, UINT code, int position) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  if (!bar || !m_tilt.Scroll(id, code, position, "  %.1lf\xB0  ", id == kPitchBar ? &bar->m_tiltX : &bar->m_tiltY))
+    return;
+  CTopographyTiltBars::NotifyTiltChanged(m_hWnd);
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  OnCommand(MAKEWPARAM(kCmdRefresh, 0), 0);
+}
+
+void CTopographyPseudo3dView::OnTiltDrag(POINT at) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  if (!bar || !m_tilt.Drag(at, &bar->m_tiltX, &bar->m_tiltY)) return;
+  CTopographyTiltBars::NotifyTiltChanged(m_hWnd);
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+LRESULT CTopographyPseudo3dView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  switch (message) {
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (const UINT id = m_tilt.FindBar(reinterpret_cast<HWND>(lParam))) {
+        OnTiltScroll(id, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return 0;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+      if (!IsManualTilt()) break;
+      m_tilt.BeginDrag(at);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (!IsManualTilt() || !(wParam & MK_LBUTTON)) break;
+      OnTiltDrag(at);
+      return 0;
+    case WM_LBUTTONUP: {
+      if (!IsManualTilt()) break;
+      CTopographyView* view = GetTopographyView();
+      CTopographyTiltBars::EndDrag(m_hWnd, view ? view->Bar() : nullptr);
+      return 0;
+    }
+    case WM_RBUTTONDOWN: {
+      const LRESULT result = CPseudo3dView::WindowProc(message, wParam, lParam);
+      ShowContextMenu(at);
+      return result;
+    }
+    default: break;
+  }
+  return CPseudo3dView::WindowProc(message, wParam, lParam);
+}
+
+void CTopographyPseudo3dView::ApplyScaling() {
+  CPseudo3dRenderer* renderer = GetRenderer();
+  if (!renderer) return;
+  renderer->m_showXYAxes = m_scaling == kScalingXYZ || m_scaling == kScalingXY;
+  renderer->m_showZAxis = m_scaling == kScalingXYZ;
+  renderer->m_showFrame = m_scaling == kScalingXYZ || m_scaling == kScalingXY;
+}
+
+void CTopographyPseudo3dView::SetScaling(UINT choice) {
+  m_scaling = choice;
+  WriteProfileLong("TopographyFlags", "Scaling", static_cast<long>(choice));
+  ApplyScaling();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  OnCommand(MAKEWPARAM(kCmdRefresh, 0), 0);
+}
+
+BOOL CTopographyPseudo3dView::MetricEqualRatio() {
+  CTopographyView* view = GetTopographyView();
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  CPseudo3dRenderer* renderer = GetRenderer();
+  if (!map || !map->HasData() || !renderer) return FALSE;
+  const CImageGeometry g = map->GetGeometry();
+  double dx = 0, dy = 0, dz = 0;
+  map->GetVoxelSize(dx, dy, dz);
+  const double width = g.m_nSamples * dx, height = g.m_nLines * dy;
+  const double diagonal = std::sqrt(height * height + width * width);
+  if (diagonal <= 0) return FALSE;
+  // The map is one plane of heights: its depth is that of the stack it was made from.
+  CImageDataStore* stack = view->GetStack();
+  const double planes = stack ? stack->GetGeometry().m_nPlanes : g.m_nPlanes;
+  double e = planes * dz * 100 / diagonal * 4 / 3;
+  if (CZThresholdDialog* thresholds = view->HeightThresholds())
+    e = (thresholds->m_upper - thresholds->m_lower) * e / 255;
+  renderer->SetHeightPercent(e);
+  if (CScrollBar* bar = GetBar(kHeightBar); bar && bar->GetSafeHwnd()) bar->SetScrollPos(static_cast<int>(100 - e), TRUE);
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  OnCommand(MAKEWPARAM(kCmdRefresh, 0), 0);
+  return TRUE;
+}
+
+namespace {
+CTopoSeriesDialog* SeriesWindow(CImageWindowBars* bars) {
+  return bars ? dynamic_cast<CTopoSeriesDialog*>(bars->GetToolWindow(kToolTopoSeries)) : nullptr;
+}
+CRenderPropertyDialog* RenderPropertiesWindow(CImageWindowBars* bars) {
+  return bars ? dynamic_cast<CRenderPropertyDialog*>(bars->GetToolWindow(kToolTopoRender)) : nullptr;
+}
+}  // namespace
+
+BOOL CTopographyPseudo3dView::StoreAnglesInSeries() {
+  CImageWindowBars* bars = GetBars();
+  CTopoSeriesDialog* series = SeriesWindow(bars);
+  CPseudo3dRenderer* renderer = GetRenderer();
+  if (!series || !renderer || !RenderPropertiesWindow(bars)) return FALSE;
+  return series->SetCurrentPosition(renderer->GetTipAngle(), renderer->GetTurnAngle(), renderer->GetHeightPercent(),
+                                    GetRenderProperties());
+}
+
+BOOL CTopographyPseudo3dView::TakeSeriesAngles() {
+  CImageWindowBars* bars = GetBars();
+  CTopoSeriesDialog* series = SeriesWindow(bars);
+  CRenderPropertyDialog* properties = RenderPropertiesWindow(bars);
+  CTopographyView* view = GetTopographyView();
+  if (!series || !GetRenderer() || !properties || !view) return FALSE;
+  double tip = 0, turn = 0, height = 0;
+  CRender3dPropertiesEx taken;
+  taken.CopyFrom(GetRenderProperties());
+  if (!series->GetCurrentPosition(&tip, &turn, &height, &taken)) return FALSE;
+  SetAnglePositions(turn, 90 - tip, 100 - height);
+  properties->m_record.CopyFrom(taken);
+  if (properties->m_hWnd) properties->RefreshControls();
+  view->ApplyRenderProperties();
+  return TRUE;
+}
+
+BOOL CTopographyPseudo3dView::CopyParametersToClipboard() {
+  CTextTable table;
+  if (!BuildAreaTable(GetTopographyView(), m_validFraction, &m_parameters, table)) return FALSE;
+  return PlaceTextOnClipboard(m_hWnd, ParameterTableText(table));
+}
+
+void CTopographyPseudo3dView::ShowContextMenu(POINT at) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  if (!bar) return;
+  HMENU menu = ::CreatePopupMenu();
+  if (!menu) {
+    ReportMessage(kMsgLowOnMemory);
+    return;
+  }
+  const int item = bar->GetDisplayItem();
+  const bool profiles = item == kCmdTopoProfiles, grid = item == kCmdTopoGrid;
+  const bool any3d = item == kCmdTopoFilled || grid || profiles || item == kCmdTopoShaded;
+  auto add = [&](UINT id, const char* text, bool checked = false) {
+    ::AppendMenuA(menu, MF_STRING | (checked ? MF_CHECKED : 0), id, text);
+  };
+  auto separator = [&] { ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr); };
+  add(kCmdMetricEqualRatio, "Metric equal ratio");
+  add(kScalingXYZ, "X-, Y- and Z-scaling", m_scaling == kScalingXYZ);
+  add(kScalingXY, "X- and  Y-scaling", m_scaling == kScalingXY);
+  add(kScalingNone, "No scaling", m_scaling == kScalingNone);
+  if (profiles) {
+    separator();
+    add(kCmdExportProfiles, "Export profiles");
+    add(kCmdCopyProfiles, "Copy profiles to clipboard");
+  }
+  if (grid) {
+    separator();
+    add(kCmdExportGrid, "Export grid");
+    add(kCmdCopyGrid, "Copy grid to clipboard");
+  }
+  if (profiles || grid) {
+    add(kCmdExportTriples, "Export x,y,z - triples");
+    add(kCmdCopyTriples, "Copy x,y,z - triples to clipboard");
+  }
+  separator();
+  if (IsAreaTableShown(view)) add(kCmdCopyParameters, "Copy parameters to clipboard");
+  add(kCmdShowProcessing, "Show processing parameters", bar->m_showProcessing);
+  add(kCmdShowValidRatio, "Ratio of Valid Data Points", bar->m_showValidRatio);
+  separator();
+  add(CTopographyView::kCmdLoadParameters, "Load Calculation Parameters");
+  add(CTopographyView::kCmdSaveParameters, "Save Calculation Parameters");
+  if (any3d) separator();
+  if (item == kCmdTopoShaded) add(kCmdRenderPropertiesWindow, "Render properties");
+  if (any3d) add(kCmdRenderSeriesWindow, "Render Series");
+  if (item == kCmdTopoShaded) add(kCmdChooseRenderer, "Renderer");
+  POINT screen = at;
+  ::ClientToScreen(m_hWnd, &screen);
+  const UINT chosen = static_cast<UINT>(
+      ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr));
+  ::DestroyMenu(menu);
+  OnMenuChoice(chosen);
+}
+
+void CTopographyPseudo3dView::OnMenuChoice(UINT chosen) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  if (!bar) return;
+  switch (chosen) {
+    case kCmdMetricEqualRatio: MetricEqualRatio(); break;
+    case kScalingXYZ:
+    case kScalingXY:
+    case kScalingNone: SetScaling(chosen); break;
+    // The grid's and the profiles' values as a table, the triples as x, y, z lines.
+    case kCmdExportProfiles:
+    case kCmdExportGrid: SaveSurfaceValues(FALSE); break;
+    case kCmdCopyProfiles:
+    case kCmdCopyGrid: CopySurfaceValuesToClipboard(FALSE); break;
+    case kCmdExportTriples: SaveSurfaceValues(TRUE); break;
+    case kCmdCopyTriples: CopySurfaceValuesToClipboard(TRUE); break;
+    case kCmdCopyParameters: CopyParametersToClipboard(); break;
+    case kCmdShowProcessing:
+    case kCmdShowValidRatio:
+      (chosen == kCmdShowProcessing ? bar->m_showProcessing : bar->m_showValidRatio) ^= TRUE;
+      RefreshSurface();
+      break;
+    case CTopographyView::kCmdLoadParameters:
+    case CTopographyView::kCmdSaveParameters:
+      ::PostMessage(view->m_hWnd, WM_COMMAND, chosen, reinterpret_cast<LPARAM>(m_hWnd));
+      break;
+    case kCmdRenderPropertiesWindow: view->ShowToolWindow(kToolTopoRender, TRUE); break;
+    case kCmdRenderSeriesWindow: view->ShowToolWindow(kToolTopoSeries, TRUE); break;
+    case kCmdChooseRenderer: ChooseRenderer(); break;
+    default: break;
+  }
 }

@@ -9,11 +9,17 @@
 // the bar's table switches is on; the surface keeps the rest, at least 200
 // pixels.
 //
-// A child window of CTopographyView; the renderer and its scroll bars are
+// In the bar's manual-tilt mode two bars of its own (pitch along the bottom,
+// yaw at the right edge) and a left-button drag tilt the height map; the
+// base's angle bars give way to them and the base draws in the area they
+// leave. Otherwise the mouse turns and tips the surface as in the base.
+//
+// A child window of CTopographyView; the renderer and its angle bars are
 // the base's. UI thread only.
 #include <memory>
 
 #include "dataserver/topography/compute/TopographyParameters.h"
+#include "dataserver/topography/views/TopographyTiltBars.h"
 #include "dataserver/views/modes/Pseudo3dView.h"
 
 class CTextTable;
@@ -94,8 +100,70 @@ class CTopographyPseudo3dView : public CPseudo3dView {
   // when it cannot be made.
   HBITMAP RenderToBitmap(BOOL dib) override;
 
+  // The tilt bars made, set to the bar's pitch and yaw and placed; the
+  // angles stored in the render-series window.
+  void OnInitialUpdate() override;
+  // The manual tilt's bars (pitch horizontal, yaw vertical).
+  static constexpr UINT kPitchBar = CTopographyTiltBars::kPitchBar, kYawBar = CTopographyTiltBars::kYawBar;
+  // In the bar's manual-tilt mode the tilt bars are shown and the base's
+  // angle bars hidden, otherwise the other way round; the pane is laid out
+  // again and, with the mode off, redrawn at once.
+  void UpdateTiltControls();
+  CScrollBar* GetTiltBar(UINT id) const { return m_tilt.GetBar(id); }
+  // The value tip of a tilt bar while it moves: the angle as "  %.1lf",
+  // the degree sign (the single byte 0xB0) and two blanks; empty otherwise.
+  const std::string& GetTiltTip() const { return m_tilt.GetTip(); }
+  CAnnotationWindow* GetTiltTipWindow() const { return m_tilt.GetTipWindow(); }
+  // The tilt bars placed; in manual-tilt mode the base lays itself out in
+  // the area left of the yaw bar and above the pitch bar.
+  void RecalcLayout(int cx, int cy) override;
+
+  // Axis scaling, kept in the profile ("TopographyFlags", "Scaling"): x, y
+  // and z axes with the frame; x and y with the frame; nothing.
+  static constexpr UINT kScalingXYZ = 2665, kScalingXY = 2667, kScalingNone = 2666;
+  UINT GetScaling() const { return m_scaling; }
+  // Stored, written to the profile, given to the renderer, drawn anew.
+  void SetScaling(UINT choice);
+  // The height percent that draws z at the scale of x and y (a third
+  // larger): the stack's planes x dz x 100 over the map's diagonal x 4/3,
+  // times the share of the 255 levels between the height thresholds; the
+  // height bar follows. FALSE without the height map or a renderer.
+  BOOL MetricEqualRatio();
+  // The renderer's tip, turn and height percent and the pane's render
+  // properties into the render-series window; FALSE without it.
+  BOOL StoreAnglesInSeries();
+  void OnViewAnglesChanged() override { StoreAnglesInSeries(); }
+  // The series window's position taken: the angle bars at turn, 90 - tip
+  // and 100 - height, its render properties applied to the surface.
+  BOOL TakeSeriesAngles();
+  // Columns 1 to 4 of a fresh parameter table on the clipboard.
+  BOOL CopyParametersToClipboard();
+
+  // The right-button menu's items.
+  enum : UINT {
+    kCmdMetricEqualRatio = 1775, kCmdExportProfiles = 1780, kCmdCopyProfiles = 1553, kCmdExportGrid = 1778,
+    kCmdCopyGrid = 1551, kCmdExportTriples = 1785, kCmdCopyTriples = 1554, kCmdCopyParameters = 1552,
+    kCmdShowProcessing = 1720, kCmdShowValidRatio = 4422, kCmdRenderPropertiesWindow = 2588,
+    kCmdRenderSeriesWindow = 4419, kCmdChooseRenderer = 2587
+  };
+  // At a client point: the scaling and export items for the bar's 3D
+  // choice, the parameter items, the parameter files (posted to the view)
+  // and the render windows.
+  void ShowContextMenu(POINT at);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   void Relayout();
+  BOOL IsManualTilt() const;
+  void OnTiltScroll(UINT id, UINT code, int position);
+  void OnTiltDrag(POINT at);
+
+  CTopographyTiltBars m_tilt;
+  UINT m_scaling = kScalingXYZ;
+  void ApplyScaling();
+  void OnMenuChoice(UINT chosen);
 
   std::unique_ptr<CTextTable> m_table;
   RECT m_tableArea{};

@@ -35,6 +35,7 @@
 #include "dataserver/topography/views/TopographyTableView.h"
 #include "dataserver/topography/views/TopographyZHistoView.h"
 #include "dataserver/volume/SeriesFileDialog.h"
+#include "dataserver/volume/TopoSeriesDialog.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
@@ -550,6 +551,11 @@ void CTopographyView::OnParameterDisplayChanged() {
   OnDisplayTypeChanged();
 }
 
+void CTopographyView::UpdateTiltControls() {
+  if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->UpdateTiltControls();
+  if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->UpdateTiltControls();
+}
+
 // ---- parameter files ----
 
 BOOL CTopographyView::CollectFileValues(TopographyFileValues* v) const {
@@ -745,12 +751,10 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
       return TRUE;
     case kCmdTopoThreePointTilt:
     case kCmdTopoManualTilt:
-      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->UpdateTiltControls();
+      UpdateTiltControls();
       FinishComputation(kTopographyRunDone);
       return TRUE;
-    case kCmdTiltDragEnded:
-      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->UpdateTiltControls();
-      return TRUE;
+    case kCmdTiltDragEnded: UpdateTiltControls(); return TRUE;
     case kCmdTopoChannel:
       if (CTopographyThresholdDialog* thresholds = IntensityThresholds(); thresholds && GetStack() && Bar())
         thresholds->SetRange(GetStack()->GetGeometry().GetChannelDataType(std::max(0, Bar()->m_channel)) ==
@@ -794,6 +798,9 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
     case kCmdTopoAutoZ: AutoHeightThresholds(); return TRUE;
     case kCmdHeightThresholds: ApplyHeightThresholds(); return TRUE;
     case CRenderPropertyDialog::kNotifyCommand: ApplyRenderProperties(); return TRUE;
+    case CTopoSeriesDialog::kCodePositionChanged:
+      if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->TakeSeriesAngles();
+      return TRUE;
     case kCmdTopoHorizontal:
     case kCmdTopoVertical:
     case kTopoPositionEdit:

@@ -136,6 +136,8 @@ class CTopographyView : public CMultiPaneRecordingView {
   void OnDisplayTypeChanged();
   void OnDiagramChanged();
   void OnParameterDisplayChanged();
+  // The manual tilt's bars of the image and surface panes follow the bar's mode.
+  void UpdateTiltControls();
   void RelayoutNow();
   void StopWorker();
   BOOL EnsureMaps();

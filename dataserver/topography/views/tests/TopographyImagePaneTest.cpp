@@ -444,12 +444,12 @@ TEST_F(TopographyImagePaneTest, TheTiltBarsShowInManualTiltModeAndScrollThePitch
 }
 
 TEST(TopographyTiltPositionTest, PositionsAreTenthsOfADegreeAroundEightHundredAndReadBackUnchanged) {
-  EXPECT_EQ(CTopographyIsoLinesView::TiltPosition(0), 800);
-  EXPECT_EQ(CTopographyIsoLinesView::TiltPosition(1), 1250);
-  EXPECT_EQ(CTopographyIsoLinesView::TiltPosition(-1), 350);
-  EXPECT_EQ(CTopographyIsoLinesView::TiltPosition(1e9), 1600) << "kept in the bar's range";
+  EXPECT_EQ(CTopographyTiltBars::TiltPosition(0), 800);
+  EXPECT_EQ(CTopographyTiltBars::TiltPosition(1), 1250);
+  EXPECT_EQ(CTopographyTiltBars::TiltPosition(-1), 350);
+  EXPECT_EQ(CTopographyTiltBars::TiltPosition(1e9), 1600) << "kept in the bar's range";
   for (int position = 0; position <= 1600; ++position)
-    ASSERT_EQ(CTopographyIsoLinesView::TiltPosition(CTopographyIsoLinesView::TiltSlope(position)), position);
+    ASSERT_EQ(CTopographyTiltBars::TiltPosition(CTopographyTiltBars::TiltSlope(position)), position);
 }
 
 }  // namespace
@@ -472,7 +472,7 @@ TEST_F(TopographyImagePaneTest, ADragInManualTiltModeTiltsByTheMovedPixelsAndEnd
   EXPECT_NEAR(bar->m_tiltX, 0.1, 1e-12);
   EXPECT_NEAR(bar->m_tiltY, -0.05, 1e-12);
   EXPECT_EQ(pane->GetTiltBar(CTopographyIsoLinesView::kPitchBar)->GetScrollPos(),
-            CTopographyIsoLinesView::TiltPosition(0.1));
+            CTopographyTiltBars::TiltPosition(0.1));
   ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(90, 90));
   EXPECT_NEAR(bar->m_tiltX, 0.1, 1e-12) << "without the button nothing tilts";
   ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(70, 40));
