@@ -20,6 +20,7 @@
 #include "fcs/display/ui/FcsResultTable.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
+#include "fcs/display/ui/demo/DemoWindows.h"
 #include "fcs/display/views/FcsDiagramView.h"
 #include "fcs/display/views/FcsViewRegistry.h"
 #include "dataserver/display/PaneLayout.h"
@@ -31,39 +32,15 @@
 
 namespace {
 
+using fcs_demo::Pump;
+using fcs_demo::ScreenshotPath;
+
 constexpr int kPoints = 80, kRepeats = 3;
 
 int Fail(const char* what) {
   std::fprintf(stderr, "corvisto_correlation_view_demo: %s\n", what);
   return 1;
 }
-
-void Pump(int rounds) {
-  for (int i = 0; i < rounds; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    yrel::platform::ProcessGuiEvents();
-    Sleep(5);
-  }
-}
-
-std::string ScreenshotPath(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--screenshot") return argv[i + 1];
-  return std::string();
-}
-
-class MeasuredDocument : public CDocument, public IFcsFrameDocument {
- public:
-  MeasuredDocument() { m_bAutoDelete = FALSE; }
-  BOOL AttachFrame(CFrameWnd* frame, int mode) override { return windows.AttachFrame(frame, mode); }
-  CWnd* GetCurrentView() override { return windows.GetCurrentView(); }
-  void ReleaseJobs() override {}
-  void DetachFrame(CFrameWnd* frame) override { windows.DetachFrame(frame); }
-  void MakeCurrentDocument() override {}
-  CFcsViewManager* GetViewManager() override { return &windows; }
-  CFcsViewManager windows;
-};
 
 // Two channels with their auto and cross correlations, three repeats, a
 // dust-filter cut in every trace, histograms of both channels.
@@ -118,7 +95,7 @@ int main(int argc, char** argv) {
   if (!Fill(*data)) return Fail("the data could not be written");
   int drawn = 0;
   {
-    MeasuredDocument document;
+    fcs_demo::DemoDocument document;
     document.SetTitle("Rhodamine, two channels");
     document.windows.Attach(&document, data);
     if (!document.windows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame))
