@@ -325,6 +325,10 @@ CRecordingDocument* CRecordingDocument::RunRenderSeries(IRenderSeries* series, c
   return m_pSession && series ? m_pSession->RunRenderSeries(this, series, settings) : nullptr;
 }
 
+CRecordingDocument* CRecordingDocument::RunTopographySeries(std::shared_ptr<CTopographySeries> series) {
+  return m_pSession && series ? m_pSession->RunTopographySeries(this, std::move(series)) : nullptr;
+}
+
 CRecordingDocument* CRecordingDocument::ExtractChannels(const CSpectralRoiParameters& regions) {
   return m_pSession ? m_pSession->ExtractDocumentChannels(this, regions) : nullptr;
 }

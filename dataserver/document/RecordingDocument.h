@@ -10,6 +10,8 @@
 // or OnCloseDocument). Its destructor unbinds the automation object, so
 // scripts that still hold it get "No access to image data!" answers.
 // Threads: the main thread; the stores guard their samples themselves.
+#include <memory>
+
 #include "dataserver/document/RecordingDocumentParts.h"
 #include "dataserver/document/RecordingScanArea.h"
 #include "dataserver/document/RecordingViewManager.h"
@@ -19,6 +21,7 @@
 class CGalleryExtractParameters;
 class CSpectralDcvParameters;
 class CSpectralRoiParameters;
+class CTopographySeries;
 struct CByteListRecord;
 struct CExtractChannelsRecord;
 struct RegionMask;
@@ -69,6 +72,9 @@ class CRecordingDocument : public CDocument {
   // The session's run of a render series over this recording: the new
   // recording's window, or null without such a service.
   CRecordingDocument* RunRenderSeries(IRenderSeries* series, const RenderSeriesSettings& settings);
+  // The session's run of a topography series: the new recording's window,
+  // or null without such a service or a series.
+  CRecordingDocument* RunTopographySeries(std::shared_ptr<CTopographySeries> series);
   // The session makes a new recording of the region's sub-stack (the masked
   // bounding rectangle over every plane and time point); FALSE without a
   // session, an empty mask or when it cannot be made.

@@ -5,6 +5,8 @@
 // document (CRecordingDocument::SetSession); the document does not count it.
 //
 // Threads: the main thread.
+#include <memory>
+
 #include "platform/base/WinTypes.h"
 
 class COleRecording;
@@ -13,6 +15,7 @@ class CGalleryExtractParameters;
 class CRecordingDocument;
 class CSpectralDcvParameters;
 class CSpectralRoiParameters;
+class CTopographySeries;
 struct IUnknown;
 struct CByteListRecord;
 struct CExtractChannelsRecord;
@@ -94,6 +97,12 @@ class IRecordingSession {
   // recording, as a job of the new window; that window, or null when the
   // session renders no series or the run could not start (reported).
   virtual CRecordingDocument* RunRenderSeries(CRecordingDocument*, IRenderSeries*, const RenderSeriesSettings&) {
+    return nullptr;
+  }
+  // Renders a topography series (the surface views of a height map) into a
+  // new recording, as a job of the new window; that window, or null when the
+  // session renders no series or the run could not start (reported).
+  virtual CRecordingDocument* RunTopographySeries(CRecordingDocument*, std::shared_ptr<CTopographySeries>) {
     return nullptr;
   }
   // A new recording of the region's sub-stack of the document's recording

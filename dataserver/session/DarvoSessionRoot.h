@@ -264,6 +264,8 @@ class CDarvoSessionRoot : public CDocument,
                                                            const CExtractChannelsRecord& record) override;
   CRecordingDocument* RunRenderSeries(CRecordingDocument* document, IRenderSeries* series,
                                       const RenderSeriesSettings& settings) override;
+  CRecordingDocument* RunTopographySeries(CRecordingDocument* document,
+                                          std::shared_ptr<CTopographySeries> series) override;
   BOOL CreateRegionSubStack(CRecordingDocument* document, const RegionMask& region) override;
   void OnDocumentChanged(CRecordingDocument*) override {}
   IScanFieldAccess* GetScanFieldAccess() override { return &m_xScanFieldLink; }

@@ -41,6 +41,7 @@ class CDarvoSessionRoot;
 class COleRecording;
 class CRecordingDocument;
 class CScanJob;
+class CTopographySeries;
 class CSpectralRoiParameters;
 class CGalleryExtractParameters;
 class CRegionMaskRecord;
@@ -174,6 +175,9 @@ class CSessionOperations : public ICameraDialogOwner, public ICameraGrabSession,
   // as a job of that window: the new window, or null after reporting.
   CRecordingDocument* RunRenderSeries(CRecordingDocument* source, IRenderSeries* series,
                                       const RenderSeriesSettings& settings);
+  // The topography series (operation 19) into a new 8-bit colour window, as
+  // a job of that window: the new window, or null after reporting.
+  CRecordingDocument* RunTopographySeries(CRecordingDocument* source, std::shared_ptr<CTopographySeries> series);
   // The destination mode of a new window for the window's data: 2 when its
   // largest data type is the 12-bit one, else 1.
   static int NewWindowMode(CRecordingDocument* window);

@@ -2,8 +2,10 @@
 // engine's 3D reconstruction (operation 18) renders the series' pictures of
 // the source recording into a new recording (an 8-bit colour image of one
 // plane per picture, or one time point per source channel for the current
-// view) while the new window shows it.
+// view) while the new window shows it; a topography series (operation 19)
+// renders surface views of a height map the same way.
 #include "dataserver/calc/RenderSeriesJob.h"
+#include "dataserver/display/TopographyRenderSeries.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageMessages.h"
@@ -31,4 +33,23 @@ CRecordingDocument* CSessionOperations::RunRenderSeries(CRecordingDocument* sour
   request.series = series;
   request.settings = settings;
   return CalculateWithoutDialog(d, &request, kCodeRenderSeries);
+}
+
+CRecordingDocument* CDarvoSessionRoot::RunTopographySeries(CRecordingDocument* document,
+                                                           std::shared_ptr<CTopographySeries> series) {
+  CSessionOperations* operations = EnsureOperations();
+  return operations ? operations->RunTopographySeries(document, std::move(series)) : nullptr;
+}
+
+CRecordingDocument* CSessionOperations::RunTopographySeries(CRecordingDocument* source,
+                                                            std::shared_ptr<CTopographySeries> series) {
+  if (!CheckSession()) return nullptr;
+  if (!IsLiveWindow(source) || !series) {
+    ReportMessage(kMsgInvalidRenderSeries);
+    return nullptr;
+  }
+  CCalculationDescriptor d;
+  d.DestinationKind = kDestinationNew8Bit;
+  d.Source1 = source->GetHandleId();
+  return CalculateWithoutDialog(d, &series, kCodeTopographySeries);
 }

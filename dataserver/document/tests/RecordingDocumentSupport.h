@@ -52,6 +52,13 @@ class SessionDouble : public IRecordingSession {
     return TRUE;
   }
   CJobList* GetJobList() override { return &jobs; }
+  // The topography series asked for; no window is made.
+  CRecordingDocument* RunTopographySeries(CRecordingDocument* source,
+                                          std::shared_ptr<CTopographySeries> series) override {
+    topographySeriesFrom = source;
+    topographySeries = std::move(series);
+    return nullptr;
+  }
   BOOL AcceptsReuseRequest() override { return acceptsRequest; }
   BOOL AcceptsReusedFeature(ReusedFeature feature) override {
     asked.push_back(feature);
@@ -99,6 +106,8 @@ class SessionDouble : public IRecordingSession {
   BOOL acceptsRequest = TRUE;
   ReusedFeature refused = static_cast<ReusedFeature>(-1);
   std::vector<ReusedFeature> asked;
+  CRecordingDocument* topographySeriesFrom = nullptr;
+  std::shared_ptr<CTopographySeries> topographySeries;
   COleRecording* applied = nullptr;
   LONG refusedMode = -1;                         // the options refuse this display mode
   std::vector<std::pair<LONG, BOOL>> permissions;  // (display mode, report) asked

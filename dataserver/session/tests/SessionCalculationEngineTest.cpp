@@ -35,6 +35,8 @@
 #include "dataserver/calc/RenderSeriesJob.h"
 #include "dataserver/calc/SpectralRoiParameters.h"
 #include "dataserver/calc/TopographyParameters.h"
+#include "dataserver/display/TopographyRenderSeries.h"
+#include "dataserver/topography/TopographySeries.h"
 #include "dataserver/calc/testing/CalculationTestStores.h"
 #include "dataserver/calc/testing/FakeDeconvolutionServer.h"
 #include "dataserver/document/ImageWindowPart.h"
@@ -856,6 +858,61 @@ TEST_F(SessionCalculationEngineTest, TheRenderSeriesRendersThroughTheEngineIntoA
   EXPECT_EQ(root->GetRecordingDocumentList()->size(), before);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid parameters for render series operation."});
   broken->Release();
+}
+
+TEST_F(SessionCalculationEngineTest, ATopographySeriesRendersItsFramesIntoANewWindowAsItsJob) {
+  CRecordingDocument* source = Window("Cells", kImageType8Bit, A, 1, 1, 1, 8, 8);
+  auto series = std::make_shared<CTopographySeries>();
+  ASSERT_TRUE(series->m_heightMap.Create(sizeof(WORD), 2, 12, 16));
+  auto* rows = static_cast<WORD**>(series->m_heightMap.GetAccessRoot());
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) rows[y][x] = static_cast<WORD>(16 * (10 * x + 5 * y));
+  const int width = 400, height = 300;
+  series->m_frameWidth = width, series->m_frameHeight = height, series->m_frameCount = 3;
+  series->m_background = RGB(250, 240, 230);
+  for (double turn : {0.0, 60.0, 120.0}) {
+    CRender3dPropertiesEx key;
+    key.rotation = turn, key.tilt = 40, key.height = 50;
+    series->m_keyFrames.push_back(key);
+  }
+  CImageGeometry expected;
+  ASSERT_EQ(SetupRenderSeriesGeometry(&expected, series.get()), 1);
+  CImageDataStore* direct = new CImageDataStore;
+  ASSERT_EQ(direct->AllocateLike(expected), 1);
+  ASSERT_EQ(RenderTopographySeries(direct, series.get(), nullptr), 1);
+
+  const size_t before = root->GetRecordingDocumentList()->size();
+  CRecordingDocument* result = Finished(source->RunTopographySeries(series));
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(root->GetRecordingDocumentList()->size(), before + 1);
+  CImageDataStore* store = result->PeekMainStore();
+  ASSERT_NE(store, nullptr);
+  const CImageGeometry g = store->GetGeometry();
+  EXPECT_EQ(static_cast<int>(g.m_nSamples), width);
+  EXPECT_EQ(static_cast<int>(g.m_nLines), height);
+  EXPECT_EQ(g.m_nPlanes, 3u) << "one plane a frame";
+  ASSERT_EQ(g.m_nChannels, 3u) << "an 8-bit colour image";
+  int differing = 0, drawn = 0;
+  for (int z = 0; z < 3; ++z)
+    for (int channel = 0; channel < 3; ++channel)
+      for (int y = 0; y < height; ++y) {
+        std::vector<BYTE> got(width), want(width);
+        ASSERT_TRUE(store->ReadLine(channel, 0, z, y, width, kImageType8Bit, got.data()));
+        ASSERT_TRUE(direct->ReadLine(channel, 0, z, y, width, kImageType8Bit, want.data()));
+        for (int x = 0; x < width; ++x) {
+          differing += got[x] != want[x];
+          drawn += z == 0 && channel == 0 && got[x] != GetRValue(series->m_background);
+        }
+      }
+  EXPECT_EQ(differing, 0) << "the frames are those the series renders";
+  EXPECT_GT(drawn, width) << "the first frame shows the surface";
+  direct->Release();
+
+  // Without a series nothing is made and the user is told.
+  Boxes();
+  EXPECT_EQ(operations->RunTopographySeries(source, nullptr), nullptr);
+  EXPECT_EQ(root->GetRecordingDocumentList()->size(), before + 1);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid parameters for render series operation."});
 }
 
 TEST_F(SessionCalculationEngineTest, AResultLargerThanThePhysicalMemoryIsMadeOnlyWhenTheUserSaysYes) {

@@ -61,6 +61,7 @@ class CTopographyDialogBar : public CDialogBarWithPipes, private CDialogBarContr
   void EnableGenerate(BOOL on);
   void SetProfileDistanceMax(int maximum);
   void SetProfileDistance(int distance);
+  int GetProfileDistance() const { return m_profileDistance; }
   void SetLowThreshold(int level);
   void SetHighThreshold(int level);
   void SetZExtent(double extent);

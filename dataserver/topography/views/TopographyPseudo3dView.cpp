@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/TextTable.h"
+#include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
@@ -19,6 +21,7 @@
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
 #include "dataserver/topography/LengthAxis.h"
+#include "dataserver/topography/TopographySeries.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/views/TopographyHeightColours.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
@@ -122,6 +125,21 @@ BOOL CTopographyPseudo3dView::RebuildColourTable() {
   CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
   if (!bar || !GetRenderer() || !map) return FALSE;
   BYTE table[768] = {};
+  if (!BuildColourTable(table)) return FALSE;
+  if (!GetRenderer()->SetPalette(table)) return FALSE;
+  const int item = bar->GetDisplayItem();
+  if (item == 1306 || item == 1303 || item == 1307) {
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    ::PostMessage(m_hWnd, WM_COMMAND, kCmdRefresh, 0);
+  }
+  return TRUE;
+}
+
+BOOL CTopographyPseudo3dView::BuildColourTable(BYTE table[768]) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  if (!bar || !map) return FALSE;
   // Planes blue, green, red.
   if (!ReadHeightColours(map, table + 512, table + 256, table)) return FALSE;
   const int p = std::clamp(static_cast<int>(bar->GetFillFraction() * 255), 0, 255);
@@ -133,12 +151,6 @@ BOOL CTopographyPseudo3dView::RebuildColourTable() {
       if (bar->IsVolume()) entries[i] = i < p ? static_cast<BYTE>(plane == 0 ? 255 : 0) : copy[i - p];
       else entries[i] = copy[(i - p + 256) % 256];
     }
-  }
-  if (!GetRenderer()->SetPalette(table)) return FALSE;
-  const int item = bar->GetDisplayItem();
-  if (item == 1306 || item == 1303 || item == 1307) {
-    ::InvalidateRect(m_hWnd, nullptr, FALSE);
-    ::PostMessage(m_hWnd, WM_COMMAND, kCmdRefresh, 0);
   }
   return TRUE;
 }
@@ -458,6 +470,96 @@ BOOL CTopographyPseudo3dView::TakeSeriesAngles() {
   if (properties->m_hWnd) properties->RefreshControls();
   view->ApplyRenderProperties();
   return TRUE;
+}
+
+BOOL CTopographyPseudo3dView::BuildSeriesRequest(CTopographySeries* request) {
+  CImageWindowBars* bars = GetBars();
+  CTopoSeriesDialog* window = SeriesWindow(bars);
+  CTopographyView* view = GetTopographyView();
+  CZThresholdDialog* thresholds = view ? view->HeightThresholds() : nullptr;
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  if (!request || !window || !RenderPropertiesWindow(bars) || !thresholds || !bar || !map || !map->HasData())
+    return FALSE;
+  CTopoSeriesSetup& setup = window->GetSetup();
+  CTopoSeriesSettings* settings = setup.EnsureSettings() ? setup.GetModeSettings() : nullptr;
+  if (!settings) return FALSE;
+  const CRender3dPropertiesEx& current = GetRenderProperties();
+  const int n = std::max<int>(setup.numberProjections, 1);
+  try {
+    // The key frames: the mode's positions; the turn is one position repeated and turned per projection.
+    request->m_keyFrames.clear();
+    for (int i = 0; i < settings->GetSize(); ++i) request->m_keyFrames.push_back(settings->ElementAt(i));
+    if (setup.mode == CTopoSeriesSetup::kTurnAroundZ) {
+      CRender3dPropertiesEx common;
+      common.CopyFrom(current);
+      request->m_keyFrames.resize(static_cast<size_t>(n), common);
+      for (int i = 1; i < n; ++i) request->m_keyFrames[static_cast<size_t>(i)].CopyFrom(request->m_keyFrames[0]);
+      for (int i = 0; i < n; ++i)
+        request->m_keyFrames[static_cast<size_t>(i)].rotation += setup.firstAngle + i * setup.differenceAngle;
+    }
+  } catch (const std::bad_alloc&) {
+    ReportMessage(kMsgLowOnMemory);
+    return FALSE;
+  }
+  request->m_interpolateView = TRUE;
+  request->m_interpolateAngle = settings->interpolateViewAngle != 0;
+  request->m_interpolateLight = settings->interpolateLight != 0;
+  request->m_interpolateMaterial = settings->interpolateMaterial != 0;
+
+  Relayout();
+  BYTE* samples = nullptr;
+  int width = 0, height = 0;
+  if (!GetSurfaceData(&samples, &width, &height)) return FALSE;
+  const std::unique_ptr<BYTE[]> owned(samples);
+  if (!request->m_heightMap.Create(sizeof(WORD), 2, height, width)) {
+    ReportMessage(kMsgLowOnMemory);
+    return FALSE;
+  }
+  // The series draws 12-bit levels (16 to a renderer height): the samples as the levels that give them back.
+  auto* rows = static_cast<WORD**>(request->m_heightMap.GetAccessRoot());
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) rows[y][x] = static_cast<WORD>(samples[static_cast<size_t>(y) * width + x] << 4);
+
+  BYTE table[768] = {};
+  if (BuildColourTable(table)) {
+    request->m_palette.assign(768, 0);
+    for (int i = 0; i < 256; ++i) {
+      request->m_palette[3 * i] = table[512 + i];
+      request->m_palette[3 * i + 1] = table[256 + i];
+      request->m_palette[3 * i + 2] = table[i];
+    }
+  } else {
+    request->m_palette.clear();
+  }
+
+  RECT area{};
+  GetImageArea(&area);
+  double dx = 0, dy = 0, dz = 0;
+  map->GetVoxelSize(dx, dy, dz);
+  const double scale = map->GetIntensityFactor(0);
+  request->m_grid = bar->GetProfileDistance();
+  request->m_displayStyle = static_cast<int>(GetDiagramMode());
+  request->m_frameWidth = area.right - area.left;
+  request->m_frameHeight = area.bottom - area.top;
+  request->m_frameCount = n;
+  request->m_switches[0] = m_scaling == kScalingXYZ || m_scaling == kScalingXY;
+  request->m_switches[1] = m_scaling == kScalingXYZ;
+  request->m_switches[2] = m_scaling == kScalingXYZ || m_scaling == kScalingXY;
+  request->m_voxelX = dx, request->m_voxelY = dy;
+  request->m_voxelZ =
+      std::max(scale * (thresholds->m_upper - thresholds->m_lower) / (255.0 * 4095.0), scale / 409500.0);
+  request->m_background = GetBackgroundColour();
+  request->m_base.CopyFrom(current);
+  return TRUE;
+}
+
+CRecordingDocument* CTopographyPseudo3dView::StartRenderSeries() {
+  CRecordingDocument* document = GetRecordingDocument();
+  if (!document) return nullptr;
+  auto request = std::make_shared<CTopographySeries>();
+  if (!BuildSeriesRequest(request.get())) return nullptr;
+  return document->RunTopographySeries(std::move(request));
 }
 
 BOOL CTopographyPseudo3dView::CopyParametersToClipboard() {

@@ -22,7 +22,9 @@
 #include "dataserver/topography/views/TopographyTiltBars.h"
 #include "dataserver/views/modes/Pseudo3dView.h"
 
+class CRecordingDocument;
 class CTextTable;
+class CTopographySeries;
 class CTopographyView;
 
 class CTopographyPseudo3dView : public CPseudo3dView {
@@ -136,6 +138,17 @@ class CTopographyPseudo3dView : public CPseudo3dView {
   // The series window's position taken: the angle bars at turn, 90 - tip
   // and 100 - height, its render properties applied to the surface.
   BOOL TakeSeriesAngles();
+  // The series request of the render-series window: its key frames (in the
+  // turn mode the one position repeated for each projection, each turned by
+  // the first angle plus its index times the difference angle), the surface
+  // as the renderer draws it (8-bit heights held as 12-bit levels), the
+  // colour table (red, green, blue triples), the image area's size, the
+  // axis switches, the voxel sizes and the z unit. FALSE without the
+  // series, threshold or render-properties window, the bar or the data.
+  BOOL BuildSeriesRequest(CTopographySeries* request);
+  // The request handed to the recording's document, which renders it into
+  // a new recording: that window, or null.
+  CRecordingDocument* StartRenderSeries();
   // Columns 1 to 4 of a fresh parameter table on the clipboard.
   BOOL CopyParametersToClipboard();
 
@@ -156,6 +169,9 @@ class CTopographyPseudo3dView : public CPseudo3dView {
 
  private:
   void Relayout();
+  // The height map's colour table shifted by the bar's fill level (planes
+  // blue, green, red); FALSE without the bar or the colours.
+  BOOL BuildColourTable(BYTE table[768]);
   BOOL IsManualTilt() const;
   void OnTiltScroll(UINT id, UINT code, int position);
   void OnTiltDrag(POINT at);

@@ -798,6 +798,9 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
     case kCmdTopoAutoZ: AutoHeightThresholds(); return TRUE;
     case kCmdHeightThresholds: ApplyHeightThresholds(); return TRUE;
     case CRenderPropertyDialog::kNotifyCommand: ApplyRenderProperties(); return TRUE;
+    case CTopoSeriesDialog::kCodeApply:
+      if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->StartRenderSeries();
+      return TRUE;
     case CTopoSeriesDialog::kCodePositionChanged:
       if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->TakeSeriesAngles();
       return TRUE;
