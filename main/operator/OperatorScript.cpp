@@ -318,6 +318,18 @@ bool COperatorScript::Step() {
     }
     return false;
   }
+  if (verb == "waitdisabled") {
+    const std::string caption = Argument(in);
+    const std::string owner = Argument(in);
+    HWND scope = owner.empty() ? GetDesktopWindow() : FindVisibleWindow(owner);
+    HWND button = scope ? FindVisible(scope, caption, true) : nullptr;
+    if (!button || !IsWindowEnabled(button)) return true;
+    if (late) {
+      m_failed = true;
+      Log("operator failed: waitdisabled " + caption + (owner.empty() ? "" : " in " + owner));
+    }
+    return false;
+  }
   if (verb == "waitsteady") {
     const std::string caption = Argument(in);
     DWORD ms = 500;

@@ -17,6 +17,9 @@
 //                            edit field of the visible window of that caption
 //   waitdrawn "<caption>" [n] waits until that window shows a picture of
 //                            n grey levels or more (16 when not given)
+//   waitdisabled "<caption>" ["<window>"] waits until the visible button of
+//                            that caption (of that window when named) is
+//                            disabled or gone: a scan's "Stop" once it ended
 //   waitsteady "<caption>" [ms] waits until that window's picture has stayed
 //                            the same for ms (500 when not given)
 //   grab "<caption>" <path>  saves the client area of that window as the

@@ -11,7 +11,8 @@
 # preset changes the pixel time the dialog shows, in µs); "Continuous"
 # scans the log-in's default recording live into an image window (the tube
 # slider, left at the eyepiece, is at the scan head after the scan), "Stop"
-# ends it and "Save Image" stores the frame in the database, a TIFF file of
+# ends it (the window's own "Stop" goes once the scan has ended, which may
+# take seconds on a loaded machine) and "Save Image" stores the frame in the database, a TIFF file of
 # the preset's size holding the specimen as the detector sees it (box by
 # box against the specimen's truth), which the window shows pixel for
 # pixel; the line raised to 15 % in the laser lines dialog gives a single
@@ -136,6 +137,7 @@ press "Continuous"
 waitopen "Unnamed1 * - Darvo, Palette : No Palette "
 wait 3000
 press "Stop"
+waitdisabled "Stop" "Unnamed1 * - Darvo, Palette : No Palette "
 waitdrawn "Unnamed1 * - Darvo, Palette : No Palette " 16
 waitsteady "Unnamed1 * - Darvo, Palette : No Palette " 1000
 grab "Unnamed1 * - Darvo, Palette : No Palette " $work/image_window.pgm

@@ -108,6 +108,19 @@ int main(int argc, char** argv) {
     std::printf("%d of %d lines shown\n", lines, frame.height);
     return lines > 0 && lines < frame.height ? 0 : 1;
   }
+  // The lines that differ, as ranges: a band says which lines the window missed.
+  std::string bands;
+  for (int y = 0; y < frame.height;) {
+    if (LineShown(grab, frame, lookup, left, top, y)) {
+      ++y;
+      continue;
+    }
+    int last = y;
+    while (last + 1 < frame.height && !LineShown(grab, frame, lookup, left, top, last + 1)) ++last;
+    bands += (bands.empty() ? "" : ", ") + std::to_string(y) + (last > y ? "-" + std::to_string(last) : "");
+    y = last + 1;
+  }
+  if (!bands.empty()) std::printf("  lines differing: %s\n", bands.c_str());
   int shownLines = 0;
   for (int y = 0; y < frame.height && shownLines < 5; ++y)
     for (int x = 0; x < frame.width && shownLines < 5; ++x) {

@@ -39,13 +39,15 @@ class ScriptedScanJob::Writer final : public CProgressThread {
   }
   bool Usable() const { return m_bridge && m_total > 0; }
 
-  BOOL Advance(int count) {
+  BOOL Advance(int count, bool reported) {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_over || count <= 0) return FALSE;
     const int before = m_written;
     m_pending = count;
+    m_reported = reported;
     m_changed.notify_all();
     m_changed.wait(lock, [&] { return m_pending == 0 || m_over; });
+    m_reported = true;
     return m_written > before;
   }
   void JumpTo(int time, int plane, int pass, int line) {
@@ -108,6 +110,10 @@ class ScriptedScanJob::Writer final : public CProgressThread {
       m_bridge->ReleaseBuffer(slot);
     }
     ++m_written;
+    if (!m_reported) {
+      if (++m_y == m_lines) m_y = 0;
+      return;
+    }
     m_report.kind = m_progressKind;
     m_report.line = m_y, m_report.plane = m_z, m_report.pass = m_s, m_report.time = m_t;
     const LONG coordinates[5] = {m_y, m_z, m_s, m_t, m_report.frames};
@@ -135,7 +141,7 @@ class ScriptedScanJob::Writer final : public CProgressThread {
   std::condition_variable m_changed;
   int m_pending = 0, m_written = 0;
   int m_t = 0, m_z = 0, m_s = 0, m_y = 0;
-  bool m_stopped = false, m_over = false;
+  bool m_stopped = false, m_over = false, m_reported = true;
   std::atomic<bool> m_newData{false};
   ScanProgressReport m_report;
 };
@@ -157,7 +163,9 @@ ScriptedScanJob::~ScriptedScanJob() {
   m_writer->Release();
 }
 
-BOOL ScriptedScanJob::Advance(int count) { return m_writer->Advance(count); }
+BOOL ScriptedScanJob::Advance(int count) { return m_writer->Advance(count, true); }
+
+BOOL ScriptedScanJob::AdvanceUnreported(int count) { return m_writer->Advance(count, false); }
 
 void ScriptedScanJob::JumpTo(int time, int plane, int pass, int line) { m_writer->JumpTo(time, plane, pass, line); }
 

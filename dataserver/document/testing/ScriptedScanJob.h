@@ -27,6 +27,9 @@ class ScriptedScanJob final : public IBackgroundJob {
   // Writes the next `count` lines in scan order; FALSE when the scan was
   // over or stopped before any was written.
   BOOL Advance(int count);
+  // Writes them within the current frame as a controller does after the
+  // job's last look: no report, no new-data flag.
+  BOOL AdvanceUnreported(int count);
   // The next line written is `line` of (time, plane, pass).
   void JumpTo(int time, int plane, int pass, int line);
   // The lines a tick of `tickMs` holds at `linesPerSecond` (at least 1).

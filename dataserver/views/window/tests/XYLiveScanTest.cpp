@@ -228,3 +228,22 @@ TEST_F(XYLiveScanTest, StopEndsTheScanAndTheViewStopsFollowing) {
   const WindowPicture picture = CaptureClient(view_->m_hWnd);
   for (int y = 0; y < kLines; ++y) EXPECT_TRUE(LineUntouched(picture, y)) << y;
 }
+
+// A stopped controller may deliver lines after the job's last progress
+// report: once the scan has ended the window shows every line the store holds.
+TEST_F(XYLiveScanTest, LinesDeliveredAfterTheLastReportAreShownOnceTheScanEnds) {
+  Open(1, 1, 1);
+  Start(1, FALSE);
+  ASSERT_TRUE(job_->Advance(4));
+  view_->OnTick();
+  ASSERT_TRUE(job_->AdvanceUnreported(5));
+  ASSERT_EQ(job_->GetLinesWritten(), 9);
+  job_->Stop(kDefaultStopTimeoutMs);
+  ASSERT_TRUE(job_->IsFinished());
+  view_->OnTick();
+  MSG message{};
+  while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&message);
+  ASSERT_TRUE(view_->IsScanFinished());
+  const WindowPicture picture = CaptureClient(view_->m_hWnd);
+  for (int y = 0; y < 9; ++y) EXPECT_TRUE(LineShows(picture, y, 0, 0)) << "line " << y;
+}
