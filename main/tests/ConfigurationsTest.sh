@@ -15,33 +15,11 @@ set -uo pipefail
 program=$1
 build=$2
 screens=${3:-}
-work=$(mktemp -d)
-[ -n "$screens" ] || screens=$work
-mkdir -p "$screens"
-trap '[ -n "${YREL_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-home=$work/home
-bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
-  { echo "configurations: the program folder could not be set up"; exit 1; }
-mkdir -p "$home/Data"
-export YREL_HOME=$home
-log=$work/operator.log
+source "$(dirname "$0")/ProgramFolder.sh"
+program_folder "configurations"
 source "$(dirname "$0")/LaserLines.sh"
-fail() {
-  echo "configurations: $1"
-  echo "--- operator:"
-  cat "$log" 2>/dev/null
-  echo "--- program:"
-  tail -n 60 "$work/program.out" 2>/dev/null
-  exit 1
-}
-headless() { [ "${QT_QPA_PLATFORM:-}" = offscreen ]; }
-if headless; then
-  create=$'answer 1 "C:\\Data\\Images.mdb"\npress "New Database..."'
-  save=$'answer 1 ""\npress "Save Image" "Scan Control"'
-else
-  create=$'press "New Database..."\nwaitopen "Create New Database"\nedit "Create New Database" "C:\\Data\\Images.mdb"\npress "C&reate"'
-  save=$'press "Save Image" "Scan Control"\nwaitopen "Save Image and Parameter"\npress "&OK"'
-fi
+create=$(create_database_steps)
+save=$(save_image_steps "Scan Control")
 # The export dialog's list of types: the plain TIFF is its seventh.
 if headless; then
   export_tiff=$'answer 1 "C:\\Data\\Export\\series.tif" 7\npress "Export..." "Image"'

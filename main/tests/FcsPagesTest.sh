@@ -10,23 +10,8 @@ set -uo pipefail
 program=$1
 build=$2
 screens=${3:-}
-work=$(mktemp -d)
-[ -n "$screens" ] || screens=$work
-mkdir -p "$screens"
-trap 'rm -rf "$work"' EXIT
-home=$work/home
-bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
-  { echo "fcs pages: the program folder could not be set up"; exit 1; }
-mkdir -p "$home/Data"
-export YREL_HOME=$home
-fail() {
-  echo "fcs pages: $1"
-  echo "--- operator:"
-  cat "$work"/*.log 2>/dev/null
-  echo "--- program:"
-  cat "$work"/*.out 2>/dev/null
-  exit 1
-}
+source "$(dirname "$0")/ProgramFolder.sh"
+program_folder "fcs pages"
 # play <name> <script> [program arguments...]
 play() {
   local name=$1 script=$2

@@ -27,39 +27,12 @@ set -uo pipefail
 program=$1
 build=$2
 screens=${3:-}
-work=$(mktemp -d)
-[ -n "$screens" ] || screens=$work
-mkdir -p "$screens"
-trap 'rm -rf "$work"' EXIT
-home=$work/home
-bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
-  { echo "instrument: the program folder could not be set up"; exit 1; }
-mkdir -p "$home/Data"
-export YREL_HOME=$home
-log=$work/operator.log
+source "$(dirname "$0")/ProgramFolder.sh"
+program_folder "instrument"
 source "$(dirname "$0")/LaserLines.sh"
-fail() {
-  echo "instrument: $1"
-  echo "--- operator:"
-  cat "$log" 2>/dev/null
-  echo "--- program:"
-  cat "$work/program.out" 2>/dev/null
-  exit 1
-}
 
-# The data server's database chooser: headless its question is answered
-# from the script, on a desktop it is a window the operator types into.
-if [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
-  create=$'answer 1 "C:\\Data\\Images.mdb"\npress "New Database..."'
-else
-  create=$'press "New Database..."\nwaitopen "Create New Database"\nedit "Create New Database" "C:\\Data\\Images.mdb"\npress "C&reate"'
-fi
-# The data server's save dialog likewise: answered, or its OK pressed.
-if [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
-  save=$'answer 1 ""\npress "Save Image"'
-else
-  save=$'press "Save Image"\nwaitopen "Save Image and Parameter"\npress "&OK"'
-fi
+create=$(create_database_steps)
+save=$(save_image_steps)
 # The frames' settings: the default recording's 488 nm line (the second of the
 # laser lines dialog) at 10 %, which the light chain puts at 683 of 4095 of
 # the AOTF's range;

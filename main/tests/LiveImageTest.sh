@@ -12,35 +12,12 @@ set -uo pipefail
 program=$1
 build=$2
 screens=${3:-}
-work=$(mktemp -d)
-[ -n "$screens" ] || screens=$work
-mkdir -p "$screens"
-trap 'rm -rf "$work"' EXIT
-home=$work/home
-bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
-  { echo "live image: the program folder could not be set up"; exit 1; }
-mkdir -p "$home/Data"
-export YREL_HOME=$home
-log=$work/operator.log
+source "$(dirname "$0")/ProgramFolder.sh"
+program_folder "live image"
 source "$(dirname "$0")/LaserLines.sh"
-fail() {
-  echo "live image: $1"
-  echo "--- operator:"
-  grep -v '^window:' "$log" 2>/dev/null
-  echo "--- program:"
-  cat "$work/program.out" 2>/dev/null
-  exit 1
-}
 
-# The data server's database chooser and save dialog: headless answered
-# from the script, on a desktop windows the operator types into and presses.
-if [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
-  create=$'answer 1 "C:\\Data\\Images.mdb"\npress "New Database..."'
-  save=$'answer 1 ""\npress "Save Image"'
-else
-  create=$'press "New Database..."\nwaitopen "Create New Database"\nedit "Create New Database" "C:\\Data\\Images.mdb"\npress "C&reate"'
-  save=$'press "Save Image"\nwaitopen "Save Image and Parameter"\npress "&OK"'
-fi
+create=$(create_database_steps)
+save=$(save_image_steps)
 image="Unnamed1 * - Darvo, Palette : No Palette "
 cat >"$work/live.op" <<OPS
 waitopen "Yrel"

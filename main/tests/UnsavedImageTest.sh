@@ -11,30 +11,15 @@
 set -uo pipefail
 program=$1
 build=$2
-work=$(mktemp -d)
-trap '[ -n "${YREL_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-home=$work/home
-bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
-  { echo "unsaved image: the program folder could not be set up"; exit 1; }
-mkdir -p "$home/Data"
-export YREL_HOME=$home
-log=$work/operator.log
-fail() {
-  echo "unsaved image: $1"
-  echo "--- operator:"
-  cat "$log" 2>/dev/null
-  echo "--- program:"
-  tail -n 60 "$work/program.out" 2>/dev/null
-  exit 1
-}
+source "$(dirname "$0")/ProgramFolder.sh"
+program_folder "unsaved image"
 # The question is the program's own box, answered from the script on both
 # screens; the save dialog behind "Yes" is answered headless and pressed on
 # a desktop.
-if [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
-  create=$'answer 1 "C:\\Data\\Images.mdb"\npress "New Database..."'
+create=$(create_database_steps)
+if headless; then
   save_first=$'answer 6\nanswer 1 ""\npress "Single" "Scan Control"'
 else
-  create=$'press "New Database..."\nwaitopen "Create New Database"\nedit "Create New Database" "C:\\Data\\Images.mdb"\npress "C&reate"'
   save_first=$'answer 6\npress "Single" "Scan Control"\nwaitopen "Save Image and Parameter"\npress "&OK"'
 fi
 image() { echo "Unnamed$1 * - Darvo, Palette : No Palette "; }

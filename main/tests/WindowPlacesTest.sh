@@ -11,22 +11,8 @@
 set -uo pipefail
 program=$1
 build=$2
-work=$(mktemp -d)
-trap '[ -n "${YREL_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-home=$work/home
-bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
-  { echo "window places: the program folder could not be set up"; exit 1; }
-mkdir -p "$home/Data"
-export YREL_HOME=$home
-log=$work/operator.log
-fail() {
-  echo "window places: $1"
-  echo "--- operator:"
-  cat "$log" 2>/dev/null
-  echo "--- program:"
-  tail -n 60 "$work/program.out" 2>/dev/null
-  exit 1
-}
+source "$(dirname "$0")/ProgramFolder.sh"
+program_folder "window places"
 database="Images.mdb - Darvo"
 image="Unnamed1 * - Darvo, Palette : No Palette "
 

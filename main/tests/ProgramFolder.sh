@@ -1,0 +1,55 @@
+# A new program folder for one program test, set up as an installation
+# would, and what the program tests share (sourced; needs $build).
+
+# program_folder <test name>: $work (removed at the end unless
+# YREL_KEEP_WORK is set), $home in it made the program's folder with its
+# Data folder, $log the operator's log, $screens (when not given) the
+# folder for screenshots; fail() names the test.
+program_folder() {
+  test_name=$1
+  work=$(mktemp -d)
+  trap '[ -n "${YREL_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+  [ -n "${screens:-}" ] || screens=$work
+  mkdir -p "$screens"
+  home=$work/home
+  bash "$(dirname "${BASH_SOURCE[0]}")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
+    { echo "$test_name: the program folder could not be set up"; exit 1; }
+  mkdir -p "$home/Data"
+  export YREL_HOME=$home
+  log=$work/operator.log
+}
+
+# fail <what>: says what failed with the operators' logs and the program's
+# output of every run in the folder.
+fail() {
+  echo "$test_name: $1"
+  echo "--- operator:"
+  cat "$work"/*.log 2>/dev/null
+  echo "--- program:"
+  tail -n 200 "$work"/*.out 2>/dev/null
+  exit 1
+}
+
+headless() { [ "${QT_QPA_PLATFORM:-}" = offscreen ]; }
+
+# The operator's steps that make the image database C:\Data\Images.mdb
+# through the data server's chooser: headless its question is answered from
+# the script, on a desktop the operator types into the dialog.
+create_database_steps() {
+  if headless; then
+    printf '%s\n' 'answer 1 "C:\Data\Images.mdb"' 'press "New Database..."'
+  else
+    printf '%s\n' 'press "New Database..."' 'waitopen "Create New Database"' \
+      'edit "Create New Database" "C:\Data\Images.mdb"' 'press "C&reate"'
+  fi
+}
+
+# save_image_steps [<window>]: "Save Image" (of that window) and its dialog's OK.
+save_image_steps() {
+  local press="press \"Save Image\"${1:+ \"$1\"}"
+  if headless; then
+    printf '%s\n' 'answer 1 ""' "$press"
+  else
+    printf '%s\n' "$press" 'waitopen "Save Image and Parameter"' 'press "&OK"'
+  fi
+}
