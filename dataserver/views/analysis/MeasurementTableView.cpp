@@ -72,6 +72,11 @@ void CMeasurementTableView::UpdateColumnScrollBar(const RECT& client, BOOL redra
   ::MoveWindow(m_columnBar, 0, std::max<LONG>(0, client.bottom - height), client.right, height, redraw);
   ::ShowWindow(m_columnBar, SW_SHOW);
   m_painter->Layout(RECT{0, 0, client.right, std::max<LONG>(0, client.bottom - height)}, TRUE);
+  SyncColumnScrollBar(redraw);
+}
+
+void CMeasurementTableView::SyncColumnScrollBar(BOOL redraw) {
+  if (!m_painter || !m_columnBar) return;
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   m_painter->GetHorizontalScrollInfo(&info);
@@ -309,7 +314,11 @@ LRESULT CMeasurementTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONUP: {
       if (::GetCapture() == m_hWnd) ::ReleaseCapture();
       const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
-      if (m_painter && m_painter->EndColumnDrag(m_hWnd, x, y)) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      if (m_painter && m_painter->EndColumnDrag(m_hWnd, x, y)) {
+        // A wider or narrower column changes what there is to scroll.
+        SyncColumnScrollBar(TRUE);
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      }
       return result;
     }
     default:

@@ -75,5 +75,7 @@ class CMeasurementTableView : public CRecordingView {
   // Shows or hides the column scroll bar for the painter laid out to the
   // whole client area, then lays it out to what is left of it.
   void UpdateColumnScrollBar(const RECT& client, BOOL redraw);
+  // The column scroll bar's range, page and position from the painter.
+  void SyncColumnScrollBar(BOOL redraw);
   HWND m_columnBar = nullptr;
 };

@@ -873,5 +873,19 @@ TEST_F(HistogramScatterTest, TheColocalisationTableKeepsItsTextsWholeAndScrollsT
     table->SetData(*view_->GetColocalisationResult());
     ASSERT_NE(table->GetPainter(), nullptr);
     EXPECT_EQ(table->GetPainter()->GetLeftOffset(), kept);
+    // A column widened by its border makes the table and the bar's range
+    // wider by as much.
+    painter = table->GetPainter();
+    painter->SetLeftOffset(0);
+    const int border = painter->GetColumnWidths()[0];
+    ::SendMessage(table->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(border, 5));
+    ::SendMessage(table->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(border + 40, 5));
+    ::SendMessage(table->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(border + 40, 5));
+    Pump();
+    EXPECT_EQ(painter->GetColumnWidths()[0], border + 40);
+    EXPECT_EQ(painter->GetTotalWidth(), total + 40);
+    SCROLLINFO range{sizeof range, SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(::GetScrollInfo(bar, SB_CTL, &range));
+    EXPECT_EQ(range.nMax, total + 40 - 1);
   }
 }
