@@ -20,6 +20,9 @@ struct ScrollData {
 
 struct ScrollBarState : ControlState {
   ScrollData data;
+  // While the thumb is dragged: where in the thumb it was taken.
+  bool dragging = false;
+  int grip = 0;
 };
 
 // The bars of ordinary windows, by window and bar. Handles are never
@@ -72,6 +75,64 @@ void Send(HWND bar, UINT code, int pos) {
   SendMessageA(GetParent(bar), vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(bar));
 }
 
+// Where a bar's parts lie along its length: an arrow button at each end,
+// the track between them and the thumb in it, as long as the page is of
+// the range (never shorter than 8 pixels).
+struct BarParts {
+  bool vertical = false;
+  int length = 0, thickness = 0, arrow = 0, trackStart = 0, trackLength = 0, thumbAt = 0, thumbLength = 0;
+  int lastPos = 0;  // the largest position a page allows
+};
+
+BarParts PartsOf(HWND hwnd, const ScrollData& d) {
+  BarParts p;
+  RECT client;
+  GetClientRect(hwnd, &client);
+  p.vertical = GetWindowLongPtrA(hwnd, GWL_STYLE) & SBS_VERT;
+  p.length = p.vertical ? client.bottom : client.right;
+  p.thickness = p.vertical ? client.right : client.bottom;
+  p.arrow = std::min(p.thickness, p.length / 2);
+  p.trackStart = p.arrow;
+  p.trackLength = std::max(0, p.length - 2 * p.arrow);
+  const long long range = static_cast<long long>(d.max) - d.min + 1;
+  p.thumbLength = d.page > 0 && range > 0 ? static_cast<int>(p.trackLength * static_cast<long long>(d.page) / range)
+                                          : p.thickness;
+  p.thumbLength = std::min(p.trackLength, std::max(8, p.thumbLength));
+  p.lastPos = Clamp(d, d.max);
+  const int span = p.lastPos - d.min;
+  p.thumbAt = p.trackStart +
+              (span > 0 ? static_cast<int>(static_cast<long long>(p.trackLength - p.thumbLength) * (d.pos - d.min) / span) : 0);
+  return p;
+}
+
+// The position whose thumb starts at `thumbAt`.
+int PositionAt(const BarParts& p, const ScrollData& d, int thumbAt) {
+  const int free = p.trackLength - p.thumbLength;
+  if (free <= 0) return d.min;
+  const int along = std::max(0, std::min(free, thumbAt - p.trackStart));
+  return d.min + static_cast<int>(static_cast<long long>(p.lastPos - d.min) * along / free);
+}
+
+void DrawArrow(HDC hdc, const RECT& r, bool vertical, bool forward) {
+  FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  RECT edge = r;
+  DrawEdge(hdc, &edge, EDGE_RAISED, BF_RECT);
+  const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+  const int size = std::max(2, static_cast<int>(std::min(r.right - r.left, r.bottom - r.top)) / 4);
+  HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+  HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(BLACK_PEN));
+  POINT tip[3];
+  if (vertical)
+    tip[0] = {cx, forward ? cy + size : cy - size}, tip[1] = {cx - size, forward ? cy - size / 2 : cy + size / 2},
+    tip[2] = {cx + size, forward ? cy - size / 2 : cy + size / 2};
+  else
+    tip[0] = {forward ? cx + size : cx - size, cy}, tip[1] = {forward ? cx - size / 2 : cx + size / 2, cy - size},
+    tip[2] = {forward ? cx - size / 2 : cx + size / 2, cy + size};
+  Polygon(hdc, tip, 3);
+  SelectObject(hdc, oldPen);
+  SelectObject(hdc, oldBrush);
+}
+
 LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   auto& state = StateOf<ScrollBarState>(hwnd);
@@ -106,16 +167,43 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       return TRUE;
     }
     case WM_LBUTTONDOWN: {
-      // Clicks before the middle scroll back a line, after it forward.
-      RECT client;
-      GetClientRect(hwnd, &client);
-      bool vertical = GetWindowLongPtrA(hwnd, GWL_STYLE) & SBS_VERT;
-      int at = vertical ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
-      int length = vertical ? client.bottom : client.right;
-      Send(hwnd, at < length / 2 ? SB_LINEUP : SB_LINEDOWN, 0);
+      // An arrow moves a line, the track beside the thumb a page; the thumb
+      // is dragged.
+      const BarParts p = PartsOf(hwnd, d);
+      const int at = p.vertical ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
+      if (at >= p.thumbAt && at < p.thumbAt + p.thumbLength && p.trackLength > p.thumbLength) {
+        state.dragging = true;
+        state.grip = at - p.thumbAt;
+        d.trackPos = d.pos;
+        SetCapture(hwnd);
+        return 0;
+      }
+      const UINT code = at < p.arrow                ? SB_LINEUP
+                        : at >= p.length - p.arrow  ? SB_LINEDOWN
+                        : at < p.thumbAt            ? SB_PAGEUP
+                                                    : SB_PAGEDOWN;
+      Send(hwnd, code, 0);
       Send(hwnd, SB_ENDSCROLL, 0);
       return 0;
     }
+    case WM_MOUSEMOVE: {
+      if (!state.dragging) return 0;
+      const BarParts p = PartsOf(hwnd, d);
+      const int at = p.vertical ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
+      const int pos = PositionAt(p, d, at - state.grip);
+      if (pos != d.trackPos) {
+        d.trackPos = pos;
+        Send(hwnd, SB_THUMBTRACK, pos);
+      }
+      return 0;
+    }
+    case WM_LBUTTONUP:
+      if (!state.dragging) return 0;
+      state.dragging = false;
+      if (GetCapture() == hwnd) ReleaseCapture();
+      Send(hwnd, SB_THUMBPOSITION, d.trackPos);
+      Send(hwnd, SB_ENDSCROLL, 0);
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hwnd, &ps);
@@ -123,10 +211,15 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       RECT client;
       GetClientRect(hwnd, &client);
       FillRect(hdc, &client, GetSysColorBrush(COLOR_SCROLLBAR));
-      bool vertical = GetWindowLongPtrA(hwnd, GWL_STYLE) & SBS_VERT;
-      int length = vertical ? client.bottom : client.right, span = std::max(1, d.max - d.min);
-      int thumb = 16, at = (length - thumb) * (d.pos - d.min) / span;
-      RECT r = vertical ? RECT{0, at, client.right, at + thumb} : RECT{at, 0, at + thumb, client.bottom};
+      const BarParts p = PartsOf(hwnd, d);
+      auto along = [&](int from, int to) {
+        return p.vertical ? RECT{0, from, client.right, to} : RECT{from, 0, to, client.bottom};
+      };
+      if (p.arrow > 0) {
+        DrawArrow(hdc, along(0, p.arrow), p.vertical, false);
+        DrawArrow(hdc, along(p.length - p.arrow, p.length), p.vertical, true);
+      }
+      RECT r = along(p.thumbAt, p.thumbAt + p.thumbLength);
       FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
       DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT);
       EndPaint(hwnd, &ps);

@@ -32,11 +32,15 @@ BOOL CHistogramScatterTableView::BuildTable(const ColocalisationResult& result) 
   CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
   if (!bar) return FALSE;
   const int keptTop = m_painter ? m_painter->GetTopRow() : 0;
+  const int keptLeft = m_painter ? m_painter->GetLeftOffset() : 0;
   auto painter = std::unique_ptr<CMeasurementTablePainter>(new (std::nothrow) CMeasurementTablePainter);
   if (!painter) {
     ReportMessage(SilentIf(kMsgLowOnMemory, TRUE));
     return FALSE;
   }
+  // Sixteen columns do not fit most panes: rather than cut their titles
+  // and values the table keeps them whole and scrolls sideways.
+  painter->SetKeepsTextsWhole(true);
   CSafeString first, second;
   m_owner->GetChannelName(bar->m_sourceChannel1, &first);
   m_owner->GetChannelName(bar->m_sourceChannel2, &second);
@@ -118,7 +122,10 @@ BOOL CHistogramScatterTableView::BuildTable(const ColocalisationResult& result) 
   if (m_hWnd) {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    if (m_painter->Layout(RECT{0, 0, client.right, client.bottom}, TRUE) && keptTop < rows) m_painter->SetTopRow(keptTop);
+    if (m_painter->Layout(RECT{0, 0, client.right, client.bottom}, TRUE)) {
+      if (keptTop < rows) m_painter->SetTopRow(keptTop);
+      m_painter->SetLeftOffset(keptLeft);
+    }
     LayoutAndUpdateScrollBar(TRUE);
   }
   return TRUE;

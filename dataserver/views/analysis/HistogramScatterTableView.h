@@ -5,7 +5,9 @@
 // area, means and standard deviations of both source channels, the
 // colocalisation and weighted colocalisation coefficients, the overlap
 // coefficient and the correlation R and R x R. Coefficients a record marks
-// unavailable show "n.a.".
+// unavailable show "n.a.". The table keeps every title and value whole: a
+// pane too narrow for its columns scrolls them sideways; the first shown
+// row and the sideways offset survive a new result.
 //
 // Ownership: created by CHistogramView::CreatePanes; it replaces its
 // painter whole for every result. Threads: the user-interface thread.

@@ -163,22 +163,63 @@ BOOL CMeasurementTablePainter::Measure(BOOL silent) {
   return TRUE;
 }
 
-void CMeasurementTablePainter::Fit(const RECT& rect) {
-  const int width = rect.right - rect.left;
+int CMeasurementTablePainter::NeededWidth(int column) const {
+  if (column < 0 || column >= static_cast<int>(m_titleWidths.size()) || column >= static_cast<int>(m_valueWidths.size()))
+    return 0;
+  // The title inside the raised frame and the values inside their grid
+  // lines, two pixels clear of the edges; never more than the measured width.
+  return std::max(m_titleWidths[static_cast<size_t>(column)], m_valueWidths[static_cast<size_t>(column)]) + 4;
+}
+
+std::vector<int> CMeasurementTablePainter::FitWidths(const std::vector<int>& measured, const std::vector<int>& needed,
+                                                     int width, bool keepWhole) {
   long long total = 0;
-  for (int w : m_measuredWidths) total += w;
+  for (int w : measured) total += w;
   const double scale = total ? static_cast<double>(width) / static_cast<double>(total) : 1.0;
-  std::vector<int> widths(m_measuredWidths.size());
-  int sum = 0;
+  std::vector<int> widths(measured.size());
+  long long sum = 0;
   for (size_t i = 0; i < widths.size(); ++i) {
-    widths[i] = static_cast<int>(m_measuredWidths[i] * scale);
+    widths[i] = static_cast<int>(measured[i] * scale);
+    if (keepWhole && i < needed.size()) widths[i] = std::max(widths[i], needed[i]);
     sum += widths[i];
   }
-  if (!widths.empty()) widths.back() += width - sum;
+  // The last column takes the rest, so that a table that fits fills the pane.
+  if (!widths.empty() && sum < width) widths.back() += static_cast<int>(width - sum);
+  return widths;
+}
+
+void CMeasurementTablePainter::Fit(const RECT& rect) {
+  const int width = rect.right - rect.left;
+  std::vector<int> needed;
+  if (m_keepsTextsWhole)
+    for (int i = 0; i < m_columnCount; ++i) needed.push_back(NeededWidth(i));
+  std::vector<int> widths = FitWidths(m_measuredWidths, needed, width, m_keepsTextsWhole);
   m_columnWidths.swap(widths);
   m_dragBorder = 0;
+  m_paneWidth = width;
+  SetLeftOffset(m_leftOffset);
   const int height = rect.bottom - rect.top;
   m_visibleRows = m_rowHeight ? std::max(0, (height - m_headerHeight + m_rowHeight - 1) / m_rowHeight) : 0;
+}
+
+int CMeasurementTablePainter::GetTotalWidth() const {
+  long long total = 0;
+  for (int w : m_columnWidths) total += w;
+  return static_cast<int>(std::min<long long>(total, INT_MAX));
+}
+
+void CMeasurementTablePainter::SetLeftOffset(int offset) {
+  m_leftOffset = std::max(0, std::min(offset, GetTotalWidth() - m_paneWidth));
+}
+
+BOOL CMeasurementTablePainter::GetHorizontalScrollInfo(SCROLLINFO* info) const {
+  if (!info) return FALSE;
+  info->nMin = 0;
+  info->nMax = std::max(0, GetTotalWidth() - 1);
+  info->nPage = static_cast<UINT>(std::max(0, m_paneWidth));
+  info->nPos = m_leftOffset;
+  info->nTrackPos = m_leftOffset;
+  return TRUE;
 }
 
 BOOL CMeasurementTablePainter::Layout(const RECT& rect, BOOL silent) {
@@ -251,13 +292,14 @@ BOOL CMeasurementTablePainter::PaintCells(HDC dc, const RECT& rect, HFONT header
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkColor(dc, face);
   SetBkMode(dc, OPAQUE);
-  // The header: one raised cell per column, the title centred in it.
-  int x = rect.left;
+  // The header: one raised cell per column, the title centred in it. The
+  // columns scrolled off to the left or lying right of the pane are skipped.
+  int x = rect.left - m_leftOffset;
   for (int i = 0; i < m_columnCount; ++i) {
     const int w = m_columnWidths[static_cast<size_t>(i)];
     RECT cell{x, rect.top, x + w, rect.top + m_headerHeight};
     x += w;
-    if (cell.right <= cell.left) continue;
+    if (cell.right <= cell.left || cell.right <= rect.left || cell.left >= rect.right) continue;
     if (!Draw3dFrame(dc, cell, FALSE)) {
       Report(kMsgNoDrawingResources, silent);
       return FALSE;
@@ -277,7 +319,7 @@ BOOL CMeasurementTablePainter::PaintCells(HDC dc, const RECT& rect, HFONT header
   SelectObject(dc, valueFont);
   SetBkColor(dc, RGB(255, 255, 255));
   const int rows = std::max(0, std::min(m_visibleRows, m_endRow - m_topRow));
-  x = rect.left;
+  x = rect.left - m_leftOffset;
   for (int i = 0; i < m_columnCount; ++i) {
     const int w = m_columnWidths[static_cast<size_t>(i)];
     const CDiagramSeries& series = *m_series[static_cast<size_t>(i)];
@@ -286,6 +328,7 @@ BOOL CMeasurementTablePainter::PaintCells(HDC dc, const RECT& rect, HFONT header
     SetTextColor(dc, series.GetColor());
     RECT cell{x, rect.top + m_headerHeight, x + w, rect.top + m_headerHeight + m_rowHeight};
     x += w;
+    if (cell.right <= rect.left || cell.left >= rect.right) continue;
     for (int r = m_topRow; r < m_topRow + m_visibleRows && r < m_endRow; ++r, OffsetRect(&cell, 0, m_rowHeight)) {
       if (w <= 0) continue;
       if (!InRange(series, r)) {
@@ -329,10 +372,11 @@ int CMeasurementTablePainter::ColumnLeft(int column) const {
 BOOL CMeasurementTablePainter::IsOverColumnBorder(int x, int) const {
   if (m_dragBorder) return TRUE;
   if (!IsFitted()) return FALSE;
+  const int at = x + m_leftOffset;
   int border = 0;
   for (size_t i = 0; i + 1 < m_columnWidths.size(); ++i) {
     border += m_columnWidths[i];
-    if (std::abs(border - x) < 3) return TRUE;
+    if (std::abs(border - at) < 3) return TRUE;
   }
   return FALSE;
 }
@@ -340,10 +384,11 @@ BOOL CMeasurementTablePainter::IsOverColumnBorder(int x, int) const {
 BOOL CMeasurementTablePainter::BeginColumnDrag(HWND window, int x, int) {
   m_dragBorder = 0;
   if (!IsFitted()) return FALSE;
+  const int at = x + m_leftOffset;
   int border = 0;
   for (size_t i = 0; i + 1 < m_columnWidths.size(); ++i) {
     border += m_columnWidths[i];
-    if (std::abs(border - x) <= 2) {
+    if (std::abs(border - at) <= 2) {
       m_dragBorder = static_cast<int>(i) + 1;
       m_dragPosition = border;
       DrawDragLine(window);
@@ -355,7 +400,7 @@ BOOL CMeasurementTablePainter::BeginColumnDrag(HWND window, int x, int) {
 BOOL CMeasurementTablePainter::TrackColumnDrag(HWND window, int x, int y) {
   if (!m_dragBorder) return IsOverColumnBorder(x, y);
   DrawDragLine(window);
-  m_dragPosition = x;
+  m_dragPosition = x + m_leftOffset;
   DrawDragLine(window);
   return TRUE;
 }
@@ -366,14 +411,17 @@ int CMeasurementTablePainter::ClampedDragPosition(HWND window) const {
   const int k = m_dragBorder;  // the border after column k (1-based)
   const int left = ColumnLeft(k - 1);
   int x = m_dragPosition;
-  if (window) x = std::min<int>(x, client.right);
+  // The client's edges in table coordinates.
+  if (window) x = std::min<int>(x, client.right + m_leftOffset);
   x = std::max(x, left);
-  if (window) x = std::max<int>(x, client.left + 3);
+  if (window) x = std::max<int>(x, client.left + 3 + m_leftOffset);
   // Neither the left column nor a column to the right below the minimum.
   x = std::max(x, left + kMinimumColumnWidth);
   const int old = left + m_columnWidths[static_cast<size_t>(k - 1)];
   const int columns = static_cast<int>(m_columnWidths.size()) - k;
-  if (x > old && columns > 0) {
+  // A table that keeps its texts whole grows instead: the columns right of
+  // the border keep their widths.
+  if (x > old && columns > 0 && !m_keepsTextsWhole) {
     auto fits = [&](int distance) {
       const int each = distance / columns, rest = distance % columns;
       for (int j = k; j < static_cast<int>(m_columnWidths.size()); ++j) {
@@ -399,7 +447,8 @@ BOOL CMeasurementTablePainter::DrawDragLine(HWND window) const {
   HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
   const HGDIOBJ oldPen = pen ? SelectObject(dc, pen) : nullptr;
   const int oldRop = SetROP2(dc, R2_NOT);
-  const BOOL ok = oldPen && MoveToEx(dc, x, client.top, nullptr) && LineTo(dc, x, client.bottom + 1);
+  const int at = x - m_leftOffset;
+  const BOOL ok = oldPen && MoveToEx(dc, at, client.top, nullptr) && LineTo(dc, at, client.bottom + 1);
   SetROP2(dc, oldRop);
   if (oldPen) SelectObject(dc, oldPen);
   if (pen) DeleteObject(pen);
@@ -415,7 +464,13 @@ BOOL CMeasurementTablePainter::EndColumnDrag(HWND window, int, int) {
   const int old = left + m_columnWidths[static_cast<size_t>(k - 1)];
   m_columnWidths[static_cast<size_t>(k - 1)] = x - left;
   const int count = static_cast<int>(m_columnWidths.size());
-  if (x > old) {
+  if (m_keepsTextsWhole) {
+    // Only the dragged column changes; a table that became narrower than
+    // the pane is filled by its last column again.
+    const int total = GetTotalWidth();
+    if (total < m_paneWidth) m_columnWidths.back() += m_paneWidth - total;
+    SetLeftOffset(m_leftOffset);
+  } else if (x > old) {
     const int distance = x - old, columns = count - k;
     for (int j = k; j < count; ++j) m_columnWidths[static_cast<size_t>(j)] -= distance / columns;
     m_columnWidths.back() -= distance % columns;

@@ -6,7 +6,10 @@
 // The painter measures the titles and each column's extreme values once,
 // fits the columns to the pane, paints only the visible rows, reports the
 // row scroll range, lets the user drag the borders between columns and
-// writes the whole table as tab-separated text.
+// writes the whole table as tab-separated text. A table that keeps its
+// texts whole never fits a column narrower than its title and values need:
+// when those widths do not fit the pane the table is wider than it and
+// scrolls sideways (the horizontal offset).
 //
 // Ownership: created and deleted by its table pane, which builds a new one
 // for new data; the painter owns the series and axes of its columns. Fonts
@@ -46,6 +49,26 @@ class CMeasurementTablePainter {
   // (0, 0, measured width, header height + 2 rows); the context is not used.
   BOOL GetExtent(HDC dc, RECT* rect) const;
 
+  // ---- a table that keeps its texts whole ----
+  // Off by default: the columns are scaled to the pane whatever they cut.
+  void SetKeepsTextsWhole(bool keeps) { m_keepsTextsWhole = keeps; }
+  bool KeepsTextsWhole() const { return m_keepsTextsWhole; }
+  // The narrowest width that shows column i's title and values whole.
+  int NeededWidth(int column) const;
+  // The fitted widths of measured widths in a pane `width` wide: scaled to
+  // the pane, the last column taking the rest; with `keepWhole` none below
+  // its need (`needed`), so that the sum may exceed the pane.
+  static std::vector<int> FitWidths(const std::vector<int>& measured, const std::vector<int>& needed, int width,
+                                    bool keepWhole);
+  // The sum of the fitted widths and the pane width of the last fit.
+  int GetTotalWidth() const;
+  int GetPaneWidth() const { return m_paneWidth; }
+  // Table pixels scrolled off to the left, held within 0 .. total - pane.
+  int GetLeftOffset() const { return m_leftOffset; }
+  void SetLeftOffset(int offset);
+  // Range 0 .. total width - 1, page the pane width, position the offset.
+  BOOL GetHorizontalScrollInfo(tagSCROLLINFO* info) const;
+
   // ---- column-border drag (x in client coordinates; y is not used) ----
   BOOL IsOverColumnBorder(int x, int y) const;
   BOOL BeginColumnDrag(HWND window, int x, int y);
@@ -83,7 +106,8 @@ class CMeasurementTablePainter {
   BOOL Measure(BOOL silent);
   void Fit(const RECT& rect);
   void FreeMeasures();
-  // The left edge of column `column` (sum of the widths before it).
+  // The left edge of column `column` (sum of the widths before it), in
+  // table coordinates (client x + left offset).
   int ColumnLeft(int column) const;
   // The drag position held inside the client and so that no column of the
   // drag gets narrower than the minimum.
@@ -109,4 +133,7 @@ class CMeasurementTablePainter {
   int m_endRow = 0;
   int m_topRow = 0;
   int m_visibleRows = 0;
+  bool m_keepsTextsWhole = false;
+  int m_paneWidth = 0;
+  int m_leftOffset = 0;
 };

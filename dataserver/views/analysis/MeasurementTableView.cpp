@@ -17,6 +17,7 @@
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
 
@@ -45,11 +46,54 @@ void CMeasurementTableView::SetPainter(std::unique_ptr<CMeasurementTablePainter>
   m_painter = std::move(painter);
 }
 
+RECT CMeasurementTableView::TableArea() const {
+  RECT client{};
+  if (m_hWnd) ::GetClientRect(m_hWnd, &client);
+  if (m_columnBar && ::IsWindowVisible(m_columnBar)) {
+    RECT bar{};
+    ::GetWindowRect(m_columnBar, &bar);
+    client.bottom = std::max<LONG>(client.top, client.bottom - (bar.bottom - bar.top));
+  }
+  return client;
+}
+
+void CMeasurementTableView::UpdateColumnScrollBar(const RECT& client, BOOL redraw) {
+  // The widths depend on the pane's width only, so the bar's height does
+  // not change whether it is needed.
+  const bool wider = m_painter->GetTotalWidth() > m_painter->GetPaneWidth();
+  const int height = ::GetSystemMetrics(SM_CYHSCROLL);
+  if (wider && !m_columnBar)
+    m_columnBar = ::CreateWindowExA(0, WC_SCROLLBAR, "", WS_CHILD | SBS_HORZ, 0, 0, 0, 0, m_hWnd, nullptr, nullptr, nullptr);
+  if (!m_columnBar) return;
+  if (!wider) {
+    ::ShowWindow(m_columnBar, SW_HIDE);
+    return;
+  }
+  ::MoveWindow(m_columnBar, 0, std::max<LONG>(0, client.bottom - height), client.right, height, redraw);
+  ::ShowWindow(m_columnBar, SW_SHOW);
+  m_painter->Layout(RECT{0, 0, client.right, std::max<LONG>(0, client.bottom - height)}, TRUE);
+  SyncColumnScrollBar(redraw);
+}
+
+void CMeasurementTableView::SyncColumnScrollBar(BOOL redraw) {
+  if (!m_painter || !m_columnBar) return;
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  m_painter->GetHorizontalScrollInfo(&info);
+  info.fMask = SIF_ALL;
+  ::SetScrollInfo(m_columnBar, SB_CTL, &info, redraw);
+}
+
 BOOL CMeasurementTableView::LayoutAndUpdateScrollBar(BOOL redraw) {
   if (!m_painter || !m_hWnd) return FALSE;
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
-  const BOOL laid = m_painter->Layout(RECT{0, 0, client.right, client.bottom}, TRUE);
+  BOOL laid = m_painter->Layout(RECT{0, 0, client.right, client.bottom}, TRUE);
+  if (laid) {
+    UpdateColumnScrollBar(client, redraw);
+    const RECT area = TableArea();
+    laid = m_painter->Layout(RECT{0, 0, area.right, area.bottom}, TRUE);
+  }
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL;
@@ -157,9 +201,8 @@ BOOL CMeasurementTableView::AddColumnOrDelete(CMeasurementTablePainter* painter,
 
 void CMeasurementTableView::PaintTable(HDC dc) {
   if (!m_painter || !dc) return;
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
-  m_painter->Paint(dc, RECT{0, 0, client.right, client.bottom}, TRUE);
+  const RECT area = TableArea();
+  m_painter->Paint(dc, RECT{0, 0, area.right, area.bottom}, TRUE);
 }
 
 void CMeasurementTableView::OnDraw(CDC* dc) {
@@ -193,6 +236,27 @@ BOOL CMeasurementTableView::NextScrollPosition(int code, int thumb, int* positio
   return TRUE;
 }
 
+void CMeasurementTableView::OnHorizontalScroll(int code, int thumb) {
+  if (!m_painter || !m_columnBar) return;
+  const int at = m_painter->GetLeftOffset(), page = m_painter->GetPaneWidth();
+  int next = at;
+  switch (code) {
+    case SB_LINELEFT: next = at - kColumnLineStep; break;
+    case SB_LINERIGHT: next = at + kColumnLineStep; break;
+    case SB_PAGELEFT: next = at - page; break;
+    case SB_PAGERIGHT: next = at + page; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: next = thumb; break;
+    case SB_LEFT: next = 0; break;
+    case SB_RIGHT: next = m_painter->GetTotalWidth(); break;
+    default: return;
+  }
+  // The painter holds the offset within the table.
+  m_painter->SetLeftOffset(next);
+  ::SetScrollPos(m_columnBar, SB_CTL, m_painter->GetLeftOffset(), TRUE);
+  ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
 void CMeasurementTableView::OnVerticalScroll(int code, int thumb) {
   int position = 0;
   if (!m_painter || !NextScrollPosition(code, thumb, &position)) return;
@@ -205,10 +269,7 @@ LRESULT CMeasurementTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
   const int x = static_cast<SHORT>(LOWORD(lParam)), y = static_cast<SHORT>(HIWORD(lParam));
   switch (message) {
     case WM_SIZE:
-      if (m_painter) {
-        m_painter->Layout(RECT{0, 0, LOWORD(lParam), HIWORD(lParam)}, TRUE);
-        LayoutAndUpdateScrollBar(TRUE);
-      }
+      if (m_painter) LayoutAndUpdateScrollBar(TRUE);
       return 0;
     case WM_ERASEBKGND:
       return TRUE;
@@ -223,6 +284,12 @@ LRESULT CMeasurementTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case WM_VSCROLL:
       OnVerticalScroll(LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)));
       return 0;
+    case WM_HSCROLL:
+      if (m_columnBar && reinterpret_cast<HWND>(lParam) == m_columnBar) {
+        OnHorizontalScroll(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+      }
+      break;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT && m_painter) {
         POINT at{};
@@ -247,7 +314,11 @@ LRESULT CMeasurementTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONUP: {
       if (::GetCapture() == m_hWnd) ::ReleaseCapture();
       const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
-      if (m_painter && m_painter->EndColumnDrag(m_hWnd, x, y)) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      if (m_painter && m_painter->EndColumnDrag(m_hWnd, x, y)) {
+        // A wider or narrower column changes what there is to scroll.
+        SyncColumnScrollBar(TRUE);
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      }
       return result;
     }
     default:

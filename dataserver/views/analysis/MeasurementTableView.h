@@ -2,6 +2,8 @@
 // CMeasurementTableView: the table pane of the analysis views: a plain child
 // window that drives its measurement table painter - layout on the first
 // update and on every resize, painting, the row scroll bar, the column
+// scroll bar of a table wider than the pane (a scroll-bar control along the
+// pane's bottom, shown only then), the column
 // border drags, the extent for the multi-pane view's layout, and the table
 // as text on the clipboard (CF_TEXT) and in ".txt" files. The derived panes
 // fill the painter's columns from their data.
@@ -23,8 +25,14 @@ class CMeasurementTableView : public CRecordingView {
   CMeasurementTablePainter* GetPainter() const { return m_painter.get(); }
   // Takes the painter (null: none) and shows it.
   void SetPainter(std::unique_ptr<CMeasurementTablePainter> painter);
-  // The painter laid out to the client area and the scroll bar set from it.
+  // The painter laid out to the table's area and the scroll bars set from it.
   BOOL LayoutAndUpdateScrollBar(BOOL redraw);
+  // The client area less the column scroll bar while it is shown.
+  RECT TableArea() const;
+  // The column scroll bar; null until a table was wider than its pane.
+  HWND GetColumnScrollBar() const { return m_columnBar; }
+  // A column scroll bar's line step (pixels).
+  static constexpr int kColumnLineStep = 10;
 
   // The rectangle emptied, then the painter's extent; FALSE without painter.
   BOOL GetTableExtent(RECT* rect) const;
@@ -55,10 +63,19 @@ class CMeasurementTableView : public CRecordingView {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnVerticalScroll(int code, int thumb);
+  void OnHorizontalScroll(int code, int thumb);
   // The vertical scroll bar's position after a WM_VSCROLL code, held to its
   // range; FALSE for codes that do not scroll.
   BOOL NextScrollPosition(int code, int thumb, int* position) const;
   void PaintTable(HDC dc);
 
   std::unique_ptr<CMeasurementTablePainter> m_painter;
+
+ private:
+  // Shows or hides the column scroll bar for the painter laid out to the
+  // whole client area, then lays it out to what is left of it.
+  void UpdateColumnScrollBar(const RECT& client, BOOL redraw);
+  // The column scroll bar's range, page and position from the painter.
+  void SyncColumnScrollBar(BOOL redraw);
+  HWND m_columnBar = nullptr;
 };

@@ -7,8 +7,10 @@
 // whole above its row. Exit code 0 when all hold.
 //
 //   darvo_histogram_demo [--screenshot <file.png>]
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@
 #include "dataserver/views/analysis/HistogramView.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/demo/AnalysisDemo.h"
+#include "dataserver/views/analysis/demo/ColocalisationTableOnScreen.h"
+#include "dataserver/views/jobs/ColocalisationThread.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/demo/DemoSupport.h"
 #include "platform/afx/FrameWnd.h"
@@ -163,8 +167,33 @@ int main(int argc, char** argv) {
     std::printf("panel %d: title band %ld pixels high, %d white, %d covered\n", panel, metrics.tmHeight, white, covered);
     if (white < 40 || covered > 0) return Fail("a threshold panel does not show its channel's title whole");
   }
+  // The colocalisation table of both channels below the scatter pane, every
+  // pixel counted (thresholds 0), so that its values are the specimen's.
+  thresholds->SetLowerThreshold(0, FALSE, 0);
+  thresholds->SetLowerThreshold(1, FALSE, 0);
+  ::ShowWindow(thresholds->m_hWnd, SW_HIDE);
+  ::MoveWindow(frame->m_hWnd, 0, 0, 1900, 1000, TRUE);
+  view->Bar()->m_sourceChannel1 = 0, view->Bar()->m_sourceChannel2 = 1;
+  view->Bar()->m_drawing.PressButton(kCmdHistMask, FALSE);  // the whole image, not an ink mask
+  view->UpdatePanes();
+  view->LayoutPanes();
+  if (!view->UpdateColocalisationResult()) return Fail("no colocalisation computed");
+  for (int i = 0; i < 500 && view->GetColocalisationJob() && view->GetColocalisationJob()->IsRunning(); ++i) {
+    demo::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (view->GetColocalisationJob() && view->GetColocalisationJob()->IsRunning())
+    return Fail("the colocalisation job did not end within 5 seconds");
+  demo::Pump(30);
+  if (!view->GetColocalisationResult()) return Fail("no colocalisation result");
+  if (const char* failed = demo::CheckColocalisationTableOnScreen(view->GetScatterTablePane())) return Fail(failed);
+  if (!screenshot.empty()) {
+    const std::string table = screenshot.substr(0, screenshot.rfind('.')) + "_colocalisation_table.png";
+    if (!yrel::platform::win::SaveScreenshot(table.c_str())) return Fail("no screenshot");
+    std::printf("screenshot: %s\n", table.c_str());
+  }
   frame->DestroyWindow();
   demo::Pump(10);
-  std::printf("darvo_histogram_demo: one curve per channel in its colour and the table below\n");
+  std::printf("darvo_histogram_demo: one curve per channel in its colour and the table below, the colocalisation table whole\n");
   return 0;
 }

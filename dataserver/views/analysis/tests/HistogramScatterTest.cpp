@@ -799,3 +799,93 @@ TEST_F(HistogramScatterTest, TheRegionColumnsShowOnlyWithMoreThanOneRegionOfThei
   EXPECT_EQ(std::count(header.begin(), header.end(), '\n'), 1) << header;
   EXPECT_EQ(header.find("Region"), std::string::npos) << header;
 }
+
+// The colocalisation table in panes of several widths: every column at least
+// as wide as its title and values need; a pane too narrow for them shows the
+// column scroll bar along its bottom, whose thumb, arrows and track move the
+// columns until the last one ends at the pane's right edge, and a new result
+// keeps the place.
+TEST_F(HistogramScatterTest, TheColocalisationTableKeepsItsTextsWholeAndScrollsToItsLastColumn) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  SetThresholds(0, 0);
+  ASSERT_NO_FATAL_FAILURE(Colocalise());
+  CHistogramScatterTableView* table = view_->GetScatterTablePane();
+  struct Case {
+    int width;
+    bool scrolls;
+  } cases[] = {{400, true}, {1470, true}, {8000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    ::MoveWindow(table->m_hWnd, 0, 0, c.width, 240, TRUE);
+    Pump();
+    CMeasurementTablePainter* painter = table->GetPainter();
+    ASSERT_NE(painter, nullptr);
+    ASSERT_TRUE(painter->KeepsTextsWhole());
+    ASSERT_EQ(painter->GetColumnCount(), 14) << "one scatter and one image region: no region columns";
+    RECT client{};
+    ::GetClientRect(table->m_hWnd, &client);
+    int total = 0;
+    for (int i = 0; i < painter->GetColumnCount(); ++i) {
+      const int w = painter->GetColumnWidths()[static_cast<size_t>(i)];
+      EXPECT_GE(w, painter->GetTitleWidths()[static_cast<size_t>(i)] + 4) << "title of column " << i;
+      EXPECT_GE(w, painter->GetValueWidths()[static_cast<size_t>(i)] + 4) << "values of column " << i;
+      total += w;
+    }
+    HWND bar = table->GetColumnScrollBar();
+    const bool shown = bar && ::IsWindowVisible(bar);
+    ASSERT_EQ(shown, c.scrolls);
+    if (!c.scrolls) {
+      EXPECT_EQ(total, client.right) << "a wide pane is filled";
+      continue;
+    }
+    ASSERT_GT(total, client.right);
+    RECT barRect{};
+    ::GetWindowRect(bar, &barRect);
+    ::MapWindowPoints(nullptr, table->m_hWnd, reinterpret_cast<POINT*>(&barRect), 2);
+    EXPECT_EQ(barRect.left, 0);
+    EXPECT_EQ(barRect.right, client.right);
+    EXPECT_EQ(barRect.bottom, client.bottom) << "along the pane's bottom";
+    EXPECT_EQ(table->TableArea().bottom, barRect.top) << "the rows end above the bar";
+    const int pane = client.right, last = total - pane, mid = (barRect.bottom - barRect.top) / 2;
+    auto press = [&](int x) {
+      ::SendMessage(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, mid));
+      ::SendMessage(bar, WM_LBUTTONUP, 0, MAKELPARAM(x, mid));
+      Pump();
+      return painter->GetLeftOffset();
+    };
+    painter->SetLeftOffset(0);
+    ::SetScrollPos(bar, SB_CTL, 0, TRUE);
+    // The thumb, at the track's start, dragged past the bar's right end.
+    const int arrow = barRect.bottom - barRect.top;
+    ::SendMessage(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(arrow + 2, mid));
+    for (int x = arrow + 2; x < pane + 60; x += 40) ::SendMessage(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, mid));
+    ::SendMessage(bar, WM_LBUTTONUP, 0, MAKELPARAM(pane + 60, mid));
+    Pump();
+    EXPECT_EQ(painter->GetLeftOffset(), last) << "the last column ends at the pane's right edge";
+    EXPECT_EQ(::GetScrollPos(bar, SB_CTL), last);
+    EXPECT_EQ(press(3), last - CMeasurementTableView::kColumnLineStep) << "the left arrow: a line";
+    EXPECT_EQ(press(arrow + 1), std::max(0, last - CMeasurementTableView::kColumnLineStep - pane))
+        << "the track left of the thumb: a page";
+    const int before = painter->GetLeftOffset();
+    EXPECT_EQ(press(pane - 3), std::min(last, before + CMeasurementTableView::kColumnLineStep)) << "the right arrow";
+    // A new result keeps the columns where they are.
+    const int kept = painter->GetLeftOffset();
+    table->SetData(*view_->GetColocalisationResult());
+    ASSERT_NE(table->GetPainter(), nullptr);
+    EXPECT_EQ(table->GetPainter()->GetLeftOffset(), kept);
+    // A column widened by its border makes the table and the bar's range
+    // wider by as much.
+    painter = table->GetPainter();
+    painter->SetLeftOffset(0);
+    const int border = painter->GetColumnWidths()[0];
+    ::SendMessage(table->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(border, 5));
+    ::SendMessage(table->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(border + 40, 5));
+    ::SendMessage(table->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(border + 40, 5));
+    Pump();
+    EXPECT_EQ(painter->GetColumnWidths()[0], border + 40);
+    EXPECT_EQ(painter->GetTotalWidth(), total + 40);
+    SCROLLINFO range{sizeof range, SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(::GetScrollInfo(bar, SB_CTL, &range));
+    EXPECT_EQ(range.nMax, total + 40 - 1);
+  }
+}

@@ -1,6 +1,7 @@
 // The measurement table painter: measuring and fitting, the rows that fit,
 // scrolling, the text of the table byte for byte, the border drag with its
-// minimum width, and the picture it paints into a DIB section.
+// minimum width, the picture it paints into a DIB section, and the table
+// that keeps its texts whole: its column rule, sideways offset and drags.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -239,6 +240,100 @@ TEST(MeasurementTablePainter, BorderDragsMoveOneBorderAndKeepEveryColumnFourPixe
     EXPECT_EQ(painter.GetDragBorder(), 0);
     EXPECT_FALSE(painter.TrackColumnDrag(nullptr, 1, 0)) << "idle again, not over a border";
   }
+}
+
+// Measured widths 100, 50 and 30 with needs 60, 40 and 20.
+TEST(MeasurementTablePainter, AColumnThatKeepsItsTextsWholeShrinksOnlyDownToItsNeed) {
+  struct Case {
+    const char* name;
+    int width;
+    bool keepWhole;
+    std::vector<int> widths;
+  };
+  const std::vector<int> measured{100, 50, 30}, needed{60, 40, 20};
+  const Case cases[] = {
+      {"a wider pane widens every column, the last takes the rest", 360, true, {200, 100, 60}},
+      {"the same without keeping whole", 360, false, {200, 100, 60}},
+      {"a slightly narrower pane shrinks them all: every text still fits", 170, true, {94, 47, 29}},
+      {"a column would be cut: it keeps its need and the table is wider", 120, true, {66, 40, 20}},
+      {"every column at its need, far wider than the pane", 60, true, {60, 40, 20}},
+      {"without keeping whole they are cut to the pane", 60, false, {33, 16, 11}},
+      {"a pane of no width", 0, true, {60, 40, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<int> widths = CMeasurementTablePainter::FitWidths(measured, needed, c.width, c.keepWhole);
+    EXPECT_EQ(widths, c.widths);
+    int sum = 0;
+    for (size_t i = 0; i < widths.size(); ++i) {
+      sum += widths[i];
+      if (c.keepWhole) EXPECT_GE(widths[i], needed[i]) << "column " << i;
+    }
+    if (c.keepWhole) EXPECT_GE(sum, c.width) << "never narrower than the pane";
+    else EXPECT_EQ(sum, c.width) << "exactly the pane";
+  }
+  EXPECT_TRUE(CMeasurementTablePainter::FitWidths({}, {}, 300, true).empty());
+}
+
+// Long titles in a pane too narrow for them: each column keeps what its
+// title and values need, and the table is scrolled sideways by its offset;
+// the borders and a drag follow the offset.
+TEST(MeasurementTablePainter, AWholeTextTableScrollsSidewaysAndItsBordersFollow) {
+  CMeasurementTablePainter painter;
+  painter.SetKeepsTextsWhole(true);
+  AddColumns(painter, {{"Standard Deviation Ch1", {12.5, 100.25}, 0, 2},
+                       {"Colocalization\nCoefficient Ch2", {0.125}, 0, 3},
+                       {"Area", {123456.5}, 0, 1}});
+  const int pane = 120;
+  ASSERT_TRUE(painter.Layout(RECT{0, 0, pane, 100}, TRUE));
+  const std::vector<int> widths = painter.GetColumnWidths();
+  int total = 0;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GE(widths[i], painter.GetTitleWidths()[i] + 4) << "the title whole, column " << i;
+    EXPECT_GE(widths[i], painter.GetValueWidths()[i] + 4) << "the values whole, column " << i;
+    EXPECT_EQ(widths[i], painter.NeededWidth(i)) << "the pane is far too narrow: the need";
+    total += widths[i];
+  }
+  ASSERT_GT(total, pane);
+  EXPECT_EQ(painter.GetTotalWidth(), total);
+  struct Offset {
+    int asked, kept;
+  } offsets[] = {{-10, 0}, {0, 0}, {25, 25}, {total - pane, total - pane}, {total, total - pane}};
+  for (const Offset& o : offsets) {
+    painter.SetLeftOffset(o.asked);
+    EXPECT_EQ(painter.GetLeftOffset(), o.kept) << o.asked;
+  }
+  SCROLLINFO info{};
+  ASSERT_TRUE(painter.GetHorizontalScrollInfo(&info));
+  EXPECT_EQ(info.nMin, 0);
+  EXPECT_EQ(info.nMax, total - 1);
+  EXPECT_EQ(static_cast<int>(info.nPage), pane);
+  EXPECT_EQ(info.nPos, total - pane);
+  // The first border at the client x of its table x less the offset.
+  const int offset = widths[0] - 60;
+  painter.SetLeftOffset(offset);
+  ASSERT_EQ(painter.GetLeftOffset(), offset);
+  const int border = 60;
+  EXPECT_TRUE(painter.IsOverColumnBorder(border + 2, 0));
+  EXPECT_FALSE(painter.IsOverColumnBorder(widths[0] + 3, 0)) << "not where it lies unscrolled";
+  ASSERT_TRUE(painter.BeginColumnDrag(nullptr, border, 0));
+  EXPECT_EQ(painter.GetDragPosition(), widths[0]) << "in table coordinates";
+  ASSERT_TRUE(painter.TrackColumnDrag(nullptr, border + 30, 0));
+  HWND window = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, pane, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(painter.EndColumnDrag(window, border + 30, 0));
+  EXPECT_EQ(painter.GetColumnWidths(), (std::vector<int>{widths[0] + 30, widths[1], widths[2]}))
+      << "the columns right of the border keep their widths";
+  // Not past the client's right edge.
+  ASSERT_TRUE(painter.BeginColumnDrag(nullptr, border + 30, 0));
+  ASSERT_TRUE(painter.TrackColumnDrag(nullptr, pane + 500, 0));
+  ASSERT_TRUE(painter.EndColumnDrag(window, pane + 500, 0));
+  ::DestroyWindow(window);
+  EXPECT_EQ(painter.GetColumnWidths()[0], offset + pane);
+  // A resize fits anew: a pane wide enough for everything is filled and
+  // needs no offset.
+  ASSERT_TRUE(painter.Layout(RECT{0, 0, 4 * total, 100}, TRUE));
+  EXPECT_EQ(painter.GetTotalWidth(), 4 * total);
+  EXPECT_EQ(painter.GetLeftOffset(), 0);
 }
 
 TEST(MeasurementTablePainter, PaintsRaisedHeadersColouredTitlesRightAlignedValuesAndWhiteBelow) {
