@@ -90,8 +90,8 @@ std::vector<std::string> CaptionLines(HDC dc, const char* caption, int room) {
 // whether it is a decade of a logarithmic axis and is drawn.
 struct TickLabel {
   char* text;
-  int at;
-  RECT box;
+  int at, x;  // the tick's pixel, where the text starts
+  RECT box;   // of its number, blanks around it left off
   bool decade, kept;
 };
 
@@ -343,14 +343,20 @@ BOOL CDiagramBase::DrawAxis(HDC dc, const RECT& plot, bool vertical, BOOL silent
         const POINT origin = vertical ? POINT{plot.left - size.cx - h, at - size.cy / 2}
                                       : POINT{at - size.cx / 2, plot.bottom + h};
         const bool decade = axis.m_logarithmic && std::fabs(value - std::round(value)) < 1e-6;
-        labels.push_back({label, at, RECT{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy}, decade, !crowdedOut});
+        // What a reader sees of it: the label without the blanks around its number.
+        const std::string text = label;
+        const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+        const int left = first == std::string::npos ? 0 : Extent(dc, text.substr(0, first).c_str()).cx;
+        const int right = last == std::string::npos ? 0 : Extent(dc, text.substr(0, last + 1).c_str()).cx;
+        labels.push_back({label, at, origin.x, RECT{origin.x + left, origin.y, origin.x + right, origin.y + size.cy}, decade,
+                          !crowdedOut});
       } else {
         StrFree(&label);
       }
     }
     if (crowdedOut) KeepUncrowdedLabels(labels, bounds, vertical, h / 4);
     for (TickLabel& label : labels) {
-      if (label.kept) Text(dc, label.box.left, label.box.top, label.text);
+      if (label.kept) Text(dc, label.x, label.box.top, label.text);
       if (vertical)
         DrawLineSegment(dc, plot.left, label.at, plot.left - h / 2, label.at);
       else

@@ -174,7 +174,7 @@ AxisOnScreen ReadAxis(const fcs_demo::Pixels& grab, CFcsDiagramView& pane, bool 
   struct Label {
     std::string text;
     double value;
-    RECT box;  // screen, where the drawing puts it
+    RECT box;  // screen, of its number (the blanks around it left off), where the drawing puts it
     bool found;
   };
   std::vector<Label> labels;
@@ -188,20 +188,32 @@ AxisOnScreen ReadAxis(const fcs_demo::Pixels& grab, CFcsDiagramView& pane, bool 
     fcs_demo::RenderedText rendered(labels.back().text, font, RGB(0, 0, 0), RGB(255, 255, 255));
     height = std::max<int>(height, rendered.Height());
   }
+  HDC screenDc = GetDC(nullptr);
+  HGDIOBJ oldFont = SelectObject(screenDc, font);
+  const auto extent = [&](const std::string& text) {
+    SIZE size{0, 0};
+    if (!text.empty()) GetTextExtentPoint32A(screenDc, text.c_str(), static_cast<int>(text.size()), &size);
+    return static_cast<int>(size.cx);
+  };
   for (Label& label : labels) {
     fcs_demo::RenderedText rendered(label.text, font, RGB(0, 0, 0), RGB(255, 255, 255));
     const SIZE size = rendered.Size();
+    const size_t first = label.text.find_first_not_of(' '), last = label.text.find_last_not_of(' ');
+    const int left = first == std::string::npos ? 0 : extent(label.text.substr(0, first));
+    const int right = last == std::string::npos ? 0 : extent(label.text.substr(0, last + 1));
     const int at = static_cast<int>(p0 + (label.value - s0) * (p1 - p0) / (s1 - s0));
     const POINT place = vertical ? POINT{origin.x + plot.left - height - size.cx, origin.y + at - size.cy / 2}
                                  : POINT{origin.x + at - size.cx / 2, origin.y + plot.bottom + height};
-    label.box = RECT{place.x, place.y, place.x + size.cx, place.y + size.cy};
+    label.box = RECT{place.x + left, place.y, place.x + right, place.y + size.cy};
     const POINT found =
         fcs_demo::FindText(grab, rendered, RECT{place.x - 2, place.y - 2, place.x + size.cx + 2, place.y + size.cy + 2});
     if (found.x >= 0) {
       label.found = true;
-      label.box = RECT{found.x, found.y, found.x + size.cx, found.y + size.cy};
+      label.box = RECT{found.x + left, found.y, found.x + right, found.y + size.cy};
     }
   }
+  SelectObject(screenDc, oldFont);
+  ReleaseDC(nullptr, screenDc);
   DeleteObject(font);
   const auto fault = [&](const std::string& what) { result.faults.push_back(what); };
   const auto overlap = [](const RECT& a, const RECT& b, int gap) {
