@@ -97,8 +97,8 @@ struct TickLabel {
 
 // The labels kept where crowded ones are left out: the two ends first,
 // then the decades, then the rest, each in order along the axis, as long
-// as it lies inside the bounds (across the axis) and keeps the gap to every
-// label kept before it (along the axis).
+// as it lies between the bounds' ends along the axis and keeps the gap to
+// every label kept before it.
 void KeepUncrowdedLabels(std::vector<TickLabel>& labels, const RECT& bounds, bool vertical, int gap) {
   const int n = static_cast<int>(labels.size());
   std::vector<int> order;
@@ -343,13 +343,16 @@ BOOL CDiagramBase::DrawAxis(HDC dc, const RECT& plot, bool vertical, BOOL silent
         const POINT origin = vertical ? POINT{plot.left - size.cx - h, at - size.cy / 2}
                                       : POINT{at - size.cx / 2, plot.bottom + h};
         const bool decade = axis.m_logarithmic && std::fabs(value - std::round(value)) < 1e-6;
-        // What a reader sees of it: the label without the blanks around its number.
-        const std::string text = label;
-        const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
-        const int left = first == std::string::npos ? 0 : Extent(dc, text.substr(0, first).c_str()).cx;
-        const int right = last == std::string::npos ? 0 : Extent(dc, text.substr(0, last + 1).c_str()).cx;
-        labels.push_back({label, at, origin.x, RECT{origin.x + left, origin.y, origin.x + right, origin.y + size.cy}, decade,
-                          !crowdedOut});
+        int left = 0, right = size.cx;
+        if (crowdedOut) {
+          // What a reader sees of it: the label without the blanks around its number.
+          const std::string text = label;
+          const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+          left = first == std::string::npos ? 0 : Extent(dc, text.substr(0, first).c_str()).cx;
+          right = last == std::string::npos ? 0 : Extent(dc, text.substr(0, last + 1).c_str()).cx;
+        }
+        const RECT box{origin.x + left, origin.y, origin.x + right, origin.y + size.cy};
+        labels.push_back({label, at, origin.x, box, decade, !crowdedOut});
       } else {
         StrFree(&label);
       }
@@ -372,8 +375,9 @@ BOOL CDiagramBase::DrawAxis(HDC dc, const RECT& plot, bool vertical, BOOL silent
       return FALSE;
     }
     Selection font(dc, titleFont.get());
+    const int room = bounds.right - bounds.left;
     const std::vector<std::string> lines =
-        crowdedOut && !vertical ? CaptionLines(dc, caption, bounds.right - bounds.left) : std::vector<std::string>{caption};
+        crowdedOut && !vertical ? CaptionLines(dc, caption, room) : std::vector<std::string>{caption};
     StrFree(&caption);
     int y = vertical ? plot.top - (3 * h) / 2 : plot.bottom + 2 * h;
     for (const std::string& line : lines) {

@@ -205,8 +205,8 @@ AxisOnScreen ReadAxis(const fcs_demo::Pixels& grab, CFcsDiagramView& pane, bool 
     const POINT place = vertical ? POINT{origin.x + plot.left - height - size.cx, origin.y + at - size.cy / 2}
                                  : POINT{origin.x + at - size.cx / 2, origin.y + plot.bottom + height};
     label.box = RECT{place.x + left, place.y, place.x + right, place.y + size.cy};
-    const POINT found =
-        fcs_demo::FindText(grab, rendered, RECT{place.x - 2, place.y - 2, place.x + size.cx + 2, place.y + size.cy + 2});
+    const RECT near{place.x - 2, place.y - 2, place.x + size.cx + 2, place.y + size.cy + 2};
+    const POINT found = fcs_demo::FindText(grab, rendered, near);
     if (found.x >= 0) {
       label.found = true;
       label.box = RECT{found.x + left, found.y, found.x + right, found.y + size.cy};
@@ -243,7 +243,8 @@ AxisOnScreen ReadAxis(const fcs_demo::Pixels& grab, CFcsDiagramView& pane, bool 
     // logarithmic axis.
     const double shown = std::strtod(label.text.c_str(), nullptr);
     const double truth = axis->m_logarithmic ? std::pow(10.0, label.value) : label.value;
-    const double slack = axis->m_logarithmic ? 0.01 * truth : 0.51 * std::pow(10.0, -std::max(0, axis->m_labelDecimals));
+    const double slack =
+        axis->m_logarithmic ? 0.01 * truth : 0.51 * std::pow(10.0, -std::max(0, axis->m_labelDecimals));
     if (!(std::fabs(shown - truth) <= slack + 1e-9))
       fault("\"" + label.text + "\" at the tick of " + std::to_string(truth));
     if (!inside(label.box)) fault("\"" + label.text + "\" leaves the pane");
@@ -365,10 +366,12 @@ int ChannelCellsOnScreen(CFcsResultTable& table, CFcsTableView& pane, std::vecto
     const bool selected = table.IsMultiSelect() ? table.IsRowSelected(d) != 0 : d == table.GetCurrentRow();
     if (row < 0 || d == table.GetCurrentRow()) continue;
     const COLORREF paper = selected ? table.GetSelectionColour() : table.GetCellColour(row, kResultChannel);
-    const COLORREF ink = GetRValue(paper) + GetGValue(paper) + GetBValue(paper) < 385 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    const bool dark = GetRValue(paper) + GetGValue(paper) + GetBValue(paper) < 385;
+    const COLORREF ink = dark ? RGB(255, 255, 255) : RGB(0, 0, 0);
     fcs_demo::RenderedText text(table.GetCell(row, kResultChannel), font, ink, paper);
     const int top = origin.y + table.GetHeadingHeight() + (d - table.GetFirstRow()) * table.GetRowHeight();
-    const RECT cell{left, top, std::min<LONG>(left + width - 1, origin.x + client.right), top + table.GetRowHeight() - 1};
+    const RECT cell{left, top, std::min<LONG>(left + width - 1, origin.x + client.right),
+                    top + table.GetRowHeight() - 1};
     if (fcs_demo::FindText(grab, text, cell).x < 0) cut.push_back(text.Text());
     ++checked;
   }
@@ -471,8 +474,8 @@ int main(int argc, char** argv) {
       for (const bool vertical : {false, true}) {
         const std::string axis = std::string(p.name) + (vertical ? " y" : " x");
         const AxisOnScreen read = ReadAxis(grab, *pane, vertical);
-        std::printf("%s axis (pane %d px wide): %d of %d labels drawn\n", axis.c_str(), static_cast<int>(client.right), read.found,
-                    read.ticks);
+        std::printf("%s axis (pane %d px wide): %d of %d labels drawn\n", axis.c_str(),
+                    static_cast<int>(client.right), read.found, read.ticks);
         for (const std::string& f : read.faults) fits.push_back({axis + " labels", f, SIZE{1, 0}, SIZE{0, 0}});
         if (read.faults.empty()) fits.push_back({axis + " labels", "read", SIZE{0, 0}, SIZE{0, 0}});
         if (!CaptionOnScreen(grab, *pane, vertical))
