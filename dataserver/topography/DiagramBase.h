@@ -163,6 +163,11 @@ class CDiagramBase {
   // fill on) whatever the background colour.
   BOOL m_whitePlotBuffer = FALSE;
   BOOL m_axisFonts = TRUE;
+  // A label that would run into one drawn before it on its axis, or out of
+  // the rectangle the diagram is drawn in, is left out (its tick stays):
+  // the two ends come first, then a logarithmic axis's decades, then the
+  // rest. The captions are moved into that rectangle.
+  BOOL m_leaveOutCrowdedLabels = FALSE;
   int m_fontSize = 10;
   int m_mouseMode = kMouseZoom;
 
@@ -198,6 +203,8 @@ class CDiagramBase {
   COLORREF m_gridColour = 0x7F7F7F;
   BOOL m_gridShown = TRUE;
   RECT m_plotRect{};
+  // The rectangle the last full drawing was given, before the layout grew it.
+  RECT m_drawnRect{};
   RECT m_zoomAnchor{};
   RECT m_zoomRect{};
   RECT m_fixedPlotRect{};

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/GdiScopes.h"
@@ -65,6 +67,61 @@ bool Caption(HDC dc, CDiagramAxis& axis, HFONT font, SIZE* size) {
   return true;
 }
 
+// A caption wider than its room is wrapped at its blanks: the lines to
+// draw, as many words on each as the room holds (a word wider than the
+// room on a line of its own).
+std::vector<std::string> CaptionLines(HDC dc, const char* caption, int room) {
+  const std::string text = caption ? caption : "";
+  if (Extent(dc, text.c_str()).cx <= room) return {text};
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!lines.empty() && Extent(dc, (lines.back() + " " + word).c_str()).cx <= room) lines.back() += " " + word;
+    else if (!word.empty() || lines.empty()) lines.push_back(word);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// A tick's label: its text (owned), the tick's pixel, the label's box and
+// whether it is a decade of a logarithmic axis and is drawn.
+struct TickLabel {
+  char* text;
+  int at, x;  // the tick's pixel, where the text starts
+  RECT box;   // of its number, blanks around it left off
+  bool decade, kept;
+};
+
+// The labels kept where crowded ones are left out: the two ends first,
+// then the decades, then the rest, each in order along the axis, as long
+// as it lies between the bounds' ends along the axis and keeps the gap to
+// every label kept before it.
+void KeepUncrowdedLabels(std::vector<TickLabel>& labels, const RECT& bounds, bool vertical, int gap) {
+  const int n = static_cast<int>(labels.size());
+  std::vector<int> order;
+  if (n > 0) order.push_back(0);
+  if (n > 1) order.push_back(n - 1);
+  for (const bool decades : {true, false})
+    for (int i = 1; i < n - 1; ++i)
+      if (labels[i].decade == decades) order.push_back(i);
+  for (const int i : order) {
+    TickLabel& label = labels[i];
+    const RECT& box = label.box;
+    bool fits = vertical ? box.top >= bounds.top && box.bottom <= bounds.bottom
+                         : box.left >= bounds.left && box.right <= bounds.right;
+    for (int j = 0; fits && j < n; ++j) {
+      if (!labels[j].kept) continue;
+      const RECT& other = labels[j].box;
+      fits = vertical ? box.bottom + gap <= other.top || other.bottom + gap <= box.top
+                      : box.right + gap <= other.left || other.right + gap <= box.left;
+    }
+    label.kept = fits;
+  }
+}
+
 }  // namespace
 
 HFONT CDiagramBase::CreateDiagramFont() const {
@@ -95,6 +152,7 @@ BOOL CDiagramBase::Draw(HDC dc, RECT* rect, BOOL silent) {
     return FALSE;
   }
   Selection fontSelected(dc, font.get());
+  m_drawnRect = *rect;
   RECT plot{};
   if (m_fixedPlotRectUsed)
     plot = m_fixedPlotRect;
@@ -151,6 +209,14 @@ BOOL CDiagramBase::LayoutPlotArea(HDC dc, RECT* rect, RECT* plotOut, BOOL silent
       return FALSE;
     }
     plot.bottom -= caption.cy + m_xLabelHeight / 2;
+    if (m_leaveOutCrowdedLabels && caption.cx > rect->right - rect->left) {
+      // Wrapped, it takes a line more for each break.
+      char* text = xAxis.GetCaption();
+      Selection selected(dc, xTitleFont.get());
+      const std::vector<std::string> lines = CaptionLines(dc, text, rect->right - rect->left);
+      StrFree(&text);
+      plot.bottom -= static_cast<LONG>(lines.size() - 1) * caption.cy;
+    }
   }
   if (yShown && *yAxis.GetTitle()) {
     SIZE caption{};
@@ -261,24 +327,44 @@ BOOL CDiagramBase::DrawAxis(HDC dc, const RECT& plot, bool vertical, BOOL silent
   }
   const Mapping map = vertical ? YMapping(plot) : XMapping(plot);
   const int h = vertical ? m_yLabelHeight : m_xLabelHeight;
+  const bool crowdedOut = m_leaveOutCrowdedLabels != 0;
+  const RECT& bounds = m_drawnRect;
   {
     Selection font(dc, labelFont.get());
+    std::vector<TickLabel> labels;
     for (int i = 0;; ++i) {
       char* label = axis.GetTickLabel(i);
       if (!label) break;
-      const double pixel = map.TickPixel(axis.GetTickValue(i));
+      const double value = axis.GetTickValue(i);
+      const double pixel = map.TickPixel(value);
       if (pixel > -1e9 && pixel < 1e9) {
         const int at = static_cast<int>(pixel);
         const SIZE size = Extent(dc, label);
-        if (vertical) {
-          Text(dc, plot.left - size.cx - h, at - size.cy / 2, label);
-          DrawLineSegment(dc, plot.left, at, plot.left - h / 2, at);
-        } else {
-          Text(dc, at - size.cx / 2, plot.bottom + h, label);
-          DrawLineSegment(dc, at, plot.bottom, at, plot.bottom + h / 2);
+        const POINT origin = vertical ? POINT{plot.left - size.cx - h, at - size.cy / 2}
+                                      : POINT{at - size.cx / 2, plot.bottom + h};
+        const bool decade = axis.m_logarithmic && std::fabs(value - std::round(value)) < 1e-6;
+        int left = 0, right = size.cx;
+        if (crowdedOut) {
+          // What a reader sees of it: the label without the blanks around its number.
+          const std::string text = label;
+          const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+          left = first == std::string::npos ? 0 : Extent(dc, text.substr(0, first).c_str()).cx;
+          right = last == std::string::npos ? 0 : Extent(dc, text.substr(0, last + 1).c_str()).cx;
         }
+        const RECT box{origin.x + left, origin.y, origin.x + right, origin.y + size.cy};
+        labels.push_back({label, at, origin.x, box, decade, !crowdedOut});
+      } else {
+        StrFree(&label);
       }
-      StrFree(&label);
+    }
+    if (crowdedOut) KeepUncrowdedLabels(labels, bounds, vertical, h / 4);
+    for (TickLabel& label : labels) {
+      if (label.kept) Text(dc, label.x, label.box.top, label.text);
+      if (vertical)
+        DrawLineSegment(dc, plot.left, label.at, plot.left - h / 2, label.at);
+      else
+        DrawLineSegment(dc, label.at, plot.bottom, label.at, plot.bottom + h / 2);
+      StrFree(&label.text);
     }
   }
   axisLine();
@@ -289,13 +375,18 @@ BOOL CDiagramBase::DrawAxis(HDC dc, const RECT& plot, bool vertical, BOOL silent
       return FALSE;
     }
     Selection font(dc, titleFont.get());
-    if (vertical) {
-      Text(dc, plot.left - m_yLabelWidth - h, plot.top - (3 * h) / 2, caption);
-    } else {
-      const SIZE size = Extent(dc, caption);
-      Text(dc, (plot.left + plot.right - size.cx) / 2, plot.bottom + 2 * h, caption);
-    }
+    const int room = bounds.right - bounds.left;
+    const std::vector<std::string> lines =
+        crowdedOut && !vertical ? CaptionLines(dc, caption, room) : std::vector<std::string>{caption};
     StrFree(&caption);
+    int y = vertical ? plot.top - (3 * h) / 2 : plot.bottom + 2 * h;
+    for (const std::string& line : lines) {
+      const SIZE size = Extent(dc, line.c_str());
+      int x = vertical ? plot.left - m_yLabelWidth - h : (plot.left + plot.right - size.cx) / 2;
+      if (crowdedOut) x = std::max<int>(bounds.left, std::min<int>(x, bounds.right - size.cx));
+      Text(dc, x, y, line.c_str());
+      y += size.cy;
+    }
   }
   return TRUE;
 }

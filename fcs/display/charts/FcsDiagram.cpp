@@ -4,6 +4,7 @@ CFcsDiagram::CFcsDiagram() {
   m_axisPens = TRUE;
   m_textLineColours = TRUE;
   m_whitePlotBuffer = TRUE;
+  m_leaveOutCrowdedLabels = TRUE;
   m_cursor1XColour = RGB(255, 0, 0);
   m_cursor2XColour = RGB(0, 0, 255);
 }

@@ -4,7 +4,10 @@
 // CDiagram whose axes draw with their own pens and exact degenerate-range
 // tests, whose quick redraw clears its buffer to white, whose x series
 // carry bands, whose cursors' vertical lines take the colours the callers
-// set, and whose header and footer lines are drawn in their own colours.
+// set, whose header and footer lines are drawn in their own colours, and
+// whose axes leave out the labels that would run into their neighbours or
+// out of the diagram's rectangle (a pane a quarter of a window wide still
+// reads its ends and decades), their captions kept inside it.
 //
 // Owner: the view or dialog that draws it. Threads: the window thread.
 #include "dataserver/topography/Diagram.h"

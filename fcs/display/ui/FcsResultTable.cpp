@@ -310,6 +310,9 @@ void CFcsResultTable::FillRow(int row, int m, int r) {
       CFcsTableColumn& record = m_records[c];
       record.defaultWidth = std::max<int>(record.defaultWidth, size.cx + size.cy + 8);
       record.contentWidth = std::max<int>(record.contentWidth, size.cx + size.cy + 4);
+      // A channel's name ("Cross correlation") is read whole: its column
+      // widens to the default width its texts need.
+      if (c == kResultChannel && !m_fixedWidths) record.width = std::max(record.width, record.defaultWidth);
     }
     if (old) SelectObject(dc, old);
     DeleteObject(font);

@@ -401,6 +401,16 @@ int CFcsTable::Paint(HDC dc, const RECT& rect, BOOL silent) {
     headingFont = CreateHeadingFont();
     cellFont = CreateCellFont();
     if (!headingFont || !cellFont || !SelectInto(dc, headingFont)) ThrowOutOfDrawingResources();
+    // The rows to paint are formatted first: a row's texts may widen their
+    // column, and the heading is drawn at the widths they leave.
+    for (int line = 0; line < m_partlyVisible; ++line) {
+      const int row = GetDataRow(m_firstRow + line);
+      if (row < 0) break;
+      if (!m_rowFormatted[row]) FormatRow(row);
+    }
+    m_totalWidth = 0;
+    for (int c = 0; c < m_columns; ++c)
+      if (m_records[c].shown) m_totalWidth += m_records[c].width;
     // The heading row.
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     SetTextColor(dc, RGB(0, 0, 0));

@@ -108,6 +108,8 @@ class CFcsTable {
   int Paint(HDC dc, const RECT& rect, BOOL silent);
   // The font the headings are measured and drawn in; the caller deletes it.
   HFONT CreateHeadingFont() const { return CreateTableFont(m_headingFace, m_headingSize); }
+  // The font of the cells, likewise.
+  HFONT CreateCellFont() const { return CreateTableFont(m_cellFace, m_cellSize); }
 
   // Mouse input; x and y in the window's client coordinates, origin the
   // table's top left there.
@@ -135,7 +137,6 @@ class CFcsTable {
  protected:
   // A font of the face at size n: 1.6 n high, 0.8 n wide.
   static HFONT CreateTableFont(const char* face, int size);
-  HFONT CreateCellFont() const { return CreateTableFont(m_cellFace, m_cellSize); }
   void RebuildDisplayList();
   // The column under a table x (1-based display position whose right
   // border is within reach), or 0.

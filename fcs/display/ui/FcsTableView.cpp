@@ -327,7 +327,10 @@ void CFcsTableView::OnDraw(CDC* dc) {
   const RECT bottom{client.left, below, area.left, client.bottom};
   FillRect(hdc, &top, GetSysColorBrush(COLOR_BTNFACE));
   if (bottom.top < bottom.bottom) FillRect(hdc, &bottom, GetSysColorBrush(COLOR_BTNFACE));
+  const int width = table->GetTotalWidth();
   table->Paint(hdc, area, TRUE);
+  // A column the painted rows widened changes the scroll bars: after the painting.
+  if (table->GetTotalWidth() != width) ::PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(kLayoutCommand, 0), 0);
 }
 
 RECT CFcsTableView::TableArea() const {

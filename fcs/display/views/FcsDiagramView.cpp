@@ -636,14 +636,16 @@ void CFcsDiagramView::RestoreConfiguredTicks() {
 
 // Buffered at the pane's own size: the layout keeps the plot inside the
 // rectangle it is given. Where the x labels ask for more width than the
-// pane has, a linear x axis gets fewer ticks for the screen, so that its
-// labels do not run into each other (the configured count returns for a
-// wider pane and for pictures). Only a pane too narrow or low for the plot
-// to keep half its width and height gets the layout drawn on a rectangle
-// of the pane's shape that is wide enough and shrunk evenly into it; a
-// shrunk picture thins its lines and labels, so a pane of an ordinary size
-// is drawn as it is. What the layout adds below stays cut off, as in a
-// buffered drawing.
+// pane has, a linear x axis gets fewer ticks for the screen (not fewer
+// than three), so that its labels do not run into each other (the
+// configured count returns for a wider pane and for pictures); labels that
+// still would are left out by the diagram. Only a pane too narrow for the
+// plot to keep a third of its width, or too low for half its height, gets
+// the layout drawn on a rectangle of the pane's shape that is wide enough
+// and shrunk evenly into it; a shrunk picture thins its lines and labels,
+// so a pane of an ordinary size (a quarter of the window, its y labels
+// taking nearly half of it) is drawn as it is. What the layout adds below
+// stays cut off, as in a buffered drawing.
 void CFcsDiagramView::DrawDiagramWithin(HDC dc, const RECT& rect) {
   RestoreConfiguredTicks();
   CDiagramAxis* xAxis = m_diagram->GetXAxis();
@@ -659,12 +661,20 @@ void CFcsDiagramView::DrawDiagramWithin(HDC dc, const RECT& rect) {
     const bool selected = bitmap && ::GetCurrentObject(memory, OBJ_BITMAP) == bitmap;
     bool ok = selected && m_diagram->Draw(memory, &layout, TRUE);
     const RECT& plot = m_diagram->GetPlotRect();
-    const bool cramped = 2 * (plot.right - plot.left) < w || 2 * (plot.bottom - plot.top) < h;
+    const bool cramped = 3 * (plot.right - plot.left) < w || 2 * (plot.bottom - plot.top) < h;
     if (ok && pass == 0 && !cramped && xAxis && !xAxis->m_logarithmic) {
       for (int ticks = xAxis->GetTickCount(); ok && layout.right > w && ticks > 2;) {
-        ticks = std::max(2, std::min(ticks - 1, static_cast<int>(ticks * static_cast<double>(w) / layout.right)));
-        SetTickCountKeepingRange(*xAxis, ticks);
-        m_screenTicks = ticks;
+        int fewer = std::max(2, std::min(ticks - 1, static_cast<int>(ticks * static_cast<double>(w) / layout.right)));
+        // Not down to fewer than three ticks: the diagram leaves crowded labels out.
+        for (; fewer < ticks; ++fewer) {
+          SetTickCountKeepingRange(*xAxis, fewer);
+          if (xAxis->HasTick(2)) break;
+        }
+        if (fewer == ticks) {
+          SetTickCountKeepingRange(*xAxis, ticks);  // as the bitmap shows it
+          break;
+        }
+        ticks = m_screenTicks = fewer;
         layout = RECT{0, 0, w, h};
         ok = m_diagram->Draw(memory, &layout, TRUE) != 0;
       }

@@ -3,9 +3,10 @@
 // correlation, table and print bars, and the result table filling as the
 // measurement's results come in; checked headless and, on a desktop, with
 // a screenshot. Each result is a measurement of the simulated sample (its
-// photons correlated by direct counting, its count rate binned); on a
-// desktop the count-rate and correlation panes are read back from the
-// screen at the columns of the current result's points.
+// photons correlated by direct counting, its count rate binned, and the
+// rates of its millisecond bins counted in classes); on a desktop the count-rate, correlation
+// and count-rate histogram panes, all four diagrams on, are read back from
+// the screen at the columns of the current result's points.
 //
 //   corvisto_measuring_window_demo [--screenshot <file.png>]
 #include <algorithm>
@@ -94,6 +95,9 @@ bool Shown(CWnd* bar) { return bar && ::IsWindowVisible(bar->GetSafeHwnd()); }
 // correlated on the packed engine's lag grid and counted in 40 bins.
 struct Measurement {
   std::vector<double> lags, curve, times, rates, marks;
+  // The photon counting histogram: the number of 1 ms bins (y) of each
+  // count-rate class (x, its middle in Hz).
+  std::vector<double> classes, counts;
 };
 
 Measurement MeasureSimulatedSample(uint64_t seed) {
@@ -115,6 +119,18 @@ Measurement MeasureSimulatedSample(uint64_t seed) {
     m.rates.push_back(counts[k] / seconds);
     m.marks.push_back(0);
   }
+  // The histogram counts the rates of 1 ms bins, 400 of them, in ten classes.
+  const int fine = 400, classes = 10;
+  const uint64_t fineWidth = static_cast<uint64_t>(sample.duration * sample.tickFrequency / fine);
+  std::vector<double> fineRates;
+  for (const uint64_t n : BruteForceCorrelator::Bin(photons, 0, fineWidth, fine))
+    fineRates.push_back(n / (fineWidth / sample.tickFrequency));
+  const double low = *std::min_element(fineRates.begin(), fineRates.end());
+  const double high = *std::max_element(fineRates.begin(), fineRates.end());
+  const double span = (high - low) / classes;
+  m.counts.assign(classes, 0);
+  for (const double rate : fineRates) m.counts[std::min(classes - 1, static_cast<int>((rate - low) / span))] += 1;
+  for (int k = 0; k < classes; ++k) m.classes.push_back(low + (k + 0.5) * span);
   return m;
 }
 
@@ -197,15 +213,18 @@ int main(int argc, char** argv) {
     const int results = 5;
     int rows = 0;
     std::vector<Measurement> measured;
-    if (windows.SetCorrelationDiagrams(TRUE, TRUE, FALSE, FALSE) != 1) return Fail("no diagram switches");
+    // All four diagrams, at the size the window opens with.
+    if (windows.SetCorrelationDiagrams(TRUE, TRUE, TRUE, TRUE) != 1) return Fail("no diagram switches");
     for (int i = 1; i <= results; ++i) {
       // Each comes in with its curve and trace, then marked measured, as
       // the measurement fills and marks it.
       measured.push_back(MeasureSimulatedSample(static_cast<uint64_t>(i)));
       const Measurement& m = measured.back();
       const int lags = static_cast<int>(m.lags.size()), bins = static_cast<int>(m.times.size());
+      const int classes = static_cast<int>(m.classes.size());
       if (!data->AddDataSet(1, 1, 1, 1, 1) || !data->SetMeasureParameters(i - 1, &method) ||
-          !data->SetArraySizes(i - 1, lags, bins, 1, 1) ||
+          !data->SetArraySizes(i - 1, lags, bins, 1, classes) ||
+          data->SetPulseDensityHistogram(i - 1, 0, 0, 0, 0, m.counts.data(), m.classes.data(), classes) != classes ||
           data->SetCorrelation(i - 1, 0, 0, 0, 0, m.curve.data(), m.lags.data(), lags) != lags ||
           data->SetCountRate(i - 1, 0, 0, 0, 0, m.rates.data(), m.times.data(), m.marks.data(), bins) != bins ||
           !data->SetMeasureFlags(i - 1, 0, 0, 0, 0, kCellComplete))
@@ -276,19 +295,26 @@ int main(int argc, char** argv) {
       const Measurement& m = measured[record];
       const struct {
         const char* name;
-        int path;
+        int b, c;
         const std::vector<double>&x, &y;
-      } curves[] = {{"count rate", 0, m.times, m.rates}, {"correlation", 1, m.lags, m.curve}};
+      } curves[] = {{"count rate", 0, 0, m.times, m.rates},
+                    {"correlation", 0, 1, m.lags, m.curve},
+                    {"count-rate histogram", 1, 0, m.classes, m.counts}};
       bool wrong = false;
       for (const auto& c : curves) {
         CWnd* window = nullptr;
-        correlation->GetPaneLayout()->GetPaneWindow(&window, 3, 0, 0, c.path);
+        correlation->GetPaneLayout()->GetPaneWindow(&window, 3, 0, c.b, c.c);
         auto* pane = dynamic_cast<CFcsDiagramView*>(window);
         if (!pane || !::IsWindowVisible(pane->GetSafeHwnd())) return Fail("a diagram pane is not shown");
+        // Drawn at the pane's own size: its plot is where the pane shows it.
         const CurveOnScreen read = ReadCurve(g, *pane, c.x, c.y);
-        std::printf("%s pane: %d of %zu points on screen, %d off their rows (worst %d px)\n", c.name, read.checked,
-                    c.x.size(), read.off, read.worst);
-        wrong = wrong || read.checked < static_cast<int>(c.x.size()) * 8 / 10 || read.off > 0;
+        RECT client{};
+        ::GetClientRect(pane->GetSafeHwnd(), &client);
+        std::printf("%s pane (%d px wide, drawn at %.2f): %d of %zu points on screen, %d off their rows (worst %d px)\n",
+                    c.name, static_cast<int>(client.right), pane->GetDrawnScale(), read.checked, c.x.size(), read.off,
+                    read.worst);
+        wrong = wrong || pane->GetDrawnScale() != 1.0 || read.checked < static_cast<int>(c.x.size()) * 8 / 10 ||
+                read.off > 0;
       }
       DeleteObject(grab);
       if (wrong) return Fail("a diagram pane does not draw its result's curve");

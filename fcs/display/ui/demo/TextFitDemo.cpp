@@ -1,11 +1,16 @@
 // Every text of a measured FCS document's window fits the control that
-// shows it: the result table's column headings, the captions of the
+// shows it, at the size the window opens with and all four diagrams on:
+// the result table's column headings and cells, the captions of the
 // display, correlation, table and print bars (their toolbar buttons, texts
-// and check boxes), the x labels of the linear axes of the diagram panes
-// drawn at their own size (each pair of neighbours as far apart as their
-// half widths), and the pulse distance pane's labels not shrunk. Each text is measured in the font its control draws it
-// with and compared with the control's rectangle; the ones that do not fit
-// are listed.
+// and check boxes), and every diagram pane drawn at its own size. Each text
+// is measured in the font its control draws it with and compared with the
+// control's rectangle; the ones that do not fit are listed. On a desktop
+// the grab is read as well: each axis label rendered in its axis's font is
+// looked for at its tick (no two found overlap, each inside its pane, its
+// text its tick's value, the ends and outer decades among them, a label
+// left out only where it would run into one drawn, no other ink where the
+// labels stand), each caption whole inside its pane, and the channel
+// cells whole in their column.
 //
 //   corvisto_text_fit_demo [--screenshot <file.png>]
 #include <algorithm>
@@ -25,6 +30,8 @@
 #include "dataserver/toolbars/controls/ToolbarButton.h"
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/ui/demo/DemoWindows.h"
+#include "fcs/display/ui/demo/ScreenText.h"
+#include "fcs/display/ui/FcsTableView.h"
 #include "fcs/display/data/FcsDataSet.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
@@ -140,38 +147,238 @@ void BarFits(const char* bar, CWnd* window, std::vector<Fit>& fits) {
   }
 }
 
-// The x labels of a diagram pane in the axis's label font: each pair of
-// neighbouring ticks needs half of each label's width and a gap of two
-// pixels between their columns.
-void AxisLabelFits(const char* pane, CFcsDiagramView& view, std::vector<Fit>& fits) {
-  CFcsDiagram* diagram = view.GetDiagram();
-  CDiagramAxis* axis = diagram ? diagram->GetXAxis() : nullptr;
-  if (!axis || axis->m_logarithmic || view.GetDrawnScale() != 1.0) return;
+// One axis of a pane on the screen: the labels found whole at their ticks
+// and what is wrong with them. A label is found where the grab shows its
+// text, rendered in the axis's label font, at its tick (within two pixels
+// of the drawing's place: centred below an x tick, right of a y tick's
+// label margin); a label that a neighbour runs into, or that the pane cuts,
+// is not found.
+struct AxisOnScreen {
+  int ticks = 0, found = 0;
+  std::vector<std::string> faults;
+};
+
+AxisOnScreen ReadAxis(const fcs_demo::Pixels& grab, CFcsDiagramView& pane, bool vertical) {
+  AxisOnScreen result;
+  CFcsDiagram* diagram = pane.GetDiagram();
+  CDiagramAxis* axis = vertical ? diagram->GetYAxis() : diagram->GetXAxis();
   const RECT plot = diagram->GetPlotRect();
-  const double s0 = axis->GetScaleMinimum(), s1 = axis->GetScaleMaximum();
-  HDC dc = GetDC(nullptr);
+  RECT client{};
+  ::GetClientRect(pane.GetSafeHwnd(), &client);
+  POINT origin{0, 0};
+  ::ClientToScreen(pane.GetSafeHwnd(), &origin);
+  const RECT screenPane{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
   HFONT font = axis->CreateLabelFont();
-  HGDIOBJ old = SelectObject(dc, font);
-  int previousColumn = 0, previousWidth = 0;
-  std::string previous;
+  const double s0 = axis->GetScaleMinimum(), s1 = axis->GetScaleMaximum();
+  const double p0 = vertical ? plot.bottom : plot.left, p1 = vertical ? plot.top : plot.right;
+  struct Label {
+    std::string text;
+    double value;
+    RECT box;  // screen, of its number (the blanks around it left off), where the drawing puts it
+    bool found;
+  };
+  std::vector<Label> labels;
+  int height = 0;  // the labels' height: their margin from the axis
   for (int i = 0; axis->HasTick(i); ++i) {
-    char* label = axis->GetTickLabel(i);
-    if (!label) break;
-    const std::string text = label;
-    StrFree(&label);
+    char* text = axis->GetTickLabel(i);
+    if (!text) break;
     const double v = axis->GetTickValue(i);
-    if (v < s0 || v > s1) continue;
-    const int column = static_cast<int>(plot.left + (v - s0) * (plot.right - plot.left) / (s1 - s0));
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    if (!previous.empty())
-      fits.push_back({std::string(pane) + " x labels", previous + " | " + text,
-                      SIZE{(previousWidth + size.cx) / 2 + 2, 0}, SIZE{column - previousColumn, 0}});
-    previous = text, previousColumn = column, previousWidth = size.cx;
+    labels.push_back({text, v, RECT{}, false});
+    StrFree(&text);
+    fcs_demo::RenderedText rendered(labels.back().text, font, RGB(0, 0, 0), RGB(255, 255, 255));
+    height = std::max<int>(height, rendered.Height());
   }
+  HDC screenDc = GetDC(nullptr);
+  HGDIOBJ oldFont = SelectObject(screenDc, font);
+  const auto extent = [&](const std::string& text) {
+    SIZE size{0, 0};
+    if (!text.empty()) GetTextExtentPoint32A(screenDc, text.c_str(), static_cast<int>(text.size()), &size);
+    return static_cast<int>(size.cx);
+  };
+  for (Label& label : labels) {
+    fcs_demo::RenderedText rendered(label.text, font, RGB(0, 0, 0), RGB(255, 255, 255));
+    const SIZE size = rendered.Size();
+    const size_t first = label.text.find_first_not_of(' '), last = label.text.find_last_not_of(' ');
+    const int left = first == std::string::npos ? 0 : extent(label.text.substr(0, first));
+    const int right = last == std::string::npos ? 0 : extent(label.text.substr(0, last + 1));
+    const int at = static_cast<int>(p0 + (label.value - s0) * (p1 - p0) / (s1 - s0));
+    const POINT place = vertical ? POINT{origin.x + plot.left - height - size.cx, origin.y + at - size.cy / 2}
+                                 : POINT{origin.x + at - size.cx / 2, origin.y + plot.bottom + height};
+    label.box = RECT{place.x + left, place.y, place.x + right, place.y + size.cy};
+    const RECT near{place.x - 2, place.y - 2, place.x + size.cx + 2, place.y + size.cy + 2};
+    const POINT found = fcs_demo::FindText(grab, rendered, near);
+    if (found.x >= 0) {
+      label.found = true;
+      label.box = RECT{found.x + left, found.y, found.x + right, found.y + size.cy};
+    }
+  }
+  SelectObject(screenDc, oldFont);
+  ReleaseDC(nullptr, screenDc);
+  DeleteObject(font);
+  const auto fault = [&](const std::string& what) { result.faults.push_back(what); };
+  const auto overlap = [](const RECT& a, const RECT& b, int gap) {
+    return a.left < b.right + gap && b.left < a.right + gap && a.top < b.bottom + gap && b.top < a.bottom + gap;
+  };
+  const auto inside = [&](const RECT& r) {
+    return r.left >= screenPane.left && r.right <= screenPane.right && r.top >= screenPane.top &&
+           r.bottom <= screenPane.bottom;
+  };
+  int firstDecade = -1, lastDecade = -1;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const Label& label = labels[i];
+    ++result.ticks;
+    const bool decade = axis->m_logarithmic && std::fabs(label.value - std::round(label.value)) < 1e-6;
+    if (decade && firstDecade < 0) firstDecade = static_cast<int>(i);
+    if (decade) lastDecade = static_cast<int>(i);
+    if (!label.found) {
+      // Left out only where it would have run into a label that is drawn,
+      // or out of the pane.
+      bool crowded = !inside(label.box);
+      for (const Label& other : labels) crowded = crowded || (other.found && overlap(label.box, other.box, height / 4));
+      if (!crowded) fault("\"" + label.text + "\" is missing though it has room");
+      continue;
+    }
+    ++result.found;
+    // The text is the tick's value: the decade's power of ten on a
+    // logarithmic axis.
+    const double shown = std::strtod(label.text.c_str(), nullptr);
+    const double truth = axis->m_logarithmic ? std::pow(10.0, label.value) : label.value;
+    const double slack =
+        axis->m_logarithmic ? 0.01 * truth : 0.51 * std::pow(10.0, -std::max(0, axis->m_labelDecimals));
+    if (!(std::fabs(shown - truth) <= slack + 1e-9))
+      fault("\"" + label.text + "\" at the tick of " + std::to_string(truth));
+    if (!inside(label.box)) fault("\"" + label.text + "\" leaves the pane");
+    for (size_t j = i + 1; j < labels.size(); ++j)
+      if (labels[j].found && overlap(label.box, labels[j].box, 0))
+        fault("\"" + label.text + "\" and \"" + labels[j].text + "\" overlap");
+  }
+  // The ends are read, and on a logarithmic axis its lowest and highest decade.
+  for (const int i : {0, static_cast<int>(labels.size()) - 1, firstDecade, lastDecade})
+    if (i >= 0 && i < static_cast<int>(labels.size()) && !labels[i].found)
+      fault("the end or decade \"" + labels[i].text + "\" is not drawn whole");
+  // Nothing else is written where the labels stand: a label drawn over
+  // another, or cut, would leave its ink there.
+  const RECT band = vertical ? RECT{screenPane.left, origin.y + plot.top - height / 2, origin.x + plot.left - height,
+                                    origin.y + plot.bottom + height / 2}
+                             : RECT{screenPane.left, origin.y + plot.bottom + height, screenPane.right,
+                                    origin.y + plot.bottom + 2 * height};
+  int stray = 0;
+  for (int y = band.top; y < band.bottom; ++y)
+    for (int x = band.left; x < band.right; ++x) {
+      if (!grab.Ink(x, y)) continue;
+      bool inLabel = false;
+      for (const Label& label : labels)
+        inLabel = inLabel || (label.found && x >= label.box.left && x < label.box.right && y >= label.box.top &&
+                              y < label.box.bottom);
+      stray += !inLabel;
+    }
+  if (stray > 0) fault(std::to_string(stray) + " pixels of ink beside the labels");
+  return result;
+}
+
+// The caption of a pane's axis in its title font lies whole inside the
+// pane on its lines (below the x labels, above the y labels): each of its
+// words is found there, on one line or wrapped.
+bool CaptionOnScreen(const fcs_demo::Pixels& grab, CFcsDiagramView& pane, bool vertical) {
+  CFcsDiagram* diagram = pane.GetDiagram();
+  CDiagramAxis* axis = vertical ? diagram->GetYAxis() : diagram->GetXAxis();
+  char* caption = axis->GetCaption();
+  if (!caption) return false;
+  const std::string text = caption;
+  StrFree(&caption);
+  RECT client{};
+  ::GetClientRect(pane.GetSafeHwnd(), &client);
+  POINT origin{0, 0};
+  ::ClientToScreen(pane.GetSafeHwnd(), &origin);
+  const RECT plot = diagram->GetPlotRect();
+  HFONT font = axis->CreateTitleFont();
+  HFONT labels = axis->CreateLabelFont();
+  const int h = fcs_demo::RenderedText("0", labels, RGB(0, 0, 0), RGB(255, 255, 255)).Height();
+  const RECT lines = vertical ? RECT{origin.x, origin.y + plot.top - 3 * h / 2 - 2, origin.x + client.right,
+                                     origin.y + plot.top - h / 2 + 2}
+                              : RECT{origin.x, origin.y + plot.bottom + 2 * h - 2, origin.x + client.right,
+                                     origin.y + client.bottom};
+  bool found = true;
+  for (size_t start = 0; start < text.size() && found;) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) {
+      fcs_demo::RenderedText word(text.substr(start, end - start), font, RGB(0, 0, 0), RGB(255, 255, 255));
+      found = fcs_demo::FindText(grab, word, lines).x >= 0;
+    }
+    start = end + 1;
+  }
+  DeleteObject(font);
+  DeleteObject(labels);
+  return found;
+}
+
+// The shown cells of the result table in its cell font against their
+// columns: a left or right aligned text keeps half its height and the
+// column's margin from the cell's edge.
+void CellFits(CFcsResultTable& table, std::vector<Fit>& fits) {
+  HDC dc = GetDC(nullptr);
+  HFONT font = table.CreateCellFont();
+  HGDIOBJ old = SelectObject(dc, font);
+  for (int r = 0; r < table.GetRowCount(); ++r)
+    for (int c = 0; c < table.GetColumnCount(); ++c) {
+      const CFcsTableColumn* column = table.GetColumn(c);
+      const char* text = table.GetCell(r, c);
+      if (!column || !column->shown || !text || !*text) continue;
+      SIZE size{};
+      GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+      const int margin = std::max(0, (column->width - column->contentWidth) / 2);
+      const bool centred = column->alignment == 1;
+      fits.push_back({"result table cell of column " + std::to_string(c), text,
+                      SIZE{size.cx + (centred ? 0 : size.cy / 2), 0},
+                      SIZE{column->width - 1 - (centred ? 0 : margin), 0}});
+    }
   SelectObject(dc, old);
   DeleteObject(font);
   ReleaseDC(nullptr, dc);
+}
+
+// The channel cells on the screen, the table scrolled to their column:
+// each text found whole inside its cell in the cell font and the cell's
+// colours (not the current row's, whose focus frame crosses its text).
+int ChannelCellsOnScreen(CFcsResultTable& table, CFcsTableView& pane, std::vector<std::string>& cut) {
+  int x = 0;
+  for (int p = 0; p < table.GetColumnCount(); ++p) {
+    const int c = table.GetColumn(p)->order;
+    if (c == kResultChannel) break;
+    if (table.GetColumn(c)->shown) x += table.GetColumn(c)->width;
+  }
+  table.SetScrollOffset(x);
+  ::InvalidateRect(pane.GetSafeHwnd(), nullptr, FALSE);
+  ::UpdateWindow(pane.GetSafeHwnd());
+  fcs_demo::Pump(10);
+  fcs_demo::ScreenGrab grab;
+  POINT origin{0, 0};
+  ::ClientToScreen(pane.GetSafeHwnd(), &origin);
+  RECT client{};
+  ::GetClientRect(pane.GetSafeHwnd(), &client);
+  HFONT font = table.CreateCellFont();
+  const int left = origin.x + table.GetRowHeight() - table.GetScrollOffset() + x;
+  const int width = table.GetColumn(kResultChannel)->width;
+  int checked = 0;
+  for (int d = 0; d < table.GetShownRowCount(); ++d) {
+    const int row = table.GetDataRow(d);
+    const bool selected = table.IsMultiSelect() ? table.IsRowSelected(d) != 0 : d == table.GetCurrentRow();
+    if (row < 0 || d == table.GetCurrentRow()) continue;
+    const COLORREF paper = selected ? table.GetSelectionColour() : table.GetCellColour(row, kResultChannel);
+    const bool dark = GetRValue(paper) + GetGValue(paper) + GetBValue(paper) < 385;
+    const COLORREF ink = dark ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    fcs_demo::RenderedText text(table.GetCell(row, kResultChannel), font, ink, paper);
+    const int top = origin.y + table.GetHeadingHeight() + (d - table.GetFirstRow()) * table.GetRowHeight();
+    const RECT cell{left, top, std::min<LONG>(left + width - 1, origin.x + client.right),
+                    top + table.GetRowHeight() - 1};
+    if (fcs_demo::FindText(grab, text, cell).x < 0) cut.push_back(text.Text());
+    ++checked;
+  }
+  DeleteObject(font);
+  table.SetScrollOffset(0);
+  ::InvalidateRect(pane.GetSafeHwnd(), nullptr, FALSE);
+  return checked;
 }
 
 // Two channels, their cross correlation, one repeat, with curves, traces
@@ -249,15 +456,39 @@ int main(int argc, char** argv) {
       const char* name;
       int b, c;
     } panes[] = {{"count rate", 0, 0}, {"correlation", 0, 1}, {"pulse distance", 1, 1}, {"count-rate histogram", 1, 0}};
+    const bool screen = !yrel::platform::IsHeadless();
+    fcs_demo::ScreenGrab grab;
+    if (screen && grab.Empty()) return Fail("no screen grab");
     for (const auto& p : panes) {
       CWnd* window = nullptr;
       view->GetPaneLayout()->GetPaneWindow(&window, 3, 0, p.b, p.c);
       auto* pane = dynamic_cast<CFcsDiagramView*>(window);
-      if (!pane || !pane->GetDiagram() || !pane->GetDiagram()->GetXAxis()) return Fail("a diagram pane has no axes");
-      AxisLabelFits(p.name, *pane, fits);
-      if (std::strcmp(p.name, "pulse distance") == 0)  // its labels at their own size, not shrunk with the pane
-        fits.push_back({"pulse distance font", "drawn scale x 100", SIZE{100, 0},
-                        SIZE{static_cast<LONG>(std::lround(100 * pane->GetDrawnScale())), 0}});
+      if (!pane || !pane->GetDiagram() || !pane->GetDiagram()->GetXAxis() || !pane->GetDiagram()->GetYAxis())
+        return Fail("a diagram pane has no axes");
+      // Every pane at its own size, its texts not shrunk with it.
+      fits.push_back({std::string(p.name) + " drawn scale", "drawn scale x 100", SIZE{100, 0},
+                      SIZE{static_cast<LONG>(std::lround(100 * pane->GetDrawnScale())), 0}});
+      if (!screen) continue;
+      RECT client{};
+      ::GetClientRect(pane->GetSafeHwnd(), &client);
+      for (const bool vertical : {false, true}) {
+        const std::string axis = std::string(p.name) + (vertical ? " y" : " x");
+        const AxisOnScreen read = ReadAxis(grab, *pane, vertical);
+        std::printf("%s axis (pane %d px wide): %d of %d labels drawn\n", axis.c_str(),
+                    static_cast<int>(client.right), read.found, read.ticks);
+        for (const std::string& f : read.faults) fits.push_back({axis + " labels", f, SIZE{1, 0}, SIZE{0, 0}});
+        if (read.faults.empty()) fits.push_back({axis + " labels", "read", SIZE{0, 0}, SIZE{0, 0}});
+        if (!CaptionOnScreen(grab, *pane, vertical))
+          fits.push_back({axis + " caption", "not whole inside the pane", SIZE{1, 0}, SIZE{0, 0}});
+      }
+    }
+    CellFits(*table, fits);
+    if (screen) {
+      std::vector<std::string> cut;
+      const int checked = ChannelCellsOnScreen(*table, *view->GetTablePane(), cut);
+      std::printf("channel cells: %d read on the screen, %zu cut\n", checked, cut.size());
+      if (checked < 2) return Fail("the channel cells are not on the screen");
+      for (const std::string& text : cut) fits.push_back({"channel cell on the screen", text, SIZE{1, 0}, SIZE{0, 0}});
     }
     BarFits("display bar", windows.GetViewSelectBar(), fits);
     BarFits("correlation bar", windows.GetCorrelationBar(), fits);
@@ -277,8 +508,8 @@ int main(int argc, char** argv) {
     ++clipped;
   }
   // Every kind of control was measured.
-  const char* kinds[] = {"result table heading", "display bar button", "correlation bar check box",
-                         "table bar check box", "print bar button", "count rate x labels", "pulse distance font"};
+  const char* kinds[] = {"result table heading", "result table cell", "display bar button", "correlation bar check box",
+                         "table bar check box", "print bar button", "count-rate histogram drawn scale"};
   for (const char* kind : kinds)
     if (std::none_of(fits.begin(), fits.end(), [&](const Fit& f) { return f.where.rfind(kind, 0) == 0; }))
       return Fail((std::string("nothing measured of: ") + kind).c_str());

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/testing/FcsTestApp.h"
 #include "fcs/display/ui/FcsResultTable.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -197,6 +200,50 @@ TEST(FcsResultTable, ACrossCorrelationShowsTheParticlesOfItsAutoCorrelations) {
   ASSERT_TRUE(table.FormatRow(2));
   EXPECT_STREQ(table.GetCell(2, kResultNumberParticles), "") << "no N of its own";
   data->Release();
+}
+
+// A channel's name ("Cross correlation") is wider than the channel
+// column's first width: formatting its row widens that column to hold the
+// name in the cell font with its indent; the other columns keep their
+// widths, and fixed widths stay as they are.
+TEST(FcsResultTable, TheChannelColumnWidensToItsNamesAndTheOthersKeepTheirWidths) {
+  FcsTestApp app;
+  for (const BOOL fixed : {FALSE, TRUE}) {
+    SCOPED_TRACE(fixed ? "fixed widths" : "free widths");
+    CFcsData* data = Measured(1, {{1, 0}, {2, 0}, {1, 2}});
+    CFcsResultTable table;
+    table.SetFixedWidths(fixed);
+    table.SetSource(data);
+    ASSERT_TRUE(table.SetSize(table.CountResultRows(), kResultColumnCount));
+    std::vector<int> before;
+    for (int c = 0; c < kResultColumnCount; ++c) before.push_back(table.GetColumn(c)->width);
+    for (int r = 0; r < table.GetRowCount(); ++r) ASSERT_TRUE(table.FormatRow(r)) << r;
+    HDC dc = GetDC(nullptr);
+    HFONT font = table.CreateCellFont();
+    HGDIOBJ old = SelectObject(dc, font);
+    int widest = 0, height = 0;
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+      const char* name = table.GetCell(r, kResultChannel);
+      SIZE size{};
+      GetTextExtentPoint32A(dc, name, static_cast<int>(std::strlen(name)), &size);
+      widest = std::max<int>(widest, size.cx), height = std::max<int>(height, size.cy);
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    EXPECT_STREQ(table.GetCell(2, kResultChannel), "Cross correlation");
+    ASSERT_GT(widest + height, before[kResultChannel]) << "the name is wider than the column was";
+    const CFcsTableColumn& channel = *table.GetColumn(kResultChannel);
+    // The text starts half its height plus the margin into the cell and ends inside it.
+    const int margin = std::max(0, (channel.width - channel.contentWidth) / 2);
+    if (fixed)
+      EXPECT_EQ(channel.width, before[kResultChannel]);
+    else
+      EXPECT_LE(margin + height / 2 + widest, channel.width - 1);
+    for (int c = 0; c < kResultColumnCount; ++c)
+      if (c != kResultChannel) EXPECT_EQ(table.GetColumn(c)->width, before[c]) << "column " << c;
+    data->Release();
+  }
 }
 
 TEST(FcsResultTable, RowsAndCellsAreColouredByFitStateOutliersAndFixedParameters) {
