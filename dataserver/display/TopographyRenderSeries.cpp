@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <new>
 #include <vector>
@@ -97,6 +98,19 @@ CLengthAxis* MakeZAxis(double resolution) {
 int SetupRenderSeriesGeometry(CImageGeometry* geometry, CTopographySeries* series) {
   if (!geometry || !series || IsBadWritePtr(series, sizeof(CTopographySeries))) {
     ReportMessage(kMsgInvalidRenderSeries);
+    return 0;
+  }
+  // The drawn surface needs room inside its inset; the lit one is its renderer's.
+  const int smallest = CPseudo3dRenderer::kSmallestScreenSide;
+  const bool lit = CPseudo3dRenderer::ModeOfCommand(static_cast<UINT>(series->m_displayStyle)) ==
+                   CPseudo3dRenderer::eSurfaceOpenGl;
+  if (!lit && (series->m_frameWidth < smallest || series->m_frameHeight < smallest)) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "The frames of %d x %d pixels are too small for a topography series: the smallest are %d x %d "
+                  "pixels.",
+                  series->m_frameWidth, series->m_frameHeight, smallest, smallest);
+    ReportMessage(kMsgSeriesFrameTooSmall, text);
     return 0;
   }
   geometry->m_nSamples = static_cast<DWORD>(std::max(series->m_frameWidth, 0));
@@ -262,7 +276,9 @@ int RenderSeriesFrame(CImageDataStore* result, int frameIndex, const CTopography
       renderer.SetSurfaceColors(0, 0xCFCFCF);
     }
     RECT target = rect;
-    drawn = renderer.Render(memory, &target, data, plane.data(), samples, lines, samples, -1, -1, -1, FALSE);
+    // A frame too small for the axes shows the surface alone, as the pane does.
+    drawn = renderer.RenderWithAxesIfRoom(memory, &target, data, plane.data(), samples, lines, samples, -1, -1, -1,
+                                          FALSE);
   }
 
   if (drawn) {

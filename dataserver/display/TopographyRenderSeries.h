@@ -19,15 +19,19 @@ class CImageDataStore;
 class CTopographySeries;
 
 inline constexpr DWORD kMsgInvalidRenderSeries = 0x12000CF9;  // "Invalid parameters for render series operation."
+inline constexpr DWORD kMsgSeriesFrameTooSmall = 0x15000D6B;  // "%s": the frame size asked and the smallest
 
 // The result geometry: frame width x height, one plane per frame, one time
-// point, three 8-bit channels. 0 (reported) for a missing or unwritable record.
+// point, three 8-bit channels. 0 (reported) for a missing or unwritable
+// record, or frames the drawn surface has no room in (below 11 x 11 pixels;
+// the lit surface is its renderer's).
 int SetupRenderSeriesGeometry(CImageGeometry* geometry, CTopographySeries* series);
 // 1 all frames done, -1 stopped, -2 a frame failed (the frames stored stay).
 int RenderTopographySeries(CImageDataStore* result, CTopographySeries* series, CProgressThread* progress);
 // The render settings of a frame; 0 when memory runs out.
 int InterpolateSeriesFrame(CRender3dPropertiesEx* frame, const CTopographySeries* series, int frameIndex);
-// Draws one frame into plane frameIndex of the result; 1 or 0.
+// Draws one frame into plane frameIndex of the result; 1 or 0. A frame too
+// small for the axes' labels shows the surface alone, as the pane does.
 int RenderSeriesFrame(CImageDataStore* result, int frameIndex, const CTopographySeries* series,
                       const CRender3dPropertiesEx* frame);
 // The smooth curve through the keys (spread evenly over 0..1) at position

@@ -122,6 +122,14 @@ class CPseudo3dRenderer {
   // (negative: 1). 1, or 0 after a reported failure.
   int Render(HDC dc, RECT* targetRect, const RECT& dataRect, const BYTE* samples, int width, int height, int stride,
              double labelScaleX, double labelScaleY, double penWidth, BOOL silent);
+  // Render, and where the target has no room for the axes' labels and
+  // titles, the surface alone in it, as a small pane shows it; the axis
+  // switches stay as they were. 1, or 0 after a reported failure.
+  int RenderWithAxesIfRoom(HDC dc, RECT* targetRect, const RECT& dataRect, const BYTE* samples, int width, int height,
+                           int stride, double labelScaleX, double labelScaleY, double penWidth, BOOL silent);
+  // The smallest side of a screen target the surface alone has room in:
+  // it is inset 5 pixels on every side.
+  static constexpr int kSmallestScreenSide = 11;
   // The axes' fonts (size 10 x labelScale, face), tick counts and ranges
   // for a drawing of dataRect, as every drawing sets them.
   void SetUpAxes(const RECT& dataRect, double labelScale, const char* face);

@@ -232,6 +232,24 @@ int CPseudo3dRenderer::Render(HDC dc, RECT* targetRect, const RECT& dataRect, co
   return 1;
 }
 
+int CPseudo3dRenderer::RenderWithAxesIfRoom(HDC dc, RECT* targetRect, const RECT& dataRect, const BYTE* samples,
+                                            int width, int height, int stride, double labelScaleX, double labelScaleY,
+                                            double penWidth, BOOL silent) {
+  const BOOL xy = m_showXYAxes, z = m_showZAxis;
+  if (!xy && !z)
+    return Render(dc, targetRect, dataRect, samples, width, height, stride, labelScaleX, labelScaleY, penWidth, silent);
+  const RECT target = targetRect ? *targetRect : RECT{};
+  if (Render(dc, targetRect, dataRect, samples, width, height, stride, labelScaleX, labelScaleY, penWidth, TRUE))
+    return 1;
+  // Whatever else failed fails again without the axes, and is told then.
+  if (targetRect) *targetRect = target;
+  m_showXYAxes = m_showZAxis = FALSE;
+  const int drawn =
+      Render(dc, targetRect, dataRect, samples, width, height, stride, labelScaleX, labelScaleY, penWidth, silent);
+  m_showXYAxes = xy, m_showZAxis = z;
+  return drawn;
+}
+
 void CPseudo3dRenderer::SetUpAxes(const RECT& d, double labelScale, const char* face) {
   if (!m_xAxis || !m_yAxis || !m_zAxis) return;
   for (CDiagramAxis* axis : {m_xAxis.get(), m_yAxis.get(), m_zAxis.get()}) {

@@ -13,6 +13,7 @@
 #include "dataserver/foundation/OpenGlLibrary.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/TopographySeries.h"
 #include "dataserver/topography/testing/FakeSurfaceRenderer.h"
@@ -248,19 +249,75 @@ TEST(TopographySeries, AStopEndsTheSeriesAndAFailedFrameFailsItKeepingTheFramesD
     const char* name;
     int width, stopAfter, result, framesDrawn;
   } cases[] = {{"stop after the first frame", 400, 1, -1, 1},
-               {"a frame too small for its axes", 8, 1000, -2, 0}};
+               {"a frame narrowed after the set-up below the surface's room", 8, 1000, -2, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CTopographySeries series;
     MakeSeries(series, 3, {Key(20, 10, 20), Key(60, 50, 60)});
     Enlarge(series);
-    series.m_frameWidth = c.width;
     series.m_background = RGB(9, 9, 9);
     auto result = MakeResult(series);
+    series.m_frameWidth = c.width;
     StopAfter progress(c.stopAfter);
     EXPECT_EQ(RenderTopographySeries(result.get(), &series, &progress), c.result);
     EXPECT_EQ(Picture(result.get(), 0)[0], c.framesDrawn ? RGB(9, 9, 9) : RGB(0, 0, 0));
     EXPECT_EQ(Picture(result.get(), 1)[0], RGB(0, 0, 0)) << "the second frame is not stored";
+  }
+}
+
+TEST(TopographySeries, AFrameTooSmallForTheAxesShowsTheSurfaceAloneAsTheRendererDrawsIt) {
+  struct Case {
+    int width, height;
+    bool axes;  // whether the axes' labels and titles have room
+  } cases[] = {{400, 300, true}, {90, 70, false}, {64, 64, false}, {33, 17, false}, {11, 11, false}};
+  for (const int style : {1303, 1304}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(style) + ": " + std::to_string(c.width) + " x " + std::to_string(c.height));
+      CTopographySeries series;
+      MakeSeries(series, 2, {Key(35, 25, 60), Key(50, 95, 70)});
+      Peak(series);
+      series.m_frameWidth = c.width, series.m_frameHeight = c.height;
+      series.m_background = RGB(250, 240, 230);
+      series.m_displayStyle = style;
+      auto result = MakeResult(series);
+      ASSERT_EQ(RenderTopographySeries(result.get(), &series, nullptr), 1) << "every frame renders";
+      std::vector<BYTE> plane;
+      auto** rows = static_cast<WORD**>(series.m_heightMap.GetAccessRoot());
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) plane.push_back(static_cast<BYTE>(rows[y][x] >> 4));
+      for (int frame = 0; frame < 2; ++frame) {
+        // The renderer itself, set as the series sets it, the axes shown only where they fit.
+        CRender3dPropertiesEx settings;
+        ASSERT_EQ(InterpolateSeriesFrame(&settings, &series, frame), 1);
+        CPseudo3dRenderer renderer;
+        renderer.SetZAxis(new CLengthAxis), renderer.SetYAxis(new CLengthAxis), renderer.SetXAxis(new CLengthAxis);
+        renderer.GetXAxis()->SetTitle(4096), renderer.GetYAxis()->SetTitle(4097), renderer.GetZAxis()->SetTitle(4098);
+        renderer.GetXAxis()->SetRange(0, 4 * series.m_voxelX), renderer.GetYAxis()->SetRange(0, 4 * series.m_voxelY);
+        renderer.GetXAxis()->m_resolution = 0.01 * series.m_voxelX;
+        renderer.GetYAxis()->m_resolution = 0.01 * series.m_voxelY;
+        renderer.GetZAxis()->m_resolution = series.m_voxelZ;
+        renderer.SetXUnitFactor(series.m_voxelX), renderer.SetYUnitFactor(series.m_voxelY);
+        renderer.SetZUnitFactor(16 * series.m_voxelZ);
+        renderer.SetTurnAngle(TRUE, settings.rotation), renderer.SetTipAngle(TRUE, settings.tilt);
+        renderer.SetHeightPercent(settings.height);
+        renderer.m_gridStepX = renderer.m_gridStepY = series.m_grid;
+        renderer.m_showXYAxes = renderer.m_showZAxis = renderer.m_showFrame = c.axes;
+        renderer.SetSurfaceMode(CPseudo3dRenderer::ModeOfCommand(static_cast<UINT>(style)));
+        renderer.SetBackgroundColor(series.m_background);
+        renderer.SetPenColor(RGB(0, 0, 0)), renderer.SetSurfaceColors(0, 0xCFCFCF);
+        DibCanvas canvas(c.width, c.height, 24);
+        canvas.Fill(series.m_background);
+        RECT target{0, 0, c.width, c.height};
+        ASSERT_TRUE(renderer.Render(canvas.Dc(), &target, RECT{0, 0, 5, 4}, plane.data(), 5, 4, 5, -1, -1, -1, FALSE));
+        const std::vector<COLORREF> picture = Picture(result.get(), frame);
+        int differing = 0;
+        for (int y = 0; y < c.height; ++y)
+          for (int x = 0; x < c.width; ++x)
+            differing += picture[static_cast<size_t>(y) * c.width + x] != canvas.At(x, y);
+        EXPECT_EQ(differing, 0) << "frame " << frame << " is the renderer's picture";
+        if (c.axes) EXPECT_GT(Count(picture, RGB(0, 0, 0)), 100) << "frame " << frame << ": the axes and labels";
+      }
+    }
   }
 }
 
@@ -314,4 +371,32 @@ TEST_F(RenderSeriesSetup, AMissingRecordIsReportedAndTheGeometryFollowsTheSeries
   EXPECT_EQ(geometry.m_nTimePoints, 1u);
   EXPECT_EQ(geometry.m_nChannels, 3u);
   for (int c = 0; c < 3; ++c) EXPECT_EQ(geometry.GetChannelDataType(c), kImageType8Bit);
+}
+
+TEST_F(RenderSeriesSetup, FramesTheSurfaceHasNoRoomInAreRefusedNamingTheSmallest) {
+  struct Case {
+    int width, height, style;
+    bool refused;
+  } cases[] = {
+      {10, 300, 1303, true}, {400, 10, 1305, true}, {0, 0, 1304, true}, {11, 11, 1306, false},
+      {8, 6, 1307, false},  // the lit surface is drawn by its own renderer
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    CTopographySeries series;
+    series.m_frameWidth = c.width, series.m_frameHeight = c.height, series.m_frameCount = 2;
+    series.m_displayStyle = c.style;
+    CImageGeometry geometry;
+    EXPECT_EQ(SetupRenderSeriesGeometry(&geometry, &series), c.refused ? 0 : 1);
+    const auto calls = yrel::platform::TakeUiCalls();
+    if (!c.refused) {
+      EXPECT_TRUE(calls.empty());
+      EXPECT_EQ(static_cast<int>(geometry.m_nSamples), c.width);
+      EXPECT_EQ(static_cast<int>(geometry.m_nLines), c.height);
+      continue;
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "The frames of " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                 " pixels are too small for a topography series: the smallest are 11 x 11 pixels.");
+  }
 }

@@ -860,14 +860,15 @@ TEST_F(SessionCalculationEngineTest, TheRenderSeriesRendersThroughTheEngineIntoA
   broken->Release();
 }
 
-TEST_F(SessionCalculationEngineTest, ATopographySeriesRendersItsFramesIntoANewWindowAsItsJob) {
-  CRecordingDocument* source = Window("Cells", kImageType8Bit, A, 1, 1, 1, 8, 8);
+namespace {
+
+// A turning series of a ramp over 16 x 12 samples in frames of the size asked.
+std::shared_ptr<CTopographySeries> TurningSeries(int width, int height) {
   auto series = std::make_shared<CTopographySeries>();
-  ASSERT_TRUE(series->m_heightMap.Create(sizeof(WORD), 2, 12, 16));
+  EXPECT_TRUE(series->m_heightMap.Create(sizeof(WORD), 2, 12, 16));
   auto* rows = static_cast<WORD**>(series->m_heightMap.GetAccessRoot());
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 16; ++x) rows[y][x] = static_cast<WORD>(16 * (10 * x + 5 * y));
-  const int width = 400, height = 300;
   series->m_frameWidth = width, series->m_frameHeight = height, series->m_frameCount = 3;
   series->m_background = RGB(250, 240, 230);
   for (double turn : {0.0, 60.0, 120.0}) {
@@ -875,43 +876,98 @@ TEST_F(SessionCalculationEngineTest, ATopographySeriesRendersItsFramesIntoANewWi
     key.rotation = turn, key.tilt = 40, key.height = 50;
     series->m_keyFrames.push_back(key);
   }
-  CImageGeometry expected;
-  ASSERT_EQ(SetupRenderSeriesGeometry(&expected, series.get()), 1);
-  CImageDataStore* direct = new CImageDataStore;
-  ASSERT_EQ(direct->AllocateLike(expected), 1);
-  ASSERT_EQ(RenderTopographySeries(direct, series.get(), nullptr), 1);
+  return series;
+}
 
-  const size_t before = root->GetRecordingDocumentList()->size();
-  CRecordingDocument* result = Finished(source->RunTopographySeries(series));
-  ASSERT_NE(result, nullptr);
-  EXPECT_EQ(root->GetRecordingDocumentList()->size(), before + 1);
-  CImageDataStore* store = result->PeekMainStore();
-  ASSERT_NE(store, nullptr);
-  const CImageGeometry g = store->GetGeometry();
-  EXPECT_EQ(static_cast<int>(g.m_nSamples), width);
-  EXPECT_EQ(static_cast<int>(g.m_nLines), height);
-  EXPECT_EQ(g.m_nPlanes, 3u) << "one plane a frame";
-  ASSERT_EQ(g.m_nChannels, 3u) << "an 8-bit colour image";
-  int differing = 0, drawn = 0;
-  for (int z = 0; z < 3; ++z)
-    for (int channel = 0; channel < 3; ++channel)
+}  // namespace
+
+TEST_F(SessionCalculationEngineTest, ATopographySeriesRendersItsFramesIntoANewWindowAsItsJob) {
+  CRecordingDocument* source = Window("Cells", kImageType8Bit, A, 1, 1, 1, 8, 8);
+  Boxes();
+  // Frames with room for the axes, and frames a small pane asks for (the
+  // surface alone, 5 pixels in from every side), down to the smallest the
+  // surface has room in.
+  struct Size {
+    int width, height;
+    bool axes;
+  } sizes[] = {{400, 300, true}, {90, 70, false}, {64, 64, false}, {33, 17, false}, {11, 11, false}};
+  for (const Size& size : sizes) {
+    const int width = size.width, height = size.height;
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    std::shared_ptr<CTopographySeries> series = TurningSeries(width, height);
+    CImageGeometry expected;
+    ASSERT_EQ(SetupRenderSeriesGeometry(&expected, series.get()), 1);
+    CImageDataStore* direct = new CImageDataStore;
+    ASSERT_EQ(direct->AllocateLike(expected), 1);
+    ASSERT_EQ(RenderTopographySeries(direct, series.get(), nullptr), 1) << "every frame renders";
+    EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "nothing to tell";
+
+    const size_t before = root->GetRecordingDocumentList()->size();
+    CRecordingDocument* result = Finished(source->RunTopographySeries(series));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(root->GetRecordingDocumentList()->size(), before + 1);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    CImageDataStore* store = result->PeekMainStore();
+    ASSERT_NE(store, nullptr);
+    const CImageGeometry g = store->GetGeometry();
+    EXPECT_EQ(static_cast<int>(g.m_nSamples), width);
+    EXPECT_EQ(static_cast<int>(g.m_nLines), height);
+    EXPECT_EQ(g.m_nPlanes, 3u) << "one plane a frame";
+    ASSERT_EQ(g.m_nChannels, 3u) << "an 8-bit colour image";
+    int differing = 0;
+    std::vector<std::vector<COLORREF>> frames(3);
+    for (int z = 0; z < 3; ++z) {
+      int drawn = 0, outside = 0;
       for (int y = 0; y < height; ++y) {
-        std::vector<BYTE> got(width), want(width);
-        ASSERT_TRUE(store->ReadLine(channel, 0, z, y, width, kImageType8Bit, got.data()));
-        ASSERT_TRUE(direct->ReadLine(channel, 0, z, y, width, kImageType8Bit, want.data()));
+        std::vector<BYTE> got[3], want[3];
+        for (int channel = 0; channel < 3; ++channel) {
+          got[channel].resize(width), want[channel].resize(width);
+          ASSERT_TRUE(store->ReadLine(channel, 0, z, y, width, kImageType8Bit, got[channel].data()));
+          ASSERT_TRUE(direct->ReadLine(channel, 0, z, y, width, kImageType8Bit, want[channel].data()));
+        }
         for (int x = 0; x < width; ++x) {
-          differing += got[x] != want[x];
-          drawn += z == 0 && channel == 0 && got[x] != GetRValue(series->m_background);
+          const COLORREF pixel = RGB(got[0][x], got[1][x], got[2][x]);
+          differing += pixel != RGB(want[0][x], want[1][x], want[2][x]);
+          frames[static_cast<size_t>(z)].push_back(pixel);
+          if (pixel == series->m_background) continue;
+          ++drawn;
+          outside += x < 5 || x >= width - 5 || y < 5 || y >= height - 5;
         }
       }
-  EXPECT_EQ(differing, 0) << "the frames are those the series renders";
-  EXPECT_GT(drawn, width) << "the first frame shows the surface";
-  direct->Release();
+      if (size.axes) {
+        EXPECT_GT(drawn, width) << "frame " << z << " shows the surface and its axes";
+      } else {
+        // A room of one pixel may hold no pixel of the filled surface.
+        if ((width - 10) * (height - 10) > 1) EXPECT_GT(drawn, 0) << "frame " << z << " shows the surface";
+        EXPECT_EQ(outside, 0) << "frame " << z << " shows the surface alone, in its room";
+      }
+    }
+    EXPECT_EQ(differing, 0) << "the frames are those the series renders";
+    if ((width - 10) * (height - 10) > 1) {
+      EXPECT_NE(frames[0], frames[1]) << "the surface turns from frame to frame";
+      EXPECT_NE(frames[1], frames[2]);
+    }
+    direct->Release();
+  }
+
+  // Frames the surface has no room in make no window, and the user is told the smallest.
+  struct Refused {
+    int width, height;
+  } refused[] = {{10, 10}, {400, 8}, {0, 300}};
+  const size_t before = root->GetRecordingDocumentList()->size();
+  for (const Refused& r : refused) {
+    const std::string size = std::to_string(r.width) + " x " + std::to_string(r.height);
+    SCOPED_TRACE(size);
+    EXPECT_EQ(Finished(source->RunTopographySeries(TurningSeries(r.width, r.height))), nullptr);
+    EXPECT_EQ(root->GetRecordingDocumentList()->size(), before);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"The frames of " + size +
+                                                " pixels are too small for a topography series: the smallest are "
+                                                "11 x 11 pixels."});
+  }
 
   // Without a series nothing is made and the user is told.
-  Boxes();
   EXPECT_EQ(operations->RunTopographySeries(source, nullptr), nullptr);
-  EXPECT_EQ(root->GetRecordingDocumentList()->size(), before + 1);
+  EXPECT_EQ(root->GetRecordingDocumentList()->size(), before);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid parameters for render series operation."});
 }
 

@@ -550,6 +550,52 @@ TEST_F(Pseudo3dRendererReports, RefusedDrawingsAreReportedAndLeaveTheCallersRect
   EXPECT_EQ(TakeUiTexts(), std::vector<std::string>{"Invalid parameter for 3D diagram drawing."});
 }
 
+TEST_F(Pseudo3dRendererReports, WithoutRoomForTheAxesTheSurfaceIsDrawnAloneAndOnlyATargetTooSmallForThatIsTold) {
+  yrel::platform::TakeUiCalls();
+  const std::vector<BYTE> plane = Peak();
+  struct Case {
+    int width, height;
+    bool axes;   // drawn with the axes shown
+    bool drawn;  // drawn at all
+  } cases[] = {{300, 200, true, true}, {90, 70, false, true},  {33, 17, false, true},
+               {11, 11, false, true},  {10, 40, false, false}, {40, 10, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    // What the plain drawing gives, with the axes or the surface alone.
+    CPseudo3dRenderer plain;
+    WithAxes(plain);
+    plain.m_showXYAxes = plain.m_showZAxis = plain.m_showFrame = c.axes;
+    DibCanvas want(c.width, c.height, 24);
+    RECT target{0, 0, c.width, c.height};
+    const RECT data{0, 0, 40, 30};
+    EXPECT_EQ(plain.Render(want.Dc(), &target, data, plane.data(), 40, 30, 40, -1, -1, -1, TRUE), c.drawn ? 1 : 0);
+
+    CPseudo3dRenderer r;
+    WithAxes(r);
+    DibCanvas got(c.width, c.height, 24);
+    target = RECT{0, 0, c.width, c.height};
+    EXPECT_EQ(r.RenderWithAxesIfRoom(got.Dc(), &target, data, plane.data(), 40, 30, 40, -1, -1, -1, FALSE),
+              c.drawn ? 1 : 0);
+    EXPECT_TRUE(r.m_showXYAxes && r.m_showZAxis && r.m_showFrame) << "the switches stay";
+    EXPECT_EQ(target.right, c.width) << "the caller's rectangle stays";
+    EXPECT_EQ(TakeUiTexts(), c.drawn ? std::vector<std::string>{}
+                                     : std::vector<std::string>{"Invalid parameter for 3D diagram drawing."})
+        << "told once, and only when nothing could be drawn";
+    int differing = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) differing += got.At(x, y) != want.At(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+  // Asked to be silent, nothing is told.
+  CPseudo3dRenderer r;
+  WithAxes(r);
+  DibCanvas canvas(10, 10, 24);
+  RECT target{0, 0, 10, 10};
+  const RECT data{0, 0, 40, 30};
+  EXPECT_EQ(r.RenderWithAxesIfRoom(canvas.Dc(), &target, data, plane.data(), 40, 30, 40, -1, -1, -1, TRUE), 0);
+  EXPECT_TRUE(TakeUiTexts().empty());
+}
+
 TEST(Pseudo3dRenderer, TheLitSurfaceIsDrawnByTheInstalledSurfaceRendererOnly) {
   const std::vector<BYTE> plane = Peak();
   CPseudo3dRenderer r;

@@ -350,22 +350,14 @@ BOOL CPseudo3dView::DrawSurface(HDC dc, const RECT& rect, const Surface& surface
     return RenderOpenGlToDc(*m_renderer, *m_glSurface, dc, rect, dataRect, samples, surface.width, surface.height,
                             surface.width, labelScaleX, labelScaleY);
   }
-  RECT target = rect;
-  if (m_renderer->Render(dc, &target, dataRect, samples, surface.width, surface.height, surface.width, labelScaleX,
-                         labelScaleY, penWidth, TRUE))
-    return TRUE;
   // A pane too small for the axes' labels (the size an image window opens
   // at) shows the surface alone rather than nothing; the axes come back
   // once the pane has room for them.
-  CPseudo3dRenderer& r = *m_renderer;
-  if (!r.m_showXYAxes && !r.m_showZAxis) return FALSE;
-  const BOOL xy = r.m_showXYAxes, z = r.m_showZAxis;
-  r.m_showXYAxes = r.m_showZAxis = FALSE;
-  target = rect;
-  const BOOL drawn = r.Render(dc, &target, dataRect, samples, surface.width, surface.height, surface.width,
-                              labelScaleX, labelScaleY, penWidth, TRUE);
-  r.m_showXYAxes = xy, r.m_showZAxis = z;
-  return drawn;
+  RECT target = rect;
+  return m_renderer->RenderWithAxesIfRoom(dc, &target, dataRect, samples, surface.width, surface.height, surface.width,
+                                          labelScaleX, labelScaleY, penWidth, TRUE)
+             ? TRUE
+             : FALSE;
 }
 
 BOOL CPseudo3dView::DrawOffScreen(HDC dc, const RECT& rect, double labelScaleX, double labelScaleY, double penWidth) {

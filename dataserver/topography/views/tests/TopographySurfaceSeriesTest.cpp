@@ -4,6 +4,7 @@
 // frames the series renders from it.
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "dataserver/display/TopographyRenderSeries.h"
@@ -175,36 +176,68 @@ TEST_F(TopographySurfaceSeriesTest, TheRequestCarriesTheSurfaceItsColoursFrameAn
 }
 
 TEST_F(TopographySurfaceSeriesTest, TheRequestRendersOneFramePerProjectionOfTheSurfaceTurning) {
-  ASSERT_NO_FATAL_FAILURE(SetTurn(3, 0, 60));
-  std::shared_ptr<CTopographySeries> request = Apply();
-  ASSERT_NE(request, nullptr);
-  CImageGeometry geometry;
-  ASSERT_EQ(SetupRenderSeriesGeometry(&geometry, request.get()), 1);
-  EXPECT_EQ(geometry.m_nPlanes, 3u);
-  EXPECT_EQ(static_cast<int>(geometry.m_nSamples), request->m_frameWidth);
-  EXPECT_EQ(static_cast<int>(geometry.m_nLines), request->m_frameHeight);
-  CImageDataStore* result = new CImageDataStore;
-  ASSERT_EQ(result->AllocateLike(geometry), 1);
-  ASSERT_EQ(RenderTopographySeries(result, request.get(), nullptr), 1);
-  std::vector<std::vector<COLORREF>> frames(3);
-  const COLORREF background = request->m_background;
-  for (int z = 0; z < 3; ++z) {
-    std::vector<BYTE> r(geometry.m_nSamples), g(geometry.m_nSamples), b(geometry.m_nSamples);
-    int drawn = 0;
-    for (int y = 0; y < static_cast<int>(geometry.m_nLines); ++y) {
-      ASSERT_TRUE(result->ReadLine(0, 0, z, y, static_cast<int>(r.size()), kImageType8Bit, r.data()));
-      ASSERT_TRUE(result->ReadLine(1, 0, z, y, static_cast<int>(g.size()), kImageType8Bit, g.data()));
-      ASSERT_TRUE(result->ReadLine(2, 0, z, y, static_cast<int>(b.size()), kImageType8Bit, b.data()));
-      for (size_t x = 0; x < r.size(); ++x) {
-        frames[static_cast<size_t>(z)].push_back(RGB(r[x], g[x], b[x]));
-        if (RGB(r[x], g[x], b[x]) != background) ++drawn;
+  // The pane as it opens, and panes too small for the axes' labels.
+  struct Size {
+    int width, height;  // of the pane's image area; 0: as it opens
+  } sizes[] = {{0, 0}, {90, 70}, {64, 64}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    if (size.width) {
+      // The window grown or shrunk by what its image area lacks or has over,
+      // again while its scroll bars come or go with the size.
+      RECT area{};
+      for (int tries = 0; tries < 4; ++tries) {
+        pane_->GetImageArea(&area);
+        if (area.right - area.left == size.width && area.bottom - area.top == size.height) break;
+        RECT window{};
+        ::GetWindowRect(pane_->m_hWnd, &window);
+        ::MapWindowPoints(nullptr, ::GetParent(pane_->m_hWnd), reinterpret_cast<POINT*>(&window), 2);
+        ::MoveWindow(pane_->m_hWnd, window.left, window.top,
+                     window.right - window.left + size.width - (area.right - area.left),
+                     window.bottom - window.top + size.height - (area.bottom - area.top), TRUE);
       }
+      ASSERT_EQ(area.right - area.left, size.width);
+      ASSERT_EQ(area.bottom - area.top, size.height);
     }
-    EXPECT_GT(drawn, static_cast<int>(geometry.m_nSamples)) << "frame " << z << " shows the surface";
+    ASSERT_NO_FATAL_FAILURE(SetTurn(3, 0, 60));
+    std::shared_ptr<CTopographySeries> request = Apply();
+    ASSERT_NE(request, nullptr);
+    if (size.width) {
+      EXPECT_EQ(request->m_frameWidth, size.width);
+      EXPECT_EQ(request->m_frameHeight, size.height);
+    }
+    CImageGeometry geometry;
+    ASSERT_EQ(SetupRenderSeriesGeometry(&geometry, request.get()), 1);
+    EXPECT_EQ(geometry.m_nPlanes, 3u);
+    EXPECT_EQ(static_cast<int>(geometry.m_nSamples), request->m_frameWidth);
+    EXPECT_EQ(static_cast<int>(geometry.m_nLines), request->m_frameHeight);
+    CImageDataStore* result = new CImageDataStore;
+    ASSERT_EQ(result->AllocateLike(geometry), 1);
+    ASSERT_EQ(RenderTopographySeries(result, request.get(), nullptr), 1) << "every frame renders";
+    std::vector<std::vector<COLORREF>> frames(3);
+    const COLORREF background = request->m_background;
+    const int width = static_cast<int>(geometry.m_nSamples), height = static_cast<int>(geometry.m_nLines);
+    for (int z = 0; z < 3; ++z) {
+      std::vector<BYTE> r(width), g(width), b(width);
+      int drawn = 0, outside = 0;
+      for (int y = 0; y < height; ++y) {
+        ASSERT_TRUE(result->ReadLine(0, 0, z, y, width, kImageType8Bit, r.data()));
+        ASSERT_TRUE(result->ReadLine(1, 0, z, y, width, kImageType8Bit, g.data()));
+        ASSERT_TRUE(result->ReadLine(2, 0, z, y, width, kImageType8Bit, b.data()));
+        for (int x = 0; x < width; ++x) {
+          frames[static_cast<size_t>(z)].push_back(RGB(r[x], g[x], b[x]));
+          if (RGB(r[x], g[x], b[x]) == background) continue;
+          ++drawn;
+          outside += x < 5 || x >= width - 5 || y < 5 || y >= height - 5;
+        }
+      }
+      EXPECT_GT(drawn, size.width ? (width - 10) * (height - 10) / 20 : width) << "frame " << z << " shows the surface";
+      if (size.width) EXPECT_EQ(outside, 0) << "frame " << z << ": the surface alone, as the small pane shows it";
+    }
+    EXPECT_NE(frames[0], frames[1]) << "each frame is turned on";
+    EXPECT_NE(frames[1], frames[2]);
+    result->Release();
   }
-  EXPECT_NE(frames[0], frames[1]) << "each frame is turned on";
-  EXPECT_NE(frames[1], frames[2]);
-  result->Release();
 }
 
 }  // namespace
