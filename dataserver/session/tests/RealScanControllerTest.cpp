@@ -422,13 +422,10 @@ TEST_F(RealScanControllerTest, AMeanOfRegionsSeriesShownInBothRegionModesCurvesT
   CMeanOfRoiView* view = handle ? dynamic_cast<CMeanOfRoiView*>(handle->GetView()) : nullptr;
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->GetRegionCount(), kRegions) << "the regions the scan measured";
-  for (int i = 0; i < 5000 && (!view->GetJob() || view->GetJob()->IsRunning()); ++i) {
-    Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  // The measuring job's waits run on the test's clock: it is moved on too.
+  ASSERT_TRUE(RunUntil([&] { return view->GetJob() && !view->GetJob()->IsRunning(); }))
+      << "entering the mode measures: the measuring job " << (view->GetJob() ? "did not end" : "did not start");
   Pump();
-  ASSERT_NE(view->GetJob(), nullptr) << "entering the mode measures";
-  ASSERT_FALSE(view->GetJob()->IsRunning());
   char* text = nullptr;
   CMeasurementTablePainter* painter = view->GetTablePane() ? view->GetTablePane()->GetPainter() : nullptr;
   ASSERT_TRUE(painter && painter->FormatAsText(&text));
