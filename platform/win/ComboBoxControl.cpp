@@ -1,8 +1,11 @@
 // The combo box class: an item list with an edit field (or, for drop-down
-// lists, a field that shows the selected item).
+// lists, a field that shows the selected item). A drop-down box opens its
+// list as a pop-up window below the field: a press on the field of a
+// drop-down list or on the arrow button, F4 or Alt+Down.
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win/ComboBoxList.h"
 #include "platform/win/ControlBase.h"
 #include "platform/win/ItemList.h"
 #include "platform/win/VirtualKeys.h"
@@ -15,7 +18,7 @@ namespace {
 struct ComboBoxState : ControlState {
   ItemList items;
   int current = -1;
-  bool dropped = false;
+  HWND list = nullptr;  // the dropped-down list, while open
   bool initialised = false;
   size_t limit = 30000;
   int fieldHeight = 15, itemHeight = 13;  // pixels
@@ -24,6 +27,8 @@ struct ComboBoxState : ControlState {
 
 LONG_PTR Style(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
 bool DropList(HWND hwnd) { return (Style(hwnd) & 3) == CBS_DROPDOWNLIST; }
+bool Simple(HWND hwnd) { return (Style(hwnd) & 3) == CBS_SIMPLE; }
+constexpr int kArrowWidth = 16;  // the button at the field's right
 
 ComboBoxState& State(HWND hwnd) {
   auto& state = StateOf<ComboBoxState>(hwnd);
@@ -46,6 +51,36 @@ void UserSelect(HWND hwnd, ComboBoxState& state, int index) {
   state.current = index;
   ShowCurrent(hwnd, state);
   NotifyCommand(hwnd, CBN_SELCHANGE);
+}
+
+bool Dropped(const ComboBoxState& state) { return state.list && IsWindow(state.list); }
+
+// The owner hears of the drop first, and may fill the list then.
+void Open(HWND hwnd, ComboBoxState& state) {
+  if (Simple(hwnd) || Dropped(state)) return;
+  NotifyCommand(hwnd, CBN_DROPDOWN);
+  if (!IsWindow(hwnd) || Dropped(state)) return;
+  state.list = OpenComboList(hwnd, state.items, state.current, state.itemHeight, state.font);
+}
+
+// Shuts the list; a choice selects its highlighted item as a key would.
+void Close(HWND hwnd, ComboBoxState& state, bool chosen) {
+  if (!Dropped(state)) return;
+  HWND list = state.list;
+  const int highlighted = ComboListHighlight(list);
+  state.list = nullptr;
+  CloseComboList(list);
+  if (chosen) {
+    UserSelect(hwnd, state, highlighted);
+    if (!IsWindow(hwnd)) return;
+  }
+  NotifyCommand(hwnd, chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
+  if (IsWindow(hwnd)) NotifyCommand(hwnd, CBN_CLOSEUP);
+}
+
+void Toggle(HWND hwnd, ComboBoxState& state) {
+  if (Dropped(state)) Close(hwnd, state, true);
+  else Open(hwnd, state);
 }
 
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -121,12 +156,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return found;
     }
     case CB_SHOWDROPDOWN:
-      if (state.dropped != (wParam != 0)) {
-        state.dropped = wParam != 0;
-        NotifyCommand(hwnd, state.dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
-      }
+      if (wParam) Open(hwnd, state);
+      else Close(hwnd, state, false);
       return TRUE;
-    case CB_GETDROPPEDSTATE: return state.dropped;
+    case CB_GETDROPPEDSTATE: return Dropped(state);
     case CB_GETDROPPEDCONTROLRECT: {
       // The box dropped down: its field's top, its list's height.
       auto* out = reinterpret_cast<RECT*>(lParam);
@@ -153,9 +186,15 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_CHAR: {
       if (DropList(hwnd)) {
-        // Typing selects the next item starting with the letter.
+        // Typing selects the next item starting with the letter; in an
+        // open list it moves the highlight there.
         char prefix[2] = {static_cast<char>(wParam), 0};
-        UserSelect(hwnd, state, items.Find(state.current, prefix, false));
+        if (Dropped(state)) {
+          int found = items.Find(ComboListHighlight(state.list), prefix, false);
+          if (found >= 0) SetComboListHighlight(state.list, found);
+        } else {
+          UserSelect(hwnd, state, items.Find(state.current, prefix, false));
+        }
         return 0;
       }
       std::string current = WindowText(hwnd);
@@ -173,19 +212,51 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     }
     case WM_KEYDOWN:
+      if (Dropped(state)) {
+        // The open list has the keys: they move its highlight, Enter
+        // chooses it, Escape leaves the selection as it was.
+        const int at = ComboListHighlight(state.list);
+        switch (wParam) {
+          case VK_UP: SetComboListHighlight(state.list, at - 1); break;
+          case VK_DOWN: SetComboListHighlight(state.list, at + 1); break;
+          case VK_PRIOR: SetComboListHighlight(state.list, at - (kComboListRows - 1)); break;
+          case VK_NEXT: SetComboListHighlight(state.list, at + (kComboListRows - 1)); break;
+          case VK_HOME: SetComboListHighlight(state.list, 0); break;
+          case VK_END: SetComboListHighlight(state.list, items.Count() - 1); break;
+          case VK_RETURN: case VK_F4: Close(hwnd, state, true); break;
+          case VK_ESCAPE: Close(hwnd, state, false); break;
+        }
+        return 0;
+      }
       if (wParam == VK_UP) UserSelect(hwnd, state, std::max(0, state.current - 1));
       else if (wParam == VK_DOWN) UserSelect(hwnd, state, std::min(items.Count() - 1, state.current + 1));
-      else if (wParam == VK_F4) SendMessageA(hwnd, CB_SHOWDROPDOWN, !state.dropped, 0);
+      else if (wParam == VK_F4) Open(hwnd, state);
       return 0;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_DOWN || wParam == VK_UP) {
+        Toggle(hwnd, state);
+        return 0;
+      }
+      return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {  // a quick second click works the list again
       SetFocus(hwnd);
-      SendMessageA(hwnd, CB_SHOWDROPDOWN, !state.dropped, 0);
+      // The field of an editable box is its edit; its button drops the list.
+      RECT client;
+      GetClientRect(hwnd, &client);
+      if (Dropped(state)) Close(hwnd, state, false);
+      else if (DropList(hwnd) || GET_X_LPARAM(lParam) >= client.right - kArrowWidth) Open(hwnd, state);
       return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    }
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (Dropped(state) ? DLGC_WANTALLKEYS : 0);
     case WM_SETFOCUS: NotifyCommand(hwnd, CBN_SETFOCUS); return 0;
     case WM_KILLFOCUS:
-      if (state.dropped) SendMessageA(hwnd, CB_SHOWDROPDOWN, FALSE, 0);
-      NotifyCommand(hwnd, CBN_KILLFOCUS);
+      Close(hwnd, state, false);
+      if (IsWindow(hwnd)) NotifyCommand(hwnd, CBN_KILLFOCUS);
+      return 0;
+    case WM_DESTROY:
+      if (Dropped(state)) CloseComboList(state.list);
+      state.list = nullptr;
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -194,7 +265,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       PaintTextControl(hwnd, hdc, WM_CTLCOLOREDIT, WindowText(hwnd), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       RECT client;
       GetClientRect(hwnd, &client);
-      RECT arrow{client.right - 16, 0, client.right, client.bottom};
+      RECT arrow{client.right - kArrowWidth, 0, client.right, client.bottom};
       DrawEdge(hdc, &arrow, EDGE_RAISED, BF_RECT);
       EndPaint(hwnd, &ps);
       return 0;
@@ -206,6 +277,13 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-void RegisterComboBoxClass() { RegisterControlClass(WC_COMBOBOX, ComboBoxProc, CS_DBLCLKS); }
+void ComboListEnded(HWND combo, bool chosen) {
+  if (auto* state = dynamic_cast<ComboBoxState*>(FindControlState(combo)); state && state->list) Close(combo, *state, chosen);
+}
+
+void RegisterComboBoxClass() {
+  RegisterControlClass(WC_COMBOBOX, ComboBoxProc, CS_DBLCLKS);
+  RegisterComboListClass();
+}
 
 }  // namespace yrel::platform::win

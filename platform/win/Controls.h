@@ -191,6 +191,7 @@
 #define CBN_DROPDOWN 7
 #define CBN_CLOSEUP 8
 #define CBN_SELENDOK 9
+#define CBN_SELENDCANCEL 10
 
 // Scroll bars (controls, and the bars of windows with WS_HSCROLL/WS_VSCROLL).
 #define SBS_HORZ 0x0000L

@@ -268,6 +268,14 @@ bool WantsPeer(HWND hwnd) {
   return !(style & WS_CHILD) && IsWindowVisible(hwnd) && (GetParent(hwnd) == nullptr || (style & WS_POPUP));
 }
 
+// A pop-up without a caption that stays on top (a dropped-down list, a tip)
+// lies where it asks, framed by nobody, and leaves the keyboard to its owner.
+bool TransientPopup(HWND hwnd) {
+  const LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE), exStyle = GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
+  return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION && (exStyle & WS_EX_TOOLWINDOW) &&
+         (exStyle & WS_EX_TOPMOST);
+}
+
 NativeWindow* PeerOf(HWND hwnd) {
   std::lock_guard<std::recursive_mutex> guard(WindowLock());
   WindowPtr w = PeekWindowObject(hwnd);
@@ -283,6 +291,9 @@ void NativeShowChanged(HWND hwnd) {
   if (WantsPeer(hwnd)) {
     if (!peer) {
       peer = new NativeWindow(hwnd);
+      if (TransientPopup(hwnd))
+        peer->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
+                             Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
       std::lock_guard<std::recursive_mutex> guard(WindowLock());
       if (WindowPtr w = PeekWindowObject(hwnd)) w->native = peer;
     }

@@ -262,6 +262,37 @@ TEST_F(DialogTest, ADropDownComboBoxKeepsItsFieldHeightAndNoScrollBar) {
   }
 }
 
+// An open drop-down list takes Enter and Escape from the dialog's keys: they
+// choose from it or leave it, and press no button; shut, the keys press the
+// dialog's buttons again.
+TEST_F(DialogTest, AnOpenDropDownListTakesEnterAndEscapeFromTheDialog) {
+  ASSERT_NE(Open(), nullptr);
+  HWND kind = GetDlgItem(dialog_, kKind);
+  SetFocus(kind);
+  const auto key = [&](WPARAM vk) {
+    MSG msg{kind, WM_KEYDOWN, vk, 1, 0, {0, 0}};
+    EXPECT_TRUE(IsDialogMessageA(dialog_, &msg));
+  };
+  const struct {
+    WPARAM key;
+    int selected;
+  } cases[] = {{VK_RETURN, 1}, {VK_ESCAPE, 0}};
+  for (const auto& c : cases) {
+    SendMessageA(kind, CB_SETCURSEL, 0, 0);
+    heard_.commands.clear();
+    key(VK_F4);
+    ASSERT_TRUE(SendMessageA(kind, CB_GETDROPPEDSTATE, 0, 0));
+    key(VK_DOWN);
+    key(c.key);
+    EXPECT_FALSE(SendMessageA(kind, CB_GETDROPPEDSTATE, 0, 0)) << c.key;
+    EXPECT_EQ(SendMessageA(kind, CB_GETCURSEL, 0, 0), c.selected) << c.key;
+    EXPECT_FALSE(HeardCommand(IDOK, BN_CLICKED) || HeardCommand(IDCANCEL, BN_CLICKED)) << c.key << " pressed a button";
+    EXPECT_TRUE(HeardCommand(kKind, CBN_CLOSEUP)) << c.key;
+  }
+  key(VK_ESCAPE);
+  EXPECT_TRUE(HeardCommand(IDCANCEL, BN_CLICKED)) << "a shut list leaves Escape to the dialog";
+}
+
 TEST_F(DialogTest, ControlsAnswerMessagesAndNotifyTheDialog) {
   ASSERT_TRUE(Open());
   HWND name = GetDlgItem(dialog_, kName);
