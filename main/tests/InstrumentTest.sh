@@ -20,7 +20,7 @@
 # dialog (in a second program folder) brightens the frame as the
 # detector's gain law says; the scans' track check finds the argon laser
 # running from boot (its information window names no laser off) and the
-# laser control shows it idling on a lit tube; "Exit" ends it with exit
+# laser control shows it on, on a lit tube; "Exit" ends it with exit
 # code 0, asking nothing, and the error log holds no report. Started off line, the switchboard and the
 # boot's window say so. With a third argument the screenshots are kept
 # there.
@@ -267,14 +267,15 @@ lit=$("$build/bin/yrel_specimen_frame" "${frames[1]}" 1 488 "$power15" 200) ||
 "$build/bin/yrel_specimen_frame" "${frames[1]}" 1 488 "$power" 200 >/dev/null &&
   fail "the frame at 15 % matches the specimen under 10 % too"
 # The argon laser runs from boot: the scan's track check names no laser
-# that is off in its information window, and the laser control shows the
-# argon laser (its first line 458 nm) idling in standby on a lit tube.
+# that is off in its information window, and after the scans the laser
+# control shows the argon laser (its first line 458 nm) on, woken from its
+# standby by the lines in use, on a lit tube.
 section scanning | grep -c 'Laser for wavelength' >/dev/null &&
   fail "the scan's information says a laser is off: $(section scanning | grep 'Laser for wavelength')"
 argon=$(section "laser control" | sed -n '/^window: #32770 "Laser Control"/,/^window: [^ ]/p' |
   awk '/Static "Wavelength:"/ { getline; w = $0 } /Static "Status:"/ { getline; s = $0 }
        /Static "Tube Current:"/ { getline; c = $0 } END { print w "|" s "|" c }' | sed 's/window: *Static //g; s/ [0-9]* x [0-9]*//g')
-[[ "$argon" =~ ^\"458\ nm\"\|\"Standby\"\|\"(9\.9|10\.0)[0-9]\ A\"$ ]] ||
+[[ "$argon" =~ ^\"458\ nm\"\|\"On\"\|\"(9\.9|10\.0)[0-9]\ A\"$ ]] ||
   fail "the laser control does not show the argon laser running: $argon"
 # The exit asks nothing: the argon laser goes off without a warning.
 exitQuestions=$(sed -n '/^operator done$/,$p' "$log" | grep '^asked:')
