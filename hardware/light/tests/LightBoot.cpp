@@ -50,6 +50,7 @@ void LightBootFixture::SetUp() {
       if (entry.path().extension() == ".cal") std::filesystem::remove(entry.path(), error);
   path_ = yrel::dao::testing::NewTestDatabasePath("light");
   ASSERT_TRUE(instrument::WriteDefaultHardwareDatabase(path_, "bin\\YrelDsp.out"));
+  // As installed: the argon laser, running from boot, reads the last exit.
   ASSERT_TRUE(instrument::WriteFirstLaserExitTime());
   rf_ = std::make_shared<instrument::RfDriver>(instrument::kRfDriverLines);
   instrument::SerialLines::Instance().Attach(instrument::kRfDriverPort, rf_);
