@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,7 @@
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/instrument/InstrumentFiles.h"
 #include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/instrument/Specimen.h"
 #include "platform/instrument/SpecimenDetection.h"
 #include "platform/instrument/SpecimenGeometry.h"
@@ -157,13 +159,9 @@ class EventRecorder : public CComObjectRootEx<CComMultiThreadModel>, public IDis
 class KetraServerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::string home = yrel::testing::TestHome();
-    ASSERT_TRUE(yrel::instrument::WriteDefaultProgramFile(home + "/bin/YrelDsp.out"));
-    ASSERT_TRUE(yrel::instrument::WriteDefaultDigiPotTable(home + "/bin/DigiPotTable.bin"));
-    ASSERT_TRUE(yrel::instrument::WriteDefaultScannerCalibration(home + "/bin"));
-    ASSERT_TRUE(yrel::instrument::WriteDefaultLightFiles(home));
-    ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(home + "/Database/KetraHardware.mdb",
-                                                               yrel::instrument::kDefaultProgramFile));
+    // The instrument as it is installed, with the lasers' exit time its
+    // running argon laser reads at boot.
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
   }
   void SetUp() override {
     // What a test sets, and what its server keeps for the next session,
@@ -1025,12 +1023,14 @@ TEST_F(KetraServerTest, RelayAndServoSwitchesConnectAndSwitch) {
   ASSERT_EQ(switches->pItem(CComVariant(u"ArgonMains"), &item), S_OK);
   CComQIPtr<ISwitch> mains(item.p);
   ASSERT_TRUE(mains);
-  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('H', "CK", 1), 0);  // started "off"
-  ASSERT_EQ(mains->put_bOn(1), S_OK);
-  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('H', "CK", 1), 1);
-  SHORT on = 0;
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('H', "CK", 1), 1);  // started "on"
+  SHORT on = -1;
   ASSERT_EQ(mains->get_bOn(&on), S_OK);
   EXPECT_EQ(on, 1);
+  ASSERT_EQ(mains->put_bOn(0), S_OK);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('H', "CK", 1), 0);
+  ASSERT_EQ(mains->get_bOn(&on), S_OK);
+  EXPECT_EQ(on, 0);
 }
 
 TEST_F(KetraServerTest, LasersConnectAndASwitchedOnLaserReachesItsMainsRelay) {
@@ -1077,6 +1077,7 @@ TEST_F(KetraServerTest, LasersConnectAndASwitchedOnLaserReachesItsMainsRelay) {
   ASSERT_TRUE(heNe);
   auto& gateway = yrel::instrument::CanGateway::Instance();
   EXPECT_EQ(gateway.Register('H', "CK", 4), 0);
+  EXPECT_EQ(gateway.Register('A', "CB", 52), 1) << "the argon laser, running from boot, lights the warning light";
   ASSERT_EQ(heNe->put_lState(1), S_OK);
   EXPECT_EQ(gateway.Register('H', "CK", 4), 1) << "the mains relay is on";
   EXPECT_EQ(gateway.Register('A', "CB", 52), 1) << "the warning light is lit";
@@ -1085,7 +1086,93 @@ TEST_F(KetraServerTest, LasersConnectAndASwitchedOnLaserReachesItsMainsRelay) {
   EXPECT_EQ(state, 1);
   ASSERT_EQ(heNe->put_lState(0), S_OK);
   EXPECT_EQ(gateway.Register('H', "CK", 4), 0);
+  EXPECT_EQ(gateway.Register('A', "CB", 52), 1) << "the argon laser still runs";
+  // The last running laser switched off darkens it.
+  item.Release();
+  ASSERT_EQ(lasers->pItem(CComVariant(u"Argon"), &item), S_OK);
+  CComQIPtr<ILaser> argon(item.p);
+  ASSERT_TRUE(argon);
+  ASSERT_EQ(argon->put_lState(0), S_OK);
+  EXPECT_EQ(gateway.Register('H', "CK", 1), 0);
   EXPECT_EQ(gateway.Register('A', "CB", 52), 0);
+}
+
+// The installed instrument's argon laser runs when the server boots it (its
+// mains relay on), so the 488 nm line the default recording scans with is
+// lit; at shutdown the server switches it off, whether or not the user's
+// lasers-off-on-exit was handed over, with no warning that a laser still
+// runs. The boot finds the exit time the installation wrote; without it the
+// running laser reports the time missing.
+TEST_F(KetraServerTest, TheInstalledArgonLaserRunsFromBootAndGoesOffAtShutdownWithoutAWarning) {
+  const std::string home = yrel::testing::TestHome(), log = home + "/Error.log";
+  const struct {
+    SHORT allOffOnExit;  // what the log-out hands over from the user's options
+    bool exitTimeKept;   // the installation's exit time left in the registry
+    const char* reports;
+  } cases[] = {{0, true, ""}, {1, true, ""}, {0, false, "KqvExitTime not found!\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.allOffOnExit) + (c.exitTimeKept ? " kept" : " removed"));
+    DeleteRegistryValue(HKEY_LOCAL_MACHINE, "Ketra", "KqvExitTime");
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(home));
+    if (!c.exitTimeKept) DeleteRegistryValue(HKEY_LOCAL_MACHINE, "Ketra", "KqvExitTime");
+    std::filesystem::remove(log);
+    CComQIPtr<IHardware> root = BootedHardware();
+    ASSERT_TRUE(root);
+    auto& gateway = yrel::instrument::CanGateway::Instance();
+    EXPECT_EQ(gateway.Register('H', "CK", 1), 1) << "the argon laser's mains relay is on";
+    CComPtr<IDispatch> collection, item, linesObject;
+    ASSERT_EQ(root->get_pLasers(&collection), S_OK);
+    CComQIPtr<ILaser> lasers(collection.p);
+    ASSERT_TRUE(lasers);
+    ASSERT_EQ(lasers->pItem(CComVariant(u"Argon"), &item), S_OK);
+    CComQIPtr<ILaser> argon(item.p);
+    ASSERT_TRUE(argon);
+    // An argon laser starts idling in standby (its power at the standby level).
+    LONG state = -1;
+    ASSERT_EQ(argon->get_lState(&state), S_OK);
+    EXPECT_EQ(state, 2);
+    double current = 0;
+    ASSERT_EQ(argon->dTubeCurrent(&current), S_OK);
+    EXPECT_NEAR(current, 10.0, 0.1) << "the tube current of a running tube";
+    ASSERT_EQ(root->get_pLaserLines(&linesObject), S_OK);
+    CComQIPtr<ILaserLines> lines(linesObject.p);
+    ASSERT_TRUE(lines);
+    for (LONG nm : {458L, 488L, 514L}) {
+      SHORT on = 0;
+      ASSERT_EQ(lines->bIsLaserOn(nm, &on), S_OK);
+      EXPECT_NE(on, 0) << nm << " nm";
+    }
+    SHORT on = 1;
+    ASSERT_EQ(lines->bIsLaserOn(543, &on), S_OK);
+    EXPECT_EQ(on, 0) << "the helium-neon laser stays off";
+    ASSERT_EQ(lasers->put_bAllLaserOffOnExit(c.allOffOnExit), S_OK);
+    item.Release();
+    argon.Release();
+    lasers.Release();
+    collection.Release();
+    lines.Release();
+    linesObject.Release();
+    root.Release();
+    yrel::platform::TakeUiCalls();
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(document->bBootAll(0, &ok), S_OK);
+    Pump();
+    EXPECT_EQ(gateway.Register('H', "CK", 1), 0) << "the mains relay is off after the shutdown";
+    EXPECT_EQ(gateway.Register('H', "CK", 3), 1) << "the run relay stopped the tube (it runs at 0)";
+    for (const auto& call : yrel::platform::TakeUiCalls())
+      ADD_FAILURE() << "the shutdown asked: " << call.caption << ": " << call.text;
+    std::ifstream in(log);
+    std::string line, reports;
+    for (bool report = false; std::getline(in, line); report = line.rfind("Object:", 0) == 0)
+      if (report) reports += line + "\n";
+    EXPECT_EQ(reports, c.reports);
+    // The laser's exit time, for its next boot, in the form it reads.
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0;
+    EXPECT_EQ(std::sscanf(RegistryText(HKEY_LOCAL_MACHINE, "Ketra", "KqvExitTime").c_str(), "%d.%d.%d %d %d", &day,
+                          &month, &year, &hour, &minute),
+              5);
+    EXPECT_GE(year, 2000);
+  }
 }
 
 TEST_F(KetraServerTest, FilterSetsConnectWithTheirFiltersAndTurn) {

@@ -19,8 +19,10 @@
 # scan that holds the specimen under that light as the light chain's
 # calibration and the specimen's truth say; a gain raised in the detectors
 # dialog (in a second program folder) brightens the frame as the
-# detector's gain law says; "Exit" ends it with exit code 0 and the error
-# log holds no report. Started off line, the switchboard and the
+# detector's gain law says; the scans' track check finds the argon laser
+# running from boot (its information window names no laser off) and the
+# laser control shows it on, on a lit tube; "Exit" ends it with exit
+# code 0, asking nothing, and the error log holds no report. Started off line, the switchboard and the
 # boot's window say so. With a third argument the screenshots are kept
 # there.
 set -uo pipefail
@@ -108,6 +110,8 @@ grab "Scan Control" $work/scan_control.pgm
 screenshot $screens/scan_control.png
 press "Continuous"
 waitopen "Unnamed1 * - Darvo, Palette : No Palette "
+log at scanning
+windows
 wait 3000
 press "Stop"
 waitdisabled "Stop" "Unnamed1 * - Darvo, Palette : No Palette "
@@ -139,6 +143,15 @@ waitdrawn "Unnamed2 * - Darvo, Palette : No Palette " 16
 waitsteady "Unnamed2 * - Darvo, Palette : No Palette " 1000
 $save
 waitclosed "Unnamed2 * - Darvo, Palette : No Palette "
+press "Laser Lines..."
+waitopen "Laser Lines"
+press "Laser Control..."
+waitopen "Laser Control"
+wait 300
+log at laser control
+windows
+press "Close" "Laser Lines"
+waitclosed "Laser Lines"
 log operator done
 press "Exit"
 OPS
@@ -228,6 +241,20 @@ lit=$("$build/bin/yrel_specimen_frame" "${frames[1]}" 1 488 "$power15" 200) ||
 # tells the two powers apart.
 "$build/bin/yrel_specimen_frame" "${frames[1]}" 1 488 "$power" 200 >/dev/null &&
   fail "the frame at 15 % matches the specimen under 10 % too"
+# The argon laser runs from boot: the scan's track check names no laser
+# that is off in its information window, and after the scans the laser
+# control shows the argon laser (its first line 458 nm) on, woken from its
+# standby by the lines in use, on a lit tube.
+section scanning | grep -c 'Laser for wavelength' >/dev/null &&
+  fail "the scan's information says a laser is off: $(section scanning | grep 'Laser for wavelength')"
+argon=$(section "laser control" | sed -n '/^window: #32770 "Laser Control"/,/^window: [^ ]/p' |
+  awk '/Static "Wavelength:"/ { getline; w = $0 } /Static "Status:"/ { getline; s = $0 }
+       /Static "Tube Current:"/ { getline; c = $0 } END { print w "|" s "|" c }' | sed 's/window: *Static //g; s/ [0-9]* x [0-9]*//g')
+[[ "$argon" =~ ^\"458\ nm\"\|\"On\"\|\"(9\.9|10\.0)[0-9]\ A\"$ ]] ||
+  fail "the laser control does not show the argon laser running: $argon"
+# The exit asks nothing: the argon laser goes off without a warning.
+exitQuestions=$(sed -n '/^operator done$/,$p' "$log" | grep '^asked:')
+[ -z "$exitQuestions" ] || fail "the exit asked: $exitQuestions"
 # The instrument ran the session without a report in its error log.
 reports=$(grep -A1 '^Object:' "$home/Error.log" 2>/dev/null)
 [ -z "$reports" ] || fail "the error log has reports: $reports"

@@ -72,8 +72,12 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
        "[Summary] TEXT(255), [Version] TEXT(50), [Maximum Output Power mW] DOUBLE, "
        "[Minimum stable Power perc] LONG, [Minimum Wavelength] LONG, [Maximum Wavelength] LONG, "
        "[Special Value] DOUBLE)",
-       {{T("Argon"), T("Laser Argon"), T(""), T("ArgonMains"), T("LaserLED"), T(""), B(false), B(false), T(""),
-         L(0), L(0), T("Multi-line argon laser"), T(""), N(30.0), L(5), L(0), L(0), N(0.0)},
+       // The argon laser, on from boot, goes off at exit rather than to
+       // standby. Its tube lases stably from a fifth of its power: lower, its
+       // power control reads as standby (below 0.3 V of its 2.75 V), so a
+       // laser woken at the least stable power would stay in standby.
+       {{T("Argon"), T("Laser Argon"), T(""), T("ArgonMains"), T("LaserLED"), T(""), B(true), B(false), T(""),
+         L(0), L(0), T("Multi-line argon laser"), T(""), N(30.0), L(20), L(0), L(0), N(0.0)},
         {T("HeNe543"), T("Laser Helium/Neon"), T(""), T("HeNeMains"), T("LaserLED"), T(""), B(false), B(false),
          T(""), L(0), L(0), T("Helium-neon laser 543 nm"), T(""), N(1.0), L(0), L(0), L(0), N(0.0)},
         {T("Diode405"), T("Laser Diode"), T(""), T("DiodeMains"), T("LaserLED"), T(""), B(false), B(false), T(""),

@@ -252,7 +252,9 @@ const std::vector<CanDeviceEntry>& CanDevices() {
       {"DetectorPort", K::Dio, 'A', 9, "Digital port of the detectors", 0, 0, 0, 0, 0, 0, 0xFFFF},
       {"DetectorStatus", K::Status, 'A', 10, "Status signals of the detectors", 0, 0, 0, 0, 0, 0, 255, 0x05},
       {"VideoSwitch", K::VideoSwitch, 'V', 0, "Video routing of the detector signals"},
-      {"ArgonMains", K::Relay, 'H', 1, "Mains relay of the argon laser", 0, 0, 0, 0, 0, 0, 1, 0, 0, 500, "off"},
+      // The argon laser's mains come on at boot: the program has no switch
+      // for it, and its lines light the scans.
+      {"ArgonMains", K::Relay, 'H', 1, "Mains relay of the argon laser", 0, 0, 0, 0, 0, 0, 1, 0, 0, 500, "on"},
       {"LampRelay", K::Relay, 'H', 2, "Relay of the transmitted-light lamp", 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, ""},
       // The FCS unit's main shutters, its camera and laser-module mirrors
       // and the step DAC of its attenuation.

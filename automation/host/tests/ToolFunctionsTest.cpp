@@ -79,16 +79,24 @@ TEST_F(ToolFunctions, TheTrackCheckNotesLasersThatAreOffAndTheRecordingsLasersFo
   line.put_Wavelength(488.0);
   line.put_Acquire(VARIANT_TRUE);
   CKetraLaserLines& lines = kqv->GetHardware().LaserLines();
-  ASSERT_FALSE(lines.IsLaserOn(488)) << "the simulated 488 nm line starts off";
+  CKetraLasers& lasers = kqv->GetHardware().Lasers();
+  // The simulated argon laser runs from boot: its line is not noted.
+  ASSERT_TRUE(lines.IsLaserOn(488)) << "the simulated 488 nm line's laser runs from boot";
   Shown();
   TakeInfoWindows();
+  EXPECT_TRUE(Tools().CheckActiveTracks());
+  EXPECT_TRUE(Shown().empty()) << "no box";
+  EXPECT_EQ(TakeInfoWindows(), std::vector<std::string>{}) << "no information";
+  // Switched off, it is.
+  ASSERT_TRUE(lasers.Select("Argon"));
+  lasers.SetState(0);
+  ASSERT_FALSE(lines.IsLaserOn(488));
   EXPECT_TRUE(Tools().CheckActiveTracks());
   EXPECT_TRUE(Shown().empty()) << "no box";
   EXPECT_EQ(TakeInfoWindows(), std::vector<std::string>{"Track 'Track1': \tLaser for wavelength: 488 nm is not on.\n"})
       << "in the information window";
 
   // The recording's lasers follow the hardware's: one switched on, one off.
-  CKetraLasers& lasers = kqv->GetHardware().Lasers();
   ASSERT_GE(lasers.GetCount(), 2);
   ASSERT_TRUE(lasers.SelectByIndex(0));
   lasers.SetState(1);

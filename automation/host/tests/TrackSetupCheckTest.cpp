@@ -150,6 +150,10 @@ TEST_F(TrackSetupCheck, TheCheckMendsStaleNamesReportsWhatTheUserMustKnowAndASec
     c.put_Acquire(on ? VARIANT_TRUE : VARIANT_FALSE);
   };
   light("488", 488.0, true);  // a laser that is off
+  // The argon laser of the 488 nm line runs from boot: switched off.
+  CKetraLasers& lasers = kqv->GetHardware().Lasers();
+  ASSERT_TRUE(lasers.Select("Argon"));
+  lasers.SetState(0);
   light("633", 633.0, true);  // no such line
   light("XBO", 0.0, true);    // no such lamp
   CDarvoTrack track;

@@ -236,7 +236,9 @@ TEST_F(DevelopConfTest, TheLaserLinesOfTheBeamPathBecomeTheParametersLasers) {
       EXPECT_DOUBLE_EQ(p.get_LaserPower(i), maximum) << c.beamPath << " laser " << i;
     }
   }
-  // Before a measurement a laser that is off stops the start.
+  // Before a measurement a laser that is off stops the start (the argon
+  // laser, running from boot, switched off).
+  ASSERT_TRUE(SwitchOnLaser("Argon", 0));
   device->Clear();
   Choose(kMirror);
   yrel::platform::TakeUiCalls();

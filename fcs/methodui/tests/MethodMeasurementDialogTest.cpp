@@ -162,6 +162,7 @@ TEST_F(MethodMeasurementDialogTest, TheLaserCheckNamesAnUnavailableLaserBeforeOn
   ASSERT_EQ(link->parameters.driver.get_LaserCount(), 1);
   const std::string laser = link->parameters.driver.get_LaserName(0L).str();
   ASSERT_EQ(laser, "Argon");
+  ASSERT_TRUE(SwitchOnLaser("Argon", 0)) << "off, as it runs from boot";
   Open();
   const struct {
     std::vector<const char*> names;  // the method's lasers

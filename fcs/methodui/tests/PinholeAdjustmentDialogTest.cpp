@@ -228,6 +228,7 @@ TEST_F(PinholeAdjustmentDialogTest, TheAutomaticAdjustmentChecksTheLaserAndStore
   Open(dialog);
   Choose(dialog, "488/FITC");
   SendMessageA(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(1253, BN_CLICKED), 0);
+  ASSERT_TRUE(SwitchOnLaser("Argon", 0)) << "off, as it runs from boot";
   yrel::platform::TakeUiCalls();
   EXPECT_FALSE(dialog.AdjustAutomatically(-1)) << "the laser is off";
   EXPECT_EQ(Asked(), "[0 Error: Please switch on Laser Argon.] ");

@@ -28,6 +28,7 @@
 #include "platform/instrument/InstrumentFiles.h"
 #include "platform/instrument/LightDeviceRows.h"
 #include "platform/instrument/SerialLine.h"
+#include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/testing/TestHome.h"
 #include "hardware/testing/StandInRevolver.h"
 #include "platform/win/UiService.h"
@@ -49,6 +50,8 @@ void LightBootFixture::SetUp() {
       if (entry.path().extension() == ".cal") std::filesystem::remove(entry.path(), error);
   path_ = yrel::dao::testing::NewTestDatabasePath("light");
   ASSERT_TRUE(instrument::WriteDefaultHardwareDatabase(path_, "bin\\YrelDsp.out"));
+  // As installed: the argon laser, running from boot, reads the last exit.
+  ASSERT_TRUE(instrument::WriteFirstLaserExitTime());
   rf_ = std::make_shared<instrument::RfDriver>(instrument::kRfDriverLines);
   instrument::SerialLines::Instance().Attach(instrument::kRfDriverPort, rf_);
   if (!deferBoot_) Boot();

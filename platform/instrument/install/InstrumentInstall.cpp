@@ -1,5 +1,8 @@
 #include "platform/instrument/install/InstrumentInstall.h"
 
+#include <cstring>
+#include <ctime>
+
 #include "platform/base/WinError.h"
 #include "platform/dao/Dao.h"
 #include "platform/instrument/HardwareDatabaseRelease3.h"
@@ -8,6 +11,25 @@
 #include "platform/registry/Registry.h"
 
 namespace yrel::instrument {
+
+bool WriteFirstLaserExitTime() {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra", 0, nullptr,
+                      REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  LSTATUS status = RegQueryValueExA(key, "KqvExitTime", nullptr, nullptr, nullptr, nullptr);
+  if (status != ERROR_SUCCESS) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%d.%m.%Y %H %M", &local);
+    status = RegSetValueExA(key, "KqvExitTime", 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                            static_cast<DWORD>(std::strlen(text) + 1));
+  }
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS;
+}
 
 bool InstallSimulatedInstrument(const std::string& programFolder, DatabaseLayout layout) {
   const std::string database = programFolder + "/Database/KetraHardware.mdb";
@@ -32,7 +54,7 @@ bool InstallSimulatedInstrument(const std::string& programFolder, DatabaseLayout
   const LSTATUS status = RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
                                         static_cast<DWORD>(path.size()));
   RegCloseKey(key);
-  return status == ERROR_SUCCESS;
+  return status == ERROR_SUCCESS && WriteFirstLaserExitTime();
 }
 
 bool PrepareProgramFolder(const std::string& programFolder) {

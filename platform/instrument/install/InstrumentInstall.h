@@ -15,6 +15,13 @@ namespace yrel::instrument {
 // line of 540-600 nm).
 enum class DatabaseLayout { kHardwareDefault, kLightManagerStand, kRelease3, kSpectralDetector, kLineChoices };
 
+// The lasers' exit time in the registry, in the form a laser writes it at
+// exit ("%d.%m.%Y %H %M", local time), as of now unless an exit is recorded
+// already: a laser found running at boot (the argon laser is) counts its
+// hours from it and reports it when missing. Part of the installation;
+// false when the registry cannot be written.
+bool WriteFirstLaserExitTime();
+
 // False when a file or the registry value cannot be written.
 bool InstallSimulatedInstrument(const std::string& programFolder,
                                 DatabaseLayout layout = DatabaseLayout::kHardwareDefault);
