@@ -275,9 +275,14 @@ bool COperatorScript::Step() {
     const std::string caption = Argument(in);
     // "waitopen" with a count waits for that many top-level windows of the caption.
     int wanted = 0;
-    const bool counted = verb == "waitopen" && (in >> wanted) && wanted > 0;
+    std::string count;
+    in >> count;
+    const bool counted = verb == "waitopen" && (wanted = std::atoi(count.c_str())) > 0;
+    // "waitclosed ... top" looks at top-level windows only (a button may share the caption).
+    const bool topOnly = verb == "waitclosed" && count == "top";
     const bool open = counted ? CountTopLevel(caption) >= wanted
-                              : FindVisible(GetDesktopWindow(), caption, false) != nullptr;
+                      : topOnly ? CountTopLevel(caption) > 0
+                                : FindVisible(GetDesktopWindow(), caption, false) != nullptr;
     if (open == (verb == "waitopen")) return true;
     if (late) {
       m_failed = true;
@@ -455,11 +460,14 @@ void COperatorScript::LogWindows(HWND parent, const std::string& indent) {
     GetClassNameA(w, className, sizeof className);
     RECT place = {};
     GetWindowRect(w, &place);
+    // A child's place is given in its parent's client area.
+    POINT corner{place.left, place.top};
+    if (!indent.empty()) ScreenToClient(parent, &corner);
     // Option and check buttons say whether they are set, as the user sees it.
     const bool checked = strcasecmp(className, "Button") == 0 && SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
     Log("window: " + indent + className + " \"" + Text(w) + "\" " + std::to_string(place.right - place.left) + " x " +
         std::to_string(place.bottom - place.top) +
-        (indent.empty() ? " at " + std::to_string(place.left) + "," + std::to_string(place.top) : "") +
+        (indent.empty() ? " at " : " in ") + std::to_string(corner.x) + "," + std::to_string(corner.y) +
         (checked ? " checked" : ""));
     LogWindows(w, indent + "  ");
   }

@@ -8,7 +8,7 @@
 //                            "#<id>" of that command id); waits until there is one
 //   waitopen "<caption>"     waits until a visible window of this program has it
 //   waitopen "<caption>" N   waits until N visible top-level windows have it
-//   waitclosed "<caption>"   waits until none has it
+//   waitclosed "<caption>" [top] waits until none has it (no top-level one)
 //   wait <ms>                waits that long on the program's clock
 //   answer <result> ["text"] [n] an answer for what the next press asks, in
 //                            order (IDOK 1, IDYES 6, IDNO 7; a file dialog's
@@ -31,7 +31,8 @@
 //                            window that offers it
 //   move "<caption>" <left> <top> moves that window there, as a user drags it
 //   windows                  logs the visible windows of this program (the
-//                            top-level ones with their place on the screen)
+//                            top-level ones with their place on the screen,
+//                            the others with theirs in the parent's client area)
 //   log <text>
 // Each step is logged (YREL_OPERATOR_LOG, else standard error). A wait that
 // lasts 20 s fails the script: it logs the failure and stops playing.

@@ -9,7 +9,8 @@
 # program's pixels; a gain typed into the detectors dialog and the scan
 # control moved, then after a restart the last database is one click on the
 # main panel, the scan control opens where it was left and the frame size,
-# zoom and gain are the last session's.
+# zoom and gain are the last session's. The about box shows its texts and
+# buttons inside it and closes on Close.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
 program=$1
@@ -97,6 +98,15 @@ press "Image..." "KQV 770"
 waitopen "Image"
 $export_tiff
 wait 2000
+press "About" "KQV 770"
+waitopen "About" 1
+waitdrawn "About" 3
+log at about
+windows
+press "Close" "About"
+waitclosed "About" top
+log after about
+windows
 log operator done
 press "Exit" "KQV 770"
 OPS
@@ -114,6 +124,15 @@ section() { sed -n "/^$1\$/,/^at \|^log /p" "$log"; }
 section "at frame size" | grep -c 'Edit "2.5' >/dev/null || fail "the frame page does not show the zoom typed in"
 section "at z settings" | grep -c 'Edit "5"' >/dev/null || fail "the Z settings page does not show five slices"
 section "at time series" | grep -c 'Edit "3"' >/dev/null || fail "the time-series page does not show three scans"
+# The about box shows the device's name, version and copyright and its two
+# buttons, every control inside the box; its Close closes it.
+about=$(section "at about")
+for text in "Laser Scanning Microscope KQV 770" "Version " "Copyright " 'Button "Help"' 'Button "Close"'; do
+  grep -c "$text" <<<"$about" >/dev/null || fail "the about box does not show $text"
+done
+cut=$(children_outside "About" <<<"$about")
+[ -z "$cut" ] || fail "the about box cuts off: $cut"
+section "after about" | grep -c '^window: [A-Za-z]* "About" ' >/dev/null && fail "Close left the about box open"
 
 # The two saved recordings, oldest first: the stack and the time series.
 mapfile -t saved < <(find "$home/Data" -name '*.kqv' -printf '%T@ %p\n' | sort -n | cut -d' ' -f2-)

@@ -249,7 +249,7 @@ section scanning | grep -c 'Laser for wavelength' >/dev/null &&
   fail "the scan's information says a laser is off: $(section scanning | grep 'Laser for wavelength')"
 argon=$(section "laser control" | sed -n '/^window: #32770 "Laser Control"/,/^window: [^ ]/p' |
   awk '/Static "Wavelength:"/ { getline; w = $0 } /Static "Status:"/ { getline; s = $0 }
-       /Static "Tube Current:"/ { getline; c = $0 } END { print w "|" s "|" c }' | sed 's/window: *Static //g; s/ [0-9]* x [0-9]*//g')
+       /Static "Tube Current:"/ { getline; c = $0 } END { print w "|" s "|" c }' | sed 's/window: *Static //g; s/ [0-9]* x [0-9]*\( in [0-9-]*,[0-9-]*\)\?//g')
 [[ "$argon" =~ ^\"458\ nm\"\|\"On\"\|\"(9\.9|10\.0)[0-9]\ A\"$ ]] ||
   fail "the laser control does not show the argon laser running: $argon"
 # The exit asks nothing: the argon laser goes off without a warning.

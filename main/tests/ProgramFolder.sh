@@ -53,3 +53,20 @@ save_image_steps() {
     printf '%s\n' "$press" 'waitopen "Save Image and Parameter"' 'press "&OK"'
   fi
 }
+
+# children_outside <caption>: reads an operator's "windows" log on standard
+# input and prints each window below the top-level window of that caption
+# that does not lie inside its parent (a control cut off by its dialog).
+children_outside() {
+  awk -v caption="$1" '
+    /^window: [^ ]/ { inside = index($0, "\"" caption "\" ") > 0; depth = 0 }
+    inside && /^window: / {
+      line = $0; sub(/^window: /, "", line)
+      match(line, /^ */); depth = RLENGTH / 2
+      if (!match(line, / [0-9]+ x [0-9]+ (at|in) -?[0-9]+,-?[0-9]+/)) next
+      split(substr(line, RSTART + 1, RLENGTH - 1), f, /[ ,]/)
+      w[depth] = f[1]; h[depth] = f[3]
+      if (depth > 0 && (f[5] < 0 || f[6] < 0 || f[5] + f[1] > w[depth - 1] || f[6] + f[3] > h[depth - 1]))
+        print line
+    }'
+}
