@@ -21,6 +21,7 @@
 #include <QMetaObject>
 
 #include "platform/win/InputState.h"
+#include "platform/win/MenuLoop.h"
 #include "platform/win/Menus.h"
 #include "platform/win/NonClientMetrics.h"
 #include "platform/win/PeerWindows.h"
@@ -52,6 +53,23 @@ class NativeWindow : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // An open menu's window floats above the others and never takes the
+    // keyboard: the keys stay with the window whose menu it is.
+    char cls[16] = {};
+    GetClassNameA(hwnd, cls, sizeof(cls));
+    if (std::strcmp(cls, "#32768") == 0) {
+      setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+      setAttribute(Qt::WA_ShowWithoutActivating);
+      setFocusPolicy(Qt::NoFocus);
+    }
+  }
+
+  // A bar item's cell as last drawn, from the left edge.
+  bool MenuBarCell(int item, RECT* cell) const {
+    if (item < 0 || static_cast<size_t>(item) >= cells_.size()) return false;
+    const QRect& r = cells_[static_cast<size_t>(item)];
+    *cell = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    return true;
   }
 
   void Follow() {
@@ -85,7 +103,8 @@ class NativeWindow : public QWidget {
   }
 
   // The bar's items side by side, as Windows draws them: grey strip, black
-  // text (grey when disabled), the mnemonic's ampersand dropped.
+  // text (grey when disabled), the mnemonic's ampersand dropped; the item
+  // the menu mode highlights in the highlight colours.
   void PaintMenuBar(QPainter& painter) {
     cells_.clear();
     painter.fillRect(0, 0, width(), menuHeight_, QColor(0xF0, 0xF0, 0xF0));
@@ -103,7 +122,13 @@ class NativeWindow : public QWidget {
       caption.replace(QChar(1), QLatin1Char('&'));
       const int w = metrics.horizontalAdvance(caption) + 14;
       const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-      painter.setPen((state & (MF_GRAYED | MF_DISABLED)) ? QColor(0x6D, 0x6D, 0x6D) : QColor(Qt::black));
+      QColor ink = (state & (MF_GRAYED | MF_DISABLED)) ? QColor(0x6D, 0x6D, 0x6D) : QColor(Qt::black);
+      if (state & MF_HILITE) {
+        const COLORREF back = GetSysColor(COLOR_HIGHLIGHT), text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+        painter.fillRect(QRect(x, 0, w, menuHeight_), QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF));
+        if (!(state & (MF_GRAYED | MF_DISABLED))) ink = QColor(text & 0xFF, (text >> 8) & 0xFF, (text >> 16) & 0xFF);
+      }
+      painter.setPen(ink);
       painter.drawText(QRect(x, 0, w, menuHeight_), Qt::AlignCenter, caption);
       cells_.push_back(QRect(x, 0, w, menuHeight_));
       x += w;
@@ -112,21 +137,8 @@ class NativeWindow : public QWidget {
 
   // A press on the bar opens the item's popup below it, or runs a plain item.
   void MenuBarPress(QPoint at) {
-    HMENU menu = GetMenu(hwnd_);
-    for (int i = 0; menu && i < static_cast<int>(cells_.size()); ++i) {
-      if (!cells_[static_cast<size_t>(i)].contains(at)) continue;
-      const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-      if (state & (MF_GRAYED | MF_DISABLED)) return;
-      SendMessageA(hwnd_, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-      if (HMENU popup = GetSubMenu(menu, i)) {
-        SendMessageA(hwnd_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), i);
-        const QPoint below = mapToGlobal(cells_[static_cast<size_t>(i)].bottomLeft() + QPoint(0, 1));
-        TrackPopupMenu(popup, TPM_LEFTALIGN, below.x(), below.y(), 0, hwnd_, nullptr);
-      } else {
-        PostMessageA(hwnd_, WM_COMMAND, MAKEWPARAM(GetMenuItemID(menu, i), 0), 0);
-      }
-      return;
-    }
+    for (int i = 0; i < static_cast<int>(cells_.size()); ++i)
+      if (cells_[static_cast<size_t>(i)].contains(at)) return MenuBarPressed(hwnd_, i);
   }
 
   void resizeEvent(QResizeEvent*) override {
@@ -213,7 +225,8 @@ class NativeWindow : public QWidget {
   // Key strokes go to the focus window as Windows has them: the key state
   // (so accelerators see Ctrl held) and the key message; the program's
   // TranslateMessage then makes the characters the stroke typed. Alt makes
-  // system keys; Ctrl with a digit or a sign types nothing. A key without a
+  // system keys (their characters those of the key), and so does F10, which
+  // selects the menu bar; Ctrl with a digit or a sign types nothing. A key without a
   // virtual key (a letter of another alphabet) comes as its characters alone.
   void Key(QKeyEvent* e, bool down) {
     ++g_inputEvents;
@@ -228,8 +241,9 @@ class NativeWindow : public QWidget {
       if (u >= 0x20 || c == '\b' || c == '\r' || c == '\t' || c == 0x1B || (ctrl && u > 0)) typed += c;
     }
     if (vk) {
-      UINT message = (alt || vk == VK_MENU) ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-      if (down) NoteTypedText(static_cast<int>(vk), alt ? std::string() : typed);
+      const bool system = alt || vk == VK_MENU || vk == VK_F10;
+      UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+      if (down && !alt) NoteTypedText(static_cast<int>(vk), typed);
       InjectKey(message, static_cast<int>(vk), target, true);
       return;
     }
@@ -310,6 +324,11 @@ void NativeActivate(HWND hwnd) {
     ProcessGuiEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+bool NativeMenuBarCell(HWND hwnd, int item, RECT* cell) {
+  NativeWindow* peer = IsGuiThread() ? PeerOf(hwnd) : nullptr;
+  return peer && peer->MenuBarCell(item, cell);
 }
 
 void NativeGeometryChanged(HWND hwnd) {
