@@ -9,6 +9,7 @@
 #include "platform/win/Menus.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowClassTable.h"
+#include "platform/win/WindowInternals.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::platform::win {
@@ -190,6 +191,7 @@ HWND OpenMenuWindow(HWND owner, HMENU menu, POINT at) {
   SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(menu));
   ShowWindow(window, SW_SHOWNA);
   UpdateWindow(window);
+  NativeWaitDrawn(window);  // on the screen before the next key is taken
   return window;
 }
 
