@@ -374,6 +374,13 @@ TEST_F(DesktopInput, ClicksOpenTheBarsPopupsAndRunTheirItems) {
     if (m.hwnd == window && m.message == WM_COMMAND) commands.push_back(LOWORD(m.wParam));
   EXPECT_EQ(commands, std::vector<WPARAM>{menukeys::kSave});
   ExpectScreenShows(window);
+  // The keys are the window's still: Alt+H runs Help.
+  ASSERT_TRUE(DesktopKey('H', false, false, true));
+  menukeys::Pump(window, nullptr);
+  commands.clear();
+  for (const auto& m : recorder().Log())
+    if (m.hwnd == window && m.message == WM_COMMAND) commands.push_back(LOWORD(m.wParam));
+  EXPECT_EQ(commands, (std::vector<WPARAM>{menukeys::kSave, menukeys::kHelp}));
 }
 
 // A context menu (TrackPopupMenu) takes the same keys while it runs: Down
