@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win/MenuLoop.h"
 #include "platform/win/PeerWindows.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/WindowInternals.h"
@@ -85,8 +86,23 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
       return 1;
     }
+    case WM_SYSCHAR:
+      // Alt with a letter: the window's menu bar, or the mnemonics of its own.
+      if (wParam > ' ' && wParam < 0x7F) SendMessageA(hwnd, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      return 0;
+    case WM_SYSKEYUP: {
+      // Alt or F10 pressed and released alone selects the bar.
+      MSG keyUp{hwnd, message, wParam, lParam, 0, {0, 0}};
+      if (MenuKeyWasAlone(keyUp)) SendMessageA(hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      return 0;
+    }
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
+        case SC_KEYMENU:
+          // The menu is the top-level window's: a child hands the key up.
+          if (IsChildWindow(hwnd)) return SendMessageA(GetAncestor(hwnd, GA_PARENT), message, wParam, lParam);
+          MenuKeyCommand(hwnd, static_cast<char>(lParam));
+          return 0;
         case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); return 0;
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;

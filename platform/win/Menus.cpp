@@ -1,8 +1,5 @@
 #include "platform/win/Menus.h"
 
-#include <QMenu>
-#include <QAction>
-#include <QCursor>
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -11,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/LastError.h"
+#include "platform/win/MenuLoop.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowInternals.h"
 #include "platform/win/qt/GuiApplication.h"
@@ -18,7 +16,7 @@
 namespace {
 
 struct MenuItem {
-  UINT flags = 0;  // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_POPUP, MF_SEPARATOR
+  UINT flags = 0;  // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_HILITE, MF_POPUP, MF_SEPARATOR
   UINT_PTR id = 0;  // command id, or the sub-menu of a pop-up item
   std::string text;
 };
@@ -107,30 +105,6 @@ std::string Listing(const Menu& m) {
     out += (item.flags & MF_SEPARATOR) ? "-" : item.text + "=" + std::to_string(item.id);
   }
   return out;
-}
-
-UINT ShowQtMenu(HMENU menu, int x, int y) {
-  std::function<void(QMenu&, HMENU)> fill = [&](QMenu& q, HMENU h) {
-    Menu* m = Find(h);
-    if (!m) return;
-    for (const MenuItem& item : m->items) {
-      if (item.flags & MF_SEPARATOR) {
-        q.addSeparator();
-      } else if (item.flags & MF_POPUP) {
-        fill(*q.addMenu(QString::fromUtf8(item.text.c_str())), reinterpret_cast<HMENU>(item.id));
-      } else {
-        QAction* a = q.addAction(QString::fromUtf8(item.text.c_str()));
-        a->setData(static_cast<qulonglong>(item.id));
-        a->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-        a->setCheckable(item.flags & MF_CHECKED);
-        a->setChecked(item.flags & MF_CHECKED);
-      }
-    }
-  };
-  QMenu q;
-  fill(q, menu);
-  QAction* chosen = q.exec(QPoint(x, y));
-  return chosen ? static_cast<UINT>(chosen->data().toULongLong()) : 0;
 }
 
 }  // namespace
@@ -280,6 +254,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
   if (!IsWindow(hwnd) || (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD) || (menu && !IsMenu(menu))) return FALSE;
   // A top-level window keeps its menu where a child keeps its id.
   SetWindowLongPtrA(hwnd, GWLP_ID, reinterpret_cast<LONG_PTR>(menu));
+  if (menu) yrel::platform::win::WatchMenuKeys();  // Alt alone and F10 select the bar
   // The bar takes its strip of the window: the on-screen peer follows.
   yrel::platform::win::NativeGeometryChanged(hwnd);
   yrel::platform::win::NativeContentChanged(hwnd);
@@ -298,6 +273,17 @@ BOOL DrawMenuBar(HWND hwnd) {
   return TRUE;
 }
 
+BOOL HiliteMenuItem(HWND, HMENU menu, UINT item, UINT hilite) {
+  auto& t = Table();
+  std::lock_guard<std::recursive_mutex> guard(t.lock);
+  Menu* holder;
+  size_t at;
+  if (!Locate(menu, item, hilite, holder, at)) return FALSE;
+  UINT& flags = holder->items[at].flags;
+  flags = (flags & ~MF_HILITE) | (hilite & MF_HILITE);
+  return TRUE;
+}
+
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   std::string listing;
   {
@@ -309,7 +295,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   }
   UINT chosen = 0;
   if (!yrel::platform::IsHeadless() && yrel::platform::IsGuiThread()) {
-    chosen = ShowQtMenu(menu, x, y);
+    chosen = yrel::platform::win::RunPopupMenu(menu, POINT{x, y}, owner);
   } else {
     yrel::platform::UiCall call;
     call.kind = yrel::platform::UiKind::Menu;

@@ -1,8 +1,9 @@
 #pragma once
 // Menus as data: menu bars and pop-up menus with command items, separators
-// and sub-menus, their state flags, and TrackPopupMenu. A pop-up menu is
-// shown through the UI service: headless (or scripted) the answer's result
-// is the command chosen (0: none), on a desktop a real menu appears.
+// and sub-menus, their state flags, and TrackPopupMenu. Headless a pop-up
+// menu is answered by the UI service (the answer's result is the command
+// chosen, 0: none); on a desktop the menu is shown and worked with the mouse
+// and the keys (MenuLoop.h).
 //
 // Ownership: a menu set on a window is destroyed with the window; other
 // menus are the caller's (DestroyMenu also destroys sub-menus).
@@ -16,9 +17,17 @@
 #define MF_GRAYED 0x00000001L
 #define MF_DISABLED 0x00000002L
 #define MF_CHECKED 0x00000008L
+#define MF_UNHILITE 0x00000000L
+#define MF_HILITE 0x00000080L
 #define MF_POPUP 0x00000010L
 #define MF_BYPOSITION 0x00000400L
 #define MF_SEPARATOR 0x00000800L
+#define MF_SYSMENU 0x00002000L
+// WM_MENUCHAR's answers (high word): beep, close the menu, run or select the low word's item.
+#define MNC_IGNORE 0
+#define MNC_CLOSE 1
+#define MNC_EXECUTE 2
+#define MNC_SELECT 3
 #define TPM_LEFTALIGN 0x0000L
 #define TPM_RIGHTBUTTON 0x0002L
 #define TPM_NONOTIFY 0x0080L
@@ -44,6 +53,8 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 BOOL SetMenu(HWND hwnd, HMENU menu);
 HMENU GetMenu(HWND hwnd);
 BOOL DrawMenuBar(HWND hwnd);
+// Marks an item highlighted (MF_HILITE) or not; GetMenuState reports it.
+BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT hilite);
 // With TPM_RETURNCMD the chosen command is returned; otherwise it is sent to
 // the owner as WM_COMMAND and the result is TRUE when one was chosen.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* ignored);

@@ -21,6 +21,7 @@
 #include <QMetaObject>
 
 #include "platform/win/InputState.h"
+#include "platform/win/MenuLoop.h"
 #include "platform/win/Menus.h"
 #include "platform/win/NonClientMetrics.h"
 #include "platform/win/PeerWindows.h"
@@ -52,6 +53,15 @@ class NativeWindow : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // An open menu's window floats above the others and never takes the
+    // keyboard: the keys stay with the window whose menu it is.
+    char cls[16] = {};
+    GetClassNameA(hwnd, cls, sizeof(cls));
+    if (std::strcmp(cls, "#32768") == 0) {
+      setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+      setAttribute(Qt::WA_ShowWithoutActivating);
+      setFocusPolicy(Qt::NoFocus);
+    }
   }
 
   void Follow() {
@@ -70,8 +80,39 @@ class NativeWindow : public QWidget {
     syncing_ = false;
   }
 
+  // Whether the peer has been painted since it was last shown.
+  bool Drawn() const { return drawn_; }
+  void ShowAgain() { drawn_ = false; }
+
+  // The bar's font, and its item cells side by side from the left edge.
+  static QFont MenuBarFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    return font;
+  }
+  static QString Caption(HMENU menu, int item) {
+    char text[256] = {};
+    GetMenuStringA(menu, static_cast<UINT>(item), text, sizeof(text), MF_BYPOSITION);
+    QString caption = QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0);
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    caption.replace(QChar(1), QLatin1Char('&'));
+    return caption;
+  }
+  static std::vector<QRect> MenuBarCells(HMENU menu) {
+    std::vector<QRect> cells;
+    QFontMetrics metrics(MenuBarFont());
+    int x = 0;
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+      const int w = metrics.horizontalAdvance(Caption(menu, i)) + 14;
+      cells.push_back(QRect(x, 0, w, kMenuHeight));
+      x += w;
+    }
+    return cells;
+  }
+
  protected:
   void paintEvent(QPaintEvent*) override {
+    drawn_ = true;
     QPainter painter(this);
     HBITMAP picture = CaptureWindow(hwnd_);
     DIBSECTION ds{};
@@ -85,48 +126,32 @@ class NativeWindow : public QWidget {
   }
 
   // The bar's items side by side, as Windows draws them: grey strip, black
-  // text (grey when disabled), the mnemonic's ampersand dropped.
+  // text (grey when disabled), the mnemonic's ampersand dropped; the item
+  // the menu mode highlights in the highlight colours.
   void PaintMenuBar(QPainter& painter) {
-    cells_.clear();
     painter.fillRect(0, 0, width(), menuHeight_, QColor(0xF0, 0xF0, 0xF0));
     HMENU menu = GetMenu(hwnd_);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(12);
-    painter.setFont(font);
-    QFontMetrics metrics(font);
-    int x = 0;
-    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
-      char text[256] = {};
-      GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
-      QString caption = QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0);
-      caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
-      caption.replace(QChar(1), QLatin1Char('&'));
-      const int w = metrics.horizontalAdvance(caption) + 14;
+    painter.setFont(MenuBarFont());
+    const std::vector<QRect> cells = MenuBarCells(menu);
+    for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
+      const QRect& cell = cells[static_cast<size_t>(i)];
       const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-      painter.setPen((state & (MF_GRAYED | MF_DISABLED)) ? QColor(0x6D, 0x6D, 0x6D) : QColor(Qt::black));
-      painter.drawText(QRect(x, 0, w, menuHeight_), Qt::AlignCenter, caption);
-      cells_.push_back(QRect(x, 0, w, menuHeight_));
-      x += w;
+      QColor ink = (state & (MF_GRAYED | MF_DISABLED)) ? QColor(0x6D, 0x6D, 0x6D) : QColor(Qt::black);
+      if (state & MF_HILITE) {
+        const COLORREF back = GetSysColor(COLOR_HIGHLIGHT), text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+        painter.fillRect(cell, QColor(GetRValue(back), GetGValue(back), GetBValue(back)));
+        if (!(state & (MF_GRAYED | MF_DISABLED))) ink = QColor(GetRValue(text), GetGValue(text), GetBValue(text));
+      }
+      painter.setPen(ink);
+      painter.drawText(cell, Qt::AlignCenter, Caption(menu, i));
     }
   }
 
   // A press on the bar opens the item's popup below it, or runs a plain item.
   void MenuBarPress(QPoint at) {
-    HMENU menu = GetMenu(hwnd_);
-    for (int i = 0; menu && i < static_cast<int>(cells_.size()); ++i) {
-      if (!cells_[static_cast<size_t>(i)].contains(at)) continue;
-      const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-      if (state & (MF_GRAYED | MF_DISABLED)) return;
-      SendMessageA(hwnd_, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-      if (HMENU popup = GetSubMenu(menu, i)) {
-        SendMessageA(hwnd_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), i);
-        const QPoint below = mapToGlobal(cells_[static_cast<size_t>(i)].bottomLeft() + QPoint(0, 1));
-        TrackPopupMenu(popup, TPM_LEFTALIGN, below.x(), below.y(), 0, hwnd_, nullptr);
-      } else {
-        PostMessageA(hwnd_, WM_COMMAND, MAKEWPARAM(GetMenuItemID(menu, i), 0), 0);
-      }
-      return;
-    }
+    const std::vector<QRect> cells = MenuBarCells(GetMenu(hwnd_));
+    for (int i = 0; i < static_cast<int>(cells.size()); ++i)
+      if (cells[static_cast<size_t>(i)].contains(at)) return MenuBarPressed(hwnd_, i);
   }
 
   void resizeEvent(QResizeEvent*) override {
@@ -213,7 +238,8 @@ class NativeWindow : public QWidget {
   // Key strokes go to the focus window as Windows has them: the key state
   // (so accelerators see Ctrl held) and the key message; the program's
   // TranslateMessage then makes the characters the stroke typed. Alt makes
-  // system keys; Ctrl with a digit or a sign types nothing. A key without a
+  // system keys (their characters those of the key), and so does F10, which
+  // selects the menu bar; Ctrl with a digit or a sign types nothing. A key without a
   // virtual key (a letter of another alphabet) comes as its characters alone.
   void Key(QKeyEvent* e, bool down) {
     ++g_inputEvents;
@@ -228,8 +254,9 @@ class NativeWindow : public QWidget {
       if (u >= 0x20 || c == '\b' || c == '\r' || c == '\t' || c == 0x1B || (ctrl && u > 0)) typed += c;
     }
     if (vk) {
-      UINT message = (alt || vk == VK_MENU) ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-      if (down) NoteTypedText(static_cast<int>(vk), alt ? std::string() : typed);
+      const bool system = alt || vk == VK_MENU || vk == VK_F10;
+      UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+      if (down && !alt) NoteTypedText(static_cast<int>(vk), typed);
       InjectKey(message, static_cast<int>(vk), target, true);
       return;
     }
@@ -242,7 +269,8 @@ class NativeWindow : public QWidget {
   void Mouse(QMouseEvent* e, UINT message) {
     ++g_inputEvents;
     if (e->position().y() < menuHeight_ && !GetCapture()) {
-      if (message == WM_LBUTTONDOWN) MenuBarPress(e->position().toPoint());
+      // A quick second press (which Qt gives as a double click) is a press too.
+      if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) MenuBarPress(e->position().toPoint());
       return;
     }
     POINT p{static_cast<LONG>(e->position().x()), static_cast<LONG>(e->position().y()) - menuHeight_};
@@ -256,7 +284,7 @@ class NativeWindow : public QWidget {
   HWND hwnd_;
   bool syncing_ = false;
   int menuHeight_ = 0;          // pixels above the client area
-  std::vector<QRect> cells_;    // the bar's items as last drawn
+  bool drawn_ = false;          // painted on the display since it was shown
 };
 
 namespace {
@@ -298,6 +326,7 @@ void NativeShowChanged(HWND hwnd) {
       if (WindowPtr w = PeekWindowObject(hwnd)) w->native = peer;
     }
     peer->Follow();
+    if (!peer->isVisible()) peer->ShowAgain();
     peer->show();
     peer->update();
   } else if (peer) {
@@ -321,6 +350,26 @@ void NativeActivate(HWND hwnd) {
     ProcessGuiEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+void NativeWaitDrawn(HWND hwnd) {
+  if (!IsGuiThread()) return;
+  // The display exposes a new window a round trip after it is shown.
+  for (int i = 0; i < 200; ++i) {
+    NativeWindow* peer = PeerOf(hwnd);
+    if (!peer || peer->Drawn()) return;
+    ProcessGuiEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+bool NativeMenuBarCell(HWND hwnd, int item, RECT* cell) {
+  if (!IsGuiThread() || !PeerOf(hwnd)) return false;
+  const std::vector<QRect> cells = NativeWindow::MenuBarCells(GetMenu(hwnd));
+  if (item < 0 || static_cast<size_t>(item) >= cells.size()) return false;
+  const QRect& r = cells[static_cast<size_t>(item)];
+  *cell = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+  return true;
 }
 
 void NativeGeometryChanged(HWND hwnd) {

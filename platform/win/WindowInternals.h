@@ -29,5 +29,11 @@ unsigned NativeInputCount();
 unsigned long NativeWindowId(HWND hwnd);
 // Gives a top-level window's peer the display's keyboard focus.
 void NativeActivate(HWND hwnd);
+// Waits (a second at most) until a shown window's peer has been drawn on
+// the display, so what follows finds it on the screen.
+void NativeWaitDrawn(HWND hwnd);
+// The cell of a menu bar item as the peer draws it, in pixels from the
+// client area's left edge; false without a peer or such a cell.
+bool NativeMenuBarCell(HWND hwnd, int item, RECT* cell);
 
 }  // namespace yrel::platform::win

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "platform/base/ProcessId.h"
 #include "platform/win/Controls.h"
+#include "platform/win/DesktopInput.h"
+#include "platform/win/InputState.h"
+#include "platform/win/Menus.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/Resources.h"
 
 namespace {
@@ -156,6 +161,76 @@ TEST_F(ExtendedDialogTest, AltWithAPageLetterSelectsThePageAndTabNotificationsSw
   EXPECT_FALSE(Shown(hwnd, kOffset));
   EXPECT_EQ(dialog.GetTabSel(kTab), 0);
   dialog.DestroyWindow();
+}
+
+// Alt with a letter typed on the dialog: a page's letter picks the page,
+// with or without a system menu and beside a menu bar that has no item of
+// that letter; a letter of the bar opens the bar's pop-up instead. Typed as
+// key messages, and as real keys on a desktop.
+void AltWithALetterIsTypedOnTheDialog(const std::function<void(HWND, int)>& typeAlt) {
+  const struct {
+    const char* what;
+    bool systemMenu, menuBar;
+    int letter;
+    int page;        // the page shown afterwards
+    bool popupOpen;  // the bar's File pop-up
+  } cases[] = {
+      {"no system menu", false, false, 'A', 1, false},
+      {"a system menu", true, false, 'A', 1, false},
+      {"a menu bar without the letter", false, true, 'A', 1, false},
+      {"a menu bar without the letter and a system menu", true, true, 'A', 1, false},
+      {"the menu bar's letter", false, true, 'F', 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TabbedDialog dialog;
+    ASSERT_TRUE(dialog.CreateModeless());
+    HWND hwnd = dialog.m_hWnd, tab = ::GetDlgItem(hwnd, kTab);
+    if (c.systemMenu) ::SetWindowLongPtrA(hwnd, GWL_STYLE, ::GetWindowLongPtrA(hwnd, GWL_STYLE) | WS_SYSMENU);
+    if (c.menuBar) {
+      HMENU bar = ::CreateMenu(), file = ::CreatePopupMenu();
+      ::AppendMenuA(file, MF_STRING, 1500, "&Save");
+      ::AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+      ::SetMenu(hwnd, bar);
+    }
+    ::ShowWindow(hwnd, SW_SHOW);
+    ::SetForegroundWindow(hwnd);
+    // The program's loop: the modeless dialog's keys go through the dialog.
+    const auto loop = [&] {
+      MSG msg;
+      while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!dialog.PreTranslateMessage(&msg)) {
+          ::TranslateMessage(&msg);
+          ::DispatchMessageA(&msg);
+        }
+    };
+    loop();
+    const unsigned beeps = yrel::platform::BeepCount();
+    typeAlt(hwnd, c.letter);
+    loop();
+    EXPECT_EQ(::SendMessageA(tab, TCM_GETCURSEL, 0, 0), c.page);
+    EXPECT_EQ(Shown(hwnd, kOffset), c.page == 1);
+    EXPECT_EQ(::FindWindowExA(nullptr, nullptr, "#32768", nullptr) != nullptr, c.popupOpen);
+    EXPECT_EQ(yrel::platform::BeepCount(), beeps) << "the letter was taken";
+    dialog.DestroyWindow();
+    loop();
+  }
+}
+
+TEST_F(ExtendedDialogTest, AltWithAPageLetterTypedPicksThePageBesideTheMenuBar) {
+  AltWithALetterIsTypedOnTheDialog([](HWND dialog, int letter) {
+    HWND focus = ::GetFocus() ? ::GetFocus() : dialog;
+    yrel::platform::InjectKey(WM_SYSKEYDOWN, VK_MENU, focus, true);
+    yrel::platform::InjectKey(WM_SYSKEYDOWN, letter, focus, true);
+    yrel::platform::InjectKey(WM_SYSKEYUP, letter, focus, true);
+    yrel::platform::InjectKey(WM_KEYUP, VK_MENU, focus, true);
+  });
+}
+
+TEST_F(ExtendedDialogTest, OnADesktopAltWithAPageLetterPicksThePageBesideTheMenuBar) {
+  if (!yrel::platform::win::DesktopInputAvailable()) GTEST_SKIP() << "no desktop with synthetic input";
+  AltWithALetterIsTypedOnTheDialog(
+      [](HWND, int letter) { ASSERT_TRUE(yrel::platform::win::DesktopKey(letter, false, false, true)); });
 }
 
 TEST_F(ExtendedDialogTest, ModalRunLeavesTheWindowsOfOtherProcessesAlone) {

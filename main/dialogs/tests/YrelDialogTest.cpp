@@ -23,6 +23,7 @@
 #include "platform/win/Menus.h"
 #include "platform/win/UiService.h"
 #include "platform/win/DesktopInput.h"
+#include "platform/win/MenuLoop.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -634,7 +635,9 @@ TEST_F(Dialog, AButtonRunsItsCommandAndTheDisplayShowsTheNewValue) {
 }
 
 // On a desktop: the dialog's menu bar is drawn above its client area, a
-// click on a bar item runs its command, and its Ctrl+digit shortcut does too.
+// click on a bar item runs its command, and its Ctrl+digit shortcut does too,
+// and so do the keys of the bar: Alt with an item's mnemonic, F10 with the
+// arrows and Enter; Escape leaves the bar without running anything.
 TEST_F(Dialog, OnADesktopTheMenuBarIsDrawnAndItsItemsAndShortcutsRunTheirCommands) {
   if (!yrel::platform::win::DesktopInputAvailable()) GTEST_SKIP() << "no desktop with synthetic input";
   Counter counter;
@@ -654,10 +657,14 @@ TEST_F(Dialog, OnADesktopTheMenuBarIsDrawnAndItsItemsAndShortcutsRunTheirCommand
   ShowWindow(Window(), SW_SHOW);
   MoveWindow(Window(), 20, 20, 300, 200, TRUE);
   SetForegroundWindow(Window());
+  // The program's loop: the dialog's shortcuts first, then the keys' characters.
   const auto loop = [&] {
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-      if (!dialog->TranslateAccelerator(&msg)) DispatchMessage(&msg);
+      if (!dialog->TranslateAccelerator(&msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
   };
   loop();
   // The strip between the caption and the client area holds the two captions:
@@ -695,6 +702,17 @@ TEST_F(Dialog, OnADesktopTheMenuBarIsDrawnAndItsItemsAndShortcutsRunTheirCommand
   ASSERT_TRUE(yrel::platform::win::DesktopKey('1'));
   loop();
   EXPECT_EQ(3, counter.counts["ExecuteCommand"]);
+  const struct {
+    int key;
+    bool alt;
+  } strokes[] = {{'C', true}, {'A', true}, {VK_F10, false}, {VK_RIGHT, false}, {VK_RETURN, false},
+                 {VK_F10, false}, {VK_ESCAPE, false}, {VK_RETURN, false}};
+  for (const auto& s : strokes) {
+    ASSERT_TRUE(yrel::platform::win::DesktopKey(s.key, false, false, s.alt));
+    loop();
+  }
+  EXPECT_EQ(6, counter.counts["ExecuteCommand"]) << "Alt+C, Alt+A and F10 Right Enter ran it; Escape left the bar";
+  EXPECT_EQ(-1, yrel::platform::win::MenuBarHighlight(Window()));
   if (getenv("YREL_DIALOG_SCREENSHOT"))
     yrel::platform::win::SaveScreenshot((std::string(getenv("YREL_DIALOG_SCREENSHOT")) + ".menu.png").c_str());
   DestroyWindow(Window());

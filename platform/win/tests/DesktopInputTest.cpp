@@ -9,9 +9,12 @@
 #include "platform/win/Accelerators.h"
 #include "platform/win/Controls.h"
 #include "platform/win/DesktopInput.h"
+#include "platform/win/NonClientMetrics.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowCapture.h"
+#include "platform/win/WindowInternals.h"
 #include "platform/win/gdi/WinGdi.h"
+#include "platform/win/tests/MenuKeyCases.h"
 
 namespace {
 
@@ -179,6 +182,258 @@ TEST_F(DesktopInput, CtrlWithADigitRunsItsAccelerator) {
   EXPECT_EQ((std::vector<WPARAM>{502, 501}), commands);
   EXPECT_EQ((std::vector<WPARAM>{'1', 'a', '.', 'B', '-'}), chars);  // the Ctrl strokes type nothing
   DestroyAcceleratorTable(table);
+}
+
+// ---- menus worked with real keys and clicks ----
+
+// A top-level window with the menu bar, at the front with the focus.
+HWND MenuWindowWith(HMENU bar) {
+  HWND window = yrel::testing::MessageRecorder::Create(nullptr, WS_POPUP, RECT{40, 60, 360, 260});
+  SetMenu(window, bar);
+  ShowWindow(window, SW_SHOW);
+  SetForegroundWindow(window);
+  SetFocus(window);
+  return window;
+}
+
+void TypeOnDesktop(HWND, const menukeys::Stroke& s) { ASSERT_TRUE(DesktopKey(s.vk, s.ctrl, false, s.alt)) << s.vk; }
+
+// The colour of a screen pixel, as a COLORREF.
+COLORREF ScreenPixel(POINT at) {
+  HBITMAP grab = GrabScreen();
+  DIBSECTION dib{};
+  GetObjectA(grab, sizeof dib, &dib);
+  const DWORD px = static_cast<const DWORD*>(dib.dsBm.bmBits)[at.y * dib.dsBm.bmWidth + at.x];
+  DeleteObject(grab);
+  return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+}
+
+// The bar items whose cells the screen shows highlighted.
+std::vector<int> LitBarCellsOnScreen(HWND window) {
+  std::vector<int> lit;
+  POINT client{0, 0};
+  ClientToScreen(window, &client);
+  RECT cell{};
+  for (int i = 0; NativeMenuBarCell(window, i, &cell); ++i)
+    if (ScreenPixel(POINT{client.x + cell.left + 2, client.y - kMenuHeight + 2}) == GetSysColor(COLOR_HIGHLIGHT))
+      lit.push_back(i);
+  return lit;
+}
+
+// The one open pop-up menu's window.
+HWND OnlyMenuWindow() {
+  std::vector<HWND> open = menukeys::MenuWindows();
+  EXPECT_EQ(open.size(), 1u) << "pop-up menus open";
+  return open.size() == 1 ? open[0] : nullptr;
+}
+
+// Every stroke of the table as a user types it: what the window hears and
+// what stays open match the same strokes typed as messages.
+TEST_F(DesktopInput, RealKeysWorkTheMenuBarAndItsPopups) {
+  recorder().Answer(WM_MENUCHAR, [](HWND, WPARAM, LPARAM) { return MAKELRESULT(0, MNC_CLOSE); });
+  menukeys::RunCases(MenuWindowWith, TypeOnDesktop);
+}
+
+// Alt+F shows File's pop-up on the screen below its bar item, its first item
+// highlighted and the grey one grey; Down Down moves the highlight past the
+// separator and the grey item, Enter runs that item and the pop-up is gone.
+// Escape closes one level and then leaves the bar; F10 and Right select
+// the second bar item, Down shows its pop-up below it.
+TEST_F(DesktopInput, TheMenuBarsPopupsShowOnTheScreenWithTheHighlightTheKeysMove) {
+  menukeys::Bar b = menukeys::MakeBar();
+  HWND window = MenuWindowWith(b.bar);
+  created_.push_back(window);
+  HACCEL accelerators = menukeys::MakeAccelerators();
+  const auto type = [&](const char* keys) {
+    for (const auto& s : menukeys::Strokes(keys)) {
+      ASSERT_TRUE(DesktopKey(s.vk, s.ctrl, false, s.alt)) << keys;
+      menukeys::Pump(window, accelerators);
+    }
+  };
+  menukeys::Pump(window, accelerators);
+  recorder().Clear();
+  POINT client{0, 0};
+  ClientToScreen(window, &client);
+
+  type("Alt+F");
+  HWND file = OnlyMenuWindow();
+  ASSERT_NE(file, nullptr);
+  RECT place{};
+  GetWindowRect(file, &place);
+  EXPECT_EQ(place.left, client.x) << "below the first bar item";
+  EXPECT_EQ(place.top, client.y) << "just below the bar";
+  ExpectScreenShows(file);
+  HBITMAP picture = CaptureWindow(file);
+  EXPECT_EQ(menukeys::LitBand(picture), menukeys::RowBand(file, 0));
+  // Each item's row has its text: black, but grey for Open and white on the highlight.
+  DIBSECTION dib{};
+  GetObjectA(picture, sizeof dib, &dib);
+  const struct {
+    int row;
+    COLORREF ink;
+  } rows[] = {{0, GetSysColor(COLOR_HIGHLIGHTTEXT)}, {2, GetSysColor(COLOR_GRAYTEXT)}, {3, GetSysColor(COLOR_MENUTEXT)},
+              {4, GetSysColor(COLOR_MENUTEXT)}, {5, GetSysColor(COLOR_MENUTEXT)}};
+  for (const auto& r : rows) {
+    const auto band = menukeys::RowBand(file, r.row);
+    int inked = 0, black = 0;
+    for (int y = band.first; y < band.second; ++y)
+      for (int x = 20; x < dib.dsBm.bmWidth - 24; ++x) {
+        const DWORD px = static_cast<const DWORD*>(dib.dsBm.bmBits)[y * dib.dsBm.bmWidth + x] & 0xFFFFFF;
+        inked += RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF) == r.ink;
+        black += px == 0;
+      }
+    EXPECT_GT(inked, 20) << "row " << r.row << " shows its caption";
+    if (r.row == 2) EXPECT_EQ(black, 0) << "the grey item has no black ink";
+  }
+  DeleteObject(picture);
+  EXPECT_EQ(LitBarCellsOnScreen(window), std::vector<int>{0});
+
+  type("Down Down");
+  picture = CaptureWindow(file);
+  EXPECT_EQ(menukeys::LitBand(picture), menukeys::RowBand(file, 4)) << "Save As";
+  DeleteObject(picture);
+  ExpectScreenShows(file);
+  type("Enter");
+  EXPECT_TRUE(menukeys::MenuWindows().empty());
+  EXPECT_EQ(recorder().Messages(window, {WM_COMMAND}).size(), 1u);
+  for (const auto& m : recorder().Log())
+    if (m.hwnd == window && m.message == WM_COMMAND) EXPECT_EQ(LOWORD(m.wParam), menukeys::kSaveAs);
+  ExpectScreenShows(window);  // the pop-up has left the screen
+  EXPECT_TRUE(LitBarCellsOnScreen(window).empty());
+
+  recorder().Clear();
+  type("Alt+F Esc");
+  EXPECT_TRUE(menukeys::MenuWindows().empty());
+  EXPECT_EQ(LitBarCellsOnScreen(window), std::vector<int>{0}) << "one Escape closes the pop-up only";
+  type("Esc");
+  EXPECT_TRUE(LitBarCellsOnScreen(window).empty());
+  EXPECT_TRUE(recorder().Messages(window, {WM_COMMAND}).empty());
+  ExpectScreenShows(window);
+
+  recorder().Clear();
+  type("F10");
+  EXPECT_EQ(LitBarCellsOnScreen(window), std::vector<int>{0});
+  EXPECT_TRUE(menukeys::MenuWindows().empty());
+  type("Right");
+  EXPECT_EQ(LitBarCellsOnScreen(window), std::vector<int>{1});
+  type("Down");
+  HWND edit = OnlyMenuWindow();
+  ASSERT_NE(edit, nullptr);
+  RECT cell{};
+  ASSERT_TRUE(NativeMenuBarCell(window, 1, &cell));
+  GetWindowRect(edit, &place);
+  EXPECT_EQ(place.left, client.x + cell.left) << "below the second bar item";
+  EXPECT_EQ(place.top, client.y);
+  ExpectScreenShows(edit);
+  picture = CaptureWindow(edit);
+  EXPECT_EQ(menukeys::LitBand(picture), menukeys::RowBand(edit, 0));
+  DeleteObject(picture);
+  EXPECT_EQ(recorder().Messages(window, {WM_INITMENU, WM_INITMENUPOPUP}), (std::vector<UINT>{WM_INITMENU, WM_INITMENUPOPUP}));
+  type("Esc Esc");
+  EXPECT_TRUE(recorder().Messages(window, {WM_COMMAND}).empty());
+  DestroyAcceleratorTable(accelerators);
+}
+
+// A click on a bar item shows its pop-up with nothing highlighted; the mouse
+// over an item highlights it and a click runs it; a second click on the bar
+// item closes the pop-up.
+TEST_F(DesktopInput, ClicksOpenTheBarsPopupsAndRunTheirItems) {
+  menukeys::Bar b = menukeys::MakeBar();
+  HWND window = MenuWindowWith(b.bar);
+  created_.push_back(window);
+  DrainQueue();
+  recorder().Clear();
+  POINT client{0, 0};
+  ClientToScreen(window, &client);
+  RECT fileCell{};
+  ASSERT_TRUE(NativeMenuBarCell(window, 0, &fileCell));
+  const POINT onFile{client.x + (fileCell.left + fileCell.right) / 2, client.y - kMenuHeight / 2};
+  ASSERT_TRUE(DesktopClick(onFile));
+  DrainQueue();
+  HWND file = OnlyMenuWindow();
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(menukeys::Lit(b.file), -1);
+  EXPECT_EQ(recorder().Messages(window, {WM_INITMENU, WM_INITMENUPOPUP}), (std::vector<UINT>{WM_INITMENU, WM_INITMENUPOPUP}));
+  ASSERT_TRUE(DesktopClick(onFile));  // closes it
+  DrainQueue();
+  EXPECT_TRUE(menukeys::MenuWindows().empty());
+  ASSERT_TRUE(DesktopClick(onFile));
+  DrainQueue();
+  file = OnlyMenuWindow();
+  ASSERT_NE(file, nullptr);
+  const RECT save = yrel::platform::win::MenuRowOnScreen(file, 3);
+  const POINT onSave{(save.left + save.right) / 2, (save.top + save.bottom) / 2};
+  ASSERT_TRUE(DesktopClick(POINT{onSave.x, yrel::platform::win::MenuRowOnScreen(file, 2).top + 5}));  // grey Open
+  DrainQueue();
+  EXPECT_TRUE(recorder().Messages(window, {WM_COMMAND}).empty()) << "a grey item does not run";
+  ASSERT_TRUE(DesktopClick(onSave));
+  DrainQueue();
+  EXPECT_TRUE(menukeys::MenuWindows().empty());
+  std::vector<WPARAM> commands;
+  for (const auto& m : recorder().Log())
+    if (m.hwnd == window && m.message == WM_COMMAND) commands.push_back(LOWORD(m.wParam));
+  EXPECT_EQ(commands, std::vector<WPARAM>{menukeys::kSave});
+  ExpectScreenShows(window);
+  // The keys are the window's still: Alt+H runs Help.
+  ASSERT_TRUE(DesktopKey('H', false, false, true));
+  menukeys::Pump(window, nullptr);
+  commands.clear();
+  for (const auto& m : recorder().Log())
+    if (m.hwnd == window && m.message == WM_COMMAND) commands.push_back(LOWORD(m.wParam));
+  EXPECT_EQ(commands, (std::vector<WPARAM>{menukeys::kSave, menukeys::kHelp}));
+}
+
+// A context menu (TrackPopupMenu) takes the same keys while it runs: Down
+// highlights its first item, Down again skips the grey item and the
+// separator, Enter chooses; a letter chooses its item; Escape chooses none.
+TEST_F(DesktopInput, AContextMenuIsWorkedWithTheSameKeys) {
+  HWND window = MenuWindowWith(nullptr);
+  created_.push_back(window);
+  HMENU popup = CreatePopupMenu();
+  AppendMenuA(popup, MF_STRING, 401, "Cu&t");
+  AppendMenuA(popup, MF_STRING | MF_GRAYED, 402, "&Copy");
+  AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(popup, MF_STRING, 403, "&Paste");
+  DrainQueue();
+  const struct {
+    const char* keys;
+    UINT chosen;
+    int litAfterFirstKey;  // -2: the first key ended the menu
+  } cases[] = {{"Down Down Enter", 403, 0}, {"Up Enter", 403, 3}, {"T", 401, -2}, {"Down Esc", 0, 0}, {"C Esc", 0, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    // The keys are typed from inside the menu's run: the first, then, once
+    // the menu has taken it, the rest.
+    std::vector<menukeys::Stroke> strokes = menukeys::Strokes(c.keys);
+    int litSeen = -2;
+    bool pictured = false;
+    recorder().Answer(WM_APP, [&](HWND, WPARAM, LPARAM) {
+      TypeOnDesktop(window, strokes[0]);
+      PostMessageA(window, WM_APP + 1, 0, 0);
+      return LRESULT{0};
+    });
+    recorder().Answer(WM_APP + 1, [&](HWND, WPARAM, LPARAM) {
+      litSeen = menukeys::Lit(popup);
+      if (HWND shown = OnlyMenuWindow(); shown && litSeen >= 0) {
+        HBITMAP picture = CaptureWindow(shown);
+        EXPECT_EQ(menukeys::LitBand(picture), menukeys::RowBand(shown, litSeen));
+        DeleteObject(picture);
+        ExpectScreenShows(shown);
+        pictured = true;
+      }
+      for (size_t i = 1; i < strokes.size(); ++i) TypeOnDesktop(window, strokes[i]);
+      return LRESULT{0};
+    });
+    PostMessageA(window, WM_APP, 0, 0);
+    POINT at{120, 150};
+    EXPECT_EQ(static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD, at.x, at.y, 0, window, nullptr)), c.chosen);
+    EXPECT_EQ(litSeen, c.litAfterFirstKey);
+    EXPECT_EQ(pictured, c.litAfterFirstKey >= 0);
+    EXPECT_TRUE(menukeys::MenuWindows().empty());
+    recorder().ClearAnswers();
+    DrainQueue();
+  }
+  DestroyMenu(popup);
 }
 
 }  // namespace

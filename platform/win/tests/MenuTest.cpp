@@ -1,8 +1,10 @@
 // Menus as data, set on windows, and pop-up menus answered by the UI service.
 #include <gtest/gtest.h>
 
+#include "platform/win/InputState.h"
 #include "platform/win/Menus.h"
 #include "platform/win/UiService.h"
+#include "platform/win/tests/MenuKeyCases.h"
 #include "platform/win/tests/WinTestFixture.h"
 
 namespace {
@@ -74,6 +76,89 @@ TEST_F(MenuTest, PopupChoiceComesFromTheScriptAndDisabledItemsAreRefused) {
   EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Menu);
   EXPECT_EQ(calls[0].text, "Copy=10|Paste=11");
   DestroyMenu(popup);
+}
+
+// A stroke as the key messages a user's stroke makes, posted to the window.
+void PostStroke(HWND window, const menukeys::Stroke& s) {
+  using yrel::platform::InjectKey;
+  const bool system = s.alt || s.vk == VK_MENU || s.vk == VK_F10;
+  if (s.ctrl) InjectKey(WM_KEYDOWN, VK_CONTROL, window, true);
+  if (s.alt) InjectKey(WM_SYSKEYDOWN, VK_MENU, window, true);
+  InjectKey(system ? WM_SYSKEYDOWN : WM_KEYDOWN, s.vk, window, true);
+  InjectKey(system ? WM_SYSKEYUP : WM_KEYUP, s.vk, window, true);
+  if (s.alt) InjectKey(WM_KEYUP, VK_MENU, window, true);
+  if (s.ctrl) InjectKey(WM_KEYUP, VK_CONTROL, window, true);
+}
+
+// Through key messages: Alt, F10 and Alt with a letter select the bar and
+// open its pop-ups, the arrows, Enter, Escape and the letters work them.
+TEST_F(MenuTest, KeyMessagesWorkTheMenuBarAndItsPopups) {
+  recorder().Answer(WM_MENUCHAR, [](HWND, WPARAM, LPARAM) { return MAKELRESULT(0, MNC_CLOSE); });
+  menukeys::RunCases(
+      [&](HMENU bar) {
+        HWND window = Make();
+        SetMenu(window, bar);
+        SetFocus(window);
+        return window;
+      },
+      PostStroke);
+}
+
+// The bar hears WM_INITMENU when it is entered and each pop-up its
+// WM_INITMENUPOPUP (with its place in the menu above) before it opens, so
+// the window can set its items' state; the pop-up shows that state.
+TEST_F(MenuTest, PopupsAreAnnouncedBeforeTheyOpenAndShowTheStateTheWindowGaveThem) {
+  menukeys::Bar b = menukeys::MakeBar();
+  HWND window = Make();
+  SetMenu(window, b.bar);
+  SetFocus(window);
+  recorder().Answer(WM_INITMENUPOPUP, [&](HWND, WPARAM menu, LPARAM) {
+    // The window greys Paste before Edit opens.
+    if (reinterpret_cast<HMENU>(menu) == b.edit) EnableMenuItem(b.edit, menukeys::kPaste, MF_GRAYED);
+    return LRESULT{0};
+  });
+  DrainQueue();
+  recorder().Clear();
+  HACCEL accelerators = menukeys::MakeAccelerators();
+  for (const auto& s : menukeys::Strokes("Alt+E Down Right")) {
+    PostStroke(window, s);
+    menukeys::Pump(window, accelerators);
+  }
+  std::vector<std::pair<UINT, WPARAM>> heard;
+  for (const auto& m : recorder().Log())
+    if (m.hwnd == window && (m.message == WM_INITMENU || m.message == WM_INITMENUPOPUP)) {
+      heard.push_back({m.message, m.wParam});
+      EXPECT_EQ(HIWORD(m.lParam), 0) << "not the system menu";
+    }
+  const std::vector<std::pair<UINT, WPARAM>> want = {{WM_INITMENU, reinterpret_cast<WPARAM>(b.bar)},
+                                                     {WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(b.edit)},
+                                                     {WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(b.insert)}};
+  EXPECT_EQ(heard, want);
+  for (const auto& m : recorder().Log())
+    if (m.message == WM_INITMENUPOPUP && m.wParam == reinterpret_cast<WPARAM>(b.insert))
+      EXPECT_EQ(LOWORD(m.lParam), 2) << "Insert is Edit's third item";
+  // Down went past the grey Paste to Insert, whose sub-menu Right opened.
+  EXPECT_EQ(menukeys::Lit(b.edit), 2);
+  EXPECT_EQ(menukeys::Lit(b.insert), 0);
+  // The pictures of the pop-ups: Edit's highlighted row is Insert's, Insert's its first.
+  HWND editWindow = nullptr, insertWindow = nullptr;
+  for (HWND w : menukeys::MenuWindows())
+    (yrel::platform::win::MenuOfWindow(w) == b.edit ? editWindow : insertWindow) = w;
+  ASSERT_TRUE(editWindow && insertWindow);
+  EXPECT_EQ(yrel::platform::win::MenuOfWindow(insertWindow), b.insert);
+  for (auto [w, row] : {std::pair{editWindow, 2}, std::pair{insertWindow, 0}}) {
+    HBITMAP picture = yrel::platform::win::CaptureWindow(w);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(menukeys::LitBand(picture), menukeys::RowBand(w, row));
+    DeleteObject(picture);
+  }
+  // The sub-menu opens beside its item.
+  const RECT insertRow = yrel::platform::win::MenuRowOnScreen(editWindow, 2);
+  RECT sub{};
+  GetWindowRect(insertWindow, &sub);
+  EXPECT_EQ(sub.top, insertRow.top);
+  EXPECT_GE(sub.left, insertRow.right - 4);
+  DestroyAcceleratorTable(accelerators);
 }
 
 }  // namespace
