@@ -5,6 +5,7 @@
 #include "platform/win/ControlBase.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowInternals.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::platform::win {
@@ -183,6 +184,8 @@ HWND OpenComboList(HWND combo, const ItemList& items, int current, int itemHeigh
   }
   Highlight(s, current, true);
   ShowWindow(list, SW_SHOWNOACTIVATE);
+  UpdateWindow(list);
+  NativeWaitDrawn(list);  // on the screen before the next click is taken
   SetCapture(list);
   return list;
 }
