@@ -794,14 +794,6 @@ bool CanGateway::StagePosition(char node, long* x, long* y) const {
   return true;
 }
 
-void CanGateway::MoveStageByHand(char node, long x, long y) {
-  std::lock_guard<std::mutex> guard(lock_);
-  auto it = nodes_.find(node);
-  if (it == nodes_.end() || !it->second.stage) return;
-  it->second.stage->MoveByHand(0, x);
-  it->second.stage->MoveByHand(1, y);
-}
-
 int CanGateway::Latches(char node) const {
   std::lock_guard<std::mutex> guard(lock_);
   auto it = nodes_.find(node);

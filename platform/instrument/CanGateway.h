@@ -88,9 +88,6 @@ class CanGateway : public SerialDevice {
   StageController* Stage(char node);
   // Where the stage behind a node stands now (steps); false without one.
   bool StagePosition(char node, long* x, long* y) const;
-  // A joystick move of the stage behind a node, under the gateway's lock:
-  // safe while the units read where it stands.
-  void MoveStageByHand(char node, long x, long y);
   // A temperature sensor's raw value (0-255).
   void SetTemperatureRaw(char node, int subAddress, long raw);
   // A firmware parameter's value (0 for none) and the confirmations seen.
