@@ -82,7 +82,7 @@ bool FcsStream::Execute(int id, int32_t p0, int32_t p1, double now) {
     case kStart:
       running_ = true;
       overrun_ = false;
-      start_ = now;
+      start_ = lastTake_ = now;
       produced_ = sent_ = 0;
       encoder_ = FcsWordEncoder();
       words_.clear();
@@ -161,7 +161,10 @@ size_t FcsStream::Take(double now, bool unpaced, uint16_t* out, size_t maxWords)
     Overrun();
   }
   if (unpaced) {
-    while (words_.size() < maxWords) Produce(produced_ + kUnpacedPiece);
+    const double passed = std::max(0.0, now - lastTake_) * kTickFrequency;
+    const uint64_t due = produced_ + std::max<uint64_t>(kUnpacedPiece, uint64_t(passed));
+    while (words_.size() < maxWords && produced_ < due) Produce(std::min(due, produced_ + kUnpacedPiece));
+    if (maxWords > 0) lastTake_ = now;
   } else {
     Produce(uint64_t(std::max(0.0, now - start_) * kTickFrequency));
   }
@@ -174,7 +177,8 @@ size_t FcsStream::Take(double now, bool unpaced, uint16_t* out, size_t maxWords)
 
 uint64_t FcsStream::WaitingBytes(double now, bool unpaced) {
   if (!running_) return 0;
-  if (unpaced) return 32 * 8192;
+  // Unpaced, the words are made as the host reads: what waits is what a read left.
+  if (unpaced) return 2 * uint64_t(words_.size());
   Produce(uint64_t(std::max(0.0, now - start_) * kTickFrequency));
   return 2 * uint64_t(words_.size());
 }

@@ -3,8 +3,13 @@
 // the photon words it hands out as grab data between C_FCS_START and
 // C_FCS_STOP, at 20 MHz ticks of the sample (FcsSpecimen) under the stage.
 // Words the host does not take in time overrun the unit: they are lost.
-// Paced, the words come as the platform clock passes their time; unpaced, as
-// many as the host asks for. Owned by the board and called under its lock.
+// Paced, the words come as the platform clock passes their time. Unpaced, a
+// read hands over the photons of the time since the read before, but at
+// least a piece (10 ms): a quick host runs the stream ahead of the clock, a
+// late one slows it and loses nothing. As a real unit hands over what has
+// arrived, no read carries much more photon time than has passed, so the
+// photons the host handles after a move are from the new place.
+// Owned by the board and called under its lock.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -86,6 +91,7 @@ class FcsStream {
   uint32_t parameter_ = 0;
   bool lit_[8] = {};
   double start_ = 0;        // seconds, platform clock
+  double lastTake_ = 0;     // seconds, platform clock: the unpaced stream's last read
   uint64_t produced_ = 0;   // stream ticks made into words
   uint64_t sent_ = 0;       // words handed out
   std::unique_ptr<FcsSpecimen> specimen_;

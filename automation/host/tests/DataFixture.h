@@ -7,14 +7,17 @@
 #include "automation/host/tests/SessionFixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "automation/core/KqvMember.h"
 #include "automation/data/DarvoItemProxies.h"
 #include "automation/data/DarvoRecording.h"
+#include "automation/hardware/KetraPinholes.h"
 #include "automation/hardware/KqvKetra.h"
 #include "automation/tools/ProgramOptions.h"
 #include "platform/com/testing/DispatchInterposer.h"
@@ -203,6 +206,34 @@ class DataObjects : public Session {
     for (auto line = from == all.end() ? all.end() : from + 1; line < to; ++line) body.push_back(line->substr(1));
     body.erase(std::remove(body.begin(), body.end(), ""), body.end());
     return body;
+  }
+  // Waits until what the last step started on the hardware has ended and
+  // told it: the pinholes' drives stand still, then the events of their
+  // arrival and of the polls that follow (a lamp's new level) are delivered,
+  // so that none of them lands in the next step's events. Those are taken.
+  void Settle() {
+    CKetraPinholes& pinholes = kqv->GetHardware().Pinholes();
+    auto moving = [&] {
+      for (LONG i = 0; i < pinholes.GetCount(); ++i)
+        if (pinholes.SelectByIndex(i) &&
+            (pinholes.IsBusyX() || pinholes.IsBusyY() || pinholes.IsBusyZ() || pinholes.IsBusyDiameter()))
+          return true;
+      return false;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (moving()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), end) << "the pinholes' drives did not stand still in 30 s";
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // An update pass takes some 0.2 s; a second without an event has seen several.
+    auto quietSince = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - quietSince < std::chrono::seconds(1)) {
+      ASSERT_LT(std::chrono::steady_clock::now(), end) << "the hardware's events did not end in 30 s";
+      Pump();
+      if (!sink.Take().empty()) quietSince = std::chrono::steady_clock::now();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
   // The host's own property events the client's sink got since the last call.
   std::vector<std::string> OwnEvents() {

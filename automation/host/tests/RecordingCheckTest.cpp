@@ -144,8 +144,7 @@ TEST_F(RecordingCheck, TheLightCheckRestoresTheOwnEventsOnEveryWayOut) {
   EXPECT_FALSE(Tools().CheckTracks()) << "no tracks";
   EXPECT_TRUE(AreOwnEventsEnabled());
   EXPECT_EQ(Shown(), std::vector<std::string>{"Recording has no data.\nReset all data to default."});
-  Pump();
-  sink.Take();
+  Settle();
   EXPECT_TRUE(Tools().CheckTracks()) << "the default recording's tracks";
   EXPECT_TRUE(AreOwnEventsEnabled());
   Pump();
@@ -160,8 +159,8 @@ TEST_F(RecordingCheck, TheRefreshAfterAHardwareStoreBringsTheTracksToTheHardware
   EXPECT_EQ(Shown(), std::vector<std::string>{"Recording has no data.\nReset all data to default."});
   EXPECT_GT(Current().GetTrackCount(), 0) << "rebuilt as the default recording";
   EXPECT_EQ(Tools().Calls().front(), "UpdateTracksFromHardware");
-  Pump();
-  sink.Take();
+  // The default recording's pinholes arrive later; their events are not the refresh's.
+  Settle();
 
   // With tracks: each track's light follows the hardware, then "data changed".
   EXPECT_TRUE(Tools().UpdateTracksFromHardware());

@@ -24,9 +24,13 @@ void Distributor::DropHeld() {
 bool Distributor::Prepare(const IntervalBlock& block) {
   if (block.countA == 0 && block.countB == 0 && active_) return false;
   IntervalBlock b = block;
-  if (gathering_) {
-    if (active_ && heldA_.size() + block.countA < kGatherLimit &&
-        (!cross_ || heldB_.size() + block.countB < kGatherLimit)) {
+  // A cross correlation's block needs photons of both channels: those of one
+  // channel alone wait for the other's, or the channel would lose their time
+  // against the other and the curve would depend on how the words were cut.
+  const bool oneSided = cross_ && (block.countA == 0 || block.countB == 0);
+  const bool fits = heldA_.size() + block.countA < kGatherLimit && (!cross_ || heldB_.size() + block.countB < kGatherLimit);
+  if (gathering_ || oneSided || !heldA_.empty() || !heldB_.empty()) {
+    if (active_ && fits && (gathering_ || oneSided)) {
       heldA_.insert(heldA_.end(), block.a, block.a + block.countA);
       heldB_.insert(heldB_.end(), block.b, block.b + block.countB);
       return false;

@@ -1,9 +1,13 @@
 // The simulated unit's FCS stream as the host's commands play it: words at
 // the photon clock once started, molecule photons only while track 5 is lit,
 // none at all while the detectors are off or disabled, the sample under the
-// stage, the status word and an overrun.
+// stage, the status word and an overrun; what a busy host counts at the
+// points of a position scan.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/instrument/FcsStream.h"
@@ -142,6 +146,74 @@ TEST_F(FcsStreamTest, EachStagePlaceShowsItsOwnSample) {
   EXPECT_NEAR(high, 150e3, 25e3);
   EXPECT_NEAR(low, 15e3, 4e3);
   EXPECT_NEAR(middle, 101e3, 20e3);
+}
+
+// A host on a loaded machine, on the unpaced unit: it reads into two
+// buffers, asking for all a read can hold (256 KB), and needs 0.75 s (and
+// 1 ms a read) for each second of photons it handles; while it handles one
+// buffer, the other is read. A position scan's point: the stage moves just
+// after a read, the point's 0.05 s window is armed 0.2 s later (the drives
+// stand still) and counts the photons the host handles next. A real unit
+// hands over what has arrived, so the window holds the light of the point's
+// place; the simulated one must not hand over the old place's light ahead.
+TEST_F(FcsStreamTest, AnUnpacedReadHoldsNoMoreThanThePassedTimeSoAScanPointCountsItsOwnPlace) {
+  FcsSample plain;
+  plain.seed = 61;
+  FcsSample bright = plain;
+  bright.countRate = 800e3;
+  bright.seed = 62;
+  constexpr long kChamber = 1000, kPlain = 3000;
+  stream.SetSample(plain);
+  stream.SetPlaces({{kChamber, 0, 50, bright}});
+  stageX = kPlain;
+  Start(0x803, true);
+  double now = 0;
+  std::deque<std::vector<uint16_t>> read;  // the two buffers, the one handled first
+  auto readOne = [&] {
+    std::vector<uint16_t> words(128 * 1024);
+    words.resize(stream.Take(now, true, words.data(), words.size()));
+    read.push_back(std::move(words));
+  };
+  // The first buffer is taken and the other read at once.
+  auto take = [&] {
+    std::vector<uint16_t> words = std::move(read.front());
+    read.pop_front();
+    readOne();
+    return words;
+  };
+  // Handles a buffer; an open window counts its photons up to the word that fills it.
+  int64_t windowLeft = 0;
+  uint64_t windowPhotons = 0;
+  auto handle = [&](const std::vector<uint16_t>& words) {
+    uint64_t ticks = 0;
+    for (uint16_t w : words) {
+      ticks += (w & 0xFFu) + 3;
+      if (windowLeft <= 0) continue;
+      windowLeft -= (w & 0xFFu) + 3;
+      for (int slot = 0; slot < 8; ++slot) windowPhotons += w >> (8 + slot) & 1;
+    }
+    now += 0.001 + 0.75 * double(ticks) / 20e6;
+  };
+  readOne();
+  for (int i = 0; i < 20; ++i) handle(take());
+  std::vector<std::string> wrong;
+  for (int point = 0; point < 6; ++point) {
+    const bool inChamber = point % 2 == 0;
+    const std::vector<uint16_t> current = take();
+    stageX = inChamber ? kChamber : kPlain;
+    const double armAt = now + 0.2;
+    handle(current);
+    while (now < armAt) handle(take());
+    windowLeft = 1000000;
+    windowPhotons = 0;
+    while (windowLeft > 0) handle(take());
+    const double rate = double(windowPhotons) * 20e6 / double(1000000 - windowLeft);
+    const double truth = (inChamber ? bright : plain).countRate;
+    if (std::abs(rate - truth) > 0.3 * (bright.countRate - plain.countRate))
+      wrong.push_back("point " + std::to_string(point) + (inChamber ? " (chamber)" : " (plain)") + ": " +
+                      std::to_string(rate) + " photons/s for " + std::to_string(truth));
+  }
+  EXPECT_EQ(wrong, std::vector<std::string>()) << "points that counted the place before";
 }
 
 }  // namespace

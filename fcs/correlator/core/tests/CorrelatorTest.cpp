@@ -32,8 +32,12 @@ struct Correlator {
     c->Release();
   }
   HRESULT Feed(const std::vector<uint16_t>& words, size_t blockWords = 4096) {
-    for (size_t i = 0; i < words.size(); i += blockWords) {
-      const size_t n = std::min(blockWords, words.size() - i);
+    return Feed(words, std::vector<size_t>{blockWords});
+  }
+  // In blocks of the sizes (words) in turn.
+  HRESULT Feed(const std::vector<uint16_t>& words, const std::vector<size_t>& blockWords) {
+    for (size_t i = 0, turn = 0; i < words.size(); i += blockWords[turn++ % blockWords.size()]) {
+      const size_t n = std::min(blockWords[turn % blockWords.size()], words.size() - i);
       std::vector<BYTE> bytes(2 * n);
       for (size_t k = 0; k < n; ++k) {
         bytes[2 * k] = words[i + k] & 0xFF;
@@ -400,6 +404,38 @@ TEST(CorrModule, CrossCorrelationOfIndependentChannelsIsFlatAtOne) {
     ++used;
   }
   EXPECT_NEAR(sum / used, 1.0, 0.01);
+}
+
+// A host hands over what has arrived: a block can be a few words, with
+// photons of one channel only. The cross correlation is the same however the
+// words were cut.
+TEST(CorrModule, ACrossCorrelationIsTheSameHoweverTheWordsAreCutIntoBlocks) {
+  testing::SampleParameters s1, s2;
+  s1.duration = s2.duration = 0.5;
+  s1.countRate = s2.countRate = 100e3;
+  s1.meanNumber = s2.meanNumber = 5;
+  s2.seed = 77;
+  const std::vector<uint16_t> words =
+      PhotonGenerator::Encode(PhotonGenerator::Generate(s1), PhotonGenerator::Generate(s2));
+  auto measure = [&](const std::vector<size_t>& blocks, std::vector<double>* lags) {
+    Correlator k(1);
+    ICorrModule* m = k.modules[0];
+    EXPECT_EQ(m->Init(1, 1, 2, 0, 10, 1e-3f), S_OK);
+    EXPECT_EQ(m->SetHardwareConfiguration(2e7f, 1, 14, 2), S_OK);
+    EXPECT_EQ(k.c->MeasurementStart(), S_OK);
+    EXPECT_EQ(k.Feed(words, blocks), S_OK);
+    EXPECT_EQ(k.c->MeasurementOver(), S_OK);
+    ULONG points = 0;
+    std::vector<double> curve = Curve(m, lags, &points);
+    curve.resize(points);
+    return curve;
+  };
+  std::vector<double> lags, cutLags;
+  const std::vector<double> whole = measure({4096}, &lags);
+  ASSERT_GT(whole.size(), 40u);
+  const std::vector<double> cut = measure({1, 3, 1, 40, 4096, 2, 700}, &cutLags);
+  EXPECT_EQ(cutLags, lags);
+  EXPECT_EQ(cut, whole);
 }
 
 }  // namespace
