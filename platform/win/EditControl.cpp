@@ -495,6 +495,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_KILLFOCUS:
       state.focused = false;
+      if (state.dragging && GetCapture() == hwnd) ReleaseCapture();
       state.dragging = false;
       InvalidateRect(hwnd, nullptr, TRUE);
       NotifyCommand(hwnd, EN_KILLFOCUS);
