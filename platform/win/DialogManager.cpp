@@ -69,6 +69,12 @@ std::vector<HWND> Controls(HWND dialog) {
   return out;
 }
 
+// A field the dialog gives the focus to has its text selected, to be typed over.
+void FocusControl(HWND control) {
+  SetFocus(control);
+  if (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(control, EM_SETSEL, 0, -1);
+}
+
 LRESULT CALLBACK DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefDlgProcA(hwnd, message, wParam, lParam);
 }
@@ -127,12 +133,12 @@ LRESULT DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_NEXTDLGCTL: {
       HWND next = lParam ? reinterpret_cast<HWND>(wParam) : GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0);
-      if (next) SetFocus(next);
+      if (next) FocusControl(next);
       return 0;
     }
     case WM_SETFOCUS: {
       HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
-      if (first) SetFocus(first);
+      if (first) FocusControl(first);
       return 0;
     }
     case WM_SETFONT:
@@ -229,7 +235,7 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE dialog, HWND 
   }
   HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
   if (!IsWindow(hwnd)) return nullptr;
-  if (SendMessageA(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && first && IsWindow(first)) SetFocus(first);
+  if (SendMessageA(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && first && IsWindow(first)) FocusControl(first);
   if (IsWindow(hwnd) && (dialog->style & WS_VISIBLE)) ShowWindow(hwnd, SW_SHOWNORMAL);
   return IsWindow(hwnd) ? hwnd : nullptr;
 }
@@ -346,7 +352,7 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
             scope = up;
             break;
           }
-        if (HWND next = GetNextDlgTabItem(scope, focus, GetKeyState(VK_SHIFT) < 0)) SetFocus(next);
+        if (HWND next = GetNextDlgTabItem(scope, focus, GetKeyState(VK_SHIFT) < 0)) FocusControl(next);
         return TRUE;
       }
       case VK_RETURN: {

@@ -1,9 +1,14 @@
 // The edit class: single- and multi-line text fields with a selection, a
-// modify flag and a text limit.
+// modify flag, a text limit, the clipboard and a one-level undo, worked by
+// the mouse and the keys as a user expects.
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
+#include "platform/win/Clipboard.h"
 #include "platform/win/ControlBase.h"
+#include "platform/win/EditLayout.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -13,23 +18,87 @@ namespace {
 
 struct EditState : ControlState {
   bool modified = false;
-  size_t selStart = 0;
-  size_t selEnd = 0;
+  size_t selStart = 0;  // the anchor
+  size_t selEnd = 0;    // the caret
   size_t limit = 30000;
+  bool focused = false;
+  bool dragging = false;
+  int scrollX = 0;
+  size_t topLine = 0;
+  int goalX = -1;  // the x Up and Down keep to, while they repeat
+  // The one undo step: the text and selection before the last change.
+  bool canUndo = false;
+  std::string undoText;
+  size_t undoStart = 0, undoEnd = 0;
+  bool typing = false;  // the last change was typing, ending at typedTo
+  size_t typedTo = 0;
 };
 
 LONG_PTR Style(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
+bool Held(int key) { return GetKeyState(key) < 0; }
 
 void SetText(HWND hwnd, const std::string& text) { DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())); }
 
-void Changed(HWND hwnd) {
+std::string Shown(HWND hwnd, const std::string& text) {
+  return (Style(hwnd) & ES_PASSWORD) ? std::string(text.size(), '*') : text;
+}
+
+EditView ViewOf(HWND hwnd, const EditState& state) {
+  LONG_PTR style = Style(hwnd);
+  EditView view;
+  view.multiline = style & ES_MULTILINE;
+  view.wrap = view.multiline && !(style & (ES_AUTOHSCROLL | WS_HSCROLL));
+  view.align = (style & ES_RIGHT) ? ES_RIGHT : (style & ES_CENTER) ? ES_CENTER : ES_LEFT;
+  view.scrollX = state.scrollX;
+  view.topLine = state.topLine;
+  return view;
+}
+
+// Scrolls so that the caret's bar lies inside the client area; text that
+// fits is not scrolled.
+void KeepCaretVisible(HWND hwnd, EditState& state) {
+  std::string shown = Shown(hwnd, WindowText(hwnd));
+  RECT client;
+  GetClientRect(hwnd, &client);
+  const int width = client.right - client.left;
+  EditView view = ViewOf(hwnd, state);
+  view.scrollX = 0;
+  EditLayout layout(hwnd, state.font, shown, view);
+  if (layout.TextRight() - layout.TextLeft() + 1 <= width || view.wrap) {
+    state.scrollX = 0;
+  } else {
+    int caret = layout.XOf(state.selEnd);  // unscrolled
+    int scroll = std::clamp(state.scrollX, layout.TextLeft() - client.left, layout.TextRight() + 1 - client.right);
+    if (caret - scroll < client.left) scroll = caret - client.left;
+    if (caret - scroll > client.right - 1) scroll = caret - (client.right - 1);
+    state.scrollX = scroll;
+  }
+  if (view.multiline) {
+    const size_t line = layout.LineOf(state.selEnd);
+    const size_t visible = std::max<size_t>(1, static_cast<size_t>((client.bottom - client.top) / layout.LineHeight()));
+    if (line < state.topLine) state.topLine = line;
+    if (line >= state.topLine + visible) state.topLine = line + 1 - visible;
+    state.topLine = std::min(state.topLine, layout.Lines().size() - 1);
+  } else {
+    state.topLine = 0;
+  }
+}
+
+void SelectionMoved(HWND hwnd, EditState& state) {
+  KeepCaretVisible(hwnd, state);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void Changed(HWND hwnd, EditState& state) {
+  KeepCaretVisible(hwnd, state);
   InvalidateRect(hwnd, nullptr, TRUE);
   NotifyCommand(hwnd, EN_UPDATE);
   NotifyCommand(hwnd, EN_CHANGE);
 }
 
-// Replaces the selection by `insert`; false when the limit refuses it.
-bool Replace(HWND hwnd, EditState& state, const std::string& insert) {
+// Replaces the selection by `insert`; false when the limit refuses it. A run
+// of typing is one undo step.
+bool Replace(HWND hwnd, EditState& state, const std::string& insert, bool typed = false, bool undoable = true) {
   std::string text = WindowText(hwnd);
   size_t a = std::min(state.selStart, state.selEnd), b = std::max(state.selStart, state.selEnd);
   a = std::min(a, text.size()), b = std::min(b, text.size());
@@ -38,11 +107,262 @@ bool Replace(HWND hwnd, EditState& state, const std::string& insert) {
     NotifyCommand(hwnd, EN_MAXTEXT);
     return false;
   }
+  if (!undoable) {
+    state.canUndo = false;
+  } else if (!(typed && state.typing && state.canUndo && a == state.typedTo)) {
+    state.canUndo = true;
+    state.undoText = text;
+    state.undoStart = state.selStart, state.undoEnd = state.selEnd;
+  }
+  state.typing = typed;
+  state.typedTo = a + insert.size();
   SetText(hwnd, next);
   state.selStart = state.selEnd = a + insert.size();
   state.modified = true;
-  Changed(hwnd);
+  Changed(hwnd, state);
   return true;
+}
+
+// Swaps the text with the one before the last change; undoing again redoes.
+bool Undo(HWND hwnd, EditState& state) {
+  if (!state.canUndo || (Style(hwnd) & ES_READONLY)) return false;
+  std::string now = WindowText(hwnd);
+  size_t start = state.selStart, end = state.selEnd;
+  SetText(hwnd, state.undoText);
+  state.selStart = std::min(state.undoStart, state.undoText.size());
+  state.selEnd = std::min(state.undoEnd, state.undoText.size());
+  state.undoText = now;
+  state.undoStart = start, state.undoEnd = end;
+  state.typing = false;
+  state.modified = true;
+  Changed(hwnd, state);
+  return true;
+}
+
+std::string Selected(HWND hwnd, const EditState& state) {
+  std::string text = WindowText(hwnd);
+  size_t a = std::min({state.selStart, state.selEnd, text.size()});
+  size_t b = std::min(std::max(state.selStart, state.selEnd), text.size());
+  return text.substr(a, b - a);
+}
+
+// A password's characters never leave the field.
+bool Copy(HWND hwnd, const EditState& state) {
+  std::string text = Selected(hwnd, state);
+  if (text.empty() || (Style(hwnd) & ES_PASSWORD) || !OpenClipboard(hwnd)) return false;
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  if (block) {
+    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+  }
+  CloseClipboard();
+  return block != nullptr;
+}
+
+std::string ClipboardText(HWND hwnd) {
+  std::string text;
+  if (!OpenClipboard(hwnd)) return text;
+  if (HANDLE block = GetClipboardData(CF_TEXT)) {
+    const char* bytes = static_cast<const char*>(GlobalLock(block));
+    if (bytes) text.assign(bytes, strnlen(bytes, GlobalSize(block)));
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return text;
+}
+
+// A paste is typed text: one line in a single-line field, digits only in a
+// numbers field (else a beep and nothing), cut to the room the limit leaves.
+void Paste(HWND hwnd, EditState& state) {
+  LONG_PTR style = Style(hwnd);
+  if (style & ES_READONLY) return;
+  std::string text = ClipboardText(hwnd);
+  if (!(style & ES_MULTILINE)) text = text.substr(0, text.find_first_of("\r\n"));
+  if (text.empty()) return;
+  if ((style & ES_NUMBER) && !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+    MessageBeep(0);
+    return;
+  }
+  for (char& c : text) {
+    if (style & ES_UPPERCASE) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (style & ES_LOWERCASE) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  const size_t size = WindowText(hwnd).size();
+  const size_t selected = std::max(state.selStart, state.selEnd) - std::min(state.selStart, state.selEnd);
+  const size_t room = state.limit + selected > size ? state.limit + selected - size : 0;
+  if (text.size() > room) {
+    NotifyCommand(hwnd, EN_MAXTEXT);
+    text.resize(room);
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+    if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
+    if (text.empty()) return;
+  }
+  Replace(hwnd, state, text);
+}
+
+void Clear(HWND hwnd, EditState& state) {
+  if ((Style(hwnd) & ES_READONLY) || state.selStart == state.selEnd) return;
+  Replace(hwnd, state, "");
+}
+
+// Boundaries: a line break "\r\n" and a UTF-8 character are one step.
+size_t Next(const std::string& text, size_t pos) {
+  if (pos >= text.size()) return text.size();
+  if (text.compare(pos, 2, "\r\n") == 0) return pos + 2;
+  ++pos;
+  while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+  return pos;
+}
+
+size_t Previous(const std::string& text, size_t pos) {
+  pos = std::min(pos, text.size());
+  if (pos == 0) return 0;
+  if (pos >= 2 && text.compare(pos - 2, 2, "\r\n") == 0) return pos - 2;
+  --pos;
+  while (pos > 0 && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) --pos;
+  return pos;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Ctrl+Right: to the start of the next word; Ctrl+Left: to the start of this
+// or the previous word.
+size_t NextWord(const std::string& text, size_t pos) {
+  while (pos < text.size() && !IsSpace(text[pos])) ++pos;
+  while (pos < text.size() && IsSpace(text[pos])) ++pos;
+  return pos;
+}
+
+size_t PreviousWord(const std::string& text, size_t pos) {
+  pos = std::min(pos, text.size());
+  while (pos > 0 && IsSpace(text[pos - 1])) --pos;
+  while (pos > 0 && !IsSpace(text[pos - 1])) --pos;
+  return pos;
+}
+
+// The run of word characters (or of spaces) at a boundary.
+std::pair<size_t, size_t> WordAt(const std::string& text, size_t pos) {
+  if (text.empty()) return {0, 0};
+  size_t at = std::min(pos, text.size() - 1);
+  if (pos == text.size() && pos > 0) at = pos - 1;
+  const bool space = IsSpace(text[at]);
+  size_t a = at, b = at;
+  while (a > 0 && IsSpace(text[a - 1]) == space && text[a - 1] != '\n') --a;
+  while (b < text.size() && IsSpace(text[b]) == space && text[b] != '\r' && text[b] != '\n') ++b;
+  return {a, b};
+}
+
+// Moves the caret; with Shift held the anchor stays and the selection grows.
+void MoveCaret(HWND hwnd, EditState& state, size_t to, bool extend) {
+  state.selEnd = to;
+  if (!extend) state.selStart = to;
+  state.typing = false;
+  SelectionMoved(hwnd, state);
+}
+
+// The keys that move the caret, select, delete and use the clipboard.
+void Key(HWND hwnd, EditState& state, WPARAM key) {
+  const bool ctrl = Held(VK_CONTROL) && !Held(VK_MENU), shift = Held(VK_SHIFT);
+  const LONG_PTR style = Style(hwnd);
+  const bool readOnly = style & ES_READONLY;
+  const std::string text = WindowText(hwnd);
+  const size_t size = text.size();
+  const size_t lo = std::min({state.selStart, state.selEnd, size}), hi = std::min(std::max(state.selStart, state.selEnd), size);
+  const size_t caret = std::min(state.selEnd, size);
+  if (key != VK_UP && key != VK_DOWN) state.goalX = -1;
+  if (ctrl) {
+    switch (key) {
+      case 'A': state.selStart = 0, state.selEnd = size, state.typing = false; SelectionMoved(hwnd, state); return;
+      case 'C': case VK_INSERT: Copy(hwnd, state); return;
+      case 'X': if (!readOnly && Copy(hwnd, state)) Clear(hwnd, state); return;
+      case 'V': Paste(hwnd, state); return;
+      case 'Z': Undo(hwnd, state); return;
+    }
+  }
+  const bool selection = lo != hi;
+  switch (key) {
+    case VK_LEFT:
+      MoveCaret(hwnd, state, ctrl ? PreviousWord(text, caret) : (selection && !shift) ? lo : Previous(text, caret), shift);
+      return;
+    case VK_RIGHT:
+      MoveCaret(hwnd, state, ctrl ? NextWord(text, caret) : (selection && !shift) ? hi : Next(text, caret), shift);
+      return;
+    case VK_HOME:
+    case VK_END: {
+      size_t to = key == VK_HOME ? 0 : size;
+      if ((style & ES_MULTILINE) && !ctrl) {
+        std::string shown = Shown(hwnd, text);
+        EditLayout layout(hwnd, state.font, shown, ViewOf(hwnd, state));
+        const EditLine& line = layout.Lines()[layout.LineOf(caret)];
+        to = key == VK_HOME ? line.start : line.end;
+      }
+      MoveCaret(hwnd, state, to, shift);
+      return;
+    }
+    case VK_UP:
+    case VK_DOWN: {
+      if (!(style & ES_MULTILINE)) return;
+      std::string shown = Shown(hwnd, text);
+      EditLayout layout(hwnd, state.font, shown, ViewOf(hwnd, state));
+      size_t line = layout.LineOf(caret);
+      if (state.goalX < 0) state.goalX = layout.XOf(caret);
+      int goal = state.goalX;
+      if (key == VK_UP ? line == 0 : line + 1 >= layout.Lines().size()) return;
+      MoveCaret(hwnd, state, layout.PositionOnLine(key == VK_UP ? line - 1 : line + 1, goal), shift);
+      state.goalX = goal;
+      return;
+    }
+    case VK_DELETE:
+      if (readOnly) return;
+      if (shift) {  // Shift+Delete cuts
+        if (Copy(hwnd, state)) Clear(hwnd, state);
+        return;
+      }
+      if (!selection) state.selStart = lo, state.selEnd = Next(text, lo);
+      if (state.selStart != state.selEnd) Replace(hwnd, state, "");
+      return;
+    case VK_INSERT:
+      if (shift) Paste(hwnd, state);
+      return;
+  }
+  return;
+}
+
+void Char(HWND hwnd, EditState& state, char c) {
+  const LONG_PTR style = Style(hwnd);
+  if (style & ES_READONLY) return;
+  // Ctrl with a letter types nothing (its shortcut ran on the key-down); Ctrl
+  // with Alt is the layout's third level and types.
+  if (Held(VK_CONTROL) && !Held(VK_MENU) && static_cast<unsigned char>(c) >= 0x20) return;
+  if (c == '\b') {
+    std::string text = WindowText(hwnd);
+    if (state.selStart == state.selEnd) {
+      if (state.selEnd == 0) return;
+      state.selStart = Previous(text, state.selEnd);
+    }
+    Replace(hwnd, state, "");
+    return;
+  }
+  if (c == '\r') {
+    if ((style & ES_MULTILINE) && (style & ES_WANTRETURN)) Replace(hwnd, state, "\r\n", true);
+    return;
+  }
+  if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return;
+  if ((style & ES_NUMBER) && !std::isdigit(static_cast<unsigned char>(c))) {
+    MessageBeep(0);
+    return;
+  }
+  if (style & ES_UPPERCASE) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (style & ES_LOWERCASE) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  Replace(hwnd, state, std::string(1, c), true);
+}
+
+size_t PositionAt(HWND hwnd, EditState& state, LPARAM lParam) {
+  std::string shown = Shown(hwnd, WindowText(hwnd));
+  EditLayout layout(hwnd, state.font, shown, ViewOf(hwnd, state));
+  return layout.PositionAt(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -71,7 +391,10 @@ size_t LineStart(const std::string& text, size_t line) {
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   auto& state = StateOf<EditState>(hwnd);
-  if (CommonControlMessage(hwnd, message, wParam, lParam, result)) return result;
+  if (CommonControlMessage(hwnd, message, wParam, lParam, result)) {
+    if (message == WM_SETFONT) SelectionMoved(hwnd, state);
+    return result;
+  }
   bool multiline = Style(hwnd) & ES_MULTILINE;
   switch (message) {
     case WM_SETTEXT: {
@@ -80,7 +403,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       SetText(hwnd, text);
       state.modified = false;
       state.selStart = state.selEnd = 0;
-      Changed(hwnd);
+      state.scrollX = 0, state.topLine = 0;
+      state.canUndo = false, state.typing = false;
+      state.undoText.clear();
+      Changed(hwnd, state);
       return TRUE;
     }
     case EM_GETMODIFY: return state.modified;
@@ -102,10 +428,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         state.selStart = std::min<size_t>(static_cast<size_t>(start), size);
         state.selEnd = end < 0 ? size : std::min<size_t>(static_cast<size_t>(end), size);
       }
-      InvalidateRect(hwnd, nullptr, TRUE);
+      state.typing = false;
+      SelectionMoved(hwnd, state);
       return 0;
     }
-    case EM_REPLACESEL: Replace(hwnd, state, lParam ? reinterpret_cast<LPCSTR>(lParam) : ""); return 0;
+    case EM_REPLACESEL: Replace(hwnd, state, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false, wParam != 0); return 0;
     case EM_LIMITTEXT: state.limit = wParam ? wParam : 0x7FFFFFFE; return 0;
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(state.limit);
     case EM_SETREADONLY: {
@@ -113,7 +440,19 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       SetWindowLongPtrA(hwnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
       return TRUE;
     }
-    case EM_CANUNDO: return FALSE;
+    case EM_CANUNDO: return state.canUndo;
+    case EM_UNDO:
+    case WM_UNDO: return Undo(hwnd, state);
+    case EM_EMPTYUNDOBUFFER:
+      state.canUndo = false, state.typing = false;
+      state.undoText.clear();
+      return 0;
+    case WM_COPY: Copy(hwnd, state); return 0;
+    case WM_CUT:
+      if (!(Style(hwnd) & ES_READONLY) && Copy(hwnd, state)) Clear(hwnd, state);
+      return 0;
+    case WM_PASTE: Paste(hwnd, state); return 0;
+    case WM_CLEAR: Clear(hwnd, state); return 0;
     case EM_GETLINECOUNT: return multiline ? static_cast<LRESULT>(Lines(WindowText(hwnd)).size()) : 1;
     case EM_LINEINDEX: {
       std::string text = WindowText(hwnd);
@@ -142,66 +481,67 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       std::copy(lines[wParam].begin(), lines[wParam].begin() + static_cast<ptrdiff_t>(n), buffer);
       return static_cast<LRESULT>(n);
     }
-    case WM_CHAR: {
-      if (Style(hwnd) & ES_READONLY) return 0;
-      char c = static_cast<char>(wParam);
-      if (c == '\b') {
-        if (state.selStart == state.selEnd && state.selStart > 0) --state.selStart;
-        Replace(hwnd, state, "");
-        return 0;
-      }
-      if (c == '\r') {
-        if (multiline && (Style(hwnd) & ES_WANTRETURN)) Replace(hwnd, state, "\r\n");
-        return 0;
-      }
-      if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return 0;
-      if ((Style(hwnd) & ES_NUMBER) && !std::isdigit(static_cast<unsigned char>(c))) {
-        MessageBeep(0);
-        return 0;
-      }
-      if (Style(hwnd) & ES_UPPERCASE) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (Style(hwnd) & ES_LOWERCASE) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      Replace(hwnd, state, std::string(1, c));
-      return 0;
-    }
-    case WM_KEYDOWN: {
-      size_t size = WindowText(hwnd).size();
-      switch (wParam) {
-        case VK_LEFT: state.selStart = state.selEnd = state.selEnd ? state.selEnd - 1 : 0; break;
-        case VK_RIGHT: state.selStart = state.selEnd = std::min(size, state.selEnd + 1); break;
-        case VK_HOME: state.selStart = state.selEnd = 0; break;
-        case VK_END: state.selStart = state.selEnd = size; break;
-        case VK_DELETE:
-          if (Style(hwnd) & ES_READONLY) return 0;
-          if (state.selStart == state.selEnd && state.selEnd < size) ++state.selEnd;
-          Replace(hwnd, state, "");
-          break;
-      }
-      return 0;
-    }
+    case WM_CHAR: Char(hwnd, state, static_cast<char>(wParam)); return 0;
+    case WM_KEYDOWN: Key(hwnd, state, wParam); return 0;
     case WM_GETDLGCODE: {
       LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
       if (multiline && (Style(hwnd) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
       return code;
     }
     case WM_SETFOCUS:
+      state.focused = true;
+      InvalidateRect(hwnd, nullptr, TRUE);
       NotifyCommand(hwnd, EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
+      state.focused = false;
+      if (state.dragging && GetCapture() == hwnd) ReleaseCapture();
+      state.dragging = false;
+      InvalidateRect(hwnd, nullptr, TRUE);
       NotifyCommand(hwnd, EN_KILLFOCUS);
       return 0;
-    case WM_LBUTTONDOWN:
-      SetFocus(hwnd);
+    case WM_LBUTTONDOWN: {
+      if (GetFocus() != hwnd) SetFocus(hwnd);
+      MoveCaret(hwnd, state, PositionAt(hwnd, state, lParam), wParam & MK_SHIFT);
+      state.goalX = -1;
+      state.dragging = true;
+      SetCapture(hwnd);
       return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+      if (GetFocus() != hwnd) SetFocus(hwnd);
+      auto [a, b] = WordAt(WindowText(hwnd), PositionAt(hwnd, state, lParam));
+      state.selStart = a;
+      MoveCaret(hwnd, state, b, true);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (state.dragging && (wParam & MK_LBUTTON)) {
+        size_t at = PositionAt(hwnd, state, lParam);
+        if (at != state.selEnd) MoveCaret(hwnd, state, at, true);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (state.dragging) {
+        state.dragging = false;
+        if (GetCapture() == hwnd) ReleaseCapture();
+      }
+      return 0;
+    case WM_CAPTURECHANGED: state.dragging = false; return 0;
+    case WM_SIZE: KeepCaretVisible(hwnd, state); break;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hwnd, &ps);
       if (!hdc) return 0;
-      std::string text = WindowText(hwnd);
-      if (Style(hwnd) & ES_PASSWORD) text.assign(text.size(), '*');
-      UINT align = (Style(hwnd) & ES_RIGHT) ? DT_RIGHT : (Style(hwnd) & ES_CENTER) ? DT_CENTER : DT_LEFT;
-      PaintTextControl(hwnd, hdc, WM_CTLCOLOREDIT, text,
-                       DT_NOPREFIX | align | (multiline ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER));
+      // The background and the colours the parent chooses, then the text.
+      PaintTextControl(hwnd, hdc, WM_CTLCOLOREDIT, "", DT_SINGLELINE);
+      std::string shown = Shown(hwnd, WindowText(hwnd));
+      HGDIOBJ old = SelectObject(hdc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
+      EditLayout layout(hwnd, state.font, shown, ViewOf(hwnd, state));
+      const bool active = state.focused && IsWindowEnabled(hwnd);
+      layout.Paint(hdc, std::min(state.selStart, state.selEnd), std::max(state.selStart, state.selEnd),
+                   active || (Style(hwnd) & ES_NOHIDESEL), active, state.selEnd);
+      SelectObject(hdc, old);
       EndPaint(hwnd, &ps);
       return 0;
     }

@@ -393,9 +393,14 @@ TEST_F(DialogTest, KeyboardMovesFocusAndPressesTheDefaultButton) {
   ASSERT_TRUE(Open());
   HWND first = GetFocus();
   EXPECT_EQ(first, GetDlgItem(dialog_, kName)) << "WM_INITDIALOG returned TRUE: focus on the first tab stop";
+  SetDlgItemTextA(dialog_, kCount, "12");
   MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
   EXPECT_TRUE(IsDialogMessageA(dialog_, &tab));
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog_, kCount));
+  // A field tabbed into has its text selected, so typing replaces it.
+  EXPECT_EQ(SendDlgItemMessageA(dialog_, kCount, EM_GETSEL, 0, 0), MAKELRESULT(0, 2));
+  SendDlgItemMessageA(dialog_, kCount, WM_CHAR, '5', 0);
+  EXPECT_EQ(GetDlgItemInt(dialog_, kCount, nullptr, FALSE), 5u);
   SetDlgItemTextA(dialog_, kName, "Enter");
   MSG enter{GetFocus(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
   EXPECT_TRUE(IsDialogMessageA(dialog_, &enter));

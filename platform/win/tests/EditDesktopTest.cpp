@@ -1,0 +1,138 @@
+// Edit fields on a desktop, clicked, dragged and typed into through the
+// display server as a user does, and their caret and selection on the screen:
+// run on a virtual display by the OnXvfb test; skipped headless.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win/Controls.h"
+#include "platform/win/DesktopInput.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/tests/EditProbe.h"
+#include "platform/win/tests/WinTestFixture.h"
+
+namespace {
+
+using namespace edit_probe;
+using namespace yrel::platform::win;
+
+class DesktopInputEdits : public WinTest {
+ protected:
+  void SetUp() override {
+    WinTest::SetUp();
+    if (!DesktopInputAvailable()) GTEST_SKIP() << "no desktop with synthetic input";
+    top_ = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{40, 40, 360, 240});
+    SetForegroundWindow(top_);
+    Loop();
+  }
+
+  HWND Field(const char* text, RECT r, UINT_PTR id) {
+    HWND edit = CreateWindowExA(0, WC_EDIT, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, r.left, r.top, r.right - r.left,
+                                r.bottom - r.top, top_, reinterpret_cast<HMENU>(id), nullptr, nullptr);
+    created_.insert(created_.begin(), edit);
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(FieldFont()), TRUE);
+    Loop();
+    return edit;
+  }
+
+  // The program's message loop.
+  static void Loop() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+
+  static POINT At(HWND edit, const std::string& text, size_t pos, int nudge = 1) {
+    RECT client;
+    GetClientRect(edit, &client);
+    return ScreenPoint(edit, BoundaryX(edit, text, pos) + nudge, client.bottom / 2);
+  }
+
+  // What the screen shows of a field's line.
+  static Seen OnScreen(HWND edit) {
+    Loop();
+    HBITMAP screen = GrabScreen();
+    EXPECT_TRUE(screen);
+    RECT client;
+    GetClientRect(edit, &client);
+    Seen seen = Read(screen, ScreenPoint(edit, 0, 0), SIZE{client.right, client.bottom}, LineTop(edit, 0),
+                     Measure(edit).Height());
+    DeleteObject(screen);
+    return seen;
+  }
+
+  static std::pair<DWORD, DWORD> Selection(HWND edit) {
+    DWORD a = 0, b = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    return {a, b};
+  }
+
+  HWND top_ = nullptr;
+};
+
+// A click between "0." and "5" puts the caret there (the screen shows it at
+// the boundary's measured x); typing "7" gives "0.75".
+TEST_F(DesktopInputEdits, AClickBetweenTwoCharactersThenTypingInsertsThere) {
+  const std::string text = "0.5";
+  HWND edit = Field(text.c_str(), RECT{20, 20, 220, 50}, 10);
+  ASSERT_TRUE(DesktopClick(At(edit, text, 2)));
+  Loop();
+  EXPECT_EQ(GetFocus(), edit);
+  const Seen seen = OnScreen(edit);
+  EXPECT_EQ(seen.caretColumns, std::vector<int>{BoundaryX(edit, text, 2)});
+  EXPECT_EQ(seen.highlightFrom, -1);
+  ASSERT_TRUE(DesktopType("7"));
+  Loop();
+  EXPECT_EQ(TextOf(edit), "0.75");
+}
+
+// A drag selects the characters it passes over, the screen highlights
+// exactly their measured extent, and typing replaces them.
+TEST_F(DesktopInputEdits, ADragSelectsAndTypingReplacesTheSelection) {
+  const std::string text = "0.5 mm";
+  // Away from the other tests' clicks, so that the press makes no double click with one.
+  HWND edit = Field(text.c_str(), RECT{20, 120, 220, 150}, 10);
+  ASSERT_TRUE(DesktopDrag(At(edit, text, 1), At(edit, text, 3)));
+  Loop();
+  EXPECT_EQ(Selection(edit), std::make_pair(DWORD(1), DWORD(3)));
+  const Seen seen = OnScreen(edit);
+  EXPECT_EQ(seen.highlightFrom, BoundaryX(edit, text, 1));
+  EXPECT_EQ(seen.highlightTo, BoundaryX(edit, text, 3));
+  EXPECT_TRUE(seen.highlightSolid);
+  EXPECT_GT(seen.highlightTextPixels, 4);
+  EXPECT_EQ(seen.caretColumns, std::vector<int>{BoundaryX(edit, text, 3)});
+  ASSERT_TRUE(DesktopType("x"));
+  Loop();
+  EXPECT_EQ(TextOf(edit), "0x mm");
+}
+
+// Ctrl+A Ctrl+C in one field, a click at the end of another and Ctrl+V
+// copies the text; Ctrl+Z takes the paste back.
+TEST_F(DesktopInputEdits, CopyInOneFieldPasteInAnotherAndUndo) {
+  const std::string first = "0.25", second = "x";
+  HWND from = Field(first.c_str(), RECT{20, 20, 220, 50}, 10);
+  HWND to = Field(second.c_str(), RECT{20, 70, 220, 100}, 11);
+  ASSERT_TRUE(DesktopClick(At(from, first, 1)));
+  Loop();
+  ASSERT_TRUE(DesktopKey('A', true));
+  Loop();
+  EXPECT_EQ(Selection(from), std::make_pair(DWORD(0), DWORD(4)));
+  ASSERT_TRUE(DesktopKey('C', true));
+  Loop();
+  EXPECT_EQ(ClipboardText(), first);
+  ASSERT_TRUE(DesktopClick(At(to, second, 1, 20)));
+  Loop();
+  ASSERT_TRUE(DesktopKey('V', true));
+  Loop();
+  EXPECT_EQ(TextOf(to), "x0.25");
+  EXPECT_EQ(TextOf(from), first);
+  ASSERT_TRUE(DesktopKey('Z', true));
+  Loop();
+  EXPECT_EQ(TextOf(to), "x");
+}
+
+}  // namespace
