@@ -69,10 +69,23 @@ void DrawArrow(HDC hdc, const RECT& r, bool vertical, bool forward, bool enabled
   if (grey) DeleteObject(grey);
 }
 
+// The track: the scroll-bar colour, or where that is the buttons' face (as
+// in the classic scheme) the light tone halfway to the highlight, so the
+// thumb stands out from it.
+COLORREF TrackColour() {
+  const COLORREF track = GetSysColor(COLOR_SCROLLBAR), face = GetSysColor(COLOR_BTNFACE);
+  if (track != face) return track;
+  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+  return RGB((GetRValue(face) + GetRValue(light)) / 2, (GetGValue(face) + GetGValue(light)) / 2,
+             (GetBValue(face) + GetBValue(light)) / 2);
+}
+
 }  // namespace
 
 void DrawBar(HDC hdc, const RECT& r, const BarParts& p, const ScrollData& d) {
-  FillRect(hdc, &r, GetSysColorBrush(COLOR_SCROLLBAR));
+  HBRUSH track = CreateSolidBrush(TrackColour());
+  FillRect(hdc, &r, track);
+  DeleteObject(track);
   auto along = [&](int from, int to) {
     return p.vertical ? RECT{r.left, r.top + from, r.right, r.top + to} : RECT{r.left + from, r.top, r.left + to, r.bottom};
   };
