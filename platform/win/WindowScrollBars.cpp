@@ -95,11 +95,13 @@ void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen) {
         PostQuitMessage(static_cast<int>(msg.wParam));
         break;
       }
-      if (msg.hwnd == hwnd && msg.message == WM_LBUTTONUP) break;
-      if (msg.hwnd == hwnd && msg.message == WM_MOUSEMOVE) {
+      // Input given before the press was taken was hit-tested then: over
+      // the bar it came as the non-client messages (screen coordinates).
+      if (msg.hwnd == hwnd && (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP)) break;
+      if (msg.hwnd == hwnd && (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE)) {
         if (!thumb) continue;
         POINT at{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-        ClientToScreen(hwnd, &at);
+        if (msg.message == WM_MOUSEMOVE) ClientToScreen(hwnd, &at);
         ScrollData now = WindowBarData(hwnd, bar);
         const int pos = PositionAt(BarPartsIn(strip, bar, now), now, AlongBar(hwnd, strip, bar, at) - grip);
         if (pos != trackPos) {
