@@ -30,6 +30,14 @@ std::map<std::pair<HWND, int>, ScrollData>& WindowBars() {
   static auto* bars = new std::map<std::pair<HWND, int>, ScrollData>;
   return *bars;
 }
+// A window's bar has an empty range until the window gives it one: it
+// shows disabled, as a window that never scrolls by it (a list keeping its
+// own top row) would otherwise show a thumb that moves nothing.
+ScrollData& WindowBar(HWND hwnd, int bar) {
+  auto [it, fresh] = WindowBars().try_emplace({hwnd, bar});
+  if (fresh) it->second.max = 0;
+  return it->second;
+}
 
 // Applies `info` to `d`; returns the new position.
 int Apply(ScrollData& d, const SCROLLINFO& info) {
@@ -57,7 +65,7 @@ template <typename F>
 auto WithBar(HWND hwnd, int bar, F f) {
   if (bar == SB_CTL) return f(StateOf<ScrollBarState>(hwnd).data);
   std::lock_guard<std::mutex> guard(BarsLock());
-  return f(WindowBars()[{hwnd, bar}]);
+  return f(WindowBar(hwnd, bar));
 }
 
 void Send(HWND bar, UINT code, int pos) {
@@ -165,13 +173,13 @@ void RegisterScrollBarClass() { RegisterControlClass(WC_SCROLLBAR, ScrollBarProc
 
 ScrollData WindowBarData(HWND hwnd, int bar) {
   std::lock_guard<std::mutex> guard(BarsLock());
-  return WindowBars()[{hwnd, bar}];
+  return WindowBar(hwnd, bar);
 }
 
 void SetWindowBarTracking(HWND hwnd, int bar, bool tracking, int trackPos) {
   {
     std::lock_guard<std::mutex> guard(BarsLock());
-    ScrollData& d = WindowBars()[{hwnd, bar}];
+    ScrollData& d = WindowBar(hwnd, bar);
     d.tracking = tracking;
     d.trackPos = trackPos;
   }

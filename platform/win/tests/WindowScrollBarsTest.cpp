@@ -190,6 +190,13 @@ TEST_F(WindowScrollBarsTest, TheBarsAreDrawnWithTheThumbWhereThePositionPutsIt) 
     EXPECT_EQ(-1, picture.NotTrack(POINT{20 + 208, 30 + 16}, true, 168, track).start);
     EXPECT_EQ(-1, picture.NotTrack(POINT{20 + 16, 30 + 208}, false, 168, track).start);
   }
+  // A bar never given a range shows none to scroll either.
+  Make(top_, WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{250, 30, 266, 230});
+  {
+    BarPicture picture(top_);
+    EXPECT_EQ(-1, picture.NotTrack(POINT{250 + 8, 30 + 16}, true, 168, track).start);
+    EXPECT_EQ(RGB(0x80, 0x80, 0x80), picture.At(250 + 8, 30 + 8)) << "a grey arrow";
+  }
   // A hidden bar is not drawn: the client area takes its strip.
   ShowScrollBar(view_, SB_BOTH, FALSE);
   {
