@@ -1,5 +1,6 @@
 #include "platform/win/WindowScrollBars.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/win/NonClientMetrics.h"
@@ -134,6 +135,28 @@ void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen) {
     SetWindowBarTracking(hwnd, bar, false, trackPos);
   }
   send(SB_ENDSCROLL, 0);
+}
+
+void ShowRowsOnBar(HWND hwnd, int top, int page, int count) {
+  if (!(GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_VSCROLL)) return;
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, count - 1), static_cast<UINT>(std::max(1, page)),
+                  top, 0};
+  SetScrollInfo(hwnd, SB_VERT, &info, FALSE);
+}
+
+int TopRowAfter(WPARAM scroll, int top, int page, int count) {
+  page = std::max(1, page);
+  switch (LOWORD(scroll)) {
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= page; break;
+    case SB_PAGEDOWN: top += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: top = HIWORD(scroll); break;
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = count; break;
+  }
+  return std::max(0, std::min(top, count - page));
 }
 
 }  // namespace yrel::platform::win

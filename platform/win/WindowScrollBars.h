@@ -18,4 +18,11 @@ LRESULT ScrollBarHitTest(HWND hwnd, POINT client);
 // WM_VSCROLL / WM_HSCROLL until the button is let go.
 void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen);
 
+// For windows that show rows from a top one (lists, tables): the vertical
+// bar set to `count` rows of which `page` show from `top` (not redrawn:
+// called while the window paints), and the top row a WM_VSCROLL's code
+// moves to, kept within the rows.
+void ShowRowsOnBar(HWND hwnd, int top, int page, int count);
+int TopRowAfter(WPARAM scroll, int top, int page, int count);
+
 }  // namespace yrel::platform::win

@@ -208,4 +208,52 @@ TEST_F(WindowScrollBarsTest, TheBarsAreDrawnWithTheThumbWhereThePositionPutsIt) 
   }
 }
 
+// Lists and tables keep their own top row: their bar shows it (30 rows, 10
+// of them shown) and moves it.
+TEST_F(WindowScrollBarsTest, ListsAndTablesScrollByTheirBars) {
+  struct Case {
+    const char* what;
+    const char* cls;
+    int height;  // 10 rows: of 13 pixels, or of 16 below an 18-pixel header
+    UINT getTop;
+  } cases[] = {{"a list box", "LISTBOX", 130, LB_GETTOPINDEX}, {"a list view", WC_LISTVIEW, 178, LVM_GETTOPINDEX}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND list = CreateWindowExA(0, c.cls, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | (c.cls == WC_LISTVIEW ? LVS_REPORT : 0),
+                                10, 10, 216, c.height, top_, nullptr, nullptr, nullptr);
+    created_.insert(created_.begin(), list);
+    LVCOLUMNA column{LVCF_TEXT | LVCF_WIDTH, 0, 80, const_cast<LPSTR>("Dye"), 0, 0};
+    if (c.cls == WC_LISTVIEW) SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    for (int i = 0; i < 30; ++i) {
+      LVITEMA item{LVIF_TEXT, i, 0, 0, 0, const_cast<LPSTR>("row"), 0, 0, 0};
+      if (c.cls == WC_LISTVIEW)
+        SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+      else
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("row"));
+    }
+    UpdateWindow(list);
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+    EXPECT_EQ(0, info.nMin);
+    EXPECT_EQ(29, info.nMax);
+    EXPECT_EQ(10u, info.nPage);
+    auto press = [&](int y, int releaseAt) {
+      POINT p{208, y};
+      ClientToScreen(list, &p);
+      if (releaseAt != y) PostMessageA(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(208, releaseAt));
+      PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(208, releaseAt));
+      SendMessageA(list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(p.x, p.y));
+      UpdateWindow(list);
+      return static_cast<int>(SendMessageA(list, c.getTop, 0, 0));
+    };
+    EXPECT_EQ(20, press(20, 600)) << "the thumb dragged to the bottom shows the last ten rows";
+    EXPECT_EQ(19, press(3, 3)) << "the up arrow";
+    EXPECT_EQ(9, press(20, 20)) << "the track above the thumb";
+    EXPECT_EQ(10, press(c.height - 3, c.height - 3)) << "the down arrow";
+    info.fMask = SIF_POS;
+    GetScrollInfo(list, SB_VERT, &info);
+    EXPECT_EQ(10, info.nPos) << "the bar shows the top row";
+  }
+}
+
 }  // namespace
