@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ScreenShows.h"
 #include "WinTestFixture.h"
 #include "platform/win/Controls.h"
 #include "platform/win/DesktopInput.h"
@@ -504,21 +505,7 @@ TEST_F(ComboBoxOnDesktop, AClickOpensTheListOnTheScreenAndAClickOnTheThirdItemCh
   EXPECT_EQ(WindowTextOf(combo), "Frame");
   EXPECT_FALSE(IsWindow(list));
   // The list has left the screen: the top window's picture is what it shows.
-  HBITMAP screen = GrabScreen(), picture = CaptureWindow(top);
-  ASSERT_TRUE(screen && picture);
-  DIBSECTION s{}, p{};
-  GetObjectA(screen, sizeof s, &s);
-  GetObjectA(picture, sizeof p, &p);
-  POINT origin{0, 0};
-  ClientToScreen(top, &origin);
-  int differing = 0;
-  for (int y = 0; y < p.dsBm.bmHeight; ++y)
-    for (int x = 0; x < p.dsBm.bmWidth; ++x)
-      differing += (static_cast<const DWORD*>(p.dsBm.bmBits)[y * p.dsBm.bmWidth + x] & 0xFFFFFF) !=
-                   (static_cast<const DWORD*>(s.dsBm.bmBits)[(origin.y + y) * s.dsBm.bmWidth + origin.x + x] & 0xFFFFFF);
-  EXPECT_EQ(differing, 0) << "pixels of the screen that differ from the window with its new selection";
-  DeleteObject(screen);
-  DeleteObject(picture);
+  ExpectScreenShows(top, "the window with its new selection");
 }
 
 TEST_F(ComboBoxOnDesktop, EscapeLeavesTheSelection) {

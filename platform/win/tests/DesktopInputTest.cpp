@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ScreenShows.h"
 #include "WinTestFixture.h"
 #include "platform/win/Accelerators.h"
 #include "platform/win/Controls.h"
@@ -52,27 +53,6 @@ class DesktopInput : public WinTest {
 
   HWND top = nullptr;
 };
-
-// The screen under a window's client area equals the window's own picture.
-void ExpectScreenShows(HWND hwnd) {
-  HBITMAP screen = GrabScreen(), picture = CaptureWindow(hwnd);
-  ASSERT_TRUE(screen && picture);
-  DIBSECTION s{}, p{};
-  GetObjectA(screen, sizeof s, &s);
-  GetObjectA(picture, sizeof p, &p);
-  POINT origin{0, 0};
-  ClientToScreen(hwnd, &origin);
-  int differing = 0;
-  for (int y = 0; y < p.dsBm.bmHeight; ++y)
-    for (int x = 0; x < p.dsBm.bmWidth; ++x) {
-      DWORD want = static_cast<const DWORD*>(p.dsBm.bmBits)[y * p.dsBm.bmWidth + x] & 0xFFFFFF;
-      DWORD got = static_cast<const DWORD*>(s.dsBm.bmBits)[(origin.y + y) * s.dsBm.bmWidth + origin.x + x] & 0xFFFFFF;
-      differing += want != got;
-    }
-  EXPECT_EQ(0, differing) << "pixels of the screen that differ from the window's picture";
-  DeleteObject(screen);
-  DeleteObject(picture);
-}
 
 // A hidden window takes no input: the click goes on to the visible control
 // that shares its place, however the hidden one got there.
