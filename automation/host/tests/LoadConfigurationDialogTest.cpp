@@ -5,6 +5,7 @@
 // Needs a display (run on Xvfb); headless it is skipped, the scripted
 // dialog is tested with the tool functions.
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,13 @@ namespace {
 
 constexpr DISPID kRootDarvoRecording = 14, kLoadSaveConfiguration = 76, kTrackObjectByIndex = 54;
 constexpr DISPID kTrackName = 1, kTrackSaveConfigurationSetting = 53, kTrackLoadSaveConfiguration = 55;
-constexpr UINT kLookAgain = WM_APP + 17;
-constexpr int kMaxLooks = 2000;
+// The user looks at the screen on a timer, so that the dialog's paints and
+// timers, which wait for an empty queue, run between the looks.
+constexpr UINT_PTR kLookTimer = 17;
+constexpr UINT kLookEveryMs = 10;
+// Bounded by time, not by looks: on a loaded machine the call may run the
+// loop for long before its dialog is up.
+constexpr auto kLookFor = std::chrono::seconds(60);
 
 // The visible configuration dialog of this process, or null.
 HWND FindConfigurationDialog() {
@@ -63,7 +69,8 @@ struct User {
   std::vector<std::string> offered;
   std::string caption;
   bool seenOnScreen = false;
-  int looks = 0;
+  bool gaveUp = false;
+  std::chrono::steady_clock::time_point deadline;
   HWND helper = nullptr;
 
   void Look() {
@@ -82,15 +89,16 @@ struct User {
       if (screen) DeleteObject(screen);
     }
     if (!dialog || !seenOnScreen) {
-      // Not up (or not painted) yet: look again after the loop's next turn.
-      if (++looks < kMaxLooks) {
-        yrel::platform::ProcessGuiEvents();
-        PostMessageA(helper, kLookAgain, 0, 0);
-      } else if (dialog) {
+      // Past the bound a dialog that is up is cancelled, so that the call
+      // returns and the test fails instead of hanging.
+      if (dialog && std::chrono::steady_clock::now() > deadline) {
+        gaveUp = true;
+        KillTimer(helper, kLookTimer);
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       }
       return;
     }
+    KillTimer(helper, kLookTimer);
     char text[128] = {};
     GetWindowTextA(dialog, text, sizeof text);
     caption = text;
@@ -107,7 +115,7 @@ struct User {
 };
 
 LRESULT CALLBACK HelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kLookAgain) {
+  if (message == WM_TIMER && wParam == kLookTimer) {
     reinterpret_cast<User*>(GetWindowLongPtrA(window, GWLP_USERDATA))->Look();
     return 0;
   }
@@ -143,9 +151,12 @@ class LoadConfigurationDialog : public DataObjects {
   }
   // The macro's call: the dialog runs its loop until the user closes it.
   bool OpenDialog(IDispatch* object, DISPID member) {
-    PostMessageA(user.helper, kLookAgain, 0, 0);
+    user.deadline = std::chrono::steady_clock::now() + kLookFor;
+    SetTimer(user.helper, kLookTimer, kLookEveryMs, nullptr);
     CComVariant done;
     EXPECT_EQ(Call(object, member, DISPATCH_METHOD, {}, &done), S_OK);
+    KillTimer(user.helper, kLookTimer);
+    EXPECT_FALSE(user.gaveUp) << "the dialog was not seen on the screen as it draws itself within 60 s";
     return done.vt == VT_BOOL && done.boolVal == VARIANT_TRUE;
   }
   CDarvoRecording& Current() { return kqv->GetCurrentRecording(); }
