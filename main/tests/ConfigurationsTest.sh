@@ -110,7 +110,7 @@ windows
 log operator done
 press "Exit" "KQV 770"
 OPS
-YREL_OPERATOR_SCRIPT=$work/first.op YREL_OPERATOR_LOG=$log timeout 200 "$program" >"$work/program.out" 2>&1
+YREL_OPERATOR_SCRIPT=$work/first.op YREL_OPERATOR_LOG=$log bounded 200 "$program" >"$work/program.out" 2>&1
 rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed"
 grep -q "operator done" "$log" || fail "the operator did not finish"
@@ -230,7 +230,7 @@ press "Exit" "KQV 770"
 OPS
 cp "$log" "$work/first.log"
 : >"$log"
-YREL_OPERATOR_SCRIPT=$work/second.op YREL_OPERATOR_LOG=$log timeout 120 "$program" >"$work/program.out" 2>&1
+YREL_OPERATOR_SCRIPT=$work/second.op YREL_OPERATOR_LOG=$log bounded 120 "$program" >"$work/program.out" 2>&1
 rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed after the restart"
 grep -q "operator done" "$log" || fail "the operator did not finish after the restart"

@@ -17,7 +17,7 @@ play() {
   local name=$1 script=$2
   shift 2
   printf '%s\n' "$script" >"$work/$name.op"
-  YREL_OPERATOR_SCRIPT=$work/$name.op YREL_OPERATOR_LOG=$work/$name.log timeout 120 "$program" "$@" \
+  YREL_OPERATOR_SCRIPT=$work/$name.op YREL_OPERATOR_LOG=$work/$name.log bounded 120 "$program" "$@" \
     >"$work/$name.out" 2>&1
   local rc=$?
   grep -q "operator failed" "$work/$name.log" && fail "$name: the operator failed"

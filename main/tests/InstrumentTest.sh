@@ -155,7 +155,7 @@ waitclosed "Laser Lines"
 log operator done
 press "Exit"
 OPS
-YREL_OPERATOR_SCRIPT=$work/boot.op YREL_OPERATOR_LOG=$log timeout 120 "$program" >"$work/program.out" 2>&1
+YREL_OPERATOR_SCRIPT=$work/boot.op YREL_OPERATOR_LOG=$log bounded 120 "$program" >"$work/program.out" 2>&1
 rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed"
 grep -q "operator done" "$log" || fail "the operator did not finish"
@@ -306,7 +306,7 @@ log operator done
 press "Exit"
 OPS
 log=$work/raised.log
-YREL_OPERATOR_SCRIPT=$work/raised.op YREL_OPERATOR_LOG=$log timeout 120 "$program" >"$work/program.out" 2>&1
+YREL_OPERATOR_SCRIPT=$work/raised.op YREL_OPERATOR_LOG=$log bounded 120 "$program" >"$work/program.out" 2>&1
 rc=$?
 grep -q "operator failed" "$log" && fail "raised gain: the operator failed"
 grep -q "operator done" "$log" || fail "raised gain: the operator did not finish"
@@ -333,7 +333,7 @@ log operator done
 press "Exit"
 OPS
 log=$work/offline.log
-YREL_OPERATOR_SCRIPT=$work/offline.op YREL_OPERATOR_LOG=$log timeout 120 "$program" -offline >"$work/program.out" 2>&1
+YREL_OPERATOR_SCRIPT=$work/offline.op YREL_OPERATOR_LOG=$log bounded 120 "$program" -offline >"$work/program.out" 2>&1
 rc=$?
 grep -q "operator failed" "$log" && fail "off line: the operator failed"
 grep -q "operator done" "$log" || fail "off line: the operator did not finish"

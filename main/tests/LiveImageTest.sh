@@ -52,7 +52,7 @@ waitclosed "$image"
 log operator done
 press "Exit"
 OPS
-YREL_OPERATOR_SCRIPT=$work/live.op YREL_OPERATOR_LOG=$log timeout 120 "$program" >"$work/program.out" 2>&1
+YREL_OPERATOR_SCRIPT=$work/live.op YREL_OPERATOR_LOG=$log bounded 120 "$program" >"$work/program.out" 2>&1
 rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed"
 grep -q "operator done" "$log" || fail "the operator did not finish"

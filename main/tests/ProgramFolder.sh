@@ -27,7 +27,40 @@ fail() {
   cat "$work"/*.log 2>/dev/null
   echo "--- program:"
   tail -n 200 "$work"/*.out 2>/dev/null
+  cat "$work"/*.stacks 2>/dev/null
   exit 1
+}
+
+# bounded <seconds> <command...>: runs the command and gives its exit code;
+# one still running after that many seconds has hung: the stacks of its
+# threads go to a .stacks file in $work (fail shows them), then it is ended
+# as timeout(1) would (exit 124).
+bounded() {
+  local limit=$1
+  shift
+  "$@" &
+  local pid=$!
+  local stacks=$work/$$-$pid.stacks
+  # The watch polls rather than sleeps the whole bound, so it ends soon
+  # after the command and leaves nothing behind.
+  (
+    end=$((SECONDS + limit))
+    while kill -0 "$pid" 2>/dev/null; do
+      if [ "$SECONDS" -ge "$end" ]; then
+        { echo "== $(basename "$1") still running after $limit s; the stacks of its threads:"
+          gdb -p "$pid" -batch -nx -q -ex "thread apply all bt 40" 2>&1; } >"$stacks"
+        kill -KILL "$pid"
+        exit 0
+      fi
+      sleep 0.2
+    done
+  ) >/dev/null 2>&1 &
+  local watch=$!
+  wait "$pid"
+  local rc=$?
+  wait "$watch"
+  [ -e "$stacks" ] && return 124
+  return "$rc"
 }
 
 headless() { [ "${QT_QPA_PLATFORM:-}" = offscreen ]; }

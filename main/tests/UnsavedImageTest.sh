@@ -72,7 +72,7 @@ answer 7
 log operator done
 press "Exit" "KQV 770"
 OPS
-YREL_OPERATOR_SCRIPT=$work/unsaved.op YREL_OPERATOR_LOG=$log timeout 200 "$program" >"$work/program.out" 2>&1
+YREL_OPERATOR_SCRIPT=$work/unsaved.op YREL_OPERATOR_LOG=$log bounded 200 "$program" >"$work/program.out" 2>&1
 rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed"
 grep -q "operator done" "$log" || fail "the operator did not finish"

@@ -46,7 +46,7 @@ answer 7
 log operator done
 press "Exit" "KQV 770"
 OPS
-YREL_OPERATOR_SCRIPT=$work/first.op YREL_OPERATOR_LOG=$log timeout 200 "$program" >"$work/program.out" 2>&1
+YREL_OPERATOR_SCRIPT=$work/first.op YREL_OPERATOR_LOG=$log bounded 200 "$program" >"$work/program.out" 2>&1
 rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed"
 grep -q "operator done" "$log" || fail "the operator did not finish"
@@ -107,7 +107,7 @@ press "Exit" "KQV 770"
 OPS
 cp "$log" "$work/first.log"
 : >"$log"
-YREL_OPERATOR_SCRIPT=$work/second.op YREL_OPERATOR_LOG=$log timeout 200 "$program" >"$work/program.out" 2>&1
+YREL_OPERATOR_SCRIPT=$work/second.op YREL_OPERATOR_LOG=$log bounded 200 "$program" >"$work/program.out" 2>&1
 rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed after the restart"
 grep -q "operator done" "$log" || fail "the operator did not finish after the restart"
