@@ -263,6 +263,15 @@ bool COperatorScript::Step() {
       }
       return false;
     }
+    // As a user: a button of a window that a modal dialog has disabled
+    // cannot be pressed until the dialog ends.
+    if (!IsWindowEnabled(button) || !IsWindowEnabled(GetAncestor(button, GA_ROOT))) {
+      if (late) {
+        m_failed = true;
+        Log("operator failed: button " + caption + " stays disabled");
+      }
+      return false;
+    }
     const LPARAM at = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
     // The answers given before the press are the script of what it asks.
     if (!m_answers.empty()) yrel::platform::SetUiScript(m_answers);

@@ -6,6 +6,8 @@
 //                            caption (of that window when its caption follows;
 //                            there also a toolbar button of that caption, or
 //                            "#<id>" of that command id); waits until there is one
+//                            and it and its window are enabled (no modal dialog
+//                            over it), as a user must
 //   waitopen "<caption>"     waits until a visible window of this program has it
 //   waitopen "<caption>" N   waits until N visible top-level windows have it
 //   waitclosed "<caption>" [top] waits until none has it (no top-level one)

@@ -272,6 +272,9 @@ BOOL CMainObject::RequestExit() {
   if (m_root) m_root->SetCommandDistributor(nullptr);
   ReleaseManager();
   ReleaseAllServersAndClients();
+  // The flag ends the loop even when a nested loop (a modal dialog still
+  // up) takes the posted message; the message wakes the loop.
+  m_quit = TRUE;
   PostMessage(nullptr, m_quitMessage, 0, 0);
   return TRUE;
 }

@@ -111,6 +111,21 @@ TEST_F(MainObject, ExitPathWithdrawsEverythingAndPostsYrelQuit) {
   EXPECT_EQ(nullptr, message.hwnd);
 }
 
+// An exit asked for while a nested loop runs (a modal dialog still up) ends
+// the main loop once that loop returns, though the nested loop took the quit
+// message and dispatched it.
+TEST_F(MainObject, AnExitDuringANestedLoopEndsTheMainLoopWhenItReturns) {
+  MainRef main;
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "Developer", ""));
+  DrainQueue();
+  EXPECT_TRUE(main->RequestExit());
+  MSG message;
+  while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+  // Something for the main loop to take, so that it cannot wait for ever.
+  PostMessage(nullptr, WM_USER + 6, 0, 0);
+  EXPECT_FALSE(main->PumpMessage());
+}
+
 struct FailureCase {
   const char* step;
   const char* configuration;
