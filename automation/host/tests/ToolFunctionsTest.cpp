@@ -232,8 +232,8 @@ TEST_F(ToolFunctions, OptimalPinholesGiveEveryAcquiringChannelTwiceTheZStep) {
   ASSERT_TRUE(Tools().ResetRecordData());
   Current().SetFrameSpacing(0.8);
   const double wanted = 2.0 * Current().GetFrameSpacing();
-  Pump();
-  sink.Take();
+  // The reset's pinhole moves tell their positions later; not this call's.
+  Settle();
   Tools().CalculateOptimalPinholes();
   Pump();
   EXPECT_EQ(sink.Take(), std::vector<std::string>{"ThrowEvent(1001,empty)"}) << "one event at the end";
