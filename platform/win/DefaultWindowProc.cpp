@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win/Controls.h"
 #include "platform/win/MenuLoop.h"
 #include "platform/win/PeerWindows.h"
 #include "platform/win/ThreadQueue.h"

@@ -214,19 +214,21 @@ TEST_F(WindowScrollBarsTest, ListsAndTablesScrollByTheirBars) {
   struct Case {
     const char* what;
     const char* cls;
+    bool table;
     int height;  // 10 rows: of 13 pixels, or of 16 below an 18-pixel header
     UINT getTop;
-  } cases[] = {{"a list box", "LISTBOX", 130, LB_GETTOPINDEX}, {"a list view", WC_LISTVIEW, 178, LVM_GETTOPINDEX}};
+  } cases[] = {{"a list box", "LISTBOX", false, 130, LB_GETTOPINDEX},
+               {"a list view", WC_LISTVIEW, true, 178, LVM_GETTOPINDEX}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    HWND list = CreateWindowExA(0, c.cls, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | (c.cls == WC_LISTVIEW ? LVS_REPORT : 0),
+    HWND list = CreateWindowExA(0, c.cls, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | (c.table ? LVS_REPORT : 0),
                                 10, 10, 216, c.height, top_, nullptr, nullptr, nullptr);
     created_.insert(created_.begin(), list);
     LVCOLUMNA column{LVCF_TEXT | LVCF_WIDTH, 0, 80, const_cast<LPSTR>("Dye"), 0, 0};
-    if (c.cls == WC_LISTVIEW) SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    if (c.table) SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
     for (int i = 0; i < 30; ++i) {
       LVITEMA item{LVIF_TEXT, i, 0, 0, 0, const_cast<LPSTR>("row"), 0, 0, 0};
-      if (c.cls == WC_LISTVIEW)
+      if (c.table)
         SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
       else
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("row"));
