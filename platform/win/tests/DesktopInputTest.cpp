@@ -416,10 +416,6 @@ TEST_F(DesktopInput, AContextMenuIsWorkedWithTheSameKeys) {
   DestroyMenu(popup);
 }
 
-}  // namespace
-
-namespace {
-
 // The run of pixels along a screen column that differ from the colour at
 // its first pixel (the track's, just below the arrow).
 struct ColumnRun {
@@ -438,8 +434,6 @@ ColumnRun OffTrack(HBITMAP screen, int x, int top, int length) {
   return run;
 }
 
-}  // namespace
-
 // A window's own scroll bar on the desktop: the screen shows its thumb
 // where position and page put it, and real clicks and a drag on it reach
 // the window as its scroll codes. A client area of 200 x 160: the vertical
@@ -456,7 +450,9 @@ TEST_F(DesktopInput, AWindowsScrollBarShowsItsThumbAndTakesClicksAndADrag) {
   recorder().Answer(WM_VSCROLL, [&](HWND hwnd, WPARAM w, LPARAM) -> LRESULT {
     SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
     GetScrollInfo(hwnd, SB_VERT, &info);
-    if (LOWORD(w) == SB_THUMBTRACK) EXPECT_EQ(static_cast<int>(HIWORD(w)), info.nTrackPos);
+    if (LOWORD(w) == SB_THUMBTRACK) {
+      EXPECT_EQ(static_cast<int>(HIWORD(w)), info.nTrackPos);
+    }
     codes.push_back({LOWORD(w), HIWORD(w)});
     return 0;
   });
@@ -465,6 +461,7 @@ TEST_F(DesktopInput, AWindowsScrollBarShowsItsThumbAndTakesClicksAndADrag) {
     SetScrollInfo(view, bar, &info, TRUE);
   }
   DrainQueue();
+  ASSERT_TRUE(ScreenShowsWithin(top, 5000)) << "the window with its bars did not reach the screen within 5 s";
   POINT origin{0, 0};
   ClientToScreen(view, &origin);
   const int x = origin.x + 208;  // the vertical bar's middle
@@ -525,3 +522,5 @@ TEST_F(DesktopInput, AWindowsScrollBarShowsItsThumbAndTakesClicksAndADrag) {
   }
   ExpectScreenShows(top);
 }
+
+}  // namespace
