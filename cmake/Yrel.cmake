@@ -25,7 +25,12 @@ if(YREL_SANITIZE)
   # Thread-local variables live in the static TLS block (scripts/test-sanitized
   # makes room for those of the libraries loaded later): LeakSanitizer misreads
   # a dynamically allocated TLS block whose address happens to lie 16 bytes past
-  # a page start, and its scan of that block then crashes.
+  # a page start, and its scan of that block then crashes. The system's
+  # libraries loaded at run time keep the dynamic model, so the code leaves
+  # their thread-local state untouched where it can (printed pages are stored
+  # without the JPEG library). The crash shows as "Tracer caught signal 11"
+  # at exit; with LSAN_OPTIONS=verbosity=1:log_threads=1 the misread block is
+  # the "DTLS <module number>" line of a bogus address.
   target_compile_options(yrel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                          -ftls-model=initial-exec $<$<CXX_COMPILER_ID:GNU>:-fno-sanitize=bounds>)
   target_link_options(yrel_options INTERFACE -fsanitize=address,undefined)

@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win/Controls.h"
 #include "platform/win/MenuLoop.h"
 #include "platform/win/PeerWindows.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/WindowInternals.h"
+#include "platform/win/WindowScrollBars.h"
 #include "platform/win/gdi/WinGdi.h"
 
 using namespace yrel::platform::win;
@@ -136,6 +138,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       RECT client;
       GetClientRect(hwnd, &client);
       if (p.x >= 0 && p.y >= 0 && p.x < client.right && p.y < client.bottom) return HTCLIENT;
+      if (LRESULT bar = ScrollBarHitTest(hwnd, p)) return bar;
       // A sizing frame answers its edges and corners; the rest is caption.
       if (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_THICKFRAME) {
         const int border = ((window.right - window.left) - client.right) / 2;
@@ -152,6 +155,11 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return HTCAPTION;
     }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+        TrackWindowScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_SETFONT: {

@@ -147,6 +147,18 @@ void InjectMouse(UINT message, POINT screen, WPARAM keyFlags, HWND within) {
   }
   POINT client = screen;
   ScreenToClient(target, &client);
+  // Over a window's scroll bar (outside its client area, no capture) the
+  // mouse comes as the non-client messages the window's bars answer.
+  RECT area{};
+  GetClientRect(target, &area);
+  if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK && target != GetCapture() &&
+      (client.x < 0 || client.y < 0 || client.x >= area.right || client.y >= area.bottom)) {
+    const LRESULT hit = SendMessageA(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    if (hit == HTVSCROLL || hit == HTHSCROLL) {
+      PostMessageA(target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
+      return;
+    }
+  }
   if (message == WM_MOUSEWHEEL)
     PostMessageA(target, message, keyFlags, MAKELPARAM(screen.x, screen.y));
   else

@@ -7,6 +7,7 @@
 #include "platform/win/ControlBase.h"
 #include "platform/win/ItemList.h"
 #include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowScrollBars.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::platform::win {
@@ -179,6 +180,13 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_KILLFOCUS:
       if (Style(hwnd) & LBS_NOTIFY) NotifyCommand(hwnd, LBN_KILLFOCUS);
       return 0;
+    case WM_VSCROLL: {
+      RECT client;
+      GetClientRect(hwnd, &client);
+      state.top = TopRowAfter(wParam, state.top, client.bottom / state.itemHeight, items.Count());
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hwnd, &ps);
@@ -204,6 +212,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         DrawTextA(hdc, items.At(i).text.c_str(), -1, &row, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
       }
       SelectObject(hdc, old);
+      ShowRowsOnBar(hwnd, state.top, client.bottom / state.itemHeight, items.Count());
       EndPaint(hwnd, &ps);
       return 0;
     }

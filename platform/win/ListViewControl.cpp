@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win/ControlBase.h"
+#include "platform/win/WindowScrollBars.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::platform::win {
@@ -296,6 +297,10 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_VSCROLL:
+      s.top = TopRowAfter(wParam, s.top, RowsPerPage(hwnd), static_cast<int>(s.rows.size()));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hwnd, &ps);
@@ -328,6 +333,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         }
       }
       SelectObject(hdc, old);
+      ShowRowsOnBar(hwnd, s.top, RowsPerPage(hwnd), static_cast<int>(s.rows.size()));
       EndPaint(hwnd, &ps);
       return 0;
     }

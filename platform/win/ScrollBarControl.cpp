@@ -5,18 +5,13 @@
 #include <mutex>
 
 #include "platform/win/ControlBase.h"
+#include "platform/win/ScrollBarParts.h"
+#include "platform/win/WindowInternals.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::platform::win {
 
 namespace {
-
-struct ScrollData {
-  int min = 0, max = 100;
-  UINT page = 0;
-  int pos = 0;
-  int trackPos = 0;
-};
 
 struct ScrollBarState : ControlState {
   ScrollData data;
@@ -35,10 +30,13 @@ std::map<std::pair<HWND, int>, ScrollData>& WindowBars() {
   static auto* bars = new std::map<std::pair<HWND, int>, ScrollData>;
   return *bars;
 }
-
-int Clamp(const ScrollData& d, int pos) {
-  int top = d.max - std::max<int>(static_cast<int>(d.page) - 1, 0);
-  return std::max(d.min, std::min(pos, std::max(d.min, top)));
+// A window's bar has an empty range until the window gives it one: it
+// shows disabled, as a window that never scrolls by it (a list keeping its
+// own top row) would otherwise show a thumb that moves nothing.
+ScrollData& WindowBar(HWND hwnd, int bar) {
+  auto [it, fresh] = WindowBars().try_emplace({hwnd, bar});
+  if (fresh) it->second.max = 0;
+  return it->second;
 }
 
 // Applies `info` to `d`; returns the new position.
@@ -46,7 +44,7 @@ int Apply(ScrollData& d, const SCROLLINFO& info) {
   if (info.fMask & SIF_RANGE) d.min = info.nMin, d.max = std::max(info.nMin, info.nMax);
   if (info.fMask & SIF_PAGE) d.page = std::min<UINT>(info.nPage, static_cast<UINT>(d.max - d.min + 1));
   if (info.fMask & SIF_POS) d.pos = info.nPos;
-  d.pos = Clamp(d, d.pos);
+  d.pos = ClampPosition(d, d.pos);
   return d.pos;
 }
 
@@ -67,7 +65,7 @@ template <typename F>
 auto WithBar(HWND hwnd, int bar, F f) {
   if (bar == SB_CTL) return f(StateOf<ScrollBarState>(hwnd).data);
   std::lock_guard<std::mutex> guard(BarsLock());
-  return f(WindowBars()[{hwnd, bar}]);
+  return f(WindowBar(hwnd, bar));
 }
 
 void Send(HWND bar, UINT code, int pos) {
@@ -75,62 +73,11 @@ void Send(HWND bar, UINT code, int pos) {
   SendMessageA(GetParent(bar), vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(bar));
 }
 
-// Where a bar's parts lie along its length: an arrow button at each end,
-// the track between them and the thumb in it, as long as the page is of
-// the range (never shorter than 8 pixels).
-struct BarParts {
-  bool vertical = false;
-  int length = 0, thickness = 0, arrow = 0, trackStart = 0, trackLength = 0, thumbAt = 0, thumbLength = 0;
-  int lastPos = 0;  // the largest position a page allows
-};
-
 BarParts PartsOf(HWND hwnd, const ScrollData& d) {
-  BarParts p;
   RECT client;
   GetClientRect(hwnd, &client);
-  p.vertical = GetWindowLongPtrA(hwnd, GWL_STYLE) & SBS_VERT;
-  p.length = p.vertical ? client.bottom : client.right;
-  p.thickness = p.vertical ? client.right : client.bottom;
-  p.arrow = std::min(p.thickness, p.length / 2);
-  p.trackStart = p.arrow;
-  p.trackLength = std::max(0, p.length - 2 * p.arrow);
-  const long long range = static_cast<long long>(d.max) - d.min + 1;
-  p.thumbLength = d.page > 0 && range > 0 ? static_cast<int>(p.trackLength * static_cast<long long>(d.page) / range)
-                                          : p.thickness;
-  p.thumbLength = std::min(p.trackLength, std::max(8, p.thumbLength));
-  p.lastPos = Clamp(d, d.max);
-  const int span = p.lastPos - d.min;
-  p.thumbAt = p.trackStart +
-              (span > 0 ? static_cast<int>(static_cast<long long>(p.trackLength - p.thumbLength) * (d.pos - d.min) / span) : 0);
-  return p;
-}
-
-// The position whose thumb starts at `thumbAt`.
-int PositionAt(const BarParts& p, const ScrollData& d, int thumbAt) {
-  const int free = p.trackLength - p.thumbLength;
-  if (free <= 0) return d.min;
-  const int along = std::max(0, std::min(free, thumbAt - p.trackStart));
-  return d.min + static_cast<int>(static_cast<long long>(p.lastPos - d.min) * along / free);
-}
-
-void DrawArrow(HDC hdc, const RECT& r, bool vertical, bool forward) {
-  FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
-  RECT edge = r;
-  DrawEdge(hdc, &edge, EDGE_RAISED, BF_RECT);
-  const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-  const int size = std::max(2, static_cast<int>(std::min(r.right - r.left, r.bottom - r.top)) / 4);
-  HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(BLACK_BRUSH));
-  HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(BLACK_PEN));
-  POINT tip[3];
-  if (vertical)
-    tip[0] = {cx, forward ? cy + size : cy - size}, tip[1] = {cx - size, forward ? cy - size / 2 : cy + size / 2},
-    tip[2] = {cx + size, forward ? cy - size / 2 : cy + size / 2};
-  else
-    tip[0] = {forward ? cx + size : cx - size, cy}, tip[1] = {forward ? cx - size / 2 : cx + size / 2, cy - size},
-    tip[2] = {forward ? cx - size / 2 : cx + size / 2, cy + size};
-  Polygon(hdc, tip, 3);
-  SelectObject(hdc, oldPen);
-  SelectObject(hdc, oldBrush);
+  const bool vertical = GetWindowLongPtrA(hwnd, GWL_STYLE) & SBS_VERT;
+  return PartsAlong(vertical, vertical ? client.bottom : client.right, vertical ? client.right : client.bottom, d);
 }
 
 LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -141,14 +88,14 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
   switch (message) {
     case SBM_SETPOS: {
       int old = d.pos;
-      d.pos = Clamp(d, static_cast<int>(wParam));
+      d.pos = ClampPosition(d, static_cast<int>(wParam));
       if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
       return old;
     }
     case SBM_GETPOS: return d.pos;
     case SBM_SETRANGE:
       d.min = static_cast<int>(wParam), d.max = std::max(d.min, static_cast<int>(lParam));
-      d.pos = Clamp(d, d.pos);
+      d.pos = ClampPosition(d, d.pos);
       return d.pos;
     case SBM_GETRANGE:
       if (wParam) *reinterpret_cast<LPINT>(wParam) = d.min;
@@ -171,17 +118,15 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       // is dragged.
       const BarParts p = PartsOf(hwnd, d);
       const int at = p.vertical ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
-      if (at >= p.thumbAt && at < p.thumbAt + p.thumbLength && p.trackLength > p.thumbLength) {
+      const UINT code = CodeAt(p, at);
+      if (code == kOnThumb) {
         state.dragging = true;
         state.grip = at - p.thumbAt;
         d.trackPos = d.pos;
+        d.tracking = true;
         SetCapture(hwnd);
         return 0;
       }
-      const UINT code = at < p.arrow                ? SB_LINEUP
-                        : at >= p.length - p.arrow  ? SB_LINEDOWN
-                        : at < p.thumbAt            ? SB_PAGEUP
-                                                    : SB_PAGEDOWN;
       Send(hwnd, code, 0);
       Send(hwnd, SB_ENDSCROLL, 0);
       return 0;
@@ -193,6 +138,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       const int pos = PositionAt(p, d, at - state.grip);
       if (pos != d.trackPos) {
         d.trackPos = pos;
+        InvalidateRect(hwnd, nullptr, TRUE);
         Send(hwnd, SB_THUMBTRACK, pos);
       }
       return 0;
@@ -200,6 +146,8 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONUP:
       if (!state.dragging) return 0;
       state.dragging = false;
+      d.tracking = false;
+      InvalidateRect(hwnd, nullptr, TRUE);
       if (GetCapture() == hwnd) ReleaseCapture();
       Send(hwnd, SB_THUMBPOSITION, d.trackPos);
       Send(hwnd, SB_ENDSCROLL, 0);
@@ -210,18 +158,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       if (!hdc) return 0;
       RECT client;
       GetClientRect(hwnd, &client);
-      FillRect(hdc, &client, GetSysColorBrush(COLOR_SCROLLBAR));
-      const BarParts p = PartsOf(hwnd, d);
-      auto along = [&](int from, int to) {
-        return p.vertical ? RECT{0, from, client.right, to} : RECT{from, 0, to, client.bottom};
-      };
-      if (p.arrow > 0) {
-        DrawArrow(hdc, along(0, p.arrow), p.vertical, false);
-        DrawArrow(hdc, along(p.length - p.arrow, p.length), p.vertical, true);
-      }
-      RECT r = along(p.thumbAt, p.thumbAt + p.thumbLength);
-      FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
-      DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT);
+      DrawBar(hdc, client, PartsOf(hwnd, d), d);
       EndPaint(hwnd, &ps);
       return 0;
     }
@@ -234,6 +171,21 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 void RegisterScrollBarClass() { RegisterControlClass(WC_SCROLLBAR, ScrollBarProc); }
 
+ScrollData WindowBarData(HWND hwnd, int bar) {
+  std::lock_guard<std::mutex> guard(BarsLock());
+  return WindowBar(hwnd, bar);
+}
+
+void SetWindowBarTracking(HWND hwnd, int bar, bool tracking, int trackPos) {
+  {
+    std::lock_guard<std::mutex> guard(BarsLock());
+    ScrollData& d = WindowBar(hwnd, bar);
+    d.tracking = tracking;
+    d.trackPos = trackPos;
+  }
+  NativeContentChanged(hwnd);
+}
+
 }  // namespace yrel::platform::win
 
 using namespace yrel::platform::win;
@@ -242,7 +194,9 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
   if (!IsWindow(hwnd) || !info) return 0;
   if (bar == SB_CTL && !IsScrollBarControl(hwnd)) return 0;
   int pos = WithBar(hwnd, bar, [&](ScrollData& d) { return Apply(d, *info); });
-  if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+  // A window's bars lie in its frame: its picture is shown again, its
+  // client area stays as it is.
+  if (redraw) bar == SB_CTL ? (void)InvalidateRect(hwnd, nullptr, TRUE) : NativeContentChanged(hwnd);
   return pos;
 }
 
@@ -285,7 +239,17 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
   LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
   LONG_PTR bits = (bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL | WS_VSCROLL);
   SetWindowLongPtrA(hwnd, GWL_STYLE, show ? style | bits : style & ~bits);
+  NativeContentChanged(hwnd);
   return TRUE;
 }
 
-BOOL EnableScrollBar(HWND hwnd, UINT, UINT) { return IsWindow(hwnd); }
+BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
+  if (!IsWindow(hwnd)) return FALSE;
+  if (bar == SB_CTL && !IsScrollBarControl(hwnd)) return FALSE;
+  for (int one : {SB_HORZ, SB_VERT, SB_CTL})
+    if (static_cast<UINT>(one) == bar || (bar == SB_BOTH && one != SB_CTL))
+      WithBar(hwnd, one, [&](ScrollData& d) { return d.disabled = arrows & ESB_DISABLE_BOTH; });
+  if (bar == SB_CTL) InvalidateRect(hwnd, nullptr, TRUE);
+  else NativeContentChanged(hwnd);
+  return TRUE;
+}

@@ -8,6 +8,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WindowInternals.h"
+#include "platform/win/WindowScrollBars.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/WindowStyles.h"
@@ -153,6 +154,7 @@ HBITMAP CaptureWindow(HWND hwnd) {
     } else {
       BitBlt(target, origin.x, origin.y, rect.right, rect.bottom, source, 0, 0, SRCCOPY);
     }
+    PaintWindowScrollBars(*it, target, origin);
     SelectObject(source, old);
     DeleteDC(source);
     DeleteObject(child);

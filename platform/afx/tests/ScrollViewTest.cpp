@@ -92,3 +92,61 @@ TEST_F(ScrollViewTest, DrawingOriginFollowsThePositionAndGrowingClampsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The view's own bars, pressed where a user presses them: the frame asks
+// the hit test what lies under the point and hands the press on as the
+// non-client message, as the desktop's input does.
+class ScrollViewBarsTest : public ScrollViewTest {
+ protected:
+  // A press at a point of the view's frame (relative to its client area),
+  // with the moves and the release that follow it waiting in the queue.
+  void PressAt(int x, int y, std::initializer_list<POINT> movesThenRelease = {}) {
+    POINT screen{x, y};
+    ::ClientToScreen(view_->m_hWnd, &screen);
+    const LRESULT hit = view_->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    ASSERT_TRUE(hit == HTVSCROLL || hit == HTHSCROLL) << "no bar at " << x << "," << y;
+    POINT last = {x, y};
+    for (POINT p : movesThenRelease) ::PostMessageA(view_->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y)), last = p;
+    ::PostMessageA(view_->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(last.x, last.y));
+    view_->SendMessage(WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
+    MSG msg;
+    while (::PeekMessageA(&msg, view_->m_hWnd, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+  }
+};
+
+// An image of 1000 x 500 shown in a smaller view: its arrows step a line (a
+// tenth of a page), the track a page (a tenth of the image), and the dragged thumb scrolls to
+// where it is let go.
+TEST_F(ScrollViewBarsTest, ItsBarsScrollTheViewWhenPressed) {
+  const int w = client_.Width(), h = client_.Height();
+  const int bottom = 500 - h;
+  struct Case {
+    const char* what;
+    int x, y;
+    CPoint expected;
+  } cases[] = {
+      {"the down arrow", w + 8, h - 4, {0, 5}},
+      {"the down arrow again", w + 8, h - 4, {0, 10}},
+      {"the up arrow", w + 8, 4, {0, 5}},
+      {"the right arrow", w - 4, h + 8, {10, 5}},
+      {"the track below the thumb", w + 8, h - 20, {10, 5 + 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PressAt(c.x, c.y);
+    EXPECT_EQ(view_->GetScrollPosition(), c.expected);
+  }
+  // The thumb taken and dragged to the bottom of the track: the view ends
+  // at the bottom of the image.
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(::GetScrollInfo(view_->m_hWnd, SB_VERT, &info));
+  const int trackLength = h - 2 * 16;
+  const int thumbAt = 16 + (trackLength - std::max(8, trackLength * static_cast<int>(info.nPage) / 500)) * info.nPos /
+                               (info.nMax - static_cast<int>(info.nPage) + 1);
+  PressAt(w + 8, thumbAt + 2, {POINT{w + 8, thumbAt + 2 + h}});
+  EXPECT_EQ(view_->GetScrollPosition(), CPoint(10, bottom));
+}
+
+}  // namespace

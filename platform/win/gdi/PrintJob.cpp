@@ -4,7 +4,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <cstdio>
 
 #include "platform/base/AtomicFile.h"
@@ -15,30 +15,37 @@ namespace yrel::platform::gdi {
 
 namespace {
 
-// Pages go through Qt's PDF printer into a file beside the target, which
-// replaces the target only when the document is complete.
+// Pages go through Qt's PDF writer into a file beside the target, which
+// replaces the target only when the document is complete. A PDF file needs
+// no print system: a printer object would load the host's printing plugin
+// and its network and crypto libraries. Pages are stored losslessly, so a
+// printed page keeps the pixels the window showed where JPEG would blur
+// text and shift image values; nor does the JPEG library then get a
+// thread-local block allocated at run time, which the sanitized build's
+// leak checker can misread (cmake/Yrel.cmake).
 class PdfPrintJob : public PrintJob {
  public:
   PdfPrintJob(const std::string& path, const std::string& title, int width, int height, int dpi)
-      : path_(path), temporary_(path + ".part"), width_(width), height_(height) {
-    printer_.setOutputFormat(QPrinter::PdfFormat);
-    printer_.setOutputFileName(QString::fromStdString(temporary_));
-    printer_.setDocName(QString::fromStdString(title));
-    printer_.setResolution(dpi);
-    printer_.setFullPage(true);
-    printer_.setPageSize(QPageSize(QSizeF(width * 25.4 / dpi, height * 25.4 / dpi), QPageSize::Millimeter));
-    printer_.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+      : path_(path), temporary_(path + ".part"), width_(width), height_(height), writer_(QString::fromStdString(temporary_)) {
+    writer_.setTitle(QString::fromStdString(title));
+    writer_.setResolution(dpi);
+    writer_.setPageSize(QPageSize(QSizeF(width * 25.4 / dpi, height * 25.4 / dpi), QPageSize::Millimeter));
+    writer_.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   }
   ~PdfPrintJob() override {
     if (painter_.isActive()) painter_.end();
     if (!finished_) std::remove(temporary_.c_str());
   }
 
-  bool Open() { return painter_.begin(&printer_); }
+  bool Open() {
+    if (!painter_.begin(&writer_)) return false;
+    painter_.setRenderHint(QPainter::LosslessImageRendering);
+    return true;
+  }
 
   bool AddPage(const PixelSurface& page) override {
     if (!painter_.isActive()) return false;
-    if (pages_ > 0 && !printer_.newPage()) return false;
+    if (pages_ > 0 && !writer_.newPage()) return false;
     QImage image(page.Width(), page.Height(), QImage::Format_RGB32);
     for (int y = 0; y < page.Height(); ++y) {
       QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -68,7 +75,7 @@ class PdfPrintJob : public PrintJob {
   std::string temporary_;
   int width_;
   int height_;
-  QPrinter printer_{QPrinter::HighResolution};
+  QPdfWriter writer_;
   QPainter painter_;
   int pages_ = 0;
   bool finished_ = false;

@@ -416,4 +416,111 @@ TEST_F(DesktopInput, AContextMenuIsWorkedWithTheSameKeys) {
   DestroyMenu(popup);
 }
 
+// The run of pixels along a screen column that differ from the colour at
+// its first pixel (the track's, just below the arrow).
+struct ColumnRun {
+  int start = -1, length = 0;
+};
+ColumnRun OffTrack(HBITMAP screen, int x, int top, int length) {
+  DIBSECTION s{};
+  GetObjectA(screen, sizeof s, &s);
+  auto at = [&](int y) { return static_cast<const DWORD*>(s.dsBm.bmBits)[y * s.dsBm.bmWidth + x] & 0xFFFFFF; };
+  ColumnRun run;
+  for (int i = 1; i < length; ++i) {
+    if (at(top + i) == at(top)) continue;
+    if (run.start < 0) run.start = i;
+    run.length = i - run.start + 1;
+  }
+  return run;
+}
+
+// A window's own scroll bar on the desktop: the screen shows its thumb
+// where position and page put it, and real clicks and a drag on it reach
+// the window as its scroll codes. A client area of 200 x 160: the vertical
+// bar's arrows are 16 high, its track 128; a page of 250 of 1000 makes the
+// thumb 32 long, at 375 it starts 16 + 96 * 375 / 750 = 64 down.
+TEST_F(DesktopInput, AWindowsScrollBarShowsItsThumbAndTakesClicksAndADrag) {
+  HWND view = Child(yrel::testing::MessageRecorder::kClassName, WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
+                    RECT{10, 10, 226, 186}, 7);
+  struct Code {
+    UINT code, position;
+    bool operator==(const Code&) const = default;
+  };
+  std::vector<Code> codes;
+  recorder().Answer(WM_VSCROLL, [&](HWND hwnd, WPARAM w, LPARAM) -> LRESULT {
+    SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    GetScrollInfo(hwnd, SB_VERT, &info);
+    if (LOWORD(w) == SB_THUMBTRACK) {
+      EXPECT_EQ(static_cast<int>(HIWORD(w)), info.nTrackPos);
+    }
+    codes.push_back({LOWORD(w), HIWORD(w)});
+    return 0;
+  });
+  for (int bar : {SB_VERT, SB_HORZ}) {
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 999, 250, 375, 0};
+    SetScrollInfo(view, bar, &info, TRUE);
+  }
+  DrainQueue();
+  ASSERT_TRUE(ScreenShowsWithin(top, 5000)) << "the window with its bars did not reach the screen within 5 s";
+  POINT origin{0, 0};
+  ClientToScreen(view, &origin);
+  const int x = origin.x + 208;  // the vertical bar's middle
+  {
+    HBITMAP screen = GrabScreen();
+    ASSERT_TRUE(screen);
+    const ColumnRun thumb = OffTrack(screen, x, origin.y + 16, 128);
+    EXPECT_EQ(64 - 16, thumb.start) << "the thumb's top below the up arrow";
+    EXPECT_EQ(32, thumb.length) << "the thumb's length";
+    DeleteObject(screen);
+  }
+  ExpectScreenShows(top);
+
+  struct Case {
+    const char* what;
+    int y;
+    UINT code;
+  } cases[] = {{"the down arrow", 152, SB_LINEDOWN},
+               {"the track below the thumb", 120, SB_PAGEDOWN},
+               {"the up arrow", 4, SB_LINEUP},
+               {"the track above the thumb", 30, SB_PAGEUP}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    codes.clear();
+    ASSERT_TRUE(DesktopClick(POINT{x, origin.y + c.y}));
+    DrainQueue();
+    EXPECT_EQ(codes, (std::vector<Code>{{c.code, 0}, {SB_ENDSCROLL, 0}}));
+  }
+
+  // Dragged 48 pixels down the thumb reaches the end of its travel (96).
+  codes.clear();
+  ASSERT_TRUE(DesktopDrag(POINT{x, origin.y + 80}, POINT{x, origin.y + 80 + 48}));
+  DrainQueue();
+  ASSERT_GE(codes.size(), 3u);
+  for (size_t i = 0; i + 2 < codes.size(); ++i) {
+    EXPECT_EQ(static_cast<UINT>(SB_THUMBTRACK), codes[i].code);
+    EXPECT_GT(codes[i].position, i ? codes[i - 1].position : 375u) << "each tracked position further down";
+  }
+  EXPECT_EQ((Code{SB_THUMBTRACK, 750}), codes[codes.size() - 3]);
+  EXPECT_EQ((Code{SB_THUMBPOSITION, 750}), codes[codes.size() - 2]);
+  EXPECT_EQ((Code{SB_ENDSCROLL, 0}), codes.back());
+
+  // Hidden, the bar is not drawn: its strip shows the client area instead.
+  ShowScrollBar(view, SB_VERT, FALSE);
+  UpdateWindow(top);
+  DrainQueue();
+  {
+    HBITMAP screen = GrabScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(-1, OffTrack(screen, x, origin.y + 16, 128).start) << "no thumb, no edge in the old strip";
+    DIBSECTION s{};
+    GetObjectA(screen, sizeof s, &s);
+    int dark = 0;  // the arrows' black glyphs
+    for (int y = origin.y; y < origin.y + 160; ++y)
+      dark += (static_cast<const DWORD*>(s.dsBm.bmBits)[y * s.dsBm.bmWidth + x] & 0xFFFFFF) == 0;
+    EXPECT_EQ(0, dark);
+    DeleteObject(screen);
+  }
+  ExpectScreenShows(top);
+}
+
 }  // namespace

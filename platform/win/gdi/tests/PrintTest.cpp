@@ -1,5 +1,6 @@
 // Printer device contexts write their pages into a PDF file.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,48 @@ int CountPages(const std::string& pdf) {
   for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
     if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
   return pages;
+}
+
+// The first image of a PDF, as its writer stores a page: its size and its
+// inflated samples (empty when it is not a deflated 8-bit RGB image).
+struct PdfImage {
+  int width = 0, height = 0;
+  std::string filter;
+  std::string rgb;
+};
+
+int DictNumber(const std::string& dict, const std::string& key) {
+  size_t at = dict.find(key + " ");
+  return at == std::string::npos ? -1 : std::atoi(dict.c_str() + at + key.size() + 1);
+}
+
+PdfImage FirstImage(const std::string& pdf) {
+  PdfImage image;
+  size_t subtype = pdf.find("/Subtype /Image");
+  if (subtype == std::string::npos) return image;
+  size_t begin = pdf.rfind("<<", subtype), stream = pdf.find("stream\n", subtype);
+  if (begin == std::string::npos || stream == std::string::npos) return image;
+  const std::string dict = pdf.substr(begin, stream - begin);
+  image.width = DictNumber(dict, "/Width");
+  image.height = DictNumber(dict, "/Height");
+  size_t filter = dict.find("/Filter /");
+  if (filter != std::string::npos) image.filter = dict.substr(filter + 9, dict.find_first_of(" \n/>", filter + 9) - filter - 9);
+  // The samples run to "endstream" (their length may be an object of its own).
+  const size_t data = stream + 7, end = pdf.find("endstream", data);
+  if (image.filter != "FlateDecode" || DictNumber(dict, "/BitsPerComponent") != 8 ||
+      dict.find("/DeviceRGB") == std::string::npos || end == std::string::npos || image.width <= 0 || image.height <= 0)
+    return image;
+  std::string samples(static_cast<size_t>(image.width) * image.height * 3, '\0');
+  uLongf size = samples.size();
+  if (uncompress(reinterpret_cast<Bytef*>(samples.data()), &size,
+                 reinterpret_cast<const Bytef*>(pdf.data() + data), end - data) == Z_OK && size == samples.size())
+    image.rgb = std::move(samples);
+  return image;
+}
+
+COLORREF SampleAt(const PdfImage& image, int x, int y) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(image.rgb.data()) + (static_cast<size_t>(y) * image.width + x) * 3;
+  return RGB(p[0], p[1], p[2]);
 }
 
 class PrintTest : public ::testing::Test {
@@ -59,6 +102,38 @@ TEST_F(PrintTest, PagesOfADocumentBecomePdfPages) {
   std::string pdf = ReadFile(path);
   EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
   EXPECT_EQ(CountPages(pdf), 3);
+}
+
+// A page is stored without loss: fine detail (a one-pixel checkerboard, a
+// thin coloured line) comes back in the file exactly as it was drawn.
+TEST_F(PrintTest, APrintedPageKeepsEveryPixel) {
+  HDC printer = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
+  ASSERT_TRUE(printer);
+  std::string path = (folder_ / "detail.pdf").string();
+  DOCINFOA info{sizeof(DOCINFOA), "Detail", path.c_str(), nullptr, 0};
+  ASSERT_GT(StartDoc(printer, &info), 0);
+  ASSERT_GT(StartPage(printer), 0);
+  const COLORREF even = RGB(0x20, 0x40, 0xE0), odd = RGB(0xF0, 0xD0, 0x10), line = RGB(0xC0, 0x10, 0x30);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) SetPixel(printer, 200 + x, 300 + y, (x + y) % 2 ? odd : even);
+  for (int x = 0; x < 300; ++x) SetPixel(printer, 100 + x, 500, line);
+  ASSERT_GT(EndPage(printer), 0);
+  const int width = GetDeviceCaps(printer, HORZRES), height = GetDeviceCaps(printer, VERTRES);
+  ASSERT_GT(EndDoc(printer), 0);
+  DeleteDC(printer);
+  const PdfImage image = FirstImage(ReadFile(path));
+  EXPECT_EQ(image.filter, "FlateDecode");
+  ASSERT_EQ(image.width, width);
+  ASSERT_EQ(image.height, height);
+  ASSERT_FALSE(image.rgb.empty()) << "the page is a deflated RGB image";
+  int wrong = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) wrong += SampleAt(image, 200 + x, 300 + y) != ((x + y) % 2 ? odd : even);
+  EXPECT_EQ(wrong, 0) << "checkerboard pixels changed";
+  wrong = 0;
+  for (int x = 0; x < 300; ++x)
+    wrong += (SampleAt(image, 100 + x, 500) != line) + (SampleAt(image, 100 + x, 499) != RGB(255, 255, 255));
+  EXPECT_EQ(wrong, 0) << "the line or the white beside it changed";
 }
 
 TEST_F(PrintTest, AnAbortedDocumentLeavesThePreviousFile) {
