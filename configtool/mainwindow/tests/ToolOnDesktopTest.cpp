@@ -10,6 +10,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/DesktopInput.h"
 #include "platform/win/WindowCapture.h"
+#include "platform/win/tests/ScreenShows.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
@@ -34,11 +35,13 @@ class ToolOnDesktop : public yrel::setarn::testing::LaserPageFixture {
     }
   }
   // The tool's window shown on the desktop at the size its user gives it.
+  // Clicks go to it only once the display shows it (later on a loaded machine).
   static void ShowOnDesktop(forms::FormWindow& window) {
     ShowWindow(window.Window(), SW_SHOW);
     MoveWindow(window.Window(), 0, 0, 1020, 760, TRUE);
     window.Refresh();
     Pump();
+    ASSERT_TRUE(ScreenShowsWithin(window.Window(), 10000)) << "the tool's window did not reach the screen in 10 s";
   }
   static POINT Centre(HWND hwnd) {
     RECT r;
@@ -59,24 +62,6 @@ class ToolOnDesktop : public yrel::setarn::testing::LaserPageFixture {
 };
 bool ToolOnDesktop::quit = false;
 
-// The screen under a window equals the window's own picture.
-int PixelsDifferingFromScreen(HWND hwnd) {
-  HBITMAP screen = yrel::platform::win::GrabScreen(), picture = yrel::platform::win::CaptureWindow(hwnd);
-  if (!screen || !picture) return -1;
-  DIBSECTION s{}, p{};
-  GetObjectA(screen, sizeof s, &s);
-  GetObjectA(picture, sizeof p, &p);
-  POINT origin{0, 0};
-  ClientToScreen(hwnd, &origin);
-  int differing = 0;
-  for (int y = 0; y < p.dsBm.bmHeight && origin.y + y < s.dsBm.bmHeight; ++y)
-    for (int x = 0; x < p.dsBm.bmWidth && origin.x + x < s.dsBm.bmWidth; ++x)
-      differing += (static_cast<const DWORD*>(p.dsBm.bmBits)[y * p.dsBm.bmWidth + x] & 0xFFFFFF) !=
-                   (static_cast<const DWORD*>(s.dsBm.bmBits)[(origin.y + y) * s.dsBm.bmWidth + origin.x + x] & 0xFFFFFF);
-  DeleteObject(screen);
-  DeleteObject(picture);
-  return differing;
-}
 
 // A box of another page sits where a hidden control of the Configuration
 // page has its place: the click reaches the box all the same.
@@ -115,7 +100,7 @@ TEST_F(ToolOnDesktop, BoxesOfEveryPageTakeClicksWhereHiddenControlsOfTheFirstPag
     EXPECT_NE(before, f().Check(c.box).Checked());
     EXPECT_EQ(f().Check(c.box).Checked() ? BST_CHECKED : BST_UNCHECKED, SendMessageA(box, BM_GETCHECK, 0, 0));
     UpdateWindow(window.Window());
-    EXPECT_EQ(0, PixelsDifferingFromScreen(window.Window()));
+    EXPECT_EQ(0, ScreenPixelsDiffering(window.Window()));
   }
 }
 
