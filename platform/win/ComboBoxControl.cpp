@@ -8,6 +8,7 @@
 #include "platform/win/ComboBoxList.h"
 #include "platform/win/ControlBase.h"
 #include "platform/win/ItemList.h"
+#include "platform/win/ScrollBarParts.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -266,7 +267,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       RECT client;
       GetClientRect(hwnd, &client);
       RECT arrow{client.right - kArrowWidth, 0, client.right, client.bottom};
-      DrawEdge(hdc, &arrow, EDGE_RAISED, BF_RECT);
+      DrawArrowButton(hdc, arrow, true, true, IsWindowEnabled(hwnd));
       EndPaint(hwnd, &ps);
       return 0;
     }

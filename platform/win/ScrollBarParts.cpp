@@ -45,9 +45,7 @@ bool Scrollable(const BarParts& p, const ScrollData& d) {
   return p.lastPos > d.min && d.disabled != ESB_DISABLE_BOTH;
 }
 
-namespace {
-
-void DrawArrow(HDC hdc, const RECT& r, bool vertical, bool forward, bool enabled) {
+void DrawArrowButton(HDC hdc, const RECT& r, bool vertical, bool forward, bool enabled) {
   FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
   RECT edge = r;
   DrawEdge(hdc, &edge, EDGE_RAISED, BF_RECT);
@@ -68,6 +66,8 @@ void DrawArrow(HDC hdc, const RECT& r, bool vertical, bool forward, bool enabled
   SelectObject(hdc, oldBrush);
   if (grey) DeleteObject(grey);
 }
+
+namespace {
 
 // The track: the scroll-bar colour, or where that is the buttons' face (as
 // in the classic scheme) the light tone halfway to the highlight, so the
@@ -91,8 +91,8 @@ void DrawBar(HDC hdc, const RECT& r, const BarParts& p, const ScrollData& d) {
   };
   const bool scrollable = Scrollable(p, d);
   if (p.arrow > 0) {
-    DrawArrow(hdc, along(0, p.arrow), p.vertical, false, scrollable && !(d.disabled & ESB_DISABLE_LTUP));
-    DrawArrow(hdc, along(p.length - p.arrow, p.length), p.vertical, true, scrollable && !(d.disabled & ESB_DISABLE_RTDN));
+    DrawArrowButton(hdc, along(0, p.arrow), p.vertical, false, scrollable && !(d.disabled & ESB_DISABLE_LTUP));
+    DrawArrowButton(hdc, along(p.length - p.arrow, p.length), p.vertical, true, scrollable && !(d.disabled & ESB_DISABLE_RTDN));
   }
   if (!scrollable) return;
   RECT thumb = along(p.thumbAt, p.thumbAt + p.thumbLength);

@@ -42,6 +42,10 @@ UINT CodeAt(const BarParts& p, int at);
 // bar then shows no thumb and takes no press.
 bool Scrollable(const BarParts& p, const ScrollData& d);
 
+// A raised button with a black triangle pointing along the bar (grey when
+// disabled): a bar's ends and a combo box's drop-down button.
+void DrawArrowButton(HDC hdc, const RECT& r, bool vertical, bool forward, bool enabled);
+
 // Draws the bar into `r` of `hdc`.
 void DrawBar(HDC hdc, const RECT& r, const BarParts& p, const ScrollData& d);
 

@@ -177,6 +177,53 @@ class ComboBoxList : public WinTest {
   HWND top = nullptr;
 };
 
+// The button at the field's right shows a triangle pointing down, black,
+// grey while the box is disabled, so that the user sees a list to open.
+TEST_F(ComboBoxList, TheButtonShowsATrianglePointingDownGreyWhileDisabled) {
+  constexpr int kButtonWidth = 16, kEdges = 2;
+  for (const bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled ? "enabled" : "disabled");
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST, kKinds);
+    EnableWindow(combo, enabled);
+    UpdateWindow(combo);
+    DrainQueue();
+    HBITMAP picture = CaptureWindow(combo);
+    ASSERT_NE(picture, nullptr);
+    DIBSECTION p{};
+    ASSERT_EQ(GetObjectA(picture, sizeof p, &p), static_cast<int>(sizeof p));
+    const auto pixel = [&](int x, int y) {
+      return static_cast<const DWORD*>(p.dsBm.bmBits)[y * p.dsBm.bmWidth + x] & 0xFFFFFF;
+    };
+    RECT client{};
+    GetClientRect(combo, &client);
+    const DWORD ink = enabled ? 0x000000 : 0x808080;
+    const int left = client.right - kButtonWidth + kEdges, right = client.right - kEdges;
+    const int centre2 = (client.right - kButtonWidth) + client.right;  // twice the button's centre
+    std::vector<int> widths;
+    int blacks = 0;
+    for (int y = kEdges; y < client.bottom - kEdges; ++y) {
+      int first = -1, last = -1;
+      for (int x = left; x < right; ++x) {
+        blacks += pixel(x, y) == 0;
+        if (pixel(x, y) != ink) continue;
+        if (first < 0) first = x;
+        last = x;
+      }
+      if (first < 0) continue;
+      widths.push_back(last - first + 1);
+      EXPECT_LE(std::abs(first + last + 1 - centre2), 2) << "row " << y << " is centred in the button";
+    }
+    DeleteObject(picture);
+    ASSERT_GE(widths.size(), 3u) << "a triangle of several rows";
+    EXPECT_GE(widths.front(), 5);
+    EXPECT_LE(widths.back(), 2) << "its tip at the bottom";
+    for (size_t i = 1; i < widths.size(); ++i) EXPECT_LE(widths[i], widths[i - 1]) << "narrowing downwards";
+    if (!enabled) EXPECT_EQ(blacks, 0) << "nothing black while disabled";
+    DestroyWindow(combo);
+    created_.erase(created_.begin());
+  }
+}
+
 // A click on the field of a drop-down list, or on the arrow of an editable
 // box, opens the list below the field, as wide as the box, the current item
 // highlighted; moving over an item highlights it; a click on the third item
