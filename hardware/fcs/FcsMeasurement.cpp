@@ -851,8 +851,13 @@ void CFcsMeasurement::RunMeasurement() {
           stopTheRun(false);
           break;
         }
-        // The results of the repeat are taken before the correlator moves on:
-        // after 2 s without them the light goes off, after 30 s the run fails.
+        // The repeat's data are all in: the correlator ends the measurement
+        // (what its chains still hold enters the results), then the results
+        // are taken before it moves on: after 2 s without them the light
+        // goes off, after 30 s the run fails.
+        lock.Take();
+        correlator_->MeasurementOver();
+        lock.Release();
         ResetEvent(buffersTaken_);
         HANDLE taken[2] = {buffersTaken_, stop};
         DWORD which = WaitForMultipleObjects(2, taken, FALSE, 2000);
@@ -871,7 +876,6 @@ void CFcsMeasurement::RunMeasurement() {
           break;
         }
         lock.Take();
-        correlator_->MeasurementOver();
         SetEvent(repeatClosed_);
         const bool pause = nextPause_ >= 0 || (pauseTarget_ >= 0 && pauseTarget_ > pauseElapsed_ + kTwoSeconds);
         lock.Release();

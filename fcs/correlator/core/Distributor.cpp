@@ -54,7 +54,7 @@ bool Distributor::Splittable() {
   if (userCut || autoCut || baseLine) return false;
   const IntervalBlock& b = prepared_;
   // A skipped engine cannot fail.
-  if (b.countA == 0 || (cross_ && b.countB == 0)) return true;
+  if (b.countA == 0 && (!cross_ || b.countB == 0)) return true;
   return engine_->Accepts(b.a, b.countA, b.b, b.countB);
 }
 
@@ -87,7 +87,9 @@ HRESULT Distributor::Distribute(const IntervalBlock& block, int first, int end) 
       if (FAILED(hr)) return hr;
     }
     if (!stages_[i]) return E_POINTER;
-    if (b.countA == 0 || (cross_ && b.countB == 0)) continue;
+    // A cross block of one channel reaches here only when it could wait no
+    // longer (the gather limit, the measurement's end): its photons count.
+    if (b.countA == 0 && (!cross_ || b.countB == 0)) continue;
     const HRESULT hr = stages_[i]->Process(b.a, b.countA, b.b, b.countB);
     if (FAILED(hr)) return hr;
   }

@@ -99,12 +99,14 @@ HRESULT MmxCorrelation::Process(const uint32_t* a, uint32_t countA, const uint32
     }
     ringing = true;
   }
-  if (!a || countA == 0) return E_INVALIDARG;
-  if (cross_ && (!b || countB == 0)) return E_INVALIDARG;
+  // A cross block may hold one channel only (its photons wait in the
+  // backlog for the other's); an auto block needs photons.
+  if (cross_ ? (countA == 0 && countB == 0) || (countA && !a) || (countB && !b) : !a || countA == 0)
+    return E_INVALIDARG;
   std::lock_guard<std::mutex> hold(lock_);
   // A shared block was accepted before: these refusals cannot meet it.
-  if (cross_ && (static_cast<int64_t>(writerA_) + a[0] >= (1ll << 31) ||
-                 static_cast<int64_t>(writerB_) + b[0] >= (1ll << 31)))
+  if (cross_ && ((countA && static_cast<int64_t>(writerA_) + a[0] >= (1ll << 31)) ||
+                 (countB && static_cast<int64_t>(writerB_) + b[0] >= (1ll << 31))))
     return E_INVALIDARG;
   try {
     if (fine_.empty()) {

@@ -436,6 +436,13 @@ TEST(CorrModule, ACrossCorrelationIsTheSameHoweverTheWordsAreCutIntoBlocks) {
   const std::vector<double> cut = measure({1, 3, 1, 40, 4096, 2, 700}, &cutLags);
   EXPECT_EQ(cutLags, lags);
   EXPECT_EQ(cut, whole);
+  // The measurement's last words alone, a photon a block: the last blocks
+  // hold one channel only, and count all the same.
+  for (const size_t tail : {1u, 2u, 5u}) {
+    std::vector<size_t> blocks{words.size() - tail};
+    blocks.insert(blocks.end(), tail, 1);
+    EXPECT_EQ(measure(blocks, &cutLags), whole) << "the last " << tail << " words a block each";
+  }
 }
 
 }  // namespace

@@ -181,12 +181,62 @@ TEST(MmxCorrelation, PhotonsLandInTheBinsOfTheirTicks) {
   }
 }
 
+// A cross block may hold one channel's photons only; an empty block, a
+// count without its array, or an auto block without photons is refused.
 TEST(MmxCorrelation, ZeroCountOrMissingArrayIsRefused) {
   auto e = MakeEngine(true, true, 1);
   const uint32_t a[] = {5};
-  EXPECT_EQ(e->Process(a, 0, a, 1), E_INVALIDARG);
-  EXPECT_EQ(e->Process(a, 1, nullptr, 0), E_INVALIDARG);
+  EXPECT_EQ(e->Process(a, 0, a, 0), E_INVALIDARG);
+  EXPECT_EQ(e->Process(a, 1, nullptr, 1), E_INVALIDARG);
   EXPECT_EQ(e->Process(nullptr, 1, a, 1), E_INVALIDARG);
+  EXPECT_EQ(e->Process(a, 0, a, 1), S_OK);
+  EXPECT_EQ(e->Process(a, 1, nullptr, 0), S_OK);
+  auto single = MakeEngine(true, false, 1);
+  EXPECT_EQ(single->Process(a, 0, nullptr, 0), E_INVALIDARG);
+  EXPECT_EQ(single->Process(nullptr, 1, nullptr, 0), E_INVALIDARG);
+}
+
+// A host hands over what has come: a cross block may hold photons of one
+// channel only. Both engines give the same curve for the photons fed a
+// channel at a time as for blocks of both.
+TEST(CrossEngines, BlocksOfOneChannelGiveTheSameCurveAsBlocksOfBoth) {
+  testing::SampleParameters sample;
+  sample.countRate = 300e3;
+  sample.duration = 0.2;
+  sample.diffusionTime = 50e-6;
+  const auto a = PhotonGenerator::Generate(sample);
+  const auto b = PhotonGenerator::Poisson(200e3, 0.2, kFrequency, 9);
+  const auto ia = PhotonGenerator::Intervals(a);
+  const auto ib = PhotonGenerator::Intervals(b);
+  for (const bool packed : {true, false}) {
+    SCOPED_TRACE(packed ? "packed" : "portable");
+    auto both = MakeEngine(packed, true, 10);
+    Feed(*both, a, b, 700);
+    auto apart = MakeEngine(packed, true, 10);
+    // The cuts of Feed, each block's channels in two calls, B first every
+    // other block; the last call holds channel B alone.
+    size_t i = 0, j = 0;
+    for (int turn = 0; i < a.size(); ++turn) {
+      const size_t ni = std::min<size_t>(700, a.size() - i);
+      size_t nj = 0;
+      if (i + ni == a.size()) {
+        nj = b.size() - j;
+      } else {
+        while (j + nj < b.size() && b[j + nj] <= a[i + ni - 1]) ++nj;
+      }
+      const bool last = i + ni == a.size();
+      const bool bFirst = turn % 2 == 1 && !last;
+      if (bFirst && nj) ASSERT_EQ(apart->Process(nullptr, 0, ib.data() + j, static_cast<uint32_t>(nj)), S_OK);
+      ASSERT_EQ(apart->Process(ia.data() + i, static_cast<uint32_t>(ni), nullptr, 0), S_OK);
+      if (!bFirst && nj) ASSERT_EQ(apart->Process(nullptr, 0, ib.data() + j, static_cast<uint32_t>(nj)), S_OK);
+      i += ni;
+      j += nj;
+    }
+    const auto want = ReadCurve(*both), got = ReadCurve(*apart);
+    ASSERT_GT(want.values.size(), 20u);
+    EXPECT_EQ(got.lagTimes, want.lagTimes);
+    EXPECT_EQ(got.values, want.values);
+  }
 }
 
 TEST(MmxCorrelation, UncorrelatedPhotonsScatterAroundOne) {
