@@ -312,7 +312,10 @@ void CLamp::Update() {
     if (ReadLamp3200K(state)) FireLampEvents(k3200K, state ? 1 : 0);
   }
   if (!command_ || !RegisteredForPolling()) return;
-  if (status_ & 1) {
+  // The arc lamp reads no on/off state, so its "off" bit keeps its starting
+  // value: it would zero the intensity just read and send it flapping, two
+  // events every pass.
+  if ((status_ & 1) && !IsArcLamp()) {
     voltage_ = intensity_ = 0;
   } else {
     double volts = 0;

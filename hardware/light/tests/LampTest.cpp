@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "hardware/core/HardwareEvents.h"
+#include "hardware/core/HardwareSystem.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/light/CmdLampTolmarin.h"
 #include "hardware/light/Lamp.h"
@@ -301,6 +302,40 @@ TEST_F(LampTest, EachKindAnswersItsPossibilitiesAndTheArcLampItsLevelsAndHours) 
   SHORT on = 1;
   automation->get_bOn(&on);
   EXPECT_EQ(on, 0) << "the arc lamp has no on/off status";
+}
+
+// Polled lamps (registered with the update thread, which the test pauses
+// and runs itself): events only for what changed.
+TEST_F(LampTest, PolledLampsSendOnlyChangesAndTheArcLampItsIntensityOnce) {
+  CComObject<CHardwareSystem>* system = nullptr;
+  ASSERT_EQ(CComObject<CHardwareSystem>::CreateInstance(&system), S_OK);
+  system->AddRef();
+  system->Init(0);
+  system->UpdateThread().SetPaused(true);
+  {
+    LampEvents events;  // in place of the system's own event path
+    MapRecord polled = LampRecord("Dummy");
+    polled.Set("Control Manual", true);
+    polled.Set("ID Available", std::string("HBO"));
+    CLamp& arc = Make(CLampColl::kBrivolt, polled);
+    ASSERT_TRUE(started_);
+    ASSERT_TRUE(arc.RegisteredForPolling());
+    for (int pass = 0; pass < 4; ++pass) arc.Update();
+    EXPECT_EQ(events.Take(1), (std::vector<LampEvent>{{1, 50.0}})) << "the arc lamp's intensity, once";
+    for (int pass = 0; pass < 3; ++pass) arc.Update();
+    EXPECT_TRUE(events.fired.empty()) << "nothing changed";
+
+    // A lamp that reads its on/off state: an unchanged pass sends nothing.
+    polled.Set("ID Available", std::string("HAL"));
+    CLamp& halogen = Make(CLampColl::kHalogen, polled);
+    ASSERT_TRUE(halogen.RegisteredForPolling());
+    halogen.Update();
+    events.fired.clear();
+    halogen.Update();
+    EXPECT_TRUE(events.fired.empty()) << "an unchanged pass sends nothing";
+    CLampOle::Devices().Clear();
+  }
+  system->Release();
 }
 
 TEST_F(LampTest, FailuresAreReportedAndLeaveTheLampInaccessible) {

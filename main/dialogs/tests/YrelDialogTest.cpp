@@ -27,6 +27,7 @@
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/gdi/WinGdi.h"
+#include "platform/win/tests/ScreenShows.h"
 
 using yrel::com::BstrFromUtf8;
 using yrel::com::BstrToUtf8;
@@ -667,6 +668,8 @@ TEST_F(Dialog, OnADesktopTheMenuBarIsDrawnAndItsItemsAndShortcutsRunTheirCommand
       }
   };
   loop();
+  // The display shows the new window a while later (longer on a loaded machine).
+  ASSERT_TRUE(ScreenShowsWithin(Window(), 10000)) << "the dialog was not shown on the screen within 10 s";
   // The strip between the caption and the client area holds the two captions:
   // ink in each item's cell from its left, plain bar after them.
   POINT client{0, 0};

@@ -3,11 +3,13 @@
 // simulated instrument, its groups registered with the program's own
 // command distributor, every command reached by name through it, with the
 // message pump running.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "automation/core/ModeNames.h"
@@ -165,6 +167,31 @@ std::vector<std::string> ScanState() {
   Append(out, "changed", Switches());
   Append(out, "changed", DetectionModes());
   return out;
+}
+
+// Where two notice logs part (the test's own print stops after 32 entries).
+std::string FirstDifference(const std::vector<std::string>& got, const std::vector<std::string>& want) {
+  size_t i = 0;
+  while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+  if (i == got.size() && i == want.size()) return "";
+  return "; " + std::to_string(got.size()) + " notices, " + std::to_string(want.size()) + " expected; from " +
+         std::to_string(i) + ": \"" + (i < got.size() ? got[i] : "(none)") + "\" where \"" +
+         (i < want.size() ? want[i] : "(none)") + "\" was expected";
+}
+
+// Pumps until the instrument's own news after the set-up (the stand's
+// first state, told as event 1020) has stopped for a second, so that none
+// of it lands in a step's notices.
+void Settle(NoticeLog& log) {
+  using clock = std::chrono::steady_clock;
+  const auto end = clock::now() + std::chrono::seconds(30);
+  auto quietSince = clock::now();
+  while (clock::now() - quietSince < std::chrono::seconds(1)) {
+    ASSERT_LT(clock::now(), end) << "the instrument's events did not end in 30 s";
+    Pump();
+    if (!log.Take().empty()) quietSince = clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 // Every beam-path command name the sets above name.
@@ -361,6 +388,7 @@ TEST_F(BeamPathOnTheInstrument, WhileAScanRunsTheModeAndTrackCommandsAreDisabled
 TEST_F(BeamPathOnTheInstrument, EventsNameTheCommandsTheyChangeInTheirOrder) {
   NoticeLog log(&distributor);
   for (const std::string& name : ServedBeamPathNames()) log.Bind(name);
+  ASSERT_NO_FATAL_FAILURE(Settle(log));
   VARIANT none;
   VariantInit(&none);
 
@@ -389,7 +417,8 @@ TEST_F(BeamPathOnTheInstrument, EventsNameTheCommandsTheyChangeInTheirOrder) {
     log.Take();
     ASSERT_EQ(FakeAutomationHost::FireEvent(event, none), S_OK);
     Pump();
-    EXPECT_EQ(log.Take(), full) << event;
+    const std::vector<std::string> got = log.Take();
+    EXPECT_EQ(got, full) << event << FirstDifference(got, full);
   }
   // The stand's state: only the microscope commands.
   std::vector<std::string> microscope;
