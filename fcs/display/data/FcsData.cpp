@@ -448,15 +448,13 @@ BOOL CFcsData::SetMeasureParameters(int dataSet, const IFcsRunParameters* source
 
 BOOL CFcsData::SetMethodName(int dataSet, const char* text) {
   CFcsDataSet* set = GetDataSet(dataSet < 0 ? m_count.load() - 1 : dataSet);
-  IFcsRunParameters* parameters = set ? set->GetMeasureParameters() : nullptr;
-  return parameters && parameters->SetMethodName(text);
+  return set && set->SetMethodName(text);
 }
 
 BOOL CFcsData::GetMethodName(int dataSet, CSafeString& text) {
   text.Empty();
   CFcsDataSet* set = GetDataSet(dataSet < 0 ? m_count.load() - 1 : dataSet);
-  IFcsRunParameters* parameters = set ? set->GetMeasureParameters() : nullptr;
-  return parameters && parameters->GetMethodName(text);
+  return set && set->GetMethodName(text);
 }
 
 BOOL CFcsData::SelectSamplePosition(int dataSet, int position) {

@@ -200,30 +200,40 @@ FcsFitParameters* CFcsDataSet::GetDesignRecord(int position, int kinetics, int r
 
 // ---- measure parameters ----
 
+// Made once, under the lock: a job filling the set and a view reading it may
+// both come first, and neither may replace what the other already holds.
 IFcsRunParameters* CFcsDataSet::GetMeasureParameters() {
+  std::lock_guard<std::mutex> hold(m_parametersLock);
   if (!m_parameters && m_factory) m_parameters.reset(m_factory());
   return m_parameters.get();
 }
 
+template <class Use>
+BOOL CFcsDataSet::WithParameters(Use use) {
+  std::lock_guard<std::mutex> hold(m_parametersLock);
+  if (!m_parameters && m_factory) m_parameters.reset(m_factory());
+  return m_parameters && use(*m_parameters);
+}
+
 BOOL CFcsDataSet::SetMeasureParameters(const IFcsRunParameters* source) {
   if (!source) return FALSE;
+  std::lock_guard<std::mutex> hold(m_parametersLock);
   if (!m_parameters) m_parameters.reset(m_factory ? m_factory() : source->CreateEmpty());
   return m_parameters && m_parameters->CopyFrom(*source);
 }
 
-#define FCS_TEXT_ACCESSORS(Name)                                           \
-  BOOL CFcsDataSet::Get##Name(CSafeString& text) {                         \
-    text.Empty();                                                          \
-    IFcsRunParameters* parameters = GetMeasureParameters();                \
-    return parameters && parameters->Get##Name(text);                      \
-  }                                                                        \
-  BOOL CFcsDataSet::Set##Name(const char* text) {                          \
-    IFcsRunParameters* parameters = GetMeasureParameters();                \
-    return parameters && parameters->Set##Name(text);                      \
+#define FCS_TEXT_ACCESSORS(Name)                                                                              \
+  BOOL CFcsDataSet::Get##Name(CSafeString& text) {                                                         \
+    text.Empty();                                                                                          \
+    return WithParameters([&](IFcsRunParameters& parameters) { return parameters.Get##Name(text); });      \
+  }                                                                                                        \
+  BOOL CFcsDataSet::Set##Name(const char* text) {                                                          \
+    return WithParameters([&](IFcsRunParameters& parameters) { return parameters.Set##Name(text); });      \
   }
 FCS_TEXT_ACCESSORS(MeasureTask)
 FCS_TEXT_ACCESSORS(MeasureSampleComment)
 FCS_TEXT_ACCESSORS(AutoSaveDirectory)
+FCS_TEXT_ACCESSORS(MethodName)
 #undef FCS_TEXT_ACCESSORS
 
 const FcsCorrelationRecord* CFcsDataSet::CorrelationEntry(int correlation) const {

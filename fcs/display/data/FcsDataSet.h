@@ -29,6 +29,7 @@
 // controller writes the cell being measured while the display server reads
 // a cell only after ActualizeBuffers has returned for it.
 #include <memory>
+#include <mutex>
 
 #include "dataserver/foundation/MultiDimArray.h"
 #include "dataserver/foundation/SafeString.h"
@@ -92,6 +93,8 @@ class CFcsDataSet {
   BOOL SetMeasureSampleComment(const char* text);
   BOOL GetAutoSaveDirectory(CSafeString& text);
   BOOL SetAutoSaveDirectory(const char* text);
+  BOOL GetMethodName(CSafeString& text);
+  BOOL SetMethodName(const char* text);
 
   // Copy-out getters: the number of points, 0 for no data (the outputs are
   // then null). A negative repeat asks for the average over the repeats.
@@ -258,6 +261,11 @@ class CFcsDataSet {
   const BOOL m_skipEndAbsolute;
   const FcsRunParametersFactory m_factory;
   std::unique_ptr<IFcsRunParameters> m_parameters;
+  // Guards the making of m_parameters, the copy into them and the texts read
+  // and written here: a job fills a set while a view shows it.
+  std::mutex m_parametersLock;
+  template <class Use>
+  BOOL WithParameters(Use use);
   int m_positions = 0, m_kinetics = 0, m_repeats = 0, m_correlations = 0, m_channels = 0;
 
   CurveKind m_countRate, m_countRateHistogram, m_pulseDensity, m_correlation;

@@ -151,4 +151,39 @@ TEST(FcsDataContainer, AppendingNeverMovesWhatAnotherThreadWalks) {
   EXPECT_EQ(data.GetTotalNumberCorrelations(), 71);
 }
 
+// A job adds a data set and hands it its method while a view reads the
+// newest set's method name: whichever comes first makes the set's parameters,
+// and the other works on the same ones, never on a replaced copy.
+TEST(FcsDataContainer, AViewReadingANewSetsMethodWhileTheJobSetsItSharesOneParameterObject) {
+  CFcsData data(&CFcsMeasureParameters::CreateForRun);
+  CFcsMeasureParameters method;
+  ASSERT_TRUE(method.SetMethodName("Raw data"));
+  int replaced = 0;
+  for (int round = 0; round < 300; ++round) {
+    ASSERT_TRUE(data.AddDataSet(1, 1, 1, 1, 1));
+    const int index = data.GetNumberDataSets() - 1;
+    CFcsDataSet* set = data.GetDataSet(index);
+    std::atomic<int> ready{0};
+    IFcsRunParameters* seen = nullptr;
+    std::thread view([&] {
+      ready.fetch_add(1);
+      while (ready.load() < 2) {
+      }
+      seen = set->GetMeasureParameters();
+      CSafeString name;
+      data.GetMethodName(index, name);
+    });
+    ready.fetch_add(1);
+    while (ready.load() < 2) {
+    }
+    ASSERT_TRUE(data.SetMeasureParameters(index, &method));
+    view.join();
+    replaced += seen != set->GetMeasureParameters();
+  }
+  EXPECT_EQ(replaced, 0) << "rounds in which the view's parameters were replaced under it";
+  CSafeString name;
+  ASSERT_TRUE(data.GetMethodName(-1, name));
+  EXPECT_STREQ(static_cast<const char*>(name), "Raw data");
+}
+
 }  // namespace
