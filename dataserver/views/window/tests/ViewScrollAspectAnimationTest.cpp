@@ -232,6 +232,14 @@ TEST_F(ViewMainRoadTest, TheAnimationWindowPlaysTheStackThroughTheXYAndSplitView
   ASSERT_NE(animate, nullptr);
   ASSERT_NE(animate->m_hWnd, nullptr);
   animate->SetAttachment2(animate);
+  // The window opens playing (back and forth at its stored speed): stopped
+  // and back at the start first, so that the clock starts at the press
+  // below, at this speed, and its first frame is the first step.
+  animate->Press(CAnimateDialog::kStop);
+  animate->Press(CAnimateDialog::kToStart);
+  Pump();
+  ASSERT_FALSE(Part()->GetAnimationClock() && Part()->GetAnimationClock()->IsRunning());
+  ASSERT_EQ(xy_->GetPlanePosition(), 0);
   animate->m_dims[2].use = FALSE;  // planes and time points only
   animate->m_slicesPerSecond[0] = 10;
   animate->Press(CAnimateDialog::kForward);
