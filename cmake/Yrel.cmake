@@ -34,6 +34,15 @@ if(YREL_SANITIZE)
   target_compile_options(yrel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                          -ftls-model=initial-exec $<$<CXX_COMPILER_ID:GNU>:-fno-sanitize=bounds>)
   target_link_options(yrel_options INTERFACE -fsanitize=address,undefined)
+  # Mesa's software renderer loads LLVM when a window first draws with OpenGL,
+  # and LLVM's thread-locals then get such dynamic blocks; loaded at start-up,
+  # LLVM and its libraries keep them in the static block instead.
+  file(GLOB yrel_llvm_runtime /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/libLLVM-*.so.1)
+  if(yrel_llvm_runtime)
+    list(GET yrel_llvm_runtime 0 yrel_llvm_runtime)
+    target_link_options(yrel_options INTERFACE "LINKER:--push-state,--no-as-needed" "${yrel_llvm_runtime}"
+                        "LINKER:--pop-state")
+  endif()
   target_compile_definitions(yrel_options INTERFACE YREL_KEEP_MODULES)
 endif()
 
