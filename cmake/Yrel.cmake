@@ -37,11 +37,16 @@ if(YREL_SANITIZE)
   # Mesa's software renderer loads LLVM when a window first draws with OpenGL,
   # and LLVM's thread-locals then get such dynamic blocks; loaded at start-up,
   # LLVM and its libraries keep them in the static block instead.
-  file(GLOB yrel_llvm_runtime /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/libLLVM-*.so.1)
-  if(yrel_llvm_runtime)
-    list(GET yrel_llvm_runtime 0 yrel_llvm_runtime)
-    target_link_options(yrel_options INTERFACE "LINKER:--push-state,--no-as-needed" "${yrel_llvm_runtime}"
-                        "LINKER:--pop-state")
+  # The LLVM is the one the renderer itself needs.
+  set(yrel_dri /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri/swrast_dri.so)
+  find_program(YREL_READELF readelf)
+  if(YREL_READELF AND EXISTS ${yrel_dri})
+    execute_process(COMMAND ${YREL_READELF} -dW ${yrel_dri} OUTPUT_VARIABLE yrel_dri_needs ERROR_QUIET)
+    string(REGEX MATCH "libLLVM[^]]*" yrel_llvm "${yrel_dri_needs}")
+    if(yrel_llvm AND EXISTS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/${yrel_llvm})
+      target_link_options(yrel_options INTERFACE "LINKER:--push-state,--no-as-needed"
+                          /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/${yrel_llvm} "LINKER:--pop-state")
+    endif()
   endif()
   target_compile_definitions(yrel_options INTERFACE YREL_KEEP_MODULES)
 endif()
