@@ -12,6 +12,7 @@
 #include "platform/base/ProcessId.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/win/Controls.h"
+#include "platform/win/DesktopInput.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -113,6 +114,18 @@ HWND FindVisibleWindow(const std::string& caption) {
     if (IsWindowVisible(w) && process == GetCurrentProcessId() && Text(w) == caption) return w;
   }
   return FindVisible(GetDesktopWindow(), caption, false);
+}
+
+// The visible control below a window with the caption, or "#<id>" the
+// control id, of any class.
+HWND FindControl(HWND parent, const std::string& name) {
+  const bool byId = name.size() > 1 && name[0] == '#';
+  for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(w)) continue;
+    if (byId ? GetDlgCtrlID(w) == std::atoi(name.c_str() + 1) : Text(w) == name) return w;
+    if (HWND below = FindControl(w, name)) return below;
+  }
+  return nullptr;
 }
 
 // The visible edit field below a window after `skip` others, in window order.
@@ -278,6 +291,45 @@ bool COperatorScript::Step() {
     m_answers.clear();
     PostMessage(button, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessage(button, WM_LBUTTONUP, 0, at);
+    return true;
+  }
+  if (verb == "click") {
+    const std::string name = Argument(in);
+    const std::string owner = Argument(in);
+    std::string part;
+    in >> part;
+    HWND scope = FindVisibleWindow(owner);
+    HWND control = scope ? FindControl(scope, name) : nullptr;
+    if (!control || !IsWindowEnabled(control) || !IsWindowEnabled(GetAncestor(control, GA_ROOT))) {
+      if (late) {
+        m_failed = true;
+        Log("operator failed: no enabled control " + name + " in " + owner);
+      }
+      return false;
+    }
+    RECT place = {};
+    GetClientRect(control, &place);
+    POINT at{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    if (part == "upper") at.y = (place.top + at.y) / 2;
+    if (part == "lower") at.y = (at.y + place.bottom) / 2;
+    if (part == "at" && !(in >> at.x >> at.y)) {
+      m_failed = true;
+      Log("operator failed: click at needs a place");
+      return true;
+    }
+    if (!m_answers.empty()) yrel::platform::SetUiScript(m_answers);
+    m_answers.clear();
+    if (!yrel::platform::win::DesktopInputAvailable()) {
+      PostMessage(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+      PostMessage(control, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+      return true;
+    }
+    // Through the display, as a pointer: whatever window lies on top there takes it.
+    ClientToScreen(control, &at);
+    if (!yrel::platform::win::DesktopClick(at)) {
+      m_failed = true;
+      Log("operator failed: the click on " + name + " reached no window");
+    }
     return true;
   }
   if (verb == "waitopen" || verb == "waitclosed") {

@@ -8,6 +8,13 @@
 //                            "#<id>" of that command id); waits until there is one
 //                            and it and its window are enabled (no modal dialog
 //                            over it), as a user must
+//   click "<name>" "<window>" [upper|lower|at <x> <y>] clicks the visible
+//                            control of that caption or "#<id>" in that window
+//                            (any kind; a spin control's upper or lower arrow,
+//                            or a place in the control's client area): on a desktop
+//                            through the display at its place, as a pointer
+//                            does, so the window on top there takes it;
+//                            headless posted to the control as "press" does
 //   waitopen "<caption>"     waits until a visible window of this program has it
 //   waitopen "<caption>" N   waits until N visible top-level windows have it
 //   waitclosed "<caption>" [top] waits until none has it (no top-level one)
