@@ -384,6 +384,20 @@ bool COperatorScript::Step() {
     }
     return false;
   }
+  if (verb == "waitenabled") {
+    const std::string name = Argument(in);
+    const std::string owner = Argument(in);
+    DWORD seconds = kLongestWaitMs / 1000;
+    in >> seconds;
+    HWND scope = FindVisibleWindow(owner);
+    HWND control = scope ? FindControl(scope, name) : nullptr;
+    if (control && IsWindowEnabled(control)) return true;
+    if (GetTickCount() - m_waitStart > seconds * 1000) {
+      m_failed = true;
+      Log("operator failed: waitenabled " + name + " in " + owner);
+    }
+    return false;
+  }
   if (verb == "waitdisabled") {
     const std::string caption = Argument(in);
     const std::string owner = Argument(in);
@@ -398,8 +412,8 @@ bool COperatorScript::Step() {
   }
   if (verb == "waitsteady") {
     const std::string caption = Argument(in);
-    DWORD ms = 500;
-    in >> ms;
+    DWORD ms = 500, seconds = kLongestWaitMs / 1000;
+    in >> ms >> seconds;
     HWND window = FindVisibleWindow(caption);
     int width = 0, height = 0;
     std::vector<unsigned char> rgb = window ? Shown(window, width, height) : std::vector<unsigned char>();
@@ -411,7 +425,7 @@ bool COperatorScript::Step() {
       m_steadyPicture.clear();
       return true;
     }
-    if (late) {
+    if (now - m_waitStart > seconds * 1000) {
       m_failed = true;
       Log("operator failed: waitsteady " + caption);
     }

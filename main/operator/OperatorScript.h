@@ -29,8 +29,13 @@
 //   waitdisabled "<caption>" ["<window>"] waits until the visible button of
 //                            that caption (of that window when named) is
 //                            disabled or gone: a scan's "Stop" once it ended
-//   waitsteady "<caption>" [ms] waits until that window's picture has stayed
-//                            the same for ms (500 when not given)
+//   waitenabled "<name>" "<window>" [s] waits until the visible control of that
+//                            caption or "#<id>" in that window is enabled, for
+//                            s seconds at most (20 when not given): the end of
+//                            a long run that enables its button
+//   waitsteady "<caption>" [ms] [s] waits until that window's picture has
+//                            stayed the same for ms (500 when not given), for
+//                            s seconds at most (20 when not given)
 //   grab "<caption>" <path>  saves the client area of that window as the
 //                            user sees it (cut from the screen on a desktop)
 //                            as a grey binary PGM file, or in colour as a
@@ -44,7 +49,8 @@
 //                            the others with theirs in the parent's client area)
 //   log <text>
 // Each step is logged (YREL_OPERATOR_LOG, else standard error). A wait that
-// lasts 20 s fails the script: it logs the failure and stops playing.
+// lasts 20 s (unless it names its own bound) fails the script: it logs the
+// failure and stops playing.
 //
 // Owner: the main object, from its loop's start to its end. Threads: the
 // main thread (the timer's callback runs in the loop).
