@@ -1,6 +1,8 @@
 #include "fcs/display/methoddb/InstalledMethodDatabase.h"
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataserver/foundation/DatabaseAccess.h"
@@ -10,6 +12,7 @@
 #include "platform/base/FileApi.h"
 #include "platform/base/SystemTime.h"
 #include "platform/com/OleDate.h"
+#include "platform/dao/Dao.h"
 
 namespace {
 
@@ -92,7 +95,60 @@ BOOL AddCarrier(CDaoDatabaseAccess& access) {
   });
 }
 
-// The demonstration methods come with the installation: modified then.
+// The installation's method on its beam path: both channels' auto-
+// correlations and their cross-correlation, one component with the unit's
+// focus shape (structure parameter 5) held, 10 s at one place.
+const char* const kMethodStatements[] = {
+    "INSERT INTO [FcsMethods] ([IDMethodName], [IDBeamPath], [MethodComment], [MethodCategory], [MethodStatus], "
+    "[MethodUser], [MethodDateTime], [WorkingDirection], [Kinetics], [KineticsMeasureDuration], [KineticsCount], "
+    "[KineticsType], [DisplayCountRate], [DisplayCorrelationCurve], [DisplayCountRateHistogram], "
+    "[DisplayPulseDensityHistogram], [AutoSave], [AutoSaveDirectory], [AutoSaveCountRate], [AutoSaveCorrelationCurve], "
+    "[AutoSaveCountRateHistogram], [AutoSavePulseDensityHistogram], [AutoSaveFitResults], [AutoPrintMode], "
+    "[FitAverageType], [FitOutlierTest], [MeasureTime], [BleachTime], [MeasureRepeatCount], [BaseLineCorrection], "
+    "[AutoCutPulseDensityDeviationLevel], [AutoCutIntegrationTime]) VALUES ('%M', '%B', ' ', 'Installation', ' ', "
+    "'service', 0, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0, ' ', 1, 1, 0, 0, 1, 0, 1, 0, 10, 0, 1, 0, 0, 0);",
+    "INSERT INTO [FcsLasers] ([IDMethodName], [LaserName], [LaserPower], [LaserAcquire], [LaserTubeCurrent]) VALUES "
+    "('%M', 'Argon', 0.015, 1, 0.25);",
+    "INSERT INTO [FcsPinholeDiameters] ([IDMethodName], [PinholeName], [PinholeDiameter]) VALUES ('%M', 'FCS_PH1', "
+    "70e-6);",
+    "INSERT INTO [FcsPinholeDiameters] ([IDMethodName], [PinholeName], [PinholeDiameter]) VALUES ('%M', 'FCS_PH2', "
+    "70e-6);",
+    "INSERT INTO [FcsAttenuatorPowers] ([IDMethodName], [AttenuatorWavelength], [AttenuatorRelativePower], "
+    "[AttenuatorAcquire]) VALUES ('%M', 514e-9, 0.01, 1);",
+};
+constexpr int kCorrelations[3][2] = {{1, 0}, {2, 0}, {1, 2}};
+
+std::string Filled(std::string statement) {
+  for (const auto& [mark, text] : {std::pair<std::string, std::string>{"%M", kInstalledMethod}, {"%B", kInstalledBeamPath}})
+    for (size_t at; (at = statement.find(mark)) != std::string::npos;) statement.replace(at, mark.size(), text);
+  return statement;
+}
+
+BOOL AddMethod(CDaoDatabaseAccess& access) {
+  try {
+    for (const char* statement : kMethodStatements) access.Database()->Execute(Filled(statement).c_str());
+    for (const auto& c : kCorrelations) {
+      char values[160];
+      std::snprintf(values, sizeof values,
+                    "VALUES ('%%M', %d, %d, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 5.0, 0, 0, 1, 0, 1, 6, 0);",
+                    c[0], c[1]);
+      access.Database()->Execute(Filled(std::string(
+          "INSERT INTO [FcsCorrelations] ([IDMethodName], [CorrelationChannelA], [CorrelationChannelB], "
+          "[FitNumberComponents], [FitDiffusionTime1], [FitDiffusionTime1Type], [FitDiffusionTime2], "
+          "[FitDiffusionTime2Type], [FitDiffusionTime3], [FitDiffusionTime3Type], [FitFraction1], [FitFraction1Type], "
+          "[FitFraction2], [FitFraction2Type], [FitFraction3], [FitFraction3Type], [FitNumberParticles], "
+          "[FitNumberParticlesType], [FitStructureParam], [FitStructureParamType], [FitTripletFraction], "
+          "[FitTripletFractionType], [FitTripletLifetime], [FitTripletLifetimeType], [FitSkipStartChannels], "
+          "[FitSkipEndChannels]) ") + values).c_str());
+    }
+  } catch (CDaoException* e) {
+    e->Delete();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The methods come with the installation: modified then.
 BOOL StampMethods(CDaoDatabaseAccess& access) {
   SYSTEMTIME time{};
   GetLocalTime(&time);
@@ -116,7 +172,7 @@ BOOL WriteInstalledMethodDatabase(const char* path) {
   DeleteFileA(beside.c_str());
   if (!CFcsMethodDatabase::EnsureDatabaseFile(beside.c_str())) return FALSE;
   CDaoDatabaseAccess access;
-  BOOL written = access.Open(beside.c_str(), FALSE) && StampMethods(access) && AddBeamPath(access) && AddCarrier(access);
+  BOOL written = access.Open(beside.c_str(), FALSE) && AddBeamPath(access) && AddMethod(access) && StampMethods(access) && AddCarrier(access);
   access.Close();
   if (!written || !MoveFileExA(beside.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
     DeleteFileA(beside.c_str());

@@ -167,6 +167,15 @@ TEST_F(MethodDatabaseFile, TheInstalledDatabaseHoldsTheDemonstrationsAndTheInstr
                       {beamPath}),
             2);
   EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsAttenuators] WHERE [IDBeamPath] = ?", {beamPath}), 1);
+  // Its method: both auto-correlations and the cross-correlation.
+  const COleVariant method(kInstalledMethod);
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsMethods] WHERE [IDMethodName] = ? AND [IDBeamPath] = ?",
+                      {method, beamPath}),
+            1);
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsCorrelations] WHERE [IDMethodName] = ? AND [CorrelationChannelA] > 0",
+                      {method}),
+            3);
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsLasers] WHERE [IDMethodName] = ?", {method}), 1);
   EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsSampleCarriers] WHERE [IDSampleCarrier] = ? AND [Rows] = 2 AND "
                                 "[Columns] = 4 AND [ReferencePositionX] = -1",
                       {COleVariant(kInstalledCarrier)}),
@@ -193,7 +202,7 @@ TEST_F(MethodDatabaseFile, TheInstalledDatabaseHoldsTheDemonstrationsAndTheInstr
     ASSERT_TRUE(access.GetFieldDate(modified, "MethodDateTime", 0));
     EXPECT_NEAR(modified, now, 1.0);
   }
-  EXPECT_EQ(methods, 3);
+  EXPECT_EQ(methods, 4);
   access.Close();
   // Installing again keeps what the user changed.
   CDaoDatabase changed;
