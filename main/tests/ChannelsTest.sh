@@ -5,7 +5,7 @@
 # of the track with its wavelength; "Add Track" adds a track of a name of its
 # own, whose line ticked by a click is listed with the track and keeps its
 # name shown; removed again, the first track gets its second detector ticked
-# by a click. With both detectors at 200 V and no offset, a single scan of
+# by a click (real clicks of the display's pointer). With both detectors at 200 V and no offset, a single scan of
 # 256 x 256 holds the specimen as each detector sees it (box by box against
 # the specimen's truth), the two channels stored in two different colours,
 # and the image window shows the first channel pixel for pixel in its colour
@@ -42,20 +42,20 @@ log at first track
 windows
 screenshot $screens/channels_first.png
 log end
-press "Add Track" "Channels"
+click "Add Track" "Channels"
 wait 500
 log at added track
 windows
 log end
-press "Line 3" "Channels"
+click "Line 3" "Channels"
 wait 500
 log at added line
 windows
 screenshot $screens/channels_added.png
 log end
-press "Remove Track" "Channels"
+click "Remove Track" "Channels"
 wait 500
-press "Ch2" "Channels"
+click "Ch2" "Channels"
 wait 500
 log at two detectors
 windows
