@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "platform/win/Menus.h"
@@ -79,6 +80,8 @@ unsigned long KeySym(int vk) {
   if (vk >= VK_F1 && vk <= VK_F12) return 0xffbeUL + static_cast<unsigned long>(vk - VK_F1);
   switch (vk) {
     case VK_BACK: return 0xff08;
+    case VK_CANCEL: return 0xff6b;  // Break: the Pause key with Ctrl
+    case VK_PAUSE: return 0xff13;
     case VK_TAB: return 0xff09;
     case VK_RETURN: return 0xff0d;
     case VK_ESCAPE: return 0xff1b;
@@ -139,9 +142,10 @@ bool DesktopDrag(POINT from, POINT to) {
   return Delivered(x, before, 1);
 }
 
-bool DesktopKey(int virtualKey, bool ctrl, bool shift, bool alt) {
-  XTest* x = Connection();
-  unsigned long sym = KeySym(virtualKey);
+namespace {
+
+// One stroke of the key of an X key symbol with the modifiers held.
+bool StrokeKeySym(XTest* x, unsigned long sym, bool ctrl, bool shift, bool alt) {
   if (!x || !sym) return false;
   if (HWND foreground = GetForegroundWindow()) NativeActivate(foreground);
   ProcessGuiEvents();
@@ -159,18 +163,31 @@ bool DesktopKey(int virtualKey, bool ctrl, bool shift, bool alt) {
   return Delivered(x, before, events);
 }
 
+// The signs a US keyboard types with Shift held.
+bool ShiftedSign(char c) { return std::strchr("~!@#$%^&*()_+{}|:\"<>?", c) != nullptr; }
+
+}  // namespace
+
+bool DesktopKey(int virtualKey, bool ctrl, bool shift, bool alt) {
+  return StrokeKeySym(Connection(), KeySym(virtualKey), ctrl, shift, alt);
+}
+
 bool DesktopType(const char* text) {
+  XTest* x = Connection();
   for (const char* c = text; c && *c; ++c) {
-    char ch = *c;
-    bool shift = ch >= 'A' && ch <= 'Z';
-    int vk = 0;
-    if (ch >= 'a' && ch <= 'z') vk = ch - 'a' + 'A';
-    else if (shift || (ch >= '0' && ch <= '9')) vk = ch;
-    else if (ch == ' ') vk = VK_SPACE;
-    else if (ch == '.') vk = VK_OEM_PERIOD;
-    else if (ch == ',') vk = VK_OEM_COMMA;
-    else if (ch == '-') vk = VK_OEM_MINUS;
-    if (!vk || !DesktopKey(vk, false, shift)) return false;
+    const unsigned char ch = static_cast<unsigned char>(*c);
+    unsigned long sym = 0;
+    bool shift = false;
+    if (ch == '\n' || ch == '\r') sym = KeySym(VK_RETURN);
+    else if (ch == '\t') sym = KeySym(VK_TAB);
+    else if (ch >= 0x20 && ch < 0x7F) {
+      // Printable ASCII: its key symbol is its code; capitals and the
+      // shifted signs with Shift.
+      sym = ch;
+      shift = (ch >= 'A' && ch <= 'Z') || ShiftedSign(static_cast<char>(ch));
+      if (ch >= 'A' && ch <= 'Z') sym = ch - 'A' + 'a';
+    }
+    if (!StrokeKeySym(x, sym, false, shift, false)) return false;
   }
   return true;
 }

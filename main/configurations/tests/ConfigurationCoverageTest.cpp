@@ -164,7 +164,9 @@ TEST(ConfigurationTexts, ControlsStayInsideTheirDialogAndDoNotCoverOneAnother) {
     for (const ConfigurationDialog& dialog : d.dialogs) {
       for (size_t i = 0; i < dialog.controls.size(); ++i) {
         const RECT& a = dialog.controls[i].place;
-        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= dialog.width && a.bottom <= dialog.height)
+        // Inside the client area: the window's size less its borders and caption.
+        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= dialog.width - kFrameWidth &&
+                    a.bottom <= dialog.height - kFrameHeight)
             << c.name << " / " << dialog.caption << ": " << dialog.controls[i].command << " lies outside";
         for (size_t j = i + 1; j < dialog.controls.size(); ++j)
           EXPECT_FALSE(Overlap(a, dialog.controls[j].place))

@@ -9,6 +9,7 @@
 #include "platform/com/TypeInfo.h"
 #include "platform/com/Utf16.h"
 #include "platform/vba/basic/BasicLexer.h"
+#include "platform/vba/basic/BasicOutline.h"
 #include "platform/vba/basic/BasicParser.h"
 #include "platform/vba/engine/EngineModalState.h"
 #include "platform/win/MessageBox.h"
@@ -456,7 +457,8 @@ basic::Module* Walked(std::unique_ptr<basic::Module>& walk, bool& dirty, const s
     try {
       walk = basic::ParseModule(name, source);
     } catch (const basic::CompileError&) {
-      walk.reset();
+      // Its procedures are listed all the same; running one reports the error.
+      walk = basic::OutlineModule(name, source);
     }
   }
   return walk.get();
@@ -568,11 +570,8 @@ STDMETHODIMP CApcProject::RunProcedure(LPCOLESTR itemName, LPCOLESTR procedure) 
   if (ctx_->closed) return E_UNEXPECTED;
   Item* item = FindItem(Narrow(itemName));
   if (!item) return E_INVALIDARG;
-  if (!Compile()) {
-    ShowBox("Compile error in " + lastModule_ + ", line " + std::to_string(lastLine_) + ":\n\n" + lastText_,
-               MB_OK | MB_ICONSTOP, ctx_->hostName);
-    return APC_E_COMPILE;
-  }
+  // A failure is the caller's to report: GetLastError gives its module and line.
+  if (!Compile()) return APC_E_COMPILE;
   basic::Procedure* p = program_.FindProcedure(item->module, Narrow(procedure));
   if (!p) return DISP_E_MEMBERNOTFOUND;
   if (!p->params.empty()) return DISP_E_BADPARAMCOUNT;
@@ -580,7 +579,7 @@ STDMETHODIMP CApcProject::RunProcedure(LPCOLESTR itemName, LPCOLESTR procedure) 
   RunningMacro running;
   if (!program_.Running()) startGeneration_ = running.StartedAt();
   const basic::RunResult r = program_.Run(item->module, p);
-  const HRESULT hr = Finish(r, true);
+  const HRESULT hr = Finish(r, false);
   Release();
   return hr;
 }
