@@ -323,6 +323,12 @@ bool COperatorScript::Step() {
     PostMessage(button, WM_LBUTTONUP, 0, at);
     return true;
   }
+  // Real input is done at the tick after it was given: the timer comes when
+  // the program has taken every message the input made.
+  if ((verb == "click" || verb == "clickat" || verb == "key") && m_inputGiven) {
+    m_inputGiven = false;
+    return true;
+  }
   if (verb == "click" || verb == "clickat") {
     // A real click: the display's pointer goes there and its button is pressed.
     const std::string caption = Argument(in);
@@ -347,7 +353,8 @@ bool COperatorScript::Step() {
     m_answers.clear();
     ClientToScreen(target, &at);
     if (!yrel::platform::win::DesktopClick(at)) return Fail(true, "the click on " + caption + " did not arrive");
-    return true;
+    m_inputGiven = true;
+    return false;
   }
   if (verb == "key") {
     std::string name, modifier;
@@ -361,12 +368,21 @@ bool COperatorScript::Step() {
     const int vk = NamedKey(name);
     if (!vk) return Fail(true, "no key " + name);
     if (!yrel::platform::win::DesktopKey(vk, ctrl, shift, alt)) return Fail(true, "the key " + name + " did not arrive");
-    return true;
+    m_inputGiven = true;
+    return false;
   }
   if (verb == "type") {
+    // One key a tick, as a typist's keys come: each is taken by the program
+    // before the next is struck.
     const std::string text = TypedText(in);
-    if (!yrel::platform::win::DesktopType(text.c_str())) return Fail(true, "the typed text did not arrive");
-    return true;
+    if (m_typed >= text.size()) {
+      m_typed = 0;
+      return true;
+    }
+    if (!yrel::platform::win::DesktopType(text.substr(m_typed, 1).c_str()))
+      return Fail(true, "the typed text did not arrive");
+    ++m_typed;
+    return false;
   }
   if (verb == "waitopen" || verb == "waitclosed") {
     const std::string caption = Argument(in);

@@ -40,7 +40,7 @@
 //   key <name> [ctrl] [shift] [alt] a real key stroke to the focus window: a
 //                            letter, a digit, Return, Tab, Escape, Back, Delete,
 //                            Home, End, Left, Right, Up, Down, Break, F1 to F12
-//   type "<text>"            types the text key by key (\n Return, \t Tab,
+//   type "<text>"            types the text a key a tick (\n Return, \t Tab,
 //                            \" and \\ the signs)
 //   windows                  logs the visible windows of this program (the
 //                            top-level ones with their place on the screen,
@@ -80,6 +80,8 @@ class COperatorScript {
   std::vector<unsigned char> m_steadyPicture;  // the picture a waitsteady step last saw
   DWORD m_steadySince = 0;
   bool m_waiting = false;
+  bool m_inputGiven = false;  // a real input step gave its input and waits a tick
+  size_t m_typed = 0;         // the characters a "type" step has typed
   bool m_failed = false;
   UINT_PTR m_timer = 0;
   std::string m_logPath;
