@@ -1,6 +1,7 @@
 // On-screen peers: on a desktop each shown top-level window of the main
 // thread gets a Qt window that shows its picture (the window's capture) and
 // turns mouse and key input into window messages. Headless, no peer is made.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -374,6 +375,24 @@ bool NativeMenuBarCell(HWND hwnd, int item, RECT* cell) {
 
 void NativeGeometryChanged(HWND hwnd) {
   if (NativeWindow* peer = IsGuiThread() ? PeerOf(hwnd) : nullptr) peer->Follow();
+}
+
+void NativeZOrderChanged(HWND hwnd) {
+  if (IsHeadless() || !IsGuiThread()) return;
+  // The window's peer is raised, then those of the windows above it, nearest
+  // first: the top of the display's stack is then the top of the z-order.
+  std::vector<NativeWindow*> peers;
+  {
+    std::lock_guard<std::recursive_mutex> guard(WindowLock());
+    WindowPtr desktop = PeekWindowObject(DesktopHandle());
+    if (!desktop) return;
+    const auto& list = desktop->children;
+    auto at = std::find(list.begin(), list.end(), hwnd);
+    if (at == list.end()) return;
+    for (auto it = std::make_reverse_iterator(at + 1); it != list.rend(); ++it)
+      if (WindowPtr w = PeekWindowObject(*it); w && w->native && w->native->isVisible()) peers.push_back(w->native);
+  }
+  for (NativeWindow* peer : peers) peer->raise();
 }
 
 void NativeContentChanged(HWND hwnd) {
