@@ -658,7 +658,8 @@ STDMETHODIMP CFrameControl::OnCommandChanged(LONG) {
 }
 
 STDMETHODIMP CFrameControl::OnCommandListChanged(LONG) {
-  RefreshList();
+  // A list refilled shows its selection again, as the command has it now.
+  Refresh();
   return S_OK;
 }
 

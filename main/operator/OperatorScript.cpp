@@ -1,6 +1,7 @@
 #include "main/operator/OperatorScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include "platform/base/ProcessId.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/win/Controls.h"
+#include "platform/win/DesktopInput.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -189,7 +192,47 @@ bool HasStructure(const std::vector<unsigned char>& grey, int wanted) {
   return levels >= wanted;
 }
 
+// The text of a "type" step: quoted, with \n, \t, \" and \\ in it.
+std::string TypedText(std::istringstream& in) {
+  in >> std::ws;
+  std::string text;
+  if (in.get() != '"') return text;
+  for (int c = in.get(); c != EOF && c != '"'; c = in.get()) {
+    if (c == '\\') {
+      c = in.get();
+      if (c == 'n') c = '\n';
+      else if (c == 't') c = '\t';
+      else if (c == EOF) break;
+    }
+    text += static_cast<char>(c);
+  }
+  return text;
+}
+
+// The virtual key a "key" step names; 0 for none.
+int NamedKey(const std::string& name) {
+  static const std::pair<const char*, int> kKeys[] = {
+      {"Return", VK_RETURN}, {"Tab", VK_TAB},   {"Escape", VK_ESCAPE}, {"Back", VK_BACK}, {"Delete", VK_DELETE},
+      {"Home", VK_HOME},     {"End", VK_END},   {"Left", VK_LEFT},     {"Right", VK_RIGHT}, {"Up", VK_UP},
+      {"Down", VK_DOWN},     {"Break", VK_CANCEL}, {"Space", VK_SPACE}};
+  for (const auto& [text, vk] : kKeys)
+    if (name == text) return vk;
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+    return std::toupper(static_cast<unsigned char>(name[0]));
+  if (name.size() >= 2 && name[0] == 'F' && std::atoi(name.c_str() + 1) >= 1 && std::atoi(name.c_str() + 1) <= 12)
+    return VK_F1 + std::atoi(name.c_str() + 1) - 1;
+  return 0;
+}
+
 }  // namespace
+
+bool COperatorScript::Fail(bool late, const std::string& why) {
+  if (late) {
+    m_failed = true;
+    Log("operator failed: " + why);
+  }
+  return false;
+}
 
 bool COperatorScript::Start() {
   const char* path = std::getenv("YREL_OPERATOR_SCRIPT");
@@ -279,6 +322,67 @@ bool COperatorScript::Step() {
     PostMessage(button, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessage(button, WM_LBUTTONUP, 0, at);
     return true;
+  }
+  // Real input is done at the tick after it was given: the timer comes when
+  // the program has taken every message the input made.
+  if ((verb == "click" || verb == "clickat" || verb == "key") && m_inputGiven) {
+    m_inputGiven = false;
+    return true;
+  }
+  if (verb == "click" || verb == "clickat") {
+    // A real click: the display's pointer goes there and its button is pressed.
+    const std::string caption = Argument(in);
+    HWND target = nullptr;
+    POINT at{};
+    if (verb == "clickat") {
+      target = FindVisibleWindow(caption);
+      in >> at.x >> at.y;
+    } else {
+      const std::string owner = Argument(in);
+      HWND scope = owner.empty() ? GetDesktopWindow() : FindVisibleWindow(owner);
+      target = scope ? FindVisible(scope, caption, false) : nullptr;
+      RECT place = {};
+      if (target) GetClientRect(target, &place);
+      else if (!owner.empty() && scope) target = FindToolbarButton(scope, caption, place);
+      at = POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    }
+    if (!target) return Fail(late, "no window " + caption + " to click");
+    if (!IsWindowEnabled(target) || !IsWindowEnabled(GetAncestor(target, GA_ROOT)))
+      return Fail(late, caption + " stays disabled");
+    if (!m_answers.empty()) yrel::platform::SetUiScript(m_answers);
+    m_answers.clear();
+    ClientToScreen(target, &at);
+    if (!yrel::platform::win::DesktopClick(at)) return Fail(true, "the click on " + caption + " did not arrive");
+    m_inputGiven = true;
+    return false;
+  }
+  if (verb == "key") {
+    std::string name, modifier;
+    in >> name;
+    bool ctrl = false, shift = false, alt = false;
+    while (in >> modifier) {
+      ctrl = ctrl || modifier == "ctrl";
+      shift = shift || modifier == "shift";
+      alt = alt || modifier == "alt";
+    }
+    const int vk = NamedKey(name);
+    if (!vk) return Fail(true, "no key " + name);
+    if (!yrel::platform::win::DesktopKey(vk, ctrl, shift, alt)) return Fail(true, "the key " + name + " did not arrive");
+    m_inputGiven = true;
+    return false;
+  }
+  if (verb == "type") {
+    // One key a tick, as a typist's keys come: each is taken by the program
+    // before the next is struck.
+    const std::string text = TypedText(in);
+    if (m_typed >= text.size()) {
+      m_typed = 0;
+      return true;
+    }
+    if (!yrel::platform::win::DesktopType(text.substr(m_typed, 1).c_str()))
+      return Fail(true, "the typed text did not arrive");
+    ++m_typed;
+    return false;
   }
   if (verb == "waitopen" || verb == "waitclosed") {
     const std::string caption = Argument(in);

@@ -32,6 +32,16 @@
 //   choose "<caption>" "<item>" picks the item in the drop-down list of that
 //                            window that offers it
 //   move "<caption>" <left> <top> moves that window there, as a user drags it
+//   click "<caption>" ["<window>"] a real click (the display's pointer, on a
+//                            desktop) on the middle of the visible window of
+//                            that caption (in that window when named; there
+//                            also a toolbar button); waits as press does
+//   clickat "<window>" <x> <y> a real click at that point of the window's client area
+//   key <name> [ctrl] [shift] [alt] a real key stroke to the focus window: a
+//                            letter, a digit, Return, Tab, Escape, Back, Delete,
+//                            Home, End, Left, Right, Up, Down, Break, F1 to F12
+//   type "<text>"            types the text a key a tick (\n Return, \t Tab,
+//                            \" and \\ the signs)
 //   windows                  logs the visible windows of this program (the
 //                            top-level ones with their place on the screen,
 //                            the others with theirs in the parent's client area)
@@ -60,6 +70,7 @@ class COperatorScript {
  private:
   void Log(const std::string& line);
   void LogWindows(HWND parent, const std::string& indent);
+  bool Fail(bool late, const std::string& why);
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
 
   std::vector<std::string> m_lines;
@@ -69,6 +80,8 @@ class COperatorScript {
   std::vector<unsigned char> m_steadyPicture;  // the picture a waitsteady step last saw
   DWORD m_steadySince = 0;
   bool m_waiting = false;
+  bool m_inputGiven = false;  // a real input step gave its input and waits a tick
+  size_t m_typed = 0;         // the characters a "type" step has typed
   bool m_failed = false;
   UINT_PTR m_timer = 0;
   std::string m_logPath;

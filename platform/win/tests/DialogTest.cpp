@@ -203,6 +203,30 @@ TEST_F(DialogTest, NotTakesItsBitsFromTheKindsStyleWhereverItStands) {
   }
 }
 
+TEST(DialogScripts, ControlTextsReadTheirEscapesAsTheResourceCompilerDoes) {
+  // A byte escape names a Windows-1252 character; the text is kept in UTF-8.
+  const struct {
+    const char* quoted;
+    const char* text;
+  } cases[] = {
+      {"\"XY step [\\265m]\"", "XY step [\xC2\xB5m]"},
+      {"\"5 \\xB5m\"", "5 \xC2\xB5m"},
+      {"\"a\\tb\\nc\"", "a\tb\nc"},
+      {"\"say \\\"hi\\\" \"\"twice\"\"\"", "say \"hi\" \"twice\""},
+      {"\"C:\\\\Data\"", "C:\\Data"},
+  };
+  for (const auto& c : cases) {
+    int id;
+    DialogTemplate dialog;
+    std::string error;
+    ASSERT_TRUE(yrel::platform::ParseDialogResource(
+        std::string("1 DIALOG 0,0,100,100\nBEGIN\n LTEXT ") + c.quoted + ", 7, 1, 1, 30, 8\nEND", {}, id, dialog, error))
+        << error;
+    ASSERT_EQ(dialog.items.size(), 1u);
+    EXPECT_EQ(dialog.items[0].text, c.text) << c.quoted;
+  }
+}
+
 TEST_F(DialogTest, AddedScriptsAreKeptUnderTheirIdAndBadOnesAreNot) {
   static int moduleTag;
   HINSTANCE module = reinterpret_cast<HINSTANCE>(&moduleTag);
