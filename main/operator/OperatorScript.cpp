@@ -1,10 +1,12 @@
 #include "main/operator/OperatorScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <strings.h>
 
 #include "interfaces/dataserver/ToolbarButtonQuery.h"
@@ -13,6 +15,8 @@
 #include "platform/base/ThreadObject.h"
 #include "platform/win/Controls.h"
 #include "platform/win/DesktopInput.h"
+#include "platform/win/InputState.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -116,18 +120,6 @@ HWND FindVisibleWindow(const std::string& caption) {
   return FindVisible(GetDesktopWindow(), caption, false);
 }
 
-// The visible control below a window with the caption, or "#<id>" the
-// control id, of any class.
-HWND FindControl(HWND parent, const std::string& name) {
-  const bool byId = name.size() > 1 && name[0] == '#';
-  for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(w)) continue;
-    if (byId ? GetDlgCtrlID(w) == std::atoi(name.c_str() + 1) : Text(w) == name) return w;
-    if (HWND below = FindControl(w, name)) return below;
-  }
-  return nullptr;
-}
-
 // The visible edit field below a window after `skip` others, in window order.
 HWND FindEdit(HWND parent, int& skip) {
   for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
@@ -178,6 +170,33 @@ std::vector<unsigned char> Shown(HWND window, int& width, int& height) {
   return rgb;
 }
 
+// Whether the screen shows a window's own picture whole (nothing covers its
+// client area); always so headless, where the picture is what is shown.
+bool ShownWhole(HWND window) {
+  if (yrel::platform::IsHeadless()) return true;
+  HBITMAP picture = yrel::platform::win::CaptureWindow(window);
+  HBITMAP screen = yrel::platform::win::GrabScreen();
+  bool same = false;
+  DIBSECTION p = {}, g = {};
+  if (picture && screen && GetObject(picture, sizeof p, &p) == sizeof p && GetObject(screen, sizeof g, &g) == sizeof g) {
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    const LONG height = std::abs(p.dsBm.bmHeight), screenHeight = std::abs(g.dsBm.bmHeight);
+    same = origin.x >= 0 && origin.y >= 0 && origin.x + p.dsBm.bmWidth <= g.dsBm.bmWidth &&
+           origin.y + height <= screenHeight;
+    for (LONG y = 0; same && y < height; ++y)
+      for (LONG x = 0; same && x < p.dsBm.bmWidth; ++x) {
+        const DWORD want = static_cast<const DWORD*>(p.dsBm.bmBits)[y * p.dsBm.bmWidth + x] & 0xFFFFFF;
+        const DWORD got =
+            static_cast<const DWORD*>(g.dsBm.bmBits)[(origin.y + y) * g.dsBm.bmWidth + origin.x + x] & 0xFFFFFF;
+        same = want == got;
+      }
+  }
+  if (picture) DeleteObject(picture);
+  if (screen) DeleteObject(screen);
+  return same;
+}
+
 // Grey levels of a picture: the mean of red, green and blue.
 std::vector<unsigned char> Grey(const std::vector<unsigned char>& rgb) {
   std::vector<unsigned char> grey(rgb.size() / 3);
@@ -202,7 +221,131 @@ bool HasStructure(const std::vector<unsigned char>& grey, int wanted) {
   return levels >= wanted;
 }
 
+// The text of a "type" step: quoted, with \n, \t, \" and \\ in it.
+std::string TypedText(std::istringstream& in) {
+  in >> std::ws;
+  std::string text;
+  if (in.get() != '"') return text;
+  for (int c = in.get(); c != EOF && c != '"'; c = in.get()) {
+    if (c == '\\') {
+      c = in.get();
+      if (c == 'n') c = '\n';
+      else if (c == 't') c = '\t';
+      else if (c == EOF) break;
+    }
+    text += static_cast<char>(c);
+  }
+  return text;
+}
+
+// A user's click at a screen point: through the display on a desktop,
+// headless through the road the display's input takes into the program.
+bool UserClick(HWND window, POINT screen) {
+  if (!yrel::platform::IsHeadless()) return yrel::platform::win::DesktopClick(screen);
+  HWND root = GetAncestor(window, GA_ROOT);
+  yrel::platform::InjectMouse(WM_MOUSEMOVE, screen, 0, root);
+  yrel::platform::InjectMouse(WM_LBUTTONDOWN, screen, MK_LBUTTON, root);
+  yrel::platform::InjectMouse(WM_LBUTTONUP, screen, 0, root);
+  return true;
+}
+
+// A user's key stroke with the modifiers held, to the window with the
+// keyboard focus; headless as the display's keys come in (the text the
+// stroke types noted for TranslateMessage).
+bool UserKey(int vk, bool ctrl, bool shift, bool alt) {
+  if (!yrel::platform::IsHeadless()) return yrel::platform::win::DesktopKey(vk, ctrl, shift, alt);
+  using yrel::platform::InjectKey;
+  std::string typed;
+  if (!ctrl && !alt) {
+    if (vk >= 'A' && vk <= 'Z') typed = std::string(1, static_cast<char>(shift ? vk : vk - 'A' + 'a'));
+    else if (vk >= '0' && vk <= '9' && !shift) typed = std::string(1, static_cast<char>(vk));
+    else if (vk == VK_SPACE) typed = " ";
+    else if (vk == VK_OEM_PERIOD) typed = ".";
+    else if (vk == VK_OEM_COMMA) typed = ",";
+    else if (vk == VK_OEM_MINUS) typed = "-";
+    else if (vk == VK_RETURN) typed = "\r";
+    else if (vk == VK_TAB) typed = "\t";
+    else if (vk == VK_ESCAPE) typed = "\x1b";
+    else if (vk == VK_BACK) typed = "\b";
+  }
+  const bool system = alt || vk == VK_MENU || vk == VK_F10;
+  if (ctrl) InjectKey(WM_KEYDOWN, VK_CONTROL, nullptr, true);
+  if (shift) InjectKey(WM_KEYDOWN, VK_SHIFT, nullptr, true);
+  if (alt && vk != VK_MENU) InjectKey(WM_SYSKEYDOWN, VK_MENU, nullptr, true);
+  if (!alt) yrel::platform::NoteTypedText(vk, typed);
+  InjectKey(system ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, nullptr, true);
+  InjectKey(system ? WM_SYSKEYUP : WM_KEYUP, vk, nullptr, true);
+  if (alt && vk != VK_MENU) InjectKey(WM_SYSKEYUP, VK_MENU, nullptr, true);
+  if (shift) InjectKey(WM_KEYUP, VK_SHIFT, nullptr, true);
+  if (ctrl) InjectKey(WM_KEYUP, VK_CONTROL, nullptr, true);
+  return true;
+}
+
+// A key by its name with modifiers before it: "Enter", "Tab", "Shift+Tab",
+// "Escape", "F10", "Alt", "Alt+F", "Ctrl+5"; 0 for an unknown name.
+int KeyByName(std::string name, bool& ctrl, bool& shift, bool& alt) {
+  ctrl = shift = alt = false;
+  for (;;) {
+    const size_t plus = name.find('+');
+    if (plus == std::string::npos || plus + 1 == name.size()) break;
+    const std::string modifier = name.substr(0, plus);
+    if (strcasecmp(modifier.c_str(), "Ctrl") == 0) ctrl = true;
+    else if (strcasecmp(modifier.c_str(), "Shift") == 0) shift = true;
+    else if (strcasecmp(modifier.c_str(), "Alt") == 0) alt = true;
+    else return 0;
+    name = name.substr(plus + 1);
+  }
+  static const struct {
+    const char* name;
+    int vk;
+  } named[] = {{"Enter", VK_RETURN}, {"Return", VK_RETURN}, {"Tab", VK_TAB},   {"Escape", VK_ESCAPE},
+               {"Space", VK_SPACE},  {"Alt", VK_MENU},      {"Left", VK_LEFT}, {"Right", VK_RIGHT},
+               {"Up", VK_UP},        {"Down", VK_DOWN},     {"Back", VK_BACK}, {"Delete", VK_DELETE},
+               {"Home", VK_HOME},    {"End", VK_END},       {"Break", VK_CANCEL}};
+  for (const auto& n : named)
+    if (strcasecmp(name.c_str(), n.name) == 0) return n.vk;
+  if ((name[0] == 'F' || name[0] == 'f') && name.size() > 1 && std::isdigit(static_cast<unsigned char>(name[1]))) {
+    const int f = std::atoi(name.c_str() + 1);
+    return f >= 1 && f <= 12 ? VK_F1 + f - 1 : 0;
+  }
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+    return std::toupper(static_cast<unsigned char>(name[0]));
+  return 0;
+}
+
+// The virtual key and shift state that type a character; 0 for none.
+int KeyOfCharacter(char c, bool& shift) {
+  shift = c >= 'A' && c <= 'Z';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+  if (shift || (c >= '0' && c <= '9')) return c;
+  switch (c) {
+    case ' ': return VK_SPACE;
+    case '.': return VK_OEM_PERIOD;
+    case ',': return VK_OEM_COMMA;
+    case '-': return VK_OEM_MINUS;
+    case '\n': return VK_RETURN;
+    case '\t': return VK_TAB;
+  }
+  return 0;
+}
+
+POINT ScreenCentre(HWND window) {
+  RECT place = {};
+  GetClientRect(window, &place);
+  POINT centre{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+  ClientToScreen(window, &centre);
+  return centre;
+}
+
 }  // namespace
+
+bool COperatorScript::Fail(bool late, const std::string& why) {
+  if (late) {
+    m_failed = true;
+    Log("operator failed: " + why);
+  }
+  return false;
+}
 
 bool COperatorScript::Start() {
   const char* path = std::getenv("YREL_OPERATOR_SCRIPT");
@@ -244,6 +387,9 @@ void CALLBACK COperatorScript::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
   while (script && script->m_next < script->m_lines.size() && !script->m_failed && script->Step()) {
     ++script->m_next;
     script->m_waiting = false;
+    // A user's input is taken by the program before the next step: keys
+    // typed after a click go to the window the click gave the focus.
+    if (std::exchange(script->m_inputGiven, false)) break;
   }
 }
 
@@ -293,44 +439,79 @@ bool COperatorScript::Step() {
     PostMessage(button, WM_LBUTTONUP, 0, at);
     return true;
   }
-  if (verb == "click") {
-    const std::string name = Argument(in);
-    const std::string owner = Argument(in);
-    std::string part;
-    in >> part;
-    HWND scope = FindVisibleWindow(owner);
-    HWND control = scope ? FindControl(scope, name) : nullptr;
-    if (!control || !IsWindowEnabled(control) || !IsWindowEnabled(GetAncestor(control, GA_ROOT))) {
-      if (late) {
-        m_failed = true;
-        Log("operator failed: no enabled control " + name + " in " + owner);
+  if (verb == "click" || verb == "clickat" || verb == "clickfield") {
+    // "click": the visible button of the caption (of the window named after it),
+    // or a button drawn inside a strip; "clickat": a point of the window of the
+    // caption; "clickfield": the first (or n-th) edit field of that window.
+    const std::string caption = Argument(in);
+    HWND target = nullptr;
+    POINT at{};
+    bool centre = true;
+    if (verb == "click") {
+      const std::string owner = Argument(in);
+      HWND scope = owner.empty() ? GetDesktopWindow() : FindVisibleWindow(owner);
+      target = scope ? FindVisible(scope, caption, true) : nullptr;
+      if (!target && scope) target = FindVisible(scope, caption, false);  // a text: the click lands beside the controls
+      if (!target && !owner.empty() && scope) {
+        RECT place = {};
+        if ((target = FindToolbarButton(scope, caption, place))) {
+          at = POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+          ClientToScreen(target, &at);
+          centre = false;
+        }
       }
-      return false;
+    } else if (verb == "clickat") {
+      target = FindVisibleWindow(caption);
+      in >> at.x >> at.y;
+      if (target) ClientToScreen(target, &at);
+      centre = false;
+    } else {
+      int skip = 0;
+      if (in >> skip) --skip;
+      HWND window = FindVisibleWindow(caption);
+      target = window && skip >= 0 ? FindEdit(window, skip) : nullptr;
     }
-    RECT place = {};
-    GetClientRect(control, &place);
-    POINT at{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
-    if (part == "upper") at.y = (place.top + at.y) / 2;
-    if (part == "lower") at.y = (at.y + place.bottom) / 2;
-    if (part == "at" && !(in >> at.x >> at.y)) {
-      m_failed = true;
-      Log("operator failed: click at needs a place");
-      return true;
+    if (target && IsWindowEnabled(target) && IsWindowEnabled(GetAncestor(target, GA_ROOT))) {
+      if (!m_answers.empty()) yrel::platform::SetUiScript(m_answers);
+      m_answers.clear();
+      if (UserClick(target, centre ? ScreenCentre(target) : at)) return m_inputGiven = true;
+      return Fail(true, "the click on " + caption + " reached no window of the program");
     }
+    return Fail(late, "nothing to click for " + caption + (target ? " (disabled)" : ""));
+  }
+  if (verb == "key") {
+    // "key Shift+Tab", or the modifiers after the key: "key Break ctrl".
+    std::string name, modifier;
+    in >> name;
+    bool ctrl = false, shift = false, alt = false;
+    const int vk = KeyByName(name, ctrl, shift, alt);
+    while (in >> modifier) {
+      ctrl = ctrl || modifier == "ctrl";
+      shift = shift || modifier == "shift";
+      alt = alt || modifier == "alt";
+    }
+    if (!vk) return Fail(true, "unknown key " + name);
     if (!m_answers.empty()) yrel::platform::SetUiScript(m_answers);
     m_answers.clear();
-    if (!yrel::platform::win::DesktopInputAvailable()) {
-      PostMessage(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-      PostMessage(control, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    if (UserKey(vk, ctrl, shift, alt)) return m_inputGiven = true;
+    return Fail(true, "the key " + name + " reached no window of the program");
+  }
+  if (verb == "type") {
+    // One key a tick, as a typist's keys come: each is taken by the program
+    // before the next is struck. The text is quoted, with \n, \t, \" and \\.
+    const std::string text = TypedText(in);
+    if (m_typed >= text.size()) {
+      m_typed = 0;
       return true;
     }
-    // Through the display, as a pointer: whatever window lies on top there takes it.
-    ClientToScreen(control, &at);
-    if (!yrel::platform::win::DesktopClick(at)) {
-      m_failed = true;
-      Log("operator failed: the click on " + name + " reached no window");
-    }
-    return true;
+    const char c = text[m_typed];
+    bool shift = false;
+    const int vk = KeyOfCharacter(c, shift);
+    const bool typed = yrel::platform::IsHeadless() ? vk && UserKey(vk, false, shift, false)
+                                                    : yrel::platform::win::DesktopType(std::string(1, c).c_str());
+    if (!typed) return Fail(true, std::string("cannot type '") + c + "'");
+    ++m_typed;
+    return false;
   }
   if (verb == "waitopen" || verb == "waitclosed") {
     const std::string caption = Argument(in);
@@ -384,17 +565,13 @@ bool COperatorScript::Step() {
     }
     return false;
   }
-  if (verb == "waitenabled") {
-    const std::string name = Argument(in);
-    const std::string owner = Argument(in);
-    DWORD seconds = kLongestWaitMs / 1000;
-    in >> seconds;
-    HWND scope = FindVisibleWindow(owner);
-    HWND control = scope ? FindControl(scope, name) : nullptr;
-    if (control && IsWindowEnabled(control)) return true;
-    if (GetTickCount() - m_waitStart > seconds * 1000) {
+  if (verb == "waitshown") {
+    const std::string caption = Argument(in);
+    HWND window = FindVisibleWindow(caption);
+    if (window && ShownWhole(window)) return true;
+    if (late) {
       m_failed = true;
-      Log("operator failed: waitenabled " + name + " in " + owner);
+      Log("operator failed: waitshown " + caption + (window ? " (covered on the screen)" : ""));
     }
     return false;
   }

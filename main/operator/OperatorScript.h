@@ -8,13 +8,17 @@
 //                            "#<id>" of that command id); waits until there is one
 //                            and it and its window are enabled (no modal dialog
 //                            over it), as a user must
-//   click "<name>" "<window>" [upper|lower|at <x> <y>] clicks the visible
-//                            control of that caption or "#<id>" in that window
-//                            (any kind; a spin control's upper or lower arrow,
-//                            or a place in the control's client area): on a desktop
-//                            through the display at its place, as a pointer
-//                            does, so the window on top there takes it;
-//                            headless posted to the control as "press" does
+//   click "<caption>" ["<window>"] clicks that button (else a text of that
+//                            caption) as a user does: on a
+//                            desktop through the display (a real click),
+//                            headless through the road the display's input
+//                            takes; waits as press does
+//   clickfield "<caption>" [n] clicks into the first (or n-th) edit field of
+//                            the visible window of that caption
+//   key <name>               a key stroke to the focus, as "click": "Enter",
+//                            "Tab", "Shift+Tab", "Escape", "F10", "Alt",
+//                            "Alt+F", "Ctrl+5", "Down"
+//   type "<text>"            types letters, digits, " .,-" key by key
 //   waitopen "<caption>"     waits until a visible window of this program has it
 //   waitopen "<caption>" N   waits until N visible top-level windows have it
 //   waitclosed "<caption>" [top] waits until none has it (no top-level one)
@@ -29,13 +33,11 @@
 //   waitdisabled "<caption>" ["<window>"] waits until the visible button of
 //                            that caption (of that window when named) is
 //                            disabled or gone: a scan's "Stop" once it ended
-//   waitenabled "<name>" "<window>" [s] waits until the visible control of that
-//                            caption or "#<id>" in that window is enabled, for
-//                            s seconds at most (20 when not given): the end of
-//                            a long run that enables its button
 //   waitsteady "<caption>" [ms] [s] waits until that window's picture has
 //                            stayed the same for ms (500 when not given), for
 //                            s seconds at most (20 when not given)
+//   waitshown "<caption>"    waits until the screen shows that window's
+//                            picture whole: nothing covers it (at once headless)
 //   grab "<caption>" <path>  saves the client area of that window as the
 //                            user sees it (cut from the screen on a desktop)
 //                            as a grey binary PGM file, or in colour as a
@@ -44,13 +46,22 @@
 //   choose "<caption>" "<item>" picks the item in the drop-down list of that
 //                            window that offers it
 //   move "<caption>" <left> <top> moves that window there, as a user drags it
+//   click "<caption>" ["<window>"] a real click (the display's pointer, on a
+//                            desktop) on the middle of the visible window of
+//                            that caption (in that window when named; there
+//                            also a toolbar button); waits as press does
+//   clickat "<window>" <x> <y> a real click at that point of the window's client area
+//   key <name> [ctrl] [shift] [alt] a real key stroke to the focus window: a
+//                            letter, a digit, Return, Tab, Escape, Back, Delete,
+//                            Home, End, Left, Right, Up, Down, Break, F1 to F12
+//   type "<text>"            types the text a key a tick (\n Return, \t Tab,
+//                            \" and \\ the signs)
 //   windows                  logs the visible windows of this program (the
 //                            top-level ones with their place on the screen,
 //                            the others with theirs in the parent's client area)
 //   log <text>
 // Each step is logged (YREL_OPERATOR_LOG, else standard error). A wait that
-// lasts 20 s (unless it names its own bound) fails the script: it logs the
-// failure and stops playing.
+// lasts 20 s fails the script: it logs the failure and stops playing.
 //
 // Owner: the main object, from its loop's start to its end. Threads: the
 // main thread (the timer's callback runs in the loop).
@@ -73,6 +84,7 @@ class COperatorScript {
  private:
   void Log(const std::string& line);
   void LogWindows(HWND parent, const std::string& indent);
+  bool Fail(bool late, const std::string& why);
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
 
   std::vector<std::string> m_lines;
@@ -82,6 +94,8 @@ class COperatorScript {
   std::vector<unsigned char> m_steadyPicture;  // the picture a waitsteady step last saw
   DWORD m_steadySince = 0;
   bool m_waiting = false;
+  bool m_inputGiven = false;  // a click or keys this tick: the next step waits for the next
+  size_t m_typed = 0;         // the characters a "type" step has typed
   bool m_failed = false;
   UINT_PTR m_timer = 0;
   std::string m_logPath;

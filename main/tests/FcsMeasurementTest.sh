@@ -41,7 +41,7 @@ press "FCS light path"
 press "Methods..."
 waitopen "Method Selection"
 waitdrawn "Method Selection" 3
-click "#1211" "Method Selection" at 60 57
+clickat "Method Selection" 68 65
 click "Select" "Method Selection"
 waitclosed "Method Selection"
 press "Measure"
@@ -53,7 +53,7 @@ waitopen "Carrier Position"
 choose "Carrier Position" "Chamber slide 8"
 wait 500
 press "Orien- tation"
-click "#1210" "Carrier Position" at 108 82
+clickat "Carrier Position" 119 118
 press "Orien- tation"
 wait 500
 screenshot $screens/fcs_carrier_position.png
@@ -61,7 +61,7 @@ log at carrier position
 windows
 press "Close" "Carrier Position"
 waitclosed "Carrier Position"
-click "#1142" "$measure" at 142 110
+clickat "$measure" 150 194
 log asked before
 answer 1
 click "Start" "$measure"

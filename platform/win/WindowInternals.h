@@ -22,6 +22,10 @@ void ForgetWindowState(HWND hwnd);
 // as the controls drawn inside a frame take its clicks. Under the window lock.
 HWND PointedChild(HWND parent, POINT screen);
 
+// Whether a top-level window is owned by another, directly or through its
+// owner's owners. The caller holds the window lock.
+bool IsOwnedWindow(const WindowObject& window, HWND owner);
+
 // Records the activation of a top-level window for GetLastActivePopup.
 void NoteActivePopup(HWND hwnd);
 
@@ -30,6 +34,9 @@ void NativeShowChanged(HWND hwnd);
 void NativeGeometryChanged(HWND hwnd);
 void NativeContentChanged(HWND hwnd);
 void NativeDestroyed(HWND hwnd);
+// A top-level window moved in the z-order: its peer and those of the windows
+// above it are stacked on the display as the z-order has them.
+void NativeZOrderChanged(HWND hwnd);
 // Mouse and key events the peers have taken from the display so far.
 unsigned NativeInputCount();
 // The display's window id of a top-level window's peer; 0 without one.
