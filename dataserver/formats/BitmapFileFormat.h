@@ -40,12 +40,13 @@ class CBitmapFileFormat : public CImageFileFormat {
   virtual int ReadBitmap(DibPtr& dib, const char* fileName, CProgressThread* progress,
                          CWorkerThread* stopSource) = 0;
   virtual bool GetBitmapInfo(const char* fileName, LONG* width, LONG* height, int* bitsPerPixel) = 0;
+  // A read bitmap as the import takes it: 8 or 24 bits, bottom-up,
+  // uncompressed; throws 3455.
+  DibPtr Normalize(DibPtr dib, const char* fileName);
 
  protected:
   // Builds picture `picture` of the store (forced channel >= 0: that channel
   // alone, for spectral recordings) and writes it. Throws on failure.
   int RenderImageToBitmap(CImageDataStore* store, DWORD picture, int forcedChannel, const char* fileName,
                           const char* formatName, const CExportSettings& settings, CProgressThread* progress);
-  // A read bitmap as 8 or 24 bits, bottom-up, uncompressed; throws 3455.
-  DibPtr Normalize(DibPtr dib, const char* fileName);
 };

@@ -8,6 +8,17 @@
 //                            "#<id>" of that command id); waits until there is one
 //                            and it and its window are enabled (no modal dialog
 //                            over it), as a user must
+//   click "<caption>" ["<window>"] clicks that button (else a text of that
+//                            caption) as a user does: on a
+//                            desktop through the display (a real click),
+//                            headless through the road the display's input
+//                            takes; waits as press does
+//   clickfield "<caption>" [n] clicks into the first (or n-th) edit field of
+//                            the visible window of that caption
+//   key <name>               a key stroke to the focus, as "click": "Enter",
+//                            "Tab", "Shift+Tab", "Escape", "F10", "Alt",
+//                            "Alt+F", "Ctrl+5", "Down"
+//   type "<text>"            types letters, digits, " .,-" key by key
 //   waitopen "<caption>"     waits until a visible window of this program has it
 //   waitopen "<caption>" N   waits until N visible top-level windows have it
 //   waitclosed "<caption>" [top] waits until none has it (no top-level one)
@@ -24,6 +35,8 @@
 //                            disabled or gone: a scan's "Stop" once it ended
 //   waitsteady "<caption>" [ms] waits until that window's picture has stayed
 //                            the same for ms (500 when not given)
+//   waitshown "<caption>"    waits until the screen shows that window's
+//                            picture whole: nothing covers it (at once headless)
 //   grab "<caption>" <path>  saves the client area of that window as the
 //                            user sees it (cut from the screen on a desktop)
 //                            as a grey binary PGM file, or in colour as a
@@ -40,7 +53,7 @@
 //   key <name> [ctrl] [shift] [alt] a real key stroke to the focus window: a
 //                            letter, a digit, Return, Tab, Escape, Back, Delete,
 //                            Home, End, Left, Right, Up, Down, Break, F1 to F12
-//   type "<text>"            types the text key by key (\n Return, \t Tab,
+//   type "<text>"            types the text a key a tick (\n Return, \t Tab,
 //                            \" and \\ the signs)
 //   windows                  logs the visible windows of this program (the
 //                            top-level ones with their place on the screen,
@@ -80,6 +93,8 @@ class COperatorScript {
   std::vector<unsigned char> m_steadyPicture;  // the picture a waitsteady step last saw
   DWORD m_steadySince = 0;
   bool m_waiting = false;
+  bool m_inputGiven = false;  // a click or keys this tick: the next step waits for the next
+  size_t m_typed = 0;         // the characters a "type" step has typed
   bool m_failed = false;
   UINT_PTR m_timer = 0;
   std::string m_logPath;

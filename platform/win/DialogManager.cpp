@@ -393,11 +393,24 @@ LONG GetDialogBaseUnits() {
   return MAKELONG(units.cx, units.cy);
 }
 
+namespace {
+// The tab stops of a dialog in order; a visible, enabled child with the
+// control-parent style holds tab stops of its own in its place.
+void CollectTabStops(HWND parent, std::vector<HWND>& stops, int depth) {
+  for (HWND h : Controls(parent)) {
+    const LONG_PTR style = GetWindowLongPtrA(h, GWL_STYLE);
+    if ((style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) continue;
+    if ((GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && depth < 16)
+      CollectTabStops(h, stops, depth + 1);
+    else if (style & WS_TABSTOP)
+      stops.push_back(h);
+  }
+}
+}  // namespace
+
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   std::vector<HWND> stops;
-  for (HWND h : Controls(dialog))
-    if ((GetWindowLongPtrA(h, GWL_STYLE) & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE))
-      stops.push_back(h);
+  CollectTabStops(dialog, stops, 0);
   if (stops.empty()) return nullptr;
   auto it = std::find(stops.begin(), stops.end(), control);
   if (it == stops.end()) return previous ? stops.back() : stops.front();

@@ -310,8 +310,12 @@ TEST_F(ConfigurationsOnTheInstrument, EveryGroupOfTheInstrumentHasABoundControlA
     const ConfigurationDescription d = Read(c.name);
     std::map<std::string, int> reached;
     size_t boundServed = 0;
-    for (const auto& [dialog, command] : BoundCommands(d)) {
-      if (IsProgramCommand(command)) continue;
+    for (const auto& [dialog, bound] : BoundCommands(d)) {
+      if (IsProgramCommand(bound)) continue;
+      // A run-from-file command is made of its text when a control asks for
+      // it: its first word is the served command.
+      const std::string command =
+          bound.rfind("Macro.Macro.RunFromFile ", 0) == 0 ? std::string("Macro.Macro.RunFromFile") : bound;
       EXPECT_TRUE(served.count(command)) << c.name << " / " << dialog << ": " << command << " is not served";
       if (!served.count(command)) continue;
       ++reached[GroupOf(command)];
