@@ -12,6 +12,8 @@
 #include "platform/base/ProcessId.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/win/Controls.h"
+#include "platform/win/DesktopInput.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -173,6 +175,36 @@ std::vector<unsigned char> Grey(const std::vector<unsigned char>& rgb) {
   return grey;
 }
 
+// The deepest visible window under a client point of a window, and the
+// point in its client area.
+HWND WindowUnder(HWND window, POINT& point) {
+  for (;;) {
+    HWND child = ChildWindowFromPointEx(window, point, CWP_SKIPINVISIBLE);
+    if (!child || child == window) return window;
+    MapWindowPoints(window, child, &point, 1);
+    window = child;
+  }
+}
+
+// Posts a button or move message to the window under a client point of a window.
+void PostMouse(HWND window, POINT client, UINT message, WPARAM keys) {
+  HWND target = WindowUnder(window, client);
+  PostMessage(target, message, keys, MAKELPARAM(client.x, client.y));
+}
+
+// The virtual key of a key step's name; 0 for none known.
+int VirtualKey(const std::string& name) {
+  static const struct {
+    const char* name;
+    int key;
+  } kKeys[] = {{"return", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB},     {"home", VK_HOME},
+               {"end", VK_END},       {"backspace", VK_BACK}, {"delete", VK_DELETE}, {"up", VK_UP},
+               {"down", VK_DOWN},     {"left", VK_LEFT},     {"right", VK_RIGHT}};
+  for (const auto& k : kKeys)
+    if (name == k.name) return k.key;
+  return 0;
+}
+
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -228,6 +260,8 @@ void CALLBACK COperatorScript::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
     if (script)
       script->Log(std::string("asked: ") + KindName(call.kind) + " \"" + call.caption + "\" \"" + call.text + "\"" +
                   (call.scripted ? " (answered from the script)" : ""));
+  // A step giving input on a desktop runs the loop until the input arrived.
+  if (script && script->m_inStep) return;
   while (script && script->m_next < script->m_lines.size() && !script->m_failed && script->Step()) {
     ++script->m_next;
     script->m_waiting = false;
@@ -443,6 +477,109 @@ bool COperatorScript::Step() {
       Log("operator failed: no window " + caption + " to move");
     }
     return false;
+  }
+  if (verb == "click" || verb == "drag") {
+    const std::string caption = Argument(in);
+    POINT from{}, to{};
+    // "click ... edit <n>": into the middle of the window's n-th edit field.
+    std::string first;
+    in >> first;
+    int field = -1;
+    if (first == "edit") {
+      in >> field;
+      --field;
+    } else {
+      from.x = std::atol(first.c_str());
+      in >> from.y;
+    }
+    if (verb == "drag") in >> to.x >> to.y;
+    HWND window = FindVisibleWindow(caption);
+    if (window && field >= 0) {
+      HWND edit = FindEdit(window, field);
+      RECT r{};
+      if (edit && GetWindowRect(edit, &r)) {
+        from = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ScreenToClient(window, &from);
+      } else {
+        window = nullptr;
+      }
+    }
+    if (!window || !IsWindowEnabled(window)) {
+      if (late) {
+        m_failed = true;
+        Log("operator failed: no window " + caption + " to " + verb + " in");
+      }
+      return false;
+    }
+    if (yrel::platform::win::DesktopInputAvailable()) {
+      POINT a = from, b = to;
+      ClientToScreen(window, &a);
+      ClientToScreen(window, &b);
+      m_inStep = true;
+      const bool given = verb == "click" ? yrel::platform::win::DesktopClick(a) : yrel::platform::win::DesktopDrag(a, b);
+      m_inStep = false;
+      if (!given) {
+        m_failed = true;
+        Log("operator failed: the display did not take the " + verb + " in " + caption);
+      }
+      return given;
+    }
+    PostMouse(window, from, WM_LBUTTONDOWN, MK_LBUTTON);
+    if (verb == "drag") {
+      const LONG steps = std::max(1L, std::max(std::labs(to.x - from.x), std::labs(to.y - from.y)) / 8);
+      for (LONG i = 1; i <= steps; ++i)
+        PostMouse(window, POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps},
+                  WM_MOUSEMOVE, MK_LBUTTON);
+    }
+    PostMouse(window, verb == "drag" ? to : from, WM_LBUTTONUP, 0);
+    return true;
+  }
+  if (verb == "type" || verb == "key") {
+    std::string text = verb == "type" ? Argument(in) : std::string();
+    std::string name;
+    if (verb == "key") in >> name;
+    const bool shift = name.rfind("shift+", 0) == 0, ctrl = name.rfind("ctrl+", 0) == 0;
+    if (shift || ctrl) name = name.substr(name.find('+') + 1);
+    const int key = verb == "key" ? VirtualKey(name) : 0;
+    if (verb == "key" && !key) {
+      m_failed = true;
+      Log("operator failed: no key " + name);
+      return false;
+    }
+    if (HWND focus = GetFocus()) {
+      char className[64] = {};
+      GetClassNameA(focus, className, sizeof className);
+      Log(std::string("focus: ") + className + " \"" + Text(focus) + "\" of \"" + Text(GetAncestor(focus, GA_ROOT)) +
+          "\"");
+    }
+    if (yrel::platform::win::DesktopInputAvailable()) {
+      m_inStep = true;
+      const bool given = verb == "type" ? yrel::platform::win::DesktopType(text.c_str())
+                                        : yrel::platform::win::DesktopKey(key, ctrl, shift);
+      m_inStep = false;
+      if (!given) {
+        m_failed = true;
+        Log("operator failed: the display did not take the keys of " + m_lines[m_next]);
+      }
+      return given;
+    }
+    HWND focus = GetFocus();
+    if (!focus) {
+      if (late) {
+        m_failed = true;
+        Log("operator failed: no window has the focus for " + m_lines[m_next]);
+      }
+      return false;
+    }
+    if (verb == "type") {
+      for (char c : text) PostMessage(focus, WM_CHAR, static_cast<unsigned char>(c), 1);
+    } else {
+      PostMessage(focus, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+      if (key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB || key == VK_BACK)
+        PostMessage(focus, WM_CHAR, static_cast<WPARAM>(key == VK_RETURN ? '\r' : key == VK_ESCAPE ? 27 : key == VK_TAB ? '\t' : 8), 1);
+      PostMessage(focus, WM_KEYUP, static_cast<WPARAM>(key), 1);
+    }
+    return true;
   }
   if (verb == "windows") {
     LogWindows(GetDesktopWindow(), "");

@@ -32,6 +32,19 @@
 //   choose "<caption>" "<item>" picks the item in the drop-down list of that
 //                            window that offers it
 //   move "<caption>" <left> <top> moves that window there, as a user drags it
+//   click "<caption>" <x> <y> clicks the left button at that point of the
+//                            window's client area (the grab's pixel); on a
+//                            desktop through the display server, headless
+//                            posted to the window under the point;
+//                            "click "<caption>" edit <n>" clicks into the
+//                            middle of its n-th edit field
+//   drag "<caption>" <x> <y> <x2> <y2> drags with the left button held from
+//                            the one point to the other, likewise
+//   type "<text>"            types the text key by key into the window with
+//                            the keyboard focus
+//   key <name>               strikes a key: return, escape, tab, home, end,
+//                            backspace, delete, up, down, left, right, with
+//                            "shift+" or "ctrl+" before it to hold that too
 //   windows                  logs the visible windows of this program (the
 //                            top-level ones with their place on the screen,
 //                            the others with theirs in the parent's client area)
@@ -70,6 +83,7 @@ class COperatorScript {
   DWORD m_steadySince = 0;
   bool m_waiting = false;
   bool m_failed = false;
+  bool m_inStep = false;  // input on a desktop runs the loop, whose ticks wait
   UINT_PTR m_timer = 0;
   std::string m_logPath;
 };
