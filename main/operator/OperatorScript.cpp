@@ -117,17 +117,20 @@ HWND FindVisibleWindow(const std::string& caption) {
   return FindVisible(GetDesktopWindow(), caption, false);
 }
 
-// The visible edit field below a window after `skip` others, in window order.
-HWND FindEdit(HWND parent, int& skip) {
+// The visible window of a class below a window after `skip` others, in window order.
+HWND FindOfClass(HWND parent, const char* wanted, int& skip) {
   for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
     if (!IsWindowVisible(w)) continue;
     char className[64] = {};
     GetClassNameA(w, className, sizeof className);
-    if (std::string(className) == "Edit" && skip-- == 0) return w;
-    if (HWND below = FindEdit(w, skip)) return below;
+    if (strcasecmp(className, wanted) == 0 && skip-- == 0) return w;
+    if (HWND below = FindOfClass(w, wanted, skip)) return below;
   }
   return nullptr;
 }
+
+// The visible edit field below a window after `skip` others, in window order.
+HWND FindEdit(HWND parent, int& skip) { return FindOfClass(parent, "Edit", skip); }
 
 // The client area of a window as the user sees it: cut from the screen on a
 // desktop, the window's own picture headless. Red, green and blue bytes, row
@@ -429,6 +432,7 @@ bool COperatorScript::Step() {
       // Typed in and left, as a user does: the field takes its value when it loses the focus.
       SetFocus(edit);
       SetWindowTextA(edit, text.c_str());
+      SendMessageA(edit, EM_SETMODIFY, TRUE, 0);  // typed, not set by the program
       SetFocus(window);
       return true;
     }
@@ -477,6 +481,38 @@ bool COperatorScript::Step() {
       Log("operator failed: no window " + caption + " to move");
     }
     return false;
+  }
+  if (verb == "slide") {
+    // The n-th slider's thumb dragged to a value: where the control draws
+    // the thumb, 5 pixels in from each end of its length.
+    const std::string caption = Argument(in);
+    int skip = 0, value = 0;
+    in >> skip >> value;
+    --skip;
+    HWND window = FindVisibleWindow(caption);
+    HWND slider = window && skip >= 0 ? FindOfClass(window, "msctls_trackbar32", skip) : nullptr;
+    if (!slider) {
+      if (late) {
+        m_failed = true;
+        Log("operator failed: no slider in " + caption);
+      }
+      return false;
+    }
+    RECT client{};
+    GetClientRect(slider, &client);
+    const bool vertical = (GetWindowLong(slider, GWL_STYLE) & TBS_VERT) != 0;
+    const LONG low = static_cast<LONG>(SendMessageA(slider, TBM_GETRANGEMIN, 0, 0));
+    const LONG high = static_cast<LONG>(SendMessageA(slider, TBM_GETRANGEMAX, 0, 0));
+    const LONG length = (vertical ? client.bottom : client.right) - 10;
+    auto along = [&](LONG v) { return 5 + (high > low ? length * (v - low) / (high - low) : 0); };
+    const LONG across = (vertical ? client.right : client.bottom) / 2;
+    const LONG at = along(static_cast<LONG>(SendMessageA(slider, TBM_GETPOS, 0, 0))), target = along(value);
+    POINT ends[2] = {vertical ? POINT{across, at} : POINT{at, across}, vertical ? POINT{across, target} : POINT{target, across}};
+    MapWindowPoints(slider, window, ends, 2);
+    std::ostringstream line;
+    line << "drag \"" << caption << "\" " << ends[0].x << " " << ends[0].y << " " << ends[1].x << " " << ends[1].y;
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(m_next) + 1, line.str());
+    return true;
   }
   if (verb == "click" || verb == "drag") {
     const std::string caption = Argument(in);
@@ -583,6 +619,24 @@ bool COperatorScript::Step() {
   }
   if (verb == "windows") {
     LogWindows(GetDesktopWindow(), "");
+    return true;
+  }
+  if (verb == "include") {
+    in >> std::ws;
+    std::string path;
+    std::getline(in, path);
+    std::ifstream steps(path);
+    if (!steps) {
+      if (late) {
+        m_failed = true;
+        Log("operator failed: no steps in " + path);
+      }
+      return false;
+    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(steps, line);)
+      if (!line.empty() && line[0] != '#') lines.push_back(line);
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(m_next) + 1, lines.begin(), lines.end());
     return true;
   }
   if (verb == "log") {

@@ -40,6 +40,8 @@
 //                            middle of its n-th edit field
 //   drag "<caption>" <x> <y> <x2> <y2> drags with the left button held from
 //                            the one point to the other, likewise
+//   slide "<caption>" <n> <value> drags the thumb of the window's n-th slider
+//                            to where it stands at that value
 //   type "<text>"            types the text key by key into the window with
 //                            the keyboard focus
 //   key <name>               strikes a key: return, escape, tab, home, end,
@@ -48,6 +50,9 @@
 //   windows                  logs the visible windows of this program (the
 //                            top-level ones with their place on the screen,
 //                            the others with theirs in the parent's client area)
+//   include <path>           waits until that file exists and plays its
+//                            steps next (a test writes them from what a
+//                            grab showed)
 //   log <text>
 // Each step is logged (YREL_OPERATOR_LOG, else standard error). A wait that
 // lasts 20 s fails the script: it logs the failure and stops playing.

@@ -239,7 +239,8 @@ void CRecordingViewOrthogonalSections::MoveTo(POINT pt) {
 }
 
 void CRecordingViewOrthogonalSections::Release() {
-  if (m_dragPicture != kNone && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+  // A press that made the point jump captured the mouse too.
+  if (m_hWnd && ::GetCapture() == m_hWnd) ::ReleaseCapture();
   m_dragPicture = kNone, m_dragKind = kNoLine;
 }
 

@@ -205,6 +205,7 @@ TEST_F(OrthoSectionsViewTest, TheBarShowsTheStackAndItsFieldsMoveTheCrossingPoin
   EXPECT_EQ(bar->GetIndex(0), 7);
   EXPECT_EQ(bar->GetIndex(1), 4);
   EXPECT_EQ(bar->GetIndex(2), 5);
+  EXPECT_NE(::GetCapture(), view_->m_hWnd) << "the release gives the mouse back";
   // A smaller recording keeps the crossing point within it.
   store_ = Fill(document_, 1, 1, 2, kLines, kSamples);
   view_->ResetDisplay();
