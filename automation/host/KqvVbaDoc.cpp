@@ -457,7 +457,31 @@ HRESULT CKqvVbaDoc::RunNow(LPCSTR name) {
   BSTR source = nullptr;
   if (FAILED(project_->GetSource(Wide(module).c_str(), &source))) return S_FALSE;
   SysFreeString(source);
-  return project_->RunProcedure(Wide(module).c_str(), Wide(macro).c_str());
+  const HRESULT hr = project_->RunProcedure(Wide(module).c_str(), Wide(macro).c_str());
+  if (FAILED(hr)) ReportRunError(hr);
+  return hr;
+}
+
+// The engine tells why a run failed; the user hears it in the host's error
+// box with the module and line. A run the user stopped is not reported.
+void CKqvVbaDoc::ReportRunError(HRESULT hr) {
+  LONG number = 0, line = 0;
+  BSTR text = nullptr, module = nullptr;
+  if (!project_ || FAILED(project_->GetLastError(&number, &text, &module, &line))) return;
+  const std::string reason = text ? yrel::com::BstrToUtf8(text) : std::string();
+  const std::string where = module ? yrel::com::BstrToUtf8(module) : std::string();
+  SysFreeString(text);
+  SysFreeString(module);
+  constexpr LONG kUserInterrupt = 18;
+  CString message;
+  if (hr == APC_E_COMPILE)
+    message.Format("Compile error in %s, line %ld:\n\n%s", where.c_str(), static_cast<long>(line), reason.c_str());
+  else if (number > 0 && number != kUserInterrupt && !where.empty())
+    message.Format("Run-time error '%ld' in %s, line %ld:\n\n%s", static_cast<long>(number), where.c_str(),
+                   static_cast<long>(line), reason.c_str());
+  else if (number > 0 && number != kUserInterrupt)
+    message.Format("Run-time error '%ld':\n\n%s", static_cast<long>(number), reason.c_str());
+  if (!message.IsEmpty()) ShowErrorMessage(message);
 }
 
 HRESULT CKqvVbaDoc::StepMacro(LPCSTR name) { return RunNow(name); }

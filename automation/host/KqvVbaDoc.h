@@ -49,9 +49,11 @@ class CKqvVbaDoc : public COleDocument, public CKqvEventTarget {
   BOOL MacroExists(LPCSTR name);
   // Schedules the run through a "MacroRunWindow" and answers at once.
   BOOL RunMacro(LPCSTR name);
-  // Runs a macro now, in run mode (the run window's step).
+  // Runs a macro now, in run mode (the run window's step); a failure is
+  // shown in the host's error box with its module and line.
   HRESULT RunNow(LPCSTR name);
   HRESULT StepMacro(LPCSTR name);
+  void ReportRunError(HRESULT hr);
   HRESULT EditMacro(LPCSTR name);
   HRESULT DeleteMacro(LPCSTR name);
   HRESULT ExecuteLine(LPCSTR line);

@@ -1,8 +1,9 @@
 #pragma once
 // The host's modal message box: a text with a message-box style (MB_ICON...
 // and the buttons), owned by a parent window; its modal run answers the id
-// of the button that closed it. It goes through the process's UI service,
-// so it is answered from a script headless.
+// of the button that closed it. On a desktop it is a window of the host's
+// own dialog class; headless, or when a script answers for the user, it goes
+// through the process's UI service.
 #include "platform/afx/String.h"
 
 class CKqvMessageBox {

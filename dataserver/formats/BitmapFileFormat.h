@@ -47,14 +47,15 @@ class CBitmapFileFormat : public CImageFileFormat {
   // Writes a 24-bit bitmap a view rendered. 1, -1 or 0; throws on failure.
   virtual int ExportBitmapHandle(HBITMAP bitmap, const char* fileName, const char* formatName,
                                  CProgressThread* progress);
+  // A read bitmap as the import takes it: 8 or 24 bits, bottom-up,
+  // uncompressed; throws 3455.
+  DibPtr Normalize(DibPtr dib, const char* fileName);
 
  protected:
   // Builds picture `picture` of the store (forced channel >= 0: that channel
   // alone, for spectral recordings) and writes it. Throws on failure.
   int RenderImageToBitmap(CImageDataStore* store, DWORD picture, int forcedChannel, const char* fileName,
                           const char* formatName, const CExportSettings& settings, CProgressThread* progress);
-  // A read bitmap as 8 or 24 bits, bottom-up, uncompressed; throws 3455.
-  DibPtr Normalize(DibPtr dib, const char* fileName);
 
  private:
   // The write's result; a failed write throws 3419 on a full drive, else 3385.

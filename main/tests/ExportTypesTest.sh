@@ -146,7 +146,7 @@ for f in "${!formats[@]}"; do
           Raw*) case "$first" in *.bmp | *.gif | *.jpg) [ "$size" = "256 x 256" ] || { outcome="FAULT: $outcome, not 256 x 256"; failed=1; } ;; esac ;;
           "Contents of image window single")
             case "$first" in
-              *.bmp | *.gif)
+              *.bmp)  # lossless: GIF takes a palette of the picture's colours
                 convert "$first" "$work/case$n.ppm" 2>/dev/null
                 if "$view" "$work/case$n.ppm" "$stack" 1 >/dev/null; then outcome="$outcome, shows plane 1"
                 else outcome="FAULT: $outcome, not the window's plane"; failed=1; fi ;;

@@ -32,7 +32,7 @@ steps_after() {
     sleep 0.5
     stack=$(find "$home/Data" -name '*.kqv' | head -n 1)
     at=$("$view" "$grab" "$stack" "$plane" crossed | grep "^plane $plane at" | grep -o 'at [0-9]*,[0-9]*' | tr -d 'at ')
-    printf 'click "%s" %d %d\n' "$window" $((${at%,*} + dx)) $((${at#*,} + dy)) >"$steps.part"
+    printf 'clickat "%s" %d %d\n' "$window" $((${at%,*} + dx)) $((${at#*,} + dy)) >"$steps.part"
     printf '%s\n' "$@" >>"$steps.part"
     mv "$steps.part" "$steps"
   ) >/dev/null 2>&1 &

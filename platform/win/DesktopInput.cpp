@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "platform/win/Menus.h"
@@ -79,6 +80,8 @@ unsigned long KeySym(int vk) {
   if (vk >= VK_F1 && vk <= VK_F12) return 0xffbeUL + static_cast<unsigned long>(vk - VK_F1);
   switch (vk) {
     case VK_BACK: return 0xff08;
+    case VK_CANCEL: return 0xff6b;  // Break: the Pause key with Ctrl
+    case VK_PAUSE: return 0xff13;
     case VK_TAB: return 0xff09;
     case VK_RETURN: return 0xff0d;
     case VK_ESCAPE: return 0xff1b;
@@ -139,38 +142,58 @@ bool DesktopDrag(POINT from, POINT to) {
   return Delivered(x, before, 1);
 }
 
-bool DesktopKey(int virtualKey, bool ctrl, bool shift, bool alt) {
-  XTest* x = Connection();
-  unsigned long sym = KeySym(virtualKey);
+namespace {
+
+// One stroke of the key of an X key symbol with the modifiers held.
+bool StrokeKeySym(XTest* x, unsigned long sym, bool ctrl, bool shift, bool alt) {
   if (!x || !sym) return false;
   if (HWND foreground = GetForegroundWindow()) NativeActivate(foreground);
   ProcessGuiEvents();
   unsigned keycode = x->keysymToKeycode(x->display, sym);
   if (!keycode) return false;
-  unsigned before = NativeInputCount();
-  unsigned events = 2;
+  // The modifiers are held (and seen held) before the key goes down, and
+  // the key is up before they are let go: the peer reads the text a key
+  // types from the modifier state it has heard of.
   const int modifiers[] = {ctrl ? VK_CONTROL : 0, shift ? VK_SHIFT : 0, alt ? VK_MENU : 0};
+  unsigned before = NativeInputCount(), held = 0;
   for (int m : modifiers)
-    if (m) x->fakeKey(x->display, x->keysymToKeycode(x->display, KeySym(m)), 1, 0), events += 2;
+    if (m) x->fakeKey(x->display, x->keysymToKeycode(x->display, KeySym(m)), 1, 0), ++held;
+  if (held && !Delivered(x, before, held)) return false;
+  before = NativeInputCount();
   x->fakeKey(x->display, keycode, 1, 0);
   x->fakeKey(x->display, keycode, 0, 0);
+  if (!Delivered(x, before, 2)) return false;
+  before = NativeInputCount();
   for (int i = 2; i >= 0; --i)
     if (modifiers[i]) x->fakeKey(x->display, x->keysymToKeycode(x->display, KeySym(modifiers[i])), 0, 0);
-  return Delivered(x, before, events);
+  return !held || Delivered(x, before, held);
+}
+
+// The signs a US keyboard types with Shift held.
+bool ShiftedSign(char c) { return std::strchr("~!@#$%^&*()_+{}|:\"<>?", c) != nullptr; }
+
+}  // namespace
+
+bool DesktopKey(int virtualKey, bool ctrl, bool shift, bool alt) {
+  return StrokeKeySym(Connection(), KeySym(virtualKey), ctrl, shift, alt);
 }
 
 bool DesktopType(const char* text) {
+  XTest* x = Connection();
   for (const char* c = text; c && *c; ++c) {
-    char ch = *c;
-    bool shift = ch >= 'A' && ch <= 'Z';
-    int vk = 0;
-    if (ch >= 'a' && ch <= 'z') vk = ch - 'a' + 'A';
-    else if (shift || (ch >= '0' && ch <= '9')) vk = ch;
-    else if (ch == ' ') vk = VK_SPACE;
-    else if (ch == '.') vk = VK_OEM_PERIOD;
-    else if (ch == ',') vk = VK_OEM_COMMA;
-    else if (ch == '-') vk = VK_OEM_MINUS;
-    if (!vk || !DesktopKey(vk, false, shift)) return false;
+    const unsigned char ch = static_cast<unsigned char>(*c);
+    unsigned long sym = 0;
+    bool shift = false;
+    if (ch == '\n' || ch == '\r') sym = KeySym(VK_RETURN);
+    else if (ch == '\t') sym = KeySym(VK_TAB);
+    else if (ch >= 0x20 && ch < 0x7F) {
+      // Printable ASCII: its key symbol is its code; capitals and the
+      // shifted signs with Shift.
+      sym = ch;
+      shift = (ch >= 'A' && ch <= 'Z') || ShiftedSign(static_cast<char>(ch));
+      if (ch >= 'A' && ch <= 'Z') sym = ch - 'A' + 'a';
+    }
+    if (!StrokeKeySym(x, sym, false, shift, false)) return false;
   }
   return true;
 }

@@ -26,7 +26,8 @@ bool DesktopDrag(POINT from, POINT to);
 // is given the display's focus first, as a user's click would.
 bool DesktopKey(int virtualKey, bool ctrl = false, bool shift = false, bool alt = false);
 
-// Types a text of letters, digits, spaces and ".,-" key by key.
+// Types a text key by key as on a US keyboard: printable ASCII (capitals
+// and shifted signs with Shift), line ends as Return and tabs as Tab.
 bool DesktopType(const char* text);
 
 // Moves a top-level window's on-screen peer on the display, as a user's

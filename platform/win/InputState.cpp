@@ -64,6 +64,24 @@ HWND DeepestVisibleChild(HWND root, POINT screen) {
   }
 }
 
+// A press in a window whose top-level window is not the active one asks the
+// window (WM_MOUSEACTIVATE) whether it activates: the top-level window then
+// becomes active and comes to the top. False when the answer eats the press.
+bool MouseActivates(HWND target, UINT message) {
+  const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+                     message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+  if (!press || GetCapture()) return true;
+  WindowPtr window = PeekWindowObject(target);
+  if (!window || !window->queue || window->queue != CurrentQueue()) return true;
+  HWND root = GetAncestor(target, GA_ROOT);
+  if (!root || root == GetActiveWindow()) return true;
+  const LRESULT answer =
+      SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root), MAKELPARAM(HTCLIENT, message));
+  if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && IsWindow(root) && IsWindowEnabled(root))
+    SetActiveWindow(root);
+  return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT && IsWindow(target);
+}
+
 }  // namespace
 
 BOOL GetCursorPos(LPPOINT point) {
@@ -139,6 +157,7 @@ void InjectMouse(UINT message, POINT screen, WPARAM keyFlags, HWND within) {
     if (!target) return;
   }
   if (!IsWindowEnabled(target)) return;
+  if (!MouseActivates(target, message)) return;
   // A user's double click reaches only windows whose class asks for it;
   // others hear a second press.
   if (within && !(GetClassLongPtrA(target, GCL_STYLE) & CS_DBLCLKS)) {

@@ -156,6 +156,12 @@ void ClearUiScript() {
   state.responder = nullptr;
 }
 
+bool UiAnswerScripted() {
+  UiState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return !state.script.empty() || static_cast<bool>(state.responder);
+}
+
 std::vector<UiCall> TakeUiCalls() {
   UiState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);

@@ -47,6 +47,10 @@ void SetUiResponder(std::function<UiAnswer(const UiCall&)> responder);
 void AnswerEveryCall(int result);
 // Removes script and responder; headless calls then get the default answer.
 void ClearUiScript();
+// Whether the next call is answered from the script or the responder (else
+// a desktop shows it): for the program's own boxes and dialogs drawn as
+// windows, which are shown only when nobody answers for the user.
+bool UiAnswerScripted();
 // The calls made since the last TakeUiCalls, in order.
 std::vector<UiCall> TakeUiCalls();
 

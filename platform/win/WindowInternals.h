@@ -15,6 +15,10 @@ void InvalidateWhole(HWND hwnd, bool erase, bool children);
 // and activation move away from it.
 void ForgetWindowState(HWND hwnd);
 
+// Whether a top-level window is owned by another, directly or through its
+// owner's owners. The caller holds the window lock.
+bool IsOwnedWindow(const WindowObject& window, HWND owner);
+
 // Records the activation of a top-level window for GetLastActivePopup.
 void NoteActivePopup(HWND hwnd);
 
@@ -23,6 +27,9 @@ void NativeShowChanged(HWND hwnd);
 void NativeGeometryChanged(HWND hwnd);
 void NativeContentChanged(HWND hwnd);
 void NativeDestroyed(HWND hwnd);
+// A top-level window moved in the z-order: its peer and those of the windows
+// above it are stacked on the display as the z-order has them.
+void NativeZOrderChanged(HWND hwnd);
 // Mouse and key events the peers have taken from the display so far.
 unsigned NativeInputCount();
 // The display's window id of a top-level window's peer; 0 without one.

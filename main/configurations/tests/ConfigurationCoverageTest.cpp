@@ -164,7 +164,9 @@ TEST(ConfigurationTexts, ControlsStayInsideTheirDialogAndDoNotCoverOneAnother) {
     for (const ConfigurationDialog& dialog : d.dialogs) {
       for (size_t i = 0; i < dialog.controls.size(); ++i) {
         const RECT& a = dialog.controls[i].place;
-        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= dialog.width && a.bottom <= dialog.height)
+        // Inside the client area: the window's size less its borders and caption.
+        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= dialog.width - kFrameWidth &&
+                    a.bottom <= dialog.height - kFrameHeight)
             << c.name << " / " << dialog.caption << ": " << dialog.controls[i].command << " lies outside";
         for (size_t j = i + 1; j < dialog.controls.size(); ++j)
           EXPECT_FALSE(Overlap(a, dialog.controls[j].place))
@@ -308,8 +310,12 @@ TEST_F(ConfigurationsOnTheInstrument, EveryGroupOfTheInstrumentHasABoundControlA
     const ConfigurationDescription d = Read(c.name);
     std::map<std::string, int> reached;
     size_t boundServed = 0;
-    for (const auto& [dialog, command] : BoundCommands(d)) {
-      if (IsProgramCommand(command)) continue;
+    for (const auto& [dialog, bound] : BoundCommands(d)) {
+      if (IsProgramCommand(bound)) continue;
+      // A run-from-file command is made of its text when a control asks for
+      // it: its first word is the served command.
+      const std::string command =
+          bound.rfind("Macro.Macro.RunFromFile ", 0) == 0 ? std::string("Macro.Macro.RunFromFile") : bound;
       EXPECT_TRUE(served.count(command)) << c.name << " / " << dialog << ": " << command << " is not served";
       if (!served.count(command)) continue;
       ++reached[GroupOf(command)];

@@ -1,5 +1,6 @@
 #include "platform/vba/editor/MacroEditor.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/com/Utf16.h"
@@ -9,12 +10,13 @@
 #include "platform/vba/engine/ApcProject.h"
 #include "platform/win/Controls.h"
 #include "platform/win/ModuleWindowClass.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::vba::editor {
 namespace {
 
 constexpr const char* kClass = "YrelMacroEditor";
-constexpr int kListId = 1, kTextId = 2, kErrorId = 3, kViewId = 4, kSaveId = 5;
+constexpr int kListId = 1, kTextId = 2, kErrorId = 3, kViewId = 4, kSaveId = 5, kInsertId = 6;
 
 // The class goes with this library: one left in the window table would keep
 // a procedure of the unloaded code and fail the next load's registration.
@@ -66,14 +68,25 @@ void CMacroEditor::Show(HWND owner, bool show, engine::CApcProject* project, con
     SetPropA(window_, "editor", this);
     list_ = CreateWindowExA(0, WC_LISTBOX, "", WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY, 0, 0, 160, 420, window_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), nullptr, nullptr);
-    text_ = CreateWindowExA(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL, 164, 0,
-                            460, 420, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextId)), nullptr, nullptr);
+    // The module's text as a text editor edits it: Return breaks the line,
+    // Tab indents, lines scroll both ways and are not wrapped.
+    text_ = CreateWindowExA(0, WC_EDIT, "",
+                            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | ES_MULTILINE |
+                                ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
+                            164, 0, 460, 420, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextId)), nullptr,
+                            nullptr);
+    SendMessageA(text_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), FALSE);
     error_ = CreateWindowExA(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE, 0, 424, 444, 20, window_,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kErrorId)), nullptr, nullptr);
     view_ = CreateWindowExA(0, WC_BUTTON, "View Project", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 448, 424, 92, 20,
                             window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kViewId)), nullptr, nullptr);
     save_ = CreateWindowExA(0, WC_BUTTON, "Save", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 544, 424, 80, 20, window_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSaveId)), nullptr, nullptr);
+    insert_ = CreateWindowExA(0, WC_BUTTON, "Insert Module", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 424, 100, 20,
+                              window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInsertId)), nullptr, nullptr);
+    RECT client{};
+    GetClientRect(window_, &client);
+    Layout(client.right, client.bottom);
   }
   if (!window_) return;
   if (project && project != project_) {
@@ -94,7 +107,7 @@ void CMacroEditor::Destroy() {
     RemovePropA(window_, "editor");
     DestroyWindow(window_);
   }
-  window_ = list_ = text_ = error_ = view_ = save_ = nullptr;
+  window_ = list_ = text_ = error_ = view_ = save_ = insert_ = nullptr;
 }
 
 void CMacroEditor::Forget(engine::CApcProject* project) {
@@ -104,6 +117,19 @@ void CMacroEditor::Forget(engine::CApcProject* project) {
   if (list_) SendMessageA(list_, LB_RESETCONTENT, 0, 0);
   if (text_) SetWindowTextA(text_, "");
   if (error_) SetWindowTextA(error_, "");
+}
+
+// The list on the left, the text filling the rest, the error line and the
+// buttons along the bottom.
+void CMacroEditor::Layout(int width, int height) {
+  constexpr int kList = 160, kGap = 4, kBar = 20, kView = 92, kSave = 80;
+  const int text = std::max(0, height - kBar - kGap);
+  MoveWindow(list_, 0, 0, kList, std::max(0, text - kBar - kGap), TRUE);
+  MoveWindow(insert_, 0, std::max(0, text - kBar), kList, kBar, TRUE);
+  MoveWindow(text_, kList + kGap, 0, std::max(0, width - kList - kGap), text, TRUE);
+  MoveWindow(error_, 0, text + kGap, std::max(0, width - kView - kSave - 2 * kGap), kBar, TRUE);
+  MoveWindow(view_, width - kView - kSave - kGap, text + kGap, kView, kBar, TRUE);
+  MoveWindow(save_, width - kSave, text + kGap, kSave, kBar, TRUE);
 }
 
 void CMacroEditor::Fill(const char* item) {
@@ -139,6 +165,23 @@ void CMacroEditor::KeepText() {
     }
 }
 
+// A new standard module, named Module1, Module2, ... after the first free
+// name, selected with its empty text and the focus in it.
+void CMacroEditor::InsertModule() {
+  if (!project_) return;
+  KeepText();
+  const auto items = project_->Items();
+  std::string name;
+  for (int n = 1; name.empty(); ++n) {
+    name = "Module" + std::to_string(n);
+    for (const auto& item : items)
+      if (basic::SameName(item.name, name)) name.clear();
+  }
+  if (FAILED(project_->AddItem(yrel::com::Utf8ToUtf16(name).c_str(), APC_ITEM_MODULE, nullptr))) return;
+  Fill(name.c_str());
+  SetFocus(text_);
+}
+
 void CMacroEditor::Save() {
   if (!project_) return;
   KeepText();
@@ -166,9 +209,18 @@ LRESULT CALLBACK CMacroEditor::Procedure(HWND hwnd, UINT message, WPARAM wParam,
     return 0;
   }
   if (self && message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED &&
-      (LOWORD(wParam) == kViewId || LOWORD(wParam) == kSaveId)) {
+      (LOWORD(wParam) == kViewId || LOWORD(wParam) == kSaveId || LOWORD(wParam) == kInsertId)) {
     if (LOWORD(wParam) == kSaveId) self->Save();
+    else if (LOWORD(wParam) == kInsertId) self->InsertModule();
     else if (self->project_) self->project_->RequestShow();
+    return 0;
+  }
+  if (self && message == WM_SIZE && self->text_) {
+    self->Layout(LOWORD(lParam), HIWORD(lParam));
+    return 0;
+  }
+  if (self && message == WM_SETFOCUS && self->text_) {
+    SetFocus(self->text_);
     return 0;
   }
   if (self && message == WM_CLOSE) {

@@ -1,10 +1,13 @@
 #pragma once
 // CMacroEditor: the engine's editor, a plain window owned by the host's
 // frame: the list of the shown project's modules, the text of the selected
-// one (edited text goes back to the project when another module is chosen
-// or the window hides) and the first compile error with its module and line.
+// one, edited as a text editor edits (lines broken with Return, Tab,
+// selection, cut, copy and paste, Undo; the text goes back to the project
+// when another module is chosen or the window hides), and the first compile
+// error with its module and line. "Insert Module" adds a standard module;
 // "View Project" asks the project's host to show it; "Save" keeps the text
-// and asks the host to save the project (a refusal is shown on the error line).
+// and asks the host to save the project (a refusal is shown on the error
+// line).
 //
 // Owner: the engine (one editor per engine). Threads: the engine's thread.
 #include <string>
@@ -39,17 +42,21 @@ class CMacroEditor {
   HWND ErrorLine() const { return error_; }
   HWND ViewButton() const { return view_; }
   HWND SaveButton() const { return save_; }
+  HWND InsertButton() const { return insert_; }
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void Layout(int width, int height);
   void Fill(const char* item);
   void Select(int index);
   void KeepText();
   void ShowErrors();
   void Save();
+  void InsertModule();
 
   std::string title_;
-  HWND window_ = nullptr, list_ = nullptr, text_ = nullptr, error_ = nullptr, view_ = nullptr, save_ = nullptr;
+  HWND window_ = nullptr, list_ = nullptr, text_ = nullptr, error_ = nullptr, view_ = nullptr, save_ = nullptr,
+       insert_ = nullptr;
   engine::CApcProject* project_ = nullptr;  // borrowed; the project tells the editor when it goes
   std::string selected_;
 };

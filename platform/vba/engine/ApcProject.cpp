@@ -9,6 +9,8 @@
 #include "platform/com/TypeInfo.h"
 #include "platform/com/Utf16.h"
 #include "platform/vba/basic/BasicLexer.h"
+#include "platform/vba/basic/BasicOutline.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/vba/basic/BasicParser.h"
 #include "platform/vba/engine/EngineModalState.h"
 #include "platform/win/MessageBox.h"
@@ -456,7 +458,8 @@ basic::Module* Walked(std::unique_ptr<basic::Module>& walk, bool& dirty, const s
     try {
       walk = basic::ParseModule(name, source);
     } catch (const basic::CompileError&) {
-      walk.reset();
+      // Its procedures are listed all the same; running one reports the error.
+      walk = basic::OutlineModule(name, source);
     }
   }
   return walk.get();
@@ -568,11 +571,8 @@ STDMETHODIMP CApcProject::RunProcedure(LPCOLESTR itemName, LPCOLESTR procedure) 
   if (ctx_->closed) return E_UNEXPECTED;
   Item* item = FindItem(Narrow(itemName));
   if (!item) return E_INVALIDARG;
-  if (!Compile()) {
-    ShowBox("Compile error in " + lastModule_ + ", line " + std::to_string(lastLine_) + ":\n\n" + lastText_,
-               MB_OK | MB_ICONSTOP, ctx_->hostName);
-    return APC_E_COMPILE;
-  }
+  // A failure is the caller's to report: GetLastError gives its module and line.
+  if (!Compile()) return APC_E_COMPILE;
   basic::Procedure* p = program_.FindProcedure(item->module, Narrow(procedure));
   if (!p) return DISP_E_MEMBERNOTFOUND;
   if (!p->params.empty()) return DISP_E_BADPARAMCOUNT;
@@ -580,7 +580,7 @@ STDMETHODIMP CApcProject::RunProcedure(LPCOLESTR itemName, LPCOLESTR procedure) 
   RunningMacro running;
   if (!program_.Running()) startGeneration_ = running.StartedAt();
   const basic::RunResult r = program_.Run(item->module, p);
-  const HRESULT hr = Finish(r, true);
+  const HRESULT hr = Finish(r, false);
   Release();
   return hr;
 }
@@ -798,7 +798,12 @@ void CApcProject::DoEvents() {
   yrel::platform::ProcessGuiEvents();
 }
 
-void CApcProject::KeepInputAlive() { yrel::platform::ProcessGuiEvents(); }
+// The display's input keeps flowing while a macro runs (a window of another
+// thread takes its clicks); Ctrl+Break pressed meanwhile stops every macro.
+void CApcProject::KeepInputAlive() {
+  yrel::platform::ProcessGuiEvents();
+  if (GetAsyncKeyState(VK_CANCEL) < 0) engine::RequestStopAll();
+}
 
 // The boxes are modal: the modal state hears of them before and after.
 int CApcProject::ShowBox(const std::string& text, UINT style, const std::string& title) {

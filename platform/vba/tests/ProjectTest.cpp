@@ -242,16 +242,48 @@ TEST_F(ProjectTest, AModuleThatDoesNotCompileRunsNothingAndNamesItsLine) {
   EXPECT_EQ(line, 3);
   EXPECT_NE(Text(text).find("Variable not defined"), std::string::npos);
   EXPECT_EQ(Log(), (Lines{"Compile error in KqvVbaDocFile line 3: Variable not defined: undeclared"}));
-  const Lines boxes = Boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].rfind("Compile error in KqvVbaDocFile, line 3:", 0), 0u);
+  // The caller reports it: the engine shows no box of its own.
+  EXPECT_EQ(Boxes(), Lines{});
+  // The macro walk still lists the procedures of the module that does not compile.
+  EXPECT_EQ(Macros(project), (Lines{"KqvVbaDocFile.Broken@2", "Module1.Main@1"}));
 }
 
-TEST_F(ProjectTest, AnUnhandledErrorShowsItsNumberAndTextAndEndsTheRun) {
+TEST_F(ProjectTest, AModuleWithASyntaxErrorListsItsMacrosAndARunOfOneNamesTheErrorsLine) {
+  // Headings after the error, one-line procedures and a heading with a
+  // comment count; parameters, Private and Function do not make macros.
+  ASSERT_EQ(project->PutSource(u"Module1", u"Sub First()\nDebug.Print (\nEnd Sub\nSub Taking(n As Long)\nEnd Sub\n"
+                                           u"Private Sub Hidden()\nEnd Sub\nFunction Value()\nEnd Function\n"
+                                           u"  Public Sub OneLine(): Debug.Print 1: End Sub\nSub Noted ( ) ' a note\nEnd Sub\n"),
+            S_OK);
+  EXPECT_EQ(Macros(project), (Lines{"Module1.First@1", "Module1.OneLine@10", "Module1.Noted@11"}));
+  EXPECT_EQ(project->RunProcedure(u"Module1", u"OneLine"), APC_E_COMPILE);
+  LONG number = 0, line = 0;
+  BSTR text = nullptr, module = nullptr;
+  ASSERT_EQ(project->GetLastError(&number, &text, &module, &line), S_OK);
+  EXPECT_EQ(number, -1);
+  EXPECT_EQ(Text(module), "Module1");
+  EXPECT_EQ(line, 2);
+  EXPECT_FALSE(Text(text).empty());
+  EXPECT_EQ(Boxes(), Lines{});
+}
+
+TEST_F(ProjectTest, AProcedureOnOneLineRuns) {
+  EXPECT_EQ(Run("Sub Main(): Debug.Print \"one\": Debug.Print \"line\": End Sub\n"), S_OK);
+  EXPECT_EQ(Log(), (Lines{"one", "line"}));
+}
+
+TEST_F(ProjectTest, AnUnhandledErrorEndsTheRunAndGivesItsNumberTextModuleAndLine) {
   EXPECT_EQ(Run("Sub Main()\nDebug.Print \"before\"\nDim d\nDebug.Print 1 / d\nDebug.Print \"after\"\nEnd Sub\n"),
             MAKE_HRESULT(1, 10, 11));
   EXPECT_EQ(Log(), (Lines{"before", "Run-time error 11 in Module1.Main line 4: Division by zero"}));
-  EXPECT_EQ(Boxes(), (Lines{"Run-time error '11':\n\nDivision by zero"}));
+  LONG number = 0, line = 0;
+  BSTR text = nullptr, module = nullptr;
+  ASSERT_EQ(project->GetLastError(&number, &text, &module, &line), S_OK);
+  EXPECT_EQ(number, 11);
+  EXPECT_EQ(Text(text), "Division by zero");
+  EXPECT_EQ(Text(module), "Module1");
+  EXPECT_EQ(line, 4);
+  EXPECT_EQ(Boxes(), Lines{});
 }
 
 TEST_F(ProjectTest, BoxesAreAnsweredFromTheScript) {
@@ -377,6 +409,37 @@ TEST_F(ProjectTest, TheEditorShowsTheProjectsModulesTheirTextAndTheFirstCompileE
   project->Release();
   project = nullptr;
   EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
+}
+
+TEST_F(ProjectTest, ANewModuleTakesTypedLinesWithReturnAndTabAndRunsThem) {
+  ASSERT_EQ(project->PutSource(u"Module1", u"Sub Main()\nEnd Sub\n"), S_OK);
+  ASSERT_EQ(project->ShowProcedure(u"Module1", u"Main"), S_OK);
+  HWND editor = FindWindowA("YrelMacroEditor", nullptr);
+  ASSERT_NE(editor, nullptr);
+  HWND list = GetDlgItem(editor, 1), text = GetDlgItem(editor, 2), insert = GetDlgItem(editor, 6);
+  ASSERT_NE(insert, nullptr);
+  EXPECT_EQ(WindowText(insert), "Insert Module");
+  SendMessageA(insert, BM_CLICK, 0, 0);
+  ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3);
+  char selected[32] = {};
+  SendMessageA(list, LB_GETTEXT, SendMessageA(list, LB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(selected));
+  EXPECT_STREQ(selected, "Module2");
+  EXPECT_EQ(WindowText(text), "");
+  EXPECT_EQ(GetFocus(), text);
+  // Typed key by key: Return breaks the line, Tab indents.
+  for (char c : std::string("Sub Two()\r\tDebug.Print \"two\"\rEnd Sub")) SendMessageA(text, WM_CHAR, static_cast<unsigned char>(c), 1);
+  EXPECT_EQ(WindowText(text), "Sub Two()\r\n\tDebug.Print \"two\"\r\nEnd Sub");
+  // Cut all and undo: the text is back.
+  SendMessageA(text, EM_SETSEL, 0, -1);
+  SendMessageA(text, WM_CUT, 0, 0);
+  EXPECT_EQ(WindowText(text), "");
+  SendMessageA(text, WM_UNDO, 0, 0);
+  EXPECT_EQ(WindowText(text), "Sub Two()\r\n\tDebug.Print \"two\"\r\nEnd Sub");
+  ASSERT_EQ(engine->put_EditorVisible(VARIANT_FALSE), S_OK);
+  EXPECT_EQ(Source(project, u"Module2"), "Sub Two()\n\tDebug.Print \"two\"\nEnd Sub");
+  EXPECT_EQ(Macros(project), (Lines{"Module1.Main@1", "Module2.Two@1"}));
+  ASSERT_EQ(project->RunProcedure(u"Module2", u"Two"), S_OK);
+  EXPECT_EQ(Log(), (Lines{"two"}));
 }
 
 // The host of a project as the document item's object: counts the engine's

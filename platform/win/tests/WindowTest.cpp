@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/win/InputState.h"
 #include "platform/win/ModuleWindowClass.h"
 #include "platform/win/SystemMetrics.h"
@@ -241,6 +243,77 @@ TEST_F(WindowTest, ActivationSendsActivateToBothWindowsAndTracksTheLastActivePop
   EXPECT_EQ(GetActiveWindow(), other);
   EXPECT_TRUE(SetForegroundWindow(main));
   EXPECT_EQ(GetActiveWindow(), main);
+}
+
+// The top-level windows among `of`, in z-order from the top.
+std::vector<HWND> ZOrder(std::initializer_list<HWND> of) {
+  std::vector<HWND> walk;
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (std::find(of.begin(), of.end(), h) != of.end()) walk.push_back(h);
+  return walk;
+}
+
+TEST_F(WindowTest, TheWindowActivatedComesToTheTopWithTheWindowsItOwnsAboveIt) {
+  HWND a = Make(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND owned = Make(a, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+  HWND b = Make(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND c = Make(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  EXPECT_EQ(ZOrder({a, owned, b, c}), (std::vector<HWND>{c, b, owned, a}));
+  SetActiveWindow(b);
+  EXPECT_EQ(ZOrder({a, owned, b, c}), (std::vector<HWND>{b, c, owned, a}));
+  SetActiveWindow(a);
+  EXPECT_EQ(ZOrder({a, owned, b, c}), (std::vector<HWND>{owned, a, b, c})) << "what a window owns stays above it";
+  SetActiveWindow(c);
+  BringWindowToTop(b);
+  EXPECT_EQ(GetActiveWindow(), b);
+  EXPECT_EQ(ZOrder({a, owned, b, c}), (std::vector<HWND>{b, c, owned, a}));
+}
+
+// A press in a window of an inactive top-level window asks the window first,
+// as a user's click: its answer activates the window (which comes to the top)
+// or not, and lets the press through or eats it.
+TEST_F(WindowTest, APressActivatesItsTopLevelWindowAsTheWindowAnswers) {
+  struct Case {
+    LRESULT answer;
+    bool activates, pressArrives;
+  } cases[] = {
+      {MA_ACTIVATE, true, true},
+      {MA_ACTIVATEANDEAT, true, false},
+      {MA_NOACTIVATE, false, true},
+      {MA_NOACTIVATEANDEAT, false, false},
+  };
+  for (const Case& c : cases) {
+    HWND back = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 300});
+    HWND child = Make(back, WS_CHILD | WS_VISIBLE, RECT{10, 10, 110, 110}, 7);
+    HWND front = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{400, 100, 600, 300});
+    ASSERT_EQ(GetActiveWindow(), front);
+    HWND asked = nullptr, askedFor = nullptr;
+    recorder().Answer(WM_MOUSEACTIVATE, [&](HWND hwnd, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      if (!asked) asked = hwnd, askedFor = reinterpret_cast<HWND>(wParam);
+      EXPECT_EQ(HIWORD(lParam), WM_LBUTTONDOWN);
+      return c.answer;
+    });
+    recorder().Clear();
+    yrel::platform::InjectMouse(WM_LBUTTONDOWN, POINT{150, 150}, MK_LBUTTON, back);
+    DrainQueue();
+    recorder().ClearAnswers();
+    EXPECT_EQ(asked, child) << c.answer;
+    EXPECT_EQ(askedFor, back) << c.answer;
+    EXPECT_EQ(GetActiveWindow() == back, c.activates) << c.answer;
+    EXPECT_EQ(ZOrder({back, front}).front() == back, c.activates) << c.answer;
+    EXPECT_EQ(recorder().Messages(child, {WM_LBUTTONDOWN}).size(), c.pressArrives ? 1u : 0u) << c.answer;
+    // A press in the active window asks nothing.
+    asked = nullptr;
+    recorder().Answer(WM_MOUSEACTIVATE, [&](HWND hwnd, WPARAM, LPARAM) -> LRESULT { return asked = hwnd, MA_ACTIVATE; });
+    yrel::platform::InjectMouse(WM_LBUTTONDOWN, POINT{450, 150}, MK_LBUTTON, front);
+    DrainQueue();
+    recorder().ClearAnswers();
+    EXPECT_EQ(asked, c.activates ? front : nullptr) << c.answer;
+    yrel::platform::InjectMouse(WM_LBUTTONUP, POINT{450, 150}, 0, front);
+    DrainQueue();
+    for (HWND w : {front, back})
+      DestroyWindow(w);
+  }
 }
 
 TEST_F(WindowTest, AClippedCursorStaysInItsRectangleUntilFreedAgain) {

@@ -618,6 +618,9 @@ BOOL CMacroCommandGroup::Execute(LONG id) {
 void CMacroCommandGroup::OnEvent(LONG eventNumber, const VARIANT&) {
   if (eventNumber != kEventMacroSaved) return;
   RefreshProjects();
+  // The saved project's macros as they now are: a macro written in the
+  // editor is in the list once it is saved.
+  RefreshMacros();
   FireCommandChanged(11);
 }
 
