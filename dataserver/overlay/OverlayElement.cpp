@@ -177,20 +177,22 @@ BOOL COverlayElement::DrawLabel(HDC hdc, const CViewMapping* mapping) {
   // side is moved in only as far as needed and goes above its place.
   if (mapping) {
     const RECT& view = mapping->GetWindowRect();
-    constexpr LONG kGap = 2;
+    const LONG knotX = TruncToLong(at.x), knotY = TruncToLong(at.y);
     const LONG width = window.right - window.left, height = window.bottom - window.top;
-    const bool above = y - kGap - height >= view.top;
+    // Ending the gap left of or above the knot.
+    const LONG left = MovedLong(knotX, -(kLabelGap + width)), top = MovedLong(knotY, -(kLabelGap + height));
+    const bool above = top >= view.top;
     LONG dx = 0, dy = 0;
     if (window.right > view.right) {
-      if (x - kGap - width >= view.left) {
-        dx = -(width + kGap);
+      if (left >= view.left) {
+        dx = left - window.left;
       } else {
         dx = std::max<LONG>(view.right - window.right, view.left - window.left);
-        if (above) dy = -(height + kGap);
+        if (above) dy = top - window.top;
       }
     }
     if (window.bottom + dy > view.bottom)
-      dy = above ? -(height + kGap) : std::max<LONG>(view.bottom - window.bottom, view.top - window.top);
+      dy = above ? top - window.top : std::max<LONG>(view.bottom - window.bottom, view.top - window.top);
     OffsetRect(&window, dx, dy);
   }
   m_labelRect = window;
