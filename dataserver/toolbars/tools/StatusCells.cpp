@@ -5,7 +5,6 @@
 #include "dataserver/drawing/GdiHelpers.h"
 #include "platform/afx/Dialog.h"
 #include "platform/win/Resources.h"
-#include "platform/base/Module.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ void DrawText(HDC dc, const char* text, RECT r, bool bold) {
 }
 
 void DrawLamp(HDC dc, const RECT& square) {
-  HBITMAP lamp = LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(kStatusLampPicture));
+  HBITMAP lamp = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kStatusLampPicture));
   HDC source = lamp ? CreateCompatibleDC(dc) : nullptr;
   if (source) {
     BITMAP size{};
