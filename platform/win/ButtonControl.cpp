@@ -97,7 +97,11 @@ void Paint(HWND hwnd) {
       RECT frame{0, 6, client.right, client.bottom};
       DrawEdge(hdc, &frame, EDGE_ETCHED, BF_RECT);
       RECT label{8, 0, client.right, 14};
+      // The caption in the control's font, the one its reach on the parent is measured in.
+      auto* font = FindControlState(hwnd);
+      HGDIOBJ old = SelectObject(hdc, font && font->font ? font->font : GetStockObject(DEFAULT_GUI_FONT));
       DrawTextA(hdc, text.c_str(), -1, &label, DT_SINGLELINE);
+      SelectObject(hdc, old);
     } else {
       PaintTextControl(hwnd, hdc, WM_CTLCOLORBTN, text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
       RECT frame = client;
