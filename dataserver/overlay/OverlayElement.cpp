@@ -164,7 +164,11 @@ BOOL COverlayElement::DrawLabel(HDC hdc, const CViewMapping* mapping) {
   RECT extent;
   if (!MeasureText(hdc, m_labelText, face, size, &extent)) return FALSE;
   const OverlayPoint at = MapToWindow(mapping, m_labelPosition);
-  const LONG x = TruncToLong(at.x), y = TruncToLong(at.y);
+  // The label point is a knot, where the element's lines meet: the text
+  // starts a little right of and below it, so no line crosses its first
+  // character.
+  constexpr LONG kLabelGap = 3;
+  const LONG x = MovedLong(TruncToLong(at.x), kLabelGap), y = MovedLong(TruncToLong(at.y), kLabelGap);
   RECT window{x, y, MovedLong(x, int64_t(extent.right) - extent.left), MovedLong(y, int64_t(extent.bottom) - extent.top)};
   // A label near the view's right or lower edge moves back into the view,
   // so it can be read; its stored position stays.
