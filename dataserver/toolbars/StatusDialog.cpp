@@ -12,6 +12,7 @@
 #include "platform/afx/Dialog.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Resources.h"
+#include "platform/base/Module.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ void CStatusDialog::OnCancel() { DestroyWindow(); }
 BOOL CStatusDialog::TileBackground(HDC dc) {
   RECT all{};
   ::GetClientRect(m_hWnd, &all);
-  HBITMAP tile = ::LoadBitmapA(AfxGetResourceHandle(), kBackgroundPicture);
+  HBITMAP tile = ::LoadBitmapA(YREL_THIS_MODULE(), kBackgroundPicture);
   HBRUSH pattern = tile ? ::CreatePatternBrush(tile) : nullptr;
   const BOOL erased = pattern && dc && ::FillRect(dc, &all, pattern);
   if (pattern) ::DeleteObject(pattern);

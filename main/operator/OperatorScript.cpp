@@ -655,8 +655,8 @@ bool COperatorScript::Step() {
   }
   if (verb == "waitsteady") {
     const std::string caption = Argument(in);
-    DWORD ms = 500;
-    in >> ms;
+    DWORD ms = 500, seconds = kLongestWaitMs / 1000;
+    in >> ms >> seconds;
     HWND window = FindVisibleWindow(caption);
     int width = 0, height = 0;
     std::vector<unsigned char> rgb = window ? Shown(window, width, height) : std::vector<unsigned char>();
@@ -668,7 +668,7 @@ bool COperatorScript::Step() {
       m_steadyPicture.clear();
       return true;
     }
-    if (late) {
+    if (now - m_waitStart > seconds * 1000) {
       m_failed = true;
       Log("operator failed: waitsteady " + caption);
     }

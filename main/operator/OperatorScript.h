@@ -33,8 +33,9 @@
 //   waitdisabled "<caption>" ["<window>"] waits until the visible button of
 //                            that caption (of that window when named) is
 //                            disabled or gone: a scan's "Stop" once it ended
-//   waitsteady "<caption>" [ms] waits until that window's picture has stayed
-//                            the same for ms (500 when not given)
+//   waitsteady "<caption>" [ms] [s] waits until that window's picture has
+//                            stayed the same for ms (500 when not given), for
+//                            s seconds at most (20 when not given)
 //   waitshown "<caption>"    waits until the screen shows that window's
 //                            picture whole: nothing covers it (at once headless)
 //   grab "<caption>" <path>  saves the client area of that window as the

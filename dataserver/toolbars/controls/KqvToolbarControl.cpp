@@ -13,6 +13,7 @@
 #include "platform/afx/Dialog.h"
 #include "dataserver/toolbars/controls/ToolbarGrid.h"
 #include "interfaces/dataserver/ToolbarButtonQuery.h"
+#include "platform/base/Module.h"
 
 IMPLEMENT_DYNCREATE(CKqvToolbarControl, CWnd)
 
@@ -28,7 +29,7 @@ END_MESSAGE_MAP()
 namespace {
 
 // From the module that holds the resources (the data server library, or the test program).
-HBITMAP LoadResourceBitmap(int id) { return LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)); }
+HBITMAP LoadResourceBitmap(int id) { return LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(id)); }
 
 bool LoadResourceText(int id, CSafeString& text) {
   text.LoadString(static_cast<UINT>(id));
