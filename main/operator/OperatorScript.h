@@ -51,6 +51,12 @@
 //                            that caption (in that window when named; there
 //                            also a toolbar button); waits as press does
 //   clickat "<window>" <x> <y> a real click at that point of the window's client area
+//   drag "<window>" <x> <y> <x2> <y2> a real drag with the left button held
+//                            from the one point of the client area to the other
+//   slide "<window>" <n> <value> a real drag of the thumb of the window's n-th
+//                            slider to where it stands at that value
+//   include <path>           waits until that file exists and plays its
+//                            steps next (a test writes them from a grab)
 //   key <name> [ctrl] [shift] [alt] a real key stroke to the focus window: a
 //                            letter, a digit, Return, Tab, Escape, Back, Delete,
 //                            Home, End, Left, Right, Up, Down, Break, F1 to F12

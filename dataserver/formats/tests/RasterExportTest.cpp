@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "RasterSupport.h"
@@ -109,6 +111,32 @@ TEST_F(RasterExport, EveryLosslessFormatGivesTheSamplesBack) {
   StorePtr back = Import(jpeg, false);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->GetGeometry().m_nSamples, 64u);
+  EXPECT_TRUE(Texts().empty());
+}
+
+// An exported file is the user's as the file-creation mask says (not the
+// private mode of the temporary it is written as); one exported over an
+// existing file keeps that file's permissions.
+TEST_F(RasterExport, ExportedFilesFollowTheFileCreationMask) {
+  const char* formats[][2] = {{"BMP - Windows Bitmap (*.bmp)", "bmp"},     {"TIF - Tagged Image File (*.tif)", "tif"},
+                              {"TIFLZW - Compressed TIFF (*.tif)", "tif"}, {"GIF - CompuServe (*.gif)", "gif"},
+                              {"JPEG - Best Quality (*.jpg)", "jpg"}};
+  const mode_t before = umask(027);
+  StorePtr store(MakeStore({{1}, 32, 16, 1, 1}));
+  settings.m_indexT = settings.m_indexZ = 0;
+  for (const auto& f : formats) {
+    const std::string file = folder.File(std::string("mask.") + f[1]);
+    std::filesystem::remove(file);
+    ASSERT_EQ(Export(store.get(), file, f[0], CExportSettings::eRawDataSingle), 1) << f[0];
+    struct stat made {};
+    ASSERT_EQ(stat(file.c_str(), &made), 0) << f[0];
+    EXPECT_EQ(made.st_mode & 0777, 0640u) << f[0] << ": a new file as the mask 027 leaves it";
+    ASSERT_EQ(chmod(file.c_str(), 0604), 0);
+    ASSERT_EQ(Export(store.get(), file, f[0], CExportSettings::eRawDataSingle), 1) << f[0];
+    ASSERT_EQ(stat(file.c_str(), &made), 0) << f[0];
+    EXPECT_EQ(made.st_mode & 0777, 0604u) << f[0] << ": a file replaced keeps its permissions";
+  }
+  umask(before);
   EXPECT_TRUE(Texts().empty());
 }
 
