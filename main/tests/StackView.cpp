@@ -105,16 +105,27 @@ int main(int argc, char** argv) {
   if (stack.width > grab.width || stack.height > grab.height) return std::printf("the grab is smaller\n"), 1;
   int best = -1;
   Match found;
-  for (int z = 0; z < stack.planes; ++z) {
-    const Picture plane = Shown(stack, z);
+  // Within the quick search the section lines count: at most one row and
+  // one column of them.
+  const long allowed = crossed ? stack.width + stack.height : 0;
+  auto search = [&](const Picture& plane) {
     Match m;
-    // Within the quick search the section lines count: at most one row and
-    // one column of them.
-    const long allowed = crossed ? plane.width + plane.height : 0;
     for (int top = 0; top + plane.height <= grab.height && m.differing > allowed; ++top)
       for (int left = 0; left + plane.width <= grab.width && m.differing > allowed; ++left)
         if (const long n = Differences(grab, plane, left, top, false, m.differing, nullptr, nullptr); n < m.differing)
           m = Match{n, left, top};
+    return m;
+  };
+  // The named plane's place, when it is shown, is where every plane is
+  // compared; else each plane is searched for on its own.
+  const Match place = search(Shown(stack, wanted));
+  const bool placed = place.differing <= allowed;
+  for (int z = 0; z < stack.planes; ++z) {
+    const Picture plane = Shown(stack, z);
+    Match m = placed ? Match{Differences(grab, plane, place.left, place.top, false, std::numeric_limits<long>::max(),
+                                         nullptr, nullptr),
+                             place.left, place.top}
+                     : search(plane);
     int row = -1, column = -1;
     if (crossed) m.differing = Differences(grab, plane, m.left, m.top, true, std::numeric_limits<long>::max(), &row,
                                            &column);
