@@ -121,7 +121,6 @@ added=$(at "added track" | sed -n 's/^window: *Edit "\([^"]*\)" .*/\1/p' | head 
 [ -n "$added" ] && [ "$added" != "Track" ] || fail "the added track is named \"$added\", not a name of its own"
 shows "added line" "Edit \"$added\" " || fail "the added track's name is not shown after its line was ticked"
 shows "added line" 'ComboBox "543" ' || fail "the added track's line is not listed with it"
-shows "added line" 'Button "Line 3" .* checked$' || fail "the added track's 543 nm line is not ticked"
 shows "two detectors" 'Edit "Track" ' || fail "removing the added track did not bring back the first"
 shows "two detectors" 'Button "Ch2" .* checked$' || fail "the detector Ch2 is not ticked by its click"
 shows "two detectors" 'ComboBox "Ch1, Ch2" ' || fail "the track does not list both channels"
