@@ -40,19 +40,20 @@ press "Channels and Tracks..."
 waitopen "Channels"
 waitdrawn "Channels" 3
 waitopen "488"
+wait 1000
 log at first track
 windows
 screenshot $screens/channels_first.png
 log end
 click "Add Track" "Channels"
 waitopen "Track2"
-wait 300
+wait 1000
 log at added track
 windows
 log end
 click "Line 3" "Channels"
 waitopen "543"
-wait 300
+wait 1000
 log at added line
 windows
 screenshot $screens/channels_added.png
@@ -61,7 +62,7 @@ click "Remove Track" "Channels"
 wait 500
 click "Ch2" "Channels"
 waitopen "Ch1, Ch2"
-wait 300
+wait 1000
 log at two detectors
 windows
 screenshot $screens/channels_two.png
