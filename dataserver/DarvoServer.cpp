@@ -41,9 +41,6 @@ struct ModuleEnd {
 bool Started() {
   // Recording windows open with the image window's views from the first one on.
   static const bool viewsRegistered = (RegisterImageWindowViews(), true);
-  // The module's windows (the 3D library's render window among them) are
-  // registered under the server's own instance.
-  if (g_app && !g_app->m_hInstance) g_app->m_hInstance = YREL_THIS_MODULE();
   return viewsRegistered && g_app && g_app->InitInstance();
 }
 

@@ -9,7 +9,8 @@
 # - a zoom typed into Frame Size is taken on Enter and on Tab (Tab moves on
 #   to the next control): the field width shown follows, and the next scan's
 #   saved recording has that zoom and its pixels that size;
-# - the main panel's menu bar takes F10, Alt alone and Alt with a letter.
+# - the main panel's menu bar takes F10, Alt alone and Alt with a letter;
+# - started off line, a scan's window says "OFF LINE" in its title.
 set -uo pipefail
 program=$1
 build=$2
@@ -164,4 +165,26 @@ for k in 1 2; do
   near "$(awk -v s="$spacing1" -v z="$zoom" 'BEGIN { print s / z }')" "$(info_double "${saved[$k]}" 1000001C)" ||
     fail "scan $((k + 1))'s pixels are $(info_double "${saved[$k]}" 1000001C) µm, not 1/$zoom of $spacing1 µm"
 done
-echo "dialog work: passed (Close, shown again, zoom taken on Enter and Tab: $width1 and $width2 µm, menu keys)"
+# Started off line, a scan says so in its window's title.
+cat >"$work/offline.op" <<OPS
+waitopen "Yrel"
+click "Off Line" "Yrel"
+press "KQV 770"
+waitopen "OFF LINE Initialization"
+waitopen "KQV 770"
+click "Scan Control" "KQV 770"
+waitopen "Scan Control"
+press "Single" "Scan Control"
+waitopen "Unnamed1 OFF LINE * - Darvo, Palette : No Palette "
+answer 7
+log operator done
+press "Exit" "KQV 770"
+OPS
+cp "$log" "$work/first.log"
+: >"$log"
+YREL_OPERATOR_SCRIPT=$work/offline.op YREL_OPERATOR_LOG=$log bounded 120 "$program" >"$work/program.out" 2>&1
+rc=$?
+grep -q "operator failed" "$log" && fail "off line: the operator failed (no scan window that says OFF LINE)"
+grep -q "operator done" "$log" || fail "off line: the operator did not finish"
+[ "$rc" -eq 0 ] || fail "off line: exit code $rc"
+echo "dialog work: passed (Close, shown again, zoom taken on Enter and Tab: $width1 and $width2 µm, menu keys, off line said)"

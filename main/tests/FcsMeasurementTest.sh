@@ -10,7 +10,7 @@
 # each ending within two steps of the place where the simulated unit's
 # light meets that detector, and the adjustment is stored with its date.
 # "Start" then asks nothing and opens the measuring window; a second
-# "Start" asks nothing either. The simulated unit runs as fast as the
+# "Start" asks nothing either. "Exit" leaves the measurements unsaved. The simulated unit runs as fast as the
 # program takes its photons. With a third argument the screenshots are
 # kept there.
 set -uo pipefail
@@ -33,7 +33,7 @@ adjust() {  # the three automatic adjustments of the channel chosen
       "press \"&OK\" \"$auto\"" "waitclosed \"$auto\""
   done
 }
-script=$(cat <<EOF
+cat >"$work/measure.op" <<EOF
 waitopen "FCS"
 press "FCS Control..."
 waitopen "FCS Control"
@@ -89,10 +89,10 @@ wait 3000
 log at end
 windows
 log operator done
+answer 7
+answer 7
 press "Exit"
 EOF
-)
-printf '%s\n' "$script" >"$work/measure.op"
 YREL_SIMULATED_UNPACED=1 YREL_OPERATOR_SCRIPT=$work/measure.op YREL_OPERATOR_LOG=$log bounded 280 "$program" FCS \
   >"$work/measure.out" 2>&1
 rc=$?
@@ -109,8 +109,10 @@ grep -q 'No sample carrier name specified!' <<<"$asked" || fail "no question for
 after=$(sed -n '/^at start$/,$p' "$log" | grep '^asked:')
 [ -z "$after" ] || fail "a start after the adjustment asked: $after"
 grep -q 'carrier is not adjusted' <<<"$asked" && fail "the oriented carrier was asked about"
-# The carrier position dialog named the chamber chosen.
-between "at carrier position" "at channel 1" | grep -q 'Static "A - 1"' || fail "the chamber A - 1 was not chosen"
+# The carrier position dialog named the chamber chosen, and the pinhole
+# adjustment found the stage over it: the carrier is oriented.
+sed -n '/^at carrier position$/,/press "Close" "Carrier Position"/p' "$log" | grep -q '"A - 1" ' || fail "the chamber A - 1 was not chosen"
+between "at channel 1" "at channel 2" | grep -q 'Static "A - 1"' || fail "the oriented carrier's chamber under the stage is not shown"
 # Each channel's pinhole ended within two steps of its spot: the X, Y and Z
 # labels (1228, 1229, 1231 in that order) of the dialog.
 for channel in 1 2; do

@@ -20,13 +20,14 @@ bool ClassMatches(const WindowObject& window, LPCSTR className) {
   return strcasecmp(window.windowClass->name.c_str(), className) == 0;
 }
 
-// The deepest visible child of a window (or the window) under a screen point.
+// A group box, or a window marked see-through: what lies inside it shows.
 bool SeeThrough(const WindowObject& window) {
   if (window.exStyle & WS_EX_TRANSPARENT) return true;
   return window.windowClass && strcasecmp(window.windowClass->name.c_str(), "Button") == 0 &&
          (window.style & 0x0F) == BS_GROUPBOX;
 }
 
+// The deepest visible child of a window (or the window) under a screen point.
 HWND HitTest(HWND hwnd, POINT screen) {
   HWND child = PointedChild(hwnd, screen);
   return child ? HitTest(child, screen) : hwnd;
