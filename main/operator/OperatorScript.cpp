@@ -120,17 +120,20 @@ HWND FindVisibleWindow(const std::string& caption) {
   return FindVisible(GetDesktopWindow(), caption, false);
 }
 
-// The visible edit field below a window after `skip` others, in window order.
-HWND FindEdit(HWND parent, int& skip) {
+// The visible window of a class below a window after `skip` others, in window order.
+HWND FindOfClass(HWND parent, const char* wanted, int& skip) {
   for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
     if (!IsWindowVisible(w)) continue;
     char className[64] = {};
     GetClassNameA(w, className, sizeof className);
-    if (std::string(className) == "Edit" && skip-- == 0) return w;
-    if (HWND below = FindEdit(w, skip)) return below;
+    if (strcasecmp(className, wanted) == 0 && skip-- == 0) return w;
+    if (HWND below = FindOfClass(w, wanted, skip)) return below;
   }
   return nullptr;
 }
+
+// The visible edit field below a window after `skip` others, in window order.
+HWND FindEdit(HWND parent, int& skip) { return FindOfClass(parent, "Edit", skip); }
 
 // The client area of a window as the user sees it: cut from the screen on a
 // desktop, the window's own picture headless. Red, green and blue bytes, row
@@ -246,6 +249,22 @@ bool UserClick(HWND window, POINT screen) {
   yrel::platform::InjectMouse(WM_MOUSEMOVE, screen, 0, root);
   yrel::platform::InjectMouse(WM_LBUTTONDOWN, screen, MK_LBUTTON, root);
   yrel::platform::InjectMouse(WM_LBUTTONUP, screen, 0, root);
+  return true;
+}
+
+// A user's drag with the left button held between two screen points:
+// through the display on a desktop, headless as the display's input comes.
+bool UserDrag(HWND window, POINT from, POINT to) {
+  if (!yrel::platform::IsHeadless()) return yrel::platform::win::DesktopDrag(from, to);
+  HWND root = GetAncestor(window, GA_ROOT);
+  yrel::platform::InjectMouse(WM_MOUSEMOVE, from, 0, root);
+  yrel::platform::InjectMouse(WM_LBUTTONDOWN, from, MK_LBUTTON, root);
+  const LONG steps = std::max(1L, std::max(std::labs(to.x - from.x), std::labs(to.y - from.y)) / 8);
+  for (LONG i = 1; i <= steps; ++i)
+    yrel::platform::InjectMouse(WM_MOUSEMOVE,
+                                POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps},
+                                MK_LBUTTON, root);
+  yrel::platform::InjectMouse(WM_LBUTTONUP, to, 0, root);
   return true;
 }
 
@@ -479,6 +498,53 @@ bool COperatorScript::Step() {
     }
     return Fail(late, "nothing to click for " + caption + (target ? " (disabled)" : ""));
   }
+  if (verb == "drag" || verb == "slide") {
+    // "drag": between two points of the window's client area; "slide": the
+    // n-th slider's thumb to where it stands at a value (the control draws
+    // it 5 pixels in from each end of its length).
+    const std::string caption = Argument(in);
+    HWND window = FindVisibleWindow(caption), target = window;
+    POINT ends[2] = {};
+    if (verb == "drag") {
+      in >> ends[0].x >> ends[0].y >> ends[1].x >> ends[1].y;
+    } else {
+      int skip = 0, value = 0;
+      in >> skip >> value;
+      --skip;
+      target = window && skip >= 0 ? FindOfClass(window, "msctls_trackbar32", skip) : nullptr;
+      if (target) {
+        RECT client{};
+        GetClientRect(target, &client);
+        const bool vertical = (GetWindowLong(target, GWL_STYLE) & TBS_VERT) != 0;
+        const LONG low = static_cast<LONG>(SendMessageA(target, TBM_GETRANGEMIN, 0, 0));
+        const LONG high = static_cast<LONG>(SendMessageA(target, TBM_GETRANGEMAX, 0, 0));
+        const LONG length = (vertical ? client.bottom : client.right) - 10;
+        auto along = [&](LONG v) { return 5 + (high > low ? length * (v - low) / (high - low) : 0); };
+        const LONG across = (vertical ? client.right : client.bottom) / 2;
+        const LONG at = along(static_cast<LONG>(SendMessageA(target, TBM_GETPOS, 0, 0))), to = along(value);
+        ends[0] = vertical ? POINT{across, at} : POINT{at, across};
+        ends[1] = vertical ? POINT{across, to} : POINT{to, across};
+      }
+    }
+    if (!target || !IsWindowEnabled(target) || !IsWindowEnabled(GetAncestor(target, GA_ROOT)))
+      return Fail(late, "nothing to " + verb + " in " + caption);
+    ClientToScreen(target, &ends[0]);
+    ClientToScreen(target, &ends[1]);
+    if (UserDrag(target, ends[0], ends[1])) return m_inputGiven = true;
+    return Fail(true, "the " + verb + " in " + caption + " reached no window of the program");
+  }
+  if (verb == "include") {
+    in >> std::ws;
+    std::string path;
+    std::getline(in, path);
+    std::ifstream steps(path);
+    if (!steps) return Fail(late, "no steps in " + path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(steps, line);)
+      if (!line.empty() && line[0] != '#') lines.push_back(line);
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(m_next) + 1, lines.begin(), lines.end());
+    return true;
+  }
   if (verb == "key") {
     // "key Shift+Tab", or the modifiers after the key: "key Break ctrl".
     std::string name, modifier;
@@ -589,8 +655,8 @@ bool COperatorScript::Step() {
   }
   if (verb == "waitsteady") {
     const std::string caption = Argument(in);
-    DWORD ms = 500;
-    in >> ms;
+    DWORD ms = 500, seconds = kLongestWaitMs / 1000;
+    in >> ms >> seconds;
     HWND window = FindVisibleWindow(caption);
     int width = 0, height = 0;
     std::vector<unsigned char> rgb = window ? Shown(window, width, height) : std::vector<unsigned char>();
@@ -602,7 +668,7 @@ bool COperatorScript::Step() {
       m_steadyPicture.clear();
       return true;
     }
-    if (late) {
+    if (now - m_waitStart > seconds * 1000) {
       m_failed = true;
       Log("operator failed: waitsteady " + caption);
     }
@@ -638,6 +704,7 @@ bool COperatorScript::Step() {
       // Typed in and left, as a user does: the field takes its value when it loses the focus.
       SetFocus(edit);
       SetWindowTextA(edit, text.c_str());
+      SendMessageA(edit, EM_SETMODIFY, TRUE, 0);  // typed, not set by the program
       SetFocus(window);
       return true;
     }

@@ -33,8 +33,9 @@
 //   waitdisabled "<caption>" ["<window>"] waits until the visible button of
 //                            that caption (of that window when named) is
 //                            disabled or gone: a scan's "Stop" once it ended
-//   waitsteady "<caption>" [ms] waits until that window's picture has stayed
-//                            the same for ms (500 when not given)
+//   waitsteady "<caption>" [ms] [s] waits until that window's picture has
+//                            stayed the same for ms (500 when not given), for
+//                            s seconds at most (20 when not given)
 //   waitshown "<caption>"    waits until the screen shows that window's
 //                            picture whole: nothing covers it (at once headless)
 //   grab "<caption>" <path>  saves the client area of that window as the
@@ -50,6 +51,12 @@
 //                            that caption (in that window when named; there
 //                            also a toolbar button); waits as press does
 //   clickat "<window>" <x> <y> a real click at that point of the window's client area
+//   drag "<window>" <x> <y> <x2> <y2> a real drag with the left button held
+//                            from the one point of the client area to the other
+//   slide "<window>" <n> <value> a real drag of the thumb of the window's n-th
+//                            slider to where it stands at that value
+//   include <path>           waits until that file exists and plays its
+//                            steps next (a test writes them from a grab)
 //   key <name> [ctrl] [shift] [alt] a real key stroke to the focus window: a
 //                            letter, a digit, Return, Tab, Escape, Back, Delete,
 //                            Home, End, Left, Right, Up, Down, Break, F1 to F12

@@ -7,6 +7,7 @@
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowInternals.h"
 #include "platform/win/WindowObject.h"
 #include "platform/win/WindowStyles.h"
 
@@ -53,15 +54,13 @@ POINT Confined(POINT point) {
 HWND DeepestVisibleChild(HWND root, POINT screen) {
   POINT p = screen;
   ScreenToClient(root, &p);
-  HWND target = ChildWindowFromPointEx(root, p, CWP_SKIPINVISIBLE);
-  if (!target) return nullptr;
-  while (true) {
-    POINT q = screen;
-    ScreenToClient(target, &q);
-    HWND child = ChildWindowFromPointEx(target, q, CWP_SKIPINVISIBLE);
-    if (!child || child == target) return target;
-    target = child;
-  }
+  RECT client;
+  if (!GetClientRect(root, &client) || p.x < client.left || p.x >= client.right || p.y < client.top || p.y >= client.bottom)
+    return nullptr;
+  std::lock_guard<std::recursive_mutex> guard(WindowLock());
+  HWND target = root;
+  while (HWND child = PointedChild(target, screen)) target = child;
+  return target;
 }
 
 // A press in a window whose top-level window is not the active one asks the

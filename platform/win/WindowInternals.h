@@ -15,6 +15,13 @@ void InvalidateWhole(HWND hwnd, bool erase, bool children);
 // and activation move away from it.
 void ForgetWindowState(HWND hwnd);
 
+// The visible child of a window under a screen point that a pointer
+// reaches, or null: the first in z-order, but a see-through frame (a group
+// box, or a window marked WS_EX_TRANSPARENT such as an outside frame
+// control) gives way to a later sibling under the point that is not one,
+// as the controls drawn inside a frame take its clicks. Under the window lock.
+HWND PointedChild(HWND parent, POINT screen);
+
 // Whether a top-level window is owned by another, directly or through its
 // owner's owners. The caller holds the window lock.
 bool IsOwnedWindow(const WindowObject& window, HWND owner);

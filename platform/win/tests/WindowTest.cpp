@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/win/Controls.h"
 #include "platform/win/InputState.h"
 #include "platform/win/ModuleWindowClass.h"
 #include "platform/win/SystemMetrics.h"
@@ -375,6 +376,37 @@ TEST_F(WindowTest, CaptureGoesToTheCapturingWindowAndReleaseTellsIt) {
   EXPECT_EQ(recorder().Messages(b, {WM_LBUTTONDOWN}), (Messages{WM_LBUTTONDOWN}));
   yrel::platform::InjectMouse(WM_LBUTTONUP, POINT{250, 50}, 0);
   DrainQueue();
+}
+
+// A pointer over a control drawn inside a frame reaches the control, though
+// the frame comes first in z-order: a see-through frame (WS_EX_TRANSPARENT,
+// or a group box) gives way to what lies inside it, and takes the pointer
+// only where nothing else is. Both roads: the display's (within the
+// top-level window) and WindowFromPoint's.
+TEST_F(WindowTest, ThePointerReachesTheControlsInsideASeeThroughFrame) {
+  HWND dialog = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+  HWND frame = Make(dialog, WS_CHILD | WS_VISIBLE, RECT{10, 10, 190, 190});
+  SetWindowLongPtrA(frame, GWL_EXSTYLE, GetWindowLongPtrA(frame, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+  HWND group = CreateWindowExA(0, "Button", "Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 20, 20, 160, 100, dialog,
+                               nullptr, nullptr, nullptr);
+  HWND inside = Make(dialog, WS_CHILD | WS_VISIBLE, RECT{30, 40, 60, 60});
+  HWND below = Make(dialog, WS_CHILD | WS_VISIBLE, RECT{30, 150, 60, 170});
+  ASSERT_NE(group, nullptr);
+  DrainQueue();
+  const struct {
+    POINT at;
+    HWND expected;
+  } cases[] = {{{45, 50}, inside}, {{45, 160}, below}, {{100, 100}, frame}, {{150, 180}, frame}, {{5, 5}, dialog}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+    EXPECT_EQ(WindowFromPoint(c.at), c.expected);
+    recorder().Clear();
+    yrel::platform::InjectMouse(WM_LBUTTONDOWN, c.at, MK_LBUTTON, dialog);
+    yrel::platform::InjectMouse(WM_LBUTTONUP, c.at, 0, dialog);
+    DrainQueue();
+    EXPECT_EQ(recorder().Messages(c.expected, {WM_LBUTTONDOWN}), (Messages{WM_LBUTTONDOWN}));
+  }
+  DestroyWindow(group);
 }
 
 TEST_F(WindowTest, MaximiseAndRestoreKeepTheNormalPlacement) {
