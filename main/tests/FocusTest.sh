@@ -6,6 +6,7 @@
 #   click into another field) moves the focus drive: the dialog shows the drive's
 #   position read back;
 # - "Mark First" at -4 µm and "Mark Last" at 4 µm set a stack of nine planes
+#   ("Go to First" and "Go to Last" move the focus to them, and scan there)
 #   from -4 to 4 µm; the saved stack holds them (its recording's first plane
 #   8 µm below the focus at 4 µm, 1 µm apart) and its brightest plane is the
 #   specimen's ring plane, z = 0;
@@ -75,6 +76,23 @@ waitdrawn "Unnamed1 * - Darvo, Palette : No Palette " 16
 waitsteady "Unnamed1 * - Darvo, Palette : No Palette " 2500
 $save
 waitclosed "Unnamed1 * - Darvo, Palette : No Palette "
+click "Go to First" "Z Settings"
+waitopen "Unnamed2 * - Darvo, Palette : No Palette "
+waitsteady "Unnamed2 * - Darvo, Palette : No Palette " 1500
+log at gone to first
+windows
+click "Go to Last" "Z Settings"
+waitopen "Unnamed3 * - Darvo, Palette : No Palette "
+waitsteady "Unnamed3 * - Darvo, Palette : No Palette " 1500
+log at gone to last
+windows
+click "Image..." "KQV 770"
+waitopen "Image"
+answer 7
+click "Close All Images" "Image"
+waitclosed "Unnamed3 * - Darvo, Palette : No Palette "
+log at closed all
+windows
 click "Z Stack" "Z Settings"
 $(focus_steps 0 enter)
 wait 1500
@@ -87,8 +105,8 @@ choose "Microscope" "Plan 10x/0.3"
 wait 8000
 log at objective back
 windows
-$(scan_steps 2)
-$(scan_steps 3)
+$(scan_steps 4)
+$(scan_steps 5)
 wait 2000
 log at end
 windows
@@ -107,6 +125,8 @@ section() { awk -v s="at $1" '$0 == s { on = 1; next } on && /^at / { on = 0 } o
 focus_text() { section "$1" | sed -n '/^window: YrelDialog "Focus" /,/^window: [^ ]/p' | sed -n 's/.*Edit "\(.*\)".*/\1/p' | head -1; }
 [ "$(focus_text "focus entered")" = "-3.00 µm" ] || fail "the focus typed and entered is not the drive's: $(focus_text "focus entered")"
 [ "$(focus_text "focus clicked away")" = "5.00 µm" ] || fail "the focus typed and left is not the drive's: $(focus_text "focus clicked away")"
+[ "$(focus_text "gone to first")" = "-4.00 µm" ] || fail "Go to First left the focus at $(focus_text "gone to first")"
+[ "$(focus_text "gone to last")" = "4.00 µm" ] || fail "Go to Last left the focus at $(focus_text "gone to last")"
 marks=$(section marked | sed -n '/^window: YrelDialog "Z Settings" /,/^window: [^ ]/p' | grep -o 'Static "-\?[0-9.]* µm"' | head -2 | tr '\n' ' ')
 [ "$marks" = 'Static "-4.00 µm" Static "4.00 µm" ' ] || fail "the marks are not -4 and 4 µm: $marks"
 errors=$(grep -A1 '^Object:' "$home/Error.log" 2>/dev/null)
