@@ -14,6 +14,7 @@
 #include "platform/base/ThreadObject.h"
 #include "platform/win/Controls.h"
 #include "platform/win/DesktopInput.h"
+#include "platform/win/Menus.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowCapture.h"
@@ -209,6 +210,20 @@ std::string TypedText(std::istringstream& in) {
   return text;
 }
 
+// The position of a menu's item of that caption (the mnemonic's "&" and the
+// shortcut after a tab not counted); -1 for none.
+int MenuItemNamed(HMENU menu, const std::string& caption) {
+  for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+    char text[256] = {};
+    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    std::string shown;
+    for (const char* c = text; *c && *c != '\t'; ++c)
+      if (*c != '&') shown += *c;
+    if (shown == caption) return i;
+  }
+  return -1;
+}
+
 // The virtual key a "key" step names; 0 for none.
 int NamedKey(const std::string& name) {
   static const std::pair<const char*, int> kKeys[] = {
@@ -325,11 +340,11 @@ bool COperatorScript::Step() {
   }
   // Real input is done at the tick after it was given: the timer comes when
   // the program has taken every message the input made.
-  if ((verb == "click" || verb == "clickat" || verb == "key") && m_inputGiven) {
+  if ((verb == "click" || verb == "clickat" || verb == "clickedit" || verb == "key") && m_inputGiven) {
     m_inputGiven = false;
     return true;
   }
-  if (verb == "click" || verb == "clickat") {
+  if (verb == "click" || verb == "clickat" || verb == "clickedit") {
     // A real click: the display's pointer goes there and its button is pressed.
     const std::string caption = Argument(in);
     HWND target = nullptr;
@@ -337,6 +352,14 @@ bool COperatorScript::Step() {
     if (verb == "clickat") {
       target = FindVisibleWindow(caption);
       in >> at.x >> at.y;
+    } else if (verb == "clickedit") {
+      int skip = 0;
+      if (in >> skip) --skip;
+      HWND window = FindVisibleWindow(caption);
+      target = window && skip >= 0 ? FindEdit(window, skip) : nullptr;
+      RECT place = {};
+      if (target) GetClientRect(target, &place);
+      at = POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
     } else {
       const std::string owner = Argument(in);
       HWND scope = owner.empty() ? GetDesktopWindow() : FindVisibleWindow(owner);
@@ -354,6 +377,27 @@ bool COperatorScript::Step() {
     ClientToScreen(target, &at);
     if (!yrel::platform::win::DesktopClick(at)) return Fail(true, "the click on " + caption + " did not arrive");
     m_inputGiven = true;
+    return false;
+  }
+  if (verb == "menu") {
+    // Clicks on the bar's item, then (once its menu shows) on the item of it.
+    const std::string caption = Argument(in), item = Argument(in), sub = Argument(in);
+    HWND window = FindVisibleWindow(caption);
+    HMENU bar = window ? GetMenu(window) : nullptr;
+    const int top = bar ? MenuItemNamed(bar, item) : -1;
+    if (top < 0) return Fail(late, "no menu " + item + " in " + caption);
+    HMENU menu = m_menuStage == 0 ? bar : GetSubMenu(bar, top);
+    const int at = m_menuStage == 0 ? top : MenuItemNamed(menu, sub);
+    if (m_menuStage == 2 || (m_menuStage == 1 && sub.empty())) {
+      m_menuStage = 0;
+      return true;
+    }
+    RECT place{};
+    if (at < 0 || !GetMenuItemRect(window, menu, static_cast<UINT>(at), &place))
+      return Fail(late, "the menu item " + (m_menuStage == 0 ? item : sub) + " is not shown");
+    if (!yrel::platform::win::DesktopClick(POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2}))
+      return Fail(true, "the click on the menu item did not arrive");
+    ++m_menuStage;
     return false;
   }
   if (verb == "key") {

@@ -37,6 +37,10 @@
 //                            that caption (in that window when named; there
 //                            also a toolbar button); waits as press does
 //   clickat "<window>" <x> <y> a real click at that point of the window's client area
+//   clickedit "<window>" [n] a real click into the first (or n-th) edit field of the window
+//   menu "<window>" "<item>" ["<item of it>"] real clicks on the window's
+//                            menu bar item (its "&" left out), then on the item
+//                            of the menu it opens
 //   key <name> [ctrl] [shift] [alt] a real key stroke to the focus window: a
 //                            letter, a digit, Return, Tab, Escape, Back, Delete,
 //                            Home, End, Left, Right, Up, Down, Break, F1 to F12
@@ -82,6 +86,7 @@ class COperatorScript {
   bool m_waiting = false;
   bool m_inputGiven = false;  // a real input step gave its input and waits a tick
   size_t m_typed = 0;         // the characters a "type" step has typed
+  int m_menuStage = 0;        // the clicks a "menu" step has made
   bool m_failed = false;
   UINT_PTR m_timer = 0;
   std::string m_logPath;
