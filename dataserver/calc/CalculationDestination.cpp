@@ -210,8 +210,13 @@ BOOL DestinationPreparation::AllocateFromSource(int n, bool floatData, int desti
     if (!destination->HasData()) return InvalidParameter();
     const CImageGeometry g = destination->GetGeometry();
     if (!SameFourSizes(g, s) || (destination->GetImageKind() == kMeanOfRegions) != meanOfRegions) return Report(kNotSameSize);
+    // "All" (kAllChannels) is no channel index: a result of every channel
+    // fills channels 0 on, and a result placed at it would add a thousand.
+    const bool allChannels = !IsSingleChannel(m_job.Description().Source1Channel, m_stores.source1);
+    if (destinationChannel >= static_cast<int>(kAllChannels) && (single || IsTwoSourceKind(m_kind) || !allChannels))
+      return InvalidParameter();
     const int start = std::max(destinationChannel, 0);
-    const int needed = single || IsTwoSourceKind(m_kind) ? start + n : std::max(n, start + 1);
+    const int needed = single || IsTwoSourceKind(m_kind) ? start + n : allChannels ? n : std::max(n, start + 1);
     if (needed <= static_cast<int>(g.m_nChannels)) return TRUE;
     wanted = g;
     wanted.SetChannelCount(needed);

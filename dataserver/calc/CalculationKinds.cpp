@@ -159,7 +159,22 @@ int WriteContrast(CImageCalculation& job, const Stores& s) {
 // ---- filter, plane shift, contrast interpolation ----
 
 int Filter(CImageCalculation& job, const Stores& s) {
-  return FilterKernel(job.Parameters<CFilterParameters>(), &job, job.Description().IsPreview, s.destination, s.source1);
+  const CCalculationDescriptor& d = job.Description();
+  const CFilterParameters* p = job.Parameters<CFilterParameters>();
+  const int result = FilterKernel(p, &job, d.IsPreview, s.destination, s.source1);
+  // A new recording of one filtered channel holds the others as they were,
+  // as the source would after filtering that channel.
+  const bool newRecording = d.DestinationKind == kDestinationNew8Bit || d.DestinationKind == kDestinationNew12Bit;
+  if (result != kKernelDone || d.IsPreview || !newRecording || !p || !IsSingleChannel(p->m_sourceChannel, s.source1))
+    return result;
+  const int channels = static_cast<int>(std::min(s.source1->GetGeometry().m_nChannels,
+                                                 s.destination->GetGeometry().m_nChannels));
+  for (int c = 0; c < channels; ++c) {
+    if (c == p->m_sourceChannel) continue;
+    const int copied = CopyChannelKernel(&job, s.destination, c, s.source1, c);
+    if (copied != kKernelDone) return copied;
+  }
+  return kKernelDone;
 }
 int PlaneShift(CImageCalculation& job, const Stores& s) {
   return PlaneShiftKernel(job.Parameters<CPixelShiftParameters>(), &job, job.Description().IsPreview, s.destination,

@@ -90,6 +90,9 @@ BOOL CTabPageTable::FillTabControls(CWnd* dialog) {
       item.pszText = name.data();
       ::SendMessageA(control, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
     }
+    // The pages' controls are the tab control's siblings: beneath them it
+    // frames them, above them its face would hide them.
+    ::SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowPage(dialog, tab.id);
   }
   return TRUE;

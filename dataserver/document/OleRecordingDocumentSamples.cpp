@@ -213,72 +213,32 @@ STDMETHODIMP COleRecordingDocument::ExtractLine(LONG* NumberValues, LONG Channel
   if (NumberValues) *NumberValues = 0;
   CImageDataStore* store = Store();
   if (!store || !NumberValues) return S_OK;
-  // The display engine's line profile when one is installed.
-  if (IDisplayRenderingEngine* engine = GetDisplayRenderingEngine()) {
-    const double from[4] = {static_cast<double>(StartX), static_cast<double>(StartY), static_cast<double>(StartZ),
-                            static_cast<double>(StartTime)};
-    const double to[4] = {static_cast<double>(EndX), static_cast<double>(EndY), static_cast<double>(EndZ),
-                          static_cast<double>(EndTime)};
-    int* profile = nullptr;
-    int n = 0;
-    const int got = engine->GetLineProfile(&profile, &n, store, Channel, from, to, FALSE);
-    if (got >= 0) {
-      if (got == 0) return S_OK;
-      SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(n));
-      void* data = nullptr;
-      if (!array || FAILED(SafeArrayAccessData(array, &data))) {
-        if (array) SafeArrayDestroy(array);
-        std::free(profile);
-        ReportOutOfMemory();
-        return S_OK;
-      }
-      if (n > 0) std::memcpy(data, profile, static_cast<size_t>(n) * sizeof(LONG));
-      std::free(profile);
-      SafeArrayUnaccessData(array);
-      V_VT(result) = VT_ARRAY | VT_I4;
-      result->parray = array;
-      *NumberValues = n;
-      return S_OK;
-    }
-  }
-  // The profile takes one value per voxel step along the longest axis, from
-  // the voxel nearest to each point of the line (coordinates at voxel centres).
-  const double start[4] = {StartX + 0.5, StartY + 0.5, StartZ + 0.5, StartTime + 0.5};
-  const double delta[4] = {static_cast<double>(EndX - StartX), static_cast<double>(EndY - StartY),
-                           static_cast<double>(EndZ - StartZ), static_cast<double>(EndTime - StartTime)};
-  double longest = 0;
-  for (double d : delta) longest = std::max(longest, std::fabs(d));
-  // A line far longer than the image reaches no samples: it is refused
-  // rather than walked step by step.
-  const CImageGeometry g = store->GetGeometry();
-  const double reach = static_cast<double>(g.m_nSamples) + g.m_nLines + g.m_nPlanes + g.m_nTimePoints;
-  if (longest > reach) {
-    ReportMessage(kMsgInvalidOleParameter);
+  // The display engine's line sampler, from voxel centre to voxel centre,
+  // through the store's lookup tables; it reports its own failures.
+  IDisplayRenderingEngine* engine = GetDisplayRenderingEngine();
+  if (!engine) return S_OK;
+  const double from[4] = {StartX + 0.5, StartY + 0.5, StartZ + 0.5, StartTime + 0.5};
+  const double to[4] = {EndX + 0.5, EndY + 0.5, EndZ + 0.5, EndTime + 0.5};
+  int* profile = nullptr;
+  int n = 0;
+  if (engine->GetLineProfile(&profile, &n, store, Channel, from, to, FALSE) != 1 || !profile || n < 0) {
+    std::free(profile);
     return S_OK;
   }
-  const ULONG count = static_cast<ULONG>(longest) + 1;
-  SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, count);
+  SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(n));
   void* data = nullptr;
   if (!array || FAILED(SafeArrayAccessData(array, &data))) {
     if (array) SafeArrayDestroy(array);
+    std::free(profile);
     ReportOutOfMemory();
     return S_OK;
   }
-  auto* values = static_cast<LONG*>(data);
-  {
-    CImageDataStore::Hold hold(*store);
-    for (ULONG i = 0; i < count; ++i) {
-      const double f = count > 1 ? static_cast<double>(i) / (count - 1) : 0.0;
-      int at[4];
-      for (int k = 0; k < 4; ++k) at[k] = static_cast<int>(std::floor(start[k] + f * delta[k]));
-      int value = 0;
-      store->GetPixelValue(value, Channel, at[3], at[2], at[1], at[0]);
-      values[i] = value;
-    }
-  }
+  static_assert(sizeof(LONG) == sizeof(int));
+  if (n > 0) std::memcpy(data, profile, static_cast<size_t>(n) * sizeof(LONG));
+  std::free(profile);
   SafeArrayUnaccessData(array);
   V_VT(result) = VT_ARRAY | VT_I4;
   result->parray = array;
-  *NumberValues = static_cast<LONG>(count);
+  *NumberValues = n;
   return S_OK;
 }

@@ -4,6 +4,7 @@
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/operations/CalculationOperations.h"
 #include "dataserver/operations/OperationMessages.h"
 #include "platform/win/Controls.h"
@@ -89,6 +90,20 @@ BOOL CCalculationDialog::OnInitDialog() {
   }
   DestroyWindow();
   return FALSE;
+}
+
+BOOL CCalculationDialog::DirectToNewRecording() {
+  CRecordingDocument* source = GetSource1();
+  CImageDataStore* store = source ? source->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) {
+    ReportMessage(kMsgInvalidSourceOperand);
+    return FALSE;
+  }
+  m_descriptor.Destination = 0;
+  m_descriptor.DestinationChannel = 0;
+  m_descriptor.DestinationKind =
+      store->GetLargestDataType() == kImageType12Bit ? kDestinationNew12Bit : kDestinationNew8Bit;
+  return TRUE;
 }
 
 void CCalculationDialog::ConfirmAndClose() {

@@ -120,6 +120,9 @@ class CCalculationDialog : public CImageOperationDialog {
   int GetSourcePlaneCount(int sources, BOOL countMeanOfRois);
   int GetSourceTimeCount(int sources, BOOL countMeanOfRois);
   void ReleaseFromSession();
+  // Makes the result a new recording of source 1's data type (8 or 12 bit);
+  // FALSE, reported, when source 1 is gone or holds no data.
+  BOOL DirectToNewRecording();
   // The list item height of a recording combo box, in pixels.
   int ItemHeight(int comboId);
   // Draws one item of a recording combo box (WM_DRAWITEM).

@@ -233,9 +233,17 @@ void CCalculationDialog::OnSource2Changed() {
 
 void CCalculationDialog::OnDestinationChanged() {
   if (!m_useDestination) {
+    // Without a destination to choose the result is a new recording: an
+    // existing destination that is not there would refuse every run.
     if (!GetDestination()) {
       m_descriptor.Destination = 0;
-      m_descriptor.DestinationKind = kDestinationExisting;
+      if (m_descriptor.DestinationKind != kDestinationNew8Bit && m_descriptor.DestinationKind != kDestinationNew12Bit) {
+        CRecordingDocument* source = GetSource1();
+        CImageDataStore* store = source ? source->PeekMainStore() : nullptr;
+        m_descriptor.DestinationKind = store && store->HasData() && store->GetLargestDataType() == kImageType12Bit
+                                           ? kDestinationNew12Bit
+                                           : kDestinationNew8Bit;
+      }
     }
     return;
   }

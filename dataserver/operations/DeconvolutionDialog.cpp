@@ -15,7 +15,6 @@ IMPLEMENT_DYNAMIC(CDeconvolutionDialog, CCalculationDialog)
 
 namespace {
 
-constexpr DWORD kMsgInvalidSource = 0x12000C94u;  // "Invalid source operand!"
 
 // Stacks or planes of more than two samples per line and more than two
 // lines or planes; no spectral data, no animation.
@@ -157,14 +156,7 @@ CRecordingDocument* CDeconvolutionDialog::Calculate() {
 BOOL CDeconvolutionDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   if (code == BN_CLICKED && id == static_cast<int>(kApplyCommand)) {
-    CImageDataStore* store = Store(GetSource1());
-    if (!store) {
-      ReportMessage(kMsgInvalidSource);
-      return TRUE;
-    }
-    m_descriptor.Destination = 0;
-    m_descriptor.DestinationKind =
-        store->GetLargestDataType() == kImageType12Bit ? kDestinationNew12Bit : kDestinationNew8Bit;
+    if (!DirectToNewRecording()) return TRUE;
     return CCalculationDialog::OnCommand(wParam, lParam);
   }
   if (code == CBN_SELCHANGE && id == kSource1ChannelCombo) {

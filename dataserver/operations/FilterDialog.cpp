@@ -278,10 +278,9 @@ BOOL CFilterDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         OnRemove();
         return TRUE;
       case kApplyCommand:
-        // The filter writes into the filtered channel of the source itself.
-        m_descriptor.DestinationKind = kDestinationExisting;
-        m_descriptor.Destination = m_descriptor.Source1;
-        m_descriptor.DestinationChannel = std::min(m_descriptor.Source1Channel, kAllChannels);
+        // The filtered recording is a new one: the source is never written,
+        // so a filter that fails or is not what was wanted loses nothing.
+        if (!DirectToNewRecording()) return TRUE;
         m_parameters.m_sourceChannel = m_descriptor.Source1Channel;
         break;
       default:

@@ -20,7 +20,6 @@ IMPLEMENT_DYNAMIC(CInterpolateCbDialog, CCalculationDialog)
 namespace {
 
 using V = CInterpolateCbParameters::Value;
-constexpr DWORD kMsgInvalidSource = 0x12000C94u;  // "Invalid source operand!"
 // The four value rows: their edit (slider before, spin after) and value.
 constexpr struct {
   int edit;
@@ -288,15 +287,7 @@ BOOL CInterpolateCbDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
           m_descriptor.DestinationKind = kDestinationExisting;
           m_descriptor.DestinationChannel = std::min(m_descriptor.Source1Channel, kAllChannels);
         } else {
-          CRecordingDocument* source = GetSource1();
-          CImageDataStore* store = source ? source->PeekMainStore() : nullptr;
-          if (!store || !store->HasData()) {
-            ReportMessage(kMsgInvalidSource);
-            return TRUE;
-          }
-          m_descriptor.Destination = 0;
-          m_descriptor.DestinationKind =
-              store->GetLargestDataType() == kImageType12Bit ? kDestinationNew12Bit : kDestinationNew8Bit;
+          if (!DirectToNewRecording()) return TRUE;
         }
         break;
       default:

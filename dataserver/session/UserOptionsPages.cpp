@@ -255,7 +255,8 @@ std::vector<UserOptionsPage> MakePages() {
 #undef B
 #undef S
 
-constexpr int kRowHeight = 12, kRowsPerColumn = 13, kColumnWidth = 140;
+// The first row starts below the tab control's row of tabs.
+constexpr int kPageTop = 17, kRowHeight = 12, kRowsPerColumn = 13, kColumnWidth = 140;
 
 // One row per control, in columns; a spin and a "..." button stand to the
 // right of the control before them.
@@ -275,7 +276,7 @@ DialogTemplate MakePageTemplate(const UserOptionsPage& page) {
         ++column;
       }
     }
-    const int x = 6 + column * kColumnWidth, y = 4 + row * kRowHeight;
+    const int x = 6 + column * kColumnWidth, y = kPageTop + row * kRowHeight;
     DWORD style = WS_VISIBLE | WS_TABSTOP;
     const char* cls = WC_BUTTON;
     int left = x, width = 130, height = 10;

@@ -9,8 +9,6 @@
 namespace {
 
 constexpr LONG kMargin = 10, kGap = 6;
-// What a dialog's window takes beyond its controls' frame: its borders and caption.
-constexpr LONG kFrameWidth = 8, kFrameHeight = 27;
 
 // The next word, or the text between double quotes.
 bool Word(std::istringstream& in, std::string& word) {

@@ -21,6 +21,10 @@
 
 #include "platform/base/WinTypes.h"
 
+// What a dialog's window takes around its controls' client area: its
+// borders and its caption.
+constexpr LONG kFrameWidth = 8, kFrameHeight = 27;
+
 struct ConfigurationControl {
   std::string kind, command, caption;
   RECT place;

@@ -136,9 +136,9 @@ click "OK" "Print Setup"
 waitclosed "Print Setup"
 click "Print" "Print - Darvo"
 waitopen "Print"
-clickedit "Print" 1
+clickfield "Print" 1
 type "$pdf"
-clickedit "Print" 4
+clickfield "Print" 4
 key End
 key Back
 type "2"

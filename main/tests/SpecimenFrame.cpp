@@ -1,7 +1,7 @@
-// yrel_specimen_frame <frame file> <input> <nm> <power> <volts> [<offset>]:
-// whether a saved full-field frame (its first picture, 8-bit grey, one grey
-// level a photon, above the amplifier's offset in grey levels, 0 when not
-// given) shows the simulated specimen as the detector on a video input
+// yrel_specimen_frame <frame file> <input> <nm> <power> <volts> [<offset> [<channel>]]:
+// whether a saved full-field frame (a channel of its first picture, the
+// first when not given; 8-bit, one grey level a photon, above the
+// amplifier's offset in grey levels, 0 when not given) shows the simulated specimen as the detector on a video input
 // (1, 2, ...) sees it under one laser line of a power (the AOTF's
 // transmission, 0..1) at a high voltage: the focused bead, a run of the
 // ring and the darkest stretch of background each hold their truth's mean
@@ -34,16 +34,17 @@ bool Compare(const char* what, const yrel::frames::Frame& frame, const Box& box,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6 && argc != 7) {
-    std::fprintf(stderr, "usage: yrel_specimen_frame <frame file> <input> <nm> <power> <volts> [<offset>]\n");
+  if (argc < 6 || argc > 8) {
+    std::fprintf(stderr, "usage: yrel_specimen_frame <frame file> <input> <nm> <power> <volts> [<offset> [<channel>]]\n");
     return 2;
   }
   const int input = std::atoi(argv[2]);
   const double nm = std::atof(argv[3]), power = std::atof(argv[4]), volts = std::atof(argv[5]);
-  const double offset = argc == 7 ? std::atof(argv[6]) : 0.0;
+  const double offset = argc >= 7 ? std::atof(argv[6]) : 0.0;
+  const int channel = argc == 8 ? std::atoi(argv[7]) : 0;
   yrel::frames::Frame frame;
   std::string why;
-  if (!yrel::frames::ReadFrame(argv[1], frame, why)) {
+  if (!yrel::frames::ReadFrame(argv[1], frame, why, channel)) {
     std::printf("the frame %s cannot be read: %s\n", argv[1], why.c_str());
     return 2;
   }

@@ -1,6 +1,5 @@
 #include "platform/com/Bstr.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -13,14 +12,15 @@ namespace {
 // The allocation: [UINT32 byte length][characters][two zero bytes].
 constexpr size_t kPrefix = sizeof(UINT32);
 
-std::atomic<int> g_failingAllocations{0};
+// Per thread: a test arms the fault for its own calls, and the allocations
+// of the process's other threads (timers, workers) neither take it nor fail.
+thread_local int t_failingAllocations = 0;
 
-// Takes one of the tests' failing allocations, if any are left.
+// Takes one of the calling thread's failing allocations, if any are left.
 bool AllocationFails() {
-  int left = g_failingAllocations.load();
-  while (left > 0)
-    if (g_failingAllocations.compare_exchange_weak(left, left - 1)) return true;
-  return false;
+  if (t_failingAllocations <= 0) return false;
+  --t_failingAllocations;
+  return true;
 }
 
 BSTR AllocateBytes(const void* data, UINT bytes) {
@@ -86,7 +86,7 @@ UINT SysStringLen(BSTR text) { return SysStringByteLen(text) / sizeof(OLECHAR); 
 
 namespace yrel::com {
 
-void testing::FailBstrAllocations(int count) { g_failingAllocations = count < 0 ? 0 : count; }
+void testing::FailBstrAllocations(int count) { t_failingAllocations = count < 0 ? 0 : count; }
 
 BSTR BstrFromUtf8(std::string_view text) {
   std::u16string wide = Utf8ToUtf16(text);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/QuotedText.h"
 #include "platform/resources/VersionBlock.h"
 #include "platform/win/gdi/BitmapFile.h"
 
@@ -109,36 +110,7 @@ class Parser {
             token.text += d;
             continue;
           }
-          char e = text[i++];
-          switch (e) {
-            case 'n': token.text += '\n'; break;
-            case 't': token.text += '\t'; break;
-            case 'r': token.text += '\r'; break;
-            case 'a': token.text += '\a'; break;
-            case '\\': token.text += '\\'; break;
-            case '"': token.text += '"'; break;
-            case 'x': {
-              int value = 0, digits = 0;
-              while (digits < 2 && i < text.size() && isxdigit(static_cast<unsigned char>(text[i]))) {
-                value = value * 16 + (isdigit(static_cast<unsigned char>(text[i])) ? text[i] - '0' : (tolower(text[i]) - 'a' + 10));
-                ++i;
-                ++digits;
-              }
-              token.text += static_cast<char>(value);
-              break;
-            }
-            default:
-              if (e >= '0' && e <= '7') {
-                int value = e - '0', digits = 1;
-                while (digits < 3 && i < text.size() && text[i] >= '0' && text[i] <= '7') {
-                  value = value * 8 + (text[i++] - '0');
-                  ++digits;
-                }
-                token.text += static_cast<char>(value);
-              } else {
-                token.text += e;
-              }
-          }
+          i = yrel::platform::ReadTextEscape(text, i, token.text);
         }
         token.end = i;
         if (keep) tokens_.push_back(token);

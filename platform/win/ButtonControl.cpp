@@ -98,18 +98,11 @@ void Paint(HWND hwnd) {
       PaintTextControl(hwnd, hdc, WM_CTLCOLORSTATIC, "", 0);
       RECT frame{0, 6, client.right, client.bottom};
       DrawEdge(hdc, &frame, EDGE_ETCHED, BF_RECT);
-      // The caption in the control's font on the face colour, breaking the
-      // frame's top line where it stands.
+      // In the control's font, as the frame's caption band is measured.
+      RECT label{8, 0, client.right, 14};
       auto* font = FindControlState(hwnd);
       HGDIOBJ old = SelectObject(hdc, font && font->font ? font->font : GetStockObject(DEFAULT_GUI_FONT));
-      RECT label{8, 0, client.right, 14};
-      if (!text.empty()) {
-        DrawTextA(hdc, text.c_str(), -1, &label, DT_SINGLELINE | DT_CALCRECT);
-        label.right = std::min<LONG>(label.right + 2, client.right);
-        RECT behind{6, label.top, label.right, label.bottom};
-        FillRect(hdc, &behind, GetSysColorBrush(COLOR_BTNFACE));
-        DrawTextA(hdc, text.c_str(), -1, &label, DT_SINGLELINE);
-      }
+      DrawTextA(hdc, text.c_str(), -1, &label, DT_SINGLELINE);
       SelectObject(hdc, old);
     } else {
       PaintTextControl(hwnd, hdc, WM_CTLCOLORBTN, text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);

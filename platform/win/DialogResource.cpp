@@ -5,6 +5,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/base/QuotedText.h"
 #include "platform/base/Resources.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/ResourceKey.h"
@@ -81,7 +82,7 @@ std::vector<Token> Tokens(const std::string& source) {
     if (c == ',') { out.push_back({Token::Comma, ","}); ++i; continue; }
     if (c == '|') { out.push_back({Token::Bar, "|"}); ++i; continue; }
     if (c == '"') {
-      // "" inside a text is one quote.
+      // "" inside a text is one quote; a backslash starts an escape.
       std::string text;
       ++i;
       while (i < source.size()) {
@@ -89,6 +90,7 @@ std::vector<Token> Tokens(const std::string& source) {
           if (i + 1 < source.size() && source[i + 1] == '"') { text += '"'; i += 2; continue; }
           break;
         }
+        if (source[i] == '\\') { i = yrel::platform::ReadTextEscape(source, i + 1, text); continue; }
         text += source[i++];
       }
       ++i;

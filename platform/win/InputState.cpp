@@ -7,6 +7,7 @@
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowInternals.h"
 #include "platform/win/WindowObject.h"
 #include "platform/win/WindowStyles.h"
 
@@ -53,15 +54,31 @@ POINT Confined(POINT point) {
 HWND DeepestVisibleChild(HWND root, POINT screen) {
   POINT p = screen;
   ScreenToClient(root, &p);
-  HWND target = ChildWindowFromPointEx(root, p, CWP_SKIPINVISIBLE);
-  if (!target) return nullptr;
-  while (true) {
-    POINT q = screen;
-    ScreenToClient(target, &q);
-    HWND child = ChildWindowFromPointEx(target, q, CWP_SKIPINVISIBLE);
-    if (!child || child == target) return target;
-    target = child;
-  }
+  RECT client;
+  if (!GetClientRect(root, &client) || p.x < client.left || p.x >= client.right || p.y < client.top || p.y >= client.bottom)
+    return nullptr;
+  std::lock_guard<std::recursive_mutex> guard(WindowLock());
+  HWND target = root;
+  while (HWND child = PointedChild(target, screen)) target = child;
+  return target;
+}
+
+// A press in a window whose top-level window is not the active one asks the
+// window (WM_MOUSEACTIVATE) whether it activates: the top-level window then
+// becomes active and comes to the top. False when the answer eats the press.
+bool MouseActivates(HWND target, UINT message) {
+  const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+                     message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+  if (!press || GetCapture()) return true;
+  WindowPtr window = PeekWindowObject(target);
+  if (!window || !window->queue || window->queue != CurrentQueue()) return true;
+  HWND root = GetAncestor(target, GA_ROOT);
+  if (!root || root == GetActiveWindow()) return true;
+  const LRESULT answer =
+      SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root), MAKELPARAM(HTCLIENT, message));
+  if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && IsWindow(root) && IsWindowEnabled(root))
+    SetActiveWindow(root);
+  return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT && IsWindow(target);
 }
 
 }  // namespace
@@ -139,6 +156,7 @@ void InjectMouse(UINT message, POINT screen, WPARAM keyFlags, HWND within) {
     if (!target) return;
   }
   if (!IsWindowEnabled(target)) return;
+  if (!MouseActivates(target, message)) return;
   // A user's double click reaches only windows whose class asks for it;
   // others hear a second press.
   if (within && !(GetClassLongPtrA(target, GCL_STYLE) & CS_DBLCLKS)) {

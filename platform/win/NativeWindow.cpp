@@ -5,6 +5,7 @@
 // (the calls are queued to it), and its input is posted to its own thread.
 // The main thread serves the peers in its message loop and, while it runs a
 // macro, at the engine's turns. Headless, no peer is made.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -416,6 +417,30 @@ void NativeGeometryChanged(HWND hwnd) {
     return;
   }
   if (NativeWindow* peer = PeerOf(hwnd)) peer->Follow();
+}
+
+void NativeZOrderChanged(HWND hwnd) {
+  if (IsHeadless()) return;
+  if (!IsGuiThread()) {
+    OnGuiThread([hwnd] {
+      if (IsWindow(hwnd)) NativeZOrderChanged(hwnd);
+    });
+    return;
+  }
+  // The window's peer is raised, then those of the windows above it, nearest
+  // first: the top of the display's stack is then the top of the z-order.
+  std::vector<NativeWindow*> peers;
+  {
+    std::lock_guard<std::recursive_mutex> guard(WindowLock());
+    WindowPtr desktop = PeekWindowObject(DesktopHandle());
+    if (!desktop) return;
+    const auto& list = desktop->children;
+    auto at = std::find(list.begin(), list.end(), hwnd);
+    if (at == list.end()) return;
+    for (auto it = std::make_reverse_iterator(at + 1); it != list.rend(); ++it)
+      if (WindowPtr w = PeekWindowObject(*it); w && w->native && w->native->isVisible()) peers.push_back(w->native);
+  }
+  for (NativeWindow* peer : peers) peer->raise();
 }
 
 void NativeContentChanged(HWND hwnd) {

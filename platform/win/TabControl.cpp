@@ -1,6 +1,9 @@
-// The tab control class: a row of labelled tabs, one selected.
+// The tab control class: a row of labelled tabs, one selected, each as
+// wide as its title; a row longer than the control scrolls with two arrows.
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win/ControlBase.h"
@@ -11,7 +14,9 @@ namespace yrel::platform::win {
 namespace {
 
 constexpr int kTabHeight = 20;
-constexpr int kTabWidth = 80;
+constexpr int kTabPadding = 16;   // beside a title, both sides together
+constexpr int kSmallestTab = 40;
+constexpr int kArrowWidth = 16;   // each of the two scroll arrows
 
 struct TabState : ControlState {
   struct Tab {
@@ -20,9 +25,88 @@ struct TabState : ControlState {
   };
   std::vector<Tab> tabs;
   int current = -1;
+  int first = 0;  // the first tab shown when they do not all fit
 };
 
 bool Valid(const TabState& s, int i) { return i >= 0 && i < static_cast<int>(s.tabs.size()); }
+
+// The width of each tab: its title in the control's font and a margin.
+std::vector<int> TabWidths(HWND hwnd, const TabState& s) {
+  std::vector<int> widths;
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = dc ? SelectObject(dc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT)) : nullptr;
+  for (const TabState::Tab& tab : s.tabs) {
+    SIZE size{};
+    if (!dc || !GetTextExtentPoint32A(dc, tab.text.c_str(), static_cast<int>(tab.text.size()), &size)) size.cx = 64;
+    widths.push_back(std::max(kSmallestTab, static_cast<int>(size.cx) + kTabPadding));
+  }
+  if (dc) {
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+  }
+  return widths;
+}
+
+// Where the tabs lie: one row; when they do not fit, the row starts at the
+// first shown tab and two arrows at its right end scroll it. A tab that
+// does not fit whole before the arrows is not shown (an empty rectangle).
+struct TabLayout {
+  std::vector<RECT> tabs;
+  bool arrows = false;
+  RECT left{}, right{};
+  int lastFirst = 0;  // the largest first tab that still fills the row
+};
+
+TabLayout Layout(HWND hwnd, TabState& s) {
+  TabLayout layout;
+  const std::vector<int> widths = TabWidths(hwnd, s);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  int total = 0;
+  for (int w : widths) total += w;
+  layout.arrows = total > client.right;
+  const int room = layout.arrows ? client.right - 2 * kArrowWidth : client.right;
+  if (layout.arrows) {
+    // The first tab from which the rest fits: scrolling further shows nothing new.
+    int tail = 0;
+    layout.lastFirst = static_cast<int>(widths.size()) - 1;
+    for (int i = static_cast<int>(widths.size()) - 1; i >= 0; --i) {
+      tail += widths[static_cast<size_t>(i)];
+      if (tail > room) break;
+      layout.lastFirst = i;
+    }
+    layout.left = RECT{room, 0, room + kArrowWidth, kTabHeight - 2};
+    layout.right = RECT{room + kArrowWidth, 0, room + 2 * kArrowWidth, kTabHeight - 2};
+  }
+  s.first = layout.arrows ? std::clamp(s.first, 0, layout.lastFirst) : 0;
+  int x = 0;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    RECT r{};
+    if (static_cast<int>(i) >= s.first && x + widths[i] <= room) {
+      r = RECT{x, 0, x + widths[i], kTabHeight};
+      x += widths[i];
+    } else if (static_cast<int>(i) >= s.first) {
+      x = room + 1;  // the rest stays hidden
+    }
+    layout.tabs.push_back(r);
+  }
+  return layout;
+}
+
+bool Shown(const RECT& r) { return r.right > r.left; }
+
+// Scrolls the row so that the tab is shown whole.
+void Reveal(HWND hwnd, TabState& s, int index) {
+  if (!Valid(s, index)) return;
+  if (index < s.first) s.first = index;
+  for (int guard = 0; guard < static_cast<int>(s.tabs.size()); ++guard) {
+    const TabLayout layout = Layout(hwnd, s);
+    if (Shown(layout.tabs[static_cast<size_t>(index)]) || s.first >= layout.lastFirst) break;
+    ++s.first;
+  }
+}
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 LRESULT CALLBACK TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
@@ -48,13 +132,14 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       else if (s.current > index) --s.current;
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
-    case TCM_DELETEALLITEMS: s.tabs.clear(); s.current = -1; return TRUE;
+    case TCM_DELETEALLITEMS: s.tabs.clear(); s.current = -1; s.first = 0; return TRUE;
     case TCM_GETITEMCOUNT: return static_cast<LRESULT>(s.tabs.size());
     case TCM_GETCURSEL: return s.current;
     case TCM_SETCURSEL: {
       if (!Valid(s, index)) return -1;
       int old = s.current;
       s.current = index;
+      Reveal(hwnd, s, index);
       InvalidateRect(hwnd, nullptr, TRUE);
       return old;
     }
@@ -78,10 +163,11 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       return TRUE;
     }
     case TCM_GETITEMRECT: {
+      // A tab scrolled out of the row has an empty rectangle (FALSE).
       auto* r = reinterpret_cast<RECT*>(lParam);
       if (!Valid(s, index) || !r) return FALSE;
-      *r = RECT{index * kTabWidth, 0, (index + 1) * kTabWidth, kTabHeight};
-      return TRUE;
+      *r = Layout(hwnd, s).tabs[static_cast<size_t>(index)];
+      return Shown(*r) ? TRUE : FALSE;
     }
     case TCM_ADJUSTRECT: {
       // TRUE: from a display area to the whole control; FALSE: the other way.
@@ -91,8 +177,20 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       else r->top += kTabHeight, r->left += 2, r->right -= 2, r->bottom -= 2;
       return 0;
     }
+    case WM_SIZE:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
     case WM_LBUTTONDOWN: {
-      int hit = GET_Y_LPARAM(lParam) < kTabHeight ? GET_X_LPARAM(lParam) / kTabWidth : -1;
+      const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+      const TabLayout layout = Layout(hwnd, s);
+      if (layout.arrows && (Inside(layout.left, x, y) || Inside(layout.right, x, y))) {
+        s.first = std::clamp(s.first + (Inside(layout.left, x, y) ? -1 : 1), 0, layout.lastFirst);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+      }
+      int hit = -1;
+      for (size_t i = 0; i < layout.tabs.size(); ++i)
+        if (Inside(layout.tabs[i], x, y)) hit = static_cast<int>(i);
       if (!Valid(s, hit) || hit == s.current) return 0;
       NMHDR header{};
       if (NotifyHeader(hwnd, &header, TCN_SELCHANGING)) return 0;  // the parent keeps the page
@@ -111,12 +209,29 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       GetClientRect(hwnd, &client);
       RECT page{0, kTabHeight - 1, client.right, client.bottom};
       DrawEdge(hdc, &page, EDGE_RAISED, BF_RECT);
+      const TabLayout layout = Layout(hwnd, s);
       HGDIOBJ old = SelectObject(hdc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT));
       for (size_t i = 0; i < s.tabs.size(); ++i) {
-        RECT tab{static_cast<int>(i) * kTabWidth, static_cast<int>(i) == s.current ? 0 : 2,
-                 static_cast<int>(i + 1) * kTabWidth, kTabHeight};
+        RECT tab = layout.tabs[i];
+        if (!Shown(tab)) continue;
+        if (static_cast<int>(i) != s.current) tab.top = 2;
         DrawEdge(hdc, &tab, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT);
-        DrawTextA(hdc, s.tabs[i].text.c_str(), -1, &tab, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        if (GetWindowLongPtrA(hwnd, GWL_STYLE) & TCS_OWNERDRAWFIXED) {
+          // The parent draws the tab's face (its title, greyed when it cannot be chosen).
+          DRAWITEMSTRUCT item{ODT_TAB, static_cast<UINT>(GetDlgCtrlID(hwnd)), static_cast<UINT>(i), ODA_DRAWENTIRE,
+                              static_cast<int>(i) == s.current ? static_cast<UINT>(ODS_SELECTED) : 0u, hwnd, hdc, tab,
+                              static_cast<ULONG_PTR>(s.tabs[i].param)};
+          SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        } else {
+          DrawTextA(hdc, s.tabs[i].text.c_str(), -1, &tab, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        }
+      }
+      if (layout.arrows) {
+        for (const auto& [box, text] : {std::pair{layout.left, "<"}, std::pair{layout.right, ">"}}) {
+          RECT r = box;
+          DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT);
+          DrawTextA(hdc, text, -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        }
       }
       SelectObject(hdc, old);
       EndPaint(hwnd, &ps);

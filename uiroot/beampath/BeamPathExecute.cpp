@@ -240,9 +240,13 @@ BOOL CBeamPathGroup::ExecuteCommandById(LONG id) {
       return currentTrack_ && SUCCEEDED(currentTrack_->LoadSaveConfiguration(&done)) && done;
     }
     case 19: {
-      CCommandText name;
-      if (!name.LoadString(IDS_TRACK)) name.Assign("Track");
-      CComBSTR text(static_cast<const char*>(name));
+      CCommandText base;
+      if (!base.LoadString(IDS_TRACK)) base.Assign("Track");
+      // A track of its own name: "Track", else "Track2", "Track3", ... the
+      // first that no track of the list has.
+      std::string name = static_cast<const char*>(base);
+      for (int n = 2; TrackNameTaken(name); ++n) name = static_cast<const char*>(base) + std::to_string(n);
+      CComBSTR text(name.c_str());
       VARIANT_BOOL added = VARIANT_FALSE;
       if (!Rec() || FAILED(Rec()->TrackAddNew(text, &added)) || !added) return FALSE;
       LONG normal = 0;

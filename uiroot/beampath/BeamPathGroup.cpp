@@ -2,6 +2,8 @@
 // the host (tracks, channels, detectors, tool functions).
 #include "uiroot/beampath/BeamPathGroup.h"
 
+#include <strings.h>
+
 #include "uiroot/beampath/DyeSpectraSource.h"
 #include "uiroot/framework/CommandGroupList.h"
 #include "uiroot/framework/HeldInterface.h"
@@ -298,6 +300,12 @@ bool CBeamPathGroup::IsNormalTrack(IDarvoTrack* track, bool& normal) {
 bool CBeamPathGroup::NormalTrackCount(LONG& count) {
   count = 0;
   return Rec() && SUCCEEDED(Rec()->GetNormalTrackCount(&count));
+}
+
+bool CBeamPathGroup::TrackNameTaken(const std::string& name) {
+  for (int i = 0; i < trackList_.GetCount(); ++i)
+    if (strcasecmp(trackList_.GetAt(i).name.c_str(), name.c_str()) == 0) return true;
+  return false;
 }
 
 bool CBeamPathGroup::IsScanning(bool& scanning) {

@@ -189,6 +189,8 @@ class CBeamPathGroup : public CComObjectRootEx<CComSingleThreadModel>,
   bool TrackFlag(IDarvoTrack* track, HRESULT (STDMETHODCALLTYPE IDarvoTrack::*get)(VARIANT_BOOL*), bool& value);
   bool IsNormalTrack(IDarvoTrack* track, bool& normal);
   bool NormalTrackCount(LONG& count);
+  // Whether a track of the track list has this name (compared without regard to case).
+  bool TrackNameTaken(const std::string& name);
   bool IsScanning(bool& scanning);
   bool SpectralDetectorExists();
   bool PointScan();

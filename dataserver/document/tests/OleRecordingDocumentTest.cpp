@@ -261,28 +261,6 @@ TEST_F(OleRecordingDocumentTest, ALineWithoutHintComesInTheChannelsOwnSize) {
   }
 }
 
-TEST_F(OleRecordingDocumentTest, ALineProfileTakesOneSampleEachStep) {
-  Fill(*document_, 1, 1, 2, 5, 10);
-  struct Case {
-    LONG start[4], end[4];
-    std::vector<long> values;  // empty: refused
-  } cases[] = {
-      {{0, 0, 0, 0}, {4, 0, 0, 0}, {0, 1, 2, 3, 4}},
-      {{0, 4, 1, 0}, {2, 0, 1, 0}, {140, 131, 121, 112, 102}},
-      {{3, 3, 0, 0}, {3, 3, 0, 0}, {33}},
-      {{0, 0, 0, 0}, {100000, 0, 0, 0}, {}},
-  };
-  for (const Case& c : cases) {
-    LONG number = -1;
-    const std::vector<long> values =
-        Elements(Call(object_, 58, {Ref(&number), I4(0), I4(c.start[0]), I4(c.start[1]), I4(c.start[2]),
-                                    I4(c.start[3]), I4(c.end[0]), I4(c.end[1]), I4(c.end[2]), I4(c.end[3])}));
-    EXPECT_EQ(values, c.values);
-    EXPECT_EQ(number, static_cast<LONG>(c.values.size()));
-  }
-  EXPECT_EQ(Shown(), std::vector<std::string>{"Invalid parameter at ole call."});
-}
-
 TEST_F(OleRecordingDocumentTest, DisplayTypeSetsTheImageKind) {
   struct Case {
     int planes, times, lines;

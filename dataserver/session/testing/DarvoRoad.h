@@ -67,6 +67,7 @@ enum : DISPID {
   kScanMode = 20,
   kTimeSeries = 21,
   kUseROIs = 25,
+  kInterpolationY = 62,
   kStartScanTime = 32,
   kGetSample0Time = 38,
   kGetNumberOfChannels = 49,

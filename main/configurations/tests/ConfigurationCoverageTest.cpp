@@ -69,9 +69,9 @@ bool IsProgramCommand(const std::string& name) {
 }
 
 // The groups each configuration's instrument has: the scanning instrument
-// all but the FCS unit's and the routine mode's; the systems with the FCS
-// unit add it; the routine mode its own reduced set; the camera system no
-// laser, scanner maintenance, bleach or stack.
+// (the KQV 770 and the Kaltor) all but the FCS unit's and the routine
+// mode's; the systems with the FCS unit add it; the routine mode its own
+// reduced set.
 struct Configuration {
   const char* name;
   std::set<std::string> groups;
@@ -88,8 +88,7 @@ const Configuration kConfigurations[] = {
     {"KQV770COMBI", With(kScanning, "FCS")},
     {"FCS", With(kScanning, "FCS")},
     {"KQV770ROUTINEMODE", {"RoutineMode", "Scan", "Detectors", "File", "Image", "Root"}},
-    {"KALTOR", {"Scan", "TimeSeries", "Detectors", "BeamPath", "FocusStage", "Microscope", "Image", "File", "Macro",
-                "Root"}},
+    {"KALTOR", kScanning},
 };
 
 ConfigurationDescription Read(const std::string& name) {
@@ -164,7 +163,9 @@ TEST(ConfigurationTexts, ControlsStayInsideTheirDialogAndDoNotCoverOneAnother) {
     for (const ConfigurationDialog& dialog : d.dialogs) {
       for (size_t i = 0; i < dialog.controls.size(); ++i) {
         const RECT& a = dialog.controls[i].place;
-        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= dialog.width && a.bottom <= dialog.height)
+        // Inside the client area: the window's size less its borders and caption.
+        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= dialog.width - kFrameWidth &&
+                    a.bottom <= dialog.height - kFrameHeight)
             << c.name << " / " << dialog.caption << ": " << dialog.controls[i].command << " lies outside";
         for (size_t j = i + 1; j < dialog.controls.size(); ++j)
           EXPECT_FALSE(Overlap(a, dialog.controls[j].place))

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "platform/com/Com.h"
 #include "platform/com/testing/BstrFault.h"
@@ -80,4 +81,22 @@ TEST(Bstr, AnAllocationThatFailsGivesNullAndKeepsTheOldText) {
   EXPECT_TRUE(SysReAllocString(&kept, u"new")) << "0 ends the fault";
   EXPECT_EQ(yrel::com::BstrToUtf8(kept), "new");
   SysFreeString(kept);
+}
+
+// The fault is the arming thread's: another thread's allocations neither
+// fail nor use it up, so a test's armed call cannot lose it to a worker.
+TEST(Bstr, AnArmedFaultIsTheArmingThreadsOnly) {
+  yrel::com::testing::FailBstrAllocations(1);
+  bool otherGotOne = false;
+  std::thread other([&] {
+    BSTR text = SysAllocString(u"other");
+    otherGotOne = text != nullptr;
+    SysFreeString(text);
+  });
+  other.join();
+  EXPECT_TRUE(otherGotOne);
+  EXPECT_EQ(SysAllocString(u"mine"), nullptr) << "the other thread took the fault";
+  BSTR after = SysAllocString(u"after");
+  EXPECT_NE(after, nullptr);
+  SysFreeString(after);
 }

@@ -73,3 +73,19 @@ TEST_F(ResourceScriptTest, ABitmapThatIsNotWholeIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResourceScriptTest, AStringsByteEscapesAreWindows1252CharactersKeptInUtf8) {
+  const std::string path =
+      Write("texts.rc", "STRINGTABLE\nBEGIN\n  1, \"XY step [\\265m]\"\n  2, \"5 \\xB5m\\tnext\"\n  3, \"plain \\101\"\nEND\n");
+  yrel::resources::Script script;
+  std::string error;
+  ASSERT_TRUE(yrel::resources::ParseScript(path, script, error)) << error;
+  ASSERT_EQ(script.resources.size(), 3u);
+  EXPECT_EQ(script.resources[0].data, "XY step [\xC2\xB5m]");
+  EXPECT_EQ(script.resources[1].data, "5 \xC2\xB5m\tnext");
+  EXPECT_EQ(script.resources[2].data, "plain A");
+}
+
+}  // namespace

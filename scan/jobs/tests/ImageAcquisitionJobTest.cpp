@@ -381,29 +381,46 @@ TEST_F(ImageAcquisitionJobTest, InterpolatedLinesBlendTheTwoNearestScannedLines)
   }
 }
 
-TEST_F(ImageAcquisitionJobTest, AnInterpolatedRegionTakesTheScannedLinesItsRowsNeed) {
-  // Image rows 2 to 5 of 8 lie between scanned lines 0 and 3.
+TEST_F(ImageAcquisitionJobTest, AnInterpolatedRegionKeepsTheRowsItsScannedLinesHold) {
+  // Of a region over image rows 2 to 5 of 8 the scanner takes every second
+  // line: scanned lines 1 and 2. Image row y sits at scanned position
+  // (y - 3.5) / 2 + 1.5, so only rows 3 (1.25) and 4 (1.75) lie between
+  // them; rows 2 (0.75) and 5 (2.25) would need lines 0 and 3.
   constexpr int kImageLines = 8;
-  CScanParameterSet& set = setup.RunningSet();
-  set.SetScanDimensionY(kImageLines);
-  set.SetScanInterpolationY(2);
-  std::vector<uint32_t> bits(RegionMaskRowWords(kSamples) * 4, 0xFF);
-  ASSERT_TRUE(set.SetScanRoiCount(1));
-  ASSERT_TRUE(set.SetScanRoiMask(0, bits.data(), bits.size() * 4, 0, 2, kSamples, 4, 0, 0));
-  set.SetScanUseScanRois(1);
-  ASSERT_TRUE(image.Allocate(1, 1, 1, 1, kImageLines, kSamples));
-  ASSERT_TRUE(Bind(image, job));
-  ASSERT_TRUE(job.Start(FALSE));
-  auto scanned = [](int, int, int, int y, int x) { return 40 * y + x + 10; };
-  for (int y = 0; y < 4; ++y) {
-    const std::vector<unsigned char> line = GrabLine(0, 1, 0, y, 8, kSamples, scanned);
-    ASSERT_TRUE(job.ProcessGrabBuffer(line.data(), int64_t(line.size()), nullptr, 0));
-  }
-  EXPECT_TRUE(job.IsFinished());
-  for (int y = 0; y < kImageLines; ++y) {
-    const double at = (y - 3.5) / 2 + 1.5;
-    const bool inside = y >= 2 && y <= 5;
-    EXPECT_NEAR(Sample(image, 0, 0, 0, y, 3), inside ? 40 * at + 13 : 0, 1.0) << "line " << y;
+  struct Case {
+    int top, height;     // the region's rows
+    int first, written;  // the rows kept
+  } cases[] = {{2, 4, 3, 2}, {0, 8, 0, 8}, {1, 3, 1, 2}, {6, 2, 7, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rows " << c.top << " to " << c.top + c.height - 1);
+    CScanParameterSet& set = setup.RunningSet();
+    set.SetScanDimensionY(kImageLines);
+    set.SetScanInterpolationY(2);
+    std::vector<uint32_t> bits(RegionMaskRowWords(kSamples) * size_t(c.height), 0xFFFFFFFFu);
+    ASSERT_TRUE(set.SetScanRoiCount(1));
+    ASSERT_TRUE(set.SetScanRoiMask(0, bits.data(), bits.size() * 4, 0, c.top, kSamples, c.height, 0, 0));
+    set.SetScanUseScanRois(1);
+    CMemoryScanDestination frame;
+    ASSERT_TRUE(frame.Allocate(1, 1, 1, 1, kImageLines, kSamples));
+    CImageAcquisitionJob scan;
+    ASSERT_TRUE(Bind(frame, scan));
+    ASSERT_TRUE(scan.Start(FALSE));
+    ASSERT_TRUE(scan.UsesScanRegions());
+    EXPECT_EQ(scan.GetGroup(0)->firstLine, c.first);
+    EXPECT_EQ(scan.GetGroup(0)->lines, c.written);
+    // The scanned lines, as the scanner sends them: c.top / 2 up to (end + 1) / 2.
+    auto scanned = [](int, int, int, int y, int x) { return 40 * y + x + 10; };
+    const int firstScanned = c.top / 2, endScanned = (c.top + c.height + 1) / 2;
+    for (int y = firstScanned; y < endScanned; ++y) {
+      const std::vector<unsigned char> line = GrabLine(0, 1, 0, y, 8, kSamples, scanned);
+      ASSERT_TRUE(scan.ProcessGrabBuffer(line.data(), int64_t(line.size()), nullptr, 0));
+    }
+    EXPECT_TRUE(scan.IsFinished()) << "the frame ends with the lines the scanner sends";
+    for (int y = 0; y < kImageLines; ++y) {
+      const double at = std::clamp((y - 3.5) / 2 + 1.5, 0.0, 3.0);
+      const bool kept = y >= c.first && y < c.first + c.written;
+      EXPECT_NEAR(Sample(frame, 0, 0, 0, y, 3), kept ? 40 * at + 13 : 0, 1.0) << "line " << y;
+    }
   }
 }
 

@@ -507,8 +507,18 @@ BOOL CRoutineModeCommandGroup::Execute(LONG id) {
       FireCommandListChanged(kSelectButtons);
       FireList({kNext, kSelectButtons, kNext});
       return TRUE;
-    case kLoadDatabase: return Kqv() && SUCCEEDED(Kqv()->OpenGuidedModeDatabase(&done)) && done;
-    case kExport: return Kqv() && SUCCEEDED(Kqv()->ExportToGuidedMode(&done)) && done;
+    case kLoadDatabase:
+    case kExport: {
+      const HRESULT hr = id == kLoadDatabase ? (Kqv() ? Kqv()->OpenGuidedModeDatabase(&done) : E_FAIL)
+                                             : (Kqv() ? Kqv()->ExportToGuidedMode(&done) : E_FAIL);
+      if (FAILED(hr) || !done) return FALSE;
+      // Another database, or a method stored in it: the lists offer what it
+      // holds now, read again at their next query.
+      reloadPending_ = true;
+      for (LONG list : {kList, kSelectButtons, kSelectList}) FireCommandListChanged(list);
+      FireButtons();
+      return TRUE;
+    }
     default: return FALSE;
   }
 }

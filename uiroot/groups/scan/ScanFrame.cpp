@@ -125,7 +125,9 @@ double CScanCommandGroup::GetDoubleScan(LONG id) {
       const bool camera = CameraMode();
       const HRESULT hr = id == 41 ? (camera ? Rec()->get_CameraFrameWidth(&count) : Rec()->get_SamplesPerLine(&count))
                                   : (camera ? Rec()->get_CameraFrameHeight(&count) : Rec()->get_LinesPerFrame(&count));
-      return SUCCEEDED(hr) ? (count - 1) * spacing : 0;
+      // The frame's extent, as the recording's plane width and the image
+      // database give it: every sample covers one spacing of the field.
+      return SUCCEEDED(hr) ? count * spacing : 0;
     }
     case 43: case 44: return OffsetValue(id == 43, value) ? value : 0;
     case 51:
@@ -400,6 +402,7 @@ BOOL CScanCommandGroup::GetStringScan(LONG id, CCommandText& text) {
       double value = 0;
       return OffsetValue(id == 60, value) && text.Format("%.2lf µm", value);
     }
+    case 41: case 42: return Rec() && text.Format("%.2lf µm", GetDoubleScan(id));
     case 57: case 58: case 59: case 64: {
       const LONG index = GetLongScan(id);
       CListItemArray* list = ListOf(id);

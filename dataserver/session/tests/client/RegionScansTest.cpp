@@ -113,3 +113,48 @@ TEST_F(RegionSeriesTest, TheLiveImageShowsTheSpecimenInsideTheRegions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame scanned with a region and Y interpolation 2: the scanner takes
+// every second line of the region's rows 20 to 35, lines 10 to 17 of 32,
+// and the window gets the rows interpolated between them alone, 21 to 34;
+// the scan ends by itself with the lines the scanner sent.
+TEST_F(ScanShapesTest, AnInterpolatedRegionScanFillsTheRowsItsScannedLinesHold) {
+  const std::vector<TrackShape> shape{TrackShape{1}};
+  Shape(shape);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(Put(recording, recording::kInterpolationY, LONG(2)), S_OK);
+  CComPtr<IDispatch> regions = CallObject(session, darvo::kRoiList);
+  ASSERT_TRUE(regions);
+  Call(regions, overlay::kRemoveAllDrawingElements);
+  ASSERT_EQ(CallLong(regions, overlay::kAddSimpleDrawingElement, {overlay::kRectangle, LONG(0), LONG(20),
+                                                                 LONG(kShapeSamples), LONG(36)}),
+            -1);
+  ASSERT_EQ(Put(recording, recording::kUseROIs, true), S_OK);
+  CComPtr<IDispatch> frame = ScanToEnd();
+  ASSERT_TRUE(frame);
+  const std::vector<BYTE> plane = Plane(frame, 0, kShapeSamples, kShapeLines);
+  ASSERT_EQ(plane.size(), size_t(kShapeSamples) * kShapeLines);
+  // Every kept row holds counts (the background alone gives two a sample),
+  // and the brightest of them is where the specimen's brightest row is.
+  const Specimen::Sight sight = SightsOf(shape)[0];
+  int brightest = -1, truthBrightest = -1;
+  double most = -1, truthMost = -1;
+  for (int y = 0; y < kShapeLines; ++y) {
+    long sum = 0;
+    for (int x = 0; x < kShapeSamples; ++x) sum += plane[size_t(y) * kShapeSamples + x];
+    if (y < 21 || y > 34) {
+      EXPECT_EQ(sum, 0) << "row " << y << " lies outside the rows the scanned lines hold";
+      continue;
+    }
+    EXPECT_GT(sum, 0) << "row " << y;
+    const double truth = TruthMean(Box{0, y, kShapeSamples, y + 1}, kShapeSamples, kShapeLines, sight, 0.0);
+    if (sum > most) most = double(sum), brightest = y;
+    if (truth > truthMost) truthMost = truth, truthBrightest = y;
+  }
+  EXPECT_LE(std::abs(brightest - truthBrightest), 1)
+      << "the brightest row is " << brightest << ", the specimen's " << truthBrightest;
+}
+
+}  // namespace
