@@ -158,18 +158,22 @@ TEST(ConfigurationTexts, EveryDialogIsReachedFromTheMainDialogAndEveryShownDialo
 }
 
 TEST(ConfigurationTexts, ControlsStayInsideTheirDialogAndDoNotCoverOneAnother) {
-  for (const Configuration& c : kConfigurations) {
-    const ConfigurationDescription d = Read(c.name);
+  // Every configuration the program packs: the start-up switchboard's too.
+  std::vector<std::string> names = {"STARTUPKQV770"};
+  for (const Configuration& c : kConfigurations) names.push_back(c.name);
+  for (const std::string& name : names) {
+    const ConfigurationDescription d = Read(name);
+    ASSERT_FALSE(d.dialogs.empty()) << name;
     for (const ConfigurationDialog& dialog : d.dialogs) {
       for (size_t i = 0; i < dialog.controls.size(); ++i) {
         const RECT& a = dialog.controls[i].place;
         // Inside the client area: the window's size less its borders and caption.
         EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= dialog.width - kFrameWidth &&
                     a.bottom <= dialog.height - kFrameHeight)
-            << c.name << " / " << dialog.caption << ": " << dialog.controls[i].command << " lies outside";
+            << name << " / " << dialog.caption << ": " << dialog.controls[i].command << " lies outside";
         for (size_t j = i + 1; j < dialog.controls.size(); ++j)
           EXPECT_FALSE(Overlap(a, dialog.controls[j].place))
-              << c.name << " / " << dialog.caption << ": " << dialog.controls[i].command << " covers "
+              << name << " / " << dialog.caption << ": " << dialog.controls[i].command << " covers "
               << dialog.controls[j].command;
       }
     }
