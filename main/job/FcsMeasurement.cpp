@@ -16,6 +16,7 @@
 #include "platform/base/FileMapping.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/ProcessId.h"
+#include "platform/instrument/FcsStream.h"
 
 namespace yrel::job {
 namespace {
@@ -63,13 +64,20 @@ CComPtr<IFcsController> Controller(const BootedInstrument& instrument) {
   return CComPtr<IFcsController>(controller.p);
 }
 
-// Detector 1 behind its pinhole and emission filter, the 488 nm line, one
+// Detector 1's light on the simulated unit.
+constexpr yrel::instrument::FcsStream::PinholeSpot kSpot = yrel::instrument::FcsStream::kUnitSpots[0];
+
+// Detector 1 behind its adjusted pinhole and emission filter, the 488 nm line, one
 // auto-correlation of detector 1, one repeat.
 bool Describe(IFcsController* fcs, const FcsSample& sample) {
   const HRESULT steps[] = {
       fcs->put_DetectorCount(1),
       fcs->put_DetectorPinholeName(0, CComBSTR(u"FCS_PH1")),
       fcs->put_DetectorPinholeDiameter(0, 70e-6),
+      // Where an adjustment puts the pinhole: on the unit's light.
+      fcs->put_DetectorPinholePositionX(0, double(kSpot.x)),
+      fcs->put_DetectorPinholePositionY(0, double(kSpot.y)),
+      fcs->put_DetectorPinholePositionZ(0, double(kSpot.z)),
       fcs->put_DetectorFilterSet(0, CComBSTR(u"FCS_EF1")),
       fcs->put_DetectorFilterName(0, CComBSTR(u"BP 505-530")),
       fcs->put_ChannelFilterSetCount(2),

@@ -16,6 +16,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/DesktopInput.h"
 #include "platform/win/InputState.h"
+#include "platform/win/Menus.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowCapture.h"
@@ -300,6 +301,20 @@ bool UserKey(int vk, bool ctrl, bool shift, bool alt) {
   return true;
 }
 
+// The position of a menu's item of that caption (the mnemonic's "&" and the
+// shortcut after a tab not counted); -1 for none.
+int MenuItemNamed(HMENU menu, const std::string& caption) {
+  for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+    char text[256] = {};
+    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    std::string shown;
+    for (const char* c = text; *c && *c != '\t'; ++c)
+      if (*c != '&') shown += *c;
+    if (shown == caption) return i;
+  }
+  return -1;
+}
+
 // A key by its name with modifiers before it: "Enter", "Tab", "Shift+Tab",
 // "Escape", "F10", "Alt", "Alt+F", "Ctrl+5"; 0 for an unknown name.
 int KeyByName(std::string name, bool& ctrl, bool& shift, bool& alt) {
@@ -544,6 +559,27 @@ bool COperatorScript::Step() {
       if (!line.empty() && line[0] != '#') lines.push_back(line);
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(m_next) + 1, lines.begin(), lines.end());
     return true;
+  }
+  if (verb == "menu") {
+    // Clicks on the bar's item, then (once its menu shows) on the item of it.
+    const std::string caption = Argument(in), item = Argument(in), sub = Argument(in);
+    HWND window = FindVisibleWindow(caption);
+    HMENU bar = window ? GetMenu(window) : nullptr;
+    const int top = bar ? MenuItemNamed(bar, item) : -1;
+    if (top < 0) return Fail(late, "no menu " + item + " in " + caption);
+    if (m_menuStage == 2 || (m_menuStage == 1 && sub.empty())) {
+      m_menuStage = 0;
+      return true;
+    }
+    HMENU menu = m_menuStage == 0 ? bar : GetSubMenu(bar, top);
+    const int at = m_menuStage == 0 ? top : MenuItemNamed(menu, sub);
+    RECT place{};
+    if (at < 0 || !GetMenuItemRect(window, menu, static_cast<UINT>(at), &place))
+      return Fail(late, "the menu item " + (m_menuStage == 0 ? item : sub) + " is not shown");
+    if (!UserClick(window, POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2}))
+      return Fail(true, "the click on the menu item reached no window of the program");
+    ++m_menuStage;
+    return false;
   }
   if (verb == "key") {
     // "key Shift+Tab", or the modifiers after the key: "key Break ctrl".

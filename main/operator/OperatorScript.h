@@ -57,6 +57,9 @@
 //                            slider to where it stands at that value
 //   include <path>           waits until that file exists and plays its
 //                            steps next (a test writes them from a grab)
+//   menu "<window>" "<item>" ["<item of it>"] real clicks on the window's
+//                            menu bar item (its "&" left out), then on the item
+//                            of the menu it opens (on a desktop)
 //   key <name> [ctrl] [shift] [alt] a real key stroke to the focus window: a
 //                            letter, a digit, Return, Tab, Escape, Back, Delete,
 //                            Home, End, Left, Right, Up, Down, Break, F1 to F12
@@ -102,6 +105,7 @@ class COperatorScript {
   bool m_waiting = false;
   bool m_inputGiven = false;  // a click or keys this tick: the next step waits for the next
   size_t m_typed = 0;         // the characters a "type" step has typed
+  int m_menuStage = 0;        // the clicks a "menu" step has made
   bool m_failed = false;
   UINT_PTR m_timer = 0;
   std::string m_logPath;

@@ -51,9 +51,11 @@ answer 1
 click "Start" "$measure"
 waitopen "Carrier Position"
 choose "Carrier Position" "Chamber slide 8"
-wait 500
+waitsteady "Carrier Position" 1000
 press "Orien- tation"
+wait 500
 clickat "Carrier Position" 119 118
+wait 500
 press "Orien- tation"
 wait 500
 screenshot $screens/fcs_carrier_position.png

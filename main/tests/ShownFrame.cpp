@@ -7,7 +7,15 @@
 // fewest differing pixels is reported, and the exit code is 0 only when no
 // pixel there differs. With "scanning" the grab was taken while the frame was
 // being scanned: the exit code is 0 when the frame's first lines, at least
-// one and not all of them, are shown pixel for pixel there.
+// one and not all of them, are shown pixel for pixel there. With "printed" the
+// grab is a rendered page on which the frame was printed at a scale of its
+// own: the picture is the page's box of pixels that are not white paper, each
+// of its pixels is compared with the frame's sample under it and that
+// sample's neighbours,
+// and the exit code is 0 when the box has the frame's proportions, at least
+// 98 % of its pixels are within 8 grey levels of their sample's colour, and
+// at least 80 % of those of bright samples (at least a fifth of a percent of
+// all).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -65,13 +73,56 @@ bool LineShown(const Picture& grab, const Frame& frame, const unsigned char look
   return true;
 }
 
+// The frame printed at its own scale on a page (see above).
+int Printed(const Picture& page, const Frame& frame, const unsigned char lookup[256][3]) {
+  int left = page.width, top = page.height, right = -1, bottom = -1;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x) {
+      const unsigned char* p = &page.rgb[(size_t(y) * page.width + x) * 3];
+      if (p[0] < 200 || p[1] < 200 || p[2] < 200)
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  if (right < 0) {
+    std::printf("the page is blank\n");
+    return 1;
+  }
+  const int width = right - left + 1, height = bottom - top + 1;
+  // All pixels, and those of the specimen's bright parts apart (a dark box
+  // alone would match most of a mostly dark frame).
+  long near = 0, all = 0, brightNear = 0, bright = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x, ++all) {
+      const unsigned char* p = &page.rgb[(size_t(top + y) * page.width + left + x) * 3];
+      const int sx = x * frame.width / width, sy = y * frame.height / height;
+      const unsigned char sample = frame.samples[size_t(sy) * frame.width + size_t(sx)];
+      // The printer's scaling may take a neighbour of the sample under the pixel.
+      bool close = false;
+      for (int dy = -1; dy <= 1 && !close; ++dy)
+        for (int dx = -1; dx <= 1 && !close; ++dx) {
+          const int nx = std::clamp(sx + dx, 0, frame.width - 1), ny = std::clamp(sy + dy, 0, frame.height - 1);
+          const unsigned char* wanted = lookup[frame.samples[size_t(ny) * frame.width + size_t(nx)]];
+          close = true;
+          for (int c = 0; c < 3; ++c) close = close && std::abs(int(p[c]) - int(wanted[c])) <= 8;
+        }
+      near += close;
+      if (sample >= 64) ++bright, brightNear += close;
+    }
+  const bool proportions = std::abs(width * frame.height - height * frame.width) <= 2 * std::max(frame.width, frame.height);
+  std::printf("the frame printed %d x %d at %d, %d of the page (%d x %d): %ld of %ld pixels show its samples, "
+              "%ld of its %ld bright ones\n",
+              width, height, left, top, page.width, page.height, near, all, brightNear, bright);
+  return proportions && near * 100 >= all * 98 && bright * 500 >= all && brightNear * 10 >= bright * 8 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int colour[3] = {};
   const bool scanning = argc == 5 && std::string(argv[4]) == "scanning";
-  if ((argc != 4 && !scanning) || std::sscanf(argv[3], "%d,%d,%d", &colour[0], &colour[1], &colour[2]) != 3) {
-    std::fprintf(stderr, "usage: yrel_shown_frame <grab.ppm> <frame file> <red,green,blue> [scanning]\n");
+  const bool printed = argc == 5 && std::string(argv[4]) == "printed";
+  if ((argc != 4 && !scanning && !printed) ||
+      std::sscanf(argv[3], "%d,%d,%d", &colour[0], &colour[1], &colour[2]) != 3) {
+    std::fprintf(stderr, "usage: yrel_shown_frame <grab.ppm> <frame file> <red,green,blue> [scanning|printed]\n");
     return 2;
   }
   Picture grab;
@@ -85,14 +136,15 @@ int main(int argc, char** argv) {
     std::printf("the frame %s cannot be read: %s\n", argv[2], why.c_str());
     return 2;
   }
+  unsigned char lookup[256][3];
+  for (int v = 0; v < 256; ++v)
+    for (int c = 0; c < 3; ++c) lookup[v][c] = static_cast<unsigned char>(v * colour[c] / 255);
+  if (printed) return Printed(grab, frame, lookup);
   if (frame.width > grab.width || frame.height > grab.height) {
     std::printf("the grab (%d x %d) is smaller than the frame (%d x %d)\n", grab.width, grab.height, frame.width,
                 frame.height);
     return 1;
   }
-  unsigned char lookup[256][3];
-  for (int v = 0; v < 256; ++v)
-    for (int c = 0; c < 3; ++c) lookup[v][c] = static_cast<unsigned char>(v * colour[c] / 255);
 
   long fewest = std::numeric_limits<long>::max();
   int left = 0, top = 0;

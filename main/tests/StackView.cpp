@@ -65,8 +65,9 @@ long Differences(const Picture& grab, const Picture& plane, int left, int top, b
                  int* column) {
   std::vector<int> rows(size_t(plane.height), 0), columns(size_t(plane.width), 0);
   long differing = 0;
-  for (int y = 0; y < plane.height && differing < enough; ++y)
-    for (int x = 0; x < plane.width; ++x) {
+  const int rowsShown = std::min(plane.height, grab.height - top), columnsShown = std::min(plane.width, grab.width - left);
+  for (int y = 0; y < rowsShown && differing < enough; ++y)
+    for (int x = 0; x < columnsShown; ++x) {
       const unsigned char* shown = &grab.rgb[(size_t(top + y) * grab.width + left + x) * 3];
       const unsigned char* wanted = &plane.rgb[(size_t(y) * plane.width + x) * 3];
       if (std::equal(shown, shown + 3, wanted)) continue;
@@ -78,8 +79,8 @@ long Differences(const Picture& grab, const Picture& plane, int left, int top, b
   if (row) *row = r;
   if (column) *column = c;
   long off = 0;
-  for (int y = 0; y < plane.height; ++y)
-    for (int x = 0; x < plane.width; ++x) {
+  for (int y = 0; y < rowsShown; ++y)
+    for (int x = 0; x < columnsShown; ++x) {
       if (y == r || x == c) continue;
       const unsigned char* shown = &grab.rgb[(size_t(top + y) * grab.width + left + x) * 3];
       if (!std::equal(shown, shown + 3, &plane.rgb[(size_t(y) * plane.width + x) * 3])) ++off;
@@ -102,19 +103,31 @@ int main(int argc, char** argv) {
   if (!ReadPpm(argv[1], grab)) return std::printf("the grab %s is not a colour picture\n", argv[1]), 2;
   if (!yrel::frames::ReadStack(argv[2], stack, why)) return std::printf("%s: %s\n", argv[2], why.c_str()), 2;
   if (wanted < 0 || wanted >= stack.planes) return std::printf("the stack has no plane %s\n", argv[3]), 2;
-  if (stack.width > grab.width || stack.height > grab.height) return std::printf("the grab is smaller\n"), 1;
   int best = -1;
   Match found;
-  for (int z = 0; z < stack.planes; ++z) {
-    const Picture plane = Shown(stack, z);
+  // Within the quick search the section lines count: at most one row and
+  // one column of them.
+  const long allowed = crossed ? stack.width + stack.height : 0;
+  auto search = [&](const Picture& plane) {
     Match m;
-    // Within the quick search the section lines count: at most one row and
-    // one column of them.
-    const long allowed = crossed ? plane.width + plane.height : 0;
-    for (int top = 0; top + plane.height <= grab.height && m.differing > allowed; ++top)
-      for (int left = 0; left + plane.width <= grab.width && m.differing > allowed; ++left)
+    // A window smaller than the picture shows its top-left part (at least
+    // seven eighths of each side).
+    for (int top = 0; top + plane.height * 7 / 8 <= grab.height && m.differing > allowed; ++top)
+      for (int left = 0; left + plane.width * 7 / 8 <= grab.width && m.differing > allowed; ++left)
         if (const long n = Differences(grab, plane, left, top, false, m.differing, nullptr, nullptr); n < m.differing)
           m = Match{n, left, top};
+    return m;
+  };
+  // The named plane's place, when it is shown, is where every plane is
+  // compared; else each plane is searched for on its own.
+  const Match place = search(Shown(stack, wanted));
+  const bool placed = place.differing <= allowed;
+  for (int z = 0; z < stack.planes; ++z) {
+    const Picture plane = Shown(stack, z);
+    Match m = placed ? Match{Differences(grab, plane, place.left, place.top, false, std::numeric_limits<long>::max(),
+                                         nullptr, nullptr),
+                             place.left, place.top}
+                     : search(plane);
     int row = -1, column = -1;
     if (crossed) m.differing = Differences(grab, plane, m.left, m.top, true, std::numeric_limits<long>::max(), &row,
                                            &column);

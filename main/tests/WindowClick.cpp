@@ -64,6 +64,10 @@ bool SavePicture(Display* display, Window window, int width, int height, const c
   return ok;
 }
 
+// A window of the tree may be gone by the time it is asked about: such an
+// error only means it is not the one looked for.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
     std::printf("no desktop with synthetic input\n");
     return 1;
   }
+  XSetErrorHandler(&IgnoreError);
   const Window root = DefaultRootWindow(display);
   const auto start = Clock::now();
   Window window = 0;

@@ -1,8 +1,10 @@
 #pragma once
 // The state of one print job as the view's printing steps see it: the page
-// range, the current page, the area to draw in, and the PDF it goes to.
+// range, the current page, the area to draw in, the PDF it goes to, the
+// copies and the printer's settings.
 #include "platform/afx/Rect.h"
 #include "platform/afx/String.h"
+#include "platform/win/gdi/GdiTypes.h"
 
 class CPrintInfo {
  public:
@@ -23,6 +25,11 @@ class CPrintInfo {
   LPVOID m_lpUserData = nullptr;
   CString m_strPageDesc = "Page %u";
   CString m_strOutput;  // the PDF file; asked for through the print dialog when empty
+  UINT m_nCopies = 1;   // copies of each page, as the print dialog chose
+  // The printer's settings the print dialog chose (paper, orientation);
+  // without them the printer's defaults.
+  BOOL m_bHasDevMode = FALSE;
+  DEVMODEA m_devMode{};
 
  private:
   UINT m_nMinPage = 1;

@@ -1,10 +1,16 @@
 #include "platform/afx/View.h"
 
+#include <algorithm>
+
 #include "platform/afx/CreateContext.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/PreviewView.h"
 #include "platform/afx/WinApp.h"
+#include "platform/win/CommonDialogs.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/PrintDialogHost.h"
 #include "platform/win/UiService.h"
+#include "platform/win/qt/GuiApplication.h"
 #include "platform/win/gdi/PrintPreview.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -62,16 +68,42 @@ BOOL CView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info)
 BOOL CView::DoPreparePrinting(CPrintInfo* info) {
   // A preview draws for the one printer and asks for no file.
   if (info->m_bPreview || !info->m_strOutput.IsEmpty()) return TRUE;
-  // The print dialog chooses the file; headless it is answered by the UI script.
-  yrel::platform::UiCall call;
-  call.kind = yrel::platform::UiKind::PrintSetup;
-  call.owner = GetParentFrame() ? GetParentFrame()->m_hWnd : m_hWnd;
-  call.text = m_pDocument ? m_pDocument->GetTitle().str() : "";
-  call.caption = "Print";
-  yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
-  if (!answer.result || answer.text.empty()) return FALSE;
-  info->m_strOutput = answer.text;
-  return TRUE;
+  HWND owner = GetParentFrame() ? GetParentFrame()->m_hWnd : m_hWnd;
+  // Headless, or when a script answers for the user: the UI script names the file.
+  if (yrel::platform::IsHeadless() || yrel::platform::UiAnswerScripted()) {
+    yrel::platform::UiCall call;
+    call.kind = yrel::platform::UiKind::PrintSetup;
+    call.owner = owner;
+    call.text = m_pDocument ? m_pDocument->GetTitle().str() : "";
+    call.caption = "Print";
+    yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
+    if (!answer.result || answer.text.empty()) return FALSE;
+    info->m_strOutput = answer.text;
+    return TRUE;
+  }
+  // The print dialog: the file, the pages and the copies.
+  PRINTDLGA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.Flags = PD_NOSELECTION;
+  dialog.nMinPage = static_cast<WORD>(info->GetMinPage());
+  dialog.nMaxPage = static_cast<WORD>(std::min<UINT>(info->GetMaxPage(), 0xFFFF));
+  dialog.nCopies = 1;
+  BOOL chosen = PrintDlgA(&dialog);
+  if (chosen) {
+    info->m_strOutput = yrel::platform::win::PrinterOutput(dialog.hDevNames).c_str();
+    if (dialog.Flags & PD_PAGENUMS) info->m_nFromPage = dialog.nFromPage, info->m_nToPage = dialog.nToPage;
+    info->m_nCopies = dialog.nCopies ? dialog.nCopies : 1;
+    if (const auto* mode = static_cast<const DEVMODEA*>(GlobalLock(dialog.hDevMode))) {
+      info->m_devMode = *mode;
+      info->m_bHasDevMode = TRUE;
+      GlobalUnlock(dialog.hDevMode);
+    }
+    chosen = !info->m_strOutput.IsEmpty();
+  }
+  if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
+  if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+  return chosen;
 }
 
 void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
@@ -83,7 +115,7 @@ BOOL CView::PrintDocument(CPrintInfo* preset) {
   CPrintInfo& info = preset ? *preset : own;
   if (!OnPreparePrinting(&info)) return FALSE;
   CDC dc;
-  if (!dc.CreateDC("WINSPOOL", "PDF", nullptr, nullptr)) return FALSE;
+  if (!dc.CreateDC("WINSPOOL", "PDF", nullptr, info.m_bHasDevMode ? &info.m_devMode : nullptr)) return FALSE;
   dc.m_bPrinting = TRUE;
   OnBeginPrinting(&dc, &info);
   CString title = m_pDocument ? m_pDocument->GetTitle() : CString("Document");
@@ -94,16 +126,20 @@ BOOL CView::PrintDocument(CPrintInfo* preset) {
     return FALSE;
   }
   bool failed = false;
-  for (UINT page = info.GetFromPage(); page <= info.GetToPage(); ++page) {
-    info.m_nCurPage = page;
-    info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
-    OnPrepareDC(&dc, &info);
-    if (!info.m_bContinuePrinting) break;
-    if (dc.StartPage() <= 0) { failed = true; break; }
-    int saved = dc.SaveDC();
-    OnPrint(&dc, &info);
-    dc.RestoreDC(saved);
-    if (dc.EndPage() <= 0) { failed = true; break; }
+  // The printer makes no copies: each page is printed as often as asked.
+  const UINT copies = std::max<UINT>(info.m_nCopies, 1);
+  for (UINT page = info.GetFromPage(); page <= info.GetToPage() && !failed && info.m_bContinuePrinting; ++page) {
+    for (UINT copy = 0; copy < copies && !failed; ++copy) {
+      info.m_nCurPage = page;
+      info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+      OnPrepareDC(&dc, &info);
+      if (!info.m_bContinuePrinting) break;
+      if (dc.StartPage() <= 0) { failed = true; break; }
+      int saved = dc.SaveDC();
+      OnPrint(&dc, &info);
+      dc.RestoreDC(saved);
+      if (dc.EndPage() <= 0) failed = true;
+    }
   }
   if (failed) dc.AbortDoc();
   else failed = dc.EndDoc() <= 0;

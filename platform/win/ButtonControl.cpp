@@ -1,5 +1,7 @@
 // The button class: push buttons, check boxes, radio buttons, group boxes
 // and owner-drawn buttons.
+#include <algorithm>
+
 #include "platform/win/ControlBase.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/gdi/WinGdi.h"

@@ -11,7 +11,9 @@
 #include "platform/win/FileDialogHost.h"
 #include "platform/win/FontDialogHost.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/PrintDialogHost.h"
 #include "platform/win/UiService.h"
+#include "platform/win/qt/GuiApplication.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
@@ -146,7 +148,11 @@ BOOL PrintDlgA(LPPRINTDLGA pd) {
     t_error = CDERR_STRUCTSIZE;
     return FALSE;
   }
-  if (!(pd->Flags & PD_RETURNDEFAULT)) {
+  // On a desktop, unless a script answers for the user, the dialog is shown
+  // over the printer's settings and names.
+  const bool shown = !(pd->Flags & PD_RETURNDEFAULT) && !yrel::platform::IsHeadless() &&
+                     !yrel::platform::UiAnswerScripted();
+  if (!(pd->Flags & PD_RETURNDEFAULT) && !shown) {
     yrel::platform::UiCall call;
     call.kind = yrel::platform::UiKind::PrintSetup;
     call.owner = pd->hwndOwner;
@@ -167,16 +173,8 @@ BOOL PrintDlgA(LPPRINTDLGA pd) {
       GlobalUnlock(pd->hDevMode);
     }
   }
-  if (!pd->hDevNames) {
-    static const char kNames[] = "WINSPOOL\0PDF\0PDF\0";
-    pd->hDevNames = GlobalAlloc(GHND, sizeof(DEVNAMES) + sizeof(kNames));
-    if (auto* names = static_cast<DEVNAMES*>(GlobalLock(pd->hDevNames))) {
-      const WORD base = sizeof(DEVNAMES);
-      *names = DEVNAMES{base, static_cast<WORD>(base + 9), static_cast<WORD>(base + 13), 1};
-      std::memcpy(reinterpret_cast<char*>(names) + base, kNames, sizeof(kNames));
-      GlobalUnlock(pd->hDevNames);
-    }
-  }
+  if (!pd->hDevNames) pd->hDevNames = yrel::platform::win::NewPrinterNames("");
+  if (shown && !yrel::platform::win::RunPrintDialog(pd, t_error)) return FALSE;
   if (pd->Flags & PD_RETURNDC) {
     const auto* mode = static_cast<const DEVMODEA*>(GlobalLock(pd->hDevMode));
     pd->hDC = CreateDCA("WINSPOOL", "PDF", nullptr, mode);

@@ -9,6 +9,8 @@
 
 #include "platform/base/LastError.h"
 #include "platform/win/MenuLoop.h"
+#include "platform/win/MenuWindow.h"
+#include "platform/win/NonClientMetrics.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowInternals.h"
 #include "platform/win/qt/GuiApplication.h"
@@ -265,6 +267,28 @@ HMENU GetMenu(HWND hwnd) {
   if (!IsWindow(hwnd) || (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD)) return nullptr;
   HMENU menu = reinterpret_cast<HMENU>(GetWindowLongPtrA(hwnd, GWLP_ID));
   return IsMenu(menu) ? menu : nullptr;
+}
+
+BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT item, LPRECT rect) {
+  if (!menu || !rect || item >= static_cast<UINT>(std::max(0, GetMenuItemCount(menu)))) return FALSE;
+  RECT cell{};
+  if (hwnd && menu == GetMenu(hwnd)) {
+    if (!yrel::platform::win::NativeMenuBarCell(hwnd, static_cast<int>(item), &cell)) return FALSE;
+    // The peer draws the bar in the strip above the client area.
+    POINT client{0, 0};
+    ClientToScreen(hwnd, &client);
+    const int top = client.y - yrel::platform::win::kMenuHeight;
+    *rect = RECT{client.x + cell.left, top + cell.top, client.x + cell.right, top + cell.bottom};
+    return TRUE;
+  }
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    char cls[16] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    if (std::strcmp(cls, "#32768") != 0 || !IsWindowVisible(w) || yrel::platform::win::MenuOfWindow(w) != menu) continue;
+    *rect = yrel::platform::win::MenuRowOnScreen(w, static_cast<int>(item));
+    return TRUE;
+  }
+  return FALSE;
 }
 
 BOOL DrawMenuBar(HWND hwnd) {

@@ -53,6 +53,10 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 BOOL SetMenu(HWND hwnd, HMENU menu);
 HMENU GetMenu(HWND hwnd);
 BOOL DrawMenuBar(HWND hwnd);
+// An item's rectangle on the screen: of the window's menu bar as its
+// desktop peer draws it, or of a pop-up menu while a menu window shows it;
+// FALSE when it is not on the screen.
+BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT item, LPRECT rect);
 // Marks an item highlighted (MF_HILITE) or not; GetMenuState reports it.
 BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT hilite);
 // With TPM_RETURNCMD the chosen command is returned; otherwise it is sent to

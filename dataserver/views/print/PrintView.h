@@ -48,9 +48,9 @@ class CPrintView : public CView {
   CPrintSheetItem* AppendItem();
   BOOL KeepItemsOnPage();
 
-  // Printing into the PDF file `output`; FALSE (reported) on failure, and
-  // the file is then left as it was.
-  BOOL PrintSheet(const char* output);
+  // Printing into the PDF file `output`, the sheet on `copies` pages; FALSE
+  // (reported) on failure, and the file is then left as it was.
+  BOOL PrintSheet(const char* output, UINT copies = 1);
   // Orientation of the printer's paper: read or set (a new printer device
   // context is made for a new orientation).
   BOOL ExchangeOrientation(BOOL set, int* isLandscape);
@@ -120,6 +120,8 @@ class CPrintView : public CView {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // One page of the sheet, in the printer's open document.
+  bool PrintPage(HDC printer);
   BOOL PreparePrinter(DWORD flags);
   BOOL CreateBars();
   void ReadOrientation();

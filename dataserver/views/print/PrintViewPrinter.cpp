@@ -4,6 +4,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/overlay/DisplayOverlay.h"
@@ -118,7 +120,7 @@ void CPrintView::FitFrameToPage(BOOL anchored) {
 }
 
 
-BOOL CPrintView::PrintSheet(const char* output) {
+BOOL CPrintView::PrintSheet(const char* output, UINT copies) {
   HDC printer = m_printDialog.hDC;
   if (!printer || !output || !CalcPageLayout()) return FALSE;
   CString title = m_pDocument ? m_pDocument->GetTitle() : CString("Print");
@@ -127,6 +129,18 @@ BOOL CPrintView::PrintSheet(const char* output) {
     ReportMessage(print_strings::kPrintError);
     return FALSE;
   }
+  // The printer makes no copies: the sheet is printed on as many pages.
+  bool ok = true;
+  for (UINT copy = 0; ok && copy < std::max<UINT>(copies, 1); ++copy) ok = PrintPage(printer);
+  ok = ok && EndDoc(printer) > 0;
+  if (!ok) {
+    AbortDoc(printer);
+    ReportMessage(print_strings::kPrintError);
+  }
+  return ok;
+}
+
+bool CPrintView::PrintPage(HDC printer) {
   const int saved = SaveDC(printer);
   POINT offset{};
   bool ok = StartPage(printer) > 0 && Escape(printer, GETPRINTINGOFFSET, 0, nullptr, &offset) > 0 &&
@@ -144,18 +158,13 @@ BOOL CPrintView::PrintSheet(const char* output) {
     SetOverlayScreenMapping();
   }
   RestoreDC(printer, saved);
-  ok = ok && EndPage(printer) > 0 && EndDoc(printer) > 0;
-  if (!ok) {
-    AbortDoc(printer);
-    ReportMessage(print_strings::kPrintError);
-  }
-  return ok;
+  return ok && EndPage(printer) > 0;
 }
 
 void CPrintView::OnPrint() {
   CPrintInfo info;
   if (!DoPreparePrinting(&info)) return;
-  PrintSheet(info.m_strOutput);
+  PrintSheet(info.m_strOutput, info.m_nCopies);
 }
 
 BOOL CPrintView::ExchangeOrientation(BOOL set, int* isLandscape) {

@@ -232,11 +232,15 @@ void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, c
   // The view's top-right corner stays; the window grows left and down.
   window.left -= Width(wanted) - Width(after);
   window.bottom += Height(wanted) - Height(after);
-  // On a change of mode the window's own top-right corner stays: the bars a
-  // mode shows beside the image grow and shrink it on its left too, so that
-  // a window fitted back onto the screen for a wider mode returns to its
-  // place with the narrower one.
-  if (frameBefore) ::OffsetRect(&window, frameBefore->right - window.right, frameBefore->top - window.top);
+  // A window the last change of mode moved onto the screen (it grew past
+  // the edge) goes back by that move on the next change, as far as the
+  // screen lets it, so that it returns to its place with a narrower mode;
+  // not after the window was moved since.
+  if (frameBefore) {
+    if (!::EqualRect(frameBefore, &m_placedFrame)) m_fitShift = POINT{0, 0};
+    ::OffsetRect(&window, -m_fitShift.x, -m_fitShift.y);
+  }
+  const RECT unfitted = window;
   bool unplaced = false;  // no place the user left a window of this kind at
   if (!beforeRect) {
     const size_t open = m_manager.GetDocument().GetDocTemplate()
@@ -259,7 +263,14 @@ void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, c
   // Into the work area's client coordinates, fitted, and back for moving:
   // a child of the program's frame moves in its parent's coordinates.
   ::MapWindowPoints(nullptr, workWindow, reinterpret_cast<POINT*>(&window), 2);
-  window = FitWindowToWorkArea(window, work, view.GetHorizontalBarHeight(), view.GetVerticalBarWidth());
+  {
+    RECT unfittedInWork = unfitted;
+    ::MapWindowPoints(nullptr, workWindow, reinterpret_cast<POINT*>(&unfittedInWork), 2);
+    window = FitWindowToWorkArea(window, work, view.GetHorizontalBarHeight(), view.GetVerticalBarWidth());
+    // The fit's move of a window it left at its size.
+    const bool sized = Width(window) == Width(unfittedInWork) && Height(window) == Height(unfittedInWork);
+    m_fitShift = sized ? POINT{window.left - unfittedInWork.left, window.top - unfittedInWork.top} : POINT{0, 0};
+  }
   // A top-level window never placed opens where it hides none of the
   // program's other windows (the framework's place is the desktop's corner,
   // under the main program's panel).
@@ -269,6 +280,7 @@ void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, c
   ::MapWindowPoints(workWindow, parent, reinterpret_cast<POINT*>(&window), 2);
   ::SetWindowLongPtrA(frame, GWL_STYLE, style);
   ::MoveWindow(frame, window.left, window.top, Width(window), Height(window), TRUE);
+  ::GetWindowRect(frame, &m_placedFrame);
   if (!beforeRect) {
     RECT placed{};
     ::GetWindowRect(frame, &placed);

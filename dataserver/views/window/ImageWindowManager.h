@@ -75,8 +75,8 @@ class CImageWindowManager : public CImageWindowPart {
  private:
   // The view the clock tells: the view shown in mode 2 or 9, else none.
   static HWND AnimationTarget(CRecordingView* view);
-  // before: the old view's client area on the screen; frameBefore: the
-  // window's rectangle before a change of mode (its top-right corner stays).
+  // before: the old view's client area on the screen (its top-right corner
+  // stays); frameBefore: the window's rectangle before a change of mode.
   void PlaceFrame(CRecordingView& view, const RECT& wanted, const RECT* before, const RECT* frameBefore = nullptr);
   // At opening: the palette remembered from the last choice goes into the
   // image's palette tables.
@@ -88,6 +88,10 @@ class CImageWindowManager : public CImageWindowPart {
   std::unique_ptr<CRecordingViewStatusBar> m_statusBar;
   CImageWindowBars m_bars;
   bool m_firstPlacement = true;
+  // The window's rectangle after the last placement and the move the fit
+  // onto the work area gave it then.
+  RECT m_placedFrame{};
+  POINT m_fitShift{0, 0};
   int m_pendingMode = 0;
   // The animation window as the clock's source, and the clock (counted).
   std::unique_ptr<CAnimateDialogSource> m_animationSource;

@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
   plain.splitRatio = 0.7;
   yrel::instrument::FcsSample bright = plain;
   bright.countRate = 600e3;
+  // Ideal detectors: every photon passes wherever the pinholes stand.
+  for (int d = 0; d < 2; ++d) yrel::instrument::SimulatedBoard::Instance().SetFcsPinholeSpot(d, nullptr);
   yrel::instrument::SimulatedBoard::Instance().SetFcsSample(plain);
   yrel::instrument::SimulatedBoard::Instance().SetFcsPlaces({{kChamberSteps, 0, kChamberTolerance, bright}});
   yrel::instrument::SimulatedBoard::Instance().SetUnpaced(true);

@@ -345,6 +345,29 @@ TEST_F(FrameworkTest, PrintingWritesThePagesOfTheViewToPdf) {
   EXPECT_EQ(view->printedPages, 0);
 }
 
+TEST_F(FrameworkTest, ThePrintDialogsCopiesPagesAndPaperAreWhatIsPrinted) {
+  TestFrame* frame = Open();
+  ASSERT_TRUE(frame);
+  auto* view = static_cast<TestView*>(frame->GetActiveView());
+  // As the print dialog leaves them: pages 2 to 3, two copies, landscape A5.
+  CPrintInfo info;
+  info.m_strOutput = (yrel::testing::TestHome() + "/copies.pdf").c_str();
+  info.m_nFromPage = 2;
+  info.m_nToPage = 3;
+  info.m_nCopies = 2;
+  info.m_bHasDevMode = TRUE;
+  ASSERT_EQ(DocumentPropertiesA(nullptr, nullptr, nullptr, &info.m_devMode, nullptr, DM_OUT_BUFFER), 1);
+  info.m_devMode.dmPaperSize = DMPAPER_A5;
+  info.m_devMode.dmOrientation = DMORIENT_LANDSCAPE;
+  ASSERT_TRUE(view->PrintDocument(&info));
+  EXPECT_EQ(view->printedPages, 4);
+  EXPECT_EQ(CountPdfPages(info.m_strOutput.str()), 4);
+  // Landscape A5 at 150 dots per inch, less the quarter-inch margins.
+  EXPECT_EQ(info.m_rectDraw.Width(), 1240 - 2 * 38);
+  EXPECT_EQ(info.m_rectDraw.Height(), 874 - 2 * 38);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "a print of a file already chosen asks nothing";
+}
+
 class ValuesDialog : public CDialog {
  public:
   ValuesDialog() : CDialog(IDD_VALUES) {}

@@ -5,6 +5,7 @@
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 #include "platform/win/gdi/MetafileRecorder.h"
+#include "platform/win/gdi/PaperSizes.h"
 #include "platform/win/gdi/PrintJob.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -12,12 +13,14 @@ using namespace yrel::platform::gdi;
 
 namespace {
 
-// The printer stands in for an A4 page at 150 dots per inch with a margin
-// of a quarter inch that it cannot print.
+// The printer prints at 150 dots per inch on its paper sizes (A4 unless
+// the settings say another), with a margin of a quarter inch that it cannot
+// print.
 constexpr int kPrinterDpi = 150;
-constexpr int kPaperWidth = 1240;   // 210 mm
-constexpr int kPaperHeight = 1754;  // 297 mm
 constexpr int kPrinterMargin = 38;
+
+// Tenths of a millimetre in printer dots.
+int Dots(int tenths) { return (tenths * kPrinterDpi + 127) / 254; }
 
 template <typename T>
 T Swap(T& field, T value) {
@@ -51,11 +54,12 @@ HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void* settings) {
   }
   auto dc = std::make_shared<DeviceContext>(DcKind::Printer);
   dc->logPixels = kPrinterDpi;
-  dc->physicalPage = SIZE{kPaperWidth, kPaperHeight};
-  // A landscape page turns the paper; only the orientation is read.
+  // The settings' paper and orientation (a landscape page turns the paper).
   const auto* mode = static_cast<const DEVMODEA*>(settings);
+  const PaperSize& paper = FindPaper(mode && (mode->dmFields & DM_PAPERSIZE) ? mode->dmPaperSize : DMPAPER_A4);
+  dc->physicalPage = SIZE{Dots(paper.width), Dots(paper.height)};
   if (mode && (mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE)
-    dc->physicalPage = SIZE{kPaperHeight, kPaperWidth};
+    dc->physicalPage = SIZE{dc->physicalPage.cy, dc->physicalPage.cx};
   dc->physicalOffset = POINT{kPrinterMargin, kPrinterMargin};
   return static_cast<HDC>(InsertObject(dc));
 }

@@ -185,7 +185,12 @@ typedef struct _devicemodeA {
 #define DM_PAPERWIDTH 0x00000008
 #define DMORIENT_PORTRAIT 1
 #define DMORIENT_LANDSCAPE 2
+#define DM_COPIES 0x00000100
+#define DMPAPER_LETTER 1
+#define DMPAPER_LEGAL 5
+#define DMPAPER_A3 8
 #define DMPAPER_A4 9
+#define DMPAPER_A5 11
 // DocumentProperties modes.
 #define DM_OUT_BUFFER 2
 #define DM_IN_PROMPT 4

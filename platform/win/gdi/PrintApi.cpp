@@ -2,6 +2,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/PathLayer.h"
 #include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/PaperSizes.h"
 #include "platform/win/gdi/PrintJob.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -120,18 +121,22 @@ LONG DocumentPropertiesA(HWND, HANDLE, LPSTR deviceName, DEVMODEA* out, DEVMODEA
     SetLastError(ERROR_INVALID_PARAMETER);
     return kSpoolError;
   }
-  // The defaults of the one printer: A4 portrait. The PDF printer has no
-  // settings dialog of its own, so DM_IN_PROMPT keeps what is given.
+  // The defaults of the one printer: A4 portrait, one copy; given settings
+  // keep their orientation and a paper the printer offers. The PDF printer
+  // has no settings dialog of its own, so DM_IN_PROMPT keeps what is given.
   DEVMODEA result{};
   const char* name = deviceName && *deviceName ? deviceName : "PDF";
   std::strncpy(result.dmDeviceName, name, CCHDEVICENAME - 1);
   result.dmSize = sizeof(DEVMODEA);
-  result.dmFields = DM_ORIENTATION | DM_PAPERSIZE;
+  result.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
   result.dmOrientation = DMORIENT_PORTRAIT;
   result.dmPaperSize = DMPAPER_A4;
   result.dmCopies = 1;
   if ((mode & DM_IN_BUFFER) && in && (in->dmFields & DM_ORIENTATION))
     result.dmOrientation = in->dmOrientation == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+  if ((mode & DM_IN_BUFFER) && in && (in->dmFields & DM_PAPERSIZE))
+    result.dmPaperSize = yrel::platform::gdi::FindPaper(in->dmPaperSize).id;
+  if ((mode & DM_IN_BUFFER) && in && (in->dmFields & DM_COPIES) && in->dmCopies > 1) result.dmCopies = in->dmCopies;
   *out = result;  // `in` and `out` may be the same record
   return kDialogOk;
 }

@@ -206,4 +206,29 @@ TEST_F(PrintTest, ALandscapeDeviceModeTurnsThePaper) {
   DeleteDC(portrait);
 }
 
+TEST_F(PrintTest, APaperOfTheDeviceModeSizesThePageAndAnUnknownOneIsA4) {
+  struct Case {
+    short paper;
+    short kept;        // what DocumentProperties keeps of it
+    int width, height;  // printer dots at 150 per inch
+  };
+  const Case cases[] = {{DMPAPER_A4, DMPAPER_A4, 1240, 1754},          {DMPAPER_A3, DMPAPER_A3, 1754, 2480},
+                        {DMPAPER_A5, DMPAPER_A5, 874, 1240},           {DMPAPER_LETTER, DMPAPER_LETTER, 1275, 1650},
+                        {DMPAPER_LEGAL, DMPAPER_LEGAL, 1275, 2100},    {77, DMPAPER_A4, 1240, 1754}};
+  for (const Case& c : cases) {
+    DEVMODEA mode{};
+    ASSERT_EQ(DocumentPropertiesA(nullptr, nullptr, nullptr, &mode, nullptr, DM_OUT_BUFFER), 1);
+    EXPECT_EQ(mode.dmCopies, 1);
+    mode.dmPaperSize = c.paper;
+    mode.dmCopies = 3;
+    ASSERT_EQ(DocumentPropertiesA(nullptr, nullptr, mode.dmDeviceName, &mode, &mode, DM_IN_BUFFER | DM_OUT_BUFFER), 1);
+    EXPECT_EQ(mode.dmPaperSize, c.kept) << c.paper;
+    EXPECT_EQ(mode.dmCopies, 3) << c.paper;
+    HDC printer = CreateDCA("WINSPOOL", "PDF", nullptr, &mode);
+    EXPECT_EQ(GetDeviceCaps(printer, PHYSICALWIDTH), c.width) << c.paper;
+    EXPECT_EQ(GetDeviceCaps(printer, PHYSICALHEIGHT), c.height) << c.paper;
+    DeleteDC(printer);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,240 @@
+#!/usr/bin/env bash
+# Macros and printing as a user works them on a desktop, with real clicks
+# and keys, in a program folder of its own on the simulated instrument:
+# - a macro of three lines typed with Return into a new module of a new
+#   project, saved, is listed in the Macros dialog and run from there: it
+#   scans a frame, which the window shows pixel for pixel and which holds
+#   the simulated specimen;
+# - the dialog's run-from-file button runs the project the program folder
+#   ships in "Macros\";
+# - a macro looping 300,000,000 times is stopped by a click on "Stop" in the
+#   stop window, drawn on the screen while the macro runs (a user outside
+#   the program clicks it), and once more by Ctrl+Break: each ends within a
+#   second, its last line (a scan) never runs, and the program scans on;
+# - a macro with a syntax error run from the Macros dialog is reported in
+#   the host's error box with its module and line, on the screen;
+# - the frame copied onto the print sheet is printed through the shown
+#   print set-up (landscape) and print dialogs (the PDF file typed in, two
+#   copies): the PDF has two landscape A4 pages, and its first page,
+#   rendered, shows the frame pixel for pixel.
+# With a third argument the screenshots are kept there.
+set -uo pipefail
+program=$1
+build=$2
+screens=${3:-}
+source "$(dirname "$0")/ProgramFolder.sh"
+program_folder "macros and printing"
+headless && { echo "macros and printing: a desktop test"; exit 1; }
+
+create=$(create_database_steps)
+save=$(save_image_steps)
+image() { echo "Unnamed$1 * - Darvo, Palette : No Palette "; }
+editor="Visual Basic Editor - Vobrin"
+# The detector of "Ch1" at 200 V and the amplifier's offset at 0 (a grey
+# level a photon), the default recording's 488 nm line at 10 %, 683 of 4095
+# of the AOTF's range.
+power=$(awk 'BEGIN { printf "%.6f", 683 / 4095 }')
+# Backslashes of the typed texts: the operator's "type" takes "\\" for one.
+pdf='C:\\Data\\Sheet.pdf'
+cat >"$work/macros.op" <<OPS
+waitopen "Yrel"
+press "KQV 770"
+waitopen "KQV 770"
+$create
+waitopen "Images.mdb - Darvo"
+press "Detectors..."
+waitopen "Detectors"
+edit "Detectors" "200"
+edit "Detectors" "0" 2
+wait 300
+press "Close" "Detectors"
+waitclosed "Detectors"
+click "Macros..."
+waitopen "Macros"
+click "New Project"
+wait 300
+click "Editor..."
+waitopen "$editor"
+move "$editor" 1260 580
+click "Insert Module"
+clickat "$editor" 300 100
+type "Sub ScanFrame()\nKqv7.StartScan\nEnd Sub"
+answer 1 "C:\Data\Macros.qvb"
+click "Save" "$editor"
+wait 500
+log at saved
+windows
+click "Run" "Macros"
+waitopen "$(image 1)"
+waitdrawn "$(image 1)" 16
+waitsteady "$(image 1)" 1000
+grab "$(image 1)" $work/scanned.ppm
+click "Copy" "$(image 1)"
+wait 300
+$save
+waitclosed "$(image 1)"
+click "Single Scan Macro" "Macros"
+waitopen "$(image 2)"
+waitdrawn "$(image 2)" 16
+choose "Macros" "$(cd "$build/bin" && pwd)/Macros/SingleScan.qvb"
+wait 300
+log at run from file
+windows
+choose "Macros" "C:\Data\Macros.qvb"
+choose "Macros" "Module1.ScanFrame"
+click "Edit" "Macros"
+wait 300
+log at editing
+windows
+click "Insert Module" "$editor"
+clickat "$editor" 300 100
+type "Sub LongLoop()\nDim i As Long, n As Long\nFor i = 1 To 300000000\nn = n + 1\nNext\nKqv7.StartScan\nEnd Sub"
+click "Save" "$editor"
+wait 500
+choose "Macros" "Module2.LongLoop"
+click "Run" "Macros"
+log at stopped
+wait 1500
+log at after the stop
+windows
+choose "Macros" "Module2.LongLoop"
+click "Run" "Macros"
+log at broken
+wait 1500
+log at after the break
+windows
+answer 7
+click "Single" "KQV 770"
+waitopen "$(image 3)"
+waitdrawn "$(image 3)" 16
+click "Insert Module" "$editor"
+clickat "$editor" 300 100
+type "Sub Broken()\nDebug.Print (\nEnd Sub"
+click "Save" "$editor"
+wait 500
+choose "Macros" "Module3.Broken"
+click "Run" "Macros"
+waitopen "Vobrin"
+wait 300
+log at error box
+windows
+grab "Vobrin" $work/error_box.ppm
+screenshot ${screens:-$work}/error_box.png
+click "OK" "Vobrin"
+waitclosed "Vobrin"
+menu "KQV 770" "File" "Print..."
+waitopen "Print - Darvo"
+click "Paste" "Print - Darvo"
+wait 300
+click "Setup" "Print - Darvo"
+waitopen "Print Setup"
+click "L&andscape" "Print Setup"
+log at print setup
+windows
+screenshot ${screens:-$work}/print_setup.png
+click "OK" "Print Setup"
+waitclosed "Print Setup"
+click "Print" "Print - Darvo"
+waitopen "Print"
+clickfield "Print" 1
+type "$pdf"
+clickfield "Print" 4
+key End
+key Back
+type "2"
+log at print
+windows
+screenshot ${screens:-$work}/print.png
+click "OK" "Print"
+waitclosed "Print" top
+wait 500
+log operator done
+answer 7
+answer 7
+answer 7
+click "Exit" "KQV 770"
+OPS
+# The user outside the program: clicks "Stop" (the middle of the button, at
+# 8,4 of the window's 82 x 36 dialog units, 65 x 20 large) when the stop
+# window shows, then presses Ctrl+Break when it shows again.
+shipped=$(cksum <"$build/bin/Macros/SingleScan.qvb")
+(
+  "$build/bin/yrel_window_click" "Stop Macros" 0.494 0.389 150 "$work/stop_window.ppm"
+  "$build/bin/yrel_window_click" "Stop Macros" 0.494 0.389 60 "$work/stop_window_again.ppm" break
+) >"$work/user.out" 2>&1 &
+user=$!
+YREL_OPERATOR_SCRIPT=$work/macros.op YREL_OPERATOR_LOG=$log bounded 280 "$program" >"$work/program.out" 2>&1
+rc=$?
+wait "$user"
+userRc=$?
+grep -q "operator failed" "$log" && fail "the operator failed"
+grep -q "operator done" "$log" || fail "the operator did not finish"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+
+# A section of the log, its line ends as the log has them (an edit's text
+# keeps its carriage returns); shows reads the whole section (grep -q would
+# stop early and fail the pipeline by sed's broken pipe).
+section() { sed -n "/^at $1\$/,/^at /p" "$log" | tr -d '\r'; }
+shows() { section "$1" | grep -c -- "$2" >/dev/null; }
+# The typed macro, saved, is the Macros dialog's macro.
+shows saved "Edit \"Sub ScanFrame()" || fail "the editor does not show the typed lines"
+section saved | grep -A2 "Edit \"Sub ScanFrame()" | grep -c "^Kqv7.StartScan$" >/dev/null ||
+  fail "the typed lines are not lines of their own: $(section saved | grep -A3 'Edit "Sub ScanFrame')"
+shows saved 'ComboBox "Module1.ScanFrame"' || fail "the saved macro is not in the Macros dialog"
+[ -s "$home/Data/Macros.qvb" ] || fail "the project was not saved"
+
+# Its frame: shown in the window pixel for pixel, and the specimen as the
+# detector saw it.
+mapfile -t frames < <(find "$home/Data" -name '*.kqv' -printf '%T@ %p\n' | sort -n | cut -d' ' -f2-)
+[ "${#frames[@]}" -eq 1 ] || fail "not one frame saved: $(find "$home/Data" -name '*.kqv')"
+shown=$("$build/bin/yrel_shown_frame" "$work/scanned.ppm" "${frames[0]}" 0,255,115) ||
+  fail "the macro's image window does not show its frame: $shown"
+truth=$("$build/bin/yrel_specimen_frame" "${frames[0]}" 1 488 "$power" 200) ||
+  fail "the macro's frame is not the specimen: $truth"
+
+# The shipped project ran from the program folder's "Macros" folder; the
+# editor went back to the user's project with its macro's "Edit".
+shows "run from file" "ComboBox \"[^\"]*/bin/Macros/SingleScan.qvb\"" &&
+  shows "run from file" 'ComboBox "Scans.SingleScan"' ||
+  fail "the run-from-file button did not load Macros/SingleScan.qvb: $(section 'run from file' | grep ComboBox)"
+[ "$(cksum <"$build/bin/Macros/SingleScan.qvb")" = "$shipped" ] || fail "the shipped project was changed"
+shows editing 'Edit "Sub ScanFrame()' || fail "Edit did not show the macro's module in the editor"
+
+# The stop window was drawn, took the click and the key, and the macro
+# ended each time within a second without reaching its scan.
+[ "$userRc" -eq 0 ] || fail "the stop window did not work: $(cat "$work/user.out")"
+gone=($(grep -o 'gone after [0-9]* ms' "$work/user.out" | grep -o '[0-9]*'))
+[ "${#gone[@]}" -eq 2 ] || fail "the stop window did not go twice: $(cat "$work/user.out")"
+for ms in "${gone[@]}"; do
+  [ "$ms" -lt 1000 ] || fail "a stopped macro ran on for $ms ms: $(cat "$work/user.out")"
+done
+grep -q "^pressed Ctrl+Break" "$work/user.out" || fail "Ctrl+Break was not pressed: $(cat "$work/user.out")"
+for at in "after the stop" "after the break"; do
+  shows "$at" "$(image 3)" && fail "the stopped macro scanned ($at)"
+done
+# The window as the screen showed it: the button's face with its caption
+# and the line below it.
+looks=$("$build/bin/yrel_window_look" stop "$work/stop_window.ppm") || fail "the stop window was not drawn: $looks"
+
+# The syntax error: the host's error box names the module and the line.
+shows "error box" 'Static "Compile error in Module3, line 2:' ||
+  fail "the error box does not name the module and line: $(section 'error box' | grep -A3 'Vobrin')"
+read -r magic width height _ < <(head -c 32 "$work/error_box.ppm" | tr '\n' ' ')
+[ "$magic" = P6 ] && [ "${width:-0}" -gt 100 ] && [ "${height:-0}" -gt 40 ] || fail "no grab of the error box"
+ink=$("$build/bin/yrel_window_look" ink "$work/error_box.ppm") || fail "the error box shows no text: $ink"
+
+# The print: the dialogs showed the printer and the choices, the PDF is
+# where the dialog said, two landscape A4 pages, the frame on the first.
+shows "print setup" 'ComboBox "PDF"' || fail "the print set-up dialog does not show the printer"
+shows "print setup" 'Button "L&andscape" .* checked' || fail "landscape was not chosen"
+shows print "Edit \"C:\\\\Data\\\\Sheet.pdf\"" || fail "the print dialog does not show the typed file"
+shows print 'Edit "2"' || fail "the print dialog does not show two copies"
+[ -s "$home/Data/Sheet.pdf" ] || fail "no PDF where the print dialog said: $(find "$home" -name '*.pdf')"
+info=$(pdfinfo "$home/Data/Sheet.pdf" 2>&1) || fail "pdfinfo cannot read the PDF: $info"
+grep -q "^Pages: *2$" <<<"$info" || fail "not two pages (two copies): $info"
+grep -q "^Page size: *842 x 595 pts (A4)" <<<"$info" || fail "not landscape A4: $info"
+pdftoppm -r 150 -f 1 -l 1 "$home/Data/Sheet.pdf" "$work/page" || fail "the page cannot be rendered"
+page=$(ls "$work"/page*.ppm | head -n 1)
+printed=$("$build/bin/yrel_shown_frame" "$page" "${frames[0]}" 0,255,115 printed) ||
+  fail "the printed page does not show the frame: $printed"
+echo "macros and printing: passed"
