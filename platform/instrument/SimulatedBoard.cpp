@@ -193,8 +193,9 @@ struct SimulatedBoard::State {
   }
   SpecimenBleaching bleaching;
   // The photon noise of the scan running and of the next: each scan draws
-  // its own, in a sequence that starts at the reset (or a seed set).
+  // its own, in a sequence that starts at the reset, unless a test fixed it.
   uint64_t scanNoise = 0, nextNoise = 0;
+  std::optional<uint64_t> fixedNoise;
   // The bleach: its region (C_SET_BLEACH_MASK), how often it is swept
   // (C_SET_BLEACH_QUANTITY, or the scan field's bleach quantity), and the
   // lines of the bleach track (track 4, after the four scan tracks). A
@@ -327,7 +328,7 @@ struct SimulatedBoard::State {
     produced = sent = 0;
     segmentBase = 0;
     segmentStart = scanStart = now;
-    scanNoise = nextNoise++;
+    scanNoise = fixedNoise ? *fixedNoise : nextNoise++;
     awaitingGo = (flags & 0x400) != 0;
     goAt = awaitingGo && (eventActions[9] & kActionScanGo) ? now + std::max(timerStart, 1e-9) : 0;
     if (flags & 0x1)
@@ -1096,9 +1097,10 @@ void SimulatedBoard::FireTriggerIn(int input) {
   if (state_->eventActions[input] & State::kActionScanGo) state_->Go(now);
 }
 
-void SimulatedBoard::SetNoiseSeed(uint64_t seed) {
+void SimulatedBoard::FixNoise(std::optional<uint64_t> seed) {
   std::lock_guard<std::mutex> guard(lock_);
-  state_->nextNoise = seed;
+  state_->fixedNoise = seed;
+  if (seed) state_->scanNoise = *seed;
 }
 
 void SimulatedBoard::SetBleaching(double ratePerDose, double recoverySeconds) {

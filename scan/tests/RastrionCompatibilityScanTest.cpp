@@ -194,9 +194,11 @@ TEST_F(RastrionCompatibilityScan, TheFrameDescribedThroughTheRecordsIsTheOneScan
   }
 }
 
-// A single scan's frame: each start scans the specimen anew with the same counts.
+// A single scan's frame: each start scans the specimen anew, with the same
+// counts when the noise is fixed.
 TEST_F(RastrionCompatibilityScan, TwoSingleScansBringTheUnitsFrameLineByLine) {
   ASSERT_NO_FATAL_FAILURE(DescribeFrame(128, 16));
+  yrel::instrument::SimulatedBoard::Instance().FixNoise(0);
   std::vector<unsigned char> frames[2];
   for (auto& frame : frames) {
     BridgedImage image;
@@ -212,6 +214,7 @@ TEST_F(RastrionCompatibilityScan, TwoSingleScansBringTheUnitsFrameLineByLine) {
     }
     ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
   }
+  yrel::instrument::SimulatedBoard::Instance().FixNoise(std::nullopt);
   ASSERT_EQ(frames[0].size(), 128u * 16u);
   EXPECT_EQ(frames[0], frames[1]);
   EXPECT_NE(*std::max_element(frames[0].begin(), frames[0].end()), *std::min_element(frames[0].begin(), frames[0].end()))

@@ -116,8 +116,8 @@ TEST_F(RastrionRecordingScan, ARecordingsContinuousFrameScanFillsItsStoreUntilHa
 }
 
 // Each scan draws photon noise of its own: two scans of one frame at the
-// same settings differ pixel by pixel but hold the same mean, and the same
-// noise seed set before each scan gives the same frame again.
+// same settings differ pixel by pixel but hold the same mean; with the
+// noise fixed to a seed two scans give the same frame.
 TEST_F(RastrionRecordingScan, EachScanDrawsItsOwnNoiseAndASeedRepeatsIt) {
   COleTrack* track = Track(1, {{"Ch1", true}}, {{"Ch1", true}});
   auto* data = static_cast<COleDataChannel*>(track->DataChannels()->GetItemAt(0));
@@ -168,10 +168,10 @@ TEST_F(RastrionRecordingScan, EachScanDrawsItsOwnNoiseAndASeedRepeatsIt) {
   EXPECT_GT(differing, first.size() / 4) << "the second scan has noise of its own";
   // The frame means of 8192 samples hold the specimen's within the noise.
   EXPECT_NEAR(mean(first), mean(second), 0.03 * mean(first));
-  board.SetNoiseSeed(42);
+  board.FixNoise(42);
   ASSERT_NO_FATAL_FAILURE(scan(seeded));
-  board.SetNoiseSeed(42);
   ASSERT_NO_FATAL_FAILURE(scan(again));
+  board.FixNoise(std::nullopt);
   EXPECT_EQ(seeded, again) << "the same seed gives the same noise";
   EXPECT_NE(seeded, second);
   ASSERT_TRUE(recording->SetDestinationImage(0, FALSE, nullptr));

@@ -206,6 +206,8 @@ std::vector<unsigned char> ReferenceFrame(CScanEngine& engine) {
 }
 
 TEST_F(ScanEngineScan, TheSpecimensFrameArrivesLineByLineInTheBoundImage) {
+  // Both scans draw the same noise.
+  yrel::instrument::SimulatedBoard::Instance().FixNoise(0);
   const std::vector<unsigned char> reference = ReferenceFrame(engine);
   ASSERT_EQ(reference.size(), 128u * 16u);
   BridgedImage image;
@@ -226,6 +228,7 @@ TEST_F(ScanEngineScan, TheSpecimensFrameArrivesLineByLineInTheBoundImage) {
         << "line " << y;
     binding->ReleaseLine(handle, 0);
   }
+  yrel::instrument::SimulatedBoard::Instance().FixNoise(std::nullopt);
 }
 
 // Two tracks of two detectors each, one after the other or in one pass:
@@ -240,6 +243,8 @@ TEST_F(ScanEngineScan, TwoTracksOfTwoChannelsLandChannelByChannelAsTheUnitScanne
                {"8 bits, both tracks in one pass", 8, eMultiplexTypeLine, false},
                {"continuous, track after track", 8, eMultiplexTypeFrame, true}};
   auto& board = yrel::instrument::SimulatedBoard::Instance();
+  // Each track's scan, and each cycle's, draws the same noise as the reference lines.
+  board.FixNoise(0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CScanParameterSet& set = engine.GetSetup()->EditSet();
@@ -289,6 +294,7 @@ TEST_F(ScanEngineScan, TwoTracksOfTwoChannelsLandChannelByChannelAsTheUnitScanne
     image->Release();
     store->Release();
   }
+  board.FixNoise(std::nullopt);
 }
 
 // A data server image store behind its bridge.

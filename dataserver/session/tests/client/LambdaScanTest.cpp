@@ -62,8 +62,9 @@ TEST_F(LambdaScanTest, TheBeadsAndTheRingShowTheirDyesEmissionPeaksStepByStepAnd
     SetUpLambdaTrack(steps);
     ASSERT_FALSE(HasFatalFailure());
     // The ring's neighbouring steps are close: each scan gets the same noise.
-    yrel::instrument::SimulatedBoard::Instance().SetNoiseSeed(0);
+    yrel::instrument::SimulatedBoard::Instance().FixNoise(0);
     CComPtr<IDispatch> document = ScanToEnd();
+    yrel::instrument::SimulatedBoard::Instance().FixNoise(std::nullopt);
     ASSERT_TRUE(document);
     ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(steps)) << "one image channel a step";
     const std::vector<double> background = Spectrum(document, empty, steps);
