@@ -212,6 +212,14 @@ int CFcsDocument::StopFirstJob(DWORD timeoutMs) {
   return job->IsDone() ? 1 : 0;
 }
 
+void CFcsDocument::UpdateJobDisplay() {
+  m_windows.RefreshProgressDisplay();
+  IFcsJobStatus* job = AcquireFirstJobStatus();
+  // A job the views poll reaches them at their timer's ticks.
+  m_windows.NotifyMeasureProgress(job && !job->IsDone() && !job->IsViewPolling() ? job : nullptr);
+  if (job) ReleaseJobStatus(job);
+}
+
 IFcsJobStatus* CFcsDocument::AcquireFirstJobStatus() {
   std::lock_guard<std::mutex> hold(m_jobLock);
   CFcsJob* job = m_jobs ? m_jobs->First() : nullptr;
@@ -386,7 +394,7 @@ BOOL CFcsDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo
         Reuse();
         return TRUE;
       case kFcsCommandJobDisplay:
-        m_windows.RefreshProgressDisplay();
+        UpdateJobDisplay();
         return TRUE;
       case kFcsCommandCloseWindow: {
         CView* first = m_viewList.empty() ? nullptr : m_viewList.front();

@@ -102,6 +102,11 @@ class CFcsDocument : public CDocument,
   void SetSavePromptKind(BOOL changes) { m_savePromptKind = changes; }
   // WM_COMMAND with the id to every view that is still a window.
   void PostCommandToViews(UINT command);
+  // Asks, from any thread, for the shown view's measurement update: command
+  // 1270 to the first view. A job whose views do not poll it (the
+  // measurement) is passed to the update while it runs; otherwise the update
+  // has none and shows the results the data hold now.
+  void PostMeasurementUpdate() { PostToFirstView(kFcsCommandJobDisplay); }
 
   // Ten pairs (start, end) shown by the diagram window; other counts are
   // ignored. The pairs kept after normalising come first.
@@ -170,6 +175,8 @@ class CFcsDocument : public CDocument,
   };
 
   void UpdateTitle();
+  // Command 1270: the progress display and the measurement update.
+  void UpdateJobDisplay();
   // The view windows a worker thread posts to, taken on the main thread
   // whenever the views change or a window opens.
   void RememberViewWindows();

@@ -194,6 +194,7 @@ BOOL CFcsFitJob::RunSingle(int first, int second) {
   OpenCorrelator();
   const BOOL fitted = FitCorrelation(TRUE, FALSE, TRUE, first, second, first, second);
   m_document->PostCommandToViews(kFcsCommandFitResults);
+  m_document->PostMeasurementUpdate();
   return fitted;
 }
 
@@ -231,7 +232,10 @@ BOOL CFcsFitJob::RunQueue() {
       if (!autoPrintOff) autoPrintOff = !AutoPrintElement(g, request.repeat);
       lastG = g;
       if (!Items().Push(request)) throw new CLowOnMemoryError();
-      if (m_document) m_document->PostCommandToViews(kFcsCommandFitResults);
+      if (m_document) {
+        m_document->PostCommandToViews(kFcsCommandFitResults);
+        m_document->PostMeasurementUpdate();
+      }
       Sleep(100);
       continue;
     }

@@ -418,7 +418,7 @@ DWORD CFcsMeasureEngine::Run() {
       double left = 0;
       driver.CallDouble(dispid::kDispGetTimeLeft, {}, left);
       SetFreeStatusText(TimeLeftText(left));
-      m_document->PostCommandToViews(kFcsCommandJobDisplay);
+      m_document->PostMeasurementUpdate();
     }
     LONG k = 0, p = 0, r = 0;
     double fraction = 0;
@@ -439,13 +439,16 @@ DWORD CFcsMeasureEngine::Run() {
   } catch (...) {
     ReportOutOfMemory();
   }
-  if (m_document) m_document->PostCommandToViews(kFcsCommandJobDisplay);
+  if (m_document) m_document->PostMeasurementUpdate();
   if (m_fitJob) {
     m_fitJob->Release();
     m_fitJob = nullptr;
   }
   m_result = result;
   if (m_host) m_host->MeasureEnded();
+  // No job runs any more: the views' last update has none.
+  Finish();
+  if (m_document) m_document->PostMeasurementUpdate();
   if (controller) controller->Release();
   if (ole) OleUninitialize();
   return static_cast<DWORD>(result);

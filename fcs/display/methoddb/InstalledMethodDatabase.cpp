@@ -28,7 +28,7 @@ struct Detector {
 // the instrument finds where its light is.
 constexpr Detector kDetectors[] = {
     {"Ch 1", "FCS_PH1", 70e-6, 250, 250, 100, "FCS_EF1", "LP 560"},
-    {"Ch 2", "FCS_PH2", 70e-6, 250, 250, 100, "FCS_EF2", "BP 530-560"},
+    {"Ch 2", "FCS_PH2", 70e-6, 250, 250, 100, "FCS_EF2", "BP 505-550"},
 };
 constexpr const char* kSplitters[2][2] = {{"FCS_MBS", "MBS 514"}, {"FCS_DBS", "NFT 545"}};
 // The visible collimator at the unit's default place, so that an
