@@ -16,7 +16,7 @@
 # - the frame copied onto the print sheet is printed through the shown
 #   print set-up (landscape) and print dialogs (the PDF file typed in, two
 #   copies): the PDF has two landscape A4 pages, and its first page,
-#   rendered, shows the frame pixel for pixel.
+#   rendered, shows the frame.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
 program=$1
@@ -36,6 +36,7 @@ editor="Visual Basic Editor - Vobrin"
 power=$(awk 'BEGIN { printf "%.6f", 683 / 4095 }')
 # Backslashes of the typed texts: the operator's "type" takes "\\" for one.
 pdf='C:\\Data\\Sheet.pdf'
+previewPdf='C:\\Data\\Preview.pdf'
 cat >"$work/macros.op" <<OPS
 waitopen "Yrel"
 press "KQV 770"
@@ -70,6 +71,20 @@ waitdrawn "$(image 1)" 16
 waitsteady "$(image 1)" 1000
 grab "$(image 1)" $work/scanned.ppm
 click "Copy" "$(image 1)"
+wait 300
+click "Prev" "$(image 1)"
+waitdrawn "$(image 1)" 16
+log at preview
+windows
+grab "$(image 1)" $work/preview.ppm
+click "Print" "$(image 1)"
+waitopen "Print"
+clickfield "Print" 1
+key A ctrl
+type "$previewPdf"
+click "OK" "Print"
+waitclosed "Print" top
+click "xy" "$(image 1)"
 wait 300
 $save
 waitclosed "$(image 1)"
@@ -137,6 +152,7 @@ waitclosed "Print Setup"
 click "Print" "Print - Darvo"
 waitopen "Print"
 clickfield "Print" 1
+key A ctrl
 type "$pdf"
 clickfield "Print" 4
 key End
@@ -237,4 +253,13 @@ pdftoppm -r 150 -f 1 -l 1 "$home/Data/Sheet.pdf" "$work/page" || fail "the page 
 page=$(ls "$work"/page*.ppm | head -n 1)
 printed=$("$build/bin/yrel_shown_frame" "$page" "${frames[0]}" 0,255,115 printed) ||
   fail "the printed page does not show the frame: $printed"
+# The print preview: the page with the frame on it, printed from there.
+shows preview 'Button "Print"\|KqvToolbarControl' || fail "the print preview shows no print bar"
+[ -s "$home/Data/Preview.pdf" ] || fail "no PDF of the print preview where the print dialog said"
+info=$(pdfinfo "$home/Data/Preview.pdf" 2>&1) || fail "pdfinfo cannot read the preview's PDF: $info"
+grep -q "^Pages: *1$" <<<"$info" && grep -q "^Page size: *595 x 842 pts (A4)" <<<"$info" ||
+  fail "the preview's print is not one portrait A4 page: $info"
+pdftoppm -r 150 -f 1 -l 1 "$home/Data/Preview.pdf" "$work/preview_page" || fail "the preview's page cannot be rendered"
+printed=$("$build/bin/yrel_shown_frame" "$(ls "$work"/preview_page*.ppm | head -n 1)" "${frames[0]}" 0,255,115 printed) ||
+  fail "the page printed from the preview does not show the frame: $printed"
 echo "macros and printing: passed"
