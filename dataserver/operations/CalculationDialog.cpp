@@ -112,6 +112,11 @@ void CCalculationDialog::ConfirmAndClose() {
 }
 
 void CCalculationDialog::OnCancel() {
+  // Escape during a pick ends the pick, not the dialog.
+  if (m_pickMode) {
+    EndPick();
+    return;
+  }
   CImageOperationDialog::OnCancel();
   if (m_sessionDialog) ReleaseFromSession();
 }
@@ -223,6 +228,10 @@ LRESULT CCalculationDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
       if (!title.IsEmpty()) SaveWindowPosition(title);
       break;
     }
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse: the pick is over.
+      if (m_pickMode && reinterpret_cast<HWND>(lParam) != m_hWnd) m_pickMode = 0;
+      break;
     case WM_LBUTTONUP:
       if (m_pickMode) {
         POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

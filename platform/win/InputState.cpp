@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/base/ThreadObject.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/VirtualKeys.h"
@@ -48,20 +49,34 @@ POINT Confined(POINT point) {
   return point;
 }
 
+// The child of a window that takes the mouse at a screen point, as the
+// system finds it: the topmost visible child under the point that does not
+// answer HTTRANSPARENT (a group frame or a label lets the mouse through to
+// what lies beneath); null when none does. Only windows of this thread are
+// asked, others take the mouse where they lie.
+HWND ChildUnder(HWND parent, POINT screen) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT r{};
+    GetWindowRect(child, &r);
+    if (screen.x < r.left || screen.x >= r.right || screen.y < r.top || screen.y >= r.bottom) continue;
+    if (GetWindowThreadProcessId(child, nullptr) == GetCurrentThreadId() &&
+        SendMessageA(child, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT)
+      continue;
+    return child;
+  }
+  return nullptr;
+}
+
 // The deepest visible window of a window's tree under a screen point, or
 // null when the point is outside it.
 HWND DeepestVisibleChild(HWND root, POINT screen) {
-  POINT p = screen;
-  ScreenToClient(root, &p);
-  HWND target = ChildWindowFromPointEx(root, p, CWP_SKIPINVISIBLE);
-  if (!target) return nullptr;
-  while (true) {
-    POINT q = screen;
-    ScreenToClient(target, &q);
-    HWND child = ChildWindowFromPointEx(target, q, CWP_SKIPINVISIBLE);
-    if (!child || child == target) return target;
-    target = child;
-  }
+  RECT area{};
+  GetWindowRect(root, &area);
+  if (screen.x < area.left || screen.x >= area.right || screen.y < area.top || screen.y >= area.bottom) return nullptr;
+  HWND target = root;
+  while (HWND child = ChildUnder(target, screen)) target = child;
+  return target;
 }
 
 }  // namespace

@@ -188,7 +188,8 @@ void CRecordingViewOrthogonalSections::MoveTo(POINT pt) {
 }
 
 void CRecordingViewOrthogonalSections::Release() {
-  if (m_dragPicture != kNone && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+  // A click that only set the crossing point took the mouse as well.
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
   m_dragPicture = kNone, m_dragKind = kNoLine;
 }
 
