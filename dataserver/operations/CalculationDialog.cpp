@@ -228,10 +228,6 @@ LRESULT CCalculationDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
       if (!title.IsEmpty()) SaveWindowPosition(title);
       break;
     }
-    case WM_CAPTURECHANGED:
-      // Another window took the mouse: the pick is over.
-      if (m_pickMode && reinterpret_cast<HWND>(lParam) != m_hWnd) m_pickMode = 0;
-      break;
     case WM_LBUTTONUP:
       if (m_pickMode) {
         POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
