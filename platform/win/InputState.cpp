@@ -1,10 +1,13 @@
 #include "platform/win/InputState.h"
 
+#include <strings.h>
+
 #include <atomic>
 #include <deque>
 #include <mutex>
 
 #include "platform/base/ThreadObject.h"
+#include "platform/win/Controls.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/VirtualKeys.h"
@@ -49,20 +52,32 @@ POINT Confined(POINT point) {
   return point;
 }
 
+// Whether a window lets the mouse through to what lies beneath it, as it
+// answers WM_NCHITTEST with HTTRANSPARENT. A window of another thread is
+// not asked (its thread may be busy): a group frame and a label that
+// reports no clicks let it through, as they answer.
+bool Transparent(HWND window, POINT screen) {
+  if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
+    return SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT;
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+  if (strcasecmp(name, WC_BUTTON) == 0) return (style & BS_TYPEMASK) == BS_GROUPBOX;
+  if (strcasecmp(name, WC_STATIC) == 0) return !(style & SS_NOTIFY);
+  return false;
+}
+
 // The child of a window that takes the mouse at a screen point, as the
-// system finds it: the topmost visible child under the point that does not
-// answer HTTRANSPARENT (a group frame or a label lets the mouse through to
-// what lies beneath); null when none does. Only windows of this thread are
-// asked, others take the mouse where they lie.
+// system finds it: the topmost visible child under the point that is not
+// transparent to it (a group frame or a label lets the mouse through to
+// what lies beneath); null when none does.
 HWND ChildUnder(HWND parent, POINT screen) {
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     if (!IsWindowVisible(child)) continue;
     RECT r{};
     GetWindowRect(child, &r);
     if (screen.x < r.left || screen.x >= r.right || screen.y < r.top || screen.y >= r.bottom) continue;
-    if (GetWindowThreadProcessId(child, nullptr) == GetCurrentThreadId() &&
-        SendMessageA(child, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT)
-      continue;
+    if (Transparent(child, screen)) continue;
     return child;
   }
   return nullptr;
