@@ -16,6 +16,7 @@
 #include "configtool/forms/FormWindow.h"
 #include "configtool/forms/ModalDialog.h"
 #include "configtool/mainwindow/Form1.h"
+#include "configtool/operator/SetarnOperator.h"
 #include "configtool/tools/SystemDatabase.h"
 #include "platform/base/Module.h"
 #include "platform/base/VersionInfo.h"
@@ -105,7 +106,10 @@ int main(int argc, char** argv) {
   if (frontPending.exchange(false)) PostMessageA(window.Window(), yrel::setarn::forms::FormWindow::kBringToFront, 0, 0);
   std::printf("setarn: running\n");
   std::fflush(stdout);
+  // The end-to-end tests' operator, when a script is named.
+  yrel::setarn::SetarnOperator testOperator;
+  testOperator.Start();
   const int code = window.Run();
   if (!form.Unloaded()) form.Unload();
-  return code;
+  return testOperator.Failed() ? 3 : code;
 }

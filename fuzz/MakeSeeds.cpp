@@ -36,6 +36,7 @@
 #include "dataserver/formats/ScanInfoItem.h"
 #include "dataserver/formats/ScanInfoTags.h"
 #include "dataserver/formats/Tiff16Format.h"
+#include "dataserver/formats/TiffFileFormat.h"
 #include "dataserver/foundation/ParameterArchive.h"
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/files/FcsDataFile.h"
@@ -400,8 +401,60 @@ void RasterFiles() {
     if (bmpFormat.WriteBitmap(bmp.string().c_str(), picture.dib, nullptr) == 1) Seed("bmp_file", picture.name, ReadAll(bmp));
     CGifFileFormat gifFormat;
     if (gifFormat.WriteBitmap(gif.string().c_str(), picture.dib, nullptr) == 1) Seed("gif_file", picture.name, ReadAll(gif));
+    const fs::path tif = g_root / "seed.tif";
+    CTiffFileFormat tiffFormat(false);
+    if (tiffFormat.WriteBitmap(tif.string().c_str(), picture.dib, nullptr) == 1)
+      Seed("tiff_file", picture.name, ReadAll(tif));
     fs::remove(bmp);
     fs::remove(gif);
+    fs::remove(tif);
+  }
+  // A 4-bit run-length picture, coded by hand (no writer here makes one):
+  // runs, a literal stretch, an end of line, a skip and the end.
+  const BYTE rle4[] = {4, 0x12, 0, 0, 0, 3, 0x34, 0x50, 1, 0x60, 0, 2, 1, 0, 2, 0x77, 0, 1};
+  Bytes file = {'B', 'M'};
+  auto le = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) file.push_back(BYTE(v >> (8 * i)));
+  };
+  const uint32_t offset = 14 + 40 + 16 * 4;
+  le(offset + sizeof rle4, 4), le(0, 4), le(offset, 4);
+  le(40, 4), le(5, 4), le(3, 4), le(1, 2), le(4, 2), le(2, 4), le(sizeof rle4, 4), le(2953, 4), le(2953, 4);
+  le(0, 4), le(0, 4);
+  for (uint32_t k = 0; k < 16; ++k) le(k * 0x111111u, 4);
+  file.insert(file.end(), rle4, rle4 + sizeof rle4);
+  Seed("bmp_file", "rle4", file);
+}
+
+// Pictures in the forms the raster rows read or refuse as another program
+// writes them: ImageMagick's convert, when it is installed, makes run-length
+// 8-bit and bit-field BMP files and colour, palette and two-level TIFF files
+// under 8 bits a sample.
+void OutsideRasterFiles() {
+  if (std::system("convert -version >/dev/null 2>&1") != 0) {
+    std::fprintf(stderr, "fuzz_seeds: no convert, no outside raster seeds\n");
+    return;
+  }
+  struct Outside {
+    const char* target;
+    const char* name;
+    const char* options;  // between the picture and the output
+    const char* format;   // the output's format prefix
+  } const outside[] = {
+      {"bmp_file", "convert_rle8", "-colors 16 -compress RLE", "BMP3"},
+      {"bmp_file", "convert_rgb565", "-define bmp:subtype=RGB565", "BMP"},
+      {"bmp_file", "convert_argb", "-alpha set -channel A -evaluate set 50% +channel", "BMP"},
+      {"tiff_file", "convert_rgb4", "-depth 4 -type TrueColor", "TIFF"},
+      {"tiff_file", "convert_palette4", "-colors 16 -type Palette -depth 4", "TIFF"},
+      {"tiff_file", "convert_bilevel", "-monochrome", "TIFF"},
+      {"tiff_file", "convert_rgb8_planar", "-type TrueColor -interlace plane", "TIFF"},
+  };
+  const fs::path out = g_root / "outside.seed";
+  for (const Outside& o : outside) {
+    const std::string command = std::string("convert -size 13x7 gradient:red-blue ") + o.options + " " + o.format +
+                                ":'" + out.string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0 && fs::exists(out)) Seed(o.target, o.name, ReadAll(out));
+    else std::fprintf(stderr, "fuzz_seeds: convert made no %s\n", o.name);
+    fs::remove(out);
   }
 }
 
@@ -1161,6 +1214,7 @@ int main(int argc, char** argv) {
   ReadBackBlocks();
   ImageGrabs();
   RasterFiles();
+  OutsideRasterFiles();
   Tiff16Files();
   MovieSamples();
   MovieFiles();
@@ -1188,7 +1242,7 @@ int main(int argc, char** argv) {
   ServicePasswords();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "ui_configuration", "overlay", "parameter_archive", "resource_script",
-                             "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
+                             "bitmap_file", "compound_file", "photon_words", "bmp_file", "tiff_file", "gif_file",
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "avi_file", "clipboard_block", "print_sheet", "raw_series", "lei_index",
                              "compressed_stream", "property_stream", "image_description", "filter_file", "database_drag",
                              "camera_configuration", "grabber_configuration", "qfb_file",

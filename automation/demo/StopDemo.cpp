@@ -5,8 +5,7 @@
 // the button stands; pressing it
 // ends the macro, after which MacroRunning is FALSE. The button is checked
 // on the window's own picture; with --screenshot the desktop's picture is
-// kept as a PNG file (the window layer shows windows of a second thread on
-// no desktop).
+// kept as a PNG file.
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -39,6 +39,11 @@ bool SetAccessCode(const std::string& code) {
          Tools::SetMachineRegistryString("\\Setarn", "Access Hash", Hash(salt, code));
 }
 
+bool HasAccessCode() {
+  return !Tools::GetMachineRegistryString(kSettingsKey, "Access Salt").empty() &&
+         !Tools::GetMachineRegistryString(kSettingsKey, "Access Hash").empty();
+}
+
 bool CheckAccessCode(const std::string& code) {
   const std::string salt = Tools::GetMachineRegistryString(kSettingsKey, "Access Salt");
   const std::string hash = Tools::GetMachineRegistryString(kSettingsKey, "Access Hash");

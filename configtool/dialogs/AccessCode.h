@@ -12,5 +12,7 @@ constexpr const char* kSettingsKey = "SOFTWARE\\Gorm Kvist Pelm GmbH\\Setarn";
 bool SetAccessCode(const std::string& code);
 // True when code is the stored access code, compared exactly.
 bool CheckAccessCode(const std::string& code);
+// True when an access code is stored.
+bool HasAccessCode();
 
 }  // namespace yrel::setarn

@@ -44,6 +44,32 @@ FormAddUserFilter::FormAddUserFilter() : ModalDialog("Add New Filter") {
   Get<forms::CommandButton>("CmdApply").OnClick([this] { Apply(); });
   Add<forms::CommandButton>("CmdClose").SetCaption("Close");
   Get<forms::CommandButton>("CmdClose").OnClick([this] { Close(); });
+  // Each field under its label's dotted line, in the layout's order.
+  const std::pair<const char*, const char*> labels[] = {
+      {"EProducer", "Producer ........................................."},
+      {"CheckNonKvist", nullptr},
+      {"EName", "Filter Name ......................................"},
+      {"ESeries", "Series Number ................................."},
+      {"ESummary", "Summary .........................................."},
+      {"ComboFilterType", "Filter Type ........................................"},
+      {"ComboSpectralType", "Spectral Type .................................."},
+      {"ELower", "Lower Wavelength .........................."},
+      {"ECenter", "Center Wavelength ........................."},
+      {"EUpper", "Upper Wavelength .........................."},
+      {"ECutOff", "Cut Off Wavelength ........................."},
+      {"EOpaque", "Opaque for ......................................."}};
+  std::vector<std::string> order;
+  for (const auto& [field, caption] : labels) {
+    if (caption) {
+      Add<forms::Label>(std::string("Label") + field).SetCaption(caption);
+      order.push_back(std::string("Label") + field);
+    }
+    order.push_back(field);
+  }
+  for (const char* button : {"CmdLastValues", "CmdApply", "CmdClose"}) order.push_back(button);
+  SetColumns(2, 210);
+  Arrange(order);
+  Get<forms::CheckBox>("CheckNonKvist").SetSpan(forms::Control::kWholeRow);
 }
 
 void FormAddUserFilter::Activate() {

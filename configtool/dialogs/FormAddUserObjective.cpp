@@ -42,6 +42,30 @@ FormAddUserObjective::FormAddUserObjective() : ModalDialog("Add New Objective") 
   Get<forms::CommandButton>("CmdApply").OnClick([this] { Apply(); });
   Add<forms::CommandButton>("CmdClose").SetCaption("Close");
   Get<forms::CommandButton>("CmdClose").OnClick([this] { Close(); });
+  // Each field beside its label's dotted line, in the layout's order.
+  const std::pair<const char*, const char*> labels[] = {
+      {"EProducer", "Producer ........................................."},
+      {"CheckNonKvist", nullptr},
+      {"EName", "Objective Name .............................."},
+      {"EId", "Objective ID ...................................."},
+      {"EMagnification", "Magnification ..................................."},
+      {"EAperture", "Aperture ..........................................."},
+      {"EImmersion", "Immersion Medium Refractive Index"},
+      {"EWorkingDistance", "Working Distanze [mm] ...................."},
+      {"ComboUVFitness", "UV Fitness ......................................."},
+      {"ComboScanFitness", "Scan Fitness ...................................."}};
+  std::vector<std::string> order;
+  for (const auto& [field, caption] : labels) {
+    if (caption) {
+      Add<forms::Label>(std::string("Label") + field).SetCaption(caption);
+      order.push_back(std::string("Label") + field);
+    }
+    order.push_back(field);
+  }
+  for (const char* button : {"CmdApply", "CmdClose"}) order.push_back(button);
+  SetColumns(2, 210);
+  Arrange(order);
+  Get<forms::CheckBox>("CheckNonKvist").SetSpan(forms::Control::kWholeRow);
 }
 
 void FormAddUserObjective::NonKvistClick() {

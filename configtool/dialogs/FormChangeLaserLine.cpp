@@ -31,6 +31,9 @@ FormChangeLaserLine::FormChangeLaserLine() : ModalDialog("Change Laserline") {
   Add<forms::ComboBox>("ComboLine", forms::ComboBox::Style::DropDownCombo);
   Add<forms::CommandButton>("Apply").OnClick([this] { Apply(); });
   Add<forms::CommandButton>("Cancel").OnClick([this] { Close(); });
+  for (const char* button : {"Apply", "Cancel"}) Get<forms::CommandButton>(button).SetCaption(button);
+  SetColumns(2, 200);
+  Get<forms::Label>("Label1").SetSpan(forms::Control::kWholeRow, 2);
 }
 
 std::string FormChangeLaserLine::InputText() const { return Get<forms::ComboBox>("ComboLine").Text(); }

@@ -33,6 +33,7 @@ FormFilters::FormFilters() : ModalDialog("Filters") {
   Get<forms::CommandButton>("CmdAdd").OnClick([this] { addUserFilter_.ShowModal(); });
   Add<forms::CheckBox>("CheckViewAll").SetCaption(" View     All Filters");
   Get<forms::CheckBox>("CheckViewAll").OnClick([this] { BuildTree(); });
+  SetColumns(4, 150);
 }
 
 std::string FormFilters::InputText() const {

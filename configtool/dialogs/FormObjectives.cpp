@@ -33,6 +33,7 @@ FormObjectives::FormObjectives() : ModalDialog("Objectives") {
   Get<forms::CommandButton>("CmdAdd").OnClick([this] { AddClick(); });
   Get<forms::CommandButton>("CmdRemove").SetEnabled(false);
   Get<forms::CommandButton>("CmdAdd").SetEnabled(false);
+  SetColumns(3, 160);
 }
 
 std::string FormObjectives::InputText() const {

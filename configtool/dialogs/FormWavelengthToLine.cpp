@@ -29,10 +29,17 @@ FormWavelengthToLine::FormWavelengthToLine() : Form("Connect Wavelength to AOTF 
   Add<forms::Label>("Label2").SetCaption(" 1    2   3   4   5    6        off");
   for (int row = 0; row < kRows; ++row) {
     Add<forms::Label>("Label" + RowName(row)).SetCaption(row < 11 ? RowName(row) + " nm" : "IR");
-    for (int column = 1; column <= kOff; ++column) Add<forms::OptionButton>(CellName(row, column), &Group(RowName(row)));
+    for (int column = 1; column <= kOff; ++column)
+      Add<forms::OptionButton>(CellName(row, column), &Group(RowName(row)))
+          .SetCaption(column == kOff ? "off" : std::to_string(column));
+    Get<forms::Label>("Label" + RowName(row)).SetNewRow();
   }
   Add<forms::CommandButton>("CmdApply").SetCaption("Apply");
   Get<forms::CommandButton>("CmdApply").OnClick([this] { Apply(); });
+  // A row per line: its wavelength, then the channels' options.
+  SetColumns(8, 64);
+  Get<forms::Label>("Label2").SetSpan(7);
+  Get<forms::CommandButton>("CmdApply").SetNewRow().SetSpan(2);
 }
 
 forms::OptionButton& FormWavelengthToLine::Cell(int row, int column) const {

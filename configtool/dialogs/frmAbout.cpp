@@ -21,6 +21,12 @@ frmAbout::frmAbout(const std::string& applicationTitle, ProgramVersion version, 
   Add<forms::Label>("lblDisclaimer").SetVisible(false);
   Add<forms::CommandButton>("OK").OnClick([this] { Close(); });
   Add<forms::CommandButton>("&System Info...").OnClick([this] { StartSystemInfo(); });
+  for (const char* button : {"OK", "&System Info..."}) Get<forms::CommandButton>(button).SetCaption(button);
+  // The texts across the window, the description on lines enough for all of it.
+  SetColumns(4, 120);
+  for (const char* text : {"lblTitle", "lblVersion", "lblDisclaimer"}) Get<forms::Label>(text).SetSpan(forms::Control::kWholeRow);
+  Get<forms::Label>("lblDescription").SetSpan(forms::Control::kWholeRow, 3);
+  Get<forms::CommandButton>("OK").SetNewRow();
 }
 
 bool frmAbout::StartProgram(const std::string& path) {

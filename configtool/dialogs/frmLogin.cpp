@@ -9,7 +9,7 @@ frmLogin::frmLogin() : ModalDialog("Login") {
   Add<forms::Label>("lblUserName").SetCaption("&User Name:");
   Add<forms::Label>("lblPassword").SetCaption("&Password:");
   Add<forms::TextBox>("txtUserName");
-  Add<forms::TextBox>("txtPassword");
+  Add<forms::TextBox>("txtPassword").SetPasswordChar('*');
   Add<forms::CommandButton>("OK").OnClick([this] {
     const std::string& typed = Get<forms::TextBox>("txtPassword").Text();
     if (CheckAccessCode(typed)) {
@@ -17,14 +17,20 @@ frmLogin::frmLogin() : ModalDialog("Login") {
       Close();
       return;
     }
-    MessageBoxA(nullptr, "Invalid Password, try again!", "Login", MB_OK);
+    // Without a stored code no password can pass: the user is told how one is set.
+    MessageBoxA(nullptr, HasAccessCode() ? "Invalid Password, try again!" : kNoAccessCode, "Login", MB_OK);
     selectionStart_ = 0;
     selectionLength_ = static_cast<int>(typed.size());
+    Get<forms::TextBox>("txtPassword").Select(selectionStart_, selectionLength_);
   });
   Add<forms::CommandButton>("Cancel").OnClick([this] {
     LoginSucceeded = false;
     Close();
   });
+  for (const char* button : {"OK", "Cancel"}) Get<forms::CommandButton>(button).SetCaption(button);
+  // Two columns: each label before its field, the buttons under them.
+  SetColumns(2, 160);
+  Arrange({"lblUserName", "txtUserName", "lblPassword", "txtPassword", "OK", "Cancel"});
 }
 
 void frmLogin::Activate() {

@@ -1,12 +1,16 @@
 #pragma once
-// "Login": user name and password boxes, "OK" and "Cancel". OK with the
-// access code sets LoginSucceeded and hides the dialog; a wrong code says
-// so and selects the typed text for another try. Each showing starts with
-// LoginSucceeded false; the close box counts as Cancel. The user name is
-// not evaluated.
+// "Login": user name and password boxes (the password shown masked), "OK"
+// and "Cancel". OK with the access code sets LoginSucceeded and hides the
+// dialog; a wrong code says so, or, while no code is stored, that none is
+// and how one is set, and selects the typed text for another try. Each
+// showing starts with LoginSucceeded false; the close box counts as
+// Cancel. The user name is not evaluated.
 #include "configtool/forms/ModalDialog.h"
 
 namespace yrel::setarn {
+
+constexpr const char* kNoAccessCode =
+    "No access code is set, so no password is accepted. An administrator sets one with: setarn --set-access-code";
 
 class frmLogin final : public forms::ModalDialog {
  public:

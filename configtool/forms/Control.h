@@ -38,6 +38,33 @@ class Control {
   // The distance of the control's top edge from its container's (twips).
   int Top() const { return top_; }
   void SetTop(int top) { top_ = top; }
+  // Its place in the window's rows of columns: whether it starts a row, how
+  // many columns it spans (0: the form's usual span; kWholeRow: the row, or
+  // all of its frame's) and how many rows it is high. A frame's span is the
+  // columns it takes; frames of fewer columns stand side by side.
+  static constexpr int kWholeRow = 1000;
+  bool NewRow() const { return newRow_; }
+  Control& SetNewRow(bool newRow = true) {
+    newRow_ = newRow;
+    return *this;
+  }
+  int Span() const { return span_; }
+  int Lines() const { return lines_; }
+  Control& SetSpan(int columns, int lines = 1) {
+    span_ = columns;
+    lines_ = lines;
+    return *this;
+  }
+  // The frame the control sits in (the name of a frame label; empty: none).
+  const std::string& Frame() const { return frame_; }
+  Control& SetFrame(const std::string& frame) {
+    frame_ = frame;
+    return *this;
+  }
+
+  // The colour of its text as a colour reference (0x00bbggrr); -1: the usual.
+  int ForeColor() const { return foreColor_; }
+  void SetForeColor(int color) { foreColor_ = color; }
 
   // Click, raised by code or by the user (Press).
   void OnClick(Handler handler) { click_ = std::move(handler); }
@@ -55,21 +82,37 @@ class Control {
   bool visible_ = true;
   int page_ = -1;
   int top_ = 0;
+  bool newRow_ = false;
+  int span_ = 0, lines_ = 1;
+  std::string frame_;
+  int foreColor_ = -1;
 };
 
-// A label or frame: a caption only.
+// A label or frame: a caption only. A frame is drawn around the controls
+// that name it as their frame.
 class Label final : public Control {
  public:
   using Control::Control;
+  bool IsFrame() const { return frame_; }
+  void SetIsFrame(bool frame) { frame_ = frame; }
+
+ private:
+  bool frame_ = false;
 };
 
-// A push button; Press is the user's click (ignored while disabled).
+// A push button; Press is the user's click (ignored while disabled). A
+// button of a menu is that menu's entry in the window's menu bar.
 class CommandButton final : public Control {
  public:
   using Control::Control;
   void Press() const {
     if (Enabled()) RaiseClick();
   }
+  const std::string& Menu() const { return menu_; }
+  void SetMenu(const std::string& menu) { menu_ = menu; }
+
+ private:
+  std::string menu_;
 };
 
 class CheckBox final : public Control {
@@ -121,10 +164,29 @@ class TextBox final : public Control {
   const std::string& Text() const { return text_; }
   void SetText(const std::string& text);
   void OnChange(Handler handler) { change_ = std::move(handler); }
+  // A character shown for each one typed (a password box); 0: the text itself.
+  char PasswordChar() const { return password_; }
+  void SetPasswordChar(char mask) { password_ = mask; }
+  // The selected part of the text (start, length), as the program last chose it;
+  // each choice counts once, and the window selects it in the box's field.
+  int SelectionStart() const { return selectionStart_; }
+  int SelectionLength() const { return selectionLength_; }
+  int SelectionChoices() const { return selectionChoices_; }
+  void Select(int start, int length) {
+    selectionStart_ = start;
+    selectionLength_ = length;
+    ++selectionChoices_;
+  }
+  // A text box without a field's edge (a message line).
+  bool Borderless() const { return borderless_; }
+  void SetBorderless(bool borderless) { borderless_ = borderless; }
 
  private:
   std::string text_;
   Handler change_;
+  char password_ = 0;
+  bool borderless_ = false;
+  int selectionStart_ = 0, selectionLength_ = 0, selectionChoices_ = 0;
 };
 
 class ComboBox final : public Control {

@@ -2,6 +2,7 @@
 // A form: its caption, its controls by name, its mouse pointer and whether
 // it takes input. Controls are made once, in the form's layout order, and
 // live as long as the form. UI thread only.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -25,6 +26,16 @@ class Form {
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption) { caption_ = caption; }
+  // The window's columns, their width (pixels) and the columns a control
+  // spans unless it says otherwise: controls flow through them in layout order.
+  int Columns() const { return columns_; }
+  int ColumnWidth() const { return columnWidth_; }
+  int UsualSpan() const { return usualSpan_; }
+  void SetColumns(int columns, int width, int usualSpan = 1) {
+    columns_ = columns;
+    columnWidth_ = width;
+    usualSpan_ = usualSpan;
+  }
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }
   int MousePointer() const { return pointer_; }
@@ -48,12 +59,21 @@ class Form {
   bool Has(const std::string& name) const { return controls_.count(name) != 0; }
   // The control names in layout order.
   const std::vector<std::string>& Order() const { return order_; }
+  // Moves the named controls, in this order, to the end of the layout order.
+  void Arrange(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      Get<Control>(name);
+      order_.erase(std::find(order_.begin(), order_.end(), name));
+      order_.push_back(name);
+    }
+  }
   OptionGroup& Group(const std::string& frame) { return groups_[frame]; }
   // True once the form has unloaded itself (its Exit): its window closes then.
   virtual bool Unloaded() const { return false; }
 
  private:
   std::string caption_;
+  int columns_ = 4, columnWidth_ = 250, usualSpan_ = 1;
   bool enabled_ = true;
   int pointer_ = kDefaultPointer;
   std::map<std::string, std::unique_ptr<Control>> controls_;

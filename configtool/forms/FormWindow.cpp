@@ -1,16 +1,25 @@
 #include "configtool/forms/FormWindow.h"
 
+#include <algorithm>
+
+#include "configtool/forms/ModalDialog.h"
 #include "configtool/forms/TreeView.h"
 #include "platform/win/Controls.h"
+#include "platform/win/Menus.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::setarn::forms {
 namespace {
 
 constexpr const char* kClassName = "SetarnForm";
 constexpr int kFirstId = 1000;
-constexpr int kColumnWidth = 250, kRowHeight = 26, kTop = 34, kColumns = 4, kTreeRows = 12;
+// The flow of the controls: rows of the form's columns, a frame's members
+// inside its edges under its caption, the tabs' pages above the rest.
+constexpr int kRowHeight = 26, kTreeRows = 12, kMargin = 8, kTabStrip = 20, kFrameCaption = 20, kFrameInset = 10,
+              kFrameBelow = 10, kGap = 10, kLabelDrop = 4;
 
 std::string WindowText(HWND hwnd) {
   char text[1024] = {};
@@ -24,39 +33,72 @@ void RegisterFormClass(WNDPROC procedure) {
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = procedure;
   windowClass.lpszClassName = kClassName;
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   RegisterClassA(&windowClass);
   registered = true;
+}
+
+// A control a label before it names: a field, or a box without a caption.
+bool NamedByLabel(const Control& control) {
+  if (dynamic_cast<const TextBox*>(&control) || dynamic_cast<const ComboBox*>(&control) ||
+      dynamic_cast<const TreeView*>(&control))
+    return true;
+  return (dynamic_cast<const CheckBox*>(&control) || dynamic_cast<const OptionButton*>(&control)) &&
+         control.Caption().empty();
+}
+
+bool IsFrame(const Control& control) {
+  const auto* label = dynamic_cast<const Label*>(&control);
+  return label && label->IsFrame();
 }
 
 }  // namespace
 
 FormWindow::FormWindow(Form& form, std::function<bool()> close) : form_(form), close_(std::move(close)) {
   RegisterFormClass(&FormWindow::Procedure);
-  window_ = CreateWindowExA(0, kClassName, form_.Caption().c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                            CW_USEDEFAULT, kColumns * kColumnWidth + 20, 760, nullptr, nullptr, nullptr, nullptr);
+  // A dialog has a fixed frame; the main window can be minimised.
+  const DWORD frame = dynamic_cast<ModalDialog*>(&form_) ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU
+                                                         : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  window_ = CreateWindowExA(0, kClassName, form_.Caption().c_str(), frame, CW_USEDEFAULT, CW_USEDEFAULT, 400, 300,
+                            nullptr, nullptr, nullptr, nullptr);
   SetPropA(window_, "FormWindow", reinterpret_cast<HANDLE>(this));
+  // Children take clicks top first, and the first made lies on top: the
+  // controls first, then the frames around them, then the tabs' page under all.
   int id = kFirstId;
+  const auto make = [this, &id](const std::string& name, const char* className, DWORD style, DWORD exStyle,
+                                const std::string& text) {
+    HWND child = CreateWindowExA(exStyle, className, text.c_str(), style, 0, 0, 10, 10, window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    ids_[id++] = name;
+    windows_[name] = child;
+    return child;
+  };
+  // The menu bar: one pop-up per menu, its entries in layout order.
+  HMENU bar = nullptr;
+  std::map<std::string, HMENU> popups;
+  for (const std::string& name : form_.Order()) {
+    auto* button = dynamic_cast<CommandButton*>(&form_.Get<Control>(name));
+    if (!button || button->Menu().empty()) continue;
+    if (!bar) bar = CreateMenu();
+    HMENU& popup = popups[button->Menu()];
+    if (!popup) {
+      popup = CreatePopupMenu();
+      AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), button->Menu().c_str());
+    }
+    AppendMenuA(popup, MF_STRING, static_cast<UINT_PTR>(id), button->Caption().c_str());
+    ids_[id] = name;
+    menuItems_[name] = {popup, id++};
+  }
+  if (bar) SetMenu(window_, bar);
   for (const std::string& name : form_.Order()) {
     Control& control = form_.Get<Control>(name);
+    if (dynamic_cast<TabControl*>(&control) || IsFrame(control) || menuItems_.count(name)) continue;
     const char* className = WC_STATIC;
     DWORD style = WS_CHILD | SS_LEFT;
+    DWORD exStyle = 0;
     // A control without a caption shows none (its name is the program's, not the user's).
     std::string text = control.Caption();
-    if (auto* tabs = dynamic_cast<TabControl*>(&control)) {
-      tabs_ = CreateWindowExA(0, WC_TABCONTROL, "", WS_CHILD | WS_VISIBLE, 0, 0, kColumns * kColumnWidth, 28, window_,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-      for (int i = 0; i < tabs->Tabs(); ++i) {
-        TCITEMA item{};
-        item.mask = TCIF_TEXT;
-        std::string caption = tabs->TabCaption(i);
-        item.pszText = caption.data();
-        SendMessageA(tabs_, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
-      }
-      tabName_ = name;
-      ids_[id++] = name;
-      windows_[name] = tabs_;
-      continue;
-    }
     if (dynamic_cast<CommandButton*>(&control)) {
       className = WC_BUTTON;
       style = WS_CHILD | BS_PUSHBUTTON;
@@ -66,24 +108,58 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close) : form_(form), c
     } else if (dynamic_cast<OptionButton*>(&control)) {
       className = WC_BUTTON;
       style = WS_CHILD | BS_RADIOBUTTON;
-    } else if (dynamic_cast<TextBox*>(&control)) {
+    } else if (auto* box = dynamic_cast<TextBox*>(&control)) {
       className = WC_EDIT;
-      style = WS_CHILD | WS_BORDER | ES_AUTOHSCROLL;
-      text = dynamic_cast<TextBox&>(control).Text();
+      // A borderless box is a line of text the program writes, not a field.
+      style = WS_CHILD | ES_AUTOHSCROLL | (box->PasswordChar() ? ES_PASSWORD : 0) | (box->Borderless() ? ES_READONLY : 0);
+      exStyle = box->Borderless() ? 0 : WS_EX_CLIENTEDGE;
+      text = box->Text();
     } else if (auto* combo = dynamic_cast<ComboBox*>(&control)) {
       className = WC_COMBOBOX;
       style = WS_CHILD | WS_VSCROLL |
               (combo->GetStyle() == ComboBox::Style::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
+      exStyle = WS_EX_CLIENTEDGE;
       text.clear();
     } else if (dynamic_cast<TreeView*>(&control)) {
       className = WC_TREEVIEW;
-      style = WS_CHILD | WS_BORDER | TVS_HASBUTTONS;
+      style = WS_CHILD | TVS_HASBUTTONS;
+      exStyle = WS_EX_CLIENTEDGE;
       text.clear();
     }
-    HWND child = CreateWindowExA(0, className, text.c_str(), style, 0, 0, kColumnWidth - 10, kRowHeight - 4, window_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-    ids_[id++] = name;
-    windows_[name] = child;
+    make(name, className, style, exStyle, text);
+  }
+  for (const std::string& name : form_.Order())
+    if (IsFrame(form_.Get<Control>(name))) make(name, WC_BUTTON, WS_CHILD | BS_GROUPBOX, 0, form_.Get<Control>(name).Caption());
+  for (const std::string& name : form_.Order()) {
+    auto* tabs = dynamic_cast<TabControl*>(&form_.Get<Control>(name));
+    if (!tabs) continue;
+    tabs_ = make(name, WC_TABCONTROL, WS_CHILD | WS_VISIBLE | TCS_OWNERDRAWFIXED, 0, "");
+    for (int i = 0; i < tabs->Tabs(); ++i) {
+      TCITEMA item{};
+      item.mask = TCIF_TEXT;
+      std::string caption = tabs->TabCaption(i);
+      item.pszText = caption.data();
+      SendMessageA(tabs_, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+    tabName_ = name;
+    break;
+  }
+  // The window is as large as its largest page needs, and stays so.
+  int height = 0;
+  const int pages = tabName_.empty() ? 1 : form_.Get<TabControl>(tabName_).Tabs();
+  for (int page = 0; page < pages; ++page) {
+    pageHeight_ = std::max(pageHeight_, PageHeight(page));
+  }
+  for (int page = 0; page < pages; ++page) height = std::max(height, Layout(page, false));
+  RECT outer{0, 0, form_.Columns() * form_.ColumnWidth() + 2 * kMargin, height};
+  AdjustWindowRectEx(&outer, frame, bar != nullptr, 0);
+  const int width = outer.right - outer.left, high = outer.bottom - outer.top;
+  if (dynamic_cast<ModalDialog*>(&form_)) {
+    // A dialog opens in the middle of the screen, over the window it came from.
+    SetWindowPos(window_, nullptr, std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2),
+                 std::max(0, (GetSystemMetrics(SM_CYSCREEN) - high) / 3), width, high, SWP_NOZORDER);
+  } else {
+    SetWindowPos(window_, nullptr, 0, 0, width, high, SWP_NOMOVE | SWP_NOZORDER);
   }
   Refresh();
 }
@@ -121,6 +197,32 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         TreeNotify(header->hwndFrom, header->code, lParam);
       }
       return 0;
+    }
+    case WM_DRAWITEM: {
+      // A tab's title, greyed when the tab cannot be chosen.
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (!item || item->CtlType != ODT_TAB || item->hwndItem != tabs_) return FALSE;
+      const TabControl& tabs = form_.Get<TabControl>(tabName_);
+      const int index = static_cast<int>(item->itemID);
+      if (index < 0 || index >= tabs.Tabs()) return FALSE;
+      RECT place = item->rcItem;
+      SetBkMode(item->hDC, TRANSPARENT);
+      SetTextColor(item->hDC, GetSysColor(tabs.TabEnabled(index) && tabs.Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+      DrawTextA(item->hDC, tabs.TabCaption(index).c_str(), -1, &place, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+      return TRUE;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT: {
+      // A control's own text colour; a line of text the program writes lies on the window's face.
+      const auto found = ids_.find(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
+      if (found == ids_.end()) return 0;
+      const Control& control = form_.Get<Control>(found->second);
+      const auto* box = dynamic_cast<const TextBox*>(&control);
+      if (control.ForeColor() < 0 && !(box && box->Borderless())) return 0;
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      if (control.ForeColor() >= 0) SetTextColor(dc, static_cast<COLORREF>(control.ForeColor()));
+      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     case WM_CLOSE:
       if (close_ && close_()) PostQuitMessage(0);
@@ -225,34 +327,164 @@ void FormWindow::ShowTree(HWND window, const TreeView& tree) {
                                             : nullptr));
 }
 
-void FormWindow::Layout() {
-  const int tab = tabName_.empty() ? -1 : form_.Get<TabControl>(tabName_).Tab();
-  int slot = 0;
+bool FormWindow::Shown(const Control& control, int page) const {
+  return control.Visible() && (control.Page() < 0 || control.Page() == page);
+}
+
+// The shown controls of a page (or, outside: those outside the tabs) in
+// layout order; the blocks of frames placed by height (a frame moved above
+// another) take each other's places.
+std::vector<const Control*> FormWindow::Flowing(int page, bool outside) const {
+  std::vector<const Control*> shown;
   for (const std::string& name : form_.Order()) {
-    if (name == tabName_) continue;
     const Control& control = form_.Get<Control>(name);
-    const bool shown = control.Visible() && (control.Page() < 0 || control.Page() == tab);
-    HWND child = windows_[name];
-    ShowWindow(child, shown ? SW_SHOW : SW_HIDE);
-    if (!shown) continue;
-    if (dynamic_cast<const TreeView*>(&control)) {
-      // A tree takes whole rows of its own, as wide as the window.
-      slot = (slot + kColumns - 1) / kColumns * kColumns;
-      MoveWindow(child, 5, kTop + (slot / kColumns) * kRowHeight, kColumns * kColumnWidth - 10,
-                 kTreeRows * kRowHeight - 4, FALSE);
-      slot += kTreeRows * kColumns;
+    if (name == tabName_ || IsFrame(control) || !Shown(control, page)) continue;
+    if ((control.Page() < 0) == outside || tabName_.empty()) shown.push_back(&control);
+  }
+  struct Block {
+    size_t begin, end;
+    int top;
+  };
+  std::vector<Block> blocks;
+  for (size_t i = 0; i < shown.size();) {
+    size_t j = i;
+    while (j < shown.size() && shown[j]->Frame() == shown[i]->Frame()) ++j;
+    const std::string& frame = shown[i]->Frame();
+    const int top = !frame.empty() && form_.Has(frame) ? form_.Get<Control>(frame).Top() : 0;
+    if (top > 0) blocks.push_back({i, j, top});
+    i = j;
+  }
+  std::vector<Block> sorted = blocks;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Block& a, const Block& b) { return a.top < b.top; });
+  bool moved = false;
+  for (size_t k = 0; k < blocks.size(); ++k) moved = moved || sorted[k].begin != blocks[k].begin;
+  if (!moved) return shown;
+  std::vector<const Control*> result;
+  size_t next = 0, block = 0;
+  while (next < shown.size()) {
+    if (block < blocks.size() && blocks[block].begin == next) {
+      for (size_t i = sorted[block].begin; i < sorted[block].end; ++i) result.push_back(shown[i]);
+      next = blocks[block++].end;
+    } else {
+      result.push_back(shown[next++]);
+    }
+  }
+  return result;
+}
+
+// The frame a control is drawn in ("": none).
+std::string FormWindow::FrameOf(const Control& control) const {
+  const std::string& frame = control.Frame();
+  return !frame.empty() && form_.Has(frame) && IsFrame(form_.Get<Control>(frame)) ? frame : std::string();
+}
+
+// Places controls in rows of the columns from `first` on, `count` wide,
+// from the top y down and `inset` in from the columns' edges; the y below
+// the last row.
+int FormWindow::Cells(const std::vector<const Control*>& controls, int first, int count, int inset, int y, bool apply) {
+  const int cell = (count * form_.ColumnWidth() - 2 * inset) / count;
+  const int left = kMargin + first * form_.ColumnWidth() + inset;
+  int column = 0, lines = 1;
+  const auto endRow = [&] {
+    if (column == 0) return;
+    y += lines * kRowHeight;
+    column = 0;
+    lines = 1;
+  };
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const Control& control = *controls[i];
+    const bool tree = dynamic_cast<const TreeView*>(&control) != nullptr;
+    const int wanted = control.Span() > 0 ? control.Span() : form_.UsualSpan();
+    const int span = tree || wanted > count ? count : wanted;
+    const int high = tree ? kTreeRows : std::max(1, control.Lines());
+    if (tree || control.NewRow() || column + span > count) endRow();
+    // A label stays with the field after it: at the row's end it begins the next row.
+    if (dynamic_cast<const Label*>(&control) && column > 0 && column + span == count && i + 1 < controls.size() &&
+        NamedByLabel(*controls[i + 1]) && !controls[i + 1]->NewRow())
+      endRow();
+    if (apply) {
+      HWND child = windows_[control.Name()];
+      // A label's text stands on the line of the fields' texts beside it.
+      const int drop = dynamic_cast<const Label*>(&control) ? kLabelDrop : 0;
+      MoveWindow(child, left + column * cell, y + drop, span * cell - kGap, high * kRowHeight - 4 - drop, FALSE);
+      ShowWindow(child, SW_SHOW);
+    }
+    column += span;
+    lines = std::max(lines, high);
+    if (tree) endRow();
+  }
+  endRow();
+  return y;
+}
+
+// Places the controls from the top y down (moving their windows when apply
+// is set): those outside frames in rows across the window, each frame's
+// inside its edges, frames of fewer columns side by side; the y below the last.
+int FormWindow::Flow(const std::vector<const Control*>& controls, int y, bool apply) {
+  const int columns = form_.Columns();
+  int rowTop = y, rowBottom = y, used = 0;
+  for (size_t i = 0; i < controls.size();) {
+    const std::string frame = FrameOf(*controls[i]);
+    size_t j = i;
+    while (j < controls.size() && FrameOf(*controls[j]) == frame) ++j;
+    const std::vector<const Control*> block(controls.begin() + static_cast<long>(i), controls.begin() + static_cast<long>(j));
+    i = j;
+    if (frame.empty()) {
+      rowTop = rowBottom = Cells(block, 0, columns, 0, rowBottom, apply);
+      used = 0;
       continue;
     }
-    MoveWindow(child, 5 + (slot % kColumns) * kColumnWidth, kTop + (slot / kColumns) * kRowHeight, kColumnWidth - 10,
-               kRowHeight - 4, FALSE);
-    ++slot;
+    const int span = form_.Get<Control>(frame).Span();
+    const int wide = span <= 0 || span > columns ? columns : span;  // a frame takes the row unless told
+    if (used + wide > columns) {
+      rowTop = rowBottom;
+      used = 0;
+    }
+    const int end = Cells(block, used, wide, kFrameInset, rowTop + kFrameCaption, apply);
+    if (apply) {
+      HWND box = windows_[frame];
+      MoveWindow(box, kMargin + used * form_.ColumnWidth(), rowTop, wide * form_.ColumnWidth() - kGap / 2,
+                 end - rowTop + kFrameBelow / 2, FALSE);
+      ShowWindow(box, SW_SHOW);
+      framesShown_.insert(frame);
+    }
+    rowBottom = std::max(rowBottom, end + kFrameBelow);
+    used += wide;
   }
+  return rowBottom;
+}
+
+int FormWindow::PageHeight(int page) {
+  const int top = kMargin + kTabStrip + kMargin;
+  return Flow(Flowing(page, false), top, false) - kMargin + 4;
+}
+
+int FormWindow::Layout(int page, bool apply) {
+  if (apply) {
+    framesShown_.clear();
+    for (const auto& [name, child] : windows_)
+      if (name != tabName_ && !Shown(form_.Get<Control>(name), page)) ShowWindow(child, SW_HIDE);
+  }
+  int y = kMargin;
+  if (!tabName_.empty()) {
+    Flow(Flowing(page, false), y + kTabStrip + kMargin, apply);
+    if (apply) MoveWindow(tabs_, kMargin, y, form_.Columns() * form_.ColumnWidth(), pageHeight_, FALSE);
+    y += pageHeight_ + kMargin;
+  }
+  y = Flow(Flowing(page, true), y, apply);
+  if (apply)
+    for (const auto& [name, child] : windows_)
+      if (IsFrame(form_.Get<Control>(name)) && !framesShown_.count(name)) ShowWindow(child, SW_HIDE);
+  return y + kMargin;
 }
 
 void FormWindow::Refresh() {
   refreshing_ = true;
   SetWindowTextA(window_, form_.Caption().c_str());
   EnableWindow(window_, form_.Enabled());
+  for (const auto& [name, item] : menuItems_)
+    EnableMenuItem(item.first, static_cast<UINT>(item.second),
+                   MF_BYCOMMAND | (form_.Get<Control>(name).Enabled() ? MF_ENABLED : MF_GRAYED));
   for (const auto& [name, child] : windows_) {
     const Control& control = form_.Get<Control>(name);
     EnableWindow(child, control.Enabled());
@@ -266,6 +498,13 @@ void FormWindow::Refresh() {
       SetWindowTextA(child, option->Caption().c_str());
     } else if (auto* text = dynamic_cast<const TextBox*>(&control)) {
       if (WindowText(child) != text->Text()) SetWindowTextA(child, text->Text().c_str());
+      // A selection the program chose: the field shows it and takes the keys.
+      if (text->SelectionChoices() != selections_[name]) {
+        selections_[name] = text->SelectionChoices();
+        SendMessageA(child, EM_SETSEL, static_cast<WPARAM>(text->SelectionStart()),
+                     static_cast<LPARAM>(text->SelectionStart() + text->SelectionLength()));
+        SetFocus(child);
+      }
     } else if (auto* combo = dynamic_cast<const ComboBox*>(&control)) {
       SendMessageA(child, CB_RESETCONTENT, 0, 0);
       for (int i = 0; i < combo->ListCount(); ++i)
@@ -274,11 +513,20 @@ void FormWindow::Refresh() {
       if (combo->GetStyle() == ComboBox::Style::DropDownCombo) SetWindowTextA(child, combo->Text().c_str());
     } else if (auto* tree = dynamic_cast<const TreeView*>(&control)) {
       ShowTree(child, *tree);
-    } else {
+    } else if (!dynamic_cast<const TabControl*>(&control)) {
       SetWindowTextA(child, control.Caption().c_str());
     }
   }
-  Layout();
+  Layout(tabName_.empty() ? 0 : form_.Get<TabControl>(tabName_).Tab(), true);
+  if (tabs_) {
+    // The tabs are drawn again when one became available or unavailable.
+    const auto& tabs = form_.Get<TabControl>(tabName_);
+    std::string availability(tabs.Enabled() ? "+" : "-");
+    for (int i = 0; i < tabs.Tabs(); ++i) availability += tabs.TabEnabled(i) ? '1' : '0';
+    if (availability != tabAvailability_) InvalidateRect(tabs_, nullptr, TRUE);
+    tabAvailability_ = availability;
+  }
+  InvalidateRect(window_, nullptr, TRUE);
   refreshing_ = false;
 }
 

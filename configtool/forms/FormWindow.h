@@ -9,6 +9,7 @@
 // ends the loop too. Owned by its creator; UI thread.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,15 @@ class FormWindow {
   void Command(int id, int code);
   void TreeNotify(HWND from, UINT code, LPARAM lParam);
   void ShowTree(HWND window, const TreeView& tree);
-  void Layout();
+  bool Shown(const Control& control, int page) const;
+  std::vector<const Control*> Flowing(int page, bool outside) const;
+  std::string FrameOf(const Control& control) const;
+  int Cells(const std::vector<const Control*>& controls, int first, int count, int inset, int y, bool apply);
+  int Flow(const std::vector<const Control*>& controls, int y, bool apply);
+  int PageHeight(int page);
+  // Places the page's controls and the rest (moving the windows when apply
+  // is set); the height of the client area they need.
+  int Layout(int page, bool apply);
 
   Form& form_;
   std::function<bool()> close_;
@@ -57,10 +66,16 @@ class FormWindow {
   std::string tabName_;
   std::map<int, std::string> ids_;
   std::map<std::string, HWND> windows_;
+  // The menu entries: their pop-up and command id by control name.
+  std::map<std::string, std::pair<HMENU, int>> menuItems_;
   // Per tree window: the nodes' shape last shown and their items by node index.
   std::map<HWND, std::string> treeShapes_;
   std::map<HWND, std::vector<HTREEITEM>> treeItems_;
   bool refreshing_ = false;
+  int pageHeight_ = 0;
+  std::set<std::string> framesShown_;
+  std::string tabAvailability_;
+  std::map<std::string, int> selections_;
 };
 
 }  // namespace yrel::setarn::forms

@@ -223,6 +223,7 @@ void Form1::BuildLayout() {
   }
   for (const auto& [names, page] : pages)
     for (const char* name : names) Get<forms::Control>(name).SetPage(page);
+  ArrangeWindow();
 }
 
 void Form1::BindHandlers() {

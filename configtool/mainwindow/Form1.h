@@ -219,6 +219,8 @@ class Form1 : public forms::Form {
 
  private:
   void BuildLayout();
+  // The frames, labels, columns and menus of the window (WindowLayout.cpp).
+  void ArrangeWindow();
   void BindHandlers();
   // Binds a control's Click to a handler run as one user action.
   void Bind(const std::string& control, std::function<void()> handler, bool edits);

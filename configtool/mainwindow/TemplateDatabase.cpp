@@ -1,10 +1,12 @@
 #include "configtool/mainwindow/TemplateDatabase.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "platform/base/AtomicFile.h"
 #include "platform/dao/Dao.h"
-#include "platform/instrument/HardwareDatabaseRelease3.h"
+#include "platform/instrument/InstrumentDatabase.h"
 
 namespace yrel::setarn {
 
@@ -99,12 +101,14 @@ INSERT INTO [Available Condensors] VALUES ('None', 'None', 'Do not use', 'Do not
 INSERT INTO [Available Condensors] VALUES ('Ulvi Condensor 7', 'Condensor Ulvi 7', '', '', '', 7);
 INSERT INTO [Available Condensors] VALUES ('Tol Condensor 5', 'Condensor Tol 5', '', 'Do not use', '', 5);
 INSERT INTO [Available Condensors] VALUES ('Tol Condensor Lens', 'Condensor Tol L', 'Do not use', '', 'Do not use', 0);
+INSERT INTO [Available Condensors] VALUES ('Ulvi Condensor 6', 'Condensor Ulvi 6', '', 'Do not use', 'Do not use', 6);
 CREATE TABLE [Potential FilterHolders] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Positions] LONG);
 INSERT INTO [Potential FilterHolders] VALUES ('Reflector Ulvi 5', 'Reflector', 5);
 INSERT INTO [Potential FilterHolders] VALUES ('Reflector Ulvi 8', 'Reflector', 8);
 INSERT INTO [Potential FilterHolders] VALUES ('Reflector Tol 5', 'Reflector', 5);
 INSERT INTO [Potential FilterHolders] VALUES ('Condensor Ulvi 7', 'Condensor', 7);
 INSERT INTO [Potential FilterHolders] VALUES ('Condensor Tol 5', 'Condensor', 5);
+INSERT INTO [Potential FilterHolders] VALUES ('Condensor Ulvi 6', 'Condensor', 6);
 CREATE TABLE [Potential Focus Controls] ([ID Potential] TEXT(50), [Kind] TEXT(50));
 INSERT INTO [Potential Focus Controls] VALUES ('Focus Ulvi', 'Focus');
 INSERT INTO [Potential Focus Controls] VALUES ('Focus Tol', 'Focus');
@@ -141,7 +145,7 @@ INSERT INTO [Available Interfaces COM] VALUES ('Enterprise', 'SerialPort', ' ', 
 INSERT INTO [Available Interfaces COM] VALUES ('Krypton 413', 'SerialPort', ' ', 'Serial line of the UV laser', 4800, '');
 INSERT INTO [Available Interfaces COM] VALUES ('Mai Tai', 'SerialPort', ' ', 'Serial line of the tunable laser', 38400, '');
 INSERT INTO [Available Interfaces COM] VALUES ('Chameleon', 'SerialPort', ' ', 'Serial line of the tunable laser', 115200, '');
-INSERT INTO [Available Interfaces COM] VALUES ('StageP', 'SerialPort', ' ', 'Serial line of the piezo stage', 2400, '');
+INSERT INTO [Available Interfaces COM] VALUES ('StageP', 'SerialPort', ' ', 'Serial line of the FCS unit''s piezo stage', 9600, '');
 
 CREATE TABLE [Available Attenuator Channels] ([Wavelength] DOUBLE, [Status] TEXT(50), [Not Include] YESNO,
   [Channel No] LONG, [Available AOM Driver] TEXT(50), [Calibration Wavelength] DOUBLE, [ID Available AOM] TEXT(50));
@@ -383,28 +387,19 @@ bool WriteTemplateDatabase(const std::string& posixPath) {
     dao::CreateDatabaseFromScript(temporary, TemplateScript());
     CDaoDatabase database;
     database.Open(temporary.c_str());
-    // The queries the upgrades copy, as the system database has them.
-    for (const auto& [name, sql] : instrument::Release3Queries()) {
-      if (name != "Ketra ZFIN" && name != "Ketra Dsps" && name != "Ketra Lamps" && name != "Ketra Objectives") continue;
+    // The queries the upgrades and the heads copy, as the installed database has them.
+    for (const auto& [name, sql] : instrument::DefaultHardwareViews()) {
+      const char* copied[] = {"Ketra ZFIN", "Ketra Dsps", "Ketra Lamps", "Ketra Objectives", "Ketra Cameras",
+                              "Ketra Switches"};
+      if (std::find(std::begin(copied), std::end(copied), name) == std::end(copied)) continue;
       CDaoQueryDef query(&database);
-      query.Create(name.c_str(), sql.c_str());
+      query.Create((name == "Ketra Switches" ? name + " FCS" : name).c_str(), sql.c_str());
       query.Append();
     }
-    // The camera query with the adapter lens and the sensor size.
-    CDaoQueryDef cameras(&database);
-    cameras.Create("Ketra Cameras", kCamerasQuery);
-    cameras.Append();
     // The nosepieces offered on the Microscope page.
     CDaoQueryDef nosepieces(&database);
     nosepieces.Create("QNosepieces", "SELECT * FROM [Available Nosepieces] WHERE [Shown] = True;");
     nosepieces.Append();
-    // The FCS head's switches query, copied over "Ketra Switches" with the head.
-    CDaoQueryDef switches(&database);
-    switches.Create("Ketra Switches FCS",
-                    "SELECT [Available Switches].[ID Available], [Potential Switches].Kind, [Available Switches].Status, "
-                    "[Available Switches].Control, [Available Switches].[Close] FROM [Available Switches] INNER JOIN "
-                    "[Potential Switches] ON [Available Switches].[ID Potential] = [Potential Switches].[ID Potential];");
-    switches.Append();
     database.Close();
   } catch (CDaoException* e) {
     e->Delete();

@@ -11,7 +11,8 @@ namespace yrel::setarn {
 
 constexpr const char* kTemplateFileName = "Conf.mdb";
 
-// The stored query through which the hardware server reads the camera.
+// The camera query of a database that had no camera tables, over the tables
+// the tool makes for it.
 constexpr const char* kCamerasQuery =
     "SELECT [Available Cameras].[ID Available], [Available Cameras].Status, [Potential Cameras].Kind, "
     "[Available Cameras].[Control Dll], [Potential Cameras].RGB, [Potential Cameras].[Pixel Size X], "

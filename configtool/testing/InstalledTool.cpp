@@ -1,6 +1,7 @@
 #include "configtool/testing/InstalledTool.h"
 
 #include <filesystem>
+#include <regex>
 #include <stdexcept>
 
 #include "configtool/mainwindow/TemplateDatabase.h"
@@ -24,7 +25,7 @@ void InstallTool() {
   if (!prepared) {
     std::error_code error;
     fs::remove_all(yrel::testing::TestHome() + "/Database", error);
-    if (!yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome(), yrel::instrument::DatabaseLayout::kRelease3))
+    if (!yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()))
       throw std::runtime_error("cannot install the simulated instrument");
     if (!WriteTemplateDatabase(TemplateFile())) throw std::runtime_error("cannot write the template");
     fs::create_directories(pristine);
@@ -103,10 +104,57 @@ std::map<std::string, std::vector<std::string>> DumpDatabase(CDaoDatabase& datab
   return dump;
 }
 
+namespace {
+
+// The number of values between the parentheses that open at `open`.
+size_t ValueCount(const std::string& sql, size_t open) {
+  size_t count = 1;
+  int depth = 0;
+  bool quoted = false;
+  for (size_t i = open; i < sql.size(); ++i) {
+    const char c = sql[i];
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(') ++depth;
+    if (c == ')' && --depth == 0) break;
+    if (c == ',' && depth == 1) ++count;
+  }
+  return count;
+}
+
+// A record a test adds without naming its fields fills the leading fields
+// of its table: the configuration tool's own, before those the instrument's
+// device rows add.
+std::string WithFieldNames(CDaoDatabase& database, const std::string& statement) {
+  static const std::regex insert(R"(^\s*INSERT\s+INTO\s+\[([^\]]+)\]\s+VALUES\s*\()", std::regex::icase);
+  std::smatch match;
+  if (!std::regex_search(statement, match, insert)) return statement;
+  const size_t open = size_t(match.position(0) + match.length(0)) - 1;
+  const size_t values = ValueCount(statement, open);
+  CDaoRecordset records(&database);
+  records.Open(dbOpenSnapshot, ("SELECT * FROM [" + match[1].str() + "]").c_str());
+  if (values >= size_t(records.GetFieldCount())) return statement;
+  std::string names;
+  for (size_t i = 0; i < values; ++i) {
+    CDaoFieldInfo info;
+    records.GetFieldInfo(int(i), info);
+    names += (i ? ", [" : "[") + info.m_strName + "]";
+  }
+  const size_t afterName = size_t(match.position(1) + match.length(1)) + 1;
+  return statement.substr(0, afterName) + " (" + names + ") VALUES " + statement.substr(open);
+}
+
+}  // namespace
+
+void RunWithFieldNames(CDaoDatabase& database, const std::string& sql) {
+  for (const std::string& statement : yrel::dao::SplitScript(sql))
+    yrel::dao::RunScript(database, WithFieldNames(database, statement));
+}
+
 void ExecuteOnSystemDatabase(const std::string& sql) {
   CDaoDatabase database;
   database.Open(SystemDatabaseFile().c_str());
-  yrel::dao::RunScript(database, sql);
+  RunWithFieldNames(database, sql);
   database.Close();
 }
 
@@ -163,7 +211,6 @@ void OldRelease() {
                        "UPDATE [Calibration AOM Drivers] SET [ID Available] = 'AOTF 4 PR' WHERE [ID Available] = 'AOTF Driver';"
                        "INSERT INTO [Calibration AOM Drivers] ([ID Available], [Channel], [Frequency]) VALUES ('AOTF 4 PR', 2, 80.0);"
                        "INSERT INTO [Available Lamps] ([ID Available], [ID Potential], [Status], [Control]) VALUES ('Lamp2', 'HAL 100', 'Dummy', 'CANO');"
-                       "INSERT INTO [Available Objective Lenses] VALUES ('Plan 10x', '440640', ' ', 2, 10, 0.3, 0.17);"
                        "CREATE UNIQUE INDEX [Interface Id] ON [Available Interfaces] ([ID Available])");
   CDaoQueryDef dsps(&database);
   dsps.Create("Ketra Dsps",

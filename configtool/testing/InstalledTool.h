@@ -1,6 +1,6 @@
 #pragma once
 // The configuration tool as installed, in the test's program folder: the
-// simulated instrument's release-3 system database with its registry path,
+// simulated instrument's system database with its registry path,
 // the template "Conf.mdb", and a user in the Administrators group. The
 // variants change the installed system database the way older releases
 // and other instruments have it.
@@ -34,7 +34,10 @@ std::map<std::string, std::vector<std::string>> DumpDatabase(CDaoDatabase& datab
 // table or query whose length changed, as "table: rows".
 std::vector<std::string> ChangedRows(const std::map<std::string, std::vector<std::string>>& before,
                                      const std::map<std::string, std::vector<std::string>>& after);
-// Runs SQL on the installed system database (tests' own changes).
+// Runs SQL on the installed system database (tests' own changes); a record
+// added without field names fills the leading fields of its table.
 void ExecuteOnSystemDatabase(const std::string& sql);
+// The same on an open database (the working copy).
+void RunWithFieldNames(CDaoDatabase& database, const std::string& sql);
 
 }  // namespace yrel::setarn::testing

@@ -4,12 +4,9 @@
 set -uo pipefail
 program=$1
 home=$2
-setup=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -a "$home/." "$work/"
-# The tool works on a release-3 database.
-YREL_HOME="$work" "$setup" --release3 "$work" || { echo "setarn: no release-3 database"; exit 1; }
 out=$(YREL_HOME="$work" "$program" --check 2>&1)
 rc=$?
 echo "$out"

@@ -5,7 +5,6 @@
 set -uo pipefail
 program=$1
 home=$2
-setup=$3
 work=$(mktemp -d)
 first=
 fail() {
@@ -22,7 +21,6 @@ cleanup() {
 }
 trap cleanup EXIT
 cp -a "$home/." "$work/"
-YREL_HOME="$work" "$setup" --release3 "$work" || fail "no release-3 database"
 log="$work/first.log"
 # Waits up to two minutes for a line of the first start's output.
 wait_for() {

@@ -7,6 +7,7 @@
 #include "dataserver/drawing/GdiScopes.h"
 #include "platform/afx/Dialog.h"
 #include "platform/win/Resources.h"
+#include "platform/base/Module.h"
 
 using namespace gdi_scope;
 
@@ -38,7 +39,7 @@ COLORREF Unpack(DWORD p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xF
 }  // namespace
 
 BOOL GetResourceBitmapRect(UINT id, RECT* out) {
-  Owned<HBITMAP> bitmap(LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)));
+  Owned<HBITMAP> bitmap(LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(id)));
   return GetBitmapRect(bitmap.get(), out);
 }
 
@@ -74,7 +75,7 @@ BOOL DrawBitmapEx(HDC hdc, HBITMAP bitmap, const RECT& dest, const RECT* clip, B
 
 BOOL DrawResourceBitmap(HDC hdc, UINT id, const RECT& dest, const RECT* clip, BOOL blackBackground,
                         BOOL faceBackground) {
-  Owned<HBITMAP> bitmap(LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)));
+  Owned<HBITMAP> bitmap(LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(id)));
   if (!bitmap.get()) return FALSE;
   return DrawBitmapEx(hdc, bitmap.get(), dest, clip, blackBackground, faceBackground);
 }

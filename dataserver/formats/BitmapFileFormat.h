@@ -26,6 +26,10 @@ class CBitmapFileFormat : public CImageFileFormat {
                    const CExportSettings* settings, CProgressThread* progress) override;
   int ExportImage(CImageDataStore* source, const char* fileName, const char* formatName,
                   const CExportSettings* settings, CProgressThread* progress) override;
+  // The gallery, window and full-resolution pictures of the settings'
+  // image window, one file each (numbered for a series).
+  int ExportWindowImages(CImageDataStore* source, const char* fileName, const char* formatName,
+                         const CExportSettings* settings, CProgressThread* progress) override;
   bool Recognize(const char* fileName, int* recognized) override;
   // A DIB section fitted into width x height with the file's proportions;
   // none, without a message, for a file it cannot read.
@@ -40,12 +44,20 @@ class CBitmapFileFormat : public CImageFileFormat {
   virtual int ReadBitmap(DibPtr& dib, const char* fileName, CProgressThread* progress,
                          CWorkerThread* stopSource) = 0;
   virtual bool GetBitmapInfo(const char* fileName, LONG* width, LONG* height, int* bitsPerPixel) = 0;
+  // Writes a 24-bit bitmap a view rendered. 1, -1 or 0; throws on failure.
+  virtual int ExportBitmapHandle(HBITMAP bitmap, const char* fileName, const char* formatName,
+                                 CProgressThread* progress);
+  // A read bitmap as the import takes it: 8 or 24 bits, bottom-up,
+  // uncompressed; throws 3455.
+  DibPtr Normalize(DibPtr dib, const char* fileName);
 
  protected:
   // Builds picture `picture` of the store (forced channel >= 0: that channel
   // alone, for spectral recordings) and writes it. Throws on failure.
   int RenderImageToBitmap(CImageDataStore* store, DWORD picture, int forcedChannel, const char* fileName,
                           const char* formatName, const CExportSettings& settings, CProgressThread* progress);
-  // A read bitmap as 8 or 24 bits, bottom-up, uncompressed; throws 3455.
-  DibPtr Normalize(DibPtr dib, const char* fileName);
+
+ private:
+  // The write's result; a failed write throws 3419 on a full drive, else 3385.
+  int Written(int result, const char* fileName, const char* formatName);
 };

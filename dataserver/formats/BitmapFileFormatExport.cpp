@@ -7,6 +7,7 @@
 #include "dataserver/foundation/ProgressThread.h"
 #include "dataserver/formats/BitmapFileFormat.h"
 #include "dataserver/formats/ExportSettings.h"
+#include "dataserver/formats/WindowImageExport.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 
@@ -164,8 +165,39 @@ int CBitmapFileFormat::RenderImageToBitmap(CImageDataStore* store, DWORD picture
       }
     }
   }
-  const int result = WriteBitmap(fileName, dib.get(), progress);
+  return Written(WriteBitmap(fileName, dib.get(), progress), fileName, name);
+}
+
+int CBitmapFileFormat::Written(int result, const char* fileName, const char* formatName) {
   if (result == 1 || result == -1) return result;
   if (fileName && GetDiskFreeBytes(fileName) == 0) throw new CSystemResourcesError(kOutOfDiskSpace, fileName);
-  throw new CNotSupportedError(kNoExportFilter, name);
+  throw new CNotSupportedError(kNoExportFilter, formatName ? formatName : "");
+}
+
+int CBitmapFileFormat::ExportWindowImages(CImageDataStore* store, const char* fileName, const char* formatName,
+                                          const CExportSettings* settings, CProgressThread* progress) {
+  return Guarded([&]() -> int {
+    return ExportWindowBitmaps(store, fileName, settings, progress, [&](HBITMAP bitmap, const char* name) {
+      return ExportBitmapHandle(bitmap, name, formatName, progress);
+    });
+  });
+}
+
+int CBitmapFileFormat::ExportBitmapHandle(HBITMAP bitmap, const char* fileName, const char* formatName,
+                                          CProgressThread* progress) {
+  if (!bitmap) throw new CNotSupportedError(kNoExportFilter, formatName ? formatName : "");
+  LONG width = 0, height = 0;
+  std::vector<BYTE> rows;
+  ReadWindowBitmapRows(bitmap, width, height, rows);
+  DibPtr dib = AllocateDib(width, height, 24, 0);
+  if (!dib) throw new CLowOnMemoryError();
+  uint64_t stride = 0;
+  DibRowStride(width, 24, stride);
+  const size_t given = static_cast<size_t>((3 * width + 3) & ~3);
+  BYTE* bits = GetDibBits(dib.get());
+  // Both are bottom-up rows of blue, green and red bytes.
+  for (LONG r = 0; r < height; ++r)
+    std::memcpy(bits + static_cast<size_t>(r) * stride, rows.data() + static_cast<size_t>(r) * given,
+                static_cast<size_t>(3 * width));
+  return Written(WriteBitmap(fileName, dib.get(), progress), fileName, formatName);
 }

@@ -1,6 +1,8 @@
 #include "dataserver/formats/BmpFile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -78,6 +80,45 @@ bool WidenCoreHeader(std::vector<BYTE>& file) {
   return true;
 }
 
+// A file of run-length pixels (8-bit rows coded 1, 4-bit rows coded 2) as a
+// packed bitmap that keeps them coded: the header, its colour table and the
+// coded bytes from the pixel offset on, at most the header's image size (the
+// rows' unpacked size when the field is 0) and no further than the file
+// goes. The image-size field gives the bytes kept. Null for a header or
+// table that does not fit the file.
+DibPtr CodedBitmap(const std::vector<BYTE>& bytes) {
+  const size_t infoAt = sizeof(BITMAPFILEHEADER);
+  if (bytes.size() < infoAt + sizeof(BITMAPINFOHEADER)) return nullptr;
+  BITMAPFILEHEADER fh;
+  BITMAPINFOHEADER h;
+  std::memcpy(&fh, bytes.data(), sizeof fh);
+  std::memcpy(&h, bytes.data() + infoAt, sizeof h);
+  if (h.biSize < sizeof h || h.biSize > bytes.size() - infoAt || h.biWidth <= 0 || h.biHeight == 0 ||
+      h.biHeight == std::numeric_limits<LONG>::min())
+    return nullptr;
+  const size_t full = size_t{1} << h.biBitCount;
+  if (h.biClrUsed > full) return nullptr;
+  const size_t colors = h.biClrUsed ? h.biClrUsed : full;
+  const size_t table = h.biSize + colors * sizeof(RGBQUAD);
+  if (table > bytes.size() - infoAt || fh.bfOffBits < infoAt + table || fh.bfOffBits >= bytes.size()) return nullptr;
+  uint64_t unpacked = 0;
+  if (!DibImageBytes(h.biWidth, h.biHeight, h.biBitCount, unpacked)) return nullptr;
+  uint64_t coded = h.biSizeImage ? h.biSizeImage : unpacked;
+  coded = std::min<uint64_t>(coded, bytes.size() - fh.bfOffBits);
+  auto* block = static_cast<BYTE*>(std::calloc(1, sizeof h + colors * sizeof(RGBQUAD) + coded));
+  if (!block) return nullptr;
+  DibPtr dib(block);
+  BITMAPINFOHEADER* out = DibHeader(block);
+  std::memcpy(out, &h, sizeof h);
+  out->biSize = sizeof h;
+  out->biClrUsed = static_cast<DWORD>(colors);
+  if (out->biClrImportant > colors) out->biClrImportant = 0;
+  out->biSizeImage = static_cast<DWORD>(coded);
+  std::memcpy(GetDibColors(block), bytes.data() + infoAt + h.biSize, colors * sizeof(RGBQUAD));
+  std::memcpy(GetDibBits(block), bytes.data() + fh.bfOffBits, coded);
+  return dib;
+}
+
 }  // namespace
 
 int WriteBmpFile(const char* fileName, const BYTE* dib, CProgressThread* progress) {
@@ -141,6 +182,15 @@ int ReadBmpFile(DibPtr& dib, const char* fileName, CProgressThread* progress, CW
   if (bytes.size() >= sizeof(BITMAPFILEHEADER) + 4) std::memcpy(&headerSize, bytes.data() + sizeof(BITMAPFILEHEADER), 4);
   if (headerSize == sizeof(BitmapCoreHeader) && !WidenCoreHeader(bytes)) return 0;
 
+  // Run-length pixels stay coded; the import decodes them.
+  if (bytes.size() >= sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) {
+    BITMAPINFOHEADER coded;
+    std::memcpy(&coded, bytes.data() + sizeof(BITMAPFILEHEADER), sizeof coded);
+    if ((coded.biCompression == 1 && coded.biBitCount == 8) || (coded.biCompression == 2 && coded.biBitCount == 4)) {
+      dib = CodedBitmap(bytes);
+      return dib ? 1 : 0;
+    }
+  }
   yrel::platform::gdi::DibLayout layout;
   if (!yrel::platform::gdi::CheckBitmapFile(bytes.data(), bytes.size(), layout)) return 0;
   BITMAPINFOHEADER h;

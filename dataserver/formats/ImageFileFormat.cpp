@@ -3,6 +3,18 @@
 #include <cstring>
 
 #include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/foundation/MessageReporter.h"
+
+namespace {
+
+// "%s\nNo export filter for this format.": a kind of export the format does
+// not write says so rather than ending as if it had written.
+int NoExportFilter(const char* formatName) {
+  ReportMessage(0x08000D39u, formatName ? formatName : "");
+  return 0;
+}
+
+}  // namespace
 
 bool CImageFileFormat::GetFileSizeText(CSafeString& out, const char* fileName) const {
   const DWORD size = fileName ? GetFileSizeLow(fileName) : 0;
@@ -31,19 +43,19 @@ int CImageFileFormat::ImportImages(CImageDataStore*, int, int, const char*, cons
   return 0;
 }
 
-int CImageFileFormat::ExportSeries(CImageDataStore*, const char*, const char*, const CExportSettings*,
+int CImageFileFormat::ExportSeries(CImageDataStore*, const char*, const char* formatName, const CExportSettings*,
                                    CProgressThread*) {
-  return 0;
+  return NoExportFilter(formatName);
 }
 
-int CImageFileFormat::ExportImage(CImageDataStore*, const char*, const char*, const CExportSettings*,
+int CImageFileFormat::ExportImage(CImageDataStore*, const char*, const char* formatName, const CExportSettings*,
                                   CProgressThread*) {
-  return 0;
+  return NoExportFilter(formatName);
 }
 
-int CImageFileFormat::ExportWindowImages(CImageDataStore*, const char*, const char*, const CExportSettings*,
+int CImageFileFormat::ExportWindowImages(CImageDataStore*, const char*, const char* formatName, const CExportSettings*,
                                          CProgressThread*) {
-  return 0;
+  return NoExportFilter(formatName);
 }
 
 HBITMAP CImageFileFormat::CreatePreview(const char*, CWorkerThread*, int, int) { return nullptr; }

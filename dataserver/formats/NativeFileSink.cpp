@@ -1,9 +1,11 @@
 #include "dataserver/formats/NativeFileSink.h"
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Drives.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
+#include "platform/base/PathLayer.h"
 #include "platform/base/TempFile.h"
 
 namespace {
@@ -54,7 +56,12 @@ bool CNativeFileSink::Commit() {
   const bool flushed = FlushFileBuffers(m_file) != FALSE;
   const bool closed = CloseHandle(m_file) != FALSE;
   m_file = nullptr;
-  if (!flushed || !closed || !MoveFileExA(m_path.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  // The file takes the target's permission bits, or for a new one those of
+  // the user's file-creation mask, not the temporary's private ones.
+  std::string temporary, target;
+  if (!flushed || !closed || !yrel::platform::ToPosixPath(m_path.c_str(), temporary) ||
+      !yrel::platform::ToPosixPath(m_target.c_str(), target) ||
+      !yrel::platform::CommitReplacement(temporary, target)) {
     DeleteFileA(m_path.c_str());
     m_path.clear();
     return false;

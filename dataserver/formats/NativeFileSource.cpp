@@ -9,7 +9,10 @@ CNativeFileSource::~CNativeFileSource() {
 
 bool CNativeFileSource::Open(const char* fileName) {
   if (m_file) CloseHandle(m_file);
-  m_file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A save replaces the file by renaming its new copy over the name: the
+  // reader keeps what it opened and does not stand in the save's way.
+  m_file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
   if (m_file == INVALID_HANDLE_VALUE) {
     m_file = nullptr;
     return false;

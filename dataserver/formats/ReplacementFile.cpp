@@ -1,5 +1,6 @@
 #include "dataserver/formats/ReplacementFile.h"
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/PathLayer.h"
 #include "platform/base/TempFile.h"
@@ -29,7 +30,11 @@ bool CReplacementFile::Create(const char* target) {
 
 bool CReplacementFile::Commit() {
   if (m_path.empty()) return false;
-  const bool moved = MoveFileExA(m_path.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+  // The file takes the target's permission bits, or for a new one those of
+  // the user's file-creation mask, not the temporary's private ones.
+  std::string target;
+  const bool moved = yrel::platform::ToPosixPath(m_target.c_str(), target) &&
+                     yrel::platform::CommitReplacement(m_posix, target);
   if (!moved) {
     Discard();
     return false;

@@ -60,27 +60,6 @@ STDMETHODIMP_(ULONG) CImageDataBridge::Release() {
   return left;
 }
 
-STDMETHODIMP CImageDataBridge::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
-
-STDMETHODIMP CImageDataBridge::GetTypeInfo(UINT, LCID, ITypeInfo** typeInfo) {
-  if (!typeInfo) return E_POINTER;
-  *typeInfo = nullptr;
-  return TYPE_E_ELEMENTNOTFOUND;
-}
-
-STDMETHODIMP CImageDataBridge::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* dispids) {
-  for (UINT i = 0; dispids && i < count; ++i) dispids[i] = DISPID_UNKNOWN;
-  return DISP_E_UNKNOWNNAME;
-}
-
-STDMETHODIMP CImageDataBridge::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-  return DISP_E_MEMBERNOTFOUND;
-}
-
 namespace {
 template <class Get>
 HRESULT Dimension(CImageDataStore* store, LONG* out, Get get) {

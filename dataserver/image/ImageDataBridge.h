@@ -17,9 +17,10 @@
 #include "dataserver/image/ImageDataAccessor.h"
 #include "interfaces/dataserver/ImageBufferLock.h"
 #include "interfaces/dataserver/ImageDataProvider.h"
+#include "platform/atl/IDispatchImpl.h"
 #include "platform/base/ThreadObject.h"
 
-class CImageDataBridge final : public IImageDataProvider, public IImageBufferLock {
+class CImageDataBridge final : public IDispatchImpl<IImageDataProvider>, public IImageBufferLock {
  public:
   static constexpr int kFixedSlots = 3;
 
@@ -33,12 +34,8 @@ class CImageDataBridge final : public IImageDataProvider, public IImageBufferLoc
   STDMETHODIMP_(ULONG) AddRef() override;
   STDMETHODIMP_(ULONG) Release() override;
 
-  // IDispatch: the clients bind by slot; no type information is offered.
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-  STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** typeInfo) override;
-  STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* dispids) override;
-  STDMETHODIMP Invoke(DISPID member, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                      EXCEPINFO* excepInfo, UINT* argErr) override;
+  // IDispatch (IDispatchImpl): names, calls and type information from the
+  // interface's DISPID table; the clients in the system bind by slot.
 
   // IImageDataProvider
   STDMETHODIMP Reserved7() override { return E_NOTIMPL; }

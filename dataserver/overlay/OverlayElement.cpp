@@ -164,14 +164,35 @@ BOOL COverlayElement::DrawLabel(HDC hdc, const CViewMapping* mapping) {
   RECT extent;
   if (!MeasureText(hdc, m_labelText, face, size, &extent)) return FALSE;
   const OverlayPoint at = MapToWindow(mapping, m_labelPosition);
-  const LONG x = TruncToLong(at.x), y = TruncToLong(at.y);
+  // The label point is a knot, where the element's lines meet: the text
+  // starts a little right of and below it, so no line crosses its first
+  // character.
+  constexpr LONG kLabelGap = 3;
+  const LONG x = MovedLong(TruncToLong(at.x), kLabelGap), y = MovedLong(TruncToLong(at.y), kLabelGap);
   RECT window{x, y, MovedLong(x, int64_t(extent.right) - extent.left), MovedLong(y, int64_t(extent.bottom) - extent.top)};
   // A label near the view's right or lower edge moves back into the view,
-  // so it can be read; its stored position stays.
+  // so it can be read; its stored position stays. It goes to the other side
+  // of its place (ending a little left of or above it), clear of the element
+  // drawn from there, when it fits the view so; a label too wide for either
+  // side is moved in only as far as needed and goes above its place.
   if (mapping) {
     const RECT& view = mapping->GetWindowRect();
-    const LONG dx = window.right > view.right ? std::max<LONG>(view.right - window.right, view.left - window.left) : 0;
-    const LONG dy = window.bottom > view.bottom ? std::max<LONG>(view.bottom - window.bottom, view.top - window.top) : 0;
+    const LONG knotX = TruncToLong(at.x), knotY = TruncToLong(at.y);
+    const LONG width = window.right - window.left, height = window.bottom - window.top;
+    // Ending the gap left of or above the knot.
+    const LONG left = MovedLong(knotX, -(kLabelGap + width)), top = MovedLong(knotY, -(kLabelGap + height));
+    const bool above = top >= view.top;
+    LONG dx = 0, dy = 0;
+    if (window.right > view.right) {
+      if (left >= view.left) {
+        dx = left - window.left;
+      } else {
+        dx = std::max<LONG>(view.right - window.right, view.left - window.left);
+        if (above) dy = top - window.top;
+      }
+    }
+    if (window.bottom + dy > view.bottom)
+      dy = above ? top - window.top : std::max<LONG>(view.bottom - window.bottom, view.top - window.top);
     OffsetRect(&window, dx, dy);
   }
   m_labelRect = window;

@@ -37,7 +37,9 @@ BOOL CDarvoSessionApp::InitInstance() {
   SetRegistryKey("Gorm Kvist Pelm GmbH");
   m_pszProfileName = "Darvo";
   SetMainThreadId(GetCurrentThreadId());
-  if (FAILED(InitializeRenderModule(m_hInstance))) return FALSE;
+  // The 3D library registers its render window's class under the module
+  // that holds it.
+  if (FAILED(InitializeRenderModule(m_hInstance ? m_hInstance : YREL_THIS_MODULE()))) return FALSE;
   m_pTemplateServer = new CDarvoTemplateServer();
   m_pSessionTemplate = new CMultiDocTemplate(kSessionTemplateString, RUNTIME_CLASS(CDarvoSessionRoot), nullptr, nullptr);
   AddDocTemplate(m_pSessionTemplate);

@@ -256,6 +256,11 @@ BOOL CDarvoSessionRoot::IsFcsMoveDuringMeasure() {
   return move != 0;
 }
 
+BOOL CDarvoSessionRoot::IsHardwareOffline() const {
+  LONG bootMode = 0;
+  return m_pKetra && CallLong(m_pKetra, kLBootMode, &bootMode) && bootMode == 2;
+}
+
 void CDarvoSessionRoot::ReleaseHardware(BOOL deleteObjects) {
   ForgetEndedDisplayServer();
   if (m_pRecording) m_pRecording->Disconnect();

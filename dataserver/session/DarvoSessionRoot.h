@@ -98,6 +98,8 @@ class CDarvoSessionRoot : public CDocument,
   // has ended with the process, so nothing calls its freed objects.
   void ForgetEndedDisplayServer();
   BOOL IsScanHardwareReady() const { return m_scanHardwareReady; }
+  // TRUE while the hardware server runs the off-line (dummy) system.
+  BOOL IsHardwareOffline() const;
   // The hardware server's objects; null before a boot.
   struct IHardware* Hardware() const;
   // The magnification of the objective in the beam path ("OBJREV"), read from

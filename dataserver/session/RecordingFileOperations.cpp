@@ -224,7 +224,10 @@ int CSessionOperations::StartFileJob(CRecordingFileJob* job, CRecordingDocument*
   const BOOL started = exporting ? job->SetUpExport(stores[0], stores[1], stores[2])
                                  : job->SetUpSave(stores[0], stores[1], stores[2]);
   if (!started) return 0;
-  if (exporting && !job->FileOptions().m_fileName.IsEmpty())
+  // An export writes a copy: the window keeps naming what it holds. Only
+  // a save that the options turn into an export names the window after
+  // the file it is kept in.
+  if (exporting && job->GetKind() != CRecordingFileJob::kExport && !job->FileOptions().m_fileName.IsEmpty())
     window->SetTitle(FileTitle(job->FileOptions().m_fileName));
   if (!window->AddScanJob(job)) {
     job->Stop(kDefaultStopTimeoutMs);

@@ -25,6 +25,7 @@
 namespace {
 constexpr UINT kStrScanning = 4051;
 constexpr UINT kStrUnnamed = 4236;
+constexpr char kOffLineMark[] = " OFF LINE";
 constexpr DWORD kMsgInvalidChannels = 3276;
 constexpr DWORD kMsgInvalidScanParameter = 3322;
 constexpr DWORD kMsgNoScanParameters = 3398;
@@ -566,6 +567,8 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
   CSafeString title;
   LoadModuleString(kStrUnnamed, title);
   title.AppendFormat("%0ld", static_cast<long>(root->NextScanNumber()));
+  // A scan of the off-line system shows no specimen: its window says so.
+  if (root->IsHardwareOffline()) title.Append(kOffLineMark);
   window->SetTitle(title);
   window->SetModifiedFlag(TRUE);
   return TRUE;

@@ -7,7 +7,8 @@
 //
 // Traits give, beside CViewObject's: ClassId() and kClassId, Events (the
 // source interface), and
-// Save(stream, view, width, height) / Load(stream, view, &width, &height).
+// Save(stream, view, width, height) / Load(stream, view, &width, &height) and
+// Draw(view, dc, left, top, width, height).
 //
 // Owner: its COM references (counted with interlocked operations); one
 // module lock while it lives. Threads: any; Load and Save hold the view's
@@ -40,6 +41,18 @@ class CControlClass : public CViewObject<Traits, CControlClass<Traits>>,
   static const CLSID& ClassId() { return Traits::ClassId(); }
   static const IID& EventsIid() { return Traits::EventsIid(); }
   static DWORD ViewStatus() { return VIEWSTATUS_OPAQUE | VIEWSTATUS_SOLIDBKGND; }
+
+  // The container's picture of the control over rect, active or not: the
+  // view's drawing, kept inside the rectangle.
+  HRESULT OnDraw(HDC dc, const RECT& rect) {
+    const int saved = SaveDC(dc);
+    if (!saved) return E_FAIL;
+    IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    const HRESULT hr =
+        Traits::Draw(this->View(), dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    RestoreDC(dc, saved);
+    return hr;
+  }
 
   // One IUnknown for the view's interfaces and the persistence ones.
   STDMETHODIMP_(ULONG) AddRef() override { return Base::AddRef(); }

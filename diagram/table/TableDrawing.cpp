@@ -86,7 +86,7 @@ HRESULT CTable::Draw(CDrawContext& dc) {
     }
     dc.SetLineWidth(1);
     dc.SetLineColour(GetGridColor());
-    dc.MoveTo(0, y - 1);
+    dc.MoveTo(ClientLeft, y - 1);
     dc.LineTo(x - 1, y - 1);
   }
   // The rest.

@@ -67,6 +67,21 @@ HRESULT CTableView::OnPaint() {
   return hr;
 }
 
+HRESULT CTableView::DrawToDevice(HANDLE destination, LONG left, LONG top, LONG width, LONG height) {
+  CExclusiveLockGuard hold(m_lock);
+  CDrawContext dc(destination);
+  HRESULT hr = S_OK;
+  if (m_table.RowHeight <= 0) hr = m_table.CalculateExtents(dc);
+  const RECT kept{m_table.ClientLeft, m_table.ClientTop, m_table.ClientRight, m_table.ClientBottom};
+  if (SUCCEEDED(hr)) {
+    m_table.SetClientRect(left, top, left + width, top + height);
+    hr = m_table.Draw(dc);
+    m_table.SetClientRect(kept.left, kept.top, kept.right, kept.bottom);
+  }
+  dc.Release();
+  return hr;
+}
+
 HRESULT CTableView::LayoutLocked() {
   if (!GetHwnd()) return S_OK;
   const LONG w = GetClientWidth(), h = GetClientHeight();

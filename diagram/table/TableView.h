@@ -45,6 +45,10 @@ class CTableView : public CYrelWindow {
   HRESULT Layout();
   // Measures the table again, then Layout.
   HRESULT Recalculate();
+  // Draws the table into any target (a device context or a bitmap) over the
+  // rectangle at (left, top): its rows from the first visible one, measured
+  // on the target when it was never measured; the window's layout is kept.
+  HRESULT DrawToDevice(HANDLE destination, LONG left, LONG top, LONG width, LONG height);
 
   // What a change asks of the view, weakest first.
   enum class Follow : int { Redraw = 1, Layout = 2, Recalculate = 3 };

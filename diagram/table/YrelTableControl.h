@@ -21,6 +21,9 @@ struct YrelTableControlTraits {
   static HRESULT Load(IStream* stream, CTableView& view, LONG* width, LONG* height) {
     return LoadTableProperties(stream, view, width, height);
   }
+  static HRESULT Draw(CTableView& view, HDC dc, LONG left, LONG top, LONG width, LONG height) {
+    return view.DrawToDevice(dc, left, top, width, height);
+  }
 };
 
 using CYrelTableControl = CControlClass<YrelTableControlTraits>;

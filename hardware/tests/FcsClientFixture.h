@@ -159,6 +159,8 @@ class FcsControllerClientTest : public ::testing::Test {
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORRELIX_SERVER_PATH), S_OK);
     SimulatedBoard::Instance().Reset();
+    // Ideal detectors: every photon passes wherever the pinholes stand.
+    for (int d = 0; d < 2; ++d) SimulatedBoard::Instance().SetFcsPinholeSpot(d, nullptr);
     CanGateway::Instance().Reset();
     ASSERT_EQ(document.CoCreateInstance(u"Ketra.Document"), S_OK);
     VARIANT_BOOL ok = VARIANT_FALSE;

@@ -442,7 +442,7 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   ASSERT_EQ(unitQueue->bReboot(&rebooted), S_OK);
   EXPECT_EQ(rebooted, 1);
   SHORT exists = 0;
-  unitQueue->bExists(CComBSTR(u"SCSI1"), &exists);
+  unitQueue->bExists(CComBSTR(u"HCS1"), &exists);
   EXPECT_EQ(exists, 1);
 
   VARIANT_BOOL dummy = VARIANT_TRUE;
@@ -1054,7 +1054,7 @@ TEST_F(KetraServerTest, LasersConnectAndASwitchedOnLaserReachesItsMainsRelay) {
     LONG kind;
     LONG lines;
     LONG first;
-  } expected[] = {{"Argon", 532, 3, 458}, {"Diode405", 580, 1, 405}, {"HeNe543", 530, 1, 543}};
+  } expected[] = {{"Argon", 532, 3, 458}, {"Laser Diode 405", 580, 1, 405}, {"HeNe1", 530, 1, 543}};
   for (const auto& e : expected) {
     CComPtr<IDispatch> item;
     ASSERT_EQ(lasers->pItem(CComVariant(e.name), &item), S_OK);
@@ -1072,7 +1072,7 @@ TEST_F(KetraServerTest, LasersConnectAndASwitchedOnLaserReachesItsMainsRelay) {
     EXPECT_EQ(first, e.first) << e.name;
   }
   CComPtr<IDispatch> item;
-  ASSERT_EQ(lasers->pItem(CComVariant(u"HeNe543"), &item), S_OK);
+  ASSERT_EQ(lasers->pItem(CComVariant(u"HeNe1"), &item), S_OK);
   CComQIPtr<ILaser> heNe(item.p);
   ASSERT_TRUE(heNe);
   auto& gateway = yrel::instrument::CanGateway::Instance();

@@ -14,7 +14,9 @@
 #include "platform/com/TaskMemory.h"
 #include "platform/com/Utf16.h"
 #include "platform/win/Controls.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/ModuleWindowClass.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
 
@@ -291,11 +293,30 @@ STDMETHODIMP CMultiPageFrame::Attach(IYrelControlSite* site, HWND parent) {
   return S_OK;
 }
 
-STDMETHODIMP CMultiPageFrame::FilterMessage(HWND, UINT, WPARAM, LPARAM, VARIANT_BOOL* goOn, VARIANT_BOOL* consumed) {
+STDMETHODIMP CMultiPageFrame::FilterMessage(HWND window, UINT message, WPARAM wParam, LPARAM, VARIANT_BOOL* goOn,
+                                            VARIANT_BOOL* consumed) {
   if (!goOn || !consumed) return E_INVALIDARG;
   *goOn = VARIANT_TRUE;
   *consumed = VARIANT_FALSE;
+  if (message == WM_KEYDOWN && OnNavigationKey(window, wParam)) *consumed = VARIANT_TRUE;
   return S_OK;
+}
+
+bool CMultiPageFrame::OnNavigationKey(HWND window, WPARAM key) {
+  if ((key != VK_TAB && key != VK_RETURN) || !m_window || !window || !IsChild(m_window, window)) return false;
+  if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  if (key == VK_RETURN) {
+    for (auto& control : m_controls)
+      if (control->Window() == window) return control->TakeTypedValue();
+    return false;
+  }
+  // The next control in the tab order (the order of the control windows);
+  // leaving an edit field takes its value (EN_KILLFOCUS).
+  HWND next = GetNextDlgTabItem(m_window, window, GetKeyState(VK_SHIFT) < 0);
+  if (!next || next == window) return true;
+  SetFocus(next);
+  if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(next, EM_SETSEL, 0, -1);
+  return true;
 }
 
 namespace {
@@ -611,7 +632,10 @@ void CFrameControl::CreateIn(HWND frame, int id) {
   // the editor finds it under a click ("WM_ATLGETCONTROL").
   if (!AtlAxWinInit()) return;
   const int width = place_.right - place_.left, height = place_.bottom - place_.top;
-  host_ = CreateWindowExA(0, kAtlHostWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, place_.left, place_.top,
+  // Controls a user works take the focus in turn with Tab; the host holds
+  // its control's place in the tab order.
+  if (role_ != ControlRole::Static && role_ != ControlRole::Display && role_ != ControlRole::Group) style |= WS_TABSTOP;
+  host_ = CreateWindowExA(WS_EX_CONTROLPARENT, kAtlHostWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, place_.left, place_.top,
                           width, height, frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
   if (!host_) return;
   AtlAxAttachControl(static_cast<IYrelCommandClient*>(this), host_, nullptr);
@@ -674,23 +698,10 @@ bool CFrameControl::OnNotify(UINT message, UINT code) {
       Execute();
       return true;
     case ControlRole::Edit:
-    case ControlRole::ValueEdit: {
+    case ControlRole::ValueEdit:
       if (message != WM_COMMAND || code != EN_KILLFOCUS) return false;
-      char text[512] = {};
-      GetWindowTextA(window_, text, sizeof text);
-      HRESULT hr;
-      if (role_ == ControlRole::Edit) {
-        BSTR value = BstrFromUtf8(text);
-        hr = distributor_->SetStringValue(handle_, value);
-        SysFreeString(value);
-      } else {
-        char* end = nullptr;
-        const double number = std::strtod(text, &end);
-        hr = end != text ? distributor_->SetDoubleValue(handle_, number) : E_INVALIDARG;
-      }
-      if (FAILED(hr)) Refresh();  // a refused value shows the command's own again
+      TakeTypedValue();
       return true;
-    }
     case ControlRole::Slider:
       if (message != WM_HSCROLL || (code != TB_THUMBPOSITION && code != TB_ENDTRACK)) return false;
       distributor_->SetLongValue(handle_, static_cast<LONG>(SendMessageA(window_, TBM_GETPOS, 0, 0)));
@@ -705,6 +716,25 @@ bool CFrameControl::OnNotify(UINT message, UINT code) {
     default:
       return false;
   }
+}
+
+bool CFrameControl::TakeTypedValue() {
+  if ((role_ != ControlRole::Edit && role_ != ControlRole::ValueEdit) || !window_ || !distributor_ || !handle_)
+    return false;
+  char text[512] = {};
+  GetWindowTextA(window_, text, sizeof text);
+  HRESULT hr;
+  if (role_ == ControlRole::Edit) {
+    BSTR value = BstrFromUtf8(text);
+    hr = distributor_->SetStringValue(handle_, value);
+    SysFreeString(value);
+  } else {
+    char* end = nullptr;
+    const double number = std::strtod(text, &end);
+    hr = end != text ? distributor_->SetDoubleValue(handle_, number) : E_INVALIDARG;
+  }
+  if (FAILED(hr)) Refresh();  // a refused value shows the command's own again
+  return true;
 }
 
 void CFrameControl::RefreshList() {

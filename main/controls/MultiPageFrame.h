@@ -28,8 +28,8 @@ enum class ControlRole {
   Check,        // shows IsChecked; a click executes
   Static,       // its caption
   Display,      // the string value
-  Edit,         // the string value, set when the focus leaves
-  ValueEdit,    // the value, set as a number when the focus leaves
+  Edit,         // the string value, set on Enter and when the focus leaves
+  ValueEdit,    // the value, set as a number on Enter and when the focus leaves
   Slider,       // the long value in the command's range, set when moved
   List,         // the list strings; a selection runs ExecuteListSelection
   Combo,        // the same in a drop-down list
@@ -107,6 +107,9 @@ class CMultiPageFrame : public IDispatchImpl<IYrelMultiPageFrame>,
   void PlaceWindow();
   // The mouse while a control is dragged; true when the message was the drag's.
   bool OnDragMessage(UINT message, LPARAM lParam);
+  // Tab and Shift+Tab move the focus through the frame's controls, Enter in
+  // an edit field takes its value; true when the key was taken.
+  bool OnNavigationKey(HWND window, WPARAM key);
 
   LONG m_refs = 1;
   yrel::com::ConnectionPoint m_notify;
@@ -150,6 +153,10 @@ class CFrameControl : public IYrelCommandClient {
   // The control's window told its parent something (WM_COMMAND's code, or
   // WM_HSCROLL's); true when the control acted on it.
   bool OnNotify(UINT message, UINT code);
+  // An edit field's text becomes its command's value (a number for a value
+  // edit); a refused one gives way to the command's own again. False for
+  // other kinds or without a binding.
+  bool TakeTypedValue();
   ControlRole Role() const { return role_; }
 
   const std::string& Kind() const { return kind_; }

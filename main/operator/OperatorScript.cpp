@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <strings.h>
 
 #include "interfaces/dataserver/ToolbarButtonQuery.h"
@@ -14,6 +15,7 @@
 #include "platform/base/ThreadObject.h"
 #include "platform/win/Controls.h"
 #include "platform/win/DesktopInput.h"
+#include "platform/win/InputState.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowCapture.h"
@@ -118,17 +120,20 @@ HWND FindVisibleWindow(const std::string& caption) {
   return FindVisible(GetDesktopWindow(), caption, false);
 }
 
-// The visible edit field below a window after `skip` others, in window order.
-HWND FindEdit(HWND parent, int& skip) {
+// The visible window of a class below a window after `skip` others, in window order.
+HWND FindOfClass(HWND parent, const char* wanted, int& skip) {
   for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
     if (!IsWindowVisible(w)) continue;
     char className[64] = {};
     GetClassNameA(w, className, sizeof className);
-    if (std::string(className) == "Edit" && skip-- == 0) return w;
-    if (HWND below = FindEdit(w, skip)) return below;
+    if (strcasecmp(className, wanted) == 0 && skip-- == 0) return w;
+    if (HWND below = FindOfClass(w, wanted, skip)) return below;
   }
   return nullptr;
 }
+
+// The visible edit field below a window after `skip` others, in window order.
+HWND FindEdit(HWND parent, int& skip) { return FindOfClass(parent, "Edit", skip); }
 
 // The client area of a window as the user sees it: cut from the screen on a
 // desktop, the window's own picture headless. Red, green and blue bytes, row
@@ -166,6 +171,33 @@ std::vector<unsigned char> Shown(HWND window, int& width, int& height) {
   }
   DeleteObject(picture);
   return rgb;
+}
+
+// Whether the screen shows a window's own picture whole (nothing covers its
+// client area); always so headless, where the picture is what is shown.
+bool ShownWhole(HWND window) {
+  if (yrel::platform::IsHeadless()) return true;
+  HBITMAP picture = yrel::platform::win::CaptureWindow(window);
+  HBITMAP screen = yrel::platform::win::GrabScreen();
+  bool same = false;
+  DIBSECTION p = {}, g = {};
+  if (picture && screen && GetObject(picture, sizeof p, &p) == sizeof p && GetObject(screen, sizeof g, &g) == sizeof g) {
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    const LONG height = std::abs(p.dsBm.bmHeight), screenHeight = std::abs(g.dsBm.bmHeight);
+    same = origin.x >= 0 && origin.y >= 0 && origin.x + p.dsBm.bmWidth <= g.dsBm.bmWidth &&
+           origin.y + height <= screenHeight;
+    for (LONG y = 0; same && y < height; ++y)
+      for (LONG x = 0; same && x < p.dsBm.bmWidth; ++x) {
+        const DWORD want = static_cast<const DWORD*>(p.dsBm.bmBits)[y * p.dsBm.bmWidth + x] & 0xFFFFFF;
+        const DWORD got =
+            static_cast<const DWORD*>(g.dsBm.bmBits)[(origin.y + y) * g.dsBm.bmWidth + origin.x + x] & 0xFFFFFF;
+        same = want == got;
+      }
+  }
+  if (picture) DeleteObject(picture);
+  if (screen) DeleteObject(screen);
+  return same;
 }
 
 // Grey levels of a picture: the mean of red, green and blue.
@@ -209,19 +241,119 @@ std::string TypedText(std::istringstream& in) {
   return text;
 }
 
-// The virtual key a "key" step names; 0 for none.
-int NamedKey(const std::string& name) {
-  static const std::pair<const char*, int> kKeys[] = {
-      {"Return", VK_RETURN}, {"Tab", VK_TAB},   {"Escape", VK_ESCAPE}, {"Back", VK_BACK}, {"Delete", VK_DELETE},
-      {"Home", VK_HOME},     {"End", VK_END},   {"Left", VK_LEFT},     {"Right", VK_RIGHT}, {"Up", VK_UP},
-      {"Down", VK_DOWN},     {"Break", VK_CANCEL}, {"Space", VK_SPACE}};
-  for (const auto& [text, vk] : kKeys)
-    if (name == text) return vk;
+// A user's click at a screen point: through the display on a desktop,
+// headless through the road the display's input takes into the program.
+bool UserClick(HWND window, POINT screen) {
+  if (!yrel::platform::IsHeadless()) return yrel::platform::win::DesktopClick(screen);
+  HWND root = GetAncestor(window, GA_ROOT);
+  yrel::platform::InjectMouse(WM_MOUSEMOVE, screen, 0, root);
+  yrel::platform::InjectMouse(WM_LBUTTONDOWN, screen, MK_LBUTTON, root);
+  yrel::platform::InjectMouse(WM_LBUTTONUP, screen, 0, root);
+  return true;
+}
+
+// A user's drag with the left button held between two screen points:
+// through the display on a desktop, headless as the display's input comes.
+bool UserDrag(HWND window, POINT from, POINT to) {
+  if (!yrel::platform::IsHeadless()) return yrel::platform::win::DesktopDrag(from, to);
+  HWND root = GetAncestor(window, GA_ROOT);
+  yrel::platform::InjectMouse(WM_MOUSEMOVE, from, 0, root);
+  yrel::platform::InjectMouse(WM_LBUTTONDOWN, from, MK_LBUTTON, root);
+  const LONG steps = std::max(1L, std::max(std::labs(to.x - from.x), std::labs(to.y - from.y)) / 8);
+  for (LONG i = 1; i <= steps; ++i)
+    yrel::platform::InjectMouse(WM_MOUSEMOVE,
+                                POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps},
+                                MK_LBUTTON, root);
+  yrel::platform::InjectMouse(WM_LBUTTONUP, to, 0, root);
+  return true;
+}
+
+// A user's key stroke with the modifiers held, to the window with the
+// keyboard focus; headless as the display's keys come in (the text the
+// stroke types noted for TranslateMessage).
+bool UserKey(int vk, bool ctrl, bool shift, bool alt) {
+  if (!yrel::platform::IsHeadless()) return yrel::platform::win::DesktopKey(vk, ctrl, shift, alt);
+  using yrel::platform::InjectKey;
+  std::string typed;
+  if (!ctrl && !alt) {
+    if (vk >= 'A' && vk <= 'Z') typed = std::string(1, static_cast<char>(shift ? vk : vk - 'A' + 'a'));
+    else if (vk >= '0' && vk <= '9' && !shift) typed = std::string(1, static_cast<char>(vk));
+    else if (vk == VK_SPACE) typed = " ";
+    else if (vk == VK_OEM_PERIOD) typed = ".";
+    else if (vk == VK_OEM_COMMA) typed = ",";
+    else if (vk == VK_OEM_MINUS) typed = "-";
+    else if (vk == VK_RETURN) typed = "\r";
+    else if (vk == VK_TAB) typed = "\t";
+    else if (vk == VK_ESCAPE) typed = "\x1b";
+    else if (vk == VK_BACK) typed = "\b";
+  }
+  const bool system = alt || vk == VK_MENU || vk == VK_F10;
+  if (ctrl) InjectKey(WM_KEYDOWN, VK_CONTROL, nullptr, true);
+  if (shift) InjectKey(WM_KEYDOWN, VK_SHIFT, nullptr, true);
+  if (alt && vk != VK_MENU) InjectKey(WM_SYSKEYDOWN, VK_MENU, nullptr, true);
+  if (!alt) yrel::platform::NoteTypedText(vk, typed);
+  InjectKey(system ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, nullptr, true);
+  InjectKey(system ? WM_SYSKEYUP : WM_KEYUP, vk, nullptr, true);
+  if (alt && vk != VK_MENU) InjectKey(WM_SYSKEYUP, VK_MENU, nullptr, true);
+  if (shift) InjectKey(WM_KEYUP, VK_SHIFT, nullptr, true);
+  if (ctrl) InjectKey(WM_KEYUP, VK_CONTROL, nullptr, true);
+  return true;
+}
+
+// A key by its name with modifiers before it: "Enter", "Tab", "Shift+Tab",
+// "Escape", "F10", "Alt", "Alt+F", "Ctrl+5"; 0 for an unknown name.
+int KeyByName(std::string name, bool& ctrl, bool& shift, bool& alt) {
+  ctrl = shift = alt = false;
+  for (;;) {
+    const size_t plus = name.find('+');
+    if (plus == std::string::npos || plus + 1 == name.size()) break;
+    const std::string modifier = name.substr(0, plus);
+    if (strcasecmp(modifier.c_str(), "Ctrl") == 0) ctrl = true;
+    else if (strcasecmp(modifier.c_str(), "Shift") == 0) shift = true;
+    else if (strcasecmp(modifier.c_str(), "Alt") == 0) alt = true;
+    else return 0;
+    name = name.substr(plus + 1);
+  }
+  static const struct {
+    const char* name;
+    int vk;
+  } named[] = {{"Enter", VK_RETURN}, {"Return", VK_RETURN}, {"Tab", VK_TAB},   {"Escape", VK_ESCAPE},
+               {"Space", VK_SPACE},  {"Alt", VK_MENU},      {"Left", VK_LEFT}, {"Right", VK_RIGHT},
+               {"Up", VK_UP},        {"Down", VK_DOWN},     {"Back", VK_BACK}, {"Delete", VK_DELETE},
+               {"Home", VK_HOME},    {"End", VK_END},       {"Break", VK_CANCEL}};
+  for (const auto& n : named)
+    if (strcasecmp(name.c_str(), n.name) == 0) return n.vk;
+  if ((name[0] == 'F' || name[0] == 'f') && name.size() > 1 && std::isdigit(static_cast<unsigned char>(name[1]))) {
+    const int f = std::atoi(name.c_str() + 1);
+    return f >= 1 && f <= 12 ? VK_F1 + f - 1 : 0;
+  }
   if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
     return std::toupper(static_cast<unsigned char>(name[0]));
-  if (name.size() >= 2 && name[0] == 'F' && std::atoi(name.c_str() + 1) >= 1 && std::atoi(name.c_str() + 1) <= 12)
-    return VK_F1 + std::atoi(name.c_str() + 1) - 1;
   return 0;
+}
+
+// The virtual key and shift state that type a character; 0 for none.
+int KeyOfCharacter(char c, bool& shift) {
+  shift = c >= 'A' && c <= 'Z';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+  if (shift || (c >= '0' && c <= '9')) return c;
+  switch (c) {
+    case ' ': return VK_SPACE;
+    case '.': return VK_OEM_PERIOD;
+    case ',': return VK_OEM_COMMA;
+    case '-': return VK_OEM_MINUS;
+    case '\n': return VK_RETURN;
+    case '\t': return VK_TAB;
+  }
+  return 0;
+}
+
+POINT ScreenCentre(HWND window) {
+  RECT place = {};
+  GetClientRect(window, &place);
+  POINT centre{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+  ClientToScreen(window, &centre);
+  return centre;
 }
 
 }  // namespace
@@ -274,6 +406,9 @@ void CALLBACK COperatorScript::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
   while (script && script->m_next < script->m_lines.size() && !script->m_failed && script->Step()) {
     ++script->m_next;
     script->m_waiting = false;
+    // A user's input is taken by the program before the next step: keys
+    // typed after a click go to the window the click gave the focus.
+    if (std::exchange(script->m_inputGiven, false)) break;
   }
 }
 
@@ -323,50 +458,126 @@ bool COperatorScript::Step() {
     PostMessage(button, WM_LBUTTONUP, 0, at);
     return true;
   }
-  if (verb == "click" || verb == "clickat") {
-    // A real click: the display's pointer goes there and its button is pressed.
+  if (verb == "click" || verb == "clickat" || verb == "clickfield") {
+    // "click": the visible button of the caption (of the window named after it),
+    // or a button drawn inside a strip; "clickat": a point of the window of the
+    // caption; "clickfield": the first (or n-th) edit field of that window.
     const std::string caption = Argument(in);
     HWND target = nullptr;
     POINT at{};
-    if (verb == "clickat") {
-      target = FindVisibleWindow(caption);
-      in >> at.x >> at.y;
-    } else {
+    bool centre = true;
+    if (verb == "click") {
       const std::string owner = Argument(in);
       HWND scope = owner.empty() ? GetDesktopWindow() : FindVisibleWindow(owner);
-      target = scope ? FindVisible(scope, caption, false) : nullptr;
-      RECT place = {};
-      if (target) GetClientRect(target, &place);
-      else if (!owner.empty() && scope) target = FindToolbarButton(scope, caption, place);
-      at = POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+      target = scope ? FindVisible(scope, caption, true) : nullptr;
+      if (!target && scope) target = FindVisible(scope, caption, false);  // a text: the click lands beside the controls
+      if (!target && !owner.empty() && scope) {
+        RECT place = {};
+        if ((target = FindToolbarButton(scope, caption, place))) {
+          at = POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+          ClientToScreen(target, &at);
+          centre = false;
+        }
+      }
+    } else if (verb == "clickat") {
+      target = FindVisibleWindow(caption);
+      in >> at.x >> at.y;
+      if (target) ClientToScreen(target, &at);
+      centre = false;
+    } else {
+      int skip = 0;
+      if (in >> skip) --skip;
+      HWND window = FindVisibleWindow(caption);
+      target = window && skip >= 0 ? FindEdit(window, skip) : nullptr;
     }
-    if (!target) return Fail(late, "no window " + caption + " to click");
-    if (!IsWindowEnabled(target) || !IsWindowEnabled(GetAncestor(target, GA_ROOT)))
-      return Fail(late, caption + " stays disabled");
-    if (!m_answers.empty()) yrel::platform::SetUiScript(m_answers);
-    m_answers.clear();
-    ClientToScreen(target, &at);
-    if (!yrel::platform::win::DesktopClick(at)) return Fail(true, "the click on " + caption + " did not arrive");
+    if (target && IsWindowEnabled(target) && IsWindowEnabled(GetAncestor(target, GA_ROOT))) {
+      if (!m_answers.empty()) yrel::platform::SetUiScript(m_answers);
+      m_answers.clear();
+      if (UserClick(target, centre ? ScreenCentre(target) : at)) return m_inputGiven = true;
+      return Fail(true, "the click on " + caption + " reached no window of the program");
+    }
+    return Fail(late, "nothing to click for " + caption + (target ? " (disabled)" : ""));
+  }
+  if (verb == "drag" || verb == "slide") {
+    // "drag": between two points of the window's client area; "slide": the
+    // n-th slider's thumb to where it stands at a value (the control draws
+    // it 5 pixels in from each end of its length).
+    const std::string caption = Argument(in);
+    HWND window = FindVisibleWindow(caption), target = window;
+    POINT ends[2] = {};
+    if (verb == "drag") {
+      in >> ends[0].x >> ends[0].y >> ends[1].x >> ends[1].y;
+    } else {
+      int skip = 0, value = 0;
+      in >> skip >> value;
+      --skip;
+      target = window && skip >= 0 ? FindOfClass(window, "msctls_trackbar32", skip) : nullptr;
+      if (target) {
+        RECT client{};
+        GetClientRect(target, &client);
+        const bool vertical = (GetWindowLong(target, GWL_STYLE) & TBS_VERT) != 0;
+        const LONG low = static_cast<LONG>(SendMessageA(target, TBM_GETRANGEMIN, 0, 0));
+        const LONG high = static_cast<LONG>(SendMessageA(target, TBM_GETRANGEMAX, 0, 0));
+        const LONG length = (vertical ? client.bottom : client.right) - 10;
+        auto along = [&](LONG v) { return 5 + (high > low ? length * (v - low) / (high - low) : 0); };
+        const LONG across = (vertical ? client.right : client.bottom) / 2;
+        const LONG at = along(static_cast<LONG>(SendMessageA(target, TBM_GETPOS, 0, 0))), to = along(value);
+        ends[0] = vertical ? POINT{across, at} : POINT{at, across};
+        ends[1] = vertical ? POINT{across, to} : POINT{to, across};
+      }
+    }
+    if (!target || !IsWindowEnabled(target) || !IsWindowEnabled(GetAncestor(target, GA_ROOT)))
+      return Fail(late, "nothing to " + verb + " in " + caption);
+    ClientToScreen(target, &ends[0]);
+    ClientToScreen(target, &ends[1]);
+    if (UserDrag(target, ends[0], ends[1])) return m_inputGiven = true;
+    return Fail(true, "the " + verb + " in " + caption + " reached no window of the program");
+  }
+  if (verb == "include") {
+    in >> std::ws;
+    std::string path;
+    std::getline(in, path);
+    std::ifstream steps(path);
+    if (!steps) return Fail(late, "no steps in " + path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(steps, line);)
+      if (!line.empty() && line[0] != '#') lines.push_back(line);
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(m_next) + 1, lines.begin(), lines.end());
     return true;
   }
   if (verb == "key") {
+    // "key Shift+Tab", or the modifiers after the key: "key Break ctrl".
     std::string name, modifier;
     in >> name;
     bool ctrl = false, shift = false, alt = false;
+    const int vk = KeyByName(name, ctrl, shift, alt);
     while (in >> modifier) {
       ctrl = ctrl || modifier == "ctrl";
       shift = shift || modifier == "shift";
       alt = alt || modifier == "alt";
     }
-    const int vk = NamedKey(name);
-    if (!vk) return Fail(true, "no key " + name);
-    if (!yrel::platform::win::DesktopKey(vk, ctrl, shift, alt)) return Fail(true, "the key " + name + " did not arrive");
-    return true;
+    if (!vk) return Fail(true, "unknown key " + name);
+    if (!m_answers.empty()) yrel::platform::SetUiScript(m_answers);
+    m_answers.clear();
+    if (UserKey(vk, ctrl, shift, alt)) return m_inputGiven = true;
+    return Fail(true, "the key " + name + " reached no window of the program");
   }
   if (verb == "type") {
+    // One key a tick, as a typist's keys come: each is taken by the program
+    // before the next is struck. The text is quoted, with \n, \t, \" and \\.
     const std::string text = TypedText(in);
-    if (!yrel::platform::win::DesktopType(text.c_str())) return Fail(true, "the typed text did not arrive");
-    return true;
+    if (m_typed >= text.size()) {
+      m_typed = 0;
+      return true;
+    }
+    const char c = text[m_typed];
+    bool shift = false;
+    const int vk = KeyOfCharacter(c, shift);
+    const bool typed = yrel::platform::IsHeadless() ? vk && UserKey(vk, false, shift, false)
+                                                    : yrel::platform::win::DesktopType(std::string(1, c).c_str());
+    if (!typed) return Fail(true, std::string("cannot type '") + c + "'");
+    ++m_typed;
+    return false;
   }
   if (verb == "waitopen" || verb == "waitclosed") {
     const std::string caption = Argument(in);
@@ -420,6 +631,16 @@ bool COperatorScript::Step() {
     }
     return false;
   }
+  if (verb == "waitshown") {
+    const std::string caption = Argument(in);
+    HWND window = FindVisibleWindow(caption);
+    if (window && ShownWhole(window)) return true;
+    if (late) {
+      m_failed = true;
+      Log("operator failed: waitshown " + caption + (window ? " (covered on the screen)" : ""));
+    }
+    return false;
+  }
   if (verb == "waitdisabled") {
     const std::string caption = Argument(in);
     const std::string owner = Argument(in);
@@ -434,8 +655,8 @@ bool COperatorScript::Step() {
   }
   if (verb == "waitsteady") {
     const std::string caption = Argument(in);
-    DWORD ms = 500;
-    in >> ms;
+    DWORD ms = 500, seconds = kLongestWaitMs / 1000;
+    in >> ms >> seconds;
     HWND window = FindVisibleWindow(caption);
     int width = 0, height = 0;
     std::vector<unsigned char> rgb = window ? Shown(window, width, height) : std::vector<unsigned char>();
@@ -447,7 +668,7 @@ bool COperatorScript::Step() {
       m_steadyPicture.clear();
       return true;
     }
-    if (late) {
+    if (now - m_waitStart > seconds * 1000) {
       m_failed = true;
       Log("operator failed: waitsteady " + caption);
     }
@@ -483,6 +704,7 @@ bool COperatorScript::Step() {
       // Typed in and left, as a user does: the field takes its value when it loses the focus.
       SetFocus(edit);
       SetWindowTextA(edit, text.c_str());
+      SendMessageA(edit, EM_SETMODIFY, TRUE, 0);  // typed, not set by the program
       SetFocus(window);
       return true;
     }

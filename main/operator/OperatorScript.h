@@ -8,6 +8,17 @@
 //                            "#<id>" of that command id); waits until there is one
 //                            and it and its window are enabled (no modal dialog
 //                            over it), as a user must
+//   click "<caption>" ["<window>"] clicks that button (else a text of that
+//                            caption) as a user does: on a
+//                            desktop through the display (a real click),
+//                            headless through the road the display's input
+//                            takes; waits as press does
+//   clickfield "<caption>" [n] clicks into the first (or n-th) edit field of
+//                            the visible window of that caption
+//   key <name>               a key stroke to the focus, as "click": "Enter",
+//                            "Tab", "Shift+Tab", "Escape", "F10", "Alt",
+//                            "Alt+F", "Ctrl+5", "Down"
+//   type "<text>"            types letters, digits, " .,-" key by key
 //   waitopen "<caption>"     waits until a visible window of this program has it
 //   waitopen "<caption>" N   waits until N visible top-level windows have it
 //   waitclosed "<caption>" [top] waits until none has it (no top-level one)
@@ -22,8 +33,11 @@
 //   waitdisabled "<caption>" ["<window>"] waits until the visible button of
 //                            that caption (of that window when named) is
 //                            disabled or gone: a scan's "Stop" once it ended
-//   waitsteady "<caption>" [ms] waits until that window's picture has stayed
-//                            the same for ms (500 when not given)
+//   waitsteady "<caption>" [ms] [s] waits until that window's picture has
+//                            stayed the same for ms (500 when not given), for
+//                            s seconds at most (20 when not given)
+//   waitshown "<caption>"    waits until the screen shows that window's
+//                            picture whole: nothing covers it (at once headless)
 //   grab "<caption>" <path>  saves the client area of that window as the
 //                            user sees it (cut from the screen on a desktop)
 //                            as a grey binary PGM file, or in colour as a
@@ -37,10 +51,16 @@
 //                            that caption (in that window when named; there
 //                            also a toolbar button); waits as press does
 //   clickat "<window>" <x> <y> a real click at that point of the window's client area
+//   drag "<window>" <x> <y> <x2> <y2> a real drag with the left button held
+//                            from the one point of the client area to the other
+//   slide "<window>" <n> <value> a real drag of the thumb of the window's n-th
+//                            slider to where it stands at that value
+//   include <path>           waits until that file exists and plays its
+//                            steps next (a test writes them from a grab)
 //   key <name> [ctrl] [shift] [alt] a real key stroke to the focus window: a
 //                            letter, a digit, Return, Tab, Escape, Back, Delete,
 //                            Home, End, Left, Right, Up, Down, Break, F1 to F12
-//   type "<text>"            types the text key by key (\n Return, \t Tab,
+//   type "<text>"            types the text a key a tick (\n Return, \t Tab,
 //                            \" and \\ the signs)
 //   windows                  logs the visible windows of this program (the
 //                            top-level ones with their place on the screen,
@@ -80,6 +100,8 @@ class COperatorScript {
   std::vector<unsigned char> m_steadyPicture;  // the picture a waitsteady step last saw
   DWORD m_steadySince = 0;
   bool m_waiting = false;
+  bool m_inputGiven = false;  // a click or keys this tick: the next step waits for the next
+  size_t m_typed = 0;         // the characters a "type" step has typed
   bool m_failed = false;
   UINT_PTR m_timer = 0;
   std::string m_logPath;

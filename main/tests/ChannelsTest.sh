@@ -4,7 +4,8 @@
 # log-in's track by its name with its channel and its laser line, each line
 # of the track with its wavelength; "Add Track" adds a track of a name of its
 # own, whose line ticked by a click is listed with the track and keeps its
-# name shown; removed again, the first track gets its second detector ticked
+# name shown (each step waits for what the dialog shows after it, as a user
+# does); removed again, the first track gets its second detector ticked
 # by a click (real clicks of the display's pointer). With both detectors at 200 V and no offset, a single scan of
 # 256 x 256 holds the specimen as each detector sees it (box by box against
 # the specimen's truth), the two channels stored in two different colours,
@@ -38,17 +39,20 @@ waitclosed "Frame Size"
 press "Channels and Tracks..."
 waitopen "Channels"
 waitdrawn "Channels" 3
+waitopen "488"
 log at first track
 windows
 screenshot $screens/channels_first.png
 log end
 click "Add Track" "Channels"
-wait 500
+waitopen "Track2"
+wait 300
 log at added track
 windows
 log end
 click "Line 3" "Channels"
-wait 500
+waitopen "543"
+wait 300
 log at added line
 windows
 screenshot $screens/channels_added.png
@@ -56,7 +60,8 @@ log end
 click "Remove Track" "Channels"
 wait 500
 click "Ch2" "Channels"
-wait 500
+waitopen "Ch1, Ch2"
+wait 300
 log at two detectors
 windows
 screenshot $screens/channels_two.png

@@ -161,6 +161,7 @@ class CKqvProxy;
                                                    std::forward<A>(args)...);                             \
   }
 #define KQV_PROXY_NAME(dispid, name)
+#define KQV_PROXY_SLOT(dispid, name)
 
 // The proxy of interface I from its member list.
 #define KQV_DECLARE_PROXY(I, MEMBERS)                    \

@@ -17,7 +17,8 @@
 // DISPID table with names and parameter kinds, from which GetIDsOfNames,
 // Invoke and the type information answer. A member may answer at any DISPID
 // and slots may stand in any order; NAME adds a further name for a DISPID
-// without a slot. In a parameter list, RETVAL marks the return value (a
+// without a slot, and SLOT a virtual slot that is no automation member (its
+// DISPID is not used). In a parameter list, RETVAL marks the return value (a
 // property get's last parameter is always one) and OPTIONAL an argument a
 // caller may leave out; VARIANT_BOOL, DATE and SCODE parameters are VT_BOOL,
 // VT_DATE and VT_ERROR (their C++ types are shared with SHORT, DOUBLE and LONG);
@@ -41,6 +42,7 @@
 #define YREL_DISP_SLOT_PROPPUT(name, params) STDMETHOD(put_##name) params PURE;
 #define YREL_DISP_SLOT_PROPPUTREF(name, params) STDMETHOD(putref_##name) params PURE;
 #define YREL_DISP_SLOT_NAME(name, params)
+#define YREL_DISP_SLOT_SLOT(name, params) STDMETHOD(name) params PURE;
 
 // A read-write property in one line of a member list: its get and put slots.
 #define YREL_DISP_RW(M, dispid, name, type) \
@@ -57,6 +59,7 @@
 #define YREL_DISP_OVERRIDE_PROPPUT(name, params) STDMETHOD(put_##name) params override;
 #define YREL_DISP_OVERRIDE_PROPPUTREF(name, params) STDMETHOD(putref_##name) params override;
 #define YREL_DISP_OVERRIDE_NAME(name, params)
+#define YREL_DISP_OVERRIDE_SLOT(name, params) STDMETHOD(name) params override;
 
 #define YREL_DISP_ENTRY_(kind, dispid, name, params) YREL_DISP_ENTRY_##kind(dispid, name, #params)
 #define YREL_DISP_ENTRY_METHOD(dispid, name, text) \
@@ -68,6 +71,7 @@
 #define YREL_DISP_ENTRY_PROPPUTREF(dispid, name, text) \
   ::yrel::com::MakeMember<&Self::putref_##name>(DISPATCH_PROPERTYPUTREF, dispid, #name, text),
 #define YREL_DISP_ENTRY_NAME(dispid, name, text) ::yrel::com::MakeName(dispid, #name),
+#define YREL_DISP_ENTRY_SLOT(dispid, name, text)
 
 #define YREL_DISP_BASE_TABLE_(Base) ::yrel::com::BaseDispatchTable<Base>()
 

@@ -17,7 +17,10 @@ constexpr uint64_t kUnpacedPiece = 200000;
 
 FcsStream::FcsStream(std::function<bool(long*, long*)> stagePosition,
                      std::function<bool(int, long*, long*, long*)> pinholePosition)
-    : stagePosition_(std::move(stagePosition)), pinholePosition_(std::move(pinholePosition)) {}
+    : stagePosition_(std::move(stagePosition)), pinholePosition_(std::move(pinholePosition)) {
+  if (pinholePosition_)
+    for (int d = 0; d < 2; ++d) SetPinholeSpot(d, &kUnitSpots[d]);
+}
 
 FcsStream::~FcsStream() = default;
 

@@ -41,9 +41,14 @@ class FcsStream {
     long x = 0, y = 0, z = 0;
     double lateralSigma = 1, axialSigma = 1;
   };
+  // Where the unit's light meets detector 1's and detector 2's pinhole: the
+  // count rate peaks there (every photon passes) and halves about 12 steps
+  // aside in X or Y and 30 in Z. A stream with pinhole drives starts with them.
+  static constexpr PinholeSpot kUnitSpots[2] = {{253, 247, 104, 10, 25}, {246, 252, 97, 10, 25}};
 
   // stagePosition tells where the stage stands (false: nowhere known),
-  // pinholePosition where a detector's (0, 1) pinhole drives stand.
+  // pinholePosition where a detector's (0, 1) pinhole drives stand; with it
+  // the detectors see the unit's spots, without it every photon passes.
   explicit FcsStream(std::function<bool(long* x, long* y)> stagePosition,
                      std::function<bool(int detector, long* x, long* y, long* z)> pinholePosition = {});
   ~FcsStream();
@@ -54,7 +59,7 @@ class FcsStream {
   void Reset();
   void SetSample(const FcsSample& sample);
   void SetPlaces(std::vector<Place> places);
-  // detector 0 or 1; null: no spot, every photon passes.
+  // detector 0 or 1; null: no spot, every photon passes (a test's ideal detector).
   void SetPinholeSpot(int detector, const PinholeSpot* spot);
 
   // Plays a command of the FCS group (76-83); false for any other id.

@@ -167,12 +167,12 @@ FocusDrive::Result FocusDrive::Execute(const std::string& command, std::string& 
   } else if (command.rfind("ZN", 0) == 0 && ParseLong(command.substr(2), a)) {
     sampleTimer_ = a;
   } else if (command == "ZW1") {
-    if (!atWork_) StartMove(workPosition_, speedRate);
+    if (!atWork_) StartMove(workPosition_, kLoadMoveStepsPerSecond);
     atWork_ = true;
   } else if (command == "ZW0") {
     if (atWork_) {
       workPosition_ = PositionAt(platform::NowMs());
-      StartMove(workPosition_ - kLoadDistance, speedRate);
+      StartMove(workPosition_ - kLoadDistance, kLoadMoveStepsPerSecond);
     }
     atWork_ = false;
   } else if (command.rfind("ZFC", 0) == 0 && command.size() == 7 && ParseLong(command.substr(3), a, 16)) {

@@ -20,6 +20,9 @@ class FocusDrive {
   enum class Result { Unknown, Done, Answered };
 
   static constexpr long kLoadDistance = 40000;  // steps below the work position
+  // The stand lowers the focus to its load position and brings it back to
+  // its work position at its own speed, whatever "ZV" set: 2 s each way.
+  static constexpr double kLoadMoveStepsPerSecond = 20000;
 
   FocusDrive();
   // Whether a command text (without node letter and carriage return) is the

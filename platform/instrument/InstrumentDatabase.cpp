@@ -8,19 +8,30 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/dao/Dao.h"
 #include "platform/instrument/CanDeviceRows.h"
+#include "platform/instrument/ConfigurationRecords.h"
 #include "platform/instrument/InstrumentDevices.h"
 #include "platform/instrument/LightDeviceRows.h"
 #include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/StoredLayout.h"
 
 namespace yrel::instrument {
 namespace {
 
 using Table = DefaultTable;
 
+// The lasers' warning lights: the scan unit's register and the FCS unit's
+// light, as the configuration tool names them for a system with both heads.
+constexpr const char* kLaserLights = "REG100,FCS_LED";
+
 COleVariant T(const char* text) { return COleVariant(text); }
 COleVariant N(double value) { return COleVariant(value); }
 COleVariant L(long value) { return COleVariant(value); }
 COleVariant B(bool value) { return COleVariant(short(value ? -1 : 0), VT_BOOL); }
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
 
 void SaveQuery(CDaoDatabase& database, const char* name, const char* sql) {
   CDaoQueryDef query(&database);
@@ -28,21 +39,44 @@ void SaveQuery(CDaoDatabase& database, const char* name, const char* sql) {
   query.Append();
 }
 
+// The places of the wheels that hold no filter: each holds "None", left out
+// of its wheel, so that the configuration tool finds a placement at every
+// position. The tube lens changer has no optovar: its third place, where
+// the tool reads the optovar from, holds none too.
+DefaultTable EmptyPlaces(const std::vector<Table>& tables) {
+  DefaultTable places{"Available FilterPlacement",
+                      "([ID Available] TEXT(50), [ID Potential] TEXT(50), [Position] LONG, [Not Include] YESNO, "
+                      "[Output Position] LONG)",
+                      {}};
+  auto named = [&](const char* name) -> const Table& {
+    return *std::find_if(tables.begin(), tables.end(), [&](const Table& t) { return std::string(t.name) == name; });
+  };
+  const Table& wheels = named("Ketra Filtersets");
+  const Table& filters = named("Ketra Filters");
+  for (const auto& wheel : wheels.rows) {
+    const std::string name = dao::VariantText(wheel[0]);
+    const long positions = std::max(long(wheel[5].lVal), name == "Tubelens" ? 3L : 0L);
+    for (long position = 1; position <= positions; ++position) {
+      const bool held = std::any_of(filters.rows.begin(), filters.rows.end(), [&](const auto& filter) {
+        return dao::VariantText(filter[0]) == name && filter[2].lVal == position;
+      });
+      if (!held) places.rows.push_back({T(name.c_str()), T("None"), L(position), B(true), L(position)});
+    }
+  }
+  return places;
+}
+
 }  // namespace
 
-bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::string& programFile,
-                                  const std::string& stand, bool spectral, bool lineChoices) {
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(posixPath).parent_path(), error);
-  const std::string temporary = posixPath + ".new";
-  std::filesystem::remove(temporary, error);
+std::vector<DefaultTable> DefaultTables(const std::string& programFile, const std::string& stand, bool spectral,
+                                        bool lineChoices) {
   const std::vector<std::vector<COleVariant>> can = CanInterfaceRows();
   std::vector<Table> tables = {
       {"Ketra Interfaces",
        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), [Address] TEXT(50), "
        "[Baud Rate] LONG, [Control] TEXT(50), [Version] TEXT(50), [Software File] TEXT(255), [Parity] TEXT(10), "
        "[Byte Size] LONG, [Stop Bits] LONG, [Flow Control] TEXT(20), [TimeOut ms] LONG)",
-       {{T("SCSI1"), T("Scsi Device"), T(""), T("SCSI link to the electronics unit"), T("0x0010"), L(20), T(""),
+       {{T(kElectronicsLink), T("Scsi Device"), T(""), T("SCSI link to the electronics unit"), T("0x0010"), L(20), T(""),
          T(""), T(""), T(""), L(0), L(0), T(""), L(0)},
         {T("Null"), T("Null"), T(""), T("Null device"), T(""), L(0), T(""), T(""), T(""), T(""), L(0), L(0), T(""),
          L(0)},
@@ -59,11 +93,11 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
        "[FCS Calibration Offset Z] DOUBLE)",
        {{T("YREL simulated confocal"), N(0.12e-6), N(-0.08e-6), N(0.35e-6)}}},
       {"Available Interfaces", "([ID Available] TEXT(50), [Address] TEXT(50))",
-       {{T("SCSI1"), T("0x0010")}}},
+       {{T(kElectronicsLink), T("0x0010")}}},
       {"Ketra Dsps",
        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Clock] DOUBLE, [Software File] TEXT(255), "
        "[Control] TEXT(50), [Summary] TEXT(255), [Exchange XY] YESNO, [Mirror X] YESNO, [Mirror Y] YESNO)",
-       {{T("Dsp1"), T("Dsp"), T(""), N(50.0), T(programFile.c_str()), T("SCSI1"), T("Scan and detection electronics"),
+       {{T("Dsp1"), T("Dsp"), T(""), N(50.0), T(programFile.c_str()), T(kElectronicsLink), T("Scan and detection electronics"),
          B(false), B(false), B(true)}}},
       {"Ketra Lasers",
        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), [Control LED] TEXT(100), "
@@ -76,15 +110,15 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
        // standby. Its tube lases stably from a fifth of its power: lower, its
        // power control reads as standby (below 0.3 V of its 2.75 V), so a
        // laser woken at the least stable power would stay in standby.
-       {{T("Argon"), T("Laser Argon"), T(""), T("ArgonMains"), T("LaserLED"), T(""), B(true), B(false), T(""),
+       {{T("Argon"), T("Laser Argon"), T(""), T("ArgonMains"), T(kLaserLights), T(""), B(true), B(false), T(""),
          L(0), L(0), T("Multi-line argon laser"), T(""), N(30.0), L(20), L(0), L(0), N(0.0)},
-        {T("HeNe543"), T("Laser Helium/Neon"), T(""), T("HeNeMains"), T("LaserLED"), T(""), B(false), B(false),
+        {T("HeNe1"), T("Laser Helium/Neon"), T(""), T("HeNeMains"), T(kLaserLights), T(""), B(false), B(false),
          T(""), L(0), L(0), T("Helium-neon laser 543 nm"), T(""), N(1.0), L(0), L(0), L(0), N(0.0)},
-        {T("Diode405"), T("Laser Diode"), T(""), T("DiodeMains"), T("LaserLED"), T(""), B(false), B(false), T(""),
+        {T("Laser Diode 405"), T("Laser Diode"), T(""), T("DiodeMains"), T(kLaserLights), T(""), B(false), B(false), T(""),
          L(0), L(0), T("Diode laser 405 nm"), T(""), N(25.0), L(0), L(0), L(0), N(0.0)}}},
       {"Available Laser Wavelength", "([ID Available] TEXT(50), [Wavelength] LONG)",
-       {{T("Argon"), L(458)}, {T("Argon"), L(488)}, {T("Argon"), L(514)}, {T("HeNe543"), L(543)},
-        {T("Diode405"), L(405)}}},
+       {{T("Argon"), L(458)}, {T("Argon"), L(488)}, {T("Argon"), L(514)}, {T("HeNe1"), L(543)},
+        {T("Laser Diode 405"), L(405)}}},
       {"Potential Objective Lenses",
        "([ID Potential] TEXT(50), [Magnification] DOUBLE, [Numerical Aperture] DOUBLE, "
        "[Immersion Medium Refractive Index] DOUBLE, [Summary] TEXT(255), [Producer] TEXT(50), "
@@ -132,10 +166,10 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
     // The red helium-neon laser and a tunable one without remote control
     // (its range in nm).
     Table& lasers = named("Ketra Lasers");
-    lasers.rows.push_back({T("HeNe633"), T("Laser Helium/Neon"), T(""), T("HeNe633Mains"), T("LaserLED"), T(""),
+    lasers.rows.push_back({T("HeNe633"), T("Laser Helium/Neon"), T(""), T("HeNe633Mains"), T(kLaserLights), T(""),
                            B(false), B(false), T(""), L(0), L(0), T("Helium-neon laser 633 nm"), T(""), N(5.0), L(0),
                            L(0), L(0), N(0.0)});
-    lasers.rows.push_back({T("Tunable561"), T("Laser Titan/Saphir"), T(""), T(""), T("LaserLED"), T(""), B(false),
+    lasers.rows.push_back({T("Tunable561"), T("Laser Titan/Saphir"), T(""), T(""), T(kLaserLights), T(""), B(false),
                            B(false), T(""), L(0), L(0), T("Tunable laser 540-600 nm"), T(""), N(20.0), L(0), L(540),
                            L(600), N(0.0)});
     Table& wavelengths = named("Available Laser Wavelength");
@@ -147,37 +181,47 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
   tables.front().rows.push_back(RfDriverInterfaceRow());
   if (lineChoices) tables.front().rows.push_back(TunableRfDriverInterfaceRow());
   for (Table& table : LightDeviceTables(lineChoices)) tables.push_back(std::move(table));
+  return tables;
+}
+
+std::vector<std::pair<std::string, std::string>> DefaultHardwareViews() {
+  return HardwareViews(DefaultTables(kDefaultProgramFile));
+}
+
+bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::string& programFile,
+                                  const std::string& stand, bool spectral, bool lineChoices) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(posixPath).parent_path(), error);
+  const std::string temporary = posixPath + ".new";
+  std::filesystem::remove(temporary, error);
+  const std::vector<DefaultTable> tables = DefaultTables(programFile, stand, spectral, lineChoices);
+  // The non-descanned detectors' chains on their CAN nodes, for the
+  // configuration tool to switch on.
+  std::vector<DefaultTable> options = CanDeviceTables(spectral, lineChoices, true);
+  options.push_back(tables.front());
+  options.back().rows = CanInterfaceRows(true);
+  options.push_back(EmptyPlaces(tables));
   try {
-    CDaoDatabase database;
-    database.Create(temporary.c_str());
-    for (const Table& table : tables) {
-      database.Execute((std::string("CREATE TABLE [") + table.name + "] " + table.columns).c_str());
-      for (const auto& row : table.rows) {
-        std::string sql = std::string("INSERT INTO [") + table.name + "] VALUES (";
-        for (size_t i = 0; i < row.size(); ++i) sql += i ? ", ?" : "?";
-        sql += ")";
-        database.Execute(sql.c_str(), row);
-      }
+    std::string script = ConfigurationScript();
+    std::string program = programFile;
+    Replace(program, "'", "''");
+    Replace(script, "%PROGRAM%", program);
+    dao::CreateDatabaseFromScript(temporary, script);
+    // One transaction of a workspace of its own: the file is new, and a
+    // failure leaves no part of it.
+    CDaoWorkspace workspace;
+    workspace.Open();
+    CDaoDatabase database(&workspace);
+    database.Open(temporary.c_str());
+    workspace.BeginTrans();
+    try {
+      StoreDefaultTables(database, tables, options);
+      for (const auto& [name, sql] : HardwareViews(tables)) SaveQuery(database, name.c_str(), sql.c_str());
+      workspace.CommitTrans();
+    } catch (CDaoException*) {
+      workspace.Rollback();
+      throw;
     }
-    // The revolver reads its objectives and favourites through views; writes go to the tables.
-    SaveQuery(database, "Ketra Objectives",
-        "SELECT a.[ID Available] AS [ID Available], a.[ID Revolver] AS [ID Revolver], "
-        "a.[Status] AS [Status], a.[Revolver Position] AS [Revolver Position], a.[Magnification] AS [Magnification], "
-        "a.[Numerical Aperture] AS [Numerical Aperture], "
-        "p.[Immersion Medium Refractive Index] AS [Immersion Medium Refractive Index], "
-        "p.[Free Working Distance] AS [Free Working Distance], p.[Summary] AS [Summary], "
-        "a.[ID Potential] AS [ID Potential], p.[UVFitness] AS [UVFitness], p.[ScanFitness] AS [ScanFitness], "
-        "a.[Colour Code] AS [Colour Code], a.[Field Correction] AS [Field Correction] "
-        "FROM [Available Objective Lenses] AS a INNER JOIN [Potential Objective Lenses] AS p "
-        "ON a.[ID Potential] = p.[ID Potential]");
-    SaveQuery(database, "Ketra Favourite Objectives",
-        "SELECT f.[ID Potential] AS [ID Potential], "
-        "p.[Summary] AS [Summary], p.[Magnification] AS [Magnification], "
-        "p.[Numerical Aperture] AS [Numerical Aperture], "
-        "p.[Coverglass Thickness Maximum] AS [Coverglass Thickness Maximum], f.[Focus Speed] AS [Focus Speed] "
-        "FROM [Favourite Objective Lenses] AS f INNER JOIN [Potential Objective Lenses] AS p "
-        "ON f.[ID Potential] = p.[ID Potential]");
-    SaveLightQueries(database);
     database.Close();
   } catch (CDaoException* e) {
     e->Delete();

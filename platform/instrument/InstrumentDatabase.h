@@ -1,9 +1,14 @@
 #pragma once
-// The default hardware configuration database: the tables the hardware
-// server's boot reads, describing the simulated instrument (one electronics
-// unit behind its SCSI link, a CAN gateway, detectors, lasers and scanners).
-// The build writes it, with the unit's program file, into the program folder.
+// The default hardware configuration database: the simulated instrument (one
+// electronics unit behind its SCSI link, a CAN gateway, detectors, lasers and
+// scanners) in the configuration tool's layout, with the views the hardware
+// server boots from. The build writes it, with the unit's program file, into
+// the program folder; the configuration tool edits it.
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/instrument/DefaultTable.h"
 
 namespace yrel::instrument {
 
@@ -15,6 +20,16 @@ constexpr const char* kDefaultProgramFile = "bin\\YrelDsp.out";
 // (reached on node "CANH").
 constexpr const char* kDefaultStand = "Ulvi";
 constexpr const char* kLightManagerStand = "UlviktonKasp";
+
+// The SCSI link's record, named as the configuration tool names it.
+constexpr const char* kElectronicsLink = "HCS1";
+
+// The instrument's device tables as the hardware server reads them (the
+// views' columns and rows); the options as for the database below.
+std::vector<DefaultTable> DefaultTables(const std::string& programFile, const std::string& stand = kDefaultStand,
+                                        bool spectral = false, bool lineChoices = false);
+// The "Ketra" views of the default database, name and text.
+std::vector<std::pair<std::string, std::string>> DefaultHardwareViews();
 
 // Writes a new database at posixPath (replacing one that is there); the
 // electronics unit's record names programFile, the system record the stand.

@@ -8,7 +8,7 @@ const std::vector<CanNodeEntry>& CanNodes() {
       {"CAN2", 'V', "PVYREL VID 1.05", "CAN node of the video switches"},
       {"CANH", 'H', "PHLV STAND 3.10", "CAN node of the microscope stand"},
       {"CANI", 'I', "PIYREL KQV 2.00", "CAN node of the scan unit"},
-      {"CANO", 'O', "POYREL STAGE 1.10", "CAN node of the XY stage"},
+      {"CANO", 'O', "POYREL STAGE 1.10", "CAN bus of the motorised devices"},
       {"CANL", 'L', "PLYREL LAMP 1.00", "CAN node of the arc lamp's supply"},
   };
   return nodes;

@@ -232,10 +232,10 @@ const ServoEntry& GratingServo();
 // A non-descanned detector's chain on a CAN node of its own: the detector,
 // its high-voltage supply on the node's first DAC, the amplifier on the
 // second (its gain and offset reference), the integrator and its digital
-// register. The configuration tool switches each chain whole, so its
-// release-3 names are these. The gateway always models the nodes and their
-// devices; only the release-3 database names them (NDD1's chain then takes
-// the transmitted-light detector's place).
+// register. The configuration tool switches each chain whole, so its names
+// are the tool's. The gateway always models the nodes and their devices; the
+// default database holds the chains switched off, but for NDD1's, whose
+// detector is the transmitted-light detector with its own chain.
 struct NddChainEntry {
   DetectorEntry detector;  // with its supply and the supply's DAC
   const char* referenceDac;

@@ -15,7 +15,7 @@ std::vector<CanDeviceEntry> LaserCanDevices() {
       {"REL9", K::Relay, 'H', 3, "Run relay of the argon laser", 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, ""},
       {"HeNeMains", K::Relay, 'H', 4, "Mains relay of the helium-neon laser", 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, "off"},
       {"DiodeMains", K::Relay, 'H', 5, "Mains relay of the diode laser", 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, "off"},
-      {"LaserLED", K::Dio, 'A', 52, "Laser warning light", 0, 0, 0, 0, 0, 0, 1},
+      {"REG100", K::Dio, 'A', 52, "Laser warning light", 0, 0, 0, 0, 0, 0, 1},
       // The AOTF's amplitude scale (the values go to the electronics unit) and its power relay.
       {"AOTFDac", K::Dac, 'A', 53, "Amplitude scale of the AOTF channels", 12, 10.0, 0.0, 0.0, 10.0, 0, 4095},
       {"AOTFPower", K::Relay, 'H', 6, "Power relay of the AOTF", 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, "off"},

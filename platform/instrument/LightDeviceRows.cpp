@@ -24,8 +24,8 @@ struct LineEntry {
 };
 
 const LineEntry kLines[] = {
-    {"Line 405", 405, 1, "Diode405"}, {"Line 458", 458, 0, "Argon"},   {"Line 488", 488, 2, "Argon"},
-    {"Line 514", 514, 0, "Argon"},    {"Line 543", 543, 3, "HeNe543"},
+    {"Line 405", 405, 1, "Laser Diode 405"}, {"Line 458", 458, 0, "Argon"},   {"Line 488", 488, 2, "Argon"},
+    {"Line 514", 514, 0, "Argon"},    {"Line 543", 543, 3, "HeNe1"},
 };
 
 // With the line choices the helium-neon channel carries the red line and
@@ -260,42 +260,6 @@ std::vector<DefaultTable> LightDeviceTables(bool lineChoices) {
                      {T("FCS Collimator"), L(1000)},
                      {T("FCS_COLL_VIS"), L(1000)}}});
   return tables;
-}
-
-void SaveLightQueries(CDaoDatabase& database) {
-  CDaoQueryDef drivers(&database);
-  drivers.Create("Ketra AOM Drivers",
-                 "SELECT d.[ID Available] AS [ID Available], d.[Kind] AS [Kind], d.[Status] AS [Status], "
-                 "d.[Summary] AS [Summary], d.[Control] AS [Control], d.[Minimum Power] AS [Minimum Power], "
-                 "d.[Maximum Power] AS [Maximum Power], d.[Reset Time] AS [Reset Time], "
-                 "c.[Lower Wavelength] AS [Lower Wavelength], c.[Upper Wavelength] AS [Upper Wavelength], "
-                 "c.[Minimum Frequency] AS [Minimum Frequency], c.[Maximum Frequency] AS [Maximum Frequency] "
-                 "FROM [Available AOM Drivers] AS d INNER JOIN [Calibration AOM Drivers] AS c "
-                 "ON d.[ID Available] = c.[ID Available]");
-  drivers.Append();
-  std::string coefficients;
-  for (char set : {'a', 'b'})
-    for (int k = 0; k <= 10; ++k) {
-      const std::string column = std::string(1, set) + std::to_string(k);
-      coefficients += ", c.[" + column + "] AS [" + column + "]";
-    }
-  const std::string channels =
-      "SELECT ac.[ID Available] AS [Available Attenuator Channels.ID Available], ac.[Channel No] AS [Channel No], "
-      "ac.[Wavelength] AS [Wavelength], ac.[ID Available AOM] AS [ID Available AOM], "
-      "ac.[Laser] AS [Ketra Wavelength.ID Available], l.[Kind] AS [Kind], l.[Status] AS [Status], "
-      "l.[Summary] AS [Summary], l.[Control Attenuation] AS [Control Attenuation], "
-      "l.[Control OnOff] AS [Control OnOff], l.[Control Power] AS [Control Power], "
-      "l.[Maximum Attenuation] AS [Maximum Attenuation], l.[Minimum Attenuation] AS [Minimum Attenuation], "
-      "l.[Available AOM Driver] AS [Available AOM Driver], l.[Line] AS [Line], l.[Frequency] AS [Frequency], "
-      "l.[Power] AS [Power], l.[Kind of Wavelength Change] AS [Kind of Wavelength Change], l.[FCS] AS [FCS], "
-      "l.[AOM Off] AS [AOM Off]" +
-      coefficients +
-      " FROM ([Available Attenuator Channels] AS ac INNER JOIN [Available AOTF Lines] AS l "
-      "ON ac.[Channel No] = l.[Channel]) INNER JOIN [Calibration Attenuator Channels] AS c "
-      "ON ac.[Calibration Wavelength] = c.[Wavelength]";
-  CDaoQueryDef query(&database);
-  query.Create("Ketra Attenuator Channels", channels.c_str());
-  query.Append();
 }
 
 }  // namespace yrel::instrument

@@ -1,8 +1,8 @@
 #pragma once
 // The rows of the default database that describe the light devices of the
 // simulated instrument: the AOTF with its blanking lines, its RF driver on
-// a serial port and the attenuator channels of the laser lines, and the
-// stored queries the hardware server reads them through.
+// a serial port and the attenuator channels of the laser lines (the views
+// the hardware server reads them through are StoredLayout.h's).
 #include <vector>
 
 #include "platform/dao/Dao.h"
@@ -31,8 +31,5 @@ long LaserLineOfAotfChannel(long channel);
 // `lineChoices`: the helium-neon channel switchable between 543 nm and its
 // present 633 nm, and a tunable line (561 nm, 540-600 nm) on channel 4.
 std::vector<DefaultTable> LightDeviceTables(bool lineChoices = false);
-// The stored queries over those tables: "Ketra AOM Drivers" and "Ketra
-// Attenuator Channels" (keeping the dotted column names).
-void SaveLightQueries(CDaoDatabase& database);
 
 }  // namespace yrel::instrument

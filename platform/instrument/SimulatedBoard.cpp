@@ -192,6 +192,9 @@ struct SimulatedBoard::State {
     return SpectralBoard() && track >= 0 && track < kTracks && zovSet[track];
   }
   SpecimenBleaching bleaching;
+  // The photon noise of the scan running and of the next: each scan draws
+  // its own, in a sequence that starts at the reset (or a seed set).
+  uint64_t scanNoise = 0, nextNoise = 0;
   // The bleach: its region (C_SET_BLEACH_MASK), how often it is swept
   // (C_SET_BLEACH_QUANTITY, or the scan field's bleach quantity), and the
   // lines of the bleach track (track 4, after the four scan tracks). A
@@ -324,6 +327,7 @@ struct SimulatedBoard::State {
     produced = sent = 0;
     segmentBase = 0;
     segmentStart = scanStart = now;
+    scanNoise = nextNoise++;
     awaitingGo = (flags & 0x400) != 0;
     goAt = awaitingGo && (eventActions[9] & kActionScanGo) ? now + std::max(timerStart, 1e-9) : 0;
     if (flags & 0x1)
@@ -778,7 +782,7 @@ struct SimulatedBoard::State {
       uint64_t units = 0;
       for (int r = 0; r < lineRepeat; ++r)
         for (int p = 0; p < positionsPerPixel; ++p) {
-          const uint32_t n = Specimen::Photons(mean, frame, line % frameLines + (uint64_t(r) << 32),
+          const uint32_t n = Specimen::Photons(mean, frame + (scanNoise << 32), line % frameLines + (uint64_t(r) << 32),
                                                x | uint32_t(p) << 20, channel);
           units += spectral ? SpecimenDetection::Units(n, view.amplifierGain, view.offsetUnits, perPhoton,
                                                        zovBits == 8 ? 0xFFu : 0xFFFFu)
@@ -1090,6 +1094,11 @@ void SimulatedBoard::FireTriggerIn(int input) {
   const double now = NowSeconds();
   state_->Update(now);
   if (state_->eventActions[input] & State::kActionScanGo) state_->Go(now);
+}
+
+void SimulatedBoard::SetNoiseSeed(uint64_t seed) {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_->nextNoise = seed;
 }
 
 void SimulatedBoard::SetBleaching(double ratePerDose, double recoverySeconds) {

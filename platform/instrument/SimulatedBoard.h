@@ -127,6 +127,10 @@ class SimulatedBoard {
   void SetUserAdc(uint32_t value);
   // Unit clock in Hz (the tick counter runs at a quarter of it).
   void SetClockHz(double hz);
+  // The photon noise the next scan draws: each scan draws noise of its own,
+  // the first after a reset with seed 0, each next one with the seed after;
+  // a test that sets the seed before each scan gets the same noise again.
+  void SetNoiseSeed(uint64_t seed);
   // Photobleaching of the specimen where the scans light it
   // (SpecimenBleaching): the rate per dose and the recovery's time
   // constant in seconds. Reset restores the default: no bleaching.

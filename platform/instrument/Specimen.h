@@ -6,8 +6,9 @@
 // lines its track lights (SpecimenSpectra), its gain and offset
 // (SpecimenDetection); the dyes bleach where a scan lights them
 // (SpecimenBleaching). Photon counts follow Poisson statistics drawn from a
-// counter-based generator keyed by frame, line, pixel and channel, so the
-// same scan always gives the same image whatever the transfer chunking.
+// counter-based generator keyed by frame, line, pixel and channel, so a
+// scan gives the same image whatever the transfer chunking; the unit keys
+// each scan's frames apart, so that every scan has noise of its own.
 // Coordinates are fractions of the full scan field (0..1), the focal plane
 // in micrometres; in the plane z = 0 a bead at its height and the ring have
 // their full density.

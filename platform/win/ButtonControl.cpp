@@ -96,8 +96,12 @@ void Paint(HWND hwnd) {
       PaintTextControl(hwnd, hdc, WM_CTLCOLORSTATIC, "", 0);
       RECT frame{0, 6, client.right, client.bottom};
       DrawEdge(hdc, &frame, EDGE_ETCHED, BF_RECT);
+      // In the control's font, as the frame's caption band is measured.
       RECT label{8, 0, client.right, 14};
+      auto* font = FindControlState(hwnd);
+      HGDIOBJ old = SelectObject(hdc, font && font->font ? font->font : GetStockObject(DEFAULT_GUI_FONT));
       DrawTextA(hdc, text.c_str(), -1, &label, DT_SINGLELINE);
+      SelectObject(hdc, old);
     } else {
       PaintTextControl(hwnd, hdc, WM_CTLCOLORBTN, text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
       RECT frame = client;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/PathLayer.h"
 #include "platform/win/FileDialogHost.h"
 #include "platform/win/FontDialogHost.h"
 #include "platform/win/GlobalMemory.h"
@@ -43,6 +44,9 @@ BOOL FileDialog(LPOPENFILENAMEA ofn, yrel::platform::UiKind kind) {
   call.text = FilterText(ofn->lpstrFilter);
   call.caption = ofn->lpstrTitle ? ofn->lpstrTitle : (kind == yrel::platform::UiKind::OpenFile ? "Open" : "Save As");
   call.style = ofn->Flags;
+  // The dialog starts at the file given, else in the initial folder.
+  const char* start = ofn->lpstrFile && *ofn->lpstrFile ? ofn->lpstrFile : ofn->lpstrInitialDir;
+  if (start && *start && !yrel::platform::ToPosixPath(start, call.path)) call.path.clear();
   yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
   if (!answer.result || answer.text.empty()) return FALSE;
   // Several files (one name a line): "folder\0name\0name\0\0", the names of

@@ -318,6 +318,7 @@ typedef struct {
 } PBRANGE, *PPBRANGE;
 
 // Tab controls.
+#define TCS_OWNERDRAWFIXED 0x2000
 #define TCIF_TEXT 0x0001
 #define TCIF_PARAM 0x0008
 #define TCM_FIRST 0x1300

@@ -151,16 +151,22 @@ bool StrokeKeySym(XTest* x, unsigned long sym, bool ctrl, bool shift, bool alt) 
   ProcessGuiEvents();
   unsigned keycode = x->keysymToKeycode(x->display, sym);
   if (!keycode) return false;
-  unsigned before = NativeInputCount();
-  unsigned events = 2;
+  // The modifiers are held (and seen held) before the key goes down, and
+  // the key is up before they are let go: the peer reads the text a key
+  // types from the modifier state it has heard of.
   const int modifiers[] = {ctrl ? VK_CONTROL : 0, shift ? VK_SHIFT : 0, alt ? VK_MENU : 0};
+  unsigned before = NativeInputCount(), held = 0;
   for (int m : modifiers)
-    if (m) x->fakeKey(x->display, x->keysymToKeycode(x->display, KeySym(m)), 1, 0), events += 2;
+    if (m) x->fakeKey(x->display, x->keysymToKeycode(x->display, KeySym(m)), 1, 0), ++held;
+  if (held && !Delivered(x, before, held)) return false;
+  before = NativeInputCount();
   x->fakeKey(x->display, keycode, 1, 0);
   x->fakeKey(x->display, keycode, 0, 0);
+  if (!Delivered(x, before, 2)) return false;
+  before = NativeInputCount();
   for (int i = 2; i >= 0; --i)
     if (modifiers[i]) x->fakeKey(x->display, x->keysymToKeycode(x->display, KeySym(modifiers[i])), 0, 0);
-  return Delivered(x, before, events);
+  return !held || Delivered(x, before, held);
 }
 
 // The signs a US keyboard types with Shift held.

@@ -35,20 +35,6 @@ std::atomic<yrel::platform::DialogControlCreator> g_controlCreator{nullptr};
 
 DialogState* FindDialog(HWND hwnd) { return dynamic_cast<DialogState*>(FindControlState(hwnd)); }
 
-// Base units of a font: the average width of the letters and the cell height.
-SIZE BaseUnitsOf(HFONT font) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
-  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  SIZE extent{};
-  GetTextExtentPoint32A(dc, letters, 52, &extent);
-  TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return SIZE{(extent.cx / 26 + 1) / 2, tm.tmHeight};
-}
-
 int ToPixelsX(const DialogState& s, int units) { return (units * s.baseUnits.cx + 2) / 4; }
 int ToPixelsY(const DialogState& s, int units) { return (units * s.baseUnits.cy + 4) / 8; }
 
@@ -172,6 +158,30 @@ POINT OnScreen(POINT at, int width, int height) {
 
 }  // namespace
 
+namespace yrel::platform {
+
+HFONT CreateDialogTemplateFont(int pointSize, const char* face) {
+  HDC screen = GetDC(nullptr);
+  const int height = -((pointSize * GetDeviceCaps(screen, LOGPIXELSY) + 36) / 72);
+  ReleaseDC(nullptr, screen);
+  return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face ? face : "");
+}
+
+SIZE DialogBaseUnitsOf(HFONT font) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, letters, 52, &extent);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return SIZE{(extent.cx / 26 + 1) / 2, tm.tmHeight};
+}
+
+}  // namespace yrel::platform
+
 HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE dialog, HWND parent, DLGPROC proc, LPARAM param) {
   if (!dialog) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -179,11 +189,8 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE dialog, HWND 
   }
   EnsureSystemClasses();
   DialogState scratch;
-  HDC screen = GetDC(nullptr);
-  int height = -((dialog->pointSize * GetDeviceCaps(screen, LOGPIXELSY) + 36) / 72);
-  ReleaseDC(nullptr, screen);
-  HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, dialog->fontFace.c_str());
-  scratch.baseUnits = BaseUnitsOf(font);
+  HFONT font = yrel::platform::CreateDialogTemplateFont(dialog->pointSize, dialog->fontFace.c_str());
+  scratch.baseUnits = yrel::platform::DialogBaseUnitsOf(font);
   DWORD style = dialog->style & ~WS_VISIBLE;
   RECT frame{0, 0, ToPixelsX(scratch, dialog->cx), ToPixelsY(scratch, dialog->cy)};
   AdjustWindowRectEx(&frame, style, FALSE, dialog->exStyle);
@@ -382,15 +389,28 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
 }
 
 LONG GetDialogBaseUnits() {
-  static SIZE units = BaseUnitsOf(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+  static SIZE units = yrel::platform::DialogBaseUnitsOf(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
   return MAKELONG(units.cx, units.cy);
 }
 
+namespace {
+// The tab stops of a dialog in order; a visible, enabled child with the
+// control-parent style holds tab stops of its own in its place.
+void CollectTabStops(HWND parent, std::vector<HWND>& stops, int depth) {
+  for (HWND h : Controls(parent)) {
+    const LONG_PTR style = GetWindowLongPtrA(h, GWL_STYLE);
+    if ((style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) continue;
+    if ((GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && depth < 16)
+      CollectTabStops(h, stops, depth + 1);
+    else if (style & WS_TABSTOP)
+      stops.push_back(h);
+  }
+}
+}  // namespace
+
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   std::vector<HWND> stops;
-  for (HWND h : Controls(dialog))
-    if ((GetWindowLongPtrA(h, GWL_STYLE) & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE))
-      stops.push_back(h);
+  CollectTabStops(dialog, stops, 0);
   if (stops.empty()) return nullptr;
   auto it = std::find(stops.begin(), stops.end(), control);
   if (it == stops.end()) return previous ? stops.back() : stops.front();

@@ -87,6 +87,13 @@ bool AddDialogScript(HINSTANCE module, const std::string& script);
 using DialogControlCreator = HWND (*)(HWND dialog, const DialogItemTemplate& item, const RECT& place);
 void SetDialogControlCreator(DialogControlCreator creator);
 
+// The font a dialog template names (its point size at the screen's
+// resolution, its face) and the base units it gives the dialog (the average
+// width of its letters, its cell height), as a dialog of that template gets
+// them: for a form laid out in the template's dialog units.
+HFONT CreateDialogTemplateFont(int pointSize, const char* face);
+SIZE DialogBaseUnitsOf(HFONT font);
+
 }  // namespace yrel::platform
 
 HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE dialog, HWND parent, DLGPROC proc, LPARAM param);

@@ -20,6 +20,21 @@ std::shared_ptr<ThreadQueue> QueueOf(HWND hwnd) {
 
 bool IsTopLevel(const WindowObject& window) { return window.parent == DesktopHandle(); }
 
+// Whether a top-level window lies above every other one of the z-order but
+// the topmost windows and those it owns.
+bool OnTop(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> guard(WindowLock());
+  WindowPtr desktop = PeekWindowObject(DesktopHandle());
+  if (!desktop) return true;
+  for (HWND h : desktop->children) {
+    if (h == hwnd) return true;
+    WindowPtr w = PeekWindowObject(h);
+    if (!w || (w->exStyle & WS_EX_TOPMOST)) continue;
+    if (!IsOwnedWindow(*w, hwnd)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 HWND GetFocus() { return CurrentQueue()->focus; }
@@ -78,6 +93,10 @@ HWND SetActiveWindow(HWND hwnd) {
   }
   g_foreground = hwnd;
   NoteActivePopup(hwnd);
+  // The window activated comes to the top of the z-order, on the display too.
+  if (IsWindowVisible(hwnd) && !OnTop(hwnd))
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (queue->active != hwnd) return IsWindow(old) ? old : nullptr;  // a message handler activated another
   // The focus leaves a window that is no longer inside the active one.
   if (queue->focus && queue->focus != hwnd && !IsChild(hwnd, queue->focus)) {
     HWND lost = queue->focus;

@@ -1,16 +1,13 @@
 #include "platform/win/InputState.h"
 
-#include <strings.h>
-
 #include <atomic>
 #include <deque>
 #include <mutex>
 
-#include "platform/base/ThreadObject.h"
-#include "platform/win/Controls.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowInternals.h"
 #include "platform/win/WindowObject.h"
 #include "platform/win/WindowStyles.h"
 
@@ -52,46 +49,36 @@ POINT Confined(POINT point) {
   return point;
 }
 
-// Whether a window lets the mouse through to what lies beneath it, as it
-// answers WM_NCHITTEST with HTTRANSPARENT. A window of another thread is
-// not asked (its thread may be busy): a group frame and a label that
-// reports no clicks let it through, as they answer.
-bool Transparent(HWND window, POINT screen) {
-  if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
-    return SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT;
-  char name[16] = {};
-  GetClassNameA(window, name, sizeof name);
-  const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
-  if (strcasecmp(name, WC_BUTTON) == 0) return (style & BS_TYPEMASK) == BS_GROUPBOX;
-  if (strcasecmp(name, WC_STATIC) == 0) return !(style & SS_NOTIFY);
-  return false;
-}
-
-// The child of a window that takes the mouse at a screen point, as the
-// system finds it: the topmost visible child under the point that is not
-// transparent to it (a group frame or a label lets the mouse through to
-// what lies beneath); null when none does.
-HWND ChildUnder(HWND parent, POINT screen) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child)) continue;
-    RECT r{};
-    GetWindowRect(child, &r);
-    if (screen.x < r.left || screen.x >= r.right || screen.y < r.top || screen.y >= r.bottom) continue;
-    if (Transparent(child, screen)) continue;
-    return child;
-  }
-  return nullptr;
-}
-
 // The deepest visible window of a window's tree under a screen point, or
 // null when the point is outside it.
 HWND DeepestVisibleChild(HWND root, POINT screen) {
-  RECT area{};
-  GetWindowRect(root, &area);
-  if (screen.x < area.left || screen.x >= area.right || screen.y < area.top || screen.y >= area.bottom) return nullptr;
+  POINT p = screen;
+  ScreenToClient(root, &p);
+  RECT client;
+  if (!GetClientRect(root, &client) || p.x < client.left || p.x >= client.right || p.y < client.top || p.y >= client.bottom)
+    return nullptr;
+  std::lock_guard<std::recursive_mutex> guard(WindowLock());
   HWND target = root;
-  while (HWND child = ChildUnder(target, screen)) target = child;
+  while (HWND child = PointedChild(target, screen)) target = child;
   return target;
+}
+
+// A press in a window whose top-level window is not the active one asks the
+// window (WM_MOUSEACTIVATE) whether it activates: the top-level window then
+// becomes active and comes to the top. False when the answer eats the press.
+bool MouseActivates(HWND target, UINT message) {
+  const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+                     message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+  if (!press || GetCapture()) return true;
+  WindowPtr window = PeekWindowObject(target);
+  if (!window || !window->queue || window->queue != CurrentQueue()) return true;
+  HWND root = GetAncestor(target, GA_ROOT);
+  if (!root || root == GetActiveWindow()) return true;
+  const LRESULT answer =
+      SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root), MAKELPARAM(HTCLIENT, message));
+  if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && IsWindow(root) && IsWindowEnabled(root))
+    SetActiveWindow(root);
+  return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT && IsWindow(target);
 }
 
 }  // namespace
@@ -169,6 +156,7 @@ void InjectMouse(UINT message, POINT screen, WPARAM keyFlags, HWND within) {
     if (!target) return;
   }
   if (!IsWindowEnabled(target)) return;
+  if (!MouseActivates(target, message)) return;
   // A user's double click reaches only windows whose class asks for it;
   // others hear a second press.
   if (within && !(GetClassLongPtrA(target, GCL_STYLE) & CS_DBLCLKS)) {

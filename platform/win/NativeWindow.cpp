@@ -1,11 +1,17 @@
-// On-screen peers: on a desktop each shown top-level window of the main
-// thread gets a Qt window that shows its picture (the window's capture) and
-// turns mouse and key input into window messages. Headless, no peer is made.
+// On-screen peers: on a desktop each shown top-level window gets a Qt window
+// that shows its picture (the window's capture) and turns mouse and key
+// input into window messages. Qt lives on the main thread: a window of
+// another user-interface thread has its peer made, moved and ended there
+// (the calls are queued to it), and its input is posted to its own thread.
+// The main thread serves the peers in its message loop and, while it runs a
+// macro, at the engine's turns. Headless, no peer is made.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include <QFont>
@@ -36,7 +42,7 @@ namespace {
 // Set when the GUI thread's thread-local objects end, Qt's among them: a
 // window destroyed after that (from an exit handler) leaves its peer to the
 // application, which keeps it.
-bool g_guiThreadEnded = false;
+std::atomic<bool> g_guiThreadEnded{false};
 struct GuiThreadEnd {
   ~GuiThreadEnd() { g_guiThreadEnded = true; }
 };
@@ -231,6 +237,8 @@ class NativeWindow : public QWidget {
       case Qt::Key_Minus: return VK_OEM_MINUS;
       case Qt::Key_Comma: return VK_OEM_COMMA;
       case Qt::Key_Period: return VK_OEM_PERIOD;
+      case Qt::Key_Pause: return VK_PAUSE;
+      case Qt::Key_Cancel: return VK_CANCEL;
     }
     return 0;
   }
@@ -243,10 +251,17 @@ class NativeWindow : public QWidget {
   // virtual key (a letter of another alphabet) comes as its characters alone.
   void Key(QKeyEvent* e, bool down) {
     ++g_inputEvents;
-    HWND target = GetFocus() ? GetFocus() : hwnd_;
+    // A window of another thread hears the keys itself (its thread's focus
+    // is its own to keep).
+    HWND target = GetWindowThreadProcessId(hwnd_, nullptr) != CurrentQueueThreadId() ? hwnd_
+                  : GetFocus()                                                   ? GetFocus()
+                                                                                 : hwnd_;
     UINT vk = VirtualKey(e->key());
     bool alt = e->modifiers() & Qt::AltModifier;
     bool ctrl = e->modifiers() & Qt::ControlModifier;
+    // Ctrl+Pause is Break; Qt names no key for the X key symbol Break.
+    constexpr quint32 kBreakSymbol = 0xff6b;
+    if ((ctrl && vk == VK_PAUSE) || (!vk && e->nativeVirtualKey() == kBreakSymbol)) vk = VK_CANCEL;
     std::string typed;
     for (char c : e->text().toUtf8()) {
       unsigned char u = static_cast<unsigned char>(c);
@@ -310,11 +325,25 @@ NativeWindow* PeerOf(HWND hwnd) {
   return w ? w->native : nullptr;
 }
 
+// Runs work on the main thread when its loop (or a running macro's turn)
+// next serves Qt: a peer's part of a call made on another thread.
+void OnGuiThread(std::function<void()> work) {
+  if (QCoreApplication* application = QCoreApplication::instance())
+    QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+}
+
 }  // namespace
 
 void NativeShowChanged(HWND hwnd) {
   NotePeerWindowChanged(hwnd);
-  if (IsHeadless() || !IsGuiThread()) return;
+  if (IsHeadless()) return;
+  if (!IsGuiThread()) {
+    // Found again there: the window may be gone by then.
+    OnGuiThread([hwnd] {
+      if (IsWindow(hwnd)) NativeShowChanged(hwnd);
+    });
+    return;
+  }
   NativeWindow* peer = PeerOf(hwnd);
   if (WantsPeer(hwnd)) {
     if (!peer) {
@@ -340,7 +369,14 @@ unsigned long NativeWindowId(HWND hwnd) {
 }
 
 void NativeActivate(HWND hwnd) {
-  if (!IsGuiThread()) return;
+  if (IsHeadless()) return;
+  if (!IsGuiThread()) {
+    OnGuiThread([hwnd] {
+      HWND root = GetAncestor(hwnd, GA_ROOT);
+      if (NativeWindow* peer = IsWindow(hwnd) ? PeerOf(root ? root : hwnd) : nullptr) peer->activateWindow();
+    });
+    return;
+  }
   HWND root = GetAncestor(hwnd, GA_ROOT);
   NativeWindow* peer = PeerOf(root ? root : hwnd);
   if (!peer || peer->isActiveWindow()) return;
@@ -373,7 +409,38 @@ bool NativeMenuBarCell(HWND hwnd, int item, RECT* cell) {
 }
 
 void NativeGeometryChanged(HWND hwnd) {
-  if (NativeWindow* peer = IsGuiThread() ? PeerOf(hwnd) : nullptr) peer->Follow();
+  if (IsHeadless()) return;
+  if (!IsGuiThread()) {
+    OnGuiThread([hwnd] {
+      if (NativeWindow* peer = IsWindow(hwnd) ? PeerOf(hwnd) : nullptr) peer->Follow();
+    });
+    return;
+  }
+  if (NativeWindow* peer = PeerOf(hwnd)) peer->Follow();
+}
+
+void NativeZOrderChanged(HWND hwnd) {
+  if (IsHeadless()) return;
+  if (!IsGuiThread()) {
+    OnGuiThread([hwnd] {
+      if (IsWindow(hwnd)) NativeZOrderChanged(hwnd);
+    });
+    return;
+  }
+  // The window's peer is raised, then those of the windows above it, nearest
+  // first: the top of the display's stack is then the top of the z-order.
+  std::vector<NativeWindow*> peers;
+  {
+    std::lock_guard<std::recursive_mutex> guard(WindowLock());
+    WindowPtr desktop = PeekWindowObject(DesktopHandle());
+    if (!desktop) return;
+    const auto& list = desktop->children;
+    auto at = std::find(list.begin(), list.end(), hwnd);
+    if (at == list.end()) return;
+    for (auto it = std::make_reverse_iterator(at + 1); it != list.rend(); ++it)
+      if (WindowPtr w = PeekWindowObject(*it); w && w->native && w->native->isVisible()) peers.push_back(w->native);
+  }
+  for (NativeWindow* peer : peers) peer->raise();
 }
 
 void NativeContentChanged(HWND hwnd) {
@@ -396,13 +463,19 @@ void NativeContentChanged(HWND hwnd) {
 }
 
 void NativeDestroyed(HWND hwnd) {
-  if (!IsGuiThread()) return;
   NativeWindow* peer = nullptr;
   {
     std::lock_guard<std::recursive_mutex> guard(WindowLock());
     if (WindowPtr w = PeekWindowObject(hwnd)) peer = w->native, w->native = nullptr;
   }
-  if (!g_guiThreadEnded) delete peer;
+  if (!peer || g_guiThreadEnded) return;
+  if (IsGuiThread()) {
+    delete peer;
+    return;
+  }
+  // A window of another thread: its peer ends on the main thread (it
+  // captures nothing any more: the window is gone).
+  OnGuiThread([peer] { delete peer; });
 }
 
 bool SaveScreenshot(const char* path) {

@@ -216,7 +216,15 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
         if (!Shown(tab)) continue;
         if (static_cast<int>(i) != s.current) tab.top = 2;
         DrawEdge(hdc, &tab, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT);
-        DrawTextA(hdc, s.tabs[i].text.c_str(), -1, &tab, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        if (GetWindowLongPtrA(hwnd, GWL_STYLE) & TCS_OWNERDRAWFIXED) {
+          // The parent draws the tab's face (its title, greyed when it cannot be chosen).
+          DRAWITEMSTRUCT item{ODT_TAB, static_cast<UINT>(GetDlgCtrlID(hwnd)), static_cast<UINT>(i), ODA_DRAWENTIRE,
+                              static_cast<int>(i) == s.current ? static_cast<UINT>(ODS_SELECTED) : 0u, hwnd, hdc, tab,
+                              static_cast<ULONG_PTR>(s.tabs[i].param)};
+          SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        } else {
+          DrawTextA(hdc, s.tabs[i].text.c_str(), -1, &tab, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        }
       }
       if (layout.arrows) {
         for (const auto& [box, text] : {std::pair{layout.left, "<"}, std::pair{layout.right, ">"}}) {

@@ -68,6 +68,7 @@ UiAnswer ShowQtDialog(const UiCall& call) {
   UiAnswer answer;
   answer.result = 0;
   QString title = QString::fromUtf8(call.caption.c_str());
+  const QString start = QString::fromUtf8(call.path.c_str());
   // "Text (*.txt)|*.txt|All (*.*)|*.*" as Qt's "Text (*.txt);;All (*.*)".
   QStringList parts = QString::fromUtf8(call.text.c_str()).split('|');
   QStringList filters;
@@ -76,11 +77,11 @@ UiAnswer ShowQtDialog(const UiCall& call) {
   constexpr UINT kAllowMultiSelect = 0x00000200;  // OFN_ALLOWMULTISELECT
   if (call.kind == UiKind::OpenFile && (call.style & kAllowMultiSelect)) {
     // Several files, one name a line.
-    chosen = QFileDialog::getOpenFileNames(nullptr, title, QString(), filters.join(";;")).join('\n');
+    chosen = QFileDialog::getOpenFileNames(nullptr, title, start, filters.join(";;")).join('\n');
   } else if (call.kind == UiKind::OpenFile) {
-    chosen = QFileDialog::getOpenFileName(nullptr, title, QString(), filters.join(";;"));
+    chosen = QFileDialog::getOpenFileName(nullptr, title, start, filters.join(";;"));
   }
-  else if (call.kind == UiKind::SaveFile) chosen = QFileDialog::getSaveFileName(nullptr, title, QString(), filters.join(";;"));
+  else if (call.kind == UiKind::SaveFile) chosen = QFileDialog::getSaveFileName(nullptr, title, start, filters.join(";;"));
   if (call.kind == UiKind::ChooseColor) {
     QColor color = QColorDialog::getColor(Qt::white, nullptr, title);
     if (color.isValid()) answer.result = IDOK, answer.color = RGB(color.red(), color.green(), color.blue());

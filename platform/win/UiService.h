@@ -24,6 +24,7 @@ struct UiCall {
   HWND window = nullptr;  // a modal dialog being run: the responder may fill it in before answering
   std::string text;     // message text, or the filter of a file dialog
   std::string caption;  // title
+  std::string path;     // a file dialog's starting file or folder (POSIX; empty: the current folder)
   UINT style = 0;       // message-box style, or the dialog's flags
   bool fromMainThread = true;
   bool scripted = false;  // answered from the script (else by the default)

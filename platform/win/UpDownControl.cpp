@@ -6,6 +6,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/win/ControlBase.h"
+#include "platform/win/ScrollBarParts.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::platform::win {
@@ -150,14 +151,20 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (!hdc) return 0;
       RECT client;
       GetClientRect(hwnd, &client);
-      RECT upper{0, 0, client.right, client.bottom / 2}, lower{0, client.bottom / 2, client.right, client.bottom};
-      FillRect(hdc, &client, GetSysColorBrush(COLOR_BTNFACE));
-      DrawEdge(hdc, &upper, EDGE_RAISED, BF_RECT);
-      DrawEdge(hdc, &lower, EDGE_RAISED, BF_RECT);
+      // Two arrow buttons: up and down, or (UDS_HORZ) left and right.
+      const bool horizontal = (Style(hwnd) & UDS_HORZ) != 0;
+      RECT first{0, 0, client.right, client.bottom / 2}, second{0, client.bottom / 2, client.right, client.bottom};
+      if (horizontal) first = {0, 0, client.right / 2, client.bottom}, second = {client.right / 2, 0, client.right, client.bottom};
+      const bool enabled = IsWindowEnabled(hwnd);
+      DrawArrowButton(hdc, first, !horizontal, false, enabled);
+      DrawArrowButton(hdc, second, !horizontal, true, enabled);
       EndPaint(hwnd, &ps);
       return 0;
     }
     case WM_ERASEBKGND: return 1;
+    case WM_ENABLE:  // the arrows turn grey or black
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }

@@ -15,6 +15,17 @@ void InvalidateWhole(HWND hwnd, bool erase, bool children);
 // and activation move away from it.
 void ForgetWindowState(HWND hwnd);
 
+// The visible child of a window under a screen point that a pointer
+// reaches, or null: the first in z-order, but a see-through frame (a group
+// box, or a window marked WS_EX_TRANSPARENT such as an outside frame
+// control) gives way to a later sibling under the point that is not one,
+// as the controls drawn inside a frame take its clicks. Under the window lock.
+HWND PointedChild(HWND parent, POINT screen);
+
+// Whether a top-level window is owned by another, directly or through its
+// owner's owners. The caller holds the window lock.
+bool IsOwnedWindow(const WindowObject& window, HWND owner);
+
 // Records the activation of a top-level window for GetLastActivePopup.
 void NoteActivePopup(HWND hwnd);
 
@@ -23,6 +34,9 @@ void NativeShowChanged(HWND hwnd);
 void NativeGeometryChanged(HWND hwnd);
 void NativeContentChanged(HWND hwnd);
 void NativeDestroyed(HWND hwnd);
+// A top-level window moved in the z-order: its peer and those of the windows
+// above it are stacked on the display as the z-order has them.
+void NativeZOrderChanged(HWND hwnd);
 // Mouse and key events the peers have taken from the display so far.
 unsigned NativeInputCount();
 // The display's window id of a top-level window's peer; 0 without one.

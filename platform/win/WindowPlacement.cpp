@@ -1,5 +1,6 @@
 // Showing, moving, sizing, z-order and enabling of windows.
 #include <algorithm>
+#include <vector>
 
 #include "platform/base/LastError.h"
 #include "platform/win/NonClientMetrics.h"
@@ -29,7 +30,9 @@ void SendSizeAndMove(HWND hwnd, bool moved, bool sized) {
   }
 }
 
-// Moves a window within its parent's child list.
+// Moves a window within its parent's child list. A top-level window brought
+// to the top takes the windows it owns with it: they stay above it, in their
+// order. The lock is held.
 void PlaceInZOrder(WindowObject& window, HWND insertAfter) {
   WindowPtr parent = PeekWindowObject(window.parent);
   if (!parent) return;
@@ -42,6 +45,12 @@ void PlaceInZOrder(WindowObject& window, HWND insertAfter) {
     return;
   }
   if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
+    std::vector<HWND> owned;
+    if (window.parent == DesktopHandle() && !(window.exStyle & WS_EX_TOPMOST))
+      for (HWND h : list)
+        if (WindowPtr w = PeekWindowObject(h); w && !(w->exStyle & WS_EX_TOPMOST) && IsOwnedWindow(*w, window.hwnd))
+          owned.push_back(h);
+    for (HWND h : owned) std::erase(list, h);
     // Topmost windows stay above the others.
     auto it = list.begin();
     if (!(window.exStyle & WS_EX_TOPMOST))
@@ -50,7 +59,8 @@ void PlaceInZOrder(WindowObject& window, HWND insertAfter) {
         if (!w || !(w->exStyle & WS_EX_TOPMOST)) break;
         ++it;
       }
-    list.insert(it, window.hwnd);
+    it = list.insert(it, window.hwnd);
+    list.insert(it, owned.begin(), owned.end());
     return;
   }
   auto it = std::find(list.begin(), list.end(), insertAfter);
@@ -84,6 +94,18 @@ void SetVisible(HWND hwnd, bool visible) {
 }
 
 }  // namespace
+
+namespace yrel::platform::win {
+bool IsOwnedWindow(const WindowObject& window, HWND owner) {
+  HWND up = window.owner;
+  for (int depth = 0; up && depth < 64; ++depth) {
+    if (up == owner) return true;
+    WindowPtr next = PeekWindowObject(up);
+    up = next ? next->owner : nullptr;
+  }
+  return false;
+}
+}  // namespace yrel::platform::win
 
 BOOL IsWindowVisible(HWND hwnd) {
   if (PeerWindow peer; FindPeerWindow(hwnd, &peer)) return peer.visible ? TRUE : FALSE;
@@ -214,6 +236,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (moved || sized || !(flags & SWP_NOZORDER) || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)))
     SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
   if (moved || sized) NativeGeometryChanged(hwnd);
+  if (!(flags & SWP_NOZORDER) && window->parent == DesktopHandle()) NativeZOrderChanged(hwnd);
   if (!(flags & SWP_NOACTIVATE) && IsWindowVisible(hwnd)) ActivateIfTopLevel(hwnd);
   return TRUE;
 }

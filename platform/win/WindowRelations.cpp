@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/base/LastError.h"
+#include "platform/win/Controls.h"
 #include "platform/win/WindowClassTable.h"
 #include "platform/win/PeerWindows.h"
 #include "platform/win/WindowInternals.h"
@@ -19,20 +20,35 @@ bool ClassMatches(const WindowObject& window, LPCSTR className) {
   return strcasecmp(window.windowClass->name.c_str(), className) == 0;
 }
 
+// A group box, or a window marked see-through: what lies inside it shows.
+bool SeeThrough(const WindowObject& window) {
+  if (window.exStyle & WS_EX_TRANSPARENT) return true;
+  return window.windowClass && strcasecmp(window.windowClass->name.c_str(), "Button") == 0 &&
+         (window.style & 0x0F) == BS_GROUPBOX;
+}
+
 // The deepest visible child of a window (or the window) under a screen point.
 HWND HitTest(HWND hwnd, POINT screen) {
-  WindowPtr window = PeekWindowObject(hwnd);
+  HWND child = PointedChild(hwnd, screen);
+  return child ? HitTest(child, screen) : hwnd;
+}
+
+}  // namespace
+
+HWND yrel::platform::win::PointedChild(HWND parent, POINT screen) {
+  WindowPtr window = PeekWindowObject(parent);
   if (!window) return nullptr;
+  HWND frame = nullptr;
   for (HWND child : window->children) {
     WindowPtr c = PeekWindowObject(child);
     if (!c || !(c->style & WS_VISIBLE)) continue;
     RECT r = WindowRectOnScreen(*c);
-    if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom) return HitTest(child, screen);
+    if (screen.x < r.left || screen.x >= r.right || screen.y < r.top || screen.y >= r.bottom) continue;
+    if (!SeeThrough(*c)) return child;
+    if (!frame) frame = child;
   }
-  return hwnd;
+  return frame;
 }
-
-}  // namespace
 
 HWND GetDesktopWindow() { return DesktopHandle(); }
 

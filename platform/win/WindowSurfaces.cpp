@@ -110,6 +110,23 @@ int CaptionReach(HWND frame) {
   return kIndent + size.cx + kSlack;
 }
 
+// A child's border around its client area, in its parent's picture: a line
+// for a bordered child, a sunken edge for a client edge (the field of an
+// edit box or a list).
+void DrawChildBorder(HWND child, HWND parent, HDC target) {
+  const LONG_PTR style = GetWindowLongPtrA(child, GWL_STYLE), exStyle = GetWindowLongPtrA(child, GWL_EXSTYLE);
+  const bool line = (style & WS_BORDER) && (style & WS_CAPTION) != WS_CAPTION && !(style & WS_THICKFRAME);
+  if (!(style & WS_CHILD) || (!line && !(exStyle & WS_EX_CLIENTEDGE))) return;
+  RECT outer;
+  GetWindowRect(child, &outer);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&outer), 2);
+  if (exStyle & WS_EX_CLIENTEDGE) {
+    DrawEdge(target, &outer, EDGE_SUNKEN, BF_RECT);
+    InflateRect(&outer, -2, -2);
+  }
+  if (line) FrameRect(target, &outer, GetSysColorBrush(COLOR_WINDOWFRAME));
+}
+
 }  // namespace
 
 HBITMAP CaptureWindow(HWND hwnd) {
@@ -153,6 +170,7 @@ HBITMAP CaptureWindow(HWND hwnd) {
              rect.right - kFrameEdge, 0, SRCCOPY);
     } else {
       BitBlt(target, origin.x, origin.y, rect.right, rect.bottom, source, 0, 0, SRCCOPY);
+      DrawChildBorder(*it, hwnd, target);
     }
     PaintWindowScrollBars(*it, target, origin);
     SelectObject(source, old);

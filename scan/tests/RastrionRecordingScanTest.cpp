@@ -115,6 +115,70 @@ TEST_F(RastrionRecordingScan, ARecordingsContinuousFrameScanFillsItsStoreUntilHa
   store->Release();
 }
 
+// Each scan draws photon noise of its own: two scans of one frame at the
+// same settings differ pixel by pixel but hold the same mean, and the same
+// noise seed set before each scan gives the same frame again.
+TEST_F(RastrionRecordingScan, EachScanDrawsItsOwnNoiseAndASeedRepeatsIt) {
+  COleTrack* track = Track(1, {{"Ch1", true}}, {{"Ch1", true}});
+  auto* data = static_cast<COleDataChannel*>(track->DataChannels()->GetItemAt(0));
+  data->SetMMFIndex(0);
+  data->SetBitsPerSample(8);
+  recording->SetScanMode("Plane");
+  recording->SetSamplesPerLine(128);
+  recording->SetLinesPerPlane(64);
+  recording->SetPlanesPerVolume(1);
+  recording->SetZoomX(1.0);
+  recording->SetZoomY(1.0);
+  ASSERT_TRUE(recording->Connect(session.Document(), old, nullptr));
+  ASSERT_TRUE(recording->SendAllToHardware());
+  CImageDataStore* store = new CImageDataStore;
+  const int types[] = {1};
+  ASSERT_EQ(store->Allocate(1, 1, 1, 64, 128, types, 0, nullptr), 1);
+  CImageDataBridge* bridge = nullptr;
+  ASSERT_EQ(CreateImageDataBridge(&bridge), S_OK);
+  bridge->SetStore(store);
+  IUnknown* image = nullptr;
+  ASSERT_EQ(bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)), S_OK);
+  ASSERT_TRUE(recording->SetDestinationImage(0, FALSE, image));
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  const auto scan = [&](std::vector<unsigned char>& frame) {
+    frame.clear();
+    ASSERT_EQ(recording->StartScan(FALSE, FALSE, FALSE, FALSE, 1), -1);
+    ASSERT_TRUE(Within(100000, [&] { return !Scanning(); }));
+    for (int y = 0; y < 64; ++y) {
+      void* line = nullptr;
+      LONG slot = -1;
+      ASSERT_EQ(bridge->LockLine(0, 0, 0, y, FALSE, &slot, &line), S_OK);
+      const auto* samples = static_cast<const unsigned char*>(line);
+      frame.insert(frame.end(), samples, samples + 128);
+      bridge->ReleaseBuffer(slot);
+    }
+  };
+  const auto mean = [](const std::vector<unsigned char>& frame) {
+    double sum = 0;
+    for (unsigned char v : frame) sum += v;
+    return sum / double(frame.size());
+  };
+  std::vector<unsigned char> first, second, seeded, again;
+  ASSERT_NO_FATAL_FAILURE(scan(first));
+  ASSERT_NO_FATAL_FAILURE(scan(second));
+  ASSERT_EQ(first.size(), 64u * 128u);
+  size_t differing = 0;
+  for (size_t i = 0; i < first.size(); ++i) differing += first[i] != second[i];
+  EXPECT_GT(differing, first.size() / 4) << "the second scan has noise of its own";
+  // The frame means of 8192 samples hold the specimen's within the noise.
+  EXPECT_NEAR(mean(first), mean(second), 0.03 * mean(first));
+  board.SetNoiseSeed(42);
+  ASSERT_NO_FATAL_FAILURE(scan(seeded));
+  board.SetNoiseSeed(42);
+  ASSERT_NO_FATAL_FAILURE(scan(again));
+  EXPECT_EQ(seeded, again) << "the same seed gives the same noise";
+  EXPECT_NE(seeded, second);
+  ASSERT_TRUE(recording->SetDestinationImage(0, FALSE, nullptr));
+  image->Release();
+  store->Release();
+}
+
 // Two tracks of two channels as the data server describes them: each image
 // channel of the recording's store holds the lines the unit produced for
 // its track and detector.

@@ -167,6 +167,14 @@ TEST_F(GroupsOnTheInstrument, TheFocusTextFollowsTheFocusEventsAndTheZDriveItsKi
   ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(5, "Focus", 1, notANumber), S_OK);
   Pump();
   EXPECT_EQ(TextOf("FocusDrive.PositionMicrons"), "12.50 µm") << "a parameter that is no double keeps the value";
+  // A position typed into the field moves the drive there; the drive's events bring the text.
+  for (double typed : {-3.0, 5.0}) {
+    ASSERT_EQ(distributor.SetDoubleValue(Handle("FocusDrive.PositionMicrons"), typed), S_OK) << typed;
+    EXPECT_TRUE(PumpUntil([&] { return TextOf("FocusDrive.PositionMicrons") == Micrometres(typed); }, 20000));
+    ASSERT_EQ(focus->get_Position(&position), S_OK);
+    EXPECT_NEAR(position, typed, 0.06) << "the drive stands where the position was typed";
+    EXPECT_EQ(TextOf("FocusDrive.PositionMicrons"), Micrometres(typed));
+  }
 
   CComPtr<IKetraZfin> zfin = HardwareObject<IKetraZfin>(&IKqvHardware::KetraZfin, IID_IKetraZfin);
   ASSERT_TRUE(zfin);

@@ -1023,6 +1023,15 @@ TEST_F(ScanOnTheInstrument, ContinuousScanFillsTheImageWindowWithTheSpecimenAndS
   LONG samples = 0;
   recording->get_SamplesPerLine(&samples);
   EXPECT_EQ(samples, 128) << "the recording holds what the command wrote";
+  // The frame's width is the recording's, as the image database shows it:
+  // one sample spacing per sample, in µm with two decimals.
+  double frameWidth = 0;
+  ASSERT_EQ(recording->FrameWidth(&frameWidth), S_OK);
+  ASSERT_GT(frameWidth, 0);
+  EXPECT_NEAR(DoubleOf("Scan.FrameSize.Width"), frameWidth, 1e-9);
+  char shown[64];
+  std::snprintf(shown, sizeof shown, "%.2f \xC2\xB5m", frameWidth);
+  EXPECT_EQ(TextOf("Scan.FrameSize.Width"), shown);
   client.ReadAll();
   EXPECT_TRUE(client.Of("Scan.Run.Continuous").visible);
   EXPECT_GT(client.Of("Scan.Run.Continuous").notices, 0) << "the frame size change was announced";

@@ -58,7 +58,7 @@ TEST_F(DataObjects, EveryPropertyGoesToTheServerObjectAndComesBackAsTheClientPut
       {"light", light::kDetectionChannelName, CComVariant("Ch2"), CComVariant("Ch2")},
       {"light", light::kPowerABC1, CComVariant(1.25), CComVariant(1.25)},
       {"light", light::kPowerABC2, CComVariant(-2.5), CComVariant(-2.5)},
-      {"laser", laser::kName, CComVariant("HeNe543"), CComVariant("HeNe543")},
+      {"laser", laser::kName, CComVariant("HeNe1"), CComVariant("HeNe1")},
       {"laser", laser::kPower, CComVariant(-1.0), CComVariant(-1.0)},
       {"laser", laser::kAcquire, CComVariant(true), CComVariant(true)},
       {"marker", marker::kName, CComVariant("Marker1"), CComVariant("Marker1")},

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "configtool/dialogs/AccessCode.h"
+#include "configtool/dialogs/FormChangeLaserLine.h"
 #include "configtool/dialogs/FormEditConf.h"
 #include "configtool/dialogs/FormFlash.h"
 #include "platform/base/Sha256.h"
@@ -100,6 +101,53 @@ TEST_F(Login, TheCodeIsStoredOnlyAsASaltedHash) {
   RegCloseKey(key);
   EXPECT_FALSE(yrel::setarn::CheckAccessCode("Kvist77"));
   EXPECT_FALSE(yrel::setarn::CheckAccessCode(""));
+}
+
+// With no access code stored every password is refused with a message that
+// says none is set and how an administrator sets one; the password is masked.
+TEST(LoginWithoutCode, SaysNoCodeIsSetAndHowOneIsSet) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, yrel::setarn::kSettingsKey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+    RegDeleteValueA(key, "Access Salt");
+    RegDeleteValueA(key, "Access Hash");
+    RegCloseKey(key);
+  }
+  ASSERT_FALSE(yrel::setarn::HasAccessCode());
+  yrel::setarn::frmLogin login;
+  EXPECT_EQ(login.Get<yrel::setarn::forms::TextBox>("txtPassword").PasswordChar(), '*');
+  DialogScript script({{1, "Kvist77"}, {1, ""}, {2, ""}});
+  login.ShowModal();
+  EXPECT_FALSE(login.LoginSucceeded);
+  const auto boxes = script.Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const auto& box : boxes) {
+    EXPECT_EQ(box, std::string(yrel::setarn::kNoAccessCode) + "|Login");
+    EXPECT_NE(box.find("setarn --set-access-code"), std::string::npos);
+  }
+  ASSERT_TRUE(yrel::setarn::SetAccessCode("Kvist77"));
+  EXPECT_TRUE(yrel::setarn::HasAccessCode());
+  yrel::platform::ClearUiScript();
+}
+
+// Every button of the dialogs shows its caption: the one the dialog's
+// buttons are named by.
+TEST(DialogButtons, EveryButtonHasItsCaption) {
+  yrel::setarn::frmLogin login;
+  yrel::setarn::frmAbout about("Setarn", {3, 2, 0});
+  yrel::setarn::FormEditConf edit;
+  yrel::setarn::FormChangeLaserLine change;
+  const std::pair<const yrel::setarn::forms::Form*, std::vector<std::pair<const char*, const char*>>> dialogs[] = {
+      {&login, {{"OK", "OK"}, {"Cancel", "Cancel"}}},
+      {&about, {{"OK", "OK"}, {"&System Info...", "&System Info..."}}},
+      {&edit, {{"Apply", "Apply"}, {"Cancel", "Cancel"}}},
+      {&change, {{"Apply", "Apply"}, {"Cancel", "Cancel"}}}};
+  for (const auto& [dialog, buttons] : dialogs)
+    for (const auto& [name, caption] : buttons)
+      EXPECT_EQ(dialog->Get<yrel::setarn::forms::CommandButton>(name).Caption(), caption) << dialog->Caption();
+  // Each field has a label, and the About text spans the window on lines enough for it.
+  EXPECT_EQ(edit.Get<yrel::setarn::forms::Label>("LabelConf").Caption(), "Configuration Name:");
+  EXPECT_GE(about.Get<yrel::setarn::forms::Label>("lblDescription").Lines(), 2);
+  EXPECT_EQ(about.Get<yrel::setarn::forms::Label>("lblDescription").Span(), yrel::setarn::forms::Control::kWholeRow);
 }
 
 TEST(About, TheVersionLabelAndTheSystemInformationProgram) {

@@ -38,12 +38,12 @@ TEST_F(AotfDrivers, TheUvAotfNumbersItsIncludedLinesInTableOrder) {
   f().SetUvAotfInUse(true);
   EXPECT_EQ(Field("Available AOMs", "AOTF UV", "Status"), " ");
   // 364 nm on channel 6 first, then 351 nm on 5; 413 nm is not included, 900 nm has no line record.
-  EXPECT_EQ(AotfLines(), (std::vector<std::string>{"1:1:fixed", "2:2:fixed", "3:3:fixed", "4:4:fixed", "5:2:fixed",
-                                                   "6:1:fixed"}));
+  EXPECT_EQ(AotfLines(), (std::vector<std::string>{"1:3:fixed", "2:2:switchable", "3:1:fixed", "4:4:fixed",
+                                                   "5:2:fixed", "6:1:fixed"}));
   f().SetUvAotfInUse(false);
   EXPECT_EQ(Field("Available AOMs", "AOTF UV", "Status"), "Do not use");
-  EXPECT_EQ(AotfLines(), (std::vector<std::string>{"1:1:fixed", "2:2:fixed", "3:3:fixed", "4:4:fixed", "5:6:fixed",
-                                                   "6:5:fixed"}));
+  EXPECT_EQ(AotfLines(), (std::vector<std::string>{"1:3:fixed", "2:2:switchable", "3:1:fixed", "4:4:fixed",
+                                                   "5:6:fixed", "6:5:fixed"}));
 }
 
 TEST_F(AotfDrivers, TheProgrammableAotfMakesItsLinesSwitchable) {
@@ -51,27 +51,27 @@ TEST_F(AotfDrivers, TheProgrammableAotfMakesItsLinesSwitchable) {
   ASSERT_TRUE(f().Check("CheckProgrAOTF").Checked());
   f().Check("CheckProgrAOTF").Press();  // off
   EXPECT_EQ(Field("Available AOM Drivers", "AOTF Driver", "Status"), "Do not use");
-  EXPECT_EQ(Field("Available Interfaces", "COM2", "Status"), "Do not use");
+  EXPECT_EQ(Field("Available Interfaces", "COM8", "Status"), "Do not use");
   EXPECT_FALSE(f().Combo("ComboAOTFChannels").Enabled());
   EXPECT_FALSE(f().Combo("ComboConnectionAOTF").Enabled());  // the page was loaded again
   EXPECT_EQ(f().Message(), "");
   EXPECT_EQ(AotfLines()[1], "2:2:fixed");
-  EXPECT_EQ(AotfLines()[0], "1:1:fixed");
+  EXPECT_EQ(AotfLines()[0], "1:3:fixed");
   f().Check("CheckProgrAOTF").Press();  // on
   EXPECT_EQ(Field("Available AOM Drivers", "AOTF Driver", "Status"), " ");
-  EXPECT_EQ(Field("Available Interfaces", "COM2", "Status"), " ");
-  EXPECT_EQ(Field("Available Interfaces", "COM2", "Baud Rate"), "19200");  // the driver's settings
+  EXPECT_EQ(Field("Available Interfaces", "COM8", "Status"), " ");
+  EXPECT_EQ(Field("Available Interfaces", "COM8", "Baud Rate"), "19200");  // the driver's settings
   EXPECT_TRUE(f().Combo("ComboAOTFChannels").Enabled());
   EXPECT_TRUE(f().Check("CheckProgrAOTF").Checked());
   // 488 and 543 nm (channels 2 and 3) are its lines; 633 nm on channel 1 is not included.
-  EXPECT_EQ(AotfLines(), (std::vector<std::string>{"1:1:fixed", "2:2:switchable", "3:3:switchable", "4:4:fixed",
+  EXPECT_EQ(AotfLines(), (std::vector<std::string>{"1:3:fixed", "2:2:switchable", "3:1:switchable", "4:4:fixed",
                                                    "5:5:fixed", "6:6:fixed"}));
 }
 
 TEST_F(AotfDrivers, ADriverWithoutInterfaceTouchesNoInterfaceRecord) {
-  // The CAN bus's port as its re-apply leaves it, so only the driver could change it.
+  // The ports of the CAN bus and the piezo stage as their re-apply leaves them, so only the driver could change them.
   Start("UPDATE [Available AOM Drivers] SET [Control] = NULL WHERE [ID Available] = 'AOTF Driver';"
-        "UPDATE [Available Interfaces] SET [Status] = ' ' WHERE [ID Available] = 'COM1'");
+        "UPDATE [Available Interfaces] SET [Status] = ' ' WHERE [ID Available] IN ('COM1', 'COM9')");
   const auto interfaces = tool::DumpDatabase(*SystemDatabase())["table Available Interfaces"];
   f().Check("CheckProgrAOTF").Press();
   EXPECT_EQ(tool::DumpDatabase(*SystemDatabase())["table Available Interfaces"], interfaces);
@@ -123,9 +123,10 @@ TEST_F(AotfDrivers, TheResetsAskFirstAndWriteTheStandardValues) {
     EXPECT_EQ(after.at("table Calibration AOM Drivers")[1], before.at("table Calibration AOM Drivers")[1]);
     const std::string b1 = c.kaltor ? "999" : "1";
     const auto& calibrations = after.at("table Calibration Attenuator Channels");
-    ASSERT_EQ(calibrations.size(), 3u);
-    EXPECT_EQ(calibrations[1], "488|1|0|100|0|0|0|0|0|0|0|0|0|0|" + b1 + "|0|0|0|0|0|0|0|0|0|");
-    EXPECT_EQ(calibrations[2], "543|1|0|100|0|0|0|0|0|0|0|0|0|0|" + b1 + "|0|0|0|0|0|0|0|0|0|");
+    // Every line of the instrument: 405, 458, 488, 514 and 543 nm.
+    ASSERT_EQ(calibrations.size(), 6u);
+    EXPECT_EQ(calibrations[3], "488|1|0|100|0|0|0|0|0|0|0|0|0|0|" + b1 + "|0|0|0|0|0|0|0|0|0|");
+    EXPECT_EQ(calibrations[5], "543|1|0|100|0|0|0|0|0|0|0|0|0|0|" + b1 + "|0|0|0|0|0|0|0|0|0|");
   }
 }
 
@@ -135,7 +136,7 @@ TEST_F(AotfDrivers, ACollimatorTheWorkingCopyLacksComesFromTheTemplate) {
   f().SetCollimatorInUse("FCS Collimator", true);
   EXPECT_EQ(Field("Available Collimators", "FCS Collimator", "Status"), " ");
   EXPECT_EQ(Field("Available Switches", "MainShutter1", "Next Optical Device"), "C/\"FCS Collimator\"");
-  EXPECT_EQ(Field("Available Switches", "MainShutter2", "Next Optical Device"), "none");
+  EXPECT_EQ(Field("Available Switches", "MainShutter2", "Next Optical Device"), "");  // untouched
   f().SetCollimatorInUse("VIS", true);
   EXPECT_EQ(f().Caption("LDefaultVis").Caption(), "30");
   EXPECT_EQ(Field("Available Servos", "Servo Vis", "Status"), " ");

@@ -7,7 +7,9 @@ namespace {
 using namespace yrel::setarn;
 namespace tool = yrel::setarn::testing;
 
-constexpr const char* kCameraInUse = "UPDATE [Available Cameras] SET [Status] = ' ' WHERE [ID Available] = 'Kaltrix';";
+// The camera in use with the full adapter lens.
+constexpr const char* kCameraInUse =
+    "UPDATE [Available Cameras] SET [Status] = ' ', [Adapter Magnification] = 1 WHERE [ID Available] = 'Kaltrix';";
 
 class Camera : public tool::MicroscopeFixture {
  protected:
@@ -47,9 +49,9 @@ TEST_F(Camera, TheLoaderCompletesTheCameraFieldsOnce) {
   EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Potential Cameras", "ID Potential", "Kaltrix Quendo 2.0", "CCD Size Y")),
             "");
   EXPECT_NE(Query("Ketra Cameras").find("[Adapter Magnification]"), std::string::npos);
-  // The camera is off: "None", no lens choice.
-  EXPECT_EQ(f().Combo("ComboCamera").Text(), "None");
-  EXPECT_FALSE(f().Option("Option1mag").Enabled());
+  // The instrument's camera is in use; its kind is none of the list's.
+  EXPECT_EQ(f().Combo("ComboCamera").Text(), "Falvi 2.0");
+  EXPECT_TRUE(f().Option("Option1mag").Enabled());
   const auto once = tool::DumpDatabase(*SystemDatabase());
   f().LoadConfigurationPage();
   EXPECT_EQ(tool::DumpDatabase(*SystemDatabase()), once);
@@ -80,7 +82,8 @@ TEST_F(Camera, TheStoredLensIsShownFromTheCameraRecord) {
     bool oneTimes;
     const char* kind;
   };
-  for (const Case& c : {Case{"", true, "Quendo 1.4"},
+  for (const Case& c : {Case{"UPDATE [Available Cameras] SET [ID Potential] = 'Kaltrix Quendo' WHERE [ID Available] = 'Kaltrix';",
+                             true, "Quendo 1.4"},
                         Case{"UPDATE [Available Cameras] SET [ID Potential] = 'Unknown' WHERE [ID Available] = 'Kaltrix';",
                              true, "Falvi 2.0"}}) {
     Start(std::string(kCameraInUse) + c.sql);

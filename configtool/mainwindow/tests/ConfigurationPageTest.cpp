@@ -34,19 +34,20 @@ class ConfigurationPage : public ::testing::Test {
 
 TEST_F(ConfigurationPage, FlagsControlsAndTabsFollowTheSystemRecord) {
   const Variant variants[] = {
+      // The installed system: the scan head on the base port, the FCS head on the side port.
       {"inverted stand with the scan head on the base port", "",
        [](Form1& f) {
          EXPECT_TRUE(f.IsInvertedStand);
          EXPECT_TRUE(f.HasScanHead);
          EXPECT_FALSE(f.IsKaltor);
-         EXPECT_FALSE(f.HasFcsHead);
+         EXPECT_TRUE(f.HasFcsHead);
          EXPECT_FALSE(f.HeadOnSideport);
          EXPECT_TRUE(f.Option("OptionButtonHeadBasePort").Value());
          EXPECT_FALSE(f.Option("OptionButtonHeadUpright").Enabled());
-         EXPECT_TRUE(f.Option("OptionButtonFCSNone").Value());
-         EXPECT_FALSE(f.Option("OptionButtonHeadNone").Enabled());
+         EXPECT_TRUE(f.Option("OptionButtonFCSSideport").Value());
+         EXPECT_TRUE(f.Option("OptionButtonHeadNone").Enabled());
          EXPECT_TRUE(f.Tabs().TabEnabled(3));
-         EXPECT_FALSE(f.Tabs().TabEnabled(4));
+         EXPECT_TRUE(f.Tabs().TabEnabled(4));
          EXPECT_FALSE(f.Tabs().TabEnabled(5));
          EXPECT_EQ(f.Caption("Frame2").Caption(), "KQV Head");
          EXPECT_TRUE(f.Check("CheckBRIX").Enabled());
@@ -55,18 +56,17 @@ TEST_F(ConfigurationPage, FlagsControlsAndTabsFollowTheSystemRecord) {
          EXPECT_EQ(f.Caption("LIDMicroscope").Caption(), "Ulvikton 200 M");
          EXPECT_EQ(f.Caption("LIDLasermodul").Caption(), "LM 3 lines");
          EXPECT_EQ(f.Combo("ComboConnection").Text(), "COM1");
-         EXPECT_EQ(f.Combo("ComboConnectionAOTF").ListCount(), 2);
-         EXPECT_EQ(f.Combo("ComboConnectionAOTF").Text(), "COM2");  // the Laser Modul page shows the driver's port
+         EXPECT_EQ(f.Combo("ComboConnectionAOTF").ListCount(), 4);
+         EXPECT_EQ(f.Combo("ComboConnectionAOTF").Text(), "COM8");  // the Laser Modul page shows the driver's port
          EXPECT_EQ(f.Text("EScsi").Text(), "0");
          EXPECT_TRUE(f.Check("CheckStage").Checked());
          EXPECT_TRUE(f.Option("OptionHandwheelyes").Value());
-         EXPECT_FALSE(f.Check("CheckPiezo1").Checked());
-         EXPECT_TRUE(f.Check("CheckTransmissionMirror").Checked());
-         EXPECT_TRUE(f.Option("OptionTransmMirrorMan").Value());
-         EXPECT_FALSE(f.Check("CheckTransmissionPmt").Checked());
+         EXPECT_TRUE(f.Check("CheckPiezo1").Checked());  // the FCS unit's piezo stage
+         EXPECT_FALSE(f.Check("CheckTransmissionMirror").Checked());
+         EXPECT_TRUE(f.Check("CheckTransmissionPmt").Checked());
          EXPECT_TRUE(f.FlipMirrorY);
          EXPECT_TRUE(f.Check("CheckImageFlip").Checked());
-         EXPECT_EQ(f.Combo("ComboCamera").Text(), "None");
+         EXPECT_EQ(f.Combo("ComboCamera").Text(), "Falvi 2.0");  // a kind of its own
          EXPECT_EQ(f.InitialConfigurationId, "Simulation");
          EXPECT_FALSE(f.ScanHeadWasNone);
          // The stand's own controls on the Microscope page.
@@ -165,21 +165,25 @@ TEST_F(ConfigurationPage, FlagsControlsAndTabsFollowTheSystemRecord) {
       {"a Tessiv database", "UPDATE [Available Systems] SET [ID Available] = 'Tessiv 2'",
        [](Form1& f) { EXPECT_EQ(f.Message(), "Warning : Database is Tessiv !"); }},
       {"no serial port carries the CAN bus",
-       "UPDATE [Available Interfaces] SET [Control] = 'COM9' WHERE [ID Available] IN ('CANI', 'CANH', 'CANO')",
+       "UPDATE [Available Interfaces] SET [Control] = 'COM7' WHERE [ID Available] IN ('CANI', 'CANH', 'CANO')",
        [](Form1& f) { EXPECT_EQ(f.Combo("ComboConnection").ListIndex(), 0); }},
       // The bus record is the scan unit's node, else the stand's, else "CANO".
       {"the CAN bus on the second port",
+       "UPDATE [Available Interfaces] SET [Status] = 'Dummy' WHERE [ID Available] = 'COM2';"
        "UPDATE [Available Interfaces] SET [Control] = 'COM2' WHERE [ID Available] = 'CANI'",
        [](Form1& f) { EXPECT_EQ(f.Combo("ComboConnection").Text(), "COM2"); }},
       {"the stand's and the last node's ports are not read beside the scan unit's",
+       "UPDATE [Available Interfaces] SET [Status] = 'Dummy' WHERE [ID Available] = 'COM2';"
        "UPDATE [Available Interfaces] SET [Control] = 'COM2' WHERE [ID Available] IN ('CANH', 'CANO')",
        [](Form1& f) { EXPECT_EQ(f.Combo("ComboConnection").Text(), "COM1"); }},
       {"without the scan unit's node the stand's is read",
        "DELETE FROM [Available Interfaces] WHERE [ID Available] = 'CANI';"
+       "UPDATE [Available Interfaces] SET [Status] = 'Dummy' WHERE [ID Available] = 'COM2';"
        "UPDATE [Available Interfaces] SET [Control] = 'COM2' WHERE [ID Available] = 'CANH'",
        [](Form1& f) { EXPECT_EQ(f.Combo("ComboConnection").Text(), "COM2"); }},
       {"with neither node \"CANO\" is read",
        "DELETE FROM [Available Interfaces] WHERE [ID Available] IN ('CANI', 'CANH');"
+       "UPDATE [Available Interfaces] SET [Status] = 'Dummy' WHERE [ID Available] = 'COM2';"
        "UPDATE [Available Interfaces] SET [Control] = 'COM2' WHERE [ID Available] = 'CANO'",
        [](Form1& f) { EXPECT_EQ(f.Combo("ComboConnection").Text(), "COM2"); }},
       {"a spectral NLO option", "UPDATE [Available AOMs] SET [Status] = ' ' WHERE [ID Available] = 'AOM NLO'",

@@ -13,6 +13,15 @@ using namespace yrel::setarn;
 namespace tool = yrel::setarn::testing;
 
 constexpr const char* kStepDac = "Software\\Gorm Kvist Pelm GmbH\\Ketra\\StepDAC";
+// The FCS unit's wheels switched off.
+constexpr const char* kNoFcsWheels =
+    "UPDATE [Available Filtersets] SET [Status] = 'Do not use' WHERE [Control Position] = 'CANO';";
+// The FCS shutters and the dampening DAC off: the lasers lead to the main shutter.
+constexpr const char* kShuttersOff =
+    "UPDATE [Available Filtersets] SET [Status] = 'Do not use' WHERE [ID Available] IN ('AF1', 'AF2');"
+    "UPDATE [Available DACs] SET [Status] = 'Do not use' WHERE [ID Available] = 'DAC413';"
+    "UPDATE [Available Lasers] SET [Next Optical Device] = 'S/MainShutter1' "
+    "WHERE [ID Available] IN ('Argon', 'Argon/2', 'HeNe1', 'HeNe2');";
 
 class FcsPage : public tool::MicroscopeFixture {
  protected:
@@ -39,17 +48,18 @@ class FcsPage : public tool::MicroscopeFixture {
 };
 
 TEST_F(FcsPage, TheWheelListHoldsTheUsableFcsWheelsWithTheirIncludedPositions) {
-  Start("UPDATE [Available Filtersets] SET [Status] = ' ' WHERE [ID Available] IN ('FCS_EF1', 'FCS_EF5', 'FCS_MBS1');"
+  Start(std::string(kNoFcsWheels) +
+        "UPDATE [Available Filtersets] SET [Status] = ' ' WHERE [ID Available] IN ('FCS_EF1', 'FCS_EF5', 'FCS_MBS1');"
         "INSERT INTO [Available Filtersets] VALUES ('FCS_Other', 'Wheel', ' ', 'CANO', 2, 'CANO', '', NULL);"
         "INSERT INTO [Available Filtersets] VALUES ('FCS_DBS2', 'Wheel', ' ', 'CANO', 2, 'cano', '', NULL);"
         "INSERT INTO [Available FilterPlacement] VALUES ('FCS_Other', 1, 'None', 0, 1);");
   forms::ComboBox& wheels = f().Combo("ComboFCSFilterWheel");
-  EXPECT_EQ(Entries(wheels), (std::vector<std::string>{"FCS_EF1=3", "FCS_EF5=2", "FCS_MBS1=2", "FCS_Other=1"}))
+  EXPECT_EQ(Entries(wheels), (std::vector<std::string>{"FCS_EF1=4", "FCS_MBS1=2", "FCS_EF5=2", "FCS_Other=1"}))
       << "a stand wheel, an unused wheel and another node's wheel are not listed";
   EXPECT_EQ(wheels.Text(), "FCS_EF1");
   UserChangeFilter& display = f().UserChangeFilter4();
   EXPECT_EQ(display.WheelId(), "FCS_EF1");
-  EXPECT_EQ(display.Positions(), 3);
+  EXPECT_EQ(display.Positions(), 4);
   EXPECT_EQ(display.Types(), (std::vector<std::string>{"BP", "LP", "KP"}));
   struct Case {
     const char* wheel;
@@ -59,7 +69,7 @@ TEST_F(FcsPage, TheWheelListHoldsTheUsableFcsWheelsWithTheirIncludedPositions) {
   } cases[] = {{"FCS_EF5", "FCS_EF5", 2, {"FW3"}},
                {"FCS_MBS1", "FCS_MBS1", 2, {"HFT"}},
                {"FCS_Other", "FCS_MBS1", 2, {"HFT"}},  // no kinds for it: the display stays
-               {"FCS_EF1", "FCS_EF1", 3, {"BP", "LP", "KP"}}};
+               {"FCS_EF1", "FCS_EF1", 4, {"BP", "LP", "KP"}}};
   for (const Case& c : cases) {
     Choose("ComboFCSFilterWheel", c.wheel);
     EXPECT_EQ(display.WheelId(), c.shown) << c.wheel;
@@ -68,7 +78,7 @@ TEST_F(FcsPage, TheWheelListHoldsTheUsableFcsWheelsWithTheirIncludedPositions) {
   }
   TearDown();
   // No FCS wheel: an empty list and no position shown.
-  Start();
+  Start(kNoFcsWheels);
   EXPECT_EQ(f().Combo("ComboFCSFilterWheel").ListCount(), 0);
   EXPECT_EQ(f().UserChangeFilter4().Positions(), 0);
   EXPECT_EQ(f().UserChangeFilter4().WheelId(), "");
@@ -119,7 +129,7 @@ TEST_F(FcsPage, DampeningVoltagesComeFromTheRegistryAndTheDacIsSwitched) {
   TearDown();
   // A changed box reaches the registry with the store.
   store("9", "3.8", "2.5", "1.2");
-  Start();
+  Start(kShuttersOff);
   f().Text("EU01").SetText("1.5");
   tool::DialogScript script({}, {IDYES});
   f().Button("CmdStore").Press();
@@ -135,7 +145,7 @@ TEST_F(FcsPage, DampeningVoltagesComeFromTheRegistryAndTheDacIsSwitched) {
 }
 
 TEST_F(FcsPage, TheShuttersEnterAndLeaveTheLaserPaths) {
-  Start();
+  Start(kShuttersOff);
   ASSERT_EQ(Path("HeNe1"), "S/MainShutter1");
   EXPECT_FALSE(f().Check("CheckShutters").Checked());
   f().Check("CheckShutters").Press();
@@ -147,14 +157,14 @@ TEST_F(FcsPage, TheShuttersEnterAndLeaveTheLaserPaths) {
   EXPECT_EQ(Path("Argon/2"), "S/MainShutter1") << "an argon laser not in use keeps its path";
   EXPECT_EQ(Path("HeNe1"), "F/AF2");
   EXPECT_EQ(Path("HeNe2"), "F/AF2");
-  EXPECT_EQ(Placements("AF1"), 2);
+  EXPECT_EQ(Placements("AF1"), 5);  // the instrument's five places
   EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Potential Filters", "ID Potential", "Shutter"));
 
   f().Check("CheckShutters").Press();
   EXPECT_EQ(FilterSet("AF1"), "Do not use");
   EXPECT_EQ(FilterSet("AF2"), "Do not use");
   for (const char* laser : {"Argon", "Argon/2", "HeNe1", "HeNe2"}) EXPECT_EQ(Path(laser), "S/MainShutter1") << laser;
-  EXPECT_EQ(Placements("AF1"), 2) << "placements are taken once, by set and position";
+  EXPECT_EQ(Placements("AF1"), 5) << "placements are taken once, by set and position";
 
   // Switching on while the HeNe lasers already lead to the shutters takes them out again.
   Tools::UpdateField("Available Lasers", "ID Available", "HeNe1", "Next Optical Device", COleVariant("F/AF2"));
@@ -165,7 +175,8 @@ TEST_F(FcsPage, TheShuttersEnterAndLeaveTheLaserPaths) {
 }
 
 TEST_F(FcsPage, ShuttersThatLeadNowhereLeaveTheLaserPathsAlone) {
-  Start("UPDATE [Available Lasers] SET [Next Optical Device] = 'F/AF2' WHERE [ID Available] = 'HeNe1';");
+  Start(std::string(kShuttersOff) +
+        "UPDATE [Available Lasers] SET [Next Optical Device] = 'F/AF2' WHERE [ID Available] = 'HeNe1';");
   f().Check("CheckShutters").Press();
   EXPECT_EQ(FilterSet("AF1"), " ");
   EXPECT_EQ(Path("HeNe1"), "F/AF2");
@@ -209,7 +220,8 @@ TEST_F(FcsPage, TheMirrorBoxesSwitchTheirSwitchAndItsServo) {
 
 TEST_F(FcsPage, ATabChangeRunsTheShutterAndDampeningHandlersForWhatChanged) {
   tool::DialogScript script({});  // the wheels' missing placements are only reported
-  Start("UPDATE [Available Systems] SET [ID FCS Unit] = 'FCS Head';"
+  Start(std::string(kShuttersOff) + kNoFcsWheels +
+        "UPDATE [Available Systems] SET [ID FCS Unit] = 'FCS Head';"
         "UPDATE [Available Filtersets] SET [Status] = ' ' WHERE [ID Available] = 'FCS_EF1';");
   ASSERT_TRUE(f().Tabs().TabEnabled(4)) << "an inverted stand with an FCS head";
   // The shutters once in and out again: their sets exist, out of use.

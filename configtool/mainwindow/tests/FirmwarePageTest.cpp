@@ -43,9 +43,10 @@ TEST_F(FirmwarePage, ListsTheCanNodesAndLasersInUseWithTheFirstsVersion) {
   ShowPage();
   // The installed bus's nodes in their order; the stand's node is off here,
   // the one added comes last.
-  EXPECT_EQ(Entries(f().Combo("ComboCanNode")), (std::vector<std::string>{"CANO", "CAN1", "CAN2", "CANI", "CANF"}));
-  EXPECT_EQ(f().Text("EFWVersion").Text(), yrel::instrument::CanNodeOf('O')->version);
-  EXPECT_EQ(f().Caption("LSummary").Caption(), "CAN bus of the motorised devices");
+  EXPECT_EQ(Entries(f().Combo("ComboCanNode")),
+            (std::vector<std::string>{"CAN1", "CAN2", "CANI", "CANO", "CANL", "CANF"}));
+  EXPECT_EQ(f().Text("EFWVersion").Text(), yrel::instrument::CanNodeOf('A')->version);
+  EXPECT_EQ(f().Caption("LSummary").Caption(), yrel::instrument::CanNodeOf('A')->summary);
   EXPECT_FALSE(f().Button("CmdStoreFWVersion").Enabled());
   // A helium-neon laser is never listed, whatever its status.
   EXPECT_EQ(Entries(f().Combo("ComboLaser")), (std::vector<std::string>{"Krypton 413", "Chameleon"}));
@@ -59,19 +60,19 @@ TEST_F(FirmwarePage, StoringWritesOnlyTheChosenNodesVersion) {
   f().Text("EFWVersion").SetText("1.30");
   ASSERT_TRUE(f().Button("CmdStoreFWVersion").Enabled());
   f().Button("CmdStoreFWVersion").Press();
-  EXPECT_EQ(Field("Available Interfaces", "CANO", "Version"), "1.30");
+  EXPECT_EQ(Field("Available Interfaces", "CAN1", "Version"), "1.30");
   EXPECT_EQ(Field("Available Interfaces", "CANI", "Version"), "2.05");
   EXPECT_FALSE(f().Button("CmdStoreFWVersion").Enabled());
   // An edit not stored is lost when another node is chosen.
   f().Text("EFWVersion").SetText("edited");
-  f().Combo("ComboCanNode").SetListIndex(4);
+  f().Combo("ComboCanNode").SetListIndex(5);
   EXPECT_EQ(f().Text("EFWVersion").Text(), "");
   EXPECT_EQ(f().Caption("LSummary").Caption(), "");
   EXPECT_FALSE(f().Button("CmdStoreFWVersion").Enabled());
-  EXPECT_EQ(Field("Available Interfaces", "CANO", "Version"), "1.30");
+  EXPECT_EQ(Field("Available Interfaces", "CAN1", "Version"), "1.30");
   // A typed node names no record: nothing is written.
   const auto before = tool::DumpDatabase(*SystemDatabase());
-  f().Combo("ComboCanNode").SetText("cano");
+  f().Combo("ComboCanNode").SetText("can1");
   f().Text("EFWVersion").SetText("5");
   f().Button("CmdStoreFWVersion").Press();
   EXPECT_EQ(tool::DumpDatabase(*SystemDatabase()), before);

@@ -83,7 +83,7 @@ TEST_F(FocusAndStage, AStoredStepOfZeroTakesAPositiveStepOnceConfirmed) {
 }
 
 TEST_F(FocusAndStage, OneFocusKindAtATime) {
-  Start();
+  Start("UPDATE [Available ZFIN] SET [Status] = 'Do not use';");
   EXPECT_FALSE(f().Check("CheckZFIN").Checked());
   EXPECT_FALSE(f().Combo("ComboZFINs").Enabled());
   const forms::ComboBox& kinds = f().Combo("ComboZFINs");
@@ -137,7 +137,8 @@ TEST_F(FocusAndStage, TheStageSwitchesItsInterfaceAndWritesTheHandWheel) {
 }
 
 TEST_F(FocusAndStage, ThePiezoStageBoxOnTheFcsPageSwitchesTheStage) {
-  Start("DELETE FROM [Available Stages] WHERE [ID Available] = 'StageP';");
+  Start("DELETE FROM [Available Stages] WHERE [ID Available] = 'StageP';"
+        "UPDATE [Available AOM Drivers] SET [Control] = 'COM2' WHERE [ID Available] = 'AOTF Driver';");
   f().Check("CheckPiezo1").Press();
   EXPECT_TRUE(f().Check("CheckPiezo").Checked());
   EXPECT_TRUE(f().Check("CheckPiezo1").Checked());
@@ -145,8 +146,8 @@ TEST_F(FocusAndStage, ThePiezoStageBoxOnTheFcsPageSwitchesTheStage) {
   EXPECT_EQ(Field("Available Stages", "StageP", "Status"), " ");
   EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Calibration Stages", "ID Available", "StageP"));
   EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Potential Stages", "ID Potential", "Piezo XYZ"));
-  EXPECT_EQ(Field("Available Interfaces", "COM2", "Baud Rate"), "2400");
-  // The FCS page shows the stage's port, which the AOTF driver of the installed system shares.
+  EXPECT_EQ(Field("Available Interfaces", "COM2", "Baud Rate"), "9600");
+  // The FCS page shows the stage's port, which the AOTF driver shares.
   EXPECT_EQ(f().Combo("ComboConnectionPiezo").Text(), "COM2");
   EXPECT_EQ(f().Message(), "Change Connection to AOTF Driver!");
   f().Check("CheckPiezo1").Press();
@@ -179,7 +180,7 @@ TEST_F(FocusAndStage, TheTransmissionMirrorAndItsFilterSet) {
     form_.reset();
   }
   // The kind alone, without looking at the box.
-  Start();
+  Start("UPDATE [Available Shutters] SET [Status] = 'Dummy' WHERE [ID Available] = 'Transmission Mirror';");
   f().Option("OptionTransmMirrorMot").Press();
   EXPECT_EQ(Field("Available Shutters", "Transmission Mirror", "Status"), " ");
   f().Option("OptionTransmMirrorMan").Press();

@@ -89,7 +89,7 @@ TEST(HardwareBoot, TheHardwareServerBootsAfterTheLaserScanHeadAndMicroscopePages
     form.Check("CheckHeNeRed").Press();
     form.Check("CheckKr413").Press();
     form.Combo("ComboAOTFChannels").SetText("6");
-    form.Check("CheckPmt1").Press();
+    form.Check("CheckPmt3").Press();
     form.Check("CheckColliUV").Press();
     EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Available Lasers", "ID Available", "Krypton 413", "Status")), " ");
     // The Microscope page and the camera.
@@ -104,7 +104,7 @@ TEST(HardwareBoot, TheHardwareServerBootsAfterTheLaserScanHeadAndMicroscopePages
     // The stored database shows the same page again.
     EXPECT_TRUE(form.Check("CheckArgon2").Checked());
     EXPECT_TRUE(form.Check("CheckKr413").Checked());
-    EXPECT_TRUE(form.Check("CheckPmt1").Checked());
+    EXPECT_TRUE(form.Check("CheckPmt3").Checked());
     EXPECT_TRUE(form.Check("CheckLine413").Checked());
     EXPECT_EQ(form.Combo("ComboReflectors").Text(), "Ulvi 8 Reflector");
     EXPECT_EQ(form.Combo("ComboCondensor").Text(), "Ulvi Condensor 7");
@@ -129,9 +129,13 @@ TEST(HardwareBoot, TheHardwareServerBootsAfterTheNddFcsAndSpectralOptionsWereEdi
     form.Check("CheckNDD").Press();
     form.Tabs().SetTab(5);
     form.Option("OptNDD").Press();
+    // The instrument's transmitted-light detector is the first NDD already.
+    const bool first = form.Check("CheckNDD1").Checked();
     form.Check("CheckNDD1").Press();
     form.Check("CheckNDD2").Press();
     form.Tabs().SetTab(4);
+    // The FCS unit's shutter wheels and dampening are in use: switched off.
+    const bool shutters = form.Check("CheckShutters").Checked(), fading = form.Check("CheckFading").Checked();
     form.Check("CheckShutters").Press();
     form.Check("CheckFading").Press();
     form.Check("CheckBRIX").Press();
@@ -140,10 +144,10 @@ TEST(HardwareBoot, TheHardwareServerBootsAfterTheNddFcsAndSpectralOptionsWereEdi
     form.Button("CmdStore").Press();
     ASSERT_TRUE(SystemDatabase()) << form.Message();
     // The stored database shows the same pages again.
-    EXPECT_TRUE(form.Check("CheckNDD1").Checked());
+    EXPECT_EQ(form.Check("CheckNDD1").Checked(), !first);
     EXPECT_TRUE(form.Check("CheckNDD2").Checked());
-    EXPECT_TRUE(form.Check("CheckShutters").Checked());
-    EXPECT_TRUE(form.Check("CheckFading").Checked());
+    EXPECT_EQ(form.Check("CheckShutters").Checked(), !shutters);
+    EXPECT_EQ(form.Check("CheckFading").Checked(), !fading);
     EXPECT_TRUE(form.Check("CheckBRIX").Checked());
     form.Unload();
   }

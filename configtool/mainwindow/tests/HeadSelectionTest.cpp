@@ -80,8 +80,15 @@ class HeadSelection : public ::testing::Test {
   std::unique_ptr<Form1> form_;
 };
 
-constexpr const char* kWithFcsHead = "UPDATE [Available Systems] SET [ID FCS Unit] = 'FCS 1';"
-                                     "UPDATE [Available Point Detectors] SET [Status] = 'Do not use' WHERE [ID Available] = 'ChS2'";
+// The installed system has both heads; these start with the scan head alone.
+constexpr const char* kNoFcsHead = "UPDATE [Available Systems] SET [ID FCS Unit] = 'None';";
+// A scan head whose spectral and transmitted-light channels and scanners are
+// in use (its detector "PmtD" and "ChS2" off), with the FCS head "FCS 1".
+constexpr const char* kWithFcsHead =
+    "UPDATE [Available Systems] SET [ID FCS Unit] = 'FCS 1';"
+    "UPDATE [Available Point Detectors] SET [Status] = 'Dummy' WHERE [ID Available] IN ('ChS1', 'ChD');"
+    "UPDATE [Available Point Detectors] SET [Status] = 'Do not use' WHERE [ID Available] IN ('ChS2', 'PmtD');"
+    "UPDATE [Available Scanners] SET [Status] = 'Dummy' WHERE [ID Available] IN ('ScanX', 'ScanY');";
 
 TEST_F(HeadSelection, RemovingAndRefittingTheScanHeadRestoresExactlyTheDevicesInUse) {
   Start(kWithFcsHead);
@@ -166,7 +173,7 @@ TEST_F(HeadSelection, TheSidePortMarkIsOnlyATrailingToken) {
 TEST_F(HeadSelection, ScanHeadPortsMarkTheVersionAndSetTheLedControl) {
   for (const char* version : {"3.2", "3.2 SP2"}) {
     SCOPED_TRACE(version);
-    Start(std::string("UPDATE [System Versions] SET [Version Name] = '") + version + "'");
+    Start(std::string(kNoFcsHead) + "UPDATE [System Versions] SET [Version Name] = '" + version + "'");
     // A service-pack version is no side-port mark.
     EXPECT_TRUE(f().Option("OptionButtonHeadBasePort").Value());
     f().Option("OptionButtonHeadSideport").Press();
@@ -181,7 +188,7 @@ TEST_F(HeadSelection, ScanHeadPortsMarkTheVersionAndSetTheLedControl) {
 }
 
 TEST_F(HeadSelection, TheFcsHeadMergesItsDevicesAndIsSwitchedOffAgain) {
-  Start();
+  Start(kNoFcsHead);
   f().Option("OptionButtonFCSSideport").Press();
   EXPECT_EQ(System("ID FCS Unit"), "Cirvexon2");
   EXPECT_EQ(System("ID Available"), "KQV-FCS");
@@ -231,7 +238,7 @@ TEST_F(HeadSelection, TheFcsHeadsConfigurationAndVersionFollowTheScanHead) {
        "OptionButtonFCSBaseport", "Cirvexon2", "Conf3.0_FCS2", "3.2", "FCS_LED"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Start(c.sql);
+    Start(kNoFcsHead + std::string(c.sql));
     ASSERT_TRUE(f().Option(c.option).Enabled());
     f().Option(c.option).Press();
     EXPECT_EQ(System("ID Available"), c.available);
@@ -242,7 +249,7 @@ TEST_F(HeadSelection, TheFcsHeadsConfigurationAndVersionFollowTheScanHead) {
 }
 
 TEST_F(HeadSelection, KaltorKeepsItsMemoryAndItsBrixBoxOff) {
-  Start("UPDATE [Available Systems] SET [ID Scan Unit] = 'KQV 7 KALTOR'");
+  Start(kNoFcsHead + std::string("UPDATE [Available Systems] SET [ID Scan Unit] = 'KQV 7 KALTOR'"));
   ASSERT_TRUE(f().IsKaltor);
   f().TemplateDatabase()->Execute("INSERT INTO [Scan Head Memory] VALUES ('Available Point Detectors', 'ChS1', -1)");
   f().Option("OptionButtonHeadSideport").Press();
@@ -286,7 +293,7 @@ TEST_F(HeadSelection, AFirstScanHeadGetsTheStandardDevicesWithoutTheBrixOnes) {
 }
 
 TEST_F(HeadSelection, AFailingStepLeavesBothDatabasesUnchanged) {
-  Start();
+  Start(kNoFcsHead);
   SystemDatabase()->DeleteTableDef("Available Switches");
   const auto before = tool::DumpDatabase(*SystemDatabase());
   const auto templateBefore = tool::DumpDatabase(*f().TemplateDatabase());

@@ -70,7 +70,8 @@ class InterfaceConnections : public ::testing::Test {
 
 TEST_F(InterfaceConnections, MovingTheMicroscopeRewritesEveryCanInterfaceAndWarnsOfTheDriver) {
   // The installed bus has the scan unit's and the stand's nodes.
-  Start("UPDATE [Available Interfaces] SET [Status] = 'Dummy' WHERE [ID Available] = 'CANH';");
+  Start("UPDATE [Available Interfaces] SET [Status] = 'Dummy' WHERE [ID Available] = 'CANH';"
+        "UPDATE [Available AOM Drivers] SET [Control] = 'COM2' WHERE [ID Available] = 'AOTF Driver';");
   Choose("ComboConnection", "COM2");
   EXPECT_EQ(Field("Available Interfaces", "CANI", "Control"), "COM2");
   EXPECT_EQ(Field("Available Interfaces", "CANH", "Control"), "COM2");
@@ -119,7 +120,7 @@ TEST_F(InterfaceConnections, ThePortInUseIsConfiguredAgainWithoutAWarning) {
 TEST_F(InterfaceConnections, BothUvLasersMoveAndTheSecondWarnsOfTheFirst) {
   Start("UPDATE [Available Lasers] SET [Status] = ' ', [Control] = 'COM1' WHERE [ID Available] IN ('Enterprise', 'Krypton 413');"
         "UPDATE [Available Systems] SET [ID Stand] = 'Ulvi';"
-        "UPDATE [Available Interfaces] SET [Control] = 'COM2' WHERE [ID Available] IN ('CANI', 'CANH', 'CANO');"
+        "UPDATE [Available Interfaces] SET [Control] = 'COM2' WHERE [ID Potential] = 'CanBusMk1';"
         "UPDATE [Available AOM Drivers] SET [Control] = 'COM1' WHERE [ID Available] = 'AOTF Driver';");
   Choose("ComboConnectionUVLaser", "COM2");
   EXPECT_EQ(Field("Available Lasers", "Enterprise", "Control"), "COM2");
@@ -148,7 +149,7 @@ TEST_F(InterfaceConnections, ABusRecordedOnlyAsCanoLeavesNoInterfaceAfterTheReap
         "UPDATE [Available Lasers] SET [Status] = ' ', [Control] = NULL WHERE [ID Available] = 'Mai Tai';");
   Choose("ComboConnectionPiezo", "COM1");
   EXPECT_EQ(Field("Available Stages", "StageP", "Control"), "COM1");  // no in-use test
-  EXPECT_EQ(Baud("COM1"), "2400");
+  EXPECT_EQ(Baud("COM1"), "9600");  // the piezo stage's
   EXPECT_EQ(f().Message(), "No Interface");
   EXPECT_EQ(Beeps(), 1u);  // the microscope uses COM1
 }
@@ -183,11 +184,11 @@ TEST_F(InterfaceConnections, ConfiguringAnInterfaceKeepsItsIdAndAddress) {
   f().ConfigureInterface("COM1", true, "StageP");
   EXPECT_EQ(Field("Available Interfaces", "COM1", "Address"), "1");
   EXPECT_EQ(Field("Available Interfaces", "COM1", "ID Potential"), "SerialPort");
-  EXPECT_EQ(Baud("COM1"), "2400");
+  EXPECT_EQ(Baud("COM1"), "9600");  // the piezo stage's
   EXPECT_EQ(Port("COM1"), " ");
   f().ConfigureInterface("COM1", false, "No such device");
   EXPECT_EQ(Port("COM1"), "Do not use");
-  EXPECT_EQ(Baud("COM1"), "2400");
+  EXPECT_EQ(Baud("COM1"), "9600");  // the piezo stage's
 }
 
 }  // namespace

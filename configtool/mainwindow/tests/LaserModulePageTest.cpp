@@ -21,7 +21,7 @@ TEST_F(LaserModulePage, TheInstalledSystemShowsItsLasersLinesAndDrivers) {
   EXPECT_FALSE(f().Check("CheckEnterprise").Checked());
   EXPECT_FALSE(f().Check("CheckNLO").Checked());
   EXPECT_EQ(CheckedLines(), "405 488 543");
-  EXPECT_EQ(EnabledLines(), "405 458 488 543");  // no 514 nm channel, no 30 mW argon
+  EXPECT_EQ(EnabledLines(), "405 458 488 514 543");  // the argon's 514 nm line has its channel record
   EXPECT_FALSE(f().Check("CheckLineIR").Enabled());
   EXPECT_EQ(f().Check("CheckLineIR").Caption(), "800 nm");
   EXPECT_TRUE(f().Text("ESpecialValue").Enabled());
@@ -31,7 +31,7 @@ TEST_F(LaserModulePage, TheInstalledSystemShowsItsLasersLinesAndDrivers) {
   EXPECT_FALSE(f().Combo("ComboConnectionUVLaser").Enabled());
   EXPECT_EQ(f().Combo("ComboConnectionNLOLaser").Text(), "");
   EXPECT_TRUE(f().Check("CheckProgrAOTF").Checked());
-  EXPECT_EQ(f().Combo("ComboConnectionAOTF").Text(), "COM2");
+  EXPECT_EQ(f().Combo("ComboConnectionAOTF").Text(), "COM8");  // the RF driver's serial line
   EXPECT_TRUE(f().Combo("ComboAOTFChannels").Enabled());
   EXPECT_EQ(f().Combo("ComboAOTFChannels").ListCount(), 3);
   EXPECT_EQ(f().Combo("ComboAOTFChannels").Text(), "4");
@@ -54,8 +54,8 @@ TEST_F(LaserModulePage, TheSpecialValueIsTheLastArgonsInItsOrder) {
     const char* enabledLines;
   };
   const Case cases[] = {{"'Argon/2'", "2", "405 458 477 488 514 543"},
-                        {"'Argon/2', 'Argon'", "1", "405 458 477 488 543"},  // the 25 mW argon has no 514 channel
-                        {"'Argon/2', 'Argon', 'Ar/Kr'", "3", "405 458 477 488 543 568"},
+                        {"'Argon/2', 'Argon'", "1", "405 458 477 488 514 543"},  // 514 nm: its channel record
+                        {"'Argon/2', 'Argon', 'Ar/Kr'", "3", "405 458 477 488 514 543 568"},
                         {"'Ar/Kr'", "3", "405 488 543 568"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inUse);
@@ -121,7 +121,12 @@ TEST_F(LaserModulePage, OnlyUsableLinesWithAChannelAreShownInUse) {
                         {"(458, ' ', -1, 4, 'AOTF Driver', 0, 'AOTF Vis')", "405 488 543", false, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
-    Start(std::string("INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES ") + c.row);
+    // The line's record in place of the installed one, with a calibration.
+    Start(std::string("DELETE FROM [Available Attenuator Channels] WHERE [Wavelength] = 458;"
+                      "INSERT INTO [Calibration Attenuator Channels] ([Wavelength]) VALUES (0);"
+                      "INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], "
+                      "[Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES ") +
+          c.row);
     EXPECT_EQ(CheckedLines(), c.lines);
     EXPECT_EQ(f().Check("CheckLineIR").Checked(), c.ir);
     EXPECT_EQ(f().Text("ENLOWavelength").Text(), c.wavelength);
@@ -159,7 +164,7 @@ TEST_F(LaserModulePage, AUvLaserInUseDisablesTheTunableLaser) {
   Start(InUse("'Krypton 413'") + "UPDATE [Available Lasers] SET [Control] = 'COM7' WHERE [ID Available] = 'Krypton 413'");
   EXPECT_EQ(f().Combo("ComboConnectionUVLaser").Text(), "COM7");
   EXPECT_TRUE(f().Combo("ComboConnectionUVLaser").Enabled());
-  EXPECT_EQ(EnabledLines(), "405 413 458 488 543");
+  EXPECT_EQ(EnabledLines(), "405 413 458 488 514 543");
   for (const char* name : {"CheckNLO", "OptionNLOLaserOffline", "OptionNLOLaserMaiTai", "OptionNLOLaserChameleon"})
     EXPECT_FALSE(f().Get<forms::Control>(name).Enabled()) << name;
 }
@@ -196,7 +201,8 @@ TEST_F(LaserModulePage, TheLedControlFollowsTheHeads) {
     const char* fcs;
     const char* led;
   };
-  const Case cases[] = {{"OptionButtonHeadNone", "OptionButtonFCSNone", "REG100"},
+  // The installed system has both heads: its start wrote both lights.
+  const Case cases[] = {{"OptionButtonHeadNone", "OptionButtonFCSNone", "REG100,FCS_LED"},  // left as it was
                         {"OptionButtonHeadBasePort", "OptionButtonFCSSideport", "REG100,FCS_LED"},
                         {"OptionButtonHeadNone", "OptionButtonFCSSideport", "FCS_LED"},
                         {"OptionButtonHeadBasePort", "OptionButtonFCSNone", "FCS_LED"}};  // left as it was

@@ -48,12 +48,12 @@ TEST_F(LaserSelection, TheArgonsRewriteTheStatusSignalsAndExcludeEachOther) {
         "VALUES ('Lower', ' ', 'CANO', 'argon');");
   f().Check("CheckArgon2").Press();
   // The detectors' status signals stay as they are.
-  EXPECT_EQ(Characteristics(), (std::vector<std::string>{"Argon/2", "Argon/2", "Interlock", "HV Ready", "Overload",
-                                                         "Cooling", "<Null>", "argon"}));
+  EXPECT_EQ(Characteristics(), (std::vector<std::string>{"HV Ready", "Overload", "Cooling", "Argon/2", "Argon/2",
+                                                         "Interlock", "<Null>", "argon"}));
   EXPECT_EQ(CheckedLines(), "405 458 477 488 514 543");
   f().Check("CheckArgon").Press();
-  EXPECT_EQ(Characteristics(), (std::vector<std::string>{"Argon", "Argon", "Interlock", "HV Ready", "Overload",
-                                                         "Cooling", "<Null>", "argon"}));
+  EXPECT_EQ(Characteristics(), (std::vector<std::string>{"HV Ready", "Overload", "Cooling", "Argon", "Argon",
+                                                         "Interlock", "<Null>", "argon"}));
   EXPECT_EQ(Status("Argon"), " ");
   EXPECT_EQ(Status("Argon/2"), "Do not use");
   EXPECT_FALSE(f().Check("CheckArgon2").Checked());
@@ -64,7 +64,7 @@ TEST_F(LaserSelection, TheArgonsRewriteTheStatusSignalsAndExcludeEachOther) {
 }
 
 TEST_F(LaserSelection, TheSmallArgonLeavesA514LineWithoutChannelRecordAlone) {
-  Start();
+  Start("DELETE FROM [Available Attenuator Channels] WHERE [Wavelength] = 514;");
   f().Check("CheckArgon").Press();  // off
   EXPECT_EQ(Status("Argon"), "Do not use");
   EXPECT_EQ(CheckedLines(), "405 543");
@@ -141,15 +141,16 @@ TEST_F(LaserSelection, TheDiodeLaserExcludesTheUvLasersOnStandardSystems) {
   f().Check("CheckBlueLaser").Press();
   EXPECT_EQ(Status("Enterprise"), "Do not use");
   EXPECT_EQ(Status("Laser Diode 405"), " ");
-  EXPECT_EQ(Field("Available Switches", "Diode Switch", "Status"), " ");
-  EXPECT_EQ(Field("Available Switches", "Diode Switch", "Initial Position"), "undefined");
+  // The laser's own switch, its mains relay.
+  EXPECT_EQ(Field("Available Switches", "DiodeMains", "Status"), " ");
+  EXPECT_EQ(Field("Available Switches", "DiodeMains", "Initial Position"), "undefined");
   EXPECT_EQ(Model(), "AA.MOD.5C");
   EXPECT_EQ(f().Combo("ComboAOTFChannels").Text(), "4");
   EXPECT_TRUE(f().Check("CheckLine405").Checked());
   EXPECT_FALSE(NloEnabled());
   f().Check("CheckBlueLaser").Press();
   EXPECT_EQ(Status("Laser Diode 405"), "Do not use");
-  EXPECT_EQ(Field("Available Switches", "Diode Switch", "Status"), "Do not use");
+  EXPECT_EQ(Field("Available Switches", "DiodeMains", "Status"), "Do not use");
   EXPECT_EQ(Model(), "AA.MOD.6C");
   EXPECT_FALSE(f().Check("CheckLine405").Checked());
   EXPECT_TRUE(NloEnabled());

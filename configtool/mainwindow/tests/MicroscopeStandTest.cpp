@@ -13,19 +13,21 @@ class MicroscopeStand : public tool::MicroscopeFixture {};
 TEST_F(MicroscopeStand, TheInstalledStandIsShownWithItsTurretsAndAccessories) {
   Start();
   EXPECT_EQ(f().Caption("LIDMicroscope").Caption(), "Ulvikton 200 M");
-  EXPECT_EQ(f().Combo("ComboReflectors").Text(), "Ulvi 5 Reflector");
-  EXPECT_EQ(f().UserChangeFilter2().Positions(), 5);
-  EXPECT_EQ(f().UserChangeFilter2().WheelId(), "FW1");
-  EXPECT_EQ(f().Combo("ComboCondensor").Text(), "None");
-  EXPECT_EQ(f().UserChangeFilter3().Positions(), 0);
-  EXPECT_EQ(f().Combo("ComboOptovar").Text(), "None");      // tube lens off
+  // The simulated stand: no reflector turret, the six-position condenser turret.
+  EXPECT_EQ(f().Combo("ComboReflectors").Text(), "None");
+  EXPECT_EQ(f().UserChangeFilter2().Positions(), 0);
+  EXPECT_EQ(f().Combo("ComboCondensor").Text(), "Ulvi Condensor 6");
+  EXPECT_EQ(f().UserChangeFilter3().Positions(), 6);
+  EXPECT_EQ(f().UserChangeFilter3().WheelId(), "FW2");
+  EXPECT_EQ(f().Message(), "");
+  EXPECT_EQ(f().Combo("ComboOptovar").Text(), "1x/KQV");    // the tube lens changer without optovar
   EXPECT_EQ(f().Combo("ComboBaseport").Text(), "None");     // "Dummy"
   EXPECT_EQ(f().Combo("ComboSideport").Text(), "None");     // turret off
   EXPECT_TRUE(f().Option("OManual").Value());               // FW3 "Do not use"
-  EXPECT_FALSE(f().Check("CheckFLShutter").Checked());
-  EXPECT_FALSE(f().Check("CheckMotFielStop").Checked());
+  EXPECT_TRUE(f().Check("CheckFLShutter").Checked());
+  EXPECT_TRUE(f().Check("CheckMotFielStop").Checked());
   EXPECT_EQ(f().Text("EFocusStep").Text(), "0.05");
-  EXPECT_EQ(f().Combo("ComboReflLamp").Text(), "None");
+  EXPECT_EQ(f().Combo("ComboReflLamp").Text(), "HBO Velkarn");
   EXPECT_EQ(f().Combo("ComboTransmLamp").Text(), "None");
   // An inverted stand shows the transmitted light above the reflected, and keeps it so.
   EXPECT_LT(f().Caption("FrameTransm").Top(), f().Caption("FrameRefl").Top());
@@ -63,9 +65,10 @@ TEST_F(MicroscopeStand, AStandChangeAdaptsTheWorkingCopyToTheStand) {
   EXPECT_EQ(FilterSet("FW2"), "");
   EXPECT_EQ(Field("Available Shutters", "Kondensor Frontlinse", "Status"), "Do not use");
   EXPECT_EQ(Field("Available Servos", "KAB1", "Status"), "");
-  EXPECT_EQ(Placements("FW2"), "1:None:-:1 2:None:-:2 3:None:-:3 4:None:-:4 5:None:-:5");
+  EXPECT_EQ(Placements("FW2"), "1:Reflector FITC:-:1 2:Reflector Rhodamine:-:2 3:Reflector DAPI:-:3 4:None:-:4 "
+                               "5:None:-:5 6:None:x:6");
   // A placement the working copy has keeps its filter.
-  EXPECT_EQ(Placements("Tubelens"), "1:None:-:1 2:None:-:2 3:None:-:3");
+  EXPECT_EQ(Placements("Tubelens"), "1:Lens 1x:-:1 2:Lens KQV:-:2 3:None:x:3");
   // Reloaded: the configuration page tells the stand by its turret.
   EXPECT_EQ(f().Caption("LIDMicroscope").Caption(), "Tolmarin 2 Trans");
   EXPECT_EQ(f().Combo("ComboReflectors").Text(), "Tol 2 Reflector");
@@ -145,7 +148,8 @@ TEST_F(MicroscopeStand, StandNamesAreBoundNotSplicedIntoTheQueries) {
 }
 
 TEST_F(MicroscopeStand, CopyingPlacementsAddsOnlyWhatTheWorkingCopyLacks) {
-  Start("UPDATE [Available FilterPlacement] SET [ID Available] = 'fw2' WHERE [ID Available] = 'Tubelens';");
+  Start("DELETE FROM [Available FilterPlacement] WHERE [ID Available] = 'FW2';"
+        "UPDATE [Available FilterPlacement] SET [ID Available] = 'fw2' WHERE [ID Available] = 'Tubelens';");
   f().CopyFilterPlacements();
   EXPECT_EQ(Placements("FW1"), "1:HFT 488/543:-:1 2:BP 505-530:-:2 3:LP 560:-:3 4:None:x:4 5:None:x:5 6:None:-:6");
   // "fw2" is not "FW2": the template's FW2 placements are added beside it.

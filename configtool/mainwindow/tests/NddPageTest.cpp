@@ -21,6 +21,13 @@ constexpr const char* kFluorescenceStand =
 constexpr const char* kSplitterMessage =
     "You have to insert a NDD beamsplitter into the reflector turret ( use Microscope tab ) !";
 constexpr const char* kNotPrepared = "This is not a correct Rel 3.x database, not NDD prepared !";
+// The transmitted-light detector switched off, on the chain it has as the first NDD.
+constexpr const char* kNdd1Off =
+    "UPDATE [Available Point Detectors] SET [Status] = 'Do not use', [Control Gain] = 'HVSupply5', "
+    "[Next Electrical Device] = 'I/IntegratorD', [Next Optical Device] = 'F/NDD_EF5', [Detector Type] = 'NDD' "
+    "WHERE [ID Available] = 'PmtD';";
+// The stand's mercury lamp switched off.
+constexpr const char* kNoLamp = "UPDATE [Available Lamps] SET [Status] = 'Do not use' WHERE [ID Available] = 'HBO';";
 
 // The records of one detector's chain, as in the tool's table.
 struct Chain {
@@ -96,11 +103,11 @@ TEST_F(NddPage, EachDetectorBoxSwitchesItsWholeChainAndFilterSets) {
        "UPDATE [Available Point Detectors] SET [Status] = ' ' WHERE [ID Available] = 'PmtD';"
        "UPDATE [Available Shutters] SET [Status] = 'Do not use' WHERE [ID Available] = 'Transmission Mirror';",
        "CheckNDD4", &kNdd4, true, " ", {"NDD_EF8"}},
-      {"NDD4 without NDD1", kMirrorOff, "CheckNDD4", &kNdd4, false, "Do not use", {"NDD_EF8"}},
-      {"NDD1 as NDD", kMirrorOff, "CheckNDD1", &kNdd1, true, " ", {"NDD_NT2", "NDD_EF5"}},
+      {"NDD4 without NDD1", kNdd1Off, "CheckNDD4", &kNdd4, false, "Do not use", {"NDD_EF8"}},
+      {"NDD1 as NDD", kNdd1Off, "CheckNDD1", &kNdd1, true, " ", {"NDD_NT2", "NDD_EF5"}},
   };
   for (const Case& c : cases) {
-    StartNdd(c.sql);
+    StartNdd(std::string(kMirrorOff) + c.sql);
     f().Check(c.box).Press();
     EXPECT_EQ(f().Check(c.box).Checked(), c.checked) << c.name;
     EXPECT_EQ(ChainStatus(*c.chain), c.status) << c.name;
@@ -280,7 +287,7 @@ TEST_F(NddPage, TheLoaderShowsDetectorsSplittersPicturesAndLamps) {
        true, "HBO", ""},
   };
   for (const Case& c : cases) {
-    StartNdd(c.sql);
+    StartNdd(kNoLamp + std::string(c.sql));
     const bool above = f().Caption("PictureReflection").Top() < f().Caption("PictureTransmission").Top();
     EXPECT_EQ(above, c.reflectionAbove) << c.name;
     for (const auto& [box, caption] : {std::pair{"CheckLampRefl", c.reflected}, std::pair{"CheckLampTransm", c.transmitted}}) {

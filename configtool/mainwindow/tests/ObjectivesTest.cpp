@@ -9,8 +9,12 @@ namespace {
 using namespace yrel::setarn;
 namespace tool = yrel::setarn::testing;
 
+// The nosepiece holds one objective, at its first position.
+constexpr const char* kOneObjective = "DELETE FROM [Available Objective Lenses] WHERE [Revolver Position] > 1;";
+// A catalogue objective of the tool's own.
 constexpr const char* kCatalogue =
-    "INSERT INTO [Potential Objective Lenses] VALUES ('440762', 'Kvist', 'Plan Oil 63x/1.4', 63, 1.4, 1.518, 1, 1, 0, "
+    "DELETE FROM [Available Objective Lenses] WHERE [Revolver Position] > 1;"
+    "INSERT INTO [Potential Objective Lenses] VALUES ('440763', 'Kvist', 'Plan Oil 63x/1.4 W', 63, 1.4, 1.518, 1, 1, 0, "
     "0.19);";
 
 class Objectives : public tool::MicroscopeFixture {
@@ -52,10 +56,10 @@ class Objectives : public tool::MicroscopeFixture {
 };
 
 TEST_F(Objectives, NosepieceSizesFitThePositionsAndTheirFirmwareParameters) {
-  Start();
+  Start(kOneObjective);
   EXPECT_EQ(f().Combo("ComboObjRevolvers").Text(), "Motorized 6x");
   EXPECT_EQ(VisiblePositions(), 6);
-  EXPECT_EQ(f().Caption("LPosObj0").Caption(), "Plan-Neofluar 40x/1.3 Oil");
+  EXPECT_EQ(f().Caption("LPosObj0").Caption(), "Plan 10x/0.3");
   EXPECT_EQ(f().Caption("LPosObj1").Caption(), "");  // no record
   struct Case {
     const char* nosepiece;
@@ -66,18 +70,17 @@ TEST_F(Objectives, NosepieceSizesFitThePositionsAndTheirFirmwareParameters) {
   };
   for (const Case& c : {
            Case{"Motorized 7x",
-                "1:Plan-Neofluar 40x/1.3 Oil 2:Empty position 3:Empty position 4:Empty position 5:Empty position "
+                "1:Plan 10x/0.3 2:Empty position 3:Empty position 4:Empty position 5:Empty position "
                 "6:Empty position 7:Empty position",
                 "++++++", "Seven-position nosepiece", 7},
-           Case{"Motorized 5x",
-                "1:Plan-Neofluar 40x/1.3 Oil 2:Empty position 3:Empty position 4:Empty position 5:Empty position",
+           Case{"Motorized 5x", "1:Plan 10x/0.3 2:Empty position 3:Empty position 4:Empty position 5:Empty position",
                 "------", "Five-position nosepiece", 5},
            Case{"Motorized 6x",
-                "1:Plan-Neofluar 40x/1.3 Oil 2:Empty position 3:Empty position 4:Empty position 5:Empty position "
+                "1:Plan 10x/0.3 2:Empty position 3:Empty position 4:Empty position 5:Empty position "
                 "6:Empty position",
                 "+++---", "Six-position nosepiece", 6},
-           Case{"Manual 4x", "1:Plan-Neofluar 40x/1.3 Oil 2:Empty position 3:Empty position 4:Empty position",
-                "+++---", "Four-position manual nosepiece", 4}}) {
+           Case{"Manual 4x", "1:Plan 10x/0.3 2:Empty position 3:Empty position 4:Empty position", "+++---",
+                "Four-position manual nosepiece", 4}}) {
     Choose("ComboObjRevolvers", c.nosepiece);
     EXPECT_EQ(Positions(), c.positions) << c.nosepiece;
     EXPECT_EQ(Parameters(), c.parameters) << c.nosepiece;
@@ -90,13 +93,14 @@ TEST_F(Objectives, NosepieceSizesFitThePositionsAndTheirFirmwareParameters) {
 }
 
 TEST_F(Objectives, TrimmingRemovesTheHighestPositionsWhateverTheTableOrder) {
-  Start("INSERT INTO [Available Objective Lenses] VALUES ('Six', 'None', ' ', 6, 1, 0.1, 0, 0);"
+  Start(std::string(kOneObjective) +
+        "INSERT INTO [Available Objective Lenses] VALUES ('Six', 'None', ' ', 6, 1, 0.1, 0, 0);"
         "INSERT INTO [Available Objective Lenses] VALUES ('Two', 'None', ' ', 2, 1, 0.1, 0, 0);"
         "INSERT INTO [Available Objective Lenses] VALUES ('Five', 'None', ' ', 5, 1, 0.1, 0, 0);"
         "INSERT INTO [Available Objective Lenses] VALUES ('Three', 'None', ' ', 3, 1, 0.1, 0, 0);"
         "INSERT INTO [Available Objective Lenses] VALUES ('Four', 'None', ' ', 4, 1, 0.1, 0, 0);");
   Choose("ComboObjRevolvers", "Manual 4x");
-  EXPECT_EQ(Positions(), "1:Plan-Neofluar 40x/1.3 Oil 2:Two 3:Three 4:Four");
+  EXPECT_EQ(Positions(), "1:Plan 10x/0.3 2:Two 3:Three 4:Four");
 }
 
 TEST_F(Objectives, AnUnknownNosepieceShowsTheFirstEntryAndNoPositions) {
@@ -109,36 +113,36 @@ TEST_F(Objectives, AnUnknownNosepieceShowsTheFirstEntryAndNoPositions) {
 TEST_F(Objectives, AnObjectiveIsChosenThroughTheCatalogueAndBecomesAFavourite) {
   Start(kCatalogue);
   {
-    tool::DialogScript script({{1, "Plan Oil 63x/1.4"}});
+    tool::DialogScript script({{1, "Plan Oil 63x/1.4 W"}});
     f().Button("CmdPosObj0").Press();
     EXPECT_EQ(script.Dialogs(), std::vector<std::string>{"Objectives"});
   }
-  EXPECT_EQ(f().Caption("LPosObj0").Caption(), "Plan Oil 63x/1.4");
-  EXPECT_EQ(Field("Available Objective Lenses", "Plan Oil 63x/1.4", "ID Potential"), "440762");
-  EXPECT_EQ(Field("Available Objective Lenses", "Plan Oil 63x/1.4", "Magnification"), "63");
-  EXPECT_EQ(Field("Available Objective Lenses", "Plan Oil 63x/1.4", "Coverglass Thickness"), "0.19");
-  EXPECT_EQ(Favourites("440762"), 1);
-  EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Favourite Objective Lenses", "ID Potential", "440762", "Focus Speed")),
+  EXPECT_EQ(f().Caption("LPosObj0").Caption(), "Plan Oil 63x/1.4 W");
+  EXPECT_EQ(Field("Available Objective Lenses", "Plan Oil 63x/1.4 W", "ID Potential"), "440763");
+  EXPECT_EQ(Field("Available Objective Lenses", "Plan Oil 63x/1.4 W", "Magnification"), "63");
+  EXPECT_EQ(Field("Available Objective Lenses", "Plan Oil 63x/1.4 W", "Coverglass Thickness"), "0.19");
+  EXPECT_EQ(Favourites("440763"), 1);
+  EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Favourite Objective Lenses", "ID Potential", "440763", "Focus Speed")),
             "1");
   // Again: no second favourite.
   {
-    tool::DialogScript script({{1, "Plan Oil 63x/1.4"}});
+    tool::DialogScript script({{1, "Plan Oil 63x/1.4 W"}});
     f().Button("CmdPosObj0").Press();
   }
-  EXPECT_EQ(Favourites("440762"), 1);
+  EXPECT_EQ(Favourites("440763"), 1);
   // Shown by catalogue number.
   f().Option("OptionObjId").Press();
-  EXPECT_EQ(f().Caption("LPosObj0").Caption(), "440762");
+  EXPECT_EQ(f().Caption("LPosObj0").Caption(), "440763");
   {
     tool::DialogScript script({{1, "440640"}});
     f().Button("CmdPosObj0").Press();
   }
   EXPECT_EQ(f().Caption("LPosObj0").Caption(), "440640");
   // The display choice reloads with handlers on, which applies the nosepiece once more.
-  EXPECT_EQ(Positions(), "1:Plan-Neofluar 40x/1.3 Oil 2:Empty position 3:Empty position 4:Empty position "
+  EXPECT_EQ(Positions(), "1:Plan 20x/0.5 2:Empty position 3:Empty position 4:Empty position "
                          "5:Empty position 6:Empty position");
   f().Option("OptionObjname").Press();
-  EXPECT_EQ(f().Caption("LPosObj0").Caption(), "Plan-Neofluar 40x/1.3 Oil");
+  EXPECT_EQ(f().Caption("LPosObj0").Caption(), "Plan 20x/0.5");
 }
 
 TEST_F(Objectives, ClosingTheChooserWithoutAChoiceChangesNothing) {
@@ -147,13 +151,13 @@ TEST_F(Objectives, ClosingTheChooserWithoutAChoiceChangesNothing) {
   tool::DialogScript script({{0, ""}});
   f().Button("CmdPosObj0").Press();
   EXPECT_EQ(tool::DumpDatabase(*SystemDatabase()), before);
-  EXPECT_EQ(f().Caption("LPosObj0").Caption(), "Plan-Neofluar 40x/1.3 Oil");
+  EXPECT_EQ(f().Caption("LPosObj0").Caption(), "Plan 10x/0.3");
 }
 
 TEST_F(Objectives, APositionWithoutItsRecordUndoesTheChoice) {
   Start(kCatalogue);
   const auto before = tool::DumpDatabase(*SystemDatabase());
-  tool::DialogScript script({{1, "Plan Oil 63x/1.4"}});
+  tool::DialogScript script({{1, "Plan Oil 63x/1.4 W"}});
   f().Button("CmdPosObj1").Press();  // position 2 has no record
   EXPECT_EQ(tool::DumpDatabase(*SystemDatabase()), before);  // the favourite went with the rest
   EXPECT_EQ(script.Boxes().size(), 1u);

@@ -10,10 +10,12 @@ namespace {
 using namespace yrel::setarn;
 namespace tool = yrel::setarn::testing;
 
-// Two emission wheels in use on the scan head: EF1 with three positions (the
-// third without a placement record), EF5 with one; EF2 is off.
+// Two emission wheels in use on the scan head (on its node): EF1 with three
+// positions (the third without a placement record), EF5 with one; EF2 is off.
 constexpr const char* kWheels =
-    "UPDATE [Available Filtersets] SET [Status] = ' ' WHERE [ID Available] IN ('EF1', 'EF5', 'HT2');"
+    "DELETE FROM [Available FilterPlacement] WHERE [ID Available] IN ('EF1', 'EF2', 'EF5');"
+    "UPDATE [Available Filtersets] SET [Status] = ' ', [Control Position] = 'CANI' "
+    "WHERE [ID Available] IN ('EF1', 'EF5', 'HT2');"
     "INSERT INTO [Available FilterPlacement] VALUES ('EF1', 1, 'BP 505-530', 0, 1);"
     "INSERT INTO [Available FilterPlacement] VALUES ('EF1', 2, 'None', 0, 2);"
     "INSERT INTO [Available FilterPlacement] VALUES ('EF1', 4, 'LP 560', 0, 4);"

@@ -23,6 +23,29 @@ class ScanHeadPage : public tool::LaserPageFixture {
   }
 };
 
+// The first two detectors switched off, each on the chain of devices the
+// tool's records name: supply, integrator with its port and DAC, emission
+// wheel, pinhole and its servos.
+constexpr const char* kChains =
+    "UPDATE [Available Point Detectors] SET [Status] = 'Do not use', [Control Gain] = 'HV1', "
+    "[Next Electrical Device] = 'I/Int1', [Next Optical Device] = 'F/EF1' WHERE [ID Available] = 'Pmt1';"
+    "UPDATE [Available Point Detectors] SET [Status] = 'Do not use', [Control Gain] = 'HV2', "
+    "[Next Electrical Device] = 'I/Int2', [Next Optical Device] = 'F/EF2' WHERE [ID Available] = 'Pmt2';"
+    "UPDATE [Available Integrators] SET [Status] = 'Do not use', [Control DIO] = 'DIO1', [Control DAC] = 'DAC6' "
+    "WHERE [ID Available] = 'Int1';"
+    "UPDATE [Available Integrators] SET [Status] = 'Do not use', [Control DIO] = 'DIO2', [Control DAC] = '' "
+    "WHERE [ID Available] = 'Int2';"
+    "UPDATE [Available Pinholes] SET [Status] = 'Do not use', [Control Size] = 'PH1 Size', [Control X] = 'PH1 X', "
+    "[Control Y] = 'PH1 Y', [Control Z] = 'PH1 Z' WHERE [ID Available] = 'PH1';"
+    "UPDATE [Available Pinholes] SET [Status] = 'Do not use', [Control Size] = 'PH2 Size', [Control X] = '', "
+    "[Control Y] = NULL, [Control Z] = ' ' WHERE [ID Available] = 'PH2';"
+    "UPDATE [Available Servos] SET [Status] = 'Do not use' "
+    "WHERE [ID Available] IN ('PH1 Size', 'PH1 X', 'PH1 Y', 'PH1 Z', 'PH2 Size');"
+    "UPDATE [Available Filtersets] SET [Status] = 'Do not use', [Next Optical Device] = 'N/NT1' "
+    "WHERE [ID Available] = 'EF1';"
+    // The visible lines' collimator of the tool's records.
+    "UPDATE [Available Collimators] SET [Status] = ' ' WHERE [ID Available] = 'VIS';";
+
 constexpr const char* kDetectors = "Available Point Detectors";
 constexpr const char* kSupplies = "Available High Voltage Supplies";
 constexpr const char* kDacs = "Available DACs";
@@ -33,7 +56,7 @@ constexpr const char* kPinholes = "Available Pinholes";
 constexpr const char* kServos = "Available Servos";
 
 TEST_F(ScanHeadPage, ADetectorSwitchesEveryDeviceOnItsPaths) {
-  Start();
+  Start(kChains);
   ShowPage();
   const std::vector<std::pair<const char*, const char*>> chain = {
       {kDetectors, "Pmt1"}, {kSupplies, "HV1"},    {kDacs, "DAC2"},        {kIntegrators, "Int1"}, {kDios, "DIO1"},
@@ -49,7 +72,7 @@ TEST_F(ScanHeadPage, ADetectorSwitchesEveryDeviceOnItsPaths) {
 }
 
 TEST_F(ScanHeadPage, EmptyReferencesNameNoDevice) {
-  Start();
+  Start(kChains);
   ShowPage();
   const auto before = tool::DumpDatabase(*SystemDatabase());
   f().Check("CheckPmt4").Press();  // its supply names the DAC " "
@@ -63,11 +86,11 @@ TEST_F(ScanHeadPage, EmptyReferencesNameNoDevice) {
 }
 
 TEST_F(ScanHeadPage, TheSpectralAndMonitorDetectorsFollowTheirOwnRules) {
-  Start("UPDATE [Available Point Detectors] SET [Next Optical Device] = NULL WHERE [ID Available] = 'PmtM';"
+  Start(kChains + std::string("UPDATE [Available Point Detectors] SET [Next Optical Device] = NULL WHERE [ID Available] = 'PmtM';"
         "UPDATE [Available Point Detectors] SET [Status] = ' ' WHERE [ID Available] = 'PmtZOV1';"
         "UPDATE [Available Servos] SET [Status] = ' ' WHERE [ID Available] IN ('PH1 Size', 'PH1 X', 'PH1 Y', 'PH1 Z');"
         "UPDATE [Available Pinholes] SET [Status] = ' ' WHERE [ID Available] = 'PH1';"
-        "UPDATE [Available Filtersets] SET [Status] = ' ' WHERE [ID Available] = 'EF1';");
+        "UPDATE [Available Filtersets] SET [Status] = ' ' WHERE [ID Available] = 'EF1';"));
   ShowPage();
   EXPECT_TRUE(f().Check("CheckBrixDetector").Checked());
   EXPECT_FALSE(f().Check("CheckPmt1").Enabled());
@@ -89,7 +112,7 @@ TEST_F(ScanHeadPage, TheSpectralAndMonitorDetectorsFollowTheirOwnRules) {
 }
 
 TEST_F(ScanHeadPage, KaltorSwitchesTheSecondFilterSetAndPinholeTwo) {
-  Start(std::string(tool::kKaltor) + "CREATE TABLE [Available Channel Controls] ([Channel No] LONG, [Control Attenuation] TEXT(50));");
+  Start(kChains + std::string(tool::kKaltor) + "CREATE TABLE [Available Channel Controls] ([Channel No] LONG, [Control Attenuation] TEXT(50));");
   ShowPage();
   for (const char* box : {"CheckPmt3", "CheckPmt4", "CheckMonitorDiode", "CheckFiberOut", "CheckColliVis"})
     EXPECT_FALSE(f().Check(box).Enabled()) << box;
@@ -111,8 +134,8 @@ TEST_F(ScanHeadPage, FiberOutIsAWordOfTheScanUnitAndExcludesPmt4) {
       {"KQV7", false, "KQV7"}};
   for (const auto& [unit, on, result] : marks) EXPECT_EQ(Form1::WithFiberOut(unit, on), result) << unit << on;
 
-  Start("UPDATE [Available Systems] SET [ID Scan Unit] = 'KQV7 ZOV';"
-        "UPDATE [Available Point Detectors] SET [Status] = ' ' WHERE [ID Available] = 'Pmt4';");
+  Start(kChains + std::string("UPDATE [Available Systems] SET [ID Scan Unit] = 'KQV7 ZOV';"
+        "UPDATE [Available Point Detectors] SET [Status] = ' ' WHERE [ID Available] = 'Pmt4';"));
   ShowPage();
   ASSERT_TRUE(f().Check("CheckPmt4").Checked());
   f().Check("CheckFiberOut").Press();
@@ -130,7 +153,7 @@ TEST_F(ScanHeadPage, FiberOutIsAWordOfTheScanUnitAndExcludesPmt4) {
 }
 
 TEST_F(ScanHeadPage, TheCollimatorBoxesFollowTheirRecords) {
-  Start();
+  Start(kChains);
   ShowPage();
   EXPECT_TRUE(f().Check("CheckColliVis").Checked());
   EXPECT_EQ(f().Caption("LDefaultVis").Caption(), "30");
@@ -143,7 +166,7 @@ TEST_F(ScanHeadPage, TheCollimatorBoxesFollowTheirRecords) {
   EXPECT_EQ(Field("Available Collimators", "VIS", "Status"), "Do not use");
   EXPECT_EQ(Field("Available Switches", "MainShutter1", "Next Optical Device"), "none");
 
-  Start("DELETE FROM [Available Collimators] WHERE [ID Available] = 'VIS'");
+  Start(kChains + std::string("DELETE FROM [Available Collimators] WHERE [ID Available] = 'VIS'"));
   ShowPage();
   EXPECT_FALSE(f().Check("CheckColliVis").Checked());
   const auto before = tool::DumpDatabase(*SystemDatabase());
@@ -153,7 +176,7 @@ TEST_F(ScanHeadPage, TheCollimatorBoxesFollowTheirRecords) {
 
 TEST_F(ScanHeadPage, ATabChangeWritesAgainTheDevicesWhoseBoxTheDatabaseContradicts) {
   tool::DialogScript script({});  // the wheels' missing placements are only reported
-  Start();
+  Start(kChains);
   ASSERT_TRUE(f().HandlersActive);
   ASSERT_TRUE(f().Tabs().Choose(3));
   ASSERT_TRUE(f().Tabs().Choose(0));
@@ -177,8 +200,8 @@ TEST_F(ScanHeadPage, ATabChangeWritesAgainTheDevicesWhoseBoxTheDatabaseContradic
             (std::vector<std::string>{"Available DACs: DAC2", "Available DACs: DAC6", "Available DIOs: DIO1",
                                       "Available Filtersets: EF1", "Available High Voltage Supplies: HV1",
                                       "Available Integrators: Int1", "Available Pinholes: PH1",
-                                      "Available Servos: Servo UV", "Available Servos: PH1 Size",
-                                      "Available Servos: PH1 X", "Available Servos: PH1 Y", "Available Servos: PH1 Z",
+                                      "Available Servos: PH1 Size", "Available Servos: PH1 X",
+                                      "Available Servos: PH1 Y", "Available Servos: PH1 Z", "Available Servos: Servo UV",
                                       "Available Switches: MainShutter2"}));
   EXPECT_EQ(Statuses({{kSupplies, "HV1"}, {kIntegrators, "Int1"}, {kPinholes, "PH1"}, {kServos, "Servo UV"}}),
             "HV1= ;Int1= ;PH1= ;Servo UV= ;");

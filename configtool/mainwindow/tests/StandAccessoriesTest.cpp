@@ -16,7 +16,8 @@ class StandAccessories : public tool::MicroscopeFixture {
 };
 
 TEST_F(StandAccessories, TheShutterAndFieldStopBoxesSwitchTheirDevices) {
-  Start();
+  Start("UPDATE [Available Shutters] SET [Status] = 'Do not use' WHERE [ID Available] = 'Shutter Auflicht';"
+        "UPDATE [Available Servos] SET [Status] = 'Do not use' WHERE [ID Available] = 'LFB1';");
   f().Check("CheckFLShutter").Press();
   f().Check("CheckMotFielStop").Press();
   EXPECT_EQ(Field("Available Shutters", "Shutter Auflicht", "Status"), " ");
@@ -40,21 +41,21 @@ TEST_F(StandAccessories, TheOptovarIsTheTubeLensAndItsThirdPlacement) {
   Start();
   Choose("ComboOptovar", "1x/KQV/1.6x");
   EXPECT_EQ(FilterSet("Tubelens"), "");
-  EXPECT_EQ(Placements("Tubelens"), "1:None:-:1 2:None:-:2 3:Lens 1,6x:-:3");
+  EXPECT_EQ(Placements("Tubelens"), "1:Lens 1x:-:1 2:Lens KQV:-:2 3:Lens 1,6x:x:3");
   ShowPage();
   EXPECT_EQ(f().Combo("ComboOptovar").Text(), "1x/KQV/1.6x");
   Choose("ComboOptovar", "1x/KQV");
-  EXPECT_EQ(Placements("Tubelens"), "1:None:-:1 2:None:-:2 3:None:-:3");
+  EXPECT_EQ(Placements("Tubelens"), "1:Lens 1x:-:1 2:Lens KQV:-:2 3:None:x:3");
   Choose("ComboOptovar", "None");
   EXPECT_EQ(FilterSet("Tubelens"), "Do not use");
-  EXPECT_EQ(Placements("Tubelens"), "1:None:-:1 2:None:-:2 3:None:-:3");
+  EXPECT_EQ(Placements("Tubelens"), "1:Lens 1x:-:1 2:Lens KQV:-:2 3:None:x:3");
 }
 
 TEST_F(StandAccessories, AnOptovarWithoutItsPlacementWritesOnlyTheStatusAndShowsUnknown) {
   Start("DELETE FROM [Available FilterPlacement] WHERE [ID Available] = 'Tubelens' AND [Position] = 3;");
   Choose("ComboOptovar", "1x/KQV");
   EXPECT_EQ(FilterSet("Tubelens"), "");
-  EXPECT_EQ(Placements("Tubelens"), "1:None:-:1 2:None:-:2");
+  EXPECT_EQ(Placements("Tubelens"), "1:Lens 1x:-:1 2:Lens KQV:-:2");
   ShowPage();
   EXPECT_EQ(f().Message(), "Unknown Optovar");
   EXPECT_EQ(f().Combo("ComboOptovar").ListIndex(), -1);
@@ -162,7 +163,8 @@ TEST_F(StandAccessories, NoWheelOrAnOffWheelOfOtherCaseLeavesTheOptions) {
 TEST_F(StandAccessories, OneHalogenLampServesEitherPath) {
   // The mercury lamp's own CAN bus.
   Start("INSERT INTO [Available Interfaces] VALUES ('CANA', 'CanBusMk1', 'Do not use', 'CAN bus of the mercury lamp', "
-        "'L', 0, 'COM1', NULL);");
+        "'L', 0, 'COM1', NULL);"
+        "UPDATE [Available Lamps] SET [Status] = 'Do not use' WHERE [ID Available] = 'HBO';");
   struct Case {
     const char* combo;
     const char* choice;

@@ -30,7 +30,7 @@ class TemplateMerge : public ::testing::Test {
     yrel::platform::SetTokenGroupsForTesting(std::nullopt);
   }
   void OnTemplate(const std::string& sql) { yrel::dao::RunScript(*form->TemplateDatabase(), sql); }
-  void OnWorkingCopy(const std::string& sql) { yrel::dao::RunScript(*SystemDatabase(), sql); }
+  void OnWorkingCopy(const std::string& sql) { tool::RunWithFieldNames(*SystemDatabase(), sql); }
   static std::vector<std::string> Rows(const std::string& table) {
     return tool::DumpDatabase(*SystemDatabase())["table " + table];
   }
@@ -60,9 +60,10 @@ TEST_F(TemplateMerge, NumericKeysAreComparedAsNumbers) {
       "INSERT INTO [Lines] VALUES (488, 5); INSERT INTO [Lines] VALUES (633, 4)");
   form->MergeTemplateRecords("Lines", "Available Attenuator Channels", "Wavelength");
   const auto rows = Rows("Available Attenuator Channels");
-  ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[2].substr(0, 4), "488|");
-  EXPECT_EQ(rows[4], "633|<Null>|0|4|<Null>|<Null>|<Null>|0|") << "fields the template lacks keep their defaults";
+  ASSERT_EQ(rows.size(), 7u);  // the header, the five lines of the instrument and 633 nm
+  EXPECT_EQ(rows[3].substr(0, 4), "488|");
+  EXPECT_EQ(rows[6], "633|<Null>|0|4|<Null>|<Null>|<Null>|0|<Null>|<Null>|")
+      << "fields the template lacks keep their defaults";
 }
 
 TEST_F(TemplateMerge, TheCanInterfaceIsRefreshedOnlyWhenItsSummaryDiffers) {
@@ -122,7 +123,14 @@ TEST_F(TemplateMerge, RecordTablesApplyTheRowsOfTheObjectAndOfAll) {
   EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Available Lamps", "ID Available", "Lamp1", "Status")), " ");
   EXPECT_FALSE(Tools::RecordExists(*SystemDatabase(), "Available Lamps", "ID Available", "Lamp9"));
   // The copy row cleared the shutters but the offsets and the nameless record, then copied the object's.
-  EXPECT_EQ(Rows("Available Shutters"),
+  // The tool's fields, before those of the instrument's shutters.
+  std::vector<std::string> shutters = Rows("Available Shutters");
+  for (std::string& row : shutters) {
+    size_t at = 0;
+    for (int field = 0; field < 5 && at != std::string::npos; ++field) at = row.find('|', at) + 1;
+    row = row.substr(0, at);
+  }
+  EXPECT_EQ(shutters,
             (std::vector<std::string>{"ID Available|ID Potential|Status|Control|Control Position|",
                                       "ATBLOffset|Offset|new|CANO||", "ATTROffset|Offset|old|CANO||",
                                       "<Null>|Nameless|x|<Null>|<Null>|", "Shutter A|Mk1| |CANO|<Null>|"}));

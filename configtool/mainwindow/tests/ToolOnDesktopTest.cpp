@@ -9,6 +9,8 @@
 #include "configtool/mainwindow/tests/LaserPageFixture.h"
 #include "platform/win/Controls.h"
 #include "platform/win/DesktopInput.h"
+#include "platform/win/MenuWindow.h"
+#include "platform/win/Menus.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/tests/ScreenShows.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -127,7 +129,8 @@ TEST_F(ToolOnDesktop, NoControlShowsItsInternalName) {
   EXPECT_STREQ("Image Flip (only for rel > 3.0)", caption);
 }
 
-// Exit ends the tool: the window goes and its loop ends, the databases closed.
+// Exit (the button, and File's entry) ends the tool: the window goes and its
+// loop ends, the databases closed.
 TEST_F(ToolOnDesktop, ExitEndsTheTool) {
   for (const char* exit : {"CmdCancel", "mnuExit"}) {
     SCOPED_TRACE(exit);
@@ -136,8 +139,32 @@ TEST_F(ToolOnDesktop, ExitEndsTheTool) {
     {
       forms::FormWindow window(f(), [this] { return f().QueryClose(); });
       ShowOnDesktop(window);
-      ASSERT_TRUE(IsWindowVisible(window.ControlWindow(exit)));
-      ASSERT_TRUE(DesktopClick(Centre(window.ControlWindow(exit))));
+      if (std::string(exit) == "mnuExit") {
+        // The menu's entry: File opened with its key, then Exit clicked.
+        ASSERT_EQ(nullptr, window.ControlWindow(exit));
+        ASSERT_TRUE(yrel::platform::win::DesktopKey('F', false, false, true));
+        Pump();
+        HWND popup = nullptr;
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w && !popup; w = GetWindow(w, GW_HWNDNEXT)) {
+          char name[16] = {};
+          GetClassNameA(w, name, sizeof name);
+          if (IsWindowVisible(w) && std::string(name) == "#32768") popup = w;
+        }
+        ASSERT_NE(nullptr, popup) << "File opens its menu";
+        HMENU menu = yrel::platform::win::MenuOfWindow(popup);
+        int row = -1;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+          char text[64] = {};
+          GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+          if (std::string(text) == "Exit") row = i;
+        }
+        ASSERT_GE(row, 0);
+        const RECT entry = yrel::platform::win::MenuRowOnScreen(popup, row);
+        ASSERT_TRUE(DesktopClick(POINT{(entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2}));
+      } else {
+        ASSERT_TRUE(IsWindowVisible(window.ControlWindow(exit)));
+        ASSERT_TRUE(DesktopClick(Centre(window.ControlWindow(exit))));
+      }
       Pump();
       EXPECT_TRUE(quit);
       EXPECT_TRUE(f().Unloaded());

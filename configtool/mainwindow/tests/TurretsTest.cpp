@@ -61,8 +61,8 @@ TEST_F(Turrets, TheReflectorListFindsTheLastMatchingKind) {
       {"UPDATE [Available Filtersets] SET [Motorization] = NULL WHERE [ID Available] = 'FW1';", "None", 0},
       {"UPDATE [Available Filtersets] SET [ID Potential] = 'reflector ulvi 5' WHERE [ID Available] = 'FW1';", "None",
        0},
-      {"UPDATE [Available Filtersets] SET [ID Potential] = 'Reflector Tol 2', [Motorization] = 'coded' "
-       "WHERE [ID Available] = 'FW1';",
+      {"UPDATE [Available Filtersets] SET [Status] = ' ', [ID Potential] = 'Reflector Tol 2', "
+       "[Motorization] = 'coded' WHERE [ID Available] = 'FW1';",
        "Tol 2 Reflector", 2}};
   for (const Case& c : cases) {
     Start(c.sql);
@@ -71,7 +71,7 @@ TEST_F(Turrets, TheReflectorListFindsTheLastMatchingKind) {
     form_.reset();
   }
   // Two kinds with the same id and motorization: the later is shown.
-  Start();
+  Start("UPDATE [Available Filtersets] SET [Status] = ' ' WHERE [ID Available] = 'FW1';");
   CDaoRecordset rows(f().TemplateDatabase());
   rows.Open(dbOpenDynaset, "SELECT * FROM [Available Reflectors]");
   rows.AddNew();
@@ -92,7 +92,8 @@ TEST_F(Turrets, TheCondenserSwitchesItsRevolverFrontLensAndAperture) {
   EXPECT_EQ(FilterSet("FW2", "ID Potential"), "Condensor Ulvi 7");
   EXPECT_EQ(Field("Available Shutters", "Kondensor Frontlinse", "Status"), "");
   EXPECT_EQ(Field("Available Servos", "KAB1", "Status"), "");
-  EXPECT_EQ(Placements("FW2"), "1:None:-:1 2:None:-:2 3:None:-:3 4:None:-:4 5:None:-:5 6:None:-:6 7:None:-:7");
+  EXPECT_EQ(Placements("FW2"), "1:Reflector FITC:-:1 2:Reflector Rhodamine:-:2 3:Reflector DAPI:-:3 4:None:-:4 "
+                               "5:None:-:5 6:None:-:6 7:None:-:7");
   EXPECT_EQ(f().Combo("ComboCondensor").Text(), "Ulvi Condensor 7");
   EXPECT_EQ(f().UserChangeFilter3().Positions(), 7);
   EXPECT_EQ(f().UserChangeFilter3().WheelId(), "FW2");
@@ -105,7 +106,8 @@ TEST_F(Turrets, TheCondenserSwitchesItsRevolverFrontLensAndAperture) {
   EXPECT_EQ(Field("Available Shutters", "Kondensor Frontlinse", "Status"), "");
   EXPECT_EQ(Field("Available Servos", "KAB1", "Status"), "Do not use");
   EXPECT_EQ(FilterSet("FW2", "ID Potential"), "Condensor Tol L");
-  EXPECT_EQ(Placements("FW2"), "1:None:x:1 2:None:x:2 3:None:x:3 4:None:x:4 5:None:x:5 6:None:x:6 7:None:x:7");
+  EXPECT_EQ(Placements("FW2"), "1:Reflector FITC:x:1 2:Reflector Rhodamine:x:2 3:Reflector DAPI:x:3 4:None:x:4 "
+                               "5:None:x:5 6:None:x:6 7:None:x:7");
   EXPECT_EQ(f().Combo("ComboCondensor").Text(), "Tol Condensor Lens");
   Choose("ComboCondensor", "None");
   EXPECT_EQ(Field("Available Shutters", "Kondensor Frontlinse", "Status"), "Do not use");
@@ -128,7 +130,8 @@ TEST_F(Turrets, WithoutAMatchingCondenserTheFirstIsShownWithAMessage) {
 }
 
 TEST_F(Turrets, ASwitchedOffRevolverMatchesWhateverItsKind) {
-  Start("UPDATE [Available Filtersets] SET [ID Potential] = 'Anything' WHERE [ID Available] = 'FW2';"
+  Start("UPDATE [Available Filtersets] SET [Status] = 'Do not use', [ID Potential] = 'Anything' "
+        "WHERE [ID Available] = 'FW2';"
         "UPDATE [Available Shutters] SET [Status] = ' ' WHERE [ID Available] = 'Kondensor Frontlinse';");
   EXPECT_EQ(f().Combo("ComboCondensor").Text(), "Tol Condensor Lens");
   EXPECT_EQ(f().UserChangeFilter3().Positions(), 0);

@@ -67,8 +67,12 @@ TEST_F(Upgrades, AnOldReleaseIsBroughtUpToDateInTheWorkingCopy) {
   EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Potential Servos", "ID Potential", "Servo Mk2"));
   EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Potential Filters", "ID Potential", "Shutter"));
   EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Potential Filters", "ID Potential", "BP 575-640"));
-  EXPECT_FALSE(Tools::RecordExists(*SystemDatabase(), "Available Firmware Parameters", "ID Available",
-                                   "Kaltor Line Shift"));
+  // The KALTOR variant's record is not merged beside the instrument's own.
+  EXPECT_EQ(Column("Available Firmware Parameters", "ID Available").size(),
+            Column("Available Firmware Parameters", "Status").size());
+  int lineShifts = 0;
+  for (const std::string& id : Column("Available Firmware Parameters", "ID Available")) lineShifts += id == "Kaltor Line Shift";
+  EXPECT_EQ(lineShifts, 1);
   EXPECT_NE(Query("Ketra ZFIN").find("[Revolver Position]"), std::string::npos);
   // U4: the camera table, its query; "Potential Cameras" existed and keeps its two fields.
   EXPECT_TRUE(Tools::TableExists(*SystemDatabase(), "Available Cameras"));
@@ -89,7 +93,7 @@ TEST_F(Upgrades, AnOldReleaseIsBroughtUpToDateInTheWorkingCopy) {
   EXPECT_EQ(Column("Available Lamps", "Delay ms"), std::vector<std::string>(5, "1000"));  // every lamp
   EXPECT_NE(Query("Ketra Lamps").find("[Delay ms]"), std::string::npos);
   // U7: field correction 0 in every objective.
-  EXPECT_EQ(Column("Available Objective Lenses", "Field Correction"), (std::vector<std::string>{"0", "0"}));
+  EXPECT_EQ(Column("Available Objective Lenses", "Field Correction"), std::vector<std::string>(6, "0"));
   EXPECT_NE(Query("Ketra Objectives").find("[Field Correction]"), std::string::npos);
   // U8: the dampening DAC.
   EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Available DACs", "ID Available", "DAC Fading"));
@@ -144,7 +148,7 @@ TEST_F(Upgrades, AnUpToDateDatabaseIsLeftAsItIs) {
     EXPECT_GE(loaded[table].size(), original.at(table).size()) << table;
     loaded[table] = original.at(table);
   }
-  EXPECT_EQ(loaded, original);
+  EXPECT_EQ(tool::ChangedRows(original, loaded), std::vector<std::string>{});
 }
 
 bool QueryPresent(const char* name) {

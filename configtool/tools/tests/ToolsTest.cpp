@@ -242,6 +242,9 @@ TEST(ToolsSaveDialog, OffersTheNamedFilterFirstAndKeepsTheNameOnCancel) {
     EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::SaveFile);
     EXPECT_EQ(calls[0].caption, "Save");
     EXPECT_EQ(calls[0].text, c.filters);
+    // The dialog starts at the database's file, in the program folder's database folder.
+    const std::string start = "/Database/KetraHardware.mdb";
+    EXPECT_EQ(calls[0].path.substr(calls[0].path.size() - std::min(calls[0].path.size(), start.size())), start);
     EXPECT_EQ(calls[0].style & (OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY),
               static_cast<UINT>(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY));
     yrel::platform::ClearUiScript();

@@ -10,6 +10,7 @@
 #include "dataserver/databases/imagedb/ImageDatabaseMessages.h"
 #include "dataserver/databases/imagedb/VolumeSketch.h"
 #include "dataserver/drawing/GdiHelpers.h"
+#include "platform/win/Dialogs.h"
 #include "dataserver/formats/NativeImageCodec.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "platform/afx/Exception.h"
@@ -28,9 +29,20 @@ constexpr long kVersionWithUser = 0x20003;
 constexpr DWORD kPassMs = 10;
 constexpr int kPreviewSize = 128;
 
-// Dialog units of the form (MS Sans Serif 8: 6 x 13 pixels per 4 x 8 units).
-int X(int du) { return du * 3 / 2; }
-int Y(int du) { return du * 13 / 8; }
+// The form's template font, "MS Sans Serif" 8, and the dialog units it
+// gives, as a dialog of that template gets them.
+HFONT CreateFormFont() { return yrel::platform::CreateDialogTemplateFont(8, "MS Sans Serif"); }
+const SIZE& Units() {
+  static const SIZE units = [] {
+    HFONT font = CreateFormFont();
+    const SIZE measured = font ? yrel::platform::DialogBaseUnitsOf(font) : SIZE{0, 0};
+    if (font) DeleteObject(font);
+    return measured.cx > 0 && measured.cy > 0 ? measured : SIZE{6, 13};
+  }();
+  return units;
+}
+int X(int du) { return (du * Units().cx + 2) / 4; }
+int Y(int du) { return (du * Units().cy + 4) / 8; }
 
 enum Kind { kLabel, kEdit, kMultiEdit, kField, kVerticalSlider, kHorizontalSlider, kMarker, kGroup };
 struct Control {
@@ -159,7 +171,7 @@ std::string CDataBaseFormView::GetFieldText(int controlId) {
 }
 
 BOOL CDataBaseFormView::CreateControls() {
-  m_font = CreateFontByName("MS Sans Serif", 8);
+  m_font = CreateFormFont();
   for (const Control& c : kControls) {
     const char* cls = WC_STATIC;
     DWORD style = WS_CHILD | WS_VISIBLE, ex = 0;

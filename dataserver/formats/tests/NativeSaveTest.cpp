@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "NativeFileSupport.h"
+#include "dataserver/formats/NativeFileSource.h"
 #include "dataserver/formats/NativeImageWriter.h"
 
 using namespace native_test;
@@ -69,4 +70,27 @@ TEST_F(QuietStoreTest, AStoreWithoutDataOrANameIsRefused) {
   EXPECT_EQ(writer.WriteImages(nullptr, empty.get(), nullptr, nullptr, nullptr, FALSE), 0);
   EXPECT_EQ(writer.GetLastMessage(), 0x12000D0Cu);
   EXPECT_TRUE(folder.Names().empty());
+}
+
+// A reader of the file being saved over (the image database window's
+// preview of a record whose save has just begun holds the empty file the
+// database reserved) neither fails the save nor sees the new bytes: the
+// save's rename replaces the name, the reader keeps what it opened.
+TEST_F(QuietStoreTest, ASaveOverAFileThatIsBeingReadReplacesIt) {
+  TempFolder folder;
+  const std::string path = folder.File("1.kqv");
+  const Bytes reserved{'r', 'e', 's', 'e', 'r', 'v', 'e', 'd'};
+  WriteBytes(path, reserved);
+  CNativeFileSource reader;
+  ASSERT_TRUE(reader.Open(path.c_str()));
+  StorePtr store(MakeStore({{1}, 10, 10, 1, 1}));
+  CNativeImageWriter writer;
+  ASSERT_EQ(writer.WriteImages(path.c_str(), store.get(), nullptr, nullptr, nullptr, FALSE), 1);
+  EXPECT_EQ(writer.GetLastMessage(), 0u);
+  Bytes seen(reserved.size());
+  ASSERT_TRUE(reader.Read(0, seen.data(), seen.size()));
+  EXPECT_EQ(seen, reserved);
+  const std::string fresh = folder.File("fresh.kqv");
+  ASSERT_EQ(writer.WriteImages(fresh.c_str(), store.get(), nullptr, nullptr, nullptr, FALSE), 1);
+  EXPECT_EQ(ReadBytes(path), ReadBytes(fresh));
 }

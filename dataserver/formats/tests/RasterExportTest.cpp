@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "RasterSupport.h"
@@ -112,6 +114,32 @@ TEST_F(RasterExport, EveryLosslessFormatGivesTheSamplesBack) {
   EXPECT_TRUE(Texts().empty());
 }
 
+// An exported file is the user's as the file-creation mask says (not the
+// private mode of the temporary it is written as); one exported over an
+// existing file keeps that file's permissions.
+TEST_F(RasterExport, ExportedFilesFollowTheFileCreationMask) {
+  const char* formats[][2] = {{"BMP - Windows Bitmap (*.bmp)", "bmp"},     {"TIF - Tagged Image File (*.tif)", "tif"},
+                              {"TIFLZW - Compressed TIFF (*.tif)", "tif"}, {"GIF - CompuServe (*.gif)", "gif"},
+                              {"JPEG - Best Quality (*.jpg)", "jpg"}};
+  const mode_t before = umask(027);
+  StorePtr store(MakeStore({{1}, 32, 16, 1, 1}));
+  settings.m_indexT = settings.m_indexZ = 0;
+  for (const auto& f : formats) {
+    const std::string file = folder.File(std::string("mask.") + f[1]);
+    std::filesystem::remove(file);
+    ASSERT_EQ(Export(store.get(), file, f[0], CExportSettings::eRawDataSingle), 1) << f[0];
+    struct stat made {};
+    ASSERT_EQ(stat(file.c_str(), &made), 0) << f[0];
+    EXPECT_EQ(made.st_mode & 0777, 0640u) << f[0] << ": a new file as the mask 027 leaves it";
+    ASSERT_EQ(chmod(file.c_str(), 0604), 0);
+    ASSERT_EQ(Export(store.get(), file, f[0], CExportSettings::eRawDataSingle), 1) << f[0];
+    ASSERT_EQ(stat(file.c_str(), &made), 0) << f[0];
+    EXPECT_EQ(made.st_mode & 0777, 0604u) << f[0] << ": a file replaced keeps its permissions";
+  }
+  umask(before);
+  EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(RasterExport, PicturesFollowTheLayoutOfTheRecording) {
   // A single line over 500 time points: one picture 500 rows high.
   StorePtr lines(MakeStore({{1}, 8, 1, 1, 500}));
@@ -173,6 +201,88 @@ TEST_F(RasterExport, ABitFieldsBitmapIsRefusedAtImport) {
   ASSERT_TRUE(store->AllocateLike(g));
   EXPECT_EQ(registry.ImportImages(store.get(), 0, 0, file.c_str(), nullptr, nullptr), 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{file + "\nUnable to import from this file."});
+}
+
+// A BMP file with run-length pixels: header, grey table and coded rows as a
+// writer of such files lays them out (the image size the coded bytes).
+Bytes RunLengthBmp(int width, int height, int bits, const Bytes& coded) {
+  const uint32_t colors = 1u << bits, offset = 14 + 40 + 4 * colors, size = offset + uint32_t(coded.size());
+  auto le = [](Bytes& b, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  Bytes f = {'B', 'M'};
+  le(f, size, 4), le(f, 0, 4), le(f, offset, 4);
+  le(f, 40, 4), le(f, uint32_t(width), 4), le(f, uint32_t(height), 4), le(f, 1, 2), le(f, uint32_t(bits), 2);
+  le(f, bits == 8 ? 1 : 2, 4), le(f, uint32_t(coded.size()), 4), le(f, 2953, 4), le(f, 2953, 4), le(f, 0, 4),
+      le(f, 0, 4);
+  for (uint32_t k = 0; k < colors; ++k) {
+    const uint8_t grey = uint8_t(k * 255 / (colors - 1));
+    f.insert(f.end(), {grey, grey, grey, 0});
+  }
+  f.insert(f.end(), coded.begin(), coded.end());
+  return f;
+}
+
+// Run-length pixels are imported as their decoded picture: runs, literal
+// stretches, end-of-line, a skip (the skipped pixel stays 0) and the end of
+// the bitmap, for 8-bit and 4-bit rows; the store's first line is the
+// picture's top.
+TEST_F(RasterExport, RunLengthBitmapsAreImportedDecoded) {
+  struct Case {
+    const char* name;
+    int bits;
+    Bytes coded;
+    std::vector<std::vector<int>> lines;  // top first; 8-bit: the indices, 4-bit: the table's greys
+  } cases[] = {
+      {"8-bit",
+       8,
+       {4, 7, 0, 0,            // bottom row: a run of four 7s, end of line
+        0, 4, 1, 2, 3, 4, 0, 0,  // a literal stretch of four, end of line
+        2, 9, 0, 2, 1, 0, 1, 5,  // two 9s, a skip of one pixel, one 5
+        0, 1},                 // end of bitmap
+       {{9, 9, 0, 5}, {1, 2, 3, 4}, {7, 7, 7, 7}}},
+      {"4-bit",
+       4,
+       {4, 0x12, 0, 0,             // bottom row: nibbles 1 2 1 2 alternately
+        0, 3, 0x34, 0x50, 1, 0x60,  // a literal stretch of three nibbles, then one 6
+        0, 1},
+       {{3 * 17, 4 * 17, 5 * 17, 6 * 17}, {17, 2 * 17, 17, 2 * 17}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int height = int(c.lines.size());
+    const std::string file = folder.File(std::string("rle") + std::to_string(c.bits) + ".bmp");
+    WriteBytes(file, RunLengthBmp(4, height, c.bits, c.coded));
+    StorePtr store = Import(file, false);
+    ASSERT_TRUE(store) << Texts().size();
+    const CImageGeometry g = store->GetGeometry();
+    EXPECT_EQ(g.m_nSamples, 4u);
+    EXPECT_EQ(g.m_nLines, DWORD(height));
+    EXPECT_EQ(g.m_nChannels, 1u);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < 4; ++x) {
+        // 4-bit pictures become 8-bit indices into the widened table: the grey is the table's entry.
+        const int index = Sample(store.get(), 0, 0, 0, y, x);
+        EXPECT_EQ(c.bits == 8 ? index : index * 17, c.lines[size_t(y)][size_t(x)]) << "line " << y << " x " << x;
+      }
+    EXPECT_TRUE(Texts().empty());
+  }
+  // Coded bytes that stop short of the rows leave the rest of the picture 0;
+  // a header whose colour table leaves the file is refused.
+  const std::string shortFile = folder.File("short.bmp");
+  WriteBytes(shortFile, RunLengthBmp(4, 2, 8, {3, 8}));
+  StorePtr partial = Import(shortFile, false);
+  ASSERT_TRUE(partial);
+  EXPECT_EQ(Sample(partial.get(), 0, 0, 0, 1, 2), 8);
+  EXPECT_EQ(Sample(partial.get(), 0, 0, 0, 1, 3), 0);
+  EXPECT_EQ(Sample(partial.get(), 0, 0, 0, 0, 0), 0);
+  Bytes cut = RunLengthBmp(4, 2, 8, {3, 8});
+  cut.resize(14 + 40 + 100);
+  const std::string cutFile = folder.File("cut.bmp");
+  WriteBytes(cutFile, cut);
+  DibPtr none;
+  EXPECT_EQ(ReadBmpFile(none, cutFile.c_str(), nullptr, nullptr), 0);
+  EXPECT_FALSE(none);
 }
 
 TEST_F(RasterExport, ACancelledSeriesKeepsTheFilesAlreadyWritten) {

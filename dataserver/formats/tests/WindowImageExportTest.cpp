@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "NativeFileSupport.h"
@@ -168,4 +170,35 @@ TEST_F(WindowImages, WithoutAWindowNothingIsWritten) {
   EXPECT_EQ(Export("KQV 6 - TIFF RGB Planar (*.tif)", CExportSettings::eWindowSingle), 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{"No pixel data for file export."});
   EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(WindowImages, TheRasterFormatsWriteTheWindowsPicture) {
+  if (!HaveTool("convert")) GTEST_SKIP() << "no outside reader";
+  ASSERT_TRUE(document->ViewManager().SwitchMode(kViewModeXT, FALSE, FALSE));
+  const struct {
+    const char* format;
+    const char* file;
+    int tolerance;  // JPEG and GIF are lossy
+  } cases[] = {{"TIF - Tagged Image File (*.tif)", "w.tif", 0},
+               {"TIFLZW - Compressed TIFF (*.tif)", "w.tif", 0},
+               {"BMP - Windows Bitmap (*.bmp)", "w.bmp", 0},
+               {"GIF - CompuServe (*.gif)", "w.gif", 8},  // a palette of the picture's colours
+               {"JPEG - Best Quality (*.jpg)", "w.jpg", 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    settings.m_series = CExportSettings::eWindowSingle;
+    CImageFormatRegistry registry;
+    const std::string file = out.File(c.file);
+    ASSERT_EQ(registry.Export(store.get(), file.c_str(), c.format, &settings, nullptr), 1);
+    EXPECT_TRUE(Texts().empty());
+    const std::string raw = out.File("read.rgb");
+    RunCommand("convert '" + file + "' -depth 8 rgb:'" + raw + "'");
+    const Bytes pixels = ReadBytes(raw);
+    ASSERT_EQ(pixels.size(), 6u * 4u * 3u) << "the window's 6 x 4 picture";
+    const int wanted[3] = {200, 1, 2};
+    for (size_t i = 0; i < pixels.size(); ++i)
+      ASSERT_LE(std::abs(int(pixels[i]) - wanted[i % 3]), c.tolerance) << "byte " << i;
+    std::remove(file.c_str());
+    std::remove(raw.c_str());
+  }
 }

@@ -11,6 +11,9 @@
 
 #include "dataserver/image/tests/StoreTestSupport.h"
 #include "platform/base/ManualClock.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/TypeInfo.h"
+#include "platform/com/Utf16.h"
 
 namespace {
 using namespace image_messages;
@@ -56,6 +59,88 @@ TEST_F(BridgeTest, InterfacesAreFoundAndCounted) {
   EXPECT_EQ(provider_->AddRef(), 3u);
   EXPECT_EQ(provider_->Release(), 2u);
   EXPECT_EQ(provider_->GetTypeInfo(0, 0, nullptr), E_POINTER);
+}
+
+// An automation client of the bridge: its type information is that of
+// IImageDataProvider, its members answer by name and DISPID through
+// IDispatch, and the buffer arguments are refused by Invoke.
+TEST_F(BridgeTest, TypeInformationAndDispatchComeFromTheInterfacesTable) {
+  Allocate(kImageType12Bit, 5, 7);
+  IDispatch* dispatch = nullptr;
+  ASSERT_EQ(provider_->QueryInterface(IID_PPV_ARGS(&dispatch)), S_OK);
+  UINT count = 0;
+  ASSERT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 1u);
+  ITypeInfo* info = reinterpret_cast<ITypeInfo*>(1);
+  EXPECT_EQ(dispatch->GetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
+  EXPECT_EQ(info, nullptr);
+  ASSERT_EQ(dispatch->GetTypeInfo(0, 0, &info), S_OK);
+  TYPEATTR* attr = nullptr;
+  ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+  EXPECT_EQ(attr->guid, IID_IImageDataProvider);
+  EXPECT_EQ(attr->cFuncs, 15) << "the named members, not the reserved slots";
+  info->ReleaseTypeAttr(attr);
+  // Names and DISPIDs, through the type information and IDispatch alike.
+  struct Member {
+    const char16_t* name;
+    DISPID dispid;
+  } members[] = {{u"GetSamplesPerLine", 1}, {u"GetChannelDataType", 6}, {u"SetVoxelSizeX", 8},
+                 {u"GetProcessId", 13}, {u"ReadRegion", 14}, {u"WriteRegion", 15}};
+  for (const Member& m : members) {
+    LPOLESTR name = const_cast<LPOLESTR>(m.name);
+    DISPID fromDispatch = DISPID_UNKNOWN;
+    MEMBERID fromInfo = DISPID_UNKNOWN;
+    EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, &name, 1, 0, &fromDispatch), S_OK);
+    EXPECT_EQ(info->GetIDsOfNames(&name, 1, &fromInfo), S_OK);
+    EXPECT_EQ(fromDispatch, m.dispid);
+    EXPECT_EQ(fromInfo, m.dispid);
+    BSTR names[4] = {};
+    UINT got = 0;
+    ASSERT_EQ(info->GetNames(m.dispid, names, 4, &got), S_OK);
+    ASSERT_GE(got, 1u);
+    EXPECT_EQ(yrel::com::BstrToUtf8(names[0]), yrel::com::Utf16ToUtf8(m.name));
+    for (UINT i = 0; i < got; ++i) SysFreeString(names[i]);
+  }
+  LPOLESTR reserved = const_cast<LPOLESTR>(u"Reserved7");
+  DISPID none = 0;
+  EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, &reserved, 1, 0, &none), DISP_E_UNKNOWNNAME);
+  info->Release();
+  // Calls by DISPID answer what the slots answer.
+  auto call = [&](DISPID dispid, std::vector<VARIANT> args, VARIANT* result) {
+    std::reverse(args.begin(), args.end());
+    DISPPARAMS params{args.data(), nullptr, static_cast<UINT>(args.size()), 0};
+    return dispatch->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &params, result, nullptr, nullptr);
+  };
+  auto number = [](LONG v) {
+    VARIANT a;
+    VariantInit(&a);
+    V_VT(&a) = VT_I4;
+    V_I4(&a) = v;
+    return a;
+  };
+  VARIANT result;
+  VariantInit(&result);
+  ASSERT_EQ(call(1, {}, &result), S_OK);
+  EXPECT_EQ(V_VT(&result), VT_I4);
+  EXPECT_EQ(V_I4(&result), 7);
+  ASSERT_EQ(call(6, {number(1)}, &result), S_OK);
+  EXPECT_EQ(V_I4(&result), kImageType12Bit);
+  VARIANT size;
+  VariantInit(&size);
+  V_VT(&size) = VT_R8;
+  V_R8(&size) = 3e-7;
+  ASSERT_EQ(call(8, {size}, nullptr), S_OK);
+  double x = 0;
+  ASSERT_EQ(provider_->GetVoxelSizeX(&x), S_OK);
+  EXPECT_DOUBLE_EQ(x, 3e-7);
+  std::vector<VARIANT> region;
+  for (int i = 0; i < 15; ++i) region.push_back(number(i < 5 ? 0 : 1));
+  VARIANT buffer;
+  VariantInit(&buffer);
+  V_VT(&buffer) = VT_I4;
+  region.push_back(buffer);
+  EXPECT_EQ(call(14, region, &result), DISP_E_BADVARTYPE) << "a buffer cannot travel through Invoke";
+  dispatch->Release();
 }
 
 TEST_F(BridgeTest, GeometryAndDataTypes) {

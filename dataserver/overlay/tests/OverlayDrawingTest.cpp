@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,52 @@ TEST(OverlayDrawing, ALabelAtTheViewsRightEdgeStaysInsideTheView) {
     for (const POINT& p : canvas.Pixels(kRed)) (p.x < 400 && p.y < 300 ? inside : outside) += 1;
     EXPECT_EQ(0, outside) << "label pixels past the view";
     EXPECT_GT(inside, 60);
+  }
+}
+
+// A rectangle drawn near the view's right or lower edge shows its
+// measurement label inside the view and clear of its own outline: no line
+// of the rectangle runs through the label's text.
+TEST(OverlayDrawing, ALabelMovedIntoTheViewKeepsClearOfItsRectanglesLines) {
+  const struct {
+    OverlayPoint from, to;
+  } cases[] = {{{330, 60}, {396, 160}}, {{200, 250}, {320, 296}}, {{340, 240}, {398, 298}}};
+  for (const auto& c : cases) {
+    auto draw = [&](bool measured, Canvas& canvas) {
+      Overlay o;
+      o->SetColor(kRed, FALSE);
+      o->SetPixelSize(1e-6, 1e-6);
+      EXPECT_TRUE(o->SetViewMapping(RECT{0, 0, 400, 300}, RECT{0, 0, 400, 300}, 1, 1));
+      const OverlayPoint knots[] = {c.from, c.to};
+      EXPECT_TRUE(o->AddElement(kOverlayRectangle, 2, knots));
+      o->SetLabelFontSize(12, TRUE);
+      if (measured) {
+        o->SetKindMeasureFlags(kOverlayRectangle, 0x04, FALSE);  // its area
+        o->SetElementMeasureMode(0, TRUE);
+      }
+      EXPECT_TRUE(o->Draw(canvas.dc()));
+    };
+    Canvas outline(560, 360), labelled(560, 360);
+    draw(false, outline);
+    draw(true, labelled);
+    const std::vector<POINT> lines = outline.Pixels(kRed);
+    std::set<std::pair<LONG, LONG>> onLines;
+    for (const POINT& p : lines) onLines.insert({p.x, p.y});
+    RECT text{1000, 1000, -1, -1};
+    int ink = 0;
+    for (const POINT& p : labelled.Pixels(kRed)) {
+      if (onLines.count({p.x, p.y})) continue;
+      ++ink;
+      text = RECT{std::min(text.left, p.x), std::min(text.top, p.y), std::max(text.right, p.x + 1),
+                  std::max(text.bottom, p.y + 1)};
+    }
+    ASSERT_GT(ink, 60) << "no label drawn";
+    EXPECT_LE(text.right, 400) << "label pixels past the view";
+    EXPECT_LE(text.bottom, 300) << "label pixels past the view";
+    int crossing = 0;
+    for (const POINT& p : lines) crossing += PtInRect(&text, p) ? 1 : 0;
+    EXPECT_EQ(crossing, 0) << "the rectangle's outline runs through its label (" << text.left << "," << text.top
+                           << " to " << text.right << "," << text.bottom << ")";
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include "dataserver/overlay/OverlayElementFactory.h"
 #include "dataserver/overlay/OverlayPolyline.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -149,3 +151,24 @@ TEST(KindLabels, TheEllipseAndTheCurvesMeasureAlongTheirCurves) {
 }
 
 }  // namespace
+
+TEST(KindLabels, TheLabelStartsClearOfTheLinesThroughItsKnot) {
+  // A rectangle drawn from its top-left corner: the label point is that
+  // corner, where its left and top edges meet.
+  auto e = Make(kOverlayRectangle, {{20, 20}, {120, 80}}, kClicks);
+  e->SetPixelSize(kUm, kUm);
+  ASSERT_TRUE(e->SetMeasureFlags(2));
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 120);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  ASSERT_TRUE(e->Draw(dc, nullptr, FALSE));
+  const RECT label = e->GetLabelRect();
+  EXPECT_GT(label.left, 20) << "the first character is not on the left edge";
+  EXPECT_GT(label.top, 20) << "nor on the top edge";
+  EXPECT_LE(label.left, 24) << "the label stays at its knot";
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+}

@@ -278,15 +278,18 @@ TEST_F(RecordingFileOperationsTest, ExportThenImportRoundTripsAndTitlesNumberedS
   EXPECT_FALSE(fs::exists(folder / "x.bmp"));
 
   const std::string base = (folder / "cells").string();
+  const std::string title(window->GetTitle());
   ASSERT_EQ(operations->ExportRecordingTo(window, eExportBmp, (base + ".bmp").c_str(), TRUE, 0, 0, 0, FALSE, 0, 1, 2),
             1);
   AwaitJobs(window);
   EXPECT_TRUE(window->IsModified()) << "an export is no save of the recording";
+  EXPECT_EQ(std::string(window->GetTitle()), title) << "an export writes a copy: the window keeps its name";
   ASSERT_TRUE(fs::exists(base + "000.bmp"));
   ASSERT_EQ(operations->ExportRecordingTo(window, eExportBmp, (folder / "single.bmp").string().c_str(), FALSE, 0, 2, 0,
                                           FALSE, 0, 1, 2),
             1);
   AwaitJobs(window);
+  EXPECT_EQ(std::string(window->GetTitle()), title);
 
   CRecordingDocument* series = operations->ImportRecording((base + "000.bmp").c_str());
   ASSERT_NE(series, nullptr);

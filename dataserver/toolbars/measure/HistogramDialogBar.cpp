@@ -432,6 +432,9 @@ void CHistogramDialogBar::UpdateControls() {
     show(*w, scatter);
   show(m_selectors[2], scatter && quadrant);
   show(m_selectors[3], scatter && quadrant);
+  // The histograms' step: the scatter diagram's rows take its place.
+  show(m_stepSlider, !scatter);
+  show(m_stepEdit, !scatter);
   for (CWnd* w : {static_cast<CWnd*>(&m_lowEdit), static_cast<CWnd*>(&m_highEdit), static_cast<CWnd*>(&m_lowSlider),
                   static_cast<CWnd*>(&m_highSlider), static_cast<CWnd*>(&m_lowColor),
                   static_cast<CWnd*>(&m_highColor)})
@@ -526,12 +529,14 @@ CSize CHistogramDialogBar::CalcLayout(int minWidth, int minHeight) {
   const BOOL scatter = IsScatterMode(), quadrant = IsQuadrantMode();
   const SIZE main = ToolbarSize(m_main), drawing = ToolbarSize(m_drawing), channels = ToolbarSize(m_channels);
   const SIZE title = m_title.GetSize();
-  const SIZE threshold = MeasureLabel(this, "Threshold"), stepLabel = MeasureLabel(this, "Step "), low = MeasureLabel(this, "Low"),
-             high = MeasureLabel(this, "High");
+  // The labels are measured in the font they are painted in.
+  const SIZE threshold = MeasureCell(this, "Threshold"), stepLabel = MeasureCell(this, "Step "), low = MeasureCell(this, "Low"),
+             high = MeasureCell(this, "High");
   const SIZE stepEdit = MeasureLabel(this, "1000"), thresholdEdit = MeasureLabel(this, "10000");
   const SIZE slider{27, 100};
   const SIZE lowColor = ToolbarSize(m_lowColor), highColor = ToolbarSize(m_highColor);
-  const SIZE source1 = MeasureLabel(this, "Source 1"), source2 = MeasureLabel(this, "Source 2"), mask = MeasureLabel(this, "Mask");
+  const SIZE source1 = MeasureCell(this, "Source 1"), source2 = MeasureCell(this, "Source 2"), mask = MeasureCell(this, "Mask");
+  const SIZE region = MeasureCell(this, "Region3");
   const SIZE bar1 = ToolbarSize(m_source1), bar2 = ToolbarSize(m_source2), bar3 = ToolbarSize(m_maskDisplayBar);
   RECT selector{};
   m_selectors[0].CalcSize(&selector);
@@ -583,7 +588,7 @@ CSize CHistogramDialogBar::CalcLayout(int minWidth, int minHeight) {
     const int maskTop = block + 2 * (rowHeight + 4);
     for (int i = 0; i < 3; ++i) {
       m_selectorRects[2 + i] = At(colorLeft, maskTop + i * (selectorSize.cy + 4), selectorSize);
-      m_regionLabelRects[i] = At(m_sourceLabelRects[2].right + 4, maskTop + i * (selectorSize.cy + 4), mask);
+      m_regionLabelRects[i] = At(m_sourceLabelRects[2].right + 4, maskTop + i * (selectorSize.cy + 4), region);
     }
     if (!quadrant) m_selectorRects[4] = m_selectorRects[2];
     bottom = std::max<int>(bottom, quadrant ? m_selectorRects[4].bottom : m_selectorRects[2].bottom);

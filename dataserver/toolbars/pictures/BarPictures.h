@@ -24,3 +24,5 @@ void AppendHistogramBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendRegionBarPictures(std::vector<ButtonPicture>& pictures);
 // The session bar of the main frame.
 void AppendMainBarPictures(std::vector<ButtonPicture>& pictures);
+// The labels of the pseudo-3D view's angle bars (not 16 x 16).
+void AppendAngleBarPictures(std::vector<ButtonPicture>& pictures);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "dataserver/databases/DyeSelectPopup.h"
+#include "dataserver/toolbars/tools/DyeSelectPopup.h"
 #include "dataserver/databases/SaveToSpectraDatabaseDialog.h"
 #include "dataserver/databases/SelectBackgroundDialog.h"
 #include "dataserver/databases/SelectRoiDialog.h"

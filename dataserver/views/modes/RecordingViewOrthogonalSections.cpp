@@ -9,6 +9,8 @@
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/volume/OrthoDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewOrthogonalSections, CRecordingView)
@@ -103,7 +105,56 @@ void CRecordingViewOrthogonalSections::SetCrossingPoint(int x, int y, int z) {
   m_x = std::clamp(x, 0, samples - 1), m_y = std::clamp(y, 0, lines - 1), m_z = std::clamp(z, 0, planes - 1);
   if (CRecordingViewManager* manager = GetViewManager()) manager->KeepHotSpot(0, 0, m_z, m_y, m_x);
   EndUpdate();
+  ShowInBar();
   if (m_hWnd) Invalidate();
+}
+
+COrthoDialogBar* CRecordingViewOrthogonalSections::GetOrthoBar() const {
+  CImageWindowBars* bars = GetBars();
+  return bars ? dynamic_cast<COrthoDialogBar*>(bars->GetBar(kBarOrtho)) : nullptr;
+}
+
+void CRecordingViewOrthogonalSections::ShowInBar() {
+  COrthoDialogBar* bar = GetOrthoBar();
+  if (!bar) return;
+  int samples, lines, planes;
+  GetCounts(&samples, &lines, &planes);
+  bar->SetXRange(0, samples - 1);
+  bar->SetYRange(0, lines - 1);
+  bar->SetZRange(0, planes - 1);
+  bar->SetXPos(m_x);
+  bar->SetYPos(m_y);
+  bar->SetZPos(m_z);
+  bar->SetDistance(GetDistanceToStartPoint());
+}
+
+void CRecordingViewOrthogonalSections::ResetDisplay() {
+  CRecordingView::ResetDisplay();
+  SetCrossingPoint(m_x, m_y, m_z);
+  if (COrthoDialogBar* bar = GetOrthoBar()) bar->SetSelectDown(TRUE);
+  CalcImageLayout();
+}
+
+BOOL CRecordingViewOrthogonalSections::OnBarCommand(UINT command) {
+  const int id = static_cast<int>(command);
+  COrthoDialogBar* bar = GetOrthoBar();
+  if (id == kCmdOrthoMark) {
+    MarkDistanceStart();
+    ShowInBar();
+    return TRUE;
+  }
+  if (id == kCmdOrthoDistance) {
+    if (bar && bar->IsDistanceDown() && !m_startSet) MarkDistanceStart();
+    ShowInBar();
+    if (m_hWnd) Invalidate();
+    return TRUE;
+  }
+  if (id < kOrthoXEditId || id > kOrthoZSliderId) return CRecordingView::OnBarCommand(command);
+  if (!bar) return TRUE;
+  const int axis = (id - kOrthoXEditId) % 3;
+  const int index = bar->GetIndex(axis);
+  SetCrossingPoint(axis == 0 ? index : m_x, axis == 1 ? index : m_y, axis == 2 ? index : m_z);
+  return TRUE;
 }
 
 POINT CRecordingViewOrthogonalSections::MapVoxel(int picture, int x, int y, int z) const {
@@ -188,8 +239,8 @@ void CRecordingViewOrthogonalSections::MoveTo(POINT pt) {
 }
 
 void CRecordingViewOrthogonalSections::Release() {
-  // A click that only set the crossing point took the mouse as well.
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  // A press that made the point jump captured the mouse too.
+  if (m_hWnd && ::GetCapture() == m_hWnd) ::ReleaseCapture();
   m_dragPicture = kNone, m_dragKind = kNoLine;
 }
 

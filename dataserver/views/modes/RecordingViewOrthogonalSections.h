@@ -5,10 +5,15 @@
 // the other sections' colours where they cut it (XY blue, XZ green, YZ
 // red) and is framed in its own. Dragging a line (or both where they cross)
 // moves the crossing point; a press away from the lines makes it jump. The
-// distance from a marked start point is told in micrometres.
+// distance from a marked start point is told in micrometres. The
+// orthogonal-sections bar shows the crossing point (1-based) and moves it:
+// its X, Y and Z ranges are the stack's, its fields and sliders follow every
+// move.
 //
 // Ownership and threads: as CRecordingView.
 #include "dataserver/views/base/RecordingView.h"
+
+class COrthoDialogBar;
 
 class CRecordingViewOrthogonalSections : public CRecordingView {
   DECLARE_DYNCREATE(CRecordingViewOrthogonalSections)
@@ -47,6 +52,13 @@ class CRecordingViewOrthogonalSections : public CRecordingView {
 
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
+  // The crossing point kept within the stack (a new recording may be
+  // smaller) and shown in the bar with its ranges.
+  void ResetDisplay() override;
+  // The bar's X, Y and Z fields and sliders move the crossing point.
+  BOOL OnBarCommand(UINT command) override;
+  // The window's orthogonal-sections bar; null without one.
+  COrthoDialogBar* GetOrthoBar() const;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -64,6 +76,8 @@ class CRecordingViewOrthogonalSections : public CRecordingView {
   void MapPoint(int picture, POINT pt, int* x, int* y, int* z) const;
   void GetCounts(int* samples, int* lines, int* planes) const;
   BOOL PaintPicture(HDC hdc, int picture, COLORREF vertical, COLORREF horizontal, COLORREF frame);
+  // The bar's ranges, the crossing point and the distance.
+  void ShowInBar();
 
   int m_x = 0, m_y = 0, m_z = 0;
   int m_startX = 0, m_startY = 0, m_startZ = 0;

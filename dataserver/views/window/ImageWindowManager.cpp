@@ -172,7 +172,8 @@ void CImageWindowManager::ShowView(CRecordingModeView* oldHandle, CRecordingMode
   CRecordingView* view = ViewOf(&newHandle);
   CRecordingView* old = ViewOf(oldHandle);
   if (!frame || !view) return;
-  RECT target{}, before{};
+  RECT target{}, before{}, frameBefore{};
+  ::GetWindowRect(frame->m_hWnd, &frameBefore);
   if (old) {
     ::GetWindowRect(old->m_hWnd, &target);
     ::MapWindowPoints(nullptr, frame->m_hWnd, reinterpret_cast<POINT*>(&target), 2);
@@ -196,7 +197,7 @@ void CImageWindowManager::ShowView(CRecordingModeView* oldHandle, CRecordingMode
   RECT wanted{};
   if (!::IsIconic(frame->m_hWnd) && !::IsZoomed(frame->m_hWnd) &&
       view->CalcFrameRect(&wanted, CRecordingView::kAutomaticZoom, CRecordingView::kAutomaticZoom) && resize)
-    PlaceFrame(*view, wanted, old ? &before : nullptr);
+    PlaceFrame(*view, wanted, old ? &before : nullptr, old ? &frameBefore : nullptr);
   // The clock tells the shown view only in the XY and split modes.
   SetAnimationView(AnimationTarget(view));
   view->RefreshChannelColors();
@@ -214,7 +215,8 @@ BOOL CImageWindowManager::FitFrameToView(CWnd* window, const RECT& wanted) {
   return TRUE;
 }
 
-void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, const RECT* beforeRect) {
+void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, const RECT* beforeRect,
+                                     const RECT* frameBefore) {
   HWND workWindow = nullptr;
   RECT work{};
   if (!GetWorkArea(&workWindow, &work)) return;
@@ -230,6 +232,11 @@ void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, c
   // The view's top-right corner stays; the window grows left and down.
   window.left -= Width(wanted) - Width(after);
   window.bottom += Height(wanted) - Height(after);
+  // On a change of mode the window's own top-right corner stays: the bars a
+  // mode shows beside the image grow and shrink it on its left too, so that
+  // a window fitted back onto the screen for a wider mode returns to its
+  // place with the narrower one.
+  if (frameBefore) ::OffsetRect(&window, frameBefore->right - window.right, frameBefore->top - window.top);
   bool unplaced = false;  // no place the user left a window of this kind at
   if (!beforeRect) {
     const size_t open = m_manager.GetDocument().GetDocTemplate()

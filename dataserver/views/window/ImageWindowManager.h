@@ -75,7 +75,9 @@ class CImageWindowManager : public CImageWindowPart {
  private:
   // The view the clock tells: the view shown in mode 2 or 9, else none.
   static HWND AnimationTarget(CRecordingView* view);
-  void PlaceFrame(CRecordingView& view, const RECT& wanted, const RECT* before);
+  // before: the old view's client area on the screen; frameBefore: the
+  // window's rectangle before a change of mode (its top-right corner stays).
+  void PlaceFrame(CRecordingView& view, const RECT& wanted, const RECT* before, const RECT* frameBefore = nullptr);
   // At opening: the palette remembered from the last choice goes into the
   // image's palette tables.
   void RestoreRememberedPalette();

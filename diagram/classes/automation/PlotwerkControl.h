@@ -21,6 +21,9 @@ struct PlotwerkControlTraits {
   static HRESULT Load(IStream* stream, CDiagramView& view, LONG* width, LONG* height) {
     return LoadDiagramProperties(stream, view, width, height);
   }
+  static HRESULT Draw(CDiagramView& view, HDC dc, LONG left, LONG top, LONG width, LONG height) {
+    return view.DrawToDevice(dc, left, top, width, height, 1, 1, 1, true);
+  }
 };
 
 using CPlotwerkControl = CControlClass<PlotwerkControlTraits>;

@@ -18,6 +18,7 @@
 #include "platform/com/TypeInfo.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Controls.h"
+#include "platform/win/WindowCapture.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -27,11 +28,35 @@ struct ControlCase {
   const char* name;
   HRESULT (*create)(IUnknown*, REFIID, void**);
   int classEntry;  // in kPlotwerkClasses
+  // Content set through the control's interface, as its container's user
+  // sets it; the colour most of its picture shows.
+  void (*fill)(IUnknown*);
+  COLORREF colour;
 };
 
+constexpr COLORREF kDiagramBackground = RGB(0, 160, 0), kTableFill = RGB(200, 220, 255);
+
+void FillDiagram(IUnknown* control) {
+  IPlotwerkControl* diagram = nullptr;
+  ASSERT_EQ(control->QueryInterface(IID_IPlotwerkControl, reinterpret_cast<void**>(&diagram)), S_OK);
+  EXPECT_EQ(diagram->put_BackgroundColor(LONG(kDiagramBackground)), S_OK);
+  diagram->Release();
+}
+
+void FillTable(IUnknown* control) {
+  IYrelTableControl* table = nullptr;
+  ASSERT_EQ(control->QueryInterface(IID_IYrelTableControl, reinterpret_cast<void**>(&table)), S_OK);
+  EXPECT_EQ(table->put_Columns(2), S_OK);
+  EXPECT_EQ(table->put_Rows(3), S_OK);
+  EXPECT_EQ(table->SetDataEquidistant(0, 0, 3, 1.0, 1.0), S_OK);
+  EXPECT_EQ(table->SetDataEquidistant(1, 0, 3, 10.0, 5.0), S_OK);
+  EXPECT_EQ(table->put_FillColor(LONG(kTableFill)), S_OK);
+  table->Release();
+}
+
 const ControlCase kControls[] = {
-    {"Diagram", &CPlotwerkControl::CreateInstance, 1},
-    {"Table", &CYrelTableControl::CreateInstance, 3},
+    {"Diagram", &CPlotwerkControl::CreateInstance, 1, &FillDiagram, kDiagramBackground},
+    {"Table", &CYrelTableControl::CreateInstance, 3, &FillTable, kTableFill},
 };
 
 void PrintTo(const ControlCase& which, std::ostream* out) { *out << which.name; }
@@ -247,6 +272,7 @@ TEST_P(ControlContainerTest, ExtentStatusAndTypeComeFromTheObjectAndItsRegistryK
 }
 
 TEST_P(ControlContainerTest, DrawingForTheContainerLeavesItsDeviceContextAsItWas) {
+  GetParam().fill(control);
   Canvas canvas(40, 30);
   HDC dc = canvas.dc;
   SetViewportOrgEx(dc, 3, 4, nullptr);
@@ -262,10 +288,68 @@ TEST_P(ControlContainerTest, DrawingForTheContainerLeavesItsDeviceContextAsItWas
   GetWindowOrgEx(dc, &origin);
   EXPECT_EQ(origin.x, -2);
   EXPECT_EQ(origin.y, -1);
-  EXPECT_EQ(canvas.dib.Count(RGB(255, 255, 255), 0, 0, 40, 30), 40 * 30);  // the control draws nothing here
+  // The bounds in device units (5, 5) to (35, 25) hold the drawing, and
+  // nothing is drawn outside them.
+  const int whiteInside = canvas.dib.Count(RGB(255, 255, 255), 5, 5, 35, 25);
+  EXPECT_LT(whiteInside, 30 * 20 / 2) << canvas.dib.Picture(RGB(255, 255, 255), 0, 0, 40, 30);
+  EXPECT_EQ(canvas.dib.Count(RGB(255, 255, 255), 0, 0, 40, 30) - whiteInside, 40 * 30 - 30 * 20)
+      << "the drawing stays inside its bounds";
   EXPECT_EQ(view->Draw(2, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0), DV_E_DVASPECT);
   EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, nullptr, nullptr, nullptr, 0),
             E_INVALIDARG);
+  view->Release();
+}
+
+// What a container prints or copies is what the control shows in its
+// window while it is active, and the same before its activation: the
+// drawing through IViewObject, and the metafile picture through
+// IDataObject played back.
+TEST_P(ControlContainerTest, ThePrintedAndCopiedPicturesAreWhatTheWindowShows) {
+  GetParam().fill(control);
+  constexpr int kWidth = kPlace.right - kPlace.left, kHeight = kPlace.bottom - kPlace.top;
+  IViewObject* view = Ask<IViewObject>(IID_IViewObject);
+  const RECTL bounds{0, 0, kWidth, kHeight};
+  Canvas before(kWidth, kHeight);
+  ASSERT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, before.dc, &bounds, nullptr, nullptr, 0), S_OK);
+  EXPECT_GT(before.dib.Count(GetParam().colour, 0, 0, kWidth, kHeight), kWidth * kHeight / 4)
+      << before.dib.Picture(GetParam().colour, 0, 0, kWidth, kHeight);
+
+  ASSERT_EQ(site->Activate(), S_OK);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  HBITMAP shown = yrel::platform::win::CaptureWindow(ViewWindow(GetParam(), control));
+  ASSERT_NE(shown, nullptr);
+  Canvas screen(kWidth, kHeight);
+  HDC from = CreateCompatibleDC(nullptr);
+  HGDIOBJ kept = SelectObject(from, shown);
+  BitBlt(screen.dc, 0, 0, kWidth, kHeight, from, 0, 0, SRCCOPY);
+  SelectObject(from, kept);
+  DeleteDC(from);
+  DeleteObject(shown);
+
+  Canvas printed(kWidth, kHeight);
+  ASSERT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, printed.dc, &bounds, nullptr, nullptr, 0),
+            S_OK);
+  EXPECT_EQ(printed.dib.Differences(screen.dib, 0, 0, kWidth, kHeight), 0) << "printed while active";
+  EXPECT_EQ(before.dib.Differences(screen.dib, 0, 0, kWidth, kHeight), 0) << "printed before the activation";
+
+  IOleObject* object = site->Control();
+  SIZEL extent{};
+  ASSERT_EQ(object->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+  IDataObject* data = Ask<IDataObject>(IID_IDataObject);
+  FORMATETC format{CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
+  STGMEDIUM medium{};
+  ASSERT_EQ(data->GetData(&format, &medium), S_OK);
+  ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_ENHMF));
+  ENHMETAHEADER header{};
+  ASSERT_GT(GetEnhMetaFileHeader(medium.hEnhMetaFile, sizeof header, &header), 0u);
+  const int w = header.rclBounds.right - header.rclBounds.left + 1, h = header.rclBounds.bottom - header.rclBounds.top + 1;
+  Canvas copied(w, h);
+  RECT all{0, 0, w, h};
+  EXPECT_TRUE(PlayEnhMetaFile(copied.dc, medium.hEnhMetaFile, &all));
+  EXPECT_GT(copied.dib.Count(GetParam().colour, 0, 0, w, h), w * h / 4) << "the copy is not empty";
+  DeleteEnhMetaFile(medium.hEnhMetaFile);
+  data->Release();
   view->Release();
 }
 
@@ -302,18 +386,12 @@ TEST_P(ControlContainerTest, AnswersTheContainerInterfacesOnOneObjectWithItsClas
   type->Release();
   classInfo->Release();
 
-  // The picture a container prints is the drawing for the container: empty.
+  // The picture a container copies is the drawing for the container.
   IDataObject* data = Ask<IDataObject>(IID_IDataObject);
   FORMATETC format{CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
   STGMEDIUM medium{};
   ASSERT_EQ(data->GetData(&format, &medium), S_OK);
   ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_ENHMF));
-  {
-    Canvas canvas(20, 20);
-    RECT all{0, 0, 20, 20};
-    EXPECT_TRUE(PlayEnhMetaFile(canvas.dc, medium.hEnhMetaFile, &all));
-    EXPECT_EQ(canvas.dib.Count(RGB(255, 255, 255), 0, 0, 20, 20), 20 * 20);
-  }
   DeleteEnhMetaFile(medium.hEnhMetaFile);
   format.tymed = TYMED_HGLOBAL;
   EXPECT_EQ(data->GetData(&format, &medium), DV_E_TYMED);

@@ -186,6 +186,8 @@ class CorvistoOnInstrumentTest : public CorvistoServerTest {
     // says they do: the gateway's servos, shutters and revolvers outlive a
     // boot, as real ones do.
     yrel::instrument::SimulatedBoard::Instance().Reset();
+    // Ideal detectors: every photon passes wherever the pinholes stand.
+    for (int d = 0; d < 2; ++d) yrel::instrument::SimulatedBoard::Instance().SetFcsPinholeSpot(d, nullptr);
     yrel::instrument::CanGateway::Instance().Reset();
     ASSERT_EQ(ketra.CoCreateInstance(u"Ketra.Document"), S_OK);
     VARIANT_BOOL booted = VARIANT_FALSE;

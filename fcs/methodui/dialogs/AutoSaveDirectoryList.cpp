@@ -126,6 +126,8 @@ void CAutoSaveDirectoryList::StoreDirectoryList() {
 }
 
 CString CAutoSaveDirectoryList::FileName() const {
+  // Without a task there is no file yet: no measurement starts without one.
+  if (Trimmed(m_task).IsEmpty()) return CString();
   CString name = Trimmed(m_directory);
   if (name.IsEmpty() || name[name.GetLength() - 1] != '\\') name += "\\";
   return name + Trimmed(m_task) + ".fcs";

@@ -1,7 +1,8 @@
 #pragma once
 // The auto-save part of the measurement dialog: the switch (check box 1075),
 // the directory (combo box 1248 with the ten latest directories, "..." 1218)
-// and the file name shown (label 1230). The list lives in the registry key
+// and the file name shown (label 1230, empty while there is no task name).
+// The list lives in the registry key
 // shared with the FCS display server's save dialog ("Directory1" the latest);
 // the key is opened, never created. Directories are Windows-form paths kept
 // as data ("C:\fcs"); they are checked as text, then tested and created by

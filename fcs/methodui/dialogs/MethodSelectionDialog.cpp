@@ -18,7 +18,8 @@ constexpr char kDeletedName[] = "   _";
 
 // Kept while the module is loaded: the widths the last dialog closed with,
 // the sort direction and the arrays the comparison reads.
-int g_columnWidths[CMethodSelectionDlg::kColumnCount] = {200, 70, 200, 120, 70, 50};
+// Category is wide enough for "Demonstrations" and "Installation".
+int g_columnWidths[CMethodSelectionDlg::kColumnCount] = {200, 90, 200, 120, 70, 50};
 BOOL g_sortUp = FALSE;
 const CMethodSelectionDlg::Methods* g_sorted = nullptr;
 

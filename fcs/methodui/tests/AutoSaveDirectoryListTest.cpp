@@ -285,7 +285,8 @@ TEST_F(AutoSaveDirectoryListTest, TheFileNameJoinsTheTrimmedDirectoryAndTaskName
     const char* directory;
     const char* task;
     const char* file;
-  } cases[] = {{"D:\\fcs", "run1", "D:\\fcs\\run1.fcs"},
+  } cases[] = {{"D:\\fcs", "  ", ""},
+               {"D:\\fcs", "run1", "D:\\fcs\\run1.fcs"},
                {"D:\\fcs\\", "run1", "D:\\fcs\\run1.fcs"},
                {"  C:\\  ", "  a b  ", "C:\\a b.fcs"},
                {"", "run1", "\\run1.fcs"}};

@@ -409,7 +409,7 @@ TEST_F(MethodSelectionDialogTest, ColumnWidthsTheUserSetAreUsedByTheNextDialog) 
   list = Open();
   EXPECT_EQ(list.Width(1), 95);
   EXPECT_GT(list.Width(4), user);
-  SendMessageA(list.list, LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(70, 0));
+  SendMessageA(list.list, LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(90, 0));
 }
 
 // The automation host's road: "Fluxpanel.Document" created by ProgID and

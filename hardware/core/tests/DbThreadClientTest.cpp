@@ -99,7 +99,9 @@ TEST_F(DbThreadClientTest, ADeviceTableIsWaitedForOnlyWhileTheFileIsBusy) {
 }
 
 TEST_F(DbThreadClientTest, WritesAFieldOfTheFoundRecordAndOfANewOne) {
-  VARIANT key = Text("SCSI1"), address = Text("0x0210");
+  long before = 0;
+  ASSERT_TRUE(client.OpenTable("Available Interfaces", &before));
+  VARIANT key = Text(yrel::instrument::kElectronicsLink), address = Text("0x0210");
   ASSERT_TRUE(client.FindRecord("Available Interfaces", "ID Available", key));
   ASSERT_TRUE(client.SetFieldValue("Address", address));
   ASSERT_TRUE(client.FindRecord("Available Interfaces", "ID Available", key));
@@ -112,12 +114,12 @@ TEST_F(DbThreadClientTest, WritesAFieldOfTheFoundRecordAndOfANewOne) {
   long count = 0;
   ASSERT_TRUE(client.CloseRecordset());
   ASSERT_TRUE(client.OpenTable("Available Interfaces", &count));
-  EXPECT_EQ(count, 2);
+  EXPECT_EQ(count, before + 1);
   for (VARIANT* v : {&key, &address, &fresh}) VariantClear(v);
 }
 
 TEST_F(DbThreadClientTest, WritesAfterAnAddLandInTheNewRecord) {
-  VARIANT fresh = Text("SCSI2"), address = Text("0x0020"), old = Text("SCSI1");
+  VARIANT fresh = Text("SCSI2"), address = Text("0x0020"), old = Text(yrel::instrument::kElectronicsLink);
   ASSERT_TRUE(client.FindRecord("Available Interfaces", "ID Available", old));
   ASSERT_TRUE(client.AddRecord());
   ASSERT_TRUE(client.SetFieldValue("ID Available", fresh));
@@ -152,8 +154,8 @@ TEST_F(DbThreadClientTest, MovingToARecordStopsAtTheRecordCount) {
     const char* table;
     long index;
     const char* name;  // null: the move fails
-  } cases[] = {{"Ketra Lasers", 0, "Argon"},       {"Ketra Lasers", 2, "Diode405"}, {"Ketra Lasers", 3, nullptr},
-               {"Ketra Lasers", -1, nullptr},      {"Empty Devices", 0, nullptr}};
+  } cases[] = {{"Ketra Lasers", 0, "Argon"}, {"Ketra Lasers", 2, "Laser Diode 405"}, {"Ketra Dsps", 0, "Dsp1"},
+               {"Ketra Dsps", 1, nullptr}, {"Ketra Lasers", -1, nullptr}, {"Empty Devices", 0, nullptr}};
   for (const Case& test : cases) {
     long count = 0;
     ASSERT_TRUE(client.OpenTable(test.table, &count));
@@ -182,7 +184,9 @@ TEST_F(DbThreadClientTest, AWriteIntoAnEmptyTableAddsARecord) {
 }
 
 TEST_F(DbThreadClientTest, DeletingTheCurrentRecordRemovesItAndShowsTheFirst) {
-  VARIANT key = Text("HeNe543");
+  long before = 0;
+  ASSERT_TRUE(client.OpenTable("Ketra Lasers", &before));
+  VARIANT key = Text("HeNe1");
   ASSERT_TRUE(client.FindRecord("Ketra Lasers", "ID Available", key));
   ASSERT_TRUE(client.DeleteRecord());
   std::string name;
@@ -192,11 +196,13 @@ TEST_F(DbThreadClientTest, DeletingTheCurrentRecordRemovesItAndShowsTheFirst) {
   ASSERT_TRUE(client.CloseRecordset());
   long count = 0;
   ASSERT_TRUE(client.OpenTable("Ketra Lasers", &count));
-  EXPECT_EQ(count, 2);
+  EXPECT_EQ(count, before - 1);
   VariantClear(&key);
 }
 
 TEST_F(DbThreadClientTest, ADeleteWithoutACurrentRecordFailsAndDeletesNothing) {
+  long scanners = 0;
+  ASSERT_TRUE(client.OpenTable("Ketra Scanners", &scanners));
   struct Case {
     const char* what;
     std::function<void(CDbThreadClient&)> prepare;
@@ -217,12 +223,16 @@ TEST_F(DbThreadClientTest, ADeleteWithoutACurrentRecordFailsAndDeletesNothing) {
   }
   long count = 0;
   ASSERT_TRUE(client.OpenTable("Ketra Scanners", &count));
-  EXPECT_EQ(count, 2) << "no other table lost a record";
+  EXPECT_EQ(count, scanners) << "no other table lost a record";
   client.Detach();
   EXPECT_FALSE(client.DeleteRecord()) << "a detached client";
 }
 
 TEST_F(DbThreadClientTest, ThreadsSharingTheClientGetTheirOwnAnswers) {
+  long lasers = 0, scanners = 0;
+  ASSERT_TRUE(client.OpenTable("Ketra Lasers", &lasers));
+  ASSERT_TRUE(client.OpenTable("Ketra Scanners", &scanners));
+  ASSERT_NE(lasers, scanners);
   std::atomic<int> wrong{0};
   auto reader = [&](const char* table, long expected) {
     for (int i = 0; i < 50; ++i) {
@@ -230,7 +240,7 @@ TEST_F(DbThreadClientTest, ThreadsSharingTheClientGetTheirOwnAnswers) {
       if (!client.OpenTable(table, &count) || count != expected) ++wrong;
     }
   };
-  std::thread a(reader, "Ketra Lasers", 3), b(reader, "Ketra Scanners", 2);
+  std::thread a(reader, "Ketra Lasers", lasers), b(reader, "Ketra Scanners", scanners);
   a.join();
   b.join();
   EXPECT_EQ(wrong, 0);

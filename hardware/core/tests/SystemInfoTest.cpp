@@ -243,7 +243,9 @@ class SystemInfoDatabaseTest : public ::testing::Test {
     {
       CDaoDatabase database;
       database.Open(path_.c_str());
-      const char* insert = "INSERT INTO [Available Systems] VALUES (?, ?, ?, ?)";
+      const char* insert =
+          "INSERT INTO [Available Systems] ([ID Available], [FCS Calibration Offset X], [FCS Calibration Offset Y], "
+          "[FCS Calibration Offset Z]) VALUES (?, ?, ?, ?)";
       database.Execute(insert, {COleVariant("Twice"), COleVariant(1.0), COleVariant(2.0), COleVariant(3.0)});
       database.Execute(insert, {COleVariant("Twice"), COleVariant(4.0), COleVariant(5.0), COleVariant(6.0)});
       database.Close();

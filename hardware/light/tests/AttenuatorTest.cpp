@@ -234,7 +234,8 @@ class OtherKindsTest : public AttenuatorTest {
   void SetUp() override {
     deferBoot_ = true;
     AttenuatorTest::SetUp();
-    Execute("INSERT INTO [Available Attenuator Channels] VALUES ('Line 633', 4, 633, 0, '', 633, '')");
+    Execute("INSERT INTO [Available Attenuator Channels] ([ID Available], [Channel No], [Wavelength], [Not Include], "
+            "[ID Available AOM], [Calibration Wavelength], [Laser]) VALUES ('Line 633', 4, 633, 0, '', 633, '')");
     Execute("INSERT INTO [Calibration Attenuator Channels] ([Wavelength]) VALUES (633)");
     Execute("INSERT INTO [Available AOTF Lines] ([Channel], [Kind], [Status], [Control Attenuation], "
             "[Maximum Attenuation], [Minimum Attenuation], [Kind of Wavelength Change]) "

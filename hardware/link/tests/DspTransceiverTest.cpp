@@ -154,9 +154,14 @@ TEST_F(TransceiverTest, GrabDeliversTheSpecimenFrameWithTimestamps) {
   for (int dx = -1; dx <= 1; ++dx) bead += image[size_t(by * pixels + bx + dx)];
   for (int x = 0; x < 8; ++x) background += image[size_t(x)];
   EXPECT_GT(bead / 3, 20 * (background / 8 + 0.5));
-  // The same scan gives the same image.
+  // The next scan draws noise of its own; the same noise seed before two
+  // scans gives the same image.
   auto again = Grab(pixels, lines, 1);
-  EXPECT_EQ(again, image);
+  EXPECT_NE(again, image);
+  board().SetNoiseSeed(5);
+  auto seeded = Grab(pixels, lines, 1);
+  board().SetNoiseSeed(5);
+  EXPECT_EQ(Grab(pixels, lines, 1), seeded);
 }
 
 TEST_F(TransceiverTest, FreeRunningUnitNumbersEveryLineInOrder) {

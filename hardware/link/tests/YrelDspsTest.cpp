@@ -27,19 +27,20 @@ class YrelDspsTest : public yrel::hardware::testing::BoardFixture {
     {
       CDaoDatabase database;
       database.Open(path.c_str());
-      const char* insert = "INSERT INTO [Ketra Dsps] ([ID Available], [Kind], [Status], [Clock], [Software File], "
+      // The units' records, read through the view "Ketra Dsps".
+      const char* insert = "INSERT INTO [Available Dsps] ([ID Available], [Kind], [Status], [Clock], [Software File], "
                            "[Control], [Summary]) VALUES (?, ?, ?, ?, ?, ?, ?)";
       database.Execute(insert, {COleVariant("Dsp2"), COleVariant("Dsp"), COleVariant("Do not use"),
-                                COleVariant(50.0), COleVariant(""), COleVariant("SCSI1"), COleVariant("")});
+                                COleVariant(50.0), COleVariant(""), COleVariant(yrel::instrument::kElectronicsLink), COleVariant("")});
       database.Execute(insert, {COleVariant("Dsp3"), COleVariant("Dsp"), COleVariant("Dummy"), COleVariant(50.0),
-                                COleVariant(""), COleVariant("SCSI1"), COleVariant("second unit")});
+                                COleVariant(""), COleVariant(yrel::instrument::kElectronicsLink), COleVariant("second unit")});
       database.Execute(insert, {COleVariant("Dsp4"), COleVariant("Dsp"), COleVariant(""), COleVariant(0.05),
-                                COleVariant(""), COleVariant("SCSI1"), COleVariant("")});
+                                COleVariant(""), COleVariant(yrel::instrument::kElectronicsLink), COleVariant("")});
       database.Close();
     }
     InterfaceRegistry::Instance().Clear();
     ScsiLinkRecord link;
-    link.name = "SCSI1";
+    link.name = yrel::instrument::kElectronicsLink;
     auto scsi = std::make_unique<CiSCSI>(link);
     ASSERT_TRUE(scsi->Init());
     InterfaceRegistry::Instance().Add(std::move(scsi));

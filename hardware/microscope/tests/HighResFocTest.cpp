@@ -106,7 +106,7 @@ class HighResFocTest : public testing::CanBusFixture {
       database.Close();
     }
     ScsiLinkRecord link;
-    link.name = "SCSI1";
+    link.name = instrument::kElectronicsLink;
     auto scsi = std::make_unique<CiSCSI>(link);
     ASSERT_TRUE(scsi->Init());
     InterfaceRegistry::Instance().Add(std::move(scsi));

@@ -305,9 +305,9 @@ TEST_F(ObjectiveRevolverTest, RefusedAndNeedlessSelections) {
 }
 
 TEST_F(ObjectiveRevolverTest, TheMoverLowersTheFocusWhileTheRevolverTurns) {
-  // A drive fast enough to reach its load position within the mover's wait.
-  std::string answer;
-  gateway().Focus('A')->Execute("ZV50", answer);
+  // The stand's focus at its own speed reaches its load position and comes
+  // back within the mover's waits, to where it was, and nothing is reported.
+  gateway().Focus('A')->SetPosition(1234);
   CComQIPtr<IObjRev> face = Face();
   SHORT ok = 0, busy = 0;
   ASSERT_EQ(face->bSetByObjectiveID(CComBSTR(u"Plan 20x/0.5"), &ok), S_OK);
@@ -330,6 +330,9 @@ TEST_F(ObjectiveRevolverTest, TheMoverLowersTheFocusWhileTheRevolverTurns) {
   EXPECT_LT(down, turn);
   EXPECT_LT(turn, up);
   EXPECT_TRUE(gateway().Focus('A')->AtWorkPosition());
+  EXPECT_EQ(gateway().Focus('A')->Position(), 1234);
+  EXPECT_FALSE(gateway().Focus('A')->Moving());
+  EXPECT_FALSE(errors.Contains("Time Out"));
   // Without the load position the focus stays where it is.
   face->put_bUseLoadPosition(0);
   ASSERT_EQ(Call([&] { return face->bSetByPosition(3, &ok); }), S_OK);
@@ -357,8 +360,23 @@ TEST_F(ObjectiveRevolverTest, ARevolverStillTurningAfterItsWaitKeepsTheFocusDown
   for (const std::string& text : TakeSent()) EXPECT_EQ(text.find("ZW1"), std::string::npos) << text;
 }
 
+// A focus that never reaches its load position: the mover's wait for it
+// ends, the revolver turns, and the focus's return times out and is reported.
+TEST_F(ObjectiveRevolverTest, AFocusThatNeverArrivesTimesOutAndIsReported) {
+  gateway().Focus('A')->SetNeverEnds(true);
+  CComQIPtr<IObjRev> face = Face();
+  SHORT ok = 0;
+  ASSERT_EQ(face->bSetByObjectiveID(CComBSTR(u"Plan 20x/0.5"), &ok), S_OK);
+  Settle();
+  EXPECT_EQ(gateway().RevolverPosition('H', 1), 2);
+  EXPECT_TRUE(errors.Contains("Time Out"));
+  EXPECT_FALSE(gateway().Focus('A')->AtWorkPosition());
+  gateway().Focus('A')->SetNeverEnds(false);
+}
+
 TEST_F(ObjectiveRevolverTest, ReleaseDuringAMoveWaitsForItAndReportsAMoveThatOutlastsTheWait) {
-  // The default focus needs longer than the release's wait to reach its load position.
+  // A focus that never settles keeps the move running past the release's wait.
+  gateway().Focus('A')->SetNeverEnds(true);
   CComQIPtr<IObjRev> face = Face();
   SHORT ok = 0;
   ASSERT_EQ(face->bSetByObjectiveID(CComBSTR(u"Plan 20x/0.5"), &ok), S_OK);
@@ -376,6 +394,7 @@ TEST_F(ObjectiveRevolverTest, ReleaseDuringAMoveWaitsForItAndReportsAMoveThatOut
     return true;
   });
   EXPECT_EQ(gateway().RevolverPosition('H', 1), 2);
+  gateway().Focus('A')->SetNeverEnds(false);
 }
 
 TEST_F(ObjectiveRevolverTest, ManualAndCodedRevolvers) {

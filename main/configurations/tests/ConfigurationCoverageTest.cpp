@@ -69,9 +69,9 @@ bool IsProgramCommand(const std::string& name) {
 }
 
 // The groups each configuration's instrument has: the scanning instrument
-// all but the FCS unit's and the routine mode's; the systems with the FCS
-// unit add it; the routine mode its own reduced set; the camera system no
-// laser, scanner maintenance, bleach or stack.
+// (the KQV 770 and the Kaltor) all but the FCS unit's and the routine
+// mode's; the systems with the FCS unit add it; the routine mode its own
+// reduced set.
 struct Configuration {
   const char* name;
   std::set<std::string> groups;
@@ -88,8 +88,7 @@ const Configuration kConfigurations[] = {
     {"KQV770COMBI", With(kScanning, "FCS")},
     {"FCS", With(kScanning, "FCS")},
     {"KQV770ROUTINEMODE", {"RoutineMode", "Scan", "Detectors", "File", "Image", "Root"}},
-    {"KALTOR", {"Scan", "TimeSeries", "Detectors", "BeamPath", "FocusStage", "Microscope", "Image", "File", "Macro",
-                "Root"}},
+    {"KALTOR", kScanning},
 };
 
 ConfigurationDescription Read(const std::string& name) {
@@ -310,8 +309,12 @@ TEST_F(ConfigurationsOnTheInstrument, EveryGroupOfTheInstrumentHasABoundControlA
     const ConfigurationDescription d = Read(c.name);
     std::map<std::string, int> reached;
     size_t boundServed = 0;
-    for (const auto& [dialog, command] : BoundCommands(d)) {
-      if (IsProgramCommand(command)) continue;
+    for (const auto& [dialog, bound] : BoundCommands(d)) {
+      if (IsProgramCommand(bound)) continue;
+      // A run-from-file command is made of its text when a control asks for
+      // it: its first word is the served command.
+      const std::string command =
+          bound.rfind("Macro.Macro.RunFromFile ", 0) == 0 ? std::string("Macro.Macro.RunFromFile") : bound;
       EXPECT_TRUE(served.count(command)) << c.name << " / " << dialog << ": " << command << " is not served";
       if (!served.count(command)) continue;
       ++reached[GroupOf(command)];

@@ -12,6 +12,8 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
 #include "platform/win/Controls.h"
+#include "platform/win/InputState.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
 
@@ -279,3 +281,64 @@ TEST(FrameControls, ADraggedControlFollowsTheMouseHeldWhereItWasGrabbed) {
 }
 
 }  // namespace
+
+// The keys a user works a dialog's fields with, as the main loop hands them
+// to the frame: Enter takes an edit field's value where it stands, Tab and
+// Shift+Tab move on to the next or back to the last control a user works
+// (texts are passed over), and the field left takes its value.
+TEST(FrameControls, EnterTakesATypedValueAndTabMovesOnTakingIt) {
+  ASSERT_EQ(S_OK, CoInitialize(nullptr));
+  HWND parent = NewParentWindow();
+  CountedDistributor d;
+  ScriptedCommandServer first, second;
+  for (ScriptedCommandServer* server : {&first, &second}) {
+    server->acceptsDouble = true;
+    server->visible = server->enabled = VARIANT_TRUE;
+  }
+  LONG h1 = 0, h2 = 0;
+  d.RegisterCommandServer(CComBSTR(u"First"), &first, 0, &h1);
+  d.RegisterCommandServer(CComBSTR(u"Second"), &second, 0, &h2);
+  SiteDouble site;
+  site.distributor = &d;
+  auto* frame = new CMultiPageFrame;
+  frame->put_Width(300);
+  frame->put_Height(200);
+  CFrameControl* a = frame->AddBoundControl("YrelControls.ValueEdit.1", "First", "", RECT{5, 5, 100, 25});
+  frame->AddBoundControl("YrelControls.Static.1", "", "Label", RECT{5, 30, 100, 50});
+  CFrameControl* b = frame->AddBoundControl("YrelControls.ValueEdit.1", "Second", "", RECT{5, 55, 100, 75});
+  ASSERT_EQ(S_OK, frame->Attach(&site, parent));
+  ShowWindow(parent, SW_SHOW);
+  auto key = [&](HWND window, WPARAM vk) {
+    VARIANT_BOOL goOn = VARIANT_TRUE, consumed = VARIANT_FALSE;
+    EXPECT_EQ(S_OK, frame->FilterMessage(window, WM_KEYDOWN, vk, 1, &goOn, &consumed));
+    return consumed != VARIANT_FALSE;
+  };
+  SetFocus(a->Window());
+  SetWindowText(a->Window(), "-3");
+  EXPECT_TRUE(key(a->Window(), VK_RETURN));
+  EXPECT_TRUE(Called(first, "SetDoubleValue(0,-3.000000)")) << "Enter takes the value";
+  EXPECT_EQ(GetFocus(), a->Window()) << "and leaves the focus in the field";
+  SetWindowText(a->Window(), "5");
+  EXPECT_TRUE(key(a->Window(), VK_TAB));
+  EXPECT_EQ(GetFocus(), b->Window()) << "Tab goes on to the next field, past the text";
+  EXPECT_TRUE(Called(first, "SetDoubleValue(0,5.000000)")) << "the field left takes its value";
+  EXPECT_EQ(MAKELRESULT(0, static_cast<WORD>(GetWindowTextLength(b->Window()))),
+            SendMessage(b->Window(), EM_GETSEL, 0, 0))
+      << "the field tabbed into has its text selected";
+  SetWindowText(b->Window(), "7.5");
+  yrel::platform::InjectKey(WM_KEYDOWN, VK_SHIFT, b->Window());
+  EXPECT_TRUE(key(b->Window(), VK_TAB));
+  yrel::platform::InjectKey(WM_KEYUP, VK_SHIFT, b->Window());
+  EXPECT_EQ(GetFocus(), a->Window()) << "Shift+Tab goes back";
+  EXPECT_TRUE(Called(second, "SetDoubleValue(0,7.500000)"));
+  EXPECT_FALSE(key(a->Window(), 'A')) << "other keys are the field's";
+  EXPECT_FALSE(key(parent, VK_TAB)) << "not a window of the frame";
+  frame->Attach(nullptr, nullptr);
+  frame->Release();
+  d.UnregisterCommandServer(h1);
+  d.UnregisterCommandServer(h2);
+  DestroyWindow(parent);
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  CoUninitialize();
+}

@@ -5,7 +5,6 @@
 
 #include "platform/base/WinError.h"
 #include "platform/dao/Dao.h"
-#include "platform/instrument/HardwareDatabaseRelease3.h"
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/instrument/InstrumentFiles.h"
 #include "platform/registry/Registry.h"
@@ -37,13 +36,9 @@ bool InstallSimulatedInstrument(const std::string& programFolder, DatabaseLayout
   if (!WriteDefaultProgramFile(programFolder + "/bin/YrelDsp.out", spectral) ||
       !WriteDefaultDigiPotTable(programFolder + "/bin/DigiPotTable.bin") || !WriteDefaultLightFiles(programFolder) ||
       !WriteDefaultScannerCalibration(programFolder + "/bin") ||
-      !(layout == DatabaseLayout::kRelease3 ? WriteRelease3HardwareDatabase(database, kDefaultProgramFile)
-                                            : WriteDefaultHardwareDatabase(database, kDefaultProgramFile,
-                                                                           layout == DatabaseLayout::kLightManagerStand
-                                                                               ? kLightManagerStand
-                                                                               : kDefaultStand,
-                                                                           spectral,
-                                                                           layout == DatabaseLayout::kLineChoices)))
+      !WriteDefaultHardwareDatabase(database, kDefaultProgramFile,
+                                    layout == DatabaseLayout::kLightManagerStand ? kLightManagerStand : kDefaultStand,
+                                    spectral, layout == DatabaseLayout::kLineChoices))
     return false;
   HKEY key = nullptr;
   if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Database", 0, nullptr,

@@ -6,14 +6,13 @@
 
 namespace yrel::instrument {
 
-// The layout of the configuration database written: the hardware server's
-// default, the same on a stand with a light manager, the configuration
-// tool's release 3 (each describes the simulated CAN bus and detection
-// chain), or the default with a spectral scan unit (the spectral detector in
-// the first detector's place), or the default whose laser lines offer
-// choices (a switchable 543/633 nm channel at 633 nm and a tunable 561 nm
-// line of 540-600 nm).
-enum class DatabaseLayout { kHardwareDefault, kLightManagerStand, kRelease3, kSpectralDetector, kLineChoices };
+// The configuration database written (each the one layout that the hardware
+// server boots from and the configuration tool edits): the default, the same
+// on a stand with a light manager, the default with a spectral scan unit
+// (the spectral detector in the first detector's place), or the default
+// whose laser lines offer choices (a switchable 543/633 nm channel at 633 nm
+// and a tunable 561 nm line of 540-600 nm).
+enum class DatabaseLayout { kHardwareDefault, kLightManagerStand, kSpectralDetector, kLineChoices };
 
 // The lasers' exit time in the registry, in the form a laser writes it at
 // exit ("%d.%m.%Y %H %M", local time), as of now unless an exit is recorded

@@ -7,26 +7,23 @@
 #include "platform/instrument/install/InstrumentInstall.h"
 
 int main(int argc, char** argv) {
-  // --release3 writes the configuration tool's release-3 database,
   // --light-manager the default one on a stand with a light manager,
   // --spectral the default one with a spectral scan unit,
   // --line-choices the default one with a switchable and a tunable line.
   using yrel::instrument::DatabaseLayout;
   DatabaseLayout layout = DatabaseLayout::kHardwareDefault;
   const std::string option = argc == 3 ? argv[1] : "";
-  if (option == "--release3") layout = DatabaseLayout::kRelease3;
   if (option == "--light-manager") layout = DatabaseLayout::kLightManagerStand;
   if (option == "--spectral") layout = DatabaseLayout::kSpectralDetector;
   if (option == "--line-choices") layout = DatabaseLayout::kLineChoices;
   if (argc != 2 && !(argc == 3 && layout != DatabaseLayout::kHardwareDefault)) {
-    std::fprintf(stderr, "usage: %s [--release3 | --light-manager | --spectral | --line-choices] <program folder>\n",
+    std::fprintf(stderr, "usage: %s [--light-manager | --spectral | --line-choices] <program folder>\n",
                  argv[0]);
     return 2;
   }
   const char* folder = argv[argc - 1];
-  // The release-3 database is the configuration tool's: no program boots on it.
   if (!yrel::instrument::InstallSimulatedInstrument(folder, layout) ||
-      (layout != DatabaseLayout::kRelease3 && !yrel::instrument::PrepareProgramFolder(folder))) {
+      !yrel::instrument::PrepareProgramFolder(folder)) {
     std::fprintf(stderr, "cannot install the simulated instrument into %s\n", folder);
     return 1;
   }

@@ -5,6 +5,7 @@
 // points of a position scan.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <deque>
 #include <string>
@@ -214,6 +215,65 @@ TEST_F(FcsStreamTest, AnUnpacedReadHoldsNoMoreThanThePassedTimeSoAScanPointCount
                       std::to_string(rate) + " photons/s for " + std::to_string(truth));
   }
   EXPECT_EQ(wrong, std::vector<std::string>()) << "points that counted the place before";
+}
+
+// The unit's own light spots: with pinhole drives each detector counts the
+// sample's rate with its pinhole at its spot and less aside, in X and Y over
+// about ten steps, in Z over about thirty; far away it sees nothing. The
+// other detector's pinhole changes nothing for it.
+TEST(FcsStreamPinholes, EachDetectorsRatePeaksAtItsSpotAndFallsOffAside) {
+  long drives[2][3] = {};
+  FcsStream stream([](long* x, long* y) { return *x = *y = 0, true; },
+                   [&](int d, long* x, long* y, long* z) {
+                     *x = drives[d][0], *y = drives[d][1], *z = drives[d][2];
+                     return true;
+                   });
+  FcsSample sample;
+  sample.seed = 17;
+  stream.SetSample(sample);
+  stream.Execute(kEnter, 0, 0, 0);
+  stream.Execute(kParameter, 0x803, 0, 0);
+  stream.Execute(kIllumination, 5, 1, 0);
+  stream.Execute(kStart, 0, 0, 0);
+  auto rates = [&] {
+    Counted all;
+    for (int i = 0; i < 100; ++i) {  // 1 s of 10 ms pieces
+      std::vector<uint16_t> piece(1 << 16);
+      piece.resize(stream.Take(0, true, piece.data(), piece.size()));
+      const Counted c = Count(piece);
+      all.ticks += c.ticks, all.photons[0] += c.photons[0], all.photons[1] += c.photons[1];
+    }
+    return std::array<double, 2>{all.photons[0] * 20e6 / double(all.ticks), all.photons[1] * 20e6 / double(all.ticks)};
+  };
+  struct Case {
+    long offset[3];      // from the spot, both detectors
+    double share;        // of the rate at the spot
+  } cases[] = {
+      {{0, 0, 0}, 1.0},
+      {{10, 0, 0}, std::exp(-0.5)},
+      {{0, -10, 0}, std::exp(-0.5)},
+      {{0, 0, 25}, std::exp(-0.5)},
+      {{30, 30, 0}, 0.0},
+      {{0, 0, 2048}, 0.0},
+  };
+  const double each = sample.countRate / 2;  // the splitter's share of each detector, no background
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.offset[0] << "/" << c.offset[1] << "/" << c.offset[2]);
+    for (int d = 0; d < 2; ++d) {
+      const FcsStream::PinholeSpot& spot = FcsStream::kUnitSpots[d];
+      drives[d][0] = spot.x + c.offset[0], drives[d][1] = spot.y + c.offset[1], drives[d][2] = spot.z + c.offset[2];
+    }
+    const std::array<double, 2> r = rates();
+    // The molecules' number fluctuates: N = 2 in a focus, over 1 s of 100 us moves.
+    for (int d = 0; d < 2; ++d) EXPECT_NEAR(r[d], c.share * each, 0.15 * each + 200) << "detector " << d + 1;
+  }
+  // Only its own pinhole: detector 1 at its spot, detector 2 far off.
+  const FcsStream::PinholeSpot& first = FcsStream::kUnitSpots[0];
+  drives[0][0] = first.x, drives[0][1] = first.y, drives[0][2] = first.z;
+  drives[1][0] = 1;
+  const std::array<double, 2> r = rates();
+  EXPECT_NEAR(r[0], each, 0.15 * each);
+  EXPECT_LT(r[1], 200);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/com/Utf16.h"
 #include "platform/vba/basic/BasicLexer.h"
 #include "platform/vba/basic/BasicOutline.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/vba/basic/BasicParser.h"
 #include "platform/vba/engine/EngineModalState.h"
 #include "platform/win/MessageBox.h"
@@ -797,7 +798,12 @@ void CApcProject::DoEvents() {
   yrel::platform::ProcessGuiEvents();
 }
 
-void CApcProject::KeepInputAlive() { yrel::platform::ProcessGuiEvents(); }
+// The display's input keeps flowing while a macro runs (a window of another
+// thread takes its clicks); Ctrl+Break pressed meanwhile stops every macro.
+void CApcProject::KeepInputAlive() {
+  yrel::platform::ProcessGuiEvents();
+  if (GetAsyncKeyState(VK_CANCEL) < 0) engine::RequestStopAll();
+}
 
 // The boxes are modal: the modal state hears of them before and after.
 int CApcProject::ShowBox(const std::string& text, UINT style, const std::string& title) {

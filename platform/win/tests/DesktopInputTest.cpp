@@ -10,6 +10,7 @@
 #include "platform/win/Accelerators.h"
 #include "platform/win/Controls.h"
 #include "platform/win/DesktopInput.h"
+#include "platform/win/MenuLoop.h"
 #include "platform/win/NonClientMetrics.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowCapture.h"
@@ -127,6 +128,30 @@ TEST_F(DesktopInput, AWindowMovedOnTheDesktopIsFollowedAndItsControlsTakeClicksT
   ExpectScreenShows(top);
 }
 
+// A window covered by another comes forward on the screen when the user
+// clicks what shows of it, and again when the program brings it to the top.
+TEST_F(DesktopInput, ACoveredWindowComesForwardWhenClickedOrBroughtToTheTop) {
+  Child("BUTTON", WS_VISIBLE | BS_PUSHBUTTON, RECT{180, 60, 300, 160}, 400);
+  HWND cover = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{200, 80, 520, 280});
+  HWND label = CreateWindowExA(0, "BUTTON", "cover", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 200, 120, cover,
+                               reinterpret_cast<HMENU>(401), nullptr, nullptr);
+  created_.insert(created_.begin(), label);
+  UpdateWindow(top);
+  UpdateWindow(cover);
+  DrainQueue();
+  ASSERT_TRUE(ScreenShowsWithin(cover, 3000));
+  EXPECT_GT(ScreenPixelsDiffering(top), 0) << "the cover hides part of the window";
+  ASSERT_TRUE(DesktopClick(POINT{60, 60}));  // on what shows of the window below
+  DrainQueue();
+  EXPECT_EQ(GetActiveWindow(), top);
+  EXPECT_EQ(GetTopWindow(nullptr), top);
+  EXPECT_TRUE(ScreenShowsWithin(top, 3000)) << "the clicked window shows whole";
+  EXPECT_TRUE(BringWindowToTop(cover));
+  DrainQueue();
+  EXPECT_EQ(GetActiveWindow(), cover);
+  EXPECT_TRUE(ScreenShowsWithin(cover, 3000)) << "the window brought to the top shows whole";
+}
+
 // Ctrl with a digit reaches the accelerators of the message loop as the
 // virtual key with Ctrl held, and types no character; plain strokes type
 // their characters once.
@@ -212,6 +237,43 @@ HWND OnlyMenuWindow() {
 TEST_F(DesktopInput, RealKeysWorkTheMenuBarAndItsPopups) {
   recorder().Answer(WM_MENUCHAR, [](HWND, WPARAM, LPARAM) { return MAKELRESULT(0, MNC_CLOSE); });
   menukeys::RunCases(MenuWindowWith, TypeOnDesktop);
+}
+
+// A window with a menu bar that the user clicks while another window is
+// active takes the keys of its bar: F10, Alt alone and Alt with a letter.
+TEST_F(DesktopInput, AfterAClickInAWindowItsMenuBarTakesTheKeys) {
+  menukeys::Bar b = menukeys::MakeBar();
+  HWND window = MenuWindowWith(b.bar);
+  created_.push_back(window);
+  HWND other = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{420, 60, 620, 260});
+  HACCEL accelerators = menukeys::MakeAccelerators();
+  const struct {
+    const char* what;
+    int vk;
+    bool alt;
+    bool popup;  // a pop-up opens (Alt+letter) or the bar is selected
+  } cases[] = {{"F10", VK_F10, false, false}, {"Alt", VK_MENU, false, false}, {"Alt+F", 'F', true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetActiveWindow(other);
+    menukeys::Pump(window, accelerators);
+    ASSERT_EQ(GetActiveWindow(), other);
+    POINT inside{0, 0};
+    ClientToScreen(window, &inside);
+    ASSERT_TRUE(DesktopClick(POINT{inside.x + 100, inside.y + 100}));
+    menukeys::Pump(window, accelerators);
+    EXPECT_EQ(GetActiveWindow(), window) << "the click activates the window";
+    ASSERT_TRUE(DesktopKey(c.vk, false, false, c.alt));
+    menukeys::Pump(window, accelerators);
+    EXPECT_EQ(MenuBarHighlight(window), 0) << "File is selected";
+    EXPECT_EQ(menukeys::MenuWindows().size(), c.popup ? 1u : 0u);
+    for (size_t i = 0; i < (c.popup ? 2u : 1u); ++i) {
+      ASSERT_TRUE(DesktopKey(VK_ESCAPE));
+      menukeys::Pump(window, accelerators);
+    }
+    EXPECT_EQ(MenuBarHighlight(window), -1);
+  }
+  DestroyAcceleratorTable(accelerators);
 }
 
 // Alt+F shows File's pop-up on the screen below its bar item, its first item

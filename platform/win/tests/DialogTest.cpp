@@ -1,5 +1,6 @@
 // Dialogs from resource templates, their controls driven by messages, and
 // modal dialogs answered through the UI service.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -430,6 +431,36 @@ TEST_F(DialogTest, KeyboardMovesFocusAndPressesTheDefaultButton) {
   EXPECT_TRUE(IsDialogMessageA(dialog_, &enter));
   EXPECT_TRUE(HeardCommand(IDOK, BN_CLICKED));
   EXPECT_EQ(heard_.nameAtOk, "Enter");
+}
+
+// Controls that live in a child window with the control-parent style (a
+// control host, a frame of controls) take their turn with Tab in the
+// dialog's order; the child itself is no stop, nor is a hidden one's content.
+TEST_F(DialogTest, TabReachesTheControlsInsideControlParentsInTheirOrder) {
+  ASSERT_TRUE(Open());
+  HWND host = CreateWindowExA(WS_EX_CONTROLPARENT, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 200, 200, 40,
+                              dialog_, nullptr, nullptr, nullptr);
+  HWND inner = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 90, 20, host, nullptr, nullptr,
+                               nullptr);
+  HWND hidden = CreateWindowExA(WS_EX_CONTROLPARENT, "STATIC", "", WS_CHILD, 0, 240, 200, 40, dialog_, nullptr,
+                                nullptr, nullptr);
+  HWND unseen = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 90, 20, hidden, nullptr,
+                                nullptr, nullptr);
+  std::vector<HWND> order;
+  HWND at = GetNextDlgTabItem(dialog_, nullptr, FALSE);
+  for (int i = 0; i < 20 && at && (order.empty() || at != order.front()); ++i, at = GetNextDlgTabItem(dialog_, at, FALSE))
+    order.push_back(at);
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order.back(), inner) << "the host, made last, holds the last stop";
+  EXPECT_EQ(std::count(order.begin(), order.end(), host), 0);
+  EXPECT_EQ(std::count(order.begin(), order.end(), unseen), 0);
+  EXPECT_EQ(GetNextDlgTabItem(dialog_, inner, FALSE), order.front());
+  EXPECT_EQ(GetNextDlgTabItem(dialog_, inner, TRUE), order[order.size() - 2]);
+  // Tab from the nested field goes on to the dialog's first stop.
+  SetFocus(inner);
+  MSG tab{inner, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  EXPECT_TRUE(IsDialogMessageA(dialog_, &tab));
+  EXPECT_EQ(GetFocus(), order.front());
 }
 
 TEST_F(DialogTest, ModalDialogIsAnsweredByTheUiResponderWithoutBlocking) {

@@ -68,6 +68,30 @@ TEST_F(FramePictureTest, AFramesCaptionBandCoversWhatLiesUnderItOnlyAsFarAsItsCa
   }
 }
 
+// A bordered child shows its border in its parent's picture, around its
+// face: a line for a border, a sunken edge for a client edge, none without.
+TEST_F(FramePictureTest, ABorderedFieldShowsItsEdgeAroundItsFace) {
+  const struct {
+    DWORD style, exStyle;
+    bool edged;
+  } cases[] = {{WS_BORDER, 0, true}, {0, WS_EX_CLIENTEDGE, true}, {0, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style | c.exStyle);
+    HWND parent = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 80});
+    HWND edit = CreateWindowExA(c.exStyle, "Edit", "", WS_CHILD | WS_VISIBLE | c.style, 20, 20, 120, 24, parent,
+                                nullptr, nullptr, nullptr);
+    ASSERT_TRUE(edit);
+    RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    DrainQueue();
+    Picture picture(parent);
+    // The window's outer rows and columns: dark where an edge is drawn.
+    EXPECT_EQ(picture.Dark(80, 20) || picture.Dark(80, 21), c.edged) << "top";
+    EXPECT_EQ(picture.Dark(20, 32) || picture.Dark(21, 32), c.edged) << "left";
+    EXPECT_EQ(picture.At(80, 32), RGB(255, 255, 255)) << "the face";
+    DestroyWindow(parent);
+  }
+}
+
 // A push-like check box or radio button is a push button: its caption is
 // centred in it and no box or circle stands at its left; checked, it stays
 // pressed (its top edge dark), unchecked it is raised (its top edge light).

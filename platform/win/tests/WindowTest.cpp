@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "platform/win/Controls.h"
 #include "platform/win/InputState.h"
 #include "platform/win/ModuleWindowClass.h"
 #include "platform/win/SystemMetrics.h"
@@ -243,6 +246,77 @@ TEST_F(WindowTest, ActivationSendsActivateToBothWindowsAndTracksTheLastActivePop
   EXPECT_EQ(GetActiveWindow(), main);
 }
 
+// The top-level windows among `of`, in z-order from the top.
+std::vector<HWND> ZOrder(std::initializer_list<HWND> of) {
+  std::vector<HWND> walk;
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (std::find(of.begin(), of.end(), h) != of.end()) walk.push_back(h);
+  return walk;
+}
+
+TEST_F(WindowTest, TheWindowActivatedComesToTheTopWithTheWindowsItOwnsAboveIt) {
+  HWND a = Make(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND owned = Make(a, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+  HWND b = Make(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND c = Make(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  EXPECT_EQ(ZOrder({a, owned, b, c}), (std::vector<HWND>{c, b, owned, a}));
+  SetActiveWindow(b);
+  EXPECT_EQ(ZOrder({a, owned, b, c}), (std::vector<HWND>{b, c, owned, a}));
+  SetActiveWindow(a);
+  EXPECT_EQ(ZOrder({a, owned, b, c}), (std::vector<HWND>{owned, a, b, c})) << "what a window owns stays above it";
+  SetActiveWindow(c);
+  BringWindowToTop(b);
+  EXPECT_EQ(GetActiveWindow(), b);
+  EXPECT_EQ(ZOrder({a, owned, b, c}), (std::vector<HWND>{b, c, owned, a}));
+}
+
+// A press in a window of an inactive top-level window asks the window first,
+// as a user's click: its answer activates the window (which comes to the top)
+// or not, and lets the press through or eats it.
+TEST_F(WindowTest, APressActivatesItsTopLevelWindowAsTheWindowAnswers) {
+  struct Case {
+    LRESULT answer;
+    bool activates, pressArrives;
+  } cases[] = {
+      {MA_ACTIVATE, true, true},
+      {MA_ACTIVATEANDEAT, true, false},
+      {MA_NOACTIVATE, false, true},
+      {MA_NOACTIVATEANDEAT, false, false},
+  };
+  for (const Case& c : cases) {
+    HWND back = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{100, 100, 300, 300});
+    HWND child = Make(back, WS_CHILD | WS_VISIBLE, RECT{10, 10, 110, 110}, 7);
+    HWND front = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{400, 100, 600, 300});
+    ASSERT_EQ(GetActiveWindow(), front);
+    HWND asked = nullptr, askedFor = nullptr;
+    recorder().Answer(WM_MOUSEACTIVATE, [&](HWND hwnd, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      if (!asked) asked = hwnd, askedFor = reinterpret_cast<HWND>(wParam);
+      EXPECT_EQ(HIWORD(lParam), WM_LBUTTONDOWN);
+      return c.answer;
+    });
+    recorder().Clear();
+    yrel::platform::InjectMouse(WM_LBUTTONDOWN, POINT{150, 150}, MK_LBUTTON, back);
+    DrainQueue();
+    recorder().ClearAnswers();
+    EXPECT_EQ(asked, child) << c.answer;
+    EXPECT_EQ(askedFor, back) << c.answer;
+    EXPECT_EQ(GetActiveWindow() == back, c.activates) << c.answer;
+    EXPECT_EQ(ZOrder({back, front}).front() == back, c.activates) << c.answer;
+    EXPECT_EQ(recorder().Messages(child, {WM_LBUTTONDOWN}).size(), c.pressArrives ? 1u : 0u) << c.answer;
+    // A press in the active window asks nothing.
+    asked = nullptr;
+    recorder().Answer(WM_MOUSEACTIVATE, [&](HWND hwnd, WPARAM, LPARAM) -> LRESULT { return asked = hwnd, MA_ACTIVATE; });
+    yrel::platform::InjectMouse(WM_LBUTTONDOWN, POINT{450, 150}, MK_LBUTTON, front);
+    DrainQueue();
+    recorder().ClearAnswers();
+    EXPECT_EQ(asked, c.activates ? front : nullptr) << c.answer;
+    yrel::platform::InjectMouse(WM_LBUTTONUP, POINT{450, 150}, 0, front);
+    DrainQueue();
+    for (HWND w : {front, back})
+      DestroyWindow(w);
+  }
+}
+
 TEST_F(WindowTest, AClippedCursorStaysInItsRectangleUntilFreedAgain) {
   HWND a = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
   HWND b = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{200, 0, 300, 100});
@@ -302,6 +376,37 @@ TEST_F(WindowTest, CaptureGoesToTheCapturingWindowAndReleaseTellsIt) {
   EXPECT_EQ(recorder().Messages(b, {WM_LBUTTONDOWN}), (Messages{WM_LBUTTONDOWN}));
   yrel::platform::InjectMouse(WM_LBUTTONUP, POINT{250, 50}, 0);
   DrainQueue();
+}
+
+// A pointer over a control drawn inside a frame reaches the control, though
+// the frame comes first in z-order: a see-through frame (WS_EX_TRANSPARENT,
+// or a group box) gives way to what lies inside it, and takes the pointer
+// only where nothing else is. Both roads: the display's (within the
+// top-level window) and WindowFromPoint's.
+TEST_F(WindowTest, ThePointerReachesTheControlsInsideASeeThroughFrame) {
+  HWND dialog = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200});
+  HWND frame = Make(dialog, WS_CHILD | WS_VISIBLE, RECT{10, 10, 190, 190});
+  SetWindowLongPtrA(frame, GWL_EXSTYLE, GetWindowLongPtrA(frame, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+  HWND group = CreateWindowExA(0, "Button", "Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 20, 20, 160, 100, dialog,
+                               nullptr, nullptr, nullptr);
+  HWND inside = Make(dialog, WS_CHILD | WS_VISIBLE, RECT{30, 40, 60, 60});
+  HWND below = Make(dialog, WS_CHILD | WS_VISIBLE, RECT{30, 150, 60, 170});
+  ASSERT_NE(group, nullptr);
+  DrainQueue();
+  const struct {
+    POINT at;
+    HWND expected;
+  } cases[] = {{{45, 50}, inside}, {{45, 160}, below}, {{100, 100}, frame}, {{150, 180}, frame}, {{5, 5}, dialog}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+    EXPECT_EQ(WindowFromPoint(c.at), c.expected);
+    recorder().Clear();
+    yrel::platform::InjectMouse(WM_LBUTTONDOWN, c.at, MK_LBUTTON, dialog);
+    yrel::platform::InjectMouse(WM_LBUTTONUP, c.at, 0, dialog);
+    DrainQueue();
+    EXPECT_EQ(recorder().Messages(c.expected, {WM_LBUTTONDOWN}), (Messages{WM_LBUTTONDOWN}));
+  }
+  DestroyWindow(group);
 }
 
 TEST_F(WindowTest, MaximiseAndRestoreKeepTheNormalPlacement) {

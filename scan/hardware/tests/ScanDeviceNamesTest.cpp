@@ -1,5 +1,6 @@
 // The default hardware configuration database names its scan devices as the
-// scan controller looks for them.
+// scan controller looks for them (the records of options it switches off,
+// which the hardware server does not build, aside).
 #include "scan/hardware/ScanDeviceNames.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,14 @@ TEST(ScanDeviceNames, TheDefaultDatabaseCarriesOnlyNamesTheScanControllerKnows) 
   for (const char* table : {"Ketra Point Detectors", "Ketra Scanners", "Ketra Dsps"}) {
     CDaoRecordset records(&database);
     records.Open(dbOpenDynaset, table);
-    while (!records.IsEOF()) {
+    for (; !records.IsEOF(); records.MoveNext()) {
+      const COleVariant status = records.GetFieldValue("Status");
+      if (status.vt == VT_BSTR && yrel::com::BstrToUtf8(status.bstrVal) == "Do not use") continue;
       COleVariant name = records.GetFieldValue("ID Available");
       ASSERT_EQ(name.vt, VT_BSTR);
       const std::string text = yrel::com::BstrToUtf8(name.bstrVal);
       EXPECT_NE(std::find(known.begin(), known.end(), text), known.end()) << table << ": " << text;
       ++checked;
-      records.MoveNext();
     }
   }
   database.Close();

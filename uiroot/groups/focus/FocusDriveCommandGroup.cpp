@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cmath>
+
 #include "interfaces/automation/IKetraScancontrol.h"
 #include "interfaces/automation/Kqv7VbaEnums.h"
 #include "uiroot/framework/HeldInterface.h"
@@ -65,7 +67,12 @@ bool CFocusDriveCommandGroup::BuildCommands() {
         record->IsEnabled = &CFocusDriveCommandGroup::IsEnabled;
         record->ExecuteCommand = &CFocusDriveCommandGroup::Execute;
         break;
-      case kPositionText: record->GetStringValue = &CFocusDriveCommandGroup::GetStringValue; break;
+      case kPositionText:
+        // The field of the focus position moves the focus to the position typed.
+        record->GetStringValue = &CFocusDriveCommandGroup::GetStringValue;
+        record->GetDoubleValue = &CFocusDriveCommandGroup::GetDoubleValue;
+        record->SetDoubleValue = &CFocusDriveCommandGroup::PutDouble;
+        break;
       default: record->ExecuteCommand = &CFocusDriveCommandGroup::Execute; break;
     }
   }
@@ -144,12 +151,18 @@ double CFocusDriveCommandGroup::GetMaximum(LONG id) {
 }
 
 double CFocusDriveCommandGroup::GetDoubleValue(LONG id) {
+  if (id == kPositionText) return focusPosition_;
   IKetraZfin* zfin = id == kCalibration ? SelectedZfin() : nullptr;
   double value = 0;
   return zfin && SUCCEEDED(zfin->get_Calibrate(&value)) ? value : 0;
 }
 
 BOOL CFocusDriveCommandGroup::PutDouble(LONG id, double value) {
+  if (id == kPositionText) {
+    VARIANT_BOOL selected = VARIANT_FALSE;
+    return focus_ && std::isfinite(value) && SUCCEEDED(focus_->IsSelected(&selected)) && selected &&
+           SUCCEEDED(focus_->put_Position(value));
+  }
   IKetraZfin* zfin = id == kCalibration ? SelectedZfin() : nullptr;
   return zfin && SUCCEEDED(zfin->put_Calibrate(value));
 }

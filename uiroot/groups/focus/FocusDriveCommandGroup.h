@@ -1,6 +1,7 @@
 #pragma once
 // CFocusDriveCommandGroup: the calibration and levelling of the
-// high-resolution z-drive, the focus position text and the stage dialog.
+// high-resolution z-drive, the focus position (its text, and a position set
+// moves the focus there) and the stage dialog.
 // Holds the hardware's focus and z-drive objects and the z-drive's name
 // from attach, and the focus position (micrometres) kept up to date by the
 // host's focus events.

@@ -402,6 +402,7 @@ BOOL CScanCommandGroup::GetStringScan(LONG id, CCommandText& text) {
       double value = 0;
       return OffsetValue(id == 60, value) && text.Format("%.2lf µm", value);
     }
+    case 41: case 42: return Rec() && text.Format("%.2lf µm", GetDoubleScan(id));
     case 57: case 58: case 59: case 64: {
       const LONG index = GetLongScan(id);
       CListItemArray* list = ListOf(id);

@@ -188,6 +188,33 @@ TEST_F(FormView, DetailFieldsShowTheDescriptionAndTrackColumnsAreLabelledOnlyFor
   EXPECT_EQ(form->GetFieldText(F::kObjectiveField), " ") << "an empty text is a blank";
 }
 
+TEST_F(FormView, TheLongestDateAndFrameSizeTextsFitTheirFields) {
+  // The texts as the description record writes them for a late date and a
+  // large frame; each is drawn whole in its field with the form's font.
+  const std::pair<int, const char*> texts[] = {
+      {F::kDateField, "Wednesday  ,  12 / 31 / 2026  ,  12 : 59 : 59   PM"},
+      {F::kStackSizeField, "2048 x 2048       ,      1000.0 \xC2\xB5m x 1000.0 \xC2\xB5m"},
+  };
+  ASSERT_TRUE(OpenRows({{64, 64, 1, 1}}, [&](I& d) {
+    d.SetText(I::kDateLong, texts[0].second);
+    d.SetText(I::kStackSizeWithMicrons, texts[1].second);
+  }));
+  for (const auto& [id, text] : texts) {
+    EXPECT_EQ(form->GetFieldText(id), text);
+    HWND field = ::GetDlgItem(form->m_hWnd, id);
+    RECT inside{};
+    ::GetClientRect(field, &inside);
+    HDC dc = ::GetDC(field);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(field, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    ::GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &extent);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(field, dc);
+    EXPECT_LE(extent.cx, inside.right - inside.left) << text;
+    EXPECT_LE(extent.cy, inside.bottom - inside.top) << text;
+  }
+}
+
 TEST(VolumeSketchGeometry, ExtentsChooseBlankOutlineOrBoxAndTheRotationTurnsAboutTheCentre) {
   EXPECT_TRUE(MakeVolumeSketch(0, 0, 0, 0).blank);
   VolumeSketch line = MakeVolumeSketch(50, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dataserver/session/tests/client/SpectralUnitTest.h"
+#include "platform/instrument/SimulatedBoard.h"
 
 namespace LambdaScan {
 namespace {
@@ -60,6 +61,8 @@ TEST_F(LambdaScanTest, TheBeadsAndTheRingShowTheirDyesEmissionPeaksStepByStepAnd
     SCOPED_TRACE(std::to_string(steps) + " steps");
     SetUpLambdaTrack(steps);
     ASSERT_FALSE(HasFatalFailure());
+    // The ring's neighbouring steps are close: each scan gets the same noise.
+    yrel::instrument::SimulatedBoard::Instance().SetNoiseSeed(0);
     CComPtr<IDispatch> document = ScanToEnd();
     ASSERT_TRUE(document);
     ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(steps)) << "one image channel a step";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dataserver/toolbars/measure/BarMeasures.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -417,4 +419,24 @@ TEST_F(HistogramBarTest, ThresholdColumnsStayApartOnAWideDockAndShareSpareHeight
   EXPECT_EQ(bar->m_lowSliderRect.bottom - bar->m_lowSliderRect.top, slider.bottom - slider.top + 40);
   EXPECT_EQ(bar->m_lowEditRect.top, edit.top + 60);
   EXPECT_EQ(bar->m_drawingRect.top, drawing.top + 100);
+}
+
+TEST_F(HistogramBarTest, TheScatterRowsShowTheirLabelsWholeAndNoStepSlider) {
+  Click(bar->m_main, kCmdHistColocalisation);
+  ASSERT_TRUE(bar->IsScatterMode());
+  RECT client{};
+  ::GetClientRect(bar->m_hWnd, &client);
+  const char* texts[3] = {"Source 1", "Source 2", "Mask"};
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(texts[row]);
+    const RECT& r = bar->m_sourceLabelRects[row];
+    // The width of the text as it is painted.
+    EXPECT_GE(r.right - r.left, bar_measures::MeasureCell(bar.get(), texts[row]).cx);
+    EXPECT_GE(r.left, client.left);
+    EXPECT_LE(r.right, bar->m_sourceBarRects[row].left) << "the label ends before its row's list";
+  }
+  EXPECT_FALSE(::IsWindowVisible(bar->m_stepSlider.m_hWnd)) << "the histograms' step is not over the rows";
+  EXPECT_FALSE(::IsWindowVisible(bar->m_stepEdit.m_hWnd));
+  Click(bar->m_main, kCmdHistColocalisation);
+  EXPECT_TRUE(::IsWindowVisible(bar->m_stepSlider.m_hWnd)) << "back in the histograms the step shows";
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/databases/DyeSelectPopup.h"
+#include "dataserver/toolbars/tools/DyeSelectPopup.h"
 #include "dataserver/databases/SaveToSpectraDatabaseDialog.h"
 #include "dataserver/databases/SpectrumDiagram.h"
 #include "dataserver/databases/dyedb/core/DyeDatabaseObject.h"

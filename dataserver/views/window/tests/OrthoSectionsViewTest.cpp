@@ -7,6 +7,7 @@
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/toolbars/volume/OrthoDialogBar.h"
 #include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -160,4 +161,54 @@ TEST_F(OrthoSectionsViewTest, TheDistanceFromTheStartPointIsInMicrometres) {
   EXPECT_EQ(y, 2);
   EXPECT_EQ(z, 4);
   EXPECT_EQ(t, 3) << "the shown time point, not time 0";
+}
+
+TEST_F(OrthoSectionsViewTest, TheBarShowsTheStackAndItsFieldsMoveTheCrossingPoint) {
+  COrthoDialogBar* bar = view_->GetOrthoBar();
+  ASSERT_NE(bar, nullptr);
+  view_->ResetDisplay();
+  const int counts[3] = {kSamples, kLines, kPlanes};
+  for (int axis = 0; axis < 3; ++axis) {
+    SCOPED_TRACE(axis);
+    EXPECT_EQ(bar->m_axes[axis].minimum, 1);
+    EXPECT_EQ(bar->m_axes[axis].maximum, counts[axis]) << "the range is the stack's, shown 1-based";
+  }
+  view_->SetCrossingPoint(12, 10, 3);
+  EXPECT_EQ(bar->GetIndex(0), 12);
+  EXPECT_EQ(bar->GetIndex(1), 10);
+  EXPECT_EQ(bar->GetIndex(2), 3);
+  // A field's or slider's value (as typed or dragged) reaches the view as
+  // the bar's command; the other coordinates stay.
+  const struct {
+    int axis, id, value;  // value as the bar shows it
+    int x, y, z;
+  } cases[] = {
+      {2, kOrthoZEditId, 1, 12, 10, 0},
+      {2, kOrthoZSliderId, 6, 12, 10, 5},
+      {0, kOrthoXEditId, 3, 2, 10, 5},
+      {1, kOrthoYSliderId, 20, 2, 19, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    bar->m_axes[c.axis].value = c.value;
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, MAKEWPARAM(c.id, 0), 0);
+    int x, y, z;
+    view_->GetCrossingPoint(&x, &y, &z);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+    EXPECT_EQ(z, c.z);
+  }
+  // A press into the XY picture moves the crossing point and the bar follows.
+  const POINT press = At(O::kXY, 7, 4);
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+  EXPECT_EQ(bar->GetIndex(0), 7);
+  EXPECT_EQ(bar->GetIndex(1), 4);
+  EXPECT_EQ(bar->GetIndex(2), 5);
+  EXPECT_NE(::GetCapture(), view_->m_hWnd) << "the release gives the mouse back";
+  // A smaller recording keeps the crossing point within it.
+  store_ = Fill(document_, 1, 1, 2, kLines, kSamples);
+  view_->ResetDisplay();
+  EXPECT_EQ(bar->m_axes[2].maximum, 2);
+  EXPECT_EQ(bar->GetIndex(2), 1);
 }

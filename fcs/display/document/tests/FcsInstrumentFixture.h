@@ -44,6 +44,8 @@ class FcsInstrumentFixture : public ::testing::Test {
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
     ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
     yrel::instrument::SimulatedBoard::Instance().Reset();
+    // Ideal detectors: every photon passes wherever the pinholes stand.
+    for (int d = 0; d < 2; ++d) yrel::instrument::SimulatedBoard::Instance().SetFcsPinholeSpot(d, nullptr);
     ASSERT_EQ(ketra.CoCreateInstance(u"Ketra.Document"), S_OK);
     VARIANT_BOOL booted = VARIANT_FALSE;
     ASSERT_EQ(ketra->bBootAll(1, &booted), S_OK);

@@ -71,6 +71,8 @@ class FcsMeasureEngineTest : public ::testing::Test {
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORRELIX_SERVER_PATH), S_OK);
     ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
     SimulatedBoard::Instance().Reset();
+    // Ideal detectors: every photon passes wherever the pinholes stand.
+    for (int d = 0; d < 2; ++d) SimulatedBoard::Instance().SetFcsPinholeSpot(d, nullptr);
     ASSERT_EQ(hardware.CoCreateInstance(u"Ketra.Document"), S_OK);
     VARIANT_BOOL booted = VARIANT_FALSE;
     ASSERT_EQ(hardware->bBootAll(1, &booted), S_OK);

@@ -13,6 +13,7 @@
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/formats/LzwCodec.h"
 #include "fcs/display/methoddb/FcsMethodDatabase.h"
+#include "fcs/display/methoddb/InstalledMethodDatabase.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/testing/FcsControllerStandIn.h"
@@ -23,6 +24,8 @@
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/foundation/FileHelpers.h"
 #include "platform/base/FileApi.h"
+#include "platform/base/SystemTime.h"
+#include "platform/com/OleDate.h"
 #include "platform/testing/TestHome.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
@@ -137,6 +140,79 @@ TEST_F(MethodDatabaseFile, AMissingFileIsWrittenOutWithTheDemonstrationMethods) 
   struct stat before {};
   ASSERT_EQ(stat(Posix(path).c_str(), &before), 0);
   ASSERT_TRUE(CFcsMethodDatabase::EnsureDatabaseFile(path.c_str()));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
+// The installation's database: the demonstration rows as the server
+// carries them, and beside them a beam path whose second splitter is a
+// dichroic (both channels adjustable), not adjusted yet, and an 8-chamber
+// carrier, not oriented yet. An installed file is kept.
+TEST_F(MethodDatabaseFile, TheInstalledDatabaseHoldsTheDemonstrationsAndTheInstrumentsOwnItems) {
+  const std::string path = "C:\\MethodsInstalled\\METHODS\\Methods.mdb";
+  ASSERT_TRUE(WriteInstalledMethodDatabase(path.c_str()));
+  CDaoDatabase database;
+  database.Open(path.c_str());
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsMethods] WHERE [MethodCategory] = 'Demonstrations'"), 3);
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsBeamPath]"), 6);
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsSampleCarriers]"), 4);
+  const COleVariant beamPath(kInstalledBeamPath);
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsBeamPath] WHERE [IDBeamPath] = ? AND [PinholeAdjustment] = 0",
+                      {beamPath}),
+            1);
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsBeamSplitters] WHERE [IDBeamPath] = ? AND [BeamSplitterFilterSet] = "
+                                "'FCS_DBS' AND [BeamSplitterFilter] NOT IN ('Mirror', 'None', 'Plate')",
+                      {beamPath}),
+            1);
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsDetectors] WHERE [IDBeamPath] = ? AND [DetectorFilterName] <> ' '",
+                      {beamPath}),
+            2);
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsAttenuators] WHERE [IDBeamPath] = ?", {beamPath}), 1);
+  // Its method: both auto-correlations and the cross-correlation.
+  const COleVariant method(kInstalledMethod);
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsMethods] WHERE [IDMethodName] = ? AND [IDBeamPath] = ?",
+                      {method, beamPath}),
+            1);
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsCorrelations] WHERE [IDMethodName] = ? AND [CorrelationChannelA] > 0",
+                      {method}),
+            3);
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsLasers] WHERE [IDMethodName] = ?", {method}), 1);
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsSampleCarriers] WHERE [IDSampleCarrier] = ? AND [Rows] = 2 AND "
+                                "[Columns] = 4 AND [ReferencePositionX] = -1",
+                      {COleVariant(kInstalledCarrier)}),
+            1);
+  database.Close();
+  // The carrier's chambers are read as the server reads them: none chosen.
+  CDaoDatabaseAccess access;
+  ASSERT_TRUE(access.Open(path.c_str(), TRUE));
+  ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [FcsSampleCarriers] WHERE [IDSampleCarrier] = ?",
+                                   {COleVariant(kInstalledCarrier)}));
+  std::vector<BYTE> distribution;
+  ASSERT_TRUE(access.GetFieldBinary(distribution, "SampleDistribution"));
+  EXPECT_EQ(distribution, std::vector<BYTE>(8, 0));
+  access.CloseRecordset();
+  // The methods were modified at the installation: today, not day 0.
+  SYSTEMTIME today{};
+  GetLocalTime(&today);
+  double now = 0;
+  SystemTimeToVariantTime(&today, &now);
+  ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [FcsMethods];"));
+  int methods = 0;
+  for (BOOL more = access.MoveFirst(TRUE); more; more = access.MoveNext(TRUE), ++methods) {
+    double modified = 0;
+    ASSERT_TRUE(access.GetFieldDate(modified, "MethodDateTime", 0));
+    EXPECT_NEAR(modified, now, 1.0);
+  }
+  EXPECT_EQ(methods, 4);
+  access.Close();
+  // Installing again keeps what the user changed.
+  CDaoDatabase changed;
+  changed.Open(path.c_str());
+  changed.Execute("DELETE FROM [FcsSampleCarriers] WHERE [IDSampleCarrier] = '8 NUNC'");
+  changed.Close();
+  ASSERT_TRUE(WriteInstalledMethodDatabase(path.c_str()));
+  database.Open(path.c_str());
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsSampleCarriers]"), 3);
+  database.Close();
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
 }
 

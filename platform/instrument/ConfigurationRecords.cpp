@@ -1,14 +1,8 @@
-#include "platform/instrument/HardwareDatabaseRelease3.h"
-
-#include <filesystem>
-
-#include "platform/base/AtomicFile.h"
-#include "platform/dao/Dao.h"
-#include "platform/instrument/Release3CanRows.h"
+#include "platform/instrument/ConfigurationRecords.h"
 
 namespace yrel::instrument {
 
-const char* Release3Script() {
+const char* ConfigurationScript() {
   return R"SQL(
 CREATE TABLE [System Versions] ([Version Name] TEXT(50), [Summary] TEXT(255));
 INSERT INTO [System Versions] VALUES ('3.2', 'Release 3.2');
@@ -92,17 +86,17 @@ INSERT INTO [Potential Lasers] VALUES ('Mai Tai', 'NLO Laser', 800.0, 1500.0, 71
 INSERT INTO [Potential Lasers] VALUES ('Chameleon', 'NLO Laser', 800.0, 2000.0, 680.0, 1080.0);
 CREATE TABLE [Available Lasers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Control LED] TEXT(50), [Special Value] DOUBLE, [Version] TEXT(50));
-INSERT INTO [Available Lasers] VALUES ('Argon', 'LASOS Ar', 'Dummy', 'CANO', 'Multi-line argon laser', 'CANO', 'REG100', 0, NULL);
-INSERT INTO [Available Lasers] VALUES ('HeNe1', 'LASOS HeNe 543', 'Dummy', 'CANO', 'Helium-neon laser 543 nm', 'CANO', 'REG100', 0, NULL);
-INSERT INTO [Available Lasers] VALUES ('Laser Diode 405', 'Diode 405', 'Dummy', 'CANO', 'Diode laser 405 nm', 'Diode Switch', 'REG100', 0, NULL);
-INSERT INTO [Available Lasers] VALUES ('Enterprise', 'Enterprise II', 'Do not use', 'COM2', 'UV laser 351/364 nm', 'COM2', 'REG100', 0, NULL);
-INSERT INTO [Available Lasers] VALUES ('Krypton 413', 'Krypton 413', 'Do not use', 'COM2', 'UV laser 413 nm', 'COM2', 'REG100', 0, NULL);
-INSERT INTO [Available Lasers] VALUES ('Mai Tai', 'Mai Tai', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100', 0, NULL);
-INSERT INTO [Available Lasers] VALUES ('Chameleon', 'Chameleon', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100', 0, NULL);
-INSERT INTO [Available Lasers] VALUES ('Argon/2', 'LASOS Ar 30', 'Do not use', 'CANO', 'Argon laser 30 mW', 'CANO', 'REG100', 0, NULL);
-INSERT INTO [Available Lasers] VALUES ('Ar/Kr', 'ArKr', 'Do not use', 'CANO', 'Argon-krypton laser', 'CANO', 'REG100', 0, NULL);
-INSERT INTO [Available Lasers] VALUES ('HeNe2', 'HeNe 633', 'Do not use', 'CANO', 'Helium-neon laser 633 nm', 'HeNe2 Switch', 'REG100', 0, NULL);
-INSERT INTO [Available Lasers] VALUES ('Titanium:Sapphire', 'Ti:Sa', 'Do not use', '', 'Off-line tunable laser', '', 'REG100', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Argon', 'LASOS Ar', 'Dummy', 'CANO', 'Multi-line argon laser', 'CANO', 'REG100,FCS_LED', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('HeNe1', 'LASOS HeNe 543', 'Dummy', 'CANO', 'Helium-neon laser 543 nm', 'CANO', 'REG100,FCS_LED', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Laser Diode 405', 'Diode 405', 'Dummy', 'CANO', 'Diode laser 405 nm', 'Diode Switch', 'REG100,FCS_LED', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Enterprise', 'Enterprise II', 'Do not use', 'COM2', 'UV laser 351/364 nm', 'COM2', 'REG100,FCS_LED', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Krypton 413', 'Krypton 413', 'Do not use', 'COM2', 'UV laser 413 nm', 'COM2', 'REG100,FCS_LED', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Mai Tai', 'Mai Tai', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100,FCS_LED', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Chameleon', 'Chameleon', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100,FCS_LED', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Argon/2', 'LASOS Ar 30', 'Do not use', 'CANO', 'Argon laser 30 mW', 'CANO', 'REG100,FCS_LED', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Ar/Kr', 'ArKr', 'Do not use', 'CANO', 'Argon-krypton laser', 'CANO', 'REG100,FCS_LED', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('HeNe2', 'HeNe 633', 'Do not use', 'CANO', 'Helium-neon laser 633 nm', 'HeNe2 Switch', 'REG100,FCS_LED', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Titanium:Sapphire', 'Ti:Sa', 'Do not use', '', 'Off-line tunable laser', '', 'REG100,FCS_LED', 0, NULL);
 CREATE TABLE [Available Laser Wavelength] ([ID Available] TEXT(50), [Wavelength] DOUBLE);
 INSERT INTO [Available Laser Wavelength] VALUES ('Argon', 488);
 INSERT INTO [Available Laser Wavelength] VALUES ('Krypton 413', 413);
@@ -171,7 +165,7 @@ INSERT INTO [Available Filtersets] VALUES ('EF4', 'Emission Wheel', 'Do not use'
 INSERT INTO [Available Filtersets] VALUES ('EF5', 'Monitor Wheel', 'Do not use', 'CANI', 2, 'CANI', '', NULL);
 INSERT INTO [Available Filtersets] VALUES ('NT1', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '', NULL);
 INSERT INTO [Available Filtersets] VALUES ('HT2', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '', NULL);
-INSERT INTO [Available Filtersets] VALUES ('FW2', 'Condensor Ulvi 7', 'Do not use', 'CANO', 7, 'CANH', '', 'motorized');
+INSERT INTO [Available Filtersets] VALUES ('FW2', 'Condensor Ulvi 6', 'Do not use', 'CANO', 6, 'CANH', '', 'motorized');
 INSERT INTO [Available Filtersets] VALUES ('FW3', 'Transmission Wheel', 'Do not use', 'CANO', 6, 'CANH', '', 'manual');
 INSERT INTO [Available Filtersets] VALUES ('FW4', 'Transmission Wheel', 'Do not use', 'CANO', 6, 'CANH', '', 'manual');
 INSERT INTO [Available Filtersets] VALUES ('Tubelens', 'Tube Lens Turret', 'Do not use', 'CANO', 3, 'CANH', '', NULL);
@@ -193,6 +187,7 @@ INSERT INTO [Available FilterPlacement] VALUES ('Sideport turret', 2, 'SP', 0, 2
 INSERT INTO [Available FilterPlacement] VALUES ('Sideport turret', 3, 'None', 0, 3);
 CREATE TABLE [Potential FilterHolders] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Positions] LONG);
 INSERT INTO [Potential FilterHolders] VALUES ('Reflector Ulvi 5', 'Reflector', 5);
+INSERT INTO [Potential FilterHolders] VALUES ('Condensor Ulvi 6', 'Condensor', 6);
 
 CREATE TABLE [Potential Stages] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Handwheel] YESNO);
 INSERT INTO [Potential Stages] VALUES ('StageZorvan', 'Stage', -1);
@@ -235,13 +230,14 @@ CREATE TABLE [Potential Cameras] ([ID Potential] TEXT(50), [Kind] TEXT(50), [RGB
   [Pixel Size Y] DOUBLE, [Binning Brightness] TEXT(50), [CCD Size X] LONG, [CCD Size Y] LONG);
 INSERT INTO [Potential Cameras] VALUES ('Quendo 1.4', 'Quendo', -1, 6.45, 6.45, '1', 1376, 1038);
 INSERT INTO [Potential Cameras] VALUES ('Kaltrix Quendo', 'Quendo', -1, 6.45, 6.45, '1', 1376, 1038);
+INSERT INTO [Potential Cameras] VALUES ('Kaltrix', 'Kaltrix', 0, 6.45, 6.45, 'linear', 0, 0);
 INSERT INTO [Potential Cameras] VALUES ('Kaltrix Quendo 2.0', 'Quendo', -1, 4.65, 4.65, '1', NULL, NULL);
 INSERT INTO [Potential Cameras] VALUES ('Kaltrix Falvi', 'Falvi', 0, 6.45, 6.45, '2', 1376, 1038);
 INSERT INTO [Potential Cameras] VALUES ('Kaltrix Falvi 2.0', 'Falvi', 0, 4.65, 4.65, '2', 1376, 1038);
 CREATE TABLE [Available Cameras] ([ID Available] TEXT(50), [Status] TEXT(50), [ID Potential] TEXT(50),
   [Control Dll] TEXT(50), [Port] TEXT(50), [Adapter Magnification] DOUBLE, [Summary] TEXT(255));
 INSERT INTO [Available Cameras] VALUES ('Camera', 'Do not use', 'Quendo 1.4', '', '', 1, 'Camera');
-INSERT INTO [Available Cameras] VALUES ('Kaltrix', 'Do not use', 'Kaltrix Quendo', '', 'TV', 1, 'Kaltrix camera');
+INSERT INTO [Available Cameras] VALUES ('Kaltrix', 'Do not use', 'Kaltrix', '', 'TV', 1, 'Kaltrix camera');
 
 CREATE TABLE [Potential Lamps] ([ID Potential] TEXT(50), [Kind] TEXT(50));
 INSERT INTO [Potential Lamps] VALUES ('HAL 100', 'Halogen');
@@ -335,6 +331,7 @@ ALTER TABLE [Available Lamps] ADD COLUMN [Is Reflected Light] YESNO;
 ALTER TABLE [Available Lasers] ADD COLUMN [Next Optical Device] TEXT(50);
 ALTER TABLE [Available Switches] ADD COLUMN [Control Position] TEXT(50);
 ALTER TABLE [Available Attenuator Channels] ADD COLUMN [FCS] YESNO;
+UPDATE [Available Attenuator Channels] SET [FCS] = NULL;
 CREATE TABLE [Potential DIOs] ([ID Potential] TEXT(50), [Kind] TEXT(50));
 CREATE TABLE [Calibration Integrators] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 CREATE TABLE [Calibration High Voltage Supplies] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
@@ -427,124 +424,8 @@ INSERT INTO [Available FilterPlacement] VALUES ('FCS_MBS1', 2, 'None', 0, 2);
 UPDATE [Available Lamps] SET [Is Reflected Light] = -1 WHERE [ID Available] IN ('HBO', 'HAL Refl');
 UPDATE [Available Lamps] SET [Is Reflected Light] = 0 WHERE [ID Available] IN ('HAL', 'Lamp1');
 UPDATE [Available Lasers] SET [Next Optical Device] = 'S/MainShutter1' WHERE [ID Available] IN ('Argon', 'Argon/2', 'HeNe1', 'HeNe2');
-INSERT INTO [Available Servos] VALUES ('AMIR Servo', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
-UPDATE [Available Attenuator Channels] SET [FCS] = -1 WHERE [Wavelength] IN (488, 543);
-UPDATE [Available Attenuator Channels] SET [FCS] = 0 WHERE [Wavelength] = 405
+INSERT INTO [Available Servos] VALUES ('AMIR Servo', 'Servo Mk1', 'Do not use', 'CANO', '', 0)
 )SQL";
-}
-
-const std::vector<std::pair<std::string, std::string>>& Release3Queries() {
-  static const std::vector<std::pair<std::string, std::string>> queries = [] {
-    std::vector<std::pair<std::string, std::string>> all = Release3CanQueries();
-    const std::pair<const char*, const char*> views[] = {
-      {"Ketra System",
-       "SELECT [Available Systems].[ID Available], [Available Systems].[ID Laser Module], [Available Systems].[ID Stand], "
-       "[Available Systems].[ID Scan Unit], [System Versions].[Version Name], [Available Systems].[f PH], "
-       "[Available Systems].[f SC], [Available Systems].[ID Configuration], [Available Systems].Channels, "
-       "[Available Systems].NDD, [Available Systems].[ID FCS Unit] FROM [Available Systems], [System Versions];"},
-      {"Ketra Dsps",
-       "SELECT [Available Dsps].[ID Available], [Potential Dsps].Kind, [Available Dsps].Status, [Potential Dsps].Clock, "
-       "[Available Dsps].[Software File], [Available Dsps].Control, [Available Dsps].Summary, "
-       "[Available Dsps].[Exchange XY], [Available Dsps].[Mirror X], [Available Dsps].[Mirror Y] FROM [Available Dsps] "
-       "INNER JOIN [Potential Dsps] ON [Available Dsps].[ID Potential] = [Potential Dsps].[ID Potential];"},
-      {"Ketra Lasers",
-       "SELECT [Available Lasers].[ID Available], [Potential Lasers].Kind, [Available Lasers].Status, "
-       "[Available Lasers].Interface, [Available Lasers].Summary, [Potential Lasers].Wavelength, "
-       "[Potential Lasers].[Max Power] FROM [Available Lasers] INNER JOIN [Potential Lasers] ON "
-       "[Available Lasers].[ID Potential] = [Potential Lasers].[ID Potential];"},
-      {"Ketra Scanners",
-       "SELECT [Available Scanners].[ID Available], [Potential Scanners].Kind, [Available Scanners].Status, "
-       "[Available Scanners].Interface, [Available Scanners].Summary, [Potential Scanners].[Max Frequency], "
-       "[Potential Scanners].[Field Size] FROM [Available Scanners] INNER JOIN [Potential Scanners] ON "
-       "[Available Scanners].[ID Potential] = [Potential Scanners].[ID Potential];"},
-      {"Ketra Attenuator Channels",
-       "SELECT [Available Attenuator Channels].Wavelength, [Available Attenuator Channels].Status, "
-       "[Available Attenuator Channels].[Channel No], [Available Attenuator Channels].[Available AOM Driver], "
-       "[Available Attenuator Channels].FCS FROM [Available Attenuator Channels] WHERE [Available Attenuator Channels].[Not Include] = 0;"},
-      {"Ketra AOM Drivers",
-       "SELECT [Available AOM Drivers].[ID Available], [Available AOM Drivers].[ID Potential], "
-       "[Available AOM Drivers].Status, [Available AOM Drivers].Control, [Available AOM Drivers].Lines "
-       "FROM [Available AOM Drivers];"},
-      {"Ketra Collimators",
-       "SELECT [Available Collimators].[ID Available], [Available Collimators].[ID Potential], "
-       "[Available Collimators].Status, [Available Collimators].Control FROM [Available Collimators];"},
-      {"Ketra Wavelength",
-       "SELECT [Available Laser Wavelength].[ID Available], [Available Laser Wavelength].Wavelength "
-       "FROM [Available Laser Wavelength];"},
-      {"Ketra Stage",
-       "SELECT [Available Stages].[ID Available], [Potential Stages].Kind, [Available Stages].Status, "
-       "[Potential Stages].Handwheel, [Available Stages].Control FROM [Available Stages] INNER JOIN "
-       "[Potential Stages] ON [Available Stages].[ID Potential] = [Potential Stages].[ID Potential];"},
-      {"Ketra ZFIN",
-       "SELECT [Available ZFIN].[ID Available], [Potential ZFIN].Kind, [Available ZFIN].Status, "
-       "[Available ZFIN].Control, [Potential ZFIN].Range, [Available ZFIN].[Revolver Position] FROM [Available ZFIN] "
-       "INNER JOIN [Potential ZFIN] ON [Available ZFIN].[ID Potential] = [Potential ZFIN].[ID Potential];"},
-      {"Ketra Cameras",
-       "SELECT [Available Cameras].[ID Available], [Available Cameras].Status, [Potential Cameras].Kind, "
-       "[Available Cameras].[Control Dll], [Potential Cameras].RGB, [Potential Cameras].[Pixel Size X], "
-       "[Potential Cameras].[Pixel Size Y], [Potential Cameras].[Binning Brightness], [Available Cameras].Port, "
-       "[Available Cameras].[Adapter Magnification], [Potential Cameras].[CCD Size X], [Potential Cameras].[CCD Size Y] "
-       "FROM [Available Cameras] INNER JOIN [Potential Cameras] ON [Available Cameras].[ID Potential] = "
-       "[Potential Cameras].[ID Potential];"},
-      {"Ketra Lamps",
-       "SELECT [Available Lamps].[ID Available], [Potential Lamps].Kind, [Available Lamps].Status, "
-       "[Available Lamps].Control, [Available Lamps].[Delay ms] FROM [Available Lamps] INNER JOIN [Potential Lamps] "
-       "ON [Available Lamps].[ID Potential] = [Potential Lamps].[ID Potential];"},
-      {"Ketra Objectives",
-       "SELECT [Available Objective Lenses].[ID Available], [Available Objective Lenses].Status, "
-       "[Available Objective Lenses].[Revolver Position], [Available Objective Lenses].Magnification, "
-       "[Available Objective Lenses].[Numerical Aperture], [Available Objective Lenses].[Field Correction], "
-       "[Potential Objective Lenses].[Immersion Medium Refractive Index] FROM [Available Objective Lenses] INNER JOIN "
-       "[Potential Objective Lenses] ON [Available Objective Lenses].[ID Potential] = "
-       "[Potential Objective Lenses].[ID Potential];"},
-    };
-    for (const auto& [name, sql] : views) all.emplace_back(name, sql);
-    return all;
-  }();
-  return queries;
-}
-
-namespace {
-
-void Replace(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
-// The unit's program file as an SQL text literal's content.
-std::string Quoted(std::string text) {
-  Replace(text, "'", "''");
-  return text;
-}
-
-}  // namespace
-
-bool WriteRelease3HardwareDatabase(const std::string& posixPath, const std::string& programFile) {
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(posixPath).parent_path(), error);
-  const std::string temporary = posixPath + ".new";
-  std::filesystem::remove(temporary, error);
-  std::string script = Release3Script();
-  Replace(script, "%PROGRAM%", Quoted(programFile));
-  try {
-    yrel::dao::CreateDatabaseFromScript(temporary, script);
-    CDaoDatabase database;
-    database.Open(temporary.c_str());
-    WriteRelease3CanRows(database);
-    for (const auto& [name, sql] : Release3Queries()) {
-      CDaoQueryDef query(&database);
-      query.Create(name.c_str(), sql.c_str());
-      query.Append();
-    }
-    database.Close();
-  } catch (CDaoException* e) {
-    e->Delete();
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  if (yrel::platform::CommitReplacement(temporary, posixPath)) return true;
-  std::filesystem::remove(temporary, error);
-  return false;
 }
 
 }  // namespace yrel::instrument

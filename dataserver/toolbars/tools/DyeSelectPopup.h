@@ -16,7 +16,7 @@
 #include "dataserver/databases/KqvDyeTreeControl.h"
 #include "dataserver/databases/SpectraDatabaseAccess.h"
 #include "dataserver/databases/SpectrumDiagram.h"
-#include "platform/afx/Button.h"
+#include "dataserver/toolbars/controls/KqvToolbarControl.h"
 #include "platform/afx/FrameWnd.h"
 
 inline constexpr UINT kPopupSelectCommand = 1;
@@ -40,6 +40,8 @@ class CDyeSelectPopup : public CMiniFrameWnd {
   const CSafeString& InfoText() const { return m_infoText; }
   long SplineStyle() const { return m_spline; }
   const CSpectrumDiagram* Diagram() const { return m_diagram.get(); }
+  CKqvToolbarControl* SelectBar() { return m_selectButton.get(); }
+  CKqvToolbarControl* DeleteBar() { return m_deleteButton.get(); }
   BOOL SelectEnabled() const;
   BOOL DeleteEnabled() const;
   void OnSelect();
@@ -66,7 +68,7 @@ class CDyeSelectPopup : public CMiniFrameWnd {
   IUnknown* m_pDatabase = nullptr;
   std::unique_ptr<CSpectraDatabaseAccess> m_access;
   std::unique_ptr<CKqvDyeTreeControl> m_pTree;
-  std::unique_ptr<CButton> m_selectButton, m_deleteButton;
+  std::unique_ptr<CKqvToolbarControl> m_selectButton, m_deleteButton;
   std::unique_ptr<CSpectrumDiagram> m_diagram;
   UINT m_commandId = 0;
   BOOL m_bDyeRead = FALSE;

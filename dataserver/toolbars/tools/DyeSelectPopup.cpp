@@ -1,4 +1,4 @@
-#include "dataserver/databases/DyeSelectPopup.h"
+#include "dataserver/toolbars/tools/DyeSelectPopup.h"
 
 #include <algorithm>
 #include <string>
@@ -153,23 +153,22 @@ BOOL CDyeSelectPopup::Show(IUnknown* database, CWnd* owner, UINT commandId, cons
       return FALSE;
     }
   }
-  CSafeString text;
-  if (!m_selectButton) {
-    m_selectButton = std::make_unique<CButton>();
-    LoadDyeText(text, kTextSelect);
-    if (!m_selectButton->Create(text, WS_VISIBLE | BS_PUSHBUTTON, SelectButtonRect(), this, kPopupSelectCommand)) {
-      m_selectButton.reset();
-      return FALSE;
-    }
-  }
-  if (!m_deleteButton) {
-    m_deleteButton = std::make_unique<CButton>();
-    LoadDyeText(text, kTextDelete);
-    if (!m_deleteButton->Create(text, WS_VISIBLE | BS_PUSHBUTTON, DeleteButtonRect(), this, kPopupDeleteCommand)) {
-      m_deleteButton.reset();
-      return FALSE;
-    }
-  }
+  // Each button a toolbar control of one button; its click comes as the
+  // button's command.
+  auto makeButton = [this](std::unique_ptr<CKqvToolbarControl>& bar, const RECT& place, int command, int textId) {
+    if (bar) return true;
+    bar = std::make_unique<CKqvToolbarControl>();
+    CSafeString text;
+    LoadDyeText(text, textId);
+    if (bar->CreateInWindow(this, &place, 0, nullptr) &&
+        bar->AddButtonFromHandle(command, nullptr, text, 0, kButtonEnabled))
+      return true;
+    bar.reset();
+    return false;
+  };
+  if (!makeButton(m_selectButton, SelectButtonRect(), kPopupSelectCommand, kTextSelect) ||
+      !makeButton(m_deleteButton, DeleteButtonRect(), kPopupDeleteCommand, kTextDelete))
+    return FALSE;
   m_access = std::make_unique<CSpectraDatabaseAccess>(m_pDatabase);
   m_access->SetTreeControl(m_pTree.get());
   m_access->LoadDyeTree();
@@ -199,8 +198,8 @@ BOOL CDyeSelectPopup::SelectEnabled() const {
 BOOL CDyeSelectPopup::DeleteEnabled() const { return m_pTree && m_pTree->GetCurrentNode(); }
 
 void CDyeSelectPopup::UpdateButtons() {
-  if (m_selectButton) m_selectButton->EnableWindow(SelectEnabled());
-  if (m_deleteButton) m_deleteButton->EnableWindow(DeleteEnabled());
+  if (m_selectButton) m_selectButton->EnableButton(kPopupSelectCommand, SelectEnabled());
+  if (m_deleteButton) m_deleteButton->EnableButton(kPopupDeleteCommand, DeleteEnabled());
 }
 
 void CDyeSelectPopup::OnTreeChanged() {

@@ -1,4 +1,4 @@
-#include "dataserver/databases/DyeSelectPopup.h"
+#include "dataserver/toolbars/tools/DyeSelectPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +110,57 @@ TEST_F(DyeSelectPopupTest, ADyeIsChosenWithSelectAndFetchedByTheOwner) {
   EXPECT_NEAR(wavelengths.GetAt(1), 519e-9, 1e-15);
   ASSERT_EQ(excitation.GetSize(), 2);
   EXPECT_NEAR(excitation.GetAt(1), 470e-9, 1e-15);
+}
+
+// Select and Delete are toolbar buttons of their own at the popup's right
+// edge; a click (down and up on the button, through the message queue)
+// chooses or deletes, and a disabled button does nothing.
+TEST_F(DyeSelectPopupTest, SelectAndDeleteAreToolbarButtonsClickedAsTheUserClicks) {
+  ASSERT_TRUE(popup->Show(server.p, owner, 77, RECT{100, 100, 180, 120}));
+  struct Bar {
+    CKqvToolbarControl* control;
+    int command;
+    RECT place;
+    const char* text;
+  } bars[] = {{popup->SelectBar(), 1, RECT{445, 10, 490, 55}, "Select"},
+              {popup->DeleteBar(), 2646, RECT{445, 65, 490, 110}, "Delete"}};
+  for (const Bar& bar : bars) {
+    ASSERT_NE(bar.control, nullptr) << bar.text;
+    EXPECT_EQ(::GetParent(bar.control->m_hWnd), popup->m_hWnd);
+    RECT place{};
+    ::GetWindowRect(bar.control->m_hWnd, &place);
+    ::MapWindowPoints(nullptr, popup->m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_TRUE(::EqualRect(&place, &bar.place)) << bar.text << " at " << place.left << "," << place.top;
+    ASSERT_EQ(bar.control->GetButtonCount(), 1);
+    EXPECT_EQ(bar.control->GetButton(0)->m_commandId, bar.command);
+    EXPECT_EQ(bar.control->GetButton(0)->GetText(), bar.text);
+  }
+  auto click = [&](CKqvToolbarControl* bar, int command) {
+    RECT button{};
+    ASSERT_TRUE(bar->GetButtonRectById(command, &button));
+    const LPARAM at = MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    PostMessageA(bar->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(bar->m_hWnd, WM_LBUTTONUP, 0, at);
+    Pump();
+  };
+  // The root: Select disabled, Delete enabled.
+  EXPECT_FALSE(popup->SelectBar()->IsButtonEnabled(1));
+  EXPECT_TRUE(popup->DeleteBar()->IsButtonEnabled(2646));
+  click(popup->SelectBar(), 1);
+  EXPECT_EQ(Choices(), 0) << "a disabled Select chooses nothing";
+  EXPECT_TRUE(popup->IsWindowVisible()) << "a click on its own button keeps it open";
+  ToFitc();
+  EXPECT_TRUE(popup->SelectBar()->IsButtonEnabled(1));
+  // Delete asks first; No keeps the dye.
+  answer = IDNO;
+  click(popup->DeleteBar(), 2646);
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_NE(calls[0].text.find("Dye \"FITC\" in folder \"Green\" will be deleted!"), std::string::npos);
+  EXPECT_NE(popup->Tree()->FindNode("Green\\FITC"), nullptr);
+  click(popup->SelectBar(), 1);
+  EXPECT_EQ(Choices(), 1);
+  EXPECT_FALSE(popup->IsWindowVisible());
 }
 
 TEST_F(DyeSelectPopupTest, OtherKeysOutsideClicksAndLeavingTheApplicationCloseWithoutAChoice) {

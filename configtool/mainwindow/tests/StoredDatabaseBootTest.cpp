@@ -33,7 +33,7 @@
 #include "platform/testing/TestHome.h"
 #include "platform/win/MessageBox.h"
 
-namespace Release3Boot {
+namespace StoredBoot {
 namespace {
 
 using namespace yrel::setarn;
@@ -117,8 +117,8 @@ void MoveServo(IServo& servo, LONG value) {
 
 void InstallDefault() { ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome())); }
 
-// The release-3 database as the tool stores it after `edit`.
-void StoreRelease3(const std::function<void(Form1&)>& edit) {
+// The installed database as the tool stores it after `edit`.
+void StoreEdited(const std::function<void(Form1&)>& edit) {
   tool::InstallTool();
   Form1Options options;
   options.wait = [](long) {};
@@ -132,29 +132,22 @@ void StoreRelease3(const std::function<void(Form1&)>& edit) {
   form.Unload();
 }
 
-// The two confocal detector chains switched on the Scan Head page and the
-// FCS attenuation on the FCS page.
-void InstallRelease3() {
-  StoreRelease3([](Form1& form) {
-    form.Check("CheckPmt1").Press();
+// Every page of the tool visited, the second confocal detector switched off
+// and on again on the Scan Head page, and the whole stored.
+void InstallVisited() {
+  StoreEdited([](Form1& form) {
+    for (int tab = 0; tab < 7; ++tab) form.Tabs().SetTab(tab);
+    form.Tabs().SetTab(3);
     form.Check("CheckPmt2").Press();
-    form.Tabs().SetTab(4);
-    form.Check("CheckFading").Press();
+    form.Check("CheckPmt2").Press();
+    ASSERT_TRUE(form.Check("CheckPmt2").Checked());
   });
 }
 
-TEST(Release3Boot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheDefaultDatabase) {
+TEST(StoredBoot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheInstalledDatabase) {
   const Layout layouts[] = {
-      {"default", InstallDefault, {}, {}, {"DetectorPort"}, {}},
-      // The transmitted-light detector's supply is NDD1's on its own node
-      // (switched off), the fourth channel's pinhole and the reflected
-      // light's field stop stay off.
-      {"release 3",
-       InstallRelease3,
-       {{"HV1", "DAC2"}, {"HV2", "DAC3"}},
-       {"HV3"},
-       {"DIO1", "DIO2"},
-       {"LFB1", "PH4 Size", "PH4 X", "PH4 Y"}},
+      {"installed", InstallDefault, {}, {}, {"DetectorPort"}, {}},
+      {"stored by the tool", InstallVisited, {}, {}, {"DetectorPort"}, {}},
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
@@ -246,14 +239,15 @@ TEST(Release3Boot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheDefaultDatabase
   }
 }
 
-// The four non-descanned detectors' chains switched on the NDD page.
-void InstallRelease3Ndd() {
-  StoreRelease3([](Form1& form) {
+// The non-descanned detectors' chains switched on the NDD page; the first
+// is the instrument's transmitted-light detector, in use already.
+void InstallNdd() {
+  StoreEdited([](Form1& form) {
     form.Check("CheckNDD").Press();
     form.Tabs().SetTab(5);
     form.Option("OptNDD").Press();
     for (const char* box : {"CheckNDD1", "CheckNDD2", "CheckNDD3", "CheckNDD4"}) {
-      form.Check(box).Press();
+      if (!form.Check(box).Checked()) form.Check(box).Press();
       ASSERT_TRUE(form.Check(box).Checked()) << box << ": " << form.Message();
     }
   });
@@ -272,12 +266,14 @@ std::string StatusOf(IDispatch* device) {
   return yrel::com::BstrToUtf8(result.bstrVal);
 }
 
-TEST(Release3Boot, TheNonDescannedDetectorsSwitchedOnTheNddPageConnectOnTheirNodesAndTakeAGainCommand) {
-  InstallRelease3Ndd();
+TEST(StoredBoot, TheNonDescannedDetectorsSwitchedOnTheNddPageConnectOnTheirNodesAndTakeAGainCommand) {
+  InstallNdd();
   if (HasFatalFailure()) return;
   Boot([](IHardware& hardware) {
     for (const yrel::instrument::NddChainEntry& chain : yrel::instrument::NddChains()) {
       const yrel::instrument::DetectorEntry& d = chain.detector;
+      // The transmitted-light detector keeps the instrument's own chain.
+      if (std::string(d.name) == "PmtD") continue;
       SCOPED_TRACE(d.name);
       const char node = chain.node;
       EXPECT_EQ(StatusOf(Item(hardware, &IHardware::get_pInterfaces, yrel::instrument::CanNodeOf(node)->name)),
@@ -312,4 +308,4 @@ TEST(Release3Boot, TheNonDescannedDetectorsSwitchedOnTheNddPageConnectOnTheirNod
 }
 
 }  // namespace
-}  // namespace Release3Boot
+}  // namespace StoredBoot

@@ -1,0 +1,75 @@
+#pragma once
+// The operator of the configuration tool's end-to-end tests (not a
+// feature). With YREL_OPERATOR_SCRIPT naming a script, setarn plays it from
+// its message loops (its dialogs' and boxes' too), one step per timer tick,
+// with a user's input through the display server:
+//   waitopen "<window>"            waits until a visible window of this program has that caption
+//   waitclosed "<window>"          waits until none has it
+//   wait <ms>                      waits that long
+//   tab "<tab>"                    clicks that tab of the window's tab control
+//   current "<tab>"                waits until that tab is the chosen one
+//   tabgrey "<tab>" yes|no         whether the screen shows that tab's title greyed
+//   click "<caption>" ["<window>"] clicks the visible control of that caption (of that
+//                                  window), once it is enabled
+//   field "<label>" ["<window>"]   clicks the field beside (or under) that label
+//   type "<text>"                  types letters, digits, spaces and ".,-" key by key
+//   key enter|tab|escape|backspace strikes that key
+//   menu "<menu>" "<entry>"        opens the menu bar's menu with its access key and
+//                                  clicks the entry
+//   expect "<window>" "<text>"     waits until that window shows a control whose text
+//                                  holds the text
+//   captions "<window>"            fails on each visible control that takes clicks and has
+//                                  neither a caption of its own nor a label before or above
+//                                  it (a frame's caption above its first row counts)
+//   texts "<window>"               logs the window's visible controls: class, text, state, place
+//   answer <result> ["<text>"]     the answer to the next message box or file dialog, in
+//                                  order (IDOK 1, IDYES 6, IDNO 7; a file dialog's path);
+//                                  one asked without an answer gets the default one
+//   asked "<text>"                 waits until a box or dialog was asked whose text, title
+//                                  or starting path holds the text
+//   grab <path>                    saves the screen as a PNG file
+//   log <text>
+// Message boxes and file dialogs are the desktop's own, outside this
+// program's windows: each is logged ("asked: ...") and answered from the script.
+// Each step is logged (YREL_OPERATOR_LOG, else standard error); "operator
+// done" ends a script played through, "operator failed: ..." one that
+// failed (a wait that lasts 20 s fails). UI thread.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/win/UiService.h"
+
+#include "platform/win/WinUser.h"
+
+namespace yrel::setarn {
+
+class SetarnOperator {
+ public:
+  // Starts playing the script the environment names; false when none is named.
+  bool Start();
+  bool Failed() const { return failed_; }
+
+ private:
+  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+  // One step; true when it is done and the next may follow.
+  bool Step(const std::string& line);
+  void Log(const std::string& line);
+  void Fail(const std::string& why);
+  bool Captions(HWND window);
+
+  yrel::platform::UiAnswer Answer(const yrel::platform::UiCall& call);
+
+  std::vector<std::string> lines_;
+  std::deque<yrel::platform::UiAnswer> answers_;
+  std::vector<std::string> asked_;
+  size_t next_ = 0;
+  DWORD waitStart_ = 0;
+  bool waiting_ = false;
+  bool failed_ = false;
+  bool busy_ = false;
+  bool menuAsked_ = false;
+  std::string logPath_;
+};
+
+}  // namespace yrel::setarn

@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# The planes an image window shows, as a user works a stack on a desktop:
+# a two-channel 256 x 256 x 5 stack of the simulated specimen is scanned and
+# saved; the slice slider dragged to the last plane shows it, also after
+# 2.5D and back to xy; the orthogonal sections show the bar's crossing point
+# (its ranges the stack's), a Z typed into the bar, a click into the XY
+# picture and the Z slider dragged each move it, and the grab's XY picture
+# is that plane with the section lines where the bar says; an export of the
+# window leaves its title the record's name. Then, after a restart, the
+# recording loaded from the database window does the same, and its 3D mode
+# opens its render window. Every grab is compared with the saved file's
+# planes. With a third argument the screenshots are kept there.
+set -uo pipefail
+program=$1
+build=$2
+screens=${3:-}
+source "$(dirname "$0")/ProgramFolder.sh"
+program_folder "ortho planes"
+view=$build/bin/yrel_stack_view
+scan="Unnamed1 * - Darvo, Palette : No Palette "
+window="Q stack - Darvo, Palette : No Palette "
+mkdir -p "$home/Data/Export"
+
+# steps_after <grab> <steps file> <plane> <dx> <dy> <more steps...>: once the
+# grab is written, the steps that click at (dx, dy) of its XY picture (found
+# as that plane of the saved stack) and then the further steps.
+steps_after() {
+  local grab=$1 steps=$2 plane=$3 dx=$4 dy=$5
+  shift 5
+  (
+    for ((i = 0; i < 600; ++i)); do [ -s "$grab" ] && break; sleep 0.1; done
+    sleep 0.5
+    stack=$(find "$home/Data" -name '*.kqv' | head -n 1)
+    at=$("$view" "$grab" "$stack" "$plane" crossed | grep "^plane $plane at" | grep -o 'at [0-9]*,[0-9]*' | tr -d 'at ')
+    printf 'clickat "%s" %d %d\n' "$window" $((${at%,*} + dx)) $((${at#*,} + dy)) >"$steps.part"
+    printf '%s\n' "$@" >>"$steps.part"
+    mv "$steps.part" "$steps"
+  ) >/dev/null 2>&1 &
+}
+
+steps_after "$work/ortho_typed.ppm" "$work/click.op" 5 100 60 \
+  'wait 1000' "waitsteady \"$window\" 1000" "grab \"$window\" $work/ortho_clicked.ppm" 'log at clicked' 'windows'
+cat >"$work/first.op" <<OPS
+waitopen "Yrel"
+press "KQV 770"
+waitopen "KQV 770"
+press "New Database..."
+waitopen "Create New Database"
+edit "Create New Database" "C:\\Data\\Images.mdb"
+press "C&reate"
+waitopen "Images.mdb - Darvo"
+press "Scan Control" "KQV 770"
+waitopen "Scan Control"
+press "Channels and Tracks..." "Scan Control"
+waitopen "Channels"
+press "Add Track" "Channels"
+wait 300
+press "Close" "Channels"
+press "Frame Size and Zoom..."
+waitopen "Frame Size"
+press "256 x 256" "Frame Size"
+wait 200
+press "Close" "Frame Size"
+press "Z Settings..."
+waitopen "Z Settings"
+press "Z Stack" "Z Settings"
+wait 200
+edit "Z Settings" "5"
+wait 200
+press "Start Stack" "Z Settings"
+waitopen "$scan"
+waitdrawn "$scan" 16
+waitsteady "$scan" 2000
+press "Save Image" "Scan Control"
+waitopen "Save Image and Parameter"
+edit "Save Image and Parameter" "Q stack"
+press "&OK"
+waitclosed "Save Image and Parameter"
+waitopen "$window"
+wait 1000
+press "Slice" "$window"
+wait 1000
+log at saved
+windows
+slide "$window" 1 5
+wait 1000
+waitsteady "$window" 1000
+grab "$window" $work/xy_dragged.ppm
+log at dragged
+windows
+press "2.5 D" "$window"
+wait 2000
+press "xy" "$window"
+wait 1500
+waitsteady "$window" 1000
+grab "$window" $work/xy_back.ppm
+log at back
+windows
+press "Ortho" "$window"
+wait 1500
+waitsteady "$window" 1000
+grab "$window" $work/ortho.ppm
+screenshot $screens/ortho.png
+log at ortho
+windows
+edit "$window" "5" 3
+wait 1000
+waitsteady "$window" 1000
+grab "$window" $work/ortho_typed.ppm
+log at typed
+windows
+include $work/click.op
+slide "$window" 3 4
+wait 1000
+waitsteady "$window" 1000
+grab "$window" $work/ortho_slid.ppm
+screenshot $screens/ortho_slid.png
+log at slid
+windows
+press "Image..." "KQV 770"
+waitopen "Image"
+press "Export..." "Image"
+waitopen "Export Images and Data"
+choose "Export Images and Data" "BMP - Windows Bitmap (*.bmp)"
+choose "Export Images and Data" "Contents of image window single"
+edit "Export Images and Data" "C:\\Data\\Export\\win.bmp"
+press "&Save"
+wait 3000
+log at exported
+windows
+log operator done
+press "Exit" "KQV 770"
+OPS
+YREL_OPERATOR_SCRIPT=$work/first.op YREL_OPERATOR_LOG=$log bounded 200 "$program" >"$work/program.out" 2>&1
+rc=$?
+grep -q "operator failed" "$log" && fail "the operator failed"
+grep -q "operator done" "$log" || fail "the operator did not finish"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+grep -q '^asked: box' "$log" && fail "the program said: $(grep '^asked: box' "$log")"
+stack=$(find "$home/Data" -name '*.kqv' | head -n 1)
+[ -n "$stack" ] || fail "the stack was not saved"
+
+# What a section's windows log says of the image window's controls.
+logged() { awk -v at="at $1" '$0 == at { on = 1; steps = 0; next } on && /^step / && ++steps == 2 { exit } on' "$log"; }
+section() { logged "$1" | sed -n "/^window: AfxWnd \"$window\"/,/^window: [^ ]/p"; }
+edits() { section "$1" | grep -o 'Edit "[^"]*" 34 x' | cut -d'"' -f2 | head -n 3 | tr '\n' ' ' | sed 's/ $//'; }
+slice() { section "$1" | grep -o 'Edit "[0-9]*/[0-9]*"' | cut -d'"' -f2 | head -n 1; }
+# shows <grab> <plane> [crossed]: the plane the grab shows, or why not.
+shows() {
+  local out
+  out=$("$view" "$1" "$stack" "$2" ${3:+"$3"} 2>&1) || fail "$(basename "$1") does not show plane $2 of the saved stack: $out" >&2
+  echo "$out"
+}
+
+[ "$(slice saved)" = 1/5 ] || fail "the saved window's slice selector reads $(slice saved)"
+[ "$(slice dragged)" = 5/5 ] || fail "the slider dragged to the last plane reads $(slice dragged)"
+shows "$work/xy_dragged.ppm" 5 >/dev/null
+[ "$(slice back)" = 5/5 ] || fail "back from 2.5D the selector reads $(slice back)"
+shows "$work/xy_back.ppm" 5 >/dev/null
+# The orthogonal sections start at the middle of the stack; the bar's ranges are the stack's.
+[ "$(edits ortho)" = "129 129 3" ] || fail "the sections' bar shows $(edits ortho), not the middle 129 129 3"
+shows "$work/ortho.ppm" 3 crossed | grep -q "^plane 3 .*lines at x 129, y 129$" || fail "the sections do not cross at 129, 129"
+[ "$(edits typed)" = "129 129 5" ] || fail "Z typed as 5: the bar shows $(edits typed)"
+shows "$work/ortho_typed.ppm" 5 crossed >/dev/null
+[ "$(edits clicked)" = "101 61 5" ] || fail "a click at sample 101, line 61: the bar shows $(edits clicked)"
+shows "$work/ortho_clicked.ppm" 5 crossed | grep -q "^plane 5 .*lines at x 101, y 61$" ||
+  fail "after the click the lines are not at 101, 61: $(shows "$work/ortho_clicked.ppm" 5 crossed)"
+[ "$(edits slid)" = "101 61 4" ] || fail "the Z slider dragged to 4: the bar shows $(edits slid)"
+shows "$work/ortho_slid.ppm" 4 crossed | grep -q "^plane 4 .*lines at x 101, y 61$" || fail "the Z slider's plane is not shown"
+# The export wrote the window's picture, and the window kept its name.
+identify "$home/Data/Export/win.bmp" >/dev/null 2>&1 || fail "the window's BMP was not written: $(ls "$home/Data/Export")"
+logged exported | grep -q "^window: AfxWnd \"$window\"" ||
+  fail "after the export the window is not titled \"$window\": $(logged exported | grep '^window: AfxWnd')"
+
+# After a restart: the recording loaded from the database window.
+loaded=$log.loaded
+steps_after "$work/loaded.ppm" "$work/loaded_click.op" 3 30 200 \
+  'wait 1000' "waitsteady \"$window\" 1000" "grab \"$window\" $work/loaded_clicked.ppm" 'log at loaded clicked' 'windows'
+cat >"$work/second.op" <<OPS
+waitopen "Yrel"
+press "KQV 770"
+waitopen "KQV 770"
+press "C:\\Data\\Images.mdb\\Images.mdb" "KQV 770"
+waitopen "Images.mdb - Darvo"
+press "Load" "Images.mdb - Darvo"
+waitopen "$window"
+waitdrawn "$window" 8
+waitsteady "$window" 1000
+press "Ortho" "$window"
+wait 1500
+waitsteady "$window" 1000
+grab "$window" $work/loaded.ppm
+log at loaded
+windows
+include $work/loaded_click.op
+press "3D" "$window"
+wait 3000
+waitsteady "$window" 1000
+screenshot $screens/render3d.png
+log at 3d
+windows
+log operator done
+press "Exit" "KQV 770"
+OPS
+cp "$log" "$work/first.log"
+: >"$log"
+YREL_OPERATOR_SCRIPT=$work/second.op YREL_OPERATOR_LOG=$log bounded 150 "$program" >"$work/program.out" 2>&1
+rc=$?
+grep -q "operator failed" "$log" && fail "the operator failed after the restart"
+grep -q "operator done" "$log" || fail "the operator did not finish after the restart"
+[ "$rc" -eq 0 ] || fail "exit code $rc after the restart"
+grep -q '^asked: box' "$log" && fail "the program said: $(grep '^asked: box' "$log")"
+[ "$(edits loaded)" = "129 129 3" ] || fail "the loaded window's sections' bar shows $(edits loaded)"
+shows "$work/loaded.ppm" 3 crossed >/dev/null
+[ "$(edits "loaded clicked")" = "31 201 3" ] || fail "a click at 31, 201 of the loaded window: $(edits "loaded clicked")"
+shows "$work/loaded_clicked.ppm" 3 crossed | grep -q "lines at x 31, y 201$" || fail "the loaded window's lines are not at 31, 201"
+# The 3D mode shows its render window and its bar.
+section 3d | grep -q 'Button "\|KqvToolbarControl' || fail "no 3D view"
+echo "ortho planes: passed"

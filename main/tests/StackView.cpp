@@ -1,0 +1,129 @@
+// yrel_stack_view <grab.ppm> <native file> <plane> [crossed]: whether a grab
+// of an image window shows plane <plane> (1-based) of a saved stack: every
+// channel's 8-bit samples through the display's lookup in the colour the
+// file stores for it (sample v of a channel of colour c gives v * c / 255 of
+// each component, the channels added and limited to 255). The picture is
+// searched for at every place in the grab, for every plane of the file; the
+// best place of each plane is printed, and the exit code is 0 only when the
+// named plane is shown there pixel for pixel. With "crossed" the picture is
+// the XY section of the orthogonal sections: the pixels of one row and one
+// column (the section lines) may differ, and their place is printed as
+// "lines at x <column>, y <row>" (1-based samples and lines).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "main/tests/SavedFrame.h"
+
+namespace {
+
+using yrel::frames::Stack;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+};
+
+bool ReadPpm(const char* path, Picture& picture) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maximum = 0;
+  if (!(in >> magic >> picture.width >> picture.height >> maximum) || magic != "P6" || maximum != 255) return false;
+  in.get();
+  picture.rgb.resize(size_t(picture.width) * size_t(picture.height) * 3);
+  return bool(in.read(reinterpret_cast<char*>(picture.rgb.data()), std::streamsize(picture.rgb.size())));
+}
+
+// Plane z as the display shows it.
+Picture Shown(const Stack& stack, int z) {
+  Picture p;
+  p.width = stack.width, p.height = stack.height;
+  p.rgb.assign(size_t(p.width) * p.height * 3, 0);
+  for (size_t i = 0; i < size_t(p.width) * p.height; ++i)
+    for (int k = 0; k < 3; ++k) {
+      int sum = 0;
+      for (int c = 0; c < stack.channels; ++c)
+        sum += stack.Sample(z, c, i) * stack.colours[size_t(c)][size_t(k)] / 255;
+      p.rgb[3 * i + size_t(k)] = static_cast<unsigned char>(std::min(sum, 255));
+    }
+  return p;
+}
+
+struct Match {
+  long differing = std::numeric_limits<long>::max();
+  int left = 0, top = 0;
+};
+
+// Differing pixels at a place; with crossed, the pixels of the row and the
+// column where most differ are not counted.
+long Differences(const Picture& grab, const Picture& plane, int left, int top, bool crossed, long enough, int* row,
+                 int* column) {
+  std::vector<int> rows(size_t(plane.height), 0), columns(size_t(plane.width), 0);
+  long differing = 0;
+  for (int y = 0; y < plane.height && differing < enough; ++y)
+    for (int x = 0; x < plane.width; ++x) {
+      const unsigned char* shown = &grab.rgb[(size_t(top + y) * grab.width + left + x) * 3];
+      const unsigned char* wanted = &plane.rgb[(size_t(y) * plane.width + x) * 3];
+      if (std::equal(shown, shown + 3, wanted)) continue;
+      ++differing, ++rows[size_t(y)], ++columns[size_t(x)];
+    }
+  if (!crossed || differing >= enough) return differing;
+  const int r = int(std::max_element(rows.begin(), rows.end()) - rows.begin());
+  const int c = int(std::max_element(columns.begin(), columns.end()) - columns.begin());
+  if (row) *row = r;
+  if (column) *column = c;
+  long off = 0;
+  for (int y = 0; y < plane.height; ++y)
+    for (int x = 0; x < plane.width; ++x) {
+      if (y == r || x == c) continue;
+      const unsigned char* shown = &grab.rgb[(size_t(top + y) * grab.width + left + x) * 3];
+      if (!std::equal(shown, shown + 3, &plane.rgb[(size_t(y) * plane.width + x) * 3])) ++off;
+    }
+  return off;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4 || argc > 5) {
+    std::fprintf(stderr, "usage: yrel_stack_view <grab.ppm> <native file> <plane> [crossed]\n");
+    return 2;
+  }
+  const bool crossed = argc == 5 && std::string(argv[4]) == "crossed";
+  const int wanted = std::atoi(argv[3]) - 1;
+  Picture grab;
+  Stack stack;
+  std::string why;
+  if (!ReadPpm(argv[1], grab)) return std::printf("the grab %s is not a colour picture\n", argv[1]), 2;
+  if (!yrel::frames::ReadStack(argv[2], stack, why)) return std::printf("%s: %s\n", argv[2], why.c_str()), 2;
+  if (wanted < 0 || wanted >= stack.planes) return std::printf("the stack has no plane %s\n", argv[3]), 2;
+  if (stack.width > grab.width || stack.height > grab.height) return std::printf("the grab is smaller\n"), 1;
+  int best = -1;
+  Match found;
+  for (int z = 0; z < stack.planes; ++z) {
+    const Picture plane = Shown(stack, z);
+    Match m;
+    // Within the quick search the section lines count: at most one row and
+    // one column of them.
+    const long allowed = crossed ? plane.width + plane.height : 0;
+    for (int top = 0; top + plane.height <= grab.height && m.differing > allowed; ++top)
+      for (int left = 0; left + plane.width <= grab.width && m.differing > allowed; ++left)
+        if (const long n = Differences(grab, plane, left, top, false, m.differing, nullptr, nullptr); n < m.differing)
+          m = Match{n, left, top};
+    int row = -1, column = -1;
+    if (crossed) m.differing = Differences(grab, plane, m.left, m.top, true, std::numeric_limits<long>::max(), &row,
+                                           &column);
+    std::printf("plane %d at %d,%d of the grab: %ld pixels differ", z + 1, m.left, m.top, m.differing);
+    if (crossed) std::printf(", lines at x %d, y %d", column + 1, row + 1);
+    std::printf("\n");
+    // Planes alike where they are shown are each the one shown.
+    if (m.differing < found.differing || (m.differing == 0 && z == wanted)) found = m, best = z;
+  }
+  std::printf("shown: plane %d\n", best + 1);
+  return best == wanted && found.differing == 0 ? 0 : 1;
+}

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The texts of the main program's dialogs as a user reads them, in a program
+# folder of its own on the simulated instrument: the start-up switchboard
+# shows "On Line" and "Off Line" whole inside it; the stage control's slider
+# reads "XY step [µm]"; the Z settings' optical slice names its channel
+# still after the number of slices and the interval were typed (and taken
+# with Tab); Frame Size gives the frame's width and height in µm. With a
+# third argument the screenshots are kept there.
+set -uo pipefail
+program=$1
+build=$2
+screens=${3:-}
+source "$(dirname "$0")/ProgramFolder.sh"
+program_folder "dialog texts"
+
+cat >"$work/texts.op" <<OPS
+waitopen "Yrel"
+log at switchboard
+windows
+screenshot $screens/texts_switchboard.png
+log end
+press "KQV 770"
+waitopen "KQV 770"
+press "Focus..."
+waitopen "Focus"
+press "Stage..." "Focus"
+waitopen "Stage Control"
+wait 500
+log at stage
+windows
+screenshot $screens/texts_stage.png
+log end
+press "Scan Control"
+waitopen "Scan Control"
+press "Frame Size and Zoom..."
+waitopen "Frame Size"
+wait 300
+log at frame
+windows
+log end
+press "Z Settings..."
+waitopen "Z Settings"
+click "Z Stack" "Z Settings"
+wait 500
+log at z
+windows
+log end
+edit "Z Settings" "5"
+key Tab
+wait 300
+edit "Z Settings" "2" 2
+key Tab
+wait 500
+log at z typed
+windows
+screenshot $screens/texts_z.png
+log end
+log operator done
+press "Exit"
+OPS
+YREL_OPERATOR_SCRIPT=$work/texts.op YREL_OPERATOR_LOG=$log bounded 120 "$program" >"$work/program.out" 2>&1
+rc=$?
+grep -q "operator failed" "$log" && fail "the operator failed"
+grep -q "operator done" "$log" || fail "the operator did not finish"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+
+# at <mark> <caption>: that window's lines of the operator's list there.
+at() { sed -n "/^at $1\$/,/^end\$/p" "$log" | sed -n "/^window: [A-Za-z#0-9]* \"$2\" /,/^window: [^ ]/p"; }
+
+board=$(at switchboard Yrel)
+for option in "On Line" "Off Line"; do
+  grep -q "Button \"$option\" " <<<"$board" || fail "the switchboard does not show \"$option\""
+done
+cut=$(children_outside "Yrel" <<<"$board")
+[ -z "$cut" ] || fail "the switchboard cuts off: $cut"
+at stage "Stage Control" | grep -q 'Static "XY step \[µm\]"' ||
+  fail "the stage control's slider does not read \"XY step [µm]\": $(at stage "Stage Control" | grep -i step)"
+for size in $(at frame "Frame Size" | sed -n 's/^window: *Static "\([0-9.]*\) µm" .*/\1/p' | head -n 2); do
+  [[ "$size" =~ ^[0-9]+\.[0-9]{2}$ ]] || fail "Frame Size shows the frame as \"$size\""
+done
+[ "$(at frame "Frame Size" | grep -c 'Static "[0-9]*\.[0-9][0-9] µm"')" -ge 2 ] ||
+  fail "Frame Size does not show the frame's width and height in µm"
+slice() { at "$1" "Z Settings" | grep -A2 'Static "Optical slice"' | sed -n 's/^window: *ComboBox "\([^"]*\)" .*/\1/p'; }
+[ "$(slice z)" = Ch1 ] || fail "the optical slice names \"$(slice z)\", not the channel"
+at "z typed" "Z Settings" | grep -A2 'Static "Slices"' | grep -q 'Edit "5"' || fail "the slices typed were not kept"
+[ "$(slice "z typed")" = Ch1 ] || fail "after slices and interval were typed the optical slice names \"$(slice "z typed")\""
+echo "dialog texts: passed"
