@@ -79,7 +79,10 @@ for c in "${cases[@]}"; do
   # The first filtered stack stays as a second source, clear of the
   # dialogs; the others close (Alt+F4 on their window).
   if [ "$name" = lowpass3 ]; then
-    steps+="move \"$(titled "$name")\" 310 640"$'\n'
+    # A new image shows its pixels at once: its first channel in the split view.
+    steps+="move \"$(titled "$name")\" 310 640"$'\n'"click \"Split xy\" \"$(titled "$name")\""$'\n'
+    steps+="waitsteady \"$(titled "$name")\" 500"$'\n'"grab \"$(titled "$name")\" $work/lowpass3.ppm"$'\n'
+    steps+="click \"xy\" \"$(titled "$name")\""$'\n'
   else
     steps+="click \"xy\" \"$(titled "$name")\""$'\n'"key F4 alt"$'\n'"waitclosed \"$(titled "$name")\" top"$'\n'
   fi
@@ -148,7 +151,7 @@ waitclosed "About" top
 log operator done
 press "Exit" "KQV 770"
 OPS
-YREL_OPERATOR_SCRIPT=$work/processing.op YREL_OPERATOR_LOG=$log bounded 280 "$program" >"$work/program.out" 2>&1
+YREL_OPERATOR_SCRIPT=$work/processing.op YREL_OPERATOR_LOG=$log bounded 900 "$program" >"$work/program.out" 2>&1
 rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed"
 grep -q "operator done" "$log" || fail "the operator did not finish"
@@ -170,6 +173,9 @@ for c in "${cases[@]}"; do
     fail "$name: $checked"
   echo "$name: $checked"
 done
+colour=$("$build/bin/yrel_stored_colour" "$(saved lowpass3)" 0) || fail "the filtered stack stores no colour"
+shown=$("$build/bin/yrel_shown_frame" "$work/lowpass3.ppm" "$(saved lowpass3)" "$colour") ||
+  fail "the new image does not show its pixels: $shown"
 after=$(saved "stack after")
 kept=$("$build/bin/yrel_processed_stack" copy "$after" "$source_file") || fail "the stack changed: $kept"
 echo "processing: passed"
