@@ -199,6 +199,8 @@ void NameDestinationChannels(CImageCalculation& job, const CalculationStores& st
     case eOpFilter:
       if (const CFilterParameters* p = job.Parameters<CFilterParameters>(); p && preview)
         CopyChannelInfo(d, s, 0, p->m_sourceChannel);
+      else if (desc.DestinationKind != kDestinationExisting)
+        CopyChannelInfo(d, s, -1, -1);  // a new recording of the source's channels
       break;
     case eOpLinearUnmixing:
       NameUnmixedChannels(d, job.Parameters<CSpectralDcvParameters>());

@@ -187,7 +187,10 @@ BOOL DestinationPreparation::Allocate(const CImageGeometry* byKind) {
     const auto pairs = PairChannels(d.Source1Channel, static_cast<int>(s.m_nChannels), d.Source2Channel,
                                     static_cast<int>(b.m_nChannels));
     for (const auto& pair : pairs) sourceTypes.push_back(s.GetChannelDataType(pair.first));
-  } else if (IsCopyKind(m_kind) && !TakesAllChannels(m_kind) && IsSingleChannel(d.Source1Channel, first)) {
+  } else if (IsCopyKind(m_kind) && !TakesAllChannels(m_kind) && IsSingleChannel(d.Source1Channel, first) &&
+             // A filter of one channel writes it at its own index: its
+             // recording holds every channel of the source.
+             !(m_kind == eOpFilter && !m_preview)) {
     sourceTypes.push_back(s.GetChannelDataType(d.Source1Channel));
   } else {
     for (DWORD c = 0; c < s.m_nChannels; ++c) sourceTypes.push_back(s.GetChannelDataType(static_cast<int>(c)));

@@ -25,6 +25,12 @@ char Mnemonic(const std::string& name) {
   return 0;
 }
 
+// An id no control of the template has, from the top of the range down.
+int UnusedId(const DialogTemplate& t) {
+  for (int id = 0xFFFE;; --id)
+    if (!FindItem(t, id)) return id;
+}
+
 HWND TabWindow(CWnd* dialog, int tabId) {
   return dialog && ::IsWindow(dialog->m_hWnd) ? ::GetDlgItem(dialog->m_hWnd, tabId) : nullptr;
 }
@@ -69,6 +75,9 @@ BOOL CTabPageTable::AddPage(std::unique_ptr<DialogTemplate>& dialogTemplate, UIN
   // Page controls are laid out relative to the tab control's corner.
   Page added{page->caption, {}};
   for (DialogItemTemplate item : page->items) {
+    // A label without an id of its own gets one, so that each page shows
+    // and hides its own labels.
+    if (item.id == -1 || item.id == 0xFFFF) item.id = UnusedId(*dialogTemplate);
     added.controls.push_back({item.id, (item.style & WS_VISIBLE) != 0, (item.style & WS_DISABLED) == 0});
     item.x += x;
     item.y += y;

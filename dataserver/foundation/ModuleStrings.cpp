@@ -519,6 +519,7 @@ const ModuleString kStrings[] = {
     {4229, "s"},
     {4279, "kHz"},
     {4280, "\xC2\xB5s"},
+    {4281, "%"},
     {4230, "m x m "},
     {4231, "m x m "},
     {4232, "\xC2\xB5m x \xC2\xB5m "},

@@ -112,6 +112,11 @@ void CCalculationDialog::ConfirmAndClose() {
 }
 
 void CCalculationDialog::OnCancel() {
+  // Escape during a pick ends the pick, not the dialog.
+  if (m_pickMode) {
+    EndPick();
+    return;
+  }
   CImageOperationDialog::OnCancel();
   if (m_sessionDialog) ReleaseFromSession();
 }

@@ -129,6 +129,8 @@ class CCalculationDialog : public CImageOperationDialog {
   void OnDrawRecordingItem(const DRAWITEMSTRUCT* item);
   // The end of a "Click into window" pick at a screen point.
   void OnPickDone(POINT screen);
+  // Ends a pick under way without a choice (Escape, the mouse taken away).
+  void EndPick();
   // The deepest child window under a screen point; null for none.
   static HWND DeepestWindowAt(POINT screen);
 

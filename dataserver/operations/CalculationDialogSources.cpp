@@ -274,6 +274,12 @@ void CCalculationDialog::StartPick(int buttonId) {
   m_pickMode = buttonId;
 }
 
+void CCalculationDialog::EndPick() {
+  if (!m_pickMode) return;
+  m_pickMode = 0;
+  if (m_hWnd && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+}
+
 HWND CCalculationDialog::DeepestWindowAt(POINT screen) {
   HWND window = ::WindowFromPoint(screen);
   while (window) {
@@ -287,17 +293,18 @@ HWND CCalculationDialog::DeepestWindowAt(POINT screen) {
 }
 
 void CCalculationDialog::OnPickDone(POINT screen) {
-  ::ReleaseCapture();
+  // The click ends the pick wherever it fell: a click over no offered
+  // recording changes nothing, and the mouse is the user's again.
+  const int mode = m_pickMode;
+  EndPick();
   HWND window = DeepestWindowAt(screen);
   if (!window) return;
   const int index = m_sources->FindEntryByWindow(window);
   if (index < 0) return;
-  const int mode = m_pickMode;
   const int combo = mode == kPickSource1Button ? kSource1Combo
                     : mode == kPickSource2Button ? kSource2Combo
                                                  : kDestinationCombo;
   CDialogControlHelper::SetComboSel(m_hWnd, combo, index);
-  m_pickMode = 0;
   OnCommand(MAKEWPARAM(combo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, combo)));
 }
 

@@ -38,7 +38,9 @@ void SourceGroup(std::ostringstream& s, const CalculationTemplate& form, const c
   s << "    GROUPBOX \"" << title << "\", -1, " << x << ", " << y << ", 140, " << height << "\n";
   s << "    COMBOBOX " << combo << ", " << x + 5 << ", " << y + 10
     << ", 130, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP\n";
-  s << "    LTEXT \"" << form.channelLabel << "\", " << (combo == 2579 ? 1466 : -1) << ", " << x + 5 << ", " << y + 30 << ", 40, 8\n";
+  // A hidden channel box takes its label with it.
+  s << "    LTEXT \"" << form.channelLabel << "\", " << (combo == 2579 ? 1466 : -1) << ", " << x + 5 << ", " << y + 30
+    << ", 40, 8" << (channelBox ? "" : ", NOT WS_VISIBLE") << "\n";
   s << "    COMBOBOX " << channel << ", " << x + 48 << ", " << y + 28
     << ", 87, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP" << (channelBox ? "" : " | NOT WS_VISIBLE") << "\n";
   if (second) {

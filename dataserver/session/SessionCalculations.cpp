@@ -72,6 +72,8 @@ int CSessionOperations::OpenCalculationDialog(DialogFactory make, CRecordingDocu
     delete dialog;
     return 1;
   }
+  // The window the user brought to the front last is the one offered.
+  m_root->RefreshCurrentDocument();
   a = m_root->GetRecordingDocument(a, TRUE);
   b = m_root->GetRecordingDocument(b, TRUE);
   c = m_root->GetRecordingDocument(c, TRUE);

@@ -147,6 +147,10 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (kind == BS_GROUPBOX) return DLGC_STATIC;
       return DLGC_BUTTON;
     }
+    case WM_NCHITTEST:
+      // A group frame lets the mouse through to the controls inside it.
+      if (Kind(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
+      break;
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONDOWN:
       // The second press of a double click pushes the button again.

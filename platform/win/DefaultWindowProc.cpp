@@ -6,6 +6,7 @@
 #include "platform/win/MenuLoop.h"
 #include "platform/win/PeerWindows.h"
 #include "platform/win/ThreadQueue.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowInternals.h"
 #include "platform/win/WindowScrollBars.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -91,6 +92,13 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCHAR:
       // Alt with a letter: the window's menu bar, or the mnemonics of its own.
       if (wParam > ' ' && wParam < 0x7F) SendMessageA(hwnd, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+F4 closes the top-level window the key reached.
+      if (wParam == VK_F4) {
+        SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+      }
       return 0;
     case WM_SYSKEYUP: {
       // Alt or F10 pressed and released alone selects the bar.

@@ -155,15 +155,25 @@ TEST_F(CalculationDialogTest, AClickIntoARecordingsWindowPicksIt) {
     ::ScreenToClient(w, &screen);
     ::SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(screen.x, screen.y));
   };
-  // Over no recording window: nothing changes and the pick goes on.
+  // Over no recording window: the pick ends, nothing changes and the
+  // dialog no longer holds the mouse.
   Click(w, kPickSource2Button);
   EXPECT_EQ(dialog->GetPickMode(), kPickSource2Button);
+  EXPECT_EQ(::GetCapture(), w);
   RECT own{};
   ::GetWindowRect(w, &own);
   releaseAt(POINT{own.left + 5, own.top + 5});
   EXPECT_EQ(dialog->GetSource2(), a);
-  EXPECT_EQ(dialog->GetPickMode(), kPickSource2Button);
+  EXPECT_EQ(dialog->GetPickMode(), 0);
+  EXPECT_NE(::GetCapture(), w);
+  // Escape ends a pick and leaves the dialog open.
+  Click(w, kPickSource2Button);
+  ::SendMessageA(w, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(dialog->GetPickMode(), 0);
+  EXPECT_NE(::GetCapture(), w);
+  ASSERT_TRUE(::IsWindow(w));
   // Over the view of B, deep inside its frame.
+  Click(w, kPickSource2Button);
   releaseAt(POINT{500, 400});
   EXPECT_EQ(dialog->GetSource2(), b);
   EXPECT_EQ(Selected(w, kSource2Combo), "B");

@@ -1,5 +1,6 @@
 // The filter dialog: its list of kernels, the kernel folder, its controls,
 // the in-place result and the values it paints.
+#include <algorithm>
 #include "dataserver/operations/tests/OperationDialogSupport.h"
 
 #include <filesystem>
@@ -202,33 +203,40 @@ TEST_F(FilterDialogTest, TheControlsFollowTheEntryAndTheKernelSize) {
   EXPECT_TRUE(enabled(CFilterDialog::kRemoveButton));
 }
 
-TEST_F(FilterDialogTest, ApplyFiltersTheSourceInPlaceAndAllWritesEveryChannel) {
+// The filtered recording is a new one of the source's data type; the
+// source keeps its samples whatever the filter does.
+TEST_F(FilterDialogTest, ApplyMakesANewRecordingAndLeavesTheSourceAsItWas) {
   auto* dialog = Open();
   HWND w = dialog->m_hWnd;
   EXPECT_EQ(dialog->Descriptor().Source1Channel, kAllChannels);
+  const int before[2] = {Sample(a, 0, 0, 0), Sample(a, 1, 0, 0)};
   Click(w, kApplyCommand);
   ASSERT_EQ(ops->launches.size(), 1u);
   const auto& launch = ops->launches[0];
   EXPECT_EQ(launch.code, FakeCalculationOperations::kFilter);
-  EXPECT_EQ(launch.descriptor.DestinationKind, kDestinationExisting);
-  EXPECT_EQ(launch.descriptor.Destination, a->GetHandleId());
-  EXPECT_EQ(launch.descriptor.DestinationChannel, kAllChannels);
+  EXPECT_EQ(launch.descriptor.DestinationKind, kDestinationNew8Bit);
+  EXPECT_EQ(launch.descriptor.Destination, 0u);
+  EXPECT_EQ(launch.descriptor.Source1, a->GetHandleId());
   EXPECT_EQ(launch.values[0], CFilterParameters::kLowpass);
   EXPECT_EQ(launch.values[6], kAllChannels);
-  const int filtered = FakeCalculationOperations::ResultValue(FakeCalculationOperations::kFilter);
-  EXPECT_EQ(Sample(a, 0, 0, 0), filtered);
-  EXPECT_EQ(Sample(a, 1, 0, 0), filtered);
-  // One channel: only that one.
-  CRecordingDocument* b = ops->AddRecording("B", 2, 1, 1, 4, 4, kImageType8Bit);
+  EXPECT_EQ(ops->recordingsMade, 1);
+  EXPECT_EQ(Sample(a, 0, 0, 0), before[0]);
+  EXPECT_EQ(Sample(a, 1, 0, 0), before[1]);
+  // One channel of a 12-bit source: a new 12-bit recording, that channel.
+  CRecordingDocument* b = ops->AddRecording("B", 2, 1, 1, 4, 4, kImageType12Bit);
   dialog->OnRecordingsChanged();
-  Select(w, kSource1Combo, 1);
+  const std::vector<std::string> offered = Items(w, kSource1Combo);
+  const auto at = std::find(offered.begin(), offered.end(), "B");
+  ASSERT_NE(at, offered.end());
+  Select(w, kSource1Combo, static_cast<int>(at - offered.begin()));
   Select(w, kSource1ChannelCombo, 1);
   SetChecked(w, CFilterDialog::kSubtractCheck, true);
   Click(w, kApplyCommand);
-  EXPECT_EQ(ops->launches.back().descriptor.DestinationChannel, 1);
+  EXPECT_EQ(ops->launches.back().descriptor.DestinationKind, kDestinationNew12Bit);
+  EXPECT_EQ(ops->launches.back().descriptor.Source1, b->GetHandleId());
   EXPECT_EQ(ops->launches.back().values[5], 1);
-  EXPECT_EQ(Sample(b, 0, 0, 0), 0);
-  EXPECT_EQ(Sample(b, 1, 0, 0), filtered);
+  EXPECT_EQ(ops->launches.back().values[6], 1);
+  EXPECT_EQ(ops->recordingsMade, 2);
 }
 
 TEST_F(FilterDialogTest, UserKernelFieldsPreviewAndCloseSavesThem) {

@@ -52,12 +52,14 @@ BOOL CHistogramScatterTableView::BuildTable(const ColocalisationResult& result) 
     std::string title;
     int decimals;
     double factor;  // unit slot 0; 0: an area axis
+    int unit = 0;   // the unit text's string id, 0 for none
   };
   const Column columns[kColumns] = {{"Scatter\nRegion", 0, 1.0},
                                     {"Image\nRegion", 0, 1.0},
                                     {"Number Pixels", 0, 1.0},
                                     {"Area", 2, 0.0},
-                                    {"Relative Area", 1, 100.0},
+                                    // The fraction of the pixels shown in per cent, to 0.1 %.
+                                    {"Relative Area", 1, 100.0, kPercentUnit},
                                     {"Mean Intensity " + a, 1, 1.0},
                                     {"Mean Intensity " + b, 1, 1.0},
                                     {"Standard Deviation " + a, 1, 1.0},
@@ -96,7 +98,15 @@ BOOL CHistogramScatterTableView::BuildTable(const ColocalisationResult& result) 
                                                    : new (std::nothrow) CValueAxis;
     auto* series = new (std::nothrow) CDiagramSeries;
     if (axis) {
-      if (columns[c].factor != 0.0) axis->SetUnitFactor(0, columns[c].factor);
+      if (columns[c].factor != 0.0) {
+        axis->SetUnitFactor(0, columns[c].factor);
+        if (columns[c].unit) {
+          axis->SetUnitTextId(0, columns[c].unit);
+          axis->SetAlternateUnitTextId(0, columns[c].unit);
+        }
+        // The cells are shown in the unit the ticks choose: slot 0's factor.
+        axis->UpdateTicks();
+      }
       axis->m_labelDecimals = columns[c].decimals;
       axis->SetTitleText(columns[c].title.c_str());
       if (columns[c].factor == 0.0 && rows > 0) {

@@ -23,6 +23,7 @@ class CHistogramScatterTableView : public CMeasurementTableView {
   DECLARE_DYNCREATE(CHistogramScatterTableView)
  public:
   static constexpr int kColumns = 16;
+  static constexpr int kPercentUnit = 4281;  // "%"
   // Columns 0 and 1 number the scatter and image regions; each is shown only
   // when there is more than one region of its kind.
   static bool IsColumnShown(int column, int imageRegions, int scatterRegions) {

@@ -124,6 +124,14 @@ TEST_F(HistogramScatterTest, CorrelationMeansAndCountsAgreeWithTheSamples) {
   EXPECT_EQ(cells[12], expected);
   for (int c = 7; c <= 10; ++c) EXPECT_EQ(cells[static_cast<size_t>(c)], "n.a.") << c;
   EXPECT_NE(cells[11], "n.a.") << "the overlap of a region record is given";
+  // The relative area: the region's pairs as a share of all pairs that reach
+  // the pixel thresholds (here every pair), in per cent to 0.1 %.
+  EXPECT_NEAR(rec.countOfThresholded, n / (kHistLines * kHistSamples), 1e-12);
+  std::snprintf(expected, sizeof expected, "%.1f", 100.0 * n / (kHistLines * kHistSamples));
+  EXPECT_EQ(cells[2], expected);
+  const size_t title = lines[0].find("Relative Area");
+  ASSERT_NE(title, std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].substr(title, lines[0].find('\t', title) - title), "Relative Area  (%)") << "the column names its unit";
 }
 
 TEST_F(HistogramScatterTest, QuadrantsCountTheirPairsAndGiveTheCoefficients) {

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# The image operations as a user works them on a desktop (real clicks and
+# keys of the display's pointer and keyboard), in a program folder of its own
+# on the simulated instrument: a two-channel 256 x 256 x 5 stack of the
+# simulated specimen is scanned and saved as "stack"; then every operation
+# below is set up in its dialog from "Image...", "Process..." (its list, its
+# radio buttons, its typed numbers, its tab pages; sources from the lists
+# opened by a click on the arrow, by Down and by Alt+Down, and by "Click into
+# window") and applied. Each makes a new image window, which is saved; the
+# saved result must hold the operation worked out on the saved source's
+# samples (yrel_processed_stack). The stack, saved again at the end, holds
+# what it held before, and the program still takes clicks (About opens).
+# The Settings dialog shows the controls of its pages. With a third argument
+# the screenshots are kept there.
+set -uo pipefail
+program=$1
+build=$2
+screens=${3:-}
+source "$(dirname "$0")/ProgramFolder.sh"
+program_folder "image operations"
+
+create=$(create_database_steps)
+scanned="Unnamed1 * - Darvo, Palette : No Palette "
+stack="stack - Darvo, Palette : No Palette "
+titled() { echo "$1 - Darvo, Palette : No Palette "; }
+
+# The steps that save the image window of that caption under a name; the
+# window then bears the name.
+save_as() {
+  printf '%s\n' "press \"Save\" \"$1\"" 'waitopen "Save Image and Parameter"' \
+    "edit \"Save Image and Parameter\" \"$2\"" 'press "&OK"' "waitopen \"$(titled "$2")\""
+}
+
+# The cases, one a line: a name (the saved result's), the button of the
+# "Process" dialog, the dialog's caption, the caption of the window the
+# operation makes, what yrel_processed_stack checks, its second source (a
+# case's name) and numbers, then the steps in the dialog before "Apply"
+# (";" between steps).
+cases=(
+  "lowpass3|Filter|Filter|Filter - stack|lowpass3||"
+  "lowpass5|Filter|Filter|Filter - stack|lowpass5||click \"&5 x 5\" \"Filter\""
+  "lowpass7|Filter|Filter|Filter - stack|lowpass7||click \"&7 x 7\" \"Filter\""
+  "sharpness3|Filter|Filter|Filter - stack|sharpness3||clickat \"Filter\" 60 160;key Down;key Down;click \"&3 x 3\" \"Filter\""
+  "median|Filter|Filter|Filter - stack|median||clickat \"Filter\" 60 160;key Down;key Down;key Down"
+  "lowpass3ch2|Filter|Filter|Filter - stack|lowpass3-channel 2||clickat \"Filter\" 60 160;key Down;click \"&3 x 3\" \"Filter\";click \"All\" \"Filter\";key Up;key Return"
+  "maxy|Projection|Projection|Projection - stack|max-y||click \"1\" \"Projection\""
+  "maxx|Projection|Projection|Projection - stack|max-x||click \"1\" \"Projection\";click \"&X\" \"Projection\""
+  "maxz|Projection|Projection|Projection - stack|max-z||click \"1\" \"Projection\";click \"&Z\" \"Projection\""
+  "transparenty|Projection|Projection|Projection - stack|transparent-y||click \"1\" \"Projection\";click \"&Y\" \"Projection\";clickat \"Projection\" 110 162;click \"Tra&nsparent\" \"Projection\""
+  "keepmaxy|Projection|Projection|Projection - stack|keep-maximum-y||click \"1\" \"Projection\";clickat \"Projection\" 110 162;click \"&Keep Maximum\" \"Projection\""
+  "add|Add|Add|Add - stack , lowpass3|add|lowpass3|clickat \"Add\" 424 36;key Down;key Return"
+  "addtyped|Add|Add|Add - stack , lowpass3|add-typed|lowpass3 2 1 3 5|clickat \"Add\" 334 111;clickat \"$(titled lowpass3)\" 100 100;clickat \"Add\" 117 287;key End;key Home shift;type \"2\";key Tab;key End;key Home shift;type \"1\";clickat \"Add\" 45 311;key End;key Home shift;type \"3\";clickat \"Add\" 339 299;key End;key Home shift;type \"5\";key Tab"
+  "subtract|Subtract|Subtract|Subtract - stack , lowpass3|subtract|lowpass3|clickat \"Subtract\" 300 36;key Down alt;key Down alt;key Down;key Return"
+  "multiply|Multiply|Multiply|Multiply - stack , lowpass3|multiply|lowpass3|clickat \"Multiply\" 300 36;key Escape;key Down"
+  "divide|Divide|Divide|Divide - stack , lowpass3|divide|lowpass3|click \"Click into window\" \"Divide\";clickat \"$stack\" 100 100;clickat \"Divide\" 334 111;clickat \"$(titled lowpass3)\" 120 80"
+  "ratio|Ratio|Ratio|Ratio - stack , lowpass3|ratio|lowpass3|clickat \"Ratio\" 424 36;key Down;key Return"
+  "copych2|Copy Channel|Copy|Copy - stack|copy-channel 2||click \"Ch1\" \"Copy\";key Down;key Return"
+  "duplicate|Duplicate||Duplicate - stack|copy||"
+)
+
+steps=""
+for c in "${cases[@]}"; do
+  IFS='|' read -r name button dialog made _ _ setup <<<"$c"
+  # The stack is the active window: the dialogs offer it first.
+  steps+="log case $name"$'\n'"click \"xy\" \"$stack\""$'\n'
+  if [ -n "$dialog" ]; then
+    steps+="click \"$button\" \"Process\""$'\n'"waitopen \"$dialog\""$'\n'"wait 300"$'\n'
+    steps+="$(tr ';' '\n' <<<"$setup")"$'\n'
+    steps+="wait 300"$'\n'"log at $name"$'\n'"windows"$'\n'"log end"$'\n'
+    steps+="screenshot $screens/processing_$name.png"$'\n'
+    steps+="click \"&Apply\" \"$dialog\""$'\n'
+  else
+    # An operation without a dialog works on the active window.
+    steps+="click \"$button\" \"Process\""$'\n'
+  fi
+  steps+="waitopen \"$(titled "$made")\""$'\n'"waitsteady \"$(titled "$made")\" 500"$'\n'
+  [ -n "$dialog" ] && steps+="click \"&Close\" \"$dialog\""$'\n'"waitclosed \"$dialog\" top"$'\n'
+  steps+="$(save_as "$(titled "$made")" "$name")"$'\n'
+  # The first filtered stack stays as a second source, clear of the
+  # dialogs; the others close (Alt+F4 on their window).
+  if [ "$name" = lowpass3 ]; then
+    # A new image shows its pixels at once: its first channel in the split view.
+    steps+="move \"$(titled "$name")\" 310 640"$'\n'"click \"Split xy\" \"$(titled "$name")\""$'\n'
+    steps+="waitsteady \"$(titled "$name")\" 500"$'\n'"grab \"$(titled "$name")\" $work/lowpass3.ppm"$'\n'
+    steps+="click \"xy\" \"$(titled "$name")\""$'\n'
+  else
+    steps+="click \"xy\" \"$(titled "$name")\""$'\n'"key F4 alt"$'\n'"waitclosed \"$(titled "$name")\" top"$'\n'
+  fi
+done
+
+cat >"$work/processing.op" <<OPS
+waitopen "Yrel"
+press "KQV 770"
+waitopen "KQV 770"
+$create
+waitopen "Images.mdb - Darvo"
+press "Scan Control"
+waitopen "Scan Control"
+waitopen "Single"
+press "Frame Size and Zoom..."
+waitopen "Frame Size"
+press "256 x 256" "Frame Size"
+wait 100
+press "Close" "Frame Size"
+waitclosed "Frame Size"
+press "Channels and Tracks..."
+waitopen "Channels"
+waitdrawn "Channels" 3
+click "Ch2" "Channels"
+wait 500
+press "Close" "Channels"
+waitclosed "Channels"
+press "Z Settings..."
+waitopen "Z Settings"
+press "Z Stack" "Z Settings"
+wait 200
+edit "Z Settings" "5"
+edit "Z Settings" "1" 3
+wait 300
+press "Start Stack" "Z Settings"
+waitopen "$scanned"
+waitdrawn "$scanned" 8
+waitsteady "$scanned" 2000
+press "Close" "Z Settings"
+waitclosed "Z Settings" top
+press "Close" "Scan Control"
+waitclosed "Scan Control" top
+$(save_as "$scanned" stack)
+move "$stack" 1080 0
+press "Image..." "KQV 770"
+waitopen "Image"
+press "Process..." "Image"
+waitopen "Process"
+$steps
+log cases done
+click "Settings..." "Process"
+waitopen "Settings"
+waitdrawn "Settings" 3
+log at settings
+windows
+log end
+screenshot $screens/processing_settings.png
+click "&Cancel" "Settings"
+waitclosed "Settings" top
+$(save_as "$stack" "stack after")
+click "About" "KQV 770"
+waitopen "About" 1
+log about opened
+press "Close" "About"
+waitclosed "About" top
+log operator done
+press "Exit" "KQV 770"
+OPS
+YREL_OPERATOR_SCRIPT=$work/processing.op YREL_OPERATOR_LOG=$log bounded 340 "$program" >"$work/program.out" 2>&1
+rc=$?
+grep -q "operator failed" "$log" && fail "the operator failed"
+grep -q "operator done" "$log" || fail "the operator did not finish"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+
+saved() { find "$home/Data" -name "$1.kqv" | head -n 1; }
+source_file=$(saved stack)
+[ -n "$source_file" ] || fail "the stack was not saved"
+for c in "${cases[@]}"; do
+  IFS='|' read -r name _ _ _ operation second _ <<<"$c"
+  result=$(saved "$name")
+  [ -n "$result" ] || fail "$name: no result was saved"
+  read -r other numbers <<<"$second"
+  args=()
+  [ -n "$other" ] && args+=("$(saved "$other")") && [ -z "${args[0]}" ] && fail "$name: no $other saved"
+  read -r -a more <<<"${numbers:-}"
+  read -r operation extra <<<"$operation"
+  checked=$("$build/bin/yrel_processed_stack" "$operation" "$result" "$source_file" ${extra:+$extra} "${args[@]}" "${more[@]}") ||
+    fail "$name: $checked"
+  echo "$name: $checked"
+done
+colour=$("$build/bin/yrel_stored_colour" "$(saved lowpass3)" 0) || fail "the filtered stack stores no colour"
+shown=$("$build/bin/yrel_shown_frame" "$work/lowpass3.ppm" "$(saved lowpass3)" "$colour") ||
+  fail "the new image does not show its pixels: $shown"
+after=$(saved "stack after")
+kept=$("$build/bin/yrel_processed_stack" copy "$after" "$source_file") || fail "the stack changed: $kept"
+echo "processing: passed"
