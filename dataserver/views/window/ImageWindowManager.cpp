@@ -172,8 +172,7 @@ void CImageWindowManager::ShowView(CRecordingModeView* oldHandle, CRecordingMode
   CRecordingView* view = ViewOf(&newHandle);
   CRecordingView* old = ViewOf(oldHandle);
   if (!frame || !view) return;
-  RECT target{}, before{}, frameBefore{};
-  ::GetWindowRect(frame->m_hWnd, &frameBefore);
+  RECT target{}, before{};
   if (old) {
     ::GetWindowRect(old->m_hWnd, &target);
     ::MapWindowPoints(nullptr, frame->m_hWnd, reinterpret_cast<POINT*>(&target), 2);
@@ -197,7 +196,7 @@ void CImageWindowManager::ShowView(CRecordingModeView* oldHandle, CRecordingMode
   RECT wanted{};
   if (!::IsIconic(frame->m_hWnd) && !::IsZoomed(frame->m_hWnd) &&
       view->CalcFrameRect(&wanted, CRecordingView::kAutomaticZoom, CRecordingView::kAutomaticZoom) && resize)
-    PlaceFrame(*view, wanted, old ? &before : nullptr, old ? &frameBefore : nullptr);
+    PlaceFrame(*view, wanted, old ? &before : nullptr);
   // The clock tells the shown view only in the XY and split modes.
   SetAnimationView(AnimationTarget(view));
   view->RefreshChannelColors();
@@ -215,8 +214,7 @@ BOOL CImageWindowManager::FitFrameToView(CWnd* window, const RECT& wanted) {
   return TRUE;
 }
 
-void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, const RECT* beforeRect,
-                                     const RECT* frameBefore) {
+void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, const RECT* beforeRect) {
   HWND workWindow = nullptr;
   RECT work{};
   if (!GetWorkArea(&workWindow, &work)) return;
@@ -225,18 +223,18 @@ void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, c
   ::SetWindowLongPtrA(frame, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
   m_frame->RecalcLayout();
   const RECT after = ClientOnScreen(view.m_hWnd);
-  const RECT before = beforeRect ? *beforeRect : after;
+  RECT before = beforeRect ? *beforeRect : after;
   RECT window{};
   ::GetWindowRect(frame, &window);
+  // A view the last fit moved, still where the fit put it, is laid out
+  // from the place the user gave it: a wider mode fitted onto the screen
+  // and the narrower one again leave it where it was.
+  if (beforeRect && m_fitMoved && before.right == m_fittedCorner.x && before.top == m_fittedCorner.y)
+    ::OffsetRect(&before, -m_fitShift.x, -m_fitShift.y);
   ::OffsetRect(&window, before.right - after.right, before.top - after.top);
   // The view's top-right corner stays; the window grows left and down.
   window.left -= Width(wanted) - Width(after);
   window.bottom += Height(wanted) - Height(after);
-  // On a change of mode the window's own top-right corner stays: the bars a
-  // mode shows beside the image grow and shrink it on its left too, so that
-  // a window fitted back onto the screen for a wider mode returns to its
-  // place with the narrower one.
-  if (frameBefore) ::OffsetRect(&window, frameBefore->right - window.right, frameBefore->top - window.top);
   bool unplaced = false;  // no place the user left a window of this kind at
   if (!beforeRect) {
     const size_t open = m_manager.GetDocument().GetDocTemplate()
@@ -259,7 +257,9 @@ void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, c
   // Into the work area's client coordinates, fitted, and back for moving:
   // a child of the program's frame moves in its parent's coordinates.
   ::MapWindowPoints(nullptr, workWindow, reinterpret_cast<POINT*>(&window), 2);
+  const RECT unfitted = window;
   window = FitWindowToWorkArea(window, work, view.GetHorizontalBarHeight(), view.GetVerticalBarWidth());
+  const POINT shift{window.right - unfitted.right, window.top - unfitted.top};
   // A top-level window never placed opens where it hides none of the
   // program's other windows (the framework's place is the desktop's corner,
   // under the main program's panel).
@@ -269,6 +269,12 @@ void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, c
   ::MapWindowPoints(workWindow, parent, reinterpret_cast<POINT*>(&window), 2);
   ::SetWindowLongPtrA(frame, GWL_STYLE, style);
   ::MoveWindow(frame, window.left, window.top, Width(window), Height(window), TRUE);
+  m_fitMoved = beforeRect && (shift.x || shift.y);
+  if (m_fitMoved) {
+    const RECT fitted = ClientOnScreen(view.m_hWnd);
+    m_fittedCorner = POINT{fitted.right, fitted.top};
+    m_fitShift = shift;
+  }
   if (!beforeRect) {
     RECT placed{};
     ::GetWindowRect(frame, &placed);

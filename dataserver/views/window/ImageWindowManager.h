@@ -75,9 +75,9 @@ class CImageWindowManager : public CImageWindowPart {
  private:
   // The view the clock tells: the view shown in mode 2 or 9, else none.
   static HWND AnimationTarget(CRecordingView* view);
-  // before: the old view's client area on the screen; frameBefore: the
-  // window's rectangle before a change of mode (its top-right corner stays).
-  void PlaceFrame(CRecordingView& view, const RECT& wanted, const RECT* before, const RECT* frameBefore = nullptr);
+  // before: the old view's client area on the screen (its top-right corner
+  // stays), null for the window's first view.
+  void PlaceFrame(CRecordingView& view, const RECT& wanted, const RECT* before);
   // At opening: the palette remembered from the last choice goes into the
   // image's palette tables.
   void RestoreRememberedPalette();
@@ -88,6 +88,13 @@ class CImageWindowManager : public CImageWindowPart {
   std::unique_ptr<CRecordingViewStatusBar> m_statusBar;
   CImageWindowBars m_bars;
   bool m_firstPlacement = true;
+  // Where the last placement left the view's top-right corner on the screen
+  // when fitting the window into the work area moved it, and by how much:
+  // while the corner stands there, the next placement starts from where it
+  // would have been, so that the window returns to the user's place.
+  bool m_fitMoved = false;
+  POINT m_fittedCorner{};
+  POINT m_fitShift{};
   int m_pendingMode = 0;
   // The animation window as the clock's source, and the clock (counted).
   std::unique_ptr<CAnimateDialogSource> m_animationSource;
