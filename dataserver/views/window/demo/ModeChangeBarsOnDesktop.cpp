@@ -5,7 +5,9 @@
 // to the left); after each the view's top-right corner is where it was, the
 // bars stand where the program put them on the screen, and clicks at their
 // new places run their commands: a tool of the Overlay bar, "Mono" of the
-// Channels bar, the surface kinds of the 2.5D bar.
+// Channels bar, the surface kinds of the 2.5D bar. Then, moved to the
+// screen's right edge, the window fitted onto the screen for the gallery
+// returns to its place in XY.
 // Exit code 0 when all hold.
 //
 //   darvo_mode_change_bars [--screenshot <file.png>]
@@ -187,6 +189,28 @@ int main(int argc, char** argv) {
     if (!screenshot.empty() && step.mode == kViewModePseudo3d) SaveScreenshot(screenshot.c_str());
   }
   if (widthChanges == 0) return Fail("no mode change laid the window out anew: nothing was tried");
+
+  // At the screen's right edge the wider gallery is fitted onto the screen
+  // (it moves left); back in XY the window is where the user left it.
+  const RECT screen = demo::ScreenRect(::GetDesktopWindow());
+  RECT left = demo::ScreenRect(frame->m_hWnd);
+  if (!DesktopMoveWindow(frame->m_hWnd, POINT{screen.right - (left.right - left.left), 300}))
+    return Fail("the window did not follow the user's move to the screen's edge");
+  Pump(20);
+  left = demo::ScreenRect(frame->m_hWnd);
+  if (!ClickButton(bars->Display()->m_toolbar, kCmdModeGallery)) return Fail("the mode button took no click", "edge");
+  const RECT fitted = demo::ScreenRect(frame->m_hWnd);
+  if (fitted.right > screen.right || fitted.left >= left.left)
+    return Fail("the wider window was not fitted onto the screen", "edge");
+  if (!ClickButton(bars->Display()->m_toolbar, kCmdModeXy)) return Fail("the mode button took no click", "edge");
+  const RECT back = demo::ScreenRect(frame->m_hWnd);
+  if (!::EqualRect(&back, &left)) {
+    std::fprintf(stderr, "left at %ld,%ld-%ld,%ld, back at %ld,%ld-%ld,%ld\n", static_cast<long>(left.left),
+                 static_cast<long>(left.top), static_cast<long>(left.right), static_cast<long>(left.bottom),
+                 static_cast<long>(back.left), static_cast<long>(back.top), static_cast<long>(back.right),
+                 static_cast<long>(back.bottom));
+    return Fail("back in XY the window is not where the user left it", "edge");
+  }
   frame->DestroyWindow();
   Pump(30);
   std::printf("darvo_mode_change_bars: the bars took clicks after %d width changes and the window kept its place\n",
