@@ -112,6 +112,8 @@ BOOL COleClientItem::DoVerb(LONG verb, CView* view, LPMSG msg) {
 
 void COleClientItem::Activate(LONG verb, CView* view, LPMSG msg) {
   if (!m_lpObject) return;
+  // Active in another view: it leaves that one first.
+  if (view && m_pView && view != m_pView && IsInPlaceActive()) Deactivate();
   if (view) m_pView = view;
   CRect position;
   OnGetItemPosition(position);

@@ -99,7 +99,10 @@ STDMETHODIMP COleDocObjectItem::XOleDocumentSite::ActivateMe(IOleDocumentView* v
     if (shown) shown->Release();
     return FAILED(hr) ? hr : E_FAIL;
   }
+  // A view shown before (in this or another view of the container) goes first.
+  CView* host = item->m_pView;
   item->CloseDocumentView();
+  item->m_pView = host;
   item->m_pDocumentView = shown;
   hr = shown->UIActivate(TRUE);
   if (FAILED(hr)) {
