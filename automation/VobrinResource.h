@@ -26,6 +26,7 @@
 #define IDS_MIRROR 53
 #define IDS_REGISTRY_KEY 36         // the framework's registry key (the maker)
 #define IDS_OLE_INIT_FAILED 100
+#define IDP_FAILED_TO_CREATE 102
 #define IDS_PROJECT_EXTENSION 130
 #define IDS_STAND_DRAV 131
 #define IDS_STAND_ULVI 132

@@ -37,7 +37,9 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
   *object = nullptr;
   CKqvModuleScope scope;
   if (!Started()) return CLASS_E_CLASSNOTAVAILABLE;
-  return g_app->GetModule().GetClassObject(clsid, iid, object);
+  const HRESULT hr = g_app->GetModule().GetClassObject(clsid, iid, object);
+  if (hr != CLASS_E_CLASSNOTAVAILABLE) return hr;
+  return g_app->GetTemplateServer().GetClassObject(clsid, iid, object);
 }
 
 STDAPI DllCanUnloadNow() { return g_app && !g_app->CanUnload() ? S_FALSE : S_OK; }

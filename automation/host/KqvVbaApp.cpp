@@ -11,6 +11,8 @@
 #include "automation/host/ExternalInterface.h"
 #include "automation/host/KqvVbaAppPeer.h"
 #include "automation/host/KqvVbaDoc.h"
+#include "automation/host/ProjectItems.h"
+#include "interfaces/automation/Kqv7Vba.h"
 #include "automation/host/ProjectWindows.h"
 #include "automation/host/StopMacroThread.h"
 #include "automation/host/MacroNames.h"
@@ -105,14 +107,17 @@ BOOL CKqvVbaApp::Start() {
   registryKey = KqvLoadString(IDS_REGISTRY_KEY, "Gorm Kvist Pelm GmbH");
   SetRegistryKey(registryKey);
   LoadStdProfileSettings(4);
+  CAfxResourceScope ownResources(YREL_THIS_MODULE());  // menus and keys of the host, wherever it is loaded
   if (!projects_) {
     projects_ = new CMultiDocTemplate(IDR_VOBRINTYPE, RUNTIME_CLASS(CKqvVbaDoc), RUNTIME_CLASS(CChildFrame),
                                       RUNTIME_CLASS(CKqvVbaView));
+    projects_->SetContainerInfo(IDR_CNTR_INPLACE);
+    projects_->SetServerInfo(IDR_SRVR_EMBEDDED, IDR_SRVR_INPLACE, RUNTIME_CLASS(CInPlaceFrame));
     AddDocTemplate(projects_);
   }
+  templateServer_.ConnectTemplate(CLSID_Application, projects_, FALSE);
 
   frame_ = new CMainFrame(this);
-  CAfxResourceScope ownResources(YREL_THIS_MODULE());  // menu and keys of the host, wherever it is loaded
   if (!frame_->LoadFrame(IDR_MAINFRAME, kFrameStyle, nullptr)) {
     frame_ = nullptr;  // a frame that could not be made deletes itself
     return FALSE;
@@ -121,6 +126,11 @@ BOOL CKqvVbaApp::Start() {
 
   eventInterface_.SetOwner(this);
   module_.RegisterServer(TRUE);
+  // Projects are objects other programs (and projects) insert.
+  if (!templateServer_.UpdateRegistry(OAT_INPLACE_SERVER, "Vobrin.Document", "Vobrin Document",
+                                      yrel::platform::ModuleFilePath(YREL_THIS_MODULE()).c_str()) ||
+      !templateServer_.Register())
+    return FALSE;
   const _ATL_OBJMAP_ENTRY* map = CKqvVbaModule::ObjectMap();
   for (size_t i = 0; map[i].clsid && i < 2; ++i) {
     IUnknown* factory = nullptr;
@@ -182,6 +192,7 @@ int CKqvVbaApp::ExitInstance() {
     if (cookie) CoRevokeClassObject(cookie);
     cookie = 0;
   }
+  templateServer_.Revoke();
   module_.ReleaseFactories();
   AfxOleTerm();
   started_ = FALSE;

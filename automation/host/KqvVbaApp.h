@@ -24,6 +24,7 @@
 #include "automation/host/EventInterface.h"
 #include "automation/host/Kqv.h"
 #include "automation/host/KqvVbaModule.h"
+#include "platform/afx/OleTemplateServer.h"
 #include "platform/afx/WinApp.h"
 
 struct IApc;
@@ -118,6 +119,8 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   // The tool functions' non-modal windows go.
   void CloseToolWindows();
   CKqvVbaModule& GetModule() { return module_; }
+  // The class factory of projects made for other programs (CLSID_Application).
+  COleTemplateServer& GetTemplateServer() { return templateServer_; }
   // Whether the library may be unloaded: no object and no application lock.
   BOOL CanUnload() const;
   static CString EnsureProjectExtension(LPCSTR path);
@@ -168,6 +171,7 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   IVobrinProject* ProjectObject(CKqvVbaDoc* document, SHORT* success);
 
   CKqvVbaModule module_;
+  COleTemplateServer templateServer_;
   BOOL server_ = FALSE;
   BOOL started_ = FALSE;
   IApc* engine_ = nullptr;

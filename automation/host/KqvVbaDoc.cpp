@@ -11,6 +11,7 @@
 #include "automation/host/ApcLegacyEvents.h"
 #include "automation/host/KqvVbaDocPeer.h"
 #include "automation/host/MacroRunWindow.h"
+#include "automation/host/ProjectItems.h"
 #include "automation/tools/ProgramOptions.h"
 #include "automation/tools/Tools.h"
 #include "platform/afx/Archive.h"
@@ -25,7 +26,7 @@
 #include "platform/vba/Apc.h"
 #include "platform/win/CommonDialogs.h"
 
-IMPLEMENT_DYNCREATE(CKqvVbaDoc, COleDocument)
+IMPLEMENT_DYNCREATE(CKqvVbaDoc, COleServerDoc)
 
 namespace {
 
@@ -118,7 +119,7 @@ void CKqvVbaDoc::AddOwnItem() {
 }
 
 BOOL CKqvVbaDoc::OnNewDocument() {
-  if (!COleDocument::OnNewDocument()) return FALSE;
+  if (!COleServerDoc::OnNewDocument()) return FALSE;
   if (!CreateEngineProject(m_lpRootStg, TRUE)) return FALSE;
   project_->put_Mode(APC_MODE_DESIGN);
   try {
@@ -135,7 +136,7 @@ BOOL CKqvVbaDoc::OnNewDocument() {
 BOOL CKqvVbaDoc::OnOpenDocument(LPCSTR path) {
   const CString file = CKqvVbaApp::EnsureProjectExtension(path);
   rejected_ = FALSE;
-  if (!COleDocument::OnOpenDocument(file)) return FALSE;
+  if (!COleServerDoc::OnOpenDocument(file)) return FALSE;
   SetTitle(FileNameOf(file));
   if (rejected_) {
     DeleteContents();
@@ -208,7 +209,7 @@ void CKqvVbaDoc::Serialize(CArchive& archive) {
     header_.SetModified(NowText());
     header_.SetModifiedAuthor(UserName());
     archive.Write(header_.Bytes(), CKqvProjectHeader::kSize);
-    archive << static_cast<WORD>(0);  // no embedded items
+    COleServerDoc::Serialize(archive);  // the embedded objects
     // The older layout names the document's item after the header.
     if (saveOlder_) archive << legacyItemName_;
     return;
@@ -243,12 +244,19 @@ void CKqvVbaDoc::Serialize(CArchive& archive) {
     legacyItemName_ = name.empty() ? kDefaultLegacyItem : name.c_str();
   } else {
     legacyLoaded_ = FALSE;
+    // The embedded objects follow (a stream that ends after the header holds none).
+    archive.Flush();
+    CFile* file = archive.GetFile();
+    if (file->GetPosition() < file->GetLength()) COleServerDoc::Serialize(archive);
   }
-  // The framework's item list follows: this platform embeds no objects, so it is not read.
+  // In the older layout the item's name stands where the list would: it is not read.
 }
 
 BOOL CKqvVbaDoc::OnSaveDocument(LPCSTR path) {
   if (!path) return FALSE;
+  // The older layout keeps its item's name where embedded objects would stand: with them it is not written.
+  POSITION items = GetStartPosition();
+  if (saveOlder_ && GetNextClientItem(items)) saveOlder_ = FALSE;
   const CString file = CKqvVbaApp::EnsureProjectExtension(path);
   SetTitle(FileNameOf(file));
   if (saveOlder_) ConnectLegacySink();
@@ -256,7 +264,7 @@ BOOL CKqvVbaDoc::OnSaveDocument(LPCSTR path) {
   const CKqvProjectHeader before = header_;
   const BOOL wasLegacy = legacyLoaded_;
   BOOL saved = FALSE;
-  if (!legacyLoaded_) saved = COleDocument::OnSaveDocument(file);
+  if (!legacyLoaded_) saved = COleServerDoc::OnSaveDocument(file);
   else saved = WriteThroughTemporary(file);
   if (!saved) {
     header_ = before;
@@ -274,11 +282,11 @@ BOOL CKqvVbaDoc::WriteThroughTemporary(LPCSTR path) {
   if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "~qvb", 0, temporary)) return FALSE;
   const CKqvProjectHeader before = header_;
   const CString own = m_strPathName;
-  BOOL saved = COleDocument::OnSaveDocument(temporary);
+  BOOL saved = COleServerDoc::OnSaveDocument(temporary);
   if (saved) {
     header_ = before;  // one save: the revision counts once
     legacyLoaded_ = TRUE;
-    saved = COleDocument::OnSaveDocument(path);
+    saved = COleServerDoc::OnSaveDocument(path);
   }
   m_strPathName = own;
   std::error_code error;
@@ -286,7 +294,7 @@ BOOL CKqvVbaDoc::WriteThroughTemporary(LPCSTR path) {
   return saved;
 }
 
-void CKqvVbaDoc::SaveToStorage() {
+void CKqvVbaDoc::SaveToStorage(CObject* object) {
   COleStreamFile contents;
   CFileException error;
   if (!contents.CreateStream(m_lpRootStg, u"Contents", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, &error))
@@ -297,7 +305,9 @@ void CKqvVbaDoc::SaveToStorage() {
       if (FAILED(hr)) throw new COleException(hr);
     }
     CArchive archive(&contents, CArchive::store);
-    Serialize(archive);
+    archive.m_pDocument = this;
+    if (object) object->Serialize(archive);
+    else Serialize(archive);
     archive.Close();
     contents.Close();
   } catch (CException*) {
@@ -320,24 +330,26 @@ void CKqvVbaDoc::ReportSaveLoadException(LPCSTR path, CException* e, BOOL saving
 void CKqvVbaDoc::OnCloseDocument() {
   try {
     Fire(kClose);
-    COleDocument::OnCloseDocument();
+    COleServerDoc::OnCloseDocument();
   } catch (CException* e) {
     e->Delete();
   } catch (...) {
   }
 }
 
+COleServerItem* CKqvVbaDoc::OnGetEmbeddedItem() { return new CKqvVbaSrvrItem(this); }
+
 void CKqvVbaDoc::DeleteContents() {
   if (project_) {
     project_->Release();
     project_ = nullptr;
   }
-  COleDocument::DeleteContents();
+  COleServerDoc::DeleteContents();
 }
 
 void CKqvVbaDoc::SetTitle(LPCSTR title) {
   if (!title) return;
-  COleDocument::SetTitle(title);
+  COleServerDoc::SetTitle(title);
   if (project_) project_->put_Name(Wide(title).c_str());
 }
 

@@ -2,7 +2,8 @@
 // CKqvVbaDoc: one macro project: a document of the host's template holding
 // one project of the macro engine and the project header, stored as a
 // ".qvb" compound file (the stream "Contents": the 2051-byte header and the
-// framework's item list; the engine's storage "VBA_Project", or in the
+// framework's list of embedded objects, each in its storage "Embedding <n>";
+// the engine's storage "VBA_Project", or in the
 // older layout of versions 1 and 2 that storage under a sub-storage named
 // by the document's item). The document's own item "KqvVbaDocFile" is its
 // dual site, whose events (Open, Close, Save, SystemEvent, FullSystemEvent)
@@ -10,18 +11,22 @@
 // operations on the project (walk, run, step, edit, delete, a line, save)
 // are here too.
 //
-// Owner: the framework (made by the template, deleted when it closes).
+// A project can itself be embedded in another program and shown in place
+// there (the framework's server document).
+//
+// Owner: the framework (made by the template, deleted when it closes; made
+// for another program, when that program also lets it go).
 // Threads: the host's main thread.
 #include "automation/host/EventTarget.h"
 #include "automation/host/ProjectHeader.h"
-#include "platform/afx/OleDocument.h"
+#include "platform/afx/OleServerDoc.h"
 
 struct IApcProject;
 class CApcLegacyEvents;
 class CKqvVbaApp;
 class CKqvVbaDocPeer;
 
-class CKqvVbaDoc : public COleDocument, public CKqvEventTarget {
+class CKqvVbaDoc : public COleServerDoc, public CKqvEventTarget {
   DECLARE_DYNCREATE(CKqvVbaDoc)
  public:
   CKqvVbaDoc();
@@ -69,7 +74,9 @@ class CKqvVbaDoc : public COleDocument, public CKqvEventTarget {
 
  protected:
   void LoadFromStorage() override;
-  void SaveToStorage() override;
+  void SaveToStorage(CObject* object = nullptr) override;
+  // The project as another program's object (CKqvVbaSrvrItem).
+  COleServerItem* OnGetEmbeddedItem() override;
   void ReportSaveLoadException(LPCSTR path, CException* e, BOOL saving) override;
 
  private:

@@ -155,6 +155,23 @@ void CArchive::WriteClass(const CRuntimeClass* runtimeClass) {
   Write(runtimeClass->m_lpszClassName, static_cast<UINT>(length));
 }
 
+void CArchive::WriteCount(DWORD_PTR count) {
+  if (count < 0xFFFF) {
+    *this << static_cast<WORD>(count);
+    return;
+  }
+  *this << static_cast<WORD>(0xFFFF) << static_cast<DWORD>(count);
+}
+
+DWORD_PTR CArchive::ReadCount() {
+  WORD small = 0;
+  *this >> small;
+  if (small != 0xFFFF) return small;
+  DWORD big = 0;
+  *this >> big;
+  return big;
+}
+
 void CArchive::WriteObject(const CObject* object) {
   if (!object) {
     *this << kNullTag;

@@ -21,6 +21,8 @@
 #include "platform/afx/File.h"
 #include "platform/afx/String.h"
 
+class CDocument;
+
 class CArchive {
  public:
   enum Mode : UINT { store = 0, load = 1 };
@@ -85,6 +87,13 @@ class CArchive {
 
   // The schema of the class being loaded, for its Serialize.
   UINT GetObjectSchema() const { return m_schema; }
+
+  // A count: 16 bits below 0xFFFF, else 0xFFFF and 32 bits.
+  void WriteCount(DWORD_PTR count);
+  DWORD_PTR ReadCount();
+
+  // The document being stored or loaded (its objects' Serialize reads it).
+  CDocument* m_pDocument = nullptr;
 
  private:
   template <class T>

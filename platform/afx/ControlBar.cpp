@@ -19,6 +19,11 @@ void CControlBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
 }
 
 BOOL CControlBar::OnCommand(WPARAM wParam, LPARAM) {
+  // A bar with an owner works for it (a server's bar in its container's frame).
+  if (m_hWndOwner) {
+    CWnd* owner = GetOwner();
+    return owner && owner->OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr);
+  }
   CFrameWnd* frame = m_pDockSite ? m_pDockSite : GetParentFrame();
   return frame && frame->OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr);
 }

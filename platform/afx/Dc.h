@@ -45,6 +45,10 @@ class CDC {
   CPoint SetViewportOrg(int x, int y) { POINT o{}; ::SetViewportOrgEx(m_hDC, x, y, &o); return o; }
   CPoint SetWindowOrg(int x, int y) { POINT o{}; ::SetWindowOrgEx(m_hDC, x, y, &o); return o; }
   CPoint GetViewportOrg() const { POINT o{}; ::GetViewportOrgEx(m_hDC, &o); return o; }
+  int SetMapMode(int mode) { return ::SetMapMode(m_hDC, mode); }
+  int GetMapMode() const { return ::GetMapMode(m_hDC); }
+  CSize SetWindowExt(int cx, int cy) { SIZE o{}; ::SetWindowExtEx(m_hDC, cx, cy, &o); return o; }
+  CSize SetViewportExt(int cx, int cy) { SIZE o{}; ::SetViewportExtEx(m_hDC, cx, cy, &o); return o; }
 
   CPoint MoveTo(int x, int y) { POINT o{}; ::MoveToEx(m_hDC, x, y, &o); return o; }
   CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/afx/Dialog.h"
 #include "platform/afx/Document.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/WinApp.h"
+#include "platform/win/Accelerators.h"
+#include "platform/win/Menus.h"
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
@@ -15,6 +18,44 @@ CDocTemplate::CDocTemplate(UINT resourceId, CRuntimeClass* docClass, CRuntimeCla
 
 CDocTemplate::~CDocTemplate() {
   for (CDocument* doc : documents_) doc->m_pDocTemplate = nullptr;
+  if (m_hMenuInPlace) DestroyMenu(m_hMenuInPlace);
+  if (m_hAccelInPlace) DestroyAcceleratorTable(m_hAccelInPlace);
+  if (m_hMenuEmbedding) DestroyMenu(m_hMenuEmbedding);
+  if (m_hAccelEmbedding) DestroyAcceleratorTable(m_hAccelEmbedding);
+}
+
+void CDocTemplate::SetContainerInfo(UINT inPlaceContainer) {
+  HINSTANCE resources = AfxGetResourceHandle();
+  if (!m_hMenuInPlace) m_hMenuInPlace = LoadMenuA(resources, MAKEINTRESOURCE(inPlaceContainer));
+  if (!m_hAccelInPlace) m_hAccelInPlace = LoadAcceleratorsA(resources, MAKEINTRESOURCE(inPlaceContainer));
+}
+
+void CDocTemplate::SetServerInfo(UINT embedding, UINT inPlace, CRuntimeClass* inPlaceFrameClass,
+                                 CRuntimeClass* inPlaceViewClass) {
+  HINSTANCE resources = AfxGetResourceHandle();
+  m_nIDServerResource = embedding;
+  m_nIDServerResourceInPlace = inPlace;
+  if (!m_hMenuEmbedding) m_hMenuEmbedding = LoadMenuA(resources, MAKEINTRESOURCE(embedding));
+  if (!m_hAccelEmbedding) m_hAccelEmbedding = LoadAcceleratorsA(resources, MAKEINTRESOURCE(embedding));
+  m_pOleFrameClass = inPlaceFrameClass;
+  m_pOleViewClass = inPlaceViewClass;
+}
+
+CFrameWnd* CDocTemplate::CreateOleFrame(CWnd* parent, CDocument* doc, BOOL createView) {
+  auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, m_pOleFrameClass ? m_pOleFrameClass->CreateObject() : nullptr);
+  if (!frame) return nullptr;
+  CCreateContext context;
+  context.m_pNewViewClass = createView ? (m_pOleViewClass ? m_pOleViewClass : m_pViewClass) : nullptr;
+  context.m_pCurrentDoc = doc;
+  context.m_pNewDocTemplate = this;
+  frame->m_bAutoDelete = FALSE;
+  if (!frame->LoadFrame(m_nIDServerResourceInPlace, WS_CHILD | WS_CLIPSIBLINGS, parent, &context)) {
+    if (frame->m_hWnd) frame->DestroyWindow();
+    delete frame;
+    return nullptr;
+  }
+  frame->m_bAutoDelete = TRUE;
+  return frame;
 }
 
 CDocument* CDocTemplate::CreateNewDocument() {

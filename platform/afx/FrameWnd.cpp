@@ -5,6 +5,7 @@
 #include "platform/afx/ControlBar.h"
 #include "platform/afx/Dialog.h"
 #include "platform/afx/DocTemplate.h"
+#include "platform/afx/OleFrameHook.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
 #include "platform/base/Resources.h"
@@ -59,9 +60,45 @@ void CFrameWnd::LoadMenuAndKeys(UINT resourceId) {
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
-  if (!msg || !m_hAccelTable || !m_hWnd) return FALSE;
+  if (!msg || !m_hWnd) return FALSE;
   if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
+  if (m_pNotifyHook && m_pNotifyHook->OnPreTranslateMessage(msg)) return TRUE;
+  if (!m_hAccelTable) return FALSE;
   return ::TranslateAccelerator(m_hWnd, m_hAccelTable, msg) ? TRUE : FALSE;
+}
+
+CFrameWnd* CFrameWnd::GetTopLevelFrame() {
+  CFrameWnd* frame = this;
+  while (frame->m_hWnd && (frame->GetStyle() & WS_CHILD)) {
+    CFrameWnd* parent = frame->GetParentFrame();
+    if (!parent) break;
+    frame = parent;
+  }
+  return frame;
+}
+
+BOOL CFrameWnd::NegotiateBorderSpace(UINT borderCmd, LPRECT border) {
+  switch (borderCmd) {
+    case borderGet:
+      RecalcLayout();
+      if (border) *border = m_rectFree;
+      return TRUE;
+    case borderRequest:
+      if (!border) return TRUE;
+      return border->left >= 0 && border->top >= 0 && border->right >= 0 && border->bottom >= 0 &&
+             border->left + border->right <= m_rectFree.Width() && border->top + border->bottom <= m_rectFree.Height();
+    case borderSet: {
+      CRect widths = border ? CRect(*border) : CRect();
+      if (border && !NegotiateBorderSpace(borderRequest, border)) return FALSE;
+      if (widths != m_rectBorder) {
+        m_rectBorder = widths;
+        RecalcLayout();
+      }
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCTA cs) {
@@ -95,11 +132,8 @@ void CFrameWnd::SetActiveView(CView* view, BOOL) {
 
 CDocument* CFrameWnd::GetActiveDocument() { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }
 
-void CFrameWnd::RecalcLayout(BOOL) {
-  RECT client;
-  GetClientRect(&client);
-  CRect rest(client);
-  // Bars take their edge in the order they were added; the view gets the rest.
+CRect CFrameWnd::LayoutControlBars(CRect rest) {
+  // Bars take their edge in the order they were added; the rest is left.
   for (CControlBar* bar : m_listControlBars) {
     if (!bar->m_hWnd || !(bar->GetStyle() & WS_VISIBLE)) continue;
     DWORD side = bar->GetBarStyle() & CBRS_ALIGN_ANY;
@@ -112,6 +146,19 @@ void CFrameWnd::RecalcLayout(BOOL) {
     else at = CRect(rest.left, rest.top, rest.right, rest.top + size.cy), rest.top += size.cy;
     bar->MoveWindow(&at);
   }
+  return rest;
+}
+
+void CFrameWnd::RecalcLayout(BOOL) {
+  RECT client;
+  GetClientRect(&client);
+  CRect rest = LayoutControlBars(CRect(client));
+  // An object active in place holds its border widths of what is left.
+  m_rectFree = rest;
+  rest.left += m_rectBorder.left;
+  rest.top += m_rectBorder.top;
+  rest.right -= m_rectBorder.right;
+  rest.bottom -= m_rectBorder.bottom;
   if (HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))
     ::MoveWindow(pane, rest.left, rest.top, std::max(0, rest.Width()), std::max(0, rest.Height()), TRUE);
 }
@@ -179,7 +226,10 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo) {
   return app && app->OnCmdMsg(nID, nCode, pExtra, handlerInfo);
 }
 
-void CFrameWnd::OnSize(UINT, int, int) { RecalcLayout(); }
+void CFrameWnd::OnSize(UINT, int, int) {
+  RecalcLayout();
+  if (m_pNotifyHook) m_pNotifyHook->OnResizeBorder();
+}
 
 void CFrameWnd::OnClose() {
   CDocument* doc = GetActiveDocument();

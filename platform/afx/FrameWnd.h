@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "platform/afx/CreateContext.h"
+#include "platform/afx/Rect.h"
 #include "platform/afx/Wnd.h"
 
 class CControlBar;
 class CDocument;
+class COleFrameHook;
 class CView;
 
 class CFrameWnd : public CWnd {
@@ -52,9 +54,18 @@ class CFrameWnd : public CWnd {
   void DockControlBar(CControlBar* bar, DWORD side = 0);
   void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
 
+  // The frame that is no child window: this one or the first such ancestor.
+  CFrameWnd* GetTopLevelFrame();
+  // Border space for an object active in place: borderGet gives the
+  // rectangle left by the frame's own bars, borderRequest whether widths
+  // fit in it, borderSet takes them (null: none) and lays the frame out.
+  enum BorderCmd { borderGet = 1, borderRequest = 2, borderSet = 3 };
+  virtual BOOL NegotiateBorderSpace(UINT borderCmd, LPRECT border);
+
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo) override;
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
-  // A key of the accelerator table becomes the frame's WM_COMMAND.
+  // A key of the accelerator table becomes the frame's WM_COMMAND; while an
+  // item is active in place the object and the in-place keys come first.
   BOOL PreTranslateMessage(MSG* msg) override;
 
   CString m_strTitle;
@@ -63,10 +74,14 @@ class CFrameWnd : public CWnd {
   HACCEL m_hAccelTable = nullptr;
   // Whether the frame deletes itself when its window is gone.
   BOOL m_bAutoDelete = TRUE;
+  // The hook of an item active in place in one of the frame's views (null without).
+  COleFrameHook* m_pNotifyHook = nullptr;
 
  protected:
   // The menu and the keys of the resource number.
   void LoadMenuAndKeys(UINT resourceId);
+  // Places the visible bars at their edges of `rest`; what they leave.
+  CRect LayoutControlBars(CRect rest);
   int OnCreate(LPCREATESTRUCTA cs);
   void OnSize(UINT type, int cx, int cy);
   void OnClose();
@@ -78,6 +93,8 @@ class CFrameWnd : public CWnd {
   CView* m_pViewActive = nullptr;
   std::vector<CControlBar*> m_listControlBars;
   DWORD m_dwDockStyle = 0;
+  CRect m_rectBorder;  // border widths held by an object active in place
+  CRect m_rectFree;    // what the frame's own bars left at the last layout
   DECLARE_MESSAGE_MAP()
 };
 

@@ -4,13 +4,19 @@
 
 #include <filesystem>
 
+#include <algorithm>
+
 #include "platform/afx/Archive.h"
+#include "platform/afx/OleClientItem.h"
+#include "platform/afx/OleServerItem.h"
 #include "platform/afx/OleDispatchDriver.h"
 #include "platform/afx/OleStreamFile.h"
+#include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
 #include "platform/com/Utf16.h"
 
 IMPLEMENT_DYNAMIC(COleDocument, CDocument)
+IMPLEMENT_DYNAMIC(CDocItem, CCmdTarget)
 
 namespace {
 
@@ -27,7 +33,100 @@ constexpr DWORD kCreate = STGM_CREATE | STGM_READWRITE | STGM_TRANSACTED | STGM_
 
 }  // namespace
 
-COleDocument::~COleDocument() { SetRootStorage(nullptr); }
+CDocItem::~CDocItem() {
+  if (m_pDocument) m_pDocument->RemoveItem(this);
+}
+
+COleDocument::~COleDocument() {
+  COleDocument::DeleteContents();
+  SetRootStorage(nullptr);
+}
+
+void COleDocument::DeleteContents() {
+  // Last first: an item's end may end others it made.
+  while (!m_docItemList.empty()) {
+    CDocItem* item = m_docItemList.back();
+    if (auto* client = DYNAMIC_DOWNCAST(COleClientItem, item)) client->Release(OLECLOSE_NOSAVE);
+    RemoveItem(item);
+    delete item;
+  }
+  CDocument::DeleteContents();
+}
+
+void COleDocument::AddItem(CDocItem* item) {
+  if (!item || std::find(m_docItemList.begin(), m_docItemList.end(), item) != m_docItemList.end()) return;
+  if (item->m_pDocument && item->m_pDocument != this) item->m_pDocument->RemoveItem(item);
+  m_docItemList.push_back(item);
+  item->m_pDocument = this;
+}
+
+void COleDocument::RemoveItem(CDocItem* item) {
+  if (!item) return;
+  std::erase(m_docItemList, item);
+  if (item->m_pDocument == this) item->m_pDocument = nullptr;
+}
+
+POSITION COleDocument::GetStartPosition() const {
+  return m_docItemList.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<uintptr_t>(1));
+}
+
+CDocItem* COleDocument::GetNextItem(POSITION& position) const {
+  auto index = reinterpret_cast<uintptr_t>(position);
+  if (index == 0 || index > m_docItemList.size()) {
+    position = nullptr;
+    return nullptr;
+  }
+  CDocItem* item = m_docItemList[index - 1];
+  position = index < m_docItemList.size() ? reinterpret_cast<POSITION>(index + 1) : nullptr;
+  return item;
+}
+
+COleClientItem* COleDocument::GetNextClientItem(POSITION& position) const {
+  while (position)
+    if (auto* item = DYNAMIC_DOWNCAST(COleClientItem, GetNextItem(position))) return item;
+  return nullptr;
+}
+
+COleServerItem* COleDocument::GetNextServerItem(POSITION& position) const {
+  while (position)
+    if (auto* item = DYNAMIC_DOWNCAST(COleServerItem, GetNextItem(position))) return item;
+  return nullptr;
+}
+
+COleClientItem* COleDocument::GetInPlaceActiveItem(CWnd* view) {
+  POSITION at = GetStartPosition();
+  while (COleClientItem* item = GetNextClientItem(at))
+    if (item->IsInPlaceActive() && (!view || static_cast<CWnd*>(item->GetActiveView()) == view)) return item;
+  return nullptr;
+}
+
+DWORD COleDocument::GetNewItemNumber() {
+  DWORD next = 1;
+  for (CDocItem* item : m_docItemList)
+    if (auto* client = DYNAMIC_DOWNCAST(COleClientItem, item)) next = std::max(next, client->GetItemNumber() + 1);
+  return next;
+}
+
+void COleDocument::Serialize(CArchive& archive) {
+  archive.m_pDocument = this;
+  if (archive.IsStoring()) {
+    std::vector<COleClientItem*> items;
+    POSITION at = GetStartPosition();
+    while (COleClientItem* item = GetNextClientItem(at))
+      if (!item->IsBlank()) items.push_back(item);
+    archive.WriteCount(items.size());
+    for (COleClientItem* item : items) archive.WriteObject(item);
+    return;
+  }
+  // Each item joins the document as it is read.
+  const DWORD_PTR count = archive.ReadCount();
+  for (DWORD_PTR i = 0; i < count; ++i) archive.ReadObject(RUNTIME_CLASS(COleClientItem));
+}
+
+void COleDocument::CommitItems(BOOL success) {
+  POSITION at = GetStartPosition();
+  while (COleClientItem* item = GetNextClientItem(at)) item->CommitItem(success);
+}
 
 void COleDocument::SetRootStorage(IStorage* storage) {
   if (storage) storage->AddRef();
@@ -84,8 +183,10 @@ BOOL COleDocument::OnSaveDocument(LPCSTR path) {
     SaveToStorage();
     const HRESULT committed = storage->Commit(STGC_ONLYIFCURRENT);
     if (FAILED(committed)) throw new COleException(committed);
+    CommitItems(TRUE);
   } catch (CException* e) {
     // Nothing was committed: the file keeps what it held (a new one goes).
+    CommitItems(FALSE);
     SetRootStorage(previous);
     if (storage) storage->Release();
     if (previous) previous->Release();
@@ -112,13 +213,15 @@ void COleDocument::LoadFromStorage() {
   archive.Close();
 }
 
-void COleDocument::SaveToStorage() {
+void COleDocument::SaveToStorage(CObject* object) {
   COleStreamFile file;
   CFileException error;
   if (!file.CreateStream(m_lpRootStg, u"Contents", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, &error))
     throw new CFileException(error);
   CArchive archive(&file, CArchive::store);
-  Serialize(archive);
+  archive.m_pDocument = this;
+  if (object) object->Serialize(archive);
+  else Serialize(archive);
   archive.Close();
   file.Close();
 }

@@ -5,6 +5,8 @@
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/Document.h"
 #include "platform/afx/OleLock.h"
+#include "platform/afx/OleServerDoc.h"
+#include "platform/com/ClassObjects.h"
 #include "platform/registry/Registry.h"
 
 namespace {
@@ -58,6 +60,28 @@ BOOL COleTemplateServer::UpdateRegistry(const char* progId, const char* descript
   return ok;
 }
 
+BOOL COleTemplateServer::UpdateRegistry(OLE_APPTYPE appType, const char* progId, const char* description,
+                                        const char* modulePath) {
+  if (!UpdateRegistry(progId, description, modulePath)) return FALSE;
+  if (appType != OAT_INPLACE_SERVER && appType != OAT_SERVER && appType != OAT_DOC_OBJECT_SERVER) return TRUE;
+  const std::string classKey = "CLSID\\" + yrel::com::GuidToString(m_clsid);
+  bool ok = WriteDefault(classKey + "\\Insertable", "") && WriteDefault(std::string(progId) + "\\Insertable", "");
+  if (appType == OAT_DOC_OBJECT_SERVER) ok = WriteDefault(classKey + "\\DocObject", "") && ok;
+  return ok;
+}
+
+BOOL COleTemplateServer::Register() {
+  if (m_dwRegister) return TRUE;
+  // A single-instance class is still one class object here: every client gets a document of its own.
+  return SUCCEEDED(CoRegisterClassObject(m_clsid, static_cast<IClassFactory*>(this), CLSCTX_LOCAL_SERVER,
+                                         m_bMultiInstance ? REGCLS_MULTIPLEUSE : REGCLS_SINGLEUSE, &m_dwRegister));
+}
+
+void COleTemplateServer::Revoke() {
+  if (m_dwRegister) CoRevokeClassObject(m_dwRegister);
+  m_dwRegister = 0;
+}
+
 BOOL COleTemplateServer::Unregister(const char* progId) {
   yrel::com::ClassRegistration entry{m_clsid, nullptr, progId, nullptr, nullptr, nullptr};
   if (FAILED(yrel::com::UnregisterServerClass(entry))) return FALSE;
@@ -68,6 +92,7 @@ CCmdTarget* COleTemplateServer::OnCreateObject() {
   if (!m_pDocTemplate) return nullptr;
   CDocument* document = m_pDocTemplate->CreateNewDocument();
   if (!document) return nullptr;
+  if (auto* server = DYNAMIC_DOWNCAST(COleServerDoc, document)) server->m_clsidServer = m_clsid;
   if (!document->OnNewDocument()) {
     m_pDocTemplate->RemoveDocument(document);
     delete document;

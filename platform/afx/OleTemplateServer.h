@@ -14,6 +14,11 @@
 
 class CDocTemplate;
 
+// What a template's documents are to other programs: OAT_INPLACE_SERVER and
+// OAT_DOC_OBJECT_SERVER register the class as insertable (containers list it).
+enum OLE_APPTYPE { OAT_UNKNOWN = -1, OAT_INPLACE_SERVER = 0, OAT_SERVER = 1, OAT_CONTAINER = 2,
+                   OAT_DISPATCH_OBJECT = 3, OAT_DOC_OBJECT_SERVER = 4, OAT_DOC_OBJECT_CONTAINER = 5 };
+
 class COleTemplateServer : public IClassFactory {
  public:
   COleTemplateServer() = default;
@@ -39,6 +44,13 @@ class COleTemplateServer : public IClassFactory {
   //   CLSID\{clsid}\InprocServer32  modulePath
   // FALSE when a key cannot be written.
   BOOL UpdateRegistry(const char* progId, const char* description, const char* modulePath);
+  // The same, and for a server the keys that make it insertable:
+  //   CLSID\{clsid}\Insertable, <progId>\Insertable
+  //   CLSID\{clsid}\DocObject    (OAT_DOC_OBJECT_SERVER)
+  BOOL UpdateRegistry(OLE_APPTYPE appType, const char* progId, const char* description, const char* modulePath);
+  // Makes the factory the process's class object for its CLSID (until Revoke).
+  BOOL Register();
+  void Revoke();
   // Removes those keys; FALSE when they cannot be removed.
   BOOL Unregister(const char* progId);
 
@@ -56,6 +68,7 @@ class COleTemplateServer : public IClassFactory {
   CLSID m_clsid{};
   CDocTemplate* m_pDocTemplate = nullptr;
   BOOL m_bMultiInstance = TRUE;
+  DWORD m_dwRegister = 0;  // the class object's cookie while registered
 
  private:
   std::atomic<LONG> m_refs{1};  // the owner's

@@ -18,6 +18,10 @@ class CPrintInfo {
   BOOL m_bPreview = FALSE;
   BOOL m_bDirect = FALSE;          // no print dialog
   BOOL m_bContinuePrinting = TRUE;  // OnPrepareDC may clear it to end a job of unknown length
+  // The job is printed by an active document (COleDocObjectItem::OnPrint)
+  // in one OnPrint call, without a printer DC of the view's; it clears
+  // m_bContinuePrinting when it fails.
+  BOOL m_bDocObject = FALSE;
   UINT m_nCurPage = 1;
   UINT m_nFromPage = 0;
   UINT m_nToPage = 0;

@@ -45,6 +45,28 @@ CToolBar::~CToolBar() {
 
 BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) { return CreateBar(parent, style, id, CBRS_TOP); }
 
+BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, CRect, UINT id) {
+  if (!CreateBar(parent, style, id, CBRS_TOP)) return FALSE;
+  ModifyStyle(0, ctrlStyle & 0xFFFF);
+  return TRUE;
+}
+
+BOOL CToolBar::LoadToolBar(LPCSTR resourceName) {
+  HINSTANCE resources = AfxGetResourceHandle();
+  HRSRC found = ::FindResourceA(resources, resourceName, RT_TOOLBAR);
+  const auto* data = found ? static_cast<const BYTE*>(::LockResource(::LoadResource(resources, found))) : nullptr;
+  const DWORD size = found ? ::SizeofResource(resources, found) : 0;
+  auto word = [&](DWORD at) { return static_cast<WORD>(data[at] | (data[at + 1] << 8)); };
+  if (!data || size < 8 || word(0) != 1) return FALSE;
+  const WORD count = word(6);
+  if (size < 8u + 2u * count) return FALSE;
+  std::vector<UINT> ids;
+  for (WORD i = 0; i < count; ++i) ids.push_back(word(8u + 2u * i));
+  const CSize image(word(2), word(4));
+  SetSizes(CSize(image.cx + 7, image.cy + 7), image);
+  return SetButtons(ids.data(), static_cast<int>(ids.size())) && LoadBitmap(resourceName);
+}
+
 void CToolBar::SetSizes(SIZE button, SIZE image) {
   m_sizeButton = button;
   m_sizeImage = image;
@@ -160,7 +182,7 @@ void CToolBar::OnLButtonUp(UINT, CPoint point) {
   if (clicked && (style & TBBS_CHECKBOX)) style ^= TBBS_CHECKED;
   SetButtonStyle(pressed, style);
   if (!clicked) return;
-  CWnd* owner = m_pDockSite ? static_cast<CWnd*>(m_pDockSite) : GetParentFrame();
+  CWnd* owner = m_hWndOwner ? GetOwner() : m_pDockSite ? static_cast<CWnd*>(m_pDockSite) : GetParentFrame();
   if (owner)
     owner->SendMessage(WM_COMMAND, MAKEWPARAM(GetItemID(pressed), BN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd));
 }

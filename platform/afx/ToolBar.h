@@ -12,6 +12,7 @@
 #include "platform/afx/ControlBar.h"
 
 #define AFX_IDW_TOOLBAR 0xE800
+#define TBSTYLE_FLAT 0x0800
 #define TBBS_BUTTON 0x0000u
 #define TBBS_SEPARATOR 0x0001u
 #define TBBS_CHECKBOX 0x0002u
@@ -25,6 +26,12 @@ class CToolBar : public CControlBar {
  public:
   ~CToolBar() override;
   BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = AFX_IDW_TOOLBAR);
+  // With the toolbar control's own style (TBSTYLE_FLAT) in the window's style.
+  BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = TBSTYLE_FLAT, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
+                CRect borders = CRect(0, 0, 0, 0), UINT id = AFX_IDW_TOOLBAR);
+  // The buttons of a TOOLBAR resource and the images of the bitmap of the same name.
+  BOOL LoadToolBar(LPCSTR resourceName);
+  BOOL LoadToolBar(UINT resourceId) { return LoadToolBar(MAKEINTRESOURCE(resourceId)); }
   // Button and image sizes; a button is the image plus a border.
   void SetSizes(SIZE button, SIZE image);
   BOOL LoadBitmap(LPCSTR resourceName);

@@ -115,6 +115,16 @@ BOOL CView::PrintDocument(CPrintInfo* preset) {
   CPrintInfo& info = preset ? *preset : own;
   if (!OnPreparePrinting(&info)) return FALSE;
   CDC dc;
+  if (info.m_bDocObject) {
+    // An active document prints itself, all its pages in one call.
+    dc.m_bPrinting = TRUE;
+    OnBeginPrinting(&dc, &info);
+    OnPrepareDC(&dc, &info);
+    OnPrint(&dc, &info);
+    OnEndPrinting(&dc, &info);
+    if (!info.m_bContinuePrinting) AfxMessageBox("Failed to print the document.", MB_OK | MB_ICONEXCLAMATION);
+    return info.m_bContinuePrinting;
+  }
   if (!dc.CreateDC("WINSPOOL", "PDF", nullptr, info.m_bHasDevMode ? &info.m_devMode : nullptr)) return FALSE;
   dc.m_bPrinting = TRUE;
   OnBeginPrinting(&dc, &info);

@@ -86,6 +86,10 @@ class CWnd : public CCmdTarget {
   int SetDlgCtrlID(int id) { return static_cast<int>(::SetWindowLongPtrA(m_hWnd, GWLP_ID, id)); }
   void SetDlgItemText(int id, LPCSTR text) { ::SetDlgItemTextA(m_hWnd, id, text); }
   CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
+  // The window this one reports to (its commands and notifications): the
+  // owner set, else the parent.
+  void SetOwner(CWnd* owner) { m_hWndOwner = owner ? owner->m_hWnd : nullptr; }
+  CWnd* GetOwner() const { return m_hWndOwner ? FromHandle(m_hWndOwner) : GetParent(); }
   CFrameWnd* GetParentFrame() const;
   BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
   BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
@@ -114,6 +118,7 @@ class CWnd : public CCmdTarget {
 
  protected:
   WNDPROC m_pfnSuper = nullptr;  // the procedure a subclassed window had
+  HWND m_hWndOwner = nullptr;    // set by SetOwner
   DECLARE_MESSAGE_MAP()
 
  private:

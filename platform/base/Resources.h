@@ -9,7 +9,9 @@
 // Strings are kept as UTF-8. BITMAP resources hold the bitmap file without
 // its 14-byte file header, as the Windows resource does; ICON and CURSOR
 // resources hold the whole icon file; DIALOG, DIALOGEX, MENU and
-// ACCELERATORS hold their script text.
+// ACCELERATORS hold their script text; TOOLBAR resources the framework's
+// layout (16-bit version 1, button width, height, count, then the ids, 0 for
+// a separator).
 #include <string>
 
 #include "platform/base/WinTypes.h"
@@ -33,6 +35,7 @@
 #define RT_GROUP_CURSOR MAKEINTRESOURCE(12)
 #define RT_GROUP_ICON MAKEINTRESOURCE(14)
 #define RT_VERSION MAKEINTRESOURCE(16)
+#define RT_TOOLBAR MAKEINTRESOURCE(241)
 
 // Copies string resource id (its low 16 bits) into buffer (at most bufferMax - 1 bytes, cut
 // there when longer) and returns the count copied; 0 when the module has no

@@ -170,6 +170,7 @@ struct IOleObject : IUnknown {
  protected:
   ~IOleObject() = default;
 };
+typedef IOleObject* LPOLEOBJECT;
 YREL_DECLARE_IID(IOleObject, 0x00000112, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
 
 struct tagCONTROLINFO;

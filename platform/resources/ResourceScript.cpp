@@ -289,6 +289,9 @@ class Parser {
     if (word == "VERSIONINFO") {
       resource.typeId = 16;
       resource.data = VersionInfo();
+    } else if (word == "TOOLBAR") {
+      resource.typeId = 241;
+      resource.data = ToolBar();
     } else if (word == "DIALOG" || word == "DIALOGEX" || word == "MENU" || word == "MENUEX" ||
                word == "ACCELERATORS") {
       resource.typeId = word == "ACCELERATORS" ? 9 : (word == "MENU" || word == "MENUEX") ? 4 : 5;
@@ -302,6 +305,32 @@ class Parser {
       resource.data = FileOrInlineData(resource.typeId == 2);
     }
     script_.resources.push_back(std::move(resource));
+  }
+
+  // "TOOLBAR width, height BEGIN BUTTON id ... SEPARATOR ... END": version 1,
+  // the button size, the count, the ids (0 for a separator), 16 bits each.
+  std::string ToolBar() {
+    SkipLoadOptions();
+    std::vector<long> words = {1, Number()};
+    SkipComma();
+    words.push_back(Number());
+    ExpectBegin();
+    std::vector<long> ids;
+    while (!IsEnd(Peek())) {
+      const Token& item = Next();
+      if (IsWord(item, "BUTTON")) ids.push_back(Number());
+      else if (IsWord(item, "SEPARATOR")) ids.push_back(0);
+      else Fail(item, "BUTTON or SEPARATOR expected");
+    }
+    Next();
+    words.push_back(static_cast<long>(ids.size()));
+    words.insert(words.end(), ids.begin(), ids.end());
+    std::string bytes;
+    for (long value : words) {
+      bytes += static_cast<char>(value & 0xFF);
+      bytes += static_cast<char>((value >> 8) & 0xFF);
+    }
+    return bytes;
   }
 
   void SkipLoadOptions() {

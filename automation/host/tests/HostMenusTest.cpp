@@ -92,11 +92,16 @@ const std::vector<Item> kEdit = Join({Row({{"&Undo\tCtrl+Z", ID_EDIT_UNDO}}), {k
                                            {"&Copy\tCtrl+C", ID_EDIT_COPY},
                                            {"&Paste\tCtrl+V", ID_EDIT_PASTE},
                                            {"Paste &Special...", ID_EDIT_PASTE_SPECIAL}})});
-// No outside objects here: inserting, links and verbs stay grayed.
+// Objects are inserted into an open project; links and verbs stay grayed.
 const std::vector<Item> kObjects = {kSeparator,
-                                    {"", "Insert &New Object...", ID_OLE_INSERT_NEW, true},
+                                    {"", "Insert &New Object...", ID_OLE_INSERT_NEW, false},
                                     {"", "Lin&ks...", ID_OLE_EDIT_LINKS, true},
                                     {"", "<<OLE VERBS GO HERE>>", ID_OLE_VERB_FIRST, true}};
+// A project embedded in another program's window has no insertion of its own.
+const std::vector<Item> kEmbeddedObjects = {kSeparator,
+                                            {"", "Insert &New Object...", ID_OLE_INSERT_NEW, true},
+                                            {"", "Lin&ks...", ID_OLE_EDIT_LINKS, true},
+                                            {"", "<<OLE VERBS GO HERE>>", ID_OLE_VERB_FIRST, true}};
 const std::vector<Item> kBars = Row({{"&Toolbar", ID_VIEW_TOOLBAR}, {"&Status Bar", ID_VIEW_STATUS_BAR}});
 const std::vector<Item> kTools = In("&Tools", Row({{"Boot &Hardware", 32780}, {"Boot &Dummy", 32781}}));
 const std::vector<Item> kWindow = In("&Window", Row({{"&New Window", ID_WINDOW_NEW},
@@ -132,7 +137,7 @@ TEST(HostMenus, EveryMenuResourceHoldsItsPopupsItemsAndCommands) {
                                        {"&Update\tCtrl+S", ID_FILE_UPDATE},
                                        {"Save Copy &As...", ID_FILE_SAVE_COPY_AS}}),
                                   {kSeparator}, kPrint, kRecentExit})),
-                In("&Edit", Join({kEdit, kObjects})), In("&View", kBars), kWindow, kHelp})},
+                In("&Edit", Join({kEdit, kEmbeddedObjects})), In("&View", kBars), kWindow, kHelp})},
       {6, Join({In("&File", Join({kNewOpen, kCloseSave, kPrint, kRecentExit})), kWindow})},
   };
   for (const Case& c : cases) {

@@ -213,7 +213,7 @@ TEST_F(MacroCommands, TheProjectMenuRecordsPausesStopsAndTogglesDesignModeWhereE
 
 namespace macro_commands {
 
-TEST_F(MacroCommands, AProjectsFrameStaysOpenWhileAMacroRunsAndTheServerItemHasItsExtent) {
+TEST_F(MacroCommands, AProjectsFrameStaysOpenWhileAMacroRuns) {
   POSITION at = doc->GetFirstViewPosition();
   CView* view = doc->GetNextView(at);
   ASSERT_TRUE(view);
@@ -232,11 +232,6 @@ TEST_F(MacroCommands, AProjectsFrameStaysOpenWhileAMacroRunsAndTheServerItemHasI
   EXPECT_FALSE(IsWindow(window));
   EXPECT_TRUE(app->Projects().empty());
 
-  SIZE extent{};
-  EXPECT_TRUE(CKqvVbaSrvrItem::OnGetExtent(CKqvVbaSrvrItem::kContentAspect, &extent));
-  EXPECT_EQ(extent.cx, 3000);
-  EXPECT_EQ(extent.cy, 3000);
-  EXPECT_FALSE(CKqvVbaSrvrItem::OnGetExtent(4, &extent)) << "other aspects are the framework's";
 }
 
 }  // namespace macro_commands
