@@ -7,6 +7,8 @@
 // device settings (paper and orientation) and the printer's names, whose
 // output names the PDF file. Headless, the UI service answers the dialog
 // instead (CommonDialogs.h).
+#include <string>
+
 #include "platform/win/CommonDialogs.h"
 
 // Controls of the print dialog.
