@@ -262,6 +262,12 @@ void CFcsTableView::SaveTableText() {
   if (dialog.DoModal() == IDOK) WriteTextFile(dialog.GetPathName().c_str(), text);
 }
 
+BOOL CFcsTableView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  if (code == CN_COMMAND && !handlerInfo && id == kCopyTableCommand) return CopyTableText(), TRUE;
+  if (code == CN_COMMAND && !handlerInfo && id == kSaveTableCommand) return SaveTableText(), TRUE;
+  return CFcsView::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
 int CFcsTableView::OnMeasureProgress(IFcsJobStatus* job) {
   CFcsResultTable* table = GetTable();
   IFcsData* data = table ? table->GetSource() : nullptr;

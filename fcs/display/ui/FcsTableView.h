@@ -102,6 +102,9 @@ class CFcsTableView : public CFcsView {
   BOOL IsAddMode() const { return m_addMode; }
 
  protected:
+  // The display bar's "Copy Table" and "Save Table" reach the pane through
+  // its view's command routing, as they do sent to its window.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@
 #include "fcs/display/views/FcsCoincidenceDiagramView.h"
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
 #include "fcs/display/views/FcsViewRegistry.h"
+#include "interfaces/dataserver/ToolbarButtonQuery.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
@@ -677,6 +680,44 @@ TEST_F(FcsMultiPaneViews, TheModeButtonsFollowTheResultsAndTheMethodName) {
   EXPECT_TRUE(emptySelect.IsButtonEnabled(kFcsCmdCorrelationMode));
   for (UINT button : {kFcsCmdFitMode, kFcsCmdPreviewMode, kFcsCmdColumns, kFcsCmdSaveTable, kFcsCmdInfo})
     EXPECT_FALSE(emptySelect.IsButtonEnabled(static_cast<int>(button))) << button;
+}
+
+// "Save Table" of the display bar, clicked as the user does, reaches the
+// shown view's table through the frame's command routing: the save dialog
+// asks for the file and the table's named text is written there.
+TEST_F(FcsMultiPaneViews, TheDisplayBarsSaveTableWritesTheShownTable) {
+  CFcsViewManager& windows = document->WindowSet();
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewCorrelation, FALSE, TRUE));
+  CKqvToolbarControl& select = windows.GetViewSelectBar()->Toolbar();
+  ASSERT_TRUE(select.IsButtonEnabled(kFcsCmdSaveTable));
+  auto* view = dynamic_cast<CFcsCorrelationView*>(windows.GetCurrentView());
+  ASSERT_NE(view, nullptr);
+  std::string named;
+  ASSERT_TRUE(view->GetTablePane()->GetNamedTableText(named));
+  const std::string path = "/dev/shm/fcs_bar_table_" + std::to_string(getpid()) + ".txt";
+  std::remove(path.c_str());
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall&) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    answer.text = path;
+    return answer;
+  });
+  yrel::platform::TakeUiCalls();
+  const UINT query = RegisterWindowMessageA(kToolbarButtonQuery);
+  ToolbarButtonQuery asked = {"Save Table", 0, {}};
+  ASSERT_EQ(select.SendMessage(query, 0, reinterpret_cast<LPARAM>(&asked)), 1);
+  const LPARAM middle = MAKELPARAM((asked.place.left + asked.place.right) / 2, (asked.place.top + asked.place.bottom) / 2);
+  select.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, middle);
+  select.SendMessage(WM_LBUTTONUP, 0, middle);
+  yrel::fcs::testing::DrainMessages();
+  const auto calls = yrel::platform::TakeUiCalls();
+  yrel::platform::SetUiResponder(nullptr);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::SaveFile);
+  std::ifstream in(path, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written.substr(0, named.size()), named);
+  std::remove(path.c_str());
 }
 
 }  // namespace
