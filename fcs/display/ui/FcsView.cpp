@@ -244,9 +244,15 @@ void CFcsView::OnJobTimer() {
     line.AppendFormat(" %d %%", static_cast<int>(job->GetProgress() * 100 + 0.5));
     ShowJobStatus(job);
     if (!job->IsDone() && job->IsViewPolling()) OnMeasureProgress(job);
-    source->ReleaseJobStatus(job);
   } else {
     ShowJobStatus(nullptr);
+  }
+  // The buttons a running job locks are enabled again once it has ended.
+  const bool running = job && !job->IsDone();
+  if (job) source->ReleaseJobStatus(job);
+  if (m_manager && m_manager->GetCurrentView() == this && running != m_jobRunning) {
+    m_jobRunning = running;
+    UpdateModeButtons();
   }
   if (line.Compare(m_status) != 0) {
     m_status = line;

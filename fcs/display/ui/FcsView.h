@@ -142,7 +142,8 @@ class CFcsView : public CView, public CFcsDataForwarder {
 
   // What the status line shows now.
   const CSafeString& GetStatusLine() const { return m_status; }
-  // One tick of the 3627 timer (the timer calls it).
+  // One tick of the 3627 timer (the timer calls it): the status line, and
+  // the shown view's mode buttons once the document's job starts or ends.
   void OnJobTimer();
 
   void OnDraw(CDC* dc) override;
@@ -183,6 +184,7 @@ class CFcsView : public CView, public CFcsDataForwarder {
   double m_marked[2] = {};
   BOOL m_hasMarked = FALSE;
   CSafeString m_status;
+  bool m_jobRunning = false;  // as the last tick of the shown view saw it
   CReportEditor* m_report = nullptr;  // the view manager's
   HDC m_layoutPrinter = nullptr;      // the printer the preview is laid out for
 };
