@@ -560,6 +560,14 @@ bool COperatorScript::Step() {
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(m_next) + 1, lines.begin(), lines.end());
     return true;
   }
+  if (verb == "waitfile") {
+    // A file the program writes for the user (a path of this machine).
+    in >> std::ws;
+    std::string path;
+    std::getline(in, path);
+    if (std::ifstream(path)) return true;
+    return Fail(late, "no file " + path);
+  }
   if (verb == "menu") {
     // Clicks on the bar's item, then (once its menu shows) on the item of it.
     const std::string caption = Argument(in), item = Argument(in), sub = Argument(in);
@@ -686,6 +694,20 @@ bool COperatorScript::Step() {
     if (late) {
       m_failed = true;
       Log("operator failed: waitdisabled " + caption + (owner.empty() ? "" : " in " + owner));
+    }
+    return false;
+  }
+  if (verb == "waitfocus") {
+    const std::string caption = Argument(in);
+    const std::string owner = Argument(in);
+    DWORD seconds = kLongestWaitMs / 1000;
+    in >> seconds;
+    HWND scope = owner.empty() ? GetDesktopWindow() : FindVisibleWindow(owner);
+    HWND control = scope ? FindVisible(scope, caption, true) : nullptr;
+    if (control && GetFocus() == control) return true;
+    if (GetTickCount() - m_waitStart > seconds * 1000) {
+      m_failed = true;
+      Log("operator failed: waitfocus " + caption + (owner.empty() ? "" : " in " + owner));
     }
     return false;
   }

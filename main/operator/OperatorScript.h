@@ -33,6 +33,10 @@
 //   waitdisabled "<caption>" ["<window>"] waits until the visible button of
 //                            that caption (of that window when named) is
 //                            disabled or gone: a scan's "Stop" once it ended
+//   waitfocus "<caption>" ["<window>"] [s] waits until the keyboard focus is
+//                            on the visible button of that caption (of that
+//                            window when named), for s seconds at most (20
+//                            when not given): a dialog done with its work
 //   waitsteady "<caption>" [ms] [s] waits until that window's picture has
 //                            stayed the same for ms (500 when not given), for
 //                            s seconds at most (20 when not given)
@@ -57,6 +61,8 @@
 //                            slider to where it stands at that value
 //   include <path>           waits until that file exists and plays its
 //                            steps next (a test writes them from a grab)
+//   waitfile <path>          waits until that file exists: one the program
+//                            writes, such as a saved table
 //   menu "<window>" "<item>" ["<item of it>"] real clicks on the window's
 //                            menu bar item (its "&" left out), then on the item
 //                            of the menu it opens (on a desktop)

@@ -92,7 +92,10 @@ BOOL CPinholeAdjustDialog::OnInitDialog() {
   for (char c : m_axes) axes += std::strchr("XYZxyz", c) != nullptr;
   if (axes >= 3) ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
   m_worker->Resume();
-  return TRUE;
+  // While the sequence runs the focus stands on Cancel, so that Return does
+  // not stop the scan early; it moves to OK once a maximum is found.
+  ::SetFocus(::GetDlgItem(m_hWnd, IDCANCEL));
+  return FALSE;
 }
 
 void CPinholeAdjustDialog::StopWorker(DWORD timeoutMs) {
