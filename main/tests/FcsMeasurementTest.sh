@@ -6,13 +6,19 @@
 # a task name, "Start"; the carrier asked for is chosen and oriented on a
 # chamber in "Carrier Position", the chamber chosen on the carrier; "Start"
 # asks for the beam path, and in "Pinhole Adjustment" each channel's
-# pinhole is adjusted automatically ("X  fine", "Y  fine", "Z  coarse"),
-# each ending within two steps of the place where the simulated unit's
-# light meets that detector, and the adjustment is stored with its date.
-# "Start" then asks nothing and opens the measuring window; a second
-# "Start" asks nothing either. "Exit" leaves the measurements unsaved. The simulated unit runs as fast as the
-# program takes its photons. With a third argument the screenshots are
-# kept there.
+# pinhole is adjusted automatically ("X  fine", "Y  fine", "Z  coarse",
+# each ended when the adjustment moves the focus to its OK), each ending
+# within two steps of the place where the simulated unit's light meets that
+# detector, and the adjustment is stored with its date; the count-rate
+# window is opened and grabbed. With "Auto Save" on, "Start" then asks
+# nothing and opens the measuring window, which saves the run when it ends;
+# its table, saved with "Save Table", holds each channel's count rate and
+# the fit's N and diffusion time, compared with the simulated sample's
+# within the statistics of the run. A second "Start" (task "run2") asks
+# nothing either. The saved file opened again with "Evaluate" shows the same
+# rows and fit. "Exit" leaves the rest unsaved. The simulated unit runs as
+# fast as the program takes its photons. With a third argument the
+# screenshots are kept there.
 set -uo pipefail
 program=$1
 build=$2
@@ -25,11 +31,17 @@ auto="Automatic Pinhole Adjustment"
 # Where the simulated unit's light meets detector 1's and 2's pinhole
 # (its spots X, Y, Z).
 spots=("253 247 104" "246 252 97")
+# The program runs in the work folder, where the measurement auto-saves;
+# the files the user names, as the program's dialogs take them.
+winwork=${work//\//\\}
+table1="$winwork\\measured.txt"
+table2="$winwork\\reopened.txt"
+saved="$winwork\\run1.fcs"
 
 adjust() {  # the three automatic adjustments of the channel chosen
   local button
   for button in "X  fine" "Y  fine" "Z  coarse"; do
-    printf '%s\n' "click \"$button\" \"$pinhole\"" "waitopen \"$auto\"" "waitsteady \"$auto\" 6000 120" \
+    printf '%s\n' "click \"$button\" \"$pinhole\"" "waitopen \"$auto\"" "waitfocus \"&OK\" \"$auto\" 120" \
       "press \"&OK\" \"$auto\"" "waitclosed \"$auto\""
   done
 }
@@ -55,9 +67,8 @@ waitsteady "Carrier Position" 1000
 press "Orien- tation"
 wait 500
 clickat "Carrier Position" 119 118
-wait 500
+waitopen "A - 1"
 press "Orien- tation"
-wait 500
 screenshot $screens/fcs_carrier_position.png
 log at carrier position
 windows
@@ -74,27 +85,61 @@ log at channel 1
 windows
 click "Ch2" "$pinhole"
 $(adjust)
-wait 500
+click "Countrate" "$pinhole"
+waitopen "Count rate" 1
+waitshown "Count rate"
+grab "Count rate" $work/countrate.ppm
+log at count rate
+windows
+press "&Close" "Count rate"
+waitclosed "Count rate" top
 screenshot $screens/fcs_pinhole_adjustment.png
 log at channel 2
 windows
 press "Close" "$pinhole"
 waitclosed "$pinhole"
 log at start
+click "Auto Save" "$measure"
 click "Start" "$measure"
 waitopen "run1 *"
-wait 3000
+waitclosed "run1 *" top
+log measured
+windows
+press "Save Table" "run1"
+waitopen "Save As" 1
+edit "Save As" "$table1"
+press "&Save"
+waitclosed "Save As" top
+waitfile $work/measured.txt
+grab "run1" $work/measured.ppm
 screenshot $screens/fcs_measuring.png
+edit "$measure" "run2"
 log at second start
 click "Start" "$measure"
-wait 3000
-log at end
+waitopen "run2 *"
+waitclosed "run2 *" top
+press "Close" "run1"
+waitclosed "run1" top
+log at evaluate
+answer 1 "$saved"
+press "Evaluate"
+waitopen "$saved" 1
 windows
+press "Save Table" "$saved"
+waitopen "Save As" 1
+edit "Save As" "$table2"
+press "&Save"
+waitclosed "Save As" top
+waitfile $work/reopened.txt
+grab "$saved" $work/reopened.ppm
+windows
+log at end
 log operator done
 answer 7
 answer 7
 press "Exit"
 EOF
+cd "$work" || fail "no work folder"
 YREL_SIMULATED_UNPACED=1 YREL_OPERATOR_SCRIPT=$work/measure.op YREL_OPERATOR_LOG=$log bounded 280 "$program" FCS \
   >"$work/measure.out" 2>&1
 rc=$?
@@ -108,15 +153,16 @@ between() { sed -n "/^$1\$/,/^$2\$/p" "$log"; }
 asked=$(grep '^asked:' "$log")
 grep -q 'No sample carrier name specified!' <<<"$asked" || fail "no question for the carrier"
 [ "$(grep -c 'The beam path is not adjusted' <<<"$asked")" -eq 1 ] || fail "the beam path was not asked about once: $asked"
-after=$(sed -n '/^at start$/,$p' "$log" | grep '^asked:')
+after=$(sed -n '/^at start$/,/^at evaluate$/p' "$log" | grep '^asked:')
 [ -z "$after" ] || fail "a start after the adjustment asked: $after"
 grep -q 'carrier is not adjusted' <<<"$asked" && fail "the oriented carrier was asked about"
 # The carrier position dialog named the chamber chosen, and the pinhole
 # adjustment found the stage over it: the carrier is oriented.
-sed -n '/^at carrier position$/,/press "Close" "Carrier Position"/p' "$log" | grep -q '"A - 1" ' || fail "the chamber A - 1 was not chosen"
-between "at channel 1" "at channel 2" | grep -q 'Static "A - 1"' || fail "the oriented carrier's chamber under the stage is not shown"
+sed -n '/^at carrier position$/,/press "Close" "Carrier Position"/p' "$log" | grep '"A - 1" ' >/dev/null || fail "the chamber A - 1 was not chosen"
+between "at channel 1" "at channel 2" | grep 'Static "A - 1"' >/dev/null || fail "the oriented carrier's chamber under the stage is not shown"
 # Each channel's pinhole ended within two steps of its spot: the X, Y and Z
 # labels (1228, 1229, 1231 in that order) of the dialog.
+declare -A ended
 for channel in 1 2; do
   next=$([ $channel = 1 ] && echo "at channel 2" || echo "at start")
   shown=$(between "at channel $channel" "$next" | sed -n '/#32770 "Pinhole Adjustment"/,/^window: [^ ]/p' |
@@ -124,15 +170,67 @@ for channel in 1 2; do
   read -r -a got <<<"$shown"
   read -r -a want <<<"${spots[$((channel - 1))]}"
   [ "${#got[@]}" -eq 3 ] || fail "channel $channel: no X, Y, Z shown ($shown)"
+  ended[$channel]="${got[*]}"
   for axis in 0 1 2; do
     d=$((got[axis] - want[axis]))
     [ "${d#-}" -le 2 ] || fail "channel $channel: the adjustment ended at ${got[*]}, the light is at ${want[*]}"
   done
 done
 # The adjustment is stored with its date ("Last Adjustment").
-between "at channel 2" "at start" | grep -qE 'Static "[0-9]+/[0-9]+/[0-9]{4} [0-9:]+ [AP]M"' ||
+between "at channel 2" "at start" | grep -E 'Static "[0-9]+/[0-9]+/[0-9]{4} [0-9:]+ [AP]M"' >/dev/null ||
   fail "no date of the stored adjustment"
 grep -q 'window: AfxWnd "run1 \*"' "$log" || fail "no measuring window"
+
+# results <table file>: channel, count rate [kHz], diffusion time 1 [us] and
+# number of particles of each row of a saved table (a line of the method's
+# name, a line of headings, a line a row; tab-separated).
+results() {
+  tr -d '\r\000' <"$1" | awk -F'\t' '
+    NR == 2 { for (i = 1; i <= NF; ++i) { h = $i; gsub(/ +/, " ", h)
+                if (h ~ /^Channel/) c = i; if (h ~ /^Count Rate/) r = i
+                if (h ~ /^Diffusion Time 1/) t = i; if (h ~ /^Number Particles/) n = i } }
+    NR > 2 && NF > 1 { print $c "\t" $r "\t" $t "\t" $n }'
+}
+[ -s "$work/measured.txt" ] || fail "no table saved from the measuring window"
+measured=$(results "$work/measured.txt")
+[ "$(wc -l <<<"$measured")" -eq 3 ] || fail "not the three rows (Ch 1, Ch 2, Cross) in the table: $measured"
+# The truth: the simulated sample (N 2, diffusion time 100 us, 200 kHz of
+# molecule light split evenly), each detector's light falling off with its
+# pinhole's distance from its spot. A run of T = 10 s holds about T / tau_D
+# independent fluctuations; with q tau_D = 5 photons per molecule and
+# diffusion time the relative error of N and tau_D is about
+# sqrt(tau_D / T) (1 + 1 / (q tau_D)) = 0.4 %, tau_D's, fitted with N,
+# about four times that; the count rate's about
+# sqrt(1 / (rate T) + tau_D / (N T)) = 0.25 %. Each is allowed five of them,
+# N and tau_D 5 % more for the bias of the multi-tau correlation and its fit
+# (the run's N comes out some 3 % high, as the engine's tests find).
+want_n=2 want_tau=100
+share() {  # share <channel>: the light its adjusted pinhole passes
+  local got want
+  read -r -a got <<<"${ended[$1]}"
+  read -r -a want <<<"${spots[$(($1 - 1))]}"
+  awk -v dx=$((got[0] - want[0])) -v dy=$((got[1] - want[1])) -v dz=$((got[2] - want[2])) \
+    'BEGIN { printf "%.6f", exp(-(dx * dx + dy * dy) / 200 - dz * dz / 1250) }'
+}
+within() {  # within <what> <value> <truth> <relative tolerance>
+  awk -v v="$2" -v t="$3" -v r="$4" 'BEGIN { exit !(v != "" && v + 0 > 0 && (v - t) ^ 2 <= (r * t) ^ 2) }' ||
+    fail "$1: $2, the simulated sample's $3 (allowed $4 of it)"
+}
+while IFS=$'\t' read -r channel rate tau n; do
+  case "$channel" in
+    "Ch 1"|"Ch 2")
+      k=${channel#Ch }
+      within "$channel count rate [kHz]" "$rate" "$(awk -v s="$(share "$k")" 'BEGIN { print 100 * s }')" 0.0125 ;;
+    Cross*) ;;
+    *) fail "a row of no channel: $channel" ;;
+  esac
+  within "$channel N" "$n" $want_n 0.07
+  within "$channel diffusion time [us]" "$tau" $want_tau 0.125
+done <<<"$measured"
+# The file the measurement saved, opened again, shows the same rows and fit.
+[ -s "$work/reopened.txt" ] || fail "no table saved from the reopened file"
+reopened=$(results "$work/reopened.txt")
+[ "$reopened" = "$measured" ] || fail "the reopened file shows $reopened, the measurement showed $measured"
 if [ -n "${3:-}" ]; then
   for shot in fcs_carrier_position fcs_pinhole_adjustment fcs_measuring; do
     [ -s "$screens/$shot.png" ] || fail "no screenshot $shot"
