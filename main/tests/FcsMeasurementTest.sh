@@ -67,8 +67,8 @@ waitsteady "Carrier Position" 1000
 press "Orien- tation"
 wait 500
 clickat "Carrier Position" 119 118
-waitopen "A - 1"
 press "Orien- tation"
+waitopen "A - 1"
 screenshot $screens/fcs_carrier_position.png
 log at carrier position
 windows
