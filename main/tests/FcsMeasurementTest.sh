@@ -179,7 +179,7 @@ done
 # The adjustment is stored with its date ("Last Adjustment").
 between "at channel 2" "at start" | grep -E 'Static "[0-9]+/[0-9]+/[0-9]{4} [0-9:]+ [AP]M"' >/dev/null ||
   fail "no date of the stored adjustment"
-grep -q 'window: AfxWnd "run1 \*"' "$log" || fail "no measuring window"
+between "measured" "at second start" | grep 'window: AfxWnd "run1"' >/dev/null || fail "no measuring window"
 
 # results <table file>: channel, count rate [kHz], diffusion time 1 [us] and
 # number of particles of each row of a saved table (a line of the method's
@@ -189,7 +189,8 @@ results() {
     NR == 2 { for (i = 1; i <= NF; ++i) { h = $i; gsub(/ +/, " ", h)
                 if (h ~ /^Channel/) c = i; if (h ~ /^Count Rate/) r = i
                 if (h ~ /^Diffusion Time 1/) t = i; if (h ~ /^Number Particles/) n = i } }
-    NR > 2 && NF > 1 { print $c "\t" $r "\t" $t "\t" $n }'
+    function v(x) { return x == "" ? "-" : x }
+    NR > 2 && NF > 1 { print $c "\t" v($r) "\t" v($t) "\t" v($n) }'
 }
 [ -s "$work/measured.txt" ] || fail "no table saved from the measuring window"
 measured=$(results "$work/measured.txt")
