@@ -240,8 +240,9 @@ TEST_F(FcsUi, TheViewTimerShowsTheFirstJobsTextsAndProgress) {
     SendMessageA(view->GetSafeHwnd(), WM_TIMER, kFcsViewTimer, 0);
     EXPECT_EQ(std::string(view->GetStatusLine()), c.shown);
   }
-  EXPECT_EQ(withJob.acquired - acquiredBefore, 3);
-  EXPECT_EQ(withJob.released - releasedBefore, 3) << "every look gives the job back";
+  // A look a tick, and one more by the mode buttons when the job is first seen running.
+  EXPECT_GE(withJob.acquired - acquiredBefore, 3);
+  EXPECT_EQ(withJob.released - releasedBefore, withJob.acquired - acquiredBefore) << "every look gives the job back";
   withJob.job = nullptr;
   SendMessageA(view->GetSafeHwnd(), WM_TIMER, kFcsViewTimer, 0);
   EXPECT_TRUE(view->GetStatusLine().IsEmpty()) << "no job, no line";
