@@ -160,11 +160,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // At each zoom the place with the fewest differing pixels; of the zooms the
-  // one whose place differs in the smallest share of its pixels (a frame still
-  // being scanned differs in its lines not yet drawn).
+  // At each zoom the place with the fewest differing pixels. Of the zooms: the
+  // one whose place differs in the smallest share of its pixels, or while
+  // scanning the one that shows the most of the frame's first lines whole.
   long fewest = std::numeric_limits<long>::max();
-  int left = 0, top = 0, zoom = 1;
+  int left = 0, top = 0, zoom = 1, most = -1;
   const Frame saved = frame;
   for (int z = 1; z <= 4 && fewest > 0 && saved.width * z <= grab.width && saved.height * z <= grab.height; ++z) {
     Frame shown = Zoomed(saved, z);
@@ -173,9 +173,13 @@ int main(int argc, char** argv) {
     for (int y = 0; y + shown.height <= grab.height && least > 0; ++y)
       for (int x = 0; x + shown.width <= grab.width && least > 0; ++x)
         if (const long n = Differences(grab, shown, lookup, x, y, least); n < least) least = n, x0 = x, y0 = y;
-    if (z == 1 || double(least) / (double(shown.width) * shown.height) <
-                      double(fewest) / (double(frame.width) * frame.height))
-      fewest = least, left = x0, top = y0, zoom = z, frame = shown;
+    int lines = 0;  // the frame's lines, each drawn z times
+    while (lines < shown.height && LineShown(grab, shown, lookup, x0, y0, lines)) ++lines;
+    lines /= z;
+    const bool better = scanning ? lines > most
+                                 : z == 1 || double(least) / (double(shown.width) * shown.height) <
+                                                 double(fewest) / (double(frame.width) * frame.height);
+    if (better) fewest = least, left = x0, top = y0, zoom = z, frame = shown, most = lines;
   }
 
   std::printf("frame %d x %d at %d, %d of the grab (%d x %d), display zoom %d: %ld pixels differ\n", saved.width,
