@@ -18,6 +18,7 @@
 #include "hardware/testing/doubles/FakeStandDevices.h"
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/InstrumentDevices.h"
+#include "platform/instrument/SimulatedBoard.h"
 #include "platform/instrument/SpecimenGeometry.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/UiService.h"
@@ -703,6 +704,12 @@ TEST_F(MaintainOnTheBootedInstrument, AutoAdjustBringsThePinholeToWhereItIsAlign
   constexpr double kLaserPower = 0.5;  // per cent: the bead's light stays below full scale
   ASSERT_NO_FATAL_FAILURE(SetUpFrame(kLaserPower));
   ASSERT_NO_FATAL_FAILURE(Attach());
+  // Every scan of the search draws the same noise: the finest step is then
+  // the light's own maximum, not a draw's.
+  yrel::instrument::SimulatedBoard::Instance().FixNoise(0);
+  struct Unfix {
+    ~Unfix() { yrel::instrument::SimulatedBoard::Instance().FixNoise(std::nullopt); }
+  } unfix;
   yrel::instrument::CanGateway& gateway = yrel::instrument::CanGateway::Instance();
   const auto& stages = yrel::instrument::Stages();
   ASSERT_FALSE(stages.empty());

@@ -160,13 +160,16 @@ TEST_F(CameraDialogsTest, TheSetupDialogOffersTheDriversChoicesAndHandsThemBackO
     const int dt = CDialogControlHelper::FindComboStringExact(dialog, CCameraSetupDialog::kGrabber, -1,
                                                               "Data Translation DT3152");
     CDialogControlHelper::SetComboSel(dialog, CCameraSetupDialog::kGrabber, dt);
-    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CCameraSetupDialog::kGrabber, CBN_SELCHANGE), 0);
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CCameraSetupDialog::kGrabber, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, CCameraSetupDialog::kGrabber)));
     cameras = Items(dialog, CCameraSetupDialog::kCamera);
     CDialogControlHelper::SetComboSel(dialog, CCameraSetupDialog::kCamera, 0);
-    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CCameraSetupDialog::kCamera, CBN_SELCHANGE), 0);
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CCameraSetupDialog::kCamera, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, CCameraSetupDialog::kCamera)));
     channels = Items(dialog, CCameraSetupDialog::kChannel);
     CDialogControlHelper::SetComboSel(dialog, CCameraSetupDialog::kChannel, 2);
-    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CCameraSetupDialog::kChannel, CBN_SELCHANGE), 0);
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(CCameraSetupDialog::kChannel, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, CCameraSetupDialog::kChannel)));
     return IDOK;
   });
   CCameraSetupDialog setup;
