@@ -2,8 +2,9 @@
 # The planes an image window shows, as a user works a stack on a desktop:
 # 5 slices typed into the Z Settings show their range and the current slice
 # at once; a two-channel 256 x 256 x 5 stack of the simulated specimen is
-# scanned, the slice slider dragged to the last plane shows it; it is
-# saved; the slider dragged to the second plane shows it, also after 2.5D
+# scanned and the slice slider dragged to the last plane; a second stack,
+# the first not kept, shows the plane its selector names; it is saved; the
+# slider dragged to the second plane shows it, also after 2.5D
 # and back to xy; the orthogonal sections show the bar's crossing point (its
 # ranges the stack's), a Z typed into the bar's field, a click into the XY
 # picture and the Z slider dragged each move it, and the grab's XY picture
@@ -21,6 +22,8 @@ source "$(dirname "$0")/ProgramFolder.sh"
 program_folder "ortho planes"
 view=$build/bin/yrel_stack_view
 scan="Unnamed1 * - Darvo, Palette : No Palette "
+# The second stack, the first not kept, takes the first one's place on the screen.
+rescan="Unnamed2 * - Darvo, Palette : No Palette "
 window="Q stack - Darvo, Palette : No Palette "
 mkdir -p "$home/Data/Export"
 
@@ -75,6 +78,15 @@ wait 1000
 waitsteady "$scan" 1000
 grab "$scan" $work/scanned.ppm
 log at scanned
+windows
+answer 7
+press "Start Stack" "Z Settings"
+waitopen "$rescan"
+wait 1000
+waitdisabled "Stop" "$rescan"
+waitsteady "$rescan" 1000
+grab "$rescan" $work/rescanned.ppm
+log at rescanned
 windows
 press "Save Image" "Scan Control"
 waitopen "Save Image and Parameter"
@@ -147,7 +159,10 @@ rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed"
 grep -q "operator done" "$log" || fail "the operator did not finish"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
-grep -q '^asked: box' "$log" && fail "the program said: $(grep '^asked: box' "$log")"
+# The one question: whether the first stack is kept before the second replaces it.
+asked=$(grep '^asked: box' "$log")
+[ "$asked" = 'asked: box "Darvo" "Save changes in "Unnamed1"?" (answered from the script)' ] ||
+  fail "the program said: $asked"
 stack=$(find "$home/Data" -name '*.kqv' | head -n 1)
 [ -n "$stack" ] || fail "the stack was not saved"
 
@@ -184,10 +199,12 @@ shows() {
 [ "$(zsettings "z stack")" = "20 19.00 µm 11" ] || fail "the Z Settings start at $(zsettings "z stack")"
 [ "$(zsettings "slices typed")" = "5 4.00 µm 5" ] ||
   fail "5 slices typed: the Z Settings show $(zsettings "slices typed"), not 5 4.00 µm 5"
-# The slider dragged to the last plane in the scan's window shows it.
+# The second stack replaced the first in its place: its selector and its picture name the same plane.
 [ "$(slice scanned "$scan")" = 5/5 ] || fail "the slider dragged to the last plane reads $(slice scanned "$scan")"
-shows "$work/scanned.ppm" 5 >/dev/null
-[ "$(slice saved)" = 5/5 ] || fail "the saved window's slice selector reads $(slice saved)"
+rescanned=$(slice rescanned "$rescan")
+[ -n "$rescanned" ] || fail "after the second stack the window shows no slice selector"
+shows "$work/rescanned.ppm" "${rescanned%/*}" >/dev/null
+[ "$(slice saved)" = "$rescanned" ] || fail "the saved window's slice selector reads $(slice saved)"
 [ "$(slice dragged)" = 2/5 ] || fail "the slider dragged to the second plane reads $(slice dragged)"
 shows "$work/xy_dragged.ppm" 2 >/dev/null
 [ "$(slice back)" = 2/5 ] || fail "back from 2.5D the selector reads $(slice back)"
