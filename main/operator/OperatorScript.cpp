@@ -781,8 +781,17 @@ bool COperatorScript::Step() {
       // change) before it moves there.
       RECT moving{left, top, left + place.right - place.left, top + place.bottom - place.top};
       SendMessageA(window, WM_MOVING, 0, reinterpret_cast<LPARAM>(&moving));
-      MoveWindow(window, moving.left, moving.top, moving.right - moving.left, moving.bottom - moving.top, TRUE);
-      return true;
+      if (yrel::platform::IsHeadless()) {
+        MoveWindow(window, moving.left, moving.top, moving.right - moving.left, moving.bottom - moving.top, TRUE);
+        return true;
+      }
+      // On a desktop the display moves it, as a window manager does, and
+      // the step ends when the window is there: the next click lands on it.
+      POINT client{0, 0};
+      ClientToScreen(window, &client);
+      const POINT to{moving.left + client.x - place.left, moving.top + client.y - place.top};
+      if (yrel::platform::win::DesktopMoveWindow(window, to)) return true;
+      return Fail(true, "the display did not move " + caption);
     }
     if (late) {
       m_failed = true;

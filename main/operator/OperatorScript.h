@@ -46,6 +46,8 @@
 //   choose "<caption>" "<item>" picks the item in the drop-down list of that
 //                            window that offers it
 //   move "<caption>" <left> <top> moves that window there, as a user drags it
+//                            (on a desktop the display moves it, and the step
+//                            ends once the window is there)
 //   click "<caption>" ["<window>"] a real click (the display's pointer, on a
 //                            desktop) on the middle of the visible window of
 //                            that caption (in that window when named; there

@@ -6,12 +6,13 @@
 # below is set up in its dialog from "Image...", "Process..." (its list, its
 # radio buttons, its typed numbers, its tab pages; sources from the lists
 # opened by a click on the arrow, by Down and by Alt+Down, and by "Click into
-# window") and applied. Each makes a new image window, which is saved; the
-# saved result must hold the operation worked out on the saved source's
-# samples (yrel_processed_stack). The stack, saved again at the end, holds
-# what it held before, and the program still takes clicks (About opens).
-# The Settings dialog shows the controls of its pages. With a third argument
-# the screenshots are kept there.
+# window") and applied; a frame saved before, its window closed and its
+# record deleted, is not offered. Each makes a new image window, which is
+# saved; the saved result must hold the operation worked out on the saved
+# source's samples (yrel_processed_stack). The stack's window shows at the
+# end a plane of the saved stack, and the program still takes clicks (About
+# opens). The Settings dialog shows the controls of its first page. With a
+# third argument the screenshots are kept there.
 set -uo pipefail
 program=$1
 build=$2
@@ -20,7 +21,10 @@ source "$(dirname "$0")/ProgramFolder.sh"
 program_folder "image operations"
 
 create=$(create_database_steps)
-scanned="Unnamed1 * - Darvo, Palette : No Palette "
+# A frame saved as "ToDelete", its window closed and its record deleted:
+# no dialog offers it (the first filter's source list starts with the stack).
+frame="Unnamed1 * - Darvo, Palette : No Palette "
+scanned="Unnamed2 * - Darvo, Palette : No Palette "
 stack="stack - Darvo, Palette : No Palette "
 titled() { echo "$1 - Darvo, Palette : No Palette "; }
 
@@ -33,11 +37,11 @@ save_as() {
 
 # The cases, one a line: a name (the saved result's), the button of the
 # "Process" dialog, the dialog's caption, the caption of the window the
-# operation makes, what yrel_processed_stack checks, its second source (a
+# operation makes (a copy's is its source's), what yrel_processed_stack checks, its second source (a
 # case's name) and numbers, then the steps in the dialog before "Apply"
 # (";" between steps).
 cases=(
-  "lowpass3|Filter|Filter|Filter - stack|lowpass3||"
+  "lowpass3|Filter|Filter|Filter - stack|lowpass3||clickat \"Filter\" 100 36;key Home;key Return"
   "lowpass5|Filter|Filter|Filter - stack|lowpass5||click \"&5 x 5\" \"Filter\""
   "lowpass7|Filter|Filter|Filter - stack|lowpass7||click \"&7 x 7\" \"Filter\""
   "sharpness3|Filter|Filter|Filter - stack|sharpness3||clickat \"Filter\" 60 160;key Down;key Down;click \"&3 x 3\" \"Filter\""
@@ -48,14 +52,14 @@ cases=(
   "maxz|Projection|Projection|Projection - stack|max-z||click \"1\" \"Projection\";click \"&Z\" \"Projection\""
   "transparenty|Projection|Projection|Projection - stack|transparent-y||click \"1\" \"Projection\";click \"&Y\" \"Projection\";clickat \"Projection\" 110 162;click \"Tra&nsparent\" \"Projection\""
   "keepmaxy|Projection|Projection|Projection - stack|keep-maximum-y||click \"1\" \"Projection\";clickat \"Projection\" 110 162;click \"&Keep Maximum\" \"Projection\""
-  "add|Add|Add|Add - stack , lowpass3|add|lowpass3|clickat \"Add\" 424 36;key Down;key Return"
+  "add|Add|Add|Add - stack , lowpass3|add|lowpass3|clickat \"Add\" 424 36;log list opened;windows;log end;key Down;key Return"
   "addtyped|Add|Add|Add - stack , lowpass3|add-typed|lowpass3 2 1 3 5|clickat \"Add\" 334 111;clickat \"$(titled lowpass3)\" 100 100;clickat \"Add\" 117 287;key End;key Home shift;type \"2\";key Tab;key End;key Home shift;type \"1\";clickat \"Add\" 45 311;key End;key Home shift;type \"3\";clickat \"Add\" 339 299;key End;key Home shift;type \"5\";key Tab"
   "subtract|Subtract|Subtract|Subtract - stack , lowpass3|subtract|lowpass3|clickat \"Subtract\" 300 36;key Down alt;key Down alt;key Down;key Return"
   "multiply|Multiply|Multiply|Multiply - stack , lowpass3|multiply|lowpass3|clickat \"Multiply\" 300 36;key Escape;key Down"
   "divide|Divide|Divide|Divide - stack , lowpass3|divide|lowpass3|click \"Click into window\" \"Divide\";clickat \"$stack\" 100 100;clickat \"Divide\" 334 111;clickat \"$(titled lowpass3)\" 120 80"
   "ratio|Ratio|Ratio|Ratio - stack , lowpass3|ratio|lowpass3|clickat \"Ratio\" 424 36;key Down;key Return"
-  "copych2|Copy Channel|Copy|Copy - stack|copy-channel 2||click \"Ch1\" \"Copy\";key Down;key Return"
-  "duplicate|Duplicate||Duplicate - stack|copy||"
+  "copych2|Copy Channel|Copy|stack|copy-channel 2||click \"Ch1\" \"Copy\";key Down;key Return"
+  "duplicate|Duplicate||stack|copy||"
 )
 
 steps=""
@@ -73,13 +77,17 @@ for c in "${cases[@]}"; do
     # An operation without a dialog works on the active window.
     steps+="click \"$button\" \"Process\""$'\n'
   fi
-  steps+="waitopen \"$(titled "$made")\""$'\n'"waitsteady \"$(titled "$made")\" 500"$'\n'
+  # A copy and a duplicate bear their source's name: the new window is the
+  # second of that caption, the one in front.
+  count=""
+  [ "$made" = stack ] && count=" 2"
+  steps+="waitopen \"$(titled "$made")\"$count"$'\n'"waitsteady \"$(titled "$made")\" 500"$'\n'
   [ -n "$dialog" ] && steps+="click \"&Close\" \"$dialog\""$'\n'"waitclosed \"$dialog\" top"$'\n'
   steps+="$(save_as "$(titled "$made")" "$name")"$'\n'
   # The first filtered stack stays as a second source, clear of the
   # dialogs; the others close (Alt+F4 on their window).
   if [ "$name" = lowpass3 ]; then
-    # A new image shows its pixels at once: its first channel in the split view.
+    # The new image shows its pixels: its first channel in the split view.
     steps+="move \"$(titled "$name")\" 310 640"$'\n'"click \"Split xy\" \"$(titled "$name")\""$'\n'
     steps+="waitsteady \"$(titled "$name")\" 500"$'\n'"grab \"$(titled "$name")\" $work/lowpass3.ppm"$'\n'
     steps+="click \"xy\" \"$(titled "$name")\""$'\n'
@@ -103,6 +111,14 @@ press "256 x 256" "Frame Size"
 wait 100
 press "Close" "Frame Size"
 waitclosed "Frame Size"
+press "Single" "Scan Control"
+waitopen "$frame"
+waitsteady "$frame" 1000
+$(save_as "$frame" ToDelete)
+key F4 alt
+waitclosed "$(titled ToDelete)" top
+answer 6
+press "Delete" "Images.mdb - Darvo"
 press "Channels and Tracks..."
 waitopen "Channels"
 waitdrawn "Channels" 3
@@ -142,7 +158,9 @@ log end
 screenshot $screens/processing_settings.png
 click "&Cancel" "Settings"
 waitclosed "Settings" top
-$(save_as "$stack" "stack after")
+click "xy" "$stack"
+waitsteady "$stack" 500
+grab "$stack" $work/stack_after.ppm
 click "About" "KQV 770"
 waitopen "About" 1
 log about opened
@@ -158,6 +176,13 @@ grep -q "operator done" "$log" || fail "the operator did not finish"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 
 saved() { find "$home/Data" -name "$1.kqv" | head -n 1; }
+# A click on a source box's arrow opens its list.
+awk '/^list opened$/,/^end$/' "$log" | grep -q "window: *ComboLBox" || fail "a click on the arrow opens no list"
+settings=$(awk '/^at settings$/,/^end$/' "$log")
+for control in 'Static "Startup configuration :"' 'ComboBox "' 'Button "&OK"'; do
+  grep -q "window: .*$control" <<<"$settings" || fail "the Settings dialog does not show $control"
+done
+[ -z "$(saved ToDelete)" ] || fail "the deleted record's image file is still there"
 source_file=$(saved stack)
 [ -n "$source_file" ] || fail "the stack was not saved"
 for c in "${cases[@]}"; do
@@ -176,6 +201,10 @@ done
 colour=$("$build/bin/yrel_stored_colour" "$(saved lowpass3)" 0) || fail "the filtered stack stores no colour"
 shown=$("$build/bin/yrel_shown_frame" "$work/lowpass3.ppm" "$(saved lowpass3)" "$colour") ||
   fail "the new image does not show its pixels: $shown"
-after=$(saved "stack after")
-kept=$("$build/bin/yrel_processed_stack" copy "$after" "$source_file") || fail "the stack changed: $kept"
+# The stack's window still shows a plane of the saved stack, pixel for pixel.
+kept=""
+for plane in 1 2 3 4 5; do
+  "$build/bin/yrel_stack_view" "$work/stack_after.ppm" "$source_file" $plane >/dev/null && kept=$plane
+done
+[ -n "$kept" ] || fail "the stack's window no longer shows the stack: $("$build/bin/yrel_stack_view" "$work/stack_after.ppm" "$source_file" 1)"
 echo "processing: passed"

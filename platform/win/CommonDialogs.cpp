@@ -47,7 +47,12 @@ BOOL FileDialog(LPOPENFILENAMEA ofn, yrel::platform::UiKind kind) {
   call.caption = ofn->lpstrTitle ? ofn->lpstrTitle : (kind == yrel::platform::UiKind::OpenFile ? "Open" : "Save As");
   call.style = ofn->Flags;
   // The dialog starts at the file given, else in the initial folder.
-  const char* start = ofn->lpstrFile && *ofn->lpstrFile ? ofn->lpstrFile : ofn->lpstrInitialDir;
+  // The file buffer is read no further than its size: a caller's buffer
+  // need not end in a zero.
+  const std::string file = ofn->lpstrFile && ofn->nMaxFile
+                               ? std::string(ofn->lpstrFile, ::strnlen(ofn->lpstrFile, ofn->nMaxFile))
+                               : std::string();
+  const char* start = !file.empty() && file.size() < ofn->nMaxFile ? file.c_str() : ofn->lpstrInitialDir;
   if (start && *start && !yrel::platform::ToPosixPath(start, call.path)) call.path.clear();
   yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
   if (!answer.result || answer.text.empty()) return FALSE;

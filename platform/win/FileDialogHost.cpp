@@ -355,7 +355,9 @@ void InitControls(FileDialogHost& host) {
     if (index < 1 || index > host.filters.size()) index = 1;
     SendMessageA(types, CB_SETCURSEL, index - 1, 0);
   }
-  if (host.ofn->lpstrFile && *host.ofn->lpstrFile) SetWindowTextA(Control(host, edt1), host.ofn->lpstrFile);
+  if (host.ofn->lpstrFile && *host.ofn->lpstrFile)
+    SetWindowTextA(Control(host, edt1),
+                   std::string(host.ofn->lpstrFile, ::strnlen(host.ofn->lpstrFile, host.ofn->nMaxFile)).c_str());
   if (host.ofn->Flags & OFN_HIDEREADONLY) ShowWindow(Control(host, chx1), SW_HIDE);
   if (!(host.ofn->Flags & OFN_SHOWHELP)) ShowWindow(Control(host, pshHelp), SW_HIDE);
   FillLists(host);

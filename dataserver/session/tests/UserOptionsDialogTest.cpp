@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/session/UserOptionsPages.h"
@@ -308,6 +309,69 @@ TEST_F(UserOptionsDialogTest, TheDotButtonsChooseAFolderForTheirEditAndADatabase
   EXPECT_EQ(seen[1], chosen);
   EXPECT_EQ(seen[2], database);
   EXPECT_EQ(options->GetText(O::kTemporaryFilesPath), chosen);
+}
+
+// Each page chosen by a click on its tab (the row scrolled by its right
+// arrow when the tab is out of sight): the tab holds its whole title, the
+// page's controls show and the other pages' controls are hidden.
+TEST_F(UserOptionsDialogTest, EveryTabShowsItsWholeTitleAndAClickShowsItsPage) {
+  const auto& pages = UserOptionsPages();
+  std::vector<std::string> faults;
+  int shownPages = 0;
+  RunDialog(
+      [&](HWND dialog) {
+        HWND tab = GetDlgItem(dialog, kUserOptionsTab);
+        ASSERT_NE(tab, nullptr);
+        RECT client{};
+        GetClientRect(tab, &client);
+        const auto press = [&](int x, int y) {
+          SendMessageA(tab, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+          SendMessageA(tab, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        };
+        HDC dc = GetDC(tab);
+        HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(tab, WM_GETFONT, 0, 0));
+        HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+        for (size_t i = 0; i < pages.size(); ++i) {
+          const std::string caption = pages[i].caption;
+          RECT item{};
+          // The right arrow sits at the right end of the row, two arrows of 16.
+          for (int scroll = 0; scroll < 20 && !SendMessageA(tab, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item)); ++scroll)
+            press(client.right - 8, 8);
+          if (!SendMessageA(tab, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item))) {
+            faults.push_back(caption + ": its tab cannot be brought into sight");
+            continue;
+          }
+          SIZE text{};
+          GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+          if (item.right - item.left < text.cx || item.left < 0 || item.right > client.right)
+            faults.push_back(caption + ": its tab does not hold its title");
+          press((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+          if (SendMessageA(tab, TCM_GETCURSEL, 0, 0) != static_cast<LRESULT>(i)) {
+            faults.push_back(caption + ": a click on its tab does not choose it");
+            continue;
+          }
+          int shown = 0;
+          for (size_t j = 0; j < pages.size(); ++j)
+            for (const auto& c : pages[j].controls) {
+              if (c.id == 65535) continue;  // the one label without an id of its own
+              HWND control = GetDlgItem(dialog, c.id);
+              const bool visible = IsWindowVisible(control);
+              shown += visible;
+              // On its page a control is hidden only while its option is
+              // off, and then it is disabled too.
+              const bool expected = i == j && IsWindowEnabled(control);
+              if (visible != expected && (i != j || expected))
+                faults.push_back(caption + ": control " + std::to_string(c.id) + " of " + pages[j].caption +
+                                 (visible ? " shows" : " is hidden"));
+            }
+          if (shown > 0) ++shownPages;
+        }
+        SelectObject(dc, old);
+        ReleaseDC(tab, dc);
+      },
+      IDCANCEL);
+  EXPECT_EQ(shownPages, static_cast<int>(pages.size()));
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 
 TEST_F(UserOptionsDialogTest, WithoutAStoreTheDialogDoesNotRun) {

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "dataserver/display/DisplayBitmap.h"
@@ -132,6 +135,16 @@ TEST_F(HistogramScatterTest, CorrelationMeansAndCountsAgreeWithTheSamples) {
   const size_t title = lines[0].find("Relative Area");
   ASSERT_NE(title, std::string::npos) << lines[0];
   EXPECT_EQ(lines[0].substr(title, lines[0].find('\t', title) - title), "Relative Area  (%)") << "the column names its unit";
+  // The saved table holds the same cells, the relative area in per cent.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scatter_table";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "scatter.txt").string();
+  ASSERT_TRUE(view_->GetScatterTablePane()->SaveTableTo(path.c_str()));
+  std::ifstream in(path, std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(saved, text + std::string(1, '\0'));
+  EXPECT_NE(saved.find(std::string("\t") + expected + "\t"), std::string::npos) << saved;
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(HistogramScatterTest, QuadrantsCountTheirPairsAndGiveTheCoefficients) {
