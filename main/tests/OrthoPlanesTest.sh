@@ -15,6 +15,7 @@
 # them. Every grab is compared with the saved file's planes. With a third
 # argument the screenshots are kept there.
 set -uo pipefail
+# A pipe is read to its end (no grep -q): under pipefail a writer cut off early fails the check.
 program=$1
 build=$2
 screens=${3:-}
@@ -211,19 +212,19 @@ shows "$work/xy_dragged.ppm" 2 >/dev/null
 shows "$work/xy_back.ppm" 2 >/dev/null
 # The orthogonal sections start at the middle of the stack; the bar's ranges are the stack's.
 [ "$(edits ortho)" = "129 129 3" ] || fail "the sections' bar shows $(edits ortho), not the middle 129 129 3"
-shows "$work/ortho.ppm" 3 crossed | grep -q "^plane 3 .*lines at x 129, y 129$" || fail "the sections do not cross at 129, 129"
+shows "$work/ortho.ppm" 3 crossed | grep "^plane 3 .*lines at x 129, y 129$" >/dev/null || fail "the sections do not cross at 129, 129"
 [ "$(edits typed)" = "129 129 5" ] || fail "Z typed as 5: the bar shows $(edits typed)"
 shows "$work/ortho_typed.ppm" 5 crossed >/dev/null
 read -r cx cy <<<"$(sample_at "$work/ortho_typed.ppm" 5 "${click[@]}")"
 [ "$cx" -ge 1 ] && [ "$cx" -le 256 ] && [ "$cy" -ge 1 ] && [ "$cy" -le 256 ] || fail "the click missed the picture: $cx, $cy"
 [ "$(edits clicked)" = "$cx $cy 5" ] || fail "a click at sample $cx, line $cy: the bar shows $(edits clicked)"
-shows "$work/ortho_clicked.ppm" 5 crossed | grep -q "^plane 5 .*lines at x $cx, y $cy$" ||
+shows "$work/ortho_clicked.ppm" 5 crossed | grep "^plane 5 .*lines at x $cx, y $cy$" >/dev/null ||
   fail "after the click the lines are not at $cx, $cy: $(shows "$work/ortho_clicked.ppm" 5 crossed)"
 [ "$(edits slid)" = "$cx $cy 4" ] || fail "the Z slider dragged to 4: the bar shows $(edits slid)"
-shows "$work/ortho_slid.ppm" 4 crossed | grep -q "^plane 4 .*lines at x $cx, y $cy$" || fail "the Z slider's plane is not shown"
+shows "$work/ortho_slid.ppm" 4 crossed | grep "^plane 4 .*lines at x $cx, y $cy$" >/dev/null || fail "the Z slider's plane is not shown"
 # The export wrote the window's picture, and the window kept its name.
 identify "$home/Data/Export/win.bmp" >/dev/null 2>&1 || fail "the window's BMP was not written: $(ls "$home/Data/Export")"
-logged exported | grep -q "^window: AfxWnd \"$window\"" ||
+logged exported | grep "^window: AfxWnd \"$window\"" >/dev/null ||
   fail "after the export the window is not titled \"$window\": $(logged exported | grep '^window: AfxWnd')"
 
 # After a restart: the recording loaded from the database window.
@@ -272,7 +273,7 @@ shows "$work/loaded.ppm" 3 crossed >/dev/null
 read -r cx cy <<<"$(sample_at "$work/loaded.ppm" 3 "${loaded_click[@]}")"
 [ "$cx" -ge 1 ] && [ "$cx" -le 256 ] && [ "$cy" -ge 1 ] && [ "$cy" -le 256 ] || fail "the click missed the loaded picture: $cx, $cy"
 [ "$(edits "loaded clicked")" = "$cx $cy 3" ] || fail "a click at $cx, $cy of the loaded window: $(edits "loaded clicked")"
-shows "$work/loaded_clicked.ppm" 3 crossed | grep -q "lines at x $cx, y $cy$" || fail "the loaded window's lines are not at $cx, $cy"
+shows "$work/loaded_clicked.ppm" 3 crossed | grep "lines at x $cx, y $cy$" >/dev/null || fail "the loaded window's lines are not at $cx, $cy"
 # The 3D mode renders the stack straight on: its bright spots (above the
 # transparency ramp's start, a quarter of the 8-bit range) where the stack's
 # maximum over z has them, in their channel's colour.
