@@ -31,7 +31,7 @@ mkdir -p "$home/Data/Export"
 # The clicks into the XY picture go to fixed points of the window's client
 # area; which sample and line they name is worked out afterwards from where
 # the grab before shows the picture.
-click=(103 95)
+click=(103 160)
 loaded_click=(33 235)
 cat >"$work/first.op" <<OPS
 waitopen "Yrel"
