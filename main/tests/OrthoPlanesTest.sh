@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # The planes an image window shows, as a user works a stack on a desktop:
-# a two-channel 256 x 256 x 5 stack of the simulated specimen is scanned and
-# saved; the slice slider dragged to the last plane shows it, also after
-# 2.5D and back to xy; the orthogonal sections show the bar's crossing point
-# (its ranges the stack's), a Z typed into the bar, a click into the XY
+# 5 slices typed into the Z Settings show their range and the current slice
+# at once; a two-channel 256 x 256 x 5 stack of the simulated specimen is
+# scanned and the slice slider dragged to the last plane; a second stack,
+# the first not kept, shows the plane its selector names; it is saved; the
+# slider dragged to the second plane shows it, also after 2.5D
+# and back to xy; the orthogonal sections show the bar's crossing point (its
+# ranges the stack's), a Z typed into the bar's field, a click into the XY
 # picture and the Z slider dragged each move it, and the grab's XY picture
 # is that plane with the section lines where the bar says; an export of the
 # window leaves its title the record's name. Then, after a restart, the
 # recording loaded from the database window does the same, and its 3D mode
-# opens its render window. Every grab is compared with the saved file's
-# planes. With a third argument the screenshots are kept there.
+# renders the stack straight on with its bright spots where the stack has
+# them. Every grab is compared with the saved file's planes. With a third
+# argument the screenshots are kept there.
 set -uo pipefail
+# A pipe is read to its end (no grep -q): under pipefail a writer cut off early fails the check.
 program=$1
 build=$2
 screens=${3:-}
@@ -18,28 +23,16 @@ source "$(dirname "$0")/ProgramFolder.sh"
 program_folder "ortho planes"
 view=$build/bin/yrel_stack_view
 scan="Unnamed1 * - Darvo, Palette : No Palette "
+# The second stack, the first not kept, takes the first one's place on the screen.
+rescan="Unnamed2 * - Darvo, Palette : No Palette "
 window="Q stack - Darvo, Palette : No Palette "
 mkdir -p "$home/Data/Export"
 
-# steps_after <grab> <steps file> <plane> <dx> <dy> <more steps...>: once the
-# grab is written, the steps that click at (dx, dy) of its XY picture (found
-# as that plane of the saved stack) and then the further steps.
-steps_after() {
-  local grab=$1 steps=$2 plane=$3 dx=$4 dy=$5
-  shift 5
-  (
-    for ((i = 0; i < 600; ++i)); do [ -s "$grab" ] && break; sleep 0.1; done
-    sleep 0.5
-    stack=$(find "$home/Data" -name '*.kqv' | head -n 1)
-    at=$("$view" "$grab" "$stack" "$plane" crossed | grep "^plane $plane at" | grep -o 'at [0-9]*,[0-9]*' | tr -d 'at ')
-    printf 'clickat "%s" %d %d\n' "$window" $((${at%,*} + dx)) $((${at#*,} + dy)) >"$steps.part"
-    printf '%s\n' "$@" >>"$steps.part"
-    mv "$steps.part" "$steps"
-  ) >/dev/null 2>&1 &
-}
-
-steps_after "$work/ortho_typed.ppm" "$work/click.op" 5 100 60 \
-  'wait 1000' "waitsteady \"$window\" 1000" "grab \"$window\" $work/ortho_clicked.ppm" 'log at clicked' 'windows'
+# The clicks into the XY picture go to fixed points of the window's client
+# area; which sample and line they name is worked out afterwards from where
+# the grab before shows the picture.
+click=(103 160)
+loaded_click=(33 235)
 cat >"$work/first.op" <<OPS
 waitopen "Yrel"
 press "KQV 770"
@@ -65,12 +58,37 @@ press "Z Settings..."
 waitopen "Z Settings"
 press "Z Stack" "Z Settings"
 wait 200
-edit "Z Settings" "5"
+log at z stack
+windows
+clickfield "Z Settings"
+key End
+key Back
+key Back
+type "5\n"
 wait 200
+log at slices typed
+windows
 press "Start Stack" "Z Settings"
 waitopen "$scan"
 waitdrawn "$scan" 16
 waitsteady "$scan" 2000
+press "Slice" "$scan"
+wait 1000
+slide "$scan" 1 5
+wait 1000
+waitsteady "$scan" 1000
+grab "$scan" $work/scanned.ppm
+log at scanned
+windows
+answer 7
+press "Start Stack" "Z Settings"
+waitopen "$rescan"
+wait 1000
+waitdisabled "Stop" "$rescan"
+waitsteady "$rescan" 1000
+grab "$rescan" $work/rescanned.ppm
+log at rescanned
+windows
 press "Save Image" "Scan Control"
 waitopen "Save Image and Parameter"
 edit "Save Image and Parameter" "Q stack"
@@ -78,11 +96,9 @@ press "&OK"
 waitclosed "Save Image and Parameter"
 waitopen "$window"
 wait 1000
-press "Slice" "$window"
-wait 1000
 log at saved
 windows
-slide "$window" 1 5
+slide "$window" 1 2
 wait 1000
 waitsteady "$window" 1000
 grab "$window" $work/xy_dragged.ppm
@@ -103,13 +119,21 @@ grab "$window" $work/ortho.ppm
 screenshot $screens/ortho.png
 log at ortho
 windows
-edit "$window" "5" 3
+clickfield "$window" 3
+key End
+key Back
+type "5\n"
 wait 1000
 waitsteady "$window" 1000
 grab "$window" $work/ortho_typed.ppm
 log at typed
 windows
-include $work/click.op
+clickat "$window" ${click[0]} ${click[1]}
+wait 1000
+waitsteady "$window" 1000
+grab "$window" $work/ortho_clicked.ppm
+log at clicked
+windows
 slide "$window" 3 4
 wait 1000
 waitsteady "$window" 1000
@@ -136,15 +160,35 @@ rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed"
 grep -q "operator done" "$log" || fail "the operator did not finish"
 [ "$rc" -eq 0 ] || fail "exit code $rc"
-grep -q '^asked: box' "$log" && fail "the program said: $(grep '^asked: box' "$log")"
+# The one question: whether the first stack is kept before the second replaces it.
+asked=$(grep '^asked: box' "$log")
+[ "$asked" = 'asked: box "Darvo" "Save changes in "Unnamed1"?" (answered from the script)' ] ||
+  fail "the program said: $asked"
 stack=$(find "$home/Data" -name '*.kqv' | head -n 1)
 [ -n "$stack" ] || fail "the stack was not saved"
 
 # What a section's windows log says of the image window's controls.
 logged() { awk -v at="at $1" '$0 == at { on = 1; steps = 0; next } on && /^step / && ++steps == 2 { exit } on' "$log"; }
-section() { logged "$1" | sed -n "/^window: AfxWnd \"$window\"/,/^window: [^ ]/p"; }
+section() {
+  logged "$1" | awk -v top="window: AfxWnd \"${2:-$window}\"" 'index($0, top) == 1 { on = 1; print; next }
+                                                               on && /^window: [^ ]/ { exit } on'
+}
 edits() { section "$1" | grep -o 'Edit "[^"]*" 34 x' | cut -d'"' -f2 | head -n 3 | tr '\n' ' ' | sed 's/ $//'; }
-slice() { section "$1" | grep -o 'Edit "[0-9]*/[0-9]*"' | cut -d'"' -f2 | head -n 1; }
+slice() { section "$1" "${2:-$window}" | grep -o 'Edit "[0-9]*/[0-9]*"' | cut -d'"' -f2 | head -n 1; }
+# The Z Settings dialog's texts: the slices and the range beside them, and the current slice.
+zsettings() {
+  logged "$1" | sed -n '/^window: YrelDialog "Z Settings"/,/^window: [^ ]/p' | grep -o '\(Edit\|Static\) "[^"]*"' |
+    awk -F'"' '$2 == "Slices" { n = 1; next } n == 1 { slices = $2; n = 2; next } n == 2 { range = $2; n = 0 }
+               $2 == "Current slice" { c = 1; next } c == 1 { current = $2; c = 0 }
+               END { print slices " " range " " current }'
+}
+# sample_at <grab> <plane> <x> <y>: the sample and line of the picture that
+# a client point shows, found from the picture's place in the grab.
+sample_at() {
+  local at
+  at=$(shows "$1" "$2" crossed | grep "^plane $2 at" | grep -o 'at [0-9]*,[0-9]*' | tr -d 'at ')
+  echo "$(($3 - ${at%,*} + 1)) $(($4 - ${at#*,} + 1))"
+}
 # shows <grab> <plane> [crossed]: the plane the grab shows, or why not.
 shows() {
   local out
@@ -152,30 +196,38 @@ shows() {
   echo "$out"
 }
 
-[ "$(slice saved)" = 1/5 ] || fail "the saved window's slice selector reads $(slice saved)"
-[ "$(slice dragged)" = 5/5 ] || fail "the slider dragged to the last plane reads $(slice dragged)"
-shows "$work/xy_dragged.ppm" 5 >/dev/null
-[ "$(slice back)" = 5/5 ] || fail "back from 2.5D the selector reads $(slice back)"
-shows "$work/xy_back.ppm" 5 >/dev/null
+# Typed into the Z Settings, 5 slices show their range and the current slice at once.
+[ "$(zsettings "z stack")" = "20 19.00 µm 11" ] || fail "the Z Settings start at $(zsettings "z stack")"
+[ "$(zsettings "slices typed")" = "5 4.00 µm 5" ] ||
+  fail "5 slices typed: the Z Settings show $(zsettings "slices typed"), not 5 4.00 µm 5"
+# The second stack replaced the first in its place: its selector and its picture name the same plane.
+[ "$(slice scanned "$scan")" = 5/5 ] || fail "the slider dragged to the last plane reads $(slice scanned "$scan")"
+rescanned=$(slice rescanned "$rescan")
+[ -n "$rescanned" ] || fail "after the second stack the window shows no slice selector"
+shows "$work/rescanned.ppm" "${rescanned%/*}" >/dev/null
+[ "$(slice saved)" = "$rescanned" ] || fail "the saved window's slice selector reads $(slice saved)"
+[ "$(slice dragged)" = 2/5 ] || fail "the slider dragged to the second plane reads $(slice dragged)"
+shows "$work/xy_dragged.ppm" 2 >/dev/null
+[ "$(slice back)" = 2/5 ] || fail "back from 2.5D the selector reads $(slice back)"
+shows "$work/xy_back.ppm" 2 >/dev/null
 # The orthogonal sections start at the middle of the stack; the bar's ranges are the stack's.
 [ "$(edits ortho)" = "129 129 3" ] || fail "the sections' bar shows $(edits ortho), not the middle 129 129 3"
-shows "$work/ortho.ppm" 3 crossed | grep -q "^plane 3 .*lines at x 129, y 129$" || fail "the sections do not cross at 129, 129"
+shows "$work/ortho.ppm" 3 crossed | grep "^plane 3 .*lines at x 129, y 129$" >/dev/null || fail "the sections do not cross at 129, 129"
 [ "$(edits typed)" = "129 129 5" ] || fail "Z typed as 5: the bar shows $(edits typed)"
 shows "$work/ortho_typed.ppm" 5 crossed >/dev/null
-[ "$(edits clicked)" = "101 61 5" ] || fail "a click at sample 101, line 61: the bar shows $(edits clicked)"
-shows "$work/ortho_clicked.ppm" 5 crossed | grep -q "^plane 5 .*lines at x 101, y 61$" ||
-  fail "after the click the lines are not at 101, 61: $(shows "$work/ortho_clicked.ppm" 5 crossed)"
-[ "$(edits slid)" = "101 61 4" ] || fail "the Z slider dragged to 4: the bar shows $(edits slid)"
-shows "$work/ortho_slid.ppm" 4 crossed | grep -q "^plane 4 .*lines at x 101, y 61$" || fail "the Z slider's plane is not shown"
+read -r cx cy <<<"$(sample_at "$work/ortho_typed.ppm" 5 "${click[@]}")"
+[ "$cx" -ge 1 ] && [ "$cx" -le 256 ] && [ "$cy" -ge 1 ] && [ "$cy" -le 256 ] || fail "the click missed the picture: $cx, $cy"
+[ "$(edits clicked)" = "$cx $cy 5" ] || fail "a click at sample $cx, line $cy: the bar shows $(edits clicked)"
+shows "$work/ortho_clicked.ppm" 5 crossed | grep "^plane 5 .*lines at x $cx, y $cy$" >/dev/null ||
+  fail "after the click the lines are not at $cx, $cy: $(shows "$work/ortho_clicked.ppm" 5 crossed)"
+[ "$(edits slid)" = "$cx $cy 4" ] || fail "the Z slider dragged to 4: the bar shows $(edits slid)"
+shows "$work/ortho_slid.ppm" 4 crossed | grep "^plane 4 .*lines at x $cx, y $cy$" >/dev/null || fail "the Z slider's plane is not shown"
 # The export wrote the window's picture, and the window kept its name.
 identify "$home/Data/Export/win.bmp" >/dev/null 2>&1 || fail "the window's BMP was not written: $(ls "$home/Data/Export")"
-logged exported | grep -q "^window: AfxWnd \"$window\"" ||
+logged exported | grep "^window: AfxWnd \"$window\"" >/dev/null ||
   fail "after the export the window is not titled \"$window\": $(logged exported | grep '^window: AfxWnd')"
 
 # After a restart: the recording loaded from the database window.
-loaded=$log.loaded
-steps_after "$work/loaded.ppm" "$work/loaded_click.op" 3 30 200 \
-  'wait 1000' "waitsteady \"$window\" 1000" "grab \"$window\" $work/loaded_clicked.ppm" 'log at loaded clicked' 'windows'
 cat >"$work/second.op" <<OPS
 waitopen "Yrel"
 press "KQV 770"
@@ -192,10 +244,16 @@ waitsteady "$window" 1000
 grab "$window" $work/loaded.ppm
 log at loaded
 windows
-include $work/loaded_click.op
+clickat "$window" ${loaded_click[0]} ${loaded_click[1]}
+wait 1000
+waitsteady "$window" 1000
+grab "$window" $work/loaded_clicked.ppm
+log at loaded clicked
+windows
 press "3D" "$window"
 wait 3000
 waitsteady "$window" 1000
+grab "$window" $work/render3d.ppm
 screenshot $screens/render3d.png
 log at 3d
 windows
@@ -212,8 +270,12 @@ grep -q "operator done" "$log" || fail "the operator did not finish after the re
 grep -q '^asked: box' "$log" && fail "the program said: $(grep '^asked: box' "$log")"
 [ "$(edits loaded)" = "129 129 3" ] || fail "the loaded window's sections' bar shows $(edits loaded)"
 shows "$work/loaded.ppm" 3 crossed >/dev/null
-[ "$(edits "loaded clicked")" = "31 201 3" ] || fail "a click at 31, 201 of the loaded window: $(edits "loaded clicked")"
-shows "$work/loaded_clicked.ppm" 3 crossed | grep -q "lines at x 31, y 201$" || fail "the loaded window's lines are not at 31, 201"
-# The 3D mode shows its render window and its bar.
-section 3d | grep -q 'Button "\|KqvToolbarControl' || fail "no 3D view"
+read -r cx cy <<<"$(sample_at "$work/loaded.ppm" 3 "${loaded_click[@]}")"
+[ "$cx" -ge 1 ] && [ "$cx" -le 256 ] && [ "$cy" -ge 1 ] && [ "$cy" -le 256 ] || fail "the click missed the loaded picture: $cx, $cy"
+[ "$(edits "loaded clicked")" = "$cx $cy 3" ] || fail "a click at $cx, $cy of the loaded window: $(edits "loaded clicked")"
+shows "$work/loaded_clicked.ppm" 3 crossed | grep "lines at x $cx, y $cy$" >/dev/null || fail "the loaded window's lines are not at $cx, $cy"
+# The 3D mode renders the stack straight on: its bright spots (above the
+# transparency ramp's start, a quarter of the 8-bit range) where the stack's
+# maximum over z has them, in their channel's colour.
+out=$("$build/bin/yrel_render_view" "$work/render3d.ppm" "$stack" 64 2>&1) || fail "the 3D view does not show the stack: $out"
 echo "ortho planes: passed"

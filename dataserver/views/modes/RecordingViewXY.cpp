@@ -151,7 +151,10 @@ void CRecordingViewXY::RedrawLines(BOOL, int plane, int time, int first, int las
   if (!m_hWnd || !GetImageSize(&size)) return;
   first = std::max(0, first);
   last = std::min(static_cast<int>(size.cy) - 1, last);
+  const int shownPlane = m_plane, shownTime = m_time;
   SetPositions(plane, time);
+  // The slice selector names the plane the scan has the view show.
+  if (m_plane != shownPlane || m_time != shownTime) SetSliceBarPositions(m_plane, m_time, GetChannelPosition());
   if (first > last) return;
   Renderer().LimitLines(m_time, m_time + 1, m_plane, m_plane + 1, first, last + 1, 0, size.cx);
   if (HDC hdc = ::GetDC(m_hWnd)) {
