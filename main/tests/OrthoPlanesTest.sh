@@ -32,7 +32,7 @@ mkdir -p "$home/Data/Export"
 # area; which sample and line they name is worked out afterwards from where
 # the grab before shows the picture.
 click=(103 160)
-loaded_click=(33 235)
+loaded_click=(103 160)
 cat >"$work/first.op" <<OPS
 waitopen "Yrel"
 press "KQV 770"
@@ -244,6 +244,10 @@ waitsteady "$window" 1000
 grab "$window" $work/loaded.ppm
 log at loaded
 windows
+# The loaded window is not the active one: a click on its status line
+# brings it forward first.
+clickat "$window" 300 470
+wait 300
 clickat "$window" ${loaded_click[0]} ${loaded_click[1]}
 wait 1000
 waitsteady "$window" 1000

@@ -168,7 +168,12 @@ int main(int argc, char** argv) {
   const Frame saved = frame;
   for (int z = 1; z <= 4 && fewest > 0 && saved.width * z <= grab.width && saved.height * z <= grab.height; ++z) {
     Frame shown = Zoomed(saved, z);
-    long least = std::numeric_limits<long>::max();
+    // Not scanning, a zoom counts only where it differs in a smaller share of
+    // its pixels than the best so far: no place is compared past that.
+    long least = !scanning && z > 1
+                     ? static_cast<long>(double(fewest) / (double(frame.width) * frame.height) *
+                                         (double(shown.width) * shown.height))
+                     : std::numeric_limits<long>::max();
     int x0 = 0, y0 = 0;
     for (int y = 0; y + shown.height <= grab.height && least > 0; ++y)
       for (int x = 0; x + shown.width <= grab.width && least > 0; ++x)

@@ -125,8 +125,11 @@ int main(int argc, char** argv) {
   // one column of them.
   int zoom = 1;
   long allowed = crossed ? stack.width + stack.height : 0;
-  auto search = [&](const Picture& plane) {
+  // cap: only a place with fewer differing pixels counts (the search stops
+  // comparing a place once it has that many).
+  auto search = [&](const Picture& plane, long cap = std::numeric_limits<long>::max()) {
     Match m;
+    m.differing = cap;
     // A window smaller than the picture shows its top-left part (at least
     // seven eighths of each side).
     for (int top = 0; top + plane.height * 7 / 8 <= grab.height && m.differing > allowed; ++top)
@@ -143,7 +146,8 @@ int main(int argc, char** argv) {
        ++n) {
     const long before = allowed;
     allowed = crossed ? (stack.width + stack.height) * n : 0;  // section lines as wide as a zoomed sample
-    const Match zoomed = search(Zoomed(Shown(stack, wanted), n));
+    // Only a zoom that matches counts: no place is compared past that.
+    const Match zoomed = search(Zoomed(Shown(stack, wanted), n), allowed + 1);
     if (zoomed.differing <= allowed) {
       place = zoomed, zoom = n;
       break;
