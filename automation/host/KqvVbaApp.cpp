@@ -188,6 +188,7 @@ int CKqvVbaApp::ExitInstance() {
   ReleaseInto(engine_);
   if (site_) site_->Disconnect();
   ReleaseInto(site_);
+  const int code = CWinApp::ExitInstance();
   for (DWORD& cookie : classCookies_) {
     if (cookie) CoRevokeClassObject(cookie);
     cookie = 0;
@@ -196,7 +197,7 @@ int CKqvVbaApp::ExitInstance() {
   module_.ReleaseFactories();
   AfxOleTerm();
   started_ = FALSE;
-  return 0;
+  return code;
 }
 
 void CKqvVbaApp::OnMainFrameGone(CMainFrame* frame) {

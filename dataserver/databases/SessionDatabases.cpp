@@ -67,8 +67,11 @@ UINT ExportRefusal(COleRecording& recording, BOOL hasScanInformation, bool& also
   if (recording.GetScanDirection() == 1) return kTextExportBidirectional;
   if (recording.CountRatioChannels() > 0) return kTextExportRatio;
   COleTracks* tracks = recording.GetTrackList();
+  // Bleaching is used by an acquired bleach track that uses its bleach parameters; every
+  // default recording holds a bleach track that does not.
   for (long i = 0; tracks && i < tracks->GetCount(); ++i)
-    if (auto* track = static_cast<COleTrack*>(tracks->GetItemAt(i)); track && track->GetIsBleachTrack())
+    if (auto* track = static_cast<COleTrack*>(tracks->GetItemAt(i));
+        track && track->GetIsBleachTrack() && track->GetAcquire() && track->GetUseBleachParameters())
       return kTextExportBleach;
   if (recording.GetSpectralScanInfo(nullptr, nullptr, nullptr) || recording.GetUnstoredSpectralRange(nullptr, nullptr))
     return kTextExportLambda;

@@ -8,6 +8,7 @@
 #include "dataserver/dialogs/ExtendedDialog.h"
 #include "dataserver/drawing/GdiHelpers.h"
 #include "platform/afx/Dialog.h"
+#include "platform/base/Module.h"
 #include "platform/win/Resources.h"
 #include "platform/win/WinUser.h"
 
@@ -79,7 +80,7 @@ bool CExtendedDialog::PaintPanels(HDC hdc) {
   GetClientRect(&client);
   PanelTools tools;
   tools.face = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
-  tools.texture = ::LoadBitmapA(AfxGetResourceHandle(), "DialogBackground");
+  tools.texture = ::LoadBitmapA(YREL_THIS_MODULE(), "DialogBackground");
   tools.pattern = tools.texture ? ::CreatePatternBrush(tools.texture) : nullptr;
   if (!tools.face || !tools.pattern) return false;
   int top = client.top;

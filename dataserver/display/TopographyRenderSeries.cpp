@@ -16,6 +16,7 @@
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/TopographySeries.h"
+#include "dataserver/topography/gl/Pseudo3dGlRendering.h"
 #include "platform/base/MemoryProbe.h"
 #include "platform/win/WinUser.h"
 
@@ -264,8 +265,8 @@ int RenderSeriesFrame(CImageDataStore* result, int frameIndex, const CTopography
   } else if (renderer.GetSurfaceMode() == CPseudo3dRenderer::eSurfaceOpenGl) {
     COpenGlLibrary library;
     if (library.Load())
-      drawn = renderer.RenderLit(memory, rect, data, plane.data(), samples, lines, samples,
-                                 SurfaceLighting{frame, &library});
+      drawn = RenderLitSurface(renderer, memory, rect, data, plane.data(), samples, lines, samples,
+                               SurfaceLighting{frame, &library});
   } else {
     renderer.SetBackgroundColor(series->m_background);
     if (IsDarkColor(series->m_background)) {

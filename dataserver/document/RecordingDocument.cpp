@@ -57,6 +57,7 @@ BEGIN_MESSAGE_MAP(CRecordingDocument, CDocument)
   ON_COMMAND(2205, OnSaveToNewRecord)
   ON_COMMAND(2203, OnReuseScanParameters)
   ON_COMMAND(1771, OnScanJobsChanged)
+  ON_COMMAND(kCmdSaveNotWritten, OnSaveNotWritten)
   ON_COMMAND(1003, OnViewCommand1003)
   ON_COMMAND(1002, RequestStopFirstJob)
 END_MESSAGE_MAP()
@@ -106,6 +107,15 @@ void CRecordingDocument::SetModifiedFlag(BOOL modified) {
   } catch (CException* e) {
     e->Delete();
   }
+}
+
+std::shared_ptr<std::atomic<bool>> CRecordingDocument::BeginSave() {
+  m_saveNotWritten = std::make_shared<std::atomic<bool>>(false);
+  return m_saveNotWritten;
+}
+
+void CRecordingDocument::TakeSaveOutcome() {
+  if (m_saveNotWritten && m_saveNotWritten->exchange(false)) SetModifiedFlag(TRUE);
 }
 
 BOOL CRecordingDocument::SaveModified() {

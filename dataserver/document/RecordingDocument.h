@@ -10,6 +10,7 @@
 // or OnCloseDocument). Its destructor unbinds the automation object, so
 // scripts that still hold it get "No access to image data!" answers.
 // Threads: the main thread; the stores guard their samples themselves.
+#include <atomic>
 #include <memory>
 
 #include "dataserver/document/RecordingDocumentParts.h"
@@ -61,6 +62,8 @@ class CRecordingDocument : public CDocument {
   DECLARE_DYNCREATE(CRecordingDocument)
  public:
   static constexpr int kStoreSlots = 6;  // slot 1 is the main image
+  // Posted to the first view by a save whose file was not written.
+  static constexpr UINT kCmdSaveNotWritten = 1799;
 
   CRecordingDocument();
   ~CRecordingDocument() override;
@@ -94,7 +97,16 @@ class CRecordingDocument : public CDocument {
   // ---- framework ----
   // The shown title follows the modified flag: " *" while modified.
   void SetTitle(LPCSTR title) override;
-  BOOL IsModified() override { return m_bModified; }
+  // Counts a save whose file was not written (TakeSaveOutcome) first.
+  BOOL IsModified() override {
+    TakeSaveOutcome();
+    return m_bModified;
+  }
+  // A save of the window starts: its job sets the flag when the file is not
+  // written. The flag of an earlier save no longer counts.
+  std::shared_ptr<std::atomic<bool>> BeginSave();
+  // The latest save did not write its file: the window is modified again.
+  void TakeSaveOutcome();
   void SetModifiedFlag(BOOL modified = TRUE) override;
   // The save question of a modified document (see the source for the rules).
   BOOL SaveModified() override;
@@ -250,6 +262,7 @@ class CRecordingDocument : public CDocument {
   void OnFilePrintPreview() { SwitchDisplayMode(eDisplayModePrintPreview, 0); }
   void OnFilePrint();
   void OnScanJobsChanged() { m_viewManager.OnCommand1771(); }
+  void OnSaveNotWritten() { TakeSaveOutcome(); }
   void OnViewCommand1003() { m_viewManager.OnCommand1003(); }
   void OnSaveToDatabase();
   void OnSaveToNewRecord();
@@ -274,6 +287,7 @@ class CRecordingDocument : public CDocument {
   CImageDataStore* m_stores[kStoreSlots] = {};
   IRecordingSession* m_pSession = nullptr;
   COleRecordingDocument* m_pAutomation = nullptr;  // one reference held
+  std::shared_ptr<std::atomic<bool>> m_saveNotWritten;  // the latest save's outcome (BeginSave)
   CJobList* m_pScanJobs = nullptr;             // made on the first AddScanJob
   BOOL m_bScanned = 0;
   LONG m_keptValue = 0;  // kept for other subsystems

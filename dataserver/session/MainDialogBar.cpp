@@ -6,6 +6,7 @@
 #include "dataserver/session/MainFrameCommands.h"
 #include "platform/afx/CmdUI.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/base/Module.h"
 #include "platform/win/Resources.h"
 
 IMPLEMENT_DYNCREATE(CMainDialogBar, CExtendedDialogBar)
@@ -40,7 +41,7 @@ BOOL Fill(CKqvToolbarControl& block, const CMainDialogBar::Button* first, const 
       if (!block.AddButtonFromHandle(0, nullptr, "", kSeparatorStyle, kButtonEnabled)) return FALSE;
       continue;
     }
-    HBITMAP picture = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(b->picture));  // taken over by the button
+    HBITMAP picture = LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(b->picture));  // taken over by the button
     if (!block.AddButtonFromHandle(b->command, picture, b->caption, b->style, kButtonEnabled)) return FALSE;
   }
   return TRUE;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <new>
 
+#include "dataserver/document/RecordingDocument.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
 #include "dataserver/formats/NativeImageFile.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -279,6 +280,11 @@ DWORD CRecordingFileJob::Run() {
     ReportOutOfMemory();
   }
   m_result = result;
+  // Before the job counts as finished, so the window hears of it first.
+  if (result != 1 && m_saveNotWritten) {
+    m_saveNotWritten->store(true);
+    if (m_savedWindow) ::PostMessageA(m_savedWindow, WM_COMMAND, CRecordingDocument::kCmdSaveNotWritten, 0);
+  }
   return result == 1 ? 1 : 0;
 }
 

@@ -12,6 +12,7 @@
 // main thread, Run on the job's thread; progress is read from any thread.
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/foundation/JobThread.h"
@@ -50,6 +51,13 @@ class CRecordingFileJob : public CJobThread {
   void SetKind(int kind) { m_kind = kind; }
   int GetKind() const { return m_kind; }
   BOOL IsReading() const { return m_reading; }
+  // A save's window: when the run ends without the file written (failed or
+  // cancelled) the job sets `notWritten` and tells the window's view, when
+  // it has one (command kCmdSaveNotWritten). Set before the set-up.
+  void SetSavedWindow(std::shared_ptr<std::atomic<bool>> notWritten, HWND view) {
+    m_saveNotWritten = std::move(notWritten);
+    m_savedWindow = view;
+  }
   BOOL IsFirstImageReady() const { return m_firstImageReady.load() ? TRUE : FALSE; }
   void SetFailed() { m_failed = TRUE; }
   BOOL IsFailed() const { return m_failed; }
@@ -86,5 +94,7 @@ class CRecordingFileJob : public CJobThread {
   CExportSettings m_export;
   CRecordingFileOptions m_options;
   int m_kind = kLoadNative;
+  std::shared_ptr<std::atomic<bool>> m_saveNotWritten;
+  HWND m_savedWindow = nullptr;
   std::atomic<int> m_result{0};
 };

@@ -18,6 +18,7 @@
 #include "dataserver/session/DatabaseFileDialogs.h"
 #include "dataserver/session/LoadReductionDialog.h"
 #include "platform/afx/RecentFileList.h"
+#include "platform/afx/View.h"
 #include "dataserver/session/RecordingFileJob.h"
 #include "dataserver/session/SaveToDatabaseDialog.h"
 #include "dataserver/session/ScanStoreLayout.h"
@@ -236,6 +237,17 @@ int CSessionOperations::StartFileJob(CRecordingFileJob* job, CRecordingDocument*
   return 1;
 }
 
+int CSessionOperations::StartSaveJob(CRecordingFileJob* job, CRecordingDocument* window,
+                                     CImageDataStore* const stores[3]) {
+  POSITION at = window->GetFirstViewPosition();
+  CView* view = at ? window->GetNextView(at) : nullptr;
+  job->SetSavedWindow(window->BeginSave(), view ? view->m_hWnd : nullptr);
+  if (!StartFileJob(job, window, stores)) return 0;
+  window->SetScanned(TRUE);
+  window->SetModifiedFlag(FALSE);
+  return 1;
+}
+
 int CSessionOperations::WriteToDatabase(CRecordingFileJob* job, CRecordingDocument* window, BOOL newRecord) {
   CImageDataStore* main = window->PeekMainStore();
   RecordingRef recording{RecordingOf(main)};
@@ -258,9 +270,7 @@ int CSessionOperations::WriteToDatabase(CRecordingFileJob* job, CRecordingDocume
     stores[1] = Store(window, kTopographyCompanionSlot);
     stores[2] = nullptr;
   }
-  if (!StartFileJob(job, window, stores)) throw new CDarvoException();
-  window->SetScanned(TRUE);
-  window->SetModifiedFlag(FALSE);
+  if (!StartSaveJob(job, window, stores)) throw new CDarvoException();
   return 1;
 }
 
@@ -291,10 +301,8 @@ int CSessionOperations::Save(CRecordingDocument* window, BOOL saveAs) {
       options.m_fileName.Assign(exportPath.c_str());
       options.m_databasePath.Assign(exportFormat.c_str());
       CImageDataStore* stores[3] = {main, nullptr, nullptr};
-      if (!StartFileJob(job.get(), window, stores)) return 0;
+      if (!StartSaveJob(job.get(), window, stores)) return 0;
       job.Started();
-      window->SetScanned(TRUE);
-      window->SetModifiedFlag(FALSE);
       return 1;
     }
     const CSafeString database = recording.p->GetDatabasePath();

@@ -245,6 +245,10 @@ class CSessionOperations : public ICameraDialogOwner, public ICameraGrabSession,
   int Save(CRecordingDocument* window, BOOL saveAs);
   CRecordingDocument* StartReadIntoNewWindow(CRecordingFileJob* job, CRecordingDocument* window, BOOL withSecond);
   int StartFileJob(CRecordingFileJob* job, CRecordingDocument* window, CImageDataStore* const stores[3]);
+  // A file job that saves the window: once it started, the window holds
+  // stored data and is unmodified; a run that does not write the file marks
+  // it modified again.
+  int StartSaveJob(CRecordingFileJob* job, CRecordingDocument* window, CImageDataStore* const stores[3]);
   // The job's export settings name file and format: the window's stores are exported.
   int StartExportJob(CRecordingFileJob* job, CRecordingDocument* window);
   // The record and the image file of a save; 1 when the write started.

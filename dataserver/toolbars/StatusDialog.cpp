@@ -7,6 +7,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/toolbars/tools/StatusFiguresOfRecording.h"
 #include "platform/base/Drives.h"
+#include "platform/base/Module.h"
 #include "platform/base/SystemInfo.h"
 #include "platform/win/Controls.h"
 #include "platform/afx/Dialog.h"
@@ -231,7 +232,7 @@ void CStatusDialog::OnCancel() { DestroyWindow(); }
 BOOL CStatusDialog::TileBackground(HDC dc) {
   RECT all{};
   ::GetClientRect(m_hWnd, &all);
-  HBITMAP tile = ::LoadBitmapA(AfxGetResourceHandle(), kBackgroundPicture);
+  HBITMAP tile = ::LoadBitmapA(YREL_THIS_MODULE(), kBackgroundPicture);
   HBRUSH pattern = tile ? ::CreatePatternBrush(tile) : nullptr;
   const BOOL erased = pattern && dc && ::FillRect(dc, &all, pattern);
   if (pattern) ::DeleteObject(pattern);

@@ -6,8 +6,9 @@
 # more after the scan, and the frame is saved. The grab during the scan
 # shows the frame's first lines (some, not all) pixel for pixel through the
 # display's lookup in the channel's own colour; the grab after shows all of
-# them; the scan warns of no pinhole. With a third argument the screenshots
-# are kept there.
+# them; the scan warns of no pinhole. The window's display bar shows its
+# buttons' pictures, those the data server holds. With a third argument the
+# screenshots are kept there.
 set -uo pipefail
 program=$1
 build=$2
@@ -72,4 +73,11 @@ during=$("$build/bin/yrel_shown_frame" "$work/scanning.ppm" "$saved" $colour sca
   fail "the image window did not follow the scan: $during"
 after=$("$build/bin/yrel_shown_frame" "$work/scanned.ppm" "$saved" $colour) ||
   fail "the image window does not show the scanned frame: $after"
+# The display bar's "xy" and "Histo" buttons, each with its picture drawn
+# as the bitmap stands.
+pictures=$(dirname "$0")/../../dataserver/toolbars/res
+for picture in DisplayXy DisplayHistogram; do
+  look=$("$build/bin/yrel_window_look" picture "$work/scanned.ppm" "$pictures/$picture.bmp") ||
+    fail "the image window's display bar does not show the picture $picture: $look"
+done
 echo "live image: passed (while scanning $(tail -n 1 <<<"$during"))"

@@ -3,8 +3,9 @@
 // picture of the file (8-bit grey samples); each sample v is shown through
 // the display's lookup of a channel of that colour at default levels: each
 // component c of the colour gives v * c / 255. The frame is searched for at
-// every place in the grab, drawn one pixel per sample; the place with the
-// fewest differing pixels is reported, and the exit code is 0 only when no
+// every place in the grab, drawn one pixel per sample, or as a square of n x n
+// pixels at a display zoom n of 2 to 4 (a window that fits the frame twice
+// shows it so); the place with the fewest differing pixels is reported, and the exit code is 0 only when no
 // pixel there differs. With "scanning" the grab was taken while the frame was
 // being scanned: the exit code is 0 when the frame's first lines, at least
 // one and not all of them, are shown pixel for pixel there. With "printed" the
@@ -114,6 +115,19 @@ int Printed(const Picture& page, const Frame& frame, const unsigned char lookup[
   return proportions && near * 100 >= all * 98 && bright * 500 >= all && brightNear * 10 >= bright * 8 ? 0 : 1;
 }
 
+// The frame as a display zoom of n draws it: each sample a square of n x n pixels.
+Frame Zoomed(const Frame& frame, int n) {
+  if (n == 1) return frame;
+  Frame zoomed = frame;
+  zoomed.width = frame.width * n, zoomed.height = frame.height * n;
+  zoomed.samples.assign(size_t(zoomed.width) * size_t(zoomed.height), 0);
+  for (int y = 0; y < zoomed.height; ++y)
+    for (int x = 0; x < zoomed.width; ++x)
+      zoomed.samples[size_t(y) * size_t(zoomed.width) + size_t(x)] =
+          frame.samples[size_t(y / n) * size_t(frame.width) + size_t(x / n)];
+  return zoomed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,14 +160,30 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // At each zoom the place with the fewest differing pixels. Of the zooms: the
+  // one whose place differs in the smallest share of its pixels, or while
+  // scanning the one that shows the most of the frame's first lines whole.
   long fewest = std::numeric_limits<long>::max();
-  int left = 0, top = 0;
-  for (int y = 0; y + frame.height <= grab.height && fewest > 0; ++y)
-    for (int x = 0; x + frame.width <= grab.width && fewest > 0; ++x)
-      if (const long n = Differences(grab, frame, lookup, x, y, fewest); n < fewest) fewest = n, left = x, top = y;
+  int left = 0, top = 0, zoom = 1, most = -1;
+  const Frame saved = frame;
+  for (int z = 1; z <= 4 && fewest > 0 && saved.width * z <= grab.width && saved.height * z <= grab.height; ++z) {
+    Frame shown = Zoomed(saved, z);
+    long least = std::numeric_limits<long>::max();
+    int x0 = 0, y0 = 0;
+    for (int y = 0; y + shown.height <= grab.height && least > 0; ++y)
+      for (int x = 0; x + shown.width <= grab.width && least > 0; ++x)
+        if (const long n = Differences(grab, shown, lookup, x, y, least); n < least) least = n, x0 = x, y0 = y;
+    int lines = 0;  // the frame's lines, each drawn z times
+    while (lines < shown.height && LineShown(grab, shown, lookup, x0, y0, lines)) ++lines;
+    lines /= z;
+    const bool better = scanning ? lines > most
+                                 : z == 1 || double(least) / (double(shown.width) * shown.height) <
+                                                 double(fewest) / (double(frame.width) * frame.height);
+    if (better) fewest = least, left = x0, top = y0, zoom = z, frame = shown, most = lines;
+  }
 
-  std::printf("frame %d x %d at %d, %d of the grab (%d x %d): %ld pixels differ\n", frame.width, frame.height, left,
-              top, grab.width, grab.height, fewest);
+  std::printf("frame %d x %d at %d, %d of the grab (%d x %d), display zoom %d: %ld pixels differ\n", saved.width,
+              saved.height, left, top, grab.width, grab.height, zoom, fewest);
   if (scanning) {
     int lines = 0;
     while (lines < frame.height && LineShown(grab, frame, lookup, left, top, lines)) ++lines;

@@ -3,7 +3,9 @@
 // channel's 8-bit samples through the display's lookup in the colour the
 // file stores for it (sample v of a channel of colour c gives v * c / 255 of
 // each component, the channels added and limited to 255). The picture is
-// searched for at every place in the grab, for every plane of the file; the
+// searched for at every place in the grab, drawn one pixel per sample or, at a
+// display zoom n of 2 to 4, as squares of n x n pixels (the zoom at which the
+// named plane is shown), for every plane of the file; the
 // best place of each plane is printed, and the exit code is 0 only when the
 // named plane is shown there pixel for pixel. With "crossed" the picture is
 // the XY section of the orthogonal sections: the pixels of one row and one
@@ -90,6 +92,20 @@ long Differences(const Picture& grab, const Picture& plane, int left, int top, b
 
 }  // namespace
 
+// The picture as a display zoom of n draws it: each pixel a square of n x n.
+Picture Zoomed(const Picture& picture, int n) {
+  if (n == 1) return picture;
+  Picture zoomed;
+  zoomed.width = picture.width * n, zoomed.height = picture.height * n;
+  zoomed.rgb.resize(size_t(zoomed.width) * size_t(zoomed.height) * 3);
+  for (int y = 0; y < zoomed.height; ++y)
+    for (int x = 0; x < zoomed.width; ++x)
+      for (int c = 0; c < 3; ++c)
+        zoomed.rgb[(size_t(y) * size_t(zoomed.width) + size_t(x)) * 3 + size_t(c)] =
+            picture.rgb[(size_t(y / n) * size_t(picture.width) + size_t(x / n)) * 3 + size_t(c)];
+  return zoomed;
+}
+
 int main(int argc, char** argv) {
   if (argc < 4 || argc > 5) {
     std::fprintf(stderr, "usage: yrel_stack_view <grab.ppm> <native file> <plane> [crossed]\n");
@@ -107,7 +123,8 @@ int main(int argc, char** argv) {
   Match found;
   // Within the quick search the section lines count: at most one row and
   // one column of them.
-  const long allowed = crossed ? stack.width + stack.height : 0;
+  int zoom = 1;
+  long allowed = crossed ? stack.width + stack.height : 0;
   auto search = [&](const Picture& plane) {
     Match m;
     // A window smaller than the picture shows its top-left part (at least
@@ -120,10 +137,23 @@ int main(int argc, char** argv) {
   };
   // The named plane's place, when it is shown, is where every plane is
   // compared; else each plane is searched for on its own.
-  const Match place = search(Shown(stack, wanted));
+  Match place = search(Shown(stack, wanted));
+  for (int n = 2; n <= 4 && place.differing > allowed && stack.width * n * 7 / 8 <= grab.width &&
+                  stack.height * n * 7 / 8 <= grab.height;
+       ++n) {
+    const long before = allowed;
+    allowed = crossed ? (stack.width + stack.height) * n : 0;  // section lines as wide as a zoomed sample
+    const Match zoomed = search(Zoomed(Shown(stack, wanted), n));
+    if (zoomed.differing <= allowed) {
+      place = zoomed, zoom = n;
+      break;
+    }
+    allowed = before;
+  }
+  if (zoom > 1) std::printf("display zoom %d\n", zoom);
   const bool placed = place.differing <= allowed;
   for (int z = 0; z < stack.planes; ++z) {
-    const Picture plane = Shown(stack, z);
+    const Picture plane = Zoomed(Shown(stack, z), zoom);
     Match m = placed ? Match{Differences(grab, plane, place.left, place.top, false, std::numeric_limits<long>::max(),
                                          nullptr, nullptr),
                              place.left, place.top}
@@ -132,7 +162,7 @@ int main(int argc, char** argv) {
     if (crossed) m.differing = Differences(grab, plane, m.left, m.top, true, std::numeric_limits<long>::max(), &row,
                                            &column);
     std::printf("plane %d at %d,%d of the grab: %ld pixels differ", z + 1, m.left, m.top, m.differing);
-    if (crossed) std::printf(", lines at x %d, y %d", column + 1, row + 1);
+    if (crossed) std::printf(", lines at x %d, y %d", column / zoom + 1, row / zoom + 1);
     std::printf("\n");
     // Planes alike where they are shown are each the one shown.
     if (m.differing < found.differing || (m.differing == 0 && z == wanted)) found = m, best = z;

@@ -87,22 +87,31 @@ INT_PTR COleInsertDialog::DoModal(DWORD listFlags) {
 BOOL COleInsertDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   m_classes = InsertableClasses(m_listFlags);
-  auto* list = static_cast<CListBox*>(GetDlgItem(kTypeList));
-  if (!list) return TRUE;
+  // The list is a plain window to the framework: worked through a list box
+  // object attached for the while.
+  const HWND window = ::GetDlgItem(m_hWnd, kTypeList);
+  if (!window) return TRUE;
+  CListBox list;
+  list.Attach(window);
   for (size_t i = 0; i < m_classes.size(); ++i) {
-    const int at = list->AddString(m_classes[i].name.c_str());
-    if (at >= 0) list->SetItemData(at, i);
+    const int at = list.AddString(m_classes[i].name.c_str());
+    if (at >= 0) list.SetItemData(at, i);
   }
-  if (list->GetCount() > 0) list->SetCurSel(0);
-  GotoDlgCtrl(list);
+  if (list.GetCount() > 0) list.SetCurSel(0);
+  list.Detach();
+  GotoDlgCtrl(GetDlgItem(kTypeList));
   return FALSE;
 }
 
 void COleInsertDialog::OnOK() {
-  auto* list = static_cast<CListBox*>(GetDlgItem(kTypeList));
-  const int chosen = list ? list->GetCurSel() : -1;
+  const HWND window = ::GetDlgItem(m_hWnd, kTypeList);
+  if (!window) return;
+  CListBox list;
+  list.Attach(window);
+  const int chosen = list.GetCurSel();
+  const size_t index = chosen >= 0 ? list.GetItemData(chosen) : m_classes.size();
+  list.Detach();
   if (chosen < 0) return;  // nothing chosen: the dialog stays
-  const size_t index = list->GetItemData(chosen);
   if (index >= m_classes.size()) return;
   m_clsid = m_classes[index].clsid;
   CDialog::OnOK();

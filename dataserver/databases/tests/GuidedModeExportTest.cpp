@@ -10,6 +10,7 @@
 #include "dataserver/databases/SessionDatabases.h"
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/OleTrack.h"
 #include "platform/base/PathLayer.h"
 #include "platform/win/Dialogs.h"
 
@@ -83,6 +84,36 @@ TEST_F(GuidedModeExportTest, RecordingsThatCannotBeMethodsAreRefusedWithTheirRea
     for (size_t i = 0; i < texts.size(); ++i) EXPECT_NE(texts[i].find(c.reasons[i]), std::string::npos) << texts[i];
   }
   EXPECT_TRUE(StoredNames().empty());
+}
+
+// A bleach track bleaches only when acquired and using its bleach parameters;
+// every default recording holds one that does not, and stays a method.
+TEST_F(GuidedModeExportTest, OnlyABleachTrackThatBleachesKeepsARecordingFromBeingAMethod) {
+  recording->SetScanMode("Plane");
+  ASSERT_TRUE(recording->AddTrackWithDataChannel("Track", "Ch1"));
+  ASSERT_TRUE(recording->AddTrackWithDataChannel("Bleach", "Ch1"));
+  auto* bleach = static_cast<COleTrack*>(recording->GetTrackList()->GetItemAt(1));
+  ASSERT_NE(bleach, nullptr);
+  bleach->SetIsBleachTrack(-1);
+  bleach->SetAcquire(-1);
+  bleach->SetUseBleachParameters(-1);
+  Answer("never", IDOK);
+  EXPECT_FALSE(session.ExportToGuidedMode(recording, TRUE, nullptr));
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("\"Bleach\""), std::string::npos) << texts[0];
+  EXPECT_TRUE(StoredNames().empty());
+
+  // Switched off, or acquired without its bleach parameters: exported.
+  const char* names[] = {"Off", "Unused"};
+  for (const char* name : names) {
+    texts.clear();
+    bleach->SetAcquire(name == names[0] ? 0 : -1);
+    bleach->SetUseBleachParameters(name == names[0] ? -1 : 0);
+    Answer(name, IDOK);
+    EXPECT_TRUE(session.ExportToGuidedMode(recording, TRUE, nullptr)) << name;
+    EXPECT_TRUE(texts.empty()) << texts.front();
+  }
+  EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Off", "Unused"}));
 }
 
 TEST_F(GuidedModeExportTest, AnExportedMethodIsStoredUnderTheGivenNameAndReusedKeepingTheObjective) {

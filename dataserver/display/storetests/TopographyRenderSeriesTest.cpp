@@ -15,6 +15,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/topography/SurfaceRenderer.h"
 #include "dataserver/topography/TopographySeries.h"
 #include "dataserver/topography/testing/FakeSurfaceRenderer.h"
 
@@ -351,6 +352,52 @@ TEST(TopographySeries, TheLitSurfaceNeedsTheGraphicsLibrary) {
     EXPECT_EQ(outcome, -2) << "without the library the frame fails";
     EXPECT_TRUE(surface.calls.empty());
   }
+}
+
+// With no surface renderer installed (the program as it ships), the lit
+// frames are drawn by an OpenGL surface of their own, lit by each frame's
+// settings: the frame in the brighter light shows the brighter surface.
+TEST(TopographySeries, LitFramesAreDrawnThroughOpenGlAndLitByTheirFramesSettings) {
+  ASSERT_EQ(GetSurfaceRenderer(), nullptr);
+  CTopographySeries series;
+  CRender3dPropertiesEx dim = Key(40, 30, 60), bright = Key(40, 30, 60);
+  for (CRender3dPropertiesEx* key : {&dim, &bright}) {
+    key->backgroundColor = RGB(0, 0, 0);
+    key->lightAmbientIntensity = 0.1;
+    key->materialDiffuseColor = RGB(255, 255, 255);
+    key->materialDiffuseIntensity = 1;
+    key->lightSpecularIntensity = key->materialSpecularIntensity = 0;
+    key->lightElongation = 1.2;  // from above
+  }
+  dim.lightDiffuseIntensity = 0.2;
+  bright.lightDiffuseIntensity = 1.0;
+  MakeSeries(series, 2, {dim, bright});
+  series.m_frameWidth = 160, series.m_frameHeight = 120;
+  Peak(series);
+  series.m_displayStyle = 1307;
+  series.m_switches[0] = series.m_switches[1] = series.m_switches[2] = 0;  // the surface alone
+  series.m_interpolateLight = TRUE;
+  series.m_base = dim;
+  auto result = MakeResult(series);
+  ASSERT_EQ(RenderTopographySeries(result.get(), &series, nullptr), 1) << "every frame drawn";
+  double mean[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<COLORREF> frame = Picture(result.get(), i);
+    int surface = 0;
+    long long sum = 0;
+    std::vector<COLORREF> shades;
+    for (COLORREF c : frame) {
+      const int level = GetRValue(c) + GetGValue(c) + GetBValue(c);
+      if (level <= 3 * 8) continue;  // the black background
+      ++surface, sum += level;
+      if (std::find(shades.begin(), shades.end(), c) == shades.end()) shades.push_back(c);
+    }
+    EXPECT_GT(surface, static_cast<int>(frame.size()) / 20) << "the surface fills part of the frame";
+    EXPECT_GT(shades.size(), 8u) << "its faces are shaded by the light";
+    mean[i] = surface ? static_cast<double>(sum) / surface : 0;
+  }
+  EXPECT_GT(mean[1], mean[0] + 30) << "the second frame's light is five times as strong";
 }
 
 class RenderSeriesSetup : public ReportingTest {};

@@ -4,7 +4,10 @@
 // dialogs driven headless; the export choices a recording suggests.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -443,6 +446,75 @@ TEST_F(RecordingFileOperationsTest, NewDatabasesGetTheirFolderAndTheSaveDialogOp
   EXPECT_EQ(listed, database);
   EXPECT_EQ(std::string(RecordingOf(window)->GetDatabasePath()), database);
   EXPECT_TRUE(fs::exists(folder / "Picked.kqv"));
+}
+
+// A save whose file is not written keeps the window's data unsaved: the
+// window stays modified (its title marked) and the user is told why.
+TEST_F(RecordingFileOperationsTest, ASaveWhoseFileIsNotWrittenLeavesTheWindowModifiedAndSaysWhy) {
+  constexpr int kManyPlanes = 2048;  // 576 KB of samples
+  struct Case {
+    const char* what;
+    std::function<void(CRecordingDocument*)> save;  // ends with the write started
+  };
+  const Case cases[] = {
+      {"the file system refuses the file's growth (a full file)",
+       [&](CRecordingDocument* window) {
+         // Samples no compression makes smaller.
+         CImageDataStore* store = window->PeekMainStore();
+         unsigned seed = 12345;
+         BYTE line[kWidth];
+         for (int z = 0; z < kManyPlanes; ++z)
+           for (int y = 0; y < kHeight; ++y) {
+             for (BYTE& b : line) b = static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 24);
+             store->WriteLine(0, 0, z, y, kWidth, kImageType8Bit, line);
+           }
+         const uintmax_t limit = fs::file_size(database) + 256 * 1024;
+         ASSERT_GT(static_cast<uintmax_t>(kWidth) * kHeight * kManyPlanes, limit + 128 * 1024);
+         std::signal(SIGXFSZ, SIG_IGN);
+         rlimit small{limit, limit};
+         rlimit old{};
+         getrlimit(RLIMIT_FSIZE, &old);
+         small.rlim_max = old.rlim_max;
+         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+         const LONG id = operations->SaveToDatabase(window, database.c_str(), "Big");
+         AwaitJobs(window);
+         setrlimit(RLIMIT_FSIZE, &old);
+         std::signal(SIGXFSZ, SIG_DFL);
+         EXPECT_GT(id, 0) << "the record is written; the image file is not";
+       }},
+      {"the image file's place is taken by a folder",
+       [&](CRecordingDocument* window) {
+         ASSERT_GT(operations->SaveToDatabase(window, database.c_str(), "Big"), 0);
+         AwaitJobs(window);
+         ASSERT_FALSE(window->IsModified());
+         fs::remove(folder / "Big.kqv");
+         fs::create_directory(folder / "Big.kqv");
+         window->SetModifiedFlag(TRUE);
+         root->AddRecentDatabase(database.c_str());
+         root->Options().SetDatabaseWarnOverwrite(0);
+         ASSERT_EQ(operations->SaveRecording(window), 1) << "saved over its record";
+         AwaitJobs(window);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRecordingDocument* window = MakeWindow("Big", kManyPlanes);
+    Shown();
+    c.save(window);
+    const std::vector<std::string> shown = Shown();
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(std::string(window->GetTitle()), "Big *");
+    const std::string file = (folder / "Big.kqv").string();
+    EXPECT_TRUE(ShownContains(shown, "Unable to write to image file.")) << ::testing::PrintToString(shown);
+    EXPECT_TRUE(ShownContains(shown, "Big.kqv")) << "the message names the file";
+    EXPECT_FALSE(fs::is_regular_file(file) && fs::file_size(file) > 0) << "no part of a file is left, only the name's claim";
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    window->SetModifiedFlag(FALSE);
+    window->OnCloseDocument();
+    Pump();
+    fs::remove_all(folder / "Big.kqv");
+  }
 }
 
 TEST_F(RecordingFileOperationsTest, OverwriteWarningAnsweredNoSavesAsANewRecord) {

@@ -11,6 +11,7 @@
 #include "dataserver/toolbars/controls/ToolTipText.h"
 #include "dataserver/toolbars/controls/ToolbarButtonFace.h"
 #include "platform/afx/Dialog.h"
+#include "platform/base/Module.h"
 #include "dataserver/toolbars/controls/ToolbarGrid.h"
 #include "interfaces/dataserver/ToolbarButtonQuery.h"
 
@@ -27,8 +28,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// From the module that holds the resources (the data server library, or the test program).
-HBITMAP LoadResourceBitmap(int id) { return LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)); }
+// From the module these bars are linked into (the data server, or a test program), wherever it is loaded.
+HBITMAP LoadResourceBitmap(int id) { return LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(id)); }
 
 bool LoadResourceText(int id, CSafeString& text) {
   text.LoadString(static_cast<UINT>(id));

@@ -12,6 +12,7 @@
 #include "dataserver/toolbars/measure/BarMeasures.h"
 #include "dataserver/toolbars/measure/RowTableScroll.h"
 #include "platform/afx/Dialog.h"
+#include "platform/base/Module.h"
 
 using namespace bar_measures;
 
@@ -45,7 +46,7 @@ BOOL CRoiTableDialogBar::AddToolButton(CKqvToolbarControl& toolbar, int id, cons
                                        int picture) {
   // The module's picture; without it a region tool shows its shape and any
   // other button its caption.
-  HBITMAP bitmap = picture ? ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(picture)) : nullptr;
+  HBITMAP bitmap = picture ? ::LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(picture)) : nullptr;
   const int shape = bitmap ? 0 : RoiToolImageOf(id);
   if (shape) bitmap = CreateRoiTypeBitmap(shape);
   if (toolbar.AddButtonFromHandle(id, bitmap, caption, style, state)) return TRUE;

@@ -18,6 +18,7 @@
 #include "dataserver/toolbars/tools/RoiEditorTemplate.h"
 #include "platform/base/FileApi.h"
 #include "platform/afx/Dialog.h"
+#include "platform/base/Module.h"
 #include "platform/win/Controls.h"
 #include "platform/win/MessageBox.h"
 
@@ -494,7 +495,7 @@ void CRoiEditorDialog::DrawOwnerButton(const DRAWITEMSTRUCT& draw) {
   } else if (id == kLineWidthButton) {
     picture = CreateLineWidthBitmap(m_lineWidth);
   } else if (const int bitmap = ToolPicture(id)) {
-    picture = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(bitmap));
+    picture = ::LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(bitmap));
   }
   const BOOL pressed = (draw.itemState & ODS_SELECTED) || (id == m_currentTool && id != kToolDelete);
   // Without a picture a button shows its caption (the width its number).

@@ -4,6 +4,7 @@
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "platform/afx/Dialog.h"
+#include "platform/base/Module.h"
 #include "platform/win/Resources.h"
 
 namespace {
@@ -27,7 +28,7 @@ void DrawText(HDC dc, const char* text, RECT r, bool bold) {
 }
 
 void DrawLamp(HDC dc, const RECT& square) {
-  HBITMAP lamp = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kStatusLampPicture));
+  HBITMAP lamp = LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(kStatusLampPicture));
   HDC source = lamp ? CreateCompatibleDC(dc) : nullptr;
   if (source) {
     BITMAP size{};

@@ -10,6 +10,7 @@
 #include "dataserver/toolbars/bars/TitledBarLayout.h"
 #include "dataserver/toolbars/controls/LineWidthBitmap.h"
 #include "platform/afx/Dialog.h"
+#include "platform/base/Module.h"
 
 IMPLEMENT_DYNCREATE(CTopographyDialogBar, CDialogBarWithPipes)
 
@@ -74,7 +75,7 @@ struct Item {
 // A list item with its picture: the module's bitmap, or for a negative
 // number the line of that width; without one the item keeps its text.
 BOOL AddListItem(CKqvToolbarControl& toolbar, int button, const Item& item) {
-  HBITMAP image = item.picture > 0   ? ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(item.picture))
+  HBITMAP image = item.picture > 0   ? ::LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(item.picture))
                   : item.picture < 0 ? CreateLineWidthBitmap(-item.picture)
                                      : nullptr;
   if (toolbar.AddPopupItemFromHandle(button, item.id, image, image && item.picture < 0 ? nullptr : item.text)) return TRUE;

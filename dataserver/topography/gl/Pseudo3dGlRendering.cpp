@@ -1,6 +1,7 @@
 #include "dataserver/topography/gl/Pseudo3dGlRendering.h"
 
 #include <algorithm>
+#include <new>
 
 #include "dataserver/render3d/GlContextHolder.h"
 #include "platform/win/WaitCursor.h"
@@ -92,4 +93,21 @@ int RenderOpenGlToDc(CPseudo3dRenderer& renderer, CPseudo3dGlSurface& surface, H
   if (bitmap) DeleteObject(bitmap);
   if (memory) DeleteDC(memory);
   return copied;
+}
+
+BOOL RenderLitSurface(CPseudo3dRenderer& renderer, HDC dc, const RECT& targetRect, const RECT& dataRect,
+                      const BYTE* samples, int width, int height, int stride, const SurfaceLighting& lighting,
+                      double labelScaleX, double labelScaleY) {
+  if (GetSurfaceRenderer())
+    return renderer.RenderLit(dc, targetRect, dataRect, samples, width, height, stride, lighting);
+  if (!dc || !samples || width <= 0 || height <= 0 || stride < width) return FALSE;
+  auto* surface = new (std::nothrow) CPseudo3dGlSurface;
+  if (!surface) return FALSE;
+  const CRender3dProperties defaults;
+  int drawn = surface->SetRenderProperties(lighting.settings ? lighting.settings : &defaults);
+  if (drawn)
+    drawn = RenderOpenGlToDc(renderer, *surface, dc, targetRect, dataRect, samples, width, height, stride,
+                             labelScaleX, labelScaleY);
+  surface->Release();
+  return drawn ? TRUE : FALSE;
 }

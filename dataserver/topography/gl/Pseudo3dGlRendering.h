@@ -5,8 +5,10 @@
 // drawings do and hand the surface the renderer's view values, grid steps,
 // axes, cursors and palette.
 //
-// The view's thread, with the surface's window made by it.
+// The view's thread, with the surface's window made by it; RenderLitSurface
+// on any thread.
 #include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/topography/SurfaceRenderer.h"
 #include "dataserver/topography/gl/Pseudo3dGlSurface.h"
 
 // Larger targets are drawn at half size (again and again) and stretched.
@@ -24,3 +26,11 @@ int RenderOpenGlToDc(CPseudo3dRenderer& renderer, CPseudo3dGlSurface& surface, H
 // The bitmap size RenderOpenGlToDc draws a target of this size at, and the
 // factor its labels shrink by.
 SIZE GlBitmapSize(int width, int height, double* labelFactor);
+
+// The lit surface into targetRect of dc for a caller without a surface of
+// its own (series frames, prints): by the installed surface renderer when
+// there is one, else by an OpenGL surface made for this drawing and lit by
+// the lighting's settings (the defaults without). FALSE when nothing was drawn.
+BOOL RenderLitSurface(CPseudo3dRenderer& renderer, HDC dc, const RECT& targetRect, const RECT& dataRect,
+                      const BYTE* samples, int width, int height, int stride, const SurfaceLighting& lighting,
+                      double labelScaleX = -1, double labelScaleY = -1);

@@ -8,6 +8,7 @@
 #include "dataserver/views/modes/OverlayLine.h"
 #include "dataserver/views/modes/SelectionLinkBinding.h"
 #include "platform/afx/Dialog.h"
+#include "platform/base/Module.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewSelectHorizontalLine, CRecordingViewXY)
 
@@ -97,7 +98,7 @@ LRESULT CRecordingViewSelectHorizontalLine::WindowProc(UINT message, WPARAM wPar
       return 0;
     case WM_MOUSEMOVE:
       ::SetCursor(m_dragging || NearLine(pt, kCatchDistance - 1)
-                      ? ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kLineCursor))
+                      ? ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(kLineCursor))
                       : ::LoadCursor(nullptr, IDC_ARROW));
       if ((wParam & MK_LBUTTON) && m_dragging && LineUnder(pt, &m_line)) ::InvalidateRect(m_hWnd, nullptr, TRUE);
       return 0;

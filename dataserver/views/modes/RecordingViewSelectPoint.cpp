@@ -8,6 +8,7 @@
 #include "dataserver/views/modes/OverlayLine.h"
 #include "dataserver/views/modes/SelectionLinkBinding.h"
 #include "platform/afx/Dialog.h"
+#include "platform/base/Module.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewSelectPoint, CRecordingViewXY)
 
@@ -146,7 +147,7 @@ void CRecordingViewSelectPoint::OnButtonDown(POINT pt) {
 void CRecordingViewSelectPoint::OnMove(POINT pt, BOOL buttonDown) {
   RECT image{};
   const BOOL inside = CalcImageRect(&image) && ::PtInRect(&image, pt);
-  ::SetCursor(inside ? ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kPointCursor))
+  ::SetCursor(inside ? ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(kPointCursor))
                      : ::LoadCursor(nullptr, IDC_ARROW));
   POINT sample{};
   if (!buttonDown || !m_drag || !ClientToSample(pt, &sample)) return;

@@ -10,6 +10,7 @@
 #include "dataserver/views/modes/SelectionLinkBinding.h"
 #include "dataserver/views/modes/SelectionGeometry.h"
 #include "platform/afx/Dialog.h"
+#include "platform/base/Module.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewSelectRange, CRecordingViewXY)
 
@@ -210,7 +211,7 @@ LRESULT CRecordingViewSelectRange::WindowProc(UINT message, WPARAM wParam, LPARA
     case WM_MOUSEMOVE: {
       if (scanning) return 0;
       ::SetCursor(m_drag != kNone || LineNear(pt, kCatchDistance - 1) != kNone
-                      ? ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kLineCursor))
+                      ? ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(kLineCursor))
                       : ::LoadCursor(nullptr, IDC_ARROW));
       double position = 0;
       if ((wParam & MK_LBUTTON) && m_drag != kNone && PositionAt(pt.y, &position)) {

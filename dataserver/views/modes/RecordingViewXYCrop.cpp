@@ -6,6 +6,7 @@
 #include "dataserver/views/modes/OverlayLine.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "platform/afx/Dialog.h"
+#include "platform/base/Module.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -21,7 +22,7 @@ HCURSOR CursorOf(FrameCursor cursor) {
     case kFrameCursorNorthwestSoutheast: return ::LoadCursor(nullptr, MAKEINTRESOURCE(kCursorSizeNwse));
     case kFrameCursorNortheastSouthwest: return ::LoadCursor(nullptr, MAKEINTRESOURCE(kCursorSizeNesw));
     case kFrameCursorArrow: return ::LoadCursor(nullptr, IDC_ARROW);
-    default: return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(cursor));
+    default: return ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(cursor));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "dataserver/foundation/Render3dProperties.h"
 #include "dataserver/formats/ClipboardRecordBlock.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/topography/gl/Pseudo3dGlRendering.h"
 #include "dataserver/views/print/SheetTextTable.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -69,8 +70,8 @@ BOOL CPrintSheetItem::Draw(HDC hdc, const RECT* target, double zoomX, double zoo
       if (m_renderer->GetSurfaceMode() == CPseudo3dRenderer::eSurfaceOpenGl) {
         CRender3dPropertiesEx lit;
         if (m_renderProperties) static_cast<CRender3dProperties&>(lit) = *m_renderProperties;
-        return m_renderer->RenderLit(hdc, *target, p.surfaceRect, p.samples.data(), p.sampleWidth, p.sampleHeight,
-                                     p.sampleWidth, SurfaceLighting{&lit, nullptr});
+        return RenderLitSurface(*m_renderer, hdc, *target, p.surfaceRect, p.samples.data(), p.sampleWidth,
+                                p.sampleHeight, p.sampleWidth, SurfaceLighting{&lit, nullptr}, 0.6 * zoomX, 0.6 * zoomY);
       }
       RECT rect = *target;
       return m_renderer->Render(hdc, &rect, p.surfaceRect, p.samples.data(), p.sampleWidth, p.sampleHeight,

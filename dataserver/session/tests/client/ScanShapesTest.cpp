@@ -7,6 +7,7 @@
 // which plane each bead is brightest in.
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ struct TracksCase {
   std::vector<ClientSession::TrackShape> tracks;
   LONG multiplexType;  // 0: switched per line, 1: per frame
 };
+// Named by its name: the listed test names stay the same from run to run.
+void PrintTo(const TracksCase& c, std::ostream* os) { *os << c.name; }
 
 class ScanTracksTest : public ScanShapesTest, public ::testing::WithParamInterface<TracksCase> {};
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/topography/SurfaceRenderer.h"
 #include "dataserver/views/print/tests/SheetFixture.h"
 #include "platform/afx/OleDataSource.h"
 #include "platform/win/Clipboard.h"
@@ -202,6 +203,51 @@ TEST_F(SheetTest, ASurfaceItemIsDrawnByThePseudo3dRendererOnScreenAndOnThePrinte
   for (int y = 0; y < 240; y += 3)
     for (int x = 0; x < 320; x += 3) printedDiffering += GetPixel(printer, x, y) != drawn.At(x, y);
   EXPECT_EQ(printedDiffering, 0);
+  EndPage(printer);
+  EndDoc(printer);
+  std::filesystem::remove_all(folder);
+}
+
+// A lit ("Shaded") surface, with no surface renderer installed as the
+// program ships, is drawn through OpenGL: a picture on the item's background,
+// on screen and on the printer's page alike.
+TEST_F(SheetTest, ALitSurfaceItemIsDrawnThroughOpenGlOnScreenAndOnThePrinter) {
+  ASSERT_EQ(GetSurfaceRenderer(), nullptr);
+  CParameterArchive archive;
+  WriteSurface(archive, 40, 30, 35.0, CPseudo3dRenderer::eSurfaceOpenGl);
+  BuiltBlock block([&](CClipboardRecordBlock& b) { b.AppendArchive(archive, Sized(320, 240)); });
+  ASSERT_TRUE(view->InsertFromData(block.format, block.handle, nullptr));
+  CPrintSheetItem* item = view->GetItem(0);
+  ASSERT_EQ(item->Kind(), CPrintSheetItem::eSurface);
+  const RECT target{0, 0, 320, 240};
+  constexpr COLORREF kUntouched = RGB(250, 0, 250);
+  DibCanvas drawn(320, 240, 24);
+  drawn.Fill(kUntouched);
+  ASSERT_TRUE(item->Draw(drawn.Dc(), &target, 1.0, 1.0));
+  int background = 0, surface = 0, untouched = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const COLORREF c = drawn.At(x, y);
+      untouched += c == kUntouched;
+      background += c == RGB(1, 2, 3);
+      surface += c != kUntouched && c != RGB(1, 2, 3);
+    }
+  EXPECT_EQ(untouched, 0) << "the whole item is drawn";
+  EXPECT_GT(background, 320 * 240 / 4) << "on the surface's background colour";
+  EXPECT_GT(surface, 2000) << "the lit surface, not a blank item";
+  HDC printer = view->PrinterDc();
+  ASSERT_TRUE(printer);
+  const auto folder = std::filesystem::temp_directory_path() / ("yrel-lit-item-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "lit.pdf").string();
+  DOCINFOA info{sizeof(DOCINFOA), "Lit surface", path.c_str(), nullptr, 0};
+  ASSERT_GT(StartDoc(printer, &info), 0);
+  ASSERT_GT(StartPage(printer), 0);
+  ASSERT_TRUE(item->Draw(printer, &target, 1.0, 1.0));
+  int printedSurface = 0;
+  for (int y = 0; y < 240; y += 3)
+    for (int x = 0; x < 320; x += 3) printedSurface += GetPixel(printer, x, y) != RGB(1, 2, 3);
+  EXPECT_GT(printedSurface, 2000 / 9) << "the page shows the surface too";
   EndPage(printer);
   EndDoc(printer);
   std::filesystem::remove_all(folder);

@@ -38,10 +38,13 @@ inline CClipboardRecordBlock::Values Sized(int width, int height, int printWidth
   return v;
 }
 
-// A surface archive of a width x height plane with a recognisable tilt.
-inline void WriteSurface(CParameterArchive& archive, int width, int height, double tilt = 30.0) {
+// A surface archive of a width x height plane with a recognisable tilt,
+// drawn in `mode` (the filled surface by default).
+inline void WriteSurface(CParameterArchive& archive, int width, int height, double tilt = 30.0,
+                         int mode = CPseudo3dRenderer::eSurfaceFilled) {
   CPseudo3dRenderer renderer;
   renderer.SetTipAngle(TRUE, tilt);
+  renderer.SetSurfaceMode(mode);
   CRender3dProperties properties;
   properties.backgroundColor = RGB(1, 2, 3);
   SurfacePicture picture;

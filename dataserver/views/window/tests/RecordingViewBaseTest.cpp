@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
@@ -115,6 +118,35 @@ TEST_F(RecordingViewBaseTest, TheHotSpotStaysWithinTheCounts) {
   EXPECT_EQ(view_->GetPositionY(), 19);
   EXPECT_EQ(view_->GetPositionX(), 7);
   EXPECT_EQ(view_->GetPlanePositionOfHotSpot(), 2);
+}
+
+// A save's job that did not write its file tells the window's view from its
+// own thread; the window shows itself modified again without being asked.
+// A failure of an earlier save than the latest one no longer counts.
+TEST_F(RecordingViewBaseTest, ASaveNotWrittenMarksTheWindowModifiedThroughItsView) {
+  Open(1, 1, 1, 20, 24);
+  POSITION position = document_.GetFirstViewPosition();
+  CView* first = position ? document_.GetNextView(position) : nullptr;
+  ASSERT_TRUE(first && first->m_hWnd);
+  const HWND view = first->m_hWnd;
+  auto fail = [view](const std::shared_ptr<std::atomic<bool>>& save) {
+    std::thread job([&] {
+      save->store(true);
+      ::PostMessage(view, WM_COMMAND, CRecordingDocument::kCmdSaveNotWritten, 0);
+    });
+    job.join();
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  };
+  document_.SetTitle("Cells");
+  const auto earlier = document_.BeginSave();
+  const auto latest = document_.BeginSave();
+  document_.SetModifiedFlag(FALSE);
+  fail(earlier);
+  EXPECT_EQ(std::string(document_.GetTitle()), "Cells") << "a later save was started";
+  fail(latest);
+  EXPECT_EQ(std::string(document_.GetTitle()), "Cells *");
+  EXPECT_TRUE(document_.IsModified());
 }
 
 TEST_F(RecordingViewBaseTest, ARecordingThatChangedItsSizeIsShownFromTheMiddleOfItsNewCounts) {
