@@ -26,11 +26,12 @@ CJobList::~CJobList() {
   for (IBackgroundJob* job : m_jobs) job->Release();
 }
 
-int CJobList::Purge(BOOL* ended) {
+int CJobList::Purge(BOOL* displayEnded, BOOL* dataEnded) {
   for (auto it = m_jobs.begin(); it != m_jobs.end();) {
     IBackgroundJob* job = *it;
     if (job->IsFinished()) {
-      if (ended && job->IsLiveDisplay()) *ended = TRUE;
+      if (displayEnded && job->IsLiveDisplay()) *displayEnded = TRUE;
+      if (job->TakeNewData() && dataEnded) *dataEnded = TRUE;
       it = m_jobs.erase(it);
       job->Release();
     } else {
@@ -41,10 +42,10 @@ int CJobList::Purge(BOOL* ended) {
 }
 
 BOOL CJobList::Add(IBackgroundJob* job, BOOL* started, BOOL* ended) {
-  BOOL purgedDisplay = FALSE;
-  Purge(&purgedDisplay);
+  BOOL purgedDisplay = FALSE, purgedData = FALSE;
+  Purge(&purgedDisplay, &purgedData);
   if (started) *started = job && job->IsLiveDisplay() && !purgedDisplay;
-  if (ended) *ended = purgedDisplay && !(job && job->IsLiveDisplay());
+  if (ended) *ended = (purgedDisplay || purgedData) && !(job && job->IsLiveDisplay());
   if (!job) return TRUE;
   m_jobs.push_back(job);
   job->AddRef();
@@ -52,7 +53,9 @@ BOOL CJobList::Add(IBackgroundJob* job, BOOL* started, BOOL* ended) {
 }
 
 IBackgroundJob* CJobList::FirstJob(BOOL* ended) {
-  Purge(ended);
+  BOOL purgedDisplay = FALSE, purgedData = FALSE;
+  Purge(&purgedDisplay, &purgedData);
+  if (ended && (purgedDisplay || purgedData)) *ended = TRUE;
   return m_jobs.empty() ? nullptr : m_jobs.front();
 }
 

@@ -22,11 +22,14 @@ class CJobList {
 
   // Purges finished jobs, then keeps `job` (when given) with a reference.
   // started: the added job changes the display and no purged one did;
-  // ended: a purged job changed the display and the added one does not.
+  // ended: a purged job changed the display or left samples not yet shown
+  // (a calculation into the owner), and the added one does not change it.
   BOOL Add(IBackgroundJob* job, BOOL* started = nullptr, BOOL* ended = nullptr);
-  // Releases the finished jobs; the number left.
-  int Purge(BOOL* ended = nullptr);
-  // After a purge, the first job (no reference added) or null.
+  // Releases the finished jobs; the number left. displayEnded: a purged job
+  // changed the display; dataEnded: a purged job left samples not yet shown.
+  int Purge(BOOL* displayEnded = nullptr, BOOL* dataEnded = nullptr);
+  // After a purge, the first job (no reference added) or null; ended: a
+  // purged job changed the display or left samples not yet shown.
   IBackgroundJob* FirstJob(BOOL* ended = nullptr);
   void RequestStopFirst();
   int GetCount() const { return static_cast<int>(m_jobs.size()); }

@@ -64,7 +64,7 @@ cases=(
 
 steps=""
 for c in "${cases[@]}"; do
-  IFS='|' read -r name button dialog made _ _ setup <<<"$c"
+  IFS='|' read -r name button dialog made _ second setup <<<"$c"
   # The stack is the active window: the dialogs offer it first.
   steps+="log case $name"$'\n'"click \"xy\" \"$stack\""$'\n'
   if [ -n "$dialog" ]; then
@@ -83,6 +83,9 @@ for c in "${cases[@]}"; do
   [ "$made" = stack ] && count=" 2"
   steps+="waitopen \"$(titled "$made")\"$count"$'\n'"waitsteady \"$(titled "$made")\" 500"$'\n'
   [ -n "$dialog" ] && steps+="click \"&Close\" \"$dialog\""$'\n'"waitclosed \"$dialog\" top"$'\n'
+  # The new window shows its pixels at once, in the mode it opens in (xy):
+  # a result of one source, whose file stores a colour for each channel.
+  [ "$made" != stack ] && [ -z "$second" ] && steps+="grab \"$(titled "$made")\" $work/opened_$name.ppm"$'\n'
   steps+="$(save_as "$(titled "$made")" "$name")"$'\n'
   # The first filtered stack stays as a second source, clear of the
   # dialogs; the others close (Alt+F4 on their window).
@@ -197,6 +200,12 @@ for c in "${cases[@]}"; do
   checked=$("$build/bin/yrel_processed_stack" "$operation" "$result" "$source_file" ${extra:+$extra} "${args[@]}" "${more[@]}") ||
     fail "$name: $checked"
   echo "$name: $checked"
+  if [ -f "$work/opened_$name.ppm" ]; then
+    if ! opened=$("$build/bin/yrel_stack_view" "$work/opened_$name.ppm" "$result" 1); then
+      [ -n "$screens" ] && cp "$work/opened_$name.ppm" "$screens/"
+      fail "$name: the new window does not show its first plane when it opens: $opened"
+    fi
+  fi
 done
 colour=$("$build/bin/yrel_stored_colour" "$(saved lowpass3)" 0) || fail "the filtered stack stores no colour"
 shown=$("$build/bin/yrel_shown_frame" "$work/lowpass3.ppm" "$(saved lowpass3)" "$colour") ||

@@ -78,6 +78,48 @@ TEST_F(JobListTest, DisplayJobsTellWhenTheFirstStartsAndTheLastEnds) {
   EXPECT_EQ(deleted.load(), 2);
 }
 
+// A job that writes samples into its owner (a calculation): its end leaves
+// samples the views have not shown yet.
+class DataJob : public TestJob {
+ public:
+  DataJob() : TestJob(false, true) {}
+  BOOL TakeNewData() override { return pending.exchange(false) ? TRUE : FALSE; }
+  std::atomic<bool> pending{true};
+};
+
+TEST_F(JobListTest, AJobEndingWithSamplesNotYetShownTellsItsEndButLetsADisplayJobStart) {
+  // Through FirstJob (the views' poll) and through Add of a display job.
+  for (const bool byAdd : {false, true}) {
+    SCOPED_TRACE(byAdd ? "Add" : "FirstJob");
+    auto* data = new DataJob;
+    ASSERT_TRUE(data->Resume());
+    CJobList list;
+    ASSERT_TRUE(list.Add(data));
+    data->finish = true;
+    WaitForEnd(*data);
+    if (byAdd) {
+      auto* display = new TestJob(true, true);
+      ASSERT_TRUE(display->Resume());
+      BOOL started = FALSE, ended = TRUE;
+      ASSERT_TRUE(list.Add(display, &started, &ended));
+      EXPECT_TRUE(started) << "no display job was purged";
+      EXPECT_FALSE(ended) << "the added job changes the display itself";
+      display->finish = true;
+      WaitForEnd(*display);
+      display->Release();
+    } else {
+      BOOL ended = FALSE;
+      EXPECT_EQ(list.FirstJob(&ended), nullptr);
+      EXPECT_TRUE(ended) << "the samples it left must be shown";
+      BOOL again = FALSE;
+      list.FirstJob(&again);
+      EXPECT_FALSE(again) << "its end is told once";
+    }
+    EXPECT_FALSE(data->pending) << "the purge took the job's last samples";
+    data->Release();
+  }
+}
+
 TEST_F(JobListTest, AnEndingOwnerStopsJobsThatMayBeCutShortAndHandsOverTheOthers) {
   std::atomic<int> deleted{0};
   auto* cut = new TestJob(false, true, &deleted);
