@@ -4,7 +4,8 @@
 // stack's maximum over z of every channel: the pixels whose maximum in some
 // channel exceeds <level> (the sample value below which the render's
 // transparency ramp lets every voxel through), taken as connected spots.
-// The grab's spots are its coloured pixels (the background and the shadows
+// The grab's spots are the coloured pixels of its rendering, the box of its
+// largest white region (the background and the shadows
 // on it are grey), taken the same way. Front on, the picture is the stack's
 // x-y plane, enlarged and moved: the spots must be as many, and one scale
 // and one shift (fitted) must carry each spot's centre of the stack onto a
@@ -114,10 +115,41 @@ int main(int argc, char** argv) {
     return Strongest(rgb);
   });
 
-  // The grab's coloured pixels: a channel's colour mixed over grey.
+  // The rendering's area: the box of the largest white region (the view's
+  // background), so that the pictures on the window's bars do not count.
   const size_t shown = size_t(grab.width) * size_t(grab.height);
+  int box[4] = {0, 0, grab.width, grab.height};  // left, top, right, bottom
+  {
+    std::vector<int> region(shown, -1);
+    size_t largest = 0;
+    for (size_t start = 0; start < shown; ++start) {
+      auto white = [&](size_t i) { return grab.rgb[3 * i] >= 250 && grab.rgb[3 * i + 1] >= 250 && grab.rgb[3 * i + 2] >= 250; };
+      if (region[start] >= 0 || !white(start)) continue;
+      std::vector<size_t> todo{start};
+      region[start] = int(start);
+      size_t count = 0;
+      int b[4] = {grab.width, grab.height, 0, 0};
+      while (!todo.empty()) {
+        const size_t i = todo.back();
+        todo.pop_back();
+        ++count;
+        const int x = int(i % size_t(grab.width)), y = int(i / size_t(grab.width));
+        b[0] = std::min(b[0], x), b[1] = std::min(b[1], y), b[2] = std::max(b[2], x + 1), b[3] = std::max(b[3], y + 1);
+        const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& n : next) {
+          if (n[0] < 0 || n[1] < 0 || n[0] >= grab.width || n[1] >= grab.height) continue;
+          const size_t j = size_t(n[1]) * size_t(grab.width) + size_t(n[0]);
+          if (region[j] < 0 && white(j)) region[j] = int(start), todo.push_back(j);
+        }
+      }
+      if (count > largest) largest = count, std::copy(b, b + 4, box);
+    }
+  }
+  // The grab's coloured pixels there: a channel's colour mixed over grey.
   std::vector<char> coloured(shown, 0);
   for (size_t i = 0; i < shown; ++i) {
+    const int x = int(i % size_t(grab.width)), y = int(i / size_t(grab.width));
+    if (x < box[0] || y < box[1] || x >= box[2] || y >= box[3]) continue;
     const unsigned char* p = &grab.rgb[3 * i];
     coloured[i] = std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 48;
   }

@@ -139,23 +139,25 @@ int main(int argc, char** argv) {
     return m;
   };
   // The named plane's place, when it is shown, is where every plane is
-  // compared; else each plane is searched for on its own.
-  Match place = search(Shown(stack, wanted));
-  for (int n = 2; n <= 4 && place.differing > allowed && stack.width * n * 7 / 8 <= grab.width &&
-                  stack.height * n * 7 / 8 <= grab.height;
-       ++n) {
-    const long before = allowed;
-    allowed = crossed ? (stack.width + stack.height) * n : 0;  // section lines as wide as a zoomed sample
-    // Only a zoom that matches counts: no place is compared past that.
-    const Match zoomed = search(Zoomed(Shown(stack, wanted), n), allowed + 1);
-    if (zoomed.differing <= allowed) {
-      place = zoomed, zoom = n;
-      break;
+  // compared; else the place of another plane shown; else each plane is
+  // searched for on its own. A plane is matched at each zoom with no place
+  // compared past the allowed differences.
+  const long allowedAtOne = allowed;
+  auto match = [&](int z, Match& m, int& n) {
+    for (n = 1; n <= 4 && stack.width * n * 7 / 8 <= grab.width && stack.height * n * 7 / 8 <= grab.height; ++n) {
+      allowed = crossed ? (stack.width + stack.height) * n : 0;  // section lines as wide as a zoomed sample
+      m = search(Zoomed(Shown(stack, z), n), allowed + 1);
+      if (m.differing <= allowed) return true;
     }
-    allowed = before;
-  }
+    allowed = allowedAtOne, n = 1;
+    return false;
+  };
+  Match place;
+  bool placed = match(wanted, place, zoom);
+  for (int z = 0; z < stack.planes && !placed; ++z)
+    if (z != wanted) placed = match(z, place, zoom);
+  if (!placed) place = search(Shown(stack, wanted));
   if (zoom > 1) std::printf("display zoom %d\n", zoom);
-  const bool placed = place.differing <= allowed;
   for (int z = 0; z < stack.planes; ++z) {
     const Picture plane = Zoomed(Shown(stack, z), zoom);
     Match m = placed ? Match{Differences(grab, plane, place.left, place.top, false, std::numeric_limits<long>::max(),
