@@ -127,13 +127,13 @@ run_setarn tour
 log=$work/tour.log
 grep -q '^asked: SaveFile "Save" ".*" in "'"$database"'"' "$log" ||
   fail "SaveAs does not start at $database: $(grep '^asked: SaveFile' "$log")"
-sed -n '/^log login$/,/^click/p' "$log" | grep -q 'Edit "Kvistor" .* masked' || fail "the password field is not masked"
-sed -n '/^log about$/,/^click/p' "$log" | grep -q 'Static ".*release 3.0 or later."' ||
+sed -n '/^log login$/,/^click/p' "$log" | grep 'Edit "Kvistor" .* masked' >/dev/null || fail "the password field is not masked"
+sed -n '/^log about$/,/^click/p' "$log" | grep 'Static ".*release 3.0 or later."' >/dev/null ||
   fail "the About window does not show its whole text"
 for button in '"OK"' '"&System Info..."'; do
-  sed -n '/^log about$/,/^click/p' "$log" | grep -q "Button $button" || fail "the About window has no $button button"
+  sed -n '/^log about$/,/^click/p' "$log" | grep "Button $button" >/dev/null || fail "the About window has no $button button"
 done
-sed -n '/^log lines$/,/^answer/p' "$log" | grep 'Button "543 nm"' | grep -qv checked || fail "the 543 nm line was not switched off"
+sed -n '/^log lines$/,/^answer/p' "$log" | grep 'Button "543 nm"' | grep -v checked >/dev/null || fail "the 543 nm line was not switched off"
 
 after=$(laser_lines lines_after)
 [ -n "$after" ] || fail "the Laser Lines dialog shows no lines after the store"

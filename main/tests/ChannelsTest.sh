@@ -108,7 +108,7 @@ grep -q "operator done" "$log" || fail "the operator did not finish"
 # at <mark>: the "Channels" dialog's windows as the operator listed them there.
 at() { sed -n "/^at $1\$/,/^end\$/p" "$log" | sed -n '/^window: [A-Za-z]* "Channels" /,/^window: [^ ]/p'; }
 # shows <mark> <pattern>: the dialog showed a control matching the pattern there.
-shows() { at "$1" | grep -Eq "^window: +$2"; }
+shows() { at "$1" | grep -E "^window: +$2" >/dev/null; }
 
 shows "first track" 'ComboBox "Track" ' || fail "the track is not chosen by its name"
 shows "first track" 'ComboBox "Ch1" ' || fail "the track's channel is not listed"

@@ -171,7 +171,7 @@ awk -v z="$zoom" 'BEGIN { exit !(z > 2.49 && z < 2.51) }' || fail "the stack's z
 exported=$(find "$home/Data/Export" -name '*.tif' | sort | head -n 1)
 [ -n "$exported" ] || fail "no TIFF exported: $(ls -R "$home/Data/Export")"
 tiffinfo "$exported" >/dev/null 2>&1 || fail "tiffinfo cannot read the export"
-tiffinfo "$exported" 2>/dev/null | grep -q "Image Width: 256 Image Length: 256" || fail "the export is not 256 x 256"
+tiffinfo "$exported" 2>/dev/null | grep "Image Width: 256 Image Length: 256" >/dev/null || fail "the export is not 256 x 256"
 # The export is of the current window, the time series: one of its frames.
 convert "$exported[0]" -depth 8 gray:"$work/exported.raw" 2>/dev/null || fail "the export cannot be read"
 found=

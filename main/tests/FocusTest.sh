@@ -131,7 +131,7 @@ marks=$(section marked | sed -n '/^window: YrelDialog "Z Settings" /,/^window: [
 [ "$marks" = 'Static "-4.00 µm" Static "4.00 µm" ' ] || fail "the marks are not -4 and 4 µm: $marks"
 errors=$(grep -A1 '^Object:' "$home/Error.log" 2>/dev/null)
 [ -z "$errors" ] || fail "the error log has reports: $errors"
-section "objective back" | grep -q '^window: #32770 "Error Log"' && fail "the error log window opened"
+section "objective back" | grep '^window: #32770 "Error Log"' >/dev/null && fail "the error log window opened"
 
 mapfile -t saved < <(find "$home/Data" -name '*.kqv' -printf '%T@ %p\n' | sort -n | cut -d' ' -f2-)
 [ "${#saved[@]}" -eq 3 ] || fail "not three recordings saved: $(find "$home/Data" -type f)"

@@ -180,7 +180,7 @@ grep -q "operator done" "$log" || fail "the operator did not finish"
 
 saved() { find "$home/Data" -name "$1.kqv" | head -n 1; }
 # A click on a source box's arrow opens its list.
-awk '/^list opened$/,/^end$/' "$log" | grep -q "window: *ComboLBox" || fail "a click on the arrow opens no list"
+awk '/^list opened$/,/^end$/' "$log" | grep "window: *ComboLBox" >/dev/null || fail "a click on the arrow opens no list"
 settings=$(awk '/^at settings$/,/^end$/' "$log")
 for control in 'Static "Startup configuration :"' 'ComboBox "' 'Button "&OK"'; do
   grep -q "window: .*$control" <<<"$settings" || fail "the Settings dialog does not show $control"

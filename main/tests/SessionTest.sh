@@ -35,7 +35,7 @@ asked: dialog "Save Image and Parameter" "Save Image and Parameter"'
 [ "$questions" = "$expected" ] || fail "the questions were: $questions"
 saved=$(find "$database" -name '*.kqv')
 [ "$(grep -c . <<<"$saved")" -eq 1 ] || fail "not one frame saved: $saved"
-tiffinfo "$saved" 2>/dev/null | grep -q "Image Width: 256 Image Length: 256" || fail "the saved frame is not 256 x 256"
+tiffinfo "$saved" 2>/dev/null | grep "Image Width: 256 Image Length: 256" >/dev/null || fail "the saved frame is not 256 x 256"
 # The default recording: the 488 nm line at 10 %, which the light chain puts
 # at 683 of 4095 of the AOTF's range; the detector at the supplies' 200 V;
 # the amplifier's offset 0.1 of its range -1 to 1, its DAC at 1842 of 4095,

@@ -73,7 +73,7 @@ for option in "On Line" "Off Line"; do
 done
 cut=$(children_outside "Yrel" <<<"$board")
 [ -z "$cut" ] || fail "the switchboard cuts off: $cut"
-at stage "Stage Control" | grep -q 'Static "XY step \[µm\]"' ||
+at stage "Stage Control" | grep 'Static "XY step \[µm\]"' >/dev/null ||
   fail "the stage control's slider does not read \"XY step [µm]\": $(at stage "Stage Control" | grep -i step)"
 for size in $(at frame "Frame Size" | sed -n 's/^window: *Static "\([0-9.]*\) µm" .*/\1/p' | head -n 2); do
   [[ "$size" =~ ^[0-9]+\.[0-9]{2}$ ]] || fail "Frame Size shows the frame as \"$size\""
@@ -82,6 +82,6 @@ done
   fail "Frame Size does not show the frame's width and height in µm"
 slice() { at "$1" "Z Settings" | grep -A2 'Static "Optical slice"' | sed -n 's/^window: *ComboBox "\([^"]*\)" .*/\1/p'; }
 [ "$(slice z)" = Ch1 ] || fail "the optical slice names \"$(slice z)\", not the channel"
-at "z typed" "Z Settings" | grep -A2 'Static "Slices"' | grep -q 'Edit "5"' || fail "the slices typed were not kept"
+at "z typed" "Z Settings" | grep -A2 'Static "Slices"' | grep 'Edit "5"' >/dev/null || fail "the slices typed were not kept"
 [ "$(slice "z typed")" = Ch1 ] || fail "after slices and interval were typed the optical slice names \"$(slice "z typed")\""
 echo "dialog texts: passed"
