@@ -38,9 +38,17 @@ int ChannelCount(CImageDataStore* store) {
   return store && store->HasData() ? static_cast<int>(store->GetGeometry().m_nChannels) : 0;
 }
 
+// The default colours and names, stored for every channel, so that a saved
+// result keeps one colour per channel.
 void Reset(CImageDataStore* destination) {
   if (CChannelColorTable* table = ColoursOf(destination)) {
-    table->Reset(ChannelCount(destination));
+    const int channels = ChannelCount(destination);
+    table->Reset(channels);
+    for (int c = 0; c < channels; ++c) {
+      CSafeString name;
+      table->SetChannelColor(c, CChannelColorTable::DefaultColor(c));
+      if (table->GetChannelName(name, c)) table->SetChannelName(c, name);
+    }
     table->DropUse();
   }
 }

@@ -83,9 +83,8 @@ for c in "${cases[@]}"; do
   [ "$made" = stack ] && count=" 2"
   steps+="waitopen \"$(titled "$made")\"$count"$'\n'"waitsteady \"$(titled "$made")\" 500"$'\n'
   [ -n "$dialog" ] && steps+="click \"&Close\" \"$dialog\""$'\n'"waitclosed \"$dialog\" top"$'\n'
-  # The new window shows its pixels at once, in the mode it opens in (xy):
-  # a result of one source, whose file stores a colour for each channel.
-  [ "$made" != stack ] && [ -z "$second" ] && steps+="grab \"$(titled "$made")\" $work/opened_$name.ppm"$'\n'
+  # The new window shows its pixels at once, in the mode it opens in (xy).
+  [ "$made" != stack ] && steps+="grab \"$(titled "$made")\" $work/opened_$name.ppm"$'\n'
   steps+="$(save_as "$(titled "$made")" "$name")"$'\n'
   # The first filtered stack stays as a second source, clear of the
   # dialogs; the others close (Alt+F4 on their window).
@@ -200,6 +199,18 @@ for c in "${cases[@]}"; do
   checked=$("$build/bin/yrel_processed_stack" "$operation" "$result" "$source_file" ${extra:+$extra} "${args[@]}" "${more[@]}") ||
     fail "$name: $checked"
   echo "$name: $checked"
+  # A new window of two sources stores a colour for each of its channels,
+  # the default ones it shows them in (red, green, blue, then white).
+  if [ -n "$other" ]; then
+    channels=$(grep -o '[0-9]* channel(s)' <<<"$checked" | cut -d' ' -f1)
+    defaults=("255,0,0" "0,255,0" "0,0,255")
+    for ((c = 0; c < ${channels:-0}; ++c)); do
+      got=$("$build/bin/yrel_stored_colour" "$result" $c) || fail "$name: $got"
+      want=${defaults[$c]:-255,255,255}
+      [ "$got" = "$want" ] || fail "$name: channel $((c + 1)) is stored in $got, not in $want"
+    done
+    [ "${channels:-0}" -ge 1 ] || fail "$name: no channels: $checked"
+  fi
   if [ -f "$work/opened_$name.ppm" ]; then
     if ! opened=$("$build/bin/yrel_stack_view" "$work/opened_$name.ppm" "$result" 1); then
       [ -n "$screens" ] && cp "$work/opened_$name.ppm" "$screens/"

@@ -229,6 +229,19 @@ TEST_F(SessionCalculationEngineTest, RatioAndArithmeticGiveNamedCalibratedRecord
       EXPECT_EQ(Summary(result), std::string("Scan") + c.suffix);
       EXPECT_EQ(ChannelName(result, 1), "Ch2") << "a new window takes the default names";
       EXPECT_EQ(ChannelColour(result, 1), 0x00FF00);
+      // The saved block holds one colour and one name per channel.
+      CChannelColorTable* colours = nullptr;
+      ASSERT_TRUE(store->GetChannelColorTable(&colours) && colours);
+      CChannelColorTable saved;
+      unsigned size = 0;
+      BYTE* block = colours->Serialize(&size);
+      colours->DropUse();
+      ASSERT_NE(block, nullptr);
+      EXPECT_TRUE(saved.Deserialize(block, size));
+      std::free(block);
+      EXPECT_EQ(saved.GetColorCount(), kC);
+      EXPECT_EQ(saved.GetNameCount(), kC);
+      for (int ch = 0; ch < kC; ++ch) EXPECT_EQ(saved.GetChannelColor(ch), CChannelColorTable::DefaultColor(ch)) << ch;
       EXPECT_DOUBLE_EQ(store->GetVoxelSizeZ(), 1.5e-6);
       EXPECT_DOUBLE_EQ(store->GetTimeInterval(), 2.5);
       double stamp = 0;
