@@ -10,7 +10,8 @@
 # picture and the Z slider dragged each move it, and the grab's XY picture
 # is that plane with the section lines where the bar says; an export of the
 # window leaves its title the record's name. Then, after a restart, the
-# recording loaded from the database window does the same, and its 3D mode
+# recording loaded from the database window does the same (a click in the
+# lower-left quarter of its XY picture and a line dragged there too), and its 3D mode
 # renders the stack straight on with its bright spots where the stack has
 # them. Every grab is compared with the saved file's planes. With a third
 # argument the screenshots are kept there.
@@ -33,6 +34,12 @@ mkdir -p "$home/Data/Export"
 # the grab before shows the picture.
 click=(103 160)
 loaded_click=(103 160)
+# Then a click into the loaded picture's lower-left quarter, away from the
+# lines, makes the crossing point jump there; a press 3 pixels below the
+# horizontal line it leaves (within a line's reach of 5, which grabs the line
+# and does not jump) dragged down moves only that line.
+lower_click=(40 320)
+line_drag=(70 323 70 340)
 cat >"$work/first.op" <<OPS
 waitopen "Yrel"
 press "KQV 770"
@@ -254,6 +261,18 @@ waitsteady "$window" 1000
 grab "$window" $work/loaded_clicked.ppm
 log at loaded clicked
 windows
+clickat "$window" ${lower_click[0]} ${lower_click[1]}
+wait 1000
+waitsteady "$window" 1000
+grab "$window" $work/lower_clicked.ppm
+log at lower clicked
+windows
+drag "$window" ${line_drag[*]}
+wait 1000
+waitsteady "$window" 1000
+grab "$window" $work/line_dragged.ppm
+log at line dragged
+windows
 press "3D" "$window"
 wait 3000
 waitsteady "$window" 1000
@@ -278,6 +297,18 @@ read -r cx cy <<<"$(sample_at "$work/loaded.ppm" 3 "${loaded_click[@]}")"
 [ "$cx" -ge 1 ] && [ "$cx" -le 256 ] && [ "$cy" -ge 1 ] && [ "$cy" -le 256 ] || fail "the click missed the loaded picture: $cx, $cy"
 [ "$(edits "loaded clicked")" = "$cx $cy 3" ] || fail "a click at $cx, $cy of the loaded window: $(edits "loaded clicked")"
 shows "$work/loaded_clicked.ppm" 3 crossed | grep "lines at x $cx, y $cy$" >/dev/null || fail "the loaded window's lines are not at $cx, $cy"
+read -r lx ly <<<"$(sample_at "$work/loaded_clicked.ppm" 3 "${lower_click[@]}")"
+[ "$lx" -ge 1 ] && [ "$lx" -le 128 ] && [ "$ly" -gt 128 ] && [ "$ly" -le 256 ] ||
+  fail "the click missed the loaded picture's lower-left quarter: $lx, $ly"
+[ "$(edits "lower clicked")" = "$lx $ly 3" ] ||
+  fail "a click at $lx, $ly in the loaded picture's lower-left quarter: the bar shows $(edits "lower clicked")"
+shows "$work/lower_clicked.ppm" 3 crossed | grep "lines at x $lx, y $ly$" >/dev/null ||
+  fail "after the click into the lower-left quarter the lines are not at $lx, $ly: $(shows "$work/lower_clicked.ppm" 3 crossed)"
+read -r _ dy <<<"$(sample_at "$work/lower_clicked.ppm" 3 "${line_drag[2]}" "${line_drag[3]}")"
+[ "$(edits "line dragged")" = "$lx $dy 3" ] ||
+  fail "the horizontal line dragged from the lower-left quarter to line $dy: the bar shows $(edits "line dragged")"
+shows "$work/line_dragged.ppm" 3 crossed | grep "lines at x $lx, y $dy$" >/dev/null ||
+  fail "after the line's drag the lines are not at $lx, $dy: $(shows "$work/line_dragged.ppm" 3 crossed)"
 # The 3D mode renders the stack straight on: its bright spots (above the
 # transparency ramp's start, a quarter of the 8-bit range) where the stack's
 # maximum over z has them, in their channel's colour.
