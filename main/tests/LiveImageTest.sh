@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The image window follows the scan as it runs: in a program folder of its
 # own, the operator logs in, makes an image database, opens "Scan Control"
-# and presses "Single" for one 256 x 256 frame; as soon as the image window
-# shows the first lines it is grabbed while the scan still runs, then once
-# more after the scan, and the frame is saved. The grab during the scan
+# and presses "Single" for one 256 x 256 frame; once the image window
+# opens it is grabbed again and again while the scan runs, then once more
+# after the scan, and the frame is saved. One of the grabs during the scan
 # shows the frame's first lines (some, not all) pixel for pixel through the
 # display's lookup in the channel's own colour; the grab after shows all of
 # them; the scan warns of no pinhole. The window's display bar shows its
@@ -39,7 +39,7 @@ waitclosed "Frame Size"
 press "Single"
 waitopen "$image"
 waitdrawn "$image" 8
-grab "$image" $work/scanning.ppm
+$(for n in 1 2 3 4 5 6 7 8 9 10 11 12; do printf 'grab "%s" %s\nwait 40\n' "$image" "$work/scanning$n.ppm"; done)
 screenshot $screens/live_scanning.png
 log grabbed while scanning
 waitsteady "$image" 1000
@@ -69,8 +69,12 @@ sed -n '/^after the scan$/,/^end of windows$/p' "$log" | grep -c 'Static "Pinhol
   fail "the scan says a pinhole is not adjusted"
 # The default recording's channel colour, 0x73FF00 (red 0, green 255, blue 115).
 colour=0,255,115
-during=$("$build/bin/yrel_shown_frame" "$work/scanning.ppm" "$saved" $colour scanning) ||
-  fail "the image window did not follow the scan: $during"
+# The window's bars are drawn before the first line comes: of the grabs taken
+# one after the other while the frame was scanned, one shows its first lines.
+during=
+for n in $(seq 12); do
+  during=$("$build/bin/yrel_shown_frame" "$work/scanning$n.ppm" "$saved" $colour scanning) && break
+done || fail "no grab during the scan showed the frame's first lines: $during"
 after=$("$build/bin/yrel_shown_frame" "$work/scanned.ppm" "$saved" $colour) ||
   fail "the image window does not show the scanned frame: $after"
 # The display bar's "xy" and "Histo" buttons, each with its picture drawn

@@ -137,9 +137,18 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 BOOL CWnd::Attach(HWND hwnd) {
   if (!hwnd || m_hWnd) return FALSE;
   HandleMaps& maps = Maps();
-  std::lock_guard<std::mutex> guard(maps.lock);
-  maps.permanent[hwnd] = this;
-  maps.temporary.erase(hwnd);
+  std::unique_ptr<CWnd> wrapper;
+  {
+    std::lock_guard<std::mutex> guard(maps.lock);
+    maps.permanent[hwnd] = this;
+    auto it = maps.temporary.find(hwnd);
+    if (it != maps.temporary.end()) {
+      wrapper = std::move(it->second);
+      maps.temporary.erase(it);
+    }
+  }
+  // A temporary wrapper lets go of the window without destroying it.
+  if (wrapper) wrapper->m_hWnd = nullptr;
   m_hWnd = hwnd;
   return TRUE;
 }
