@@ -579,7 +579,14 @@ LRESULT CALLBACK CMultiPageFrame::WindowProc(HWND window, UINT message, WPARAM w
     if (frame) {
       const UINT code = message == WM_COMMAND ? HIWORD(wParam) : LOWORD(wParam);
       for (auto& control : frame->m_controls)
-        if (control->Window() == reinterpret_cast<HWND>(lParam) && control->OnNotify(message, code)) return 0;
+        if (control->Window() == reinterpret_cast<HWND>(lParam) && control->OnNotify(message, code)) {
+          // The others bound to the command (a list's check box) show the new choice.
+          const LONG handle = control->Handle();
+          const CFrameControl* acted = control.get();
+          for (auto& other : frame->m_controls)
+            if (other.get() != acted && handle && other->Handle() == handle) other->Refresh();
+          return 0;
+        }
     }
   }
   return DefWindowProc(window, message, wParam, lParam);
@@ -687,16 +694,28 @@ STDMETHODIMP CFrameControl::OnCommandListChanged(LONG) {
   return S_OK;
 }
 
+bool CFrameControl::ChosenFlag(LONG& index, LONG& flag) {
+  LONG size = 0;
+  return distributor_ && handle_ && distributor_->GetListSize(handle_, &size) == S_OK &&
+         distributor_->GetLongValue(handle_, &index) == S_OK && index >= 0 && index < size &&
+         distributor_->GetListLongValue(handle_, index, &flag) == S_OK;
+}
+
 bool CFrameControl::Execute() { return distributor_ && handle_ && SUCCEEDED(distributor_->ExecuteCommand(handle_)); }
 
 bool CFrameControl::OnNotify(UINT message, UINT code) {
   if (!distributor_ || !handle_) return false;
   switch (role_) {
     case ControlRole::Push:
-    case ControlRole::Check:
+    case ControlRole::Check: {
       if (message != WM_COMMAND || code != BN_CLICKED) return false;
-      Execute();
+      LONG index = -1, flag = 0;
+      if (role_ == ControlRole::Check && ChosenFlag(index, flag))
+        distributor_->SetLongValue(handle_, flag ? 0 : 1);
+      else
+        Execute();
       return true;
+    }
     case ControlRole::Edit:
     case ControlRole::ValueEdit:
       if (message != WM_COMMAND || code != EN_KILLFOCUS) return false;
@@ -708,7 +727,14 @@ bool CFrameControl::OnNotify(UINT message, UINT code) {
       return true;
     case ControlRole::List:
     case ControlRole::Combo: {
-      if (message != WM_COMMAND || code != (role_ == ControlRole::List ? LBN_SELCHANGE : CBN_SELCHANGE)) return false;
+      if (message != WM_COMMAND) return false;
+      if (role_ == ControlRole::List && code == LBN_DBLCLK) {
+        // A double click runs the list's command for the entry.
+        const LRESULT index = SendMessageA(window_, LB_GETCURSEL, 0, 0);
+        if (index >= 0) distributor_->ExecuteListCommand(handle_, static_cast<LONG>(index));
+        return true;
+      }
+      if (code != (role_ == ControlRole::List ? LBN_SELCHANGE : CBN_SELCHANGE)) return false;
       const LRESULT index = SendMessageA(window_, role_ == ControlRole::List ? LB_GETCURSEL : CB_GETCURSEL, 0, 0);
       if (index >= 0) distributor_->ExecuteListSelection(handle_, static_cast<LONG>(index));
       return true;
@@ -770,11 +796,16 @@ void CFrameControl::Refresh() {
     case ControlRole::Push:
       if (showsValue_) SetWindowTextA(window_, stringValue().c_str());
       break;
-    case ControlRole::Check:
-      distributor_->IsChecked(handle_, &flag);
+    case ControlRole::Check: {
+      LONG index = -1, chosen = 0;
+      if (ChosenFlag(index, chosen))
+        flag = chosen ? VARIANT_TRUE : VARIANT_FALSE;
+      else
+        distributor_->IsChecked(handle_, &flag);
       SendMessageA(window_, BM_SETCHECK, flag ? BST_CHECKED : 0, 0);
       if (showsValue_) SetWindowTextA(window_, stringValue().c_str());
       break;
+    }
     case ControlRole::Display:
     case ControlRole::Edit:
     case ControlRole::ValueEdit:

@@ -25,13 +25,13 @@ inline constexpr const char* kDisplayProgId = "YrelControls.Display.1";
 // What a kind of control does with its command.
 enum class ControlRole {
   Push,         // a click executes; a display button shows the string value
-  Check,        // shows IsChecked; a click executes
+  Check,        // shows IsChecked (bound to a list with flags: its chosen entry's); a click executes (sets that flag)
   Static,       // its caption
   Display,      // the string value
   Edit,         // the string value, set on Enter and when the focus leaves
   ValueEdit,    // the value, set as a number on Enter and when the focus leaves
   Slider,       // the long value in the command's range, set when moved
-  List,         // the list strings; a selection runs ExecuteListSelection
+  List,         // the list strings; a selection runs ExecuteListSelection, a double click ExecuteListCommand
   Combo,        // the same in a drop-down list
   Group,        // a frame around other controls
   Placeholder,  // keeps its binding and its bytes, shows nothing
@@ -149,6 +149,10 @@ class CFrameControl : public IYrelCommandClient {
   void DestroyWindowOnly();
   // A click on a button: the command runs through the distributor.
   bool Execute();
+  // A check box bound to a list whose entries carry a flag (a choice of
+  // entries: in a list or not) shows the flag of the chosen entry, and a
+  // click sets it the other way; the chosen entry and its flag.
+  bool ChosenFlag(LONG& index, LONG& flag);
   void Refresh();
   // The control's window told its parent something (WM_COMMAND's code, or
   // WM_HSCROLL's); true when the control acted on it.

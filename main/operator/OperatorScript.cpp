@@ -855,6 +855,16 @@ void COperatorScript::LogWindows(HWND parent, const std::string& indent) {
         std::to_string(place.bottom - place.top) +
         (indent.empty() ? " at " : " in ") + std::to_string(corner.x) + "," + std::to_string(corner.y) +
         (checked ? " checked" : ""));
+    // A list's entries as it shows them, the chosen one marked.
+    if (strcasecmp(className, "ListBox") == 0) {
+      const LRESULT count = SendMessageA(w, LB_GETCOUNT, 0, 0), chosen = SendMessageA(w, LB_GETCURSEL, 0, 0);
+      for (LRESULT i = 0; i < count && i < 100; ++i) {
+        char entry[256] = {};
+        if (SendMessageA(w, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= static_cast<LRESULT>(sizeof entry)) continue;
+        SendMessageA(w, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry));
+        Log("item: " + indent + "  \"" + entry + "\"" + (i == chosen ? " chosen" : ""));
+      }
+    }
     LogWindows(w, indent + "  ");
   }
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <climits>
+#include <cstring>
+#include <string>
 
 #include "main/dialogs/SettingsStore.h"
 #include "platform/com/Bstr.h"
@@ -9,18 +11,51 @@
 namespace {
 
 constexpr const char* kSubKey = "LastSettings";
-// In the order they are set: the frame size before the zoom, which its
-// presets may change.
+
+enum class Kind {
+  kLong,    // a whole value
+  kDouble,  // a value with decimals
+  kEntry,   // a list's chosen entry, stored by its text
+  kOption,  // one of a group of options: set again when it was the chosen one
+  kToggle,  // a check box: pressed again when its state differs
+};
 struct Kept {
   const char* name;
-  bool whole;  // served as a long value, else as a double
+  Kind kind;
 };
-constexpr Kept kKept[] = {{"Scan.FrameSize.PixelsX", true},
-                          {"Scan.FrameSize.PixelsY", true},
-                          {"Scan.FrameSize.Zoom", false},
-                          {"Detectors.DetectorGain", false},
-                          {"Detectors.AmplifierOffset", false}};
+// In the order they are set: the frame size before the zoom, which its
+// presets may change; the averaging mode before the numbers it offers; a
+// laser line switched on before its power, which only a lit line takes.
+constexpr Kept kKept[] = {{"Scan.FrameSize.PixelsX", Kind::kLong},
+                          {"Scan.FrameSize.PixelsY", Kind::kLong},
+                          {"Scan.FrameSize.Zoom", Kind::kDouble},
+                          {"Scan.Speed", Kind::kLong},
+                          {"Scan.Average.Mode", Kind::kEntry},
+                          {"Scan.Average.Method", Kind::kEntry},
+                          {"Scan.Average.Number", Kind::kEntry},
+                          {"Scan.Scanline.Step", Kind::kEntry},
+                          {"Scan.DataDepth.8Bit", Kind::kOption},
+                          {"Scan.DataDepth.12Bit", Kind::kOption},
+                          {"Scan.Mode.UniDirectional", Kind::kOption},
+                          {"Scan.Mode.BiDirectional", Kind::kOption},
+                          {"Detectors.DetectorGain", Kind::kDouble},
+                          {"Detectors.AmplifierGain", Kind::kDouble},
+                          {"Detectors.AmplifierOffset", Kind::kDouble},
+                          {"Detectors.PinholeDiameter", Kind::kDouble},
+                          {"BeamPath.Laserlines.Line1.Acquire", Kind::kToggle},
+                          {"BeamPath.Laserlines.Line2.Acquire", Kind::kToggle},
+                          {"BeamPath.Laserlines.Line3.Acquire", Kind::kToggle},
+                          {"BeamPath.Laserlines.Line4.Acquire", Kind::kToggle},
+                          {"BeamPath.Laserlines.Line5.Acquire", Kind::kToggle},
+                          {"BeamPath.Laserlines.Line6.Acquire", Kind::kToggle},
+                          {"BeamPath.Laserlines.Line1.Excitation", Kind::kDouble},
+                          {"BeamPath.Laserlines.Line2.Excitation", Kind::kDouble},
+                          {"BeamPath.Laserlines.Line3.Excitation", Kind::kDouble},
+                          {"BeamPath.Laserlines.Line4.Excitation", Kind::kDouble},
+                          {"BeamPath.Laserlines.Line5.Excitation", Kind::kDouble},
+                          {"BeamPath.Laserlines.Line6.Excitation", Kind::kDouble}};
 constexpr double kScale = 1000.0;
+constexpr LONG kNeverStored = INT_MIN;
 
 // A client that only holds its registration while a value is read or set.
 class Reader final : public IYrelCommandClient {
@@ -58,39 +93,121 @@ bool Usable(IYrelCommandDistributor* distributor, LONG handle) {
          SUCCEEDED(distributor->IsEnabled(handle, &enabled)) && enabled;
 }
 
+// The text of a list entry; false when it cannot be read.
+bool EntryText(IYrelCommandDistributor* distributor, LONG handle, LONG index, std::string& text) {
+  BSTR entry = nullptr;
+  if (distributor->GetListString(handle, index, &entry) != S_OK) return false;
+  text = yrel::com::BstrToUtf8(entry);
+  SysFreeString(entry);
+  return true;
+}
+
+bool WriteText(const char* name, const std::string& text) {
+  HKEY key = OpenSettingsKey(kSubKey);
+  if (!key) return false;
+  const LSTATUS status = RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                       static_cast<DWORD>(text.size() + 1));
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS;
+}
+
+// The stored text; false when none is stored.
+bool ReadText(const char* name, std::string& text) {
+  HKEY key = OpenSettingsKey(kSubKey);
+  if (!key) return false;
+  char buffer[256] = {};
+  DWORD size = sizeof buffer - 1, type = 0;
+  const bool read = RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ==
+                        ERROR_SUCCESS &&
+                    type == REG_SZ;
+  RegCloseKey(key);
+  if (read) text.assign(buffer, strnlen(buffer, size));
+  return read;
+}
+
+bool Checked(IYrelCommandDistributor* distributor, LONG handle, bool& checked) {
+  VARIANT_BOOL state = VARIANT_FALSE;
+  if (distributor->IsChecked(handle, &state) != S_OK) return false;
+  checked = state != VARIANT_FALSE;
+  return true;
+}
+
+bool Save(IYrelCommandDistributor* distributor, const Kept& kept, LONG handle) {
+  switch (kept.kind) {
+    case Kind::kLong:
+    case Kind::kDouble: {
+      double value = 0;
+      LONG whole = 0;
+      if (kept.kind == Kind::kLong ? distributor->GetLongValue(handle, &whole) != S_OK
+                                   : distributor->GetDoubleValue(handle, &value) != S_OK)
+        return false;
+      if (kept.kind == Kind::kLong) value = whole;
+      const double scaled = std::round(value * kScale);
+      if (!std::isfinite(scaled) || scaled <= INT_MIN || scaled > INT_MAX) return false;
+      return WriteSettingsDword(kSubKey, kept.name, static_cast<LONG>(scaled)) != FALSE;
+    }
+    case Kind::kEntry: {
+      LONG index = -1;
+      std::string text;
+      return distributor->GetLongValue(handle, &index) == S_OK && EntryText(distributor, handle, index, text) &&
+             !text.empty() && WriteText(kept.name, text);
+    }
+    case Kind::kOption:
+    case Kind::kToggle: {
+      bool checked = false;
+      return Checked(distributor, handle, checked) && WriteSettingsDword(kSubKey, kept.name, checked ? 1 : 0);
+    }
+  }
+  return false;
+}
+
+bool Restore(IYrelCommandDistributor* distributor, const Kept& kept, LONG handle) {
+  switch (kept.kind) {
+    case Kind::kLong:
+    case Kind::kDouble: {
+      const LONG stored = ReadSettingsDword(kSubKey, kept.name, kNeverStored, INT_MIN, INT_MAX);
+      if (stored == kNeverStored) return false;
+      return (kept.kind == Kind::kLong ? distributor->SetLongValue(handle, std::lround(stored / kScale))
+                                       : distributor->SetDoubleValue(handle, stored / kScale)) == S_OK;
+    }
+    case Kind::kEntry: {
+      std::string stored, text;
+      LONG size = 0;
+      if (!ReadText(kept.name, stored) || distributor->GetListSize(handle, &size) != S_OK) return false;
+      for (LONG index = 0; index < size; ++index)
+        if (EntryText(distributor, handle, index, text) && text == stored)
+          return distributor->ExecuteListSelection(handle, index) == S_OK;
+      return false;  // the list offers it no more
+    }
+    case Kind::kOption:
+    case Kind::kToggle: {
+      const LONG stored = ReadSettingsDword(kSubKey, kept.name, kNeverStored, INT_MIN, INT_MAX);
+      bool checked = false;
+      if (stored == kNeverStored || !Checked(distributor, handle, checked)) return false;
+      const bool wanted = stored != 0;
+      // An option is left by choosing another; only the chosen one is set.
+      if (checked == wanted || (kept.kind == Kind::kOption && !wanted)) return false;
+      return distributor->ExecuteCommand(handle) == S_OK;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void SaveKeptSettings(IYrelCommandDistributor* distributor) {
   if (!distributor) return;
   for (const Kept& kept : kKept)
-    WithHandle(distributor, kept.name, [&](LONG handle) {
-      double value = 0;
-      LONG whole = 0;
-      if (!Usable(distributor, handle)) return false;
-      if (kept.whole ? distributor->GetLongValue(handle, &whole) != S_OK
-                     : distributor->GetDoubleValue(handle, &value) != S_OK)
-        return false;
-      if (kept.whole) value = whole;
-      const double scaled = std::round(value * kScale);
-      if (!std::isfinite(scaled) || scaled < INT_MIN || scaled > INT_MAX) return false;
-      return WriteSettingsDword(kSubKey, kept.name, static_cast<LONG>(scaled)) != FALSE;
-    });
+    WithHandle(distributor, kept.name,
+               [&](LONG handle) { return Usable(distributor, handle) && Save(distributor, kept, handle); });
 }
 
 int RestoreKeptSettings(IYrelCommandDistributor* distributor) {
   if (!distributor) return 0;
   int set = 0;
-  for (const Kept& kept : kKept) {
-    // INT_MIN marks a value never stored.
-    const LONG stored = ReadSettingsDword(kSubKey, kept.name, INT_MIN, INT_MIN, INT_MAX);
-    if (stored == INT_MIN) continue;
-    if (WithHandle(distributor, kept.name, [&](LONG handle) {
-          if (!Usable(distributor, handle)) return false;
-          const HRESULT hr = kept.whole ? distributor->SetLongValue(handle, std::lround(stored / kScale))
-                                        : distributor->SetDoubleValue(handle, stored / kScale);
-          return hr == S_OK;
-        }))
+  for (const Kept& kept : kKept)
+    if (WithHandle(distributor, kept.name,
+                   [&](LONG handle) { return Usable(distributor, handle) && Restore(distributor, kept, handle); }))
       ++set;
-  }
   return set;
 }

@@ -1,9 +1,13 @@
 #pragma once
-// The scan settings a user last set (frame size, zoom, detector gain and
-// offset), kept over sessions in the user-interface settings store under
-// "LastSettings": read through the command distributor when the program
-// ends, set again once the first configuration after the log-in is loaded.
-// Values are stored in thousandths, as the store holds 32-bit integers.
+// The scan settings a user last set, kept over sessions in the user-interface
+// settings store under "LastSettings": what a stored recording configuration
+// keeps of the recording and its track (frame size, zoom, speed, averaging,
+// line step, data depth, scan direction, detector gain, amplifier gain and
+// offset, pinhole, the laser lines switched on and their power). Read through
+// the command distributor when the program ends, set again once the first
+// configuration after the log-in is loaded. Numbers are stored in thousandths
+// (the store holds 32-bit integers), a list's choice by its entry's text, an
+// option or check box by its state.
 //
 // Threads: the main thread, where the distributor is called.
 #include "interfaces/uiroot/Frontis.h"

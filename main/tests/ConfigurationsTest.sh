@@ -9,7 +9,9 @@
 # program's pixels; a gain typed into the detectors dialog and the scan
 # control moved, then after a restart the last database is one click on the
 # main panel, the scan control opens where it was left and the frame size,
-# zoom and gain are the last session's. The about box shows its texts and
+# zoom, gain, offset, averaging (4, chosen in its dialog) and the 488 nm
+# line's power (20 %, typed into the laser lines dialog) are the last
+# session's. The about box shows its texts and
 # buttons inside it and closes on Close.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
@@ -90,6 +92,24 @@ log at detectors
 windows
 press "Close" "Detectors"
 waitclosed "Detectors"
+press "Speed and Averaging..." "Scan Control"
+waitopen "Speed and Averaging"
+choose "Speed and Averaging" "4"
+wait 200
+log at averaging
+windows
+press "Close" "Speed and Averaging"
+waitclosed "Speed and Averaging"
+press "Laser Lines..." "KQV 770"
+waitopen "Laser Lines"
+waitdrawn "Laser Lines" 3
+edit "Laser Lines" "20" 2
+wait 200
+log at lasers set
+windows
+log end of lasers
+press "Close" "Laser Lines"
+waitclosed "Laser Lines"
 move "Scan Control" 300 100
 wait 200
 log at moved
@@ -222,9 +242,17 @@ press "Frame Size and Zoom..." "Scan Control"
 waitopen "Frame Size"
 press "Detectors..." "KQV 770"
 waitopen "Detectors"
+press "Speed and Averaging..." "Scan Control"
+waitopen "Speed and Averaging"
 wait 500
 log at restart
 windows
+press "Laser Lines..." "KQV 770"
+waitopen "Laser Lines"
+waitdrawn "Laser Lines" 3
+log at lasers
+windows
+log end of lasers
 log operator done
 press "Exit" "KQV 770"
 OPS
@@ -243,6 +271,19 @@ restart_window() { section "at restart" | sed -n "/\"$1\" [0-9]* x [0-9]* at/,/^
 restart_window "Frame Size" | grep -c 'Edit "256"' >/dev/null || fail "the frame size was not kept"
 restart_window "Frame Size" | grep -c 'Edit "2.5"' >/dev/null || fail "the zoom was not kept"
 restart_window "Detectors" | grep -c 'Edit "300"' >/dev/null || fail "the gain was not kept"
+# The averaging and the 488 nm line's power set in their dialogs, shown
+# after the restart as they were left.
+# (The number is the dialog's third list, after the mode and the method.)
+averaging() { sed -n "/^$1\$/,/^at \|^log /p" "$2" | sed -n '/"Speed and Averaging" [0-9]* x [0-9]* at/,/^window: [A-Za-z#0-9]* "/p' |
+  grep -o 'ComboBox "[^"]*"' | sed -n 3p; }
+[ "$(averaging "at averaging" "$work/first.log")" = 'ComboBox "4"' ] ||
+  fail "the averaging dialog does not show 4: $(averaging "at averaging" "$work/first.log")"
+[ "$(averaging "at restart" "$log")" = 'ComboBox "4"' ] ||
+  fail "the averaging was not kept: $(averaging "at restart" "$log")"
+lit=$(laser_lines_rows "$work/first.log" "at lasers set" | grep ' lit$')
+[ "$lit" = "Line 2 488 20 lit" ] || fail "the laser lines dialog did not take 20 %: $lit"
+lit=$(laser_lines_rows "$log" | grep ' lit$')
+[ "$lit" = "Line 2 488 20 lit" ] || fail "the 488 nm power was not kept: $lit"
 offset() { sed -n "/^$1\$/,/^at /p" "$2" | sed -n '/"Detectors" [0-9]* x [0-9]* at/,$p' | grep 'Edit "' | sed -n 2p; }
 [ "$(offset "at restart" "$log")" = "$(offset "at detectors" "$work/first.log")" ] ||
   fail "the offset was not kept: $(offset "at detectors" "$work/first.log"), then $(offset "at restart" "$log")"

@@ -87,7 +87,7 @@ const Configuration kConfigurations[] = {
     {"KQV770", kScanning},
     {"KQV770COMBI", With(kScanning, "FCS")},
     {"FCS", With(kScanning, "FCS")},
-    {"KQV770ROUTINEMODE", {"RoutineMode", "Scan", "Detectors", "File", "Image", "Root"}},
+    {"KQV770ROUTINEMODE", {"RoutineMode", "Scan", "Detectors", "File", "Image", "Microscope", "FocusStage", "Root"}},
     {"KALTOR", kScanning},
 };
 

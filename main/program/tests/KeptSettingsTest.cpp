@@ -90,4 +90,66 @@ TEST_F(KeptSettings, WhatIsHiddenDisabledUnservedOrNeverStoredIsLeftAlone) {
     for (const std::string& call : server->calls) EXPECT_EQ(call.rfind("Set", 0), std::string::npos) << call;
 }
 
+// How many calls of a kind a server got.
+int Calls(const ScriptedCommandServer& server, const std::string& call) {
+  return static_cast<int>(std::count(server.calls.begin(), server.calls.end(), call));
+}
+
+TEST_F(KeptSettings, AListComesBackByItsEntryAndAnOptionOrCheckBoxByItsState) {
+  {
+    CountedDistributor ending;
+    ScriptedCommandServer& number = Serve(ending, "Scan.Average.Number");
+    number.listStrings = {"1", "2", "4", "8", "16"};
+    number.listSize = 5;
+    number.longValue = 2;  // "4"
+    Serve(ending, "Scan.DataDepth.12Bit").checked = VARIANT_TRUE;
+    Serve(ending, "Scan.DataDepth.8Bit").checked = VARIANT_FALSE;
+    Serve(ending, "BeamPath.Laserlines.Line1.Acquire").checked = VARIANT_TRUE;
+    Serve(ending, "BeamPath.Laserlines.Line2.Acquire").checked = VARIANT_FALSE;
+    Serve(ending, "BeamPath.Laserlines.Line3.Acquire").checked = VARIANT_TRUE;
+    SaveKeptSettings(&ending);
+  }
+  CountedDistributor next;
+  // The list offers an entry more before the kept one now: found by its text.
+  ScriptedCommandServer& number = Serve(next, "Scan.Average.Number");
+  number.listStrings = {"1", "2", "3", "4", "8", "16"};
+  number.listSize = 6;
+  number.longValue = 0;
+  ScriptedCommandServer& twelve = Serve(next, "Scan.DataDepth.12Bit");
+  twelve.checked = VARIANT_FALSE;
+  ScriptedCommandServer& eight = Serve(next, "Scan.DataDepth.8Bit");
+  eight.checked = VARIANT_TRUE;
+  ScriptedCommandServer& line1 = Serve(next, "BeamPath.Laserlines.Line1.Acquire");
+  line1.checked = VARIANT_FALSE;  // off now, on then: pressed
+  ScriptedCommandServer& line2 = Serve(next, "BeamPath.Laserlines.Line2.Acquire");
+  line2.checked = VARIANT_TRUE;  // on now, off then: pressed
+  ScriptedCommandServer& line3 = Serve(next, "BeamPath.Laserlines.Line3.Acquire");
+  line3.checked = VARIANT_TRUE;  // as it was: left
+  EXPECT_EQ(RestoreKeptSettings(&next), 4);
+  EXPECT_EQ(Calls(number, "ExecuteListSelection(7,3)"), 1);
+  EXPECT_EQ(twelve.counts["ExecuteCommand"], 1) << "the option chosen then is chosen again";
+  EXPECT_EQ(eight.counts["ExecuteCommand"], 0) << "an option not chosen then is left to the chosen one";
+  EXPECT_EQ(line1.counts["ExecuteCommand"], 1);
+  EXPECT_EQ(line2.counts["ExecuteCommand"], 1);
+  EXPECT_EQ(line3.counts["ExecuteCommand"], 0);
+}
+
+TEST_F(KeptSettings, AListEntryNoLongerOfferedIsNotChosen) {
+  {
+    CountedDistributor ending;
+    ScriptedCommandServer& mode = Serve(ending, "Scan.Average.Mode");
+    mode.listStrings = {"Line", "Frame"};
+    mode.listSize = 2;
+    mode.longValue = 1;
+    SaveKeptSettings(&ending);
+  }
+  CountedDistributor next;
+  ScriptedCommandServer& mode = Serve(next, "Scan.Average.Mode");
+  mode.listStrings = {"Line"};  // a line scan offers no frame averaging
+  mode.listSize = 1;
+  mode.longValue = 0;
+  EXPECT_EQ(RestoreKeptSettings(&next), 0);
+  EXPECT_EQ(mode.counts["ExecuteListSelection"], 0);
+}
+
 }  // namespace

@@ -517,6 +517,8 @@ BOOL CRoutineModeCommandGroup::Execute(LONG id) {
       reloadPending_ = true;
       for (LONG list : {kList, kSelectButtons, kSelectList}) FireCommandListChanged(list);
       FireButtons();
+      // The chosen stored methods' texts are those of the catalogue read anew.
+      FireList({kListDescription, kListNotes, kButtonDescription, kButtonNotes});
       return TRUE;
     }
     default: return FALSE;
