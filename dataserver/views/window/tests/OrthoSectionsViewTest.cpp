@@ -241,6 +241,8 @@ TEST_F(OrthoSectionsViewTest, TheCursorTellsWhatAPressWouldDo) {
   ASSERT_TRUE(::GetIconInfo(crossing, &info));
   EXPECT_EQ(info.xHotspot, 15u);
   EXPECT_EQ(info.yHotspot, 15u);
+  if (info.hbmMask) ::DeleteObject(info.hbmMask);
+  if (info.hbmColor) ::DeleteObject(info.hbmColor);
 
   const HWND root = ::GetAncestor(view_->m_hWnd, GA_ROOT);
   auto screen = [this](POINT client) {
