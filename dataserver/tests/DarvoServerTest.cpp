@@ -291,7 +291,7 @@ TEST_F(DarvoServerTest, WrongArgumentsAreRefusedByTheDispatchTable) {
 // What the library writes out or shows lives in the library itself: the
 // packed databases it restores when their file is missing, the pictures of
 // the dye tree and the spectra dialog, and every button picture drawn for the
-// bars and tool windows, each of its drawn size.
+// bars and tool windows, each of its drawn size, and the views' cursors.
 TEST(DarvoServerLibrary, CarriesThePackedDatabasesAndThePicturesItsWindowsShow) {
   HMODULE library = LoadLibraryA(DARVO_SERVER_PATH);
   ASSERT_NE(library, nullptr);
@@ -317,6 +317,16 @@ TEST(DarvoServerLibrary, CarriesThePackedDatabasesAndThePicturesItsWindowsShow) 
     EXPECT_EQ(info.bmWidth, drawn.width) << drawn.resource;
     EXPECT_EQ(info.bmHeight, drawn.height) << drawn.resource;
     DeleteObject(picture);
+  }
+  // The views' cursors: each the module's own picture, not the arrow a
+  // missing one gives.
+  for (int id : {300, 301, 1559, 1560, 1561, 1562}) {
+    HCURSOR cursor = LoadCursorA(library, MAKEINTRESOURCEA(id));
+    EXPECT_NE(cursor, LoadCursorA(nullptr, IDC_ARROW)) << id;
+    ICONINFO info{};
+    EXPECT_TRUE(GetIconInfo(cursor, &info)) << id;
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
   }
   FreeLibrary(library);
 }

@@ -79,6 +79,15 @@ HWND FindPaintWindow(DWORD threadId, HWND filter) {
   return nullptr;
 }
 
+// A mouse message over a client area that no window captures first lets its
+// window choose the cursor (WM_SETCURSOR), as it is taken from the queue.
+void SetCursorFor(const MSG& msg) {
+  if (msg.message < WM_MOUSEMOVE || msg.message > WM_MBUTTONDBLCLK || !msg.hwnd || GetCapture() ||
+      !IsWindow(msg.hwnd))
+    return;
+  SendMessageA(msg.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg.hwnd), MAKELPARAM(HTCLIENT, msg.message));
+}
+
 // Takes the next message for the calling thread; false when none is there and
 // wait is false.
 bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, UINT remove, bool wait) {
@@ -98,6 +107,7 @@ bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, UINT remove, bool w
         guard.unlock();
         if (remove & PM_REMOVE) yrel::platform::NoteMessageTaken(*out);
         if ((remove & PM_REMOVE) && RunFilters(out)) continue;
+        if (remove & PM_REMOVE) SetCursorFor(*out);
         return true;
       }
       if (queue->quitPosted && InRange(WM_QUIT, low, high)) {

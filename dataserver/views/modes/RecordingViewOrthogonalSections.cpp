@@ -11,6 +11,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/volume/OrthoDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
+#include "platform/base/Module.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewOrthogonalSections, CRecordingView)
@@ -131,13 +132,26 @@ void CRecordingViewOrthogonalSections::ShowInBar() {
 void CRecordingViewOrthogonalSections::ResetDisplay() {
   CRecordingView::ResetDisplay();
   SetCrossingPoint(m_x, m_y, m_z);
-  if (COrthoDialogBar* bar = GetOrthoBar()) bar->SetSelectDown(TRUE);
+  if (COrthoDialogBar* bar = GetOrthoBar()) bar->SetSelectDown(GetMouseMode() == kSectionMouseMode);
   CalcImageLayout();
+}
+
+void CRecordingViewOrthogonalSections::ResetModeAndDisplay() {
+  switch (GetMouseMode()) {
+    case kZoomMouseMode: ResetControlBars(kZoomMouseMode); break;
+    case 0: case 1: case 4: case 5: ResetControlBars(kSectionMouseMode); break;
+    default: break;  // the section mode and the region tools stay
+  }
+  ResetDisplay();
 }
 
 BOOL CRecordingViewOrthogonalSections::OnBarCommand(UINT command) {
   const int id = static_cast<int>(command);
   COrthoDialogBar* bar = GetOrthoBar();
+  if (id == kCmdOrthoSelect) {
+    ResetControlBars(kSectionMouseMode);
+    return TRUE;
+  }
   if (id == kCmdOrthoMark) {
     MarkDistanceStart();
     ShowInBar();
@@ -201,6 +215,10 @@ int CRecordingViewOrthogonalSections::HitTestSectionLines(POINT pt, int* picture
 }
 
 void CRecordingViewOrthogonalSections::PressAt(POINT pt) {
+  if (GetMouseMode() != kSectionMouseMode) {
+    m_dragPicture = kNone, m_dragKind = kNoLine;
+    return;
+  }
   int picture = kNone;
   m_dragKind = HitTestSectionLines(pt, &picture);
   m_dragPicture = picture;
@@ -215,7 +233,7 @@ void CRecordingViewOrthogonalSections::PressAt(POINT pt) {
 }
 
 void CRecordingViewOrthogonalSections::MoveTo(POINT pt) {
-  if (m_dragPicture == kNone || m_dragKind == kNoLine) return;
+  if (GetMouseMode() != kSectionMouseMode || m_dragPicture == kNone || m_dragKind == kNoLine) return;
   int sx, sy, sz, x = m_x, y = m_y, z = m_z;
   MapPoint(m_dragPicture, pt, &sx, &sy, &sz);
   const bool vertical = m_dragKind & kVerticalLine, horizontal = m_dragKind & kHorizontalLine;
@@ -365,18 +383,64 @@ void CRecordingViewOrthogonalSections::OnDraw(CDC* dc) {
   if (PaintPicture(hdc, kXY, kRed, kGreen, kBlue)) PaintPicture(hdc, kYZ, kBlue, kGreen, kRed);
 }
 
+BOOL CRecordingViewOrthogonalSections::OnSetCursor() {
+  if (::GetCursor() == ::LoadCursor(nullptr, IDC_WAIT)) return FALSE;
+  POINT pt{};
+  ::GetCursorPos(&pt);
+  ::ScreenToClient(m_hWnd, &pt);
+  RECT area{};
+  GetImageArea(&area);
+  const int mode = GetMouseMode();
+  const bool inside = ::PtInRect(&area, pt) != FALSE;
+  auto cursorOf = [](int kind, bool inPicture) {
+    switch (kind) {
+      case kVerticalLine: return ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(kVerticalLineCursor));
+      case kHorizontalLine: return ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(kHorizontalLineCursor));
+      case kBothLines: return ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(kCrossingCursor));
+      default:
+        return inPicture ? ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(kJumpCursor))
+                         : ::LoadCursor(nullptr, IDC_ARROW);
+    }
+  };
+  if (inside && mode == kZoomMouseMode) {
+    ::SetCursor(::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(kZoomCursor)));
+    return TRUE;
+  }
+  if (inside && mode == kSectionMouseMode) {
+    if (m_dragPicture != kNone && m_dragKind != kNoLine) {
+      ::SetCursor(cursorOf(m_dragKind, false));
+    } else {
+      int picture = kNone;
+      const int kind = HitTestSectionLines(pt, &picture);
+      ::SetCursor(cursorOf(kind, picture != kNone));
+    }
+    return TRUE;
+  }
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  return FALSE;
+}
+
 LRESULT CRecordingViewOrthogonalSections::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
   switch (message) {
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
+      const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
       PressAt(pt);
-      return 0;
-    case WM_MOUSEMOVE:
+      return result;
+    }
+    case WM_MOUSEMOVE: {
+      const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
       if (wParam & MK_LBUTTON) MoveTo(pt);
-      break;
-    case WM_LBUTTONUP:
+      return result;
+    }
+    case WM_LBUTTONUP: {
+      const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
       Release();
-      return 0;
+      return result;
+    }
+    case WM_SETCURSOR:
+      if (OnSetCursor()) return TRUE;
+      break;
     default:
       break;
   }

@@ -8,7 +8,10 @@
 // distance from a marked start point is told in micrometres. The
 // orthogonal-sections bar shows the crossing point (1-based) and moves it:
 // its X, Y and Z ranges are the stack's, its fields and sliders follow every
-// move.
+// move. The mouse works the sections only in the section mouse mode (3),
+// which the view takes when it is shown; its cursor tells what a press
+// would do: drag a line (1561 the vertical, 1562 the horizontal), both at
+// the crossing (1559), or make the point jump (1560).
 //
 // Ownership and threads: as CRecordingView.
 #include "dataserver/views/base/RecordingView.h"
@@ -20,6 +23,10 @@ class CRecordingViewOrthogonalSections : public CRecordingView {
  public:
   enum Picture { kNone = 0, kXY = 1, kXZ = 2, kYZ = 3 };
   enum Drag { kNoLine = 0, kVerticalLine = 1, kHorizontalLine = 2, kBothLines = 3 };
+  static constexpr int kSectionMouseMode = 3, kZoomMouseMode = 2;
+  // The module's cursors.
+  static constexpr WORD kCrossingCursor = 1559, kJumpCursor = 1560, kVerticalLineCursor = 1561,
+                        kHorizontalLineCursor = 1562, kZoomCursor = 1565;
   static constexpr COLORREF kBlue = 0xFF0000, kGreen = 0x00FF00, kRed = 0x0000FF, kYellow = 0x00FFFF;
 
   CRecordingViewOrthogonalSections() = default;
@@ -37,7 +44,8 @@ class CRecordingViewOrthogonalSections : public CRecordingView {
   void SetCrossingPoint(int x, int y, int z);
   // The picture under pt and what a press there would drag.
   int HitTestSectionLines(POINT pt, int* picture);
-  // The mouse: a press near a line starts its drag, else the point jumps.
+  // The mouse, in the section mouse mode only: a press near a line starts
+  // its drag, else the point jumps.
   void PressAt(POINT pt);
   void MoveTo(POINT pt);
   void Release();
@@ -55,6 +63,9 @@ class CRecordingViewOrthogonalSections : public CRecordingView {
   // The crossing point kept within the stack (a new recording may be
   // smaller) and shown in the bar with its ranges.
   void ResetDisplay() override;
+  // Takes the section mouse mode unless the mouse zooms or a region tool
+  // has it.
+  void ResetModeAndDisplay() override;
   // The bar's X, Y and Z fields and sliders move the crossing point.
   BOOL OnBarCommand(UINT command) override;
   // The window's orthogonal-sections bar; null without one.
@@ -67,6 +78,9 @@ class CRecordingViewOrthogonalSections : public CRecordingView {
   // orientation. TRUE when painted.
   virtual BOOL DrawSectionImage(HDC hdc, int picture, const RECT& r);
   void SelectOrientation(int picture);
+  // The cursor for the mouse at the cursor position; FALSE leaves it to
+  // default processing.
+  BOOL OnSetCursor();
 
  private:
   BOOL SectionExtent(int picture, RECT* out);

@@ -128,8 +128,16 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
   if (instance)
     if (HCURSOR own = LoadCursorResource(instance, name)) return own;
-  static HCURSOR cursor = static_cast<HCURSOR>(InsertObject(StandardIcon(true)));
-  return cursor;
+  // One handle per system cursor (IDC_ARROW 32512 to IDC_HELP 32651), all
+  // with the arrow's picture, so the cursor set can be told apart; anything
+  // else is the arrow.
+  static std::mutex lock;
+  static HCURSOR cursors[140] = {};
+  const ULONG_PTR id = instance || !IS_INTRESOURCE(name) ? 0 : reinterpret_cast<ULONG_PTR>(name);
+  const size_t index = id >= 32512 && id < 32512 + 140 ? id - 32512 : 0;
+  std::lock_guard<std::mutex> guard(lock);
+  if (!cursors[index]) cursors[index] = static_cast<HCURSOR>(InsertObject(StandardIcon(true)));
+  return cursors[index];
 }
 
 namespace {

@@ -179,8 +179,9 @@ DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
 HICON CreateIconIndirect(const ICONINFO* info);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
-// The module's CURSOR resource; the arrow for a null instance or a module
-// without that cursor.
+// The module's CURSOR resource; the arrow for a module without that cursor.
+// A null instance gives the system cursor of the IDC_ id, each its own
+// handle (all drawn as the arrow).
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 // The cursor last set with SetCursor.

@@ -5,6 +5,7 @@
 #include "platform/win/tests/WinTestFixture.h"
 
 using yrel::platform::win::AdvanceManualClock;
+using yrel::testing::RecordedMessage;
 
 namespace {
 
@@ -60,6 +61,50 @@ TEST_F(MessageQueueTest, DispatchCallsTheWindowProcedureWithTheMessage) {
   EXPECT_EQ(log[0].message, 1125u);
   EXPECT_EQ(log[0].wParam, 5u);
   EXPECT_EQ(log[0].lParam, 6);
+}
+
+TEST_F(MessageQueueTest, AMouseMessageTakenLetsItsWindowChooseTheCursorFirstUnlessTheMouseIsCaptured) {
+  HWND hwnd = Make();
+  DrainQueue();
+  const struct {
+    const char* name;
+    UINT message;
+    bool captured, asks;
+  } cases[] = {
+      {"a move", WM_MOUSEMOVE, false, true},       {"a press", WM_LBUTTONDOWN, false, true},
+      {"a release", WM_RBUTTONUP, false, true},    {"a move under capture", WM_MOUSEMOVE, true, false},
+      {"a wheel turn", WM_MOUSEWHEEL, false, false}, {"a private message", WM_USER + 7, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.captured) SetCapture(hwnd);
+    recorder().Clear();
+    PostMessageA(hwnd, c.message, 0, MAKELPARAM(5, 6));
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    DispatchMessageA(&msg);
+    ReleaseCapture();
+    std::vector<RecordedMessage> log;
+    for (const RecordedMessage& m : recorder().Log())
+      if (m.message != WM_CAPTURECHANGED) log.push_back(m);
+    ASSERT_EQ(log.size(), c.asks ? 2u : 1u);
+    if (c.asks) {
+      EXPECT_EQ(log[0].message, static_cast<UINT>(WM_SETCURSOR));
+      EXPECT_EQ(log[0].wParam, reinterpret_cast<WPARAM>(hwnd));
+      EXPECT_EQ(log[0].lParam, MAKELPARAM(HTCLIENT, c.message));
+    }
+    EXPECT_EQ(log.back().message, c.message);
+  }
+}
+
+TEST_F(MessageQueueTest, EachSystemCursorIsItsOwnHandle) {
+  const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW), wait = LoadCursorA(nullptr, IDC_WAIT);
+  EXPECT_NE(arrow, wait);
+  EXPECT_EQ(LoadCursorA(nullptr, IDC_WAIT), wait) << "one handle per cursor";
+  EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(7)), arrow) << "no system cursor: the arrow";
+  SetCursor(wait);
+  EXPECT_EQ(GetCursor(), wait);
+  SetCursor(arrow);
 }
 
 TEST_F(MessageQueueTest, PostingToADestroyedWindowFails) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
@@ -13,6 +14,8 @@
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/base/Module.h"
+#include "platform/win/InputState.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
@@ -211,4 +214,145 @@ TEST_F(OrthoSectionsViewTest, TheBarShowsTheStackAndItsFieldsMoveTheCrossingPoin
   view_->ResetDisplay();
   EXPECT_EQ(bar->m_axes[2].maximum, 2);
   EXPECT_EQ(bar->GetIndex(2), 1);
+}
+
+namespace {
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+HCURSOR ModuleCursor(WORD id) { return ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(id)); }
+
+}  // namespace
+
+// The mouse as a user moves it: each move over the window lets the view
+// choose the cursor for what a press there would do.
+TEST_F(OrthoSectionsViewTest, TheCursorTellsWhatAPressWouldDo) {
+  ASSERT_EQ(document_.ViewManager().GetMouseMode(), O::kSectionMouseMode) << "taken when the view is shown";
+  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+  const HCURSOR crossing = ModuleCursor(O::kCrossingCursor), jump = ModuleCursor(O::kJumpCursor),
+                vertical = ModuleCursor(O::kVerticalLineCursor), horizontal = ModuleCursor(O::kHorizontalLineCursor);
+  const HCURSOR all[] = {arrow, crossing, jump, vertical, horizontal};
+  for (size_t i = 0; i < 5; ++i)
+    for (size_t j = i + 1; j < 5; ++j) EXPECT_NE(all[i], all[j]) << i << " and " << j << " are the module's own pictures";
+  ICONINFO info{};
+  ASSERT_TRUE(::GetIconInfo(crossing, &info));
+  EXPECT_EQ(info.xHotspot, 15u);
+  EXPECT_EQ(info.yHotspot, 15u);
+  if (info.hbmMask) ::DeleteObject(info.hbmMask);
+  if (info.hbmColor) ::DeleteObject(info.hbmColor);
+
+  const HWND root = ::GetAncestor(view_->m_hWnd, GA_ROOT);
+  auto screen = [this](POINT client) {
+    ::ClientToScreen(view_->m_hWnd, &client);
+    return client;
+  };
+  auto moveTo = [&](POINT client, WPARAM keys = 0) {
+    ::SetCursor(nullptr);
+    yrel::platform::InjectMouse(WM_MOUSEMOVE, screen(client), keys, root);
+    Pump();
+    return ::GetCursor();
+  };
+  view_->SetCrossingPoint(12, 10, 3);
+  Pump();
+  ASSERT_TRUE(view_->CalcImageLayout());
+  const RECT yz = view_->GetPicture(O::kYZ), xz = view_->GetPicture(O::kXZ);
+  const struct {
+    const char* name;
+    int picture;
+    POINT offset;  // from the crossing point's pixel
+    HCURSOR cursor;
+  } cases[] = {
+      {"the crossing in XY", O::kXY, {4, -5}, crossing},
+      {"the crossing in YZ", O::kYZ, {-2, 1}, crossing},
+      {"the vertical line in XZ", O::kXZ, {5, -10}, vertical},
+      {"the vertical line in XY", O::kXY, {-3, 30}, vertical},
+      {"the horizontal line in YZ", O::kYZ, {9, 0}, horizontal},
+      {"the horizontal line in XY", O::kXY, {-30, 5}, horizontal},
+      {"six pixels from both lines in XY", O::kXY, {6, 6}, jump},
+      {"away from the lines in XZ", O::kXZ, {-40, -9}, jump},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int across = c.picture == O::kYZ ? 3 : 12, down = c.picture == O::kXZ ? 3 : 10;
+    const POINT cross = At(c.picture, across, down);
+    EXPECT_EQ(moveTo(POINT{cross.x + c.offset.x, cross.y + c.offset.y}), c.cursor);
+  }
+  EXPECT_EQ(moveTo(POINT{yz.left + 3, xz.top + 3}), arrow) << "the empty corner above YZ is in no picture";
+
+  // A press on the vertical line captures the mouse: the cursor stays that
+  // of the line while the drag passes where a press would make a jump.
+  const POINT line = At(O::kXY, 12, 10);
+  yrel::platform::InjectMouse(WM_MOUSEMOVE, screen(POINT{line.x + 2, line.y + 20}), 0, root);
+  yrel::platform::InjectMouse(WM_LBUTTONDOWN, screen(POINT{line.x + 2, line.y + 20}), MK_LBUTTON, root);
+  Pump();
+  EXPECT_EQ(::GetCursor(), vertical);
+  EXPECT_EQ(moveTo(At(O::kXY, 4, 2), MK_LBUTTON), nullptr) << "no cursor is chosen under the capture";
+  yrel::platform::InjectMouse(WM_LBUTTONUP, screen(At(O::kXY, 4, 2)), 0, root);
+  Pump();
+  int x, y, z;
+  view_->GetCrossingPoint(&x, &y, &z);
+  EXPECT_EQ(x, 4) << "the vertical line was dragged";
+  EXPECT_EQ(y, 10);
+  EXPECT_EQ(z, 3);
+  EXPECT_EQ(moveTo(At(O::kXY, 4, 6)), vertical) << "free again: the moved line's";
+}
+
+// Only the section mouse mode moves the crossing point; the bar's "Mouse
+// selection" button takes it, and showing the view takes it from the modes
+// it does not keep.
+TEST_F(OrthoSectionsViewTest, OnlyTheSectionMouseModeMovesTheCrossingPoint) {
+  CRecordingViewManager& manager = document_.ViewManager();
+  COrthoDialogBar* bar = view_->GetOrthoBar();
+  ASSERT_NE(bar, nullptr);
+  const HWND root = ::GetAncestor(view_->m_hWnd, GA_ROOT);
+  auto click = [&](POINT client, POINT release) {
+    ::ClientToScreen(view_->m_hWnd, &client);
+    ::ClientToScreen(view_->m_hWnd, &release);
+    yrel::platform::InjectMouse(WM_MOUSEMOVE, client, 0, root);
+    yrel::platform::InjectMouse(WM_LBUTTONDOWN, client, MK_LBUTTON, root);
+    yrel::platform::InjectMouse(WM_MOUSEMOVE, release, MK_LBUTTON, root);
+    yrel::platform::InjectMouse(WM_LBUTTONUP, release, 0, root);
+    Pump();
+  };
+  auto crossing = [this] {
+    int x, y, z;
+    view_->GetCrossingPoint(&x, &y, &z);
+    return std::vector<int>{x, y, z};
+  };
+  view_->SetCrossingPoint(12, 10, 3);
+  for (int mode : {0, 1, 2, 4, 6, 7}) {
+    SCOPED_TRACE(mode);
+    manager.SetMouseMode(mode);
+    ::SetCursor(nullptr);
+    click(At(O::kXY, 3, 2), At(O::kXY, 3, 2));  // away from the lines: a jump in mode 3
+    click(At(O::kXY, 12, 4), At(O::kXY, 20, 4));  // on the vertical line: a drag in mode 3
+    EXPECT_EQ(crossing(), (std::vector<int>{12, 10, 3}));
+    EXPECT_EQ(view_->GetDragKind(), O::kNoLine);
+    EXPECT_NE(::GetCapture(), view_->m_hWnd);
+    if (mode != 2) EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW)) << "no section cursor";
+  }
+
+  // "Mouse selection" takes the section mode; the same clicks now work.
+  manager.SetMouseMode(0);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, MAKEWPARAM(kCmdOrthoSelect, 0), 0);
+  EXPECT_EQ(manager.GetMouseMode(), O::kSectionMouseMode);
+  click(At(O::kXY, 3, 2), At(O::kXY, 3, 2));
+  EXPECT_EQ(crossing(), (std::vector<int>{3, 2, 3}));
+  click(At(O::kXY, 3, 6), At(O::kXY, 9, 6));
+  EXPECT_EQ(crossing(), (std::vector<int>{9, 2, 3})) << "the vertical line dragged";
+
+  const struct {
+    int before, after;
+  } modes[] = {{0, 3}, {1, 3}, {4, 3}, {5, 3}, {2, 2}, {3, 3}, {6, 6}, {7, 7}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.before);
+    manager.SetMouseMode(m.before);
+    view_->ResetModeAndDisplay();
+    EXPECT_EQ(manager.GetMouseMode(), m.after);
+    EXPECT_EQ(bar->m_toolbarA.IsButtonDown(kCmdOrthoSelect), m.after == O::kSectionMouseMode)
+        << "the bar's button shows the section mode";
+  }
 }
