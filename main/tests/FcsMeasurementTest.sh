@@ -10,15 +10,20 @@
 # each ended when the adjustment moves the focus to its OK), each ending
 # within two steps of the place where the simulated unit's light meets that
 # detector, and the adjustment is stored with its date; the count-rate
-# window is opened and grabbed. With "Auto Save" on, "Start" then asks
-# nothing and opens the measuring window, which saves the run when it ends;
-# its table, saved with "Save Table", holds each channel's count rate and
-# the fit's N and diffusion time, compared with the simulated sample's
-# within the statistics of the run. A second "Start" (task "run2") asks
-# nothing either. The saved file opened again with "Evaluate" shows the same
-# rows and fit. "Exit" leaves the rest unsaved. The simulated unit runs as
-# fast as the program takes its photons. With a third argument the
-# screenshots are kept there.
+# window is opened, averaged over 1 s, and the rates it shows are compared
+# with the measured ones. With "Auto Save" on, "Start" then asks nothing and
+# opens the measuring window, which saves the run when it ends; its table,
+# saved with "Save Table" under the name the dialog proposes (the method's,
+# made a plain file name), holds each channel's count rate and the fit's N
+# and diffusion time, compared with the simulated sample's within the
+# statistics of the run, and its grab draws the saved file's count-rate
+# traces and correlation curves where their data put them
+# (yrel_fcs_shown_curves). A second "Start" (task "run2") asks nothing
+# either. The saved file opened again with "Evaluate" shows the same table,
+# every column of it, and draws the saved curves of its first entry, the
+# current one. "Exit" leaves the rest
+# unsaved. The simulated unit runs as fast as the program takes its photons.
+# With a third argument the screenshots are kept there.
 set -uo pipefail
 program=$1
 build=$2
@@ -34,7 +39,8 @@ spots=("253 247 104" "246 252 97")
 # The program runs in the work folder, where the measurement auto-saves;
 # the files the user names, as the program's dialogs take them.
 winwork=${work//\//\\}
-table1="$winwork\\measured.txt"
+# The table's name the save dialog proposes: the method's, made a file name.
+table1="Autocorrelation Ch1_Ch2.txt"
 table2="$winwork\\reopened.txt"
 saved="$winwork\\run1.fcs"
 
@@ -88,9 +94,14 @@ $(adjust)
 click "Countrate" "$pinhole"
 waitopen "Count rate" 1
 waitshown "Count rate"
+click "1 s" "Count rate"
+waitdrawn "Count rate" 3
+waitclosed "0.000"
+wait 1500
 grab "Count rate" $work/countrate.ppm
 log at count rate
 windows
+log count rate read
 press "&Close" "Count rate"
 waitclosed "Count rate" top
 screenshot $screens/fcs_pinhole_adjustment.png
@@ -107,10 +118,13 @@ log measured
 windows
 press "Save Table" "run1"
 waitopen "Save As" 1
-edit "Save As" "$table1"
+log table proposed
+windows
+log table named
 press "&Save"
 waitclosed "Save As" top
-waitfile $work/measured.txt
+waitfile $work/$table1
+waitdrawn "run1" 8
 grab "run1" $work/measured.ppm
 screenshot $screens/fcs_measuring.png
 edit "$measure" "run2"
@@ -131,6 +145,8 @@ edit "Save As" "$table2"
 press "&Save"
 waitclosed "Save As" top
 waitfile $work/reopened.txt
+waitdrawn "$saved" 8
+waitsteady "$saved" 1000
 grab "$saved" $work/reopened.ppm
 windows
 log at end
@@ -192,8 +208,12 @@ results() {
     function v(x) { return x == "" ? "-" : x }
     NR > 2 && NF > 1 { print $c "\t" v($r) "\t" v($t) "\t" v($n) }'
 }
-[ -s "$work/measured.txt" ] || fail "no table saved from the measuring window"
-measured=$(results "$work/measured.txt")
+# The save dialog proposed the method's name as a file name in the work
+# folder, and the table was saved there.
+between "table proposed" "table named" | grep -F 'Edit "Autocorrelation Ch1_Ch2.txt"' >/dev/null ||
+  fail "the save dialog did not propose \"$table1\": $(between "table proposed" "table named" | grep Edit)"
+[ -s "$work/$table1" ] || fail "no table saved from the measuring window under the proposed name"
+measured=$(results "$work/$table1")
 [ "$(wc -l <<<"$measured")" -eq 3 ] || fail "not the three rows (Ch 1, Ch 2, Cross) in the table: $measured"
 # The truth: the simulated sample (N 2, diffusion time 100 us, 200 kHz of
 # molecule light split evenly), each detector's light falling off with its
@@ -228,10 +248,32 @@ while IFS=$'\t' read -r channel rate tau n; do
   within "$channel N" "$n" $want_n 0.07
   within "$channel diffusion time [us]" "$tau" $want_tau 0.125
 done <<<"$measured"
-# The file the measurement saved, opened again, shows the same rows and fit.
+# The count-rate window, averaged over a second with the pinholes as they
+# were measured, showed each channel's measured rate: the value texts of its
+# panels (channel 1's above channel 2's) within 10 % (the second's
+# fluctuations of N = 2 molecules are below 1 %).
+shown_rates=$(between "at count rate" "count rate read" |
+  sed -n '/#32770 "Count rate"/,/^window: [^ ]/p' | grep -E '^window:   Button "[0-9.]+" 332 x (90|91) ' |
+  sed -E 's/^window:   Button "([0-9.]+)".*/\1/' | tr '\n' ' ')
+read -r -a rates_shown <<<"$shown_rates"
+[ "${#rates_shown[@]}" -eq 2 ] || fail "the count-rate window shows no two rates: $shown_rates"
+for k in 1 2; do
+  rate=$(awk -F'\t' -v c="Ch $k" '$1 == c { print $2 }' <<<"$measured")
+  within "the count-rate window's channel $k [kHz]" "${rates_shown[$((k - 1))]}" "$rate" 0.10
+done
+# The measuring window drew the saved traces and curves where their data
+# put them.
+drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/measured.ppm" "$work/run1.fcs") ||
+  fail "the measuring window does not draw the measured curves: $drawn"
+# The file the measurement saved, opened again, shows the same table, every
+# column of it, and draws the curves of its current entry, the first.
 [ -s "$work/reopened.txt" ] || fail "no table saved from the reopened file"
-reopened=$(results "$work/reopened.txt")
-[ "$reopened" = "$measured" ] || fail "the reopened file shows $reopened, the measurement showed $measured"
+tr -d '\r\000' <"$work/$table1" >"$work/measured.table"
+tr -d '\r\000' <"$work/reopened.txt" >"$work/reopened.table"
+cmp -s "$work/measured.table" "$work/reopened.table" ||
+  fail "the reopened file's table differs from the measurement's: $(diff "$work/measured.table" "$work/reopened.table")"
+drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/reopened.ppm" "$work/run1.fcs" first) ||
+  fail "the reopened file's window does not draw its first entry's saved curves: $drawn"
 if [ -n "${3:-}" ]; then
   for shot in fcs_carrier_position fcs_pinhole_adjustment fcs_measuring; do
     [ -s "$screens/$shot.png" ] || fail "no screenshot $shot"

@@ -287,6 +287,7 @@ BOOL CFcsDataSet::ApplyMethodFitParameters(const IFcsRunParameters* parameters) 
             record->FitTripletLifetimeType = entry->FitTripletLifetimeType;
             record->SkipStart = entry->FitSkipStartChannels;
             record->SkipEnd = skipEnd;
+            RoundAsFileHolds(*record);
           }
         }
       }
@@ -692,8 +693,8 @@ double CFcsDataSet::GetCountsPerMolecule(int position, int kinetics, int repeat,
   }
   delete[] g;
   delete[] lags;
-  record->CountsPerMolecule = result;
-  return result;
+  record->CountsPerMolecule = CountsPerMoleculeAsFileHolds(result);
+  return record->CountsPerMolecule;
 }
 
 // ---- selection ----

@@ -198,6 +198,9 @@ class CFcsDataSet {
   // pointers whose text is the context message (silent after a stop).
   void ExchangeCell(CParameterArchive& archive, const FcsSaveContent& save, int position, int repeat, int kinetics,
                     int dataSetIndex, IFcsExchangeProgress* progress, const char* context);
+  // A measured point's count-rate traces rounded as the file holds them, so
+  // that the rates shown are those read back.
+  void RoundCountRatesAsFileHolds(int position, int kinetics, int repeat);
   // The fit block of one record with n curve points.
   void ExchangeFitParameters(CParameterArchive& archive, const char* name, FcsFitParameters& record, int n,
                              const char* context);

@@ -1,5 +1,8 @@
 // The data set's part of the FCS data file: the head of its block and the
 // channel and correlation blocks of every cell.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "dataserver/foundation/ParameterArchive.h"
@@ -15,6 +18,12 @@ constexpr LONG kCellBlockVersion = 0x10001;
 constexpr LONG kChannelBlockVersion = 0x10001;
 constexpr LONG kFitBlockVersion = 0x10001;
 constexpr const char* kMicroseconds = "\xB5s";  // Windows-1252, as the files hold it
+// How the text form writes the fit block's numbers: times, fractions and
+// triplet values in microseconds, the rest as they stand.
+constexpr int kFitDecimals = 3, kChiDecimals = 9;
+constexpr double kTimeScale = 1000000.0;
+// The count-rate traces: times in seconds, rates in whole counts a second.
+constexpr int kTraceTimeDecimals = 5, kTraceRateDecimals = 0;
 
 [[noreturn]] void FailSection(const char* context) { throw new CUserInputError(IDS_FCS_FILE_CONTEXT, context); }
 
@@ -38,7 +47,50 @@ T* SectionElements(const CMultiDimArray& array) {
   return static_cast<T*>(const_cast<void*>(static_cast<const void*>(array.GetData())));
 }
 
+// The value the text form gives back of one it wrote with these decimals and
+// scale: the reader's division of the written digits.
+double AsWritten(double value, int decimals, double scale) {
+  if (!std::isfinite(value) || !std::isfinite(value * scale)) return value;
+  char text[400];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value * scale);
+  return std::strtod(text, nullptr) / scale;
+}
+
 }  // namespace
+
+void RoundAsFileHolds(FcsFitParameters& record) {
+  for (double* time : {&record.FitStartDiffusionTime1, &record.FitDiffusionTime1, &record.FitStartDiffusionTime2,
+                       &record.FitDiffusionTime2, &record.FitStartDiffusionTime3, &record.FitDiffusionTime3,
+                       &record.FitStartFraction1, &record.FitFraction1, &record.FitStartFraction2,
+                       &record.FitFraction2, &record.FitStartFraction3, &record.FitFraction3,
+                       &record.FitStartTripletFraction, &record.FitTripletFraction, &record.FitStartTripletLifetime,
+                       &record.FitTripletLifetime})
+    *time = AsWritten(*time, kFitDecimals, kTimeScale);
+  for (double* plain : {&record.FitStartNumberParticles, &record.FitNumberParticles, &record.FitStartStructureParam,
+                        &record.FitStructureParam, &record.CountsPerMolecule})
+    *plain = AsWritten(*plain, kFitDecimals, 1.0);
+  record.Chi = AsWritten(record.Chi, kChiDecimals, 1.0);
+}
+
+double CountsPerMoleculeAsFileHolds(double countsPerMolecule) {
+  return AsWritten(countsPerMolecule, kFitDecimals, 1.0);
+}
+
+void CFcsDataSet::RoundCountRatesAsFileHolds(int position, int kinetics, int repeat) {
+  if (!InCell(position, kinetics) || repeat < 0 || repeat >= m_repeats || !m_countRate.size ||
+      !m_countRate.values.GetData() || !m_countRate.axis.GetData())
+    return;
+  for (int c = 0; c < m_channels; ++c) {
+    const size_t cell = CellIndex(position, kinetics, repeat, c, m_repeats, m_channels);
+    double* values = SectionElements<double>(m_countRate.values) + cell * m_countRate.size;
+    double* times = SectionElements<double>(m_countRate.axis) + cell * m_countRate.size;
+    const int n = Usage(m_countRate, position, kinetics, repeat, c, m_channels);
+    for (int i = 0; i < n; ++i) {
+      values[i] = AsWritten(values[i], kTraceRateDecimals, 1.0);
+      times[i] = AsWritten(times[i], kTraceTimeDecimals, 1.0);
+    }
+  }
+}
 
 int CFcsDataSet::ExchangeCurve(CParameterArchive& archive, CurveKind& kind, int width, int position, int kinetics,
                                int repeat, int inner, BOOL save, const char* usageName, const char* tableName,
@@ -67,10 +119,10 @@ void CFcsDataSet::ExchangeFitParameters(CParameterArchive& archive, const char* 
   LONG version = kFitBlockVersion;
   Require(archive.BeginBlock(name, version), context);
   auto time = [&](const char* key, double& value) {
-    Require(archive.ExchangeDouble(key, value, 3, 1000000.0, kMicroseconds), context);
+    Require(archive.ExchangeDouble(key, value, kFitDecimals, kTimeScale, kMicroseconds), context);
   };
   auto plain = [&](const char* key, double& value) {
-    Require(archive.ExchangeDouble(key, value, 3, 1.0, nullptr), context);
+    Require(archive.ExchangeDouble(key, value, kFitDecimals, 1.0, nullptr), context);
   };
   auto integer = [&](const char* key, LONG& value) { Require(archive.ExchangeLong(key, value), context); };
   integer("CorrelationChannelA", record.CorrelationChannelA);
@@ -119,10 +171,10 @@ void CFcsDataSet::ExchangeFitParameters(CParameterArchive& archive, const char* 
   }
   integer("FitState", record.FitState);
   Require(archive.ExchangeString("FitStateString", record.FitStateString), context);
-  Require(archive.ExchangeDouble("CountsPerMolecule", record.CountsPerMolecule, 3, 1.0, "Hz"), context);
+  Require(archive.ExchangeDouble("CountsPerMolecule", record.CountsPerMolecule, kFitDecimals, 1.0, "Hz"), context);
   Require(ExchangeReserved(archive, 4), context);
   if (version >= kFitBlockVersion) {
-    Require(archive.ExchangeDouble("Chi", record.Chi, 9, 1.0, nullptr), context);
+    Require(archive.ExchangeDouble("Chi", record.Chi, kChiDecimals, 1.0, nullptr), context);
     integer("NumberCutSections", record.NumberCutSections);
   }
   Require(archive.EndBlock(), context);
@@ -169,7 +221,8 @@ void CFcsDataSet::ExchangeCell(CParameterArchive& archive, const FcsSaveContent&
     LONG version = kChannelBlockVersion;
     Require(archive.BeginBlock(name, version), context);
     const int traced = ExchangeCurve(archive, m_countRate, m_channels, position, kinetics, repeat, c, save.countRate,
-                                     "CountRateArrayUsage", "CountRateArray", 5, 1.0, 0, 1.0, context);
+                                     "CountRateArrayUsage", "CountRateArray", kTraceTimeDecimals, 1.0,
+                                     kTraceRateDecimals, 1.0, context);
     ExchangeCurve(archive, m_countRateHistogram, m_channels, position, kinetics, repeat, c, save.countRateHistogram,
                   "CountRateHistogramArrayUsage", "CountRateHistogramArray", 3, 1000000.0, -7, 1.0, context);
     ExchangeCurve(archive, m_pulseDensity, m_channels, position, kinetics, repeat, c, save.pulseDensityHistogram,

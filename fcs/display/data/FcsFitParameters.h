@@ -44,3 +44,8 @@ struct FcsFitParameters {
   double MeanCountRate = -1;       // counts per second; negative: not computed; not stored in files
   LONG NumberCutSections = 0;      // cut sections of the trace(s) behind the correlation
 };
+
+// Rounds the record's numbers to what the FCS file's text form gives back of
+// them, so that the results shown before a save are shown again read back.
+void RoundAsFileHolds(FcsFitParameters& record);
+double CountsPerMoleculeAsFileHolds(double countsPerMolecule);

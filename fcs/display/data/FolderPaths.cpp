@@ -1,5 +1,8 @@
 #include "fcs/display/data/FolderPaths.h"
 
+#include <cstring>
+#include <string>
+
 #include "dataserver/foundation/DarvoException.h"
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/FolderTree.h"
@@ -20,4 +23,15 @@ BOOL MakeAbsolutePath(CSafeString& path) {
 BOOL FolderPathExists(const char* path) {
   CQuietErrorMode quiet;
   return path && *path && CanEnterFolder(path) ? TRUE : FALSE;
+}
+
+CSafeString PlainFileName(const char* name) {
+  std::string plain = name ? name : "";
+  for (char& c : plain) {
+    if (static_cast<unsigned char>(c) < 32 || std::strchr("\\/:*?\"<>|", c)) c = '_';
+  }
+  for (size_t at = plain.find(".."); at != std::string::npos; at = plain.find("..")) plain.replace(at, 2, "_");
+  CSafeString text;
+  text.Assign(plain.c_str(), static_cast<int>(plain.size()));
+  return text;
 }

@@ -17,3 +17,7 @@ BOOL MakeAbsolutePath(CSafeString& path);
 // TRUE when the whole path is a folder that can be entered (a drive root
 // keeps its backslash).
 BOOL FolderPathExists(const char* path);
+// A name (a task's, a method's) as a file name: separators, what else a file
+// name cannot hold (: * ? " < > | and control characters) and ".." replaced
+// by "_".
+CSafeString PlainFileName(const char* name);

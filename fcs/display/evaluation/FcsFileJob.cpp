@@ -298,6 +298,13 @@ BOOL CFcsFileJob::RunOpen() {
           document->PostCommandToViews(kFcsCommandCloseWindow);
           return FALSE;
         }
+        // The table's first row is its current one: its entry becomes the
+        // data's current entry, whose curves the diagrams draw.
+        if (IFcsData* data = document->GetData()) {
+          int record = -1, repeat = -1;
+          if (data->GetTotalNumberCorrelations() > 0 && (!data->GetCurrentCorrelation(record, repeat) || record < 0))
+            data->SetCurrentCorrelation(0, 0);
+        }
         break;
       case kFcsFileRawData: {
         // Asked between the files: a Cancel leaves the files read so far.

@@ -207,6 +207,13 @@ BOOL CFcsFitJob::RunQueue() {
   FcsElement last{-1, -1, -1, -1, -1};
   int lastG = -1;
   bool normalEnd = false;
+  FcsElement waiting{-1, -1, -1, -1, -1};  // a last repeat's point, saved after its average
+  auto save = [&](const FcsElement& point) {
+    if (AppendAutoSavePoint(point.position, point.kinetics, point.repeat, point.dataSet))
+      lastSaved = point;
+    else
+      autoSaveOff = true;
+  };
   while (!m_stop) {
     FcsElement request;
     if (TakeRequest(request)) {
@@ -218,12 +225,21 @@ BOOL CFcsFitJob::RunQueue() {
       if (!FitCorrelation(FALSE, TRUE, FALSE, g, request.repeat, g, request.repeat)) break;
       if (m_stop) break;
       last = request;
-      if (request.correlation + 1 == correlations && !autoSaveOff && request.repeat >= 0) {
-        if (AppendAutoSavePoint(request.position, request.kinetics, request.repeat, request.dataSet)) {
-          lastSaved = request;
-        } else {
-          autoSaveOff = true;
-        }
+      // A point is saved after the fit of its last correlation; the last
+      // repeat's point waits for the average of that correlation, which the
+      // measurement asks for next, so that the file holds the average too.
+      const bool lastCorrelation = request.correlation + 1 == correlations;
+      const bool itsAverage = lastCorrelation && request.repeat < 0 && waiting.dataSet == request.dataSet &&
+                              waiting.position == request.position && waiting.kinetics == request.kinetics;
+      if (waiting.dataSet >= 0 && !autoSaveOff && (itsAverage || request.repeat >= 0)) {
+        save(waiting);
+        waiting.dataSet = -1;
+      }
+      if (lastCorrelation && !autoSaveOff && request.repeat >= 0) {
+        if (repeats > 1 && request.repeat == repeats - 1)
+          waiting = request;
+        else
+          save(request);
       }
       if (firstRequest) {
         firstRequest = false;
@@ -545,6 +561,9 @@ BOOL CFcsFitJob::FitCorrelation(BOOL writeDesign, BOOL writeFit, BOOL readDesign
       record->SkipStart = s;
       record->SkipEnd = e;
     }
+    // The results as a saved file gives them back: the same once reopened.
+    if (writeDesign || writeFit) RoundAsFileHolds(*target.design);
+    if (writeFit) RoundAsFileHolds(*target.fit);
     result = TRUE;
   } catch (CFcsException* e) {
     e->ShowMessage();

@@ -6,6 +6,7 @@
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "fcs/display/data/FcsData.h"
+#include "fcs/display/data/FcsDataSet.h"
 #include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/data/FolderPaths.h"
 #include "fcs/display/document/FcsControllerSession.h"
@@ -313,6 +314,8 @@ void CFcsMeasureEngine::FinishElements(int from, int to) {
   IFcsData* data = m_document->GetData();
   for (int i = from; i <= to; ++i) {
     const int k = i / m_repeats / m_positions, p = (i / m_repeats) % m_positions, r = i % m_repeats;
+    if (CFcsDataSet* set = m_document->GetContainer()->GetDataSet(m_dataSet))
+      set->RoundCountRatesAsFileHolds(p, k, r);
     for (int j = 0; j < m_correlations; ++j) {
       data->SetMeasureFlags(m_dataSet, p, k, r, j, kCellComplete);
       if (!m_fitJob->EnqueueFit(p, k, r, j, m_dataSet)) throw new CLowOnMemoryError();

@@ -12,6 +12,7 @@
 #include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/data/FcsExchangeProgress.h"
 #include "fcs/display/data/FcsMessages.h"
+#include "fcs/display/data/FolderPaths.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
@@ -214,16 +215,7 @@ BOOL CFcsDataFile::Read(IFcsData& data, const char* path, int kind, IFcsExchange
   return ReadArchive(data, whole.get() + start, length - start, text, kind, progress, context);
 }
 
-CSafeString CFcsDataFile::PlainFileName(const char* task) {
-  std::string plain = task ? task : "";
-  for (char& c : plain) {
-    if (c == '\\' || c == '/' || c == ':') c = '_';
-  }
-  for (size_t at = plain.find(".."); at != std::string::npos; at = plain.find("..")) plain.replace(at, 2, "_");
-  CSafeString name;
-  name.Assign(plain.c_str(), static_cast<int>(plain.size()));
-  return name;
-}
+CSafeString CFcsDataFile::PlainFileName(const char* task) { return ::PlainFileName(task); }
 
 BOOL CFcsDataFile::ComposeAutoSaveName(const char* directory, const char* task, CSafeString& name) {
   if (!name.Assign(directory ? directory : "")) return FALSE;

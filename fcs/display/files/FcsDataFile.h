@@ -54,7 +54,7 @@ class CFcsDataFile {
   // The auto-save name of the document: AutoSaveDirectory, "\" unless it
   // ends in "\" or ":", MeasureTask made a plain file name, ".fcs".
   static BOOL MakeAutoSaveFileName(IFcsData& data, CSafeString& name);
-  // MeasureTask as a file name: separators, ":" and ".." replaced by "_".
+  // MeasureTask as a file name (PlainFileName of the folder paths).
   static CSafeString PlainFileName(const char* task);
   static BOOL ComposeAutoSaveName(const char* directory, const char* task, CSafeString& name);
 

@@ -305,6 +305,12 @@ int CCountRateDisplay::PanelOfControl(int id, int kind) const {
 
 void CCountRateDisplay::DrawValue(HDC dc, const RECT& area, int panel) {
   const std::string text = count_rate::FormatValue(m_shownType, m_unit, m_shownValues[panel]);
+  // The control's text is the value drawn, for what reads the window's texts.
+  if (HWND control = ::GetDlgItem(m_hWnd, kPanels[panel].value)) {
+    char had[64] = {};
+    ::GetWindowTextA(control, had, sizeof had);
+    if (text != had) ::SetWindowTextA(control, text.c_str());
+  }
   ::FillRect(dc, &area, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
   int height = static_cast<int>(0.625 * Height(area));
   auto font = [&](int h) { return ::CreateFontA(h, 0, 0, 0, 400, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,

@@ -6,6 +6,7 @@
 #include "dataserver/dialogs/ImageFileDialog.h"
 #include "fcs/display/app/FcsModuleResources.h"
 #include "fcs/display/data/FcsDataInterface.h"
+#include "fcs/display/data/FolderPaths.h"
 #include "fcs/display/data/WorkQueue.h"
 #include "fcs/display/report/ReportTable.h"
 #include "fcs/display/ui/FcsDisplayBarTables.h"
@@ -256,7 +257,8 @@ void CFcsTableView::SaveTableText() {
   if (!GetNamedTableText(text)) return;
   CSafeString name;
   GetMethodName(0, name);
-  const std::string proposed = std::string(static_cast<const char*>(name)) + ".txt";
+  // The method's name may hold characters no file name can ("Ch1/Ch2").
+  const std::string proposed = std::string(static_cast<const char*>(PlainFileName(name))) + ".txt";
   CImageFileDialog dialog(FALSE, ".txt", proposed.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                           "Text - Files (*.txt)|*.txt|All Files (*.*)|*.*||", m_hWnd);
   if (dialog.DoModal() == IDOK) WriteTextFile(dialog.GetPathName().c_str(), text);

@@ -30,6 +30,7 @@
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/testing/FcsTestApp.h"
 #include "fcs/display/testing/FcsUiCalls.h"
+#include "fcs/display/testing/SameFits.h"
 #include "interfaces/correlator/Correlix.h"
 #include "platform/base/WaitableObject.h"
 #include "platform/com/Apartment.h"
@@ -105,15 +106,15 @@ class RecordedFit : public ICorrFit {
     (*d)->AddRef();
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE GetChiValue(DOUBLE* chi) override { return *chi = 0.002, S_OK; }
+  HRESULT STDMETHODCALLTYPE GetChiValue(DOUBLE* chi) override { return *chi = chiResult, S_OK; }
   HRESULT STDMETHODCALLTYPE GetCorrelationMatrixSize(USHORT*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetCorrelationMatrix(DOUBLE*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetMainValueParameter(DOUBLE* n, DOUBLE* s, DOUBLE* tf, DOUBLE* tt) override {
-    *n = 4.0, *s = 6.0, *tf = 0.2, *tt = 0.003;
+    *n = mainResults[0], *s = mainResults[1], *tf = mainResults[2], *tt = mainResults[3];
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE GetComponentValueParameter(USHORT k, DOUBLE* f, DOUBLE* d) override {
-    *f = 0.5 + 0.1 * k, *d = 0.04 * (k + 1);
+    *f = fractionResults[k], *d = timeResults[k];
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE SetCorrelData(DOUBLE* x, DOUBLE* y, DOUBLE* w, ULONG n) override {
@@ -133,6 +134,11 @@ class RecordedFit : public ICorrFit {
             &fraction[1], &time[1], &fraction[2], &time[2]};
   }
   RecordedParameter particles, structure, tripletFraction, tripletTime, fraction[3], time[3];
+  // The results answered: N, structure, triplet fraction and time [ms]; each
+  // component's fraction and time [ms]; chi.
+  double mainResults[4] = {4.0, 6.0, 0.2, 0.003};
+  double fractionResults[3] = {0.5, 0.6, 0.7}, timeResults[3] = {0.04, 0.08, 0.12};
+  double chiResult = 0.002;
   USHORT model = 0;
   std::vector<double> lags, values, weights, handedParticles;
   int fits = 0, stops = 0;
@@ -346,6 +352,44 @@ TEST_F(FcsFitJobTest, AnAveragesResultsAreTheMeanOfTheRepeatsNotExcluded) {
   ASSERT_TRUE(job->FitCorrelation(FALSE, TRUE, FALSE, 0, -1, 0, -1));
   EXPECT_DOUBLE_EQ(Fit(-1).FitNumberParticles, 4.0) << "the fit of the averaged curve";
   job->Release();
+}
+
+// Results between the file's decimals (a triplet time of 75.9949999 us is
+// shown "75.99", and the file's "75.995 us" "76.00"): saved in the text form
+// and read back, every fit field and every cell of the result table is the
+// one shown before the save.
+TEST_F(FcsFitJobTest, TheResultsReadBackFromTheSavedFileAreTheOnesShownBeforeTheSave) {
+  Measure();
+  const fs::path path = fs::temp_directory_path() / ("fitresults_" + std::to_string(getpid()) + ".fcs");
+  for (int r = -1; r < kRepeats; ++r) {
+    Fit(r).UseTriplet = Design(r).UseTriplet = 1;
+    Fit(r).FitNumberComponents = Design(r).FitNumberComponents = 3;
+  }
+  fake.mainResults[0] = 2.0364999999;
+  fake.mainResults[1] = 4.99995;
+  fake.mainResults[2] = 0.0049999;
+  fake.mainResults[3] = 0.0759949999;  // the triplet time
+  fake.timeResults[0] = 0.0974999999;  // "97", the file's 97.500 us "98"
+  fake.timeResults[1] = 1.0 / 3.0;
+  fake.fractionResults[0] = 0.3334999;
+  fake.chiResult = 1.234567891e-8;
+  CFcsFitJob* job = Recorded();
+  for (int r = 0; r < kRepeats; ++r) ASSERT_TRUE(job->FitCorrelation(FALSE, TRUE, FALSE, 0, r, 0, r)) << r;
+  ASSERT_TRUE(job->FitCorrelation(FALSE, TRUE, FALSE, 0, -1, 0, -1));
+  job->Release();
+  CFcsData& shown = *document->GetContainer();
+  ASSERT_TRUE(CFcsDataFile::Write(shown, path.string().c_str(), TRUE, nullptr));
+  auto* back = new CFcsData(&CFcsMeasureParameters::CreateForRun);
+  ASSERT_TRUE(CFcsDataFile::Read(*back, path.string().c_str(), kFcsFileVersion21, nullptr));
+  yrel::fcs::testing::ExpectSameFits(shown, *back);
+  yrel::fcs::testing::ExpectSameTable(shown, *back);
+  // And the results kept are the fit's to the file's decimals.
+  EXPECT_NEAR(Fit(0).FitTripletLifetime, 75.995e-6, 1e-15);
+  EXPECT_NEAR(Fit(0).FitNumberParticles, 2.036, 1e-12);
+  EXPECT_NEAR(Fit(0).FitDiffusionTime2, 333.333e-6, 1e-15);
+  back->Release();
+  fs::remove(path);
+  EXPECT_TRUE(TakeBoxTexts().empty());
 }
 
 TEST_F(FcsFitJobTest, TheCorrelatorGivesBackTheDiffusionTimeAndParticleNumberOfTheCurve) {

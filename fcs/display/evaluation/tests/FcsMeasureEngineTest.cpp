@@ -27,6 +27,7 @@
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/testing/FcsUiCalls.h"
+#include "fcs/display/testing/SameFits.h"
 #include "fcs/display/testing/TestHost.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/ui/FcsFrameWindows.h"
@@ -259,8 +260,10 @@ TEST_F(FcsMeasureEngineTest, AMeasurementIsFittedAsItRunsAndGivesBackEachChamber
       };
       within(n, samples[p].meanNumber, "N");
       within(tau, samples[p].diffusionTime, "tau");
-      // The average's results are the mean of its repeats'.
-      EXPECT_NEAR(data->GetFitNumberParticles(g, -1), std::accumulate(n.begin(), n.end(), 0.0) / kEngineRepeats, 1e-9);
+      // The average's results are the mean of its repeats', to the file's
+      // three decimals.
+      EXPECT_NEAR(data->GetFitNumberParticles(g, -1), std::accumulate(n.begin(), n.end(), 0.0) / kEngineRepeats,
+                  0.0005 + 1e-12);
     }
   }
   // The auto-save file reads back to the document's curves and fits.
@@ -275,14 +278,15 @@ TEST_F(FcsMeasureEngineTest, AMeasurementIsFittedAsItRunsAndGivesBackEachChamber
       ASSERT_GT(points, kSkipStart);
       ASSERT_EQ(back->GetCorrelation(g, r, &w, &u), points);
       for (int i = 0; i < points; ++i) EXPECT_NEAR(w[i], v[i], 1e-7);
-      EXPECT_NEAR(back->GetFitNumberParticles(g, r), data->GetFitNumberParticles(g, r), 1e-3);
-      EXPECT_NEAR(back->GetFitDiffusionTime1(g, r), data->GetFitDiffusionTime1(g, r), 1e-9);
       if (g == 0 && r == 0) {
         EXPECT_GE(t[kSkipStart], 5e-6) << "the fit starts beyond the sample's time step";
       }
       for (double* x : {v, t, w, u}) delete[] x;
     }
   }
+  // The fits read back are the run's, and a user reads the same table.
+  yrel::fcs::testing::ExpectSameFits(*document->GetContainer(), *back);
+  yrel::fcs::testing::ExpectSameTable(*data, *back);
   back->Release();
 
   // The document's result table: in each chamber every repeat of its three

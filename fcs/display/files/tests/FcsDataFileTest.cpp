@@ -476,7 +476,8 @@ TEST_F(FcsDataFile, AutoSaveNamesAPlainFileInsideItsFolder) {
                {"C:\\Data\\", "Run", "C:\\Data\\Run.fcs"},
                {"C:", "Run", "C:Run.fcs"},
                {"C:\\Data", "..\\..\\etc\\passwd", "C:\\Data\\____etc_passwd.fcs"},
-               {"C:\\Data", "a/b:c", "C:\\Data\\a_b_c.fcs"}};
+               {"C:\\Data", "a/b:c", "C:\\Data\\a_b_c.fcs"},
+               {"C:\\Data", "Ch1/Ch2 *?\"<>|\t1", "C:\\Data\\Ch1_Ch2 _______1.fcs"}};
   for (const Case& c : cases) {
     CSafeString name;
     ASSERT_TRUE(CFcsDataFile::ComposeAutoSaveName(c.directory, c.task, name));

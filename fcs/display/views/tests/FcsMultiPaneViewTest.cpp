@@ -41,6 +41,7 @@
 #include "interfaces/dataserver/ToolbarButtonQuery.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/InputState.h"
 #include "platform/win/VirtualKeys.h"
@@ -684,9 +685,11 @@ TEST_F(FcsMultiPaneViews, TheModeButtonsFollowTheResultsAndTheMethodName) {
 
 // "Save Table" of the display bar, clicked as the user does, reaches the
 // shown view's table through the frame's command routing: the save dialog
-// asks for the file and the table's named text is written there.
+// asks for the file, proposing the method's name made a plain file name in
+// the current folder, and the table's named text is written there.
 TEST_F(FcsMultiPaneViews, TheDisplayBarsSaveTableWritesTheShownTable) {
   CFcsViewManager& windows = document->WindowSet();
+  ASSERT_TRUE(document->GetData()->SetMethodName(0, "Autocorrelation Ch1/Ch2"));
   ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewCorrelation, FALSE, TRUE));
   CKqvToolbarControl& select = windows.GetViewSelectBar()->Toolbar();
   ASSERT_TRUE(select.IsButtonEnabled(kFcsCmdSaveTable));
@@ -696,7 +699,11 @@ TEST_F(FcsMultiPaneViews, TheDisplayBarsSaveTableWritesTheShownTable) {
   ASSERT_TRUE(view->GetTablePane()->GetNamedTableText(named));
   const std::string path = "/dev/shm/fcs_bar_table_" + std::to_string(getpid()) + ".txt";
   std::remove(path.c_str());
-  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall&) {
+  std::string proposed;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    char typed[MAX_PATH] = {};
+    GetWindowTextA(GetDlgItem(call.window, edt1), typed, MAX_PATH);
+    proposed = typed;
     yrel::platform::UiAnswer answer;
     answer.result = IDOK;
     answer.text = path;
@@ -714,6 +721,7 @@ TEST_F(FcsMultiPaneViews, TheDisplayBarsSaveTableWritesTheShownTable) {
   yrel::platform::SetUiResponder(nullptr);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::SaveFile);
+  EXPECT_EQ(proposed, "Autocorrelation Ch1_Ch2.txt");
   std::ifstream in(path, std::ios::binary);
   const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(written.substr(0, named.size()), named);

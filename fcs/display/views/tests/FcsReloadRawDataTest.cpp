@@ -15,6 +15,9 @@
 
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/data/FcsDataSet.h"
+#include "fcs/display/files/FcsDataFile.h"
+#include "fcs/display/charts/FcsDiagram.h"
+#include "dataserver/display/PaneLayout.h"
 #include "fcs/display/document/FcsDocument.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/root/FcsDocumentManager.h"
@@ -23,9 +26,11 @@
 #include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/testing/RawPhotonFile.h"
 #include "fcs/display/ui/FcsDisplayBarTables.h"
+#include "fcs/display/ui/FcsMultiPaneView.h"
 #include "fcs/display/ui/FcsView.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
+#include "fcs/display/views/FcsDiagramView.h"
 #include "fcs/display/views/FcsViewRegistry.h"
 #include "platform/base/Clock.h"
 #include "platform/com/testing/ServerLibraries.h"
@@ -116,6 +121,44 @@ class FcsReloadRawData : public FcsSessionFixture {
   std::unique_ptr<CFcsSessionRoot> root;
   fs::path folder, raw;
 };
+
+// An FCS file opened with "Evaluate" is drawn: its first entry is the
+// current one, and the correlation view's count-rate and correlation panes
+// hold its curves once the file is read.
+TEST_F(FcsReloadRawData, AnOpenedFcsFileDrawsItsCurves) {
+  CFcsDocument* measured = root->CreateDocument();
+  IFcsData* data = measured->GetData();
+  ASSERT_TRUE(data->AddDataSet(1, 1, 1, 1, 1));
+  CFcsMeasureParameters method;
+  ASSERT_TRUE(method.PrepareForImport(0));
+  method.EnsureSampleCarrier();
+  ASSERT_TRUE(data->SetMeasureParameters(0, &method));
+  ASSERT_TRUE(data->SetArraySizes(0, 5, 3, 2, 2));
+  const double lags[5] = {1e-6, 2e-6, 4e-6, 8e-6, 16e-6}, g[5] = {1.5, 1.4, 1.3, 1.2, 1.1};
+  const double times[3] = {0.5, 1.0, 1.5}, rates[3] = {90000, 100000, 110000}, marks[3] = {-1e150, -1e150, -1e150};
+  ASSERT_EQ(data->SetCorrelation(0, 0, 0, 0, 0, g, lags, 5), 5);
+  ASSERT_EQ(data->SetCountRate(0, 0, 0, 0, 0, rates, times, marks, 3), 3);
+  ASSERT_TRUE(data->SetMeasureFlags(0, 0, 0, 0, 0, 2));
+  const std::string path = (folder / "saved.fcs").string();
+  ASSERT_TRUE(CFcsDataFile::Write(*data, path.c_str(), TRUE, nullptr));
+  CFcsDocument* opened = root->GetDocumentManager()->EvaluateFiles(path.c_str());
+  ASSERT_NE(opened, nullptr);
+  ASSERT_TRUE(Settle(opened));
+  auto* view = dynamic_cast<CFcsMultiPaneView*>(ShownView(opened));
+  ASSERT_NE(view, nullptr);
+  struct Case {
+    int column;
+    double value;
+  } panes[] = {{0, 90000}, {1, 1.5}};
+  for (const Case& c : panes) {
+    CWnd* pane = nullptr;
+    ASSERT_TRUE(view->GetPaneLayout() && view->GetPaneLayout()->GetPaneWindow(&pane, 3, 0, 0, c.column));
+    auto* diagram = dynamic_cast<CFcsDiagramView*>(pane);
+    ASSERT_NE(diagram, nullptr) << c.column;
+    ASSERT_NE(diagram->GetDiagram(), nullptr) << "pane " << c.column << " was never built";
+    EXPECT_DOUBLE_EQ(diagram->GetDiagram()->GetYValue(0, 0), c.value) << c.column;
+  }
+}
 
 TEST_F(FcsReloadRawData, ReloadIsOfferedOnlyForADocumentMadeFromARawFileWithResults) {
   CFcsDocument* opened = OpenRaw();

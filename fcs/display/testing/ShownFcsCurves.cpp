@@ -1,0 +1,251 @@
+// yrel_fcs_shown_curves <grab.ppm> <file.fcs> [first]: whether a grab of an
+// FCS measuring window draws the saved measurement's curves where their data
+// put them (with "first" only those of the first entry, channel 1's trace
+// and correlation, as a window with that entry current shows them). The file's text form gives the first cell's count-rate traces (one a
+// channel) and correlation curves; the grab's diagram panes (between black
+// lines from the window's left edge, each with a black x axis) are, from the
+// top, the count rate over time and the correlation over the logarithm of
+// the lag. Each curve is drawn in its own colour (channel 1 (192,192,0),
+// channel 2 (0,192,192), the cross correlation (128,128,128)). One linear
+// mapping of each diagram, found from the curves' pixels, must put at least
+// 97 % of every curve's points on a curve pixel (one pixel apart; a curve
+// drawn later may cover it) and at least 20 % on one of its own colour.
+// Prints what it found; exit code 0 only when every curve is drawn so.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  bool Is(int x, int y, const unsigned char (&c)[3]) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    const unsigned char* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+    return p[0] == c[0] && p[1] == c[1] && p[2] == c[2];
+  }
+};
+
+bool ReadPpm(const char* path, Picture& picture) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maximum = 0;
+  if (!(in >> magic >> picture.width >> picture.height >> maximum) || magic != "P6" || maximum != 255 ||
+      picture.width <= 0 || picture.height <= 0)
+    return false;
+  in.get();
+  picture.rgb.resize(size_t(picture.width) * size_t(picture.height) * 3);
+  return bool(in.read(reinterpret_cast<char*>(picture.rgb.data()), std::streamsize(picture.rgb.size())));
+}
+
+struct Curve {
+  std::vector<double> x, y;
+};
+
+// The tables of that name in the order the file holds them ("Name = rows
+// columns" and a line a row).
+std::vector<Curve> ReadTables(const char* path, const std::string& name, size_t wanted) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<Curve> tables;
+  std::string line;
+  while (tables.size() < wanted && std::getline(in, line)) {
+    const size_t at = line.find(name + " = ");
+    if (at == std::string::npos || line.find_first_not_of('\t') != at) continue;
+    int rows = 0, columns = 0;
+    std::istringstream head(line.substr(at + name.size() + 3));
+    if (!(head >> rows >> columns) || columns != 2) continue;
+    Curve curve;
+    for (int r = 0; r < rows && std::getline(in, line); ++r) {
+      std::istringstream row(line);
+      double x = 0, y = 0;
+      if (row >> x >> y) curve.x.push_back(x), curve.y.push_back(y);
+    }
+    tables.push_back(curve);
+  }
+  return tables;
+}
+
+constexpr unsigned char kBlack[3] = {0, 0, 0};
+constexpr unsigned char kColours[3][3] = {{192, 192, 0}, {0, 192, 192}, {128, 128, 128}};
+
+struct Area {
+  int left = 0, top = 0, right = 0, bottom = 0;  // the plot inside the axes
+};
+
+// An axis pixel: black, or a curve drawn over the axis.
+bool OnAxis(const Picture& p, int x, int y) {
+  return p.Is(x, y, kBlack) || p.Is(x, y, kColours[0]) || p.Is(x, y, kColours[1]) || p.Is(x, y, kColours[2]);
+}
+
+// The run of black pixels of a row from x.
+int BlackRun(const Picture& p, int x, int y) {
+  int n = 0;
+  while (p.Is(x + n, y, kBlack)) ++n;
+  return n;
+}
+
+// The run of axis pixels of a row from x, from a black one.
+int AxisRun(const Picture& p, int x, int y) {
+  if (!p.Is(x, y, kBlack)) return 0;
+  int n = 0;
+  while (OnAxis(p, x + n, y)) ++n;
+  return n;
+}
+
+// The plot areas of the panes from the top (between black lines from the
+// left edge): the x axis is a pane's longest black row run, the y axis the
+// black column rising from its left end.
+std::vector<Area> FindPlots(const Picture& p) {
+  std::vector<int> borders{-1};
+  for (int y = 0; y < p.height; ++y)
+    if (BlackRun(p, 0, y) >= 200) borders.push_back(y);
+  borders.push_back(p.height);
+  std::vector<Area> plots;
+  for (size_t b = 0; b + 1 < borders.size(); ++b) {
+    int best = 0, axisY = -1, axisX = -1;
+    for (int y = borders[b] + 1; y < borders[b + 1]; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const int n = AxisRun(p, x, y);
+        if (n > best) best = n, axisY = y, axisX = x;
+        x += n;
+      }
+    if (best < 100) continue;
+    int top = axisY;
+    while (top > borders[b] + 1 && OnAxis(p, axisX, top - 1)) --top;
+    if (axisY - top < 50) continue;
+    plots.push_back({axisX + 1, top, axisX + best - 1, axisY - 1});
+  }
+  return plots;
+}
+
+struct Mapping {
+  double ax, bx, ay, by;  // pixel = a * value + b
+};
+
+struct Score {
+  long anyColour = 0, ownColour = 0, points = 0;
+};
+
+bool Near(const Picture& p, const Area& a, int x, int y, const unsigned char (&c)[3]) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int u = x + dx, v = y + dy;
+      if (u >= a.left && u <= a.right && v >= a.top && v <= a.bottom && p.Is(u, v, c)) return true;
+    }
+  return false;
+}
+
+Score Place(const Picture& p, const Area& a, const std::vector<Curve>& curves, const Mapping& m, int curve) {
+  Score s;
+  for (size_t i = 0; i < curves[curve].x.size(); ++i) {
+    const int x = int(std::lround(m.ax * curves[curve].x[i] + m.bx));
+    const int y = int(std::lround(m.ay * curves[curve].y[i] + m.by));
+    ++s.points;
+    bool any = false;
+    for (size_t c = 0; c < curves.size() && !any; ++c) any = Near(p, a, x, y, kColours[c]);
+    s.anyColour += any;
+    s.ownColour += Near(p, a, x, y, kColours[curve]);
+  }
+  return s;
+}
+
+long Hits(const Picture& p, const Area& a, const std::vector<Curve>& curves, const Mapping& m) {
+  long hits = 0;
+  for (size_t c = 0; c < curves.size(); ++c) hits += Place(p, a, curves, m, int(c)).anyColour;
+  return hits;
+}
+
+// The mapping: the curves' pixel extents against the data's, then each
+// parameter moved while that puts more points on curve pixels.
+Mapping Fit(const Picture& p, const Area& a, const std::vector<Curve>& curves) {
+  int left = a.right, right = a.left, top = a.bottom, bottom = a.top;
+  for (int y = a.top; y <= a.bottom; ++y)
+    for (int x = a.left; x <= a.right; ++x)
+      for (size_t c = 0; c < curves.size(); ++c)
+        if (p.Is(x, y, kColours[c])) {
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+  for (const Curve& c : curves)
+    for (size_t i = 0; i < c.x.size(); ++i)
+      x0 = std::min(x0, c.x[i]), x1 = std::max(x1, c.x[i]), y0 = std::min(y0, c.y[i]), y1 = std::max(y1, c.y[i]);
+  Mapping m{};
+  m.ax = x1 > x0 ? (right - left) / (x1 - x0) : 1;
+  m.bx = left - m.ax * x0;
+  m.ay = y1 > y0 ? (top - bottom) / (y1 - y0) : 1;
+  m.by = bottom - m.ay * y0;
+  long best = Hits(p, a, curves, m);
+  for (double step : {2.0, 1.0, 0.5, 0.25}) {
+    for (bool better = true; better;) {
+      better = false;
+      for (int k = 0; k < 4; ++k)
+        for (double sign : {-1.0, 1.0}) {
+          Mapping t = m;
+          // Pixel steps at the data's ends: offsets move both, scales one.
+          if (k == 0) t.bx += sign * step;
+          if (k == 1) t.ax += sign * step / (x1 - x0), t.bx -= sign * step / (x1 - x0) * x0;
+          if (k == 2) t.by += sign * step;
+          if (k == 3) t.ay += sign * step / (y1 - y0), t.by -= sign * step / (y1 - y0) * y0;
+          const long hits = Hits(p, a, curves, t);
+          if (hits > best) best = hits, m = t, better = true;
+        }
+    }
+  }
+  return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "first")) {
+    std::fprintf(stderr, "usage: %s <grab.ppm> <file.fcs> [first]\n", argv[0]);
+    return 2;
+  }
+  Picture grab;
+  if (!ReadPpm(argv[1], grab)) {
+    std::printf("%s: not a colour grab\n", argv[1]);
+    return 2;
+  }
+  std::vector<Curve> rates = ReadTables(argv[2], "CountRateArray", 2);
+  std::vector<Curve> correlations = ReadTables(argv[2], "CorrelationArray", 3);
+  for (Curve& c : correlations) {
+    Curve positive;
+    for (size_t i = 0; i < c.x.size(); ++i)
+      if (c.x[i] > 0) positive.x.push_back(std::log10(c.x[i])), positive.y.push_back(c.y[i]);
+    c = positive;
+  }
+  if (rates.size() != 2 || correlations.size() != 3) {
+    std::printf("%s: not the two count-rate traces and three correlations\n", argv[2]);
+    return 2;
+  }
+  if (argc == 4) rates.resize(1), correlations.resize(1);
+  const std::vector<Area> plots = FindPlots(grab);
+  if (plots.size() < 2) {
+    std::printf("the grab shows %zu diagrams, not the count rate and the correlation\n", plots.size());
+    return 1;
+  }
+  bool drawn = true;
+  const char* names[2] = {"count rate", "correlation"};
+  const std::vector<Curve>* data[2] = {&rates, &correlations};
+  for (int d = 0; d < 2; ++d) {
+    const Area& a = plots[size_t(d)];
+    const Mapping m = Fit(grab, a, *data[d]);
+    std::printf("%s diagram %d,%d to %d,%d: x = %.4g v + %.4g, y = %.4g v + %.4g\n", names[d], a.left, a.top,
+                a.right, a.bottom, m.ax, m.bx, m.ay, m.by);
+    if (!(m.ay < 0)) drawn = false, std::printf("  the values do not rise upwards\n");
+    for (size_t c = 0; c < data[d]->size(); ++c) {
+      const Score s = Place(grab, a, *data[d], m, int(c));
+      const bool ok = s.points > 0 && s.anyColour * 100 >= s.points * 97 && s.ownColour * 100 >= s.points * 20;
+      std::printf("  curve %zu: %ld points, %ld on a curve, %ld on its own colour%s\n", c + 1, s.points,
+                  s.anyColour, s.ownColour, ok ? "" : ": not drawn where its data put it");
+      drawn = drawn && ok;
+    }
+  }
+  return drawn ? 0 : 1;
+}
