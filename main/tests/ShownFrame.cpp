@@ -27,28 +27,15 @@
 #include <vector>
 
 #include "main/tests/SavedFrame.h"
+#include "platform/testing/PpmPicture.h"
 
 namespace {
 
 using yrel::frames::Frame;
 using yrel::frames::ReadFrame;
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;  // red, green, blue, row by row from the top
-};
-
-bool ReadPpm(const char* path, Picture& picture) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maximum = 0;
-  if (!(in >> magic >> picture.width >> picture.height >> maximum) || magic != "P6" || maximum != 255 ||
-      picture.width <= 0 || picture.height <= 0)
-    return false;
-  in.get();
-  picture.rgb.resize(size_t(picture.width) * size_t(picture.height) * 3);
-  return bool(in.read(reinterpret_cast<char*>(picture.rgb.data()), std::streamsize(picture.rgb.size())));
-}
+using Picture = yrel::testing::PpmPicture;
+using yrel::testing::ReadPpm;
 
 // The pixels differing at a place, counting no further than `enough`.
 long Differences(const Picture& grab, const Frame& frame, const unsigned char lookup[256][3], int left, int top,

@@ -21,25 +21,14 @@
 #include <vector>
 
 #include "main/tests/SavedFrame.h"
+#include "platform/testing/PpmPicture.h"
 
 namespace {
 
 using yrel::frames::Stack;
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-};
-
-bool ReadPpm(const char* path, Picture& picture) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maximum = 0;
-  if (!(in >> magic >> picture.width >> picture.height >> maximum) || magic != "P6" || maximum != 255) return false;
-  in.get();
-  picture.rgb.resize(size_t(picture.width) * size_t(picture.height) * 3);
-  return bool(in.read(reinterpret_cast<char*>(picture.rgb.data()), std::streamsize(picture.rgb.size())));
-}
+using Picture = yrel::testing::PpmPicture;
+using yrel::testing::ReadPpm;
 
 // Plane z as the display shows it.
 Picture Shown(const Stack& stack, int z) {

@@ -18,28 +18,18 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/PpmPicture.h"
+
 namespace {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
+using yrel::testing::ReadPpm;
+
+struct Picture : yrel::testing::PpmPicture {
   int Grey(int x, int y) const {
     const unsigned char* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
     return (p[0] + p[1] + p[2]) / 3;
   }
 };
-
-bool Read(const char* path, Picture& picture) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maximum = 0;
-  if (!(in >> magic >> picture.width >> picture.height >> maximum) || magic != "P6" || maximum != 255 ||
-      picture.width <= 0 || picture.height <= 0)
-    return false;
-  in.get();
-  picture.rgb.resize(size_t(picture.width) * size_t(picture.height) * 3);
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(picture.rgb.data()), std::streamsize(picture.rgb.size())));
-}
 
 // A bitmap file of 24 bits a pixel, uncompressed, as the toolbars' pictures are.
 bool ReadBitmap(const char* path, Picture& picture) {
@@ -146,7 +136,7 @@ int Shows(const Picture& grab, const Picture& bitmap) {
 int main(int argc, char** argv) {
   Picture picture;
   const std::string what = argc > 1 ? argv[1] : "";
-  if (argc != (what == "picture" ? 4 : 3) || !Read(argv[2], picture)) {
+  if (argc != (what == "picture" ? 4 : 3) || !ReadPpm(argv[2], picture)) {
     std::fprintf(stderr, "usage: yrel_window_look stop|ink <grab.ppm> | picture <grab.ppm> <bitmap.bmp>\n");
     return 2;
   }

@@ -20,29 +20,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/PpmPicture.h"
+
 namespace {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
+using yrel::testing::ReadPpm;
+
+struct Picture : yrel::testing::PpmPicture {
   bool Is(int x, int y, const unsigned char (&c)[3]) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return false;
     const unsigned char* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
     return p[0] == c[0] && p[1] == c[1] && p[2] == c[2];
   }
 };
-
-bool ReadPpm(const char* path, Picture& picture) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maximum = 0;
-  if (!(in >> magic >> picture.width >> picture.height >> maximum) || magic != "P6" || maximum != 255 ||
-      picture.width <= 0 || picture.height <= 0)
-    return false;
-  in.get();
-  picture.rgb.resize(size_t(picture.width) * size_t(picture.height) * 3);
-  return bool(in.read(reinterpret_cast<char*>(picture.rgb.data()), std::streamsize(picture.rgb.size())));
-}
 
 struct Curve {
   std::vector<double> x, y;
