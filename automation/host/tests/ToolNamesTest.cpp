@@ -164,6 +164,15 @@ TEST_F(ToolNames, TheKeysOfTheUserInterfaceLieBelowTheMakersKey) {
 }
 
 TEST_F(ToolNames, ButtonsKeepTheirValuesAndADeleteRemovesOnlyItsOwnAndTellsTheListeners) {
+  // The buttons' events (macro buttons 1003, configuration buttons 1008): the
+  // simulated hardware's own events may come in between.
+  auto buttonEvents = [&] {
+    Pump();
+    std::vector<std::string> events;
+    for (const std::string& e : sink.Take())
+      if (e.rfind("ThrowEvent(1003,", 0) == 0 || e.rfind("ThrowEvent(1008,", 0) == 0) events.push_back(e);
+    return events;
+  };
   for (LONG index : {2L, 3L}) {
     const std::string n = std::to_string(index);
     CTools::SetMacroButtonCaption(index, ("Caption " + n).c_str());
@@ -184,8 +193,7 @@ TEST_F(ToolNames, ButtonsKeepTheirValuesAndADeleteRemovesOnlyItsOwnAndTellsTheLi
   EXPECT_TRUE(CTools::MacroButtonDelete(3));
   EXPECT_TRUE(CTools::MicroscopeConfigButtonDelete(3));
   EXPECT_TRUE(CTools::MacroButtonDelete(9)) << "never set";
-  Pump();
-  EXPECT_EQ(sink.Take(), (std::vector<std::string>{"ThrowEvent(1003,empty)", "ThrowEvent(1008,empty)", "ThrowEvent(1003,empty)"}));
+  EXPECT_EQ(buttonEvents(), (std::vector<std::string>{"ThrowEvent(1003,empty)", "ThrowEvent(1008,empty)", "ThrowEvent(1003,empty)"}));
   for (const char* name : {"Macro3", "Macro3File", "Macro3Name"})
     EXPECT_FALSE(CTools::RegValueExists("UI\\Macros", name)) << name;
   for (const char* name : {"Configuration3", "Configuration3Name"})
@@ -201,8 +209,7 @@ TEST_F(ToolNames, ButtonsKeepTheirValuesAndADeleteRemovesOnlyItsOwnAndTellsTheLi
   EXPECT_FALSE(CTools::RegValueExists("UI\\Macros", "Macro2"));
   CTools::SetMacroButtonCaption(-1, "minus");
   EXPECT_TRUE(CTools::RegValueExists("UI\\Macros", "Macro-1"));
-  Pump();
-  EXPECT_TRUE(sink.Take().empty());
+  EXPECT_EQ(buttonEvents(), std::vector<std::string>());
 }
 
 TEST(UserPath, TheDriveAndThePathJoinAndEitherMissingGivesNothing) {
