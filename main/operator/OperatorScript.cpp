@@ -632,11 +632,17 @@ bool COperatorScript::Step() {
     const bool counted = verb == "waitopen" && (wanted = std::atoi(count.c_str())) > 0;
     // "waitclosed ... top" looks at top-level windows only (a button may share the caption).
     const bool topOnly = verb == "waitclosed" && count == "top";
+    // "waitclosed ... [top] <seconds>" waits that long for a window a long task closes.
+    DWORD seconds = kLongestWaitMs / 1000;
+    if (verb == "waitclosed") {
+      if (topOnly) in >> seconds;
+      else if (!count.empty() && std::isdigit(static_cast<unsigned char>(count[0]))) seconds = std::atoi(count.c_str());
+    }
     const bool open = counted ? CountTopLevel(caption) >= wanted
                       : topOnly ? CountTopLevel(caption) > 0
                                 : FindVisible(GetDesktopWindow(), caption, false) != nullptr;
     if (open == (verb == "waitopen")) return true;
-    if (late) {
+    if (GetTickCount() - m_waitStart > seconds * 1000) {
       m_failed = true;
       Log("operator failed: " + verb + " " + caption);
     }

@@ -113,7 +113,7 @@ log at start
 click "Auto Save" "$measure"
 click "Start" "$measure"
 waitopen "run1 *"
-waitclosed "run1 *" top
+waitclosed "run1 *" top 240
 log measured
 windows
 press "Save Table" "run1"
@@ -156,7 +156,8 @@ answer 7
 press "Exit"
 EOF
 cd "$work" || fail "no work folder"
-YREL_SIMULATED_UNPACED=1 YREL_OPERATOR_SCRIPT=$work/measure.op YREL_OPERATOR_LOG=$log bounded 280 "$program" FCS \
+# The measurement and its fits run several times slower under the sanitizers.
+YREL_SIMULATED_UNPACED=1 YREL_OPERATOR_SCRIPT=$work/measure.op YREL_OPERATOR_LOG=$log bounded 540 "$program" FCS \
   >"$work/measure.out" 2>&1
 rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed"
