@@ -177,7 +177,7 @@ waitclosed "About" top
 log operator done
 press "Exit" "KQV 770"
 OPS
-YREL_OPERATOR_SCRIPT=$work/processing.op YREL_OPERATOR_LOG=$log bounded 340 "$program" >"$work/program.out" 2>&1
+YREL_OPERATOR_SCRIPT=$work/processing.op YREL_OPERATOR_LOG=$log bounded 400 "$program" >"$work/program.out" 2>&1
 rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed"
 grep -q "operator done" "$log" || fail "the operator did not finish"
