@@ -131,7 +131,7 @@ edit "$measure" "run2"
 log at second start
 click "Start" "$measure"
 waitopen "run2 *"
-waitclosed "run2 *" top
+waitclosed "run2 *" top 240
 press "Close" "run1"
 waitclosed "run1" top
 log at evaluate
@@ -157,7 +157,7 @@ press "Exit"
 EOF
 cd "$work" || fail "no work folder"
 # The measurement and its fits run several times slower under the sanitizers.
-YREL_SIMULATED_UNPACED=1 YREL_OPERATOR_SCRIPT=$work/measure.op YREL_OPERATOR_LOG=$log bounded 540 "$program" FCS \
+YREL_SIMULATED_UNPACED=1 YREL_OPERATOR_SCRIPT=$work/measure.op YREL_OPERATOR_LOG=$log bounded 840 "$program" FCS \
   >"$work/measure.out" 2>&1
 rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed"
