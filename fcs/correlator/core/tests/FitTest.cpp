@@ -671,3 +671,127 @@ TEST(EquationSolver, RowScaleLeavesNaNEntriesAndRefusesInfiniteOnes) {
 }  // namespace
 }  // namespace equation_solver
 }  // namespace correlix
+
+namespace correlix {
+namespace fit_minimum {
+namespace {
+
+namespace minimum {
+
+// A measured auto-correlation as the display server hands it to the fit:
+// the multiple-tau lags (16 of 0.2 us, then 8 per stage, each stage twice
+// the last), the first six left out, in milliseconds; each value the model
+// of one diffusing species with a noise that falls with the lag as the
+// photon counts per lag grow; the weights the values themselves.
+struct Curve {
+  std::vector<double> x, y, w;
+};
+Curve NoisyCurve(double n, double s, double tau, unsigned seed) {
+  Curve c;
+  const double unit = 0.2e-3;  // ms
+  for (int k = 7; k <= 16; ++k) c.x.push_back(k * unit);
+  for (int stage = 0; stage < 20; ++stage)
+    for (int i = 0; i < 8; ++i) c.x.push_back((9 + i) * std::ldexp(unit, stage + 1));
+  const Truth truth{n, s, {{1.0, tau}}};
+  c.y = Values(truth, 1, c.x);
+  uint64_t state = seed;
+  auto uniform = [&] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (double(state >> 11) + 0.5) / 9007199254740992.0;
+  };
+  for (size_t i = 0; i < c.y.size(); ++i) {
+    const double gauss = std::sqrt(-2 * std::log(uniform())) * std::cos(6.283185307179586 * uniform());
+    c.y[i] += gauss * 2e-3 * std::sqrt(unit / std::min(c.x[i], 1.0));
+  }
+  c.w = c.y;
+  return c;
+}
+
+// The least squares of the one-species model over the diffusion time alone:
+// for each time the best 1 / N is linear, so the minimum of the weighted
+// chi^2 is found by a search over the time, independent of the fit engine.
+std::pair<double, double> ProfileMinimum(const Curve& c, double s) {
+  auto best = [&](double tau, double* chi) {
+    double sdd = 0, sdy = 0;
+    std::vector<double> d(c.x.size());
+    for (size_t i = 0; i < c.x.size(); ++i) {
+      d[i] = 1 / ((1 + c.x[i] / tau) * std::sqrt(1 + c.x[i] / (s * s * tau)));
+      sdd += d[i] * d[i] / c.w[i];
+      sdy += d[i] * (c.y[i] - 1) / c.w[i];
+    }
+    const double a = sdy / sdd;
+    *chi = 0;
+    for (size_t i = 0; i < c.x.size(); ++i) *chi += std::pow(c.y[i] - 1 - a * d[i], 2) / c.w[i];
+    return a;
+  };
+  double low = 0.01, high = 1.0;  // ms; golden sections on the logarithm
+  for (int k = 0; k < 200; ++k) {
+    const double m1 = std::exp(std::log(low) + 0.382 * (std::log(high) - std::log(low)));
+    const double m2 = std::exp(std::log(low) + 0.618 * (std::log(high) - std::log(low)));
+    double c1 = 0, c2 = 0;
+    best(m1, &c1), best(m2, &c2);
+    (c1 < c2 ? high : low) = c1 < c2 ? m2 : m1;
+  }
+  double chi = 0;
+  const double tau = std::sqrt(low * high);
+  return {1 / best(tau, &chi), tau};
+}
+
+struct FitResult {
+  double n, tau, t, tt;
+};
+// The installed method's fit: one species, the structure parameter held at
+// 5, every other parameter free within the display server's bounds (ms);
+// with the triplet term its fraction and time free too.
+FitResult FitAsInstalled(const Curve& c, bool triplet) {
+  ICorrFit* fit = CorrFit::Create();
+  EXPECT_EQ(fit->SetCorrelData(const_cast<double*>(c.x.data()), const_cast<double*>(c.y.data()),
+                               const_cast<double*>(c.w.data()), ULONG(c.x.size())),
+            S_OK);
+  EXPECT_EQ(fit->Init(triplet ? 2 : 1), S_OK);
+  IParameter *n = nullptr, *s = nullptr, *t = nullptr, *tt = nullptr, *f = nullptr, *d = nullptr;
+  EXPECT_EQ(fit->GetMainParameterInterface(&n, &s, &t, &tt), S_OK);
+  EXPECT_EQ(fit->GetComponentParameterInterface(0, &f, &d), S_OK);
+  SetParameter(n, 0.001, 0, 2000, P_FREE);
+  SetParameter(s, 0.1, 5, 1000, P_FIXED);
+  SetParameter(f, 0, 0, 1, P_FREE);
+  SetParameter(d, 0.001, 0, 10000, P_FREE);
+  if (t) SetParameter(t, 0, 0, 1, P_FREE);
+  if (tt) SetParameter(tt, 1e-6, 0, 0.1, P_FREE);
+  EXPECT_EQ(fit->StartFit(), S_OK);
+  FitResult r{};
+  double structure = 0, fraction = 0;
+  EXPECT_EQ(fit->GetMainValueParameter(&r.n, &structure, &r.t, &r.tt), S_OK);
+  EXPECT_EQ(fit->GetComponentValueParameter(0, &fraction, &r.tau), S_OK);
+  fit->Release();
+  return r;
+}
+
+}  // namespace minimum
+
+// On noisy curves of one species without a triplet state, the fit ends at
+// the minimum an independent search finds, and a free triplet, which such a
+// curve cannot show, stays near 0 inside its bounds and leaves N and the
+// diffusion time where they are without it.
+TEST(ModelFit, EndsAtTheMinimumAndAFreeTripletOfACurveWithoutOneStaysNearZero) {
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    const minimum::Curve c = minimum::NoisyCurve(2.0, 5, 0.1, seed);
+    const auto [n, tau] = minimum::ProfileMinimum(c, 5);
+    ASSERT_NEAR(tau, 0.1, 0.01) << "the curve is not one of 100 us";
+    const minimum::FitResult plain = minimum::FitAsInstalled(c, false);
+    EXPECT_NEAR(plain.tau, tau, 2e-3 * tau);
+    EXPECT_NEAR(plain.n, n, 2e-3 * n);
+    const minimum::FitResult withTriplet = minimum::FitAsInstalled(c, true);
+    EXPECT_GE(withTriplet.t, 0);
+    EXPECT_LE(withTriplet.t, 0.05);
+    EXPECT_GE(withTriplet.tt, 1e-6);
+    EXPECT_LE(withTriplet.tt, 0.1);
+    EXPECT_NEAR(withTriplet.tau, tau, 0.01 * tau);
+    EXPECT_NEAR(withTriplet.n, n, 0.01 * n);
+  }
+}
+
+}  // namespace
+}  // namespace fit_minimum
+}  // namespace correlix
