@@ -232,7 +232,7 @@ share() {  # share <channel>: the light its adjusted pinhole passes
   read -r -a got <<<"${ended[$1]}"
   read -r -a want <<<"${spots[$(($1 - 1))]}"
   awk -v dx=$((got[0] - want[0])) -v dy=$((got[1] - want[1])) -v dz=$((got[2] - want[2])) \
-    'BEGIN { printf "%.6f", exp(-(dx * dx + dy * dy) / 200 - dz * dz / 1250) }'
+    'BEGIN { printf "%.6f", exp(-(dx * dx + dy * dy + dz * dz) / 1250) }'
 }
 within() {  # within <what> <value> <truth> <relative tolerance>
   awk -v v="$2" -v t="$3" -v r="$4" 'BEGIN { exit !(v != "" && v + 0 > 0 && (v - t) ^ 2 <= (r * t) ^ 2) }' ||
