@@ -33,6 +33,12 @@ struct TreeViewState : ControlState {
   TreeViewState() { nodes[0]; }
 };
 
+// The expand box of a row at a depth: 9 x 9 pixels left of the text.
+RECT ExpandBox(int depth, int row) {
+  const int left = depth * kIndent + 2;
+  return RECT{left, row * kRowHeight + 4, left + 9, row * kRowHeight + 13};
+}
+
 uintptr_t Id(HTREEITEM item) { return reinterpret_cast<uintptr_t>(item); }
 HTREEITEM Handle(uintptr_t id) { return reinterpret_cast<HTREEITEM>(id); }
 
@@ -200,6 +206,15 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       std::vector<std::pair<uintptr_t, int>> rows;
       Visible(s, 0, rows, 0);
       size_t row = static_cast<size_t>(GET_Y_LPARAM(lParam) / kRowHeight);
+      // A click on a row's expand box opens or closes it and leaves the selection.
+      if (row < rows.size() && !s.nodes[rows[row].first].children.empty()) {
+        const RECT box = ExpandBox(rows[row].second, static_cast<int>(row));
+        const int x = GET_X_LPARAM(lParam);
+        if (x >= box.left - 2 && x < box.right + 2) {
+          Expand(hwnd, s, rows[row].first, TVE_TOGGLE);
+          return 0;
+        }
+      }
       if (row < rows.size()) {
         if (message == WM_LBUTTONDOWN) SelectItem(hwnd, s, rows[row].first, TVC_BYMOUSE);
         else Expand(hwnd, s, rows[row].first, TVE_TOGGLE);
@@ -232,8 +247,15 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         const auto& node = s.nodes[rows[i].first];
         RECT r{rows[i].second * kIndent + 14, static_cast<int>(i) * kRowHeight, 2000, static_cast<int>(i + 1) * kRowHeight};
         if (!node.children.empty()) {
-          RECT box{r.left - 12, r.top + 4, r.left - 3, r.top + 13};
+          // The expand box: "+" while closed, "-" while open.
+          const RECT box = ExpandBox(rows[i].second, static_cast<int>(i));
           FrameRect(hdc, &box, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+          const RECT across{box.left + 2, box.top + 4, box.right - 2, box.top + 5};
+          FillRect(hdc, &across, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+          if (!(node.state & TVIS_EXPANDED)) {
+            const RECT down{box.left + 4, box.top + 2, box.left + 5, box.bottom - 2};
+            FillRect(hdc, &down, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+          }
         }
         bool selected = rows[i].first == s.selected;
         SIZE extent{};
