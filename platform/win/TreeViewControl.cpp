@@ -177,6 +177,33 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       }
       return 0;
     }
+    case TVM_GETITEMRECT: {
+      // lParam holds the item in and receives its row (wParam TRUE: its text only); FALSE when it is not shown.
+      auto* place = reinterpret_cast<RECT*>(lParam);
+      if (!place) return FALSE;
+      const uintptr_t wanted = Id(*reinterpret_cast<HTREEITEM*>(place));
+      std::vector<std::pair<uintptr_t, int>> rows;
+      Visible(s, 0, rows, 0);
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].first != wanted) continue;
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        *place = RECT{0, static_cast<int>(i) * kRowHeight, client.right, static_cast<int>(i + 1) * kRowHeight};
+        if (wParam) {
+          HDC hdc = GetDC(hwnd);
+          HGDIOBJ old = SelectObject(hdc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT));
+          SIZE extent{};
+          const std::string& text = s.nodes[wanted].text;
+          GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(text.size()), &extent);
+          SelectObject(hdc, old);
+          ReleaseDC(hwnd, hdc);
+          place->left = rows[i].second * kIndent + 14;
+          place->right = place->left + extent.cx + 4;
+        }
+        return TRUE;
+      }
+      return FALSE;
+    }
     case TVM_SELECTITEM: return wParam == TVGN_CARET ? SelectItem(hwnd, s, item ? Id(item) : 0, TVC_UNKNOWN) : FALSE;
     case TVM_EXPAND: return Expand(hwnd, s, Id(item), static_cast<UINT>(wParam));
     case TVM_GETITEMA:
