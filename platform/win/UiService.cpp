@@ -1,5 +1,6 @@
 #include "platform/win/UiService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -69,7 +70,7 @@ int ShowQtMessageBox(const UiCall& call) {
   // own messages (timers, posted work) go on, as they do in a modal dialog.
   box.setWindowModality(Qt::ApplicationModal);
   ShownQtBox() = &box;
-  box.open();
+  box.show();
   bool quit = false;
   int quitCode = 0;
   while (box.isVisible()) {
