@@ -238,7 +238,11 @@ std::string Form1::DampeningRefusal() const {
     known[i] = text.empty() ? Volts(*kept[i], volts[i]) : true;
   }
   const auto [lowest, highest] = DampeningLimits();
+  // A neighbour outside the range bounds nothing: its own refusal says why.
+  for (int i = 0; i < 4; ++i) known[i] = known[i] && volts[i] >= lowest && volts[i] <= highest;
+  for (int pass = 0; pass < 2; ++pass)
   for (int i = 0; i < 4; ++i) {
+    if (pass == 0 && known[i]) continue;  // the values outside the range first
     if (Text(boxes[i]).Text().empty()) continue;
     double low = lowest, high = highest;
     for (int k = i + 1; k < 4; ++k)

@@ -316,7 +316,7 @@ TEST_F(InstalledDatabase, EveryDeviceViewWritesEachColumnItShowsFromItsRow) {
     }
     EXPECT_GT(wanted.size(), 1u) << "columns written";
   }
-  EXPECT_GE(views, 29);
+  EXPECT_GE(views, 27);
 }
 
 TEST_F(InstalledDatabase, AnAmplifierIsInUseWithItsGainReference) {

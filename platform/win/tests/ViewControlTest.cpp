@@ -234,6 +234,7 @@ TEST_F(ViewControlTest, TreeViewNavigationExpansionAndSelection) {
 // of the row: the box is 9 x 9 pixels at x 2, 4 pixels below the row's top;
 // "-" is its middle line across, "+" adds the line down.
 std::string ExpandSign(HWND tree, int row) {
+  UpdateWindow(tree);
   HBITMAP picture = yrel::platform::win::CaptureWindow(tree);
   if (!picture) return "no picture";
   DIBSECTION dib{};
@@ -250,6 +251,7 @@ std::string ExpandSign(HWND tree, int row) {
 
 TEST_F(ViewControlTest, TreeViewExpandBoxShowsItsStateAndAClickOnItOpensAndClosesTheGroup) {
   HWND tree = Child(WC_TREEVIEW, TVS_HASBUTTONS);
+  ShowWindow(parent_, SW_SHOW);  // a picture is taken of windows shown
   HTREEITEM favourites = Insert(tree, TVI_ROOT, "Favourite Objectives");
   Insert(tree, favourites, "Plan-Neofluar 10x");
   HTREEITEM potential = Insert(tree, TVI_ROOT, "Potential Objectives");
