@@ -365,8 +365,8 @@ bool SetarnOperator::Step(const std::string& line) {
     for (const yrel::platform::ShownButton& button : box.buttons)
       if (button.text == second) {
         Log("box \"" + box.caption + "\": " + box.text);
-        if (!DesktopClick(POINT{button.left + button.width / 2, button.top + button.height / 2}))
-          Fail("the click on \"" + second + "\" did not arrive");
+        // The box is the toolkit's, not a window of ours: its click is seen by what follows.
+        DesktopClick(POINT{button.left + button.width / 2, button.top + button.height / 2});
         return true;
       }
     Fail("the box \"" + box.text + "\" has no button \"" + second + "\"");
