@@ -286,7 +286,7 @@ grab $screens/setarn_objective_added.png
 click "Close" "Add New Objective"
 waitclosed "Add New Objective"
 expand "User Defined Objectives" "Objectives"
-node "U77" "Objectives"
+node "New Objective" "Objectives"
 click "Close" "Objectives"
 waitclosed "Objectives"
 shown
