@@ -323,7 +323,9 @@ locked=$(sed -n '/^log locked$/,/^grab/p' "$log")
 for control in '"Edit Conf."' '"Clear History"' '"Store All Changes"' '"   Restore from History"'; do
   grep -F "Button $control" <<<"$locked" | grep -q disabled || fail "the locked window leaves $control enabled: $locked"
 done
+# Frames are buttons too (group boxes, taller than any button): they take no input.
 enabled=$(grep -E '^  (Button|ComboBox|Edit) ' <<<"$locked" | grep -v disabled | grep -vF '"Exit"' |
+  awk '{ if (match($0, /x[0-9]+\)/) && substr($0, RSTART + 1, RLENGTH - 2) + 0 > 40 && $1 == "Button") next; print }' |
   grep -vF "$home/Database/KetraHardware.mdb" | grep -v 'No system database found')
 [ -z "$enabled" ] || fail "controls of the locked window that need the database are enabled: $enabled"
 grep -qF "Edit \"$(cd "$home" && pwd -P)/Database/KetraHardware.mdb\"" <<<"$locked" ||
