@@ -267,6 +267,7 @@ INSERT INTO [Available DACs] VALUES ('DAC5', 'Do not use', 'Dsp1');
 INSERT INTO [Available DACs] VALUES ('DAC6', 'Do not use', 'Dsp1');
 CREATE TABLE [Calibration DACs] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 INSERT INTO [Calibration DACs] VALUES ('DAC1', 0, 1);
+INSERT INTO [Calibration DACs] VALUES ('DAC413', 0, 1);
 CREATE TABLE [Available Firmware Parameters] ([ID Available] TEXT(50), [Value] DOUBLE, [Digits] LONG, [Status] TEXT(50));
 INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Enable Flag', 0, 3, ' ');
 INSERT INTO [Available Firmware Parameters] VALUES ('Line Frequency', 1000, 0, ' ');

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "configtool/mainwindow/Form1.h"
@@ -52,6 +53,9 @@ class Upgrades : public ::testing::Test {
 
 TEST_F(Upgrades, AnOldReleaseIsBroughtUpToDateInTheWorkingCopy) {
   tool::MakeOldRelease();
+  // A release before the dampening DAC.
+  tool::ExecuteOnSystemDatabase("DELETE FROM [Available DACs] WHERE [ID Available] = 'DAC413'");
+  tool::ExecuteOnSystemDatabase("DELETE FROM [Calibration DACs] WHERE [ID Available] = 'DAC413'");
   Form1 form(Quick());
   form.Load();
   ASSERT_TRUE(SystemDatabase()) << form.Message();
@@ -95,9 +99,13 @@ TEST_F(Upgrades, AnOldReleaseIsBroughtUpToDateInTheWorkingCopy) {
   // U7: field correction 0 in every objective.
   EXPECT_EQ(Column("Available Objective Lenses", "Field Correction"), std::vector<std::string>(6, "0"));
   EXPECT_NE(Query("Ketra Objectives").find("[Field Correction]"), std::string::npos);
-  // U8: the dampening DAC.
-  EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Available DACs", "ID Available", "DAC Fading"));
-  EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Calibration DACs", "ID Available", "DAC Fading"));
+  // U8: the dampening DAC the "Dampening" box switches, off until it is checked; nothing else.
+  EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Available DACs", "ID Available", "DAC413", "Status")), "Do not use");
+  EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Calibration DACs", "ID Available", "DAC413"));
+  for (const char* table : {"Available DACs", "Calibration DACs"}) {
+    const std::vector<std::string> ids = Column(table, "ID Available");
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "DAC413"), 1) << table;
+  }
   // U9, U10, U11.
   EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Available Point Detectors", "ID Available", "PmtM",
                                                   "Next Optical Device")),
