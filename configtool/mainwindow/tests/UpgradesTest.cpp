@@ -53,9 +53,15 @@ class Upgrades : public ::testing::Test {
 
 TEST_F(Upgrades, AnOldReleaseIsBroughtUpToDateInTheWorkingCopy) {
   tool::MakeOldRelease();
-  // A release before the dampening DAC.
-  tool::ExecuteOnSystemDatabase("DELETE FROM [Available DACs] WHERE [ID Available] = 'DAC413'");
-  tool::ExecuteOnSystemDatabase("DELETE FROM [Calibration DACs] WHERE [ID Available] = 'DAC413'");
+  // A release before the dampening DAC, the piezo objective and the catalogue entries the template brings.
+  for (const char* sql : {"DELETE FROM [Available DACs] WHERE [ID Available] = 'DAC413'",
+                          "DELETE FROM [Calibration DACs] WHERE [ID Available] = 'DAC413'",
+                          "DELETE FROM [Available ZFIN] WHERE [ID Available] = 'ZFIN PO'",
+                          "DELETE FROM [Potential ZFIN] WHERE [ID Potential] = 'ZFIN 500'",
+                          "DELETE FROM [Potential Revolvers] WHERE [ID Potential] = 'Revolver 7'",
+                          "DELETE FROM [Potential Servos] WHERE [ID Potential] = 'Servo Mk2'",
+                          "DELETE FROM [Potential Filters] WHERE [ID Potential] IN ('Shutter', 'BP 575-640')"})
+    tool::ExecuteOnSystemDatabase(sql);
   Form1 form(Quick());
   form.Load();
   ASSERT_TRUE(SystemDatabase()) << form.Message();
@@ -148,15 +154,8 @@ TEST_F(Upgrades, AnUpToDateDatabaseIsLeftAsItIs) {
   Form1 form(Quick());
   form.Load();
   ASSERT_TRUE(SystemDatabase()) << form.Message();
-  auto loaded = tool::DumpDatabase(*SystemDatabase());
-  // Only the template records that the instrument lacks come in.
-  for (const char* table : {"table Potential ZFIN", "table Potential Revolvers", "table Potential Servos",
-                            "table Potential Filters", "table Potential Cameras", "table Available DACs",
-                            "table Calibration DACs", "table Available ZFIN"}) {
-    EXPECT_GE(loaded[table].size(), original.at(table).size()) << table;
-    loaded[table] = original.at(table);
-  }
-  EXPECT_EQ(tool::ChangedRows(original, loaded), std::vector<std::string>{});
+  // The template adds nothing: the instrument has every record it offers.
+  EXPECT_EQ(tool::ChangedRows(original, tool::DumpDatabase(*SystemDatabase())), std::vector<std::string>{});
 }
 
 bool QueryPresent(const char* name) {
