@@ -63,8 +63,13 @@ lit() { awk '$5 == "lit" {print $3, $4}' <<<"$1"; }
 # power <rows> <nm>: the power a line shows.
 power() { awk -v nm="$2" '$3 == nm {print $4}' <<<"$1"; }
 
-# dump: the system database's tables, as sqlite3 prints them.
-dump() { sqlite3 "$database" .dump | grep -v '^INSERT INTO "*MSys' ; }
+# dump: the system database's tables with their rows in stored order, as
+# sqlite3 prints them, then the stored queries by name (a store writes a
+# query again with the same text, in another place of the file).
+dump() {
+  sqlite3 "$database" .dump | grep -v '^INSERT INTO "!QueryDefs"\|^CREATE VIEW\|^CREATE TRIGGER'
+  sqlite3 "$database" 'SELECT * FROM "!QueryDefs" ORDER BY 1'
+}
 
 # The delivered lines; the session ends with 488 nm lit at 10 %, which the
 # next log-in keeps.
