@@ -11,8 +11,9 @@
 #   a channel the instrument drives: the main program lists it, lights it
 #   when the user chooses it, and its boot reports nothing;
 # - 514 nm switched on while every channel of the visible lines is held:
-#   the "Change Laserline" dialog offers the lines holding channels, the
-#   user types the one to remove, and "Apply" gives its channel to 514 nm;
+#   the "Change Laserline" dialog says so and starts at the first line that
+#   holds a channel, the user types the one to remove (543 nm), and "Apply"
+#   gives its channel to 514 nm;
 #   the main program then lists 514 nm and no longer the removed line.
 # With a fourth argument the screenshots are kept there.
 set -uo pipefail
@@ -26,15 +27,8 @@ source "$(dirname "$0")/../../main/tests/LaserLines.sh"
 main="YREL Configuration Tool ( Rel. 3.0 / 3.2 ) ( 13 SP2 )"
 database=$home/Database/KetraHardware.mdb
 
-# run_setarn <name>: the tool with the operator script $work/<name>.op; it
-# must play through and exit with 0.
-run_setarn() {
-  YREL_OPERATOR_SCRIPT=$work/$1.op YREL_OPERATOR_LOG=$work/$1.log bounded 150 "$setarn" >"$work/$1.out" 2>&1
-  local rc=$?
-  grep -q "operator failed" "$work/$1.log" && fail "the tool's operator failed ($1)"
-  grep -q "operator done" "$work/$1.log" || fail "the tool's operator did not finish ($1)"
-  [ "$rc" -eq 0 ] || fail "the tool ended with $rc ($1)"
-}
+# run_setarn <name>: the tool plays the operator script $work/<name>.op.
+run_setarn() { player=$setarn play "$1" 150; }
 
 # login <name> [<steps>]: the main program logged in, its windows logged
 # once the boot is over ("at boot"), the Laser Lines dialog logged ("at
@@ -45,10 +39,9 @@ login() {
     echo 'press "Laser Lines..."'; echo 'waitopen "Laser Lines"'; echo 'waitdrawn "Laser Lines" 3'
     echo 'log at lasers'; echo 'windows'; echo 'log end of lasers'
     [ -n "${2:-}" ] && printf '%s\n' "$2"
-    echo 'press "Close" "Laser Lines"'; echo 'waitclosed "Laser Lines"'; echo 'press "Exit" "KQV 770"'; } >"$work/$1.op"
-  YREL_OPERATOR_SCRIPT=$work/$1.op YREL_OPERATOR_LOG=$work/$1.log bounded 150 "$program" >"$work/$1.out" 2>&1 ||
-    fail "the main program failed ($1)"
-  grep -q "operator failed" "$work/$1.log" && fail "the main program's operator failed ($1)"
+    echo 'press "Close" "Laser Lines"'; echo 'waitclosed "Laser Lines"'; echo 'log operator done'
+    echo 'press "Exit" "KQV 770"'; } >"$work/$1.op"
+  play "$1" 150
   sed -n '/^at boot$/,/^end of boot$/p' "$work/$1.log" | grep -q '"Error Log"' &&
     fail "the boot opened the Error Log ($1): $(grep -i 'error\|HWType' "$work/$1.out" | head -5)"
   grep -q "no HWType found" "$work/$1.out" && fail "the boot found a device without a type ($1)"
@@ -168,12 +161,15 @@ waitopen "$main"
 click "Exit" "$main"
 OPS
 run_setarn more
-checked() { sed -n "/^log $1\$/,/^[a-z]* \"/p" "$work/more.log" | grep "Button \"$2 nm\"" | grep -q ' checked'; }
+# checked <section> <nm>: whether the tool showed the line's box checked in the section logged.
+checked() {
+  sed -n "/^log $1\$/,/^click\|^grab\|^answer/p" "$work/more.log" | grep "Button \"$2 nm\"" | grep -q ' checked'
+}
 checked "with 458" 458 || fail "458 nm was not switched on: $(sed -n '/^log with 458$/,/^click/p' "$work/more.log" | grep nm)"
+# The dialog explains itself and starts at the first line that holds a channel.
 offered=$(sed -n '/^log offered$/,/^grab/p' "$work/more.log")
-for nm in 405 458 488 543; do
-  grep -q "\"$nm\"" <<<"$offered" || fail "the Change Laserline dialog does not offer $nm nm: $offered"
-done
+grep -q 'Static "There is no free channel' <<<"$offered" || fail "the Change Laserline dialog does not say why: $offered"
+grep -q 'ComboBox "405"' <<<"$offered" || fail "the Change Laserline dialog does not start at 405 nm: $offered"
 checked "with 514" 514 || fail "514 nm did not get the freed channel"
 checked "with 514" 543 && fail "543 nm was not removed"
 checked "with 514" 458 || fail "458 nm lost its channel"
