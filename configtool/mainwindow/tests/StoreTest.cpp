@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "configtool/mainwindow/FileSystem.h"
 #include "configtool/mainwindow/Form1.h"
@@ -92,6 +94,21 @@ TEST_F(Store, StoringKeepsTheOldDatabaseAsANumberedBackupAndStartsAfresh) {
   EXPECT_EQ(History().size(), 2u);
   EXPECT_EQ(ConfigurationOf(tool::BackupFolder() + "/Temp2.mdb"), "First store");
   EXPECT_EQ(form->Combo("ComboHistory").ItemData(1), 2);
+}
+
+TEST_F(Store, AStoreOfAnUnchangedConfigurationLeavesEveryTableAsInstalled) {
+  std::map<std::string, std::vector<std::string>> installed;
+  {
+    CDaoDatabase system;
+    system.Open(tool::SystemDatabaseFile().c_str(), FALSE, TRUE);
+    installed = tool::DumpDatabase(system);
+  }
+  tool::DialogScript script({}, {IDYES});
+  form->Button("CmdStore").Press();
+  ASSERT_TRUE(SystemDatabase()) << form->Message();
+  CDaoDatabase stored;
+  stored.Open(tool::SystemDatabaseFile().c_str(), FALSE, TRUE);
+  EXPECT_EQ(tool::ChangedRows(installed, tool::DumpDatabase(stored)), std::vector<std::string>{});
 }
 
 TEST_F(Store, AnsweringNoChangesNothing) {
