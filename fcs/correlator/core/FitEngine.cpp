@@ -258,6 +258,20 @@ bool Marquardt::StopTest() {
 
 void Marquardt::Finish(bool success) {
   for (int k = 0; k < m_; ++k) Value(index_[k]) = p_vec_[k];
+  // A free triplet whose term vanishes at every lag of the curve (its time
+  // far below the first) is one the curve does not show: any fraction
+  // fits it alike, and it is given as its lower bound, not as wherever the
+  // fit left it.
+  if (model_.triplet) {
+    FitParameter& t = *d_.parameters[model_.TripletFraction()];
+    const double time = d_.parameters[model_.TripletTime()]->value;
+    double first = INFINITY;
+    for (uint32_t i = 0; i < d_.count; ++i)
+      if (d_.weights[i] != 0) first = std::min(first, d_.lagTimes[i]);
+    if (t.type != P_FIXED && t.position >= 0 && t.value < 1 && std::isfinite(first) && time > 0 &&
+        t.value / (1 - t.value) * std::exp(-first / time) == 0)
+      t.value = t.minimum;
+  }
   if (dependent >= 0) {
     LoadValues(values_);
     Value(DiffusionModel::Fraction(dependent)) = model_.DependentFraction(values_.data(), dependent);

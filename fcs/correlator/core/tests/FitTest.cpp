@@ -835,6 +835,34 @@ TEST(ModelFit, AMeasuredCurveIsFittedToItsMinimumAndItsFreeTripletStaysNearZero)
   EXPECT_LE(r.t, 0.05);
 }
 
+
+// A triplet whose time is held far below the first lag has no term at any
+// point of the curve: its fraction, free, cannot be found from the curve
+// and is given as its lower bound, wherever it started.
+TEST(ModelFit, AFreeTripletFractionTheCurveCannotShowIsGivenAsItsLowerBound) {
+  const minimum::Curve c = minimum::NoisyCurve(2.0, 5, 0.1, 7);
+  ICorrFit* fit = CorrFit::Create();
+  ASSERT_EQ(fit->SetCorrelData(const_cast<double*>(c.x.data()), const_cast<double*>(c.y.data()),
+                               const_cast<double*>(c.w.data()), ULONG(c.x.size())),
+            S_OK);
+  ASSERT_EQ(fit->Init(2), S_OK);
+  IParameter *n = nullptr, *s = nullptr, *t = nullptr, *tt = nullptr, *f = nullptr, *d = nullptr;
+  ASSERT_EQ(fit->GetMainParameterInterface(&n, &s, &t, &tt), S_OK);
+  ASSERT_EQ(fit->GetComponentParameterInterface(0, &f, &d), S_OK);
+  SetParameter(n, 0.001, 2, 2000, P_START);
+  SetParameter(s, 0.1, 5, 1000, P_FIXED);
+  SetParameter(f, 0, 1, 1, P_FREE);
+  SetParameter(d, 0.001, 0.1, 10000, P_START);
+  SetParameter(t, 0, 0.6, 1, P_START);
+  SetParameter(tt, 1e-6, 1e-6, 0.1, P_FIXED);
+  ASSERT_EQ(fit->StartFit(), S_OK);
+  double number = 0, structure = 0, fraction = -1, time = 0;
+  ASSERT_EQ(fit->GetMainValueParameter(&number, &structure, &fraction, &time), S_OK);
+  EXPECT_EQ(fraction, 0);
+  EXPECT_EQ(time, 1e-6);
+  fit->Release();
+}
+
 }  // namespace
 }  // namespace fit_minimum
 }  // namespace correlix
