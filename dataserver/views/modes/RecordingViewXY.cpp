@@ -81,8 +81,15 @@ BOOL CRecordingViewXY::GetStripRect(RECT* out) const {
 
 void CRecordingViewXY::ApplySectionMode() {
   const IRecordingGeometry& g = Geometry();
-  if (g.IsZScan() || g.IsZScanTimeSeries()) DisplayMode().SetModeWord(0x2001);
-  else if ((DisplayMode().GetModeWord() & ~IDisplayMode::kMonoBit) == 0x2001) DisplayMode().SetModeWord(0);
+  if (g.IsZScan() || g.IsZScanTimeSeries()) {
+    DisplayMode().SetModeWord(IDisplayMode::kXY);
+    return;
+  }
+  // A section another mode left in the shared display (the orthogonal
+  // sections' x-z and y-z, the cut, the time images) is no view kind of
+  // this one: the plane is shown again. Kinds with a view type stay.
+  const DWORD word = DisplayMode().GetModeWord() & ~IDisplayMode::kMonoBit;
+  if ((word & 0x7F0) == 0 && (word & 0xF) != 0) DisplayMode().SetModeWord(IDisplayMode::kClear);
 }
 
 BOOL CRecordingViewXY::PaintImage(HDC target, HWND window, const RECT& image, const RECT& update) {
