@@ -8,7 +8,9 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/window/AnimateDialog.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/base/RecordingViewMultipleImage.h"
 #include "platform/win/WinUser.h"
 
@@ -267,6 +269,15 @@ void CRecordingViewXY::OnSlicePositions(int plane, int time, int) {
 
 void CRecordingViewXY::ResetDisplay() {
   CRecordingViewWithOverlay::ResetDisplay();
+  // The slice bar is shared with the other modes, which set it for their
+  // own pictures: it names this view's plane and time point again.
+  CImageWindowBars* bars = GetBars();
+  if (CSliceDialogBar* slice = bars ? bars->Slice() : nullptr) {
+    slice->SetFirstSliderRange(0, std::max(0, GetPlaneCount() - 1));
+    slice->SetSecondSliderRange(0, std::max(0, GetTimeCount() - 1));
+    slice->SetThirdSliderRange(0, std::max(0, GetLambdaCount() - 1));
+    SetSliceBarPositions(m_plane, m_time, GetChannelPosition());
+  }
   if (CAnimateDialog* animation = GetAnimationWindow()) {
     animation->SetDimensions(GetPlaneCount(), GetTimeCount(), GetLambdaCount());
     animation->SetPositions(m_plane, m_time, GetChannelPosition());

@@ -59,6 +59,8 @@ IMeasurementLink* CWindowModeView::GetMeasurementSink() {
 
 void CWindowModeView::Redraw() {
   if (CRecordingView* view = GetView()) {
+    // A new scan's recording: the scan information bar reads its values.
+    view->RefreshControls();
     view->Invalidate();
     view->UpdateWindow();
   }
@@ -108,10 +110,15 @@ BOOL CWindowModeView::OnViewCommand(UINT command) {
   return view->CWnd::OnCmdMsg(command, CN_COMMAND, nullptr, nullptr) || command == kUpdateToolWindows;
 }
 
-void CWindowModeView::OnJobProgress(IBackgroundJob*) {
+void CWindowModeView::OnJobProgress(IBackgroundJob* job) {
   // The status line reads the document's running job and has the view
   // redraw the lines it reports, or the end once.
-  if (CRecordingView* view = GetView()) view->UpdateStatusLine();
+  CRecordingView* view = GetView();
+  if (!view) return;
+  view->UpdateStatusLine();
+  // The scan information bar keeps no values: once the scan that went into
+  // the window has ended, it reads that recording's.
+  if (!job) view->RefreshControls();
 }
 
 void CWindowModeView::OnRecordingSizeChanged() {
