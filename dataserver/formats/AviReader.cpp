@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kMaxSide = 32768;  // pixels of a frame side
+constexpr uint32_t kMaxSide = kMaxDibSide;  // pixels of a frame side
 constexpr int kMaxListDepth = 8;
 constexpr uint32_t kMustUseIndex = 0x20, kHasIndex = 0x10;
 
