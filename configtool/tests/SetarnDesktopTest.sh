@@ -24,21 +24,13 @@ database=$home/Database/KetraHardware.mdb
 
 # run_setarn <name>: the tool with the operator script $work/<name>.op; its
 # log is $work/<name>.log, and it must play through and exit with 0.
-run_setarn() {
-  YREL_OPERATOR_SCRIPT=$work/$1.op YREL_OPERATOR_LOG=$work/$1.log bounded 150 "$setarn" >"$work/$1.out" 2>&1
-  local rc=$?
-  grep -q "operator failed" "$work/$1.log" && fail "the tool's operator failed ($1)"
-  grep -q "operator done" "$work/$1.log" || fail "the tool's operator did not finish ($1)"
-  [ "$rc" -eq 0 ] || fail "the tool ended with $rc ($1)"
-}
+run_setarn() { player=$setarn play "$1" 150; }
 
 # laser_lines <name>: the main program's Laser Lines dialog, one row a line.
 laser_lines() {
   { echo 'waitopen "Yrel"'; echo 'press "KQV 770"'; echo 'waitopen "KQV 770"'; laser_lines_steps
-    echo 'press "Exit" "KQV 770"'; } >"$work/$1.op"
-  YREL_OPERATOR_SCRIPT=$work/$1.op YREL_OPERATOR_LOG=$work/$1.log bounded 120 "$program" >"$work/$1.out" 2>&1 ||
-    fail "the main program failed ($1)"
-  grep -q "operator failed" "$work/$1.log" && fail "the main program's operator failed ($1)"
+    echo 'log operator done'; echo 'press "Exit" "KQV 770"'; } >"$work/$1.op"
+  play "$1" 120
   laser_lines_rows "$work/$1.log"
 }
 
