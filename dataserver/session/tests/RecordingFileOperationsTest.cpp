@@ -88,6 +88,28 @@ bool ParsedDescription(const std::string& path, long id, CFastViewInformation& o
          out.ParseBlob(blob.data(), blob.size(), path.c_str());
 }
 
+// The database windows the session has open, oldest first.
+std::vector<CDatabaseDocument*> DatabaseWindows(CDarvoSessionRoot* root) {
+  std::vector<CDatabaseDocument*> windows;
+  for (CDocument* d : root->GetDatabaseTemplate()->Documents()) windows.push_back(static_cast<CDatabaseDocument*>(d));
+  return windows;
+}
+
+// The name the window's form shows.
+std::string ShownName(CDatabaseDocument* window) {
+  char text[64] = {};
+  GetDlgItemTextA(window->GetFormView()->m_hWnd, CDataBaseFormView::kNameEdit, text, sizeof text);
+  return text;
+}
+
+SHORT OpenThroughAutomation(IDarvo* darvo, bool create, const std::string& path) {
+  SHORT ok = 0;
+  BSTR name = yrel::com::BstrFromUtf8(path);
+  EXPECT_EQ(create ? darvo->NewDatabase(name, &ok) : darvo->OpenDatabase(name, &ok), S_OK);
+  SysFreeString(name);
+  return ok;
+}
+
 class RecordingFileOperationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -570,7 +592,8 @@ TEST_F(RecordingFileOperationsTest, ASaveWhoseFileIsNotWrittenLeavesTheWindowMod
 // A window closed while its save writes asks nothing and closes; the save
 // runs on under the session and writes the whole file its record names. A
 // save the user stops with the window's "Stop" leaves neither the record
-// nor a file, and the window modified.
+// nor a file, and the window modified; the open database window no longer
+// lists the record.
 TEST_F(RecordingFileOperationsTest, AWindowClosedWhileItsSaveRunsLeavesTheWholeFileAndItsRecord) {
   constexpr int kSide = 1024, kStackPlanes = 20;  // 20 MB of samples
   const struct {
@@ -588,6 +611,7 @@ TEST_F(RecordingFileOperationsTest, AWindowClosedWhileItsSaveRunsLeavesTheWholeF
         window->PeekMainStore()->WriteLine(0, 0, z, y, kSide, kImageType8Bit, line.data());
       }
     window->SetModifiedFlag(TRUE);
+    if (DatabaseWindows(root).empty()) ASSERT_EQ(OpenThroughAutomation(darvo, false, database), -1);
     Shown();
     const LONG id = operations->SaveToDatabase(window, database.c_str(), "Stack");
     ASSERT_GT(id, 0);
@@ -610,6 +634,7 @@ TEST_F(RecordingFileOperationsTest, AWindowClosedWhileItsSaveRunsLeavesTheWholeF
       EXPECT_TRUE(window->IsModified());
       EXPECT_TRUE(rows.empty()) << "the stopped save's record is left";
       EXPECT_FALSE(fs::exists(file)) << "the stopped save left a file";
+      EXPECT_EQ(DatabaseWindows(root)[0]->GetRecordCount(), 0) << "the database window lists the record";
       window->SetModifiedFlag(FALSE);
       window->OnCloseDocument();
       Pump();
@@ -650,28 +675,6 @@ TEST_F(RecordingFileOperationsTest, OverwriteWarningAnsweredNoSavesAsANewRecord)
   EXPECT_TRUE(asked);
   EXPECT_TRUE(dialog) << "No turns the save into a save-as";
   EXPECT_GT(RecordingOf(window)->m_recordingId, id);
-}
-
-// The database windows the session has open, oldest first.
-std::vector<CDatabaseDocument*> DatabaseWindows(CDarvoSessionRoot* root) {
-  std::vector<CDatabaseDocument*> windows;
-  for (CDocument* d : root->GetDatabaseTemplate()->Documents()) windows.push_back(static_cast<CDatabaseDocument*>(d));
-  return windows;
-}
-
-// The name the window's form shows.
-std::string ShownName(CDatabaseDocument* window) {
-  char text[64] = {};
-  GetDlgItemTextA(window->GetFormView()->m_hWnd, CDataBaseFormView::kNameEdit, text, sizeof text);
-  return text;
-}
-
-SHORT OpenThroughAutomation(IDarvo* darvo, bool create, const std::string& path) {
-  SHORT ok = 0;
-  BSTR name = yrel::com::BstrFromUtf8(path);
-  EXPECT_EQ(create ? darvo->NewDatabase(name, &ok) : darvo->OpenDatabase(name, &ok), S_OK);
-  SysFreeString(name);
-  return ok;
 }
 
 TEST_F(RecordingFileOperationsTest, OpeningADatabaseShowsItsRecordsInANewDatabaseWindow) {
