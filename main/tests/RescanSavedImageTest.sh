@@ -24,13 +24,7 @@ cat >"$work/rescan.op" <<OPS
 $(login_steps)
 $(scan_control_steps)
 $(frame_size_steps)
-press "Z Settings..."
-waitopen "Z Settings"
-press "Z Stack" "Z Settings"
-wait 200
-edit "Z Settings" "5"
-wait 200
-press "Start Stack" "Z Settings"
+$(stack_steps 5)
 waitopen "$first"
 waitdrawn "$first" 16
 waitsteady "$first" 2000 120
@@ -100,23 +94,10 @@ rescan_place=$(place rescanned "$rescan")
   fail "the rescan did not go into the saved image's window: at${rescan_place:- no place}, was at$saved_place"
 
 # Both records, each naming its own file; the first file untouched.
-database=$(find "$home/Data" -type f -name Images.mdb | head -n 1)
-[ -n "$database" ] || fail "no image database in $home/Data"
-records=$(python3 - "$database" <<'PY'
-import sqlite3, sys
-for name, data in sqlite3.connect(sys.argv[1]).execute("SELECT RecordingName, SampleData FROM Recordings ORDER BY IDRecording"):
-    print(f"{name}|{data}")
-PY
-) || fail "the image database cannot be read"
+records=$(database_records) || fail "the image database cannot be read"
 [ "$(cut -d'|' -f1 <<<"$records" | tr '\n' ' ')" = "stack rescan " ] || fail "the database holds $records"
-file_of() {
-  local stored
-  stored=$(grep "^$1|" <<<"$records" | cut -d'|' -f2)
-  stored=$(dirname "$database")/${stored#%DatabasePath%\\}
-  echo "${stored//\\//}"
-}
-stack_file=$(file_of stack)
-rescan_file=$(file_of rescan)
+stack_file=$(grep '^stack|' <<<"$records" | cut -d'|' -f2)
+rescan_file=$(grep '^rescan|' <<<"$records" | cut -d'|' -f2)
 [ "$stack_file" != "$rescan_file" ] || fail "both records name $stack_file"
 cmp -s "$before" "$stack_file" || fail "the rescan's save changed $stack_file"
 planes=$(tiffinfo "$rescan_file" 2>/dev/null | grep -c 'Image Width: 256 Image Length: 256') ||

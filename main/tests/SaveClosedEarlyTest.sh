@@ -24,13 +24,7 @@ press "12 Bit" "Speed and Averaging"
 wait 200
 press "Close" "Speed and Averaging"
 waitclosed "Speed and Averaging"
-press "Z Settings..."
-waitopen "Z Settings"
-press "Z Stack" "Z Settings"
-wait 200
-edit "Z Settings" "20"
-wait 200
-press "Start Stack" "Z Settings"
+$(stack_steps 20)
 waitopen "$scan"
 waitdrawn "$scan" 16
 waitsteady "$scan" 3000 300
@@ -54,21 +48,12 @@ asked=$(sed -n '/^at closed$/,$p' "$log" | grep '^asked: ' || true)
 windows=$(sed -n '/^at closed$/,/^operator done$/p' "$log" | grep -c '^window: [^ ]*"stack - Darvo' || true)
 [ "$windows" -eq 0 ] || fail "the saving window did not close"
 
-# The database's record and the file it names, beside the database.
-database=$(find "$home/Data" -type f -name Images.mdb | head -n 1)
-[ -n "$database" ] || fail "no image database in $home/Data"
-records=$(python3 - "$database" <<'PY'
-import sqlite3, sys
-for name, data in sqlite3.connect(sys.argv[1]).execute("SELECT RecordingName, SampleData FROM Recordings"):
-    print(f"{name}|{data}")
-PY
-) || fail "the image database cannot be read"
+# The database's record and the file it names.
+records=$(database_records) || fail "the image database cannot be read"
 [ "$(grep -c . <<<"$records")" -eq 1 ] || fail "the database holds not one record: $records"
 [ "${records%%|*}" = stack ] || fail "the record is not the saved stack: $records"
-stored=${records#*|}
-file=$(dirname "$database")/${stored#%DatabasePath%\\}
-file=${file//\\//}
-[ -f "$file" ] || fail "the record names $stored, which is not there: $(ls -la "$home/Data" "$home/Data/IMAGES" 2>&1)"
+file=${records#*|}
+[ -f "$file" ] || fail "the record names $file, which is not there: $(ls -laR "$home/Data" 2>&1)"
 planes=$(tiffinfo "$file" 2>/dev/null | grep -c 'Image Width: 1024 Image Length: 1024') ||
   fail "tiffinfo cannot read $file ($(stat -c %s "$file") bytes)"
 [ "$planes" -ge 20 ] || fail "tiffinfo reads $planes planes of 1024 x 1024 in $file, not 20"
