@@ -6,6 +6,7 @@
 #include "dataserver/formats/AviFile.h"
 #include "dataserver/formats/MovieFrames.h"
 #include "dataserver/formats/NativeFileSource.h"
+#include "dataserver/formats/PackedDib.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 
