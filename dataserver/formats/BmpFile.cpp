@@ -45,13 +45,6 @@ class FileHandle {
 
 bool Stopped(CWorkerThread* stopSource) { return stopSource && stopSource->WaitForStopRequest(0); }
 
-// A picture the program can hold: both sides within its images' limit (a
-// top-down picture's height is negative).
-bool HoldableSize(int64_t width, int64_t height) {
-  if (height < 0) height = -height;
-  return width > 0 && width <= kMaxDibSide && height > 0 && height <= kMaxDibSide;
-}
-
 // The older header's file image turned into one with a 40-byte header and
 // 4-byte colour entries; false when the bytes are too short for it.
 bool WidenCoreHeader(std::vector<BYTE>& file) {
@@ -99,7 +92,8 @@ DibPtr CodedBitmap(const std::vector<BYTE>& bytes) {
   BITMAPINFOHEADER h;
   std::memcpy(&fh, bytes.data(), sizeof fh);
   std::memcpy(&h, bytes.data() + infoAt, sizeof h);
-  if (h.biSize < sizeof h || h.biSize > bytes.size() - infoAt || !HoldableSize(h.biWidth, h.biHeight)) return nullptr;
+  if (h.biSize < sizeof h || h.biSize > bytes.size() - infoAt || !IsHoldableDibSize(h.biWidth, h.biHeight))
+    return nullptr;
   const size_t full = size_t{1} << h.biBitCount;
   if (h.biClrUsed > full) return nullptr;
   const size_t colors = h.biClrUsed ? h.biClrUsed : full;
@@ -201,7 +195,7 @@ int ReadBmpFile(DibPtr& dib, const char* fileName, CProgressThread* progress, CW
   BITMAPINFOHEADER h;
   std::memcpy(&h, bytes.data() + layout.infoAt, sizeof h);
   if (h.biCompression != 0) return 0;  // bit-field masks: no plain table to hand on
-  if (!HoldableSize(h.biWidth, h.biHeight)) return 0;
+  if (!IsHoldableDibSize(h.biWidth, h.biHeight)) return 0;
   uint64_t imageBytes = 0;
   if (!DibImageBytes(h.biWidth, h.biHeight, h.biBitCount, imageBytes)) return 0;
   const DWORD colors = static_cast<DWORD>(layout.colorCount);
@@ -243,7 +237,7 @@ bool ReadBmpInfo(const char* fileName, BITMAPINFOHEADER& header) {
     h.biSize = sizeof h;
   }
   // A picture too large for the program is refused before anything reads it.
-  if (!HoldableSize(h.biWidth, h.biHeight)) return false;
+  if (!IsHoldableDibSize(h.biWidth, h.biHeight)) return false;
   header = h;
   return true;
 }
