@@ -38,6 +38,9 @@ struct UiAnswer {
   std::string text;   // file path, font face
   COLORREF color = 0;
   int number = 0;     // filter index, font height
+  // From a responder: the call is not answered but left to the desktop,
+  // which shows a real box or dialog for the user (headless: the default).
+  bool show = false;
 };
 
 // Installs a script of answers taken in order; replaces any earlier one.
@@ -50,10 +53,30 @@ void AnswerEveryCall(int result);
 void ClearUiScript();
 // Whether the next call is answered from the script or the responder (else
 // a desktop shows it): for the program's own boxes and dialogs drawn as
-// windows, which are shown only when nobody answers for the user.
+// windows, which are shown only when nobody answers for the user. A
+// scripted answer that shows the call is used up by asking.
 bool UiAnswerScripted();
 // The calls made since the last TakeUiCalls, in order.
 std::vector<UiCall> TakeUiCalls();
+
+// The message box the desktop shows now, on the screen: its title, its
+// text and its buttons (their texts without "&", their places in screen
+// pixels). False when none is shown and exposed. Main thread.
+struct ShownButton {
+  std::string text;
+  int left = 0, top = 0, width = 0, height = 0;
+};
+struct ShownBox {
+  std::string caption, text;
+  std::vector<ShownButton> buttons;
+};
+bool FindShownBox(ShownBox& box);
+// The user's click, through the display, on the button of that caption of
+// the box the desktop shows whose text holds `text`: Waiting while no such
+// box is shown, NoButton when it has none of that caption. `box` gets the
+// box found.
+enum class BoxClick { Waiting, Clicked, NoButton };
+BoxClick ClickShownBox(const std::string& text, const std::string& button, ShownBox& box);
 
 // Routes one call through the service (used by MessageBox and the dialogs).
 UiAnswer AskUi(const UiCall& call);
