@@ -3,8 +3,9 @@
 # program folder of its own on the simulated instrument: a 256 x 256 x 5
 # stack scanned from "Z Settings" is saved from its window's "Save" as
 # "stack"; a line drawn on it with the overlay's line tool marks it changed;
-# "Start Stack" again asks "Save changes in "stack"?", "No" lets the scan
-# go into the same window, which reads "Unnamed2 *". One click on its
+# "Start Stack" again asks "Save changes in "stack"?" in a box on the
+# desktop, and its "No", clicked, lets the scan go into the same window,
+# which reads "Unnamed2 *". One click on its
 # "Save" shows the save dialog, and the rescan is kept as "rescan": the
 # database holds both records, each naming its own file, stack.kqv is
 # byte for byte what the first save wrote, and tiffinfo reads the rescan's
@@ -42,8 +43,9 @@ click "#2422" "$saved"
 wait 300
 drag "$saved" 60 60 180 140
 waitopen "$changed"
-answer 7
-press "Start Stack" "Z Settings"
+shown
+click "Start Stack" "Z Settings"
+box "Save changes in" "No"
 waitopen "$rescan"
 waitclosed "$changed"
 waitdrawn "$rescan" 16
@@ -80,10 +82,10 @@ play rescan 300
 kill "$copier" 2>/dev/null
 wait "$copier" 2>/dev/null
 
-# One question, the one closing the changed image would ask; the rescan
-# went into the changed image's window, at its place.
+# One question, the one closing the changed image would ask, shown and
+# clicked; the rescan went into the changed image's window, at its place.
 asked=$(grep '^asked: ' "$log" || true)
-[ "$asked" = 'asked: box "Darvo" "Save changes in "stack"?" (answered from the script)' ] ||
+[ "$asked" = 'asked: box "Darvo" "Save changes in "stack"?"' ] ||
   fail "the rescan did not ask once to save the changed image: $asked"
 # Where a section of the log lists the window of that caption.
 place() { sed -n "/^at $1\$/,/^at /p" "$log" | grep -F "window: AfxWnd \"$2\" " | grep -o ' at [0-9-]*,[0-9-]*$'; }
