@@ -356,3 +356,52 @@ TEST_F(ConfigurationsOnTheInstrument, TheCommandsAConfocalScanNeedsAreBoundInThe
 }
 
 }  // namespace
+
+namespace {
+
+bool IsKind(const ConfigurationControl& c, const char* kind) { return c.kind == std::string("YrelControls.") + kind + ".1"; }
+
+// The controls a label names: those right of it in its row, up to the next label.
+std::vector<const ConfigurationControl*> Labelled(const ConfigurationDialog& dialog, size_t label) {
+  std::vector<const ConfigurationControl*> partners;
+  const ConfigurationControl& l = dialog.controls[label];
+  for (size_t i = label + 1; i < dialog.controls.size(); ++i) {
+    const ConfigurationControl& c = dialog.controls[i];
+    if (c.place.top != l.place.top || c.place.left <= l.place.left || IsKind(c, "Static")) break;
+    partners.push_back(&c);
+  }
+  return partners;
+}
+
+}  // namespace
+
+// As the user meets the dialogs on the booted instrument: a label names a
+// control beside it that is shown (a label of controls the instrument hides
+// is bound to their command and hides with them), and a button or option
+// captioned with its command's text has one.
+TEST_F(ConfigurationsOnTheInstrument, EveryLabelStandsBesideAShownControlAndEveryShownButtonHasACaption) {
+  const std::map<std::string, bool> served = ServedCommands();
+  const auto shown = [&](const std::string& command) {
+    if (command.empty() || IsProgramCommand(BoundCommandName(command))) return true;
+    const auto found = served.find(command);
+    return found == served.end() || found->second;  // not served: another test says so
+  };
+  for (const Configuration& configuration : kConfigurations) {
+    const ConfigurationDescription d = Read(configuration.name);
+    for (const ConfigurationDialog& dialog : d.dialogs)
+      for (size_t i = 0; i < dialog.controls.size(); ++i) {
+        const ConfigurationControl& c = dialog.controls[i];
+        const std::string where = std::string(configuration.name) + " / " + dialog.caption + ": ";
+        if (IsKind(c, "Static") && c.command.empty() && !c.caption.empty()) {
+          const std::vector<const ConfigurationControl*> partners = Labelled(dialog, i);
+          if (partners.empty()) continue;  // a heading
+          EXPECT_TRUE(std::any_of(partners.begin(), partners.end(), [&](auto* p) { return shown(p->command); }))
+              << where << "\"" << c.caption << "\" labels only hidden controls (" << partners.front()->command << ")";
+        }
+        if ((IsKind(c, "DisplayButton") || IsKind(c, "DisplayOptionButton")) && c.caption.empty() &&
+            served.count(c.command) && served.at(c.command)) {
+          EXPECT_FALSE(TextOf(c.command).empty()) << where << c.command << " shows a button without a caption";
+        }
+      }
+  }
+}
