@@ -6,6 +6,7 @@
 // from the main dialog, and the dialogs that open together do not cover
 // one another.
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <set>
@@ -216,6 +217,37 @@ TEST(ConfigurationTexts, MenuAcceleratorsAreUniqueAndEveryDialogRemembersItsPlac
       for (const ConfigurationMenuItem& m : dialog.menu)
         if (!m.shortcut.empty())
           EXPECT_TRUE(keys.insert(m.shortcut).second) << c.name << ": " << m.shortcut << " twice";
+    }
+  }
+}
+
+// Each menu item has an access letter ("&" before it), and the items of one
+// menu (the bar, or one popup) have different ones, so Alt and the letter
+// reach each of them.
+TEST(ConfigurationTexts, EveryMenuItemHasItsOwnAccessLetterInItsMenu) {
+  for (const Configuration& c : kConfigurations) {
+    const ConfigurationDescription d = Read(c.name);
+    for (const ConfigurationDialog& dialog : d.dialogs) {
+      std::map<std::pair<int, LONG>, std::set<char>> letters;  // (parent item, level) -> letters
+      std::vector<int> parents;                                  // the last item of each level
+      for (size_t i = 0; i < dialog.menu.size(); ++i) {
+        const ConfigurationMenuItem& m = dialog.menu[i];
+        parents.resize(static_cast<size_t>(m.level) + 1, -1);
+        parents[static_cast<size_t>(m.level)] = static_cast<int>(i);
+        if (m.text.empty()) continue;  // a separator
+        const int parent = m.level > 0 ? parents[static_cast<size_t>(m.level) - 1] : -1;
+        char letter = 0;
+        for (size_t k = 0; k + 1 < m.text.size(); ++k)
+          if (m.text[k] == '&') {
+            if (m.text[k + 1] == '&') ++k;
+            else letter = static_cast<char>(std::tolower(static_cast<unsigned char>(m.text[k + 1])));
+            if (letter) break;
+          }
+        EXPECT_NE(letter, 0) << c.name << " / " << dialog.caption << ": \"" << m.text << "\" has no access letter";
+        if (letter)
+          EXPECT_TRUE(letters[std::make_pair(parent, m.level)].insert(letter).second)
+              << c.name << " / " << dialog.caption << ": \"" << m.text << "\" shares its letter " << letter;
+      }
     }
   }
 }
