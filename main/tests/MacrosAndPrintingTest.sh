@@ -156,6 +156,7 @@ screenshot ${screens:-$work}/print.png
 click "OK" "Print"
 waitclosed "Print" top
 wait 500
+move "Print - Darvo" 900 300
 log operator done
 answer 7
 answer 7
