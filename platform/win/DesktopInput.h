@@ -17,6 +17,10 @@ bool DesktopInputAvailable();
 // A click (press and release) of the left or right button at a screen point.
 bool DesktopClick(POINT screen, bool right = false);
 
+// Turns of the mouse wheel over a screen point: notches away from the user
+// (up) when positive, towards the user when negative.
+bool DesktopWheel(POINT screen, int notches);
+
 // A drag with the left button held from one screen point to another, in
 // steps of at most 8 pixels.
 bool DesktopDrag(POINT from, POINT to);
