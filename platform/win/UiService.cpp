@@ -3,13 +3,12 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <cstdio>
 #include <deque>
 #include <mutex>
 
+#include "platform/win/BoxWindows.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/qt/GuiApplication.h"
@@ -28,39 +27,6 @@ struct UiState {
 UiState& State() {
   static auto* state = new UiState;
   return *state;
-}
-
-std::vector<int> ButtonsOf(UINT style) {
-  switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-  }
-  return {IDOK};
-}
-
-// A real box on the desktop (main thread).
-int ShowQtMessageBox(const UiCall& call) {
-  QMessageBox box;
-  box.setText(QString::fromUtf8(call.text.c_str()));
-  box.setWindowTitle(QString::fromUtf8(call.caption.c_str()));
-  switch (call.style & MB_ICONMASK) {
-    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
-  }
-  static const char* names[] = {"", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&Yes", "&No"};
-  std::vector<std::pair<QPushButton*, int>> buttons;
-  for (int id : ButtonsOf(call.style))
-    buttons.emplace_back(box.addButton(QString::fromUtf8(names[id]), QMessageBox::ActionRole), id);
-  box.setDefaultButton(buttons[std::min<size_t>((call.style & MB_DEFMASK) >> 8, buttons.size() - 1)].first);
-  box.exec();
-  for (auto& [button, id] : buttons)
-    if (box.clickedButton() == button) return id;
-  return (call.style & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
 }
 
 // A real file or colour dialog on the desktop (main thread).
@@ -112,10 +78,14 @@ UiAnswer AnswerOnMainThread(UiCall call) {
   }
   if (!fromScript) {
     if (!IsHeadless() && call.kind == UiKind::Box) {
-      answer.result = ShowQtMessageBox(call);
+      // A window of the program's own, modal to its owner.
+      answer.result = win::RunMessageBoxWindow(call.owner, call.text, call.caption, call.style);
     } else if (!IsHeadless() && (call.kind == UiKind::OpenFile || call.kind == UiKind::SaveFile ||
                                  call.kind == UiKind::ChooseColor)) {
       answer = ShowQtDialog(call);
+    } else if (!IsHeadless() && call.kind == UiKind::Dialog && !call.window) {
+      // A question for a text (an input box): the user answers it in a window.
+      answer.result = win::RunInputBoxWindow(call.owner, call.text, call.caption, call.initial, &answer.text) ? IDOK : 0;
     } else {
       answer.result = call.kind == UiKind::Box ? DefaultMessageBoxAnswer(call.style) : 0;
       std::fprintf(stderr, "ui: unscripted %s \"%s\" answered %d\n",
@@ -172,7 +142,7 @@ std::vector<UiCall> TakeUiCalls() {
 }
 
 int DefaultMessageBoxAnswer(UINT style) {
-  std::vector<int> buttons = ButtonsOf(style);
+  std::vector<int> buttons = win::MessageBoxButtons(style);
   size_t index = (style & MB_DEFMASK) >> 8;
   return buttons[std::min(index, buttons.size() - 1)];
 }
