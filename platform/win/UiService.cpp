@@ -1,15 +1,20 @@
 #include "platform/win/UiService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWindow>
 
 #include <cstdio>
 #include <deque>
 #include <mutex>
 
-#include "platform/win/BoxWindows.h"
+#include "platform/win/InputBoxWindow.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/WinUser.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/qt/GuiApplication.h"
 
@@ -27,6 +32,64 @@ struct UiState {
 UiState& State() {
   static auto* state = new UiState;
   return *state;
+}
+
+std::vector<int> ButtonsOf(UINT style) {
+  switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+  }
+  return {IDOK};
+}
+
+// The box shown now (main thread).
+QMessageBox*& ShownQtBox() {
+  static QMessageBox* shown = nullptr;
+  return shown;
+}
+
+// A real box on the desktop (main thread).
+int ShowQtMessageBox(const UiCall& call) {
+  QMessageBox box;
+  box.setText(QString::fromUtf8(call.text.c_str()));
+  box.setWindowTitle(QString::fromUtf8(call.caption.c_str()));
+  switch (call.style & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+  }
+  static const char* names[] = {"", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&Yes", "&No"};
+  std::vector<std::pair<QPushButton*, int>> buttons;
+  for (int id : ButtonsOf(call.style))
+    buttons.emplace_back(box.addButton(QString::fromUtf8(names[id]), QMessageBox::ActionRole), id);
+  box.setDefaultButton(buttons[std::min<size_t>((call.style & MB_DEFMASK) >> 8, buttons.size() - 1)].first);
+  // The box is modal to the whole program; while it is open the thread's
+  // own messages (timers, posted work) go on, as they do in a modal dialog.
+  box.setWindowModality(Qt::ApplicationModal);
+  ShownQtBox() = &box;
+  box.show();
+  bool quit = false;
+  int quitCode = 0;
+  while (box.isVisible()) {
+    MSG msg;
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      quit = got == 0;
+      quitCode = static_cast<int>(msg.wParam);
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  ShownQtBox() = nullptr;
+  if (quit) PostQuitMessage(quitCode);
+  for (auto& [button, id] : buttons)
+    if (box.clickedButton() == button) return id;
+  return (call.style & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
 }
 
 // A real file or colour dialog on the desktop (main thread).
@@ -74,12 +137,11 @@ UiAnswer AnswerOnMainThread(UiCall call) {
   }
   if (responder) {
     answer = responder(call);
-    fromScript = true;
+    fromScript = !answer.show;
   }
   if (!fromScript) {
     if (!IsHeadless() && call.kind == UiKind::Box) {
-      // A window of the program's own, modal to its owner.
-      answer.result = win::RunMessageBoxWindow(call.owner, call.text, call.caption, call.style);
+      answer.result = ShowQtMessageBox(call);
     } else if (!IsHeadless() && (call.kind == UiKind::OpenFile || call.kind == UiKind::SaveFile ||
                                  call.kind == UiKind::ChooseColor)) {
       answer = ShowQtDialog(call);
@@ -141,8 +203,22 @@ std::vector<UiCall> TakeUiCalls() {
   return calls;
 }
 
+bool FindShownBox(ShownBox& shown) {
+  QMessageBox* box = ShownQtBox();
+  if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed()) return false;
+  shown.caption = box->windowTitle().toStdString();
+  shown.text = box->text().toStdString();
+  shown.buttons.clear();
+  for (QAbstractButton* button : box->buttons()) {
+    const QPoint origin = button->mapToGlobal(QPoint(0, 0));
+    shown.buttons.push_back({button->text().remove('&').toStdString(), origin.x(), origin.y(), button->width(),
+                             button->height()});
+  }
+  return true;
+}
+
 int DefaultMessageBoxAnswer(UINT style) {
-  std::vector<int> buttons = win::MessageBoxButtons(style);
+  std::vector<int> buttons = ButtonsOf(style);
   size_t index = (style & MB_DEFMASK) >> 8;
   return buttons[std::min(index, buttons.size() - 1)];
 }
