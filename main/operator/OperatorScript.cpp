@@ -831,6 +831,33 @@ bool COperatorScript::Step() {
     LogWindows(GetDesktopWindow(), "");
     return true;
   }
+  if (verb == "box") {
+    // The desktop's message box showing that text: a real click on its button.
+    const std::string text = Argument(in), button = Argument(in);
+    yrel::platform::ShownBox box;
+    if (!yrel::platform::FindShownBox(box) || box.text.find(text) == std::string::npos)
+      return Fail(late, "no box showing " + text);
+    for (const yrel::platform::ShownButton& b : box.buttons)
+      if (b.text == button) {
+        Log("box \"" + box.caption + "\": " + box.text);
+        // The box is the toolkit's, not a window of the program: what
+        // follows sees its click.
+        if (yrel::platform::win::DesktopClickUnheard(POINT{b.left + b.width / 2, b.top + b.height / 2})) return true;
+        return Fail(true, "no desktop to click the box on");
+      }
+    return Fail(true, "the box \"" + box.text + "\" has no button " + button);
+  }
+  if (verb == "where") {
+    // The screen point a click on the button (of the window) would take:
+    // for a user outside the program, who clicks there while it is busy.
+    const std::string caption = Argument(in), owner = Argument(in);
+    HWND scope = owner.empty() ? GetDesktopWindow() : FindVisibleWindow(owner);
+    HWND target = scope ? FindVisible(scope, caption, true) : nullptr;
+    if (!target) return Fail(late, "no button " + caption + " to place");
+    const POINT at = ScreenCentre(target);
+    Log("where: \"" + caption + "\" " + std::to_string(at.x) + "," + std::to_string(at.y));
+    return true;
+  }
   if (verb == "log") {
     Log(Argument(in));
     return true;

@@ -8,6 +8,7 @@
 
 #include "platform/win/Controls.h"
 #include "platform/win/DesktopInput.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/tests/EditProbe.h"
