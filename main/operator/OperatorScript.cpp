@@ -752,6 +752,27 @@ bool COperatorScript::Step() {
     m_answers.push_back(answer);
     return true;
   }
+  if (verb == "shown") {
+    // The next box or dialog is the desktop's, for the user to work.
+    yrel::platform::UiAnswer answer;
+    answer.show = true;
+    m_answers.push_back(answer);
+    return true;
+  }
+  if (verb == "box") {
+    const std::string text = Argument(in), button = Argument(in);
+    yrel::platform::ShownBox box;
+    switch (yrel::platform::ClickShownBox(text, button, box)) {
+      case yrel::platform::BoxClick::Waiting: return Fail(late, "no box shows \"" + text + "\"");
+      case yrel::platform::BoxClick::Clicked:
+        Log("box \"" + box.caption + "\": " + box.text);
+        m_inputGiven = true;
+        return true;
+      case yrel::platform::BoxClick::NoButton:
+        return Fail(true, "the box \"" + box.text + "\" has no button \"" + button + "\"");
+    }
+    return true;
+  }
   if (verb == "screenshot") {
     const std::string path = Argument(in);
     if (!yrel::platform::win::SaveScreenshot(path.c_str())) Log("operator: the screen could not be saved to " + path);
@@ -830,22 +851,6 @@ bool COperatorScript::Step() {
   if (verb == "windows") {
     LogWindows(GetDesktopWindow(), "");
     return true;
-  }
-  if (verb == "box") {
-    // The desktop's message box showing that text: a real click on its button.
-    const std::string text = Argument(in), button = Argument(in);
-    yrel::platform::ShownBox box;
-    if (!yrel::platform::FindShownBox(box) || box.text.find(text) == std::string::npos)
-      return Fail(late, "no box showing " + text);
-    for (const yrel::platform::ShownButton& b : box.buttons)
-      if (b.text == button) {
-        Log("box \"" + box.caption + "\": " + box.text);
-        // The box is the toolkit's, not a window of the program: what
-        // follows sees its click.
-        if (yrel::platform::win::DesktopClickUnheard(POINT{b.left + b.width / 2, b.top + b.height / 2})) return true;
-        return Fail(true, "no desktop to click the box on");
-      }
-    return Fail(true, "the box \"" + box.text + "\" has no button " + button);
   }
   if (verb == "where") {
     // The screen point a click on the button (of the window) would take:

@@ -46,6 +46,10 @@
 //                            user sees it (cut from the screen on a desktop)
 //                            as a grey binary PGM file, or in colour as a
 //                            binary PPM file when the path ends in ".ppm"
+//   shown                    leaves the next box or dialog the program asks to
+//                            the desktop, where the user works it (on a desktop)
+//   box "<text>" "<button>"  waits until the desktop shows a box whose text
+//                            holds the text, and clicks its button of that caption
 //   screenshot <path>        saves the screen
 //   choose "<caption>" "<item>" picks the item in the drop-down list of that
 //                            window that offers it
@@ -57,8 +61,6 @@
 //                            that caption (in that window when named; there
 //                            also a toolbar button); waits as press does
 //   clickat "<window>" <x> <y> a real click at that point of the window's client area
-//   box "<text>" "<button>"  a real click on that button of the desktop's
-//                            message box whose text holds the text (waits for it)
 //   where "<caption>" ["<window>"] logs "where: "<caption>" <x>,<y>", the screen
 //                            point a click on that button takes (for a user
 //                            outside the program, who clicks while it is busy)

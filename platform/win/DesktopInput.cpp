@@ -123,17 +123,6 @@ bool DesktopClick(POINT screen, bool right) {
   return Delivered(x, before, 2);
 }
 
-bool DesktopClickUnheard(POINT screen) {
-  XTest* x = Connection();
-  if (!x) return false;
-  ProcessGuiEvents();
-  MoveTo(x, screen);
-  x->fakeButton(x->display, 1, 1, 0);
-  x->fakeButton(x->display, 1, 0, 0);
-  x->sync(x->display, 0);
-  return true;
-}
-
 bool DesktopWheel(POINT screen, int notches) {
   XTest* x = Connection();
   if (!x || !notches) return false;

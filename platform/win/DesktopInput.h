@@ -20,10 +20,6 @@ bool DesktopInputAvailable();
 // A click (press and release) of the left or right button at a screen point.
 bool DesktopClick(POINT screen, bool right = false);
 
-// A left click at a screen point where no window of the program hears it
-// (a box of the toolkit): sent to the display, not waited for.
-bool DesktopClickUnheard(POINT screen);
-
 // Turns of the mouse wheel over a screen point: notches away from the user
 // (up) when positive, towards the user when negative.
 bool DesktopWheel(POINT screen, int notches);
