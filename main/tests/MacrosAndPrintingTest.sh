@@ -201,6 +201,7 @@ click "OK" "Print"
 waitclosed "Print" top
 wait 500
 log operator done
+move "Print - Darvo" 1300 400
 click "Exit" "KQV 770"
 box "Save changes in" "No"
 waitopen "Vobrin"
