@@ -416,6 +416,10 @@ BOOL CFcsDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo
       case kFcsCommandStopJob:
         RequestStopFirstJob();
         return TRUE;
+      case kFcsCommandSave:
+      case kFcsCommandExport:
+        RouteCommand(nID);
+        return TRUE;
       default:
         break;
     }

@@ -1,7 +1,8 @@
-// yrel_fcs_shown_curves <grab.ppm> <file.fcs> [first]: whether a grab of an
-// FCS measuring window draws the saved measurement's curves where their data
-// put them (with "first" only those of the first entry, channel 1's trace
-// and correlation, as a window with that entry current shows them). The file's text form gives the first cell's count-rate traces (one a
+// yrel_fcs_shown_curves <grab.ppm> <file.fcs> [first | fit]: whether a grab
+// of an FCS measuring window draws the saved measurement's curves where their
+// data put them (with "first" only those of the first entry, channel 1's
+// trace and correlation, as a window with that entry current shows them).
+// The file's text form gives the first cell's count-rate traces (one a
 // channel) and correlation curves; the grab's diagram panes (between black
 // lines from the window's left edge, each with a black x axis) are, from the
 // top, the count rate over time and the correlation over the logarithm of
@@ -10,12 +11,21 @@
 // mapping of each diagram, found from the curves' pixels, must put at least
 // 97 % of every curve's points on a curve pixel (one pixel apart; a curve
 // drawn later may cover it) and at least 20 % on one of its own colour.
+// With "fit" the grab is of the fit view with the first entry current: its
+// upper diagram draws that correlation (192,0,0) and, in green (0,128,0),
+// the model of the entry's saved design fit over the fit range, the lower
+// one the deviation of the correlation from that model, green too. The
+// mapping found from the correlation's pixels must put 97 % of the model's
+// points on the fit curve, and the deviation's own mapping 97 % of the
+// deviations on theirs, with zero inside the diagram and the deviations
+// on both sides of it.
 // Prints what it found; exit code 0 only when every curve is drawn so.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,8 +71,39 @@ std::vector<Curve> ReadTables(const char* path, const std::string& name, size_t 
   return tables;
 }
 
+// The named block's "Key = value" lines of the first block of that name
+// after the first line holding <after> (values as the file holds them).
+std::map<std::string, double> ReadBlock(const char* path, const std::string& after, const std::string& name) {
+  std::ifstream in(path, std::ios::binary);
+  std::map<std::string, double> values;
+  std::string line;
+  bool found = after.empty();
+  while (std::getline(in, line)) {
+    if (!found) {
+      found = line.find(after) != std::string::npos;
+      continue;
+    }
+    const size_t at = line.find_first_not_of('\t');
+    if (at != std::string::npos && line.compare(at, name.size() + 1, name + " ") == 0) break;
+  }
+  const size_t depth = line.find_first_not_of('\t');
+  while (std::getline(in, line)) {
+    const size_t at = line.find_first_not_of('\t');
+    if (at == std::string::npos) continue;
+    if (at <= depth) break;
+    const size_t equals = line.find(" = ");
+    if (equals == std::string::npos) continue;
+    values[line.substr(at, equals - at)] = std::strtod(line.c_str() + equals + 3, nullptr);
+  }
+  return values;
+}
+
+struct Colour {
+  unsigned char c[3];
+};
+
 constexpr unsigned char kBlack[3] = {0, 0, 0};
-constexpr unsigned char kColours[3][3] = {{192, 192, 0}, {0, 192, 192}, {128, 128, 128}};
+const std::vector<Colour> kColours = {{{192, 192, 0}}, {{0, 192, 192}}, {{128, 128, 128}}};
 
 struct Area {
   int left = 0, top = 0, right = 0, bottom = 0;  // the plot inside the axes
@@ -70,7 +111,10 @@ struct Area {
 
 // An axis pixel: black, or a curve drawn over the axis.
 bool OnAxis(const Picture& p, int x, int y) {
-  return p.Is(x, y, kBlack) || p.Is(x, y, kColours[0]) || p.Is(x, y, kColours[1]) || p.Is(x, y, kColours[2]);
+  if (p.Is(x, y, kBlack)) return true;
+  for (const Colour& c : kColours)
+    if (p.Is(x, y, c.c)) return true;
+  return p.Is(x, y, {192, 0, 0}) || p.Is(x, y, {0, 128, 0});  // the fit view's
 }
 
 // The run of black pixels of a row from x.
@@ -131,34 +175,37 @@ bool Near(const Picture& p, const Area& a, int x, int y, const unsigned char (&c
   return false;
 }
 
-Score Place(const Picture& p, const Area& a, const std::vector<Curve>& curves, const Mapping& m, int curve) {
+// Curve k is drawn in colour k.
+Score Place(const Picture& p, const Area& a, const std::vector<Curve>& curves, const std::vector<Colour>& colours,
+            const Mapping& m, const Curve& curve, size_t own) {
   Score s;
-  for (size_t i = 0; i < curves[curve].x.size(); ++i) {
-    const int x = int(std::lround(m.ax * curves[curve].x[i] + m.bx));
-    const int y = int(std::lround(m.ay * curves[curve].y[i] + m.by));
+  for (size_t i = 0; i < curve.x.size(); ++i) {
+    const int x = int(std::lround(m.ax * curve.x[i] + m.bx));
+    const int y = int(std::lround(m.ay * curve.y[i] + m.by));
     ++s.points;
     bool any = false;
-    for (size_t c = 0; c < curves.size() && !any; ++c) any = Near(p, a, x, y, kColours[c]);
+    for (size_t c = 0; c < curves.size() && !any; ++c) any = Near(p, a, x, y, colours[c].c);
     s.anyColour += any;
-    s.ownColour += Near(p, a, x, y, kColours[curve]);
+    s.ownColour += Near(p, a, x, y, colours[own].c);
   }
   return s;
 }
 
-long Hits(const Picture& p, const Area& a, const std::vector<Curve>& curves, const Mapping& m) {
+long Hits(const Picture& p, const Area& a, const std::vector<Curve>& curves, const std::vector<Colour>& colours,
+          const Mapping& m) {
   long hits = 0;
-  for (size_t c = 0; c < curves.size(); ++c) hits += Place(p, a, curves, m, int(c)).anyColour;
+  for (size_t c = 0; c < curves.size(); ++c) hits += Place(p, a, curves, colours, m, curves[c], c).anyColour;
   return hits;
 }
 
 // The mapping: the curves' pixel extents against the data's, then each
 // parameter moved while that puts more points on curve pixels.
-Mapping Fit(const Picture& p, const Area& a, const std::vector<Curve>& curves) {
+Mapping Fit(const Picture& p, const Area& a, const std::vector<Curve>& curves, const std::vector<Colour>& colours) {
   int left = a.right, right = a.left, top = a.bottom, bottom = a.top;
   for (int y = a.top; y <= a.bottom; ++y)
     for (int x = a.left; x <= a.right; ++x)
       for (size_t c = 0; c < curves.size(); ++c)
-        if (p.Is(x, y, kColours[c])) {
+        if (p.Is(x, y, colours[c].c)) {
           left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
         }
   double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
@@ -170,7 +217,7 @@ Mapping Fit(const Picture& p, const Area& a, const std::vector<Curve>& curves) {
   m.bx = left - m.ax * x0;
   m.ay = y1 > y0 ? (top - bottom) / (y1 - y0) : 1;
   m.by = bottom - m.ay * y0;
-  long best = Hits(p, a, curves, m);
+  long best = Hits(p, a, curves, colours, m);
   for (double step : {2.0, 1.0, 0.5, 0.25}) {
     for (bool better = true; better;) {
       better = false;
@@ -182,7 +229,7 @@ Mapping Fit(const Picture& p, const Area& a, const std::vector<Curve>& curves) {
           if (k == 1) t.ax += sign * step / (x1 - x0), t.bx -= sign * step / (x1 - x0) * x0;
           if (k == 2) t.by += sign * step;
           if (k == 3) t.ay += sign * step / (y1 - y0), t.by -= sign * step / (y1 - y0) * y0;
-          const long hits = Hits(p, a, curves, t);
+          const long hits = Hits(p, a, curves, colours, t);
           if (hits > best) best = hits, m = t, better = true;
         }
     }
@@ -190,11 +237,88 @@ Mapping Fit(const Picture& p, const Area& a, const std::vector<Curve>& curves) {
   return m;
 }
 
+// The model of the fit diagram at lag t (seconds) for the design fit's
+// values as the file holds them (times and fractions in millionths).
+double Model(const std::map<std::string, double>& f, double t) {
+  auto v = [&](const char* key) { auto it = f.find(key); return it == f.end() ? 0.0 : it->second; };
+  const int n = std::clamp(int(v("FitNumberComponents")), 0, 3);
+  const double N = v("FitNumberParticles"), S = v("FitStructureParam");
+  double sum = 0;
+  for (int j = 1; j <= n; ++j) {
+    const std::string k = std::to_string(j);
+    const double tau = v(("FitDiffusionTime" + k).c_str()) * 1e-6, share = v(("FitFraction" + k).c_str()) * 1e-6;
+    sum += share / ((1 + t / tau) * std::sqrt(1 + t / (S * S * tau)));
+  }
+  double triplet = 1;
+  if (v("UseTriplet") != 0) {
+    const double T = v("FitTripletFraction") * 1e-6, tauT = v("FitTripletLifetime") * 1e-6;
+    triplet = 1 + T / (1 - T) * std::exp(-t / tauT);
+  }
+  return 1 + triplet * sum / N;
+}
+
+int CheckFitView(const Picture& grab, const char* file) {
+  std::vector<Curve> correlations = ReadTables(file, "CorrelationArray", 1);
+  const std::map<std::string, double> design = ReadBlock(file, "Correlation0", "DesignFitParameters");
+  if (correlations.size() != 1 || design.count("FitNumberParticles") == 0 || design.count("SkipStart") == 0) {
+    std::printf("%s: no first correlation with its design fit\n", file);
+    return 2;
+  }
+  const Curve& g = correlations[0];
+  const int n = int(g.x.size());
+  const int start = int(design.at("SkipStart"));
+  int end = int(design.at("SkipEnd"));
+  if (end <= start) end = n - end;  // counted from the end
+  // The range's inner points, whichever of its ends the model starts at.
+  Curve measured, model, deviation;
+  for (int i = 0; i < n; ++i) {
+    if (!(g.x[i] > 0)) continue;
+    measured.x.push_back(std::log10(g.x[i])), measured.y.push_back(g.y[i]);
+    if (i <= start + 1 || i >= end - 1) continue;
+    const double at = Model(design, g.x[i]);
+    model.x.push_back(std::log10(g.x[i])), model.y.push_back(at);
+    deviation.x.push_back(std::log10(g.x[i])), deviation.y.push_back(g.y[i] - at);
+  }
+  if (model.x.size() < 10) {
+    std::printf("the design fit's range %d to %d holds %zu points\n", start, end, model.x.size());
+    return 2;
+  }
+  const std::vector<Area> plots = FindPlots(grab);
+  if (plots.size() < 2) {
+    std::printf("the grab shows %zu diagrams, not the fit and its deviation\n", plots.size());
+    return 1;
+  }
+  bool drawn = true;
+  const std::vector<Colour> red{{{192, 0, 0}}}, green{{{0, 128, 0}}};
+  const Mapping m = Fit(grab, plots[0], {measured}, red);
+  std::printf("fit diagram %d,%d to %d,%d: x = %.4g v + %.4g, y = %.4g v + %.4g\n", plots[0].left, plots[0].top,
+              plots[0].right, plots[0].bottom, m.ax, m.bx, m.ay, m.by);
+  const Score c = Place(grab, plots[0], {measured}, red, m, measured, 0);
+  const Score f = Place(grab, plots[0], {model}, green, m, model, 0);
+  std::printf("  correlation: %ld points, %ld on it\n  fit curve: %ld points of the model, %ld on it\n", c.points,
+              c.ownColour, f.points, f.ownColour);
+  if (!(m.ay < 0) || c.ownColour * 100 < c.points * 97 || f.ownColour * 100 < f.points * 97)
+    drawn = false, std::printf("  the fit curve is not drawn where the model puts it\n");
+  const Area& a = plots[1];
+  const Mapping d = Fit(grab, a, {deviation}, green);
+  const Score s = Place(grab, a, {deviation}, green, d, deviation, 0);
+  const double zero = d.by;
+  size_t above = 0;
+  for (double y : deviation.y) above += y > 0;
+  std::printf("deviation diagram %d,%d to %d,%d: y = %.4g v + %.4g; %ld points, %ld on it, %zu of %zu above 0\n",
+              a.left, a.top, a.right, a.bottom, d.ay, d.by, s.points, s.ownColour, above, deviation.y.size());
+  if (!(d.ay < 0) || s.ownColour * 100 < s.points * 97 || zero < a.top || zero > a.bottom ||
+      above * 5 < deviation.y.size() || above * 5 > deviation.y.size() * 4)
+    drawn = false, std::printf("  the deviations are not drawn around zero where the data put them\n");
+  return drawn ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "first")) {
-    std::fprintf(stderr, "usage: %s <grab.ppm> <file.fcs> [first]\n", argv[0]);
+  const std::string mode = argc == 4 ? argv[3] : "";
+  if (argc != 3 && !(argc == 4 && (mode == "first" || mode == "fit"))) {
+    std::fprintf(stderr, "usage: %s <grab.ppm> <file.fcs> [first | fit]\n", argv[0]);
     return 2;
   }
   Picture grab;
@@ -202,6 +326,7 @@ int main(int argc, char** argv) {
     std::printf("%s: not a colour grab\n", argv[1]);
     return 2;
   }
+  if (mode == "fit") return CheckFitView(grab, argv[2]);
   std::vector<Curve> rates = ReadTables(argv[2], "CountRateArray", 2);
   std::vector<Curve> correlations = ReadTables(argv[2], "CorrelationArray", 3);
   for (Curve& c : correlations) {
@@ -225,12 +350,12 @@ int main(int argc, char** argv) {
   const std::vector<Curve>* data[2] = {&rates, &correlations};
   for (int d = 0; d < 2; ++d) {
     const Area& a = plots[size_t(d)];
-    const Mapping m = Fit(grab, a, *data[d]);
+    const Mapping m = Fit(grab, a, *data[d], kColours);
     std::printf("%s diagram %d,%d to %d,%d: x = %.4g v + %.4g, y = %.4g v + %.4g\n", names[d], a.left, a.top,
                 a.right, a.bottom, m.ax, m.bx, m.ay, m.by);
     if (!(m.ay < 0)) drawn = false, std::printf("  the values do not rise upwards\n");
     for (size_t c = 0; c < data[d]->size(); ++c) {
-      const Score s = Place(grab, a, *data[d], m, int(c));
+      const Score s = Place(grab, a, *data[d], kColours, m, (*data[d])[c], c);
       const bool ok = s.points > 0 && s.anyColour * 100 >= s.points * 97 && s.ownColour * 100 >= s.points * 20;
       std::printf("  curve %zu: %ld points, %ld on a curve, %ld on its own colour%s\n", c + 1, s.points,
                   s.anyColour, s.ownColour, ok ? "" : ": not drawn where its data put it");
