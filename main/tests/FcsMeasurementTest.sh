@@ -52,8 +52,10 @@ adjust() {  # the three automatic adjustments of the channel chosen
 view_steps() {
   local mode
   for mode in Fit Coincidence Correlation; do
-    printf '%s\n' "click \"$mode\" \"run1\"" 'waitsteady "run1" 1000' "grab \"run1\" $work/${mode,,}.ppm" \
-      "screenshot $screens/fcs_${mode,,}.png"
+    printf '%s\n' "click \"$mode\" \"run1\"" 'waitsteady "run1" 1000'
+    # The fit table's first row, channel 1's entry, made the current one.
+    [ $mode = Fit ] && printf '%s\n' 'clickat "run1" 300 612' 'waitsteady "run1" 1000'
+    printf '%s\n' "grab \"run1\" $work/${mode,,}.ppm" "screenshot $screens/fcs_${mode,,}.png"
   done
 }
 # Two runs without "Auto Save": the one saved with "Save Data", the other
@@ -67,23 +69,23 @@ unsaved_steps() {
       "press \"Save Table\" \"$run *\"" 'waitopen "Save As" 1' "edit \"Save As\" \"$winwork\\$run.txt\"" \
       'press "&Save"' 'waitclosed "Save As" top' "waitfile $work/$run.txt"
     if [ $run = run3 ]; then
+      # The dialog proposes the FCS folder, IMAGES in the work folder, made
+      # when the user says so.
       printf '%s\n' "press \"Save Data\" \"$run *\"" 'waitopen "Save"' "log $run save dialog" windows \
-        "edit \"Save\" \"$winwork\" 3" 'click "&OK" "Save"' 'waitclosed "Save" top' "waitfile $work/$run.fcs" \
-        "press \"Close\" \"$run\""
+        'click "&OK" "Save"' 'waitopen "&Yes"' 'click "&Yes"' 'waitclosed "Save" top' \
+        "waitfile $work/IMAGES/$run.fcs" "press \"Close\" \"$run\""
     else
       printf '%s\n' "press \"Close\" \"$run *\"" 'waitopen "&Yes"' "log $run close question" windows \
-        'click "&Yes"' 'waitopen "Save"' "log $run save dialog" windows "edit \"Save\" \"$winwork\" 3" \
-        'click "&OK" "Save"' \
-        'waitclosed "Save" top' "waitfile $work/$run.fcs"
+        'click "&Yes"' 'waitopen "Save"' "log $run save dialog" windows 'click "&OK" "Save"' \
+        'waitclosed "Save" top' "waitfile $work/IMAGES/$run.fcs"
     fi
     printf '%s\n' "waitclosed \"$run\" top" "log $run closed" windows
   done
   for run in run3 run4; do
-    printf '%s\n' 'press "Evaluate"' 'waitopen "Open"' "edit \"Open\" \"$winwork\\$run.fcs\"" 'press "&Open"' \
-      "waitopen \"$winwork\\$run.fcs\" 1" "press \"Save Table\" \"$winwork\\$run.fcs\"" 'waitopen "Save As" 1' \
+    printf '%s\n' 'press "Evaluate"' 'waitopen "Open"' "edit \"Open\" \"$winwork\\IMAGES\\$run.fcs\"" \
+      'press "&Open"' "waitopen \"$run.fcs\" 1" "press \"Save Table\" \"$run.fcs\"" 'waitopen "Save As" 1' \
       "edit \"Save As\" \"$winwork\\$run-reopened.txt\"" 'press "&Save"' 'waitclosed "Save As" top' \
-      "waitfile $work/$run-reopened.txt" "press \"Close\" \"$winwork\\$run.fcs\"" \
-      "waitclosed \"$winwork\\$run.fcs\" top"
+      "waitfile $work/$run-reopened.txt" "press \"Close\" \"$run.fcs\"" "waitclosed \"$run.fcs\" top"
   done
   printf '%s\n' 'log unsaved runs done'
 }
@@ -321,23 +323,30 @@ drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/fit.ppm" "$work/run1.fcs" fit)
 # saved_values <file.fcs> <block>: each correlation's number of particles of
 # that block of the first cell, one a line.
 saved_values() {
-  awk -v block="$2" '$1 ~ /^Correlation[0-9]+$/ && $2 == "=" { c = 1 } $1 == block && $2 == "=" { b = c }
-    b && $1 == "FitNumberParticles" { print $3; b = c = 0 }' "$1" | head -3
+  tr -d '\r' <"$1" | awk -v block="$2" '$1 == "BEGIN" && $2 ~ /^Correlation[0-9]+$/ { c = 1 }
+    $1 == "BEGIN" && $2 == block { b = c } b && $1 == "FitNumberParticles" { print $3; b = c = 0 }' | head -3
 }
 # Each saved table is clean text: no stray byte, one encoding (UTF-8, its
-# "µ" as the program's texts have it), and its N the one the file's fit
-# holds, to the digits the table shows.
+# "µ" as the program's texts have it), and its N the one the file's fits
+# give, to the digits the table shows.
 for table in "$work/$table1" "$work/run3.txt" "$work/run4.txt"; do
   [ -s "$table" ] || fail "no table $table"
   LC_ALL=C grep -qaP '\x00' "$table" && fail "$(basename "$table") holds a NUL byte"
   iconv -f UTF-8 -t UTF-8 "$table" >/dev/null 2>&1 || fail "$(basename "$table") is not all UTF-8: $(grep -an $'\xb5' "$table")"
   grep -q 'µs' "$table" || fail "$(basename "$table") has no \"µs\" heading"
 done
-paste <(results "$work/$table1" | cut -f1,4) <(saved_values "$work/run1.fcs" FitParameters) |
-  while IFS=$'\t' read -r channel shown saved; do
-    awk -v a="$shown" -v b="$saved" 'BEGIN { d = a - b; exit !(b != "" && d * d <= 0.000025) }' ||
-      fail "$channel: N $shown in the table, $saved in the saved fit"
-  done || exit 1
+# The auto-correlations' rows show the fitted N; the cross-correlation's
+# the particles both channels see, N1 N2 / N of the three fits.
+read -r -a fitted <<<"$(saved_values "$work/run1.fcs" FitParameters | tr '\n' ' ')"
+[ "${#fitted[@]}" -eq 3 ] || fail "not the three fits in run1.fcs: ${fitted[*]}"
+cross=$(awk -v a="${fitted[0]}" -v b="${fitted[1]}" -v c="${fitted[2]}" 'BEGIN { printf "%.4f", a * b / c }')
+k=0
+while IFS=$'\t' read -r channel shown; do
+  want=$([ $k -lt 2 ] && echo "${fitted[$k]}" || echo "$cross")
+  awk -v a="$shown" -v b="$want" 'BEGIN { d = a - b; exit !(a != "" && d * d <= 0.000001) }' ||
+    fail "$channel: N $shown in the table, the saved fits give $want"
+  k=$((k + 1))
+done < <(results "$work/$table1" | cut -f1,4)
 # The runs saved without "Auto Save", through "Save Data" and through the
 # close question, open again with the tables they had.
 between "run3 save dialog" "run4 close question" | grep -q '#32770 "Save"' || fail "\"Save Data\" showed no save dialog"
@@ -346,7 +355,7 @@ between "run4 save dialog" "run4 closed" | grep -q '#32770 "Save"' || fail "\"Ye
 asked=$(between "run4 save dialog" "unsaved runs done" | grep '^asked:')
 [ -z "$asked" ] || fail "saving asked again: $asked"
 for run in run3 run4; do
-  [ -s "$work/$run.fcs" ] || fail "$run was not saved"
+  [ -s "$work/IMAGES/$run.fcs" ] || fail "$run was not saved"
   cmp -s "$work/$run.txt" "$work/$run-reopened.txt" ||
     fail "$run opened again shows another table: $(diff "$work/$run.txt" "$work/$run-reopened.txt")"
 done

@@ -71,8 +71,9 @@ std::vector<Curve> ReadTables(const char* path, const std::string& name, size_t 
   return tables;
 }
 
-// The named block's "Key = value" lines of the first block of that name
-// after the first line holding <after> (values as the file holds them).
+// The "Key = value" lines of the first block that begins with the line
+// <name> after the first line holding <after> (values as the file holds
+// them, up to the block's end).
 std::map<std::string, double> ReadBlock(const char* path, const std::string& after, const std::string& name) {
   std::ifstream in(path, std::ios::binary);
   std::map<std::string, double> values;
@@ -259,7 +260,7 @@ double Model(const std::map<std::string, double>& f, double t) {
 
 int CheckFitView(const Picture& grab, const char* file) {
   std::vector<Curve> correlations = ReadTables(file, "CorrelationArray", 1);
-  const std::map<std::string, double> design = ReadBlock(file, "Correlation0", "DesignFitParameters");
+  const std::map<std::string, double> design = ReadBlock(file, "BEGIN Correlation0 ", "BEGIN DesignFitParameters");
   if (correlations.size() != 1 || design.count("FitNumberParticles") == 0 || design.count("SkipStart") == 0) {
     std::printf("%s: no first correlation with its design fit\n", file);
     return 2;
@@ -275,7 +276,7 @@ int CheckFitView(const Picture& grab, const char* file) {
     if (!(g.x[i] > 0)) continue;
     measured.x.push_back(std::log10(g.x[i])), measured.y.push_back(g.y[i]);
     if (i <= start + 1 || i >= end - 1) continue;
-    const double at = Model(design, g.x[i]);
+    const double at = Model(design, g.x[i] * 1e-6);  // the lags in microseconds
     model.x.push_back(std::log10(g.x[i])), model.y.push_back(at);
     deviation.x.push_back(std::log10(g.x[i])), deviation.y.push_back(g.y[i] - at);
   }
