@@ -48,6 +48,47 @@ adjust() {  # the three automatic adjustments of the channel chosen
       "press \"&OK\" \"$auto\"" "waitclosed \"$auto\""
   done
 }
+# The measuring window's "Fit" and "Coincidence": each shows its view.
+view_steps() {
+  local mode
+  for mode in Fit Coincidence Correlation; do
+    printf '%s\n' "click \"$mode\" \"run1\"" 'waitsteady "run1" 1000'
+    # The fit table's first row, channel 1's entry, made the current one.
+    [ $mode = Fit ] && printf '%s\n' 'clickat "run1" 300 612' 'waitsteady "run1" 1000'
+    printf '%s\n' "grab \"run1\" $work/${mode,,}.ppm" "screenshot $screens/fcs_${mode,,}.png"
+  done
+}
+# Two runs without "Auto Save": the one saved with "Save Data", the other
+# with "Yes" to the question "Close" asks; each dialog worked by clicks. The
+# tables of both saved, and of both files opened again with "Evaluate".
+unsaved_steps() {
+  local run
+  printf '%s\n' 'log at unsaved runs' "click \"Auto Save\" \"$measure\""
+  for run in run3 run4; do
+    printf '%s\n' "edit \"$measure\" \"$run\"" "click \"Start\" \"$measure\"" "waitopen \"$run *\"" \
+      "press \"Save Table\" \"$run *\"" 'waitopen "Save As" 1' "edit \"Save As\" \"$winwork\\$run.txt\"" \
+      'press "&Save"' 'waitclosed "Save As" top' "waitfile $work/$run.txt"
+    if [ $run = run3 ]; then
+      # The dialog proposes the FCS folder, IMAGES in the work folder, made
+      # when the user says so.
+      printf '%s\n' "press \"Save Data\" \"$run *\"" 'waitopen "Save"' "log $run save dialog" windows \
+        'click "&OK" "Save"' 'waitopen "&Yes"' 'click "&Yes"' 'waitclosed "Save" top' \
+        "waitfile $work/IMAGES/$run.fcs" "press \"Close\" \"$work\\IMAGES\\$run.fcs\""
+    else
+      printf '%s\n' "press \"Close\" \"$run *\"" 'waitopen "&Yes"' "log $run close question" windows \
+        'click "&Yes"' 'waitopen "Save"' "log $run save dialog" windows 'click "&OK" "Save"' \
+        'waitclosed "Save" top' "waitfile $work/IMAGES/$run.fcs"
+    fi
+    printf '%s\n' "waitclosed \"$work\\IMAGES\\$run.fcs\" top" "waitclosed \"$run *\" top" "log $run closed" windows
+  done
+  for run in run3 run4; do
+    printf '%s\n' 'press "Evaluate"' 'waitopen "Open"' "edit \"Open\" \"$winwork\\IMAGES\\$run.fcs\"" \
+      'press "&Open"' "waitopen \"$run.fcs\" 1" "press \"Save Table\" \"$run.fcs\"" 'waitopen "Save As" 1' \
+      "edit \"Save As\" \"$winwork\\$run-reopened.txt\"" 'press "&Save"' 'waitclosed "Save As" top' \
+      "waitfile $work/$run-reopened.txt" "press \"Close\" \"$run.fcs\"" "waitclosed \"$run.fcs\" top"
+  done
+  printf '%s\n' 'log unsaved runs done'
+}
 cat >"$work/measure.op" <<EOF
 waitopen "FCS"
 press "FCS Control..."
@@ -124,11 +165,13 @@ waitfile $work/$table1
 waitdrawn "run1" 8
 grab "run1" $work/measured.ppm
 screenshot $screens/fcs_measuring.png
+$(view_steps)
 edit "$measure" "run2"
 log at second start
 click "Start" "$measure"
 waitopen "run2 *"
 waitclosed "run2 *" top 240
+$(unsaved_steps)
 press "Close" "run1"
 waitclosed "run1" top
 log at evaluate
@@ -267,6 +310,55 @@ cmp -s "$work/measured.table" "$work/reopened.table" ||
   fail "the reopened file's table differs from the measurement's: $(diff "$work/measured.table" "$work/reopened.table")"
 drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/reopened.ppm" "$work/run1.fcs" first) ||
   fail "the reopened file's window does not draw its first entry's saved curves: $drawn"
+# "Fit" and "Coincidence" each changed the pane to its view: the fit view
+# draws the first entry's correlation with the saved fit's model over it and
+# the deviations around zero below; the coincidence view a picture of its
+# own.
+for view in fit coincidence; do
+  cmp -s "$work/correlation.ppm" "$work/$view.ppm" && fail "\"${view^}\" left the correlation view shown"
+done
+cmp -s "$work/fit.ppm" "$work/coincidence.ppm" && fail "\"Coincidence\" left the fit view shown"
+drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/fit.ppm" "$work/run1.fcs" fit) ||
+  fail "the fit view does not draw the saved fit: $drawn"
+# saved_values <file.fcs> <block>: each correlation's number of particles of
+# that block of the first cell, one a line.
+saved_values() {
+  tr -d '\r' <"$1" | awk -v block="$2" '$1 == "BEGIN" && $2 ~ /^Correlation[0-9]+$/ { c = 1 }
+    $1 == "BEGIN" && $2 == block { b = c } b && $1 == "FitNumberParticles" { print $3; b = c = 0 }' | head -3
+}
+# Each saved table is clean text: no stray byte, one encoding (UTF-8, its
+# "µ" as the program's texts have it), and its N the one the file's fits
+# give, to the digits the table shows.
+for table in "$work/$table1" "$work/run3.txt" "$work/run4.txt"; do
+  [ -s "$table" ] || fail "no table $table"
+  LC_ALL=C grep -qaP '\x00' "$table" && fail "$(basename "$table") holds a NUL byte"
+  iconv -f UTF-8 -t UTF-8 "$table" >/dev/null 2>&1 || fail "$(basename "$table") is not all UTF-8: $(grep -an $'\xb5' "$table")"
+  grep -q 'µs' "$table" || fail "$(basename "$table") has no \"µs\" heading"
+done
+# The auto-correlations' rows show the fitted N; the cross-correlation's
+# the particles both channels see, N1 N2 / N of the three fits.
+read -r -a fitted <<<"$(saved_values "$work/run1.fcs" FitParameters | tr '\n' ' ')"
+[ "${#fitted[@]}" -eq 3 ] || fail "not the three fits in run1.fcs: ${fitted[*]}"
+cross=$(awk -v a="${fitted[0]}" -v b="${fitted[1]}" -v c="${fitted[2]}" 'BEGIN { printf "%.4f", a * b / c }')
+k=0
+while IFS=$'\t' read -r channel shown; do
+  want=$([ $k -lt 2 ] && echo "${fitted[$k]}" || echo "$cross")
+  awk -v a="$shown" -v b="$want" 'BEGIN { d = a - b; exit !(a != "" && d * d <= 0.000001) }' ||
+    fail "$channel: N $shown in the table, the saved fits give $want"
+  k=$((k + 1))
+done < <(results "$work/$table1" | cut -f1,4)
+# The runs saved without "Auto Save", through "Save Data" and through the
+# close question, open again with the tables they had.
+between "run3 save dialog" "run4 close question" | grep -q '#32770 "Save"' || fail "\"Save Data\" showed no save dialog"
+between "run4 close question" "run4 save dialog" | grep -q 'Save "run4"?' || fail "\"Close\" did not ask to save run4"
+between "run4 save dialog" "run4 closed" | grep -q '#32770 "Save"' || fail "\"Yes\" showed no save dialog"
+asked=$(between "run4 save dialog" "unsaved runs done" | grep '^asked:')
+[ -z "$asked" ] || fail "saving asked again: $asked"
+for run in run3 run4; do
+  [ -s "$work/IMAGES/$run.fcs" ] || fail "$run was not saved"
+  cmp -s "$work/$run.txt" "$work/$run-reopened.txt" ||
+    fail "$run opened again shows another table: $(diff "$work/$run.txt" "$work/$run-reopened.txt")"
+done
 if [ -n "${3:-}" ]; then
   for shot in fcs_carrier_position fcs_pinhole_adjustment fcs_measuring; do
     [ -s "$screens/$shot.png" ] || fail "no screenshot $shot"
