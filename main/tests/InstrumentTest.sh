@@ -37,6 +37,19 @@ save=$(save_image_steps)
 # the AOTF's range;
 # the detector of "Ch1" (video input 1) at 200 V (its least), then at 210 V;
 # the amplifier's offset at 0, so that a grey level is a photon.
+# On a desktop the window's "Copy" puts its picture on the desktop's
+# clipboard, where another program (xclip) pastes it as the window shows it.
+copy=""
+if ! headless; then
+  copy=$(printf '%s\n' 'press "Copy" "Unnamed1 * - Darvo, Palette : No Palette "' "waitfile $work/clip.png")
+  (
+    for _ in $(seq 600); do
+      xclip -selection clipboard -t image/png -o >"$work/clip.part" 2>/dev/null && [ -s "$work/clip.part" ] &&
+        mv "$work/clip.part" "$work/clip.png" && break
+      sleep 0.2
+    done
+  ) &
+fi
 power=$(awk 'BEGIN { printf "%.6f", 683 / 4095 }')
 cat >"$work/boot.op" <<OPS
 waitopen "Yrel"
@@ -117,6 +130,7 @@ waitsteady "Unnamed1 * - Darvo, Palette : No Palette " 1000
 grab "Unnamed1 * - Darvo, Palette : No Palette " $work/image_window.pgm
 grab "Unnamed1 * - Darvo, Palette : No Palette " $work/image_window.ppm
 screenshot $screens/image_window.png
+$copy
 $save
 waitclosed "Unnamed1 * - Darvo, Palette : No Palette "
 press "Microscope..."
@@ -256,6 +270,11 @@ reports=$(grep -A1 '^Object:' "$home/Error.log" 2>/dev/null)
 # channel (the default recording's green, 0x73FF00) at default levels.
 compared=$("$build/bin/yrel_shown_frame" "$work/image_window.ppm" "$saved" 0,255,115) ||
   fail "the image window does not show the saved frame: $compared"
+if ! headless; then
+  convert "$work/clip.png" "$work/clip.ppm" || fail "the pasted picture is no PNG"
+  compared=$("$build/bin/yrel_shown_frame" "$work/clip.ppm" "$saved" 0,255,115) ||
+    fail "the picture pasted from the clipboard is not the saved frame: $compared"
+fi
 
 # The same frame in a new program folder with the gain raised to 210 V in
 # the detectors dialog: brighter as the detector's gain law says.
