@@ -48,13 +48,17 @@ adjust() {  # the three automatic adjustments of the channel chosen
       "press \"&OK\" \"$auto\"" "waitclosed \"$auto\""
   done
 }
-# The measuring window's "Fit" and "Coincidence": each shows its view.
+# The measuring window's "Fit" and "Coincidence": each shows its view. In
+# the fit view the table's rows clicked, channel 2's, the cross-
+# correlation's and channel 1's, the fit parameters read for the last two;
+# the grabs taken with channel 1's entry current.
 view_steps() {
   local mode
   for mode in Fit Coincidence Correlation; do
     printf '%s\n' "click \"$mode\" \"run1\"" 'waitsteady "run1" 1000'
-    # The fit table's first row, channel 1's entry, made the current one.
-    [ $mode = Fit ] && printf '%s\n' 'clickat "run1" 300 612' 'waitsteady "run1" 1000'
+    [ $mode = Fit ] && printf '%s\n' 'clickat "run1" 300 625' 'waitsteady "run1" 1000' \
+      'clickat "run1" 300 640' 'waitsteady "run1" 1000' 'log fit of cross' windows \
+      'clickat "run1" 300 612' 'waitsteady "run1" 1000' 'log fit of ch 1' windows 'log fit read'
     printf '%s\n' "grab \"run1\" $work/${mode,,}.ppm" "screenshot $screens/fcs_${mode,,}.png"
   done
 }
@@ -73,19 +77,24 @@ unsaved_steps() {
       # when the user says so.
       printf '%s\n' "press \"Save Data\" \"$run *\"" 'waitopen "Save"' "log $run save dialog" windows \
         'click "&OK" "Save"' 'waitopen "&Yes"' 'click "&Yes"' 'waitclosed "Save" top' \
-        "waitfile $work/IMAGES/$run.fcs" "press \"Close\" \"$work\\IMAGES\\$run.fcs\""
+        "waitfile $work/IMAGES/$run.fcs" "waitopen \"$winwork\\IMAGES\\$run.fcs\"" "log $run saved" windows \
+        "press \"Close\" \"$winwork\\IMAGES\\$run.fcs\""
     else
       printf '%s\n' "press \"Close\" \"$run *\"" 'waitopen "&Yes"' "log $run close question" windows \
         'click "&Yes"' 'waitopen "Save"' "log $run save dialog" windows 'click "&OK" "Save"' \
         'waitclosed "Save" top' "waitfile $work/IMAGES/$run.fcs"
     fi
-    printf '%s\n' "waitclosed \"$work\\IMAGES\\$run.fcs\" top" "waitclosed \"$run *\" top" "log $run closed" windows
+    printf '%s\n' "waitclosed \"$winwork\\IMAGES\\$run.fcs\" top" "waitclosed \"$run *\" top" "log $run closed" windows
   done
+  # "Evaluate"'s open dialog is the desktop's own, which the operator cannot
+  # work: its answer is the file, as for run1 below.
+  local file
   for run in run3 run4; do
-    printf '%s\n' 'press "Evaluate"' 'waitopen "Open"' "edit \"Open\" \"$winwork\\IMAGES\\$run.fcs\"" \
-      'press "&Open"' "waitopen \"$run.fcs\" 1" "press \"Save Table\" \"$run.fcs\"" 'waitopen "Save As" 1' \
-      "edit \"Save As\" \"$winwork\\$run-reopened.txt\"" 'press "&Save"' 'waitclosed "Save As" top' \
-      "waitfile $work/$run-reopened.txt" "press \"Close\" \"$run.fcs\"" "waitclosed \"$run.fcs\" top"
+    file="$winwork\\IMAGES\\$run.fcs"
+    printf '%s\n' "answer 1 \"$file\"" 'press "Evaluate"' "waitopen \"$file\" 1" "waitdrawn \"$file\" 8" \
+      "press \"Save Table\" \"$file\"" 'waitopen "Save As" 1' "edit \"Save As\" \"$winwork\\$run-reopened.txt\"" \
+      'press "&Save"' 'waitclosed "Save As" top' "waitfile $work/$run-reopened.txt" "press \"Close\" \"$file\"" \
+      "waitclosed \"$file\" top"
   done
   printf '%s\n' 'log unsaved runs done'
 }
@@ -205,7 +214,7 @@ between() { sed -n "/^$1\$/,/^$2\$/p" "$log"; }
 asked=$(grep '^asked:' "$log")
 grep -q 'No sample carrier name specified!' <<<"$asked" || fail "no question for the carrier"
 [ "$(grep -c 'The beam path is not adjusted' <<<"$asked")" -eq 1 ] || fail "the beam path was not asked about once: $asked"
-after=$(sed -n '/^at start$/,/^at evaluate$/p' "$log" | grep '^asked:')
+after=$(sed -n '/^at start$/,/^at evaluate$/p' "$log" | grep '^asked:' | grep -v '^asked: open-file dialog "Evaluate"')
 [ -z "$after" ] || fail "a start after the adjustment asked: $after"
 grep -q 'carrier is not adjusted' <<<"$asked" && fail "the oriented carrier was asked about"
 # The carrier position dialog named the chamber chosen, and the pinhole
@@ -312,14 +321,32 @@ drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/reopened.ppm" "$work/run1.fcs"
   fail "the reopened file's window does not draw its first entry's saved curves: $drawn"
 # "Fit" and "Coincidence" each changed the pane to its view: the fit view
 # draws the first entry's correlation with the saved fit's model over it and
-# the deviations around zero below; the coincidence view a picture of its
-# own.
-for view in fit coincidence; do
-  cmp -s "$work/correlation.ppm" "$work/$view.ppm" && fail "\"${view^}\" left the correlation view shown"
-done
-cmp -s "$work/fit.ppm" "$work/coincidence.ppm" && fail "\"Coincidence\" left the fit view shown"
+# the deviations around zero below; the coincidence view the frequency
+# picture of the first cell's two count-rate traces.
 drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/fit.ppm" "$work/run1.fcs" fit) ||
   fail "the fit view does not draw the saved fit: $drawn"
+drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/coincidence.ppm" "$work/run1.fcs" coincidence) ||
+  fail "the coincidence view does not draw the traces' coincidences: $drawn"
+# design_value <file.fcs> <correlation> <key>: a value of that correlation's
+# design fit in the first cell.
+design_value() {
+  tr -d '\r' <"$1" | awk -v want="Correlation$2" -v key="$3" '$1 == "BEGIN" && $2 ~ /^Correlation[0-9]+$/ { c = $2 }
+    $1 == "BEGIN" && $2 == "DesignFitParameters" { d = c == want } d && $1 == key { print $3; exit }'
+}
+# The fit parameters show the current entry's design fit: its first
+# diffusion time in µs and its N, G(0) = 1 + 1 / N for the cross-correlation.
+for entry in "cross|2|fit of ch 1" "ch 1|0|fit read"; do
+  IFS='|' read -r name k to <<<"$entry"
+  shown=$(between "fit of $name" "$to" | sed -n '/^window: AfxWnd "run1"/,/^window: [^ ]/p' |
+    grep -E '^window: +Edit ' | sed -E 's/^window: +Edit "([^"]*)".*/\1/' | sed -n '1p;7p' | tr '\n' ' ')
+  read -r tau n <<<"$shown"
+  want_tau=$(design_value "$work/run1.fcs" "$k" FitDiffusionTime1)
+  want_n=$(design_value "$work/run1.fcs" "$k" FitNumberParticles)
+  [ "$k" = 2 ] && want_n=$(awk -v n="$want_n" 'BEGIN { printf "%.4f", 1 + 1 / n }')
+  awk -v a="$tau" -v b="$want_tau" -v c="$n" -v d="$want_n" \
+    'BEGIN { exit !(a != "" && c != "" && (a - b) ^ 2 <= 0.06 ^ 2 && (c - d) ^ 2 <= 0.0015 ^ 2) }' ||
+    fail "the fit parameters of $name show $tau µs and $n, its design fit $want_tau µs and $want_n"
+done
 # saved_values <file.fcs> <block>: each correlation's number of particles of
 # that block of the first cell, one a line.
 saved_values() {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
 #include "fcs/display/data/FcsData.h"
@@ -303,7 +304,12 @@ BOOL CFcsDocument::SaveModified() {
     ReportMessage(kMsgFcsLowOnMemory);
     return FALSE;
   }
-  switch (MessageBoxA(nullptr, question, nullptr, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+  // The library's own box, as every box of it: the module's application
+  // shows its message dialog (a library's own in a host).
+  CDarvoApp* darvo = CDarvoApp::Current();
+  CWinApp* app = darvo ? darvo : AfxGetApp();
+  const int answer = app ? app->DoMessageBox(question, MB_YESNOCANCEL, 0) : MessageBoxA(nullptr, question, nullptr, MB_YESNOCANCEL);
+  switch (answer) {
     case IDCANCEL:
       return FALSE;
     case IDNO:

@@ -1,4 +1,4 @@
-// yrel_fcs_shown_curves <grab.ppm> <file.fcs> [first | fit]: whether a grab
+// yrel_fcs_shown_curves <grab.ppm> <file.fcs> [first | fit | coincidence]: whether a grab
 // of an FCS measuring window draws the saved measurement's curves where their
 // data put them (with "first" only those of the first entry, channel 1's
 // trace and correlation, as a window with that entry current shows them).
@@ -14,11 +14,12 @@
 // With "fit" the grab is of the fit view with the first entry current: its
 // upper diagram draws that correlation (192,0,0) and, in green (0,128,0),
 // the model of the entry's saved design fit over the fit range, the lower
-// one the deviation of the correlation from that model, green too. The
-// mapping found from the correlation's pixels must put 97 % of the model's
-// points on the fit curve, and the deviation's own mapping 97 % of the
+// one the deviation of the correlation from that model, green too. One
+// mapping found from both curves' pixels must put 97 % of the model's
+// points on the fit curve, 97 % of the correlation's on a curve (20 % on
+// its own colour), and the deviation's own mapping 97 % of the
 // deviations on theirs, with zero inside the diagram and the deviations
-// on both sides of it.
+// on both sides of it. With "coincidence", see CheckCoincidenceView.
 // Prints what it found; exit code 0 only when every curve is drawn so.
 #include <algorithm>
 #include <cmath>
@@ -115,7 +116,8 @@ bool OnAxis(const Picture& p, int x, int y) {
   if (p.Is(x, y, kBlack)) return true;
   for (const Colour& c : kColours)
     if (p.Is(x, y, c.c)) return true;
-  return p.Is(x, y, {192, 0, 0}) || p.Is(x, y, {0, 128, 0});  // the fit view's
+  // The fit view's curves and its range markers, which cross the x axis.
+  return p.Is(x, y, {192, 0, 0}) || p.Is(x, y, {0, 128, 0}) || p.Is(x, y, {0, 0, 255}) || p.Is(x, y, {255, 0, 0});
 }
 
 // The run of black pixels of a row from x.
@@ -219,6 +221,17 @@ Mapping Fit(const Picture& p, const Area& a, const std::vector<Curve>& curves, c
   m.ay = y1 > y0 ? (top - bottom) / (y1 - y0) : 1;
   m.by = bottom - m.ay * y0;
   long best = Hits(p, a, curves, colours, m);
+  // A curve that ends in a steep stroke (noise at the short lags) may put
+  // its extreme pixels off its ends: first a coarse search along x.
+  const Mapping guess = m;
+  for (int shift = -20; shift <= 20; ++shift)
+    for (int scale = -10; scale <= 10; ++scale) {
+      Mapping t = guess;
+      t.ax = guess.ax * (1 + scale * 0.01);
+      t.bx = guess.bx + shift + (guess.ax - t.ax) * x0;
+      const long hits = Hits(p, a, curves, colours, t);
+      if (hits > best) best = hits, m = t;
+    }
   for (double step : {2.0, 1.0, 0.5, 0.25}) {
     for (bool better = true; better;) {
       better = false;
@@ -276,7 +289,7 @@ int CheckFitView(const Picture& grab, const char* file) {
     if (!(g.x[i] > 0)) continue;
     measured.x.push_back(std::log10(g.x[i])), measured.y.push_back(g.y[i]);
     if (i <= start + 1 || i >= end - 1) continue;
-    const double at = Model(design, g.x[i] * 1e-6);  // the lags in microseconds
+    const double at = Model(design, g.x[i] * 1e-5);  // the file keeps lags in 10 µs
     model.x.push_back(std::log10(g.x[i])), model.y.push_back(at);
     deviation.x.push_back(std::log10(g.x[i])), deviation.y.push_back(g.y[i] - at);
   }
@@ -291,14 +304,19 @@ int CheckFitView(const Picture& grab, const char* file) {
   }
   bool drawn = true;
   const std::vector<Colour> red{{{192, 0, 0}}}, green{{{0, 128, 0}}};
-  const Mapping m = Fit(grab, plots[0], {measured}, red);
+  // One mapping for both curves: the fit curve, drawn over the correlation,
+  // covers most of it.
+  const std::vector<Curve> both{measured, model};
+  const std::vector<Colour> colours{red[0], green[0]};
+  const Mapping m = Fit(grab, plots[0], both, colours);
   std::printf("fit diagram %d,%d to %d,%d: x = %.4g v + %.4g, y = %.4g v + %.4g\n", plots[0].left, plots[0].top,
               plots[0].right, plots[0].bottom, m.ax, m.bx, m.ay, m.by);
-  const Score c = Place(grab, plots[0], {measured}, red, m, measured, 0);
-  const Score f = Place(grab, plots[0], {model}, green, m, model, 0);
-  std::printf("  correlation: %ld points, %ld on it\n  fit curve: %ld points of the model, %ld on it\n", c.points,
-              c.ownColour, f.points, f.ownColour);
-  if (!(m.ay < 0) || c.ownColour * 100 < c.points * 97 || f.ownColour * 100 < f.points * 97)
+  const Score c = Place(grab, plots[0], both, colours, m, measured, 0);
+  const Score f = Place(grab, plots[0], both, colours, m, model, 1);
+  std::printf("  correlation: %ld points, %ld on a curve, %ld on its own colour\n  fit curve: %ld points of the "
+              "model, %ld on it\n", c.points, c.anyColour, c.ownColour, f.points, f.ownColour);
+  if (!(m.ay < 0) || c.anyColour * 100 < c.points * 97 || c.ownColour * 100 < c.points * 20 ||
+      f.ownColour * 100 < f.points * 97)
     drawn = false, std::printf("  the fit curve is not drawn where the model puts it\n");
   const Area& a = plots[1];
   const Mapping d = Fit(grab, a, {deviation}, green);
@@ -314,12 +332,143 @@ int CheckFitView(const Picture& grab, const char* file) {
   return drawn ? 0 : 1;
 }
 
+// The coincidence picture's colour of palette entry j: black, then from
+// blue through green and yellow to red at 3 sqrt(j / 256).
+Colour PaletteColour(int j) {
+  if (j <= 0) return {{0, 0, 0}};
+  static const double stops[4][3] = {{0, 64, 255}, {0, 255, 0}, {250, 240, 0}, {255, 0, 0}};
+  const double at = 3 * std::sqrt(j / 256.0);
+  const int i = std::min(int(at), 2);
+  Colour c{};
+  for (int k = 0; k < 3; ++k) c.c[k] = (unsigned char)((i + 1 - at) * stops[i][k] + (at - i) * stops[i + 1][k]);
+  return c;
+}
+
+// With "coincidence" the grab is of the coincidence view with the first
+// entry current: the frequency picture of the first cell's two count-rate
+// traces, built from the file's traces as the view builds it (bins of the
+// rates between their least and largest, up to 256 a side, each bin's
+// palette colour by its count against the largest), stretched into the
+// square the picture fills. Every bin that holds samples must show its
+// colour where it lies in the square, and nearly every coloured pixel of
+// the square must lie on such a bin.
+int CheckCoincidenceView(const Picture& grab, const char* file) {
+  const std::vector<Curve> rates = ReadTables(file, "CountRateArray", 2);
+  if (rates.size() != 2) {
+    std::printf("%s: not the two count-rate traces\n", file);
+    return 2;
+  }
+  const size_t n = std::min(rates[0].x.size(), rates[1].x.size());
+  if (n < 100) {
+    std::printf("%s: %zu samples, too few for a picture\n", file, n);
+    return 2;
+  }
+  double low[2], high[2];
+  int bins[2];
+  const double dt = (rates[0].x[n - 1] - rates[0].x[0]) / double(n - 1), quantum = 1 / (2e7 * dt);
+  for (int c = 0; c < 2; ++c) {
+    low[c] = *std::min_element(rates[c].y.begin(), rates[c].y.begin() + long(n));
+    high[c] = *std::max_element(rates[c].y.begin(), rates[c].y.begin() + long(n));
+    const double steps = (high[c] - low[c]) / quantum;
+    bins[c] = std::max(2, steps >= 256 ? 256 : int(steps - 1e-10));
+  }
+  std::vector<int> count(size_t(bins[0]) * size_t(bins[1]), 0);
+  for (size_t i = 0; i < n; ++i) {
+    int at[2];
+    for (int c = 0; c < 2; ++c) {
+      const double range = high[c] - low[c], scale = range < 1e-10 ? 0 : bins[c] / range;
+      at[c] = std::min(int((rates[c].y[i] - low[c]) * scale), bins[c] - 1);
+    }
+    ++count[size_t(at[1]) * size_t(bins[0]) + size_t(at[0])];
+  }
+  const int most = std::max(1, *std::max_element(count.begin(), count.end()));
+  auto colourOf = [&](int bx, int by) {
+    if (bx < 0 || by < 0 || bx >= bins[0] || by >= bins[1]) return Colour{{0, 0, 0}};
+    return PaletteColour(count[size_t(by) * size_t(bins[0]) + size_t(bx)] * 255 / most);
+  };
+  // The square: the rows whose longest run of palette colours is the
+  // picture's width (ticks and labels lie apart, in white; the panes'
+  // black borders run from the grab's edge).
+  std::vector<Colour> palette;
+  for (int j = 0; j < 256; ++j) palette.push_back(PaletteColour(j));
+  auto inPalette = [&](int x, int y) {
+    for (const Colour& c : palette)
+      if (grab.Is(x, y, c.c)) return true;
+    return false;
+  };
+  std::vector<std::pair<int, int>> runs(size_t(grab.height), {0, 0});
+  int widest = 0;
+  for (int y = 0; y < grab.height; ++y)
+    for (int x = 0; x < grab.width;) {
+      int e = x;
+      while (e < grab.width && inPalette(e, y)) ++e;
+      if (x == 0 || e == grab.width) {
+        x = e + 1;
+        continue;
+      }
+      if (e - x > runs[size_t(y)].second - runs[size_t(y)].first) runs[size_t(y)] = {x, e};
+      widest = std::max(widest, e - x);
+      x = e + 1;
+    }
+  std::vector<int> lefts, rights, rows;
+  for (int y = 0; y < grab.height; ++y)
+    if (runs[size_t(y)].second - runs[size_t(y)].first >= widest * 9 / 10 && widest >= 100) {
+      lefts.push_back(runs[size_t(y)].first), rights.push_back(runs[size_t(y)].second - 1), rows.push_back(y);
+    }
+  if (rows.size() < 100) {
+    std::printf("the grab shows no square picture (widest run %d)\n", widest);
+    return 1;
+  }
+  std::sort(lefts.begin(), lefts.end());
+  std::sort(rights.begin(), rights.end());
+  const int left = lefts[lefts.size() / 2], right = rights[rights.size() / 2];
+  const int top = rows.front(), bottom = rows.back();
+  const int side = right - left + 1, tall = bottom - top + 1;
+  // Bin of a pixel, the lowest rates at the bottom left; a pixel may show
+  // a neighbour's colour where the stretch rounds.
+  auto binX = [&](int x) { return (x - left) * bins[0] / side; };
+  auto binY = [&](int y) { return bins[1] - 1 - (y - top) * bins[1] / tall; };
+  auto shows = [&](int x, int y, const Colour& c) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (grab.Is(x + dx, y + dy, c.c)) return true;
+    return false;
+  };
+  long filled = 0, filledShown = 0, coloured = 0, colouredOnBins = 0;
+  for (int by = 0; by < bins[1]; ++by)
+    for (int bx = 0; bx < bins[0]; ++bx) {
+      if (!count[size_t(by) * size_t(bins[0]) + size_t(bx)]) continue;
+      ++filled;
+      const int x = left + int((bx + 0.5) * side / bins[0]), y = top + int((bins[1] - 1 - by + 0.5) * tall / bins[1]);
+      filledShown += shows(x, y, colourOf(bx, by));
+    }
+  for (int y = top + 1; y < bottom; ++y)
+    for (int x = left + 1; x < right; ++x) {
+      if (grab.Is(x, y, kBlack) || !inPalette(x, y)) continue;
+      ++coloured;
+      bool on = false;
+      for (int dy = -1; dy <= 1 && !on; ++dy)
+        for (int dx = -1; dx <= 1 && !on; ++dx) {
+          const Colour want = colourOf(binX(x) + dx, binY(y) + dy);
+          on = want.c[0] || want.c[1] || want.c[2] ? grab.Is(x, y, want.c) : false;
+        }
+      colouredOnBins += on;
+    }
+  std::printf("coincidence picture %d,%d to %d,%d: %d x %d bins, largest count %d; %ld bins with samples, %ld shown "
+              "in their colour; %ld coloured pixels, %ld on such a bin\n",
+              left, top, right, bottom, bins[0], bins[1], most, filled, filledShown, coloured, colouredOnBins);
+  const bool drawn = filled > 0 && filledShown * 100 >= filled * 97 && coloured > 0 &&
+                     colouredOnBins * 100 >= coloured * 97 && std::abs(side - tall) <= 2;
+  if (!drawn) std::printf("  the picture is not the frequency of the two traces' rates\n");
+  return drawn ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc == 4 ? argv[3] : "";
-  if (argc != 3 && !(argc == 4 && (mode == "first" || mode == "fit"))) {
-    std::fprintf(stderr, "usage: %s <grab.ppm> <file.fcs> [first | fit]\n", argv[0]);
+  if (argc != 3 && !(argc == 4 && (mode == "first" || mode == "fit" || mode == "coincidence"))) {
+    std::fprintf(stderr, "usage: %s <grab.ppm> <file.fcs> [first | fit | coincidence]\n", argv[0]);
     return 2;
   }
   Picture grab;
@@ -328,6 +477,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (mode == "fit") return CheckFitView(grab, argv[2]);
+  if (mode == "coincidence") return CheckCoincidenceView(grab, argv[2]);
   std::vector<Curve> rates = ReadTables(argv[2], "CountRateArray", 2);
   std::vector<Curve> correlations = ReadTables(argv[2], "CorrelationArray", 3);
   for (Curve& c : correlations) {
