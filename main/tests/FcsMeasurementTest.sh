@@ -376,10 +376,14 @@ while IFS=$'\t' read -r channel shown; do
 done < <(results "$work/$table1" | cut -f1,4)
 # The runs saved without "Auto Save", through "Save Data" and through the
 # close question, open again with the tables they had.
-between "run3 save dialog" "run4 close question" | grep -q '#32770 "Save"' || fail "\"Save Data\" showed no save dialog"
-between "run4 close question" "run4 save dialog" | grep -q 'Save "run4"?' || fail "\"Close\" did not ask to save run4"
-between "run4 save dialog" "run4 closed" | grep -q '#32770 "Save"' || fail "\"Yes\" showed no save dialog"
-asked=$(between "run4 save dialog" "unsaved runs done" | grep '^asked:')
+between "run3 save dialog" "run4 close question" | grep '#32770 "Save"' >/dev/null || fail "\"Save Data\" showed no save dialog"
+# The question is the display server's box: Yes, No and Cancel (its text is
+# drawn, the document tests read it).
+box=$(between "run4 close question" "run4 save dialog" | sed -n '/^window: #32770 "KQV 770"/,/^window: [^ ]/p' |
+  sed -n 's/^window:   Button "\([^"]*\)".*/\1/p' | sort | tr '\n' ' ')
+[ "$box" = "&No &Yes Cancel " ] || fail "\"Close\" did not ask to save run4 with Yes, No and Cancel: $box"
+between "run4 save dialog" "run4 closed" | grep '#32770 "Save"' >/dev/null || fail "\"Yes\" showed no save dialog"
+asked=$(between "run4 save dialog" "run4 closed" | grep '^asked:')
 [ -z "$asked" ] || fail "saving asked again: $asked"
 for run in run3 run4; do
   [ -s "$work/IMAGES/$run.fcs" ] || fail "$run was not saved"
