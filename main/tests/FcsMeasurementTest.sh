@@ -48,6 +48,26 @@ adjust() {  # the three automatic adjustments of the channel chosen
       "press \"&OK\" \"$auto\"" "waitclosed \"$auto\""
   done
 }
+# choose_steps <method now> <row's y> <caption>: "Methods...", whose list
+# names the current method, a method chosen in it and "Select": the open
+# measurement dialog takes it, its caption naming it.
+choose_steps() {
+  local list="Method Selection - $1"
+  printf '%s\n' 'press "Methods..." "FCS Control"' "waitopen \"$list\"" "waitdrawn \"$list\" 3" \
+    "clickat \"$list\" 68 $2" "click \"Select\" \"$list\"" "waitclosed \"$list\"" "waitopen \"$3\""
+}
+# "Method Development" with the method chosen: each of its pages read, the
+# window closed again.
+development="Method Optimization - Autocorrelation Ch1/Ch2"
+development_steps() {
+  local page
+  printf '%s\n' 'press "Method Development" "FCS Control"' "waitopen \"$development\"" \
+    "waitsteady \"$development\" 500" 'log at instrumentation' windows
+  for page in "Analysis Procedure" "Result Handling"; do
+    printf '%s\n' "click \"$page\" \"$development\"" "waitsteady \"$development\" 500" "log at ${page,,}" windows
+  done
+  printf '%s\n' 'log development read' "press \"Close\" \"$development\"" "waitclosed \"$development\""
+}
 # The measuring window's "Fit" and "Coincidence": each shows its view. In
 # the fit view the table's rows clicked, channel 2's, the cross-
 # correlation's and channel 1's, the fit parameters read for the last two;
@@ -69,7 +89,9 @@ unsaved_steps() {
   local run
   printf '%s\n' 'log at unsaved runs' "click \"Auto Save\" \"$measure\""
   for run in run3 run4; do
+    # The run has ended, and its fits with it, when its window stays still.
     printf '%s\n' "edit \"$measure\" \"$run\"" "click \"Start\" \"$measure\"" "waitopen \"$run *\"" \
+      "waitsteady \"$run *\" 3000 240" \
       "press \"Save Table\" \"$run *\"" 'waitopen "Save As" 1' "edit \"Save As\" \"$winwork\\$run.txt\"" \
       'press "&Save"' 'waitclosed "Save As" top' "waitfile $work/$run.txt"
     if [ $run = run3 ]; then
@@ -109,8 +131,11 @@ waitdrawn "Method Selection" 3
 clickat "Method Selection" 68 65
 click "Select" "Method Selection"
 waitclosed "Method Selection"
+$(development_steps)
 press "Measure"
 waitopen "$measure"
+$(choose_steps "Autocorrelation Ch1/Ch2" 49 "Method Measurement - Autocorr Rhodamine 6G")
+$(choose_steps "Autocorr Rhodamine 6G" 65 "$measure")
 edit "$measure" "run1"
 answer 1
 click "Start" "$measure"
@@ -210,6 +235,32 @@ YREL_SIMULATED_UNPACED=1 play measure 840 FCS
 
 # between <from> <to>: the log's lines from one mark to the next.
 between() { sed -n "/^$1\$/,/^$2\$/p" "$log"; }
+# Method Development's pages read as their data: the laser line the method
+# acquires ticked as in the pinhole dialog, the times with their units, the
+# fit table's row labels each beside its row (the table's rows are 16
+# pixels high below its heading row).
+page() { between "at $1" "$2" | sed -n "\|^window: #32770 \"$development\"|,\|^window: [^ ]|p"; }
+page instrumentation "at analysis procedure" | grep -E '^window: +Button "514 nm" .* checked$' >/dev/null ||
+  fail "Method Development leaves the method's 514 nm line unticked"
+between "at channel 1" "at channel 2" | grep -E '^window: +Button "514 nm" .* checked$' >/dev/null ||
+  fail "the pinhole dialog leaves the 514 nm line unticked"
+for label in "Bleach Time" "Measure Time" "Duration"; do
+  unit=$(page "analysis procedure" "at result handling" | grep -A2 "Static \"$label\"" | sed -n 's/^window: *Static "\(s\|min\)" .*/\1/p')
+  [ -n "$unit" ] || fail "\"$label\" on the analysis page has no unit"
+done
+grid=$(page "result handling" "development read" | grep -E '^window: +YrelControl\{3484B1AC' | sed -E 's/.* in [0-9]+,([0-9]+)$/\1/')
+[ -n "$grid" ] || fail "no fit table on the result page"
+row=0
+for label in "# Components" "Diff. Time 1 [µs]" "Diff. Time 2 [µs]" "Diff. Time 3 [µs]" "Fraction 1 [%]" "Fraction 2 [%]" \
+  "Fraction 3 [%]" "# Particles" "Cross Correlation" "Struct. Par." "Tripl. Fract. [%]" "Tripl. Time [µs]" \
+  "Start Channel" "End Channel"; do
+  at=$(page "result handling" "development read" | grep -F "Static \"$label\"" | sed -E 's/.* ([0-9]+) x ([0-9]+) in [0-9]+,([0-9]+)$/\3 \2/')
+  read -r top tall <<<"$at"
+  middle=$((top + tall / 2)) from=$((grid + 16 * (row + 1)))
+  [ -n "$top" ] && [ "$middle" -ge "$from" ] && [ "$middle" -lt $((from + 16)) ] ||
+    fail "the fit table's label \"$label\" (at $at) is not beside its row ($from to $((from + 16)))"
+  row=$((row + 1))
+done
 # The questions on the way: the carrier, then the beam path once, then none.
 asked=$(grep '^asked:' "$log")
 grep -q 'No sample carrier name specified!' <<<"$asked" || fail "no question for the carrier"

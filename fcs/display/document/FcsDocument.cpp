@@ -14,6 +14,7 @@
 #include "fcs/display/document/FcsJob.h"
 #include "fcs/display/document/FcsJobList.h"
 #include "fcs/display/document/OleFcsDocument.h"
+#include "fcs/display/document/RemainingOperationsDialog.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/PrintInfo.h"
@@ -317,7 +318,16 @@ BOOL CFcsDocument::SaveModified() {
     default:
       break;
   }
-  return RouteCommand(kFcsCommandSave);
+  if (!RouteCommand(kFcsCommandSave)) return FALSE;
+  // The document closes once the save has written it: closing stops its
+  // jobs, and a stopped save loses the data. Waiting cancelled, it stays
+  // open and the save goes on.
+  while (CFcsJob* job = GetFirstJob(TRUE)) {
+    yrel::fcs::CRemainingOperationsDialog wait;
+    wait.RunModal(job);
+    if (!job->IsDone()) return FALSE;
+  }
+  return TRUE;
 }
 
 void CFcsDocument::OnChangedViewList() {

@@ -153,8 +153,16 @@ std::vector<Area> FindPlots(const Picture& p) {
         x += n;
       }
     if (best < 100) continue;
-    int top = axisY;
-    while (top > borders[b] + 1 && OnAxis(p, axisX, top - 1)) --top;
+    // A y tick on the axis' row runs left of the y axis: the axis is the
+    // tallest column rising near the run's start.
+    int top = axisY, left = axisX;
+    for (int x = axisX; x < axisX + 12 && x < axisX + best; ++x) {
+      int rise = axisY;
+      while (rise > borders[b] + 1 && OnAxis(p, x, rise - 1)) --rise;
+      if (rise < top) top = rise, left = x;
+    }
+    best -= left - axisX;
+    axisX = left;
     if (axisY - top < 50) continue;
     plots.push_back({axisX + 1, top, axisX + best - 1, axisY - 1});
   }
