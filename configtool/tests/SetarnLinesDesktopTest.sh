@@ -76,9 +76,9 @@ dump >"$work/before.sql"
 cat >"$work/unchanged.op" <<OPS
 waitopen "$main"
 wait 500
-answer 6
+shown
 click "Store All Changes" "$main"
-asked "store the new system database"
+box "store the new system database" "Yes"
 wait 1000
 waitopen "$main"
 click "Exit" "$main"
@@ -102,9 +102,9 @@ wait 500
 log lines
 texts "$main"
 grab $screens/setarn_lines_no405.png
-answer 6
+shown
 click "Store All Changes" "$main"
-asked "store the new system database"
+box "store the new system database" "Yes"
 wait 1000
 waitopen "$main"
 click "Exit" "$main"
@@ -153,9 +153,9 @@ wait 500
 log with 514
 texts "$main"
 grab $screens/setarn_lines_514.png
-answer 6
+shown
 click "Store All Changes" "$main"
-asked "store the new system database"
+box "store the new system database" "Yes"
 wait 1000
 waitopen "$main"
 click "Exit" "$main"

@@ -145,8 +145,8 @@ bool CreateQueryView(DbConnection& db, const StoredQuery& query) {
         OutputColumn out;
         out.sql = QuoteName(tables[table].reference) + "." + QuoteName(column.name);
         out.name = column.name;
-        out.table = table;
-        out.column = column.name;
+        out.table = out.target = table;
+        out.column = out.targetColumn = column.name;
         columns.push_back(out);
       }
     };
