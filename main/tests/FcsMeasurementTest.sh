@@ -25,10 +25,7 @@
 # (scipy) of the curve it saved, its free triplet near 0, and its grab draws the saved file's count-rate
 # traces and correlation curves where their data put them
 # (yrel_fcs_shown_curves). A second "Start" (task "run2") asks nothing
-# either. Before "Measure", "Method Development" is read page by page (the
-# method's laser line ticked, the times' units, the fit table's labels at
-# its rows); with the measurement dialog open another method chosen in
-# "Methods..." renames it, and the installation's again. "Fit" and
+# either. "Fit" and
 # "Coincidence" show their views, drawn as the saved fit and count-rate
 # traces put them, the fit parameters those of the entry clicked in the
 # table. Two runs without "Auto Save" are saved, with "Save Data" and with
@@ -36,7 +33,11 @@
 # saved table is clean UTF-8. The saved file opened again with "Evaluate"
 # shows the same table,
 # every column of it, and draws the saved curves of its first entry, the
-# current one. "Exit" leaves the rest
+# current one. Then, the measurement dialog still open, another method
+# chosen in "Methods..." renames it, and the installation's again; the
+# dialog closed, "Method Development" is read page by page (the method's
+# laser line ticked, the times' units, the fit table's labels at its
+# rows). "Exit" leaves the rest
 # unsaved. The simulated unit runs as fast as the program takes its photons.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
@@ -178,11 +179,8 @@ waitdrawn "Method Selection" 3
 clickat "Method Selection" 68 65
 click "Select" "Method Selection"
 waitclosed "Method Selection"
-$(development_steps)
 press "Measure"
 waitopen "$measure"
-$(choose_steps "Autocorrelation Ch1/Ch2" 49 "Method Measurement - Autocorr Rhodamine 6G")
-$(choose_steps "Autocorr Rhodamine 6G" 65 "$measure")
 edit "$measure" "run1"
 answer 1
 click "Start" "$measure"
@@ -273,6 +271,11 @@ waitsteady "$saved" 1000
 grab "$saved" $work/reopened.ppm
 windows
 log at end
+$(choose_steps "Autocorrelation Ch1/Ch2" 49 "Method Measurement - Autocorr Rhodamine 6G")
+$(choose_steps "Autocorr Rhodamine 6G" 65 "$measure")
+press "Close" "$measure"
+waitclosed "$measure"
+$(development_steps)
 log operator done
 answer 7
 answer 7
