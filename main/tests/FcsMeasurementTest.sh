@@ -110,25 +110,24 @@ unsaved_steps() {
       "waitsteady \"$run *\" 3000 240" \
       "press \"Save Table\" \"$run *\"" 'waitopen "Save As" 1' "edit \"Save As\" \"$winwork\\$run.txt\"" \
       'press "&Save"' 'waitclosed "Save As" top' "waitfile $work/$run.txt"
+    # The save dialog proposes the program folder's Data, C:\Data, where the
+    # file is saved and which the window's title names.
     if [ $run = run3 ]; then
-      # The dialog proposes the FCS folder, IMAGES in the work folder, made
-      # when the user says so.
       printf '%s\n' "press \"Save Data\" \"$run *\"" 'waitopen "Save"' "log $run save dialog" windows \
-        'click "&OK" "Save"' 'waitopen "&Yes"' 'click "&Yes"' 'waitclosed "Save" top' \
-        "waitfile $work/IMAGES/$run.fcs" "waitopen \"$winwork\\IMAGES\\$run.fcs\"" "log $run saved" windows \
-        "press \"Close\" \"$winwork\\IMAGES\\$run.fcs\""
+        'click "&OK" "Save"' 'waitclosed "Save" top' "waitfile $home/Data/$run.fcs" \
+        "waitopen \"C:\\Data\\$run.fcs\"" "log $run saved" windows "press \"Close\" \"C:\\Data\\$run.fcs\""
     else
       printf '%s\n' "press \"Close\" \"$run *\"" 'waitopen "&Yes"' "log $run close question" windows \
         'click "&Yes"' 'waitopen "Save"' "log $run save dialog" windows 'click "&OK" "Save"' \
-        'waitclosed "Save" top' "waitfile $work/IMAGES/$run.fcs"
+        'waitclosed "Save" top' "waitfile $home/Data/$run.fcs"
     fi
-    printf '%s\n' "waitclosed \"$winwork\\IMAGES\\$run.fcs\" top" "waitclosed \"$run *\" top" "log $run closed" windows
+    printf '%s\n' "waitclosed \"C:\\Data\\$run.fcs\" top" "waitclosed \"$run *\" top" "log $run closed" windows
   done
   # "Evaluate"'s open dialog is the desktop's own, which the operator cannot
   # work: its answer is the file, as for run1 below.
   local file
   for run in run3 run4; do
-    file="$winwork\\IMAGES\\$run.fcs"
+    file="C:\\Data\\$run.fcs"
     printf '%s\n' "answer 1 \"$file\"" 'press "Evaluate"' "waitopen \"$file\" 1" "waitdrawn \"$file\" 8" \
       "press \"Save Table\" \"$file\"" 'waitopen "Save As" 1' "edit \"Save As\" \"$winwork\\$run-reopened.txt\"" \
       'press "&Save"' 'waitclosed "Save As" top' "waitfile $work/$run-reopened.txt" "press \"Close\" \"$file\"" \
@@ -489,7 +488,7 @@ between "run4 save dialog" "run4 closed" | grep '#32770 "Save"' >/dev/null || fa
 asked=$(between "run4 save dialog" "run4 closed" | grep '^asked:')
 [ -z "$asked" ] || fail "saving asked again: $asked"
 for run in run3 run4; do
-  [ -s "$work/IMAGES/$run.fcs" ] || fail "$run was not saved"
+  [ -s "$home/Data/$run.fcs" ] || fail "$run was not saved"
   cmp -s "$work/$run.txt" "$work/$run-reopened.txt" ||
     fail "$run opened again shows another table: $(diff "$work/$run.txt" "$work/$run-reopened.txt")"
 done

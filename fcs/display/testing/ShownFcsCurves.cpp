@@ -230,13 +230,26 @@ Mapping Fit(const Picture& p, const Area& a, const std::vector<Curve>& curves, c
   m.by = bottom - m.ay * y0;
   long best = Hits(p, a, curves, colours, m);
   // A curve that ends in a steep stroke (noise at the short lags) may put
-  // its extreme pixels off its ends: first a coarse search along x.
-  const Mapping guess = m;
+  // its extreme pixels off its ends, and a spike may stretch its height:
+  // first a coarse search of x's offset and scale with y's offset, then of
+  // y's scale.
+  Mapping guess = m;
   for (int shift = -20; shift <= 20; ++shift)
+    for (int scale = -10; scale <= 10; ++scale)
+      for (int lift = -15; lift <= 15; ++lift) {
+        Mapping t = guess;
+        t.ax = guess.ax * (1 + scale * 0.01);
+        t.bx = guess.bx + shift + (guess.ax - t.ax) * x0;
+        t.by = guess.by + lift;
+        const long hits = Hits(p, a, curves, colours, t);
+        if (hits > best) best = hits, m = t;
+      }
+  guess = m;
+  for (int shift = -10; shift <= 10; ++shift)
     for (int scale = -10; scale <= 10; ++scale) {
       Mapping t = guess;
-      t.ax = guess.ax * (1 + scale * 0.01);
-      t.bx = guess.bx + shift + (guess.ax - t.ax) * x0;
+      t.ay = guess.ay * (1 + scale * 0.02);
+      t.by = guess.by + shift + (guess.ay - t.ay) * y0;
       const long hits = Hits(p, a, curves, colours, t);
       if (hits > best) best = hits, m = t;
     }
