@@ -13,6 +13,7 @@
 #include "fcs/display/ui/FcsMethodInformationDialog.h"
 #include "fcs/display/ui/FcsResultTable.h"
 #include "fcs/display/ui/FcsStatusBar.h"
+#include "fcs/display/ui/FcsTableDialogBar.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
 #include "platform/afx/Dc.h"
