@@ -25,11 +25,8 @@
 # unsaved. The simulated unit runs as fast as the program takes its photons.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
-program=$1
-build=$2
-screens=${3:-}
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "fcs measurement"
+program_folder "fcs measurement" "$@"
 measure="Method Measurement - Autocorrelation Ch1/Ch2"
 pinhole="Pinhole Adjustment"
 auto="Automatic Pinhole Adjustment"
@@ -157,12 +154,7 @@ press "Exit"
 EOF
 cd "$work" || fail "no work folder"
 # The measurement and its fits run several times slower under the sanitizers.
-YREL_SIMULATED_UNPACED=1 YREL_OPERATOR_SCRIPT=$work/measure.op YREL_OPERATOR_LOG=$log bounded 840 "$program" FCS \
-  >"$work/measure.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+YREL_SIMULATED_UNPACED=1 play measure 840 FCS
 
 # between <from> <to>: the log's lines from one mark to the next.
 between() { sed -n "/^$1\$/,/^$2\$/p" "$log"; }

@@ -19,14 +19,10 @@
 #   rendered, shows the frame.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
-program=$1
-build=$2
-screens=${3:-}
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "macros and printing"
+program_folder "macros and printing" "$@"
 headless && { echo "macros and printing: a desktop test"; exit 1; }
 
-create=$(create_database_steps)
 save=$(save_image_steps)
 image() { echo "Unnamed$1 * - Darvo, Palette : No Palette "; }
 editor="Visual Basic Editor - Vobrin"
@@ -38,11 +34,7 @@ power=$(awk 'BEGIN { printf "%.6f", 683 / 4095 }')
 pdf='C:\\Data\\Sheet.pdf'
 previewPdf='C:\\Data\\Preview.pdf'
 cat >"$work/macros.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-$create
-waitopen "Images.mdb - Darvo"
+$(login_steps)
 press "Detectors..."
 waitopen "Detectors"
 edit "Detectors" "200"
@@ -179,13 +171,9 @@ shipped=$(cksum <"$build/bin/Macros/SingleScan.qvb")
   "$build/bin/yrel_window_click" "Stop Macros" 0.494 0.389 60 "$work/stop_window_again.ppm" break
 ) >"$work/user.out" 2>&1 &
 user=$!
-YREL_OPERATOR_SCRIPT=$work/macros.op YREL_OPERATOR_LOG=$log bounded 280 "$program" >"$work/program.out" 2>&1
-rc=$?
+play macros 280
 wait "$user"
 userRc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
 
 # A section of the log, its line ends as the log has them (an edit's text
 # keeps its carriage returns); shows reads the whole section (grep -q would

@@ -7,11 +7,8 @@
 # with Tab); Frame Size gives the frame's width and height in µm. With a
 # third argument the screenshots are kept there.
 set -uo pipefail
-program=$1
-build=$2
-screens=${3:-}
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "dialog texts"
+program_folder "dialog texts" "$@"
 
 cat >"$work/texts.op" <<OPS
 waitopen "Yrel"
@@ -58,11 +55,7 @@ log end
 log operator done
 press "Exit"
 OPS
-YREL_OPERATOR_SCRIPT=$work/texts.op YREL_OPERATOR_LOG=$log bounded 120 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+play texts 120
 
 # at <mark> <caption>: that window's lines of the operator's list there.
 at() { sed -n "/^at $1\$/,/^end\$/p" "$log" | sed -n "/^window: [A-Za-z#0-9]* \"$2\" /,/^window: [^ ]/p"; }

@@ -552,6 +552,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-void RegisterEditClass() { RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS); }
+void RegisterEditClass() { RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS, IDC_IBEAM); }
 
 }  // namespace yrel::platform::win

@@ -12,11 +12,14 @@
 #include <vector>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 
+#include <QCursor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -331,6 +334,91 @@ void OnGuiThread(std::function<void()> work) {
   if (QCoreApplication* application = QCoreApplication::instance())
     QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
 }
+
+}  // namespace
+
+namespace {
+
+// A picture of a bitmap as 32-bit pixels, top row first.
+std::vector<uint32_t> PixelsOf(HBITMAP bitmap, int width, int height) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  HDC screen = GetDC(nullptr);
+  if (!bitmap || GetDIBits(screen, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS) != height)
+    pixels.assign(pixels.size(), 0);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// The desktop's cursor for a window cursor: a system cursor's own shape, a
+// drawn one's picture with its hot spot (AND 1 / XOR 0 transparent, an
+// inverted pixel black). Made once each, on the main thread.
+QCursor DesktopCursorOf(HCURSOR cursor) {
+  if (!cursor) return QCursor(Qt::BlankCursor);
+  static std::map<HCURSOR, QCursor> made;
+  if (auto it = made.find(cursor); it != made.end()) return it->second;
+  static const std::pair<LPCSTR, Qt::CursorShape> kSystem[] = {
+      {IDC_ARROW, Qt::ArrowCursor},         {IDC_IBEAM, Qt::IBeamCursor},     {IDC_WAIT, Qt::WaitCursor},
+      {IDC_CROSS, Qt::CrossCursor},         {IDC_UPARROW, Qt::UpArrowCursor}, {IDC_SIZENWSE, Qt::SizeFDiagCursor},
+      {IDC_SIZENESW, Qt::SizeBDiagCursor},  {IDC_SIZEWE, Qt::SizeHorCursor},  {IDC_SIZENS, Qt::SizeVerCursor},
+      {IDC_SIZEALL, Qt::SizeAllCursor},     {IDC_NO, Qt::ForbiddenCursor},    {IDC_HAND, Qt::PointingHandCursor},
+      {IDC_APPSTARTING, Qt::BusyCursor},    {IDC_HELP, Qt::WhatsThisCursor}};
+  for (const auto& [id, shape] : kSystem)
+    if (LoadCursorA(nullptr, id) == cursor) return made[cursor] = QCursor(shape);
+  ICONINFO info{};
+  BITMAP size{};
+  if (!GetIconInfo(cursor, &info) || !GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(size), &size))
+    return QCursor(Qt::ArrowCursor);
+  const std::vector<uint32_t> color = PixelsOf(info.hbmColor, size.bmWidth, size.bmHeight);
+  const std::vector<uint32_t> mask = PixelsOf(info.hbmMask, size.bmWidth, size.bmHeight);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  QImage picture(size.bmWidth, size.bmHeight, QImage::Format_ARGB32);
+  for (int y = 0; y < size.bmHeight; ++y)
+    for (int x = 0; x < size.bmWidth; ++x) {
+      const size_t at = static_cast<size_t>(y) * size.bmWidth + x;
+      const uint32_t rgb = color[at] & 0xFFFFFF;
+      const bool andBit = (mask[at] & 0xFFFFFF) != 0;
+      picture.setPixel(x, y, !andBit ? 0xFF000000u | rgb : rgb ? 0xFF000000u : 0u);
+    }
+  return made[cursor] = QCursor(QPixmap::fromImage(picture), static_cast<int>(info.xHotspot),
+                                static_cast<int>(info.yHotspot));
+}
+
+// The cursor a window set shows over the peer the pointer is on (or the peer
+// of the window that captures the mouse), as the desktop's pointer.
+void ShowCursorOnDesktop(HCURSOR cursor) {
+  if (IsHeadless()) return;
+  if (!IsGuiThread()) {
+    OnGuiThread([cursor] { ShowCursorOnDesktop(cursor); });
+    return;
+  }
+  HWND over = GetCapture();
+  if (!over) {
+    POINT at{};
+    GetCursorPos(&at);
+    over = WindowFromPoint(at);
+  }
+  HWND root = over ? GetAncestor(over, GA_ROOT) : nullptr;
+  // Set once for each window it shows over: every mouse move sets it anew.
+  static HWND shownOver = nullptr;
+  static HCURSOR shown = nullptr;
+  if (root == shownOver && cursor == shown) return;
+  NativeWindow* peer = root ? PeerOf(root) : nullptr;
+  if (!peer) return;
+  peer->setCursor(DesktopCursorOf(cursor));
+  shownOver = root;
+  shown = cursor;
+}
+
+struct CursorListenerSetup {
+  CursorListenerSetup() { SetCursorListener(ShowCursorOnDesktop); }
+} g_cursorListenerSetup;
 
 }  // namespace
 

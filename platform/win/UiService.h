@@ -38,6 +38,9 @@ struct UiAnswer {
   std::string text;   // file path, font face
   COLORREF color = 0;
   int number = 0;     // filter index, font height
+  // From a responder: the call is not answered but left to the desktop,
+  // which shows a real box or dialog for the user (headless: the default).
+  bool show = false;
 };
 
 // Installs a script of answers taken in order; replaces any earlier one.
@@ -54,6 +57,19 @@ void ClearUiScript();
 bool UiAnswerScripted();
 // The calls made since the last TakeUiCalls, in order.
 std::vector<UiCall> TakeUiCalls();
+
+// The message box the desktop shows now, on the screen: its title, its
+// text and its buttons (their texts without "&", their places in screen
+// pixels). False when none is shown and exposed. Main thread.
+struct ShownButton {
+  std::string text;
+  int left = 0, top = 0, width = 0, height = 0;
+};
+struct ShownBox {
+  std::string caption, text;
+  std::vector<ShownButton> buttons;
+};
+bool FindShownBox(ShownBox& box);
 
 // Routes one call through the service (used by MessageBox and the dialogs).
 UiAnswer AskUi(const UiCall& call);
