@@ -361,15 +361,12 @@ bool SetarnOperator::Step(const std::string& line) {
   }
   if (verb == "box") {
     yrel::platform::ShownBox box;
-    if (!yrel::platform::FindShownBox(box) || box.text.find(first) == std::string::npos) return false;
-    for (const yrel::platform::ShownButton& button : box.buttons)
-      if (button.text == second) {
-        Log("box \"" + box.caption + "\": " + box.text);
-        // The box is the toolkit's, not a window of ours: its click is seen by what follows.
-        DesktopClick(POINT{button.left + button.width / 2, button.top + button.height / 2});
-        return true;
-      }
-    Fail("the box \"" + box.text + "\" has no button \"" + second + "\"");
+    switch (yrel::platform::ClickShownBox(first, second, box)) {
+      case yrel::platform::BoxClick::Waiting: return false;
+      // The box is the toolkit's, not a window of ours: its click is seen by what follows.
+      case yrel::platform::BoxClick::Clicked: Log("box \"" + box.caption + "\": " + box.text); return true;
+      case yrel::platform::BoxClick::NoButton: Fail("the box \"" + box.text + "\" has no button \"" + second + "\""); return true;
+    }
     return true;
   }
   if (verb == "asked") {

@@ -752,6 +752,27 @@ bool COperatorScript::Step() {
     m_answers.push_back(answer);
     return true;
   }
+  if (verb == "shown") {
+    // The next box or dialog is the desktop's, for the user to work.
+    yrel::platform::UiAnswer answer;
+    answer.show = true;
+    m_answers.push_back(answer);
+    return true;
+  }
+  if (verb == "box") {
+    const std::string text = Argument(in), button = Argument(in);
+    yrel::platform::ShownBox box;
+    switch (yrel::platform::ClickShownBox(text, button, box)) {
+      case yrel::platform::BoxClick::Waiting: return Fail(late, "no box shows \"" + text + "\"");
+      case yrel::platform::BoxClick::Clicked:
+        Log("box \"" + box.caption + "\": " + box.text);
+        m_inputGiven = true;
+        return true;
+      case yrel::platform::BoxClick::NoButton:
+        return Fail(true, "the box \"" + box.text + "\" has no button \"" + button + "\"");
+    }
+    return true;
+  }
   if (verb == "screenshot") {
     const std::string path = Argument(in);
     if (!yrel::platform::win::SaveScreenshot(path.c_str())) Log("operator: the screen could not be saved to " + path);

@@ -46,6 +46,10 @@
 //                            user sees it (cut from the screen on a desktop)
 //                            as a grey binary PGM file, or in colour as a
 //                            binary PPM file when the path ends in ".ppm"
+//   shown                    leaves the next box or dialog the program asks to
+//                            the desktop, where the user works it (on a desktop)
+//   box "<text>" "<button>"  waits until the desktop shows a box whose text
+//                            holds the text, and clicks its button of that caption
 //   screenshot <path>        saves the screen
 //   choose "<caption>" "<item>" picks the item in the drop-down list of that
 //                            window that offers it

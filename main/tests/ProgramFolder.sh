@@ -131,6 +131,13 @@ frame_size_steps() {
     'wait 100' 'press "Close" "Frame Size"' 'waitclosed "Frame Size"'
 }
 
+# stack_steps <slices>: a stack of that many slices started from "Z Settings"
+# (opened from the scan control); the dialog stays open.
+stack_steps() {
+  printf '%s\n' 'press "Z Settings..."' 'waitopen "Z Settings"' 'press "Z Stack" "Z Settings"' 'wait 200' \
+    "edit \"Z Settings\" \"$1\"" 'wait 200' 'press "Start Stack" "Z Settings"'
+}
+
 # save_image_steps [<window>]: "Save Image" (of that window) and its dialog's OK.
 save_image_steps() {
   local press="press \"Save Image\"${1:+ \"$1\"}"
@@ -156,6 +163,23 @@ children_outside() {
       if (depth > 0 && (f[5] < 0 || f[6] < 0 || f[5] + f[1] > w[depth - 1] || f[6] + f[3] > h[depth - 1]))
         print line
     }'
+}
+
+# database_records: the records of the image database in the folder's Data,
+# oldest first, one a line: the recording's name, "|" and the image file the
+# record names (a path of this system); fails without a database.
+database_records() {
+  local database
+  database=$(find "$home/Data" -type f -name Images.mdb | head -n 1)
+  [ -n "$database" ] || return 1
+  python3 - "$database" <<'PY'
+import os, sqlite3, sys
+database = sys.argv[1]
+rows = sqlite3.connect(database).execute("SELECT RecordingName, SampleData FROM Recordings ORDER BY IDRecording")
+for name, stored in rows:
+    path = stored.replace("%DatabasePath%\\", os.path.dirname(database) + "/", 1).replace("\\", "/")
+    print(f"{name}|{path}")
+PY
 }
 
 # saved_recordings: the recordings saved in the folder's Data, oldest first,

@@ -17,7 +17,7 @@ namespace {
 
 constexpr char kMenuClass[] = "#32768";
 constexpr int kBorder = 2;        // pixels of frame around the rows
-constexpr int kItemHeight = 20;   // pixels of a row
+constexpr int kMenuRowHeight = 20;   // pixels of a row
 constexpr int kSeparatorHeight = 9;
 constexpr int kTextLeft = 20;     // room for the check mark
 constexpr int kRightMargin = 20;  // room for the sub-menu mark
@@ -49,7 +49,7 @@ std::vector<Row> RowsOf(HMENU menu) {
       if (tab != std::string::npos) row.shortcut = s.substr(tab + 1);
     }
     row.top = top;
-    row.height = (row.state & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+    row.height = (row.state & MF_SEPARATOR) ? kSeparatorHeight : kMenuRowHeight;
     top += row.height;
     rows.push_back(row);
   }
@@ -74,7 +74,7 @@ SIZE SizeOf(HMENU menu) {
   SelectObject(dc, old);
   DeleteDC(dc);
   const int width = 2 * kBorder + kTextLeft + caption + (shortcut ? kShortcutGap + shortcut : 0) + kRightMargin;
-  const int height = 2 * kBorder + (rows.empty() ? kItemHeight : rows.back().top + rows.back().height - kBorder);
+  const int height = 2 * kBorder + (rows.empty() ? kMenuRowHeight : rows.back().top + rows.back().height - kBorder);
   return SIZE{std::max(width, 60), height};
 }
 

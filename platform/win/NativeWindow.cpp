@@ -99,10 +99,15 @@ class NativeWindow : public QWidget {
     font.setPixelSize(12);
     return font;
   }
-  static QString Caption(HMENU menu, int item) {
+  // The item's text before its tab, as the menu holds it ("&File").
+  static QString MnemonicCaption(HMENU menu, int item) {
     char text[256] = {};
     GetMenuStringA(menu, static_cast<UINT>(item), text, sizeof(text), MF_BYPOSITION);
-    QString caption = QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0);
+    return QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0);
+  }
+  // The same as it reads ("File").
+  static QString Caption(HMENU menu, int item) {
+    QString caption = MnemonicCaption(menu, item);
     caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
     caption.replace(QChar(1), QLatin1Char('&'));
     return caption;
@@ -135,7 +140,7 @@ class NativeWindow : public QWidget {
   }
 
   // The bar's items side by side, as Windows draws them: grey strip, black
-  // text (grey when disabled), the mnemonic's ampersand dropped; the item
+  // text (grey when disabled), the mnemonic's letter underlined; the item
   // the menu mode highlights in the highlight colours.
   void PaintMenuBar(QPainter& painter) {
     painter.fillRect(0, 0, width(), menuHeight_, QColor(0xF0, 0xF0, 0xF0));
@@ -152,7 +157,7 @@ class NativeWindow : public QWidget {
         if (!(state & (MF_GRAYED | MF_DISABLED))) ink = QColor(GetRValue(text), GetGValue(text), GetBValue(text));
       }
       painter.setPen(ink);
-      painter.drawText(cell, Qt::AlignCenter, Caption(menu, i));
+      painter.drawText(cell, Qt::AlignCenter | Qt::TextShowMnemonic, MnemonicCaption(menu, i));
     }
   }
 

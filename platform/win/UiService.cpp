@@ -12,6 +12,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/win/DesktopInput.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/ThreadQueue.h"
@@ -129,7 +130,7 @@ UiAnswer AnswerOnMainThread(UiCall call) {
     if (!state.script.empty()) {
       answer = state.script.front();
       state.script.pop_front();
-      fromScript = true;
+      fromScript = !answer.show;
     } else if (state.responder) {
       responder = state.responder;
     }
@@ -188,6 +189,11 @@ void ClearUiScript() {
 bool UiAnswerScripted() {
   UiState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
+  // A scripted "show" leaves this call to the desktop: it is used up here.
+  if (!state.script.empty() && state.script.front().show) {
+    state.script.pop_front();
+    return false;
+  }
   return !state.script.empty() || static_cast<bool>(state.responder);
 }
 
@@ -211,6 +217,16 @@ bool FindShownBox(ShownBox& shown) {
                              button->height()});
   }
   return true;
+}
+
+BoxClick ClickShownBox(const std::string& text, const std::string& button, ShownBox& box) {
+  if (!FindShownBox(box) || box.text.find(text) == std::string::npos) return BoxClick::Waiting;
+  for (const ShownButton& b : box.buttons)
+    if (b.text == button) {
+      win::DesktopClick(POINT{b.left + b.width / 2, b.top + b.height / 2});
+      return BoxClick::Clicked;
+    }
+  return BoxClick::NoButton;
 }
 
 int DefaultMessageBoxAnswer(UINT style) {

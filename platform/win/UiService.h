@@ -53,7 +53,8 @@ void AnswerEveryCall(int result);
 void ClearUiScript();
 // Whether the next call is answered from the script or the responder (else
 // a desktop shows it): for the program's own boxes and dialogs drawn as
-// windows, which are shown only when nobody answers for the user.
+// windows, which are shown only when nobody answers for the user. A
+// scripted answer that shows the call is used up by asking.
 bool UiAnswerScripted();
 // The calls made since the last TakeUiCalls, in order.
 std::vector<UiCall> TakeUiCalls();
@@ -70,6 +71,12 @@ struct ShownBox {
   std::vector<ShownButton> buttons;
 };
 bool FindShownBox(ShownBox& box);
+// The user's click, through the display, on the button of that caption of
+// the box the desktop shows whose text holds `text`: Waiting while no such
+// box is shown, NoButton when it has none of that caption. `box` gets the
+// box found.
+enum class BoxClick { Waiting, Clicked, NoButton };
+BoxClick ClickShownBox(const std::string& text, const std::string& button, ShownBox& box);
 
 // Routes one call through the service (used by MessageBox and the dialogs).
 UiAnswer AskUi(const UiCall& call);
