@@ -97,6 +97,11 @@ play() {
   return 0
 }
 
+# holds <grep options>: whether the piped text holds a match, read to its
+# end: "grep -q" leaves at the first match, and under pipefail the writer it
+# leaves behind dies of SIGPIPE and fails the pipe.
+holds() { grep "$@" >/dev/null; }
+
 headless() { [ "${QT_QPA_PLATFORM:-}" = offscreen ]; }
 
 # The operator's steps that make the image database C:\Data\Images.mdb
