@@ -124,6 +124,14 @@ login_steps() {
   printf 'waitopen "%s"\n' "${1:-Images.mdb - Darvo}"
 }
 
+# relogin_steps [<database caption>]: the switchboard's "KQV 770", then the
+# image database the last session made, from the panel's list of recent ones.
+relogin_steps() {
+  printf '%s\n' 'waitopen "Yrel"' 'press "KQV 770"' 'waitopen "KQV 770"' \
+    'press "C:\Data\Images.mdb\Images.mdb" "KQV 770"'
+  printf 'waitopen "%s"\n' "${1:-Images.mdb - Darvo}"
+}
+
 # scan_control_steps: the panel's "Scan Control", ready to scan.
 scan_control_steps() {
   printf '%s\n' 'press "Scan Control"' 'waitopen "Scan Control"' 'waitopen "Single"'

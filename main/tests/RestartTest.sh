@@ -76,11 +76,7 @@ OPS
 play first 150
 
 cat >"$work/second.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-press "C:\\Data\\Images.mdb\\Images.mdb" "KQV 770"
-waitopen "Images.mdb - Darvo"
+$(relogin_steps)
 press "Scan Control"
 waitopen "Scan Control"
 waitopen "Start Stack"
