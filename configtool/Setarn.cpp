@@ -3,9 +3,11 @@
 //
 //   setarn                      the window
 //   setarn --check              starts as the window would, prints its message line and the
-//                               database it opened, and ends (0 when a database is open)
+//                               database it opened, and ends (0 when a database is open; 1
+//                               and says so when the tool already runs on the folder)
 //   setarn --set-access-code    reads a new access code for the delivery-state save from the
-//                               standard input and stores its salted hash
+//                               standard input (asked for without echo on a terminal), stores
+//                               its salted hash and says in which program folder's registry
 #include <atomic>
 #include <cstdio>
 #include <iostream>
@@ -18,7 +20,9 @@
 #include "configtool/mainwindow/Form1.h"
 #include "configtool/operator/SetarnOperator.h"
 #include "configtool/tools/SystemDatabase.h"
+#include "platform/base/Console.h"
 #include "platform/base/Module.h"
+#include "platform/base/ProgramFolder.h"
 #include "platform/base/VersionInfo.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/WinUser.h"
@@ -46,12 +50,30 @@ yrel::setarn::ProgramVersion OwnVersion() {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "--set-access-code") {
+    const std::string registry = yrel::platform::ProgramFolder() + "/registry";
+    // On a terminal the code is asked for and not shown as it is typed.
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD modes = 0;
+    const bool terminal = GetConsoleMode(input, &modes);
+    if (terminal) {
+      std::fprintf(stderr, "New access code for the registry of the program folder %s: ",
+                   yrel::platform::ProgramFolder().c_str());
+      std::fflush(stderr);
+      SetConsoleMode(input, modes & ~DWORD(ENABLE_ECHO_INPUT));
+    }
     std::string code;
     std::getline(std::cin, code);
+    if (terminal) {
+      SetConsoleMode(input, modes);
+      std::fprintf(stderr, "\n");
+    }
     if (code.empty() || !yrel::setarn::SetAccessCode(code)) {
-      std::fprintf(stderr, "setarn: the access code was not stored\n");
+      std::fprintf(stderr, "setarn: the access code was not stored%s (registry %s)\n",
+                   code.empty() ? ": none was given" : "", registry.c_str());
       return 1;
     }
+    std::printf("setarn: the access code is stored in the registry of the program folder %s (%s)\n",
+                yrel::platform::ProgramFolder().c_str(), registry.c_str());
     return 0;
   }
   if (!mode.empty() && mode != "--check") {
@@ -71,6 +93,12 @@ int main(int argc, char** argv) {
   options.version = OwnVersion();
   options.bringToFront = bringToFront;
   yrel::setarn::Form1 form(options);
+  // A check while the tool runs on the folder says so, and leaves it be.
+  if (mode == "--check" && !form.AcquireSingleInstance()) {
+    std::printf("setarn: the configuration tool already runs on the program folder %s: nothing checked\n",
+                yrel::platform::ProgramFolder().c_str());
+    return 1;
+  }
   form.Load();
   if (form.Unloaded()) return 0;  // another instance runs
   if (mode == "--check") {

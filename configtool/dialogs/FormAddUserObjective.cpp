@@ -1,5 +1,6 @@
 #include "configtool/dialogs/FormAddUserObjective.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "configtool/tools/SystemDatabase.h"
@@ -63,8 +64,11 @@ FormAddUserObjective::FormAddUserObjective() : ModalDialog("Add New Objective") 
     order.push_back(field);
   }
   for (const char* button : {"CmdApply", "CmdClose"}) order.push_back(button);
+  Add<forms::Label>("LResult");
+  order.push_back("LResult");
   SetColumns(2, 210);
   Arrange(order);
+  Get<forms::Label>("LResult").SetSpan(forms::Control::kWholeRow);
   Get<forms::CheckBox>("CheckNonKvist").SetSpan(forms::Control::kWholeRow);
 }
 
@@ -74,11 +78,35 @@ void FormAddUserObjective::NonKvistClick() {
   Box("EProducer").SetEnabled(other);
 }
 
+// What no objective can be: the refusal's text, empty when the values can be.
+std::string FormAddUserObjective::Impossible() const {
+  const double magnification = Tools::LeadingNumber(Box("EMagnification").Text());
+  const double aperture = Tools::LeadingNumber(Box("EAperture").Text());
+  const double index = Tools::LeadingNumber(Box("EImmersion").Text());
+  const double distance = Tools::LeadingNumber(Box("EWorkingDistance").Text());
+  const auto shown = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return std::string(text);
+  };
+  if (magnification <= 0) return "The magnification " + shown(magnification) + " is not above 0 !";
+  if (index < 1) return "The immersion medium's refractive index " + shown(index) + " is below 1 (vacuum) !";
+  if (aperture <= 0) return "The aperture " + shown(aperture) + " is not above 0 !";
+  // The aperture is n sin(alpha): it cannot exceed the immersion's index.
+  if (aperture > index)
+    return "The aperture " + shown(aperture) + " is above the immersion medium's refractive index " + shown(index) +
+           ": no objective has it !";
+  if (distance < 0) return "The working distance " + shown(distance) + " mm is below 0 !";
+  return {};
+}
+
 void FormAddUserObjective::Apply() {
+  Get<forms::Label>("LResult").SetCaption("");
   const std::string id = Box("EId").Text();
   if (id.empty()) return Tell("Objective ID must not be empty !");
-  for (const char* box : {"EMagnification", "EAperture", "EImmersion"})
+  for (const char* box : {"EMagnification", "EAperture", "EImmersion", "EWorkingDistance"})
     if (!StartsWithNumber(Box(box).Text())) return Tell("\"" + Box(box).Text() + "\" is not a number !");
+  if (const std::string refusal = Impossible(); !refusal.empty()) return Tell(refusal + " Nothing was added.");
   if (Tools::RecordExists(*SystemDatabase(), "Potential Objective Lenses", "ID Potential", id))
     return Tell("Objective already existing!");
   const std::string uv = List("ComboUVFitness").Text();
@@ -94,7 +122,15 @@ void FormAddUserObjective::Apply() {
   records.SetFieldValue("UVFitness", COleVariant(uv == "Full" ? 1L : uv == "364 nm" ? 2L : 0L));
   records.SetFieldValue("ScanFitness", COleVariant(List("ComboScanFitness").Text() == "Yes" ? 1L : 0L));
   records.SetFieldValue("Customer Added", COleVariant(short(-1), VT_BOOL));
+  // The working distance (mm) where the catalogue has its column; older catalogues lack it.
+  for (short i = 0; i < records.GetFieldCount(); ++i) {
+    CDaoFieldInfo info;
+    records.GetFieldInfo(i, info);
+    if (info.m_strName == "Free Working Distance")
+      records.SetFieldValue(i, COleVariant(Tools::LeadingNumber(Box("EWorkingDistance").Text())));
+  }
   records.Update();
+  Get<forms::Label>("LResult").SetCaption("The objective " + id + " was added to the User Defined Objectives.");
 }
 
 }  // namespace yrel::setarn

@@ -1,7 +1,9 @@
 #pragma once
 // "Add New Objective": a user-defined objective for the catalogue. Its
-// boxes keep their contents between showings; "Apply" checks the boxes and
-// adds the objective (the dialog stays open); "Close" hides it. The typed
+// boxes keep their contents between showings; "Apply" checks the boxes,
+// refuses values no objective has (an aperture above the immersion's
+// index), adds the objective with its working distance and says so (the
+// dialog stays open); "Close" hides it. The typed
 // answer is the objective id. Modal; works on SystemDatabase(); UI thread.
 #include "configtool/forms/ModalDialog.h"
 
@@ -20,6 +22,7 @@ class FormAddUserObjective final : public forms::ModalDialog {
 
  private:
   void NonKvistClick();
+  std::string Impossible() const;
   void Apply();
 };
 

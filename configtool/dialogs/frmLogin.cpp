@@ -34,6 +34,9 @@ frmLogin::frmLogin() : ModalDialog("Login") {
 }
 
 void frmLogin::Activate() {
+  // Each showing starts empty: no code typed before is left for the next user.
+  Get<forms::TextBox>("txtUserName").SetText("");
+  Get<forms::TextBox>("txtPassword").SetText("");
   LoginSucceeded = false;
   selectionStart_ = selectionLength_ = 0;
 }

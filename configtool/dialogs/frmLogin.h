@@ -3,8 +3,8 @@
 // and "Cancel". OK with the access code sets LoginSucceeded and hides the
 // dialog; a wrong code says so, or, while no code is stored, that none is
 // and how one is set, and selects the typed text for another try. Each
-// showing starts with LoginSucceeded false; the close box counts as
-// Cancel. The user name is not evaluated.
+// showing starts with empty boxes and LoginSucceeded false; the close box
+// counts as Cancel. The user name is not evaluated.
 #include "configtool/forms/ModalDialog.h"
 
 namespace yrel::setarn {

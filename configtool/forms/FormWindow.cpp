@@ -4,6 +4,8 @@
 
 #include "configtool/forms/ModalDialog.h"
 #include "configtool/forms/TreeView.h"
+#include "platform/afx/Exception.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Menus.h"
 #include "platform/win/SystemMetrics.h"
@@ -179,7 +181,15 @@ HWND FormWindow::ControlWindow(const std::string& name) const {
 LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<FormWindow*>(GetPropA(hwnd, "FormWindow"));
   if (!self) return DefWindowProcA(hwnd, message, wParam, lParam);
-  return self->Handle(message, wParam, lParam);
+  try {
+    return self->Handle(message, wParam, lParam);
+  } catch (CException* e) {
+    // A handler's failure (a database error) is reported; the program goes on.
+    e->ReportError(MB_OK | MB_ICONEXCLAMATION);
+    e->Delete();
+    self->Refresh();
+    return 0;
+  }
 }
 
 LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,5 +1,6 @@
 // The FCS page: the FCS filter wheels, the dampening DAC and its voltages
 // in the registry, the shutters in the laser paths and the FCS mirrors.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -179,6 +180,87 @@ void Form1::FcsMirrorClick(const char* box, const char* switchId) {
   Write("Available Switches", switchId, "Status", status);
   const std::string servo = Read("Available Switches", switchId, "Control Position");
   if (!servo.empty()) Write("Available Servos", servo.c_str(), "Status", status);
+}
+
+}  // namespace yrel::setarn
+
+namespace yrel::setarn {
+namespace {
+
+// A voltage text as a number; false when it is none.
+bool Volts(const std::string& text, double& volts) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  volts = std::strtod(text.c_str(), &end);
+  return end && *end == 0;
+}
+
+// The dampening DAC's limits (V): its record's, else the step DAC's range.
+std::pair<double, double> DampeningLimits() {
+  std::pair<double, double> limits{0.0, 10.0};
+  const std::pair<const char*, const char*> fields[] = {{"Minimum Voltage", "Maximum Voltage"},
+                                                        {"Lower Limit", "Upper Limit"}};
+  for (const auto& [low, high] : fields) {
+    try {
+      const COleVariant lower = Tools::LookupField("Available DACs", "ID Available", "DAC413", low);
+      const COleVariant upper = Tools::LookupField("Available DACs", "ID Available", "DAC413", high);
+      COleVariant a, b;
+      if (lower.vt != VT_NULL && upper.vt != VT_NULL && SUCCEEDED(a.ChangeType(VT_R8, &lower)) &&
+          SUCCEEDED(b.ChangeType(VT_R8, &upper)) && a.dblVal < b.dblVal)
+        limits = {std::max(limits.first, a.dblVal), std::min(limits.second, b.dblVal)};
+    } catch (CDaoException* e) {
+      e->Delete();  // a record without those fields: the range as it stands
+    }
+  }
+  return limits;
+}
+
+std::string VoltsText(double volts) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", volts);
+  return text;
+}
+
+}  // namespace
+
+std::string Form1::DampeningRefusal() const {
+  // The steps attenuate from 100 % down to 0.1 %: each voltage lies within
+  // the DAC's limits, below the step above it and above the step below it.
+  const char* boxes[] = {"EU100", "EU10", "EU1", "EU01"};
+  const char* steps[] = {"100%", "10%", "1%", "0.1%"};
+  const std::string* kept[] = {&StepDacVoltage0, &StepDacVoltage1, &StepDacVoltage2, &StepDacVoltage3};
+  double volts[4];
+  bool known[4];
+  for (int i = 0; i < 4; ++i) {
+    const std::string& text = Text(boxes[i]).Text();
+    if (!text.empty() && !Volts(text, volts[i]))
+      return std::string("The dampening voltage ") + text + " for " + steps[i] + " is not a number ! Nothing stored.";
+    known[i] = text.empty() ? Volts(*kept[i], volts[i]) : true;
+  }
+  const auto [lowest, highest] = DampeningLimits();
+  // A neighbour outside the range bounds nothing: its own refusal says why.
+  for (int i = 0; i < 4; ++i) known[i] = known[i] && volts[i] >= lowest && volts[i] <= highest;
+  for (int pass = 0; pass < 2; ++pass)
+  for (int i = 0; i < 4; ++i) {
+    if (pass == 0 && known[i]) continue;  // the values outside the range first
+    if (Text(boxes[i]).Text().empty()) continue;
+    double low = lowest, high = highest;
+    for (int k = i + 1; k < 4; ++k)
+      if (known[k]) {
+        low = std::max(low, volts[k]);
+        break;
+      }
+    for (int k = i - 1; k >= 0; --k)
+      if (known[k]) {
+        high = std::min(high, volts[k]);
+        break;
+      }
+    if (volts[i] < low || volts[i] > high)
+      return std::string("The dampening voltage ") + Text(boxes[i]).Text() + " for " + steps[i] + " is outside " +
+             VoltsText(low) + " to " + VoltsText(high) + " V (the DAC's range " + VoltsText(lowest) + " to " +
+             VoltsText(highest) + " V, between the neighbouring steps) ! Nothing stored.";
+  }
+  return {};
 }
 
 }  // namespace yrel::setarn

@@ -1,7 +1,11 @@
 #include "configtool/mainwindow/FileSystem.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/base/Directory.h"
 #include "platform/base/FileApi.h"
+#include "platform/base/FormatMessage.h"
 #include "platform/base/LastError.h"
 
 namespace yrel::setarn::files {
@@ -9,8 +13,21 @@ namespace {
 
 DWORD Attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
 
+// The cause in the system's words: the file system's own when it gave the
+// error, else the text of the error code.
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
-  throw FileError(what + " " + path + " failed (error " + std::to_string(GetLastError()) + ")");
+  const DWORD code = GetLastError();
+  const int cause = errno;
+  std::string why;
+  if (cause != 0 && platform::ErrorFromErrno(cause) == code) {
+    why = std::strerror(cause);
+  } else if (const char* text = platform::SystemMessageText(code)) {
+    why = text;
+    while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == '.')) why.pop_back();
+  } else {
+    why = "error " + std::to_string(code);
+  }
+  throw FileError(what + " " + path + " failed: " + why);
 }
 
 }  // namespace

@@ -45,7 +45,14 @@ void Form1::LoadFirmwarePage() {
         Caption("LSummary").SetCaption(Tools::NullToEmpty(records.GetFieldValue("Summary")));
     }
     records.Close();
-    if (list.ListCount() > 0) list.SetListIndex(0);
+    if (list.ListCount() > 0) {
+      list.SetListIndex(0);
+      return;
+    }
+    // Nothing to list: no placeholder text is shown as if it were a device.
+    list.SetText("");
+    Text(box).SetText("");
+    if (std::string(table) == "Available Interfaces") Caption("LSummary").SetCaption("");
   };
   fill("Available Interfaces", "ComboCanNode", "EFWVersion", IsCanNode);
   Button("CmdStoreFWVersion").SetEnabled(false);

@@ -399,8 +399,17 @@ void Form1::RunHandler(const std::string& name) {
 
 void Form1::UserAction(const std::function<void()>& handler, bool edits) {
   // A handler run by a loader or by another handler belongs to its action.
-  if (actionDepth_ > 0 || !system_ || !system_->IsOpen()) {
+  if (actionDepth_ > 0) {
     handler();
+    return;
+  }
+  // Without an open database there is nothing to roll back: a failure is only reported.
+  if (!system_ || !system_->IsOpen()) {
+    try {
+      handler();
+    } catch (CDaoException* e) {
+      ReportFailure("Nothing was changed", e);
+    }
     return;
   }
   CDaoWorkspace* workspace = CDaoWorkspace::Default();
@@ -448,6 +457,13 @@ void Form1::LockWindow() {
   Button("CmdClearHistory").SetEnabled(false);
   Button("CmdStore").SetEnabled(false);
   Button("mnuSaveas").SetEnabled(false);
+  // The page in sight takes no input either: each of its controls needs the
+  // database. Its labels and the database path stay readable.
+  for (const std::string& name : Order()) {
+    forms::Control& control = Get<forms::Control>(name);
+    if (control.Page() >= 0 && name != "LDatabasePath" && !dynamic_cast<forms::Label*>(&control))
+      control.SetEnabled(false);
+  }
 }
 
 void Form1::CloseDatabases() {

@@ -63,6 +63,8 @@ class Form1 : public forms::Form {
   // The close box: asks before discarding unsaved edits; false when the user stays.
   bool QueryClose();
   void LockWindow();
+  // Takes the one instance of the tool; false when another runs (nothing else happens then).
+  bool AcquireSingleInstance();
 
   // The pages.
   void LoadAllPages();
@@ -180,6 +182,8 @@ class Form1 : public forms::Form {
 
   // The FCS page: filter wheels, dampening, shutters and the FCS mirrors.
   void LoadFcsPage();
+  // Why the dampening voltages typed cannot be stored; empty when they can.
+  std::string DampeningRefusal() const;
   void MergeTemplateRecordsByTwoKeys(const std::string& source, const std::string& destination,
                                      const std::string& textKeyField, const std::string& numberKeyField);
   UserChangeFilter& UserChangeFilter4() { return userChangeFilter4_; }
@@ -233,8 +237,10 @@ class Form1 : public forms::Form {
 
   // Start-up steps.
   bool StartUp();
-  bool AcquireSingleInstance();
   void CloseDatabases();
+  // Opens the working copy as the system database (without the shutter
+  // relation) and the template database.
+  void OpenDatabases();
   void PrepareHiddenCopy();
 
   // Loaders and handlers run through tables, so those not built are skipped.

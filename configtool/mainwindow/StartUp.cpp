@@ -10,6 +10,7 @@
 #include "configtool/tools/Tools.h"
 #include "platform/base/LastError.h"
 #include "platform/base/MutexObject.h"
+#include "platform/base/PathLayer.h"
 #include "platform/base/WinError.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinUser.h"
@@ -77,7 +78,9 @@ void Form1::Load() {
 
 bool Form1::StartUp() {
   DatabasePath = Tools::GetMachineRegistryString(Tools::kDatabaseKey, "Path");
-  Text("LDatabasePath").SetText(DatabasePath);
+  // The path shows where the file lies on this machine.
+  std::string shown;
+  Text("LDatabasePath").SetText(platform::ToPosixPath(DatabasePath.c_str(), shown) ? shown : DatabasePath);
   const size_t slash = DatabasePath.rfind('\\');
   DatabaseFolder = slash == std::string::npos ? std::string() : DatabasePath.substr(0, slash + 1);
   if (DatabasePath.empty() || !files::FileExists(DatabasePath)) {
@@ -119,20 +122,7 @@ bool Form1::StartUp() {
   if (!files::FileExists(templatePath)) dao::ThrowDaoError(dao::kErrFileNotFound, kTemplateFileName);
   files::ClearReadOnly(templatePath);
 
-  system_ = std::make_unique<CDaoDatabase>();
-  system_->Open(WorkingCopyPath.c_str());
-  SetSystemDatabase(system_.get());
-  const short relations = system_->GetRelationCount();
-  for (short i = 0; i < relations; ++i) {
-    CDaoRelationInfo info;
-    system_->GetRelationInfo(i, info);
-    if (info.m_strName == "Available InterfacesAvailable Shutters") {
-      system_->DeleteRelation(info.m_strName.c_str());
-      break;
-    }
-  }
-  template_ = std::make_unique<CDaoDatabase>();
-  template_->Open(templatePath.c_str());
+  OpenDatabases();
   StandChangeActive = false;
 
   // The loads run as one action: a failing one leaves the working copy as copied.
@@ -161,6 +151,23 @@ bool Form1::StartUp() {
   }
   --actionDepth_;
   return true;
+}
+
+void Form1::OpenDatabases() {
+  system_ = std::make_unique<CDaoDatabase>();
+  system_->Open(WorkingCopyPath.c_str());
+  SetSystemDatabase(system_.get());
+  const short relations = system_->GetRelationCount();
+  for (short i = 0; i < relations; ++i) {
+    CDaoRelationInfo info;
+    system_->GetRelationInfo(i, info);
+    if (info.m_strName == "Available InterfacesAvailable Shutters") {
+      system_->DeleteRelation(info.m_strName.c_str());
+      break;
+    }
+  }
+  template_ = std::make_unique<CDaoDatabase>();
+  template_->Open((std::string("C:\\") + kTemplateFileName).c_str());
 }
 
 void Form1::PrepareHiddenCopy() {

@@ -36,13 +36,6 @@ std::string DateText(const VARIANT& value) {
   return com::Utf16ToUtf8(com::DateToText(date.date));
 }
 
-bool IsNumber(const std::string& text) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  std::strtod(text.c_str(), &end);
-  return end && *end == 0;
-}
-
 }  // namespace
 
 void Form1::LoadHistoryList() {
@@ -78,16 +71,12 @@ void Form1::StoreClick() {
     ~Clear() { flag = false; }
   } clear{storeBusy_};
   if (!Ask("Are you sure, you want to store the new system database ?")) return;
-  // Voltages are stored as they are typed; a text that is no number stops the store.
-  const std::pair<const char*, const std::string*> voltages[] = {
-      {"EU100", &StepDacVoltage0}, {"EU10", &StepDacVoltage1}, {"EU1", &StepDacVoltage2}, {"EU01", &StepDacVoltage3}};
-  for (const auto& [box, last] : voltages) {
-    const std::string& text = Text(box).Text();
-    if (!text.empty() && !IsNumber(text)) {
-      Beep();
-      ShowMessage(std::string("The dampening voltage ") + text + " is not a number ! Nothing stored.");
-      return;
-    }
+  // Voltages no step can have stop the store before anything is written.
+  if (const std::string refusal = DampeningRefusal(); !refusal.empty()) {
+    Beep();
+    ShowMessage(refusal);
+    MessageBoxA(nullptr, refusal.c_str(), kTitle, MB_OK | MB_ICONEXCLAMATION);
+    return;
   }
   const int pointer = MousePointer();
   SetMousePointer(forms::kHourglass);
@@ -105,24 +94,14 @@ bool Form1::StoreSystemDatabase() {
     ReportFailure("Nothing was stored", e);
     return false;
   }
-  const std::pair<const char*, std::string> voltages[] = {{"EU100", StepDacVoltage0},
-                                                          {"EU10", StepDacVoltage1},
-                                                          {"EU1", StepDacVoltage2},
-                                                          {"EU01", StepDacVoltage3}};
-  for (size_t i = 0; i < 4; ++i) {
-    const std::string& text = Text(voltages[i].first).Text();
-    if (text.empty() || text == voltages[i].second) continue;
-    Tools::CreateMachineRegistryKey("\\Ketra\\StepDAC");
-    if (!Tools::SetMachineRegistryString("\\Ketra\\StepDAC", "Voltage " + std::to_string(i), text))
-      ShowMessage("The dampening voltage " + text + " could not be written to the registry !");
-  }
 
-  // The backup of the old system database and its history record.
+  // The backup of the old system database; its history record follows the replacement.
+  long number = 1;
   std::string backup;
+  bool backupExisted = false;
   try {
     CDaoRecordset history(TemplateDatabase());
-    history.Open(dbOpenDynaset, "SELECT * FROM [History] ORDER BY [No]");
-    long number = 1;
+    history.Open(dbOpenSnapshot, "SELECT * FROM [History] ORDER BY [No]");
     if (!history.IsEOF()) {
       history.MoveLast();
       COleVariant last;
@@ -130,18 +109,16 @@ bool Form1::StoreSystemDatabase() {
       if (value.vt != VT_NULL && SUCCEEDED(last.ChangeType(VT_I4, &value))) number = last.lVal + 1;
     }
     backup = DatabaseFolder + "BackupDB\\Temp" + std::to_string(number) + ".mdb";
+    backupExisted = files::FileExists(backup);
     files::CopyOver(DatabasePath, backup);
-    history.AddNew();
-    history.SetFieldValue("No", COleVariant(number));
-    history.SetFieldValue("Date", COleVariant(Now(), VT_DATE));
-    history.SetFieldValue("Path", COleVariant(backup));
-    history.Update();
   } catch (CDaoException* e) {
     ReportFailure("Nothing was stored", e);
     return false;
   } catch (const files::FileError& error) {
     Beep();
-    ShowMessage(std::string("Nothing was stored: ") + error.what());
+    const std::string text = std::string("Nothing was stored: ") + error.what();
+    ShowMessage(text);
+    MessageBoxA(nullptr, text.c_str(), kTitle, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
 
@@ -162,23 +139,67 @@ bool Form1::StoreSystemDatabase() {
     failure = error.what();
   }
   if (!failure.empty()) {
+    // Nothing happened: the working copy keeps the edits for another store,
+    // and the backup of this attempt goes with it.
     try {
       files::Delete(fresh);
+      if (!backupExisted) files::Delete(backup);
     } catch (const files::FileError&) {
     }
-  }
-  // The start-up runs again: on the new system database, or on the old one kept.
-  storing_ = true;
-  Load();
-  storing_ = false;
-  SetEnabled(true);
-  if (!failure.empty()) {
+    try {
+      OpenDatabases();
+    } catch (CDaoException* e) {
+      SetEnabled(true);
+      LockWindow();
+      ReportFailure("The working copy cannot be opened", e);
+      return false;
+    }
+    SetEnabled(true);
     Beep();
-    const std::string text = "The system database was not replaced, it is unchanged: " + failure;
+    const std::string text = "The system database was not replaced, it is unchanged: " + failure +
+                             "\nThe changes are kept; store them again once the cause is removed.";
     ShowMessage(text);
     MessageBoxA(nullptr, text.c_str(), kTitle, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
+
+  const std::pair<const char*, std::string> voltages[] = {{"EU100", StepDacVoltage0},
+                                                          {"EU10", StepDacVoltage1},
+                                                          {"EU1", StepDacVoltage2},
+                                                          {"EU01", StepDacVoltage3}};
+  std::string unwritten;
+  for (size_t i = 0; i < 4; ++i) {
+    const std::string& text = Text(voltages[i].first).Text();
+    if (text.empty() || text == voltages[i].second) continue;
+    Tools::CreateMachineRegistryKey("\\Ketra\\StepDAC");
+    if (!Tools::SetMachineRegistryString("\\Ketra\\StepDAC", "Voltage " + std::to_string(i), text))
+      unwritten += " " + text;
+  }
+  // The start-up runs again, on the new system database.
+  storing_ = true;
+  Load();
+  storing_ = false;
+  SetEnabled(true);
+  if (!TemplateDatabase()) return true;  // the start-up said why it stopped
+  std::string outcome = "The new system database is stored; the one before is history entry " +
+                        std::to_string(number) + ".";
+  try {
+    CDaoRecordset history(TemplateDatabase());
+    history.Open(dbOpenDynaset, "History");
+    history.AddNew();
+    history.SetFieldValue("No", COleVariant(number));
+    history.SetFieldValue("Date", COleVariant(Now(), VT_DATE));
+    history.SetFieldValue("Path", COleVariant(backup));
+    history.Update();
+    LoadHistoryList();
+  } catch (CDaoException* e) {
+    outcome = "The new system database is stored; its history entry is missing: " +
+              (e->m_pErrorInfo ? e->m_pErrorInfo->m_strDescription : std::string()) + " (the one before is " + backup +
+              ").";
+    e->Delete();
+  }
+  if (!unwritten.empty()) outcome += " The dampening voltages" + unwritten + " could not be written to the registry !";
+  ShowMessage(outcome);
   return true;
 }
 
@@ -230,7 +251,7 @@ void Form1::RestoreClick() {
     return;
   }
   UnsavedEdits = true;
-  ShowMessage("You must store this restored configuraton to make it active !");
+  ShowMessage("You must store this restored configuration to make it active !");
 }
 
 void Form1::ClearHistoryClick() {

@@ -262,9 +262,9 @@ CREATE TABLE [Available Cameras] ([ID Available] TEXT(50), [Status] TEXT(50), [I
 INSERT INTO [Available Cameras] VALUES ('Camera', 'Do not use', 'Quendo 1.4', '', '', 'Camera');
 
 CREATE TABLE [Available DACs Fading] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
-INSERT INTO [Available DACs Fading] VALUES ('DAC Fading', 'Dummy', 'Dsp1');
+INSERT INTO [Available DACs Fading] VALUES ('DAC413', 'Do not use', 'Dsp1');
 CREATE TABLE [Calibration DACs Fading] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
-INSERT INTO [Calibration DACs Fading] VALUES ('DAC Fading', 0, 0.5);
+INSERT INTO [Calibration DACs Fading] VALUES ('DAC413', 0, 1);
 
 CREATE TABLE [Potential Dsps] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Clock] DOUBLE);
 CREATE TABLE [Available Dsps] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),

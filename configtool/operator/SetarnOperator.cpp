@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "platform/base/Clock.h"
+#include "platform/base/FileApi.h"
 #include "platform/base/ProcessId.h"
 #include "platform/win/Controls.h"
 #include "platform/win/DesktopInput.h"
@@ -122,6 +123,43 @@ HWND FindControl(const std::string& caption, const std::string& window) {
       if (Named(w, caption) && !IsClass(w, WC_STATIC) && !IsGroupBox(w)) return w;
   }
   return nullptr;
+}
+
+// The item of that text in a tree window, searched depth first; null when none.
+HTREEITEM FindTreeItem(HWND tree, HTREEITEM first, const std::string& text) {
+  for (HTREEITEM item = first; item;
+       item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+    char buffer[256] = {};
+    TVITEMA tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = buffer;
+    tv.cchTextMax = sizeof buffer;
+    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+    if (text == buffer) return item;
+    const auto child = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+    if (HTREEITEM found = FindTreeItem(tree, child, text)) return found;
+  }
+  return nullptr;
+}
+
+// Where a tree window of that window shows the item's text (screen pixels);
+// false while no tree shows it.
+bool TreeItemOnScreen(const std::string& text, const std::string& window, RECT& place) {
+  for (HWND top : Windows(window))
+    for (HWND w : Controls(top)) {
+      if (!IsClass(w, WC_TREEVIEW)) continue;
+      const auto root = reinterpret_cast<HTREEITEM>(SendMessageA(w, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+      HTREEITEM item = FindTreeItem(w, root, text);
+      if (!item) continue;
+      *reinterpret_cast<HTREEITEM*>(&place) = item;
+      if (!SendMessageA(w, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&place))) return false;
+      POINT corner{place.left, place.top};
+      ClientToScreen(w, &corner);
+      place = RECT{corner.x, corner.y, corner.x + place.right - place.left, corner.y + place.bottom - place.top};
+      return true;
+    }
+  return false;
 }
 
 HWND FindTabs(int& index, const std::string& tab) {
@@ -251,7 +289,7 @@ yrel::platform::UiAnswer SetarnOperator::Answer(const yrel::platform::UiCall& ca
   if (!answers_.empty()) {
     answer = answers_.front();
     answers_.pop_front();
-    Log("asked: " + asked + ", answered " + std::to_string(answer.result));
+    Log("asked: " + asked + (answer.show ? ", shown" : ", answered " + std::to_string(answer.result)));
     return answer;
   }
   // Unanswered: a box's OK, else its No or Cancel; a dialog cancelled.
@@ -314,6 +352,23 @@ bool SetarnOperator::Step(const std::string& line) {
     answers_.push_back(answer);
     return true;
   }
+  if (verb == "shown") {
+    // The next box or dialog is the desktop's, for the user to work.
+    yrel::platform::UiAnswer answer;
+    answer.show = true;
+    answers_.push_back(answer);
+    return true;
+  }
+  if (verb == "box") {
+    yrel::platform::ShownBox box;
+    switch (yrel::platform::ClickShownBox(first, second, box)) {
+      case yrel::platform::BoxClick::Waiting: return false;
+      // The box is the toolkit's, not a window of ours: its click is seen by what follows.
+      case yrel::platform::BoxClick::Clicked: Log("box \"" + box.caption + "\": " + box.text); return true;
+      case yrel::platform::BoxClick::NoButton: Fail("the box \"" + box.text + "\" has no button \"" + second + "\""); return true;
+    }
+    return true;
+  }
   if (verb == "asked") {
     for (size_t i = 0; i < asked_.size(); ++i)
       if (asked_[i].find(first) != std::string::npos) {
@@ -322,6 +377,7 @@ bool SetarnOperator::Step(const std::string& line) {
       }
     return false;
   }
+  if (verb == "waitfile") return GetFileAttributesA(first.c_str()) != INVALID_FILE_ATTRIBUTES;
   if (verb == "wait") return GetTickCount() - waitStart_ >= static_cast<DWORD>(std::atoi(first.c_str()));
   if (verb == "waitopen") return !Windows(first).empty();
   if (verb == "waitclosed") return Windows(first).empty();
@@ -368,6 +424,14 @@ bool SetarnOperator::Step(const std::string& line) {
     const LONG kind = GetWindowLongPtrA(target, GWL_STYLE) & 0x0F;
     POINT at = Centre(r);
     if (IsClass(target, WC_BUTTON) && kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON) at.x = r.left + 7;
+    if (!DesktopClick(at)) Fail("the click on \"" + first + "\" did not arrive");
+    return true;
+  }
+  if (verb == "expand" || verb == "node") {
+    // The expand box lies left of the item's text, the text is clicked in its middle.
+    RECT place{};
+    if (!TreeItemOnScreen(first, second, place)) return false;
+    const POINT at = verb == "node" ? Centre(place) : POINT{place.left - 8, (place.top + place.bottom) / 2};
     if (!DesktopClick(at)) Fail("the click on \"" + first + "\" did not arrive");
     return true;
   }

@@ -6,12 +6,16 @@
 //   waitopen "<window>"            waits until a visible window of this program has that caption
 //   waitclosed "<window>"          waits until none has it
 //   wait <ms>                      waits that long
+//   waitfile <path>                waits until that file exists
 //   tab "<tab>"                    clicks that tab of the window's tab control
 //   current "<tab>"                waits until that tab is the chosen one
 //   tabgrey "<tab>" yes|no         whether the screen shows that tab's title greyed
 //   click "<caption>" ["<window>"] clicks the visible control of that caption (of that
 //                                  window), once it is enabled
 //   field "<label>" ["<window>"]   clicks the field beside (or under) that label
+//   expand "<node>" "<window>"     clicks the expand box of that node of the window's tree,
+//                                  once the tree shows the node
+//   node "<node>" "<window>"       clicks that node's text in the window's tree
 //   type "<text>"                  types letters, digits, spaces and ".,-" key by key
 //   key enter|tab|escape|backspace strikes that key
 //   menu "<menu>" "<entry>"        opens the menu bar's menu with its access key and
@@ -27,10 +31,15 @@
 //                                  one asked without an answer gets the default one
 //   asked "<text>"                 waits until a box or dialog was asked whose text, title
 //                                  or starting path holds the text
+//   shown                          the next box or dialog asked is shown on the desktop
+//                                  (in the order of the answers), not answered
+//   box "<text>" "<button>"        waits until the desktop shows a box whose text holds the
+//                                  text, logs it and clicks its button
 //   grab <path>                    saves the screen as a PNG file
 //   log <text>
 // Message boxes and file dialogs are the desktop's own, outside this
-// program's windows: each is logged ("asked: ...") and answered from the script.
+// program's windows: each is logged ("asked: ...") and answered from the
+// script, or, after "shown", shown for "box" to work with a real click.
 // Each step is logged (YREL_OPERATOR_LOG, else standard error); "operator
 // done" ends a script played through, "operator failed: ..." one that
 // failed (a wait that lasts 20 s fails). UI thread.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Two starts of the configuration tool in one program folder: the second
-# brings the running one to the front and ends without touching its working
-# copy; when the running one cannot answer, the second still ends.
+# Two starts of the configuration tool in one program folder: a check says
+# the tool runs and fails; the second start brings the running one to the
+# front and ends without touching its working copy; when the running one
+# cannot answer, the second still ends.
 set -uo pipefail
 program=$1
 home=$2
@@ -37,6 +38,14 @@ wait_for "setarn: running" || fail "the first start did not come up: $(cat "$log
 copy="$work/Database/BackupDB/Temp.mdb"
 [ -f "$copy" ] || fail "the first start made no working copy"
 before=$(sha256sum <"$copy")
+
+# A check while the tool runs says so and fails, leaving the running one be.
+out=$(YREL_HOME="$work" timeout 120 "$program" --check 2>&1)
+rc=$?
+[ "$rc" -eq 1 ] || fail "a check while the tool runs ended with $rc: $out"
+grep -qF "setarn: the configuration tool already runs on the program folder $(cd "$work" && pwd -P)" <<<"$out" ||
+  fail "a check while the tool runs does not say so: $out"
+[ "$(sha256sum <"$copy")" = "$before" ] || fail "the check changed the working copy"
 
 out=$(YREL_HOME="$work" timeout 120 "$program" 2>&1)
 rc=$?

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
@@ -20,6 +21,7 @@
 #include "platform/afx/RecentFileList.h"
 #include "platform/afx/View.h"
 #include "dataserver/session/RecordingFileJob.h"
+#include "dataserver/session/SaveRecordGuard.h"
 #include "dataserver/session/SaveToDatabaseDialog.h"
 #include "dataserver/session/ScanStoreLayout.h"
 #include "dataserver/session/SessionOperations.h"
@@ -258,10 +260,18 @@ int CSessionOperations::WriteToDatabase(CRecordingFileJob* job, CRecordingDocume
       !recording.p->ResolveDatabasePath(options.m_fileName, recording.p->GetSampleData(), database))
     throw new CUserInputError(kMsgNoImageData);
   if (!recording.p->SetSampleDataPath(database, options.m_fileName)) throw new CLowOnMemoryError;
+  // The record goes in before the file is written; the guard takes it back
+  // when the file is not.
+  auto guard = std::make_unique<CSaveRecordGuard>();
+  const long earlierId = recording.p->m_recordingId;
+  if (!newRecord) guard->KeepEarlier(database, earlierId);
   BYTE* thumbnail = window->RenderThumbnail(kThumbnailSize, kThumbnailSize);
   const BOOL written = recording.p->SaveToDatabase(database, thumbnail, newRecord ? FALSE : TRUE);
   std::free(thumbnail);
   if (!written) throw new CDarvoException();
+  guard->Written(database, recording.p->m_recordingId, newRecord || recording.p->m_recordingId != earlierId,
+                 options.m_fileName);
+  job->GuardRecord(std::move(guard));
   window->SetTitle(recording.p->GetName());
   CImageDataStore* stores[3] = {main, Store(window, kSecondSlot), Store(window, kReadBackSlot)};
   CImageDataStore* topography = Store(window, kTopographySlot);

@@ -5,7 +5,9 @@
 //
 //   plotwerk_demo [--screenshot <file.png>]
 #include <cstdio>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <string>
 
 #include "diagram/module/PlotwerkErrors.h"
@@ -59,46 +61,61 @@ int main(int argc, char** argv) {
   if (FAILED(model.Update())) return Fail("the scales could not be fitted");
   view.Reposition(0, 0, 480, 360);
   if (FAILED(view.SetVisible(true))) return Fail("the window could not be shown");
-  for (int i = 0; i < 20; ++i) {
-    Pump();
-    yrel::platform::ProcessGuiEvents();
-  }
-
   bool headless = yrel::platform::IsHeadless();
-  HBITMAP picture = headless ? yrel::platform::win::CaptureWindow(view.GetHwnd()) : yrel::platform::win::GrabScreen();
-  if (!picture) return Fail("no picture of the window");
-  const DiagramLayout& l = model.StoredLayout();
-  AxisMapping mx = model.GetMappingX(l.PlotLeft, l.PlotRight), my = model.GetMappingY(l.PlotTop, l.PlotBottom);
-  int failures = 0;
-  // The graph: near every point of the line within one pixel.
-  for (double v = 0.5; v < 10; v += 0.5) {
-    int x = static_cast<int>(v * mx.factor + mx.offset), y = static_cast<int>(10 * v * my.factor + my.offset);
-    bool found = false;
-    for (int dy = -1; dy <= 1 && !found; ++dy)
-      for (int dx = -1; dx <= 1 && !found; ++dx) found = PixelOf(picture, x + dx, y + dy) == kGraph;
-    if (!found) {
-      std::fprintf(stderr, "no graph colour near (%d, %d)\n", x, y);
+  // The differences between a picture of the window and what was last drawn
+  // (in the layout of that drawing), told when `tell` is set.
+  auto differences = [&](HBITMAP picture, bool tell) {
+    const DiagramLayout& l = model.StoredLayout();
+    AxisMapping mx = model.GetMappingX(l.PlotLeft, l.PlotRight), my = model.GetMappingY(l.PlotTop, l.PlotBottom);
+    int failures = 0;
+    // The graph: near every point of the line within one pixel.
+    for (double v = 0.5; v < 10; v += 0.5) {
+      int x = static_cast<int>(v * mx.factor + mx.offset), y = static_cast<int>(10 * v * my.factor + my.offset);
+      bool found = false;
+      for (int dy = -1; dy <= 1 && !found; ++dy)
+        for (int dx = -1; dx <= 1 && !found; ++dx) found = PixelOf(picture, x + dx, y + dy) == kGraph;
+      if (!found) {
+        if (tell) std::fprintf(stderr, "no graph colour near (%d, %d)\n", x, y);
+        ++failures;
+      }
+    }
+    // The axes: the X axis along the plot's bottom, the Y axis along its left.
+    int axisX = 0, axisY = 0;
+    for (int x = l.PlotLeft + 5; x < l.PlotRight - 5; ++x)
+      for (int dy = -1; dy <= 1; ++dy) axisX += PixelOf(picture, x, l.PlotBottom + dy) == kAxis;
+    for (int y = l.PlotTop + 5; y < l.PlotBottom - 5; ++y)
+      for (int dx = -1; dx <= 1; ++dx) axisY += PixelOf(picture, l.PlotLeft + dx, y) == kAxis;
+    if (axisX < (l.PlotRight - l.PlotLeft - 10) || axisY < (l.PlotBottom - l.PlotTop - 10)) {
+      if (tell) std::fprintf(stderr, "axes: %d and %d pixels in the axis colour\n", axisX, axisY);
       ++failures;
     }
+    // The background: above the line (upper left) and below it (lower right).
+    int x1 = static_cast<int>(2 * mx.factor + mx.offset), y1 = static_cast<int>(80 * my.factor + my.offset);
+    int x2 = static_cast<int>(8 * mx.factor + mx.offset), y2 = static_cast<int>(20 * my.factor + my.offset);
+    if (PixelOf(picture, x1, y1) != kBackground || PixelOf(picture, x2, y2) != kBackground) {
+      if (tell)
+        std::fprintf(stderr, "background: %06lx and %06lx\n", static_cast<unsigned long>(PixelOf(picture, x1, y1)),
+                     static_cast<unsigned long>(PixelOf(picture, x2, y2)));
+      ++failures;
+    }
+    return failures;
+  };
+  // The display shows the window once it has drawn it, which a loaded machine
+  // may do late: the screen is looked at until it shows the diagram, for ten
+  // seconds at most.
+  HBITMAP picture = nullptr;
+  int failures = 0;
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);;) {
+    Pump();
+    yrel::platform::ProcessGuiEvents();
+    if (picture) DeleteObject(picture);
+    picture = headless ? yrel::platform::win::CaptureWindow(view.GetHwnd()) : yrel::platform::win::GrabScreen();
+    if (!picture) return Fail("no picture of the window");
+    failures = differences(picture, false);
+    if (!failures || std::chrono::steady_clock::now() > end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  // The axes: the X axis along the plot's bottom, the Y axis along its left.
-  int axisX = 0, axisY = 0;
-  for (int x = l.PlotLeft + 5; x < l.PlotRight - 5; ++x)
-    for (int dy = -1; dy <= 1; ++dy) axisX += PixelOf(picture, x, l.PlotBottom + dy) == kAxis;
-  for (int y = l.PlotTop + 5; y < l.PlotBottom - 5; ++y)
-    for (int dx = -1; dx <= 1; ++dx) axisY += PixelOf(picture, l.PlotLeft + dx, y) == kAxis;
-  if (axisX < (l.PlotRight - l.PlotLeft - 10) || axisY < (l.PlotBottom - l.PlotTop - 10)) {
-    std::fprintf(stderr, "axes: %d and %d pixels in the axis colour\n", axisX, axisY);
-    ++failures;
-  }
-  // The background: above the line (upper left) and below it (lower right).
-  int x1 = static_cast<int>(2 * mx.factor + mx.offset), y1 = static_cast<int>(80 * my.factor + my.offset);
-  int x2 = static_cast<int>(8 * mx.factor + mx.offset), y2 = static_cast<int>(20 * my.factor + my.offset);
-  if (PixelOf(picture, x1, y1) != kBackground || PixelOf(picture, x2, y2) != kBackground) {
-    std::fprintf(stderr, "background: %06lx and %06lx\n", static_cast<unsigned long>(PixelOf(picture, x1, y1)),
-                 static_cast<unsigned long>(PixelOf(picture, x2, y2)));
-    ++failures;
-  }
+  if (failures) differences(picture, true);
   DeleteObject(picture);
   if (!screenshot.empty()) {
     if (headless) return Fail("a screenshot needs a desktop");

@@ -752,6 +752,27 @@ bool COperatorScript::Step() {
     m_answers.push_back(answer);
     return true;
   }
+  if (verb == "shown") {
+    // The next box or dialog is the desktop's, for the user to work.
+    yrel::platform::UiAnswer answer;
+    answer.show = true;
+    m_answers.push_back(answer);
+    return true;
+  }
+  if (verb == "box") {
+    const std::string text = Argument(in), button = Argument(in);
+    yrel::platform::ShownBox box;
+    switch (yrel::platform::ClickShownBox(text, button, box)) {
+      case yrel::platform::BoxClick::Waiting: return Fail(late, "no box shows \"" + text + "\"");
+      case yrel::platform::BoxClick::Clicked:
+        Log("box \"" + box.caption + "\": " + box.text);
+        m_inputGiven = true;
+        return true;
+      case yrel::platform::BoxClick::NoButton:
+        return Fail(true, "the box \"" + box.text + "\" has no button \"" + button + "\"");
+    }
+    return true;
+  }
   if (verb == "screenshot") {
     const std::string path = Argument(in);
     if (!yrel::platform::win::SaveScreenshot(path.c_str())) Log("operator: the screen could not be saved to " + path);
@@ -829,6 +850,17 @@ bool COperatorScript::Step() {
   }
   if (verb == "windows") {
     LogWindows(GetDesktopWindow(), "");
+    return true;
+  }
+  if (verb == "where") {
+    // The screen point a click on the button (of the window) would take:
+    // for a user outside the program, who clicks there while it is busy.
+    const std::string caption = Argument(in), owner = Argument(in);
+    HWND scope = owner.empty() ? GetDesktopWindow() : FindVisibleWindow(owner);
+    HWND target = scope ? FindVisible(scope, caption, true) : nullptr;
+    if (!target) return Fail(late, "no button " + caption + " to place");
+    const POINT at = ScreenCentre(target);
+    Log("where: \"" + caption + "\" " + std::to_string(at.x) + "," + std::to_string(at.y));
     return true;
   }
   if (verb == "log") {

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "main/dialogs/SettingsStore.h"
 #include "platform/com/Bstr.h"
@@ -24,8 +27,7 @@ struct Kept {
   Kind kind;
 };
 // In the order they are set: the frame size before the zoom, which its
-// presets may change; the averaging mode before the numbers it offers; a
-// laser line switched on before its power, which only a lit line takes.
+// presets may change; the averaging mode before the numbers it offers.
 constexpr Kept kKept[] = {{"Scan.FrameSize.PixelsX", Kind::kLong},
                           {"Scan.FrameSize.PixelsY", Kind::kLong},
                           {"Scan.FrameSize.Zoom", Kind::kDouble},
@@ -41,19 +43,11 @@ constexpr Kept kKept[] = {{"Scan.FrameSize.PixelsX", Kind::kLong},
                           {"Detectors.DetectorGain", Kind::kDouble},
                           {"Detectors.AmplifierGain", Kind::kDouble},
                           {"Detectors.AmplifierOffset", Kind::kDouble},
-                          {"Detectors.PinholeDiameter", Kind::kDouble},
-                          {"BeamPath.Laserlines.Line1.Acquire", Kind::kToggle},
-                          {"BeamPath.Laserlines.Line2.Acquire", Kind::kToggle},
-                          {"BeamPath.Laserlines.Line3.Acquire", Kind::kToggle},
-                          {"BeamPath.Laserlines.Line4.Acquire", Kind::kToggle},
-                          {"BeamPath.Laserlines.Line5.Acquire", Kind::kToggle},
-                          {"BeamPath.Laserlines.Line6.Acquire", Kind::kToggle},
-                          {"BeamPath.Laserlines.Line1.Excitation", Kind::kDouble},
-                          {"BeamPath.Laserlines.Line2.Excitation", Kind::kDouble},
-                          {"BeamPath.Laserlines.Line3.Excitation", Kind::kDouble},
-                          {"BeamPath.Laserlines.Line4.Excitation", Kind::kDouble},
-                          {"BeamPath.Laserlines.Line5.Excitation", Kind::kDouble},
-                          {"BeamPath.Laserlines.Line6.Excitation", Kind::kDouble}};
+                          {"Detectors.PinholeDiameter", Kind::kDouble}};
+// The laser lines of the edited track, kept by their wavelength: the rows
+// of the dialog follow the lines installed, so a row's place names another
+// line once one is added or taken away.
+constexpr int kLaserRows = 6;
 constexpr double kScale = 1000.0;
 constexpr LONG kNeverStored = INT_MIN;
 
@@ -193,6 +187,81 @@ bool Restore(IYrelCommandDistributor* distributor, const Kept& kept, LONG handle
   return false;
 }
 
+std::string RowCommand(int row, const char* kind) {
+  return "BeamPath.Laserlines.Line" + std::to_string(row) + "." + kind;
+}
+
+// The wavelength text ("488 nm") the dialog shows in a row; empty when the row shows none.
+std::string RowWavelength(IYrelCommandDistributor* distributor, int row) {
+  std::string text;
+  WithHandle(distributor, RowCommand(row, "Wavelength").c_str(), [&](LONG handle) {
+    VARIANT_BOOL visible = VARIANT_FALSE;
+    BSTR value = nullptr;
+    if (FAILED(distributor->IsVisible(handle, &visible)) || !visible ||
+        distributor->GetStringValue(handle, &value) != S_OK)
+      return false;
+    text = yrel::com::BstrToUtf8(value);
+    SysFreeString(value);
+    return true;
+  });
+  return text;
+}
+
+void ForgetLaserRows() {
+  HKEY key = OpenSettingsKey(kSubKey);
+  if (!key) return;
+  for (int row = 1; row <= kLaserRows; ++row)
+    for (const char* kind : {"Wavelength", "Acquire", "Excitation"}) RegDeleteValue(key, RowCommand(row, kind).c_str());
+  RegCloseKey(key);
+}
+
+// Each row's line by its wavelength, whether it is used and its power; the
+// rows of an earlier session go first, so that none is left to a line they
+// did not show.
+void SaveLaserRows(IYrelCommandDistributor* distributor) {
+  ForgetLaserRows();
+  for (int row = 1; row <= kLaserRows; ++row) {
+    const std::string wavelength = RowWavelength(distributor, row);
+    if (wavelength.empty() || !WriteText(RowCommand(row, "Wavelength").c_str(), wavelength)) continue;
+    for (const Kept kept : {Kept{"Acquire", Kind::kToggle}, Kept{"Excitation", Kind::kDouble}}) {
+      const std::string name = RowCommand(row, kept.name);
+      WithHandle(distributor, name.c_str(), [&](LONG handle) {
+        return Usable(distributor, handle) && Save(distributor, Kept{name.c_str(), kept.kind}, handle);
+      });
+    }
+  }
+}
+
+// Sets each kept line on the row that shows its wavelength now: first
+// whether it is used, then its power, which only a lit line takes. A kept
+// line no row shows any more is dropped, and the program says so; no other
+// line takes its place.
+int RestoreLaserRows(IYrelCommandDistributor* distributor) {
+  std::vector<std::pair<int, int>> rows;  // kept row, row now
+  for (int kept = 1; kept <= kLaserRows; ++kept) {
+    std::string wavelength;
+    if (!ReadText(RowCommand(kept, "Wavelength").c_str(), wavelength) || wavelength.empty()) continue;
+    int now = 0;
+    for (int row = 1; row <= kLaserRows && now == 0; ++row)
+      if (RowWavelength(distributor, row) == wavelength) now = row;
+    if (now == 0)
+      std::fprintf(stderr, "yrel: the laser line %s of the last session is not installed now: its setting is dropped\n",
+                   wavelength.c_str());
+    else
+      rows.emplace_back(kept, now);
+  }
+  int set = 0;
+  for (const Kept kept : {Kept{"Acquire", Kind::kToggle}, Kept{"Excitation", Kind::kDouble}})
+    for (const auto& [from, to] : rows) {
+      const std::string stored = RowCommand(from, kept.name), target = RowCommand(to, kept.name);
+      if (WithHandle(distributor, target.c_str(), [&](LONG handle) {
+            return Usable(distributor, handle) && Restore(distributor, Kept{stored.c_str(), kept.kind}, handle);
+          }))
+        ++set;
+    }
+  return set;
+}
+
 }  // namespace
 
 void SaveKeptSettings(IYrelCommandDistributor* distributor) {
@@ -200,6 +269,7 @@ void SaveKeptSettings(IYrelCommandDistributor* distributor) {
   for (const Kept& kept : kKept)
     WithHandle(distributor, kept.name,
                [&](LONG handle) { return Usable(distributor, handle) && Save(distributor, kept, handle); });
+  SaveLaserRows(distributor);
 }
 
 int RestoreKeptSettings(IYrelCommandDistributor* distributor) {
@@ -209,5 +279,5 @@ int RestoreKeptSettings(IYrelCommandDistributor* distributor) {
     if (WithHandle(distributor, kept.name,
                    [&](LONG handle) { return Usable(distributor, handle) && Restore(distributor, kept, handle); }))
       ++set;
-  return set;
+  return set + RestoreLaserRows(distributor);
 }

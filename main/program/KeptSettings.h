@@ -3,9 +3,11 @@
 // settings store under "LastSettings": what a stored recording configuration
 // keeps of the recording and its track (frame size, zoom, speed, averaging,
 // line step, data depth, scan direction, detector gain, amplifier gain and
-// offset, pinhole, the laser lines switched on and their power). Read through
-// the command distributor when the program ends, set again once the first
-// configuration after the log-in is loaded. Numbers are stored in thousandths
+// offset, pinhole, the laser lines switched on and their power, each line by
+// its wavelength: set again on the line of that wavelength, or dropped with
+// a word when no such line is installed any more). Read through the command
+// distributor when the program ends, set again once the first configuration
+// after the log-in is loaded. Numbers are stored in thousandths
 // (the store holds 32-bit integers), a list's choice by its entry's text, an
 // option or check box by its state.
 //

@@ -12,30 +12,15 @@
 # and the image window shows the first channel pixel for pixel in its colour
 # in the split view. With a third argument the screenshots are kept there.
 set -uo pipefail
-program=$1
-build=$2
-screens=${3:-}
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "channels and tracks"
+program_folder "channels and tracks" "$@"
 
-create=$(create_database_steps)
 save=$(save_image_steps "Scan Control")
 image="Unnamed1 * - Darvo, Palette : No Palette "
 cat >"$work/channels.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-$create
-waitopen "Images.mdb - Darvo"
-press "Scan Control"
-waitopen "Scan Control"
-waitopen "Single"
-press "Frame Size and Zoom..."
-waitopen "Frame Size"
-press "256 x 256" "Frame Size"
-wait 100
-press "Close" "Frame Size"
-waitclosed "Frame Size"
+$(login_steps)
+$(scan_control_steps)
+$(frame_size_steps)
 press "Channels and Tracks..."
 waitopen "Channels"
 waitdrawn "Channels" 3
@@ -99,11 +84,7 @@ waitclosed "$image"
 log operator done
 press "Exit"
 OPS
-YREL_OPERATOR_SCRIPT=$work/channels.op YREL_OPERATOR_LOG=$log bounded 150 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+play channels 150
 
 # at <mark>: the "Channels" dialog's windows as the operator listed them there.
 at() { sed -n "/^at $1\$/,/^end\$/p" "$log" | sed -n '/^window: [A-Za-z]* "Channels" /,/^window: [^ ]/p'; }

@@ -15,13 +15,9 @@
 # buttons inside it and closes on Close.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
-program=$1
-build=$2
-screens=${3:-}
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "configurations"
+program_folder "configurations" "$@"
 source "$(dirname "$0")/LaserLines.sh"
-create=$(create_database_steps)
 save=$(save_image_steps "Scan Control")
 # The export dialog's list of types: the plain TIFF is its seventh.
 if headless; then
@@ -34,11 +30,7 @@ window="Unnamed1 * - Darvo, Palette : No Palette "
 series="Unnamed2 * - Darvo, Palette : No Palette "
 
 cat >"$work/first.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-$create
-waitopen "Images.mdb - Darvo"
+$(login_steps)
 $(laser_lines_steps)
 press "Scan Control" "KQV 770"
 waitopen "Scan Control"
@@ -130,11 +122,7 @@ windows
 log operator done
 press "Exit" "KQV 770"
 OPS
-YREL_OPERATOR_SCRIPT=$work/first.op YREL_OPERATOR_LOG=$log bounded 200 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+play first 200
 # The default recording lit its line: the dialog showed it, untouched.
 lit=$(laser_lines_lit "$log") || fail "the laser lines dialog shows $lit"
 
@@ -155,29 +143,10 @@ cut=$(children_outside "About" <<<"$about")
 section "after about" | grep -c '^window: [A-Za-z]* "About" ' >/dev/null && fail "Close left the about box open"
 
 # The two saved recordings, oldest first: the stack and the time series.
-mapfile -t saved < <(find "$home/Data" -name '*.kqv' -printf '%T@ %p\n' | sort -n | cut -d' ' -f2-)
+mapfile -t saved < <(saved_recordings)
 [ "${#saved[@]}" -eq 2 ] || fail "not two recordings saved: $(find "$home/Data" -type f)"
 # Full-size pages of a saved file (its thumbnails are smaller).
 pages() { tiffinfo "$1" 2>/dev/null | grep -c "Image Width: $2 Image Length: $2"; }
-# A scan-information double of a saved recording, by its tag.
-info_double() {
-  python3 - "$1" "$2" <<'PY'
-import struct, sys
-data = open(sys.argv[1], 'rb').read()
-tag = struct.pack('<III', int(sys.argv[2], 16), 5, 8)
-at = data.find(tag)
-print(struct.unpack('<d', data[at + 12:at + 20])[0] if at >= 0 else 'none')
-PY
-}
-info_long() {
-  python3 - "$1" "$2" <<'PY'
-import struct, sys
-data = open(sys.argv[1], 'rb').read()
-tag = struct.pack('<III', int(sys.argv[2], 16), 4, 4)
-at = data.find(tag)
-print(struct.unpack('<i', data[at + 12:at + 16])[0] if at >= 0 else 'none')
-PY
-}
 stack=${saved[0]}
 timeseries=${saved[1]}
 [ "$(pages "$stack" 256)" -eq 5 ] || fail "the stack has not five 256 x 256 planes: $(pages "$stack" 256)"
@@ -256,13 +225,7 @@ log end of lasers
 log operator done
 press "Exit" "KQV 770"
 OPS
-cp "$log" "$work/first.log"
-: >"$log"
-YREL_OPERATOR_SCRIPT=$work/second.op YREL_OPERATOR_LOG=$log bounded 120 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed after the restart"
-grep -q "operator done" "$log" || fail "the operator did not finish after the restart"
-[ "$rc" -eq 0 ] || fail "exit code $rc after the restart"
+play second 120
 again=$(section "at restart" | grep -o '^window: [A-Za-z]* "Scan Control" [0-9]* x [0-9]* at [0-9-]*,[0-9-]*' |
   grep -o 'at .*')
 [ "$again" = "at 300,100" ] || fail "the scan control opened $again after the restart, not where it was left"

@@ -12,11 +12,8 @@
 # - the main panel's menu bar takes F10, Alt alone and Alt with a letter;
 # - started off line, a scan's window says "OFF LINE" in its title.
 set -uo pipefail
-program=$1
-build=$2
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "dialog work"
-create=$(create_database_steps)
+program_folder "dialog work" "$@"
 save=$(save_image_steps "Scan Control")
 
 # A scan from the scan control (the n-th image window), saved.
@@ -27,11 +24,7 @@ scan_and_save() {
 }
 
 cat >"$work/first.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-$create
-waitopen "Images.mdb - Darvo"
+$(login_steps)
 click "Scan Control" "KQV 770"
 waitopen "Scan Control"
 click "Z Settings..." "Scan Control"
@@ -100,11 +93,7 @@ answer 7
 log operator done
 press "Exit" "KQV 770"
 OPS
-YREL_OPERATOR_SCRIPT=$work/first.op YREL_OPERATOR_LOG=$log bounded 250 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+play first 250
 
 # A section of the log, from "at <name>" to the next.
 section() { awk -v s="at $1" '$0 == s { on = 1; next } on && /^at / { on = 0 } on' "$log"; }
@@ -146,17 +135,8 @@ width1=$(shown_width "zoom entered")
 width2=$(shown_width "zoom tabbed")
 near "$(awk -v w="$width1" 'BEGIN { print w / 2 }')" "$width2" || fail "zoom 4's width $width2 is not half zoom 2's $width1"
 
-mapfile -t saved < <(find "$home/Data" -name '*.kqv' -printf '%T@ %p\n' | sort -n | cut -d' ' -f2-)
+mapfile -t saved < <(saved_recordings)
 [ "${#saved[@]}" -eq 3 ] || fail "not three recordings saved: $(find "$home/Data" -type f)"
-info_double() {
-  python3 - "$1" "$2" <<'PY'
-import struct, sys
-data = open(sys.argv[1], 'rb').read()
-tag = struct.pack('<III', int(sys.argv[2], 16), 5, 8)
-at = data.find(tag)
-print(struct.unpack('<d', data[at + 12:at + 20])[0] if at >= 0 else 'none')
-PY
-}
 spacing1=$(info_double "${saved[0]}" 1000001C)
 for k in 1 2; do
   zoom=$((2 * k))
@@ -180,11 +160,5 @@ answer 7
 log operator done
 press "Exit" "KQV 770"
 OPS
-cp "$log" "$work/first.log"
-: >"$log"
-YREL_OPERATOR_SCRIPT=$work/offline.op YREL_OPERATOR_LOG=$log bounded 120 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "off line: the operator failed (no scan window that says OFF LINE)"
-grep -q "operator done" "$log" || fail "off line: the operator did not finish"
-[ "$rc" -eq 0 ] || fail "off line: exit code $rc"
+play offline 120
 echo "dialog work: passed (Close, shown again, zoom taken on Enter and Tab: $width1 and $width2 µm, menu keys, off line said)"

@@ -8,11 +8,8 @@
 # table of cases is printed. With a third argument the screenshots are kept
 # there.
 set -uo pipefail
-program=$1
-build=$2
-screens=${3:-}
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "export types"
+program_folder "export types" "$@"
 view=$build/bin/yrel_stack_view
 scan="Unnamed1 * - Darvo, Palette : No Palette "
 window="Q stack - Darvo, Palette : No Palette "
@@ -51,14 +48,7 @@ OPS
   done
 done
 cat >"$work/export.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-press "New Database..."
-waitopen "Create New Database"
-edit "Create New Database" "C:\\Data\\Images.mdb"
-press "C&reate"
-waitopen "Images.mdb - Darvo"
+$(login_steps)
 press "Scan Control" "KQV 770"
 waitopen "Scan Control"
 press "Channels and Tracks..." "Scan Control"
@@ -100,11 +90,7 @@ windows
 log operator done
 press "Exit" "KQV 770"
 OPS
-YREL_OPERATOR_SCRIPT=$work/export.op YREL_OPERATOR_LOG=$log bounded 500 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+play export 500
 stack=$(find "$home/Data" -name '*.kqv' | head -n 1)
 [ -n "$stack" ] || fail "the stack was not saved"
 "$view" "$work/window.ppm" "$stack" 1 >/dev/null || fail "the window does not show plane 1"

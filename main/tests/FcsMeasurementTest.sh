@@ -9,14 +9,20 @@
 # pinhole is adjusted automatically ("X  fine", "Y  fine", "Z  coarse",
 # each ended when the adjustment moves the focus to its OK), each ending
 # within two steps of the place where the simulated unit's light meets that
-# detector, and the adjustment is stored with its date; the count-rate
-# window is opened, averaged over 1 s, and the rates it shows are compared
-# with the measured ones. With "Auto Save" on, "Start" then asks nothing and
+# detector, and the adjustment is stored with its date only once both
+# channels are adjusted; the count-rate window is opened, averaged over 1 s,
+# and the rates it shows are compared with the measured ones. On channel 2
+# "X  coarse" from the adjusted peak must end on it (the count rate back at
+# the peak's); with X stepped aside by its spin, "X  fine" cancelled must
+# leave the drive where the dialog says (the count rate of that place);
+# "X  fine" then goes back onto the light. The dialog's grab draws the
+# light path: the splitter, each channel's filter and detector. With "Auto Save" on, "Start" then asks nothing and
 # opens the measuring window, which saves the run when it ends; its table,
 # saved with "Save Table" under the name the dialog proposes (the method's,
 # made a plain file name), holds each channel's count rate and the fit's N
 # and diffusion time, compared with the simulated sample's within the
-# statistics of the run, and its grab draws the saved file's count-rate
+# statistics of the run, each run's diffusion time with an independent fit
+# (scipy) of the curve it saved, its free triplet near 0, and its grab draws the saved file's count-rate
 # traces and correlation curves where their data put them
 # (yrel_fcs_shown_curves). A second "Start" (task "run2") asks nothing
 # either. The saved file opened again with "Evaluate" shows the same table,
@@ -25,11 +31,8 @@
 # unsaved. The simulated unit runs as fast as the program takes its photons.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
-program=$1
-build=$2
-screens=${3:-}
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "fcs measurement"
+program_folder "fcs measurement" "$@"
 measure="Method Measurement - Autocorrelation Ch1/Ch2"
 pinhole="Pinhole Adjustment"
 auto="Automatic Pinhole Adjustment"
@@ -50,6 +53,38 @@ adjust() {  # the three automatic adjustments of the channel chosen
     printf '%s\n' "click \"$button\" \"$pinhole\"" "waitopen \"$auto\"" "waitfocus \"&OK\" \"$auto\" 120" \
       "press \"&OK\" \"$auto\"" "waitclosed \"$auto\""
   done
+}
+# The checks of channel 2's adjusted pinhole, a block of their own: "Coarse"
+# and "X  coarse" from the peak, which must end on it; then the X spin's
+# lower arrow 10 times, "X  fine" and "Cancel" of what it found, after which
+# the drive must stand where the dialog says; then the upper arrow as often
+# and "X  fine" with OK back onto the light. After each, the count rate of a second (countrate).
+aside=10
+countrate() {  # countrate <mark>: the count-rate window's rates, logged after <mark>
+  printf '%s\n' "click \"Countrate\" \"$pinhole\"" "waitopen \"Count rate\" 1" "waitshown \"Count rate\"" \
+    "click \"1 s\" \"Count rate\"" "waitdrawn \"Count rate\" 3" "waitclosed \"0.000\"" "wait 1500" "log $1" "windows" \
+    "log $1 read" "press \"&Close\" \"Count rate\"" "waitclosed \"Count rate\" top"
+}
+automatic() {  # automatic <button> <answer>: one automatic adjustment, ended with that button
+  printf '%s\n' "click \"$1\" \"$pinhole\"" "waitopen \"$auto\"" "waitfocus \"&OK\" \"$auto\" 120" \
+    "press \"$2\" \"$auto\"" "waitclosed \"$auto\""
+}
+pinhole_checks() {
+  printf '%s\n' "log coarse from the peak" "click \"Coarse\" \"$pinhole\""
+  automatic "X  coarse" "&OK"
+  printf '%s\n' "log coarse ended" "windows" "click \"Coarse\" \"$pinhole\""
+  countrate "rate after coarse"
+  local i
+  # The X spin (15 x 18 at 63,270 of the dialog): its lower half steps down.
+  for ((i = 0; i < aside; ++i)); do echo "clickat \"$pinhole\" 70 283"; done
+  printf '%s\n' "log moved aside" "windows"
+  automatic "X  fine" "&Cancel"
+  printf '%s\n' "log cancelled" "windows"
+  countrate "rate after cancel"
+  # Back by the spin's upper half, then "X  fine" with the light in the
+  # middle of its scan.
+  for ((i = 0; i < aside; ++i)); do echo "clickat \"$pinhole\" 70 274"; done
+  automatic "X  fine" "&OK"
 }
 cat >"$work/measure.op" <<EOF
 waitopen "FCS"
@@ -104,6 +139,8 @@ windows
 log count rate read
 press "&Close" "Count rate"
 waitclosed "Count rate" top
+$(pinhole_checks)
+grab "$pinhole" $work/pinhole.ppm
 screenshot $screens/fcs_pinhole_adjustment.png
 log at channel 2
 windows
@@ -157,12 +194,7 @@ press "Exit"
 EOF
 cd "$work" || fail "no work folder"
 # The measurement and its fits run several times slower under the sanitizers.
-YREL_SIMULATED_UNPACED=1 YREL_OPERATOR_SCRIPT=$work/measure.op YREL_OPERATOR_LOG=$log bounded 840 "$program" FCS \
-  >"$work/measure.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+YREL_SIMULATED_UNPACED=1 play measure 840 FCS
 
 # between <from> <to>: the log's lines from one mark to the next.
 between() { sed -n "/^$1\$/,/^$2\$/p" "$log"; }
@@ -232,7 +264,7 @@ share() {  # share <channel>: the light its adjusted pinhole passes
   read -r -a got <<<"${ended[$1]}"
   read -r -a want <<<"${spots[$(($1 - 1))]}"
   awk -v dx=$((got[0] - want[0])) -v dy=$((got[1] - want[1])) -v dz=$((got[2] - want[2])) \
-    'BEGIN { printf "%.6f", exp(-(dx * dx + dy * dy) / 200 - dz * dz / 1250) }'
+    'BEGIN { printf "%.6f", exp(-(dx * dx + dy * dy + dz * dz) / 1250) }'
 }
 within() {  # within <what> <value> <truth> <relative tolerance>
   awk -v v="$2" -v t="$3" -v r="$4" 'BEGIN { exit !(v != "" && v + 0 > 0 && (v - t) ^ 2 <= (r * t) ^ 2) }' ||
@@ -275,6 +307,144 @@ cmp -s "$work/measured.table" "$work/reopened.table" ||
   fail "the reopened file's table differs from the measurement's: $(diff "$work/measured.table" "$work/reopened.table")"
 drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/reopened.ppm" "$work/run1.fcs" first) ||
   fail "the reopened file's window does not draw its first entry's saved curves: $drawn"
+# ---- Channel 2's pinhole after its adjustment (pinhole_checks) ----
+# xyz <from> <to>: the X, Y and Z the dialog showed in the first window list
+# after <from>; rates <from> <to>: the count-rate window's two rates there.
+xyz() {
+  between "$1" "$2" | sed -n '/#32770 "Pinhole Adjustment"/,/^window: [^ ]/p' |
+    grep -E '^window:   Static "[0-9]+" 45 x 15' | sed -E 's/^window:   Static "([0-9]+)".*/\1/' | head -3 | tr '\n' ' '
+}
+rates() {
+  between "$1" "$2" | sed -n '/#32770 "Count rate"/,/^window: [^ ]/p' | grep -E '^window:   Button "[0-9.]+" 332 x (90|91) ' |
+    sed -E 's/^window:   Button "([0-9.]+)".*/\1/' | tr '\n' ' '
+}
+# The light channel 2's pinhole passes at X (Y and Z as adjusted), relative
+# to where it was adjusted.
+relative() {
+  local want
+  read -r -a want <<<"${spots[1]}"
+  awk -v x="$1" -v p="$2" -v s="${want[0]}" 'BEGIN { printf "%.6f", exp(-((x - s) ^ 2 - (p - s) ^ 2) / 1250) }'
+}
+read -r -a before <<<"$(between "at count rate" "coarse from the peak" | sed -n '/#32770 "Pinhole Adjustment"/,/^window: [^ ]/p' |
+  grep -E '^window:   Static "[0-9]+" 45 x 15' | sed -E 's/^window:   Static "([0-9]+)".*/\1/' | head -1)"
+read -r -a peak_rates <<<"$shown_rates"
+read -r -a coarse <<<"$(xyz "coarse ended" "rate after coarse")"
+read -r -a coarse_rates <<<"$(rates "rate after coarse" "rate after coarse read")"
+read -r -a moved <<<"$(xyz "moved aside" "cancelled")"
+read -r -a cancelled <<<"$(xyz "cancelled" "rate after cancel")"
+read -r -a cancel_rates <<<"$(rates "rate after cancel" "rate after cancel read")"
+[ "${#before[@]}" -eq 1 ] && [ "${#coarse[@]}" -eq 3 ] && [ "${#moved[@]}" -eq 3 ] && [ "${#cancelled[@]}" -eq 3 ] ||
+  fail "channel 2's positions were not shown: adjusted ${before[*]}, after coarse ${coarse[*]}, moved ${moved[*]}, cancelled ${cancelled[*]}"
+[ "${#coarse_rates[@]}" -eq 2 ] && [ "${#cancel_rates[@]}" -eq 2 ] ||
+  fail "the count-rate window showed no two rates after the coarse run (${coarse_rates[*]}) or the cancel (${cancel_rates[*]})"
+# "X  coarse" from the peak ends on it: within the distance its positions'
+# fit leaves (10 steps), the count rate back at the peak's (within 5 %; 11 %
+# of it passed where the coarse scan's best position lost the peak).
+read -r -a want2 <<<"${spots[1]}"
+d=$((coarse[0] - want2[0]))
+[ "${d#-}" -le 10 ] || fail "\"X  coarse\" from the peak (X ${before[0]}) ended at X ${coarse[0]}, the light is at ${want2[0]}"
+# Both channels see the same molecules, so channel 2's rate over channel
+# 1's leaves out the sample's own fluctuations.
+ratio() { awk -v a="$1" -v b="$2" -v s="${3:-1}" 'BEGIN { printf "%.6f", s * a / b }'; }
+peak_ratio=$(ratio "${peak_rates[1]}" "${peak_rates[0]}")
+within "channel 2's count rate over channel 1's after \"X  coarse\"" "$(ratio "${coarse_rates[1]}" "${coarse_rates[0]}")" \
+  "$peak_ratio" 0.05
+# The spin's steps moved the drive aside, and a cancelled adjustment leaves
+# it there, where the dialog says: the count rate is the one of that place,
+# not of the place the cancelled run found.
+[ "${moved[0]}" -eq $((coarse[0] - aside)) ] || fail "$aside steps of the X spin moved X from ${coarse[0]} to ${moved[0]}"
+[ "${cancelled[*]}" = "${moved[*]}" ] || fail "the cancelled adjustment changed the dialog's X, Y, Z: ${moved[*]} to ${cancelled[*]}"
+within "channel 2's count rate over channel 1's after the cancel" "$(ratio "${cancel_rates[1]}" "${cancel_rates[0]}")" \
+  "$(ratio "$peak_ratio" 1 "$(relative "${cancelled[0]}" "${before[0]}")")" 0.04
+# "Last Adjustment" stays empty until every adjustable channel is adjusted.
+between "at channel 1" "at count rate" | grep -E 'Static "[^"]*[0-9]{4} [0-9:]+ [AP]M"' >/dev/null &&
+  fail "the beam path counted as adjusted before channel 2 was: $(between "at channel 1" "at count rate" |
+    grep -E 'Static "[^"]*[0-9]{4} [0-9:]+ [AP]M"' | head -1)"
+# The light path as the dialog draws it: the splitter, and each channel's
+# filter and detector in its own row (their colours), no black bars.
+/usr/bin/python3 - "$work/pinhole.ppm" <<'PY' || fail "the pinhole adjustment does not draw its light path"
+import sys
+data = open(sys.argv[1], "rb").read()
+parts = data.split(maxsplit=4)
+w, h = int(parts[1]), int(parts[2])
+rgb = parts[4][: w * h * 3]
+def rows(colour):
+    found = set()
+    for y in range(h // 3):
+        for x in range(w // 3):
+            if tuple(rgb[(y * w + x) * 3 : (y * w + x) * 3 + 3]) == colour:
+                found.add(y)
+    # runs of rows
+    runs, last = 0, -2
+    for y in sorted(found):
+        if y != last + 1:
+            runs += 1
+        last = y
+    return runs, len(found)
+beam, filt, det, plate = (0, 160, 0), (230, 180, 0), (40, 40, 120), (90, 90, 90)
+checks = {"beam": rows(beam)[1] > 0, "plate": rows(plate)[1] > 0, "two filters": rows(filt)[0] == 2,
+          "two detectors": rows(det)[0] == 2}
+black = sum(1 for i in range(0, len(rgb) // 3, 1) if rgb[i * 3 : i * 3 + 3] == b"\0\0\0")
+print(checks, "black pixels", black)
+sys.exit(0 if all(checks.values()) else 1)
+PY
+# Each run's fit against an independent fit of its saved curve: the one
+# species model with the structure parameter held as the method holds it,
+# over the points and with the weights the method's fit takes (the curve's
+# values), by scipy's curve_fit; the program's diffusion time within 4 % of
+# it (the free triplet may fit a few per cent of the first points' noise)
+# and within 10 % of the simulated 100 us (the 10 s run's multiple-tau
+# curve comes out some 4 % short, and its own error is about 1.6 %).
+/usr/bin/python3 - "$work/run1.fcs" "$work/run2.fcs" <<'PY' || fail "a fit did not end at the minimum of its curve"
+import re, sys
+import numpy as np
+from scipy.optimize import curve_fit
+ok = True
+for path in sys.argv[1:]:
+    lines = open(path, "rb").read().decode("latin-1").replace("\r", "").split("\n")
+    i = 0
+    while i < len(lines):
+        m = re.match(r"\t*BEGIN Correlation(\d+) ", lines[i])
+        if not m:
+            i += 1
+            continue
+        curve, fit, j = [], {}, i + 1
+        while not re.match(r"\t*BEGIN FitParameters", lines[j]):
+            mm = re.match(r"\t*CorrelationArray = (\d+) 2", lines[j])
+            if mm:
+                curve = [tuple(map(float, lines[j + 1 + k].split()[:2])) for k in range(int(mm.group(1)))]
+                j += int(mm.group(1))
+            j += 1
+        while not re.match(r"\t*END", lines[j]):
+            mm = re.match(r"\t*(\w+) = ([-0-9.eE+]+)", lines[j])
+            if mm:
+                fit[mm.group(1)] = float(mm.group(2))
+            j += 1
+        i = j
+        c = np.array(curve)
+        x, y = c[int(fit["SkipStart"]) : int(fit["SkipEnd"]) + 1, 0], c[int(fit["SkipStart"]) : int(fit["SkipEnd"]) + 1, 1]
+        x = x * 10.0  # the file's lags are in tens of microseconds
+        s = fit["FitStructureParam"]
+        def model(t, n, td):
+            return 1 + 1 / (n * (1 + t / td) * np.sqrt(1 + t / (s * s * td)))
+        (n, td), _ = curve_fit(model, x, y, p0=[1 / (y[0] - 1), 50.0], sigma=np.sqrt(np.abs(y)),
+                               bounds=([1e-3, 1e-3], [2000, 1e7]))
+        got = fit["FitDiffusionTime1"]
+        good = abs(got - td) <= 0.04 * td and abs(got - 100) <= 10
+        print(f"{path.split('/')[-1]} correlation {m.group(1)}: program {got} us; scipy {td:.2f} us, N {n:.3f}",
+              "" if good else "<- not at the minimum")
+        ok = ok and good
+sys.exit(0 if ok else 1)
+PY
+# The free triplet of each row of the measured table, which a sample
+# without a triplet state cannot show, stays under 10 % (of 0 to 100).
+triplets=$(awk -F'\t' 'NR == 2 { for (i = 1; i <= NF; ++i) if ($i ~ /^Triplet Fraction/) t = i }
+  NR > 2 && NF > 1 { print $t }' "$work/measured.table" | tr '\n' ' ')
+read -r -a fractions <<<"$triplets"
+[ "${#fractions[@]}" -eq 3 ] || fail "no triplet fraction in the table's three rows: $triplets"
+for t in "${fractions[@]}"; do
+  awk -v t="$t" 'BEGIN { exit !(t != "" && t >= 0 && t <= 10) }' || fail "a free triplet fraction of $t % on a sample without one: $triplets"
+done
 if [ -n "${3:-}" ]; then
   for shot in fcs_carrier_position fcs_pinhole_adjustment fcs_measuring; do
     [ -s "$screens/$shot.png" ] || fail "no screenshot $shot"

@@ -7,23 +7,8 @@
 # program with exit code 0 each time. With a third argument the screenshots
 # are kept there.
 set -uo pipefail
-program=$1
-build=$2
-screens=${3:-}
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "fcs pages"
-# play <name> <script> [program arguments...]
-play() {
-  local name=$1 script=$2
-  shift 2
-  printf '%s\n' "$script" >"$work/$name.op"
-  YREL_OPERATOR_SCRIPT=$work/$name.op YREL_OPERATOR_LOG=$work/$name.log bounded 120 "$program" "$@" \
-    >"$work/$name.out" 2>&1
-  local rc=$?
-  grep -q "operator failed" "$work/$name.log" && fail "$name: the operator failed"
-  grep -q "operator done" "$work/$name.log" || fail "$name: the operator did not finish"
-  [ "$rc" -eq 0 ] || fail "$name: exit code $rc"
-}
+program_folder "fcs pages" "$@"
 # The method selection as the operator met it: headless the modal page is a
 # question the script answers (Close, IDCANCEL 2); on a desktop a window with
 # its own buttons, gone after its Close. No other question came up on the
@@ -54,11 +39,14 @@ else
 fi
 pages+=$'\nlog operator done\npress "Exit"'
 
-play started $'waitopen "FCS"\n'"${pages//SHOT/$screens/fcs_methods.png}" FCS
+printf '%s\n' 'waitopen "FCS"' "${pages//SHOT/$screens/fcs_methods.png}" >"$work/started.op"
+play started 120 FCS
 opened started
-play combi $'waitopen "Yrel"\npress "KQV 770 Combi"\nwaitopen "KQV 770 Combi"\n'"${pages//SHOT/$screens/combi_methods.png}"
+printf '%s\n' 'waitopen "Yrel"' 'press "KQV 770 Combi"' 'waitopen "KQV 770 Combi"' \
+  "${pages//SHOT/$screens/combi_methods.png}" >"$work/combi.op"
+play combi 120
 opened combi
-if [ -n "${3:-}" ]; then
+if [ "$screens" != "$work" ]; then
   [ -s "$screens/fcs_methods.png" ] || fail "no screenshot of the method selection"
   [ -s "$screens/combi_methods.png" ] || fail "no screenshot of the method selection from the Combi configuration"
 fi

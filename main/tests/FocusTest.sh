@@ -16,11 +16,8 @@
 # - two single scans at the same settings differ in their photon noise, and
 #   each holds the specimen's truth.
 set -uo pipefail
-program=$1
-build=$2
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "focus"
-create=$(create_database_steps)
+program_folder "focus" "$@"
 save=$(save_image_steps "Scan Control")
 
 # focus_steps <µm> <how>: the position typed into the Focus dialog's field
@@ -40,11 +37,7 @@ scan_steps() {
 }
 
 cat >"$work/focus.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-$create
-waitopen "Images.mdb - Darvo"
+$(login_steps)
 click "Scan Control" "KQV 770"
 waitopen "Scan Control"
 click "Focus..." "KQV 770"
@@ -114,11 +107,7 @@ answer 7
 log operator done
 press "Exit" "KQV 770"
 OPS
-YREL_OPERATOR_SCRIPT=$work/focus.op YREL_OPERATOR_LOG=$log bounded 280 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+play focus 280
 
 section() { awk -v s="at $1" '$0 == s { on = 1; next } on && /^at / { on = 0 } on' "$log"; }
 # The focus field's text in a section.
@@ -133,7 +122,7 @@ errors=$(grep -A1 '^Object:' "$home/Error.log" 2>/dev/null)
 [ -z "$errors" ] || fail "the error log has reports: $errors"
 section "objective back" | grep '^window: #32770 "Error Log"' >/dev/null && fail "the error log window opened"
 
-mapfile -t saved < <(find "$home/Data" -name '*.kqv' -printf '%T@ %p\n' | sort -n | cut -d' ' -f2-)
+mapfile -t saved < <(saved_recordings)
 [ "${#saved[@]}" -eq 3 ] || fail "not three recordings saved: $(find "$home/Data" -type f)"
 # A scan-information value of a saved recording, by its tag.
 info() {

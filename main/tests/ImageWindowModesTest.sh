@@ -8,21 +8,13 @@
 # bars with their pictures. With a third argument the screenshots are kept
 # there.
 set -uo pipefail
-program=$1
-build=$2
-screens=${3:-}
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "image window modes"
+program_folder "image window modes" "$@"
 image="Unnamed1 * - Darvo, Palette : No Palette "
-create=$(create_database_steps)
 save=$(save_image_steps "Scan Control")
 
 cat >"$work/modes.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-$create
-waitopen "Images.mdb - Darvo"
+$(login_steps)
 press "Scan Control"
 waitopen "Scan Control"
 press "Single" "Scan Control"
@@ -57,11 +49,7 @@ waitclosed "$image"
 log operator done
 press "Exit"
 OPS
-YREL_OPERATOR_SCRIPT=$work/modes.op YREL_OPERATOR_LOG=$log bounded 120 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+play modes 120
 
 # place <mark>: the image window's size and place there ("W x H at X,Y").
 place() {

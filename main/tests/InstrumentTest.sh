@@ -26,11 +26,8 @@
 # boot's window say so. With a third argument the screenshots are kept
 # there.
 set -uo pipefail
-program=$1
-build=$2
-screens=${3:-}
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "instrument"
+program_folder "instrument" "$@"
 source "$(dirname "$0")/LaserLines.sh"
 
 create=$(create_database_steps)
@@ -40,6 +37,19 @@ save=$(save_image_steps)
 # the AOTF's range;
 # the detector of "Ch1" (video input 1) at 200 V (its least), then at 210 V;
 # the amplifier's offset at 0, so that a grey level is a photon.
+# On a desktop the window's "Copy" puts its picture on the desktop's
+# clipboard, where another program (xclip) pastes it as the window shows it.
+copy=""
+if ! headless; then
+  copy=$(printf '%s\n' 'press "Copy" "Unnamed1 * - Darvo, Palette : No Palette "' "waitfile $work/clip.png")
+  (
+    for _ in $(seq 600); do
+      xclip -selection clipboard -t image/png -o >"$work/clip.part" 2>/dev/null && [ -s "$work/clip.part" ] &&
+        mv "$work/clip.part" "$work/clip.png" && break
+      sleep 0.2
+    done
+  ) &
+fi
 power=$(awk 'BEGIN { printf "%.6f", 683 / 4095 }')
 cat >"$work/boot.op" <<OPS
 waitopen "Yrel"
@@ -120,6 +130,7 @@ waitsteady "Unnamed1 * - Darvo, Palette : No Palette " 1000
 grab "Unnamed1 * - Darvo, Palette : No Palette " $work/image_window.pgm
 grab "Unnamed1 * - Darvo, Palette : No Palette " $work/image_window.ppm
 screenshot $screens/image_window.png
+$copy
 $save
 waitclosed "Unnamed1 * - Darvo, Palette : No Palette "
 press "Microscope..."
@@ -155,11 +166,7 @@ waitclosed "Laser Lines"
 log operator done
 press "Exit"
 OPS
-YREL_OPERATOR_SCRIPT=$work/boot.op YREL_OPERATOR_LOG=$log bounded 120 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+play boot 120
 
 [ -s "$home/Data/Images.mdb/Images.mdb" ] || [ -s "$home/Data/Images.mdb" ] ||
   fail "the new image database was not made"
@@ -263,20 +270,17 @@ reports=$(grep -A1 '^Object:' "$home/Error.log" 2>/dev/null)
 # channel (the default recording's green, 0x73FF00) at default levels.
 compared=$("$build/bin/yrel_shown_frame" "$work/image_window.ppm" "$saved" 0,255,115) ||
   fail "the image window does not show the saved frame: $compared"
+if ! headless; then
+  convert "$work/clip.png" "$work/clip.ppm" || fail "the pasted picture is no PNG"
+  compared=$("$build/bin/yrel_shown_frame" "$work/clip.ppm" "$saved" 0,255,115) ||
+    fail "the picture pasted from the clipboard is not the saved frame: $compared"
+fi
 
 # The same frame in a new program folder with the gain raised to 210 V in
 # the detectors dialog: brighter as the detector's gain law says.
-home=$work/raised
-bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
-  fail "the second program folder could not be set up"
-mkdir -p "$home/Data"
-export YREL_HOME=$home
+new_home "$work/raised"
 cat >"$work/raised.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-$create
-waitopen "Images.mdb - Darvo"
+$(login_steps)
 $(laser_lines_steps)
 press "Detectors..."
 waitopen "Detectors"
@@ -289,12 +293,7 @@ press "Close" "Detectors"
 waitclosed "Detectors"
 press "Scan Control"
 waitopen "Continuous"
-press "Frame Size and Zoom..."
-waitopen "Frame Size"
-press "256 x 256" "Frame Size"
-wait 100
-press "Close" "Frame Size"
-waitclosed "Frame Size"
+$(frame_size_steps)
 press "Continuous"
 waitopen "Unnamed1 * - Darvo, Palette : No Palette "
 wait 3000
@@ -305,12 +304,7 @@ waitclosed "Unnamed1 * - Darvo, Palette : No Palette "
 log operator done
 press "Exit"
 OPS
-log=$work/raised.log
-YREL_OPERATOR_SCRIPT=$work/raised.op YREL_OPERATOR_LOG=$log bounded 120 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "raised gain: the operator failed"
-grep -q "operator done" "$log" || fail "raised gain: the operator did not finish"
-[ "$rc" -eq 0 ] || fail "raised gain: exit code $rc"
+play raised 120
 lit=$(laser_lines_lit "$log") || fail "raised gain: the laser lines dialog shows $lit"
 shows "detectors raised" 'Edit "2[01][0-9.]*"' || fail "raised gain: the gain is not 210 V"
 brighter=$(find "$home/Data" -name '*.kqv' | head -n 1)
@@ -332,12 +326,7 @@ waitopen "KQV 770"
 log operator done
 press "Exit"
 OPS
-log=$work/offline.log
-YREL_OPERATOR_SCRIPT=$work/offline.op YREL_OPERATOR_LOG=$log bounded 120 "$program" -offline >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "off line: the operator failed"
-grep -q "operator done" "$log" || fail "off line: the operator did not finish"
-[ "$rc" -eq 0 ] || fail "off line: exit code $rc"
+play offline 120 -offline
 shows switchboard 'Button "Off Line" .* checked' || fail "off line: the switchboard does not say so"
 shows switchboard 'Button "On Line" .* checked' && fail "off line: the switchboard says on line"
 echo "instrument: passed (pixel time $before, then $after; saved $(basename "$saved"))"

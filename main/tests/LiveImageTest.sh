@@ -10,32 +10,17 @@
 # buttons' pictures, those the data server holds. With a third argument the
 # screenshots are kept there.
 set -uo pipefail
-program=$1
-build=$2
-screens=${3:-}
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "live image"
+program_folder "live image" "$@"
 source "$(dirname "$0")/LaserLines.sh"
 
-create=$(create_database_steps)
 save=$(save_image_steps)
 image="Unnamed1 * - Darvo, Palette : No Palette "
 cat >"$work/live.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-$create
-waitopen "Images.mdb - Darvo"
+$(login_steps)
 $(laser_lines_steps)
-press "Scan Control"
-waitopen "Scan Control"
-waitopen "Single"
-press "Frame Size and Zoom..."
-waitopen "Frame Size"
-press "256 x 256" "Frame Size"
-wait 100
-press "Close" "Frame Size"
-waitclosed "Frame Size"
+$(scan_control_steps)
+$(frame_size_steps)
 press "Single"
 waitopen "$image"
 waitdrawn "$image" 8
@@ -53,11 +38,7 @@ waitclosed "$image"
 log operator done
 press "Exit"
 OPS
-YREL_OPERATOR_SCRIPT=$work/live.op YREL_OPERATOR_LOG=$log bounded 120 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+play live 120
 # The default recording lit its line: the dialog showed it, untouched.
 lit=$(laser_lines_lit "$log") || fail "the laser lines dialog shows $lit"
 

@@ -17,11 +17,8 @@
 # argument the screenshots are kept there.
 set -uo pipefail
 # A pipe is read to its end (no grep -q): under pipefail a writer cut off early fails the check.
-program=$1
-build=$2
-screens=${3:-}
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "ortho planes"
+program_folder "ortho planes" "$@"
 view=$build/bin/yrel_stack_view
 scan="Unnamed1 * - Darvo, Palette : No Palette "
 # The second stack, the first not kept, takes the first one's place on the screen.
@@ -41,14 +38,7 @@ loaded_click=(103 160)
 lower_click=(40 320)
 line_drag=(70 323 70 340)
 cat >"$work/first.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-press "New Database..."
-waitopen "Create New Database"
-edit "Create New Database" "C:\\Data\\Images.mdb"
-press "C&reate"
-waitopen "Images.mdb - Darvo"
+$(login_steps)
 press "Scan Control" "KQV 770"
 waitopen "Scan Control"
 press "Channels and Tracks..." "Scan Control"
@@ -162,11 +152,7 @@ windows
 log operator done
 press "Exit" "KQV 770"
 OPS
-YREL_OPERATOR_SCRIPT=$work/first.op YREL_OPERATOR_LOG=$log bounded 200 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+play first 200
 # The one question: whether the first stack is kept before the second replaces it.
 asked=$(grep '^asked: box' "$log")
 [ "$asked" = 'asked: box "Darvo" "Save changes in "Unnamed1"?" (answered from the script)' ] ||
@@ -283,13 +269,7 @@ windows
 log operator done
 press "Exit" "KQV 770"
 OPS
-cp "$log" "$work/first.log"
-: >"$log"
-YREL_OPERATOR_SCRIPT=$work/second.op YREL_OPERATOR_LOG=$log bounded 150 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed after the restart"
-grep -q "operator done" "$log" || fail "the operator did not finish after the restart"
-[ "$rc" -eq 0 ] || fail "exit code $rc after the restart"
+play second 150
 grep -q '^asked: box' "$log" && fail "the program said: $(grep '^asked: box' "$log")"
 [ "$(edits loaded)" = "129 129 3" ] || fail "the loaded window's sections' bar shows $(edits loaded)"
 shows "$work/loaded.ppm" 3 crossed >/dev/null

@@ -14,13 +14,9 @@
 # opens). The Settings dialog shows the controls of its first page. With a
 # third argument the screenshots are kept there.
 set -uo pipefail
-program=$1
-build=$2
-screens=${3:-}
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "image operations"
+program_folder "image operations" "$@"
 
-create=$(create_database_steps)
 # A frame saved as "ToDelete", its window closed and its record deleted:
 # no dialog offers it (the first filter's source list starts with the stack).
 frame="Unnamed1 * - Darvo, Palette : No Palette "
@@ -105,20 +101,9 @@ for c in "${cases[@]}"; do
 done
 
 cat >"$work/processing.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-$create
-waitopen "Images.mdb - Darvo"
-press "Scan Control"
-waitopen "Scan Control"
-waitopen "Single"
-press "Frame Size and Zoom..."
-waitopen "Frame Size"
-press "256 x 256" "Frame Size"
-wait 100
-press "Close" "Frame Size"
-waitclosed "Frame Size"
+$(login_steps)
+$(scan_control_steps)
+$(frame_size_steps)
 press "Single" "Scan Control"
 waitopen "$frame"
 waitsteady "$frame" 1000
@@ -177,11 +162,7 @@ waitclosed "About" top
 log operator done
 press "Exit" "KQV 770"
 OPS
-YREL_OPERATOR_SCRIPT=$work/processing.op YREL_OPERATOR_LOG=$log bounded 400 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+play processing 400
 
 saved() { find "$home/Data" -name "$1.kqv" | head -n 1; }
 # A click on a source box's arrow opens its list.

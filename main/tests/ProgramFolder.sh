@@ -1,22 +1,36 @@
 # A new program folder for one program test, set up as an installation
-# would, and what the program tests share (sourced; needs $build).
+# would, and what the program tests share (sourced): the folder, the runs
+# of the program with an operator script, the operator's common steps.
 
-# program_folder <test name>: $work (removed at the end unless
-# YREL_KEEP_WORK is set), $home in it made the program's folder with its
-# Data folder, $log the operator's log, $screens (when not given) the
-# folder for screenshots; fail() names the test.
+# program_folder <test name> [<program> <build> [<screens>]]: with the
+# test's own arguments sets $program, $build and $screens (else they are
+# the caller's); $work (removed at the end unless YREL_KEEP_WORK is set),
+# $home in it made the program's folder with its Data folder, $log the
+# operator's log, $screens (when not given) the folder for screenshots;
+# fail() names the test.
 program_folder() {
   test_name=$1
+  if [ $# -ge 3 ]; then
+    program=$2
+    build=$3
+    screens=${4:-}
+  fi
   work=$(mktemp -d)
   trap '[ -n "${YREL_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
   [ -n "${screens:-}" ] || screens=$work
   mkdir -p "$screens"
-  home=$work/home
+  new_home "$work/home"
+  log=$work/operator.log
+}
+
+# new_home <folder>: a program folder there, installed from $build with its
+# Data folder; it becomes $home and the program's folder (YREL_HOME).
+new_home() {
+  home=$1
   bash "$(dirname "${BASH_SOURCE[0]}")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
-    { echo "$test_name: the program folder could not be set up"; exit 1; }
+    { echo "$test_name: the program folder $home could not be set up"; exit 1; }
   mkdir -p "$home/Data"
   export YREL_HOME=$home
-  log=$work/operator.log
 }
 
 # fail <what>: says what failed with the operators' logs and the program's
@@ -63,6 +77,26 @@ bounded() {
   return "$rc"
 }
 
+# play <name> <seconds> [<program arguments...>]: plays the operator script
+# $work/<name>.op in $program (or in $player when set), with the operator's
+# log in $work/<name>.log, which becomes $log, and the program's output in
+# $work/<name>.out; variables set before the call reach the program. The
+# test fails, naming the run, when the program hangs past the seconds, the
+# operator failed or did not finish, or the program ends with another code
+# than 0.
+play() {
+  local name=$1 limit=$2
+  shift 2
+  log=$work/$name.log
+  YREL_OPERATOR_SCRIPT=$work/$name.op YREL_OPERATOR_LOG=$log bounded "$limit" "${player:-$program}" "$@" \
+    >"$work/$name.out" 2>&1
+  local rc=$?
+  grep -q "operator failed" "$log" && fail "$name: the operator failed"
+  grep -q "operator done" "$log" || fail "$name: the operator did not finish"
+  [ "$rc" -eq 0 ] || fail "$name: exit code $rc"
+  return 0
+}
+
 headless() { [ "${QT_QPA_PLATFORM:-}" = offscreen ]; }
 
 # The operator's steps that make the image database C:\Data\Images.mdb
@@ -75,6 +109,33 @@ create_database_steps() {
     printf '%s\n' 'press "New Database..."' 'waitopen "Create New Database"' \
       'edit "Create New Database" "C:\Data\Images.mdb"' 'press "C&reate"'
   fi
+}
+
+# login_steps [<database caption>]: the switchboard's "KQV 770", then a new
+# image database (C:\Data\Images.mdb) whose window the steps wait for.
+login_steps() {
+  printf '%s\n' 'waitopen "Yrel"' 'press "KQV 770"' 'waitopen "KQV 770"'
+  create_database_steps
+  printf 'waitopen "%s"\n' "${1:-Images.mdb - Darvo}"
+}
+
+# scan_control_steps: the panel's "Scan Control", ready to scan.
+scan_control_steps() {
+  printf '%s\n' 'press "Scan Control"' 'waitopen "Scan Control"' 'waitopen "Single"'
+}
+
+# frame_size_steps [<preset>]: a frame-size preset (256 x 256) chosen in
+# "Frame Size and Zoom...", the dialog closed again.
+frame_size_steps() {
+  printf '%s\n' 'press "Frame Size and Zoom..."' 'waitopen "Frame Size"' "press \"${1:-256 x 256}\" \"Frame Size\"" \
+    'wait 100' 'press "Close" "Frame Size"' 'waitclosed "Frame Size"'
+}
+
+# stack_steps <slices>: a stack of that many slices started from "Z Settings"
+# (opened from the scan control); the dialog stays open.
+stack_steps() {
+  printf '%s\n' 'press "Z Settings..."' 'waitopen "Z Settings"' 'press "Z Stack" "Z Settings"' 'wait 200' \
+    "edit \"Z Settings\" \"$1\"" 'wait 200' 'press "Start Stack" "Z Settings"'
 }
 
 # save_image_steps [<window>]: "Save Image" (of that window) and its dialog's OK.
@@ -102,4 +163,46 @@ children_outside() {
       if (depth > 0 && (f[5] < 0 || f[6] < 0 || f[5] + f[1] > w[depth - 1] || f[6] + f[3] > h[depth - 1]))
         print line
     }'
+}
+
+# database_records: the records of the image database in the folder's Data,
+# oldest first, one a line: the recording's name, "|" and the image file the
+# record names (a path of this system); fails without a database.
+database_records() {
+  local database
+  database=$(find "$home/Data" -type f -name Images.mdb | head -n 1)
+  [ -n "$database" ] || return 1
+  python3 - "$database" <<'PY'
+import os, sqlite3, sys
+database = sys.argv[1]
+rows = sqlite3.connect(database).execute("SELECT RecordingName, SampleData FROM Recordings ORDER BY IDRecording")
+for name, stored in rows:
+    path = stored.replace("%DatabasePath%\\", os.path.dirname(database) + "/", 1).replace("\\", "/")
+    print(f"{name}|{path}")
+PY
+}
+
+# saved_recordings: the recordings saved in the folder's Data, oldest first,
+# one path a line.
+saved_recordings() { find "$home/Data" -name '*.kqv' -printf '%T@ %p\n' | sort -n | cut -d' ' -f2-; }
+
+# info_double <file> <tag> and info_long <file> <tag>: a value of a saved
+# recording's scan information by its hexadecimal tag ("none" when absent).
+info_double() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+tag = struct.pack('<III', int(sys.argv[2], 16), 5, 8)
+at = data.find(tag)
+print(struct.unpack('<d', data[at + 12:at + 20])[0] if at >= 0 else 'none')
+PY
+}
+info_long() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+tag = struct.pack('<III', int(sys.argv[2], 16), 4, 4)
+at = data.find(tag)
+print(struct.unpack('<i', data[at + 12:at + 16])[0] if at >= 0 else 'none')
+PY
 }

@@ -9,11 +9,8 @@
 # image page, and Back returns to the microscope page.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
-program=$1
-build=$2
-screens=${3:-}
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "routine mode"
+program_folder "routine mode" "$@"
 window="Unnamed1 * - Darvo, Palette : No Palette "
 
 cat >"$work/routine.op" <<OPS
@@ -67,11 +64,7 @@ log operator done
 answer 7
 press "Exit" "Routine Mode"
 OPS
-YREL_OPERATOR_SCRIPT=$work/routine.op YREL_OPERATOR_LOG=$log bounded 200 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+play routine 200
 
 # A section of the log (read whole: an early stop would fail the pipe).
 section() { sed -n "/^$1\$/,/^at \\|^log /p" "$log"; }

@@ -10,7 +10,10 @@
 // named plane is shown there pixel for pixel. With "crossed" the picture is
 // the XY section of the orthogonal sections: the pixels of one row and one
 // column (the section lines) may differ, and their place is printed as
-// "lines at x <column>, y <row>" (1-based samples and lines).
+// "lines at x <column>, y <row>" (1-based samples and lines). With
+// "overlaid" the pixels of the overlay's red (255, 0, 0), a colour no plane
+// of a green or blue channel has, are the overlay drawn over the plane: they
+// do not count as differing and their number is printed as "overlay pixels".
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +48,10 @@ Picture Shown(const Stack& stack, int z) {
   return p;
 }
 
+// Overlay pixels are left out of the comparison (see "overlaid").
+bool g_overlaid = false;
+bool IsOverlay(const unsigned char* p) { return g_overlaid && p[0] == 255 && p[1] == 0 && p[2] == 0; }
+
 struct Match {
   long differing = std::numeric_limits<long>::max();
   int left = 0, top = 0;
@@ -61,7 +68,7 @@ long Differences(const Picture& grab, const Picture& plane, int left, int top, b
     for (int x = 0; x < columnsShown; ++x) {
       const unsigned char* shown = &grab.rgb[(size_t(top + y) * grab.width + left + x) * 3];
       const unsigned char* wanted = &plane.rgb[(size_t(y) * plane.width + x) * 3];
-      if (std::equal(shown, shown + 3, wanted)) continue;
+      if (std::equal(shown, shown + 3, wanted) || IsOverlay(shown)) continue;
       ++differing, ++rows[size_t(y)], ++columns[size_t(x)];
     }
   if (!crossed || differing >= enough) return differing;
@@ -74,7 +81,7 @@ long Differences(const Picture& grab, const Picture& plane, int left, int top, b
     for (int x = 0; x < columnsShown; ++x) {
       if (y == r || x == c) continue;
       const unsigned char* shown = &grab.rgb[(size_t(top + y) * grab.width + left + x) * 3];
-      if (!std::equal(shown, shown + 3, &plane.rgb[(size_t(y) * plane.width + x) * 3])) ++off;
+      if (!std::equal(shown, shown + 3, &plane.rgb[(size_t(y) * plane.width + x) * 3]) && !IsOverlay(shown)) ++off;
     }
   return off;
 }
@@ -97,10 +104,11 @@ Picture Zoomed(const Picture& picture, int n) {
 
 int main(int argc, char** argv) {
   if (argc < 4 || argc > 5) {
-    std::fprintf(stderr, "usage: yrel_stack_view <grab.ppm> <native file> <plane> [crossed]\n");
+    std::fprintf(stderr, "usage: yrel_stack_view <grab.ppm> <native file> <plane> [crossed|overlaid]\n");
     return 2;
   }
   const bool crossed = argc == 5 && std::string(argv[4]) == "crossed";
+  g_overlaid = argc == 5 && std::string(argv[4]) == "overlaid";
   const int wanted = std::atoi(argv[3]) - 1;
   Picture grab;
   Stack stack;
@@ -147,6 +155,14 @@ int main(int argc, char** argv) {
     if (z != wanted) placed = match(z, place, zoom);
   if (!placed) place = search(Shown(stack, wanted));
   if (zoom > 1) std::printf("display zoom %d\n", zoom);
+  if (g_overlaid && placed) {
+    long overlay = 0;
+    const int w = stack.width * zoom, h = stack.height * zoom;
+    for (int y = place.top; y < std::min(grab.height, place.top + h); ++y)
+      for (int x = place.left; x < std::min(grab.width, place.left + w); ++x)
+        overlay += IsOverlay(&grab.rgb[(size_t(y) * grab.width + x) * 3]);
+    std::printf("overlay pixels %ld\n", overlay);
+  }
   for (int z = 0; z < stack.planes; ++z) {
     const Picture plane = Zoomed(Shown(stack, z), zoom);
     Match m = placed ? Match{Differences(grab, plane, place.left, place.top, false, std::numeric_limits<long>::max(),

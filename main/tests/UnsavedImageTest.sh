@@ -9,14 +9,11 @@
 # live scan still runs asks nothing: "Continuous" (after "No") and then
 # "Single" while it runs rescan the same window without a question.
 set -uo pipefail
-program=$1
-build=$2
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "unsaved image"
+program_folder "unsaved image" "$@"
 # The question is the program's own box, answered from the script on both
 # screens; the save dialog behind "Yes" is answered headless and pressed on
 # a desktop.
-create=$(create_database_steps)
 if headless; then
   save_first=$'answer 6\nanswer 1 ""\npress "Single" "Scan Control"'
 else
@@ -25,14 +22,8 @@ fi
 image() { echo "Unnamed$1 * - Darvo, Palette : No Palette "; }
 
 cat >"$work/unsaved.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-$create
-waitopen "Images.mdb - Darvo"
-press "Scan Control"
-waitopen "Scan Control"
-waitopen "Single"
+$(login_steps)
+$(scan_control_steps)
 press "Single" "Scan Control"
 waitopen "$(image 1)"
 waitdrawn "$(image 1)" 16
@@ -72,11 +63,7 @@ answer 7
 log operator done
 press "Exit" "KQV 770"
 OPS
-YREL_OPERATOR_SCRIPT=$work/unsaved.op YREL_OPERATOR_LOG=$log bounded 200 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+play unsaved 200
 
 # A section of the log: from its "at" line to the next one (the windows it
 # lists); and what the program asked between two "at" lines (a question is

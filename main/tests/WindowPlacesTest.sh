@@ -9,10 +9,8 @@
 # main panel's recent-database button and the next scan's image window open
 # where they were left.
 set -uo pipefail
-program=$1
-build=$2
 source "$(dirname "$0")/ProgramFolder.sh"
-program_folder "window places"
+program_folder "window places" "$@"
 database="Images.mdb - Darvo"
 image="Unnamed1 * - Darvo, Palette : No Palette "
 
@@ -46,11 +44,7 @@ answer 7
 log operator done
 press "Exit" "KQV 770"
 OPS
-YREL_OPERATOR_SCRIPT=$work/first.op YREL_OPERATOR_LOG=$log bounded 200 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish"
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+play first 200
 
 # A window's rectangle in a section of the log: "left top right bottom".
 rect() {
@@ -105,13 +99,7 @@ answer 7
 log operator done
 press "Exit" "KQV 770"
 OPS
-cp "$log" "$work/first.log"
-: >"$log"
-YREL_OPERATOR_SCRIPT=$work/second.op YREL_OPERATOR_LOG=$log bounded 200 "$program" >"$work/program.out" 2>&1
-rc=$?
-grep -q "operator failed" "$log" && fail "the operator failed after the restart"
-grep -q "operator done" "$log" || fail "the operator did not finish after the restart"
-[ "$rc" -eq 0 ] || fail "exit code $rc after the restart"
+play second 200
 [ "$(rect reopened "$database")" = "$movedDb" ] ||
   fail "the database window opened at $(rect reopened "$database"), not where it was left ($movedDb)"
 [ "$(rect rescanned "$image")" = "$movedImage" ] ||

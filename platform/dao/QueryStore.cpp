@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <map>
+#include <set>
 
 #include "platform/dao/Catalog.h"
 #include "platform/dao/DaoError.h"
@@ -56,6 +57,10 @@ struct OutputColumn {
   int table = -1;  // index into the table references for a plain column
   std::string column;
   bool aliased = false;
+  // Where a write through the view goes: the plain column, or the one
+  // column of a row that a Nz() shows in place of other values.
+  int target = -1;
+  std::string targetColumn;
 };
 
 // Builds the view of a stored select query; false when the query is not one
@@ -140,8 +145,8 @@ bool CreateQueryView(DbConnection& db, const StoredQuery& query) {
         OutputColumn out;
         out.sql = QuoteName(tables[table].reference) + "." + QuoteName(column.name);
         out.name = column.name;
-        out.table = table;
-        out.column = column.name;
+        out.table = out.target = table;
+        out.column = out.targetColumn = column.name;
         columns.push_back(out);
       }
     };
@@ -167,6 +172,29 @@ bool CreateQueryView(DbConnection& db, const StoredQuery& query) {
             out.table = static_cast<int>(table);
             out.column = column.name;
           }
+    }
+    out.target = out.table;
+    out.targetColumn = out.column;
+    // Nz(a.[X], ...) or Nz(..., a.[X]) shows the row's own X where it has one:
+    // a write through the view goes to X.
+    if (out.table < 0 && end - begin > 3 && (IsWord(t[begin], "NZ") || IsWord(t[begin], "COALESCE")) &&
+        IsSymbol(t[begin + 1], "(") && IsSymbol(t[end - 1], ")")) {
+      int plain = 0, nesting = 0;
+      size_t argument = begin + 2;
+      for (size_t k = begin + 2; k < end; ++k) {
+        if (IsSymbol(t[k], "(")) ++nesting;
+        if (IsSymbol(t[k], ")")) --nesting;
+        if (nesting >= 0 && !(nesting == 0 && IsSymbol(t[k], ","))) continue;
+        if (k - argument == 3 && IsNameToken(t[argument]) && IsSymbol(t[argument + 1], ".") &&
+            IsNameToken(t[argument + 2]) && tableIndex(t[argument].text) >= 0) {
+          ++plain;
+          out.target = tableIndex(t[argument].text);
+          out.targetColumn = t[argument + 2].text;
+        }
+        argument = k + 1;
+        if (nesting < 0) break;
+      }
+      if (plain != 1) out.target = -1, out.targetColumn.clear();
     }
     if (!alias.empty()) {
       out.name = alias;
@@ -201,19 +229,20 @@ bool CreateQueryView(DbConnection& db, const StoredQuery& query) {
                        QuoteName(query.name) + " BEGIN ";
   bool anyColumn = false;
   for (const OutputColumn& column : columns) {
-    if (column.table < 0) continue;
+    if (column.target < 0) continue;
     anyColumn = true;
-    std::string key = QuoteName("!rowid" + std::to_string(column.table + 1));
-    update += "UPDATE " + QuoteName(tables[column.table].table) + " SET " + QuoteName(column.column) + " = NEW." +
+    std::string key = QuoteName("!rowid" + std::to_string(column.target + 1));
+    update += "UPDATE " + QuoteName(tables[column.target].table) + " SET " + QuoteName(column.targetColumn) + " = NEW." +
               QuoteName(column.name) + " WHERE rowid = OLD." + key + " AND NEW." + QuoteName(column.name) +
               " IS NOT OLD." + QuoteName(column.name) + "; ";
   }
   if (!anyColumn) return true;
   db.Run(update + "END");
   std::string names, values;
+  std::set<std::string> written;
   for (const OutputColumn& column : columns) {
-    if (column.table != 0) continue;
-    names += (names.empty() ? "" : ", ") + QuoteName(column.column);
+    if (column.target != 0 || !written.insert(Upper(column.targetColumn)).second) continue;
+    names += (names.empty() ? "" : ", ") + QuoteName(column.targetColumn);
     values += (values.empty() ? "NEW." : ", NEW.") + QuoteName(column.name);
   }
   if (!names.empty())

@@ -154,6 +154,8 @@ INSERT INTO [Potential Filters] VALUES ('None', '0', 0, 0, 0, 1, '', '', 'None',
 INSERT INTO [Potential Filters] VALUES ('BP 505-530', '1201', 505, 530, 517, 0.9, '', 'Kvist', 'BP', 'Emission', 'Band pass', 0);
 INSERT INTO [Potential Filters] VALUES ('LP 560', '1202', 560, 1000, 0, 0.9, '', 'Kvist', 'LP', 'Emission', 'Long pass', 0);
 INSERT INTO [Potential Filters] VALUES ('HFT 488/543', '1203', 0, 0, 0, 0.9, '', 'Kvist', 'HFT', 'Beam splitter', 'Main beam splitter', 0);
+INSERT INTO [Potential Filters] VALUES ('Shutter', '0', 0, 0, 0, 0, '', '', 'Shutter', '', 'Closed position', 0);
+INSERT INTO [Potential Filters] VALUES ('BP 575-640', '1204', 575, 640, 607.5, 0.9, '', 'Kvist', 'BP', 'Emission', 'Band pass', 0);
 CREATE TABLE [Available Filtersets] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50), [Positions] LONG, [Control Position] TEXT(50), [Next Optical Device] TEXT(50), [Motorization] TEXT(50));
 INSERT INTO [Available Filtersets] VALUES ('FW1', 'Reflector Ulvi 5', 'Dummy', 'CANO', 5, 'CANH', '', 'motorized');
@@ -211,20 +213,26 @@ INSERT INTO [Available Focus Control] VALUES ('Focus', 'Focus Ulvi', ' ', 'CANO'
 
 CREATE TABLE [Potential ZFIN] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Range] DOUBLE);
 INSERT INTO [Potential ZFIN] VALUES ('ZFIN 250', 'Piezo Focus', 250);
+INSERT INTO [Potential ZFIN] VALUES ('ZFIN 500', 'Piezo Focus', 500);
+INSERT INTO [Potential ZFIN] VALUES ('ZFIN 400', 'Piezo Focus', 400);
+INSERT INTO [Potential ZFIN] VALUES ('Piezo Objective', 'Piezo Objective', 100);
 CREATE TABLE [Available ZFIN] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50), [Revolver Position] LONG);
 INSERT INTO [Available ZFIN] VALUES ('ZFIN', 'ZFIN 250', 'Do not use', 'CANO', -1);
+INSERT INTO [Available ZFIN] VALUES ('ZFIN PO', 'Piezo Objective', 'Do not use', 'CANO', 3);
 CREATE TABLE [Calibration ZFIN] ([ID Available] TEXT(50), [Factor] DOUBLE);
 INSERT INTO [Calibration ZFIN] VALUES ('ZFIN', 1.0);
 CREATE TABLE [Potential Revolvers] ([ID Potential] TEXT(50), [Positions] LONG);
 INSERT INTO [Potential Revolvers] VALUES ('Revolver 6', 6);
 INSERT INTO [Potential Revolvers] VALUES ('Revolver 5', 5);
+INSERT INTO [Potential Revolvers] VALUES ('Revolver 7', 7);
 CREATE TABLE [Available Revolvers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50), [Summary] TEXT(255));
 INSERT INTO [Available Revolvers] VALUES ('OBJREV', 'Revolver 6', ' ', 'CANO', 'Six-position nosepiece');
 CREATE TABLE [Favourite Objective Lenses] ([ID Potential] TEXT(50), [Focus Speed] LONG);
 CREATE TABLE [Potential Servos] ([ID Potential] TEXT(50), [Kind] TEXT(50));
 INSERT INTO [Potential Servos] VALUES ('Servo Mk1', 'Servo');
+INSERT INTO [Potential Servos] VALUES ('Servo Mk2', 'Servo');
 
 CREATE TABLE [Potential Cameras] ([ID Potential] TEXT(50), [Kind] TEXT(50), [RGB] YESNO, [Pixel Size X] DOUBLE,
   [Pixel Size Y] DOUBLE, [Binning Brightness] TEXT(50), [CCD Size X] LONG, [CCD Size Y] LONG);
@@ -234,6 +242,9 @@ INSERT INTO [Potential Cameras] VALUES ('Kaltrix', 'Kaltrix', 0, 6.45, 6.45, 'li
 INSERT INTO [Potential Cameras] VALUES ('Kaltrix Quendo 2.0', 'Quendo', -1, 4.65, 4.65, '1', NULL, NULL);
 INSERT INTO [Potential Cameras] VALUES ('Kaltrix Falvi', 'Falvi', 0, 6.45, 6.45, '2', 1376, 1038);
 INSERT INTO [Potential Cameras] VALUES ('Kaltrix Falvi 2.0', 'Falvi', 0, 4.65, 4.65, '2', 1376, 1038);
+INSERT INTO [Potential Cameras] VALUES ('Quendo 2.0', 'Quendo', -1, 4.65, 4.65, '1', NULL, NULL);
+INSERT INTO [Potential Cameras] VALUES ('Falvi 1.4', 'Falvi', 0, 6.45, 6.45, '2', 1376, 1038);
+INSERT INTO [Potential Cameras] VALUES ('Falvi 2.0', 'Falvi', 0, 4.65, 4.65, '2', 1376, 1038);
 CREATE TABLE [Available Cameras] ([ID Available] TEXT(50), [Status] TEXT(50), [ID Potential] TEXT(50),
   [Control Dll] TEXT(50), [Port] TEXT(50), [Adapter Magnification] DOUBLE, [Summary] TEXT(255));
 INSERT INTO [Available Cameras] VALUES ('Camera', 'Do not use', 'Quendo 1.4', '', '', 1, 'Camera');
@@ -267,6 +278,7 @@ INSERT INTO [Available DACs] VALUES ('DAC5', 'Do not use', 'Dsp1');
 INSERT INTO [Available DACs] VALUES ('DAC6', 'Do not use', 'Dsp1');
 CREATE TABLE [Calibration DACs] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 INSERT INTO [Calibration DACs] VALUES ('DAC1', 0, 1);
+INSERT INTO [Calibration DACs] VALUES ('DAC413', 0, 1);
 CREATE TABLE [Available Firmware Parameters] ([ID Available] TEXT(50), [Value] DOUBLE, [Digits] LONG, [Status] TEXT(50));
 INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Enable Flag', 0, 3, ' ');
 INSERT INTO [Available Firmware Parameters] VALUES ('Line Frequency', 1000, 0, ' ');

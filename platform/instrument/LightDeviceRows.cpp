@@ -40,19 +40,24 @@ struct ChannelEntry {
   double frequency;  // MHz, as the simulated driver starts
   const char* change;
   const char* driver;
+  long passes;  // nm: the line the channel's fixed frequency lets through
 };
 
 constexpr const char* kDriver = "AOTF Driver";
 constexpr const char* kTunableDriver = "Tunable AOTF Driver";
 
+// All six channels of the AOTF, each on a line of the RF driver at the
+// frequency it starts with: the configuration tool may put a line on any of
+// them. The first three carry the lines in use; 4 and 5 pass the argon
+// lines the tool switches on there; 6 passes no line of the lasers here.
 const ChannelEntry kChannels[] = {
-    {1, 3, 120.5, "fixed", kDriver},
-    {2, 2, 115.5, "switchable", kDriver},
-    {3, 1, 110.5, "fixed", kDriver},
+    {1, 3, 120.5, "fixed", kDriver, 405},      {2, 2, 115.5, "switchable", kDriver, 488},
+    {3, 1, 110.5, "fixed", kDriver, 543},      {4, 4, 125.5, "fixed", kDriver, 458},
+    {5, 5, 130.5, "fixed", kDriver, 514},      {6, 6, 135.5, "fixed", kDriver, 0},
 };
 
 // The tunable laser's channel has a driver of its own, which tunes it.
-const ChannelEntry kChoiceChannel = {4, 1, 110.5, "tunable", kTunableDriver};
+const ChannelEntry kChoiceChannel = {4, 1, 110.5, "tunable", kTunableDriver, 458};
 
 std::vector<LineEntry> Lines(bool lineChoices) {
   std::vector<LineEntry> lines(std::begin(kLines), std::end(kLines));
@@ -66,9 +71,10 @@ std::vector<LineEntry> Lines(bool lineChoices) {
 std::vector<ChannelEntry> Channels(bool lineChoices) {
   std::vector<ChannelEntry> channels(std::begin(kChannels), std::end(kChannels));
   if (!lineChoices) return channels;
-  for (ChannelEntry& channel : channels)
+  for (ChannelEntry& channel : channels) {
     if (channel.channel == 3) channel.change = "switchable";
-  channels.push_back(kChoiceChannel);
+    if (channel.channel == kChoiceChannel.channel) channel = kChoiceChannel;
+  }
   return channels;
 }
 
@@ -86,8 +92,8 @@ std::string Role(const char* pinhole, const char* role) { return std::string(pin
 }  // namespace
 
 long LaserLineOfAotfChannel(long channel) {
-  for (const LineEntry& line : kLines)
-    if (line.channel != 0 && line.channel == channel) return line.wavelength;
+  for (const ChannelEntry& entry : kChannels)
+    if (entry.channel == channel) return entry.passes;
   return 0;
 }
 

@@ -25,7 +25,8 @@ constexpr const char* kTunableRfDriverPortName = "COM10";
 std::vector<COleVariant> RfDriverInterfaceRow();
 // The same for the tunable laser's driver.
 std::vector<COleVariant> TunableRfDriverInterfaceRow();
-// The wavelength (nm) of the laser line an AOTF channel carries by default,
+// The wavelength (nm) of the laser line an AOTF channel lets through at the
+// frequency it starts with (whichever line the configuration puts on it),
 // 0 for none.
 long LaserLineOfAotfChannel(long channel);
 // `lineChoices`: the helium-neon channel switchable between 543 nm and its

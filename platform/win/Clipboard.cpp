@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/LastError.h"
+#include "platform/win/DesktopClipboard.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -62,6 +63,40 @@ void Release(const Entry& e) {
 
 bool Holding(Store& s) { return s.open && s.opener == std::this_thread::get_id(); }
 
+// What other programs can take of the store: its bitmap and its text.
+yrel::platform::win::DesktopClipboardContents DesktopContents(const Store& s) {
+  yrel::platform::win::DesktopClipboardContents contents;
+  for (const Entry& e : s.entries) {
+    if (e.format == CF_BITMAP && e.handle) {
+      BITMAP size{};
+      if (!GetObjectA(e.handle, sizeof(size), &size) || size.bmWidth <= 0 || size.bmHeight <= 0) continue;
+      std::vector<uint32_t> pixels(static_cast<size_t>(size.bmWidth) * size.bmHeight);
+      BITMAPINFO info{};
+      info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+      info.bmiHeader.biWidth = size.bmWidth;
+      info.bmiHeader.biHeight = -size.bmHeight;
+      info.bmiHeader.biPlanes = 1;
+      info.bmiHeader.biBitCount = 32;
+      HDC screen = GetDC(nullptr);
+      const int rows = GetDIBits(screen, static_cast<HBITMAP>(e.handle), 0, size.bmHeight, pixels.data(), &info,
+                                 DIB_RGB_COLORS);
+      ReleaseDC(nullptr, screen);
+      if (rows != size.bmHeight) continue;
+      for (uint32_t& p : pixels) p &= 0xFFFFFF;
+      contents.width = size.bmWidth;
+      contents.height = size.bmHeight;
+      contents.pixels = std::move(pixels);
+    } else if (e.format == CF_TEXT && e.handle) {
+      const char* text = static_cast<const char*>(GlobalLock(e.handle));
+      if (!text) continue;
+      contents.text.assign(text, strnlen(text, GlobalSize(e.handle)));
+      contents.hasText = true;
+      GlobalUnlock(e.handle);
+    }
+  }
+  return contents;
+}
+
 }  // namespace
 
 BOOL OpenClipboard(HWND owner) {
@@ -89,6 +124,8 @@ void NotifyViewer(HWND viewer, HWND owner) {
 BOOL CloseClipboard() {
   Store& s = TheStore();
   HWND viewer = nullptr, owner = nullptr;
+  bool changed = false;
+  yrel::platform::win::DesktopClipboardContents desktop;
   {
     std::lock_guard<std::recursive_mutex> guard(s.lock);
     if (!Holding(s)) {
@@ -96,9 +133,11 @@ BOOL CloseClipboard() {
       return FALSE;
     }
     s.open = false;
-    if (s.changed) viewer = s.viewer, owner = s.owner;
+    changed = s.changed;
+    if (changed) viewer = s.viewer, owner = s.owner, desktop = DesktopContents(s);
     s.changed = false;
   }
+  if (changed) yrel::platform::win::OfferToDesktopClipboard(std::move(desktop));
   NotifyViewer(viewer, owner);
   return TRUE;
 }

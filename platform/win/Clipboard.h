@@ -1,5 +1,7 @@
 #pragma once
-// The clipboard: standard and registered formats, held by the process.
+// The clipboard: standard and registered formats, held by the process; on a
+// desktop its bitmap and text reach the desktop's clipboard as it is closed,
+// so other programs can paste them.
 // Data given with SetClipboardData belongs to the clipboard from then on;
 // GetClipboardData hands out the clipboard's handle, which the caller must
 // not free.

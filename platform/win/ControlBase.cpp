@@ -102,13 +102,13 @@ std::string WindowText(HWND hwnd) {
   return text;
 }
 
-void RegisterControlClass(const char* name, WNDPROC proc, UINT style) {
+void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor) {
   WNDCLASSEXA info{};
   info.cbSize = sizeof(info);
   info.style = style | CS_GLOBALCLASS;
   info.lpfnWndProc = proc;
   info.lpszClassName = name;
-  info.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  info.hCursor = LoadCursorA(nullptr, cursor ? cursor : IDC_ARROW);
   AddWindowClass(info);
 }
 

@@ -46,6 +46,7 @@ void PaintTextControl(HWND hwnd, HDC hdc, UINT ctlColor, const std::string& text
 
 std::string WindowText(HWND hwnd);
 // Registers a control class of the system.
-void RegisterControlClass(const char* name, WNDPROC proc, UINT style = 0);
+// With no cursor named, the arrow.
+void RegisterControlClass(const char* name, WNDPROC proc, UINT style = 0, LPCSTR cursor = nullptr);
 
 }  // namespace yrel::platform::win

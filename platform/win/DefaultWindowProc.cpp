@@ -130,9 +130,16 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (answer) return answer;
       }
       return MA_ACTIVATE;
-    case WM_SETCURSOR:
+    case WM_SETCURSOR: {
       if (IsChildWindow(hwnd) && SendMessageA(GetAncestor(hwnd, GA_PARENT), WM_SETCURSOR, wParam, lParam)) return TRUE;
-      return FALSE;
+      // Over a client area the cursor of the window under the pointer's class.
+      HWND under = reinterpret_cast<HWND>(wParam);
+      if (LOWORD(lParam) != HTCLIENT || !IsWindow(under)) return FALSE;
+      HCURSOR cursor = reinterpret_cast<HCURSOR>(GetClassLongPtrA(under, GCLP_HCURSOR));
+      if (!cursor) return FALSE;
+      SetCursor(cursor);
+      return TRUE;
+    }
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
       if (IsChildWindow(hwnd)) return SendMessageA(GetAncestor(hwnd, GA_PARENT), message, wParam, lParam);

@@ -123,6 +123,74 @@ bool DesktopClick(POINT screen, bool right) {
   return Delivered(x, before, 2);
 }
 
+bool DesktopWheel(POINT screen, int notches) {
+  XTest* x = Connection();
+  if (!x || !notches) return false;
+  // The pointer there first: its move is not one of the turns counted.
+  MoveTo(x, screen);
+  x->sync(x->display, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ProcessGuiEvents();
+  const unsigned before = NativeInputCount();
+  // Buttons 4 and 5 are the wheel turned away from and towards the user.
+  const unsigned button = notches > 0 ? 4 : 5;
+  for (int i = 0; i < std::abs(notches); ++i) {
+    x->fakeButton(x->display, button, 1, 0);
+    x->fakeButton(x->display, button, 0, 0);
+  }
+  return Delivered(x, before, static_cast<unsigned>(std::abs(notches)));
+}
+
+bool DesktopPointTo(POINT screen) {
+  XTest* x = Connection();
+  if (!x) return false;
+  ProcessGuiEvents();
+  MoveTo(x, screen);
+  x->sync(x->display, 0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    ProcessGuiEvents();
+    POINT at{};
+    GetCursorPos(&at);
+    if (at.x == screen.x && at.y == screen.y) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+bool DesktopPointer(PointerPicture* picture) {
+  XTest* x = Connection();
+  static void* xfixes = x ? dlopen("libXfixes.so.3", RTLD_NOW | RTLD_LOCAL) : nullptr;
+  if (!x || !xfixes || !picture) return false;
+  // XFixesCursorImage as the library lays it out.
+  struct CursorImage {
+    short x, y;
+    unsigned short width, height, xhot, yhot;
+    unsigned long serial;
+    unsigned long* pixels;
+    unsigned long atom;
+    const char* name;
+  };
+  auto get = reinterpret_cast<CursorImage* (*)(void*)>(dlsym(xfixes, "XFixesGetCursorImage"));
+  auto query = reinterpret_cast<int (*)(void*, int*, int*)>(dlsym(xfixes, "XFixesQueryExtension"));
+  static void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  auto release = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XFree"));
+  int event = 0, error = 0;
+  if (!get || !query || !release || !query(x->display, &event, &error)) return false;
+  ProcessGuiEvents();
+  x->sync(x->display, 0);
+  CursorImage* image = get(x->display);
+  if (!image) return false;
+  picture->width = image->width;
+  picture->height = image->height;
+  picture->xHot = image->xhot;
+  picture->yHot = image->yhot;
+  picture->pixels.assign(image->pixels, image->pixels + static_cast<size_t>(image->width) * image->height);
+  for (uint32_t& p : picture->pixels) p &= 0xFFFFFFFFu;
+  release(image);
+  return true;
+}
+
 bool DesktopDrag(POINT from, POINT to) {
   XTest* x = Connection();
   if (!x) return false;

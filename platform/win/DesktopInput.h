@@ -7,6 +7,9 @@
 // Threads: main thread only. Every call returns false headless, without the
 // extension, or when the display did not hand the input to one of this
 // process's windows within a few seconds (the pointer was over none of them).
+#include <cstdint>
+#include <vector>
+
 #include "platform/win/WinUser.h"
 
 namespace yrel::platform::win {
@@ -16,6 +19,22 @@ bool DesktopInputAvailable();
 
 // A click (press and release) of the left or right button at a screen point.
 bool DesktopClick(POINT screen, bool right = false);
+
+// Turns of the mouse wheel over a screen point: notches away from the user
+// (up) when positive, towards the user when negative.
+bool DesktopWheel(POINT screen, int notches);
+
+// Moves the pointer to a screen point; true once a window of this process
+// has heard it there.
+bool DesktopPointTo(POINT screen);
+
+// The picture the display shows as the pointer: 0xAARRGGBB pixels, top row
+// first, and its hot spot. False without the display's cursor extension.
+struct PointerPicture {
+  int width = 0, height = 0, xHot = 0, yHot = 0;
+  std::vector<uint32_t> pixels;
+};
+bool DesktopPointer(PointerPicture* picture);
 
 // A drag with the left button held from one screen point to another, in
 // steps of at most 8 pixels.

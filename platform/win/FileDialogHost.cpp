@@ -16,6 +16,7 @@
 #include "platform/base/Directory.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/PathLayer.h"
+#include "platform/win/DialogPaths.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/UiService.h"
 #include "platform/win/qt/GuiApplication.h"
@@ -112,21 +113,6 @@ std::string Join(const std::string& folder, const std::string& name) {
   if (IsAbsolute(name) || folder.empty()) return name;
   const char last = folder.back();
   return last == '/' || last == '\\' ? folder + name : folder + SeparatorOf(folder) + name;
-}
-
-bool IsFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// The folder above `path`, in its own spelling ("/" stays "/").
-std::string ParentOf(std::string path) {
-  while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
-  const size_t cut = path.find_last_of("/\\");
-  if (cut == std::string::npos) return path;
-  return cut == 0 ? path.substr(0, 1) : path.substr(0, cut);
 }
 
 std::string TextOf(HWND control) {

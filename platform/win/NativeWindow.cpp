@@ -12,12 +12,16 @@
 #include <vector>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 
+#include <QCursor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPixmap>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
@@ -96,10 +100,15 @@ class NativeWindow : public QWidget {
     font.setPixelSize(12);
     return font;
   }
-  static QString Caption(HMENU menu, int item) {
+  // The item's text before its tab, as the menu holds it ("&File").
+  static QString MnemonicCaption(HMENU menu, int item) {
     char text[256] = {};
     GetMenuStringA(menu, static_cast<UINT>(item), text, sizeof(text), MF_BYPOSITION);
-    QString caption = QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0);
+    return QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0);
+  }
+  // The same as it reads ("File").
+  static QString Caption(HMENU menu, int item) {
+    QString caption = MnemonicCaption(menu, item);
     caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
     caption.replace(QChar(1), QLatin1Char('&'));
     return caption;
@@ -132,7 +141,7 @@ class NativeWindow : public QWidget {
   }
 
   // The bar's items side by side, as Windows draws them: grey strip, black
-  // text (grey when disabled), the mnemonic's ampersand dropped; the item
+  // text (grey when disabled), the mnemonic's letter underlined; the item
   // the menu mode highlights in the highlight colours.
   void PaintMenuBar(QPainter& painter) {
     painter.fillRect(0, 0, width(), menuHeight_, QColor(0xF0, 0xF0, 0xF0));
@@ -149,7 +158,7 @@ class NativeWindow : public QWidget {
         if (!(state & (MF_GRAYED | MF_DISABLED))) ink = QColor(GetRValue(text), GetGValue(text), GetBValue(text));
       }
       painter.setPen(ink);
-      painter.drawText(cell, Qt::AlignCenter, Caption(menu, i));
+      painter.drawText(cell, Qt::AlignCenter | Qt::TextShowMnemonic, MnemonicCaption(menu, i));
     }
   }
 
@@ -205,6 +214,18 @@ class NativeWindow : public QWidget {
     Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK);
   }
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
+  // A turn of the wheel goes to the window under the pointer, 120 a notch.
+  void wheelEvent(QWheelEvent* e) override {
+    ++g_inputEvents;
+    const int delta = e->angleDelta().y();
+    if (!delta) return;
+    POINT p{static_cast<LONG>(e->position().x()), static_cast<LONG>(e->position().y()) - menuHeight_};
+    ClientToScreen(hwnd_, &p);
+    WPARAM keys = (e->buttons() & Qt::LeftButton ? MK_LBUTTON : 0) | (e->buttons() & Qt::RightButton ? MK_RBUTTON : 0) |
+                  (e->modifiers() & Qt::ControlModifier ? MK_CONTROL : 0) |
+                  (e->modifiers() & Qt::ShiftModifier ? MK_SHIFT : 0);
+    InjectMouse(WM_MOUSEWHEEL, p, MAKEWPARAM(keys, static_cast<WORD>(static_cast<short>(delta))), hwnd_);
+  }
 
   void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
   void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
@@ -265,7 +286,8 @@ class NativeWindow : public QWidget {
     std::string typed;
     for (char c : e->text().toUtf8()) {
       unsigned char u = static_cast<unsigned char>(c);
-      if (ctrl && u >= 0x20) continue;
+      // The display types DEL for the Delete key, which types nothing here.
+      if (u == 0x7F || (ctrl && u >= 0x20)) continue;
       if (u >= 0x20 || c == '\b' || c == '\r' || c == '\t' || c == 0x1B || (ctrl && u > 0)) typed += c;
     }
     if (vk) {
@@ -283,6 +305,9 @@ class NativeWindow : public QWidget {
   // under the point hears it (hidden windows take none).
   void Mouse(QMouseEvent* e, UINT message) {
     ++g_inputEvents;
+    // Its thread is busy and takes no input: the press does nothing, not
+    // even a menu of its bar.
+    if (RefusesInput(hwnd_)) return;
     if (e->position().y() < menuHeight_ && !GetCapture()) {
       // A quick second press (which Qt gives as a double click) is a press too.
       if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) MenuBarPress(e->position().toPoint());
@@ -331,6 +356,91 @@ void OnGuiThread(std::function<void()> work) {
   if (QCoreApplication* application = QCoreApplication::instance())
     QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
 }
+
+}  // namespace
+
+namespace {
+
+// A picture of a bitmap as 32-bit pixels, top row first.
+std::vector<uint32_t> PixelsOf(HBITMAP bitmap, int width, int height) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  HDC screen = GetDC(nullptr);
+  if (!bitmap || GetDIBits(screen, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS) != height)
+    pixels.assign(pixels.size(), 0);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// The desktop's cursor for a window cursor: a system cursor's own shape, a
+// drawn one's picture with its hot spot (AND 1 / XOR 0 transparent, an
+// inverted pixel black). Made once each, on the main thread.
+QCursor DesktopCursorOf(HCURSOR cursor) {
+  if (!cursor) return QCursor(Qt::BlankCursor);
+  static std::map<HCURSOR, QCursor> made;
+  if (auto it = made.find(cursor); it != made.end()) return it->second;
+  static const std::pair<LPCSTR, Qt::CursorShape> kSystem[] = {
+      {IDC_ARROW, Qt::ArrowCursor},         {IDC_IBEAM, Qt::IBeamCursor},     {IDC_WAIT, Qt::WaitCursor},
+      {IDC_CROSS, Qt::CrossCursor},         {IDC_UPARROW, Qt::UpArrowCursor}, {IDC_SIZENWSE, Qt::SizeFDiagCursor},
+      {IDC_SIZENESW, Qt::SizeBDiagCursor},  {IDC_SIZEWE, Qt::SizeHorCursor},  {IDC_SIZENS, Qt::SizeVerCursor},
+      {IDC_SIZEALL, Qt::SizeAllCursor},     {IDC_NO, Qt::ForbiddenCursor},    {IDC_HAND, Qt::PointingHandCursor},
+      {IDC_APPSTARTING, Qt::BusyCursor},    {IDC_HELP, Qt::WhatsThisCursor}};
+  for (const auto& [id, shape] : kSystem)
+    if (LoadCursorA(nullptr, id) == cursor) return made[cursor] = QCursor(shape);
+  ICONINFO info{};
+  BITMAP size{};
+  if (!GetIconInfo(cursor, &info) || !GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(size), &size))
+    return QCursor(Qt::ArrowCursor);
+  const std::vector<uint32_t> color = PixelsOf(info.hbmColor, size.bmWidth, size.bmHeight);
+  const std::vector<uint32_t> mask = PixelsOf(info.hbmMask, size.bmWidth, size.bmHeight);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  QImage picture(size.bmWidth, size.bmHeight, QImage::Format_ARGB32);
+  for (int y = 0; y < size.bmHeight; ++y)
+    for (int x = 0; x < size.bmWidth; ++x) {
+      const size_t at = static_cast<size_t>(y) * size.bmWidth + x;
+      const uint32_t rgb = color[at] & 0xFFFFFF;
+      const bool andBit = (mask[at] & 0xFFFFFF) != 0;
+      picture.setPixel(x, y, !andBit ? 0xFF000000u | rgb : rgb ? 0xFF000000u : 0u);
+    }
+  return made[cursor] = QCursor(QPixmap::fromImage(picture), static_cast<int>(info.xHotspot),
+                                static_cast<int>(info.yHotspot));
+}
+
+// The cursor a window set shows over the peer the pointer is on (or the peer
+// of the window that captures the mouse), as the desktop's pointer.
+void ShowCursorOnDesktop(HCURSOR cursor) {
+  if (IsHeadless()) return;
+  if (!IsGuiThread()) {
+    OnGuiThread([cursor] { ShowCursorOnDesktop(cursor); });
+    return;
+  }
+  HWND over = GetCapture();
+  if (!over) {
+    POINT at{};
+    GetCursorPos(&at);
+    over = WindowFromPoint(at);
+  }
+  HWND root = over ? GetAncestor(over, GA_ROOT) : nullptr;
+  // Set once for each window it shows over: every mouse move sets it anew.
+  static HWND shownOver = nullptr;
+  static HCURSOR shown = nullptr;
+  if (root == shownOver && cursor == shown) return;
+  NativeWindow* peer = root ? PeerOf(root) : nullptr;
+  if (!peer) return;
+  peer->setCursor(DesktopCursorOf(cursor));
+  shownOver = root;
+  shown = cursor;
+}
+
+struct CursorListenerSetup {
+  CursorListenerSetup() { SetCursorListener(ShowCursorOnDesktop); }
+} g_cursorListenerSetup;
 
 }  // namespace
 

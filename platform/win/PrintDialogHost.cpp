@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/win/Controls.h"
+#include "platform/win/DialogPaths.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/WinUser.h"
@@ -158,8 +159,22 @@ bool Take(HWND dialog, PrintDialogHost& host) {
     return true;
   }
   GlobalUnlock(pd.hDevMode);
+  // The file the print goes to: named, in a folder that is there, and not
+  // replacing a file the user did not mean to replace.
   const std::string output = Text(dialog, edt5);
-  if (output.empty()) return refuse(edt5);
+  auto tell = [&](const std::string& text, UINT style) { return MessageBoxA(dialog, text.c_str(), "Print", style); };
+  if (output.empty()) {
+    tell("Type the name of the PDF file the print goes to.", MB_OK | MB_ICONEXCLAMATION);
+    return refuse(edt5);
+  }
+  if (IsFolder(output) || !IsFolder(ParentOf(output))) {
+    tell(output + (IsFolder(output) ? "\nThis is a folder.\nType the name of a file in it."
+                                    : "\nPath does not exist.\nCheck the path and try again."),
+         MB_OK | MB_ICONEXCLAMATION);
+    return refuse(edt5);
+  }
+  if (Exists(output) && tell(output + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+    return refuse(edt5);
   const bool pages = IsDlgButtonChecked(dialog, rad3) == BST_CHECKED;
   int from = pd.nMinPage, to = pd.nMaxPage;
   if (pages) {

@@ -33,6 +33,12 @@ struct TreeViewState : ControlState {
   TreeViewState() { nodes[0]; }
 };
 
+// The expand box of a row at a depth: 9 x 9 pixels left of the text.
+RECT ExpandBox(int depth, int row) {
+  const int left = depth * kIndent + 2;
+  return RECT{left, row * kRowHeight + 4, left + 9, row * kRowHeight + 13};
+}
+
 uintptr_t Id(HTREEITEM item) { return reinterpret_cast<uintptr_t>(item); }
 HTREEITEM Handle(uintptr_t id) { return reinterpret_cast<HTREEITEM>(id); }
 
@@ -171,6 +177,33 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       }
       return 0;
     }
+    case TVM_GETITEMRECT: {
+      // lParam holds the item in and receives its row (wParam TRUE: its text only); FALSE when it is not shown.
+      auto* place = reinterpret_cast<RECT*>(lParam);
+      if (!place) return FALSE;
+      const uintptr_t wanted = Id(*reinterpret_cast<HTREEITEM*>(place));
+      std::vector<std::pair<uintptr_t, int>> rows;
+      Visible(s, 0, rows, 0);
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].first != wanted) continue;
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        *place = RECT{0, static_cast<int>(i) * kRowHeight, client.right, static_cast<int>(i + 1) * kRowHeight};
+        if (wParam) {
+          HDC hdc = GetDC(hwnd);
+          HGDIOBJ old = SelectObject(hdc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT));
+          SIZE extent{};
+          const std::string& text = s.nodes[wanted].text;
+          GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(text.size()), &extent);
+          SelectObject(hdc, old);
+          ReleaseDC(hwnd, hdc);
+          place->left = rows[i].second * kIndent + 14;
+          place->right = place->left + extent.cx + 4;
+        }
+        return TRUE;
+      }
+      return FALSE;
+    }
     case TVM_SELECTITEM: return wParam == TVGN_CARET ? SelectItem(hwnd, s, item ? Id(item) : 0, TVC_UNKNOWN) : FALSE;
     case TVM_EXPAND: return Expand(hwnd, s, Id(item), static_cast<UINT>(wParam));
     case TVM_GETITEMA:
@@ -200,6 +233,15 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       std::vector<std::pair<uintptr_t, int>> rows;
       Visible(s, 0, rows, 0);
       size_t row = static_cast<size_t>(GET_Y_LPARAM(lParam) / kRowHeight);
+      // A click on a row's expand box opens or closes it and leaves the selection.
+      if (row < rows.size() && !s.nodes[rows[row].first].children.empty()) {
+        const RECT box = ExpandBox(rows[row].second, static_cast<int>(row));
+        const int x = GET_X_LPARAM(lParam);
+        if (x >= box.left - 2 && x < box.right + 2) {
+          Expand(hwnd, s, rows[row].first, TVE_TOGGLE);
+          return 0;
+        }
+      }
       if (row < rows.size()) {
         if (message == WM_LBUTTONDOWN) SelectItem(hwnd, s, rows[row].first, TVC_BYMOUSE);
         else Expand(hwnd, s, rows[row].first, TVE_TOGGLE);
@@ -232,8 +274,15 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         const auto& node = s.nodes[rows[i].first];
         RECT r{rows[i].second * kIndent + 14, static_cast<int>(i) * kRowHeight, 2000, static_cast<int>(i + 1) * kRowHeight};
         if (!node.children.empty()) {
-          RECT box{r.left - 12, r.top + 4, r.left - 3, r.top + 13};
+          // The expand box: "+" while closed, "-" while open.
+          const RECT box = ExpandBox(rows[i].second, static_cast<int>(i));
           FrameRect(hdc, &box, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+          const RECT across{box.left + 2, box.top + 4, box.right - 2, box.top + 5};
+          FillRect(hdc, &across, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+          if (!(node.state & TVIS_EXPANDED)) {
+            const RECT down{box.left + 4, box.top + 2, box.left + 5, box.bottom - 2};
+            FillRect(hdc, &down, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+          }
         }
         bool selected = rows[i].first == s.selected;
         SIZE extent{};

@@ -1,16 +1,21 @@
 #include "platform/win/UiService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 #include <cstdio>
 #include <deque>
 #include <mutex>
 
+#include "platform/win/DesktopInput.h"
+#include "platform/win/InputBoxWindow.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/WinUser.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/qt/GuiApplication.h"
 
@@ -41,6 +46,12 @@ std::vector<int> ButtonsOf(UINT style) {
   return {IDOK};
 }
 
+// The box shown now (main thread).
+QMessageBox*& ShownQtBox() {
+  static QMessageBox* shown = nullptr;
+  return shown;
+}
+
 // A real box on the desktop (main thread).
 int ShowQtMessageBox(const UiCall& call) {
   QMessageBox box;
@@ -57,7 +68,26 @@ int ShowQtMessageBox(const UiCall& call) {
   for (int id : ButtonsOf(call.style))
     buttons.emplace_back(box.addButton(QString::fromUtf8(names[id]), QMessageBox::ActionRole), id);
   box.setDefaultButton(buttons[std::min<size_t>((call.style & MB_DEFMASK) >> 8, buttons.size() - 1)].first);
-  box.exec();
+  // The box is modal to the whole program; while it is open the thread's
+  // own messages (timers, posted work) go on, as they do in a modal dialog.
+  box.setWindowModality(Qt::ApplicationModal);
+  ShownQtBox() = &box;
+  box.show();
+  bool quit = false;
+  int quitCode = 0;
+  while (box.isVisible()) {
+    MSG msg;
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      quit = got == 0;
+      quitCode = static_cast<int>(msg.wParam);
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  ShownQtBox() = nullptr;
+  if (quit) PostQuitMessage(quitCode);
   for (auto& [button, id] : buttons)
     if (box.clickedButton() == button) return id;
   return (call.style & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
@@ -101,14 +131,14 @@ UiAnswer AnswerOnMainThread(UiCall call) {
     if (!state.script.empty()) {
       answer = state.script.front();
       state.script.pop_front();
-      fromScript = true;
+      fromScript = !answer.show;
     } else if (state.responder) {
       responder = state.responder;
     }
   }
   if (responder) {
     answer = responder(call);
-    fromScript = true;
+    fromScript = !answer.show;
   }
   if (!fromScript) {
     if (!IsHeadless() && call.kind == UiKind::Box) {
@@ -116,6 +146,9 @@ UiAnswer AnswerOnMainThread(UiCall call) {
     } else if (!IsHeadless() && (call.kind == UiKind::OpenFile || call.kind == UiKind::SaveFile ||
                                  call.kind == UiKind::ChooseColor)) {
       answer = ShowQtDialog(call);
+    } else if (!IsHeadless() && call.kind == UiKind::Dialog && !call.window) {
+      // A question for a text (an input box): the user answers it in a window.
+      answer.result = win::RunInputBoxWindow(call.owner, call.text, call.caption, call.initial, &answer.text) ? IDOK : 0;
     } else {
       answer.result = call.kind == UiKind::Box ? DefaultMessageBoxAnswer(call.style) : 0;
       std::fprintf(stderr, "ui: unscripted %s \"%s\" answered %d\n",
@@ -160,6 +193,11 @@ void ClearUiScript() {
 bool UiAnswerScripted() {
   UiState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
+  // A scripted "show" leaves this call to the desktop: it is used up here.
+  if (!state.script.empty() && state.script.front().show) {
+    state.script.pop_front();
+    return false;
+  }
   return !state.script.empty() || static_cast<bool>(state.responder);
 }
 
@@ -169,6 +207,30 @@ std::vector<UiCall> TakeUiCalls() {
   std::vector<UiCall> calls;
   calls.swap(state.calls);
   return calls;
+}
+
+bool FindShownBox(ShownBox& shown) {
+  QMessageBox* box = ShownQtBox();
+  if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed()) return false;
+  shown.caption = box->windowTitle().toStdString();
+  shown.text = box->text().toStdString();
+  shown.buttons.clear();
+  for (QAbstractButton* button : box->buttons()) {
+    const QPoint origin = button->mapToGlobal(QPoint(0, 0));
+    shown.buttons.push_back({button->text().remove('&').toStdString(), origin.x(), origin.y(), button->width(),
+                             button->height()});
+  }
+  return true;
+}
+
+BoxClick ClickShownBox(const std::string& text, const std::string& button, ShownBox& box) {
+  if (!FindShownBox(box) || box.text.find(text) == std::string::npos) return BoxClick::Waiting;
+  for (const ShownButton& b : box.buttons)
+    if (b.text == button) {
+      win::DesktopClick(POINT{b.left + b.width / 2, b.top + b.height / 2});
+      return BoxClick::Clicked;
+    }
+  return BoxClick::NoButton;
 }
 
 int DefaultMessageBoxAnswer(UINT style) {

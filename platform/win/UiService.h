@@ -1,8 +1,9 @@
 #pragma once
 // The process's one UI service: every message box and common dialog goes
-// through it. On a desktop it shows a real box; headless (and whenever a
-// script is installed) it records the call and answers it from the script,
-// so that no test and no boot ever blocks on a box.
+// through it. On a desktop it shows a real box (a question for a text as a
+// window of the program, InputBoxWindow.h); headless (and
+// whenever a script is installed) it records the call and answers it from
+// the script, so that no test and no boot ever blocks on a box.
 //
 // Threads: calls from any thread; the answer is always given on the main
 // thread, in its message loop, and a worker asking waits for it. The
@@ -25,6 +26,7 @@ struct UiCall {
   std::string text;     // message text, or the filter of a file dialog
   std::string caption;  // title
   std::string path;     // a file dialog's starting file or folder (POSIX; empty: the current folder)
+  std::string initial;  // a question for a text without a window: the text proposed
   UINT style = 0;       // message-box style, or the dialog's flags
   bool fromMainThread = true;
   bool scripted = false;  // answered from the script (else by the default)
@@ -38,6 +40,9 @@ struct UiAnswer {
   std::string text;   // file path, font face
   COLORREF color = 0;
   int number = 0;     // filter index, font height
+  // From a responder: the call is not answered but left to the desktop,
+  // which shows a real box or dialog for the user (headless: the default).
+  bool show = false;
 };
 
 // Installs a script of answers taken in order; replaces any earlier one.
@@ -50,10 +55,30 @@ void AnswerEveryCall(int result);
 void ClearUiScript();
 // Whether the next call is answered from the script or the responder (else
 // a desktop shows it): for the program's own boxes and dialogs drawn as
-// windows, which are shown only when nobody answers for the user.
+// windows, which are shown only when nobody answers for the user. A
+// scripted answer that shows the call is used up by asking.
 bool UiAnswerScripted();
 // The calls made since the last TakeUiCalls, in order.
 std::vector<UiCall> TakeUiCalls();
+
+// The message box the desktop shows now, on the screen: its title, its
+// text and its buttons (their texts without "&", their places in screen
+// pixels). False when none is shown and exposed. Main thread.
+struct ShownButton {
+  std::string text;
+  int left = 0, top = 0, width = 0, height = 0;
+};
+struct ShownBox {
+  std::string caption, text;
+  std::vector<ShownButton> buttons;
+};
+bool FindShownBox(ShownBox& box);
+// The user's click, through the display, on the button of that caption of
+// the box the desktop shows whose text holds `text`: Waiting while no such
+// box is shown, NoButton when it has none of that caption. `box` gets the
+// box found.
+enum class BoxClick { Waiting, Clicked, NoButton };
+BoxClick ClickShownBox(const std::string& text, const std::string& button, ShownBox& box);
 
 // Routes one call through the service (used by MessageBox and the dialogs).
 UiAnswer AskUi(const UiCall& call);

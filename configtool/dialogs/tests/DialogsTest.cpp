@@ -84,6 +84,34 @@ TEST_F(Login, ARefusalSelectsTheTypedTextAndAShowingStartsUnsucceeded) {
   EXPECT_EQ(login.SelectionLength(), 6);
 }
 
+TEST_F(Login, EachShowingStartsWithEmptyBoxesWhateverTheLastOneLeft) {
+  yrel::setarn::frmLogin login;
+  auto& password = login.Get<yrel::setarn::forms::TextBox>("txtPassword");
+  auto& user = login.Get<yrel::setarn::forms::TextBox>("txtUserName");
+  struct Case {
+    const char* name;
+    std::vector<UiAnswer> script;
+  } cases[] = {
+      {"the right code typed, then Cancel", {{2, "Kvist77"}}},
+      {"a wrong code refused, then the close box", {{1, "Wrongly"}, {0, ""}}},
+      {"the right code accepted", {{1, "Kvist77"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      DialogScript script(c.script);
+      login.ShowModal();
+    }
+    user.SetText("service");
+    // The next showing, left by its close box, shows what it started with.
+    DialogScript script({{0, ""}});
+    login.ShowModal();
+    EXPECT_EQ(password.Text(), "");
+    EXPECT_EQ(user.Text(), "");
+    EXPECT_FALSE(login.LoginSucceeded);
+  }
+}
+
 TEST_F(Login, TheCodeIsStoredOnlyAsASaltedHash) {
   const std::string salt = yrel::setarn::Tools::GetMachineRegistryString(yrel::setarn::kSettingsKey, "Access Salt");
   const std::string hash = yrel::setarn::Tools::GetMachineRegistryString(yrel::setarn::kSettingsKey, "Access Hash");

@@ -215,4 +215,55 @@ TEST_F(ObjectiveDialogs, AddingAUserObjectiveChecksItsBoxes) {
   EXPECT_FALSE(add.Box("EProducer").Enabled());
 }
 
+// Values no objective has are refused with what rules them out, and nothing
+// is added; an objective that can be is added with its working distance
+// (mm, the catalogue's "Free Working Distance") and the dialog says so.
+TEST_F(ObjectiveDialogs, ImpossibleValuesAreRefusedAndAnAddedObjectiveIsNamed) {
+  Open();
+  database_.Execute("ALTER TABLE [Potential Objective Lenses] ADD COLUMN [Free Working Distance] DOUBLE");
+  auto& add = dialog_.AddUserObjective();
+  struct Case {
+    const char *magnification, *aperture, *immersion, *distance;
+    const char* message;  // "" when added
+  } cases[] = {
+      {"40", "5.0", "1.33", "0.1",
+       "The aperture 5 is above the immersion medium's refractive index 1.33: no objective has it ! Nothing was added."},
+      {"40", "1.4", "1.33", "0.1",
+       "The aperture 1.4 is above the immersion medium's refractive index 1.33: no objective has it ! Nothing was added."},
+      {"0", "0.5", "1", "0.1", "The magnification 0 is not above 0 ! Nothing was added."},
+      {"40", "0.5", "0.9", "0.1", "The immersion medium's refractive index 0.9 is below 1 (vacuum) ! Nothing was added."},
+      {"40", "0", "1", "0.1", "The aperture 0 is not above 0 ! Nothing was added."},
+      {"40", "0.5", "1", "-2", "The working distance -2 mm is below 0 ! Nothing was added."},
+      {"40", "0.5", "1", "abc", "\"abc\" is not a number !"},
+      {"63", "1.4", "1.518", "0.19", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.aperture) + " at " + c.immersion);
+    add.Box("EMagnification").SetText(c.magnification);
+    add.Box("EAperture").SetText(c.aperture);
+    add.Box("EImmersion").SetText(c.immersion);
+    add.Box("EWorkingDistance").SetText(c.distance);
+    DialogScript script({{1, "U63"}, {2, ""}});
+    const int before = Count("Potential Objective Lenses");
+    add.ShowModal();
+    const auto boxes = script.Boxes();
+    const std::string said = add.Get<yrel::setarn::forms::Label>("LResult").Caption();
+    if (*c.message) {
+      EXPECT_EQ(boxes, std::vector<std::string>{std::string(c.message) + "|Add New Objective"});
+      EXPECT_EQ(Count("Potential Objective Lenses"), before);
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(Count("Potential Objective Lenses"), before + 1);
+      EXPECT_EQ(said, "The objective U63 was added to the User Defined Objectives.");
+    }
+  }
+  const auto field = [](const char* name) {
+    return Tools::NullToEmpty(Tools::LookupField("Potential Objective Lenses", "ID Potential", "U63", name));
+  };
+  EXPECT_EQ(field("Free Working Distance"), "0.19");
+  EXPECT_EQ(field("Numerical Aperture"), "1.4");
+  EXPECT_EQ(field("Immersion Medium Refractive Index"), "1.518");
+}
+
 }  // namespace

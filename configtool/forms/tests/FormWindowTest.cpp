@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "configtool/forms/FormWindow.h"
+#include "platform/afx/Exception.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WindowCapture.h"
@@ -66,6 +69,29 @@ TEST(FormWindow, TheUsersInputReachesTheFormAndTheWindowFollowsIt) {
   // The close box asks the form.
   SendMessageA(window.Window(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(asked);
+}
+
+// A handler's failure (a database error, thrown as the framework throws)
+// is reported in a box and the window goes on taking input.
+TEST(FormWindow, AFailingHandlerIsReportedAndTheWindowGoesOn) {
+  PagedForm paged;
+  int failures = 0;
+  paged.form.Get<CommandButton>("Button").OnClick([&] {
+    if (++failures == 1) throw new CNotSupportedException;
+  });
+  FormWindow window(paged.form, [] { return false; });
+  yrel::platform::TakeUiCalls();
+  yrel::platform::AnswerEveryCall(IDOK);
+  Notify(window, "Button", BN_CLICKED);
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "An unsupported operation was attempted.");
+  Notify(window, "Box", BN_CLICKED);
+  EXPECT_TRUE(paged.form.Get<CheckBox>("Box").Checked()) << "the window took no more input";
+  Notify(window, "Button", BN_CLICKED);
+  EXPECT_EQ(failures, 2);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+  yrel::platform::ClearUiScript();
 }
 
 TEST(FormWindow, OnlyTheCurrentPagesControlsAreShown) {

@@ -85,7 +85,9 @@ TEST_F(FcsPage, TheWheelListHoldsTheUsableFcsWheelsWithTheirIncludedPositions) {
 }
 
 TEST_F(FcsPage, OnlyUsableFcsLinesWithAChannelShowTheirLabels) {
-  Start("INSERT INTO [Available Attenuator Channels] VALUES (458, ' ', 0, 4, 'AOTF Driver', 0, 'AOTF Vis', NULL);"
+  // 458 nm takes its channel's flag, which is not for FCS.
+  Start("UPDATE [Available AOTF Lines] SET [FCS] = 0 WHERE [Channel] = 4;"
+        "INSERT INTO [Available Attenuator Channels] VALUES (458, ' ', 0, 4, 'AOTF Driver', 0, 'AOTF Vis', NULL);"
         "INSERT INTO [Available Attenuator Channels] VALUES (514, ' ', 0, 0, 'AOTF Driver', 0, 'AOTF Vis', -1);"
         "INSERT INTO [Available Attenuator Channels] VALUES (633, 'Do not use', 0, 5, 'AOTF Driver', 0, 'AOTF Vis', -1);"
         "INSERT INTO [Available Attenuator Channels] VALUES (477, ' ', 0, 4, 'AOTF Driver', 0, 'AOTF Vis', -1);"

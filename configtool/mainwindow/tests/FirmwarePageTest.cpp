@@ -54,6 +54,18 @@ TEST_F(FirmwarePage, ListsTheCanNodesAndLasersInUseWithTheFirstsVersion) {
   EXPECT_FALSE(f().Button("CmdStoreLaserFWVersion").Enabled());
 }
 
+// With no laser that reports a version the list and its box are empty: no
+// placeholder text stands there as if it named a laser.
+TEST_F(FirmwarePage, NoLaserToListLeavesTheListEmpty) {
+  Start("UPDATE [Available Lasers] SET [Status] = 'Do not use';");
+  ShowPage();
+  EXPECT_EQ(f().Combo("ComboLaser").ListCount(), 0);
+  EXPECT_EQ(f().Combo("ComboLaser").Text(), "");
+  EXPECT_EQ(f().Text("EFWVersionLaser").Text(), "");
+  EXPECT_FALSE(f().Button("CmdStoreLaserFWVersion").Enabled());
+  EXPECT_NE(f().Combo("ComboCanNode").Text(), "Combo1");
+}
+
 TEST_F(FirmwarePage, StoringWritesOnlyTheChosenNodesVersion) {
   Start(kNodes);
   ShowPage();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "configtool/mainwindow/Form1.h"
 #include "configtool/testing/DialogScript.h"
@@ -155,3 +157,74 @@ TEST(HardwareBoot, TheHardwareServerBootsAfterTheNddFcsAndSpectralOptionsWereEdi
 }
 
 }  // namespace
+
+namespace lines {
+
+// A member of the laser lines with one whole-number argument.
+LONG Ask(IDispatch& laserLines, DISPID member, LONG argument) {
+  CComVariant value(argument), result;
+  DISPPARAMS args{&value, nullptr, 1, 0};
+  if (laserLines.Invoke(member, IID_NULL, 0, DISPATCH_METHOD, &args, &result, nullptr, nullptr) != S_OK) return -99;
+  return result.ChangeType(VT_I4) == S_OK ? result.lVal : -99;
+}
+
+constexpr DISPID kExists = 3, kAttenuatorType = 8, kChannelOfWavelength = 45;
+
+// Lines switched on in the tool, stored, and booted: each on the channel
+// the tool gave it, as an AOTF channel the hardware server built; a line
+// the tool switched off is gone.
+struct LinesCase {
+  const char* name;
+  std::vector<const char*> boxes;  // line boxes pressed in order
+  std::map<LONG, LONG> channels;   // nm: the channel expected, 0 none
+};
+
+class LinesBoot : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(LinesBoot, EveryLineTheToolSwitchesOnBootsOnItsChannel) {
+  tool::InstallTool();
+  {
+    Form1Options options;
+    options.wait = [](long) {};
+    Form1 form(options);
+    form.Load();
+    ASSERT_TRUE(SystemDatabase()) << form.Message();
+    tool::DialogScript script({}, {IDYES});
+    for (const char* box : GetParam().boxes) form.Check(box).Press();
+    for (const auto& [nm, channel] : GetParam().channels)
+      EXPECT_EQ(form.Check("CheckLine" + std::to_string(nm)).Checked(), channel != 0) << nm;
+    form.Button("CmdStore").Press();
+    ASSERT_TRUE(SystemDatabase()) << form.Message();
+    form.Unload();
+  }
+  BootStoredDatabase([](IKetra& document) {
+    CComVariant objects;
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    ASSERT_EQ(document.Invoke(3, IID_NULL, 0, DISPATCH_METHOD, &none, &objects, nullptr, nullptr), S_OK);
+    CComQIPtr<IHardware> hardware(objects.pdispVal);
+    ASSERT_TRUE(hardware);
+    CComPtr<IDispatch> laserLines;
+    ASSERT_EQ(hardware->get_pLaserLines(&laserLines), S_OK);
+    ASSERT_TRUE(laserLines);
+    for (const auto& [nm, channel] : GetParam().channels) {
+      EXPECT_EQ(Ask(*laserLines, kExists, nm) != 0, channel != 0) << nm << " nm";
+      EXPECT_EQ(Ask(*laserLines, kChannelOfWavelength, nm), channel) << nm << " nm";
+      if (channel != 0) EXPECT_EQ(Ask(*laserLines, kAttenuatorType, nm), 0) << nm << " nm is an AOTF channel";
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LinesBoot,
+    ::testing::Values(
+        LinesCase{"Delivered", {}, {{405, 1}, {458, 0}, {488, 2}, {514, 0}, {543, 3}}},
+        LinesCase{"FirstLineOff", {"CheckLine405"}, {{405, 0}, {488, 2}, {543, 3}}},
+        LinesCase{"LastLineOff", {"CheckLine543"}, {{405, 1}, {488, 2}, {543, 0}}},
+        // The driver's four channels of the visible lines: 458 nm takes the
+        // free one; 405 nm switched on again gets its own channel back.
+        LinesCase{"FourthChannel", {"CheckLine458"}, {{405, 1}, {458, 4}, {488, 2}, {543, 3}}},
+        LinesCase{"OffAndOnAgain", {"CheckLine405", "CheckLine458", "CheckLine405"},
+                  {{405, 1}, {458, 4}, {488, 2}, {543, 3}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace lines

@@ -142,8 +142,8 @@ TEST_F(ScanFilterWheel, TheChooserListsWhatFitsTheWheel) {
   EXPECT_EQ(tree.At(0).text, "Favourite Filters for EF1");
   EXPECT_TRUE(Group(0).empty());
   EXPECT_EQ(Group(1), (std::vector<std::string>{"My BP", "My LP"}));
-  EXPECT_EQ(Group(2), (std::vector<std::string>{"None", "BP 505-530", "LP 560", "KP 700", "My BP", "My LP",
-                                               "BP 575-640"}));  // the last one came with the template
+  EXPECT_EQ(Group(2), (std::vector<std::string>{"None", "BP 505-530", "LP 560", "BP 575-640", "KP 700", "My BP",
+                                               "My LP"}));
   // The position's filter is selected in its first group and that group opened.
   ASSERT_GE(tree.Selected(), 0);
   EXPECT_EQ(tree.At(tree.Selected()).text, "My BP");

@@ -95,7 +95,11 @@ TEST_F(ScanHeadPage, TheSpectralAndMonitorDetectorsFollowTheirOwnRules) {
   EXPECT_TRUE(f().Check("CheckBrixDetector").Checked());
   EXPECT_FALSE(f().Check("CheckPmt1").Enabled());
   EXPECT_EQ(f().Caption("LGS1Default").Caption(), "42");
+  EXPECT_TRUE(f().Caption("Label50").Visible()) << "\"GS1:\" beside its value";
   f().Check("CheckBrixDetector").Press();  // off
+  ShowPage();
+  EXPECT_FALSE(f().Caption("Label50").Visible()) << "\"GS1:\" without a value";
+  EXPECT_FALSE(f().Caption("LGS1Default").Visible());
   EXPECT_EQ(Field(kDetectors, "PmtZOV1", "Status"), "Do not use");
   EXPECT_EQ(Field(kSupplies, "HVZ", "Status"), "Do not use");
   EXPECT_EQ(Field(kIntegrators, "ZOV Int", "Status"), "Do not use");  // was off already: not touched either way

@@ -30,10 +30,22 @@ class StartUp : public ::testing::Test {
     options.wait = [](long) {};
     return options;
   }
+  // Locked: the tabs, store, restore, history and save-as disabled, and every
+  // control of the pages but the labels and the database path; Exit usable.
   static bool Locked(const Form1& form) {
-    return !form.Tabs().Enabled() && !form.Button("CmdStore").Enabled() && !form.Button("mnuSaveas").Enabled() &&
-           !form.Button("CmdRestore").Enabled() && !form.Combo("ComboHistory").Enabled() &&
-           !form.Button("CmdClearHistory").Enabled() && form.Button("CmdCancel").Enabled();
+    if (!(!form.Tabs().Enabled() && !form.Button("CmdStore").Enabled() && !form.Button("mnuSaveas").Enabled() &&
+          !form.Button("CmdRestore").Enabled() && !form.Combo("ComboHistory").Enabled() &&
+          !form.Button("CmdClearHistory").Enabled() && form.Button("CmdCancel").Enabled()))
+      return false;
+    for (const std::string& name : form.Order()) {
+      const auto& control = form.Get<yrel::setarn::forms::Control>(name);
+      if (control.Page() >= 0 && control.Enabled() && name != "LDatabasePath" &&
+          !dynamic_cast<const yrel::setarn::forms::Label*>(&control)) {
+        ADD_FAILURE() << name << " is enabled in the locked window";
+        return false;
+      }
+    }
+    return true;
   }
 };
 
@@ -43,7 +55,8 @@ TEST_F(StartUp, TheInstalledDatabaseOpensAsAWorkingCopyWithEveryPageLoaded) {
   ASSERT_TRUE(SystemDatabase()) << form.Message();
   EXPECT_EQ(form.Message(), "");
   EXPECT_EQ(form.DatabasePath, "C:\\Database\\KetraHardware.mdb");
-  EXPECT_EQ(form.Text("LDatabasePath").Text(), "C:\\Database\\KetraHardware.mdb");
+  EXPECT_EQ(form.Text("LDatabasePath").Text(), fs::canonical(tool::SystemDatabaseFile()).string())
+      << "the path shows where the file lies";
   EXPECT_EQ(form.WorkingCopyPath, "C:\\Database\\BackupDB\\Temp.mdb");
   EXPECT_EQ(form.Caption("LVersion").Caption(), "3.2");
   EXPECT_TRUE(fs::exists(tool::BackupFolder() + "/Temp.mdb"));
@@ -90,7 +103,9 @@ TEST_F(StartUp, TheThreeRefusalsLockTheWindowAndTouchNoFile) {
     EXPECT_FALSE(fs::exists(tool::BackupFolder())) << c.name;
     EXPECT_EQ(form.Flash().Showings(), c.showings) << c.name;
     EXPECT_FALSE(form.Flash().Shown()) << c.name;
-    EXPECT_EQ(form.Text("LDatabasePath").Text(), c.showings ? "C:\\Database\\KetraHardware.mdb" : "") << c.name;
+    EXPECT_EQ(form.Text("LDatabasePath").Text(),
+              c.showings ? fs::weakly_canonical(tool::SystemDatabaseFile()).string() : "")
+        << c.name;
   }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "configtool/mainwindow/FileSystem.h"
 #include "configtool/mainwindow/Form1.h"
@@ -94,6 +96,21 @@ TEST_F(Store, StoringKeepsTheOldDatabaseAsANumberedBackupAndStartsAfresh) {
   EXPECT_EQ(form->Combo("ComboHistory").ItemData(1), 2);
 }
 
+TEST_F(Store, AStoreOfAnUnchangedConfigurationLeavesEveryTableAsInstalled) {
+  std::map<std::string, std::vector<std::string>> installed;
+  {
+    CDaoDatabase system;
+    system.Open(tool::SystemDatabaseFile().c_str(), FALSE, TRUE);
+    installed = tool::DumpDatabase(system);
+  }
+  tool::DialogScript script({}, {IDYES});
+  form->Button("CmdStore").Press();
+  ASSERT_TRUE(SystemDatabase()) << form->Message();
+  CDaoDatabase stored;
+  stored.Open(tool::SystemDatabaseFile().c_str(), FALSE, TRUE);
+  EXPECT_EQ(tool::ChangedRows(installed, tool::DumpDatabase(stored)), std::vector<std::string>{});
+}
+
 TEST_F(Store, AnsweringNoChangesNothing) {
   Rename("Not stored");
   form->Check("CheckNDD").SetChecked(true);
@@ -161,21 +178,115 @@ TEST_F(Store, TheNddFlagNeedsADetectorBesideTheSwitch) {
   }
 }
 
-TEST_F(Store, AFailureBetweenBackupAndReplacementKeepsTheOldDatabase) {
-  StartWindow([] { return false; });
-  Rename("Lost edit");
-  tool::DialogScript script({}, {IDYES, IDOK});
-  form->Button("CmdStore").Press();
-  EXPECT_EQ(ConfigurationOf(tool::SystemDatabaseFile()), "Simulation");
-  EXPECT_FALSE(fs::exists(tool::SystemDatabaseFile() + ".new"));
-  const auto boxes = script.Boxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_NE(boxes[1].find("The system database was not replaced"), std::string::npos);
-  EXPECT_NE(form->Message().find("was not replaced"), std::string::npos);
-  // The window runs on again, on the old database; the backup is in the history.
-  ASSERT_TRUE(SystemDatabase());
-  EXPECT_TRUE(form->Enabled());
-  EXPECT_EQ(History().size(), 1u);
+// A store that fails keeps the old system database, the edits in the page
+// and the working copy, and adds no history record or backup; the message
+// gives the cause in the system's words. The edit is then stored by a
+// second try once the cause is gone.
+TEST_F(Store, AFailedStoreKeepsTheEditsForAnotherTryAndAddsNoHistory) {
+  const std::string blocked = tool::SystemDatabaseFile() + ".new";
+  struct Case {
+    const char* name;
+    std::function<bool()> beforeReplace;
+    std::function<void()> block, unblock;
+    const char* cause;
+  } cases[] = {
+      // Fails the first time only.
+      {"the replacement fails", [tries = 0]() mutable { return tries++ > 0; }, [] {}, [] {},
+       "Replacing C:\\Database\\KetraHardware.mdb failed"},
+      // The new file's place is taken by a folder: the compaction cannot write it.
+      {"the new file cannot be written", {},
+       [&] {
+         fs::create_directories(blocked + "/taken");
+       },
+       [&] { fs::remove_all(blocked); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.reset();
+    tool::InstallTool();
+    StartWindow(c.beforeReplace);
+    form->Check("CheckLine543").Press();
+    const bool checked = form->Check("CheckLine543").Checked();
+    Rename("Kept edit");
+    c.block();
+    {
+      tool::DialogScript script({}, {IDYES, IDOK});
+      form->Button("CmdStore").Press();
+      const auto boxes = script.Boxes();
+      ASSERT_EQ(boxes.size(), 2u);
+      EXPECT_NE(boxes[1].find("The system database was not replaced, it is unchanged: "), std::string::npos) << boxes[1];
+      EXPECT_NE(boxes[1].find(c.cause), std::string::npos) << boxes[1];
+      EXPECT_NE(boxes[1].find("The changes are kept"), std::string::npos) << boxes[1];
+      EXPECT_EQ(boxes[1].find("(error"), std::string::npos) << "a code in place of words: " << boxes[1];
+    }
+    c.unblock();
+    EXPECT_EQ(ConfigurationOf(tool::SystemDatabaseFile()), "Simulation");
+    EXPECT_TRUE(History().empty());
+    EXPECT_EQ(form->Combo("ComboHistory").ListCount(), 0);
+    EXPECT_FALSE(fs::exists(tool::BackupFolder() + "/Temp1.mdb")) << "a backup for a store that did not happen";
+    // The window runs on with the edits: the page, the working copy, the flag.
+    ASSERT_TRUE(SystemDatabase());
+    EXPECT_TRUE(form->Enabled());
+    EXPECT_TRUE(form->Button("CmdCancel").Enabled());
+    EXPECT_TRUE(form->UnsavedEdits);
+    EXPECT_EQ(form->Check("CheckLine543").Checked(), checked);
+    form->LoadAllPages();
+    EXPECT_EQ(form->Check("CheckLine543").Checked(), checked) << "the working copy lost the edit";
+    EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Available Systems", "ID Available", "YREL simulated confocal",
+                                                    "ID Configuration")),
+              "Kept edit");
+    // Once the cause is gone the same edits are stored.
+    tool::DialogScript script({}, {IDYES});
+    form->Button("CmdStore").Press();
+    EXPECT_EQ(ConfigurationOf(tool::SystemDatabaseFile()), "Kept edit");
+    EXPECT_EQ(History(), std::vector<std::string>{"1 C:\\Database\\BackupDB\\Temp1.mdb"});
+    EXPECT_EQ(form->Message(), "The new system database is stored; the one before is history entry 1.");
+  }
+}
+
+// Voltages no dampening step can have are refused before anything is
+// stored: each lies within the DAC's range and between its neighbours.
+TEST_F(Store, ImpossibleDampeningVoltagesAreRefusedAndNothingIsStored) {
+  struct Case {
+    std::vector<std::string> typed;  // EU100, EU10, EU1, EU01
+    const char* refusal;             // "" when stored
+  } cases[] = {
+      {{"10.00", "3.80", "99999", "1.30"},
+       "The dampening voltage 99999 for 1% is outside 1.30 to 3.80 V (the DAC's range 0.00 to 10.00 V, between the "
+       "neighbouring steps) ! Nothing stored."},
+      {{"12", "3.8", "2.5", "1.3"},
+       "The dampening voltage 12 for 100% is outside 3.80 to 10.00 V (the DAC's range 0.00 to 10.00 V, between the "
+       "neighbouring steps) ! Nothing stored."},
+      {{"10.0", "3.8", "2.5", "-1"},
+       "The dampening voltage -1 for 0.1% is outside 0.00 to 2.50 V (the DAC's range 0.00 to 10.00 V, between the "
+       "neighbouring steps) ! Nothing stored."},
+      {{"10.0", "2.0", "2.5", "1.3"},
+       "The dampening voltage 2.0 for 10% is outside 2.50 to 10.00 V (the DAC's range 0.00 to 10.00 V, between the "
+       "neighbouring steps) ! Nothing stored."},
+      {{"10.0", "3.8", "2,5 V", "1.3"}, "The dampening voltage 2,5 V for 1% is not a number ! Nothing stored."},
+      {{"9.5", "3.8", "2.5", "1.3"}, ""},
+  };
+  const char* boxes[] = {"EU100", "EU10", "EU1", "EU01"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed[2]);
+    Rename("With voltages");
+    for (int i = 0; i < 4; ++i) form->Text(boxes[i]).SetText(c.typed[i]);
+    tool::DialogScript script({}, {IDYES, IDOK});
+    form->Button("CmdStore").Press();
+    const auto shown = script.Boxes();
+    if (*c.refusal) {
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(shown[1], std::string(c.refusal) + "|Setarn");
+      EXPECT_EQ(form->Message(), c.refusal);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(Voltage(i), "") << i;
+      EXPECT_EQ(ConfigurationOf(tool::SystemDatabaseFile()), "Simulation");
+      EXPECT_TRUE(History().empty());
+    } else {
+      EXPECT_EQ(shown.size(), 1u);
+      EXPECT_EQ(Voltage(0), "9.5");
+      EXPECT_EQ(ConfigurationOf(tool::SystemDatabaseFile()), "With voltages");
+    }
+  }
 }
 
 TEST_F(Store, TheWindowTakesNoInputWhileNoDatabaseIsOpen) {
@@ -202,7 +313,7 @@ TEST_F(Store, RestoreLoadsABackupIntoTheWorkingCopyOnly) {
   ASSERT_EQ(form->Combo("ComboHistory").ListCount(), 1);
   form->Combo("ComboHistory").SetListIndex(0);
   form->Button("CmdRestore").Press();
-  EXPECT_EQ(form->Message(), "You must store this restored configuraton to make it active !");
+  EXPECT_EQ(form->Message(), "You must store this restored configuration to make it active !");
   EXPECT_EQ(form->Caption("LConfiguration").Caption(), "Simulation");
   EXPECT_EQ(ConfigurationOf(tool::SystemDatabaseFile()), "Stored once");
   EXPECT_EQ(History().size(), 1u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "configtool/mainwindow/Form1.h"
@@ -52,6 +53,15 @@ class Upgrades : public ::testing::Test {
 
 TEST_F(Upgrades, AnOldReleaseIsBroughtUpToDateInTheWorkingCopy) {
   tool::MakeOldRelease();
+  // A release before the dampening DAC, the piezo objective and the catalogue entries the template brings.
+  for (const char* sql : {"DELETE FROM [Available DACs] WHERE [ID Available] = 'DAC413'",
+                          "DELETE FROM [Calibration DACs] WHERE [ID Available] = 'DAC413'",
+                          "DELETE FROM [Available ZFIN] WHERE [ID Available] = 'ZFIN PO'",
+                          "DELETE FROM [Potential ZFIN] WHERE [ID Potential] = 'ZFIN 500'",
+                          "DELETE FROM [Potential Revolvers] WHERE [ID Potential] = 'Revolver 7'",
+                          "DELETE FROM [Potential Servos] WHERE [ID Potential] = 'Servo Mk2'",
+                          "DELETE FROM [Potential Filters] WHERE [ID Potential] IN ('Shutter', 'BP 575-640')"})
+    tool::ExecuteOnSystemDatabase(sql);
   Form1 form(Quick());
   form.Load();
   ASSERT_TRUE(SystemDatabase()) << form.Message();
@@ -95,9 +105,13 @@ TEST_F(Upgrades, AnOldReleaseIsBroughtUpToDateInTheWorkingCopy) {
   // U7: field correction 0 in every objective.
   EXPECT_EQ(Column("Available Objective Lenses", "Field Correction"), std::vector<std::string>(6, "0"));
   EXPECT_NE(Query("Ketra Objectives").find("[Field Correction]"), std::string::npos);
-  // U8: the dampening DAC.
-  EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Available DACs", "ID Available", "DAC Fading"));
-  EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Calibration DACs", "ID Available", "DAC Fading"));
+  // U8: the dampening DAC the "Dampening" box switches, off until it is checked; nothing else.
+  EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Available DACs", "ID Available", "DAC413", "Status")), "Do not use");
+  EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Calibration DACs", "ID Available", "DAC413"));
+  for (const char* table : {"Available DACs", "Calibration DACs"}) {
+    const std::vector<std::string> ids = Column(table, "ID Available");
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "DAC413"), 1) << table;
+  }
   // U9, U10, U11.
   EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Available Point Detectors", "ID Available", "PmtM",
                                                   "Next Optical Device")),
@@ -140,15 +154,8 @@ TEST_F(Upgrades, AnUpToDateDatabaseIsLeftAsItIs) {
   Form1 form(Quick());
   form.Load();
   ASSERT_TRUE(SystemDatabase()) << form.Message();
-  auto loaded = tool::DumpDatabase(*SystemDatabase());
-  // Only the template records that the instrument lacks come in.
-  for (const char* table : {"table Potential ZFIN", "table Potential Revolvers", "table Potential Servos",
-                            "table Potential Filters", "table Potential Cameras", "table Available DACs",
-                            "table Calibration DACs", "table Available ZFIN"}) {
-    EXPECT_GE(loaded[table].size(), original.at(table).size()) << table;
-    loaded[table] = original.at(table);
-  }
-  EXPECT_EQ(tool::ChangedRows(original, loaded), std::vector<std::string>{});
+  // The template adds nothing: the instrument has every record it offers.
+  EXPECT_EQ(tool::ChangedRows(original, tool::DumpDatabase(*SystemDatabase())), std::vector<std::string>{});
 }
 
 bool QueryPresent(const char* name) {

@@ -8,7 +8,9 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/window/AnimateDialog.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/base/RecordingViewMultipleImage.h"
 #include "platform/win/WinUser.h"
 
@@ -81,8 +83,15 @@ BOOL CRecordingViewXY::GetStripRect(RECT* out) const {
 
 void CRecordingViewXY::ApplySectionMode() {
   const IRecordingGeometry& g = Geometry();
-  if (g.IsZScan() || g.IsZScanTimeSeries()) DisplayMode().SetModeWord(0x2001);
-  else if ((DisplayMode().GetModeWord() & ~IDisplayMode::kMonoBit) == 0x2001) DisplayMode().SetModeWord(0);
+  if (g.IsZScan() || g.IsZScanTimeSeries()) {
+    DisplayMode().SetModeWord(IDisplayMode::kXY);
+    return;
+  }
+  // A section another mode left in the shared display (the orthogonal
+  // sections' x-z and y-z, the cut, the time images) is no view kind of
+  // this one: the plane is shown again. Kinds with a view type stay.
+  const DWORD word = DisplayMode().GetModeWord() & ~IDisplayMode::kMonoBit;
+  if ((word & 0x7F0) == 0 && (word & 0xF) != 0) DisplayMode().SetModeWord(IDisplayMode::kClear);
 }
 
 BOOL CRecordingViewXY::PaintImage(HDC target, HWND window, const RECT& image, const RECT& update) {
@@ -260,6 +269,15 @@ void CRecordingViewXY::OnSlicePositions(int plane, int time, int) {
 
 void CRecordingViewXY::ResetDisplay() {
   CRecordingViewWithOverlay::ResetDisplay();
+  // The slice bar is shared with the other modes, which set it for their
+  // own pictures: it names this view's plane and time point again.
+  CImageWindowBars* bars = GetBars();
+  if (CSliceDialogBar* slice = bars ? bars->Slice() : nullptr) {
+    slice->SetFirstSliderRange(0, std::max(0, GetPlaneCount() - 1));
+    slice->SetSecondSliderRange(0, std::max(0, GetTimeCount() - 1));
+    slice->SetThirdSliderRange(0, std::max(0, GetLambdaCount() - 1));
+    SetSliceBarPositions(m_plane, m_time, GetChannelPosition());
+  }
   if (CAnimateDialog* animation = GetAnimationWindow()) {
     animation->SetDimensions(GetPlaneCount(), GetTimeCount(), GetLambdaCount());
     animation->SetPositions(m_plane, m_time, GetChannelPosition());

@@ -116,6 +116,23 @@ void CPrintView::FitFrameToPage(BOOL anchored) {
   RECT r = print_sheet::TrimSlack(FrameRect(frame), now.left, now.top, anchored != FALSE);
   r = print_sheet::KeepPageArea(r, SIZE{old.right - old.left, old.bottom - old.top},
                                 SIZE{now.right - now.left, now.bottom - now.top}, anchored != FALSE);
+  // A wide sheet makes a low window: never lower than its bars, whose
+  // buttons and fields would be cut off; the sheet grows with it.
+  RECT window{}, client{};
+  ::GetWindowRect(frame->m_hWnd, &window);
+  ::GetClientRect(frame->m_hWnd, &client);
+  const LONG frameHeight = (window.bottom - window.top) - (client.bottom - client.top);
+  LONG bars = 0;
+  for (CExtendedDialogBar* bar :
+       {static_cast<CExtendedDialogBar*>(m_printBar.get()), static_cast<CExtendedDialogBar*>(m_overlayBar.get())})
+    if (bar && bar->m_hWnd) {
+      RECT placed{};
+      ::GetClientRect(bar->m_hWnd, &placed);
+      bars = std::max<LONG>(bars, bar->CalcLayout(placed.right, 1).cy);
+      bar->RepeatLayout();
+    }
+  r = print_sheet::GrowToHeight(r, bars + frameHeight, SIZE{now.right - now.left, now.bottom - now.top},
+                                anchored != FALSE);
   PlaceFrame(frame, print_sheet::MoveInside(r, work));
 }
 

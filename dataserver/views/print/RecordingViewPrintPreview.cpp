@@ -383,8 +383,14 @@ void CRecordingViewPrintPreview::OnRecalcStatusBar() {
 
 void CRecordingViewPrintPreview::OnPrinterSetup() {
   m_printDialog.hwndOwner = m_hWnd;
+  const RECT before = m_physicalPage;
   if (!PreparePrinter(0)) PreparePrinter(PD_RETURNDEFAULT);
   CalcPageLayout();
+  // Items laid out for other paper (another size or orientation) would hang
+  // off the new page: they are laid out on it again, as Arrange does.
+  const RECT& now = m_physicalPage;
+  if (m_sourceView && (now.right - now.left != before.right - before.left || now.bottom - now.top != before.bottom - before.top))
+    SetPrintView(m_sourceView);
   Invalidate(TRUE);
 }
 

@@ -3,6 +3,7 @@
 #include "dataserver/views/window/FullScreenImageWindow.h"
 
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/print/RecordingViewPrintPreview.h"
 #include "platform/win/WinUser.h"
@@ -11,6 +12,15 @@ namespace {
 constexpr UINT kUpdateToolWindows = 1003;
 constexpr UINT kMenuBrightnessContrast = 3189, kMenuPalette = 3196, kMenuAnimation = 3188, kMenuFullScreen = 3191;
 constexpr UINT kMenuCopyWindow = 4434, kMenuCopyFullResolution = 4435, kTestPattern = 3187;
+// The scan information bar, while it is shown, is measured and drawn anew
+// from the recording the window holds now.
+void RefreshScanInformation(CRecordingView& view) {
+  CImageWindowBars* bars = view.GetBars();
+  CWnd* status = bars ? bars->GetBar(kBarStatus) : nullptr;
+  if (!status || !status->m_hWnd || !::IsWindow(status->m_hWnd) || !::IsWindowVisible(status->m_hWnd)) return;
+  if (CFrameWnd* frame = view.GetParentFrame(); frame && frame->m_hWnd) frame->RecalcLayout();
+  ::RedrawWindow(status->m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
 }  // namespace
 
 CWindowModeView::CWindowModeView(CRecordingDocument& document, int viewMode, CRecordingView* view)
@@ -59,6 +69,8 @@ IMeasurementLink* CWindowModeView::GetMeasurementSink() {
 
 void CWindowModeView::Redraw() {
   if (CRecordingView* view = GetView()) {
+    // A new scan's recording: the scan information bar reads its values.
+    RefreshScanInformation(*view);
     view->Invalidate();
     view->UpdateWindow();
   }
@@ -108,10 +120,15 @@ BOOL CWindowModeView::OnViewCommand(UINT command) {
   return view->CWnd::OnCmdMsg(command, CN_COMMAND, nullptr, nullptr) || command == kUpdateToolWindows;
 }
 
-void CWindowModeView::OnJobProgress(IBackgroundJob*) {
+void CWindowModeView::OnJobProgress(IBackgroundJob* job) {
   // The status line reads the document's running job and has the view
   // redraw the lines it reports, or the end once.
-  if (CRecordingView* view = GetView()) view->UpdateStatusLine();
+  CRecordingView* view = GetView();
+  if (!view) return;
+  view->UpdateStatusLine();
+  // The scan information bar keeps no values: once the scan that went into
+  // the window has ended, it reads that recording's.
+  if (!job) RefreshScanInformation(*view);
 }
 
 void CWindowModeView::OnRecordingSizeChanged() {

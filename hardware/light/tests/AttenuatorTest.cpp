@@ -237,6 +237,8 @@ class OtherKindsTest : public AttenuatorTest {
     Execute("INSERT INTO [Available Attenuator Channels] ([ID Available], [Channel No], [Wavelength], [Not Include], "
             "[ID Available AOM], [Calibration Wavelength], [Laser]) VALUES ('Line 633', 4, 633, 0, '', 633, '')");
     Execute("INSERT INTO [Calibration Attenuator Channels] ([Wavelength]) VALUES (633)");
+    // Channel 4 is a filter wheel here instead of the instrument's AOTF channel.
+    Execute("DELETE FROM [Available AOTF Lines] WHERE [Channel] = 4");
     Execute("INSERT INTO [Available AOTF Lines] ([Channel], [Kind], [Status], [Control Attenuation], "
             "[Maximum Attenuation], [Minimum Attenuation], [Kind of Wavelength Change]) "
             "VALUES (4, 'Filterwheel', '', 'EF1', 100, 0, 'fixed')");

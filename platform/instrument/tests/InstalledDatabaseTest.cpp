@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,93 @@ TEST_F(InstalledDatabase, AChangeThroughAViewReachesItsTable) {
   }
   database_.Execute("UPDATE [Ketra System] SET [Version Name] = '3.0'");
   EXPECT_EQ(Field("System Versions", "Summary", "Release 3.2", "Version Name"), "'3.0'");
+}
+
+// A value of a field's type, told apart by round and column.
+COleVariant ValueFor(const CDaoFieldInfo& field, int round, int column) {
+  switch (field.m_nType) {
+    case dbBoolean: return COleVariant(short(round == 1 ? -1 : 0), VT_BOOL);
+    case dbByte: return COleVariant(static_cast<BYTE>(10 * round + column % 10));
+    case dbInteger: return COleVariant(short(1000 * round + column));
+    case dbLong: return COleVariant(long(100000 * round + column));
+    case dbSingle:
+    case dbDouble:
+    case dbCurrency: return COleVariant(1000.0 * round + column + 0.5);
+    case dbDate: return COleVariant(40000.0 + 100 * round + column, VT_DATE);
+    default: {
+      std::string text = "w" + std::to_string(round) + "-" + std::to_string(column);
+      if (field.m_lSize > 0 && static_cast<long>(text.size()) > field.m_lSize) text = text.substr(0, field.m_lSize);
+      return COleVariant(text);
+    }
+  }
+}
+
+// Every device view (a view of one stored table) writes each column it
+// shows from its row through its insert and its update: a row added through
+// the view, and changed through it, reads back with the values written.
+// Columns of the device's catalogue entry read Null for a kind the
+// catalogue lacks. A view added to the database is covered the same way.
+TEST_F(InstalledDatabase, EveryDeviceViewWritesEachColumnItShowsFromItsRow) {
+  int views = 0;
+  for (const auto& [name, sql] : yrel::instrument::DefaultHardwareViews()) {
+    const size_t from = sql.rfind(" FROM [");
+    if (from == std::string::npos || sql.compare(sql.size() - 7, 7, "] AS a;") != 0) continue;
+    const std::string storage = sql.substr(from + 7, sql.size() - 7 - from - 7);
+    SCOPED_TRACE(name + " over " + storage);
+    ++views;
+    // The stored table's columns by name.
+    std::map<std::string, CDaoFieldInfo> own;
+    {
+      CDaoRecordset table(&database_);
+      table.Open(dbOpenSnapshot, ("SELECT * FROM [" + storage + "]").c_str());
+      for (short i = 0; i < table.GetFieldCount(); ++i) {
+        CDaoFieldInfo info;
+        table.GetFieldInfo(i, info, AFX_DAO_ALL_INFO);
+        if (!(info.m_lAttributes & dbAutoIncrField)) own[info.m_strName] = info;
+      }
+    }
+    std::vector<std::string> shown;
+    std::map<std::string, std::string> wanted;
+    const std::string key = "w-" + std::to_string(views);
+    for (int round = 1; round <= 2; ++round) {
+      try {
+        CDaoRecordset view(&database_);
+        if (round == 1) {
+          view.Open(dbOpenDynaset, ("SELECT * FROM [" + name + "]").c_str());
+          view.AddNew();
+        } else {
+          view.Open(dbOpenDynaset, ("SELECT * FROM [" + name + "] WHERE [ID Available] = ?").c_str(), {COleVariant(key)});
+          ASSERT_FALSE(view.IsEOF()) << "the row added is not shown";
+          view.Edit();
+        }
+        for (short i = 0; i < view.GetFieldCount(); ++i) {
+          CDaoFieldInfo info;
+          view.GetFieldInfo(i, info);
+          if (round == 1) shown.push_back(info.m_strName);
+          const auto stored = own.find(info.m_strName);
+          if (stored == own.end()) continue;
+          const COleVariant value = info.m_strName == "ID Available" ? COleVariant(key) : ValueFor(stored->second, round, i);
+          view.SetFieldValue(i, value);
+          wanted[info.m_strName] = Shown(value);
+        }
+        view.Update();
+      } catch (CDaoException* e) {
+        ADD_FAILURE() << "round " << round << ": " << (e->m_pErrorInfo ? e->m_pErrorInfo->m_strDescription : "");
+        e->Delete();
+        break;
+      }
+      CDaoRecordset back(&database_);
+      back.Open(dbOpenSnapshot, ("SELECT * FROM [" + name + "] WHERE [ID Available] = ?").c_str(), {COleVariant(key)});
+      ASSERT_FALSE(back.IsEOF()) << "round " << round << ": the row written is not shown";
+      for (const std::string& column : shown) {
+        const auto written = wanted.find(column);
+        EXPECT_EQ(Shown(back.GetFieldValue(column.c_str())), written == wanted.end() ? "<Null>" : written->second)
+            << "round " << round << ", column " << column;
+      }
+    }
+    EXPECT_GT(wanted.size(), 1u) << "columns written";
+  }
+  EXPECT_GE(views, 27);
 }
 
 TEST_F(InstalledDatabase, AnAmplifierIsInUseWithItsGainReference) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/base/TempFile.h"
@@ -129,6 +130,41 @@ TEST_F(ProjectTest, AProjectWrittenToACompoundFileIsReadBackWhole) {
   ASSERT_EQ(loaded->RunProcedure(u"Module1", u"Other"), S_OK);
   ASSERT_EQ(loaded->RunProcedure(u"KqvVbaDocFile", u"KqvVbaDocFile_Open"), S_OK);
   EXPECT_EQ(Log(), (Lines{"other 8", "opened µm"}));
+  loaded->Release();
+}
+
+// The project tells whether its modules changed since it was made, read or
+// written: an edit, a new module, a deleted macro and a recorded one mark
+// it; the document's own item and an edit to the same text do not.
+TEST_F(ProjectTest, AChangeToTheModulesMarksTheProjectUntilItIsWrittenOrRead) {
+  auto changed = [](IApcProject* p) {
+    VARIANT_BOOL value = VARIANT_TRUE;
+    EXPECT_EQ(p->get_Changed(&value), S_OK);
+    return value != VARIANT_FALSE;
+  };
+  ASSERT_EQ(project->PutSource(u"Module1", U(kModule).c_str()), S_OK);
+  SaveTo(project, File("p.qvb"));
+  EXPECT_FALSE(changed(project));
+  ASSERT_EQ(project->AddItem(u"KqvVbaDocFile", APC_ITEM_DOCUMENT, nullptr), S_OK);
+  ASSERT_EQ(project->PutSource(u"Module1", U(kModule).c_str()), S_OK);
+  EXPECT_FALSE(changed(project)) << "the same text again";
+  struct Case {
+    const char* what;
+    std::function<HRESULT()> change;
+  } cases[] = {
+      {"an edit", [&] { return project->PutSource(u"Module1", U(std::string(kModule) + "' more\n").c_str()); }},
+      {"a new module", [&] { return project->AddItem(u"Module2", APC_ITEM_MODULE, nullptr); }},
+      {"a deleted macro", [&] { return project->DeleteMember(u"Module1", u"Other"); }},
+  };
+  for (const Case& c : cases) {
+    SaveTo(project, File("p.qvb"));
+    ASSERT_EQ(c.change(), S_OK) << c.what;
+    EXPECT_TRUE(changed(project)) << c.what;
+  }
+  IApcProject* loaded = nullptr;
+  ASSERT_EQ(engine->CreateProject(&loaded), S_OK);
+  ASSERT_EQ(LoadFrom(loaded, File("p.qvb")), S_OK);
+  EXPECT_FALSE(changed(loaded));
   loaded->Release();
 }
 

@@ -142,9 +142,16 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
 
 namespace {
 std::atomic<HCURSOR> g_currentCursor{nullptr};
+std::atomic<void (*)(HCURSOR)> g_cursorListener{nullptr};
+}  // namespace
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  HCURSOR previous = g_currentCursor.exchange(cursor);
+  if (auto listener = g_cursorListener.load()) listener(cursor);
+  return previous;
 }
 
-HCURSOR SetCursor(HCURSOR cursor) { return g_currentCursor.exchange(cursor); }
+void SetCursorListener(void (*listener)(HCURSOR)) { g_cursorListener = listener; }
 
 HCURSOR GetCursor() { return g_currentCursor.load(); }
 

@@ -39,10 +39,7 @@ int StartDocA(HDC hdc, const DOCINFOA* info) {
   if (!yrel::platform::ToPosixPath(info->lpszOutput, path)) return kSpoolError;
   dc->job = PrintJob::Start(path, info->lpszDocName ? info->lpszDocName : "", dc->physicalPage.cx, dc->physicalPage.cy,
                             dc->logPixels);
-  if (!dc->job) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return kSpoolError;
-  }
+  if (!dc->job) return kSpoolError;  // the job said why
   return 1;
 }
 

@@ -6,8 +6,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/base/AtomicFile.h"
+#include "platform/base/LastError.h"
 #include "platform/win/gdi/PixelSurface.h"
 #include "platform/win/qt/GuiApplication.h"
 
@@ -85,9 +91,29 @@ class PdfPrintJob : public PrintJob {
 
 std::unique_ptr<PrintJob> PrintJob::Start(const std::string& path, const std::string& title, int width, int height,
                                           int dpi) {
-  if (!EnsureGuiApplication()) return nullptr;
+  if (!EnsureGuiApplication()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  // The writer says only that it failed: a file made where the pages go
+  // first tells why it cannot be (no such folder, no right to write there).
+  const std::string probe = path + ".part";
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int cause = errno;
+    struct stat folder {};
+    const size_t cut = path.find_last_of('/');
+    const std::string parent = cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
+    SetLastError(cause == ENOENT && ::stat(parent.c_str(), &folder) != 0 ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(cause));
+    return nullptr;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
   auto job = std::make_unique<PdfPrintJob>(path, title, width, height, dpi);
-  if (!job->Open()) return nullptr;
+  if (!job->Open()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
   return job;
 }
 

@@ -186,6 +186,9 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 // The cursor last set with SetCursor.
 HCURSOR GetCursor();
+// Told of every cursor SetCursor sets, on the thread that set it: the
+// window layer shows it on the desktop.
+void SetCursorListener(void (*listener)(HCURSOR cursor));
 BOOL DestroyIcon(HICON icon);
 BOOL DestroyCursor(HCURSOR cursor);
 // A monochrome cursor from two 1-bit planes, rows padded to 16 bits, the

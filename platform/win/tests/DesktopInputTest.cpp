@@ -586,3 +586,83 @@ TEST_F(DesktopInput, AWindowsScrollBarShowsItsThumbAndTakesClicksAndADrag) {
 }
 
 }  // namespace
+
+namespace {
+
+using yrel::platform::win::PointerPicture;
+
+// A 32 x 32 cursor with a black square at 4,4 and a white one at 16,16 (8
+// pixels each), transparent elsewhere; its hot spot at 3,5.
+HCURSOR TwoSquaresCursor() {
+  BYTE andPlane[32 * 4], xorPlane[32 * 4];
+  std::memset(andPlane, 0xFF, sizeof(andPlane));
+  std::memset(xorPlane, 0, sizeof(xorPlane));
+  for (int y = 0; y < 8; ++y) {
+    andPlane[(4 + y) * 4] = 0xF0, andPlane[(4 + y) * 4 + 1] = 0x0F;  // x 4 to 11: ink
+    andPlane[(16 + y) * 4 + 2] = 0x00, xorPlane[(16 + y) * 4 + 2] = 0xFF;  // x 16 to 23: white
+  }
+  return CreateCursor(nullptr, 3, 5, 32, 32, andPlane, xorPlane);
+}
+
+uint32_t TwoSquaresPixel(int x, int y) {
+  if (x >= 4 && x < 12 && y >= 4 && y < 12) return 0xFF000000u;
+  if (x >= 16 && x < 24 && y >= 16 && y < 24) return 0xFFFFFFFFu;
+  return 0;
+}
+
+}  // namespace
+
+// The cursor a window sets is the desktop's pointer over it: a drawn cursor
+// pixel for pixel with its hot spot, a system cursor in its own shape, and
+// over a control whose class names a cursor (an edit's I-beam) that one.
+TEST_F(DesktopInput, TheCursorAWindowSetsIsThePointerTheDesktopShows) {
+  PointerPicture probe;
+  if (!DesktopPointer(&probe)) GTEST_SKIP() << "the display shows no pointer pictures";
+  HCURSOR drawn = TwoSquaresCursor();
+  ASSERT_TRUE(drawn);
+  HWND left = Child(yrel::testing::MessageRecorder::kClassName, WS_VISIBLE, RECT{10, 10, 100, 90}, 1);
+  HWND right = Child(yrel::testing::MessageRecorder::kClassName, WS_VISIBLE, RECT{110, 10, 200, 90}, 2);
+  HWND plain = Child(yrel::testing::MessageRecorder::kClassName, WS_VISIBLE, RECT{210, 10, 300, 90}, 3);
+  HWND edit = Child("EDIT", WS_VISIBLE | WS_BORDER, RECT{10, 110, 200, 140}, 4);
+  recorder().Answer(WM_SETCURSOR, [&](HWND hwnd, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (hwnd == left) return SetCursor(drawn), TRUE;
+    if (hwnd == right) return SetCursor(LoadCursorA(nullptr, IDC_CROSS)), TRUE;
+    if (hwnd == plain) return SetCursor(LoadCursorA(nullptr, IDC_ARROW)), TRUE;
+    return DefWindowProcA(hwnd, WM_SETCURSOR, wParam, lParam);
+  });
+  DrainQueue();
+  auto pointerOver = [&](HWND hwnd) {
+    PointerPicture picture;
+    EXPECT_TRUE(DesktopPointTo(CentreOnScreen(hwnd)));
+    DrainQueue();
+    EXPECT_TRUE(DesktopPointer(&picture));
+    return picture;
+  };
+
+  PointerPicture shown = pointerOver(left);
+  ASSERT_EQ(32, shown.width);
+  ASSERT_EQ(32, shown.height);
+  EXPECT_EQ(3, shown.xHot);
+  EXPECT_EQ(5, shown.yHot);
+  int wrong = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) wrong += shown.pixels[static_cast<size_t>(y) * 32 + x] != TwoSquaresPixel(x, y);
+  EXPECT_EQ(0, wrong) << "pixels of the drawn cursor the desktop shows otherwise";
+
+  const PointerPicture arrow = pointerOver(plain);
+  const PointerPicture cross = pointerOver(right);
+  EXPECT_NE(arrow.pixels, cross.pixels) << "the cross shows as the arrow";
+  EXPECT_NE(shown.pixels, cross.pixels);
+  // A cross points with its middle, the arrow with its tip.
+  EXPECT_NEAR(cross.width / 2, cross.xHot, 2);
+  EXPECT_NEAR(cross.height / 2, cross.yHot, 2);
+  EXPECT_LT(arrow.xHot, arrow.width / 3);
+
+  const PointerPicture beam = pointerOver(edit);
+  EXPECT_NE(arrow.pixels, beam.pixels) << "the edit's class cursor is not shown";
+  EXPECT_NE(cross.pixels, beam.pixels);
+  // Back over the plain window the arrow again.
+  EXPECT_EQ(arrow.pixels, pointerOver(plain).pixels);
+  recorder().ClearAnswers();
+  DestroyCursor(drawn);
+}

@@ -8,6 +8,8 @@
 
 #include "platform/win/Controls.h"
 #include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "platform/win/tests/WinTestFixture.h"
 
 namespace {
@@ -226,6 +228,70 @@ TEST_F(ViewControlTest, TreeViewNavigationExpansionAndSelection) {
   EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 1);
   EXPECT_EQ(next(TVGN_CARET, nullptr), nullptr);
   EXPECT_EQ(std::count(codes_.begin(), codes_.end(), TVN_DELETEITEMA), 3);
+}
+
+// Whether the tree's picture shows a "+" (a closed group) in the expand box
+// of the row: the box is 9 x 9 pixels at x 2, 4 pixels below the row's top;
+// "-" is its middle line across, "+" adds the line down.
+std::string ExpandSign(HWND tree, int row) {
+  UpdateWindow(tree);
+  HBITMAP picture = yrel::platform::win::CaptureWindow(tree);
+  if (!picture) return "no picture";
+  DIBSECTION dib{};
+  GetObjectA(picture, sizeof dib, &dib);
+  auto dark = [&](int x, int y) {
+    const DWORD pixel = static_cast<const DWORD*>(dib.dsBm.bmBits)[y * dib.dsBm.bmWidth + x] & 0xFFFFFF;
+    return pixel == 0;
+  };
+  const int top = row * 16 + 4;
+  const bool across = dark(4, top + 4) && dark(8, top + 4), down = dark(6, top + 2) && dark(6, top + 6);
+  DeleteObject(picture);
+  return across ? (down ? "+" : "-") : "none";
+}
+
+TEST_F(ViewControlTest, TreeViewExpandBoxShowsItsStateAndAClickOnItOpensAndClosesTheGroup) {
+  HWND tree = Child(WC_TREEVIEW, TVS_HASBUTTONS);
+  ShowWindow(parent_, SW_SHOW);  // a picture is taken of windows shown
+  HTREEITEM favourites = Insert(tree, TVI_ROOT, "Favourite Objectives");
+  Insert(tree, favourites, "Plan-Neofluar 10x");
+  HTREEITEM potential = Insert(tree, TVI_ROOT, "Potential Objectives");
+  Insert(tree, potential, "Plan-Apochromat 63x");
+  auto selected = [&] { return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)); };
+  auto expanded = [&](HTREEITEM item) {
+    TVITEMA tv{};
+    tv.mask = TVIF_STATE;
+    tv.hItem = item;
+    tv.stateMask = TVIS_EXPANDED;
+    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+    return (tv.state & TVIS_EXPANDED) != 0;
+  };
+  EXPECT_EQ(ExpandSign(tree, 0), "+");
+  EXPECT_EQ(ExpandSign(tree, 1), "+");
+  // A click on the second group's box opens it, without selecting it.
+  SendMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(6, 16 + 8));
+  EXPECT_TRUE(expanded(potential));
+  EXPECT_TRUE(Heard(TVN_ITEMEXPANDEDA));
+  EXPECT_EQ(selected(), nullptr) << "a click on the box leaves the selection";
+  EXPECT_EQ(ExpandSign(tree, 1), "-");
+  EXPECT_EQ(ExpandSign(tree, 0), "+");
+  // Its child shows in the row below; the first group's box still opens it.
+  SendMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 8));
+  EXPECT_TRUE(expanded(favourites));
+  EXPECT_EQ(ExpandSign(tree, 0), "-");
+  EXPECT_EQ(ExpandSign(tree, 2), "-") << "the second group moved a row down";
+  // A second click closes it; a click on a group's text selects and leaves it as it is.
+  SendMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 8));
+  EXPECT_FALSE(expanded(favourites));
+  EXPECT_EQ(ExpandSign(tree, 0), "+");
+  SendMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 16 + 8));
+  EXPECT_EQ(selected(), potential);
+  EXPECT_TRUE(expanded(potential));
+  // Two quick clicks on the box open and close, and are no double click on the tree.
+  codes_.clear();
+  SendMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(6, 16 + 8));
+  SendMessageA(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(6, 16 + 8));
+  EXPECT_TRUE(expanded(potential));
+  EXPECT_FALSE(Heard(NM_DBLCLK));
 }
 
 // The list is 150 pixels high: an 18-pixel header and eight 16-pixel rows.

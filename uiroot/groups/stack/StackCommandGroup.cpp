@@ -371,6 +371,10 @@ BOOL CStackCommandGroup::GetStringStack(LONG id, CCommandText& text) {
       return text.Format("Optimal Interval: %.2lf µm", t * 0.5);
     }
     case 24: {
+      // A pinhole, wavelength or objective set without an event to this
+      // group would leave the list's thickness behind the channel's own:
+      // the text is the channel's thickness now, as the Detectors show it.
+      RebuildSliceList();
       const LONG index = GetLongStack(24);
       if (index < 0) return FALSE;
       return text.Format("%.2lf µm", slices_[static_cast<size_t>(index)].thickness);

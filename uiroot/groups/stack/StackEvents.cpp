@@ -108,7 +108,7 @@ void CStackCommandGroup::OnEvent(LONG eventNumber, const VARIANT&) {
       RebuildSliceList();
       if (undo_) undo_->before.StillEqual(undo_->after);
       FireCommandListChanged(24);
-      Announce({25, 21, 26});
+      Announce({24, 25, 21, 26});
       break;
     case 7: RangeLineMoved(); break;
     default: break;
@@ -154,7 +154,8 @@ void CStackCommandGroup::OnObjectPropertyChanged(LONG eventNumber, const char* o
     RebuildSliceList();
     if (undo_) undo_->before.StillEqual(undo_->after);
     FireCommandListChanged(24);
-    Announce({25, 21, 26, 23});
+    // The selected channel's thickness is read again with its list.
+    Announce({24, 25, 21, 26, 23});
   };
   switch (eventNumber) {
     case 2: {  // the objectives changed

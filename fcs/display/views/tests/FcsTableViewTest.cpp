@@ -209,14 +209,16 @@ TEST_F(FcsTablePane, AColumnBorderSetsTheSizeCursorAndADoubleClickResetsItsWidth
   EXPECT_EQ(GetCursor(), arrow);
   SendMessageA(pane->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(border, y));
   EXPECT_EQ(GetCursor(), size);
-  // WM_SETCURSOR keeps the cursor over a border, not elsewhere.
+  // WM_SETCURSOR keeps the size cursor a move over a border set; elsewhere
+  // the window's class cursor, the arrow, comes back.
   for (const auto& [x, keep] : {std::pair<int, bool>{border, true}, std::pair<int, bool>{plain, false}}) {
     POINT screen{x, y};
     ClientToScreen(pane->GetSafeHwnd(), &screen);
     SetCursorPos(screen.x, screen.y);
-    const LRESULT kept = SendMessageA(pane->GetSafeHwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(pane->GetSafeHwnd()),
-                                      MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    EXPECT_EQ(kept != 0, keep) << x;
+    SetCursor(size);
+    SendMessageA(pane->GetSafeHwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(pane->GetSafeHwnd()),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), keep ? size : arrow) << x;
   }
 
   // A border dragged 40 pixels right widens its column and the table; a

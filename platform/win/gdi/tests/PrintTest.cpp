@@ -7,6 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
+#include "platform/base/LastError.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/gdi/testing/PdfPages.h"
 
@@ -184,3 +187,29 @@ TEST_F(PrintTest, APaperOfTheDeviceModeSizesThePageAndAnUnknownOneIsA4) {
 }
 
 }  // namespace
+
+// A document that cannot be made says why, in the system's words: a folder
+// that is not there, or one the printer may not write into.
+TEST_F(PrintTest, ADocumentThatCannotBeMadeSaysWhy) {
+  HDC printer = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
+  ASSERT_TRUE(printer);
+  std::filesystem::create_directories(folder_ / "closed");
+  std::filesystem::permissions(folder_ / "closed", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const bool root = ::geteuid() == 0;  // root writes anywhere
+  struct Case {
+    std::string path;
+    DWORD error;
+  } cases[] = {{(folder_ / "missing" / "x.pdf").string(), ERROR_PATH_NOT_FOUND},
+               {(folder_ / "closed" / "x.pdf").string(), root ? 0u : static_cast<DWORD>(ERROR_ACCESS_DENIED)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (!c.error) continue;
+    DOCINFOA info{sizeof(DOCINFOA), "Report", c.path.c_str(), nullptr, 0};
+    SetLastError(0);
+    EXPECT_LT(StartDoc(printer, &info), 0);
+    EXPECT_EQ(GetLastError(), c.error);
+    EXPECT_FALSE(std::filesystem::exists(c.path + ".part"));
+  }
+  std::filesystem::permissions(folder_ / "closed", std::filesystem::perms::owner_all);
+  DeleteDC(printer);
+}

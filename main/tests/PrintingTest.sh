@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Printing as a user meets it on a desktop, with real clicks and keys, the
+# program's questions shown as boxes and clicked: the print dialog's OK
+# with no file named says what is missing and keeps the dialog; a file in a
+# folder that is not there is refused with that cause; a file that exists
+# is replaced only after "Yes" ("No" leaves it byte for byte); the print
+# goes where the dialog says. In the print preview the page is laid out
+# again when the print set-up turns it to landscape: the page printed from
+# there holds the whole frame in its proportions. The print sheet turned to
+# landscape shows its bars whole. With a third argument the screenshots are
+# kept there.
+set -uo pipefail
+source "$(dirname "$0")/ProgramFolder.sh"
+program_folder "printing" "$@"
+headless && { echo "printing: a desktop test"; exit 1; }
+image="Unnamed1 * - Darvo, Palette : No Palette "
+old='C:\\Data\\Old.pdf'
+printf 'an earlier print' >"$home/Data/Old.pdf"
+# retype <path>: the print dialog's file field emptied and typed anew.
+retype() { printf '%s\n' 'clickfield "Print" 1' 'key A ctrl' "type \"$1\""; }
+
+cat >"$work/print.op" <<OPS
+$(login_steps)
+$(scan_control_steps)
+$(frame_size_steps)
+press "Single"
+waitopen "$image"
+waitdrawn "$image" 16
+waitsteady "$image" 1000
+click "Prev" "$image"
+waitdrawn "$image" 16
+click "Print" "$image"
+waitopen "Print"
+shown
+click "OK" "Print"
+box "Type the name of the PDF file" "OK"
+waitopen "Print"
+$(retype 'C:\\Data\\Missing\\Page.pdf')
+shown
+click "OK" "Print"
+box "Path does not exist" "OK"
+waitopen "Print"
+$(retype "$old")
+shown
+click "OK" "Print"
+box "already exists" "No"
+waitopen "Print"
+log at kept
+windows
+click "Cancel" "Print"
+waitclosed "Print" top
+click "Setup" "$image"
+waitopen "Print Setup"
+click "L&andscape" "Print Setup"
+click "OK" "Print Setup"
+waitclosed "Print Setup"
+waitsteady "$image" 500
+screenshot $screens/preview_landscape.png
+click "Print" "$image"
+waitopen "Print"
+$(retype "$old")
+shown
+click "OK" "Print"
+box "already exists" "Yes"
+waitclosed "Print" top
+wait 500
+click "xy" "$image"
+$(save_image_steps "Scan Control")
+waitclosed "$image"
+menu "KQV 770" "File" "Print..."
+waitopen "Print - Darvo"
+click "Setup" "Print - Darvo"
+waitopen "Print Setup"
+click "L&andscape" "Print Setup"
+click "OK" "Print Setup"
+waitclosed "Print Setup"
+wait 500
+log at sheet
+windows
+screenshot $screens/sheet_landscape.png
+move "Print - Darvo" 900 300
+log operator done
+answer 7
+click "Exit" "KQV 770"
+OPS
+play print 240
+
+section() { sed -n "/^at $1\$/,/^at /p" "$log"; }
+# The three refusals were said, in this order, each as its own box.
+said=$(awk '/^box "/ { on = 1; printf "%s|", $0; next } /^(step|asked|window|at |operator)/ { on = 0 } on { printf "%s ", $0 }' "$log")
+for cause in "Type the name of the PDF file" "Path does not exist" "already exists" "already exists"; do
+  [[ "$said" == *"$cause"* ]] || fail "the print dialog did not say \"$cause\": $said"
+  said=${said#*"$cause"}
+done
+[ ! -e "$home/Data/Missing" ] || fail "a print made the missing folder"
+# "No" kept the earlier file as it was, while the dialog stayed.
+section kept | grep -q 'window: .* "Print" ' || fail "the print dialog closed after No"
+# "Yes" replaced it with the preview's page: one landscape A4 page holding
+# the whole frame, laid out again for the turned paper.
+info=$(pdfinfo "$home/Data/Old.pdf" 2>&1) || fail "the replaced file is no PDF: $info"
+grep -q "^Pages: *1$" <<<"$info" && grep -q "^Page size: *842 x 595 pts (A4)" <<<"$info" ||
+  fail "the preview's print is not one landscape A4 page: $info"
+mapfile -t frames < <(saved_recordings)
+[ "${#frames[@]}" -eq 1 ] || fail "not one frame saved: $(find "$home/Data" -name '*.kqv')"
+pdftoppm -r 150 -f 1 -l 1 "$home/Data/Old.pdf" "$work/page" || fail "the page cannot be rendered"
+printed=$("$build/bin/yrel_shown_frame" "$(ls "$work"/page*.ppm | head -n 1)" "${frames[0]}" 0,255,115 printed) ||
+  fail "the landscape page printed from the preview does not hold the whole frame: $printed"
+# The landscape sheet keeps its bars' buttons and fields inside the window.
+section sheet | grep -q 'window: .* "Print - Darvo" ' || fail "the print sheet did not open"
+cut=$(section sheet | children_outside "Print - Darvo")
+[ -z "$cut" ] || fail "the landscape print sheet cuts off: $cut"
+echo "printing: passed"
