@@ -1,11 +1,15 @@
 // The session operations that open, import, save and export recordings:
 // each prepares a window and hands the reading or writing to a recording
 // file job that the window keeps while it runs.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "dataserver/dialogs/TopmostDocument.h"
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
 #include "dataserver/foundation/DarvoException.h"
@@ -70,6 +74,19 @@ CImageDataStore* Store(CRecordingDocument* window, int slot) {
 COleRecording* RecordingOf(CImageDataStore* main) {
   COleRecording* recording = nullptr;
   return main && main->GetRecording(&recording) ? recording : nullptr;
+}
+
+// The name the user knows the window's image by: its title, else the
+// window's caption (a recording saved without a name).
+std::string ImageNameOf(CRecordingDocument* window) {
+  std::string name = static_cast<const char*>(window->GetTitle());
+  if (!name.empty()) return name;
+  if (CFrameWnd* frame = FirstFrameOf(window); frame && frame->m_hWnd) {
+    char caption[256] = {};
+    ::GetWindowTextA(frame->m_hWnd, caption, sizeof caption);
+    name = caption;
+  }
+  return name;
 }
 
 struct RecordingRef {
@@ -446,8 +463,14 @@ int CSessionOperations::ExportRecording(CRecordingDocument* window) {
     int cx = 0, cy = 0;
     settings.m_galleryAvailable = window->ViewManager().GetGallerySize(&cx, &cy) && cx > 0 && cy > 0;
     if (settings.m_galleryAvailable) settings.m_fullGalleryWidth = cx, settings.m_fullGalleryHeight = cy;
+    // A single raw picture is the plane and time point the window shows.
     const CImageGeometry g = main->GetGeometry();
-    settings.m_indexZ = static_cast<int>(g.m_nPlanes / 2);
+    if (CImageDisplay* display = window->ViewManager().GetImageDisplay()) {
+      const CDisplayParameters& shown = display->Parameters();
+      settings.m_indexZ = std::clamp(shown.m_sectionZ, 0, std::max(0, static_cast<int>(g.m_nPlanes) - 1));
+      settings.m_indexT = std::clamp(shown.m_timeIndex, 0, std::max(0, static_cast<int>(g.m_nTimePoints) - 1));
+    }
+    dialog.SetImageName(ImageNameOf(window));
     if (!dialog.RunExport(m_root)) return 0;
     job->ExportSettings() = settings;
     if (!StartExportJob(job.get(), window)) return 0;

@@ -25,9 +25,19 @@
 # (scipy) of the curve it saved, its free triplet near 0, and its grab draws the saved file's count-rate
 # traces and correlation curves where their data put them
 # (yrel_fcs_shown_curves). A second "Start" (task "run2") asks nothing
-# either. The saved file opened again with "Evaluate" shows the same table,
+# either. "Fit" and
+# "Coincidence" show their views, drawn as the saved fit and count-rate
+# traces put them, the fit parameters those of the entry clicked in the
+# table. Two runs without "Auto Save" are saved, with "Save Data" and with
+# "Yes" to the close question, and open again with their tables; every
+# saved table is clean UTF-8. The saved file opened again with "Evaluate"
+# shows the same table,
 # every column of it, and draws the saved curves of its first entry, the
-# current one. "Exit" leaves the rest
+# current one. Then, the measurement dialog still open, another method
+# chosen in "Methods..." renames it, and the installation's again; the
+# dialog closed, "Method Development" is read page by page (the method's
+# laser line ticked, the times' units, the fit table's labels at its
+# rows). "Exit" leaves the rest
 # unsaved. The simulated unit runs as fast as the program takes its photons.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
@@ -53,6 +63,77 @@ adjust() {  # the three automatic adjustments of the channel chosen
     printf '%s\n' "click \"$button\" \"$pinhole\"" "waitopen \"$auto\"" "waitfocus \"&OK\" \"$auto\" 120" \
       "press \"&OK\" \"$auto\"" "waitclosed \"$auto\""
   done
+}
+# choose_steps <method now> <row's y> <caption>: "Methods...", whose list
+# names the current method, a method chosen in it and "Select": the open
+# measurement dialog takes it, its caption naming it.
+choose_steps() {
+  local list="Method Selection - $1"
+  printf '%s\n' 'press "Methods..." "FCS Control"' "waitopen \"$list\"" "waitdrawn \"$list\" 3" \
+    "clickat \"$list\" 68 $2" "click \"Select\" \"$list\"" "waitclosed \"$list\"" "waitopen \"$3\""
+}
+# "Method Development" with the method chosen: each of its pages read, the
+# window closed again.
+development="Method Optimization - Autocorrelation Ch1/Ch2"
+development_steps() {
+  local page
+  printf '%s\n' 'press "Method Development" "FCS Control"' "waitopen \"$development\"" \
+    "waitsteady \"$development\" 500" 'log at instrumentation' windows
+  for page in "Analysis Procedure" "Result Handling"; do
+    printf '%s\n' "click \"$page\" \"$development\"" "waitsteady \"$development\" 500" "log at ${page,,}" windows
+  done
+  printf '%s\n' 'log development read' "press \"Close\" \"$development\"" "waitclosed \"$development\""
+}
+# The measuring window's "Fit" and "Coincidence": each shows its view. In
+# the fit view the table's rows clicked, channel 2's, the cross-
+# correlation's and channel 1's, the fit parameters read for the last two;
+# the grabs taken with channel 1's entry current.
+view_steps() {
+  local mode
+  for mode in Fit Coincidence Correlation; do
+    printf '%s\n' "click \"$mode\" \"run1\"" 'waitsteady "run1" 1000'
+    [ $mode = Fit ] && printf '%s\n' 'clickat "run1" 300 625' 'waitsteady "run1" 1000' \
+      'clickat "run1" 300 640' 'waitsteady "run1" 1000' 'log fit of cross' windows \
+      'clickat "run1" 300 612' 'waitsteady "run1" 1000' 'log fit of ch 1' windows 'log fit read'
+    printf '%s\n' "grab \"run1\" $work/${mode,,}.ppm" "screenshot $screens/fcs_${mode,,}.png"
+  done
+}
+# Two runs without "Auto Save": the one saved with "Save Data", the other
+# with "Yes" to the question "Close" asks; each dialog worked by clicks. The
+# tables of both saved, and of both files opened again with "Evaluate".
+unsaved_steps() {
+  local run
+  printf '%s\n' 'log at unsaved runs' "click \"Auto Save\" \"$measure\""
+  for run in run3 run4; do
+    # The run has ended, and its fits with it, when its window stays still.
+    printf '%s\n' "edit \"$measure\" \"$run\"" "click \"Start\" \"$measure\"" "waitopen \"$run *\"" \
+      "waitsteady \"$run *\" 3000 240" \
+      "press \"Save Table\" \"$run *\"" 'waitopen "Save As" 1' "edit \"Save As\" \"$winwork\\$run.txt\"" \
+      'press "&Save"' 'waitclosed "Save As" top' "waitfile $work/$run.txt"
+    # The save dialog proposes the program folder's Data, C:\Data, where the
+    # file is saved and which the window's title names.
+    if [ $run = run3 ]; then
+      printf '%s\n' "press \"Save Data\" \"$run *\"" 'waitopen "Save"' "log $run save dialog" windows \
+        'click "&OK" "Save"' 'waitclosed "Save" top' "waitfile $home/Data/$run.fcs" \
+        "waitopen \"C:\\Data\\$run.fcs\"" "log $run saved" windows "press \"Close\" \"C:\\Data\\$run.fcs\""
+    else
+      printf '%s\n' "press \"Close\" \"$run *\"" 'waitopen "&Yes"' "log $run close question" windows \
+        'click "&Yes"' 'waitopen "Save"' "log $run save dialog" windows 'click "&OK" "Save"' \
+        'waitclosed "Save" top' "waitfile $home/Data/$run.fcs"
+    fi
+    printf '%s\n' "waitclosed \"C:\\Data\\$run.fcs\" top" "waitclosed \"$run *\" top" "log $run closed" windows
+  done
+  # "Evaluate"'s open dialog is the desktop's own, which the operator cannot
+  # work: its answer is the file, as for run1 below.
+  local file
+  for run in run3 run4; do
+    file="C:\\Data\\$run.fcs"
+    printf '%s\n' "answer 1 \"$file\"" 'press "Evaluate"' "waitopen \"$file\" 1" "waitdrawn \"$file\" 8" \
+      "press \"Save Table\" \"$file\"" 'waitopen "Save As" 1' "edit \"Save As\" \"$winwork\\$run-reopened.txt\"" \
+      'press "&Save"' 'waitclosed "Save As" top' "waitfile $work/$run-reopened.txt" "press \"Close\" \"$file\"" \
+      "waitclosed \"$file\" top"
+  done
+  printf '%s\n' 'log unsaved runs done'
 }
 # The checks of channel 2's adjusted pinhole, a block of their own: "Coarse"
 # and "X  coarse" from the peak, which must end on it; then the X spin's
@@ -164,11 +245,13 @@ waitfile $work/$table1
 waitdrawn "run1" 8
 grab "run1" $work/measured.ppm
 screenshot $screens/fcs_measuring.png
+$(view_steps)
 edit "$measure" "run2"
 log at second start
 click "Start" "$measure"
 waitopen "run2 *"
 waitclosed "run2 *" top 240
+$(unsaved_steps)
 press "Close" "run1"
 waitclosed "run1" top
 log at evaluate
@@ -187,6 +270,11 @@ waitsteady "$saved" 1000
 grab "$saved" $work/reopened.ppm
 windows
 log at end
+$(choose_steps "Autocorrelation Ch1/Ch2" 49 "Method Measurement - Autocorr Rhodamine 6G")
+$(choose_steps "Autocorr Rhodamine 6G" 65 "$measure")
+press "Close" "$measure"
+waitclosed "$measure"
+$(development_steps)
 log operator done
 answer 7
 answer 7
@@ -198,11 +286,37 @@ YREL_SIMULATED_UNPACED=1 play measure 840 FCS
 
 # between <from> <to>: the log's lines from one mark to the next.
 between() { sed -n "/^$1\$/,/^$2\$/p" "$log"; }
+# Method Development's pages read as their data: the laser line the method
+# acquires ticked as in the pinhole dialog, the times with their units, the
+# fit table's row labels each beside its row (the table's rows are 16
+# pixels high below its heading row).
+page() { between "at $1" "$2" | sed -n "\|^window: #32770 \"$development\"|,\|^window: [^ ]|p"; }
+page instrumentation "at analysis procedure" | grep -E '^window: +Button "514 nm" .* checked$' >/dev/null ||
+  fail "Method Development leaves the method's 514 nm line unticked"
+between "at channel 1" "at channel 2" | grep -E '^window: +Button "514 nm" .* checked$' >/dev/null ||
+  fail "the pinhole dialog leaves the 514 nm line unticked"
+for label in "Bleach Time" "Measure Time" "Duration"; do
+  unit=$(page "analysis procedure" "at result handling" | grep -A2 "Static \"$label\"" | sed -n 's/^window: *Static "\(s\|min\)" .*/\1/p')
+  [ -n "$unit" ] || fail "\"$label\" on the analysis page has no unit"
+done
+grid=$(page "result handling" "development read" | grep -E '^window: +YrelControl\{3484B1AC' | sed -E 's/.* in [0-9]+,([0-9]+)$/\1/')
+[ -n "$grid" ] || fail "no fit table on the result page"
+row=0
+for label in "# Components" "Diff. Time 1 [µs]" "Diff. Time 2 [µs]" "Diff. Time 3 [µs]" "Fraction 1 [%]" "Fraction 2 [%]" \
+  "Fraction 3 [%]" "# Particles" "Cross Correlation" "Struct. Par." "Tripl. Fract. [%]" "Tripl. Time [µs]" \
+  "Start Channel" "End Channel"; do
+  at=$(page "result handling" "development read" | grep -F "Static \"$label\"" | sed -E 's/.* ([0-9]+) x ([0-9]+) in [0-9]+,([0-9]+)$/\3 \2/')
+  read -r top tall <<<"$at"
+  middle=$((top + tall / 2)) from=$((grid + 16 * (row + 1)))
+  [ -n "$top" ] && [ "$middle" -ge "$from" ] && [ "$middle" -lt $((from + 16)) ] ||
+    fail "the fit table's label \"$label\" (at $at) is not beside its row ($from to $((from + 16)))"
+  row=$((row + 1))
+done
 # The questions on the way: the carrier, then the beam path once, then none.
 asked=$(grep '^asked:' "$log")
 grep -q 'No sample carrier name specified!' <<<"$asked" || fail "no question for the carrier"
 [ "$(grep -c 'The beam path is not adjusted' <<<"$asked")" -eq 1 ] || fail "the beam path was not asked about once: $asked"
-after=$(sed -n '/^at start$/,/^at evaluate$/p' "$log" | grep '^asked:')
+after=$(sed -n '/^at start$/,/^at evaluate$/p' "$log" | grep '^asked:' | grep -v '^asked: open-file dialog "Evaluate"')
 [ -z "$after" ] || fail "a start after the adjustment asked: $after"
 grep -q 'carrier is not adjusted' <<<"$asked" && fail "the oriented carrier was asked about"
 # The carrier position dialog named the chamber chosen, and the pinhole
@@ -307,6 +421,77 @@ cmp -s "$work/measured.table" "$work/reopened.table" ||
   fail "the reopened file's table differs from the measurement's: $(diff "$work/measured.table" "$work/reopened.table")"
 drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/reopened.ppm" "$work/run1.fcs" first) ||
   fail "the reopened file's window does not draw its first entry's saved curves: $drawn"
+# "Fit" and "Coincidence" each changed the pane to its view: the fit view
+# draws the first entry's correlation with the saved fit's model over it and
+# the deviations around zero below; the coincidence view the frequency
+# picture of the first cell's two count-rate traces.
+drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/fit.ppm" "$work/run1.fcs" fit) ||
+  fail "the fit view does not draw the saved fit: $drawn"
+drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/coincidence.ppm" "$work/run1.fcs" coincidence) ||
+  fail "the coincidence view does not draw the traces' coincidences: $drawn"
+# design_value <file.fcs> <correlation> <key>: a value of that correlation's
+# design fit in the first cell.
+design_value() {
+  tr -d '\r' <"$1" | awk -v want="Correlation$2" -v key="$3" '$1 == "BEGIN" && $2 ~ /^Correlation[0-9]+$/ { c = $2 }
+    $1 == "BEGIN" && $2 == "DesignFitParameters" { d = c == want } d && $1 == key { print $3; exit }'
+}
+# The fit parameters show the current entry's design fit: its first
+# diffusion time in µs and its N, G(0) = 1 + 1 / N for the cross-correlation.
+for entry in "cross|2|fit of ch 1" "ch 1|0|fit read"; do
+  IFS='|' read -r name k to <<<"$entry"
+  shown=$(between "fit of $name" "$to" | sed -n '/^window: AfxWnd "run1"/,/^window: [^ ]/p' |
+    grep -E '^window: +Edit ' | sed -E 's/^window: +Edit "([^"]*)".*/\1/' | sed -n '1p;7p' | tr '\n' ' ')
+  read -r tau n <<<"$shown"
+  want_tau=$(design_value "$work/run1.fcs" "$k" FitDiffusionTime1)
+  want_n=$(design_value "$work/run1.fcs" "$k" FitNumberParticles)
+  [ "$k" = 2 ] && want_n=$(awk -v n="$want_n" 'BEGIN { printf "%.4f", 1 + 1 / n }')
+  awk -v a="$tau" -v b="$want_tau" -v c="$n" -v d="$want_n" \
+    'BEGIN { exit !(a != "" && c != "" && (a - b) ^ 2 <= 0.06 ^ 2 && (c - d) ^ 2 <= 0.0015 ^ 2) }' ||
+    fail "the fit parameters of $name show $tau µs and $n, its design fit $want_tau µs and $want_n"
+done
+# saved_values <file.fcs> <block>: each correlation's number of particles of
+# that block of the first cell, one a line.
+saved_values() {
+  tr -d '\r' <"$1" | awk -v block="$2" '$1 == "BEGIN" && $2 ~ /^Correlation[0-9]+$/ { c = 1 }
+    $1 == "BEGIN" && $2 == block { b = c } b && $1 == "FitNumberParticles" { print $3; b = c = 0 }' | head -3
+}
+# Each saved table is clean text: no stray byte, one encoding (UTF-8, its
+# "µ" as the program's texts have it), and its N the one the file's fits
+# give, to the digits the table shows.
+for table in "$work/$table1" "$work/run3.txt" "$work/run4.txt"; do
+  [ -s "$table" ] || fail "no table $table"
+  LC_ALL=C grep -qaP '\x00' "$table" && fail "$(basename "$table") holds a NUL byte"
+  iconv -f UTF-8 -t UTF-8 "$table" >/dev/null 2>&1 || fail "$(basename "$table") is not all UTF-8: $(grep -an $'\xb5' "$table")"
+  grep -q 'µs' "$table" || fail "$(basename "$table") has no \"µs\" heading"
+done
+# The auto-correlations' rows show the fitted N; the cross-correlation's
+# the particles both channels see, N1 N2 / N of the three fits.
+read -r -a fitted <<<"$(saved_values "$work/run1.fcs" FitParameters | tr '\n' ' ')"
+[ "${#fitted[@]}" -eq 3 ] || fail "not the three fits in run1.fcs: ${fitted[*]}"
+cross=$(awk -v a="${fitted[0]}" -v b="${fitted[1]}" -v c="${fitted[2]}" 'BEGIN { printf "%.4f", a * b / c }')
+k=0
+while IFS=$'\t' read -r channel shown; do
+  want=$([ $k -lt 2 ] && echo "${fitted[$k]}" || echo "$cross")
+  awk -v a="$shown" -v b="$want" 'BEGIN { d = a - b; exit !(a != "" && d * d <= 0.000001) }' ||
+    fail "$channel: N $shown in the table, the saved fits give $want"
+  k=$((k + 1))
+done < <(results "$work/$table1" | cut -f1,4)
+# The runs saved without "Auto Save", through "Save Data" and through the
+# close question, open again with the tables they had.
+between "run3 save dialog" "run4 close question" | grep '#32770 "Save"' >/dev/null || fail "\"Save Data\" showed no save dialog"
+# The question is the display server's box: Yes, No and Cancel (its text is
+# drawn, the document tests read it).
+box=$(between "run4 close question" "run4 save dialog" | sed -n '/^window: #32770 "KQV 770"/,/^window: [^ ]/p' |
+  sed -n 's/^window:   Button "\([^"]*\)".*/\1/p' | sort | tr '\n' ' ')
+[ "$box" = "&No &Yes Cancel " ] || fail "\"Close\" did not ask to save run4 with Yes, No and Cancel: $box"
+between "run4 save dialog" "run4 closed" | grep '#32770 "Save"' >/dev/null || fail "\"Yes\" showed no save dialog"
+asked=$(between "run4 save dialog" "run4 closed" | grep '^asked:')
+[ -z "$asked" ] || fail "saving asked again: $asked"
+for run in run3 run4; do
+  [ -s "$home/Data/$run.fcs" ] || fail "$run was not saved"
+  cmp -s "$work/$run.txt" "$work/$run-reopened.txt" ||
+    fail "$run opened again shows another table: $(diff "$work/$run.txt" "$work/$run-reopened.txt")"
+done
 # ---- Channel 2's pinhole after its adjustment (pinhole_checks) ----
 # xyz <from> <to>: the X, Y and Z the dialog showed in the first window list
 # after <from>; rates <from> <to>: the count-rate window's two rates there.

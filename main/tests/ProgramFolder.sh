@@ -186,6 +186,20 @@ PY
 # one path a line.
 saved_recordings() { find "$home/Data" -name '*.kqv' -printf '%T@ %p\n' | sort -n | cut -d' ' -f2-; }
 
+# tiff_python <arguments...>: python3 with tifffile (Debian's
+# python3-tifffile), whichever interpreter on the path or the system's has it.
+tiff_python() {
+  local python
+  for python in python3 /usr/bin/python3; do
+    if "$python" -c 'import tifffile' 2>/dev/null; then
+      "$python" "$@"
+      return
+    fi
+  done
+  echo "no python3 with tifffile (python3-tifffile)" >&2
+  return 127
+}
+
 # info_double <file> <tag> and info_long <file> <tag>: a value of a saved
 # recording's scan information by its hexadecimal tag ("none" when absent).
 info_double() {

@@ -11,6 +11,8 @@
 # OFF LINE, started off line it does. New Database... and Open Database...
 # start in the program folder's Data folder. The panel's menu bar draws its
 # access letters underlined, and Alt with them opens a menu and an item.
+# Scan and System Information shows its labels whole, the stack's size in
+# µm and in pixels, the date with its year and the time with AM or PM.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
 source "$(dirname "$0")/ProgramFolder.sh"
@@ -95,6 +97,13 @@ log at z typed
 windows
 screenshot $screens/texts_z.png
 log end
+press "Image..." "KQV 770"
+waitopen "Image"
+click "Scan Information" "Image"
+waitopen "Scan and System Information"
+wait 2000
+grab "Scan and System Information" $work/scan_information.ppm
+screenshot $screens/texts_scan_information.png
 click "Images" "KQV 770"
 key Alt+A
 wait 300
@@ -125,6 +134,17 @@ slice() { at "$1" "Z Settings" | grep -A2 'Static "Optical slice"' | sed -n 's/^
 [ "$(slice z)" = Ch1 ] || fail "the optical slice names \"$(slice z)\", not the channel"
 at "z typed" "Z Settings" | grep -A2 'Static "Slices"' | grep 'Edit "5"' >/dev/null || fail "the slices typed were not kept"
 [ "$(slice "z typed")" = Ch1 ] || fail "after slices and interval were typed the optical slice names \"$(slice "z typed")\""
+# Scan and System Information: every label whole, the stack's size in µm
+# (the frame's width and height Frame Size shows, the 5 slices 2 µm apart
+# deep) and in pixels, the date with its year and the time as the clock
+# shows it, with AM or PM (one of the last minutes).
+read -r width height < <(at frame "Frame Size" | sed -n 's/^window: *Static "\([0-9.]*\) µm" .*/\1/p' | head -n 2 | tr '\n' ' ')
+clock=$(for m in 0 1 2 3; do LC_ALL=C date -d "-$m min" +"%I:%M %p"; done | paste -sd '|')
+shown=$("$build/bin/yrel_status_shown" "$work/scan_information.ppm" "Objective=*" "Pixel Depth=*" \
+  "Stack Size [µm]=$width µm  x  $height µm  x  8.00 µm" "              [Pixel]=512  x  512  x  5" \
+  "Stage Position=*" "Average=1" "Next Scan=*" "RAM=*" "Pagefile=*" "Image Memory=*" \
+  "date=$(LC_ALL=C date +%m/%d/%y)" "clock=$clock") ||
+  fail "Scan and System Information does not show its texts whole and right: $shown"
 # Labels: each named one is hidden or has a control right of it in its row.
 # labelled <mark> <window> <label>: true when the label is not shown or a
 # control (not another label) stands beside it.

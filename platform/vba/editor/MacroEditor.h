@@ -50,6 +50,7 @@ class CMacroEditor {
   HWND ViewButton() const { return view_; }
   HWND SaveButton() const { return save_; }
   HWND InsertButton() const { return insert_; }
+  HWND RemoveButton() const { return remove_; }
   HWND Immediate() const { return immediate_; }
 
  private:
@@ -60,10 +61,11 @@ class CMacroEditor {
   void ShowErrors();
   void Save();
   void InsertModule();
+  void RemoveModule();
 
   std::string title_;
   HWND window_ = nullptr, list_ = nullptr, text_ = nullptr, error_ = nullptr, view_ = nullptr, save_ = nullptr,
-       insert_ = nullptr, immediate_ = nullptr;
+       insert_ = nullptr, remove_ = nullptr, immediate_ = nullptr;
   engine::CApcProject* project_ = nullptr;  // borrowed; the project tells the editor when it goes
   std::string selected_;
   std::string printed_;  // the Immediate pane's lines, CR LF ended

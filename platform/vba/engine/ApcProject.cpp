@@ -1,5 +1,6 @@
 #include "platform/vba/engine/ApcProject.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/base/Interlocked.h"
@@ -383,6 +384,23 @@ CApcProject::Item* CApcProject::FindItem(const std::string& name) {
   for (auto& item : items_)
     if (SameName(item->name, name)) return item.get();
   return nullptr;
+}
+
+HRESULT CApcProject::RemoveModule(const std::string& name) {
+  auto at = std::find_if(items_.begin(), items_.end(), [&](const auto& item) { return SameName(item->name, name); });
+  if (at == items_.end() || (*at)->kind != APC_ITEM_MODULE) return S_FALSE;
+  // The items after it hear their events by their place: bound again there.
+  std::vector<Item*> later;
+  for (auto next = at + 1; next != items_.end(); ++next)
+    if ((*next)->object) Unadvise(**next), later.push_back(next->get());
+  Unadvise(**at);
+  if ((*at)->object) (*at)->object->Release();
+  const std::string removed = (*at)->name;
+  items_.erase(at);
+  for (Item* item : later) Advise(*item);
+  program_.RemoveModule(removed);
+  changed_ = true;
+  return S_OK;
 }
 
 STDMETHODIMP CApcProject::AddItem(LPCOLESTR name, LONG kind, IDispatch* object) {

@@ -82,6 +82,9 @@ class CApcProject final : public IApcProject, public basic::RuntimeHost {
   // The recorder's procedure: appended to the standard module "NewMacros"
   // (made when missing) as "Sub <name>()", the lines, "End Sub".
   HRESULT AppendMacro(const std::string& name, const std::vector<std::string>& lines);
+  // Removes a standard module with its macros (never the host's document
+  // item): S_OK, or S_FALSE when the project has no module of that name.
+  HRESULT RemoveModule(const std::string& name);
   // The editor's view of the items.
   struct ItemView {
     std::string name;
