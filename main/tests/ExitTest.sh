@@ -166,21 +166,24 @@ if ! headless; then
   export YREL_FAKE_ROOT_LOG=$other/root.log YREL_FAKE_ROOT_SCRIPT=$other/root.script
   echo "SetCommandDistributor 80004005" >"$YREL_FAKE_ROOT_SCRIPT"
   YREL_HOME=$other "$build/bin/regsvr" -s "$build/bin/libfake_yrel_root.so" || fail "the root double did not register"
-  YREL_HOME=$other "$program" >"$work/failed.out" 2>&1 &
+  YREL_HOME=$other bounded 120 "$program" >"$work/failed.out" 2>&1 &
   failed=$!
   # The root goes after the configuration manager and its window: from then
   # on the first has no window, only its message.
   waits_for "^destroyed$" "$YREL_FAKE_ROOT_LOG" "$failed" || fail "the failing first did not start"
-  YREL_HOME=$other "$program" >"$work/second2.out" 2>&1 &
+  YREL_HOME=$other bounded 60 "$program" >"$work/second2.out" 2>&1 &
   second=$!
   "$build/bin/yrel_window_click" "YREL" 0.885 0.72 60 "$work/running.ppm" >"$work/running.log" 2>&1 ||
     fail "a second start beside a first without a window showed no box: $(cat "$work/running.log")"
   wait "$second"
   rc=$?
+  # Its box closed, nothing else comes to that process: it must end at the click.
+  [ "$rc" -eq 124 ] && fail "the second start went on after its box was closed"
   [ "$rc" -eq 0 ] || fail "the second start's exit code is $rc"
   ink=$("$build/bin/yrel_window_look" ink "$work/running.ppm") || fail "the second start's box shows no message: $ink"
   "$build/bin/yrel_window_click" "Error" 0.79 0.72 60 "$work/failed.ppm" >"$work/failed.log" 2>&1 ||
     fail "the failing first's message was not shown: $(cat "$work/failed.log")"
   wait "$failed"
+  [ $? -eq 124 ] && fail "the failing first went on after its message was closed"
 fi
 echo "exit after long use: passed ($rounds rounds, ended $took s after the question)"
