@@ -8,6 +8,7 @@
 #include "dataserver/operations/CalculationOperations.h"
 #include "dataserver/operations/OperationMessages.h"
 #include "platform/win/Controls.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNAMIC(CCalculationDialog, CImageOperationDialog)
@@ -228,6 +229,17 @@ LRESULT CCalculationDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
       if (!title.IsEmpty()) SaveWindowPosition(title);
       break;
     }
+    case WM_SETFOCUS:
+      // The pick keeps the focus on the dialog itself, not on a control.
+      if (m_pickMode) handled = true;
+      break;
+    case WM_KEYDOWN:
+      // A pick under way has the keys (Escape ends it, the mouse is free).
+      if (m_pickMode && wParam == VK_ESCAPE) {
+        EndPick();
+        handled = true;
+      }
+      break;
     case WM_LBUTTONUP:
       if (m_pickMode) {
         POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
