@@ -26,6 +26,7 @@
 #include "dataserver/views/print/SurfaceArchive.h"
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/GifFileFormat.h"
+#include "dataserver/formats/JpegFileFormat.h"
 #include "dataserver/formats/Kqv6TiffFormat.h"
 #include "dataserver/formats/LzwCodec.h"
 #include "dataserver/formats/NativeImageWriter.h"
@@ -383,8 +384,8 @@ void MacroSources() {
   engine->Release();
 }
 
-// Pictures written by the BMP and GIF formats: 8-bit with a grey table and
-// 24-bit colour.
+// Pictures written by the BMP, GIF, TIFF and JPEG formats: 8-bit with a
+// grey table and 24-bit colour.
 void RasterFiles() {
   DibPtr grey = AllocateDib(13, 7, 8, 256);
   RGBQUAD* colors = GetDibColors(grey.get());
@@ -405,9 +406,14 @@ void RasterFiles() {
     CTiffFileFormat tiffFormat(false);
     if (tiffFormat.WriteBitmap(tif.string().c_str(), picture.dib, nullptr) == 1)
       Seed("tiff_file", picture.name, ReadAll(tif));
+    const fs::path jpg = g_root / "seed.jpg";
+    CJpegFileFormat jpegFormat(CJpegFileFormat::eMedium);
+    if (jpegFormat.WriteBitmap(jpg.string().c_str(), picture.dib, nullptr) == 1)
+      Seed("jpeg_file", picture.name, ReadAll(jpg));
     fs::remove(bmp);
     fs::remove(gif);
     fs::remove(tif);
+    fs::remove(jpg);
   }
   // A 4-bit run-length picture, coded by hand (no writer here makes one):
   // runs, a literal stretch, an end of line, a skip and the end.
@@ -447,6 +453,9 @@ void OutsideRasterFiles() {
       {"tiff_file", "convert_palette4", "-colors 16 -type Palette -depth 4", "TIFF"},
       {"tiff_file", "convert_bilevel", "-monochrome", "TIFF"},
       {"tiff_file", "convert_rgb8_planar", "-type TrueColor -interlace plane", "TIFF"},
+      {"jpeg_file", "convert_progressive", "-interlace JPEG", "JPEG"},
+      {"jpeg_file", "convert_cmyk", "-colorspace CMYK", "JPEG"},
+      {"jpeg_file", "convert_subsampled", "-sampling-factor 2x2 -quality 40", "JPEG"},
   };
   const fs::path out = g_root / "outside.seed";
   for (const Outside& o : outside) {
@@ -1242,7 +1251,7 @@ int main(int argc, char** argv) {
   ServicePasswords();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "ui_configuration", "overlay", "parameter_archive", "resource_script",
-                             "bitmap_file", "compound_file", "photon_words", "bmp_file", "tiff_file", "gif_file",
+                             "bitmap_file", "compound_file", "photon_words", "bmp_file", "tiff_file", "gif_file", "jpeg_file",
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "avi_file", "clipboard_block", "print_sheet", "raw_series", "lei_index",
                              "compressed_stream", "property_stream", "image_description", "filter_file", "database_drag",
                              "camera_configuration", "grabber_configuration", "qfb_file",

@@ -191,7 +191,11 @@ BOOL CKqv::LoginEx(SHORT bootMode, LPCSTR database) {
   if (facts_.kqv && result) {
     result = tools_.ResetRecordData();
     tools_.ApplyBeampathState(FALSE, 0);
-    if (result) tools_.ApplyStartupConfiguration();
+    if (result) {
+      tools_.ApplyStartupConfiguration();
+      // The recording the last session left, each track with its own settings.
+      tools_.RestoreLastSession();
+    }
   }
   return result;
 }
@@ -210,6 +214,11 @@ BOOL CKqv::Logout() {
   if (!darvo_.CloseAllImageWindows(TRUE)) return FALSE;
   try {
     tools_.ApplyLaserOffOnExit();
+  } catch (CException* e) {
+    e->Delete();
+  }
+  try {
+    if (facts_.kqv) tools_.KeepLastSession();
   } catch (CException* e) {
     e->Delete();
   }

@@ -34,6 +34,7 @@ constexpr DISPID kOpen = 1001, kClose = 1002, kSystemEvent = 1003, kFullSystemEv
 constexpr const char16_t* kEngineStorage = u"VBA_Project";
 constexpr const char* kDefaultLegacyItem = "Kqv7VbaDocFile";
 constexpr const char* kProjectFilter = "Vobrin Files version 2.8 (*.qvb)|*.qvb|";
+constexpr const char* kDefaultProjectFolder = "C:\\Data";
 
 std::u16string Wide(LPCSTR text) { return yrel::com::Utf8ToUtf16(text ? text : ""); }
 
@@ -347,6 +348,11 @@ void CKqvVbaDoc::DeleteContents() {
   COleServerDoc::DeleteContents();
 }
 
+BOOL CKqvVbaDoc::IsModified() {
+  VARIANT_BOOL changed = VARIANT_FALSE;
+  return COleServerDoc::IsModified() || (project_ && SUCCEEDED(project_->get_Changed(&changed)) && changed);
+}
+
 void CKqvVbaDoc::SetTitle(LPCSTR title) {
   if (!title) return;
   COleServerDoc::SetTitle(title);
@@ -546,9 +552,14 @@ BOOL CKqvVbaDoc::SaveTo(BOOL askPath) {
   if (!askPath) {
     saveOlder_ = FALSE;
   } else {
-    const CString last = options ? options->GetProjectFilePath() : CString();
+    // Before any project was saved the dialog starts in the program folder's Data.
+    CString last = options ? options->GetProjectFilePath() : CString();
+    if (last.IsEmpty()) last = kDefaultProjectFolder;
     CString initial = m_strPathName;
-    if (initial.IsEmpty()) initial.Format("%s\\%s.qvb", static_cast<LPCSTR>(last), static_cast<LPCSTR>(m_strTitle));
+    // A title that is a file name already (a save that failed) takes no second extension.
+    if (initial.IsEmpty())
+      initial.Format("%s\\%s", static_cast<LPCSTR>(last),
+                     static_cast<LPCSTR>(CKqvVbaApp::EnsureProjectExtension(m_strTitle)));
     char file[260] = {};
     strncpy(file, initial, sizeof file - 1);
     std::string filter = kProjectFilter;

@@ -39,6 +39,8 @@ class CKqvVbaDoc : public COleServerDoc, public CKqvEventTarget {
   void DeleteContents() override;
   void SetTitle(LPCSTR title) override;
   void Serialize(CArchive& archive) override;
+  // Changed: as the framework marks it, or the engine project's modules changed since the last save.
+  BOOL IsModified() override;
 
   CKqvProjectHeader& Header() { return header_; }
   IApcProject* GetEngineProject() const { return project_; }

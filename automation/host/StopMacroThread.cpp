@@ -86,8 +86,11 @@ void CStopMacro::OnTick() {
   if (ticks_ < 5) {
     ::ShowWindow(m_hWnd, SW_HIDE);
   } else if (!::IsWindowVisible(m_hWnd)) {
+    // On top of the program's windows while the macro runs: its owner is
+    // the host's hidden frame, which keeps it above none of them, and a
+    // window the user clicks must not come over it.
     ::ShowWindow(m_hWnd, SW_SHOW);
-    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   }
 }
 

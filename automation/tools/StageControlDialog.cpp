@@ -23,7 +23,7 @@ BOOL CStageControlDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   const bool stage = stages_ && stages_->IsItemSelected() && strcasecmp(stages_->GetName(), "Stage") == 0;
   if (stage && !stage_) {
-    auto* panel = new CStageCldDlg(m_hWnd);
+    auto* panel = new CStageCldDlg(m_hWnd, stages_);
     if (panel->Created()) {
       stage_ = panel;
       ::ShowWindow(panel->m_hWnd, SW_SHOW);

@@ -149,6 +149,15 @@ class CTools : public CKqvBase, public CEventHandler {
   // Recording configurations ("UI\RecordSettings").
   BOOL SaveRecording(LPCSTR name);
   BOOL LoadRecording(LPCSTR name);
+  // The last session's recording ("UI\LastSession"), kept at the log-out
+  // as a recording configuration, every track with its own channels, lines,
+  // powers and gains, with the recording's name, its scan mode (of the scan
+  // buttons) and the stack's interval;
+  // after the next log-in it replaces the default recording unless a
+  // start-up configuration is chosen (FALSE then, and when none is kept or
+  // it does not suit the recording's mode).
+  BOOL KeepLastSession();
+  BOOL RestoreLastSession();
   // Bleach settings ("UI\BleachSettings") of the recording's bleach track.
   BOOL LoadBleachSetting(LPCSTR name);
   BOOL SaveBleachSetting(LPCSTR name);
@@ -314,6 +323,7 @@ class CTools : public CKqvBase, public CEventHandler {
   static CString GetSettingKey();
   static CString GetBleachConfigurationKey();
   static CString GetRecordConfigurationKey();
+  static CString GetLastSessionKey();
   static CString GetMacroButtonKey();
   static CString GetMicroscopeConfigButtonKey();
   static CString GetDisplayKey();
@@ -371,6 +381,13 @@ class CTools : public CKqvBase, public CEventHandler {
   // A configuration written under the staging key of key and put in its
   // place; FALSE (the old one kept, the error shown) when anything failed.
   BOOL SaveStaged(const CString& key, const std::function<BOOL(LPCSTR)>& write);
+  // The current recording as a recording configuration under key, and such
+  // a configuration into the current recording (named name, unless null).
+  BOOL StoreRecording(const CString& key);
+  BOOL LoadStoredRecording(const CString& key, LPCSTR name);
+  // Whether a load replaces the part that program option names (every part
+  // while the last session comes back).
+  BOOL LoadsPart(SHORT (COptions::*option)());
   BOOL SaveMarkersOrTimers(CDarvoRecording* recording, LPCSTR name, bool timers);
   BOOL LoadMarkersOrTimers(CDarvoRecording* recording, LPCSTR name, bool timers);
   BOOL DeleteSetting(const CString& folder, LPCSTR name);
@@ -392,6 +409,7 @@ class CTools : public CKqvBase, public CEventHandler {
   CKqvKetra* hardware_ = nullptr;
   COptions* options_ = nullptr;
   CDarvoRecording* recording_ = nullptr;
+  BOOL everyPart_ = FALSE;  // while the last session is loaded
   CEventRoute* route_ = nullptr;
   CInitDialog* initDialog_ = nullptr;
   CLaserDialog* laserDialog_ = nullptr;

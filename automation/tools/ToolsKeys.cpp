@@ -24,6 +24,7 @@ CString ValueName(const char* word, LONG index, const char* suffix = "") {
 CString CTools::GetSettingKey() { return KqvLoadString(IDS_KEY_SETTINGS, "UI\\Settings"); }
 CString CTools::GetBleachConfigurationKey() { return KqvLoadString(IDS_KEY_BLEACH_SETTINGS, "UI\\BleachSettings"); }
 CString CTools::GetRecordConfigurationKey() { return KqvLoadString(IDS_KEY_RECORD_SETTINGS, "UI\\RecordSettings"); }
+CString CTools::GetLastSessionKey() { return GetUiKey() + "\\LastSession"; }
 CString CTools::GetMacroButtonKey() { return KqvLoadString(IDS_KEY_MACROS, "UI\\Macros"); }
 CString CTools::GetMicroscopeConfigButtonKey() {
   return KqvLoadString(IDS_KEY_MICROSCOPE_CONFIGURATIONS, "UI\\MicroscopeConfigurations");

@@ -66,8 +66,14 @@ BOOL CTools::SaveRecording(LPCSTR name) {
   if (!recording_ || !recording_->IsConnected()) return FALSE;
   const CString key = GetRecordConfigurationKey() + "\\" + kqv::StoredName(name);
   if (RegExistKey(key) && AskYesNoQuestion(CString(kqv::texts::kOverwrite) + name) != IDYES) return FALSE;
+  recording_->SetName(name);
+  if (!StoreRecording(key)) return FALSE;
+  recording_->SetName(name);
+  return TRUE;
+}
+
+BOOL CTools::StoreRecording(const CString& key) {
   CDarvoRecording& r = *recording_;
-  r.SetName(name);
   RecordingMode mode;
   if (!FindMode(r, &mode)) return FALSE;
   const BOOL fastSwitch =
@@ -129,9 +135,7 @@ BOOL CTools::SaveRecording(LPCSTR name) {
     }
     return TRUE;
   });
-  if (!saved) return FALSE;
-  r.SetName(name);
-  return TRUE;
+  return saved;
 }
 
 BOOL CTools::LoadRecording(LPCSTR name) {
@@ -144,6 +148,10 @@ BOOL CTools::LoadRecording(LPCSTR name) {
     ShowErrorMessage(CString(kqv::texts::kMustExist) + name);
     return FALSE;
   }
+  return LoadStoredRecording(key, name);
+}
+
+BOOL CTools::LoadStoredRecording(const CString& key, LPCSTR name) {
   if (!recording_ || !recording_->IsConnected()) return FALSE;
   // The store's reads of one load share one transaction.
   yrel::platform::HiveBatch batch(HKEY_CURRENT_USER);
@@ -164,7 +172,7 @@ BOOL CTools::LoadRecording(LPCSTR name) {
     r.LockHardware(locked);
     return result;
   };
-  auto option = [&](SHORT (COptions::*getter)()) { return options_ && options_->IsConnected() && (options_->*getter)(); };
+  auto option = [&](SHORT (COptions::*getter)()) { return LoadsPart(getter); };
   CProgramOptions* program = application_ ? application_->GetProgramOptions() : nullptr;
   if (program) program->SetFastTrackSwitch(RegValueExists(key, "FastSwitch") ? GetRegLongValue(key, "FastSwitch") : 0);
   r.SetDescription(GetRegStringValue(key, "Description"));
@@ -310,9 +318,45 @@ BOOL CTools::LoadRecording(LPCSTR name) {
     if (FirstChannelData(zero, data)) data.SetBitsPerSample(bits);
   }
   zero.SetMultiplexType(RegValueExists(key, "MultiplexType") ? GetRegLongValue(key, "MultiplexType") : 1);
-  r.SetName(name);
+  if (name) r.SetName(name);
   CheckRecordData();
   return finish(TRUE);
+}
+
+// ---- the last session -------------------------------------------------------------------
+
+BOOL CTools::KeepLastSession() {
+  if (!recording_ || !recording_->IsConnected()) return FALSE;
+  CDarvoRecording& r = *recording_;
+  const CString key = GetLastSessionKey();
+  if (!StoreRecording(key)) return FALSE;
+  // Beside what a configuration keeps: the recording's name, its scan mode
+  // and the stack's interval.
+  return kqv::StoreText(key, "Name", r.GetName()) && kqv::StoreText(key, "ScanMode", r.GetScanMode()) &&
+         kqv::StoreDouble(key, "FrameSpacing", r.GetFrameSpacing());
+}
+
+BOOL CTools::RestoreLastSession() {
+  const CString key = GetLastSessionKey();
+  if (!recording_ || !recording_->IsConnected() || !RegExistKey(key)) return FALSE;
+  // A start-up configuration the user chose comes first.
+  const CString startup = options_ && options_->IsConnected() ? options_->GetStartupConfiguration() : CString();
+  if (!startup.IsEmpty() && startup != "None") return FALSE;
+  const CString name = GetRegStringValue(key, "Name");
+  // Every part comes back, whatever the options say a configuration's load replaces.
+  struct Whole {
+    BOOL& every;
+    explicit Whole(BOOL& e) : every(e) { every = TRUE; }
+    ~Whole() { every = FALSE; }
+  } whole(everyPart_);
+  if (!LoadStoredRecording(key, name.IsEmpty() ? nullptr : static_cast<LPCSTR>(name))) return FALSE;
+  if (RegValueExists(key, "FrameSpacing") && GetRegDoubleValue(key, "FrameSpacing") > 0)
+    recording_->SetFrameSpacing(GetRegDoubleValue(key, "FrameSpacing"));
+  // The modes of the scan buttons; the special ones are left to the default.
+  const CString mode = GetRegStringValue(key, "ScanMode");
+  for (const char* plain : {"Point", "Line", "Plane", "Stack", "ZScan"})
+    if (mode.CompareNoCase(plain) == 0) recording_->SetScanMode(mode);
+  return TRUE;
 }
 
 // ---- marker and timer settings ----------------------------------------------------------

@@ -101,13 +101,11 @@ void ReadDataChannel(LPCSTR key, CDarvoDataChannel& data, BOOL withBits, bool dy
   }
 }
 
-// The option of the program options, FALSE without them.
-template <class Getter>
-BOOL Option(COptions* options, Getter getter) {
-  return options && options->IsConnected() && (options->*getter)() != 0;
-}
-
 }  // namespace
+
+BOOL CTools::LoadsPart(SHORT (COptions::*option)()) {
+  return everyPart_ || (options_ && options_->IsConnected() && (options_->*option)() != 0);
+}
 
 BOOL CTools::SaveStaged(const CString& key, const std::function<BOOL(LPCSTR)>& write) {
   const CString stage = kqv::StagingKey(key);
@@ -400,8 +398,8 @@ BOOL CTools::LoadTrackSettings(CDarvoTrack& track, LPCSTR key, LONG kind) {
     ~Unlock() { recording->LockHardware(state); }
   } unlock{recording_, locked};
   CKqvInterface* owner = track.GetOwner();
-  const BOOL withBits = Option(options_, &COptions::GetConfigLoadDataDepth);
-  const BOOL withSpeed = Option(options_, &COptions::GetConfigLoadSpeed);
+  const BOOL withBits = LoadsPart(&COptions::GetConfigLoadDataDepth);
+  const BOOL withSpeed = LoadsPart(&COptions::GetConfigLoadSpeed);
 
   if (kind == 1 || kind == 4) {
     for (const char* name : {"R1", "R2"}) {
@@ -479,8 +477,8 @@ BOOL CTools::LoadTrackSettings(CDarvoTrack& track, LPCSTR key, LONG kind) {
     if (second) channel.SetFilter2(filter);
     else channel.SetFilter1(filter);
   };
-  const BOOL withPinhole = Option(options_, &COptions::GetConfigLoadPinholeDiameter);
-  const BOOL withGains = Option(options_, &COptions::GetConfigLoadDetectorGainAndOffset);
+  const BOOL withPinhole = LoadsPart(&COptions::GetConfigLoadPinholeDiameter);
+  const BOOL withGains = LoadsPart(&COptions::GetConfigLoadDetectorGainAndOffset);
   for (LONG n = 1; n <= 26; ++n) {
     const CString name = MakeChannelName(n);
     if (name.IsEmpty()) continue;

@@ -304,6 +304,8 @@ BOOL CFrameGrabberJob::Prepare(ICameraGrabSession* session, CRecordingDocument**
     return fail();
   }
   backup->Release();
+  // The grab replaces the image: a record it was saved in describes it no more.
+  own->LeaveDatabase();
   own->Release();
   colours->DropUse();
   if (!target->AddScanJob(this)) return FALSE;

@@ -109,13 +109,21 @@ void CRecordingDocument::SetModifiedFlag(BOOL modified) {
   }
 }
 
-std::shared_ptr<std::atomic<bool>> CRecordingDocument::BeginSave() {
-  m_saveNotWritten = std::make_shared<std::atomic<bool>>(false);
-  return m_saveNotWritten;
+std::shared_ptr<std::atomic<int>> CRecordingDocument::BeginSave() {
+  m_saveOutcome = std::make_shared<std::atomic<int>>(kSaveWritten);
+  return m_saveOutcome;
 }
 
 void CRecordingDocument::TakeSaveOutcome() {
-  if (m_saveNotWritten && m_saveNotWritten->exchange(false)) SetModifiedFlag(TRUE);
+  if (!m_saveOutcome) return;
+  const int outcome = m_saveOutcome->exchange(kSaveWritten);
+  if (outcome == kSaveWritten) return;
+  COleRecording* recording = nullptr;
+  if (outcome == kSaveNotWrittenRecordDeleted && m_stores[0] && m_stores[0]->GetRecording(&recording) && recording) {
+    recording->LeaveDatabase();
+    recording->Release();
+  }
+  SetModifiedFlag(TRUE);
 }
 
 BOOL CRecordingDocument::SaveModified() {
@@ -158,6 +166,10 @@ CImageDataStore* CRecordingDocument::NewStore() {
 void CRecordingDocument::DropSlot(int index) {
   if (CImageDataStore* store = m_stores[index]) {
     m_stores[index] = nullptr;
+    // A job that still writes the store (a save that runs on after the
+    // window closed) keeps it beyond this document.
+    IDatabaseOwnerLink* link = store->GetDatabaseOwnerLink();
+    if (link->m_linkA == &m_xDatabaseOwnerLink) link->m_linkA = nullptr;
     store->Release();
   }
 }

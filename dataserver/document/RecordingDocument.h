@@ -64,6 +64,9 @@ class CRecordingDocument : public CDocument {
   static constexpr int kStoreSlots = 6;  // slot 1 is the main image
   // Posted to the first view by a save whose file was not written.
   static constexpr UINT kCmdSaveNotWritten = 1799;
+  // What a save's job leaves for its window (BeginSave): the file written,
+  // or not, and then whether the new record it had made went again.
+  enum SaveOutcome : int { kSaveWritten = 0, kSaveNotWritten = 1, kSaveNotWrittenRecordDeleted = 2 };
 
   CRecordingDocument();
   ~CRecordingDocument() override;
@@ -102,10 +105,11 @@ class CRecordingDocument : public CDocument {
     TakeSaveOutcome();
     return m_bModified;
   }
-  // A save of the window starts: its job sets the flag when the file is not
-  // written. The flag of an earlier save no longer counts.
-  std::shared_ptr<std::atomic<bool>> BeginSave();
-  // The latest save did not write its file: the window is modified again.
+  // A save of the window starts: its job sets the outcome (SaveOutcome) when
+  // the file is not written. The outcome of an earlier save no longer counts.
+  std::shared_ptr<std::atomic<int>> BeginSave();
+  // The latest save did not write its file: the window is modified again,
+  // and its recording belongs to no record when the save's record went.
   void TakeSaveOutcome();
   void SetModifiedFlag(BOOL modified = TRUE) override;
   // The save question of a modified document (see the source for the rules).
@@ -287,7 +291,7 @@ class CRecordingDocument : public CDocument {
   CImageDataStore* m_stores[kStoreSlots] = {};
   IRecordingSession* m_pSession = nullptr;
   COleRecordingDocument* m_pAutomation = nullptr;  // one reference held
-  std::shared_ptr<std::atomic<bool>> m_saveNotWritten;  // the latest save's outcome (BeginSave)
+  std::shared_ptr<std::atomic<int>> m_saveOutcome;  // the latest save's (BeginSave)
   CJobList* m_pScanJobs = nullptr;             // made on the first AddScanJob
   BOOL m_bScanned = 0;
   LONG m_keptValue = 0;  // kept for other subsystems

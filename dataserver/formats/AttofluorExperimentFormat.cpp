@@ -32,7 +32,7 @@ constexpr DWORD kMsgDiskFull = kCategorySystemResources | 3419;
 constexpr UINT kStrSoftware = 5206;  // "QXF 1.81 MAR-93"
 constexpr long kMaxFolders = 9999999;
 constexpr uint16_t kEntries = 14;
-constexpr uint16_t kTiffAscii = 2, kTiffRational = 5;
+constexpr uint16_t kTiffAscii = 2;
 constexpr uint32_t kDotsPerInch = 300;
 
 void Put16(uint8_t* p, uint16_t v) { p[0] = v & 0xFF, p[1] = v >> 8; }

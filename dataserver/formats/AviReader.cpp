@@ -6,12 +6,13 @@
 #include "dataserver/formats/AviFile.h"
 #include "dataserver/formats/MovieFrames.h"
 #include "dataserver/formats/NativeFileSource.h"
+#include "dataserver/formats/PackedDib.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 
 namespace {
 
-constexpr uint32_t kMaxSide = 32768;  // pixels of a frame side
+constexpr uint32_t kMaxSide = kMaxDibSide;  // pixels of a frame side
 constexpr int kMaxListDepth = 8;
 constexpr uint32_t kMustUseIndex = 0x20, kHasIndex = 0x10;
 

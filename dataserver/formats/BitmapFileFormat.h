@@ -44,9 +44,13 @@ class CBitmapFileFormat : public CImageFileFormat {
   virtual int ReadBitmap(DibPtr& dib, const char* fileName, CProgressThread* progress,
                          CWorkerThread* stopSource) = 0;
   virtual bool GetBitmapInfo(const char* fileName, LONG* width, LONG* height, int* bitsPerPixel) = 0;
-  // Writes a 24-bit bitmap a view rendered. 1, -1 or 0; throws on failure.
+  // Writes a 24-bit bitmap a view rendered; with a pixel size (metres, x
+  // and y) for a row that writes one. 1, -1 or 0; throws on failure.
   virtual int ExportBitmapHandle(HBITMAP bitmap, const char* fileName, const char* formatName,
-                                 CProgressThread* progress);
+                                 CProgressThread* progress, const double pixelMetres[2] = nullptr);
+  // Whether the row's files carry the picture's pixel size, which its DIBs
+  // then hold as their pixels per metre (else the DIBs' standard density).
+  virtual bool WritesPixelSize() const { return false; }
   // A read bitmap as the import takes it: 8 or 24 bits, bottom-up,
   // uncompressed; throws 3455.
   DibPtr Normalize(DibPtr dib, const char* fileName);
@@ -56,6 +60,9 @@ class CBitmapFileFormat : public CImageFileFormat {
   // alone, for spectral recordings) and writes it. Throws on failure.
   int RenderImageToBitmap(CImageDataStore* store, DWORD picture, int forcedChannel, const char* fileName,
                           const char* formatName, const CExportSettings& settings, CProgressThread* progress);
+  // The DIB's pixels per metre from a pixel size (metres), for a row that
+  // writes it; nothing for a size not above 0.
+  void TakePixelSize(BYTE* dib, double x, double y) const;
 
  private:
   // The write's result; a failed write throws 3419 on a full drive, else 3385.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -165,7 +166,18 @@ int CBitmapFileFormat::RenderImageToBitmap(CImageDataStore* store, DWORD picture
       }
     }
   }
+  // Frames by their sample and line spacing, the sections over planes by
+  // the sample and plane spacing; the sections over time have no size along it.
+  if (frames || g.m_nPlanes >= 2)
+    TakePixelSize(dib.get(), store->GetVoxelSizeX(), frames ? store->GetVoxelSizeY() : store->GetVoxelSizeZ());
   return Written(WriteBitmap(fileName, dib.get(), progress), fileName, name);
+}
+
+void CBitmapFileFormat::TakePixelSize(BYTE* dib, double x, double y) const {
+  if (!WritesPixelSize() || !dib || !(x > 0) || !(y > 0)) return;
+  BITMAPINFOHEADER* h = DibHeader(dib);
+  h->biXPelsPerMeter = static_cast<LONG>(std::min(1.0 / x + 0.5, 2147483647.0));
+  h->biYPelsPerMeter = static_cast<LONG>(std::min(1.0 / y + 0.5, 2147483647.0));
 }
 
 int CBitmapFileFormat::Written(int result, const char* fileName, const char* formatName) {
@@ -177,14 +189,16 @@ int CBitmapFileFormat::Written(int result, const char* fileName, const char* for
 int CBitmapFileFormat::ExportWindowImages(CImageDataStore* store, const char* fileName, const char* formatName,
                                           const CExportSettings* settings, CProgressThread* progress) {
   return Guarded([&]() -> int {
+    // The pictures carry the recording's pixel size, as the KQV 6 family's information block does.
+    const double pixel[2] = {store ? store->GetVoxelSizeX() : 0.0, store ? store->GetVoxelSizeY() : 0.0};
     return ExportWindowBitmaps(store, fileName, settings, progress, [&](HBITMAP bitmap, const char* name) {
-      return ExportBitmapHandle(bitmap, name, formatName, progress);
+      return ExportBitmapHandle(bitmap, name, formatName, progress, pixel);
     });
   });
 }
 
 int CBitmapFileFormat::ExportBitmapHandle(HBITMAP bitmap, const char* fileName, const char* formatName,
-                                          CProgressThread* progress) {
+                                          CProgressThread* progress, const double pixelMetres[2]) {
   if (!bitmap) throw new CNotSupportedError(kNoExportFilter, formatName ? formatName : "");
   LONG width = 0, height = 0;
   std::vector<BYTE> rows;
@@ -199,5 +213,6 @@ int CBitmapFileFormat::ExportBitmapHandle(HBITMAP bitmap, const char* fileName, 
   for (LONG r = 0; r < height; ++r)
     std::memcpy(bits + static_cast<size_t>(r) * stride, rows.data() + static_cast<size_t>(r) * given,
                 static_cast<size_t>(3 * width));
+  if (pixelMetres) TakePixelSize(dib.get(), pixelMetres[0], pixelMetres[1]);
   return Written(WriteBitmap(fileName, dib.get(), progress), fileName, formatName);
 }

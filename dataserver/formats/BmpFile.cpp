@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "dataserver/foundation/ProgressThread.h"
@@ -82,10 +81,10 @@ bool WidenCoreHeader(std::vector<BYTE>& file) {
 
 // A file of run-length pixels (8-bit rows coded 1, 4-bit rows coded 2) as a
 // packed bitmap that keeps them coded: the header, its colour table and the
-// coded bytes from the pixel offset on, at most the header's image size (the
-// rows' unpacked size when the field is 0) and no further than the file
-// goes. The image-size field gives the bytes kept. Null for a header or
-// table that does not fit the file.
+// coded bytes from the pixel offset on, the header's image size of them (to
+// the end of the file when the field is 0). The image-size field gives the
+// bytes kept. Null for a header or table that does not fit the file, a
+// picture the program cannot hold, or an image size the file does not have.
 DibPtr CodedBitmap(const std::vector<BYTE>& bytes) {
   const size_t infoAt = sizeof(BITMAPFILEHEADER);
   if (bytes.size() < infoAt + sizeof(BITMAPINFOHEADER)) return nullptr;
@@ -93,8 +92,7 @@ DibPtr CodedBitmap(const std::vector<BYTE>& bytes) {
   BITMAPINFOHEADER h;
   std::memcpy(&fh, bytes.data(), sizeof fh);
   std::memcpy(&h, bytes.data() + infoAt, sizeof h);
-  if (h.biSize < sizeof h || h.biSize > bytes.size() - infoAt || h.biWidth <= 0 || h.biHeight == 0 ||
-      h.biHeight == std::numeric_limits<LONG>::min())
+  if (h.biSize < sizeof h || h.biSize > bytes.size() - infoAt || !IsHoldableDibSize(h.biWidth, h.biHeight))
     return nullptr;
   const size_t full = size_t{1} << h.biBitCount;
   if (h.biClrUsed > full) return nullptr;
@@ -103,8 +101,9 @@ DibPtr CodedBitmap(const std::vector<BYTE>& bytes) {
   if (table > bytes.size() - infoAt || fh.bfOffBits < infoAt + table || fh.bfOffBits >= bytes.size()) return nullptr;
   uint64_t unpacked = 0;
   if (!DibImageBytes(h.biWidth, h.biHeight, h.biBitCount, unpacked)) return nullptr;
-  uint64_t coded = h.biSizeImage ? h.biSizeImage : unpacked;
-  coded = std::min<uint64_t>(coded, bytes.size() - fh.bfOffBits);
+  const uint64_t present = bytes.size() - fh.bfOffBits;
+  if (h.biSizeImage > present) return nullptr;
+  const uint64_t coded = h.biSizeImage ? h.biSizeImage : present;
   auto* block = static_cast<BYTE*>(std::calloc(1, sizeof h + colors * sizeof(RGBQUAD) + coded));
   if (!block) return nullptr;
   DibPtr dib(block);
@@ -196,6 +195,7 @@ int ReadBmpFile(DibPtr& dib, const char* fileName, CProgressThread* progress, CW
   BITMAPINFOHEADER h;
   std::memcpy(&h, bytes.data() + layout.infoAt, sizeof h);
   if (h.biCompression != 0) return 0;  // bit-field masks: no plain table to hand on
+  if (!IsHoldableDibSize(h.biWidth, h.biHeight)) return 0;
   uint64_t imageBytes = 0;
   if (!DibImageBytes(h.biWidth, h.biHeight, h.biBitCount, imageBytes)) return 0;
   const DWORD colors = static_cast<DWORD>(layout.colorCount);
@@ -236,8 +236,8 @@ bool ReadBmpInfo(const char* fileName, BITMAPINFOHEADER& header) {
     std::memcpy(&h, head + sizeof(BITMAPFILEHEADER), sizeof h);
     h.biSize = sizeof h;
   }
-  // A height of the least LONG has no size to report.
-  if (h.biHeight == std::numeric_limits<LONG>::min()) return false;
+  // A picture too large for the program is refused before anything reads it.
+  if (!IsHoldableDibSize(h.biWidth, h.biHeight)) return false;
   header = h;
   return true;
 }

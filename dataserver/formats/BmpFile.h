@@ -12,7 +12,10 @@ constexpr size_t kBitmapFileChunk = 8196;
 
 int WriteBmpFile(const char* fileName, const BYTE* dib, CProgressThread* progress);
 // The bitmap as stored (a negative height stays), uncompressed, 1 to 32 bits;
-// the older 12-byte header is widened to 40 bytes.
+// the older 12-byte header is widened to 40 bytes. Run-length rows stay
+// coded. A side longer than kMaxDibSide, or pixel data the file does not
+// hold, is refused (0).
 int ReadBmpFile(DibPtr& dib, const char* fileName, CProgressThread* progress, CWorkerThread* stopSource);
-// The 40-byte header of a file that starts with "BM".
+// The 40-byte header of a file that starts with "BM"; none for a picture
+// with a side longer than kMaxDibSide.
 bool ReadBmpInfo(const char* fileName, BITMAPINFOHEADER& header);

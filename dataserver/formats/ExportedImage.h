@@ -30,6 +30,12 @@ struct ExportedImage {
     kind = eLineSeries, rows = static_cast<uint32_t>(times);
     return index == 0;
   }
+  // The picture's pixel size (metres) from the voxel size: x and y of a
+  // frame, x and z of a line stack; along time none (0).
+  void PixelSize(double vx, double vy, double vz, double& px, double& py) const {
+    px = vx;
+    py = kind == eFrame ? vy : kind == eLineStack ? vz : 0.0;
+  }
   // The time point, plane and line of image row r.
   void At(uint32_t r, int& t, int& z, int& y) const {
     switch (kind) {

@@ -8,6 +8,7 @@
 #include "dataserver/formats/GifLzwDecoder.h"
 #include "dataserver/formats/GifLzwEncoder.h"
 #include "dataserver/formats/NativeFileSink.h"
+#include "dataserver/formats/PackedDib.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
 
@@ -131,7 +132,7 @@ int CGifFileFormat::ReadBitmap(DibPtr& dib, const char* fileName, CProgressThrea
   const int flags = f[10];
   const int depth = DepthOfTableSize(flags & 7);
   const DWORD entries = 1u << depth;
-  if (screenWidth == 0 || screenHeight == 0) return 0;
+  if (!IsHoldableDibSize(screenWidth, screenHeight)) return 0;
   // The screen is made at the first image: a file that holds none gives no
   // picture, however large a screen it declares.
   RGBQUAD global[256];
@@ -249,7 +250,7 @@ bool CGifFileFormat::GetBitmapInfo(const char* fileName, LONG* width, LONG* heig
   DWORD got = 0;
   const bool read = ReadFile(file, head.data(), 13, &got, nullptr) && got == 13;
   CloseHandle(file);
-  if (!read || !HasSignature(head)) return false;
+  if (!read || !HasSignature(head) || !IsHoldableDibSize(Get16(&head[6]), Get16(&head[8]))) return false;
   if (width) *width = Get16(&head[6]);
   if (height) *height = Get16(&head[8]);
   if (bitsPerPixel) *bitsPerPixel = DepthOfTableSize(head[10] & 7);

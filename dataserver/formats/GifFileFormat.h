@@ -2,7 +2,9 @@
 // The "GIF - CompuServe (*.gif)" row: pictures written as one interlaced
 // GIF87a image with a 256-entry global table (24-bit pictures reduced to
 // 256 colours first); GIF87a and GIF89a files read into 1, 4 or 8-bit
-// bitmaps, every image painted at its place on the logical screen.
+// bitmaps, every image painted at its place on the logical screen. A screen
+// with a side longer than kMaxDibSide is refused by the reader and the
+// information query.
 #include "dataserver/formats/BitmapFileFormat.h"
 
 class CGifFileFormat : public CBitmapFileFormat {

@@ -12,6 +12,7 @@
 #include "dataserver/formats/ExportedImage.h"
 #include "dataserver/formats/ImageInfoBlock.h"
 #include "dataserver/formats/Kqv6TiffFormat.h"
+#include "dataserver/formats/NativePlaneLayout.h"
 #include "dataserver/formats/ReplacementMapping.h"
 #include "dataserver/formats/TiffTag.h"
 #include "dataserver/formats/WindowImageExport.h"
@@ -35,7 +36,7 @@ struct Entry {
   std::vector<uint8_t> bytes;  // the values, when they are not a single number
   bool External() const {
     return (type == kTiffShort && count > 2) || (type == kTiffLong && count > 1) || (type == 1 && count > 4) ||
-           (type == 2 && count > 4);
+           (type == 2 && count > 4) || type == kTiffRational;
   }
 };
 
@@ -45,6 +46,15 @@ Entry Shorts(uint16_t tag, const std::vector<uint16_t>& values) {
   Entry e{tag, kTiffShort, static_cast<uint32_t>(values.size()), 0, {}};
   e.bytes.resize(values.size() * 2);
   std::memcpy(e.bytes.data(), values.data(), e.bytes.size());
+  return e;
+}
+
+Entry Rational(uint16_t tag, double value) {
+  uint32_t numerator = 0, denominator = 1;
+  TiffRational(value, numerator, denominator);
+  Entry e{tag, kTiffRational, 1, 0, std::vector<uint8_t>(8)};
+  PutLe<uint32_t>(e.bytes.data(), numerator);
+  PutLe<uint32_t>(e.bytes.data() + 4, denominator);
   return e;
 }
 
@@ -111,8 +121,83 @@ int Guarded(const char* fileName, Work&& work) {
   }
 }
 
+// The thumbnail page behind the image that the information tag announces,
+// as the native format lays it out: a reduced copy of the picture, grey or
+// red, green and blue planes, in the box of the native thumbnails.
+constexpr int kThumbnailEntries = 10;
+struct ThumbnailPage {
+  int width = 0, height = 0, samples = 0;
+  uint64_t directory = 0, values = 0, data = 0, end = 0;  // file positions
+};
+
+ThumbnailPage PlanThumbnail(uint32_t width, uint32_t height, int samples, uint64_t after) {
+  ThumbnailPage t;
+  CNativePlaneLayout::ThumbnailBox(static_cast<int>(width), static_cast<int>(height), t.width, t.height);
+  CNativePlaneLayout::FitThumbnail(static_cast<int>(width), static_cast<int>(height), t.width, t.height);
+  t.samples = samples;
+  t.directory = (after + 1) & ~uint64_t{1};
+  t.values = t.directory + 2 + 12 * kThumbnailEntries + 4;
+  t.data = t.values + (samples == 3 ? 6 + 12 + 12 : 0);
+  t.end = t.data + static_cast<uint64_t>(t.width) * t.height * samples;
+  return t;
+}
+
+// The thumbnail's directory and pixels, sampled from the picture written at
+// `start` (nearest sample, as the previews take it).
+void WriteThumbnail(uint8_t* data, const ThumbnailPage& t, uint32_t width, uint32_t height, bool planar,
+                    uint64_t start) {
+  const bool rgb = t.samples == 3;
+  const uint32_t bytes = static_cast<uint32_t>(t.width * t.height);
+  uint32_t bits = 8, offsets = static_cast<uint32_t>(t.data), counts = bytes;
+  if (rgb) {
+    bits = static_cast<uint32_t>(t.values), offsets = bits + 6, counts = bits + 18;
+    for (int k = 0; k < 3; ++k) {
+      PutLe<uint16_t>(data + bits + 2 * k, 8);
+      PutLe<uint32_t>(data + offsets + 4 * k, static_cast<uint32_t>(t.data + k * uint64_t{bytes}));
+      PutLe<uint32_t>(data + counts + 4 * k, bytes);
+    }
+  }
+  size_t cursor = static_cast<size_t>(t.directory);
+  PutLe<uint16_t>(data + cursor, kThumbnailEntries);
+  cursor += 2;
+  const uint32_t n = rgb ? 3 : 1;
+  WriteTiffTag(data, cursor, kTiffLong, 254, 1, 1);
+  WriteTiffTag(data, cursor, kTiffLong, 256, 1, static_cast<uint32_t>(t.width));
+  WriteTiffTag(data, cursor, kTiffLong, 257, 1, static_cast<uint32_t>(t.height));
+  WriteTiffTag(data, cursor, kTiffShort, 258, n, bits);
+  WriteTiffTag(data, cursor, kTiffShort, 259, 1, 1);
+  WriteTiffTag(data, cursor, kTiffShort, 262, 1, rgb ? 2 : 1);
+  WriteTiffTag(data, cursor, kTiffLong, 273, n, offsets);
+  WriteTiffTag(data, cursor, kTiffShort, 277, 1, n);
+  WriteTiffTag(data, cursor, kTiffLong, 279, n, counts);
+  WriteTiffTag(data, cursor, kTiffShort, 284, 1, 2);
+  PutLe<uint32_t>(data + cursor, 0);
+  const uint64_t planeBytes = static_cast<uint64_t>(width) * height;
+  for (int k = 0; k < t.samples; ++k)
+    for (int y = 0; y < t.height; ++y) {
+      const uint64_t sy = std::min<uint64_t>(static_cast<uint64_t>(y) * height / t.height, height - 1);
+      for (int x = 0; x < t.width; ++x) {
+        const uint64_t sx = std::min<uint64_t>(static_cast<uint64_t>(x) * width / t.width, width - 1);
+        const uint64_t at = !rgb || planar ? start + k * planeBytes + sy * width + sx : start + (sy * width + sx) * 3 + k;
+        data[t.data + k * uint64_t{bytes} + static_cast<uint64_t>(y) * t.width + x] = data[at];
+      }
+    }
+}
+
+// The resolution entries that restate the information block's pixel sizes (µm at 32 and 36).
+void AddResolution(std::vector<Entry>& entries, const BYTE* block) {
+  float size[2];
+  std::memcpy(size, block + 32, sizeof size);
+  if (!(size[0] > 0) || !(size[1] > 0)) return;
+  entries.push_back(Rational(282, PixelsPerCentimetre(size[0] * 1e-6)));
+  entries.push_back(Rational(283, PixelsPerCentimetre(size[1] * 1e-6)));
+  entries.push_back(Number(296, kTiffShort, kTiffCentimetre));
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+}
+
 // Writes a file of `planes` strips (1 grey or chunky, 3 planar) whose pixel
-// rows `fill` gives: fill(plane, row, out) writes rowBytes bytes.
+// rows `fill` gives: fill(plane, row, out) writes rowBytes bytes; with a
+// thumbnail page behind the picture when the entries carry the information tag.
 template <class Fill>
 int WriteKqv6(const char* fileName, std::vector<Entry> entries, uint32_t width, uint32_t height, int samples,
               bool planar, CProgressThread* progress, Fill&& fill) {
@@ -120,7 +205,11 @@ int WriteKqv6(const char* fileName, std::vector<Entry> entries, uint32_t width, 
   const uint64_t rowBytes = planar ? width : static_cast<uint64_t>(width) * samples;
   uint64_t valueArea = 0;
   const uint64_t start = Layout(entries, valueArea);
-  const uint64_t total = start + planeBytes * samples;
+  const bool announced =
+      std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return e.tag == ImageInfoBlock::kTag; });
+  const ThumbnailPage thumbnail =
+      announced ? PlanThumbnail(width, height, samples, start + planeBytes * samples) : ThumbnailPage{};
+  const uint64_t total = announced ? thumbnail.end : start + planeBytes * samples;
   if (total > 0xFFFFFFFFull) throw new CUserInputError(kUnableToWrite, fileName);
   // The strip offsets now that the data start is known.
   for (Entry& e : entries)
@@ -142,6 +231,10 @@ int WriteKqv6(const char* fileName, std::vector<Entry> entries, uint32_t width, 
       if (progress && progress->WaitForStopRequest(0)) return -1;
       if (progress) progress->AddSteps(static_cast<unsigned>(rowBytes));
     }
+  if (announced) {
+    WriteThumbnail(data, thumbnail, width, height, planar, start);
+    PutLe<uint32_t>(data + 10 + 12 * entries.size(), static_cast<uint32_t>(thumbnail.directory));
+  }
   if (!target.Commit()) throw new CSystemResourcesError(kUnableToWrite, fileName);
   return 1;
 }
@@ -210,6 +303,7 @@ int CKqv6TiffFormat::WriteImage(CImageDataStore* store, int imageIndex, const in
         BaseEntries(width, height, rgb ? 3 : 1, planar, rgb, rgb ? 2 : (map.empty() ? 1 : 3));
     if (!map.empty()) entries.push_back(Shorts(320, map));
     if (infoBlock) entries.push_back(Block(infoBlock, infoSize));
+    if (infoBlock && infoSize >= 40) AddResolution(entries, infoBlock);
     std::vector<BYTE> line(width);
     auto read = [&](int channel, uint32_t r, BYTE* out) {
       if (channel < 0) {
@@ -242,6 +336,7 @@ int CKqv6TiffFormat::WriteRgbBuffer(const BYTE* bits, int width, int stride, int
     std::vector<Entry> entries = BaseEntries(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 3, planar,
                                              planar, 2);
     if (infoBlock) entries.push_back(Block(infoBlock, infoSize));
+    if (infoBlock && infoSize >= 40) AddResolution(entries, infoBlock);
     return WriteKqv6(fileName, std::move(entries), static_cast<uint32_t>(width), static_cast<uint32_t>(height), 3,
                      planar, progress, [&](int plane, uint32_t r, uint8_t* out) {
                        const BYTE* row = bits + static_cast<size_t>(height - 1 - static_cast<int>(r)) * stride;

@@ -18,6 +18,11 @@ bool IsPlain40(const BYTE* dib, int bits) {
 
 }  // namespace
 
+bool IsHoldableDibSize(int64_t width, int64_t height) {
+  if (height < 0) height = -height;
+  return width > 0 && width <= kMaxDibSide && height > 0 && height <= kMaxDibSide;
+}
+
 bool DibRowStride(int64_t width, int bits, uint64_t& stride) {
   if (width <= 0 || width > 0x7FFFFFFF || bits <= 0 || bits > 32) return false;
   stride = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;

@@ -18,6 +18,12 @@ using DibPtr = std::unique_ptr<BYTE, DibFree>;
 constexpr LONG kDibPixelsPerMetre = 2953;
 // The largest pixel block a bitmap may have (its size field is 32-bit).
 constexpr uint64_t kMaxDibImageBytes = 0x7FFFFFFFu;
+// The longest side of a picture read from a file: no image of the program
+// has longer lines or more lines in a plane.
+constexpr int64_t kMaxDibSide = 32768;
+// Whether a picture read from a file is one the program can hold: both
+// sides from 1 to kMaxDibSide (a top-down picture's height is negative).
+bool IsHoldableDibSize(int64_t width, int64_t height);
 
 // Row stride and |height| x stride; false past the limit or for a zero size.
 bool DibRowStride(int64_t width, int bits, uint64_t& stride);

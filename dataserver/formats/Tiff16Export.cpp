@@ -84,22 +84,25 @@ int CTiff16Format::ExportSeries(CImageDataStore* store, const char* fileName, co
   });
 }
 
-int CTiff16Format::WriteBitmap(HBITMAP bitmap, const char* fileName, CProgressThread* progress) {
+int CTiff16Format::WriteBitmap(HBITMAP bitmap, const char* fileName, CProgressThread* progress,
+                               const double pixelMetres[2]) {
   return Guarded([&]() -> int {
     if (!bitmap) throw new CInternalError(kNoPixelData);
     LONG width = 0, height = 0;
     std::vector<BYTE> bits;
     ReadWindowBitmapRows(bitmap, width, height, bits);
     const int stride = (3 * width + 3) & ~3;
-    return WriteRgbBuffer(bits.data(), width, stride, height, fileName, progress);
+    return WriteRgbBuffer(bits.data(), width, stride, height, fileName, progress, pixelMetres);
   });
 }
 
 int CTiff16Format::ExportWindowImages(CImageDataStore* store, const char* fileName, const char*,
                                       const CExportSettings* settings, CProgressThread* progress) {
   return Guarded([&]() -> int {
+    // The pictures carry the recording's pixel size, as the KQV 6 family's information block does.
+    const double pixel[2] = {store ? store->GetVoxelSizeX() : 0.0, store ? store->GetVoxelSizeY() : 0.0};
     return ExportWindowBitmaps(store, fileName, settings, progress, [&](HBITMAP bitmap, const char* name) {
-      return WriteBitmap(bitmap, name, progress);
+      return WriteBitmap(bitmap, name, progress, pixel);
     });
   });
 }

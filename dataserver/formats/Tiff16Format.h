@@ -53,19 +53,21 @@ class CTiff16Format : public CImageFileFormat {
                  CProgressThread* progress, BOOL mono);
   // A bottom-up 24-bit pixel buffer (blue, green, red) as an RGB file.
   int WriteRgbBuffer(const BYTE* bits, int width, int stride, int height, const char* fileName,
-                     CProgressThread* progress);
+                     CProgressThread* progress, const double pixelMetres[2] = nullptr);
   // A 24-bit bitmap as an RGB file.
-  int WriteBitmap(HBITMAP bitmap, const char* fileName, CProgressThread* progress);
+  int WriteBitmap(HBITMAP bitmap, const char* fileName, CProgressThread* progress,
+                  const double pixelMetres[2] = nullptr);
 
   // The file and its numbered successors that open (the first always).
   static std::vector<std::string> SeriesOf(const char* fileName);
 
  private:
   // Writes the file of `samples` (1 or 3) per pixel; `row` fills row r of
-  // words (16-bit, already scaled) and returns false to fail the write.
+  // words (16-bit, already scaled) and returns false to fail the write. A
+  // pixel size (metres, x and y, both above 0) is written as the resolution.
   template <class RowSource>
   int WriteFile(const char* fileName, uint32_t width, uint32_t height, int samples, CProgressThread* progress,
-                RowSource&& row);
+                const double pixelMetres[2], RowSource&& row);
 
   Row m_row;
   int m_b12Bit;

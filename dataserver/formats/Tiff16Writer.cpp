@@ -17,7 +17,7 @@ using namespace tiff16_messages;
 
 template <class RowSource>
 int CTiff16Format::WriteFile(const char* fileName, uint32_t width, uint32_t height, int samples,
-                             CProgressThread* progress, RowSource&& fill) {
+                             CProgressThread* progress, const double pixelMetres[2], RowSource&& fill) {
   const bool rgb = samples == 3;
   const uint64_t rowBytes = static_cast<uint64_t>(width) * samples * 2;
   const uint32_t rowsPerStrip = std::min(std::max(8192u / width, 1u), height);
@@ -27,8 +27,10 @@ int CTiff16Format::WriteFile(const char* fileName, uint32_t width, uint32_t heig
   const uint64_t lastStrip = imageBytes % fullStrip ? imageBytes % fullStrip : fullStrip;
   const uint64_t tables = 8 + imageBytes;
   const uint64_t bpsTable = tables + (strips > 1 ? 8 * strips : 0);
-  const uint64_t ifd = bpsTable + (rgb ? 6 : 0);
-  const int entries = rgb ? 11 : 10;
+  const bool resolution = pixelMetres && pixelMetres[0] > 0 && pixelMetres[1] > 0;
+  const uint64_t rationals = bpsTable + (rgb ? 6 : 0);
+  const uint64_t ifd = rationals + (resolution ? 16 : 0);
+  const int entries = (rgb ? 11 : 10) + (resolution ? 3 : 0);
   const uint64_t total = ifd + 2 + 12 * entries + 4;
   if (total > 0xFFFFFFFFull) throw new CUserInputError(kUnableToWrite, fileName);
 
@@ -56,6 +58,12 @@ int CTiff16Format::WriteFile(const char* fileName, uint32_t width, uint32_t heig
   }
   if (rgb)
     for (int k = 0; k < 3; ++k) PutLe<uint16_t>(data + bpsTable + 2 * k, 16);
+  for (int k = 0; resolution && k < 2; ++k) {
+    uint32_t numerator = 0, denominator = 1;
+    TiffRational(PixelsPerCentimetre(pixelMetres[k]), numerator, denominator);
+    PutLe<uint32_t>(data + rationals + 8 * k, numerator);
+    PutLe<uint32_t>(data + rationals + 8 * k + 4, denominator);
+  }
   size_t cursor = static_cast<size_t>(ifd);
   PutLe<uint16_t>(data + cursor, static_cast<uint16_t>(entries));
   cursor += 2;
@@ -71,7 +79,12 @@ int CTiff16Format::WriteFile(const char* fileName, uint32_t width, uint32_t heig
   WriteTiffTag(data, cursor, kTiffLong, 279, many,
                strips > 1 ? static_cast<uint32_t>(tables) : static_cast<uint32_t>(imageBytes));
   WriteTiffTag(data, cursor, kTiffShort, 277, 1, rgb ? 3 : 1);
+  if (resolution) {
+    WriteTiffTag(data, cursor, kTiffRational, 282, 1, static_cast<uint32_t>(rationals));
+    WriteTiffTag(data, cursor, kTiffRational, 283, 1, static_cast<uint32_t>(rationals + 8));
+  }
   if (rgb) WriteTiffTag(data, cursor, kTiffShort, 284, 1, 1);
+  if (resolution) WriteTiffTag(data, cursor, kTiffShort, 296, 1, kTiffCentimetre);
   PutLe<uint32_t>(data + cursor, 0);
   PutLe<uint32_t>(data + 4, static_cast<uint32_t>(ifd));
   if (!target.Commit()) throw new CSystemResourcesError(kUnableToWrite, fileName);
@@ -113,6 +126,8 @@ int CTiff16Format::WriteImage(CImageDataStore* store, int imageIndex, const int 
     const uint32_t width = g.m_nSamples;
     const int shift = m_b12Bit ? 0 : 4;
     const bool rgb = !mono && count > 1;
+    double pixel[2];
+    image.PixelSize(store->GetVoxelSizeX(), store->GetVoxelSizeY(), store->GetVoxelSizeZ(), pixel[0], pixel[1]);
     std::vector<uint16_t> line(width);
     auto read = [&](int channel, uint32_t r, uint16_t* out) {
       int t, z, y;
@@ -120,12 +135,12 @@ int CTiff16Format::WriteImage(CImageDataStore* store, int imageIndex, const int 
       return store->ReadLine(channel, t, z, y, static_cast<int>(width), kImageType12Bit, out) != 0;
     };
     if (!rgb)
-      return WriteFile(fileName, width, rows, 1, progress, [&](uint32_t r, uint16_t* out) {
+      return WriteFile(fileName, width, rows, 1, progress, pixel, [&](uint32_t r, uint16_t* out) {
         if (!read(channels[0], r, out)) return false;
         for (uint32_t x = 0; x < width; ++x) out[x] = static_cast<uint16_t>(out[x] << shift);
         return true;
       });
-    return WriteFile(fileName, width, rows, 3, progress, [&](uint32_t r, uint16_t* out) {
+    return WriteFile(fileName, width, rows, 3, progress, pixel, [&](uint32_t r, uint16_t* out) {
       for (int k = 0; k < 3; ++k) {
         if (channels[k] < 0) {
           std::fill(line.begin(), line.end(), 0);
@@ -140,11 +155,11 @@ int CTiff16Format::WriteImage(CImageDataStore* store, int imageIndex, const int 
 }
 
 int CTiff16Format::WriteRgbBuffer(const BYTE* bits, int width, int stride, int height, const char* fileName,
-                                  CProgressThread* progress) {
+                                  CProgressThread* progress, const double pixelMetres[2]) {
   return Guarded(fileName, [&]() -> int {
     if (!bits || !fileName || width <= 0 || height <= 0 || stride < 3 * width) throw new CInternalError(kInvalidWrite);
     const int shift = m_b12Bit ? 4 : 8;
-    return WriteFile(fileName, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 3, progress,
+    return WriteFile(fileName, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 3, progress, pixelMetres,
                      [&](uint32_t r, uint16_t* out) {
                        const BYTE* row = bits + static_cast<size_t>(height - 1 - static_cast<int>(r)) * stride;
                        for (int x = 0; x < width; ++x)

@@ -107,6 +107,10 @@ int CTiffFileFormat::WriteBitmap(const char* fileName, const BYTE* dib, CProgres
                            colour ? PHOTOMETRIC_RGB : mapped ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_MINISBLACK) &&
               TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, colour ? 3 : 1) &&
               TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  if (tags && h->biXPelsPerMeter > 0 && h->biYPelsPerMeter > 0)
+    tags = TIFFSetField(t, TIFFTAG_XRESOLUTION, h->biXPelsPerMeter / 100.0) &&
+           TIFFSetField(t, TIFFTAG_YRESOLUTION, h->biYPelsPerMeter / 100.0) &&
+           TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
   if (tags && mapped) tags = TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data() + 256, map.data() + 512);
   const tmsize_t line = TIFFScanlineSize(t);
   if (!tags || line <= 0) return 0;

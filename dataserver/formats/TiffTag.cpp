@@ -34,3 +34,16 @@ size_t WriteTiffTag(uint8_t* data, size_t& cursor, uint16_t type, uint16_t tag, 
   cursor += 12;
   return cursor - 4;
 }
+
+double PixelsPerCentimetre(double pixelMetres) { return pixelMetres > 0 ? 0.01 / pixelMetres : 0.0; }
+
+void TiffRational(double value, uint32_t& numerator, uint32_t& denominator) {
+  numerator = 0, denominator = 1;
+  if (!(value > 0)) return;
+  for (uint32_t d : {1000000u, 1000u, 1u})
+    if (value * d < 4294967295.0) {
+      numerator = static_cast<uint32_t>(value * d + 0.5), denominator = d;
+      return;
+    }
+  numerator = 0xFFFFFFFFu;
+}

@@ -4,7 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
-enum TiffFieldType : uint16_t { kTiffByte = 1, kTiffShort = 3, kTiffLong = 4 };
+enum TiffFieldType : uint16_t { kTiffByte = 1, kTiffShort = 3, kTiffLong = 4, kTiffRational = 5 };
+
+// The pixel size of an exported picture as its XResolution and YResolution
+// give it (pixels a centimetre, ResolutionUnit 3); the tags' numerator and
+// denominator of a resolution, the finest the 32-bit fields hold.
+constexpr uint16_t kTiffCentimetre = 3;
+double PixelsPerCentimetre(double pixelMetres);
+void TiffRational(double value, uint32_t& numerator, uint32_t& denominator);
 
 // Stores tag, type, count and the value as a 32-bit word at data + cursor
 // and advances the cursor by 12; returns the position of the value field.

@@ -17,6 +17,7 @@
 #include "platform/base/FileApi.h"
 #include "platform/base/FindFile.h"
 #include "platform/base/KernelObject.h"
+#include "platform/base/PathLayer.h"
 #include "platform/base/Module.h"
 #include "platform/base/VersionInfo.h"
 
@@ -120,8 +121,28 @@ char* GetCurrentFolder() {
 }
 
 char* GetDefaultImageFolder() {
-  char* folder = GetCurrentFolder();
-  if (folder && !StrAppend(&folder, "\\IMAGES")) StrFree(&folder);
+  // The current directory's IMAGES folder where the start-in folder has
+  // one; otherwise the program folder's Data folder, else the program folder
+  // itself, so a file dialog never starts in a folder that is not there.
+  // The result is in the system's data form, with one kind of separator.
+  std::string images;
+  if (char* current = GetCurrentFolder()) {
+    images = yrel::platform::ToDataPath(std::string(current) + "/IMAGES");
+    StrFree(&current);
+  } else {
+    return nullptr;
+  }
+  const char* candidates[] = {images.c_str(), "C:\\Data", "C:\\"};
+  const char* chosen = candidates[2];
+  for (const char* candidate : candidates)
+    if (CanEnterFolder(candidate)) {
+      chosen = candidate;
+      break;
+    }
+  char* folder = nullptr;
+  if (!StrAllocate(&folder, kPathBuffer)) return nullptr;
+  std::strncpy(folder, chosen, kPathBuffer - 1);
+  folder[kPathBuffer - 1] = 0;
   return folder;
 }
 

@@ -42,6 +42,9 @@ BOOL GetDyeDatabasePath(CSafeString& out);
 BOOL GetUserName(CSafeString& out);
 char* GetHomeFolder();
 char* GetCurrentFolder();
+// The start folder of the image files' dialogs: the current directory's
+// "IMAGES" when it exists, else the program folder's "Data", else the
+// program folder ("C:\\"); null without a current directory.
 char* GetDefaultImageFolder();
 
 // out holds 260 characters; FALSE when the estimate of the parts exceeds it

@@ -239,8 +239,12 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   using FastViewBuilder = BOOL (*)(COleRecording* recording, std::vector<BYTE>& blob);
   static FastViewBuilder SetFastViewBuilder(FastViewBuilder builder);
   // Deletes the recording's row with its tree (the relationships cascade) as one transaction.
-  BOOL DeleteFromDatabase(const char* path, long recordingId);
+  static BOOL DeleteFromDatabase(const char* path, long recordingId);
   CSafeString GetDatabasePath() { return Get(m_databasePath); }
+  // The recording belongs to no record of an image database any more (a new
+  // scan replaced what it described, or its record went again): its next
+  // save asks for a name and makes a record and an image file of its own.
+  void LeaveDatabase();
   // The image file path as stored: relative ones start with "%DatabasePath%\".
   CSafeString GetSampleData() { return Get(m_sampleData); }
   // A stored image path made whole with the database file's folder (the

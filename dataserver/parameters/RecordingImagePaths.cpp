@@ -66,6 +66,14 @@ BOOL COleRecording::SetSampleDataPath(const char* databaseFile, const char* imag
   return TRUE;
 }
 
+void COleRecording::LeaveDatabase() {
+  Lock();
+  m_databasePath.Empty();
+  m_sampleData.Empty();
+  m_recordingId = 0;
+  Unlock();
+}
+
 namespace {
 
 constexpr long kMaxNumberedNames = 2046;

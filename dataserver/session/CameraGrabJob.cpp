@@ -90,6 +90,7 @@ BOOL CCameraGrabJob::ShapeImage(CRecordingDocument* document, BOOL hadView, doub
     return FALSE;
   }
   own->CopyFrom(fresh);
+  own->LeaveDatabase();  // the grab replaces the image its record describes
   fresh->Release();
   scanstores::UseSessionFolders(m_root, store);
   CImageGeometry geometry;

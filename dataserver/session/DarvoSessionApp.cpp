@@ -1,6 +1,9 @@
 #include "dataserver/session/DarvoSessionApp.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
 
 #include "dataserver/dialogs/ExtendedDialog.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -109,6 +112,18 @@ BOOL CDarvoSessionApp::PostJobProgressNotice(CDarvoSessionRoot* root) {
   return PostMessageA(frame, kJobProgressNoticeMessage, 0, reinterpret_cast<LPARAM>(root));
 }
 
+BOOL CDarvoSessionApp::PostDatabaseChanged(const char* path) {
+  HWND frame = GetMainFrame();
+  if (!path || !frame || !IsWindow(frame)) return FALSE;
+  const size_t length = std::strlen(path);
+  char* copy = new (std::nothrow) char[length + 1];
+  if (!copy) return FALSE;
+  std::memcpy(copy, path, length + 1);
+  if (PostMessageA(frame, kDatabaseChangedMessage, 0, reinterpret_cast<LPARAM>(copy))) return TRUE;
+  delete[] copy;
+  return FALSE;
+}
+
 void CDarvoSessionApp::PumpScanEndNotice() {
   HWND frame = GetMainFrame();
   if (!frame || !IsWindow(frame)) return;
@@ -127,6 +142,12 @@ void CDarvoSessionApp::DeliverScanEndNotice(CDarvoSessionRoot* root, LONG value)
 
 void CDarvoSessionApp::DeliverJobProgressNotice(CDarvoSessionRoot* root) {
   if (IsSessionRoot(root)) root->OnJobProgressNotice();
+}
+
+void CDarvoSessionApp::DeliverDatabaseChanged(const char* path) {
+  if (!m_pSessionTemplate) return;
+  const std::vector<CDocument*> roots = m_pSessionTemplate->Documents();
+  for (CDocument* root : roots) static_cast<CDarvoSessionRoot*>(root)->RefreshDatabaseWindows(path);
 }
 
 void CDarvoSessionApp::DeliverPropertyEvent(PropertyEventRecord* record, CDarvoSessionRoot* root) {

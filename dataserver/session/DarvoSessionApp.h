@@ -49,6 +49,9 @@ class CDarvoSessionApp : public CDarvoApp {
   BOOL PostPropertyEvent(CDarvoSessionRoot* root, LONG event, const char* name, LONG property,
                          const VARIANT* parameter);
   BOOL PostJobProgressNotice(CDarvoSessionRoot* root);
+  // A job changed the records of that image database: its open windows
+  // of every session show them anew.
+  BOOL PostDatabaseChanged(const char* path);
   // Main thread: to the root when it is still a session root, else dropped.
   void DeliverScanEndNotice(CDarvoSessionRoot* root, LONG value);
   void DeliverPropertyEvent(PropertyEventRecord* record, CDarvoSessionRoot* root);
@@ -59,6 +62,7 @@ class CDarvoSessionApp : public CDarvoApp {
     DeliverPropertyEvent(record, static_cast<CDarvoSessionRoot*>(root));
   }
   void DeliverJobProgressNotice(CDarvoSessionRoot* root);
+  void DeliverDatabaseChanged(const char* path);
 
   // The hook procedure (exposed for tests).
   static LRESULT CALLBACK HookMessageRetrieval(int code, WPARAM wParam, LPARAM lParam);

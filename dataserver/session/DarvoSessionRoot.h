@@ -269,7 +269,8 @@ class CDarvoSessionRoot : public CDocument,
   CRecordingDocument* RunTopographySeries(CRecordingDocument* document,
                                           std::shared_ptr<CTopographySeries> series) override;
   BOOL CreateRegionSubStack(CRecordingDocument* document, const RegionMask& region) override;
-  void OnDocumentChanged(CRecordingDocument*) override {}
+  // A document whose window became the active one is the current document.
+  void OnDocumentChanged(CRecordingDocument* document) override;
   IScanFieldAccess* GetScanFieldAccess() override { return &m_xScanFieldLink; }
 
   // Copies the source's parameters into the session recording; FALSE after

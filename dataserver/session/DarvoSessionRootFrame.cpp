@@ -44,6 +44,15 @@ void CDarvoSessionRoot::RefreshCurrentDocument() {
   ThrowEvent(206, 0);
 }
 
+void CDarvoSessionRoot::OnDocumentChanged(CRecordingDocument* document) {
+  // Told on activation and after display switches: only the window the user
+  // activated takes over, whatever the window order says.
+  if (m_closing || !IsValidRecordingDocument(document)) return;
+  CFrameWnd* frame = FirstFrameOf(document);
+  if (!frame || !frame->m_hWnd || ::GetAncestor(frame->m_hWnd, GA_ROOT) != ::GetActiveWindow()) return;
+  SetCurrentDocument(document);
+}
+
 HWND CDarvoSessionRoot::GetImageWindowFrame(int n, std::string* title) {
   CRecordingDocument* document = NthTopmostDocument(n);
   if (!document) return nullptr;

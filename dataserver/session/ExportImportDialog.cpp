@@ -181,6 +181,7 @@ BOOL CExportImportDialog::OnInitDialog() {
     }
     return TRUE;
   }
+  SetDlgItemTextA(GetChildWindow(), kImageNameText, m_imageName.c_str());
   CheckDlgButton(GetChildWindow(), kMonochromeCheck, m_settings.m_mono ? BST_CHECKED : BST_UNCHECKED);
   for (int i = 0; i < 3; ++i)
     m_wavelengths[i] = static_cast<size_t>(i) < m_settings.m_firstChannels.size() ? m_settings.m_firstChannels[i] : -1;

@@ -8,7 +8,7 @@
 // name for numbered series, the folder for folder formats). Import chooses
 // a file of any importable format, single image or series, and previews the
 // selected file with its description on a worker. The choices persist in
-// the "Export" and "Import" sections.
+// the "Export" and "Import" sections. The export names the image it writes.
 //
 // Owner: the caller, for one run. Threads: the main thread; the preview
 // worker beside it while an import runs.
@@ -38,6 +38,8 @@ class CExportImportDialog : public CImageFileDialog {
   static constexpr int kMonochromeCheck = 1779, kFrameRateCombo = 1810, kFrameRateLabel = 1811;
   static constexpr int kFileNameCaption = 2999, kPreviewFrame = 3000, kDescriptionFrame = 3001;
   static constexpr int kDescriptionText = 3002;
+  // The export's line naming the image it writes.
+  static constexpr int kImageNameLabel = 1837, kImageNameText = 1838;
   // Posted by the preview worker to the child window.
   static constexpr UINT kPreviewReady = WM_APP + 0x124;
 
@@ -57,6 +59,8 @@ class CExportImportDialog : public CImageFileDialog {
   int RunImport(CDarvoSessionRoot* root);
 
   CExportSettings& Settings() { return m_settings; }
+  // The name of the image an export writes, shown above its choices.
+  void SetImageName(const std::string& name) { m_imageName = name; }
   // While an import runs: waits until the selected file's preview is made,
   // then shows it (for responders and tests); false after the time-out.
   bool AwaitPreview(DWORD timeoutMs);
@@ -105,6 +109,7 @@ class CExportImportDialog : public CImageFileDialog {
   CImageFormatRegistry m_registry;
   std::vector<FilterEntry> m_entries;
   bool m_export = false;
+  std::string m_imageName;
   int m_wavelengths[3] = {-1, -1, -1};
   int m_ratio = -1;
   CImportPreviewWorker* m_worker = nullptr;

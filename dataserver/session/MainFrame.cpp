@@ -36,6 +36,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CServerMainFrame)
   ON_UPDATE_COMMAND_UI(kCmdCloseWindow, OnUpdateCloseWindow)
   ON_COMMAND_RANGE(kCmdSecondWindow, kCmdFirstWindow, OnWindowListItem)
   ON_MESSAGE(kJobProgressNoticeMessage, OnJobProgressNotice)
+  ON_MESSAGE(kDatabaseChangedMessage, OnDatabaseChanged)
 END_MESSAGE_MAP()
 
 namespace {
@@ -302,5 +303,12 @@ void CMainFrame::OnWindowListItem(UINT id) {
 LRESULT CMainFrame::OnJobProgressNotice(WPARAM, LPARAM lParam) {
   if (CDarvoSessionApp* app = CDarvoSessionApp::Current())
     app->DeliverJobProgressNotice(reinterpret_cast<CDarvoSessionRoot*>(lParam));
+  return 0;
+}
+
+LRESULT CMainFrame::OnDatabaseChanged(WPARAM, LPARAM lParam) {
+  char* path = reinterpret_cast<char*>(lParam);
+  if (CDarvoSessionApp* app = CDarvoSessionApp::Current()) app->DeliverDatabaseChanged(path);
+  delete[] path;
   return 0;
 }

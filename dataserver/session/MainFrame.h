@@ -6,8 +6,9 @@
 // windows go, keeps its enabled state in step with the host program's window
 // and answers what worker threads post to it: 1026 a heap text to show, 1027
 // a scan-end notice for a session root, 1028 a box request, 1029 a property
-// event for a session root, 1030 a scan job's progress for a session root
-// (the posting services of DarvoSessionApp.h).
+// event for a session root, 1030 a scan job's progress for a session root,
+// 1031 a heap text naming an image database a job changed (the posting
+// services of DarvoSessionApp.h).
 //
 // Menu 100 comes with a frame loaded from that resource, and so does the
 // main dialog bar, docked at the left.
@@ -25,6 +26,7 @@ class CUserOptions;
 
 constexpr UINT kScanEndNoticeMessage = kRootNotificationMessage;  // 1027
 constexpr UINT kJobProgressNoticeMessage = 0x0400 + 6;  // 1030
+constexpr UINT kDatabaseChangedMessage = 0x0400 + 7;    // 1031
 
 class CMainFrame : public CServerMainFrame {
   DECLARE_DYNCREATE(CMainFrame)
@@ -72,6 +74,7 @@ class CMainFrame : public CServerMainFrame {
   void OnWindowListItem(UINT id);
 
   LRESULT OnJobProgressNotice(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDatabaseChanged(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

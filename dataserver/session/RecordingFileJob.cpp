@@ -12,6 +12,7 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/session/SaveRecordGuard.h"
 
 namespace {
 constexpr UINT kStrFileExport = 4047;
@@ -37,6 +38,8 @@ void ConfigureReader(CNativeImageFile& file, const CRecordingFileOptions& option
 CRecordingFileJob::CRecordingFileJob() = default;
 
 CRecordingFileJob::~CRecordingFileJob() { ReleaseImages(); }
+
+void CRecordingFileJob::GuardRecord(std::unique_ptr<CSaveRecordGuard> guard) { m_record = std::move(guard); }
 
 void CRecordingFileJob::Hold(CImageDataStore* (&slots)[kImages], int index, CImageDataStore* image) {
   if (image) image->AddRef();
@@ -193,6 +196,8 @@ BOOL CRecordingFileJob::SetUpSave(CImageDataStore* image1, CImageDataStore* imag
   m_reading = FALSE;
   if (!UseTitle(kStrSavingFiles)) return ReportOutOfMemory();
   m_kind = kSaveNative;
+  // The user asked for the file: closing the window does not drop it.
+  m_stopAtExit = FALSE;
   Hold(m_write, 0, image1);
   if (m_options.m_saveSelectionImage) {
     Hold(m_write, 1, image2);
@@ -280,15 +285,20 @@ DWORD CRecordingFileJob::Run() {
     ReportOutOfMemory();
   }
   m_result = result;
-  // Before the job counts as finished, so the window hears of it first.
-  if (result != 1 && m_saveNotWritten) {
-    m_saveNotWritten->store(true);
-    if (m_savedWindow) ::PostMessageA(m_savedWindow, WM_COMMAND, CRecordingDocument::kCmdSaveNotWritten, 0);
-  }
   return result == 1 ? 1 : 0;
 }
 
 void CRecordingFileJob::OnRunEnd() {
+  // Once, also for a job stopped before it ran, and before the job counts
+  // as finished, so the window hears of it first.
+  if (m_result.load() != 1 && !m_outcomeTold.exchange(true)) {
+    const BOOL recordDeleted = m_record && m_record->Undo();
+    if (m_saveOutcome) {
+      m_saveOutcome->store(recordDeleted ? CRecordingDocument::kSaveNotWrittenRecordDeleted
+                                         : CRecordingDocument::kSaveNotWritten);
+      if (m_savedWindow) ::PostMessageA(m_savedWindow, WM_COMMAND, CRecordingDocument::kCmdSaveNotWritten, 0);
+    }
+  }
   // The stores read into stay with their window; the job's uses go now.
   ReleaseImages();
   CJobThread::OnRunEnd();

@@ -20,6 +20,7 @@
 #include "interfaces/dataserver/ExportFormats.h"
 
 class CImageDataStore;
+class CSaveRecordGuard;
 
 class CRecordingFileJob : public CJobThread {
  public:
@@ -35,7 +36,9 @@ class CRecordingFileJob : public CJobThread {
                  LONG useDisk);
   BOOL SetUpImport(CImageDataStore* image1, CImageDataStore* image2, CImageDataStore* image3,
                    const char* swapFolder, LONG useDisk);
-  // Writing set-ups: attach the images and start the worker.
+  // Writing set-ups: attach the images and start the worker. A save is not
+  // cut short when its window closes: it runs on, under the session, and
+  // the session's end waits for it.
   BOOL SetUpSave(CImageDataStore* image1, CImageDataStore* image2, CImageDataStore* image3);
   BOOL SetUpExport(CImageDataStore* image1, CImageDataStore* image2, CImageDataStore* image3);
 
@@ -52,12 +55,16 @@ class CRecordingFileJob : public CJobThread {
   int GetKind() const { return m_kind; }
   BOOL IsReading() const { return m_reading; }
   // A save's window: when the run ends without the file written (failed or
-  // cancelled) the job sets `notWritten` and tells the window's view, when
-  // it has one (command kCmdSaveNotWritten). Set before the set-up.
-  void SetSavedWindow(std::shared_ptr<std::atomic<bool>> notWritten, HWND view) {
-    m_saveNotWritten = std::move(notWritten);
+  // cancelled) the job sets the outcome (CRecordingDocument::SaveOutcome)
+  // and tells the window's view, when it has one (command
+  // kCmdSaveNotWritten). Set before the set-up.
+  void SetSavedWindow(std::shared_ptr<std::atomic<int>> outcome, HWND view) {
+    m_saveOutcome = std::move(outcome);
     m_savedWindow = view;
   }
+  // The database record the save wrote before its file: taken back when the
+  // file is not written. Set before the set-up.
+  void GuardRecord(std::unique_ptr<CSaveRecordGuard> guard);
   BOOL IsFirstImageReady() const { return m_firstImageReady.load() ? TRUE : FALSE; }
   void SetFailed() { m_failed = TRUE; }
   BOOL IsFailed() const { return m_failed; }
@@ -94,7 +101,9 @@ class CRecordingFileJob : public CJobThread {
   CExportSettings m_export;
   CRecordingFileOptions m_options;
   int m_kind = kLoadNative;
-  std::shared_ptr<std::atomic<bool>> m_saveNotWritten;
+  std::shared_ptr<std::atomic<int>> m_saveOutcome;
   HWND m_savedWindow = nullptr;
+  std::unique_ptr<CSaveRecordGuard> m_record;
+  std::atomic<bool> m_outcomeTold{false};
   std::atomic<int> m_result{0};
 };

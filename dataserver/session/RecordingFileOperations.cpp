@@ -1,10 +1,15 @@
 // The session operations that open, import, save and export recordings:
 // each prepares a window and hands the reading or writing to a recording
 // file job that the window keeps while it runs.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 
+#include "dataserver/dialogs/TopmostDocument.h"
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
 #include "dataserver/foundation/DarvoException.h"
@@ -20,6 +25,7 @@
 #include "platform/afx/RecentFileList.h"
 #include "platform/afx/View.h"
 #include "dataserver/session/RecordingFileJob.h"
+#include "dataserver/session/SaveRecordGuard.h"
 #include "dataserver/session/SaveToDatabaseDialog.h"
 #include "dataserver/session/ScanStoreLayout.h"
 #include "dataserver/session/SessionOperations.h"
@@ -68,6 +74,19 @@ CImageDataStore* Store(CRecordingDocument* window, int slot) {
 COleRecording* RecordingOf(CImageDataStore* main) {
   COleRecording* recording = nullptr;
   return main && main->GetRecording(&recording) ? recording : nullptr;
+}
+
+// The name the user knows the window's image by: its title, else the
+// window's caption (a recording saved without a name).
+std::string ImageNameOf(CRecordingDocument* window) {
+  std::string name = static_cast<const char*>(window->GetTitle());
+  if (!name.empty()) return name;
+  if (CFrameWnd* frame = FirstFrameOf(window); frame && frame->m_hWnd) {
+    char caption[256] = {};
+    ::GetWindowTextA(frame->m_hWnd, caption, sizeof caption);
+    name = caption;
+  }
+  return name;
 }
 
 struct RecordingRef {
@@ -258,10 +277,18 @@ int CSessionOperations::WriteToDatabase(CRecordingFileJob* job, CRecordingDocume
       !recording.p->ResolveDatabasePath(options.m_fileName, recording.p->GetSampleData(), database))
     throw new CUserInputError(kMsgNoImageData);
   if (!recording.p->SetSampleDataPath(database, options.m_fileName)) throw new CLowOnMemoryError;
+  // The record goes in before the file is written; the guard takes it back
+  // when the file is not.
+  auto guard = std::make_unique<CSaveRecordGuard>();
+  const long earlierId = recording.p->m_recordingId;
+  if (!newRecord) guard->KeepEarlier(database, earlierId);
   BYTE* thumbnail = window->RenderThumbnail(kThumbnailSize, kThumbnailSize);
   const BOOL written = recording.p->SaveToDatabase(database, thumbnail, newRecord ? FALSE : TRUE);
   std::free(thumbnail);
   if (!written) throw new CDarvoException();
+  guard->Written(database, recording.p->m_recordingId, newRecord || recording.p->m_recordingId != earlierId,
+                 options.m_fileName);
+  job->GuardRecord(std::move(guard));
   window->SetTitle(recording.p->GetName());
   CImageDataStore* stores[3] = {main, Store(window, kSecondSlot), Store(window, kReadBackSlot)};
   CImageDataStore* topography = Store(window, kTopographySlot);
@@ -436,8 +463,14 @@ int CSessionOperations::ExportRecording(CRecordingDocument* window) {
     int cx = 0, cy = 0;
     settings.m_galleryAvailable = window->ViewManager().GetGallerySize(&cx, &cy) && cx > 0 && cy > 0;
     if (settings.m_galleryAvailable) settings.m_fullGalleryWidth = cx, settings.m_fullGalleryHeight = cy;
+    // A single raw picture is the plane and time point the window shows.
     const CImageGeometry g = main->GetGeometry();
-    settings.m_indexZ = static_cast<int>(g.m_nPlanes / 2);
+    if (CImageDisplay* display = window->ViewManager().GetImageDisplay()) {
+      const CDisplayParameters& shown = display->Parameters();
+      settings.m_indexZ = std::clamp(shown.m_sectionZ, 0, std::max(0, static_cast<int>(g.m_nPlanes) - 1));
+      settings.m_indexT = std::clamp(shown.m_timeIndex, 0, std::max(0, static_cast<int>(g.m_nTimePoints) - 1));
+    }
+    dialog.SetImageName(ImageNameOf(window));
     if (!dialog.RunExport(m_root)) return 0;
     job->ExportSettings() = settings;
     if (!StartExportJob(job.get(), window)) return 0;

@@ -308,9 +308,7 @@ BOOL CScanJob::CanReuse(CDarvoSessionRoot* root, CRecordingDocument* window, COl
   if (!window->StopScanningJob(1000)) return FALSE;
   CImageDataStore* store = window->PeekMainStore();
   if (store && store->HasData() && !window->IsModified()) {
-    // A saved image keeps its window: scanned into, the window's recording
-    // would keep the saved record, and the next save would overwrite that
-    // record with the new scan.
+    // A saved image keeps its window: the user sees it beside the new scan.
     COleRecording* saved = nullptr;
     const bool inDatabase = store->GetRecording(&saved) && saved && !saved->GetDatabasePath().IsEmpty();
     if (saved) saved->Release();

@@ -236,6 +236,9 @@ BOOL BuildStores(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecord
   COleRecording* own = nullptr;
   if (!store->GetRecording(&own)) return FALSE;
   own->CopyFrom(recording);
+  // The scan replaces the image: a record the window's image was saved in
+  // no longer describes it, and its save must not write over that file.
+  own->LeaveDatabase();
   own->Release();
   const bool readBack = ModeIs(recording, "ReadBack");
   if (ModeIs(recording, "Line") || readBack) {

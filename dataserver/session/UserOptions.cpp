@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/foundation/FolderTree.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/TextBuffer.h"
 
@@ -237,8 +238,10 @@ BOOL CUserOptions::GetColumnWidth(int& out, int index) const {
 BOOL CUserOptions::EnterDirectory(PathKind kind, std::string& folder) const {
   folder.clear();
   if (m_values[kPaths[kind].separate] == 0) return TRUE;
+  // A folder that cannot be entered leaves the dialog where it would start anyway.
+  if (!CanEnterFolder(m_lastUsed[kind].c_str())) return FALSE;
   folder = m_lastUsed[kind];
-  return !folder.empty();
+  return TRUE;
 }
 
 BOOL CUserOptions::LeaveDirectory(PathKind kind, const std::string& folder) {

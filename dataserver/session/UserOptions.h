@@ -132,7 +132,8 @@ class CUserOptions {
   // gives the folder the dialog opens in (empty: the dialog's own choice
   // when the kind shares the common folder); Leave takes the folder the
   // dialog ended in (ignored for a kind without a separate folder). Both
-  // answer TRUE; Enter FALSE when the kind has no folder to give.
+  // answer TRUE; Enter FALSE when the kind has no folder to give or its
+  // folder cannot be entered (gone since it was kept).
   BOOL EnterDirectory(PathKind kind, std::string& folder) const;
   BOOL LeaveDirectory(PathKind kind, const std::string& folder);
   BOOL EnterDatabaseDirectory(std::string& folder) const { return EnterDirectory(kDatabasePath, folder); }

@@ -4,7 +4,8 @@
 // measurement phase, an unwritable raw data directory, refused starts, the
 // live display, the pinhole adjustment and the XYZ scan with what they
 // restore and a failed move, the stage and focus positions the data server
-// reads with the drives' answers, and results never taken.
+// reads with the drives' answers, results never taken, and the direction of
+// a cross correlation on a sample that reaches detector 2 later.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 #include "hardware/tests/FcsClientFixture.h"
 #include "platform/base/ManualClock.h"
+#include "platform/instrument/FcsSpecimen.h"
 
 namespace yrel::fcsclient {
 namespace {
@@ -616,6 +618,61 @@ TEST_F(FcsControllerRunTest, ResultsNeverTakenFailTheRunAfterThirtySeconds) {
   }
   EXPECT_EQ(log.Take(), std::vector<std::string>{"Measuring aborted"});
   EXPECT_FALSE(Lit());
+}
+
+// A correlation of channel A with channel B is <I_A(t) I_B(t + tau)>: on a
+// sample that detector 2 sees 300 us after detector 1, as a flow from one
+// focus to the other gives, the correlation of 1 with 2 rises to its top at
+// that lag and that of 2 with 1 falls from its start, each as the sample's
+// curve for its direction has it.
+TEST_F(FcsControllerRunTest, ACrossCorrelationRunsFromChannelAToChannelB) {
+  FcsSample sample;  // N = 2, 100 us, 200 kHz over both detectors
+  sample.delay = 300e-6;
+  sample.seed = 31;
+  SimulatedBoard::Instance().SetFcsSample(sample);
+  Unpaced();
+  DescribeBeamPath();
+  Correlations({{1, 2}, {2, 1}});
+  const double measureTime = 4.0;
+  fcs->put_MeasureTime(measureTime);
+  fcs->put_MeasureRepeatCount(1);
+  LONG size = 0;
+  fcs->GetCorrelationBufferSize(&size);
+  SharedSet correlation("fcs/direction", Dims(2, 1, 1, 1, int(size)), false);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(fcs->SetCorrelationBuffer(2, 1, 1, 1, size, correlation.Name("Time"), correlation.Name("Value"),
+                                      correlation.Name("Usage"), correlation.Name("CutSections"), &ok),
+            S_OK);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(fcs->StartMeasureOnePosition(-1, &ok), S_OK);
+  ASSERT_TRUE(ok) << ::testing::PrintToString(log.Take());
+  Follow(std::chrono::seconds(120));
+  EXPECT_EQ(log.Take(), std::vector<std::string>());
+  // The mean of each curve over lag windows around and well before the delay.
+  struct Window {
+    double from, to;
+  } const windows[] = {{5e-6, 20e-6}, {200e-6, 400e-6}};
+  for (int j = 0; j < 2; ++j) {
+    const int a = j == 0 ? 1 : 2, b = j == 0 ? 2 : 1;
+    SCOPED_TRACE(::testing::Message() << "correlation of " << a << " with " << b);
+    ASSERT_GT(correlation.Usage(j, 0, 0, 0), 50);
+    const std::vector<double> lags = correlation.Array("Time", j, 0, 0, 0);
+    const std::vector<double> g = correlation.Array("Value", j, 0, 0, 0);
+    for (const Window& w : windows) {
+      double measured = 0, expected = 0;
+      int n = 0;
+      for (size_t i = 0; i < lags.size(); ++i)
+        if (lags[i] >= w.from && lags[i] <= w.to) {
+          measured += g[i] - 1;
+          expected += yrel::instrument::FcsSpecimen::ExpectedCurve(sample, lags[i], a, b) - 1;
+          ++n;
+        }
+      ASSERT_GT(n, 0);
+      // The amplitude of a 4 s run holds to about 10 %; the two directions
+      // differ by more than a factor of two in either window.
+      EXPECT_NEAR(measured / n, expected / n, 0.15 * std::max(expected / n, 0.1)) << "lags " << w.from << " to " << w.to;
+    }
+  }
 }
 
 }  // namespace

@@ -778,10 +778,25 @@ void CFrameControl::RefreshList() {
   }
 }
 
+bool CFrameControl::IsStateLight() const {
+  if (role_ != ControlRole::Display || caption_.empty() || !distributor_ || !handle_) return false;
+  BSTR text = nullptr;
+  const HRESULT hr = distributor_->GetStringValue(handle_, &text);
+  const bool none = FAILED(hr) || SysStringLen(text) == 0;
+  SysFreeString(text);
+  return none;
+}
+
 void CFrameControl::Refresh() {
   if (!window_ || !distributor_ || !handle_) return;
   VARIANT_BOOL flag = VARIANT_FALSE;
   distributor_->IsVisible(handle_, &flag);
+  const bool light = IsStateLight();
+  if (flag && light) {
+    VARIANT_BOOL checked = VARIANT_FALSE;
+    distributor_->IsChecked(handle_, &checked);
+    flag = checked;
+  }
   ShowWindow(host_ ? host_ : window_, flag ? SW_SHOW : SW_HIDE);
   distributor_->IsEnabled(handle_, &flag);
   EnableWindow(window_, flag != VARIANT_FALSE);
@@ -792,9 +807,15 @@ void CFrameControl::Refresh() {
     SysFreeString(text);
     return value;
   };
+  // A button captioned with its command's text keeps its own caption while
+  // the command has none ("No method" on an unassigned method button).
+  auto buttonText = [&] {
+    const std::string value = stringValue();
+    return value.empty() ? caption_ : value;
+  };
   switch (role_) {
     case ControlRole::Push:
-      if (showsValue_) SetWindowTextA(window_, stringValue().c_str());
+      if (showsValue_) SetWindowTextA(window_, buttonText().c_str());
       break;
     case ControlRole::Check: {
       LONG index = -1, chosen = 0;
@@ -803,10 +824,12 @@ void CFrameControl::Refresh() {
       else
         distributor_->IsChecked(handle_, &flag);
       SendMessageA(window_, BM_SETCHECK, flag ? BST_CHECKED : 0, 0);
-      if (showsValue_) SetWindowTextA(window_, stringValue().c_str());
+      if (showsValue_) SetWindowTextA(window_, buttonText().c_str());
       break;
     }
     case ControlRole::Display:
+      if (!light) SetWindowTextA(window_, stringValue().c_str());
+      break;
     case ControlRole::Edit:
     case ControlRole::ValueEdit:
       SetWindowTextA(window_, stringValue().c_str());

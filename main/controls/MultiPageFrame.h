@@ -27,7 +27,7 @@ enum class ControlRole {
   Push,         // a click executes; a display button shows the string value
   Check,        // shows IsChecked (bound to a list with flags: its chosen entry's); a click executes (sets that flag)
   Static,       // its caption
-  Display,      // the string value
+  Display,      // the string value; a state light (below) its caption while its command is checked, else hidden
   Edit,         // the string value, set on Enter and when the focus leaves
   ValueEdit,    // the value, set as a number on Enter and when the focus leaves
   Slider,       // the long value in the command's range, set when moved
@@ -40,7 +40,7 @@ enum class ControlRole {
 struct ControlKind {
   const char* progId;
   ControlRole role;
-  bool showsValue;  // a button or option button captioned with the string value
+  bool showsValue;  // a button or option button captioned with the string value (its own caption while that is empty)
 };
 // The kinds of the control library, by ProgID; null for an unknown one.
 const ControlKind* FindControlKind(const std::string& progId);
@@ -162,6 +162,9 @@ class CFrameControl : public IYrelCommandClient {
   // other kinds or without a binding.
   bool TakeTypedValue();
   ControlRole Role() const { return role_; }
+  // A display captioned in its configuration whose command has no text
+  // value (an empty one) is a state light: it says its command's state ("OFF LINE").
+  bool IsStateLight() const;
 
   const std::string& Kind() const { return kind_; }
   const std::string& Command() const { return command_; }

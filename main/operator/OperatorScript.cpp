@@ -852,6 +852,17 @@ bool COperatorScript::Step() {
     LogWindows(GetDesktopWindow(), "");
     return true;
   }
+  if (verb == "where") {
+    // The screen point a click on the button (of the window) would take:
+    // for a user outside the program, who clicks there while it is busy.
+    const std::string caption = Argument(in), owner = Argument(in);
+    HWND scope = owner.empty() ? GetDesktopWindow() : FindVisibleWindow(owner);
+    HWND target = scope ? FindVisible(scope, caption, true) : nullptr;
+    if (!target) return Fail(late, "no button " + caption + " to place");
+    const POINT at = ScreenCentre(target);
+    Log("where: \"" + caption + "\" " + std::to_string(at.x) + "," + std::to_string(at.y));
+    return true;
+  }
   if (verb == "log") {
     Log(Argument(in));
     return true;

@@ -61,6 +61,9 @@
 //                            that caption (in that window when named; there
 //                            also a toolbar button); waits as press does
 //   clickat "<window>" <x> <y> a real click at that point of the window's client area
+//   where "<caption>" ["<window>"] logs "where: "<caption>" <x>,<y>", the screen
+//                            point a click on that button takes (for a user
+//                            outside the program, who clicks while it is busy)
 //   drag "<window>" <x> <y> <x2> <y2> a real drag with the left button held
 //                            from the one point of the client area to the other
 //   slide "<window>" <n> <value> a real drag of the thumb of the window's n-th

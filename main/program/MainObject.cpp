@@ -5,7 +5,6 @@
 
 #include "main/configuration/ConfigurationManager.h"
 #include "main/operator/OperatorScript.h"
-#include "main/program/KeptSettings.h"
 #include "main/program/ModalHook.h"
 #include "main/host/ServerModule.h"
 #include "platform/com/Bstr.h"
@@ -286,8 +285,6 @@ BOOL CMainObject::GetCommandDistributor(IYrelCommandDistributor** distributor) {
 
 BOOL CMainObject::QueryShutdown() {
   if (!m_root) return TRUE;
-  // Read while the root still serves them: its shutdown releases its groups.
-  SaveKeptSettings(Distributor());
   VARIANT_BOOL done = VARIANT_FALSE;
   if (FAILED(m_root->Shutdown(&done))) return FALSE;
   return done != VARIANT_FALSE;
@@ -301,10 +298,7 @@ BOOL CMainObject::PreConfigurationLoad() {
 }
 
 void CMainObject::PostConfigurationLoad() {
-  if (!m_root) return;
-  m_root->PostConfigurationLoad();
-  // Once a session: later loads keep what the user set meanwhile.
-  if (!m_keptSettingsRestored) m_keptSettingsRestored = RestoreKeptSettings(Distributor()) > 0;
+  if (m_root) m_root->PostConfigurationLoad();
 }
 
 BOOL CMainObject::PreConfigurationUnload() {

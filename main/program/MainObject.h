@@ -102,7 +102,6 @@ class CMainObject : public CCommandDistributor, public CMainServerFace, public C
   IYrelRoot* m_root = nullptr;
   BOOL m_idle = FALSE;
   BOOL m_quit = FALSE;
-  bool m_keptSettingsRestored = false;  // the last session's scan settings set again
   UINT m_quitMessage;
   CSmallString m_configuration;
 };

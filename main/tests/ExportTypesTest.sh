@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Every export type and image type of the export dialog as a user chooses
 # them on a desktop, on a saved two-channel 256 x 256 x 5 stack of the
-# simulated specimen shown in xy: each case either writes files that an
-# outside reader (tiffinfo, identify, ffprobe) reads, or the program says
-# why not; a lossless picture of the window's contents shows the plane the
-# window shows, pixel for pixel, and a raw picture has the stack's size. The
+# simulated specimen whose window the user moved to its last plane with the
+# slice slider: the dialog names the image it exports; each case either
+# writes files that an outside reader (tiffinfo, identify, ffprobe) reads,
+# or the program says why not; a single raw picture holds the plane the
+# window shows (against the saved native file's planes, pixel for pixel or,
+# for JPEG and GIF, the nearest), a lossless picture of the window's contents
+# shows that plane too, and a raw picture has the stack's size; every TIFF
+# export opens in tifffile and in ImageJ with the recording's pixel size. The
 # table of cases is printed. With a third argument the screenshots are kept
 # there.
 set -uo pipefail
@@ -37,6 +41,7 @@ for f in "${!formats[@]}"; do
 log case $n
 press "Export..." "Image"
 waitopen "Export Images and Data"
+$([ "$n" -eq 1 ] && printf '%s\n' 'wait 300' 'log at dialog' 'windows' 'log end of dialog')
 choose "Export Images and Data" "${formats[$f]}"
 choose "Export Images and Data" "${kinds[$k]}"
 edit "Export Images and Data" "C:\\Data\\Export\\c$n\\x${ext:+.$ext}"
@@ -78,6 +83,10 @@ press "&OK"
 waitclosed "Save Image and Parameter"
 waitopen "$window"
 wait 1000
+press "Slice" "$window"
+wait 1000
+slide "$window" 1 5
+wait 1000
 waitsteady "$window" 1000
 grab "$window" $work/window.ppm
 press "Image..." "KQV 770"
@@ -93,7 +102,97 @@ OPS
 play export 500
 stack=$(find "$home/Data" -name '*.kqv' | head -n 1)
 [ -n "$stack" ] || fail "the stack was not saved"
-"$view" "$work/window.ppm" "$stack" 1 >/dev/null || fail "the window does not show plane 1"
+"$view" "$work/window.ppm" "$stack" 5 >/dev/null || fail "the window does not show plane 5"
+# The dialog names the window's image.
+named=$(sed -n '/^at dialog$/,/^end of dialog$/p' "$log" | grep -A1 'Static "Image :"' | sed -n 's/^window: *Static "\(.*\)" [0-9]* x [0-9]* in .*/\1/p' | tail -n 1)
+[ "$named" = "Q stack" ] || fail "the export dialog names the image \"$named\", not \"Q stack\""
+
+# The outside readers' view of the files: for a picture, which plane of the
+# saved stack it holds (its red and green against the stack's two channels,
+# either way round; the mean difference to the nearest plane and to the
+# next); for a TIFF file, what tifffile reads of it (its pages, the
+# picture's pixels unless compressed by LZW, for which Debian ships no
+# codec, and its pixel size in micrometres).
+cat >"$work/readers.py" <<'PY'
+import logging, struct, subprocess, sys
+import numpy, tifffile
+
+# The native file's two-channel arrays of three entries are its layout.
+logging.getLogger('tifffile').setLevel(logging.ERROR)
+
+def native_planes(path):
+    with tifffile.TiffFile(path) as t:
+        pages = [p for p in t.pages if not p.subfiletype & 1]
+        return [p.asarray().astype(float) for p in pages]
+
+def voxel_um(path):
+    data = open(path, 'rb').read()
+    ifd = struct.unpack_from('<I', data, 4)[0]
+    for i in range(struct.unpack_from('<H', data, ifd)[0]):
+        tag, _, _, value = struct.unpack_from('<HHII', data, ifd + 2 + 12 * i)
+        if tag == 34412:
+            return struct.unpack_from('<d', data, value + 40)[0] * 1e6
+
+def picture(path):
+    if path.endswith('.tif'):
+        with tifffile.TiffFile(path) as t:
+            page = t.pages[0]
+            if page.compression == 1:
+                a = page.asarray()
+                if a.dtype.itemsize > 1:
+                    a = a >> (4 if a.max() < 4096 else 8)
+                if a.ndim == 3 and page.planarconfig == 2:
+                    a = numpy.moveaxis(a, 0, -1)
+                return a.astype(float)
+    raw = subprocess.run(['convert', path + '[0]', '-depth', '8', 'rgb:-'], capture_output=True).stdout
+    size = subprocess.run(['identify', '-format', '%w %h', path + '[0]'], capture_output=True, text=True).stdout.split()
+    w, h = int(size[0]), int(size[1])
+    return numpy.frombuffer(raw, numpy.uint8)[:w * h * 3].reshape(h, w, 3).astype(float)
+
+command, path = sys.argv[1], sys.argv[2]
+if command == 'plane':
+    planes = native_planes(sys.argv[3])
+    a = picture(path)
+    if a.ndim == 2:
+        a = numpy.stack([a, a, numpy.zeros_like(a)], -1)
+    d = []
+    for p in planes:
+        if p.shape[1:] != a.shape[:2]:
+            d.append(1e9)
+            continue
+        d.append(min(numpy.abs(a[..., 0] - p[0]).mean() + numpy.abs(a[..., 1] - p[1]).mean(),
+                     numpy.abs(a[..., 0] - p[1]).mean() + numpy.abs(a[..., 1] - p[0]).mean()))
+    order = sorted(range(len(d)), key=lambda k: d[k])
+    print('%d %.3f %.3f' % (order[0] + 1, d[order[0]], d[order[1]]))
+elif command == 'tifffile':
+    with tifffile.TiffFile(path) as t:
+        page = t.pages[0]
+        pixels = 'pixels' if page.compression != 1 or page.asarray().size else 'none'
+        x = page.tags['XResolution'].value if 'XResolution' in page.tags else (0, 1)
+        unit = int(page.tags['ResolutionUnit'].value) if 'ResolutionUnit' in page.tags else 0
+        um = (1e4 if unit == 3 else 25400.0 if unit == 2 else 0) * x[1] / x[0] if x[0] else 0
+        print('%d page(s) %s %.4f um' % (len(t.pages), pixels, um))
+elif command == 'voxel':
+    print('%.4f' % voxel_um(path))
+PY
+voxel=$(tiff_python "$work/readers.py" voxel "$stack") || fail "tifffile cannot read the saved stack: $voxel"
+# ImageJ's pixel size of the first TIFF file of each case, read in one run
+# (on an X server of its own when there is none: it needs one even in batch mode).
+for case in "$home"/Data/Export/c*/; do find "$case" -name '*.tif' | sort | head -n 1; done >"$work/tiffs.txt"
+cat >"$work/sizes.ijm" <<'IJM'
+list = split(File.openAsString(getArgument()), "\n");
+for (i = 0; i < list.length; i++) {
+  if (list[i] == "") continue;
+  open(list[i]);
+  getPixelSize(unit, pw, ph);
+  print("imagej: " + list[i] + " " + getWidth() + " x " + getHeight() + " " + d2s(pw, 4) + " " + d2s(ph, 4) + " " + unit);
+  close();
+}
+IJM
+ij=/usr/share/java/ij.jar
+if [ -n "${DISPLAY:-}" ]; then read_ij=(java -jar "$ij" -batch "$work/sizes.ijm" "$work/tiffs.txt")
+else read_ij=(xvfb-run -a java -jar "$ij" -batch "$work/sizes.ijm" "$work/tiffs.txt"); fi
+timeout 300 "${read_ij[@]}" 2>/dev/null | grep '^imagej: ' >"$work/imagej.txt"
 
 # What the program said during a case.
 said() { awk -v at="case $1" -v next_="case $2" '$0 == at { on = 1; next } $0 == next_ { exit } on' "$log" |
@@ -134,10 +233,41 @@ for f in "${!formats[@]}"; do
             case "$first" in
               *.bmp)  # lossless: GIF takes a palette of the picture's colours
                 convert "$first" "$work/case$n.ppm" 2>/dev/null
-                if "$view" "$work/case$n.ppm" "$stack" 1 >/dev/null; then outcome="$outcome, shows plane 1"
+                if "$view" "$work/case$n.ppm" "$stack" 5 >/dev/null; then outcome="$outcome, shows plane 5"
                 else outcome="FAULT: $outcome, not the window's plane"; failed=1; fi ;;
             esac ;;
         esac
+        # A single raw picture is the plane the window shows: pixel for
+        # pixel when lossless, the nearest plane for JPEG and GIF's palette.
+        if [ "${kinds[$k]}" = "Raw data single" ] && [[ "$first" =~ \.(tif|bmp|gif|jpg)$ ]]; then
+          read -r plane near next < <(tiff_python "$work/readers.py" plane "$first" "$stack" 2>/dev/null)
+          if [ "$plane" = 5 ] && awk -v n="$near" -v x="$next" -v kind="${first##*.}" \
+               'BEGIN { exit !(kind == "jpg" || kind == "gif" ? n < x : n == 0) }'; then
+            outcome="$outcome, holds plane 5"
+          else
+            outcome="FAULT: $outcome, holds plane $plane ($near, next $next)"
+            failed=1
+          fi
+        fi
+        # The TIFF files open in tifffile and in ImageJ with the recording's
+        # pixel size (each case's first).
+        if [[ "$first" == *.tif ]]; then
+          for file in "$first"; do
+            read_tf=$(tiff_python "$work/readers.py" tifffile "$file" 2>&1)
+            if [[ "$read_tf" != *" $voxel um" ]]; then
+              outcome="FAULT: $outcome, tifffile reads ${file##*/} as: $read_tf"
+              failed=1
+              break
+            fi
+            seen=$(grep -F "imagej: $file " "$work/imagej.txt" | sed 's/.* x [0-9]* //')
+            if [ "$seen" != "$voxel $voxel µm" ] && [ "$seen" != "$voxel $voxel micron" ]; then
+              outcome="FAULT: $outcome, ImageJ reads ${file##*/} with a pixel of $seen"
+              failed=1
+              break
+            fi
+          done
+          [[ "$outcome" == FAULT* ]] || outcome="$outcome, tifffile: $read_tf, ImageJ: $voxel µm"
+        fi
       fi
     fi
     printf '%-40s %-38s %s\n' "${formats[$f]}" "${kinds[$k]}" "$outcome"

@@ -11,8 +11,18 @@
 #   stop window, drawn on the screen while the macro runs (a user outside
 #   the program clicks it), and once more by Ctrl+Break: each ends within a
 #   second, its last line (a scan) never runs, and the program scans on;
+# - the project is saved through the Save As dialog shown, typed into with
+#   the program's path; Delete takes the character after the caret;
+# - a click on the main window's "Single" while a macro loops is dropped,
+#   and the stop window stays above the main window;
+# - an InputBox is typed into on the screen, and a macro edited in the
+#   editor and not saved runs as shown: Debug.Print shows its result in the
+#   editor's Immediate pane;
 # - a macro with a syntax error run from the Macros dialog is reported in
 #   the host's error box with its module and line, on the screen;
+# - Exit asks about the unsaved image (No) and the project changed in the
+#   editor, both on the screen; Yes saves the project, and a second run
+#   opens it through the shown Open dialog with the change;
 # - the frame copied onto the print sheet is printed through the shown
 #   print set-up (landscape) and print dialogs (the PDF file typed in, two
 #   copies): the PDF has two landscape A4 pages, and its first page,
@@ -51,9 +61,18 @@ waitopen "$editor"
 move "$editor" 1260 580
 click "Insert Module"
 clickat "$editor" 300 100
-type "Sub ScanFrame()\nKqv7.StartScan\nEnd Sub"
-answer 1 "C:\Data\Macros.qvb"
+type "Sub ScanFrame()\nKqv7.StartScanX\nEnd Sub"
+key Up
+key End
+key Left
+key Delete
 click "Save" "$editor"
+waitopen "Save As"
+log at save as
+windows
+edit "Save As" "C:\Data\Macros.qvb"
+press "&Save" "Save As"
+waitclosed "Save As" top
 wait 500
 log at saved
 windows
@@ -99,6 +118,7 @@ type "Sub LongLoop()\nDim i As Long, n As Long\nFor i = 1 To 300000000\nn = n + 
 click "Save" "$editor"
 wait 500
 choose "Macros" "Module2.LongLoop"
+where "Single" "KQV 770"
 click "Run" "Macros"
 log at stopped
 wait 1500
@@ -116,10 +136,31 @@ waitopen "$(image 3)"
 waitdrawn "$(image 3)" 16
 click "Insert Module" "$editor"
 clickat "$editor" 300 100
+type "Sub Ask()\nv = InputBox(\"Zoom?\", \"Ask\", \"1\")\nDebug.Print \"old\"\nEnd Sub"
+click "Save" "$editor"
+wait 500
+clickat "$editor" 300 100
+key A ctrl
+type "Sub Ask()\nv = InputBox(\"Zoom?\", \"Ask\", \"1\")\nDebug.Print v * 2\nEnd Sub"
+choose "Macros" "Module3.Ask"
+click "Run" "Macros"
+waitopen "Ask"
+log at input box
+windows
+clickfield "Ask" 1
+key A ctrl
+type "2.5"
+click "OK" "Ask"
+waitclosed "Ask" top
+wait 300
+log at printed
+windows
+click "Insert Module" "$editor"
+clickat "$editor" 300 100
 type "Sub Broken()\nDebug.Print (\nEnd Sub"
 click "Save" "$editor"
 wait 500
-choose "Macros" "Module3.Broken"
+choose "Macros" "Module4.Broken"
 click "Run" "Macros"
 waitopen "Vobrin"
 wait 300
@@ -129,6 +170,9 @@ grab "Vobrin" $work/error_box.ppm
 screenshot ${screens:-$work}/error_box.png
 click "OK" "Vobrin"
 waitclosed "Vobrin"
+clickat "$editor" 300 100
+key A ctrl
+type "Sub Broken()\nDebug.Print 7\nEnd Sub"
 menu "KQV 770" "File" "Print..."
 waitopen "Print - Darvo"
 click "Paste" "Print - Darvo"
@@ -156,19 +200,33 @@ screenshot ${screens:-$work}/print.png
 click "OK" "Print"
 waitclosed "Print" top
 wait 500
+move "Print - Darvo" 900 300
 log operator done
-answer 7
-answer 7
-answer 7
+move "Print - Darvo" 1300 400
 click "Exit" "KQV 770"
+box "Save changes in" "No"
+waitopen "Vobrin"
+log at exit question
+windows
+click "&Yes" "Vobrin"
 OPS
-# The user outside the program: clicks "Stop" (the middle of the button, at
-# 8,4 of the window's 82 x 36 dialog units, 65 x 20 large) when the stop
-# window shows, then presses Ctrl+Break when it shows again.
+# The user outside the program: when the stop window shows, clicks its
+# line of text, then the main window's "Single" (where the operator found
+# it before the macro started), then "Stop" (the middle of the button, at
+# 8,4 of the window's 82 x 36 dialog units, 65 x 20 large); presses
+# Ctrl+Break when it shows again.
 shipped=$(cksum <"$build/bin/Macros/SingleScan.qvb")
 (
-  "$build/bin/yrel_window_click" "Stop Macros" 0.494 0.389 150 "$work/stop_window.ppm"
-  "$build/bin/yrel_window_click" "Stop Macros" 0.494 0.389 60 "$work/stop_window_again.ppm" break
+  single=
+  until single=$(grep -o '^where: "Single" [0-9]*,[0-9]*' "$work/macros.log" 2>/dev/null | grep -o '[0-9]*,[0-9]*$'); do
+    kill -0 $$ 2>/dev/null || exit 1
+    sleep 0.1
+  done
+  echo "Single at $single"
+  "$build/bin/yrel_window_click" "Stop Macros" 0.5 0.86 150 "$work/stop_shown.ppm" stay &&
+    "$build/bin/yrel_window_click" "KQV 770" "@${single%,*}" "@${single#*,}" 10 "$work/main_window.ppm" stay &&
+    "$build/bin/yrel_window_click" "Stop Macros" 0.494 0.389 60 "$work/stop_window.ppm" &&
+    "$build/bin/yrel_window_click" "Stop Macros" 0.494 0.389 60 "$work/stop_window_again.ppm" break
 ) >"$work/user.out" 2>&1 &
 user=$!
 play macros 280
@@ -186,6 +244,15 @@ section saved | grep -A2 "Edit \"Sub ScanFrame()" | grep -c "^Kqv7.StartScan$" >
   fail "the typed lines are not lines of their own: $(section saved | grep -A3 'Edit "Sub ScanFrame')"
 shows saved 'ComboBox "Module1.ScanFrame"' || fail "the saved macro is not in the Macros dialog"
 [ -s "$home/Data/Macros.qvb" ] || fail "the project was not saved"
+
+# The project was saved through the Save As dialog shown, which started in
+# the program folder's Data with the project's name, took the program's
+# path and left no failure on the editor's line; Delete took the character
+# after the caret and typed nothing.
+shows "save as" 'ComboBox "C:\\Data"' && shows "save as" 'Edit "C:\\Data\\Kqv[0-9]*\.qvb"' ||
+  fail "the Save As dialog did not start in C:\\Data with the project's name: $(section 'save as' | grep 'Edit\|ComboBox')"
+shows saved "The project was not saved" && fail "the editor says a successful save failed"
+grep -q "could not be saved" "$work/macros.out" && fail "the project could not be saved: $(grep 'could not' "$work/macros.out")"
 
 # Its frame: shown in the window pixel for pixel, and the specimen as the
 # detector saw it.
@@ -213,6 +280,9 @@ for ms in "${gone[@]}"; do
   [ "$ms" -lt 1000 ] || fail "a stopped macro ran on for $ms ms: $(cat "$work/user.out")"
 done
 grep -q "^pressed Ctrl+Break" "$work/user.out" || fail "Ctrl+Break was not pressed: $(cat "$work/user.out")"
+# The click on "Single" made while the macro ran was dropped: nothing scanned
+# after the stop, and the stop window stayed above the main window.
+grep -q "^clicked at" "$work/user.out" || fail "the main window was not clicked: $(cat "$work/user.out")"
 for at in "after the stop" "after the break"; do
   shows "$at" "$(image 3)" && fail "the stopped macro scanned ($at)"
 done
@@ -220,8 +290,16 @@ done
 # and the line below it.
 looks=$("$build/bin/yrel_window_look" stop "$work/stop_window.ppm") || fail "the stop window was not drawn: $looks"
 
+# The InputBox was shown on the screen with its prompt and proposal, took
+# the typed value, and the macro that ran was the text the editor showed
+# (not the one saved): the Immediate pane shows twice the value.
+shows "input box" 'Static "Zoom?"' && shows "input box" 'Edit "1"' ||
+  fail "the InputBox did not show its prompt and proposal: $(section 'input box' | grep -A12 '"Ask"')"
+shows printed 'Edit "old' && fail "the saved text ran, not the one the editor showed"
+shows printed 'Edit " *5 *$' || fail "Debug.Print did not show the typed value twice: $(section printed | grep -A2 'Edit')"
+
 # The syntax error: the host's error box names the module and the line.
-shows "error box" 'Static "Compile error in Module3, line 2:' ||
+shows "error box" 'Static "Compile error in Module4, line 2:' ||
   fail "the error box does not name the module and line: $(section 'error box' | grep -A3 'Vobrin')"
 read -r magic width height _ < <(head -c 32 "$work/error_box.ppm" | tr '\n' ' ')
 [ "$magic" = P6 ] && [ "${width:-0}" -gt 100 ] && [ "${height:-0}" -gt 40 ] || fail "no grab of the error box"
@@ -250,4 +328,32 @@ grep -q "^Pages: *1$" <<<"$info" && grep -q "^Page size: *595 x 842 pts (A4)" <<
 pdftoppm -r 150 -f 1 -l 1 "$home/Data/Preview.pdf" "$work/preview_page" || fail "the preview's page cannot be rendered"
 printed=$("$build/bin/yrel_shown_frame" "$(ls "$work"/preview_page*.ppm | head -n 1)" "${frames[0]}" 0,255,115 printed) ||
   fail "the page printed from the preview does not show the frame: $printed"
+# Exit asked about the project changed in the editor; Yes saved it: opened
+# again in a second run, through the shown Open dialog, its module holds the
+# edit.
+shows "exit question" 'Static "Save this project:' ||
+  fail "Exit did not ask about the changed project: $(section 'exit question' | grep -A3 Vobrin)"
+cat >"$work/reopen.op" <<OPS
+waitopen "Yrel"
+press "KQV 770"
+waitopen "KQV 770"
+click "Macros..."
+waitopen "Macros"
+click "Load Project..." "Macros"
+waitopen "Open"
+edit "Open" "C:\Data\Macros.qvb"
+press "&Open" "Open"
+waitclosed "Open" top
+choose "Macros" "Module4.Broken"
+click "Edit" "Macros"
+wait 300
+log at reopened
+windows
+move "$editor" 1260 580
+log operator done
+click "Exit" "KQV 770"
+OPS
+play reopen 120
+section reopened | grep -A1 'Edit "Sub Broken()' | grep -c "^Debug.Print 7$" >/dev/null ||
+  fail "the reopened project lacks the edit saved at exit: $(section reopened | grep -A3 'Edit "Sub')"
 echo "macros and printing: passed"

@@ -131,6 +131,13 @@ frame_size_steps() {
     'wait 100' 'press "Close" "Frame Size"' 'waitclosed "Frame Size"'
 }
 
+# stack_steps <slices>: a stack of that many slices started from "Z Settings"
+# (opened from the scan control); the dialog stays open.
+stack_steps() {
+  printf '%s\n' 'press "Z Settings..."' 'waitopen "Z Settings"' 'press "Z Stack" "Z Settings"' 'wait 200' \
+    "edit \"Z Settings\" \"$1\"" 'wait 200' 'press "Start Stack" "Z Settings"'
+}
+
 # save_image_steps [<window>]: "Save Image" (of that window) and its dialog's OK.
 save_image_steps() {
   local press="press \"Save Image\"${1:+ \"$1\"}"
@@ -158,9 +165,40 @@ children_outside() {
     }'
 }
 
+# database_records: the records of the image database in the folder's Data,
+# oldest first, one a line: the recording's name, "|" and the image file the
+# record names (a path of this system); fails without a database.
+database_records() {
+  local database
+  database=$(find "$home/Data" -type f -name Images.mdb | head -n 1)
+  [ -n "$database" ] || return 1
+  python3 - "$database" <<'PY'
+import os, sqlite3, sys
+database = sys.argv[1]
+rows = sqlite3.connect(database).execute("SELECT RecordingName, SampleData FROM Recordings ORDER BY IDRecording")
+for name, stored in rows:
+    path = stored.replace("%DatabasePath%\\", os.path.dirname(database) + "/", 1).replace("\\", "/")
+    print(f"{name}|{path}")
+PY
+}
+
 # saved_recordings: the recordings saved in the folder's Data, oldest first,
 # one path a line.
 saved_recordings() { find "$home/Data" -name '*.kqv' -printf '%T@ %p\n' | sort -n | cut -d' ' -f2-; }
+
+# tiff_python <arguments...>: python3 with tifffile (Debian's
+# python3-tifffile), whichever interpreter on the path or the system's has it.
+tiff_python() {
+  local python
+  for python in python3 /usr/bin/python3; do
+    if "$python" -c 'import tifffile' 2>/dev/null; then
+      "$python" "$@"
+      return
+    fi
+  done
+  echo "no python3 with tifffile (python3-tifffile)" >&2
+  return 127
+}
 
 # info_double <file> <tag> and info_long <file> <tag>: a value of a saved
 # recording's scan information by its hexadecimal tag ("none" when absent).

@@ -1,4 +1,4 @@
-// yrel_window_click <caption> <x> <y> <seconds> <grab.ppm> [break]: a user
+// yrel_window_click <caption> <x> <y> <seconds> <grab.ppm> [break|stay|look]: a user
 // at the desktop, outside the program: waits up to that many seconds for a
 // shown window of that caption, grabs it from the screen as it is drawn
 // there (binary PPM), clicks it at the point x, y given as fractions of its
@@ -6,6 +6,9 @@
 // instead), and waits until the window is gone from the screen. Prints
 // "shown", "clicked" (or "pressed") and "gone after <ms> ms"; exit code 0
 // only when the window showed, took the input and went within the time.
+// With "stay" it clicks and does not wait: a click on a window that stays;
+// with "look" it only grabs the window as the screen shows it.
+// An x and y written "@612" "@140" are a point of the screen instead.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
@@ -72,8 +75,10 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 int main(int argc, char** argv) {
   const bool pressBreak = argc == 7 && std::string(argv[6]) == "break";
-  if (argc != 6 && !pressBreak) {
-    std::fprintf(stderr, "usage: yrel_window_click <caption> <x> <y> <seconds> <grab.ppm> [break]\n");
+  const bool stay = argc == 7 && std::string(argv[6]) == "stay";
+  const bool look = argc == 7 && std::string(argv[6]) == "look";
+  if (argc != 6 && !pressBreak && !stay && !look) {
+    std::fprintf(stderr, "usage: yrel_window_click <caption> <x> <y> <seconds> <grab.ppm> [break|stay|look]\n");
     return 2;
   }
   const std::string caption = argv[1];
@@ -114,7 +119,14 @@ int main(int argc, char** argv) {
     std::printf("the window could not be grabbed\n");
     return 1;
   }
-  motion(display, -1, left + static_cast<int>(fx * attributes.width), top + static_cast<int>(fy * attributes.height), 0);
+  if (look) {
+    XCloseDisplay(display);
+    return 0;
+  }
+  const bool onScreen = argv[2][0] == '@' && argv[3][0] == '@';
+  const int pointX = onScreen ? std::atoi(argv[2] + 1) - left : static_cast<int>(fx * attributes.width);
+  const int pointY = onScreen ? std::atoi(argv[3] + 1) - top : static_cast<int>(fy * attributes.height);
+  motion(display, -1, left + pointX, top + pointY, 0);
   if (pressBreak) {
     const unsigned control = XKeysymToKeycode(display, 0xffe3), pause = XKeysymToKeycode(display, 0xff13);
     key(display, control, True, 0);
@@ -127,9 +139,12 @@ int main(int argc, char** argv) {
   }
   XSync(display, False);
   const auto clicked = Clock::now();
-  std::printf("%s at %d,%d of %d x %d\n", pressBreak ? "pressed Ctrl+Break" : "clicked",
-              static_cast<int>(fx * attributes.width), static_cast<int>(fy * attributes.height), attributes.width,
-              attributes.height);
+  std::printf("%s at %d,%d of %d x %d\n", pressBreak ? "pressed Ctrl+Break" : "clicked", pointX, pointY,
+              attributes.width, attributes.height);
+  if (stay) {
+    XCloseDisplay(display);
+    return 0;
+  }
   while (FindShown(display, root, caption, 0) == window) {
     if (Clock::now() - clicked > limit) {
       std::printf("the window stayed\n");

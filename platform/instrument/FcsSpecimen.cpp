@@ -75,6 +75,7 @@ struct FcsSpecimen::State {
       toBright = (1 - std::clamp(s.tripletFraction, 0.0, 1.0)) * relax;
     }
     split = std::clamp(s.splitRatio, 0.0, 1.0);
+    delayTicks = uint64_t(std::llround(std::max(s.delay, 0.0) * frequency));
     for (int d = 0; d < 2; ++d) rate[d] = std::max(s.background[d], 0.0) / frequency;  // per tick
     x.resize(size_t(molecules));
     y.resize(x.size());
@@ -101,6 +102,7 @@ struct FcsSpecimen::State {
   uint64_t ticksPerStep = 1, stepped = 0;
   double dt = 0, brightness = 0, step = 0, halfZ = 0, inverseZ2 = 0, axialCutoff = 0;
   double toDark = 0, toBright = 0, split = 0.5;
+  uint64_t delayTicks = 0;  // of detector 2's molecule photons
   double rate[2] = {0, 0};
   double nextBackground[2] = {0, 0};  // ticks
   std::vector<double> x, y, z;
@@ -149,7 +151,8 @@ void FcsSpecimen::Step(bool lit) {
   s.scratch[1].clear();
   for (uint32_t k = 0; k < count; ++k) {
     const uint64_t t = start + 1 + uint64_t(s.photons.Uniform() * double(s.ticksPerStep));
-    s.scratch[s.photons.Uniform() < s.split ? 0 : 1].push_back(t);
+    if (s.photons.Uniform() < s.split) s.scratch[0].push_back(t);
+    else s.scratch[1].push_back(t + s.delayTicks);
   }
   for (int c = 0; c < 2; ++c) {
     std::sort(s.scratch[c].begin(), s.scratch[c].end());
@@ -194,10 +197,13 @@ double FcsSpecimen::ExpectedCurve(const FcsSample& p, double tau, int a, int b) 
     return all > 0 ? molecules / all : 0.0;
   };
   const double td = p.diffusionTime;
+  // Detector 2 lags by the delay: 1 with 2 sees the molecules' own lag tau
+  // - delay, 2 with 1 tau + delay; the terms are even in it.
+  const double lag = std::fabs(a == b ? tau : a == 1 ? tau - p.delay : tau + p.delay);
   double triplet = 1;
   if (p.tripletTime > 0 && p.tripletFraction > 0 && p.tripletFraction < 1)
-    triplet += p.tripletFraction / (1 - p.tripletFraction) * std::exp(-tau / p.tripletTime);
-  const double diffusion = 1 / ((1 + tau / td) * std::sqrt(1 + tau / (p.structure * p.structure * td)));
+    triplet += p.tripletFraction / (1 - p.tripletFraction) * std::exp(-lag / p.tripletTime);
+  const double diffusion = 1 / ((1 + lag / td) * std::sqrt(1 + lag / (p.structure * p.structure * td)));
   return 1 + share(a) * share(b) / p.meanNumber * triplet * diffusion;
 }
 

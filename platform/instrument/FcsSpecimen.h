@@ -28,6 +28,10 @@ struct FcsSample {
   double background[2] = {0, 0};  // photons per second of each detector
   double tripletFraction = 0;     // T: mean share of molecules in the dark state
   double tripletTime = 0;         // tau_T, seconds (0: no triplet)
+  // Detector 2 sees the molecules this much later than detector 1 (seconds),
+  // as a flow carries them from one focus to the other: the cross
+  // correlation of 1 with 2 peaks at this lag, that of 2 with 1 at none.
+  double delay = 0;
   uint64_t seed = 1;
 };
 
@@ -48,7 +52,8 @@ class FcsSpecimen {
   const FcsSample& Sample() const { return sample_; }
 
   // G(tau) of the correlation of detector a with detector b (1 or 2; a = b
-  // an auto-correlation), background and triplet included.
+  // an auto-correlation): <I_a(t) I_b(t + tau)> / (<I_a> <I_b>), background,
+  // triplet and delay included.
   static double ExpectedCurve(const FcsSample& sample, double tau, int a, int b);
 
  private:

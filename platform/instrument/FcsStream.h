@@ -42,9 +42,11 @@ class FcsStream {
     double lateralSigma = 1, axialSigma = 1;
   };
   // Where the unit's light meets detector 1's and detector 2's pinhole: the
-  // count rate peaks there (every photon passes) and halves about 12 steps
-  // aside in X or Y and 30 in Z. A stream with pinhole drives starts with them.
-  static constexpr PinholeSpot kUnitSpots[2] = {{253, 247, 104, 10, 25}, {246, 252, 97, 10, 25}};
+  // count rate peaks there (every photon passes) and halves about 30 steps
+  // aside in X, Y or Z, so that a coarse scan's positions over the whole
+  // drive (55 steps apart in X and Y) see the spot wherever it lies. A
+  // stream with pinhole drives starts with them.
+  static constexpr PinholeSpot kUnitSpots[2] = {{253, 247, 104, 25, 25}, {246, 252, 97, 25, 25}};
 
   // stagePosition tells where the stage stands (false: nowhere known),
   // pinholePosition where a detector's (0, 1) pinhole drives stand; with it

@@ -143,6 +143,9 @@ struct IApcProject : IUnknown {
   STDMETHOD(ConnectLegacyEvents)(IApcLegacyEvents* sink) PURE;
   // The project becomes the active one: the one the editor shows.
   STDMETHOD(Activate)() PURE;
+  // Whether its modules changed (edited, added, recorded into, a member
+  // deleted) since it was made, loaded or saved; the editor's text counts.
+  STDMETHOD(get_Changed)(VARIANT_BOOL* changed) PURE;
 
  protected:
   ~IApcProject() = default;

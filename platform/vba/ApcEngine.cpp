@@ -149,6 +149,8 @@ class Engine final : public IApc, public IApcEngine, public IApcLoopControl {
       if (editor_.Visible()) ShowEditor(true);
     };
     context_->forget = [this](engine::CApcProject* project) { editor_.Forget(project); };
+    context_->keepText = [this] { editor_.KeepText(); };
+    context_->printed = [this](const std::string& line) { editor_.Print(line); };
     component_ = new MessageComponent;
     component_->AddRef();
     own_ = new engine::CEngineModalState;
@@ -327,6 +329,8 @@ class Engine final : public IApc, public IApcEngine, public IApcLoopControl {
     context_->showEditor = nullptr;
     context_->activated = nullptr;
     context_->forget = nullptr;
+    context_->keepText = nullptr;
+    context_->printed = nullptr;
     editor_.Destroy();
     properties_.Destroy();
     Keep(hostPicture_, nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 // The common dialogs: open and save file, colour, font and print set-up.
 // Each goes through the UI service: headless (or scripted) the answer comes
-// from the script, on a desktop a real dialog is shown for files and colours.
+// from the script, on a desktop a real dialog is shown for files and colours
+// (for files the program's own dialog below, but for a choice of several).
 //
 // Script answers: result non-zero for OK; text is the chosen path (open,
 // save) or face (font); number is the filter index (files) or the height

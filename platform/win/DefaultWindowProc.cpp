@@ -140,6 +140,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetCursor(cursor);
       return TRUE;
     }
+    case WM_HELP:
+      if (IsChildWindow(hwnd)) return SendMessageA(GetAncestor(hwnd, GA_PARENT), message, wParam, lParam);
+      return TRUE;
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
       if (IsChildWindow(hwnd)) return SendMessageA(GetAncestor(hwnd, GA_PARENT), message, wParam, lParam);

@@ -123,6 +123,24 @@ bool DesktopClick(POINT screen, bool right) {
   return Delivered(x, before, 2);
 }
 
+bool DesktopWheel(POINT screen, int notches) {
+  XTest* x = Connection();
+  if (!x || !notches) return false;
+  // The pointer there first: its move is not one of the turns counted.
+  MoveTo(x, screen);
+  x->sync(x->display, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ProcessGuiEvents();
+  const unsigned before = NativeInputCount();
+  // Buttons 4 and 5 are the wheel turned away from and towards the user.
+  const unsigned button = notches > 0 ? 4 : 5;
+  for (int i = 0; i < std::abs(notches); ++i) {
+    x->fakeButton(x->display, button, 1, 0);
+    x->fakeButton(x->display, button, 0, 0);
+  }
+  return Delivered(x, before, static_cast<unsigned>(std::abs(notches)));
+}
+
 bool DesktopPointTo(POINT screen) {
   XTest* x = Connection();
   if (!x) return false;

@@ -20,6 +20,10 @@ bool DesktopInputAvailable();
 // A click (press and release) of the left or right button at a screen point.
 bool DesktopClick(POINT screen, bool right = false);
 
+// Turns of the mouse wheel over a screen point: notches away from the user
+// (up) when positive, towards the user when negative.
+bool DesktopWheel(POINT screen, int notches);
+
 // Moves the pointer to a screen point; true once a window of this process
 // has heard it there.
 bool DesktopPointTo(POINT screen);

@@ -10,6 +10,7 @@
 #include "platform/win/EditLayout.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowScrollBars.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::platform::win {
@@ -86,6 +87,24 @@ void KeepCaretVisible(HWND hwnd, EditState& state) {
 
 void SelectionMoved(HWND hwnd, EditState& state) {
   KeepCaretVisible(hwnd, state);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// The lines a multi-line field has and the number of them its client area shows.
+std::pair<int, int> LineCounts(HWND hwnd, const EditState& state) {
+  EditLayout layout(hwnd, state.font, Shown(hwnd, WindowText(hwnd)), ViewOf(hwnd, state));
+  RECT client;
+  GetClientRect(hwnd, &client);
+  const int page = std::max(1, static_cast<int>(client.bottom - client.top) / std::max(1, layout.LineHeight()));
+  return {static_cast<int>(layout.Lines().size()), page};
+}
+
+// Scrolls the view (the bar, the wheel): the caret stays where it is.
+void ScrollTo(HWND hwnd, EditState& state, int top) {
+  const auto [count, page] = LineCounts(hwnd, state);
+  top = std::max(0, std::min(top, count - page));
+  if (static_cast<size_t>(top) == state.topLine) return;
+  state.topLine = static_cast<size_t>(top);
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -271,7 +290,7 @@ void Key(HWND hwnd, EditState& state, WPARAM key) {
   const size_t size = text.size();
   const size_t lo = std::min({state.selStart, state.selEnd, size}), hi = std::min(std::max(state.selStart, state.selEnd), size);
   const size_t caret = std::min(state.selEnd, size);
-  if (key != VK_UP && key != VK_DOWN) state.goalX = -1;
+  if (key != VK_UP && key != VK_DOWN && key != VK_PRIOR && key != VK_NEXT) state.goalX = -1;
   if (ctrl) {
     switch (key) {
       case 'A': state.selStart = 0, state.selEnd = size, state.typing = false; SelectionMoved(hwnd, state); return;
@@ -314,6 +333,23 @@ void Key(HWND hwnd, EditState& state, WPARAM key) {
       state.goalX = goal;
       return;
     }
+    case VK_PRIOR:
+    case VK_NEXT: {
+      // A page up or down: the view and the caret move by the lines shown.
+      if (!(style & ES_MULTILINE)) return;
+      std::string shown = Shown(hwnd, text);
+      EditLayout layout(hwnd, state.font, shown, ViewOf(hwnd, state));
+      const int page = LineCounts(hwnd, state).second, last = static_cast<int>(layout.Lines().size()) - 1;
+      const int line = static_cast<int>(layout.LineOf(caret));
+      const int to = std::clamp(key == VK_PRIOR ? line - page : line + page, 0, last);
+      if (state.goalX < 0) state.goalX = layout.XOf(caret);
+      const int goal = state.goalX;
+      state.topLine = static_cast<size_t>(
+          std::clamp(static_cast<int>(state.topLine) + (key == VK_PRIOR ? -page : page), 0, std::max(0, last + 1 - page)));
+      MoveCaret(hwnd, state, layout.PositionOnLine(static_cast<size_t>(to), goal), shift);
+      state.goalX = goal;
+      return;
+    }
     case VK_DELETE:
       if (readOnly) return;
       if (shift) {  // Shift+Delete cuts
@@ -349,7 +385,7 @@ void Char(HWND hwnd, EditState& state, char c) {
     if ((style & ES_MULTILINE) && (style & ES_WANTRETURN)) Replace(hwnd, state, "\r\n", true);
     return;
   }
-  if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return;
+  if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return;
   if ((style & ES_NUMBER) && !std::isdigit(static_cast<unsigned char>(c))) {
     MessageBeep(0);
     return;
@@ -453,6 +489,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_PASTE: Paste(hwnd, state); return 0;
     case WM_CLEAR: Clear(hwnd, state); return 0;
+    case EM_GETFIRSTVISIBLELINE: return multiline ? static_cast<LRESULT>(state.topLine) : 0;
     case EM_GETLINECOUNT: return multiline ? static_cast<LRESULT>(Lines(WindowText(hwnd)).size()) : 1;
     case EM_LINEINDEX: {
       std::string text = WindowText(hwnd);
@@ -528,6 +565,16 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       }
       return 0;
     case WM_CAPTURECHANGED: state.dragging = false; return 0;
+    case WM_VSCROLL:
+      if (multiline) {
+        const auto [count, page] = LineCounts(hwnd, state);
+        ScrollTo(hwnd, state, TopRowAfter(wParam, static_cast<int>(state.topLine), page, count));
+      }
+      return 0;
+    case WM_MOUSEWHEEL:
+      // Three lines a notch, as the system's default has it.
+      if (multiline) ScrollTo(hwnd, state, static_cast<int>(state.topLine) - 3 * static_cast<short>(HIWORD(wParam)) / 120);
+      return 0;
     case WM_SIZE: KeepCaretVisible(hwnd, state); break;
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -542,6 +589,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       layout.Paint(hdc, std::min(state.selStart, state.selEnd), std::max(state.selStart, state.selEnd),
                    active || (Style(hwnd) & ES_NOHIDESEL), active, state.selEnd);
       SelectObject(hdc, old);
+      if (multiline) {
+        const auto [count, page] = LineCounts(hwnd, state);
+        ShowRowsOnBar(hwnd, static_cast<int>(state.topLine), page, count);
+      }
       EndPaint(hwnd, &ps);
       return 0;
     }

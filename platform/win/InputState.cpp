@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <deque>
+#include <map>
 #include <mutex>
 
 #include "platform/win/SystemMetrics.h"
@@ -20,6 +21,8 @@ POINT g_cursor{0, 0};
 BYTE g_keys[256] = {};
 // Releases posted but not yet taken from a queue, per key.
 int g_pendingUps[256] = {};
+// Keys pressed since GetAsyncKeyState last asked.
+bool g_pressedSince[256] = {};
 // Texts of a user's key-downs not yet taken, in order, and the one of the
 // key-down each thread took last.
 struct TypedText {
@@ -37,6 +40,8 @@ struct TakenText {
 thread_local TakenText t_taken;
 bool g_clipped = false;
 RECT g_clip{};
+// The threads that refuse input, with the number of refusals each holds.
+std::map<DWORD, int> g_refusing;
 
 // The point inside the confining rectangle (its right and bottom edges
 // excluded, as Windows keeps them); the lock is held.
@@ -121,7 +126,14 @@ SHORT GetKeyState(int virtualKey) {
   return static_cast<SHORT>(((state & 0x80) ? 0x8000 : 0) | (state & 1));
 }
 
-SHORT GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
+// The key as it is now, and (bit 0) whether it was pressed since the last
+// call asked: a press and release between two looks is not missed.
+SHORT GetAsyncKeyState(int virtualKey) {
+  std::lock_guard<std::mutex> guard(g_inputLock);
+  const bool pressed = g_pressedSince[virtualKey & 0xFF];
+  g_pressedSince[virtualKey & 0xFF] = false;
+  return static_cast<SHORT>(((g_keys[virtualKey & 0xFF] & 0x80) ? 0x8000 : 0) | (pressed ? 1 : 0));
+}
 
 namespace {
 std::atomic<unsigned> g_beeps{0};
@@ -147,6 +159,7 @@ void InjectMouse(UINT message, POINT screen, WPARAM keyFlags, HWND within) {
     set(VK_MBUTTON, keyFlags & MK_MBUTTON);
   }
   HWND target = within ? DeepestVisibleChild(within, screen) : WindowFromPoint(screen);
+  if (target && RefusesInput(target)) return;
   if (target) {
     WindowPtr window = PeekWindowObject(target);
     if (window && window->queue && window->queue->capture) target = window->queue->capture;
@@ -190,6 +203,7 @@ void InjectKey(UINT message, int virtualKey, HWND target, bool upWhenTaken) {
     BYTE& state = g_keys[virtualKey & 0xFF];
     int& pending = g_pendingUps[virtualKey & 0xFF];
     if (down && !(state & 0x80)) state ^= 1;  // toggle state flips on each press
+    if (down) g_pressedSince[virtualKey & 0xFF] = true;
     if (down) pending = 0;  // a newer press outlives earlier releases
     if (!down && upWhenTaken)
       ++pending;
@@ -202,6 +216,20 @@ void InjectKey(UINT message, int virtualKey, HWND target, bool upWhenTaken) {
     if (window && window->queue) target = window->queue->focus ? window->queue->focus : foreground;
   }
   if (!target) return;
+  if (RefusesInput(target)) {
+    // Dropped: the state is the user's at once, and the stroke's text goes.
+    std::lock_guard<std::mutex> guard(g_inputLock);
+    BYTE& state = g_keys[virtualKey & 0xFF];
+    state = down ? (state | 0x80) : (state & ~0x80);
+    g_pendingUps[virtualKey & 0xFF] = 0;
+    if (down)
+      for (auto it = g_typed.rbegin(); it != g_typed.rend(); ++it)
+        if (it->key == (virtualKey & 0xFF)) {
+          g_typed.erase(std::next(it).base());
+          break;
+        }
+    return;
+  }
   LPARAM flags = 1 | (down ? 0 : (static_cast<LPARAM>(3) << 30));
   PostMessageA(target, message, static_cast<WPARAM>(virtualKey), flags);
 }
@@ -236,6 +264,22 @@ void NoteMessageTaken(const MSG& message) {
   std::lock_guard<std::mutex> guard(g_inputLock);
   int& pending = g_pendingUps[message.wParam & 0xFF];
   if (pending > 0 && --pending == 0) g_keys[message.wParam & 0xFF] &= ~0x80;
+}
+
+InputRefused::InputRefused() : thread_(CurrentQueueThreadId()) {
+  std::lock_guard<std::mutex> guard(g_inputLock);
+  ++g_refusing[thread_];
+}
+
+InputRefused::~InputRefused() {
+  std::lock_guard<std::mutex> guard(g_inputLock);
+  if (--g_refusing[thread_] <= 0) g_refusing.erase(thread_);
+}
+
+bool RefusesInput(HWND window) {
+  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  std::lock_guard<std::mutex> guard(g_inputLock);
+  return thread && g_refusing.count(thread) > 0;
 }
 
 }  // namespace yrel::platform

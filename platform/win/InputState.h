@@ -38,6 +38,25 @@ void NoteTypedText(int virtualKey, const std::string& text);
 // when it has none (a key-down from elsewhere).
 bool TypedTextOf(const MSG& keyDown, std::string* text);
 
+// While one lives, the windows of the thread that made it take no user
+// input, as disabled windows take none: the display's clicks, keys and
+// wheel turns for them are dropped, not queued for when the thread is
+// free again (the key and button states still follow the user, so a key
+// held meanwhile reads as held). Windows of other threads are not touched.
+// For a thread that runs a long task between its turns of the display.
+class InputRefused {
+ public:
+  InputRefused();
+  ~InputRefused();
+  InputRefused(const InputRefused&) = delete;
+  InputRefused& operator=(const InputRefused&) = delete;
+
+ private:
+  DWORD thread_;
+};
+// Whether the window's thread refuses input now.
+bool RefusesInput(HWND window);
+
 // System beeps sounded by this process so far (MessageBeep).
 unsigned BeepCount();
 

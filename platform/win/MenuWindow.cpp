@@ -16,12 +16,12 @@ namespace yrel::platform::win {
 namespace {
 
 constexpr char kMenuClass[] = "#32768";
-constexpr int kBorder = 2;        // pixels of frame around the rows
+constexpr int kMenuBorder = 2;        // pixels of frame around the rows
 constexpr int kMenuRowHeight = 20;   // pixels of a row
-constexpr int kSeparatorHeight = 9;
-constexpr int kTextLeft = 20;     // room for the check mark
-constexpr int kRightMargin = 20;  // room for the sub-menu mark
-constexpr int kShortcutGap = 24;
+constexpr int kMenuSeparatorHeight = 9;
+constexpr int kMenuTextLeft = 20;     // room for the check mark
+constexpr int kMenuRightMargin = 20;  // room for the sub-menu mark
+constexpr int kMenuShortcutGap = 24;
 
 struct Row {
   UINT state = 0;
@@ -36,7 +36,7 @@ HFONT MenuFont() {
 
 std::vector<Row> RowsOf(HMENU menu) {
   std::vector<Row> rows;
-  int top = kBorder;
+  int top = kMenuBorder;
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
     Row row;
     row.state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
@@ -49,7 +49,7 @@ std::vector<Row> RowsOf(HMENU menu) {
       if (tab != std::string::npos) row.shortcut = s.substr(tab + 1);
     }
     row.top = top;
-    row.height = (row.state & MF_SEPARATOR) ? kSeparatorHeight : kMenuRowHeight;
+    row.height = (row.state & MF_SEPARATOR) ? kMenuSeparatorHeight : kMenuRowHeight;
     top += row.height;
     rows.push_back(row);
   }
@@ -73,8 +73,8 @@ SIZE SizeOf(HMENU menu) {
   }
   SelectObject(dc, old);
   DeleteDC(dc);
-  const int width = 2 * kBorder + kTextLeft + caption + (shortcut ? kShortcutGap + shortcut : 0) + kRightMargin;
-  const int height = 2 * kBorder + (rows.empty() ? kMenuRowHeight : rows.back().top + rows.back().height - kBorder);
+  const int width = 2 * kMenuBorder + kMenuTextLeft + caption + (shortcut ? kMenuShortcutGap + shortcut : 0) + kMenuRightMargin;
+  const int height = 2 * kMenuBorder + (rows.empty() ? kMenuRowHeight : rows.back().top + rows.back().height - kMenuBorder);
   return SIZE{std::max(width, 60), height};
 }
 
@@ -101,11 +101,11 @@ void Paint(HWND hwnd, HDC dc) {
   HGDIOBJ oldFont = SelectObject(dc, MenuFont());
   SetBkMode(dc, TRANSPARENT);
   for (const Row& row : RowsOf(MenuOfWindow(hwnd))) {
-    RECT cell{kBorder, row.top, client.right - kBorder, row.top + row.height};
+    RECT cell{kMenuBorder, row.top, client.right - kMenuBorder, row.top + row.height};
     if (row.state & MF_SEPARATOR) {
       const int y = row.top + row.height / 2 - 1;
-      Line(dc, kBorder + 1, y, client.right - kBorder - 1, y, GetSysColor(COLOR_BTNSHADOW));
-      Line(dc, kBorder + 1, y + 1, client.right - kBorder - 1, y + 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+      Line(dc, kMenuBorder + 1, y, client.right - kMenuBorder - 1, y, GetSysColor(COLOR_BTNSHADOW));
+      Line(dc, kMenuBorder + 1, y + 1, client.right - kMenuBorder - 1, y + 1, GetSysColor(COLOR_BTNHIGHLIGHT));
       continue;
     }
     const bool grey = row.state & (MF_GRAYED | MF_DISABLED);
@@ -113,7 +113,7 @@ void Paint(HWND hwnd, HDC dc) {
     if (lit) FillRect(dc, &cell, GetSysColorBrush(COLOR_HIGHLIGHT));
     const COLORREF ink = GetSysColor(grey ? COLOR_GRAYTEXT : lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
     SetTextColor(dc, ink);
-    RECT text{cell.left + kTextLeft, cell.top, cell.right - kRightMargin, cell.bottom};
+    RECT text{cell.left + kMenuTextLeft, cell.top, cell.right - kMenuRightMargin, cell.bottom};
     DrawTextA(dc, row.caption.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (!row.shortcut.empty()) DrawTextA(dc, row.shortcut.c_str(), -1, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     const int middle = cell.top + row.height / 2;

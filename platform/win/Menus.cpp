@@ -320,6 +320,9 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   UINT chosen = 0;
   if (!yrel::platform::IsHeadless() && yrel::platform::IsGuiThread()) {
     chosen = yrel::platform::win::RunPopupMenu(menu, POINT{x, y}, owner);
+  } else if (!yrel::platform::IsHeadless() && !yrel::platform::UiAnswerScripted()) {
+    // A worker's menu on a desktop: the user chooses in it on the main thread.
+    yrel::platform::RunOnUiThread([&] { chosen = yrel::platform::win::RunPopupMenu(menu, POINT{x, y}, owner); });
   } else {
     yrel::platform::UiCall call;
     call.kind = yrel::platform::UiKind::Menu;

@@ -7,6 +7,7 @@
 #include "platform/base/WaitableObject.h"
 #include "platform/win/InputState.h"
 #include "platform/win/ThreadQueue.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/TimerClock.h"
 #include "platform/win/WindowObject.h"
 #include "platform/win/qt/GuiApplication.h"
@@ -328,6 +329,13 @@ BOOL WaitMessage() {
 
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  // F1 asks the window with the keyboard for help; its default procedure
+  // passes the request on to its parent.
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1 && msg->hwnd && IsWindow(msg->hwnd)) {
+    HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, GetDlgCtrlID(msg->hwnd), msg->hwnd, 0, msg->pt};
+    SendMessageA(msg->hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    return TRUE;
+  }
   UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
   std::shared_ptr<ThreadQueue> queue = CurrentQueue();
   // A user's stroke types what the display's layout gave it.

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
@@ -99,10 +100,15 @@ class NativeWindow : public QWidget {
     font.setPixelSize(12);
     return font;
   }
-  static QString Caption(HMENU menu, int item) {
+  // The item's text before its tab, as the menu holds it ("&File").
+  static QString MnemonicCaption(HMENU menu, int item) {
     char text[256] = {};
     GetMenuStringA(menu, static_cast<UINT>(item), text, sizeof(text), MF_BYPOSITION);
-    QString caption = QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0);
+    return QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0);
+  }
+  // The same as it reads ("File").
+  static QString Caption(HMENU menu, int item) {
+    QString caption = MnemonicCaption(menu, item);
     caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
     caption.replace(QChar(1), QLatin1Char('&'));
     return caption;
@@ -135,7 +141,7 @@ class NativeWindow : public QWidget {
   }
 
   // The bar's items side by side, as Windows draws them: grey strip, black
-  // text (grey when disabled), the mnemonic's ampersand dropped; the item
+  // text (grey when disabled), the mnemonic's letter underlined; the item
   // the menu mode highlights in the highlight colours.
   void PaintMenuBar(QPainter& painter) {
     painter.fillRect(0, 0, width(), menuHeight_, QColor(0xF0, 0xF0, 0xF0));
@@ -152,7 +158,7 @@ class NativeWindow : public QWidget {
         if (!(state & (MF_GRAYED | MF_DISABLED))) ink = QColor(GetRValue(text), GetGValue(text), GetBValue(text));
       }
       painter.setPen(ink);
-      painter.drawText(cell, Qt::AlignCenter, Caption(menu, i));
+      painter.drawText(cell, Qt::AlignCenter | Qt::TextShowMnemonic, MnemonicCaption(menu, i));
     }
   }
 
@@ -208,6 +214,18 @@ class NativeWindow : public QWidget {
     Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK);
   }
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
+  // A turn of the wheel goes to the window under the pointer, 120 a notch.
+  void wheelEvent(QWheelEvent* e) override {
+    ++g_inputEvents;
+    const int delta = e->angleDelta().y();
+    if (!delta) return;
+    POINT p{static_cast<LONG>(e->position().x()), static_cast<LONG>(e->position().y()) - menuHeight_};
+    ClientToScreen(hwnd_, &p);
+    WPARAM keys = (e->buttons() & Qt::LeftButton ? MK_LBUTTON : 0) | (e->buttons() & Qt::RightButton ? MK_RBUTTON : 0) |
+                  (e->modifiers() & Qt::ControlModifier ? MK_CONTROL : 0) |
+                  (e->modifiers() & Qt::ShiftModifier ? MK_SHIFT : 0);
+    InjectMouse(WM_MOUSEWHEEL, p, MAKEWPARAM(keys, static_cast<WORD>(static_cast<short>(delta))), hwnd_);
+  }
 
   void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
   void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
@@ -268,7 +286,8 @@ class NativeWindow : public QWidget {
     std::string typed;
     for (char c : e->text().toUtf8()) {
       unsigned char u = static_cast<unsigned char>(c);
-      if (ctrl && u >= 0x20) continue;
+      // The display types DEL for the Delete key, which types nothing here.
+      if (u == 0x7F || (ctrl && u >= 0x20)) continue;
       if (u >= 0x20 || c == '\b' || c == '\r' || c == '\t' || c == 0x1B || (ctrl && u > 0)) typed += c;
     }
     if (vk) {
@@ -286,6 +305,9 @@ class NativeWindow : public QWidget {
   // under the point hears it (hidden windows take none).
   void Mouse(QMouseEvent* e, UINT message) {
     ++g_inputEvents;
+    // Its thread is busy and takes no input: the press does nothing, not
+    // even a menu of its bar.
+    if (RefusesInput(hwnd_)) return;
     if (e->position().y() < menuHeight_ && !GetCapture()) {
       // A quick second press (which Qt gives as a double click) is a press too.
       if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) MenuBarPress(e->position().toPoint());

@@ -1,5 +1,7 @@
 #include "platform/win/PrintDialogHost.h"
 
+#include "platform/win/PrintDialogAnswer.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -285,6 +287,24 @@ BOOL RunPrintDialog(LPPRINTDLGA pd, DWORD& error) {
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
   if (IsWindow(dialog)) DestroyWindow(dialog);
   return host.result;
+}
+
+UiAnswer AnswerWithPrintDialog(const UiCall& call) {
+  UiAnswer answer;
+  answer.result = 0;
+  PRINTDLGA pd{};
+  pd.lStructSize = sizeof(pd);
+  pd.hwndOwner = call.owner;
+  pd.Flags = call.style & ~(PD_RETURNDC | PD_RETURNDEFAULT | PD_PRINTSETUP);
+  pd.nCopies = 1;
+  if (PrintDlgA(&pd)) {
+    answer.text = PrinterOutput(pd.hDevNames);
+    answer.number = pd.nCopies;
+    answer.result = answer.text.empty() ? 0 : IDOK;
+  }
+  if (pd.hDevMode) GlobalFree(pd.hDevMode);
+  if (pd.hDevNames) GlobalFree(pd.hDevNames);
+  return answer;
 }
 
 }  // namespace yrel::platform::win

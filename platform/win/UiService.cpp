@@ -13,7 +13,9 @@
 #include <mutex>
 
 #include "platform/win/DesktopInput.h"
+#include "platform/win/InputBoxWindow.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/PrintDialogAnswer.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/qt/GuiApplication.h"
@@ -145,6 +147,11 @@ UiAnswer AnswerOnMainThread(UiCall call) {
     } else if (!IsHeadless() && (call.kind == UiKind::OpenFile || call.kind == UiKind::SaveFile ||
                                  call.kind == UiKind::ChooseColor)) {
       answer = ShowQtDialog(call);
+    } else if (!IsHeadless() && call.kind == UiKind::PrintSetup) {
+      answer = win::AnswerWithPrintDialog(call);
+    } else if (!IsHeadless() && call.kind == UiKind::Dialog && !call.window) {
+      // A question for a text (an input box): the user answers it in a window.
+      answer.result = win::RunInputBoxWindow(call.owner, call.text, call.caption, call.initial, &answer.text) ? IDOK : 0;
     } else {
       answer.result = call.kind == UiKind::Box ? DefaultMessageBoxAnswer(call.style) : 0;
       std::fprintf(stderr, "ui: unscripted %s \"%s\" answered %d\n",

@@ -1,8 +1,9 @@
 #pragma once
 // The process's one UI service: every message box and common dialog goes
-// through it. On a desktop it shows a real box; headless (and whenever a
-// script is installed) it records the call and answers it from the script,
-// so that no test and no boot ever blocks on a box.
+// through it. On a desktop it shows a real box (a question for a text as a
+// window of the program, InputBoxWindow.h); headless (and
+// whenever a script is installed) it records the call and answers it from
+// the script, so that no test and no boot ever blocks on a box.
 //
 // Threads: calls from any thread; the answer is always given on the main
 // thread, in its message loop, and a worker asking waits for it. The
@@ -25,6 +26,7 @@ struct UiCall {
   std::string text;     // message text, or the filter of a file dialog
   std::string caption;  // title
   std::string path;     // a file dialog's starting file or folder (POSIX; empty: the current folder)
+  std::string initial;  // a question for a text without a window: the text proposed
   UINT style = 0;       // message-box style, or the dialog's flags
   bool fromMainThread = true;
   bool scripted = false;  // answered from the script (else by the default)

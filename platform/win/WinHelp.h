@@ -1,7 +1,8 @@
 #pragma once
 // The help program. There are no help files here: a request is recorded
-// (the file and the command) and accepted. Threads: any; the record is
-// guarded inside.
+// (the file and the command) and accepted; on a desktop a box tells the
+// user that the file is not installed. Threads: any; the record is guarded
+// inside.
 #include <string>
 #include <vector>
 

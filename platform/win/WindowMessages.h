@@ -211,6 +211,17 @@
 #define MAKELPARAM(lo, hi) (static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))))
 #define MAKELRESULT(lo, hi) (static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(lo, hi))))
 
+// What WM_HELP (lParam) tells of the window help is asked for in.
+#define HELPINFO_WINDOW 0x0001
+typedef struct tagHELPINFO {
+  UINT cbSize;
+  int iContextType;
+  int iCtrlId;
+  HANDLE hItemHandle;
+  DWORD_PTR dwContextId;
+  POINT MousePos;
+} HELPINFO, *LPHELPINFO;
+
 typedef struct tagMSG {
   HWND hwnd;
   UINT message;

@@ -10,6 +10,8 @@
 #include "automation/host/MainFrame.h"
 #include "automation/core/EventRoute.h"
 #include "automation/tools/Tools.h"
+#include "automation/tools/ProgramOptions.h"
+#include "platform/base/PathLayer.h"
 #include "interfaces/automation/IVobrinApp.h"
 #include "interfaces/automation/Kqv7VbaEnums.h"
 
@@ -352,6 +354,86 @@ TEST_F(MacroCommands, TheLoadDialogLoadsTheChosenFileACancelIsNoFailureAndTheLas
   SysFreeString(put);
   EXPECT_EQ(lastPath(), other);
   doc = app->Projects().front();
+}
+
+}  // namespace macro_commands
+
+namespace macro_commands {
+
+std::string ControlText(HWND control) {
+  const int length = GetWindowTextLengthA(control);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  GetWindowTextA(control, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+constexpr int kEditorText = 2, kEditorError = 3, kEditorImmediate = 7;
+
+// What the editor shows runs, changed and not yet saved, and its
+// Debug.Print lines show in the Immediate pane; the change marks the
+// project, so that closing it asks, and Yes writes the change; the error
+// line says a save failed only until one succeeds.
+TEST_F(MacroCommands, TheEditorsTextRunsItsPrintsShowAndAnUnsavedEditIsAskedForAtUnload) {
+  const std::string path = File("edited.qvb");
+  ASSERT_TRUE(SaveAs(doc, path));
+  EXPECT_FALSE(doc->IsModified());
+  ASSERT_EQ(doc->EditMacro("Module1.Count"), S_OK);
+  HWND text = EditorButton(kEditorText), immediate = EditorButton(kEditorImmediate), error = EditorButton(kEditorError);
+  ASSERT_TRUE(text && immediate && error);
+  SetWindowTextA(text, "Sub Count()\r\n  Debug.Print \"edited\"\r\nEnd Sub\r\n");
+  EXPECT_EQ(doc->RunNow("Module1.Count"), S_OK);
+  EXPECT_EQ(ControlText(immediate), "edited\r\n") << "the text shown ran, not the one saved";
+  EXPECT_TRUE(doc->IsModified()) << "the edit taken by the run changed the project";
+
+  // The editor's Save: failing (a folder that is not there), then done; the line follows.
+  doc->SetPathName((dir / "gone" / "edited.qvb").string().c_str(), FALSE);
+  SendMessageA(EditorButton(kEditorSave), BM_CLICK, 0, 0);
+  Pump();
+  EXPECT_EQ(ControlText(error), "The project was not saved.");
+  doc->SetPathName(path.c_str(), FALSE);
+  SendMessageA(EditorButton(kEditorSave), BM_CLICK, 0, 0);
+  Pump();
+  EXPECT_EQ(ControlText(error), "");
+  EXPECT_FALSE(doc->IsModified());
+
+  // Changed again in the editor and closed: the question, Yes, the file has it.
+  SetWindowTextA(text, "Sub Count()\r\n  Debug.Print \"asked\"\r\nEnd Sub\r\n");
+  EXPECT_EQ(doc->RunNow("Module1.Count"), S_OK);
+  yrel::platform::TakeUiCalls();
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDYES}});
+  app->ProjectUnLoad("edited.qvb");
+  yrel::platform::AnswerEveryCall(IDOK);
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0].text, "Save this project:\nedited.qvb");
+  ASSERT_TRUE(app->Projects().empty());
+  doc = Load(path);
+  ASSERT_TRUE(doc);
+  SendMessageA(immediate, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+  yrel::vba::TakeMacroLog();
+  EXPECT_EQ(doc->RunNow("Module1.Count"), S_OK);
+  EXPECT_EQ(yrel::vba::TakeMacroLog(), (Lines{"asked"}));
+}
+
+// Save As of a project never saved starts in the program folder's Data
+// with the title and one extension, also after a save that failed renamed
+// the project to the file it named.
+TEST_F(MacroCommands, SaveAsOfANewProjectStartsInTheDataFolderWithOneExtension) {
+  app->GetProgramOptions()->SetProjectFilePath("");
+  const std::string title = static_cast<LPCSTR>(doc->GetTitle());
+  yrel::platform::TakeUiCalls();
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{0}});
+  EXPECT_FALSE(doc->SaveAs());
+  doc->SetTitle("Macros.qvb");
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{0}});
+  EXPECT_FALSE(doc->SaveAs());
+  yrel::platform::AnswerEveryCall(IDOK);
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  std::string data;
+  ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\Data", data));
+  EXPECT_EQ(calls[0].path, data + "/" + title + ".qvb");
+  EXPECT_EQ(calls[1].path, data + "/Macros.qvb");
 }
 
 }  // namespace macro_commands

@@ -9,6 +9,8 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "fcs/display/testing/FakeCorvisto.h"
 #include "automation/tools/AOTFSelectDlg.h"
 #include "automation/tools/SpectraDialog.h"
+#include "automation/tools/StageCldDlg.h"
 #include "automation/tools/StageControlDialog.h"
 #include "automation/tools/TilescanCldDlg.h"
 #include "platform/dao/DaoDatabase.h"
@@ -457,6 +460,28 @@ TEST_F(RootData, TheStageControlWindowHoldsTheStageAndTileScanPanels) {
   ASSERT_TRUE(window);
   EXPECT_EQ(window->GetStagePanel() != nullptr, stage) << "the panels come with a stage called Stage";
   ASSERT_EQ(window->GetTilescanPanel() != nullptr, stage);
+  if (CStageCldDlg* panel = window->GetStagePanel()) {
+    // "Current Pos:" has the stage's position beside it, and follows a move.
+    const auto position = [&] {
+      char text[64] = {};
+      GetDlgItemTextA(panel->m_hWnd, IDC_STAGE_POSITION, text, sizeof text);
+      return std::string(text);
+    };
+    double x = -1, y = -1;
+    stages.ReadPosition(&x, &y);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "X %.1f  Y %.1f \xC2\xB5m", x, y);
+    EXPECT_EQ(position(), expected);
+    stages.MoveToPosition(x + 120.0, y - 35.5);
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); stages.IsBusy();) {
+      ASSERT_LT(std::chrono::steady_clock::now(), end) << "the stage did not stand still";
+      Pump();
+    }
+    SendMessageA(panel->m_hWnd, WM_TIMER, CStageCldDlg::kPositionTimer, 0);
+    std::snprintf(expected, sizeof expected, "X %.1f  Y %.1f \xC2\xB5m", x + 120.0, y - 35.5);
+    EXPECT_EQ(position(), expected) << "after a move";
+    stages.MoveToPosition(x, y);
+  }
   if (CTilescanCldDlg* tiles = window->GetTilescanPanel()) {
     EXPECT_EQ(tiles->GetTilesX(), 1);
     EXPECT_EQ(GetDlgItemInt(tiles->m_hWnd, IDC_TILES_Y, nullptr, FALSE), 1u);

@@ -578,6 +578,97 @@ TEST_F(StoredConfigurations, MarkerAndTimerSettingsGoByTheDefaultNames) {
                                                "Configuration to load must exist :\nNothing"}));
 }
 
+// Sets a track's one detector (the others off), its detectors' gain and its
+// lines: the line of index `lit` at `power` percent, the others off at other powers.
+void PrepareTrack(CKqvInterface* kqv, CDarvoTrack& t, const char* detector, double gain, LONG lit, double power) {
+  for (LONG n = 1; n <= 26; ++n) {
+    const CString name = CTools::MakeChannelName(n);
+    if (name.IsEmpty() || !t.DetectionChannelExists(name)) continue;
+    CDarvoDetectionChannel c;
+    if (!c.Attach(kqv, t.GetDetectionChannelByName(name), &t)) continue;
+    const bool wanted = name.str() == detector;
+    if ((c.GetAcquire() != 0) != wanted) {
+      c.Detach();
+      t.SwitchDetectionChannel(n, wanted ? -1 : 0, 0x00FF00, 8);
+    }
+  }
+  for (LONG i = 0; i < t.GetDetectionChannelCount(); ++i) {
+    CDarvoDetectionChannel c;
+    if (c.Attach(kqv, t.GetDetectionChannelByIndex(i), &t) && c.GetAcquire()) c.SetDetectorGainFirstImage(gain);
+  }
+  for (LONG i = 0; i < t.GetIlluminationChannelCount(); ++i) {
+    CDarvoIlluminationChannel l;
+    if (!l.Attach(kqv, t.GetIlluminationChannelByIndex(i))) continue;
+    l.SetPower(i == lit ? power : power + 1.0 + i);
+    l.SetAcquire(i == lit ? -1 : 0);
+  }
+}
+
+TEST_F(StoredConfigurations, TheLastSessionComesBackTrackByTrackWhateverTheLoadOptionsSay) {
+  LONG order = -1;
+  ASSERT_TRUE(Current().AddTrack("Track2", &order));
+  CDarvoTrack first, second;
+  ASSERT_TRUE(Track("Track", first));
+  ASSERT_TRUE(Track("Track2", second));
+  PrepareTrack(kqv, first, "Ch1", 250.0, 1, 10.0);
+  PrepareTrack(kqv, second, "Ch2", 300.0, 2, 20.0);
+  Current().SetSamplesPerLine(256);
+  Current().SetLinesPerFrame(256);
+  Current().SetScanMode("Stack");
+  Current().SetFramesPerStack(10);
+  Current().SetFrameSpacing(0.75);
+  Current().SetZoomX(2.5);
+  auto tracks = [&] {
+    std::map<std::string, Snapshot> all;
+    for (LONG i = 0; i < Current().GetTrackCount(); ++i) {
+      CDarvoTrack t;
+      if (!t.Attach(kqv, Current().GetTrackByIndex(i))) continue;
+      Snapshot v = Values(t);
+      v["Acquire"] = std::to_string(t.GetAcquire() != 0);
+      v["Order"] = std::to_string(t.GetMultiplexOrder());
+      all[t.GetName().str()] = v;
+    }
+    return all;
+  };
+  const auto left = tracks();
+  ASSERT_EQ(Diff(left.at("Track"), left.at("Track2")).empty(), false);
+  ASSERT_TRUE(Tools().KeepLastSession());
+  EXPECT_FALSE(CTools::RegExistKey(CTools::GetRecordConfigurationKey() + "\\LastSession"))
+      << "the last session is no configuration of the user's";
+  // A load of a configuration would keep the default's frame, gains and lines.
+  for (auto setter : {&COptions::SetConfigLoadZoom, &COptions::SetConfigLoadFrameSize,
+                      &COptions::SetConfigLoadDetectorGainAndOffset, &COptions::SetConfigLoadPinholeDiameter,
+                      &COptions::SetConfigLoadSpeed, &COptions::SetConfigLoadAverage})
+    (Options().*setter)(0);
+  // The next session: the default recording, then the last one.
+  ASSERT_TRUE(Tools().ResetRecordData());
+  ASSERT_TRUE(Tools().RestoreLastSession());
+  EXPECT_EQ(Current().GetSamplesPerLine(), 256);
+  EXPECT_EQ(Current().GetLinesPerFrame(), 256);
+  EXPECT_EQ(Current().GetScanMode().str(), "Stack");
+  EXPECT_EQ(Current().GetFramesPerStack(), 10);
+  EXPECT_DOUBLE_EQ(Current().GetFrameSpacing(), 0.75);
+  EXPECT_DOUBLE_EQ(Current().GetZoomX(), 2.5);
+  const auto back = tracks();
+  for (const char* name : {"Track", "Track2"}) {
+    ASSERT_TRUE(back.count(name)) << name;
+    EXPECT_EQ(Diff(left.at(name), back.at(name)), "") << name;
+  }
+  // A start-up configuration the user chose comes first.
+  CDarvoTrack start;
+  ASSERT_TRUE(Track("Track", start));
+  ASSERT_TRUE(Tools().SaveConfigurationSetting(&start, "Start"));
+  Options().SetStartupConfiguration("Start");
+  ASSERT_TRUE(Tools().ResetRecordData());
+  EXPECT_FALSE(Tools().RestoreLastSession());
+  EXPECT_EQ(Current().GetSamplesPerLine(), 512) << "the default recording stays";
+  Options().SetStartupConfiguration("None");
+  for (auto setter : {&COptions::SetConfigLoadZoom, &COptions::SetConfigLoadFrameSize,
+                      &COptions::SetConfigLoadDetectorGainAndOffset, &COptions::SetConfigLoadPinholeDiameter,
+                      &COptions::SetConfigLoadSpeed, &COptions::SetConfigLoadAverage})
+    (Options().*setter)(-1);
+}
+
 TEST_F(StoredConfigurations, TheStartUpConfigurationIsLoadedIntoTheFirstTrack) {
   CDarvoTrack track;
   ASSERT_TRUE(Track("Track", track));

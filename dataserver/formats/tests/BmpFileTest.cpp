@@ -92,6 +92,84 @@ TEST_F(BmpFile, DamagedHeadersAreRefusedByReaderAndInformation) {
   EXPECT_EQ(ReadBmpFile(back, folder.File("missing.bmp").c_str(), nullptr, nullptr), 0);
 }
 
+// A .bmp file of run-length rows: the headers, a table of 2^bits grey
+// colours and the coded bytes; the image-size field as given.
+Bytes RunLengthFile(uint32_t compression, uint16_t bits, int32_t width, int32_t height, const Bytes& coded,
+                    uint32_t sizeField) {
+  const uint32_t colors = 1u << bits, offBits = 14 + 40 + 4 * colors;
+  Bytes f(offBits, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) f[at + k] = static_cast<uint8_t>(v >> (8 * k));
+  };
+  f[0] = 'B', f[1] = 'M';
+  put32(2, offBits + static_cast<uint32_t>(coded.size()));
+  put32(10, offBits);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(width));
+  put32(22, static_cast<uint32_t>(height));
+  f[26] = 1;
+  f[28] = static_cast<uint8_t>(bits);
+  put32(30, compression);
+  put32(34, sizeField);
+  for (uint32_t k = 0; k < colors; ++k) f[54 + 4 * k] = f[55 + 4 * k] = f[56 + 4 * k] = static_cast<uint8_t>(k);
+  f.insert(f.end(), coded.begin(), coded.end());
+  return f;
+}
+
+// A picture with a side past the program's images, or coded rows the file
+// does not hold, is refused by the reader and the information query before
+// a pixel is decoded (the fuzzer's 244-byte file claimed 536,870,917 x 3
+// pixels and 138 coded bytes of the 126 it has). At the limit, and with an
+// image size of 0 (the coded rows run to the end of the file), run-length
+// pictures read and decode.
+TEST_F(BmpFile, PicturesTooLargeToHoldOrCodedPastTheFileAreRefusedAtOnce) {
+  const Bytes ends = {2, 5, 0, 0, 3, 6, 0, 1};  // a run, end of line, a run, end of picture
+  const Bytes filler(126, 0x91);
+  const struct {
+    const char* name;
+    Bytes file;
+    bool header, read;  // the information query's and the reader's answers
+  } cases[] = {
+      {"the fuzzer's run-length picture 536870917 wide", RunLengthFile(2, 4, 0x20000005, 3, filler, 138), false,
+       false},
+      {"a run-length picture one sample wider than the limit", RunLengthFile(1, 8, 32769, 2, ends, 8), false, false},
+      {"a run-length picture one line higher than the limit", RunLengthFile(1, 8, 4, 32769, ends, 8), false, false},
+      {"coded rows past the end of the file", RunLengthFile(1, 8, 4, 2, ends, 9), true, false},
+      {"a run-length picture at the limit", RunLengthFile(1, 8, 32768, 2, ends, 8), true, true},
+      {"an image size of 0", RunLengthFile(2, 4, 6, 2, ends, 0), true, true},
+  };
+  const std::string path = folder.File("coded.bmp");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(path, c.file);
+    DibPtr dib;
+    LONG width = 0, height = 0;
+    int bits = 0;
+    EXPECT_EQ(CBmpFileFormat().GetBitmapInfo(path.c_str(), &width, &height, &bits), c.header);
+    ASSERT_EQ(ReadBmpFile(dib, path.c_str(), nullptr, nullptr), c.read ? 1 : 0);
+    EXPECT_EQ(static_cast<bool>(dib), c.read);
+    if (!c.read) continue;
+    EXPECT_EQ(GetDibImageBytes(dib.get()), c.file.size() - (14 + 40 + 4 * (1u << bits))) << "the coded rows kept";
+    DibPtr plain = DecodeRleDib(dib.get());
+    ASSERT_TRUE(plain);
+    const BITMAPINFOHEADER* h = DibHeader(plain.get());
+    EXPECT_EQ(h->biWidth, width);
+    EXPECT_EQ(h->biHeight, height);
+    uint64_t stride = 0;
+    ASSERT_TRUE(DibRowStride(h->biWidth, h->biBitCount, stride));
+    const BYTE* rows = GetDibBits(plain.get());
+    // Row 0 starts with two samples 5, row 1 with three samples 6.
+    if (bits == 8) {
+      EXPECT_EQ(Bytes(rows, rows + 3), (Bytes{5, 5, 0}));
+      EXPECT_EQ(Bytes(rows + stride, rows + stride + 4), (Bytes{6, 6, 6, 0}));
+    } else {
+      EXPECT_EQ(rows[0], 0x05);
+      EXPECT_EQ(rows[stride], 0x06);
+      EXPECT_EQ(rows[stride + 1], 0x00);
+    }
+  }
+}
+
 TEST_F(BmpFile, TheOlderHeaderIsReadWithItsColoursWidenedToFourBytes) {
   // 12-byte header, 8 bits, 2 x 2 pixels, 256 three-byte colours.
   Bytes f = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 2, 0, 2, 0, 1, 0, 8, 0};

@@ -296,6 +296,31 @@ TEST_F(GifFormat, AFileWithoutAnImageGivesNoPictureWhateverScreenItDeclares) {
   EXPECT_EQ(GetDibColors(dib.get())[2].rgbRed, 20);
 }
 
+// A screen with a side longer than the program's images is refused by the
+// reader and the information query before anything is made for it (the
+// fuzzer's 143-byte file declared 37265 x 37265 and kept the reader busy
+// for 36 s); at the limit the screen is made.
+TEST_F(GifFormat, AScreenTooLargeToHoldIsRefusedAtOnce) {
+  const struct {
+    uint16_t width, height;
+    bool read;
+  } cases[] = {{32769, 2, false}, {2, 32769, false}, {37265, 37265, false}, {32768, 1, true}};
+  const std::string path = folder.File("screen.gif");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    WriteBytes(path, Gif89(c.width, c.height, 0, Frame(0, 0, 1, 1, 1)));
+    LONG w = 0, h = 0;
+    int bits = 0;
+    EXPECT_EQ(gif.GetBitmapInfo(path.c_str(), &w, &h, &bits), c.read);
+    DibPtr dib;
+    EXPECT_EQ(gif.ReadBitmap(dib, path.c_str(), nullptr, nullptr), c.read ? 1 : 0);
+    if (!c.read) continue;
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(DibHeader(dib.get())->biWidth, c.width);
+    EXPECT_EQ(GetDibBits(dib.get())[0], 0x80) << "the frame's pixel of index 1";
+  }
+}
+
 TEST_F(GifFormat, TruncatedAndBitFlippedFilesFailCleanly) {
   const std::string good = folder.File("good.gif");
   ASSERT_EQ(gif.WriteBitmap(good.c_str(), MakeDib24(61, 33).get(), nullptr), 1);

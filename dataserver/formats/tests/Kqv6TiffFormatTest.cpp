@@ -232,7 +232,9 @@ TEST_F(Kqv6, OtherTiffsAreNotOfThisLayout) {
   CExportSettings settings;
   ASSERT_EQ(chunky.ExportImage(store.get(), cut.c_str(), nullptr, &settings, nullptr), 1);
   Bytes bytes = ReadBytes(cut);
-  bytes.resize(bytes.size() - 10);
+  // Cut inside the picture's pixels (the thumbnail page follows them).
+  const uint32_t pixels = GetLe32(bytes, static_cast<uint32_t>(IfdEntry(bytes, GetLe32(bytes, 4), 273) - bytes.data() + 8));
+  bytes.resize(pixels + 30 * 20 * 3 - 10);
   WriteBytes(cut, bytes);
   Import(cut, false, 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{cut + "\nUnable to import this TIFF file."});

@@ -6,29 +6,14 @@
 #include <random>
 
 #include "RasterSupport.h"
+#include "TiffSupport.h"
 #include "dataserver/formats/TiffFileFormat.h"
 
 using namespace raster_test;
+using Quiet = tiff_test::QuietTiff;
+using tiff_test::RunCommand;
 
 namespace {
-
-struct Quiet {
-  Quiet() : errors(TIFFSetErrorHandler(nullptr)), warnings(TIFFSetWarningHandler(nullptr)) {}
-  ~Quiet() {
-    TIFFSetErrorHandler(errors);
-    TIFFSetWarningHandler(warnings);
-  }
-  TIFFErrorHandler errors, warnings;
-};
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  char buffer[512];
-  while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  if (pipe) pclose(pipe);
-  return out;
-}
 
 // A file made by libtiff directly: `tags` sets the fields, rows come from `row`.
 void MakeTiff(const std::string& path, uint32_t width, uint32_t height, const std::function<void(TIFF*)>& tags,

@@ -1,6 +1,7 @@
 #include "dataserver/foundation/PathName.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "platform/base/Directory.h"
 #include "platform/base/ErrorMode.h"
 #include "platform/base/FileApi.h"
+#include "platform/base/PathLayer.h"
+#include "dataserver/foundation/TextBuffer.h"
 
 using yrel::platform::TakeUiCalls;
 
@@ -167,4 +170,29 @@ TEST(FolderTree, EnteringIsCheckedWithoutChangingTheCurrentDirectory) {
   EXPECT_EQ(SetCurrentDirectoryPath(""), 0);
   EXPECT_FALSE(ChangeDirectoryPath("D:\\"));
   EXPECT_EQ(CurrentDirectory(), before);
+}
+
+// The image files' dialogs start in a folder that is there: the start-in
+// folder's IMAGES, else the program folder's Data, else the program folder,
+// each named in the system's data form with backslashes only.
+TEST(DefaultImageFolder, IsTheStartInFoldersImagesElseTheProgramFoldersDataElseTheProgramFolder) {
+  yrel::testing::RemovedAtEnd removed{"C:\\Data", "C:\\startin"};
+  ASSERT_TRUE(CreateFolderTree("C:\\startin\\"));
+  std::string startIn;
+  ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\startin", startIn));
+  const std::string before = CurrentDirectory();
+  ASSERT_EQ(chdir(startIn.c_str()), 0);  // the program started in that folder
+  struct Step {
+    const char* made;  // the folder made before the step (null: none)
+    const char* folder;
+  } steps[] = {{nullptr, "C:\\"}, {"C:\\Data\\", "C:\\Data"}, {"C:\\startin\\IMAGES\\", "C:\\startin\\IMAGES"}};
+  for (const Step& step : steps) {
+    if (step.made) ASSERT_TRUE(CreateFolderTree(step.made));
+    char* folder = GetDefaultImageFolder();
+    ASSERT_NE(folder, nullptr);
+    EXPECT_STREQ(folder, step.folder);
+    EXPECT_TRUE(CanEnterFolder(folder)) << folder;
+    StrFree(&folder);
+  }
+  EXPECT_EQ(chdir(before.c_str()), 0);
 }

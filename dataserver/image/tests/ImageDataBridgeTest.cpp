@@ -328,14 +328,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanFillTest,
 // While a worker fills lines through the bridge as fast as it can, readers on
 // two other threads check that every line they are given is whole: all its
 // bytes from one fill. A reader let in while a line is being written sees two
-// fills in it.
+// fills in it. The fill starts once both readers read, and goes on until each
+// has checked lines during it, however the threads are scheduled: a reader
+// waiting for the image's lock tries it about once a millisecond, and the
+// fill takes it back at once, so the readers are let in between two lines
+// only now and then (a fill that shut them out for a thousand times its
+// length, seconds, fails).
 TEST_F(BridgeTest, ReadersDuringAFastFillOnlyEverSeeWholeLines) {
-  constexpr int kLines = 8, kSamples = 4096, kFills = 60000;
+  constexpr int kLines = 8, kSamples = 4096, kFills = 60000, kMostFills = 1000 * kFills, kChecksEach = 5;
   Allocate(1, kLines, kSamples, 0);
-  std::atomic<bool> done{false};
-  std::atomic<int> failures{0}, torn{0}, checked{0};
+  std::atomic<bool> filling{false}, done{false};
+  std::atomic<int> failures{0}, torn{0}, reading{0};
+  std::atomic<int> checked[2] = {0, 0};
+  auto read = [&](int reader, int first) {
+    CImageDataAccessor access(store_);
+    ++reading;
+    for (int i = first; !done; ++i) {
+      const auto* p = static_cast<const BYTE*>(access.GetLine((i / 3) & 1, 0, (i / 5) & 1, i % kLines, FALSE));
+      if (p) {
+        if (std::count(p, p + kSamples, p[0]) != kSamples) ++torn;
+        if (filling) ++checked[reader];
+      }
+      access.Release();
+      std::this_thread::yield();  // as a view between two reads; readers back to back would starve the fill
+    }
+  };
+  std::thread readerA(read, 0, 0), readerB(read, 1, 7);
+  while (reading < 2) std::this_thread::yield();
   std::thread scanner([&] {
-    for (int i = 0; i < kFills; ++i) {
+    filling = true;
+    for (int i = 0; i < kFills || (i < kMostFills && (checked[0] < kChecksEach || checked[1] < kChecksEach)); ++i) {
       LONG slot = -1;
       void* line = nullptr;
       if (lock_->LockLine(i & 1, 0, (i / kLines) & 1, i % kLines, -1, &slot, &line) != S_OK) {
@@ -350,27 +372,16 @@ TEST_F(BridgeTest, ReadersDuringAFastFillOnlyEverSeeWholeLines) {
       std::memset(p + kSamples / 2, value, kSamples / 2);
       if (lock_->ReleaseBuffer(slot) != S_OK) ++failures;
     }
+    filling = false;
     done = true;
   });
-  auto read = [&](int first) {
-    CImageDataAccessor reader(store_);
-    for (int i = first; !done; ++i) {
-      const auto* p = static_cast<const BYTE*>(reader.GetLine((i / 3) & 1, 0, (i / 5) & 1, i % kLines, FALSE));
-      if (p) {
-        if (std::count(p, p + kSamples, p[0]) != kSamples) ++torn;
-        ++checked;
-      }
-      reader.Release();
-      std::this_thread::yield();  // as a view between two reads; readers back to back would starve the fill
-    }
-  };
-  std::thread readerA(read, 0), readerB(read, 7);
   scanner.join();
   readerA.join();
   readerB.join();
   EXPECT_EQ(failures, 0);
-  EXPECT_EQ(torn, 0) << "of " << checked << " lines read";
-  EXPECT_GT(checked, 0);
+  EXPECT_EQ(torn, 0) << "of " << checked[0] + checked[1] << " lines read";
+  EXPECT_GE(checked[0], kChecksEach) << "the first reader was shut out of the fill";
+  EXPECT_GE(checked[1], kChecksEach) << "the second reader was shut out of the fill";
 }
 
 // A swapped image three times the size of the swap file's write window: the

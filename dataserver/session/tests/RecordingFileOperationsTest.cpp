@@ -61,6 +61,55 @@ constexpr int kWidth = 24, kHeight = 12, kPlanes = 4;
 
 BYTE PatternAt(int plane, int y, int x) { return static_cast<BYTE>(x * 7 + y * 13 + plane * 29); }
 
+// The rows of "Recordings": id and name, in id order.
+std::vector<std::pair<long, std::string>> RecordingRows(const std::string& path) {
+  std::vector<std::pair<long, std::string>> rows;
+  CDaoDatabaseAccess access;
+  if (!access.Open(path.c_str(), TRUE) || !access.OpenRecordset("SELECT * FROM [Recordings] ORDER BY [IDRecording];"))
+    return rows;
+  while (!access.IsEOF()) {
+    long id = 0;
+    CSafeString name;
+    access.GetFieldLong(id, "IDRecording", 0, 0, LONG_MAX);
+    access.GetFieldString(name, "RecordingName", "");
+    rows.emplace_back(id, static_cast<const char*>(name));
+    if (!access.MoveNext(TRUE)) break;
+  }
+  return rows;
+}
+
+// The description blob of a row, parsed as a blob (no fallback to the recording).
+bool ParsedDescription(const std::string& path, long id, CFastViewInformation& out) {
+  CDaoDatabaseAccess access;
+  std::vector<BYTE> blob;
+  return access.Open(path.c_str(), TRUE) &&
+         access.OpenRecordset("SELECT * FROM [Recordings] WHERE [IDRecording] = ?;", {COleVariant(id)}) &&
+         !access.IsEOF() && access.GetFieldBinary(blob, "FastViewInformation") &&
+         out.ParseBlob(blob.data(), blob.size(), path.c_str());
+}
+
+// The database windows the session has open, oldest first.
+std::vector<CDatabaseDocument*> DatabaseWindows(CDarvoSessionRoot* root) {
+  std::vector<CDatabaseDocument*> windows;
+  for (CDocument* d : root->GetDatabaseTemplate()->Documents()) windows.push_back(static_cast<CDatabaseDocument*>(d));
+  return windows;
+}
+
+// The name the window's form shows.
+std::string ShownName(CDatabaseDocument* window) {
+  char text[64] = {};
+  GetDlgItemTextA(window->GetFormView()->m_hWnd, CDataBaseFormView::kNameEdit, text, sizeof text);
+  return text;
+}
+
+SHORT OpenThroughAutomation(IDarvo* darvo, bool create, const std::string& path) {
+  SHORT ok = 0;
+  BSTR name = yrel::com::BstrFromUtf8(path);
+  EXPECT_EQ(create ? darvo->NewDatabase(name, &ok) : darvo->OpenDatabase(name, &ok), S_OK);
+  SysFreeString(name);
+  return ok;
+}
+
 class RecordingFileOperationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -449,12 +498,17 @@ TEST_F(RecordingFileOperationsTest, NewDatabasesGetTheirFolderAndTheSaveDialogOp
 }
 
 // A save whose file is not written keeps the window's data unsaved: the
-// window stays modified (its title marked) and the user is told why.
+// window stays modified (its title marked) and the user is told why. The
+// database describes no file that is not there: a new record goes again
+// with the empty file that claimed its name (the recording belongs to no
+// record then, so its next save asks for one), a record saved over holds
+// what it held before.
 TEST_F(RecordingFileOperationsTest, ASaveWhoseFileIsNotWrittenLeavesTheWindowModifiedAndSaysWhy) {
   constexpr int kManyPlanes = 2048;  // 576 KB of samples
   struct Case {
     const char* what;
     std::function<void(CRecordingDocument*)> save;  // ends with the write started
+    bool newRecord;
   };
   const Case cases[] = {
       {"the file system refuses the file's growth (a full file)",
@@ -480,10 +534,12 @@ TEST_F(RecordingFileOperationsTest, ASaveWhoseFileIsNotWrittenLeavesTheWindowMod
          AwaitJobs(window);
          setrlimit(RLIMIT_FSIZE, &old);
          std::signal(SIGXFSZ, SIG_DFL);
-         EXPECT_GT(id, 0) << "the record is written; the image file is not";
-       }},
+         EXPECT_GT(id, 0) << "the record was written before the image file";
+       },
+       true},
       {"the image file's place is taken by a folder",
        [&](CRecordingDocument* window) {
+         RecordingOf(window)->SetNotes("kept");
          ASSERT_GT(operations->SaveToDatabase(window, database.c_str(), "Big"), 0);
          AwaitJobs(window);
          ASSERT_FALSE(window->IsModified());
@@ -492,9 +548,11 @@ TEST_F(RecordingFileOperationsTest, ASaveWhoseFileIsNotWrittenLeavesTheWindowMod
          window->SetModifiedFlag(TRUE);
          root->AddRecentDatabase(database.c_str());
          root->Options().SetDatabaseWarnOverwrite(0);
+         RecordingOf(window)->SetNotes("not kept");
          ASSERT_EQ(operations->SaveRecording(window), 1) << "saved over its record";
          AwaitJobs(window);
-       }},
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -507,13 +565,93 @@ TEST_F(RecordingFileOperationsTest, ASaveWhoseFileIsNotWrittenLeavesTheWindowMod
     const std::string file = (folder / "Big.kqv").string();
     EXPECT_TRUE(ShownContains(shown, "Unable to write to image file.")) << ::testing::PrintToString(shown);
     EXPECT_TRUE(ShownContains(shown, "Big.kqv")) << "the message names the file";
-    EXPECT_FALSE(fs::is_regular_file(file) && fs::file_size(file) > 0) << "no part of a file is left, only the name's claim";
+    EXPECT_FALSE(fs::is_regular_file(file) && fs::file_size(file) > 0) << "no part of a file is left";
     for (const auto& entry : fs::directory_iterator(folder))
       EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    const auto rows = RecordingRows(database);
+    if (c.newRecord) {
+      EXPECT_TRUE(rows.empty()) << rows.size() << " records left";
+      EXPECT_FALSE(fs::exists(file)) << "the name's claim went with its record";
+      EXPECT_TRUE(RecordingOf(window)->GetDatabasePath().IsEmpty()) << "the recording still names the record";
+      EXPECT_EQ(RecordingOf(window)->m_recordingId, 0);
+    } else {
+      ASSERT_EQ(rows.size(), 1u);
+      CFastViewInformation kept;
+      ASSERT_TRUE(ParsedDescription(database, rows[0].first, kept));
+      EXPECT_STREQ(kept.GetText(CFastViewInformation::kNotes), "kept") << "the record holds what it held before";
+      EXPECT_EQ(std::string(RecordingOf(window)->GetDatabasePath()), database);
+      EXPECT_EQ(RecordingOf(window)->m_recordingId, rows[0].first);
+    }
     window->SetModifiedFlag(FALSE);
     window->OnCloseDocument();
     Pump();
     fs::remove_all(folder / "Big.kqv");
+  }
+}
+
+// A window closed while its save writes asks nothing and closes; the save
+// runs on under the session and writes the whole file its record names. A
+// save the user stops with the window's "Stop" leaves neither the record
+// nor a file, and the window modified; the open database window no longer
+// lists the record.
+TEST_F(RecordingFileOperationsTest, AWindowClosedWhileItsSaveRunsLeavesTheWholeFileAndItsRecord) {
+  constexpr int kSide = 1024, kStackPlanes = 20;  // 20 MB of samples
+  const struct {
+    const char* what;
+    bool close;  // else the window's "Stop"
+  } cases[] = {{"the window closes", true}, {"the user stops the save", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRecordingDocument* window = operations->MakeNewImageDocument(kSide, kSide, kStackPlanes, 1, 1, 1, 0, FALSE);
+    ASSERT_NE(window, nullptr);
+    std::vector<BYTE> line(kSide);
+    for (int z = 0; z < kStackPlanes; ++z)
+      for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) line[x] = PatternAt(z, y, x);
+        window->PeekMainStore()->WriteLine(0, 0, z, y, kSide, kImageType8Bit, line.data());
+      }
+    window->SetModifiedFlag(TRUE);
+    if (DatabaseWindows(root).empty()) ASSERT_EQ(OpenThroughAutomation(darvo, false, database), -1);
+    Shown();
+    const LONG id = operations->SaveToDatabase(window, database.c_str(), "Stack");
+    ASSERT_GT(id, 0);
+    ASSERT_NE(window->GetCurrentScanJob(), nullptr) << "the save still writes";
+    if (c.close) {
+      window->OnCloseDocument();
+      while (root->GetJobList()->Purge() > 0) {
+        Pump();
+        std::this_thread::yield();
+      }
+    } else {
+      window->RequestStopFirstJob();
+      AwaitJobs(window);
+    }
+    Pump();
+    EXPECT_TRUE(Shown().empty()) << "nothing was asked or reported";
+    const std::string file = (folder / "Stack.kqv").string();
+    const auto rows = RecordingRows(database);
+    if (!c.close) {
+      EXPECT_TRUE(window->IsModified());
+      EXPECT_TRUE(rows.empty()) << "the stopped save's record is left";
+      EXPECT_FALSE(fs::exists(file)) << "the stopped save left a file";
+      EXPECT_EQ(DatabaseWindows(root)[0]->GetRecordCount(), 0) << "the database window lists the record";
+      window->SetModifiedFlag(FALSE);
+      window->OnCloseDocument();
+      Pump();
+      continue;
+    }
+    ASSERT_EQ(rows, (std::vector<std::pair<long, std::string>>{{id, "Stack"}}));
+    ASSERT_TRUE(fs::is_regular_file(file));
+    EXPECT_GT(fs::file_size(file), static_cast<uintmax_t>(kSide) * kSide * kStackPlanes) << "the whole file";
+    CRecordingDocument* opened = operations->OpenRecording(database.c_str(), id, FALSE);
+    ASSERT_NE(opened, nullptr);
+    AwaitJobs(opened);
+    EXPECT_EQ(opened->PeekMainStore()->GetGeometry().m_nPlanes, static_cast<DWORD>(kStackPlanes));
+    EXPECT_EQ(Mismatches(opened), 0);
+    opened->OnCloseDocument();
+    Pump();
+    fs::remove(file);
+    COleRecording::DeleteFromDatabase(database.c_str(), id);
   }
 }
 
@@ -537,28 +675,6 @@ TEST_F(RecordingFileOperationsTest, OverwriteWarningAnsweredNoSavesAsANewRecord)
   EXPECT_TRUE(asked);
   EXPECT_TRUE(dialog) << "No turns the save into a save-as";
   EXPECT_GT(RecordingOf(window)->m_recordingId, id);
-}
-
-// The database windows the session has open, oldest first.
-std::vector<CDatabaseDocument*> DatabaseWindows(CDarvoSessionRoot* root) {
-  std::vector<CDatabaseDocument*> windows;
-  for (CDocument* d : root->GetDatabaseTemplate()->Documents()) windows.push_back(static_cast<CDatabaseDocument*>(d));
-  return windows;
-}
-
-// The name the window's form shows.
-std::string ShownName(CDatabaseDocument* window) {
-  char text[64] = {};
-  GetDlgItemTextA(window->GetFormView()->m_hWnd, CDataBaseFormView::kNameEdit, text, sizeof text);
-  return text;
-}
-
-SHORT OpenThroughAutomation(IDarvo* darvo, bool create, const std::string& path) {
-  SHORT ok = 0;
-  BSTR name = yrel::com::BstrFromUtf8(path);
-  EXPECT_EQ(create ? darvo->NewDatabase(name, &ok) : darvo->OpenDatabase(name, &ok), S_OK);
-  SysFreeString(name);
-  return ok;
 }
 
 TEST_F(RecordingFileOperationsTest, OpeningADatabaseShowsItsRecordsInANewDatabaseWindow) {
@@ -1200,37 +1316,6 @@ TEST_F(RecordingFileOperationsTest, DatabaseChoosersRelabelTheirButtonsAndCreate
     }
   }
 }
-
-namespace {
-
-// The rows of "Recordings": id and name, in id order.
-std::vector<std::pair<long, std::string>> RecordingRows(const std::string& path) {
-  std::vector<std::pair<long, std::string>> rows;
-  CDaoDatabaseAccess access;
-  if (!access.Open(path.c_str(), TRUE) || !access.OpenRecordset("SELECT * FROM [Recordings] ORDER BY [IDRecording];"))
-    return rows;
-  while (!access.IsEOF()) {
-    long id = 0;
-    CSafeString name;
-    access.GetFieldLong(id, "IDRecording", 0, 0, LONG_MAX);
-    access.GetFieldString(name, "RecordingName", "");
-    rows.emplace_back(id, static_cast<const char*>(name));
-    if (!access.MoveNext(TRUE)) break;
-  }
-  return rows;
-}
-
-// The description blob of a row, parsed as a blob (no fallback to the recording).
-bool ParsedDescription(const std::string& path, long id, CFastViewInformation& out) {
-  CDaoDatabaseAccess access;
-  std::vector<BYTE> blob;
-  return access.Open(path.c_str(), TRUE) &&
-         access.OpenRecordset("SELECT * FROM [Recordings] WHERE [IDRecording] = ?;", {COleVariant(id)}) &&
-         !access.IsEOF() && access.GetFieldBinary(blob, "FastViewInformation") &&
-         out.ParseBlob(blob.data(), blob.size(), path.c_str());
-}
-
-}  // namespace
 
 TEST_F(RecordingFileOperationsTest, SavingOverTheRecordKeepsItsRowItsIdAndItsOpenWindows) {
   CRecordingDocument* window = MakeWindow("First");

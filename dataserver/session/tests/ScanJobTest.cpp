@@ -4,10 +4,13 @@
 // scan-end notice with its property event.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "dataserver/parameters/OleMarker.h"
 #include "dataserver/parameters/OleMarkers.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/RecordingDatabaseSchema.h"
 #include "dataserver/parameters/OleTrack.h"
 #include "dataserver/parameters/OleTracks.h"
 #include "dataserver/session/DarvoSessionApp.h"
@@ -43,6 +47,7 @@
 #include "platform/base/ManualClock.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/com/Bstr.h"
+#include "platform/dao/DatabaseScript.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/MessageBox.h"
@@ -388,6 +393,41 @@ TEST_F(ScanJobTest, AVisibleScanReusesTheCurrentWindowAndAnInvisibleOneMakesANew
   EXPECT_EQ(operations->GetLastScanDestination(), nullptr) << "a closed destination is no destination";
   EXPECT_EQ(operations->SetMarker(recording, 1), 0) << "no marker without a scan";
   EXPECT_TRUE(Shown().empty());
+}
+
+// A scan into the window of a saved image the user changed and let go
+// makes a new recording there: it belongs to no record of the database, so
+// its save asks for a name instead of writing over the saved file.
+TEST_F(ScanJobTest, AScanIntoTheWindowOfASavedImageMakesARecordingOfNoRecord) {
+  Shape({"Plane", 8, 4, 1, 1});
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* window = operations->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("scanjob_saved_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::string database = (folder / "Images.mdb").string();
+  yrel::dao::CreateDatabaseFromScript(database, RecordingDatabaseScript());
+  COleRecording* own = nullptr;
+  ASSERT_TRUE(window->PeekMainStore()->GetRecording(&own));
+  ASSERT_TRUE(own->SetSampleDataPath(database.c_str(), (folder / "stack.kqv").string().c_str()));
+  ASSERT_TRUE(own->SaveToDatabase(database.c_str()));
+  ASSERT_GT(own->m_recordingId, 0);
+  ASSERT_FALSE(own->GetDatabasePath().IsEmpty());
+  own->Release();
+  window->SetModifiedFlag(TRUE);  // changed since it was saved
+
+  EXPECT_EQ(operations->StartScan(window, recording, TRUE), window) << "the changed image's window is reused";
+  ASSERT_TRUE(window->PeekMainStore()->GetRecording(&own));
+  EXPECT_TRUE(own->GetDatabasePath().IsEmpty());
+  EXPECT_TRUE(own->GetSampleData().IsEmpty());
+  EXPECT_EQ(own->m_recordingId, 0);
+  own->Release();
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  window->SetModifiedFlag(FALSE);
+  window->OnCloseDocument();
+  fs::remove_all(folder);
 }
 
 TEST_F(ScanJobTest, AWindowIsMarkedScannedOnceAScanStartsInItAndAMadeUpOneIsNot) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "dataserver/dialogs/TopmostDocument.h"
 #include "dataserver/session/tests/SessionTestSupport.h"
 #include "dataserver/dialogs/ExtendedDialog.h"
 #include "dataserver/document/RecordingDocument.h"
@@ -588,6 +589,21 @@ TEST_F(SessionRootTest, TheTopMostFramedDocumentBecomesCurrentWhenDocumentsComeA
   one->OnCloseDocument();
   EXPECT_EQ(root->GetCurrentDocument(), two);
   root->ReleaseEventHandler();
+}
+
+TEST_F(SessionRootTest, TheWindowTheUserActivatesIsCurrentWhateverAnInactiveOneTells) {
+  CRecordingDocument* one = FramedDocument(root, "One");
+  CRecordingDocument* two = FramedDocument(root, "Two");
+  ASSERT_EQ(root->GetCurrentDocument(), two);
+  // A frame's activation tells its document, which tells the session.
+  SetActiveWindow(FirstFrameOf(one)->m_hWnd);
+  one->NotifyActivated();
+  EXPECT_EQ(root->GetCurrentDocument(), one) << "the activated window, though not the top-most before";
+  two->NotifyActivated();  // a display switch of the inactive window tells it too
+  EXPECT_EQ(root->GetCurrentDocument(), one);
+  SetActiveWindow(FirstFrameOf(two)->m_hWnd);
+  two->NotifyActivated();
+  EXPECT_EQ(root->GetCurrentDocument(), two);
 }
 
 TEST_F(SessionRootTest, TheMainFrameServesTheLoggedInSessionUntilItEnds) {

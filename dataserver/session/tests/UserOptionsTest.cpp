@@ -5,8 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/foundation/FolderTree.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/foundation/TextBuffer.h"
+#include "dataserver/foundation/testing/RemovedAtEnd.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
+#include "platform/base/Directory.h"
 #include "platform/registry/Registry.h"
 
 namespace {
@@ -165,6 +170,8 @@ TEST_F(UserOptionsTest, ColumnWidthsAreClamped) {
 }
 
 TEST_F(UserOptionsTest, FileDialogFoldersFollowTheSeparateAndReuseFlags) {
+  yrel::testing::RemovedAtEnd removed{"C:\\Start"};
+  ASSERT_TRUE(CreateFolderTree("C:\\Start\\"));
   WriteProfileStringValue("DatabaseDocumentFlags", "DatabaseStartPath", "C:\\Start");
   {
     CUserOptions options;
@@ -188,6 +195,34 @@ TEST_F(UserOptionsTest, FileDialogFoldersFollowTheSeparateAndReuseFlags) {
   EXPECT_TRUE(folder.empty());
   options.LeaveDatabaseDirectory("F:\\Ignored");
   EXPECT_EQ(options.GetLastUsedPath(CUserOptions::kDatabasePath), "D:\\Data");
+}
+
+// A dialog starts in a folder that is there: by default the program's image
+// folder; a kept folder removed since makes Enter give none, so the dialog
+// opens where it would anyway.
+TEST_F(UserOptionsTest, FileDialogsStartInAnExistingFolder) {
+  yrel::testing::RemovedAtEnd removed{"C:\\Data", "C:\\Gone"};
+  ASSERT_TRUE(CreateFolderTree("C:\\Data\\"));
+  char* images = GetDefaultImageFolder();
+  ASSERT_NE(images, nullptr);
+  const std::string expected = images;
+  StrFree(&images);
+  {
+    CUserOptions options;
+    for (CUserOptions::PathKind kind : {CUserOptions::kDatabasePath, CUserOptions::kImportPath, CUserOptions::kExportPath}) {
+      std::string folder;
+      EXPECT_TRUE(options.EnterDirectory(kind, folder)) << kind;
+      EXPECT_EQ(folder, expected) << kind;
+      EXPECT_TRUE(CanEnterFolder(folder.c_str())) << kind;
+    }
+  }
+  ASSERT_TRUE(CreateFolderTree("C:\\Gone\\"));
+  WriteProfileStringValue("DatabaseDocumentFlags", "DatabaseStartPath", "C:\\Gone");
+  CUserOptions options;
+  ASSERT_TRUE(RemoveDirectoryA("C:\\Gone"));
+  std::string folder = "x";
+  EXPECT_FALSE(options.EnterDatabaseDirectory(folder));
+  EXPECT_TRUE(folder.empty());
 }
 
 TEST_F(UserOptionsTest, AutoSaveExportPaths) {

@@ -22,9 +22,26 @@ bool SameLook(const StatusCellSpec& a, const StatusCellSpec& b) {
          a.edge == b.edge && (a.kind != StatusCellKind::kBar || (a.barColor == b.barColor && BarFill(a) == BarFill(b)));
 }
 
+// The cells' 8-point standard font at the face's own proportions. The face it
+// names is a bitmap face that keeps its proportions whatever width is asked;
+// the scalable face standing in for it would be stretched to the standard
+// font's width, and the labels and the clock cut.
+HFONT CellFont(bool bold) {
+  HFONT standard = CreateFontByName(bold ? "MS Sans Serif Bold" : "MS Sans Serif", 8);
+  LOGFONTA face{};
+  const bool described = standard && GetObjectA(standard, sizeof face, &face) == sizeof face;
+  if (standard) DeleteObject(standard);
+  if (!described) return nullptr;
+  face.lfWidth = 0;
+  return CreateFontIndirectA(&face);
+}
+
 void DrawText(HDC dc, const char* text, RECT r, bool bold) {
-  DrawTextWithFontName(nullptr, dc, text, &r, bold ? "MS Sans Serif Bold" : "MS Sans Serif", 8,
-                       DT_LEFT | DT_VCENTER | DT_SINGLELINE, RGB(0, 0, 0), GetSysColor(COLOR_BTNFACE), OPAQUE);
+  HFONT font = CellFont(bold);
+  if (!font) return;
+  DrawTextWithFont(nullptr, dc, text, &r, font, DT_LEFT | DT_VCENTER | DT_SINGLELINE, RGB(0, 0, 0),
+                   GetSysColor(COLOR_BTNFACE), OPAQUE);
+  DeleteObject(font);
 }
 
 void DrawLamp(HDC dc, const RECT& square) {

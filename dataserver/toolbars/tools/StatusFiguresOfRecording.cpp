@@ -31,9 +31,10 @@ void GatherStatusFigures(COleRecording& recording, StatusFigures& f) {
   f.samplesPerLine = recording.GetSamplesPerLine();
   f.linesPerPlane = recording.GetLinesPerPlane();
   f.planes = recording.GetPlanesPerVolume();
-  f.sampleSpacing = recording.GetSampleSpacing() * 1e6;
-  f.lineSpacing = recording.GetLineSpacing() * 1e6;
-  f.planeSpacing = recording.GetPlaneSpacing() * 1e6;
+  // The recording keeps its spacings in micrometres.
+  f.sampleSpacing = recording.GetSampleSpacing();
+  f.lineSpacing = recording.GetLineSpacing();
+  f.planeSpacing = recording.GetPlaneSpacing();
   f.lasers.clear();
   if (COleLasers* lasers = recording.GetLaserList()) {
     for (long i = 0; i < lasers->GetCount(); ++i) {

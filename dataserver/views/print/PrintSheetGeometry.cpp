@@ -214,6 +214,20 @@ RECT KeepPageArea(RECT frame, SIZE oldPage, SIZE newPage, bool anchored) {
   return frame;
 }
 
+RECT GrowToHeight(RECT frame, LONG height, SIZE page, bool anchored) {
+  const LONG extra = height - (frame.bottom - frame.top);
+  if (extra <= 0 || page.cx <= 0 || page.cy <= 0) return frame;
+  const LONG wider = static_cast<LONG>(std::lround(static_cast<double>(extra) * page.cx / page.cy));
+  if (anchored) {
+    frame.left -= wider;
+    frame.bottom += extra;
+  } else {
+    frame.left -= wider / 2, frame.right += wider - wider / 2;
+    frame.top -= extra / 2, frame.bottom += extra - extra / 2;
+  }
+  return frame;
+}
+
 RECT MoveInside(RECT r, const RECT& area) {
   auto shift = [&](LONG dx, LONG dy) { r.left += dx, r.right += dx, r.top += dy, r.bottom += dy; };
   if (r.right > area.right) shift(area.right - r.right, 0);

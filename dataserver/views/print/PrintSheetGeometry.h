@@ -77,6 +77,10 @@ RECT TrimSlack(RECT frame, int a, int b, bool anchored);
 // area of `oldPage`: anchored at its top-right corner, else about its
 // centre. Unchanged when either page is empty.
 RECT KeepPageArea(RECT frame, SIZE oldPage, SIZE newPage, bool anchored);
+// A frame lower than `height` grown to it, its width with the page's
+// proportions, so that the page grows and no slack comes beside it:
+// anchored at its top-right corner, else about its centre.
+RECT GrowToHeight(RECT frame, LONG height, SIZE page, bool anchored);
 // The rectangle moved into `area`: right, left, bottom, top in this order.
 RECT MoveInside(RECT rect, const RECT& area);
 

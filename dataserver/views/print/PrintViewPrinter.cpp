@@ -117,7 +117,7 @@ void CPrintView::FitFrameToPage(BOOL anchored) {
   r = print_sheet::KeepPageArea(r, SIZE{old.right - old.left, old.bottom - old.top},
                                 SIZE{now.right - now.left, now.bottom - now.top}, anchored != FALSE);
   // A wide sheet makes a low window: never lower than its bars, whose
-  // buttons and fields would be cut off.
+  // buttons and fields would be cut off; the sheet grows with it.
   RECT window{}, client{};
   ::GetWindowRect(frame->m_hWnd, &window);
   ::GetClientRect(frame->m_hWnd, &client);
@@ -131,7 +131,8 @@ void CPrintView::FitFrameToPage(BOOL anchored) {
       bars = std::max<LONG>(bars, bar->CalcLayout(placed.right, 1).cy);
       bar->RepeatLayout();
     }
-  if (r.bottom - r.top < bars + frameHeight) r.bottom = r.top + bars + frameHeight;
+  r = print_sheet::GrowToHeight(r, bars + frameHeight, SIZE{now.right - now.left, now.bottom - now.top},
+                                anchored != FALSE);
   PlaceFrame(frame, print_sheet::MoveInside(r, work));
 }
 

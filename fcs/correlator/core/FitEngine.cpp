@@ -43,6 +43,7 @@ class Marquardt {
   double Chi2(std::vector<double>& vector);
   void Curvature();
   double Step(int free) const;
+  int SolveStep();
 
   FitData& d_;
   DiffusionModel model_;
@@ -50,6 +51,9 @@ class Marquardt {
   int m_ = 0;
   std::vector<int> index_;  // parameter of each free position
   std::vector<double> p_vec_, trial_, delta_, step_, jacobian_, alpha_, damped_, beta_, values_;
+  std::vector<double> rhs_, solution_;  // the system of the parameters not held
+  std::vector<char> held_;
+  std::vector<int> kept_;
   std::optional<ModelColumns> columns_;
   bool numberFree_ = false;           // the particle number is free (free position 0)
   std::vector<double> numberColumn_;  // G with its step, from the last Chi2
@@ -169,6 +173,10 @@ void Marquardt::SetUp() {
   jacobian_.resize(static_cast<size_t>(d_.count) * m_);
   alpha_.resize(static_cast<size_t>(m_) * m_);
   damped_.resize(alpha_.size());
+  rhs_.resize(m_);
+  solution_.resize(m_);
+  held_.resize(m_);
+  kept_.resize(m_);
   beta_.resize(m_);
   values_.resize(p_);
   for (int k = 0; k < m_; ++k) p_vec_[k] = d_.parameters[index_[k]]->value;
@@ -179,14 +187,50 @@ void Marquardt::SetUp() {
   Curvature();
 }
 
+// The damped step of the parameters not held: a parameter whose column is
+// zero cannot be determined by the data, and one that stands at a bound and
+// whose step would take it beyond keeps its value; either stays out of the
+// system, so that the others take the step they take without it.
+int Marquardt::SolveStep() {
+  for (int j = 0; j < m_; ++j) held_[j] = alpha_[j * m_ + j] == 0;
+  for (;;) {
+    size_t r = 0;
+    for (int j = 0; j < m_; ++j)
+      if (!held_[j]) kept_[r++] = j;
+    if (r == 0) return EquationSolver::kSingular;
+    for (size_t i = 0; i < r; ++i) {
+      for (size_t k = 0; k < r; ++k) damped_[i * r + k] = alpha_[kept_[i] * m_ + kept_[k]];
+      damped_[i * r + i] *= 1 + lambda_;
+      rhs_[i] = beta_[kept_[i]];
+    }
+    const int solved = EquationSolver::Solve(damped_.data(), rhs_.data(), solution_.data(), r);
+    if (solved != EquationSolver::kSolved) return solved;
+    std::fill(step_.begin(), step_.end(), 0.0);
+    for (size_t i = 0; i < r; ++i) step_[kept_[i]] = solution_[i];
+    bool more = false;
+    for (size_t i = 0; i < r; ++i) {
+      const int j = kept_[i];
+      const FitParameter& fp = *d_.parameters[index_[j]];
+      if ((p_vec_[j] <= fp.minimum && step_[j] < 0) || (p_vec_[j] >= fp.maximum && step_[j] > 0))
+        held_[j] = 1, more = true;
+    }
+    if (!more) return solved;
+  }
+}
+
 void Marquardt::Iterate() {
   if (chiNew_ < chiCur_) chiCur_ = chiNew_;
-  damped_ = alpha_;
-  for (int j = 0; j < m_; ++j) damped_[j * m_ + j] *= 1 + lambda_;
-  const int solved = EquationSolver::Solve(damped_.data(), beta_.data(), step_.data(), m_);
+  const int solved = SolveStep();
   if (solved == EquationSolver::kNoMemory) throw FitFailure{31, "Error while solving equation system"};
   if (solved == EquationSolver::kSolved) delta_ = step_;
-  for (int k = 0; k < m_; ++k) trial_[k] = p_vec_[k] + delta_[k];
+  // A parameter that the step takes beyond a bound goes to the bound (the
+  // fractions are bounded together, in Chi2); standing there, the next
+  // step holds it if it would take it beyond again.
+  for (int k = 0; k < m_; ++k) {
+    trial_[k] = p_vec_[k] + delta_[k];
+    const FitParameter& fp = *d_.parameters[index_[k]];
+    if (!IsFraction(index_[k])) trial_[k] = std::clamp(trial_[k], fp.minimum, fp.maximum);
+  }
   chiNew_ = Chi2(trial_);
   // A step the bounds took back in part overshot: it is not accepted and does
   // not pass for convergence; the larger damping shortens the next one.
@@ -214,6 +258,20 @@ bool Marquardt::StopTest() {
 
 void Marquardt::Finish(bool success) {
   for (int k = 0; k < m_; ++k) Value(index_[k]) = p_vec_[k];
+  // A free triplet whose term vanishes at every lag of the curve (its time
+  // far below the first) is one the curve does not show: any fraction
+  // fits it alike, and it is given as its lower bound, not as wherever the
+  // fit left it.
+  if (model_.triplet) {
+    FitParameter& t = *d_.parameters[model_.TripletFraction()];
+    const double time = d_.parameters[model_.TripletTime()]->value;
+    double first = INFINITY;
+    for (uint32_t i = 0; i < d_.count; ++i)
+      if (d_.weights[i] != 0) first = std::min(first, d_.lagTimes[i]);
+    if (t.type != P_FIXED && t.position >= 0 && t.value < 1 && std::isfinite(first) && time > 0 &&
+        t.value / (1 - t.value) * std::exp(-first / time) == 0)
+      t.value = t.minimum;
+  }
   if (dependent >= 0) {
     LoadValues(values_);
     Value(DiffusionModel::Fraction(dependent)) = model_.DependentFraction(values_.data(), dependent);

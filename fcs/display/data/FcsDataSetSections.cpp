@@ -17,7 +17,9 @@ namespace {
 constexpr LONG kCellBlockVersion = 0x10001;
 constexpr LONG kChannelBlockVersion = 0x10001;
 constexpr LONG kFitBlockVersion = 0x10001;
-constexpr const char* kMicroseconds = "\xB5s";  // Windows-1252, as the files hold it
+// UTF-8, as the measure parameters blocks of the same file write it (the
+// unit is not read back: files that hold it in Windows-1252 still load).
+constexpr const char* kMicroseconds = "\xC2\xB5s";
 // How the text form writes the fit block's numbers: times, fractions and
 // triplet values in microseconds, the rest as they stand.
 constexpr int kFitDecimals = 3, kChiDecimals = 9;

@@ -10,6 +10,7 @@
 #include "fcs/display/data/FcsMessages.h"
 #include "platform/base/Directory.h"
 #include "platform/base/FileApi.h"
+#include "platform/base/PathLayer.h"
 
 BOOL CreateFolderPath(const char* path, BOOL silent) { return CreateDirectoryPath(path, silent, kFcsDirectoryMessages); }
 
@@ -17,7 +18,11 @@ BOOL MakeAbsolutePath(CSafeString& path) {
   char full[MAX_PATH];
   const DWORD length = GetFullPathNameA(path, MAX_PATH, full, nullptr);
   if (length == 0 || length >= MAX_PATH) return FALSE;
-  return path.Assign(full) ? TRUE : FALSE;
+  // In the form the system keeps paths in, so that a name joined to it with
+  // a backslash (a saved file's, a window's title) reads as one path.
+  const std::string kept = yrel::platform::ToDataPath(full);
+  if (kept.size() >= MAX_PATH) return FALSE;
+  return path.Assign(kept.c_str()) ? TRUE : FALSE;
 }
 
 BOOL FolderPathExists(const char* path) {

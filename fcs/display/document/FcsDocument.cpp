@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
 #include "fcs/display/data/FcsData.h"
@@ -13,6 +14,7 @@
 #include "fcs/display/document/FcsJob.h"
 #include "fcs/display/document/FcsJobList.h"
 #include "fcs/display/document/OleFcsDocument.h"
+#include "fcs/display/document/RemainingOperationsDialog.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/PrintInfo.h"
@@ -303,7 +305,12 @@ BOOL CFcsDocument::SaveModified() {
     ReportMessage(kMsgFcsLowOnMemory);
     return FALSE;
   }
-  switch (MessageBoxA(nullptr, question, nullptr, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+  // The library's own box, as every box of it: the module's application
+  // shows its message dialog (a library's own in a host).
+  CDarvoApp* darvo = CDarvoApp::Current();
+  CWinApp* app = darvo ? darvo : AfxGetApp();
+  const int answer = app ? app->DoMessageBox(question, MB_YESNOCANCEL, 0) : MessageBoxA(nullptr, question, nullptr, MB_YESNOCANCEL);
+  switch (answer) {
     case IDCANCEL:
       return FALSE;
     case IDNO:
@@ -311,7 +318,16 @@ BOOL CFcsDocument::SaveModified() {
     default:
       break;
   }
-  return RouteCommand(kFcsCommandSave);
+  if (!RouteCommand(kFcsCommandSave)) return FALSE;
+  // The document closes once the save has written it: closing stops its
+  // jobs, and a stopped save loses the data. Waiting cancelled, it stays
+  // open and the save goes on.
+  while (CFcsJob* job = GetFirstJob(TRUE)) {
+    yrel::fcs::CRemainingOperationsDialog wait;
+    wait.RunModal(job);
+    if (!job->IsDone()) return FALSE;
+  }
+  return TRUE;
 }
 
 void CFcsDocument::OnChangedViewList() {
@@ -415,6 +431,10 @@ BOOL CFcsDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo
         return TRUE;
       case kFcsCommandStopJob:
         RequestStopFirstJob();
+        return TRUE;
+      case kFcsCommandSave:
+      case kFcsCommandExport:
+        RouteCommand(nID);
         return TRUE;
       default:
         break;

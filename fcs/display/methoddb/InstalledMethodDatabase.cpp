@@ -24,11 +24,13 @@ struct Detector {
   const char* filter;
 };
 
-// The pinholes stand where the unit's drawing has them; the adjustment on
-// the instrument finds where its light is.
+// The pinholes stand where the unit's drawing has them, not adjusted yet:
+// the positions negative, as a reset adjustment leaves them, so that the
+// beam path counts as adjusted only once every channel's X, Y and Z are;
+// the adjustment shows them as they are and finds where the light is.
 constexpr Detector kDetectors[] = {
-    {"Ch 1", "FCS_PH1", 70e-6, 250, 250, 100, "FCS_EF1", "LP 560"},
-    {"Ch 2", "FCS_PH2", 70e-6, 250, 250, 100, "FCS_EF2", "BP 505-550"},
+    {"Ch 1", "FCS_PH1", 70e-6, -250, -250, -100, "FCS_EF1", "LP 560"},
+    {"Ch 2", "FCS_PH2", 70e-6, -250, -250, -100, "FCS_EF2", "BP 505-550"},
 };
 constexpr const char* kSplitters[2][2] = {{"FCS_MBS", "MBS 514"}, {"FCS_DBS", "NFT 545"}};
 // The visible collimator at the unit's default place, so that an

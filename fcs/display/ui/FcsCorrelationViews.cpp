@@ -220,7 +220,13 @@ void CFcsFitView::OnDisplayModeActivated() {
   ApplyPaneVisibility();
 }
 
-BOOL CFcsFitView::GetPreferredSize(RECT& size) { return PreferredDiagramSize(GetViewManager(), size); }
+BOOL CFcsFitView::GetPreferredSize(RECT& size) {
+  // The parameters keep their width: the diagrams get the width of the
+  // correlation view's beside them, or the fit curve has no room.
+  if (!PreferredDiagramSize(GetViewManager(), size)) return FALSE;
+  size.right += m_parametersWidth;
+  return TRUE;
+}
 
 BOOL CFcsFitView::CreatePanes() {
   if (!ResetPaneLayout()) return FALSE;
@@ -237,6 +243,7 @@ BOOL CFcsFitView::CreatePanes() {
   RECT preferred{0, 0, 0, 0};
   if (auto* view = dynamic_cast<CFcsView*>(parameters); ok && view && !view->GetPreferredSize(preferred))
     preferred = RECT{0, 0, 0, 0};
+  m_parametersWidth = preferred.right - preferred.left;
   ok = ok && tree.SetPaneWindow(fit, 3, 0, 0, 0) && tree.SetPaneWindow(deviation, 3, 0, 0, 1) &&
        tree.SetPaneWindow(parameters, 2, 0, 1) && tree.SetPaneWindow(table, 1, 1) &&
        tree.SetPaneFixedSize(preferred.right - preferred.left, preferred.bottom - preferred.top, 2, 0, 1) &&

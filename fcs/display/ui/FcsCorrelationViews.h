@@ -56,10 +56,14 @@ class CFcsFitView : public CFcsMultiPaneView {
   CFcsFitView() { SetKind(kFcsViewFit); }
   void OnEnterDisplayMode() override;
   void OnDisplayModeActivated() override;
+  // The diagrams' size beside the fit parameters' fixed width.
   BOOL GetPreferredSize(RECT& size) override;
   BOOL CreatePanes() override;
   // All four panes, when the document has a correlation bar.
   BOOL ApplyPaneVisibility() override;
+
+ private:
+  LONG m_parametersWidth = 0;
 };
 
 class CFcsCoincidenceView : public CFcsMultiPaneView {

@@ -336,6 +336,13 @@ LRESULT CFcsMultiPaneView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
             ::SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, wParam, lParam);
         return 0;
       }
+      // A new current entry: the panes follow it in their window procedures,
+      // which the command routing does not reach.
+      if (LOWORD(wParam) == CFcsTableView::kEntryChangedCommand && !lParam) {
+        for (CWnd* pane : GetPanes())
+          if (::IsWindow(pane->GetSafeHwnd())) ::SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, wParam, lParam);
+        return 0;
+      }
       break;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == m_hWnd) return TRUE;

@@ -261,7 +261,7 @@ void CFcsTableView::SaveTableText() {
   const std::string proposed = std::string(static_cast<const char*>(PlainFileName(name))) + ".txt";
   CImageFileDialog dialog(FALSE, ".txt", proposed.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                           "Text - Files (*.txt)|*.txt|All Files (*.*)|*.*||", m_hWnd);
-  if (dialog.DoModal() == IDOK) WriteTextFile(dialog.GetPathName().c_str(), text);
+  if (dialog.DoModal() == IDOK) WriteTextFile(dialog.GetPathName().c_str(), text, false);
 }
 
 BOOL CFcsTableView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {

@@ -25,10 +25,10 @@ BOOL CopyTextToClipboard(HWND owner, const std::string& text) {
   return taken;
 }
 
-BOOL WriteTextFile(const char* path, const std::string& text) {
+BOOL WriteTextFile(const char* path, const std::string& text, bool withTerminator) {
   std::string posix;
   if (!path || !yrel::platform::ToPosixPath(path, posix) ||
-      !yrel::platform::WriteFileAtomically(posix, text.c_str(), text.size() + 1)) {
+      !yrel::platform::WriteFileAtomically(posix, text.c_str(), text.size() + (withTerminator ? 1 : 0))) {
     ReportMessage(kMsgFcsSplitLowOnMemory);
     return FALSE;
   }

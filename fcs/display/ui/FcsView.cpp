@@ -13,6 +13,7 @@
 #include "fcs/display/ui/FcsMethodInformationDialog.h"
 #include "fcs/display/ui/FcsResultTable.h"
 #include "fcs/display/ui/FcsStatusBar.h"
+#include "fcs/display/ui/FcsTableDialogBar.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
 #include "platform/afx/Dc.h"
@@ -283,8 +284,7 @@ void CFcsView::OnInitialUpdate() {
   if (!m_manager)
     if (auto* document = dynamic_cast<IFcsFrameDocument*>(GetDocument())) m_manager = document->GetViewManager();
   // A pane of a multi-pane view follows the job through its parent's timer.
-  const bool pane = m_hWnd && dynamic_cast<CFcsView*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
-  if (m_hWnd && !pane) ::SetTimer(m_hWnd, kFcsViewTimer, kFcsViewTimerPeriodMs, nullptr);
+  if (m_hWnd && !IsPane()) ::SetTimer(m_hWnd, kFcsViewTimer, kFcsViewTimerPeriodMs, nullptr);
   if (m_report && m_hWnd && m_kind == kFcsViewDocumentation && !ReportEditorError(m_report->Attach(m_hWnd)))
     m_report = nullptr;
   if (m_report && m_hWnd && m_kind == kFcsViewPreview) {
@@ -328,7 +328,40 @@ BOOL CFcsView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
     if (auto* document = dynamic_cast<IFcsFrameDocument*>(GetDocument())) document->ReloadRawData();
     return TRUE;
   }
+  if (code == CN_COMMAND && !handlerInfo && !IsPane()) {
+    if (const int kind = ViewKindOfCommand(id)) {
+      if (m_manager) m_manager->SwitchDisplayMode(kind, TRUE, FALSE);
+      return TRUE;
+    }
+    if (id == kFcsCmdColumns) {
+      if (m_manager) {
+        CFcsViewSelectDialogBar* select = m_manager->GetViewSelectBar();
+        m_manager->ShowBar(m_manager->GetTableBar(), select && select->IsColumnsButtonDown());
+      }
+      return TRUE;
+    }
+  }
+  // A pane's commands reach the document through its multi-pane view, once.
+  if (IsPane()) return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
   return CView::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+int CFcsView::ViewKindOfCommand(UINT id) {
+  switch (id) {
+    case kFcsCmdCorrelationMode: return kFcsViewCorrelation;
+    case kFcsCmdFitMode: return kFcsViewFit;
+    case kFcsCmdCoincidenceMode: return kFcsViewCoincidence;
+    case kFcsCmdCutMode: return kFcsViewCut;
+    case kFcsCmdCarrierMode: return kFcsViewSampleCarrier;
+    case kFcsCmdKineticsMode: return kFcsViewKinetics;
+    case kFcsCmdDiagramsMode: return kFcsViewDiagrams;
+    case kFcsCmdPreviewMode: return kFcsViewPreview;
+    default: return 0;
+  }
+}
+
+bool CFcsView::IsPane() const {
+  return m_hWnd && dynamic_cast<CFcsView*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
 }
 
 LRESULT CFcsView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -149,8 +149,10 @@ class CFcsView : public CView, public CFcsDataForwarder {
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
   // 1147 lets go of the window set, 1481 refreshes the view, 1799 has the
-  // document correlate its raw photon file again; 8502 goes on to the
-  // document, which stops its job.
+  // document correlate its raw photon file again; the view-select bar's
+  // mode buttons show their kind's view and "Columns" the table bar; the
+  // rest (8502 stops the job, 1374 saves, 1375 exports, 1476 closes) goes
+  // on to the document, from a pane only through its multi-pane view.
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
   // Shows the method details of the document's current data set.
   void ShowMethodInformation();
@@ -173,6 +175,10 @@ class CFcsView : public CView, public CFcsDataForwarder {
   // The job's state in the window's status bar (none: "Ready"), when
   // this is the window's shown view.
   void ShowJobStatus(IFcsJobStatus* job);
+  // The view kind a view-select bar's mode command shows; 0 for another.
+  static int ViewKindOfCommand(UINT id);
+  // A pane of a multi-pane view (its parent is a view).
+  bool IsPane() const;
   // Pages of the preview, rows of the notes.
   void ScrollReport(int code, int position);
   int m_kind = kFcsViewCorrelation;

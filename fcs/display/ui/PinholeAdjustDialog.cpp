@@ -122,6 +122,12 @@ void CPinholeAdjustDialog::OnOK() {
 
 void CPinholeAdjustDialog::OnCancel() {
   StopWorker(15000);
+  // A found maximum was driven to; turned down, the pinhole goes back to
+  // where it was, which is where the caller still has it.
+  if (m_result == kPinholeMaximumFound) {
+    std::lock_guard<std::mutex> guard(m_data->lock);
+    CPinholeAdjustSequence::PutBack(m_controller, m_channel, *m_data);
+  }
   EndDialog(IDCANCEL);
 }
 
@@ -130,7 +136,7 @@ void CPinholeAdjustDialog::OnData() {
     std::lock_guard<std::mutex> guard(m_data->lock);
     m_values = m_data->values;
     m_curve = m_data->curve;
-    m_start = m_data->start, m_step = m_data->step;
+    m_start = m_data->start, m_step = m_data->step, m_count = m_data->count;
     for (int a = 0; a < 3; ++a)
       for (int r = 0; r < PinholeAdjustData::kRows; ++r) m_history[a][r] = m_data->history[a][r];
   }
@@ -160,7 +166,12 @@ void CPinholeAdjustDialog::RebuildDiagram() {
   }
   auto* x = new CDiagramAxis;
   x->SetTitleText("Position");
-  x->SetRange(positions.front(), std::max(positions.back(), positions.front() + (curve.size() > 1 ? curve.size() - 1 : 0)));
+  // The axis spans the scan's positions from its first value on, so that
+  // a scan of one value so far still has a range of whole positions.
+  const double first = std::trunc(m_start);
+  const double last = std::max({std::trunc(m_start + (std::max(m_count, n) - 1) * m_step), positions.back(),
+                                first + (curve.size() > 1 ? curve.size() - 1 : 0), first + 1});
+  x->SetRange(first, last);
   auto* y = new CDiagramAxis;
   y->SetTitleText("Count Rate [kHz]");
   y->SetRange(low, high);

@@ -59,6 +59,7 @@ class CPinholeAdjustDialog : public CExtendedDialog {
   int m_result = -1;
   std::vector<double> m_values, m_curve;
   double m_start = 0, m_step = 0;
+  int m_count = 0;  // positions of the scan shown
   PinholeAdjustData::Entry m_history[3][PinholeAdjustData::kRows];
   std::unique_ptr<CFcsDiagram> m_diagram;
 };

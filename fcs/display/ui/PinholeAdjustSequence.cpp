@@ -53,12 +53,18 @@ void CPinholeAdjustSequence::Post(UINT message, WPARAM wParam) const {
   if (HWND window = m_data->window.load()) ::PostMessageA(window, message, wParam, 0);
 }
 
-bool CPinholeAdjustSequence::PutPositions(const double positions[3], const bool which[3]) {
-  CFcsControllerDriver c(m_controller);
+bool CPinholeAdjustSequence::PutPositions(IDispatch* controller, LONG channel, const double positions[3],
+                                          const bool which[3]) {
+  CFcsControllerDriver c(controller);
   bool ok = true;
   for (int a = 0; a < 3; ++a)
-    if (which[a]) ok = SUCCEEDED(c.PutAt(kPositionMembers[a], m_channel, CComVariant(positions[a]))) && ok;
+    if (which[a]) ok = SUCCEEDED(c.PutAt(kPositionMembers[a], channel, CComVariant(positions[a]))) && ok;
   return ok;
+}
+
+bool CPinholeAdjustSequence::PutBack(IDispatch* controller, LONG channel, const PinholeAdjustData& data) {
+  const bool all[3] = {true, true, true};
+  return controller && PutPositions(controller, channel, data.initial, all);
 }
 
 int CPinholeAdjustSequence::Detect(double start, double step, int& position) {
@@ -89,7 +95,7 @@ int CPinholeAdjustSequence::ScanAxis(int axis, bool coarse) {
     std::lock_guard<std::mutex> guard(m_data->lock);
     std::copy(std::begin(m_data->positions), std::end(m_data->positions), current);
   }
-  PutPositions(current, others);
+  PutPositions(m_controller, m_channel, current, others);
   BOOL started = FALSE;
   if (FAILED(c.CallBool(dispid::kDispStartPinholeAdjust,
                         {CComVariant(m_channel), CComVariant(kAxisNames[axis]), CComVariant(m_diameter),
@@ -169,6 +175,7 @@ int CPinholeAdjustSequence::Run() {
   {
     std::lock_guard<std::mutex> guard(m_data->lock);
     std::copy(std::begin(initial), std::end(initial), m_data->positions);
+    std::copy(std::begin(initial), std::end(initial), m_data->initial);
   }
   int result = kPinholeMaximumFound;
   int iteration = 0;
@@ -211,11 +218,11 @@ int CPinholeAdjustSequence::Run() {
       std::lock_guard<std::mutex> guard(m_data->lock);
       std::copy(std::begin(m_data->positions), std::end(m_data->positions), found);
     }
-    PutPositions(found, m_requested);
+    PutPositions(m_controller, m_channel, found, m_requested);
   } else {
     // Nothing found: the pinhole goes back to where it started.
     const bool all[3] = {true, true, true};
-    PutPositions(initial, all);
+    PutPositions(m_controller, m_channel, initial, all);
     std::lock_guard<std::mutex> guard(m_data->lock);
     std::copy(std::begin(initial), std::end(initial), m_data->positions);
   }

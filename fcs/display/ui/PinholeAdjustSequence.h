@@ -5,7 +5,8 @@
 // a coarse or fine first pass, then fine passes (Z not in the third), one
 // coarse pass over the whole drive after a first fine scan that fails
 // other than by an error. The positions are written back after success;
-// a failure or a cancel puts the pinhole back where it started.
+// a failure or a cancel puts the pinhole back where it started, and so does
+// PutBack when the user turns down a success.
 //
 // Runs on the adjustment's worker thread; the window thread reads the
 // shared data under its lock and is posted kPinholeDataMessage after each
@@ -41,6 +42,7 @@ struct PinholeAdjustData {
   int count = 0, axis = 0;
   Entry history[3][kRows];
   double positions[3] = {250.5, 250.5, 100.5};  // X, Y, Z (drive steps)
+  double initial[3] = {250.5, 250.5, 100.5};    // where the pinhole stood at the start
   std::atomic<bool> stopRequested{false};
   std::atomic<HWND> window{nullptr};
 };
@@ -63,13 +65,15 @@ class CPinholeAdjustSequence {
     double smoothing;
   };
   static Window ScanWindow(int axis, double position, bool coarse);
+  // Drives the channel's pinhole back to where the sequence found it.
+  static bool PutBack(IDispatch* controller, LONG channel, const PinholeAdjustData& data);
 
  private:
   int ScanAxis(int axis, bool coarse);
   // The maximum of the values read: the detection, then the contrast test.
   int Detect(double start, double step, int& position);
   void Post(UINT message, WPARAM wParam) const;
-  bool PutPositions(const double positions[3], const bool which[3]);
+  static bool PutPositions(IDispatch* controller, LONG channel, const double positions[3], const bool which[3]);
 
   std::shared_ptr<PinholeAdjustData> m_data;
   CComPtr<IDispatch> m_controller;

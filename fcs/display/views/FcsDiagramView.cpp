@@ -771,7 +771,7 @@ BOOL CFcsDiagramView::CopyValues() {
 
 BOOL CFcsDiagramView::ExportValues(const char* path) {
   std::string text;
-  return GetValuesText(text) && WriteTextFile(path, text);
+  return GetValuesText(text) && WriteTextFile(path, text, true);
 }
 
 void CFcsDiagramView::Repaint() {

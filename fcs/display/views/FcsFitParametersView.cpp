@@ -269,11 +269,16 @@ void CFcsFitParametersView::Fill() {
   for (int id : kChannelFields) m_bindings->RefreshBinding(this, id);
   ::SetDlgItemTextA(m_hWnd, kCmdChi, FormatChi(m_chi).c_str());
   m_filling = FALSE;
+  m_filled = TRUE;
+  // The N row's label follows the entry's kind.
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  Layout(client.right, client.bottom, nullptr);
   ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 void CFcsFitParametersView::ReadBack() {
-  if (!m_created) return;
+  if (!m_created || !m_filled) return;
   const int g = m_record, r = m_repeat;
   SetDesignFitNumberComponents(g, r, GetComponents());
   SetDesignUseTriplet(g, r, m_triplet.IsButtonDown(kCmdTriplet) ? 1 : 0);
@@ -600,7 +605,7 @@ LRESULT CFcsFitParametersView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       return 1;
     case WM_DESTROY:
       m_bindings->ClearWindowState();
-      m_created = FALSE;
+      m_created = m_filled = FALSE;
       break;
     case WM_COMMAND: {
       const UINT id = LOWORD(wParam), code = HIWORD(wParam);

@@ -57,6 +57,8 @@ class CFcsFitParametersView : public CFcsView {
   // Reads back into the entry shown so far, then shows the current entry.
   void OnEntryChanged();
   void RefreshView();
+  // The pane shown with its view: the current entry's design set.
+  void OnDisplayModeActivated() override { RefreshView(); }
   // The design set into the entry's fit result, then 1456 to every view.
   void Apply();
   // The field values into the design set, then the document's fit of the
@@ -114,6 +116,7 @@ class CFcsFitParametersView : public CFcsView {
   double m_chi = 0, m_startTime = 0, m_endTime = 0;
   BOOL m_filling = FALSE;  // the fill's own field updates are not changes
   BOOL m_created = FALSE;
+  BOOL m_filled = FALSE;  // the form shows an entry: until then it has nothing to read back
   HFONT m_headerFont = nullptr;
   // The drawn texts of the last layout: row labels and units.
   struct Label {

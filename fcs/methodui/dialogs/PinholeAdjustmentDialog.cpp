@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fcs/methodui/FluxpanelResource.h"
+#include "fcs/methodui/dialogs/LightPathPicture.h"
 #include "fcs/methodui/document/FcsDoc.h"
 #include "interfaces/controls/OutsideControls.h"
 #include "platform/base/SystemTime.h"
@@ -554,7 +555,33 @@ void CPinholeAdjustmentDlg::Restore() {
   m_initialised = FALSE;
 }
 
+// One element of the light path; the splitter's beam leaves it at the rows
+// of the first channel's filter and, with two channels, the second's.
+BOOL CPinholeAdjustmentDlg::DrawLightPath(const DRAWITEMSTRUCT& item) {
+  static constexpr struct {
+    int id;
+    LightPathElement element;
+  } kElements[] = {{1089, LightPathElement::kSplitter}, {1088, LightPathElement::kFilter1},
+                   {1090, LightPathElement::kDetector1}, {1102, LightPathElement::kFilter2},
+                   {1087, LightPathElement::kDetector2}};
+  for (const auto& e : kElements) {
+    if (static_cast<int>(item.CtlID) != e.id) continue;
+    auto rowOf = [&](int id) {
+      RECT r{}, splitter{};
+      HWND control = ::GetDlgItem(m_hWnd, id);
+      if (!control || !::GetWindowRect(control, &r) || !::GetWindowRect(item.hwndItem, &splitter)) return -1;
+      return (r.top + r.bottom) / 2 - splitter.top;
+    };
+    const int first = e.element == LightPathElement::kSplitter ? rowOf(kChannel1Bitmaps[1]) : 0;
+    const int second = e.element == LightPathElement::kSplitter && m_channelCount > 1 ? rowOf(kChannel2Bitmaps[0]) : -1;
+    DrawLightPathElement(item.hDC, item.rcItem, e.element, first, second);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 LRESULT CPinholeAdjustmentDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DRAWITEM && lParam && DrawLightPath(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
   if (message == WM_NOTIFY && lParam) {
     const NMUPDOWN* step = reinterpret_cast<const NMUPDOWN*>(lParam);
     if (step->hdr.code == UDN_DELTAPOS)

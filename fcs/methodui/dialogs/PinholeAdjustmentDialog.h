@@ -12,6 +12,7 @@
 #include "fcs/methodui/dialogs/CarrierGrid.h"
 #include "fcs/methodui/dialogs/HostedDialog.h"
 #include "fcs/methodui/dialogs/OutsideControlWrappers.h"
+#include "platform/win/WindowMessages.h"
 
 class CPinholeAdjustmentDlg : public CHostedDialog {
  public:
@@ -75,6 +76,7 @@ class CPinholeAdjustmentDlg : public CHostedDialog {
   void ReadCollimators();
   void ReadBeamPath();
   void ShowLightPath();
+  BOOL DrawLightPath(const DRAWITEMSTRUCT& item);
   void ShowChannelControls();
   void ShowCollimatorText();
   void ShowCarrierPosition();

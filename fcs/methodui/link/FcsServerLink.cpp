@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "platform/com/Bstr.h"
@@ -244,8 +245,11 @@ BOOL CBeamPathForwarder::HasCurrentCollimatorPositions(LONG visible, LONG ultrav
 LONG CMeasureParametersForwarder::FindAttenuatorPowerEntry(double wavelength) {
   return FcsCallOr([&]() -> LONG {
     const LONG count = driver.get_AttenuatorPowersCount();
+    // The same line's wavelength may come from nanometres times 1e-9 or from
+    // a stored value in metres, a few units of the last place apart; lines
+    // lie nanometres apart.
     for (LONG i = 0; i < count; ++i)
-      if (driver.get_AttenuatorPowersWavelength(i) == wavelength) return i;
+      if (std::fabs(driver.get_AttenuatorPowersWavelength(i) - wavelength) < kSameWavelength) return i;
     return -1;
   }, -1L);
 }

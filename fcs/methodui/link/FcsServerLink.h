@@ -101,8 +101,10 @@ class CMeasureParametersForwarder : public CTypedForwarder<IFcsMeasureParameters
   CMeasureParametersForwarder();
   IDispatch* GetCurrentObject() override;
   virtual void SetCurrentStage(const char* key) { driver.SetCurrentStage(key); }
-  // The first attenuator-power entry of exactly this wavelength, or -1.
+  // The first attenuator-power entry of this wavelength (to a thousandth
+  // of a nanometre), or -1.
   LONG FindAttenuatorPowerEntry(double wavelength);
+  static constexpr double kSameWavelength = 1e-12;
   void DetachAll();
 
   CSampleCarrierForwarder sampleCarrier;

@@ -356,14 +356,18 @@ TEST(FcsForwarderServices, ABeamPathIsAdjustedWithADateAndPositivePinholePositio
   }
 }
 
-TEST(FcsForwarderServices, AttenuatorPowerEntriesMatchTheWavelengthExactly) {
+// A line's wavelength from nanometres times 1e-9 (the device's) finds the
+// entry stored in metres (the method's): they differ in the last place.
+TEST(FcsForwarderServices, AttenuatorPowerEntriesMatchTheLinesWavelength) {
   Answering parameters;
   parameters.wavelengths = {458e-9, 488e-9, 514e-9, 488e-9};
   AnsweredBy<CMeasureParametersForwarder> forwarder(&parameters);
+  const double computed = 514 * 1e-9;
+  ASSERT_NE(computed, 514e-9) << "the case this test is about";
   const struct {
     double wavelength;
     LONG index;
-  } cases[] = {{488e-9, 1}, {514e-9, 2}, {458e-9, 0}, {488e-9 + 1e-21, -1}, {633e-9, -1}};
+  } cases[] = {{488e-9, 1}, {514e-9, 2}, {458e-9, 0}, {computed, 2}, {488.5e-9, -1}, {633e-9, -1}};
   for (const auto& c : cases) EXPECT_EQ(forwarder.FindAttenuatorPowerEntry(c.wavelength), c.index) << c.wavelength;
   EXPECT_EQ(parameters.refs, 1u);
 }

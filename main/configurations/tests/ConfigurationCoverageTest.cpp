@@ -6,6 +6,7 @@
 // from the main dialog, and the dialogs that open together do not cover
 // one another.
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <set>
@@ -220,6 +221,37 @@ TEST(ConfigurationTexts, MenuAcceleratorsAreUniqueAndEveryDialogRemembersItsPlac
   }
 }
 
+// Each menu item has an access letter ("&" before it), and the items of one
+// menu (the bar, or one popup) have different ones, so Alt and the letter
+// reach each of them.
+TEST(ConfigurationTexts, EveryMenuItemHasItsOwnAccessLetterInItsMenu) {
+  for (const Configuration& c : kConfigurations) {
+    const ConfigurationDescription d = Read(c.name);
+    for (const ConfigurationDialog& dialog : d.dialogs) {
+      std::map<std::pair<int, LONG>, std::set<char>> letters;  // (parent item, level) -> letters
+      std::vector<int> parents;                                  // the last item of each level
+      for (size_t i = 0; i < dialog.menu.size(); ++i) {
+        const ConfigurationMenuItem& m = dialog.menu[i];
+        parents.resize(static_cast<size_t>(m.level) + 1, -1);
+        parents[static_cast<size_t>(m.level)] = static_cast<int>(i);
+        if (m.text.empty()) continue;  // a separator
+        const int parent = m.level > 0 ? parents[static_cast<size_t>(m.level) - 1] : -1;
+        char letter = 0;
+        for (size_t k = 0; k + 1 < m.text.size(); ++k)
+          if (m.text[k] == '&') {
+            if (m.text[k + 1] == '&') ++k;
+            else letter = static_cast<char>(std::tolower(static_cast<unsigned char>(m.text[k + 1])));
+            if (letter) break;
+          }
+        EXPECT_NE(letter, 0) << c.name << " / " << dialog.caption << ": \"" << m.text << "\" has no access letter";
+        if (letter)
+          EXPECT_TRUE(letters[std::make_pair(parent, m.level)].insert(letter).second)
+              << c.name << " / " << dialog.caption << ": \"" << m.text << "\" shares its letter " << letter;
+      }
+    }
+  }
+}
+
 TEST(ConfigurationTexts, ABadLineIsRefusedWithItsFileAndLine) {
   struct Case {
     const char* text;
@@ -356,3 +388,52 @@ TEST_F(ConfigurationsOnTheInstrument, TheCommandsAConfocalScanNeedsAreBoundInThe
 }
 
 }  // namespace
+
+namespace {
+
+bool IsKind(const ConfigurationControl& c, const char* kind) { return c.kind == std::string("YrelControls.") + kind + ".1"; }
+
+// The controls a label names: those right of it in its row, up to the next label.
+std::vector<const ConfigurationControl*> Labelled(const ConfigurationDialog& dialog, size_t label) {
+  std::vector<const ConfigurationControl*> partners;
+  const ConfigurationControl& l = dialog.controls[label];
+  for (size_t i = label + 1; i < dialog.controls.size(); ++i) {
+    const ConfigurationControl& c = dialog.controls[i];
+    if (c.place.top != l.place.top || c.place.left <= l.place.left || IsKind(c, "Static")) break;
+    partners.push_back(&c);
+  }
+  return partners;
+}
+
+}  // namespace
+
+// As the user meets the dialogs on the booted instrument: a label names a
+// control beside it that is shown (a label of controls the instrument hides
+// is bound to their command and hides with them), and a button or option
+// captioned with its command's text has one.
+TEST_F(ConfigurationsOnTheInstrument, EveryLabelStandsBesideAShownControlAndEveryShownButtonHasACaption) {
+  const std::map<std::string, bool> served = ServedCommands();
+  const auto shown = [&](const std::string& command) {
+    if (command.empty() || IsProgramCommand(BoundCommandName(command))) return true;
+    const auto found = served.find(command);
+    return found == served.end() || found->second;  // not served: another test says so
+  };
+  for (const Configuration& configuration : kConfigurations) {
+    const ConfigurationDescription d = Read(configuration.name);
+    for (const ConfigurationDialog& dialog : d.dialogs)
+      for (size_t i = 0; i < dialog.controls.size(); ++i) {
+        const ConfigurationControl& c = dialog.controls[i];
+        const std::string where = std::string(configuration.name) + " / " + dialog.caption + ": ";
+        if (IsKind(c, "Static") && c.command.empty() && !c.caption.empty()) {
+          const std::vector<const ConfigurationControl*> partners = Labelled(dialog, i);
+          if (partners.empty()) continue;  // a heading
+          EXPECT_TRUE(std::any_of(partners.begin(), partners.end(), [&](auto* p) { return shown(p->command); }))
+              << where << "\"" << c.caption << "\" labels only hidden controls (" << partners.front()->command << ")";
+        }
+        if ((IsKind(c, "DisplayButton") || IsKind(c, "DisplayOptionButton")) && c.caption.empty() &&
+            served.count(c.command) && served.at(c.command)) {
+          EXPECT_FALSE(TextOf(c.command).empty()) << where << c.command << " shows a button without a caption";
+        }
+      }
+  }
+}

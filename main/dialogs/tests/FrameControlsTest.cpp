@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "main/distributor/testing/ScriptedCommandServer.h"
@@ -80,6 +81,11 @@ TEST(FrameControls, EachKindShowsAndDrivesItsCommand) {
        [](HWND, auto& s) { EXPECT_EQ(1, s.counts["ExecuteCommand"]); }},
       {"YrelControls.DisplayButton.1", "Button", [](auto& s) { s.stringValue = "Start"; }, nullptr,
        [](HWND c, auto&) { EXPECT_EQ("Start", Text(c)); }},
+      // Without a text of its command a display button keeps its own caption.
+      {"YrelControls.DisplayButton.1", "Button", [](auto& s) { s.stringValue = ""; }, nullptr,
+       [](HWND c, auto&) { EXPECT_EQ("Caption", Text(c)); }},
+      {"YrelControls.DisplayOptionButton.1", "Button", [](auto& s) { s.stringValue = "488 nm"; }, nullptr,
+       [](HWND c, auto&) { EXPECT_EQ("488 nm", Text(c)); }},
       {"YrelControls.CheckBox.1", "Button", [](auto& s) { s.checked = VARIANT_TRUE; },
        [](HWND c, HWND f) { Notify(f, c, BN_CLICKED); },
        [](HWND c, auto& s) {
@@ -175,6 +181,56 @@ TEST(FrameControls, EachKindShowsAndDrivesItsCommand) {
     d.UnregisterCommandServer(h);
   }
   EXPECT_EQ(nullptr, CMultiPageFrame().AddBoundControl("YrelControls.Unknown.1", "", "", RECT{}));
+  DestroyWindow(parent);
+  CoUninitialize();
+}
+
+bool Shown(HWND window) { return (GetWindowLong(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+// A display captioned in its configuration whose command has no text value
+// is a state light: its caption shows while the command is checked and it
+// is hidden otherwise; one whose command has a text shows that text.
+TEST(FrameControls, ACaptionedDisplayOfACommandWithoutTextIsAStateLight) {
+  ASSERT_EQ(S_OK, CoInitialize(nullptr));
+  struct Case {
+    const char* what;
+    std::optional<VARIANT_BOOL> checked;
+    std::optional<std::string> text;
+    bool shown;
+    const char* shows;
+  } cases[] = {
+      {"checked", VARIANT_TRUE, std::nullopt, true, "OFF LINE"},
+      {"not checked", VARIANT_FALSE, std::nullopt, false, "OFF LINE"},
+      {"with a text value", VARIANT_FALSE, std::string("Plan 10x"), true, "Plan 10x"},
+  };
+  HWND parent = NewParentWindow();
+  for (const Case& c : cases) {
+    CountedDistributor d;
+    ScriptedCommandServer server;
+    server.checked = c.checked;
+    server.stringValue = c.text;
+    LONG h = 0;
+    d.RegisterCommandServer(CComBSTR(u"Bound"), &server, 0, &h);
+    SiteDouble site;
+    site.distributor = &d;
+    auto* frame = new CMultiPageFrame;
+    frame->put_Width(300);
+    frame->put_Height(200);
+    CFrameControl* control = frame->AddBoundControl("YrelControls.Display.1", "Bound", "OFF LINE", RECT{5, 5, 150, 30});
+    ASSERT_EQ(S_OK, frame->Attach(&site, parent)) << c.what;
+    ASSERT_NE(nullptr, control->Window()) << c.what;
+    EXPECT_EQ(c.shown, Shown(control->Host())) << c.what;
+    EXPECT_EQ(c.shows, Text(control->Window())) << c.what;
+    if (!c.text) {
+      // The state changes: the light follows.
+      server.checked = c.shown ? VARIANT_FALSE : VARIANT_TRUE;
+      control->OnCommandChanged(control->Handle());
+      EXPECT_EQ(!c.shown, Shown(control->Host())) << c.what << ", changed";
+    }
+    frame->Attach(nullptr, nullptr);
+    frame->Release();
+    d.UnregisterCommandServer(h);
+  }
   DestroyWindow(parent);
   CoUninitialize();
 }

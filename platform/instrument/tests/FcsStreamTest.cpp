@@ -250,10 +250,10 @@ TEST(FcsStreamPinholes, EachDetectorsRatePeaksAtItsSpotAndFallsOffAside) {
     double share;        // of the rate at the spot
   } cases[] = {
       {{0, 0, 0}, 1.0},
-      {{10, 0, 0}, std::exp(-0.5)},
-      {{0, -10, 0}, std::exp(-0.5)},
+      {{25, 0, 0}, std::exp(-0.5)},
+      {{0, -25, 0}, std::exp(-0.5)},
       {{0, 0, 25}, std::exp(-0.5)},
-      {{30, 30, 0}, 0.0},
+      {{80, 80, 0}, 0.0},
       {{0, 0, 2048}, 0.0},
   };
   const double each = sample.countRate / 2;  // the splitter's share of each detector, no background

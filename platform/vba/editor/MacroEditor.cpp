@@ -9,14 +9,20 @@
 #include "platform/vba/basic/BasicParser.h"
 #include "platform/vba/engine/ApcProject.h"
 #include "platform/win/Controls.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/ModuleWindowClass.h"
+#include "platform/win/WinHelp.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::vba::editor {
 namespace {
 
 constexpr const char* kClass = "YrelMacroEditor";
-constexpr int kListId = 1, kTextId = 2, kErrorId = 3, kViewId = 4, kSaveId = 5, kInsertId = 6;
+constexpr int kListId = 1, kTextId = 2, kErrorId = 3, kViewId = 4, kSaveId = 5, kInsertId = 6, kImmediateId = 7, kRemoveId = 8;
+// The macro language's help, asked for with F1.
+constexpr const char* kHelpFile = "Vba.hlp";
+// The Immediate pane keeps the last lines printed, no more.
+constexpr size_t kImmediateKept = 16 * 1024;
 
 // The class goes with this library: one left in the window table would keep
 // a procedure of the unloaded code and fail the next load's registration.
@@ -84,6 +90,14 @@ void CMacroEditor::Show(HWND owner, bool show, engine::CApcProject* project, con
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSaveId)), nullptr, nullptr);
     insert_ = CreateWindowExA(0, WC_BUTTON, "Insert Module", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 424, 100, 20,
                               window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInsertId)), nullptr, nullptr);
+    remove_ = CreateWindowExA(0, WC_BUTTON, "Remove Module", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 424, 100, 20,
+                              window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kRemoveId)), nullptr, nullptr);
+    immediate_ = CreateWindowExA(0, WC_EDIT, printed_.c_str(),
+                                 WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                                     ES_READONLY,
+                                 164, 340, 460, 80, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kImmediateId)),
+                                 nullptr, nullptr);
+    SendMessageA(immediate_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), FALSE);
     RECT client{};
     GetClientRect(window_, &client);
     Layout(client.right, client.bottom);
@@ -107,7 +121,19 @@ void CMacroEditor::Destroy() {
     RemovePropA(window_, "editor");
     DestroyWindow(window_);
   }
-  window_ = list_ = text_ = error_ = view_ = save_ = insert_ = nullptr;
+  window_ = list_ = text_ = error_ = view_ = save_ = insert_ = remove_ = immediate_ = nullptr;
+}
+
+void CMacroEditor::Print(const std::string& line) {
+  printed_ += line + "\r\n";
+  if (printed_.size() > kImmediateKept) {
+    const size_t cut = printed_.find('\n', printed_.size() - kImmediateKept);
+    printed_.erase(0, cut == std::string::npos ? printed_.size() : cut + 1);
+  }
+  if (!immediate_) return;
+  // The last line in view.
+  SetWindowTextA(immediate_, printed_.c_str());
+  SendMessageA(immediate_, EM_SETSEL, printed_.size(), printed_.size());
 }
 
 void CMacroEditor::Forget(engine::CApcProject* project) {
@@ -119,14 +145,17 @@ void CMacroEditor::Forget(engine::CApcProject* project) {
   if (error_) SetWindowTextA(error_, "");
 }
 
-// The list on the left, the text filling the rest, the error line and the
-// buttons along the bottom.
+// The list on the left, the text filling the rest above the Immediate pane,
+// the error line and the buttons along the bottom.
 void CMacroEditor::Layout(int width, int height) {
-  constexpr int kList = 160, kGap = 4, kBar = 20, kView = 92, kSave = 80;
+  constexpr int kList = 160, kGap = 4, kBar = 20, kView = 92, kSave = 80, kImmediate = 80;
   const int text = std::max(0, height - kBar - kGap);
-  MoveWindow(list_, 0, 0, kList, std::max(0, text - kBar - kGap), TRUE);
-  MoveWindow(insert_, 0, std::max(0, text - kBar), kList, kBar, TRUE);
-  MoveWindow(text_, kList + kGap, 0, std::max(0, width - kList - kGap), text, TRUE);
+  const int code = std::max(0, text - kImmediate - kGap);
+  MoveWindow(list_, 0, 0, kList, std::max(0, text - 2 * kBar - 2 * kGap), TRUE);
+  MoveWindow(insert_, 0, std::max(0, text - 2 * kBar - kGap), kList, kBar, TRUE);
+  MoveWindow(remove_, 0, std::max(0, text - kBar), kList, kBar, TRUE);
+  MoveWindow(text_, kList + kGap, 0, std::max(0, width - kList - kGap), code, TRUE);
+  MoveWindow(immediate_, kList + kGap, code + kGap, std::max(0, width - kList - kGap), text - code - kGap, TRUE);
   MoveWindow(error_, 0, text + kGap, std::max(0, width - kView - kSave - 2 * kGap), kBar, TRUE);
   MoveWindow(view_, width - kView - kSave - kGap, text + kGap, kView, kBar, TRUE);
   MoveWindow(save_, width - kSave, text + kGap, kSave, kBar, TRUE);
@@ -156,7 +185,8 @@ void CMacroEditor::Select(int index) {
 }
 
 void CMacroEditor::KeepText() {
-  if (!project_ || selected_.empty() || !text_) return;
+  // A window gone with its owner holds no text: it must not empty the module.
+  if (!project_ || selected_.empty() || !text_ || !IsWindow(text_)) return;
   const std::string text = FromControl(WindowText(text_));
   for (const auto& item : project_->Items())
     if (item.name == selected_ && item.source != text) {
@@ -182,10 +212,33 @@ void CMacroEditor::InsertModule() {
   SetFocus(text_);
 }
 
+// The selected standard module removed from the project once the user says
+// so; the host's document item is not a module and stays.
+void CMacroEditor::RemoveModule() {
+  if (!project_ || selected_.empty()) return;
+  KeepText();
+  bool module = false;
+  for (const auto& item : project_->Items()) module |= item.name == selected_ && item.kind == APC_ITEM_MODULE;
+  if (!module) {
+    MessageBoxA(window_, ("\"" + selected_ + "\" is not a module of the project: it cannot be removed.").c_str(),
+                "Remove Module", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  if (MessageBoxA(window_, ("Remove " + selected_ + " and its macros from the project?").c_str(), "Remove Module",
+                  MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  const std::string removed = selected_;
+  selected_.clear();
+  if (project_->RemoveModule(removed) != S_OK) return;
+  Fill(nullptr);
+}
+
 void CMacroEditor::Save() {
   if (!project_) return;
   KeepText();
+  // The line tells how this save went: a refusal, or what it said before.
   if (FAILED(project_->RequestSave())) SetWindowTextA(error_, "The project was not saved.");
+  else ShowErrors();
 }
 
 void CMacroEditor::ShowErrors() {
@@ -209,11 +262,17 @@ LRESULT CALLBACK CMacroEditor::Procedure(HWND hwnd, UINT message, WPARAM wParam,
     return 0;
   }
   if (self && message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED &&
-      (LOWORD(wParam) == kViewId || LOWORD(wParam) == kSaveId || LOWORD(wParam) == kInsertId)) {
+      (LOWORD(wParam) == kViewId || LOWORD(wParam) == kSaveId || LOWORD(wParam) == kInsertId ||
+       LOWORD(wParam) == kRemoveId)) {
     if (LOWORD(wParam) == kSaveId) self->Save();
     else if (LOWORD(wParam) == kInsertId) self->InsertModule();
+    else if (LOWORD(wParam) == kRemoveId) self->RemoveModule();
     else if (self->project_) self->project_->RequestShow();
     return 0;
+  }
+  if (self && message == WM_HELP) {
+    WinHelpA(hwnd, kHelpFile, HELP_FINDER, 0);
+    return TRUE;
   }
   if (self && message == WM_SIZE && self->text_) {
     self->Layout(LOWORD(lParam), HIWORD(lParam));

@@ -7,7 +7,9 @@
 // error with its module and line. "Insert Module" adds a standard module;
 // "View Project" asks the project's host to show it; "Save" keeps the text
 // and asks the host to save the project (a refusal is shown on the error
-// line).
+// line, which otherwise gives the first compile error). The Immediate pane
+// below the text shows the lines macros print with Debug.Print. The text
+// shown is the one a run runs: the engine takes it before a run starts.
 //
 // Owner: the engine (one editor per engine). Threads: the engine's thread.
 #include <string>
@@ -34,6 +36,11 @@ class CMacroEditor {
   void Destroy();
   // The project goes: the editor lets go of it.
   void Forget(engine::CApcProject* project);
+  // The text shown becomes the selected module's source.
+  void KeepText();
+  // A Debug.Print line: added to the Immediate pane (kept for the pane while
+  // the window is not made yet).
+  void Print(const std::string& line);
 
   // Its controls, for its host and tests.
   HWND Window() const { return window_; }
@@ -43,22 +50,25 @@ class CMacroEditor {
   HWND ViewButton() const { return view_; }
   HWND SaveButton() const { return save_; }
   HWND InsertButton() const { return insert_; }
+  HWND RemoveButton() const { return remove_; }
+  HWND Immediate() const { return immediate_; }
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void Layout(int width, int height);
   void Fill(const char* item);
   void Select(int index);
-  void KeepText();
   void ShowErrors();
   void Save();
   void InsertModule();
+  void RemoveModule();
 
   std::string title_;
   HWND window_ = nullptr, list_ = nullptr, text_ = nullptr, error_ = nullptr, view_ = nullptr, save_ = nullptr,
-       insert_ = nullptr;
+       insert_ = nullptr, remove_ = nullptr, immediate_ = nullptr;
   engine::CApcProject* project_ = nullptr;  // borrowed; the project tells the editor when it goes
   std::string selected_;
+  std::string printed_;  // the Immediate pane's lines, CR LF ended
 };
 
 }  // namespace yrel::vba::editor

@@ -1,5 +1,6 @@
 #include "platform/vba/engine/ApcProject.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/base/Interlocked.h"
@@ -13,6 +14,7 @@
 #include "platform/win/VirtualKeys.h"
 #include "platform/vba/basic/BasicParser.h"
 #include "platform/vba/engine/EngineModalState.h"
+#include "platform/win/InputState.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -232,6 +234,7 @@ STDMETHODIMP_(ULONG) CApcProject::Release() {
 STDMETHODIMP CApcProject::InitNew(IStorage* storage) {
   if (!storage) return E_INVALIDARG;
   Clear();
+  changed_ = false;
   return S_OK;
 }
 
@@ -315,6 +318,7 @@ STDMETHODIMP CApcProject::Load(IStorage* root) {
   Clear();
   name_ = name;
   items_ = std::move(items);
+  changed_ = false;
   return S_OK;
 }
 
@@ -341,7 +345,16 @@ STDMETHODIMP CApcProject::Save(IStorage* root) {
   storage->Release();
   if (SUCCEEDED(hr) && parent != root) hr = parent->Commit(STGC_DEFAULT);
   parent->Release();
+  if (SUCCEEDED(hr)) changed_ = false;
   return hr;
+}
+
+STDMETHODIMP CApcProject::get_Changed(VARIANT_BOOL* changed) {
+  if (!changed) return E_POINTER;
+  // A change the editor shows and has not handed over yet counts.
+  TakeEditorText();
+  *changed = changed_ ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
 }
 
 STDMETHODIMP CApcProject::get_Name(BSTR* name) { return PutBstr(name, name_); }
@@ -373,6 +386,23 @@ CApcProject::Item* CApcProject::FindItem(const std::string& name) {
   return nullptr;
 }
 
+HRESULT CApcProject::RemoveModule(const std::string& name) {
+  auto at = std::find_if(items_.begin(), items_.end(), [&](const auto& item) { return SameName(item->name, name); });
+  if (at == items_.end() || (*at)->kind != APC_ITEM_MODULE) return S_FALSE;
+  // The items after it hear their events by their place: bound again there.
+  std::vector<Item*> later;
+  for (auto next = at + 1; next != items_.end(); ++next)
+    if ((*next)->object) Unadvise(**next), later.push_back(next->get());
+  Unadvise(**at);
+  if ((*at)->object) (*at)->object->Release();
+  const std::string removed = (*at)->name;
+  items_.erase(at);
+  for (Item* item : later) Advise(*item);
+  program_.RemoveModule(removed);
+  changed_ = true;
+  return S_OK;
+}
+
 STDMETHODIMP CApcProject::AddItem(LPCOLESTR name, LONG kind, IDispatch* object) {
   const std::string text = Narrow(name);
   if (!ValidName(text) || (kind != APC_ITEM_DOCUMENT && kind != APC_ITEM_MODULE)) return E_INVALIDARG;
@@ -383,6 +413,8 @@ STDMETHODIMP CApcProject::AddItem(LPCOLESTR name, LONG kind, IDispatch* object) 
     item = items_.back().get();
     item->name = text;
     item->kind = kind;
+    // A module is the project's; the document's item is its host's.
+    if (kind == APC_ITEM_MODULE) changed_ = true;
   }
   Unadvise(*item);
   if (object) object->AddRef();
@@ -503,6 +535,7 @@ STDMETHODIMP CApcProject::PutSource(LPCOLESTR name, LPCOLESTR source) {
   if (!item) return E_INVALIDARG;
   std::string text = Narrow(source);
   if (text.size() > kMaxSource) return E_OUTOFMEMORY;
+  if (item->source != text) changed_ = true;
   item->source = std::move(text);
   item->dirty = item->walkDirty = true;
   return S_OK;
@@ -569,6 +602,7 @@ HRESULT CApcProject::Finish(const basic::RunResult& r, bool showBox) {
 
 STDMETHODIMP CApcProject::RunProcedure(LPCOLESTR itemName, LPCOLESTR procedure) {
   if (ctx_->closed) return E_UNEXPECTED;
+  TakeEditorText();
   Item* item = FindItem(Narrow(itemName));
   if (!item) return E_INVALIDARG;
   // A failure is the caller's to report: GetLastError gives its module and line.
@@ -660,6 +694,7 @@ STDMETHODIMP CApcProject::DeleteMember(LPCOLESTR itemName, LPCOLESTR member) {
     for (const std::string& l : lines) source += l + "\n";
     item->source = source;
     item->dirty = item->walkDirty = true;
+    changed_ = true;
     return S_OK;
   }
   return DISP_E_MEMBERNOTFOUND;
@@ -682,6 +717,7 @@ STDMETHODIMP CApcProject::ExecuteLine(LPCOLESTR line) {
   } catch (const basic::CompileError& e) {
     return Fail(-1, e.what(), "(line)", e.line);
   }
+  TakeEditorText();
   if (!Compile()) return APC_E_COMPILE;
   RunningMacro running;
   if (!program_.Running()) startGeneration_ = running.StartedAt();
@@ -718,6 +754,7 @@ HRESULT CApcProject::AppendMacro(const std::string& name, const std::vector<std:
   for (const std::string& line : lines) source += line + "\n";
   source += "End Sub\n";
   item->dirty = item->walkDirty = true;
+  changed_ = true;
   return S_OK;
 }
 
@@ -789,7 +826,16 @@ bool CApcProject::FindClass(const std::string& lowerName, const IID** iid) {
   return true;
 }
 
-void CApcProject::Print(const std::string& line) { MacroLog(line); }
+void CApcProject::Print(const std::string& line) {
+  MacroLog(line);
+  if (ctx_->printed) ctx_->printed(line);
+}
+
+// What the editor shows is what runs: a text edited and not yet taken back
+// by the editor is the module's before the outermost run starts.
+void CApcProject::TakeEditorText() {
+  if (RunningMacros() == 0 && ctx_->keepText) ctx_->keepText();
+}
 
 // The host's loop (through the modal state) runs what waits, so its filters
 // see it; without one the engine runs it.
@@ -798,32 +844,51 @@ void CApcProject::DoEvents() {
   yrel::platform::ProcessGuiEvents();
 }
 
-// The display's input keeps flowing while a macro runs (a window of another
-// thread takes its clicks); Ctrl+Break pressed meanwhile stops every macro.
+// The display keeps being served while a macro runs (a window of another
+// thread takes its clicks, windows are drawn), but this thread's windows
+// take no input meanwhile: a click or key made for them is dropped, as by
+// disabled windows, not carried out once the macro ends. Ctrl+Break pressed
+// meanwhile, even between two turns, stops every macro.
 void CApcProject::KeepInputAlive() {
-  yrel::platform::ProcessGuiEvents();
-  if (GetAsyncKeyState(VK_CANCEL) < 0) engine::RequestStopAll();
+  {
+    yrel::platform::InputRefused busy;
+    yrel::platform::ProcessGuiEvents();
+  }
+  if (GetAsyncKeyState(VK_CANCEL) & 0x8001) engine::RequestStopAll();
 }
+
+namespace {
+// The boxes of a macro are modal to the window the user works in.
+HWND BoxOwner() {
+  HWND active = GetActiveWindow();
+  return active && GetWindowThreadProcessId(active, nullptr) == yrel::platform::CurrentQueueThreadId() ? active : nullptr;
+}
+}  // namespace
 
 // The boxes are modal: the modal state hears of them before and after.
 int CApcProject::ShowBox(const std::string& text, UINT style, const std::string& title) {
   ctx_->BeginModal();
-  const int answer = MessageBoxA(nullptr, text.c_str(), (title.empty() ? ctx_->hostName : title).c_str(), style);
+  const int answer = MessageBoxA(BoxOwner(), text.c_str(), (title.empty() ? ctx_->hostName : title).c_str(), style);
   ctx_->EndModal();
   return answer;
 }
 
+// On a desktop the user types the answer into a box on the screen; a script
+// answers in its stead (an empty text of a script takes the initial one).
 bool CApcProject::InputBox(const std::string& prompt, const std::string& title, const std::string& initial,
                            std::string* answer) {
   yrel::platform::UiCall call;
   call.kind = yrel::platform::UiKind::Dialog;
+  call.owner = BoxOwner();
   call.text = prompt;
   call.caption = title.empty() ? ctx_->hostName : title;
+  call.initial = initial;
+  const bool shown = !yrel::platform::IsHeadless() && !yrel::platform::UiAnswerScripted();
   ctx_->BeginModal();
   const yrel::platform::UiAnswer a = yrel::platform::AskUi(call);
   ctx_->EndModal();
   if (a.result == 0) return false;
-  *answer = a.text.empty() ? initial : a.text;
+  *answer = shown || !a.text.empty() ? a.text : initial;
   return true;
 }
 

@@ -5,7 +5,8 @@
 // source interface) and standard modules. Sources are parsed when a run,
 // the walk or a line needs them; a module that does not compile runs
 // nothing. The project is the interpreter's host: global names are the
-// items' objects (by item name), then the engine's application, boxes to the UI service, Debug.Print to the macro log.
+// items' objects (by item name), then the engine's application, boxes to the UI service, Debug.Print to the macro log and the
+// editor's Immediate pane. A run takes the editor's text first.
 //
 // Storage layout under "VBA_Project": the stream "PROJECT" (lines: the
 // signature "YrelBasicProject 1", "Name=<project>", then one
@@ -58,6 +59,7 @@ class CApcProject final : public IApcProject, public basic::RuntimeHost {
   STDMETHOD(GetLastError)(LONG* number, BSTR* text, BSTR* module, LONG* line) override;
   STDMETHOD(ConnectLegacyEvents)(IApcLegacyEvents* sink) override;
   STDMETHOD(Activate)() override;
+  STDMETHOD(get_Changed)(VARIANT_BOOL* changed) override;
 
   // RuntimeHost.
   bool FindConstant(const std::string& lowerName, VARIANT* value) override;
@@ -80,6 +82,9 @@ class CApcProject final : public IApcProject, public basic::RuntimeHost {
   // The recorder's procedure: appended to the standard module "NewMacros"
   // (made when missing) as "Sub <name>()", the lines, "End Sub".
   HRESULT AppendMacro(const std::string& name, const std::vector<std::string>& lines);
+  // Removes a standard module with its macros (never the host's document
+  // item): S_OK, or S_FALSE when the project has no module of that name.
+  HRESULT RemoveModule(const std::string& name);
   // The editor's view of the items.
   struct ItemView {
     std::string name;
@@ -105,6 +110,7 @@ class CApcProject final : public IApcProject, public basic::RuntimeHost {
   void Unadvise(Item& item);
   void Clear();
   HRESULT AskHost(HRESULT (*ask)(IApcProjectHost*));
+  void TakeEditorText();
 
   LONG refs_ = 0;
   std::shared_ptr<EngineContext> ctx_;
@@ -112,6 +118,7 @@ class CApcProject final : public IApcProject, public basic::RuntimeHost {
   std::vector<std::unique_ptr<Item>> items_;
   std::string name_ = "Project";
   LONG mode_ = APC_MODE_DESIGN;
+  bool changed_ = false;  // modules changed since made, loaded or saved
   LONG lastNumber_ = 0;
   std::string lastText_, lastModule_, shown_;
   int lastLine_ = 0;

@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/WinUser.h"
+
 namespace yrel::vba::engine {
 namespace {
 
@@ -65,7 +68,10 @@ bool EngineContext::PushMessageLoop() {
 void RequestStopAll() { g_stopGeneration.fetch_add(1, std::memory_order_release); }
 unsigned StopGeneration() { return g_stopGeneration.load(std::memory_order_acquire); }
 const std::atomic<unsigned>& StopCounter() { return g_stopGeneration; }
-RunningMacro::RunningMacro() : generation_(StopGeneration()) { g_running.fetch_add(1); }
+RunningMacro::RunningMacro() : generation_(StopGeneration()) {
+  // A Ctrl+Break pressed before the first macro started is not this run's.
+  if (g_running.fetch_add(1) == 0) GetAsyncKeyState(VK_CANCEL);
+}
 RunningMacro::~RunningMacro() { g_running.fetch_sub(1); }
 int RunningMacros() { return g_running.load(); }
 

@@ -41,6 +41,8 @@ struct EngineContext {
   std::function<void()> showEditor;  // the engine's editor comes up with the shown project
   std::function<void()> activated;   // another project is the shown one: a visible editor follows
   std::function<void(CApcProject*)> forget;  // a project goes: the editor lets go of it
+  std::function<void()> keepText;            // a run starts: the editor's text is the module's
+  std::function<void(const std::string&)> printed;  // a Debug.Print line, for the editor's pane
   bool closed = false;
   void Detach();  // the engine closes: the application is let go and the modal state released
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/base/TempFile.h"
@@ -13,6 +14,8 @@
 #include "platform/vba/tests/EngineFixture.h"
 #include "platform/win/Controls.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/WinHelp.h"
 
 namespace vba_testing {
 namespace {
@@ -129,6 +132,41 @@ TEST_F(ProjectTest, AProjectWrittenToACompoundFileIsReadBackWhole) {
   ASSERT_EQ(loaded->RunProcedure(u"Module1", u"Other"), S_OK);
   ASSERT_EQ(loaded->RunProcedure(u"KqvVbaDocFile", u"KqvVbaDocFile_Open"), S_OK);
   EXPECT_EQ(Log(), (Lines{"other 8", "opened µm"}));
+  loaded->Release();
+}
+
+// The project tells whether its modules changed since it was made, read or
+// written: an edit, a new module, a deleted macro and a recorded one mark
+// it; the document's own item and an edit to the same text do not.
+TEST_F(ProjectTest, AChangeToTheModulesMarksTheProjectUntilItIsWrittenOrRead) {
+  auto changed = [](IApcProject* p) {
+    VARIANT_BOOL value = VARIANT_TRUE;
+    EXPECT_EQ(p->get_Changed(&value), S_OK);
+    return value != VARIANT_FALSE;
+  };
+  ASSERT_EQ(project->PutSource(u"Module1", U(kModule).c_str()), S_OK);
+  SaveTo(project, File("p.qvb"));
+  EXPECT_FALSE(changed(project));
+  ASSERT_EQ(project->AddItem(u"KqvVbaDocFile", APC_ITEM_DOCUMENT, nullptr), S_OK);
+  ASSERT_EQ(project->PutSource(u"Module1", U(kModule).c_str()), S_OK);
+  EXPECT_FALSE(changed(project)) << "the same text again";
+  struct Case {
+    const char* what;
+    std::function<HRESULT()> change;
+  } cases[] = {
+      {"an edit", [&] { return project->PutSource(u"Module1", U(std::string(kModule) + "' more\n").c_str()); }},
+      {"a new module", [&] { return project->AddItem(u"Module2", APC_ITEM_MODULE, nullptr); }},
+      {"a deleted macro", [&] { return project->DeleteMember(u"Module1", u"Other"); }},
+  };
+  for (const Case& c : cases) {
+    SaveTo(project, File("p.qvb"));
+    ASSERT_EQ(c.change(), S_OK) << c.what;
+    EXPECT_TRUE(changed(project)) << c.what;
+  }
+  IApcProject* loaded = nullptr;
+  ASSERT_EQ(engine->CreateProject(&loaded), S_OK);
+  ASSERT_EQ(LoadFrom(loaded, File("p.qvb")), S_OK);
+  EXPECT_FALSE(changed(loaded));
   loaded->Release();
 }
 
@@ -440,6 +478,71 @@ TEST_F(ProjectTest, ANewModuleTakesTypedLinesWithReturnAndTabAndRunsThem) {
   EXPECT_EQ(Macros(project), (Lines{"Module1.Main@1", "Module2.Two@1"}));
   ASSERT_EQ(project->RunProcedure(u"Module2", u"Two"), S_OK);
   EXPECT_EQ(Log(), (Lines{"two"}));
+}
+
+// "Remove Module" takes the selected module and its macros out of the
+// project once the user says Yes; No keeps it; the changed project asks to
+// be saved.
+TEST_F(ProjectTest, RemoveModuleTakesTheSelectedModuleAndItsMacrosOnceTheUserSaysYes) {
+  ASSERT_EQ(project->PutSource(u"Module1", u"Sub Main()\nEnd Sub\n"), S_OK);
+  ASSERT_EQ(project->AddItem(u"Module2", APC_ITEM_MODULE, nullptr), S_OK);
+  ASSERT_EQ(project->PutSource(u"Module2", u"Sub Two()\nEnd Sub\n"), S_OK);
+  ASSERT_EQ(project->ShowProcedure(u"Module2", u"Two"), S_OK);
+  HWND editor = FindWindowA("YrelMacroEditor", nullptr);
+  ASSERT_NE(editor, nullptr);
+  HWND list = GetDlgItem(editor, 1), remove = GetDlgItem(editor, 8);
+  ASSERT_NE(remove, nullptr);
+  EXPECT_EQ(WindowText(remove), "Remove Module");
+  auto names = [&] {
+    Lines shown;
+    for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+      char name[32] = {};
+      SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+      shown.push_back(name);
+    }
+    return shown;
+  };
+  const Lines before = names();
+  ASSERT_EQ(before.back(), "Module2");
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDNO}});
+  SendMessageA(remove, BM_CLICK, 0, 0);
+  EXPECT_EQ(names(), before) << "No keeps the module";
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDYES}});
+  SendMessageA(remove, BM_CLICK, 0, 0);
+  EXPECT_EQ(names(), Lines(before.begin(), before.end() - 1));
+  // The host's document item is no module: it is refused and stays.
+  LONG kind = 0;
+  BSTR first = nullptr;
+  ASSERT_EQ(project->GetItem(1, &first, &kind), S_OK);
+  SysFreeString(first);
+  if (kind != APC_ITEM_MODULE) {
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    SendMessageA(editor, WM_COMMAND, MAKEWPARAM(1, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDYES}});
+    SendMessageA(remove, BM_CLICK, 0, 0);
+    EXPECT_EQ(names(), Lines(before.begin(), before.end() - 1));
+  }
+  EXPECT_EQ(Macros(project), (Lines{"Module1.Main@1"}));
+  EXPECT_NE(project->RunProcedure(u"Module2", u"Two"), S_OK) << "its macros went with it";
+  VARIANT_BOOL changed = VARIANT_FALSE;
+  ASSERT_EQ(project->get_Changed(&changed), S_OK);
+  EXPECT_EQ(changed, VARIANT_TRUE);
+  yrel::platform::ClearUiScript();
+}
+
+// F1 in the editor's text asks the help program for the macro language's help.
+TEST_F(ProjectTest, F1InTheEditorAsksForTheMacroLanguagesHelp) {
+  ASSERT_EQ(project->PutSource(u"Module1", u"Sub Main()\nEnd Sub\n"), S_OK);
+  ASSERT_EQ(project->ShowProcedure(u"Module1", u"Main"), S_OK);
+  HWND editor = FindWindowA("YrelMacroEditor", nullptr);
+  ASSERT_NE(editor, nullptr);
+  yrel::platform::TakeHelpCalls();
+  MSG f1{GetDlgItem(editor, 2), WM_KEYDOWN, VK_F1, 1, 0, {}};
+  TranslateMessage(&f1);
+  const auto calls = yrel::platform::TakeHelpCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].file, "Vba.hlp");
+  EXPECT_EQ(calls[0].command, static_cast<UINT>(HELP_FINDER));
 }
 
 // The host of a project as the document item's object: counts the engine's

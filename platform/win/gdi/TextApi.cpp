@@ -173,11 +173,17 @@ BOOL GetCharWidth32A(HDC hdc, UINT first, UINT last, LPINT widths) {
 
 namespace {
 
-std::string StripPrefixes(const std::string& text) {
+// Marks the character an access key's "&" underlines, until it is drawn.
+constexpr char kAccessMark = '\x01';
+
+// "&&" becomes "&"; a single "&" goes, and the character after it is marked
+// unless the access keys are hidden.
+std::string StripPrefixes(const std::string& text, bool mark) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '&') {
       if (i + 1 < text.size() && text[i + 1] == '&') out += '&', ++i;
+      else if (mark && i + 1 < text.size()) out += kAccessMark;
       continue;
     }
     out += text[i];
@@ -185,7 +191,20 @@ std::string StripPrefixes(const std::string& text) {
   return out;
 }
 
-int WidthOf(const LOGFONTA& font, const std::string& text) { return TextExtent(font, text).cx; }
+std::string WithoutMark(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), kAccessMark), text.end());
+  return text;
+}
+
+int WidthOf(const LOGFONTA& font, const std::string& text) { return TextExtent(font, WithoutMark(text)).cx; }
+
+// The one character after the mark, as the line holds it (UTF-8).
+std::string MarkedCharacter(const std::string& line, size_t mark) {
+  size_t end = mark + 1;
+  if (end < line.size()) ++end;
+  while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
+  return line.substr(mark + 1, end - mark - 1);
+}
 
 // Lines of a text broken at spaces so that each fits the width.
 std::vector<std::string> WrapLine(const LOGFONTA& font, const std::string& line, int width) {
@@ -228,7 +247,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
   auto dc = FindDc(hdc);
   if (!dc || !rect || !text) return 0;
   std::string s = TextOf(text, length);
-  if (!(format & DT_NOPREFIX)) s = StripPrefixes(s);
+  if (!(format & DT_NOPREFIX)) s = StripPrefixes(s, !(format & DT_HIDEPREFIX) && !(format & DT_CALCRECT));
   if (format & DT_EXPANDTABS) {
     std::string expanded;
     for (char ch : s) expanded += ch == '\t' ? std::string(8, ' ') : std::string(1, ch);
@@ -276,13 +295,27 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
   }
   UINT savedAlign = SetTextAlign(hdc, TA_LEFT | TA_TOP);
   for (size_t i = 0; i < lines.size(); ++i) {
-    int width = WidthOf(font, lines[i]);
+    const std::string line = WithoutMark(lines[i]);
+    int width = WidthOf(font, line);
     int left = (format & DT_CENTER) ? rect->left + (rectWidth - width) / 2
                : (format & DT_RIGHT) ? rect->right - width
                                      : rect->left;
+    const int y = top + static_cast<int>(i) * lineHeight;
     UINT options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
-    ExtTextOutA(hdc, left, top + static_cast<int>(i) * lineHeight, options, (format & DT_NOCLIP) ? nullptr : rect,
-                lines[i].data(), static_cast<UINT>(lines[i].size()), nullptr);
+    ExtTextOutA(hdc, left, y, options, (format & DT_NOCLIP) ? nullptr : rect, line.data(),
+                static_cast<UINT>(line.size()), nullptr);
+    // The access key's character is underlined in the text's colour, one
+    // pixel below the base line.
+    const size_t mark = lines[i].find(kAccessMark);
+    const std::string key = mark == std::string::npos ? std::string() : MarkedCharacter(lines[i], mark);
+    if (!key.empty()) {
+      const int from = left + WidthOf(font, lines[i].substr(0, mark));
+      RECT under{from, y + tm.tmAscent + 1, from + WidthOf(font, key), y + tm.tmAscent + 2};
+      if (!(format & DT_NOCLIP)) IntersectRect(&under, &under, rect);
+      HBRUSH ink = CreateSolidBrush(GetTextColor(hdc));
+      FillRect(hdc, &under, ink);
+      DeleteObject(ink);
+    }
   }
   SetTextAlign(hdc, savedAlign);
   return (top - rect->top) + height;

@@ -14,6 +14,7 @@
 #include "platform/win/NonClientMetrics.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowCapture.h"
+#include "platform/win/UiService.h"
 #include "platform/win/WindowInternals.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/tests/MenuKeyCases.h"
@@ -665,4 +666,34 @@ TEST_F(DesktopInput, TheCursorAWindowSetsIsThePointerTheDesktopShows) {
   EXPECT_EQ(arrow.pixels, pointerOver(plain).pixels);
   recorder().ClearAnswers();
   DestroyCursor(drawn);
+}
+
+namespace {
+// The user of a shown print dialog: types the file and presses OK.
+std::string g_printFile;
+void CALLBACK WorkPrintDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = FindWindowA(nullptr, "Print");
+  if (!dialog || !IsWindowVisible(dialog)) return;
+  KillTimer(nullptr, timer);
+  SetDlgItemTextA(dialog, 0x0484, g_printFile.c_str());
+  PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+}
+}  // namespace
+
+// A print set-up asked of the UI service that nobody answers for the user is
+// the print dialog on the desktop, whose file answers; never a silent 0.
+TEST_F(DesktopInput, APrintSetUpNobodyAnswersIsThePrintDialogShown) {
+  yrel::platform::ClearUiScript();
+  UseRealClock();  // the user's timer runs in the dialog's loop
+  g_printFile = "/tmp/shown-print.pdf";
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, WorkPrintDialog);
+  yrel::platform::UiCall call;
+  call.kind = yrel::platform::UiKind::PrintSetup;
+  call.owner = top;
+  call.caption = "Print";
+  const yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(answer.result, IDOK);
+  EXPECT_EQ(answer.text, g_printFile);
+  EXPECT_EQ(answer.number, 1);
 }

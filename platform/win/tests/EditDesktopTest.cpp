@@ -8,6 +8,7 @@
 
 #include "platform/win/Controls.h"
 #include "platform/win/DesktopInput.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/tests/EditProbe.h"
@@ -133,6 +134,63 @@ TEST_F(DesktopInputEdits, CopyInOneFieldPasteInAnotherAndUndo) {
   ASSERT_TRUE(DesktopKey('Z', true));
   Loop();
   EXPECT_EQ(TextOf(to), "x");
+}
+
+// The Delete key takes the character after the caret, then the selection,
+// and types nothing itself.
+TEST_F(DesktopInputEdits, DeleteRemovesTheCharacterAfterTheCaretThenTheSelection) {
+  const std::string text = "0.75";
+  HWND edit = Field(text.c_str(), RECT{20, 20, 220, 50}, 10);
+  ASSERT_TRUE(DesktopClick(At(edit, text, 1)));
+  Loop();
+  ASSERT_TRUE(DesktopKey(VK_DELETE));
+  Loop();
+  EXPECT_EQ(TextOf(edit), "075");
+  ASSERT_TRUE(DesktopKey(VK_END, false, true));
+  Loop();
+  ASSERT_TRUE(DesktopKey(VK_DELETE));
+  Loop();
+  EXPECT_EQ(TextOf(edit), "0");
+}
+
+// A text of 40 lines in a field that shows fewer: the wheel, the bar's
+// lower arrow and Page Down bring later lines into view.
+TEST_F(DesktopInputEdits, ALongTextScrollsByTheWheelTheBarAndPageDown) {
+  std::string text;
+  for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + (i < 40 ? "\r\n" : "");
+  HWND edit = CreateWindowExA(0, WC_EDIT, text.c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL, 20, 20, 220,
+                              160, top_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(12)), nullptr, nullptr);
+  created_.insert(created_.begin(), edit);
+  SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(FieldFont()), TRUE);
+  Loop();
+  RECT client;
+  GetClientRect(edit, &client);
+  const int page = client.bottom / Measure(edit).Height();
+  ASSERT_GT(page, 2);
+  ASSERT_LT(page, 30);
+  auto top = [&] { return static_cast<int>(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0)); };
+  EXPECT_EQ(top(), 0);
+  // Two notches towards the user: three lines each.
+  ASSERT_TRUE(DesktopWheel(ScreenPoint(edit, client.right / 2, client.bottom / 2), -2));
+  Loop();
+  EXPECT_EQ(top(), 6);
+  // The bar's lower arrow, at the bottom of the strip right of the client area.
+  RECT frame;
+  GetWindowRect(edit, &frame);
+  ASSERT_TRUE(DesktopClick(POINT{frame.right - 3 - GetSystemMetrics(SM_CXVSCROLL) / 2, frame.bottom - 5}));
+  Loop();
+  EXPECT_EQ(top(), 7);
+  // Page Down from the caret at the start moves the view a page.
+  ASSERT_TRUE(DesktopClick(ScreenPoint(edit, 4, 2)));
+  Loop();
+  const int clicked = top();
+  ASSERT_TRUE(DesktopKey(VK_NEXT));
+  Loop();
+  EXPECT_EQ(top(), clicked + page);
+  DWORD caret = 0;
+  SendMessageA(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+  EXPECT_GE(static_cast<int>(caret), static_cast<int>(text.find("line " + std::to_string(clicked + page + 1))));
 }
 
 }  // namespace

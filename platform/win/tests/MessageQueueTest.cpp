@@ -332,3 +332,35 @@ TEST_F(MessageQueueTest, InvalidatedWindowsGetPaintAfterPostedMessagesAndBeginPa
 }
 
 }  // namespace
+
+// F1 translated asks the window with the keyboard for help; a control's
+// default procedure passes the request to its parent, naming itself.
+TEST_F(MessageQueueTest, F1AsksTheFocusWindowForHelpAndAControlPassesItToItsParent) {
+  HWND top = Make();
+  HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, top, reinterpret_cast<HMENU>(42),
+                              nullptr, nullptr);
+  ASSERT_TRUE(edit);
+  DrainQueue();
+  int helped = 0;
+  HWND named = nullptr;
+  int control = 0;
+  recorder().Answer(WM_HELP, [&](HWND hwnd, WPARAM, LPARAM lParam) -> LRESULT {
+    if (hwnd != top) return 0;
+    const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+    ++helped, named = static_cast<HWND>(info->hItemHandle), control = info->iCtrlId;
+    return TRUE;
+  });
+  for (WPARAM key : {WPARAM{VK_F1}, WPARAM{'A'}}) {
+    PostMessageA(edit, WM_KEYDOWN, key, 1);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    DrainQueue();
+  }
+  EXPECT_EQ(helped, 1) << "F1 once, and no other key";
+  EXPECT_EQ(named, edit);
+  EXPECT_EQ(control, 42);
+  recorder().ClearAnswers();
+  DestroyWindow(edit);
+}

@@ -184,6 +184,53 @@ TEST(StatusCells, OnlyChangedCellsArePainted) {
       << "after a paint of the window everything is drawn again";
 }
 
+// The ink of one cell drawn alone at its place, as rows of 0 (background) and 1.
+std::vector<std::string> Ink(const StatusCellSpec& cell, int width, int height) {
+  CStatusCells cells;
+  cells.Take({cell});
+  DibCanvas canvas(width, height);
+  cells.Paint(canvas.Dc());
+  std::vector<std::string> rows;
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  for (int y = cell.rect.top + 2; y < cell.rect.bottom - 2; ++y) {
+    std::string row;
+    for (int x = cell.rect.left + 2; x < cell.rect.right - 2; ++x) row += canvas.At(x, y) == face ? '0' : '1';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(StatusCells, EveryLabelValueClockAndDateShowsWhole) {
+  StatusFigures f;
+  f.time = "12:58 PM", f.date = "12/28/27";
+  f.illumination = {{"488", 4.88e-7, 10, true}};
+  f.lasers = {{"Argon/2", 30, true}};
+  f.drives = {{"/", 100, 0.5}};
+  StatusOptions all;
+  all.scaling = all.scanTime = all.laser = all.wavelength = all.freeHarddisk = true;
+  RECT client{};
+  const auto cells = LayoutStatusCells(all, f, SIZE{0, 0}, &client);
+  int checked = 0;
+  for (const StatusCellSpec& cell : cells) {
+    if (cell.kind != StatusCellKind::kLabel && cell.kind != StatusCellKind::kValue &&
+        cell.kind != StatusCellKind::kClock)
+      continue;
+    SCOPED_TRACE(cell.text);
+    // The same text with room to spare: whatever it draws beyond the cell was cut.
+    StatusCellSpec wide = cell;
+    wide.rect.right += 200;
+    const auto inCell = Ink(cell, client.right + 200, client.bottom);
+    const auto withRoom = Ink(wide, client.right + 200, client.bottom);
+    ASSERT_EQ(inCell.size(), withRoom.size());
+    for (size_t y = 0; y < inCell.size(); ++y) {
+      EXPECT_EQ(inCell[y], withRoom[y].substr(0, inCell[y].size()));
+      EXPECT_EQ(withRoom[y].find('1', inCell[y].size()), std::string::npos) << "cut at row " << y;
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 28);
+}
+
 TEST(StatusFigures, TheRecordingGivesLasersIlluminationAndSizes) {
   auto* recording = new COleRecording;
   recording->SetSamplesPerLine(512);
@@ -213,6 +260,41 @@ TEST(StatusFigures, TheRecordingGivesLasersIlluminationAndSizes) {
   EXPECT_EQ(StatusAverageText(f.sampling), "Frame sum 8");
   EXPECT_FALSE(f.scanTimeKnown) << "no scan controller";
   recording->Release();
+}
+
+TEST(StatusFigures, TheRecordingsSpacingsGiveTheSizesInMicrometres) {
+  // The recording keeps its spacings in micrometres: a frame of 512 samples
+  // 1.9483 um apart is 997.53 um wide, a stack of 10 planes 2 um apart 18 um deep.
+  struct Case {
+    long planes;
+    const char* size;
+    const char* pixels;
+    const char* scaling;
+  } cases[] = {
+      {1, "997.53 \xC2\xB5m  x  498.76 \xC2\xB5m", "512  x  256", "1.95 \xC2\xB5m  x  1.95 \xC2\xB5m"},
+      {10, "997.53 \xC2\xB5m  x  498.76 \xC2\xB5m  x  18.00 \xC2\xB5m", "512  x  256  x  10",
+       "1.95 \xC2\xB5m  x  1.95 \xC2\xB5m  x  2.00 \xC2\xB5m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.planes);
+    auto* recording = new COleRecording;
+    recording->SetSamplesPerLine(512);
+    recording->SetLinesPerPlane(256);
+    recording->SetPlanesPerVolume(c.planes);
+    recording->SetStoredSampleSpacing(1.9483);
+    recording->SetStoredLineSpacing(1.9483);
+    recording->SetPlaneSpacing(2.0);
+    StatusFigures f;
+    GatherStatusFigures(*recording, f);
+    StatusOptions o = NoRows();
+    o.stackSize = o.scaling = true;
+    const auto rows = Rows(LayoutStatusCells(o, f, SIZE{0, 0}, nullptr));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].second, c.size);
+    EXPECT_EQ(rows[1].second, c.pixels);
+    EXPECT_EQ(rows[2].second, c.scaling);
+    recording->Release();
+  }
 }
 
 }  // namespace

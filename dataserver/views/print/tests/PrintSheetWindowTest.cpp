@@ -92,11 +92,51 @@ TEST_F(SheetWindowTest, TurningThePaperKeepsTheSheetsAreaAndTheTopRightCorner) {
   ASSERT_TRUE(view->GetPrintBar());
   const RECT after = WindowOf(view), turned = view->PageRect();
   EXPECT_GT(turned.right - turned.left, turned.bottom - turned.top) << "a landscape page";
-  EXPECT_NEAR(double(turned.right - turned.left) * (turned.bottom - turned.top) / area, 1.0, 0.08);
+  // The sheet keeps its area, unless its bars need a higher window: then the
+  // window is as high as they need and the sheet grows with it.
+  RECT client{};
+  ::GetClientRect(frame->m_hWnd, &client);
+  LONG bars = 0;
+  for (CExtendedDialogBar* bar : {static_cast<CExtendedDialogBar*>(view->GetPrintBar()),
+                                  static_cast<CExtendedDialogBar*>(view->GetOverlayBar())}) {
+    RECT placed{};
+    ::GetWindowRect(bar->m_hWnd, &placed);
+    ::MapWindowPoints(nullptr, frame->m_hWnd, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_LE(placed.bottom, client.bottom) << "a bar is cut off";
+    for (HWND child = ::GetWindow(bar->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      RECT c{};
+      ::GetWindowRect(child, &c);
+      ::MapWindowPoints(nullptr, frame->m_hWnd, reinterpret_cast<POINT*>(&c), 2);
+      if (::IsWindowVisible(child)) EXPECT_LE(c.bottom, client.bottom) << "a bar's control is cut off";
+    }
+    bars = std::max<LONG>(bars, placed.bottom - placed.top);
+  }
+  const double grown = double(turned.right - turned.left) * (turned.bottom - turned.top) / area;
+  if (client.bottom > bars + 8) EXPECT_NEAR(grown, 1.0, 0.08);
+  else EXPECT_GT(grown, 0.92);
   EXPECT_EQ(after.right, before.right);
   EXPECT_EQ(after.top, before.top);
   // No slack is left: the margins beside the sheet are nearly equal.
   EXPECT_LE(std::abs(turned.left - turned.top), 6);
+}
+
+TEST(PrintSheetGeometry, AFrameLowerThanItsBarsGrowsInThePagesProportions) {
+  const SIZE landscape{300, 200};
+  struct Case {
+    const char* what;
+    RECT frame;
+    LONG height;
+    bool anchored;
+    RECT grown;
+  } cases[] = {
+      {"anchored at its top-right corner", {100, 50, 500, 300}, 400, true, {-125, 50, 500, 450}},
+      {"about its centre", {100, 50, 500, 300}, 400, false, {-12, -25, 613, 375}},
+      {"high enough already", {100, 50, 500, 300}, 250, true, {100, 50, 500, 300}},
+  };
+  for (const Case& c : cases) {
+    const RECT r = print_sheet::GrowToHeight(c.frame, c.height, landscape, c.anchored);
+    EXPECT_TRUE(EqualRect(&r, &c.grown)) << c.what << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+  }
 }
 
 TEST(PrintSheetGeometry, AWideDesktopIsCutIntoTwoHalvesForTheFrame) {

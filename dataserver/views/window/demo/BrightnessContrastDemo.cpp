@@ -10,6 +10,7 @@
 //   darvo_brightness_contrast_demo [--screenshot <file.png>]
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,8 +107,10 @@ int main(int argc, char** argv) {
   if (contrast != 0.75 || other != 0.5) return Fail("the edit did not reach the first channel's contrast alone");
   if (finished[100] != 72 || finished[40] != 0 || finished[200] != 255) return Fail("the first channel's table is not steeper");
 
-  ScreenPicture screen;
-  if (!screen.ok()) return Fail("no screen picture");
+  // Grabbed once the display shows both windows as they are drawn.
+  const std::unique_ptr<ScreenPicture> shown = demo::ScreenShowing({dialog->m_hWnd, view->m_hWnd});
+  if (!shown) return Fail("the screen does not show the windows as they are drawn");
+  const ScreenPicture& screen = *shown;
   if (!screenshot.empty() && !yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
   RECT frameRect{}, toolRect{};
   ::GetWindowRect(frame->m_hWnd, &frameRect);

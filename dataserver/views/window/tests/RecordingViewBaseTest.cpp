@@ -129,9 +129,9 @@ TEST_F(RecordingViewBaseTest, ASaveNotWrittenMarksTheWindowModifiedThroughItsVie
   CView* first = position ? document_.GetNextView(position) : nullptr;
   ASSERT_TRUE(first && first->m_hWnd);
   const HWND view = first->m_hWnd;
-  auto fail = [view](const std::shared_ptr<std::atomic<bool>>& save) {
+  auto fail = [view](const std::shared_ptr<std::atomic<int>>& save) {
     std::thread job([&] {
-      save->store(true);
+      save->store(CRecordingDocument::kSaveNotWritten);
       ::PostMessage(view, WM_COMMAND, CRecordingDocument::kCmdSaveNotWritten, 0);
     });
     job.join();

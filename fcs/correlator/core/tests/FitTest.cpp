@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <iterator>
 #include <vector>
 
 #include "fcs/correlator/core/CorrFit.h"
@@ -670,4 +671,198 @@ TEST(EquationSolver, RowScaleLeavesNaNEntriesAndRefusesInfiniteOnes) {
 
 }  // namespace
 }  // namespace equation_solver
+}  // namespace correlix
+
+namespace correlix {
+namespace fit_minimum {
+namespace {
+
+namespace minimum {
+
+// A measured auto-correlation as the display server hands it to the fit:
+// the multiple-tau lags (16 of 0.2 us, then 8 per stage, each stage twice
+// the last), the first six left out, in milliseconds; each value the model
+// of one diffusing species with a noise that falls with the lag as the
+// photon counts per lag grow; the weights the values themselves.
+struct Curve {
+  std::vector<double> x, y, w;
+};
+Curve NoisyCurve(double n, double s, double tau, unsigned seed) {
+  Curve c;
+  const double unit = 0.2e-3;  // ms
+  for (int k = 7; k <= 16; ++k) c.x.push_back(k * unit);
+  for (int stage = 0; stage < 20; ++stage)
+    for (int i = 0; i < 8; ++i) c.x.push_back((9 + i) * std::ldexp(unit, stage + 1));
+  const Truth truth{n, s, {{1.0, tau}}};
+  c.y = Values(truth, 1, c.x);
+  uint64_t state = seed;
+  auto uniform = [&] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (double(state >> 11) + 0.5) / 9007199254740992.0;
+  };
+  for (size_t i = 0; i < c.y.size(); ++i) {
+    const double gauss = std::sqrt(-2 * std::log(uniform())) * std::cos(6.283185307179586 * uniform());
+    c.y[i] += gauss * 2e-3 * std::sqrt(unit / std::min(c.x[i], 1.0));
+  }
+  c.w = c.y;
+  return c;
+}
+
+// The least squares of the one-species model over the diffusion time alone:
+// for each time the best 1 / N is linear, so the minimum of the weighted
+// chi^2 is found by a search over the time, independent of the fit engine.
+std::pair<double, double> ProfileMinimum(const Curve& c, double s) {
+  auto best = [&](double tau, double* chi) {
+    double sdd = 0, sdy = 0;
+    std::vector<double> d(c.x.size());
+    for (size_t i = 0; i < c.x.size(); ++i) {
+      d[i] = 1 / ((1 + c.x[i] / tau) * std::sqrt(1 + c.x[i] / (s * s * tau)));
+      sdd += d[i] * d[i] / c.w[i];
+      sdy += d[i] * (c.y[i] - 1) / c.w[i];
+    }
+    const double a = sdy / sdd;
+    *chi = 0;
+    for (size_t i = 0; i < c.x.size(); ++i) *chi += std::pow(c.y[i] - 1 - a * d[i], 2) / c.w[i];
+    return a;
+  };
+  double low = 0.01, high = 1.0;  // ms; golden sections on the logarithm
+  for (int k = 0; k < 200; ++k) {
+    const double m1 = std::exp(std::log(low) + 0.382 * (std::log(high) - std::log(low)));
+    const double m2 = std::exp(std::log(low) + 0.618 * (std::log(high) - std::log(low)));
+    double c1 = 0, c2 = 0;
+    best(m1, &c1), best(m2, &c2);
+    (c1 < c2 ? high : low) = c1 < c2 ? m2 : m1;
+  }
+  double chi = 0;
+  const double tau = std::sqrt(low * high);
+  return {1 / best(tau, &chi), tau};
+}
+
+struct FitResult {
+  double n, tau, t, tt;
+};
+// The installed method's fit: one species, the structure parameter held at
+// 5, every other parameter free within the display server's bounds (ms);
+// with the triplet term its fraction and time free too.
+FitResult FitAsInstalled(const Curve& c, bool triplet) {
+  ICorrFit* fit = CorrFit::Create();
+  EXPECT_EQ(fit->SetCorrelData(const_cast<double*>(c.x.data()), const_cast<double*>(c.y.data()),
+                               const_cast<double*>(c.w.data()), ULONG(c.x.size())),
+            S_OK);
+  EXPECT_EQ(fit->Init(triplet ? 2 : 1), S_OK);
+  IParameter *n = nullptr, *s = nullptr, *t = nullptr, *tt = nullptr, *f = nullptr, *d = nullptr;
+  EXPECT_EQ(fit->GetMainParameterInterface(&n, &s, &t, &tt), S_OK);
+  EXPECT_EQ(fit->GetComponentParameterInterface(0, &f, &d), S_OK);
+  SetParameter(n, 0.001, 0, 2000, P_FREE);
+  SetParameter(s, 0.1, 5, 1000, P_FIXED);
+  SetParameter(f, 0, 0, 1, P_FREE);
+  SetParameter(d, 0.001, 0, 10000, P_FREE);
+  if (t) SetParameter(t, 0, 0, 1, P_FREE);
+  if (tt) SetParameter(tt, 1e-6, 0, 0.1, P_FREE);
+  EXPECT_EQ(fit->StartFit(), S_OK);
+  FitResult r{};
+  double structure = 0, fraction = 0;
+  EXPECT_EQ(fit->GetMainValueParameter(&r.n, &structure, &r.t, &r.tt), S_OK);
+  EXPECT_EQ(fit->GetComponentValueParameter(0, &fraction, &r.tau), S_OK);
+  fit->Release();
+  return r;
+}
+
+}  // namespace minimum
+
+// On noisy curves of one species without a triplet state, the fit ends at
+// the minimum an independent search finds, and a free triplet, which such a
+// curve cannot show, stays near 0 inside its bounds and leaves N and the
+// diffusion time where they are without it.
+TEST(ModelFit, EndsAtTheMinimumAndAFreeTripletOfACurveWithoutOneStaysNearZero) {
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    const minimum::Curve c = minimum::NoisyCurve(2.0, 5, 0.1, seed);
+    const auto [n, tau] = minimum::ProfileMinimum(c, 5);
+    ASSERT_NEAR(tau, 0.1, 0.01) << "the curve is not one of 100 us";
+    const minimum::FitResult plain = minimum::FitAsInstalled(c, false);
+    EXPECT_NEAR(plain.tau, tau, 2e-3 * tau);
+    EXPECT_NEAR(plain.n, n, 2e-3 * n);
+    const minimum::FitResult withTriplet = minimum::FitAsInstalled(c, true);
+    EXPECT_GE(withTriplet.t, 0);
+    EXPECT_LE(withTriplet.t, 0.05);
+    EXPECT_GE(withTriplet.tt, 1e-6);
+    EXPECT_LE(withTriplet.tt, 0.1);
+    EXPECT_NEAR(withTriplet.tau, tau, 0.01 * tau);
+    EXPECT_NEAR(withTriplet.n, n, 0.01 * n);
+  }
+}
+
+// A 10 s run's cross correlation of the simulated sample (N 2, 100 us, no
+// triplet state), from its seventh point on as the installed method fits
+// it: a curve on which the fit with a free triplet once stopped 8 % above
+// the minimum of its diffusion time, at 100.2 us.
+constexpr double kMeasuredCross[] = {
+    1.4674223, 1.4707439, 1.4801549, 1.4869993, 1.4870497, 1.4691837, 1.4884085, 1.4785445,
+    1.4700393, 1.4747197, 1.4573633, 1.4607101, 1.4695676, 1.4605088, 1.4554257, 1.4632264,
+    1.4532365, 1.4565078, 1.4494737, 1.4455104, 1.4411572, 1.4413837, 1.4404904, 1.4347279,
+    1.4321613, 1.4257698, 1.4282920, 1.4158298, 1.4092182, 1.4044183, 1.3972027, 1.3959382,
+    1.3866340, 1.3805445, 1.3712620, 1.3636249, 1.3525971, 1.3455136, 1.3373639, 1.3290159,
+    1.3227157, 1.3149151, 1.3004887, 1.2870451, 1.2771811, 1.2665747, 1.2552071, 1.2463543,
+    1.2353736, 1.2297559, 1.2140179, 1.2022162, 1.1891360, 1.1775781, 1.1698081, 1.1596295,
+    1.1521811, 1.1451801, 1.1333038, 1.1217549, 1.1122018, 1.1033784, 1.0958749, 1.0907644,
+    1.0853397, 1.0784853, 1.0695986, 1.0630750, 1.0594139, 1.0548081, 1.0489440, 1.0452358,
+    1.0391227, 1.0356993, 1.0309139, 1.0271669, 1.0236125, 1.0208448, 1.0179817, 1.0159259,
+    1.0158715, 1.0163487, 1.0150292, 1.0150264, 1.0157163, 1.0146993, 1.0153655, 1.0158003,
+    1.0142049, 1.0122997, 1.0118894, 1.0092818, 1.0086791, 1.0070490, 1.0068710, 1.0079443,
+    1.0052647, 1.0042001, 1.0056817, 1.0069811, 1.0024051, 1.0007719, 1.0022739, 1.0027835,
+    1.0050162, 1.0024592, 1.0026154, 1.0033214, 0.9995568, 1.0020395, 0.9996668, 1.0006915,
+    1.0012577, 1.0017329, 1.0000114, 0.9999550, 0.9982187, 0.9979928, 0.9984551, 1.0009490,
+    0.9986044, 0.9985546, 0.9980446, 1.0007466, 1.0012280, 1.0009444, 1.0013321, 0.9994098,
+    1.0005057, 0.9991577, 1.0006134, 1.0004193, 1.0004074, 1.0004917, 0.9998772, 0.9998194,
+    0.9994247, 0.9994677, 0.9988634, 0.9987460, 0.9989823, 0.9995585, 0.9987809, 0.9988797,
+    0.9990174, 0.9993149, 0.9993608, 0.9992125, 0.9988948, 0.9989683, 0.9978636, 0.9975969,
+    0.9976767, 0.9994470, 0.9969691, 0.9990470, 0.9977831, 0.9970748, 0.9971970, 0.9976997,
+    0.9991989, 1.0017426, 0.9993278, 0.9959340, 1.0002261, 0.9978538, 0.9990872, 0.9984563,
+    0.9952707, 0.9906240,
+};
+
+TEST(ModelFit, AMeasuredCurveIsFittedToItsMinimumAndItsFreeTripletStaysNearZero) {
+  minimum::Curve c = minimum::NoisyCurve(2.0, 5, 0.1, 1);  // the lags
+  ASSERT_EQ(c.x.size(), std::size(kMeasuredCross));
+  c.y.assign(std::begin(kMeasuredCross), std::end(kMeasuredCross));
+  c.w = c.y;
+  const auto [n, tau] = minimum::ProfileMinimum(c, 5);
+  const minimum::FitResult r = minimum::FitAsInstalled(c, true);
+  EXPECT_NEAR(r.tau, tau, 2e-3 * tau);
+  EXPECT_NEAR(r.n, n, 2e-3 * n);
+  EXPECT_GE(r.t, 0);
+  EXPECT_LE(r.t, 0.05);
+}
+
+
+// A triplet whose time is held far below the first lag has no term at any
+// point of the curve: its fraction, free, cannot be found from the curve
+// and is given as its lower bound, wherever it started.
+TEST(ModelFit, AFreeTripletFractionTheCurveCannotShowIsGivenAsItsLowerBound) {
+  const minimum::Curve c = minimum::NoisyCurve(2.0, 5, 0.1, 7);
+  ICorrFit* fit = CorrFit::Create();
+  ASSERT_EQ(fit->SetCorrelData(const_cast<double*>(c.x.data()), const_cast<double*>(c.y.data()),
+                               const_cast<double*>(c.w.data()), ULONG(c.x.size())),
+            S_OK);
+  ASSERT_EQ(fit->Init(2), S_OK);
+  IParameter *n = nullptr, *s = nullptr, *t = nullptr, *tt = nullptr, *f = nullptr, *d = nullptr;
+  ASSERT_EQ(fit->GetMainParameterInterface(&n, &s, &t, &tt), S_OK);
+  ASSERT_EQ(fit->GetComponentParameterInterface(0, &f, &d), S_OK);
+  SetParameter(n, 0.001, 2, 2000, P_START);
+  SetParameter(s, 0.1, 5, 1000, P_FIXED);
+  SetParameter(f, 0, 1, 1, P_FREE);
+  SetParameter(d, 0.001, 0.1, 10000, P_START);
+  SetParameter(t, 0, 0.6, 1, P_START);
+  SetParameter(tt, 1e-6, 1e-6, 0.1, P_FIXED);
+  ASSERT_EQ(fit->StartFit(), S_OK);
+  double number = 0, structure = 0, fraction = -1, time = 0;
+  ASSERT_EQ(fit->GetMainValueParameter(&number, &structure, &fraction, &time), S_OK);
+  EXPECT_EQ(fraction, 0);
+  EXPECT_EQ(time, 1e-6);
+  fit->Release();
+}
+
+}  // namespace
+}  // namespace fit_minimum
 }  // namespace correlix

@@ -69,7 +69,10 @@ TEST_F(FcsDialogFrameworkTest, AModelessDialogOfTheModuleShowsTheModulesIcon) {
     ASSERT_NE(info.hbmColor, nullptr);
     HDC dc = ::CreateCompatibleDC(nullptr);
     HGDIOBJ old = ::SelectObject(dc, info.hbmColor);
-    EXPECT_EQ(::GetPixel(dc, 16, 16), RGB(20, 90, 200)) << "the module's disc, size " << size;
+    // The module's picture: a correlation curve falling across a white plot
+    // on grey, no sign of a box kind.
+    EXPECT_EQ(::GetPixel(dc, 16, 16), RGB(200, 0, 0)) << "the module's curve, size " << size;
+    EXPECT_EQ(::GetPixel(dc, 10, 20), RGB(255, 255, 255)) << "its plot, size " << size;
     EXPECT_EQ(::GetPixel(dc, 0, 0), RGB(192, 192, 192)) << size;
     ::SelectObject(dc, old);
     ::DeleteDC(dc);

@@ -8,6 +8,7 @@
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/data/FolderPaths.h"
 #include "platform/base/Directory.h"
+#include "platform/base/PathLayer.h"
 #include "platform/testing/TestHome.h"
 #include "platform/win/UiService.h"
 #include "platform/win/MessageBox.h"
@@ -74,7 +75,10 @@ TEST_F(FolderPaths, ARelativePathBecomesAbsoluteAgainstTheCurrentDirectory) {
   path.Assign("Data\\Run1");
   ASSERT_TRUE(MakeAbsolutePath(path));
   const std::string absolute = static_cast<const char*>(path);
-  EXPECT_EQ(absolute.rfind(current, 0), 0u) << absolute;
+  const std::string kept = yrel::platform::ToDataPath(current);
+  EXPECT_EQ(absolute.rfind(kept, 0), 0u) << absolute;
+  EXPECT_EQ(absolute.find('/'), std::string::npos) << "one separator: " << absolute;
+  EXPECT_NE(absolute.find("\\Data\\Run1"), std::string::npos) << absolute;
   EXPECT_NE(absolute.find("Data"), std::string::npos);
   EXPECT_EQ(absolute.substr(absolute.size() - 4), "Run1");
   std::string longPath(300, 'x');

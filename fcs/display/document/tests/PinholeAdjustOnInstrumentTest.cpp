@@ -1,8 +1,9 @@
 // The automatic pinhole adjustment on the simulated instrument: the second
 // detector sees the light through its pinhole as a spot away from where the
 // beam path has the pinhole; the adjustment the controller session runs
-// lands the pinhole on the spot and stores it in the beam path, and a spot
-// too wide to give contrast stores nothing and puts the pinhole back.
+// lands the pinhole on the spot and stores it in the beam path, a spot
+// found and turned down with Cancel or one too wide to give contrast
+// stores nothing and puts the pinhole back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -73,11 +74,11 @@ class PinholeAdjustOnInstrument : public FcsInstrumentFixture {
     FcsInstrumentFixture::TearDown();
   }
   // Answers the adjustment dialog once its sequence has ended: OK when it
-  // succeeded, else Cancel. The sequence takes seconds; the bound leaves
-  // CTest's time-out room for the cancel and the tear-down.
-  void AnswerWhenDone() {
+  // succeeded (unless `turnDown`), else Cancel. The sequence takes seconds;
+  // the bound leaves CTest's time-out room for the cancel and the tear-down.
+  void AnswerWhenDone(bool turnDown = false) {
     IFcsController* controller = fcs;
-    yrel::platform::SetUiResponder([controller](const yrel::platform::UiCall& call) {
+    yrel::platform::SetUiResponder([controller, turnDown](const yrel::platform::UiCall& call) {
       yrel::platform::UiAnswer answer;
       answer.result = IDOK;
       if (call.kind != yrel::platform::UiKind::Dialog) return answer;
@@ -92,7 +93,7 @@ class PinholeAdjustOnInstrument : public FcsInstrumentFixture {
         ADD_FAILURE() << "the dialog's sequence did not end within 120 s; the controller's adjustment "
                       << (running ? "still runs" : "has ended") << " with " << points << " points measured";
       }
-      answer.result = ::IsWindowEnabled(::GetDlgItem(call.window, IDOK)) ? IDOK : IDCANCEL;
+      answer.result = ::IsWindowEnabled(::GetDlgItem(call.window, IDOK)) && !turnDown ? IDOK : IDCANCEL;
       return answer;
     });
   }
@@ -119,6 +120,22 @@ TEST_F(PinholeAdjustOnInstrument, ThePinholeLandsOnTheSpotAndGoesIntoTheBeamPath
   // The unit's pinhole stands there too.
   EXPECT_TRUE(PumpUntil([&] { return std::abs(Drive(0) - 262) <= 3 && std::abs(Drive(1) - 240) <= 3; }))
       << Drive(0) << ", " << Drive(1);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(PinholeAdjustOnInstrument, AFoundSpotTurnedDownStoresNothingAndPutsThePinholeBack) {
+  Spot(262, 240, 100, 15, 40);
+  AnswerWhenDone(true);
+  EXPECT_FALSE(session->StartPinholeAdjustDialog(1, "X", FALSE));
+  yrel::platform::ClearUiScript();
+  const FcsDetectorRecord* detector = path->m_detectors.GetRecord(1);
+  EXPECT_EQ(detector->PinholePositionX, 250);
+  // The controller and the unit's drive are back where the beam path has
+  // the pinhole, not on the spot the run found.
+  double x = 0;
+  ASSERT_EQ(fcs->get_DetectorPinholePositionX(1, &x), S_OK);
+  EXPECT_EQ(x, 250);
+  EXPECT_TRUE(PumpUntil([&] { return Drive(0) == 250; })) << "put back: " << Drive(0);
   EXPECT_TRUE(BoxTexts().empty());
 }
 

@@ -260,7 +260,9 @@ TEST_F(FcsDataFile, TheFramingBytesTellTheFormAndTheFileEndsWithOneNul) {
   EXPECT_EQ(t.find('\0'), t.size() - 1) << "one NUL, at the end";
   EXPECT_NE(t.find("\t\tEND\r\n\tEND\r\nEND\r\n", t.size() - 20), std::string::npos);
   EXPECT_EQ(t.find("Reserved"), std::string::npos);
-  EXPECT_NE(t.find("FitStartDiffusionTime1 = 0.000 \xB5s"), std::string::npos) << "the unit is Windows-1252";
+  EXPECT_NE(t.find("FitStartDiffusionTime1 = 0.000 \xC2\xB5s"), std::string::npos) << "the unit is UTF-8";
+  for (size_t at = t.find('\xB5'); at != std::string::npos; at = t.find('\xB5', at + 1))
+    EXPECT_EQ(t[at - 1], '\xC2') << "a Windows-1252 \"µ\" at " << at;
   EXPECT_EQ(b.substr(0, 56), kFcsHeader21);
   EXPECT_EQ(b[56], '\0');
   DWORD words[4];

@@ -941,7 +941,7 @@ TEST_F(FcsDiagramViews, TheResultTableIsCopiedAndSavedWithTheMeasurementName) {
   ASSERT_GE(calls.size(), 1u);
   EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::SaveFile);
   EXPECT_NE(calls[0].style & OFN_OVERWRITEPROMPT, 0u);
-  EXPECT_EQ(ReadFile(path), named + std::string(1, '\0')) << "replaced whole, with the zero byte";
+  EXPECT_EQ(ReadFile(path), named) << "replaced whole, and no byte more";
 
   SendMessageA(table->GetSafeHwnd(), WM_COMMAND, CFcsTableView::kCopyTableCommand, 0);
   ASSERT_TRUE(OpenClipboard(nullptr));

@@ -632,6 +632,26 @@ TEST_F(FitForm, ACrossCorrelationShowsAndTakesGOfZero) {
   form->DestroyWindow();
 }
 
+// The form shows the current entry when its view is shown; an entry change
+// that comes before the form showed any entry stores nothing into one.
+TEST_F(FitForm, TheShownViewShowsTheCurrentEntryAndAnEarlyEntryChangeStoresNothing) {
+  IFcsData& data = Container();
+  const double particles = data.GetDesignFitNumberParticles(0, 0), tau = data.GetDesignFitDiffusionTime1(0, 0);
+  ASSERT_TRUE(data.SetCurrentCorrelation(1, 0));
+  auto* form = MakeDocumentPane<CFcsFitParametersView>();
+  ::MoveWindow(form->GetSafeHwnd(), 0, 0, 420, 700, TRUE);
+  SendMessageA(form->GetSafeHwnd(), WM_COMMAND, CFcsFitParametersView::kCmdEntryChanged, 0);
+  EXPECT_EQ(data.GetDesignFitNumberParticles(0, 0), particles) << "the unfilled form was stored into entry 0";
+  EXPECT_EQ(data.GetDesignFitDiffusionTime1(0, 0), tau);
+  EXPECT_EQ(form->GetShownRecord(), 1);
+  ASSERT_TRUE(data.SetDesignFitNumberParticles(2, 0, 0.5));
+  ASSERT_TRUE(data.SetCurrentCorrelation(2, 0));
+  form->OnDisplayModeActivated();
+  EXPECT_EQ(form->GetShownRecord(), 2);
+  EXPECT_EQ(form->FieldText(1446), "3.000") << "the cross-correlation's G(0)";
+  form->DestroyWindow();
+}
+
 TEST_F(FitForm, ApplyMakesTheDesignSetTheFitResultAndTellsTheTable) {
   IFcsData& data = Container();
   ASSERT_TRUE(data.SetDesignChi(0, 0, 12.5));

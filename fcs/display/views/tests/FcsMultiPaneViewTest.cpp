@@ -493,7 +493,7 @@ TEST_F(FcsMultiPaneViews, CommandCopyPutsTheVisibleDiagramsOnTheClipboardAsOnePi
 // A pane that records what reaches it.
 class ProbePane : public CFcsView {
  public:
-  std::vector<UINT> commands, keys;
+  std::vector<UINT> commands, keys, windowCommands;
   int running = -1, input = -1;
   double marked[2] = {0.0, 0.0};
   BOOL hasMarked = FALSE;
@@ -512,6 +512,7 @@ class ProbePane : public CFcsView {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_KEYDOWN || message == WM_CHAR) keys.push_back(static_cast<UINT>(wParam));
+    if (message == WM_COMMAND) windowCommands.push_back(LOWORD(wParam));
     return CFcsView::WindowProc(message, wParam, lParam);
   }
 };
@@ -563,6 +564,12 @@ TEST_F(FcsMultiPaneViews, CommandsKeysAndTheRunningMeasurementReachThePanes) {
     for (ProbePane* probe : probes)
       EXPECT_EQ(probe->commands, c.toPanes ? std::vector<UINT>{c.command} : std::vector<UINT>{}) << c.command;
   }
+  // A table pane's new current entry reaches the panes' window procedures,
+  // where the diagrams and the fit parameters take it.
+  probes[0]->windowCommands.clear(), probes[1]->windowCommands.clear();
+  ::SendMessageA(view->GetSafeHwnd(), WM_COMMAND, CFcsDiagramView::kCmdCurrentEntryChanged, 0);
+  for (ProbePane* probe : probes)
+    EXPECT_EQ(probe->windowCommands, std::vector<UINT>{CFcsDiagramView::kCmdCurrentEntryChanged});
   // Keys go to the pane that had the focus last.
   ::SendMessageA(view->GetSafeHwnd(), WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_TRUE(probes[0]->keys.empty() && probes[1]->keys.empty()) << "no pane had the focus";

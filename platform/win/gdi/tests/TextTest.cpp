@@ -160,6 +160,37 @@ TEST_F(TextTest, DrawnTextStaysInItsCellAndAlignments) {
   }
 }
 
+// An access key's "&" underlines the letter after it one pixel below the
+// base line, in the text's colour; "&&" draws one "&" and underlines nothing,
+// and so do the hidden and the plain prefixes.
+TEST_F(TextTest, TheAccessKeysLetterIsUnderlined) {
+  Use("Arial", -13);
+  const TEXTMETRIC tm = Metrics();
+  SetBkMode(dc_, TRANSPARENT);
+  SetTextColor(dc_, RGB(0, 0, 0));
+  const int row = 10 + tm.tmAscent + 1;
+  // The inked columns of the underline's row, from x = 10.
+  const auto underlined = [&](const char* text, UINT format) {
+    Clear();
+    RECT r{10, 10, 190, 10 + tm.tmHeight};
+    DrawText(dc_, text, -1, &r, format | DT_SINGLELINE | DT_LEFT);
+    std::vector<int> columns;
+    for (int x = 10; x < 190; ++x)
+      if (GetPixel(dc_, x, row) == RGB(0, 0, 0)) columns.push_back(x - 10);
+    return columns;
+  };
+  const std::vector<int> e = underlined("S&ave", 0);
+  ASSERT_FALSE(e.empty());
+  EXPECT_EQ(e.front(), Width("S")) << "under the a, after the S";
+  EXPECT_EQ(e.back() + 1, Width("Sa"));
+  EXPECT_EQ(static_cast<int>(e.size()), Width("a")) << "the whole letter";
+  struct Case {
+    const char* text;
+    UINT format;
+  } plain[] = {{"Save", 0}, {"S&&ave", 0}, {"S&ave", DT_HIDEPREFIX}, {"S&ave", DT_NOPREFIX}};
+  for (const Case& c : plain) EXPECT_TRUE(underlined(c.text, c.format).empty()) << c.text << " " << c.format;
+}
+
 TEST_F(TextTest, OpaqueBackgroundFillsTheCell) {
   Use("Arial", -13);
   SetBkMode(dc_, OPAQUE);
