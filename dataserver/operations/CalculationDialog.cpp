@@ -8,6 +8,7 @@
 #include "dataserver/operations/CalculationOperations.h"
 #include "dataserver/operations/OperationMessages.h"
 #include "platform/win/Controls.h"
+#include "platform/win/InputState.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
 
@@ -240,11 +241,29 @@ LRESULT CCalculationDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
         handled = true;
       }
       break;
-    case WM_LBUTTONUP:
+    case WM_LBUTTONDOWN:
+      // A press over no offered recording's window is not the pick's: it
+      // ends the pick and goes where the user made it (a menu, a button).
+      m_releasePassed = false;
       if (m_pickMode) {
         POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ::ClientToScreen(m_hWnd, &point);
-        OnPickDone(point);
+        HWND window = DeepestWindowAt(point);
+        if (!window || m_sources->FindEntryByWindow(window) < 0) {
+          EndPick();
+          m_releasePassed = true;
+          yrel::platform::PassMouseOn(WM_LBUTTONDOWN, point, MK_LBUTTON);
+        }
+        handled = true;
+      }
+      break;
+    case WM_LBUTTONUP:
+      if (m_pickMode || m_releasePassed) {
+        POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ::ClientToScreen(m_hWnd, &point);
+        if (m_pickMode) OnPickDone(point);
+        else yrel::platform::PassMouseOn(WM_LBUTTONUP, point, 0);
+        m_releasePassed = false;
         handled = true;
       }
       break;

@@ -4,7 +4,8 @@
 # simulated instrument, with two scanned images open: the Ratio dialog's
 # controls lie inside it; "Click into window" ended with Escape leaves the
 # next click to the window clicked (About opens at once, a click into an
-# image chooses nothing); a pick then chooses the image clicked, and a pick
+# image chooses nothing); so does a click on About during a pick, which
+# opens it at once and ends the pick; a pick then chooses the image clicked, and a pick
 # back the first one, whose name and picture the source box then shows
 # alone, as it did when the dialog opened; the open list's rows are as high as a
 # thumbnail of 64 pixels with its title below. With a third argument the
@@ -67,6 +68,18 @@ windows
 log end
 click "Click into window" "Ratio"
 wait 200
+click "About" "KQV 770"
+waitopen "About" 1
+log about opened during a pick
+press "Close" "About"
+waitclosed "About" top
+clickat "$first" 150 150
+wait 500
+log at clicked after about
+windows
+log end
+click "Click into window" "Ratio"
+wait 200
 clickat "$first" 150 150
 waitopen "first"
 wait 500
@@ -109,6 +122,9 @@ cut=$(at opened | children_outside "Ratio")
 [ "$(source1 opened)" = "Unnamed2 *" ] || fail "the Ratio dialog opens with \"$(source1 opened)\" as source 1, not the image scanned last"
 grep -q "^about opened$" "$log" || fail "About did not open at the first click after the pick was ended with Escape"
 [ "$(source1 clicked)" = "Unnamed2 *" ] || fail "a click into an image after Escape chose \"$(source1 clicked)\""
+grep -q "^about opened during a pick$" "$log" || fail "About did not open at the first click on it during a pick"
+[ "$(source1 "clicked after about")" = "Unnamed2 *" ] ||
+  fail "a click into an image after a pick's click on About chose \"$(source1 "clicked after about")\""
 [ "$(source1 picked)" = first ] || fail "the pick chose \"$(source1 picked)\", not the image clicked"
 [ "$(source1 back)" = "Unnamed2 *" ] || fail "the pick back chose \"$(source1 back)\", not the image clicked"
 
