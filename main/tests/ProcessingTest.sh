@@ -209,6 +209,26 @@ for c in "${cases[@]}"; do
     }
   fi
 done
+# Every result's record describes the image its file holds: the database
+# form's "Image Size" (the record's description) names the file's samples,
+# lines and planes, and no count is unknown.
+sizes=$(python3 - "$(find "$home/Data" -type f -name Images.mdb | head -n 1)" <<'PY'
+import os, re, sqlite3, subprocess, sys
+database = sys.argv[1]
+rows = sqlite3.connect(database).execute("SELECT RecordingName, SampleData, FastViewInformation FROM Recordings")
+for name, stored, blob in rows:
+    path = stored.replace("%DatabasePath%\\", os.path.dirname(database) + "/", 1).replace("\\", "/")
+    info = subprocess.run(["tiffinfo", path], capture_output=True, text=True).stdout
+    pages = re.findall(r"Image Width: (\d+) Image Length: (\d+)", info)
+    planes = pages.count(pages[0]) if pages else 0
+    size = f"{pages[0][0]} x {pages[0][1]}" + (f" x {planes}" if planes > 1 else "") if pages else "no pages"
+    text = bytes(blob or b"")
+    shown = size.encode() in text and b"-1 x" not in text
+    print(f"{name}|{size}|{'shown' if shown else 'not shown'}")
+PY
+) || fail "the records' descriptions cannot be read: $sizes"
+wrong=$(grep -v '|shown$' <<<"$sizes")
+[ -z "$wrong" ] || fail "records whose description does not give their file's size: $wrong"
 colour=$("$build/bin/yrel_stored_colour" "$(saved lowpass3)" 0) || fail "the filtered stack stores no colour"
 shown=$("$build/bin/yrel_shown_frame" "$work/lowpass3.ppm" "$(saved lowpass3)" "$colour") ||
   fail "the new image does not show its pixels: $shown"
