@@ -11,7 +11,9 @@
 # saved; the saved result must hold the operation worked out on the saved
 # source's samples (yrel_processed_stack). The stack's window shows at the
 # end a plane of the saved stack, and the program still takes clicks (About
-# opens). The Settings dialog shows the controls of its first page. With a
+# opens). The projection dialog offers its source without a channel box.
+# Every result's record describes its file's size. The Settings dialog
+# shows the controls of its first page. With a
 # third argument the screenshots are kept there.
 set -uo pipefail
 source "$(dirname "$0")/ProgramFolder.sh"
@@ -171,6 +173,12 @@ settings=$(awk '/^at settings$/,/^end$/' "$log")
 for control in 'Static "Startup configuration :"' 'ComboBox "' 'Button "&OK"'; do
   grep -q "window: .*$control" <<<"$settings" || fail "the Settings dialog does not show $control"
 done
+# The projection dialog's one box is its source: no channel is chosen, every
+# channel is projected (yrel_processed_stack max-y).
+projection=$(awk '/^at maxy$/,/^end$/' "$log" | sed -n '/^window: [A-Za-z#0-9]* "Projection" /,/^window: [^ ]/p')
+boxes=$(grep '^window: *ComboBox ' <<<"$projection" || true)
+[ "$(wc -l <<<"$boxes")" -eq 1 ] && holds '^window:   ComboBox "stack" ' <<<"$boxes" ||
+  fail "the projection dialog shows other boxes than its source: $boxes"
 [ -z "$(saved ToDelete)" ] || fail "the deleted record's image file is still there"
 source_file=$(saved stack)
 [ -n "$source_file" ] || fail "the stack was not saved"
