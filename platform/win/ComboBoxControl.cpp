@@ -26,7 +26,6 @@ struct ComboBoxState : ControlState {
   size_t limit = 30000;
   int fieldHeight = 15, itemHeight = 13;  // pixels
   int listHeight = 0;                     // the dropped-down height it was last given
-  int listWidth = 0;                      // the least width of the list; 0: the box's
 };
 
 LONG_PTR Style(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
@@ -107,8 +106,7 @@ void Open(HWND hwnd, ComboBoxState& state) {
   if (Simple(hwnd) || Dropped(state)) return;
   NotifyCommand(hwnd, CBN_DROPDOWN);
   if (!IsWindow(hwnd) || Dropped(state)) return;
-  state.list =
-      OpenComboList(hwnd, state.items, state.current, state.itemHeight, state.font, OwnerDrawn(hwnd), state.listWidth);
+  state.list = OpenComboList(hwnd, state.items, state.current, state.itemHeight, state.font, OwnerDrawn(hwnd));
 }
 
 // Shuts the list; a choice selects its highlighted item as a key would.
@@ -216,16 +214,6 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       GetWindowRect(hwnd, out);
       out->bottom = out->top + std::max(state.listHeight, state.fieldHeight + 6);
       return TRUE;
-    }
-    case CB_SETDROPPEDWIDTH:
-      // The list is at least that wide, never narrower than the box.
-      if (static_cast<int>(static_cast<intptr_t>(wParam)) < 0) return CB_ERR;
-      state.listWidth = static_cast<int>(wParam);
-      [[fallthrough]];
-    case CB_GETDROPPEDWIDTH: {
-      RECT box{};
-      GetWindowRect(hwnd, &box);
-      return std::max<LRESULT>(state.listWidth, box.right - box.left);
     }
     case CB_LIMITTEXT: state.limit = wParam ? wParam : 0x7FFFFFFE; return TRUE;
     case CB_SETITEMHEIGHT:

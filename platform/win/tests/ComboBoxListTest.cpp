@@ -551,35 +551,6 @@ TEST_F(ComboBoxList, TheListStaysOnTheScreen) {
   }
 }
 
-// CB_SETDROPPEDWIDTH gives the list a least width: a wider list opens as
-// wide as set (its rows too), a narrower one stays as wide as the box;
-// CB_GETDROPPEDWIDTH answers the width the list opens with.
-TEST_F(ComboBoxList, TheListIsAsWideAsItsDroppedWidthAndNeverNarrowerThanTheBox) {
-  HWND combo = MakeCombo(CBS_DROPDOWNLIST, {"C:\\Data\\Macros\\A long project name.qvb", "Line"});
-  const RECT field = ScreenRect(combo);
-  const int box = field.right - field.left;
-  const struct {
-    const char* what;
-    int set;
-    int wide;
-  } cases[] = {{"wider than the box", box + 240, box + 240}, {"narrower than the box", box / 2, box},
-               {"none", 0, box}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(SendMessageA(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(c.set), 0), c.wide);
-    EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDWIDTH, 0, 0), c.wide);
-    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
-    HWND list = OpenList();
-    ASSERT_NE(list, nullptr);
-    const RECT r = ScreenRect(list), items = ItemsArea(list);
-    EXPECT_EQ(r.right - r.left, c.wide);
-    EXPECT_EQ(r.left, field.left);
-    EXPECT_GT(items.right - items.left, c.wide - 8) << "the rows fill the list";
-    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
-  }
-  DestroyWindow(combo);
-}
-
 // CB_SHOWDROPDOWN opens and shuts the same list; the owner hears of the drop
 // before the list is made (and may fill it then); the box keeps answering
 // its dropped-down rectangle as the height it was made with; a box destroyed
