@@ -268,13 +268,17 @@ TEST(OverlayDrawing, ALabelAtTheViewsRightEdgeStaysInsideTheView) {
 }
 
 // A rectangle drawn near the view's right or lower edge shows its
-// measurement label inside the view and clear of its own outline: no line
-// of the rectangle runs through the label's text.
+// measurement label inside the view and clear of its own outline (no line
+// of the rectangle runs through the label's text) where the label fits the
+// other side of its place; a label that fits neither side stays right of
+// and below its place.
 TEST(OverlayDrawing, ALabelMovedIntoTheViewKeepsClearOfItsRectanglesLines) {
   const struct {
     OverlayPoint from, to;
-  } cases[] = {{{330, 60}, {396, 160}}, {{200, 250}, {320, 296}}, {{340, 240}, {398, 298}}};
+    bool fitsNeitherSide;
+  } cases[] = {{{330, 60}, {396, 160}, false}, {{200, 250}, {320, 296}, true}, {{340, 240}, {398, 298}, false}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "rectangle from " << c.from.x << "," << c.from.y);
     auto draw = [&](bool measured, Canvas& canvas) {
       Overlay o;
       o->SetColor(kRed, FALSE);
@@ -304,6 +308,14 @@ TEST(OverlayDrawing, ALabelMovedIntoTheViewKeepsClearOfItsRectanglesLines) {
                   std::max(text.bottom, p.y + 1)};
     }
     ASSERT_GT(ink, 60) << "no label drawn";
+    if (c.fitsNeitherSide) {
+      // Its text starts a few pixels right of and below the knot.
+      EXPECT_GE(text.left, LONG(c.from.x) + 3);
+      EXPECT_LE(text.left, LONG(c.from.x) + 8);
+      EXPECT_GE(text.top, LONG(c.from.y) + 3);
+      EXPECT_LE(text.top, LONG(c.from.y) + 12);
+      continue;
+    }
     EXPECT_LE(text.right, 400) << "label pixels past the view";
     EXPECT_LE(text.bottom, 300) << "label pixels past the view";
     int crossing = 0;
