@@ -118,6 +118,17 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
   return it == maps.permanent.end() ? nullptr : it->second;
 }
 
+HWND CWnd::GetSafeOwner(CWnd* parent) {
+  HWND owner = parent ? parent->m_hWnd : nullptr;
+  if (!owner) {
+    CWnd* main = AfxGetMainWnd();
+    owner = main ? main->m_hWnd : nullptr;
+  }
+  // A popup cannot be owned by a child window.
+  while (owner && (::GetWindowLongPtrA(owner, GWL_STYLE) & WS_CHILD)) owner = ::GetParent(owner);
+  return owner && !parent ? ::GetLastActivePopup(owner) : owner;
+}
+
 CWnd* CWnd::FromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
   if (CWnd* permanent = FromHandlePermanent(hwnd)) return permanent;

@@ -28,6 +28,10 @@ class CWnd : public CCmdTarget {
 
   static CWnd* FromHandle(HWND hwnd);
   static CWnd* FromHandlePermanent(HWND hwnd);
+  // The window a box or modal dialog without a parent is owned by: the
+  // main window's last active popup (the window the user works in), so
+  // that closing it activates that window again and not the main one.
+  static HWND GetSafeOwner(CWnd* parent = nullptr);
   BOOL Attach(HWND hwnd);
   HWND Detach();
   // Routes an existing window's messages through this object.

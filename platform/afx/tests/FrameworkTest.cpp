@@ -494,6 +494,45 @@ TEST_F(FrameworkTest, MessageBoxesGoThroughTheApplication) {
   EXPECT_EQ(calls[0].text, "Save changes?");
 }
 
+// A box or modal dialog without a parent belongs to the window the user
+// worked in, the main window's last active popup, which is active again
+// once it closes; a popup no longer there leaves it to the main window.
+TEST_F(FrameworkTest, BoxesAndDialogsWithoutAParentBelongToTheWindowTheUserWorkedIn) {
+  HWND main = CreateWindowExA(0, "Static", "Main", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  CWnd mainWindow;
+  ASSERT_TRUE(mainWindow.Attach(main));
+  app_->m_pMainWnd = &mainWindow;
+  const struct {
+    const char* name;
+    bool popupStays;
+  } cases[] = {{"the popup worked in", true}, {"the popup hidden", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND popup = CreateWindowExA(0, "Static", "Worked in", WS_POPUP | WS_VISIBLE, 10, 10, 100, 50, main, nullptr, nullptr, nullptr);
+    SetActiveWindow(main);
+    SetActiveWindow(popup);
+    if (!c.popupStays) ShowWindow(popup, SW_HIDE);
+    const HWND expected = c.popupStays ? popup : main;
+    std::vector<HWND> owners;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      owners.push_back(call.owner);
+      yrel::platform::UiAnswer answer;
+      answer.result = IDCANCEL;
+      return answer;
+    });
+    AfxMessageBox("A question", MB_OKCANCEL);
+    ValuesDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(owners, (std::vector<HWND>{expected, expected}));
+    EXPECT_EQ(GetActiveWindow(), expected) << "the window worked in is active again";
+    yrel::platform::ClearUiScript();
+    DestroyWindow(popup);
+  }
+  app_->m_pMainWnd = nullptr;
+  mainWindow.Detach();
+  DestroyWindow(main);
+}
+
 TEST_F(FrameworkTest, TheApplicationSlotFallsBackToTheNewestLivingApplication) {
   ASSERT_EQ(AfxGetApp(), app_.get());
   {
