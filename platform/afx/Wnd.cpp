@@ -126,7 +126,14 @@ HWND CWnd::GetSafeOwner(CWnd* parent) {
   }
   // A popup cannot be owned by a child window.
   while (owner && (::GetWindowLongPtrA(owner, GWL_STYLE) & WS_CHILD)) owner = ::GetParent(owner);
-  return owner && !parent ? ::GetLastActivePopup(owner) : owner;
+  if (parent) return owner;
+  if (HWND working = GetWorkingWindow()) return working;
+  return owner ? ::GetLastActivePopup(owner) : nullptr;
+}
+
+HWND CWnd::GetWorkingWindow() {
+  HWND active = ::GetActiveWindow();
+  return active && ::IsWindowVisible(active) && ::IsWindowEnabled(active) ? active : nullptr;
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
