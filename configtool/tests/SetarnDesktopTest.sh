@@ -158,19 +158,19 @@ history=$(sqlite3 "$home/Conf.mdb" 'SELECT [No] FROM [History];')
   fail "the backups are not the one of the store that happened: $(ls "$home/Database/BackupDB")"
 [ "$(sqlite3 "$home/Database/BackupDB/Temp1.mdb" .dump | sha256sum)" = "$system_before" ] ||
   fail "the backup is not the system database as it was"
-sed -n '/^log stored$/,/^grab/p' "$work/tour.log" | grep -q 'Edit "The new system database is stored' ||
+sed -n '/^log stored$/,/^grab/p' "$work/tour.log" | holds 'Edit "The new system database is stored' ||
   fail "the store does not say it stored"
 
 log=$work/tour.log
 if [ -n "$failed_store" ]; then
   # The box said why in words; the edit stayed on the page; nothing went into the history.
-  sed -n '/^box "Setarn": The system database was not replaced/p' "$log" | grep -qi 'not permitted\|permission denied' ||
+  sed -n '/^box "Setarn": The system database was not replaced/p' "$log" | holds -i 'not permitted\|permission denied' ||
     fail "the failed store does not say why in the system's words: $(grep '^box' "$log")"
-  grep '^box "Setarn": The system database was not replaced' "$log" | grep -q '(error' &&
+  grep '^box "Setarn": The system database was not replaced' "$log" | holds '(error' &&
     fail "the failed store gives an error code"
-  sed -n '/^log failed$/,/^grab/p' "$log" | grep 'Button "543 nm"' | grep -q checked &&
+  sed -n '/^log failed$/,/^grab/p' "$log" | grep 'Button "543 nm"' | holds checked &&
     fail "the failed store threw the 543 nm edit away"
-  sed -n '/^log failed$/,/^grab/p' "$log" | grep -q 'Edit "The system database was not replaced' ||
+  sed -n '/^log failed$/,/^grab/p' "$log" | holds 'Edit "The system database was not replaced' ||
     fail "the message line does not say the store failed"
 fi
 grep -q '^asked: SaveFile "Save" ".*" in "'"$database"'"' "$log" ||
@@ -224,7 +224,7 @@ click "Exit" "$main"
 OPS
 run_setarn login
 grep -q "No access code is set" "$work/login.log" && fail "the login says no code is set after one was"
-sed -n '/^log reopened$/,/^shown/p' "$work/login.log" | grep -q 'Edit "" .* masked' ||
+sed -n '/^log reopened$/,/^shown/p' "$work/login.log" | holds 'Edit "" .* masked' ||
   fail "the login opened again holds what was typed before Cancel: $(sed -n '/^log reopened$/,/^shown/p' "$work/login.log")"
 [ "$(grep -c '^box "Login": Invalid Password, try again!' "$work/login.log")" -eq 2 ] ||
   fail "the empty and the wrong password were not both refused"
@@ -290,7 +290,7 @@ log=$work/objectives.log
 sed -n '/^box "Add New Objective"/p' "$log" |
   grep -qF "The aperture 5 is above the immersion medium's refractive index 1.33: no objective has it ! Nothing was added." ||
   fail "the aperture 5.0 at 1.33 was not refused with its message: $(grep '^box' "$log")"
-sed -n '/^log refused$/,/^field/p' "$log" | grep -q 'was added' && fail "the refused objective is said to be added"
+sed -n '/^log refused$/,/^field/p' "$log" | holds 'was added' && fail "the refused objective is said to be added"
 rows=$(sqlite3 -separator ' ' "$working" \
   "SELECT [Numerical Aperture], [Immersion Medium Refractive Index], [Free Working Distance] FROM [Potential Objective Lenses] WHERE [ID Potential] = 'U77';")
 [ "$rows" = "1.2 1.33 0.25" ] || fail "the working copy holds \"$rows\" for U77, not the one objective added with its working distance"
@@ -313,7 +313,7 @@ log=$work/locked.log
 grep -q "terminate called" "$work/locked.out" && fail "the locked tool aborted"
 locked=$(sed -n '/^log locked$/,/^grab/p' "$log")
 for control in '"Edit Conf."' '"Clear History"' '"Store All Changes"' '"   Restore from History"'; do
-  grep -F "Button $control" <<<"$locked" | grep -q disabled || fail "the locked window leaves $control enabled: $locked"
+  grep -F "Button $control" <<<"$locked" | holds disabled || fail "the locked window leaves $control enabled: $locked"
 done
 # Frames are buttons too (group boxes, taller than any button): they take no input.
 enabled=$(grep -E '^  (Button|ComboBox|Edit) ' <<<"$locked" | grep -v disabled | grep -vF '"Exit"' |

@@ -42,7 +42,7 @@ login() {
     echo 'press "Close" "Laser Lines"'; echo 'waitclosed "Laser Lines"'; echo 'log operator done'
     echo 'press "Exit" "KQV 770"'; } >"$work/$1.op"
   play "$1" 150
-  sed -n '/^at boot$/,/^end of boot$/p' "$work/$1.log" | grep -q '"Error Log"' &&
+  sed -n '/^at boot$/,/^end of boot$/p' "$work/$1.log" | holds '"Error Log"' &&
     fail "the boot opened the Error Log ($1): $(grep -i 'error\|HWType' "$work/$1.out" | head -5)"
   grep -q "no HWType found" "$work/$1.out" && fail "the boot found a device without a type ($1)"
 }
@@ -110,7 +110,7 @@ waitopen "$main"
 click "Exit" "$main"
 OPS
 run_setarn no405
-sed -n '/^log lines$/,/^grab/p' "$work/no405.log" | grep 'Button "405 nm"' | grep -q checked &&
+sed -n '/^log lines$/,/^grab/p' "$work/no405.log" | grep 'Button "405 nm"' | holds checked &&
   fail "the 405 nm line was not switched off"
 login no405
 no405=$(rows no405)
@@ -163,7 +163,7 @@ OPS
 run_setarn more
 # checked <section> <nm>: whether the tool showed the line's box checked in the section logged.
 checked() {
-  sed -n "/^log $1\$/,/^click\|^grab\|^answer/p" "$work/more.log" | grep "Button \"$2 nm\"" | grep -q ' checked'
+  sed -n "/^log $1\$/,/^click\|^grab\|^answer/p" "$work/more.log" | grep "Button \"$2 nm\"" | holds ' checked'
 }
 checked "with 458" 458 || fail "458 nm was not switched on: $(sed -n '/^log with 458$/,/^click/p' "$work/more.log" | grep nm)"
 # The dialog explains itself and starts at the first line that holds a channel.
@@ -181,5 +181,5 @@ more=$(rows more)
 [ "$(nms "$more")" = "405 458 488 514 " ] || fail "the main program lists other lines: $more"
 [ "$(lit "$more")" = "488 10" ] || fail "the log-in lights another line: $more"
 chosen=$(rows more chosen)
-lit "$chosen" | grep -q '^458 ' || fail "458 nm is not lit when chosen: $chosen"
+lit "$chosen" | holds '^458 ' || fail "458 nm is not lit when chosen: $chosen"
 exit 0

@@ -490,7 +490,12 @@ void CImageDisplay::DrawOverlays(const DisplayOverlayRef overlays[2], HDC hdc, c
       std::strcpy(font.lfFaceName, "ARIAL");
       o->SetLabelFont(font);
     }
+    // What an element draws beyond the picture (a long label) stays off the
+    // bars beside it and off the neighbouring tiles of a gallery.
+    const int saved = m_overlayOnly ? 0 : ::SaveDC(hdc);
+    if (saved) ::IntersectClipRect(hdc, window.left, window.top, window.right, window.bottom);
     o->Draw(hdc);
+    if (saved) ::RestoreDC(hdc, saved);
     if (arialLabels) {
       font.lfFaceName[0] = 0;
       o->SetLabelFont(font);

@@ -8,6 +8,8 @@
 #include "dataserver/operations/CalculationOperations.h"
 #include "dataserver/operations/OperationMessages.h"
 #include "platform/win/Controls.h"
+#include "platform/win/InputState.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNAMIC(CCalculationDialog, CImageOperationDialog)
@@ -228,11 +230,40 @@ LRESULT CCalculationDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
       if (!title.IsEmpty()) SaveWindowPosition(title);
       break;
     }
-    case WM_LBUTTONUP:
+    case WM_SETFOCUS:
+      // The pick keeps the focus on the dialog itself, not on a control.
+      if (m_pickMode) handled = true;
+      break;
+    case WM_KEYDOWN:
+      // A pick under way has the keys (Escape ends it, the mouse is free).
+      if (m_pickMode && wParam == VK_ESCAPE) {
+        EndPick();
+        handled = true;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+      // A press over no offered recording's window is not the pick's: it
+      // ends the pick and goes where the user made it (a menu, a button).
+      m_releasePassed = false;
       if (m_pickMode) {
         POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ::ClientToScreen(m_hWnd, &point);
-        OnPickDone(point);
+        HWND window = DeepestWindowAt(point);
+        if (!window || m_sources->FindEntryByWindow(window) < 0) {
+          EndPick();
+          m_releasePassed = true;
+          yrel::platform::PassMouseOn(WM_LBUTTONDOWN, point, MK_LBUTTON);
+        }
+        handled = true;
+      }
+      break;
+    case WM_LBUTTONUP:
+      if (m_pickMode || m_releasePassed) {
+        POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ::ClientToScreen(m_hWnd, &point);
+        if (m_pickMode) OnPickDone(point);
+        else yrel::platform::PassMouseOn(WM_LBUTTONUP, point, 0);
+        m_releasePassed = false;
         handled = true;
       }
       break;

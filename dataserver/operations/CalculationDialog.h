@@ -150,6 +150,9 @@ class CCalculationDialog : public CImageOperationDialog {
   CTransparencyParameters* m_pTransparency = nullptr;  // the transparency family's part of its set
   std::uint32_t m_previewId = 0;  // the preview recording's checked id
   int m_pickMode = 0;
+  // A press the pick handed on: its release, queued to the dialog before the
+  // capture went, follows it.
+  bool m_releasePassed = false;
   UINT m_modelessTemplate;
   UINT m_modalTemplate;
   BOOL m_sessionDialog = FALSE;

@@ -272,12 +272,17 @@ void CCalculationDialog::StartPick(int buttonId) {
   ::SetCapture(m_hWnd);
   RefreshSources();
   m_pickMode = buttonId;
+  // The keys of a dialog holding the mouse are not the dialog manager's:
+  // the dialog takes them itself while the pick lasts (Escape ends it).
+  ::SetFocus(m_hWnd);
 }
 
 void CCalculationDialog::EndPick() {
   if (!m_pickMode) return;
+  const int button = m_pickMode;
   m_pickMode = 0;
   if (m_hWnd && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (m_hWnd && ::GetFocus() == m_hWnd) ::SetFocus(::GetDlgItem(m_hWnd, button));
 }
 
 HWND CCalculationDialog::DeepestWindowAt(POINT screen) {

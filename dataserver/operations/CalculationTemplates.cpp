@@ -12,6 +12,11 @@
 namespace {
 
 constexpr int kWidth = 300;
+// The recording boxes are owner-drawn, their fields as high as their items:
+// a thumbnail of 64 pixels above the title. What lies below a box in its
+// group moves down by that much more than below a plain box (dialog units).
+constexpr int kThumbnailRoom = 44;
+constexpr const char* kRecordingBox = "CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP";
 
 // The operation's controls moved down by dy.
 std::string Shift(const std::string& body, int dy) {
@@ -34,10 +39,10 @@ std::string Shift(const std::string& body, int dy) {
 
 void SourceGroup(std::ostringstream& s, const CalculationTemplate& form, const char* title, int x, int y, int combo,
                  int channel, int second, int pick, bool firstImages, bool channelBox) {
-  const int height = firstImages ? 94 : 78;
+  const int height = (firstImages ? 94 : 78) + kThumbnailRoom;
   s << "    GROUPBOX \"" << title << "\", -1, " << x << ", " << y << ", 140, " << height << "\n";
-  s << "    COMBOBOX " << combo << ", " << x + 5 << ", " << y + 10
-    << ", 130, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP\n";
+  s << "    COMBOBOX " << combo << ", " << x + 5 << ", " << y + 10 << ", 130, 120, " << kRecordingBox << "\n";
+  y += kThumbnailRoom;
   // A hidden channel box takes its label with it.
   s << "    LTEXT \"" << form.channelLabel << "\", " << (combo == 2579 ? 1466 : -1) << ", " << x + 5 << ", " << y + 30
     << ", 40, 8" << (channelBox ? "" : ", NOT WS_VISIBLE") << "\n";
@@ -59,8 +64,8 @@ void SourceGroup(std::ostringstream& s, const CalculationTemplate& form, const c
 
 std::string BuildCalculationTemplate(const CalculationTemplate& form) {
   std::ostringstream s;
-  const int sourcesHeight = form.firstImages ? 100 : 84;
-  const int bodyTop = 7 + sourcesHeight + (form.destination ? 84 : 0);
+  const int sourcesHeight = (form.firstImages ? 100 : 84) + kThumbnailRoom;
+  const int bodyTop = 7 + sourcesHeight + (form.destination ? 84 + kThumbnailRoom : 0);
   const int previewTop = bodyTop + form.bodyHeight + 20;
   const int buttonsTop = previewTop + (form.modal || !form.preview ? 0 : 58);
   s << form.id << " DIALOGEX 0, 0, " << kWidth << ", " << buttonsTop + 22 << "\n";
@@ -71,11 +76,12 @@ std::string BuildCalculationTemplate(const CalculationTemplate& form) {
   if (form.source2) SourceGroup(s, form, form.source2Title, 153, 7, 2580, 1474, form.secondChannels ? 4380 : 0, 2733, form.firstImages, form.channelBoxes);
   if (form.destination) {
     const int y = 7 + sourcesHeight;
-    s << "    GROUPBOX \" Destination\", -1, 7, " << y << ", 286, 78\n";
-    s << "    COMBOBOX 2578, 12, " << y + 10 << ", 130, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP\n";
-    s << "    LTEXT \"Channel\", -1, 12, " << y + 30 << ", 40, 8\n";
-    s << "    COMBOBOX 1469, 55, " << y + 28 << ", 87, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP\n";
-    s << "    PUSHBUTTON \"Click into window\", 1697, 12, " << y + 60 << ", 130, 14\n";
+    const int below = y + kThumbnailRoom;
+    s << "    GROUPBOX \" Destination\", -1, 7, " << y << ", 286, " << 78 + kThumbnailRoom << "\n";
+    s << "    COMBOBOX 2578, 12, " << y + 10 << ", 130, 120, " << kRecordingBox << "\n";
+    s << "    LTEXT \"Channel\", -1, 12, " << below + 30 << ", 40, 8\n";
+    s << "    COMBOBOX 1469, 55, " << below + 28 << ", 87, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP\n";
+    s << "    PUSHBUTTON \"Click into window\", 1697, 12, " << below + 60 << ", 130, 14\n";
     s << "    PUSHBUTTON \"New 8-bit\", 2293, 160, " << y + 10 << ", 60, 14\n";
     s << "    PUSHBUTTON \"New 12-bit\", 2294, 225, " << y + 10 << ", 60, 14\n";
   }
@@ -123,7 +129,7 @@ bool RegisterCalculationTemplate(const CalculationTemplate& form) {
 namespace {
 
 int PartWidth(const FormulaPart& part) {
-  return part.editId ? 36 : static_cast<int>(std::string(part.text).size()) * 4 + 4;
+  return part.editId ? 32 : static_cast<int>(std::string(part.text).size()) * 4 + 4;
 }
 
 int Line(std::ostringstream& s, int x, int y, const std::vector<FormulaPart>& parts) {

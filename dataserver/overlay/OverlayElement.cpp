@@ -170,29 +170,20 @@ BOOL COverlayElement::DrawLabel(HDC hdc, const CViewMapping* mapping) {
   constexpr LONG kLabelGap = 3;
   const LONG x = MovedLong(TruncToLong(at.x), kLabelGap), y = MovedLong(TruncToLong(at.y), kLabelGap);
   RECT window{x, y, MovedLong(x, int64_t(extent.right) - extent.left), MovedLong(y, int64_t(extent.bottom) - extent.top)};
-  // A label near the view's right or lower edge moves back into the view,
-  // so it can be read; its stored position stays. It goes to the other side
-  // of its place (ending a little left of or above it), clear of the element
-  // drawn from there, when it fits the view so; a label too wide for either
-  // side is moved in only as far as needed and goes above its place.
+  // A label near the view's right or lower edge goes to the other side of
+  // its place (ending a little left of or above it), clear of the element
+  // drawn from there, when it fits the view so; its stored position stays.
+  // A label that fits neither side stays where it belongs, right of and
+  // below its place, and the view shows what of it lies in the picture.
   if (mapping) {
     const RECT& view = mapping->GetWindowRect();
     const LONG knotX = TruncToLong(at.x), knotY = TruncToLong(at.y);
     const LONG width = window.right - window.left, height = window.bottom - window.top;
     // Ending the gap left of or above the knot.
     const LONG left = MovedLong(knotX, -(kLabelGap + width)), top = MovedLong(knotY, -(kLabelGap + height));
-    const bool above = top >= view.top;
     LONG dx = 0, dy = 0;
-    if (window.right > view.right) {
-      if (left >= view.left) {
-        dx = left - window.left;
-      } else {
-        dx = std::max<LONG>(view.right - window.right, view.left - window.left);
-        if (above) dy = top - window.top;
-      }
-    }
-    if (window.bottom + dy > view.bottom)
-      dy = above ? top - window.top : std::max<LONG>(view.bottom - window.bottom, view.top - window.top);
+    if (window.right > view.right && left >= view.left) dx = left - window.left;
+    if (window.bottom > view.bottom && top >= view.top) dy = top - window.top;
     OffsetRect(&window, dx, dy);
   }
   m_labelRect = window;

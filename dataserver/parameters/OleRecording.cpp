@@ -359,6 +359,9 @@ BOOL COleRecording::SendAllToHardware() {
   BOOL ok = SendToHardware() && GetTrackList()->SendAllToHardware() && GetLaserList()->SendAllToHardware() &&
             GetTimerList()->SendAllToHardware() && GetMarkerList()->SendAllToHardware();
   rastrion->LockHardware(0);
+  // The controller works the spacings out from the tracks too (a camera
+  // track's are the camera's pixels): read again once they are all there.
+  if (ok) ReceiveFromHardware();
   return ok;
 }
 

@@ -282,6 +282,17 @@ int CSessionOperations::WriteToDatabase(CRecordingFileJob* job, CRecordingDocume
   auto guard = std::make_unique<CSaveRecordGuard>();
   const long earlierId = recording.p->m_recordingId;
   if (!newRecord) guard->KeepEarlier(database, earlierId);
+  // The record (its description among it) goes in before the file it could
+  // read them from: a recording no scan gave its image counts (an
+  // operation's result) takes them from the store it saves.
+  bool counted = true;
+  for (int kind = 0; kind < COleRecording::kImageCountKinds; ++kind) counted = counted && recording.p->GetImageCount(kind) >= 0;
+  if (!counted) {
+    const CImageGeometry size = main->GetGeometry();
+    recording.p->SetImageCounts(static_cast<long>(size.m_nSamples), static_cast<long>(size.m_nLines),
+                                static_cast<long>(size.m_nPlanes), static_cast<long>(size.m_nTimePoints),
+                                static_cast<long>(size.m_nChannels));
+  }
   BYTE* thumbnail = window->RenderThumbnail(kThumbnailSize, kThumbnailSize);
   const BOOL written = recording.p->SaveToDatabase(database, thumbnail, newRecord ? FALSE : TRUE);
   std::free(thumbnail);

@@ -535,8 +535,10 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
                         static_cast<long>(dimensions.m_nChannels));
     own->Release();
   }
-  // A reused window shows the channels in the colours of this scan too.
+  // A reused window shows the channels in the colours of this scan too,
+  // and none of the shapes drawn over its last recording.
   scanstores::CopyChannelColors(window, recording);
+  if (!readBack) scanstores::ForgetDrawnOverlays(main);
   m_progressStore = store;
   store->AddRef();
   m_destination = window;

@@ -332,6 +332,15 @@ void Describe(CImageDataStore* store, COleRecording* recording, BOOL atStart, BO
   }
 }
 
+void ForgetDrawnOverlays(CImageDataStore* store) {
+  for (int n : {1, 2}) {
+    CVectorOverlay* overlay = nullptr;
+    if (!store || !store->GetOverlay(n, &overlay) || !overlay) continue;
+    overlay->RemoveAllElements();
+    overlay->DropUse();
+  }
+}
+
 void CopyChannelColors(CRecordingDocument* window, COleRecording* recording) {
   CImageDataStore* store = window->PeekMainStore();
   CChannelColorTable* colors = nullptr;

@@ -47,6 +47,9 @@ void Describe(CImageDataStore* store, COleRecording* recording, BOOL atStart, BO
               double curveLength, BOOL keepZ = FALSE);
 // Colour and name of every store channel from the recording's image channels.
 void CopyChannelColors(CRecordingDocument* window, COleRecording* recording);
+// A new recording in the window: the shapes and measured regions drawn
+// over the one before (the store's overlays 1 and 2) are not its own.
+void ForgetDrawnOverlays(CImageDataStore* store);
 // The session's temporary folder and disk mode for the store.
 void UseSessionFolders(CDarvoSessionRoot* root, CImageDataStore* store);
 // The geometry's byte size, multiplied in 64 bits without wrapping, fits

@@ -17,6 +17,7 @@ HRESULT CModalHook::Create(CModalHook** hook) {
 CModalHook::CModalHook() { Module().Lock(); }
 
 CModalHook::~CModalHook() {
+  m_refs = 1 << 20;  // the engine's hand-back below may take and return references
   Hook(nullptr, nullptr);
   m_disableStack.RemoveAll();
   if (m_inner) m_inner->Release();
@@ -44,6 +45,7 @@ STDMETHODIMP_(ULONG) CModalHook::Release() {
 }
 
 bool CModalHook::Hook(CMainObject* owner, IUnknown* engineObject) {
+  GiveBack();
   if (m_engine) m_engine->Release();
   m_engine = nullptr;
   m_owner = owner;
@@ -61,6 +63,18 @@ bool CModalHook::Hook(CMainObject* owner, IUnknown* engineObject) {
   hooked = hooked && SUCCEEDED(m_engine->SetModalState(static_cast<IApcModalState*>(this)));
   current->Release();
   return hooked;
+}
+
+// The engine holds the hook while it is installed; put back what it had, so
+// that the hook (and with it the program's last module lock) ends with its
+// owner, not with the automation host's library, which any automation object
+// still alive keeps loaded. Another object installed in front since is left.
+void CModalHook::GiveBack() {
+  if (!m_engine) return;
+  IUnknown* current = nullptr;
+  if (FAILED(m_engine->GetModalState(&current)) || !current) return;
+  if (current == static_cast<IApcModalState*>(this)) m_engine->SetModalState(m_inner);
+  current->Release();
 }
 
 STDMETHODIMP CModalHook::ModalSlot3(LONG argument) { return m_inner ? m_inner->ModalSlot3(argument) : E_FAIL; }

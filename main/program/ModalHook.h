@@ -6,7 +6,9 @@
 // disabled) and runs the main object's message loop while the engine asks.
 //
 // Owner: the main object (one reference; the hook's owner pointer is not
-// counted). A COM object with one module lock while it lives.
+// counted), and the engine while the hook is installed there: unhooking
+// installs the engine's previous object again. A COM object with one
+// module lock while it lives.
 // Threads: the main thread; PushMessageLoop re-enters the main loop.
 #include "dataserver/foundation/OwningArray.h"
 #include "main/distributor/ValueArray.h"
@@ -40,6 +42,7 @@ class CModalHook : public IApcModalState {
   CModalHook();
   virtual ~CModalHook();
   bool IsOfMainWindow(HWND window) const;
+  void GiveBack();
 
   LONG m_refs = 1;
   IApcModalState* m_inner = nullptr;

@@ -13,10 +13,12 @@
 #include "platform/base/ThreadObject.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassObjects.h"
+#include "platform/win/MessageBox.h"
 
 namespace {
 
 constexpr UINT kFirstInstanceCaptionId = 100;
+constexpr UINT kStillRunningId = 158;
 
 // The program's path, for the type library registration.
 std::string ProgramPath() {
@@ -45,6 +47,13 @@ bool ActivateFirstInstance() {
   return false;
 }
 
+void ShowFirstInstanceRunning() {
+  CSmallString caption, text;
+  if (!caption.LoadString(kFirstInstanceCaptionId)) caption.Assign("YREL");
+  if (!text.LoadString(kStillRunningId) || text.GetLength() == 0) text.Assign("YREL is already running.");
+  MessageBox(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);
+}
+
 int YrelEntry() {
   CSmallStringArray tokens;
   CSmallString configuration, remaining;
@@ -54,7 +63,7 @@ int YrelEntry() {
   HANDLE existing = OpenMutex(MUTEX_ALL_ACCESS, FALSE, kSingleInstanceMutexName);
   if (existing) {
     CloseHandle(existing);
-    ActivateFirstInstance();
+    if (!ActivateFirstInstance()) ShowFirstInstanceRunning();
     return 0;
   }
   HANDLE mutex = CreateMutex(nullptr, FALSE, kSingleInstanceMutexName);

@@ -13,3 +13,6 @@ inline constexpr const char* kRootProgId = "Frontis.YrelRoot.1";
 int YrelEntry();
 // Brings the first instance's window to the front; true when one was found.
 bool ActivateFirstInstance();
+// Tells the user of a second start that a first instance runs, for when it
+// has no window to bring to the front (it is starting or ending).
+void ShowFirstInstanceRunning();

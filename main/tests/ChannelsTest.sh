@@ -10,7 +10,7 @@
 # 256 x 256 holds the specimen as each detector sees it (box by box against
 # the specimen's truth), the two channels stored in two different colours,
 # and the image window shows the first channel pixel for pixel in its colour
-# in the split view. With a third argument the screenshots are kept there.
+# in the split view, which keeps the window's place. With a third argument the screenshots are kept there.
 set -uo pipefail
 source "$(dirname "$0")/ProgramFolder.sh"
 program_folder "channels and tracks" "$@"
@@ -74,10 +74,14 @@ press "Single" "Scan Control"
 waitopen "$image"
 waitdrawn "$image" 8
 waitsteady "$image" 1000
+log at scanned
+windows
 press "Split xy" "$image"
 wait 500
 waitsteady "$image" 1000
 grab "$image" $work/split.ppm
+log at split
+windows
 screenshot $screens/channels_scanned.png
 $save
 waitclosed "$image"
@@ -118,6 +122,17 @@ for channel in 0 1; do
   truth=$("$build/bin/yrel_specimen_frame" "$saved" $((channel + 1)) 488 "$power" 200 0 $channel) ||
     fail "channel $((channel + 1)) is not the specimen as its detector sees it: $truth"
 done
+# The first Split xy keeps the image window's place: its top-right corner
+# stays (a wider split view grows it to the left and down; one reaching the
+# screen's bottom edge is moved up by what it grew).
+frame() { sed -n "/^at $1\$/,/^at /p" "$log" | grep -F "window: AfxWnd \"$image\" " | head -n 1 |
+  sed -n 's/.* \([0-9]*\) x \([0-9]*\) at \(-*[0-9]*\),\(-*[0-9]*\)$/\1 \2 \3 \4/p'; }
+read -r w1 h1 x1 y1 <<<"$(frame scanned)"
+read -r w2 h2 x2 y2 <<<"$(frame split)"
+[ -n "${y1:-}" ] && [ -n "${y2:-}" ] || fail "the operator did not list the image window before and after Split xy"
+grown=$((h2 - h1))
+[ $((x1 + w1)) -eq $((x2 + w2)) ] && { [ "$y2" -eq "$y1" ] || { [ $((y2 + h2)) -eq 1080 ] && [ $((y1 - y2)) -le "$grown" ]; }; } ||
+  fail "Split xy moved the image window from $w1 x $h1 at $x1,$y1 to $w2 x $h2 at $x2,$y2"
 shown=$("$build/bin/yrel_shown_frame" "$work/split.ppm" "$saved" "$first") ||
   fail "the split view does not show the first channel in its colour: $shown"
 echo "channels and tracks: passed (colours $first and $second, added track \"$added\")"

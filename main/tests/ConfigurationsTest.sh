@@ -200,11 +200,7 @@ moved=$(section "at moved" | grep -o '^window: [A-Za-z]* "Scan Control" [0-9]* x
 [ "$moved" = "at 300,100" ] || fail "the scan control was not moved ($moved)"
 
 cat >"$work/second.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-press "C:\\Data\\Images.mdb\\Images.mdb" "KQV 770"
-waitopen "Images.mdb - Darvo"
+$(relogin_steps)
 press "Scan Control" "KQV 770"
 waitopen "Scan Control"
 press "Frame Size and Zoom..." "Scan Control"

@@ -22,7 +22,8 @@
 # made a plain file name), holds each channel's count rate and the fit's N
 # and diffusion time, compared with the simulated sample's within the
 # statistics of the run, each run's diffusion time with an independent fit
-# (scipy) of the curve it saved, its free triplet near 0, and its grab draws the saved file's count-rate
+# (scipy) of the curve it saved, its triplet fraction (the time held at a
+# dye's) near 0, and its grab draws the saved file's count-rate
 # traces and correlation curves where their data put them
 # (yrel_fcs_shown_curves). A second "Start" (task "run2") asks nothing
 # either. "Fit" and
@@ -561,9 +562,11 @@ PY
 # species model with the structure parameter held as the method holds it,
 # over the points and with the weights the method's fit takes (the curve's
 # values), by scipy's curve_fit; the program's diffusion time within 4 % of
-# it (the free triplet may fit a few per cent of the first points' noise)
-# and within 10 % of the simulated 100 us (the 10 s run's multiple-tau
-# curve comes out some 4 % short, and its own error is about 1.6 %).
+# it (the triplet may fit a few per cent of the first points' noise) and
+# within 10 % of the simulated 100 us (the 10 s run's multiple-tau curve
+# comes out some 4 % short, and its own error is about 1.6 %); its N within
+# 2 % of it: the triplet, its time held, does not take the diffusion's place
+# (a free triplet time once did, N 8 % above the fit without it).
 /usr/bin/python3 - "$work/run1.fcs" "$work/run2.fcs" <<'PY' || fail "a fit did not end at the minimum of its curve"
 import re, sys
 import numpy as np
@@ -598,21 +601,21 @@ for path in sys.argv[1:]:
             return 1 + 1 / (n * (1 + t / td) * np.sqrt(1 + t / (s * s * td)))
         (n, td), _ = curve_fit(model, x, y, p0=[1 / (y[0] - 1), 50.0], sigma=np.sqrt(np.abs(y)),
                                bounds=([1e-3, 1e-3], [2000, 1e7]))
-        got = fit["FitDiffusionTime1"]
-        good = abs(got - td) <= 0.04 * td and abs(got - 100) <= 10
-        print(f"{path.split('/')[-1]} correlation {m.group(1)}: program {got} us; scipy {td:.2f} us, N {n:.3f}",
+        got, number = fit["FitDiffusionTime1"], fit["FitNumberParticles"]
+        good = abs(got - td) <= 0.04 * td and abs(got - 100) <= 10 and abs(number - n) <= 0.02 * n
+        print(f"{path.split('/')[-1]} correlation {m.group(1)}: program {got} us, N {number}; scipy {td:.2f} us, N {n:.3f}",
               "" if good else "<- not at the minimum")
         ok = ok and good
 sys.exit(0 if ok else 1)
 PY
-# The free triplet of each row of the measured table, which a sample
+# The triplet fraction of each row of the measured table, which a sample
 # without a triplet state cannot show, stays under 10 % (of 0 to 100).
 triplets=$(awk -F'\t' 'NR == 2 { for (i = 1; i <= NF; ++i) if ($i ~ /^Triplet Fraction/) t = i }
   NR > 2 && NF > 1 { print $t }' "$work/measured.table" | tr '\n' ' ')
 read -r -a fractions <<<"$triplets"
 [ "${#fractions[@]}" -eq 3 ] || fail "no triplet fraction in the table's three rows: $triplets"
 for t in "${fractions[@]}"; do
-  awk -v t="$t" 'BEGIN { exit !(t != "" && t >= 0 && t <= 10) }' || fail "a free triplet fraction of $t % on a sample without one: $triplets"
+  awk -v t="$t" 'BEGIN { exit !(t != "" && t >= 0 && t <= 10) }' || fail "a triplet fraction of $t % on a sample without one: $triplets"
 done
 if [ -n "${3:-}" ]; then
   for shot in fcs_carrier_position fcs_pinhole_adjustment fcs_measuring; do

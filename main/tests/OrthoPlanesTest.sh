@@ -222,11 +222,7 @@ logged exported | grep "^window: AfxWnd \"$window\"" >/dev/null ||
 
 # After a restart: the recording loaded from the database window.
 cat >"$work/second.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-press "C:\\Data\\Images.mdb\\Images.mdb" "KQV 770"
-waitopen "Images.mdb - Darvo"
+$(relogin_steps)
 press "Load" "Images.mdb - Darvo"
 waitopen "$window"
 waitdrawn "$window" 8

@@ -94,7 +94,7 @@ for cause in "Type the name of the PDF file" "Path does not exist" "already exis
 done
 [ ! -e "$home/Data/Missing" ] || fail "a print made the missing folder"
 # "No" kept the earlier file as it was, while the dialog stayed.
-section kept | grep -q 'window: .* "Print" ' || fail "the print dialog closed after No"
+section kept | holds 'window: .* "Print" ' || fail "the print dialog closed after No"
 # "Yes" replaced it with the preview's page: one landscape A4 page holding
 # the whole frame, laid out again for the turned paper.
 info=$(pdfinfo "$home/Data/Old.pdf" 2>&1) || fail "the replaced file is no PDF: $info"
@@ -106,7 +106,7 @@ pdftoppm -r 150 -f 1 -l 1 "$home/Data/Old.pdf" "$work/page" || fail "the page ca
 printed=$("$build/bin/yrel_shown_frame" "$(ls "$work"/page*.ppm | head -n 1)" "${frames[0]}" 0,255,115 printed) ||
   fail "the landscape page printed from the preview does not hold the whole frame: $printed"
 # The landscape sheet keeps its bars' buttons and fields inside the window.
-section sheet | grep -q 'window: .* "Print - Darvo" ' || fail "the print sheet did not open"
+section sheet | holds 'window: .* "Print - Darvo" ' || fail "the print sheet did not open"
 cut=$(section sheet | children_outside "Print - Darvo")
 [ -z "$cut" ] || fail "the landscape print sheet cuts off: $cut"
 echo "printing: passed"

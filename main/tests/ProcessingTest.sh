@@ -11,7 +11,9 @@
 # saved; the saved result must hold the operation worked out on the saved
 # source's samples (yrel_processed_stack). The stack's window shows at the
 # end a plane of the saved stack, and the program still takes clicks (About
-# opens). The Settings dialog shows the controls of its first page. With a
+# opens). The projection dialog offers its source without a channel box.
+# Every result's record describes its file's size. The Settings dialog
+# shows the controls of its first page. With a
 # third argument the screenshots are kept there.
 set -uo pipefail
 source "$(dirname "$0")/ProgramFolder.sh"
@@ -40,19 +42,19 @@ cases=(
   "lowpass3|Filter|Filter|Filter - stack|lowpass3||clickat \"Filter\" 100 36;key Home;key Return"
   "lowpass5|Filter|Filter|Filter - stack|lowpass5||click \"&5 x 5\" \"Filter\""
   "lowpass7|Filter|Filter|Filter - stack|lowpass7||click \"&7 x 7\" \"Filter\""
-  "sharpness3|Filter|Filter|Filter - stack|sharpness3||clickat \"Filter\" 60 160;key Down;key Down;click \"&3 x 3\" \"Filter\""
-  "median|Filter|Filter|Filter - stack|median||clickat \"Filter\" 60 160;key Down;key Down;key Down"
-  "lowpass3ch2|Filter|Filter|Filter - stack|lowpass3-channel 2||clickat \"Filter\" 60 160;key Down;click \"&3 x 3\" \"Filter\";click \"All\" \"Filter\";key Up;key Return"
+  "sharpness3|Filter|Filter|Filter - stack|sharpness3||clickat \"Filter\" 60 226;key Down;key Down;click \"&3 x 3\" \"Filter\""
+  "median|Filter|Filter|Filter - stack|median||clickat \"Filter\" 60 226;key Down;key Down;key Down"
+  "lowpass3ch2|Filter|Filter|Filter - stack|lowpass3-channel 2||clickat \"Filter\" 60 226;key Down;click \"&3 x 3\" \"Filter\";click \"All\" \"Filter\";key Up;key Return"
   "maxy|Projection|Projection|Projection - stack|max-y||click \"1\" \"Projection\""
   "maxx|Projection|Projection|Projection - stack|max-x||click \"1\" \"Projection\";click \"&X\" \"Projection\""
   "maxz|Projection|Projection|Projection - stack|max-z||click \"1\" \"Projection\";click \"&Z\" \"Projection\""
-  "transparenty|Projection|Projection|Projection - stack|transparent-y||click \"1\" \"Projection\";click \"&Y\" \"Projection\";clickat \"Projection\" 110 162;click \"Tra&nsparent\" \"Projection\""
-  "keepmaxy|Projection|Projection|Projection - stack|keep-maximum-y||click \"1\" \"Projection\";clickat \"Projection\" 110 162;click \"&Keep Maximum\" \"Projection\""
+  "transparenty|Projection|Projection|Projection - stack|transparent-y||click \"1\" \"Projection\";click \"&Y\" \"Projection\";clickat \"Projection\" 110 228;click \"Tra&nsparent\" \"Projection\""
+  "keepmaxy|Projection|Projection|Projection - stack|keep-maximum-y||click \"1\" \"Projection\";clickat \"Projection\" 110 228;click \"&Keep Maximum\" \"Projection\""
   "add|Add|Add|Add - stack , lowpass3|add|lowpass3|clickat \"Add\" 424 36;log list opened;windows;log end;key Down;key Return"
-  "addtyped|Add|Add|Add - stack , lowpass3|add-typed|lowpass3 2 1 3 5|clickat \"Add\" 334 111;clickat \"$(titled lowpass3)\" 100 100;clickat \"Add\" 117 287;key End;key Home shift;type \"2\";key Tab;key End;key Home shift;type \"1\";clickat \"Add\" 45 311;key End;key Home shift;type \"3\";clickat \"Add\" 339 299;key End;key Home shift;type \"5\";key Tab"
+  "addtyped|Add|Add|Add - stack , lowpass3|add-typed|lowpass3 2 1 3 5|clickat \"Add\" 334 177;clickat \"$(titled lowpass3)\" 100 100;clickat \"Add\" 117 419;key End;key Home shift;type \"2\";key Tab;key End;key Home shift;type \"1\";clickat \"Add\" 45 443;key End;key Home shift;type \"3\";clickat \"Add\" 339 431;key End;key Home shift;type \"5\";key Tab"
   "subtract|Subtract|Subtract|Subtract - stack , lowpass3|subtract|lowpass3|clickat \"Subtract\" 300 36;key Down alt;key Down alt;key Down;key Return"
   "multiply|Multiply|Multiply|Multiply - stack , lowpass3|multiply|lowpass3|clickat \"Multiply\" 300 36;key Escape;key Down"
-  "divide|Divide|Divide|Divide - stack , lowpass3|divide|lowpass3|click \"Click into window\" \"Divide\";clickat \"$stack\" 100 100;clickat \"Divide\" 334 111;clickat \"$(titled lowpass3)\" 120 80"
+  "divide|Divide|Divide|Divide - stack , lowpass3|divide|lowpass3|click \"Click into window\" \"Divide\";clickat \"$stack\" 100 100;clickat \"Divide\" 334 177;clickat \"$(titled lowpass3)\" 120 80"
   "ratio|Ratio|Ratio|Ratio - stack , lowpass3|ratio|lowpass3|clickat \"Ratio\" 424 36;key Down;key Return"
   "copych2|Copy Channel|Copy|stack|copy-channel 2||click \"Ch1\" \"Copy\";key Down;key Return"
   "duplicate|Duplicate||stack|copy||"
@@ -171,6 +173,12 @@ settings=$(awk '/^at settings$/,/^end$/' "$log")
 for control in 'Static "Startup configuration :"' 'ComboBox "' 'Button "&OK"'; do
   grep -q "window: .*$control" <<<"$settings" || fail "the Settings dialog does not show $control"
 done
+# The projection dialog's one box is its source: no channel is chosen, every
+# channel is projected (yrel_processed_stack max-y).
+projection=$(awk '/^at maxy$/,/^end$/' "$log" | sed -n '/^window: [A-Za-z#0-9]* "Projection" /,/^window: [^ ]/p')
+boxes=$(grep '^window: *ComboBox ' <<<"$projection" || true)
+[ "$(wc -l <<<"$boxes")" -eq 1 ] && holds '^window:   ComboBox "stack" ' <<<"$boxes" ||
+  fail "the projection dialog shows other boxes than its source: $boxes"
 [ -z "$(saved ToDelete)" ] || fail "the deleted record's image file is still there"
 source_file=$(saved stack)
 [ -n "$source_file" ] || fail "the stack was not saved"
@@ -209,6 +217,26 @@ for c in "${cases[@]}"; do
     }
   fi
 done
+# Every result's record describes the image its file holds: the database
+# form's "Image Size" (the record's description) names the file's samples,
+# lines and planes, and no count is unknown.
+sizes=$(python3 - "$(find "$home/Data" -type f -name Images.mdb | head -n 1)" <<'PY'
+import os, re, sqlite3, subprocess, sys
+database = sys.argv[1]
+rows = sqlite3.connect(database).execute("SELECT RecordingName, SampleData, FastViewInformation FROM Recordings")
+for name, stored, blob in rows:
+    path = stored.replace("%DatabasePath%\\", os.path.dirname(database) + "/", 1).replace("\\", "/")
+    info = subprocess.run(["tiffinfo", path], capture_output=True, text=True).stdout
+    pages = re.findall(r"Image Width: (\d+) Image Length: (\d+)", info)
+    planes = pages.count(pages[0]) if pages else 0
+    size = f"{pages[0][0]} x {pages[0][1]}" + (f" x {planes}" if planes > 1 else "") if pages else "no pages"
+    text = bytes(blob or b"")
+    shown = size.encode() in text and b"-1 x" not in text
+    print(f"{name}|{size}|{'shown' if shown else 'not shown'}")
+PY
+) || fail "the records' descriptions cannot be read: $sizes"
+wrong=$(grep -v '|shown$' <<<"$sizes")
+[ -z "$wrong" ] || fail "records whose description does not give their file's size: $wrong"
 colour=$("$build/bin/yrel_stored_colour" "$(saved lowpass3)" 0) || fail "the filtered stack stores no colour"
 shown=$("$build/bin/yrel_shown_frame" "$work/lowpass3.ppm" "$(saved lowpass3)" "$colour") ||
   fail "the new image does not show its pixels: $shown"

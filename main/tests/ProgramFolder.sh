@@ -97,6 +97,11 @@ play() {
   return 0
 }
 
+# holds <grep options>: whether the piped text holds a match, read to its
+# end: "grep -q" leaves at the first match, and under pipefail the writer it
+# leaves behind dies of SIGPIPE and fails the pipe.
+holds() { grep "$@" >/dev/null; }
+
 headless() { [ "${QT_QPA_PLATFORM:-}" = offscreen ]; }
 
 # The operator's steps that make the image database C:\Data\Images.mdb
@@ -116,6 +121,14 @@ create_database_steps() {
 login_steps() {
   printf '%s\n' 'waitopen "Yrel"' 'press "KQV 770"' 'waitopen "KQV 770"'
   create_database_steps
+  printf 'waitopen "%s"\n' "${1:-Images.mdb - Darvo}"
+}
+
+# relogin_steps [<database caption>]: the switchboard's "KQV 770", then the
+# image database the last session made, from the panel's list of recent ones.
+relogin_steps() {
+  printf '%s\n' 'waitopen "Yrel"' 'press "KQV 770"' 'waitopen "KQV 770"' \
+    'press "C:\Data\Images.mdb\Images.mdb" "KQV 770"'
   printf 'waitopen "%s"\n' "${1:-Images.mdb - Darvo}"
 }
 

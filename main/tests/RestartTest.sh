@@ -76,11 +76,7 @@ OPS
 play first 150
 
 cat >"$work/second.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-press "C:\\Data\\Images.mdb\\Images.mdb" "KQV 770"
-waitopen "Images.mdb - Darvo"
+$(relogin_steps)
 press "Scan Control"
 waitopen "Scan Control"
 waitopen "Start Stack"
@@ -186,7 +182,7 @@ rows=$(laser_lines_rows "$log" "at lines back")
 mapfile -t saved < <(saved_recordings)
 [ "${#saved[@]}" -eq 2 ] || fail "not a frame saved in each session: ${saved[*]}"
 for f in "${saved[@]}"; do
-  tiffinfo "$f" 2>/dev/null | grep -q "Image Width: 256 Image Length: 256" || fail "$f is not 256 x 256"
+  tiffinfo "$f" 2>/dev/null | holds "Image Width: 256 Image Length: 256" || fail "$f is not 256 x 256"
 done
 # The frame after the restart: its first channel the specimen as Ch1 sees
 # it under the 488 nm line at 10 % (683 of 4095 of the AOTF's range through

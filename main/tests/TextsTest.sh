@@ -170,15 +170,15 @@ for case in "frame|Frame Size|Camera format" "dialogs|Detectors|Ratio sources" "
   labelled "$mark" "$window" "$label" || fail "$window shows \"$label\" without a control beside it"
 done
 # The laser lines' range has its label before it, as a user reads the row.
-at dialogs "Laser Lines" | grep -q 'Static "Centre (nm)"' || fail "Laser Lines does not name its range's centre"
+at dialogs "Laser Lines" | holds 'Static "Centre (nm)"' || fail "Laser Lines does not name its range's centre"
 for window in "Bleach Control" "Laser Lines"; do
   blank=$(at "$([ "$window" = "Bleach Control" ] && echo bleach || echo dialogs)" "$window" | grep -c '^window: *Button "" ')
   [ "$blank" -eq 0 ] || fail "$window shows $blank buttons or options without a caption"
 done
-at bleach "Bleach Control" | grep -q 'Button "Line 1"' || fail "Bleach Control does not name its first line"
+at bleach "Bleach Control" | holds 'Button "Line 1"' || fail "Bleach Control does not name its first line"
 position=$(at stage "Stage Control" | grep -A1 'Static "Current Pos:"' | sed -n 's/^window: *Static "\([^"]*\)" .*/\1/p' | tail -n 1)
 [[ "$position" =~ ^X\ -?[0-9]+\.[0-9]\ \ Y\ -?[0-9]+\.[0-9]\ µm$ ]] || fail "the stage's \"Current Pos:\" reads \"$position\""
-at panel "KQV 770" | grep -q '"OFF LINE"' && fail "on line the panel says OFF LINE"
+at panel "KQV 770" | holds '"OFF LINE"' && fail "on line the panel says OFF LINE"
 # The database dialogs start in the program folder's Data folder, which is there.
 for mark in "new database|Create New Database" "open database|Open Database"; do
   IFS='|' read -r m window <<<"$mark"
@@ -239,5 +239,5 @@ log operator done
 press "Exit"
 OPS
 play offline 120 -offline
-at panel "KQV 770" | grep -q 'Static "OFF LINE" ' || fail "off line the panel does not say so"
+at panel "KQV 770" | holds 'Static "OFF LINE" ' || fail "off line the panel does not say so"
 echo "dialog texts: passed"

@@ -79,11 +79,7 @@ movedDb=$(rect moved "$database")
 movedImage=$(rect moved "$image")
 
 cat >"$work/second.op" <<OPS
-waitopen "Yrel"
-press "KQV 770"
-waitopen "KQV 770"
-press "C:\\Data\\Images.mdb\\Images.mdb" "KQV 770"
-waitopen "$database"
+$(relogin_steps "$database")
 wait 500
 log at reopened
 windows

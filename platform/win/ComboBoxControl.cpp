@@ -1,7 +1,9 @@
 // The combo box class: an item list with an edit field (or, for drop-down
 // lists, a field that shows the selected item). A drop-down box opens its
 // list as a pop-up window below the field: a press on the field of a
-// drop-down list or on the arrow button, F4 or Alt+Down.
+// drop-down list or on the arrow button, F4 or Alt+Down. An owner-drawn box
+// (fixed heights) has its owner measure and draw the field and the list's
+// items; its items keep their texts as well.
 #include <algorithm>
 #include <cstring>
 
@@ -29,7 +31,9 @@ struct ComboBoxState : ControlState {
 LONG_PTR Style(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
 bool DropList(HWND hwnd) { return (Style(hwnd) & 3) == CBS_DROPDOWNLIST; }
 bool Simple(HWND hwnd) { return (Style(hwnd) & 3) == CBS_SIMPLE; }
+bool OwnerDrawn(HWND hwnd) { return (Style(hwnd) & CBS_OWNERDRAWFIXED) != 0; }
 constexpr int kArrowWidth = 16;  // the button at the field's right
+constexpr int kFieldInset = 3;   // the owner's item within the field's border
 
 ComboBoxState& State(HWND hwnd) {
   auto& state = StateOf<ComboBoxState>(hwnd);
@@ -56,12 +60,53 @@ void UserSelect(HWND hwnd, ComboBoxState& state, int index) {
 
 bool Dropped(const ComboBoxState& state) { return state.list && IsWindow(state.list); }
 
+// The owner's heights of the field (item -1) and of the list's items.
+void MeasureOwnerItems(HWND hwnd, ComboBoxState& state) {
+  HWND parent = GetParent(hwnd);
+  if (!parent) return;
+  for (int item : {-1, 0}) {
+    MEASUREITEMSTRUCT measure{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), static_cast<UINT>(item), 0,
+                              static_cast<UINT>(item == -1 ? state.fieldHeight : state.itemHeight), 0};
+    SendMessageA(parent, WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+    if (measure.itemHeight > 0 && measure.itemHeight <= 255)
+      (item == -1 ? state.fieldHeight : state.itemHeight) = static_cast<int>(measure.itemHeight);
+  }
+}
+
+// An owner-drawn field: the owner draws the selected item over the window
+// colour, which stands for an owner that leaves part of it (or no item).
+void PaintOwnerField(HWND hwnd, HDC hdc, ComboBoxState& state, const RECT& client) {
+  RECT item{kFieldInset, kFieldInset, std::max<LONG>(kFieldInset, client.right - kArrowWidth - kFieldInset),
+            std::max<LONG>(kFieldInset, client.bottom - kFieldInset)};
+  FillRect(hdc, &client, GetSysColorBrush(COLOR_WINDOW));
+  HGDIOBJ old = SelectObject(hdc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
+  const bool valid = state.items.Valid(state.current);
+  UINT itemState = ODS_COMBOBOXEDIT;
+  if (GetFocus() == hwnd && !Dropped(state)) itemState |= ODS_SELECTED | ODS_FOCUS;
+  if (!IsWindowEnabled(hwnd)) itemState |= ODS_DISABLED;
+  DRAWITEMSTRUCT draw{ODT_COMBOBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), static_cast<UINT>(valid ? state.current : -1),
+                      ODA_DRAWENTIRE, itemState, hwnd, hdc, item, valid ? state.items.At(state.current).data : 0};
+  if (HWND parent = GetParent(hwnd)) SendMessageA(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+  SelectObject(hdc, old);
+}
+
+// Sets the field's height; a drop-down box is as high as its field.
+void SetFieldHeight(HWND hwnd, ComboBoxState& state, int height) {
+  state.fieldHeight = height;
+  if (Simple(hwnd)) return;
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, state.fieldHeight + 6,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 // The owner hears of the drop first, and may fill the list then.
 void Open(HWND hwnd, ComboBoxState& state) {
   if (Simple(hwnd) || Dropped(state)) return;
   NotifyCommand(hwnd, CBN_DROPDOWN);
   if (!IsWindow(hwnd) || Dropped(state)) return;
-  state.list = OpenComboList(hwnd, state.items, state.current, state.itemHeight, state.font);
+  state.list = OpenComboList(hwnd, state.items, state.current, state.itemHeight, state.font, OwnerDrawn(hwnd));
 }
 
 // Shuts the list; a choice selects its highlighted item as a key would.
@@ -87,6 +132,7 @@ void Toggle(HWND hwnd, ComboBoxState& state) {
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   auto& state = State(hwnd);
+  if (message == WM_CREATE && OwnerDrawn(hwnd)) MeasureOwnerItems(hwnd, state);
   if (message == WM_CREATE && (Style(hwnd) & 3) != CBS_SIMPLE) {
     // As the system's: a drop-down combo box is as high as its field; the
     // height it was made with is its list's, which drops down over others,
@@ -173,7 +219,8 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case CB_SETITEMHEIGHT:
       // -1 is the selection field, any other index the list's items.
       if (lParam <= 0 || lParam > 255) return CB_ERR;
-      (index == -1 ? state.fieldHeight : state.itemHeight) = static_cast<int>(lParam);
+      if (index == -1) SetFieldHeight(hwnd, state, static_cast<int>(lParam));
+      else state.itemHeight = static_cast<int>(lParam);
       return CB_OKAY;
     case CB_GETITEMHEIGHT: return index == -1 ? state.fieldHeight : state.itemHeight;
     case WM_SETTEXT:
@@ -263,9 +310,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hwnd, &ps);
       if (!hdc) return 0;
-      PaintTextControl(hwnd, hdc, WM_CTLCOLOREDIT, WindowText(hwnd), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       RECT client;
       GetClientRect(hwnd, &client);
+      if (OwnerDrawn(hwnd)) PaintOwnerField(hwnd, hdc, state, client);
+      else PaintTextControl(hwnd, hdc, WM_CTLCOLOREDIT, WindowText(hwnd), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       RECT arrow{client.right - kArrowWidth, 0, client.right, client.bottom};
       DrawArrowButton(hdc, arrow, true, true, IsWindowEnabled(hwnd));
       EndPaint(hwnd, &ps);

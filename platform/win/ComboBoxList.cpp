@@ -127,6 +127,17 @@ LRESULT CALLBACK ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       if (reinterpret_cast<HWND>(lParam) != hwnd) End(hwnd, s, false);
       return 0;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_DRAWITEM: {
+      // The list box's rows are the box's items: its owner draws them.
+      const auto* row = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      HWND owner = GetParent(s.combo);
+      if (!row || !owner) return FALSE;
+      DRAWITEMSTRUCT item = *row;
+      item.CtlType = ODT_COMBOBOX;
+      item.CtlID = static_cast<UINT>(GetDlgCtrlID(s.combo));
+      item.hwndItem = s.combo;
+      return SendMessageA(owner, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hwnd, &ps);
@@ -144,7 +155,7 @@ LRESULT CALLBACK ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-HWND OpenComboList(HWND combo, const ItemList& items, int current, int itemHeight, HFONT font) {
+HWND OpenComboList(HWND combo, const ItemList& items, int current, int itemHeight, HFONT font, bool ownerDrawn) {
   const int count = items.Count();
   const int rows = std::clamp(count, 1, kComboListRows);
   const bool scrolls = count > rows;
@@ -166,7 +177,7 @@ HWND OpenComboList(HWND combo, const ItemList& items, int current, int itemHeigh
   s.combo = combo, s.count = count, s.rows = rows;
   const int barWidth = scrolls ? GetSystemMetrics(SM_CXVSCROLL) : 0;
   const int inner = rows * itemHeight;
-  HWND box = CreateWindowExA(0, WC_LISTBOX, "", WS_CHILD | WS_VISIBLE, kFrame, kFrame,
+  HWND box = CreateWindowExA(0, WC_LISTBOX, "", WS_CHILD | WS_VISIBLE | (ownerDrawn ? LBS_OWNERDRAWFIXED : 0), kFrame, kFrame,
                              std::max(1, width - 2 * kFrame - barWidth), inner, list, reinterpret_cast<HMENU>(1),
                              nullptr, nullptr);
   if (!box) {
@@ -175,7 +186,10 @@ HWND OpenComboList(HWND combo, const ItemList& items, int current, int itemHeigh
   }
   if (font) SendMessageA(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   SendMessageA(box, LB_SETITEMHEIGHT, 0, MAKELPARAM(itemHeight, 0));
-  for (int i = 0; i < count; ++i) SendMessageA(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items.At(i).text.c_str()));
+  for (int i = 0; i < count; ++i) {
+    SendMessageA(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items.At(i).text.c_str()));
+    SendMessageA(box, LB_SETITEMDATA, static_cast<WPARAM>(i), static_cast<LPARAM>(items.At(i).data));
+  }
   s.items = box;
   if (scrolls) {
     s.bar = CreateWindowExA(0, WC_SCROLLBAR, "", WS_CHILD | WS_VISIBLE | SBS_VERT, width - kFrame - barWidth, kFrame,

@@ -18,8 +18,9 @@ namespace yrel::platform::win {
 constexpr int kComboListRows = 8;
 
 // Opens the list of `combo` with its items, `current` highlighted; null
-// when the window cannot be made.
-HWND OpenComboList(HWND combo, const ItemList& items, int current, int itemHeight, HFONT font);
+// when the window cannot be made. The owner of an owner-drawn box draws the
+// items (WM_DRAWITEM for the box, in the list's coordinates).
+HWND OpenComboList(HWND combo, const ItemList& items, int current, int itemHeight, HFONT font, bool ownerDrawn);
 // The highlighted item; -1 when none.
 int ComboListHighlight(HWND list);
 // Highlights an item (clamped to the list) and scrolls it into view.

@@ -8,6 +8,7 @@
 // responder may set its controls, and the answer names the button to press
 // (IDOK, IDCANCEL, ...). No test ever blocks on a dialog.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win/Controls.h"
@@ -54,6 +55,17 @@ struct DialogTemplate {
   std::string fontFace = "MS Sans Serif";
   int pointSize = 8;
   std::vector<DialogItemTemplate> items;
+
+  // Adds a visible control, as the program's built-in dialogs lay theirs out.
+  void Add(const char* className, std::string text, int id, DWORD style, int x, int y, int cx, int cy) {
+    DialogItemTemplate item;
+    item.className = className;
+    item.text = std::move(text);
+    item.id = id;
+    item.style = style | WS_VISIBLE;
+    item.x = x, item.y = y, item.cx = cx, item.cy = cy;
+    items.push_back(std::move(item));
+  }
 };
 typedef const DialogTemplate* LPCDLGTEMPLATE;
 

@@ -472,29 +472,20 @@ DialogTemplate StandardTemplate(const FileDialogHost& host, const char* title) {
   t.cx = 280;
   t.cy = 190;
   t.caption = title;
-  auto add = [&](const char* cls, const char* text, int id, DWORD style, int x, int y, int cx, int cy) {
-    DialogItemTemplate item;
-    item.className = cls;
-    item.text = text;
-    item.id = id;
-    item.style = style | WS_VISIBLE;
-    item.x = x, item.y = y, item.cx = cx, item.cy = cy;
-    t.items.push_back(item);
-  };
-  add(WC_STATIC, "Look &in:", stc4, SS_LEFT, 7, 8, 40, 8);
-  add(WC_COMBOBOX, "", cmb2, CBS_DROPDOWNLIST | WS_TABSTOP, 50, 6, 160, 100);
-  add(WC_LISTBOX, "", lst2, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 7, 24, 80, 110);
-  add(WC_LISTBOX, "", lst1,
-      LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | (host.ofn->Flags & OFN_ALLOWMULTISELECT ? LBS_EXTENDEDSEL : 0),
-      92, 24, 181, 110);
-  add(WC_STATIC, "File &name:", stc3, SS_LEFT, 7, 142, 50, 8);
-  add(WC_EDIT, "", edt1, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 60, 140, 150, 12);
-  add(WC_STATIC, "Files of &type:", stc2, SS_LEFT, 7, 158, 50, 8);
-  add(WC_COMBOBOX, "", cmb1, CBS_DROPDOWNLIST | WS_TABSTOP, 60, 156, 150, 100);
-  add(WC_BUTTON, "Open as &read-only", chx1, BS_AUTOCHECKBOX | WS_TABSTOP, 60, 174, 100, 10);
-  add(WC_BUTTON, host.save ? "&Save" : "&Open", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 220, 139, 53, 14);
-  add(WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 220, 155, 53, 14);
-  add(WC_BUTTON, "&Help", pshHelp, BS_PUSHBUTTON | WS_TABSTOP, 220, 171, 53, 14);
+  t.Add(WC_STATIC, "Look &in:", stc4, SS_LEFT, 7, 8, 40, 8);
+  t.Add(WC_COMBOBOX, "", cmb2, CBS_DROPDOWNLIST | WS_TABSTOP, 50, 6, 160, 100);
+  t.Add(WC_LISTBOX, "", lst2, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 7, 24, 80, 110);
+  t.Add(WC_LISTBOX, "", lst1,
+        LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | (host.ofn->Flags & OFN_ALLOWMULTISELECT ? LBS_EXTENDEDSEL : 0),
+        92, 24, 181, 110);
+  t.Add(WC_STATIC, "File &name:", stc3, SS_LEFT, 7, 142, 50, 8);
+  t.Add(WC_EDIT, "", edt1, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 60, 140, 150, 12);
+  t.Add(WC_STATIC, "Files of &type:", stc2, SS_LEFT, 7, 158, 50, 8);
+  t.Add(WC_COMBOBOX, "", cmb1, CBS_DROPDOWNLIST | WS_TABSTOP, 60, 156, 150, 100);
+  t.Add(WC_BUTTON, "Open as &read-only", chx1, BS_AUTOCHECKBOX | WS_TABSTOP, 60, 174, 100, 10);
+  t.Add(WC_BUTTON, host.save ? "&Save" : "&Open", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 220, 139, 53, 14);
+  t.Add(WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 220, 155, 53, 14);
+  t.Add(WC_BUTTON, "&Help", pshHelp, BS_PUSHBUTTON | WS_TABSTOP, 220, 171, 53, 14);
   return t;
 }
 

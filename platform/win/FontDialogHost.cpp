@@ -30,25 +30,16 @@ DialogTemplate CommonLayout() {
   t.cx = 264;
   t.cy = 147;
   t.caption = "Font";
-  auto add = [&](const char* cls, const char* text, int id, DWORD style, int x, int y, int cx, int cy) {
-    DialogItemTemplate item;
-    item.className = cls;
-    item.text = text;
-    item.id = id;
-    item.style = style | WS_VISIBLE;
-    item.x = x, item.y = y, item.cx = cx, item.cy = cy;
-    t.items.push_back(item);
-  };
-  add(WC_STATIC, "&Font:", stc1, SS_LEFT, 6, 3, 40, 9);
-  add(WC_COMBOBOX, "", cmb1, CBS_SIMPLE | WS_VSCROLL | WS_TABSTOP, 6, 13, 94, 54);
-  add(WC_STATIC, "Font St&yle:", stc2, SS_LEFT, 108, 3, 44, 9);
-  add(WC_COMBOBOX, "", cmb2, CBS_SIMPLE | WS_VSCROLL | WS_TABSTOP, 108, 13, 64, 54);
-  add(WC_STATIC, "&Size:", stc3, SS_LEFT, 179, 3, 30, 9);
-  add(WC_COMBOBOX, "", cmb3, CBS_SIMPLE | WS_VSCROLL | WS_TABSTOP, 179, 13, 32, 54);
-  add(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 218, 6, 40, 14);
-  add(WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 218, 23, 40, 14);
-  add(WC_BUTTON, "Sample", grp2, BS_GROUPBOX, 98, 72, 160, 49);
-  add(WC_STATIC, "AaBbYyZz", stc5, SS_CENTER, 104, 81, 149, 37);
+  t.Add(WC_STATIC, "&Font:", stc1, SS_LEFT, 6, 3, 40, 9);
+  t.Add(WC_COMBOBOX, "", cmb1, CBS_SIMPLE | WS_VSCROLL | WS_TABSTOP, 6, 13, 94, 54);
+  t.Add(WC_STATIC, "Font St&yle:", stc2, SS_LEFT, 108, 3, 44, 9);
+  t.Add(WC_COMBOBOX, "", cmb2, CBS_SIMPLE | WS_VSCROLL | WS_TABSTOP, 108, 13, 64, 54);
+  t.Add(WC_STATIC, "&Size:", stc3, SS_LEFT, 179, 3, 30, 9);
+  t.Add(WC_COMBOBOX, "", cmb3, CBS_SIMPLE | WS_VSCROLL | WS_TABSTOP, 179, 13, 32, 54);
+  t.Add(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 218, 6, 40, 14);
+  t.Add(WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 218, 23, 40, 14);
+  t.Add(WC_BUTTON, "Sample", grp2, BS_GROUPBOX, 98, 72, 160, 49);
+  t.Add(WC_STATIC, "AaBbYyZz", stc5, SS_CENTER, 104, 81, 149, 37);
   return t;
 }
 

@@ -12,16 +12,6 @@ namespace {
 constexpr int kTextId = 0xFFFF, kFieldId = 100;
 constexpr int kMargin = 8, kButtonWidth = 50, kButtonHeight = 14, kGap = 6;
 
-void Add(DialogTemplate& t, const char* cls, const std::string& text, int id, DWORD style, int x, int y, int cx, int cy) {
-  DialogItemTemplate item;
-  item.className = cls;
-  item.text = text;
-  item.id = id;
-  item.style = style | WS_VISIBLE;
-  item.x = x, item.y = y, item.cx = cx, item.cy = cy;
-  t.items.push_back(item);
-}
-
 // The text's size in dialog units: 4 a character, 8 a line.
 void TextSize(const std::string& text, int* width, int* lines) {
   int longest = 0, column = 0;
@@ -70,12 +60,12 @@ bool RunInputBoxWindow(HWND owner, const std::string& prompt, const std::string&
   t.caption = caption;
   t.cx = kMargin + promptWidth + kGap + kButtonWidth + kMargin;
   t.cy = kMargin + promptHeight + kGap + 12 + kMargin;
-  Add(t, WC_STATIC, prompt, kTextId, SS_LEFT | SS_NOPREFIX, kMargin, kMargin, promptWidth, promptHeight);
-  Add(t, WC_BUTTON, "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, t.cx - kMargin - kButtonWidth, kMargin, kButtonWidth,
+  t.Add(WC_STATIC, prompt, kTextId, SS_LEFT | SS_NOPREFIX, kMargin, kMargin, promptWidth, promptHeight);
+  t.Add(WC_BUTTON, "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, t.cx - kMargin - kButtonWidth, kMargin, kButtonWidth,
       kButtonHeight);
-  Add(t, WC_BUTTON, "Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, t.cx - kMargin - kButtonWidth,
+  t.Add(WC_BUTTON, "Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, t.cx - kMargin - kButtonWidth,
       kMargin + kButtonHeight + kGap, kButtonWidth, kButtonHeight);
-  Add(t, WC_EDIT, initial, kFieldId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kMargin, kMargin + promptHeight + kGap,
+  t.Add(WC_EDIT, initial, kFieldId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kMargin, kMargin + promptHeight + kGap,
       t.cx - 2 * kMargin, 12);
   if (DialogBoxIndirectParamA(nullptr, &t, owner, BoxProc, reinterpret_cast<LPARAM>(&typed)) != IDOK) return false;
   *answer = typed;

@@ -18,6 +18,12 @@ namespace yrel::platform {
 // top-level window whose peer got the input), the point is hit-tested in it.
 void InjectMouse(UINT message, POINT screen, WPARAM keyFlags, HWND within = nullptr);
 
+// A mouse message that a window holding the capture took and hands on, not
+// being meant for it (call with the capture released): it goes to what lies
+// under the screen point as the display would send it there; a left-button
+// press over a window's menu bar works the bar's item.
+void PassMouseOn(UINT message, POINT screen, WPARAM keyFlags);
+
 // Posts a key message to the focus window of the thread that owns the active
 // window (or to the given window), updating the key state table. With
 // upWhenTaken (a user's strokes, which may arrive in one batch), a released

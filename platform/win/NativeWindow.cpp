@@ -90,6 +90,16 @@ class NativeWindow : public QWidget {
     syncing_ = false;
   }
 
+  // A press at a screen point over the peer, made without a capture: the
+  // menu bar's item above the client area, else the window under it.
+  void Press(POINT screen) {
+    POINT origin{0, 0};
+    ClientToScreen(hwnd_, &origin);
+    const QPoint at(screen.x - origin.x, screen.y - origin.y + menuHeight_);
+    if (at.y() < menuHeight_) return MenuBarPress(at);
+    InjectMouse(WM_LBUTTONDOWN, screen, MK_LBUTTON, hwnd_);
+  }
+
   // Whether the peer has been painted since it was last shown.
   bool Drawn() const { return drawn_; }
   void ShowAgain() { drawn_ = false; }
@@ -615,3 +625,15 @@ HBITMAP GrabScreen() {
 }
 
 }  // namespace yrel::platform::win
+
+namespace yrel::platform {
+
+void PassMouseOn(UINT message, POINT screen, WPARAM keyFlags) {
+  HWND under = WindowFromPoint(screen);
+  HWND root = under ? GetAncestor(under, GA_ROOT) : nullptr;
+  if (message == WM_LBUTTONDOWN && root && !GetCapture() && IsGuiThread())
+    if (win::NativeWindow* peer = win::PeerOf(root)) return peer->Press(screen);
+  InjectMouse(message, screen, keyFlags, root);
+}
+
+}  // namespace yrel::platform

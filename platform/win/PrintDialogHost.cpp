@@ -39,45 +39,36 @@ DialogTemplate Layout(bool setup) {
   DialogTemplate t;
   t.cx = 260;
   t.caption = setup ? "Print Setup" : "Print";
-  auto add = [&](const char* cls, const char* text, int id, DWORD style, int x, int y, int cx, int cy) {
-    DialogItemTemplate item;
-    item.className = cls;
-    item.text = text;
-    item.id = id;
-    item.style = style | WS_VISIBLE;
-    item.x = x, item.y = y, item.cx = cx, item.cy = cy;
-    t.items.push_back(item);
-  };
   const int printerHeight = setup ? 30 : 48;
-  add(WC_BUTTON, "Printer", -1, BS_GROUPBOX, 6, 4, 248, printerHeight);
-  add(WC_STATIC, "&Name:", -1, SS_LEFT, 14, 17, 36, 8);
-  add(WC_COMBOBOX, "", cmb4, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 52, 15, 194, 60);
+  t.Add(WC_BUTTON, "Printer", -1, BS_GROUPBOX, 6, 4, 248, printerHeight);
+  t.Add(WC_STATIC, "&Name:", -1, SS_LEFT, 14, 17, 36, 8);
+  t.Add(WC_COMBOBOX, "", cmb4, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 52, 15, 194, 60);
   int y = 4 + printerHeight + 4;
   if (setup) {
-    add(WC_BUTTON, "Paper", -1, BS_GROUPBOX, 6, y, 130, 34);
-    add(WC_STATIC, "Si&ze:", -1, SS_LEFT, 14, y + 15, 24, 8);
-    add(WC_COMBOBOX, "", kPaperList, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 40, y + 13, 90, 80);
-    add(WC_BUTTON, "Orientation", -1, BS_GROUPBOX, 142, y, 112, 34);
-    add(WC_BUTTON, "P&ortrait", rad1, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 150, y + 14, 46, 10);
-    add(WC_BUTTON, "L&andscape", rad2, BS_AUTORADIOBUTTON, 198, y + 14, 54, 10);
+    t.Add(WC_BUTTON, "Paper", -1, BS_GROUPBOX, 6, y, 130, 34);
+    t.Add(WC_STATIC, "Si&ze:", -1, SS_LEFT, 14, y + 15, 24, 8);
+    t.Add(WC_COMBOBOX, "", kPaperList, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 40, y + 13, 90, 80);
+    t.Add(WC_BUTTON, "Orientation", -1, BS_GROUPBOX, 142, y, 112, 34);
+    t.Add(WC_BUTTON, "P&ortrait", rad1, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 150, y + 14, 46, 10);
+    t.Add(WC_BUTTON, "L&andscape", rad2, BS_AUTORADIOBUTTON, 198, y + 14, 54, 10);
     y += 40;
   } else {
-    add(WC_STATIC, "&File:", -1, SS_LEFT, 14, 33, 36, 8);
-    add(WC_EDIT, "", edt5, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 52, 31, 194, 12);
-    add(WC_BUTTON, "Print range", -1, BS_GROUPBOX, 6, y, 130, 62);
-    add(WC_BUTTON, "&All", rad1, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 14, y + 12, 60, 10);
-    add(WC_BUTTON, "Pa&ges", rad3, BS_AUTORADIOBUTTON, 14, y + 26, 60, 10);
-    add(WC_STATIC, "&from:", -1, SS_LEFT, 20, y + 43, 20, 8);
-    add(WC_EDIT, "", edt2, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 42, y + 41, 24, 12);
-    add(WC_STATIC, "&to:", -1, SS_LEFT, 72, y + 43, 12, 8);
-    add(WC_EDIT, "", edt3, ES_NUMBER | WS_BORDER | WS_TABSTOP, 86, y + 41, 24, 12);
-    add(WC_BUTTON, "Copies", -1, BS_GROUPBOX, 142, y, 112, 62);
-    add(WC_STATIC, "Number of &copies:", -1, SS_LEFT, 150, y + 14, 64, 8);
-    add(WC_EDIT, "", edt4, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 216, y + 12, 30, 12);
+    t.Add(WC_STATIC, "&File:", -1, SS_LEFT, 14, 33, 36, 8);
+    t.Add(WC_EDIT, "", edt5, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 52, 31, 194, 12);
+    t.Add(WC_BUTTON, "Print range", -1, BS_GROUPBOX, 6, y, 130, 62);
+    t.Add(WC_BUTTON, "&All", rad1, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 14, y + 12, 60, 10);
+    t.Add(WC_BUTTON, "Pa&ges", rad3, BS_AUTORADIOBUTTON, 14, y + 26, 60, 10);
+    t.Add(WC_STATIC, "&from:", -1, SS_LEFT, 20, y + 43, 20, 8);
+    t.Add(WC_EDIT, "", edt2, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 42, y + 41, 24, 12);
+    t.Add(WC_STATIC, "&to:", -1, SS_LEFT, 72, y + 43, 12, 8);
+    t.Add(WC_EDIT, "", edt3, ES_NUMBER | WS_BORDER | WS_TABSTOP, 86, y + 41, 24, 12);
+    t.Add(WC_BUTTON, "Copies", -1, BS_GROUPBOX, 142, y, 112, 62);
+    t.Add(WC_STATIC, "Number of &copies:", -1, SS_LEFT, 150, y + 14, 64, 8);
+    t.Add(WC_EDIT, "", edt4, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 216, y + 12, 30, 12);
     y += 68;
   }
-  add(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 148, y, 50, 14);
-  add(WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 204, y, 50, 14);
+  t.Add(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 148, y, 50, 14);
+  t.Add(WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 204, y, 50, 14);
   t.cy = y + 20;
   // The frames go below the controls they hold, so that a click on a control
   // reaches it and not its frame.

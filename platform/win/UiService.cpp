@@ -72,6 +72,11 @@ int ShowQtMessageBox(const UiCall& call) {
   // The box is modal to the whole program; while it is open the thread's
   // own messages (timers, posted work) go on, as they do in a modal dialog.
   box.setWindowModality(Qt::ApplicationModal);
+  // A click ends the box inside the wait for the thread's next message; the
+  // box posts one, so that its loop ends though nothing else comes (a
+  // process with no window or timer of its own).
+  const DWORD thread = CurrentQueueThreadId();
+  QObject::connect(&box, &QDialog::finished, [thread] { PostThreadMessageA(thread, WM_NULL, 0, 0); });
   ShownQtBox() = &box;
   box.show();
   bool quit = false;

@@ -312,6 +312,7 @@ typedef struct tagMEASUREITEMSTRUCT {
 #define ODS_DISABLED 0x0004
 #define ODS_CHECKED 0x0008
 #define ODS_FOCUS 0x0010
+#define ODS_COMBOBOXEDIT 0x1000
 // The shell is told that settings changed (desktop shortcuts, for one).
 #ifndef WM_SETTINGCHANGE
 #define WM_SETTINGCHANGE 0x001A

@@ -195,6 +195,14 @@ TEST_F(DetectorsOnTheInstrument, TheGridShowsEachAcquiredTracksChannelsInItsRowA
   ASSERT_EQ(ch3->get_AmplifierGain(&value), S_OK);
   EXPECT_DOUBLE_EQ(value, 2.5);
   EXPECT_DOUBLE_EQ(DoubleOf("Detectors.AmplifierGain"), 2.5);
+  // The gain set reads back in the supply's steps; its text is in whole volts.
+  ASSERT_EQ(distributor.SetDoubleValue(Handle("Detectors.DetectorGain"), 650.0), S_OK);
+  ASSERT_EQ(ch3->get_DetectorGain(&value), S_OK);
+  EXPECT_DOUBLE_EQ(DoubleOf("Detectors.DetectorGain"), value);
+  char volts[32];
+  std::snprintf(volts, sizeof volts, "%.0f", value);
+  EXPECT_EQ(TextOf("Detectors.DetectorGain"), volts);
+  EXPECT_EQ(TextOf("Detectors.DetectorGain"), "650");
   // The pinhole commands over the instrument's pinhole of the channel.
   CComPtr<IKetraPinholes> pinholes;
   {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "dataserver/parameters/OleDetectionChannel.h"
@@ -147,8 +148,31 @@ TEST_F(Recording, HardwareLockHoldsChangesUntilItsRelease) {
   EXPECT_EQ(LongAt(controller.tracks[0].record.data(), 66), 8);
   EXPECT_EQ(DoubleAt(controller.timers[0].data() + 0, 8), 12.0);
   EXPECT_EQ(controller.calls.front(), "LockHardware(1)") << "sent as one bracketed transfer";
-  EXPECT_EQ(controller.calls.back(), "LockHardware(0)");
+  const auto unlocked = std::find(controller.calls.begin(), controller.calls.end(), "LockHardware(0)");
+  ASSERT_NE(unlocked, controller.calls.end());
+  EXPECT_EQ(std::vector<std::string>(unlocked + 1, controller.calls.end()),
+            (std::vector<std::string>{"IsScanning", "RecordingGet"}))
+      << "then the recording reads back what the controller made of the whole set";
   EXPECT_FALSE(controller.hardwareLocked);
+}
+
+// The controller works the spacings out from the tracks as well (a track
+// that scans with the camera has the camera's pixels): the spacings it gives
+// once the tracks have arrived are the recording's.
+TEST_F(Recording, SpacingsAfterTheTracksArrivedAreTheRecordings) {
+  COleTrack* track = AddTrack();
+  ASSERT_TRUE(recording->Connect(server.Document(), &controller, nullptr));
+  controller.corrector = [this](const std::string& method, std::vector<BYTE>&) {
+    if (method != "TrackSet") return;
+    PutDouble(controller.recording.data(), 20, 1.5);
+    PutDouble(controller.recording.data(), 28, 1.5);
+  };
+  recording->LockHardware(-1);
+  track->SetSamplingNumber(4);
+  recording->LockHardware(0);
+  EXPECT_EQ(recording->GetSampleSpacing(), 1.5);
+  EXPECT_EQ(recording->GetLineSpacing(), 1.5);
+  EXPECT_EQ(recording->m_planeWidth, 1.5 * recording->GetSamplesPerLine());
 }
 
 TEST_F(Recording, SpacingsTheScanControllerReportsGiveThePlaneSize) {

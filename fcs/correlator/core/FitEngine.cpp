@@ -232,9 +232,11 @@ void Marquardt::Iterate() {
     if (!IsFraction(index_[k])) trial_[k] = std::clamp(trial_[k], fp.minimum, fp.maximum);
   }
   chiNew_ = Chi2(trial_);
-  // A step the bounds took back in part overshot: it is not accepted and does
-  // not pass for convergence; the larger damping shortens the next one.
-  if (clipped_) chiNew_ = 1.7e308;
+  // A step the bounds took back in part overshot, and one to where the model
+  // has no value (a triplet fraction of 1 divides by 0) gives no chi^2: it is
+  // not accepted and does not pass for convergence; the larger damping
+  // shortens the next one.
+  if (clipped_ || !std::isfinite(chiNew_)) chiNew_ = 1.7e308;
   if (chiNew_ < chiCur_) {
     Curvature();
     std::swap(p_vec_, trial_);

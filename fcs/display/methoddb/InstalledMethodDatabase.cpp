@@ -99,7 +99,10 @@ BOOL AddCarrier(CDaoDatabaseAccess& access) {
 
 // The installation's method on its beam path: both channels' auto-
 // correlations and their cross-correlation, one component with the unit's
-// focus shape (structure parameter 5) held, 10 s at one place.
+// focus shape (structure parameter 5) held, 10 s at one place. The triplet
+// time is held at a dye's (2 us), far below any diffusion time: a free
+// triplet time can take the diffusion's place and move N and the diffusion
+// time, while the fraction, free, finds the dye's dark state alone.
 const char* const kMethodStatements[] = {
     "INSERT INTO [FcsMethods] ([IDMethodName], [IDBeamPath], [MethodComment], [MethodCategory], [MethodStatus], "
     "[MethodUser], [MethodDateTime], [WorkingDirection], [Kinetics], [KineticsMeasureDuration], [KineticsCount], "
@@ -132,7 +135,7 @@ BOOL AddMethod(CDaoDatabaseAccess& access) {
     for (const auto& c : kCorrelations) {
       char values[160];
       std::snprintf(values, sizeof values,
-                    "VALUES ('%%M', %d, %d, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 5.0, 0, 0, 1, 0, 1, 6, 0);",
+                    "VALUES ('%%M', %d, %d, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 5.0, 0, 0, 1, 2e-6, 0, 6, 0);",
                     c[0], c[1]);
       access.Database()->Execute(Filled(std::string(
           "INSERT INTO [FcsCorrelations] ([IDMethodName], [CorrelationChannelA], [CorrelationChannelB], "

@@ -6,6 +6,7 @@
 
 #include "main/program/MainObject.h"
 #include "main/program/ProgramEntry.h"
+#include "main/host/ServerModule.h"
 #include "main/program/tests/ProgramFixture.h"
 #include "platform/com/Dispatch.h"
 #include "platform/vba/Apc.h"
@@ -179,8 +180,9 @@ struct NoApplication : IDispatch {
 // The program's hook in front of the platform's macro engine: a macro's
 // message box disables the program's windows while it is up and enables
 // them again after; the macro's DoEvents runs the program's own loop (whose
-// root filter takes the waiting message) while the hook has its owner, and
-// the engine's own pump once the program let go.
+// root filter takes the waiting message). Once the program let go, the
+// engine's own modal state serves again: it disables none of the program's
+// windows, and its own pump runs the DoEvents.
 TEST_F(ModalLoop, AMacrosBoxDisablesTheProgramsWindowsAndItsDoEventsRunsTheProgramsLoop) {
   Script({"PreConfigurationLoad 0 false", "MessageFilter 0 true"});
   CMainObject* main = nullptr;
@@ -238,14 +240,19 @@ TEST_F(ModalLoop, AMacrosBoxDisablesTheProgramsWindowsAndItsDoEventsRunsTheProgr
   };
   for (const Case& c : {Case{true, 0}, Case{false, 1}}) {
     SCOPED_TRACE(c.owned);
-    if (!c.owned) hook->Hook(nullptr, nullptr);  // the program lets go; the engine keeps the hook in front
+    if (!c.owned) {
+      hook->Hook(nullptr, nullptr);  // the program lets go: the engine has its own object back
+      ASSERT_EQ(S_OK, modal->GetModalState(&installed));
+      EXPECT_NE(installed, static_cast<IUnknown*>(static_cast<IApcModalState*>(hook))) << "the hook is out";
+      installed->Release();
+    }
     seen.clear();
     deliveries = 0;
     ASSERT_EQ(S_OK, project->RunProcedure(u"Module1", u"Main"));
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_FALSE(seen[0].dialogEnabled) << "disabled while the box is up";
+    EXPECT_EQ(seen[0].dialogEnabled, !c.owned) << "disabled while the box is up, by the hook only";
     EXPECT_FALSE(seen[0].disabledBeforeEnabled);
-    EXPECT_EQ(seen[0].depth, 1);
+    EXPECT_EQ(seen[0].depth, c.owned ? 1 : 0);
     EXPECT_TRUE(IsWindowEnabled(dialog)) << "enabled again after the box";
     EXPECT_FALSE(IsWindowEnabled(disabledBefore)) << "disabled before: left disabled";
     EXPECT_EQ(hook->GetModalDepth(), 0);
@@ -263,6 +270,56 @@ TEST_F(ModalLoop, AMacrosBoxDisablesTheProgramsWindowsAndItsDoEventsRunsTheProgr
   DestroyWindow(disabledBefore);
   main->RequestExit();
   main->Release();
+}
+
+// The automation host's library, and the macro engine in it, may outlive
+// the main object: an automation object still held keeps it loaded. The
+// program's module locks must not wait for it, or its last loop never
+// gets its WM_QUIT: once the main object has gone, the engine holds nothing
+// of the program and runs on with its own modal-state object.
+TEST_F(ModalLoop, TheProgramsLocksEndWithTheMainObjectWhileTheEngineLivesOn) {
+  Script({"PreConfigurationLoad 0 false"});
+  const LONG before = Module().GetLockCount();
+  CMainObject* main = nullptr;
+  ASSERT_EQ(S_OK, CMainObject::Create(&main));
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "x", ""));
+  CModalHook* hook = main->GetModalHook();
+  ASSERT_NE(hook, nullptr);
+  NoApplication application;
+  IApc* engine = nullptr;
+  ASSERT_EQ(S_OK, ApcCreateEngine(hook->GetMainWindow(), u"Yrel", &application, &engine));
+  IApcEngine* modal = nullptr;
+  ASSERT_EQ(S_OK, engine->QueryInterface(__uuidof(IApcEngine), reinterpret_cast<void**>(&modal)));
+  IUnknown* own = nullptr;
+  ASSERT_EQ(S_OK, modal->GetModalState(&own));
+  ASSERT_TRUE(hook->Hook(main, engine));  // as the start-up hooks the engine the root hands out
+  EXPECT_GT(Module().GetLockCount(), before);
+
+  main->RequestExit();
+  main->Release();
+  EXPECT_EQ(Module().GetLockCount(), before) << "a program object is left, held by the engine";
+  IUnknown* installed = nullptr;
+  ASSERT_EQ(S_OK, modal->GetModalState(&installed));
+  EXPECT_EQ(installed, own) << "the engine's own modal-state object serves again";
+  installed->Release();
+  // A macro's box after that runs on the engine's own object.
+  IApcProject* project = nullptr;
+  ASSERT_EQ(S_OK, engine->CreateProject(&project));
+  ASSERT_EQ(S_OK, project->AddItem(u"Module1", APC_ITEM_MODULE, nullptr));
+  ASSERT_EQ(S_OK, project->PutSource(u"Module1", u"Sub Main()\n  MsgBox \"Still here\"\nEnd Sub\n"));
+  int boxes = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall&) {
+    ++boxes;
+    return yrel::platform::UiAnswer{};
+  });
+  EXPECT_EQ(S_OK, project->RunProcedure(u"Module1", u"Main"));
+  EXPECT_EQ(boxes, 1);
+  yrel::platform::ClearUiScript();
+  own->Release();
+  project->Release();
+  modal->Release();
+  engine->Close();
+  engine->Release();
 }
 
 }  // namespace

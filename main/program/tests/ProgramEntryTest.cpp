@@ -13,6 +13,8 @@
 #include "platform/base/ManualClock.h"
 #include "platform/base/MutexObject.h"
 #include "platform/registry/Registry.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -143,14 +145,26 @@ TEST(ProgramEntry, WithoutShutdownEventOrMonitorTheProgramEndsWithAnError) {
   EXPECT_EQ(nullptr, mutex);
 }
 
-TEST(ProgramEntry, ASecondInstanceReturnsAtOnce) {
+// A first instance without a window to bring forward (one that is starting
+// or ending): the second start says that it runs rather than ending unseen.
+TEST(ProgramEntry, ASecondInstanceReturnsAtOnceAndSaysThatTheFirstRuns) {
   HANDLE first = CreateMutex(nullptr, FALSE, kSingleInstanceMutexName);
   ASSERT_NE(nullptr, first);
   NoEventModule module;  // would fail if the second instance went on
   SetModule(&module);
+  yrel::platform::TakeUiCalls();
   EXPECT_EQ(0, YrelEntry());
   SetModule(nullptr);
   CloseHandle(first);
+  const std::vector<yrel::platform::UiCall> calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(1u, calls.size());
+  EXPECT_EQ(yrel::platform::UiKind::Box, calls[0].kind);
+  EXPECT_EQ("YREL", calls[0].caption);
+  EXPECT_EQ(
+      "YREL is already running, without a window to bring to the front.\n"
+      "Wait until it has started or ended, then start it again.",
+      calls[0].text);
+  EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONINFORMATION), calls[0].style);
 }
 
 }  // namespace

@@ -274,6 +274,95 @@ TEST_F(ComboBoxList, AClickOpensTheListBelowTheFieldAndAClickOnAnItemChoosesIt) 
   }
 }
 
+// An owner-drawn box (fixed heights) has its owner give the heights of its
+// field and items and draw them: the field with the selected item, the open
+// list's rows with theirs, each drawn whole over what was shown before, so
+// a new choice shows only itself. The field follows a new height.
+TEST_F(ComboBoxList, AnOwnerDrawnBoxHasItsOwnerMeasureAndDrawFieldAndRows) {
+  struct Drawn {
+    UINT type, id, item, state;
+    HWND window;
+    RECT rect;
+    ULONG_PTR data;
+  };
+  static std::vector<Drawn> drawn;
+  drawn.clear();
+  const auto colour = [](ULONG_PTR data) { return static_cast<COLORREF>(0x102030 * (data + 1)) & 0xFFFFFF; };
+  recorder().Answer(WM_MEASUREITEM, [](HWND, WPARAM, LPARAM lParam) {
+    auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    measure->itemHeight = measure->itemID == static_cast<UINT>(-1) ? 40 : 30;
+    return static_cast<LRESULT>(TRUE);
+  });
+  recorder().Answer(WM_DRAWITEM, [colour](HWND, WPARAM, LPARAM lParam) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    drawn.push_back({item->CtlType, item->CtlID, item->itemID, item->itemState, item->hwndItem, item->rcItem,
+                     item->itemData});
+    HBRUSH brush = CreateSolidBrush(colour(item->itemData));
+    FillRect(item->hDC, &item->rcItem, brush);
+    DeleteObject(brush);
+    return static_cast<LRESULT>(TRUE);
+  });
+  HWND combo = MakeCombo(CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, {});
+  for (int i = 0; i < 3; ++i) {
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kKinds[size_t(i)].c_str()));
+    SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(i), static_cast<LPARAM>(10 + i));
+  }
+  EXPECT_EQ(ScreenRect(combo).bottom - ScreenRect(combo).top, 40 + 6) << "the field is as high as its owner said";
+  EXPECT_EQ(SendMessageA(combo, CB_GETITEMHEIGHT, 0, 0), 30);
+  // The field: the selected item, for the box (the item's data with it), shown whole.
+  const auto fieldShows = [&](ULONG_PTR data) {
+    drawn.clear();
+    InvalidateRect(combo, nullptr, TRUE);
+    UpdateWindow(combo);
+    DrainQueue();
+    ASSERT_FALSE(drawn.empty()) << "the owner drew no field";
+    const Drawn& d = drawn.back();
+    EXPECT_EQ(d.type, static_cast<UINT>(ODT_COMBOBOX));
+    EXPECT_EQ(d.id, kCombo);
+    EXPECT_EQ(d.window, combo);
+    EXPECT_EQ(d.data, data);
+    EXPECT_NE(d.state & ODS_COMBOBOXEDIT, 0u) << "drawn as the field";
+    HBITMAP picture = CaptureWindow(combo);
+    ASSERT_NE(picture, nullptr);
+    DIBSECTION p{};
+    ASSERT_EQ(GetObjectA(picture, sizeof p, &p), static_cast<int>(sizeof p));
+    int others = 0;
+    for (int y = d.rect.top; y < d.rect.bottom; ++y)
+      for (int x = d.rect.left; x < d.rect.right; ++x) {
+        const DWORD pixel = static_cast<const DWORD*>(p.dsBm.bmBits)[y * p.dsBm.bmWidth + x] & 0xFFFFFF;
+        const COLORREF want = colour(data);
+        others += pixel != ((want & 0xFF) << 16 | (want & 0xFF00) | (want >> 16 & 0xFF));
+      }
+    EXPECT_EQ(others, 0) << "the field shows the owner's item " << data << " alone";
+    DeleteObject(picture);
+  };
+  SendMessageA(combo, CB_SETCURSEL, 1, 0);
+  fieldShows(11);
+  // The open list: a row per item, for the box, in the list's rows.
+  drawn.clear();
+  Click(Centre(ScreenRect(combo)));
+  HWND list = OpenList();
+  ASSERT_NE(list, nullptr);
+  std::vector<UINT> rows;
+  for (const Drawn& d : drawn) {
+    if (d.state & ODS_COMBOBOXEDIT) continue;
+    EXPECT_EQ(d.type, static_cast<UINT>(ODT_COMBOBOX));
+    EXPECT_EQ(d.window, combo);
+    EXPECT_EQ(d.rect.bottom - d.rect.top, 30);
+    EXPECT_EQ(d.data, 10 + d.item);
+    EXPECT_EQ((d.state & ODS_SELECTED) != 0, d.item == 1) << "the highlight is the current item";
+    rows.push_back(d.item);
+  }
+  EXPECT_EQ(rows, (std::vector<UINT>{0, 1, 2}));
+  Click(RowCentre(list, combo, 2));
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+  fieldShows(12);
+  // A new field height is the box's.
+  SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 50);
+  EXPECT_EQ(ScreenRect(combo).bottom - ScreenRect(combo).top, 50 + 6);
+  fieldShows(12);
+}
+
 // A click on the edit of an editable box puts the caret there: no list.
 TEST_F(ComboBoxList, AClickOnTheEditOfAnEditableBoxOpensNothing) {
   HWND combo = MakeCombo(CBS_DROPDOWN, kKinds);

@@ -123,6 +123,9 @@ bool CDetectorCommandGroup::BuildCommands() {
       if (id < kConst1 || id > kConst6) record->IsVisible = &G::IsVisible;
       record->GetDoubleValue = &G::GetDoubleValue;
       record->SetDoubleValue = &G::PutDouble;
+      // The gain reads in whole volts, as the recording's texts give it: the
+      // supply's read-back voltage has the steps of its converter.
+      if (id == kDetectorGain) record->GetStringValue = &G::GetStringValue;
       if (id == kAmplifierGain) record->Minimum = 1.0, record->Maximum = 3.0;
       if (id == kAmplifierOffset) record->Minimum = -2.0, record->Maximum = 0.1;
       if (id >= kConst1 && id <= kConst6) record->Minimum = -1000000.0, record->Maximum = 1000000.0;
@@ -588,6 +591,7 @@ BOOL CDetectorCommandGroup::GetStringValue(LONG id, CCommandText& text) {
     return TRUE;
   }
   double value = 0;
+  if (id == kDetectorGain) return detection_ && text.Format("%.0lf", GetDoubleValue(id));
   if (id == kAiryUnits)
     return detection_ && SUCCEEDED(detection_->CalculateAiryUnits(&value)) &&
            text.Format("Pinhole Ø = %.2lf Airy Units", value);

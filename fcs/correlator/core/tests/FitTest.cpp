@@ -686,23 +686,71 @@ namespace minimum {
 // photon counts per lag grow; the weights the values themselves.
 struct Curve {
   std::vector<double> x, y, w;
+  std::vector<double> bin;  // each lag's bin width (ms)
 };
-Curve NoisyCurve(double n, double s, double tau, unsigned seed) {
+// Normal deviates of a seed, the same on every platform.
+class Normal {
+ public:
+  explicit Normal(uint64_t seed) : state_(seed) {}
+  double operator()() {
+    const double u = Uniform();
+    return std::sqrt(-2 * std::log(u)) * std::cos(6.283185307179586 * Uniform());
+  }
+
+ private:
+  double Uniform() {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (double(state_ >> 11) + 0.5) / 9007199254740992.0;
+  }
+  uint64_t state_;
+};
+Curve Lags() {
   Curve c;
   const double unit = 0.2e-3;  // ms
-  for (int k = 7; k <= 16; ++k) c.x.push_back(k * unit);
+  for (int k = 7; k <= 16; ++k) c.x.push_back(k * unit), c.bin.push_back(unit);
   for (int stage = 0; stage < 20; ++stage)
-    for (int i = 0; i < 8; ++i) c.x.push_back((9 + i) * std::ldexp(unit, stage + 1));
+    for (int i = 0; i < 8; ++i)
+      c.x.push_back((9 + i) * std::ldexp(unit, stage + 1)), c.bin.push_back(std::ldexp(unit, stage + 1));
+  return c;
+}
+Curve NoisyCurve(double n, double s, double tau, unsigned seed) {
+  Curve c = Lags();
+  const double unit = 0.2e-3;  // ms
   const Truth truth{n, s, {{1.0, tau}}};
   c.y = Values(truth, 1, c.x);
-  uint64_t state = seed;
-  auto uniform = [&] {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return (double(state >> 11) + 0.5) / 9007199254740992.0;
-  };
+  Normal gauss(seed);
+  for (size_t i = 0; i < c.y.size(); ++i) c.y[i] += gauss() * 2e-3 * std::sqrt(unit / std::min(c.x[i], 1.0));
+  c.w = c.y;
+  return c;
+}
+
+// A 10 s run (T) of one species without a triplet state, 100 kHz on each
+// detector (I), as the correlator gives it: each value the model with the
+// noise of its photon pairs, sqrt(G / (I^2 T bin)), and the noise of the
+// sample's own fluctuations, (1 / N) sqrt(F(S) tau_D / T), where F(S) =
+// (S / a) ln((S + a) / (S - a)), a = sqrt(S^2 - 1), is the focus'
+// correlation integrated over the lag in units of tau_D (4.68 for S = 5);
+// the latter alike at lags within about half an octave (a Gaussian in the
+// logarithm of the lag), as its slow fluctuations span neighbouring lags.
+Curve TenSecondRun(double n, double s, double tau, unsigned seed) {
+  constexpr double kRate = 100e3, kSeconds = 10;
+  Curve c = Lags();
+  const Truth truth{n, s, {{1.0, tau}}};
+  c.y = Values(truth, 1, c.x);
+  const double a = std::sqrt(s * s - 1);
+  const double own = 1 / n * std::sqrt(s / a * std::log((s + a) / (s - a)) * tau * 1e-3 / kSeconds);
+  Normal gauss(seed);
+  std::vector<double> z(c.x.size());
+  for (double& v : z) v = gauss();
   for (size_t i = 0; i < c.y.size(); ++i) {
-    const double gauss = std::sqrt(-2 * std::log(uniform())) * std::cos(6.283185307179586 * uniform());
-    c.y[i] += gauss * 2e-3 * std::sqrt(unit / std::min(c.x[i], 1.0));
+    double sum = 0, norm = 0;
+    for (size_t j = 0; j < c.x.size(); ++j) {
+      const double d = std::log(c.x[i] / c.x[j]) / 0.25, k = std::exp(-d * d / 2);
+      sum += k * z[j];
+      norm += k * k;
+    }
+    const double pairs = std::sqrt(c.y[i] / (kRate * kRate * kSeconds * c.bin[i] * 1e-3));
+    c.y[i] += own * sum / std::sqrt(norm) + pairs * gauss();
   }
   c.w = c.y;
   return c;
@@ -739,17 +787,21 @@ std::pair<double, double> ProfileMinimum(const Curve& c, double s) {
 }
 
 struct FitResult {
-  double n, tau, t, tt;
+  double n, tau, t, tt, chi;
 };
-// The installed method's fit: one species, the structure parameter held at
-// 5, every other parameter free within the display server's bounds (ms);
-// with the triplet term its fraction and time free too.
-FitResult FitAsInstalled(const Curve& c, bool triplet) {
+enum class Triplet { kNone, kFree, kTimeHeld };
+// The installation's triplet time, a dye's, far below any diffusion time.
+constexpr double kInstalledTripletTime = 2e-3;  // ms
+// One species, the structure parameter held at 5, every other parameter
+// free within the display server's bounds (ms); the triplet term left out,
+// with its fraction and time free, or with its time held as the
+// installation's method holds it.
+FitResult Fit(const Curve& c, Triplet triplet) {
   ICorrFit* fit = CorrFit::Create();
   EXPECT_EQ(fit->SetCorrelData(const_cast<double*>(c.x.data()), const_cast<double*>(c.y.data()),
                                const_cast<double*>(c.w.data()), ULONG(c.x.size())),
             S_OK);
-  EXPECT_EQ(fit->Init(triplet ? 2 : 1), S_OK);
+  EXPECT_EQ(fit->Init(triplet != Triplet::kNone ? 2 : 1), S_OK);
   IParameter *n = nullptr, *s = nullptr, *t = nullptr, *tt = nullptr, *f = nullptr, *d = nullptr;
   EXPECT_EQ(fit->GetMainParameterInterface(&n, &s, &t, &tt), S_OK);
   EXPECT_EQ(fit->GetComponentParameterInterface(0, &f, &d), S_OK);
@@ -758,12 +810,14 @@ FitResult FitAsInstalled(const Curve& c, bool triplet) {
   SetParameter(f, 0, 0, 1, P_FREE);
   SetParameter(d, 0.001, 0, 10000, P_FREE);
   if (t) SetParameter(t, 0, 0, 1, P_FREE);
-  if (tt) SetParameter(tt, 1e-6, 0, 0.1, P_FREE);
+  if (tt && triplet == Triplet::kFree) SetParameter(tt, 1e-6, 0, 0.1, P_FREE);
+  if (tt && triplet == Triplet::kTimeHeld) SetParameter(tt, 1e-6, kInstalledTripletTime, 0.1, P_FIXED);
   EXPECT_EQ(fit->StartFit(), S_OK);
   FitResult r{};
   double structure = 0, fraction = 0;
   EXPECT_EQ(fit->GetMainValueParameter(&r.n, &structure, &r.t, &r.tt), S_OK);
   EXPECT_EQ(fit->GetComponentValueParameter(0, &fraction, &r.tau), S_OK);
+  EXPECT_EQ(fit->GetChiValue(&r.chi), S_OK);
   fit->Release();
   return r;
 }
@@ -780,16 +834,48 @@ TEST(ModelFit, EndsAtTheMinimumAndAFreeTripletOfACurveWithoutOneStaysNearZero) {
     const minimum::Curve c = minimum::NoisyCurve(2.0, 5, 0.1, seed);
     const auto [n, tau] = minimum::ProfileMinimum(c, 5);
     ASSERT_NEAR(tau, 0.1, 0.01) << "the curve is not one of 100 us";
-    const minimum::FitResult plain = minimum::FitAsInstalled(c, false);
+    const minimum::FitResult plain = minimum::Fit(c, minimum::Triplet::kNone);
     EXPECT_NEAR(plain.tau, tau, 2e-3 * tau);
     EXPECT_NEAR(plain.n, n, 2e-3 * n);
-    const minimum::FitResult withTriplet = minimum::FitAsInstalled(c, true);
+    const minimum::FitResult withTriplet = minimum::Fit(c, minimum::Triplet::kFree);
     EXPECT_GE(withTriplet.t, 0);
     EXPECT_LE(withTriplet.t, 0.05);
     EXPECT_GE(withTriplet.tt, 1e-6);
     EXPECT_LE(withTriplet.tt, 0.1);
     EXPECT_NEAR(withTriplet.tau, tau, 0.01 * tau);
     EXPECT_NEAR(withTriplet.n, n, 0.01 * n);
+  }
+}
+
+// Curves of a 10 s run of one species without a triplet state: the
+// installation's fit (the triplet time held at a dye's, its fraction free)
+// ends at the sample's N and diffusion time within the run's statistics
+// (about 0.6 % and 2.4 % with this noise, allowed five of them), its triplet
+// fraction small, and the triplet leaves N and the diffusion time where the
+// fit without it puts them. With its time free too the triplet stays inside
+// its bounds, and the fit ends at least as close as the fit without it,
+// which it contains (once, a step to a triplet fraction of 1 ended it at
+// its start values). Chi^2 compared within what the convergence rule leaves.
+TEST(ModelFit, ATenSecondRunWithoutATripletEndsAtTheSamplesValuesAsInstalled) {
+  for (unsigned seed = 1; seed <= 100; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    const minimum::Curve c = minimum::TenSecondRun(2.0, 5, 0.1, seed);
+    const minimum::FitResult plain = minimum::Fit(c, minimum::Triplet::kNone);
+    const minimum::FitResult held = minimum::Fit(c, minimum::Triplet::kTimeHeld);
+    EXPECT_NEAR(held.n, 2.0, 0.03 * 2.0);
+    EXPECT_NEAR(held.tau, 0.1, 0.12 * 0.1);
+    EXPECT_GE(held.t, 0);
+    EXPECT_LE(held.t, 0.10);
+    EXPECT_EQ(held.tt, minimum::kInstalledTripletTime);
+    EXPECT_NEAR(held.n, plain.n, 0.02 * plain.n);
+    EXPECT_NEAR(held.tau, plain.tau, 0.04 * plain.tau);
+    EXPECT_LE(held.chi, plain.chi * (1 + 1e-4));
+    const minimum::FitResult free = minimum::Fit(c, minimum::Triplet::kFree);
+    EXPECT_GE(free.t, 0);
+    EXPECT_LE(free.t, 1);
+    EXPECT_GE(free.tt, 1e-6);
+    EXPECT_LE(free.tt, 0.1);
+    EXPECT_LE(free.chi, plain.chi * (1 + 1e-4));
   }
 }
 
@@ -828,7 +914,7 @@ TEST(ModelFit, AMeasuredCurveIsFittedToItsMinimumAndItsFreeTripletStaysNearZero)
   c.y.assign(std::begin(kMeasuredCross), std::end(kMeasuredCross));
   c.w = c.y;
   const auto [n, tau] = minimum::ProfileMinimum(c, 5);
-  const minimum::FitResult r = minimum::FitAsInstalled(c, true);
+  const minimum::FitResult r = minimum::Fit(c, minimum::Triplet::kFree);
   EXPECT_NEAR(r.tau, tau, 2e-3 * tau);
   EXPECT_NEAR(r.n, n, 2e-3 * n);
   EXPECT_GE(r.t, 0);

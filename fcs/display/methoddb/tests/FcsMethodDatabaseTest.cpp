@@ -175,6 +175,15 @@ TEST_F(MethodDatabaseFile, TheInstalledDatabaseHoldsTheDemonstrationsAndTheInstr
   EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsCorrelations] WHERE [IDMethodName] = ? AND [CorrelationChannelA] > 0",
                       {method}),
             3);
+  // Each fits one component with the focus shape and the triplet time (a
+  // dye's) held, N, the diffusion time and the triplet fraction free.
+  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsCorrelations] WHERE [IDMethodName] = ? AND [FitNumberComponents] = 1 "
+                                "AND [FitStructureParam] = 5 AND [FitStructureParamType] = 0 AND "
+                                "[FitNumberParticlesType] = 1 AND [FitDiffusionTime1Type] = 1 AND "
+                                "[FitTripletFractionType] = 1 AND [FitTripletLifetime] > 1.99e-6 AND "
+                                "[FitTripletLifetime] < 2.01e-6 AND [FitTripletLifetimeType] = 0",
+                      {method}),
+            3);
   EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsLasers] WHERE [IDMethodName] = ?", {method}), 1);
   EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsSampleCarriers] WHERE [IDSampleCarrier] = ? AND [Rows] = 2 AND "
                                 "[Columns] = 4 AND [ReferencePositionX] = -1",
