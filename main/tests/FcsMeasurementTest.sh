@@ -58,13 +58,6 @@ table1="Autocorrelation Ch1_Ch2.txt"
 table2="$winwork\\reopened.txt"
 saved="$winwork\\run1.fcs"
 
-adjust() {  # the three automatic adjustments of the channel chosen
-  local button
-  for button in "X  fine" "Y  fine" "Z  coarse"; do
-    printf '%s\n' "click \"$button\" \"$pinhole\"" "waitopen \"$auto\"" "waitfocus \"&OK\" \"$auto\" 120" \
-      "press \"&OK\" \"$auto\"" "waitclosed \"$auto\""
-  done
-}
 # choose_steps <method now> <row's y> <caption>: "Methods...", whose list
 # names the current method, a method chosen in it and "Select": the open
 # measurement dialog takes it, its caption naming it.
@@ -169,16 +162,7 @@ pinhole_checks() {
   automatic "X  fine" "&OK"
 }
 cat >"$work/measure.op" <<EOF
-waitopen "FCS"
-press "FCS Control..."
-waitopen "FCS Control"
-press "FCS light path"
-press "Methods..."
-waitopen "Method Selection"
-waitdrawn "Method Selection" 3
-clickat "Method Selection" 68 65
-click "Select" "Method Selection"
-waitclosed "Method Selection"
+$(fcs_method_steps)
 press "Measure"
 waitopen "$measure"
 edit "$measure" "run1"
@@ -203,11 +187,11 @@ answer 1
 click "Start" "$measure"
 waitopen "$pinhole"
 waitdrawn "$pinhole" 3
-$(adjust)
+$(fcs_adjust_steps)
 log at channel 1
 windows
 click "Ch2" "$pinhole"
-$(adjust)
+$(fcs_adjust_steps)
 click "Countrate" "$pinhole"
 waitopen "Count rate" 1
 waitshown "Count rate"

@@ -233,3 +233,23 @@ at = data.find(tag)
 print(struct.unpack('<i', data[at + 12:at + 16])[0] if at >= 0 else 'none')
 PY
 }
+
+# fcs_method_steps: from the FCS panel, "FCS Control..." with its "FCS light
+# path", and the installation's method (the list's second row) chosen in
+# "Methods...".
+fcs_method_steps() {
+  printf '%s\n' 'waitopen "FCS"' 'press "FCS Control..."' 'waitopen "FCS Control"' 'press "FCS light path"' \
+    'press "Methods..."' 'waitopen "Method Selection"' 'waitdrawn "Method Selection" 3' \
+    'clickat "Method Selection" 68 65' 'click "Select" "Method Selection"' 'waitclosed "Method Selection"'
+}
+
+# fcs_adjust_steps: the three automatic adjustments ("X  fine", "Y  fine",
+# "Z  coarse") of the channel chosen in "Pinhole Adjustment", each ended
+# with OK once it has moved the focus there.
+fcs_adjust_steps() {
+  local button auto="Automatic Pinhole Adjustment"
+  for button in "X  fine" "Y  fine" "Z  coarse"; do
+    printf '%s\n' "click \"$button\" \"Pinhole Adjustment\"" "waitopen \"$auto\"" "waitfocus \"&OK\" \"$auto\" 120" \
+      "press \"&OK\" \"$auto\"" "waitclosed \"$auto\""
+  done
+}

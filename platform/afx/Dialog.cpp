@@ -43,10 +43,10 @@ LPCDLGTEMPLATE CDialog::Template() const {
 INT_PTR CDialog::DoModal() {
   LPCDLGTEMPLATE dialog = Template();
   if (!dialog) return -1;
-  CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+  const HWND owner = CWnd::GetSafeOwner(m_pParentWnd);
   modal_ = true;
   AfxHookWindowCreate(this);
-  INT_PTR result = ::DialogBoxIndirectParamA(nullptr, dialog, parent ? parent->m_hWnd : nullptr, AfxDlgProc, 0);
+  INT_PTR result = ::DialogBoxIndirectParamA(nullptr, dialog, owner, AfxDlgProc, 0);
   AfxTakeCreatingWindow();
   modal_ = false;
   if (m_hWnd) Detach();

@@ -114,7 +114,7 @@ BOOL CWinApp::OnIdle(LONG count) {
 }
 
 int CWinApp::DoMessageBox(LPCSTR prompt, UINT type, UINT) {
-  return ::MessageBoxA(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, prompt, m_pszAppName, type);
+  return ::MessageBoxA(m_pMainWnd ? CWnd::GetSafeOwner() : nullptr, prompt, m_pszAppName, type);
 }
 
 void CWinApp::SetRegistryKey(LPCSTR key) {

@@ -118,6 +118,24 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
   return it == maps.permanent.end() ? nullptr : it->second;
 }
 
+HWND CWnd::GetSafeOwner(CWnd* parent) {
+  HWND owner = parent ? parent->m_hWnd : nullptr;
+  if (!owner) {
+    CWnd* main = AfxGetMainWnd();
+    owner = main ? main->m_hWnd : nullptr;
+  }
+  // A popup cannot be owned by a child window.
+  while (owner && (::GetWindowLongPtrA(owner, GWL_STYLE) & WS_CHILD)) owner = ::GetParent(owner);
+  if (parent) return owner;
+  if (HWND working = GetWorkingWindow()) return working;
+  return owner ? ::GetLastActivePopup(owner) : nullptr;
+}
+
+HWND CWnd::GetWorkingWindow() {
+  HWND active = ::GetActiveWindow();
+  return active && ::IsWindowVisible(active) && ::IsWindowEnabled(active) ? active : nullptr;
+}
+
 CWnd* CWnd::FromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
   if (CWnd* permanent = FromHandlePermanent(hwnd)) return permanent;

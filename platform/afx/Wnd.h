@@ -28,6 +28,13 @@ class CWnd : public CCmdTarget {
 
   static CWnd* FromHandle(HWND hwnd);
   static CWnd* FromHandlePermanent(HWND hwnd);
+  // The window a box or modal dialog without a parent is owned by: the
+  // window the user works in (the active one, else the main window's last
+  // active popup), so that closing it activates that window again and
+  // does not raise the main one over it.
+  static HWND GetSafeOwner(CWnd* parent = nullptr);
+  // The active window when the user can work in it (shown and enabled), else null.
+  static HWND GetWorkingWindow();
   BOOL Attach(HWND hwnd);
   HWND Detach();
   // Routes an existing window's messages through this object.

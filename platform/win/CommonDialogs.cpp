@@ -41,8 +41,7 @@ BOOL FileDialog(LPOPENFILENAMEA ofn, yrel::platform::UiKind kind) {
   // A hook or template, or a user on a desktop with nobody answering for
   // them: the program's own dialog, which takes and gives paths in the
   // program's spelling (C:\Data\x.qvb) as every other dialog does.
-  const bool shown = !yrel::platform::IsHeadless() && !yrel::platform::UiAnswerScripted() &&
-                     !(ofn->Flags & OFN_ALLOWMULTISELECT);
+  const bool shown = !yrel::platform::IsHeadless() && !yrel::platform::UiAnswerScripted();
   if ((ofn->Flags & (OFN_ENABLEHOOK | OFN_ENABLETEMPLATE)) || shown)
     return yrel::platform::win::RunHookedFileDialog(ofn, kind == yrel::platform::UiKind::SaveFile, t_error);
   yrel::platform::UiCall call;

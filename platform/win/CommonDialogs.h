@@ -2,7 +2,8 @@
 // The common dialogs: open and save file, colour, font and print set-up.
 // Each goes through the UI service: headless (or scripted) the answer comes
 // from the script, on a desktop a real dialog is shown for files and colours
-// (for files the program's own dialog below, but for a choice of several).
+// (for files the program's own dialog below, whose list takes several files
+// when OFN_ALLOWMULTISELECT asks for them).
 //
 // Script answers: result non-zero for OK; text is the chosen path (open,
 // save) or face (font); number is the filter index (files) or the height

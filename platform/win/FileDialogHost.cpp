@@ -136,6 +136,43 @@ std::string SelectedText(HWND list) {
 
 HWND Control(FileDialogHost& host, int id) { return GetDlgItem(host.dialog, id); }
 
+bool MultiSelect(const FileDialogHost& host) { return host.ofn->Flags & OFN_ALLOWMULTISELECT; }
+
+// What the name field shows of the files chosen in the list: the name of
+// one, each of several in quotes ("a.fcs" "b.fcs").
+std::string ChosenNames(FileDialogHost& host) {
+  HWND files = Control(host, lst1);
+  if (!MultiSelect(host)) return SelectedText(files);
+  const LRESULT count = files ? SendMessageA(files, LB_GETSELCOUNT, 0, 0) : 0;
+  if (count <= 0) return std::string();
+  std::vector<INT> chosen(static_cast<size_t>(count));
+  SendMessageA(files, LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(chosen.data()));
+  std::string names;
+  for (INT at : chosen) {
+    std::string name(static_cast<size_t>(SendMessageA(files, LB_GETTEXTLEN, at, 0)) + 1, '\0');
+    SendMessageA(files, LB_GETTEXT, at, reinterpret_cast<LPARAM>(name.data()));
+    name.resize(std::strlen(name.c_str()));
+    names += count == 1 ? name : (names.empty() ? "" : " ") + ("\"" + name + "\"");
+  }
+  return names;
+}
+
+// The names typed in the name field: each quoted one, else the whole text.
+std::vector<std::string> TypedNames(const std::string& typed) {
+  std::vector<std::string> names;
+  if (typed.find('"') == std::string::npos) {
+    if (!typed.empty()) names.push_back(typed);
+    return names;
+  }
+  for (size_t at = typed.find('"'); at != std::string::npos; at = typed.find('"', at)) {
+    const size_t end = typed.find('"', at + 1);
+    if (end == std::string::npos) break;
+    if (end > at + 1) names.push_back(typed.substr(at + 1, end - at - 1));
+    at = end + 1;
+  }
+  return names;
+}
+
 LRESULT Notify(FileDialogHost& host, UINT code, LPSTR file = nullptr) {
   HWND target = host.explorer ? host.child : host.dialog;
   if (!target || !host.ofn->lpfnHook) return 0;
@@ -274,12 +311,42 @@ bool CheckFile(FileDialogHost& host, std::string& path) {
            !Ask(host, path + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION));
 }
 
+// OK with several files (a list that allows it): each is checked, then the
+// record gets the folder and the names, each ended by a zero, and a zero
+// after the last; a name with a folder of its own keeps it.
+void PressOkForSeveral(FileDialogHost& host, const std::vector<std::string>& names) {
+  std::string list = host.folder + '\0';
+  for (const std::string& name : names) {
+    std::string path = Join(host.folder, name);
+    if (!CheckFile(host, path)) return;
+    list += (IsAbsolute(name) ? path : path.substr(Join(host.folder, "").size())) + '\0';
+  }
+  list += '\0';
+  OPENFILENAMEA& ofn = *host.ofn;
+  if (!ofn.lpstrFile || list.size() > ofn.nMaxFile) {
+    if (ofn.lpstrFile && ofn.nMaxFile >= 2) *reinterpret_cast<WORD*>(ofn.lpstrFile) = static_cast<WORD>(list.size());
+    host.error = FNERR_BUFFERTOOSMALL;
+    End(host, FALSE);
+    return;
+  }
+  std::memcpy(ofn.lpstrFile, list.data(), list.size());
+  ofn.nFileOffset = static_cast<WORD>(host.folder.size() + 1);
+  ofn.nFileExtension = 0;
+  if (Notify(host, CDN_FILEOK)) return;
+  End(host, TRUE);
+}
+
 // OK: a folder typed is entered (and chosen in directory-only mode); a file
 // is checked, stored and offered to the hook, which may keep the dialog open.
 void PressOk(FileDialogHost& host) {
   std::string typed = TextOf(Control(host, edt1));
   while (!typed.empty() && typed.back() == ' ') typed.pop_back();
   const bool directoryOnly = host.ofn->Flags & OFN_DIRECTORYONLY;
+  if (MultiSelect(host) && !directoryOnly && TypedNames(typed).size() > 1) {
+    PressOkForSeveral(host, TypedNames(typed));
+    return;
+  }
+  if (MultiSelect(host) && !directoryOnly && TypedNames(typed).size() == 1) typed = TypedNames(typed)[0];
   std::string path = typed.empty() ? host.folder : Join(host.folder, typed);
   if (typed.empty()) {
     if (!directoryOnly) return;
@@ -377,7 +444,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   if (id == IDOK && code == BN_CLICKED) PressOk(*host);
   else if (id == IDCANCEL && code == BN_CLICKED) End(*host, FALSE);
   else if (id == lst1 && code == LBN_SELCHANGE) {
-    const std::string name = SelectedText(Control(*host, lst1));
+    const std::string name = ChosenNames(*host);
     if (name.empty()) return TRUE;
     SetWindowTextA(Control(*host, edt1), name.c_str());
     Notify(*host, CDN_SELCHANGE);
@@ -408,7 +475,9 @@ DialogTemplate StandardTemplate(const FileDialogHost& host, const char* title) {
   t.Add(WC_STATIC, "Look &in:", stc4, SS_LEFT, 7, 8, 40, 8);
   t.Add(WC_COMBOBOX, "", cmb2, CBS_DROPDOWNLIST | WS_TABSTOP, 50, 6, 160, 100);
   t.Add(WC_LISTBOX, "", lst2, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 7, 24, 80, 110);
-  t.Add(WC_LISTBOX, "", lst1, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 92, 24, 181, 110);
+  t.Add(WC_LISTBOX, "", lst1,
+        LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | (host.ofn->Flags & OFN_ALLOWMULTISELECT ? LBS_EXTENDEDSEL : 0),
+        92, 24, 181, 110);
   t.Add(WC_STATIC, "File &name:", stc3, SS_LEFT, 7, 142, 50, 8);
   t.Add(WC_EDIT, "", edt1, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 60, 140, 150, 12);
   t.Add(WC_STATIC, "Files of &type:", stc2, SS_LEFT, 7, 158, 50, 8);
@@ -583,7 +652,12 @@ bool FileDialogSelect(HWND dialog, const char* name) {
   if (!files || !name) return false;
   const LRESULT at = SendMessageA(files, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
   if (at < 0) return false;
-  SendMessageA(files, LB_SETCURSEL, at, 0);
+  if (win::MultiSelect(*host)) {
+    SendMessageA(files, LB_SETSEL, FALSE, -1);
+    SendMessageA(files, LB_SETSEL, TRUE, at);
+  } else {
+    SendMessageA(files, LB_SETCURSEL, at, 0);
+  }
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(lst1, LBN_SELCHANGE), reinterpret_cast<LPARAM>(files));
   return true;
 }

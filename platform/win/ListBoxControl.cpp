@@ -160,7 +160,21 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (Style(hwnd) & LBS_NOTIFY) NotifyCommand(hwnd, LBN_DBLCLK);
         return 0;
       }
-      if (Multiple(hwnd)) items.At(hit).selected = !items.At(hit).selected;
+      // An extended list selects the item clicked alone, with Ctrl toggles
+      // it and with Shift takes the items from the last one clicked.
+      const bool extended = Style(hwnd) & LBS_EXTENDEDSEL;
+      if (extended && (wParam & MK_SHIFT) && items.Valid(state.current)) {
+        const int from = std::min(state.current, hit), to = std::max(state.current, hit);
+        for (int i = 0; i < items.Count(); ++i)
+          items.At(i).selected = (i >= from && i <= to) || ((wParam & MK_CONTROL) && items.At(i).selected);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        if (Style(hwnd) & LBS_NOTIFY) NotifyCommand(hwnd, LBN_SELCHANGE);
+        return 0;
+      }
+      if (extended && !(wParam & MK_CONTROL))
+        for (int i = 0; i < items.Count(); ++i) items.At(i).selected = i == hit;
+      else if (Multiple(hwnd))
+        items.At(hit).selected = !items.At(hit).selected;
       Select(hwnd, state, hit, true);
       return 0;
     }

@@ -54,9 +54,11 @@ int ShowFcsMessageDialog(const char* text, UINT type) {
   CFcsModuleResources resources;
   HINSTANCE iconModule = nullptr;
   const DialogFrameworkIds ids = CurrentDialogFrameworkIds(&iconModule);
-  // Owned by the host window's last active popup (or the hidden frame's).
+  // Owned by the window the user works in, else the host window's last
+  // active popup (or the hidden frame's): closing it activates that one.
   CDarvoApp* app = CDarvoApp::Current();
-  HWND owner = app ? app->GetActivationTarget() : nullptr;
+  HWND owner = CWnd::GetWorkingWindow();
+  if (!owner && app) owner = app->GetActivationTarget();
   CMessageDialog box(ids, iconModule, owner ? CWnd::FromHandle(owner) : nullptr);
   return box.Show(text, type);
 }

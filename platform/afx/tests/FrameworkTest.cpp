@@ -494,6 +494,53 @@ TEST_F(FrameworkTest, MessageBoxesGoThroughTheApplication) {
   EXPECT_EQ(calls[0].text, "Save changes?");
 }
 
+// A box or modal dialog without a parent belongs to the window the user
+// works in: the active one, else the main window's last active popup;
+// that window is active again once it closes. A popup no longer there
+// leaves it to the main window.
+TEST_F(FrameworkTest, BoxesAndDialogsWithoutAParentBelongToTheWindowTheUserWorksIn) {
+  HWND main = CreateWindowExA(0, "Static", "Main", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  CWnd mainWindow;
+  ASSERT_TRUE(mainWindow.Attach(main));
+  app_->m_pMainWnd = &mainWindow;
+  enum Expected { kPopup, kMain, kOther };
+  const struct {
+    const char* name;
+    bool popupStays, otherActive;
+    Expected owner;
+  } cases[] = {{"the popup worked in", true, false, kPopup},
+               {"the popup hidden", false, false, kMain},
+               {"a window of its own worked in", true, true, kOther}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND popup = CreateWindowExA(0, "Static", "Worked in", WS_POPUP | WS_VISIBLE, 10, 10, 100, 50, main, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExA(0, "Static", "Other", WS_POPUP | WS_VISIBLE, 20, 20, 100, 50, nullptr, nullptr, nullptr, nullptr);
+    SetActiveWindow(main);
+    SetActiveWindow(popup);
+    if (c.otherActive) SetActiveWindow(other);
+    if (!c.popupStays) ShowWindow(popup, SW_HIDE);
+    const HWND expected = c.owner == kPopup ? popup : c.owner == kMain ? main : other;
+    std::vector<HWND> owners;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      owners.push_back(call.owner);
+      yrel::platform::UiAnswer answer;
+      answer.result = IDCANCEL;
+      return answer;
+    });
+    AfxMessageBox("A question", MB_OKCANCEL);
+    ValuesDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(owners, (std::vector<HWND>{expected, expected}));
+    EXPECT_EQ(GetActiveWindow(), expected) << "the window worked in is active again";
+    yrel::platform::ClearUiScript();
+    DestroyWindow(other);
+    DestroyWindow(popup);
+  }
+  app_->m_pMainWnd = nullptr;
+  mainWindow.Detach();
+  DestroyWindow(main);
+}
+
 TEST_F(FrameworkTest, TheApplicationSlotFallsBackToTheNewestLivingApplication) {
   ASSERT_EQ(AfxGetApp(), app_.get());
   {

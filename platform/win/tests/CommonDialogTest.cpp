@@ -487,4 +487,86 @@ TEST_F(HookedFileDialogTest, DirectoryOnlyModeChoosesTheFolderShownAndCancelLeav
   }
 }
 
+// A list that takes several files: clicks choose (Ctrl adds one, Shift a
+// run of them) and the name field shows each quoted; OK hands back the
+// folder and the names, one quoted name its whole path; a missing one is
+// told and keeps the dialog open.
+TEST_F(HookedFileDialogTest, SeveralFilesChosenAreTheFolderAndTheirNamesEachEndedByAZero) {
+  auto clickAt = [](HWND dialog, int row, WPARAM keys) {
+    HWND list = GetDlgItem(dialog, lst1);
+    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(4, row * 13 + 6));
+    SendMessageA(list, WM_LBUTTONUP, keys, MAKELPARAM(4, row * 13 + 6));
+    char text[MAX_PATH] = {};
+    GetDlgItemTextA(dialog, edt1, text, sizeof text);
+    return std::string(text);
+  };
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, WPARAM>> clicks;  // row, keys held
+    std::vector<std::string> typed;              // one OK each, after the clicks
+    const char* shown;                           // the name field after the clicks
+    std::string list;                            // the record's buffer; empty: cancelled
+    size_t boxes;
+  } cases[] = {
+      {"ctrl adds", {{0, 0}, {2, MK_CONTROL}}, {""}, "\"a.dat\" \"c.dat\"", folderText + '\0' + "a.dat" + '\0' + "c.dat" + '\0', 0},
+      {"shift runs", {{0, 0}, {2, MK_SHIFT}}, {""}, "\"a.dat\" \"b.dat\" \"c.dat\"",
+       folderText + '\0' + "a.dat" + '\0' + "b.dat" + '\0' + "c.dat" + '\0', 0},
+      {"a click alone", {{0, 0}, {2, MK_CONTROL}, {1, 0}}, {""}, "b.dat", folderText + "/b.dat", 0},
+      {"ctrl takes back", {{0, 0}, {2, MK_CONTROL}, {2, MK_CONTROL}}, {""}, "a.dat", folderText + "/a.dat", 0},
+      {"one quoted", {}, {"\"b.dat\""}, "", folderText + "/b.dat", 0},
+      {"a missing one", {}, {"\"a.dat\" \"x.dat\"", "\"a\" \"b\""}, "", folderText + '\0' + "a.dat" + '\0' + "b.dat" + '\0', 1},
+      {"missing only", {}, {"\"x.dat\" \"b.dat\""}, "", "", 1},
+  };
+  std::ofstream(folder / "c.dat") << "x";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log = HookLog{};
+    log.refusals = 0;
+    std::memset(file, 0, sizeof file);
+    OPENFILENAMEA ofn = Record(OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT);
+    ofn.lpstrDefExt = "dat";
+    size_t next = 0;
+    std::string shown;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer a;
+      if (call.kind == yrel::platform::UiKind::Box) return a;
+      if (next == 0)
+        for (const auto& [row, keys] : c.clicks) shown = clickAt(call.window, row, keys);
+      if (next >= c.typed.size()) return a.result = IDCANCEL, a;
+      a.result = IDOK, a.text = c.typed[next++];
+      return a;
+    });
+    const BOOL ok = GetOpenFileNameA(&ofn);
+    if (!c.clicks.empty()) EXPECT_EQ(shown, c.shown);
+    size_t boxes = 0;
+    for (const auto& call : yrel::platform::TakeUiCalls()) boxes += call.kind == yrel::platform::UiKind::Box;
+    EXPECT_EQ(boxes, c.boxes);
+    if (c.list.empty()) {
+      EXPECT_FALSE(ok);
+      continue;
+    }
+    ASSERT_TRUE(ok);
+    const bool several = c.list.find('\0') != std::string::npos;
+    EXPECT_EQ(std::string(file, c.list.size() + 1), c.list + '\0');
+    EXPECT_EQ(ofn.nFileOffset, folderText.size() + 1) << (several ? "the first name" : "the name");
+  }
+}
+
+TEST_F(HookedFileDialogTest, SeveralFilesTooManyForTheBufferAreRefusedWithTheSizeNeeded) {
+  char small[24] = {};
+  OPENFILENAMEA ofn = Record(OFN_EXPLORER | OFN_ALLOWMULTISELECT);
+  log.refusals = 0;
+  ofn.lpstrFile = small;
+  ofn.nMaxFile = sizeof small;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer a;
+    if (call.kind == yrel::platform::UiKind::Box) return a;
+    a.result = IDOK, a.text = "\"a.dat\" \"b.dat\"";
+    return a;
+  });
+  EXPECT_FALSE(GetOpenFileNameA(&ofn));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
+  EXPECT_EQ(*reinterpret_cast<WORD*>(small), folderText.size() + 1 + 6 + 6 + 1);
+}
+
 }  // namespace

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# "Method Development" measured and saved as a user does it, on an X server
+# with the pointer's clicks and the keyboard, in a program folder of the
+# simulated instrument's installation: "FCS Control...", its "FCS light
+# path", the installation's method chosen in "Methods...", "Method
+# Development" and its "Start"; the beam path it asks to adjust is
+# adjusted in "Pinhole Adjustment" (each channel's "X  fine", "Y  fine",
+# "Z  coarse"), the carrier it asks for next is chosen and oriented in
+# "Carrier Position", and "Start" again opens the measuring window "Method
+# Development1". Once the run has ended, "Save Data" shows the save
+# dialog: its OK without a task is refused in a box, and with the task
+# typed writes the file in the program folder's Data and names it in the
+# window's title. Method Optimization, which the FCS panels cover once the
+# file is written, is clicked where it shows to bring it up; a second run
+# is saved by "Yes" to the question "Close" asks, through the same dialog. "Evaluate"'s open dialog, worked on the
+# screen, opens both files at once (their names typed in quotes) in two
+# windows. Every box and dialog is worked
+# on the screen. With a third argument the screenshots are kept there.
+set -uo pipefail
+source "$(dirname "$0")/ProgramFolder.sh"
+program_folder "fcs development" "$@"
+development="Method Optimization - Autocorrelation Ch1/Ch2"
+pinhole="Pinhole Adjustment"
+# run <n>: a start of the method, the window measured into waited for
+# until it stays still (the run and its fits have ended).
+run() {
+  printf '%s\n' "click \"Start\" \"$development\"" "waitopen \"Method Development$1 *\"" \
+    "waitsteady \"Method Development$1 *\" 3000 240"
+}
+# saved <task>: the save dialog shown, the task typed, OK: the file written.
+saved() {
+  printf '%s\n' 'waitopen "Save" 1' "edit \"Save\" \"$1\"" 'click "&OK" "Save"' 'waitclosed "Save" top' \
+    "waitfile $home/Data/$1.fcs"
+}
+cat >"$work/develop.op" <<OP
+$(fcs_method_steps)
+press "Method Development" "FCS Control"
+waitopen "$development"
+waitsteady "$development" 500
+click "Start" "$development"
+box "The beam path is not adjusted" "OK"
+waitopen "$pinhole"
+waitdrawn "$pinhole" 3
+$(fcs_adjust_steps)
+click "Ch2" "$pinhole"
+$(fcs_adjust_steps)
+press "Close" "$pinhole"
+waitclosed "$pinhole" top
+click "Start" "$development"
+box "No sample carrier" "OK"
+waitopen "Carrier Position"
+choose "Carrier Position" "Chamber slide 8"
+waitsteady "Carrier Position" 1000
+press "Orien- tation"
+wait 500
+clickat "Carrier Position" 119 118
+press "Orien- tation"
+waitopen "A - 1"
+press "Close" "Carrier Position"
+waitclosed "Carrier Position" top
+$(run 1)
+press "Save Data" "Method Development1 *"
+waitopen "Save" 1
+click "&OK" "Save"
+waitopen "KQV 770" 1
+log refused
+windows
+click "OK" "KQV 770"
+waitclosed "KQV 770" top
+$(saved dev1)
+waitopen "C:\\Data\\dev1.fcs"
+log saved
+windows
+clickat "$development" 3 200
+$(run 2)
+press "Close" "Method Development2 *"
+waitopen "&Yes"
+click "&Yes"
+$(saved dev2)
+waitclosed "Method Development2 *" top
+waitclosed "C:\\Data\\dev2.fcs" top
+log closed
+windows
+press "Close" "C:\\Data\\dev1.fcs"
+waitclosed "C:\\Data\\dev1.fcs" top
+press "Evaluate"
+waitopen "Evaluate" 1
+clickfield "Evaluate"
+type "C:\\\\Data\n"
+wait 500
+type "\"dev1.fcs\" \"dev2.fcs\"\n"
+waitopen "C:\\Data\\dev1.fcs" 1
+waitopen "C:\\Data\\dev2.fcs" 1
+waitdrawn "C:\\Data\\dev1.fcs" 8
+waitdrawn "C:\\Data\\dev2.fcs" 8
+log evaluated
+windows
+OP
+for task in dev1 dev2; do
+  printf '%s\n' "waitsteady \"C:\\Data\\$task.fcs\" 1000" "grab \"C:\\Data\\$task.fcs\" $work/$task.ppm" \
+    "screenshot $screens/fcs_development_$task.png" "press \"Close\" \"C:\\Data\\$task.fcs\"" \
+    "waitclosed \"C:\\Data\\$task.fcs\" top"
+done >>"$work/develop.op"
+printf '%s\n' "press \"Close\" \"$development\"" "waitclosed \"$development\"" 'log operator done' 'press "Exit"' \
+  >>"$work/develop.op"
+cd "$work" || fail "no work folder"
+YREL_SIMULATED_UNPACED=1 play develop 600 FCS
+between() { sed -n "/^$1\$/,/^$2\$/p" "$log"; }
+# OK without a task: a box over the save dialog, which stays open, and no
+# file without a name.
+between refused saved | grep -E '^window: [^ ]' | head -2 | tr '\n' ' ' |
+  grep -F '#32770 "KQV 770" 400 x 130' | grep -F '#32770 "Save"' >/dev/null ||
+  fail "the save without a task was not refused in a box over the dialog"
+[ -e "$home/Data/.fcs" ] && fail "a file without a name was written"
+between saved closed | grep -F 'AfxWnd "C:\Data\dev1.fcs"' >/dev/null || fail "the saved window is not titled by its file"
+for task in dev1 dev2; do
+  [ -s "$home/Data/$task.fcs" ] || fail "$task.fcs was not saved"
+  sed -n '/^evaluated$/,$p' "$log" | grep -F "AfxWnd \"C:\\Data\\$task.fcs\"" >/dev/null ||
+    fail "Evaluate's dialog did not open $task.fcs"
+done
+echo "fcs development: passed"
