@@ -35,6 +35,10 @@ LRESULT CALLBACK AppWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       SetForegroundWindow(target);
       return 0;
     }
+  } else if (message == WM_WINDOWPOSCHANGING && lParam) {
+    // Off the screen its place in the z-order shows nothing, but raised it
+    // would lift the panels it owns over the window the user works in.
+    reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOZORDER;
   } else if (message == WM_MOVE) {
     if (static_cast<short>(LOWORD(lParam)) < kOnScreenLimit) MoveWindow(window, kFarAway, kFarAway, 10, 10, TRUE);
     return 0;

@@ -10,11 +10,11 @@
 # Development1". Once the run has ended, "Save Data" shows the save
 # dialog: its OK without a task is refused in a box, and with the task
 # typed writes the file in the program folder's Data and names it in the
-# window's title. Method Optimization, which the FCS panels cover once the
-# file is written, is clicked where it shows to bring it up; a second run
-# is saved by "Yes" to the question "Close" asks, through the same dialog. "Evaluate"'s open dialog, worked on the
-# screen, opens both files at once (their names typed in quotes) in two
-# windows. Every box and dialog is worked
+# window's title; Method Optimization, where the run was started, stays
+# above the FCS panels. A second run is saved by "Yes" to the question
+# "Close" asks, through the same dialog. "Evaluate"'s open dialog, worked
+# on the screen, opens both files at once (their names typed in quotes) in
+# two windows. Every box and dialog is worked
 # on the screen. With a third argument the screenshots are kept there.
 set -uo pipefail
 source "$(dirname "$0")/ProgramFolder.sh"
@@ -71,7 +71,6 @@ $(saved dev1)
 waitopen "C:\\Data\\dev1.fcs"
 log saved
 windows
-clickat "$development" 3 200
 $(run 2)
 press "Close" "Method Development2 *"
 waitopen "&Yes"
@@ -113,6 +112,11 @@ between refused saved | grep -E '^window: [^ ]' | head -2 | tr '\n' ' ' |
   fail "the save without a task was not refused in a box over the dialog"
 [ -e "$home/Data/.fcs" ] && fail "a file without a name was written"
 between saved closed | grep -F 'AfxWnd "C:\Data\dev1.fcs"' >/dev/null || fail "the saved window is not titled by its file"
+# After the save the window the run was started in lies above the panels,
+# its Start uncovered.
+order=$(between saved closed | grep -E '^window: [^ ]' | grep -E '"(Method Optimization - [^"]*|FCS|FCS Control)"' |
+  sed 's/^window: [^"]*//; s/" .*/"/' | tr '\n' ' ')
+[[ $order == '"Method Optimization - '* ]] || fail "the FCS panels cover Method Optimization after the save: $order"
 for task in dev1 dev2; do
   [ -s "$home/Data/$task.fcs" ] || fail "$task.fcs was not saved"
   sed -n '/^evaluated$/,$p' "$log" | grep -F "AfxWnd \"C:\\Data\\$task.fcs\"" >/dev/null ||
