@@ -31,8 +31,10 @@
 #define IDS_FLUX_MOVING_STAGE 1283
 #define IDS_FLUX_TOO_MANY_POSITIONS 1288
 
-// The dialogs' icon and background pattern.
+// The dialogs' icon and background pattern, and the pinhole shown beside
+// each channel's diameter.
 #define IDB_FLUXPANEL_BACKGROUND 131
+#define IDB_FLUXPANEL_PINHOLE 132
 #define IDI_FLUXPANEL 196
 
 // Dialog templates.

@@ -37,6 +37,7 @@ $(fcs_method_steps)
 press "Method Development" "FCS Control"
 waitopen "$development"
 waitsteady "$development" 500
+grab "$development" $work/development.ppm
 click "Start" "$development"
 box "The beam path is not adjusted" "OK"
 waitopen "$pinhole"
@@ -117,6 +118,32 @@ between saved closed | grep -F 'AfxWnd "C:\Data\dev1.fcs"' >/dev/null || fail "t
 order=$(between saved closed | grep -E '^window: [^ ]' | grep -E '"(Method Optimization - [^"]*|FCS|FCS Control)"' |
   sed 's/^window: [^"]*//; s/" .*/"/' | tr '\n' ' ')
 [[ $order == '"Method Optimization - '* ]] || fail "the FCS panels cover Method Optimization after the save: $order"
+# Beside each usable channel's diameter slider the pinhole picture of the
+# program's resources, exactly as stored: channel 2's under channel 1's.
+python3 - "$work/development.ppm" "$(dirname "$0")/../../fcs/methodui/res/Pinhole.bmp" <<'PY' ||
+import struct, sys
+def ppm(path):
+    data = open(path, 'rb').read()
+    fields = data.split(maxsplit=4)
+    w, h = int(fields[1]), int(fields[2])
+    rgb = fields[4][-w * h * 3:]
+    return w, h, [tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)]
+def bmp(path):
+    data = open(path, 'rb').read()
+    start, = struct.unpack_from('<I', data, 10)
+    w, h = struct.unpack_from('<ii', data, 18)
+    stride = (w * 3 + 3) // 4 * 4
+    rows = [data[start + (h - 1 - y) * stride:][:w * 3] for y in range(h)]
+    return w, h, [(r[x * 3 + 2], r[x * 3 + 1], r[x * 3]) for r in rows for x in range(w)]
+W, H, shown = ppm(sys.argv[1])
+w, h, pinhole = bmp(sys.argv[2])
+found = [(x, y) for y in range(H - h + 1) for x in range(W - w + 1)
+         if shown[y * W + x] == pinhole[0]
+         and all(shown[(y + j) * W + x:(y + j) * W + x + w] == pinhole[j * w:(j + 1) * w] for j in range(h))]
+sys.exit(0 if len(found) == 2 and found[0][0] == found[1][0] and found[1][1] > found[0][1] + h else
+         f"pinhole pictures found at {found}, not one per channel, one under the other")
+PY
+  fail "the pinhole diameter frame does not show each channel's pinhole picture"
 for task in dev1 dev2; do
   [ -s "$home/Data/$task.fcs" ] || fail "$task.fcs was not saved"
   sed -n '/^evaluated$/,$p' "$log" | grep -F "AfxWnd \"C:\\Data\\$task.fcs\"" >/dev/null ||

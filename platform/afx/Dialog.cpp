@@ -46,7 +46,9 @@ INT_PTR CDialog::DoModal() {
   const HWND owner = CWnd::GetSafeOwner(m_pParentWnd);
   modal_ = true;
   AfxHookWindowCreate(this);
-  INT_PTR result = ::DialogBoxIndirectParamA(nullptr, dialog, owner, AfxDlgProc, 0);
+  // The controls are made for the module the template came from: a bitmap
+  // static loads its bitmap from there.
+  INT_PTR result = ::DialogBoxIndirectParamA(AfxGetResourceHandle(), dialog, owner, AfxDlgProc, 0);
   AfxTakeCreatingWindow();
   modal_ = false;
   if (m_hWnd) Detach();
@@ -65,7 +67,7 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE dialog, CWnd* parent) {
   m_lpDialogTemplate = dialog;
   m_pParentWnd = parent;
   AfxHookWindowCreate(this);
-  HWND hwnd = ::CreateDialogIndirectParamA(nullptr, dialog, parent ? parent->m_hWnd : nullptr, AfxDlgProc, 0);
+  HWND hwnd = ::CreateDialogIndirectParamA(AfxGetResourceHandle(), dialog, parent ? parent->m_hWnd : nullptr, AfxDlgProc, 0);
   AfxTakeCreatingWindow();
   return hwnd != nullptr;
 }

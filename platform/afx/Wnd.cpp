@@ -9,6 +9,7 @@
 #include "platform/afx/Dc.h"
 #include "platform/afx/Exception.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/afx/WinApp.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
 

@@ -1,6 +1,7 @@
-// The static class: labels, frames and icons.
+// The static class: labels, frames, icons and bitmaps.
 #include "platform/win/ControlBase.h"
 #include "platform/win/IconMessages.h"
+#include "platform/win/Resources.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::platform::win {
@@ -8,8 +9,19 @@ namespace yrel::platform::win {
 namespace {
 
 struct StaticState : ControlState {
-  HICON icon = nullptr;  // SS_ICON: the icon shown
+  ~StaticState() override {
+    if (bitmap) DeleteObject(bitmap);
+  }
+  HICON icon = nullptr;      // SS_ICON: the icon shown
+  HBITMAP bitmap = nullptr;  // SS_BITMAP: its resource's bitmap, deleted with the control
 };
+
+// The control takes the size of its bitmap, keeping its top-left corner.
+void FitToBitmap(HWND hwnd, HBITMAP bitmap) {
+  BITMAP size{};
+  if (bitmap && GetObjectA(bitmap, sizeof size, &size))
+    SetWindowPos(hwnd, nullptr, 0, 0, size.bmWidth, size.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
@@ -17,6 +29,15 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   if (CommonControlMessage(hwnd, message, wParam, lParam, result)) return result;
   LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
   switch (message) {
+    case WM_CREATE: {
+      // A bitmap static's text names its bitmap resource ("#132" or a name).
+      const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+      if ((style & SS_TYPEMASK) == SS_BITMAP && create && create->lpszName && *create->lpszName) {
+        state.bitmap = LoadBitmapA(create->hInstance, create->lpszName);
+        FitToBitmap(hwnd, state.bitmap);
+      }
+      break;
+    }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC hdc = BeginPaint(hwnd, &ps);
@@ -24,6 +45,18 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       UINT type = static_cast<UINT>(style & SS_TYPEMASK);
       if (type == SS_ICON) {
         if (state.icon) DrawIcon(hdc, 0, 0, state.icon);
+      } else if (type == SS_BITMAP) {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(hdc, &client, GetSysColorBrush(COLOR_BTNFACE));  // where there is no bitmap
+        BITMAP size{};
+        HDC source = state.bitmap ? CreateCompatibleDC(hdc) : nullptr;
+        if (source && GetObjectA(state.bitmap, sizeof size, &size)) {
+          HGDIOBJ old = SelectObject(source, state.bitmap);
+          BitBlt(hdc, 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
+          SelectObject(source, old);
+        }
+        if (source) DeleteDC(source);
       } else if (type == SS_BLACKRECT) {
         RECT client;
         GetClientRect(hwnd, &client);

@@ -1,10 +1,13 @@
 // String tables and bitmaps kept as resources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "platform/win/Dialogs.h"
 #include "platform/win/Resources.h"
+#include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
@@ -104,6 +107,62 @@ TEST(Resources, CompiledStringsAndBitmapsLoadBesideAddedOnes) {
   DeleteDC(dc);
   DeleteObject(bitmap);
   EXPECT_EQ(LoadBitmapA(module, MAKEINTRESOURCE(141)), nullptr) << "a cut bitmap is refused";
+}
+
+// A bitmap static of a dialog template shows the bitmap its text names, from
+// the module the dialog is made for, and takes its size; a name without a
+// bitmap leaves the control as the template sized it, in the face colour.
+TEST(Resources, BitmapStaticsOfATemplateShowTheirBitmaps) {
+  const std::vector<COLORREF> pixels = {RGB(0, 160, 0), RGB(0, 0, 0), RGB(255, 0, 0),
+                                        RGB(7, 8, 9),   RGB(0, 0, 255), RGB(250, 250, 250)};
+  static std::vector<BYTE> dib;
+  std::vector<BYTE> file = BmpFile(3, 2, pixels);
+  dib.assign(file.begin() + sizeof(BITMAPFILEHEADER), file.end());
+  const yrel::platform::ResourceEntry entries[] = {
+      {2, nullptr, 150, nullptr, dib.data(), static_cast<DWORD>(dib.size())}};
+  HMODULE module = reinterpret_cast<HMODULE>(0x5151);
+  yrel::platform::ResourceRegistration registration(module, entries, 1);
+  DialogTemplate dialog;
+  int id = 0;
+  std::string error;
+  ASSERT_TRUE(yrel::platform::ParseDialogResource(R"(
+    7 DIALOGEX 0, 0, 100, 60
+    STYLE WS_POPUP
+    FONT 8, "MS Shell Dlg"
+    BEGIN
+      CONTROL "#150", 10, "Static", SS_BITMAP | WS_VISIBLE, 8, 8, 8, 8
+      CONTROL "#151", 11, "Static", SS_BITMAP | WS_VISIBLE, 40, 8, 8, 8
+    END)", {}, id, dialog, error)) << error;
+  HWND window = CreateDialogIndirectParamA(module, &dialog, nullptr, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+  ASSERT_TRUE(window);
+  ShowWindow(window, SW_SHOWNA);
+  HWND shown = GetDlgItem(window, 10), missing = GetDlgItem(window, 11);
+  for (MSG msg; PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);) DispatchMessageA(&msg);
+  RECT place{}, empty{};
+  GetClientRect(shown, &place);
+  GetClientRect(missing, &empty);
+  EXPECT_EQ(place.right, 3);
+  EXPECT_EQ(place.bottom, 2);
+  EXPECT_GT(empty.right, 3) << "no bitmap: the template's size";
+  auto pictureOf = [](HWND control) {
+    std::vector<COLORREF> out;
+    HBITMAP picture = yrel::platform::win::CaptureWindow(control);
+    BITMAP size{};
+    GetObjectA(picture, sizeof size, &size);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    for (int y = 0; y < size.bmHeight; ++y)
+      for (int x = 0; x < size.bmWidth; ++x) out.push_back(GetPixel(dc, x, y) & 0xFFFFFF);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return out;
+  };
+  EXPECT_EQ(pictureOf(shown), pixels);
+  const std::vector<COLORREF> blank = pictureOf(missing);
+  ASSERT_FALSE(blank.empty());
+  EXPECT_EQ(std::count(blank.begin(), blank.end(), GetSysColor(COLOR_BTNFACE)), static_cast<long>(blank.size()));
+  DestroyWindow(window);
 }
 
 }  // namespace
