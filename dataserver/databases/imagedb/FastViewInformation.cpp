@@ -214,6 +214,14 @@ BOOL CFastViewInformation::LoadFromRow(const char* databasePath, CDaoDatabaseAcc
   Clear();
   long id = 0;
   access->GetFieldLong(id, "IDRecording", 0, INT32_MIN, INT32_MAX);
+  // A row whose record a stopped save has just taken back is still in the
+  // window's record set until it reads the database again: nothing to
+  // describe, and nothing to report.
+  CDaoDatabaseAccess present;
+  if (!present.OpenForReading(databasePath, TRUE) ||
+      !present.OpenRecordset("SELECT [IDRecording] FROM [Recordings] WHERE [IDRecording] = ?", {COleVariant(id)}) ||
+      present.IsEOF())
+    return FALSE;
   COleRecording* recording = new COleRecording;
   BOOL ok = recording->LoadFromDatabase(databasePath, id, TRUE) && FillFromRecording(recording);
   recording->Release();

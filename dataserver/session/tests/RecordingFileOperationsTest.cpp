@@ -627,7 +627,8 @@ TEST_F(RecordingFileOperationsTest, AWindowClosedWhileItsSaveRunsLeavesTheWholeF
       AwaitJobs(window);
     }
     Pump();
-    EXPECT_TRUE(Shown().empty()) << "nothing was asked or reported";
+    const std::vector<std::string> shown = Shown();
+    EXPECT_TRUE(shown.empty()) << "nothing was asked or reported: " << (shown.empty() ? "" : shown[0]);
     const std::string file = (folder / "Stack.kqv").string();
     const auto rows = RecordingRows(database);
     if (!c.close) {
