@@ -134,19 +134,13 @@ box=$(at opened | grep -m1 '^window:   ComboBox ' | grep -o '[0-9]* x [0-9]* in 
 read -r width _ height _ x y <<<"$(tr ',' ' ' <<<"$box")"
 [ "${height:-0}" -gt 64 ] || fail "the source box is $height pixels high: no room for its picture"
 same() {
-  python3 - "$work/$1.ppm" "$work/$2.ppm" "$x" "$y" "$width" "$height" <<'PY'
+  python3 - "$(dirname "$0")" "$work/$1.ppm" "$work/$2.ppm" "$x" "$y" "$width" "$height" <<'PY'
 import sys
-def ppm(path):
-    data = open(path, 'rb').read()
-    fields, at = [], 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace(): at += 1
-        end = at
-        while not data[end:end + 1].isspace(): end += 1
-        fields.append(data[at:end]); at = end
-    return int(fields[1]), data[at + 1:]
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv.pop(1))
+from ppm import ppm
 x, y, w, h = map(int, sys.argv[3:])
-(aw, a), (bw, b) = ppm(sys.argv[1]), ppm(sys.argv[2])
+(aw, _, a), (bw, _, b) = ppm(sys.argv[1]), ppm(sys.argv[2])
 pixel = lambda d, dw, col, row: d[(row * dw + col) * 3:(row * dw + col) * 3 + 3]
 differ = sum(1 for row in range(y, y + h) for col in range(x, x + w - 16)
              if pixel(a, aw, col, row) != pixel(b, bw, col, row))

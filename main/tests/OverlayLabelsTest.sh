@@ -51,17 +51,11 @@ view=$(grep -m1 '^window:   AfxWnd ' <<<"$window" | grep -o '[0-9]* x [0-9]* in 
 [ -n "$view" ] || fail "the image window shows no picture"
 # The bars beside the picture (their buttons change as they are pressed).
 bars=$(grep '^window:   #32770 ' <<<"$window" | grep -o '[0-9]* x [0-9]* in [0-9]*,[0-9]*' | tr ' ,' '::' | paste -sd' ')
-python3 - "$work/label.ppm" "$work/before.ppm" "$view" "${corner[@]}" "$bars" <<'PY' || fail "the rectangle's label is not where and as high as it belongs"
+python3 - "$(dirname "$0")" "$work/label.ppm" "$work/before.ppm" "$view" "${corner[@]}" "$bars" <<'PY' || fail "the rectangle's label is not where and as high as it belongs"
 import sys
-def ppm(path):
-    data = open(path, 'rb').read()
-    fields, at = [], 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace(): at += 1
-        end = at
-        while not data[end:end + 1].isspace(): end += 1
-        fields.append(data[at:end]); at = end
-    return int(fields[1]), int(fields[2]), data[at + 1:]
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv.pop(1))
+from ppm import ppm
 width, height, pixels = ppm(sys.argv[1])
 _, _, before = ppm(sys.argv[2])
 w, _, h, _, place = sys.argv[3].split()

@@ -118,18 +118,12 @@ rescan_place=$(place "$out" "$plane")
 # The Info bar: the window's columns left of the picture, as high as it.
 zoom=$(echo "$out" | sed -n 's/^display zoom //p')
 info() {
-  python3 - "$work/$1.ppm" "$work/$2.ppm" "${rescan_place%,*}" "$((256 * ${zoom:-1}))" <<'PY'
+  python3 - "$(dirname "$0")" "$work/$1.ppm" "$work/$2.ppm" "${rescan_place%,*}" "$((256 * ${zoom:-1}))" <<'PY'
 import sys
-def ppm(path):
-    data = open(path, 'rb').read()
-    fields, at = [], 0
-    while len(fields) < 4:
-        while data[at:at + 1].isspace(): at += 1
-        end = at
-        while not data[end:end + 1].isspace(): end += 1
-        fields.append(data[at:end]); at = end
-    return int(fields[1]), data[at + 1:]
-(aw, a), (bw, b) = ppm(sys.argv[1]), ppm(sys.argv[2])
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv.pop(1))
+from ppm import ppm
+(aw, _, a), (bw, _, b) = ppm(sys.argv[1]), ppm(sys.argv[2])
 width, height = int(sys.argv[3]), int(sys.argv[4])
 rows = lambda d, dw: [d[row * dw * 3:(row * dw + width) * 3] for row in range(height)]
 sys.exit(0 if rows(a, aw) == rows(b, bw) else 1)
