@@ -119,7 +119,10 @@ TEST_F(TopographyViewTest, TheRunEndsInAColouredHeightMapHandedToThePanes) {
   ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
   Command(kCmdTopoMaximum);
   ASSERT_NE(view_->GetWorker(), nullptr) << "the generate command starts the worker";
-  EXPECT_EQ(document_->GetCurrentScanJob(), view_->GetWorker()) << "registered as the running job";
+  // The document's current job drops a finished one: read it before asking
+  // whether the run (a small stack's, which may be over already) has ended.
+  const auto* current = document_->GetCurrentScanJob();
+  EXPECT_TRUE(current == view_->GetWorker() || view_->GetWorker()->IsFinished()) << "registered as the running job";
   ASSERT_TRUE(WaitForRun());
   CImageDataStore* map = view_->GetHeightMap();
   ASSERT_NE(map, nullptr);
