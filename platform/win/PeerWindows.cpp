@@ -122,6 +122,18 @@ std::vector<PeerWindow> g_snapshot;
 struct timespec g_snapshotTime = {0, 0};
 std::chrono::steady_clock::time_point g_snapshotRead;
 
+// Whether the process runs this executable (a process of another user or
+// one already gone cannot be told apart and counts as one).
+bool RunsThisProgram(DWORD processId) {
+  static const fs::path self = [] {
+    std::error_code error;
+    return fs::canonical("/proc/self/exe", error);
+  }();
+  std::error_code error;
+  const fs::path program = fs::canonical("/proc/" + std::to_string(processId) + "/exe", error);
+  return error || self.empty() || program == self;
+}
+
 std::vector<PeerWindow> ReadPeers() {
   std::vector<PeerWindow> peers;
   const DWORD self = static_cast<DWORD>(getpid());
@@ -131,8 +143,10 @@ std::vector<PeerWindow> ReadPeers() {
     if (path.extension() != ".windows") continue;
     const DWORD processId = static_cast<DWORD>(std::strtoul(path.stem().c_str(), nullptr, 10));
     if (processId == 0 || processId == self) continue;
-    if (::kill(static_cast<pid_t>(processId), 0) != 0 && errno == ESRCH) {
-      fs::remove(path, error);  // left by a process that ended without saying so
+    // A file left by a process that ended without saying so, also once its
+    // number went to a process of another program.
+    if ((::kill(static_cast<pid_t>(processId), 0) != 0 && errno == ESRCH) || !RunsThisProgram(processId)) {
+      fs::remove(path, error);
       continue;
     }
     std::ifstream in(path);

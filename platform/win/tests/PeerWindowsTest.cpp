@@ -3,9 +3,14 @@
 // front asks that process to activate it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -99,4 +104,32 @@ TEST(PeerWindows, TheWalkGoesOnIntoAnotherProcesssApplicationWindowsAndRaisesThe
   EXPECT_TRUE(SetForegroundWindow(peer));
   EXPECT_EQ(0, WaitTestChild(child));
   DestroyWindow(own);
+}
+
+// A window list left behind by a process that ended without taking it back,
+// once its process number went to another program: that program's
+// "windows" are nobody's, and the list goes.
+TEST(PeerWindows, AListLeftBehindUnderTheNumberOfAnotherProgramIsNoPeers) {
+  namespace fs = std::filesystem;
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // its exec done
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const fs::path program = fs::canonical("/proc/self/exe");
+  char key[32];
+  std::snprintf(key, sizeof key, "%016zx", std::hash<std::string>{}(program.string()));
+  const fs::path folder = fs::path(runtime && *runtime ? runtime : "/tmp") /
+                          ("yrel-peers-" + std::to_string(getuid())) / key;
+  fs::create_directories(folder);
+  const fs::path left = folder / (std::to_string(other) + ".windows");
+  std::ofstream(left) << "65556 1 1 left behind\n";
+  EXPECT_EQ(nullptr, FindInWalk("left behind"));
+  EXPECT_FALSE(fs::exists(left)) << "the list left behind stays";
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  fs::remove(left);
 }
