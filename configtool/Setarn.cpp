@@ -56,10 +56,11 @@ int main(int argc, char** argv) {
     DWORD modes = 0;
     const bool terminal = GetConsoleMode(input, &modes);
     if (terminal) {
+      // Echo goes off before the question, so that nothing typed after it shows.
+      SetConsoleMode(input, modes & ~DWORD(ENABLE_ECHO_INPUT));
       std::fprintf(stderr, "New access code for the registry of the program folder %s: ",
                    yrel::platform::ProgramFolder().c_str());
       std::fflush(stderr);
-      SetConsoleMode(input, modes & ~DWORD(ENABLE_ECHO_INPUT));
     }
     std::string code;
     std::getline(std::cin, code);

@@ -48,7 +48,9 @@ BOOL SetConsoleMode(HANDLE console, DWORD mode) {
   }
   terminal.c_lflag = (mode & ENABLE_LINE_INPUT) ? terminal.c_lflag | ICANON : terminal.c_lflag & ~tcflag_t(ICANON);
   terminal.c_lflag = (mode & ENABLE_ECHO_INPUT) ? terminal.c_lflag | ECHO : terminal.c_lflag & ~tcflag_t(ECHO);
-  if (tcsetattr(descriptor, TCSAFLUSH, &terminal) != 0) {
+  // The change waits for what was written and keeps what was typed: a
+  // console's mode change loses no input.
+  if (tcsetattr(descriptor, TCSADRAIN, &terminal) != 0) {
     yrel::platform::SetLastErrorFromErrno();
     return FALSE;
   }
