@@ -7,6 +7,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/operations/ImageScalingDialog.h"
+#include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/AutomationAnswers.h"
 #include "dataserver/session/DarvoSessionRoot.h"
@@ -44,6 +45,28 @@ STDMETHODIMP CDarvoSessionRoot::IsValidRoi(SHORT* result) {
 STDMETHODIMP CDarvoSessionRoot::IsValidBleachRoi(SHORT* result) {
   if (!result) return E_POINTER;
   *result = Bool(m_pRecording && m_pRecording->GetBleachRegionCount() != 0);
+  return S_OK;
+}
+
+// The bleach regions become one rectangle over the next scan's whole frame
+// ("Whole frame" of the bleach controls); the views and the editor follow
+// as after a loaded region list.
+STDMETHODIMP CDarvoSessionRoot::SetBleachRegionFrame(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(m_pRecording && Guarded([&] {
+                   CVectorOverlay* overlay = m_pRecording->GetBleachRoiOverlay(0);
+                   const long samples = m_pRecording->GetSamplesPerLine(), lines = m_pRecording->GetLinesPerPlane();
+                   if (!overlay || samples < 1 || lines < 1) return FALSE;
+                   overlay->RemoveAllElements();
+                   const OverlayPoint corners[] = {{0.0, 0.0}, {double(samples), double(lines)}};
+                   if (!overlay->AddElement(kOverlayRectangle, 2, corners)) return FALSE;
+                   IOverlayEditPipe* pipe = GetOverlayEditPipe();
+                   if (pipe->OnOverlayChanged()) {
+                     pipe->RefreshOverlay();
+                     pipe->AttachOverlay(reinterpret_cast<LinkWord>(overlay));
+                   }
+                   return TRUE;
+                 }));
   return S_OK;
 }
 

@@ -96,7 +96,10 @@ BOOL CPhotometricsDialog::Show(ICameraDialogOwner* owner) {
     ::BringWindowToTop(m_hWnd);
     return TRUE;
   }
-  return CreateModeless();
+  // The template has no WS_VISIBLE: the window shows once it is made.
+  if (!CreateModeless()) return FALSE;
+  ::ShowWindow(m_hWnd, SW_SHOW);
+  return TRUE;
 }
 
 BOOL CPhotometricsDialog::OnInitDialog() {

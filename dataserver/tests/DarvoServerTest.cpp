@@ -226,7 +226,7 @@ TEST_F(DarvoServerTest, EveryMemberAnswersByDispidWithItsDeclaredTypeAndNoExcept
       {"FcsAddCurrentKqvImagePosToList", 0}, {"FcsDeleteKqvImagePos", 0}, {"IsValidRoi", 0},
       {"IsValidBleachRoi", 0}, {"TestGrid", 0}, {"ShowStatusDialog", -1}, {"IsStatusDialogVisible", 0},
       {"IsFcsKqv", 0}, {"FcsStopMeasureAndWait", 0}, {"MultiImagePrintWindow", -1},
-      {"SaveModifiedBeforeScan", -1}};
+      {"SaveModifiedBeforeScan", -1}, {"SetBleachRegionFrame", -1}};
   // Objects a logged-in session answers.
   const std::vector<std::string> objects = {"RecordingDocuments", "MRUDatabases", "CreateBackupRecording",
                                            "GuidedModeDatabase", "Options", "PredefinedChannelColors",
@@ -264,7 +264,7 @@ TEST_F(DarvoServerTest, EveryMemberAnswersByDispidWithItsDeclaredTypeAndNoExcept
     if (member.name == "KetraVersion") EXPECT_EQ(yrel::com::BstrToUtf8(result.bstrVal), "");
     VariantClear(&result);
   }
-  EXPECT_EQ(reached, 131);
+  EXPECT_EQ(reached, 132);
   EXPECT_EQ(CallI2(4), -1);
   // Members on the current image window said there is none.
   bool told = false;

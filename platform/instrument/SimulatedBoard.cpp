@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstdio>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
@@ -101,6 +102,18 @@ bool UnpacedFromEnvironment() {
   const char* value = std::getenv("YREL_SIMULATED_UNPACED");
   return value && std::strcmp(value, "1") == 0;
 }
+
+// $YREL_SIMULATED_BLEACHING="<rate per dose> [<recovery seconds>]" lets the
+// specimen's dyes bleach from the start, for a program run in which a user
+// bleaches (a test sets the rate itself).
+SpecimenBleaching BleachingFromEnvironment() {
+  SpecimenBleaching bleaching;
+  const char* value = std::getenv("YREL_SIMULATED_BLEACHING");
+  double rate = 0, recovery = 0;
+  if (value && std::sscanf(value, "%lf %lf", &rate, &recovery) >= 1 && rate > 0 && recovery >= 0)
+    bleaching.SetRate(rate, recovery);
+  return bleaching;
+}
 }  // namespace
 
 struct SimulatedBoard::State {
@@ -191,7 +204,7 @@ struct SimulatedBoard::State {
   bool SpectralTrack(int track) const {
     return SpectralBoard() && track >= 0 && track < kTracks && zovSet[track];
   }
-  SpecimenBleaching bleaching;
+  SpecimenBleaching bleaching = BleachingFromEnvironment();
   // The photon noise of the scan running and of the next: each scan draws
   // its own, in a sequence that starts at the reset, unless a test fixed it.
   uint64_t scanNoise = 0, nextNoise = 0;

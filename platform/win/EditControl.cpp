@@ -3,6 +3,7 @@
 // the mouse and the keys as a user expects.
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/win/Clipboard.h"
@@ -33,6 +34,11 @@ struct EditState : ControlState {
   size_t undoStart = 0, undoEnd = 0;
   bool typing = false;  // the last change was typing, ending at typedTo
   size_t typedTo = 0;
+  // The last double click: a press soon after it near the same point is a
+  // triple click, which selects the line.
+  LONG doubleClickTime = 0;
+  POINT doubleClickAt{};
+  bool doubleClicked = false;
 };
 
 LONG_PTR Style(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
@@ -273,12 +279,37 @@ std::pair<size_t, size_t> WordAt(const std::string& text, size_t pos) {
   return {a, b};
 }
 
-// Moves the caret; with Shift held the anchor stays and the selection grows.
+POINT ClickPoint(LPARAM lParam) {
+  return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+// A press within the double-click time (the system's 500 ms) and box (4 pixels)
+// of the last double click; it is taken, so a fourth press starts afresh.
+bool IsTripleClick(EditState& state, LPARAM lParam) {
+  if (!state.doubleClicked) return false;
+  state.doubleClicked = false;
+  const POINT at = ClickPoint(lParam);
+  return GetMessageTime() - state.doubleClickTime <= 500 && std::abs(at.x - state.doubleClickAt.x) <= 2 &&
+         std::abs(at.y - state.doubleClickAt.y) <= 2;
+}
+
+
 void MoveCaret(HWND hwnd, EditState& state, size_t to, bool extend) {
   state.selEnd = to;
   if (!extend) state.selStart = to;
   state.typing = false;
   SelectionMoved(hwnd, state);
+}
+
+// A triple click: the whole line at the position (the text of a one-line field).
+void SelectLineAt(HWND hwnd, EditState& state, size_t pos) {
+  const std::string text = WindowText(hwnd);
+  pos = std::min(pos, text.size());
+  size_t a = pos, b = pos;
+  while (a > 0 && text[a - 1] != '\n') --a;
+  while (b < text.size() && text[b] != '\r' && text[b] != '\n') ++b;
+  state.selStart = a;
+  MoveCaret(hwnd, state, b, true);
 }
 
 // The keys that move the caret, select, delete and use the clipboard.
@@ -539,6 +570,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_LBUTTONDOWN: {
       if (GetFocus() != hwnd) SetFocus(hwnd);
+      if (IsTripleClick(state, lParam)) {
+        SelectLineAt(hwnd, state, PositionAt(hwnd, state, lParam));
+        return 0;
+      }
       MoveCaret(hwnd, state, PositionAt(hwnd, state, lParam), wParam & MK_SHIFT);
       state.goalX = -1;
       state.dragging = true;
@@ -550,6 +585,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       auto [a, b] = WordAt(WindowText(hwnd), PositionAt(hwnd, state, lParam));
       state.selStart = a;
       MoveCaret(hwnd, state, b, true);
+      state.doubleClicked = true;
+      state.doubleClickTime = GetMessageTime();
+      state.doubleClickAt = ClickPoint(lParam);
       return 0;
     }
     case WM_MOUSEMOVE:

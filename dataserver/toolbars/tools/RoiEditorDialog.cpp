@@ -95,7 +95,10 @@ BOOL CRoiEditorDialog::Show(IRoiEditorOwner* owner, BOOL bleach, LONG bleachInde
     return ::BringWindowToTop(m_hWnd);
   }
   m_helper.Reset(kTemplate);
-  return CreateModeless();
+  // The template has no WS_VISIBLE: the window shows once it is made.
+  if (!CreateModeless()) return FALSE;
+  ShowWindow(SW_SHOW);
+  return TRUE;
 }
 
 BOOL CRoiEditorDialog::OnInitDialog() {

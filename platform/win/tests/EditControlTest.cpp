@@ -150,6 +150,49 @@ TEST_F(EditControlTest, ADragSelectsAndTypingReplacesTheSelection) {
   EXPECT_EQ(Selection(edit), std::make_pair(DWORD(1), DWORD(3)));
 }
 
+// A third press at the place of a double click selects the whole line, so
+// typing replaces a field's value; a press elsewhere, and a fourth press,
+// put the caret as a single click does.
+TEST_F(EditControlTest, ATripleClickSelectsTheLine) {
+  const struct Case {
+    const char* what;
+    DWORD style;
+    const char* text;
+    size_t at;          // the boundary clicked at, on the first line
+    int thirdOff;       // how far from the double click the third press lands
+    DWORD wantA, wantB;  // the selection after the third press
+  } cases[] = {
+      {"a one-line field's value", 0, "200", 1, 0, 0, 3},
+      {"a one-line field of words", 0, "0.5 mm", 5, 0, 0, 6},
+      {"the first line of several", ES_MULTILINE, "0.5 mm\r\nnext", 2, 0, 0, 6},
+      {"a press away from the double click", 0, "0.5 mm", 5, 30, 1, 1},
+  };
+  const int y = 8;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND edit = Field(c.text, c.style);
+    const std::string first = std::string(c.text).substr(0, std::string(c.text).find('\r'));
+    const int x = BoundaryX(edit, first, c.at);
+    Mouse(edit, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    Mouse(edit, WM_LBUTTONUP, x, y, 0);
+    Mouse(edit, WM_LBUTTONDBLCLK, x, y, MK_LBUTTON);
+    Mouse(edit, WM_LBUTTONUP, x, y, 0);
+    const int third = c.thirdOff ? BoundaryX(edit, first, 1) : x;
+    Mouse(edit, WM_LBUTTONDOWN, third, y, MK_LBUTTON);
+    Mouse(edit, WM_LBUTTONUP, third, y, 0);
+    EXPECT_EQ(Selection(edit), std::make_pair(c.wantA, c.wantB));
+    if (!c.thirdOff) {
+      Type(edit, "5");
+      EXPECT_EQ(TextOf(edit), "5" + std::string(c.text).substr(first.size()));
+      // A fourth press is a single click again: the caret, no selection.
+      Mouse(edit, WM_LBUTTONDOWN, BoundaryX(edit, "5", 1), y, MK_LBUTTON);
+      Mouse(edit, WM_LBUTTONUP, BoundaryX(edit, "5", 1), y, 0);
+      EXPECT_EQ(Selection(edit), std::make_pair(DWORD(1), DWORD(1)));
+    }
+    DestroyWindow(edit);
+  }
+}
+
 // The keys that move and select, in a single-line and a multi-line field.
 TEST_F(EditControlTest, KeysMoveTheCaretAndShiftExtendsTheSelection) {
   struct Key {

@@ -23,6 +23,7 @@ enum : unsigned {
   kRange = 1u << 6,  // GetMinimum, GetMaximum
   kLong = 1u << 7,   // GetLongValue, SetLongValue
   kPosition = 1u << 8,
+  kState = 1u << 9,  // GetStringValue: what a bleach still needs
 };
 
 struct BleachCommand {
@@ -48,6 +49,7 @@ constexpr BleachCommand kCommands[CBleachGroup::kCommandCount] = {
     {"Bleach.UsePositionZ", kVisible | kEnabled | kChecked | kExecute},
     {"Bleach.MarkPositionZ", kVisible | kEnabled | kPosition | kExecute},
     {"Bleach.UseSpotBlechPositionXY", kVisible | kEnabled | kChecked | kExecute},
+    {"Bleach.State", kState},
 };
 
 template <class I>
@@ -103,6 +105,7 @@ bool CBleachGroup::BuildCommands() {
       r->GetLongValue = &G::GetLongBleach;
       r->SetLongValue = &G::SetLongBleach;
     }
+    if (c & kState) r->GetStringValue = &G::GetStateText;
     if (c & kPosition) {
       r->Minimum = -10000;
       r->Maximum = 10000;
@@ -292,7 +295,7 @@ BOOL CBleachGroup::ExecuteBleach(LONG id) {
     case 6:
       if (!ToggleFlag(&IDarvoTrack::get_IsBleachAfterScanNumber, &IDarvoTrack::put_IsBleachAfterScanNumber))
         return FALSE;
-      Fire({7});
+      Fire({7, 17});
       return TRUE;
     case 8:
       if (!ToggleFlag(&IDarvoTrack::get_EnableBleachRepeat, &IDarvoTrack::put_EnableBleachRepeat)) return FALSE;
@@ -305,6 +308,19 @@ BOOL CBleachGroup::ExecuteBleach(LONG id) {
     case 12: {
       VARIANT_BOOL done = VARIANT_FALSE;
       return Kqv() && SUCCEEDED(Kqv()->Bleach(0, &done)) && done;
+    }
+    case 13: {
+      // The whole frame of the next scan becomes the bleach region; the data
+      // server announces the region's validity (event 13).
+      CComPtr<IDispatch> darvo;
+      CComVariant done;
+      bool made = false;
+      if (!Kqv() || FAILED(Kqv()->ExternalDarvoObject(&darvo)) || !darvo ||
+          FAILED(LateCall(darvo, u"SetBleachRegionFrame", DISPATCH_METHOD, {}, &done)) || !ResultBool(done, made) ||
+          !made)
+        return FALSE;
+      Fire({12, 17});
+      return TRUE;
     }
     case 14: {
       usePositionZ_ = !usePositionZ_;
@@ -484,6 +500,45 @@ BOOL CBleachGroup::SelectListBleach(LONG id, LONG index) {
   return done;
 }
 
+// Whether the bleach track lights a line: one ticked at a power above 0.
+bool CBleachGroup::BleachLineOn() {
+  IDarvoTrack* track = BleachTrack();
+  LONG count = 0;
+  bool on = false;
+  if (track && SUCCEEDED(track->IlluminationChannelCount(&count)))
+    for (LONG i = 0; i < count && !on; ++i) {
+      SHORT found = 0;
+      CComPtr<IDarvoIlluminationChannel> line;
+      VARIANT_BOOL acquire = VARIANT_FALSE;
+      double power = 0;
+      on = SUCCEEDED(track->IlluminationObjectByIndex(i, &found, &line)) && found && line &&
+           SUCCEEDED(line->get_Acquire(&acquire)) && acquire && SUCCEEDED(line->get_Power(&power)) && power > 0;
+    }
+  ReleaseHeld(track);
+  return on;
+}
+
+// What the user still has to set before "Bleach" (and "Time Series +
+// Bleach") can start, in the order the controls are met; the greyed starts
+// themselves cannot say it.
+std::string CBleachGroup::MissingForBleach() {
+  LONG active = 0;
+  if (!recording_ || FAILED(recording_->GetActiveTrackCount(&active)) || active < 1)
+    return "To bleach, a track must scan: tick one in \"Channels and Tracks\".";
+  if (!PointScan()) {
+    VARIANT_BOOL valid = VARIANT_FALSE;
+    if (!Kqv() || FAILED(Kqv()->IsValidBleachRoi(&valid)) || !valid)
+      return "To bleach, give the region: \"Define Region...\" or \"Whole frame\".";
+  }
+  if (!BleachLineOn()) return "To bleach, tick a line below and give it a power.";
+  bool after = false;
+  if (!TrackFlag(&IDarvoTrack::get_IsBleachAfterScanNumber, after) || !after)
+    return "Ready to bleach. \"Time Series + Bleach\" needs \"Bleach after scan\".";
+  return "Ready to bleach.";
+}
+
+BOOL CBleachGroup::GetStateText(LONG /*id*/, CCommandText& text) { return text.Assign(MissingForBleach().c_str()); }
+
 // ---------------------------------------------------------------- events
 
 void CBleachGroup::OnEvent(LONG eventNumber, const VARIANT& /*value*/) {
@@ -493,12 +548,12 @@ void CBleachGroup::OnEvent(LONG eventNumber, const VARIANT& /*value*/) {
       Fire({4, 5, 6, 7, 8, 9, 10, 14, 15, 16, 11});
       [[fallthrough]];
     case 1002: case 1004:
-      Fire({12});
+      Fire({12, 17});
       ClampBleachCount();
       Fire({10});
       return;
     case 13:
-      Fire({12});
+      Fire({12, 17});
       return;
     default:
       return;
@@ -517,7 +572,7 @@ void CBleachGroup::OnObjectPropertyChanged(LONG eventNumber, const char* objectN
       Fire({15});
     }
   } else if (eventNumber == 33) {
-    Fire({12});
+    Fire({12, 17});
     if (strcasecmp(name, "ScanMode") == 0) {
       ClampBleachCount();
       Fire({12, 16, 11, 14, 15, 10});

@@ -1,9 +1,10 @@
 #pragma once
-// CBleachGroup: the 17 "Bleach." commands: the saved bleach settings with
+// CBleachGroup: the 18 "Bleach." commands: the saved bleach settings with
 // save, load and delete, the bleach track's trigger input and output,
 // bleaching after a number of scans, repeated bleaching and the bleach
-// count, the bleach region dialog, the bleach start, and bleaching at a
-// stored Z position or at a spot. Every bleach parameter lives on the
+// count, the bleach region dialog and the whole frame as the region, the
+// bleach start, bleaching at a stored Z position or at a spot, and a text
+// of what a bleach still needs (beside the greyed starts). Every bleach parameter lives on the
 // current recording's bleach track, fetched anew by each handler; the group
 // keeps only its lists, the use-position-Z flag and the last focus position
 // (micrometres).
@@ -34,7 +35,7 @@ class CBleachGroup : public CComObjectRootEx<CComSingleThreadModel>,
   COM_INTERFACE_ENTRY(IDispatch)
   END_COM_MAP()
 
-  static constexpr int kCommandCount = 17;
+  static constexpr int kCommandCount = 18;
 
   CBleachGroup() { Rebuild(); }
   void FinalRelease();
@@ -62,6 +63,7 @@ class CBleachGroup : public CComObjectRootEx<CComSingleThreadModel>,
   BOOL GetSelectionText(LONG id, CCommandText& text);
   BOOL SetSelectionText(LONG id, const char* text);
   BOOL SelectListBleach(LONG id, LONG index);
+  BOOL GetStateText(LONG id, CCommandText& text);
 
   // --- events ---
   void OnEvent(LONG eventNumber, const VARIANT& value) override;
@@ -87,6 +89,8 @@ class CBleachGroup : public CComObjectRootEx<CComSingleThreadModel>,
   void OnFocusMoved(LONG kind, double position);
   bool SettingCall(const char16_t* member);
   void Fire(std::initializer_list<LONG> ids);
+  bool BleachLineOn();
+  std::string MissingForBleach();
 
   IDarvoRecording* recording_ = nullptr;
   IKetraFocus* focus_ = nullptr;

@@ -100,6 +100,7 @@ class RoiEditorTest : public RoiListTest {
 
 TEST_F(RoiEditorTest, TheTableShowsSixRowsAndScrollsToTheCurrentElement) {
   Open();
+  EXPECT_TRUE(::IsWindowVisible(editor->m_hWnd)) << "the editor shows once it is opened";
   EXPECT_EQ(session.view.attached, Scan()) << "the editor attaches the scan regions";
   EXPECT_EQ(Text(0), "");
   int drawn = 0;

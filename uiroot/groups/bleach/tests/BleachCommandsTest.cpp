@@ -107,13 +107,53 @@ class BleachOnTheInstrument : public HostedInstrument {
 };
 
 
-TEST_F(BleachOnTheInstrument, TheSeventeenCommandsAreServed) {
+TEST_F(BleachOnTheInstrument, TheEighteenCommandsAreServed) {
   const std::vector<std::string> names = ServedBleachNames();
-  EXPECT_EQ(names.size(), 17u);
+  EXPECT_EQ(names.size(), 18u);
   for (const char* name : {"Bleach.SavedSettings", "Bleach.TriggerIn", "Bleach.Count", "Bleach.MarkPositionZ",
-                           "Bleach.UseSpotBlechPositionXY"})
+                           "Bleach.UseSpotBlechPositionXY", "Bleach.State"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
-  EXPECT_EQ(Execute("Bleach.Frame"), E_FAIL) << "the frame has nothing to execute";
+}
+
+// "Whole frame" makes the next scan's frame the bleach region: the region
+// turns valid, the start enabled, and the text beside it moves on from the
+// missing region to the missing line.
+TEST_F(BleachOnTheInstrument, TheWholeFrameBecomesTheRegionAndTheTextSaysWhatIsStillMissing) {
+  VARIANT_BOOL region = VARIANT_TRUE;
+  ASSERT_EQ(kqv->IsValidBleachRoi(&region), S_OK);
+  ASSERT_EQ(region, VARIANT_FALSE);
+  EXPECT_FALSE(Enabled("Bleach.Run.Bleach"));
+  EXPECT_EQ(TextOf("Bleach.State"), "To bleach, give the region: \"Define Region...\" or \"Whole frame\".");
+  EXPECT_EQ(Execute("Bleach.Frame"), S_OK);
+  Pump();
+  ASSERT_EQ(kqv->IsValidBleachRoi(&region), S_OK);
+  EXPECT_EQ(region, VARIANT_TRUE) << "the whole frame is a region";
+  EXPECT_TRUE(Enabled("Bleach.Run.Bleach"));
+  EXPECT_EQ(TextOf("Bleach.State"), "To bleach, tick a line below and give it a power.");
+  // The bleach track's own line, lit: ready, the time series still needs its flag.
+  CComPtr<IDarvoTrack> bleach = Bleach();
+  ASSERT_TRUE(bleach);
+  ASSERT_EQ(bleach->IlluminationChannelAddNew(CComBSTR(u"488"), &region), S_OK);
+  LONG lines = 0;
+  ASSERT_EQ(bleach->IlluminationChannelCount(&lines), S_OK);
+  ASSERT_GE(lines, 1);
+  SHORT found = 0;
+  CComPtr<IDarvoIlluminationChannel> line;
+  ASSERT_EQ(bleach->IlluminationObjectByIndex(lines - 1, &found, &line), S_OK);
+  ASSERT_TRUE(line);
+  ASSERT_EQ(line->put_Acquire(VARIANT_TRUE), S_OK);
+  ASSERT_EQ(line->put_Power(50.0), S_OK);
+  DataChanged();
+  EXPECT_EQ(TextOf("Bleach.State"), "Ready to bleach. \"Time Series + Bleach\" needs \"Bleach after scan\".");
+  EXPECT_EQ(Execute("Bleach.BleachAfterScanNumber.Enable"), S_OK);
+  Pump();
+  EXPECT_EQ(TextOf("Bleach.State"), "Ready to bleach.");
+  // Without a scanning track that is what is missing first.
+  CComPtr<IDarvoTrack> first = Track(0);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->put_Acquire(VARIANT_FALSE), S_OK);
+  DataChanged();
+  EXPECT_EQ(TextOf("Bleach.State"), "To bleach, a track must scan: tick one in \"Channels and Tracks\".");
 }
 
 // Without a saved setting the list holds one empty entry; a name typed in
