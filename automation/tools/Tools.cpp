@@ -112,10 +112,10 @@ BOOL CTools::ShowLaserWindow(BOOL show) {
   CKetraLasers* lasers = hardware_ ? &hardware_->Lasers() : nullptr;
   if (edition)
     return ShowToolWindow(kaltorLaserDialog_, show, true, [&]() -> CLaserDialogKaltor* {
-      return application_ ? new CLaserDialogKaltor(parent, lasers, [this] { kaltorLaserDialog_ = nullptr; }) : nullptr;
+      return application_ ? new CLaserDialogKaltor(parent, lasers, recording_, [this] { kaltorLaserDialog_ = nullptr; }) : nullptr;
     });
   return ShowToolWindow(laserDialog_, show, true, [&]() -> CLaserDialog* {
-    return application_ ? new CLaserDialog(parent, lasers, [this] { laserDialog_ = nullptr; }) : nullptr;
+    return application_ ? new CLaserDialog(parent, lasers, recording_, [this] { laserDialog_ = nullptr; }) : nullptr;
   });
 }
 
@@ -275,8 +275,8 @@ BOOL CTools::FindAcquiringDetectionTrack(CDarvoRecording& recording, LONG channe
 }
 
 BOOL CTools::ShowLoadConfiguration(LONG mode, CDarvoTrack* track) {
-  if (!application_) return FALSE;  // no main window to be modal over
-  CLoadConfiguration dialog(mode, track, *this, application_->GetParentWindowHandle());
+  // Without a user-interface window the dialog runs on its own.
+  CLoadConfiguration dialog(mode, track, *this, application_ ? application_->GetParentWindowHandle() : nullptr);
   dialog.DoModal();
   return TRUE;
 }
