@@ -361,7 +361,12 @@ LONG CDarvoDetectionChannel::GetMeanExcitationWavelength(CDarvoTrack* track) {
   for (LONG index = 0; index < count; ++index) {
     CDarvoIlluminationChannel light;
     if (!light.Attach(owner_, track->GetIlluminationChannelByIndex(index)) || !light.GetAcquire()) continue;
-    sum += light.GetWavelength();
+    // A lamp (the stand's transmitted light) is lit without a wavelength: no
+    // line of the excitation, it would pull the mean down (and a channel's
+    // Airy unit up by as much).
+    const LONG wavelength = light.GetWavelength();
+    if (wavelength < 1) continue;
+    sum += wavelength;
     ++counted;
   }
   return counted ? sum / counted : 0;

@@ -1,5 +1,6 @@
 #include "main/controls/MultiPageFrame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -756,8 +757,17 @@ bool CFrameControl::TakeTypedValue() {
     SysFreeString(value);
   } else {
     char* end = nullptr;
-    const double number = std::strtod(text, &end);
+    double number = std::strtod(text, &end);
+    // A number outside the command's range is taken at the nearer end of it,
+    // and the field then shows the value taken: a gain typed as 200500 sets
+    // the highest gain and reads as that, not as what was typed.
+    double low = 0, high = 0;
+    if (end != text && SUCCEEDED(distributor_->GetMinimum(handle_, &low)) &&
+        SUCCEEDED(distributor_->GetMaximum(handle_, &high)) && high > low)
+      number = std::clamp(number, low, high);
     hr = end != text ? distributor_->SetDoubleValue(handle_, number) : E_INVALIDARG;
+    Refresh();
+    return true;
   }
   if (FAILED(hr)) Refresh();  // a refused value shows the command's own again
   return true;

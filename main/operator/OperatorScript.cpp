@@ -481,6 +481,7 @@ bool COperatorScript::Step() {
     HWND target = nullptr;
     POINT at{};
     bool centre = true;
+    int clicks = 1;  // "clickfield" with a count: a double or triple click
     if (verb == "click") {
       const std::string owner = Argument(in);
       HWND scope = owner.empty() ? GetDesktopWindow() : FindVisibleWindow(owner);
@@ -502,13 +503,16 @@ bool COperatorScript::Step() {
     } else {
       int skip = 0;
       if (in >> skip) --skip;
+      if (!(in >> clicks) || clicks < 1) clicks = 1;
       HWND window = FindVisibleWindow(caption);
       target = window && skip >= 0 ? FindEdit(window, skip) : nullptr;
     }
     if (target && IsWindowEnabled(target) && IsWindowEnabled(GetAncestor(target, GA_ROOT))) {
       if (!m_answers.empty()) yrel::platform::SetUiScript(m_answers);
       m_answers.clear();
-      if (UserClick(target, centre ? ScreenCentre(target) : at)) return m_inputGiven = true;
+      bool clicked = true;
+      for (int k = 0; k < clicks && clicked; ++k) clicked = UserClick(target, centre ? ScreenCentre(target) : at);
+      if (clicked) return m_inputGiven = true;
       return Fail(true, "the click on " + caption + " reached no window of the program");
     }
     return Fail(late, "nothing to click for " + caption + (target ? " (disabled)" : ""));

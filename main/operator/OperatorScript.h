@@ -13,8 +13,9 @@
 //                            desktop through the display (a real click),
 //                            headless through the road the display's input
 //                            takes; waits as press does
-//   clickfield "<caption>" [n] clicks into the first (or n-th) edit field of
-//                            the visible window of that caption
+//   clickfield "<caption>" [n] [k] clicks into the first (or n-th) edit field
+//                            of the visible window of that caption (k times in
+//                            a row: 3 a triple click)
 //   key <name>               a key stroke to the focus, as "click": "Enter",
 //                            "Tab", "Shift+Tab", "Escape", "F10", "Alt",
 //                            "Alt+F", "Ctrl+5", "Down"

@@ -5,7 +5,9 @@
 # optical slice of the channel, the section thickness worked out from the
 # instrument's objective, pinhole and emission filter (its configuration
 # database), with the pinhole as it starts and after "1 Airy Unit" clicked;
-# the untouched detector gain reads in whole volts; in the Kaltor
+# the untouched detector gain reads in whole volts, a triple click on it
+# and a typed gain replace it, a gain beyond the detector's range is set and
+# shown at its highest voltage; in the Kaltor
 # configuration the camera's field in Frame Size is the camera's for every
 # camera format (binning changes the pixels, not the field). With a third
 # argument the screenshots are kept there.
@@ -42,6 +44,20 @@ log at airy
 windows
 log end
 screenshot $screens/shown_values_slice.png
+clickfield "Detectors" 1 3
+type "500"
+key Enter
+wait 300
+log at gain typed
+windows
+log end
+clickfield "Detectors" 1 3
+type "200500"
+key Enter
+wait 300
+log at gain beyond
+windows
+log end
 log operator done
 press "Exit"
 OPS
@@ -66,6 +82,16 @@ gain=$(at start Detectors | after "Detector gain" Edit)
 # The detector starts at its lowest voltage, 200 V, which its supply's
 # 12-bit converter gives as 199.94 V.
 [ "$gain" = 200 ] || fail "the untouched detector gain reads \"$gain\", not 200"
+
+# A triple click selects the gain's text, so what is typed replaces it; a
+# gain beyond the detector's supply is set at its highest voltage (its
+# configuration's maximum input high voltage) and the field says so.
+typed=$(at "gain typed" Detectors | after "Detector gain" Edit)
+[ "$typed" = 500 ] || fail "a triple click and 500 typed into the gain read \"$typed\", not 500"
+highest=$(python3 -c 'import sqlite3, sys
+print("%g" % sqlite3.connect(sys.argv[1]).execute("select \"Maximum Input High Voltage\" from \"Available Point Detectors\" where \"ID Available\" = ?", ("Pmt1",)).fetchone()[0])' "$hardware")
+beyond=$(at "gain beyond" Detectors | after "Detector gain" Edit)
+[ "$beyond" = "$highest" ] || fail "a gain of 200500 typed reads \"$beyond\", not the detector's highest $highest V"
 
 # thickness <pinhole µm> <filter>: the optical section thickness for the
 # current objective, the channel's pinhole PH1 and the filter's wavelength.

@@ -1617,6 +1617,15 @@ TEST_F(ScanOnTheInstrument, TheChannelSliceListNamesTheAcquiredPinholeChannelsWi
               S_OK);
     EXPECT_GT(thickness, 0) << names[i];
   }
+  // The user's choice in the list is the one shown, whatever the Detectors selected.
+  for (LONG i = static_cast<LONG>(names.size()) - 1; i >= 0; --i) {
+    ASSERT_EQ(distributor.ExecuteListSelection(Handle("Stack.ChannelSliceThickness"), i), S_OK) << names[i];
+    LONG chosen = -1;
+    ASSERT_EQ(distributor.GetLongValue(Handle("Stack.ChannelSliceThickness"), &chosen), S_OK);
+    EXPECT_EQ(chosen, i) << names[i];
+  }
+  EXPECT_NE(distributor.ExecuteListSelection(Handle("Stack.ChannelSliceThickness"), LONG(names.size())), S_OK)
+      << "past the list's end";
   if (names.empty()) {
     LONG frames = 0;
     recording->get_FramesPerStack(&frames);

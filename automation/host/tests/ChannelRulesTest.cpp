@@ -515,11 +515,13 @@ TEST_F(ChannelRules, TheOpticalQuantitiesTakeTheirWavelengthsObjectiveAndZoomsAs
   EXPECT_EQ(channel.GetMeanExcitationWavelength(&holder), 0);
   EXPECT_DOUBLE_EQ(channel.CalculateAiryUnits(kDiameter), pinholes.GetAiryUnits(0.0, kDiameter));
 
-  // The acquired illumination channels' wavelengths, each cut to whole nanometres, make the mean.
+  // The acquired laser lines' wavelengths, each cut to whole nanometres, make the mean; a
+  // lamp switched on (the stand's transmitted light, wavelength 0) is no line and does not
+  // halve it.
   const struct {
     double wavelength;
     bool acquired;
-  } lights[] = {{488.9, true}, {561.9, true}, {633.0, false}};  // cut first: 524, not 525
+  } lights[] = {{488.9, true}, {561.9, true}, {633.0, false}, {0.0, true}};  // cut first: 524, not 525
   for (const auto& l : lights) {
     CKqvProxy<IOleIlluminationChannel> light(AddIllumination(track));
     light.put_Wavelength(l.wavelength);

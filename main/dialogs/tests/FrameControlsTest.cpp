@@ -388,6 +388,25 @@ TEST(FrameControls, EnterTakesATypedValueAndTabMovesOnTakingIt) {
   EXPECT_EQ(GetFocus(), a->Window()) << "Shift+Tab goes back";
   EXPECT_TRUE(Called(second, "SetDoubleValue(0,7.500000)"));
   EXPECT_FALSE(key(a->Window(), 'A')) << "other keys are the field's";
+  // A number beyond the command's range is set at the range's nearer end, and
+  // the field shows the value taken (the server's own), not what was typed.
+  first.minimum = 200;
+  first.maximum = 1250;
+  const struct {
+    const char* typed;
+    const char* set;
+  } limits[] = {{"200500", "SetDoubleValue(0,1250.000000)"}, {"-4", "SetDoubleValue(0,200.000000)"},
+                {"640", "SetDoubleValue(0,640.000000)"}};
+  for (const auto& l : limits) {
+    SetFocus(a->Window());
+    SetWindowText(a->Window(), l.typed);
+    first.doubleValue = 999;  // what the server reads back after the set
+    EXPECT_TRUE(key(a->Window(), VK_RETURN));
+    EXPECT_TRUE(Called(first, l.set)) << l.typed;
+    char shown[64] = {};
+    GetWindowText(a->Window(), shown, sizeof shown);
+    EXPECT_STREQ(shown, "999") << l.typed << ": the field shows the value the command holds";
+  }
   EXPECT_FALSE(key(parent, VK_TAB)) << "not a window of the frame";
   frame->Attach(nullptr, nullptr);
   frame->Release();

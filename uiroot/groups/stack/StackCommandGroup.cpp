@@ -406,6 +406,16 @@ LONG CStackCommandGroup::GetLongStack(LONG) {
   return -1;
 }
 
+// The user's choice of the channel whose optical slice the dialog shows; it
+// holds until the Detectors select another channel (shared values 0 and 1).
+BOOL CStackCommandGroup::SelectSliceChannel(LONG, LONG index) {
+  if (index < 0 || index >= static_cast<LONG>(slices_.size())) return FALSE;
+  selectedTrack_ = slices_[static_cast<size_t>(index)].track;
+  selectedChannel_ = slices_[static_cast<size_t>(index)].channel;
+  Announce({24});
+  return TRUE;
+}
+
 void CStackCommandGroup::Announce(std::initializer_list<LONG> ids) {
   for (LONG id : ids) FireCommandChanged(id);
 }

@@ -68,6 +68,7 @@ class CStackCommandGroup : public CComObjectRootEx<CComSingleThreadModel>,
   OLE_COLOR GetListColorStack(LONG id, LONG index);
   double GetListDoubleStack(LONG id, LONG index);
   LONG GetLongStack(LONG id);
+  BOOL SelectSliceChannel(LONG id, LONG index);
 
   void OnEvent(LONG eventNumber, const VARIANT& value) override;
   void OnObjectPropertyChanged(LONG eventNumber, const char* objectName, LONG propertyNumber,

@@ -91,6 +91,7 @@ bool CStackCommandGroup::BuildCommands() {
       record->GetListColor = &CStackCommandGroup::GetListColorStack;
       record->GetListDoubleValue = &CStackCommandGroup::GetListDoubleStack;
       record->GetLongValue = &CStackCommandGroup::GetLongStack;
+      record->ExecuteListSelection = &CStackCommandGroup::SelectSliceChannel;
     }
   }
   return true;
