@@ -170,7 +170,8 @@ BOOL CFcsDocumentManager::ExportDocument(CFcsDocument* document) {
   if (!m_root || !(document = m_root->ResolveDocument(document))) return FALSE;
   CSafeString path;
   document->GetData()->GetMeasureTask(0, path);
-  path.Append(".fcs");
+  // The export writes JCAMP-DX text, not an FCS data file: its own extension.
+  path.Append(".jdx");
   int selected = 0, current = 0;
   if (!RunExportDialog(path, selected, current)) return FALSE;
   return ExportDocumentTo(path, document, selected, current);
