@@ -167,13 +167,7 @@ pinhole_checks() {
 copy=""
 if ! headless; then
   copy=$(printf '%s\n' 'click "Copy Graphs" "run1"' "waitfile $work/graphs.png")
-  (
-    for _ in $(seq 4000); do
-      xclip -selection clipboard -t image/png -o >"$work/graphs.part" 2>/dev/null && [ -s "$work/graphs.part" ] &&
-        mv "$work/graphs.part" "$work/graphs.png" && break
-      sleep 0.2
-    done
-  ) &
+  paste_image_later "$work/graphs.png" 4000
 fi
 cat >"$work/measure.op" <<EOF
 $(fcs_method_steps)
