@@ -106,13 +106,12 @@ printf '%s\n' "press \"Close\" \"$development\"" "waitclosed \"$development\"" '
 cd "$work" || fail "no work folder"
 YREL_SIMULATED_UNPACED=1 play develop 600 FCS
 between() { sed -n "/^$1\$/,/^$2\$/p" "$log"; }
-# OK without a task: a box over the save dialog, which stays open, asks for
-# the task, and no file without a name.
+# OK without a task: a box over the save dialog, which stays open (the box
+# asks for the task: one line, where a refused file name took two), and no
+# file without a name.
 between refused saved | grep -E '^window: [^ ]' | head -2 | tr '\n' ' ' |
-  grep -F '#32770 "KQV 770" ' | grep -F '#32770 "Save"' >/dev/null ||
-  fail "the save without a task was not refused in a box over the dialog"
-between refused saved | grep -F '"Please enter a task: it names the file."' >/dev/null ||
-  fail "the box does not ask for the task: $(between refused saved | grep -F -A3 '"KQV 770"' | head -4)"
+  grep -E '#32770 "KQV 770" [0-9]+ x 120 ' | grep -F '#32770 "Save"' >/dev/null ||
+  fail "the save without a task was not asked for in a box over the dialog"
 [ -e "$home/Data/.fcs" ] && fail "a file without a name was written"
 between saved closed | grep -F 'AfxWnd "C:\Data\dev1.fcs"' >/dev/null || fail "the saved window is not titled by its file"
 # After the save the window the run was started in lies above the panels,

@@ -38,7 +38,8 @@
 # chosen in "Methods..." renames it, and the installation's again; the
 # dialog closed, "Method Development" is read page by page (the method's
 # laser line ticked, the times' units, the fit table's labels at its
-# rows). "Exit" leaves the rest
+# rows); its times changed and left unsaved, "Measure" runs the method with
+# the method's own times, as the saved file says. "Exit" leaves the rest
 # unsaved. The simulated unit runs as fast as the program takes its photons.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
@@ -78,6 +79,19 @@ development_steps() {
     printf '%s\n' "click \"$page\" \"$development\"" "waitsteady \"$development\" 500" "log at ${page,,}" windows
   done
   printf '%s\n' 'log development read' "press \"Close\" \"$development\"" "waitclosed \"$development\""
+}
+# Method Development's times changed (5 s, twice) and the window closed
+# without saving; then "Measure" runs the method ("run5", saved with "Save
+# Data" as text), which must take the method's own times, not the ones left
+# behind.
+times_steps() {
+  printf '%s\n' 'press "Method Development" "FCS Control"' "waitopen \"$development\"" \
+    "waitsteady \"$development\" 500" "click \"Analysis Procedure\" \"$development\"" \
+    "waitsteady \"$development\" 500" "edit \"$development\" \"5\" 2" "edit \"$development\" \"2\" 3" \
+    'log times typed' windows 'log times read' "press \"Close\" \"$development\"" "waitclosed \"$development\"" \
+    'press "Measure"' "waitopen \"$measure\"" "edit \"$measure\" \"run5\"" "click \"Start\" \"$measure\"" \
+    'waitopen "run5 *"' 'waitsteady "run5 *" 3000 240' 'press "Save Data" "run5 *"' 'waitopen "Save"' \
+    'click "ANSI-Text Format" "Save"' 'click "&OK" "Save"' 'waitclosed "Save" top' "waitfile $home/Data/run5.fcs"
 }
 # The measuring window's "Fit" and "Coincidence": each shows its view. In
 # the fit view the table's rows clicked, channel 2's, the cross-
@@ -269,6 +283,7 @@ $(choose_steps "Autocorr Rhodamine 6G" 65 "$measure")
 press "Close" "$measure"
 waitclosed "$measure"
 $(development_steps)
+$(times_steps)
 log operator done
 answer 7
 answer 7
@@ -280,6 +295,15 @@ YREL_SIMULATED_UNPACED=1 play measure 840 FCS
 
 # between <from> <to>: the log's lines from one mark to the next.
 between() { sed -n "/^$1\$/,/^$2\$/p" "$log"; }
+# The times typed into Method Development reached its fields, and the
+# method's measurement ran with the method's own: 10 s, once.
+between "times typed" "times read" | sed -n "\|^window: #32770 \"$development\"|,\|^window: [^ ]|p" |
+  grep -E '^window: +Edit "5" ' >/dev/null || fail "Method Development did not take the measure time typed"
+[ -s "$home/Data/run5.fcs" ] || fail "run5 was not saved"
+run5_times=$(tr -d '\r' <"$home/Data/run5.fcs" | awk '$1 == "MeasureTime" || $1 == "MeasureRepeatCount" { print $1, $3 }' |
+  sort -u | tr '\n' ' ')
+[ "$run5_times" = "MeasureRepeatCount 1 MeasureTime 10.00 " ] ||
+  fail "the method's measurement ran with the times Method Development left unsaved: $run5_times"
 # Method Development's pages read as their data: the laser line the method
 # acquires ticked as in the pinhole dialog, the times with their units, the
 # fit table's row labels each beside its row (the table's rows are 16
