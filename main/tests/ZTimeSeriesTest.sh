@@ -17,12 +17,7 @@ cat >"$work/series.op" <<OPS
 $(login_steps)
 $(scan_control_steps)
 $(frame_size_steps)
-press "Z Settings..."
-waitopen "Z Settings"
-press "Z Stack" "Z Settings"
-wait 200
-edit "Z Settings" "3"
-wait 200
+$(z_stack_steps 3)
 press "Time Series..." "Scan Control"
 waitopen "Time Series Control"
 edit "Time Series Control" "3"
