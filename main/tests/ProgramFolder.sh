@@ -144,6 +144,12 @@ relogin_steps() {
   printf 'waitopen "%s"\n' "${1:-Images.mdb - Darvo}"
 }
 
+# stage_control_steps: the panel's "Focus...", then its "Stage...": the
+# stage control window opens.
+stage_control_steps() {
+  printf '%s\n' 'press "Focus..."' 'waitopen "Focus"' 'press "Stage..." "Focus"' 'waitopen "Stage Control"'
+}
+
 # scan_control_steps: the panel's "Scan Control", ready to scan.
 scan_control_steps() {
   printf '%s\n' 'press "Scan Control"' 'waitopen "Scan Control"' 'waitopen "Single"'
