@@ -65,7 +65,10 @@ log at ready
 windows
 log end
 click "Bleach" "Bleach Control"
-wait 3000
+# The bleach shows nothing of its own while it runs, and a scan started
+# meanwhile is turned down: the user waits (the unit's readiness can take
+# its 6 s on a busy host).
+wait 10000
 click "Single" "Scan Control"
 box "Save changes in" "No"
 waitopen "$second"
