@@ -100,8 +100,22 @@ IVobrinProject* CKqvVbaApp::ProjectLoad(LPCSTR path, SHORT* success) {
     }
     document = DYNAMIC_DOWNCAST(CKqvVbaDoc, projects_->OpenDocumentFile(file, TRUE));
     if (!document) return nullptr;
+    RunAutoStart(document);
   }
   return ProjectObject(document, success);
+}
+
+void CKqvVbaApp::RunAutoStart(CKqvVbaDoc* document) {
+  if (!options_ || !options_->GetAutoStart()) return;
+  const CString wanted = options_->GetAutoStartMacroName();
+  for (LONG i = 0, count = document->MacroCount(); i < count; ++i) {
+    const CString full = document->MacroName(i);
+    const int point = full.Find('.');
+    if (point >= 0 && strcasecmp(full.Mid(point + 1), wanted) == 0) {
+      document->RunMacro(full);
+      return;
+    }
+  }
 }
 
 IVobrinProject* CKqvVbaApp::ProjectLoadDialog(SHORT* success) {
