@@ -14,6 +14,7 @@
 #include "automation/host/KqvVbaDoc.h"
 #include "automation/host/VobrinProjectInterface.h"
 #include "automation/tools/ProgramOptions.h"
+#include "automation/tools/WinHandleList.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/base/SystemTime.h"
 #include "platform/base/PathLayer.h"
@@ -134,7 +135,14 @@ IVobrinProject* CKqvVbaApp::ProjectLoadDialog(SHORT* success) {
   dialog.lpstrInitialDir = initial;
   dialog.lpstrDefExt = "qvb";
   dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-  if (!GetOpenFileNameA(&dialog)) {
+  BOOL chosen;
+  {
+    // Modal over all the program's windows, as the host's own dialogs are:
+    // a click on the main window does not bring it over the dialog.
+    CWinHandleList modal(TRUE);
+    chosen = GetOpenFileNameA(&dialog);
+  }
+  if (!chosen) {
     if (success) *success = 1;  // a cancelled choice is no failure
     return nullptr;
   }
