@@ -18,6 +18,7 @@
 
 #include "automation/tools/LaserDialog.h"
 #include "automation/tools/SplashWindow.h"
+#include "automation/data/DarvoLaser.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/DarvoIlluminationChannel.h"
@@ -243,6 +244,34 @@ TEST_F(RootData, TheLaserControlWindowListsTheLasersAndIsMadeOnce) {
   char wavelength[64] = {};
   GetDlgItemTextA(window->m_hWnd, IDC_LASER_WAVELENGTH, wavelength, sizeof wavelength);
   EXPECT_EQ(std::string(wavelength), std::to_string(lasers.GetWaveLength(0)) + " nm");
+  // The radio buttons and the slider set the current recording's entry of
+  // the chosen laser: the slider's share of the maximum in the chosen unit.
+  ASSERT_TRUE(lasers.SelectByIndex(last));
+  const CString name = lasers.GetName();
+  const double maximum = lasers.GetMaximumPower();
+  ASSERT_GT(maximum, 0.0);
+  CDarvoRecording& recording = kqv->GetCurrentRecording();
+  if (!recording.LaserExists(name)) ASSERT_TRUE(recording.AddLaser(name));
+  window->Refresh();  // shows the entry now listed
+  CDarvoLaser entry;
+  ASSERT_TRUE(entry.Attach(recording.GetOwner(), recording.GetLaserByName(name)));
+  HWND slider = GetDlgItem(window->m_hWnd, IDC_LASER_OUTPUT);
+  struct Case {
+    int unit, position;
+    double power;
+  } units[] = {{IDC_LASER_OUTPUT_MW, 40, maximum * 0.4},
+               {IDC_LASER_OUTPUT_W, 40, maximum * 0.4 / 1000.0},
+               {IDC_LASER_OUTPUT_PERCENT, 40, 40.0},
+               {IDC_LASER_OUTPUT_MW, 65, maximum * 0.65}};
+  for (const Case& c : units) {
+    SendMessageA(slider, TBM_SETPOS, TRUE, c.position);
+    SendMessageA(window->m_hWnd, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, c.position), reinterpret_cast<LPARAM>(slider));
+    SendDlgItemMessageA(window->m_hWnd, c.unit, BM_CLICK, 0, 0);
+    EXPECT_NEAR(entry.GetPower(), c.power, 1e-9) << c.unit << " at " << c.position;
+  }
+  // The laser chosen again shows its entry's output in the unit chosen.
+  window->Refresh();
+  EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), 65);
   EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(true)}).boolVal, VARIANT_TRUE) << "visible before";
   EXPECT_EQ(kqv->GetTools().GetLaserDialog(), window) << "made once";
   EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(false)}).boolVal, VARIANT_TRUE);
