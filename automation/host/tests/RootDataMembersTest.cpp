@@ -524,6 +524,60 @@ TEST_F(RootData, TheStageControlWindowHoldsTheStageAndTileScanPanels) {
     std::snprintf(expected, sizeof expected, "X %.1f  Y %.1f \xC2\xB5m", x + 120.0, y - 35.5);
     EXPECT_EQ(position(), expected) << "after a move";
     stages.MoveToPosition(x, y);
+    const auto settle = [&] {
+      for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); stages.IsBusy();) {
+        ASSERT_LT(std::chrono::steady_clock::now(), end) << "the stage did not stand still";
+        Pump();
+      }
+    };
+    const auto at = [&] {
+      settle();
+      double px = 0, py = 0;
+      stages.ReadPosition(&px, &py);
+      return std::pair<double, double>(px, py);
+    };
+    at();
+    // The slider sets the XY step, kept in the settings.
+    HWND slider = GetDlgItem(panel->m_hWnd, IDC_STAGE_STEP);
+    SendMessageA(slider, TBM_SETPOS, TRUE, 25);
+    SendMessageA(panel->m_hWnd, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 25), reinterpret_cast<LPARAM>(slider));
+    EXPECT_DOUBLE_EQ(stages.GetStepSize(), 25.0);
+    stages.LoadStepSize();
+    EXPECT_DOUBLE_EQ(stages.GetStepSize(), 25.0) << "as LastXYStepSize";
+    // The cross moves the stage by the step.
+    const auto click = [&](int button) { SendDlgItemMessageA(panel->m_hWnd, button, BM_CLICK, 0, 0); };
+    struct Move {
+      int button;
+      double dx, dy;
+    } moves[] = {{IDC_STAGE_RIGHT, 25, 0}, {IDC_STAGE_UP, 25, 25}, {IDC_STAGE_LEFT, 0, 25}, {IDC_STAGE_DOWN, 0, 0}};
+    for (const Move& m : moves) {
+      click(m.button);
+      const auto p = at();
+      EXPECT_NEAR(p.first, x + m.dx, 1e-6) << m.button;
+      EXPECT_NEAR(p.second, y + m.dy, 1e-6) << m.button;
+    }
+    // "Manual" switches the joystick mode.
+    click(IDC_STAGE_MANUAL);
+    EXPECT_NE(stages.GetSwitchManual(0), 0);
+    click(IDC_STAGE_MANUAL);
+    EXPECT_EQ(stages.GetSwitchManual(0), 0);
+    // A mark of the present position, moved back to after a move, removed.
+    const LONG marks = stages.GetMarkCount();
+    click(IDC_STAGE_MARK_ADD);
+    ASSERT_EQ(stages.GetMarkCount(), marks + 1);
+    EXPECT_EQ(SendDlgItemMessageA(panel->m_hWnd, IDC_STAGE_MARKS, LB_GETCOUNT, 0, 0), marks + 1);
+    click(IDC_STAGE_RIGHT);
+    EXPECT_NEAR(at().first, x + 25, 1e-6);
+    SendDlgItemMessageA(panel->m_hWnd, IDC_STAGE_MARKS, LB_SETCURSEL, marks, 0);
+    SendMessageA(panel->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_STAGE_MARKS, LBN_DBLCLK),
+                 reinterpret_cast<LPARAM>(GetDlgItem(panel->m_hWnd, IDC_STAGE_MARKS)));
+    const auto back = at();
+    EXPECT_NEAR(back.first, x, 1e-6) << "at the mark again";
+    EXPECT_NEAR(back.second, y, 1e-6);
+    SendDlgItemMessageA(panel->m_hWnd, IDC_STAGE_MARKS, LB_SETCURSEL, marks, 0);
+    click(IDC_STAGE_MARK_REMOVE);
+    EXPECT_EQ(stages.GetMarkCount(), marks);
+    EXPECT_EQ(SendDlgItemMessageA(panel->m_hWnd, IDC_STAGE_MARKS, LB_GETCOUNT, 0, 0), marks);
   }
   if (CTilescanCldDlg* tiles = window->GetTilescanPanel()) {
     EXPECT_EQ(tiles->GetTilesX(), 1);
