@@ -23,6 +23,18 @@ program_folder() {
   log=$work/operator.log
 }
 
+# paste_image_later <file.png> [tries]: in the background another program
+# (xclip) pastes the image the desktop's clipboard offers next into the
+# file, trying every 0.2 s (600 times unless told).
+paste_image_later() {
+  (
+    for _ in $(seq "${2:-600}"); do
+      xclip -selection clipboard -t image/png -o >"$1.part" 2>/dev/null && [ -s "$1.part" ] && mv "$1.part" "$1" && break
+      sleep 0.2
+    done
+  ) &
+}
+
 # new_home <folder>: a program folder there, installed from $build with its
 # Data folder; it becomes $home and the program's folder (YREL_HOME).
 new_home() {
@@ -130,6 +142,12 @@ relogin_steps() {
   printf '%s\n' 'waitopen "Yrel"' 'press "KQV 770"' 'waitopen "KQV 770"' \
     'press "C:\Data\Images.mdb\Images.mdb" "KQV 770"'
   printf 'waitopen "%s"\n' "${1:-Images.mdb - Darvo}"
+}
+
+# stage_control_steps: the panel's "Focus...", then its "Stage...": the
+# stage control window opens.
+stage_control_steps() {
+  printf '%s\n' 'press "Focus..."' 'waitopen "Focus"' 'press "Stage..." "Focus"' 'waitopen "Stage Control"'
 }
 
 # scan_control_steps: the panel's "Scan Control", ready to scan.
