@@ -198,9 +198,9 @@ wait 500
 log stage off
 texts "$main"
 shown
+shown
 click "Store All Changes" "$main"
 box "store the new system database" "Yes"
-shown
 box "NDD is stored switched off" "OK"
 wait 1000
 waitopen "$main"
