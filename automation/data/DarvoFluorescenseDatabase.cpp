@@ -58,7 +58,7 @@ BOOL CDarvoFluorescenseDatabase::Remove(LONG index) {
       m_bItemSelected = FALSE;
     }
   }
-  object_.Remove(Position(index));
+  object_.Remove(index);
   return TRUE;
 }
 

@@ -26,12 +26,17 @@ void CLaserDialog::Refresh() {
       const CString name = lasers_->GetName();
       ::SendDlgItemMessageA(m_hWnd, IDC_LASER_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
     }
-  if (count > 0) ::SendDlgItemMessageA(m_hWnd, IDC_LASER_LIST, LB_SETCURSEL, 0, 0);
+  // The user's choice survives a re-read; past the lasers it falls back to the first.
+  if (chosen_ > count) chosen_ = 0;
+  if (chosen_ < count && lasers_->SelectByIndex(chosen_))
+    ::SendDlgItemMessageA(m_hWnd, IDC_LASER_LIST, LB_SETCURSEL, chosen_, 0);
   ShowSelected();
 }
 
 BOOL CLaserDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == IDC_LASER_LIST && HIWORD(wParam) == LBN_SELCHANGE) {
+    const LRESULT chosen = ::SendDlgItemMessageA(m_hWnd, IDC_LASER_LIST, LB_GETCURSEL, 0, 0);
+    if (chosen >= 0) chosen_ = static_cast<LONG>(chosen);
     ShowSelected();
     return TRUE;
   }

@@ -34,6 +34,7 @@ class CLaserDialog : public CKqvNonModalDialog {
   void ShowSelected();
 
   CKetraLasers* lasers_;
+  LONG chosen_ = 0;  // the laser the user chose in the list
   CDarvoLaser recordingLaser_;
   std::function<void()> onGone_;
 };

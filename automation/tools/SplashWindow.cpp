@@ -5,7 +5,10 @@
 
 CSplashWindow::CSplashWindow(HWND parent, BOOL wait, std::function<void()> onGone)
     : CKqvNonModalDialog(IDD_SPLASH, parent), wait_(wait), onGone_(std::move(onGone)) {
-  if (CreateModeless()) ::SetTimer(m_hWnd, kCloseTimer, kShownMs, nullptr);
+  if (!CreateModeless()) return;
+  // The logo shows in the middle of its owner (the screen without one).
+  CenterWindow();
+  ::SetTimer(m_hWnd, kCloseTimer, kShownMs, nullptr);
 }
 
 BOOL CSplashWindow::Show() {

@@ -275,8 +275,8 @@ BOOL CTools::FindAcquiringDetectionTrack(CDarvoRecording& recording, LONG channe
 }
 
 BOOL CTools::ShowLoadConfiguration(LONG mode, CDarvoTrack* track) {
-  if (!application_) return FALSE;  // no main window to be modal over
-  CLoadConfiguration dialog(mode, track, *this, application_->GetParentWindowHandle());
+  // Without a user-interface window the dialog runs on its own.
+  CLoadConfiguration dialog(mode, track, *this, application_ ? application_->GetParentWindowHandle() : nullptr);
   dialog.DoModal();
   return TRUE;
 }

@@ -79,6 +79,7 @@ class CTools : public CKqvBase, public CEventHandler {
   // new window's answer.
   BOOL ShowSplashScreen(BOOL wait);
   BOOL IsSplashScreen() const { return splash_ != nullptr; }
+  CSplashWindow* GetSplashScreen() const { return splash_; }
   // TRUE when an attenuator channel of the hardware carries more than one laser line.
   BOOL CanShowAotfSelection();
   // The host's tool windows closed (laser control, stage control, splash, boot progress).

@@ -4,6 +4,7 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/image/ImageDataBridge.h"
 #include "dataserver/image/ImageMessages.h"
+#include "platform/base/ThreadObject.h"
 #include "platform/com/Apartment.h"
 
 CRenderSeriesJob::CRenderSeriesJob(IRenderSeries* series, const RenderSeriesSettings& settings)
@@ -94,10 +95,11 @@ DWORD CRenderSeriesJob::Run() {
       if (m_series) {
         const HRESULT rendered = m_series->Render(static_cast<IImageDataProvider*>(output),
                                                   static_cast<IImageDataProvider*>(input), nullptr, GetFlagWord());
-        // A stop asked for is no error; any other failure is shown.
+        // A stop asked for is no error; any other failure goes to the main
+        // thread, which shows it once the job has ended.
         if (FAILED(rendered) && rendered != E_ABORT) {
           RecordFailureOf(m_series, rendered);
-          ShowRecordedErrors();
+          ForwardRecordedError(GetCurrentThreadId());
         }
       }
     }

@@ -42,11 +42,10 @@ STDMETHODIMP COleFlurescenceCollection::AddNew(IDispatch** item) {
   return *item ? S_OK : E_OUTOFMEMORY;
 }
 
-STDMETHODIMP COleFlurescenceCollection::Remove(VARIANT Index) {
-  VARIANT number;
-  VariantInit(&number);
-  if (FAILED(VariantChangeType(&number, &Index, 0, VT_I4))) return E_INVALIDARG;
-  return RemoveAt(number.lVal) ? S_OK : E_INVALIDARG;
+STDMETHODIMP COleFlurescenceCollection::Remove(LONG Index, SHORT* removed) {
+  if (!removed) return E_POINTER;
+  *removed = RemoveAt(Index) ? -1 : 0;
+  return S_OK;
 }
 
 COleAndDatabaseCommandTarget* COleFlurescenceCollection::CreateItem() { return new COleFlurescence(); }

@@ -27,7 +27,8 @@ class COleFlurescenceCollection : public COleCollectionCommandTarget,
   // By zero-based index or by name; null (S_OK) when there is none.
   STDMETHODIMP Item(VARIANT Index, IDispatch** item) override;
   STDMETHODIMP AddNew(IDispatch** item) override;
-  STDMETHODIMP Remove(VARIANT Index) override;
+  // -1 when the row at that position was removed, 0 for a position outside the rows.
+  STDMETHODIMP Remove(LONG Index, SHORT* removed) override;
 
   DECLARE_DISPATCH_MAP()
   DECLARE_INTERFACE_MAP()

@@ -1,5 +1,6 @@
 #include "dataserver/document/JobList.h"
 
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/foundation/WorkerThread.h"
 #include "dataserver/document/RemainingOperationsDialog.h"
 #include "platform/base/Clock.h"
@@ -27,6 +28,7 @@ CJobList::~CJobList() {
 }
 
 int CJobList::Purge(BOOL* displayEnded, BOOL* dataEnded) {
+  bool ended = false;
   for (auto it = m_jobs.begin(); it != m_jobs.end();) {
     IBackgroundJob* job = *it;
     if (job->IsFinished()) {
@@ -34,10 +36,14 @@ int CJobList::Purge(BOOL* displayEnded, BOOL* dataEnded) {
       if (job->TakeNewData() && dataEnded) *dataEnded = TRUE;
       it = m_jobs.erase(it);
       job->Release();
+      ended = true;
     } else {
       ++it;
     }
   }
+  // What an ended job forwarded is shown here, on the thread that may
+  // show boxes (elsewhere this shows nothing and keeps it).
+  if (ended) ShowRecordedErrors();
   return GetCount();
 }
 

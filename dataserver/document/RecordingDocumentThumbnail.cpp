@@ -1,11 +1,13 @@
 // Thumbnails of a recording document: its main image through a copy of the
-// current view's display, at the middle plane.
+// current view's display, at the middle plane; a regions' table as its
+// diagram.
 #include <cstdlib>
 #include <cstring>
 
 #include "dataserver/calc/LambdaCalculation.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/document/PlotPreview.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/parameters/RecordingThumbnail.h"
 #include "platform/win/WinUser.h"
@@ -50,7 +52,8 @@ BYTE* CRecordingDocument::RenderThumbnail(int width, int height) {
 }
 
 HBITMAP CRecordingDocument::CreateThumbnailBitmap(int width, int height) {
-  if (IsMeanOfRoiScan()) return nullptr;
+  // A regions' table is better seen as its curves over time.
+  if (IsMeanOfRoiScan()) return MakeMeanOfRoiThumbnail(0, 0, width, height, m_stores[0]);
   BYTE* block = RenderThumbnail(width, height);
   if (!block) return nullptr;
   DWORD size = 0;

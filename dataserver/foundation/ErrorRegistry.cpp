@@ -19,6 +19,9 @@
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/HResult.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/QueueState.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
 
 namespace {
 
@@ -376,8 +379,17 @@ void ForwardRecordedError(DWORD threadId) {
 }
 
 namespace {
+// Whether the calling thread has a message queue to show boxes from: a
+// posted empty message tells, as it can only reach a queue that exists.
+bool HasMessageQueue() {
+  const DWORD self = yrel::platform::ExistingQueueThreadId();
+  return self && PostThreadMessageA(self, WM_NULL, 0, 0) != FALSE;
+}
+
 void ShowEach(bool once) {
   if (IsDiagram()) return;  // the diagram library never shows its errors
+  // A worker without a queue keeps its errors for its owner to forward.
+  if (!HasMessageQueue()) return;
   HRESULT code = 0;
   CSafeString text;
   while (TakeRecordedError(&code, &text)) {

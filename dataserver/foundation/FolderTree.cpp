@@ -79,8 +79,8 @@ int CreateDirectoryTree(const char* path, BOOL bSilent) {
 }
 
 int SetCurrentDirectoryPath(const char* path) {
-  UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  int result = CanEnterFolder(path) ? 1 : 0;
-  SetErrorMode(previous);
-  return result;
+  if (!path || !*path) return 0;
+  CPathName folder;
+  if (!folder.SetPath(path)) return 0;
+  return folder.MakeCurrentDirectory() ? 1 : 0;
 }

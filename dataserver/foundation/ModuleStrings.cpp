@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dataserver/foundation/ModuleCommandStrings.h"
 #include "platform/base/Module.h"
 #include "platform/base/Resources.h"
 
@@ -533,7 +534,7 @@ const ModuleString kStrings[] = {
 const char* FindModuleString(UINT id) {
   for (const ModuleString& entry : kStrings)
     if (entry.id == id) return entry.text;
-  return nullptr;
+  return FindCommandString(id);
 }
 
 namespace {

@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/foundation/FolderTree.h"
 #include "platform/base/Directory.h"
 #include "platform/base/ErrorMode.h"
+#include "platform/base/LastError.h"
 #include "platform/base/Module.h"
+#include "platform/base/WinError.h"
 
 CPathName::~CPathName() {
   if (m_errorModeChanged) ::SetErrorMode(m_savedErrorMode);
@@ -51,4 +54,12 @@ int CPathName::SetToCurrentDirectory() {
   ::SetErrorMode(previous);
   if (length == 0 || length >= buffer.size()) return 0;
   return m_path.Assign(buffer.data(), static_cast<int>(length));
+}
+
+BOOL CPathName::MakeCurrentDirectory() {
+  UINT previous = ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  BOOL entered = CanEnterFolder(m_path) ? TRUE : FALSE;
+  ::SetErrorMode(previous);
+  if (!entered) SetLastError(ERROR_PATH_NOT_FOUND);
+  return entered;
 }

@@ -23,6 +23,10 @@ class CPathName {
   // The file name of a loaded module (null: the executable).
   int SetModulePath(HMODULE module);
   int SetToCurrentDirectory();
+  // Whether the path is a folder the process could make its current one:
+  // the process's current directory is shared by every thread, so it is
+  // never changed; TRUE, or FALSE with ERROR_PATH_NOT_FOUND.
+  BOOL MakeCurrentDirectory();
 
   CSafeString m_path;
   CSafeString m_drive;

@@ -230,10 +230,15 @@ void CInterpolateCbDialog::LayoutChannelButtons() {
   }
   EndControlLayout();
   if (dy != 0) {
-    RECT window{};
+    RECT window{}, desktop{};
     ::GetWindowRect(m_hWnd, &window);
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, window.bottom - window.top + dy,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    // Grown, it moves up so that its buttons stay on the desktop.
+    const int height = window.bottom - window.top + dy;
+    int top = window.top;
+    if (top + height > desktop.bottom) top = std::max<int>(desktop.top, desktop.bottom - height);
+    ::SetWindowPos(m_hWnd, nullptr, window.left, top, window.right - window.left, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/operations/CalculationOperations.h"
 #include "dataserver/operations/CalculationTemplates.h"
@@ -281,6 +283,7 @@ void CIonConcentrationDialog::UpdateControls() {
     ShowControl(kShowMinButton + k, f02 && s);
     EnableControl(kShowMinButton + k, f02 && s && stored);
   }
+  PlaceCalibrationButtons(r, f);
   for (int i = 0; i < kRows; ++i) {
     const bool row = f == 1 && i < n;
     for (int id : {kRowUse + i, kRowConc + i, kRowClick + i}) EnableAndShowControl(id, row);
@@ -291,6 +294,25 @@ void CIonConcentrationDialog::UpdateControls() {
     EnableControl(kRowShow + i, row && s && line < images.size() && images[line].IsStored());
   }
   EndControlLayout();
+}
+
+// The "Click into window" pair stands beside the row of the value it picks
+// (Fmax1/Fmax2 for unmixing, Rmin/Rmax for a ratio, Fmin/Fmax for a single
+// dye); each "Show" button takes its button's row and the Kd edit's columns.
+void CIonConcentrationDialog::PlaceCalibrationButtons(bool ratiometric, int method) {
+  const int rows[2] = {ratiometric ? (method == 2 ? kRatioFmax1Edit : kRatioRminEdit) : kSingleFminEdit,
+                       ratiometric ? (method == 2 ? kRatioFmax2Edit : kRatioRmaxEdit) : kSingleFmaxEdit};
+  RECT kd{};
+  const bool haveKd = GetControlRect(kSingleKdEdit, &kd) != FALSE;
+  for (int k = 0; k < 2; ++k) {
+    RECT row{}, button{};
+    if (!GetControlRect(rows[k], &row) || !GetControlRect(kClickMinButton + k, &button)) continue;
+    const int height = button.bottom - button.top;
+    const int top = (row.top + row.bottom) / 2 - height / 2;
+    OffsetRect(&button, 0, top - button.top);
+    MoveControl(kClickMinButton + k, button);
+    if (haveKd) MoveControl(kShowMinButton + k, RECT{kd.left, button.top, kd.right, button.bottom});
+  }
 }
 
 void CIonConcentrationDialog::LoadTableRows() {
@@ -483,6 +505,13 @@ CRecordingDocument* CIonConcentrationDialog::CalculatePreview(CCalculationDescri
 BOOL CIonConcentrationDialog::AskCalibrationPath(BOOL save, CSafeString& path) {
   CSafeString folder;
   GetProfileStringValue(folder, P::kSection, "Path", "");
+  if (folder.IsEmpty()) {
+    // The image files' folder, as every file dialog of the images starts in.
+    if (char* images = GetDefaultImageFolder()) {
+      folder.Assign(images);
+      StrFree(&images);
+    }
+  }
   std::string pairs = kFilter;
   for (char& c : pairs)
     if (c == '|') c = '\0';

@@ -56,6 +56,7 @@ class CIonConcentrationDialog : public CCalculationDialog {
   CRecordingDocument* Calculate() override;
   CRecordingDocument* CalculatePreview(CCalculationDescriptor& preview) override;
 
+  void PlaceCalibrationButtons(bool ratiometric, int method);
   void UpdateControls();
   void LoadTableRows();
   void StoreTableRows();

@@ -79,6 +79,11 @@ class IDisplayOverlay {
   virtual void SetElementParameters(double value, int first, int second) = 0;
   // The overlay's option value.
   virtual void SetOption(int value) = 0;
+  // Half the side of the knot handles (device units), of the overlay and of
+  // every element; an overlay without handles ignores it.
+  virtual void SetKnotHandleSize(int) {}
+  // The arrow-head size of every element (overlay units).
+  virtual void SetArrowHeadSize(int) {}
 
   // The zoom rectangle: the overlay's region frame, replaced by one spanning
   // the two corners or removed with null; the getter gives its first point.

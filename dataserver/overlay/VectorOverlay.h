@@ -127,11 +127,11 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   BOOL SetKindMeasureFlags(int type, int bits, BOOL apply);
   int GetKindMeasureFlags(int type) const;
   void SetPixelSize(double x, double y) override;
-  void SetKnotHandleSize(int halfSize);
+  void SetKnotHandleSize(int halfSize) override;
   int GetKnotHandleSize() const;
   void SetSelectionTolerance(int pixels);
   int GetSelectionTolerance() const;
-  void SetArrowHeadSize(int size);
+  void SetArrowHeadSize(int size) override;
   BOOL SetPalette(const BYTE* red, const BYTE* green, const BYTE* blue, double minimum, double maximum,
                   const char* title);
   BOOL SetText(const char* text);

@@ -202,12 +202,12 @@ void COleRecording::TakeRecord(const BYTE* r) {
     m_lineSpacing = DoubleAt(r, 28);
     m_planeSpacing = DoubleAt(r, 36);
     m_rotation = DoubleAt(r, 44);
-    if (!m_holdXyOffset) {
+    if (!(m_holdFlags & kHoldXyOffset)) {
       m_sample0X = DoubleAt(r, 68);
       m_sample0Y = DoubleAt(r, 76);
     }
-    if (!m_holdZOffset) m_sample0Z = DoubleAt(r, 84);
-    if (!m_holdXyZoom) {
+    if (!(m_holdFlags & kHoldZOffset)) m_sample0Z = DoubleAt(r, 84);
+    if (!(m_holdFlags & kHoldXyZoom)) {
       m_zoomX = DoubleAt(r, 158);
       m_zoomY = DoubleAt(r, 166);
     }
@@ -302,12 +302,12 @@ BOOL COleRecording::SendToHardware() {
 void COleRecording::FillPartialBlock(BYTE* r) const {
   for (int offset : {20, 28, 36}) PutDouble(r, offset, SaneSpacing(DoubleAt(r, offset)));
   PutDouble(r, 44, m_rotation);
-  if (!m_holdXyOffset) {
+  if (!(m_holdFlags & kHoldXyOffset)) {
     PutDouble(r, 68, m_sample0X);
     PutDouble(r, 76, m_sample0Y);
   }
-  if (!m_holdZOffset) PutDouble(r, 84, m_sample0Z);
-  if (!m_holdXyZoom) {
+  if (!(m_holdFlags & kHoldZOffset)) PutDouble(r, 84, m_sample0Z);
+  if (!(m_holdFlags & kHoldXyZoom)) {
     PutDouble(r, 158, m_zoomX);
     PutDouble(r, 166, m_zoomY);
   }
@@ -321,7 +321,7 @@ void COleRecording::FillPartialBlock(BYTE* r) const {
   PutLong(r, 234, m_stopScanEvent);
   PutDouble(r, 238, m_startScanTime);
   PutDouble(r, 246, m_stopScanTime);
-  if (!m_holdScanDirection) PutLong(r, 198, m_scanDirection);
+  if (!(m_holdFlags & kHoldScanDirection)) PutLong(r, 198, m_scanDirection);
   PutDouble(r, 270, m_cameraOffsetX);
   PutDouble(r, 278, m_cameraOffsetY);
   // A running stack or z-scan moves the focus itself.

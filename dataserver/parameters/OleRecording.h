@@ -381,23 +381,14 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   IRoiEditorLink* GetRoiEditorLink() { return &m_roiEditorPart; }
   void NotifyParametersChanged() override { m_eventPart.NotifyParametersChanged(); }
 
-  // Set by the scan manager for a scan whose controller moves these values
-  // itself: a running scan keeps them as the controller has them.
-  void SetHoldFlags(BOOL xyOffset, BOOL zOffset, BOOL xyZoom, BOOL scanDirection) {
-    m_holdXyOffset = xyOffset;
-    m_holdZOffset = zOffset;
-    m_holdXyZoom = xyZoom;
-    m_holdScanDirection = scanDirection;
-  }
-
-  // Work flags of a scan being prepared: the acquisition reads them; the
-  // scan's end (or a failed start) clears them.
-  static constexpr long kPlaneFlag = 1, kZFlag = 2, kFreeCurveFlag = 4, kAutoBCFlag = 8;
-  static constexpr long kAllWorkFlags = kPlaneFlag | kZFlag | kFreeCurveFlag | kAutoBCFlag;
-  long GetWorkFlags() { return Get(m_workFlags); }
-  void SetWorkFlags(long flags, BOOL on);
-  // Puts the run marks (COleTrack::k...RunMark) on every track or takes them off.
-  void SetTrackRunMarks(long marks, BOOL on);
+  // Values a running scan's controller moves itself: the scan job holds them
+  // at each start and lets go at the scan's end or a failed start. While one
+  // is held, a send during the scan leaves it as the controller has it and a
+  // read-back during the scan keeps the recording's own.
+  static constexpr long kHoldZOffset = 1, kHoldXyOffset = 2, kHoldXyZoom = 4, kHoldScanDirection = 8;
+  static constexpr long kAllHoldFlags = kHoldZOffset | kHoldXyOffset | kHoldXyZoom | kHoldScanDirection;
+  long GetHoldFlags() { return Get(m_holdFlags); }
+  void SetHoldFlags(long flags, BOOL on);
   // The point position (micrometres) of the first acquired track, with the
   // number of positions; 0 when that track has none or there is no such track.
   long GetPointPosition(double* x, double* y);
@@ -495,6 +486,7 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   long m_pendingBleachMessage = 0;
   BOOL m_readBackScan = FALSE;
   long m_cameraBackup[4] = {0, 0, 0, 0};  // binning, super-sampling, frame width and height
+  BOOL m_cameraBackedUp = FALSE;          // a mode was chosen and the backup holds the user's settings
   std::vector<BYTE> m_fastViewBlock;
 
   long m_stacksPerRecord = 10, m_linesPerPlane = 512, m_samplesPerLine = 512, m_planesPerVolume = 1;
@@ -504,7 +496,7 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   double m_startScanTime = 0, m_stopScanTime = 0;  // automation dates
   long m_timeSeries = 0, m_useRois = 0, m_scanToDisk = 0, m_noodleMode = 0, m_useABCCorrection = 0;
   short m_hardwareLock = 0;  // as given: any non-zero value is locked
-  BOOL m_holdXyOffset = FALSE, m_holdZOffset = FALSE, m_holdXyZoom = FALSE, m_holdScanDirection = FALSE;
+  long m_holdFlags = 0;  // kHold... bits
   BOOL m_takingScanValues = FALSE;  // the read-back under way happens during a scan
   double m_zoomX = 1.0, m_zoomY = 1.0, m_zoomZ = 1.0;
   double m_sample0X = 0, m_sample0Y = 0, m_sample0Z = 0;
@@ -516,7 +508,6 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   double m_sample0Time = 0;  // automation date, set at construction
   long m_isOriginalScanData = 0, m_fitFramesizeToRois = 0, m_limitedZRangeForRois = 0;
   long m_images[kImageCountKinds] = {-1, -1, -1, -1, -1};  // width, height, planes, stacks, channels
-  long m_workFlags = 0;
   CSafeString m_user, m_sampleData, m_processingSummary, m_databasePath;
   CSafeString m_name, m_description, m_notes, m_availableObjective, m_specialScanMode, m_scanType, m_scanMode,
       m_startScanTriggerIn, m_stopScanTriggerIn, m_startScanTriggerOut, m_stopScanTriggerOut;

@@ -76,16 +76,6 @@ class COleTrack : public COleAndDatabaseCommandTarget, public AfxInterfacePart<C
   BOOL SpectralSettingsChanged() { return Get(m_spectralChanged); }
   void ClearSpectralSettingsChanged() { Lock(); m_spectralChanged = FALSE; Unlock(); }
 
-  // Marks a scan job puts on the track while it prepares a run; the scan's
-  // end (or a failed start) takes them off again.
-  static constexpr long kAutoBCRunMark = 1;   // an automatic brightness/contrast run
-  static constexpr long kSpecialRunMark = 2;  // a brightness/contrast or read-back run
-  long GetRunMarks() { return Get(m_runMarks); }
-  void SetRunMarks(long marks, BOOL on) {
-    Lock();
-    m_runMarks = on ? (m_runMarks | marks) : (m_runMarks & ~marks);
-    Unlock();
-  }
   // The position a point scan of the track stays on (micrometres) and the
   // number of positions given (0: none).
   long GetPointPosition(double* x, double* y) {
@@ -106,8 +96,18 @@ class COleTrack : public COleAndDatabaseCommandTarget, public AfxInterfacePart<C
 
   // Set by the recording for the length of a scan: the controller's own
   // speed or sampling values stay as they are.
-  void SetKeepSpeed(BOOL keep) { m_keepSpeed = keep; }
-  void SetKeepSampling(BOOL keep) { m_keepSampling = keep; }
+  void SetKeepSpeed(BOOL keep) {
+    Lock();
+    m_keepSpeed = keep ? TRUE : FALSE;
+    Unlock();
+  }
+  void SetKeepSampling(BOOL keep) {
+    Lock();
+    m_keepSampling = keep ? TRUE : FALSE;
+    Unlock();
+  }
+  BOOL GetKeepSpeed() { return Get(m_keepSpeed); }
+  BOOL GetKeepSampling() { return Get(m_keepSampling); }
   // The camera mode's factor on the observation time (0: none).
   void SetSampleTimeFactor(double factor, BOOL alwaysApply) {
     m_sampleTimeFactor = factor;
@@ -176,7 +176,6 @@ class COleTrack : public COleAndDatabaseCommandTarget, public AfxInterfacePart<C
   long m_bleachRepeat = 0;
   long m_spotBleach = 0;
   double m_spotX = 0, m_spotY = 0, m_bleachZ = 0;
-  long m_runMarks = 0;
   double m_pointX = 0, m_pointY = 0;  // micrometres
   long m_pointCount = 0;
   long m_acquire = 1, m_isBleachTrack = 0, m_bleachAfterScanNumber = 0, m_useBleachParameters = 0, m_isRatioTrack = 0;

@@ -84,6 +84,7 @@ BOOL COleRecording::SelectCameraMode() {
   m_cameraBackup[1] = m_cameraSuperSampling;
   m_cameraBackup[2] = m_cameraFrameWidth;
   m_cameraBackup[3] = m_cameraFrameHeight;
+  m_cameraBackedUp = TRUE;
   m_cameraBinning = best->binning;
   m_cameraSuperSampling = best->superSampling;
   m_cameraFrameWidth = best->width;
@@ -99,11 +100,15 @@ BOOL COleRecording::SelectCameraMode() {
 }
 
 long COleRecording::RestoreCameraSettings() {
+  // Only a chosen mode changed the settings: a scanner recording keeps its own.
   Lock();
-  m_cameraBinning = m_cameraBackup[0];
-  m_cameraSuperSampling = m_cameraBackup[1];
-  m_cameraFrameWidth = m_cameraBackup[2];
-  m_cameraFrameHeight = m_cameraBackup[3];
+  if (m_cameraBackedUp) {
+    m_cameraBinning = m_cameraBackup[0];
+    m_cameraSuperSampling = m_cameraBackup[1];
+    m_cameraFrameWidth = m_cameraBackup[2];
+    m_cameraFrameHeight = m_cameraBackup[3];
+    m_cameraBackedUp = FALSE;
+  }
   Unlock();
   COleTracks* tracks = GetTrackList();
   long order = 1;

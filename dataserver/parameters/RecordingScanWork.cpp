@@ -1,5 +1,5 @@
-// What a scan job leaves on the recording while it runs: the work flags,
-// the tracks' run marks and point positions, and the image counts stamped
+// What a scan job leaves on the recording while it runs: the hold flags,
+// the tracks' point positions, and the image counts stamped
 // into a scanned window's recording.
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/parameters/OleTrack.h"
@@ -17,17 +17,10 @@ COleTrack* FirstAcquiredTrack(COleRecording& recording) {
 
 }  // namespace
 
-void COleRecording::SetWorkFlags(long flags, BOOL on) {
+void COleRecording::SetHoldFlags(long flags, BOOL on) {
   Lock();
-  m_workFlags = on ? (m_workFlags | flags) : (m_workFlags & ~flags);
+  m_holdFlags = on ? (m_holdFlags | flags) : (m_holdFlags & ~flags);
   Unlock();
-}
-
-void COleRecording::SetTrackRunMarks(long marks, BOOL on) {
-  COleTracks* tracks = GetTrackList();
-  const long count = tracks ? tracks->GetCount() : 0;
-  for (long i = 0; i < count; ++i)
-    if (auto* track = static_cast<COleTrack*>(tracks->GetItemAt(i))) track->SetRunMarks(marks, on);
 }
 
 long COleRecording::GetPointPosition(double* x, double* y) {

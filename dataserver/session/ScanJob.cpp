@@ -148,22 +148,65 @@ int CScanJob::MainStoreKind(COleRecording* recording) {
 }
 
 namespace {
-constexpr long kStackFlags = COleRecording::kPlaneFlag | COleRecording::kZFlag | COleRecording::kFreeCurveFlag;
-constexpr long kBothRunMarks = COleTrack::kAutoBCRunMark | COleTrack::kSpecialRunMark;
-// A start refused because the recording still scans leaves the running
-// scan's flags and marks alone.
-bool MayMark(COleRecording* recording) { return recording && !recording->IsScanning(); }
+// The scan's end lets go of everything its start held.
+void ReleaseHolds(COleRecording* recording) {
+  recording->SetHoldFlags(COleRecording::kAllHoldFlags, FALSE);
+  recording->SetTracksKeepSpeed(FALSE);
+  recording->SetTracksKeepSampling(FALSE);
+}
+
+// What a start holds on the recording for its scan: the values the
+// controller moves itself, and the tracks' speed and sampling. A start
+// refused because the recording still scans leaves the running scan's
+// holds alone; a start that fails lets go of all it held, the free-curve
+// holds of the binding included.
+class StartHolds {
+ public:
+  StartHolds(COleRecording* recording, long flags, bool keepSpeed, bool keepSampling)
+      : m_recording(recording && !recording->IsScanning() ? recording : nullptr) {
+    if (!m_recording) return;
+    if (flags) m_recording->SetHoldFlags(flags, TRUE);
+    if (keepSpeed) m_recording->SetTracksKeepSpeed(TRUE);
+    if (keepSampling) m_recording->SetTracksKeepSampling(TRUE);
+  }
+  CRecordingDocument* Started(CRecordingDocument* result) {
+    if (!result && m_recording) ReleaseHolds(m_recording);
+    return result;
+  }
+
+ private:
+  COleRecording* m_recording;
+};
+
+// A stack moves the focus, a z-scan the focus and the beam's start.
+long ModeHolds(COleRecording* recording) {
+  if (!recording) return 0;
+  if (ModeIs(recording, "Stack")) return COleRecording::kHoldZOffset;
+  if (ModeIs(recording, "ZScan")) return COleRecording::kHoldZOffset | COleRecording::kHoldXyOffset;
+  return 0;
+}
+
+// A continuous scan also runs at the controller's speed and sampling and
+// turns the scan direction itself.
+StartHolds ContinuousHolds(COleRecording* recording, long flags) {
+  return StartHolds(recording, flags | COleRecording::kHoldScanDirection, true, true);
+}
 }  // namespace
 
 CRecordingDocument* CScanJob::StartScanning(CDarvoSessionRoot* root, CRecordingDocument* window,
                                             COleRecording* recording, Type type, BOOL visible, BOOL continuous) {
-  const bool mark = MayMark(recording);
-  if (mark && ModeIs(recording, "Stack")) recording->SetWorkFlags(COleRecording::kPlaneFlag, TRUE);
-  if (mark && ModeIs(recording, "ZScan"))
-    recording->SetWorkFlags(COleRecording::kPlaneFlag | COleRecording::kZFlag, TRUE);
+  if (continuous) {
+    StartHolds holds = ContinuousHolds(recording, ModeHolds(recording));
+    return holds.Started(StartJob(root, window, recording, type, visible, continuous, FALSE, 0));
+  }
+  StartHolds holds(recording, ModeHolds(recording), false, false);
+  // A camera recording scans in the mode whose frame fits; its own settings
+  // come back once the scan has started.
+  const bool camera = recording && !recording->IsScanning();
+  if (camera) recording->SelectCameraMode();
   CRecordingDocument* result = StartJob(root, window, recording, type, visible, continuous, FALSE, 0);
-  if (!result && mark) recording->SetWorkFlags(kStackFlags, FALSE);
-  return result;
+  if (camera) recording->RestoreCameraSettings();
+  return holds.Started(result);
 }
 
 CRecordingDocument* CScanJob::StartSingle(CDarvoSessionRoot* root, CRecordingDocument* window,
@@ -183,17 +226,8 @@ CRecordingDocument* CScanJob::StartFast(CDarvoSessionRoot* root, CRecordingDocum
 
 CRecordingDocument* CScanJob::StartAutoBrightnessContrast(CDarvoSessionRoot* root, CRecordingDocument* window,
                                                           COleRecording* recording, LONG order) {
-  const bool mark = MayMark(recording);
-  if (mark) {
-    recording->SetTrackRunMarks(kBothRunMarks, TRUE);
-    recording->SetWorkFlags(COleRecording::kAutoBCFlag, TRUE);
-  }
-  CRecordingDocument* result = StartJob(root, window, recording, kAutoBrightnessContrast, TRUE, FALSE, TRUE, order);
-  if (!result && mark) {
-    recording->SetTrackRunMarks(kBothRunMarks, FALSE);
-    recording->SetWorkFlags(COleRecording::kAutoBCFlag, FALSE);
-  }
-  return result;
+  StartHolds holds = ContinuousHolds(recording, 0);
+  return holds.Started(StartJob(root, window, recording, kAutoBrightnessContrast, TRUE, FALSE, TRUE, order));
 }
 
 namespace {
@@ -266,11 +300,10 @@ CRecordingDocument* CScanJob::StartVerticalPlaneSelectRange(CDarvoSessionRoot* r
   recording->SetTimeSeries(0);
   recording->SetSample0Z(saved.sample0Z + (n - 1) * recording->GetPlaneSpacing() / 2);
   recording->SetPlanesPerVolume(2 * n - 1);
-  const bool mark = MayMark(recording);
-  if (mark) recording->SetWorkFlags(COleRecording::kPlaneFlag | COleRecording::kZFlag, TRUE);
-  CRecordingDocument* result = StartJob(root, window, recording, kVerticalPlaneSelectRange, TRUE, FALSE, FALSE, 0);
+  StartHolds holds(recording, ModeHolds(recording), false, false);
+  CRecordingDocument* result =
+      holds.Started(StartJob(root, window, recording, kVerticalPlaneSelectRange, TRUE, FALSE, FALSE, 0));
   if (result) result->SwitchViewMode(23, 0);
-  else if (mark) recording->SetWorkFlags(COleRecording::kPlaneFlag | COleRecording::kZFlag, FALSE);
   saved.Restore(true);
   return result;
 }
@@ -290,13 +323,9 @@ CRecordingDocument* CScanJob::StartReadBack(CDarvoSessionRoot* root, CRecordingD
   if (!recording) return StartJob(root, window, recording, kReadBack, TRUE, TRUE, FALSE, 0);
   const CSafeString mode = recording->GetScanMode();
   recording->SetScanMode("ReadBack");
-  const bool mark = MayMark(recording);
-  if (mark) recording->SetTrackRunMarks(COleTrack::kSpecialRunMark, TRUE);
-  CRecordingDocument* result = StartJob(root, window, recording, kReadBack, TRUE, TRUE, FALSE, 0);
-  if (!result && mark) {
-    recording->SetTrackRunMarks(kBothRunMarks, FALSE);
-    recording->SetWorkFlags(COleRecording::kAllWorkFlags, FALSE);
-  }
+  // A read-back keeps the controller's sampling.
+  StartHolds holds(recording, 0, false, true);
+  CRecordingDocument* result = holds.Started(StartJob(root, window, recording, kReadBack, TRUE, TRUE, FALSE, 0));
   recording->SetScanMode(mode);
   return result;
 }
@@ -472,12 +501,14 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
     ReportInternalError(kMsgInvalidScanParameter);
     return FALSE;
   }
-  // Free-curve scans follow the window's choice.
+  // Free-curve scans follow the window's choice; the curve moves the beam's
+  // start and zoom, a free-curve z-scan the focus too.
   if (ModeIs(recording, "Line") || ModeIs(recording, "ZScan")) {
     if (recording->GetNoodleMode()) {
       const bool line = ModeIs(recording, "Line");
       main->SetImageKind(line ? kImageKind8 : (recording->GetTimeSeries() ? kImageKind10 : kImageKind9));
-      recording->SetWorkFlags(line ? COleRecording::kZFlag | COleRecording::kFreeCurveFlag : kStackFlags, TRUE);
+      recording->SetHoldFlags(
+          COleRecording::kHoldXyOffset | COleRecording::kHoldXyZoom | (line ? 0 : COleRecording::kHoldZOffset), TRUE);
     }
   }
   ClearDestinations(recording);
@@ -701,8 +732,7 @@ int CScanJob::OnScanEndEvent(CRecordingDocument* window, COleRecording* recordin
     ReportSystemResourcesError(kMsgNoHardwareForDisplay);
     return 0;
   }
-  recording->SetTrackRunMarks(kBothRunMarks, FALSE);
-  recording->SetWorkFlags(COleRecording::kAllWorkFlags, FALSE);
+  ReleaseHolds(recording);
   int result = 1;
   if (!recording->IsReadBackScan() && m_postScanCopy && window) {
     LONG time = -1, average = 0, cycle = 0;

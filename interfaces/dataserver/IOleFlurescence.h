@@ -30,6 +30,6 @@ YREL_DISPINTERFACE(IOleFlurescence, IOLEFLURESCENCE_MEMBERS, 0x713D9BF7, 0xCC22,
   M(PROPGET, 1, Count, (RETVAL LONG * count))                         \
   M(METHOD, 2, Item, (VARIANT Index, RETVAL IDispatch * *item))       \
   M(METHOD, 3, AddNew, (RETVAL IDispatch * *item))                    \
-  M(METHOD, 4, Remove, (VARIANT Index))
+  M(METHOD, 4, Remove, (LONG Index, RETVAL SHORT * removed))
 YREL_DISPINTERFACE(IOleFlurescenceCollection, IOLEFLURESCENCECOLLECTION_MEMBERS, 0x95677F20, 0x57C8, 0x4442, 0xB7,
                    0xD1, 0x5E, 0x66, 0x54, 0x4C, 0xB9, 0x43);

@@ -56,8 +56,17 @@ BOOL FileDialog(LPOPENFILENAMEA ofn, yrel::platform::UiKind kind) {
   const std::string file = ofn->lpstrFile && ofn->nMaxFile
                                ? std::string(ofn->lpstrFile, ::strnlen(ofn->lpstrFile, ofn->nMaxFile))
                                : std::string();
-  const char* start = !file.empty() && file.size() < ofn->nMaxFile ? file.c_str() : ofn->lpstrInitialDir;
-  if (start && *start && !yrel::platform::ToPosixPath(start, call.path)) call.path.clear();
+  std::string start = !file.empty() && file.size() < ofn->nMaxFile ? file : std::string();
+  // A bare name (no folder of its own) stands in the initial folder; a
+  // pattern ("*.cal") only filters, so the dialog starts in that folder.
+  if (ofn->lpstrInitialDir && *ofn->lpstrInitialDir &&
+      (start.empty() || start.find_first_of("\\/:") == std::string::npos)) {
+    const std::string folder = ofn->lpstrInitialDir;
+    const bool pattern = start.find_first_of("*?") != std::string::npos;
+    start = start.empty() || pattern ? folder
+                                     : folder + (folder.back() == '\\' || folder.back() == '/' ? "" : "\\") + start;
+  }
+  if (!start.empty() && !yrel::platform::ToPosixPath(start.c_str(), call.path)) call.path.clear();
   yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
   if (!answer.result || answer.text.empty()) return FALSE;
   // Several files (one name a line): "folder\0name\0name\0\0", the names of

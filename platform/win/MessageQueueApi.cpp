@@ -6,6 +6,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/WaitableObject.h"
 #include "platform/win/InputState.h"
+#include "platform/win/QueueState.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/TimerClock.h"
@@ -162,6 +163,11 @@ void RemoveMessageFilter(MessageFilter filter, void* context) {
 }
 
 DWORD CurrentQueueThreadId() { return CurrentQueue()->threadId; }
+
+DWORD ExistingQueueThreadId() {
+  auto queue = CurrentQueueIfAny();
+  return queue ? queue->threadId : 0;
+}
 
 size_t LiveWindowCount() { return WindowCount(); }
 

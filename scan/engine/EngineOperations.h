@@ -7,8 +7,11 @@
 // The compatibility object's "current" set is the one clients edit (the
 // set-up's requested set); its "running" set is the one in effect. Its
 // IsScanning is the engine's IsGrabbing, its IsJobActive the engine's
-// IsScanning. Bleach, calibration and read-back runs, spline paths and the
-// on-the-fly frame timing are not built: they answer E_NOTIMPL or false.
+// IsScanning. Bleach, brightness/contrast, bi-directional shift and
+// read-back runs start the engine's own workers; spline paths are checked
+// by the set-up and on-the-fly timing follows the focus drive. An operation
+// answers false when the engine lacks the part it needs (no set-up, no
+// read-back worker or calibration).
 //
 // Owner: the scan engine, for its whole life. Threads: every operation takes
 // the engine lock itself (it nests with a caller's).

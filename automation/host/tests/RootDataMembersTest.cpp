@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "automation/tools/LaserDialog.h"
+#include "automation/tools/SplashWindow.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/DarvoIlluminationChannel.h"
@@ -229,6 +231,18 @@ TEST_F(RootData, TheLaserControlWindowListsTheLasersAndIsMadeOnce) {
     ASSERT_TRUE(lasers.SelectByIndex(i));
     EXPECT_EQ(std::string(text), lasers.GetName().str()) << i;
   }
+  // The user's choice survives the lasers being read again, with its values.
+  ASSERT_GE(count, 2);
+  const LONG last = count - 1;
+  SendDlgItemMessageA(window->m_hWnd, IDC_LASER_LIST, LB_SETCURSEL, last, 0);
+  SendMessageA(window->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_LASER_LIST, LBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(GetDlgItem(window->m_hWnd, IDC_LASER_LIST)));
+  window->Refresh();
+  EXPECT_EQ(SendDlgItemMessageA(window->m_hWnd, IDC_LASER_LIST, LB_GETCURSEL, 0, 0), last);
+  ASSERT_TRUE(lasers.SelectByIndex(last));
+  char wavelength[64] = {};
+  GetDlgItemTextA(window->m_hWnd, IDC_LASER_WAVELENGTH, wavelength, sizeof wavelength);
+  EXPECT_EQ(std::string(wavelength), std::to_string(lasers.GetWaveLength(0)) + " nm");
   EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(true)}).boolVal, VARIANT_TRUE) << "visible before";
   EXPECT_EQ(kqv->GetTools().GetLaserDialog(), window) << "made once";
   EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(false)}).boolVal, VARIANT_TRUE);
@@ -503,6 +517,17 @@ TEST_F(RootData, TheSplashWindowIsShownOnceAndNotAgainWhileItIsThere) {
   options.put_StartupDontShowLogo(SHORT(0));
   EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(false)}).boolVal, VARIANT_TRUE);
   EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_TRUE);
+  // It shows in the middle of the window that owns it.
+  CSplashWindow* splash = kqv->GetTools().GetSplashScreen();
+  ASSERT_NE(splash, nullptr);
+  HWND owner = GetWindow(splash->m_hWnd, GW_OWNER);
+  ASSERT_NE(owner, nullptr);
+  RECT logo{}, around{};
+  GetWindowRect(splash->m_hWnd, &logo);
+  GetWindowRect(owner, &around);
+  EXPECT_GT(logo.left, around.left) << "not at the owner's corner";
+  EXPECT_LE(std::abs((logo.left + logo.right) - (around.left + around.right)), 1);
+  EXPECT_LE(std::abs((logo.top + logo.bottom) - (around.top + around.bottom)), 1);
   EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(true)}).boolVal, VARIANT_FALSE) << "one is there";
   Member(kCloseAllDialogs);
   EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_FALSE);

@@ -215,16 +215,18 @@ TEST_F(ToolFunctions, TheConfigurationDialogLoadsTheNameChosenIntoTheTrack) {
   yrel::platform::AnswerEveryCall(IDOK);
   CDarvoTrack unbound;
   EXPECT_FALSE(unbound.LoadSaveConfiguration()) << "no site";
-  // Tool functions without an application object show no dialog.
+  // Tool functions without an application object show the dialog without a parent.
   CTools alone;
-  int shown = 0;
-  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall&) {
-    ++shown;
-    return yrel::platform::UiAnswer{};
+  std::vector<bool> shown;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    shown.push_back(call.window && GetDlgItem(call.window, IDC_CONFIGURATION_NAME));
+    yrel::platform::UiAnswer answer;
+    answer.result = IDCANCEL;
+    return answer;
   });
-  EXPECT_FALSE(alone.ShowLoadConfiguration(1, &track));
-  EXPECT_FALSE(alone.ShowLoadConfiguration(0, nullptr));
-  EXPECT_EQ(shown, 0);
+  EXPECT_TRUE(alone.ShowLoadConfiguration(1, &track));
+  EXPECT_TRUE(alone.ShowLoadConfiguration(0, nullptr));
+  EXPECT_EQ(shown, std::vector<bool>(2, true)) << "the configurations dialog, once each";
   yrel::platform::AnswerEveryCall(IDOK);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/base/Clock.h"
 #include "platform/com/Apartment.h"
 #include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 
@@ -156,6 +157,10 @@ TEST_F(RenderSeriesJobLibraryTest, AFailingRenderIsShownWithItsText) {
   LibraryJob job(series_, settings);
   MakeStores(job, settings, 8);
   EXPECT_EQ(job.Run(), 1u);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "the job forwards its failure";
+  MSG msg;  // the thread the job list shows from has a queue
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  ShowRecordedErrors();
   const auto calls = yrel::platform::TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_FALSE(calls[0].text.empty());

@@ -4,14 +4,17 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dataserver/calc/RenderSeriesJob.h"
 #include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/image/ImageMessages.h"
 #include "dataserver/render3d/testing/FakeRenderSeries.h"
 #include "platform/base/Clock.h"
 #include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 
@@ -30,6 +33,8 @@ class RenderSeriesJobTest : public ::testing::Test {
     old_ = SetImageMessageSink({[this](DWORD code) { reported_.push_back(code); }, {}, {}});
     yrel::platform::TakeUiCalls();
     app_ = std::make_unique<CDarvoApp>();  // the job's own messages go through the application
+    MSG msg;  // the test's thread has a queue, as the program's main thread has
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
   }
   void TearDown() override {
     app_.reset();
@@ -159,6 +164,29 @@ TEST_F(RenderSeriesJobTest, TheSeriesRendersTheSourceIntoTheDestinationThroughBr
   series->abort = false;  // the threaded stop may have met the thread still ending
   job.RequestStop();
   EXPECT_TRUE(series->abort) << "a stop reaches the running render";
+  series->Release();
+  source->Release();
+  destination->Release();
+}
+
+TEST_F(RenderSeriesJobTest, AFailedRenderOnTheWorkerIsShownByTheMainThread) {
+  const int types[] = {kImageType8Bit};
+  auto* source = new CImageDataStore;
+  ASSERT_EQ(source->Allocate(1, 1, 1, 4, 4, types, 0, nullptr), 1);
+  auto* destination = new CImageDataStore;
+  ASSERT_EQ(destination->Allocate(1, 1, 1, 4, 4, types, 0, nullptr), 1);
+  auto* series = new FakeRenderSeries(2);
+  series->failRender = E_FAIL;
+  RenderSeriesSettings settings;
+  settings.kind = 3, settings.width = 4, settings.height = 4, settings.frameCount = 2;
+  RunnableJob job(series, settings);
+  job.SetStores(source, destination);
+  std::thread([&] { EXPECT_EQ(job.Run(), 1u); }).join();
+  EXPECT_EQ(series->renders, 1);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "a worker without a queue shows no box";
+  ShowRecordedErrors();
+  EXPECT_EQ(yrel::platform::TakeUiCalls().size(), 1u) << "the forwarded failure reaches the user";
+  EXPECT_EQ(GetRecordedError(), 0);
   series->Release();
   source->Release();
   destination->Release();

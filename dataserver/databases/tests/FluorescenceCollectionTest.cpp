@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include <filesystem>
+#include <string>
 
 #include "dataserver/databases/OleFlurescence.h"
 #include "platform/testing/TestHome.h"
@@ -83,6 +84,33 @@ TEST_F(FluorescenceCollectionTest, AReadOnlyFileIsReadAndStaysReadOnly) {
   EXPECT_TRUE(collection.Load(path.c_str(), kAll));
   EXPECT_GT(collection.GetCount(), 0);
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+TEST_F(FluorescenceCollectionTest, RemoveTakesOutTheRowAtItsPositionAndAnswersZeroOutsideTheRows) {
+  ASSERT_TRUE(collection.Load(path.c_str(), kAll));
+  const long count = collection.GetCount();
+  ASSERT_GE(count, 3);
+  const std::string second = static_cast<const char*>(Item(1)->GetName());
+  const std::string third = static_cast<const char*>(Item(2)->GetName());
+  struct Case {
+    LONG index;
+    SHORT answer;
+  } outside[] = {{-1, 0}, {count, 0}, {count + 5, 0}};
+  for (const Case& c : outside) {
+    SHORT removed = 7;
+    EXPECT_EQ(collection.Remove(c.index, &removed), S_OK) << c.index;
+    EXPECT_EQ(removed, c.answer) << c.index;
+    EXPECT_EQ(collection.GetCount(), count) << c.index;
+  }
+  SHORT removed = 0;
+  EXPECT_EQ(collection.Remove(1, &removed), S_OK);
+  EXPECT_EQ(removed, -1);
+  EXPECT_EQ(collection.GetCount(), count - 1);
+  EXPECT_EQ(std::string(Item(1)->GetName()), third) << "the rows after it move up";
+  EXPECT_EQ(collection.FindItemByName(second.c_str()), nullptr);
+  EXPECT_EQ(collection.Remove(count - 1, &removed), S_OK);
+  EXPECT_EQ(removed, 0) << "the last position is gone";
+  EXPECT_EQ(collection.Remove(0, nullptr), E_POINTER);
 }
 
 TEST_F(FluorescenceCollectionTest, MissingArgumentsFail) {

@@ -1,8 +1,12 @@
 // Thumbnails of a recording document, drawn through its current display.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "dataserver/document/PlotPreview.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/testing/ParameterSpyEngine.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -58,7 +62,7 @@ TEST_F(RecordingDocumentThumbnailTest, TheMiddlePlaneIsDrawnWithTheViewsSettings
   }
 }
 
-TEST_F(RecordingDocumentThumbnailTest, BitmapsAreMadeExceptForMeansOfRegionsAndEmptyImages) {
+TEST_F(RecordingDocumentThumbnailTest, BitmapsAreMadeOfImagesWithData) {
   ParameterSpyEngine engine(16, 16, 0xFFFFFF);
   CRecordingDocument empty;
   CurrentDisplay(empty);
@@ -74,8 +78,62 @@ TEST_F(RecordingDocumentThumbnailTest, BitmapsAreMadeExceptForMeansOfRegionsAndE
   EXPECT_EQ(info.bmWidth, 8);
   EXPECT_EQ(info.bmHeight, 8);
   ::DeleteObject(bitmap);
+}
+
+// The screen pixels of a bitmap, 0x00RRGGBB, row by row from the top.
+std::vector<DWORD> Pixels(HBITMAP bitmap, int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{40, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<DWORD> pixels(size_t(width) * height);
+  HDC screen = ::GetDC(nullptr);
+  const int rows = ::GetDIBits(screen, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+  ::ReleaseDC(nullptr, screen);
+  if (rows != height) pixels.clear();
+  for (DWORD& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+TEST_F(RecordingDocumentThumbnailTest, AMeanOfRegionsTableIsDrawnAsItsCurvesOverTime) {
+  CRecordingDocument document;
+  CurrentDisplay(document);
+  CImageDataStore* store = nullptr;
+  ASSERT_EQ(document.GetMainStore(&store), 1);
+  const int type = kImageTypeFloat;
+  ASSERT_TRUE(store->Allocate(1, 40, 3, 1, 3, &type, -1, nullptr));  // three regions, 40 time points
+  for (int t = 0; t < 40; ++t) {
+    const float means[3] = {20.0f + t, 120.0f, 230.0f - t};  // rising, flat, falling
+    ASSERT_TRUE(store->WriteLine(0, t, 0, 0, 3, kImageTypeFloat, means));
+  }
   store->SetImageKind(kImageKindMeanOfRoi);
-  EXPECT_EQ(document.CreateThumbnailBitmap(8, 8), nullptr);
+  CChannelColorTable* colours = nullptr;
+  ASSERT_TRUE(store->GetChannelColorTable(&colours));
+  colours->SetChannelColor(0, RGB(255, 0, 0));
+  colours->DropUse();
+  constexpr int kWidth = 160, kHeight = 120;
+  HBITMAP bitmap = document.CreateThumbnailBitmap(kWidth, kHeight);
+  ASSERT_NE(bitmap, nullptr) << "a diagram, not nothing";
+  BITMAP info{};
+  ASSERT_NE(::GetObjectA(bitmap, sizeof info, &info), 0);
+  EXPECT_EQ(info.bmWidth, kWidth);
+  EXPECT_EQ(info.bmHeight, kHeight);
+  const std::vector<DWORD> pixels = Pixels(bitmap, kWidth, kHeight);
+  ::DeleteObject(bitmap);
+  ASSERT_EQ(pixels.size(), size_t(kWidth) * kHeight);
+  // The curves in the channel's colour halved; the flat region is a level line.
+  constexpr DWORD kCurve = 0x7F0000;
+  int curve = 0, widest = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    int row = 0;
+    for (int x = 0; x < kWidth; ++x) row += pixels[size_t(y) * kWidth + x] == kCurve;
+    curve += row;
+    widest = std::max(widest, row);
+  }
+  EXPECT_GT(curve, 150) << "three curves across the plot";
+  EXPECT_GT(widest, kWidth / 2) << "the flat region's mean lies level";
+  // Other stores of a document of regions give no diagram.
+  EXPECT_EQ(MakeMeanOfRoiThumbnail(0, 0, 8, 8, nullptr), nullptr);
+  store->SetImageKind(kImageKindFrame);
+  EXPECT_EQ(MakeMeanOfRoiThumbnail(0, 0, 8, 8, store), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/com/HResult.h"
+#include "platform/win/WinUser.h"
 
 using yrel::platform::TakeUiCalls;
 
@@ -30,6 +31,9 @@ class ErrorRegistryTest : public ReportingTest {
     }
     started = true;
     SetErrorMainThread(GetCurrentThreadId());
+    // The test's thread has a queue, as the program's main thread has.
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
     DrainAll();
   }
   void TearDown() override {
@@ -156,6 +160,24 @@ TEST_F(ErrorRegistryTest, ShowSkipsAbortsAndOnceShowsARepeatOnce) {
   RecordError(static_cast<HRESULT>(0x80100006));
   ShowRecordedErrors();
   EXPECT_EQ(TakeUiCalls().size(), 1u);
+}
+
+TEST_F(ErrorRegistryTest, AWorkerWithoutAQueueShowsNothingAndItsForwardedErrorIsShownByTheMainThread) {
+  DWORD worker = 0;
+  std::thread([&] {
+    worker = GetCurrentThreadId();
+    RecordError(static_cast<HRESULT>(0x80100005));
+    ShowRecordedErrors();
+    ShowRecordedErrorsOnce();
+    EXPECT_EQ(GetRecordedError(), static_cast<HRESULT>(0x80100005)) << "kept for its owner";
+    ForwardRecordedError(worker);
+  }).join();
+  EXPECT_TRUE(TakeUiCalls().empty()) << "no box from a thread without a queue";
+  ShowRecordedErrors();
+  auto calls = TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "Unexpected end of file found");
+  EXPECT_EQ(GetRecordedError(), 0);
 }
 
 // The registry behaves as the given flavour's for one test and as it did

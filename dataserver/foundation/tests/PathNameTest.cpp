@@ -12,6 +12,8 @@
 #include "platform/base/Directory.h"
 #include "platform/base/ErrorMode.h"
 #include "platform/base/FileApi.h"
+#include "platform/base/LastError.h"
+#include "platform/base/WinError.h"
 #include "platform/base/PathLayer.h"
 #include "dataserver/foundation/TextBuffer.h"
 
@@ -169,6 +171,14 @@ TEST(FolderTree, EnteringIsCheckedWithoutChangingTheCurrentDirectory) {
   EXPECT_EQ(SetCurrentDirectoryPath("C:\\enter\\missing"), 0);
   EXPECT_EQ(SetCurrentDirectoryPath(""), 0);
   EXPECT_FALSE(ChangeDirectoryPath("D:\\"));
+  CPathName here;
+  ASSERT_TRUE(here.SetPath("C:\\enter\\here"));
+  EXPECT_TRUE(here.MakeCurrentDirectory());
+  CPathName missing;
+  ASSERT_TRUE(missing.SetPath("C:\\enter\\missing"));
+  SetLastError(0);
+  EXPECT_FALSE(missing.MakeCurrentDirectory());
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
   EXPECT_EQ(CurrentDirectory(), before);
 }
 

@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/operations/IonConcentrationDialog.h"
+#include "platform/base/PathLayer.h"
 
 namespace {
 
@@ -70,6 +73,43 @@ TEST_F(IonConcentrationDialogTest, TheDyeSourceAndModelChooseTheControls) {
   EXPECT_EQ(dialog->Parameters().Get(P::kFit), 0);
   EXPECT_TRUE(IsChecked(w, D::kEquationRadio));
   EXPECT_FALSE(IsChecked(w, D::kUnmixingRadio));
+}
+
+// The two "Click into window" buttons stand on the rows of the values they
+// pick, and the "Show" buttons take their rows under the Kd edit.
+TEST_F(IonConcentrationDialogTest, ThePickButtonsStandBesideTheValuesTheyPick) {
+  CRecordingDocument* source = ops->AddRecording("A", 2, 1, 1, 8, 8, kImageType8Bit);
+  D* dialog = Open(source);
+  const HWND w = dialog->m_hWnd;
+  auto rect = [&](int id) {
+    RECT r{};
+    ::GetWindowRect(::GetDlgItem(w, id), &r);
+    return r;
+  };
+  auto middle = [&](int id) {
+    const RECT r = rect(id);
+    return (r.top + r.bottom) / 2;
+  };
+  struct Case {
+    int dye, method, first, second;
+  } cases[] = {
+      {D::kSingleDyeRadio, D::kEquationRadio, D::kSingleFminEdit, D::kSingleFmaxEdit},
+      {D::kRatioDyeRadio, D::kEquationRadio, D::kRatioRminEdit, D::kRatioRmaxEdit},
+      {D::kRatioDyeRadio, D::kUnmixingRadio, D::kRatioFmax1Edit, D::kRatioFmax2Edit},
+  };
+  for (const Case& c : cases) {
+    Click(w, c.dye);
+    Click(w, D::kInVitroRadio);
+    Click(w, c.method);
+    EXPECT_NEAR(middle(D::kClickMinButton), middle(c.first), 1) << c.dye << " " << c.method;
+    EXPECT_NEAR(middle(D::kClickMaxButton), middle(c.second), 1) << c.dye << " " << c.method;
+    for (int k = 0; k < 2; ++k) {
+      const RECT show = rect(D::kShowMinButton + k), click = rect(D::kClickMinButton + k), kd = rect(D::kSingleKdEdit);
+      EXPECT_EQ(show.top, click.top) << k;
+      EXPECT_EQ(show.left, kd.left) << k;
+      EXPECT_EQ(show.right, kd.right) << k;
+    }
+  }
 }
 
 TEST_F(IonConcentrationDialogTest, TheTableShowsSixLinesAndScrollsThroughTheRest) {
@@ -196,9 +236,21 @@ TEST_F(IonConcentrationDialogTest, SaveAndLoadCarryTheCalibrationThroughItsFile)
   Click(w, D::kTitrationRadio);
   Type(w, D::kNumberLinesEdit, "4");
   Type(w, D::kRowConc + 3, "17.5");
-  AnswerFiles(path);
+  std::string startedIn;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    if (call.kind == yrel::platform::UiKind::SaveFile) startedIn = call.path, answer.text = path;
+    return answer;
+  });
   Click(w, D::kSaveButton);
   ASSERT_TRUE(fs::exists(path));
+  char* images = GetDefaultImageFolder();
+  ASSERT_NE(images, nullptr);
+  std::string posix;
+  ASSERT_TRUE(yrel::platform::ToPosixPath(images, posix));
+  EXPECT_EQ(startedIn.rfind(posix, 0), 0u) << "a first save starts in the image files' folder: " << startedIn;
+  StrFree(&images);
+  AnswerFiles(path);
   Click(w, D::kEquationRadio);
   Type(w, D::kNumberLinesEdit, "2");
   Click(w, D::kLoadButton);

@@ -428,6 +428,9 @@ TEST_F(ScanController, ScannerRecordingsAndUnfittingModesKeepTheCamera) {
       ->SetName("Ch1");
   EXPECT_TRUE(recording->SelectCameraMode()) << "a scanner recording";
   EXPECT_EQ(recording->GetCameraFrameWidth(), 640);
+  recording->RestoreCameraSettings();
+  EXPECT_EQ(recording->GetCameraFrameWidth(), 640) << "no mode was chosen: nothing to restore";
+  EXPECT_EQ(recording->GetCameraFrameHeight(), 480);
 }
 
 TEST_F(ScanController, EveryRecordReachesTheScanControllerInItsSizeAndOnlyWhenChanged) {

@@ -194,7 +194,7 @@ TEST_F(Recording, ARunningScanGetsOnlyWhatMayChangeDuringIt) {
   recording->SetSample0X(5.0);
   ASSERT_TRUE(recording->Connect(server.Document(), &controller, nullptr));
   controller.scanning = true;
-  recording->SetHoldFlags(FALSE, TRUE, FALSE, FALSE);
+  recording->SetHoldFlags(COleRecording::kHoldZOffset, TRUE);
   recording->SetSample0Z(40.0);          // held: the stack moves the focus
   recording->SetSample0X(7.0);           // not held
   recording->SetPositionBCCorrectionFirst(3.0);  // a running stack keeps its own

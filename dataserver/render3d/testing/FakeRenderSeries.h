@@ -132,6 +132,7 @@ class FakeRenderSeries final : public IRenderSeries, public IRenderProgress {
     ++renders;
     renderedFlags = flags;
     surfaceGiven = surface != nullptr;
+    if (FAILED(failRender)) return failRender;
     if (!output || !input) return E_INVALIDARG;
     IImageDataProvider* in = nullptr;
     IImageBufferLock* inLock = nullptr;
@@ -191,6 +192,7 @@ class FakeRenderSeries final : public IRenderSeries, public IRenderProgress {
 
   bool failCount = false;
   bool failPutCount = false;
+  HRESULT failRender = S_OK;  // what Render answers when set
   LONG lastPositionFlags = -1;
   std::atomic<int> renders{0};
   LONG renderedFlags = 0;

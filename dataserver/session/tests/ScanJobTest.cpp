@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -766,34 +767,38 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
 
 namespace {
 
-TEST_F(ScanJobTest, AScanMarksTheRecordingWhileItRunsAndItsEndOrAFailedStartClearsTheMarks) {
-  enum Start { kSingle, kAutoBC, kReadBack, kRange };
-  constexpr long kPlane = COleRecording::kPlaneFlag, kZ = COleRecording::kZFlag;
-  constexpr long kFree = COleRecording::kFreeCurveFlag, kBC = COleRecording::kAutoBCFlag;
-  constexpr long kFirst = COleTrack::kAutoBCRunMark, kSecond = COleTrack::kSpecialRunMark;
+TEST_F(ScanJobTest, AScanHoldsWhatItsControllerMovesWhileItRunsAndItsEndOrAFailedStartLetsGo) {
+  enum Start { kSingle, kContinuous, kAutoBC, kReadBack, kRange };
+  constexpr long kZ = COleRecording::kHoldZOffset, kXy = COleRecording::kHoldXyOffset;
+  constexpr long kZoom = COleRecording::kHoldXyZoom, kDirection = COleRecording::kHoldScanDirection;
   struct Case {
     const char* name;
     Geometry geometry;
     Start start;
     bool freeCurve;
-    long flags, marks;
+    long holds;
+    bool keepSpeed, keepSampling;
   } cases[] = {
-      {"frame", {"Plane", 8, 4, 1, 1}, kSingle, false, 0, 0},
-      {"stack", {"Stack", 8, 4, 2, 1}, kSingle, false, kPlane, 0},
-      {"z-scan", {"ZScan", 8, 1, 4, 1}, kSingle, false, kPlane | kZ, 0},
-      {"free-curve line", {"Line", 16, 1, 1, 1}, kSingle, true, kZ | kFree, 0},
-      {"free-curve z-scan", {"ZScan", 8, 1, 4, 1}, kSingle, true, kPlane | kZ | kFree, 0},
-      {"brightness and contrast", {"Plane", 8, 4, 1, 1}, kAutoBC, false, kBC, kFirst | kSecond},
-      {"read-back", {"Line", 16, 1, 1, 1}, kReadBack, false, 0, kSecond},
-      {"vertical range", {"Plane", 8, 4, 3, 1}, kRange, false, kPlane | kZ, 0},
+      {"frame", {"Plane", 8, 4, 1, 1}, kSingle, false, 0, false, false},
+      {"stack", {"Stack", 8, 4, 2, 1}, kSingle, false, kZ, false, false},
+      {"z-scan", {"ZScan", 8, 1, 4, 1}, kSingle, false, kZ | kXy, false, false},
+      {"free-curve line", {"Line", 16, 1, 1, 1}, kSingle, true, kXy | kZoom, false, false},
+      {"free-curve z-scan", {"ZScan", 8, 1, 4, 1}, kSingle, true, kZ | kXy | kZoom, false, false},
+      {"continuous frame", {"Plane", 8, 4, 1, 1}, kContinuous, false, kDirection, true, true},
+      {"continuous stack", {"Stack", 8, 4, 2, 1}, kContinuous, false, kZ | kDirection, true, true},
+      {"brightness and contrast", {"Plane", 8, 4, 1, 1}, kAutoBC, false, kDirection, true, true},
+      {"read-back", {"Line", 16, 1, 1, 1}, kReadBack, false, 0, false, true},
+      {"vertical range", {"Plane", 8, 4, 3, 1}, kRange, false, kZ | kXy, false, false},
   };
   auto* second = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
   second->SetMultiplexOrder(2);
-  auto trackMarks = [&] {
-    std::vector<long> marks;
-    for (long i = 0; i < recording->GetTrackList()->GetCount(); ++i)
-      marks.push_back(static_cast<COleTrack*>(recording->GetTrackList()->GetItemAt(i))->GetRunMarks());
-    return marks;
+  auto keeps = [&](bool speed) {
+    std::vector<BOOL> kept;
+    for (long i = 0; i < recording->GetTrackList()->GetCount(); ++i) {
+      auto* track = static_cast<COleTrack*>(recording->GetTrackList()->GetItemAt(i));
+      kept.push_back(speed ? track->GetKeepSpeed() : track->GetKeepSampling());
+    }
+    return kept;
   };
   CSessionOperations* operations = root->EnsureOperations();
   for (const Case& c : cases) {
@@ -803,33 +808,120 @@ TEST_F(ScanJobTest, AScanMarksTheRecordingWhileItRunsAndItsEndOrAFailedStartClea
     CRecordingDocument* window = nullptr;
     switch (c.start) {
       case kSingle: window = operations->StartScan(nullptr, recording, FALSE); break;
+      case kContinuous: window = operations->StartContinuousScan(nullptr, recording, FALSE); break;
       case kAutoBC: window = operations->StartAutoBC(nullptr, recording, 1); break;
       case kReadBack: window = operations->StartReadBackScan(nullptr, recording); break;
       case kRange: window = operations->ScanVerticalPlaneAndSelectRange(nullptr, recording); break;
     }
     ASSERT_NE(window, nullptr) << (Shown().empty() ? "" : Shown().front());
     CScanJob* job = CurrentJob();
-    EXPECT_EQ(recording->GetWorkFlags(), c.flags);
-    EXPECT_EQ(trackMarks(), std::vector<long>(2, c.marks)) << "every track carries the marks";
+    EXPECT_EQ(recording->GetHoldFlags(), c.holds);
+    EXPECT_EQ(keeps(true), std::vector<BOOL>(2, c.keepSpeed)) << "every track keeps the controller's speed";
+    EXPECT_EQ(keeps(false), std::vector<BOOL>(2, c.keepSampling));
     if (c.start == kAutoBC) {
-      // A start refused while the recording scans leaves the running scan's marks alone.
+      // A start refused while the recording scans leaves the running scan's holds alone.
       Shape({"ZScan", 8, 1, 4, 1});
       EXPECT_EQ(operations->StartScan(nullptr, recording, FALSE), nullptr);
-      EXPECT_EQ(recording->GetWorkFlags(), c.flags);
-      EXPECT_EQ(trackMarks(), std::vector<long>(2, c.marks));
+      EXPECT_EQ(recording->GetHoldFlags(), c.holds);
+      EXPECT_EQ(keeps(true), std::vector<BOOL>(2, c.keepSpeed));
     }
     if (job->IsContinuous()) window->RequestStopFirstJob();
     ASSERT_TRUE(RunToEnd(job));
-    EXPECT_EQ(recording->GetWorkFlags(), 0) << "the scan's end clears them";
-    EXPECT_EQ(trackMarks(), std::vector<long>(2, 0));
+    EXPECT_EQ(recording->GetHoldFlags(), 0) << "the scan's end lets go";
+    EXPECT_EQ(keeps(true), std::vector<BOOL>(2, FALSE));
+    EXPECT_EQ(keeps(false), std::vector<BOOL>(2, FALSE));
   }
   recording->SetNoodleMode(0);
 
-  // A start that fails on the way clears what it set.
+  // A start that fails on the way lets go of what it held.
   Shape({"Stack", 32768, 32768, 2000, 1});
-  EXPECT_EQ(operations->StartAutoBC(nullptr, recording, 1), nullptr);
-  EXPECT_EQ(recording->GetWorkFlags(), 0);
-  EXPECT_EQ(trackMarks(), std::vector<long>(2, 0));
+  for (bool continuous : {false, true}) {
+    EXPECT_EQ(continuous ? operations->StartContinuousScan(nullptr, recording, FALSE)
+                         : operations->StartScan(nullptr, recording, FALSE),
+              nullptr);
+    EXPECT_EQ(recording->GetHoldFlags(), 0);
+    EXPECT_EQ(keeps(true), std::vector<BOOL>(2, FALSE));
+    EXPECT_EQ(keeps(false), std::vector<BOOL>(2, FALSE));
+  }
+}
+
+TEST_F(ScanJobTest, ASettingChangedDuringAScanLeavesWhatTheScanMovesAsTheControllerHasIt) {
+  // Offsets of the controller's recording block: x, y and z offset, zoom x
+  // and y, scan direction.
+  constexpr size_t kX = 68, kY = 76, kZ = 84, kZoomX = 158, kZoomY = 166, kDirection = 198;
+  auto block = [&] { return rastrion->old.recording; };
+  auto doubleAt = [](const std::vector<BYTE>& r, size_t at) {
+    double v;
+    std::memcpy(&v, r.data() + at, sizeof v);
+    return v;
+  };
+  auto longAt = [](const std::vector<BYTE>& r, size_t at) {
+    LONG v;
+    std::memcpy(&v, r.data() + at, sizeof v);
+    return v;
+  };
+  struct Case {
+    const char* name;
+    Geometry geometry;
+    bool continuous, freeCurve;
+    bool xyHeld, zHeld, zoomHeld, directionHeld;
+  } cases[] = {
+      {"stack", {"Stack", 8, 4, 3, 1}, false, false, false, true, false, false},
+      {"z-scan", {"ZScan", 8, 1, 4, 1}, false, false, true, true, false, false},
+      {"continuous frame", {"Plane", 8, 4, 1, 1}, true, false, false, false, false, true},
+      {"free-curve line", {"Line", 16, 1, 1, 1}, false, true, true, false, true, false},
+      {"free-curve z-scan", {"ZScan", 8, 1, 4, 1}, false, true, true, true, true, false},
+  };
+  rastrion->grab.lineMs = 50;  // the scan runs while the user changes things
+  CSessionOperations* operations = root->EnsureOperations();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shape(c.geometry);
+    recording->SetNoodleMode(c.freeCurve ? -1 : 0);
+    recording->SetSample0X(1.5);
+    recording->SetSample0Y(-2.5);
+    recording->SetSample0Z(10.0);
+    recording->SetZoomX(2.0);
+    recording->SetZoomY(2.0);
+    recording->SetScanDirection(0);
+    CRecordingDocument* window = c.continuous ? operations->StartContinuousScan(nullptr, recording, FALSE)
+                                              : operations->StartScan(nullptr, recording, FALSE);
+    ASSERT_NE(window, nullptr) << (Shown().empty() ? "" : Shown().front());
+    CScanJob* job = CurrentJob();
+    ASSERT_TRUE(recording->IsScanning());
+    const std::vector<BYTE> before = block();
+    recording->SetSample0X(4.0);
+    recording->SetSample0Y(6.0);
+    recording->SetSample0Z(25.0);
+    recording->SetZoomX(3.0);
+    recording->SetZoomY(3.0);
+    recording->SetScanDirection(1);
+    const std::vector<BYTE> during = block();
+    EXPECT_EQ(doubleAt(during, kX), c.xyHeld ? doubleAt(before, kX) : 4.0);
+    EXPECT_EQ(doubleAt(during, kY), c.xyHeld ? doubleAt(before, kY) : 6.0);
+    EXPECT_EQ(doubleAt(during, kZ), c.zHeld ? doubleAt(before, kZ) : 25.0);
+    EXPECT_EQ(doubleAt(during, kZoomX), c.zoomHeld ? doubleAt(before, kZoomX) : 3.0);
+    EXPECT_EQ(doubleAt(during, kZoomY), c.zoomHeld ? doubleAt(before, kZoomY) : 3.0);
+    EXPECT_EQ(longAt(during, kDirection), c.directionHeld ? longAt(before, kDirection) : 1);
+    // The recording keeps what the user set: the read-back after the send
+    // does not take the held values back from the controller.
+    EXPECT_EQ(recording->GetSample0X(), 4.0);
+    EXPECT_EQ(recording->GetSample0Z(), 25.0);
+    EXPECT_EQ(recording->GetZoomX(), 3.0);
+    if (c.continuous) window->RequestStopFirstJob();
+    ASSERT_TRUE(RunToEnd(job));
+    // Once the scan is over nothing is held: a change reaches the controller.
+    recording->SetSample0Z(30.0);
+    recording->SetSample0X(5.0);
+    recording->SetZoomX(4.0);
+    recording->SetScanDirection(0);
+    EXPECT_EQ(doubleAt(block(), kZ), 30.0);
+    EXPECT_EQ(doubleAt(block(), kX), 5.0);
+    EXPECT_EQ(doubleAt(block(), kZoomX), 4.0);
+    EXPECT_EQ(longAt(block(), kDirection), 0);
+    window->OnCloseDocument();
+  }
+  recording->SetNoodleMode(0);
 }
 
 TEST_F(ScanJobTest, RepeatedFramesCountCyclesAndEndlessAveragingMakesASingleScanContinuous) {

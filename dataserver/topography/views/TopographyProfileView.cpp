@@ -432,7 +432,10 @@ BOOL CTopographyProfileView::MapOverlayToDiagram(HDC dc, const RECT* rect) {
   auto nm = [](double value, double factor) { return static_cast<LONG>(value / factor * 1e9); };
   const RECT image{nm(x->GetScaleMinimum(), x->GetCurrentFactor()), nm(y->GetScaleMinimum(), y->GetCurrentFactor()),
                    nm(x->GetScaleMaximum(), x->GetCurrentFactor()), nm(y->GetScaleMaximum(), y->GetCurrentFactor())};
-  return overlay->SetViewMapping(plot, image, 1.0, 1.0);
+  if (!overlay->SetViewMapping(plot, image, 1.0, 1.0)) return FALSE;
+  // The overlay's units are nanometres of the profile, not image pixels.
+  overlay->SetPixelSize(1e-9, 1e-9);
+  return TRUE;
 }
 
 void CTopographyProfileView::ToggleMeasureToolbar() {
@@ -489,6 +492,9 @@ void CTopographyProfileView::UpdateAfterOverlayChange() {
     Toolbar().PressButton(2439, TRUE);
     OnOverlayToolCommand();
   }
+  // The width chooser shows the width of the element in hand.
+  const int width = overlay->GetLineWidth();
+  if (width != -1) Toolbar().SelectPopupItemByIndex(kCmdLineWidth, width - 1);
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
@@ -583,6 +589,7 @@ LRESULT CTopographyProfileView::WindowProc(UINT message, WPARAM wParam, LPARAM l
       if (message == WM_LBUTTONDOWN) overlay->OnButtonDown(x, y);
       else if (message == WM_LBUTTONUP) overlay->OnButtonUp(x, y);
       else if (message == WM_MOUSEMOVE) (wParam & MK_LBUTTON) ? overlay->OnMouseDrag(x, y) : overlay->OnMouseMove(x, y);
+      else overlay->CheckScaleBarHit(x, y);
       UpdateAfterOverlayChange();
       return 0;
     }

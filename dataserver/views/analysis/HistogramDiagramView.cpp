@@ -208,9 +208,13 @@ BOOL CHistogramDiagramView::BuildDiagram(const HistogramData& data) {
   return TRUE;
 }
 
+COLORREF CHistogramDiagramView::Background() const {
+  return m_owner ? m_owner->GetBackgroundColor() : RGB(255, 255, 255);
+}
+
 BOOL CHistogramDiagramView::Draw(HDC dc, const RECT& rect, double scale, double lineScale) {
   if (!m_diagram || !dc) return FALSE;
-  const COLORREF background = RGB(255, 255, 255);
+  const COLORREF background = Background();
   m_diagram->SetFontScale(scale);
   m_diagram->SetLineScale(lineScale == 0 ? scale : lineScale);
   m_diagram->SetBackground(TRUE, background);
@@ -256,8 +260,7 @@ void CHistogramDiagramView::OnDraw(CDC* dc) {
   if (!dc || !m_hWnd) return;
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
-  if (!Draw(dc->GetSafeHdc(), client, -1.0))
-    ::FillRect(dc->GetSafeHdc(), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  if (!Draw(dc->GetSafeHdc(), client, -1.0)) FillRectBrush(dc->GetSafeHdc(), client, Background());
 }
 
 BOOL CHistogramDiagramView::DrawImageFitted(CDC* dc, const RECT* rect) {
@@ -281,14 +284,40 @@ BOOL CHistogramDiagramView::CalcPrintLayout(int item, const RECT* printable, REC
   return TRUE;
 }
 
+CPrintProperties* CHistogramDiagramView::GetPrintProperties() {
+  if (!m_printProperties) {
+    m_printProperties.reset(new (std::nothrow) CPrintProperties);
+    if (!m_printProperties) return nullptr;
+    m_printProperties->InitHistoDiagram();
+  }
+  // Every channel's pane shares the section: what one pane's menu stored holds for all.
+  m_printProperties->LoadFromProfile();
+  return m_printProperties.get();
+}
+
 BOOL CHistogramDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
   if (item != 0 || !dc || !rect) return FALSE;
   // The texts enlarged by the histogram diagrams' print property; lines at the scale.
-  CPrintProperties properties;
-  properties.InitHistoDiagram();
-  properties.LoadFromProfile();
+  const CPrintProperties* properties = GetPrintProperties();
   const double s = std::min(scaleX, scaleY);
-  return Draw(dc->GetSafeHdc(), *rect, properties.GetFontEnlargement(0) * s * 0.5, s);
+  return Draw(dc->GetSafeHdc(), *rect, (properties ? properties->GetFontEnlargement(0) : 1.0) * s * 0.5, s);
+}
+
+BOOL CHistogramDiagramView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  if (index != 0 || !rect) return FALSE;
+  RECT area{}, preferred{};
+  if (m_hWnd) ::GetClientRect(m_hWnd, &area);
+  GetPreferredRect(&preferred);
+  *rect = RECT{0, 0, std::max(area.right, preferred.right), std::max(area.bottom, preferred.bottom)};
+  if (rect->right <= 0 || rect->bottom <= 0) return FALSE;
+  if (scale) *scale = 1.0;
+  if (flags) *flags = 0;
+  return TRUE;
+}
+
+BOOL CHistogramDiagramView::DrawPageItem(int item, CWnd* owner, int screenX, int screenY) {
+  CPrintProperties* properties = item == 0 ? GetPrintProperties() : nullptr;
+  return properties && properties->TrackMenu(owner ? owner->m_hWnd : nullptr, screenX, screenY);
 }
 
 LRESULT CHistogramDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -299,7 +328,7 @@ LRESULT CHistogramDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       HDC dc = ::BeginPaint(m_hWnd, &ps);
       RECT client{};
       ::GetClientRect(m_hWnd, &client);
-      if (!Draw(dc, client, -1.0)) ::FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      if (!Draw(dc, client, -1.0)) FillRectBrush(dc, client, Background());
       ::EndPaint(m_hWnd, &ps);
       return 0;
     }

@@ -14,6 +14,8 @@
 #include "dataserver/views/analysis/HistogramCurve.h"
 #include "dataserver/views/base/RecordingView.h"
 
+class CPrintProperties;
+
 class CDiagram;
 class CHistogramView;
 
@@ -60,6 +62,12 @@ class CHistogramDiagramView : public CRecordingView {
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+  // One picture, the diagram at the pane's size (its preferred size at least).
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
+  // The print properties' menu of the diagram (item 0).
+  BOOL DrawPageItem(int item, CWnd* owner, int screenX, int screenY) override;
+  // The histogram diagrams' print properties as the profile holds them.
+  CPrintProperties* GetPrintProperties();
   BOOL AppendStatusText(CSafeString* text) override;
 
  protected:
@@ -69,8 +77,11 @@ class CHistogramDiagramView : public CRecordingView {
   // Texts at `scale`, lines at `lineScale` (0: the same).
   BOOL Draw(HDC dc, const RECT& rect, double scale, double lineScale = 0);
   void Rebuild();
+  // The histogram view's background (white without one).
+  COLORREF Background() const;
 
   std::unique_ptr<CDiagram> m_diagram;
+  std::unique_ptr<CPrintProperties> m_printProperties;
   HistogramCurve m_curve;
   CHistogramView* m_owner = nullptr;
   COLORREF m_curveColor = 255;

@@ -71,6 +71,9 @@ class CHistogramView : public CMultiPaneRecordingView {
   int GetChannelCount() const { return m_channelCount; }
   int GetSpectralIndex() const;
   int GetStep() const;
+  // The panes' background colour.
+  COLORREF GetBackgroundColor() const { return m_background; }
+  void SetBackgroundColor(COLORREF colour) { m_background = colour; }
   int GetScalingMode() const { return m_scalingMode; }
   double GetScalingMaximum() const { return m_scalingMaximum; }
   int GetDrawingTarget() const { return m_drawingTarget; }
@@ -146,6 +149,7 @@ class CHistogramView : public CMultiPaneRecordingView {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  COLORREF m_background = RGB(255, 255, 255);
   BOOL OnCommand(UINT command);
   void DestroyPanes();
   void StopJob();

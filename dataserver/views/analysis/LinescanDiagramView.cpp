@@ -371,6 +371,26 @@ void CLinescanDiagramView::OnInitialUpdate() {
   BuildDiagram(TRUE, TRUE, FALSE);
 }
 
+BOOL CLinescanDiagramView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  RECT extent{};
+  if (index != 0 || !rect || !GetDiagramExtent(&extent)) return FALSE;
+  RECT area{};
+  if (m_hWnd) ::GetClientRect(m_hWnd, &area);
+  *rect = RECT{0, 0, 10 * std::max(area.right, extent.right), 10 * std::max(area.bottom, extent.bottom)};
+  if (scale) *scale = 10.0;
+  if (flags) *flags = 0;
+  return TRUE;
+}
+
+BOOL CLinescanDiagramView::RenderToDC(HDC dc, int x, int y, int, int) {
+  if (!dc || !m_hWnd) return FALSE;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  ::OffsetRect(&client, x, y);
+  TakePendingCurves();
+  return DrawInto(dc, client, -1.0, TRUE);
+}
+
 void CLinescanDiagramView::OnDraw(CDC* dc) {
   if (!dc || !m_hWnd) return;
   RECT client{};

@@ -78,6 +78,10 @@ class CLinescanDiagramView : public CRecordingView {
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+  // One picture: the pane (at least the diagram's extent), ten times over at scale 10.
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
+  // The pane drawn with its client origin at x, y.
+  BOOL RenderToDC(HDC dc, int x, int y, int cx, int cy) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -19,6 +19,7 @@
 #include "dataserver/topography/ValueAxis.h"
 #include "dataserver/views/analysis/ChannelColours.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
+#include "dataserver/views/modes/EventMarkerTip.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/Controls.h"
 #include "platform/win/WinUser.h"
@@ -29,17 +30,6 @@ namespace {
 
 // Symbol kinds of the shown channels in turn when symbols are on.
 constexpr int kChannelSymbols[8] = {1, 2, 3, 5, 6, 7, 8, 9};
-
-// Marker colours of the time line's event kinds; 0 for kinds not shown.
-COLORREF EventColour(int kind) {
-  switch (kind) {
-    case kEventNone: return RGB(255, 0, 0);
-    case kEventMarker: return RGB(0, 0, 255);
-    case kEventTimerChange:
-    case kEventBleachStart: return RGB(0, 128, 0);
-    default: return 0;
-  }
-}
 
 }  // namespace
 
@@ -181,15 +171,7 @@ BOOL CPointScanDiagramView::BuildDiagram(BOOL silent) {
   valueAxis->m_labelFontSize = valueAxis->m_titleFontSize = 9;
   diagram->SetYAxis(valueAxis);
   // The time line's events as markers.
-  if (CRecordingTimeLine* line = store->GetTimeLine()) {
-    for (int e = 0; e < line->GetEventCount(); ++e) {
-      const COLORREF colour = EventColour(line->GetEventKind(e));
-      if (colour == 0) continue;
-      CSafeString text;
-      line->GetEventDescription(text, e);
-      if (!diagram->AddMarker(line->GetEventTime(e), colour, text)) return lowMemory();
-    }
-  }
+  if (!CEventMarkerTip::FillDiagramMarkers(diagram.get(), store)) return lowMemory();
   m_diagram = std::move(diagram);
   ApplyChannelStyles();
   UpdateScrollBar();

@@ -54,7 +54,22 @@ class CRecordingViewDocInterface : public CKqvScrollView, public IRecordingSourc
   // when there is none.
   CImageDataStore* QueryRecording() const override;
   CImageDataStore* QueryRecordingData() const;
-  CImageDataStore* QueryReferenceData() const;
+  virtual CImageDataStore* QueryReferenceData() const;
+
+  // Measurements through the bound display, for the views' tools. The row
+  // lengths and means of the recording over a rectangle of the section at
+  // (time, plane), as the engine's ComputeRowMeans; 0 without data.
+  int GetMeasureValues(int channel, int time, int plane, int left, int top, int right, int bottom, double* lengths,
+                       double* means, BOOL silent) const;
+  // The reference image's section at (x, y, z, t) through the channel's
+  // display table moved up by `shift`, as the engine's
+  // ExtractPlaneThroughTable (a block the caller frees); 0 without reference data.
+  int CalcReferenceImage(BYTE** rows, int* width, int* height, int channel, int x, int y, int z, int t, int shift,
+                         BOOL silent) const;
+  // An 8-bit image of the reference data's displayed section, one channel
+  // per reference channel, made in `target` or, for null, in a new store
+  // whose use goes to the caller; null without reference data or on failure.
+  CImageDataStore* CreateReferenceImage(CImageDataStore* target, BOOL silent) const;
   BOOL IsShowingRecording() const { return QueryRecording() && QueryRecordingData() == QueryRecording(); }
   // Lets go of what the mode holds when it is left or the window closes.
   virtual void ReleaseModeResources() { m_released = TRUE; }

@@ -185,18 +185,33 @@ BOOL CEventMarkerTip::UpdateDiagramTip(CWnd* wnd, const CDiagram* diagram, UINT 
   return ShowTip(wnd, text, x, y, FALSE);
 }
 
+BOOL CEventMarkerTip::GetDiagramKindColor(int kind, COLORREF* colour) {
+  COLORREF c = 0;
+  switch (kind) {
+    case kEventNone: c = 0x0000FF; break;
+    case kEventTimerChange:
+    case kEventBleachStart: c = 0x008000; break;
+    case kEventMarker: c = 0xFF0000; break;
+    default:
+      if (colour) *colour = 0;
+      return FALSE;
+  }
+  if (colour) *colour = c;
+  return TRUE;
+}
+
 BOOL CEventMarkerTip::FillDiagramMarkers(CDiagram* diagram, CImageDataStore* store) {
   if (!diagram || !store) return FALSE;
   diagram->RemoveMarkers();
   CRecordingTimeLine* line = store->GetTimeLine();
   if (!line) return TRUE;
   for (int e = 0; e < line->GetEventCount(); ++e) {
-    const int kind = KindOf(*line, e);
     COLORREF colour = 0;
-    if (!GetKindColor(kind, &colour)) continue;
+    if (!GetDiagramKindColor(line->GetEventKind(e), &colour)) continue;
     CSafeString description;
     line->GetEventDescription(description, e);
-    if (!diagram->AddMarker(line->GetEventTimeRaw(e), colour, description)) return FALSE;
+    // The diagrams' time axis starts at the first time stamp.
+    if (!diagram->AddMarker(line->GetEventTime(e), colour, description)) return FALSE;
   }
   return TRUE;
 }

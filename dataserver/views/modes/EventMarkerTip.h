@@ -56,11 +56,14 @@ class CEventMarkerTip {
   // coordinates of wnd) shown above the point; TRUE without change while the
   // left button is down; FALSE without a diagram.
   BOOL UpdateDiagramTip(CWnd* wnd, const CDiagram* diagram, UINT mouseFlags, int x, int y);
-  // The diagram's markers become the store's drawn events (markers, timer
-  // changes, bleach start and stop) in their colours; FALSE without diagram
-  // or store or when an event cannot be added, TRUE (and no markers) without
-  // a time line.
+  // The diagram's markers become the store's events at their times from the
+  // first time stamp: kind none red, timer changes and bleach starts green,
+  // markers blue; bleach stops and triggers are left out. FALSE without
+  // diagram or store or when an event cannot be added, TRUE (and no
+  // markers) without a time line.
   static BOOL FillDiagramMarkers(CDiagram* diagram, CImageDataStore* store);
+  // A diagram's colour of an event kind; FALSE (black) for kinds not shown.
+  static BOOL GetDiagramKindColor(int kind, COLORREF* colour);
   void CloseTip();
   // A message of the view that owns the tip: a mouse move over the
   // rectangles updates the tip (UpdateImageTip), the window's end closes it.

@@ -330,6 +330,7 @@ void CPrintView::OnDraw(CDC* dc) {
     SetViewportExtEx(memory, m_pageRect.right - m_pageRect.left, m_pageRect.bottom - m_pageRect.top, nullptr);
     SetViewportOrgEx(memory, m_pageRect.left - interior.left, m_pageRect.top - interior.top, nullptr);
     m_overlay->SetViewMapping(m_physicalPage, m_physicalPage, 1.0, 1.0);
+    SetOverlayPageHandles();
     m_overlay->Draw(memory);
     RestoreDC(memory, -1);
     SetOverlayScreenMapping();

@@ -80,7 +80,12 @@ class CPrintView : public CView {
   // sheet takes a use of it).
   IDisplayOverlay* GetOverlay();
   void UseOverlay(IDisplayOverlay* overlay);
+  // Maps the overlay to the screen page: screen-sized knot handles and
+  // arrow heads of OverlayElementSize().
   void SetOverlayScreenMapping();
+  // Knot handles for a pass at page scale (screen size in page units).
+  void SetOverlayPageHandles();
+  static constexpr int kScreenKnotHandleSize = 3;
   void ApplyDrawingMode();
   void SyncOverlayState();
   // Page units per line-width step: a two-thousandth of the page diagonal.

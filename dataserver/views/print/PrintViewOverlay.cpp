@@ -64,7 +64,16 @@ int CPrintView::OverlayElementSize() const {
 void CPrintView::SetOverlayScreenMapping() {
   const int width = m_pageRect.right - m_pageRect.left;
   m_pageUnitsPerPixel = width > 0 ? static_cast<double>(m_physicalPage.right - m_physicalPage.left) / width : 1.0;
-  if (m_overlay) m_overlay->SetViewMapping(m_pageRect, m_physicalPage, 1.0, 1.0);
+  if (!m_overlay) return;
+  m_overlay->SetKnotHandleSize(kScreenKnotHandleSize);
+  // Arrow heads in page units: a fixed share of the page's diagonal.
+  m_overlay->SetArrowHeadSize(OverlayElementSize());
+  m_overlay->SetViewMapping(m_pageRect, m_physicalPage, 1.0, 1.0);
+}
+
+void CPrintView::SetOverlayPageHandles() {
+  // At page scale a handle keeps its size on the screen.
+  if (m_overlay) m_overlay->SetKnotHandleSize(static_cast<int>(m_pageUnitsPerPixel * kScreenKnotHandleSize));
 }
 
 void CPrintView::ApplyDrawingMode() {

@@ -171,6 +171,7 @@ bool CPrintView::PrintPage(HDC printer) {
     SetWindowOrgEx(printer, 0, 0, nullptr);
     SetViewportOrgEx(printer, m_physicalPage.left - offset.x, m_physicalPage.top - offset.y, nullptr);
     m_overlay->SetViewMapping(RECT{0, 0, page.cx, page.cy}, RECT{0, 0, page.cx, page.cy}, 1.0, 1.0);
+    SetOverlayPageHandles();
     m_overlay->Draw(printer);
     SetOverlayScreenMapping();
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,48 @@ TEST_F(MeanOfLineBarTest, TheButtonsShowTheirPicturesInEachLook) {
 }
 
 }  // namespace
+
+// Hovering a button shows its tooltip title, the string numbered like its
+// command after the line break; every button of the bar has one.
+TEST_F(MeanOfLineBarTest, EveryButtonShowsItsTooltip) {
+  CMeanOfLineDialogBar* shown = Open();
+  ASSERT_NE(shown, nullptr);
+  const std::map<int, std::string> titles = {
+      {2439, "Selection mode"},         {2437, "Rectangle drawing mode"},
+      {2231, "Select colors"},          {2238, "Seclect line width"},
+      {2250, "Select color for lower threshold"},
+      {2240, "All in one diagram"},     {2230, "One diagram per channel"},
+      {2260, "Uses symbols for the graphs"},
+      {2233, "Length over threshold"},  {2239, "Mean of ROI"},
+      {2244, "Show table with values displayed in the diagram"},
+      {2232, "Copy the table to the clipboard"},
+      {2241, "Save table in a file"},   {2243, "Show image beneath diagram"},
+      {2228, "Generate the diagram(s) for the whole image"},
+  };
+  int checked = 0;
+  for (CKqvToolbarControl* bar : {&shown->m_tools, &shown->m_diagram, &shown->m_lowColor, &shown->m_highColor,
+                                  &shown->m_table, &shown->m_image, &shown->m_whole}) {
+    for (int i = 0; i < bar->GetButtonCount(); ++i) {
+      const int id = bar->GetButton(i)->m_commandId;
+      if (id <= 0) continue;  // a separator
+      RECT r{};
+      ASSERT_TRUE(bar->GetButtonRect(i, &r));
+      TOOLINFOA info{};
+      info.cbSize = sizeof(info);
+      EXPECT_EQ(bar->OnToolHitTest(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, &info), id);
+      ASSERT_NE(info.lpszText, nullptr) << "no tooltip for " << id;
+      const std::string text = info.lpszText;
+      free(info.lpszText);
+      EXPECT_FALSE(text.empty()) << id;
+      auto title = titles.find(id);
+      if (title != titles.end()) {
+        EXPECT_EQ(text, title->second) << id;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, static_cast<int>(titles.size())) << "every listed button was found on the bar";
+}
 
 TEST_F(MeanOfLineBarTest, StoredSettingsAreReadWithDefaultsAndClamps) {
   struct Case {

@@ -3,6 +3,7 @@
 // list, cursor notice, zoom reset and print items.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 
 #include "dataserver/drawing/TextTable.h"
@@ -895,6 +896,16 @@ TEST_F(TopographyViewTest, ALineDrawnOverTheProfileLandsInTheOverlayInDiagramUni
                   (plot.right - plot.left),
               (x->GetScaleMaximum() - x->GetScaleMinimum()) / x->GetCurrentFactor() * 1e9 / (plot.right - plot.left) * 3)
       << "nanometres along the distance axis";
+  // Measured, its length is that of the profile, a nanometre a unit.
+  overlay->SetMeasureMode(TRUE);
+  ASSERT_TRUE(pane->MapOverlayToDiagram(nullptr, nullptr));
+  ::RedrawWindow(pane->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_TRUE(overlay->GetElement(before, line));
+  const double micrometres =
+      std::hypot(line.knots[1].x - line.knots[0].x, line.knots[1].y - line.knots[0].y) * 1e-3;
+  double shown = 0;
+  ASSERT_EQ(std::sscanf(line.label.c_str(), "l = %lf", &shown), 1) << line.label;
+  EXPECT_NEAR(shown, micrometres, 0.006) << line.label;
   // Painted over the curve in the overlay's colour, only in measurement mode.
   RECT client{};
   ::GetClientRect(pane->m_hWnd, &client);

@@ -14,6 +14,7 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/views/print/PrintProperties.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/overlay/ViewMapping.h"
@@ -221,6 +222,38 @@ TEST_F(HistogramViewTest, PrintedTextsGrowWithThePanesFontEnlargement) {
     EXPECT_GT(plain, 100);
     EXPECT_GT(enlarged, plain * 13 / 10) << "texts twice as large leave more ink";
   }
+}
+
+// The diagram's print item offers the histogram diagrams' print
+// properties, its picture is the pane at its size, and it paints on the
+// view's background.
+TEST_F(HistogramViewTest, TheDiagramPaneHasItsPrintMenuItsPictureSizeAndTheViewsBackground) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  CHistogramDiagramView* pane = view_->GetDiagramPane(0);
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(pane->DrawPageItem(1, view_, 5, 5));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "one item";
+  EXPECT_FALSE(pane->DrawPageItem(0, view_, 5, 5)) << "the menu was left without a choice";
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Menu);
+  EXPECT_STREQ(pane->GetPrintProperties()->Section(), "HistoDiagramPrintProperties");
+
+  RECT client{}, picture{};
+  ::GetClientRect(pane->m_hWnd, &client);
+  double scale = 0;
+  DWORD flags = 7;
+  ASSERT_TRUE(pane->CalcMetafileExtent(0, &picture, &scale, &flags));
+  EXPECT_GE(picture.right, client.right);
+  EXPECT_GE(picture.bottom, client.bottom);
+  EXPECT_DOUBLE_EQ(scale, 1.0);
+  EXPECT_FALSE(pane->CalcMetafileExtent(1, &picture, &scale, &flags));
+
+  const COLORREF grey = RGB(40, 40, 40);
+  view_->SetBackgroundColor(grey);
+  auto surface = DrawIntoSurface(pane);
+  EXPECT_EQ(surface->Pixel(1, 1), Bgr(grey)) << "the corner outside the plot is the view's background";
+  view_->SetBackgroundColor(RGB(255, 255, 255));
 }
 
 TEST_F(HistogramViewTest, TheAreaValuesBlockIsPrintedButNotPutIntoAMetafile) {

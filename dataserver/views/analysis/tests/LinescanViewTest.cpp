@@ -4,6 +4,8 @@
 // text export, and a scripted scan followed to its end from its own thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -284,6 +286,31 @@ TEST_F(LinescanViewTest, TheDiagramPaneDrawsOneCurvePerChannelAndTheClipboardGet
     EXPECT_GT(canvas.Count(plot.left, plot.top, plot.right, plot.bottom, ScaleColor(0.5, view_->GetChannelColor(c))), 50)
         << "curve " << c;
   EXPECT_GT(canvas.Count(0, plot.bottom, 600, 400, ScaleColor(0.5, view_->GetChannelColor(1))), 10) << "the legend";
+  // Its picture: the pane, at least the diagram's extent, ten times over at scale 10.
+  RECT client{}, extent{}, extentRect{};
+  ::GetClientRect(pane->m_hWnd, &client);
+  ASSERT_TRUE(pane->GetDiagramExtent(&extent));
+  double scale = 0;
+  DWORD flags = 5;
+  ASSERT_TRUE(pane->CalcMetafileExtent(0, &extentRect, &scale, &flags));
+  EXPECT_EQ(extentRect.right, 10 * std::max(client.right, extent.right));
+  EXPECT_EQ(extentRect.bottom, 10 * std::max(client.bottom, extent.bottom));
+  EXPECT_DOUBLE_EQ(scale, 10.0);
+  EXPECT_EQ(flags, 0u);
+  EXPECT_FALSE(pane->CalcMetafileExtent(1, &extentRect, &scale, &flags));
+  // Rendered into a bitmap it is the picture the window paints.
+  HBITMAP rendered = pane->RenderPartToBitmap(TRUE, client);
+  ASSERT_NE(rendered, nullptr);
+  DibCanvas fromBitmap(client.right, client.bottom, 24);
+  HDC source = ::CreateCompatibleDC(fromBitmap.Dc());
+  HGDIOBJ old = ::SelectObject(source, rendered);
+  ::BitBlt(fromBitmap.Dc(), 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
+  ::SelectObject(source, old);
+  ::DeleteDC(source);
+  ::DeleteObject(rendered);
+  for (int c = 0; c < 2; ++c)
+    EXPECT_GT(fromBitmap.Count(0, 0, client.right, client.bottom, ScaleColor(0.5, view_->GetChannelColor(c))), 20)
+        << "the rendered pane holds curve " << c;
   ASSERT_TRUE(view_->CopyToClipboard());
   const METAFILEPICT picture = ClipboardMetafilePicture();
   ASSERT_NE(picture.hMF, nullptr);

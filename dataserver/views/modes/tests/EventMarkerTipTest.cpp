@@ -159,28 +159,46 @@ TEST(EventMarkerTip, AGalleryCellDescribesTheEventsOfItsOwnTimePoint) {
       << "outside every cell";
 }
 
-TEST(EventMarkerTip, ADiagramListsTheDrawnEventsInTheirColoursAndTimeOrder) {
-  Recording recording(0x2001);
-  recording.Event(4.0, kEventBleachStop, "stop");
-  recording.Event(1.0, kEventTimerChange, "faster");
-  recording.Event(2.0, kEventNone, "never listed");
-  recording.Event(3.0, kEventBleachStart, "start");
-  recording.Event(0.5, kEventMarker, "stimulus");
-  CDiagram diagram;
-  diagram.AddMarker(9.0, 0, "left over");
-  ASSERT_TRUE(CEventMarkerTip::FillDiagramMarkers(&diagram, recording.store));
-  const CDiagramMarkerList& list = diagram.GetMarkers();
-  struct Row {
-    double time;
-    COLORREF colour;
-    const char* text;
-  } rows[] = {{0.5, 0x0000FF, "stimulus"}, {1.0, 0xFF0000, "faster"}, {3.0, 0x008000, "start"}, {4.0, 0x008000, "stop"}};
-  ASSERT_EQ(list.GetCount(), 4);
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(list.GetAt(i).x, rows[i].time);
-    EXPECT_EQ(list.GetAt(i).colour, rows[i].colour) << rows[i].text;
-    EXPECT_EQ(list.GetAt(i).text, rows[i].text);
+TEST(EventMarkerTip, ADiagramListsItsEventsInTheirColoursAtTheirTimesFromTheFirstStamp) {
+  // An imported series: its stamps start at 100 s, not at 0.
+  struct Series {
+    const char* name;
+    double firstStamp;
+  } series[] = {{"stamps from 0", 0.0}, {"stamps from 100 s", 100.0}};
+  for (const Series& s : series) {
+    SCOPED_TRACE(s.name);
+    Recording recording(0x2001);
+    double stamps[10];
+    for (int t = 0; t < 10; ++t) stamps[t] = s.firstStamp + t;
+    ASSERT_NE(recording.store->GetTimeLine()->AllocateTimeStamps(10), nullptr);
+    ASSERT_EQ(recording.store->GetTimeLine()->SetStamps(0, 10, stamps), 10);
+    const double t0 = s.firstStamp;
+    recording.Event(t0 + 4.0, kEventBleachStop, "stop");
+    recording.Event(t0 + 1.0, kEventTimerChange, "faster");
+    recording.Event(t0 + 2.0, kEventNone, "plain");
+    recording.Event(t0 + 3.0, kEventBleachStart, "start");
+    recording.Event(t0 + 0.5, kEventMarker, "stimulus");
+    recording.Event(t0 + 5.0, kEventTrigger, "trigger");
+    CDiagram diagram;
+    diagram.AddMarker(9.0, 0, "left over");
+    ASSERT_TRUE(CEventMarkerTip::FillDiagramMarkers(&diagram, recording.store));
+    const CDiagramMarkerList& list = diagram.GetMarkers();
+    // Red, green and blue as COLORREFs (0x00BBGGRR).
+    struct Row {
+      double time;
+      COLORREF colour;
+      const char* text;
+    } rows[] = {{0.5, 0xFF0000, "stimulus"}, {1.0, 0x008000, "faster"}, {2.0, 0x0000FF, "plain"},
+                {3.0, 0x008000, "start"}};
+    ASSERT_EQ(list.GetCount(), 4) << "bleach stops and triggers are left out";
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(list.GetAt(i).x, rows[i].time) << rows[i].text;
+      EXPECT_EQ(list.GetAt(i).colour, rows[i].colour) << rows[i].text;
+      EXPECT_EQ(list.GetAt(i).text, rows[i].text);
+    }
   }
+  Recording recording(0x2001);
+  CDiagram diagram;
   EXPECT_FALSE(CEventMarkerTip::FillDiagramMarkers(nullptr, recording.store));
   EXPECT_FALSE(CEventMarkerTip::FillDiagramMarkers(&diagram, nullptr));
 }

@@ -2,12 +2,19 @@
 // width and colour applied, mouse events forwarded, the bar kept in step.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/views/print/tests/SheetFixture.h"
+#include "platform/testing/PpmPicture.h"
 
 namespace {
 
@@ -28,7 +35,13 @@ class NotingOverlay : public CVectorOverlay {
     screen = window, page = image;
     return CVectorOverlay::SetViewMapping(window, image, zoomX, zoomY);
   }
+  // The knot-handle size of each pass drawn.
+  BOOL Draw(HDC dc) override {
+    handles.push_back(GetKnotHandleSize());
+    return CVectorOverlay::Draw(dc);
+  }
   std::vector<Event> events;
+  std::vector<int> handles;
   RECT screen{}, page{};
 
  private:
@@ -142,6 +155,58 @@ TEST_F(SheetOverlayTest, MouseEventsGoToTheOverlayFirstAndDrawingOnItDeselectsTh
   EXPECT_EQ(seen, (std::vector<std::string>{"down", "drag", "up", "move", "double", "scale bar"}));
   EXPECT_FALSE(view->IsSelected());
   EXPECT_FALSE(view->GetPrintBar()->IsDeleteEnabled());
+}
+
+TEST_F(SheetOverlayTest, APrintedArrowsHeadIsSevenThousandthsOfThePageDiagonal) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("yrel-arrow-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  NotingOverlay* overlay = new NotingOverlay;  // made with one use, handed to the sheet
+  view->UseOverlay(overlay);
+  overlay->Release();
+  overlay->SetColor(static_cast<int>(RGB(255, 0, 0)), FALSE);
+  const int width = static_cast<int>(4 * view->LineWidthUnit());  // the bar's default step
+  overlay->SetLineWidth(width, FALSE);
+  // A closed (filled) arrow across the page's middle, in page units.
+  const RECT& paper = view->PhysicalPage();
+  const double y = paper.bottom / 2.0, from = paper.right * 0.2, to = paper.right * 0.6;
+  const DisplayOverlayPoint knots[2] = {{from, y}, {to, y}};
+  ASSERT_GE(overlay->AddElement(6, knots, 2), 0);
+  // The sheet shows it once, as a user would see it before printing.
+  ::RedrawWindow(view->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const fs::path pdf = folder / "arrow.pdf";
+  ASSERT_TRUE(view->PrintSheet(pdf.string().c_str()));
+  // Both passes draw at page scale with handles of the screen's size; the
+  // screen mapping then has its own again.
+  const int pageHandles = static_cast<int>(view->PageUnitsPerPixel() * 3);
+  ASSERT_GT(pageHandles, 3);
+  EXPECT_EQ(overlay->handles, std::vector<int>(overlay->handles.size(), pageHandles));
+  EXPECT_GE(overlay->handles.size(), 2u) << "the screen and the page";
+  EXPECT_EQ(overlay->GetKnotHandleSize(), 3);
+  const std::string command = "pdftoppm -r 100 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" +
+                              (folder / "page").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  yrel::testing::PpmPicture page;
+  ASSERT_TRUE(yrel::testing::ReadPpm((folder / "page.ppm").string().c_str(), page));
+  // The red pixels' rows, over the columns of the head (its last tenth).
+  const double pixelsPerUnit = double(page.width) / paper.right;
+  int top = page.height, bottom = -1, right = -1;
+  for (int row = 0; row < page.height; ++row)
+    for (int column = 0; column < page.width; ++column) {
+      const unsigned char* p = &page.rgb[(size_t(row) * page.width + column) * 3];
+      if (p[0] < p[1] + 80 || p[0] < p[2] + 80) continue;  // reddish, edges included
+      right = std::max(right, column);
+      if (column < (from + 0.9 * (to - from)) * pixelsPerUnit) continue;
+      top = std::min(top, row), bottom = std::max(bottom, row);
+    }
+  ASSERT_GE(bottom, top) << "no arrow on the page";
+  const double pen = width * pixelsPerUnit;
+  EXPECT_NEAR(right, to * pixelsPerUnit, 2.0 + pen) << "the tip where it was drawn";
+  // The wings stand the head size off the shaft on either side.
+  const double head = view->OverlayElementSize();
+  EXPECT_EQ(head, static_cast<int>(Diagonal() * 0.007));
+  EXPECT_NEAR(bottom - top + 1, 2 * head * pixelsPerUnit, 3.0 + pen);
+  fs::remove_all(folder);
 }
 
 TEST_F(SheetOverlayTest, TheTextFontIsFourTimesTheBarsAndStored) {
