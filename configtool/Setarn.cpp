@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     ShowWindow(window.Window(), SW_SHOW);
     MSG msg;
     while (dialog.IsOpen() && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      if (yrel::setarn::forms::FormWindow::TakeTabKey(msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }

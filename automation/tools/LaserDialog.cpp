@@ -1,11 +1,15 @@
 #include "automation/tools/LaserDialog.h"
 
+#include <cmath>
+
 #include "automation/VobrinResource.h"
+#include "automation/data/DarvoRecording.h"
 #include "automation/hardware/KetraLasers.h"
 #include "platform/win/WinUser.h"
 
-CLaserDialog::CLaserDialog(HWND parent, CKetraLasers* lasers, std::function<void()> onGone)
-    : CKqvNonModalDialog(IDD_LASERDIALOG, parent), lasers_(lasers), onGone_(std::move(onGone)) {
+CLaserDialog::CLaserDialog(HWND parent, CKetraLasers* lasers, CDarvoRecording* recording,
+                           std::function<void()> onGone)
+    : CKqvNonModalDialog(IDD_LASERDIALOG, parent), lasers_(lasers), recording_(recording), onGone_(std::move(onGone)) {
   CreateModeless();
 }
 
@@ -33,11 +37,51 @@ void CLaserDialog::Refresh() {
   ShowSelected();
 }
 
+double CLaserDialog::PowerInUnit(int unit, double percent, double maximum) {
+  switch (unit) {
+    case IDC_LASER_OUTPUT_MW: return maximum * percent / 100.0;
+    case IDC_LASER_OUTPUT_W: return maximum * percent / 100.0 / 1000.0;
+    default: return percent;
+  }
+}
+
+double CLaserDialog::PercentOfPower(int unit, double power, double maximum) {
+  if (unit == IDC_LASER_OUTPUT_PERCENT) return power;
+  if (maximum <= 0) return 0;
+  return (unit == IDC_LASER_OUTPUT_W ? power * 1000.0 : power) * 100.0 / maximum;
+}
+
+int CLaserDialog::Unit() const {
+  for (int unit : {IDC_LASER_OUTPUT_MW, IDC_LASER_OUTPUT_W})
+    if (::IsDlgButtonChecked(m_hWnd, unit) == BST_CHECKED) return unit;
+  return IDC_LASER_OUTPUT_PERCENT;
+}
+
+void CLaserDialog::ApplyOutput() {
+  if (!recordingLaser_.IsConnected()) return;
+  const LRESULT percent = ::SendDlgItemMessageA(m_hWnd, IDC_LASER_OUTPUT, TBM_GETPOS, 0, 0);
+  recordingLaser_.SetPower(PowerInUnit(Unit(), static_cast<double>(percent), maximum_));
+}
+
+LRESULT CLaserDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_HSCROLL && reinterpret_cast<HWND>(lParam) == ::GetDlgItem(m_hWnd, IDC_LASER_OUTPUT)) {
+    ApplyOutput();
+    return 0;
+  }
+  return CKqvNonModalDialog::WindowProc(message, wParam, lParam);
+}
+
 BOOL CLaserDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == IDC_LASER_LIST && HIWORD(wParam) == LBN_SELCHANGE) {
     const LRESULT chosen = ::SendDlgItemMessageA(m_hWnd, IDC_LASER_LIST, LB_GETCURSEL, 0, 0);
     if (chosen >= 0) chosen_ = static_cast<LONG>(chosen);
     ShowSelected();
+    return TRUE;
+  }
+  const int control = LOWORD(wParam);
+  if ((control == IDC_LASER_OUTPUT_MW || control == IDC_LASER_OUTPUT_W || control == IDC_LASER_OUTPUT_PERCENT) &&
+      HIWORD(wParam) == BN_CLICKED) {
+    ApplyOutput();
     return TRUE;
   }
   return CKqvNonModalDialog::OnCommand(wParam, lParam);
@@ -55,6 +99,15 @@ void CLaserDialog::ShowSelected() {
     current.Format("%.2lf A", lasers_->GetTubeCurrent());
     pump.Format("%.1lf mW", lasers_->GetPumpPowerWatt());
     output = static_cast<int>(lasers_->GetPowerPercent() + 0.5);
+    maximum_ = lasers_->GetMaximumPower();
+    // The current recording's entry of this laser, when it lists one.
+    recordingLaser_.Detach();
+    if (IDispatch* entry = recording_ ? recording_->GetLaserByName(lasers_->GetName()) : nullptr)
+      recordingLaser_.Attach(recording_->GetOwner(), entry);
+    if (recordingLaser_.IsConnected())
+      output = static_cast<int>(std::lround(PercentOfPower(Unit(), recordingLaser_.GetPower(), maximum_)));
+  } else {
+    recordingLaser_.Detach();
   }
   ::SetDlgItemTextA(m_hWnd, IDC_LASER_MAXIMUM_POWER, power);
   ::SetDlgItemTextA(m_hWnd, IDC_LASER_WAVELENGTH, wavelength);
@@ -69,7 +122,8 @@ void CLaserDialog::PostNcDestroy() {
   delete this;
 }
 
-CLaserDialogKaltor::CLaserDialogKaltor(HWND parent, CKetraLasers* lasers, std::function<void()> onGone)
-    : CLaserDialog(parent, lasers, std::move(onGone)) {
+CLaserDialogKaltor::CLaserDialogKaltor(HWND parent, CKetraLasers* lasers, CDarvoRecording* recording,
+                                       std::function<void()> onGone)
+    : CLaserDialog(parent, lasers, recording, std::move(onGone)) {
   if (m_hWnd) ::SetWindowTextA(m_hWnd, "Laser Control (KALTOR)");
 }

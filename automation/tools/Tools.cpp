@@ -112,10 +112,10 @@ BOOL CTools::ShowLaserWindow(BOOL show) {
   CKetraLasers* lasers = hardware_ ? &hardware_->Lasers() : nullptr;
   if (edition)
     return ShowToolWindow(kaltorLaserDialog_, show, true, [&]() -> CLaserDialogKaltor* {
-      return application_ ? new CLaserDialogKaltor(parent, lasers, [this] { kaltorLaserDialog_ = nullptr; }) : nullptr;
+      return application_ ? new CLaserDialogKaltor(parent, lasers, recording_, [this] { kaltorLaserDialog_ = nullptr; }) : nullptr;
     });
   return ShowToolWindow(laserDialog_, show, true, [&]() -> CLaserDialog* {
-    return application_ ? new CLaserDialog(parent, lasers, [this] { laserDialog_ = nullptr; }) : nullptr;
+    return application_ ? new CLaserDialog(parent, lasers, recording_, [this] { laserDialog_ = nullptr; }) : nullptr;
   });
 }
 

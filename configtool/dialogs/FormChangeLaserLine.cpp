@@ -1,5 +1,6 @@
 #include "configtool/dialogs/FormChangeLaserLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -25,7 +26,9 @@ bool ParseWavelength(const std::string& text, long& wavelength) {
 
 }  // namespace
 
-FormChangeLaserLine::FormChangeLaserLine() : ModalDialog("Change Laserline") {
+short LineWavelengthClass(long wavelength) { return wavelength < 420 ? 1 : wavelength > 650 ? 3 : 2; }
+
+FormChangeLaserLine::FormChangeLaserLine(long wavelength) : ModalDialog("Change Laserline"), wavelength_(wavelength) {
   Add<forms::Label>("Label1").SetCaption("There is no free channel, You must remove   another line !");
   Add<forms::Label>("Label2").SetCaption("Line to remove:");
   Add<forms::ComboBox>("ComboLine", forms::ComboBox::Style::DropDownCombo);
@@ -42,6 +45,7 @@ void FormChangeLaserLine::TakeInputText(const std::string& text) { Get<forms::Co
 
 void FormChangeLaserLine::Activate() {
   released_ = 0;
+  offered_.clear();
   forms::ComboBox& list = LineList();
   list.Clear();
   CDaoRecordset lines(SystemDatabase());
@@ -49,14 +53,19 @@ void FormChangeLaserLine::Activate() {
   for (; !lines.IsEOF(); lines.MoveNext()) {
     const long channel = Number(lines.GetFieldValue("Channel No"));
     if (!Tools::IsStatusUsable(lines.GetFieldValue("Status")) || channel < 1 || channel > 6) continue;
-    list.AddItem(std::to_string(Number(lines.GetFieldValue("Wavelength"))));
+    const long wavelength = Number(lines.GetFieldValue("Wavelength"));
+    if (LineWavelengthClass(wavelength) != LineWavelengthClass(wavelength_)) continue;
+    offered_.push_back(wavelength);
+    list.AddItem(std::to_string(wavelength));
   }
   if (list.ListCount() > 0) list.SetListIndex(0);
 }
 
 void FormChangeLaserLine::Apply() {
   long wavelength = 0;
-  if (ParseWavelength(LineList().Text(), wavelength)) {
+  // Only a line offered: one typed from another class keeps its channel.
+  if (ParseWavelength(LineList().Text(), wavelength) &&
+      std::find(offered_.begin(), offered_.end(), wavelength) != offered_.end()) {
     CDaoRecordset lines(SystemDatabase());
     lines.Open(dbOpenDynaset, "SELECT * FROM [Available Attenuator Channels] WHERE [Wavelength] = ?",
                {COleVariant(static_cast<double>(wavelength))});

@@ -1,12 +1,15 @@
 #include "configtool/forms/FormWindow.h"
 
 #include <algorithm>
+#include <strings.h>
 
 #include "configtool/forms/ModalDialog.h"
 #include "configtool/forms/TreeView.h"
 #include "platform/afx/Exception.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Controls.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/Menus.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowMessages.h"
@@ -103,28 +106,29 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close) : form_(form), c
     std::string text = control.Caption();
     if (dynamic_cast<CommandButton*>(&control)) {
       className = WC_BUTTON;
-      style = WS_CHILD | BS_PUSHBUTTON;
+      style = WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON;
     } else if (dynamic_cast<CheckBox*>(&control)) {
       className = WC_BUTTON;
-      style = WS_CHILD | BS_CHECKBOX;
+      style = WS_CHILD | WS_TABSTOP | BS_CHECKBOX;
     } else if (dynamic_cast<OptionButton*>(&control)) {
       className = WC_BUTTON;
-      style = WS_CHILD | BS_RADIOBUTTON;
+      style = WS_CHILD | WS_TABSTOP | BS_RADIOBUTTON;
     } else if (auto* box = dynamic_cast<TextBox*>(&control)) {
       className = WC_EDIT;
       // A borderless box is a line of text the program writes, not a field.
-      style = WS_CHILD | ES_AUTOHSCROLL | (box->PasswordChar() ? ES_PASSWORD : 0) | (box->Borderless() ? ES_READONLY : 0);
+      style = WS_CHILD | ES_AUTOHSCROLL | (box->PasswordChar() ? ES_PASSWORD : 0) |
+              (box->Borderless() ? ES_READONLY : WS_TABSTOP);
       exStyle = box->Borderless() ? 0 : WS_EX_CLIENTEDGE;
       text = box->Text();
     } else if (auto* combo = dynamic_cast<ComboBox*>(&control)) {
       className = WC_COMBOBOX;
-      style = WS_CHILD | WS_VSCROLL |
+      style = WS_CHILD | WS_TABSTOP | WS_VSCROLL |
               (combo->GetStyle() == ComboBox::Style::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
       exStyle = WS_EX_CLIENTEDGE;
       text.clear();
     } else if (dynamic_cast<TreeView*>(&control)) {
       className = WC_TREEVIEW;
-      style = WS_CHILD | TVS_HASBUTTONS;
+      style = WS_CHILD | WS_TABSTOP | TVS_HASBUTTONS;
       exStyle = WS_EX_CLIENTEDGE;
       text.clear();
     }
@@ -540,10 +544,25 @@ void FormWindow::Refresh() {
   refreshing_ = false;
 }
 
+bool FormWindow::TakeTabKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || !msg.hwnd) return false;
+  HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  if (!root || !GetPropA(root, "FormWindow")) return false;
+  HWND next = GetNextDlgTabItem(root, GetFocus(), GetKeyState(VK_SHIFT) < 0);
+  if (!next) return true;
+  SetFocus(next);
+  // A field reached by Tab has its text selected, as in a dialog.
+  char className[32] = {};
+  GetClassNameA(next, className, sizeof className);
+  if (strcasecmp(className, WC_EDIT) == 0) SendMessageA(next, EM_SETSEL, 0, -1);
+  return true;
+}
+
 int FormWindow::Run() {
   ShowWindow(window_, SW_SHOW);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (TakeTabKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -41,6 +41,11 @@ class FormWindow {
   void Refresh();
   // Runs the message loop until the form closes; the exit code.
   int Run();
+  // Tab and Shift+Tab within a form's window move the focus to the next or
+  // the previous control (a field's text selected), as on a dialog, rather
+  // than reaching the field as a character. True when the message was such
+  // a key and is taken.
+  static bool TakeTabKey(const MSG& msg);
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -50,8 +50,10 @@ void Form1::ProgrammableAotfClick() {
   Tools::UpdateField("Available AOM Drivers", "ID Available", "AOTF Driver", "Status", COleVariant(status));
   const std::string control =
       Tools::NullToEmpty(Tools::LookupField("Available AOM Drivers", "ID Available", "AOTF Driver", "Control"));
-  if (!control.empty())
+  if (on && !control.empty())
     Tools::UpdateField("Available Interfaces", "ID Available", control, "Status", COleVariant(status));
+  else if (!on)
+    ReleaseInterface(control);
   ForEachAotfLine("AOTF 4 PR", [on](CDaoRecordset& line) {
     line.SetFieldValue("Kind of Wavelength Change", COleVariant(on ? "switchable" : "fixed"));
   });

@@ -120,8 +120,12 @@ void Form1::StageClick() {
   Option("OptionHandwheelyes").SetEnabled(on);
   Option("OptionHandwheelno").SetEnabled(on);
   SetStatus("Available Stages", "ID Available", "Stage", status);
-  SetStatus("Available Interfaces", "ID Available",
-            Tools::NullToEmpty(Tools::LookupField("Available Stages", "ID Available", "Stage", "Control")), status);
+  // The stage's bus is left on while other devices in use are on it.
+  const std::string bus = Tools::NullToEmpty(Tools::LookupField("Available Stages", "ID Available", "Stage", "Control"));
+  if (on)
+    SetStatus("Available Interfaces", "ID Available", bus, status);
+  else
+    ReleaseInterface(bus);
   HandwheelClick();
 }
 

@@ -87,6 +87,11 @@ class Form1 : public forms::Form {
 
   // Serial and CAN connections of the devices.
   void ConfigureInterface(const std::string& interfaceId, bool inUse, const std::string& deviceId);
+  // Whether a device in use (a usable record of an "Available" table) is
+  // connected through that interface.
+  bool InterfaceStillNeeded(const std::string& interfaceId);
+  // Switches an interface off unless a device in use still needs it.
+  void ReleaseInterface(const std::string& interfaceId);
   void CheckConnectionConflict(const std::string& deviceName, const std::string& interfaceId);
   void ReapplyOtherInterfaces(const std::string& deviceName);
   void EnableConnectionCombos(bool enabled);

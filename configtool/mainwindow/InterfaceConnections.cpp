@@ -89,8 +89,44 @@ void Form1::ConfigureInterface(const std::string& interfaceId, bool inUse, const
     }
     port.Update();
   }
-  Tools::UpdateField("Available Interfaces", "ID Available", interfaceId, "Status",
-                     COleVariant(inUse ? " " : "Do not use"));
+  if (inUse)
+    Tools::UpdateField("Available Interfaces", "ID Available", interfaceId, "Status", COleVariant(" "));
+  else
+    ReleaseInterface(interfaceId);
+}
+
+bool Form1::InterfaceStillNeeded(const std::string& interfaceId) {
+  CDaoDatabase& database = *SystemDatabase();
+  const short count = database.GetTableDefCount();
+  std::vector<std::string> tables;
+  for (short i = 0; i < count; ++i) {
+    CDaoTableDefInfo info;
+    database.GetTableDefInfo(i, info);
+    const std::string name = info.m_strName;
+    if (name.rfind("Available ", 0) == 0 && name != "Available Interfaces") tables.push_back(name);
+  }
+  for (const std::string& table : tables) {
+    CDaoRecordset records(&database);
+    records.Open(dbOpenSnapshot, ("SELECT * FROM [" + table + "]").c_str());
+    std::vector<std::string> controls;
+    bool hasStatus = false;
+    for (const std::string& field : Tools::FieldNames(records)) {
+      if (field == "Status") hasStatus = true;
+      if (field.rfind("Control", 0) == 0) controls.push_back(field);
+    }
+    if (!hasStatus || controls.empty()) continue;
+    for (; !records.IsEOF(); records.MoveNext()) {
+      if (!Tools::IsStatusUsable(records.GetFieldValue("Status"))) continue;
+      for (const std::string& field : controls)
+        if (Tools::NullToEmpty(records.GetFieldValue(field.c_str())) == interfaceId) return true;
+    }
+  }
+  return false;
+}
+
+void Form1::ReleaseInterface(const std::string& interfaceId) {
+  if (interfaceId.empty() || InterfaceStillNeeded(interfaceId)) return;
+  Tools::UpdateField("Available Interfaces", "ID Available", interfaceId, "Status", COleVariant("Do not use"));
 }
 
 void Form1::CheckConnectionConflict(const std::string& deviceName, const std::string& interfaceId) {

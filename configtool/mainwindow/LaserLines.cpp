@@ -1,5 +1,6 @@
 // The laser lines of the Laser Modul page and their attenuator channels:
 // channel choice per wavelength class, switching a line, the line boxes.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -14,7 +15,7 @@ namespace {
 constexpr long kChannels = 6;
 constexpr long kLineBoxes[] = {351, 364, 405, 413, 458, 477, 488, 514, 543, 568, 633};
 
-short WavelengthClass(long wavelength) { return wavelength < 420 ? 1 : wavelength > 650 ? 3 : 2; }
+short WavelengthClass(long wavelength) { return LineWavelengthClass(wavelength); }
 
 long AsLong(const VARIANT& value) {
   if (value.vt == VT_NULL || value.vt == VT_EMPTY) return 0;
@@ -41,6 +42,38 @@ void OpenLine(CDaoRecordset& records, long wavelength) {
 }
 
 std::string LineName(long wavelength) { return "Line " + std::to_string(wavelength) + " nm"; }
+
+// An AOTF channel passes the line whose frequency its driver line is driven
+// at: a line put on a fixed or switchable channel gets that channel driven
+// at its own frequency, which the hardware server programs at its next
+// start. The frequency falls with the inverse wavelength, anchored at the
+// driver's calibration (lower wavelength at maximum frequency). A tunable
+// channel follows its laser, and a database without these records is left.
+void TuneChannelToLine(long channel, long wavelength) {
+  CDaoDatabase* database = SystemDatabase();
+  if (wavelength <= 0 || !Tools::TableExists(*database, "Available AOTF Lines") ||
+      !Tools::TableExists(*database, "Calibration AOM Drivers"))
+    return;
+  CDaoRecordset aotf(database);
+  aotf.Open(dbOpenDynaset, "SELECT * FROM [Available AOTF Lines] WHERE [Channel] = ?", {COleVariant(channel)});
+  if (aotf.IsEOF()) return;
+  const std::vector<std::string> fields = Tools::FieldNames(aotf);
+  const auto has = [&](const char* name) { return std::find(fields.begin(), fields.end(), name) != fields.end(); };
+  if (!has("Frequency") || !has("Available AOM Driver")) return;
+  if (has("Kind of Wavelength Change") &&
+      Tools::NullToEmpty(aotf.GetFieldValue("Kind of Wavelength Change")) == "tunable")
+    return;
+  const std::string driver = Tools::NullToEmpty(aotf.GetFieldValue("Available AOM Driver"));
+  const long lower = AsLong(Tools::LookupField("Calibration AOM Drivers", "ID Available", driver, "Lower Wavelength"));
+  const COleVariant stored = Tools::LookupField("Calibration AOM Drivers", "ID Available", driver, "Maximum Frequency");
+  COleVariant upper;
+  if (lower <= 0 || FAILED(upper.ChangeType(VT_R8, &stored)) || !(upper.dblVal > 0)) return;
+  // Kept to a thousandth of a MHz, as the driver takes it.
+  const double frequency = std::round(lower * upper.dblVal / double(std::max(wavelength, lower)) * 1000.0) / 1000.0;
+  aotf.Edit();
+  aotf.SetFieldValue("Frequency", COleVariant(frequency));
+  aotf.Update();
+}
 
 }  // namespace
 
@@ -195,6 +228,7 @@ void Form1::SwitchLaserLine(long wavelength, bool on, long& preferred, bool skip
         }
         line->SetFieldValue("Channel No", COleVariant(channel));
         if (channel != 0) {
+          TuneChannelToLine(channel, wavelength);
           line->SetFieldValue("Status", COleVariant(" "));
           line->SetFieldValue("Not Include", COleVariant(short(0), VT_BOOL));
         } else {
@@ -202,14 +236,13 @@ void Form1::SwitchLaserLine(long wavelength, bool on, long& preferred, bool skip
           line->SetFieldValue("Not Include", COleVariant(short(-1), VT_BOOL));
           ShowMessage(LineName(wavelength) + " has no free attenuator channel and stays off.");
         }
-      } else if (wavelength >= 450 && wavelength <= 650) {
-        if (Check("CheckProgrAOTF").Checked())
-          line->SetFieldValue("Channel No", COleVariant(0L));
-        else
-          line->SetFieldValue("Not Include", COleVariant(short(-1), VT_BOOL));
       } else {
+        // A line switched off is left out: one kept in use without a channel
+        // would be a choice of a switchable channel, and the main program
+        // would switch it back on for a recording that asks for it.
         line->SetFieldValue("Not Include", COleVariant(short(-1), VT_BOOL));
-        line->SetFieldValue("Channel No", COleVariant(0L));
+        const bool keepsChannel = wavelength >= 450 && wavelength <= 650 && !Check("CheckProgrAOTF").Checked();
+        if (!keepsChannel) line->SetFieldValue("Channel No", COleVariant(0L));
       }
       line->Update();
     }
@@ -219,7 +252,7 @@ void Form1::SwitchLaserLine(long wavelength, bool on, long& preferred, bool skip
 }
 
 void Form1::ChangeLaserLine(long wavelength) {
-  FormChangeLaserLine dialog;
+  FormChangeLaserLine dialog(wavelength);
   dialog.ShowModal();
   if (dialog.ReleasedWavelength() != 0)
     ShowMessage(LineName(dialog.ReleasedWavelength()) + " switched off: its channel goes to " + LineName(wavelength) +

@@ -50,7 +50,10 @@ void Form1::SetNloAomInUse(bool inUse) {
   Tools::UpdateField("Available AOM Drivers", "ID Available", "NLO AOM Driver", "Status", status);
   const std::string control =
       Tools::NullToEmpty(Tools::LookupField("Available AOM Drivers", "ID Available", "NLO AOM Driver", "Control"));
-  Tools::UpdateField("Available Interfaces", "ID Available", control, "Status", status);
+  if (inUse)
+    Tools::UpdateField("Available Interfaces", "ID Available", control, "Status", status);
+  else
+    ReleaseInterface(control);
   if (!Tools::RecordExists(*SystemDatabase(), "Available AOMs", "ID Available", "AOM NLO")) {
     Beep();
     ShowMessage("No AOM NLO exists!");

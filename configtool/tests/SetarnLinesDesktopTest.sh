@@ -12,8 +12,9 @@
 #   when the user chooses it, and its boot reports nothing;
 # - 514 nm switched on while every channel of the visible lines is held:
 #   the "Change Laserline" dialog says so and starts at the first line that
-#   holds a channel, the user types the one to remove (543 nm), and "Apply"
-#   gives its channel to 514 nm;
+#   holds a channel of the visible lines (never 405 nm's), the user types
+#   the one to remove (543 nm), and "Apply" gives its channel to 514 nm,
+#   whose frequency the main program's next boot programs into the driver;
 #   the main program then lists 514 nm and no longer the removed line.
 # With a fourth argument the screenshots are kept there.
 set -uo pipefail
@@ -33,8 +34,14 @@ run_setarn() { player=$setarn play "$1" 150; }
 # login <name> [<steps>]: the main program logged in, its windows logged
 # once the boot is over ("at boot"), the Laser Lines dialog logged ("at
 # lasers"), the steps played in it, and the program left with "Exit".
+# With $reprogrammed set the boot is to say once that the AOTF driver differs
+# from the database (a line moved to another channel), which the user confirms.
 login() {
-  { echo 'waitopen "Yrel"'; echo 'press "KQV 770"'; echo 'waitopen "KQV 770"'; echo 'wait 2000'
+  { echo 'waitopen "Yrel"'
+    [ -n "${reprogrammed:-}" ] && echo 'shown'
+    echo 'press "KQV 770"'
+    [ -n "${reprogrammed:-}" ] && echo 'box "The database has not the same wavelengths as the AOTF driver" "OK"'
+    echo 'waitopen "KQV 770"'; echo 'wait 2000'
     echo 'log at boot'; echo 'windows'; echo 'log end of boot'
     echo 'press "Laser Lines..."'; echo 'waitopen "Laser Lines"'; echo 'waitdrawn "Laser Lines" 3'
     echo 'log at lasers'; echo 'windows'; echo 'log end of lasers'
@@ -169,14 +176,16 @@ checked "with 458" 458 || fail "458 nm was not switched on: $(sed -n '/^log with
 # The dialog explains itself and starts at the first line that holds a channel.
 offered=$(sed -n '/^log offered$/,/^grab/p' "$work/more.log")
 grep -q 'Static "There is no free channel' <<<"$offered" || fail "the Change Laserline dialog does not say why: $offered"
-grep -q 'ComboBox "405"' <<<"$offered" || fail "the Change Laserline dialog does not start at 405 nm: $offered"
+# A visible line is offered only the visible lines' channels: not 405 nm's.
+grep -q 'ComboBox "\(458\|488\|543\)"' <<<"$offered" ||
+  fail "the Change Laserline dialog does not start at a visible line: $offered"
 checked "with 514" 514 || fail "514 nm did not get the freed channel"
 checked "with 514" 543 && fail "543 nm was not removed"
 checked "with 514" 458 || fail "458 nm lost its channel"
 
 # The main program lists 458 and 514 nm, lights 458 nm when chosen, and
 # still lights 488 nm at 10 %.
-login more "$(printf '%s\n' 'click "Line 2" "Laser Lines"' 'wait 500' 'log chosen' 'windows' 'log end of lasers')"
+reprogrammed=1 login more "$(printf '%s\n' 'click "Line 2" "Laser Lines"' 'wait 500' 'log chosen' 'windows' 'log end of lasers')"
 more=$(rows more)
 [ "$(nms "$more")" = "405 458 488 514 " ] || fail "the main program lists other lines: $more"
 [ "$(lit "$more")" = "488 10" ] || fail "the log-in lights another line: $more"

@@ -229,9 +229,12 @@ class CRecordingDocument : public CDocument {
   // most width x height showing the middle plane; null without a main
   // image, planes or current view.
   BYTE* RenderThumbnail(int width, int height);
-  // The same as a device-dependent bitmap; null for mean-of-regions images,
-  // which draw as diagrams.
+  // The same as a device-dependent bitmap; mean-of-regions images draw as
+  // their diagram.
   HBITMAP CreateThumbnailBitmap(int width, int height);
+  // Passes a view's bitmap to the session (the caller keeps and deletes
+  // it); FALSE for a null bitmap or without session.
+  BOOL TakeBitmap(HBITMAP bitmap);
 
   // The automation object, made and bound on first request; one reference added.
   IDispatch* GetAutomationObject();

@@ -9,6 +9,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/document/PlotPreview.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingSession.h"
 #include "dataserver/parameters/RecordingThumbnail.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -61,4 +62,8 @@ HBITMAP CRecordingDocument::CreateThumbnailBitmap(int width, int height) {
   HBITMAP bitmap = BitmapFromBmpFile(block, size);
   std::free(block);
   return bitmap;
+}
+
+BOOL CRecordingDocument::TakeBitmap(HBITMAP bitmap) {
+  return bitmap && m_pSession ? m_pSession->TakeBitmap(this, bitmap) : FALSE;
 }

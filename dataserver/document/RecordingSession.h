@@ -81,6 +81,9 @@ class IRecordingSession {
   virtual void* OnViewRequest(CRecordingDocument* document, int request, void* argument) = 0;
   // Records the document; the result goes back unchanged.
   virtual LONG RecordDocument(CRecordingDocument* document, void* argument) = 0;
+  // Takes a copy of a view's bitmap the document hands over (the caller
+  // keeps and deletes it); FALSE when the session takes none.
+  virtual BOOL TakeBitmap(CRecordingDocument*, HBITMAP) { return FALSE; }
 
   // Image windows are top-level frames (the data server hosted by another
   // program), else children of the program's own frame.

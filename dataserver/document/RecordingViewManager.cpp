@@ -5,6 +5,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/View.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 std::unique_ptr<CRecordingModeView> MakeLeastView(CRecordingDocument& document, int viewMode) {
@@ -375,6 +376,21 @@ BOOL CRecordingViewManager::GetGallerySize(int* cx, int* cy) {
   CRecordingModeView* view = GetCurrentView();
   return view && IsGalleryMode() && view->GetGallerySize(cx, cy);
 }
+
+namespace {
+BOOL HandOver(CRecordingDocument& document, HBITMAP bitmap) {
+  if (!bitmap) return FALSE;
+  const BOOL taken = document.TakeBitmap(bitmap);
+  ::DeleteObject(bitmap);
+  return taken;
+}
+}  // namespace
+
+BOOL CRecordingViewManager::HandOverViewBitmap() {
+  return m_mode == kViewModePrintPreview ? FALSE : HandOver(m_document, RenderCurrentView());
+}
+
+BOOL CRecordingViewManager::HandOverImageBitmap() { return HandOver(m_document, RenderViewSecond()); }
 
 BOOL CRecordingViewManager::ModeShowsFullScreen(int mode) {
   return mode != kViewModeIntensityProfile && mode != kViewModeLambdaCoded && mode != kViewModeLambdaMax;

@@ -182,6 +182,11 @@ class CRecordingViewManager {
   // whole grid unzoomed; FALSE in other modes.
   HBITMAP RenderGallery(int cx, int cy);
   BOOL GetGallerySize(int* cx, int* cy);
+  // The tool-window link's hand-over: the current view as displayed (not
+  // in the print preview) or the XY view's image, given to the document
+  // (TakeBitmap) and deleted; FALSE without a bitmap or when none is taken.
+  BOOL HandOverViewBitmap();
+  BOOL HandOverImageBitmap();
 
   // ---- views and displays ----
   CRecordingModeView* GetCurrentView() const;

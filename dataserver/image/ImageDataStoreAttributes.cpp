@@ -174,7 +174,10 @@ int CImageDataStore::AddScanEvents(const VARIANT* block, int count, COleRecordin
 void CImageDataStore::TruncateTimePoints(int n) {
   Hold hold(*this);
   if (!hold) return;
-  if (n >= 0 && static_cast<DWORD>(n) < m_geometry.m_nTimePoints) m_geometry.m_nTimePoints = n == 0 ? 1 : n;
+  if (n < 0 || static_cast<DWORD>(n) >= m_geometry.m_nTimePoints) return;
+  m_geometry.m_nTimePoints = n == 0 ? 1 : n;
+  // The stamps of the points cut off would be saved as times they never had.
+  if (m_timeLine) m_timeLine->KeepTimeStamps(static_cast<int>(m_geometry.m_nTimePoints));
 }
 
 CRecordingTimeLine* CImageDataStore::ExistingTimeLine() {

@@ -69,6 +69,11 @@ int CRecordingTimeLine::GetStampCount() const {
   return static_cast<int>(m_stamps.size());
 }
 
+void CRecordingTimeLine::KeepTimeStamps(int count) {
+  Hold hold(*this);
+  if (count >= 0 && static_cast<size_t>(count) < m_stamps.size()) m_stamps.resize(static_cast<size_t>(count));
+}
+
 int CRecordingTimeLine::SetStamps(int first, int count, const double* values) {
   if (first < 0 || count <= 0 || !values) return 0;
   Hold hold(*this);

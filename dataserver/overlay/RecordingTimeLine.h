@@ -36,6 +36,8 @@ class CRecordingTimeLine {
   // array to fill, or null for count <= 0 or no memory (no stamps then).
   double* AllocateTimeStamps(int count);
   int GetStampCount() const;
+  // Drops the stamps from `count` on (a series cut to the time points it scanned).
+  void KeepTimeStamps(int count);
   // Overwrites the stamps first..first+count-1 that exist; returns how many.
   int SetStamps(int first, int count, const double* values);
 

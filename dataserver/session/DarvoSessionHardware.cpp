@@ -6,6 +6,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/FcsPositionMarkers.h"
 #include "dataserver/foundation/SessionEventSink.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
@@ -210,6 +211,12 @@ BOOL CDarvoSessionRoot::ConnectAndBoot(BOOL dummy, BootStep step, const char* da
     }
   }
   ReleaseInto(fcs);
+  // The FCS positions list learns how the image axes lie on the stage.
+  if (isFcs && isKqv) {
+    COleRecording* recording = EnsureSessionRecording();
+    CFcsPositionMarkers* markers = recording ? EnsureFcsMarkers() : nullptr;
+    if (markers) markers->SetImageAxisState(recording->GetExchangeXY(), recording->GetMirrorX(), recording->GetMirrorY());
+  }
   m_scanHardwareReady = isKqv;
   return TRUE;
 }

@@ -254,6 +254,9 @@ class CDarvoSessionRoot : public CDocument,
   void ApplyScanParameters(COleRecording* recording) override;
   void* OnViewRequest(CRecordingDocument*, int, void*) override { return nullptr; }
   LONG RecordDocument(CRecordingDocument*, void*) override { return 0; }
+  // A copy of a view's bitmap goes onto the clipboard, from where the
+  // session's paste and other programs take it.
+  BOOL TakeBitmap(CRecordingDocument* document, HBITMAP bitmap) override;
   void OnDisplayChanged() override {}
   // A new window with the chosen part of the document's image.
   BOOL CreateSubsetRecording(CRecordingDocument* document, const CGalleryExtractParameters& subset) override;

@@ -44,6 +44,17 @@ class CFcsPositionMarkers {
   int BurnIn();
   void SwitchOff() { SetSamplePositionMode(FALSE); }
   CVectorOverlay* GetOverlay() const { return m_overlay; }
+  // The image axis state of the session recording's hardware (exchanged X
+  // and Y, mirrored X, mirrored Y), handed over when the hardware boots; 0
+  // each until then.
+  void SetImageAxisState(long exchangeXY, long mirrorX, long mirrorY) {
+    m_exchangeXY = exchangeXY, m_mirrorX = mirrorX, m_mirrorY = mirrorY;
+  }
+  void GetImageAxisState(long* exchangeXY, long* mirrorX, long* mirrorY) const {
+    if (exchangeXY) *exchangeXY = m_exchangeXY;
+    if (mirrorX) *mirrorX = m_mirrorX;
+    if (mirrorY) *mirrorY = m_mirrorY;
+  }
 
  private:
   BOOL EnsureOverlay();
@@ -61,4 +72,5 @@ class CFcsPositionMarkers {
   BOOL m_crosshair = FALSE;
   BOOL m_positionFixed = FALSE;
   double m_x = 0, m_y = 0, m_z = 0;  // metres
+  long m_exchangeXY = 0, m_mirrorX = 0, m_mirrorY = 0;
 };

@@ -735,12 +735,15 @@ int CScanJob::OnScanEndEvent(CRecordingDocument* window, COleRecording* recordin
   ReleaseHolds(recording);
   int result = 1;
   if (!recording->IsReadBackScan() && m_postScanCopy && window) {
-    LONG time = -1, average = 0, cycle = 0;
-    if (SUCCEEDED(engine->GetProgressCoordinates(nullptr, nullptr, &time, nullptr, nullptr, &average, &cycle)) &&
-        cycle == 0 && time >= 0) {
-      if (CImageDataStore* store = window->PeekMainStore()) store->TruncateTimePoints(static_cast<int>(time) + 1);
+    LONG y = 0, z = 0, time = -1, track = 0, average = 0, cycle = 0;
+    if (SUCCEEDED(engine->GetProgressCoordinates(&y, &z, &time, &track, nullptr, &average, &cycle)) && cycle == 0 &&
+        time >= 0) {
+      // A stop between two time points: the one the series waited for was never scanned.
+      const bool begun = y != 0 || z != 0 || track != 0 || average != 0;
+      const int scanned = static_cast<int>(time) + (begun ? 1 : 0);
+      if (CImageDataStore* store = window->PeekMainStore()) store->TruncateTimePoints(scanned);
       CImageDataStore* table = scanstores::TableStore(window);
-      if (table && table != window->PeekMainStore()) table->TruncateTimePoints(static_cast<int>(time) + 1);
+      if (table && table != window->PeekMainStore()) table->TruncateTimePoints(scanned);
     }
     result = ApplyScanResult(window, recording);
     // The window holds the frame the last pass began: its first sample's time.

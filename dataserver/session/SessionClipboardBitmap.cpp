@@ -1,4 +1,5 @@
-// The session's paste of the clipboard's bitmap into a new image window: the
+// The session's clipboard bitmaps: a view's bitmap handed over goes onto
+// it, and its paste into a new image window: the
 // bitmap, packed as a 24-bit bitmap file image, is imported by the image
 // calculation engine (operation 26) as a red, green and blue 8-bit window.
 #include <new>
@@ -6,9 +7,11 @@
 
 #include "dataserver/calc/BitmapRecord.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/SessionOperations.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
@@ -23,6 +26,19 @@ std::vector<BYTE> ReadClipboardBitmap() {
 }
 
 }  // namespace
+
+BOOL CDarvoSessionRoot::TakeBitmap(CRecordingDocument*, HBITMAP bitmap) {
+  if (!bitmap) return FALSE;
+  HBITMAP copy = CopyBitmap(bitmap);
+  if (!copy) return FALSE;
+  BOOL handed = FALSE;
+  if (::OpenClipboard(nullptr)) {
+    handed = ::EmptyClipboard() && ::SetClipboardData(CF_BITMAP, copy) != nullptr;
+    ::CloseClipboard();
+  }
+  if (!handed) ::DeleteObject(copy);
+  return handed;
+}
 
 BOOL CDarvoSessionRoot::CanPasteClipboardBitmap() { return ::IsClipboardFormatAvailable(CF_BITMAP); }
 

@@ -1,10 +1,13 @@
 #include "platform/instrument/LightDeviceRows.h"
 
+#include <cmath>
 #include <iterator>
 #include <utility>
 #include <string>
 
 #include "platform/instrument/InstrumentDevices.h"
+#include "platform/instrument/RfDriver.h"
+#include "platform/instrument/SerialLine.h"
 
 namespace yrel::instrument {
 namespace {
@@ -40,24 +43,28 @@ struct ChannelEntry {
   double frequency;  // MHz, as the simulated driver starts
   const char* change;
   const char* driver;
-  long passes;  // nm: the line the channel's fixed frequency lets through
 };
 
 constexpr const char* kDriver = "AOTF Driver";
 constexpr const char* kTunableDriver = "Tunable AOTF Driver";
 
+// The acoustic frequency that lets a line through falls with its inverse
+// wavelength: 405 nm at 140 MHz, as the driver's calibration record says.
+constexpr double kLowerNm = 405.0, kUpperMHz = 140.0;
+constexpr double FrequencyOf(double nm) { return kLowerNm * kUpperMHz / nm; }
+
 // All six channels of the AOTF, each on a line of the RF driver at the
-// frequency it starts with: the configuration tool may put a line on any of
-// them. The first three carry the lines in use; 4 and 5 pass the argon
-// lines the tool switches on there; 6 passes no line of the lasers here.
+// frequency it starts with: the first three at the lines in use, 4 and 5 at
+// the argon lines the tool switches on there, 6 at none of the lasers'
+// lines. A channel passes whichever line its driver line is driven at.
 const ChannelEntry kChannels[] = {
-    {1, 3, 120.5, "fixed", kDriver, 405},      {2, 2, 115.5, "switchable", kDriver, 488},
-    {3, 1, 110.5, "fixed", kDriver, 543},      {4, 4, 125.5, "fixed", kDriver, 458},
-    {5, 5, 130.5, "fixed", kDriver, 514},      {6, 6, 135.5, "fixed", kDriver, 0},
+    {1, 3, FrequencyOf(405), "fixed", kDriver},      {2, 2, FrequencyOf(488), "switchable", kDriver},
+    {3, 1, FrequencyOf(543), "fixed", kDriver},      {4, 4, FrequencyOf(458), "fixed", kDriver},
+    {5, 5, FrequencyOf(514), "fixed", kDriver},      {6, 6, 135.5, "fixed", kDriver},
 };
 
 // The tunable laser's channel has a driver of its own, which tunes it.
-const ChannelEntry kChoiceChannel = {4, 1, 110.5, "tunable", kTunableDriver, 458};
+const ChannelEntry kChoiceChannel = {4, 1, 110.5, "tunable", kTunableDriver};
 
 std::vector<LineEntry> Lines(bool lineChoices) {
   std::vector<LineEntry> lines(std::begin(kLines), std::end(kLines));
@@ -91,9 +98,28 @@ std::string Role(const char* pinhole, const char* role) { return std::string(pin
 
 }  // namespace
 
-long LaserLineOfAotfChannel(long channel) {
+std::vector<double> AotfDriverStartFrequencies() {
+  std::vector<double> frequencies(kRfDriverLines, 0.0);
   for (const ChannelEntry& entry : kChannels)
-    if (entry.channel == channel) return entry.passes;
+    if (entry.line >= 1 && entry.line <= kRfDriverLines) frequencies[size_t(entry.line - 1)] = entry.frequency;
+  return frequencies;
+}
+
+long LaserLineAtFrequency(double megahertz) {
+  if (!(megahertz > 0)) return 0;
+  const double nm = kLowerNm * kUpperMHz / megahertz;
+  // The lasers' lines; the driver's frequency is kept to a thousandth of a MHz.
+  for (const LineEntry& line : Lines(true))
+    if (std::fabs(nm - double(line.wavelength)) < 0.5) return line.wavelength;
+  return 0;
+}
+
+long LaserLineOfAotfChannel(long channel) {
+  for (const ChannelEntry& entry : kChannels) {
+    if (entry.channel != channel) continue;
+    const auto driver = std::dynamic_pointer_cast<RfDriver>(SerialLines::Instance().Device(kRfDriverPort));
+    return LaserLineAtFrequency(driver ? driver->Frequency(int(entry.line)) : entry.frequency);
+  }
   return 0;
 }
 

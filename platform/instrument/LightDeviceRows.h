@@ -25,10 +25,13 @@ constexpr const char* kTunableRfDriverPortName = "COM10";
 std::vector<COleVariant> RfDriverInterfaceRow();
 // The same for the tunable laser's driver.
 std::vector<COleVariant> TunableRfDriverInterfaceRow();
-// The wavelength (nm) of the laser line an AOTF channel lets through at the
-// frequency it starts with (whichever line the configuration puts on it),
-// 0 for none.
+// The wavelength (nm) of the laser line an AOTF channel lets through: the
+// line of the frequency its RF driver line is driven at now, 0 for none.
 long LaserLineOfAotfChannel(long channel);
+// The lasers' line (nm) that a frequency (MHz) lets through, 0 for none.
+long LaserLineAtFrequency(double megahertz);
+// The RF driver's frequencies (MHz) per line, from line 1, as delivered.
+std::vector<double> AotfDriverStartFrequencies();
 // `lineChoices`: the helium-neon channel switchable between 543 nm and its
 // present 633 nm, and a tunable line (561 nm, 540-600 nm) on channel 4.
 std::vector<DefaultTable> LightDeviceTables(bool lineChoices = false);

@@ -2,11 +2,50 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace yrel::instrument {
 
 RfDriver::RfDriver(int lines) : frequency_(size_t(lines), 0), power_(size_t(lines), 23) {
   for (int i = 0; i < lines; ++i) frequency_[size_t(i)] = 110.5 + 5 * i;
+}
+
+RfDriver::RfDriver(std::vector<double> frequencies)
+    : frequency_(std::move(frequencies)), power_(frequency_.size(), 23) {}
+
+void RfDriver::SetMemoryFile(std::string path) {
+  std::lock_guard<std::mutex> guard(lock_);
+  memoryFile_ = std::move(path);
+  memoryLoaded_ = false;
+}
+
+// Each line "<line> <MHz> <power>"; a line the driver lacks or a text that
+// is no such line is passed over.
+void RfDriver::LoadMemory() {
+  memoryLoaded_ = true;
+  if (memoryFile_.empty()) return;
+  std::ifstream file(memoryFile_);
+  std::string text;
+  while (std::getline(file, text)) {
+    std::istringstream fields(text);
+    size_t line = 0;
+    double frequency = 0;
+    int power = 0;
+    if (!(fields >> line >> frequency >> power) || line < 1 || line > frequency_.size()) continue;
+    frequency_[line - 1] = frequency;
+    power_[line - 1] = power;
+  }
+}
+
+void RfDriver::SaveMemory() const {
+  if (memoryFile_.empty()) return;
+  std::ofstream file(memoryFile_, std::ios::trunc);
+  char text[64];
+  for (size_t i = 0; i < frequency_.size(); ++i) {
+    std::snprintf(text, sizeof text, "%zu %.3f %d\n", i + 1, frequency_[i], power_[i]);
+    file << text;
+  }
 }
 
 std::string RfDriver::Status() const {
@@ -23,6 +62,7 @@ std::string RfDriver::Status() const {
 int RfDriver::Receive(int, const std::string& text, std::vector<std::string>& answers) {
   std::lock_guard<std::mutex> guard(lock_);
   received_.push_back(text);
+  if (!memoryLoaded_) LoadMemory();
   if (fault_ == Fault::NoAnswer) return 0;
   const size_t line = size_t(line_ - 1);
   std::string answer;
@@ -53,6 +93,7 @@ int RfDriver::Receive(int, const std::string& text, std::vector<std::string>& an
         answer = "ERR";
       } else {
         ++stores_;
+        SaveMemory();
         answer = "STR...";
       }
       break;

@@ -7,7 +7,8 @@
 // ">" while a value is awaited, "?" otherwise. The status answer has one
 // line per driver line: "L<n>  <MHz> MHz P <power>" and a line feed. The
 // store answers "STR...". Faults on request: no answer at all, a store that
-// fails.
+// fails. Like the real driver it may keep what was stored across starts, in
+// a memory file read before its first command and written at each store.
 //
 // Owned by the test or the set-up that attaches it; thread-safe.
 #include <mutex>
@@ -23,6 +24,11 @@ class RfDriver : public SerialDevice {
   enum class Fault { None, NoAnswer, FailedStore };
 
   explicit RfDriver(int lines);
+  // One line per frequency (MHz), each at that frequency.
+  explicit RfDriver(std::vector<double> frequencies);
+
+  // The file that keeps the stored frequencies and powers (POSIX path).
+  void SetMemoryFile(std::string path);
 
   int Receive(int port, const std::string& text, std::vector<std::string>& answers) override;
 
@@ -38,6 +44,8 @@ class RfDriver : public SerialDevice {
 
  private:
   std::string Status() const;
+  void LoadMemory();
+  void SaveMemory() const;
 
   mutable std::mutex lock_;
   Fault fault_ = Fault::None;
@@ -47,6 +55,8 @@ class RfDriver : public SerialDevice {
   std::vector<int> power_;
   int pll_ = 1, line_ = 1, stores_ = 0;
   char awaiting_ = 0;
+  std::string memoryFile_;
+  bool memoryLoaded_ = false;
 };
 
 }  // namespace yrel::instrument

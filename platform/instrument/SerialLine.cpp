@@ -8,6 +8,7 @@
 #include "platform/instrument/LightDeviceRows.h"
 #include "platform/instrument/PiezoStageController.h"
 #include "platform/instrument/RfDriver.h"
+#include "platform/base/ProgramFolder.h"
 
 namespace yrel::instrument {
 
@@ -40,7 +41,9 @@ void SerialLines::Reset() {
     state_ = std::make_unique<State>();
   }
   Attach(kGatewayPort, CanGateway::Shared());
-  Attach(kRfDriverPort, std::make_shared<RfDriver>(kRfDriverLines));
+  auto driver = std::make_shared<RfDriver>(AotfDriverStartFrequencies());
+  driver->SetMemoryFile(platform::ProgramFolder() + "/bin/AotfDriver.mem");
+  Attach(kRfDriverPort, std::move(driver));
   Attach(kTunableRfDriverPort, std::make_shared<RfDriver>(1));
   Attach(kPiezoStagePort, std::make_shared<PiezoStageController>());
 }
@@ -48,6 +51,12 @@ void SerialLines::Reset() {
 void SerialLines::Attach(int port, std::shared_ptr<SerialDevice> device) {
   std::lock_guard<std::mutex> guard(lock_);
   state_->ports[port].device = std::move(device);
+}
+
+std::shared_ptr<SerialDevice> SerialLines::Device(int port) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = state_->ports.find(port);
+  return it == state_->ports.end() ? nullptr : it->second.device;
 }
 
 void SerialLines::Detach(int port) {

@@ -44,6 +44,8 @@ class SerialLines {
   // A port opens only with a device attached.
   void Attach(int port, std::shared_ptr<SerialDevice> device);
   void Detach(int port);
+  // The device attached to a port, or none.
+  std::shared_ptr<SerialDevice> Device(int port) const;
 
   // The library's side.
   int Open(int port, const SerialPortSettings& settings);

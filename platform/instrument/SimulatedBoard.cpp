@@ -232,6 +232,7 @@ struct SimulatedBoard::State {
   // Scan state. A scan under event control (flag 0x400) is armed but
   // scans nothing until a SCAN_GO: a software event, or a trigger input
   // configured with that action.
+  static constexpr uint32_t kActionReport = 1;
   static constexpr uint32_t kActionScanGo = 2;
   bool scanning = false;
   bool awaitingGo = false;
@@ -1094,6 +1095,8 @@ void SimulatedBoard::FireTriggerIn(int input) {
   if (input < 0 || input > 3) return;
   const double now = NowSeconds();
   state_->Update(now);
+  if (state_->eventActions[input] & State::kActionReport)
+    state_->events.push_back({uint32_t(input), state_->Tick(now), input});
   if (state_->eventActions[input] & State::kActionScanGo) state_->Go(now);
 }
 

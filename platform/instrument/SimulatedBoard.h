@@ -111,8 +111,9 @@ class SimulatedBoard {
   void InjectFault(BoardFault fault, int count = 1);
   void ClearFaults();
   void SetLateAnswerMs(uint64_t ms);
-  // A pulse on trigger input 0-3: starts a scan waiting under event control
-  // when C_CONFIG_EVENT gave that input the SCAN_GO action.
+  // A pulse on trigger input 0-3: reported as the input's event when
+  // C_CONFIG_EVENT gave it the REPORT action, and starts a scan waiting
+  // under event control when it gave it SCAN_GO.
   void FireTriggerIn(int input);
   // Unpaced: lines are there as soon as they are asked for (throughput
   // measurements); paced (the default): at the configured line rate.

@@ -575,7 +575,9 @@ void CTimeSeriesController::OnDspEvent(int eventType, double eventTime, int orig
       UpdateScanState();
       break;
     case eYrelDspEventScanHalted:
-      if (m_phase != kEnded) {
+      // A series the engine paces halts the unit after every time point and
+      // each bleach; only the unit's own series waits for its start again.
+      if (!m_softwareTimed && m_phase != kEnded) {
         if (!StartsImmediately()) m_startLatch = 0;
         m_phase = kWaitingForStart;
       }

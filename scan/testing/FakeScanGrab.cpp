@@ -223,11 +223,13 @@ void FakeScanGrab::Run(BOOL continuous) {
             }
             if (slot >= 0) buffer->ReleaseBuffer(slot);
           }
+          // The next line to fill, as the engine's cursor reports it.
           std::lock_guard<std::mutex> guard(m_lock);
-          m_y = l;
-          m_z = p;
-          m_time = t;
-          m_cycle = cycle;
+          const bool planeDone = l + 1 == lines, pointDone = planeDone && p + 1 == planes;
+          m_y = planeDone ? 0 : l + 1;
+          m_z = planeDone ? (pointDone ? 0 : p + 1) : p;
+          m_time = pointDone ? (t + 1 == times ? 0 : t + 1) : t;
+          m_cycle = pointDone && t + 1 == times ? cycle + 1 : cycle;
           m_linesDone = line + 1 - cycle * m_linesTotal;
         }
         if (!ended) AddEvent(stamp, 1, static_cast<double>(p));

@@ -51,6 +51,8 @@ class FakeScanGrab {
   // Hung at stallAtLine: it waits for nothing the clock brings.
   BOOL IsStalled() const { return m_stalled.load() ? TRUE : FALSE; }
   double Progress() const;
+  // The next line, plane, time point and pass the grab fills, as the
+  // engine reports its progress.
   void Coordinates(LONG* y, LONG* z, LONG* time, LONG* average, LONG* cycle) const;
   // Seconds of the platform clock still to go and in all (one pass); -1
   // before the first grab.

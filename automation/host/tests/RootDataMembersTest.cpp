@@ -18,6 +18,7 @@
 
 #include "automation/tools/LaserDialog.h"
 #include "automation/tools/SplashWindow.h"
+#include "automation/data/DarvoLaser.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/DarvoIlluminationChannel.h"
@@ -243,6 +244,34 @@ TEST_F(RootData, TheLaserControlWindowListsTheLasersAndIsMadeOnce) {
   char wavelength[64] = {};
   GetDlgItemTextA(window->m_hWnd, IDC_LASER_WAVELENGTH, wavelength, sizeof wavelength);
   EXPECT_EQ(std::string(wavelength), std::to_string(lasers.GetWaveLength(0)) + " nm");
+  // The radio buttons and the slider set the current recording's entry of
+  // the chosen laser: the slider's share of the maximum in the chosen unit.
+  ASSERT_TRUE(lasers.SelectByIndex(last));
+  const CString name = lasers.GetName();
+  const double maximum = lasers.GetMaximumPower();
+  ASSERT_GT(maximum, 0.0);
+  CDarvoRecording& recording = kqv->GetCurrentRecording();
+  if (!recording.LaserExists(name)) ASSERT_TRUE(recording.AddLaser(name));
+  window->Refresh();  // shows the entry now listed
+  CDarvoLaser entry;
+  ASSERT_TRUE(entry.Attach(recording.GetOwner(), recording.GetLaserByName(name)));
+  HWND slider = GetDlgItem(window->m_hWnd, IDC_LASER_OUTPUT);
+  struct Case {
+    int unit, position;
+    double power;
+  } units[] = {{IDC_LASER_OUTPUT_MW, 40, maximum * 0.4},
+               {IDC_LASER_OUTPUT_W, 40, maximum * 0.4 / 1000.0},
+               {IDC_LASER_OUTPUT_PERCENT, 40, 40.0},
+               {IDC_LASER_OUTPUT_MW, 65, maximum * 0.65}};
+  for (const Case& c : units) {
+    SendMessageA(slider, TBM_SETPOS, TRUE, c.position);
+    SendMessageA(window->m_hWnd, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, c.position), reinterpret_cast<LPARAM>(slider));
+    SendDlgItemMessageA(window->m_hWnd, c.unit, BM_CLICK, 0, 0);
+    EXPECT_NEAR(entry.GetPower(), c.power, 1e-9) << c.unit << " at " << c.position;
+  }
+  // The laser chosen again shows its entry's output in the unit chosen.
+  window->Refresh();
+  EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), 65);
   EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(true)}).boolVal, VARIANT_TRUE) << "visible before";
   EXPECT_EQ(kqv->GetTools().GetLaserDialog(), window) << "made once";
   EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(false)}).boolVal, VARIANT_TRUE);
@@ -495,6 +524,60 @@ TEST_F(RootData, TheStageControlWindowHoldsTheStageAndTileScanPanels) {
     std::snprintf(expected, sizeof expected, "X %.1f  Y %.1f \xC2\xB5m", x + 120.0, y - 35.5);
     EXPECT_EQ(position(), expected) << "after a move";
     stages.MoveToPosition(x, y);
+    const auto settle = [&] {
+      for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); stages.IsBusy();) {
+        ASSERT_LT(std::chrono::steady_clock::now(), end) << "the stage did not stand still";
+        Pump();
+      }
+    };
+    const auto at = [&] {
+      settle();
+      double px = 0, py = 0;
+      stages.ReadPosition(&px, &py);
+      return std::pair<double, double>(px, py);
+    };
+    at();
+    // The slider sets the XY step, kept in the settings.
+    HWND slider = GetDlgItem(panel->m_hWnd, IDC_STAGE_STEP);
+    SendMessageA(slider, TBM_SETPOS, TRUE, 25);
+    SendMessageA(panel->m_hWnd, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 25), reinterpret_cast<LPARAM>(slider));
+    EXPECT_DOUBLE_EQ(stages.GetStepSize(), 25.0);
+    stages.LoadStepSize();
+    EXPECT_DOUBLE_EQ(stages.GetStepSize(), 25.0) << "as LastXYStepSize";
+    // The cross moves the stage by the step.
+    const auto click = [&](int button) { SendDlgItemMessageA(panel->m_hWnd, button, BM_CLICK, 0, 0); };
+    struct Move {
+      int button;
+      double dx, dy;
+    } moves[] = {{IDC_STAGE_RIGHT, 25, 0}, {IDC_STAGE_UP, 25, 25}, {IDC_STAGE_LEFT, 0, 25}, {IDC_STAGE_DOWN, 0, 0}};
+    for (const Move& m : moves) {
+      click(m.button);
+      const auto p = at();
+      EXPECT_NEAR(p.first, x + m.dx, 1e-6) << m.button;
+      EXPECT_NEAR(p.second, y + m.dy, 1e-6) << m.button;
+    }
+    // "Manual" switches the joystick mode.
+    click(IDC_STAGE_MANUAL);
+    EXPECT_NE(stages.GetSwitchManual(0), 0);
+    click(IDC_STAGE_MANUAL);
+    EXPECT_EQ(stages.GetSwitchManual(0), 0);
+    // A mark of the present position, moved back to after a move, removed.
+    const LONG marks = stages.GetMarkCount();
+    click(IDC_STAGE_MARK_ADD);
+    ASSERT_EQ(stages.GetMarkCount(), marks + 1);
+    EXPECT_EQ(SendDlgItemMessageA(panel->m_hWnd, IDC_STAGE_MARKS, LB_GETCOUNT, 0, 0), marks + 1);
+    click(IDC_STAGE_RIGHT);
+    EXPECT_NEAR(at().first, x + 25, 1e-6);
+    SendDlgItemMessageA(panel->m_hWnd, IDC_STAGE_MARKS, LB_SETCURSEL, marks, 0);
+    SendMessageA(panel->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_STAGE_MARKS, LBN_DBLCLK),
+                 reinterpret_cast<LPARAM>(GetDlgItem(panel->m_hWnd, IDC_STAGE_MARKS)));
+    const auto back = at();
+    EXPECT_NEAR(back.first, x, 1e-6) << "at the mark again";
+    EXPECT_NEAR(back.second, y, 1e-6);
+    SendDlgItemMessageA(panel->m_hWnd, IDC_STAGE_MARKS, LB_SETCURSEL, marks, 0);
+    click(IDC_STAGE_MARK_REMOVE);
+    EXPECT_EQ(stages.GetMarkCount(), marks);
+    EXPECT_EQ(SendDlgItemMessageA(panel->m_hWnd, IDC_STAGE_MARKS, LB_GETCOUNT, 0, 0), marks);
   }
   if (CTilescanCldDlg* tiles = window->GetTilescanPanel()) {
     EXPECT_EQ(tiles->GetTilesX(), 1);

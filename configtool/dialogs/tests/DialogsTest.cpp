@@ -163,7 +163,7 @@ TEST(DialogButtons, EveryButtonHasItsCaption) {
   yrel::setarn::frmLogin login;
   yrel::setarn::frmAbout about("Setarn", {3, 2, 0});
   yrel::setarn::FormEditConf edit;
-  yrel::setarn::FormChangeLaserLine change;
+  yrel::setarn::FormChangeLaserLine change(514);
   const std::pair<const yrel::setarn::forms::Form*, std::vector<std::pair<const char*, const char*>>> dialogs[] = {
       {&login, {{"OK", "OK"}, {"Cancel", "Cancel"}}},
       {&about, {{"OK", "OK"}, {"&System Info...", "&System Info..."}}},

@@ -123,7 +123,8 @@ TEST_F(FocusAndStage, TheStageSwitchesItsInterfaceAndWritesTheHandWheel) {
   ASSERT_TRUE(f().Option("OptionHandwheelyes").Value());
   f().Check("CheckStage").Press();
   EXPECT_EQ(Field("Available Stages", "Stage", "Status"), "Do not use");
-  EXPECT_EQ(Field("Available Interfaces", "CANO", "Status"), "Do not use");
+  // The lasers, pinholes, detectors and shutters in use are on the stage's bus too.
+  EXPECT_NE(Field("Available Interfaces", "CANO", "Status"), "Do not use");
   EXPECT_FALSE(f().Option("OptionHandwheelyes").Enabled());
   EXPECT_FALSE(f().Option("OptionHandwheelno").Enabled());
   EXPECT_TRUE(Tools::IsTrue(Tools::LookupField("Potential Stages", "ID Potential", "StageZorvan", "Handwheel")));
@@ -134,6 +135,16 @@ TEST_F(FocusAndStage, TheStageSwitchesItsInterfaceAndWritesTheHandWheel) {
   EXPECT_FALSE(Tools::IsTrue(Tools::LookupField("Potential Stages", "ID Potential", "StageZorvan", "Handwheel")));
   f().LoadConfigurationPage();
   EXPECT_TRUE(f().Option("OptionHandwheelno").Value());
+}
+
+TEST_F(FocusAndStage, AStageAloneOnItsInterfaceSwitchesItOffWithIt) {
+  Start("INSERT INTO [Available Interfaces] ([ID Available], [Status]) VALUES ('CANX', ' ');"
+        "UPDATE [Available Stages] SET [Control] = 'CANX' WHERE [ID Available] = 'Stage';");
+  f().Check("CheckStage").Press();
+  EXPECT_EQ(Field("Available Interfaces", "CANX", "Status"), "Do not use");
+  EXPECT_NE(Field("Available Interfaces", "CANO", "Status"), "Do not use");
+  f().Check("CheckStage").Press();
+  EXPECT_EQ(Field("Available Interfaces", "CANX", "Status"), " ");
 }
 
 TEST_F(FocusAndStage, ThePiezoStageBoxOnTheFcsPageSwitchesTheStage) {

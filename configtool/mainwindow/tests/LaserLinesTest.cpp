@@ -72,8 +72,10 @@ TEST_F(LaserLines, SwitchingOffFollowsTheWavelengthAndKeepsTheStatus) {
     long channel;
     bool notInclude;
   };
-  const Case cases[] = {{449, false, 0, true}, {449, true, 0, true},   {450, false, 4, true}, {450, true, 0, false},
-                        {650, false, 4, true}, {650, true, 0, false},  {651, false, 0, true}, {419, true, 0, true}};
+  // Every line switched off is left out, so no switchable channel offers it
+  // again; only a visible line without the programmable AOTF keeps its channel.
+  const Case cases[] = {{449, false, 0, true}, {449, true, 0, true},  {450, false, 4, true}, {450, true, 0, true},
+                        {650, false, 4, true}, {650, true, 0, true},  {651, false, 0, true}, {419, true, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.wavelength) + (c.programmable ? " programmable" : ""));
     Start("INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (" + std::to_string(c.wavelength) +
@@ -144,15 +146,29 @@ TEST_F(LaserLines, TheChangeDialogOffersOnlyLinesHoldingAChannel) {
   Start("INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (458, ' ', 0, 7, 'AOTF Driver', 0, 'AOTF Vis');"
         "INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (477, ' ', 0, 0, 'AOTF Driver', 0, 'AOTF Vis');"
         "INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (514, 'Do not use', 0, 4, 'AOTF Driver', 0, 'AOTF Vis')");
-  FormChangeLaserLine dialog;
-  tool::DialogScript script({{2, ""}});
+  // A visible line is offered the visible lines only, a UV line the UV ones.
+  const std::pair<long, std::vector<std::string>> cases[] = {{477, {"488", "543"}}, {364, {"405"}}};
+  for (const auto& [wavelength, offered] : cases) {
+    SCOPED_TRACE(wavelength);
+    FormChangeLaserLine dialog(wavelength);
+    tool::DialogScript script({{2, ""}});
+    dialog.ShowModal();
+    forms::ComboBox& list = dialog.LineList();
+    std::vector<std::string> shown;
+    for (int i = 0; i < list.ListCount(); ++i) shown.push_back(list.List(i));
+    EXPECT_EQ(shown, offered);
+    EXPECT_EQ(dialog.ReleasedWavelength(), 0);
+  }
+}
+
+TEST_F(LaserLines, TheChangeDialogGivesAVisibleLineNoUvChannelWhateverIsTyped) {
+  Start(kArgon2);
+  FormChangeLaserLine dialog(514);
+  tool::DialogScript script({{1, "405"}});
   dialog.ShowModal();
-  forms::ComboBox& list = dialog.LineList();
-  ASSERT_EQ(list.ListCount(), 3);
-  EXPECT_EQ(list.List(0), "405");
-  EXPECT_EQ(list.List(1), "488");
-  EXPECT_EQ(list.List(2), "543");
   EXPECT_EQ(dialog.ReleasedWavelength(), 0);
+  EXPECT_EQ(ReadLine(405).channel, 1);
+  EXPECT_FALSE(ReadLine(405).notInclude);
 }
 
 TEST_F(LaserLines, AUvLineTakingTheChannelOfAnotherSwitchesThatOneOff) {
@@ -168,6 +184,33 @@ TEST_F(LaserLines, AUvLineTakingTheChannelOfAnotherSwitchesThatOneOff) {
   EXPECT_FALSE(f().Check("CheckLine351").Checked());
   EXPECT_TRUE(f().Check("CheckLine413").Checked());
   EXPECT_EQ(f().Message(), "Line 351 nm switched off: its channel 6 goes to Line 413 nm.");
+}
+
+// The AOTF passes the line of the frequency a channel is driven at: each
+// line switched on drives its channel at its own frequency (the driver's
+// calibration: 405 nm at 140 MHz, falling with the inverse wavelength), and
+// the other channels keep theirs.
+TEST_F(LaserLines, ALineSwitchedOnDrivesItsChannelAtItsOwnFrequency) {
+  Start(kArgon2);
+  const auto frequency = [](long channel) {
+    COleVariant value;
+    const COleVariant stored = Tools::LookupFieldByNumber("Available AOTF Lines", "Channel", channel, "Frequency");
+    return SUCCEEDED(value.ChangeType(VT_R8, &stored)) ? value.dblVal : -1.0;
+  };
+  const double before2 = frequency(2);
+  f().Check("CheckLine405").Press();  // channel 1 freed
+  struct Step {
+    const char* box;
+    long wavelength;
+  } steps[] = {{"CheckLine514", 514}, {"CheckLine458", 458}, {"CheckLine405", 405}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.wavelength);
+    f().Check(step.box).Press();
+    const Line line = ReadLine(step.wavelength);
+    ASSERT_GT(line.channel, 0);
+    EXPECT_NEAR(frequency(line.channel), 405.0 * 140.0 / double(step.wavelength), 0.001);
+  }
+  EXPECT_EQ(frequency(2), before2) << "488 nm's channel is left as it was";
 }
 
 TEST_F(LaserLines, AVisibleLineNeverTakesAUvChannel) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -168,8 +169,14 @@ TEST_F(Store, TheNddFlagNeedsADetectorBesideTheSwitch) {
     form->Check("CheckNDD").SetChecked(c.ndd);
     form->Check("CheckNDD1").SetChecked(c.ndd1);
     form->Check("CheckNDD2").SetChecked(c.ndd2);
-    tool::DialogScript script({}, {IDYES});
+    // The switch without a detector is stored off, and the store says so.
+    const bool told = c.ndd && !c.stored;
+    tool::DialogScript script({}, told ? std::vector<int>{IDYES, IDOK} : std::vector<int>{IDYES});
     form->Button("CmdStore").Press();
+    const auto boxes = script.Boxes();
+    EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
+                            [](const std::string& box) { return box.find("NDD is stored switched off") == 0; }),
+              told ? 1 : 0);
     CDaoDatabase system;
     system.Open(tool::SystemDatabaseFile().c_str(), FALSE, TRUE);
     CDaoRecordset systems(&system);

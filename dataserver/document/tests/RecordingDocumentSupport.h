@@ -23,6 +23,7 @@
 #include "platform/afx/DocTemplate.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
+#include "platform/win/gdi/WinGdi.h"
 
 class SessionDouble : public IRecordingSession {
  public:
@@ -73,6 +74,18 @@ class SessionDouble : public IRecordingSession {
     requests.emplace_back(document, -1, argument);
     return 11;
   }
+  // The size and first pixel of each bitmap handed over.
+  BOOL TakeBitmap(CRecordingDocument*, HBITMAP bitmap) override {
+    BITMAP info{};
+    ::GetObjectA(bitmap, sizeof info, &info);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    const COLORREF first = ::GetPixel(dc, 0, 0);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    bitmaps.push_back({info.bmWidth, info.bmHeight, first});
+    return takesBitmaps;
+  }
   void OnDisplayChanged() override { ++displayChanges; }
   void OnDocumentChanged(CRecordingDocument*) override { ++documentChanges; }
   BOOL IsDisplayModeAllowed(LONG mode, BOOL report) override {
@@ -100,6 +113,12 @@ class SessionDouble : public IRecordingSession {
   BOOL saveResult = TRUE;
   CDocTemplate* docTemplate = nullptr;
   int saves = 0, newRecordSaves = 0, displayChanges = 0, documentChanges = 0;
+  struct TakenBitmap {
+    LONG width, height;
+    COLORREF first;
+  };
+  std::vector<TakenBitmap> bitmaps;
+  BOOL takesBitmaps = TRUE;
   std::string namedSave, exported;
   CRecordingDocument* copiedFrom = nullptr;
   CJobList jobs;

@@ -28,6 +28,25 @@ class CountingView : public CRecordingModeView {
   }
   void OnJobProgress(IBackgroundJob* job) override { progress.push_back(job); }
   CWnd* GetViewWindow() const override { return window; }
+  // The view as displayed is 6 x 4 of red, its XY image 5 x 3 of blue.
+  HBITMAP RenderToBitmap() override { return Solid(6, 4, RGB(255, 0, 0)); }
+  HBITMAP RenderSecond() override { return Solid(5, 3, RGB(0, 0, 255)); }
+  static HBITMAP Solid(int cx, int cy, COLORREF colour) {
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, cx, cy);
+    ::ReleaseDC(nullptr, screen);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    RECT all{0, 0, cx, cy};
+    HBRUSH brush = ::CreateSolidBrush(colour);
+    ::FillRect(dc, &all, brush);
+    ::DeleteObject(brush);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    rendered.push_back(bitmap);
+    return bitmap;
+  }
+  static inline std::vector<HBITMAP> rendered;
   BOOL UpdateChannelControls() override { return Log('u'); }
   BOOL RefitIfMainPane() override { return Log('f'); }
   BOOL Log(char kind) {
@@ -287,6 +306,39 @@ TEST_F(ViewManagerTest, TheLeastPrintPreviewNeedsAFrameworkViewToPrint) {
   ASSERT_TRUE(document_.SwitchDisplayMode(eDisplayModePrintPreview, 0));
   EXPECT_FALSE(manager().GetCurrentView()->Print());
   EXPECT_FALSE(document_.GetPrinting());
+}
+
+TEST_F(ViewManagerTest, TheViewsAndTheImagesBitmapsAreHandedToTheSessionAndDeleted) {
+  CountingView::rendered.clear();
+  EXPECT_FALSE(manager().HandOverViewBitmap()) << "no view yet";
+  ASSERT_TRUE(manager().SwitchMode(kViewModeXY, TRUE, FALSE));
+  EXPECT_TRUE(manager().HandOverViewBitmap());
+  EXPECT_TRUE(manager().HandOverImageBitmap());
+  ASSERT_EQ(session_.bitmaps.size(), 2u);
+  EXPECT_EQ(session_.bitmaps[0].width, 6);
+  EXPECT_EQ(session_.bitmaps[0].height, 4);
+  EXPECT_EQ(session_.bitmaps[0].first, RGB(255, 0, 0)) << "the view as displayed";
+  EXPECT_EQ(session_.bitmaps[1].width, 5);
+  EXPECT_EQ(session_.bitmaps[1].first, RGB(0, 0, 255)) << "the XY view's image";
+  // Outside the XY mode there is no image; the print preview hands over nothing.
+  ASSERT_TRUE(manager().SwitchMode(kViewModeGallery, TRUE, FALSE));
+  EXPECT_FALSE(manager().HandOverImageBitmap());
+  EXPECT_TRUE(manager().HandOverViewBitmap());
+  ASSERT_TRUE(manager().SwitchMode(kViewModePrintPreview, TRUE, FALSE));
+  EXPECT_FALSE(manager().HandOverViewBitmap());
+  EXPECT_EQ(session_.bitmaps.size(), 3u);
+  // A session that takes none is answered FALSE; every rendering is deleted.
+  ASSERT_TRUE(manager().SwitchMode(kViewModeXY, TRUE, FALSE));
+  session_.takesBitmaps = FALSE;
+  EXPECT_FALSE(manager().HandOverViewBitmap());
+  BITMAP info{};
+  for (HBITMAP bitmap : CountingView::rendered) EXPECT_EQ(::GetObjectA(bitmap, sizeof info, &info), 0);
+  EXPECT_FALSE(document_.TakeBitmap(nullptr));
+  CRecordingDocument alone;
+  HBITMAP bitmap = CountingView::Solid(2, 2, 0);
+  EXPECT_FALSE(alone.TakeBitmap(bitmap)) << "no session";
+  EXPECT_NE(::GetObjectA(bitmap, sizeof info, &info), 0) << "the caller's to delete";
+  ::DeleteObject(bitmap);
 }
 
 TEST_F(ViewManagerTest, ChannelBroadcastsReachEveryViewWithAWindowAndTheCurrentOneLast) {

@@ -67,6 +67,8 @@ enum : DISPID {
   kScanMode = 20,
   kTimeSeries = 21,
   kUseROIs = 25,
+  kStartScanEvent = 26,
+  kStartScanTriggerIn = 28,
   kInterpolationY = 62,
   kStartScanTime = 32,
   kGetSample0Time = 38,

@@ -183,8 +183,14 @@ TEST_F(BootMatrixTest, WithFcsHardwareTheFcsDisplayServerJoinsTheSession) {
     STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return S_OK; }
   } handler;
   darvo->SetEventHandler(&handler, &ok);
+  // A stand whose image is mirrored in Y.
+  server.exchangeXY = FALSE, server.mirrorX = FALSE, server.mirrorY = TRUE;
   ASSERT_EQ(darvo->BootHardware(-1, &ok), S_OK);
   ASSERT_EQ(ok, -1);
+  long axes[3] = {-1, -1, -1};
+  ASSERT_NE(root->GetFcsMarkers(), nullptr) << "the positions list is there once the hardware runs";
+  root->GetFcsMarkers()->GetImageAxisState(&axes[0], &axes[1], &axes[2]);
+  EXPECT_EQ(std::vector<long>(axes, axes + 3), (std::vector<long>{0, 0, 1})) << "exchange, mirror X, mirror Y";
   FakeCorvisto* corvisto = FakeCorvisto::Last();
   ASSERT_NE(corvisto, nullptr);
   EXPECT_EQ(corvisto->controlProgram, server.Document());

@@ -315,11 +315,12 @@ TEST_F(ScanJobTest, AStartWhileTheRecordingScansKeepsTheRunningJobWhoseEndStillC
   EXPECT_TRUE(Shown().empty()) << "refused without a message";
   window->RequestStopFirstJob();
   ASSERT_TRUE(RunToEnd(job));
-  LONG time = 0;
-  rastrion->grab.Coordinates(nullptr, nullptr, &time, nullptr, nullptr);
+  LONG y = 0, z = 0, time = 0;
+  rastrion->grab.Coordinates(&y, &z, &time, nullptr, nullptr);
   EXPECT_LT(time, 5);
-  EXPECT_EQ(long(window->PeekMainStore()->GetGeometry().m_nTimePoints), time + 1)
-      << "the scan end cut the series to the time point reached";
+  // The point in progress stays once a line of it came; one never begun is dropped.
+  EXPECT_EQ(long(window->PeekMainStore()->GetGeometry().m_nTimePoints), time + (y != 0 || z != 0 ? 1 : 0))
+      << "the scan end cut the series to the time points it scanned";
 }
 
 TEST_F(ScanJobTest, AStalledControllerIsLeftAfterItsStopPollsAndTheNoticeStillComes) {

@@ -34,6 +34,8 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/SystemMetrics.h"
@@ -137,6 +139,39 @@ TEST_F(SessionRootTest, EachInstanceIsADocumentOfTheSessionTemplateUntilItsLastR
   darvo = nullptr;
   EXPECT_FALSE(app->IsSessionRoot(root));
   EXPECT_TRUE(app->GetSessionTemplate()->Documents().empty());
+}
+
+TEST_F(SessionRootTest, AViewBitmapHandedOverIsCopiedOntoTheClipboard) {
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 7, 5);
+  ::ReleaseDC(nullptr, screen);
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  RECT all{0, 0, 7, 5};
+  HBRUSH brush = ::CreateSolidBrush(RGB(10, 200, 30));
+  ::FillRect(dc, &all, brush);
+  ::DeleteObject(brush);
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  EXPECT_FALSE(root->TakeBitmap(nullptr, nullptr));
+  ASSERT_TRUE(root->TakeBitmap(nullptr, bitmap));
+  BITMAP info{};
+  EXPECT_NE(::GetObjectA(bitmap, sizeof info, &info), 0) << "the caller keeps its own";
+  ::DeleteObject(bitmap);
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  auto copy = static_cast<HBITMAP>(::GetClipboardData(CF_BITMAP));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(::GetObjectA(copy, sizeof info, &info), 0);
+  dc = ::CreateCompatibleDC(nullptr);
+  EXPECT_EQ(info.bmWidth, 7);
+  EXPECT_EQ(info.bmHeight, 5);
+  old = ::SelectObject(dc, copy);
+  EXPECT_EQ(::GetPixel(dc, 6, 4), RGB(10, 200, 30));
+  EXPECT_EQ(::GetPixel(dc, 0, 0), RGB(10, 200, 30));
+  ::SelectObject(dc, old);
+  ::CloseClipboard();
+  ::DeleteDC(dc);
+  EXPECT_TRUE(root->CanPasteClipboardBitmap()) << "the session's paste takes it from there";
 }
 
 TEST_F(SessionRootTest, LogoutAsksForModifiedRecordingsAndCancelKeepsThemOpen) {

@@ -156,6 +156,7 @@ const std::vector<ButtonPicture>& ButtonPictures() {
     AppendHistogramBarPictures(all);
     AppendRegionBarPictures(all);
     AppendMainBarPictures(all);
+    AppendPrintBarPictures(all);
     AppendAngleBarPictures(all);
     AppendAliases(all);
     return all;

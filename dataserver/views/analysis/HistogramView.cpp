@@ -924,6 +924,7 @@ BOOL CHistogramView::CopyToClipboard() {
   for (CRecordingView* pane : DrawnPanes())
     if (pane != m_table && pane != m_scatterTable) panes.push_back(pane);
   const BOOL ok = CopyPanesToClipboard(panes, 10.0);
+  if (ok) CopyDataToClipboard();
   EndUpdate();
   return ok;
 }

@@ -130,6 +130,70 @@ BOOL CMultiPaneRecordingView::DrawPageItem(int item, CWnd* owner, int screenX, i
   return FindPrintItem(item, nullptr, &pane, &own) && pane->DrawPageItem(own, owner, screenX, screenY);
 }
 
+BOOL CMultiPaneRecordingView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  int counted = 0;
+  for (CRecordingView* pane : GetPaneViews(TRUE))
+    for (int own = 0; pane->CalcMetafileExtent(own, rect, scale, flags); ++own, ++counted)
+      if (counted == index) return TRUE;
+  return FALSE;
+}
+
+BOOL CMultiPaneRecordingView::ExportImageItem(CParameterArchive* archive, int index, int* cx, int* cy,
+                                              DWORD* flags) {
+  int successes = 0;
+  for (CRecordingView* pane : GetPaneViews(TRUE))
+    if (pane->ExportImageItem(archive, 0, cx, cy, flags) && successes++ == index) return TRUE;
+  return FALSE;
+}
+
+BOOL CMultiPaneRecordingView::CopyToClipboard() {
+  BeginUpdate();
+  const std::vector<CRecordingView*> panes = GetPaneViews(TRUE);
+  RECT all{};
+  for (CRecordingView* pane : panes) {
+    const RECT r = PaneRectIn(pane, m_hWnd);
+    if (::IsRectEmpty(&all)) all = r;
+    else ::UnionRect(&all, &all, &r);
+  }
+  if (::IsRectEmpty(&all)) {
+    EndUpdate();
+    return FALSE;
+  }
+  const LONG w = 10 * (all.right - all.left), h = 10 * (all.bottom - all.top);
+  HMETAFILE metafile = nullptr;
+  if (HDC metaDc = CreateMetaFileA(nullptr)) {
+    SetMapMode(metaDc, MM_ANISOTROPIC);
+    SetWindowOrgEx(metaDc, 0, 0, nullptr);
+    SetWindowExtEx(metaDc, w, h, nullptr);
+    CDC dc(metaDc);
+    for (CRecordingView* pane : panes) {
+      RECT own = PaneRectIn(pane, m_hWnd);
+      ::OffsetRect(&own, -all.left, -all.top);
+      RECT part{};
+      double sx = 1, sy = 1;
+      int keep = 0, scaled = 0;
+      for (int n = 0; pane->CalcPrintLayout(n, &own, &part, &sx, &sy, &keep, &scaled); ++n) {
+        const LONG left = 10 * part.left, top = 10 * part.top;
+        const RECT target{left, top, left + static_cast<LONG>((10 * part.right - left) * sx),
+                          top + static_cast<LONG>((10 * part.bottom - top) * sy)};
+        pane->DrawToMetafile(&dc, n, &target, 10 * sx, 10 * sy);
+      }
+    }
+    metafile = CloseMetaFile(metaDc);
+  }
+  const BOOL ok = PutMetafileOnClipboard(m_hWnd, metafile, w, h);
+  if (ok) CopyDataToClipboard();
+  else ReportMessage(kMsgLowOnMemory);
+  EndUpdate();
+  return ok;
+}
+
+BOOL CMultiPaneRecordingView::PreCreateWindow(CREATESTRUCTA& cs) {
+  if (!CRecordingViewWithZoom::PreCreateWindow(cs)) return FALSE;
+  cs.style &= ~static_cast<DWORD>(WS_CLIPCHILDREN);
+  return TRUE;
+}
+
 RECT CMultiPaneRecordingView::FitProportions(const RECT& panes, const RECT& rect) {
   const LONG uw = panes.right - panes.left, uh = panes.bottom - panes.top;
   const LONG w = rect.right - rect.left, h = rect.bottom - rect.top;

@@ -62,6 +62,15 @@ class CMultiPaneRecordingView : public CRecordingViewWithZoom {
                        int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
   BOOL DrawPageItem(int item, CWnd* owner, int screenX, int screenY) override;
+  // The panes' pictures numbered across the visible panes.
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
+  // Item `index` of the visible panes that export one (their item 0 each).
+  BOOL ExportImageItem(CParameterArchive* archive, int index, int* cx, int* cy, DWORD* flags) override;
+  // Every print item of the visible panes as one metafile picture, ten
+  // times their screen size, with the program's own format beside it.
+  BOOL CopyToClipboard() override;
+  // The panes draw themselves over the view: no clip-children style.
+  BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
   BOOL AppendStatusText(CSafeString* text) override;
   BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
 

@@ -9,6 +9,7 @@
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/volume/OrthoDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "platform/base/Module.h"
@@ -81,8 +82,14 @@ BOOL CRecordingViewOrthogonalSections::CalcImageLayout() {
   }
   RECT L{};
   if (!CalcImageRect(&L)) return FALSE;
+  LayoutPictures(L, IsFitToWindow(), xy, xz, yz);
+  return TRUE;
+}
+
+void CRecordingViewOrthogonalSections::LayoutPictures(const RECT& L, BOOL fit, const RECT& xy, const RECT& xz,
+                                                      const RECT& yz) {
   LONG wXY = Width(xy), hXY = Height(xy), wYZ = Width(yz), hXZ = Height(xz);
-  if (IsFitToWindow()) {
+  if (fit) {
     const LONG hSum = hXY + hXZ, wSum = wXY + wYZ;
     hXY = hSum > 0 ? static_cast<LONG>(static_cast<long long>(Height(L) - kGap) * hXY / hSum) : 0;
     wXY = wSum > 0 ? static_cast<LONG>(static_cast<long long>(Width(L) - kGap) * wXY / wSum) : 0;
@@ -92,7 +99,6 @@ BOOL CRecordingViewOrthogonalSections::CalcImageLayout() {
   m_pictures[kXZ] = RECT{L.left + 2, L.top + 2, L.left + 2 + wXY, L.top + 2 + hXZ};
   m_pictures[kXY] = RECT{L.left + 2, L.top + hXZ + 6, L.left + 2 + wXY, L.top + hXZ + 6 + hXY};
   m_pictures[kYZ] = RECT{L.left + wXY + 6, m_pictures[kXY].top, L.left + wXY + 6 + wYZ, m_pictures[kXY].bottom};
-  return TRUE;
 }
 
 RECT CRecordingViewOrthogonalSections::GetPicture(int picture) const {
@@ -102,12 +108,89 @@ RECT CRecordingViewOrthogonalSections::GetPicture(int picture) const {
 void CRecordingViewOrthogonalSections::SetCrossingPoint(int x, int y, int z) {
   int samples, lines, planes;
   GetCounts(&samples, &lines, &planes);
-  BeginUpdate();
   m_x = std::clamp(x, 0, samples - 1), m_y = std::clamp(y, 0, lines - 1), m_z = std::clamp(z, 0, planes - 1);
-  if (CRecordingViewManager* manager = GetViewManager()) manager->KeepHotSpot(0, 0, m_z, m_y, m_x);
-  EndUpdate();
+  // The base's hot spot keeps the display positions and the one the FCS
+  // positions read.
+  CRecordingView::SetHotSpot(GetChannelPosition(), GetTimePositionOfHotSpot(), m_z, m_y, m_x);
   ShowInBar();
+  ReportCrossingPoint();
   if (m_hWnd) Invalidate();
+}
+
+int CRecordingViewOrthogonalSections::SetHotSpot(int channel, int time, int z, int y, int x) {
+  if (!CRecordingView::SetHotSpot(channel, time, z, y, x)) return 0;
+  m_x = GetPositionX(), m_y = GetPositionY(), m_z = GetPlanePositionOfHotSpot();
+  ShowInBar();
+  ReportCrossingPoint();
+  if (m_hWnd) Invalidate();
+  return 1;
+}
+
+void CRecordingViewOrthogonalSections::ReportCrossingPoint() { NotifyMarkerMoved(); }
+
+BOOL CRecordingViewOrthogonalSections::IsDistanceModeOn() const {
+  COrthoDialogBar* bar = GetOrthoBar();
+  return bar && bar->IsDistanceDown();
+}
+
+void CRecordingViewOrthogonalSections::OnSlicePositions(int, int time, int) {
+  const int t = std::clamp(time, 0, std::max(0, GetTimeCount() - 1));
+  if (t == GetTimePositionOfHotSpot()) return;
+  CRecordingView::SetHotSpot(GetChannelPosition(), t, m_z, m_y, m_x);
+  if (CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr)
+    display->InvalidateAllBitmaps(display);
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+BOOL CRecordingViewOrthogonalSections::AppendStatusText(CSafeString* text) {
+  CImageDataStore* store = QueryRecording();
+  POINT point{};
+  int x = 0, y = 0, z = 0, t = 0, channel = 0;
+  if (!text || !store || !GetLastMousePoint(&point) || !HitTest(&point, &x, &y, &z, &t, &channel)) return FALSE;
+  BeginUpdate();
+  BOOL built = text->AppendFormat(", Intensity (%ld,%ld,%ld)", static_cast<long>(x + 1), static_cast<long>(y + 1),
+                                  static_cast<long>(z + 1)) != 0;
+  CChannelColorTable* colours = nullptr;
+  if (!store->GetChannelColorTable(&colours)) colours = nullptr;
+  for (int c = 0; built && c < Geometry().GetChannelCount(); ++c) {
+    if (colours && colours->GetChannelColor(c) == 0) continue;  // not shown
+    int value = 0;
+    if (!store->GetPixelValue(value, c, t, z, y, x)) continue;
+    CSafeString name;
+    if (!colours || !colours->GetChannelName(name, c)) name.Format("Ch%d", c + 1);
+    built = text->AppendFormat(" %s: %ld", static_cast<const char*>(name), static_cast<long>(value)) != 0;
+  }
+  if (colours) colours->DropUse();
+  EndUpdate();
+  return built;
+}
+
+BOOL CRecordingViewOrthogonalSections::GetDisplayZoom(double* zoom) {
+  if (!zoom) return FALSE;
+  if (!IsFitToWindow()) {
+    *zoom = std::ldexp(1.0, GetZoomIndex());
+    return TRUE;
+  }
+  int samples, lines, planes;
+  GetCounts(&samples, &lines, &planes);
+  const LONG shown = Width(m_pictures[kXY]);
+  if (shown <= 0 || samples <= 0) return FALSE;
+  *zoom = static_cast<double>(shown) / samples;
+  return *zoom >= 0.00001 && *zoom <= 10000;
+}
+
+BOOL CRecordingViewOrthogonalSections::DrawImageFitted(CDC* dc, const RECT* rect) {
+  if (!dc || !rect) return FALSE;
+  RECT xy{}, xz{}, yz{};
+  BeginUpdate();
+  const BOOL known = SectionExtent(kXY, &xy) && SectionExtent(kXZ, &xz) && SectionExtent(kYZ, &yz);
+  EndUpdate();
+  if (!known) return FALSE;
+  LayoutPictures(*rect, TRUE, xy, xz, yz);
+  const BOOL painted = PaintAllPictures(dc->GetSafeHdc(), POINT{0, 0});
+  // The window's own layout again.
+  CalcImageLayout();
+  return painted;
 }
 
 COrthoDialogBar* CRecordingViewOrthogonalSections::GetOrthoBar() const {
@@ -316,11 +399,11 @@ void CRecordingViewOrthogonalSections::OnInitialUpdate() {
 }
 
 BOOL CRecordingViewOrthogonalSections::PaintPicture(HDC hdc, int picture, COLORREF vertical, COLORREF horizontal,
-                                                    COLORREF frame) {
+                                                    COLORREF frame, POINT offset) {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
   if (!document || !display || !document->PeekMainStore()) return FALSE;
-  const CPoint scroll = GetScrollPosition();
+  const POINT scroll = offset;
   RECT r = m_pictures[picture];
   ::OffsetRect(&r, scroll.x, scroll.y);
   BeginUpdate();
@@ -340,7 +423,8 @@ BOOL CRecordingViewOrthogonalSections::PaintPicture(HDC hdc, int picture, COLORR
   };
   line(horizontal, POINT{r.left, cross.y}, POINT{r.right, cross.y});
   line(vertical, POINT{cross.x, r.top}, POINT{cross.x, r.bottom});
-  if (m_startSet) {
+  // The distance line only while the distance is shown.
+  if (m_startSet && IsDistanceModeOn()) {
     POINT start = MapVoxel(picture, m_startX, m_startY, m_startZ);
     line(kYellow, POINT{start.x + scroll.x, start.y + scroll.y}, cross);
   }
@@ -375,12 +459,19 @@ void CRecordingViewOrthogonalSections::OnDraw(CDC* dc) {
     return;
   }
   PaintBackground(dc);
+  const CPoint scroll = GetScrollPosition();
   HDC hdc = dc->GetSafeHdc();
-  if (!PaintPicture(hdc, kXZ, kRed, kBlue, kGreen)) {
+  if (!PaintPicture(hdc, kXZ, kRed, kBlue, kGreen, POINT{scroll.x, scroll.y})) {
     CRecordingView::OnDraw(dc);
     return;
   }
-  if (PaintPicture(hdc, kXY, kRed, kGreen, kBlue)) PaintPicture(hdc, kYZ, kBlue, kGreen, kRed);
+  if (PaintPicture(hdc, kXY, kRed, kGreen, kBlue, POINT{scroll.x, scroll.y}))
+    PaintPicture(hdc, kYZ, kBlue, kGreen, kRed, POINT{scroll.x, scroll.y});
+}
+
+BOOL CRecordingViewOrthogonalSections::PaintAllPictures(HDC hdc, POINT offset) {
+  return PaintPicture(hdc, kXZ, kRed, kBlue, kGreen, offset) && PaintPicture(hdc, kXY, kRed, kGreen, kBlue, offset) &&
+         PaintPicture(hdc, kYZ, kBlue, kGreen, kRed, offset);
 }
 
 BOOL CRecordingViewOrthogonalSections::OnSetCursor() {

@@ -57,6 +57,16 @@ class CRecordingViewOrthogonalSections : public CRecordingView {
 
   // Sample, line and plane under pt, starting from the crossing point.
   BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
+  // The hot spot set from outside (a macro) moves the crossing point too.
+  int SetHotSpot(int channel, int time, int z, int y, int x) override;
+  // ", Intensity (x,y,z)" and each shown channel's value under the cursor.
+  BOOL AppendStatusText(CSafeString* text) override;
+  BOOL GetDisplayZoom(double* zoom) override;
+  using CRecordingView::GetDisplayZoom;
+  // The three pictures fitted into rect (the full-screen window).
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // The time slider: the sections of that time point.
+  void OnSlicePositions(int plane, int time, int lambda) override;
 
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
@@ -89,7 +99,14 @@ class CRecordingViewOrthogonalSections : public CRecordingView {
   // The voxel under pt in a picture; the coordinate across it keeps its value.
   void MapPoint(int picture, POINT pt, int* x, int* y, int* z) const;
   void GetCounts(int* samples, int* lines, int* planes) const;
-  BOOL PaintPicture(HDC hdc, int picture, COLORREF vertical, COLORREF horizontal, COLORREF frame);
+  // Paints a picture moved by offset (the scroll position on the window).
+  BOOL PaintPicture(HDC hdc, int picture, COLORREF vertical, COLORREF horizontal, COLORREF frame, POINT offset);
+  BOOL PaintAllPictures(HDC hdc, POINT offset);
+  // The pictures placed in L, fitted to it or at the zoom's extents.
+  void LayoutPictures(const RECT& L, BOOL fit, const RECT& xy, const RECT& xz, const RECT& yz);
+  // Hands the crossing point to the FCS positions, as the base's hot spot.
+  void ReportCrossingPoint();
+  BOOL IsDistanceModeOn() const;
   // The bar's ranges, the crossing point and the distance.
   void ShowInBar();
 

@@ -20,15 +20,18 @@ BOOL CPrintBar::CreateToolButtons() {
     int id;
     const char* label;
     int style;
+    int picture;  // shown above the label where the module has it
   };
   const Button buttons[] = {
-      {kCmdSheetPaste, "Paste", 0},          {kCmdSheetDelete, "Delete", 0},
-      {0, nullptr, kButtonSeparator},        {kCmdPrintStart, "Print", 0},
-      {kCmdPrintSetup, "Setup", 0},          {0, nullptr, kButtonSeparator},
-      {kCmdSheetLandscape, "Landsc.", kButtonRadio}, {kCmdSheetPortrait, "Portrait", kButtonRadio},
+      {kCmdSheetPaste, "Paste", 0, 1172},          {kCmdSheetDelete, "Delete", 0, 1170},
+      {0, nullptr, kButtonSeparator, 0},           {kCmdPrintStart, "Print", 0, 1168},
+      {kCmdPrintSetup, "Setup", 0, 1174},          {0, nullptr, kButtonSeparator, 0},
+      {kCmdSheetLandscape, "Landsc.", kButtonRadio, 1171}, {kCmdSheetPortrait, "Portrait", kButtonRadio, 1173},
   };
-  for (const Button& b : buttons)
+  for (const Button& b : buttons) {
     if (!m_toolbar.AddButtonFromHandle(b.id, nullptr, b.label, b.style, kButtonEnabled)) return FALSE;
+    if (b.picture) m_toolbar.SetButtonBitmapFromResource(b.id, b.picture);
+  }
   return TRUE;
 }
 

@@ -44,19 +44,21 @@ constexpr COLORREF kSwatches[20] = {0x00FFFF, 0x00C0C0, 0x00FF00, 0x00C000, 0x00
 
 struct Tool {
   int id;
-  const char* caption;  // stand-in text where the button carries an image
+  const char* caption;  // stand-in text where the module has no picture
   int style;
+  int picture;  // the bitmap resource, 0 for a caption only
 };
 
+// The overlay tools' pictures, as the image window's overlay bar shows them.
 const Tool kTools[] = {
-    {kCmdSheetSelect, "Sel", kButtonRadio},          {kCmdSheetLine, "Line", kButtonRadio},
-    {kCmdSheetRectangle, "Rect", kButtonRadio},      {kCmdSheetClosedPolyline, "CPoly", kButtonRadio},
-    {kCmdSheetOpenPolyline, "OPoly", kButtonRadio},  {kCmdSheetEllipse, "Ell", kButtonRadio},
-    {kCmdSheetClosedFreeShape, "CFree", kButtonRadio}, {kCmdSheetOpenFreeShape, "OFree", kButtonRadio},
-    {kCmdSheetCircle, "Circ", kButtonRadio},         {kCmdSheetOpenArrow, "OArr", kButtonRadio},
-    {kCmdSheetClosedArrow, "CArr", kButtonRadio},    {kCmdSheetText, "Text", 0},
-    {kCmdSheetDeleteElement, "Del", 0},              {kCmdSheetLineWidth, "Width", 0},
-    {kCmdSheetColor, "Color", 0},
+    {kCmdSheetSelect, "Sel", kButtonRadio, 1157},            {kCmdSheetLine, "Line", kButtonRadio, 5200},
+    {kCmdSheetRectangle, "Rect", kButtonRadio, 1155},        {kCmdSheetClosedPolyline, "CPoly", kButtonRadio, 5201},
+    {kCmdSheetOpenPolyline, "OPoly", kButtonRadio, 5202},    {kCmdSheetEllipse, "Ell", kButtonRadio, 5203},
+    {kCmdSheetClosedFreeShape, "CFree", kButtonRadio, 5204}, {kCmdSheetOpenFreeShape, "OFree", kButtonRadio, 5205},
+    {kCmdSheetCircle, "Circ", kButtonRadio, 5206},           {kCmdSheetOpenArrow, "OArr", kButtonRadio, 5207},
+    {kCmdSheetClosedArrow, "CArr", kButtonRadio, 5208},      {kCmdSheetText, "Text", 0, 5211},
+    {kCmdSheetDeleteElement, "Del", 0, 5212},                {kCmdSheetLineWidth, "Width", 0, 0},
+    {kCmdSheetColor, "Color", 0, 0},
 };
 
 const char* const kWidthCaptions[] = {"1", "2", "3", "4", "5", "6"};
@@ -69,8 +71,10 @@ CPrintOverlayDialogBar::~CPrintOverlayDialogBar() { m_toolbar.DestroyWindow(); }
 
 BOOL CPrintOverlayDialogBar::CreateToolButtons() {
   m_toolbar.RemoveAllButtons();
-  for (const Tool& t : kTools)
+  for (const Tool& t : kTools) {
     if (!m_toolbar.AddButtonFromHandle(t.id, nullptr, t.caption, t.style, kButtonEnabled)) return FALSE;
+    if (t.picture && m_toolbar.SetButtonBitmapFromResource(t.id, t.picture)) m_toolbar.SetButtonText(t.id, nullptr);
+  }
   m_toolbar.ClearPopupItems(kCmdSheetLineWidth);
   for (int i = 0; i < 6; ++i)
     if (!m_toolbar.AddPopupItemFromHandle(kCmdSheetLineWidth, kWidthItem + i, nullptr, kWidthCaptions[i])) return FALSE;

@@ -106,7 +106,8 @@ TEST_F(AOMBootTest, TheBootedDriverKnowsItsChannelsAndCalibration) {
   CAOMDriver& driver = Driver();
   EXPECT_EQ(driver.ChannelCount(), 3);
   EXPECT_EQ(driver.ChannelEntry(2).line, 2);
-  EXPECT_DOUBLE_EQ(driver.ChannelEntry(2).frequency, 115.5);
+  // The channel of 488 nm is driven at that line's frequency.
+  EXPECT_DOUBLE_EQ(driver.ChannelEntry(2).frequency, driver.CalculateFrqFromWavelength(488));
   EXPECT_EQ(driver.ChannelEntry(4).line, -1);
   EXPECT_EQ(driver.PowerFromDbm(-15.0), 55);
   EXPECT_EQ(driver.lReadMinWavelength(), 405);
@@ -150,7 +151,7 @@ class AOMMismatchTest : public AOMBootTest {
 
 TEST_F(AOMMismatchTest, ADriverThatDisagreesWithTheDatabaseIsReprogrammedOnce) {
   EXPECT_DOUBLE_EQ(rf_->Frequency(2), 117.25);
-  EXPECT_DOUBLE_EQ(rf_->Frequency(1), 110.5);
+  EXPECT_DOUBLE_EQ(rf_->Frequency(1), Driver().CalculateFrqFromWavelength(543)) << "the other lines stay";
   EXPECT_EQ(rf_->Stores(), 1);
   EXPECT_EQ(rf_->Power(2), Driver().PowerFromDbm(-3.0));
   const auto calls = platform::TakeUiCalls();

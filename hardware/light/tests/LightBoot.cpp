@@ -52,7 +52,7 @@ void LightBootFixture::SetUp() {
   ASSERT_TRUE(instrument::WriteDefaultHardwareDatabase(path_, "bin\\YrelDsp.out"));
   // As installed: the argon laser, running from boot, reads the last exit.
   ASSERT_TRUE(instrument::WriteFirstLaserExitTime());
-  rf_ = std::make_shared<instrument::RfDriver>(instrument::kRfDriverLines);
+  rf_ = std::make_shared<instrument::RfDriver>(instrument::AotfDriverStartFrequencies());
   instrument::SerialLines::Instance().Attach(instrument::kRfDriverPort, rf_);
   if (!deferBoot_) Boot();
 }

@@ -95,6 +95,50 @@ TEST_F(TimeSeriesTest, ATriggerStartWaitsForItsInputAndOthersDoNotStartIt) {
   controller->End(1);
 }
 
+// The engine restarts the unit for every time point, so the unit halts
+// after each one (and after each bleach): whatever started the series, the
+// next time point follows its interval.
+TEST_F(TimeSeriesTest, AnEnginePacedSeriesRunsOnThroughTheUnitsHaltAfterEachTimePoint) {
+  struct Case {
+    const char* name;
+    int event, triggerIn;
+    double startTime;
+  } cases[] = {{"none", eTimeSeriesNone, 0, 0.0},
+               {"trigger without input", eTimeSeriesTrigger, 0, 0.0},
+               {"trigger input 2", eTimeSeriesTrigger, 2, 0.0},
+               {"duration", eTimeSeriesDuration, 0, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    controller = std::make_unique<CTimeSeriesController>();
+    controller->SetLocalTimeSource([this] { return startDate + double(clock_.Now()) / 86400000.0; });
+    SoftwareTimed();
+    Set().SetTimeSeriesStartEvent(c.event);
+    Set().SetTimeSeriesStartTriggerIn(c.triggerIn);
+    Set().SetTimeSeriesStartTime(c.startTime);
+    Set().SetTimeStageTimeInterval(0, 0.5);
+    Prepare();
+    std::future<BOOL> begin = OnHelper([&] { return controller->Begin(); });
+    if (c.triggerIn > 0) {
+      Pass(100, 2);
+      controller->OnDspEvent(eYrelDspEventTriggerIn1, 1.0, 0, 0);
+    }
+    RunUntilDone(begin, 10, 2000);
+    ASSERT_TRUE(Done(begin));
+    ASSERT_EQ(begin.get(), TRUE);
+    for (int index = 1; index <= 3; ++index) {
+      controller->OnDspEvent(eYrelDspEventScanHalted, double(index), 0, 0);
+      EXPECT_EQ(controller->GetPhase(), CTimeSeriesController::kRunning) << "after time point " << index;
+      std::future<BOOL> point = OnHelper([&] { return controller->OnTimePoint(index); });
+      const uint64_t waited = RunUntilDone(point, 10, 2000);
+      if (!Done(point)) controller->RequestStop();
+      ASSERT_EQ(point.get(), TRUE) << "time point " << index << " waited for a start that had come";
+      EXPECT_GE(waited, 400u) << "the interval, from the time point's start";
+      EXPECT_LE(waited, 520u);
+    }
+    controller->End(3);
+  }
+}
+
 TEST_F(TimeSeriesTest, TheUnitTimedSeriesStartsTheUnitAtTheClockTime) {
   Set().SetTimeSeriesStartEvent(eTimeSeriesClock);
   Set().SetTimeSeriesStartClockTime(6.5 / 24);  // half an hour after the start date

@@ -36,10 +36,33 @@ class PrintBarTest : public ReportingTest {
 TEST_F(PrintBarTest, TheEnlargementIsDisabledUntilThePreviewEnablesIt) {
   EXPECT_FALSE(bar.m_slider.IsWindowEnabled());
   EXPECT_FALSE(bar.m_edit.IsWindowEnabled());
-  EXPECT_TRUE(bar.m_edit.GetStyle() & ES_READONLY) << "never typed into";
   bar.SetEnlargementEnabled(TRUE);
   EXPECT_TRUE(bar.m_slider.IsWindowEnabled());
   EXPECT_TRUE(bar.m_edit.IsWindowEnabled());
+}
+
+// A value typed into the field is the enlargement once the field is left
+// and the slider stands at it; one outside the range is refused with a word.
+TEST_F(PrintBarTest, ATypedEnlargementIsTakenAndOneOutOfRangeRefused) {
+  bar.SetEnlargementEnabled(TRUE);
+  EXPECT_FALSE(bar.m_edit.GetStyle() & ES_READONLY);
+  auto type = [&](const char* text) {
+    ::SetWindowTextA(bar.m_edit.m_hWnd, text);
+    ::SendMessageA(bar.m_edit.m_hWnd, EM_SETMODIFY, TRUE, 0);  // as typing marks it
+    yrel::platform::TakeUiCalls();
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(kEnlargementEditId, EN_KILLFOCUS), reinterpret_cast<LPARAM>(bar.m_edit.m_hWnd));
+    return yrel::platform::TakeUiCalls().size();
+  };
+  host->TakeCommands();
+  EXPECT_EQ(type("2.5"), 0u);
+  EXPECT_DOUBLE_EQ(bar.GetEnlargement(), 2.5);
+  EXPECT_EQ(bar.m_slider.GetPos(), 39);
+  Pump();
+  bool told = false;
+  for (const auto& c : host->TakeCommands()) told = told || c.id == kEnlargementEditId;
+  EXPECT_TRUE(told) << "the sheet hears of the new enlargement";
+  EXPECT_EQ(type("40"), 1u) << "a box names the range";
+  EXPECT_DOUBLE_EQ(bar.GetEnlargement(), 2.5);
 }
 
 TEST_F(PrintBarTest, TheSliderStepsInSixteenths) {

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/topography/SurfaceRenderer.h"
 #include "dataserver/views/print/tests/SheetFixture.h"
 #include "platform/afx/OleDataSource.h"
@@ -527,3 +529,17 @@ TEST_F(SheetTest, PasteTakesOnlyTheOwnFormat) {
 }
 
 }  // namespace
+
+// The sheet's bars show their commands' pictures: the print bar above its
+// labels, the overlay bar's tools as the image window's overlay bar shows
+// them (the width and colour buttons show their choice).
+TEST_F(SheetTest, TheBarsButtonsShowTheirPictures) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  CPrintBar* print = view->GetPrintBar();
+  CPrintOverlayDialogBar* overlay = view->GetOverlayBar();
+  ASSERT_TRUE(print && overlay);
+  ASSERT_TRUE(print->CreateToolButtons());
+  ASSERT_TRUE(overlay->CreateToolButtons());
+  ExpectPicturesOnEveryButton("Print", {&print->m_toolbar}, true);
+  ExpectPicturesOnEveryButton("Print overlay", {&overlay->m_toolbar}, true, {kCmdSheetLineWidth, kCmdSheetColor});
+}

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/drawing/testing/MetafilePicture.h"
+#include "dataserver/formats/ClipboardRecordBlock.h"
 #include "dataserver/views/base/MultiPaneRecordingView.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/tests/ImageWindowViewTest.h"
@@ -161,4 +163,73 @@ TEST_F(MultiPaneViewTest, PrintItemsAreNumberedAcrossThePanesEachInItsShareOfThe
   EXPECT_FALSE(view_->DrawPageItem(2, view_, 0, 0));
   ::ShowWindow(panes_[1]->m_hWnd, SW_HIDE);
   EXPECT_FALSE(view_->CalcPrintLayout(1, &printable, &rect, &sx, &sy, &keep, &scaled)) << "hidden panes give none";
+}
+
+namespace {
+
+// An image pane whose exported item answers as told and counts the asks.
+class ExportingPane : public CRecordingViewXY {
+ public:
+  BOOL ExportImageItem(CParameterArchive*, int index, int* cx, int* cy, DWORD*) override {
+    ++asked;
+    if (index != 0 || !exports) return FALSE;
+    if (cx) *cx = width;
+    if (cy) *cy = 1;
+    return TRUE;
+  }
+  BOOL exports = TRUE;
+  int width = 0, asked = 0;
+};
+
+}  // namespace
+
+// The view's pictures and exported items are its panes', numbered across
+// the visible panes; its clipboard picture holds every pane at ten times
+// its size with the program's own format beside it; the panes paint over
+// the view, which has no clip-children style.
+TEST_F(MultiPaneViewTest, PicturesExportsAndTheClipboardAreThePanesNumberedAcrossThem) {
+  BuildPanes();
+  RECT r{};
+  double scale = 0;
+  DWORD flags = 0;
+  RECT own0{}, own1{};
+  ASSERT_TRUE(panes_[0]->CalcMetafileExtent(0, &own0, nullptr, nullptr));
+  ASSERT_TRUE(panes_[1]->CalcMetafileExtent(0, &own1, nullptr, nullptr));
+  ASSERT_TRUE(view_->CalcMetafileExtent(0, &r, &scale, &flags));
+  EXPECT_TRUE(::EqualRect(&r, &own0));
+  ASSERT_TRUE(view_->CalcMetafileExtent(1, &r, &scale, &flags));
+  EXPECT_TRUE(::EqualRect(&r, &own1));
+  EXPECT_FALSE(view_->CalcMetafileExtent(2, &r, &scale, &flags)) << "each pane has one picture";
+
+  ASSERT_TRUE(view_->CopyToClipboard());
+  const METAFILEPICT picture = ClipboardMetafilePicture();
+  ASSERT_NE(picture.hMF, nullptr);
+  const RECT left = PaneRect(0), right = PaneRect(1);
+  EXPECT_EQ(picture.xExt, 10 * (right.right - left.left));
+  EXPECT_EQ(picture.yExt, 10 * (left.bottom - left.top));
+  ASSERT_TRUE(::OpenClipboard(view_->m_hWnd));
+  EXPECT_NE(::GetClipboardData(CClipboardRecordBlock().GetFormat()), nullptr) << "the program's own format";
+  ::CloseClipboard();
+
+  EXPECT_EQ(::GetWindowLongPtrA(view_->m_hWnd, GWL_STYLE) & WS_CLIPCHILDREN, 0);
+
+  // Exports: the index-th success, every pane before it asked too.
+  auto* failing = Make<ExportingPane>(view_);
+  auto* giving = Make<ExportingPane>(view_);
+  ASSERT_TRUE(failing && giving);
+  failing->exports = FALSE;
+  giving->width = 7;
+  auto layout = std::make_unique<CPaneLayout>();
+  ASSERT_TRUE(layout->SplitIntoColumns(2, 0));
+  ASSERT_TRUE(layout->SetPaneWindow(failing, 1, 0) && layout->ShowPane(TRUE, 1, 0));
+  ASSERT_TRUE(layout->SetPaneWindow(giving, 1, 1) && layout->ShowPane(TRUE, 1, 1));
+  view_->SetPaneLayout(std::move(layout));
+  view_->RecalcPaneLayout(0, 408, 200);
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(view_->ExportImageItem(nullptr, 0, &cx, &cy, &flags));
+  EXPECT_EQ(cx, 7) << "the second pane's item is the first export";
+  EXPECT_EQ(failing->asked, 1);
+  EXPECT_FALSE(view_->ExportImageItem(nullptr, 1, &cx, &cy, &flags));
+  EXPECT_EQ(failing->asked, 2);
+  EXPECT_EQ(giving->asked, 2);
 }

@@ -3,7 +3,9 @@
 // a jump on a press away from them, and the distance from a start point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
@@ -323,7 +325,7 @@ TEST_F(OrthoSectionsViewTest, OnlyTheSectionMouseModeMovesTheCrossingPoint) {
     return std::vector<int>{x, y, z};
   };
   view_->SetCrossingPoint(12, 10, 3);
-  for (int mode : {0, 1, 2, 4, 6, 7}) {
+  for (int mode : {0, 1, 2, 4, 6}) {
     SCOPED_TRACE(mode);
     manager.SetMouseMode(mode);
     ::SetCursor(nullptr);
@@ -334,6 +336,15 @@ TEST_F(OrthoSectionsViewTest, OnlyTheSectionMouseModeMovesTheCrossingPoint) {
     EXPECT_NE(::GetCapture(), view_->m_hWnd);
     if (mode != 2) EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW)) << "no section cursor";
   }
+
+  // The FCS markers' tool sets the hot spot where the button is held, and
+  // the crossing point shows it.
+  manager.SetMouseMode(7);
+  click(At(O::kXY, 3, 2), At(O::kXY, 3, 2));
+  click(At(O::kXY, 12, 4), At(O::kXY, 20, 4));
+  EXPECT_EQ(crossing(), (std::vector<int>{20, 4, 3}));
+  EXPECT_EQ(view_->GetDragKind(), O::kNoLine);
+  view_->SetCrossingPoint(12, 10, 3);
 
   // "Mouse selection" takes the section mode; the same clicks now work.
   manager.SetMouseMode(0);
@@ -355,4 +366,114 @@ TEST_F(OrthoSectionsViewTest, OnlyTheSectionMouseModeMovesTheCrossingPoint) {
     EXPECT_EQ(bar->m_toolbarA.IsButtonDown(kCmdOrthoSelect), m.after == O::kSectionMouseMode)
         << "the bar's button shows the section mode";
   }
+}
+
+// A hot spot set from outside moves the crossing point, and every change of
+// the crossing point is the position the FCS positions read.
+TEST_F(OrthoSectionsViewTest, TheHotSpotAndTheCrossingPointAreOne) {
+  ASSERT_EQ(view_->SetHotSpot(0, 0, 4, 3, 9), 1);
+  int x, y, z;
+  view_->GetCrossingPoint(&x, &y, &z);
+  EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{9, 3, 4}));
+  COrthoDialogBar* bar = view_->GetOrthoBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetIndex(0), 9);
+  EXPECT_EQ(bar->GetIndex(2), 4);
+  view_->SetCrossingPoint(5, 7, 2);
+  EXPECT_EQ(view_->GetPositionX(), 5);
+  EXPECT_EQ(view_->GetPositionY(), 7);
+  EXPECT_EQ(view_->GetPlanePositionOfHotSpot(), 2);
+  LONG c = 0, t = 0, hz = 0, hy = 0, hx = 0;
+  ASSERT_TRUE(document_.ViewManager().GetHotSpot(&c, &t, &hz, &hy, &hx));
+  EXPECT_EQ((std::vector<LONG>{hx, hy, hz}), (std::vector<LONG>{5, 7, 2}));
+}
+
+// The status line names the voxel under the mouse and its value; the zoom
+// is the pictures' scale, also fitted to the window.
+TEST_F(OrthoSectionsViewTest, TheStatusTextAndZoomDescribeTheVoxelUnderTheMouse) {
+  view_->SetCrossingPoint(5, 7, 2);
+  const HWND root = ::GetAncestor(view_->m_hWnd, GA_ROOT);
+  POINT over = At(O::kYZ, 4, 3);  // plane 4, line 3 at the crossing's sample 5
+  ::ClientToScreen(view_->m_hWnd, &over);
+  yrel::platform::InjectMouse(WM_MOUSEMOVE, over, 0, root);
+  Pump();
+  CSafeString text;
+  ASSERT_TRUE(view_->AppendStatusText(&text));
+  int value = -1;
+  ASSERT_TRUE(store_->GetPixelValue(value, 0, 0, 4, 3, 5));
+  EXPECT_EQ(std::string(text), ", Intensity (6,4,5) Ch1: " + std::to_string(value)) << "sample 5, line 3, plane 4";
+  double zoom = 0;
+  ASSERT_TRUE(view_->GetDisplayZoom(&zoom));
+  EXPECT_DOUBLE_EQ(zoom, kZoom);
+  view_->SetFitToWindow(TRUE);
+  ASSERT_TRUE(view_->CalcImageLayout());
+  ASSERT_TRUE(view_->GetDisplayZoom(&zoom));
+  EXPECT_NEAR(zoom, static_cast<double>(W(view_->GetPicture(O::kXY))) / kSamples, 1e-9);
+  view_->SetFitToWindow(FALSE);
+}
+
+// The time slider shows the sections of its time point.
+TEST_F(OrthoSectionsViewTest, TheTimeSliderShowsItsTimePoint) {
+  store_ = Fill(document_, 1, 3, kPlanes, kLines, kSamples);
+  view_->ResetDisplay();
+  view_->SetCrossingPoint(5, 7, 2);
+  view_->OnSlicePositions(0, 2, 0);
+  EXPECT_EQ(view_->GetTimePositionOfHotSpot(), 2);
+  view_->Invalidate();
+  view_->UpdateWindow();
+  const WindowPicture picture = CaptureClient(view_->m_hWnd);
+  const RECT xz = view_->GetPicture(O::kXZ);
+  EXPECT_EQ(picture.At(xz.left + 1 * kZoom + 1, xz.top + 4 * kZoom + 1),
+            static_cast<DWORD>((1 + 70 + 400 + 2000) & 0xFF) * 0x010101u)
+      << "x-z: sample 1 of line 7 in plane 4 at time 2";
+  int x, y, z, t, channel;
+  const POINT inXy = At(O::kXY, 3, 3);
+  ASSERT_TRUE(view_->HitTest(&inXy, &x, &y, &z, &t, &channel));
+  EXPECT_EQ(t, 2);
+}
+
+// The distance line is drawn only while the distance is shown; the full
+// screen paints all three pictures.
+TEST_F(OrthoSectionsViewTest, TheDistanceLineNeedsTheDistanceModeAndTheFullScreenPaintsEveryPicture) {
+  COrthoDialogBar* bar = view_->GetOrthoBar();
+  ASSERT_NE(bar, nullptr);
+  view_->SetCrossingPoint(4, 4, 1);
+  view_->MarkDistanceStart();
+  view_->SetCrossingPoint(18, 15, 4);
+  auto yellow = [&] {
+    view_->Invalidate();
+    view_->UpdateWindow();
+    const WindowPicture picture = CaptureClient(view_->m_hWnd);
+    return std::count(picture.pixels.begin(), picture.pixels.end(), 0xFFFFFF00u) +
+           std::count_if(picture.pixels.begin(), picture.pixels.end(),
+                         [](DWORD p) { return (p & 0xFFFFFF) == 0xFFFF00; });
+  };
+  bar->m_toolbarA.PressButton(kCmdOrthoDistance, FALSE);
+  EXPECT_EQ(yellow(), 0) << "no distance line outside the distance mode";
+  bar->m_toolbarA.PressButton(kCmdOrthoDistance, TRUE);
+  EXPECT_GT(yellow(), 10) << "the distance line in the distance mode";
+  bar->m_toolbarA.PressButton(kCmdOrthoDistance, FALSE);
+
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 600, 500);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  CDC dc(memory);
+  const RECT whole{0, 0, 600, 500};
+  EXPECT_TRUE(view_->DrawImageFitted(&dc, &whole));
+  // Each picture's frame colour lies just outside it in the fitted layout:
+  // XZ green above, XY blue at the left, YZ red at the right.
+  auto pixel = [&](int x, int y) {
+    const COLORREF c = ::GetPixel(memory, x, y);
+    return (static_cast<DWORD>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  };
+  EXPECT_EQ(pixel(100, 1), 0x00FF00u) << "the x-z frame at the top";
+  EXPECT_EQ(pixel(1, 400), 0x0000FFu) << "the x-y frame at the left";
+  EXPECT_EQ(pixel(598, 400), 0xFF0000u) << "the y-z frame at the right";
+  ::SelectObject(memory, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  const RECT xy = view_->GetPicture(O::kXY);
+  EXPECT_EQ(W(xy), kSamples * kZoom) << "the window's own layout again";
 }

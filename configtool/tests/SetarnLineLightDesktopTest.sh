@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# A laser line as the service engineer switches it in the configuration tool
+# and the user then meets it in the main program, on a desktop with real
+# clicks and keys in a new program folder:
+# - 514 nm switched on goes to a channel of the visible lines; the main
+#   program's first boot says once that the AOTF driver differs from the
+#   database and reprograms it; 514 nm chosen alone at 10 % gives a single
+#   scan that holds the specimen as 514 nm lights it (box by box against
+#   the specimen's truth under that line), not as another line would;
+# - 514 nm switched off again while the restored recording uses it: the
+#   next log-in lists the lines the tool left (488 nm among them, 514 nm
+#   not), the boot no longer reprograms the driver, and the log-in writes
+#   nothing into the system database (sqlite3 dumps before and after).
+# With a fourth argument the screenshots are kept there.
+set -uo pipefail
+setarn=$1
+program=$2
+build=$3
+screens=${4:-}
+source "$(dirname "$0")/../../main/tests/ProgramFolder.sh"
+program_folder "a laser line switched in setarn, met in yrel"
+source "$(dirname "$0")/../../main/tests/LaserLines.sh"
+main="YREL Configuration Tool ( Rel. 3.0 / 3.2 ) ( 13 SP2 )"
+database=$home/Database/KetraHardware.mdb
+differs="The database has not the same wavelengths as the AOTF driver"
+image="Unnamed1 * - Darvo, Palette : No Palette "
+
+run_setarn() { player=$setarn play "$1" 150; }
+rows() { laser_lines_rows "$work/$1.log" "${2:-at lasers}"; }
+nms() { awk '{print $3}' <<<"$1" | tr '\n' ' '; }
+lit() { awk '$5 == "lit" {print $3, $4}' <<<"$1"; }
+# caption <rows> <nm>: the caption of the row of a line ("Line 4").
+caption() { awk -v nm="$2" '$3 == nm {print $1, $2}' <<<"$1"; }
+# place <rows> <nm>: the row's place from 1 (its power field's number).
+place() { awk -v nm="$2" '$3 == nm {print NR}' <<<"$1"; }
+dump() {
+  sqlite3 "$database" .dump | grep -v '^INSERT INTO "!QueryDefs"\|^CREATE VIEW\|^CREATE TRIGGER'
+  sqlite3 "$database" 'SELECT * FROM "!QueryDefs" ORDER BY 1'
+}
+# The lines' tables, sorted: what a log-in must leave as the tool stored it.
+lines_dump() {
+  sqlite3 "$database" .dump | grep '^INSERT INTO "Available Attenuator Channels"\|^INSERT INTO "Available AOTF Lines"' | sort
+}
+
+# switch <name> <box>: the tool's "Laser Modul" page, the line's box clicked,
+# the boxes logged, the change stored.
+switch() {
+  cat >"$work/$1.op" <<OPS
+waitopen "$main"
+wait 500
+tab "Laser Modul"
+current "Laser Modul"
+wait 300
+click "$2" "$main"
+wait 500
+log lines
+texts "$main"
+shown
+click "Store All Changes" "$main"
+box "store the new system database" "Yes"
+wait 1000
+waitopen "$main"
+click "Exit" "$main"
+OPS
+  run_setarn "$1"
+}
+# ticked <name> <nm>: whether the tool showed the line's box checked.
+ticked() { sed -n '/^log lines$/,/^click/p' "$work/$1.log" | grep "Button \"$2 nm\"" | holds ' checked'; }
+
+# 1. 514 nm switched on.
+switch on514 "514 nm"
+ticked on514 514 || fail "514 nm was not switched on"
+
+# 2. The log-in: the driver reprogrammed once, with a word; the lines
+# looked at, then 514 nm alone at 10 %, 200 V and offset 0, one single scan
+# saved.
+{ echo 'waitopen "Yrel"'; echo 'shown'; echo 'press "KQV 770"'; echo "box \"$differs\" \"OK\""
+  echo 'waitopen "KQV 770"'; create_database_steps; echo 'waitopen "Images.mdb - Darvo"'
+  laser_lines_steps; } >"$work/look.op"
+# The first run only looks: its Laser Lines dialog gives the rows.
+printf '%s\n' 'log operator done' 'press "Exit" "KQV 770"' >>"$work/look.op"
+play look 180
+grep -q "box .*$differs" "$work/look.log" || fail "the first boot did not say the driver differs"
+first=$(rows look)
+[ "$(nms "$first")" = "405 488 514 543 " ] || fail "the main program lists other lines: $first"
+row514=$(caption "$first" 514)
+row488=$(caption "$first" 488)
+
+# 3. 514 nm alone at 10 %, scanned once and saved. The driver kept what the
+# first boot stored: this boot says nothing of it.
+cat >"$work/scan.op" <<OPS
+$(relogin_steps)
+press "Laser Lines..."
+waitopen "Laser Lines"
+waitdrawn "Laser Lines" 3
+click "$row488" "Laser Lines"
+click "$row514" "Laser Lines"
+edit "Laser Lines" "10" $(place "$first" 514)
+wait 300
+log at lasers
+windows
+log end of lasers
+press "Close" "Laser Lines"
+waitclosed "Laser Lines"
+press "Detectors..."
+waitopen "Detectors"
+waitdrawn "Detectors" 3
+edit "Detectors" "200"
+edit "Detectors" "0" 2
+wait 300
+press "Close" "Detectors"
+waitclosed "Detectors"
+$(scan_control_steps)
+$(frame_size_steps)
+press "Single" "Scan Control"
+waitopen "$image"
+waitdrawn "$image" 16
+waitsteady "$image" 1000
+grab "$image" $screens/line514.ppm
+$(save_image_steps)
+waitclosed "$image"
+log operator done
+press "Exit" "KQV 770"
+OPS
+play scan 240
+grep -q "box .*$differs" "$work/scan.log" && fail "the second boot reprogrammed the driver again"
+chosen=$(rows scan)
+[ "$(lit "$chosen")" = "514 10" ] || fail "514 nm is not lit alone at 10 %: $chosen"
+mapfile -t frames < <(find "$home/Data" -name '*.kqv' -printf '%T@ %p\n' | sort -n | cut -d' ' -f2-)
+[ "${#frames[@]}" -eq 1 ] || fail "not one frame saved: $(find "$home/Data" -name '*.kqv')"
+# 10 % of 514 nm by its calibration polynomial: 0.9 * 0.1 + 1 * 0.1^2 = 0.91 V
+# of the DAC's 10 V, 373 of 4095 of the AOTF's range (488 nm has a measured
+# curve of its own).
+power=$(awk 'BEGIN { printf "%.6f", 373 / 4095 }')
+truth=$("$build/bin/yrel_specimen_frame" "${frames[0]}" 1 514 "$power" 200) ||
+  fail "the frame under 514 nm is not the specimen as 514 nm lights it: $truth"
+# The channel's former line and the driver's other lines light it otherwise:
+# the comparison tells the lines apart.
+for other in 458 488 543; do
+  "$build/bin/yrel_specimen_frame" "${frames[0]}" 1 "$other" "$power" 200 >/dev/null &&
+    fail "the frame under 514 nm matches the specimen under $other nm too"
+done
+
+# 4. 514 nm switched off while the recording the log-out kept uses it.
+switch off514 "514 nm"
+ticked off514 514 && fail "514 nm was not switched off"
+ticked off514 488 || fail "488 nm was switched off with 514 nm"
+dump >"$work/stored.sql"
+lines_dump >"$work/stored-lines.sql"
+
+# 5. The next log-in lists the lines as the tool left them and writes
+# nothing into the system database.
+{ relogin_steps; laser_lines_steps; printf '%s\n' 'log operator done' 'press "Exit" "KQV 770"'; } >"$work/after.op"
+play after 180
+grep -q "box .*$differs" "$work/after.log" && fail "the boot after 514 nm was switched off reprogrammed the driver"
+after=$(rows after)
+[ "$(nms "$after")" = "405 488 543 " ] || fail "514 nm switched off, the main program lists: $after"
+lines_dump >"$work/login-lines.sql"
+diff "$work/stored-lines.sql" "$work/login-lines.sql" >"$work/lines.diff" ||
+  fail "the log-in changed the laser lines the tool stored: $(cat "$work/lines.diff")"
+dump >"$work/login.sql"
+diff "$work/stored.sql" "$work/login.sql" >"$work/login.diff" ||
+  fail "the log-in wrote into the system database: $(head -20 "$work/login.diff")"
+exit 0
