@@ -90,7 +90,10 @@ bool CExtendedDialog::PaintPanels(HDC hdc) {
       if (set->missingEnds) break;
       continue;
     }
-    if (::IsRectEmpty(&p)) continue;
+    // A panel moved out of the client area (a dialog's way of hiding one)
+    // is no panel: its bands would cover the panels shown.
+    RECT seen{};
+    if (::IsRectEmpty(&p) || !::IntersectRect(&seen, &p, &client)) continue;
     if (!PatternBand(hdc, tools.pattern, client.left, top, p.left, client.bottom) ||
         !PatternBand(hdc, tools.pattern, client.left, top, client.right, p.top) ||
         !PatternBand(hdc, tools.pattern, p.right, top, client.right, client.bottom))

@@ -363,6 +363,8 @@ const ModuleString kStrings[] = {
     {5211, "%s already exists\nDo you want to overwrite it?"},
     {5212, "No current directory!"},
     {5213, "\"%s\" is not a valid path"},
+    {5460, "%s\nThe file opens, but what it holds is not a picture this program can read."},
+    {5461, "%s\nThe picture in this file is %ld x %ld pixels: this program reads pictures of at most %ld pixels a side."},
     {4002, "Open Database"},
     {3722, "Choose Database"},
     {3916, "Create New Database"},

@@ -158,6 +158,7 @@ CRecordingDocument* CSessionOperations::StartReadIntoNewWindow(CRecordingFileJob
   std::string swapFolder;
   m_root->Options().GetTemporaryFilesPath(swapFolder);
   const LONG useDisk = m_root->Options().IsUseDiskForImageMemory();
+  if (import) job->SetImportWindow(window->GetHandleId());
   const BOOL prepared = import ? job->SetUpImport(stores[0], stores[1], stores[2], swapFolder.c_str(), useDisk)
                                : job->SetUpLoad(stores[0], stores[1], stores[2], swapFolder.c_str(), useDisk);
   if (!prepared) throw new CDarvoException();

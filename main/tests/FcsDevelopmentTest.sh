@@ -8,7 +8,7 @@
 # "Z  coarse"), the carrier it asks for next is chosen and oriented in
 # "Carrier Position", and "Start" again opens the measuring window "Method
 # Development1". Once the run has ended, "Save Data" shows the save
-# dialog: its OK without a task is refused in a box, and with the task
+# dialog: its OK without a task is refused in a box that asks for one, and with the task
 # typed writes the file in the program folder's Data and names it in the
 # window's title; Method Optimization, where the run was started, stays
 # above the FCS panels. A second run is saved by "Yes" to the question
@@ -106,11 +106,12 @@ printf '%s\n' "press \"Close\" \"$development\"" "waitclosed \"$development\"" '
 cd "$work" || fail "no work folder"
 YREL_SIMULATED_UNPACED=1 play develop 600 FCS
 between() { sed -n "/^$1\$/,/^$2\$/p" "$log"; }
-# OK without a task: a box over the save dialog, which stays open, and no
+# OK without a task: a box over the save dialog, which stays open (the box
+# asks for the task: one line, where a refused file name took two), and no
 # file without a name.
 between refused saved | grep -E '^window: [^ ]' | head -2 | tr '\n' ' ' |
-  grep -F '#32770 "KQV 770" 400 x 130' | grep -F '#32770 "Save"' >/dev/null ||
-  fail "the save without a task was not refused in a box over the dialog"
+  grep -E '#32770 "KQV 770" [0-9]+ x 120 ' | grep -F '#32770 "Save"' >/dev/null ||
+  fail "the save without a task was not asked for in a box over the dialog"
 [ -e "$home/Data/.fcs" ] && fail "a file without a name was written"
 between saved closed | grep -F 'AfxWnd "C:\Data\dev1.fcs"' >/dev/null || fail "the saved window is not titled by its file"
 # After the save the window the run was started in lies above the panels,

@@ -38,7 +38,8 @@
 # chosen in "Methods..." renames it, and the installation's again; the
 # dialog closed, "Method Development" is read page by page (the method's
 # laser line ticked, the times' units, the fit table's labels at its
-# rows). "Exit" leaves the rest
+# rows); its times changed and left unsaved, "Measure" runs the method with
+# the method's own times, as the saved file says. "Exit" leaves the rest
 # unsaved. The simulated unit runs as fast as the program takes its photons.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
@@ -50,13 +51,14 @@ auto="Automatic Pinhole Adjustment"
 # Where the simulated unit's light meets detector 1's and 2's pinhole
 # (its spots X, Y, Z).
 spots=("253 247 104" "246 252 97")
-# The program runs in the work folder, where the measurement auto-saves;
-# the files the user names, as the program's dialogs take them.
+# The program runs in the work folder; the measurement auto-saves into the
+# program folder's Data, where its other saves start. The files the user
+# names, as the program's dialogs take them.
 winwork=${work//\//\\}
 # The table's name the save dialog proposes: the method's, made a file name.
 table1="Autocorrelation Ch1_Ch2.txt"
 table2="$winwork\\reopened.txt"
-saved="$winwork\\run1.fcs"
+saved="C:\\Data\\run1.fcs"
 
 # choose_steps <method now> <row's y> <caption>: "Methods...", whose list
 # names the current method, a method chosen in it and "Select": the open
@@ -77,6 +79,19 @@ development_steps() {
     printf '%s\n' "click \"$page\" \"$development\"" "waitsteady \"$development\" 500" "log at ${page,,}" windows
   done
   printf '%s\n' 'log development read' "press \"Close\" \"$development\"" "waitclosed \"$development\""
+}
+# Method Development's times changed (5 s, twice) and the window closed
+# without saving; then "Measure" runs the method ("run5", saved with "Save
+# Data" as text), which must take the method's own times, not the ones left
+# behind.
+times_steps() {
+  printf '%s\n' 'press "Method Development" "FCS Control"' "waitopen \"$development\"" \
+    "waitsteady \"$development\" 500" "click \"Analysis Procedure\" \"$development\"" \
+    "waitsteady \"$development\" 500" "edit \"$development\" \"5\" 2" "edit \"$development\" \"2\" 3" \
+    'log times typed' windows 'log times read' "press \"Close\" \"$development\"" "waitclosed \"$development\"" \
+    'press "Measure"' "waitopen \"$measure\"" "edit \"$measure\" \"run5\"" "click \"Start\" \"$measure\"" \
+    'waitopen "run5 *"' 'waitsteady "run5 *" 3000 240' 'press "Save Data" "run5 *"' 'waitopen "Save"' \
+    'click "ANSI-Text Format" "Save"' 'click "&OK" "Save"' 'waitclosed "Save" top' "waitfile $home/Data/run5.fcs"
 }
 # The measuring window's "Fit" and "Coincidence": each shows its view. In
 # the fit view the table's rows clicked, channel 2's, the cross-
@@ -161,6 +176,13 @@ pinhole_checks() {
   for ((i = 0; i < aside; ++i)); do echo "clickat \"$pinhole\" 70 274"; done
   automatic "X  fine" "&OK"
 }
+# On a desktop "Copy Graphs" puts the measuring window's diagrams on the
+# desktop's clipboard, where another program (xclip) pastes them as an image.
+copy=""
+if ! headless; then
+  copy=$(printf '%s\n' 'click "Copy Graphs" "run1"' "waitfile $work/graphs.png")
+  paste_image_later "$work/graphs.png" 4000
+fi
 cat >"$work/measure.op" <<EOF
 $(fcs_method_steps)
 press "Measure"
@@ -230,6 +252,7 @@ waitfile $work/$table1
 waitdrawn "run1" 8
 grab "run1" $work/measured.ppm
 screenshot $screens/fcs_measuring.png
+$copy
 $(view_steps)
 edit "$measure" "run2"
 log at second start
@@ -260,6 +283,7 @@ $(choose_steps "Autocorr Rhodamine 6G" 65 "$measure")
 press "Close" "$measure"
 waitclosed "$measure"
 $(development_steps)
+$(times_steps)
 log operator done
 answer 7
 answer 7
@@ -271,6 +295,15 @@ YREL_SIMULATED_UNPACED=1 play measure 840 FCS
 
 # between <from> <to>: the log's lines from one mark to the next.
 between() { sed -n "/^$1\$/,/^$2\$/p" "$log"; }
+# The times typed into Method Development reached its fields, and the
+# method's measurement ran with the method's own: 10 s, once.
+between "times typed" "times read" | sed -n "\|^window: #32770 \"$development\"|,\|^window: [^ ]|p" |
+  grep -E '^window: +Edit "5" ' >/dev/null || fail "Method Development did not take the measure time typed"
+[ -s "$home/Data/run5.fcs" ] || fail "run5 was not saved"
+run5_times=$(tr -d '\r' <"$home/Data/run5.fcs" | awk '$1 == "MeasureTime" || $1 == "MeasureRepeatCount" { print $1, $3 }' |
+  sort -u | tr '\n' ' ')
+[ "$run5_times" = "MeasureRepeatCount 1 MeasureTime 10.00 " ] ||
+  fail "the method's measurement ran with the times Method Development left unsaved: $run5_times"
 # Method Development's pages read as their data: the laser line the method
 # acquires ticked as in the pinhole dialog, the times with their units, the
 # fit table's row labels each beside its row (the table's rows are 16
@@ -345,6 +378,9 @@ results() {
 between "table proposed" "table named" | grep -F 'Edit "Autocorrelation Ch1_Ch2.txt"' >/dev/null ||
   fail "the save dialog did not propose \"$table1\": $(between "table proposed" "table named" | grep Edit)"
 [ -s "$work/$table1" ] || fail "no table saved from the measuring window under the proposed name"
+# Auto Save wrote into the program folder's Data, not the start folder.
+[ -s "$home/Data/run1.fcs" ] && [ ! -e "$work/run1.fcs" ] ||
+  fail "Auto Save did not write run1.fcs into the program folder's Data (start folder: $(ls "$work" | grep -c fcs) files)"
 measured=$(results "$work/$table1")
 [ "$(wc -l <<<"$measured")" -eq 3 ] || fail "not the three rows (Ch 1, Ch 2, Cross) in the table: $measured"
 # The truth: the simulated sample (N 2, diffusion time 100 us, 200 kHz of
@@ -395,8 +431,15 @@ for k in 1 2; do
 done
 # The measuring window drew the saved traces and curves where their data
 # put them.
-drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/measured.ppm" "$work/run1.fcs") ||
+drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/measured.ppm" "$home/Data/run1.fcs") ||
   fail "the measuring window does not draw the measured curves: $drawn"
+# The graphs another program pasted are the window's: the saved traces and
+# curves where their data put them.
+if ! headless; then
+  convert "$work/graphs.png" "$work/graphs.ppm" || fail "the pasted graphs are no PNG"
+  drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/graphs.ppm" "$home/Data/run1.fcs") ||
+    fail "the graphs pasted from the clipboard do not draw the saved curves: $drawn"
+fi
 # The file the measurement saved, opened again, shows the same table, every
 # column of it, and draws the curves of its current entry, the first.
 [ -s "$work/reopened.txt" ] || fail "no table saved from the reopened file"
@@ -404,15 +447,15 @@ tr -d '\r\000' <"$work/$table1" >"$work/measured.table"
 tr -d '\r\000' <"$work/reopened.txt" >"$work/reopened.table"
 cmp -s "$work/measured.table" "$work/reopened.table" ||
   fail "the reopened file's table differs from the measurement's: $(diff "$work/measured.table" "$work/reopened.table")"
-drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/reopened.ppm" "$work/run1.fcs" first) ||
+drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/reopened.ppm" "$home/Data/run1.fcs" first) ||
   fail "the reopened file's window does not draw its first entry's saved curves: $drawn"
 # "Fit" and "Coincidence" each changed the pane to its view: the fit view
 # draws the first entry's correlation with the saved fit's model over it and
 # the deviations around zero below; the coincidence view the frequency
 # picture of the first cell's two count-rate traces.
-drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/fit.ppm" "$work/run1.fcs" fit) ||
+drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/fit.ppm" "$home/Data/run1.fcs" fit) ||
   fail "the fit view does not draw the saved fit: $drawn"
-drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/coincidence.ppm" "$work/run1.fcs" coincidence) ||
+drawn=$("$build/bin/yrel_fcs_shown_curves" "$work/coincidence.ppm" "$home/Data/run1.fcs" coincidence) ||
   fail "the coincidence view does not draw the traces' coincidences: $drawn"
 # design_value <file.fcs> <correlation> <key>: a value of that correlation's
 # design fit in the first cell.
@@ -427,8 +470,8 @@ for entry in "cross|2|fit of ch 1" "ch 1|0|fit read"; do
   shown=$(between "fit of $name" "$to" | sed -n '/^window: AfxWnd "run1"/,/^window: [^ ]/p' |
     grep -E '^window: +Edit ' | sed -E 's/^window: +Edit "([^"]*)".*/\1/' | sed -n '1p;7p' | tr '\n' ' ')
   read -r tau n <<<"$shown"
-  want_tau=$(design_value "$work/run1.fcs" "$k" FitDiffusionTime1)
-  want_n=$(design_value "$work/run1.fcs" "$k" FitNumberParticles)
+  want_tau=$(design_value "$home/Data/run1.fcs" "$k" FitDiffusionTime1)
+  want_n=$(design_value "$home/Data/run1.fcs" "$k" FitNumberParticles)
   [ "$k" = 2 ] && want_n=$(awk -v n="$want_n" 'BEGIN { printf "%.4f", 1 + 1 / n }')
   awk -v a="$tau" -v b="$want_tau" -v c="$n" -v d="$want_n" \
     'BEGIN { exit !(a != "" && c != "" && (a - b) ^ 2 <= 0.06 ^ 2 && (c - d) ^ 2 <= 0.0015 ^ 2) }' ||
@@ -451,7 +494,7 @@ for table in "$work/$table1" "$work/run3.txt" "$work/run4.txt"; do
 done
 # The auto-correlations' rows show the fitted N; the cross-correlation's
 # the particles both channels see, N1 N2 / N of the three fits.
-read -r -a fitted <<<"$(saved_values "$work/run1.fcs" FitParameters | tr '\n' ' ')"
+read -r -a fitted <<<"$(saved_values "$home/Data/run1.fcs" FitParameters | tr '\n' ' ')"
 [ "${#fitted[@]}" -eq 3 ] || fail "not the three fits in run1.fcs: ${fitted[*]}"
 cross=$(awk -v a="${fitted[0]}" -v b="${fitted[1]}" -v c="${fitted[2]}" 'BEGIN { printf "%.4f", a * b / c }')
 k=0
@@ -567,7 +610,7 @@ PY
 # comes out some 4 % short, and its own error is about 1.6 %); its N within
 # 2 % of it: the triplet, its time held, does not take the diffusion's place
 # (a free triplet time once did, N 8 % above the fit without it).
-/usr/bin/python3 - "$work/run1.fcs" "$work/run2.fcs" <<'PY' || fail "a fit did not end at the minimum of its curve"
+/usr/bin/python3 - "$home/Data/run1.fcs" "$home/Data/run2.fcs" <<'PY' || fail "a fit did not end at the minimum of its curve"
 import re, sys
 import numpy as np
 from scipy.optimize import curve_fit

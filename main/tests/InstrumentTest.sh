@@ -42,13 +42,7 @@ save=$(save_image_steps)
 copy=""
 if ! headless; then
   copy=$(printf '%s\n' 'press "Copy" "Unnamed1 * - Darvo, Palette : No Palette "' "waitfile $work/clip.png")
-  (
-    for _ in $(seq 600); do
-      xclip -selection clipboard -t image/png -o >"$work/clip.part" 2>/dev/null && [ -s "$work/clip.part" ] &&
-        mv "$work/clip.part" "$work/clip.png" && break
-      sleep 0.2
-    done
-  ) &
+  paste_image_later "$work/clip.png"
 fi
 power=$(awk 'BEGIN { printf "%.6f", 683 / 4095 }')
 cat >"$work/boot.op" <<OPS

@@ -9,6 +9,8 @@
 #include <climits>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -356,6 +358,75 @@ TEST_F(RecordingFileOperationsTest, ExportThenImportRoundTripsAndTitlesNumberedS
   BYTE line[kWidth];
   single->PeekMainStore()->ReadLine(0, 0, 0, 5, kWidth, kImageType8Bit, line);
   EXPECT_EQ(line[3], PatternAt(2, 5, 3)) << "the single export wrote plane 2";
+}
+
+// A little-endian 8-bit grey TIFF of one strip as a header may claim it:
+// `size` x `size` pixels, the strip of `stripBytes` bytes right after the
+// directory (only its first `written` bytes are in the file).
+std::string ClaimingTiff(uint32_t size, uint32_t stripBytes, uint32_t written) {
+  std::string t = std::string("II*\0", 4);
+  auto u16 = [&](uint32_t v) { t += static_cast<char>(v & 0xFF), t += static_cast<char>(v >> 8 & 0xFF); };
+  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+  u32(8);
+  const uint32_t entries = 9, strip = 8 + 2 + entries * 12 + 4;
+  u16(entries);
+  auto entry = [&](uint32_t tag, uint32_t type, uint32_t value) {
+    u16(tag), u16(type), u32(1);
+    type == 3 ? (u16(value), u16(0)) : u32(value);
+  };
+  entry(256, 4, size), entry(257, 4, size), entry(258, 3, 8), entry(259, 3, 1), entry(262, 3, 1);
+  entry(273, 4, strip), entry(277, 3, 1), entry(278, 4, size), entry(279, 4, stripBytes);
+  u32(0);
+  t += std::string(std::min(stripBytes, written), '\x55');
+  return t;
+}
+
+TEST_F(RecordingFileOperationsTest, ARefusedPictureLeavesNoWindowAndTheBoxSaysWhy) {
+  // A real JPEG of the test picture, its frame header then made to claim
+  // 65500 x 65500.
+  CRecordingDocument* source = MakeWindow("Source", 1);
+  const std::string jpeg = (folder / "claims.jpg").string();
+  ASSERT_EQ(operations->ExportRecordingTo(source, eExportJpegAccurate, jpeg.c_str(), FALSE, 0, 0, 0, FALSE, 0, 1, 2), 1);
+  AwaitJobs(source);
+  std::string bytes;
+  {
+    std::ifstream in(jpeg, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t frame = bytes.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  for (size_t at : {frame + 5, frame + 7}) bytes[at] = '\xFF', bytes[at + 1] = '\xDC';
+  std::ofstream(jpeg, std::ios::binary) << bytes;
+  auto write = [&](const char* name, const std::string& content) {
+    const std::string path = (folder / name).string();
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  };
+  const std::string huge = write("huge.tif", ClaimingTiff(100000, 16, 16));
+  const std::string cut = write("cut.tif", ClaimingTiff(100, 10000, 200 - 8 - 2 - 9 * 12 - 4));
+  const std::string text = write("notes.bmp", "Not a picture, only a line of text.\n");
+  ASSERT_EQ(fs::file_size(huge), 138u);
+  ASSERT_EQ(fs::file_size(cut), 200u);
+  struct Case {
+    std::string path;
+    std::string says;
+  } cases[] = {
+      {huge, "The picture in this file is 100000 x 100000 pixels: this program reads pictures of at most 32768 pixels a side."},
+      {jpeg, "The picture in this file is 65500 x 65500 pixels: this program reads pictures of at most 32768 pixels a side."},
+      {cut, "Unable to import from this file."},
+      {text, "The file opens, but what it holds is not a picture this program can read."},
+  };
+  const size_t before = root->GetRecordingTemplate()->Documents().size();
+  Shown();
+  for (const Case& c : cases) {
+    CRecordingDocument* window = operations->ImportRecording(c.path.c_str());
+    if (window) AwaitJobs(window);
+    for (int i = 0; i < 20; ++i) Pump();
+    EXPECT_EQ(root->GetRecordingTemplate()->Documents().size(), before) << c.path << ": a window stayed";
+    const std::vector<std::string> shown = Shown();
+    ASSERT_EQ(shown.size(), 1u) << c.path << ": " << (shown.empty() ? "no box" : shown[0] + " | " + shown.back());
+    EXPECT_EQ(shown[0], c.path + "\n" + c.says);
+  }
 }
 
 TEST_F(RecordingFileOperationsTest, AutoSaveNamesTheRecordingAndCountsOn) {

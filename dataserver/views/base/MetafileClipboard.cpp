@@ -1,5 +1,6 @@
 #include "dataserver/views/base/MetafileClipboard.h"
 
+#include "dataserver/drawing/MetafileBitmap.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
 
@@ -16,6 +17,13 @@ BOOL PutMetafileOnClipboard(HWND owner, HMETAFILE metafile, LONG xExt, LONG yExt
   }
   const BOOL opened = header && ::OpenClipboard(owner);
   const BOOL handed = opened && ::EmptyClipboard() && ::SetClipboardData(CF_METAFILEPICT, block) != nullptr;
+  if (handed) {
+    // Other programs paste a bitmap of it: the pictures are recorded at up
+    // to ten logical units a pixel, so a bitmap of at most 2000 pixels a side.
+    const LONG larger = xExt > yExt ? xExt : yExt;
+    const LONG step = larger > 2000 ? (larger + 1999) / 2000 : 1;
+    AddMetafileBitmapToClipboard(metafile, xExt, yExt, static_cast<int>(xExt / step), static_cast<int>(yExt / step));
+  }
   if (handed && whileOpen) whileOpen();
   if (opened) ::CloseClipboard();
   if (!handed) {

@@ -40,7 +40,14 @@ BOOL CRangePickDialog::PickWindow(HWND clicked) {
       }
     return FALSE;
   }
-  m_pickedWindow = clicked;
+  // The modal dialog disabled the document's frame with the rest of the
+  // program: the user marks the range there, so it takes input again and
+  // comes to the top until the pick ends.
+  m_pickedWindow = ::GetAncestor(clicked, GA_ROOT);
+  if (!m_pickedWindow) m_pickedWindow = clicked;
+  m_pickedWasDisabled = !::IsWindowEnabled(m_pickedWindow);
+  ::EnableWindow(m_pickedWindow, TRUE);
+  ::SetWindowPos(m_pickedWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   m_target = target;
   ReadRanges();
   target->SetSelectionRanges(m_ranges, kRanges);
@@ -51,17 +58,22 @@ BOOL CRangePickDialog::PickWindow(HWND clicked) {
 void CRangePickDialog::EndPick() {
   const int row = m_pickingRow;
   m_pickingRow = -1;
-  if (m_target && row >= 0) {
+  // The dialog owns the input again: the picked frame is disabled again as
+  // the modal run had it.
+  const BOOL alive = m_pickedWindow && ::IsWindow(m_pickedWindow);
+  if (alive && m_pickedWasDisabled) ::EnableWindow(m_pickedWindow, FALSE);
+  if (m_target && row >= 0 && (alive || !m_pickedWindow)) {
     double start = 0, end = 0;
     if (m_target->GetSelectedRange(start, end)) {
       m_ranges[2 * row] = start;
       m_ranges[2 * row + 1] = end;
-      ShowRange(row);
+      ShowPickedRange(row);
     }
     m_target->ShowSelectionRanges(FALSE);
   }
   m_target = nullptr;
   m_pickedWindow = nullptr;
+  m_pickedWasDisabled = FALSE;
   for (int other = 0; other < kRanges; ++other)
     if (int button = SelectButtonOfRow(other)) ::EnableWindow(::GetDlgItem(m_hWnd, button), TRUE);
 }

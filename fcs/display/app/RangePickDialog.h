@@ -3,9 +3,10 @@
 // whose "Select >>" buttons let the user pick a range in the count-rate
 // diagram of an open FCS document: pressing a row's button captures the
 // mouse; the next click names a window, which leads through the document
-// window table to its document; the document shows the ten ranges and its
+// window table to its document, whose frame takes input and comes to the
+// top while the user marks; the document shows the ten ranges and its
 // range marking; pressing the button again takes the marked range into
-// that row.
+// that row and disables the frame again.
 //
 // Owner: the caller, for one DoModal. Threads: the main thread.
 #include "dataserver/dialogs/ExtendedDialog.h"
@@ -33,6 +34,7 @@ class CRangePickDialog : public CExtendedDialog {
   void EndPick();
   BOOL IsPicking() const { return m_pickingRow >= 0; }
   IFcsRangeTarget* PickedTarget() const { return m_target; }
+  HWND PickedWindow() const { return m_pickedWindow; }
 
  protected:
   // The row's "Select >>" button, or 0 when the dialog has none.
@@ -40,8 +42,9 @@ class CRangePickDialog : public CExtendedDialog {
     (void)row;
     return 0;
   }
-  // Controls of a row's start and end edits, written after a pick.
+  // Controls of a row's start and end edits: as loaded, and after a pick.
   virtual void ShowRange(int row) { (void)row; }
+  virtual void ShowPickedRange(int row) { ShowRange(row); }
   // The edits read back into the ranges before the document shows them.
   virtual void ReadRanges() {}
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -52,6 +55,7 @@ class CRangePickDialog : public CExtendedDialog {
   CDocTemplate* m_documents;
   CFcsDocumentWindowTable m_windows;
   int m_pickingRow = -1;
-  HWND m_pickedWindow = nullptr;
+  HWND m_pickedWindow = nullptr;  // the picked document's frame
+  BOOL m_pickedWasDisabled = FALSE;
   IFcsRangeTarget* m_target = nullptr;
 };

@@ -84,6 +84,9 @@ BOOL CRawDataOptionsDialog::OnInitDialog() {
   for (int row = 0; row < kRanges; ++row) ShowRange(row);
   ApplyVisibility();
   ::SetWindowTextA(m_hWnd, m_caption);
+  // The files' reading waits for it: it comes up in front of their windows.
+  ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  ::SetForegroundWindow(m_hWnd);
   return TRUE;
 }
 
@@ -97,13 +100,19 @@ void CRawDataOptionsDialog::ApplyVisibility() {
 
 int CRawDataOptionsDialog::SelectButtonOfRow(int row) const { return row >= 0 && row < kRanges ? kRows[row][2] : 0; }
 
-void CRawDataOptionsDialog::ShowRange(int row) {
+void CRawDataOptionsDialog::WriteRange(int row, bool picked) {
   char text[64];
   for (int side = 0; side < 2; ++side) {
-    std::snprintf(text, sizeof text, "%.*g", 15, m_ranges[2 * row + side]);
+    // Stored values with all their digits; a picked range to 10 µs.
+    if (picked) std::snprintf(text, sizeof text, "%.5f", m_ranges[2 * row + side]);
+    else std::snprintf(text, sizeof text, "%.*g", 15, m_ranges[2 * row + side]);
     ::SetDlgItemTextA(m_hWnd, kRows[row][side], text);
   }
 }
+
+void CRawDataOptionsDialog::ShowRange(int row) { WriteRange(row, false); }
+
+void CRawDataOptionsDialog::ShowPickedRange(int row) { WriteRange(row, true); }
 
 BOOL CRawDataOptionsDialog::ReadRangeEdit(int id, double& value) {
   char text[32] = {};

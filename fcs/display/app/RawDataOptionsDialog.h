@@ -37,6 +37,7 @@ class CRawDataOptionsDialog : public CRangePickDialog {
  protected:
   int SelectButtonOfRow(int row) const override;
   void ShowRange(int row) override;
+  void ShowPickedRange(int row) override;
   void ReadRanges() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -45,6 +46,7 @@ class CRawDataOptionsDialog : public CRangePickDialog {
   // Mode, thresholds and channels from the controls.
   void ReadSettings();
   BOOL ReadRangeEdit(int id, double& value);
+  void WriteRange(int row, bool picked);
 
   CSafeString m_caption;
   double m_deviation = 30.0;  // what the slider shows: 100 - the threshold

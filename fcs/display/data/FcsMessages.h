@@ -42,6 +42,7 @@ inline constexpr DWORD kMsgCannotWriteDatabase = kCategorySystemResources | IDS_
 inline constexpr DWORD kMsgCannotReadDatabase = kCategorySystemResources | IDS_FCS_CANNOT_READ_DATABASE;
 inline constexpr DWORD kMsgNoMeasureParameters = kCategoryUserInput | IDS_FCS_NO_MEASURE_PARAMETERS;
 inline constexpr DWORD kMsgNotAValidFileName = kCategoryUserInput | kMessageAppendSystemText | IDS_FCS_NOT_A_VALID_FILE_NAME;
+inline constexpr DWORD kMsgNoTaskName = kCategoryUserInput | IDS_FCS_NO_TASK_NAME;
 inline constexpr DWORD kMsgOverwrite = (kBoxKindYesNo << 28) | kCategoryUserInput | IDS_FCS_OVERWRITE;
 inline constexpr DWORD kMsgCannotCreateFolderInput = kCategoryUserInput | IDS_FCS_CANNOT_CREATE_FOLDER;
 // What the display server's folder creation reports: 0x14007067 and the low

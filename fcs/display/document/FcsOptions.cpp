@@ -4,6 +4,7 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "fcs/display/document/FcsSettingsDialog.h"
+#include "platform/base/PathLayer.h"
 
 namespace {
 
@@ -41,7 +42,11 @@ void CFcsOptions::Load() {
   m_saveRaw = GetProfileLong(kRawFiles, "Save", 0, 0, 1);
   m_usePiezo = GetProfileLong(kMove, "UsePiezo", 1, 0, 1);
   GetProfileStringValue(m_rawBaseName, kRawFiles, "BaseName", "FcsRaw");
-  GetProfileStringValue(m_rawDirectory, kRawFiles, "Directory", TakeFolder(GetCurrentFolder()));
+  // Shown in the form the other folders are shown in ("C:\..."), not the
+  // system's own.
+  CSafeString current = TakeFolder(GetCurrentFolder());
+  if (!current.IsEmpty()) current.Assign(yrel::platform::ToDataPath(static_cast<const char*>(current)).c_str());
+  GetProfileStringValue(m_rawDirectory, kRawFiles, "Directory", current);
   m_rawCount = GetProfileLong(kRawFiles, "Count", 0, 0, 100);
   m_markerShape = GetProfileLong(kKqv, "MarkerShape", 1, 0, 2);
   m_markerSize = GetProfileDouble(kKqv, "MarkerSize", 6e-07, 0, 1.0);

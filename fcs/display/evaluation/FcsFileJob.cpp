@@ -190,13 +190,23 @@ BOOL CFcsFileJob::ExportDocument(const char* path, CFcsDocument* document, BOOL 
   return AttachToDocuments(kFcsFileWorkExport);
 }
 
-BOOL CFcsFileJob::TakeRawDataOptions(size_t file, FcsRawDataOptions& options) {
+// The table's first row is its current one: its entry becomes the data's
+// current entry, whose curves the diagrams draw when the window opens.
+void CFcsFileJob::ShowFirstEntry(CFcsDocument& document) {
+  IFcsData* data = document.GetData();
+  if (!data) return;
+  int record = -1, repeat = -1;
+  if (data->GetTotalNumberCorrelations() > 0 && (!data->GetCurrentCorrelation(record, repeat) || record < 0))
+    data->SetCurrentCorrelation(0, 0);
+}
+
+BOOL CFcsFileJob::TakeRawDataOptions(size_t file, CFcsDocument* document, FcsRawDataOptions& options) {
   options = m_rawOptions;
   if (!m_askRawOptions || m_reuseRawOptions) return TRUE;
   BOOL answered = FALSE, reuse = FALSE;
   // The dialog and its message are the main thread's; this thread waits.
   yrel::platform::RunOnUiThread([&] {
-    while (m_askRawOptions(m_names[file].c_str(), options, reuse)) {
+    while (m_askRawOptions(m_names[file].c_str(), document, options, reuse)) {
       if (options.channel1 || options.channel2) {
         answered = TRUE;
         return;
@@ -298,23 +308,18 @@ BOOL CFcsFileJob::RunOpen() {
           document->PostCommandToViews(kFcsCommandCloseWindow);
           return FALSE;
         }
-        // The table's first row is its current one: its entry becomes the
-        // data's current entry, whose curves the diagrams draw.
-        if (IFcsData* data = document->GetData()) {
-          int record = -1, repeat = -1;
-          if (data->GetTotalNumberCorrelations() > 0 && (!data->GetCurrentCorrelation(record, repeat) || record < 0))
-            data->SetCurrentCorrelation(0, 0);
-        }
+        ShowFirstEntry(*document);
         break;
       case kFcsFileRawData: {
         // Asked between the files: a Cancel leaves the files read so far.
         FcsRawDataOptions options;
-        if (!TakeRawDataOptions(i, options)) return FALSE;
+        if (!TakeRawDataOptions(i, document, options)) return FALSE;
         document->SetRawDataOptions(options);
         document->PostCommandToViews(kFcsCommandShowWindows);
         CFcsRawRecorrelation recorrelation;
         if (!m_parameters || !recorrelation.SetUp(options, *m_parameters)) return FALSE;
         recorrelation.RecorrelateRawFile(document, name, document->GetAutomationRoot());
+        ShowFirstEntry(*document);
         break;
       }
       default:

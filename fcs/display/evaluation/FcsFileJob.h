@@ -49,8 +49,10 @@ class CFcsFileJob : public CFcsJob {
   // main thread while the job's thread waits, before the file is read:
   // TRUE with the options and whether later raw files of the job take them
   // without asking; FALSE for Cancel, which ends the job at that file.
-  // Without a question every raw file takes the options set above.
-  using RawOptionsQuestion = std::function<BOOL(const char* path, FcsRawDataOptions& options, BOOL& reuse)>;
+  // Without a question every raw file takes the options set above. The
+  // document is the one the file is read into (its window owns the question).
+  using RawOptionsQuestion =
+      std::function<BOOL(const char* path, CFcsDocument* document, FcsRawDataOptions& options, BOOL& reuse)>;
   void SetRawOptionsQuestion(RawOptionsQuestion ask) { m_askRawOptions = std::move(ask); }
   int GetFileKind(int file) const { return file >= 0 && file < int(m_kinds.size()) ? m_kinds[file] : 0; }
 
@@ -73,7 +75,8 @@ class CFcsFileJob : public CFcsJob {
   BOOL RunOpen();
   // The options of the raw file about to be read (the job's thread): the
   // kept ones, or asked until a channel is chosen; FALSE for Cancel.
-  BOOL TakeRawDataOptions(size_t file, FcsRawDataOptions& options);
+  BOOL TakeRawDataOptions(size_t file, CFcsDocument* document, FcsRawDataOptions& options);
+  static void ShowFirstEntry(CFcsDocument& document);
   BOOL ReadDataFile(CFcsDocument& document, size_t file);
   BOOL WriteDataFile(size_t file);
   BOOL ExportJcamp(size_t file);

@@ -87,6 +87,14 @@ BOOL CFcsFitJob::Setup(IFcsDocumentHost* root, CFcsDocument* document, int mode,
       throw new CInternalError(IDS_FCS_FIT_INVALID_PARAMETER);
     }
     SetStatusTextId(IDS_FCS_CALCULATING_FIT);
+    // The views' selection follows the job's current element: a fit of one
+    // entry names that entry, so the row the user chose stays current.
+    if (mode != kFcsFitQueueMode) {
+      CFcsData* container = document->GetData() ? document->GetData()->GetDataObject() : nullptr;
+      int set = -1, position = 0, kinetics = 0, correlation = 0;
+      if (container && container->GetCorrelationLocation(first, set, position, kinetics, correlation))
+        Items().SetHead(FcsElement{position, kinetics, second, correlation, set});
+    }
     if (!document->AttachJob(this)) throw new CFcsException();
     if (!Create() || !Resume()) {
       throw new CSystemResourcesError(IDS_FCS_UNABLE_TO_START_FIT);

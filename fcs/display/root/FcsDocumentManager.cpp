@@ -102,9 +102,19 @@ CFcsDocument* CFcsDocumentManager::EvaluateFiles(const char* name) {
   job->SetProgressDisplay(TRUE);
   // Asked while the job runs, so it may outlive this manager: it holds the
   // root, which waits for its jobs, and asks nothing once the root closes.
-  job->SetRawOptionsQuestion([root = m_root](const char* path, FcsRawDataOptions& options, BOOL& reuse) {
+  job->SetRawOptionsQuestion([root = m_root](const char* path, CFcsDocument* document, FcsRawDataOptions& options,
+                                              BOOL& reuse) {
     if (root->IsClosing()) return FALSE;
-    CRawDataOptionsDialog dialog(path, root->GetFrameOwner(), root->GetDocumentTemplate());
+    // Owned by the window the file is read into, which the question would
+    // otherwise come up behind (a file read before it shows that window).
+    CWnd* owner = root->GetFrameOwner();
+    if (document)
+      for (CFrameWnd* frame : document->WindowSet().GetFrames())
+        if (frame && ::IsWindowVisible(frame->GetSafeHwnd())) {
+          owner = frame;
+          break;
+        }
+    CRawDataOptionsDialog dialog(path, owner, root->GetDocumentTemplate());
     if (dialog.DoModal() != IDOK) return FALSE;
     options.channel1 = dialog.m_channel1 != 0;
     options.channel2 = dialog.m_channel2 != 0;
@@ -160,7 +170,8 @@ BOOL CFcsDocumentManager::ExportDocument(CFcsDocument* document) {
   if (!m_root || !(document = m_root->ResolveDocument(document))) return FALSE;
   CSafeString path;
   document->GetData()->GetMeasureTask(0, path);
-  path.Append(".fcs");
+  // The export writes JCAMP-DX text, not an FCS data file: its own extension.
+  path.Append(".jdx");
   int selected = 0, current = 0;
   if (!RunExportDialog(path, selected, current)) return FALSE;
   return ExportDocumentTo(path, document, selected, current);

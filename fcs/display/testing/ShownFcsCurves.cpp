@@ -136,12 +136,22 @@ int AxisRun(const Picture& p, int x, int y) {
 }
 
 // The plot areas of the panes from the top (between black lines from the
-// left edge): the x axis is a pane's longest black row run, the y axis the
+// left edge, or between white rows in a picture of the diagrams alone): the x axis is a pane's longest black row run, the y axis the
 // black column rising from its left end.
 std::vector<Area> FindPlots(const Picture& p) {
   std::vector<int> borders{-1};
   for (int y = 0; y < p.height; ++y)
     if (BlackRun(p, 0, y) >= 200) borders.push_back(y);
+  // The diagrams without their panes (a picture pasted from the clipboard)
+  // have no borders: they lie apart between white rows.
+  if (borders.size() == 1) {
+    constexpr unsigned char kWhite[3] = {255, 255, 255};
+    for (int y = 0; y < p.height; ++y) {
+      int x = 0;
+      while (x < p.width && p.Is(x, y, kWhite)) ++x;
+      if (x == p.width) borders.push_back(y);
+    }
+  }
   borders.push_back(p.height);
   std::vector<Area> plots;
   for (size_t b = 0; b + 1 < borders.size(); ++b) {

@@ -17,7 +17,7 @@ constexpr int kSelectedRows = 1687, kCurrentRow = 1698, kAllRows = 1675;
 class CExportFcsDialog : public CImageFileDialog {
  public:
   explicit CExportFcsDialog(const char* fileName)
-      : CImageFileDialog(FALSE, nullptr, fileName, 0, "All Files|*.*|Fcs Data Files (*.fcs)|*.fcs||") {
+      : CImageFileDialog(FALSE, nullptr, fileName, 0, "All Files|*.*|JCAMP-DX Files (*.jdx)|*.jdx||") {
     Flags() |= OFN_HIDEREADONLY;
     SetResources(YREL_THIS_MODULE());
     SetTemplate(IDD_FCS_EXPORT);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "dataserver/drawing/MetafileBitmap.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
@@ -194,6 +195,9 @@ BOOL CFcsMultiPaneView::CopyPanesAsPicture() {
       GlobalUnlock(block);
       opened = ::OpenClipboard(m_hWnd) != FALSE;
       handed = opened && ::EmptyClipboard() && ::SetClipboardData(CF_METAFILEPICT, block) != nullptr;
+      // Other programs paste the panes as a bitmap of their size on the screen.
+      if (handed)
+        AddMetafileBitmapToClipboard(picture, kPictureScale * width, kPictureScale * height, width, height);
     }
   }
   if (opened) ::CloseClipboard();

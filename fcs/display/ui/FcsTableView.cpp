@@ -285,6 +285,10 @@ int CFcsTableView::OnMeasureProgress(IFcsJobStatus* job) {
     if (data && data->GetGlobalIndex(g, element.dataSet, element.position, element.kinetics, element.correlation))
       UpdateRow(g, element.repeat);
   if (!job || job->IsDone()) {
+    // A job that ended may leave announcements nobody took (the averages a
+    // fast fit ends with): every measured entry's row is shown now.
+    ApplyRowVisibility();
+    UpdateLayout();
     if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
     return 1;
   }

@@ -164,6 +164,15 @@ void CSaveFcsDialog::OnOK() {
     ReportMessage(kMsgFcsLowOnMemory);
     return;
   }
+  // Without a task there is no file name: asked for, not refused as one.
+  CSafeString trimmed = m_task;
+  trimmed.TrimLeft();
+  trimmed.TrimRight();
+  if (trimmed.IsEmpty()) {
+    ReportMessage(kMsgNoTaskName);
+    ::SetFocus(::GetDlgItem(m_hWnd, kTask));
+    return;
+  }
   if (!IsPlainFileName(m_directory, m_task)) {
     SetLastError(ERROR_INVALID_NAME);
     ReportMessage(kMsgNotAValidFileName, static_cast<const char*>(path));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dataserver/dialogs/ImageFileDialog.h"
+#include "dataserver/drawing/MetafileBitmap.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/WorkerThread.h"
@@ -339,6 +340,7 @@ BOOL CFcsZScan3DDialog::CopyGraphToClipboard(int map) {
     if (::OpenClipboard(m_hWnd)) {
       ::EmptyClipboard();
       ok = ::SetClipboardData(CF_METAFILEPICT, block) != nullptr;
+      if (ok) AddMetafileBitmapToClipboard(metafile, 10 * w, 10 * h, w, h);
       ::CloseClipboard();
     } else {
       ok = false;

@@ -12,6 +12,7 @@
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/document/FcsDocument.h"
@@ -277,9 +278,38 @@ void CFcsFitParametersView::Fill() {
   ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
+BOOL CFcsFitParametersView::FormDiffersFromDesign() {
+  const int g = m_record, r = m_repeat;
+  if (GetComponents() != std::clamp<int>(GetDesignFitNumberComponents(g, r), 1, 3)) return TRUE;
+  if ((m_triplet.IsButtonDown(kCmdTriplet) ? 1 : 0) != (GetDesignUseTriplet(g, r) != 0 ? 1 : 0)) return TRUE;
+  // Only the values the model uses: those of the components and triplet shown.
+  const int n = GetComponents();
+  const BOOL triplet = m_triplet.IsButtonDown(kCmdTriplet);
+  const BOOL used[kParameters] = {TRUE, n > 1, n > 2, TRUE, n > 1, n > 2, TRUE, TRUE, triplet, triplet};
+  IFcsData& data = *this;
+  for (int k = 0; k < kParameters; ++k) {
+    if (!used[k]) continue;
+    double stored = (data.*kRows[k].get)(g, r);
+    if (k == kParticlesRow) stored = !IsCross() ? stored : (stored < kNegligible ? 1000.0 : 1.0 + 1.0 / stored);
+    stored = std::clamp(stored, 0.0, 1e6);  // as the field's binding holds it
+    // A field only holds the value to its shown decimals: leaving it
+    // unchanged must not count as an edit.
+    if (std::fabs(m_values[k] - stored) > kRows[k].resolution / 2) return TRUE;
+  }
+  return FALSE;
+}
+
 void CFcsFitParametersView::ReadBack() {
   if (!m_created || !m_filled) return;
   const int g = m_record, r = m_repeat;
+  // Values typed over a fit are not that fit: the entry waits for a fit of
+  // its own before "Apply" may take it, and its chi square no longer holds.
+  if (GetDesignFitState(g, r) == 1 && FormDiffersFromDesign()) {
+    CSafeString text;
+    text.LoadString(IDS_FCS_CHANGED_NOT_FITTED);
+    SetDesignFitState(g, r, 0);
+    SetDesignFitStateString(g, r, text);
+  }
   SetDesignFitNumberComponents(g, r, GetComponents());
   SetDesignUseTriplet(g, r, m_triplet.IsButtonDown(kCmdTriplet) ? 1 : 0);
   SetDesignSkipStart(g, r, m_startChannel - 1);
@@ -337,6 +367,7 @@ void CFcsFitParametersView::OnValueChanged(int editId) {
 
 void CFcsFitParametersView::Apply() {
   const int g = m_record, r = m_repeat;
+  if (GetDesignFitState(g, r) != 1) return;
   IFcsData& data = *this;
   SetFitNumberComponents(g, r, GetDesignFitNumberComponents(g, r));
   SetUseTriplet(g, r, GetDesignUseTriplet(g, r));

@@ -52,14 +52,18 @@ class CFcsFitParametersView : public CFcsView {
 
   // Shows the design set of the shown entry.
   void Fill();
-  // Stores the form into the design set of the shown entry.
+  // Stores the form into the design set of the shown entry; values, number
+  // of components or triplet changed over a successful fit leave it unfitted.
   void ReadBack();
+  // TRUE when the form shows other values than the entry's design set.
+  BOOL FormDiffersFromDesign();
   // Reads back into the entry shown so far, then shows the current entry.
   void OnEntryChanged();
   void RefreshView();
   // The pane shown with its view: the current entry's design set.
   void OnDisplayModeActivated() override { RefreshView(); }
-  // The design set into the entry's fit result, then 1456 to every view.
+  // The design set into the entry's fit result, then 1456 to every view;
+  // only a design set that is a successful fit.
   void Apply();
   // The field values into the design set, then the document's fit of the
   // entry (Preview) or of every entry from it (Apply to all); nothing

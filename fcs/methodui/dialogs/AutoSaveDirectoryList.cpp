@@ -5,7 +5,9 @@
 #include <string>
 
 #include "dataserver/dialogs/ChooseDirectoryDialog.h"
+#include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/FolderTree.h"
+#include "dataserver/foundation/TextBuffer.h"
 #include "fcs/methodui/FluxpanelResource.h"
 #include "platform/base/Directory.h"
 #include "platform/base/Module.h"
@@ -41,11 +43,14 @@ CString DataPathOf(const std::string& chosen) {
 
 }  // namespace
 
-CString CAutoSaveDirectoryList::CurrentDirectory() {
-  char current[kMaxPath] = {};
-  const DWORD length = GetCurrentDirectoryA(sizeof current, current);
-  if (length == 0 || length >= sizeof current) return CString();
-  return CString(yrel::platform::ToDataPath(current));
+CString CAutoSaveDirectoryList::DefaultDirectory() {
+  // Where the program's other file dialogs and saves start: the program
+  // folder's Data, not whatever folder the program was started from.
+  char* folder = GetDefaultImageFolder();
+  if (!folder) return CString();
+  const CString directory(folder);  // already in the data form
+  StrFree(&folder);
+  return directory;
 }
 
 void CAutoSaveDirectoryList::Start() {
@@ -92,7 +97,7 @@ void CAutoSaveDirectoryList::LoadDirectoryList() {
     }
     RegCloseKey(key);
   }
-  if (m_directory.IsEmpty()) m_directory = CurrentDirectory();
+  if (m_directory.IsEmpty()) m_directory = DefaultDirectory();
   SetComboText(m_directory);
 }
 
@@ -184,8 +189,8 @@ void CAutoSaveDirectoryList::BrowseDirectory() {
   CString invalid;
   invalid.LoadString(IDS_FLUX_INVALID_PATH);
   chooser.SetInvalidPathText(invalid);
-  // It starts in the directory shown when that exists, else in the current one.
-  const CString start = CanEnterFolder(Trimmed(m_directory)) ? Trimmed(m_directory) : CurrentDirectory();
+  // It starts in the directory shown when that exists, else in the default one.
+  const CString start = CanEnterFolder(Trimmed(m_directory)) ? Trimmed(m_directory) : DefaultDirectory();
   chooser.SetInitialFolder(start.str());
   CSafeString chosen;
   if (chooser.Choose(chosen) && !chosen.IsEmpty()) {

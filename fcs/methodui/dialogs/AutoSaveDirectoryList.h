@@ -52,8 +52,8 @@ class CAutoSaveDirectoryList {
   void SetAutoSave(BOOL on);
   void SetComboText(const CString& text);
   CString ComboEditText() const;
-  // The process's current directory in the Windows form, or empty.
-  static CString CurrentDirectory();
+  // The program's default data folder in the Windows form, or empty.
+  static CString DefaultDirectory();
 
   CHostedDialog& m_dialog;
   BOOL m_autoSave = FALSE;

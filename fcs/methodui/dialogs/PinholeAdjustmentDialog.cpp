@@ -331,7 +331,7 @@ void CPinholeAdjustmentDlg::ResetAdjustment() {
   }
 }
 
-void CPinholeAdjustmentDlg::StoreAdjustment() {
+void CPinholeAdjustmentDlg::StoreAdjustment(BOOL dated) {
   CFcsServerLink* link = GetLink();
   if (!FcsCallOr([&] { return link->methodDatabase.driver.BeamPathMoveSilent(m_beamPathName) != 0; }, false)) return;
   CKqvProxy<IFcsBeamPath>& stored = link->methodDatabase.beamPath.driver;
@@ -340,7 +340,8 @@ void CPinholeAdjustmentDlg::StoreAdjustment() {
     if ((m_adjustable >> i) & 1)
       for (LONG p : m_channels[i].position)
         if (p <= 0) allAdjusted = FALSE;
-  if (allAdjusted) {
+  // A pinhole stepped by hand is no fresh adjustment: only a run dates it.
+  if (allAdjusted && dated) {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     DOUBLE date = 0;
@@ -386,7 +387,7 @@ void CPinholeAdjustmentDlg::StepPosition(Axis axis, int change) {
     if (axis == kY) current.put_DetectorPinholePositionY(channel, static_cast<double>(value));
     if (axis == kZ) current.put_DetectorPinholePositionZ(channel, static_cast<double>(value));
   });
-  StoreAdjustment();
+  StoreAdjustment(FALSE);
 }
 
 BOOL CPinholeAdjustmentDlg::CheckLasers() {
@@ -433,7 +434,7 @@ BOOL CPinholeAdjustmentDlg::AdjustAutomatically(int axis) {
   });
   for (int a = 0; a < 3; ++a)
     if (axis < 0 || axis == a) m_shown[a] = c.position[a];
-  StoreAdjustment();
+  StoreAdjustment(TRUE);
   return TRUE;
 }
 

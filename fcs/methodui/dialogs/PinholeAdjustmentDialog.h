@@ -85,7 +85,9 @@ class CPinholeAdjustmentDlg : public CHostedDialog {
   void WriteCurrentChannel();
   BOOL CollimatorsCurrent() const;
   void ResetAdjustment();
-  void StoreAdjustment();
+  // Stores the current channel into the database's beam path; an
+  // adjustment run (dated) also dates it once every channel is adjusted.
+  void StoreAdjustment(BOOL dated);
   BOOL CheckLasers();
   void ShowText(int id, const CString& text);
   void ShowControl(int id, BOOL show);

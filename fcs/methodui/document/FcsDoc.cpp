@@ -195,6 +195,15 @@ STDMETHODIMP FcsDoc::Measure(SHORT* result) {
     ::MessageBoxA(CHostedDialog::FindHostMainWindow(), text, nullptr, MB_OK);
     return S_OK;
   }
+  // The measurement runs the method as stored: the optimization window's
+  // unsaved settings go with it, once the user agrees.
+  if (CMethodOptimizationDlg* optimization = GetOptimizationDialog();
+      optimization && ::IsWindowVisible(optimization->m_hWnd)) {
+    CString text;
+    text.LoadString(IDS_FLUX_CLOSE_OPTIMIZATION);
+    if (::MessageBoxA(CHostedDialog::FindHostMainWindow(), text, nullptr, MB_OKCANCEL) != IDOK) return S_OK;
+    optimization->Close();
+  }
   FcsCallOr([&] { return m_link->parameters.driver.put_MethodName(method), 0; }, 0);
   if (CMethodMeasurementDlg* open = GetMeasurementDialog()) {
     ::BringWindowToTop(open->m_hWnd);
@@ -219,6 +228,16 @@ STDMETHODIMP FcsDoc::MethodDevelopment(SHORT* result) {
   if (!result) return E_POINTER;
   *result = VARIANT_FALSE;
   if (!m_link) return S_OK;
+  // One of the two windows at a time: the measurement dialog ends as by its
+  // Close, so that it loads its method again when it opens next.
+  if (CMethodMeasurementDlg* measurement = GetMeasurementDialog()) {
+    CString text;
+    text.LoadString(IDS_FLUX_CLOSE_MEASUREMENT);
+    if (::MessageBoxA(CHostedDialog::FindHostMainWindow(), text, nullptr, MB_OKCANCEL) != IDOK) return S_OK;
+    ::SendMessageA(measurement->m_hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  }
+  const CString method = GetCurrentMethodName();
+  FcsCallOr([&] { return m_link->parameters.driver.put_MethodName(method), 0; }, 0);
   if (CMethodOptimizationDlg* open = GetOptimizationDialog()) {
     ::ShowWindow(open->m_hWnd, SW_SHOW);
     FcsCallQuietly([&] { m_link->corvisto.SetWriteToMethodAllowed(static_cast<SHORT>(-1)); });

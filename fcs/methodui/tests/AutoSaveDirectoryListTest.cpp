@@ -183,11 +183,15 @@ TEST_F(AutoSaveDirectoryListTest, ElevenDirectoriesKeepTheNewestTenAndAReusedOne
   EXPECT_EQ(another.list.Directory().str(), used[4]);
 }
 
-TEST_F(AutoSaveDirectoryListTest, AMissingKeyLeavesTheListEmptyAtTheCurrentDirectoryAndIsNeverCreated) {
+// Without a list the directory is the program folder's Data, where the
+// program's other saves start, not the folder it was started from.
+TEST_F(AutoSaveDirectoryListTest, AMissingKeyLeavesTheListEmptyAtTheProgramsDataFolderAndIsNeverCreated) {
   ASSERT_EQ(SHDeleteKeyA(HKEY_CURRENT_USER, CAutoSaveDirectoryList::kKey), ERROR_SUCCESS);
+  std::filesystem::create_directories(home + "/Data");
   dialog->list.LoadDirectoryList();
   EXPECT_TRUE(Items().empty());
-  EXPECT_EQ(dialog->list.Directory().str(), yrel::platform::ToDataPath(Current()));
+  EXPECT_EQ(dialog->list.Directory().str(), "C:\\Data");
+  EXPECT_NE(dialog->list.Directory().str(), yrel::platform::ToDataPath(Current()));
   Type("C:\\runs");
   dialog->list.StoreDirectoryList();
   HKEY key = nullptr;
@@ -332,6 +336,7 @@ TEST_F(AutoSaveDirectoryListTest, TheSwitchEnablesItsControlsAndIsRememberedInTh
 
 TEST_F(AutoSaveDirectoryListTest, TheChooserStartsInTheFolderShownAndAnswersTheOneChosen) {
   fs::create_directories(home + "/browse/chosen");
+  fs::create_directories(home + "/Data");
   const std::string current = Current();
   struct Step {
     const char* edit;  // typed into the chooser's directory edit; null: left as shown
@@ -347,7 +352,7 @@ TEST_F(AutoSaveDirectoryListTest, TheChooserStartsInTheFolderShownAndAnswersTheO
       {"C:\\browse", "C:\\browse", {{"chosen", IDOK}}, "C:\\browse\\chosen", {}},
       {"C:\\browse", "C:\\browse", {{nullptr, IDOK}}, "C:\\browse", {}},
       {"C:\\browse", "C:\\browse", {{"chosen", IDCANCEL}}, "C:\\browse", {}},
-      {"C:\\browse\\gone", yrel::platform::ToDataPath(Current()), {{nullptr, IDCANCEL}}, "C:\\browse\\gone", {}},
+      {"C:\\browse\\gone", "C:\\Data", {{nullptr, IDCANCEL}}, "C:\\browse\\gone", {}},
       {"C:\\browse",
        "C:\\browse",
        {{"gone", IDOK}, {"chosen", IDOK}},

@@ -267,4 +267,63 @@ TEST_F(FluxpanelDocumentTest, MethodDevelopmentOpensTheOptimizationWindowOnceAnd
   yrel::platform::ClearUiScript();
 }
 
+// The measurement dialog and the optimization window exclude each other,
+// each after its question: a measurement dialog opened after "Method
+// Development" is a new one, which loads its method again (the times the
+// optimization window left unsaved do not reach the run).
+TEST_F(FluxpanelDocumentTest, MeasureAndMethodDevelopmentCloseTheOtherWindowOnceTheUserAgrees) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
+  ASSERT_EQ(Connect(), -1);
+  CKqvProxy<ICorvisto> root(corvisto.p, FALSE);
+  CKqvProxy<IFcsMeasureParameters> parameters(root.MeasureParameters());
+  parameters.put_MethodName("Autocorr Cy5");
+  const auto top = [](const char* prefix) {
+    HWND found = nullptr;
+    for (HWND w = GetTopWindow(nullptr); w && !found; w = GetWindow(w, GW_HWNDNEXT)) {
+      char caption[128] = {};
+      GetWindowTextA(w, caption, sizeof caption);
+      if (IsWindowVisible(w) && std::string(caption).rfind(prefix, 0) == 0) found = w;
+    }
+    return found;
+  };
+  int answer = IDCANCEL;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer reply;
+    reply.result = call.kind == yrel::platform::UiKind::Box ? answer : IDOK;
+    return reply;
+  });
+  const auto questions = [] {
+    std::vector<std::string> texts;
+    for (const auto& call : yrel::platform::TakeUiCalls())
+      if (call.kind == yrel::platform::UiKind::Box) texts.push_back(call.text);
+    return texts;
+  };
+  ASSERT_EQ(Flag(3), -1);  // Method Development
+  HWND optimization = top("Method Optimization");
+  ASSERT_NE(optimization, nullptr);
+  questions();
+  // Measure: Cancel keeps the optimization window and opens nothing.
+  EXPECT_EQ(Flag(2), 0);
+  EXPECT_EQ(questions(), std::vector<std::string>{"Do you want to close the Optimization Dialog now (without saving)?"});
+  EXPECT_TRUE(IsWindowVisible(optimization));
+  EXPECT_EQ(top("Method Measurement"), nullptr);
+  answer = IDOK;
+  EXPECT_EQ(Flag(2), -1);
+  EXPECT_FALSE(IsWindowVisible(optimization)) << "closed as by its Close";
+  HWND measurement = top("Method Measurement");
+  ASSERT_NE(measurement, nullptr);
+  questions();
+  // Method Development: the measurement dialog ends after its question.
+  answer = IDCANCEL;
+  EXPECT_EQ(Flag(3), 0);
+  EXPECT_EQ(questions(), std::vector<std::string>{"Do you want to close the Measurement Dialog now?"});
+  EXPECT_TRUE(IsWindow(measurement));
+  answer = IDOK;
+  EXPECT_EQ(Flag(3), -1);
+  EXPECT_FALSE(IsWindow(measurement)) << "ended as by its Close";
+  EXPECT_TRUE(IsWindowVisible(optimization));
+  EXPECT_EQ(Flag(12, {Object(nullptr)}), -1);
+  yrel::platform::ClearUiScript();
+}
+
 }  // namespace

@@ -138,10 +138,13 @@ TEST_F(PinholeAdjustmentDialogTest, AStoredPositionIsShownAsItsAbsoluteValueAndZ
   EXPECT_EQ(Text(dialog.m_hWnd, 1231), "77");
 }
 
-TEST_F(PinholeAdjustmentDialogTest, SpinStepsWithinTheLimitsAreStoredWithTheDateAndStepsBeyondAreIgnored) {
+// A step by hand is stored but is no adjustment: the date stays the last
+// adjustment run's.
+TEST_F(PinholeAdjustmentDialogTest, SpinStepsWithinTheLimitsAreStoredUndatedAndStepsBeyondAreIgnored) {
   const LONG maximumX = link->device.driver.GetPinholeMaximumPositionX(1L);
   CKqvProxy<IFcsBeamPath>& stored = Stored("633/Cy5");  // channel 1 adjustable only
-  stored.put_PinholeAdjustment(static_cast<DATE>(0));
+  const DATE lastRun = 46000.25;
+  stored.put_PinholeAdjustment(lastRun);
   stored.put_DetectorPinholePositionX(0L, static_cast<double>(maximumX - 1));
   stored.put_DetectorPinholePositionY(0L, 100.0);
   stored.put_DetectorPinholePositionZ(0L, 50.0);
@@ -151,6 +154,8 @@ TEST_F(PinholeAdjustmentDialogTest, SpinStepsWithinTheLimitsAreStoredWithTheDate
   Open(dialog);
   Choose(dialog, "633/Cy5");
   ASSERT_EQ(dialog.CurrentChannel(), 0);
+  const std::string lastShown = Text(dialog.m_hWnd, 1225);
+  ASSERT_FALSE(lastShown.empty());
   listener.codes.clear();
   const struct {
     int spin;
@@ -165,10 +170,10 @@ TEST_F(PinholeAdjustmentDialogTest, SpinStepsWithinTheLimitsAreStoredWithTheDate
     EXPECT_EQ(now.get_DetectorPinholePositionX(0L), s.x) << "stored in the database";
     EXPECT_EQ(now.get_DetectorPinholePositionY(0L), s.y);
     EXPECT_EQ(link->parameters.beamPath.driver.get_DetectorPinholePositionX(0L), s.x) << "and measured with";
-    EXPECT_GT(now.get_PinholeAdjustment(), 0) << "every adjustable channel positive: dated";
+    EXPECT_EQ(now.get_PinholeAdjustment(), lastRun) << "a step by hand dates nothing";
   }
   EXPECT_EQ(std::count(listener.codes.begin(), listener.codes.end(), 510L), 3) << "one 510 per stored step";
-  EXPECT_FALSE(Text(dialog.m_hWnd, 1225).empty()) << "the date is shown";
+  EXPECT_EQ(Text(dialog.m_hWnd, 1225), lastShown) << "the last run's date is still shown";
 }
 
 TEST_F(PinholeAdjustmentDialogTest, AStepWithTheCollimatorAwayFromItsDefaultClearsTheDateAndMarksThePositions) {

@@ -180,12 +180,26 @@ TEST_F(FcsApp, PickingAWindowShowsTheRangesThereAndTakesItsMarkedRangeBack) {
   EXPECT_FALSE(dialog.PickWindow(ViewOf(0))) << "a document without range display";
   EXPECT_FALSE(dialog.IsPicking()) << "a click elsewhere ends picking";
   dialog.BeginPick(3);
+  // The modal run disabled the frames; the picked one takes input and comes
+  // to the top while the user marks, and is disabled again afterwards.
+  HWND frame = frames[1]->GetSafeHwnd();
+  ::ShowWindow(frames[0]->GetSafeHwnd(), SW_SHOW);
+  ::ShowWindow(frame, SW_SHOW);
+  ::SetWindowPos(frames[0]->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  ::EnableWindow(frame, FALSE);
   ASSERT_TRUE(dialog.PickWindow(ViewOf(1)));
   EXPECT_EQ(dialog.PickedTarget(), target);
+  EXPECT_EQ(dialog.PickedWindow(), frame) << "the document's frame, not the clicked pane";
+  EXPECT_TRUE(::IsWindowEnabled(frame));
+  HWND above = frame;
+  while ((above = ::GetWindow(above, GW_HWNDPREV)) && above != frames[0]->GetSafeHwnd()) {
+  }
+  EXPECT_EQ(above, nullptr) << "the picked frame lies above the other document's";
   EXPECT_TRUE(target->showing);
   EXPECT_EQ(target->shownCount, 10);
   EXPECT_EQ(target->shown[1], 0.5);
   dialog.EndPick();
+  EXPECT_FALSE(::IsWindowEnabled(frame)) << "the modal dialog owns the input again";
   EXPECT_FALSE(target->showing);
   EXPECT_EQ(dialog.Ranges()[6], 1.5);
   EXPECT_EQ(dialog.Ranges()[7], 2.5);
@@ -235,6 +249,44 @@ TEST_F(FcsApp, TheRawDataOptionsComeFromTheProfileAndGoBackAfterOk) {
   EXPECT_DOUBLE_EQ(dialog.m_thresholdLow, 80.0) << "both thresholds follow the one shown";
   EXPECT_DOUBLE_EQ(GetProfileDouble(CRawDataOptionsDialog::kSection, "DustUserFilterMax2", 0, 0, 1e9), 4.5);
   EXPECT_EQ(GetProfileLong(CRawDataOptionsDialog::kSection, "Channel2", 0, 0, 1), 1);
+}
+
+// A range picked in a document's window is shown to 10 µs, what was
+// stored with all its digits.
+TEST_F(FcsApp, ARangePickedIntoTheRawDataOptionsIsShownWithFiveDecimals) {
+  WriteProfileLong(CRawDataOptionsDialog::kSection, "DustFilter", 1);
+  WriteProfileDouble(CRawDataOptionsDialog::kSection, "DustUserFilterMin1", 0.125, 9);
+  RangeDocument* target = OpenDocument();
+  target->marked[0] = 1.234567;
+  target->marked[1] = 2.5;
+  std::string loaded, start, end;
+  CRawDataOptionsDialog* running = nullptr;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::Box) return answer;
+    char text[64] = {};
+    GetDlgItemTextA(call.window, 2269, text, sizeof text);  // row 1's start, as stored
+    loaded = text;
+    CheckDlgButton(call.window, 2306, BST_CHECKED);  // row 0's "Select >>"
+    SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(2306, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(call.window, 2306)));
+    running->PickWindow(ViewOf(0));
+    CheckDlgButton(call.window, 2306, BST_UNCHECKED);
+    SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(2306, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(call.window, 2306)));
+    GetDlgItemTextA(call.window, 2267, text, sizeof text);
+    start = text;
+    GetDlgItemTextA(call.window, 2268, text, sizeof text);
+    end = text;
+    return answer;
+  });
+  CRawDataOptionsDialog dialog("run8.raw", nullptr, &documentTemplate);
+  running = &dialog;
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(loaded, "0.125");
+  EXPECT_EQ(start, "1.23457");
+  EXPECT_EQ(end, "2.50000");
+  EXPECT_DOUBLE_EQ(GetProfileDouble(CRawDataOptionsDialog::kSection, "DustUserFilterMin0", 0, 0, 1e9), 1.2346)
+      << "stored with four decimals";
 }
 
 TEST_F(FcsApp, EachDustFilterModeShowsItsControlsAndSwitchingKeepsTheValues) {

@@ -16,6 +16,7 @@
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/ui/CountRateDisplay.h"
+#include "platform/base/Module.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -112,6 +113,49 @@ TEST_F(CountRateWindow, ShowsTheLiveRatesOfItsChannelsAndPaintsThem) {
   EXPECT_GT(CountColour(picture, bar, RGB(207, 143, 0)), 0) << "segment 4, partly";
   EXPECT_EQ(CountColour(picture, bar, RGB(223, 95, 0)), 0) << "segment 5 is empty";
   ::DeleteObject(picture);
+}
+
+// Erased, the window shows the dialog framework's look from the program's
+// own resources: its "DialogBackground" pattern around the panels, each
+// panel a sunken button face under the grey strip of its title.
+TEST_F(CountRateWindow, ItsBackgroundIsThePatternAroundSunkenPanelsWithTitleStrips) {
+  ASSERT_TRUE(session.ShowCountRateDisplay(0, TRUE, TRUE));
+  HWND window = Window()->GetSafeHwnd();
+  HBITMAP pattern = ::LoadBitmapA(YREL_THIS_MODULE(), "DialogBackground");
+  ASSERT_NE(pattern, nullptr) << "the program's resources hold no background pattern";
+  HDC patternDc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ oldPattern = ::SelectObject(patternDc, pattern);
+  const COLORREF texture = ::GetPixel(patternDc, 1, 1);
+  ::SelectObject(patternDc, oldPattern);
+  ::DeleteDC(patternDc);
+  ::DeleteObject(pattern);
+  RECT client{};
+  ::GetClientRect(window, &client);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HBITMAP canvas = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(dc, canvas);
+  ::PatBlt(dc, 0, 0, client.right, client.bottom, BLACKNESS);
+  EXPECT_TRUE(::SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0));
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+  ASSERT_NE(texture, face);
+  const RECT panel = ItemRect(9620);
+  EXPECT_EQ(CountColour(canvas, RECT{1, 1, 2, 2}, texture), 1) << "the pattern outside the panels";
+  EXPECT_EQ(CountColour(canvas, RECT{panel.left, panel.top + 20, panel.left + 1, panel.top + 21},
+                        ::GetSysColor(COLOR_BTNSHADOW)), 1) << "a sunken edge";
+  EXPECT_GT(CountColour(canvas, RECT{panel.left + 3, panel.top + 3, panel.right - 3, panel.top + 8}, RGB(128, 128, 128)), 0)
+      << "the title strip of \" Channel 1\"";
+  EXPECT_GT(CountColour(canvas, RECT{panel.left + 3, panel.top + 3, panel.right - 3, panel.top + 16}, RGB(255, 255, 255)), 0)
+      << "its white title";
+  const RECT inside{panel.left + 3, panel.top + 24, panel.right - 3, panel.bottom - 3};
+  EXPECT_GT(CountColour(canvas, inside, face), (inside.right - inside.left) * (inside.bottom - inside.top) / 2)
+      << "the panel's button face";
+  EXPECT_EQ(CountColour(canvas, inside, texture), 0) << "no pattern inside the panel";
+  ::DeleteObject(canvas);
 }
 
 TEST_F(CountRateWindow, PanelsSplitForBothChannelsAndTheCrossCorrelation) {

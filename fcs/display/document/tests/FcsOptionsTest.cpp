@@ -17,6 +17,7 @@
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "platform/win/CommonDialogs.h"
+#include "platform/base/PathLayer.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 
@@ -55,6 +56,9 @@ TEST_F(FcsOptionsFile, UnwrittenKeysGiveTheDefaultsAndSavedOnesComeBack) {
     EXPECT_DOUBLE_EQ(options.m_distance, 0.001);
     EXPECT_EQ(options.m_usePiezo, 1);
     EXPECT_STREQ(options.m_rawBaseName, "FcsRaw");
+    // The raw data folder in the form every other folder is shown in.
+    EXPECT_EQ(std::string(options.m_rawDirectory), yrel::platform::ToDataPath(CurrentFolder()));
+    EXPECT_EQ(std::string(options.m_rawDirectory).find('/'), std::string::npos) << options.m_rawDirectory;
     EXPECT_EQ(options.m_markerShape, 1);
     EXPECT_TRUE(options.IsMarkerCross());
     EXPECT_DOUBLE_EQ(options.m_markerSize, 6e-07);

@@ -533,6 +533,22 @@ TEST_F(FcsFitJobTest, ApplyToAllFitsEveryRepeatAndTheAverageOfTheSameNameWithThe
   failing->Release();
 }
 
+// The table's selection follows a job's current element: the fit of one
+// entry (Preview) names that entry, not the first repeat's correlations.
+TEST_F(FcsFitJobTest, AFitOfOneEntryNamesThatEntryAsItsCurrentElement) {
+  Measure();
+  for (int repeat : {2, 1}) {
+    CFcsFitJob* job = Recorded();
+    ASSERT_TRUE(RunToEnd(job, host, document, 0, repeat)) << repeat;
+    FcsElement current;
+    ASSERT_TRUE(job->GetCurrentElement(current));
+    EXPECT_EQ(current.repeat, repeat);
+    EXPECT_EQ(current.correlation, 0) << "one correlation, not every correlation of its position";
+    EXPECT_EQ(current.dataSet, 0);
+    job->Release();
+  }
+}
+
 TEST_F(FcsFitJobTest, TheAverageRefitUsesTheFitRecordAndSkipsWhatIsNotAnAverage) {
   Measure();
   ASSERT_TRUE(document->GetData()->SetMeasureFlags(0, 0, 0, 0, 0, 2));

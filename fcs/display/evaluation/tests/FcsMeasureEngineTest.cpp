@@ -362,6 +362,65 @@ TEST_F(FcsMeasureEngineTest, AMeasurementIsFittedAsItRunsAndGivesBackEachChamber
   engine->Release();
 }
 
+// The cross-correlation's direction: with detector 2 seeing the molecules
+// a fixed time after detector 1, the row of channel A 1 and B 2 (the
+// installation's) peaks at that lag, as the sample's own curve does, and the
+// swapped row does not.
+TEST_F(FcsMeasureEngineTest, TheCrossCorrelationOfOneWithTwoPeaksAtTheDelayOfChannelTwo) {
+  Describe(2.0);
+  constexpr double kDelay = 500e-6;  // five diffusion times of the first chamber's sample
+  for (FcsSample& sample : samples) sample.delay = kDelay;
+  SimulatedBoard::Instance().SetFcsPlaces({{1000, 0, 50, samples[0]}, {3000, 0, 50, samples[1]}});
+  const LONG pairs[2][2] = {{1, 2}, {2, 1}};
+  parameters->m_correlations.SetCount(2);
+  for (int j = 0; j < 2; ++j) {
+    parameters->m_correlations.GetRecord(j)->CorrelationChannelA = pairs[j][0];
+    parameters->m_correlations.GetRecord(j)->CorrelationChannelB = pairs[j][1];
+  }
+  parameters->MeasureRepeatCount = 1;
+  parameters->AutoSave = FALSE;
+  auto* engine = new CFcsMeasureEngine(root.get());
+  ASSERT_TRUE(engine->StartMeasure(session, nullptr, parameters)) << ::testing::PrintToString(
+      yrel::fcs::testing::TakeBoxTexts());
+  CFcsDocument* document = engine->GetMeasuredDocument();
+  ASSERT_NE(document, nullptr);
+  ASSERT_TRUE(WaitDone(engine, document, 120));
+  IFcsData* data = document->GetData();
+  for (int p = 0; p < 2; ++p) {
+    for (int j = 0; j < 2; ++j) {
+      SCOPED_TRACE(::testing::Message() << "chamber " << p << ", channel A " << pairs[j][0]);
+      int g = -1;
+      ASSERT_TRUE(data->GetGlobalIndex(g, 0, p, 0, j));
+      ASSERT_EQ(data->GetCorrelationChannelA(g), pairs[j][0]);
+      double *v = nullptr, *t = nullptr;
+      const int points = data->GetCorrelation(g, 0, &v, &t);
+      ASSERT_GT(points, 0);
+      // The curve's highest point beyond the first lags, and its value at the delay.
+      int peak = -1, atDelay = -1;
+      for (int i = 0; i < points; ++i) {
+        if (t[i] < 2e-6 || t[i] > 0.1) continue;
+        if (peak < 0 || v[i] > v[peak]) peak = i;
+        if (atDelay < 0 || std::fabs(t[i] - kDelay) < std::fabs(t[atDelay] - kDelay)) atDelay = i;
+      }
+      ASSERT_GE(peak, 0);
+      const double expected =
+          yrel::instrument::FcsSpecimen::ExpectedCurve(samples[p], t[atDelay], pairs[j][0], pairs[j][1]) - 1;
+      const double peakAmplitude =
+          yrel::instrument::FcsSpecimen::ExpectedCurve(samples[p], kDelay, 1, 2) - 1;
+      if (j == 0) {
+        EXPECT_GT(t[peak], kDelay / 2) << "peak at " << t[peak];
+        EXPECT_LT(t[peak], kDelay * 2) << "peak at " << t[peak];
+      } else {
+        EXPECT_LT(t[peak], kDelay / 4) << "the swapped row peaks at " << t[peak];
+      }
+      EXPECT_NEAR(v[atDelay] - 1, expected, 0.2 * peakAmplitude) << "at " << t[atDelay];
+      delete[] v;
+      delete[] t;
+    }
+  }
+  engine->Release();
+}
+
 TEST_F(FcsMeasureEngineTest, AStartThroughTheAutomationRootOpensTheMeasuringWindowInTheHost) {
   TestHost host;
   app.SetHostMainWindow(host.Window());

@@ -102,7 +102,7 @@ TEST_F(FcsDocumentDialogs, ATaskThatIsNotAPlainFileNameIsRefusedAndTheDialogStay
   ASSERT_TRUE(CreateFolderPath("C:\\Plain\\Inner\\", TRUE));
   char before[4096];
   ASSERT_NE(getcwd(before, sizeof before), nullptr);
-  for (const char* task : {"Inner\\x", "a/b", "..", ".", "", "..\\up", "CON", "nul", "lpt1", "a:b", "a?b", "a*b", "a|b"}) {
+  for (const char* task : {"Inner\\x", "a/b", "..", ".", "", "  ", "..\\up", "CON", "nul", "lpt1", "a:b", "a?b", "a*b", "a|b"}) {
     SCOPED_TRACE(task);
     int passes = 0;
     std::vector<std::string> boxes;
@@ -122,7 +122,11 @@ TEST_F(FcsDocumentDialogs, ATaskThatIsNotAPlainFileNameIsRefusedAndTheDialogStay
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(passes, 2) << "refused, then a good name";
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("is not a valid file name."), std::string::npos) << boxes[0];
+    // No task asks for one; a task that is no file name says so.
+    const bool blank = std::string(task).find_first_not_of(' ') == std::string::npos;
+    EXPECT_NE(boxes[0].find(blank ? "Please enter a task: it names the file." : "is not a valid file name."),
+              std::string::npos)
+        << boxes[0];
     CSafeString path;
     ASSERT_TRUE(dialog.GetFilePath(path));
     EXPECT_NE(std::string(path).find("good.fcs"), std::string::npos);

@@ -384,6 +384,9 @@ TEST_F(FcsUi, TheExportDialogReturnsThePathAndKeepsTheRowChoice) {
   const auto calls = yrel::platform::TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].caption, "Export");
+  // It writes JCAMP-DX text: offered as that, never as an FCS data file.
+  EXPECT_NE(calls[0].text.find("JCAMP-DX Files (*.jdx)"), std::string::npos) << calls[0].text;
+  EXPECT_EQ(calls[0].text.find("*.fcs"), std::string::npos) << calls[0].text;
   yrel::platform::AnswerEveryCall(0);
   EXPECT_FALSE(RunExportDialog(name, selected, current)) << "cancelled";
   EXPECT_EQ(GetProfileLong("ExportFcs", "Selected", 0, 0, 1), 1);

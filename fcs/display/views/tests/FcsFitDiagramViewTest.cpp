@@ -680,6 +680,47 @@ TEST_F(FitForm, ApplyMakesTheDesignSetTheFitResultAndTellsTheTable) {
   form->DestroyWindow();
 }
 
+// A value typed over a successful fit is no fit: the entry says so and
+// Apply takes nothing; what leaves the fit as it was keeps it.
+TEST_F(FitForm, AFitEditedOverIsNoLongerAFitAndApplyLeavesTheResult) {
+  struct Case {
+    const char* what;
+    int field;  // 0: the components' "2" pressed
+    const char* text;
+    bool stillFitted;
+  } cases[] = {
+      {"a diffusion time typed", 1440, "500", false},
+      {"the shown diffusion time typed again", 1440, "40.0", true},
+      {"a number of particles typed", 1446, "12", false},
+      {"a second component", 0, nullptr, false},
+  };
+  IFcsData& data = Container();
+  for (const Case& c : cases) {
+    // An earlier fit's result (the setters write the design set too), then
+    // the design set of the fit shown.
+    ASSERT_TRUE(data.SetFitDiffusionTime1(0, 0, 9.63e-5));
+    ASSERT_TRUE(data.SetFitState(0, 0, 1));
+    Design();
+    ASSERT_TRUE(data.SetDesignChi(0, 0, 2.776e-2));
+    ASSERT_EQ(data.GetFitDiffusionTime1(0, 0), 9.63e-5);
+    auto* form = MakeForm();
+    if (c.field) {
+      Type(form, c.field, c.text);
+    } else {
+      form->ComponentsSelector().PressButton(CFcsFitParametersView::kCmdTwoComponents, TRUE);
+      SendMessageA(form->GetSafeHwnd(), WM_COMMAND, CFcsFitParametersView::kCmdTwoComponents, 0);
+    }
+    CSafeString state;
+    ASSERT_TRUE(data.GetDesignFitStateString(0, 0, state));
+    EXPECT_EQ(data.GetDesignFitState(0, 0), c.stillFitted ? 1 : 0) << c.what;
+    EXPECT_EQ(form->Toolbar().IsButtonEnabled(CFcsFitParametersView::kCmdApply) != FALSE, c.stillFitted) << c.what;
+    if (!c.stillFitted) EXPECT_STREQ(static_cast<const char*>(state), "Changed, not fitted") << c.what;
+    SendMessageA(form->GetSafeHwnd(), WM_COMMAND, CFcsFitParametersView::kCmdApply, 0);
+    EXPECT_EQ(data.GetFitDiffusionTime1(0, 0), c.stillFitted ? kDiffusion : 9.63e-5) << c.what;
+    form->DestroyWindow();
+  }
+}
+
 // Preview fits the entry with the form's values on the job's thread and
 // tells the views (1462); Apply to all fits every repeat of its name.
 TEST_F(FitForm, PreviewAndApplyToAllFitTheCurveWithTheFormsValues) {

@@ -464,6 +464,27 @@ TEST_F(FcsMultiPaneViews, CommandCopyPutsTheVisibleDiagramsOnTheClipboardAsOnePi
   ::OffsetRect(&correlation, -topLeft.left, -topLeft.top);
   const int inPicture = picture.Count(channel2, correlation);
   EXPECT_GT(inPicture, 50);
+  // Other programs take the same picture as a bitmap of the panes' size.
+  {
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    auto* handed = static_cast<HBITMAP>(::GetClipboardData(CF_BITMAP));
+    BITMAP size{};
+    const bool sized = handed && ::GetObjectA(handed, sizeof size, &size);
+    int inBitmap = 0;
+    if (sized) {
+      HDC dc = ::CreateCompatibleDC(nullptr);
+      HGDIOBJ old = ::SelectObject(dc, handed);
+      for (int y = correlation.top; y < correlation.bottom; ++y)
+        for (int x = correlation.left; x < correlation.right; ++x) inBitmap += ::GetPixel(dc, x, y) == channel2;
+      ::SelectObject(dc, old);
+      ::DeleteDC(dc);
+    }
+    ::CloseClipboard();
+    ASSERT_TRUE(sized) << "no bitmap on the clipboard";
+    EXPECT_EQ(size.bmWidth, width);
+    EXPECT_EQ(size.bmHeight, height);
+    EXPECT_NEAR(inBitmap, inPicture, inPicture / 10) << "the bitmap draws the picture";
+  }
   // The pane drawn by itself at its own place shows as much of that colour.
   METAFILEPICT direct = header;
   HDC recorder = CreateMetaFileA(nullptr);

@@ -362,5 +362,25 @@ TEST_F(FcsTablePane, EntriesNotYetMeasuredHaveNoRow) {
   EXPECT_EQ(table->GetShownRowCount(), 11);
 }
 
+// The averages' rows of a run whose jobs ended before the table took their
+// announcements show once no job runs: the window shows what the file will.
+TEST_F(FcsTablePane, AnEndedJobLeavesEveryMeasuredRowShownAnnouncedOrNot) {
+  ASSERT_TRUE(data->SetMeasureFlags(0, 0, 0, 2, 1, 0));
+  ASSERT_TRUE(pane->RebuildTable());
+  ASSERT_EQ(table->GetShownRowCount(), 10) << "the last repeat and the average of correlation 1 not measured yet";
+  // Measured now; the job that measured it ended without the table hearing of it.
+  ASSERT_TRUE(data->SetMeasureFlags(0, 0, 0, 2, 1, 2));
+  ScriptedJob ended;
+  ended.done = TRUE;
+  for (IFcsJobStatus* job : {static_cast<IFcsJobStatus*>(&ended), static_cast<IFcsJobStatus*>(nullptr)}) {
+    ASSERT_TRUE(data->SetMeasureFlags(0, 0, 0, 2, 1, 0));
+    ASSERT_TRUE(pane->RebuildTable());
+    ASSERT_EQ(table->GetShownRowCount(), 10);
+    ASSERT_TRUE(data->SetMeasureFlags(0, 0, 0, 2, 1, 2));
+    pane->OnMeasureProgress(job);
+    EXPECT_EQ(table->GetShownRowCount(), 12) << (job ? "an ended job" : "no job");
+  }
+}
+
 }  // namespace
 }  // namespace FcsTableViewTests

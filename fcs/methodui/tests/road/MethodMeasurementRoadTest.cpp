@@ -4,7 +4,8 @@
 // oriented in "Carrier Position" when the window asks for it, the task and
 // the auto-save folder typed in, "Start" clicked, the host's messages pumped
 // until the instrument is done; the auto-saved file then reopens in the FCS
-// display server with the measured task.
+// display server with the measured task and the method's times, whatever
+// another window left unsaved in the current parameters.
 #include "fcs/methodui/tests/road/FluxpanelRoad.h"
 
 #include <filesystem>
@@ -67,6 +68,10 @@ TEST_F(MethodMeasurementRoad, AStoredMethodIsMeasuredWithAutoSaveAndTheSavedFile
   CKqvProxy<IFcsMeasureParameters> parameters;
   parameters.AttachDispatch(road::CallObject(corvisto, kMeasureParameters).Detach());
   parameters.put_MethodName(kMethod);
+  // Times another window left unsaved in the current parameters (as
+  // "Method Development" does): the measurement runs with the method's.
+  parameters.put_MeasureTime(2.0);
+  parameters.put_MeasureRepeatCount(2);
 
   ASSERT_EQ(road::CallLong(document, kMeasure), -1) << Boxes();
   const std::string caption = std::string("Method Measurement - ") + kMethod;
@@ -132,6 +137,8 @@ TEST_F(MethodMeasurementRoad, AStoredMethodIsMeasuredWithAutoSaveAndTheSavedFile
   measured.AttachDispatch(first.Detach());
   EXPECT_EQ(measured.get_MeasureTask().str(), "road run");
   EXPECT_EQ(measured.get_MethodName().str(), kMethod);
+  EXPECT_EQ(measured.get_MeasureTime(), 1.0) << "the stored method's time";
+  EXPECT_EQ(measured.get_MeasureRepeatCount(), 1) << "the stored method's repeat count";
   EXPECT_EQ(measured.get_AutoSave() != 0, true);
   road::Call(reopened, 2);  // CloseWindow
   yrel::platform::ClearUiScript();
