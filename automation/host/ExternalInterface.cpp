@@ -194,8 +194,7 @@ STDMETHODIMP CoExternalInterface::ProjectCloseAll(VARIANT_BOOL* result) {
   return KqvMember(IID_IKqvApplication, [&]() -> HRESULT {
     *result = VARIANT_FALSE;
     if (!application_) return E_FAIL;
-    application_->ProjectCloseAll();
-    return KqvPutBool(result, TRUE);
+    return KqvPutBool(result, application_->ProjectCloseAll());
   }, result);
 }
 

@@ -100,7 +100,9 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   CString ProjectPath(LONG index, SHORT* success) const;
   void ProjectUnLoad(LPCSTR title);
   // Cancels a recording, stops the running macros and unloads every project, last first.
-  void ProjectCloseAll();
+  // FALSE when a project the user chose to save was not saved (its Save As
+  // cancelled): that project and the ones before it in the list stay open.
+  BOOL ProjectCloseAll();
   void CloseAllProjects() { ProjectCloseAll(); }
   BOOL MacroRun(LPCSTR path, LPCSTR macro);
   BOOL MacroRunByTitle(LPCSTR title, LPCSTR macro);
@@ -167,7 +169,7 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
  private:
   BOOL Start();
   void DeliverToProjects(WPARAM kind, const CEventRecord& record);
-  void UnloadProject(CKqvVbaDoc* document);
+  BOOL UnloadProject(CKqvVbaDoc* document);
   IVobrinProject* ProjectObject(CKqvVbaDoc* document, SHORT* success);
 
   CKqvVbaModule module_;

@@ -176,8 +176,7 @@ STDMETHODIMP CKqvVbaAppPeer::ProjectCloseAll(VARIANT_BOOL* result) {
   CKqvVbaApp* app = GetHost();
   if (!app) return E_UNEXPECTED;
   return KqvMember(IID_IVobrinApp, [&]() -> HRESULT {
-    app->ProjectCloseAll();
-    return KqvPutBool(result, TRUE);
+    return KqvPutBool(result, app->ProjectCloseAll());
   }, result);
 }
 

@@ -149,26 +149,30 @@ CString CKqvVbaApp::ProjectPath(LONG index, SHORT* success) const {
   return document->GetPathName().IsEmpty() ? document->GetTitle() : document->GetPathName();
 }
 
-void CKqvVbaApp::UnloadProject(CKqvVbaDoc* document) {
+BOOL CKqvVbaApp::UnloadProject(CKqvVbaDoc* document) {
   if (document->IsModified()) {
     CString question;
     question.Format("Save this project:\n%s", static_cast<LPCSTR>(document->GetTitle()));
-    if (AskYesNoQuestion(question) == IDYES) document->Save();
+    // A save that did not happen (its Save As cancelled, or failed) keeps
+    // the project open with its changes.
+    if (AskYesNoQuestion(question) == IDYES && !document->Save()) return FALSE;
   }
   document->SetModifiedFlag(FALSE);
   document->OnCloseDocument();
+  return TRUE;
 }
 
 void CKqvVbaApp::ProjectUnLoad(LPCSTR title) {
   if (CKqvVbaDoc* document = FindProjectByTitle(title)) UnloadProject(document);
 }
 
-void CKqvVbaApp::ProjectCloseAll() {
+BOOL CKqvVbaApp::ProjectCloseAll() {
   MacroRecordCancel();
   CancelMacros();
   std::vector<CKqvVbaDoc*> projects = Projects();
   for (auto it = projects.rbegin(); it != projects.rend(); ++it)
-    if (IsOpenProject(*it)) UnloadProject(*it);
+    if (IsOpenProject(*it) && !UnloadProject(*it)) return FALSE;
+  return TRUE;
 }
 
 BOOL CKqvVbaApp::MacroRun(LPCSTR path, LPCSTR macro) {

@@ -33,9 +33,11 @@ class CKqvMessageBoxDialog : public CKqvModalDialog {
       EndDialog(id);
       return TRUE;
     }
-    // Escape closes the box as its Cancel or No does, or as OK when it has only that.
+    // Escape closes the box as its Cancel does, or as OK when it has only
+    // that; a question without Cancel (Yes / No) waits for its answer.
     if (id == IDCANCEL) {
-      EndDialog(std::find(buttons_.begin(), buttons_.end(), IDCANCEL) != buttons_.end() ? IDCANCEL : buttons_.back());
+      if (std::find(buttons_.begin(), buttons_.end(), IDCANCEL) != buttons_.end()) EndDialog(IDCANCEL);
+      else if (buttons_.size() == 1) EndDialog(buttons_.front());
       return TRUE;
     }
     return CKqvModalDialog::OnCommand(wParam, lParam);

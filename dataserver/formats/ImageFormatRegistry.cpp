@@ -28,6 +28,7 @@ namespace {
 constexpr DWORD kMsgNoExportFilter = 0x08000D39u;  // "%s\nNo export filter for this format."
 constexpr DWORD kMsgNoImportFilter = 0x08000D3Du;  // "%s\nNo import filter for this format."
 constexpr DWORD kMsgCannotOpenFile = 0x03100CA5u;  // "%s\nCan not open file." and the system text
+constexpr DWORD kMsgNoPicture = 0x08000000u | 5460;  // "%s\nThe file opens, but ... not a picture ..."
 constexpr DWORD kMsgNoPixelData = 0x02000D41u;     // "No pixel data for file export."
 
 struct FormatRow {
@@ -92,9 +93,9 @@ CImageFileFormat* CImageFormatRegistry::FindImportFormat(const char* fileName, b
                          : INVALID_HANDLE_VALUE;
   const DWORD error = GetLastError();
   if (file != INVALID_HANDLE_VALUE && file != nullptr) {
+    // The file opened: its content is what no format takes.
     CloseHandle(file);
-    SetLastError(error);
-    ReportMessage(kMsgCannotOpenFile | quiet, fileName);
+    ReportMessage(kMsgNoPicture | quiet, fileName);
   } else if (error == ERROR_SHARING_VIOLATION) {
     ReportMessage(kMsgCannotOpenFile | quiet, fileName);
   } else {

@@ -31,8 +31,9 @@ BOOL CVectorOverlay::GetBoundingRect(RECT* out) {
   if (m_mapping) m_mapping->ImageRectToWindow(&r);
   if (r.left > r.right) std::swap(r.left, r.right);
   if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  const LONG grow = m_redrawMargin / 2 + m_knotHandleHalfSize + 1;
-  auto clamp = [](LONG v) { return std::clamp<LONG>(v, -32000, 32000); };
+  // A stored file may give margins and coordinates near the int limits: widen before adding.
+  const long long grow = static_cast<long long>(m_redrawMargin) / 2 + m_knotHandleHalfSize + 1;
+  auto clamp = [](long long v) { return static_cast<LONG>(std::clamp<long long>(v, -32000, 32000)); };
   *out = RECT{clamp(r.left - grow), clamp(r.top - grow), clamp(r.right + grow), clamp(r.bottom + grow)};
   return TRUE;
 }

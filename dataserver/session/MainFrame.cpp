@@ -7,6 +7,7 @@
 
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/MainFrameCommands.h"
@@ -37,6 +38,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CServerMainFrame)
   ON_COMMAND_RANGE(kCmdSecondWindow, kCmdFirstWindow, OnWindowListItem)
   ON_MESSAGE(kJobProgressNoticeMessage, OnJobProgressNotice)
   ON_MESSAGE(kDatabaseChangedMessage, OnDatabaseChanged)
+  ON_MESSAGE(kImportRefusedMessage, OnImportRefused)
 END_MESSAGE_MAP()
 
 namespace {
@@ -303,6 +305,16 @@ void CMainFrame::OnWindowListItem(UINT id) {
 LRESULT CMainFrame::OnJobProgressNotice(WPARAM, LPARAM lParam) {
   if (CDarvoSessionApp* app = CDarvoSessionApp::Current())
     app->DeliverJobProgressNotice(reinterpret_cast<CDarvoSessionRoot*>(lParam));
+  return 0;
+}
+
+// The window of a refused import goes (a window the user closed meanwhile
+// has no id any more).
+LRESULT CMainFrame::OnImportRefused(WPARAM handleId, LPARAM) {
+  if (CRecordingDocument* window = CRecordingDocument::FromHandleId(static_cast<DWORD>(handleId))) {
+    window->SetModifiedFlag(FALSE);
+    window->OnCloseDocument();
+  }
   return 0;
 }
 

@@ -27,6 +27,8 @@ class CUserOptions;
 constexpr UINT kScanEndNoticeMessage = kRootNotificationMessage;  // 1027
 constexpr UINT kJobProgressNoticeMessage = 0x0400 + 6;  // 1030
 constexpr UINT kDatabaseChangedMessage = 0x0400 + 7;    // 1031
+// wParam: the handle id of a recording window whose import refused its file.
+constexpr UINT kImportRefusedMessage = 0x0400 + 8;      // 1032
 
 class CMainFrame : public CServerMainFrame {
   DECLARE_DYNCREATE(CMainFrame)
@@ -75,6 +77,7 @@ class CMainFrame : public CServerMainFrame {
 
   LRESULT OnJobProgressNotice(WPARAM wParam, LPARAM lParam);
   LRESULT OnDatabaseChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnImportRefused(WPARAM handleId, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

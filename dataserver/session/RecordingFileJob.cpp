@@ -6,12 +6,15 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
 #include "dataserver/formats/NativeImageFile.h"
+#include "dataserver/formats/PackedDib.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/session/MainFrame.h"
 #include "dataserver/session/SaveRecordGuard.h"
 
 namespace {
@@ -24,6 +27,8 @@ constexpr DWORD kMsgInvalidRead = kCategoryInternal | 5200;
 constexpr DWORD kMsgInvalidImport = kCategoryInternal | 5201;
 constexpr DWORD kMsgCannotRead = kCategorySystemResources | kMessageAppendSystemText | 3462;
 constexpr DWORD kMsgCannotWrite = kCategorySystemResources | kMessageAppendSystemText | 3481;
+// "%s\nThe picture in this file is %ld x %ld pixels: ... at most %ld pixels a side."
+constexpr DWORD kMsgPictureTooLarge = kCategoryNotSupported | 5461;
 constexpr int kStoredKindMeanOfRois = 7;
 constexpr double kDefaultVoxelSize = 1e-6;  // metres
 
@@ -94,6 +99,13 @@ BOOL CRecordingFileJob::PrepareImage(int index) {
     CImageFormatRegistry registry;
     double voxels[3] = {kDefaultVoxelSize, kDefaultVoxelSize, kDefaultVoxelSize};
     if (registry.ReadGeometry(geometry, image, index, voxels, m_export.m_fileName.c_str(), FALSE) != 1) return FALSE;
+    // A header may claim any size: no recording is made of a picture larger
+    // than any image of the program, which it could never fill or hold.
+    if (geometry.m_nLines > kMaxDibSide || geometry.m_nSamples > kMaxDibSide) {
+      ReportMessage(kMsgPictureTooLarge, m_export.m_fileName.c_str(), static_cast<long>(geometry.m_nSamples),
+                    static_cast<long>(geometry.m_nLines), static_cast<long>(kMaxDibSide));
+      return FALSE;
+    }
     image->SetVoxelSize(voxels[0], voxels[1], voxels[2]);
     if (!m_export.m_importSeries) {
       geometry.m_nPlanes = 1;
@@ -298,6 +310,16 @@ void CRecordingFileJob::OnRunEnd() {
                                          : CRecordingDocument::kSaveNotWritten);
       if (m_savedWindow) ::PostMessageA(m_savedWindow, WM_COMMAND, CRecordingDocument::kCmdSaveNotWritten, 0);
     }
+  }
+  // The save has ended either way (its record taken back above when the
+  // file was not written): its crash note goes.
+  if (m_record) m_record->Journal().End();
+  // A refused import closes its window, which holds nothing of the file,
+  // on the main thread.
+  if (m_kind == kImport && m_result.load() == 0 && m_importWindow && !m_importTold.exchange(true)) {
+    CDarvoSessionApp* app = CDarvoSessionApp::Current();
+    HWND frame = app ? app->GetMainFrame() : nullptr;
+    if (frame) ::PostMessageA(frame, kImportRefusedMessage, m_importWindow, 0);
   }
   // The stores read into stay with their window; the job's uses go now.
   ReleaseImages();

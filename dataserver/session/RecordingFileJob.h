@@ -62,6 +62,9 @@ class CRecordingFileJob : public CJobThread {
     m_saveOutcome = std::move(outcome);
     m_savedWindow = view;
   }
+  // An import's window (its handle id): closed when the import refuses its
+  // file, so that no window of a refused picture stays. Set before the set-up.
+  void SetImportWindow(DWORD handleId) { m_importWindow = handleId; }
   // The database record the save wrote before its file: taken back when the
   // file is not written. Set before the set-up.
   void GuardRecord(std::unique_ptr<CSaveRecordGuard> guard);
@@ -103,6 +106,8 @@ class CRecordingFileJob : public CJobThread {
   int m_kind = kLoadNative;
   std::shared_ptr<std::atomic<int>> m_saveOutcome;
   HWND m_savedWindow = nullptr;
+  DWORD m_importWindow = 0;
+  std::atomic<bool> m_importTold{false};
   std::unique_ptr<CSaveRecordGuard> m_record;
   std::atomic<bool> m_outcomeTold{false};
   std::atomic<int> m_result{0};

@@ -11,6 +11,8 @@
 #   stop window, drawn on the screen while the macro runs (a user outside
 #   the program clicks it), and once more by Ctrl+Break: each ends within a
 #   second, its last line (a scan) never runs, and the program scans on;
+#   two macros run after the Break (Ctrl let go before the Pause key) each
+#   run their 2 s to the end;
 # - the project is saved through the Save As dialog shown, typed into with
 #   the program's path; Delete takes the character after the caret;
 # - a click on the main window's "Single" while a macro loops is dropped,
@@ -20,9 +22,12 @@
 #   editor's Immediate pane;
 # - a macro with a syntax error run from the Macros dialog is reported in
 #   the host's error box with its module and line, on the screen;
-# - Exit asks about the unsaved image (No) and the project changed in the
-#   editor, both on the screen; Yes saves the project, and a second run
-#   opens it through the shown Open dialog with the change;
+# - Exit asks about a new project typed into (Yes / No; Escape does not
+#   answer); Cancel in the Save As that Yes shows keeps the program running;
+#   a second Exit saves it through the Save As, asks about the project
+#   changed in the editor (Yes saves it) and about the unsaved image (No),
+#   all on the screen; a second run opens both through the shown Open
+#   dialog with what the editor showed;
 # - the frame copied onto the print sheet is printed through the shown
 #   print set-up (landscape) and print dialogs (the PDF file typed in, two
 #   copies): the PDF has two landscape A4 pages, and its first page,
@@ -130,6 +135,19 @@ log at broken
 wait 1500
 log at after the break
 windows
+click "Insert Module" "$editor"
+clickat "$editor" 300 100
+type "Sub WaitOne()\nDim t As Single\nt = Timer\nDo Until Timer >= t + 2\nDoEvents\nLoop\nDebug.Print \"one waited\"; Int(Timer - t)\nEnd Sub\nSub WaitTwo()\nDim t As Single\nt = Timer\nDo Until Timer >= t + 2\nLoop\nDebug.Print \"two waited\"; Int(Timer - t)\nEnd Sub"
+click "Save" "$editor"
+wait 500
+choose "Macros" "Module3.WaitOne"
+click "Run" "Macros"
+wait 3000
+choose "Macros" "Module3.WaitTwo"
+click "Run" "Macros"
+wait 3000
+log at waited
+windows
 answer 7
 click "Single" "KQV 770"
 waitopen "$(image 3)"
@@ -142,7 +160,7 @@ wait 500
 clickat "$editor" 300 100
 key A ctrl
 type "Sub Ask()\nv = InputBox(\"Zoom?\", \"Ask\", \"1\")\nDebug.Print v * 2\nEnd Sub"
-choose "Macros" "Module3.Ask"
+choose "Macros" "Module4.Ask"
 click "Run" "Macros"
 waitopen "Ask"
 log at input box
@@ -160,7 +178,7 @@ clickat "$editor" 300 100
 type "Sub Broken()\nDebug.Print (\nEnd Sub"
 click "Save" "$editor"
 wait 500
-choose "Macros" "Module4.Broken"
+choose "Macros" "Module5.Broken"
 click "Run" "Macros"
 waitopen "Vobrin"
 wait 300
@@ -201,14 +219,42 @@ click "OK" "Print"
 waitclosed "Print" top
 wait 500
 move "Print - Darvo" 900 300
-log operator done
+click "New Project" "Macros"
+wait 300
+click "Insert Module" "$editor"
+clickat "$editor" 300 100
+type "Sub Hello()\nMsgBox \"hi\"\nEnd Sub"
 move "Print - Darvo" 1300 400
 click "Exit" "KQV 770"
-box "Save changes in" "No"
+waitopen "Vobrin"
+log at new project question
+windows
+key Escape
+wait 500
+log at after escape
+windows
+click "&Yes" "Vobrin"
+waitopen "Save As"
+log at new project save as
+windows
+click "Cancel" "Save As"
+waitclosed "Save As" top
+wait 1000
+log at exit cancelled
+windows
+click "Exit" "KQV 770"
+waitopen "Vobrin"
+click "&Yes" "Vobrin"
+waitopen "Save As"
+edit "Save As" "C:\Data\Hello.qvb"
+log operator done
+press "&Save" "Save As"
+waitclosed "Save As" top
 waitopen "Vobrin"
 log at exit question
 windows
 click "&Yes" "Vobrin"
+box "Save changes in" "No"
 OPS
 # The user outside the program: when the stop window shows, clicks its
 # line of text, then the main window's "Single" (where the operator found
@@ -226,7 +272,7 @@ shipped=$(cksum <"$build/bin/Macros/SingleScan.qvb")
   "$build/bin/yrel_window_click" "Stop Macros" 0.5 0.86 150 "$work/stop_shown.ppm" stay &&
     "$build/bin/yrel_window_click" "KQV 770" "@${single%,*}" "@${single#*,}" 10 "$work/main_window.ppm" stay &&
     "$build/bin/yrel_window_click" "Stop Macros" 0.494 0.389 60 "$work/stop_window.ppm" &&
-    "$build/bin/yrel_window_click" "Stop Macros" 0.494 0.389 60 "$work/stop_window_again.ppm" break
+    "$build/bin/yrel_window_click" "Stop Macros" 0.494 0.389 60 "$work/stop_window_again.ppm" ctrl-first-break
 ) >"$work/user.out" 2>&1 &
 user=$!
 play macros 280
@@ -280,6 +326,11 @@ for ms in "${gone[@]}"; do
   [ "$ms" -lt 1000 ] || fail "a stopped macro ran on for $ms ms: $(cat "$work/user.out")"
 done
 grep -q "^pressed Ctrl+Break" "$work/user.out" || fail "Ctrl+Break was not pressed: $(cat "$work/user.out")"
+# The two macros run after the Break (its Ctrl let go first) each ran
+# to its end: neither was stopped by a Break pressed before it began.
+for which in one two; do
+  shows waited "$which waited  *2" || fail "macro $which after the Break did not run its 2 s: $(section waited | grep -A3 'waited')"
+done
 # The click on "Single" made while the macro ran was dropped: nothing scanned
 # after the stop, and the stop window stayed above the main window.
 grep -q "^clicked at" "$work/user.out" || fail "the main window was not clicked: $(cat "$work/user.out")"
@@ -295,11 +346,12 @@ looks=$("$build/bin/yrel_window_look" stop "$work/stop_window.ppm") || fail "the
 # (not the one saved): the Immediate pane shows twice the value.
 shows "input box" 'Static "Zoom?"' && shows "input box" 'Edit "1"' ||
   fail "the InputBox did not show its prompt and proposal: $(section 'input box' | grep -A12 '"Ask"')"
-shows printed 'Edit "old' && fail "the saved text ran, not the one the editor showed"
-shows printed 'Edit " *5 *$' || fail "Debug.Print did not show the typed value twice: $(section printed | grep -A2 'Edit')"
+# (The pane keeps the lines printed before, one a line.)
+shows printed '^\(window:   Edit "\)\?old' && fail "the saved text ran, not the one the editor showed"
+shows printed '^\(window:   Edit "\)\? *5 *$' || fail "Debug.Print did not show the typed value twice: $(section printed | grep -A2 'Edit')"
 
 # The syntax error: the host's error box names the module and the line.
-shows "error box" 'Static "Compile error in Module4, line 2:' ||
+shows "error box" 'Static "Compile error in Module5, line 2:' ||
   fail "the error box does not name the module and line: $(section 'error box' | grep -A3 'Vobrin')"
 read -r magic width height _ < <(head -c 32 "$work/error_box.ppm" | tr '\n' ' ')
 [ "$magic" = P6 ] && [ "${width:-0}" -gt 100 ] && [ "${height:-0}" -gt 40 ] || fail "no grab of the error box"
@@ -328,10 +380,27 @@ grep -q "^Pages: *1$" <<<"$info" && grep -q "^Page size: *595 x 842 pts (A4)" <<
 pdftoppm -r 150 -f 1 -l 1 "$home/Data/Preview.pdf" "$work/preview_page" || fail "the preview's page cannot be rendered"
 printed=$("$build/bin/yrel_shown_frame" "$(ls "$work"/preview_page*.ppm | head -n 1)" "${frames[0]}" 0,255,115 printed) ||
   fail "the page printed from the preview does not show the frame: $printed"
-# Exit asked about the project changed in the editor; Yes saved it: opened
-# again in a second run, through the shown Open dialog, its module holds the
-# edit.
-shows "exit question" 'Static "Save this project:' ||
+# Exit asked about the new project typed into (Yes and No only); Escape did
+# not answer it; Cancel in the Save As its Yes opened kept the program
+# running with both projects; the second Exit saved it under the typed name
+# and asked about the project changed in the editor, whose Yes saved it:
+# opened again in a second run, through the shown Open dialog, each module
+# holds what the editor showed.
+section "new project question" | grep -A1 'Static "Save this project:' | grep -c '^Kqv[0-9]*"' >/dev/null ||
+  fail "Exit did not ask about the new project: $(section 'new project question' | grep -A3 Vobrin)"
+section "new project question" | grep -A4 '"Vobrin"' | grep -c 'Button "&Yes"' >/dev/null &&
+  section "new project question" | grep -A4 '"Vobrin"' | grep -c 'Button "&No"' >/dev/null ||
+  fail "the question does not offer Yes and No: $(section 'new project question' | grep -A4 '"Vobrin"')"
+section "new project question" | grep -A4 '"Vobrin"' | grep -c 'Button "Cancel"' >/dev/null &&
+  fail "the question offers a Cancel"
+shows "after escape" 'Static "Save this project:' || fail "Escape answered the question: $(section 'after escape' | head -20)"
+shows "new project save as" 'Edit "C:\\Data\\Kqv[0-9]*\.qvb"' ||
+  fail "Yes did not show the new project's Save As: $(section 'new project save as' | grep 'Edit\|Save As')"
+shows "exit cancelled" '"KQV 770"' && shows "exit cancelled" "\"$editor\"" ||
+  fail "Cancel in the Save As ended the program: $(section 'exit cancelled' | head -20)"
+shows "exit cancelled" 'Static "Save this project:' && fail "the question stayed after the cancelled Save As"
+[ -s "$home/Data/Hello.qvb" ] || fail "the new project was not saved at exit: $(ls "$home/Data")"
+section "exit question" | grep -A1 'Static "Save this project:' | grep -c '^Macros.qvb"' >/dev/null ||
   fail "Exit did not ask about the changed project: $(section 'exit question' | grep -A3 Vobrin)"
 cat >"$work/reopen.op" <<OPS
 waitopen "Yrel"
@@ -344,16 +413,33 @@ waitopen "Open"
 edit "Open" "C:\Data\Macros.qvb"
 press "&Open" "Open"
 waitclosed "Open" top
-choose "Macros" "Module4.Broken"
+choose "Macros" "Module5.Broken"
 click "Edit" "Macros"
 wait 300
 log at reopened
 windows
 move "$editor" 1260 580
+click "Load Project..." "Macros"
+waitopen "Open"
+edit "Open" "C:\Data\Hello.qvb"
+press "&Open" "Open"
+waitclosed "Open" top
+wait 300
+log at hello reopened
+windows
+choose "Macros" "Module1.Hello"
+click "Edit" "Macros"
+wait 300
+log at hello edited
+windows
 log operator done
 click "Exit" "KQV 770"
 OPS
 play reopen 120
 section reopened | grep -A1 'Edit "Sub Broken()' | grep -c "^Debug.Print 7$" >/dev/null ||
   fail "the reopened project lacks the edit saved at exit: $(section reopened | grep -A3 'Edit "Sub')"
+shows "hello reopened" 'ComboBox "Module1.Hello"' ||
+  fail "the new project saved at exit lists no macro: $(section 'hello reopened' | grep ComboBox)"
+section "hello edited" | grep -A1 'Edit "Sub Hello()' | grep -c '^MsgBox "hi"$' >/dev/null ||
+  fail "the new project saved at exit lacks its typed text: $(section 'hello edited' | grep -A3 'Edit "Sub')"
 echo "macros and printing: passed"

@@ -144,6 +144,12 @@ relogin_steps() {
   printf 'waitopen "%s"\n' "${1:-Images.mdb - Darvo}"
 }
 
+# stage_control_steps: the panel's "Focus...", then its "Stage...": the
+# stage control window opens.
+stage_control_steps() {
+  printf '%s\n' 'press "Focus..."' 'waitopen "Focus"' 'press "Stage..." "Focus"' 'waitopen "Stage Control"'
+}
+
 # scan_control_steps: the panel's "Scan Control", ready to scan.
 scan_control_steps() {
   printf '%s\n' 'press "Scan Control"' 'waitopen "Scan Control"' 'waitopen "Single"'
@@ -156,11 +162,17 @@ frame_size_steps() {
     'wait 100' 'press "Close" "Frame Size"' 'waitclosed "Frame Size"'
 }
 
-# stack_steps <slices>: a stack of that many slices started from "Z Settings"
+# z_stack_steps <slices>: a Z stack of that many slices set in "Z Settings"
 # (opened from the scan control); the dialog stays open.
-stack_steps() {
+z_stack_steps() {
   printf '%s\n' 'press "Z Settings..."' 'waitopen "Z Settings"' 'press "Z Stack" "Z Settings"' 'wait 200' \
-    "edit \"Z Settings\" \"$1\"" 'wait 200' 'press "Start Stack" "Z Settings"'
+    "edit \"Z Settings\" \"$1\"" 'wait 200'
+}
+
+# stack_steps <slices>: such a stack started from "Z Settings".
+stack_steps() {
+  z_stack_steps "$1"
+  printf '%s\n' 'press "Start Stack" "Z Settings"'
 }
 
 # save_image_steps [<window>]: "Save Image" (of that window) and its dialog's OK.

@@ -14,10 +14,7 @@ cat >"$work/stage.op" <<OPS
 waitopen "Yrel"
 press "KQV 770"
 waitopen "KQV 770"
-press "Focus..."
-waitopen "Focus"
-press "Stage..." "Focus"
-waitopen "Stage Control"
+$(stage_control_steps)
 wait 1000
 log at start
 windows

@@ -26,10 +26,7 @@ screenshot $screens/texts_switchboard.png
 log end
 press "KQV 770"
 waitopen "KQV 770"
-press "Focus..."
-waitopen "Focus"
-press "Stage..." "Focus"
-waitopen "Stage Control"
+$(stage_control_steps)
 wait 500
 log at stage
 windows

@@ -1,9 +1,10 @@
-// yrel_window_click <caption> <x> <y> <seconds> <grab.ppm> [break|stay|look]: a user
+// yrel_window_click <caption> <x> <y> <seconds> <grab.ppm> [break|ctrl-first-break|stay|look]: a user
 // at the desktop, outside the program: waits up to that many seconds for a
 // shown window of that caption, grabs it from the screen as it is drawn
 // there (binary PPM), clicks it at the point x, y given as fractions of its
 // width and height (with "break": points there and presses Ctrl+Break
-// instead), and waits until the window is gone from the screen. Prints
+// instead; "ctrl-first-break" lets Ctrl go before the Pause key, as many
+// hands do), and waits until the window is gone from the screen. Prints
 // "shown", "clicked" (or "pressed") and "gone after <ms> ms"; exit code 0
 // only when the window showed, took the input and went within the time.
 // With "stay" it clicks and does not wait: a click on a window that stays;
@@ -74,11 +75,13 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool pressBreak = argc == 7 && std::string(argv[6]) == "break";
+  const bool ctrlFirst = argc == 7 && std::string(argv[6]) == "ctrl-first-break";
+  const bool pressBreak = ctrlFirst || (argc == 7 && std::string(argv[6]) == "break");
   const bool stay = argc == 7 && std::string(argv[6]) == "stay";
   const bool look = argc == 7 && std::string(argv[6]) == "look";
   if (argc != 6 && !pressBreak && !stay && !look) {
-    std::fprintf(stderr, "usage: yrel_window_click <caption> <x> <y> <seconds> <grab.ppm> [break|stay|look]\n");
+    std::fprintf(stderr,
+                 "usage: yrel_window_click <caption> <x> <y> <seconds> <grab.ppm> [break|ctrl-first-break|stay|look]\n");
     return 2;
   }
   const std::string caption = argv[1];
@@ -131,8 +134,9 @@ int main(int argc, char** argv) {
     const unsigned control = XKeysymToKeycode(display, 0xffe3), pause = XKeysymToKeycode(display, 0xff13);
     key(display, control, True, 0);
     key(display, pause, True, 0);
+    if (ctrlFirst) key(display, control, False, 0);
     key(display, pause, False, 0);
-    key(display, control, False, 0);
+    if (!ctrlFirst) key(display, control, False, 0);
   } else {
     button(display, 1, True, 0);
     button(display, 1, False, 0);

@@ -293,6 +293,17 @@ class NativeWindow : public QWidget {
     // Ctrl+Pause is Break; Qt names no key for the X key symbol Break.
     constexpr quint32 kBreakSymbol = 0xff6b;
     if ((ctrl && vk == VK_PAUSE) || (!vk && e->nativeVirtualKey() == kBreakSymbol)) vk = VK_CANCEL;
+    // A release ends the press of its physical key whatever the modifiers
+    // are by then: Break let go after Ctrl comes back as Pause.
+    static std::map<quint32, UINT> pressedAs;
+    if (const quint32 scan = e->nativeScanCode()) {
+      if (down && vk) {
+        pressedAs[scan] = vk;
+      } else if (!down) {
+        const auto it = pressedAs.find(scan);
+        if (it != pressedAs.end()) vk = it->second, pressedAs.erase(it);
+      }
+    }
     std::string typed;
     for (char c : e->text().toUtf8()) {
       unsigned char u = static_cast<unsigned char>(c);

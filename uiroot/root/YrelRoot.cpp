@@ -419,6 +419,16 @@ STDMETHODIMP CYrelRoot::PostConfigurationUnload() { return S_OK; }
 
 STDMETHODIMP CYrelRoot::Shutdown(VARIANT_BOOL* bContinue) {
   if (!bContinue) return E_INVALIDARG;
+  // The macro projects first, while nothing is taken apart: a project the
+  // user chose to save and did not (its Save As cancelled) keeps the
+  // program running.
+  if (application_) {
+    VARIANT_BOOL closed = VARIANT_TRUE;
+    if (SUCCEEDED(application_->ProjectCloseAll(&closed)) && !closed) {
+      *bContinue = VARIANT_FALSE;
+      return S_OK;
+    }
+  }
   if (FAILED(Logout())) {
     *bContinue = VARIANT_FALSE;  // the program must not end
     return S_OK;

@@ -80,7 +80,7 @@ TEST_F(Registry, ARowThatOnlyReadsIsNoExportFilter) {
   Texts();
 }
 
-TEST_F(Registry, AFileNoFormatReadsIsReportedByWhetherItOpens) {
+TEST_F(Registry, AFileNoFormatReadsIsReportedByWhetherItOpensAndAnOpenedOneAsNoPicture) {
   ASSERT_TRUE(registry.Build());
   const std::string dir = folder.File("sub");
   std::filesystem::create_directory(dir);
@@ -91,7 +91,8 @@ TEST_F(Registry, AFileNoFormatReadsIsReportedByWhetherItOpens) {
   EXPECT_EQ(registry.FindImportFormat(text.c_str(), false), nullptr);
   const auto texts = Texts();
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0].rfind(text + "\nCan not open file.", 0), 0u) << texts[0];
+  // It opened: what is refused is its content, not the file.
+  EXPECT_EQ(texts[0], text + "\nThe file opens, but what it holds is not a picture this program can read.");
   EXPECT_EQ(registry.FindImportFormat(text.c_str(), true), nullptr);
   EXPECT_TRUE(Texts().empty()) << "silent when asked";
 }

@@ -4,11 +4,18 @@
 // dialogs driven headless; the export choices a recording suggests.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -267,6 +274,92 @@ TEST_F(RecordingFileOperationsTest, ImageFileNamesStayInTheDatabaseFolder) {
   EXPECT_FALSE(fs::exists(folder.parent_path() / "escape.kqv"));
 }
 
+// Run only as the child of the test below: saves a 2048 x 2048 x 30 stack
+// into the database the parent names and waits to be killed.
+TEST_F(RecordingFileOperationsTest, DISABLED_SaveKilledMidwayChild) {
+  const char* target = std::getenv("YREL_KILLED_SAVE_DATABASE");
+  ASSERT_NE(target, nullptr);
+  CRecordingDocument* window = operations->MakeNewImageDocument(2048, 2048, 30, 1, 1, 1, 0, FALSE);
+  ASSERT_NE(window, nullptr);
+  ASSERT_GT(operations->SaveToDatabase(window, target, "killed"), 0);
+  for (;;) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+TEST_F(RecordingFileOperationsTest, ASaveKilledMidwayIsReportedOnceAtTheNextOpeningOfItsDatabase) {
+  // A program (this test's binary, as the child above) killed while its
+  // save's file is partly written.
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string filter = "--gtest_filter=RecordingFileOperationsTest.DISABLED_SaveKilledMidwayChild";
+  std::vector<std::string> args = {self, filter, "--gtest_also_run_disabled_tests"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = {"YREL_KILLED_SAVE_DATABASE=" + database};
+  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+  auto temporaries = [&] {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("kqv", 0) == 0 && entry.path().extension() == ".tmp") found.push_back(entry.path());
+    }
+    return found;
+  };
+  const uint64_t whole = 2048ull * 2048 * 30;
+  bool partly = false;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       !partly && std::chrono::steady_clock::now() < until;) {
+    for (const fs::path& t : temporaries()) {
+      std::error_code error;
+      const uint64_t size = fs::file_size(t, error);
+      partly = partly || (!error && size > 0 && size < whole);
+    }
+    if (!partly) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(partly) << "the child's save never had its file partly written";
+  // What the crash left: the record, the empty file it names, the temporary.
+  const auto rows = RecordingRows(database);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].second, "killed");
+  ASSERT_FALSE(temporaries().empty());
+  std::vector<fs::path> images;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".kqv") images.push_back(entry.path());
+  ASSERT_EQ(images.size(), 1u);
+  ASSERT_EQ(fs::file_size(images[0]), 0u);
+
+  // The next start opens the database: the temporary goes, and the record
+  // naming the empty file is reported once with the offer to remove it.
+  Shown();
+  Answer([](const UiCall& call) { return call.kind == UiKind::Box ? IDYES : IDOK; });
+  ASSERT_FALSE(OpenImageDatabase(root, database.c_str()).empty());
+  Pump();
+  const std::vector<std::string> asked = Shown();
+  ASSERT_EQ(asked.size(), 1u) << (asked.empty() ? "nothing asked" : asked.back());
+  EXPECT_NE(asked[0].find("The program ended while the image of the record \"killed\" was being saved"),
+            std::string::npos)
+      << asked[0];
+  EXPECT_NE(asked[0].find("Remove the record from the database?"), std::string::npos) << asked[0];
+  EXPECT_TRUE(temporaries().empty());
+  EXPECT_TRUE(RecordingRows(database).empty()) << "Yes removed the record";
+  EXPECT_FALSE(fs::exists(images[0])) << "and the empty file it named";
+  root->CloseAllDatabaseWindows();
+  Pump();
+  ASSERT_FALSE(OpenImageDatabase(root, database.c_str()).empty());
+  Pump();
+  EXPECT_TRUE(Shown().empty()) << "reported once";
+}
+
 TEST_F(RecordingFileOperationsTest, OpenWithReductionFollowsTheDialogAndItsSettings) {
   CRecordingDocument* window = MakeWindow("Big");
   const LONG id = operations->SaveToDatabase(window, database.c_str(), "Big");
@@ -356,6 +449,75 @@ TEST_F(RecordingFileOperationsTest, ExportThenImportRoundTripsAndTitlesNumberedS
   BYTE line[kWidth];
   single->PeekMainStore()->ReadLine(0, 0, 0, 5, kWidth, kImageType8Bit, line);
   EXPECT_EQ(line[3], PatternAt(2, 5, 3)) << "the single export wrote plane 2";
+}
+
+// A little-endian 8-bit grey TIFF of one strip as a header may claim it:
+// `size` x `size` pixels, the strip of `stripBytes` bytes right after the
+// directory (only its first `written` bytes are in the file).
+std::string ClaimingTiff(uint32_t size, uint32_t stripBytes, uint32_t written) {
+  std::string t = std::string("II*\0", 4);
+  auto u16 = [&](uint32_t v) { t += static_cast<char>(v & 0xFF), t += static_cast<char>(v >> 8 & 0xFF); };
+  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+  u32(8);
+  const uint32_t entries = 9, strip = 8 + 2 + entries * 12 + 4;
+  u16(entries);
+  auto entry = [&](uint32_t tag, uint32_t type, uint32_t value) {
+    u16(tag), u16(type), u32(1);
+    type == 3 ? (u16(value), u16(0)) : u32(value);
+  };
+  entry(256, 4, size), entry(257, 4, size), entry(258, 3, 8), entry(259, 3, 1), entry(262, 3, 1);
+  entry(273, 4, strip), entry(277, 3, 1), entry(278, 4, size), entry(279, 4, stripBytes);
+  u32(0);
+  t += std::string(std::min(stripBytes, written), '\x55');
+  return t;
+}
+
+TEST_F(RecordingFileOperationsTest, ARefusedPictureLeavesNoWindowAndTheBoxSaysWhy) {
+  // A real JPEG of the test picture, its frame header then made to claim
+  // 65500 x 65500.
+  CRecordingDocument* source = MakeWindow("Source", 1);
+  const std::string jpeg = (folder / "claims.jpg").string();
+  ASSERT_EQ(operations->ExportRecordingTo(source, eExportJpegAccurate, jpeg.c_str(), FALSE, 0, 0, 0, FALSE, 0, 1, 2), 1);
+  AwaitJobs(source);
+  std::string bytes;
+  {
+    std::ifstream in(jpeg, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t frame = bytes.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  for (size_t at : {frame + 5, frame + 7}) bytes[at] = '\xFF', bytes[at + 1] = '\xDC';
+  std::ofstream(jpeg, std::ios::binary) << bytes;
+  auto write = [&](const char* name, const std::string& content) {
+    const std::string path = (folder / name).string();
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  };
+  const std::string huge = write("huge.tif", ClaimingTiff(100000, 16, 16));
+  const std::string cut = write("cut.tif", ClaimingTiff(100, 10000, 200 - 8 - 2 - 9 * 12 - 4));
+  const std::string text = write("notes.bmp", "Not a picture, only a line of text.\n");
+  ASSERT_EQ(fs::file_size(huge), 138u);
+  ASSERT_EQ(fs::file_size(cut), 200u);
+  struct Case {
+    std::string path;
+    std::string says;
+  } cases[] = {
+      {huge, "The picture in this file is 100000 x 100000 pixels: this program reads pictures of at most 32768 pixels a side."},
+      {jpeg, "The picture in this file is 65500 x 65500 pixels: this program reads pictures of at most 32768 pixels a side."},
+      {cut, "Unable to import from this file."},
+      {text, "The file opens, but what it holds is not a picture this program can read."},
+  };
+  const size_t before = root->GetRecordingTemplate()->Documents().size();
+  Shown();
+  for (const Case& c : cases) {
+    CRecordingDocument* window = operations->ImportRecording(c.path.c_str());
+    if (window) AwaitJobs(window);
+    for (int i = 0; i < 20; ++i) Pump();
+    EXPECT_EQ(root->GetRecordingTemplate()->Documents().size(), before) << c.path << ": a window stayed";
+    const std::vector<std::string> shown = Shown();
+    ASSERT_EQ(shown.size(), 1u) << c.path << ": " << (shown.empty() ? "no box" : shown[0] + " | " + shown.back());
+    EXPECT_EQ(shown[0], c.path + "\n" + c.says);
+  }
 }
 
 TEST_F(RecordingFileOperationsTest, AutoSaveNamesTheRecordingAndCountsOn) {

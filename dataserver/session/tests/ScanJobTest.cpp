@@ -329,11 +329,9 @@ TEST_F(ScanJobTest, AStalledControllerIsLeftAfterItsStopPollsAndTheNoticeStillCo
   CRecordingDocument* window = root->EnsureOperations()->StartScan(nullptr, recording, TRUE);
   ASSERT_NE(window, nullptr);
   CScanJob* job = CurrentJob();
-  ASSERT_TRUE(RunUntil([&] {
-    LONG line = 0;
-    rastrion->grab.Coordinates(&line, nullptr, nullptr, nullptr, nullptr);
-    return line >= 4;
-  }));
+  // Stopped once it hangs: a stop that came before the hung line would end
+  // the grab as usual.
+  ASSERT_TRUE(RunUntil([&] { return rastrion->grab.IsStalled() != FALSE; }));
   window->RequestStopFirstJob();
   ASSERT_TRUE(RunToEnd(job));
   EXPECT_EQ(job->GetResult(), 0u);

@@ -1,5 +1,6 @@
 #include "fcs/display/files/JcampFile.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -21,6 +22,21 @@
 namespace {
 
 constexpr int kJcampYesToAll = 10000;
+
+// Reads "a<sep>b<sep>c"; a number past the range of long refuses the whole field.
+bool ReadNumbers(const char* text, char separator, long& a, long& b, long& c) {
+  long* out[] = {&a, &b, &c};
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0 && *text++ != separator) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || errno == ERANGE) return false;
+    *out[i] = value;
+    text = end;
+  }
+  return true;
+}
 
 void AppendLine(std::string& text, const char* format, ...) {
   char line[512];
@@ -246,13 +262,14 @@ BOOL CJcampFile::Export(IFcsData& data, const char* path, BOOL selectedOnly, BOO
 double CJcampFile::ReadDate(const char* text) {
   const char* date = text ? std::strstr(text, "##DATE=") : nullptr;
   long year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!date || std::sscanf(date + 7, "%ld/%ld/%ld", &year, &month, &day) != 3) return 0;
-  year += year >= 80 ? 1900 : 2000;
+  if (!date || !ReadNumbers(date + 7, '/', year, month, day)) return 0;
+  if (year < 0 || year > 9999) return 0;
+  if (year < 100) year += year >= 80 ? 1900 : 2000;
   if (const char* clock = std::strstr(text, "##TIME=")) {
-    if (std::sscanf(clock + 7, "%ld:%ld:%ld", &hour, &minute, &second) != 3) hour = minute = second = 0;
+    if (!ReadNumbers(clock + 7, ':', hour, minute, second)) hour = minute = second = 0;
   }
-  if (month < 1 || month > 12 || day < 1 || day > 31 || year > 9999 || hour < 0 || hour > 23 || minute < 0 ||
-      minute > 59 || second < 0 || second > 59) {
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+      second < 0 || second > 59) {
     return 0;
   }
   SYSTEMTIME time{};

@@ -324,6 +324,8 @@ STDMETHODIMP CApcProject::Load(IStorage* root) {
 
 STDMETHODIMP CApcProject::Save(IStorage* root) {
   if (!root) return E_INVALIDARG;
+  // What the editor shows is what is saved, whoever asks for the save.
+  TakeEditorText();
   IStorage* parent = nullptr;
   HRESULT hr = LegacyParent(root, true, &parent);
   if (FAILED(hr)) return hr;
@@ -848,13 +850,14 @@ void CApcProject::DoEvents() {
 // thread takes its clicks, windows are drawn), but this thread's windows
 // take no input meanwhile: a click or key made for them is dropped, as by
 // disabled windows, not carried out once the macro ends. Ctrl+Break pressed
-// meanwhile, even between two turns, stops every macro.
+// meanwhile, even between two turns, stops every macro; a key seen held
+// without a press since the run began is not a Break of this run.
 void CApcProject::KeepInputAlive() {
   {
     yrel::platform::InputRefused busy;
     yrel::platform::ProcessGuiEvents();
   }
-  if (GetAsyncKeyState(VK_CANCEL) & 0x8001) engine::RequestStopAll();
+  if (GetAsyncKeyState(VK_CANCEL) & 0x0001) engine::RequestStopAll();
 }
 
 namespace {

@@ -224,12 +224,19 @@ TEST_F(JcampFile, OverwritingAsksPerFileUntilYesToAllAndNoEndsTheExport) {
   EXPECT_EQ(fs::last_write_time(folder / "curve003.jdx"), before);
 }
 
-TEST_F(JcampFile, DatesReadTwoDigitYearsAroundEightyAndNothingElseAsZero) {
+TEST_F(JcampFile, DatesReadTwoDigitYearsAroundEightyFourDigitYearsAsTheyStandAndNothingElseAsZero) {
   struct Case {
     const char* text;
     int year;
-  } cases[] = {{"##DATE=79/05/06\r\n##TIME=01:02:03\r\n", 2079}, {"##DATE=80/05/06\r\n", 1980},
-               {"##DATE=99/13/06\r\n", 0},                        {"##TITLE=\r\n", 0}};
+  } cases[] = {{"##DATE=79/05/06\r\n##TIME=01:02:03\r\n", 2079},
+               {"##DATE=80/05/06\r\n", 1980},
+               {"##DATE=2024/05/06\r\n", 2024},
+               {"##DATE=99/13/06\r\n", 0},
+               {"##DATE=99999999999999999999999999/05/06\r\n", 0},
+               {"##DATE=9223372036854775807/05/06\r\n", 0},
+               {"##DATE=-1/05/06\r\n", 0},
+               {"##DATE=80/05/06\r\n##TIME=99999999999999999999:00:00\r\n", 1980},
+               {"##TITLE=\r\n", 0}};
   for (const Case& c : cases) {
     const double date = CJcampFile::ReadDate(c.text);
     if (c.year == 0) {
