@@ -217,6 +217,10 @@ class CRecordingView : public CRecordingViewDocInterface {
   // RenderToDC draws it, else OnDraw. Null, reported, without image data or
   // drawing resources.
   virtual HBITMAP RenderToBitmap(BOOL dib);
+  // The size in metres of one pixel of that picture: the recording's field
+  // over the image's width and height on the screen; FALSE for the modes
+  // that do not show one frame as a whole.
+  BOOL GetPicturePixelSize(double* x, double* y) const;
   // What a metafile gets of an image pane: RenderToBitmap stretched into
   // the largest rectangle of its aspect centred in rect (at least 1 x 1).
   // FALSE, reported as out of drawing resources, when it cannot be drawn.
