@@ -38,16 +38,7 @@ wait 500
 log at set
 windows
 log end
-click "Macros..."
-waitopen "Macros"
-click "New Project"
-wait 300
-click "Editor..."
-waitopen "$editor"
-move "$editor" 1260 580
-click "Insert Module"
-clickat "$editor" 300 100
-type "$macro"
+$(macro_module_steps "$macro")
 click "Save" "$editor"
 waitopen "Save As"
 edit "Save As" "C:\Data\Macros.qvb"

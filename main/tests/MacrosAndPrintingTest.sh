@@ -60,16 +60,7 @@ edit "Detectors" "0" 2
 wait 300
 press "Close" "Detectors"
 waitclosed "Detectors"
-click "Macros..."
-waitopen "Macros"
-click "New Project"
-wait 300
-click "Editor..."
-waitopen "$editor"
-move "$editor" 1260 580
-click "Insert Module"
-clickat "$editor" 300 100
-type "Sub ScanFrame()\nKqv7.StartScanX\nEnd Sub"
+$(macro_module_steps 'Sub ScanFrame()\nKqv7.StartScanX\nEnd Sub')
 key Up
 key End
 key Left
