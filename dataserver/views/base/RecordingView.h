@@ -81,6 +81,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   // The view's own part of the status line (the last item); FALSE, adding
   // nothing, in the base.
   virtual BOOL AppendStatusText(CSafeString*) { return FALSE; }
+  // " name: value" of each shown channel at the voxel (a channel whose
+  // value cannot be read is left out); FALSE when the text cannot grow.
+  BOOL AppendShownChannelValues(CSafeString* text, int t, int z, int y, int x);
   // Where the mouse last moved over the view (client coordinates); FALSE
   // before it did.
   BOOL GetLastMousePoint(POINT* out) const {
