@@ -171,6 +171,9 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   void DeliverToProjects(WPARAM kind, const CEventRecord& record);
   BOOL UnloadProject(CKqvVbaDoc* document);
   IVobrinProject* ProjectObject(CKqvVbaDoc* document, SHORT* success);
+  // With the AutoStart setting on, a project just opened runs its macro of
+  // the AutoStart name (in whichever module), after the opening call.
+  void RunAutoStart(CKqvVbaDoc* document);
 
   CKqvVbaModule module_;
   COleTemplateServer templateServer_;

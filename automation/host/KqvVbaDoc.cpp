@@ -476,7 +476,10 @@ HRESULT CKqvVbaDoc::RunNow(LPCSTR name) {
   if (FAILED(project_->GetSource(Wide(module).c_str(), &source))) return S_FALSE;
   SysFreeString(source);
   const HRESULT hr = project_->RunProcedure(Wide(module).c_str(), Wide(macro).c_str());
-  if (FAILED(hr)) ReportRunError(hr);
+  // The list may name a macro the editor's text no longer has (renamed and
+  // not saved): the user hears that it is not there.
+  if (hr == DISP_E_MEMBERNOTFOUND || hr == E_INVALIDARG) ShowErrorMessage("Macro not exist!");
+  else if (FAILED(hr)) ReportRunError(hr);
   return hr;
 }
 

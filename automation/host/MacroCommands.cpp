@@ -14,6 +14,7 @@
 #include "automation/host/KqvVbaDoc.h"
 #include "automation/host/VobrinProjectInterface.h"
 #include "automation/tools/ProgramOptions.h"
+#include "automation/tools/WinHandleList.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/base/SystemTime.h"
 #include "platform/base/PathLayer.h"
@@ -100,8 +101,22 @@ IVobrinProject* CKqvVbaApp::ProjectLoad(LPCSTR path, SHORT* success) {
     }
     document = DYNAMIC_DOWNCAST(CKqvVbaDoc, projects_->OpenDocumentFile(file, TRUE));
     if (!document) return nullptr;
+    RunAutoStart(document);
   }
   return ProjectObject(document, success);
+}
+
+void CKqvVbaApp::RunAutoStart(CKqvVbaDoc* document) {
+  if (!options_ || !options_->GetAutoStart()) return;
+  const CString wanted = options_->GetAutoStartMacroName();
+  for (LONG i = 0, count = document->MacroCount(); i < count; ++i) {
+    const CString full = document->MacroName(i);
+    const int point = full.Find('.');
+    if (point >= 0 && strcasecmp(full.Mid(point + 1), wanted) == 0) {
+      document->RunMacro(full);
+      return;
+    }
+  }
 }
 
 IVobrinProject* CKqvVbaApp::ProjectLoadDialog(SHORT* success) {
@@ -120,7 +135,14 @@ IVobrinProject* CKqvVbaApp::ProjectLoadDialog(SHORT* success) {
   dialog.lpstrInitialDir = initial;
   dialog.lpstrDefExt = "qvb";
   dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-  if (!GetOpenFileNameA(&dialog)) {
+  BOOL chosen;
+  {
+    // Modal over all the program's windows, as the host's own dialogs are:
+    // a click on the main window does not bring it over the dialog.
+    CWinHandleList modal(TRUE);
+    chosen = GetOpenFileNameA(&dialog);
+  }
+  if (!chosen) {
     if (success) *success = 1;  // a cancelled choice is no failure
     return nullptr;
   }

@@ -7,12 +7,15 @@
 #include "automation/core/WindowPositions.h"
 #include "automation/host/MainFrame.h"
 #include "platform/com/Apartment.h"
+#include "platform/vba/ApcControl.h"
 #include "platform/win/WinUser.h"
 
 BOOL CStopMacroLink::MacroRunning() {
   std::lock_guard<std::mutex> guard(lock_);
   return app_ ? app_->MacroRunning() : FALSE;
 }
+
+BOOL CStopMacroLink::MacroRunsCode() { return MacroRunning() && !yrel::vba::MacroWaitsForUser(); }
 
 void CStopMacroLink::CancelMacros() {
   std::lock_guard<std::mutex> guard(lock_);
@@ -82,7 +85,7 @@ BOOL CStopMacro::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CStopMacro::OnTick() {
   if (!link_->IsConnected()) return;
-  ticks_ = link_->MacroRunning() ? ticks_.load() + 1 : 0;
+  ticks_ = link_->MacroRunsCode() ? ticks_.load() + 1 : 0;
   if (ticks_ < 5) {
     ::ShowWindow(m_hWnd, SW_HIDE);
   } else if (!::IsWindowVisible(m_hWnd)) {

@@ -3,8 +3,9 @@
 // thread of its own whose "Stop" button asks the macro engine to stop every
 // running macro while the application's thread runs one. Its window is made
 // hidden without taking the focus (nor the activation with it), shows
-// once a macro has run for 5 ticks of its timer in a row and hides at the
-// first tick without one. Thread messages: 1036 hides the window, 1037
+// once a macro has run code for 5 ticks of its timer in a row and hides at
+// the first tick without one (a macro waiting in its own MsgBox or InputBox
+// runs none). Thread messages: 1036 hides the window, 1037
 // shows it, 1038 stops the running macros.
 //
 // The thread reaches the application only through a CStopMacroLink, which
@@ -31,6 +32,8 @@ class CStopMacroLink {
  public:
   explicit CStopMacroLink(CKqvVbaApp* app) : app_(app) {}
   BOOL MacroRunning();
+  // Running and not waiting in its own MsgBox or InputBox.
+  BOOL MacroRunsCode();
   void CancelMacros();
   HWND MainWindow();
   BOOL IsConnected();

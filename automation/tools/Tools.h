@@ -184,6 +184,11 @@ class CTools : public CKqvBase, public CEventHandler {
   BOOL SaveTrackConfiguration(CDarvoTrack& track, LPCSTR name) { return SaveConfigurationSetting(&track, name); }
   BOOL LoadTrackConfiguration(CDarvoTrack& track, LPCSTR name) { return LoadConfigurationSetting(&track, name); }
   BOOL LoadRecordingConfiguration(LPCSTR name) { return LoadRecording(name); }
+  // Removes a stored configuration (recording ones for mode 0, track ones
+  // otherwise), asking first; TRUE when it is gone.
+  BOOL DeleteConfiguration(LONG mode, LPCSTR name);
+  // The current recording acquires with a lambda track.
+  BOOL InLambdaMode();
   // The configuration dialog, modal, in that mode over the track wrapper
   // (mode 1), with the user interface's window as parent; TRUE once shown.
   BOOL ShowLoadConfiguration(LONG mode, CDarvoTrack* track);

@@ -58,6 +58,11 @@ BOOL FirstChannelData(CDarvoTrack& track, CDarvoDataChannel& data) {
 
 }  // namespace
 
+BOOL CTools::InLambdaMode() {
+  RecordingMode mode;
+  return recording_ && recording_->IsConnected() && FindMode(*recording_, &mode) && mode.lambdaAcquired;
+}
+
 BOOL CTools::SaveRecording(LPCSTR name) {
   if (!name || !*name) {
     ShowErrorMessage(kqv::texts::kNoName);

@@ -669,6 +669,10 @@ BOOL CTools::DeleteSetting(const CString& folder, LPCSTR name) {
   return TRUE;
 }
 
+BOOL CTools::DeleteConfiguration(LONG mode, LPCSTR name) {
+  return DeleteSetting(mode == 0 ? GetRecordConfigurationKey() : GetSettingKey(), name);
+}
+
 std::vector<CString> CTools::GetConfigurationNames(LONG mode) {
   const CString folder = mode == 0 ? GetRecordConfigurationKey() : GetSettingKey();
   std::vector<CString> names;

@@ -52,7 +52,7 @@ FormAddUserObjective::FormAddUserObjective() : ModalDialog("Add New Objective") 
       {"EMagnification", "Magnification ..................................."},
       {"EAperture", "Aperture ..........................................."},
       {"EImmersion", "Immersion Medium Refractive Index"},
-      {"EWorkingDistance", "Working Distanze [mm] ...................."},
+      {"EWorkingDistance", "Working Distance [mm] ...................."},
       {"ComboUVFitness", "UV Fitness ......................................."},
       {"ComboScanFitness", "Scan Fitness ...................................."}};
   std::vector<std::string> order;
@@ -109,6 +109,16 @@ void FormAddUserObjective::Apply() {
   if (const std::string refusal = Impossible(); !refusal.empty()) return Tell(refusal + " Nothing was added.");
   if (Tools::RecordExists(*SystemDatabase(), "Potential Objective Lenses", "ID Potential", id))
     return Tell("Objective already existing!");
+  // A text longer than its field is refused by name, not by the database.
+  struct Text {
+    const char *box, *field, *what;
+  };
+  for (const Text& t : {Text{"EId", "ID Potential", "objective ID"}, Text{"EProducer", "Producer", "producer"},
+                        Text{"EName", "Summary", "objective name"}}) {
+    const std::string refusal =
+        Tools::TooLongForField("Potential Objective Lenses", t.field, Box(t.box).Text(), t.what, "added");
+    if (!refusal.empty()) return Tell(refusal);
+  }
   const std::string uv = List("ComboUVFitness").Text();
   CDaoRecordset records(SystemDatabase());
   records.Open(dbOpenDynaset, "SELECT * FROM [Potential Objective Lenses]");

@@ -45,12 +45,16 @@ void Form1::LoadFirmwarePage() {
         Caption("LSummary").SetCaption(Tools::NullToEmpty(records.GetFieldValue("Summary")));
     }
     records.Close();
-    if (list.ListCount() > 0) {
+    const bool any = list.ListCount() > 0;
+    list.SetEnabled(any);
+    Text(box).SetEnabled(any);
+    if (any) {
       list.SetListIndex(0);
       return;
     }
-    // Nothing to list: no placeholder text is shown as if it were a device.
-    list.SetText("");
+    // Nothing to list: the greyed list says why rather than stay blank, and
+    // no placeholder text stands there as if it were a device.
+    list.SetText(std::string(table) == "Available Lasers" ? "none in use has firmware" : "");
     Text(box).SetText("");
     if (std::string(table) == "Available Interfaces") Caption("LSummary").SetCaption("");
   };

@@ -430,7 +430,24 @@ void Form1::UserAction(const std::function<void()>& handler, bool edits) {
   --actionDepth_;
 }
 
-void Form1::ShowMessage(const std::string& text) { Text("LMsg").SetText(text); }
+namespace {
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}
+constexpr int kMessageRed = 0x0000FF, kNoteColour = 0x000000;
+}  // namespace
+
+void Form1::ShowMessage(const std::string& text) {
+  Text("LMsg").SetForeColor(kMessageRed);
+  Text("LMsg").SetText(OneLine(text));
+}
+
+void Form1::ShowNote(const std::string& text) {
+  Text("LMsg").SetForeColor(kNoteColour);
+  Text("LMsg").SetText(OneLine(text));
+}
 
 void Form1::Beep() { MessageBeep(MB_OK); }
 

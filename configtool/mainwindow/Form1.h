@@ -234,7 +234,10 @@ class Form1 : public forms::Form {
   // Binds a control's Click to a handler run as one user action.
   void Bind(const std::string& control, std::function<void()> handler, bool edits);
   void UserAction(const std::function<void()>& handler, bool edits);
+  // The message line: a fault or a warning in red, a success as a note in
+  // the window's text colour. A line break becomes a space.
   void ShowMessage(const std::string& text);
+  void ShowNote(const std::string& text);
   void ReportFailure(const std::string& what, CDaoException* e);
   void Beep();
   bool Ask(const std::string& question);

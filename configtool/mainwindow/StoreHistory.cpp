@@ -7,6 +7,7 @@
 #include "configtool/tools/SystemDatabase.h"
 #include "configtool/tools/Tools.h"
 #include "platform/com/OleDate.h"
+#include "platform/base/PathLayer.h"
 #include "platform/com/Utf16.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinUser.h"
@@ -163,8 +164,15 @@ bool Form1::StoreSystemDatabase() {
     }
     SetEnabled(true);
     Beep();
+    // The paths as the page shows them, not in the drive form the tool keeps.
+    for (const std::string& path : {fresh, DatabasePath}) {
+      std::string shown;
+      if (!platform::ToPosixPath(path.c_str(), shown)) continue;
+      for (size_t at = failure.find(path); at != std::string::npos; at = failure.find(path, at + shown.size()))
+        failure.replace(at, path.size(), shown);
+    }
     const std::string text = "The system database was not replaced, it is unchanged: " + failure +
-                             "\nThe changes are kept; store them again once the cause is removed.";
+                             ".\nThe changes are kept; store them again once the cause is removed.";
     ShowMessage(text);
     MessageBoxA(nullptr, text.c_str(), kTitle, MB_OK | MB_ICONEXCLAMATION);
     return false;
@@ -205,8 +213,11 @@ bool Form1::StoreSystemDatabase() {
               ").";
     e->Delete();
   }
-  if (!unwritten.empty()) outcome += " The dampening voltages" + unwritten + " could not be written to the registry !";
-  ShowMessage(outcome);
+  if (!unwritten.empty()) {
+    ShowMessage(outcome + " The dampening voltages" + unwritten + " could not be written to the registry !");
+    return true;
+  }
+  ShowNote(outcome);
   return true;
 }
 
@@ -258,7 +269,7 @@ void Form1::RestoreClick() {
     return;
   }
   UnsavedEdits = true;
-  ShowMessage("You must store this restored configuration to make it active !");
+  ShowNote("You must store this restored configuration to make it active !");
 }
 
 void Form1::ClearHistoryClick() {

@@ -10,7 +10,11 @@
 # - 514 nm switched off again while the restored recording uses it: the
 #   next log-in lists the lines the tool left (488 nm among them, 514 nm
 #   not), the boot no longer reprograms the driver, and the log-in writes
-#   nothing into the system database (sqlite3 dumps before and after).
+#   nothing into the system database (sqlite3 dumps before and after);
+# - in the tool Tab leaves a field for the next one (no tab typed in), "NDD"
+#   ticked without a detector is stored off with a word, and "Motorized XY
+#   Stage" unticked leaves the bus the other devices are on: the next boot
+#   finds every device's interface.
 # With a fourth argument the screenshots are kept there.
 set -uo pipefail
 setarn=$1
@@ -161,4 +165,63 @@ diff "$work/stored-lines.sql" "$work/login-lines.sql" >"$work/lines.diff" ||
 dump >"$work/login.sql"
 diff "$work/stored.sql" "$work/login.sql" >"$work/login.diff" ||
   fail "the log-in wrote into the system database: $(head -20 "$work/login.diff")"
+
+# 6. In the tool: Tab leaves the FCS page's 1 % field for the next one, the
+# text typed after it going there; "NDD" ticked without a detector is stored
+# off with a word; "Motorized XY Stage" unticked.
+cat >"$work/stage.op" <<OPS
+waitopen "$main"
+wait 500
+tab "FCS"
+current "FCS"
+wait 300
+field "1%" "$main"
+key backspace
+key backspace
+key backspace
+key backspace
+type "2.50"
+key tab
+type "X"
+wait 300
+log after tab
+texts "$main"
+key backspace
+type "1.3"
+wait 300
+tab "Configuration"
+current "Configuration"
+wait 300
+click "NDD" "$main"
+click "Motorized XY Stage" "$main"
+wait 500
+log stage off
+texts "$main"
+shown
+shown
+click "Store All Changes" "$main"
+box "store the new system database" "Yes"
+box "NDD is stored switched off" "OK"
+wait 1000
+waitopen "$main"
+click "Exit" "$main"
+OPS
+run_setarn stage
+fields=$(sed -n '/^log after tab$/,/^key backspace$/p' "$work/stage.log" | grep '^  Edit ')
+grep -q 'Edit "2.50"' <<<"$fields" || fail "Tab did not leave the 1 % field as typed: $fields"
+grep -q "$(printf '\t')" <<<"$fields" && fail "Tab typed a tab into a field: $fields"
+grep -q 'Edit "X"' <<<"$fields" || fail "the text typed after Tab did not go to the next field: $fields"
+grep -q 'box .*NDD is stored switched off' "$work/stage.log" || fail "NDD without a detector was stored without a word"
+[ "$(sqlite3 "$database" 'SELECT NDD FROM "Available Systems"')" = 0 ] || fail "NDD was stored on without a detector"
+[ "$(sqlite3 "$database" "SELECT Status FROM \"Available Stages\" WHERE \"ID Available\" = 'Stage'")" = "Do not use" ] ||
+  fail "the stage was not switched off"
+[ "$(sqlite3 "$database" "SELECT Status FROM \"Available Interfaces\" WHERE \"ID Available\" = 'CANO'")" != "Do not use" ] ||
+  fail "switching the stage off switched off the bus the other devices are on"
+
+# 7. The log-in after the stage was switched off: no device misses its bus.
+{ relogin_steps; laser_lines_steps; printf '%s\n' 'log operator done' 'press "Exit" "KQV 770"'; } >"$work/nostage.op"
+play nostage 180
+grep -i "Interface not found\|can not move" "$work/nostage.out" &&
+  fail "a device lost its interface with the stage: $(grep -i 'Interface not found' "$work/nostage.out" | head -5)"
+[ "$(nms "$(rows nostage)")" = "405 488 543 " ] || fail "the lines changed with the stage: $(rows nostage)"
 exit 0

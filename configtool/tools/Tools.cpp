@@ -7,6 +7,7 @@
 
 #include "configtool/tools/SystemDatabase.h"
 #include "platform/base/Clock.h"
+#include "platform/com/Utf16.h"
 #include "platform/dao/Dao.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/WinUser.h"
@@ -240,6 +241,22 @@ std::vector<std::string> FieldNames(const CDaoRecordset& records) {
     names.push_back(info.m_strName);
   }
   return names;
+}
+
+std::string TooLongForField(const std::string& table, const std::string& field, const std::string& text,
+                            const std::string& what, const std::string& done) {
+  OpenRecords open(Database());
+  open.records.Open(dbOpenSnapshot, ("SELECT * FROM " + Bracketed(table)).c_str());
+  for (short i = 0; i < open.records.GetFieldCount(); ++i) {
+    CDaoFieldInfo info;
+    open.records.GetFieldInfo(i, info);
+    if (info.m_strName != field || info.m_nType != dbText || info.m_lSize <= 0) continue;
+    const long length = static_cast<long>(com::Utf8ToUtf16(text).size());
+    if (length <= info.m_lSize) return {};
+    return "The " + what + " has " + std::to_string(length) + " characters; the database takes at most " +
+           std::to_string(info.m_lSize) + ". Nothing was " + done + ".";
+  }
+  return {};
 }
 
 bool TableExists(CDaoDatabase& database, const std::string& table) {

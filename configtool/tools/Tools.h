@@ -65,6 +65,11 @@ COleVariant LookupFilterType(const std::string& potentialId);
 int CountIncludedFilterPlacements(const std::string& availableId);
 
 bool TableExists(CDaoDatabase& database, const std::string& table);
+// The refusal of a text longer than a text field of the system database
+// takes: "The <what> has N characters; the database takes at most M. Nothing
+// was <done>." Empty when it fits (or the field sets no limit).
+std::string TooLongForField(const std::string& table, const std::string& field, const std::string& text,
+                            const std::string& what, const std::string& done);
 // The names of an open record set's fields, in order.
 std::vector<std::string> FieldNames(const CDaoRecordset& records);
 bool RecordExists(CDaoDatabase& database, const std::string& table, const std::string& field,

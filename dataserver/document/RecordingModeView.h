@@ -62,6 +62,9 @@ class CRecordingModeView {
   // null from views that do not render (the least views render nothing).
   // The view as displayed, with its overlays.
   virtual HBITMAP RenderToBitmap() { return nullptr; }
+  // The size in metres of one pixel of RenderToBitmap's picture (and of
+  // RenderImage's); FALSE where its pixels have no one size.
+  virtual BOOL GetPicturePixelSize(double* /*x*/, double* /*y*/) { return FALSE; }
   // The image of a time point and plane as the view shows it.
   virtual HBITMAP RenderImage(int /*timePoint*/, int /*plane*/) { return nullptr; }
   // The second kind: a section of the view area drawn on white.

@@ -347,6 +347,11 @@ HBITMAP CRecordingViewManager::RenderCurrentView() {
   return view ? view->RenderToBitmap() : nullptr;
 }
 
+BOOL CRecordingViewManager::GetPicturePixelSize(double* x, double* y) {
+  CRecordingModeView* view = GetCurrentView();
+  return view && view->GetPicturePixelSize(x, y);
+}
+
 HBITMAP CRecordingViewManager::RenderViewImage(int timePoint, int plane) {
   CRecordingModeView* view = GetCurrentView();
   return view && IsXYMode() ? view->RenderImage(timePoint, plane) : nullptr;

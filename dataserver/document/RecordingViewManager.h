@@ -172,6 +172,8 @@ class CRecordingViewManager {
   // ---- window images (24-bit bitmaps the caller deletes, or null) ----
   // The current view as displayed.
   HBITMAP RenderCurrentView();
+  // The size in metres of a pixel of that picture; FALSE when it has none.
+  BOOL GetPicturePixelSize(double* x, double* y);
   // These need the XY view to be shown.
   HBITMAP RenderViewImage(int timePoint, int plane);
   HBITMAP RenderViewSecond();

@@ -48,7 +48,8 @@ class CKqv6TiffFormat : public CImageFileFormat {
   int WriteRgbBuffer(const BYTE* bits, int width, int stride, int height, const char* fileName, const BYTE* infoBlock,
                      int infoSize, CProgressThread* progress, BOOL chunky);
   // A 24-bit bitmap as an RGB file; the store gives the pixel sizes.
-  int WriteBitmap(CImageDataStore* store, HBITMAP bitmap, const char* fileName, CProgressThread* progress);
+  int WriteBitmap(CImageDataStore* store, HBITMAP bitmap, const char* fileName, CProgressThread* progress,
+                  const double pixelMetres[2]);
 
  private:
   // The information block of an export: flags from the store and the

@@ -421,7 +421,7 @@ int CKqv6TiffFormat::ExportSeries(CImageDataStore* store, const char* fileName, 
 }
 
 int CKqv6TiffFormat::WriteBitmap(CImageDataStore* store, HBITMAP bitmap, const char* fileName,
-                                 CProgressThread* progress) {
+                                 CProgressThread* progress, const double pixelMetres[2]) {
   return Guarded(fileName, [&]() -> int {
     if (!bitmap || !store) throw new CInternalError(kNoPixelData);
     LONG width = 0, height = 0;
@@ -429,8 +429,8 @@ int CKqv6TiffFormat::WriteBitmap(CImageDataStore* store, HBITMAP bitmap, const c
     ReadWindowBitmapRows(bitmap, width, height, bits);
     const int stride = (3 * width + 3) & ~3;
     BYTE block[kKqv6InfoSize];
-    MakeKqv6InfoBlock(block, 15, width, height, 0, static_cast<float>(store->GetVoxelSizeX() * 1e6),
-                      static_cast<float>(store->GetVoxelSizeY() * 1e6), static_cast<float>(store->GetVoxelSizeZ() * 1e6));
+    MakeKqv6InfoBlock(block, 15, width, height, 0, static_cast<float>(pixelMetres[0] * 1e6),
+                      static_cast<float>(pixelMetres[1] * 1e6), static_cast<float>(store->GetVoxelSizeZ() * 1e6));
     return WriteRgbBuffer(bits.data(), width, stride, height, fileName, block, kKqv6InfoSize, progress, m_bChunky);
   });
 }
@@ -438,8 +438,9 @@ int CKqv6TiffFormat::WriteBitmap(CImageDataStore* store, HBITMAP bitmap, const c
 int CKqv6TiffFormat::ExportWindowImages(CImageDataStore* store, const char* fileName, const char*,
                                         const CExportSettings* settings, CProgressThread* progress) {
   return Guarded(fileName, [&]() -> int {
-    return ExportWindowBitmaps(store, fileName, settings, progress, [&](HBITMAP bitmap, const char* name) {
-      return WriteBitmap(store, bitmap, name, progress);
+    return ExportWindowBitmaps(store, fileName, settings, progress,
+                               [&](HBITMAP bitmap, const char* name, const double pixel[2]) {
+      return WriteBitmap(store, bitmap, name, progress, pixel);
     });
   });
 }

@@ -187,7 +187,8 @@ int CLeadToolsImageFormat::ExportImage(CImageDataStore* source, const char* file
 int CLeadToolsImageFormat::ExportWindowImages(CImageDataStore* source, const char* fileName, const char* formatName,
                                               const CExportSettings* settings, CProgressThread* progress) {
   try {
-    return ExportWindowBitmaps(source, fileName, settings, progress, [&](HBITMAP bitmap, const char* name) {
+    return ExportWindowBitmaps(source, fileName, settings, progress,
+                               [&](HBITMAP bitmap, const char* name, const double*) {
       return WriteWindowBitmap(bitmap, name, formatName, progress);
     });
   } catch (CDarvoException* e) {

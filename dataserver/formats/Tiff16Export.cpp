@@ -99,9 +99,8 @@ int CTiff16Format::WriteBitmap(HBITMAP bitmap, const char* fileName, CProgressTh
 int CTiff16Format::ExportWindowImages(CImageDataStore* store, const char* fileName, const char*,
                                       const CExportSettings* settings, CProgressThread* progress) {
   return Guarded([&]() -> int {
-    // The pictures carry the recording's pixel size, as the KQV 6 family's information block does.
-    const double pixel[2] = {store ? store->GetVoxelSizeX() : 0.0, store ? store->GetVoxelSizeY() : 0.0};
-    return ExportWindowBitmaps(store, fileName, settings, progress, [&](HBITMAP bitmap, const char* name) {
+    return ExportWindowBitmaps(store, fileName, settings, progress,
+                               [&](HBITMAP bitmap, const char* name, const double pixel[2]) {
       return WriteBitmap(bitmap, name, progress, pixel);
     });
   });

@@ -36,7 +36,7 @@ bool SizeOf(HBITMAP bitmap, LONG& width, LONG& height) {
 }  // namespace
 
 int ExportWindowBitmaps(CImageDataStore* store, const char* fileName, const CExportSettings* settings,
-                        CProgressThread* progress, const std::function<int(HBITMAP, const char*)>& write) {
+                        CProgressThread* progress, const WindowBitmapWriter& write) {
   if (!store || !settings || !settings->m_window) return ReportInternalError(kNoPixelData);
   CRecordingViewManager& window = *settings->m_window;
   const int mode = settings->m_series;
@@ -51,11 +51,16 @@ int ExportWindowBitmaps(CImageDataStore* store, const char* fileName, const CExp
   }
   LONG width = 0, height = 0;
   if (!SizeOf(bitmap.handle, width, height)) return ReportInternalError(kNoPixelData);
+  // The window's pictures have the pixels of the zoom they are shown at;
+  // the full-resolution ones and the gallery's tiles the recording's.
+  double pixel[2] = {store->GetVoxelSizeX(), store->GetVoxelSizeY()};
+  if (mode == CExportSettings::eWindowSingle || mode == CExportSettings::eWindowSeries)
+    if (!window.GetPicturePixelSize(&pixel[0], &pixel[1])) pixel[0] = pixel[1] = 0;
   if (progress) progress->SetProgressShown(TRUE);
   const double area = static_cast<double>(width) * height;
   if (mode != CExportSettings::eWindowSeries && mode != CExportSettings::eFullResolutionSeries) {
     if (progress) progress->SetScale(1.0 / 3.0 / area, TRUE);
-    return write(bitmap.handle, fileName);
+    return write(bitmap.handle, fileName, pixel);
   }
   const CImageGeometry g = store->GetGeometry();
   const DWORD inner = g.m_nLines > 1 ? g.m_nPlanes : 1;
@@ -72,7 +77,7 @@ int ExportWindowBitmaps(CImageDataStore* store, const char* fileName, const CExp
         if (!bitmap.handle) return ReportInternalError(kNoPixelData);
       }
       const std::string name = CBitmapFileFormat::NumberedName(fileName, number, files);
-      const int result = write(bitmap.handle, name.c_str());
+      const int result = write(bitmap.handle, name.c_str(), pixel);
       bitmap.Reset(nullptr);
       if (result != 1) return result;
     }

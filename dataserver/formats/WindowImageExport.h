@@ -11,12 +11,14 @@ class CImageDataStore;
 class CProgressThread;
 struct CExportSettings;
 
-// `write` writes one bitmap to one file name and returns 1, 0 or -1; the
+// `write` writes one bitmap to one file name with the size in metres of
+// its pixels (zero where they have none) and returns 1, 0 or -1; the
 // export stops at the first result that is not 1 and returns it. Every
 // bitmap is deleted here. 0 after 3393 without a window, for another mode
 // or for a bitmap the window does not give.
+using WindowBitmapWriter = std::function<int(HBITMAP, const char*, const double pixelMetres[2])>;
 int ExportWindowBitmaps(CImageDataStore* store, const char* fileName, const CExportSettings* settings,
-                        CProgressThread* progress, const std::function<int(HBITMAP, const char*)>& write);
+                        CProgressThread* progress, const WindowBitmapWriter& write);
 
 // The rows of a window's 24-bit bitmap, bottom-up, each padded to 4 bytes.
 // Throws CLowOnMemoryError when its header cannot be read, and

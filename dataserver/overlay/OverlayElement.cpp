@@ -131,9 +131,11 @@ BOOL COverlayElement::AppendLabelSeparator() {
   return m_labelText.IsEmpty() ? TRUE : m_labelText.Append(" ,  ");
 }
 
-int COverlayElement::LabelFontSize(const CViewMapping* mapping) const {
-  int size = m_labelFontSize;
-  if (size == 0 && mapping) size = TruncToLong(10 * mapping->GetZoom());
+int COverlayElement::LabelFontSize(const CViewMapping*) const {
+  // An automatic size stays the one of zoom 1 at every zoom: grown with it
+  // the value no longer fits beside the shape, shrunk it cannot be read.
+  constexpr int kAutomaticLabelSize = 10;
+  const int size = m_labelFontSize == 0 ? kAutomaticLabelSize : m_labelFontSize;
   return size < 1 ? 1 : size;
 }
 
@@ -173,8 +175,10 @@ BOOL COverlayElement::DrawLabel(HDC hdc, const CViewMapping* mapping) {
   // A label near the view's right or lower edge goes to the other side of
   // its place (ending a little left of or above it), clear of the element
   // drawn from there, when it fits the view so; its stored position stays.
-  // A label that fits neither side stays where it belongs, right of and
-  // below its place, and the view shows what of it lies in the picture.
+  // One that fits neither side moves in as far as the view needs to show
+  // it whole (its start at the view's edge when it is wider than the view),
+  // above its place where it fits there, so that it runs over no line
+  // drawn right of the knot.
   if (mapping) {
     const RECT& view = mapping->GetWindowRect();
     const LONG knotX = TruncToLong(at.x), knotY = TruncToLong(at.y);
@@ -182,8 +186,17 @@ BOOL COverlayElement::DrawLabel(HDC hdc, const CViewMapping* mapping) {
     // Ending the gap left of or above the knot.
     const LONG left = MovedLong(knotX, -(kLabelGap + width)), top = MovedLong(knotY, -(kLabelGap + height));
     LONG dx = 0, dy = 0;
-    if (window.right > view.right && left >= view.left) dx = left - window.left;
-    if (window.bottom > view.bottom && top >= view.top) dy = top - window.top;
+    bool above = false;
+    if (window.right > view.right) {
+      if (left >= view.left) {
+        dx = left - window.left;
+      } else {
+        dx = std::max<LONG>(view.left, MovedLong(view.right, -width)) - window.left;
+        above = top >= view.top;
+      }
+    }
+    if (above || window.bottom > view.bottom)
+      dy = (top >= view.top ? top : std::max<LONG>(view.top, MovedLong(view.bottom, -height))) - window.top;
     OffsetRect(&window, dx, dy);
   }
   m_labelRect = window;

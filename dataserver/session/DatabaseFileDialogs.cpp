@@ -14,6 +14,7 @@
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/RecordingDatabaseSchema.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/SaveJournal.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/Exception.h"
 #include "platform/base/Directory.h"
@@ -87,6 +88,8 @@ std::string OpenImageDatabase(CDarvoSessionRoot* root, const char* path) {
     chosen = ChooseInDatabaseFolder(root, dialog);
     if (chosen.empty()) return chosen;
   }
+  // Saves into it that a crash cut short are cleaned up before it shows.
+  CSaveJournal::Recover(chosen.c_str());
   // The document reports its own failures to open; what the framework
   // throws is reported here, and a document made so far stays open.
   CDatabaseDocument* document = nullptr;

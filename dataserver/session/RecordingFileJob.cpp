@@ -311,6 +311,9 @@ void CRecordingFileJob::OnRunEnd() {
       if (m_savedWindow) ::PostMessageA(m_savedWindow, WM_COMMAND, CRecordingDocument::kCmdSaveNotWritten, 0);
     }
   }
+  // The save has ended either way (its record taken back above when the
+  // file was not written): its crash note goes.
+  if (m_record) m_record->Journal().End();
   // A refused import closes its window, which holds nothing of the file,
   // on the main thread.
   if (m_kind == kImport && m_result.load() == 0 && m_importWindow && !m_importTold.exchange(true)) {

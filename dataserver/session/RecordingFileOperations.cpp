@@ -294,6 +294,9 @@ int CSessionOperations::WriteToDatabase(CRecordingFileJob* job, CRecordingDocume
                                 static_cast<long>(size.m_nPlanes), static_cast<long>(size.m_nTimePoints),
                                 static_cast<long>(size.m_nChannels));
   }
+  // A note that outlives a crash at any point from here on: the next opening
+  // of the database cleans up after a save that did not end.
+  guard->Journal().Begin(database, options.m_fileName, recording.p->GetSampleData());
   BYTE* thumbnail = window->RenderThumbnail(kThumbnailSize, kThumbnailSize);
   const BOOL written = recording.p->SaveToDatabase(database, thumbnail, newRecord ? FALSE : TRUE);
   std::free(thumbnail);

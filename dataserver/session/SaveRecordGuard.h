@@ -11,6 +11,7 @@
 // without the file. It holds its own copy of the earlier record.
 #include <string>
 
+#include "dataserver/session/SaveJournal.h"
 #include "platform/base/WinTypes.h"
 
 class COleRecording;
@@ -32,6 +33,9 @@ class CSaveRecordGuard {
   // back, and the database's open windows are told. TRUE when it went (the
   // recording belongs to no record then).
   BOOL Undo();
+  // The note that finds the save again after a crash: begun before the
+  // record is written, ended when the save has ended either way.
+  CSaveJournal& Journal() { return m_journal; }
 
  private:
   std::string m_database;
@@ -41,4 +45,5 @@ class CSaveRecordGuard {
   BOOL m_newRecord = FALSE;
   COleRecording* m_earlier = nullptr;  // one reference
   BYTE* m_earlierThumbnail = nullptr;   // malloc block, or none
+  CSaveJournal m_journal;
 };

@@ -821,12 +821,14 @@ CRecordingDocument* CScanJob::CreateScanWindow(CDarvoSessionRoot* root, COleReco
   CRecordingDocument* document = root->NewRecordingDocument();
   if (!document) return nullptr;
   (void)visible;
-  if (!scanstores::BuildStores(root, document, recording) || !ShowInMode(document, displayMode)) {
+  // The colours go into the stores before the view is made, which takes
+  // its display's channel colours from them when it first shows.
+  if (!scanstores::BuildStores(root, document, recording) ||
+      (scanstores::CopyChannelColors(document, recording), !ShowInMode(document, displayMode))) {
     document->OnCloseDocument();
     ReportSystemResourcesError(kMsgCannotCreateWindow);
     return nullptr;
   }
-  scanstores::CopyChannelColors(document, recording);
   return document;
 }
 

@@ -17,6 +17,7 @@
 #include <atomic>
 
 #include "dataserver/foundation/JobThread.h"
+#include "platform/com/VarType.h"
 
 class CDarvoSessionRoot;
 class CImageDataBridge;

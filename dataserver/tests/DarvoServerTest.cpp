@@ -320,7 +320,7 @@ TEST(DarvoServerLibrary, CarriesThePackedDatabasesAndThePicturesItsWindowsShow) 
   }
   // The views' cursors: each the module's own picture, not the arrow a
   // missing one gives.
-  for (int id : {300, 301, 1559, 1560, 1561, 1562}) {
+  for (int id : {300, 301, 1559, 1560, 1561, 1562, 1565}) {
     HCURSOR cursor = LoadCursorA(library, MAKEINTRESOURCEA(id));
     EXPECT_NE(cursor, LoadCursorA(nullptr, IDC_ARROW)) << id;
     ICONINFO info{};

@@ -17,9 +17,11 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/ModuleWindowClass.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
+#include "platform/win/gdi/WinGdi.h"
 
 using yrel::com::BstrFromUtf8;
 using yrel::com::BstrToUtf8;
@@ -780,12 +782,28 @@ void CFrameControl::RefreshList() {
   SendMessageA(window_, list ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0);
   LONG size = 0;
   distributor_->GetListSize(handle_, &size);
+  // A combo box's list is as wide as its longest entry needs (long project
+  // paths stay whole), never narrower than the box.
+  HDC dc = list ? nullptr : GetDC(window_);
+  HGDIOBJ oldFont = dc ? SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(window_, WM_GETFONT, 0, 0))) : nullptr;
+  int widest = 0;
   for (LONG i = 0; i < size; ++i) {
     BSTR text = nullptr;
-    if (SUCCEEDED(distributor_->GetListString(handle_, i, &text)))
-      SendMessageA(window_, list ? LB_ADDSTRING : CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(BstrToUtf8(text).c_str()));
+    if (SUCCEEDED(distributor_->GetListString(handle_, i, &text))) {
+      const std::string entry = BstrToUtf8(text);
+      SendMessageA(window_, list ? LB_ADDSTRING : CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+      SIZE extent{};
+      if (dc && GetTextExtentPoint32A(dc, entry.c_str(), static_cast<int>(entry.size()), &extent))
+        widest = std::max<int>(widest, extent.cx);
+    }
     SysFreeString(text);
   }
+  if (!dc) return;
+  SelectObject(dc, oldFont);
+  ReleaseDC(window_, dc);
+  // The list's frame, its items' insets and room for a scroll bar.
+  constexpr int kListMargins = 12;
+  SendMessageA(window_, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest + kListMargins + GetSystemMetrics(SM_CXVSCROLL)), 0);
 }
 
 bool CFrameControl::IsStateLight() const {

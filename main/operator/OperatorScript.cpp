@@ -856,6 +856,30 @@ bool COperatorScript::Step() {
     LogWindows(GetDesktopWindow(), "");
     return true;
   }
+  if (verb == "pointer") {
+    // The pointer moved to a point of the window's client area, and the
+    // picture the desktop then shows for it: its size and hot spot.
+    const std::string caption = Argument(in);
+    HWND window = FindVisibleWindow(caption);
+    POINT at{};
+    in >> at.x >> at.y;
+    if (!window || yrel::platform::IsHeadless()) return Fail(late, "no pointer over " + caption);
+    // The program chooses the cursor as the pointer's move reaches it: the
+    // picture is read a little later.
+    if (!m_pointed) {
+      ClientToScreen(window, &at);
+      if (!yrel::platform::win::DesktopPointTo(at)) return Fail(true, "the pointer reached no window at " + caption);
+      m_pointed = true;
+      return false;
+    }
+    if (GetTickCount() - m_waitStart < 300) return false;
+    m_pointed = false;
+    yrel::platform::win::PointerPicture picture;
+    if (!yrel::platform::win::DesktopPointer(&picture)) return Fail(true, "the desktop shows no pointer over " + caption);
+    Log("pointer: " + std::to_string(picture.width) + " x " + std::to_string(picture.height) + " hot " +
+        std::to_string(picture.xHot) + "," + std::to_string(picture.yHot));
+    return true;
+  }
   if (verb == "where") {
     // The screen point a click on the button (of the window) would take:
     // for a user outside the program, who clicks there while it is busy.

@@ -62,6 +62,9 @@
 //                            that caption (in that window when named; there
 //                            also a toolbar button); waits as press does
 //   clickat "<window>" <x> <y> a real click at that point of the window's client area
+//   pointer "<window>" <x> <y> moves the pointer to that point of the client
+//                            area (on a desktop) and logs "pointer: <w> x <h>
+//                            hot <x>,<y>", the picture the desktop shows for it
 //   where "<caption>" ["<window>"] logs "where: "<caption>" <x>,<y>", the screen
 //                            point a click on that button takes (for a user
 //                            outside the program, who clicks while it is busy)
@@ -120,6 +123,7 @@ class COperatorScript {
   DWORD m_steadySince = 0;
   bool m_waiting = false;
   bool m_inputGiven = false;  // a click or keys this tick: the next step waits for the next
+  bool m_pointed = false;     // the pointer step moved the pointer and waits to read its picture
   size_t m_typed = 0;         // the characters a "type" step has typed
   int m_menuStage = 0;        // the clicks a "menu" step has made
   bool m_failed = false;

@@ -8,7 +8,8 @@
 # window shows (against the saved native file's planes, pixel for pixel or,
 # for JPEG and GIF, the nearest), a lossless picture of the window's contents
 # shows that plane too, and a raw picture has the stack's size; every TIFF
-# export opens in tifffile and in ImageJ with the recording's pixel size. The
+# export opens in tifffile and in ImageJ with its pixels' size (the
+# recording's; for a picture of the window at zoom 2 half of it). The
 # table of cases is printed. With a third argument the screenshots are kept
 # there.
 set -uo pipefail
@@ -173,9 +174,10 @@ elif command == 'tifffile':
         um = (1e4 if unit == 3 else 25400.0 if unit == 2 else 0) * x[1] / x[0] if x[0] else 0
         print('%d page(s) %s %.4f um' % (len(t.pages), pixels, um))
 elif command == 'voxel':
-    print('%.4f' % voxel_um(path))
+    print('%.4f %.8f' % (voxel_um(path), voxel_um(path)))
 PY
-voxel=$(tiff_python "$work/readers.py" voxel "$stack") || fail "tifffile cannot read the saved stack: $voxel"
+read -r voxel exact < <(tiff_python "$work/readers.py" voxel "$stack") || fail "tifffile cannot read the saved stack"
+[ -n "$voxel" ] || fail "tifffile cannot read the saved stack"
 # ImageJ's pixel size of the first TIFF file of each case, read in one run
 # (on an X server of its own when there is none: it needs one even in batch mode).
 for case in "$home"/Data/Export/c*/; do find "$case" -name '*.tif' | sort | head -n 1; done >"$work/tiffs.txt"
@@ -249,24 +251,31 @@ for f in "${!formats[@]}"; do
             failed=1
           fi
         fi
-        # The TIFF files open in tifffile and in ImageJ with the recording's
-        # pixel size (each case's first).
+        # The TIFF files open in tifffile and in ImageJ with their pixels'
+        # size (each case's first): the recording's, for a picture of the
+        # window's contents the recording's over the zoom it is shown at (the
+        # picture's width over the stack's 256 samples).
         if [[ "$first" == *.tif ]]; then
+          want=$voxel
+          if [[ "${kinds[$k]}" == "Contents of image window"* ]]; then
+            want=$(awk -v v="$exact" -v w="$(sed -n 's/.*Image Width: \([0-9]*\).*/\1/p' <<<"$size")" \
+              'BEGIN { printf "%.4f", (w > 0 ? v * 256 / w : 0) }')
+          fi
           for file in "$first"; do
             read_tf=$(tiff_python "$work/readers.py" tifffile "$file" 2>&1)
-            if [[ "$read_tf" != *" $voxel um" ]]; then
+            if [[ "$read_tf" != *" $want um" ]]; then
               outcome="FAULT: $outcome, tifffile reads ${file##*/} as: $read_tf"
               failed=1
               break
             fi
             seen=$(grep -F "imagej: $file " "$work/imagej.txt" | sed 's/.* x [0-9]* //')
-            if [ "$seen" != "$voxel $voxel µm" ] && [ "$seen" != "$voxel $voxel micron" ]; then
+            if [ "$seen" != "$want $want µm" ] && [ "$seen" != "$want $want micron" ]; then
               outcome="FAULT: $outcome, ImageJ reads ${file##*/} with a pixel of $seen"
               failed=1
               break
             fi
           done
-          [[ "$outcome" == FAULT* ]] || outcome="$outcome, tifffile: $read_tf, ImageJ: $voxel µm"
+          [[ "$outcome" == FAULT* ]] || outcome="$outcome, tifffile: $read_tf, ImageJ: $want µm"
         fi
       fi
     fi

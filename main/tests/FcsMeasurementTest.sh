@@ -569,6 +569,13 @@ within "channel 2's count rate over channel 1's after \"X  coarse\"" "$(ratio "$
 [ "${cancelled[*]}" = "${moved[*]}" ] || fail "the cancelled adjustment changed the dialog's X, Y, Z: ${moved[*]} to ${cancelled[*]}"
 within "channel 2's count rate over channel 1's after the cancel" "$(ratio "${cancel_rates[1]}" "${cancel_rates[0]}")" \
   "$(ratio "$peak_ratio" 1 "$(relative "${cancelled[0]}" "${before[0]}")")" 0.04
+# Steps of the X spin by hand are no adjustment: "Last Adjustment" keeps the
+# date of the adjustment run before them.
+date_at() { between "$1" "$2" | grep -oE 'Static "[0-9]+/[0-9]+/[0-9]{4} [0-9:]+ [AP]M"' | head -1; }
+run_date=$(date_at "coarse ended" "moved aside")
+aside_date=$(date_at "moved aside" "cancelled")
+[ -n "$run_date" ] && [ "$run_date" = "$aside_date" ] ||
+  fail "the X spin's steps by hand dated the adjustment: ${run_date:-none} after the run, ${aside_date:-none} after the steps"
 # "Last Adjustment" stays empty until every adjustable channel is adjusted.
 between "at channel 1" "at count rate" | grep -E 'Static "[^"]*[0-9]{4} [0-9:]+ [AP]M"' >/dev/null &&
   fail "the beam path counted as adjusted before channel 2 was: $(between "at channel 1" "at count rate" |

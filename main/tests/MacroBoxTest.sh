@@ -15,16 +15,7 @@ editor="Visual Basic Editor - Vobrin"
 image="Unnamed1 * - Darvo, Palette : No Palette "
 cat >"$work/box.op" <<OPS
 $(login_steps)
-click "Macros..."
-waitopen "Macros"
-click "New Project"
-wait 300
-click "Editor..."
-waitopen "$editor"
-move "$editor" 1260 580
-click "Insert Module"
-clickat "$editor" 300 100
-type "Sub ScanBox()\nKqv7.StartScan\nMsgBox \"Scanned\"\nEnd Sub"
+$(macro_module_steps 'Sub ScanBox()\nKqv7.StartScan\nMsgBox \"Scanned\"\nEnd Sub')
 click "Save" "$editor"
 waitopen "Save As"
 edit "Save As" "C:\Data\Macros.qvb"

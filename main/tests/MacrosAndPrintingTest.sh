@@ -17,17 +17,20 @@
 #   the program's path; Delete takes the character after the caret;
 # - a click on the main window's "Single" while a macro loops is dropped,
 #   and the stop window stays above the main window;
-# - an InputBox is typed into on the screen, and a macro edited in the
+# - an InputBox is typed into on the screen (the stop window stays hidden
+#   while the macro waits in it), and a macro edited in the
 #   editor and not saved runs as shown: Debug.Print shows its result in the
 #   editor's Immediate pane;
 # - a macro with a syntax error run from the Macros dialog is reported in
-#   the host's error box with its module and line, on the screen;
+#   the host's error box with its module and line, on the screen; renamed
+#   in the editor and not saved, Run of its old name says it is not there;
 # - Exit asks about a new project typed into (Yes / No; Escape does not
 #   answer); Cancel in the Save As that Yes shows keeps the program running;
 #   a second Exit saves it through the Save As, asks about the project
 #   changed in the editor (Yes saves it) and about the unsaved image (No),
 #   all on the screen; a second run opens both through the shown Open
-#   dialog with what the editor showed;
+#   dialog with what the editor showed; the Open dialog stays above the
+#   main window clicked beside it;
 # - the frame copied onto the print sheet is printed through the shown
 #   print set-up (landscape) and print dialogs (the PDF file typed in, two
 #   copies): the PDF has two landscape A4 pages, and its first page,
@@ -57,16 +60,7 @@ edit "Detectors" "0" 2
 wait 300
 press "Close" "Detectors"
 waitclosed "Detectors"
-click "Macros..."
-waitopen "Macros"
-click "New Project"
-wait 300
-click "Editor..."
-waitopen "$editor"
-move "$editor" 1260 580
-click "Insert Module"
-clickat "$editor" 300 100
-type "Sub ScanFrame()\nKqv7.StartScanX\nEnd Sub"
+$(macro_module_steps 'Sub ScanFrame()\nKqv7.StartScanX\nEnd Sub')
 key Up
 key End
 key Left
@@ -163,6 +157,7 @@ type "Sub Ask()\nv = InputBox(\"Zoom?\", \"Ask\", \"1\")\nDebug.Print v * 2\nEnd
 choose "Macros" "Module4.Ask"
 click "Run" "Macros"
 waitopen "Ask"
+wait 1500
 log at input box
 windows
 clickfield "Ask" 1
@@ -186,6 +181,17 @@ log at error box
 windows
 grab "Vobrin" $work/error_box.ppm
 screenshot ${screens:-$work}/error_box.png
+click "OK" "Vobrin"
+waitclosed "Vobrin"
+clickat "$editor" 300 100
+key A ctrl
+type "Sub Broken9()\nDebug.Print 7\nEnd Sub"
+choose "Macros" "Module5.Broken"
+click "Run" "Macros"
+waitopen "Vobrin"
+wait 300
+log at missing macro
+windows
 click "OK" "Vobrin"
 waitclosed "Vobrin"
 clickat "$editor" 300 100
@@ -341,6 +347,8 @@ done
 # and the line below it.
 looks=$("$build/bin/yrel_window_look" stop "$work/stop_window.ppm") || fail "the stop window was not drawn: $looks"
 
+# While the macro waited in its InputBox the stop window stayed hidden.
+shows "input box" '"Stop Macros"' && fail "the stop window shows while the macro waits in its InputBox"
 # The InputBox was shown on the screen with its prompt and proposal, took
 # the typed value, and the macro that ran was the text the editor showed
 # (not the one saved): the Immediate pane shows twice the value.
@@ -356,6 +364,11 @@ shows "error box" 'Static "Compile error in Module5, line 2:' ||
 read -r magic width height _ < <(head -c 32 "$work/error_box.ppm" | tr '\n' ' ')
 [ "$magic" = P6 ] && [ "${width:-0}" -gt 100 ] && [ "${height:-0}" -gt 40 ] || fail "no grab of the error box"
 ink=$("$build/bin/yrel_window_look" ink "$work/error_box.ppm") || fail "the error box shows no text: $ink"
+
+# Renamed in the editor and not saved, the macro the list still offers is
+# not run: the box says it is not there.
+shows "missing macro" 'Static "Macro not exist!"' ||
+  fail "Run of a macro the editor no longer has said nothing: $(section 'missing macro' | grep -A3 'Vobrin')"
 
 # The print: the dialogs showed the printer and the choices, the PDF is
 # where the dialog said, two landscape A4 pages, the frame on the first.
@@ -410,6 +423,10 @@ click "Macros..."
 waitopen "Macros"
 click "Load Project..." "Macros"
 waitopen "Open"
+log at open dialog
+wait 2500
+log at clicked beside
+windows
 edit "Open" "C:\Data\Macros.qvb"
 press "&Open" "Open"
 waitclosed "Open" top
@@ -435,7 +452,20 @@ windows
 log operator done
 click "Exit" "KQV 770"
 OPS
+# The user outside clicks the main window beside the Open dialog.
+(
+  until grep -q '^at open dialog$' "$work/reopen.log" 2>/dev/null; do
+    kill -0 $$ 2>/dev/null || exit 1
+    sleep 0.1
+  done
+  "$build/bin/yrel_window_click" "KQV 770" 0.02 0.97 20 "$work/beside.ppm" stay
+) >"$work/beside.out" 2>&1 &
+beside=$!
 play reopen 120
+wait "$beside" || fail "the main window beside the Open dialog was not clicked: $(cat "$work/beside.out")"
+# The Open dialog stayed above the main window clicked beside it.
+order=$(section "clicked beside" | grep -o '^window: [^ ]* "\(Open\|KQV 770\)"' | sed 's/.*"\(.*\)"/\1/' | tr '\n' '|')
+[ "${order%%|*}" = Open ] || fail "a click on the main window brought it over the Open dialog: $order"
 section reopened | grep -A1 'Edit "Sub Broken()' | grep -c "^Debug.Print 7$" >/dev/null ||
   fail "the reopened project lacks the edit saved at exit: $(section reopened | grep -A3 'Edit "Sub')"
 shows "hello reopened" 'ComboBox "Module1.Hello"' ||

@@ -6,9 +6,9 @@
 # On the grab the label's pixels (the overlay's colour off the rectangle's
 # outline) start right of and below the rectangle's first corner, where the
 # label belongs, lie inside the picture (none over the bars beside it) and
-# are as high as the label font of
-# that zoom allows (ten times the zoom, 1.6 pixels a unit). With a third
-# argument the screenshots are kept there.
+# are as high as the label font allows at every zoom (ten units, 1.6 pixels
+# a unit: it does not grow with the zoom). With a third argument the
+# screenshots are kept there.
 set -uo pipefail
 source "$(dirname "$0")/ProgramFolder.sh"
 program_folder "overlay labels" "$@"
@@ -82,7 +82,7 @@ if len(label) < 50:
     sys.exit('the grab shows no label (%d pixels in the overlay colour off the outline)' % len(label))
 left, top = min(x for x, _ in label), min(y for _, y in label)
 right, bottom = max(x for x, _ in label), max(y for _, y in label)
-font = int(1.6 * 10 * zoom)
+font = int(1.6 * 10)
 print('label %d,%d to %d,%d; picture %d,%d %d x %d; zoom %d, font %d pixels high' %
       (left, top, right, bottom, vx, vy, vw, vh, zoom, font))
 ok = left >= x0 and top >= y0 and left <= x0 + font and top <= y0 + font

@@ -4,11 +4,12 @@
 # with no file named says what is missing and keeps the dialog; a file in a
 # folder that is not there is refused with that cause; a file that exists
 # is replaced only after "Yes" ("No" leaves it byte for byte); the print
-# goes where the dialog says. In the print preview the page is laid out
+# goes where the dialog says, a file named without a folder into the folder
+# the dialog offers. In the print preview the page is laid out
 # again when the print set-up turns it to landscape: the page printed from
-# there holds the whole frame in its proportions. The print sheet turned to
-# landscape shows its bars whole. With a third argument the screenshots are
-# kept there.
+# there holds the whole frame in its proportions. The print sheet opens
+# with its Overlay bar whole, and turned to landscape shows its bars whole.
+# With a third argument the screenshots are kept there.
 set -uo pipefail
 source "$(dirname "$0")/ProgramFolder.sh"
 program_folder "printing" "$@"
@@ -47,8 +48,11 @@ box "already exists" "No"
 waitopen "Print"
 log at kept
 windows
-click "Cancel" "Print"
+$(retype 'Bare.pdf')
+shown
+click "OK" "Print"
 waitclosed "Print" top
+wait 500
 click "Setup" "$image"
 waitopen "Print Setup"
 click "L&andscape" "Print Setup"
@@ -69,6 +73,10 @@ $(save_image_steps "Scan Control")
 waitclosed "$image"
 menu "KQV 770" "File" "Print..."
 waitopen "Print - Darvo"
+wait 500
+log at sheet opened
+windows
+screenshot $screens/sheet_portrait.png
 click "Setup" "Print - Darvo"
 waitopen "Print Setup"
 click "L&andscape" "Print Setup"
@@ -95,6 +103,11 @@ done
 [ ! -e "$home/Data/Missing" ] || fail "a print made the missing folder"
 # "No" kept the earlier file as it was, while the dialog stayed.
 section kept | holds 'window: .* "Print" ' || fail "the print dialog closed after No"
+# A file named without a folder went into the folder the dialog offered
+# (the program folder's Data): the preview's portrait page.
+info=$(pdfinfo "$home/Data/Bare.pdf" 2>&1) || fail "no PDF in C:\\Data for a bare file name: $info"
+grep -q "^Pages: *1$" <<<"$info" && grep -q "^Page size: *595 x 842 pts (A4)" <<<"$info" ||
+  fail "the bare name's print is not one portrait A4 page: $info"
 # "Yes" replaced it with the preview's page: one landscape A4 page holding
 # the whole frame, laid out again for the turned paper.
 info=$(pdfinfo "$home/Data/Old.pdf" 2>&1) || fail "the replaced file is no PDF: $info"
@@ -105,6 +118,14 @@ mapfile -t frames < <(saved_recordings)
 pdftoppm -r 150 -f 1 -l 1 "$home/Data/Old.pdf" "$work/page" || fail "the page cannot be rendered"
 printed=$("$build/bin/yrel_shown_frame" "$(ls "$work"/page*.ppm | head -n 1)" "${frames[0]}" 0,255,115 printed) ||
   fail "the landscape page printed from the preview does not hold the whole frame: $printed"
+# The sheet opens with its Overlay bar whole: the bar's tools take their
+# column (fifteen of them, each at least 15 pixels high) inside the bar.
+tools=$(section "sheet opened" | awk '
+  /KqvToolbarControl/ && match($0, / [0-9]+ x [0-9]+ (at|in) /) { split(substr($0, RSTART + 1), f, / /); print f[1] "x" f[3] }')
+tall=$(awk -F x '$2 >= 15 * 15 { n++ } END { print n + 0 }' <<<"$tools")
+[ "$tall" -ge 1 ] || fail "the print sheet opens without the Overlay bar's tools: $tools"
+cut=$(section "sheet opened" | children_outside "Print - Darvo")
+[ -z "$cut" ] || fail "the portrait print sheet cuts off: $cut"
 # The landscape sheet keeps its bars' buttons and fields inside the window.
 section sheet | holds 'window: .* "Print - Darvo" ' || fail "the print sheet did not open"
 cut=$(section sheet | children_outside "Print - Darvo")

@@ -144,6 +144,14 @@ relogin_steps() {
   printf 'waitopen "%s"\n' "${1:-Images.mdb - Darvo}"
 }
 
+# macro_module_steps <text>: the panel's "Macros...", a new project and its
+# editor (moved clear of the dialogs), a module inserted and the text typed in.
+macro_module_steps() {
+  local editor="Visual Basic Editor - Vobrin"
+  printf '%s\n' 'click "Macros..."' 'waitopen "Macros"' 'click "New Project"' 'wait 300' 'click "Editor..."' \
+    "waitopen \"$editor\"" "move \"$editor\" 1260 580" 'click "Insert Module"' "clickat \"$editor\" 300 100" "type \"$1\""
+}
+
 # stage_control_steps: the panel's "Focus...", then its "Stage...": the
 # stage control window opens.
 stage_control_steps() {

@@ -23,6 +23,9 @@ EngineBehaviour GetEngineBehaviour();
 
 // A macro runs until StopAllMacros (or SetMacroRunning(false)).
 void SetMacroRunning(bool running);
+// A running macro waits for the user in its own MsgBox or InputBox, and
+// runs no code meanwhile.
+bool MacroWaitsForUser();
 // How often StopAllMacros was called.
 int StopRequests();
 

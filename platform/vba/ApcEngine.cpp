@@ -312,6 +312,7 @@ class Engine final : public IApc, public IApcEngine, public IApcLoopControl {
     std::optional<IID> iid;
     if (defaultInterface) iid = *defaultInterface;
     context_->classes[basic::LowerName(yrel::com::Utf16ToUtf8(name))] = iid;
+    if (defaultInterface) context_->classNames.emplace_back(*defaultInterface, yrel::com::Utf16ToUtf8(name));
     return S_OK;
   }
   STDMETHOD(SetGlobalMembers)(LPCOLESTR applicationProperty) override {
@@ -386,6 +387,7 @@ void SetEngineBehaviour(const EngineBehaviour& behaviour) {
 EngineBehaviour GetEngineBehaviour() { return Behaviour(); }
 
 void SetMacroRunning(bool running) { State().macroRunning = running; }
+bool MacroWaitsForUser() { return engine::MacrosWaitingForUser() > 0; }
 
 int StopRequests() { return State().stops.load(); }
 

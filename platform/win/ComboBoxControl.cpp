@@ -26,6 +26,7 @@ struct ComboBoxState : ControlState {
   size_t limit = 30000;
   int fieldHeight = 15, itemHeight = 13;  // pixels
   int listHeight = 0;                     // the dropped-down height it was last given
+  int listWidth = 0;                      // the least width of the list (0: the box's)
 };
 
 LONG_PTR Style(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
@@ -106,7 +107,8 @@ void Open(HWND hwnd, ComboBoxState& state) {
   if (Simple(hwnd) || Dropped(state)) return;
   NotifyCommand(hwnd, CBN_DROPDOWN);
   if (!IsWindow(hwnd) || Dropped(state)) return;
-  state.list = OpenComboList(hwnd, state.items, state.current, state.itemHeight, state.font, OwnerDrawn(hwnd));
+  state.list = OpenComboList(hwnd, state.items, state.current, state.itemHeight, state.font, OwnerDrawn(hwnd),
+                             state.listWidth);
 }
 
 // Shuts the list; a choice selects its highlighted item as a key would.
@@ -207,6 +209,14 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       else Close(hwnd, state, false);
       return TRUE;
     case CB_GETDROPPEDSTATE: return Dropped(state);
+    case CB_SETDROPPEDWIDTH:
+      state.listWidth = std::max(0, static_cast<int>(wParam));
+      [[fallthrough]];
+    case CB_GETDROPPEDWIDTH: {
+      RECT box{};
+      GetWindowRect(hwnd, &box);
+      return std::max<LRESULT>(state.listWidth, box.right - box.left);
+    }
     case CB_GETDROPPEDCONTROLRECT: {
       // The box dropped down: its field's top, its list's height.
       auto* out = reinterpret_cast<RECT*>(lParam);

@@ -155,13 +155,14 @@ LRESULT CALLBACK ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-HWND OpenComboList(HWND combo, const ItemList& items, int current, int itemHeight, HFONT font, bool ownerDrawn) {
+HWND OpenComboList(HWND combo, const ItemList& items, int current, int itemHeight, HFONT font, bool ownerDrawn,
+                   int leastWidth) {
   const int count = items.Count();
   const int rows = std::clamp(count, 1, kComboListRows);
   const bool scrolls = count > rows;
   RECT field{};
   GetWindowRect(combo, &field);
-  const int width = field.right - field.left, height = rows * itemHeight + 2 * kFrame;
+  const int width = std::max<int>(field.right - field.left, leastWidth), height = rows * itemHeight + 2 * kFrame;
   // Below the field where the screen has room, else above it; always on it.
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);

@@ -2,7 +2,8 @@
 // The dropped-down list of a combo box: a pop-up window of its own (owned by
 // the box's top-level window, so it is drawn over everything and, on a
 // desktop, gets an on-screen peer), below the box's field or above it where
-// the screen has no room below, as wide as the box. A list box shows the
+// the screen has no room below, as wide as the box or the least width the
+// box was given (CB_SETDROPPEDWIDTH). A list box shows the
 // items, with a scroll bar beside it when they are more than fit. The list
 // holds the mouse while it is open: moves highlight, a release over an item
 // chooses it, a press anywhere outside it cancels. The keyboard stays with
@@ -20,7 +21,8 @@ constexpr int kComboListRows = 8;
 // Opens the list of `combo` with its items, `current` highlighted; null
 // when the window cannot be made. The owner of an owner-drawn box draws the
 // items (WM_DRAWITEM for the box, in the list's coordinates).
-HWND OpenComboList(HWND combo, const ItemList& items, int current, int itemHeight, HFONT font, bool ownerDrawn);
+HWND OpenComboList(HWND combo, const ItemList& items, int current, int itemHeight, HFONT font, bool ownerDrawn,
+                   int leastWidth = 0);
 // The highlighted item; -1 when none.
 int ComboListHighlight(HWND list);
 // Highlights an item (clamped to the list) and scrolls it into view.

@@ -448,6 +448,12 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     if (name.empty()) return TRUE;
     SetWindowTextA(Control(*host, edt1), name.c_str());
     Notify(*host, CDN_SELCHANGE);
+  } else if (id == lst1 && code == LBN_DBLCLK) {
+    // A double click on a file takes it, as its name and OK would.
+    const std::string name = ChosenNames(*host);
+    if (name.empty()) return TRUE;
+    SetWindowTextA(Control(*host, edt1), name.c_str());
+    PressOk(*host);
   } else if (id == lst2 && code == LBN_DBLCLK) {
     const std::string name = SelectedText(Control(*host, lst2));
     if (!name.empty()) EnterFolder(*host, name);

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/Directory.h"
+#include "platform/base/PathLayer.h"
+#include "platform/base/ProgramFolder.h"
 #include "platform/win/Controls.h"
 #include "platform/win/DialogPaths.h"
 #include "platform/win/Dialogs.h"
@@ -27,6 +30,7 @@ struct PrintDialogHost {
   bool setup = false;
   bool ended = false;
   BOOL result = FALSE;
+  std::string folder;  // where a file typed without a folder goes
 };
 
 // The file the last print of this process went to: the next print dialog offers it.
@@ -101,7 +105,24 @@ void EnablePages(HWND dialog) {
   EnableWindow(GetDlgItem(dialog, edt3), pages);
 }
 
-void Fill(HWND dialog, const PrintDialogHost& host) {
+// The folder of the file the dialog offers, else the program folder's Data
+// ("C:\Data"), else the current one.
+std::string FolderShown(const std::string& offered) {
+  if (offered.find_first_of("\\/") != std::string::npos) return ParentOf(offered);
+  const std::string data = ToDataPath(ProgramFolder() + "/Data");
+  if (IsFolder(data)) return data;
+  char current[MAX_PATH] = {};
+  return GetCurrentDirectoryA(sizeof current, current) ? current : std::string();
+}
+
+// A file named without a folder, in the folder.
+std::string InFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || name.empty() || name.find_first_of("\\/:") != std::string::npos) return name;
+  const char separator = folder.find('\\') != std::string::npos ? '\\' : '/';
+  return folder.back() == separator ? folder + name : folder + separator + name;
+}
+
+void Fill(HWND dialog, PrintDialogHost& host) {
   const PRINTDLGA& pd = *host.pd;
   HWND printers = GetDlgItem(dialog, cmb4);
   SendMessageA(printers, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kPrinter));
@@ -118,7 +139,9 @@ void Fill(HWND dialog, const PrintDialogHost& host) {
     CheckRadioButton(dialog, rad1, rad2, landscape ? rad2 : rad1);
   } else {
     std::string output = PrinterOutput(pd.hDevNames);
-    SetDlgItemTextA(dialog, edt5, (output.empty() ? LastOutput() : output).c_str());
+    if (output.empty()) output = LastOutput();
+    SetDlgItemTextA(dialog, edt5, output.c_str());
+    host.folder = FolderShown(output);
     const bool pages = (pd.Flags & PD_PAGENUMS) && !(pd.Flags & PD_NOPAGENUMS);
     CheckRadioButton(dialog, rad1, rad3, pages ? rad3 : rad1);
     SetDlgItemInt(dialog, edt2, pd.nFromPage ? pd.nFromPage : pd.nMinPage, FALSE);
@@ -154,7 +177,7 @@ bool Take(HWND dialog, PrintDialogHost& host) {
   GlobalUnlock(pd.hDevMode);
   // The file the print goes to: named, in a folder that is there, and not
   // replacing a file the user did not mean to replace.
-  const std::string output = Text(dialog, edt5);
+  const std::string output = InFolder(host.folder, Text(dialog, edt5));
   auto tell = [&](const std::string& text, UINT style) { return MessageBoxA(dialog, text.c_str(), "Print", style); };
   if (output.empty()) {
     tell("Type the name of the PDF file the print goes to.", MB_OK | MB_ICONEXCLAMATION);

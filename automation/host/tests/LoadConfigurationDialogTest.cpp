@@ -1,7 +1,8 @@
 // The configuration dialog on a display, as a macro opens it through the
 // recording object (LoadSaveConfiguration) on the simulated instrument: the
 // dialog comes up on the screen with the stored names in its combo box, the
-// user picks one and presses OK, and the recording takes that configuration.
+// user picks one, presses Apply and Close, and the recording takes that
+// configuration.
 // Needs a display (run on Xvfb); headless it is skipped, the scripted
 // dialog is tested with the tool functions.
 #include <algorithm>
@@ -63,7 +64,7 @@ std::vector<DWORD> Pixels(HBITMAP bitmap, const RECT& part) {
 }
 
 // The user at the screen: once the dialog shows on the screen as it draws
-// itself, reads what it offers, picks a name and presses OK.
+// itself, reads what it offers, picks a name, presses Apply and Close.
 struct User {
   std::string pick;
   std::vector<std::string> offered;
@@ -110,7 +111,8 @@ struct User {
       offered.push_back(name);
       if (pick == name) SendMessageA(combo, CB_SETCURSEL, i, 0);
     }
-    SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    SendMessageA(GetDlgItem(dialog, IDC_CONFIGURATION_APPLY), BM_CLICK, 0, 0);
+    SendMessageA(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
   }
 };
 
@@ -184,14 +186,14 @@ TEST_F(LoadConfigurationDialog, AConfigurationPickedOnTheScreenIsLoadedIntoTheRe
   user.pick = "Lab";
   ASSERT_TRUE(OpenDialog(recording, kLoadSaveConfiguration));
   EXPECT_TRUE(user.seenOnScreen) << "the dialog showed on the screen as it draws itself";
-  EXPECT_EQ(user.caption, "Configurations");
+  EXPECT_EQ(user.caption, "Channel Mode Configurations");
   // The stored recording configurations, as the tool functions list them.
   std::vector<std::string> stored;
   for (const CString& name : Tools().GetConfigurationNames(0)) stored.push_back(static_cast<LPCSTR>(name));
   EXPECT_EQ(user.offered, stored);
   EXPECT_NE(std::find(stored.begin(), stored.end(), "Lab"), stored.end());
   EXPECT_NE(std::find(stored.begin(), stored.end(), "Other"), stored.end());
-  EXPECT_FALSE(FindConfigurationDialog()) << "closed after OK";
+  EXPECT_FALSE(FindConfigurationDialog()) << "closed after Apply and Close";
   EXPECT_EQ(Current().GetName().str(), "Lab");
   EXPECT_EQ(Current().GetDescription().str(), "stored for the dialog");
   EXPECT_EQ(Current().GetZoomX(), 2.5);

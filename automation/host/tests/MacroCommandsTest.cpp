@@ -7,7 +7,9 @@
 
 #include "automation/VobrinResource.h"
 #include "automation/core/EventHandler.h"
+#include "automation/core/SettingsRegistry.h"
 #include "automation/host/MainFrame.h"
+#include "automation/host/StopMacroThread.h"
 #include "automation/core/EventRoute.h"
 #include "automation/tools/Tools.h"
 #include "automation/tools/ProgramOptions.h"
@@ -121,6 +123,80 @@ TEST_F(MacroCommands, AMacroRunsAfterTheCallFromTheRunWindowAndEvent1000FollowsI
   EXPECT_EQ(doc->StepMacro("Nowhere.Now"), S_FALSE);
   EXPECT_EQ(doc->EditMacro("Module1.Now"), S_OK);
   EXPECT_EQ(doc->EditMacro(".Now"), S_FALSE);
+}
+
+// The stop window shows only while a macro runs code: a macro waiting for
+// the user in its own MsgBox or InputBox counts no ticks.
+TEST_F(MacroCommands, TheStopWindowStaysHiddenWhileAMacroWaitsInItsOwnBox) {
+  auto link = std::make_shared<CStopMacroLink>(app.get());
+  CStopMacro window(link, nullptr);
+  ASSERT_TRUE(window.CreateModeless());
+  PutSource(doc, "Module1",
+            "Sub Ask()\n  MsgBox \"wait\"\n  v = InputBox(\"Zoom?\", \"Ask\", \"1\")\n  Debug.Print \"after\"\nEnd Sub\n");
+  std::vector<LONG> ticked;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall&) {
+    for (int i = 0; i < 6; ++i) window.OnTick();
+    ticked.push_back(window.GetRunningTicks());
+    ticked.push_back(IsWindowVisible(window.m_hWnd));
+    yrel::platform::UiAnswer a;
+    a.result = IDOK;
+    return a;
+  });
+  ASSERT_EQ(doc->StepMacro("Module1.Ask"), S_OK);
+  EXPECT_EQ(yrel::vba::TakeMacroLog(), Lines{"after"});
+  EXPECT_EQ(ticked, (std::vector<LONG>{0, 0, 0, 0})) << "ticks and visibility in the MsgBox, then the InputBox";
+  // A macro that runs code counts them.
+  yrel::vba::SetMacroRunning(true);
+  for (int i = 0; i < 5; ++i) window.OnTick();
+  EXPECT_EQ(window.GetRunningTicks(), 5);
+  EXPECT_TRUE(IsWindowVisible(window.m_hWnd));
+  yrel::vba::SetMacroRunning(false);
+  yrel::platform::AnswerEveryCall(IDOK);
+  window.DestroyWindow();
+}
+
+// TypeName of the host's objects is their class name, as Dim ... As takes it.
+TEST_F(MacroCommands, TypeNameOfTheHostsObjectsIsTheirClassName) {
+  PutSource(doc, "Module1",
+            "Sub Types()\n  Dim r As Object, s As Integer\n  Set r = Application.ProjectObjectByIndex(0, s)\n"
+            "  Debug.Print TypeName(Kqv7); \" \"; TypeName(r); \" \"; TypeName(Application)\n"
+            "  Set r = Nothing\n  Debug.Print TypeName(r)\nEnd Sub\n");
+  ASSERT_EQ(doc->StepMacro("Module1.Types"), S_OK);
+  EXPECT_EQ(yrel::vba::TakeMacroLog(), (Lines{"Kqv7 Kqv7VbaProject Application", "Nothing"}));
+}
+
+// The AutoStart setting: a project opened runs its "AutoStart" macro (of
+// any module, after the opening call) only while the setting is on.
+TEST_F(MacroCommands, AnOpenedProjectRunsItsAutoStartMacroWhileTheSettingIsOn) {
+  CProgramOptions& options = *app->GetProgramOptions();
+  PutSource(doc, "Module2", "Sub autostart()\n  Debug.Print \"started\"\nEnd Sub\n");
+  const std::string path = File("auto.qvb");
+  ASSERT_TRUE(SaveAs(doc, path));
+  doc->SetModifiedFlag(FALSE);
+  app->ProjectUnLoad(doc->GetTitle());
+  auto open = [&](DWORD setting) {
+    KqvSetRegistryDword("Vobrin\\Settings", "AutoStart", setting);
+    options.ReadAutoStart();
+    SHORT success = 0;
+    CComPtr<IVobrinProject> project;
+    project.Attach(app->ProjectLoad(path.c_str(), &success));
+    EXPECT_TRUE(project && success);
+    EXPECT_TRUE(yrel::vba::TakeMacroLog().empty()) << "nothing runs inside the opening call";
+    // Opened again while open: no second run.
+    CComPtr<IVobrinProject> again;
+    again.Attach(app->ProjectLoad(path.c_str(), &success));
+    Pump();
+    const Lines log = yrel::vba::TakeMacroLog();
+    for (CKqvVbaDoc* open : app->Projects()) {
+      open->SetModifiedFlag(FALSE);
+      app->ProjectUnLoad(open->GetTitle());
+    }
+    return log;
+  };
+  EXPECT_EQ(open(1), (Lines{"started"}));
+  EXPECT_TRUE(open(0).empty());
+  KqvSetRegistryDword("Vobrin\\Settings", "AutoStart", 0);
+  options.ReadAutoStart();
 }
 
 TEST_F(MacroCommands, DeletingAsksFirstAndClearsTheMacroButtonsOfTheMacro) {
@@ -384,6 +460,14 @@ TEST_F(MacroCommands, TheEditorsTextRunsItsPrintsShowAndAnUnsavedEditIsAskedForA
   EXPECT_EQ(doc->RunNow("Module1.Count"), S_OK);
   EXPECT_EQ(ControlText(immediate), "edited\r\n") << "the text shown ran, not the one saved";
   EXPECT_TRUE(doc->IsModified()) << "the edit taken by the run changed the project";
+  // Renamed in the editor and not saved: the list's old name runs nothing and says so.
+  SetWindowTextA(text, "Sub Count9()\r\n  Debug.Print \"renamed\"\r\nEnd Sub\r\n");
+  Shown();
+  EXPECT_TRUE(doc->RunMacro("Module1.Count"));
+  Pump();
+  EXPECT_EQ(Shown(), (Lines{"Macro not exist!"}));
+  EXPECT_EQ(ControlText(immediate), "edited\r\n") << "nothing ran";
+  SetWindowTextA(text, "Sub Count()\r\n  Debug.Print \"edited\"\r\nEnd Sub\r\n");
 
   // The editor's Save: failing (a folder that is not there), then done; the line follows.
   doc->SetPathName((dir / "gone" / "edited.qvb").string().c_str(), FALSE);

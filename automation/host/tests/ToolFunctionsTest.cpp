@@ -2,6 +2,7 @@
 // simulated instrument: the track check before a scan with its messages,
 // the scan-end wait and the configuration dialog of a track.
 #include "automation/VobrinResource.h"
+#include "automation/core/WindowPositions.h"
 #include "automation/core/HostMessages.h"
 #include "automation/data/DarvoLaser.h"
 #include "platform/win/TimerClock.h"
@@ -12,7 +13,9 @@
 #include "automation/data/DarvoDetectionChannel.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/PinholeSearch.h"
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include "automation/hardware/KqvKetra.h"
 #include "automation/host/tests/DataFixture.h"
 #include "automation/tools/Tools.h"
@@ -171,7 +174,62 @@ TEST_F(ToolFunctions, ScanMessagesAreShownOnlyWhenThereAreAny) {
   EXPECT_TRUE(TakeInfoWindows().empty());
 }
 
-TEST_F(ToolFunctions, TheConfigurationDialogLoadsTheNameChosenIntoTheTrack) {
+// The configurations window worked press by press: each step types a name
+// (or leaves the box as it is) and presses a button; questions get `answer`.
+struct ConfigurationStep {
+  const char* typed;  // null: as shown
+  int button;
+  std::function<void(HWND)> before;  // what else the user does first
+};
+struct ConfigurationLook {
+  std::string title;
+  std::vector<std::string> offered;  // at the first step
+  std::string shown;                 // the combo box's text at the first step
+  std::vector<std::string> questions;
+};
+
+ConfigurationLook RunConfigurations(const std::function<BOOL()>& open, const std::vector<ConfigurationStep>& steps,
+                                    int answer) {
+  ConfigurationLook look;
+  size_t step = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer reply;
+    if (call.kind != yrel::platform::UiKind::Dialog || !call.window) {
+      look.questions.push_back(call.text);
+      reply.result = answer;
+      return reply;
+    }
+    HWND combo = GetDlgItem(call.window, IDC_CONFIGURATION_NAME);
+    char text[256] = {};
+    if (step == 0) {
+      GetWindowTextA(call.window, text, sizeof text);
+      look.title = text;
+      const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+      for (LRESULT i = 0; i < count; ++i) {
+        char name[256] = {};
+        SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name));
+        look.offered.push_back(name);
+      }
+      GetWindowTextA(combo, text, sizeof text);
+      look.shown = text;
+    }
+    if (step >= steps.size()) {
+      reply.result = IDCANCEL;
+      return reply;
+    }
+    const ConfigurationStep& s = steps[step++];
+    if (s.before) s.before(call.window);
+    if (s.typed) SetWindowTextA(combo, s.typed);
+    reply.result = s.button;
+    return reply;
+  });
+  EXPECT_TRUE(open());
+  EXPECT_EQ(step, steps.size()) << "every press reached the window";
+  yrel::platform::AnswerEveryCall(IDOK);
+  return look;
+}
+
+TEST_F(ToolFunctions, TheConfigurationsWindowStoresAppliesAndDeletesTrackConfigurations) {
   LONG order = -1;
   ASSERT_TRUE(Current().AddTrack("Track1", &order));
   CDarvoTrack track;
@@ -179,39 +237,79 @@ TEST_F(ToolFunctions, TheConfigurationDialogLoadsTheNameChosenIntoTheTrack) {
   yrel::platform::AnswerEveryCall(IDOK);
   ASSERT_TRUE(track.SaveConfigurationSetting("Conf A"));
   track.SetName("Track1");
-  const struct {
-    const char* typed;
-    int button;
-    const char* name;
-  } cases[] = {
-      {"Conf B", IDCANCEL, "Track1"},
-      {"", IDOK, "Track1"},
-      {"Conf A", IDOK, "Conf A"},
+  auto open = [&] { return track.LoadSaveConfiguration(); };
+  auto stored = [&] {
+    std::vector<std::string> names;
+    for (const CString& n : Tools().GetConfigurationNames(1)) names.push_back(static_cast<LPCSTR>(n));
+    return names;
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> captions;
-    std::vector<std::string> offered;
-    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
-      captions.push_back(call.caption);
-      if (call.window) {
-        HWND combo = GetDlgItem(call.window, IDC_CONFIGURATION_NAME);
-        const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i) {
-          char name[256] = {};
-          SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name));
-          offered.push_back(name);
-        }
-        SetDlgItemTextA(call.window, IDC_CONFIGURATION_NAME, c.typed);
-      }
-      yrel::platform::UiAnswer answer;
-      answer.result = c.button;
-      return answer;
-    });
-    EXPECT_TRUE(track.LoadSaveConfiguration());
-    EXPECT_EQ(track.GetName().str(), c.name) << c.typed;
-    EXPECT_EQ(offered, std::vector<std::string>{"Conf A"}) << "the stored names";
-    EXPECT_EQ(captions.front(), "Configurations") << "one modal dialog";
-  }
+
+  // Store under a typed name, then Apply the first: the track takes it.
+  ConfigurationLook look = RunConfigurations(
+      open, {{"Conf B", IDC_CONFIGURATION_STORE, {}}, {"Conf A", IDC_CONFIGURATION_APPLY, {}}, {nullptr, IDCANCEL, {}}},
+      IDYES);
+  EXPECT_EQ(look.title, "Track Configurations");
+  EXPECT_EQ(look.offered, std::vector<std::string>{"Conf A"});
+  EXPECT_EQ(look.shown, "Conf A") << "the first entry chosen";
+  EXPECT_EQ(track.GetName().str(), "Conf A") << "applied";
+  EXPECT_EQ(stored(), (std::vector<std::string>{"Conf A", "Conf B"}));
+
+  // Close alone changes nothing; an empty name applies nothing.
+  track.SetName("Track1");
+  look = RunConfigurations(open, {{"", IDC_CONFIGURATION_APPLY, {}}, {nullptr, IDCANCEL, {}}}, IDYES);
+  EXPECT_EQ(track.GetName().str(), "Track1");
+  EXPECT_EQ(look.offered, (std::vector<std::string>{"Conf A", "Conf B"}));
+
+  // Delete asks: No keeps it, Yes removes it.
+  look = RunConfigurations(open, {{"Conf B", IDC_CONFIGURATION_DELETE, {}}, {nullptr, IDCANCEL, {}}}, IDNO);
+  ASSERT_EQ(look.questions.size(), 1u);
+  EXPECT_EQ(look.questions[0], "Delete this Configuration:\nConf B");
+  EXPECT_EQ(stored(), (std::vector<std::string>{"Conf A", "Conf B"}));
+  look = RunConfigurations(open, {{"Conf B", IDC_CONFIGURATION_DELETE, {}}, {nullptr, IDCANCEL, {}}}, IDYES);
+  EXPECT_EQ(stored(), std::vector<std::string>{"Conf A"});
+
+  // The window opens where it was closed.
+  RunConfigurations(open, {{nullptr, IDCANCEL, [](HWND w) { SetWindowPos(w, nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }}},
+                    IDYES);
+  LONG top = 0, left = 0;
+  KqvLoadWindowPlace("LoadConfigDlg", &top, &left);
+  EXPECT_EQ(top, 77);
+  EXPECT_EQ(left, 123);
+  RECT at{};
+  RunConfigurations(open, {{nullptr, IDCANCEL, [&](HWND w) { GetWindowRect(w, &at); }}}, IDYES);
+  EXPECT_EQ(at.left, 123);
+  EXPECT_EQ(at.top, 77);
+}
+
+TEST_F(ToolFunctions, TheConfigurationsWindowOfARecordingIsTitledAfterItsModeAndBringsItsValuesBack) {
+  LONG order = -1;
+  ASSERT_TRUE(Current().AddTrack("Track1", &order));
+  kqv->GetOptions().SetConfigLoadZoom(-1);
+  auto open = [&] { return Tools().ShowLoadConfiguration(0, nullptr); };
+  Current().SetZoomX(2.5);
+  ConfigurationLook look = RunConfigurations(open, {{"Lab", IDC_CONFIGURATION_STORE, {}}, {nullptr, IDCANCEL, {}}}, IDYES);
+  EXPECT_EQ(look.title, "Channel Mode Configurations");
+  Current().SetZoomX(1.0);
+  look = RunConfigurations(open, {{"Lab", IDC_CONFIGURATION_APPLY, {}}, {nullptr, IDCANCEL, {}}}, IDYES);
+  EXPECT_NE(std::find(look.offered.begin(), look.offered.end(), "Lab"), look.offered.end());
+  EXPECT_EQ(Current().GetZoomX(), 2.5) << "the stored zoom back";
+  // Storing over a name asks first.
+  look = RunConfigurations(open, {{"Lab", IDC_CONFIGURATION_STORE, {}}, {nullptr, IDCANCEL, {}}}, IDNO);
+  EXPECT_EQ(look.questions, std::vector<std::string>{"Overwrite this Configuration :\nLab"});
+
+  // With an acquiring lambda track the recording is in lambda mode.
+  CComPtr<IDispatch> made;
+  made.Attach(AddTrack("Lambda", 1, "lambda"));
+  CDarvoTrack lambda;
+  ASSERT_TRUE(lambda.Attach(kqv, made));
+  lambda.SetLambdaTrack(TRUE);
+  lambda.SetAcquire(TRUE);
+  ASSERT_TRUE(Current().FindLambdaTrack());
+  look = RunConfigurations(open, {{nullptr, IDCANCEL, {}}}, IDYES);
+  EXPECT_EQ(look.title, "Lambda Mode Configurations");
+}
+
+TEST_F(ToolFunctions, TheConfigurationsWindowNeedsTheApplicationsWindow) {
   yrel::platform::AnswerEveryCall(IDOK);
   CDarvoTrack unbound;
   EXPECT_FALSE(unbound.LoadSaveConfiguration()) << "no site";
@@ -224,7 +322,7 @@ TEST_F(ToolFunctions, TheConfigurationDialogLoadsTheNameChosenIntoTheTrack) {
     answer.result = IDCANCEL;
     return answer;
   });
-  EXPECT_TRUE(alone.ShowLoadConfiguration(1, &track));
+  EXPECT_TRUE(alone.ShowLoadConfiguration(1, &unbound));
   EXPECT_TRUE(alone.ShowLoadConfiguration(0, nullptr));
   EXPECT_EQ(shown, std::vector<bool>(2, true)) << "the configurations dialog, once each";
   yrel::platform::AnswerEveryCall(IDOK);

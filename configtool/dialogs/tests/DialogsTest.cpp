@@ -259,6 +259,16 @@ TEST_F(EditConf, ApplyStoresTheNameInTheFirstRecordAndCancelNothing) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"Lab's & scope", "Second"}));
 }
 
+TEST_F(EditConf, ANameLongerThanItsFieldIsRefusedByNameAndTheDialogStays) {
+  Open("INSERT INTO [Available Systems] VALUES ('Old')");
+  yrel::setarn::FormEditConf dialog;
+  DialogScript script({{1, std::string(300, 'x')}, {2, ""}});
+  EXPECT_EQ(dialog.ShowModal(), 2);
+  EXPECT_EQ(script.Boxes(), std::vector<std::string>{"The configuration name has 300 characters; the database takes "
+                                                     "at most 50. Nothing was changed.|Edit Configuration Name"});
+  EXPECT_EQ(Names(), std::vector<std::string>{"Old"});
+}
+
 TEST_F(EditConf, AnEmptyTableStoresNothingAndCloses) {
   Open("");
   yrel::setarn::FormEditConf dialog;

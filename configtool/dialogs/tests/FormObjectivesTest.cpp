@@ -175,7 +175,11 @@ TEST_F(ObjectiveDialogs, AddingAUserObjectiveChecksItsBoxes) {
     const char* aperture;
     const char* message;  // "" when added
   };
+  // An ID longer than its field is refused by name, with its limit.
+  const std::string longId(300, 'A');
   const Case cases[] = {{"", "40x", "1", "Objective ID must not be empty !"},
+                        {longId.c_str(), "40x", "1",
+                         "The objective ID has 300 characters; the database takes at most 50. Nothing was added."},
                         {"U40", "x40", "1", "\"x40\" is not a number !"},
                         {"U40", "40x", "", "\"\" is not a number !"},
                         {"U20", "40", "1", "Objective already existing!"},

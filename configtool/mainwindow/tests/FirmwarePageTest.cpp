@@ -51,16 +51,21 @@ TEST_F(FirmwarePage, ListsTheCanNodesAndLasersInUseWithTheFirstsVersion) {
   // A helium-neon laser is never listed, whatever its status.
   EXPECT_EQ(Entries(f().Combo("ComboLaser")), (std::vector<std::string>{"Krypton 413", "Chameleon"}));
   EXPECT_EQ(f().Text("EFWVersionLaser").Text(), "4.1");
+  EXPECT_TRUE(f().Combo("ComboLaser").Enabled());
+  EXPECT_TRUE(f().Text("EFWVersionLaser").Enabled());
   EXPECT_FALSE(f().Button("CmdStoreLaserFWVersion").Enabled());
 }
 
-// With no laser that reports a version the list and its box are empty: no
-// placeholder text stands there as if it named a laser.
-TEST_F(FirmwarePage, NoLaserToListLeavesTheListEmpty) {
+// With no laser that reports a version the list is greyed and says so, and
+// its box is empty: no placeholder text stands there as if it named a laser.
+// A list with lasers is offered again.
+TEST_F(FirmwarePage, NoLaserToListGreysTheListWithAWord) {
   Start("UPDATE [Available Lasers] SET [Status] = 'Do not use';");
   ShowPage();
   EXPECT_EQ(f().Combo("ComboLaser").ListCount(), 0);
-  EXPECT_EQ(f().Combo("ComboLaser").Text(), "");
+  EXPECT_EQ(f().Combo("ComboLaser").Text(), "none in use has firmware");
+  EXPECT_FALSE(f().Combo("ComboLaser").Enabled());
+  EXPECT_FALSE(f().Text("EFWVersionLaser").Enabled());
   EXPECT_EQ(f().Text("EFWVersionLaser").Text(), "");
   EXPECT_FALSE(f().Button("CmdStoreLaserFWVersion").Enabled());
   EXPECT_NE(f().Combo("ComboCanNode").Text(), "Combo1");

@@ -195,11 +195,12 @@ TEST_F(Store, AFailedStoreKeepsTheEditsForAnotherTryAndAddsNoHistory) {
     const char* name;
     std::function<bool()> beforeReplace;
     std::function<void()> block, unblock;
-    const char* cause;
+    std::string cause;
   } cases[] = {
       // Fails the first time only.
       {"the replacement fails", [tries = 0]() mutable { return tries++ > 0; }, [] {}, [] {},
-       "Replacing C:\\Database\\KetraHardware.mdb failed"},
+       // The path as the page shows it, not the drive form the tool keeps.
+       "Replacing " + tool::SystemDatabaseFile() + " failed."},
       // The new file's place is taken by a folder: the compaction cannot write it.
       {"the new file cannot be written", {},
        [&] {
@@ -225,6 +226,13 @@ TEST_F(Store, AFailedStoreKeepsTheEditsForAnotherTryAndAddsNoHistory) {
       EXPECT_NE(boxes[1].find(c.cause), std::string::npos) << boxes[1];
       EXPECT_NE(boxes[1].find("The changes are kept"), std::string::npos) << boxes[1];
       EXPECT_EQ(boxes[1].find("(error"), std::string::npos) << "a code in place of words: " << boxes[1];
+      // The message line holds the box's sentences apart, on one line.
+      EXPECT_EQ(form->Message() + "|Setarn", [&] {
+        std::string line = boxes[1];
+        for (char& ch : line)
+          if (ch == '\n') ch = ' ';
+        return line;
+      }());
     }
     c.unblock();
     EXPECT_EQ(ConfigurationOf(tool::SystemDatabaseFile()), "Simulation");

@@ -300,7 +300,9 @@ TEST_F(Kqv6, WindowBitmapsAndCancelledWrites) {
   StorePtr store(Store8(1, 4, 2, 1));
   for (CKqv6TiffFormat* format : {&planar, &chunky}) {
     const std::string path = folder.File("window.tif");
-    ASSERT_EQ(format->WriteBitmap(store.get(), bitmap, path.c_str(), nullptr), 1);
+    // The picture's own pixel size, not the recording's, goes into its block.
+    const double pixel[2] = {0.5e-6, 0.25e-6};
+    ASSERT_EQ(format->WriteBitmap(store.get(), bitmap, path.c_str(), nullptr, pixel), 1);
     uint16_t spp = 0, config = 0;
     const auto samples = ReadTiff8(path, &spp, &config);
     ASSERT_EQ(samples.size(), 24u);
@@ -309,6 +311,8 @@ TEST_F(Kqv6, WindowBitmapsAndCancelledWrites) {
     EXPECT_EQ(samples[0 * 8 + 1], 170) << "red";
     EXPECT_EQ(samples[2 * 8 + 1], 150) << "blue";
     EXPECT_EQ(BlockOf(path)[4], 15);
+    EXPECT_FLOAT_EQ(FloatAt(BlockOf(path), 32), 0.5f);
+    EXPECT_FLOAT_EQ(FloatAt(BlockOf(path), 36), 0.25f);
   }
   DeleteObject(bitmap);
   StorePtr big(Store8(3, 64, 64, 1));

@@ -270,8 +270,8 @@ TEST(OverlayDrawing, ALabelAtTheViewsRightEdgeStaysInsideTheView) {
 // A rectangle drawn near the view's right or lower edge shows its
 // measurement label inside the view and clear of its own outline (no line
 // of the rectangle runs through the label's text) where the label fits the
-// other side of its place; a label that fits neither side stays right of
-// and below its place.
+// other side of its place; a label that fits neither side moves in just as
+// far as the view needs to show it whole, above its place.
 TEST(OverlayDrawing, ALabelMovedIntoTheViewKeepsClearOfItsRectanglesLines) {
   const struct {
     OverlayPoint from, to;
@@ -309,11 +309,12 @@ TEST(OverlayDrawing, ALabelMovedIntoTheViewKeepsClearOfItsRectanglesLines) {
     }
     ASSERT_GT(ink, 60) << "no label drawn";
     if (c.fitsNeitherSide) {
-      // Its text starts a few pixels right of and below the knot.
-      EXPECT_GE(text.left, LONG(c.from.x) + 3);
-      EXPECT_LE(text.left, LONG(c.from.x) + 8);
-      EXPECT_GE(text.top, LONG(c.from.y) + 3);
-      EXPECT_LE(text.top, LONG(c.from.y) + 12);
+      // Its text ends at the view's right edge, above the knot.
+      EXPECT_LE(text.right, 400) << "label pixels past the view";
+      EXPECT_GE(text.right, 390) << "the label moved further in than the view needs";
+      EXPECT_LT(text.left, LONG(c.from.x)) << "the label did not move in";
+      EXPECT_LE(text.bottom, LONG(c.from.y));
+      EXPECT_GE(text.bottom, LONG(c.from.y) - 8);
       continue;
     }
     EXPECT_LE(text.right, 400) << "label pixels past the view";

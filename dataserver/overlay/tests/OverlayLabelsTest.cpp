@@ -8,6 +8,7 @@
 
 #include "dataserver/overlay/OverlayElementFactory.h"
 #include "dataserver/overlay/OverlayPolyline.h"
+#include "dataserver/overlay/ViewMapping.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -167,6 +168,41 @@ TEST(KindLabels, TheLabelStartsClearOfTheLinesThroughItsKnot) {
   EXPECT_GT(label.left, 20) << "the first character is not on the left edge";
   EXPECT_GT(label.top, 20) << "nor on the top edge";
   EXPECT_LE(label.left, 24) << "the label stays at its knot";
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+}
+
+// At display zoom 2 a label keeps the size it has at zoom 1, and one too
+// long for the room right of its shape (a rectangle in the right half of a
+// 256-pixel picture) moves in to show its whole value.
+TEST(KindLabels, ALabelAtZoomTwoKeepsItsSizeAndShowsItsWholeValue) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 512, 512);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  // The label's rectangle in window pixels at a zoom.
+  auto shown = [&](double zoom, const std::vector<OverlayPoint>& knots) {
+    auto e = Make(kOverlayRectangle, knots, kClicks);
+    e->SetPixelSize(kUm, kUm);
+    EXPECT_TRUE(e->SetMeasureFlags(1));
+    const LONG side = static_cast<LONG>(256 * zoom);
+    CViewMapping mapping;
+    EXPECT_TRUE(mapping.SetMapping(RECT{0, 0, side, side}, RECT{0, 0, side, side}, zoom, zoom));
+    EXPECT_TRUE(e->Draw(dc, &mapping, FALSE));
+    RECT label = e->GetLabelRect();
+    EXPECT_TRUE(mapping.ImageRectToWindow(&label));
+    return label;
+  };
+  const RECT left1 = shown(1, {{20, 20}, {60, 60}}), left2 = shown(2, {{20, 20}, {60, 60}});
+  EXPECT_NEAR(left2.bottom - left2.top, left1.bottom - left1.top, 2) << "the label grew with the zoom";
+  EXPECT_NEAR(left2.right - left2.left, left1.right - left1.left, 4);
+  const RECT right = shown(2, {{180, 200}, {240, 240}});
+  EXPECT_GE(right.left, 0);
+  EXPECT_LE(right.right, 512) << "the label's end lies outside the picture";
+  EXPECT_GE(right.top, 0);
+  EXPECT_LE(right.bottom, 512);
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);

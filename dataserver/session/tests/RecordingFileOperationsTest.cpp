@@ -4,8 +4,13 @@
 // dialogs driven headless; the export choices a recording suggests.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -267,6 +272,92 @@ TEST_F(RecordingFileOperationsTest, ImageFileNamesStayInTheDatabaseFolder) {
     if (entry.path().extension() == ".kqv") ++files;
   EXPECT_EQ(files, 3);
   EXPECT_FALSE(fs::exists(folder.parent_path() / "escape.kqv"));
+}
+
+// Run only as the child of the test below: saves a 2048 x 2048 x 30 stack
+// into the database the parent names and waits to be killed.
+TEST_F(RecordingFileOperationsTest, DISABLED_SaveKilledMidwayChild) {
+  const char* target = std::getenv("YREL_KILLED_SAVE_DATABASE");
+  ASSERT_NE(target, nullptr);
+  CRecordingDocument* window = operations->MakeNewImageDocument(2048, 2048, 30, 1, 1, 1, 0, FALSE);
+  ASSERT_NE(window, nullptr);
+  ASSERT_GT(operations->SaveToDatabase(window, target, "killed"), 0);
+  for (;;) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+TEST_F(RecordingFileOperationsTest, ASaveKilledMidwayIsReportedOnceAtTheNextOpeningOfItsDatabase) {
+  // A program (this test's binary, as the child above) killed while its
+  // save's file is partly written.
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string filter = "--gtest_filter=RecordingFileOperationsTest.DISABLED_SaveKilledMidwayChild";
+  std::vector<std::string> args = {self, filter, "--gtest_also_run_disabled_tests"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = {"YREL_KILLED_SAVE_DATABASE=" + database};
+  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+  auto temporaries = [&] {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("kqv", 0) == 0 && entry.path().extension() == ".tmp") found.push_back(entry.path());
+    }
+    return found;
+  };
+  const uint64_t whole = 2048ull * 2048 * 30;
+  bool partly = false;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       !partly && std::chrono::steady_clock::now() < until;) {
+    for (const fs::path& t : temporaries()) {
+      std::error_code error;
+      const uint64_t size = fs::file_size(t, error);
+      partly = partly || (!error && size > 0 && size < whole);
+    }
+    if (!partly) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(partly) << "the child's save never had its file partly written";
+  // What the crash left: the record, the empty file it names, the temporary.
+  const auto rows = RecordingRows(database);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].second, "killed");
+  ASSERT_FALSE(temporaries().empty());
+  std::vector<fs::path> images;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".kqv") images.push_back(entry.path());
+  ASSERT_EQ(images.size(), 1u);
+  ASSERT_EQ(fs::file_size(images[0]), 0u);
+
+  // The next start opens the database: the temporary goes, and the record
+  // naming the empty file is reported once with the offer to remove it.
+  Shown();
+  Answer([](const UiCall& call) { return call.kind == UiKind::Box ? IDYES : IDOK; });
+  ASSERT_FALSE(OpenImageDatabase(root, database.c_str()).empty());
+  Pump();
+  const std::vector<std::string> asked = Shown();
+  ASSERT_EQ(asked.size(), 1u) << (asked.empty() ? "nothing asked" : asked.back());
+  EXPECT_NE(asked[0].find("The program ended while the image of the record \"killed\" was being saved"),
+            std::string::npos)
+      << asked[0];
+  EXPECT_NE(asked[0].find("Remove the record from the database?"), std::string::npos) << asked[0];
+  EXPECT_TRUE(temporaries().empty());
+  EXPECT_TRUE(RecordingRows(database).empty()) << "Yes removed the record";
+  EXPECT_FALSE(fs::exists(images[0])) << "and the empty file it named";
+  root->CloseAllDatabaseWindows();
+  Pump();
+  ASSERT_FALSE(OpenImageDatabase(root, database.c_str()).empty());
+  Pump();
+  EXPECT_TRUE(Shown().empty()) << "reported once";
 }
 
 TEST_F(RecordingFileOperationsTest, OpenWithReductionFollowsTheDialogAndItsSettings) {

@@ -35,7 +35,8 @@ BOOL CSliceDialogBar::Create(CWnd* parent, DWORD style, UINT id) {
   for (Column& c : m_columns) {
     if (!m_helper.CreateSlider(&c.slider, c.sliderId, TBS_VERT | TBS_AUTOTICKS, 0, c.minimum + 1, c.maximum + 1))
       return FALSE;
-    if (!m_helper.CreateEdit(&c.edit, c.editId, ES_READONLY | ES_CENTER | ES_MULTILINE, WS_EX_CLIENTEDGE))
+    // The field takes a typed position: Enter or leaving it moves there.
+    if (!m_helper.CreateEdit(&c.edit, c.editId, ES_CENTER | ES_MULTILINE | ES_WANTRETURN, WS_EX_CLIENTEDGE))
       return FALSE;
   }
   if (!m_title.Measure(this)) return FALSE;
@@ -98,7 +99,9 @@ std::string CSliceDialogBar::GetEditText(int column) const {
 
 void CSliceDialogBar::UpdateEditText(int column) {
   Column& c = m_columns[column];
+  m_settingText = true;
   if (c.edit.m_hWnd) c.edit.SetWindowText(FormatSlicePosition(c.position, c.maximum).c_str());
+  m_settingText = false;
   if (m_hWnd) Invalidate(TRUE);
 }
 
@@ -116,7 +119,8 @@ SliceValueText CSliceDialogBar::GetValueText(int column) {
     case 0:
       return FormatPlaneDistance(store->GetVoxelSizeZ(), position);
     case 1:
-      return store->HasValidTimeStamps() ? FormatTimeStamp(store->GetTimeOfPoint(position)) : SliceValueText{};
+      if (!store->HasValidTimeStamps()) return {};
+      return FormatTimeStamp(store->GetTimeOfPoint(position), store->GetTimeOfPoint(m_columns[column].maximum));
     default: {
       double start = 0, end = 0;
       store->GetDetectionRange(position, start, end);
@@ -210,7 +214,34 @@ void CSliceDialogBar::PaintValues(HDC dc) {
   }
 }
 
+BOOL CSliceDialogBar::TakeTypedPosition(int column, bool ended) {
+  Column& c = m_columns[column];
+  const std::string text = GetEditText(column);
+  if (text == FormatSlicePosition(c.position, c.maximum)) return FALSE;
+  // Typing goes on until Enter (a line end after the number) or the field is left.
+  if (!ended && text.find('\n') == std::string::npos) return FALSE;
+  size_t at = text.find_first_not_of(" \t\r\n");
+  int typed = 0;
+  bool digits = false;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && typed < 1000000; ++at, digits = true)
+    typed = typed * 10 + (text[at] - '0');
+  const int before = c.position;
+  if (digits && c.enabled && c.minimum < c.maximum) SetPos(column, typed - 1);
+  // A field that held no number shows the position again.
+  UpdateEditText(column);
+  if (c.position == before) return FALSE;
+  Invalidate(TRUE);
+  m_helper.ForwardCommand(this, c.sliderId, 0, FALSE);
+  return TRUE;
+}
+
 LRESULT CSliceDialogBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && !m_settingText && (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == EN_KILLFOCUS))
+    for (int i = 0; i < 3; ++i)
+      if (m_columns[i].edit.m_hWnd && reinterpret_cast<HWND>(lParam) == m_columns[i].edit.m_hWnd) {
+        TakeTypedPosition(i, HIWORD(wParam) == EN_KILLFOCUS);
+        return 0;
+      }
   if (message == WM_SIZE) {
     const LRESULT result = CDialogBarWithPipes::WindowProc(message, wParam, lParam);
     CalcLayout(LOWORD(lParam), HIWORD(lParam));

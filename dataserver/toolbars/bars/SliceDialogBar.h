@@ -68,8 +68,13 @@ class CSliceDialogBar : public CDialogBarWithPipes {
   int GetPos(int column) const;
   void SetFlag(int column, BOOL Column::*flag, BOOL value);
   void UpdateEditText(int column);
+  // A position typed into a column's field (1-based, clamped) once Enter
+  // ended it or, with `ended`, the field lost the focus; TRUE when the
+  // position moved, which the bar then reports as its slider does.
+  BOOL TakeTypedPosition(int column, bool ended);
   CImageDataStore* Store();
   void PaintValues(HDC dc);
 
   SIZE m_valueSize{}, m_unitSize{}, m_sliderSize{27, 100};
+  bool m_settingText = false;
 };

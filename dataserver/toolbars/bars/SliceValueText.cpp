@@ -1,5 +1,6 @@
 #include "dataserver/toolbars/bars/SliceValueText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -18,12 +19,14 @@ SliceValueText FormatPlaneDistance(double voxelZ, int plane) {
   return {Print(format, distance * 1e6), "µm"};
 }
 
-SliceValueText FormatTimeStamp(double seconds) {
-  if (seconds >= 10) return {Print("%.1lf", seconds), "s"};
-  if (seconds >= 1) return {Print("%.2lf", seconds), "s"};
-  if (seconds >= 0.1) return {Print("%.0lf", seconds * 1e3), "ms"};
-  if (seconds >= 0.01) return {Print("%.1lf", seconds * 1e3), "ms"};
-  if (seconds >= 0.001) return {Print("%.3lf", seconds * 1e3), "ms"};
+SliceValueText FormatTimeStamp(double seconds, double span) {
+  // The unit and digits follow the larger of the time and the series' span.
+  const double scale = std::max(seconds, span);
+  if (scale >= 10) return {Print("%.1lf", seconds), "s"};
+  if (scale >= 1) return {Print("%.2lf", seconds), "s"};
+  if (scale >= 0.1) return {Print("%.0lf", seconds * 1e3), "ms"};
+  if (scale >= 0.01) return {Print("%.1lf", seconds * 1e3), "ms"};
+  if (scale >= 0.001) return {Print("%.3lf", seconds * 1e3), "ms"};
   return {Print("%.0lf", seconds * 1e6), "µs"};
 }
 

@@ -10,8 +10,10 @@ struct SliceValueText {
 
 // voxelZ in metres, the plane index 0-based: micrometres ("µm").
 SliceValueText FormatPlaneDistance(double voxelZ, int plane);
-// Seconds relative to the first time point: "s", "ms" or "µs".
-SliceValueText FormatTimeStamp(double seconds);
+// Seconds relative to the first time point: "s", "ms" or "µs", chosen by
+// the larger of the time and `span` (the series' last time), so that every
+// time point of a series reads in one unit.
+SliceValueText FormatTimeStamp(double seconds, double span = 0);
 // Detection start and end in metres: their mean in nanometres ("nm").
 SliceValueText FormatWavelength(double start, double end);
 // The edit field's "position/maximum" text, 1-based; on two lines for a

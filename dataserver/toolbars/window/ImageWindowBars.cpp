@@ -275,14 +275,23 @@ void CImageWindowBars::FitFrameAround(HWND workWindow, const RECT& work, const R
   window.top += before.top - after.top;
   window.right += before.right - after.right;
   window.bottom += before.bottom - after.bottom;
+  // A frame that the last bar's fit moved (it grew past the work area's
+  // edge) goes back by that move, as far as the work area lets it, so that
+  // a bar shown and hidden again leaves it where it was; not once the
+  // frame was moved since.
+  if (!::EqualRect(&start, &m_placedFrame)) m_fitShift = POINT{0, 0};
+  ::OffsetRect(&window, -m_fitShift.x, -m_fitShift.y);
+  const RECT unfitted = window;
   // Shifted, never cut, into the work area.
   if (window.bottom > work.bottom) ::OffsetRect(&window, 0, work.bottom - window.bottom);
   if (window.right > work.right) ::OffsetRect(&window, work.right - window.right, 0);
   if (window.top < work.top) ::OffsetRect(&window, 0, work.top - window.top);
   if (window.left < work.left) ::OffsetRect(&window, work.left - window.left, 0);
+  m_fitShift = POINT{window.left - unfitted.left, window.top - unfitted.top};
   HWND parent = (::GetWindowLongPtrA(m_frameWindow, GWL_STYLE) & WS_CHILD) ? ::GetParent(m_frameWindow) : nullptr;
   ::MapWindowPoints(workWindow, parent, reinterpret_cast<POINT*>(&window), 2);
   ::MoveWindow(m_frameWindow, window.left, window.top, Width(window), Height(window), TRUE);
+  ::GetWindowRect(m_frameWindow, &m_placedFrame);
   m_frame->RecalcLayout();
   if (Width(window) != Width(start) || Height(window) != Height(start) || length != oldLength)
     ::RedrawWindow(m_frameWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);

@@ -139,6 +139,11 @@ class CImageWindowBars {
   HWND m_frameWindow = nullptr;
   WorkArea m_workArea;
   int m_commonLength = 0;
+  // The shift the last fit into the work area gave the frame, and the
+  // frame's place after it: the next bar change takes the shift back while
+  // the frame stays there.
+  POINT m_fitShift{0, 0};
+  RECT m_placedFrame{};
   BOOL m_barsEnabled = TRUE;
   int m_wired = -1;  // -1 not yet, else the result
 };

@@ -1,6 +1,7 @@
 #include "dataserver/views/base/MultiPaneRecordingView.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -149,23 +150,7 @@ BOOL CMultiPaneRecordingView::ExportImageItem(CParameterArchive* archive, int in
 BOOL CMultiPaneRecordingView::CopyToClipboard() {
   BeginUpdate();
   const std::vector<CRecordingView*> panes = GetPaneViews(TRUE);
-  RECT all{};
-  for (CRecordingView* pane : panes) {
-    const RECT r = PaneRectIn(pane, m_hWnd);
-    if (::IsRectEmpty(&all)) all = r;
-    else ::UnionRect(&all, &all, &r);
-  }
-  if (::IsRectEmpty(&all)) {
-    EndUpdate();
-    return FALSE;
-  }
-  const LONG w = 10 * (all.right - all.left), h = 10 * (all.bottom - all.top);
-  HMETAFILE metafile = nullptr;
-  if (HDC metaDc = CreateMetaFileA(nullptr)) {
-    SetMapMode(metaDc, MM_ANISOTROPIC);
-    SetWindowOrgEx(metaDc, 0, 0, nullptr);
-    SetWindowExtEx(metaDc, w, h, nullptr);
-    CDC dc(metaDc);
+  const BOOL ok = PutPanesPicture(panes, [&](CDC& dc, const RECT& all, LONG, LONG) {
     for (CRecordingView* pane : panes) {
       RECT own = PaneRectIn(pane, m_hWnd);
       ::OffsetRect(&own, -all.left, -all.top);
@@ -179,11 +164,8 @@ BOOL CMultiPaneRecordingView::CopyToClipboard() {
         pane->DrawToMetafile(&dc, n, &target, 10 * sx, 10 * sy);
       }
     }
-    metafile = CloseMetaFile(metaDc);
-  }
-  const BOOL ok = PutMetafileOnClipboard(m_hWnd, metafile, w, h);
+  });
   if (ok) CopyDataToClipboard();
-  else ReportMessage(kMsgLowOnMemory);
   EndUpdate();
   return ok;
 }
@@ -429,30 +411,41 @@ RECT CMultiPaneRecordingView::MapPaneRect(const RECT& pane, const RECT& all, con
               rect.left + scale(pane.right - all.left, w, uw), rect.top + scale(pane.bottom - all.top, h, uh)};
 }
 
-BOOL CMultiPaneRecordingView::CopyPanesToClipboard(const std::vector<CRecordingView*>& panes, double scale) {
+RECT CMultiPaneRecordingView::UnionOfPanes(const std::vector<CRecordingView*>& panes) const {
   RECT all{};
   for (CRecordingView* pane : panes) {
     const RECT r = PaneRectIn(pane, m_hWnd);
     if (::IsRectEmpty(&all)) all = r;
     else ::UnionRect(&all, &all, &r);
   }
+  return all;
+}
+
+BOOL CMultiPaneRecordingView::PutPanesPicture(const std::vector<CRecordingView*>& panes,
+                                              const std::function<void(CDC&, const RECT&, LONG, LONG)>& draw) {
+  const RECT all = UnionOfPanes(panes);
   if (::IsRectEmpty(&all)) return FALSE;
-  const LONG w = all.right - all.left, h = all.bottom - all.top;
-  BOOL ok = FALSE;
-  HDC metaDc = CreateMetaFileA(nullptr);
+  // Ten logical units a screen pixel.
+  const LONG w = 10 * (all.right - all.left), h = 10 * (all.bottom - all.top);
   HMETAFILE metafile = nullptr;
-  if (metaDc) {
+  if (HDC metaDc = CreateMetaFileA(nullptr)) {
     SetMapMode(metaDc, MM_ANISOTROPIC);
     SetWindowOrgEx(metaDc, 0, 0, nullptr);
-    SetWindowExtEx(metaDc, 10 * w, 10 * h, nullptr);
+    SetWindowExtEx(metaDc, w, h, nullptr);
     CDC dc(metaDc);
-    for (CRecordingView* pane : panes) {
-      const RECT share = MapPaneRect(PaneRectIn(pane, m_hWnd), all, RECT{0, 0, 10 * w, 10 * h});
-      pane->DrawToMetafile(&dc, 0, &share, scale, scale);
-    }
+    draw(dc, all, w, h);
     metafile = CloseMetaFile(metaDc);
   }
-  ok = PutMetafileOnClipboard(m_hWnd, metafile, 10 * w, 10 * h);
+  const BOOL ok = PutMetafileOnClipboard(m_hWnd, metafile, w, h);
   if (!ok) ReportMessage(kMsgLowOnMemory);
   return ok;
+}
+
+BOOL CMultiPaneRecordingView::CopyPanesToClipboard(const std::vector<CRecordingView*>& panes, double scale) {
+  return PutPanesPicture(panes, [&](CDC& dc, const RECT& all, LONG w, LONG h) {
+    for (CRecordingView* pane : panes) {
+      const RECT share = MapPaneRect(PaneRectIn(pane, m_hWnd), all, RECT{0, 0, w, h});
+      pane->DrawToMetafile(&dc, 0, &share, scale, scale);
+    }
+  });
 }

@@ -11,6 +11,7 @@
 // Ownership: owns the pane tree (the derived view builds it); the pane
 // windows are children of the view and go with it. Threads: the
 // user-interface thread.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,13 @@ class CMultiPaneRecordingView : public CRecordingViewWithZoom {
   // `scale`; false (the low-memory message shown once the picture was begun)
   // when nothing could be placed there.
   BOOL CopyPanesToClipboard(const std::vector<CRecordingView*>& panes, double scale);
+  // The panes' union in the view's client coordinates (empty: none shown).
+  RECT UnionOfPanes(const std::vector<CRecordingView*>& panes) const;
+  // A metafile picture of ten units a pixel of the panes' union, drawn by
+  // `draw` (dc, union, width, height), onto the clipboard; low memory is
+  // reported. FALSE when no pane is shown.
+  BOOL PutPanesPicture(const std::vector<CRecordingView*>& panes,
+                       const std::function<void(CDC&, const RECT&, LONG, LONG)>& draw);
   // `panes` drawn into `rect` as they lie on screen, their union fitted to
   // its proportions; false for an empty rectangle or no pane.
   BOOL DrawPanesFitted(CDC* dc, const RECT* rect, const std::vector<CRecordingView*>& panes);

@@ -30,6 +30,24 @@ int CRecordingView::GetHorizontalBarHeight() const { return GetSystemMetrics(SM_
 
 int CRecordingView::GetVerticalBarWidth() const { return GetSystemMetrics(SM_CXVSCROLL); }
 
+BOOL CRecordingView::AppendShownChannelValues(CSafeString* text, int t, int z, int y, int x) {
+  CImageDataStore* store = QueryRecording();
+  if (!text || !store) return FALSE;
+  CChannelColorTable* colours = nullptr;
+  if (!store->GetChannelColorTable(&colours)) colours = nullptr;
+  BOOL built = TRUE;
+  for (int c = 0; built && c < Geometry().GetChannelCount(); ++c) {
+    if (colours && colours->GetChannelColor(c) == 0) continue;  // not shown
+    int value = 0;
+    if (!store->GetPixelValue(value, c, t, z, y, x)) continue;
+    CSafeString name;
+    if (!colours || !colours->GetChannelName(name, c)) name.Format("Ch%d", c + 1);
+    built = text->AppendFormat(" %s: %ld", static_cast<const char*>(name), static_cast<long>(value)) != 0;
+  }
+  if (colours) colours->DropUse();
+  return built;
+}
+
 BOOL CRecordingView::GetImageSize(SIZE* samplesAndLines) const {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;

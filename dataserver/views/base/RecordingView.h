@@ -81,6 +81,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   // The view's own part of the status line (the last item); FALSE, adding
   // nothing, in the base.
   virtual BOOL AppendStatusText(CSafeString*) { return FALSE; }
+  // " name: value" of each shown channel at the voxel (a channel whose
+  // value cannot be read is left out); FALSE when the text cannot grow.
+  BOOL AppendShownChannelValues(CSafeString* text, int t, int z, int y, int x);
   // Where the mouse last moved over the view (client coordinates); FALSE
   // before it did.
   BOOL GetLastMousePoint(POINT* out) const {
@@ -217,6 +220,10 @@ class CRecordingView : public CRecordingViewDocInterface {
   // RenderToDC draws it, else OnDraw. Null, reported, without image data or
   // drawing resources.
   virtual HBITMAP RenderToBitmap(BOOL dib);
+  // The size in metres of one pixel of that picture: the recording's field
+  // over the image's width and height on the screen; FALSE for the modes
+  // that do not show one frame as a whole.
+  BOOL GetPicturePixelSize(double* x, double* y) const;
   // What a metafile gets of an image pane: RenderToBitmap stretched into
   // the largest rectangle of its aspect centred in rect (at least 1 x 1).
   // FALSE, reported as out of drawing resources, when it cannot be drawn.

@@ -183,6 +183,9 @@ BOOL CRecordingView::UpdateChannelControls() {
       ::InvalidateRect(selector.m_hWnd, nullptr, FALSE);
       ::UpdateWindow(selector.m_hWnd);
     }
+  } else {
+    // Without the bar the store's colour table says how each channel draws.
+    RefreshChannelColors();
   }
   EndUpdate();
   if (bars) bars->Display()->EnableSplitXy(count > 1);

@@ -60,6 +60,19 @@ HBITMAP CRecordingView::RenderToBitmap(BOOL dib) {
   return RenderPartToBitmap(dib, area);
 }
 
+BOOL CRecordingView::GetPicturePixelSize(double* x, double* y) const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  RECT image{};
+  if (!x || !y || m_viewMode != kViewModeXY || !store || !store->HasData() || !CalcImageRect(&image)) return FALSE;
+  const CImageGeometry g = store->GetGeometry();
+  const LONG cx = image.right - image.left, cy = image.bottom - image.top;
+  if (cx <= 0 || cy <= 0 || g.m_nLines < 2) return FALSE;
+  *x = store->GetVoxelSizeX() * g.m_nSamples / cx;
+  *y = store->GetVoxelSizeY() * g.m_nLines / cy;
+  return *x > 0 && *y > 0;
+}
+
 BOOL CRecordingView::DrawRenderingFitted(CDC* dc, const RECT& rect) {
   if (!dc) return FALSE;
   HBITMAP bitmap = RenderToBitmap(TRUE);  // reports when it cannot be made

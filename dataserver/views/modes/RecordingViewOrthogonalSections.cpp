@@ -9,7 +9,6 @@
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/volume/OrthoDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "platform/base/Module.h"
@@ -150,17 +149,7 @@ BOOL CRecordingViewOrthogonalSections::AppendStatusText(CSafeString* text) {
   BeginUpdate();
   BOOL built = text->AppendFormat(", Intensity (%ld,%ld,%ld)", static_cast<long>(x + 1), static_cast<long>(y + 1),
                                   static_cast<long>(z + 1)) != 0;
-  CChannelColorTable* colours = nullptr;
-  if (!store->GetChannelColorTable(&colours)) colours = nullptr;
-  for (int c = 0; built && c < Geometry().GetChannelCount(); ++c) {
-    if (colours && colours->GetChannelColor(c) == 0) continue;  // not shown
-    int value = 0;
-    if (!store->GetPixelValue(value, c, t, z, y, x)) continue;
-    CSafeString name;
-    if (!colours || !colours->GetChannelName(name, c)) name.Format("Ch%d", c + 1);
-    built = text->AppendFormat(" %s: %ld", static_cast<const char*>(name), static_cast<long>(value)) != 0;
-  }
-  if (colours) colours->DropUse();
+  if (built) built = AppendShownChannelValues(text, t, z, y, x);
   EndUpdate();
   return built;
 }

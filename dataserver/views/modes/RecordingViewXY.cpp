@@ -364,16 +364,7 @@ BOOL CRecordingViewXY::AppendIntensityText(CSafeString* text, int x, int y, int 
     const int channel = std::max(0, GetChannelPosition());
     if (store->GetPixelValue(value, channel, t, z, y, x)) built = text->AppendFormat(" %ld", static_cast<long>(value)) != 0;
   } else if (built) {
-    CChannelColorTable* colours = nullptr;
-    if (!store->GetChannelColorTable(&colours)) colours = nullptr;
-    for (int c = 0; built && c < g.GetChannelCount(); ++c) {
-      if (colours && colours->GetChannelColor(c) == 0) continue;
-      if (!store->GetPixelValue(value, c, t, z, y, x)) continue;
-      CSafeString name;
-      if (!colours || !colours->GetChannelName(name, c)) name.Format("Ch%d", c + 1);
-      built = text->AppendFormat(" %s: %ld", static_cast<const char*>(name), static_cast<long>(value)) != 0;
-    }
-    if (colours) colours->DropUse();
+    built = AppendShownChannelValues(text, t, z, y, x);
   }
   EndUpdate();
   return built;

@@ -142,6 +142,8 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   // The frame's lines over the image placed at `image` (target coordinates).
   void DrawFrame(HDC target, const RECT& image) const;
   BOOL OnFrameCursor();
+  // The mouse-zoom cursor over the picture in mouse mode 2; FALSE elsewhere.
+  BOOL OnZoomCursor();
   void InvalidateFrame();
 
   void FollowFrames(const ScanProgressReport& report);

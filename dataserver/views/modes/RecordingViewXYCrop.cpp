@@ -134,6 +134,21 @@ BOOL CRecordingViewXY::OnFrameCursor() {
   return TRUE;
 }
 
+BOOL CRecordingViewXY::OnZoomCursor() {
+  constexpr int kMouseZoomMode = 2;
+  constexpr WORD kZoomCursor = 1565;
+  if (GetMouseMode() != kMouseZoomMode) return FALSE;
+  POINT pt{};
+  ::GetCursorPos(&pt);
+  ::ScreenToClient(m_hWnd, &pt);
+  RECT image{};
+  if (!CalcImageRect(&image) || !::PtInRect(&image, pt)) return FALSE;
+  HCURSOR cursor = ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(kZoomCursor));
+  if (!cursor) return FALSE;
+  ::SetCursor(cursor);
+  return TRUE;
+}
+
 LRESULT CRecordingViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
   switch (message) {
@@ -157,6 +172,7 @@ LRESULT CRecordingViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       break;
     case WM_SETCURSOR:
       if (m_frame.IsCropOn() && OnFrameCursor()) return TRUE;
+      if (OnZoomCursor()) return TRUE;
       break;
     case WM_LBUTTONDOWN: {
       FramePoint m;

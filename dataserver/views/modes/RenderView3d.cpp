@@ -124,7 +124,8 @@ void CRenderView3d::ResetDisplay() {
   CRecordingDocument* document = GetRecordingDocument();
   if (!document || document->IsMeanOfRoiScan()) return;
   CImageDataStore* store = Store();
-  if (CSliceDialogBar* slices = m_tools.slices) {
+  // The slice bar is the window's: a hidden 3D view leaves it to the shown one.
+  if (CSliceDialogBar* slices = IsCurrentView(this) ? m_tools.slices : nullptr) {
     slices->SetSecondSliderRange(0, std::max<LONG>(TimeCount() - 1, 0));
     slices->SetFirstSliderRange(0, 0);
     slices->SetThirdSliderRange(0, 0);

@@ -97,8 +97,16 @@ BOOL CPrintOverlayDialogBar::CreateToolButtons() {
 
 BOOL CPrintOverlayDialogBar::Create(CWnd* parent, DWORD style, UINT id) {
   if (!CDialogBarWithPipes::Create(parent, style, id)) return FALSE;
-  if (!m_toolbar.CreateInWindow(this, nullptr, 0, nullptr) || !m_toolbar.SetLayout(20, 1, FALSE)) return FALSE;
-  return m_title.Measure(this);
+  if (!m_toolbar.CreateInWindow(this, nullptr, 0, nullptr) || !m_toolbar.SetLayout(20, 1, FALSE) ||
+      !m_title.Measure(this))
+    return FALSE;
+  // The tools are placed now: a bar docked at the size it was made with
+  // hears no further WM_SIZE, and would show its title alone.
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  CalcLayout(client.right, client.bottom);
+  m_toolbar.MoveTo(m_toolbarRect, TRUE);
+  return TRUE;
 }
 
 void CPrintOverlayDialogBar::SetLineWidth(int width) {

@@ -57,6 +57,9 @@ class CPrintView : public CView {
   // Resizes the frame so that the sheet keeps its area on the screen and no
   // slack is left beside it; anchored at the frame's top-right corner.
   void FitFrameToPage(BOOL anchored);
+  // The frame's rectangle grown (with the page's proportions) to the height
+  // its bars need.
+  RECT TallEnoughForBars(CFrameWnd* frame, RECT r, BOOL anchored);
 
   void OnDraw(CDC* dc) override;
 

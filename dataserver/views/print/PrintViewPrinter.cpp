@@ -68,6 +68,9 @@ void CPrintView::OnInitialUpdate() {
     if (a < b) r.bottom -= 2 * (b - a);
     else r.right -= 2 * (a - b);
     PlaceFrame(frame, r);
+    // The bars whole from the start, as after a turn of the paper.
+    r = TallEnoughForBars(frame, r, FALSE);
+    PlaceFrame(frame, r);
   }
   int others = 0;
   if (m_pDocument && m_pDocument->GetDocTemplate())
@@ -116,8 +119,12 @@ void CPrintView::FitFrameToPage(BOOL anchored) {
   RECT r = print_sheet::TrimSlack(FrameRect(frame), now.left, now.top, anchored != FALSE);
   r = print_sheet::KeepPageArea(r, SIZE{old.right - old.left, old.bottom - old.top},
                                 SIZE{now.right - now.left, now.bottom - now.top}, anchored != FALSE);
-  // A wide sheet makes a low window: never lower than its bars, whose
-  // buttons and fields would be cut off; the sheet grows with it.
+  PlaceFrame(frame, print_sheet::MoveInside(TallEnoughForBars(frame, r, anchored), work));
+}
+
+RECT CPrintView::TallEnoughForBars(CFrameWnd* frame, RECT r, BOOL anchored) {
+  // A wide sheet (or a small screen) makes a low window: never lower than
+  // its bars, whose buttons and fields would be cut off; the sheet grows with it.
   RECT window{}, client{};
   ::GetWindowRect(frame->m_hWnd, &window);
   ::GetClientRect(frame->m_hWnd, &client);
@@ -131,9 +138,9 @@ void CPrintView::FitFrameToPage(BOOL anchored) {
       bars = std::max<LONG>(bars, bar->CalcLayout(placed.right, 1).cy);
       bar->RepeatLayout();
     }
-  r = print_sheet::GrowToHeight(r, bars + frameHeight, SIZE{now.right - now.left, now.bottom - now.top},
-                                anchored != FALSE);
-  PlaceFrame(frame, print_sheet::MoveInside(r, work));
+  const RECT& page = m_pageRect;
+  return print_sheet::GrowToHeight(r, bars + frameHeight, SIZE{page.right - page.left, page.bottom - page.top},
+                                   anchored != FALSE);
 }
 
 

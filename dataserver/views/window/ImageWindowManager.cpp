@@ -275,6 +275,8 @@ void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, c
   // program's other windows (the framework's place is the desktop's corner,
   // under the main program's panel).
   if (unplaced && workWindow == ::GetDesktopWindow()) window = PlaceClearOfOtherWindows(frame, window, work);
+  // A first place is no fit's move for the next change of mode to undo.
+  if (!beforeRect) m_fitShift = POINT{0, 0};
   HWND parent = ::GetParent(frame);
   if (!(::GetWindowLongPtrA(frame, GWL_STYLE) & WS_CHILD)) parent = nullptr;
   ::MapWindowPoints(workWindow, parent, reinterpret_cast<POINT*>(&window), 2);

@@ -94,6 +94,11 @@ HBITMAP CWindowModeView::RenderToBitmap() {
   return view ? view->RenderToBitmap(TRUE) : nullptr;
 }
 
+BOOL CWindowModeView::GetPicturePixelSize(double* x, double* y) {
+  CRecordingView* view = GetView();
+  return view && view->GetPicturePixelSize(x, y);
+}
+
 HBITMAP CWindowModeView::RenderImage(int timePoint, int plane) {
   CRecordingView* view = GetView();
   return view ? view->RenderToBitmapAt(timePoint, plane) : nullptr;

@@ -43,6 +43,7 @@ class CWindowModeView : public CRecordingModeView {
   void OnRecordingSizeChanged() override;
   void SetTimeUnit(int unit) override;
   HBITMAP RenderToBitmap() override;
+  BOOL GetPicturePixelSize(double* x, double* y) override;
   // The x-y view's window and image bitmaps at a position, and its image bitmap.
   HBITMAP RenderImage(int timePoint, int plane) override;
   HBITMAP RenderSecond() override;

@@ -17,6 +17,7 @@
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
+#include "platform/win/gdi/WinGdi.h"
 
 
 namespace {
@@ -130,6 +131,25 @@ TEST(FrameControls, EachKindShowsAndDrivesItsCommand) {
          Notify(f, c, CBN_SELCHANGE);
        },
        [](HWND, auto& s) { EXPECT_TRUE(Called(s, "ExecuteListSelection(0,0)")); }},
+      // A combo box's list is as wide as its longest entry, wider than the box.
+      {"YrelControls.ComboBox.1", "ComboBox",
+       [](auto& s) { s.listSize = 2, s.listStrings = {"x", "C:\\Data\\Macros\\Projects of the lab\\Long.qvb"}; },
+       nullptr,
+       [](HWND c, auto&) {
+         HDC dc = GetDC(c);
+         HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(c, WM_GETFONT, 0, 0)));
+         const std::string longest = "C:\\Data\\Macros\\Projects of the lab\\Long.qvb";
+         SIZE extent{};
+         GetTextExtentPoint32A(dc, longest.c_str(), static_cast<int>(longest.size()), &extent);
+         SelectObject(dc, old);
+         ReleaseDC(c, dc);
+         RECT box{};
+         GetWindowRect(c, &box);
+         const LRESULT width = SendMessage(c, CB_GETDROPPEDWIDTH, 0, 0);
+         EXPECT_GT(extent.cx, box.right - box.left) << "the entry is wider than the box";
+         EXPECT_GE(width, extent.cx + 8) << "the list shows the whole entry";
+         EXPECT_LE(width, extent.cx + 60) << "and not much more";
+       }},
       {"YrelControls.Frame.1", "Button", [](auto&) {}, nullptr, [](HWND, auto&) {}},
       {"YrelControls.Tree.1", nullptr, [](auto&) {}, nullptr, [](HWND, auto&) {}},
   };

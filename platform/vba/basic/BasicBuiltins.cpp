@@ -14,7 +14,9 @@
 #include "platform/com/OleDate.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Utf16.h"
+#include "platform/vba/basic/BasicCalendar.h"
 #include "platform/vba/basic/BasicError.h"
+#include "platform/vba/basic/BasicFormat.h"
 #include "platform/vba/basic/BasicLexer.h"
 #include "platform/vba/basic/BasicRuntime.h"
 
@@ -167,20 +169,11 @@ std::string Interval(Args& a) {
   throw BasicError(kErrInvalidCall);
 }
 long long FloorDiv(long long x, long long d) { return x / d - ((x % d != 0) && ((x < 0) != (d < 0))); }
-// Days from the week's first day (1 Sunday ... 7 Saturday) to a day's serial.
-int WeekdayFrom(double day, LONG first) {
-  const long long d = static_cast<long long>(day);
-  const int weekday = static_cast<int>(((d + 6) % 7 + 7) % 7);  // 0 for Sunday; serial 1 is a Sunday
-  return (weekday - (first - 1) + 7) % 7;
-}
 LONG FirstDay(Args& a, size_t i) {
   const LONG first = Has(a, i) ? L(a, i) : 1;
   if (first < 0 || first > 7) throw BasicError(kErrInvalidCall);
   return first == 0 ? 1 : first;
 }
-const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
-const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 std::mt19937& Random() {
   static std::mt19937 engine(12345);
@@ -201,7 +194,7 @@ Value Hexadecimal(Args& a, int base) {
   return Value::Text(s);
 }
 
-Value TypeNameOf(const VARIANT& v) {
+Value TypeNameOf(Program& program, const VARIANT& v) {
   const VARIANT& d = Deref(v);
   VARTYPE t = d.vt & ~VT_BYREF;
   std::string suffix;
@@ -215,6 +208,8 @@ Value TypeNameOf(const VARIANT& v) {
   if (t == VT_DISPATCH && suffix.empty()) {
     IDispatch* o = (d.vt & VT_BYREF) ? *d.ppdispVal : d.pdispVal;
     if (!o) return Value::Text("Nothing");
+    std::string name;
+    if (program.Host().ClassNameOf(o, &name)) return Value::Text(name);
   }
   for (const auto& n : kNames)
     if (n.vt == t) return Value::Text(std::string(n.name) + suffix);
@@ -456,20 +451,11 @@ const Builtin kBuiltins[] = {
        }
        return Text16(out);
      }},
-    {"Format", 1, 2, [](Program&, Args& a) {
-       // Only the general form: numbers and dates as CStr shows them,
-       // or with a fixed count of decimals for "0.00" patterns.
-       if (Has(a, 1)) {
-         const std::string f = ToText(A(a, 1));
-         const size_t point = f.find('.');
-         if (!f.empty() && f.find_first_not_of("0.#") == std::string::npos) {
-           const int decimals = point == std::string::npos ? 0 : static_cast<int>(f.size() - point - 1);
-           char buffer[64];
-           std::snprintf(buffer, sizeof buffer, "%.*f", decimals, D(a, 0));
-           return Value::Text(buffer);
-         }
-       }
-       return Value::Text(ToText(A(a, 0)));
+    {"Format", 1, 4, [](Program&, Args& a) {
+       if (!Has(a, 1)) return IsNullArg(a, 0) ? Value(a[0]) : Value::Text(ToText(A(a, 0)));
+       const LONG firstDay = FirstDay(a, 2);
+       const LONG firstWeek = Has(a, 3) ? L(a, 3) : 1;
+       return FormatValue(A(a, 0), ToText(A(a, 1)), firstDay, firstWeek);
      }},
     // Dates on the platform clock.
     {"Now", 0, 0, [](Program&, Args&) { return DateValue(Now()); }},
@@ -603,7 +589,7 @@ const Builtin kBuiltins[] = {
        if (i < 1 || i >= static_cast<double>(a.size())) return none;
        return Value(a[static_cast<size_t>(i)]);
      }},
-    {"TypeName", 1, 1, [](Program&, Args& a) { return TypeNameOf(A(a, 0)); }},
+    {"TypeName", 1, 1, [](Program& p, Args& a) { return TypeNameOf(p, A(a, 0)); }},
     {"VarType", 1, 1, [](Program&, Args& a) {
        const VARTYPE t = Deref(A(a, 0)).vt & ~VT_BYREF;
        return Value::Short(static_cast<SHORT>(t));

@@ -43,6 +43,9 @@ class RuntimeHost {
   virtual bool FindGlobal(const std::string& name, IDispatch** object, DISPID* dispid, bool* isMember) = 0;
   // A class name for "As": false when unknown; *iid its default interface (null: not checked).
   virtual bool FindClass(const std::string& lowerName, const IID** iid) = 0;
+  // The class name of an object of the host, as "As" takes it (TypeName);
+  // false when the object is of no class the host names.
+  virtual bool ClassNameOf(IDispatch*, std::string*) { return false; }
   virtual void Print(const std::string& line) = 0;
   virtual void DoEvents() = 0;
   // Called about every 50 ms of a run: native input is taken.

@@ -828,6 +828,33 @@ bool CApcProject::FindClass(const std::string& lowerName, const IID** iid) {
   return true;
 }
 
+// The class whose default interface the object's type information names,
+// else the first class whose default interface the object gives.
+bool CApcProject::ClassNameOf(IDispatch* object, std::string* name) {
+  IID described{};
+  bool known = false;
+  ITypeInfo* info = nullptr;
+  if (SUCCEEDED(object->GetTypeInfo(0, 0, &info)) && info) {
+    TYPEATTR* attributes = nullptr;
+    if (SUCCEEDED(info->GetTypeAttr(&attributes)) && attributes) {
+      described = attributes->guid;
+      known = true;
+      info->ReleaseTypeAttr(attributes);
+    }
+    info->Release();
+  }
+  for (const auto& [iid, className] : ctx_->classNames)
+    if (known && iid == described) return *name = className, true;
+  for (const auto& [iid, className] : ctx_->classNames) {
+    IUnknown* given = nullptr;
+    if (SUCCEEDED(object->QueryInterface(iid, reinterpret_cast<void**>(&given))) && given) {
+      given->Release();
+      return *name = className, true;
+    }
+  }
+  return false;
+}
+
 void CApcProject::Print(const std::string& line) {
   MacroLog(line);
   if (ctx_->printed) ctx_->printed(line);
@@ -870,6 +897,7 @@ HWND BoxOwner() {
 
 // The boxes are modal: the modal state hears of them before and after.
 int CApcProject::ShowBox(const std::string& text, UINT style, const std::string& title) {
+  WaitingForUser waiting;
   ctx_->BeginModal();
   const int answer = MessageBoxA(BoxOwner(), text.c_str(), (title.empty() ? ctx_->hostName : title).c_str(), style);
   ctx_->EndModal();
@@ -887,6 +915,7 @@ bool CApcProject::InputBox(const std::string& prompt, const std::string& title, 
   call.caption = title.empty() ? ctx_->hostName : title;
   call.initial = initial;
   const bool shown = !yrel::platform::IsHeadless() && !yrel::platform::UiAnswerScripted();
+  WaitingForUser waiting;
   ctx_->BeginModal();
   const yrel::platform::UiAnswer a = yrel::platform::AskUi(call);
   ctx_->EndModal();

@@ -65,6 +65,7 @@ class CApcProject final : public IApcProject, public basic::RuntimeHost {
   bool FindConstant(const std::string& lowerName, VARIANT* value) override;
   bool FindGlobal(const std::string& name, IDispatch** object, DISPID* dispid, bool* isMember) override;
   bool FindClass(const std::string& lowerName, const IID** iid) override;
+  bool ClassNameOf(IDispatch* object, std::string* name) override;
   void Print(const std::string& line) override;
   void DoEvents() override;
   void KeepInputAlive() override;

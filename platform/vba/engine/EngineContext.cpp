@@ -74,6 +74,12 @@ RunningMacro::RunningMacro() : generation_(StopGeneration()) {
 }
 RunningMacro::~RunningMacro() { g_running.fetch_sub(1); }
 int RunningMacros() { return g_running.load(); }
+namespace {
+std::atomic<int> g_waiting{0};
+}
+WaitingForUser::WaitingForUser() { g_waiting.fetch_add(1); }
+WaitingForUser::~WaitingForUser() { g_waiting.fetch_sub(1); }
+int MacrosWaitingForUser() { return g_waiting.load(); }
 
 void MacroLog(const std::string& line) {
   Log& log = TheLog();

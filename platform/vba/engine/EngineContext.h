@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/com/Dispatch.h"
@@ -32,6 +33,8 @@ struct EngineContext {
   std::string hostName;
   std::map<std::string, basic::Value> constants;  // by lower-case name
   std::map<std::string, std::optional<IID>> classes;
+  // The classes with a default interface, their names as defined.
+  std::vector<std::pair<IID, std::string>> classNames;
   std::string globalMembers;  // an application property whose members are global
   // The projects alive (borrowed; each removes itself when it goes) and the
   // one the editor shows.
@@ -79,6 +82,16 @@ class RunningMacro {
   unsigned generation_;
 };
 int RunningMacros();
+// While one lives a running macro waits for the user in its own MsgBox or
+// InputBox: it runs no code meanwhile.
+class WaitingForUser {
+ public:
+  WaitingForUser();
+  ~WaitingForUser();
+  WaitingForUser(const WaitingForUser&) = delete;
+  WaitingForUser& operator=(const WaitingForUser&) = delete;
+};
+int MacrosWaitingForUser();
 
 void MacroLog(const std::string& line);
 std::vector<std::string> TakeMacroLog();

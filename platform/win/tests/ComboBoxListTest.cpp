@@ -551,6 +551,29 @@ TEST_F(ComboBoxList, TheListStaysOnTheScreen) {
   }
 }
 
+// A least width given to the box widens its list (never narrowing it below
+// the box) and stays on the screen; the box answers the width the list gets.
+TEST_F(ComboBoxList, TheListTakesTheLeastWidthTheBoxWasGiven) {
+  HWND combo = MakeCombo(CBS_DROPDOWNLIST, {"C:\\a very long folder name\\with a project.qvb"});
+  const RECT field = ScreenRect(combo);
+  const int boxWidth = field.right - field.left;
+  const struct {
+    int given, listWidth;
+  } cases[] = {{0, boxWidth}, {boxWidth / 2, boxWidth}, {boxWidth + 120, boxWidth + 120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    EXPECT_EQ(SendMessageA(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(c.given), 0), c.listWidth);
+    EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDWIDTH, 0, 0), c.listWidth);
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND list = OpenList();
+    ASSERT_NE(list, nullptr);
+    const RECT r = ScreenRect(list);
+    EXPECT_EQ(r.right - r.left, c.listWidth);
+    EXPECT_EQ(r.left, field.left);
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+  }
+}
+
 // CB_SHOWDROPDOWN opens and shuts the same list; the owner hears of the drop
 // before the list is made (and may fill it then); the box keeps answering
 // its dropped-down rectangle as the height it was made with; a box destroyed

@@ -418,6 +418,37 @@ TEST_F(HookedFileDialogTest, AMixedInitialFolderIsShownAndHandedBackWithOneSepar
   }
 }
 
+// A double click on a listed file opens it: the dialog ends with that file.
+TEST_F(HookedFileDialogTest, ADoubleClickOnAFileOpensIt) {
+  for (const bool several : {false, true}) {
+    SCOPED_TRACE(several ? "several allowed" : "one file");
+    OPENFILENAMEA ofn = Record(OFN_EXPLORER | OFN_FILEMUSTEXIST | (several ? OFN_ALLOWMULTISELECT : 0));
+    log.refusals = 0;
+    int looks = 0;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer a;
+      if (call.kind != yrel::platform::UiKind::OpenFile && call.kind != yrel::platform::UiKind::Dialog) return a;
+      if (looks++) {
+        a.result = IDCANCEL;  // still open after the double click
+        return a;
+      }
+      HWND list = GetDlgItem(call.window, lst1);
+      RECT row{};
+      SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));  // "b.dat"
+      const LPARAM at = MAKELPARAM(row.left + 4, (row.top + row.bottom) / 2);
+      SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      SendMessageA(list, WM_LBUTTONUP, 0, at);
+      SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+      SendMessageA(list, WM_LBUTTONUP, 0, at);
+      a.result = IDCANCEL;
+      return a;
+    });
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(looks, 1);
+    EXPECT_EQ(std::filesystem::path(file), folder / "b.dat");
+  }
+}
+
 TEST_F(HookedFileDialogTest, OldStyleTemplateIsTheWholeDialogWithTheHookAsItsProcedure) {
   DialogTemplate whole;
   whole.cx = 200, whole.cy = 120;

@@ -106,7 +106,8 @@ TEST_F(TimeSeriesTest, AnEnginePacedSeriesRunsOnThroughTheUnitsHaltAfterEachTime
   } cases[] = {{"none", eTimeSeriesNone, 0, 0.0},
                {"trigger without input", eTimeSeriesTrigger, 0, 0.0},
                {"trigger input 2", eTimeSeriesTrigger, 2, 0.0},
-               {"duration", eTimeSeriesDuration, 0, 1.0}};
+               {"duration", eTimeSeriesDuration, 0, 1.0},
+               {"clock", eTimeSeriesClock, 0, 0.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     controller = std::make_unique<CTimeSeriesController>();
@@ -115,6 +116,8 @@ TEST_F(TimeSeriesTest, AnEnginePacedSeriesRunsOnThroughTheUnitsHaltAfterEachTime
     Set().SetTimeSeriesStartEvent(c.event);
     Set().SetTimeSeriesStartTriggerIn(c.triggerIn);
     Set().SetTimeSeriesStartTime(c.startTime);
+    // A second after the begin, on the clock as the cases before left it.
+    Set().SetTimeSeriesStartClockTime(startDate + (double(clock_.Now()) + 1000.0) / 86400000.0);
     Set().SetTimeStageTimeInterval(0, 0.5);
     Prepare();
     std::future<BOOL> begin = OnHelper([&] { return controller->Begin(); });
@@ -123,8 +126,9 @@ TEST_F(TimeSeriesTest, AnEnginePacedSeriesRunsOnThroughTheUnitsHaltAfterEachTime
       controller->OnDspEvent(eYrelDspEventTriggerIn1, 1.0, 0, 0);
     }
     RunUntilDone(begin, 10, 2000);
-    ASSERT_TRUE(Done(begin));
-    ASSERT_EQ(begin.get(), TRUE);
+    // A start that never comes must not hold the test: the stop ends the wait.
+    if (!Done(begin)) controller->RequestStop();
+    ASSERT_EQ(begin.get(), TRUE) << "the series did not start";
     for (int index = 1; index <= 3; ++index) {
       controller->OnDspEvent(eYrelDspEventScanHalted, double(index), 0, 0);
       EXPECT_EQ(controller->GetPhase(), CTimeSeriesController::kRunning) << "after time point " << index;

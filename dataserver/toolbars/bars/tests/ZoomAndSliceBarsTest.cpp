@@ -79,6 +79,11 @@ TEST(SliceValueText, PrintsDistancesTimesAndWavelengths) {
       {FormatTimeStamp(0.025), "25.0", "ms"},
       {FormatTimeStamp(0.005), "5.000", "ms"},
       {FormatTimeStamp(0.0004), "400", "µs"},
+      // In a series of 1 s steps the first time point reads in seconds too.
+      {FormatTimeStamp(0, 1.0), "0.00", "s"},
+      {FormatTimeStamp(1.0, 1.0), "1.00", "s"},
+      {FormatTimeStamp(0.3, 12.5), "0.3", "s"},
+      {FormatTimeStamp(0, 0.02), "0.0", "ms"},
       {FormatWavelength(500e-9, 530e-9), "515", "nm"},
   };
   for (const Case& c : cases) {
@@ -225,7 +230,8 @@ TEST_F(ZoomAndSliceBarsTest, SliceValuesComeFromTheRecording) {
     const char* value;
     const char* unit;
   };
-  for (const Case& c : {Case{0, "1.50", "µm"}, Case{1, "5.000", "ms"}, Case{2, "610", "nm"}}) {
+  // The time reads in the unit of the series' span (12.34 s): seconds.
+  for (const Case& c : {Case{0, "1.50", "µm"}, Case{1, "0.0", "s"}, Case{2, "610", "nm"}}) {
     const SliceValueText text = slice.GetValueText(c.column);
     EXPECT_EQ(text.value, c.value) << "column " << c.column;
     EXPECT_EQ(text.unit, c.unit);
@@ -250,5 +256,36 @@ TEST_F(ZoomAndSliceBarsTest, MovingASliceSliderPostsItsIdAndUpdatesThePosition) 
   EXPECT_EQ(slice.GetSecondSliderPos(), 3);
   EXPECT_EQ(slice.GetEditText(1), "4/5");
   slice.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(second.m_hWnd));
+  EXPECT_TRUE(Posted().empty());
+}
+
+// A position typed into a column's field moves there once Enter ends it,
+// clamped to the range, and is reported as the slider's move; a field left
+// without a number shows the position again.
+TEST_F(ZoomAndSliceBarsTest, APositionTypedIntoTheFieldMovesThere) {
+  ASSERT_TRUE(host->ShowBar(&slice, TRUE));
+  slice.SetFirstSliderRange(0, 9);
+  host->TakeCommands();
+  CEdit& field = slice.m_columns[0].edit;
+  auto type = [&](const char* keys) {
+    field.SetFocus();
+    field.SendMessage(EM_SETSEL, 0, -1);
+    for (const char* k = keys; *k; ++k) field.SendMessage(WM_CHAR, static_cast<WPARAM>(*k), 0);
+  };
+  type("7");
+  EXPECT_EQ(slice.GetFirstSliderPos(), 0) << "the position moved before Enter";
+  type("7\r");
+  EXPECT_EQ(slice.GetFirstSliderPos(), 6);
+  EXPECT_EQ(slice.GetEditText(0), "7/10");
+  EXPECT_EQ(slice.m_columns[0].slider.GetPos(), 7);
+  EXPECT_EQ(Posted(), std::vector<int>{2731});
+  type("25\r");
+  EXPECT_EQ(slice.GetFirstSliderPos(), 9) << "a position past the end is the last";
+  EXPECT_EQ(slice.GetEditText(0), "10/10");
+  host->TakeCommands();
+  type("ab");
+  host->SetFocus();
+  EXPECT_EQ(slice.GetFirstSliderPos(), 9);
+  EXPECT_EQ(slice.GetEditText(0), "10/10") << "the field left without a number shows the position";
   EXPECT_TRUE(Posted().empty());
 }

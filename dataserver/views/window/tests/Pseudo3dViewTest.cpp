@@ -530,10 +530,11 @@ TEST_F(Pseudo3dViewTest, TheSurfaceIsExportedCopiedAndRenderedIntoBitmaps) {
   EXPECT_DOUBLE_EQ(read.GetTurnAngle(), 30);
   EXPECT_EQ(read.GetSurfaceMode(), CPseudo3dRenderer::eSurfaceProfiles);
 
-  // Profile modes copy a metafile ten times the client size with the own format.
+  // Profile modes copy a metafile ten times the client size with the own
+  // format, and a bitmap of it for other programs.
   ASSERT_TRUE(view_->CopyToClipboard());
   ASSERT_TRUE(::OpenClipboard(nullptr));
-  EXPECT_FALSE(::IsClipboardFormatAvailable(CF_BITMAP));
+  EXPECT_TRUE(::IsClipboardFormatAvailable(CF_BITMAP));
   HANDLE block = ::GetClipboardData(CF_METAFILEPICT);
   ASSERT_NE(block, nullptr);
   const auto* header = static_cast<const METAFILEPICT*>(GlobalLock(block));

@@ -15,6 +15,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/toolbars/bars/ChannelsDialogBar.h"
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
@@ -409,11 +410,18 @@ TEST_F(RecordingViewBaseTest, TheChannelUpdateTakesTheSelectorsColoursAndMonoInt
   CImageWindowBars& bars = *document_.ViewManager().GetWindowPart()->GetBars();
   CChannelColorSelectCtrl& selector = bars.Channels()->m_selector;
   CImageDisplay& display = *document_.ViewManager().GetImageDisplay();
-  // Without the bar's window the selector reaches no colours: the display keeps its own.
+  // Without the bar's window the selector reaches no colours: the display
+  // takes the recording's, those the bar would show.
   ASSERT_FALSE(::IsWindow(bars.Channels()->m_hWnd));
+  CChannelColorTable* table = nullptr;
+  ASSERT_TRUE(document_.PeekMainStore()->GetChannelColorTable(&table) && table);
+  table->SetChannelColor(0, static_cast<int>(RGB(10, 200, 30)));
+  table->SetChannelColor(1, static_cast<int>(RGB(40, 50, 220)));
+  table->DropUse();
   display.SetChannelColor(0, RGB(1, 2, 3));
   ASSERT_TRUE(view_->UpdateChannelControls());
-  EXPECT_EQ(display.GetChannelColor(0), RGB(1, 2, 3));
+  EXPECT_EQ(display.GetChannelColor(0), RGB(10, 200, 30));
+  EXPECT_EQ(display.GetChannelColor(1), RGB(40, 50, 220));
   ASSERT_TRUE(bars.ShowControlBar(kBarChannels, TRUE));
   struct Case {
     COLORREF first, second;

@@ -184,6 +184,100 @@ TEST(Language, DateFunctionsAddCountAndNameAsTheLanguageDoes) {
   });
 }
 
+// Format against the language's own answers: each row one call and the text it gives.
+TEST(Language, FormatGivesNamedFormatsAndPatterns) {
+  const std::string when = "DateSerial(2027, 1, 3) + TimeSerial(17, 5, 9)";  // a Sunday afternoon
+  struct Row {
+    std::string value, pattern, shown;
+  };
+  const std::vector<Row> rows = {
+      // Digits, points, separators, percent and scaling.
+      {"1234.5", "#,##0.00", "1,234.50"},
+      {"-1234.5", "#,##0.00", "-1,234.50"},
+      {"1234567.891", "#,##0", "1,234,568"},
+      {"3", "000", "003"},
+      {"0.5", "0%", "50%"},
+      {"0.125", "0.0%", "12.5%"},
+      {"2.5", "0", "3"},
+      {"-2.5", "0", "-3"},
+      {"1.005", "0.00", "1.01"},
+      {"0.5", "#.##", ".5"},
+      {"1", "#.##", "1."},
+      {"0", "#", ""},
+      {"1234567", "#,##0,", "1,235"},
+      {"123456789", "000-00-0000", "123-45-6789"},
+      {"5", "$0", "$5"},
+      {"42", "0 \\k\\g", "42 kg"},
+      {"42", "0 \"\"kg\"\"", "42 kg"},
+      {"1234.5", "0.00E+00", "1.23E+03"},
+      {"0.000123", "0.0E-00", "1.2E-04"},
+      {"1234.5", "0.0E-0", "1.2E3"},
+      {"9.999", "0.00E+00", "1.00E+01"},
+      // Sections: positive; negative without its sign; zero.
+      {"-5", "0;(0)", "(5)"},
+      {"0", "0;(0);\"\"zero\"\"", "zero"},
+      {"-5", "0;;\"\"zero\"\"", "-5"},
+      {"\"12.5\"", "0.00", "12.50"},
+      {"\"abc\"", "0.00", "abc"},
+      // Named number formats.
+      {"1234.5", "General Number", "1234.5"},
+      {"-1234.5", "Currency", "($1,234.50)"},
+      {"1234.5", "Fixed", "1234.50"},
+      {"1234.5", "standard", "1,234.50"},
+      {"0.256", "Percent", "25.60%"},
+      {"1234.5", "Scientific", "1.23E+03"},
+      {"0", "Yes/No", "No"},
+      {"3", "Yes/No", "Yes"},
+      {"True", "True/False", "True"},
+      {"0", "On/Off", "Off"},
+      // Dates and times.
+      {when, "yyyy-mm-dd", "2027-01-03"},
+      {when, "hh:nn:ss", "17:05:09"},
+      {when, "hh:mm:ss", "17:05:09"},
+      {when, "h:mm AM/PM", "5:05 PM"},
+      {when, "h a/p", "5 p"},
+      {when, "yyyymmdd_hhnnss", "20270103_170509"},
+      {when, "d mmm yy", "3 Jan 27"},
+      {when, "dddd, mmmm d", "Sunday, January 3"},
+      {when, "ddd dd m", "Sun 03 1"},
+      {when, "q y w ww", "1 3 1 2"},
+      {"45000", "yyyy-mm-dd", "2023-03-15"},
+      {when, "General Date", "1/3/2027 5:05:09 PM"},
+      {when, "Long Date", "Sunday, January 3, 2027"},
+      {when, "Medium Date", "03-Jan-27"},
+      {when, "Short Date", "1/3/2027"},
+      {when, "Long Time", "5:05:09 PM"},
+      {when, "Medium Time", "05:05 PM"},
+      {when, "Short Time", "17:05"},
+      {when, "ddddd", "1/3/2027"},
+      // Text.
+      {"\"abc\"", ">", "ABC"},
+      {"\"ABC\"", "<", "abc"},
+      {"\"12345\"", "@@@-@@", "123-45"},
+      {"\"ab\"", "@@@@", "  ab"},
+      {"\"ab\"", "!@@@@", "ab  "},
+  };
+  for (const Row& r : rows) {
+    const Outcome o = RunBody("Debug.Print \"[\" & Format(" + r.value + ", \"" + r.pattern + "\") & \"]\"");
+    EXPECT_EQ(o.printed, "[" + r.shown + "]") << r.value << " as " << r.pattern;
+    EXPECT_EQ(o.error, 0) << r.value << " as " << r.pattern;
+  }
+  RunCases({
+      {"no pattern shows the value as CStr does", "Debug.Print Format(1234.5); \" \"; Format$(True)", "1234.5 True", 0},
+      {"Null stays Null", "Debug.Print IsNull(Format(Null, \"0.00\"))", "True", 0},
+      {"the week may start on Monday", ("Debug.Print Format(" + when + ", \"w\", vbMonday)").c_str(), "7", 0},
+      {"a word in a number pattern", "Debug.Print Format(5, \"0 kg\")", "", 5},
+      {"an exponent without its sign", "Debug.Print Format(5, \"0.0E\")", "", 5},
+      {"five letters of year", "Debug.Print Format(Now, \"yyyyy\")", "", 5},
+      {"a letter no date pattern has", "Debug.Print Format(Now, \"yyyy-mm-dd x\")", "", 5},
+      {"an unclosed quote", "Debug.Print Format(1, \"0\"\" units\")", "", 5},
+      {"text that is no date in a date pattern", "Debug.Print Format(\"soon\", \"yyyy\")", "", 13},
+      {"the error names the pattern",
+       "On Error Resume Next\nDebug.Print Format(5, \"0 kg\")\nDebug.Print Err.Number; \" \"; Err.Description",
+       " 5  Invalid procedure call or argument: Format does not take the pattern \"0 kg\"", 0},
+  });
+}
+
 TEST(Language, CurrencyKeepsFourDecimalsExactlyAndConvertsBothWays) {
   RunCases({
       {"a variable of the type", "Dim c As Currency\nc = 1.23456\nDebug.Print c; TypeName(c)", " 1.2346 Currency", 0},
