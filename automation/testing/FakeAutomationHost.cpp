@@ -49,6 +49,7 @@ FakeHostScript g_script;
 bool g_forward = false;
 std::vector<std::string> g_calls;
 int g_alive = 0;
+int g_documentsAlive = 0;
 DWORD g_cookie = 0;
 int g_deinitializations = 0;
 
@@ -1079,6 +1080,8 @@ class FakeDocument : public CComObjectRootEx<CComSingleThreadModel>, public Docu
   COM_INTERFACE_ENTRY(IDarvoRecordingDoc)
   COM_INTERFACE_ENTRY(IDispatch)
   END_COM_MAP()
+  FakeDocument() { ++g_documentsAlive; }
+  ~FakeDocument() { --g_documentsAlive; }
 };
 
 class MruDefaults : public IDispatchImpl<IDarvoMruList> {
@@ -2115,7 +2118,16 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   FAKE_HOST_FORWARD(ScanVerticalFrameAndSelectRange,
                     (DOUBLE upper, DOUBLE lower, DOUBLE actual, IDarvoRecordingDoc** document),
                     (upper, lower, actual, document))
-  FAKE_HOST_FORWARD(NewScanWindow, (IDarvoRecordingDoc * *document), (document))
+  // Scripted with a recording: a new window's document is handed out.
+  STDMETHOD(NewScanWindow)(IDarvoRecordingDoc** document) override {
+    Log("NewScanWindow");
+    if (CallFails("NewScanWindow")) return E_FAIL;
+    if (real_) return real_->NewScanWindow(document);
+    if (!document) return E_POINTER;
+    *document = nullptr;
+    if (!g_script.hasRecording) return E_NOTIMPL;
+    return Made(Make<FakeDocument>(), IID_IDarvoRecordingDoc, reinterpret_cast<void**>(document));
+  }
   STDMETHOD(CreateBackupRecording)(IDispatch** recording) override {
     Log("CreateBackupRecording");
     if (CallFails("CreateBackupRecording")) return E_FAIL;
@@ -2541,6 +2553,7 @@ std::vector<std::string> FakeAutomationHost::TakeCalls() {
 }
 std::vector<std::string> FakeAutomationHost::Calls() { return g_calls; }
 int FakeAutomationHost::Alive() { return g_alive; }
+int FakeAutomationHost::DocumentsAlive() { return g_documentsAlive; }
 
 HRESULT FakeAutomationHost::FireEvent(LONG number, const VARIANT& value) {
   if (!g_lastApplication) return E_UNEXPECTED;
