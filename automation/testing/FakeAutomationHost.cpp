@@ -2096,8 +2096,9 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     if (CallFails(#name)) return E_FAIL;              \
     return real_ ? real_->name args : E_NOTIMPL;      \
   }
-  // Scripted with a recording: the instrument starts scanning and a document is handed out.
-#define FAKE_HOST_START(name)                                                                    \
+  // Scripted with a recording: a document is handed out; a start also
+  // starts the instrument scanning.
+#define FAKE_HOST_DOCUMENT(name, starts)                                                         \
   STDMETHOD(name)(IDarvoRecordingDoc * *document) override {                                    \
     Log(#name);                                                                                  \
     if (CallFails(#name)) return E_FAIL;                                                         \
@@ -2105,12 +2106,13 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     if (!document) return E_POINTER;                                                             \
     *document = nullptr;                                                                         \
     if (!g_script.hasRecording) return E_NOTIMPL;                                                \
-    ScriptedScanStarts();                                                                        \
+    if (starts) ScriptedScanStarts();                                                            \
     return Made(Make<FakeDocument>(), IID_IDarvoRecordingDoc, reinterpret_cast<void**>(document)); \
   }
-  FAKE_HOST_START(StartScan)
-  FAKE_HOST_START(StartContinuousScan)
-#undef FAKE_HOST_START
+  FAKE_HOST_DOCUMENT(StartScan, true)
+  FAKE_HOST_DOCUMENT(StartContinuousScan, true)
+  FAKE_HOST_DOCUMENT(NewScanWindow, false)
+#undef FAKE_HOST_DOCUMENT
   FAKE_HOST_FORWARD(StartFastScan, (IDarvoRecordingDoc * *document), (document))
   FAKE_HOST_FORWARD(StartScanMeanOfRois, (IDarvoRecordingDoc * *document), (document))
   FAKE_HOST_FORWARD(StartAutoBC, (LONG order, IDarvoRecordingDoc** document), (order, document))
@@ -2118,16 +2120,6 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   FAKE_HOST_FORWARD(ScanVerticalFrameAndSelectRange,
                     (DOUBLE upper, DOUBLE lower, DOUBLE actual, IDarvoRecordingDoc** document),
                     (upper, lower, actual, document))
-  // Scripted with a recording: a new window's document is handed out.
-  STDMETHOD(NewScanWindow)(IDarvoRecordingDoc** document) override {
-    Log("NewScanWindow");
-    if (CallFails("NewScanWindow")) return E_FAIL;
-    if (real_) return real_->NewScanWindow(document);
-    if (!document) return E_POINTER;
-    *document = nullptr;
-    if (!g_script.hasRecording) return E_NOTIMPL;
-    return Made(Make<FakeDocument>(), IID_IDarvoRecordingDoc, reinterpret_cast<void**>(document));
-  }
   STDMETHOD(CreateBackupRecording)(IDispatch** recording) override {
     Log("CreateBackupRecording");
     if (CallFails("CreateBackupRecording")) return E_FAIL;
