@@ -1857,6 +1857,16 @@ TEST_F(KetraServerTest, TheErrorLogWindowShowsTheReportsWhileItsFlagIsSet) {
   EXPECT_TRUE(IsWindowVisible(log));
   SendMessageA(log, WM_COMMAND, 1003, 0);  // Clear Errors
   EXPECT_EQ(lines(), 0);
+  // The file keeps the reports, under a head naming the server's own version.
+  std::ifstream in(yrel::testing::TestHome() + "/Error.log");
+  std::string line, head;
+  int objects = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("*** Error Log", 0) == 0) head = line;
+    objects += line.rfind("Object: ", 0) == 0;
+  }
+  EXPECT_EQ(head, "*** Error Log  KQV7 Ketra-Version: 1, 0, 0, 1 *** ");
+  EXPECT_GE(objects, 2) << "both reports, shown or not";
   SendMessageA(log, WM_COMMAND, IDCANCEL, 0);
   EXPECT_FALSE(IsWindowVisible(log));
 }
