@@ -63,6 +63,9 @@
 #include "platform/registry/Registry.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/IconMessages.h"
+#include "platform/win/ListBoxExtent.h"
+#include "platform/win/SystemMenu.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "platform/testing/TestHome.h"
@@ -1828,6 +1831,22 @@ TEST_F(KetraServerTest, TheErrorLogWindowShowsTheReportsWhileItsFlagIsSet) {
   ASSERT_TRUE(WaitForBoot());
   HWND log = FindWindowA(nullptr, "Error Log");
   ASSERT_NE(log, nullptr);
+  // Its own icon, large and small; a list that scrolls sideways over four
+  // times its width; Size and Maximize greyed, so it keeps its size.
+  const LRESULT icon = SendMessageA(log, WM_GETICON, ICON_BIG, 0);
+  EXPECT_NE(icon, 0);
+  EXPECT_EQ(SendMessageA(log, WM_GETICON, ICON_SMALL, 0), icon);
+  RECT listClient{};
+  GetClientRect(GetDlgItem(log, 1002), &listClient);
+  EXPECT_GT(listClient.right, 0);
+  EXPECT_EQ(SendDlgItemMessageA(log, 1002, LB_GETHORIZONTALEXTENT, 0, 0), 4 * listClient.right);
+  HMENU windowMenu = GetSystemMenu(log, FALSE);
+  for (UINT command : {SC_RESTORE, SC_SIZE, SC_MAXIMIZE, SC_CLOSE})
+    EXPECT_EQ((GetMenuState(windowMenu, command, MF_BYCOMMAND) & MF_GRAYED) != 0,
+              command == SC_SIZE || command == SC_MAXIMIZE)
+        << command;
+  SendMessageA(log, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_FALSE(IsZoomed(log));
   CComPtr<IDispatch> hardware;
   document->pHardwareObjects(&hardware);
   CComQIPtr<IHardware> root(hardware.p);
@@ -1857,6 +1876,16 @@ TEST_F(KetraServerTest, TheErrorLogWindowShowsTheReportsWhileItsFlagIsSet) {
   EXPECT_TRUE(IsWindowVisible(log));
   SendMessageA(log, WM_COMMAND, 1003, 0);  // Clear Errors
   EXPECT_EQ(lines(), 0);
+  // The file keeps the reports, under a head naming the server's own version.
+  std::ifstream in(yrel::testing::TestHome() + "/Error.log");
+  std::string line, head;
+  int objects = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("*** Error Log", 0) == 0) head = line;
+    objects += line.rfind("Object: ", 0) == 0;
+  }
+  EXPECT_EQ(head, "*** Error Log  KQV7 Ketra-Version: 1, 0, 0, 1 *** ");
+  EXPECT_GE(objects, 2) << "both reports, shown or not";
   SendMessageA(log, WM_COMMAND, IDCANCEL, 0);
   EXPECT_FALSE(IsWindowVisible(log));
 }

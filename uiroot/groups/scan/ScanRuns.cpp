@@ -14,7 +14,9 @@ namespace frontis {
 namespace {
 
 // A started scan's document is let go at once: success is that there was one.
-bool Started(HRESULT hr, IDarvoRecordingDoc* document) {
+// The document is taken by reference so that it is read after the call that
+// fills it, whatever order the arguments are evaluated in.
+bool Started(HRESULT hr, IDarvoRecordingDoc*& document) {
   const bool started = SUCCEEDED(hr) && document;
   if (document) document->Release();
   return started;
