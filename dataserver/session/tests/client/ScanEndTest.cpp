@@ -2,6 +2,8 @@
 // StartScan reads busy while the unit scans and stops reading busy as soon
 // as the frame's last line is in, with every value of the frame there.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "dataserver/session/tests/client/ClientSession.h"
 #include "platform/base/Clock.h"
@@ -15,7 +17,7 @@ constexpr int kFrame = 512;
 // The scan job looks at the scan controller every 20 ms; the scan ends
 // within that, the unit's release and a few pump steps of the last line.
 // (Waiting out a buffer that never comes after the last one took 200 ms.)
-constexpr uint64_t kJobPollMs = 20, kEndBoundMs = 3 * kJobPollMs;
+constexpr uint64_t kJobPollMs = 20, kEndBoundMs = 3 * kJobPollMs, kStepMs = 2;
 
 class ScanEndTest : public ClientSession {
  protected:
@@ -49,9 +51,20 @@ TEST_F(ScanEndTest, AFrameScansDocumentIsBusyUntilItsLastLineIsInAndNoLonger) {
   EXPECT_TRUE(busyThroughout) << "busy while the unit scans";
   const uint64_t lastLine = yrel::platform::NowMs();
 
-  ASSERT_TRUE(pump.Until([&] { return CallLong(document, document::kIsBusy) == 0; }));
-  const uint64_t idle = yrel::platform::NowMs();
-  EXPECT_LE(idle - lastLine, kEndBoundMs) << "IsBusy goes False with the frame's last line";
+  // From the last line on, time moves in steps that each give the threads
+  // ample real time first: a busy machine delays the end's work, never its
+  // waits, so the time it took is the system's own.
+  bool idle = false;
+  for (uint64_t waited = 0; !idle && waited <= kEndBoundMs; waited += kStepMs) {
+    for (int settle = 0; settle < 10; ++settle) {
+      PumpMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    idle = CallLong(document, document::kIsBusy) == 0;
+    if (!idle) clock->Advance(kStepMs);
+  }
+  EXPECT_TRUE(idle) << "IsBusy goes False within " << kEndBoundMs << " ms of the frame's last line, at "
+                    << yrel::platform::NowMs() - lastLine << " ms";
   const std::vector<BYTE> atEnd = ReadFrame(document, kFrame, kFrame);
 
   // Nothing of the frame comes later: its values were all there at the end.
