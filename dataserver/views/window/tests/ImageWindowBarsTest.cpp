@@ -688,15 +688,22 @@ BOOL CALLBACK CollectStrip(HWND hwnd, LPARAM out) {
 TEST_F(ImageWindowBarsTest, EveryButtonOfEveryBarShowsItsTooltip) {
   Fill(*document_, 2, 2, 4, 32, 32);
   ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
-  for (int mode : {kViewModeOrthoSections, kViewModeCut, kViewModeGallery, kViewModePseudo3d, kViewModeXY})
+  for (int mode : {kViewModeOrthoSections, kViewModeCut, kViewModeGallery, kViewModePseudo3d, kViewModeHistogram,
+                   kViewModeMeanOfRoi, kViewModeLambdaMean, kViewModePrintPreview, kViewModeXY})
     ASSERT_TRUE(manager().SwitchMode(mode, TRUE, FALSE)) << mode;
+  // Histogram, mean of ROIs, spectral and print sheet bars: their own titles,
+  // where a command shared with other bars keeps one prompt.
   const std::map<int, std::string> titles = {
       {kCmdModeXy, "\"xy\" display mode "},   {kCmdModeGallery, "Gallery display mode "},
       {kCmdShowChannelsBar, "Channels toolbar"}, {kCmdShowZoomBar, "Zoom toolbar"},
       {kCmdCopyToClipboard, "Copy to clipboard"}, {kCmdZoomOneToOne, "Scale image 1 : 1"},
       {kCmdZoomAuto, "Fit image to window size"},
+      {2025, "Ignore highest intensity in the diagram"}, {2421, "Flood fill drawing mode"},
+      {4276, "Stores ROIs and threshold settings to a file"}, {2195, "Add to lists"},
+      {2259, "Mean of ROI"}, {4389, "Automatic Component Exctraction"},
+      {2527, "Auto-arange image(s) on the sheet"},
   };
-  std::set<int> missing;
+  std::set<int> missing, found;
   int checked = 0;
   for (int bar = 0; bar < kBarCount; ++bar) {
     CDialogBarWithPipes* b = Bars().GetBar(bar);
@@ -708,10 +715,14 @@ TEST_F(ImageWindowBarsTest, EveryButtonOfEveryBarShowsItsTooltip) {
         const int id = strip->GetButton(i)->m_commandId;
         if (id <= 0) continue;  // a separator
         const std::string tip = TipOf(*strip, i);
-        // The line-scan diagram and point-scan modes' strings are one blank.
-        if (tip.empty() && id != kCmdModeLineScan && id != kCmdModePointScan) missing.insert(id);
+        // The line-scan diagram and point-scan modes' strings are one blank;
+        // the channel, source and mask buttons show what they chose, and the
+        // mean of ROIs bar's Z range buttons have only their captions.
+        static const std::set<int> untitled = {kCmdModeLineScan, kCmdModePointScan, 1372, 2627, 1479, 1480, 1481,
+                                               4462, 4463, 4464};
+        if (tip.empty() && !untitled.count(id)) missing.insert(id);
         auto title = titles.find(id);
-        if (title != titles.end()) {
+        if (title != titles.end() && found.insert(id).second) {
           EXPECT_EQ(tip, title->second) << id;
           ++checked;
         }
@@ -721,5 +732,8 @@ TEST_F(ImageWindowBarsTest, EveryButtonOfEveryBarShowsItsTooltip) {
   std::string listed;
   for (int id : missing) listed += " " + std::to_string(id);
   EXPECT_TRUE(missing.empty()) << "buttons without a tooltip:" << listed;
-  EXPECT_EQ(checked, static_cast<int>(titles.size())) << "every listed button was found on a bar";
+  std::string absent;
+  for (const auto& [id, text] : titles)
+    if (!found.count(id)) absent += " " + std::to_string(id);
+  EXPECT_EQ(checked, static_cast<int>(titles.size())) << "not found on a bar:" << absent;
 }
