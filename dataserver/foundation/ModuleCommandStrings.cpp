@@ -10,9 +10,21 @@ struct CommandString {
 // The prompts of the image window's bar, pane and display-mode commands: the status-bar
 // text, and after the line feed the tooltip title. Ascending ids.
 const CommandString kCommandStrings[] = {
+    {1267, "Render Properties\nCalls the render properties dialog"},
+    {1268, "\nSwitch on/off the back canvas"},
     {1303, "Filled 3D diagram\nFilled 3D diagram"},
     {1304, "Horizontal grid display\nHorizontal grid display"},
     {1305, "Vertical polygon display ( profile )\nVertical polygon display ( profile )"},
+    {1309, "Renders a series of 3D images\nRenders a series of 3D images"},
+    {1310, "Shadow rendering\nShadow rendering"},
+    {1311, "Shadow rendering back view\nShadow rendering back view"},
+    {1312, "Shadow rendering front view\nShadow rendering front view"},
+    {1315, "Surface rendering with triangles\nSurface rendering with triangles"},
+    {1316, "High accurate surface rendering with triangles\nHigh accurate surface rendering with triangles"},
+    {1317, "Surface rendering from voxels\nSurface rendering from voxels"},
+    {1323, "Transparency rendering with textures\nTransparency rendering with textures"},
+    {1324, "Transprency rendering from voxels\nTransprency rendering from voxels"},
+    {1479, "Selects the image display type for maked pixels\nSelects the image display type for maked pixels"},
     {1566, "Enable/Disable the Decovolution\nEnable/Disable the Decovolution"},
     {1567, "Fast Decovolution\nFast Decovolution"},
     {1568, "Dialog for deconvolution parameters\nDialog for deconvolution parameters"},
@@ -255,6 +267,7 @@ const CommandString kCommandStrings[] = {
     {4276, "Stores ROIs and threshold settings to a file\nStores ROIs and threshold settings to a file"},
     {4389, "Automatic Component Exctraction\nAutomatic Component Exctraction"},
     {4392, "Zoom all displays\nZoom all displays"},
+    {4412, "Fill holes\nFill holes of values outside threshold range"},
 };
 
 }  // namespace
