@@ -19,19 +19,8 @@
 # box a user sees is worked with clicks. With a fourth argument the
 # screenshots are kept there.
 set -uo pipefail
-setarn=$1
-program=$2
-build=$3
-screens=${4:-}
-source "$(dirname "$0")/../../main/tests/ProgramFolder.sh"
-program_folder "setarn on the desktop"
-source "$(dirname "$0")/../../main/tests/LaserLines.sh"
-main="YREL Configuration Tool ( Rel. 3.0 / 3.2 ) ( 13 SP2 )"
-database=$home/Database/KetraHardware.mdb
-
-# run_setarn <name>: the tool with the operator script $work/<name>.op; its
-# log is $work/<name>.log, and it must play through and exit with 0.
-run_setarn() { player=$setarn play "$1" 150; }
+source "$(dirname "$0")/SetarnFolder.sh"
+setarn_folder "setarn on the desktop" "$@"
 
 # laser_lines <name>: the main program's Laser Lines dialog, one row a line.
 laser_lines() {

@@ -17,30 +17,15 @@
 #   finds every device's interface.
 # With a fourth argument the screenshots are kept there.
 set -uo pipefail
-setarn=$1
-program=$2
-build=$3
-screens=${4:-}
-source "$(dirname "$0")/../../main/tests/ProgramFolder.sh"
-program_folder "a laser line switched in setarn, met in yrel"
-source "$(dirname "$0")/../../main/tests/LaserLines.sh"
-main="YREL Configuration Tool ( Rel. 3.0 / 3.2 ) ( 13 SP2 )"
-database=$home/Database/KetraHardware.mdb
+source "$(dirname "$0")/SetarnFolder.sh"
+setarn_folder "a laser line switched in setarn, met in yrel" "$@"
 differs="The database has not the same wavelengths as the AOTF driver"
 image="Unnamed1 * - Darvo, Palette : No Palette "
 
-run_setarn() { player=$setarn play "$1" 150; }
-rows() { laser_lines_rows "$work/$1.log" "${2:-at lasers}"; }
-nms() { awk '{print $3}' <<<"$1" | tr '\n' ' '; }
-lit() { awk '$5 == "lit" {print $3, $4}' <<<"$1"; }
 # caption <rows> <nm>: the caption of the row of a line ("Line 4").
 caption() { awk -v nm="$2" '$3 == nm {print $1, $2}' <<<"$1"; }
 # place <rows> <nm>: the row's place from 1 (its power field's number).
 place() { awk -v nm="$2" '$3 == nm {print NR}' <<<"$1"; }
-dump() {
-  sqlite3 "$database" .dump | grep -v '^INSERT INTO "!QueryDefs"\|^CREATE VIEW\|^CREATE TRIGGER'
-  sqlite3 "$database" 'SELECT * FROM "!QueryDefs" ORDER BY 1'
-}
 # The lines' tables, sorted: what a log-in must leave as the tool stored it.
 lines_dump() {
   sqlite3 "$database" .dump | grep '^INSERT INTO "Available Attenuator Channels"\|^INSERT INTO "Available AOTF Lines"' | sort
@@ -59,12 +44,7 @@ click "$2" "$main"
 wait 500
 log lines
 texts "$main"
-shown
-click "Store All Changes" "$main"
-box "store the new system database" "Yes"
-wait 1000
-waitopen "$main"
-click "Exit" "$main"
+$(store_steps)
 OPS
   run_setarn "$1"
 }
@@ -180,12 +160,7 @@ click "Sideport" "$main" "FCS Head"
 wait 500
 log fcs head back
 texts "$main"
-shown
-click "Store All Changes" "$main"
-box "store the new system database" "Yes"
-wait 1000
-waitopen "$main"
-click "Exit" "$main"
+$(store_steps)
 OPS
 run_setarn fcshead
 sed -n '/^log fcs head back$/,/^shown$/p' "$work/fcshead.log" | grep 'Button "Sideport"' | holds ' checked' ||
@@ -259,12 +234,7 @@ click "Motorized XY Stage" "$main"
 wait 500
 log stage off
 texts "$main"
-shown
-click "Store All Changes" "$main"
-box "store the new system database" "Yes"
-wait 1000
-waitopen "$main"
-click "Exit" "$main"
+$(store_steps)
 OPS
 stores=$(sqlite3 "$home/Conf.mdb" 'SELECT COUNT(*) FROM [History]')
 run_setarn stage
