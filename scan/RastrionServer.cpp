@@ -12,7 +12,7 @@ BEGIN_OBJECT_MAP(ObjectMap)
 OBJECT_ENTRY(CLSID_YrelRastrion, CYrelRastrion)
 END_OBJECT_MAP()
 
-const yrel::com::TypeLibraryId kLibrary = {LIBID_RASTRIONLib, 1, 0, "RASTRIONLib"};
+const yrel::com::TypeLibraryId kLibrary = {LIBID_RASTRIONLib, 1, 0, "Rastrion 1.0 Type Library"};
 
 struct ModuleStart {
   ModuleStart() { _Module.Init(ObjectMap, YREL_THIS_MODULE(), &kLibrary); }

@@ -49,6 +49,7 @@ FakeHostScript g_script;
 bool g_forward = false;
 std::vector<std::string> g_calls;
 int g_alive = 0;
+int g_documentsAlive = 0;
 DWORD g_cookie = 0;
 int g_deinitializations = 0;
 
@@ -1079,6 +1080,8 @@ class FakeDocument : public CComObjectRootEx<CComSingleThreadModel>, public Docu
   COM_INTERFACE_ENTRY(IDarvoRecordingDoc)
   COM_INTERFACE_ENTRY(IDispatch)
   END_COM_MAP()
+  FakeDocument() { ++g_documentsAlive; }
+  ~FakeDocument() { --g_documentsAlive; }
 };
 
 class MruDefaults : public IDispatchImpl<IDarvoMruList> {
@@ -2093,8 +2096,9 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     if (CallFails(#name)) return E_FAIL;              \
     return real_ ? real_->name args : E_NOTIMPL;      \
   }
-  // Scripted with a recording: the instrument starts scanning and a document is handed out.
-#define FAKE_HOST_START(name)                                                                    \
+  // Scripted with a recording: a document is handed out; a start also
+  // starts the instrument scanning.
+#define FAKE_HOST_DOCUMENT(name, starts)                                                         \
   STDMETHOD(name)(IDarvoRecordingDoc * *document) override {                                    \
     Log(#name);                                                                                  \
     if (CallFails(#name)) return E_FAIL;                                                         \
@@ -2102,12 +2106,13 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     if (!document) return E_POINTER;                                                             \
     *document = nullptr;                                                                         \
     if (!g_script.hasRecording) return E_NOTIMPL;                                                \
-    ScriptedScanStarts();                                                                        \
+    if (starts) ScriptedScanStarts();                                                            \
     return Made(Make<FakeDocument>(), IID_IDarvoRecordingDoc, reinterpret_cast<void**>(document)); \
   }
-  FAKE_HOST_START(StartScan)
-  FAKE_HOST_START(StartContinuousScan)
-#undef FAKE_HOST_START
+  FAKE_HOST_DOCUMENT(StartScan, true)
+  FAKE_HOST_DOCUMENT(StartContinuousScan, true)
+  FAKE_HOST_DOCUMENT(NewScanWindow, false)
+#undef FAKE_HOST_DOCUMENT
   FAKE_HOST_FORWARD(StartFastScan, (IDarvoRecordingDoc * *document), (document))
   FAKE_HOST_FORWARD(StartScanMeanOfRois, (IDarvoRecordingDoc * *document), (document))
   FAKE_HOST_FORWARD(StartAutoBC, (LONG order, IDarvoRecordingDoc** document), (order, document))
@@ -2115,7 +2120,6 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   FAKE_HOST_FORWARD(ScanVerticalFrameAndSelectRange,
                     (DOUBLE upper, DOUBLE lower, DOUBLE actual, IDarvoRecordingDoc** document),
                     (upper, lower, actual, document))
-  FAKE_HOST_FORWARD(NewScanWindow, (IDarvoRecordingDoc * *document), (document))
   STDMETHOD(CreateBackupRecording)(IDispatch** recording) override {
     Log("CreateBackupRecording");
     if (CallFails("CreateBackupRecording")) return E_FAIL;
@@ -2541,6 +2545,7 @@ std::vector<std::string> FakeAutomationHost::TakeCalls() {
 }
 std::vector<std::string> FakeAutomationHost::Calls() { return g_calls; }
 int FakeAutomationHost::Alive() { return g_alive; }
+int FakeAutomationHost::DocumentsAlive() { return g_documentsAlive; }
 
 HRESULT FakeAutomationHost::FireEvent(LONG number, const VARIANT& value) {
   if (!g_lastApplication) return E_UNEXPECTED;

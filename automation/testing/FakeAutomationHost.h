@@ -313,6 +313,8 @@ class FakeAutomationHost {
   static std::vector<std::string> Calls();
   // Applications alive (created and not yet destroyed).
   static int Alive();
+  // Recording documents handed out and not yet let go.
+  static int DocumentsAlive();
   // Raises events on the clients of the last created application.
   static HRESULT FireEvent(LONG number, const VARIANT& value);
   static HRESULT FirePropertyEvent(LONG number, const char* objectName, LONG property, const VARIANT& value);

@@ -1,5 +1,5 @@
 #pragma once
-// The data server's command prompts (ids 2000 to 2999): "prompt\ntitle".
+// The data server's command prompts (the image window's buttons): "prompt\ntitle".
 #include "platform/base/WinTypes.h"
 
 // The prompt of command `id`, or null (static storage).

@@ -111,7 +111,7 @@ BOOL COleRecording::SetDestinationImage(long index, BOOL meanOfRois, IUnknown* i
   if (!rastrion ||
       FAILED(rastrion->QueryInterface(__uuidof(IYrelRastrion), reinterpret_cast<void**>(&engine))) || !engine)
     return FALSE;
-  HRESULT hr = engine->SetDestinationImage(index, meanOfRois ? eDestinationImageMeanOfRois : eDestinationImageXyzt,
+  HRESULT hr = engine->SetDestinationImage(index, meanOfRois ? eDestinationImageMeanOfRois : eDestinationImageTypeXYZT,
                                            image);
   engine->Release();
   return SUCCEEDED(hr);

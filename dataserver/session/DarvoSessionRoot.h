@@ -125,6 +125,8 @@ class CDarvoSessionRoot : public CDocument,
   CRecordingDocument* GetSelectionDestination() const { return m_pLastScanDestination; }
   // The number of the next scan's window title (from 1).
   LONG NextScanNumber() { return ++m_scanCounter; }
+  // The number the next scan takes, left for it.
+  LONG PeekScanNumber() const { return m_scanCounter + 1; }
   // A scan job runs, a scan-end notice is pending or the recording scans.
   BOOL IsSessionScanning();
   // The session recording and the running scan's window follow the scan geometry.

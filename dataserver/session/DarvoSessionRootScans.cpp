@@ -9,6 +9,7 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "platform/base/Utf8.h"
 #include "dataserver/session/ScanJob.h"
+#include "dataserver/session/ScanStoreLayout.h"
 #include "dataserver/session/SessionOperations.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/afx/Exception.h"
@@ -68,6 +69,22 @@ STDMETHODIMP CDarvoSessionRoot::SaveModifiedBeforeScan(SHORT* result) {
   CRecordingDocument* window = GetRecordingDocument(nullptr, TRUE);
   if (!CScanJob::WouldDropUnsavedImage(this, window, m_pRecording)) return S_OK;
   *result = Bool(Guarded([&] { return window->SaveModified(); }));
+  return S_OK;
+}
+
+// The user's line scan asks this first: a window without a plane image
+// would show the line on nothing in its "Select" view, so the overview is
+// scanned before the line. TRUE only for a line scan the current window
+// cannot show on an image (a new window has none).
+STDMETHODIMP CDarvoSessionRoot::LineScanNeedsOverview(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(FALSE);
+  if (!m_pRecording || !yrel::platform::EqualNoCaseUtf8(static_cast<const char*>(m_pRecording->GetScanMode()), "Line") ||
+      m_pRecording->GetNoodleMode() || m_pRecording->GetTimeSeries())
+    return S_OK;
+  CRecordingDocument* window = GetRecordingDocument(nullptr, TRUE);
+  *result = Bool(!CScanJob::WouldReuse(this, window, m_pRecording, TRUE) ||
+                 !scanstores::HasLineOverview(window, m_pRecording));
   return S_OK;
 }
 

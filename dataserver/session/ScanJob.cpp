@@ -332,9 +332,16 @@ CRecordingDocument* CScanJob::StartReadBack(CDarvoSessionRoot* root, CRecordingD
 
 BOOL CScanJob::CanReuse(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
                         BOOL visible) {
-  if (!visible || !window || !root->IsValidRecordingDocument(window)) return FALSE;
+  if (!visible || !root || !window || !root->IsValidRecordingDocument(window)) return FALSE;
   if (!window->GetMayScanInto() || window->IsImageBeingModified()) return FALSE;
   if (!window->StopScanningJob(1000)) return FALSE;
+  return WouldReuse(root, window, recording, visible);
+}
+
+BOOL CScanJob::WouldReuse(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
+                          BOOL visible) {
+  if (!visible || !root || !window || !root->IsValidRecordingDocument(window)) return FALSE;
+  if (!window->GetMayScanInto() || window->IsImageBeingModified()) return FALSE;
   CImageDataStore* store = window->PeekMainStore();
   if (store && store->HasData() && !window->IsModified()) {
     // A saved image keeps its window: the user sees it beside the new scan.
@@ -597,7 +604,10 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
   }
   CSafeString title;
   LoadModuleString(kStrUnnamed, title);
-  title.AppendFormat("%0ld", static_cast<long>(root->NextScanNumber()));
+  // The overview a line scan is chosen on names the window with the number
+  // of the line scan that follows it.
+  const LONG number = ModeIs(recording, "LineSelect") ? root->PeekScanNumber() : root->NextScanNumber();
+  title.AppendFormat("%0ld", static_cast<long>(number));
   // A scan of the off-line system shows no specimen: its window says so.
   if (root->IsHardwareOffline()) title.Append(kOffLineMark);
   window->SetTitle(title);

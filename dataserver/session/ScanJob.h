@@ -97,6 +97,8 @@ class CScanJob : public CJobThread {
   // Whether a visible scan of the recording would go into the window (it
   // stops a window's finished or "Scanning" job as the start would).
   static BOOL CanReuse(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording, BOOL visible);
+  // The same question asked without stopping anything.
+  static BOOL WouldReuse(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording, BOOL visible);
   // Whether a visible scan would scan over an image the user has not saved:
   // a finished, modified image in a window the scan would reuse. A window
   // whose scan still runs shows a live image, which the next scan follows.

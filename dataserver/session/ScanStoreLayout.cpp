@@ -189,6 +189,27 @@ void CopyTimeStamps(CImageDataStore* from, CImageDataStore* to) {
   if (target->AllocateTimeStamps(count)) target->SetStamps(0, count, stamps.data());
 }
 
+BOOL HasLineOverview(CRecordingDocument* window, COleRecording* recording) {
+  if (!window || !recording) return FALSE;
+  CImageDataStore* main = window->PeekMainStore();
+  if (main && main->HasData() && main->GetImageKind() == kImageKindFrame && SameSpacing(main, recording)) return TRUE;
+  CImageDataStore* overview = nullptr;
+  if (!window->GetStore(kOverviewStore, &overview, FALSE) || !overview || !overview->HasData() ||
+      overview->GetImageKind() != kImageKindFrame)
+    return FALSE;
+  // An overview set up for a line scan but never scanned holds only zeros.
+  const CImageGeometry g = overview->GetGeometry();
+  const int type = g.GetChannelDataType(0);
+  std::vector<unsigned char> line(g.m_nSamples * static_cast<size_t>(CImageGeometry::BytesPerSample(type)));
+  for (DWORD y = 0; y < g.m_nLines; ++y) {
+    if (!overview->ReadLine(0, 0, 0, static_cast<int>(y), static_cast<int>(g.m_nSamples), type, line.data()))
+      return FALSE;
+    for (unsigned char sample : line)
+      if (sample) return TRUE;
+  }
+  return FALSE;
+}
+
 BOOL IsBuiltMode(COleRecording* recording) {
   for (const char* mode : {"Point", "Line", "Plane", "Stack", "ZScan", "LineSelect", "MeanOfRoi", "StackMeanOfRoi",
                            "ReadBack"})

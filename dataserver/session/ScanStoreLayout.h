@@ -27,6 +27,10 @@ BOOL ShowsLiveImage(CDarvoSessionRoot* root, COleRecording* recording);
 CImageDataStore* TableStore(CRecordingDocument* window);
 // The time stamps of one store become those of the other.
 void CopyTimeStamps(CImageDataStore* from, CImageDataStore* to);
+// Whether a line scan into the window finds a plane image to show its line
+// on: a scanned overview in the second store, or a frame of the line's
+// spacing in the main store that becomes it.
+BOOL HasLineOverview(CRecordingDocument* window, COleRecording* recording);
 // The scan modes whose stores are built here: all but the unknown ones.
 BOOL IsBuiltMode(COleRecording* recording);
 // Whether a window in displayMode may stay in it for a scan that would get

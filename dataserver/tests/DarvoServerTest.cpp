@@ -264,7 +264,7 @@ TEST_F(DarvoServerTest, EveryMemberAnswersByDispidWithItsDeclaredTypeAndNoExcept
     if (member.name == "KetraVersion") EXPECT_EQ(yrel::com::BstrToUtf8(result.bstrVal), "");
     VariantClear(&result);
   }
-  EXPECT_EQ(reached, 132);
+  EXPECT_EQ(reached, 133);
   EXPECT_EQ(CallI2(4), -1);
   // Members on the current image window said there is none.
   bool told = false;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "hardware/core/KetraApp.h"
 #include "hardware/core/ServerWindow.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
@@ -65,7 +66,7 @@ CErrorHandler::CErrorHandler() : dialog_(std::make_unique<CErrorLogDialog>()) {
   std::error_code error;
   lengthBeforeRun_ = std::filesystem::exists(path, error) ? std::filesystem::file_size(path, error) : 0;
   std::ofstream out(path, std::ios::app);
-  out << "\n*** Error Log  KQV7 Ketra-Version: 1,0,0,1 *** \n"
+  out << "\n*** Error Log  KQV7 Ketra-Version: " << KetraApplication::VersionText() << " *** \n"
       << Now("%A, %d.%m.%Y %H:%M:%S") << '\n'
       << kDashes << "\n\n";
   createdMs_ = GetTickCount64();

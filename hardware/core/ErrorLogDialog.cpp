@@ -5,13 +5,31 @@
 #include "platform/base/Module.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/IconMessages.h"
+#include "platform/win/ListBoxExtent.h"
+#include "platform/win/SystemMenu.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::hardware {
 namespace {
 
+// The window's icon, reports wider than the list scrolled to sideways, and
+// a fixed size: Size and Maximize of its window menu greyed.
+void Prepare(HWND dialog) {
+  HICON icon = LoadIconA(YREL_THIS_MODULE(), MAKEINTRESOURCE(CErrorLogDialog::kIcon));
+  SendMessageA(dialog, WM_SETICON, ICON_BIG, LPARAM(icon));
+  SendMessageA(dialog, WM_SETICON, ICON_SMALL, LPARAM(icon));
+  RECT client{};
+  GetClientRect(GetDlgItem(dialog, CErrorLogDialog::kList), &client);
+  SendDlgItemMessageA(dialog, CErrorLogDialog::kList, LB_SETHORIZONTALEXTENT, WPARAM(4 * client.right), 0);
+  HMENU menu = GetSystemMenu(dialog, FALSE);
+  for (UINT position : {2u, 4u}) EnableMenuItem(menu, position, MF_BYPOSITION | MF_DISABLED | MF_GRAYED);
+}
+
 INT_PTR CALLBACK ErrorLogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
+      Prepare(dialog);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == CErrorLogDialog::kClear) {

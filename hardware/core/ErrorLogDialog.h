@@ -5,6 +5,9 @@
 // its dialog resource (a module built without the server's resources) it
 // has no window and shows nothing.
 //
+// Its icon is the server's icon 151; the list scrolls sideways over four
+// times its width; Size and Maximize of its window menu are greyed.
+//
 // Made hidden by the error handler; used only on the thread that made it.
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@ class CErrorLogDialog {
   static constexpr int kDialog = 132;
   static constexpr int kList = 1002;
   static constexpr int kClear = 1003;
+  static constexpr int kIcon = 151;
 
   CErrorLogDialog();
   ~CErrorLogDialog();

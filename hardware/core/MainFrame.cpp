@@ -3,7 +3,11 @@
 #include <memory>
 
 #include "hardware/core/KetraApp.h"
+#include "platform/base/Module.h"
+#include "platform/win/Accelerators.h"
+#include "platform/win/IconMessages.h"
 #include "platform/win/Menus.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::hardware {
 namespace {
@@ -71,6 +75,11 @@ BOOL CMainFrame::CreateHidden() {
   m_strTitle = "Ketra";
   if (!Create(nullptr, "Ketra", kFrameStyle)) return FALSE;
   ::SetMenu(m_hWnd, frameMenu_);
+  // The framework's keys and the server's icon, from the server's resources.
+  if (!m_hAccelTable) m_hAccelTable = ::LoadAcceleratorsA(YREL_THIS_MODULE(), MAKEINTRESOURCE(kFrameResource));
+  HICON icon = ::LoadIconA(YREL_THIS_MODULE(), MAKEINTRESOURCE(kFrameResource));
+  ::SendMessageA(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  ::SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   window_ = m_hWnd;
   SetServerMainWindow(window_);
   return TRUE;

@@ -63,6 +63,13 @@
 #include "platform/registry/Registry.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
+#include "platform/base/Module.h"
+#include "platform/win/Accelerators.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/win/IconMessages.h"
+#include "platform/win/ListBoxExtent.h"
+#include "platform/win/SystemMenu.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "platform/testing/TestHome.h"
@@ -1531,6 +1538,51 @@ TEST_F(KetraServerTest, SetSystemDbStoresTheChosenFileInTheRegistry) {
   }
 }
 
+// The frame carries the server's own icon (not the system's stand-in), the
+// about box shows it beside the version, and the server's keys are the
+// framework's standard ones.
+TEST_F(KetraServerTest, TheFrameAndTheAboutBoxShowTheServersIcon) {
+  HWND frame = FindWindowA(nullptr, "Ketra");
+  ASSERT_NE(frame, nullptr);
+  const HICON icon = reinterpret_cast<HICON>(SendMessageA(frame, WM_GETICON, ICON_BIG, 0));
+  EXPECT_NE(icon, nullptr);
+  EXPECT_NE(icon, LoadIconA(nullptr, MAKEINTRESOURCE(32512))) << "the stand-in of a missing icon";
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(frame, WM_GETICON, ICON_SMALL, 0)), icon);
+  HICON shown = nullptr;
+  std::string version;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind != yrel::platform::UiKind::Dialog || call.caption != "About Ketra") return answer;
+    for (HWND child = GetWindow(call.window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      if ((GetWindowLongPtrA(child, GWL_STYLE) & 0x1F) == SS_ICON)
+        shown = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+    char text[128] = {};
+    GetDlgItemTextA(call.window, 1000, text, sizeof text);
+    version = text;
+    return answer;
+  });
+  SendMessageA(frame, WM_COMMAND, 57664, 0);
+  yrel::platform::ClearUiScript();
+  EXPECT_EQ(shown, icon);
+  EXPECT_EQ(version, "Ketra Version 1, 0, 0, 1");
+  HACCEL keys = LoadAcceleratorsA(GetModuleHandleA(KETRA_SERVER_PATH), MAKEINTRESOURCE(128));
+  ASSERT_NE(keys, nullptr);
+  ACCEL entries[16] = {};
+  ASSERT_EQ(CopyAcceleratorTableA(keys, entries, 16), 13);
+  struct Key {
+    WORD key;
+    BYTE modifiers;
+    WORD command;
+  } expected[] = {{'N', FCONTROL, 57600}, {VK_BACK, FALT, 57643}, {VK_INSERT, FSHIFT, 57637}, {VK_F6, FSHIFT, 57681}};
+  for (const Key& k : expected) {
+    bool found = false;
+    for (const ACCEL& e : entries)
+      found |= e.key == k.key && (e.fVirt & (FCONTROL | FALT | FSHIFT)) == k.modifiers && e.cmd == k.command;
+    EXPECT_TRUE(found) << k.key << " " << k.command;
+  }
+}
+
 TEST_F(KetraServerTest, TheBootCommandsBootFromTheRegistryPath) {
   SetRegistryText(HKEY_LOCAL_MACHINE, "Ketra\\Database", "Path", kDefaultDatabase);
   HWND frame = FindWindowA(nullptr, "Ketra");
@@ -1828,6 +1880,24 @@ TEST_F(KetraServerTest, TheErrorLogWindowShowsTheReportsWhileItsFlagIsSet) {
   ASSERT_TRUE(WaitForBoot());
   HWND log = FindWindowA(nullptr, "Error Log");
   ASSERT_NE(log, nullptr);
+  // Its own icon, large and small; a list that scrolls sideways over four
+  // times its width; Size and Maximize greyed, so it keeps its size.
+  const LRESULT icon = SendMessageA(log, WM_GETICON, ICON_BIG, 0);
+  EXPECT_NE(icon, 0);
+  EXPECT_NE(icon, reinterpret_cast<LRESULT>(LoadIconA(nullptr, MAKEINTRESOURCE(32512)))) << "not the stand-in";
+  EXPECT_NE(icon, SendMessageA(FindWindowA(nullptr, "Ketra"), WM_GETICON, ICON_BIG, 0)) << "its own, not the frame's";
+  EXPECT_EQ(SendMessageA(log, WM_GETICON, ICON_SMALL, 0), icon);
+  RECT listClient{};
+  GetClientRect(GetDlgItem(log, 1002), &listClient);
+  EXPECT_GT(listClient.right, 0);
+  EXPECT_EQ(SendDlgItemMessageA(log, 1002, LB_GETHORIZONTALEXTENT, 0, 0), 4 * listClient.right);
+  HMENU windowMenu = GetSystemMenu(log, FALSE);
+  for (UINT command : {SC_RESTORE, SC_SIZE, SC_MAXIMIZE, SC_CLOSE})
+    EXPECT_EQ((GetMenuState(windowMenu, command, MF_BYCOMMAND) & MF_GRAYED) != 0,
+              command == SC_SIZE || command == SC_MAXIMIZE)
+        << command;
+  SendMessageA(log, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_FALSE(IsZoomed(log));
   CComPtr<IDispatch> hardware;
   document->pHardwareObjects(&hardware);
   CComQIPtr<IHardware> root(hardware.p);
@@ -1857,6 +1927,16 @@ TEST_F(KetraServerTest, TheErrorLogWindowShowsTheReportsWhileItsFlagIsSet) {
   EXPECT_TRUE(IsWindowVisible(log));
   SendMessageA(log, WM_COMMAND, 1003, 0);  // Clear Errors
   EXPECT_EQ(lines(), 0);
+  // The file keeps the reports, under a head naming the server's own version.
+  std::ifstream in(yrel::testing::TestHome() + "/Error.log");
+  std::string line, head;
+  int objects = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("*** Error Log", 0) == 0) head = line;
+    objects += line.rfind("Object: ", 0) == 0;
+  }
+  EXPECT_EQ(head, "*** Error Log  KQV7 Ketra-Version: 1, 0, 0, 1 *** ");
+  EXPECT_GE(objects, 2) << "both reports, shown or not";
   SendMessageA(log, WM_COMMAND, IDCANCEL, 0);
   EXPECT_FALSE(IsWindowVisible(log));
 }

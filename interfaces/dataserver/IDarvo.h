@@ -161,5 +161,6 @@ enum enumDataserverEvents {
   M(METHOD, 128, StartBootHardwareExt, (SHORT Dummy, BSTR Database, RETVAL SHORT * result)) \
   M(METHOD, 129, CalculateTopography, (IDispatch * Destination, IDispatch * Source, LONG SourceChannel, DOUBLE ThresholdLow, DOUBLE ThresholdHigh, RETVAL IDispatch * *result)) \
   M(METHOD, 130, SaveModifiedBeforeScan, (RETVAL SHORT * result)) \
-  M(METHOD, 131, SetBleachRegionFrame, (RETVAL SHORT * result))
+  M(METHOD, 131, SetBleachRegionFrame, (RETVAL SHORT * result)) \
+  M(METHOD, 132, LineScanNeedsOverview, (RETVAL SHORT * result))
 YREL_DISPINTERFACE(IDarvo, IDARVO_MEMBERS, 0x9494FC11, 0xDA66, 0x11CF, 0x9F, 0x80, 0x00, 0x00, 0x92, 0x90, 0x2E, 0xE9);

@@ -10,7 +10,8 @@
 #include "platform/com/DispatchInterface.h"
 
 enum enumDestinationImageType : LONG {
-  eDestinationImageXyzt = 1,
+  eDestinationImageTypeInvalid = 0,
+  eDestinationImageTypeXYZT = 1,
   eDestinationImageMeanOfRois = 2,
 };
 

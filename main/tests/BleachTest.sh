@@ -65,10 +65,9 @@ log at ready
 windows
 log end
 click "Bleach" "Bleach Control"
-# The bleach shows nothing of its own while it runs, and a scan started
-# meanwhile is turned down: the user waits (the unit's readiness can take
-# its 6 s on a busy host).
-wait 10000
+# The bleach shows nothing of its own while it runs: the user lets it run a
+# moment, and "Single" stops what is left of it before it scans.
+wait 2000
 click "Single" "Scan Control"
 box "Save changes in" "No"
 waitopen "$second"

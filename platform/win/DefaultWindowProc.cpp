@@ -5,6 +5,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/MenuLoop.h"
 #include "platform/win/PeerWindows.h"
+#include "platform/win/SystemMenu.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowInternals.h"
@@ -107,6 +108,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SYSCOMMAND:
+      // A command the window greyed in its window menu is not carried out.
+      if (!SystemCommandAllowed(hwnd, static_cast<UINT>(wParam))) return 0;
       switch (wParam & 0xFFF0) {
         case SC_KEYMENU:
           // The menu is the top-level window's: a child hands the key up.

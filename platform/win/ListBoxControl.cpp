@@ -1,11 +1,13 @@
 // The list box class: single and multiple selection, item data, sorted
 // lists, the find messages, a settable item height and fixed-height owner
-// drawing (the parent draws each row on WM_DRAWITEM).
+// drawing (the parent draws each row on WM_DRAWITEM), and a horizontal
+// extent its rows scroll sideways over.
 #include <algorithm>
 #include <cstring>
 
 #include "platform/win/ControlBase.h"
 #include "platform/win/ItemList.h"
+#include "platform/win/ListBoxExtent.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowScrollBars.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -15,12 +17,16 @@ namespace yrel::platform::win {
 namespace {
 
 constexpr int kItemHeight = 13;
+// A sideways line: about a character of the list's font.
+constexpr int kColumnStep = 8;
 
 struct ListBoxState : ControlState {
   ItemList items;
   int current = -1;
   int top = 0;
   int itemHeight = kItemHeight;
+  int extent = 0;  // pixels the rows may take; 0: the client width
+  int left = 0;    // pixels scrolled sideways
   bool initialised = false;
 };
 
@@ -34,6 +40,17 @@ ListBoxState& State(HWND hwnd) {
     state.initialised = true;
   }
   return state;
+}
+
+int ClientWidth(HWND hwnd) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  return client.right;
+}
+
+// The sideways offset kept within the extent (none when the rows fit).
+void ClampLeft(HWND hwnd, ListBoxState& state) {
+  state.left = std::max(0, std::min(state.left, state.extent - ClientWidth(hwnd)));
 }
 
 LRESULT CopyText(const ItemList& items, int index, LPARAM buffer) {
@@ -194,6 +211,17 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_KILLFOCUS:
       if (Style(hwnd) & LBS_NOTIFY) NotifyCommand(hwnd, LBN_KILLFOCUS);
       return 0;
+    case LB_GETHORIZONTALEXTENT: return state.extent;
+    case LB_SETHORIZONTALEXTENT:
+      state.extent = std::max(0, static_cast<int>(static_cast<intptr_t>(wParam)));
+      ClampLeft(hwnd, state);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_HSCROLL:
+      state.left = OffsetAfter(wParam, state.left, ClientWidth(hwnd), state.extent, kColumnStep);
+      ClampLeft(hwnd, state);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
     case WM_VSCROLL: {
       RECT client;
       GetClientRect(hwnd, &client);
@@ -212,7 +240,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       const int h = state.itemHeight;
       const bool ownerDrawn = (Style(hwnd) & LBS_OWNERDRAWFIXED) != 0;
       for (int i = state.top; i < items.Count() && (i - state.top) * h < client.bottom; ++i) {
-        RECT row{0, (i - state.top) * h, client.right, (i - state.top + 1) * h};
+        RECT row{-state.left, (i - state.top) * h, std::max<int>(client.right, state.extent) - state.left,
+                 (i - state.top + 1) * h};
         bool selected = items.At(i).selected;
         if (ownerDrawn) {
           DRAWITEMSTRUCT item{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), static_cast<UINT>(i), ODA_DRAWENTIRE,
@@ -227,6 +256,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       }
       SelectObject(hdc, old);
       ShowRowsOnBar(hwnd, state.top, client.bottom / state.itemHeight, items.Count());
+      ShowSpanOnBar(hwnd, SB_HORZ, state.left, client.right, std::max<int>(state.extent, client.right));
       EndPaint(hwnd, &ps);
       return 0;
     }

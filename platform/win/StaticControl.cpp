@@ -30,11 +30,14 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
   switch (message) {
     case WM_CREATE: {
-      // A bitmap static's text names its bitmap resource ("#132" or a name).
+      // A bitmap or icon static's text names its resource ("#132" or a name).
       const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-      if ((style & SS_TYPEMASK) == SS_BITMAP && create && create->lpszName && *create->lpszName) {
+      const bool named = create && create->lpszName && *create->lpszName;
+      if ((style & SS_TYPEMASK) == SS_BITMAP && named) {
         state.bitmap = LoadBitmapA(create->hInstance, create->lpszName);
         FitToBitmap(hwnd, state.bitmap);
+      } else if ((style & SS_TYPEMASK) == SS_ICON && named) {
+        state.icon = LoadIconA(create->hInstance, create->lpszName);
       }
       break;
     }

@@ -10,6 +10,7 @@
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/WindowClassTable.h"
 #include "platform/win/Menus.h"
+#include "platform/win/SystemMenu.h"
 #include "platform/win/WindowInternals.h"
 #include "platform/win/qt/GuiApplication.h"
 
@@ -67,6 +68,7 @@ void FinishDestroy(HWND hwnd) {
     HMENU menu = reinterpret_cast<HMENU>(window->id);
     if (IsMenu(menu)) DestroyMenu(menu);
   }
+  DropSystemMenu(hwnd);
   std::shared_ptr<ThreadQueue> queue;
   {
     std::lock_guard<std::recursive_mutex> guard(WindowLock());

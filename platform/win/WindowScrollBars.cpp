@@ -137,26 +137,30 @@ void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen) {
   send(SB_ENDSCROLL, 0);
 }
 
-void ShowRowsOnBar(HWND hwnd, int top, int page, int count) {
-  if (!(GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_VSCROLL)) return;
+void ShowSpanOnBar(HWND hwnd, int bar, int at, int page, int count) {
+  if (!(GetWindowLongPtrA(hwnd, GWL_STYLE) & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) return;
   SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, count - 1), static_cast<UINT>(std::max(1, page)),
-                  top, 0};
-  SetScrollInfo(hwnd, SB_VERT, &info, FALSE);
+                  at, 0};
+  SetScrollInfo(hwnd, bar, &info, FALSE);
 }
 
-int TopRowAfter(WPARAM scroll, int top, int page, int count) {
+void ShowRowsOnBar(HWND hwnd, int top, int page, int count) { ShowSpanOnBar(hwnd, SB_VERT, top, page, count); }
+
+int OffsetAfter(WPARAM scroll, int at, int page, int count, int line) {
   page = std::max(1, page);
   switch (LOWORD(scroll)) {
-    case SB_LINEUP: --top; break;
-    case SB_LINEDOWN: ++top; break;
-    case SB_PAGEUP: top -= page; break;
-    case SB_PAGEDOWN: top += page; break;
+    case SB_LINEUP: at -= line; break;
+    case SB_LINEDOWN: at += line; break;
+    case SB_PAGEUP: at -= page; break;
+    case SB_PAGEDOWN: at += page; break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: top = HIWORD(scroll); break;
-    case SB_TOP: top = 0; break;
-    case SB_BOTTOM: top = count; break;
+    case SB_THUMBPOSITION: at = HIWORD(scroll); break;
+    case SB_TOP: at = 0; break;
+    case SB_BOTTOM: at = count; break;
   }
-  return std::max(0, std::min(top, count - page));
+  return std::max(0, std::min(at, count - page));
 }
+
+int TopRowAfter(WPARAM scroll, int top, int page, int count) { return OffsetAfter(scroll, top, page, count, 1); }
 
 }  // namespace yrel::platform::win

@@ -25,4 +25,9 @@ void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen);
 void ShowRowsOnBar(HWND hwnd, int top, int page, int count);
 int TopRowAfter(WPARAM scroll, int top, int page, int count);
 
+// The same along either bar, for content `count` units long of which `page`
+// show from `at`; a line is `line` units.
+void ShowSpanOnBar(HWND hwnd, int bar, int at, int page, int count);
+int OffsetAfter(WPARAM scroll, int at, int page, int count, int line);
+
 }  // namespace yrel::platform::win

@@ -34,6 +34,7 @@ BOOL CBleachWorker::Start(const CEngineRun& run) {
     if (run.access->DspIsGrabbing() || run.access->DspIsBleaching()) return FALSE;
     m_run = run;
     m_lock = run.lock;
+    m_stopped = false;
     // The scanning light path of the first track, with the bleach's shutters open.
     if (m_run.setup->SetUpCameraBeamPath() && m_run.shutters->SetBleaching(true)) {
       std::string message;
@@ -54,7 +55,7 @@ BOOL CBleachWorker::Stop() {
   if (!m_lock) return TRUE;
   CEngineLockHold hold(m_lock);
   if (!IsRunning() || !m_run.access) return TRUE;
-  // The thread ends at its next look whatever the unit reports.
+  m_stopped = true;
   RequestStop();
   try {
     return m_run.access->DspStopScan();
@@ -110,6 +111,17 @@ void CBleachWorker::WaitForFocus() {
   }
 }
 
+void CBleachWorker::WaitForUnitStop() {
+  const int polls = int(kUnitStopSeconds * 1000 / kPollMs);
+  for (int i = 0; i < polls; ++i) {
+    {
+      CEngineLockHold hold(m_lock);
+      if (!m_run.access->DspIsBleaching() && !m_run.access->DspIsGrabbing()) return;
+    }
+    Sleep(kPollMs);
+  }
+}
+
 BOOL CBleachWorker::Bleach() {
   double offset = 0.0, saved = 0.0;
   bool moved = false;
@@ -127,14 +139,16 @@ BOOL CBleachWorker::Bleach() {
   }
   bool started;
   {
+    // Under the lock Stop takes: a bleach stopped before it began never begins.
     CEngineLockHold hold(m_lock);
-    started = m_run.access->DspStartScan(kBleachWithoutGrab) != 0;
+    started = !m_stopped && m_run.access->DspStartScan(kBleachWithoutGrab) != 0;
   }
   if (started) {
     while (!WaitForStopRequest(kPollMs)) {
       CEngineLockHold hold(m_lock);
       if (!m_run.access->DspIsBleaching()) break;
     }
+    if (m_stopped) WaitForUnitStop();
   }
   if (!moved) return started ? TRUE : FALSE;
   // The focus goes back even after a failed start.

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <new>
 
+#include "interfaces/scan/YrelRastrion.h"
 #include "platform/base/SectionLock.h"
 #include "scan/engine/AutoBrightnessContrastWorker.h"
 #include "scan/engine/EngineJobPort.h"
@@ -229,7 +230,7 @@ HRESULT CScanEngine::SetDestinationImage(LONG index, LONG type, IUnknown* image)
   if (!image) {
     slot.binding.reset();
     slot.channelMap.reset();
-    slot.type = 0;
+    slot.type = eDestinationImageTypeInvalid;
     return S_OK;
   }
   if (!slot.binding) {

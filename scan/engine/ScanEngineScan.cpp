@@ -18,7 +18,7 @@ using yrel::platform::SectionLock;
 
 HRESULT CScanEngine::MakeSlotJob(const CDestinationSlot& slot, int mode, std::unique_ptr<CAcquisitionJob>& job) {
   job.reset();
-  if (slot.type == eDestinationImageXyzt) {
+  if (slot.type == eDestinationImageTypeXYZT) {
     // Point, line, z-scan, frame and stack scans: one image job each.
     if (mode >= eScanModePoint && mode <= eScanModeStackScanner) {
       job.reset(new (std::nothrow) CImageAcquisitionJob);
@@ -95,7 +95,7 @@ HRESULT CScanEngine::StartScan(CEngineThread* worker, BOOL continuous) {
     HRESULT hr = MakeSlotJob(slot, mode, job);
     if (FAILED(hr)) return hr;
     if (!job) continue;  // no job for this kind of slot in this mode
-    if (slot.type == eDestinationImageXyzt) m_jobGroup->SetCurrentJob(added);
+    if (slot.type == eDestinationImageTypeXYZT) m_jobGroup->SetCurrentJob(added);
     CAcquisitionJob* made = job.get();
     if (!m_jobGroup->AdoptJob(std::move(job))) return E_OUTOFMEMORY;
     ++added;

@@ -163,7 +163,7 @@ TEST_F(RastrionCompatibilityScan, TheFrameDescribedThroughTheRecordsIsTheOneScan
     ASSERT_TRUE(image.ok);
     ASSERT_TRUE(image.Fill(kUnwritten, 128, 16));
     ASSERT_NO_FATAL_FAILURE(DescribeFrame(frame.samples, frame.lines));
-    ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+    ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, image.image), S_OK);
     VARIANT_BOOL ok = 0;
     ASSERT_EQ(old->StartScan(3, 0, 0, &ok), S_OK);
     ASSERT_EQ(ok, VARIANT_TRUE);
@@ -190,7 +190,7 @@ TEST_F(RastrionCompatibilityScan, TheFrameDescribedThroughTheRecordsIsTheOneScan
           EXPECT_NE(line[size_t(x)], kUnwritten) << "sample " << x << " of line " << y;
       }
     }
-    ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+    ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, nullptr), S_OK);
   }
 }
 
@@ -203,7 +203,7 @@ TEST_F(RastrionCompatibilityScan, TwoSingleScansBringTheUnitsFrameLineByLine) {
   for (auto& frame : frames) {
     BridgedImage image;
     ASSERT_TRUE(image.ok);
-    ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+    ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, image.image), S_OK);
     VARIANT_BOOL ok = 0;
     ASSERT_EQ(old->StartScan(3, 0, 0, &ok), S_OK);
     ASSERT_EQ(ok, VARIANT_TRUE);
@@ -212,7 +212,7 @@ TEST_F(RastrionCompatibilityScan, TwoSingleScansBringTheUnitsFrameLineByLine) {
       const std::vector<unsigned char> line = image.Line(y, 128);
       frame.insert(frame.end(), line.begin(), line.end());
     }
-    ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+    ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, nullptr), S_OK);
   }
   yrel::instrument::SimulatedBoard::Instance().FixNoise(std::nullopt);
   ASSERT_EQ(frames[0].size(), 128u * 16u);
@@ -246,11 +246,11 @@ TEST_F(RastrionCompatibilityScan, SwitchingTheRegionsAloneBetweenTwoScansReaches
   auto scan = [&]() -> Scan {
     Scan seen;
     BridgedImage image;
-    if (!image.ok || rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image) != S_OK) return seen;
+    if (!image.ok || rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, image.image) != S_OK) return seen;
     VARIANT_BOOL ok = 0;
     const bool started = old->StartScan(3, 0, 0, &ok) == S_OK && ok == VARIANT_TRUE;
     const bool ended = started && Within(100000, [&] { return !Scanning(); });
-    rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr);
+    rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, nullptr);
     for (const auto& command : board.CommandLog()) {
       if (command.Identifier() == C_SCAN_START) {
         seen.flags = ended ? command.Param(0) : -1;
@@ -325,7 +325,7 @@ TEST_F(RastrionCompatibilityScan, AContinuousScanFillsTheBoundStoreUntilHalt) {
   BridgedImage image;
   ASSERT_TRUE(image.ok);
   ASSERT_TRUE(image.Fill(kUnwritten, 128, 16));
-  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, image.image), S_OK);
   VARIANT_BOOL ok = 0;
   ASSERT_EQ(old->StartScan(3, -1, 0, &ok), S_OK);
   ASSERT_EQ(ok, VARIANT_TRUE);

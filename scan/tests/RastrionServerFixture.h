@@ -95,11 +95,11 @@ class RastrionServer : public ::testing::Test {
   // Binds the image, grabs one frame into it and unbinds it: the bytes
   // grabbed, or 0 when the grab could not be run.
   ULONG GrabSingleFrame(BridgedImage& image) {
-    if (!image.ok || rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image) != S_OK) return 0;
+    if (!image.ok || rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, image.image) != S_OK) return 0;
     ULONG high = 0, low = 0;
     const bool ran = rastrion->StartSingleGrab() == S_OK && Within(100000, [&] { return !Scanning(rastrion); }) &&
                      rastrion->GetProgressBytesGrabbed(&high, &low) == S_OK;
-    rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr);
+    rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, nullptr);
     return ran ? low : 0;
   }
   KetraSession session;

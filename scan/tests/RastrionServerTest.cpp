@@ -15,6 +15,7 @@
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
+#include "platform/registry/Registry.h"
 #include "platform/win/UiService.h"
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "scan/hardware/HardwareAccess.h"
@@ -26,6 +27,20 @@
 
 namespace {
 
+// What a registry browser shows of the registered controller: the class and
+// its library under their names.
+TEST_F(RastrionServer, RegistrationNamesTheClassAndItsTypeLibrary) {
+  auto read = [](const std::string& key) {
+    char text[256] = {};
+    LONG size = sizeof text;
+    return RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), text, &size) == ERROR_SUCCESS ? std::string(text)
+                                                                                      : std::string("<no key>");
+  };
+  EXPECT_EQ(read("CLSID\\{1B73A1BE-0C53-11D4-AD30-00805FC13A04}"), "YrelRastrion Class");
+  EXPECT_EQ(read("CLSID\\{1B73A1BE-0C53-11D4-AD30-00805FC13A04}\\TypeLib"), "{1B73A1B1-0C53-11D4-AD30-00805FC13A04}");
+  EXPECT_EQ(read("TypeLib\\{1B73A1B1-0C53-11D4-AD30-00805FC13A04}\\1.0"), "Rastrion 1.0 Type Library");
+}
+
 TEST_F(RastrionServer, WithoutAnEngineEveryScanningMemberRefuses) {
   BOOL flag = 5;
   LONG state = 5;
@@ -35,7 +50,7 @@ TEST_F(RastrionServer, WithoutAnEngineEveryScanningMemberRefuses) {
   EXPECT_EQ(rastrion->Finish(), E_FAIL);
   EXPECT_EQ(rastrion->IsScanning(&flag), E_FAIL);
   EXPECT_EQ(rastrion->GetScanState(&state), E_FAIL);
-  EXPECT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), E_FAIL);
+  EXPECT_EQ(rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, nullptr), E_FAIL);
   EXPECT_EQ(rastrion->IsScanning(nullptr), E_INVALIDARG);
   IDispatch* child = nullptr;
   ASSERT_EQ(rastrion->get_ScanParameters(&child), S_OK) << "handed out unattached";
@@ -157,11 +172,11 @@ TEST_F(RastrionServer, InitializedWithTheBootedHardwareServerItBindsImagesAndGua
   EXPECT_EQ(rastrion->StartContinuousGrab(), E_FAIL);
   BridgedImage image;
   ASSERT_TRUE(image.ok);
-  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, image.image), S_OK);
   EXPECT_EQ(rastrion->StartContinuousGrab(), E_UNEXPECTED) << "no scan mode: the bound image gets no job";
   EXPECT_FALSE(Scanning(rastrion));
   EXPECT_FALSE(yrel::instrument::SimulatedBoard::Instance().Scanning());
-  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, nullptr), S_OK);
   // A second Initialize makes a new engine; a null one leaves none.
   ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
   ASSERT_EQ(rastrion->GetScanState(&state), S_OK);

@@ -77,7 +77,7 @@ TEST_F(RastrionTrackParameters, ASecondTrackWithADetectorIsScannedAfterTheFirst)
   EXPECT_NE(Trace().find("DspSetUsedTracks -> Count 2, 0 1 -1 -1"), std::string::npos)
       << "the unit ran both tracks, line by line:\n"
       << Trace();
-  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, nullptr), S_OK);
 }
 
 TEST_F(RastrionTrackParameters, ALockedGroupKeepsTheRunningValueUntilReleased) {

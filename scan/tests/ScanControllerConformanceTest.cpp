@@ -149,10 +149,10 @@ TEST_P(ScanControllerConformance, DestinationImagesBindAndUnbind) {
   bridge->SetStore(store);
   IUnknown* image = nullptr;
   ASSERT_EQ(bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)), S_OK);
-  EXPECT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image), S_OK);
-  EXPECT_EQ(rastrion->SetDestinationImage(1, eDestinationImageXyzt, image), S_OK);
-  EXPECT_EQ(rastrion->SetDestinationImage(1, eDestinationImageXyzt, nullptr), S_OK);
-  EXPECT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+  EXPECT_EQ(rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, image), S_OK);
+  EXPECT_EQ(rastrion->SetDestinationImage(1, eDestinationImageTypeXYZT, image), S_OK);
+  EXPECT_EQ(rastrion->SetDestinationImage(1, eDestinationImageTypeXYZT, nullptr), S_OK);
+  EXPECT_EQ(rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, nullptr), S_OK);
   image->Release();
   store->Release();
 }
@@ -258,7 +258,7 @@ TEST_P(ScanControllerConformance, AStartedScanRunsUntilHalt) {
   bridge->SetStore(store);
   IUnknown* image = nullptr;
   ASSERT_EQ(bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)), S_OK);
-  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image), S_OK);
+  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, image), S_OK);
 
   VARIANT_BOOL ok = 0;
   ASSERT_EQ(old->StartScan(3, -1, 0, &ok), S_OK);
@@ -266,7 +266,7 @@ TEST_P(ScanControllerConformance, AStartedScanRunsUntilHalt) {
   EXPECT_TRUE(Scanning());
   ASSERT_EQ(old->Halt(), S_OK);
   EXPECT_TRUE(Ended());
-  EXPECT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+  EXPECT_EQ(rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, nullptr), S_OK);
   image->Release();
   store->Release();
 }

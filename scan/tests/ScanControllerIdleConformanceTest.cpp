@@ -102,9 +102,9 @@ TEST_P(IdleScanControllerConformance, AnImageBridgeIsBoundAsDestinationAndDroppe
   ASSERT_EQ(CreateImageDataBridge(&bridge), S_OK);
   bridge->AddRef();
   bridge->SetStore(store);
-  EXPECT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, static_cast<IImageDataProvider*>(bridge)), S_OK);
-  EXPECT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
-  EXPECT_EQ(rastrion->SetDestinationImage(1, eDestinationImageXyzt, nullptr), S_OK);
+  EXPECT_EQ(rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, static_cast<IImageDataProvider*>(bridge)), S_OK);
+  EXPECT_EQ(rastrion->SetDestinationImage(0, eDestinationImageTypeXYZT, nullptr), S_OK);
+  EXPECT_EQ(rastrion->SetDestinationImage(1, eDestinationImageTypeXYZT, nullptr), S_OK);
   EXPECT_EQ(bridge->Release(), 0u) << "the controller holds no reference after the drop";
   store->Release();
 }

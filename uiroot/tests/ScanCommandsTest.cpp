@@ -72,6 +72,18 @@ class Expecting : public Fixture {
 
 class ScanCommands : public Expecting<HostedRoot> {};
 
+TEST_F(ScanCommands, NewImageAnswersItsWindowAndLetsItsDocumentGo) {
+  FakeAutomationHost::Script().loggedIn = true;
+  FakeAutomationHost::Script().hasRecording = true;
+  Start("-offline");
+  const int before = FakeAutomationHost::DocumentsAlive();
+  EXPECT_EQ(Execute("Scan.New"), S_OK);
+  EXPECT_TRUE(CalledWith(FakeAutomationHost::TakeCalls(), "NewScanWindow"));
+  EXPECT_EQ(FakeAutomationHost::DocumentsAlive(), before);
+  FakeAutomationHost::Script().hasRecording = false;
+  EXPECT_EQ(Execute("Scan.New"), E_FAIL) << "no window, no success";
+}
+
 TEST_F(ScanCommands, AStopThatDoesNotEndTheScanInTimeStartsNothingAndFails) {
   ClockDriver clock;
   FakeAutomationHost::Script().loggedIn = true;

@@ -53,6 +53,8 @@ void CImageWindowFrame::OnDestroy() {
   CRecordingDocument* document = m_document;
   m_document = nullptr;
   if (!document) return;
+  // Running scans go to the session: nothing is left to show their progress.
+  document->HandOverScanJobs();
   // The views go first; a document that ends with its last view ends after.
   const BOOL autoDelete = document->SetAutoDelete(FALSE);
   document->ViewManager().Detach();

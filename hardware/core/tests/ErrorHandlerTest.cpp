@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hardware/core/ErrorHandler.h"
+#include "hardware/core/KetraApp.h"
 #include "hardware/core/ServerWindow.h"
 
 using yrel::hardware::CErrorHandler;
@@ -35,7 +36,8 @@ TEST_F(ErrorHandlerTest, ReportsAreLoggedWithObjectAndLinesAndCountedAtTheEnd) {
   }
   auto lines = LogLines();
   ASSERT_GE(lines.size(), 14u);
-  EXPECT_EQ(lines[1], "*** Error Log  KQV7 Ketra-Version: 1,0,0,1 *** ");
+  // The version is the server module's (its own test reads it there).
+  EXPECT_EQ(lines[1], "*** Error Log  KQV7 Ketra-Version: " + yrel::hardware::KetraApplication::VersionText() + " *** ");
   EXPECT_EQ(lines[3], std::string(64, '-'));
   EXPECT_EQ(lines[5].rfind("Time: ", 0), 0u);
   EXPECT_NE(lines[5].find(" Ticks: "), std::string::npos);

@@ -3,6 +3,7 @@
 
 #include "platform/win/InputState.h"
 #include "platform/win/Menus.h"
+#include "platform/win/SystemMenu.h"
 #include "platform/win/UiService.h"
 #include "platform/win/tests/MenuKeyCases.h"
 #include "platform/win/tests/WinTestFixture.h"
@@ -51,6 +52,32 @@ TEST_F(MenuTest, WindowsKeepTheirMenuUntilTheyEnd) {
   EXPECT_EQ(GetMenu(window), bar);
   DestroyWindow(window);
   EXPECT_FALSE(IsMenu(bar));
+}
+
+// The window menu holds the window commands; one the program greys there
+// is refused, the others still run; a revert brings the whole menu back.
+TEST_F(MenuTest, TheWindowMenuRefusesTheCommandsGreyedInIt) {
+  HWND window = Make(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 20, 310, 220});
+  HMENU menu = GetSystemMenu(window, FALSE);
+  ASSERT_TRUE(IsMenu(menu));
+  EXPECT_EQ(GetSystemMenu(window, FALSE), menu) << "the same menu at each ask";
+  const UINT commands[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, 0, SC_CLOSE};
+  ASSERT_EQ(GetMenuItemCount(menu), 7);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(GetMenuItemID(menu, i), commands[i]) << i;
+  EnableMenuItem(menu, 4, MF_BYPOSITION | MF_GRAYED);
+  SendMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_FALSE(IsZoomed(window));
+  SendMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(window)) << "an item left enabled";
+  SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(GetSystemMenu(window, TRUE), nullptr);
+  EXPECT_FALSE(IsMenu(menu));
+  SendMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_TRUE(IsZoomed(window)) << "reverted";
+  menu = GetSystemMenu(window, FALSE);
+  EXPECT_EQ(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  DestroyWindow(window);
+  EXPECT_FALSE(IsMenu(menu)) << "the menu goes with its window";
 }
 
 TEST_F(MenuTest, PopupChoiceComesFromTheScriptAndDisabledItemsAreRefused) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win/Controls.h"
+#include "platform/win/ListBoxExtent.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/tests/WinTestFixture.h"
@@ -256,6 +257,57 @@ TEST_F(WindowScrollBarsTest, ListsAndTablesScrollByTheirBars) {
     GetScrollInfo(list, SB_VERT, &info);
     EXPECT_EQ(10, info.nPos) << "the bar shows the top row";
   }
+}
+
+// A list given a horizontal extent wider than itself scrolls its rows
+// sideways by its bar, never past the extent: a row's text moves left.
+TEST_F(WindowScrollBarsTest, AListScrollsSidewaysOverItsHorizontalExtent) {
+  HWND list = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 10, 10, 216, 146, top_,
+                              nullptr, nullptr, nullptr);
+  created_.insert(created_.begin(), list);
+  SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("|"));
+  RECT client;
+  GetClientRect(list, &client);
+  ASSERT_EQ(200, client.right);
+  EXPECT_EQ(0, SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0));
+  SendMessageA(list, LB_SETHORIZONTALEXTENT, 4 * client.right, 0);
+  EXPECT_EQ(800, SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0));
+  UpdateWindow(list);
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &info));
+  EXPECT_EQ(799, info.nMax);
+  EXPECT_EQ(200u, info.nPage);
+  // Where the row's text lies: the first dark column of its row.
+  auto inkAt = [&] {
+    UpdateWindow(list);
+    BarPicture picture(top_);
+    for (int x = 0; x < 200; ++x)
+      if (GetRValue(picture.At(10 + x, 10 + 6)) < 0x80) return x;
+    return -1;
+  };
+  const int first = inkAt();
+  ASSERT_GE(first, 0);
+  struct Case {
+    WPARAM code;
+    int left;
+  } cases[] = {{SB_LINERIGHT, 8}, {SB_PAGERIGHT, 208}, {MAKEWPARAM(SB_THUMBPOSITION, 500), 500}, {SB_RIGHT, 600},
+               {SB_PAGERIGHT, 600}, {SB_LEFT, 0}};
+  for (const Case& c : cases) {
+    SendMessageA(list, WM_HSCROLL, c.code, 0);
+    UpdateWindow(list);
+    info.fMask = SIF_POS;
+    GetScrollInfo(list, SB_HORZ, &info);
+    EXPECT_EQ(c.left, info.nPos) << LOWORD(c.code);
+  }
+  SendMessageA(list, WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_EQ(-1, inkAt()) << "the text scrolled out at the left";
+  SendMessageA(list, WM_HSCROLL, SB_LEFT, 0);
+  EXPECT_EQ(first, inkAt());
+  SendMessageA(list, LB_SETHORIZONTALEXTENT, 100, 0);
+  SendMessageA(list, WM_HSCROLL, SB_RIGHT, 0);
+  UpdateWindow(list);
+  GetScrollInfo(list, SB_HORZ, &info);
+  EXPECT_EQ(0, info.nPos) << "rows narrower than the list do not scroll";
 }
 
 }  // namespace

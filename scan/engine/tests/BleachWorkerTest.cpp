@@ -86,25 +86,62 @@ TEST_F(BleachWorkerTest, TheDoneEventEndsTheBleachAndTheFocusGoesBack) {
             (Calls{"Focus.dPosition()", "Focus.put_dPosition(196)", "Focus.put_dPosition(200)"}));
 }
 
-TEST_F(BleachWorkerTest, StopStopsTheUnitAndTheWorkerEndsWithinAPoll) {
+// A scan started once the stopped worker has ended finds the unit ready:
+// the worker runs on while the unit still bleaches or grabs after the stop,
+// and gives up on a unit that never stops after kUnitStopSeconds.
+TEST_F(BleachWorkerTest, StopStopsTheUnitAndTheWorkerEndsOnceTheUnitHasStopped) {
+  const struct {
+    const char* busy;  // what the unit still says after the stop
+    bool stops;        // and whether it stops saying it
+  } cases[] = {{"IsBleaching", true}, {"IsGrabbing", true}, {"IsBleaching", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.busy) + (c.stops ? " stops" : " never stops"));
+    Offset(3e-6);
+    dsp->Answer("IsBleaching", "0").Answer("IsGrabbing", "0");
+    CBleachWorker worker;
+    EXPECT_TRUE(worker.Stop()) << "nothing to stop yet";
+    ASSERT_TRUE(worker.Start(BleachRun()));
+    ASSERT_TRUE(clock_.WaitForTimedWaiters(1));
+    dsp->Answer("IsBleaching", "1");
+    RunToEnd(worker, 200);
+    ASSERT_TRUE(clock_.WaitForTimedWaiters(1));
+    DeviceCalls();
+    ASSERT_TRUE(worker.Stop());
+    if (std::string(c.busy) == "IsGrabbing") dsp->Answer("IsBleaching", "0").Answer("IsGrabbing", "1");
+    const uint64_t bound = uint64_t(CBleachWorker::kUnitStopSeconds * 1000);
+    if (c.stops) {
+      EXPECT_GE(RunToEnd(worker, 1000), 1000u) << "ended while the unit still winds down";
+      ASSERT_TRUE(clock_.WaitForTimedWaiters(1));
+      dsp->Answer(c.busy, "0");
+      EXPECT_LE(RunToEnd(worker), 100u);
+    } else {
+      const uint64_t took = RunToEnd(worker, 2 * bound);
+      EXPECT_GE(took, bound - 100);
+      EXPECT_LE(took, bound + 1000) << "waited on past its bound";
+    }
+    EXPECT_FALSE(worker.IsRunning());
+    // One look at the calls: the worker may move the focus back before or
+    // after the stop's own call returns.
+    const Calls calls = DeviceCalls();
+    EXPECT_EQ(Count(calls, "Dsp1.StopScan()"), 1);
+    EXPECT_EQ(FocusCommands(calls), Calls{"Focus.put_dPosition(200)"});
+    EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldScanSize), 0);
+  }
+}
+
+// A stop that comes before the thread has begun the unit's bleach: the
+// unit is never told to bleach.
+TEST_F(BleachWorkerTest, ABleachStoppedBeforeItBeganNeverBegins) {
   Offset(3e-6);
+  server.FindDevice("pFocus", "Focus")->Answer("bIsBusy", "1");
   CBleachWorker worker;
-  EXPECT_TRUE(worker.Stop()) << "nothing to stop yet";
   ASSERT_TRUE(worker.Start(BleachRun()));
-  ASSERT_TRUE(clock_.WaitForTimedWaiters(1));
-  dsp->Answer("IsBleaching", "1");
-  RunToEnd(worker, 200);
-  ASSERT_TRUE(clock_.WaitForTimedWaiters(1));
-  DeviceCalls();
+  ASSERT_TRUE(clock_.WaitForTimedWaiters(1));  // waiting for the focus
   ASSERT_TRUE(worker.Stop());
-  // The double keeps saying it bleaches: the stop alone ends the worker.
-  EXPECT_LE(RunToEnd(worker), 100u);
-  // One look at the calls: the worker may move the focus back before or
-  // after the stop's own call returns.
-  const Calls calls = DeviceCalls();
-  EXPECT_EQ(Count(calls, "Dsp1.StopScan()"), 1);
-  EXPECT_EQ(FocusCommands(calls), Calls{"Focus.put_dPosition(200)"});
-  EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldScanSize), 0);
+  server.FindDevice("pFocus", "Focus")->Answer("bIsBusy", "0");
+  RunToEnd(worker);
+  EXPECT_FALSE(worker.IsRunning());
+  EXPECT_EQ(Count(DeviceCalls(), "Dsp1.StartScan(16)"), 0);
 }
 
 TEST_F(BleachWorkerTest, AFailedStartOfTheUnitStillMovesTheFocusBack) {

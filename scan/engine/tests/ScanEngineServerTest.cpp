@@ -212,7 +212,7 @@ TEST_F(ScanEngineScan, TheSpecimensFrameArrivesLineByLineInTheBoundImage) {
   ASSERT_EQ(reference.size(), 128u * 16u);
   BridgedImage image;
   ASSERT_TRUE(image.ok);
-  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageTypeXYZT, image.image), S_OK);
   ASSERT_EQ(engine.StartSingleGrab(), S_OK);
   ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); })) << "a single frame ends on its own";
   EXPECT_EQ(engine.GetProgressBytesGrabbed(), 128 * 16);
@@ -264,7 +264,7 @@ TEST_F(ScanEngineScan, TwoTracksOfTwoChannelsLandChannelByChannelAsTheUnitScanne
     bridge->SetStore(store);
     IUnknown* image = nullptr;
     ASSERT_EQ(bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)), S_OK);
-    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image), S_OK);
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageTypeXYZT, image), S_OK);
     const int64_t cycle = 4 * 128 * 16 * bytes;
     if (c.continuous) {
       ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
@@ -290,7 +290,7 @@ TEST_F(ScanEngineScan, TwoTracksOfTwoChannelsLandChannelByChannelAsTheUnitScanne
         EXPECT_EQ(std::vector<BYTE>(samples, samples + 128 * bytes), expected) << "channel " << channel << " line " << y;
         bridge->ReleaseBuffer(slot);
       }
-    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageTypeXYZT, nullptr), S_OK);
     image->Release();
     store->Release();
   }
@@ -380,7 +380,7 @@ TEST_F(ScanEngineScan, RegionMeansOfTheSpecimensFrameAreThoseOfItsImage) {
   BridgedStore image(2, 1, 1, kLines, kSamples, 1);
   BridgedStore means(2, 1, 2, 1, 1, 5);
   ASSERT_TRUE(image.ok && means.ok);
-  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageTypeXYZT, image.image), S_OK);
   ASSERT_EQ(engine.SetDestinationImage(1, eDestinationImageMeanOfRois, means.image), S_OK);
   CImageAcquisitionJob pixels;
   CMeanOfRoisJob regions;
@@ -453,7 +453,7 @@ TEST_F(ScanEngineScan, ACameraTracksFrameReachesTheImageFromTheInstrumentsCamera
   ASSERT_NE(pattern, nullptr);
   BridgedStore image(1, 1, 1, kHeight, kWidth, 2);
   ASSERT_TRUE(image.ok);
-  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageTypeXYZT, image.image), S_OK);
   ASSERT_EQ(engine.StartSingleGrab(), S_OK);
   const DWORD until = GetTickCount() + 60000;
   while (engine.IsScanning() && GetTickCount() < until) Sleep(5);
@@ -473,7 +473,7 @@ TEST_F(ScanEngineScan, ACameraTracksFrameReachesTheImageFromTheInstrumentsCamera
 TEST_F(ScanEngineScan, AContinuousScanKeepsFillingTheImageUntilStop) {
   BridgedImage image;
   ASSERT_TRUE(image.ok);
-  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageTypeXYZT, image.image), S_OK);
   ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
   ASSERT_TRUE(Within(100000, [&] { return engine.GetProgressBytesGrabbed() >= 3 * 128 * 16; }))
       << "frame after frame";
@@ -524,7 +524,7 @@ TEST_F(ScanEngineScan, TheLastScansProgressOutlivesItsEmptiedDestination) {
     SCOPED_TRACE(c.what);
     BridgedImage image;
     ASSERT_TRUE(image.ok);
-    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageTypeXYZT, image.image), S_OK);
     if (!c.continuous) {
       ASSERT_EQ(engine.StartSingleGrab(), S_OK);
       ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
@@ -532,7 +532,7 @@ TEST_F(ScanEngineScan, TheLastScansProgressOutlivesItsEmptiedDestination) {
       ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
       ASSERT_TRUE(Within(100000, [&] { return engine.GetProgressBytesGrabbed() >= 2 * kFrame; }));
       if (c.emptyWhileRunning) {
-        ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+        ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageTypeXYZT, nullptr), S_OK);
         const int64_t emptied = engine.GetProgressBytesGrabbed();
         ASSERT_TRUE(Within(100000, [&] { return engine.GetProgressBytesGrabbed() >= emptied + kFrame; }))
             << "the job goes on into the image it was given";
@@ -541,7 +541,7 @@ TEST_F(ScanEngineScan, TheLastScansProgressOutlivesItsEmptiedDestination) {
       ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
     }
     const FinalProgress ended = ReadProgress(engine);
-    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageTypeXYZT, nullptr), S_OK);
     EXPECT_EQ(ReadProgress(engine), ended) << "the same answers once the slot is empty";
     if (c.continuous) {
       EXPECT_GE(ended.grabbed, 2 * kFrame);
@@ -561,12 +561,12 @@ TEST_F(ScanEngineScan, TheLastScansProgressOutlivesItsEmptiedDestination) {
 TEST_F(ScanEngineScan, AnImageSlotInAModeWithoutItsJobRefusesTheStart) {
   BridgedImage image;
   ASSERT_TRUE(image.ok);
-  ASSERT_EQ(engine.SetDestinationImage(1, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.SetDestinationImage(1, eDestinationImageTypeXYZT, image.image), S_OK);
   engine.GetSetup()->RunningSet().SetScanScanMode(eScanModeInvalid);
   EXPECT_EQ(engine.StartSingleGrab(), E_UNEXPECTED);
   EXPECT_FALSE(engine.IsScanning());
   engine.GetSetup()->RunningSet().SetScanScanMode(eScanModeFrame);
-  ASSERT_EQ(engine.SetDestinationImage(1, eDestinationImageXyzt, nullptr), S_OK);
+  ASSERT_EQ(engine.SetDestinationImage(1, eDestinationImageTypeXYZT, nullptr), S_OK);
   EXPECT_EQ(engine.StartSingleGrab(), S_OK) << "an empty slot gets no job";
   ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); })) << "the unit's single frame ends the scan";
 }
@@ -586,7 +586,7 @@ TEST_F(ScanEngineScan, BoardFaultsDuringAContinuousScanEndItCleanly) {
     SCOPED_TRACE(c.what);
     BridgedImage image;
     ASSERT_TRUE(image.ok);
-    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageTypeXYZT, image.image), S_OK);
     ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
     ASSERT_TRUE(Within(100000, [&] { return engine.GetProgressBytesGrabbed() >= 128 * 16; }));
     board.InjectFault(c.fault, c.count);
@@ -609,7 +609,7 @@ namespace {
 TEST_F(ScanEngineScan, ChangesRequestedDuringAScanWaitForItsEnd) {
   BridgedImage image;
   ASSERT_TRUE(image.ok);
-  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageTypeXYZT, image.image), S_OK);
   ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
   CScanSetup& setup = *engine.GetSetup();
   EXPECT_NE(setup.LockFlags().Get(EScanLock::kHoldScanSize), 0) << "the scan holds its size";
@@ -714,7 +714,7 @@ TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
   EXPECT_EQ(ops.GetChannelMap(0), nullptr);
   BridgedImage image;
   ASSERT_TRUE(image.ok);
-  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageTypeXYZT, image.image), S_OK);
   EXPECT_EQ(ops.GetChannelMap(0), engine.GetDestinationChannelMap(0));
   EXPECT_NE(ops.GetChannelMap(0), nullptr);
 
@@ -862,7 +862,7 @@ TEST_F(ScanEngineScan, AReadBackScanKeepsTheUnitsLatestLineInTheBoundImage) {
   ASSERT_TRUE(setup.ComputeLineSamples(&samples, &dead, &oversampling, 128, false));
   BridgedImage image(1, int(samples) * 4, 2);
   ASSERT_TRUE(image.ok);
-  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageTypeXYZT, image.image), S_OK);
   setup.EditSet().SetScanScanMode(eScanModeReadBack);
   setup.EditSet().SetScanBitsPerSample(12);
   ASSERT_TRUE(engine.ApplyAll());
@@ -873,7 +873,7 @@ TEST_F(ScanEngineScan, AReadBackScanKeepsTheUnitsLatestLineInTheBoundImage) {
   std::vector<uint16_t> line(size_t(samples) * 4, 0xFFFF);
   ASSERT_TRUE(image.store->ReadLine(0, 0, 0, 0, int(line.size()), 2, line.data()));
   for (size_t i = 0; i < line.size(); ++i) ASSERT_LE(line[i], 0x0FFF) << "12 bits of each axis only " << i;
-  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageTypeXYZT, nullptr), S_OK);
 }
 
 }  // namespace

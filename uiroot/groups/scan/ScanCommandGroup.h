@@ -130,6 +130,11 @@ class CScanCommandGroup : public CComObjectRootEx<CComSingleThreadModel>,
   // The user's scan over the current window's unsaved image asks first, as
   // closing it would; false when the user cancelled (the scan does not start).
   bool MayScanOverCurrentImage();
+  // Whether the data server has no plane image to show a line scan's line
+  // on in the window it would scan into.
+  bool LineScanNeedsOverview();
+  // The settings of before the overview come back into the recording.
+  void RestoreSelectionBackup();
   bool StopAndWait();
   bool StandPositionCheck();
   bool StackRangeCheck(bool& passed);
@@ -199,6 +204,8 @@ class CScanCommandGroup : public CComObjectRootEx<CComSingleThreadModel>,
   int runState_ = kIdle;
   LONG findOrder_ = 0;
   bool lineScanPending_ = false;
+  // The settings before a line selection's overview, for the line after it.
+  CComPtr<IDarvoRecording> selectionBackup_;
   bool runInProgress_ = false;
   bool noodleOff_ = false;
 };

@@ -14,7 +14,9 @@ namespace frontis {
 namespace {
 
 // A started scan's document is let go at once: success is that there was one.
-bool Started(HRESULT hr, IDarvoRecordingDoc* document) {
+// The document is taken by reference so that it is read after the call that
+// fills it, whatever order the arguments are evaluated in.
+bool Started(HRESULT hr, IDarvoRecordingDoc*& document) {
   const bool started = SUCCEEDED(hr) && document;
   if (document) document->Release();
   return started;
@@ -127,6 +129,17 @@ bool CScanCommandGroup::MayScanOverCurrentImage() {
   return go;
 }
 
+bool CScanCommandGroup::LineScanNeedsOverview() {
+  CComPtr<IDispatch> darvo;
+  if (!Kqv() || FAILED(Kqv()->ExternalDarvoObject(&darvo)) || !darvo) return false;
+  VARIANT answer;
+  VariantInit(&answer);
+  bool needs = false;
+  if (SUCCEEDED(LateCall(darvo, u"LineScanNeedsOverview", DISPATCH_METHOD, {}, &answer))) ResultBool(answer, needs);
+  VariantClear(&answer);
+  return needs;
+}
+
 bool CScanCommandGroup::RunCommand(LONG id) {
   // Asked before the stop: a live scan's window has no question, and a
   // cancelled start leaves whatever runs running.
@@ -151,9 +164,16 @@ bool CScanCommandGroup::RunCommand(LONG id) {
   return ok;
 }
 
+void CScanCommandGroup::RestoreSelectionBackup() {
+  if (!selectionBackup_) return;
+  CopyBack(Rec(), selectionBackup_);
+  selectionBackup_.Release();
+}
+
 bool CScanCommandGroup::StopAndWait() {
   lineScanPending_ = false;
   if (!WaitForScanEnd(true, kStopWaitSeconds)) return false;
+  RestoreSelectionBackup();
   if (runState_ == kFastScanActive) {
     if (!WaitForScanEnd(false, kStopWaitSeconds)) return false;
     if (settings_) settings_->Restore();
@@ -237,6 +257,9 @@ bool CScanCommandGroup::SingleOrContinuous(bool continuous) {
     bool passed = false;
     if (!StackRangeCheck(passed) || !passed) return true;  // no scan; a failed read shows nothing either
   }
+  // A single line scan into a window without a plane image scans one first,
+  // as "Scan a Line" does: the line is then shown where it lies.
+  if (!continuous && ModeIs({kLine}) && LineScanNeedsOverview()) return TemporarySettingsScan(11);
   if (!StandPositionCheck() || !Kqv()) return false;
   IDarvoRecordingDoc* document = nullptr;
   const HRESULT hr = continuous ? Kqv()->StartContinuousScan(&document) : Kqv()->StartScan(&document);
@@ -280,7 +303,12 @@ bool CScanCommandGroup::TemporarySettingsScan(LONG id) {
     return false;
   }
   CopyBack(Rec(), backup);
-  if (id == 11 || id == 12) lineScanPending_ = true;
+  if (id == 11 || id == 12) {
+    lineScanPending_ = true;
+    // The controller's overview counts come back into the recording at the
+    // overview's end: the line scan after it takes the settings of before.
+    selectionBackup_ = backup;
+  }
   return true;
 }
 
@@ -474,6 +502,7 @@ bool CScanCommandGroup::MeanOfRoisScan() {
 
 void CScanCommandGroup::LineScanAfterSelection() {
   if (!WaitForScanEnd(true, kStopWaitSeconds)) return;
+  RestoreSelectionBackup();
   AnnounceRange(39, 44);
   Announce({50, 51, 60, 61, 54, 55, 56, 16, 17, 18});
   TemporarySettingsScan(-1);

@@ -3,8 +3,12 @@
 // image area where it was.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/foundation/ProfileSettings.h"
@@ -16,6 +20,7 @@
 #include "dataserver/views/status/RecordingViewStatusDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/toolbars/controls/ToolTipText.h"
 #include "dataserver/toolbars/window/AnimateDialog.h"
 #include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
@@ -652,3 +657,69 @@ TEST_F(ImageWindowBarsTest, TheTitleEndsWithThePalettesCaption) {
 
 }  // namespace
 
+
+namespace {
+// The tooltip a hover over button `index` of `strip` shows, empty when none;
+// a button of a hidden bar has no place to hover, so its string is read.
+std::string TipOf(CKqvToolbarControl& strip, int index) {
+  RECT r{};
+  char* tip = nullptr;
+  if (strip.GetButtonRect(index, &r) && !::IsRectEmpty(&r)) {
+    TOOLINFOA info{};
+    info.cbSize = sizeof(info);
+    if (strip.OnToolHitTest(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, &info) > 0) tip = info.lpszText;
+  } else {
+    tip = CopyToolTipText(static_cast<UINT>(strip.GetButton(index)->m_commandId));
+  }
+  std::string text = tip ? tip : "";
+  free(tip);
+  return text;
+}
+
+BOOL CALLBACK CollectStrip(HWND hwnd, LPARAM out) {
+  if (auto* strip = dynamic_cast<CKqvToolbarControl*>(CWnd::FromHandlePermanent(hwnd)))
+    reinterpret_cast<std::vector<CKqvToolbarControl*>*>(out)->push_back(strip);
+  return TRUE;
+}
+}  // namespace
+
+// Hovering any button of any bar of the window shows a tooltip title: the
+// string numbered like its command, after the line break.
+TEST_F(ImageWindowBarsTest, EveryButtonOfEveryBarShowsItsTooltip) {
+  Fill(*document_, 2, 2, 4, 32, 32);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  for (int mode : {kViewModeOrthoSections, kViewModeCut, kViewModeGallery, kViewModePseudo3d, kViewModeXY})
+    ASSERT_TRUE(manager().SwitchMode(mode, TRUE, FALSE)) << mode;
+  const std::map<int, std::string> titles = {
+      {kCmdModeXy, "\"xy\" display mode "},   {kCmdModeGallery, "Gallery display mode "},
+      {kCmdShowChannelsBar, "Channels toolbar"}, {kCmdShowZoomBar, "Zoom toolbar"},
+      {kCmdCopyToClipboard, "Copy to clipboard"}, {kCmdZoomOneToOne, "Scale image 1 : 1"},
+      {kCmdZoomAuto, "Fit image to window size"},
+  };
+  std::set<int> missing;
+  int checked = 0;
+  for (int bar = 0; bar < kBarCount; ++bar) {
+    CDialogBarWithPipes* b = Bars().GetBar(bar);
+    if (!b || !b->m_hWnd) continue;
+    std::vector<CKqvToolbarControl*> strips;
+    ::EnumChildWindows(b->m_hWnd, CollectStrip, reinterpret_cast<LPARAM>(&strips));
+    for (CKqvToolbarControl* strip : strips) {
+      for (int i = 0; i < strip->GetButtonCount(); ++i) {
+        const int id = strip->GetButton(i)->m_commandId;
+        if (id <= 0) continue;  // a separator
+        const std::string tip = TipOf(*strip, i);
+        // The line-scan diagram and point-scan modes' strings are one blank.
+        if (tip.empty() && id != kCmdModeLineScan && id != kCmdModePointScan) missing.insert(id);
+        auto title = titles.find(id);
+        if (title != titles.end()) {
+          EXPECT_EQ(tip, title->second) << id;
+          ++checked;
+        }
+      }
+    }
+  }
+  std::string listed;
+  for (int id : missing) listed += " " + std::to_string(id);
+  EXPECT_TRUE(missing.empty()) << "buttons without a tooltip:" << listed;
+  EXPECT_EQ(checked, static_cast<int>(titles.size())) << "every listed button was found on a bar";
+}

@@ -228,6 +228,20 @@ TEST_F(ImageWindowTest, StopInTheStatusBarAsksTheScanToStop) {
   document_->HandOverScanJobs();
 }
 
+TEST_F(ImageWindowTest, ClosingTheWindowHandsARunningScanToTheSession) {
+  JobDouble job{true, "Scanning"};
+  job.stopAtExit = false;
+  document_->AddScanJob(&job);
+  ASSERT_TRUE(Open(kViewModeXY));
+  Frame()->DestroyWindow();
+  Pump();
+  EXPECT_EQ(session_.jobs.GetCount(), 1) << "the scan goes on in the session";
+  EXPECT_FALSE(job.stopRequested);
+  EXPECT_EQ(document_->GetCurrentScanJob(), nullptr) << "the document lives on without it";
+  job.stopAtExit = true;
+  session_.jobs.WaitAllOrHandOver(nullptr);
+}
+
 TEST_F(ImageWindowTest, TheTickReachesTheCurrentView) {
   ASSERT_TRUE(Open(kViewModeXY));
   auto* frame = dynamic_cast<CRecordingVbFrameWindow*>(Frame());
