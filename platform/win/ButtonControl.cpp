@@ -99,7 +99,15 @@ void Paint(HWND hwnd) {
       SetBkMode(hdc, TRANSPARENT);
       auto* font = FindControlState(hwnd);
       HGDIOBJ old = SelectObject(hdc, font && font->font ? font->font : GetStockObject(DEFAULT_GUI_FONT));
-      DrawTextA(hdc, text.c_str(), -1, &label, DT_SINGLELINE | DT_VCENTER);
+      if (GetWindowLongPtrA(hwnd, GWL_STYLE) & BS_MULTILINE) {
+        // Wrapped at word breaks, the lines centred in height together.
+        RECT needed = label;
+        DrawTextA(hdc, text.c_str(), -1, &needed, DT_WORDBREAK | DT_CALCRECT);
+        label.top = std::max<LONG>(0, (client.bottom - (needed.bottom - needed.top)) / 2);
+        DrawTextA(hdc, text.c_str(), -1, &label, DT_WORDBREAK);
+      } else {
+        DrawTextA(hdc, text.c_str(), -1, &label, DT_SINGLELINE | DT_VCENTER);
+      }
       SelectObject(hdc, old);
     } else if (kind == BS_GROUPBOX) {
       PaintTextControl(hwnd, hdc, WM_CTLCOLORSTATIC, "", 0);

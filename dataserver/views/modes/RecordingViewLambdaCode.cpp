@@ -116,6 +116,11 @@ void CRecordingViewLambdaCode::OnDraw(CDC* dc) {
   if (!painted) CRecordingView::OnDraw(dc);  // the background colour, image area included
 }
 
+BOOL CRecordingViewLambdaCode::AppendStatusText(CSafeString* text) {
+  POINT point{};
+  return text && GetLastMousePoint(&point) && AppendStatusText(&point, *text);
+}
+
 BOOL CRecordingViewLambdaCode::AppendStatusText(const POINT* pt, CSafeString& text) {
   text.Empty();
   int x = 0, y = 0, z = 0, t = 0;
@@ -123,9 +128,9 @@ BOOL CRecordingViewLambdaCode::AppendStatusText(const POINT* pt, CSafeString& te
   CImageDataStore* result = m_worker->LockResult();
   if (!result) return FALSE;
   char line[256];
-  int length = std::snprintf(line, sizeof line, ", Intensity (%ld,%ld", static_cast<long>(x) + 1, static_cast<long>(y) + 1);
-  if (IsZScanRecording()) length += std::snprintf(line + length, sizeof line - length, ",%ld", static_cast<long>(z) + 1);
-  length += std::snprintf(line + length, sizeof line - length, ")");
+  // A z-scan's second coordinate is its plane.
+  int length = std::snprintf(line, sizeof line, ", Intensity (%ld,%ld)", static_cast<long>(x) + 1,
+                             static_cast<long>(IsZScanRecording() ? z : y) + 1);
   const CImageGeometry g = result->GetGeometry();
   static const char* const kNames[] = {" R", " G", " B"};
   // The result has one plane and time point: the cursor's are its only ones.

@@ -33,10 +33,12 @@ class CRecordingViewLambdaCode : public CRecordingViewXY {
   BOOL OnSliceBarMoved(int plane, int time);
   void OnAnimationPosition(int plane, int time) override;
   void OnChannelColorsChanged();
-  // ", Intensity (x,y[,z])" and " R v G v B v" of the result under pt
+  // ", Intensity (x,y)" (x,z for a z-scan) and " R v G v B v" of the result under pt
   // (client coordinates; the cursor when null); emptied and FALSE without a
   // hit or a result.
   BOOL AppendStatusText(const POINT* pt, CSafeString& text);
+  // The status line's text: the same at the last mouse point.
+  BOOL AppendStatusText(CSafeString* text) override;
   // The spectral channels are folded into the result.
   int GetLambdaCount() const override { return 1; }
   // The display-mode word of the positions: 0x2001 for z-scans, else 0.

@@ -342,6 +342,35 @@ TEST_F(GalleryViewTest, APointGivesItsSampleAndTheCellsPositions) {
   EXPECT_FALSE(view_->HitTest(&outside, &x, &y, &z, &t, &channel));
 }
 
+// The status line lists the 1-based coordinates the recording has more than
+// one of; a cell of one spectral channel adds its value, a cell of all
+// channels every shown channel's, named.
+TEST_F(GalleryViewTest, TheStatusLineListsTheVoxelUnderTheMouse) {
+  Open(2, 2, 3, 4, true);  // Z 3, T 2, L 2
+  view_->SetZoomIndex(1);
+  auto value = [this](int c, int t, int z) {
+    int v = -1;
+    EXPECT_TRUE(store_->GetPixelValue(v, c, t, z, 2, 5));
+    return std::to_string(v);
+  };
+  struct Case {
+    int mode, cell;
+    std::string expected;
+  } cases[] = {{G::kLambda, 1, ", Intensity (6,3,1,1,2) " + value(1, 0, 0)},
+               {G::kLambdaStackZ, 2, ", Intensity (6,3,3,1) Ch1: " + value(0, 0, 2) + " Ch2: " + value(1, 0, 2)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    view_->SetGalleryMode(c.mode);
+    view_->OnSliceBarMoved(0, 0, 0);
+    ASSERT_TRUE(view_->CalcImageLayout());
+    const RECT cell = view_->GetCellRects().at(static_cast<size_t>(c.cell));
+    const std::string line = StatusLineWithMouseAt(view_, POINT{cell.left + 2 * 5 + 1, cell.top + 2 * 2 + 1});
+    EXPECT_TRUE(line.size() > c.expected.size() &&
+                line.compare(line.size() - c.expected.size(), c.expected.size(), c.expected) == 0)
+        << line;
+  }
+}
+
 TEST_F(GalleryViewTest, TheSubsetTakesTheTiledDimensionsWholeAndTheOthersAtStepOne) {
   Open(4, 2, 3, 4, true);  // Z 3, T 2, L 4
   view_->OnSliceBarMoved(2, 1, 3);

@@ -5,6 +5,7 @@
 // line tells the result's values; a ready result makes the colour bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,8 @@ TEST_F(LambdaCodeViewTest, TheStatusTextTellsTheResultUnderTheCursor) {
   AwaitIdle();
   ASSERT_TRUE(view->AppendStatusText(&sample4, text));
   EXPECT_STREQ(text, ", Intensity (5,3) R 150");
+  const std::string line = StatusLineWithMouseAt(view, sample4);
+  EXPECT_EQ(line.substr(line.size() - std::min<size_t>(line.size(), 23)), ", Intensity (5,3) R 150") << "the status line";
   EXPECT_FALSE(view->AppendStatusText(&outside, text));
   EXPECT_TRUE(text.IsEmpty());
   EXPECT_EQ(view->GetPositionModeWord(), 0u) << "not a z-scan";
