@@ -23,6 +23,7 @@
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/topography/views/TopographyClipboardText.h"
 #include "dataserver/topography/views/TopographyView.h"
+#include "dataserver/views/print/PrintProperties.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WindowStyles.h"
@@ -625,3 +626,5 @@ LRESULT CTopographyProfileView::WindowProc(UINT message, WPARAM wParam, LPARAM l
   }
   return CTopographyDiagramView::WindowProc(message, wParam, lParam);
 }
+
+void CTopographyProfileView::InitPrintProperties(CPrintProperties& properties) const { properties.InitTopoProfile(); }

@@ -86,6 +86,8 @@ class CTopographyProfileView : public CTopographyDiagramView {
   void UpdateAfterOverlayChange();
 
   void OnDraw(CDC* dc) override;
+  // The profile's print properties: its scaling, marker and overlay fonts.
+  void InitPrintProperties(CPrintProperties& properties) const override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -52,6 +52,9 @@ class CRecordingViewLambdaCode : public CRecordingViewXY {
   // Command 3711: refresh and draw at once.
   virtual void OnResultReady();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The worker's result, with the recording's contrast while it is locked.
+  CImageDataStore* LockDerivedImage(BOOL* ownColours) override;
+  void UnlockDerivedImage() override;
 
  private:
   // Draws a valid result at once, or hands the worker the shown plane and
@@ -62,4 +65,9 @@ class CRecordingViewLambdaCode : public CRecordingViewXY {
 
   CLambdaWorker* m_worker = nullptr;
   DWORD m_positionMode = 0;
+  // The result's own tables and the contrast copy put in their place while
+  // the result is locked.
+  CImageDataStore* m_locked = nullptr;
+  CChannelLookupTables* m_ownTables = nullptr;
+  CChannelLookupTables* m_contrast = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "dataserver/topography/views/TopographyHistogramBins.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
+#include "dataserver/views/print/PrintProperties.h"
 
 TEST(TopographyHistogramBins, LevelsAreGroupedByThePlaneStep) {
   const std::vector<DWORD> counts = {9, 1, 2, 3, 4, 5, 6, 7};
@@ -196,6 +197,42 @@ TEST_F(TopographyViewTest, TheDiagramPrintItemFillsThePageAtItsProportions) {
   for (int y = 0; y < 400; ++y)
     for (int x = 0; x < 600; ++x) red += surface.Pixel(x, y) == 0xFF0000;
   EXPECT_GT(red, 20);
+}
+
+// The printed diagrams' texts grow with the font enlargement stored for them
+// (the diagrams' "Font enlargment", the profile's "Scaling font enlargment",
+// one section for both), which their print item's menu offers.
+TEST_F(TopographyViewTest, ThePrintedDiagramsTextsFollowTheirStoredFontEnlargement) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* profile = view_->GetProfilePane();
+  ASSERT_NE(profile, nullptr);
+  profile->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  struct Case {
+    CTopographyDiagramView* pane;
+    const char* key;
+  } cases[] = {{view_->GetZHistoPane(), "Font enlargment"}, {profile, "Scaling font enlargment"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_NE(c.pane, nullptr);
+    // The axes' font scale after item 0 was drawn at the page scale 1.
+    auto axisFont = [&](double enlargement) {
+      WriteProfileDouble("TopoDiagramPrintProperties", c.key, enlargement, 5);
+      Surface surface(600, 400);
+      CDC dc;
+      dc.Attach(surface.dc());
+      RECT target{0, 0, 600, 400};
+      EXPECT_TRUE(c.pane->DrawToMetafile(&dc, 0, &target, 1.0, 1.0));
+      dc.Detach();
+      return c.pane->GetDiagram() ? c.pane->GetDiagram()->GetXAxis()->GetFontScale() : 0.0;
+    };
+    const double plain = axisFont(1.0), enlarged = axisFont(3.0);
+    EXPECT_GT(plain, 0.0);
+    EXPECT_DOUBLE_EQ(enlarged, 3 * plain) << "the texts three times as large";
+    CPrintProperties* properties = c.pane->GetPrintProperties();
+    ASSERT_NE(properties, nullptr);
+    EXPECT_DOUBLE_EQ(properties->GetFontEnlargement(0), 3.0);
+    WriteProfileDouble("TopoDiagramPrintProperties", c.key, 1.0, 5);
+  }
 }
 
 TEST_F(TopographyViewTest, TheProfileOfALineHoldsTheHeightsAlongItAndTheirParameters) {

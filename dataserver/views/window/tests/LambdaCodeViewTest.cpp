@@ -130,6 +130,22 @@ TEST_F(LambdaCodeViewTest, TheMaximumIsShownAndAMovedTimeNeverShowsTheOldResult)
   const int stride = (section.dsBm.bmWidth * 3 + 3) & ~3;
   EXPECT_EQ(bits[(section.dsBm.bmHeight - 1) * stride], 150) << "the top left sample, bottom-up rows";
   DeleteObject(bitmap);
+  // The clipboard's and the print sheet's picture and the full screen show
+  // the result as well.
+  {
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP picture = ::CreateCompatibleBitmap(screen, kSamples, kLines);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(memory, picture);
+    CDC dc(memory);
+    const RECT page{0, 0, kSamples, kLines};
+    EXPECT_TRUE(view->DrawToMetafile(&dc, 0, &page, 1.0, 1.0));
+    EXPECT_EQ(GetRValue(::GetPixel(memory, 1, 0)), 150) << "the result (channel 1 is brightest), not channel 0";
+    ::SelectObject(memory, old);
+    ::DeleteObject(picture);
+    ::DeleteDC(memory);
+  }
   const auto requests = calculations_.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].kind, LambdaResult::kMaximum);
