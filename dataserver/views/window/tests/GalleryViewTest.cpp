@@ -189,6 +189,36 @@ TEST_F(GalleryViewTest, LabelsCarryTimeWavelengthAndZInTheirUnits) {
   EXPECT_EQ(view_->GetCellLabel(0), "");
 }
 
+// The full screen, the clipboard's picture and the print sheet carry the
+// cells' labels as the window does.
+TEST_F(GalleryViewTest, TheFittedPictureCarriesTheLabels) {
+  Open(1, 1, 3, 4);
+  store_->SetVoxelSize(1e-7, 1e-7, 1e-6);
+  view_->SetGalleryMode(G::kZ);
+  auto redPixels = [this] {
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 400, 300);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    CDC dc(memory);
+    const RECT whole{0, 0, 400, 300};
+    ::FillRect(memory, &whole, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    EXPECT_TRUE(view_->DrawImageFitted(&dc, &whole));
+    int red = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) red += ::GetPixel(memory, x, y) == RGB(255, 0, 0) ? 1 : 0;
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    return red;
+  };
+  view_->SetLabels(FALSE, 0);
+  EXPECT_EQ(redPixels(), 0);
+  view_->SetLabels(TRUE, RGB(255, 0, 0));
+  EXPECT_GT(redPixels(), 10) << "the labels in their colour";
+}
+
 TEST_F(GalleryViewTest, EachCellPaintsItsPlaneWithSeparators) {
   Open(1, 1, 4, 4);
   view_->SetZoomIndex(1);

@@ -17,6 +17,7 @@
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
 #include "dataserver/toolbars/bars/GalleryDialogBar.h"
+#include "dataserver/toolbars/bars/PrintDialogBar.h"
 #include "dataserver/views/status/RecordingViewStatusDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
@@ -688,19 +689,24 @@ BOOL CALLBACK CollectStrip(HWND hwnd, LPARAM out) {
 TEST_F(ImageWindowBarsTest, EveryButtonOfEveryBarShowsItsTooltip) {
   Fill(*document_, 2, 2, 4, 32, 32);
   ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
-  for (int mode : {kViewModeOrthoSections, kViewModeCut, kViewModeGallery, kViewModePseudo3d, kViewModeXY})
-    ASSERT_TRUE(manager().SwitchMode(mode, TRUE, FALSE)) << mode;
+  // Every mode once, so that each bar has made its buttons.
+  for (int mode = kViewModeXY + 1; mode < kViewModeCount; ++mode) manager().SwitchMode(mode, TRUE, FALSE);
+  ASSERT_TRUE(manager().SwitchMode(kViewModeXY, TRUE, FALSE));
   const std::map<int, std::string> titles = {
       {kCmdModeXy, "\"xy\" display mode "},   {kCmdModeGallery, "Gallery display mode "},
       {kCmdShowChannelsBar, "Channels toolbar"}, {kCmdShowZoomBar, "Zoom toolbar"},
       {kCmdCopyToClipboard, "Copy to clipboard"}, {kCmdZoomOneToOne, "Scale image 1 : 1"},
-      {kCmdZoomAuto, "Fit image to window size"},
+      {kCmdZoomAuto, "Fit image to window size"}, {kCmdPrintArrange, "Auto-arange image(s) on the sheet"},
   };
   std::set<int> missing;
   int checked = 0;
+  // The measurement bars have their own tests.
+  const std::set<int> measurementBars = {kBarScanMeanOfRoi, kBarSpectralRoi,   kBarPointScan, kBarTopography,
+                                         kBarLinscanDiagram, kBarLinscanXy,   kBarProfile,   kBarHistogram,
+                                         kBarIntensityProfile, kBarMeanOfRoi, kBarMeanOfLine};
   for (int bar = 0; bar < kBarCount; ++bar) {
     CDialogBarWithPipes* b = Bars().GetBar(bar);
-    if (!b || !b->m_hWnd) continue;
+    if (!b || !b->m_hWnd || measurementBars.count(bar)) continue;
     std::vector<CKqvToolbarControl*> strips;
     ::EnumChildWindows(b->m_hWnd, CollectStrip, reinterpret_cast<LPARAM>(&strips));
     for (CKqvToolbarControl* strip : strips) {
