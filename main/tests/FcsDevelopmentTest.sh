@@ -17,9 +17,12 @@
 # typed writes the file in the program folder's Data and names it in the
 # window's title; Method Optimization, where the run was started, stays
 # above the FCS panels. A second run is saved by "Yes" to the question
-# "Close" asks, through the same dialog. "Evaluate"'s open dialog, worked
+# "Close" asks, through the same dialog, after "Options..." turned on saving
+# its raw data into the Data folder. "Evaluate"'s open dialog, worked
 # on the screen, opens both files at once (their names typed in quotes) in
-# two windows. Every box and dialog is worked
+# two windows; then the first file with the raw file: the raw data options
+# come up in front of the document windows, and their OK opens the raw
+# file's window with the run's count rate. Every box and dialog is worked
 # on the screen. With a third argument the screenshots are kept there.
 set -uo pipefail
 source "$(dirname "$0")/ProgramFolder.sh"
@@ -117,6 +120,25 @@ waitopen "C:\\Data\\dev1.fcs"
 log saved
 windows
 move "C:\\Data\\dev1.fcs" 660 0
+press "Options..." "FCS Control"
+waitopen "Settings"
+clickat "Settings" 121 21
+wait 500
+click "Save raw data during measurement" "Settings"
+clickfield "Settings" 2
+key End
+key Home shift
+type "C:\\\\Data"
+key Tab
+clickfield "Settings" 3
+key End
+key Home shift
+type "1"
+key Tab
+log raw settings
+windows
+click "OK" "Settings"
+waitclosed "Settings"
 $(run 2)
 press "Close" "Method Development2 *"
 waitopen "&Yes"
@@ -147,6 +169,32 @@ for task in dev1 dev2; do
     "screenshot $screens/fcs_development_$task.png" "press \"Close\" \"C:\\Data\\$task.fcs\"" \
     "waitclosed \"C:\\Data\\$task.fcs\" top"
 done >>"$work/develop.op"
+# A raw file opened together with an FCS file: its options come up in front,
+# OK opens its window, whose table is the run's.
+raw="C:\\Data\\FcsRaw.001"
+cat >>"$work/develop.op" <<OP
+press "Evaluate"
+waitopen "Evaluate" 1
+clickfield "Evaluate"
+type "C:\\\\Data\n"
+wait 500
+type "\"dev1.fcs\" \"FcsRaw.001\"\n"
+waitopen "$raw"
+waitshown "$raw"
+log raw options
+windows
+click "OK" "$raw"
+waitclosed "$raw" top
+waitopen "Raw Data File $raw"
+waitdrawn "Raw Data File $raw" 8
+log raw opened
+windows
+$(table raw "Raw Data File $raw")
+press "Close" "Raw Data File $raw"
+waitclosed "Raw Data File $raw" top
+press "Close" "C:\\Data\\dev1.fcs"
+waitclosed "C:\\Data\\dev1.fcs" top
+OP
 printf '%s\n' "press \"Close\" \"$development\"" "waitclosed \"$development\"" 'log operator done' 'press "Exit"' \
   >>"$work/develop.op"
 cd "$work" || fail "no work folder"
@@ -229,6 +277,16 @@ awk -v a="$tau" -v b="$chosen" 'BEGIN { exit !(a != "" && a != 200 && (a - b) ^ 
 # The saved file says what the screen said.
 cmp -s "$work/applied.txt" "$work/dev1-reopened.txt" ||
   fail "dev1.fcs opened again shows another table: $(diff "$work/applied.txt" "$work/dev1-reopened.txt")"
+# The raw data options of a raw file opened with another file are the
+# window in front, above every document window; the raw file's window then
+# shows what the run measured: its count rate that of the run's last repeat
+# on channel 1 (the raw data of one file, written over by each repeat).
+first=$(between "raw options" "raw opened" | grep -E '^window: [^ ]' | head -1)
+[[ $first == 'window: #32770 "C:\Data\FcsRaw.001"'* ]] || fail "the raw data options are not in front: $first"
+[ -s "$home/Data/FcsRaw.001" ] || fail "the run with raw data saving on wrote no raw file"
+awk -v a="$(cell "$work/raw.txt" 1 "Count Rate")" -v b="$(cell "$work/dev2-reopened.txt" 4 "Count Rate")" \
+  'BEGIN { exit !(a != "" && b != "" && (a - b) ^ 2 <= (0.01 * b) ^ 2) }' ||
+  fail "the raw file's window shows $(cell "$work/raw.txt" 1 "Count Rate") kHz, the run measured $(cell "$work/dev2-reopened.txt" 4 "Count Rate") kHz"
 for task in dev1 dev2; do
   [ -s "$home/Data/$task.fcs" ] || fail "$task.fcs was not saved"
   sed -n '/^evaluated$/,$p' "$log" | grep -F "AfxWnd \"C:\\Data\\$task.fcs\"" >/dev/null ||
