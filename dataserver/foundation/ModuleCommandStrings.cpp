@@ -8,8 +8,7 @@ struct CommandString {
 };
 
 // The prompts of the image window's bar, pane and display-mode commands: the status-bar
-// text, and after the line feed the tooltip title. A bar's edit, slider, list or combo box
-// shows its whole string as its tooltip. Ascending ids.
+// text, and after the line feed the tooltip title. Ascending ids.
 const CommandString kCommandStrings[] = {
     {1267, "Render Properties\nCalls the render properties dialog"},
     {1268, "\nSwitch on/off the back canvas"},
@@ -56,7 +55,6 @@ const CommandString kCommandStrings[] = {
     {1745, "Switches to \"t-x\" display mode\nt-x display mode "},
     {1746, "Switches to \"x-t\" display mode\nx-t display mode "},
     {1747, "Switchs to \"xy\" display mode\n\"xy\" display mode "},
-    {1773, "Enlarge image on the paper"},
     {1867, "\nLambda-Gallery"},
     {1868, "\nLambda- and Z-Gallery"},
     {1869, "Selects the color of the image labels\nLabel color"},
@@ -80,12 +78,10 @@ const CommandString kCommandStrings[] = {
     {2075, "Generates the diagram(s) for the whole image\nGenerate the diagram(s) for the whole image"},
     {2077, "Activates the color select window\nSelect colors"},
     {2078, "Copies the table to the clipboard\nCopy the table to the clipboard"},
-    {2079, "Fill level for intensity"},
     {2085, "Actiavets the line width select window\nSeclect line width"},
     {2086, "Saves the table to disk\nSave table in a file"},
     {2088, "Shows also the image beneath the diagram\nShow image beneath diagram"},
     {2089, "Shows a table with the measured values\nShow table with values displayed in the diagram"},
-    {2090, "Slice for 2D diagram"},
     {2092, "Show spot slice diagram\nShow spot slice diagram"},
     {2095, "Show time slice diagram\nShow time slice diagram"},
     {2107, "Inverts the mask\nInverse mask"},
@@ -210,7 +206,6 @@ const CommandString kCommandStrings[] = {
     {2548, "Activates the \"Move Line\" mouse mode  \nMove line mouse mode"},
     {2549, "Shows a table with the absolut frequency for the intensities\nShow table with values displayed in the diagram"},
     {2550, "Removes \"Markers\"; Part of the diagram can be selected with the mouse\nDiagram Zoom"},
-    {2555, "Select the source channel"},
     {2592, "Resets all cut parameters\nReset all"},
     {2593, "Reset aspect ratio to 1\nReset aspect ratio to 1"},
     {2595, "Sets the tip angle to 0\nTip 0"},
@@ -220,12 +215,7 @@ const CommandString kCommandStrings[] = {
     {2599, "Moves the cut center to the middle in z\nz middle"},
     {2612, "Copy ROI\nCopy ROI"},
     {2613, "Cut ROI\nCut ROI"},
-    {2615, "Select ROI list"},
     {2619, "Paste ROI\nPaste ROI"},
-    {2623, "Upper Threshold"},
-    {2624, "Upper threshold"},
-    {2625, "Lower Threshold"},
-    {2626, "Lower threshold"},
     {2629, "Undo paste ROI\nUndo paste ROI"},
     {2673, "Automatic abscissa scaling using full range\nAutomatic abscissa scaling using full range"},
     {2674, "Abscissa scaling with specified number of cycles\nAbscissa scaling with specified number of cycles"},

@@ -758,21 +758,18 @@ std::string TipOfControl(CDialogBarWithPipes& bar, int id) {
 }
 }  // namespace
 
-// The edits, sliders, lists and line tools of the measurement, pseudo-3D and
-// print bars show their own tooltips when hovered.
+// The channel box, enlargement slider, fill level, slice and line tools of the
+// pseudo-3D, print, intensity-profile and line-select bars show their own
+// tooltips when hovered (the mean-of-ROIs bar's controls have their own test).
 TEST_F(ImageWindowBarsTest, TheMeasurementBarsControlsShowTheirTooltips) {
   struct Case {
     int kind, mode, bar, id;
     const char* tip;
   } cases[] = {
-      {kImageKindFrame, kViewModeMeanOfRoi, kBarMeanOfRoi, 2625, "Lower Threshold"},
-      {kImageKindFrame, kViewModeMeanOfRoi, kBarMeanOfRoi, 2626, "Lower threshold"},
-      {kImageKindFrame, kViewModeMeanOfRoi, kBarMeanOfRoi, 2623, "Upper Threshold"},
-      {kImageKindFrame, kViewModeMeanOfRoi, kBarMeanOfRoi, 2624, "Upper threshold"},
-      {kImageKindFrame, kViewModeMeanOfRoi, kBarMeanOfRoi, 2615, "Select ROI list"},
       {kImageKindFrame, kViewModePseudo3d, kBarPseudo3d, 2555, "Select the source channel"},
       {kImageKindFrame, kViewModePrintPreview, kBarPrint, 1773, "Enlarge image on the paper"},
       {kImageKindLineScan, kViewModeIntensityProfile, kBarIntensityProfile, 2079, "Fill level for intensity"},
+      {kImageKindLineScan, kViewModeIntensityProfile, kBarIntensityProfile, 2090, "Slice for 2D diagram"},
       {kImageKindLineScan, kViewModeLineSelect, kBarLinscanXy, 2544, "Set spline mouse mode"},
       {kImageKindLineScan, kViewModeLineSelect, kBarLinscanXy, 2541, "Seclect line width"},
       {kImageKindLineScan, kViewModeLineSelect, kBarLinscanXy, 2538, "Select colors"},
