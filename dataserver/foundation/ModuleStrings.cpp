@@ -530,6 +530,14 @@ const ModuleString kStrings[] = {
     {4233, "\xC2\xB5m x \xC2\xB5m "},
     {4234, "mm x mm "},
     {4235, "mm x mm "},
+    // The tooltips of bar controls other than buttons: the whole string.
+    {1773, "Enlarge image on the paper"},
+    {2555, "Select the source channel"},
+    {2615, "Select ROI list"},
+    {2623, "Upper Threshold"},
+    {2624, "Upper threshold"},
+    {2625, "Lower Threshold"},
+    {2626, "Lower threshold"},
 };
 
 }  // namespace

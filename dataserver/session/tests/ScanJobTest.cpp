@@ -976,9 +976,11 @@ TEST_F(ScanJobTest, ImageScalingEditsTheCurrentWindowsVoxelSize) {
       }
       return a;
     });
+    window->SetModifiedFlag(FALSE);
     ASSERT_EQ(darvo->ImageScalingModalDialog(&scaled), S_OK);
     EXPECT_EQ(scaled, button == IDOK ? -1 : 0);
     EXPECT_EQ(window->PeekMainStore()->GetVoxelSizeX() == 0.25e-6, button == IDOK);
+    EXPECT_EQ(window->IsModified() != FALSE, button == IDOK) << "a new voxel size is unsaved; a cancel changes nothing";
   }
 }
 

@@ -248,6 +248,28 @@ TEST_F(FcsDisplayBars, CheckBoxesStandInAColumnCentredInTheBar) {
   EXPECT_EQ(order.left, hide.left);
 }
 
+// Hovering any button of the display and print bars shows its tooltip: each
+// command has its prompt in the string table.
+TEST_F(FcsDisplayBars, EveryButtonOfTheDisplayAndPrintBarsHasItsPrompt) {
+  auto select = Make<CFcsViewSelectDialogBar>();
+  auto print = Make<CFcsPrintDialogBar>();
+  std::vector<int> missing;
+  int buttons = 0;
+  for (CKqvToolbarControl* toolbar : {&select->Toolbar(), &print->Toolbar()})
+    for (int i = 0; i < toolbar->GetButtonCount(); ++i) {
+      const int command = toolbar->GetButton(i)->m_commandId;
+      if (command <= 0) continue;  // a separator
+      ++buttons;
+      CSafeString prompt;
+      if (!prompt.LoadString(static_cast<UINT>(command)) || prompt.IsEmpty()) missing.push_back(command);
+    }
+  EXPECT_GE(buttons, 20);
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+  CSafeString copy;
+  ASSERT_TRUE(copy.LoadString(kFcsCmdCopyGraphs));
+  EXPECT_STREQ(copy, "\n\"Copy\" window contents to the clipboard");
+}
+
 TEST_F(FcsDisplayBars, BarsAreAsWideAsTheirWidestElementAndKeepTheProposedSize) {
   auto table = Make<CFcsTableDialogBar>();
   SIZE wide{0, 0}, narrow{0, 0};
