@@ -34,9 +34,10 @@ dump() {
   sqlite3 "$database" 'SELECT * FROM "!QueryDefs" ORDER BY 1'
 }
 
-# rows <name> [<section>]: the main program's Laser Lines rows "<line> <nm>
-# <power> lit|off" the operator logged in that run.
-rows() { laser_lines_rows "$work/$1.log" "${2:-at lasers}"; }
+# rows <name> [<section> [<dialog>]]: the rows "<line> <nm> <power> lit|off"
+# of the main program's Laser Lines (or that dialog) the operator logged in
+# that run.
+rows() { laser_lines_rows "$work/$1.log" "${2:-at lasers}" "${3:-Laser Lines}"; }
 # nms <rows>: the wavelengths listed, one line.
 nms() { awk '{print $3}' <<<"$1" | tr '\n' ' '; }
 # lit <rows>: the lit lines as "<nm> <power>".

@@ -51,22 +51,50 @@ OPS
 # ticked <name> <nm>: whether the tool showed the line's box checked.
 ticked() { sed -n '/^log lines$/,/^click/p' "$work/$1.log" | grep "Button \"$2 nm\"" | holds ' checked'; }
 
+# 0. A session with the delivered lines, which the log-out keeps.
+{ login_steps; printf '%s\n' 'log operator done' 'press "Exit" "KQV 770"'; } >"$work/delivered.op"
+play delivered 180
+
 # 1. 514 nm switched on.
 switch on514 "514 nm"
 ticked on514 514 || fail "514 nm was not switched on"
 
+# track_lines_steps: the lines of "Channels and Tracks" and of "Bleach
+# Control" (from the scan control) logged ("at channels", "at bleach").
+track_lines_steps() {
+  local dialog opener section
+  for dialog in Channels "Bleach Control"; do
+    if [ "$dialog" = Channels ]; then opener='press "Channels and Tracks..."'; section=channels
+    else opener='press "Bleach..." "Scan Control"'; section=bleach; fi
+    printf '%s\n' "$opener" "waitopen \"$dialog\"" "waitdrawn \"$dialog\" 3" 'wait 500' "log at $section" 'windows' \
+      'log end of lasers' "press \"Close\" \"$dialog\"" "waitclosed \"$dialog\""
+  done
+}
+# track_lines <name>: whether both dialogs listed the four lines installed.
+track_lines() {
+  local dialog section
+  for dialog in Channels "Bleach Control"; do
+    section=$([ "$dialog" = Channels ] && echo channels || echo bleach)
+    [ "$(nms "$(rows "$1" "at $section" "$dialog")")" = "405 488 514 543 " ] ||
+      fail "\"$dialog\" does not list the four lines installed ($1): $(rows "$1" "at $section" "$dialog")"
+  done
+}
+
 # 2. The log-in: the driver reprogrammed once, with a word; the lines
-# looked at, then 514 nm alone at 10 %, 200 V and offset 0, one single scan
-# saved.
+# looked at in Laser Lines, Channels and Tracks and Bleach Control (the kept
+# session's recording had three), then
+# 514 nm alone at 10 %, 200 V and offset 0, one single scan saved.
 { echo 'waitopen "Yrel"'; echo 'shown'; echo 'press "KQV 770"'; echo "box \"$differs\" \"OK\""
-  echo 'waitopen "KQV 770"'; create_database_steps; echo 'waitopen "Images.mdb - Darvo"'
-  laser_lines_steps; } >"$work/look.op"
+  echo 'waitopen "KQV 770"'; echo 'press "C:\Data\Images.mdb\Images.mdb" "KQV 770"'
+  echo 'waitopen "Images.mdb - Darvo"'
+  laser_lines_steps; scan_control_steps; track_lines_steps; } >"$work/look.op"
 # The first run only looks: its Laser Lines dialog gives the rows.
 printf '%s\n' 'log operator done' 'press "Exit" "KQV 770"' >>"$work/look.op"
 play look 180
 grep -q "box .*$differs" "$work/look.log" || fail "the first boot did not say the driver differs"
 first=$(rows look)
 [ "$(nms "$first")" = "405 488 514 543 " ] || fail "the main program lists other lines: $first"
+track_lines look
 row514=$(caption "$first" 514)
 row488=$(caption "$first" 488)
 
@@ -96,6 +124,7 @@ press "Close" "Detectors"
 waitclosed "Detectors"
 $(scan_control_steps)
 $(frame_size_steps)
+$(track_lines_steps)
 press "Single" "Scan Control"
 waitopen "$image"
 waitdrawn "$image" 16
@@ -108,6 +137,7 @@ press "Exit" "KQV 770"
 OPS
 play scan 240
 grep -q "box .*$differs" "$work/scan.log" && fail "the second boot reprogrammed the driver again"
+track_lines scan
 chosen=$(rows scan)
 [ "$(lit "$chosen")" = "514 10" ] || fail "514 nm is not lit alone at 10 %: $chosen"
 mapfile -t frames < <(find "$home/Data" -name '*.kqv' -printf '%T@ %p\n' | sort -n | cut -d' ' -f2-)

@@ -532,6 +532,8 @@ const ModuleString kStrings[] = {
     {4235, "mm x mm "},
     // The tooltips of bar controls other than buttons: the whole string.
     {1773, "Enlarge image on the paper"},
+    {2079, "Fill level for intensity"},
+    {2090, "Slice for 2D diagram"},
     {2555, "Select the source channel"},
     {2615, "Select ROI list"},
     {2623, "Upper Threshold"},

@@ -729,3 +729,67 @@ TEST_F(ImageWindowBarsTest, EveryButtonOfEveryBarShowsItsTooltip) {
   EXPECT_TRUE(missing.empty()) << "buttons without a tooltip:" << listed;
   EXPECT_EQ(checked, static_cast<int>(titles.size())) << "every listed button was found on a bar";
 }
+
+namespace {
+// The tooltip a hover over the middle of control `id` of `bar` shows: a
+// toolbar button's title, or the whole string of an edit, slider or list.
+std::string TipOfControl(CDialogBarWithPipes& bar, int id) {
+  std::vector<CKqvToolbarControl*> strips;
+  ::EnumChildWindows(bar.m_hWnd, CollectStrip, reinterpret_cast<LPARAM>(&strips));
+  for (CKqvToolbarControl* strip : strips)
+    for (int i = 0; i < strip->GetButtonCount(); ++i)
+      if (strip->GetButton(i)->m_commandId == id) return TipOf(*strip, i);
+  HWND control = ::GetDlgItem(bar.m_hWnd, id);
+  if (!control) return "no control " + std::to_string(id);
+  RECT r{};
+  ::GetWindowRect(control, &r);
+  ::ScreenToClient(bar.m_hWnd, reinterpret_cast<POINT*>(&r.left));
+  ::ScreenToClient(bar.m_hWnd, reinterpret_cast<POINT*>(&r.right));
+  TOOLINFOA info{};
+  info.cbSize = sizeof(info);
+  const INT_PTR hit = bar.OnToolHitTest(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, &info);
+  if (hit != id) return "hover finds " + std::to_string(hit);
+  NMTTDISPINFOA need{};
+  need.hdr.code = TTN_NEEDTEXT;
+  need.hdr.idFrom = info.uId;
+  LRESULT result = 0;
+  if (!bar.OnNotify(0, reinterpret_cast<LPARAM>(&need), &result) || !need.lpszText) return "";
+  return need.lpszText;
+}
+}  // namespace
+
+// The channel box, enlargement slider, fill level, slice and line tools of the
+// pseudo-3D, print, intensity-profile and line-select bars show their own
+// tooltips when hovered (the mean-of-ROIs bar's controls have their own test).
+TEST_F(ImageWindowBarsTest, TheMeasurementBarsControlsShowTheirTooltips) {
+  struct Case {
+    int kind, mode, bar, id;
+    const char* tip;
+  } cases[] = {
+      {kImageKindFrame, kViewModePseudo3d, kBarPseudo3d, 2555, "Select the source channel"},
+      {kImageKindFrame, kViewModePrintPreview, kBarPrint, 1773, "Enlarge image on the paper"},
+      {kImageKindLineScan, kViewModeIntensityProfile, kBarIntensityProfile, 2079, "Fill level for intensity"},
+      {kImageKindLineScan, kViewModeIntensityProfile, kBarIntensityProfile, 2090, "Slice for 2D diagram"},
+      {kImageKindLineScan, kViewModeLineSelect, kBarLinscanXy, 2544, "Set spline mouse mode"},
+      {kImageKindLineScan, kViewModeLineSelect, kBarLinscanXy, 2541, "Seclect line width"},
+      {kImageKindLineScan, kViewModeLineSelect, kBarLinscanXy, 2538, "Select colors"},
+  };
+  int kind = -1;
+  for (const Case& c : cases) {
+    if (c.kind != kind) {
+      if (Frame()) {
+        Frame()->DestroyWindow();
+        Pump();
+      }
+      CImageDataStore* store = Fill(*document_, 2, 3, 4, 32, 32);
+      store->SetImageKind(c.kind);
+      kind = c.kind;
+      ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    }
+    ASSERT_TRUE(manager().SwitchMode(c.mode, TRUE, FALSE)) << c.mode;
+    Pump();
+    CDialogBarWithPipes* bar = Bars().GetBar(c.bar);
+    ASSERT_TRUE(bar && bar->m_hWnd) << c.bar;
+    EXPECT_EQ(TipOfControl(*bar, c.id), c.tip) << c.id;
+  }
+}
