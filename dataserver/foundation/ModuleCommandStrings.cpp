@@ -260,7 +260,7 @@ const CommandString kCommandStrings[] = {
     {3018, "Enlarge by factor 2\nEnlarge by factor 2"},
     {3019, "Reduce by factor 2\nReduce by factor 2"},
     {3022, "Resize the frame window\nResize the frame window"},
-    {3023, "Fit image to window size\nFit image to window size"},
+    {3023, "Enabes the display mode to fit image to the window sizer\nFit image to window size"},
     {3024, "Enable \"Mouse Zoom\" \nEnable \"Mouse Zoom\" "},
     {3642, "Toggles the image display channels: Ch1, Ch2 and Ch1 + Ch2\nToggles the image display channels: Ch1, Ch2 and Ch1 + Ch2"},
     {4006, "Enables the 3D distance display mode\n3D distance display mode"},

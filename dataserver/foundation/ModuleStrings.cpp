@@ -531,6 +531,8 @@ const ModuleString kStrings[] = {
     {4234, "mm x mm "},
     {4235, "mm x mm "},
     // The tooltips of bar controls other than buttons: the whole string.
+    {1476, "Selects the color for the first source channel"},
+    {1477, "Selects the color for the second source channel"},
     {1773, "Enlarge image on the paper"},
     {2079, "Fill level for intensity"},
     {2090, "Slice for 2D diagram"},

@@ -22,6 +22,7 @@
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/controls/ToolTipText.h"
+#include "dataserver/toolbars/measure/HistogramDialogBar.h"
 #include "dataserver/toolbars/window/AnimateDialog.h"
 #include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
@@ -765,8 +766,12 @@ TEST_F(ImageWindowBarsTest, TheMeasurementBarsControlsShowTheirTooltips) {
   struct Case {
     int kind, mode, bar, id;
     const char* tip;
+    int press = 0;  // a button of the bar clicked first, 0 for none
   } cases[] = {
       {kImageKindFrame, kViewModePseudo3d, kBarPseudo3d, 2555, "Select the source channel"},
+      {kImageKindFrame, kViewModeHistogram, kBarHistogram, 1476, "Selects the color for the first source channel",
+       kCmdHistColocalisation},
+      {kImageKindFrame, kViewModeHistogram, kBarHistogram, 1477, "Selects the color for the second source channel"},
       {kImageKindFrame, kViewModePrintPreview, kBarPrint, 1773, "Enlarge image on the paper"},
       {kImageKindLineScan, kViewModeIntensityProfile, kBarIntensityProfile, 2079, "Fill level for intensity"},
       {kImageKindLineScan, kViewModeIntensityProfile, kBarIntensityProfile, 2090, "Slice for 2D diagram"},
@@ -790,6 +795,12 @@ TEST_F(ImageWindowBarsTest, TheMeasurementBarsControlsShowTheirTooltips) {
     Pump();
     CDialogBarWithPipes* bar = Bars().GetBar(c.bar);
     ASSERT_TRUE(bar && bar->m_hWnd) << c.bar;
+    if (c.press) {
+      std::vector<CKqvToolbarControl*> strips;
+      ::EnumChildWindows(bar->m_hWnd, CollectStrip, reinterpret_cast<LPARAM>(&strips));
+      for (CKqvToolbarControl* strip : strips)
+        if (RECT r{}; strip->GetButtonRectById(c.press, &r)) Click(*strip, c.press);
+    }
     EXPECT_EQ(TipOfControl(*bar, c.id), c.tip) << c.id;
   }
 }
