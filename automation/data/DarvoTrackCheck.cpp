@@ -46,7 +46,10 @@ BOOL CDarvoTrack::CheckTrack(CString& report) {
     const LONG n = GetSamplingNumber();
     SetSamplingNumberForAllTracks(n >= 16 ? 16 : n >= 8 ? 8 : n >= 4 ? 4 : n >= 2 ? 2 : 1);
   }
-  if (IsRatioTrack() || IsBleachTrack()) return TRUE;
+  if (IsRatioTrack()) return TRUE;
+  // A bleach track kept from another installation bleaches with the lines
+  // installed now: those gone are dropped, those added are offered.
+  if (IsBleachTrack()) return CheckIlluminationChannels(report);
   if (!CheckBeamSplitterStages(report) || !CheckDetectionStages(report) || !CheckCollimators()) return FALSE;
   if (!CheckIlluminationChannels(report)) return FALSE;
   if (!CheckEmissionFilters()) return FALSE;

@@ -115,8 +115,10 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close) : form_(form), c
       style = WS_CHILD | WS_TABSTOP | BS_RADIOBUTTON;
     } else if (auto* box = dynamic_cast<TextBox*>(&control)) {
       className = WC_EDIT;
-      // A borderless box is a line of text the program writes, not a field.
-      style = WS_CHILD | ES_AUTOHSCROLL | (box->PasswordChar() ? ES_PASSWORD : 0) |
+      // A borderless box is a line of text the program writes, not a field;
+      // one higher than a row wraps its text at words to stay inside the window.
+      const bool wrapped = box->Borderless() && control.Lines() > 1;
+      style = WS_CHILD | (wrapped ? ES_MULTILINE : ES_AUTOHSCROLL) | (box->PasswordChar() ? ES_PASSWORD : 0) |
               (box->Borderless() ? ES_READONLY : WS_TABSTOP);
       exStyle = box->Borderless() ? 0 : WS_EX_CLIENTEDGE;
       text = box->Text();

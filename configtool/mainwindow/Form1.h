@@ -84,6 +84,10 @@ class Form1 : public forms::Form {
   void SetFcsHeadObjects(const std::string& list, bool inUse);
   void SetScanHeadObjects(const std::string& list, bool inUse);
   void RestoreScanHead();
+  // The FCS head memory: what removing the FCS head changes, kept until a
+  // port is chosen again, so that the head comes back as it was.
+  void RememberFcsHead();
+  bool RestoreFcsHead();
 
   // Serial and CAN connections of the devices.
   void ConfigureInterface(const std::string& interfaceId, bool inUse, const std::string& deviceId);

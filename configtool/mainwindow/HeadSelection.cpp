@@ -40,6 +40,9 @@ void SetStatus(const std::string& table, const std::string& id, const char* stat
   Tools::UpdateField(table, "ID Available", id, "Status", COleVariant(status));
 }
 
+constexpr const char* kFcsMemory = "FCS Head Memory";
+constexpr const char* kSystemFields[] = {"ID Available", "ID Configuration", "ID FCS Unit"};
+
 }  // namespace
 
 bool Form1::ScanHeadSelected() const { return !Option("OptionButtonHeadNone").Value(); }
@@ -123,6 +126,67 @@ void Form1::RestoreScanHead() {
     SetScanHeadObjects("Scan Head Objects", true);
     if (HasZovUnit) RunHandler("CheckBRIX");
   }
+}
+
+void Form1::RememberFcsHead() {
+  CDaoDatabase& templ = *TemplateDatabase();
+  // A template written before the memory existed gets it here.
+  if (!Tools::TableExists(templ, kFcsMemory))
+    templ.Execute("CREATE TABLE [FCS Head Memory] ([Table] TEXT(50), [ID Available] TEXT(50), [Field] TEXT(50), "
+                  "[Value] TEXT(255))");
+  templ.Execute("DELETE FROM [FCS Head Memory]");
+  CDaoRecordset memory(TemplateDatabase());
+  memory.Open(dbOpenDynaset, "SELECT * FROM [FCS Head Memory]");
+  const auto remember = [&memory](const std::string& table, const std::string& id, const char* field,
+                                  const COleVariant& value) {
+    memory.AddNew();
+    memory.SetFieldValue("Table", COleVariant(table));
+    memory.SetFieldValue("ID Available", COleVariant(id));
+    memory.SetFieldValue("Field", COleVariant(field));
+    memory.SetFieldValue("Value", value);
+    memory.Update();
+  };
+
+  CDaoRecordset systems(SystemDatabase());
+  systems.Open(dbOpenSnapshot, "Available Systems");
+  if (systems.IsEOF()) dao::ThrowDaoError(dao::kErrNoCurrentRecord, "Available Systems");
+  for (const char* field : kSystemFields)
+    remember("Available Systems", "", field, systems.GetFieldValue(field));
+
+  CDaoRecordset lasers(SystemDatabase());
+  lasers.Open(dbOpenSnapshot, "Available Lasers");
+  for (; !lasers.IsEOF(); lasers.MoveNext())
+    remember("Available Lasers", Tools::NullToEmpty(lasers.GetFieldValue("ID Available")), "Control LED",
+             lasers.GetFieldValue("Control LED"));
+
+  CDaoRecordset objects(TemplateDatabase());
+  objects.Open(dbOpenSnapshot, "SELECT * FROM [FCS Head Objects]");
+  for (; !objects.IsEOF(); objects.MoveNext()) {
+    const std::string id = Tools::NullToEmpty(objects.GetFieldValue("ID Available"));
+    const std::string table = Tools::NullToEmpty(objects.GetFieldValue("Table"));
+    if (Tools::RecordExists(*SystemDatabase(), table, "ID Available", id))
+      remember(table, id, "Status", Tools::LookupField(table, "ID Available", id, "Status"));
+  }
+}
+
+bool Form1::RestoreFcsHead() {
+  if (!Tools::TableExists(*TemplateDatabase(), kFcsMemory)) return false;
+  CDaoRecordset memory(TemplateDatabase());
+  memory.Open(dbOpenDynaset, "SELECT * FROM [FCS Head Memory]");
+  if (memory.IsEOF()) return false;
+  // The scan head cannot be taken off while the FCS head is off, so what
+  // followed it is still true.
+  for (; !memory.IsEOF(); memory.MoveNext()) {
+    const std::string table = Tools::NullToEmpty(memory.GetFieldValue("Table"));
+    const std::string field = Tools::NullToEmpty(memory.GetFieldValue("Field"));
+    const COleVariant value = memory.GetFieldValue("Value");
+    if (table == "Available Systems")
+      Tools::UpdateFirstRecord(table, field, value);
+    else
+      Tools::UpdateField(table, "ID Available", Tools::NullToEmpty(memory.GetFieldValue("ID Available")), field, value);
+    memory.Delete();
+  }
+  return true;
 }
 
 void Form1::HeadNoneClick() {
@@ -212,6 +276,7 @@ void Form1::FcsNoneClick() {
   SetMousePointer(forms::kHourglass);
   const bool scanHead = ScanHeadSelected();
   ShowMessage(scanHead ? "" : kNoHeadMessage);
+  RememberFcsHead();
   SetSystem("ID Available", scanHead ? "KQV770" : "NONE");
   SetSystem("ID Configuration", scanHead ? InitialConfigurationId : "None");
   SetSystem("ID FCS Unit", "None");
@@ -234,9 +299,13 @@ void Form1::FcsPortClick(bool sidePort) {
     SetSystem("ID Configuration", "Conf3.0&3.0_" + InitialConfigurationId);
   // The FCS head takes the port the scan head leaves free.
   MarkVersion(sidePort != scanHead);
-  MergeFcsTemplateTables();
-  SetFcsHeadObjects("FCS Head Objects", true);
   SetLaserLedControl(scanHead ? "REG100,FCS_LED" : "FCS_LED");
+  // A head taken off comes back with its own devices and names; only a head
+  // fitted for the first time takes the template's.
+  if (!RestoreFcsHead()) {
+    MergeFcsTemplateTables();
+    SetFcsHeadObjects("FCS Head Objects", true);
+  }
   LoadAllPages();
   SetMousePointer(pointer);
 }

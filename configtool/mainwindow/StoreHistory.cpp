@@ -72,13 +72,17 @@ void Form1::StoreClick() {
     ~Clear() { flag = false; }
   } clear{storeBusy_};
   if (!Ask("Are you sure, you want to store the new system database ?")) return;
-  // The NDD switch alone is stored off: the user is told so, not left to
-  // find the box unticked after a store that said it succeeded.
-  if (Check("CheckNDD").Checked() && !Check("CheckNDD1").Checked() && !Check("CheckNDD2").Checked())
-    MessageBoxA(nullptr,
-                "NDD is stored switched off: none of its detectors is in use. Switch on NDD1 or NDD2 on the "
-                "page \"NDD\" to store it on.",
-                kTitle, MB_OK | MB_ICONINFORMATION);
+  // The NDD switch cannot be stored on without one of its detectors; a store
+  // that wrote it off would say it stored what the page does not hold.
+  if (Check("CheckNDD").Checked() && !Check("CheckNDD1").Checked() && !Check("CheckNDD2").Checked()) {
+    const char* const refusal =
+        "NDD is not stored: none of its detectors is in use. Switch on NDD1 or NDD2 on the page \"NDD\", or "
+        "untick NDD. Nothing was stored.";
+    Beep();
+    ShowMessage(refusal);
+    MessageBoxA(nullptr, refusal, kTitle, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   // Voltages no step can have stop the store before anything is written.
   if (const std::string refusal = DampeningRefusal(); !refusal.empty()) {
     Beep();

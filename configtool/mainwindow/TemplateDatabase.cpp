@@ -14,6 +14,7 @@ const char* TemplateScript() {
   return R"SQL(
 CREATE TABLE [History] ([No] LONG, [Date] DATETIME, [Path] TEXT(255));
 CREATE TABLE [Scan Head Memory] ([Table] TEXT(50), [ID Available] TEXT(50), [Removed] YESNO);
+CREATE TABLE [FCS Head Memory] ([Table] TEXT(50), [ID Available] TEXT(50), [Field] TEXT(50), [Value] TEXT(255));
 
 CREATE TABLE [Scan Head Objects] ([Object] TEXT(50), [Table] TEXT(50), [BRIX] YESNO);
 INSERT INTO [Scan Head Objects] VALUES ('ChS1', 'Available Point Detectors', 0);

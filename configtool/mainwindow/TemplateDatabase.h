@@ -3,8 +3,8 @@
 // base tables whose missing records the tool merges into the working copy,
 // their variant tables ("Available DACs Fading", "Calibration ZFIN Conf"
 // ...), record tables and object lists, the stored queries the upgrades
-// copy, the microscopes, and the tables "History" and "Scan Head Memory"
-// that outlive every store.
+// copy, the microscopes, and the tables "History", "Scan Head Memory" and
+// "FCS Head Memory" that outlive every store.
 #include <string>
 
 namespace yrel::setarn {

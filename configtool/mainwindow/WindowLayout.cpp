@@ -220,6 +220,8 @@ void Form1::ArrangeWindow() {
   Caption("LMsgHiddenCopy").SetForeColor(kRed);
   loose({{"LMsg", kRow}, {"LabelHistory", 1, true}, {"ComboHistory", 3}, {"CmdRestore"}, {"CmdStore", 2, true},
          {"CmdCancel"}});
+  // Two rows: a message of two sentences stays whole inside the window.
+  Text("LMsg").SetSpan(kRow, 2);
   Button("mnuSaveas").SetMenu("&File");
   Button("mnuExit").SetMenu("&File");
   Button("mnuAbout").SetMenu("&Help");

@@ -114,17 +114,6 @@ bool IsGroupBox(HWND w) { return IsClass(w, WC_BUTTON) && (GetWindowLongPtrA(w, 
 
 bool IsLabel(HWND w) { return IsClass(w, WC_STATIC) && !Shown(Text(w)).empty(); }
 
-// The control of that caption in the first window of that caption that has
-// one (the topmost: a box over its dialog), or in any window.
-HWND FindControl(const std::string& caption, const std::string& window) {
-  for (HWND top : TopLevels()) {
-    if (!window.empty() && !Named(top, window)) continue;
-    for (HWND w : Controls(top))
-      if (Named(w, caption) && !IsClass(w, WC_STATIC) && !IsGroupBox(w)) return w;
-  }
-  return nullptr;
-}
-
 // The item of that text in a tree window, searched depth first; null when none.
 HTREEITEM FindTreeItem(HWND tree, HTREEITEM first, const std::string& text) {
   for (HTREEITEM item = first; item;
@@ -209,6 +198,22 @@ HWND FrameAround(HWND control, const std::vector<HWND>& around) {
     }
   }
   return inner;
+}
+
+// The control of that caption in the first window of that caption that has
+// one (the topmost: a box over its dialog), or in any window; with a frame
+// caption, only inside the innermost frame of that caption ("None" of "FCS Head").
+HWND FindControl(const std::string& caption, const std::string& window, const std::string& frame) {
+  for (HWND top : TopLevels()) {
+    if (!window.empty() && !Named(top, window)) continue;
+    const std::vector<HWND> controls = Controls(top);
+    for (HWND w : controls) {
+      if (!Named(w, caption) || IsClass(w, WC_STATIC) || IsGroupBox(w)) continue;
+      if (frame.empty()) return w;
+      if (HWND around = FrameAround(w, controls); around && Named(around, frame)) return w;
+    }
+  }
+  return nullptr;
 }
 
 HWND Namer(HWND field, const std::vector<HWND>& around) {
@@ -340,6 +345,7 @@ bool SetarnOperator::Step(const std::string& line) {
   in >> verb;
   const std::string first = Argument(in);
   const std::string second = Argument(in);
+  const std::string third = Argument(in);
   using namespace yrel::platform::win;
   if (verb == "log") {
     Log(line.substr(std::min(line.size(), size_t{4})));
@@ -407,7 +413,7 @@ bool SetarnOperator::Step(const std::string& line) {
   if (verb == "click" || verb == "field") {
     HWND target = nullptr;
     if (verb == "click") {
-      target = FindControl(first, second);
+      target = FindControl(first, second, third);
     } else {
       for (HWND top : TopLevels()) {
         if (!second.empty() && !Named(top, second)) continue;
@@ -440,8 +446,11 @@ bool SetarnOperator::Step(const std::string& line) {
     return true;
   }
   if (verb == "key") {
-    const int key = first == "enter" ? VK_RETURN : first == "tab" ? VK_TAB : first == "escape" ? VK_ESCAPE : VK_BACK;
-    if (!DesktopKey(key)) Fail("the key " + first + " did not arrive");
+    // "shift+tab" strikes Tab with Shift held.
+    const bool shift = first.rfind("shift+", 0) == 0;
+    const std::string name = shift ? first.substr(6) : first;
+    const int key = name == "enter" ? VK_RETURN : name == "tab" ? VK_TAB : name == "escape" ? VK_ESCAPE : VK_BACK;
+    if (!DesktopKey(key, false, shift)) Fail("the key " + first + " did not arrive");
     return true;
   }
   if (verb == "menu") {

@@ -10,14 +10,16 @@
 //   tab "<tab>"                    clicks that tab of the window's tab control
 //   current "<tab>"                waits until that tab is the chosen one
 //   tabgrey "<tab>" yes|no         whether the screen shows that tab's title greyed
-//   click "<caption>" ["<window>"] clicks the visible control of that caption (of that
-//                                  window), once it is enabled
+//   click "<caption>" ["<window>" ["<frame>"]]
+//                                  clicks the visible control of that caption (of that
+//                                  window, inside that frame), once it is enabled
 //   field "<label>" ["<window>"]   clicks the field beside (or under) that label
 //   expand "<node>" "<window>"     clicks the expand box of that node of the window's tree,
 //                                  once the tree shows the node
 //   node "<node>" "<window>"       clicks that node's text in the window's tree
 //   type "<text>"                  types letters, digits, spaces and ".,-" key by key
-//   key enter|tab|escape|backspace strikes that key
+//   key [shift+]enter|tab|escape|backspace
+//                                  strikes that key (with Shift held)
 //   menu "<menu>" "<entry>"        opens the menu bar's menu with its access key and
 //                                  clicks the entry
 //   expect "<window>" "<text>"     waits until that window shows a control whose text

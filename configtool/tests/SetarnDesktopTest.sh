@@ -13,24 +13,14 @@
 # delivery state, and a login opened again after Cancel holds nothing. A
 # store that cannot replace the system database keeps the edit and adds no
 # history; the store after it says it stored. The objective chooser opens a
-# group with a click on its box and refuses an aperture above the immersion's
-# index; without a system database the window greys what needs one. Every
+# group with a click on its box, moves between its fields with Tab and
+# Shift+Tab, and refuses an aperture above the immersion's index; without a
+# system database the window greys what needs one. Every
 # box a user sees is worked with clicks. With a fourth argument the
 # screenshots are kept there.
 set -uo pipefail
-setarn=$1
-program=$2
-build=$3
-screens=${4:-}
-source "$(dirname "$0")/../../main/tests/ProgramFolder.sh"
-program_folder "setarn on the desktop"
-source "$(dirname "$0")/../../main/tests/LaserLines.sh"
-main="YREL Configuration Tool ( Rel. 3.0 / 3.2 ) ( 13 SP2 )"
-database=$home/Database/KetraHardware.mdb
-
-# run_setarn <name>: the tool with the operator script $work/<name>.op; its
-# log is $work/<name>.log, and it must play through and exit with 0.
-run_setarn() { player=$setarn play "$1" 150; }
+source "$(dirname "$0")/SetarnFolder.sh"
+setarn_folder "setarn on the desktop" "$@"
 
 # laser_lines <name>: the main program's Laser Lines dialog, one row a line.
 laser_lines() {
@@ -250,6 +240,10 @@ click "    Add Objective" "Objectives"
 waitopen "Add New Objective"
 wait 300
 field "Objective ID ...................................." "Add New Objective"
+type "U7"
+key tab
+type "40"
+key shift+tab
 type "U77"
 field "Aperture ..........................................." "Add New Objective"
 key backspace
@@ -292,8 +286,10 @@ sed -n '/^box "Add New Objective"/p' "$log" |
   fail "the aperture 5.0 at 1.33 was not refused with its message: $(grep '^box' "$log")"
 sed -n '/^log refused$/,/^field/p' "$log" | holds 'was added' && fail "the refused objective is said to be added"
 rows=$(sqlite3 -separator ' ' "$working" \
-  "SELECT [Numerical Aperture], [Immersion Medium Refractive Index], [Free Working Distance] FROM [Potential Objective Lenses] WHERE [ID Potential] = 'U77';")
-[ "$rows" = "1.2 1.33 0.25" ] || fail "the working copy holds \"$rows\" for U77, not the one objective added with its working distance"
+  "SELECT [Magnification], [Numerical Aperture], [Immersion Medium Refractive Index], [Free Working Distance] FROM [Potential Objective Lenses] WHERE [ID Potential] = 'U77';")
+# Tab took the 40 to the magnification and Shift+Tab back to the ID, typing no tab into either.
+[ "$rows" = "40.0 1.2 1.33 0.25" ] ||
+  fail "the working copy holds \"$rows\" for U77, not the one objective added with its magnification and working distance"
 
 # The locked window: without a system database every control that needs it
 # is greyed, and the tool ends on Exit.

@@ -18,18 +18,8 @@
 #   the main program then lists 514 nm and no longer the removed line.
 # With a fourth argument the screenshots are kept there.
 set -uo pipefail
-setarn=$1
-program=$2
-build=$3
-screens=${4:-}
-source "$(dirname "$0")/../../main/tests/ProgramFolder.sh"
-program_folder "setarn's laser lines on the desktop"
-source "$(dirname "$0")/../../main/tests/LaserLines.sh"
-main="YREL Configuration Tool ( Rel. 3.0 / 3.2 ) ( 13 SP2 )"
-database=$home/Database/KetraHardware.mdb
-
-# run_setarn <name>: the tool plays the operator script $work/<name>.op.
-run_setarn() { player=$setarn play "$1" 150; }
+source "$(dirname "$0")/SetarnFolder.sh"
+setarn_folder "setarn's laser lines on the desktop" "$@"
 
 # login <name> [<steps>]: the main program logged in, its windows logged
 # once the boot is over ("at boot"), the Laser Lines dialog logged ("at
@@ -54,22 +44,8 @@ login() {
   grep -q "no HWType found" "$work/$1.out" && fail "the boot found a device without a type ($1)"
 }
 
-# rows <name> [<section>]: the Laser Lines dialog's rows "<line> <nm> <power> lit|off".
-rows() { laser_lines_rows "$work/$1.log" "${2:-at lasers}"; }
-# nms <rows>: the wavelengths listed, one line.
-nms() { awk '{print $3}' <<<"$1" | tr '\n' ' '; }
-# lit <rows>: the lit lines as "<nm> <power>".
-lit() { awk '$5 == "lit" {print $3, $4}' <<<"$1"; }
 # power <rows> <nm>: the power a line shows.
 power() { awk -v nm="$2" '$3 == nm {print $4}' <<<"$1"; }
-
-# dump: the system database's tables with their rows in stored order, as
-# sqlite3 prints them, then the stored queries by name (a store writes a
-# query again with the same text, in another place of the file).
-dump() {
-  sqlite3 "$database" .dump | grep -v '^INSERT INTO "!QueryDefs"\|^CREATE VIEW\|^CREATE TRIGGER'
-  sqlite3 "$database" 'SELECT * FROM "!QueryDefs" ORDER BY 1'
-}
 
 # The delivered lines; the session ends with 488 nm lit at 10 %, which the
 # next log-in keeps.
@@ -83,12 +59,7 @@ dump >"$work/before.sql"
 cat >"$work/unchanged.op" <<OPS
 waitopen "$main"
 wait 500
-shown
-click "Store All Changes" "$main"
-box "store the new system database" "Yes"
-wait 1000
-waitopen "$main"
-click "Exit" "$main"
+$(store_steps)
 OPS
 run_setarn unchanged
 dump >"$work/after.sql"
@@ -109,12 +80,7 @@ wait 500
 log lines
 texts "$main"
 grab $screens/setarn_lines_no405.png
-shown
-click "Store All Changes" "$main"
-box "store the new system database" "Yes"
-wait 1000
-waitopen "$main"
-click "Exit" "$main"
+$(store_steps)
 OPS
 run_setarn no405
 sed -n '/^log lines$/,/^grab/p' "$work/no405.log" | grep 'Button "405 nm"' | holds checked &&
@@ -160,12 +126,7 @@ wait 500
 log with 514
 texts "$main"
 grab $screens/setarn_lines_514.png
-shown
-click "Store All Changes" "$main"
-box "store the new system database" "Yes"
-wait 1000
-waitopen "$main"
-click "Exit" "$main"
+$(store_steps)
 OPS
 run_setarn more
 # checked <section> <nm>: whether the tool showed the line's box checked in the section logged.

@@ -18,8 +18,8 @@
 namespace {
 
 constexpr DWORD kMsgCannotOpen = 0x13100000u | 3237;   // "%s\nCan not open file."
-constexpr DWORD kMsgCannotRead = 0x13100000u | 5101;   // "%s\nUnable to read from calibration file."
-constexpr DWORD kMsgNotCalibration = 0x13000000u | 5102;  // "%s\nis not a valid calibration file."
+constexpr DWORD kMsgCannotRead = 0x13100000u | 4385;   // "%s\nUnable to read from calibration file."
+constexpr DWORD kMsgNotCalibration = 0x13000000u | 4386;  // "%s\nis not a valid calibration file."
 constexpr DWORD kMsgOverlayTooLarge = 0x13000000u | 5106;  // "The calibration regions are too large to be saved in a calibration file."
 constexpr size_t kHeaderSize = sizeof(kCalibrationFileHeader);
 constexpr size_t kPrefixSize = kHeaderSize + 4;

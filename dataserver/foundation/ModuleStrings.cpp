@@ -338,8 +338,8 @@ const ModuleString kStrings[] = {
     {4471, "For every dye, \nat least one acquisition channel dominated by the flourescence signal from this dye is required."},
     {10078, "More dyes than source image channels specified"},
     {5100, "Image calculations are not available."},
-    {5101, "%s\nUnable to read from calibration file."},
-    {5102, "%s\nis not a valid calibration file."},
+    {4385, "%s\nUnable to read from calibration file."},
+    {4386, "%s\nis not a valid calibration file."},
     {5103, "Calibration values cannot be measured on 64-bit image data."},
     {5106, "The calibration regions are too large to be saved in a calibration file."},
     {5104, "The mean intensity of the denominator channel is 0.\nNo ratio was stored."},
@@ -530,6 +530,18 @@ const ModuleString kStrings[] = {
     {4233, "\xC2\xB5m x \xC2\xB5m "},
     {4234, "mm x mm "},
     {4235, "mm x mm "},
+    // The tooltips of bar controls other than buttons: the whole string.
+    {1476, "Selects the color for the first source channel"},
+    {1477, "Selects the color for the second source channel"},
+    {1773, "Enlarge image on the paper"},
+    {2079, "Fill level for intensity"},
+    {2090, "Slice for 2D diagram"},
+    {2555, "Select the source channel"},
+    {2615, "Select ROI list"},
+    {2623, "Upper Threshold"},
+    {2624, "Upper threshold"},
+    {2625, "Lower Threshold"},
+    {2626, "Lower threshold"},
 };
 
 }  // namespace

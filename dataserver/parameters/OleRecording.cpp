@@ -243,7 +243,8 @@ void COleRecording::TakeIdleRecord(const BYTE* r) {
   m_rotation = DoubleAt(r, 44);
   m_sample0X = DoubleAt(r, 68);
   m_sample0Y = DoubleAt(r, 76);
-  m_sample0Z = DoubleAt(r, 84);
+  // A held Z offset stays the recording's until the scan's end lets go.
+  if (!(m_holdFlags & kHoldZOffset)) m_sample0Z = DoubleAt(r, 84);
   m_zoomX = DoubleAt(r, 158);
   m_zoomY = DoubleAt(r, 166);
   m_zoomZ = DoubleAt(r, 174);

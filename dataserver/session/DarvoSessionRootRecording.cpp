@@ -5,6 +5,8 @@
 
 #include "dataserver/databases/GuidedModeDatabase.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/MessageCodes.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/operations/ImageScalingDialog.h"
 #include "dataserver/overlay/VectorOverlay.h"
@@ -18,6 +20,7 @@ using automation::Bool;
 using automation::Guarded;
 
 constexpr int kThumbnailSize = 128;
+constexpr DWORD kNoImageWindow = kCategoryInternal | 3395;  // "No current image window ..."
 }  // namespace
 
 STDMETHODIMP CDarvoSessionRoot::Bleach(LONG MultiplexOrder, SHORT* result) {
@@ -75,8 +78,15 @@ STDMETHODIMP CDarvoSessionRoot::ImageScalingModalDialog(SHORT* result) {
   *result = automation::kFalse;
   CRecordingDocument* document = GetRecordingDocument(nullptr, FALSE);
   if (!document) return S_OK;
+  CImageDataStore* store = document->PeekMainStore();
+  if (!store) {
+    ReportMessage(kNoImageWindow);
+    return S_OK;
+  }
   CImageScalingDialog dialog;
-  if (!Guarded([&] { return dialog.Run(document->PeekMainStore()) == 1; })) return S_OK;
+  if (!Guarded([&] { return dialog.Run(store) == 1; })) return S_OK;
+  // A new voxel size is unsaved data: closing the window must offer to save it.
+  document->SetModifiedFlag(TRUE);
   document->UpdateAllViews(nullptr, 0, nullptr);
   *result = automation::kTrue;
   return S_OK;

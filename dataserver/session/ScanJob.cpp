@@ -742,7 +742,11 @@ int CScanJob::OnScanEndEvent(CRecordingDocument* window, COleRecording* recordin
     ReportSystemResourcesError(kMsgNoHardwareForDisplay);
     return 0;
   }
-  ReleaseHolds(recording);
+  // The Z offset stays held through the read-back below.
+  const bool heldZ = recording->GetHoldFlags() & COleRecording::kHoldZOffset;
+  recording->SetHoldFlags(COleRecording::kAllHoldFlags & ~COleRecording::kHoldZOffset, FALSE);
+  recording->SetTracksKeepSpeed(FALSE);
+  recording->SetTracksKeepSampling(FALSE);
   int result = 1;
   if (!recording->IsReadBackScan() && m_postScanCopy && window) {
     LONG y = 0, z = 0, time = -1, track = 0, average = 0, cycle = 0;
@@ -772,7 +776,13 @@ int CScanJob::OnScanEndEvent(CRecordingDocument* window, COleRecording* recordin
       }
     }
   }
+  // Read back with the Z offset held: the controller still has the one the
+  // scan started with, and the recording's own has followed the focus since
+  // (its moves back to the start may be heard only now). Let go, it goes to
+  // the controller, which has it from then on.
   recording->ReceiveAllFromHardware();
+  ReleaseHolds(recording);
+  if (heldZ) recording->SendToHardware();
   engine->Release();
   return result;
 }

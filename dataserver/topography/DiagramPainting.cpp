@@ -12,6 +12,7 @@
 #include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/topography/DiagramBase.h"
 #include "dataserver/topography/DiagramMessages.h"
+#include "dataserver/topography/TickLabelChoice.h"
 
 using gdi_scope::Owned;
 using gdi_scope::Selection;
@@ -94,33 +95,6 @@ struct TickLabel {
   RECT box;   // of its number, blanks around it left off
   bool decade, kept;
 };
-
-// The labels kept where crowded ones are left out: the two ends first,
-// then the decades, then the rest, each in order along the axis, as long
-// as it lies between the bounds' ends along the axis and keeps the gap to
-// every label kept before it.
-void KeepUncrowdedLabels(std::vector<TickLabel>& labels, const RECT& bounds, bool vertical, int gap) {
-  const int n = static_cast<int>(labels.size());
-  std::vector<int> order;
-  if (n > 0) order.push_back(0);
-  if (n > 1) order.push_back(n - 1);
-  for (const bool decades : {true, false})
-    for (int i = 1; i < n - 1; ++i)
-      if (labels[i].decade == decades) order.push_back(i);
-  for (const int i : order) {
-    TickLabel& label = labels[i];
-    const RECT& box = label.box;
-    bool fits = vertical ? box.top >= bounds.top && box.bottom <= bounds.bottom
-                         : box.left >= bounds.left && box.right <= bounds.right;
-    for (int j = 0; fits && j < n; ++j) {
-      if (!labels[j].kept) continue;
-      const RECT& other = labels[j].box;
-      fits = vertical ? box.bottom + gap <= other.top || other.bottom + gap <= box.top
-                      : box.right + gap <= other.left || other.right + gap <= box.left;
-    }
-    label.kept = fits;
-  }
-}
 
 }  // namespace
 
@@ -357,7 +331,12 @@ BOOL CDiagramBase::DrawAxis(HDC dc, const RECT& plot, bool vertical, BOOL silent
         StrFree(&label);
       }
     }
-    if (crowdedOut) KeepUncrowdedLabels(labels, bounds, vertical, h / 4);
+    if (crowdedOut) {
+      std::vector<TickLabelPlace> places;
+      for (const TickLabel& label : labels) places.push_back({label.box, label.decade});
+      const std::vector<bool> kept = UncrowdedTickLabels(places, bounds, vertical, h / 4);
+      for (size_t i = 0; i < labels.size(); ++i) labels[i].kept = kept[i];
+    }
     for (TickLabel& label : labels) {
       if (label.kept) Text(dc, label.x, label.box.top, label.text);
       if (vertical)

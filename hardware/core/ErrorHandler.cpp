@@ -85,7 +85,8 @@ CErrorHandler::~CErrorHandler() {
 }
 
 void CErrorHandler::Report(const std::string& object, const std::string& text) {
-  if (!ReportsSuppressed()) LogError(object, text);
+  // A report that names no object is the server's own.
+  if (!ReportsSuppressed()) LogError(object.empty() ? "CKqv" : object, text);
 }
 
 void CErrorHandler::LogError(const std::string& object, const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include "hardware/core/AnswerNumbers.h"
 #include "hardware/core/ErrorReport.h"
+#include "interfaces/hardware/StatusCodes.h"
 
 namespace yrel::hardware {
 
@@ -17,7 +18,7 @@ bool CCmdDACCan::Read(int& value, bool hex) {
   std::string answer;
   if (!QueryCommand(command, answer)) {
     ReportError(MessageText(228) + command.substr(0, command.size() - 1));
-    SetLastErrorCode(21);
+    SetLastErrorCode(eErrorCodeNoAnswer);
     return false;
   }
   value = int(hex ? HexAnswerToLong(answer, false) : AnswerToLong(answer));

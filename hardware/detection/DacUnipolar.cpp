@@ -8,6 +8,7 @@
 #include "hardware/detection/CmdDacDsp.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/interfaces/SubAddressText.h"
+#include "interfaces/hardware/StatusCodes.h"
 
 namespace yrel::hardware {
 namespace {
@@ -88,7 +89,7 @@ BOOL CDACUnipolar::Init() {
   CInterfaces* link = InterfaceRegistry::Instance().Find(InterfaceText());
   if (!link) {
     ReportError(InterfaceText() + ": Interface not found");
-    SetLastErrorCode(3);
+    SetLastErrorCode(eErrorCodeNoInterface);
     return FALSE;
   }
   command_.reset();

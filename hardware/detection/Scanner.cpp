@@ -8,6 +8,7 @@
 #include "hardware/detection/DacOle.h"
 #include "hardware/interfaces/DspInterface.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
+#include "interfaces/hardware/StatusCodes.h"
 
 namespace yrel::hardware {
 namespace {
@@ -71,7 +72,7 @@ BOOL CScanner::Init() {
   CInterfaces* link = InterfaceRegistry::Instance().Find(controlName_);
   if (!link) {
     ReportError(controlName_ + ": Interface not found");
-    SetLastErrorCode(3);
+    SetLastErrorCode(eErrorCodeNoInterface);
     SetState(200);
     return FALSE;
   }

@@ -9,6 +9,7 @@
 #include "hardware/core/SystemInfo.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/interfaces/SerialPort.h"
+#include "interfaces/hardware/StatusCodes.h"
 #include "platform/base/Clock.h"
 
 namespace yrel::hardware {
@@ -37,7 +38,7 @@ BOOL CiCan::Init() {
   port_ = InterfaceRegistry::Instance().Find(ControlName());
   if (!port_) {
     SetState(200);
-    SetLastErrorCode(3);
+    SetLastErrorCode(eErrorCodeNoInterface);
     ReportError(ControlName() + " " + MessageText(210));
     return FALSE;
   }
@@ -65,7 +66,7 @@ bool CiCan::CheckVersion() {
   if (version.empty() || version == kUnreadable) return false;
   if (version != expected_) {
     ReportError(MessageText(215) + version + MessageText(214) + expected_);
-    SetLastErrorCode(6);
+    SetLastErrorCode(eErrorCodeWrongVersion);
     expected_ = version;
     return true;
   }

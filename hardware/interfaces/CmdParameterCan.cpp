@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "hardware/core/AnswerNumbers.h"
+#include "interfaces/hardware/StatusCodes.h"
 #include "platform/base/WinPrintf.h"
 
 namespace yrel::hardware {
@@ -73,7 +74,7 @@ long CCmdParameterCan::ReadNumber(const std::string& answer) const {
 
 void CCmdParameterCan::ReportNoAnswer() {
   ReportError("No answer from: " + lastCommand_.substr(0, lastCommand_.find('\r')));
-  SetLastErrorCode(21);
+  SetLastErrorCode(eErrorCodeNoAnswer);
 }
 
 bool CCmdParameterCan::IsHwAccessible() {

@@ -5,6 +5,7 @@
 
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/interfaces/SubAddressText.h"
+#include "interfaces/hardware/StatusCodes.h"
 
 namespace yrel::hardware {
 
@@ -40,7 +41,7 @@ BOOL CDIO::Init() {
   CInterfaces* link = InterfaceRegistry::Instance().Find(InterfaceText());
   if (!link) {
     ReportError(InterfaceText() + ": Interface not found");
-    SetLastErrorCode(3);
+    SetLastErrorCode(eErrorCodeNoInterface);
     return FALSE;
   }
   command_.reset();

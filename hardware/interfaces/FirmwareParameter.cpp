@@ -6,6 +6,7 @@
 
 #include "hardware/core/HardwareSystem.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
+#include "interfaces/hardware/StatusCodes.h"
 
 namespace yrel::hardware {
 namespace {
@@ -68,12 +69,12 @@ BOOL CFirmwareParameter::Init() {
   CInterfaces* link = InterfaceRegistry::Instance().Find(InterfaceText());
   if (!link) {
     ReportError(InterfaceText() + ": Interface not found");
-    SetLastErrorCode(3);
+    SetLastErrorCode(eErrorCodeNoInterface);
     return FALSE;
   }
   if (link->Kind() != 501) {
     ReportErrorCode(211);
-    SetLastErrorCode(3);
+    SetLastErrorCode(eErrorCodeNoInterface);
     return FALSE;
   }
   command_ = std::make_unique<CCmdParameterCan>(IsSimulated());

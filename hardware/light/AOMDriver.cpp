@@ -10,6 +10,7 @@
 #include "hardware/light/CmdAAMODnC.h"
 #include "hardware/light/LaserColl.h"
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/StatusCodes.h"
 #include "platform/base/Clock.h"
 #include "platform/win/MessageBox.h"
 
@@ -135,7 +136,7 @@ BOOL CAOMDriver::Init() {
   CInterfaces* link = InterfaceRegistry::Instance().Find(InterfaceText());
   if (!link) {
     ReportError(InterfaceText() + ": Interface not found");
-    SetLastErrorCode(3);
+    SetLastErrorCode(eErrorCodeNoInterface);
     return FALSE;
   }
   command_.reset();

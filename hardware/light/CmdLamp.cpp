@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "interfaces/hardware/ILamp.h"
+
 namespace yrel::hardware {
 
 CCmdLamp::CCmdLamp(std::string className, bool simulated) : CCmdObject(std::move(className)), simulated_(simulated) {}
@@ -24,8 +26,9 @@ long CCmdLamp::OutputCorrection(long minimumStep, long maximumStep) {
 }
 
 long CCmdLamp::Possibilities() const {
-  return (CanSwitchOnOff() ? 1 : 0) | (CanRemote() ? 2 : 0) | (Can3200K() ? 4 : 0) | (CanVoltage() ? 8 : 0) |
-         (CanIntensity() ? 16 : 0) | (CanSets() ? 32 : 0) | (CanHours() ? 64 : 0);
+  return (CanSwitchOnOff() ? eOnOff : 0) | (CanRemote() ? eRemote : 0) | (Can3200K() ? e3200K : 0) |
+         (CanVoltage() ? eVoltage : 0) | (CanIntensity() ? eIntensitiy : 0) | (CanSets() ? eSets : 0) |
+         (CanHours() ? eHours : 0);
 }
 
 void CCmdLamp::LoadCurve(CCalibrationCurve& curve, const std::vector<CCalibrationCurve::Point>& points) {

@@ -2,6 +2,7 @@
 
 #include "hardware/core/AnswerNumbers.h"
 #include "hardware/core/ErrorReport.h"
+#include "interfaces/hardware/StatusCodes.h"
 
 namespace yrel::hardware {
 namespace {
@@ -29,7 +30,7 @@ bool CCmdRevolverStativF::ReadValue(char what, int& value) {
   if (!QueryCommand(command, answer)) return false;
   if (answer.find("Error") != std::string::npos) {
     ReportError(MessageText(228) + command.substr(0, command.size() - 1));
-    SetLastErrorCode(21);
+    SetLastErrorCode(eErrorCodeNoAnswer);
     return false;
   }
   value = int(AnswerToLong(answer));

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "hardware/core/AnswerNumbers.h"
+#include "interfaces/hardware/StatusCodes.h"
 #include "platform/base/Clock.h"
 
 namespace yrel::hardware {
@@ -52,7 +53,7 @@ bool CCmdServoCan::ReadServo(int what, int& value) {
   std::string answer;
   if (!QueryCommand(command, answer)) {
     ReportError("No answer from: " + command.substr(0, command.size() - 1));
-    SetLastErrorCode(21);
+    SetLastErrorCode(eErrorCodeNoAnswer);
     return false;
   }
   value = int(AnswerToLong(answer));

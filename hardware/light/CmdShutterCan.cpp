@@ -2,6 +2,7 @@
 
 #include "hardware/core/AnswerNumbers.h"
 #include "hardware/light/ShutterColl.h"
+#include "interfaces/hardware/StatusCodes.h"
 
 namespace yrel::hardware {
 
@@ -11,7 +12,7 @@ bool CCmdShutterCan::Query(const std::string& command, long& number) {
   std::string answer;
   if (!QueryCommand(command, answer)) {
     ReportError("No answer from: " + command.substr(0, command.find('\r')));
-    SetLastErrorCode(21);
+    SetLastErrorCode(eErrorCodeNoAnswer);
     return false;
   }
   number = AnswerToLong(answer);

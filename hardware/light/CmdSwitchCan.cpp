@@ -2,6 +2,7 @@
 
 #include "hardware/core/AnswerNumbers.h"
 #include "hardware/core/ErrorReport.h"
+#include "interfaces/hardware/StatusCodes.h"
 
 namespace yrel::hardware {
 
@@ -27,7 +28,7 @@ bool CCmdSwitchCan::ReadRelais(short& value) {
     if (Interface()->SendCmdWait4Answer(command, answer)) {
       if (answer.find("Error") != std::string::npos) {
         ReportError("No answer from: " + command.substr(0, command.size() - 1));
-        SetLastErrorCode(21);
+        SetLastErrorCode(eErrorCodeNoAnswer);
       } else {
         value = short(AnswerToLong(answer));
       }

@@ -7,6 +7,7 @@
 #include "hardware/core/HardwareSystem.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/StatusCodes.h"
 #include "platform/base/Clock.h"
 #include "platform/base/WinPrintf.h"
 
@@ -58,7 +59,7 @@ bool CFilterRevolver::AddFilter(const DeviceRecord& record) {
   auto filter = std::make_unique<CFilterOle>(record, this);
   if (filter->PhysicalPosition() > positions_) {
     ReportError(platform::WinFormat("Create Filter\nPosition %lu not available", (unsigned long)filter->PhysicalPosition()));
-    SetLastErrorCode(19);
+    SetLastErrorCode(eErrorCodeWrongFilterPos);
     return false;
   }
   filters_.push_back(std::move(filter));
@@ -106,7 +107,7 @@ BOOL CFilterRevolver::Init() {
     CInterfaces* link = InterfaceRegistry::Instance().Find(InterfaceText());
     if (!link) {
       ReportError(InterfaceText() + ": Interface not found");
-      SetLastErrorCode(3);
+      SetLastErrorCode(eErrorCodeNoInterface);
       return FALSE;
     }
     command_.reset();
@@ -130,10 +131,10 @@ BOOL CFilterRevolver::Init() {
       if (!IsSimulated() && command_->ReadPositionCount(count) && count != positions_) {
         const std::string text = platform::WinFormat("Has %lu Positions, should be %lu", (unsigned long)count,
                                                      (unsigned long)positions_);
-        SetStateCode(4);
+        SetStateCode(eStatusCodeWrongPositions);
         SetStatusText(text);
         ReportError(text);
-        SetLastErrorCode(20);
+        SetLastErrorCode(eErrorCodeWrongPositions);
         result = FALSE;
       }
     } else {

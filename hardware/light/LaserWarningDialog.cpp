@@ -5,9 +5,12 @@
 
 #include "hardware/light/LasersBoot.h"
 #include "interfaces/controls/OutsideControls.h"
+#include "platform/afx/Dc.h"
 #include "platform/afx/OleControlSite.h"
 #include "platform/base/Module.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/IconMessages.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::hardware {
 
@@ -38,6 +41,7 @@ std::string Script() {
          "CAPTION \"Warning\"\n"
          "FONT 10, \"MS Sans Serif\"\n"
          "BEGIN\n"
+         "  CONTROL \"\", 1001, \"Static\", SS_ICON, 7, 7, 21, 20\n"
          "  LTEXT \"\", 1000, 36, 7, 150, 40\n"
          "  CONTROL \"\", 1012, \"{3E7754D3-40A2-11D0-A254-0020AF394243}\", WS_VISIBLE, 7, 52, 180, 90\n" +
          rows +
@@ -63,6 +67,10 @@ RECT PlaceOf(HWND window) {
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CLaserWarningDialog, CDialog)
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
 BEGIN_EVENTSINK_MAP(CLaserWarningDialog, CDialog)
   ON_EVENT(CLaserWarningDialog, 1011, outside::kClick, OnOff0, VTS_NONE)
   ON_EVENT(CLaserWarningDialog, 1041, outside::kClick, OnOff1, VTS_NONE)
@@ -79,6 +87,10 @@ CLaserWarningDialog::CLaserWarningDialog(std::vector<CLaserColl*> lasers, std::s
   m_lpDialogTemplate = WarningTemplate();
 }
 
+CLaserWarningDialog::~CLaserWarningDialog() {
+  if (background_) DeleteObject(background_);
+}
+
 bool CLaserWarningDialog::Show() {
   if (!m_lpDialogTemplate) return false;
   AfxEnableControlContainer();
@@ -87,6 +99,16 @@ bool CLaserWarningDialog::Show() {
 
 BOOL CLaserWarningDialog::OnInitDialog() {
   CDialog::OnInitDialog();
+  HICON icon = LoadIconA(YREL_THIS_MODULE(), MAKEINTRESOURCE(kWindowIcon));
+  ::SendMessageA(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  ::SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  ::SendDlgItemMessageA(m_hWnd, kIcon, STM_SETICON,
+                        reinterpret_cast<WPARAM>(LoadIconA(YREL_THIS_MODULE(), MAKEINTRESOURCE(kWarningIcon))), 0);
+  if (!background_)
+    if (HBITMAP tile = LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCE(kBackground))) {
+      background_ = CreatePatternBrush(tile);
+      DeleteObject(tile);
+    }
   ::SetDlgItemTextA(m_hWnd, kText, text_.c_str());
   const int listed = static_cast<int>(std::min<size_t>(lasers_.size(), kRows));
   for (int i = 0; i < listed; ++i) ::SetDlgItemTextA(m_hWnd, kRowIds[i].label, lasers_[i]->Name().c_str());
@@ -107,6 +129,15 @@ BOOL CLaserWarningDialog::OnInitDialog() {
   ::GetWindowRect(m_hWnd, &window);
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, window.bottom - window.top - shrink,
                  SWP_NOMOVE | SWP_NOZORDER);
+  return TRUE;
+}
+
+BOOL CLaserWarningDialog::OnEraseBkgnd(CDC* dc) {
+  if (!dc) return FALSE;
+  RECT client;
+  ::GetClientRect(m_hWnd, &client);
+  // Without the pattern, the dialogs' face colour.
+  ::FillRect(dc->m_hDC, &client, background_ ? background_ : GetSysColorBrush(COLOR_BTNFACE));
   return TRUE;
 }
 

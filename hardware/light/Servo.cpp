@@ -8,6 +8,7 @@
 #include "hardware/interfaces/FirmwareParameterOle.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/StatusCodes.h"
 #include "platform/base/Clock.h"
 #include "platform/base/WinPrintf.h"
 
@@ -62,7 +63,7 @@ BOOL CServo::Init() {
   CInterfaces* link = InterfaceRegistry::Instance().Find(InterfaceText());
   if (!link) {
     ReportError(InterfaceText() + ": Interface not found");
-    SetLastErrorCode(3);
+    SetLastErrorCode(eErrorCodeNoInterface);
     return FALSE;
   }
   command_.reset();
@@ -93,7 +94,7 @@ BOOL CServo::Init() {
                                                    (unsigned long)maximum_);
       SetStatusText(text);
       ReportError(text);
-      SetLastErrorCode(20);
+      SetLastErrorCode(eErrorCodeWrongPositions);
       result = false;
     }
   }

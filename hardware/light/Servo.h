@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "hardware/light/CmdServoCan.h"
+#include "interfaces/hardware/StatusCodes.h"
 #include "hardware/light/ServoOle.h"
 #include "platform/base/ClockCondition.h"
 
@@ -28,7 +29,7 @@ class CFirmwareParameterOle;
 class CServo : public CServoOle {
  public:
   static constexpr double kUnknownPosition = 1000000.0;
-  static constexpr long kWrongPositions = 4;  // state code
+  static constexpr long kWrongPositions = eStatusCodeWrongPositions;
 
   CServo();
   ~CServo() override;

@@ -1,6 +1,7 @@
 #include "hardware/light/Shutter.h"
 
 #include "hardware/interfaces/InterfaceRegistry.h"
+#include "interfaces/hardware/StatusCodes.h"
 
 namespace yrel::hardware {
 
@@ -14,7 +15,7 @@ BOOL CShutter::Init() {
   CInterfaces* link = InterfaceRegistry::Instance().Find(InterfaceText());
   if (!link) {
     ReportError(InterfaceText() + ": Interface not found");
-    SetLastErrorCode(3);
+    SetLastErrorCode(eErrorCodeNoInterface);
     return FALSE;
   }
   command_.reset();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "hardware/interfaces/InterfaceRegistry.h"
+#include "interfaces/hardware/StatusCodes.h"
 #include "platform/base/Clock.h"
 
 namespace yrel::hardware {
@@ -49,7 +50,7 @@ BOOL CSwitch::Init() {
   CInterfaces* link = InterfaceRegistry::Instance().Find(InterfaceText());
   if (!link) {
     ReportError(InterfaceText() + ": Interface not found");
-    SetLastErrorCode(3);
+    SetLastErrorCode(eErrorCodeNoInterface);
     return FALSE;
   }
   if (link->Kind() != 501) {

@@ -2,6 +2,7 @@
 
 #include "hardware/core/AnswerNumbers.h"
 #include "hardware/core/ErrorReport.h"
+#include "interfaces/hardware/StatusCodes.h"
 
 namespace yrel::hardware {
 
@@ -21,13 +22,13 @@ bool CCmdTemperatureSensorCan::GetTemperature(double* temperature) {
   if (!Interface()->SendCmdWait4Answer(command, answer)) {
     if (answer == "Error" || answer.empty()) {
       ReportError(MessageText(228) + command.substr(0, command.size() - 1));
-      SetLastErrorCode(21);
+      SetLastErrorCode(eErrorCodeNoAnswer);
     }
     return false;
   }
   if (answer.find("Error") != std::string::npos) {
     ReportError(MessageText(228) + command.substr(0, command.size() - 1));
-    SetLastErrorCode(21);
+    SetLastErrorCode(eErrorCodeNoAnswer);
     return false;
   }
   if (temperature) *temperature = FromRaw(AnswerToLong(answer));

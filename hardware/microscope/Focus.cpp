@@ -20,6 +20,7 @@
 #include "hardware/microscope/HighResFoc.h"
 #include "hardware/microscope/ObjRevOle.h"
 #include "hardware/microscope/ObjectiveOle.h"
+#include "interfaces/hardware/StatusCodes.h"
 #include "platform/atl/CComVariant.h"
 #include "platform/base/Clock.h"
 
@@ -117,7 +118,7 @@ BOOL CFocus::Init() {
   CInterfaces* link = InterfaceRegistry::Instance().Find(InterfaceText());
   if (!link) {
     ReportError(InterfaceText() + ": Interface not found");
-    SetLastErrorCode(3);
+    SetLastErrorCode(eErrorCodeNoInterface);
     return FALSE;
   }
   if (!JoinJob()) return FALSE;

@@ -10,6 +10,7 @@
 #include "hardware/light/ShutterOle.h"
 #include "hardware/light/SwitchOle.h"
 #include "hardware/microscope/MicroscopeDispatch.h"
+#include "interfaces/hardware/StatusCodes.h"
 #include "platform/base/Clock.h"
 #include "platform/win/MessageBox.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kPollMs = 50;
 constexpr long kMotorisedSlider = 2;
-constexpr long kInaccessible = 2;
+constexpr long kInaccessible = eStatusCodeInaccessible;
 const char* const kStateNames[] = {"", "KQV", "FCS", "VIS", "TV"};
 
 }  // namespace

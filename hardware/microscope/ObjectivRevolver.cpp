@@ -12,6 +12,7 @@
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/microscope/FocusOle.h"
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/StatusCodes.h"
 #include "platform/atl/CComVariant.h"
 #include "platform/base/Clock.h"
 #include "platform/base/WinPrintf.h"
@@ -73,7 +74,7 @@ bool CObjectivRevolver::AddObjective(const DeviceRecord& record) {
   auto objective = std::make_unique<CObjectiveOle>(record, this);
   if (objective->Position() > positions_) {
     ReportError(platform::WinFormat("Create Objective\nPosition %lu not available", (unsigned long)objective->Position()));
-    SetLastErrorCode(19);
+    SetLastErrorCode(eErrorCodeWrongFilterPos);
     return false;
   }
   objectives_.push_back(std::move(objective));
@@ -111,7 +112,7 @@ BOOL CObjectivRevolver::Init() {
     CInterfaces* link = InterfaceRegistry::Instance().Find(InterfaceText());
     if (!link) {
       ReportError(InterfaceText() + ": Interface not found");
-      SetLastErrorCode(3);
+      SetLastErrorCode(eErrorCodeNoInterface);
       return FALSE;
     }
     command_.reset();
@@ -147,9 +148,9 @@ BOOL CObjectivRevolver::Init() {
           const std::string text = platform::WinFormat("Has %lu Positions, should be %lu", (unsigned long)count,
                                                        (unsigned long)positions_);
           SetStatusText(text);
-          SetStateCode(4);
+          SetStateCode(eStatusCodeWrongPositions);
           ReportError(text);
-          SetLastErrorCode(20);
+          SetLastErrorCode(eErrorCodeWrongPositions);
           result = FALSE;
         }
       }

@@ -9,6 +9,7 @@
 #include "hardware/microscope/CmdTemperatureSensorCan.h"
 #include "hardware/microscope/CmdTemperatureSensorIncubator.h"
 #include "hardware/microscope/CmdTemperatureSensorUserport.h"
+#include "interfaces/hardware/StatusCodes.h"
 #include "platform/base/Clock.h"
 
 namespace yrel::hardware {
@@ -65,7 +66,7 @@ BOOL CTemperatureSensor::Init() {
     link = InterfaceRegistry::Instance().Find(InterfaceText());
     if (!link) {
       ReportError(InterfaceText() + ": Interface not found");
-      SetLastErrorCode(3);
+      SetLastErrorCode(eErrorCodeNoInterface);
     }
     return link != nullptr;
   };

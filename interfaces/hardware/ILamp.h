@@ -38,6 +38,17 @@ DEFINE_GUID(CLSID_Lamp, 0x84D12D90, 0xBA50, 0x11D1, 0x9E, 0x1C, 0x00, 0xC0, 0x4F
   M(METHOD, 29, bCalibrate, (DOUBLE value, RETVAL SHORT * result))
 YREL_DISPINTERFACE(ILamp, ILAMP_MEMBERS, 0x84D12D8E, 0xBA50, 0x11D1, 0x9E, 0x1C, 0x00, 0xC0, 0x4F, 0xC3, 0x4C, 0x0D);
 
+// The bits of lGetLampPossibilities: what the lamp's control can do.
+enum LampPossibilities : long {
+  eOnOff = 1,
+  eRemote = 2,
+  e3200K = 4,
+  eVoltage = 8,
+  eIntensitiy = 16,
+  eSets = 32,
+  eHours = 64,
+};
+
 // Property numbers of the lamps' property events (event eEventLamp).
 enum enumLampProperty : long {
   eLampPropertyIntensity = 1,  // VT_R8, percent

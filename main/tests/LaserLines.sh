@@ -8,11 +8,13 @@ laser_lines_steps() {
     'log end of lasers' 'press "Close" "Laser Lines"' 'waitclosed "Laser Lines"'
 }
 
-# laser_lines_rows <operator log> [<section>]: the dialog's rows as it showed
-# them in the section logged from "<section>" (default "at lasers") to "end of
-# lasers", one a line: "<caption> <wavelength> <power> lit|off".
+# laser_lines_rows <operator log> [<section> [<dialog>]]: the rows of the
+# lines in the dialog (default "Laser Lines") as it showed them in the section
+# logged from "<section>" (default "at lasers") to "end of lasers", one a
+# line: "<caption> <wavelength> <power> lit|off".
 laser_lines_rows() {
-  sed -n "/^${2:-at lasers}\$/,/^end of lasers\$/p" "$1" | sed -n '/^window: [A-Za-z]* "Laser Lines" /,/^window: [^ ]/p' |
+  sed -n "/^${2:-at lasers}\$/,/^end of lasers\$/p" "$1" |
+    sed -n "/^window: [A-Za-z]* \"${3:-Laser Lines}\" /,/^window: [^ ]/p" |
     awk '
       match($0, /Button "Line [0-9]+"/) {
         if (row != "") print row

@@ -80,19 +80,34 @@ void Paint(HWND hwnd) {
     } else if (box) {
       PaintTextControl(hwnd, hdc, WM_CTLCOLORSTATIC, "", 0);
       RECT mark{0, (client.bottom - 13) / 2, 13, (client.bottom - 13) / 2 + 13};
-      SelectObject(hdc, GetStockObject(BLACK_PEN));
-      SelectObject(hdc, GetStockObject(WHITE_BRUSH));
+      // A box that takes no clicks lies on the face colour with a grey edge and mark.
+      const bool enabled = IsWindowEnabled(hwnd);
+      HPEN edge = enabled ? nullptr : CreatePen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
+      HGDIOBJ oldPen = SelectObject(hdc, edge ? static_cast<HGDIOBJ>(edge) : GetStockObject(BLACK_PEN));
+      SelectObject(hdc, enabled ? GetStockObject(WHITE_BRUSH) : static_cast<HGDIOBJ>(GetSysColorBrush(COLOR_BTNFACE)));
       if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) Ellipse(hdc, mark.left, mark.top, mark.right, mark.bottom);
       else Rectangle(hdc, mark.left, mark.top, mark.right, mark.bottom);
+      SelectObject(hdc, oldPen);
+      if (edge) DeleteObject(edge);
       if (state.check) {
         RECT inner{mark.left + 3, mark.top + 3, mark.right - 3, mark.bottom - 3};
-        FillRect(hdc, &inner, static_cast<HBRUSH>(GetStockObject(state.check == BST_CHECKED ? BLACK_BRUSH : GRAY_BRUSH)));
+        FillRect(hdc, &inner,
+                 !enabled ? GetSysColorBrush(COLOR_GRAYTEXT)
+                          : static_cast<HBRUSH>(GetStockObject(state.check == BST_CHECKED ? BLACK_BRUSH : GRAY_BRUSH)));
       }
       RECT label{17, 0, client.right, client.bottom};
       SetBkMode(hdc, TRANSPARENT);
       auto* font = FindControlState(hwnd);
       HGDIOBJ old = SelectObject(hdc, font && font->font ? font->font : GetStockObject(DEFAULT_GUI_FONT));
-      DrawTextA(hdc, text.c_str(), -1, &label, DT_SINGLELINE | DT_VCENTER);
+      if (GetWindowLongPtrA(hwnd, GWL_STYLE) & BS_MULTILINE) {
+        // Wrapped at word breaks, the lines centred in height together.
+        RECT needed = label;
+        DrawTextA(hdc, text.c_str(), -1, &needed, DT_WORDBREAK | DT_CALCRECT);
+        label.top = std::max<LONG>(0, (client.bottom - (needed.bottom - needed.top)) / 2);
+        DrawTextA(hdc, text.c_str(), -1, &label, DT_WORDBREAK);
+      } else {
+        DrawTextA(hdc, text.c_str(), -1, &label, DT_SINGLELINE | DT_VCENTER);
+      }
       SelectObject(hdc, old);
     } else if (kind == BS_GROUPBOX) {
       PaintTextControl(hwnd, hdc, WM_CTLCOLORSTATIC, "", 0);

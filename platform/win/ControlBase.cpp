@@ -79,7 +79,9 @@ bool CommonControlMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESUL
 void PaintTextControl(HWND hwnd, HDC hdc, UINT ctlColor, const std::string& text, UINT format) {
   RECT client;
   GetClientRect(hwnd, &client);
-  // Edits and list boxes sit on the window colour, the rest on the face colour.
+  // Edits and list boxes sit on the window colour, the rest on the face
+  // colour; a disabled edit is coloured as static text, on the face colour.
+  if (ctlColor == WM_CTLCOLOREDIT && !IsWindowEnabled(hwnd)) ctlColor = WM_CTLCOLORSTATIC;
   int face = ctlColor == WM_CTLCOLOREDIT || ctlColor == WM_CTLCOLORLISTBOX ? COLOR_WINDOW : COLOR_BTNFACE;
   SetBkColor(hdc, GetSysColor(face));
   SetTextColor(hdc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));

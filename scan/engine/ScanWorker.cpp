@@ -221,7 +221,7 @@ BOOL CScanWorker::GrabLoop() {
   // A calibration run grabs once per pass.
   m_dataComplete = FALSE;
   long flags = 0;
-  bool ranOut = false;
+  bool ranOut = false, complete = false;
   bool started;
   {
     SectionLock hold(*m_lock);
@@ -233,6 +233,12 @@ BOOL CScanWorker::GrabLoop() {
         StartSource(flags) && (!series || m_run.timeSeries->Resume())) {
       for (;;) {
         bool working = HardwareWorking();
+        // Every value is in and the unit has stopped: no buffer comes any more,
+        // and what still waits is released below without waiting for more.
+        if (m_dataComplete && !working) {
+          complete = true;
+          break;
+        }
         long bytes = 0;
         if (!ProcessNextBuffer(&bytes)) break;
         // A frame has just been completed.
@@ -252,7 +258,7 @@ BOOL CScanWorker::GrabLoop() {
   // A failing stop still releases every buffer and stops the jobs.
   BOOL stopped = TRUE;
   try {
-    if (!ranOut) stopped = access->DspStopScan();
+    if (!ranOut && !complete) stopped = access->DspStopScan();
     if (!ranOut && stopped && HasCamera() && access->CameraIsGrabbing()) stopped = access->CameraStopGrab();
     if (m_run.zDrive) m_run.zDrive->Finish();
     if (!ranOut) Drain();

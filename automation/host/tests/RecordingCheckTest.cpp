@@ -106,6 +106,50 @@ TEST_F(RecordingCheck, WhatTheHardwareLacksIsRepairedAndTold) {
   EXPECT_DOUBLE_EQ(zero.GetSampleObservationTime(), sampleTime);
 }
 
+// A bleach track kept from a session before a line was installed or taken
+// away bleaches with the lines installed now, as the scan tracks do: a line
+// gone is dropped, a line added is offered.
+TEST_F(RecordingCheck, TheBleachTrackOffersTheLinesInstalledNow) {
+  ASSERT_TRUE(Tools().ResetRecordData());
+  CKetraLaserLines& lines = kqv->GetHardware().LaserLines();
+  std::vector<LONG> installed;
+  for (LONG n = 0; n < lines.GetCount(); ++n) installed.push_back(lines.GetWavelengthFromIndex(n));
+  std::sort(installed.begin(), installed.end());
+  ASSERT_GE(installed.size(), 2u);
+  CDarvoTrack bleach;
+  ASSERT_TRUE(bleach.Attach(kqv, Current().FindBleachTrack()));
+  const auto wavelengths = [&] {
+    std::vector<LONG> found;
+    for (LONG c = 0; c < bleach.GetIlluminationChannelCount(); ++c) {
+      CDarvoIlluminationChannel light;
+      if (light.Attach(kqv, bleach.GetIlluminationChannelByIndex(c)) && light.GetWavelength() > 0)
+        found.push_back(light.GetWavelength());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  ASSERT_EQ(wavelengths(), installed);
+  // The kept track: the second line missing, a line the instrument lacks.
+  for (LONG c = 0; c < bleach.GetIlluminationChannelCount(); ++c) {
+    CDarvoIlluminationChannel light;
+    ASSERT_TRUE(light.Attach(kqv, bleach.GetIlluminationChannelByIndex(c)));
+    if (light.GetWavelength() != installed[1]) continue;
+    light.Detach();
+    ASSERT_TRUE(bleach.RemoveIlluminationChannel(c));
+    break;
+  }
+  ASSERT_TRUE(bleach.AddIlluminationChannel("999"));
+  CDarvoIlluminationChannel gone;
+  ASSERT_TRUE(gone.Attach(kqv, bleach.GetIlluminationChannelByName("999")));
+  gone.SetWavelength(999);
+  gone.Detach();
+  ASSERT_NE(wavelengths(), installed);
+  TakeInfoWindows();
+  EXPECT_TRUE(Tools().CheckRecordData());
+  TakeInfoWindows();
+  EXPECT_EQ(wavelengths(), installed);
+}
+
 TEST_F(RecordingCheck, AnAcquiredLaserHandsItsPowerToTheHardwareWithinItsLimits) {
   CComPtr<IDispatch> track, detection, data;
   track.Attach(AddTrack("Track1", 1));

@@ -219,6 +219,25 @@ TEST_F(HeadSelection, TheFcsHeadMergesItsDevicesAndIsSwitchedOffAgain) {
   EXPECT_EQ(f().Message(), "");
 }
 
+TEST_F(HeadSelection, TheFcsHeadTakenOffAndPutBackLeavesTheConfigurationAsItWas) {
+  Start("UPDATE [Available Lasers] SET [Control LED] = 'REG100' WHERE [ID Available] = 'Argon';"
+        "INSERT INTO [Available Pinholes] ([ID Available], [ID Potential], [Status], [Control]) "
+        "VALUES ('FCS Pinhole', 'Pinhole FCS', 'Dummy', 'CANF')");
+  ASSERT_TRUE(f().Option("OptionButtonFCSSideport").Value());
+  f().TemplateDatabase()->DeleteTableDef("FCS Head Memory");  // a template of an earlier release
+  const auto before = tool::DumpDatabase(*SystemDatabase());
+  f().Option("OptionButtonFCSNone").Press();
+  EXPECT_EQ(System("ID FCS Unit"), "None");
+  EXPECT_EQ(Status("Available Pinholes", "FCS Pinhole"), "Do not use");
+  f().Option("OptionButtonFCSSideport").Press();
+  EXPECT_EQ(tool::DumpDatabase(*SystemDatabase()), before);
+  EXPECT_FALSE(Tools::RecordExists(*SystemDatabase(), "Available Servos", "ID Available", "FCS Servo"));
+
+  CDaoRecordset memory(f().TemplateDatabase());
+  memory.Open(dbOpenSnapshot, "FCS Head Memory");
+  EXPECT_TRUE(memory.IsEOF());
+}
+
 TEST_F(HeadSelection, TheFcsHeadsConfigurationAndVersionFollowTheScanHead) {
   struct Case {
     const char* name;

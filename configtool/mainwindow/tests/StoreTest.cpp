@@ -160,7 +160,7 @@ TEST_F(Store, OnlyChangedDampeningVoltagesReachTheRegistry) {
   EXPECT_NE(form->Message().find("is not a number"), std::string::npos);
 }
 
-TEST_F(Store, TheNddFlagNeedsADetectorBesideTheSwitch) {
+TEST_F(Store, TheNddFlagIsStoredOnlyWithADetectorBesideTheSwitch) {
   struct Case {
     bool ndd, ndd1, ndd2, stored;
   } cases[] = {{true, false, false, false}, {true, true, false, true}, {true, false, true, true},
@@ -169,14 +169,17 @@ TEST_F(Store, TheNddFlagNeedsADetectorBesideTheSwitch) {
     form->Check("CheckNDD").SetChecked(c.ndd);
     form->Check("CheckNDD1").SetChecked(c.ndd1);
     form->Check("CheckNDD2").SetChecked(c.ndd2);
-    // The switch without a detector is stored off, and the store says so.
-    const bool told = c.ndd && !c.stored;
-    tool::DialogScript script({}, told ? std::vector<int>{IDYES, IDOK} : std::vector<int>{IDYES});
+    // The switch without a detector stores nothing, and the store says why.
+    const bool refused = c.ndd && !c.stored;
+    const size_t stores = History().size();
+    tool::DialogScript script({}, refused ? std::vector<int>{IDYES, IDOK} : std::vector<int>{IDYES});
     form->Button("CmdStore").Press();
     const auto boxes = script.Boxes();
     EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(),
-                            [](const std::string& box) { return box.find("NDD is stored switched off") == 0; }),
-              told ? 1 : 0);
+                            [](const std::string& box) { return box.find("NDD is not stored") == 0; }),
+              refused ? 1 : 0);
+    EXPECT_EQ(History().size(), stores + (refused ? 0 : 1));
+    if (refused) EXPECT_TRUE(form->Check("CheckNDD").Checked());
     CDaoDatabase system;
     system.Open(tool::SystemDatabaseFile().c_str(), FALSE, TRUE);
     CDaoRecordset systems(&system);

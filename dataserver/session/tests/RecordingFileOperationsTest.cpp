@@ -775,10 +775,15 @@ TEST_F(RecordingFileOperationsTest, AWindowClosedWhileItsSaveRunsLeavesTheWholeF
     window->SetModifiedFlag(TRUE);
     if (DatabaseWindows(root).empty()) ASSERT_EQ(OpenThroughAutomation(darvo, false, database), -1);
     Shown();
+    // The save's thread waits at its first look at the image while this
+    // thread holds the image's lock, so the close or the stop below comes
+    // while the save runs however the threads are scheduled.
+    auto held = std::make_unique<CImageDataStore::Hold>(*window->PeekMainStore());
     const LONG id = operations->SaveToDatabase(window, database.c_str(), "Stack");
     ASSERT_GT(id, 0);
     ASSERT_NE(window->GetCurrentScanJob(), nullptr) << "the save still writes";
     if (c.close) {
+      held.reset();
       window->OnCloseDocument();
       while (root->GetJobList()->Purge() > 0) {
         Pump();
@@ -786,6 +791,7 @@ TEST_F(RecordingFileOperationsTest, AWindowClosedWhileItsSaveRunsLeavesTheWholeF
       }
     } else {
       window->RequestStopFirstJob();
+      held.reset();
       AwaitJobs(window);
     }
     Pump();

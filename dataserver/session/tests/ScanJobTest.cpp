@@ -824,8 +824,14 @@ TEST_F(ScanJobTest, AScanHoldsWhatItsControllerMovesWhileItRunsAndItsEndOrAFaile
       EXPECT_EQ(recording->GetHoldFlags(), c.holds);
       EXPECT_EQ(keeps(true), std::vector<BOOL>(2, c.keepSpeed));
     }
+    // A Z offset the scan holds and the recording changes meanwhile (a
+    // stack following the focus moved back after it) stays the recording's:
+    // the end's read-back does not take the controller's older one.
+    const double z = recording->GetSample0Z() + 2.5;
+    recording->SetSample0Z(z);
     if (job->IsContinuous()) window->RequestStopFirstJob();
     ASSERT_TRUE(RunToEnd(job));
+    if (c.holds & kZ) EXPECT_EQ(recording->GetSample0Z(), z);
     EXPECT_EQ(recording->GetHoldFlags(), 0) << "the scan's end lets go";
     EXPECT_EQ(keeps(true), std::vector<BOOL>(2, FALSE));
     EXPECT_EQ(keeps(false), std::vector<BOOL>(2, FALSE));
@@ -976,9 +982,11 @@ TEST_F(ScanJobTest, ImageScalingEditsTheCurrentWindowsVoxelSize) {
       }
       return a;
     });
+    window->SetModifiedFlag(FALSE);
     ASSERT_EQ(darvo->ImageScalingModalDialog(&scaled), S_OK);
     EXPECT_EQ(scaled, button == IDOK ? -1 : 0);
     EXPECT_EQ(window->PeekMainStore()->GetVoxelSizeX() == 0.25e-6, button == IDOK);
+    EXPECT_EQ(window->IsModified() != FALSE, button == IDOK) << "a new voxel size is unsaved; a cancel changes nothing";
   }
 }
 

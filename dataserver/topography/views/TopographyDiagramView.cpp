@@ -10,6 +10,7 @@
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/views/TopographyView.h"
+#include "dataserver/views/print/PrintProperties.h"
 #include "platform/afx/Dc.h"
 #include "platform/base/MulDiv.h"
 #include "platform/win/WinUser.h"
@@ -307,7 +308,9 @@ BOOL CTopographyDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect,
   }
   if (item != 0 || !EnsureDiagram()) return FALSE;
   const double s = std::min(scaleX, scaleY) * 0.5;
-  m_diagram->SetFontScale(s);
+  // The texts enlarged by the stored print property.
+  const CPrintProperties* properties = GetPrintProperties();
+  m_diagram->SetFontScale(s * (properties ? properties->GetFontEnlargement(0) : 1.0));
   m_diagram->SetLineScale(s);
   RECT diagram = *rect;
   if (IsCursorModeOn()) {
@@ -317,6 +320,23 @@ BOOL CTopographyDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect,
   }
   return DrawDiagramDirect(target, diagram);
 }
+
+BOOL CTopographyDiagramView::DrawPageItem(int item, CWnd* owner, int screenX, int screenY) {
+  CPrintProperties* properties = item == 0 ? GetPrintProperties() : nullptr;
+  return properties && properties->TrackMenu(owner ? owner->m_hWnd : nullptr, screenX, screenY);
+}
+
+CPrintProperties* CTopographyDiagramView::GetPrintProperties() {
+  if (!m_printProperties) {
+    m_printProperties.reset(new (std::nothrow) CPrintProperties);
+    if (!m_printProperties) return nullptr;
+    InitPrintProperties(*m_printProperties);
+  }
+  m_printProperties->LoadFromProfile();
+  return m_printProperties.get();
+}
+
+void CTopographyDiagramView::InitPrintProperties(CPrintProperties& properties) const { properties.InitTopoDiagram(); }
 
 // ---- mouse ----
 

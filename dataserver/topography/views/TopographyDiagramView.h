@@ -15,6 +15,7 @@
 #include "dataserver/topography/views/TopographyPane.h"
 
 class CDiagram;
+class CPrintProperties;
 class CTopographyDialogBar;
 class CZThresholdDialog;
 
@@ -82,8 +83,15 @@ class CTopographyDiagramView : public CTopographyPane {
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+  // Item 0's menu of print properties on the print sheet.
+  BOOL DrawPageItem(int item, CWnd* owner, int screenX, int screenY) override;
+  // The printed diagram's properties as last stored; null when they cannot be made.
+  CPrintProperties* GetPrintProperties();
 
  protected:
+  // The section and entries of the print properties: the diagram's one
+  // font enlargement.
+  virtual void InitPrintProperties(CPrintProperties& properties) const;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Draws diagram and read-out laid out in `area` into dc (screen scales).
   BOOL PaintArea(HDC dc, const RECT& area, const RECT& target);
@@ -93,6 +101,7 @@ class CTopographyDiagramView : public CTopographyPane {
   BOOL LayoutForPrint(const RECT& page, RECT* area, RECT* readout) const;
 
   std::unique_ptr<CDiagram> m_diagram;
+  std::unique_ptr<CPrintProperties> m_printProperties;
   CKqvToolbarControl m_toolbar;
   int m_mouseMode = 0;
   COLORREF m_background = RGB(255, 255, 255);

@@ -23,7 +23,9 @@
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/topography/views/TopographyClipboardText.h"
 #include "dataserver/topography/views/TopographyView.h"
+#include "dataserver/views/print/PrintProperties.h"
 #include "platform/afx/Dc.h"
+#include "platform/base/MulDiv.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/WinUser.h"
@@ -543,25 +545,90 @@ BOOL CTopographyProfileView::OnMeasureCommand(UINT command) {
   return TRUE;
 }
 
-void CTopographyProfileView::OnDraw(CDC* dc) {
-  if (!dc || !m_hWnd) return;
-  RECT area{};
-  GetImageArea(&area);
+RECT CTopographyProfileView::MeasuredParameterTable() {
   RECT table{};
+  if (!ShowsRoughness() || !DrawParameterTable(&table, nullptr, TRUE, -1.0) || table.right <= table.left) return RECT{};
+  return table;
+}
+
+RECT CTopographyProfileView::PaintLayout(HDC dc, RECT area) {
   if (!GetDiagram()) BuildDiagram(TRUE, TRUE);
-  if (ShowsRoughness() && DrawParameterTable(&table, nullptr, TRUE, -1.0) && table.right > table.left) {
+  const RECT table = MeasuredParameterTable();
+  if (table.right > table.left) {
     const int width = table.right - table.left;
     RECT placed{area.right - width, area.top, area.right, area.bottom};
-    DrawParameterTable(&placed, dc->GetSafeHdc(), FALSE, -1.0);
+    DrawParameterTable(&placed, dc, FALSE, -1.0);
     area.right = placed.left;
   }
   if (IsCursorModeOn()) {
     // The cursor table above the diagram.
     RECT cursors = area;
-    FillRectFast(dc->GetSafeHdc(), area, GetBackgroundColour());
-    if (DrawCursorTable(dc->GetSafeHdc(), &cursors, FALSE, -1.0, TRUE)) area.top = cursors.bottom;
+    FillRectFast(dc, area, GetBackgroundColour());
+    if (DrawCursorTable(dc, &cursors, FALSE, -1.0, TRUE)) area.top = cursors.bottom;
   }
-  PaintArea(dc->GetSafeHdc(), area, area);
+  PaintArea(dc, area, area);
+  return area;
+}
+
+BOOL CTopographyProfileView::DrawImageFitted(CDC* dc, const RECT* rect) {
+  if (!dc || !rect || ::IsRectEmpty(rect)) return FALSE;
+  PaintLayout(dc->GetSafeHdc(), *rect);
+  return TRUE;
+}
+
+BOOL CTopographyProfileView::CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX,
+                                             double* scaleY, int* keepAspect, int* drawsScaled) {
+  if (item < 0 || item > 1 || !printable || !rect || !scaleX || !scaleY || !Bar()) return FALSE;
+  RECT image{};
+  GetImageArea(&image);
+  const LONG imageWidth = image.right - image.left;
+  if (imageWidth <= 0) return FALSE;
+  if (drawsScaled) *drawsScaled = 1;
+  const RECT table = MeasuredParameterTable();
+  const LONG tableWidth = table.right - table.left, tableHeight = table.bottom - table.top;
+  if (tableWidth <= 0) return item == 0 && CTopographyDiagramView::CalcPrintLayout(0, printable, rect, scaleX, scaleY,
+                                                                                    keepAspect, drawsScaled);
+  // The table takes its screen share of the page's width at the right edge.
+  const LONG w = MulDiv(tableWidth, printable->right - printable->left, imageWidth);
+  if (item == 0) {
+    RECT rest = *printable;
+    rest.right -= w;
+    return CTopographyDiagramView::CalcPrintLayout(0, &rest, rect, scaleX, scaleY, keepAspect, drawsScaled);
+  }
+  const LONG h = MulDiv(tableHeight, w, tableWidth);
+  double scale = double(w) / tableWidth * 0.1;
+  if (scale < 1e-20) scale = 1.0;
+  rect->left = printable->right - w;
+  rect->top = printable->top;
+  rect->right = rect->left + static_cast<LONG>(w / scale);
+  rect->bottom = rect->top + static_cast<LONG>(h / scale);
+  *scaleX = *scaleY = scale;
+  if (keepAspect) *keepAspect = 1;
+  return TRUE;
+}
+
+BOOL CTopographyProfileView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  if (index != 1) return CTopographyDiagramView::CalcMetafileExtent(index, rect, scale, flags);
+  if (!rect || !ShowsRoughness()) return FALSE;
+  const RECT table = MeasuredParameterTable();
+  *rect = RECT{0, 0, 12 * (table.right - table.left), 10 * (table.bottom - table.top)};
+  if (scale) *scale = 1.0;
+  if (flags) *flags = 1;
+  return TRUE;
+}
+
+BOOL CTopographyProfileView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
+  if (item != 1) return CTopographyDiagramView::DrawToMetafile(dc, 0, rect, scaleX, scaleY);
+  if (!dc || !rect || !ShowsRoughness()) return FALSE;
+  RECT box = *rect;
+  return DrawParameterTable(&box, dc->GetSafeHdc(), FALSE, scaleX * 8);
+}
+
+void CTopographyProfileView::OnDraw(CDC* dc) {
+  if (!dc || !m_hWnd) return;
+  RECT area{};
+  GetImageArea(&area);
+  area = PaintLayout(dc->GetSafeHdc(), area);
   // In measurement mode the overlay stands over the curves.
   CVectorOverlay* overlay = IsMeasureModeOn() ? GetRecordingOverlay() : nullptr;
   if (overlay && MapOverlayToDiagram(dc->GetSafeHdc(), &area)) {
@@ -625,3 +692,5 @@ LRESULT CTopographyProfileView::WindowProc(UINT message, WPARAM wParam, LPARAM l
   }
   return CTopographyDiagramView::WindowProc(message, wParam, lParam);
 }
+
+void CTopographyProfileView::InitPrintProperties(CPrintProperties& properties) const { properties.InitTopoProfile(); }

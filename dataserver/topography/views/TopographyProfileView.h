@@ -86,11 +86,26 @@ class CTopographyProfileView : public CTopographyDiagramView {
   void UpdateAfterOverlayChange();
 
   void OnDraw(CDC* dc) override;
+  // The window's picture fitted into a rectangle: the parameter table at
+  // its top right when roughness is shown, the cursor table, the diagram.
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // Print items: 0 the diagram, 1 the parameter table while roughness is
+  // shown (else no item 1); the table stands at the page's right edge.
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
+  BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+  // The profile's print properties: its scaling, marker and overlay fonts.
+  void InitPrintProperties(CPrintProperties& properties) const override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The table measured for the screen; empty while roughness is hidden.
+  RECT MeasuredParameterTable();
+  // The screen's layout drawn into `area`; the diagram's part of it.
+  RECT PaintLayout(HDC dc, RECT area);
   std::unique_ptr<CTextTable> m_table;
   std::unique_ptr<TopographyParameters> m_settings;
   CTopographyMeasureToolWindow m_toolWindow;

@@ -1,5 +1,7 @@
 #include "dataserver/views/analysis/HistogramDiagramView.h"
 
+#include "dataserver/views/analysis/PrintItemFit.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -304,15 +306,10 @@ BOOL CHistogramDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, 
 }
 
 BOOL CHistogramDiagramView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
-  if (index != 0 || !rect) return FALSE;
-  RECT area{}, preferred{};
-  if (m_hWnd) ::GetClientRect(m_hWnd, &area);
+  RECT preferred{};
+  if (index != 0) return FALSE;
   GetPreferredRect(&preferred);
-  *rect = RECT{0, 0, std::max(area.right, preferred.right), std::max(area.bottom, preferred.bottom)};
-  if (rect->right <= 0 || rect->bottom <= 0) return FALSE;
-  if (scale) *scale = 1.0;
-  if (flags) *flags = 0;
-  return TRUE;
+  return DiagramPictureExtent(m_hWnd, preferred, 1, rect, scale, flags);
 }
 
 BOOL CHistogramDiagramView::DrawPageItem(int item, CWnd* owner, int screenX, int screenY) {

@@ -487,17 +487,30 @@ BOOL CHistogramScatterView::CalcPrintLayout(int item, const RECT* page, RECT* re
   return TRUE;
 }
 
-BOOL CHistogramScatterView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
-  if (item != 0 || !dc || !rect) return FALSE;
-  // The texts enlarged by the scatter diagram's print property.
+namespace {
+CPrintProperties ScatterPrintProperties() {
   CPrintProperties properties;
   properties.InitHistoScatter();
   properties.LoadFromProfile();
+  return properties;
+}
+}  // namespace
+
+BOOL CHistogramScatterView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
+  if (item != 0 || !dc || !rect) return FALSE;
+  // The texts enlarged by the scatter diagram's print property.
+  const CPrintProperties properties = ScatterPrintProperties();
   BeginUpdate();
   const BOOL ok =
       DrawDiagram(dc->GetSafeHdc(), *rect, properties.GetFontEnlargement(0) * std::min(scaleX, scaleY) * 0.5, TRUE, TRUE);
   EndUpdate();
   return ok;
+}
+
+BOOL CHistogramScatterView::DrawPageItem(int item, CWnd* owner, int screenX, int screenY) {
+  if (item != 0) return FALSE;
+  CPrintProperties properties = ScatterPrintProperties();
+  return properties.TrackMenu(owner ? owner->m_hWnd : nullptr, screenX, screenY);
 }
 
 void CHistogramScatterView::RedrawDiagram() {

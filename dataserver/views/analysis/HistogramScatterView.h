@@ -96,6 +96,8 @@ class CHistogramScatterView : public CRecordingView {
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+  // The scatter diagram's print properties' menu (item 0).
+  BOOL DrawPageItem(int item, CWnd* owner, int screenX, int screenY) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

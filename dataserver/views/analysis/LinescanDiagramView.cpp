@@ -373,13 +373,8 @@ void CLinescanDiagramView::OnInitialUpdate() {
 
 BOOL CLinescanDiagramView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
   RECT extent{};
-  if (index != 0 || !rect || !GetDiagramExtent(&extent)) return FALSE;
-  RECT area{};
-  if (m_hWnd) ::GetClientRect(m_hWnd, &area);
-  *rect = RECT{0, 0, 10 * std::max(area.right, extent.right), 10 * std::max(area.bottom, extent.bottom)};
-  if (scale) *scale = 10.0;
-  if (flags) *flags = 0;
-  return TRUE;
+  if (index != 0 || !GetDiagramExtent(&extent)) return FALSE;
+  return DiagramPictureExtent(m_hWnd, extent, 10, rect, scale, flags);
 }
 
 BOOL CLinescanDiagramView::RenderToDC(HDC dc, int x, int y, int, int) {

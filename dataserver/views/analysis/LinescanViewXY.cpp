@@ -434,11 +434,10 @@ BOOL CLinescanViewXY::CurveScanDrawings(std::vector<Drawing>* drawings) {
   return TRUE;
 }
 
-void CLinescanViewXY::DrawDrawings(HDC dc) {
+void CLinescanViewXY::DrawDrawings(HDC dc, const RECT& image) {
   std::vector<Drawing> drawings;
-  RECT image{};
   CImageDataStore* shown = QueryRecording();
-  if (!dc || !shown || !CalcImageRect(&image) || !ComputeProfileDrawings(&drawings) || drawings.empty()) return;
+  if (!dc || !shown || ::IsRectEmpty(&image) || !ComputeProfileDrawings(&drawings) || drawings.empty()) return;
   const CImageGeometry g = shown->GetGeometry();
   const double sx = double(image.right - image.left) / g.m_nSamples, sy = double(image.bottom - image.top) / g.m_nLines;
   for (const Drawing& d : drawings) {
@@ -456,7 +455,16 @@ void CLinescanViewXY::DrawDrawings(HDC dc) {
 void CLinescanViewXY::OnDraw(CDC* dc) {
   DisplaySettings().SetHideOverlays(FALSE);
   CRecordingViewXY::OnDraw(dc);
-  if (dc) DrawDrawings(dc->GetSafeHdc());
+  RECT image{};
+  if (dc && CalcImageRect(&image)) DrawDrawings(dc->GetSafeHdc(), image);
+}
+
+BOOL CLinescanViewXY::DrawImageFitted(CDC* dc, const RECT* rect) {
+  DisplaySettings().SetHideOverlays(FALSE);
+  if (!CRecordingViewXY::DrawImageFitted(dc, rect)) return FALSE;
+  SIZE size{};
+  if (GetImageSize(&size)) DrawDrawings(dc->GetSafeHdc(), FitImageInto(size, *rect));
+  return TRUE;
 }
 
 void CLinescanViewXY::OnScanProgress(IBackgroundJob* job) {

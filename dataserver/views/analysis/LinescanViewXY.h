@@ -85,6 +85,9 @@ class CLinescanViewXY : public CRecordingViewXY {
   void OnInitialUpdate() override;
   void ResetModeAndDisplay() override;
   void OnDraw(CDC* dc) override;
+  // The image fitted into a rectangle with its profiles over it, as the
+  // window shows them: the picture printed and copied.
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   void OnScanProgress(IBackgroundJob* job) override;
   void OnSlicePositions(int plane, int time, int lambda) override;
   int GetTimeCount() const override;
@@ -100,7 +103,8 @@ class CLinescanViewXY : public CRecordingViewXY {
   BOOL IsEditing() const;
   void ApplyViewingState();
   void SetDefaultLine();
-  void DrawDrawings(HDC dc);
+  // The profile drawings over the image shown in `image` (device units).
+  void DrawDrawings(HDC dc, const RECT& image);
   // Curve scans: the scanned path of the third store, and for curve-scan
   // recordings (kinds 8 and 9) the profiles along the image's bottom edge.
   BOOL CurveScanDrawings(std::vector<Drawing>* drawings);

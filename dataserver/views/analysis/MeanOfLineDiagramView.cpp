@@ -290,6 +290,12 @@ BOOL CMeanOfLineDiagramView::CalcPrintLayout(int item, const RECT* page, RECT* r
   return FitPrintItemToPage(preferred, *page, rect, scaleX, scaleY, keepAspect, drawsScaled);
 }
 
+BOOL CMeanOfLineDiagramView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  RECT preferred{};
+  if (index != 0 || !GetPreferredSize(&preferred)) return FALSE;
+  return DiagramPictureExtent(m_hWnd, preferred, 10, rect, scale, flags);
+}
+
 BOOL CMeanOfLineDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
   if (item != 0 || !dc || !rect || !m_diagram) return FALSE;
   const double s = std::min(scaleX, scaleY) * 0.5;

@@ -1,5 +1,7 @@
 #include "dataserver/views/analysis/PointScanDiagramView.h"
 
+#include "dataserver/views/analysis/PrintItemFit.h"
+
 #include <algorithm>
 #include <new>
 #include <string>
@@ -386,6 +388,12 @@ BOOL CPointScanDiagramView::CalcPrintLayout(int item, const RECT* printable, REC
   if (keepAspect) *keepAspect = 0;
   if (drawsScaled) *drawsScaled = 1;
   return TRUE;
+}
+
+BOOL CPointScanDiagramView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  RECT preferred{};
+  if (index != 0 || !GetPreferredRect(&preferred)) return FALSE;
+  return DiagramPictureExtent(m_hWnd, preferred, 1, rect, scale, flags);
 }
 
 BOOL CPointScanDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {

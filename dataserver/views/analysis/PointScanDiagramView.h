@@ -82,6 +82,8 @@ class CPointScanDiagramView : public CRecordingView {
                        int* drawsScaled) override;
   // Unbuffered, for metafiles and printers.
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+  // One picture: the pane at its preferred size at least.
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

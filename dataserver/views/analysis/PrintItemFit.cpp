@@ -16,3 +16,15 @@ BOOL FitPrintItemToPage(const RECT& item, const RECT& page, RECT* rect, double* 
                static_cast<int>((page.top + page.bottom - h * *scaleY) / 2));
   return TRUE;
 }
+
+BOOL DiagramPictureExtent(HWND pane, const RECT& preferred, int factor, RECT* rect, double* scale, DWORD* flags) {
+  if (!rect) return FALSE;
+  RECT area{};
+  if (pane) ::GetClientRect(pane, &area);
+  *rect = RECT{0, 0, factor * std::max(area.right, preferred.right - preferred.left),
+               factor * std::max(area.bottom, preferred.bottom - preferred.top)};
+  if (rect->right <= 0 || rect->bottom <= 0) return FALSE;
+  if (scale) *scale = factor;
+  if (flags) *flags = 0;
+  return TRUE;
+}

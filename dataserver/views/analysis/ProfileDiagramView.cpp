@@ -1,5 +1,7 @@
 #include "dataserver/views/analysis/ProfileDiagramView.h"
 
+#include "dataserver/views/analysis/PrintItemFit.h"
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -376,6 +378,12 @@ CPrintProperties* CProfileDiagramView::GetPrintProperties() {
     m_printProperties->LoadFromProfile();
   }
   return m_printProperties.get();
+}
+
+BOOL CProfileDiagramView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  RECT preferred{};
+  if (index != 0 || !GetPreferredSize(&preferred)) return FALSE;
+  return DiagramPictureExtent(m_hWnd, preferred, 1, rect, scale, flags);
 }
 
 BOOL CProfileDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {

@@ -69,6 +69,8 @@ class CProfileDiagramView : public CRecordingView {
                        int* drawsScaled) override;
   // The axis fonts and the marker table enlarged as the print properties say.
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+  // One picture: the pane at its preferred size at least.
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
   // Item 0: the print properties' menu.
   BOOL DrawPageItem(int item, CWnd* owner, int screenX, int screenY) override;
 

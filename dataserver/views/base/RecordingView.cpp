@@ -48,6 +48,30 @@ BOOL CRecordingView::AppendShownChannelValues(CSafeString* text, int t, int z, i
   return built;
 }
 
+BOOL CRecordingView::AppendIntensityStatus(CSafeString* text, std::initializer_list<long> shown, int channel, int t,
+                                          int z, int y, int x) {
+  CImageDataStore* store = QueryRecording();
+  if (!text || !store) return FALSE;
+  std::string list;
+  for (long coordinate : shown) list += (list.empty() ? "" : ",") + std::to_string(coordinate);
+  BeginUpdate();
+  BOOL built = text->AppendFormat(", Intensity (%s)", list.c_str()) != 0;
+  if (built && channel < 0) {
+    built = AppendShownChannelValues(text, t, z, y, x);
+  } else if (built) {
+    int value = 0;
+    CChannelColorTable* colours = nullptr;
+    if (!store->GetChannelColorTable(&colours)) colours = nullptr;
+    CSafeString name;
+    if (!colours || !colours->GetChannelName(name, channel)) name.Format("Ch%d", channel + 1);
+    if (colours) colours->DropUse();
+    if (store->GetPixelValue(value, channel, t, z, y, x))
+      built = text->AppendFormat(" %s: %ld", static_cast<const char*>(name), static_cast<long>(value)) != 0;
+  }
+  EndUpdate();
+  return built;
+}
+
 BOOL CRecordingView::GetImageSize(SIZE* samplesAndLines) const {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;

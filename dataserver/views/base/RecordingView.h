@@ -10,6 +10,7 @@
 // user-interface thread; zoom changes run under the manager's update lock.
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/toolbars/window/ViewBarRules.h"
@@ -84,6 +85,11 @@ class CRecordingView : public CRecordingViewDocInterface {
   // " name: value" of each shown channel at the voxel (a channel whose
   // value cannot be read is left out); FALSE when the text cannot grow.
   BOOL AppendShownChannelValues(CSafeString* text, int t, int z, int y, int x);
+  // The status text of a view whose cursor names a voxel: ", Intensity (a,b...)"
+  // of the given 1-based coordinates, then " name: value" of `channel` at
+  // the voxel, or (-1) of each shown channel. FALSE when the text cannot grow.
+  BOOL AppendIntensityStatus(CSafeString* text, std::initializer_list<long> shown, int channel, int t, int z, int y,
+                             int x);
   // Where the mouse last moved over the view (client coordinates); FALSE
   // before it did.
   BOOL GetLastMousePoint(POINT* out) const {

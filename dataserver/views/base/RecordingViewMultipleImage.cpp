@@ -284,6 +284,7 @@ BOOL CRecordingViewMultipleImage::DrawImageFitted(CDC* dc, const RECT* rect) {
       const RECT target = scaled(cells[i]);
       SelectImageCell(static_cast<int>(i));
       drawn = Renderer().Paint(hdc, nullptr, target, target);
+      if (drawn) AfterCellDrawn(hdc, static_cast<int>(i), target);
       // The marker strips as the window shows them.
       if (drawn && i < strips.size()) drawn = DrawCellStrip(hdc, static_cast<int>(i), scaled(strips[i]), target, *rect);
     }

@@ -120,10 +120,20 @@ BOOL CRecordingViewDcvXy::OnSliceBarMoved(int plane, int time) {
   return TRUE;
 }
 
+CImageDataStore* CRecordingViewDcvXy::LockDerivedImage(BOOL* ownColours) {
+  *ownColours = FALSE;
+  return m_on && m_worker ? m_worker->LockResult() : nullptr;
+}
+
+void CRecordingViewDcvXy::UnlockDerivedImage() {
+  if (m_worker) m_worker->UnlockResult();
+}
+
 void CRecordingViewDcvXy::OnDraw(CDC* dc) {
-  CImageDataStore* result = m_on && m_worker ? m_worker->LockResult() : nullptr;
-  const BOOL painted = result && PaintDerivedImage(dc, result, FALSE);
-  if (result) m_worker->UnlockResult();
+  BOOL ownColours = FALSE;
+  CImageDataStore* result = LockDerivedImage(&ownColours);
+  const BOOL painted = result && PaintDerivedImage(dc, result, ownColours);
+  if (result) UnlockDerivedImage();
   if (!painted) CRecordingViewXY::OnDraw(dc);
 }
 

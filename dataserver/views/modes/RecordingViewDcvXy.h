@@ -49,6 +49,9 @@ class CRecordingViewDcvXy : public CRecordingViewXY {
   BOOL IsFastOn() const { return m_fast; }
   CDeconvolutionWorker* GetWorker() const { return m_worker; }
   void OnDraw(CDC* dc) override;
+  // The restored plane while the switch is on and a result is there.
+  CImageDataStore* LockDerivedImage(BOOL* ownColours) override;
+  void UnlockDerivedImage() override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
@@ -731,6 +732,31 @@ void CRecordingViewGallery::FollowScan(const ScanProgressReport& n) {
     }
   }
   m_scan = n;
+}
+
+BOOL CRecordingViewGallery::AppendStatusText(CSafeString* text) {
+  POINT point{};
+  int x = 0, y = 0, z = 0, t = 0, channel = 0;
+  CImageDataStore* store = QueryRecording();
+  if (!text || !store || !GetLastMousePoint(&point) || !HitTest(&point, &x, &y, &z, &t, &channel)) return FALSE;
+  const IRecordingGeometry& g = Geometry();
+  std::string list;
+  auto add = [&list](long index) { list += (list.empty() ? "" : ",") + std::to_string(index); };
+  if (x >= 0 && g.GetSamplesPerLine() >= 2) add(x + 1L);
+  if (g.GetLineCount() >= 2) add(y + 1L);
+  if (g.GetPlaneCount() >= 2) add(z + 1L);
+  if (g.GetTimeCount() >= 2) add(t + 1L);
+  if (channel >= 0 && g.GetChannelCount() >= 2) add(channel + 1L);
+  BeginUpdate();
+  BOOL built = text->AppendFormat(", Intensity (%s)", list.c_str()) != 0;
+  int value = 0;
+  if (built && channel >= 0) {
+    if (store->GetPixelValue(value, channel, t, z, y, x)) built = text->AppendFormat(" %ld", static_cast<long>(value)) != 0;
+  } else if (built) {
+    built = AppendShownChannelValues(text, t, z, y, x);
+  }
+  EndUpdate();
+  return built;
 }
 
 BOOL CRecordingViewGallery::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {

@@ -80,6 +80,10 @@ class CRecordingViewGallery : public CRecordingViewWithOverlay, public IGalleryC
   // and the plane, time and spectral channel of its cell (-1: all channels,
   // in the modes that do not tile them); FALSE outside every cell.
   BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
+  // ", Intensity (...)" of the 1-based coordinates the recording has more
+  // than one of, and the value under the mouse (each shown channel's, named,
+  // in a cell of all channels).
+  BOOL AppendStatusText(CSafeString* text) override;
 
   void SetLabels(BOOL on, COLORREF colour) { m_labels = on ? TRUE : FALSE, m_labelColour = colour; }
   // The label lines of a cell ("\n" between them); empty with labels off.

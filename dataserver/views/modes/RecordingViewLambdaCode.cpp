@@ -95,25 +95,45 @@ CChannelLookupTables* CopyContrast(CImageDataStore* recording, int channels) {
 
 }  // namespace
 
-void CRecordingViewLambdaCode::OnDraw(CDC* dc) {
+CImageDataStore* CRecordingViewLambdaCode::LockDerivedImage(BOOL* ownColours) {
+  *ownColours = TRUE;
   CImageDataStore* result = m_worker ? m_worker->LockResult() : nullptr;
+  if (!result) return nullptr;
+  // The result is drawn with the recording's contrast; its own tables come back after.
+  CRecordingDocument* document = GetRecordingDocument();
+  m_contrast =
+      CopyContrast(document ? document->PeekMainStore() : nullptr, static_cast<int>(result->GetGeometry().m_nChannels));
+  m_ownTables = nullptr;
+  if (m_contrast && result->GetLookupTables(&m_ownTables)) result->SetLookupTables(m_contrast);
+  m_locked = result;
+  return result;
+}
+
+void CRecordingViewLambdaCode::UnlockDerivedImage() {
+  if (!m_locked) return;
+  if (m_ownTables) {
+    m_locked->SetLookupTables(m_ownTables);
+    m_ownTables->DropUse();
+  }
+  if (m_contrast) m_contrast->DropUse();
+  m_ownTables = m_contrast = nullptr;
+  m_locked = nullptr;
+  m_worker->UnlockResult();
+}
+
+void CRecordingViewLambdaCode::OnDraw(CDC* dc) {
+  BOOL ownColours = FALSE;
   BOOL painted = FALSE;
-  if (result) {
-    // The result is drawn with the recording's contrast; its own tables come back after.
-    CRecordingDocument* document = GetRecordingDocument();
-    CChannelLookupTables* contrast =
-        CopyContrast(document ? document->PeekMainStore() : nullptr, static_cast<int>(result->GetGeometry().m_nChannels));
-    CChannelLookupTables* own = nullptr;
-    if (contrast && result->GetLookupTables(&own)) result->SetLookupTables(contrast);
-    painted = PaintDerivedImage(dc, result, TRUE);
-    if (own) {
-      result->SetLookupTables(own);
-      own->DropUse();
-    }
-    if (contrast) contrast->DropUse();
-    m_worker->UnlockResult();
+  if (CImageDataStore* result = LockDerivedImage(&ownColours)) {
+    painted = PaintDerivedImage(dc, result, ownColours);
+    UnlockDerivedImage();
   }
   if (!painted) CRecordingView::OnDraw(dc);  // the background colour, image area included
+}
+
+BOOL CRecordingViewLambdaCode::AppendStatusText(CSafeString* text) {
+  POINT point{};
+  return text && GetLastMousePoint(&point) && AppendStatusText(&point, *text);
 }
 
 BOOL CRecordingViewLambdaCode::AppendStatusText(const POINT* pt, CSafeString& text) {
@@ -123,9 +143,9 @@ BOOL CRecordingViewLambdaCode::AppendStatusText(const POINT* pt, CSafeString& te
   CImageDataStore* result = m_worker->LockResult();
   if (!result) return FALSE;
   char line[256];
-  int length = std::snprintf(line, sizeof line, ", Intensity (%ld,%ld", static_cast<long>(x) + 1, static_cast<long>(y) + 1);
-  if (IsZScanRecording()) length += std::snprintf(line + length, sizeof line - length, ",%ld", static_cast<long>(z) + 1);
-  length += std::snprintf(line + length, sizeof line - length, ")");
+  // A z-scan's second coordinate is its plane.
+  int length = std::snprintf(line, sizeof line, ", Intensity (%ld,%ld)", static_cast<long>(x) + 1,
+                             static_cast<long>(IsZScanRecording() ? z : y) + 1);
   const CImageGeometry g = result->GetGeometry();
   static const char* const kNames[] = {" R", " G", " B"};
   // The result has one plane and time point: the cursor's are its only ones.

@@ -33,10 +33,12 @@ class CRecordingViewLambdaCode : public CRecordingViewXY {
   BOOL OnSliceBarMoved(int plane, int time);
   void OnAnimationPosition(int plane, int time) override;
   void OnChannelColorsChanged();
-  // ", Intensity (x,y[,z])" and " R v G v B v" of the result under pt
+  // ", Intensity (x,y)" (x,z for a z-scan) and " R v G v B v" of the result under pt
   // (client coordinates; the cursor when null); emptied and FALSE without a
   // hit or a result.
   BOOL AppendStatusText(const POINT* pt, CSafeString& text);
+  // The status line's text: the same at the last mouse point.
+  BOOL AppendStatusText(CSafeString* text) override;
   // The spectral channels are folded into the result.
   int GetLambdaCount() const override { return 1; }
   // The display-mode word of the positions: 0x2001 for z-scans, else 0.
@@ -50,6 +52,9 @@ class CRecordingViewLambdaCode : public CRecordingViewXY {
   // Command 3711: refresh and draw at once.
   virtual void OnResultReady();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The worker's result, with the recording's contrast while it is locked.
+  CImageDataStore* LockDerivedImage(BOOL* ownColours) override;
+  void UnlockDerivedImage() override;
 
  private:
   // Draws a valid result at once, or hands the worker the shown plane and
@@ -60,4 +65,9 @@ class CRecordingViewLambdaCode : public CRecordingViewXY {
 
   CLambdaWorker* m_worker = nullptr;
   DWORD m_positionMode = 0;
+  // The result's own tables and the contrast copy put in their place while
+  // the result is locked.
+  CImageDataStore* m_locked = nullptr;
+  CChannelLookupTables* m_ownTables = nullptr;
+  CChannelLookupTables* m_contrast = nullptr;
 };

@@ -44,14 +44,40 @@ void CRecordingViewOrthogonalSections::SelectOrientation(int picture) {
   p.SetSectionZ(m_z);
 }
 
-BOOL CRecordingViewOrthogonalSections::SectionExtent(int picture, RECT* out) {
+BOOL CRecordingViewOrthogonalSections::SectionExtent(int picture, RECT* out, double zoom) {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
   IDisplayRenderingEngine* engine = GetDisplayRenderingEngine();
   if (!document || !document->PeekMainStore() || !display || !engine) return FALSE;
   SelectOrientation(picture);
   return engine->GetImageExtent(out, &display->Parameters(), document->PeekMainStore(),
-                                IDisplayRenderingEngine::kOutputExtent, GetDisplayZoom(), TRUE) != 0;
+                                IDisplayRenderingEngine::kOutputExtent, zoom, TRUE) != 0;
+}
+
+BOOL CRecordingViewOrthogonalSections::UnzoomedExtents(RECT* xy, RECT* xz, RECT* yz) {
+  BeginUpdate();
+  const BOOL known = SectionExtent(kXY, xy, 1.0) && SectionExtent(kXZ, xz, 1.0) && SectionExtent(kYZ, yz, 1.0);
+  EndUpdate();
+  return known;
+}
+
+BOOL CRecordingViewOrthogonalSections::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  RECT xy{}, xz{}, yz{};
+  if (index != 0 || !rect || !UnzoomedExtents(&xy, &xz, &yz)) return FALSE;
+  *rect = RECT{0, 0, Width(xy) + Width(yz) + kGap, Height(xy) + Height(xz) + kGap};
+  if (scale) *scale = 1.0;
+  if (flags) *flags = 1;
+  return TRUE;
+}
+
+BOOL CRecordingViewOrthogonalSections::DrawToMetafile(CDC* dc, int index, const RECT* rect, double, double) {
+  RECT xy{}, xz{}, yz{};
+  if (index != 0 || !dc || !rect || !UnzoomedExtents(&xy, &xz, &yz)) return FALSE;
+  LayoutPictures(*rect, FALSE, xy, xz, yz);
+  const BOOL painted = PaintAllPictures(dc->GetSafeHdc(), POINT{0, 0});
+  // The window's own layout again.
+  CalcImageLayout();
+  return painted;
 }
 
 BOOL CRecordingViewOrthogonalSections::CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX,
@@ -71,7 +97,8 @@ BOOL CRecordingViewOrthogonalSections::GetContentExtent(SIZE* out) const {
 BOOL CRecordingViewOrthogonalSections::CalcImageLayout() {
   RECT xy{}, xz{}, yz{};
   BeginUpdate();
-  const BOOL known = SectionExtent(kXY, &xy) && SectionExtent(kXZ, &xz) && SectionExtent(kYZ, &yz);
+  const BOOL known = SectionExtent(kXY, &xy, GetDisplayZoom()) && SectionExtent(kXZ, &xz, GetDisplayZoom()) &&
+                     SectionExtent(kYZ, &yz, GetDisplayZoom());
   EndUpdate();
   if (!known) return FALSE;
   const SIZE content{Width(xy) + Width(yz) + kGap, Height(xy) + Height(xz) + kGap};
@@ -142,16 +169,10 @@ void CRecordingViewOrthogonalSections::OnSlicePositions(int, int time, int) {
 }
 
 BOOL CRecordingViewOrthogonalSections::AppendStatusText(CSafeString* text) {
-  CImageDataStore* store = QueryRecording();
   POINT point{};
   int x = 0, y = 0, z = 0, t = 0, channel = 0;
-  if (!text || !store || !GetLastMousePoint(&point) || !HitTest(&point, &x, &y, &z, &t, &channel)) return FALSE;
-  BeginUpdate();
-  BOOL built = text->AppendFormat(", Intensity (%ld,%ld,%ld)", static_cast<long>(x + 1), static_cast<long>(y + 1),
-                                  static_cast<long>(z + 1)) != 0;
-  if (built) built = AppendShownChannelValues(text, t, z, y, x);
-  EndUpdate();
-  return built;
+  if (!text || !GetLastMousePoint(&point) || !HitTest(&point, &x, &y, &z, &t, &channel)) return FALSE;
+  return AppendIntensityStatus(text, {x + 1L, y + 1L, z + 1L}, -1, t, z, y, x);
 }
 
 BOOL CRecordingViewOrthogonalSections::GetDisplayZoom(double* zoom) {
@@ -172,7 +193,8 @@ BOOL CRecordingViewOrthogonalSections::DrawImageFitted(CDC* dc, const RECT* rect
   if (!dc || !rect) return FALSE;
   RECT xy{}, xz{}, yz{};
   BeginUpdate();
-  const BOOL known = SectionExtent(kXY, &xy) && SectionExtent(kXZ, &xz) && SectionExtent(kYZ, &yz);
+  const BOOL known = SectionExtent(kXY, &xy, GetDisplayZoom()) && SectionExtent(kXZ, &xz, GetDisplayZoom()) &&
+                     SectionExtent(kYZ, &yz, GetDisplayZoom());
   EndUpdate();
   if (!known) return FALSE;
   LayoutPictures(*rect, TRUE, xy, xz, yz);

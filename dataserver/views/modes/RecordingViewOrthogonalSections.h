@@ -65,6 +65,10 @@ class CRecordingViewOrthogonalSections : public CRecordingView {
   using CRecordingView::GetDisplayZoom;
   // The three pictures fitted into rect (the full-screen window).
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // Item 0, the clipboard's and the print sheet's picture: the sections
+  // unzoomed whatever the window's zoom, each with its lines and frame.
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
+  BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
   // The time slider: the sections of that time point.
   void OnSlicePositions(int plane, int time, int lambda) override;
 
@@ -93,7 +97,9 @@ class CRecordingViewOrthogonalSections : public CRecordingView {
   BOOL OnSetCursor();
 
  private:
-  BOOL SectionExtent(int picture, RECT* out);
+  BOOL SectionExtent(int picture, RECT* out, double zoom);
+  // The extents of the three pictures at zoom 1.
+  BOOL UnzoomedExtents(RECT* xy, RECT* xz, RECT* yz);
   // The client point of the crossing point (or another voxel) in a picture.
   POINT MapVoxel(int picture, int x, int y, int z) const;
   // The voxel under pt in a picture; the coordinate across it keeps its value.

@@ -91,6 +91,13 @@ void CRecordingViewSections::OnDraw(CDC* dc) {
   if (!DrawCellGrid(dc)) CRecordingView::OnDraw(dc);
 }
 
+BOOL CRecordingViewSections::AppendStatusText(CSafeString* text) {
+  POINT point{};
+  int x = 0, y = 0, z = 0, t = 0, channel = 0;
+  if (!text || !GetLastMousePoint(&point) || !HitTest(&point, &x, &y, &z, &t, &channel)) return FALSE;
+  return AppendIntensityStatus(text, {x + 1L, y + 1L, z + 1L}, -1, t, z, y, x);
+}
+
 BOOL CRecordingViewSections::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
   POINT point{};
   if (pt) {

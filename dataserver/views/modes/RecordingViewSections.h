@@ -31,6 +31,8 @@ class CRecordingViewSections : public CRecordingViewMultipleImage {
   BOOL GetInterpolation() const;
 
   BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
+  // ", Intensity (x,y,z)" and each shown channel's value under the mouse.
+  BOOL AppendStatusText(CSafeString* text) override;
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
 };

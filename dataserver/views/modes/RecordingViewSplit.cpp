@@ -106,6 +106,15 @@ void CRecordingViewSplit::OnDraw(CDC* dc) {
   if (!DrawCellGrid(dc)) CRecordingView::OnDraw(dc);
 }
 
+BOOL CRecordingViewSplit::AppendStatusText(CSafeString* text) {
+  POINT point{};
+  int x = 0, y = 0, z = 0, t = 0, channel = 0;
+  if (!text || !QueryRecording() || !GetLastMousePoint(&point) || !HitTest(&point, &x, &y, &z, &t, &channel))
+    return FALSE;
+  const bool zScan = Geometry().IsZScan() || Geometry().IsZScanTimeSeries();
+  return AppendIntensityStatus(text, {x + 1L, (zScan ? z : y) + 1L}, channel, t, z, y, x);
+}
+
 BOOL CRecordingViewSplit::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
   POINT point{};
   if (pt) {

@@ -45,6 +45,9 @@ class CRecordingViewSplit : public CRecordingViewWithOverlay {
   // The image position under pt (client coordinates) and the cell's
   // channel (-1 for the mix); FALSE outside every cell.
   BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
+  // ", Intensity (x,y)" (x,z for a z-scan) and the value under the mouse: of
+  // the cell's channel, or of each shown channel in the mixed cell.
+  BOOL AppendStatusText(CSafeString* text) override;
 
   // The slice bar moved to plane and time: stored (limited to the counts),
   // drawn at once; FALSE when nothing changed.

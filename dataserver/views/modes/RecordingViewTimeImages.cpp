@@ -75,6 +75,13 @@ void CRecordingViewTimeImages::OnDraw(CDC* dc) {
   if (!DrawCellGrid(dc)) CRecordingView::OnDraw(dc);
 }
 
+BOOL CRecordingViewTimeImages::AppendStatusText(CSafeString* text) {
+  POINT point{};
+  int x = 0, y = 0, z = 0, t = 0, channel = 0;
+  if (!text || !GetLastMousePoint(&point) || !HitTest(&point, &x, &y, &z, &t, &channel)) return FALSE;
+  return AppendIntensityStatus(text, {x + 1L, t + 1L}, channel, t, z, y, x);
+}
+
 BOOL CRecordingViewTimeImages::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
   if (!m_hWnd) return FALSE;
   POINT point{};

@@ -33,6 +33,9 @@ class CRecordingViewTimeImages : public CRecordingViewWithOverlay {
   // (-1 for the cell of all channels); FALSE outside every cell. Positions
   // the section does not show keep the display's current ones.
   BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
+  // ", Intensity (x,t)" and the value under the mouse: of the cell's channel,
+  // or of each shown channel in the all-channels cell.
+  BOOL AppendStatusText(CSafeString* text) override;
   // Redraws time points from - 1 (from when 0) to to - 1 (to when 0 or the
   // count) over all samples, lines and planes.
   void RedrawTimeRange(int from, int to);

@@ -114,6 +114,14 @@ BOOL CRecordingViewXY::PaintDerivedImage(CDC* dc, CImageDataStore* image, BOOL o
   ::OffsetRect(&rect, scroll.x, scroll.y);
   RECT update{};
   ::GetClipBox(dc->GetSafeHdc(), &update);
+  PaintDerivedImageAt(dc->GetSafeHdc(), image, ownColours, rect, update);
+  return TRUE;
+}
+
+void CRecordingViewXY::PaintDerivedImageAt(HDC target, CImageDataStore* image, BOOL ownColours, const RECT& rect,
+                                           const RECT& update) {
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (!display) return;
   BeginUpdate();
   CDisplayParameters& p = display->Parameters();
   const int plane = p.m_sectionZ, time = p.m_timeIndex;
@@ -133,24 +141,30 @@ BOOL CRecordingViewXY::PaintDerivedImage(CDC* dc, CImageDataStore* image, BOOL o
   display->InvalidateAllBitmaps(display);
   ImagePaintRequest request;
   request.store = image;
-  request.target = dc->GetSafeHdc();
+  request.target = target;
   request.update = update;
   request.image = rect;
   request.silent = TRUE;
-  if (!display->Paint(request)) ::FillRect(dc->GetSafeHdc(), &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  if (!display->Paint(request)) ::FillRect(target, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   for (size_t c = 0; c < saved.size(); ++c) p.SetChannelColor(static_cast<int>(c), saved[c]);
   p.SetSectionZ(plane);
   p.SetTimeIndex(time);
   display->InvalidateAllBitmaps(display);
   EndUpdate();
-  return TRUE;
 }
 
 BOOL CRecordingViewXY::DrawImageFitted(CDC* dc, const RECT* rect) {
   SIZE size{};
   if (!dc || !rect || !GetImageSize(&size)) return FALSE;
   LockView();
-  const BOOL painted = PaintImage(dc->GetSafeHdc(), nullptr, FitImageInto(size, *rect), *rect);
+  BOOL ownColours = FALSE;
+  BOOL painted = TRUE;
+  if (CImageDataStore* derived = LockDerivedImage(&ownColours)) {
+    PaintDerivedImageAt(dc->GetSafeHdc(), derived, ownColours, FitImageInto(size, *rect), *rect);
+    UnlockDerivedImage();
+  } else {
+    painted = PaintImage(dc->GetSafeHdc(), nullptr, FitImageInto(size, *rect), *rect);
+  }
   UnlockView();
   return painted;
 }

@@ -126,6 +126,14 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   // `ownColours`; FALSE, painting nothing, without a display or an image
   // rectangle.
   BOOL PaintDerivedImage(CDC* dc, CImageDataStore* image, BOOL ownColours);
+  // The derived image the view shows in place of the recording, locked
+  // until UnlockDerivedImage; null (the recording is shown) in the base.
+  // The full screen, the clipboard and the print sheet get it too.
+  virtual CImageDataStore* LockDerivedImage(BOOL* ownColours) {
+    *ownColours = FALSE;
+    return nullptr;
+  }
+  virtual void UnlockDerivedImage() {}
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -149,6 +157,8 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   void FollowFrames(const ScanProgressReport& report);
   // Paints the shown plane and time with the whole image placed at `image`.
   BOOL PaintImage(HDC target, HWND window, const RECT& image, const RECT& update);
+  // PaintDerivedImage's work with the image placed at `image`.
+  void PaintDerivedImageAt(HDC target, CImageDataStore* image, BOOL ownColours, const RECT& rect, const RECT& update);
 
   int m_plane = 0, m_time = 0;
   ScanProgressReport m_scan;

@@ -133,6 +133,8 @@ void CRenderView3d::ResetDisplay() {
   if (store && store->HasData()) {
     const int channels = static_cast<int>(store->GetGeometry().m_nChannels);
     if (m_tools.appearance) m_tools.appearance->SetChannelCount(channels);
+    // The series files keep every channel's settings of each position.
+    if (m_tools.series) m_tools.series->SetChannelCount(channels);
     GetParameters().SetMultiChannel(channels > 1);
     GetParameters().SetRecordingChannelCount(channels);
     ApplyRenderSettings();
@@ -244,7 +246,12 @@ void CRenderView3d::OnRenderSeriesButton() {
   series->SetAttachment1(this);
   IRenderProperties* properties = nullptr;
   if (m_client && m_client->GetRenderProperties(&properties)) {
-    series->SetCurrentProperties(properties);
+    // The first series of this view starts and ends at the view it shows;
+    // later openings keep the ends the user stored.
+    if (series->SetCurrentProperties(properties) && series != m_seriesSetUp) {
+      series->ResetStartAndEnd();
+      m_seriesSetUp = series;
+    }
     properties->Release();
   }
 }

@@ -105,5 +105,7 @@ class CRenderView3d : public CRecordingView, public IRenderEventTarget {
   // The image window's bar and tool windows, unless SetTools gave others.
   void AdoptWindowTools();
   Render3dTools m_tools;
+  // The series window whose start and end this view has set up (not owned).
+  CRenderSeriesDialog* m_seriesSetUp = nullptr;
   CRenderC3dParameters m_ownParameters;
 };

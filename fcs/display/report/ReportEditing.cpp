@@ -22,6 +22,25 @@
 namespace {
 
 constexpr int kBlockBytes = 32768, kEditBlockGrowth = 4096;
+// The most a block may hold when a deletion joins two blocks in place.
+constexpr int kInPlaceBlockBytes = 65519;
+
+int g_blockAllocationsLeft = -1;
+
+bool BlockAllocationAllowed() {
+  if (g_blockAllocationsLeft < 0) return true;
+  if (g_blockAllocationsLeft == 0) return false;
+  --g_blockAllocationsLeft;
+  return true;
+}
+
+char* AllocateBlock(int bytes) {
+  return BlockAllocationAllowed() ? static_cast<char*>(std::malloc(bytes)) : nullptr;
+}
+
+char* ReallocateBlock(char* buffer, int bytes) {
+  return BlockAllocationAllowed() ? static_cast<char*>(std::realloc(buffer, bytes)) : nullptr;
+}
 
 enum class StartSide { kEmpty, kText, kObjects };
 enum class EndSide { kNone, kObject, kCr, kFf, kChar };
@@ -78,6 +97,8 @@ void FreeHandle(int kind, HANDLE data) {
 }
 
 }  // namespace
+
+void CReportEditor::FailBlockAllocationsAfter(int count) { g_blockAllocationsLeft = count; }
 
 char* CReportEditor::MutableRowBytes(int row) { return const_cast<char*>(GetRowBytes(row)); }
 
@@ -451,46 +472,78 @@ int CReportEditor::ReplaceSelection(const char* data, int length) {
     const int blockStart = m_rows[m_blocks[firstBlock].firstRow].offset;
     const int blockEnd = m_rows[m_blocks[lastBlock + 1].firstRow].offset;
     const int newBlockBytes = (blockEnd - blockStart) + lengthChange;
+    // Grows a block's buffer to hold `bytes`; false when memory runs out.
+    auto makeRoom = [&](int block, int bytes) {
+      if (m_blocks[block].capacity >= bytes + 2) return true;
+      const int capacity = GrowCapacity(bytes, kEditBlockGrowth);
+      char* grown = ReallocateBlock(m_blocks[block].buffer, capacity);
+      if (!grown) return false;
+      m_blocks[block].buffer = grown;
+      m_blocks[block].capacity = capacity;
+      return true;
+    };
+    const int head = regionStart - blockStart, tail = blockEnd - regionEnd;
+    enum class Splice { kOneBlock, kMerged, kIntoStart, kIntoEnd } splice = Splice::kOneBlock;
     char* merged = nullptr;
     if (firstBlock == lastBlock) {
-      if (m_blocks[firstBlock].capacity < newBlockBytes + 2) {
-        const int capacity = GrowCapacity(newBlockBytes, kEditBlockGrowth);
-        char* grown = static_cast<char*>(std::realloc(m_blocks[firstBlock].buffer, capacity));
-        if (!grown) {
-          discard();
-          return kReportLowOnMemory;
-        }
-        m_blocks[firstBlock].buffer = grown;
-        m_blocks[firstBlock].capacity = capacity;
+      if (!makeRoom(firstBlock, newBlockBytes)) {
+        discard();
+        return kReportLowOnMemory;
       }
     } else {
-      merged = static_cast<char*>(std::malloc(GrowCapacity(newBlockBytes, kEditBlockGrowth)));
-      if (!merged) {
+      merged = AllocateBlock(GrowCapacity(newBlockBytes, kEditBlockGrowth));
+      splice = Splice::kMerged;
+      // Short of memory, a deletion still goes through inside the blocks it
+      // has: the start block takes the joined rows when they fit, else the
+      // end block does and the start block keeps the rows before the start.
+      if (!merged && length == 0) {
+        if (newBlockBytes <= kInPlaceBlockBytes && makeRoom(firstBlock, newBlockBytes))
+          splice = Splice::kIntoStart;
+        else if (makeRoom(lastBlock, regionLength + tail))
+          splice = Splice::kIntoEnd;
+      }
+      if (!merged && splice == Splice::kMerged) {
         discard();
         return kReportLowOnMemory;
       }
     }
 
     // Commit: nothing below can fail.
-    if (firstBlock == lastBlock) {
+    int splitFrom = firstBlock, shiftFrom = firstBlock + 1;
+    if (splice == Splice::kOneBlock) {
       char* buffer = m_blocks[firstBlock].buffer;
-      const int head = regionStart - blockStart, tail = blockEnd - regionEnd;
       std::memmove(buffer + head + regionLength, buffer + (regionEnd - blockStart), tail);
       std::memcpy(buffer + head, region.data(), regionLength);
+    } else if (splice == Splice::kIntoEnd) {
+      char* last = m_blocks[lastBlock].buffer;
+      const int lastStart = m_rows[m_blocks[lastBlock].firstRow].offset;
+      std::memmove(last + regionLength, last + (regionEnd - lastStart), tail);
+      std::memcpy(last, region.data(), regionLength);
+      // A start block left without rows goes with the blocks in between.
+      const int firstGone = head > 0 ? firstBlock + 1 : firstBlock;
+      for (int b = firstGone; b < lastBlock; ++b) std::free(m_blocks[b].buffer);
+      m_blocks.erase(m_blocks.begin() + firstGone, m_blocks.begin() + lastBlock);
+      m_blockCount -= lastBlock - firstGone;
+      m_blocks[firstGone].firstRow = startRow;
+      splitFrom = firstGone;
+      shiftFrom = firstGone + 1;
     } else {
-      const int head = regionStart - blockStart;
-      std::memcpy(merged, m_blocks[firstBlock].buffer, head);
-      std::memcpy(merged + head, region.data(), regionLength);
+      char* joined = splice == Splice::kMerged ? merged : m_blocks[firstBlock].buffer;
+      if (splice == Splice::kMerged) std::memcpy(joined, m_blocks[firstBlock].buffer, head);
+      std::memcpy(joined + head, region.data(), regionLength);
       const char* last = m_blocks[lastBlock].buffer;
       const int lastStart = m_rows[m_blocks[lastBlock].firstRow].offset;
-      std::memcpy(merged + head + regionLength, last + (regionEnd - lastStart), blockEnd - regionEnd);
-      for (int b = firstBlock; b <= lastBlock; ++b) std::free(m_blocks[b].buffer);
-      m_blocks[firstBlock].buffer = merged;
-      m_blocks[firstBlock].capacity = GrowCapacity(newBlockBytes, kEditBlockGrowth);
+      std::memcpy(joined + head + regionLength, last + (regionEnd - lastStart), tail);
+      for (int b = splice == Splice::kMerged ? firstBlock : firstBlock + 1; b <= lastBlock; ++b)
+        std::free(m_blocks[b].buffer);
+      if (splice == Splice::kMerged) {
+        m_blocks[firstBlock].buffer = merged;
+        m_blocks[firstBlock].capacity = GrowCapacity(newBlockBytes, kEditBlockGrowth);
+      }
       m_blocks.erase(m_blocks.begin() + firstBlock + 1, m_blocks.begin() + lastBlock + 1);
       m_blockCount -= lastBlock - firstBlock;
     }
-    for (int b = firstBlock + 1; b <= m_blockCount; ++b) m_blocks[b].firstRow += rowChange;
+    for (int b = shiftFrom; b <= m_blockCount; ++b) m_blocks[b].firstRow += rowChange;
 
     // Objects of the replaced range go; later entries move.
     for (int i = replacedObjectsFirst + prefixRecords; i < replacedObjectsEnd - suffixRecords; ++i) {
@@ -538,7 +591,7 @@ int CReportEditor::ReplaceSelection(const char* data, int length) {
         while (i < m_objectCount && m_objects[i].firstRow == row) ++i;
       }
     }
-    SplitBlock(firstBlock);
+    SplitBlock(splitFrom);
     NumberPages(startRow);
 
     ReportPosition caret{startRow + caretRow, caretByte};
@@ -562,7 +615,7 @@ void CReportEditor::SplitBlock(int block) {
     if (split >= next) return;
     const int bytes = m_rows[next].offset - m_rows[split].offset;
     const int capacity = GrowCapacity(bytes, kEditBlockGrowth);
-    char* buffer = static_cast<char*>(std::malloc(capacity));
+    char* buffer = AllocateBlock(capacity);
     if (!buffer) return;
     try {
       m_blocks.insert(m_blocks.begin() + block + 1, Block{buffer, split, capacity});

@@ -168,6 +168,9 @@ class CReportEditor {
   // their own, page breaks alone on theirs and rows within the maximum
   // width; a failure changes nothing.
   int ReplaceSelection(const char* bytes, int length);
+  // Test seam: block buffers are refused once `count` more have been
+  // allocated (-1: never).
+  static void FailBlockAllocationsAfter(int count);
 
   // Screen view: the window's grid of fixed-pitch cells (pixels), scrolled
   // by whole cells; the caret kept in view.

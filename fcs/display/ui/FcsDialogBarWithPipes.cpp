@@ -43,6 +43,15 @@ HWND CFcsDialogBarWithPipes::AddCheckBox(const char* caption, UINT command, BOOL
   return window;
 }
 
+bool CFcsDialogBarWithPipes::IsCheckBox(HWND window) {
+  if (!window) return false;
+  char kind[16] = {};
+  ::GetClassNameA(window, kind, sizeof kind);
+  if (std::strcmp(kind, "Button") != 0 && std::strcmp(kind, "BUTTON") != 0) return false;
+  const LONG style = GetWindowLong(window, GWL_STYLE) & 0x0F;
+  return style == BS_CHECKBOX || style == BS_AUTOCHECKBOX;
+}
+
 SIZE CFcsDialogBarWithPipes::NeededSize(HWND window) const {
   SIZE size{0, 0};
   if (!window) return size;
@@ -78,13 +87,24 @@ void CFcsDialogBarWithPipes::LayOutStack(SIZE& size, int proposedWidth, int prop
     height += std::max(a.cy, b.cy) + row.gapAfter;
   }
   width = std::max(width + 8, proposedWidth);
+  // Check boxes in a run of rows are centred as one column, their boxes
+  // under one another; every other row is centred on its own.
+  const size_t rows = m_stack.size();
+  std::vector<int> columnWidth(rows, 0);
+  for (size_t first = 0; first < rows;) {
+    size_t end = first;
+    int widest = 0;
+    while (end < rows && !m_stack[end].beside && IsCheckBox(m_stack[end].window)) widest = std::max<int>(widest, sizes[end++].cx);
+    for (size_t i = first; i < end; ++i) columnWidth[i] = widest;
+    first = end == first ? first + 1 : end;
+  }
   const int spare = std::max(0, proposedHeight - height);
   int y = 4;
-  for (size_t i = 0; i < m_stack.size(); ++i) {
+  for (size_t i = 0; i < rows; ++i) {
     const StackRow& row = m_stack[i];
     int rowHeight = std::max(sizes[i].cy, besides[i].cy);
     if (row.fillHeight) rowHeight += spare;
-    const int rowWidth = sizes[i].cx + (row.beside ? 4 + besides[i].cx : 0);
+    const int rowWidth = columnWidth[i] > 0 ? columnWidth[i] : sizes[i].cx + (row.beside ? 4 + besides[i].cx : 0);
     const int x = (width - rowWidth) / 2;
     if (row.window) {
       if (auto* toolbar = dynamic_cast<CKqvToolbarControl*>(CWnd::FromHandlePermanent(row.window)))

@@ -47,13 +47,15 @@ class CFcsDialogBarWithPipes : public CExtendedDialogBar {
   // box with its command id), its size measured with the bar's font.
   HWND AddText(UINT stringId);
   HWND AddCheckBox(const char* caption, UINT command, BOOL checked);
-  // Lays the rows out top to bottom from a 4-pixel margin, each centred:
+  // Lays the rows out top to bottom from a 4-pixel margin, each centred
+  // (a run of check boxes as one column, their boxes aligned):
   // width = widest row + 8, at least the proposed width; height at least
   // the proposed height.
   void LayOutStack(SIZE& size, int proposedWidth, int proposedHeight);
   // The size a row's window needs: a toolbar its buttons, a text or check
   // box its caption (a check box with the box in front).
   SIZE NeededSize(HWND window) const;
+  static bool IsCheckBox(HWND window);
 
   std::vector<StackRow> m_stack;
 

@@ -3,12 +3,15 @@
 // columns after the configuration page's correlations, its entries checked
 // against their ranges, rounded to their steps and stored as start values
 // or left free, and the data handling written into the current parameters.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "fcs/methodui/pages/MethodOptimizationDialog.h"
 #include "fcs/methodui/tests/SimulatedInstrumentFixture.h"
 #include "platform/win/Controls.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace develop_evaluate_test {
 namespace {
@@ -172,6 +175,57 @@ TEST_F(DevelopEvaluateTest, AWrittenFitResultReloadsItsColumnOnly) {
   page().OnPageNotify(16, &number);
   EXPECT_EQ(Cell(9, 2), "7.0") << "the cross column";
   EXPECT_NE(Cell(9, 0), "7.0") << "channel 1 not reloaded";
+}
+
+// Every shown check box and radio button of the page shows its caption whole: the
+// text in the control's font, after the box, within the control; a
+// multi-line one's words wrapped into its height.
+TEST_F(DevelopEvaluateTest, EveryCheckBoxShowsItsWholeCaption) {
+  Open();
+  std::vector<std::string> cut;
+  int boxes = 0, wrapped = 0;
+  for (HWND child = GetWindow(page().m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char kind[16] = {}, text[128] = {};
+    GetClassNameA(child, kind, sizeof kind);
+    const LONG style = GetWindowLong(child, GWL_STYLE);
+    const LONG type = style & 0x0F;
+    if (std::string(kind) != "Button" || !(style & WS_VISIBLE) ||
+        (type != BS_AUTOCHECKBOX && type != BS_CHECKBOX && type != BS_AUTORADIOBUTTON && type != BS_RADIOBUTTON))
+      continue;
+    GetWindowTextA(child, text, sizeof text);
+    if (!text[0]) continue;
+    ++boxes;
+    RECT client{};
+    GetClientRect(child, &client);
+    // The box and the gap after it take 17 pixels.
+    RECT room{0, 0, client.right - 17, 10000};
+    HDC dc = GetDC(child);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(child, WM_GETFONT, 0, 0)));
+    RECT needed = room;
+    const bool multi = (style & BS_MULTILINE) != 0;
+    wrapped += multi;
+    DrawTextA(dc, text, -1, &needed, DT_CALCRECT | (multi ? DT_WORDBREAK : DT_SINGLELINE));
+    // No word may be wider than the room either.
+    for (const char* word = std::strtok(text, " "); word; word = std::strtok(nullptr, " ")) {
+      SIZE extent{};
+      GetTextExtentPoint32A(dc, word, static_cast<int>(std::strlen(word)), &extent);
+      needed.right = std::max<LONG>(needed.right, extent.cx);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(child, dc);
+    if (needed.right > room.right || needed.bottom > client.bottom) {
+      GetWindowTextA(child, text, sizeof text);
+      cut.push_back(std::string(text) + " (" + std::to_string(needed.right) + " x " + std::to_string(needed.bottom) +
+                    " in " + std::to_string(room.right) + " x " + std::to_string(client.bottom) + ")");
+    }
+  }
+  EXPECT_GE(boxes, 10);
+  EXPECT_GE(wrapped, 1);
+  // Drift correction, its outlier test and the low-intensity threshold are
+  // made but never shown.
+  for (int id : {1128, 1132, 1276})
+    EXPECT_FALSE(GetWindowLong(GetDlgItem(page().m_hWnd, id), GWL_STYLE) & WS_VISIBLE) << id;
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
 }  // namespace

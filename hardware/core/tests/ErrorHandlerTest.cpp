@@ -33,6 +33,7 @@ TEST_F(ErrorHandlerTest, ReportsAreLoggedWithObjectAndLinesAndCountedAtTheEnd) {
     CErrorHandler handler;
     handler.Report("Dsp1", "Communication problem\nCan not transfer firmware to electronics unit");
     handler.Report("SCSI1", "Cant initialize SCSI");
+    handler.Report("", "Out of memory");
   }
   auto lines = LogLines();
   ASSERT_GE(lines.size(), 14u);
@@ -46,7 +47,8 @@ TEST_F(ErrorHandlerTest, ReportsAreLoggedWithObjectAndLinesAndCountedAtTheEnd) {
   EXPECT_EQ(lines[8], "Can not transfer firmware to electronics unit");
   EXPECT_EQ(lines[9], std::string(64, '-'));
   EXPECT_EQ(lines[11], "Object: SCSI1");
-  EXPECT_EQ(lines[lines.size() - 2], "2 Errors");
+  EXPECT_EQ(lines[15], "Object: CKqv") << "a report without an object is the server's";
+  EXPECT_EQ(lines[lines.size() - 2], "3 Errors");
   EXPECT_EQ(lines.back(), "");
 }
 

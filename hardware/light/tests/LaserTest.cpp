@@ -17,6 +17,9 @@
 #include "hardware/light/CmdLaser.h"
 #include "hardware/light/Laser.h"
 #include "hardware/light/LaserWarningDialog.h"
+#include "platform/win/IconMessages.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "hardware/light/LasersBoot.h"
 #include "hardware/light/tests/LaserStubs.h"
 #include "hardware/testing/ErrorRecorder.h"
@@ -462,6 +465,8 @@ TEST_F(GasLaserDeviceTest, TheShutdownWarningSwitchesARowsLaserOffFromItsOffButt
     std::string label, text, textAfter;
     bool secondRowShown = true, firstEnabledAfter = true;
     int height = 0, expectedHeight = -100;
+    HICON windowIcon = nullptr, smallIcon = nullptr, warningIcon = nullptr;
+    COLORREF background = 0;
   } seen;
   platform::SetUiResponder([&](const platform::UiCall& call) {
     platform::UiAnswer answer;
@@ -485,6 +490,21 @@ TEST_F(GasLaserDeviceTest, TheShutdownWarningSwitchesARowsLaserOffFromItsOffButt
     seen.firstEnabledAfter = IsWindowEnabled(GetDlgItem(call.window, 1010));
     GetDlgItemTextA(call.window, CLaserWarningDialog::kText, text, sizeof text);
     seen.textAfter = text;
+    seen.windowIcon = reinterpret_cast<HICON>(SendMessageA(call.window, WM_GETICON, ICON_BIG, 0));
+    seen.smallIcon = reinterpret_cast<HICON>(SendMessageA(call.window, WM_GETICON, ICON_SMALL, 0));
+    seen.warningIcon = reinterpret_cast<HICON>(SendDlgItemMessageA(call.window, CLaserWarningDialog::kIcon, STM_GETICON, 0, 0));
+    // The background between the rows' frame and the OK button.
+    UpdateWindow(call.window);
+    HBITMAP picture = platform::win::CaptureWindow(call.window);
+    DIBSECTION ds{};
+    GetObjectA(picture, sizeof ds, &ds);
+    RECT frame;
+    GetWindowRect(GetDlgItem(call.window, CLaserWarningDialog::kFrame), &frame);
+    POINT below{frame.left + 2, frame.bottom + 2};
+    ScreenToClient(call.window, &below);
+    const DWORD v = static_cast<const DWORD*>(ds.dsBm.bmBits)[below.y * ds.dsBm.bmWidth + below.x];
+    seen.background = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    DeleteObject(picture);
     return answer;
   });
   EXPECT_TRUE(dialog.Show());
@@ -499,6 +519,17 @@ TEST_F(GasLaserDeviceTest, TheShutdownWarningSwitchesARowsLaserOffFromItsOffButt
   EXPECT_EQ(argon->StatusText(), "Cooling");
   EXPECT_FALSE(seen.firstEnabledAfter);
   EXPECT_EQ(seen.textAfter, "Don't switch off the system\nuntil laser cooling is finished!\n[5 min]");
+  // The server's window icon and the warning icon beside the text, each its
+  // own picture; the background is the server's tile, not the face colour.
+  const HICON standIn = LoadIconA(nullptr, MAKEINTRESOURCE(32512));
+  EXPECT_NE(seen.windowIcon, nullptr);
+  EXPECT_NE(seen.windowIcon, standIn);
+  EXPECT_EQ(seen.smallIcon, seen.windowIcon);
+  EXPECT_NE(seen.warningIcon, nullptr);
+  EXPECT_NE(seen.warningIcon, standIn);
+  EXPECT_NE(seen.warningIcon, seen.windowIcon);
+  EXPECT_TRUE(seen.background == RGB(236, 233, 216) || seen.background == RGB(226, 222, 204))
+      << std::hex << seen.background;
   CoUninitialize();
 }
 

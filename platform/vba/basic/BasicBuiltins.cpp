@@ -461,11 +461,13 @@ const Builtin kBuiltins[] = {
     {"Now", 0, 0, [](Program&, Args&) { return DateValue(Now()); }},
     {"Date", 0, 0, [](Program&, Args&) { return DateValue(std::floor(Now())); }},
     {"Time", 0, 0, [](Program&, Args&) { const double n = Now(); return DateValue(n - std::floor(n)); }},
+    // The seconds since midnight to the millisecond: a date keeps whole seconds only.
     {"Timer", 0, 0, [](Program&, Args&) {
+       SYSTEMTIME t;
+       GetLocalTime(&t);
        Value v;
        v.get()->vt = VT_R4;
-       const double n = Now();
-       v.get()->fltVal = static_cast<float>((n - std::floor(n)) * 86400.0);
+       v.get()->fltVal = static_cast<float>(t.wHour * 3600.0 + t.wMinute * 60.0 + t.wSecond + t.wMilliseconds / 1000.0);
        return v;
      }},
     {"Year", 1, 1, [](Program&, Args& a) { return Value::Short(static_cast<SHORT>(Parts(a).wYear)); }},

@@ -1,5 +1,5 @@
 // What a window's picture shows of a group frame drawn over its siblings,
-// and of push-like check and radio buttons.
+// of push-like check and radio buttons, and of disabled fields and boxes.
 #include <algorithm>
 
 #include "platform/win/Controls.h"
@@ -120,6 +120,41 @@ TEST_F(FramePictureTest, PushLikeCheckAndRadioButtonsAreDrawnAsPushButtonsPresse
     const bool dark = GetRValue(top) < 0xC0;
     EXPECT_EQ(dark, c.checked) << "the top edge is " << std::hex << top;
     DestroyWindow(parent);
+  }
+}
+
+// A control that takes no input looks so: a disabled field lies on the face
+// colour, not the white of one that takes keys, and a disabled check box or
+// option has a grey edge and mark on the face colour; enabled they are white
+// with a black edge and mark.
+TEST_F(FramePictureTest, DisabledFieldsAndBoxesAreDrawnOnTheFaceColourWithGreyEdges) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE) & 0xFFFFFF, grey = GetSysColor(COLOR_GRAYTEXT) & 0xFFFFFF;
+  const struct {
+    const char* kind;
+    DWORD style;
+  } cases[] = {{"Edit", 0}, {"Button", BS_AUTOCHECKBOX}, {"Button", BS_AUTORADIOBUTTON}};
+  for (const auto& c : cases) {
+    for (const bool enabled : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << c.kind << " style " << c.style << (enabled ? " enabled" : " disabled"));
+      HWND parent = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 60});
+      HWND control = Child(parent, c.kind, c.style, "", RECT{20, 20, 140, 40});
+      ASSERT_NE(control, nullptr);
+      if (c.style) SendMessageA(control, BM_SETCHECK, BST_CHECKED, 0);
+      EnableWindow(control, enabled);
+      RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      DrainQueue();
+      Picture picture(parent);
+      if (!c.style) {
+        EXPECT_EQ(picture.At(80, 30), enabled ? RGB(255, 255, 255) : face) << "the field's face";
+      } else {
+        // The box of 13 pixels at the left, centred on the row: its face inside
+        // the edge, the mark in its middle and the edge on its left.
+        EXPECT_EQ(picture.At(22, 30), enabled ? RGB(255, 255, 255) : face) << "the box's face";
+        EXPECT_EQ(picture.At(26, 30), enabled ? RGB(0, 0, 0) : grey) << "the mark";
+        EXPECT_EQ(picture.At(20, 30), enabled ? RGB(0, 0, 0) : grey) << "the edge";
+      }
+      DestroyWindow(parent);
+    }
   }
 }
 

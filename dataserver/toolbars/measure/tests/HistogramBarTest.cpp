@@ -5,6 +5,7 @@
 #include "dataserver/toolbars/measure/BarMeasures.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -439,4 +440,52 @@ TEST_F(HistogramBarTest, TheScatterRowsShowTheirLabelsWholeAndNoStepSlider) {
   EXPECT_FALSE(::IsWindowVisible(bar->m_stepEdit.m_hWnd));
   Click(bar->m_main, kCmdHistColocalisation);
   EXPECT_TRUE(::IsWindowVisible(bar->m_stepSlider.m_hWnd)) << "back in the histograms the step shows";
+}
+
+// Hovering a button shows its tooltip title, the string numbered like its
+// command after the line break, in histogram and in scatter mode (each
+// shows buttons of its own); the skip, table and mask buttons say what
+// they do in this bar.
+TEST_F(HistogramBarTest, EveryButtonShowsItsTooltip) {
+  const std::map<int, std::string> titles = {
+      {2016, "Displays the two dimensional histogram (scatter diagram)"},
+      {2024, "Ignore frequency for black in the diagram"},
+      {2025, "Ignore highest intensity in the diagram"},
+      {2023, "Ignore lower 4% of the intensities in the diagram"},
+      {3642, "Toggles the image display channels: Ch1, Ch2 and Ch1 + Ch2"},
+      {2022, "Show table with values displayed in the diagram"},
+      {2017, "Copy the table to the clipboard"},
+      {2020, "Save table in a file"},
+      {2107, "Inverse mask"},
+      {2430, "Enables the \"Mask\" mode where the region can be defined with ink"},
+      {2421, "Flood fill drawing mode"},
+      {2412, "Clear Mask"},
+      {4275, "Loads ROIs and threshold settings form a file"},
+      {4276, "Stores ROIs and threshold settings to a file"},
+  };
+  std::set<int> checked;
+  for (int scatter = 0; scatter < 2; ++scatter) {
+    if (scatter) Click(bar->m_main, kCmdHistColocalisation);
+    for (CKqvToolbarControl* toolbar : {&bar->m_main, &bar->m_drawing}) {
+      for (int i = 0; i < toolbar->GetButtonCount(); ++i) {
+        const CToolbarButton* button = toolbar->GetButton(i);
+        const int id = button->m_commandId;
+        if (id <= 0 || button->IsHidden()) continue;  // a separator, or not in this mode
+        RECT r{};
+        ASSERT_TRUE(toolbar->GetButtonRect(i, &r));
+        TOOLINFOA info{};
+        info.cbSize = sizeof(info);
+        EXPECT_EQ(toolbar->OnToolHitTest(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, &info), id);
+        ASSERT_NE(info.lpszText, nullptr) << "no tooltip for " << id;
+        const std::string text = info.lpszText;
+        free(info.lpszText);
+        EXPECT_FALSE(text.empty()) << id;
+        if (auto title = titles.find(id); title != titles.end()) {
+          EXPECT_EQ(text, title->second) << id;
+          checked.insert(id);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(checked.size(), titles.size()) << "every listed button was found on the bar";
 }

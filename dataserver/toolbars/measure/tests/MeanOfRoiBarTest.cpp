@@ -378,3 +378,31 @@ TEST_F(MeanOfRoiBarTest, EveryButtonShowsItsPictureInEachLook) {
   ExpectPicturesOnEveryButton("Mean of regions", toolbars, false, {kCmdRoiLineWidth});
   ExpectFacesComposeThePictures("Mean of regions", toolbars, {kCmdRoiLineWidth});
 }
+
+// Hovering a threshold edit or slider or the region lists shows what it is:
+// the module string of the control's id.
+TEST_F(MeanOfRoiBarTest, TheThresholdControlsAndTheListsShowTheirTooltips) {
+  const struct {
+    int id;
+    const char* tip;
+  } controls[] = {{2625, "Lower Threshold"}, {2623, "Upper Threshold"}, {2626, "Lower threshold"},
+                  {2624, "Upper threshold"}, {2615, "Select ROI list"}};
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.id);
+    HWND control = ::GetDlgItem(bar->m_hWnd, c.id);
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(::GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE);
+    RECT r{};
+    ::GetWindowRect(control, &r);
+    POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ::ScreenToClient(bar->m_hWnd, &middle);
+    TOOLINFOA info{};
+    info.cbSize = sizeof(info);
+    EXPECT_EQ(bar->OnToolHitTest(middle, &info), c.id);
+    NMTTDISPINFOA tip{};
+    tip.hdr = NMHDR{nullptr, static_cast<UINT_PTR>(c.id), TTN_NEEDTEXT};
+    LRESULT result = 0;
+    ASSERT_TRUE(bar->OnNotify(0, reinterpret_cast<LPARAM>(&tip), &result));
+    EXPECT_STREQ(tip.szText, c.tip);
+  }
+}

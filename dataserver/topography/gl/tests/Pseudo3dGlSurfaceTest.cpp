@@ -66,6 +66,7 @@ class Surface : public CPseudo3dGlSurface {
         *stopped = 1;
         return 1;
       }
+      if (neverLate) return 0;
     }
     return CPseudo3dGlSurface::ShouldStop(toDc, threaded, alreadyCoarse, deadline, stopped, pastHalf);
   }
@@ -83,6 +84,7 @@ class Surface : public CPseudo3dGlSurface {
   }
   yrel::platform::ManualClock* clock = nullptr;
   int lateAtCheck = -1, forceStopAtCheck = -1;
+  bool neverLate = false;  // the interactive pass runs whole however long its strips take
   std::vector<std::pair<int, uint64_t>> delays;  // milliseconds the strip before a check takes
   int interactiveChecks = 0;
   std::atomic<int> coarseChecks{0}, workerChecks{0}, redraws{0}, sampleAtCentre{-2};
@@ -305,9 +307,12 @@ TEST_F(Pseudo3dGlSurfaceTest, AWorkerThatDoesNotStopKeepsItsSceneUntilItsEnd) {
   std::weak_ptr<CPseudo3dGlSurface::StoredScene> scene = surface->held;
   ASSERT_FALSE(scene.expired());
   // The caller's data changes and the next drawing gives up on the worker
-  // (5000 ms), drawing on its own; the worker's scene is not freed.
+  // (5000 ms), drawing on its own; the worker's scene is not freed. That
+  // drawing runs whole even on a busy host: one cut short for time would
+  // store a scene of its own for a second worker.
   std::fill(cap.begin(), cap.end(), 7);
   surface->forceStopAtCheck = -1;
+  surface->neverLate = true;
   const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(Draw(cap, kSide, kSide), 1);
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(5000));

@@ -20,6 +20,8 @@
 #include "dataserver/topography/views/TopographyHistogramBins.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
+#include "dataserver/views/print/PrintProperties.h"
+#include "platform/base/MulDiv.h"
 
 TEST(TopographyHistogramBins, LevelsAreGroupedByThePlaneStep) {
   const std::vector<DWORD> counts = {9, 1, 2, 3, 4, 5, 6, 7};
@@ -198,6 +200,42 @@ TEST_F(TopographyViewTest, TheDiagramPrintItemFillsThePageAtItsProportions) {
   EXPECT_GT(red, 20);
 }
 
+// The printed diagrams' texts grow with the font enlargement stored for them
+// (the diagrams' "Font enlargment", the profile's "Scaling font enlargment",
+// one section for both), which their print item's menu offers.
+TEST_F(TopographyViewTest, ThePrintedDiagramsTextsFollowTheirStoredFontEnlargement) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* profile = view_->GetProfilePane();
+  ASSERT_NE(profile, nullptr);
+  profile->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  struct Case {
+    CTopographyDiagramView* pane;
+    const char* key;
+  } cases[] = {{view_->GetZHistoPane(), "Font enlargment"}, {profile, "Scaling font enlargment"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_NE(c.pane, nullptr);
+    // The axes' font scale after item 0 was drawn at the page scale 1.
+    auto axisFont = [&](double enlargement) {
+      WriteProfileDouble("TopoDiagramPrintProperties", c.key, enlargement, 5);
+      Surface surface(600, 400);
+      CDC dc;
+      dc.Attach(surface.dc());
+      RECT target{0, 0, 600, 400};
+      EXPECT_TRUE(c.pane->DrawToMetafile(&dc, 0, &target, 1.0, 1.0));
+      dc.Detach();
+      return c.pane->GetDiagram() ? c.pane->GetDiagram()->GetXAxis()->GetFontScale() : 0.0;
+    };
+    const double plain = axisFont(1.0), enlarged = axisFont(3.0);
+    EXPECT_GT(plain, 0.0);
+    EXPECT_DOUBLE_EQ(enlarged, 3 * plain) << "the texts three times as large";
+    CPrintProperties* properties = c.pane->GetPrintProperties();
+    ASSERT_NE(properties, nullptr);
+    EXPECT_DOUBLE_EQ(properties->GetFontEnlargement(0), 3.0);
+    WriteProfileDouble("TopoDiagramPrintProperties", c.key, 1.0, 5);
+  }
+}
+
 TEST_F(TopographyViewTest, TheProfileOfALineHoldsTheHeightsAlongItAndTheirParameters) {
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
@@ -256,6 +294,48 @@ TEST_F(TopographyViewTest, TheProfileOfALineHoldsTheHeightsAlongItAndTheirParame
   ASSERT_TRUE(pane->DrawParameterTable(&box, nullptr, TRUE, -1.0));
   EXPECT_GT(box.right, 20);
   EXPECT_GT(box.bottom, rows * 5);
+
+  // Printed, the table is an item of its own at the page's right edge, its
+  // screen share of the width; the diagram keeps the rest of the page.
+  const RECT page{100, 50, 4100, 3050};
+  RECT image{};
+  pane->GetImageArea(&image);
+  const LONG w = MulDiv(box.right - box.left, page.right - page.left, image.right - image.left);
+  RECT tableItem{}, diagramItem{};
+  double sx = 0, sy = 0;
+  int keep = 0, scaled = 0;
+  ASSERT_TRUE(pane->CalcPrintLayout(1, &page, &tableItem, &sx, &sy, &keep, &scaled));
+  EXPECT_EQ(tableItem.left, page.right - w);
+  EXPECT_EQ(tableItem.top, page.top);
+  EXPECT_DOUBLE_EQ(sx, double(w) / (box.right - box.left) * 0.1);
+  EXPECT_NEAR((tableItem.right - tableItem.left) * sx, w, 1.0);
+  EXPECT_EQ(keep, 1);
+  ASSERT_TRUE(pane->CalcPrintLayout(0, &page, &diagramItem, &sx, &sy, &keep, &scaled));
+  EXPECT_LE(diagramItem.left + (diagramItem.right - diagramItem.left) * sx, page.right - w + 1.0) << "left of the table";
+  RECT extent{};
+  double unit = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(pane->CalcMetafileExtent(1, &extent, &unit, &flags));
+  EXPECT_EQ(extent.right, 12 * (box.right - box.left));
+  EXPECT_EQ(extent.bottom, 10 * (box.bottom - box.top));
+  // The item draws the parameters' texts.
+  Surface printed(box.right * 2, box.bottom * 2);
+  ::PatBlt(printed.dc(), 0, 0, box.right * 2, box.bottom * 2, WHITENESS);
+  {
+    CDC dc(printed.dc());
+    const RECT at{0, 0, box.right * 2, box.bottom * 2};
+    ASSERT_TRUE(pane->DrawToMetafile(&dc, 1, &at, 0.25, 0.25));
+    dc.Detach();
+  }
+  int ink = 0;
+  for (int y = 0; y < box.bottom * 2; ++y)
+    for (int x = 0; x < box.right * 2; ++x) ink += (printed.Pixel(x, y) & 0xFFFFFF) == 0;
+  EXPECT_GT(ink, 100) << "the parameters' texts";
+  // Without roughness the page has the diagram only.
+  bar->m_measure.PressButton(kCmdTopoRoughness, FALSE);
+  EXPECT_FALSE(pane->CalcPrintLayout(1, &page, &tableItem, &sx, &sy, &keep, &scaled));
+  EXPECT_FALSE(pane->DrawToMetafile(nullptr, 1, &page, 1.0, 1.0));
+  bar->m_measure.PressButton(kCmdTopoRoughness, TRUE);
 }
 
 TEST_F(TopographyViewTest, TheHorizontalProfileModeHandsOneLineAtThePosition) {

@@ -910,3 +910,17 @@ TEST_F(HistogramScatterTest, TheColocalisationTableKeepsItsTextsWholeAndScrollsT
     EXPECT_EQ(range.nMax, total + 40 - 1);
   }
 }
+
+// The scatter pane's print item offers the scatter diagram's own print
+// properties as a menu, and there is one item only.
+TEST_F(HistogramScatterTest, TheScatterPaneOffersItsPrintPropertiesMenu) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  CHistogramScatterView* pane = view_->GetScatterPane();
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(pane->DrawPageItem(1, view_, 5, 5));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "one item";
+  EXPECT_FALSE(pane->DrawPageItem(0, view_, 5, 5)) << "the menu was left without a choice";
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Menu);
+}

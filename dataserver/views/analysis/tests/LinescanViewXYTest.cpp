@@ -6,12 +6,14 @@
 // line in pixels, and a running scan followed from its own thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/document/testing/ScriptedScanJob.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -263,6 +265,38 @@ TEST_F(LinescanViewXYTest, TheScannedLineIsPlacedAndItsProfileDrawnAlongItInPixe
   view_->OnTimeSliderChanged();
   ASSERT_TRUE(view_->ComputeProfileDrawings(&drawings));
   EXPECT_NEAR(drawings[0].y[0], baseline - LineValue(3, 0) * k, 1e-9);
+}
+
+// The picture printed and copied is the window's: the image fitted into
+// the rectangle with the profile and its frame over it, scaled with it.
+TEST_F(LinescanViewXYTest, ThePrintedPictureCarriesTheProfileOverTheImage) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 0, 0, 0));
+  ASSERT_EQ(document_.m_xLineScanLink.PlaceLine(), 1);
+  std::vector<CLinescanViewXY::Drawing> drawings;
+  ASSERT_TRUE(view_->ComputeProfileDrawings(&drawings));
+  ASSERT_EQ(drawings.size(), 2u);
+  const CLinescanViewXY::Drawing& frame = drawings[1];
+  ASSERT_EQ(frame.x.size(), 5u);
+  // Twice the image's size, moved by (10, 6): each image pixel two device pixels.
+  constexpr int kScale = 2, kLeft = 10, kTop = 6;
+  DibCanvas canvas(kLeft + kScale * static_cast<int>(kW), kTop + kScale * static_cast<int>(kH), 24);
+  canvas.Fill(RGB(1, 2, 3));
+  CDC dc(canvas.Dc());
+  const RECT target{kLeft, kTop, canvas.Width(), canvas.Height()};
+  ASSERT_TRUE(view_->DrawToMetafile(&dc, 0, &target, 1.0, 1.0));
+  // The frame's top edge (its highest horizontal side) in the frame's colour.
+  size_t top = 4;
+  for (size_t i = 0; i < 4; ++i)
+    if (frame.y[i] == frame.y[i + 1] && (top == 4 || frame.y[i] < frame.y[top])) top = i;
+  ASSERT_LT(top, 4u);
+  const int y = kTop + static_cast<int>(frame.y[top] * kScale);
+  const int from = kLeft + static_cast<int>(std::min(frame.x[top], frame.x[top + 1]) * kScale) + 1;
+  const int to = kLeft + static_cast<int>(std::max(frame.x[top], frame.x[top + 1]) * kScale) - 1;
+  ASSERT_GT(to, from);
+  int onEdge = 0;
+  for (int x = from; x < to; ++x) onEdge += canvas.At(x, y) == frame.colour ? 1 : 0;
+  EXPECT_GE(onEdge, (to - from) * 9 / 10) << "the frame lies where the window shows it, scaled";
+  EXPECT_EQ(canvas.Count(0, 0, kLeft, canvas.Height(), RGB(1, 2, 3)), kLeft * canvas.Height()) << "nothing left of the rectangle";
 }
 
 TEST_F(LinescanViewXYTest, ACurveScanShowsItsPathAndItsProfilesAlongTheBottomEdge) {

@@ -733,4 +733,27 @@ TEST(MeanOfLineHelpers, MinMaxAndTimeDecimals) {
   for (const Case& c : cases) EXPECT_EQ(CMeanOfLineTableView::TimeDecimals(c.step), c.decimals) << c.step;
 }
 
+// The diagram pane's copied picture is the pane at its preferred size at
+// least, ten times larger at scale 10, one picture only.
+TEST_F(MeanOfLineViewTest, TheDiagramsPictureIsTenTimesThePaneAtItsPreferredSizeAtLeast) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  CMeanOfLineDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane, nullptr);
+  RECT preferred{};
+  ASSERT_TRUE(pane->GetPreferredSize(&preferred));
+  for (const SIZE size : {SIZE{100, 60}, SIZE{900, 700}}) {
+    ASSERT_TRUE(pane->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE));
+    RECT client{}, picture{};
+    ::GetClientRect(pane->m_hWnd, &client);
+    double scale = 0;
+    DWORD flags = 7;
+    ASSERT_TRUE(pane->CalcMetafileExtent(0, &picture, &scale, &flags)) << size.cx;
+    EXPECT_EQ(picture.right, 10 * std::max(client.right, preferred.right)) << size.cx;
+    EXPECT_EQ(picture.bottom, 10 * std::max(client.bottom, preferred.bottom)) << size.cx;
+    EXPECT_DOUBLE_EQ(scale, 10.0);
+    EXPECT_EQ(flags, 0u);
+    EXPECT_FALSE(pane->CalcMetafileExtent(1, &picture, &scale, &flags));
+  }
+}
+
 }  // namespace mean_of_line_view_test

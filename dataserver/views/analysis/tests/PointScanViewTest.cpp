@@ -330,4 +330,27 @@ TEST_F(PointScanViewTest, RefreshedControlsShowTheTimeRangeInMilliseconds) {
   EXPECT_DOUBLE_EQ(std::atof(text), 250.0) << text;
 }
 
+// The diagram pane's copied picture is the pane at its preferred size at
+// least, drawn at scale 1, and there is one picture only.
+TEST_F(PointScanViewTest, TheDiagramsPictureIsThePaneAtItsPreferredSizeAtLeast) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CPointScanDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane, nullptr);
+  RECT preferred{};
+  ASSERT_TRUE(pane->GetPreferredRect(&preferred));
+  for (const SIZE size : {SIZE{100, 60}, SIZE{900, 700}}) {
+    ASSERT_TRUE(pane->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE));
+    RECT client{}, picture{};
+    ::GetClientRect(pane->m_hWnd, &client);
+    double scale = 0;
+    DWORD flags = 7;
+    ASSERT_TRUE(pane->CalcMetafileExtent(0, &picture, &scale, &flags)) << size.cx;
+    EXPECT_EQ(picture.right, std::max(client.right, preferred.right - preferred.left)) << size.cx;
+    EXPECT_EQ(picture.bottom, std::max(client.bottom, preferred.bottom - preferred.top)) << size.cx;
+    EXPECT_DOUBLE_EQ(scale, 1.0);
+    EXPECT_EQ(flags, 0u) << "a diagram, not an image";
+    EXPECT_FALSE(pane->CalcMetafileExtent(1, &picture, &scale, &flags));
+  }
+}
+
 }  // namespace point_scan_view_test

@@ -3,6 +3,8 @@
 // turned against the bar's), and only points in the image give positions.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/views/modes/RecordingViewSections.h"
@@ -105,4 +107,19 @@ TEST_F(CutViewTest, OnlyAPointInTheImageGivesAPosition) {
   EXPECT_EQ(channel, -1);
   const POINT outside{cell.left - 3, cell.top};
   EXPECT_FALSE(view_->HitTest(&outside, &x, &y, &z, &t, &channel));
+}
+
+// The status line tells the voxel under the mouse and its value.
+TEST_F(CutViewTest, TheStatusLineTellsTheVoxelUnderTheMouse) {
+  Open();
+  ::MoveWindow(view_->m_hWnd, 0, 0, 200, 160, TRUE);
+  view_->SetZoomIndex(1);
+  ASSERT_TRUE(view_->CalcImageLayout());
+  const RECT cell = view_->GetCellRects().at(0);
+  int value = -1;
+  ASSERT_TRUE(document_.PeekMainStore()->GetPixelValue(value, 0, 0, 3, 4, 7));
+  const std::string expected = ", Intensity (8,5,4) Ch1: " + std::to_string(value);
+  const std::string line = StatusLineWithMouseAt(view_, POINT{cell.left + 2 * 7 + 1, cell.top + 2 * 4 + 1});
+  EXPECT_TRUE(line.size() > expected.size() && line.compare(line.size() - expected.size(), expected.size(), expected) == 0)
+      << line;
 }

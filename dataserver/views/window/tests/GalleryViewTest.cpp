@@ -189,6 +189,36 @@ TEST_F(GalleryViewTest, LabelsCarryTimeWavelengthAndZInTheirUnits) {
   EXPECT_EQ(view_->GetCellLabel(0), "");
 }
 
+// The full screen, the clipboard's picture and the print sheet carry the
+// cells' labels as the window does.
+TEST_F(GalleryViewTest, TheFittedPictureCarriesTheLabels) {
+  Open(1, 1, 3, 4);
+  store_->SetVoxelSize(1e-7, 1e-7, 1e-6);
+  view_->SetGalleryMode(G::kZ);
+  auto redPixels = [this] {
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 400, 300);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    CDC dc(memory);
+    const RECT whole{0, 0, 400, 300};
+    ::FillRect(memory, &whole, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    EXPECT_TRUE(view_->DrawImageFitted(&dc, &whole));
+    int red = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) red += ::GetPixel(memory, x, y) == RGB(255, 0, 0) ? 1 : 0;
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    return red;
+  };
+  view_->SetLabels(FALSE, 0);
+  EXPECT_EQ(redPixels(), 0);
+  view_->SetLabels(TRUE, RGB(255, 0, 0));
+  EXPECT_GT(redPixels(), 10) << "the labels in their colour";
+}
+
 TEST_F(GalleryViewTest, EachCellPaintsItsPlaneWithSeparators) {
   Open(1, 1, 4, 4);
   view_->SetZoomIndex(1);
@@ -340,6 +370,35 @@ TEST_F(GalleryViewTest, APointGivesItsSampleAndTheCellsPositions) {
   int x, y, z, t, channel;
   const POINT outside{-5, -5};
   EXPECT_FALSE(view_->HitTest(&outside, &x, &y, &z, &t, &channel));
+}
+
+// The status line lists the 1-based coordinates the recording has more than
+// one of; a cell of one spectral channel adds its value, a cell of all
+// channels every shown channel's, named.
+TEST_F(GalleryViewTest, TheStatusLineListsTheVoxelUnderTheMouse) {
+  Open(2, 2, 3, 4, true);  // Z 3, T 2, L 2
+  view_->SetZoomIndex(1);
+  auto value = [this](int c, int t, int z) {
+    int v = -1;
+    EXPECT_TRUE(store_->GetPixelValue(v, c, t, z, 2, 5));
+    return std::to_string(v);
+  };
+  struct Case {
+    int mode, cell;
+    std::string expected;
+  } cases[] = {{G::kLambda, 1, ", Intensity (6,3,1,1,2) " + value(1, 0, 0)},
+               {G::kLambdaStackZ, 2, ", Intensity (6,3,3,1) Ch1: " + value(0, 0, 2) + " Ch2: " + value(1, 0, 2)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    view_->SetGalleryMode(c.mode);
+    view_->OnSliceBarMoved(0, 0, 0);
+    ASSERT_TRUE(view_->CalcImageLayout());
+    const RECT cell = view_->GetCellRects().at(static_cast<size_t>(c.cell));
+    const std::string line = StatusLineWithMouseAt(view_, POINT{cell.left + 2 * 5 + 1, cell.top + 2 * 2 + 1});
+    EXPECT_TRUE(line.size() > c.expected.size() &&
+                line.compare(line.size() - c.expected.size(), c.expected.size(), c.expected) == 0)
+        << line;
+  }
 }
 
 TEST_F(GalleryViewTest, TheSubsetTakesTheTiledDimensionsWholeAndTheOthersAtStepOne) {

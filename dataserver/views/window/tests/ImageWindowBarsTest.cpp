@@ -17,10 +17,12 @@
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
 #include "dataserver/toolbars/bars/GalleryDialogBar.h"
+#include "dataserver/toolbars/bars/PrintDialogBar.h"
 #include "dataserver/views/status/RecordingViewStatusDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/controls/ToolTipText.h"
+#include "dataserver/toolbars/measure/HistogramDialogBar.h"
 #include "dataserver/toolbars/window/AnimateDialog.h"
 #include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
@@ -688,19 +690,24 @@ BOOL CALLBACK CollectStrip(HWND hwnd, LPARAM out) {
 TEST_F(ImageWindowBarsTest, EveryButtonOfEveryBarShowsItsTooltip) {
   Fill(*document_, 2, 2, 4, 32, 32);
   ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
-  for (int mode : {kViewModeOrthoSections, kViewModeCut, kViewModeGallery, kViewModePseudo3d, kViewModeXY})
-    ASSERT_TRUE(manager().SwitchMode(mode, TRUE, FALSE)) << mode;
+  // Every mode once, so that each bar has made its buttons.
+  for (int mode = kViewModeXY + 1; mode < kViewModeCount; ++mode) manager().SwitchMode(mode, TRUE, FALSE);
+  ASSERT_TRUE(manager().SwitchMode(kViewModeXY, TRUE, FALSE));
   const std::map<int, std::string> titles = {
       {kCmdModeXy, "\"xy\" display mode "},   {kCmdModeGallery, "Gallery display mode "},
       {kCmdShowChannelsBar, "Channels toolbar"}, {kCmdShowZoomBar, "Zoom toolbar"},
       {kCmdCopyToClipboard, "Copy to clipboard"}, {kCmdZoomOneToOne, "Scale image 1 : 1"},
-      {kCmdZoomAuto, "Fit image to window size"},
+      {kCmdZoomAuto, "Fit image to window size"}, {kCmdPrintArrange, "Auto-arange image(s) on the sheet"},
   };
   std::set<int> missing;
   int checked = 0;
+  // The measurement bars have their own tests.
+  const std::set<int> measurementBars = {kBarScanMeanOfRoi, kBarSpectralRoi,   kBarPointScan, kBarTopography,
+                                         kBarLinscanDiagram, kBarLinscanXy,   kBarProfile,   kBarHistogram,
+                                         kBarIntensityProfile, kBarMeanOfRoi, kBarMeanOfLine};
   for (int bar = 0; bar < kBarCount; ++bar) {
     CDialogBarWithPipes* b = Bars().GetBar(bar);
-    if (!b || !b->m_hWnd) continue;
+    if (!b || !b->m_hWnd || measurementBars.count(bar)) continue;
     std::vector<CKqvToolbarControl*> strips;
     ::EnumChildWindows(b->m_hWnd, CollectStrip, reinterpret_cast<LPARAM>(&strips));
     for (CKqvToolbarControl* strip : strips) {
@@ -722,4 +729,78 @@ TEST_F(ImageWindowBarsTest, EveryButtonOfEveryBarShowsItsTooltip) {
   for (int id : missing) listed += " " + std::to_string(id);
   EXPECT_TRUE(missing.empty()) << "buttons without a tooltip:" << listed;
   EXPECT_EQ(checked, static_cast<int>(titles.size())) << "every listed button was found on a bar";
+}
+
+namespace {
+// The tooltip a hover over the middle of control `id` of `bar` shows: a
+// toolbar button's title, or the whole string of an edit, slider or list.
+std::string TipOfControl(CDialogBarWithPipes& bar, int id) {
+  std::vector<CKqvToolbarControl*> strips;
+  ::EnumChildWindows(bar.m_hWnd, CollectStrip, reinterpret_cast<LPARAM>(&strips));
+  for (CKqvToolbarControl* strip : strips)
+    for (int i = 0; i < strip->GetButtonCount(); ++i)
+      if (strip->GetButton(i)->m_commandId == id) return TipOf(*strip, i);
+  HWND control = ::GetDlgItem(bar.m_hWnd, id);
+  if (!control) return "no control " + std::to_string(id);
+  RECT r{};
+  ::GetWindowRect(control, &r);
+  ::ScreenToClient(bar.m_hWnd, reinterpret_cast<POINT*>(&r.left));
+  ::ScreenToClient(bar.m_hWnd, reinterpret_cast<POINT*>(&r.right));
+  TOOLINFOA info{};
+  info.cbSize = sizeof(info);
+  const INT_PTR hit = bar.OnToolHitTest(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, &info);
+  if (hit != id) return "hover finds " + std::to_string(hit);
+  NMTTDISPINFOA need{};
+  need.hdr.code = TTN_NEEDTEXT;
+  need.hdr.idFrom = info.uId;
+  LRESULT result = 0;
+  if (!bar.OnNotify(0, reinterpret_cast<LPARAM>(&need), &result) || !need.lpszText) return "";
+  return need.lpszText;
+}
+}  // namespace
+
+// The channel box, enlargement slider, fill level, slice and line tools of the
+// pseudo-3D, print, intensity-profile and line-select bars show their own
+// tooltips when hovered (the mean-of-ROIs bar's controls have their own test).
+TEST_F(ImageWindowBarsTest, TheMeasurementBarsControlsShowTheirTooltips) {
+  struct Case {
+    int kind, mode, bar, id;
+    const char* tip;
+    int press = 0;  // a button of the bar clicked first, 0 for none
+  } cases[] = {
+      {kImageKindFrame, kViewModePseudo3d, kBarPseudo3d, 2555, "Select the source channel"},
+      {kImageKindFrame, kViewModeHistogram, kBarHistogram, 1476, "Selects the color for the first source channel",
+       kCmdHistColocalisation},
+      {kImageKindFrame, kViewModeHistogram, kBarHistogram, 1477, "Selects the color for the second source channel"},
+      {kImageKindFrame, kViewModePrintPreview, kBarPrint, 1773, "Enlarge image on the paper"},
+      {kImageKindLineScan, kViewModeIntensityProfile, kBarIntensityProfile, 2079, "Fill level for intensity"},
+      {kImageKindLineScan, kViewModeIntensityProfile, kBarIntensityProfile, 2090, "Slice for 2D diagram"},
+      {kImageKindLineScan, kViewModeLineSelect, kBarLinscanXy, 2544, "Set spline mouse mode"},
+      {kImageKindLineScan, kViewModeLineSelect, kBarLinscanXy, 2541, "Seclect line width"},
+      {kImageKindLineScan, kViewModeLineSelect, kBarLinscanXy, 2538, "Select colors"},
+  };
+  int kind = -1;
+  for (const Case& c : cases) {
+    if (c.kind != kind) {
+      if (Frame()) {
+        Frame()->DestroyWindow();
+        Pump();
+      }
+      CImageDataStore* store = Fill(*document_, 2, 3, 4, 32, 32);
+      store->SetImageKind(c.kind);
+      kind = c.kind;
+      ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    }
+    ASSERT_TRUE(manager().SwitchMode(c.mode, TRUE, FALSE)) << c.mode;
+    Pump();
+    CDialogBarWithPipes* bar = Bars().GetBar(c.bar);
+    ASSERT_TRUE(bar && bar->m_hWnd) << c.bar;
+    if (c.press) {
+      std::vector<CKqvToolbarControl*> strips;
+      ::EnumChildWindows(bar->m_hWnd, CollectStrip, reinterpret_cast<LPARAM>(&strips));
+      for (CKqvToolbarControl* strip : strips)
+        if (RECT r{}; strip->GetButtonRectById(c.press, &r)) Click(*strip, c.press);
+    }
+    EXPECT_EQ(TipOfControl(*bar, c.id), c.tip) << c.id;
+  }
 }

@@ -5,6 +5,7 @@
 // line tells the result's values; a ready result makes the colour bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,22 @@ TEST_F(LambdaCodeViewTest, TheMaximumIsShownAndAMovedTimeNeverShowsTheOldResult)
   const int stride = (section.dsBm.bmWidth * 3 + 3) & ~3;
   EXPECT_EQ(bits[(section.dsBm.bmHeight - 1) * stride], 150) << "the top left sample, bottom-up rows";
   DeleteObject(bitmap);
+  // The clipboard's and the print sheet's picture and the full screen show
+  // the result as well.
+  {
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP picture = ::CreateCompatibleBitmap(screen, kSamples, kLines);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(memory, picture);
+    CDC dc(memory);
+    const RECT page{0, 0, kSamples, kLines};
+    EXPECT_TRUE(view->DrawToMetafile(&dc, 0, &page, 1.0, 1.0));
+    EXPECT_EQ(GetRValue(::GetPixel(memory, 1, 0)), 150) << "the result (channel 1 is brightest), not channel 0";
+    ::SelectObject(memory, old);
+    ::DeleteObject(picture);
+    ::DeleteDC(memory);
+  }
   const auto requests = calculations_.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].kind, LambdaResult::kMaximum);
@@ -234,6 +251,8 @@ TEST_F(LambdaCodeViewTest, TheStatusTextTellsTheResultUnderTheCursor) {
   AwaitIdle();
   ASSERT_TRUE(view->AppendStatusText(&sample4, text));
   EXPECT_STREQ(text, ", Intensity (5,3) R 150");
+  const std::string line = StatusLineWithMouseAt(view, sample4);
+  EXPECT_EQ(line.substr(line.size() - std::min<size_t>(line.size(), 23)), ", Intensity (5,3) R 150") << "the status line";
   EXPECT_FALSE(view->AppendStatusText(&outside, text));
   EXPECT_TRUE(text.IsEmpty());
   EXPECT_EQ(view->GetPositionModeWord(), 0u) << "not a z-scan";

@@ -477,3 +477,46 @@ TEST_F(OrthoSectionsViewTest, TheDistanceLineNeedsTheDistanceModeAndTheFullScree
   const RECT xy = view_->GetPicture(O::kXY);
   EXPECT_EQ(W(xy), kSamples * kZoom) << "the window's own layout again";
 }
+
+// The clipboard's and the print sheet's picture holds the sections unzoomed,
+// whatever the window's zoom, moved to the rectangle it is drawn into.
+TEST_F(OrthoSectionsViewTest, TheMetafilePictureIsTheSectionsUnzoomed) {
+  const RECT expected{0, 0, kSamples + kPlanes + 8, kLines + kPlanes + 8};
+  for (int zoom : {2, 0}) {
+    view_->SetZoomIndex(zoom);
+    RECT extent{};
+    double scale = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(view_->CalcMetafileExtent(0, &extent, &scale, &flags)) << zoom;
+    EXPECT_TRUE(EqualRect(&extent, &expected)) << "zoom index " << zoom << ": " << extent.right << " x " << extent.bottom;
+    EXPECT_EQ(scale, 1.0);
+    EXPECT_EQ(flags, 1u);
+  }
+  EXPECT_FALSE(view_->CalcMetafileExtent(1, nullptr, nullptr, nullptr)) << "one picture only";
+  view_->SetZoomIndex(2);
+  ASSERT_TRUE(view_->CalcImageLayout());
+
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 60, 60);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  CDC dc(memory);
+  const RECT at{5, 5, 5 + expected.right, 5 + expected.bottom};
+  EXPECT_TRUE(view_->DrawToMetafile(&dc, 0, &at, 1.0, 1.0));
+  auto pixel = [&](int x, int y) {
+    const COLORREF c = ::GetPixel(memory, x, y);
+    return (static_cast<DWORD>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  };
+  // Unzoomed, x-z lies at (7, 7), x-y below it at (7, 17) and y-z right of
+  // x-y at (35, 17); the crossing point is (12, 10, 3).
+  EXPECT_EQ(pixel(7 + 1, 17 + 3), static_cast<DWORD>((1 + 30 + 300) & 0xFF) * 0x010101u) << "x-y: sample 1, line 3";
+  EXPECT_EQ(pixel(7 + 1, 7 + 1), static_cast<DWORD>((1 + 100 + 100) & 0xFF) * 0x010101u) << "x-z: sample 1, plane 1";
+  EXPECT_EQ(pixel(35 + 1, 17 + 3), static_cast<DWORD>((12 + 30 + 100) & 0xFF) * 0x010101u) << "y-z: plane 1, line 3";
+  EXPECT_EQ(pixel(6, 17 + 3), 0x0000FFu) << "the x-y frame";
+  EXPECT_EQ(pixel(7 + 1, 17 + 10), 0x00FF00u) << "the x-z section's line across x-y";
+  ::SelectObject(memory, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  EXPECT_EQ(W(view_->GetPicture(O::kXY)), kSamples * kZoom) << "the window's own layout again";
+}

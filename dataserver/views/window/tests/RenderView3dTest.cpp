@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,6 +33,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Module.h"
 #include "platform/com/Apartment.h"
+#include "platform/testing/TestHome.h"
 #include "platform/win/Controls.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
@@ -466,6 +470,41 @@ TEST_F(RenderView3dTest, ThePrintLayoutFitsTheImageIntoThePage) {
   EXPECT_TRUE(EqualRect(&extent, &image));
   EXPECT_EQ(flag, 1);
   EXPECT_FALSE(view_->CalcMetafileExtent(1, &extent, &scale, &flag));
+}
+
+TEST_F(RenderView3dTest, TheSeriesWindowStartsAtTheShownViewAndItsFilesKeepEveryChannel) {
+  Open();
+  CRenderSeriesDialog seriesWindow;
+  view_->SetTools({&bar_, &slices_, nullptr, &seriesWindow});
+  IRenderSeries* ends = seriesWindow.GetSettings().GetRenderSeries();
+  ASSERT_NE(ends, nullptr);
+  auto endAngle = [&](LONG i) {
+    CComPtr<IDispatch> frame;
+    if (FAILED(ends->get_Frame(i, &frame))) return -1.0;
+    return dynamic_cast<FakeRenderProperties*>(static_cast<IDispatch*>(frame))->globals.rotationX;
+  };
+  Properties().globals.rotationX = 30;
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRenderView3d::kCmdRenderSeries, 0);
+  EXPECT_DOUBLE_EQ(endAngle(0), 30) << "the start is the view shown";
+  EXPECT_DOUBLE_EQ(endAngle(1), 30) << "and so is the end";
+  Properties().globals.rotationX = 50;
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRenderView3d::kCmdRenderSeries, 0);
+  EXPECT_DOUBLE_EQ(endAngle(1), 30) << "a second opening keeps the stored end";
+
+  // A position list saved from the window holds both channels of each position.
+  view_->ResetDisplay();
+  CRenderSeriesSettings& settings = seriesWindow.GetSettings();
+  ASSERT_TRUE(SUCCEEDED(settings.GetPositionSeries()->put_Count(1)));
+  settings.mode = CRenderSeriesSettings::kPositionList;
+  ASSERT_TRUE(seriesWindow.SaveFile("C:\\channels.r3d"));
+  const std::string path = yrel::testing::TestHome() + "/channels.r3d";
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+  EXPECT_NE(text.find("NumberChannels = 2"), std::string::npos) << text;
+  EXPECT_NE(text.find("Channel0"), std::string::npos);
+  EXPECT_NE(text.find("Channel1"), std::string::npos);
+  EXPECT_EQ(text.find("Channel2"), std::string::npos);
 }
 
 TEST_F(RenderView3dTest, RenderSeriesOfEachKindAreBuiltFromTheCurrentProperties) {

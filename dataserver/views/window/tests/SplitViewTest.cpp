@@ -4,6 +4,7 @@
 // scan redraws its new lines in every cell.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "dataserver/document/testing/ScriptedScanJob.h"
@@ -239,3 +240,27 @@ TEST_P(SplitScanTest, AScanRedrawsItsNewLinesInEveryCell) {
 
 INSTANTIATE_TEST_SUITE_P(Scans, SplitScanTest, testing::ValuesIn(kScanCases),
                          [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
+
+// The status line tells the voxel under the mouse: a channel cell its
+// channel's value, the mixed cell every shown channel's.
+TEST_F(SplitViewTest, TheStatusTextTellsTheCellsChannelOrAllInTheMixedCell) {
+  Open(2, 1, 1);
+  const std::vector<RECT> cells = view_->GetCellRects();
+  ASSERT_EQ(cells.size(), 3u);
+  int first = -1, second = -1;
+  ASSERT_TRUE(document_.PeekMainStore()->GetPixelValue(first, 0, 0, 0, 3, 5));
+  ASSERT_TRUE(document_.PeekMainStore()->GetPixelValue(second, 1, 0, 0, 3, 5));
+  ASSERT_NE(first, second);
+  struct Case {
+    int cell;
+    std::string text;
+  } cases[] = {{0, ", Intensity (6,4) Ch1: " + std::to_string(first)},
+               {1, ", Intensity (6,4) Ch2: " + std::to_string(second)},
+               {2, ", Intensity (6,4) Ch1: " + std::to_string(first) + " Ch2: " + std::to_string(second)}};
+  for (const Case& c : cases) {
+    const POINT over{cells[c.cell].left + 2 * 5 + 1, cells[c.cell].top + 2 * 3};  // sample 5, line 3
+    const std::string line = StatusLineWithMouseAt(view_, over);
+    EXPECT_TRUE(line.size() > c.text.size() && line.compare(line.size() - c.text.size(), c.text.size(), c.text) == 0)
+        << line;
+  }
+}

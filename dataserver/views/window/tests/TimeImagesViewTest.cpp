@@ -136,6 +136,28 @@ TEST_P(TimeImagesModes, EachCellShowsItsChannelAgainstTimeAndPointsMapToSampleAn
   EXPECT_FALSE(view_->HitTest(&outside, &x, &y, &z, &t, &ch));
 }
 
+// The status line names the sample and time point under the mouse and the
+// cell's channel value, or every shown channel's in the all-channels cell.
+TEST_P(TimeImagesModes, TheStatusLineTellsSampleTimePointAndValues) {
+  const ModeCase& c = GetParam();
+  Open(c.mode, c.channels);
+  const std::vector<RECT> cells = view_->GetCellRects();
+  const int sx = 4, st = 5;
+  int values[2] = {-1, -1};
+  for (int ch = 0; ch < 2; ++ch) ASSERT_TRUE(document_.PeekMainStore()->GetPixelValue(values[ch], ch, st, 0, 0, sx));
+  for (int i = 0; i < c.cells; ++i) {
+    const bool all = i == c.cells - 1;
+    std::string expected = ", Intensity (5,6)";
+    for (int ch = 0; ch < 2; ++ch)
+      if (all || ch == i) expected += " Ch" + std::to_string(ch + 1) + ": " + std::to_string(values[ch]);
+    const POINT pt{cells[i].left + 2 * (c.vertical ? sx : st) + 1, cells[i].top + 2 * (c.vertical ? st : sx)};
+    const std::string line = StatusLineWithMouseAt(view_, pt);
+    EXPECT_TRUE(line.size() > expected.size() &&
+                line.compare(line.size() - expected.size(), expected.size(), expected) == 0)
+        << "cell " << i << ": " << line;
+  }
+}
+
 TEST_P(TimeImagesModes, AScanRedrawsOnlyItsNewTimePointsAndTheOneBefore) {
   {
     Open(GetParam().mode, GetParam().channels);

@@ -15,6 +15,7 @@
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "dataserver/views/window/ImageWindowFrame.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/win/InputState.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WinUser.h"
 
@@ -217,4 +218,11 @@ inline StatusLineReading ReadStatusLine(CFrameWnd* frame) {
   reading.fraction = bar->GetFraction();
   reading.stopShown = ::IsWindowVisible(::GetDlgItem(bar->m_hWnd, kStatusStopButton)) != FALSE;
   return reading;
+}
+
+// The status line as it reads with the mouse moved to `client` over the view.
+inline std::string StatusLineWithMouseAt(CRecordingView* view, POINT client) {
+  ::ClientToScreen(view->m_hWnd, &client);
+  yrel::platform::InjectMouse(WM_MOUSEMOVE, client, 0, ::GetAncestor(view->m_hWnd, GA_ROOT));
+  return ReadStatusLine(view->GetParentFrame()).text;
 }

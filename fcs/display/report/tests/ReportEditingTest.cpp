@@ -315,4 +315,73 @@ TEST(ReportEditing, ManyAppendedRowsSpreadOverBlocksThatHoldTheirBytes) {
   ExpectTablesOfAFreshDocument(editor);
 }
 
+// Short of memory for the joined block, a deletion over several blocks is
+// still done inside the blocks the document has: the same document as with
+// memory, whether the start block takes the joined rows (they fit in it) or
+// the end block does (they do not).
+TEST(ReportEditing, ADeletionOverBlocksGoesThroughWhenMemoryRunsOut) {
+  // Rows counted from a block's first row (a negative one lies in the
+  // block before).
+  struct Case {
+    const char* name;
+    int startBlock, startRow, startColumn, endBlock, endRow, endColumn;
+    int blocksJoined;  // blocks fewer afterwards
+    bool read;         // the document read from a file (small blocks) rather than typed
+  } cases[] = {
+      {"the start block takes the rows", 0, 10, 5, 3, -5, 7, 2, false},
+      {"from the first row of a block", 1, 0, 0, 3, -5, 4, 1, false},
+      {"the end block takes the rows, too many for the start block", 5, -5, 3, 7, 10, 0, 2, true},
+  };
+  struct BlockFailures {
+    BlockFailures() { CReportEditor::FailBlockAllocationsAfter(0); }
+    ~BlockFailures() { CReportEditor::FailBlockAllocationsAfter(-1); }
+  };
+  auto document = [](CReportEditor& editor, bool read) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "row " + std::to_string(i) + " of the report with some text\r\n";
+    if (read) {
+      ASSERT_EQ(editor.SetStream(text.data(), static_cast<int>(text.size())), kReportOk);
+    } else {
+      ASSERT_EQ(editor.NewDocument(), kReportOk);
+      ASSERT_EQ(Insert(editor, text), kReportOk);
+    }
+    ASSERT_GT(editor.GetBlockCount(), 3);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CReportEditor withMemory, without;
+    document(withMemory, c.read);
+    document(without, c.read);
+    const ReportPosition start{without.GetBlockFirstRow(c.startBlock) + c.startRow, c.startColumn};
+    const ReportPosition end{without.GetBlockFirstRow(c.endBlock) + c.endRow, c.endColumn};
+    withMemory.SetSelection(start, end);
+    ASSERT_EQ(Insert(withMemory, ""), kReportOk);
+    without.SetSelection(end, start);
+    const int blocks = without.GetBlockCount();
+    {
+      BlockFailures failures;
+      // A replacement by text needs the memory: it is refused, nothing changed.
+      const std::string before = StreamOf(without);
+      EXPECT_EQ(Insert(without, "x"), kReportLowOnMemory);
+      EXPECT_EQ(StreamOf(without), before);
+      ASSERT_EQ(Insert(without, ""), kReportOk);
+    }
+    EXPECT_EQ(StreamOf(without), StreamOf(withMemory));
+    EXPECT_EQ(without.GetBlockCount(), blocks - c.blocksJoined);
+    ReportPosition caret, anchor;
+    without.GetSelection(caret, anchor);
+    EXPECT_EQ(caret.row, start.row);
+    EXPECT_EQ(caret.column, start.column);
+    EXPECT_EQ(anchor.row, caret.row);
+    EXPECT_EQ(anchor.column, caret.column);
+    ExpectTablesOfAFreshDocument(without);
+    for (int b = 0; b < without.GetBlockCount(); ++b)
+      EXPECT_LT(without.GetBlockFirstRow(b), without.GetBlockFirstRow(b + 1)) << "block " << b;
+    // Editing goes on as usual afterwards.
+    ASSERT_EQ(without.MoveToEnd(nullptr, FALSE), kReportOk);
+    ASSERT_EQ(Insert(without, "end\r\n"), kReportOk);
+    ExpectTablesOfAFreshDocument(without);
+  }
+}
+
 }  // namespace

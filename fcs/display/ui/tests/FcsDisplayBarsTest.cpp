@@ -4,6 +4,8 @@
 // receives while the host's loop runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -215,6 +217,57 @@ TEST_F(FcsDisplayBars, TheDisplayBarForwardsItsCommandsAndShowsReuseOnlyWhenAVie
   EXPECT_TRUE(select->IsColumnsButtonDown());
   EXPECT_TRUE(select->EnableCommand(kFcsCmdInfo, FALSE));
   EXPECT_FALSE(select->Toolbar().IsButtonEnabled(kFcsCmdInfo));
+}
+
+// The check boxes of a run stand under one another, the run centred in the
+// bar, whatever the lengths of their captions.
+TEST_F(FcsDisplayBars, CheckBoxesStandInAColumnCentredInTheBar) {
+  auto table = Make<CFcsTableDialogBar>();
+  SIZE size{0, 0};
+  table->CalcBarSize(size, 10, 10);
+  std::vector<RECT> boxes;
+  for (int column : {kResultNumber, kResultDate, kResultChamber, kResultCountsPerMolecule, kResultDiffusionTime1,
+                     kResultStructureParameter, kResultChi, kResultCutSections}) {
+    RECT r{};
+    ::GetWindowRect(table->GetColumnBox(column), &r);
+    boxes.push_back(r);
+  }
+  RECT bar{};
+  ::GetWindowRect(table->GetSafeHwnd(), &bar);
+  int right = 0, shortest = 1 << 30;
+  for (const RECT& r : boxes) {
+    EXPECT_EQ(r.left, boxes[0].left) << "a box out of the column";
+    right = std::max<int>(right, r.right);
+    shortest = std::min<int>(shortest, r.right - r.left);
+  }
+  EXPECT_LT(shortest, right - boxes[0].left) << "captions of one length prove nothing";
+  EXPECT_LE(std::abs((boxes[0].left - bar.left) - (size.cx - (right - bar.left))), 1) << "the column is centred";
+  RECT order{}, hide{};
+  ::GetWindowRect(table->GetOptionBox(0), &order);
+  ::GetWindowRect(table->GetOptionBox(1), &hide);
+  EXPECT_EQ(order.left, hide.left);
+}
+
+// Hovering any button of the display and print bars shows its tooltip: each
+// command has its prompt in the string table.
+TEST_F(FcsDisplayBars, EveryButtonOfTheDisplayAndPrintBarsHasItsPrompt) {
+  auto select = Make<CFcsViewSelectDialogBar>();
+  auto print = Make<CFcsPrintDialogBar>();
+  std::vector<int> missing;
+  int buttons = 0;
+  for (CKqvToolbarControl* toolbar : {&select->Toolbar(), &print->Toolbar()})
+    for (int i = 0; i < toolbar->GetButtonCount(); ++i) {
+      const int command = toolbar->GetButton(i)->m_commandId;
+      if (command <= 0) continue;  // a separator
+      ++buttons;
+      CSafeString prompt;
+      if (!prompt.LoadString(static_cast<UINT>(command)) || prompt.IsEmpty()) missing.push_back(command);
+    }
+  EXPECT_GE(buttons, 20);
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+  CSafeString copy;
+  ASSERT_TRUE(copy.LoadString(kFcsCmdCopyGraphs));
+  EXPECT_STREQ(copy, "\n\"Copy\" window contents to the clipboard");
 }
 
 TEST_F(FcsDisplayBars, BarsAreAsWideAsTheirWidestElementAndKeepTheProposedSize) {

@@ -184,6 +184,14 @@ TEST(Language, DateFunctionsAddCountAndNameAsTheLanguageDoes) {
   });
 }
 
+TEST(Language, TimerCountsTheSecondsSinceMidnightInFractions) {
+  RunCases({
+      {"within the day", "Debug.Print Timer >= 0 And Timer < 86400", "True", 0},
+      {"the next reading that differs is a fraction of a second on",
+       "Dim a As Single, b As Single\na = Timer\nDo\nb = Timer\nLoop While b = a\nDebug.Print b - a < 0.1", "True", 0},
+  });
+}
+
 // Format against the language's own answers: each row one call and the text it gives.
 TEST(Language, FormatGivesNamedFormatsAndPatterns) {
   const std::string when = "DateSerial(2027, 1, 3) + TimeSerial(17, 5, 9)";  // a Sunday afternoon
