@@ -23,6 +23,7 @@
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/controls/ToolTipText.h"
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
+#include "dataserver/toolbars/measure/IntensityProfileDialogBar.h"
 #include "dataserver/toolbars/window/AnimateDialog.h"
 #include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
@@ -857,4 +858,24 @@ TEST_F(ImageWindowBarsTest, TheColourPaletteWindowGroupsItsListAndItsEditor) {
   const RECT curve{anchor.left, anchor.top, anchor.left + 256, anchor.top + 128};
   EXPECT_TRUE(Inside(curve, groups[1].rect));
   EXPECT_LE(curve.bottom, rectOf(2556).top);
+}
+
+// Taking the mouse for the zoom lets the intensity profile's selection tool
+// go; choosing the tool again takes it back.
+TEST_F(ImageWindowBarsTest, TheMouseZoomReleasesTheIntensityProfilesSelectionTool) {
+  CImageDataStore* store = Fill(*document_, 2, 3, 1, 32, 32);
+  store->SetImageKind(kImageKindLineScan);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  ASSERT_TRUE(manager().SwitchMode(kViewModeIntensityProfile, TRUE, FALSE));
+  Pump();
+  auto* bar = dynamic_cast<CIntensityProfileDialogBar*>(Bars().GetBar(kBarIntensityProfile));
+  ASSERT_TRUE(bar && bar->m_hWnd);
+  Click(bar->m_options, kCmdProfileShowImage);
+  Click(bar->m_tools, kCmdProfileToolSelection);
+  ASSERT_TRUE(bar->IsSelectionMode());
+  ASSERT_TRUE(Bars().Zoom() && Bars().Zoom()->m_hWnd);
+  Click(Bars().Zoom()->m_toolbar, kCmdZoomMouse);
+  EXPECT_TRUE(bar->IsNoEditMode()) << "the zoom took the mouse";
+  Click(bar->m_tools, kCmdProfileToolSelection);
+  EXPECT_TRUE(bar->IsSelectionMode());
 }
