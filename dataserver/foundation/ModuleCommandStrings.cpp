@@ -104,7 +104,7 @@ const CommandString kCommandStrings[] = {
     {2204, "Saves the image and the scan parameters to database\nSave image and scan parameters to database"},
     {2205, "Saves the image and the scan parameters to new recordset in a database\nSave image and scan parameters to new recordset in database"},
     {2206, "Shows or hides the slice selection toolbar\nSlice toolbar"},
-    {2207, "Copies the image to the clipboard\nCopy to clipboard"},
+    {2207, "Snapshoot - copies contents to the clipbboard.\nCopy to clipboard"},
     {2208, "Shows or hides the zoom toolbar\nZoom toolbar"},
     {2228, "Generates the diagram(s) for the whole image\nGenerate the diagram(s) for the whole image"},
     {2230, "Creates one diagram per channel\nOne diagram per channel"},

@@ -15,6 +15,7 @@
 #include "dataserver/views/base/StatusLine.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/toolbars/measure/IntensityProfileDialogBar.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/SystemMetrics.h"
@@ -528,6 +529,9 @@ int CRecordingView::GetMouseMode() const {
 }
 
 void CRecordingView::ResetControlBars(int mouseMode) {
+  // Another tool takes the mouse: the intensity profile's selection tools let go.
+  if (mouseMode != 1)
+    if (auto* profile = GetBar<CIntensityProfileDialogBar>(kBarIntensityProfile)) profile->ReleaseToolButtons();
   if (auto* zoom = GetBar<CZoomDialogBar>(kBarZoom)) zoom->SetMouseZoom(mouseMode == 2);
   if (CRecordingViewManager* manager = GetViewManager()) manager->SetMouseMode(mouseMode);
 }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <thread>
 
+#include "dataserver/views/analysis/tests/PrintItemChecks.h"
 #include "dataserver/display/DisplayBitmap.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/drawing/testing/MetafilePicture.h"
@@ -915,12 +916,5 @@ TEST_F(HistogramScatterTest, TheColocalisationTableKeepsItsTextsWholeAndScrollsT
 // properties as a menu, and there is one item only.
 TEST_F(HistogramScatterTest, TheScatterPaneOffersItsPrintPropertiesMenu) {
   ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
-  CHistogramScatterView* pane = view_->GetScatterPane();
-  yrel::platform::TakeUiCalls();
-  EXPECT_FALSE(pane->DrawPageItem(1, view_, 5, 5));
-  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "one item";
-  EXPECT_FALSE(pane->DrawPageItem(0, view_, 5, 5)) << "the menu was left without a choice";
-  const auto calls = yrel::platform::TakeUiCalls();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Menu);
+  ExpectPrintMenuOnItemZeroOnly(*view_->GetScatterPane(), view_);
 }

@@ -2,6 +2,7 @@
 // the counts of the shown plane for every step, ignore option, mask and
 // scaling mode; the panes' colours, the status text, the table's text on
 // the clipboard and in files.
+#include "dataserver/views/analysis/tests/PrintItemChecks.h"
 #include "dataserver/views/analysis/tests/HistogramViewTest.h"
 
 #include <cstdio>
@@ -230,13 +231,7 @@ TEST_F(HistogramViewTest, PrintedTextsGrowWithThePanesFontEnlargement) {
 TEST_F(HistogramViewTest, TheDiagramPaneHasItsPrintMenuItsPictureSizeAndTheViewsBackground) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   CHistogramDiagramView* pane = view_->GetDiagramPane(0);
-  yrel::platform::TakeUiCalls();
-  EXPECT_FALSE(pane->DrawPageItem(1, view_, 5, 5));
-  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "one item";
-  EXPECT_FALSE(pane->DrawPageItem(0, view_, 5, 5)) << "the menu was left without a choice";
-  const auto calls = yrel::platform::TakeUiCalls();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Menu);
+  ExpectPrintMenuOnItemZeroOnly(*pane, view_);
   EXPECT_STREQ(pane->GetPrintProperties()->Section(), "HistoDiagramPrintProperties");
 
   RECT client{}, picture{};

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "dataserver/views/analysis/tests/PrintItemChecks.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
@@ -741,19 +742,7 @@ TEST_F(MeanOfLineViewTest, TheDiagramsPictureIsTenTimesThePaneAtItsPreferredSize
   ASSERT_NE(pane, nullptr);
   RECT preferred{};
   ASSERT_TRUE(pane->GetPreferredSize(&preferred));
-  for (const SIZE size : {SIZE{100, 60}, SIZE{900, 700}}) {
-    ASSERT_TRUE(pane->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE));
-    RECT client{}, picture{};
-    ::GetClientRect(pane->m_hWnd, &client);
-    double scale = 0;
-    DWORD flags = 7;
-    ASSERT_TRUE(pane->CalcMetafileExtent(0, &picture, &scale, &flags)) << size.cx;
-    EXPECT_EQ(picture.right, 10 * std::max(client.right, preferred.right)) << size.cx;
-    EXPECT_EQ(picture.bottom, 10 * std::max(client.bottom, preferred.bottom)) << size.cx;
-    EXPECT_DOUBLE_EQ(scale, 10.0);
-    EXPECT_EQ(flags, 0u);
-    EXPECT_FALSE(pane->CalcMetafileExtent(1, &picture, &scale, &flags));
-  }
+  ExpectDiagramPicture(*pane, preferred, 10);
 }
 
 }  // namespace mean_of_line_view_test

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "dataserver/views/analysis/tests/PrintItemChecks.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
@@ -338,19 +339,7 @@ TEST_F(PointScanViewTest, TheDiagramsPictureIsThePaneAtItsPreferredSizeAtLeast) 
   ASSERT_NE(pane, nullptr);
   RECT preferred{};
   ASSERT_TRUE(pane->GetPreferredRect(&preferred));
-  for (const SIZE size : {SIZE{100, 60}, SIZE{900, 700}}) {
-    ASSERT_TRUE(pane->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE));
-    RECT client{}, picture{};
-    ::GetClientRect(pane->m_hWnd, &client);
-    double scale = 0;
-    DWORD flags = 7;
-    ASSERT_TRUE(pane->CalcMetafileExtent(0, &picture, &scale, &flags)) << size.cx;
-    EXPECT_EQ(picture.right, std::max(client.right, preferred.right - preferred.left)) << size.cx;
-    EXPECT_EQ(picture.bottom, std::max(client.bottom, preferred.bottom - preferred.top)) << size.cx;
-    EXPECT_DOUBLE_EQ(scale, 1.0);
-    EXPECT_EQ(flags, 0u) << "a diagram, not an image";
-    EXPECT_FALSE(pane->CalcMetafileExtent(1, &picture, &scale, &flags));
-  }
+  ExpectDiagramPicture(*pane, preferred, 1);
 }
 
 }  // namespace point_scan_view_test

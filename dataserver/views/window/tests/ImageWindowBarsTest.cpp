@@ -23,6 +23,7 @@
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/controls/ToolTipText.h"
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
+#include "dataserver/toolbars/measure/IntensityProfileDialogBar.h"
 #include "dataserver/toolbars/window/AnimateDialog.h"
 #include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
@@ -803,4 +804,78 @@ TEST_F(ImageWindowBarsTest, TheMeasurementBarsControlsShowTheirTooltips) {
     }
     EXPECT_EQ(TipOfControl(*bar, c.id), c.tip) << c.id;
   }
+}
+
+namespace {
+struct GroupBox {
+  std::string caption;
+  RECT rect;
+};
+BOOL CALLBACK CollectGroup(HWND hwnd, LPARAM out) {
+  char name[32] = {};
+  ::GetClassNameA(hwnd, name, sizeof name);
+  if (std::string(name) == "Button" && (::GetWindowLongPtrA(hwnd, GWL_STYLE) & 0x0F) == BS_GROUPBOX) {
+    GroupBox box{};
+    char text[64] = {};
+    ::GetWindowTextA(hwnd, text, sizeof text);
+    box.caption = text;
+    ::GetWindowRect(hwnd, &box.rect);
+    reinterpret_cast<std::vector<GroupBox>*>(out)->push_back(box);
+  }
+  return TRUE;
+}
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+}  // namespace
+
+// The palette list stands in its group " Color Palette List" and the curve
+// area with its shape buttons and colour choice in the group " Edit".
+TEST_F(ImageWindowBarsTest, TheColourPaletteWindowGroupsItsListAndItsEditor) {
+  Fill(*document_, 1, 1, 1, 16, 16, kImageType12Bit);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_TRUE(view && view->ShowToolWindow(kToolPalette, TRUE));
+  auto* dialog = dynamic_cast<CColorPaletteDialog*>(Bars().GetToolWindow(kToolPalette));
+  ASSERT_TRUE(dialog && dialog->m_hWnd);
+  std::vector<GroupBox> groups;
+  ::EnumChildWindows(dialog->m_hWnd, CollectGroup, reinterpret_cast<LPARAM>(&groups));
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].caption, " Color Palette List");
+  EXPECT_EQ(groups[1].caption, " Edit");
+  auto rectOf = [&](int id) {
+    RECT r{};
+    ::GetWindowRect(::GetDlgItem(dialog->m_hWnd, id), &r);
+    return r;
+  };
+  EXPECT_TRUE(Inside(rectOf(2194), groups[0].rect)) << "the palette list";
+  for (int id : {1698, 2556, 2509, 2761, 2594, 2161, 2582, 1339})
+    EXPECT_TRUE(Inside(rectOf(id), groups[1].rect)) << id;
+  EXPECT_FALSE(Inside(rectOf(2), groups[1].rect)) << "Close stands below the groups";
+  // The 256 x 128 pixel curve area from its anchor, above the shape buttons.
+  const RECT anchor = rectOf(1698);
+  const RECT curve{anchor.left, anchor.top, anchor.left + 256, anchor.top + 128};
+  EXPECT_TRUE(Inside(curve, groups[1].rect));
+  EXPECT_LE(curve.bottom, rectOf(2556).top);
+}
+
+// Taking the mouse for the zoom lets the intensity profile's selection tool
+// go; choosing the tool again takes it back.
+TEST_F(ImageWindowBarsTest, TheMouseZoomReleasesTheIntensityProfilesSelectionTool) {
+  CImageDataStore* store = Fill(*document_, 2, 3, 1, 32, 32);
+  store->SetImageKind(kImageKindLineScan);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  ASSERT_TRUE(manager().SwitchMode(kViewModeIntensityProfile, TRUE, FALSE));
+  Pump();
+  auto* bar = dynamic_cast<CIntensityProfileDialogBar*>(Bars().GetBar(kBarIntensityProfile));
+  ASSERT_TRUE(bar && bar->m_hWnd);
+  Click(bar->m_options, kCmdProfileShowImage);
+  Click(bar->m_tools, kCmdProfileToolSelection);
+  ASSERT_TRUE(bar->IsSelectionMode());
+  ASSERT_TRUE(Bars().Zoom() && Bars().Zoom()->m_hWnd);
+  Click(Bars().Zoom()->m_toolbar, kCmdZoomMouse);
+  EXPECT_TRUE(bar->IsNoEditMode()) << "the zoom took the mouse";
+  Click(bar->m_tools, kCmdProfileToolSelection);
+  EXPECT_TRUE(bar->IsSelectionMode());
 }

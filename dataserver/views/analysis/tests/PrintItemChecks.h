@@ -1,0 +1,40 @@
+#pragma once
+// Checks every diagram pane's print item shares: one item, whose print
+// properties open as a menu, and whose copied picture is the pane at its
+// preferred size at least.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "dataserver/views/base/RecordingView.h"
+#include "platform/win/UiService.h"
+
+// Item 0 opens the print properties' menu (left without a choice), item 1
+// opens nothing.
+inline void ExpectPrintMenuOnItemZeroOnly(CRecordingView& pane, CWnd* owner) {
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(pane.DrawPageItem(1, owner, 5, 5));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "one item";
+  EXPECT_FALSE(pane.DrawPageItem(0, owner, 5, 5)) << "the menu was left without a choice";
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Menu);
+}
+
+// At a small and a large pane size the picture is `factor` times the pane
+// widened to `preferred`, at scale `factor`, flagged a diagram; one picture.
+inline void ExpectDiagramPicture(CRecordingView& pane, const RECT& preferred, int factor) {
+  for (const SIZE size : {SIZE{100, 60}, SIZE{900, 700}}) {
+    ASSERT_TRUE(pane.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE));
+    RECT client{}, picture{};
+    ::GetClientRect(pane.m_hWnd, &client);
+    double scale = 0;
+    DWORD flags = 7;
+    ASSERT_TRUE(pane.CalcMetafileExtent(0, &picture, &scale, &flags)) << size.cx;
+    EXPECT_EQ(picture.right, factor * std::max(client.right, preferred.right - preferred.left)) << size.cx;
+    EXPECT_EQ(picture.bottom, factor * std::max(client.bottom, preferred.bottom - preferred.top)) << size.cx;
+    EXPECT_DOUBLE_EQ(scale, factor);
+    EXPECT_EQ(flags, 0u) << "a diagram, not an image";
+    EXPECT_FALSE(pane.CalcMetafileExtent(1, &picture, &scale, &flags));
+  }
+}
