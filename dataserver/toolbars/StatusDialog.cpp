@@ -127,11 +127,7 @@ void CStatusDialog::GatherSystemFigures(StatusFigures& f) const {
   MEMORYSTATUSEX memory{};
   memory.dwLength = sizeof memory;
   if (GlobalMemoryStatusEx(&memory)) {
-    f.ram.freeMb = double(memory.ullAvailPhys) * kMb;
-    f.ram.usedFraction = memory.ullTotalPhys ? 1.0 - double(memory.ullAvailPhys) / double(memory.ullTotalPhys) : 0;
-    f.pageFile.freeMb = double(memory.ullAvailPageFile) * kMb;
-    f.pageFile.usedFraction =
-        memory.ullTotalPageFile ? 1.0 - double(memory.ullAvailPageFile) / double(memory.ullTotalPageFile) : 0;
+    SetMemoryFigures(f, memory.ullTotalPhys, memory.ullAvailPhys, memory.ullTotalPageFile, memory.ullAvailPageFile);
   }
   f.drives.clear();
   char roots[256] = {};

@@ -203,3 +203,14 @@ std::vector<StatusCellSpec> LayoutStatusCells(const StatusOptions& o, const Stat
   if (client) *client = RECT{0, 0, width, bottom + 2};
   return cells;
 }
+
+void SetMemoryFigures(StatusFigures& f, unsigned long long totalRam, unsigned long long freeRam,
+                      unsigned long long totalCommit, unsigned long long freeCommit) {
+  constexpr double kMb = 1.0 / (1024.0 * 1024.0);
+  f.ram.freeMb = double(freeRam) * kMb;
+  f.ram.usedFraction = totalRam ? 1.0 - double(freeRam) / double(totalRam) : 0;
+  const unsigned long long totalPage = totalCommit > totalRam ? totalCommit - totalRam : 0;
+  const unsigned long long freePage = std::min(totalPage, freeCommit > freeRam ? freeCommit - freeRam : 0);
+  f.pageFile.freeMb = double(freePage) * kMb;
+  f.pageFile.usedFraction = totalPage ? 1.0 - double(freePage) / double(totalPage) : 0;
+}

@@ -81,6 +81,12 @@ struct StatusGeometry {
 
 // "Frame sum 4", "Line 2", "1", ... from the tracks' sampling.
 std::string StatusAverageText(const std::vector<StatusTrackSampling>& tracks);
+// The RAM's and the page file's free space from the system's memory status
+// (bytes): the status's page-file figures are its commit limit, RAM and
+// page file together, so the page file's own share is what lies beyond
+// the RAM's (none on a machine without one).
+void SetMemoryFigures(StatusFigures& figures, unsigned long long totalRam, unsigned long long freeRam,
+                      unsigned long long totalCommit, unsigned long long freeCommit);
 // The memory of the next scan by its mode ("Line", "ZScan", "Stack", else plane), in 64 bits.
 std::string StatusNextScanText(const std::string& scanMode, long bytesPerPixel, long width, long height, long planes,
                                long stacks);

@@ -298,3 +298,24 @@ TEST(StatusFigures, TheRecordingsSpacingsGiveTheSizesInMicrometres) {
 }
 
 }  // namespace
+
+TEST(StatusMemoryFigures, ThePageFileIsTheCommitLimitBeyondTheRam) {
+  constexpr unsigned long long kGb = 1024ull * 1024 * 1024;
+  const struct {
+    unsigned long long totalRam, freeRam, totalCommit, freeCommit;
+    double ramFree, ramUsed, pageFree, pageUsed;
+  } cases[] = {
+      // No swap: the commit figures are the RAM's, the page file has nothing.
+      {16 * kGb, 4 * kGb, 16 * kGb, 4 * kGb, 4096, 0.75, 0, 0},
+      // 2 GB of swap, 1.5 GB of it free.
+      {8 * kGb, 2 * kGb, 10 * kGb, 7 * kGb / 2, 2048, 0.75, 1536, 0.25},
+  };
+  for (const auto& c : cases) {
+    StatusFigures f;
+    SetMemoryFigures(f, c.totalRam, c.freeRam, c.totalCommit, c.freeCommit);
+    EXPECT_DOUBLE_EQ(f.ram.freeMb, c.ramFree);
+    EXPECT_DOUBLE_EQ(f.ram.usedFraction, c.ramUsed);
+    EXPECT_DOUBLE_EQ(f.pageFile.freeMb, c.pageFree) << "of " << c.totalCommit;
+    EXPECT_DOUBLE_EQ(f.pageFile.usedFraction, c.pageUsed);
+  }
+}
