@@ -185,6 +185,9 @@ class CConfigurationManager : public IDispatchImpl<IYrelDialogCollection>, publi
 
   // Routing and the application window.
   bool CreateAppWindow();
+  // A second start of the program asked for this one: the main dialog comes
+  // to the front and active, or the question that holds it over it.
+  void ComeForward();
   HWND GetAppWindow() const { return m_appWindow; }
   BOOL PreTranslateMessage(MSG* message);
   void PumpPendingMessages();

@@ -7,6 +7,7 @@
 #include "platform/base/Module.h"
 #include "platform/base/ProcessId.h"
 #include "platform/base/ThreadObject.h"
+#include "platform/win/PeerWindows.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -30,6 +31,11 @@ HWND FirstOtherTopLevel(HWND appWindow, HWND other) {
 }
 
 LRESULT CALLBACK AppWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == yrel::platform::win::PeerRaiseMessage()) {
+    if (auto* manager = reinterpret_cast<CConfigurationManager*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
+      manager->ComeForward();
+    return 0;
+  }
   if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
     if (HWND target = FirstOtherTopLevel(window, reinterpret_cast<HWND>(lParam))) {
       SetForegroundWindow(target);
@@ -69,7 +75,26 @@ bool CConfigurationManager::CreateAppWindow() {
   m_appWindow = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE, kAppWindowClass, caption,
                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, kFarAway, kFarAway, 10, 10, GetDesktopWindow(),
                                 nullptr, GetModuleHandle(nullptr), nullptr);
-  return m_appWindow != nullptr;
+  if (!m_appWindow) return false;
+  SetWindowLongPtrA(m_appWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  return true;
+}
+
+void CConfigurationManager::ComeForward() {
+  HWND panel = nullptr;
+  for (int i = 0; i < GetDialogCount() && !panel; ++i)
+    if (GetEntry(i)->kind == Main && GetEntry(i)->dialog) panel = GetEntry(i)->dialog->GetWindow();
+  if (!panel || !IsWindow(panel) || !IsWindowVisible(panel)) panel = FirstOtherTopLevel(m_appWindow, nullptr);
+  if (!panel) return;
+  if (IsIconic(panel)) ShowWindow(panel, SW_RESTORE);
+  // A question the panel waits for stays above it and takes the keys.
+  HWND front = panel;
+  if (!IsWindowEnabled(panel)) {
+    SetWindowPos(panel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (HWND popup = GetLastActivePopup(m_appWindow); popup && popup != m_appWindow && IsWindowEnabled(popup))
+      front = popup;
+  }
+  SetForegroundWindow(front);
 }
 
 BOOL CConfigurationManager::PreTranslateMessage(MSG* message) {

@@ -5,7 +5,8 @@
 # - its first stack (256 x 256 x 5, one channel) is drawn in the channel's
 #   colour, the default recording's green (0x73FF00);
 # - its first change of mode (Gallery) leaves it where it was, clear of the
-#   main panel and the scan control;
+#   main panel and the scan control; the gallery bar's "Data" labels its
+#   cells;
 # - after 3D and back to xy, a second stack into it ("No" to the question
 #   whether to save the first) shows its Slice bar, whose slider and typed
 #   positions choose the plane shown;
@@ -58,6 +59,10 @@ log at gallery
 windows
 log end
 screenshot $screens/new_image_gallery.png
+click "Data" "$first"
+wait 1000
+waitsteady "$first" 500
+grab "$first" $work/gallery_labels.ppm
 click "xy" "$first"
 wait 1500
 click "3D" "$first"
@@ -290,4 +295,24 @@ readable = all(8 <= b - t + 1 <= 16 for _, t, _, b in labels)
 sys.exit(0 if inside and same and readable else 1)
 PY
   fail "the labels at zoom 2 are not whole, alike and readable"
+# The gallery bar's "Data" labels the cells: white text (the label colour)
+# in the top-left corner of the first two cells (256 pixels wide, a
+# separator between), none in their middles, where only the specimen is.
+cells=$(view gallery "$first")
+[ -n "$cells" ] || fail "the gallery's view is not listed"
+ppm_check "$work/gallery_labels.ppm" "$cells" <<'PY' || fail "the gallery cells carry no labels after \"Data\""
+import sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv.pop(1))
+from ppm import ppm
+w, h, rgb = ppm(sys.argv[1])
+ox, oy = map(int, sys.argv[2].split(" in ")[1].split(","))
+def white(x0, y0, x1, y1):
+    return sum(1 for y in range(oy + y0, oy + y1) for x in range(ox + x0, ox + x1)
+               if rgb[3 * (y * w + x):3 * (y * w + x) + 3] == b"\xff\xff\xff")
+corners = [white(x + 2, 2, x + 60, 16) for x in (0, 257)]
+middles = [white(x + 100, 100, x + 160, 114) for x in (0, 257)]
+print("gallery labels: white pixels in the corners", corners, "in the middles", middles)
+sys.exit(0 if min(corners) >= 15 and max(middles) == 0 else 1)
+PY
 echo "new image window: passed ($stacked, then $gallery; window pixel $wx µm of $rx µm)"

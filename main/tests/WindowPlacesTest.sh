@@ -7,12 +7,14 @@
 # at the desktop's corner under the main panel. Both windows are then
 # dragged elsewhere; after a restart the database window opened from the
 # main panel's recent-database button and the next scan's image window open
-# where they were left.
+# where they were left; the print sheet ("File" > "Print...") and the macro
+# editor, never placed, open clear of the main panel and the scan control.
 set -uo pipefail
 source "$(dirname "$0")/ProgramFolder.sh"
 program_folder "window places" "$@"
 database="Images.mdb - Darvo"
 image="Unnamed1 * - Darvo, Palette : No Palette "
+editor="Visual Basic Editor - Vobrin"
 
 cat >"$work/first.op" <<OPS
 waitopen "Yrel"
@@ -91,6 +93,21 @@ waitopen "$image"
 waitsteady "$image" 1000
 log at rescanned
 windows
+menu "KQV 770" "File" "Print..."
+waitopen "Print - Darvo"
+wait 500
+log at sheet
+windows
+click "Macros..."
+waitopen "Macros"
+click "New Project"
+wait 300
+click "Editor..."
+waitopen "$editor"
+wait 500
+log at editor
+windows
+answer 7
 answer 7
 log operator done
 press "Exit" "KQV 770"
@@ -100,4 +117,13 @@ play second 200
   fail "the database window opened at $(rect reopened "$database"), not where it was left ($movedDb)"
 [ "$(rect rescanned "$image")" = "$movedImage" ] ||
   fail "the image window opened at $(rect rescanned "$image"), not where it was left ($movedImage)"
+# The print sheet and the macro editor, never placed, open clear of the
+# main panel and the scan control too.
+for shown in "sheet|Print - Darvo" "editor|$editor"; do
+  mark=${shown%%|*} caption=${shown#*|}
+  at=$(rect "$mark" "$caption")
+  [ -n "$at" ] || fail "the $mark ($caption) is not listed"
+  meet "$(rect "$mark" "KQV 770")" "$at" && fail "the $mark ($at) covers the main panel ($(rect "$mark" "KQV 770"))"
+  meet "$(rect "$mark" "Scan Control")" "$at" && fail "the $mark ($at) covers the scan control ($(rect "$mark" "Scan Control"))"
+done
 echo "window places: passed (database window $db, image window $shown, then where they were left)"

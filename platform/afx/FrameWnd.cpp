@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/afx/ClearPlace.h"
 #include "platform/afx/ControlBar.h"
 #include "platform/afx/Dialog.h"
 #include "platform/afx/DocTemplate.h"
@@ -37,7 +38,9 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
 BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, LPCSTR,
                        DWORD exStyle, CCreateContext* context) {
   m_strTitle = title;
-  return CreateEx(exStyle, className, title, style, rect, parent, 0, context);
+  if (!CreateEx(exStyle, className, title, style, rect, parent, 0, context)) return FALSE;
+  m_bFrameworkPlace = !(style & WS_CHILD) && rect.left == 0 && rect.top == 0;
+  return TRUE;
 }
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
@@ -177,6 +180,17 @@ void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible) {
 }
 
 void CFrameWnd::ActivateFrame(int nCmdShow) {
+  // A top-level frame first shown where it was made at the desktop's corner
+  // (under the program's panel) opens where it hides no other window.
+  RECT place{};
+  if (m_bFrameworkPlace && !IsWindowVisible() && !(GetStyle() & WS_CHILD) &&
+      ::GetWindowRect(m_hWnd, &place) && place.left == 0 && place.top == 0) {
+    RECT desktop{};
+    ::GetClientRect(::GetDesktopWindow(), &desktop);
+    const RECT clear = PlaceClearOfOtherWindows(m_hWnd, place, desktop);
+    ::SetWindowPos(m_hWnd, nullptr, clear.left, clear.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  m_bFrameworkPlace = FALSE;
   ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
   // A child frame of an MDI client becomes the active one.
   if ((GetExStyle() & WS_EX_MDICHILD) && ::GetParent(m_hWnd))

@@ -74,6 +74,10 @@ class CFrameWnd : public CWnd {
   HACCEL m_hAccelTable = nullptr;
   // Whether the frame deletes itself when its window is gone.
   BOOL m_bAutoDelete = TRUE;
+  // Whether the top-level frame was made at the desktop's corner and not
+  // shown since: its first ActivateFrame places it clear of the other
+  // windows when it still stands there.
+  BOOL m_bFrameworkPlace = FALSE;
   // The hook of an item active in place in one of the frame's views (null without).
   COleFrameHook* m_pNotifyHook = nullptr;
 

@@ -15,7 +15,7 @@
 #include "dataserver/databases/imagedb/DatabaseRecordsetDialogBar.h"
 #include "dataserver/databases/imagedb/DatabaseViewStatusBar.h"
 #include "dataserver/databases/imagedb/ImageDatabaseMessages.h"
-#include "dataserver/dialogs/ClearPlace.h"
+#include "platform/afx/ClearPlace.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/parameters/RecordingThumbnail.h"

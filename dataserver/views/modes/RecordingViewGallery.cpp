@@ -7,6 +7,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/bars/GalleryDialogBar.h"
 #include "dataserver/views/modes/GalleryCellPainter.h"
 #include "dataserver/views/modes/ScanLineSteps.h"
 #include "platform/base/Clock.h"
@@ -155,6 +156,19 @@ LRESULT CRecordingViewGallery::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       if (LOWORD(wParam) == kCmdExtractSubset) {
         OnExtractSubset();
         return 0;
+      }
+      if (HIWORD(wParam) != 0) break;
+      switch (LOWORD(wParam)) {
+        case kCmdGalleryData:
+        case kCmdGalleryColorChanged:
+          TakeLabelsFromBar();
+          if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+          return 0;
+        case kCmdGalleryZ: case kCmdGalleryTime: case kCmdGalleryLambda: case kCmdGalleryTimeZ:
+        case kCmdGalleryLambdaZ: case kCmdGalleryTimeLambda:
+          SelectModeButton(LOWORD(wParam));
+          return 0;
+        default: break;
       }
       break;
     case WM_DESTROY:
@@ -413,6 +427,11 @@ BOOL CRecordingViewGallery::OnSliceBarMoved(int plane, int time, int lambda) {
     Invalidate();
   }
   return TRUE;
+}
+
+void CRecordingViewGallery::TakeLabelsFromBar() {
+  if (CGalleryDialogBar* bar = GetBar<CGalleryDialogBar>(kBarGallery))
+    SetLabels(bar->m_toolbar.IsButtonDown(kCmdGalleryData), bar->GetDataColor());
 }
 
 std::string CRecordingViewGallery::GetCellLabel(int cell) const {

@@ -59,11 +59,15 @@ class CRecordingViewGallery : public CRecordingViewWithOverlay, public IGalleryC
   void GetCellPositions(int cell, int* plane, int* time, int* lambda) const;
   int GetCellOfPosition(int plane, int time, int lambda) const;
   int GetImageCellCount() const override;
-  // The base's reset; drawing ends and the overlay bar follows the editor.
+  // The base's reset; drawing ends and the overlay bar follows the editor;
+  // the labels follow the gallery bar's "Data" and colour.
   void ResetDisplay() override {
     CRecordingViewWithOverlay::ResetDisplay();
     ResetOverlayEditing();
+    TakeLabelsFromBar();
   }
+  // Labels on while the gallery bar's "Data" is down, in the bar's colour.
+  void TakeLabelsFromBar();
   BOOL SelectImageCell(int index) override;
 
   // The slice bar moved: stored; TRUE (and redrawn) when a dimension the

@@ -1,6 +1,6 @@
 #include "dataserver/views/window/ImageWindowManager.h"
 
-#include "dataserver/dialogs/ClearPlace.h"
+#include "platform/afx/ClearPlace.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/toolbars/bars/ChannelsDialogBar.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/afx/ClearPlace.h"
 #include "platform/com/Utf16.h"
 #include "platform/vba/basic/BasicError.h"
 #include "platform/vba/basic/BasicLexer.h"
@@ -101,6 +102,12 @@ void CMacroEditor::Show(HWND owner, bool show, engine::CApcProject* project, con
     RECT client{};
     GetClientRect(window_, &client);
     Layout(client.right, client.bottom);
+    // It opens where it hides none of the program's windows, where there is room.
+    RECT place{}, desktop{};
+    GetWindowRect(window_, &place);
+    GetClientRect(GetDesktopWindow(), &desktop);
+    place = PlaceClearOfOtherWindows(window_, place, desktop);
+    SetWindowPos(window_, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (!window_) return;
   if (project && project != project_) {

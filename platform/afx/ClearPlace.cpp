@@ -1,6 +1,8 @@
-#include "dataserver/dialogs/ClearPlace.h"
+#include "platform/afx/ClearPlace.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/afx/FrameWnd.h"
@@ -8,16 +10,12 @@
 
 namespace {
 
-// The candidates' spacing in pixels: fine enough to fit between dialogs.
+// The candidates' spacing in pixels, besides the places flush with another
+// window's edge: fine enough to fit between dialogs.
 constexpr LONG kStep = 8;
 
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
-
-// A pixel of a dialog or panel weighs this many of a document frame's: a
-// document window may be covered (the window list brings it back), the
-// controls of the program's panel and dialogs should not be.
-constexpr LONG kControlsWeight = 16;
 
 struct Others {
   HWND self;
@@ -32,6 +30,23 @@ BOOL CALLBACK Collect(HWND hwnd, LPARAM param) {
     return TRUE;
   (dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hwnd)) ? others->frames : others->controls).push_back(r);
   return TRUE;
+}
+
+// The starts along one axis from `last` down to `first`: every step, and
+// flush after or before each other window's extent [low, high).
+std::vector<LONG> Starts(LONG first, LONG last, LONG size, const Others& others, bool horizontal) {
+  std::vector<LONG> starts;
+  for (LONG v = last;; v = std::max(first, v - kStep)) {
+    starts.push_back(v);
+    if (v == first) break;
+  }
+  for (const auto* list : {&others.frames, &others.controls})
+    for (const RECT& r : *list)
+      for (LONG v : {horizontal ? r.right : r.bottom, (horizontal ? r.left : r.top) - size})
+        if (v >= first && v <= last) starts.push_back(v);
+  std::sort(starts.begin(), starts.end(), std::greater<LONG>());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  return starts;
 }
 
 }  // namespace
@@ -53,18 +68,22 @@ RECT PlaceClearOfOtherWindows(HWND window, const RECT& size, const RECT& desktop
   const LONG right = std::max(desktop.left, desktop.right - width);
   const LONG bottom = std::max(desktop.top, desktop.bottom - height);
   RECT best{desktop.left, desktop.top, desktop.left + width, desktop.top + height};
-  LONG least = -1;
+  // A document window may be covered (the window list brings it back), the
+  // controls of the program's panel and dialogs only where nothing else
+  // is left: the least of theirs first, then the least of the frames'.
+  int64_t least = -1;
+  const std::vector<LONG> xs = Starts(desktop.left, right, width, others, true);
+  const std::vector<LONG> ys = Starts(desktop.top, bottom, height, others, false);
   // From the bottom right, the desktop's edges themselves included.
-  for (LONG y = bottom;; y = std::max(desktop.top, y - kStep)) {
-    for (LONG x = right;; x = std::max(desktop.left, x - kStep)) {
+  for (LONG y : ys) {
+    for (LONG x : xs) {
       const RECT candidate{x, y, x + width, y + height};
-      const LONG covered =
-          CoveredArea(candidate, others.frames.data(), static_cast<int>(others.frames.size())) +
-          kControlsWeight * CoveredArea(candidate, others.controls.data(), static_cast<int>(others.controls.size()));
+      const int64_t covered =
+          (int64_t{CoveredArea(candidate, others.controls.data(), static_cast<int>(others.controls.size()))} << 32) +
+          CoveredArea(candidate, others.frames.data(), static_cast<int>(others.frames.size()));
       if (least < 0 || covered < least) least = covered, best = candidate;
-      if (least == 0 || x == desktop.left) break;
+      if (least == 0) return best;
     }
-    if (least == 0 || y == desktop.top) break;
   }
   return best;
 }

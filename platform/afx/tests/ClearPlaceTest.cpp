@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "dataserver/dialogs/ClearPlace.h"
+#include "platform/afx/ClearPlace.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowStyles.h"
@@ -68,6 +68,22 @@ TEST_F(ClearPlaceTest, AWindowOpensWhereItCoversNoneOfTheProgramsWindows) {
   const RECT alone = PlaceClearOfOtherWindows(nullptr, kSize, kDesktop);
   EXPECT_EQ(alone.right, 1280);
   EXPECT_EQ(alone.bottom, 1024);
+}
+
+TEST_F(ClearPlaceTest, ItCoversDocumentFramesWholeRatherThanAStripOfAPanel) {
+  // The panel on the left, the scan control at the top, two document
+  // windows over the rest: a sheet of 580 x 636 fits beside the panel only
+  // over the documents, in a gap (344 onwards) that the grid from the right
+  // edge (700, 692, ...) does not hit.
+  const RECT panel{10, 0, 344, 508}, control{350, 10, 840, 321};
+  Dialog(panel);
+  Dialog(control);
+  Frame(RECT{560, 420, 1232, 985});
+  Frame(RECT{400, 300, 1224, 908});
+  const RECT placed = PlaceClearOfOtherWindows(nullptr, RECT{0, 0, 580, 636}, kDesktop);
+  EXPECT_FALSE(Meet(placed, panel)) << placed.left << "," << placed.top;
+  EXPECT_FALSE(Meet(placed, control)) << placed.left << "," << placed.top;
+  EXPECT_EQ(placed.left, 344) << "flush with the panel: it covers the least of the documents";
 }
 
 TEST_F(ClearPlaceTest, WithoutRoomItRatherCoversADocumentFrameThanADialog) {
