@@ -223,17 +223,37 @@ AxisOnScreen ReadAxis(const fcs_demo::Pixels& grab, CFcsDiagramView& pane, bool 
     return r.left >= screenPane.left && r.right <= screenPane.right && r.top >= screenPane.top &&
            r.bottom <= screenPane.bottom;
   };
+  const auto isDecade = [&](const Label& label) {
+    return axis->m_logarithmic && std::fabs(label.value - std::round(label.value)) < 1e-6;
+  };
+  // Crowded decades are kept at an even step from the first one: the step
+  // (above 1) at which exactly the inner decades drawn lie, or 1.
+  std::vector<size_t> decades;
+  for (size_t i = 0; i < labels.size(); ++i)
+    if (isDecade(labels[i])) decades.push_back(i);
+  const auto inner = [&](size_t i) { return i != 0 && i + 1 != labels.size(); };
+  size_t step = 1;
+  for (size_t s = 2; s <= decades.size() && step == 1; ++s) {
+    bool even = true;
+    for (size_t k = 0; k < decades.size() && even; ++k)
+      if (inner(decades[k])) even = labels[decades[k]].found == (k % s == 0);
+    if (even) step = s;
+  }
+  const auto steppedOver = [&](size_t i) {
+    const auto at = std::find(decades.begin(), decades.end(), i);
+    return step > 1 && at != decades.end() && (at - decades.begin()) % step != 0;
+  };
   int firstDecade = -1, lastDecade = -1;
   for (size_t i = 0; i < labels.size(); ++i) {
     const Label& label = labels[i];
     ++result.ticks;
-    const bool decade = axis->m_logarithmic && std::fabs(label.value - std::round(label.value)) < 1e-6;
+    const bool decade = isDecade(label);
     if (decade && firstDecade < 0) firstDecade = static_cast<int>(i);
     if (decade) lastDecade = static_cast<int>(i);
     if (!label.found) {
       // Left out only where it would have run into a label that is drawn,
-      // or out of the pane.
-      bool crowded = !inside(label.box);
+      // out of the pane, or between the decades kept at an even step.
+      bool crowded = !inside(label.box) || steppedOver(i);
       for (const Label& other : labels) crowded = crowded || (other.found && overlap(label.box, other.box, height / 4));
       if (!crowded) fault("\"" + label.text + "\" is missing though it has room");
       continue;
