@@ -206,18 +206,22 @@ int CFilterParameters::GetNonZeroY(int k) const {
 }
 
 double CFilterParameters::GetNormalisation() const {
-  auto ratio = [](int factor, int divisor) { return divisor ? static_cast<double>(factor) / divisor : factor; };
+  if (m_mode != kLowpass && m_mode != kSharpness && m_mode != kUserDefined && m_mode != kNamedKernel) return 1.0;
+  const Scaling s = GetShownScaling();
+  return s.divisor ? static_cast<double>(s.factor) / s.divisor : s.factor;
+}
+
+CFilterParameters::Scaling CFilterParameters::GetShownScaling() const {
   switch (m_mode) {
     case kLowpass:
     case kSharpness: {
       int sum = m_mode == kSharpness ? SharpnessBonus() : 0;
       for (int row = 0; row < kGrid; ++row)
         for (int column = 0; column < kGrid; ++column) sum += GetCoefficient(row, column);
-      return sum ? 1.0 / sum : 1.0;
+      return {1, sum ? sum : 1, 0};
     }
-    case kUserDefined: return ratio(m_factor, m_divisor);
-    case kNamedKernel: return ratio(m_named.factor, m_named.divisor);
-    default: return 1.0;
+    case kNamedKernel: return {m_named.factor, m_named.divisor, m_named.offset};
+    default: return {m_factor, m_divisor, m_offset};
   }
 }
 

@@ -58,6 +58,13 @@ class CFilterParameters {
   // user and named kernels (the factor alone when the divisor is 0), 1.0 for
   // the median, the box mean and a sum of 0.
   double GetNormalisation() const;
+  // The factor, divisor and offset the set filters with, as its dialog
+  // shows them: 1, the coefficient sum (1 for a sum of 0) and 0 for the
+  // built-in tables, the kernel's own for the user and named kernels.
+  struct Scaling {
+    int factor, divisor, offset;
+  };
+  Scaling GetShownScaling() const;
 
   // Copies a named kernel (the list's set: its size, factor, divisor,
   // offset, subtract flag and user kernel) into the named-kernel part; mode 4.

@@ -399,10 +399,9 @@ void CFilterDialog::PaintKernelValues(HDC dc) {
         paint(id, false, 0);
       }
     }
-  const int factor = named ? m_parameters.m_named.factor : m_parameters.m_factor;
-  const int divisor = named ? m_parameters.m_named.divisor : m_parameters.m_divisor;
-  const int offset = named ? m_parameters.m_named.offset : m_parameters.m_offset;
-  paint(kFactorEdit, builtIn || named, factor);
-  paint(kDivisorEdit, builtIn || named, divisor);
-  paint(kOffsetEdit, builtIn || named, offset);
+  // What the kernel is scaled by, so a built-in table shows its own sum.
+  const CFilterParameters::Scaling shown = m_parameters.GetShownScaling();
+  paint(kFactorEdit, builtIn || named, shown.factor);
+  paint(kDivisorEdit, builtIn || named, shown.divisor);
+  paint(kOffsetEdit, builtIn || named, shown.offset);
 }

@@ -374,6 +374,7 @@ TEST_F(FilterKernelTest, TheSetsCoefficientQueries) {
     int count;
     double normalisation;
     std::vector<std::vector<int>> firstTaps;  // {k, x, y, value}
+    int shownFactor, shownDivisor;            // what the dialog shows the kernel scaled by
   };
   auto sharp = Set(CFilterParameters::kSharpness, 3);
   sharp.m_sharpnessDivisor = 2;
@@ -390,17 +391,20 @@ TEST_F(FilterKernelTest, TheSetsCoefficientQueries) {
   auto empty = Set(CFilterParameters::kUserDefined, 3);
   empty.m_factor = 5, empty.m_divisor = 2;
   const Case cases[] = {
-      {"lowpass 3", Set(CFilterParameters::kLowpass, 3), 9, 1.0 / 16, {{0, 0, 0, 1}, {4, 1, 1, 4}, {8, 2, 2, 1}, {9, 0, 0, 0}}},
-      {"lowpass 7", Set(CFilterParameters::kLowpass, 7), 49, 1.0 / 80, {{24, 3, 3, 4}}},
-      {"sharpness 3 divisor 2", sharp, 9, 1.0 / 3, {{4, 1, 1, 50}, {0, 0, 0, -6}}},
-      {"user 5, divisor 0", user, 2, 3.0, {{0, 1, 0, 4}, {1, 4, 4, -3}, {2, 0, 0, 0}, {-1, 0, 0, 0}}},
-      {"named 3 in a 7 set", named, 1, 0.25, {{0, 2, 0, 6}, {1, 0, 0, 0}}},
-      {"no coefficients", empty, 1, 2.5, {{0, 0, 0, 0}}},
-      {"median", Set(CFilterParameters::kMedian, 3), 1, 1.0, {{0, 0, 0, 0}}},
+      {"lowpass 3", Set(CFilterParameters::kLowpass, 3), 9, 1.0 / 16, {{0, 0, 0, 1}, {4, 1, 1, 4}, {8, 2, 2, 1}, {9, 0, 0, 0}}, 1, 16},
+      {"lowpass 7", Set(CFilterParameters::kLowpass, 7), 49, 1.0 / 80, {{24, 3, 3, 4}}, 1, 80},
+      {"sharpness 3 divisor 2", sharp, 9, 1.0 / 3, {{4, 1, 1, 50}, {0, 0, 0, -6}}, 1, 3},
+      {"user 5, divisor 0", user, 2, 3.0, {{0, 1, 0, 4}, {1, 4, 4, -3}, {2, 0, 0, 0}, {-1, 0, 0, 0}}, 3, 0},
+      {"named 3 in a 7 set", named, 1, 0.25, {{0, 2, 0, 6}, {1, 0, 0, 0}}, 2, 8},
+      {"no coefficients", empty, 1, 2.5, {{0, 0, 0, 0}}, 5, 2},
+      {"median", Set(CFilterParameters::kMedian, 3), 1, 1.0, {{0, 0, 0, 0}}, 1, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.set.CountNonZero(), c.count) << c.what;
     EXPECT_DOUBLE_EQ(c.set.GetNormalisation(), c.normalisation) << c.what;
+    const CFilterParameters::Scaling shown = c.set.GetShownScaling();
+    EXPECT_EQ(shown.factor, c.shownFactor) << c.what;
+    EXPECT_EQ(shown.divisor, c.shownDivisor) << c.what;
     for (const auto& tap : c.firstTaps) {
       int x = -1, y = -1;
       EXPECT_EQ(c.set.FindNonZero(tap[0], x, y), tap[3] != 0) << c.what << " k " << tap[0];
