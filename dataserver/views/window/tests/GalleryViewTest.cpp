@@ -49,6 +49,17 @@ class GalleryViewTest : public RecordingDocumentTest {
     ASSERT_NE(view_, nullptr);
     ::MoveWindow(view_->m_hWnd, 0, 0, 400, 300, TRUE);
   }
+  // The window point of sample (5, 2) in the cell of the mode, at zoom 2;
+  // (-1, -1) when the layout fails.
+  POINT SamplePointInCell(int mode, int cell) {
+    view_->SetGalleryMode(mode);
+    view_->OnSliceBarMoved(0, 0, 0);
+    const bool laidOut = view_->CalcImageLayout() != FALSE;
+    EXPECT_TRUE(laidOut);
+    if (!laidOut) return POINT{-1, -1};
+    const RECT r = view_->GetCellRects().at(static_cast<size_t>(cell));
+    return POINT{r.left + 2 * 5 + 1, r.top + 2 * 2 + 1};
+  }
   // An unwritten one-channel image of 8 samples (image kind -1: as made) for
   // a scan to fill, shown at zoom 1 in the mode.
   void OpenForScan(int times, int planes, int lines, int imageKind, int mode) {
@@ -354,11 +365,7 @@ TEST_F(GalleryViewTest, APointGivesItsSampleAndTheCellsPositions) {
                {G::kLambdaStackTimeAndZ, 5, 2, 1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    view_->SetGalleryMode(c.mode);
-    view_->OnSliceBarMoved(0, 0, 0);
-    ASSERT_TRUE(view_->CalcImageLayout());
-    const RECT cell = view_->GetCellRects().at(static_cast<size_t>(c.cell));
-    const POINT pt{cell.left + 2 * 5 + 1, cell.top + 2 * 2 + 1};
+    const POINT pt = SamplePointInCell(c.mode, c.cell);
     int x = -1, y = -1, z = -1, t = -1, channel = -2;
     ASSERT_TRUE(view_->HitTest(&pt, &x, &y, &z, &t, &channel));
     EXPECT_EQ(x, 5);
@@ -390,11 +397,7 @@ TEST_F(GalleryViewTest, TheStatusLineListsTheVoxelUnderTheMouse) {
                {G::kLambdaStackZ, 2, ", Intensity (6,3,3,1) Ch1: " + value(0, 0, 2) + " Ch2: " + value(1, 0, 2)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    view_->SetGalleryMode(c.mode);
-    view_->OnSliceBarMoved(0, 0, 0);
-    ASSERT_TRUE(view_->CalcImageLayout());
-    const RECT cell = view_->GetCellRects().at(static_cast<size_t>(c.cell));
-    const std::string line = StatusLineWithMouseAt(view_, POINT{cell.left + 2 * 5 + 1, cell.top + 2 * 2 + 1});
+    const std::string line = StatusLineWithMouseAt(view_, SamplePointInCell(c.mode, c.cell));
     EXPECT_TRUE(line.size() > c.expected.size() &&
                 line.compare(line.size() - c.expected.size(), c.expected.size(), c.expected) == 0)
         << line;
