@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -511,7 +512,13 @@ TEST_F(RecordingFileOperationsTest, ARefusedPictureLeavesNoWindowAndTheBoxSaysWh
   Shown();
   for (const Case& c : cases) {
     CRecordingDocument* window = operations->ImportRecording(c.path.c_str());
-    if (window) AwaitJobs(window);
+    // The refusal closes the window while its import job may still be
+    // handed on: wait only while the window is open.
+    const std::vector<CDocument*>& open = root->GetRecordingTemplate()->Documents();
+    while (window && std::find(open.begin(), open.end(), window) != open.end() && window->GetCurrentScanJob()) {
+      Pump();
+      std::this_thread::yield();
+    }
     for (int i = 0; i < 20; ++i) Pump();
     EXPECT_EQ(root->GetRecordingTemplate()->Documents().size(), before) << c.path << ": a window stayed";
     const std::vector<std::string> shown = Shown();
