@@ -325,6 +325,34 @@ TEST_F(ScanJobTest, AStartWhileTheRecordingScansKeepsTheRunningJobWhoseEndStillC
       << "the scan end cut the series to the time points it scanned";
 }
 
+TEST_F(ScanJobTest, TimePointsAfterAClockStepBackKeepTheLastGoodTimeAtTheScanEnd) {
+  Shape({"Plane", 8, 4, 1, 5});
+  rastrion->grab.lineMs = 20;
+  CRecordingDocument* window = root->EnsureOperations()->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  CScanJob* job = CurrentJob();
+  ASSERT_TRUE(RunUntil([&] {
+    LONG time = 0;
+    rastrion->grab.Coordinates(nullptr, nullptr, &time, nullptr, nullptr);
+    return time >= 3;
+  }));
+  CRecordingTimeLine* times = window->PeekMainStore()->GetTimeLine();
+  double first = 0, second = 0;
+  ASSERT_TRUE(times->GetTimeStampRaw(0, &first));
+  ASSERT_TRUE(times->GetTimeStampRaw(2, &second));
+  ASSERT_GT(second, first);
+  // Time point 1 was stamped by a clock set back by ten seconds.
+  const double stepped = first - 10;
+  ASSERT_EQ(times->SetStamps(1, 1, &stepped), 1);
+  ASSERT_TRUE(RunToEnd(job));
+  ASSERT_EQ(times->GetStampCount(), 5);
+  for (int t = 0; t < 5; ++t) {
+    double stamp = -1;
+    ASSERT_TRUE(times->GetTimeStampRaw(t, &stamp));
+    EXPECT_EQ(stamp, first) << "time point " << t;
+  }
+}
+
 TEST_F(ScanJobTest, AStalledControllerIsLeftAfterItsStopPollsAndTheNoticeStillComes) {
   Shape({"Plane", 8, 16, 1, 1});
   rastrion->grab.stallAtLine = 5;
