@@ -11,7 +11,10 @@
 #include "interfaces/dataserver/links/EventLink.h"
 #include "interfaces/dataserver/links/FcsPositionLink.h"
 #include "interfaces/dataserver/links/InterfaceLookupLink.h"
+#include "interfaces/dataserver/links/LineScanLink.h"
+#include "interfaces/dataserver/links/LineSelectionLink.h"
 #include "interfaces/dataserver/links/PointSelectionLink.h"
+#include "interfaces/dataserver/links/RangeSelectionLink.h"
 #include "interfaces/dataserver/links/RoiEditorLink.h"
 
 class CDarvoSessionRoot;
@@ -71,6 +74,40 @@ struct CSessionPointSelectionPart final : IPointSelectionLink {
   explicit CSessionPointSelectionPart(CDarvoSessionRoot& root) : m_root(root) {}
   IPointSelectionLink* GetLinkB() override;
   LinkResult Op8() override;
+  CDarvoSessionRoot& m_root;
+};
+
+// The session's end of the horizontal line selection: requests go to the
+// current recording document's part while that document is valid; a moved
+// line (Op6) becomes the session's selected line, and the client is told (6).
+struct CSessionLineSelectionPart final : ILineSelectionLink {
+  explicit CSessionLineSelectionPart(CDarvoSessionRoot& root) : m_root(root) {}
+  ILineSelectionLink* GetLinkB() override;
+  LinkResult Op6() override;
+  CDarvoSessionRoot& m_root;
+};
+
+// The session's end of the range selection: requests go to the current
+// recording document's part while that document is valid; a moved range
+// (Op10) becomes the session's selected range, and the client is told (7).
+struct CSessionRangeSelectionPart final : IRangeSelectionLink {
+  explicit CSessionRangeSelectionPart(CDarvoSessionRoot& root) : m_root(root) {}
+  IRangeSelectionLink* GetLinkB() override;
+  LinkResult Op10() override;
+  CDarvoSessionRoot& m_root;
+};
+
+// The session's end of the line-scan link: requests go to the current
+// recording document's part while that document is valid; the view's line
+// is locked while the session recording scans, a drawn line becomes the
+// next line scan's field, a drawn curve the scanner's path.
+struct CSessionLineScanPart final : ILineScanLink {
+  explicit CSessionLineScanPart(CDarvoSessionRoot& root) : m_root(root) {}
+  ILineScanLink* GetLinkB() override;
+  LinkResult NotifyLineChanged() override;
+  LinkResult IsLocked() override;
+  LinkResult SetCurve(LinkWord points, LinkWord count) override;
+  LinkResult Op14() override;
   CDarvoSessionRoot& m_root;
 };
 
