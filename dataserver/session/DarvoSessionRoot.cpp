@@ -279,6 +279,7 @@ CRecordingDocument* CDarvoSessionRoot::NewRecordingDocument() {
   document->SetSession(this);
   document->m_xOptionsLink.m_linkA = &m_xOptionsLink;
   document->m_xPointSelectionLink.m_linkA = &m_xPointSelectionLink;
+  document->m_xChannelColorLink.m_linkA = &m_xChannelColorLink;
   document->m_xLineSelectionLink.m_linkA = &m_xLineSelectionLink;
   document->m_xRangeSelectionLink.m_linkA = &m_xRangeSelectionLink;
   document->m_xLineScanLink.m_linkA = &m_xLineScanLink;

@@ -7,6 +7,7 @@
 //
 // Threads: events from any thread (property events are moved to the main
 // thread by the root); the others on the main thread.
+#include "interfaces/dataserver/links/ChannelColorLink.h"
 #include "interfaces/dataserver/links/DatabaseOwnerLink.h"
 #include "interfaces/dataserver/links/EventLink.h"
 #include "interfaces/dataserver/links/FcsPositionLink.h"
@@ -74,6 +75,24 @@ struct CSessionPointSelectionPart final : IPointSelectionLink {
   explicit CSessionPointSelectionPart(CDarvoSessionRoot& root) : m_root(root) {}
   IPointSelectionLink* GetLinkB() override;
   LinkResult Op8() override;
+  CDarvoSessionRoot& m_root;
+};
+
+// The session's predefined channel colours (made and loaded on first use),
+// which the image windows' colour controls offer: count and colour by index
+// (out arguments point to int32), set, add, remove, whether an index is a
+// user colour (Op8), the "Channel Colors" dialog and the list's automation
+// object (Op10, out IDispatch*, a reference added).
+struct CSessionChannelColorPart final : IChannelColorLink {
+  explicit CSessionChannelColorPart(CDarvoSessionRoot& root) : m_root(root) {}
+  LinkResult GetColorCount(LinkWord count) override;
+  LinkResult GetColor(LinkWord index, LinkWord color) override;
+  LinkResult SetColor(LinkWord index, LinkWord color) override;
+  LinkResult AddColor(LinkWord color) override;
+  LinkResult RemoveColor(LinkWord index) override;
+  LinkResult Op8(LinkWord index) override;
+  LinkResult EditPredefinedColors() override;
+  LinkResult Op10(LinkWord object) override;
   CDarvoSessionRoot& m_root;
 };
 
