@@ -39,14 +39,7 @@ OPS
 # closed, the after steps, Exit.
 kaltor_session() {
   cat >"$work/$1.op" <<OPS
-waitopen "Yrel"
-press "Kaltor"
-waitopen "Kaltor"
-press "Scan Control"
-waitopen "Scan Control"
-press "Channels and Tracks..."
-waitopen "Channels"
-waitdrawn "Channels" 3
+$(kaltor_channels_steps)
 $2
 click "Camera" "Channels"
 waitopen "TV"
