@@ -828,6 +828,7 @@ void CHistogramView::OnSlicePositions(int plane, int time, int lambda) {
 void CHistogramView::OnScanProgress(IBackgroundJob* job) {
   BeginUpdate();
   ScanProgressReport report;
+  m_followingScan = job != nullptr;
   if (!job) {
     std::memset(m_lastProgress, 0, sizeof m_lastProgress);
   } else if (job->GetScanProgress(&report)) {

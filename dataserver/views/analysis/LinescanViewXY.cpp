@@ -497,7 +497,7 @@ LRESULT CLinescanViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         case kCmdLineSplineMode:
           ApplyBarMode();
           RedrawOverlayChange();
-          if (GetViewManager()) GetViewManager()->SetMouseMode(kProfileMouseMode);
+          ResetControlBars(kProfileMouseMode);
           return 0;
         case kCmdLineWidth:
           if (overlay && Bar()) overlay->SetLineWidth(Bar()->GetLineWidth(), TRUE);

@@ -380,6 +380,38 @@ TEST_F(HistogramScatterTest, TheAreaPaneMeasuresThePixelsBetweenItsLimitsInsideT
   EXPECT_EQ(view_->GetAreaMeasurePane()->GetValueStrings()[2], "Area = 0.0200 mm x mm");
 }
 
+TEST_F(HistogramScatterTest, TheAreaPanesPaintMeasuresNewDataOfTheShownImageAgain) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  store_->SetVoxelSize(2e-7, 3e-7, 1e-6);
+  CHistogramDialogBar* bar = view_->Bar();
+  bar->m_areaChannel = 0;
+  bar->m_lowThreshold = 50, bar->m_highThreshold = 200;
+  view_->Bar()->m_main.PressButton(kCmdHistArea, TRUE);
+  Command(kCmdHistArea);
+  CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+  ASSERT_TRUE(pane->MeasureArea());
+  DrawIntoSurface(pane);
+  const double before = bar->GetStatistics().mean;
+  // New data of the frame: rows 0 to 9 read 120, the others 20 (below the limits).
+  std::vector<BYTE> row(kHistSamples);
+  for (int y = 0; y < kHistLines; ++y) {
+    std::fill(row.begin(), row.end(), static_cast<BYTE>(y < 10 ? 120 : 20));
+    ASSERT_TRUE(store_->WriteLine(0, 0, 0, y, kHistSamples, kImageType8Bit, row.data()));
+  }
+  Display()->InvalidateAllBitmaps(store_);
+  DrawIntoSurface(pane);
+  const HistogramChannelStatistics st = bar->GetStatistics();
+  EXPECT_NE(st.mean, before);
+  EXPECT_DOUBLE_EQ(st.mean, 120);
+  EXPECT_DOUBLE_EQ(st.standardDeviation, 0);
+  EXPECT_NEAR(st.area, 10.0 * kHistSamples * 2e-7 * 3e-7, 1e-20);
+  EXPECT_EQ(pane->GetValueStrings()[0], "Mean = 120");
+  // The histograms count the new data's measured pixels.
+  Pump();
+  CDiagramSeries* y = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(0);
+  EXPECT_EQ(y->GetValue(120), 10 * kHistSamples);
+}
+
 TEST_F(HistogramScatterTest, TheScatterValuesTextGivesSharesAndBothChannels) {
   ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
   view_->Bar()->SetScatterStatistics(1e-8, 2.5, 3.5, 10.9, 20.1, 0, 0);
