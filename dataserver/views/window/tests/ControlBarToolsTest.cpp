@@ -68,16 +68,7 @@ class ControlBarToolsTest : public ImageWindowViewTest {
     ::EnumChildWindows(window->m_hWnd, TestChild, reinterpret_cast<LPARAM>(&find));
     return find.found;
   }
-  // A click on the button, as the user makes it.
-  void Click(CKqvToolbarControl* toolbar, int command) {
-    RECT r{};
-    ASSERT_TRUE(toolbar->GetButtonRectById(command, &r));
-    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    toolbar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    toolbar->SendMessage(WM_LBUTTONUP, 0, at);
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
-  }
+  void Click(CKqvToolbarControl* toolbar, int command) { ClickToolbarButton(*toolbar, command); }
   CImageDataStore* store_ = nullptr;
 };
 
