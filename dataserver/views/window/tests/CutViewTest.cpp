@@ -109,31 +109,19 @@ TEST_F(CutViewTest, TheCutBarShowsTheCutAndItsClickedButtonsMoveIt) {
                               bar->GetIndex(CCutDialogBar::kZ)}),
             (std::vector<int>{12, 10, 3}));
 
-  auto pump = [] {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-  };
-  auto click = [&](CKqvToolbarControl& toolbar, int command) {
-    RECT r{};
-    ASSERT_TRUE(toolbar.GetButtonRectById(command, &r));
-    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    toolbar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    toolbar.SendMessage(WM_LBUTTONUP, 0, at);
-    pump();
-  };
   view_->SetCentreFromBar(2, 3, 6);
   view_->SetTipFromBar(30);
   view_->ResetDisplay();
   ASSERT_EQ(bar->GetIndex(CCutDialogBar::kZ), 5);
   ASSERT_EQ(bar->GetPitch(), 30);
-  click(bar->m_resetAll, kCmdCutResetAll);
+  ClickToolbarButton(bar->m_resetAll, kCmdCutResetAll);
   int x, y, z;
   view_->GetCentre(&x, &y, &z);
   EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{11, 9, 2})) << "the middle of each range";
   EXPECT_EQ(view_->GetTipAngle(), 0.0);
 
   EXPECT_FALSE(view_->GetInterpolation());
-  click(bar->m_trilinear, kCmdCutTrilinear);
+  ClickToolbarButton(bar->m_trilinear, kCmdCutTrilinear);
   EXPECT_TRUE(view_->GetInterpolation());
 }
 
