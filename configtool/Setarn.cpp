@@ -11,14 +11,13 @@
 #include <atomic>
 #include <cstdio>
 #include <iostream>
-#include <map>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "configtool/dialogs/AccessCode.h"
 #include "configtool/forms/FormWindow.h"
-#include "configtool/forms/ModelessForm.h"
+#include "configtool/forms/ModelessWindows.h"
 #include "configtool/forms/ModalDialog.h"
 #include "configtool/mainwindow/Form1.h"
 #include "configtool/operator/SetarnOperator.h"
@@ -103,6 +102,10 @@ int main(int argc, char** argv) {
                 yrel::platform::ProgramFolder().c_str());
     return 1;
   }
+  // Windows shown beside the main one (the start-up's splash, the line
+  // grid) are windows of their own; the main window goes on taking input.
+  std::optional<yrel::setarn::forms::ModelessWindows> besides;
+  if (mode != "--check") besides.emplace([&mainWindow] { return mainWindow.load(); });
   form.Load();
   if (form.Unloaded()) return 0;  // another instance runs
   if (mode == "--check") {
@@ -130,23 +133,6 @@ int main(int argc, char** argv) {
     }
     if (main) EnableWindow(main, TRUE);
   });
-  // Windows shown beside the main one stay while the tool runs, hidden
-  // between showings; the main window goes on taking input.
-  std::map<yrel::setarn::forms::ModelessForm*, std::unique_ptr<yrel::setarn::forms::FormWindow>> besides;
-  yrel::setarn::forms::ModelessForm::SetPresenter([&besides, &mainWindow](yrel::setarn::forms::ModelessForm& shown) {
-    auto& window = besides[&shown];
-    if (!window)
-      window = std::make_unique<yrel::setarn::forms::FormWindow>(
-          shown,
-          [&shown] {
-            shown.Hide();
-            return false;
-          },
-          mainWindow.load());
-    window->Refresh();
-    ShowWindow(window->Window(), SW_SHOW);
-    SetForegroundWindow(window->Window());
-  });
   yrel::setarn::forms::FormWindow window(form, [&form] { return form.QueryClose(); });
   window.OnBroughtToFront([] {
     std::printf("setarn: brought to the front by a second start\n");
@@ -160,8 +146,6 @@ int main(int argc, char** argv) {
   yrel::setarn::SetarnOperator testOperator;
   testOperator.Start();
   const int code = window.Run();
-  yrel::setarn::forms::ModelessForm::SetPresenter(nullptr);
-  besides.clear();
   if (!form.Unloaded()) form.Unload();
   return testOperator.Failed() ? 3 : code;
 }

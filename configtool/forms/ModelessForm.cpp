@@ -15,4 +15,9 @@ void ModelessForm::Show() {
   if (ModelessPresenter()) ModelessPresenter()(*this);
 }
 
+void ModelessForm::Hide() {
+  visible_ = false;
+  if (ModelessPresenter()) ModelessPresenter()(*this);
+}
+
 }  // namespace yrel::setarn::forms

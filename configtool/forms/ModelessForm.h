@@ -14,9 +14,10 @@ class ModelessForm : public Form {
   using Form::Form;
   bool Visible() const { return visible_; }
   void Show();
-  void Hide() { visible_ = false; }
+  void Hide();
 
-  // Shows the form's window (made at the first showing); called at every Show.
+  // Shows or hides the form's window (made at the first showing); called at
+  // every Show and Hide.
   using Presenter = std::function<void(ModelessForm&)>;
   static void SetPresenter(Presenter presenter);
 
