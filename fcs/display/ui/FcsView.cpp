@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/report/ReportEditor.h"
@@ -365,6 +366,8 @@ bool CFcsView::IsPane() const {
 }
 
 LRESULT CFcsView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kFcsRunOnViewThreadMessage)
+    return lParam ? (*reinterpret_cast<const std::function<LRESULT()>*>(lParam))() : 0;
   if (message == WM_TIMER && wParam == kFcsViewTimer) {
     OnJobTimer();
     return 0;

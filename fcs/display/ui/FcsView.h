@@ -47,6 +47,9 @@ enum FcsViewKind {
 
 inline constexpr UINT_PTR kFcsViewTimer = 3627;
 inline constexpr UINT kFcsViewTimerPeriodMs = 200;
+// Sent from a worker thread: lParam is a std::function<LRESULT()> that the
+// view's own thread runs, its result the message's result.
+inline constexpr UINT kFcsRunOnViewThreadMessage = WM_APP + 0x234;
 
 // Its data operations go to its document's window set (nothing and 0
 // without a document).

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "dataserver/display/WorkArea.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -28,6 +29,7 @@
 #include "platform/afx/Document.h"
 #include "platform/afx/MdiChildWnd.h"
 #include "platform/afx/MdiFrameWnd.h"
+#include "platform/base/ThreadObject.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -499,62 +501,44 @@ CFcsView* CFcsViewManager::GetDiagramWindow() const {
   return GetCurrentView();
 }
 
+BOOL CFcsViewManager::OnPreviewThread(const std::function<BOOL(CFcsPreviewView&)>& call) {
+  CFcsPreviewView* preview = Preview();
+  HWND window = preview ? preview->GetSafeHwnd() : nullptr;
+  if (!::IsWindow(window)) return FALSE;
+  if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) return call(*preview);
+  // The report and its printer belong to the window's thread: the call
+  // waits there, in the thread's message loop (its waits for threads keep
+  // taking sent messages), and finds the view there again.
+  const std::function<LRESULT()> run = [&]() -> LRESULT {
+    CFcsPreviewView* owner = Preview();
+    return owner && owner->GetSafeHwnd() == window ? call(*owner) : FALSE;
+  };
+  return SendMessageA(window, kFcsRunOnViewThreadMessage, 0, reinterpret_cast<LPARAM>(&run)) ? TRUE : FALSE;
+}
+
 BOOL CFcsViewManager::BeginPrint(const char* pdfPath) {
-  if (m_printer || !pdfPath || !*pdfPath) return FALSE;
-  HDC printer = CreateDCA("PDF", nullptr, nullptr, nullptr);
-  if (!printer) return FALSE;
-  DOCINFOA info{};
-  info.cbSize = sizeof info;
-  info.lpszDocName = m_document ? static_cast<LPCSTR>(m_document->GetTitle()) : "";
-  info.lpszOutput = pdfPath;
-  if (StartDocA(printer, &info) <= 0) {
-    DeleteDC(printer);
-    return FALSE;
-  }
-  m_printer = printer;
-  m_pages = 0;
-  return TRUE;
+  if (!pdfPath || !*pdfPath || m_printing.exchange(true)) return FALSE;
+  const std::string output(pdfPath);
+  const BOOL opened = OnPreviewThread([&](CFcsPreviewView& preview) {
+    CPrintInfo* info = GetPrintInfo();
+    if (!info) return FALSE;
+    info->m_strOutput = output.c_str();
+    return preview.ClearReport();
+  });
+  if (!opened) m_printing = false;
+  return opened;
 }
 
 BOOL CFcsViewManager::PrintElement(int g, int repeat, int autoPrintMode) {
-  (void)autoPrintMode;
-  if (!m_printer || !m_data || StartPage(m_printer) <= 0) return FALSE;
-  const int width = GetDeviceCaps(m_printer, HORZRES), height = GetDeviceCaps(m_printer, VERTRES);
-  CSafeString name, title;
-  m_data->GetCorrelationName(g, name);
-  title.Format("%s  (%d)", static_cast<const char*>(name), repeat);
-  RECT heading{width / 20, height / 30, width - width / 20, height / 10};
-  DrawTextA(m_printer, title, -1, &heading, DT_LEFT | DT_SINGLELINE);
-  // The correlation curve over the logarithm of its lag times.
-  double *values = nullptr, *lags = nullptr;
-  const int n = m_data->GetCorrelation(g, repeat, &values, &lags);
-  if (n > 1) {
-    double low = values[0], high = values[0];
-    for (int i = 0; i < n; ++i) low = std::min(low, values[i]), high = std::max(high, values[i]);
-    const double first = std::log10(std::max(lags[0], 1e-12)), last = std::log10(std::max(lags[n - 1], 1e-12));
-    const RECT plot{width / 10, height / 8, width - width / 10, height / 2};
-    Rectangle(m_printer, plot.left, plot.top, plot.right, plot.bottom);
-    std::vector<POINT> points;
-    for (int i = 0; i < n; ++i) {
-      const double x = last > first ? (std::log10(std::max(lags[i], 1e-12)) - first) / (last - first) : 0;
-      const double y = high > low ? (values[i] - low) / (high - low) : 0.5;
-      points.push_back(POINT{plot.left + static_cast<LONG>(x * (plot.right - plot.left)),
-                             plot.bottom - static_cast<LONG>(y * (plot.bottom - plot.top))});
-    }
-    Polyline(m_printer, points.data(), static_cast<int>(points.size()));
-  }
-  delete[] values;
-  delete[] lags;
-  const BOOL ended = EndPage(m_printer) > 0;
-  if (ended) ++m_pages;
-  return ended;
+  if (!m_printing) return FALSE;
+  return OnPreviewThread(
+      [&](CFcsPreviewView& preview) { return preview.AutoPrintEntry(g, repeat, autoPrintMode); });
 }
 
 BOOL CFcsViewManager::EndPrint() {
-  if (!m_printer) return FALSE;
-  const BOOL done = m_pages > 0 ? EndDoc(m_printer) > 0 : AbortDoc(m_printer) > 0;
-  DeleteDC(m_printer);
-  m_printer = nullptr;
+  if (!m_printing) return FALSE;
+  const BOOL done = OnPreviewThread([](CFcsPreviewView& preview) { return preview.FinishAutoPrint(); });
+  m_printing = false;
   return done;
 }
 

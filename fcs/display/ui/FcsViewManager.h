@@ -4,10 +4,13 @@
 // given MDI frame) with one view per display mode (2 to 10), made on first
 // use and shown one at a time; the frame's status bar and four dialog bars;
 // the result table the views share; the placement of the frame on the
-// screen; the diagram window that marks the selection ranges, and printing
-// of single results into a PDF file.
+// screen; the diagram window that marks the selection ranges, and the
+// automatic print run of a measurement through the preview.
 //
-// Owner: its document (an embedded member). Threads: the main thread.
+// Owner: its document (an embedded member). Threads: the main thread; the
+// print run also from the fit job's thread.
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -122,13 +125,17 @@ class CFcsViewManager : public CFcsDataForwarder {
   // first view; null without windows.
   CFcsView* GetDiagramWindow() const;
 
-  // Printing of single results: open a document into the PDF file, a page
-  // per element (the correlation curve of g and repeat), close. Each FALSE
-  // when it fails; a second open fails while one is open.
+  // The automatic print run of a measurement, through the preview's report:
+  // open empties the report and sends its pages to the PDF file (later runs
+  // of pages beside it, "-N.pdf"); each element appends its
+  // entry in the auto-print mode (1 full, 2 standard, 3 compressed) and
+  // prints the pages it finished; close prints the rest. Each FALSE without
+  // a preview or when printing fails; a second open fails while one is open.
+  // Callable from any thread: the report runs on the preview's own thread.
   BOOL BeginPrint(const char* pdfPath);
   BOOL PrintElement(int g, int repeat, int autoPrintMode);
   BOOL EndPrint();
-  BOOL IsPrinting() const { return m_printer != nullptr; }
+  BOOL IsPrinting() const { return m_printing; }
 
   // Closes every frame (the views go with them).
   void DestroyWindows();
@@ -143,6 +150,8 @@ class CFcsViewManager : public CFcsDataForwarder {
   CFcsView* MakeView(int mode);
   CFrameWnd* Frame() const;
   CFcsPreviewView* Preview() const;
+  // Runs the call on the thread that owns the preview; FALSE without one.
+  BOOL OnPreviewThread(const std::function<BOOL(CFcsPreviewView&)>& call);
   BOOL MakeBars();
   // Grows and places the frame around the new view (old: the view shown
   // before, its rectangle in the frame's client coordinates).
@@ -166,8 +175,7 @@ class CFcsViewManager : public CFcsDataForwarder {
   int m_mode = 0;
   Normalization m_normalization;
   bool m_firstPlacement = true;
-  HDC m_printer = nullptr;
-  int m_pages = 0;
+  std::atomic<bool> m_printing{false};
   std::unique_ptr<CReportEditor> m_report;
   std::unique_ptr<CPrintInfo> m_printInfo;
 };

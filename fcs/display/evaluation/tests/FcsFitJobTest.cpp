@@ -27,10 +27,15 @@
 #include "fcs/display/evaluation/FcsFitJob.h"
 #include "fcs/display/files/FcsDataFile.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/report/ReportEditor.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/testing/FcsTestApp.h"
 #include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/testing/SameFits.h"
+#include "fcs/display/ui/FcsModeViews.h"
+#include "fcs/display/ui/FcsReportLink.h"
+#include "fcs/display/ui/FcsViewManager.h"
+#include "fcs/display/views/FcsViewRegistry.h"
 #include "interfaces/correlator/Correlix.h"
 #include "platform/base/WaitableObject.h"
 #include "platform/com/Apartment.h"
@@ -444,25 +449,40 @@ int PdfPages(const fs::path& path) {
   return pages;
 }
 
-TEST_F(FcsFitJobTest, TheQueuePrintsEachFittedElementIntoAPdfBesideTheAutoSaveFile) {
+// The pages of a print run's files: <stem>.pdf and the later runs of pages
+// in <stem>-N.pdf; -1 when there is none.
+int PrintRunPages(const fs::path& folder, const std::string& stem) {
+  if (!fs::exists(folder / (stem + ".pdf"))) return -1;
+  int pages = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name == stem + ".pdf" || (name.rfind(stem + "-", 0) == 0 && entry.path().extension() == ".pdf"))
+      pages += PdfPages(entry.path());
+  }
+  return pages;
+}
+
+TEST_F(FcsFitJobTest, TheQueuePrintsThePreviewsReportOfEachFittedElementIntoPdfsBesideTheAutoSaveFile) {
   struct Case {
     const char* name;
     LONG mode;
     BOOL methodDevelopment;
     bool folderExists;
-    int pages;      // -1: no file
+    bool printed;
     int failures;   // "Auto print failed." boxes
   } cases[] = {
-      {"printing", 1, FALSE, true, kRepeats + 1, 0},
-      {"mode 0", 0, FALSE, true, -1, 0},
-      {"method development", 1, TRUE, true, -1, 0},
-      {"no folder", 1, FALSE, false, -1, 1},
+      {"full report", 1, FALSE, true, true, 0},
+      {"compressed report", 3, FALSE, true, true, 0},
+      {"mode 0", 0, FALSE, true, false, 0},
+      {"method development", 1, TRUE, true, false, 0},
+      {"no folder", 1, FALSE, false, false, 1},
   };
-  // The worker's reports become boxes through the main frame; printing needs
-  // the main thread's window system.
+  // The worker's reports become boxes through the main frame; the report
+  // prints on this thread, the one of the document's windows.
   FcsTestApp app;
   HWND frame = yrel::fcs::testing::MakeReportingFrame(app);
   ASSERT_NE(frame, nullptr);
+  RegisterFcsViews();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path folder = fs::temp_directory_path() / ("fitprint_" + std::to_string(getpid()));
@@ -474,6 +494,8 @@ TEST_F(FcsFitJobTest, TheQueuePrintsEachFittedElementIntoAPdfBesideTheAutoSaveFi
     autoPrintMode = c.mode;
     Measure({4.0, 5.0, 6.0}, 0, folder.string().c_str());
     document->m_methodDevelopment = c.methodDevelopment;
+    ASSERT_TRUE(document->OpenWindow(kFcsViewCorrelation, FALSE));
+    document->SetAutoDelete(FALSE);  // the test deletes it
     auto* job = new CFcsFitJob;
     ASSERT_TRUE(job->Setup(&host, document, kFcsFitQueueMode, 0, 0));
     for (int r = 0; r < kRepeats; ++r) ASSERT_TRUE(job->EnqueueFit(0, 0, r, 0, 0));
@@ -488,9 +510,25 @@ TEST_F(FcsFitJobTest, TheQueuePrintsEachFittedElementIntoAPdfBesideTheAutoSaveFi
     EXPECT_TRUE(job->IsNormalEnd()) << "a failed print run stops no fit";
     for (int r = 0; r < kRepeats; ++r) EXPECT_NEAR(Fit(r).FitNumberParticles, 4.0 + r, 1e-2) << r;
     job->Release();
-    EXPECT_EQ(PdfPages(folder / "Fitted.pdf"), c.pages) << "one page per element";
+    CReportEditor* report = document->WindowSet().GetReportEditor();
+    auto* preview = dynamic_cast<CFcsPreviewView*>(document->WindowSet().GetView(kFcsViewPreview));
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(preview, nullptr);
+    if (c.printed) {
+      // Every page of the preview's report went out once, in the report's kind.
+      EXPECT_GT(report->GetPageCount(), 0);
+      EXPECT_EQ(PrintRunPages(folder, "Fitted"), report->GetPageCount());
+      EXPECT_EQ(preview->GetPrintedPages(), report->GetPageCount());
+      EXPECT_EQ(preview->GetAutoPrintKind(), c.mode);
+      ASSERT_NE(preview->GetReport(), nullptr);
+      EXPECT_EQ(preview->GetReport()->GetEntriesWritten(), c.mode == 3 ? 0 : kRepeats + 1) << "one entry per element";
+    } else {
+      EXPECT_EQ(PrintRunPages(folder, "Fitted"), -1);
+    }
     const std::vector<std::string> boxes = TakeBoxTexts();
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), std::string("Auto print failed.")), c.failures);
+    document->WindowSet().DestroyWindows();
+    yrel::fcs::testing::DrainMessages();
     fs::remove_all(folder);
   }
   app.SetMainFrame(nullptr);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -184,17 +185,6 @@ TEST_F(FcsUi, TheCorrelationViewShowsItsDiagramsAsTheCorrelationBarHoldsThem) {
   EXPECT_TRUE(view->GetStatusLine().IsEmpty()) << "a document without jobs";
 }
 
-// What pdfinfo says of a file (with its errors).
-std::string PdfInfo(const std::string& path) {
-  std::string output;
-  if (FILE* pipe = popen(("pdfinfo '" + path + "' 2>&1").c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
-  }
-  return output;
-}
-
 // A job as the views see it, and a document that hands it out.
 class ShownJob : public IFcsJobStatus {
  public:
@@ -249,23 +239,15 @@ TEST_F(FcsUi, TheViewTimerShowsTheFirstJobsTextsAndProgress) {
   jobWindows.DestroyWindows();
 }
 
-TEST_F(FcsUi, SingleResultsArePrintedIntoOnePdfFile) {
+TEST_F(FcsUi, ThePrintRunNeedsThePreviewsReport) {
   ASSERT_TRUE(data.AddDataSet(1, 1, 1, 1, 1));
-  EXPECT_FALSE(windows.PrintElement(0, 0, 0)) << "no print run";
   ASSERT_TRUE(CreateFolderPath("C:\\Prints\\", TRUE));
-  ASSERT_TRUE(windows.BeginPrint("C:\\Prints\\R1.pdf"));
-  EXPECT_TRUE(windows.IsPrinting());
-  EXPECT_FALSE(windows.BeginPrint("C:\\Prints\\other.pdf")) << "one run at a time";
-  ASSERT_TRUE(windows.PrintElement(0, 0, 0));
-  ASSERT_TRUE(windows.PrintElement(0, -1, 0));
-  ASSERT_TRUE(windows.EndPrint());
+  ASSERT_EQ(windows.GetView(kFcsViewPreview), nullptr);
+  EXPECT_FALSE(windows.BeginPrint("C:\\Prints\\R1.pdf")) << "no preview";
   EXPECT_FALSE(windows.IsPrinting());
-  // A PDF reader finds one page per element printed.
-  const std::string info = PdfInfo(Posix("C:\\Prints\\R1.pdf"));
-  const size_t pages = info.find("Pages:");
-  ASSERT_NE(pages, std::string::npos) << info;
-  EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 2) << info;
+  EXPECT_FALSE(windows.PrintElement(0, 0, 1)) << "no print run";
   EXPECT_FALSE(windows.EndPrint());
+  EXPECT_FALSE(std::filesystem::exists(Posix("C:\\Prints\\R1.pdf")));
 }
 
 TEST_F(FcsUi, TheExtentOfSeveralLinesIsTheWidestLineAndAllTheirHeights) {

@@ -5,10 +5,18 @@
 // column groups, the pictures, and automatic printing page by page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dataserver/foundation/ProfileSettings.h"
@@ -572,6 +580,96 @@ std::string PdfInfo(const std::string& pdf) {
     pclose(pipe);
   }
   return info;
+}
+
+// The pages of every PDF file of a print run in the folder, in order (the
+// first run of pages in <stem>.pdf, the later ones in <stem>-N.pdf), as
+// grey images at a low resolution, one string a page.
+std::vector<std::string> PrintedPages(const std::string& folder, const std::string& stem) {
+  std::vector<std::pair<int, std::string>> runs;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name == stem + ".pdf")
+      runs.emplace_back(1, entry.path().string());
+    else if (name.rfind(stem + "-", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0)
+      runs.emplace_back(std::atoi(name.c_str() + stem.size() + 1), entry.path().string());
+  }
+  std::sort(runs.begin(), runs.end());
+  std::vector<std::string> pages;
+  const std::filesystem::path images = std::filesystem::path(folder) / "images";
+  for (const auto& run : runs) {
+    std::filesystem::remove_all(images);
+    std::filesystem::create_directories(images);
+    const std::string command = "pdftoppm -gray -r 24 '" + run.second + "' '" + (images / "p").string() + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    std::vector<std::string> files;
+    for (const auto& image : std::filesystem::directory_iterator(images)) files.push_back(image.path().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+      std::ifstream in(file, std::ios::binary);
+      pages.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  }
+  std::filesystem::remove_all(images);
+  return pages;
+}
+
+TEST_F(FcsReports, TheMeasurementsAutoPrintRunPrintsThePreviewsReportOfTheChosenKindFromTheFitThread) {
+  CFcsViewManager& windows = document->WindowSet();
+  ASSERT_TRUE(CreateFolderPath("C:\\Prints\\Run\\", TRUE));
+  ASSERT_TRUE(CreateFolderPath("C:\\Prints\\Direct\\", TRUE));
+  std::string run, direct;
+  ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\Prints\\Run", run));
+  ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\Prints\\Direct", direct));
+  const int entries[4][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 0}};
+  std::map<int, std::vector<std::string>> printed;
+  for (int mode : {1, 2, 3}) {
+    SCOPED_TRACE(mode);
+    for (const std::string& folder : {run, direct}) {
+      std::filesystem::remove_all(folder);
+      std::filesystem::create_directories(folder);
+    }
+    // The fit job's thread drives the run while this thread keeps its messages going.
+    std::atomic<bool> done{false};
+    std::vector<BOOL> results;
+    BOOL second = TRUE;
+    std::thread fit([&] {
+      results.push_back(windows.BeginPrint("C:\\Prints\\Run\\Fitted.pdf"));
+      second = windows.BeginPrint("C:\\Prints\\Run\\Other.pdf");
+      for (const auto& e : entries) results.push_back(windows.PrintElement(e[0], e[1], mode));
+      results.push_back(windows.EndPrint());
+      done = true;
+    });
+    for (int i = 0; i < 3000 && !done; ++i) {
+      Drain();
+      Sleep(5);
+    }
+    fit.join();
+    EXPECT_EQ(results, std::vector<BOOL>(6, TRUE));
+    EXPECT_FALSE(second) << "one run at a time";
+    EXPECT_FALSE(windows.IsPrinting());
+    EXPECT_FALSE(windows.PrintElement(0, 0, mode)) << "no run open";
+    const int pages = engine->GetPageCount();
+    // The same entries through the preview itself give the same pages.
+    windows.GetPrintInfo()->m_strOutput = "C:\\Prints\\Direct\\Fitted.pdf";
+    ASSERT_TRUE(preview->ClearReport());
+    for (const auto& e : entries) ASSERT_TRUE(preview->AutoPrintEntry(e[0], e[1], mode));
+    ASSERT_TRUE(preview->FinishAutoPrint());
+    EXPECT_EQ(engine->GetPageCount(), pages);
+    // The report holds the measurement's entries.
+    bool task = false;
+    for (const auto& row : Rows()) task = task || row.first.find("Diffusion") != std::string::npos;
+    EXPECT_TRUE(task) << "the measurement's task";
+    const std::vector<std::string> pagesRun = PrintedPages(run, "Fitted");
+    EXPECT_EQ(static_cast<int>(pagesRun.size()), pages) << "every page once";
+    EXPECT_TRUE(pagesRun == PrintedPages(direct, "Fitted")) << "the preview's own pages";
+    EXPECT_FALSE(std::filesystem::exists(run + "/Other.pdf"));
+    printed[mode] = pagesRun;
+  }
+  EXPECT_TRUE(printed[1] != printed[2]) << "full and standard reports differ";
+  EXPECT_TRUE(printed[2] != printed[3]) << "the compressed report is a table";
+  std::filesystem::remove_all(run);
+  std::filesystem::remove_all(direct);
 }
 
 TEST_F(FcsReports, TheOrientationButtonsTurnThePrintersPagesAndTheReportIsLaidOutForThem) {
