@@ -35,7 +35,7 @@
 #include "fcs/display/ui/FcsModeViews.h"
 #include "fcs/display/ui/FcsReportLink.h"
 #include "fcs/display/ui/FcsViewManager.h"
-#include "fcs/display/views/FcsViewRegistry.h"
+#include "fcs/display/views/FcsReportBuilder.h"
 #include "interfaces/correlator/Correlix.h"
 #include "platform/base/WaitableObject.h"
 #include "platform/com/Apartment.h"
@@ -482,7 +482,7 @@ TEST_F(FcsFitJobTest, TheQueuePrintsThePreviewsReportOfEachFittedElementIntoPdfs
   FcsTestApp app;
   HWND frame = yrel::fcs::testing::MakeReportingFrame(app);
   ASSERT_NE(frame, nullptr);
-  RegisterFcsViews();
+  RegisterFcsReportBuilder();  // the report only: the other tests keep their plain panes
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path folder = fs::temp_directory_path() / ("fitprint_" + std::to_string(getpid()));
@@ -531,6 +531,7 @@ TEST_F(FcsFitJobTest, TheQueuePrintsThePreviewsReportOfEachFittedElementIntoPdfs
     yrel::fcs::testing::DrainMessages();
     fs::remove_all(folder);
   }
+  SetFcsReportMaker(nullptr);
   app.SetMainFrame(nullptr);
   DestroyWindow(frame);
 }
