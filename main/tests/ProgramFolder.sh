@@ -152,6 +152,13 @@ relogin_steps() {
   printf 'waitopen "%s"\n' "${1:-Images.mdb - Darvo}"
 }
 
+# kaltor_channels_steps: the switchboard's "Kaltor", its panel's "Scan
+# Control", then "Channels and Tracks..." drawn.
+kaltor_channels_steps() {
+  printf '%s\n' 'waitopen "Yrel"' 'press "Kaltor"' 'waitopen "Kaltor"' 'press "Scan Control"' 'waitopen "Scan Control"' \
+    'press "Channels and Tracks..."' 'waitopen "Channels"' 'waitdrawn "Channels" 3'
+}
+
 # macro_module_steps <text>: the panel's "Macros...", a new project and its
 # editor (moved clear of the dialogs), a module inserted and the text typed in.
 macro_module_steps() {

@@ -249,7 +249,9 @@ void CLinescanViewXY::OnInitialUpdate() {
 }
 
 void CLinescanViewXY::ResetModeAndDisplay() {
-  CRecordingViewXY::ResetModeAndDisplay();
+  // The mouse keeps its tool: the line's modes take it only when the user
+  // presses one, so a click that only activates the window edits nothing.
+  CRecordingViewWithOverlay::ResetModeAndDisplay();
   CImageDataStore* main = MainStore();
   if (main && main->GetImageKind() == 7) return;
   ApplyViewingState();

@@ -568,4 +568,12 @@ void CRecordingView::ResetControlBars(int mouseMode) {
   if ((before == kRegionEditor) != (mouseMode == kRegionEditor) && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
+void CRecordingView::ResetMouseModeOnEntry() {
+  switch (GetMouseMode()) {
+    case 2: ResetControlBars(2); break;
+    case 0: case kSectionPointMouseMode: case kLineToolMouseMode: ResetControlBars(0); break;
+    default: break;
+  }
+}
+
 void CRecordingView::SetMagnification(int exponent) { SetMagnificationExponent(std::clamp(exponent, 0, 8)); }

@@ -146,6 +146,10 @@ class CRecordingView : public CRecordingViewDocInterface {
   static constexpr int kRegionEditingMouseMode = 1, kSectionPointMouseMode = 3, kLineToolMouseMode = 4,
                        kCropMouseMode = 5;
   virtual void ResetControlBars(int mouseMode);
+  // Entering a display mode: zoom stays the mouse's tool, the section point
+  // tool, the line tools and no tool give way to none (their bars let go),
+  // region editing and the region tools stay.
+  void ResetMouseModeOnEntry();
   int GetMouseMode() const;
 
   // ---- magnifier and view centre (image pixels) ----

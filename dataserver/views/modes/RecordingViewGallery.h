@@ -95,6 +95,10 @@ class CRecordingViewGallery : public CRecordingViewWithOverlay, public IGalleryC
 
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
+  void ResetModeAndDisplay() override {
+    ResetMouseModeOnEntry();
+    CRecordingViewWithOverlay::ResetModeAndDisplay();
+  }
 
   // Size reduction (command 1873): the subset dialog of the mode, filled
   // with the shown positions and the counts; on OK the record, with the

@@ -34,6 +34,13 @@ DWORD ScatterPixel(COLORREF c) { return static_cast<DWORD>(GetRValue(c)) << 16 |
 
 class HistogramScatterTest : public HistogramViewTest {
  protected:
+  // 8-bit data of 0.2 x 0.3 µm pixels; channel 0 measured between 50 and 200.
+  void OpenForAreaMeasure() {
+    ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+    store_->SetVoxelSize(2e-7, 3e-7, 1e-6);
+    view_->Bar()->m_areaChannel = 0;
+    view_->Bar()->m_lowThreshold = 50, view_->Bar()->m_highThreshold = 200;
+  }
   void OpenScatter(int type, int lines = kHistLines, int samples = kHistSamples) {
     ASSERT_NO_FATAL_FAILURE(Open(type, lines, samples));
     CHistogramDialogBar* bar = view_->Bar();
@@ -324,11 +331,8 @@ TEST_F(HistogramScatterTest, ThresholdsFromPointsStayInsideTheSquareAndTheCrossH
 }
 
 TEST_F(HistogramScatterTest, TheAreaPaneMeasuresThePixelsBetweenItsLimitsInsideTheRegion) {
-  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
-  store_->SetVoxelSize(2e-7, 3e-7, 1e-6);
+  ASSERT_NO_FATAL_FAILURE(OpenForAreaMeasure());
   CHistogramDialogBar* bar = view_->Bar();
-  bar->m_areaChannel = 0;
-  bar->m_lowThreshold = 50, bar->m_highThreshold = 200;
   struct Case {
     bool region;
   } cases[] = {{false}, {true}};
@@ -381,11 +385,8 @@ TEST_F(HistogramScatterTest, TheAreaPaneMeasuresThePixelsBetweenItsLimitsInsideT
 }
 
 TEST_F(HistogramScatterTest, TheAreaPanesPaintMeasuresNewDataOfTheShownImageAgain) {
-  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
-  store_->SetVoxelSize(2e-7, 3e-7, 1e-6);
+  ASSERT_NO_FATAL_FAILURE(OpenForAreaMeasure());
   CHistogramDialogBar* bar = view_->Bar();
-  bar->m_areaChannel = 0;
-  bar->m_lowThreshold = 50, bar->m_highThreshold = 200;
   view_->Bar()->m_main.PressButton(kCmdHistArea, TRUE);
   Command(kCmdHistArea);
   CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();

@@ -617,12 +617,7 @@ TEST_F(ProfileViewTest, InTheZoomMouseModeClicksInTheImageZoomInAndOut) {
   CKqvToolbarControl& modes = view_->Bar()->m_modes;
   view_->ResetControlBars(2);
   EXPECT_FALSE(view_->Bar()->IsSetLineMode()) << "zoom took the mouse from the line";
-  RECT button{};
-  ASSERT_TRUE(modes.GetButtonRectById(kCmdLineSetMode, &button));
-  const LPARAM on = MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2);
-  modes.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, on);
-  modes.SendMessage(WM_LBUTTONUP, 0, on);
-  Pump();
+  ClickToolbarButton(modes, kCmdLineSetMode);
   EXPECT_TRUE(view_->Bar()->IsSetLineMode());
   EXPECT_EQ(view_->GetMouseMode(), CRecordingViewWithOverlay::kProfileMouseMode);
   ::SendMessage(image->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);

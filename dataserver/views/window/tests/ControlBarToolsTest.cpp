@@ -5,6 +5,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/OverlayDialogBar.h"
+#include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/controls/KqvToolbarControl.h"
 #include "dataserver/toolbars/measure/IntensityProfileDialogBar.h"
 #include "dataserver/toolbars/measure/LinscanXyDialogBar.h"
@@ -67,16 +68,7 @@ class ControlBarToolsTest : public ImageWindowViewTest {
     ::EnumChildWindows(window->m_hWnd, TestChild, reinterpret_cast<LPARAM>(&find));
     return find.found;
   }
-  // A click on the button, as the user makes it.
-  void Click(CKqvToolbarControl* toolbar, int command) {
-    RECT r{};
-    ASSERT_TRUE(toolbar->GetButtonRectById(command, &r));
-    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    toolbar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    toolbar->SendMessage(WM_LBUTTONUP, 0, at);
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
-  }
+  void Click(CKqvToolbarControl* toolbar, int command) { ClickToolbarButton(*toolbar, command); }
   CImageDataStore* store_ = nullptr;
 };
 
@@ -129,4 +121,27 @@ TEST_F(ControlBarToolsTest, ADrawingToolEndsTheCropAndTheCropReleasesTheDrawingT
   ASSERT_TRUE(xy_->Frame().IsCropOn());
   Click(crop, kCmdCropScanArea);
   EXPECT_FALSE(xy_->Frame().IsCropOn()) << "the button switches it off again";
+}
+
+TEST_F(ControlBarToolsTest, AnotherDisplayModeEndsTheLineToolsAndKeepsZoomAndRegionEditing) {
+  CRecordingViewManager& manager = document_.ViewManager();
+  auto* profile = xy_->GetBar<CProfileDialogBar>(kBarProfile);
+  ASSERT_TRUE(manager.SwitchMode(kViewModeProfile, FALSE, TRUE));
+  ASSERT_EQ(manager.GetMouseMode(), 4) << "the profile's line has the mouse";
+  ASSERT_TRUE(profile->m_modes.GetDownFlag(kCmdLineSetMode));
+  ASSERT_TRUE(manager.SwitchMode(kViewModeXY, FALSE, TRUE));
+  EXPECT_EQ(manager.GetMouseMode(), 0);
+  EXPECT_FALSE(profile->m_modes.GetDownFlag(kCmdLineSetMode)) << "the profile bar let go of its line tool";
+
+  const struct {
+    int mode;
+  } kept[] = {{2}, {1}};
+  for (const auto& k : kept) {
+    xy_->ResetControlBars(k.mode);
+    for (int view : {kViewModeGallery, kViewModeXY}) {
+      ASSERT_TRUE(manager.SwitchMode(view, FALSE, TRUE));
+      EXPECT_EQ(manager.GetMouseMode(), k.mode) << "view mode " << view;
+    }
+  }
+  EXPECT_FALSE(xy_->GetBar<CZoomDialogBar>(kBarZoom)->IsMouseZoom()) << "region editing took the mouse from zoom";
 }

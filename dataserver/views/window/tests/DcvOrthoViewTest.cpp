@@ -60,16 +60,7 @@ class DcvOrthoViewTest : public RecordingDocumentTest {
   }
   COrthoDialogBar* Bar() { return view_->GetBar<COrthoDialogBar>(kBarOrtho); }
   // A click on a button of the bar's deconvolution group.
-  void Click(int command) {
-    CKqvToolbarControl& toolbar = Bar()->m_toolbarB;
-    RECT r{};
-    ASSERT_TRUE(toolbar.GetButtonRectById(command, &r));
-    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    toolbar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    toolbar.SendMessage(WM_LBUTTONUP, 0, at);
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-  }
+  void Click(int command) { ClickToolbarButton(Bar()->m_toolbarB, command); }
   void Open(int dataKind, bool switchOn = true) {
     CImageDataStore* store = Fill(document_, 1, 1, kPlanes, kLines, kSamples);
     store->SetDataKind(dataKind);

@@ -138,13 +138,7 @@ TEST_F(GalleryViewTest, TheBarOffersTheModesTheRecordingHasAndAClickOnOneTilesIt
   EXPECT_EQ(bar->GetGalleryType(), kCmdGalleryZ);
   EXPECT_EQ(view_->GetImageCellCount(), 4) << "one cell a plane";
 
-  RECT r{};
-  ASSERT_TRUE(bar->m_toolbar.GetButtonRectById(kCmdGalleryTime, &r));
-  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  bar->m_toolbar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-  bar->m_toolbar.SendMessage(WM_LBUTTONUP, 0, at);
-  MSG msg;
-  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  ClickToolbarButton(bar->m_toolbar, kCmdGalleryTime);
   EXPECT_EQ(view_->GetGalleryMode(), G::kTime);
   EXPECT_EQ(view_->GetImageCellCount(), 3) << "one cell a time point";
 
