@@ -6,6 +6,8 @@
 // (GetRefTypeOfImplType, GetImplTypeFlags, GetRefTypeInfo). Members a type
 // library would add beyond that answer E_NOTIMPL. Records handed out are
 // CoTaskMemAlloc blocks freed with the matching Release call.
+#include <span>
+
 #include "platform/com/DispatchTable.h"
 
 struct ITypeLib;
@@ -168,6 +170,23 @@ YREL_DECLARE_IID(IProvideClassInfo2, 0xA6BC3AC0, 0xDBAA, 0x11CE, 0x9D, 0xE3, 0x0
 
 namespace yrel::com {
 
+// The help strings a type library would carry for an interface: its own and
+// its members' (by DISPID; a member left out has none).
+struct MemberHelp {
+  DISPID dispid;
+  const char* text;
+};
+struct InterfaceHelp {
+  const char* text;
+  std::span<const MemberHelp> members;
+};
+
+// An interface's help strings; specialised beside the interface's declaration.
+template <class Interface>
+struct DispatchHelpOf {
+  static const InterfaceHelp* Get() { return nullptr; }
+};
+
 // A class as its type information describes it.
 struct CoClassDescription {
   const char* name;
@@ -177,7 +196,9 @@ struct CoClassDescription {
 };
 
 // New type information (one reference) for a dispatch table.
-HRESULT CreateInterfaceTypeInfo(const DispatchInterface& table, ITypeInfo** typeInfo);
+// help, when given, answers GetDocumentation's doc strings; it must outlive the type information.
+HRESULT CreateInterfaceTypeInfo(const DispatchInterface& table, ITypeInfo** typeInfo,
+                                const InterfaceHelp* help = nullptr);
 HRESULT CreateClassTypeInfo(const CoClassDescription& coclass, ITypeInfo** typeInfo);
 
 }  // namespace yrel::com
