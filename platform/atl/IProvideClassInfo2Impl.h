@@ -1,7 +1,8 @@
 #pragma once
 // IProvideClassInfo2 from the DISPID tables: the class's type information
 // names its default interface and its default source (event) interface. A
-// source interface without a DISPID table is named by GetGUID only.
+// source interface without a DISPID table is named by GetGUID only. The
+// class's CoClassHelpOf gives its name and help string.
 #include "platform/com/DispatchInterface.h"
 #include "platform/com/TypeInfo.h"
 
@@ -9,7 +10,8 @@ template <const CLSID* pclsid, class SourceInterface, class DefaultInterface = v
 class IProvideClassInfo2Impl : public IProvideClassInfo2 {
  public:
   STDMETHOD(GetClassInfo)(ITypeInfo** typeInfo) override {
-    yrel::com::CoClassDescription coclass{nullptr, *pclsid, DefaultTable(), SourceTable()};
+    using Help = yrel::com::CoClassHelpOf<pclsid>;
+    yrel::com::CoClassDescription coclass{Help::name, *pclsid, DefaultTable(), SourceTable(), Help::text};
     return yrel::com::CreateClassTypeInfo(coclass, typeInfo);
   }
   STDMETHOD(GetGUID)(DWORD kind, GUID* guid) override {

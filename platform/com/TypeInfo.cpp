@@ -44,6 +44,7 @@ class TableTypeInfo final : public UnknownImpl<ITypeInfo> {
     if (coclass) {
       isClass_ = true;
       className_ = coclass->name ? coclass->name : "";
+      classHelp_ = coclass->help;
       clsid_ = coclass->clsid;
       if (coclass->defaultInterface) implemented_.push_back({coclass->defaultInterface, IMPLTYPEFLAG_FDEFAULT});
       if (coclass->defaultSource)
@@ -151,7 +152,7 @@ class TableTypeInfo final : public UnknownImpl<ITypeInfo> {
     const char* helpText = nullptr;
     if (memid == MEMBERID_NIL) {
       text = isClass_ ? className_ : table_->Name();
-      if (help_) helpText = help_->text;
+      helpText = isClass_ ? classHelp_ : help_ ? help_->text : nullptr;
     } else {
       const DispatchMember* m = isClass_ ? nullptr : table_->Find(memid, AllKinds());
       if (!m) return TYPE_E_ELEMENTNOTFOUND;
@@ -190,6 +191,7 @@ class TableTypeInfo final : public UnknownImpl<ITypeInfo> {
   std::vector<const DispatchMember*> members_;
   bool isClass_ = false;
   std::string className_;
+  const char* classHelp_ = nullptr;
   CLSID clsid_ = GUID_NULL;
   std::vector<Implemented> implemented_;
 };

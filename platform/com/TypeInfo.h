@@ -187,12 +187,21 @@ struct DispatchHelpOf {
   static const InterfaceHelp* Get() { return nullptr; }
 };
 
+// A class's name and help string as a type library would give them;
+// specialised beside the class's CLSID.
+template <const CLSID* Clsid>
+struct CoClassHelpOf {
+  static constexpr const char* name = nullptr;
+  static constexpr const char* text = nullptr;
+};
+
 // A class as its type information describes it.
 struct CoClassDescription {
   const char* name;
   CLSID clsid;
   const DispatchInterface* defaultInterface;  // may be null
   const DispatchInterface* defaultSource;     // may be null
+  const char* help = nullptr;                 // GetDocumentation's doc string of the class
 };
 
 // New type information (one reference) for a dispatch table.
