@@ -66,6 +66,10 @@ void ExpectTheCommonPattern(const Identity& expected) {
   EXPECT_EQ(attributes->guid, clsid) << "the coclass is the interface's identity plus one in its first field";
   EXPECT_EQ(attributes->typekind, TKIND_COCLASS);
   coclass->ReleaseTypeAttr(attributes);
+  BSTR coclassName = nullptr;
+  ASSERT_EQ(coclass->GetDocumentation(MEMBERID_NIL, &coclassName, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ("Co" + yrel::com::BstrToUtf8(coclassName), expected.objectClass) << "the coclass named as the type library does";
+  SysFreeString(coclassName);
 
   EXPECT_EQ(std::string(made->GetInterfaceClassName()), expected.objectClass);
   EXPECT_EQ(std::string(made->GetWrapper().GetClassName()), expected.wrapperClass);
