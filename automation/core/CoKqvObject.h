@@ -3,14 +3,13 @@
 // over one embedded wrapper shares (the data objects' CoDarvoObject, the
 // hardware objects' CoKetraObject): the COM bases and map of its dual
 // interface, error information for that interface, its coclass's type
-// information (named and described as the type library does), the CKqvInterface slots, no event source, and the member
+// information (named and described as the type library does), the
+// CKqvInterface slots, no event source, and the member
 // frame (KqvMember.h) around one wrapper read: a null out-pointer answers
 // 0x80040520, the out-value is cleared before the wrapper is asked, yes/no
 // answers are VARIANT_BOOL, a text that cannot be made answers 0x80040503.
 //
 // Owner: the clients' references. Threads: the host's main thread.
-#include <string>
-
 #include "automation/core/KqvInterface.h"
 #include "automation/core/KqvMember.h"
 #include "platform/atl/AtlBase.h"
@@ -21,7 +20,7 @@ template <class Interface, class Wrapper, const CLSID* pclsid>
 class CoKqvObject : public CComObjectRootEx<CComSingleThreadModel>,
                     public IDispatchImpl<Interface>,
                     public ISupportErrorInfoImpl<&__uuidof(Interface)>,
-                    public IProvideClassInfo2Impl<pclsid, void, Interface>,
+                    public IProvideClassInfo2Impl<pclsid, void, Interface, true>,
                     public CKqvInterface {
  public:
   using KqvObject = CoKqvObject;
@@ -33,14 +32,6 @@ class CoKqvObject : public CComObjectRootEx<CComSingleThreadModel>,
   COM_INTERFACE_ENTRY(IProvideClassInfo2)
   END_COM_MAP()
 
-  // The coclass as the type library names it: the interface's name without its "I".
-  STDMETHOD(GetClassInfo)(ITypeInfo** typeInfo) override {
-    using Help = yrel::com::CoClassHelpOf<pclsid>;
-    const auto& table = yrel::com::DispatchTableOf<Interface>::Get();
-    const std::string name = Help::name ? Help::name : table.Name().substr(1);
-    yrel::com::CoClassDescription coclass{name.c_str(), *pclsid, &table, nullptr, Help::text};
-    return yrel::com::CreateClassTypeInfo(coclass, typeInfo);
-  }
   STDMETHOD(GetGUID)(DWORD, GUID* guid) override {
     if (!guid) return E_POINTER;
     *guid = GUID_NULL;

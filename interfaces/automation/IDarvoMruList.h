@@ -3,7 +3,7 @@
 // DarvoMruList): the number of entries and an entry by zero-based index
 // (empty outside 0 to Count - 1). DISPIDs and identities are a contract.
 #include "platform/com/DispatchInterface.h"
-#include "platform/com/TypeInfo.h"
+#include "platform/com/TypeHelp.h"
 
 #define IDARVOMRULIST_MEMBERS(M)                 \
   M(METHOD, 1, Count, (RETVAL LONG * count))     \

@@ -13,7 +13,7 @@
 #include "interfaces/automation/IDarvoTimers.h"
 #include "interfaces/automation/IDarvoTrack.h"
 #include "platform/com/DispatchInterface.h"
-#include "platform/com/TypeInfo.h"
+#include "platform/com/TypeHelp.h"
 
 #define IDARVORECORDING_MEMBERS(M) \
   YREL_DISP_RW(M, 1, Name, BSTR) \

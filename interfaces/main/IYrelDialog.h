@@ -4,7 +4,7 @@
 // as VARIANT_BOOL; Left, Top, Width and Height are the window rectangle in
 // screen pixels.
 #include "platform/com/DispatchInterface.h"
-#include "platform/com/TypeInfo.h"
+#include "platform/com/TypeHelp.h"
 
 #define IYRELDIALOG_MEMBERS(M)                                  \
   YREL_DISP_RW(M, 6, Locked, VARIANT_BOOL)                      \

@@ -6,9 +6,8 @@
 // (GetRefTypeOfImplType, GetImplTypeFlags, GetRefTypeInfo). Members a type
 // library would add beyond that answer E_NOTIMPL. Records handed out are
 // CoTaskMemAlloc blocks freed with the matching Release call.
-#include <span>
-
 #include "platform/com/DispatchTable.h"
+#include "platform/com/TypeHelp.h"
 
 struct ITypeLib;
 struct ITypeComp;
@@ -169,31 +168,6 @@ struct IProvideClassInfo2 : IProvideClassInfo {
 YREL_DECLARE_IID(IProvideClassInfo2, 0xA6BC3AC0, 0xDBAA, 0x11CE, 0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51);
 
 namespace yrel::com {
-
-// The help strings a type library would carry for an interface: its own and
-// its members' (by DISPID; a member left out has none).
-struct MemberHelp {
-  DISPID dispid;
-  const char* text;
-};
-struct InterfaceHelp {
-  const char* text;
-  std::span<const MemberHelp> members;
-};
-
-// An interface's help strings; specialised beside the interface's declaration.
-template <class Interface>
-struct DispatchHelpOf {
-  static const InterfaceHelp* Get() { return nullptr; }
-};
-
-// A class's name and help string as a type library would give them;
-// specialised beside the class's CLSID.
-template <const CLSID* Clsid>
-struct CoClassHelpOf {
-  static constexpr const char* name = nullptr;
-  static constexpr const char* text = nullptr;
-};
 
 // A class as its type information describes it.
 struct CoClassDescription {
