@@ -10,17 +10,17 @@
 
 namespace yrel::setarn {
 
-UserChangeFilter::UserChangeFilter() : Form("UserChangeFilter") {
+UserChangeFilter::UserChangeFilter(std::string name) : Form(name), name_(std::move(name)) {
   for (int p = 1; p <= FilterSelection::kMaxPositions; ++p) {
-    Add<forms::CommandButton>("Pos" + std::to_string(p)).SetCaption("Pos" + std::to_string(p));
+    Add<forms::CommandButton>(name_ + "Pos" + std::to_string(p)).SetCaption("Pos" + std::to_string(p));
     Position(p).OnClick([this, p] { PositionClick(p); });
-    Add<forms::Label>("LPos" + std::to_string(p)).SetCaption("None");
+    Add<forms::Label>(name_ + "LPos" + std::to_string(p)).SetCaption("None");
   }
-  Add<forms::OptionButton>("OptionName", &Group("Display")).SetCaption("Show Name");
-  Add<forms::OptionButton>("OptionCode", &Group("Display")).SetCaption("Show Kvist No");
-  Get<forms::OptionButton>("OptionName").SetValue(true);
-  Get<forms::OptionButton>("OptionName").OnClick([this] { Refresh(); });
-  Get<forms::OptionButton>("OptionCode").OnClick([this] { Refresh(); });
+  Add<forms::OptionButton>(name_ + "OptionName", &Group("Display")).SetCaption("Show Name");
+  Add<forms::OptionButton>(name_ + "OptionCode", &Group("Display")).SetCaption("Show Kvist No");
+  NameOption().SetValue(true);
+  NameOption().OnClick([this] { Refresh(); });
+  CodeOption().OnClick([this] { Refresh(); });
 }
 
 void UserChangeFilter::Choose(int positions, const std::string& wheelId, int typeCount,
@@ -37,9 +37,9 @@ void UserChangeFilter::Refresh() {
     Position(p).SetVisible(p <= positions_);
     PositionLabel(p).SetVisible(p <= positions_);
   }
-  Get<forms::OptionButton>("OptionName").SetVisible(positions_ > 0);
-  Get<forms::OptionButton>("OptionCode").SetVisible(positions_ > 0);
-  const bool names = Get<forms::OptionButton>("OptionName").Value();
+  NameOption().SetVisible(positions_ > 0);
+  CodeOption().SetVisible(positions_ > 0);
+  const bool names = NameOption().Value();
   for (int p = 1; p <= positions_; ++p) {
     const COleVariant id = Tools::LookupFilterAtPosition(wheelId_, p);
     if (id.vt == VT_NULL) {
@@ -58,7 +58,7 @@ void UserChangeFilter::PositionClick(int p) {
   selection.wheelId = wheelId_;
   selection.position = p;
   selection.types = types_;
-  selection.showNames = Get<forms::OptionButton>("OptionName").Value();
+  selection.showNames = NameOption().Value();
   Refresh();
   chooser_.ShowModal();
   const std::string chosen = selection.Current();

@@ -45,18 +45,31 @@ class Form {
   T& Add(const std::string& name, Args&&... args) {
     auto control = std::make_unique<T>(name, std::forward<Args>(args)...);
     T& result = *control;
-    if (!controls_.emplace(name, std::move(control)).second) throw std::logic_error("control " + name + " twice");
+    if (adopted_.count(name) || !controls_.emplace(name, std::move(control)).second)
+      throw std::logic_error("control " + name + " twice");
     order_.push_back(name);
     return result;
   }
+  // Takes in a control of another form (a user control placed on this one)
+  // under its own name: shown and driven as this form's, owned by its form.
+  void Adopt(Control& control) {
+    if (Has(control.Name())) throw std::logic_error("control " + control.Name() + " twice");
+    adopted_.emplace(control.Name(), &control);
+    order_.push_back(control.Name());
+  }
   template <class T>
   T& Get(const std::string& name) const {
-    const auto found = controls_.find(name);
-    T* control = found == controls_.end() ? nullptr : dynamic_cast<T*>(found->second.get());
+    Control* found = nullptr;
+    if (const auto own = controls_.find(name); own != controls_.end()) {
+      found = own->second.get();
+    } else if (const auto taken = adopted_.find(name); taken != adopted_.end()) {
+      found = taken->second;
+    }
+    T* control = dynamic_cast<T*>(found);
     if (!control) throw std::logic_error("no control " + name);
     return *control;
   }
-  bool Has(const std::string& name) const { return controls_.count(name) != 0; }
+  bool Has(const std::string& name) const { return controls_.count(name) != 0 || adopted_.count(name) != 0; }
   // The control names in layout order.
   const std::vector<std::string>& Order() const { return order_; }
   // Moves the named controls, in this order, to the end of the layout order.
@@ -77,6 +90,7 @@ class Form {
   bool enabled_ = true;
   int pointer_ = kDefaultPointer;
   std::map<std::string, std::unique_ptr<Control>> controls_;
+  std::map<std::string, Control*> adopted_;
   std::vector<std::string> order_;
   std::map<std::string, OptionGroup> groups_;
 };

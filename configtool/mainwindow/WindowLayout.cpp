@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "configtool/dialogs/FilterSelection.h"
 #include "configtool/mainwindow/Form1.h"
 
 namespace yrel::setarn {
@@ -48,6 +49,23 @@ void Form1::ArrangeWindow() {
       control.SetFrame(name).SetSpan(place.span).SetNewRow(place.newRow);
       control.SetPage(page);
       order.push_back(place.name);
+    }
+  };
+  // A filter control at the end of a frame: the choice of names or code
+  // numbers, then a button per position with the filter placed there.
+  const auto filters = [this, &order](const char* frameName, UserChangeFilter& control) {
+    const int page = Caption(frameName).Page();
+    const auto place = [&](forms::Control& c, bool newRow) {
+      Adopt(c);
+      c.SetFrame(frameName).SetSpan(1).SetNewRow(newRow);
+      c.SetPage(page);
+      order.push_back(c.Name());
+    };
+    place(control.NameOption(), false);
+    place(control.CodeOption(), false);
+    for (int p = 1; p <= FilterSelection::kMaxPositions; ++p) {
+      place(control.Position(p), p == 1);
+      place(control.PositionLabel(p), false);
     }
   };
   const auto loose = [this, &order](std::initializer_list<Place> places) {
@@ -114,8 +132,10 @@ void Form1::ArrangeWindow() {
         {{"LabelOptovar", 1}, {"ComboOptovar", 3}, {"LabelBaseport", 1}, {"ComboBaseport", 3},
          {"LabelSideport", 1}, {"ComboSideport", 3}, {"LabelPort", 1}, {"ComboCameraPort", 3},
          {"CheckFLShutter", 2, true}, {"CheckMotFielStop"}});
-  frame("Frame8", "Reflector", 1, 4, {{"ComboReflectors", kRow}});
-  frame("Frame9", "Motorized Condensor", 1, 4, {{"ComboCondensor", kRow}});
+  frame("Frame8", "Reflector", 1, 4, {{"ComboReflectors"}});
+  filters("Frame8", userChangeFilter2_);
+  frame("Frame9", "Motorized Condensor", 1, 4, {{"ComboCondensor"}});
+  filters("Frame9", userChangeFilter3_);
   frame("Frame10", "Transmission Filter Wheels", 1, kRow, {{"OManual"}, {"OEncoded"}, {"OMotorized"}});
   label("LabelReflLamp", "Lamp:", 1);
   label("LabelTransmLamp", "Lamp:", 1);
@@ -166,6 +186,7 @@ void Form1::ArrangeWindow() {
   label("Label49", "Default Position:", 3);
   frame("Frame13", "Scan Head", 3, kRow, {{"LScanHeadConf", kRow}});
   frame("FrameFilters", "Filters", 3, kRow, {{"Label15", 1}, {"ComboScanFilterWheel", 3}});
+  filters("FrameFilters", userChangeFilter1_);
   frame("Frame21", "Detectors", 3, 4,
         {{"CheckPmt1"}, {"CheckPmt2"}, {"CheckPmt3"}, {"CheckPmt4"}, {"CheckBrixDetector"}, {"CheckMonitorDiode"},
          {"CheckFiberOut"}, {"CheckExtDetector1"}, {"CheckExtDetector2"}, {"Label50", 1, true}, {"LGS1Default", 1}});
@@ -188,19 +209,31 @@ void Form1::ArrangeWindow() {
          {"EU10", 1}, {"LabelU1", 1}, {"EU1", 1}, {"LabelU01", 1}, {"EU01", 1}, {"CheckShutters", kRow}});
   frame("Frame11", "Piezo XY Stage", 4, 4,
         {{"CheckPiezo1", kRow}, {"LabelPiezoConnection"}, {"ComboConnectionPiezo"}});
-  frame("FrameFCSFilterWheels", "Filterwheels", 4, 4, {{"ComboFCSFilterWheel", kRow}});
+  frame("FrameFCSFilterWheels", "Filterwheels", 4, 4, {{"ComboFCSFilterWheel"}});
+  filters("FrameFCSFilterWheels", userChangeFilter4_);
   frame("FrameFCSUnit", "FCS Head", 4, 4,
         {{"LIDFCS", kRow}, {"LabelFCSLines", kRow}, {"Label458", 1}, {"Label477", 1}, {"Label488", 1},
          {"Label514", 1}, {"Label543", 1}, {"Label568", 1}, {"Label633", 1}});
 
   // NDD page: the two light paths.
+  label("LabelNDDReflSplitter", "Beamsplitter:", 5);
+  label("LabelNDDTransmSplitter", "Beamsplitter:", 5);
   label("LabelNDDReflFilters", "Emission Filters:", 5);
   label("LabelNDDTransmFilters", "Emission Filters:", 5);
   frame("PictureReflection", "Reflection", 5, 4,
-        {{"CheckNDD2"}, {"CheckNDD3"}, {"CheckLampRefl"}, {"LabelNDDReflFilters", 2, true}, {"ComboNDDRefl"}});
+        {{"CheckNDD2"}, {"CheckNDD3"}, {"CheckLampRefl"}, {"LabelNDDReflSplitter", 2, true}});
+  filters("PictureReflection", userChangeFilter5_);
+  loose({{"LabelNDDReflFilters", 2, true}, {"ComboNDDRefl"}});
+  for (const char* name : {"LabelNDDReflFilters", "ComboNDDRefl"}) Get<forms::Control>(name).SetFrame("PictureReflection").SetPage(5);
+  filters("PictureReflection", userChangeFilter6_);
   frame("PictureTransmission", "Transmission", 5, 4,
         {{"CheckNDD1"}, {"CheckNDD4"}, {"OptNDD"}, {"OptD"}, {"CheckLampTransm"},
-         {"LabelNDDTransmFilters", 2, true}, {"ComboNDDTransm"}});
+         {"LabelNDDTransmSplitter", 2, true}});
+  filters("PictureTransmission", userChangeFilter7_);
+  loose({{"LabelNDDTransmFilters", 2, true}, {"ComboNDDTransm"}});
+  for (const char* name : {"LabelNDDTransmFilters", "ComboNDDTransm"})
+    Get<forms::Control>(name).SetFrame("PictureTransmission").SetPage(5);
+  filters("PictureTransmission", userChangeFilter8_);
 
   // Firmware page.
   label("Label18", "Can Node:", 6);

@@ -228,7 +228,7 @@ waitopen "$main"
 wait 500
 tab "Microscope"
 current "Microscope"
-click "Pos1" "$main"
+click "Pos1" "$main" "Objectives"
 waitopen "Objectives"
 wait 300
 grab $screens/setarn_objectives_closed.png

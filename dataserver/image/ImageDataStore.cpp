@@ -37,8 +37,7 @@ CImageDataStore::~CImageDataStore() {
   Attach(m_lookup, static_cast<CChannelLookupTables*>(nullptr));
   Attach(m_palette, static_cast<CChannelLookupTables*>(nullptr));
   Attach(m_colours, static_cast<CChannelColorTable*>(nullptr));
-  if (m_recording) m_recording->Release();
-  m_recording = nullptr;
+  ReleaseRecording();
   {
     EnterCriticalSection(&m_lock);  // the last user is gone: nobody else holds it
     struct Leave {

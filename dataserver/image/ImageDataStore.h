@@ -267,6 +267,8 @@ class CImageDataStore {
                       const void* src);
 
   CImageDataPart m_imageDataPart{*this};
+  // Drops the recording and the owner link this store gave it.
+  void ReleaseRecording();
   struct CDatabaseOwnerPart final : IDatabaseOwnerLink {
   } m_databaseOwnerPart;
   std::atomic<LONG> m_uses{1};

@@ -226,9 +226,22 @@ void CImageDataStore::SetPaletteTables(CChannelLookupTables* tables) {
 void CImageDataStore::SetRecording(COleRecording* recording) {
   Hold hold(*this);
   if (!hold || recording == m_recording) return;
-  if (recording) recording->AddRef();
-  if (m_recording) m_recording->Release();
+  if (recording) {
+    recording->AddRef();
+    // A recording nobody serves asks this store's owner about database files.
+    IDatabaseOwnerLink* owner = recording->GetDatabaseOwnerLink();
+    if (!owner->m_linkA) owner->m_linkA = &m_databaseOwnerPart;
+  }
+  ReleaseRecording();
   m_recording = recording;
+}
+
+void CImageDataStore::ReleaseRecording() {
+  if (!m_recording) return;
+  IDatabaseOwnerLink* owner = m_recording->GetDatabaseOwnerLink();
+  if (owner->m_linkA == &m_databaseOwnerPart) owner->m_linkA = nullptr;
+  m_recording->Release();
+  m_recording = nullptr;
 }
 
 int CImageDataStore::GetRecording(COleRecording** out) {
@@ -236,8 +249,11 @@ int CImageDataStore::GetRecording(COleRecording** out) {
   *out = nullptr;
   Hold hold(*this);
   if (!hold) return 0;
-  if (!m_recording) m_recording = new (std::nothrow) COleRecording;
-  if (!m_recording) return 0;
+  if (!m_recording) {
+    m_recording = new (std::nothrow) COleRecording;
+    if (!m_recording) return 0;
+    m_recording->GetDatabaseOwnerLink()->m_linkA = &m_databaseOwnerPart;
+  }
   m_recording->AddRef();
   *out = m_recording;
   return 1;

@@ -279,6 +279,12 @@ CRecordingDocument* CDarvoSessionRoot::NewRecordingDocument() {
   document->SetSession(this);
   document->m_xOptionsLink.m_linkA = &m_xOptionsLink;
   document->m_xPointSelectionLink.m_linkA = &m_xPointSelectionLink;
+  document->m_xChannelColorLink.m_linkA = &m_xChannelColorLink;
+  // Its stores' recordings tell the session's database windows when they replace a database file.
+  document->m_xDatabaseOwnerLink.m_linkA = &m_xDatabaseOwnerLink;
+  document->m_xLineSelectionLink.m_linkA = &m_xLineSelectionLink;
+  document->m_xRangeSelectionLink.m_linkA = &m_xRangeSelectionLink;
+  document->m_xLineScanLink.m_linkA = &m_xLineScanLink;
   document->m_xRoiEditorLink.m_linkA = &m_xOverlayEditLink;
   document->m_xFcsPositionLink.m_linkA = &m_xFcsPositionLink;
   if (!AddRecordingDocument(document)) {

@@ -134,6 +134,18 @@ class CDarvoSessionRoot : public CDocument,
   // The session recording's scan origin and, when its acquired track has
   // one, its point position to the current window's point selection.
   void PublishPointSelection();
+  // The session's selected range and horizontal line to the current
+  // window's range and line selection (after their scans).
+  void PublishRangeSelection();
+  void PublishLineSelection();
+  void HandRangeBoundToWindow(int bound);
+  // The current window's line-scan line as the session recording's scan
+  // field (its centre, angle and, through the zoom, its length); event 8.
+  BOOL TakeLineFromDocument();
+  // count (x, y) pairs in metres as the scanner's path of a new read-back
+  // scan of the current window; a scan that takes no new path while it
+  // runs is halted first.
+  BOOL SetScannerPositions(const double* points, long count);
 
   // ---- recording documents ----
   // TRUE when the recording template lists the document.
@@ -230,6 +242,9 @@ class CDarvoSessionRoot : public CDocument,
   // The scan and system information window; null until first needed.
   const CStatusDialog* StatusDialog() const { return m_pStatusDialog.get(); }
   const scanfield::RangeSelection& RangeSelection() const { return m_range; }
+  scanfield::RangeSelection& SelectedRange() { return m_range; }
+  // The selected horizontal line, metres.
+  void SetSelectedLine(double x, double y) { m_lineX = x, m_lineY = y; }
 
   // ---- IRoiEditorOwner, IStatusOwner ----
   COleRecording* GetScanRecording() override { return m_pRecording; }
@@ -328,6 +343,12 @@ class CDarvoSessionRoot : public CDocument,
  public:
   // The point selection that recording documents report drags to.
   CSessionPointSelectionPart m_xPointSelectionLink{*this};
+  // The predefined colours recording documents' colour controls offer.
+  CSessionChannelColorPart m_xChannelColorLink{*this};
+  // The line, range and line-scan selections that recording documents report to.
+  CSessionLineSelectionPart m_xLineSelectionLink{*this};
+  CSessionRangeSelectionPart m_xRangeSelectionLink{*this};
+  CSessionLineScanPart m_xLineScanLink{*this};
   // Where recording documents pass the FCS markers' notices.
   CSessionFcsPositionPart m_xFcsPositionLink{*this};
 

@@ -481,6 +481,17 @@ STDMETHODIMP CDarvoSessionRoot::StopScan(DOUBLE SecondsToWait, SHORT* result) {
 
 // ---- selected positions (micrometres at the interface) ----
 
+// The bound a position was stored in (0 upper, 1 lower, 2 current) goes to
+// the same bound of the current window's range view.
+void CDarvoSessionRoot::HandRangeBoundToWindow(int bound) {
+  const double stored = bound == 0 ? m_range.upper : bound == 1 ? m_range.lower : m_range.current;
+  LinkWord low = 0, high = 0;
+  LinkWordsOfDouble(stored, &low, &high);
+  if (bound == 0) m_xRangeSelectionLink.Op7(low, high);
+  else if (bound == 1) m_xRangeSelectionLink.Op8(low, high);
+  else m_xRangeSelectionLink.Op9(low, high);
+}
+
 STDMETHODIMP CDarvoSessionRoot::GetSelectedHorizontalLineX(DOUBLE* result) {
   if (!result) return E_POINTER;
   *result = m_lineX * kMega;
@@ -500,7 +511,7 @@ STDMETHODIMP CDarvoSessionRoot::GetSelectedUpperPosition(DOUBLE* result) {
 }
 
 STDMETHODIMP CDarvoSessionRoot::SetSelectedUpperPosition(DOUBLE Position) {
-  m_range.SetUpperMicrometres(Position);
+  HandRangeBoundToWindow(m_range.SetUpperMicrometres(Position));
   return S_OK;
 }
 
@@ -511,7 +522,7 @@ STDMETHODIMP CDarvoSessionRoot::GetSelectedLowerPosition(DOUBLE* result) {
 }
 
 STDMETHODIMP CDarvoSessionRoot::SetSelectedLowerPosition(DOUBLE Position) {
-  m_range.SetLowerMicrometres(Position);
+  HandRangeBoundToWindow(m_range.SetLowerMicrometres(Position));
   return S_OK;
 }
 
@@ -522,7 +533,7 @@ STDMETHODIMP CDarvoSessionRoot::GetSelectedCurrentPosition(DOUBLE* result) {
 }
 
 STDMETHODIMP CDarvoSessionRoot::SetSelectedCurrentPosition(DOUBLE Position) {
-  m_range.SetCurrentMicrometres(Position);
+  HandRangeBoundToWindow(m_range.SetCurrentMicrometres(Position));
   return S_OK;
 }
 

@@ -142,9 +142,12 @@ STDMETHODIMP CDarvoSessionRoot::ScanVerticalPlaneAndSelectRange(DOUBLE InitialUp
                                                       "ZScanner");
     m_range.Preset(InitialUpperPosition, InitialLowerPosition, InitialActualPosition, half, flip);
   }
-  return AnswerScan(result, TRUE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
+  const HRESULT hr = AnswerScan(result, TRUE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
     return o.ScanVerticalPlaneAndSelectRange(w, r);
   });
+  // The new window is the current one: its range view starts at the preset.
+  if (SUCCEEDED(hr) && *result && m_pRecording) PublishRangeSelection();
+  return hr;
 }
 
 STDMETHODIMP CDarvoSessionRoot::ScanPlaneAndSelectPoint(IDispatch** result) {
@@ -160,9 +163,11 @@ STDMETHODIMP CDarvoSessionRoot::ScanPlaneAndSelectHorizontal(DOUBLE InitialLineP
                                                               DOUBLE InitialLinePositionY, IDispatch** result) {
   m_lineX = InitialLinePositionX * kMicro;
   m_lineY = InitialLinePositionY * kMicro;
-  return AnswerScan(result, TRUE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
+  const HRESULT hr = AnswerScan(result, TRUE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
     return o.ScanPlaneAndSelectHorizontal(w, r);
   });
+  if (SUCCEEDED(hr) && *result) PublishLineSelection();
+  return hr;
 }
 
 STDMETHODIMP CDarvoSessionRoot::HorizontalSelectLine(DOUBLE InitialLinePositionX, DOUBLE InitialLinePositionY,

@@ -11,6 +11,7 @@
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/image/ImageDataBridge.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/parameters/OleTrack.h"
@@ -759,6 +760,10 @@ int CScanJob::OnScanEndEvent(CRecordingDocument* window, COleRecording* recordin
       CImageDataStore* table = scanstores::TableStore(window);
       if (table && table != window->PeekMainStore()) table->TruncateTimePoints(scanned);
     }
+    // A clock that stepped back during the series would make the later time
+    // points earlier than those before them: they keep the last good time.
+    for (CImageDataStore* store : {window->PeekMainStore(), scanstores::TableStore(window)})
+      if (CRecordingTimeLine* line = store ? store->GetTimeLine() : nullptr) line->MakeTimeStampsMonotonic();
     result = ApplyScanResult(window, recording);
     // The window holds the frame the last pass began: its first sample's time.
     if (CImageDataStore* store = m_frameStartTime > 0 ? window->PeekMainStore() : nullptr) {

@@ -1,6 +1,8 @@
 #include "dataserver/session/SessionLinks.h"
 
 #include "dataserver/session/FcsPositionMarkers.h"
+#include "dataserver/session/OlePredefinedChannelColors.h"
+#include "dataserver/session/PredefinedChannelColorList.h"
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/parameters/OleRecording.h"
@@ -133,5 +135,50 @@ LinkResult CSessionPointSelectionPart::Op8() {
     recording->SetScannerPositions(point, 1);  // FALSE without a scan controller: nothing to move
   }
   m_root.ThrowEvent(eRootPointscanPointChanged, 0);
+  return 1;
+}
+
+namespace {
+
+INT32* IntAt(LinkWord out) { return reinterpret_cast<INT32*>(out); }
+
+}  // namespace
+
+LinkResult CSessionChannelColorPart::GetColorCount(LinkWord count) {
+  if (!count) return 0;
+  *IntAt(count) = m_root.ChannelColors().Count();
+  return 1;
+}
+
+LinkResult CSessionChannelColorPart::GetColor(LinkWord index, LinkWord color) {
+  int value = 0;
+  const BOOL found = m_root.ChannelColors().GetColor(static_cast<int>(index), value);
+  if (color) *IntAt(color) = value;
+  return found ? 1 : 0;
+}
+
+LinkResult CSessionChannelColorPart::SetColor(LinkWord index, LinkWord color) {
+  return m_root.ChannelColors().SetColor(static_cast<int>(index), static_cast<int>(color)) ? 1 : 0;
+}
+
+LinkResult CSessionChannelColorPart::AddColor(LinkWord color) {
+  return m_root.ChannelColors().AddColor(static_cast<int>(color)) ? 1 : 0;
+}
+
+LinkResult CSessionChannelColorPart::RemoveColor(LinkWord index) {
+  return m_root.ChannelColors().RemoveColor(static_cast<int>(index)) ? 1 : 0;
+}
+
+LinkResult CSessionChannelColorPart::Op8(LinkWord index) {
+  return m_root.ChannelColors().IsUserColor(static_cast<int>(index)) ? 1 : 0;
+}
+
+LinkResult CSessionChannelColorPart::EditPredefinedColors() {
+  return m_root.ChannelColors().ShowDialog() == IDOK ? 1 : 0;
+}
+
+LinkResult CSessionChannelColorPart::Op10(LinkWord object) {
+  if (!object) return 0;
+  *reinterpret_cast<IDispatch**>(object) = m_root.ChannelColors().GetAutomationObject()->GetIDispatch(TRUE);
   return 1;
 }

@@ -7,11 +7,15 @@
 //
 // Threads: events from any thread (property events are moved to the main
 // thread by the root); the others on the main thread.
+#include "interfaces/dataserver/links/ChannelColorLink.h"
 #include "interfaces/dataserver/links/DatabaseOwnerLink.h"
 #include "interfaces/dataserver/links/EventLink.h"
 #include "interfaces/dataserver/links/FcsPositionLink.h"
 #include "interfaces/dataserver/links/InterfaceLookupLink.h"
+#include "interfaces/dataserver/links/LineScanLink.h"
+#include "interfaces/dataserver/links/LineSelectionLink.h"
 #include "interfaces/dataserver/links/PointSelectionLink.h"
+#include "interfaces/dataserver/links/RangeSelectionLink.h"
 #include "interfaces/dataserver/links/RoiEditorLink.h"
 
 class CDarvoSessionRoot;
@@ -71,6 +75,58 @@ struct CSessionPointSelectionPart final : IPointSelectionLink {
   explicit CSessionPointSelectionPart(CDarvoSessionRoot& root) : m_root(root) {}
   IPointSelectionLink* GetLinkB() override;
   LinkResult Op8() override;
+  CDarvoSessionRoot& m_root;
+};
+
+// The session's predefined channel colours (made and loaded on first use),
+// which the image windows' colour controls offer: count and colour by index
+// (out arguments point to int32), set, add, remove, whether an index is a
+// user colour (Op8), the "Channel Colors" dialog and the list's automation
+// object (Op10, out IDispatch*, a reference added).
+struct CSessionChannelColorPart final : IChannelColorLink {
+  explicit CSessionChannelColorPart(CDarvoSessionRoot& root) : m_root(root) {}
+  LinkResult GetColorCount(LinkWord count) override;
+  LinkResult GetColor(LinkWord index, LinkWord color) override;
+  LinkResult SetColor(LinkWord index, LinkWord color) override;
+  LinkResult AddColor(LinkWord color) override;
+  LinkResult RemoveColor(LinkWord index) override;
+  LinkResult Op8(LinkWord index) override;
+  LinkResult EditPredefinedColors() override;
+  LinkResult Op10(LinkWord object) override;
+  CDarvoSessionRoot& m_root;
+};
+
+// The session's end of the horizontal line selection: requests go to the
+// current recording document's part while that document is valid; a moved
+// line (Op6) becomes the session's selected line, and the client is told (6).
+struct CSessionLineSelectionPart final : ILineSelectionLink {
+  explicit CSessionLineSelectionPart(CDarvoSessionRoot& root) : m_root(root) {}
+  ILineSelectionLink* GetLinkB() override;
+  LinkResult Op6() override;
+  CDarvoSessionRoot& m_root;
+};
+
+// The session's end of the range selection: requests go to the current
+// recording document's part while that document is valid; a moved range
+// (Op10) becomes the session's selected range, and the client is told (7).
+struct CSessionRangeSelectionPart final : IRangeSelectionLink {
+  explicit CSessionRangeSelectionPart(CDarvoSessionRoot& root) : m_root(root) {}
+  IRangeSelectionLink* GetLinkB() override;
+  LinkResult Op10() override;
+  CDarvoSessionRoot& m_root;
+};
+
+// The session's end of the line-scan link: requests go to the current
+// recording document's part while that document is valid; the view's line
+// is locked while the session recording scans, a drawn line becomes the
+// next line scan's field, a drawn curve the scanner's path.
+struct CSessionLineScanPart final : ILineScanLink {
+  explicit CSessionLineScanPart(CDarvoSessionRoot& root) : m_root(root) {}
+  ILineScanLink* GetLinkB() override;
+  LinkResult NotifyLineChanged() override;
+  LinkResult IsLocked() override;
+  LinkResult SetCurve(LinkWord points, LinkWord count) override;
+  LinkResult Op14() override;
   CDarvoSessionRoot& m_root;
 };
 

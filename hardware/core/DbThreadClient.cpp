@@ -1,9 +1,11 @@
 #include "hardware/core/DbThreadClient.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 #include "platform/base/Clock.h"
 #include "platform/base/KernelObject.h"
@@ -11,6 +13,7 @@
 #include "platform/base/WaitableObject.h"
 #include "platform/com/Bstr.h"
 #include "platform/dao/Dao.h"
+#include "platform/win/MessageBox.h"
 
 namespace yrel::hardware {
 
@@ -30,6 +33,11 @@ struct CDbThreadClient::Thread {
   std::unique_ptr<CDaoDatabase> database;
   std::unique_ptr<CDaoRecordset> records;
   std::string openPath, shownTable;
+  // Set when an open found no engine to start; taken by the exchange.
+  bool noEngine = false;
+  // The question whether the engine is installed is asked once per thread:
+  // every request opens again, and the boot retries each table.
+  std::atomic<bool> noEngineShown{false};
 
   void Run() {
     database = std::make_unique<CDaoDatabase>();
@@ -53,7 +61,7 @@ struct CDbThreadClient::Thread {
   bool Call(const std::function<bool(Thread&)>& fn) {
     std::mutex done;
     std::condition_variable finished;
-    bool ready = false, result = false;
+    bool ready = false, result = false, engineMissing = false;
     {
       std::lock_guard<std::mutex> guard(lock);
       if (stop || !handle) return false;
@@ -67,13 +75,20 @@ struct CDbThreadClient::Thread {
         }
         std::lock_guard<std::mutex> g(done);
         result = r;
+        engineMissing = std::exchange(noEngine, false);
         ready = true;
         finished.notify_one();
       });
     }
     wake.notify_one();
-    std::unique_lock<std::mutex> guard(done);
-    finished.wait(guard, [&] { return ready; });
+    {
+      std::unique_lock<std::mutex> guard(done);
+      finished.wait(guard, [&] { return ready; });
+    }
+    // Asked on the requesting thread: the main thread may be the one waiting
+    // here, and a box asked for on the database thread would wait for it.
+    if (engineMissing && !noEngineShown.exchange(true))
+      MessageBoxA(nullptr, "DAO installed?", "Ketra", MB_OK | MB_SYSTEMMODAL);
     return result;
   }
 
@@ -84,7 +99,14 @@ struct CDbThreadClient::Thread {
     shownTable.clear();
     if (database->IsOpen()) database->Close();
     openPath.clear();
-    database->Open(path.c_str());
+    try {
+      database->Open(path.c_str());
+    } catch (CDaoException* e) {
+      // An engine that cannot start fails like any database error, and the
+      // user is asked whether it is installed.
+      if (e->m_nAfxDaoError == AFX_DAO_ERROR_ENGINE_INITIALIZATION) noEngine = true;
+      throw;
+    }
     openPath = path;
     return true;
   }

@@ -6,7 +6,7 @@
 
 // eCameraMode of a resolution, and the binning-brightness modes.
 enum eCameraMode : int32_t { eStandard = 0, eBinned = 1, eScanned = 2 };
-enum eBinningMode : int32_t { eNone = 0, eLinear = 1, eSquare = 2 };
+enum eCameraBinningBrightness : int32_t { eNone = 0, eLinear = 1, eSquare = 2 };
 // The stand port a camera sits on (GetPort).
 enum eCameraPort : int32_t { eTVFront = 0, eSPr = 1, eSPl = 2, eBP = 3, eFoto = 4 };
 

@@ -155,9 +155,10 @@ grep -q "^again done$" "$work/again.log" || fail "the program did not start agai
 # the root's distributor (the root double of the program tests), and its
 # message stays up. Headless that message would be answered at once and the
 # first gone: there the entry's own test holds the mutex without a window and
-# reads the recorded message. The two run from a program file of their own,
-# as the window layer's peers are the processes of one program file and
-# other tests' programs may run beside.
+# reads the recorded message. The two run in a program folder (and from a
+# program file) of their own: the window layer's peers are the processes of
+# one program file and program folder, and other tests' programs may run
+# beside.
 if ! headless; then
   other=$work/other
   mkdir -p "$other"

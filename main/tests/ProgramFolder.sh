@@ -25,10 +25,12 @@ program_folder() {
 
 # paste_image_later <file.png> [tries]: in the background another program
 # (xclip) pastes the image the desktop's clipboard offers next into the
-# file, trying every 0.2 s (600 times unless told).
+# file, trying every 0.2 s (600 times unless told) while the test runs: a
+# test that failed before the paste ends at once, not held open by the tries.
 paste_image_later() {
   (
     for _ in $(seq "${2:-600}"); do
+      kill -0 $$ 2>/dev/null || break
       xclip -selection clipboard -t image/png -o >"$1.part" 2>/dev/null && [ -s "$1.part" ] && mv "$1.part" "$1" && break
       sleep 0.2
     done
@@ -60,7 +62,9 @@ fail() {
 # bounded <seconds> <command...>: runs the command and gives its exit code;
 # one still running after that many seconds has hung: the stacks of its
 # threads go to a .stacks file in $work (fail shows them), then it is ended
-# as timeout(1) would (exit 124).
+# as timeout(1) would (exit 124). With $operator_log set, a program whose
+# operator failed is ended so at once: nothing ends it after that, and the
+# test says what failed rather than running into its limit.
 bounded() {
   local limit=$1
   shift
@@ -72,8 +76,12 @@ bounded() {
   (
     end=$((SECONDS + limit))
     while kill -0 "$pid" 2>/dev/null; do
-      if [ "$SECONDS" -ge "$end" ]; then
-        { echo "== $(basename "$1") still running after $limit s; the stacks of its threads:"
+      why=
+      [ "$SECONDS" -ge "$end" ] && why="still running after $limit s"
+      [ -n "${operator_log:-}" ] && grep -q "^operator failed" "$operator_log" 2>/dev/null &&
+        why="left running after its operator failed"
+      if [ -n "$why" ]; then
+        { echo "== $(basename "$1") $why; the stacks of its threads:"
           gdb -p "$pid" -batch -nx -q -ex "thread apply all bt 40" 2>&1; } >"$stacks"
         kill -KILL "$pid"
         exit 0
@@ -100,8 +108,8 @@ play() {
   local name=$1 limit=$2
   shift 2
   log=$work/$name.log
-  YREL_OPERATOR_SCRIPT=$work/$name.op YREL_OPERATOR_LOG=$log bounded "$limit" "${player:-$program}" "$@" \
-    >"$work/$name.out" 2>&1
+  YREL_OPERATOR_SCRIPT=$work/$name.op YREL_OPERATOR_LOG=$log operator_log=$log bounded "$limit" \
+    "${player:-$program}" "$@" >"$work/$name.out" 2>&1
   local rc=$?
   grep -q "operator failed" "$log" && fail "$name: the operator failed"
   grep -q "operator done" "$log" || fail "$name: the operator did not finish"
@@ -142,6 +150,13 @@ relogin_steps() {
   printf '%s\n' 'waitopen "Yrel"' 'press "KQV 770"' 'waitopen "KQV 770"' \
     'press "C:\Data\Images.mdb\Images.mdb" "KQV 770"'
   printf 'waitopen "%s"\n' "${1:-Images.mdb - Darvo}"
+}
+
+# kaltor_channels_steps: the switchboard's "Kaltor", its panel's "Scan
+# Control", then "Channels and Tracks..." drawn.
+kaltor_channels_steps() {
+  printf '%s\n' 'waitopen "Yrel"' 'press "Kaltor"' 'waitopen "Kaltor"' 'press "Scan Control"' 'waitopen "Scan Control"' \
+    'press "Channels and Tracks..."' 'waitopen "Channels"' 'waitdrawn "Channels" 3'
 }
 
 # macro_module_steps <text>: the panel's "Macros...", a new project and its

@@ -149,14 +149,7 @@ for f in "${formats[@]}"; do
   steps+="choose \"Frame Size\" \"$f\""$'\n'"wait 500"$'\n'"log at format $f"$'\n'"windows"$'\n'"log end"$'\n'
 done
 cat >"$work/camera.op" <<OPS
-waitopen "Yrel"
-press "Kaltor"
-waitopen "Kaltor"
-press "Scan Control"
-waitopen "Scan Control"
-press "Channels and Tracks..."
-waitopen "Channels"
-waitdrawn "Channels" 3
+$(kaltor_channels_steps)
 click "Camera" "Channels"
 waitopen "TV"
 press "Close" "Channels"

@@ -14,6 +14,7 @@ void CDaoException::GetErrorInfo(int) { m_pErrorInfo = &info_; }
 
 std::string CDaoException::Message() const {
   if (!info_.m_strDescription.empty()) return info_.m_strDescription;
+  if (m_nAfxDaoError == AFX_DAO_ERROR_ENGINE_INITIALIZATION) return "The database engine could not be started.";
   if (m_nAfxDaoError != NO_AFX_DAO_ERROR) return "The database object is not open.";
   return std::string();
 }

@@ -10,6 +10,7 @@
 
 #include "platform/base/PathLayer.h"
 #include "platform/dao/DaoError.h"
+#include "platform/dao/DaoException.h"
 #include "platform/dao/JetLike.h"
 
 namespace yrel::dao {
@@ -50,9 +51,17 @@ std::string ConstraintColumn(const std::string& message) {
   return dot == std::string::npos ? what : what.substr(dot + 1);
 }
 
+// The engine starts with the first database opened or made. An engine that
+// cannot start is told apart from every failure of a file: it throws the
+// framework's engine error, and no file has been touched.
+void StartEngine() {
+  if (sqlite3_initialize() != SQLITE_OK) AfxThrowDaoException(AFX_DAO_ERROR_ENGINE_INITIALIZATION);
+}
+
 }  // namespace
 
 std::shared_ptr<DbConnection> DbConnection::Open(const std::string& path, bool exclusive, bool readOnly) {
+  StartEngine();
   std::string posix;
   if (path.empty() || !yrel::platform::ToPosixPath(path.c_str(), posix)) ThrowDaoError(kErrInvalidPath, path);
   struct stat st;
@@ -99,6 +108,7 @@ std::shared_ptr<DbConnection> DbConnection::Open(const std::string& path, bool e
 }
 
 std::shared_ptr<DbConnection> DbConnection::Create(const std::string& path) {
+  StartEngine();
   std::string posix;
   if (path.empty() || !yrel::platform::ToPosixPath(path.c_str(), posix)) ThrowDaoError(kErrInvalidPath, path);
   struct stat st;

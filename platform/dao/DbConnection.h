@@ -20,7 +20,9 @@ class DbConnection {
  public:
   // Opens an existing file; exclusive takes the file for this connection
   // alone, readOnly opens it without ever writing to it. Throws the engine
-  // errors for a missing, locked or foreign file.
+  // errors for a missing, locked or foreign file, and the framework's
+  // AFX_DAO_ERROR_ENGINE_INITIALIZATION when the engine cannot start (so
+  // does Create).
   static std::shared_ptr<DbConnection> Open(const std::string& path, bool exclusive, bool readOnly);
   // Makes a new empty database file; kErrDatabaseExists when the file exists.
   static std::shared_ptr<DbConnection> Create(const std::string& path);

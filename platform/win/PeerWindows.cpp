@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/ProgramFolder.h"
 #include "platform/win/WindowObject.h"
 #include "platform/win/WindowStyles.h"
 
@@ -34,8 +35,11 @@ HWND MakeProxy(DWORD processId, uint32_t handle) {
                                 (handle & 0xFFFFFF));
 }
 
-// The folder shared by the processes of this executable; never destroyed,
-// as the raise watcher may still look at it while the process ends.
+// The folder shared by the processes of this executable that use this
+// program folder, the processes that share its named mutexes: a second
+// start finds the first one's windows there and no other installation's.
+// Never destroyed, as the raise watcher may still look at it while the
+// process ends.
 const fs::path& PeerFolder() {
   static const fs::path& folder = *new fs::path([] {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -45,7 +49,8 @@ const fs::path& PeerFolder() {
     char name[64];
     std::snprintf(name, sizeof name, "yrel-peers-%u", static_cast<unsigned>(getuid()));
     char key[32];
-    std::snprintf(key, sizeof key, "%016zx", std::hash<std::string>{}(program.string()));
+    std::snprintf(key, sizeof key, "%016zx",
+                  std::hash<std::string>{}(program.string() + '\n' + yrel::platform::ProgramFolder()));
     fs::path dir = base / name / key;
     fs::create_directories(dir, error);
     ::chmod((base / name).c_str(), 0700);
@@ -171,6 +176,8 @@ void NotePeerWindowChanged(HWND hwnd) {
   if (!w || (w->style & WS_CHILD) || !(w->exStyle & WS_EX_APPWINDOW) || w->processId != 0) return;
   Publish();
 }
+
+std::string PeerFolderPath() { return PeerFolder().string(); }
 
 bool IsPeerProxy(HWND hwnd) { return (reinterpret_cast<uint64_t>(hwnd) & kTagMask) == kProxyTag; }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Application windows of the program's other processes. Each process of one
 // executable publishes its top-level windows with WS_EX_APPWINDOW (handle,
-// enabled, visible, caption) in a file of a per-user folder; the top-level
-// walk of every other process of that executable goes on from its own
-// windows into those of its peers, as proxy handles that answer their
+// enabled, visible, caption) in a file of a per-user folder of that
+// executable and program folder; the top-level walk of every other process
+// there goes on from its own windows into those of its peers (the processes
+// that share its named mutexes), as proxy handles that answer their
 // process, state and caption. SetForegroundWindow on a proxy asks the peer
 // to bring its window to the front: the peer's watcher posts the request to
 // the window, whose default procedure makes it the foreground window.
@@ -26,6 +27,9 @@ struct PeerWindow {
 // The window changed in a way its peers see (created, shown, renamed,
 // enabled, destroyed): this process publishes its application windows again.
 void NotePeerWindowChanged(HWND hwnd);
+
+// The folder this process and its peers publish their windows in.
+std::string PeerFolderPath();
 
 bool IsPeerProxy(HWND hwnd);
 // The first peer window, from a fresh look at the peers; null when none.

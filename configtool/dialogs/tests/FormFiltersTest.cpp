@@ -95,7 +95,7 @@ class FilterChooserWindow : public ::testing::Test {
 };
 
 TEST_F(FilterChooserWindow, ADoubleClickOnAFilterClosesTheChooserAndPlacesTheFilter) {
-  UserChangeFilter control;
+  UserChangeFilter control("UserChangeFilter1");
   control.Choose(2, "EF1", 3, {"BP", "LP", "KP"});
   ASSERT_EQ(control.PositionLabel(1).Caption(), "BP 505-530");
 

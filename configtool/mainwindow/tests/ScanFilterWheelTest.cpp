@@ -75,12 +75,12 @@ TEST_F(ScanFilterWheel, TheListHoldsTheHeadsWheelsInUseAndShowsTheFirst) {
   EXPECT_EQ(control.Types(), (std::vector<std::string>{"BP", "LP", "KP"}));
   EXPECT_EQ(Labels(), (std::vector<std::string>{"BP 505-530", "None", "None"}));  // no record of position 3
   EXPECT_FALSE(control.Position(4).Visible());
-  EXPECT_TRUE(control.Get<forms::OptionButton>("OptionName").Visible());
+  EXPECT_TRUE(control.NameOption().Visible());
   const auto boxes = script.Boxes();
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back(), "EF1 Position 3 no Filter exist in Available FilterPlacement|Setarn");
   // Code numbers instead of names.
-  control.Get<forms::OptionButton>("OptionCode").Press();
+  control.CodeOption().Press();
   EXPECT_EQ(Labels(), (std::vector<std::string>{"1201", "0", "None"}));
 }
 
@@ -89,7 +89,7 @@ TEST_F(ScanFilterWheel, NoWheelInUseShowsTheControlWithoutPositions) {
   EXPECT_EQ(f().Combo("ComboScanFilterWheel").ListCount(), 0);
   EXPECT_EQ(f().UserChangeFilter1().Positions(), 0);
   EXPECT_TRUE(Labels().empty());
-  EXPECT_FALSE(f().UserChangeFilter1().Get<forms::OptionButton>("OptionName").Visible());
+  EXPECT_FALSE(f().UserChangeFilter1().NameOption().Visible());
 }
 
 TEST_F(ScanFilterWheel, TheWheelsIdChoosesTheKindsThatFit) {
@@ -158,7 +158,7 @@ TEST_F(ScanFilterWheel, TheChooserListsWhatFitsTheWheel) {
   // All filters, of every type, in the third group.
   control.Chooser().Get<forms::CheckBox>("CheckViewAll").Press();
   EXPECT_EQ(Group(2).size(), 12u);  // with the two NDD filters of the catalogue
-  control.Get<forms::OptionButton>("OptionCode").Press();
+  control.CodeOption().Press();
   control.Position(1).Press();
   EXPECT_EQ(Group(1), (std::vector<std::string>{"9001", "9002"}));
   EXPECT_EQ(Placement("EF1", 1), "My BP");
@@ -303,7 +303,7 @@ TEST_F(ScanFilterWheel, ChooseShowsOnlyThePositionsOfTheWheel) {
   EXPECT_EQ(control.Positions(), 8);
   control.Choose(0, "", 3, {"BP", "LP", "KP"});
   for (int p = 1; p <= 8; ++p) EXPECT_FALSE(control.Position(p).Visible()) << p;
-  EXPECT_FALSE(control.Get<forms::OptionButton>("OptionCode").Visible());
+  EXPECT_FALSE(control.CodeOption().Visible());
 }
 
 }  // namespace

@@ -3,9 +3,15 @@
 // skipped headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "configtool/dialogs/FilterSelection.h"
 #include "configtool/forms/FormWindow.h"
+#include "configtool/forms/ModalDialog.h"
+#include "configtool/tools/SystemDatabase.h"
+#include "configtool/tools/Tools.h"
 #include "configtool/mainwindow/tests/LaserPageFixture.h"
 #include "platform/win/Controls.h"
 #include "platform/win/DesktopInput.h"
@@ -36,11 +42,14 @@ class ToolOnDesktop : public yrel::setarn::testing::LaserPageFixture {
       DispatchMessageA(&msg);
     }
   }
-  // The tool's window shown on the desktop at the size its user gives it.
-  // Clicks go to it only once the display shows it (later on a loaded machine).
+  // The tool's window shown on the desktop at the width its user gives it,
+  // as high as its pages need. Clicks go to it only once the display shows
+  // it (later on a loaded machine).
   static void ShowOnDesktop(forms::FormWindow& window) {
     ShowWindow(window.Window(), SW_SHOW);
-    MoveWindow(window.Window(), 0, 0, 1020, 760, TRUE);
+    RECT own{};
+    GetWindowRect(window.Window(), &own);
+    MoveWindow(window.Window(), 0, 0, 1020, std::max<LONG>(760, own.bottom - own.top), TRUE);
     window.Refresh();
     Pump();
     ASSERT_TRUE(ScreenShowsWithin(window.Window(), 10000)) << "the tool's window did not reach the screen in 10 s";
@@ -173,6 +182,83 @@ TEST_F(ToolOnDesktop, ExitEndsTheTool) {
     }
     form_.reset();
   }
+}
+
+// The scan head's filter wheel stands on its page inside "Filters": a
+// button per position with the filter the wheel holds there, by name or by
+// code number as the user picks, and a click on a position opens the
+// chooser for it and places what was chosen.
+TEST_F(ToolOnDesktop, TheFilterWheelsPositionsStandOnTheScanHeadPageAndTakeClicks) {
+  Start(
+      "DELETE FROM [Available FilterPlacement] WHERE [ID Available] IN ('EF1', 'EF2', 'EF5');"
+      "UPDATE [Available Filtersets] SET [Status] = ' ', [Control Position] = 'CANI' WHERE [ID Available] = 'EF1';"
+      "INSERT INTO [Available FilterPlacement] VALUES ('EF1', 1, 'BP 505-530', 0, 1);"
+      "INSERT INTO [Available FilterPlacement] VALUES ('EF1', 2, 'None', 0, 2);"
+      "INSERT INTO [Available FilterPlacement] VALUES ('EF1', 3, 'LP 560', 0, 3);");
+  const auto placed = [](long position) {
+    CDaoRecordset records(SystemDatabase());
+    records.Open(dbOpenSnapshot, "SELECT * FROM [Available FilterPlacement] WHERE [ID Available] = ? AND [Position] = ?",
+                 {COleVariant("EF1"), COleVariant(position)});
+    return records.IsEOF() ? std::string("none") : Tools::NullToEmpty(records.GetFieldValue("ID Potential"));
+  };
+  forms::FormWindow window(f(), [this] { return f().QueryClose(); });
+  ShowOnDesktop(window);
+  ClickTab(window, 3);
+  const auto text = [&window](const std::string& name) {
+    char shown[128] = {};
+    GetWindowTextA(window.ControlWindow(name), shown, sizeof shown);
+    return std::string(shown);
+  };
+  RECT frame{};
+  GetWindowRect(window.ControlWindow("FrameFilters"), &frame);
+  const auto shownLabels = [&] {
+    std::vector<std::string> labels;
+    for (int p = 1; p <= 8; ++p) {
+      HWND button = window.ControlWindow("UserChangeFilter1Pos" + std::to_string(p));
+      if (!button || !IsWindowVisible(button)) continue;
+      EXPECT_EQ(text("UserChangeFilter1Pos" + std::to_string(p)), "Pos" + std::to_string(p));
+      RECT r{};
+      GetWindowRect(button, &r);
+      EXPECT_TRUE(r.left >= frame.left && r.right <= frame.right && r.top >= frame.top && r.bottom <= frame.bottom)
+          << "position " << p << " stands inside the frame Filters";
+      labels.push_back(text("UserChangeFilter1LPos" + std::to_string(p)));
+    }
+    return labels;
+  };
+  EXPECT_EQ(shownLabels(), (std::vector<std::string>{placed(1), placed(2), placed(3)}));
+  // Code numbers, picked with a click on the option.
+  ASSERT_TRUE(IsWindowVisible(window.ControlWindow("UserChangeFilter1OptionCode")));
+  // An option is clicked on its box.
+  const auto clickOption = [&window](const char* name) {
+    RECT r{};
+    GetWindowRect(window.ControlWindow(name), &r);
+    ASSERT_TRUE(DesktopClick(POINT{r.left + 7, (r.top + r.bottom) / 2}));
+    Pump();
+  };
+  clickOption("UserChangeFilter1OptionCode");
+  std::vector<std::string> codes;
+  for (long p = 1; p <= 3; ++p) codes.push_back(Tools::NullToEmpty(Tools::LookupFilterCodeNumber(placed(p))));
+  EXPECT_EQ(shownLabels(), codes);
+  clickOption("UserChangeFilter1OptionName");
+  EXPECT_EQ(text("UserChangeFilter1LPos1"), placed(1));
+  // A click on position 2 asks the chooser for that position of that wheel.
+  std::string askedWheel;
+  int askedPosition = 0;
+  forms::ModalDialog::SetPresenter([&](forms::ModalDialog& dialog) {
+    askedWheel = CurrentFilterSelection().wheelId;
+    askedPosition = CurrentFilterSelection().position;
+    CurrentFilterSelection().Current() = "LP 560";
+    dialog.PressCloseBox();
+  });
+  ASSERT_TRUE(DesktopClick(Centre(window.ControlWindow("UserChangeFilter1Pos2"))));
+  Pump();
+  forms::ModalDialog::SetPresenter(nullptr);
+  EXPECT_EQ(askedWheel, "EF1");
+  EXPECT_EQ(askedPosition, 2);
+  EXPECT_EQ(placed(2), "LP 560");
+  window.Refresh();
+  Pump();
+  EXPECT_EQ(text("UserChangeFilter1LPos2"), "LP 560");
 }
 
 }  // namespace

@@ -962,6 +962,14 @@ TEST_F(RecordingFileOperationsTest, SavesIntoADatabaseRefreshItsOpenWindowsOnly)
   EXPECT_EQ(access(), (std::vector<BOOL>{TRUE, FALSE, TRUE}));
   EXPECT_EQ(owner->DatabaseFileReplaced(reinterpret_cast<LinkWord>(other.c_str())), 1);
   EXPECT_EQ(access(), (std::vector<BOOL>{TRUE, TRUE, TRUE}));
+  // So does the recording an image window holds.
+  COleRecording* held = nullptr;
+  ASSERT_TRUE(saved->PeekMainStore()->GetRecording(&held));
+  held->GetDatabaseOwnerLink()->ReleaseDatabaseFile(reinterpret_cast<LinkWord>(database.c_str()));
+  EXPECT_EQ(access(), (std::vector<BOOL>{FALSE, TRUE, FALSE}));
+  held->GetDatabaseOwnerLink()->DatabaseFileReplaced(reinterpret_cast<LinkWord>(database.c_str()));
+  EXPECT_EQ(access(), (std::vector<BOOL>{TRUE, TRUE, TRUE}));
+  held->Release();
 }
 
 TEST_F(RecordingFileOperationsTest, RefreshingAllImageWindowsHandsTheirViewsTheOptionsTimeUnit) {

@@ -37,7 +37,9 @@
 #include "dataserver/session/SessionOperations.h"
 #include "dataserver/session/tests/FakeHardwareSession.h"
 #include "dataserver/operations/ImageScalingDialog.h"
+#include "dataserver/views/modes/RecordingViewSelectHorizontalLine.h"
 #include "dataserver/views/modes/RecordingViewSelectPoint.h"
+#include "dataserver/views/modes/RecordingViewSelectRange.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/ImageWindowFrame.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -321,6 +323,34 @@ TEST_F(ScanJobTest, AStartWhileTheRecordingScansKeepsTheRunningJobWhoseEndStillC
   // The point in progress stays once a line of it came; one never begun is dropped.
   EXPECT_EQ(long(window->PeekMainStore()->GetGeometry().m_nTimePoints), time + (y != 0 || z != 0 ? 1 : 0))
       << "the scan end cut the series to the time points it scanned";
+}
+
+TEST_F(ScanJobTest, TimePointsAfterAClockStepBackKeepTheLastGoodTimeAtTheScanEnd) {
+  Shape({"Plane", 8, 4, 1, 5});
+  rastrion->grab.lineMs = 20;
+  CRecordingDocument* window = root->EnsureOperations()->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  CScanJob* job = CurrentJob();
+  ASSERT_TRUE(RunUntil([&] {
+    LONG time = 0;
+    rastrion->grab.Coordinates(nullptr, nullptr, &time, nullptr, nullptr);
+    return time >= 3;
+  }));
+  CRecordingTimeLine* times = window->PeekMainStore()->GetTimeLine();
+  double first = 0, second = 0;
+  ASSERT_TRUE(times->GetTimeStampRaw(0, &first));
+  ASSERT_TRUE(times->GetTimeStampRaw(2, &second));
+  ASSERT_GT(second, first);
+  // Time point 1 was stamped by a clock set back by ten seconds.
+  const double stepped = first - 10;
+  ASSERT_EQ(times->SetStamps(1, 1, &stepped), 1);
+  ASSERT_TRUE(RunToEnd(job));
+  ASSERT_EQ(times->GetStampCount(), 5);
+  for (int t = 0; t < 5; ++t) {
+    double stamp = -1;
+    ASSERT_TRUE(times->GetTimeStampRaw(t, &stamp));
+    EXPECT_EQ(stamp, first) << "time point " << t;
+  }
 }
 
 TEST_F(ScanJobTest, AStalledControllerIsLeftAfterItsStopPollsAndTheNoticeStillComes) {
@@ -1233,3 +1263,133 @@ TEST_F(ScanJobTest, APointSelectionScanShowsTheScanOriginAndTheTracksPointInItsN
   EXPECT_TRUE(view->IsSecondPointShown());
   ASSERT_TRUE(RunToEnd(CurrentJob()));
 }
+
+namespace {
+
+// The client's events of one number.
+int EventsOf(Handler& handler, LONG event) {
+  int count = 0;
+  for (const auto& call : handler.Calls()) count += call.dispid == 1 && call.event == event;
+  return count;
+}
+
+// The selection view the current window shows.
+template <class View>
+View* CurrentSelectionView(CDarvoSessionRoot* root) {
+  CRecordingDocument* window = root->GetCurrentDocument();
+  auto* handle = window ? dynamic_cast<CWindowModeView*>(window->ViewManager().GetCurrentView()) : nullptr;
+  return handle ? dynamic_cast<View*>(handle->GetView()) : nullptr;
+}
+
+struct ImageViews {
+  ImageViews() {
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+  }
+  ~ImageViews() { CImageWindowPart::SetFactory(nullptr); }
+};
+
+TEST_F(ScanJobTest, AHorizontalLineScanShowsThePresetLineAndTheUsersLineReachesTheClient) {
+  ImageViews views;
+  Shape({"Plane", 64, 64, 1, 1});
+  recording->SetSample0X(0.0);
+  recording->SetSample0Y(0.0);
+  const double half = 32 * recording->GetLineSpacing();  // micrometres from the centre to the edge
+  CComPtr<IDispatch> object;
+  ASSERT_EQ(darvo->ScanPlaneAndSelectHorizontal(0.0, 0.5 * half, &object), S_OK);
+  ASSERT_TRUE(object) << (Shown().empty() ? "" : Shown().front());
+  auto* view = CurrentSelectionView<CRecordingViewSelectHorizontalLine>(root);
+  ASSERT_NE(view, nullptr) << "the window shows the horizontal line selection";
+  const double line = root->GetCurrentDocument()->PeekMainStore()->GetVoxelSizeY();
+  double x = 0, y = 0;
+  ASSERT_TRUE(view->GetSelectedLinePosition(&x, &y));
+  EXPECT_NEAR(y, 0.5 * half * 1e-6, line) << "the line lies where the client preset it";
+  handler.calls.clear();
+  // The user's drag ends with the view's report.
+  view->SetSelectedLinePosition(0, -0.75 * half * 1e-6);
+  view->OnSelectedLineChanged();
+  EXPECT_EQ(EventsOf(handler, eRootLineSelectionChanged), 1);
+  double selected = 0;
+  darvo->GetSelectedHorizontalLineY(&selected);
+  EXPECT_NEAR(selected, -0.75 * half, line * 1e6) << "the client reads the user's line";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+}
+
+TEST_F(ScanJobTest, ARangeScanShowsThePresetRangeAndTheClientAndTheUserMoveItBothWays) {
+  ImageViews views;
+  Shape({"Stack", 16, 16, 5, 1});
+  recording->SetPlaneSpacing(1.0);  // half the stack: a = 2 um
+  const double a = 2e-6;
+  CComPtr<IDispatch> object;
+  ASSERT_EQ(darvo->ScanVerticalPlaneAndSelectRange(1.5, -1.0, 0.5, &object), S_OK);
+  ASSERT_TRUE(object) << (Shown().empty() ? "" : Shown().front());
+  auto* view = CurrentSelectionView<CRecordingViewSelectRange>(root);
+  ASSERT_NE(view, nullptr) << "the window shows the range selection";
+  double upper = 0, lower = 0, current = 0;
+  view->GetUpperPosition(&upper);
+  view->GetLowerPosition(&lower);
+  view->GetCurrentPosition(&current);
+  EXPECT_NEAR(upper, a + 1.5e-6, 1e-12) << "the window starts at the client's preset";
+  EXPECT_NEAR(lower, a - 1.0e-6, 1e-12);
+  EXPECT_NEAR(current, a + 0.5e-6, 1e-12);
+  darvo->SetSelectedLowerPosition(-1.5);
+  view->GetLowerPosition(&lower);
+  EXPECT_NEAR(lower, a - 1.5e-6, 1e-12) << "the client's new bound reaches the window";
+  handler.calls.clear();
+  view->SetCurrentPosition(a + 1.0e-6);
+  view->OnRangeChanged();
+  EXPECT_EQ(EventsOf(handler, eRootRangeSelectionChanged), 1);
+  double selected = 0;
+  darvo->GetSelectedCurrentPosition(&selected);
+  EXPECT_NEAR(selected, 1.0, 1e-6) << "the client reads the user's position";
+  darvo->GetSelectedLowerPosition(&selected);
+  EXPECT_NEAR(selected, -1.5, 1e-6);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+}
+
+// A line-select view's line, as its link part answers it.
+struct DrawnLine final : ILineScanLink {
+  LinkResult GetCenterX(LinkWord x) override { return *reinterpret_cast<double*>(x) = 4e-6, 1; }
+  LinkResult GetCenterY(LinkWord y) override { return *reinterpret_cast<double*>(y) = -6e-6, 1; }
+  LinkResult GetAngle(LinkWord degrees) override { return *reinterpret_cast<double*>(degrees) = 30, 1; }
+  LinkResult GetLength(LinkWord metres) override { return *reinterpret_cast<double*>(metres) = length, 1; }
+  double length = 10e-6;
+};
+
+TEST_F(ScanJobTest, ALineDrawnForTheNextLineScanBecomesTheScanFieldAndACurveTheScannersPath) {
+  Shape({"Plane", 8, 8, 1, 1});
+  CRecordingDocument* window = root->EnsureOperations()->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  root->SetCurrentDocument(window);
+  DrawnLine drawn;
+  window->m_xLineScanLink.m_linkB = &drawn;
+  drawn.m_linkA = &window->m_xLineScanLink;
+  Shape({"Line", 16, 1, 1, 1});
+  recording->SetZoomX(2.0);
+  const double field = 16 * recording->GetSampleSpacing() * 1e-6 * 2.0;  // at zoom 1
+  handler.calls.clear();
+  EXPECT_EQ(drawn.NotifyLineChanged(), 1);
+  EXPECT_DOUBLE_EQ(recording->GetRotation(), 30);
+  EXPECT_NEAR(recording->GetSample0X(), 4.0, 1e-9);
+  EXPECT_NEAR(recording->GetSample0Y(), -6.0, 1e-9);
+  EXPECT_NEAR(recording->GetZoomX(), field / drawn.length, 1e-9) << "the line's length is the field's";
+  EXPECT_NEAR(recording->GetZoomY(), field / drawn.length, 1e-9);
+  EXPECT_EQ(EventsOf(handler, eRootLinescanLineChanged), 1) << "the client scans the line next";
+  EXPECT_EQ(drawn.IsLocked(), 0) << "no scan runs: the line may be drawn";
+
+  const double curve[6] = {1e-6, 2e-6, 3e-6, 4e-6, 5e-6, 1e-6};
+  EXPECT_EQ(drawn.SetCurve(reinterpret_cast<LinkWord>(curve), 3), 1);
+  ASSERT_EQ(rastrion->old.scannerPositions.size(), 3u) << "the curve is the scanner's path";
+  EXPECT_DOUBLE_EQ(rastrion->old.scannerPositions[2].first, 5e-6);
+  CScanJob* job = CurrentJob();
+  ASSERT_NE(job, nullptr);
+  EXPECT_FALSE(job->IsFinished()) << "a read-back scan follows the path";
+  EXPECT_EQ(job->GetDestination(), window);
+  EXPECT_EQ(drawn.IsLocked(), 1) << "the line stays while the session scans";
+  window->RequestStopFirstJob();
+  ASSERT_TRUE(RunToEnd(job));
+  window->m_xLineScanLink.m_linkB = nullptr;
+}
+
+}  // namespace

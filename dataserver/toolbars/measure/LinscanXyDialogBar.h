@@ -32,6 +32,8 @@ class CLinscanXyDialogBar : public CDialogBarWithPipes {
   BOOL IsSplineMode() const { return m_toolbar.IsButtonDown(kCmdLineSplineMode); }
   void SelectSetLineMode() { m_toolbar.PressButton(kCmdLineSetMode, TRUE); }
   void SelectMoveLineMode() { m_toolbar.PressButton(kCmdLineMoveMode, TRUE); }
+  // Another tool took the mouse; the width and colour buttons are pushes.
+  void ReleaseLineModes() { m_toolbar.ReleaseRadioButtons(); }
   // 0 counts as 1, values above 6 as 6.
   void SetLineWidth(int width);
   int GetLineWidth() { return m_toolbar.GetPopupSelectedIndex(kCmdLineWidth) + 1; }

@@ -97,6 +97,8 @@ class CMeanOfLineDialogBar : public CDialogBarWithPipes, private CDialogBarContr
   BOOL IsSelectionMode() const { return m_tools.IsButtonDown(kCmdLineSelection); }
   BOOL IsRectangleMode() const { return m_tools.IsButtonDown(kCmdLineRectangle); }
   BOOL IsNoEditMode() const { return !IsSelectionMode() && !IsRectangleMode(); }
+  // Another tool took the mouse.
+  void ReleaseDrawingTools() { m_tools.ReleaseRadioButtons(); }
   BOOL IsAllInOneDiagram() const { return m_diagram.GetGroupDownId(kCmdLineAllInOne) == kCmdLineAllInOne; }
   BOOL IsDiagramPerChannel() const { return m_diagram.GetGroupDownId(kCmdLineAllInOne) == kCmdLinePerChannel; }
   BOOL UsesSymbols() const { return m_diagram.IsButtonDown(kCmdLineMono); }

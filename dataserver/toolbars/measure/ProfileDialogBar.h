@@ -43,6 +43,8 @@ class CProfileDialogBar : public CDialogBarWithPipes {
   BOOL IsPolyLineMode() const { return m_modes.IsButtonDown(kCmdProfilePolyLineMode); }
   BOOL IsFreeShapeMode() const { return m_modes.IsButtonDown(kCmdProfileFreeShapeMode); }
   void SelectSetLineMode() { m_modes.PressButton(kCmdLineSetMode, TRUE); }
+  // Another tool took the mouse.
+  void ReleaseLineModes() { m_modes.ReleaseAllButtons(); }
   // 1 to 6 presses its button; any other width releases them all.
   void SetLineWidth(int width);
   int GetLineWidth() const { return m_lineWidth; }

@@ -55,6 +55,8 @@ class CSpectralRoiDialogBar : public CRoiTableDialogBar {
   BOOL IsMaxImage() const { return m_image.IsButtonDown(kCmdSpectralRoiMax); }
   BOOL IsCrossHairTool() const { return m_region.IsButtonDown(kCmdRoiCrossHair); }
   BOOL IsNoToolDown() const { return m_region.GetGroupDownId(kCmdRoiSelection) == 0; }
+  // Another tool took the mouse.
+  void ReleaseDrawingTools() { m_region.ReleaseRadioButtons(); }
   void SetPseudo3dAvailable(BOOL available);
   // The cross-hair spot size in pixels (1, 2, 5, 10, 20 or 50).
   int GetSpotSize() const { return m_spotSize; }

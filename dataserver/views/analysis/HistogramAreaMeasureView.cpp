@@ -52,7 +52,7 @@ void CHistogramAreaMeasureView::UpdateDisplayMode() {
   p.m_displayMode = (p.m_displayMode & 0x800) | word;
 }
 
-BOOL CHistogramAreaMeasureView::MeasureArea() {
+BOOL CHistogramAreaMeasureView::MeasureArea(BOOL notify) {
   if (!IsSingleChannelMode()) return TRUE;
   CImageDisplay* display = GetBoundDisplay();
   CImageDataStore* store = QueryRecording();
@@ -99,7 +99,7 @@ BOOL CHistogramAreaMeasureView::MeasureArea() {
   EndUpdate();
   if (!ok) return FALSE;
   bar->SetStatistics(area, deviation, mean);
-  if (IsUserInterfaceThread() && m_hWnd && ::GetParent(m_hWnd)) {
+  if (notify && IsUserInterfaceThread() && m_hWnd && ::GetParent(m_hWnd)) {
     const CImageGeometry& g = store->GetGeometry();
     const long long values = static_cast<long long>(g.m_nChannels) *
                              (Geometry().IsLineScan() ? g.m_nPlanes : g.m_nLines) * g.m_nSamples;
@@ -400,6 +400,16 @@ BOOL CHistogramAreaMeasureView::GetScanInfoTable(CTextTable* table, int index) {
   for (size_t r = 0; r < rows.size(); ++r)
     if (!table->SetAt(static_cast<int>(r), 0, rows[r].c_str())) return FALSE;
   return TRUE;
+}
+
+void CHistogramAreaMeasureView::OnDraw(CDC* dc) {
+  BeginUpdate();
+  UpdateDisplayMode();
+  if (CImageDisplay* display = GetBoundDisplay();
+      display && IsSingleChannelMode() && (!display->IsDisplayValid() || !IsUserInterfaceThread()))
+    MeasureArea(!m_owner->IsFollowingScan());
+  CRecordingViewXY::OnDraw(dc);
+  EndUpdate();
 }
 
 void CHistogramAreaMeasureView::OnSlicePositions(int plane, int time, int lambda) {

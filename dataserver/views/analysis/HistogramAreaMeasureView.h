@@ -26,8 +26,9 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   CHistogramAreaMeasureView() = default;
 
   void SetOwner(CHistogramView* owner) { m_owner = owner; }
-  // Single-channel mode: area (m²), mean and deviation into the bar; 1 on success.
-  BOOL MeasureArea();
+  // Single-channel mode: area (m²), mean and deviation into the bar; 1 on
+  // success. With `notify` the histogram view then counts the measured pixels again.
+  BOOL MeasureArea(BOOL notify = TRUE);
   // "Mean = %ld", "Standard deviation = %ld", "Area = ..." (single-channel mode).
   std::vector<std::string> GetValueStrings() const;
   std::string AreaValuesText() const;
@@ -59,6 +60,11 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   // Part 0 the value strings (single-channel mode; empty otherwise), part n the base's part n - 1.
   BOOL GetScanInfoTable(CTextTable* table, int index) override;
   void OnSlicePositions(int plane, int time, int lambda) override;
+  // Paints in the measurement display mode; in single-channel mode a stale
+  // display image (new data, another slice) is measured again first, so the
+  // bar's values are those of the image shown. While the view follows a
+  // scan its histograms stay those of the last complete frame.
+  void OnDraw(CDC* dc) override;
   // Print item 0 the image in the top 80 % of the page, item 1 the values block
   // under it (not on metafiles).
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,

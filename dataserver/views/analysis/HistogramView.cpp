@@ -782,9 +782,7 @@ void CHistogramView::HideModeBars() {
 void CHistogramView::ResetModeAndDisplay() {
   CMultiPaneRecordingView::ResetModeAndDisplay();
   // Zooming stays; the other tools but region editing end.
-  const int mouseMode = GetMouseMode();
-  if (mouseMode == 2) ResetControlBars(2);
-  else if (mouseMode == 0 || mouseMode == 3 || mouseMode == 4) ResetControlBars(0);
+  ResetMouseModeOnEntry();
   m_drawingTarget = 0;
   CImageDataStore* store = Store();
   if (!store || store->GetImageKind() == 7) return;
@@ -828,6 +826,7 @@ void CHistogramView::OnSlicePositions(int plane, int time, int lambda) {
 void CHistogramView::OnScanProgress(IBackgroundJob* job) {
   BeginUpdate();
   ScanProgressReport report;
+  m_followingScan = job != nullptr;
   if (!job) {
     std::memset(m_lastProgress, 0, sizeof m_lastProgress);
   } else if (job->GetScanProgress(&report)) {

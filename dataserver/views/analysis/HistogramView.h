@@ -68,6 +68,8 @@ class CHistogramView : public CMultiPaneRecordingView {
   BOOL IsQuadrantMode() const;
   // A spectral recording shown one channel at a time.
   BOOL ShowsOneChannelAtATime() const;
+  // A scan job is being followed: its histograms show the last complete frame.
+  BOOL IsFollowingScan() const { return m_followingScan; }
   int GetChannelCount() const { return m_channelCount; }
   int GetSpectralIndex() const;
   int GetStep() const;
@@ -177,6 +179,7 @@ class CHistogramView : public CMultiPaneRecordingView {
   int m_channelCount = 0;
   std::vector<COLORREF> m_colors;
   int m_lastProgress[4] = {};
+  BOOL m_followingScan = FALSE;
   int m_scalingMode = 0;
   int m_drawingTarget = 0;  // 0 automatic, 1 image pane, 2 scatter pane
   double m_scalingMaximum = 1000.0;

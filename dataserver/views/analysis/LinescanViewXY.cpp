@@ -249,7 +249,12 @@ void CLinescanViewXY::OnInitialUpdate() {
 }
 
 void CLinescanViewXY::ResetModeAndDisplay() {
-  CRecordingViewXY::ResetModeAndDisplay();
+  // While a line is drawn for the next scan it takes the mouse unless zoom
+  // or a region tool has it; a recorded line scan only shows its line.
+  if (const int mode = GetMouseMode(); !IsEditing()) ResetMouseModeOnEntry();
+  else if (mode == 0 || mode == kSectionPointMouseMode) ResetControlBars(kLineToolMouseMode);
+  else if (mode == 2) ResetControlBars(2);
+  CRecordingViewWithOverlay::ResetModeAndDisplay();
   CImageDataStore* main = MainStore();
   if (main && main->GetImageKind() == 7) return;
   ApplyViewingState();
@@ -497,7 +502,7 @@ LRESULT CLinescanViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         case kCmdLineSplineMode:
           ApplyBarMode();
           RedrawOverlayChange();
-          if (GetViewManager()) GetViewManager()->SetMouseMode(kProfileMouseMode);
+          ResetControlBars(kProfileMouseMode);
           return 0;
         case kCmdLineWidth:
           if (overlay && Bar()) overlay->SetLineWidth(Bar()->GetLineWidth(), TRUE);

@@ -103,9 +103,11 @@ void CRecordingViewProfile::OnMouseModeCommand() {
 
 void CRecordingViewProfile::OnOverlayChanged() {
   if (!ProfilePaneAlive(m_image) || m_image->IsPressed()) return;
+  CVectorOverlay* overlay = m_image->Overlay();
+  // A finished line asks for selection mode: the mode chosen in the bar stays.
+  if (overlay) overlay->ReadFlag(kOverlayFlagSelectRequest, TRUE);
   OnMouseModeCommand();
   CProfileDialogBar* bar = Bar();
-  CVectorOverlay* overlay = m_image->Overlay();
   if (bar && overlay && overlay->GetLineWidth() != -1) bar->SetLineWidth(overlay->GetLineWidth());
   ::InvalidateRect(m_image->m_hWnd, nullptr, FALSE);
 }
@@ -190,6 +192,12 @@ void CRecordingViewProfile::OnInitialUpdate() {
 }
 
 void CRecordingViewProfile::ResetModeAndDisplay() {
+  // Entering the mode: the profile line takes the mouse unless zoom or a
+  // region tool has it.
+  if (const int mode = GetMouseMode(); mode == 0 || mode == kSectionPointMouseMode)
+    ResetControlBars(kLineToolMouseMode);
+  else if (mode == 2)
+    ResetControlBars(2);
   CMultiPaneRecordingView::ResetModeAndDisplay();
   CImageDataStore* store = QueryRecording();
   if (!store || store->GetImageKind() == 7 || !GetPaneLayout()) return;
@@ -315,6 +323,7 @@ BOOL CRecordingViewProfile::OnCommand(UINT command) {
     case kCmdProfileFreeShapeMode:
       OnMouseModeCommand();
       OnOverlayChanged();
+      ResetControlBars(kLineToolMouseMode);
       return TRUE;
     case CProfileImageView::kCmdLineChanged:
       OnLineChanged();

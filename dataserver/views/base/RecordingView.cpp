@@ -14,8 +14,17 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/views/base/StatusLine.h"
 #include "dataserver/foundation/SafeString.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/bars/OverlayDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/measure/IntensityProfileDialogBar.h"
+#include "dataserver/toolbars/measure/LinscanXyDialogBar.h"
+#include "dataserver/toolbars/measure/MeanOfLineDialogBar.h"
+#include "dataserver/toolbars/measure/MeanOfRoiDialogBar.h"
+#include "dataserver/toolbars/measure/ProfileDialogBar.h"
+#include "dataserver/toolbars/measure/SpectralRoiDialogBar.h"
+#include "dataserver/toolbars/volume/OrthoDialogBar.h"
+#include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/SystemMetrics.h"
@@ -529,11 +538,42 @@ int CRecordingView::GetMouseMode() const {
 }
 
 void CRecordingView::ResetControlBars(int mouseMode) {
-  // Another tool takes the mouse: the intensity profile's selection tools let go.
-  if (mouseMode != 1)
-    if (auto* profile = GetBar<CIntensityProfileDialogBar>(kBarIntensityProfile)) profile->ReleaseToolButtons();
+  // Another tool takes the mouse: every other bar's tool lets go, so no two
+  // bars show a pressed tool for one mouse.
+  if (mouseMode != kRegionEditingMouseMode) {
+    if (auto* bar = GetBar<COverlayDialogBar>(kBarOverlay)) bar->ReleaseDrawingTools();
+    if (auto* bar = GetBar<CMeanOfRoiDialogBar>(kBarMeanOfRoi)) bar->ReleaseDrawingTools();
+    if (auto* bar = GetBar<CSpectralRoiDialogBar>(kBarSpectralRoi)) bar->ReleaseDrawingTools();
+    if (auto* bar = GetBar<CMeanOfLineDialogBar>(kBarMeanOfLine)) bar->ReleaseDrawingTools();
+    if (auto* bar = GetBar<CIntensityProfileDialogBar>(kBarIntensityProfile)) bar->ReleaseToolButtons();
+  }
+  if (mouseMode != kLineToolMouseMode) {
+    if (auto* bar = GetBar<CProfileDialogBar>(kBarProfile)) bar->ReleaseLineModes();
+    if (auto* bar = GetBar<CTopographyDialogBar>(kBarTopography)) bar->ReleaseLineModes();
+    if (auto* bar = GetBar<CLinscanXyDialogBar>(kBarLinscanXy)) bar->ReleaseLineModes();
+  }
+  if (mouseMode != kSectionPointMouseMode)
+    if (auto* bar = GetBar<COrthoDialogBar>(kBarOrtho)) bar->SetSelectDown(FALSE);
+  if (mouseMode != kCropMouseMode)
+    if (auto* bar = GetBar<CDialogBarSelectDialogBar>(kBarSelect); bar && bar->IsCropDown()) {
+      bar->SetCropDown(FALSE);
+      if (m_hWnd) ::PostMessage(m_hWnd, WM_COMMAND, kCmdCropScanArea, 0);
+    }
   if (auto* zoom = GetBar<CZoomDialogBar>(kBarZoom)) zoom->SetMouseZoom(mouseMode == 2);
-  if (CRecordingViewManager* manager = GetViewManager()) manager->SetMouseMode(mouseMode);
+  CRecordingViewManager* manager = GetViewManager();
+  if (!manager) return;
+  const int before = manager->GetMouseMode();
+  manager->SetMouseMode(mouseMode);
+  constexpr int kRegionEditor = CRecordingViewManager::kRegionEditorMouseMode;
+  if ((before == kRegionEditor) != (mouseMode == kRegionEditor) && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CRecordingView::ResetMouseModeOnEntry() {
+  switch (GetMouseMode()) {
+    case 2: ResetControlBars(2); break;
+    case 0: case kSectionPointMouseMode: case kLineToolMouseMode: ResetControlBars(0); break;
+    default: break;
+  }
 }
 
 void CRecordingView::SetMagnification(int exponent) { SetMagnificationExponent(std::clamp(exponent, 0, 8)); }

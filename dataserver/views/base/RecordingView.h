@@ -141,8 +141,15 @@ class CRecordingView : public CRecordingViewDocInterface {
   virtual BOOL FitFrameToImage(BOOL redraw, int zoomStep, int zoomIndex);
   // The image window's mouse tool becomes mouseMode (kept by the view
   // manager): mode 2 presses the zoom bar's mouse-zoom button, every other
-  // mode releases it.
+  // mode releases it; the bars of the other modes release their tools and a
+  // crop in progress is switched off.
+  static constexpr int kRegionEditingMouseMode = 1, kSectionPointMouseMode = 3, kLineToolMouseMode = 4,
+                       kCropMouseMode = 5;
   virtual void ResetControlBars(int mouseMode);
+  // Entering a display mode: zoom stays the mouse's tool, the section point
+  // tool, the line tools and no tool give way to none (their bars let go),
+  // region editing and the region tools stay.
+  void ResetMouseModeOnEntry();
   int GetMouseMode() const;
 
   // ---- magnifier and view centre (image pixels) ----

@@ -215,7 +215,8 @@ BOOL CRecordingViewWithOverlay::OnOverlayEdited() {
   if (!display || !store) return FALSE;
   UpdateCapture();
   auto* bar = GetBar<COverlayDialogBar>(kBarOverlay);
-  if (display->TakeSelectRequest(store)) {
+  // The line tools of mode 4 answer the switch to selection with their own bar.
+  if (GetMouseMode() != kProfileMouseMode && display->TakeSelectRequest(store)) {
     if (bar && bar->m_tools.PressButton(kSelectionMode, TRUE)) OnDrawingModeButton();
     else m_drawingKind = DrawingKindOfCommand(kSelectionMode);  // the editor is in selection mode already
   }

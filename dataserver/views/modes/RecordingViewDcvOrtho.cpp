@@ -6,6 +6,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/volume/OrthoDialogBar.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
 #include "dataserver/views/modes/WorkerProgressJob.h"
 #include "platform/win/WinUser.h"
@@ -31,15 +32,40 @@ int CRecordingViewDcvOrtho::CurrentTime() const {
   return display ? display->Parameters().m_timeIndex : 0;
 }
 
+BOOL CRecordingViewDcvOrtho::OnBarCommand(UINT command) {
+  COrthoDialogBar* bar = GetOrthoBar();
+  switch (command) {
+    case kCmdOrthoDeconvolution:
+      if (!bar) return TRUE;
+      SetDeconvolution(bar->IsDeconvolutionOn(), bar->IsFastDown());
+      OnDeconvolution();
+      return TRUE;
+    case kCmdOrthoFast:
+      if (bar) OnFastDeconvolution(bar->IsFastDown());
+      return TRUE;
+    case kCmdOrthoSettings:
+      OnDeconvolutionParameters();
+      if (bar) bar->SetFastDown(m_fast);
+      return TRUE;
+    default: return CRecordingViewOrthogonalSections::OnBarCommand(command);
+  }
+}
+
 void CRecordingViewDcvOrtho::ResetModeAndDisplay() {
   CRecordingDocument* document = GetRecordingDocument();
+  // The switch and the fast button live in the bar.
+  COrthoDialogBar* bar = GetOrthoBar();
+  if (bar) SetDeconvolution(bar->IsDeconvolutionOn(), bar->IsFastDown());
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
   if (store && store->HasData() && CRecordingViewDcvXy::GetChannelCall()) {
     if (!m_worker) m_worker = new (std::nothrow) CDeconvolutionSectionWorker(CRecordingViewDcvXy::GetChannelCall());
     if (m_worker) {
       const int channels = static_cast<int>(store->GetGeometry().m_nChannels);
       for (int c = 0; c < channels; ++c) CopyOpticsFromRecording(&m_worker->Parameters(), c, store);
-      if (store->GetDataKind() != kDataKindCalculated) m_on = FALSE;
+      if (store->GetDataKind() != kDataKindCalculated) {
+        m_on = FALSE;
+        if (bar) bar->SetDeconvolutionOn(FALSE);
+      }
       m_worker->Parameters().method = m_fast ? kModeFast : kModeNormal;
       if (m_on) {
         int x, y, z;

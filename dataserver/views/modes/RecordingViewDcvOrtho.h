@@ -40,6 +40,9 @@ class CRecordingViewDcvOrtho : public CRecordingViewOrthogonalSections {
 
  protected:
   BOOL DrawSectionImage(HDC hdc, int picture, const RECT& r) override;
+  // The section bar's switch (1566), fast button (1567) and parameters
+  // button (1568).
+  BOOL OnBarCommand(UINT command) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

@@ -5,6 +5,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/operations/DeconvolutionChannelDialog.h"
+#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/views/modes/WorkerProgressJob.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/win/WinUser.h"
@@ -52,8 +53,30 @@ void CRecordingViewDcvXy::SetDeconvolution(BOOL on, BOOL fast) {
   if (m_worker) m_worker->Parameters().method = m_fast ? kModeFast : kModeNormal;
 }
 
+BOOL CRecordingViewDcvXy::OnBarCommand(UINT command) {
+  auto* bar = GetBar<CAspectRatioDialogBar>(kBarAspectXZ);
+  switch (command) {
+    case kCmdDeconvolution:
+      if (!bar) return TRUE;
+      SetDeconvolution(bar->IsDeconvolutionEnabled(), bar->IsFastDeconvolution());
+      OnDeconvolution();
+      return TRUE;
+    case kCmdFastDeconvolution:
+      if (bar) OnFastDeconvolution(bar->IsFastDeconvolution());
+      return TRUE;
+    case kCmdDeconvolutionSettings:
+      OnDeconvolutionParameters();
+      if (bar) bar->SetFastDeconvolution(m_fast);
+      return TRUE;
+    default: return CRecordingViewXY::OnBarCommand(command);
+  }
+}
+
 void CRecordingViewDcvXy::ResetModeAndDisplay() {
   CRecordingDocument* document = GetRecordingDocument();
+  // The switch and the fast button live in the bar.
+  auto* bar = GetBar<CAspectRatioDialogBar>(kBarAspectXZ);
+  if (bar) SetDeconvolution(bar->IsDeconvolutionEnabled(), bar->IsFastDeconvolution());
   if (IsZScanRecording() && InstalledCall()) {
     if (!m_worker) m_worker = new (std::nothrow) CDeconvolutionWorker(InstalledCall());
     if (!m_worker) {
@@ -63,7 +86,10 @@ void CRecordingViewDcvXy::ResetModeAndDisplay() {
     CImageDataStore* store = document->PeekMainStore();
     const int channels = store && store->HasData() ? static_cast<int>(store->GetGeometry().m_nChannels) : 0;
     for (int c = 0; c < channels; ++c) CopyOpticsFromRecording(&m_worker->Parameters(), c, store);
-    if (!store || store->GetDataKind() != kDataKindCalculated) m_on = FALSE;
+    if (!store || store->GetDataKind() != kDataKindCalculated) {
+      m_on = FALSE;
+      if (bar) bar->SetDeconvolutionEnabled(FALSE);
+    }
     m_worker->Parameters().method = m_fast ? kModeFast : kModeNormal;
     if (m_on) OnDeconvolution();
   }

@@ -55,6 +55,9 @@ class CRecordingViewDcvXy : public CRecordingViewXY {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The x-z aspect-ratio bar's switch (1566), fast button (1567) and
+  // parameters button (1568).
+  BOOL OnBarCommand(UINT command) override;
 
  private:
   BOOL IsZScanRecording() const;

@@ -429,6 +429,27 @@ BOOL CRecordingViewGallery::OnSliceBarMoved(int plane, int time, int lambda) {
   return TRUE;
 }
 
+void CRecordingViewGallery::UpdateGalleryBar() {
+  CGalleryDialogBar* bar = GetBar<CGalleryDialogBar>(kBarGallery);
+  if (!bar) return;
+  AdjustGalleryMode();
+  int Z, T, L;
+  GetCounts(&Z, &T, &L);
+  bar->EnableGalleryTypes(Z > 1, T > 1, L > 1);
+  int button = kCmdGalleryZ;
+  switch (m_mode) {
+    case kTime: case kLambdaStackTime: button = kCmdGalleryTime; break;
+    case kLambda: button = kCmdGalleryLambda; break;
+    case kTimeAndZ: case kLambdaStackTimeAndZ: button = kCmdGalleryTimeZ; break;
+    case kLambdaAndZ: button = kCmdGalleryLambdaZ; break;
+    case kTimeAndLambda: button = kCmdGalleryTimeLambda; break;
+    default: break;
+  }
+  bar->SetGalleryType(button);
+  CRecordingDocument* document = GetRecordingDocument();
+  bar->EnableSubset(document && !document->GetCurrentScanJob());
+}
+
 void CRecordingViewGallery::TakeLabelsFromBar() {
   if (CGalleryDialogBar* bar = GetBar<CGalleryDialogBar>(kBarGallery))
     SetLabels(bar->m_toolbar.IsButtonDown(kCmdGalleryData), bar->GetDataColor());

@@ -64,8 +64,12 @@ class CRecordingViewGallery : public CRecordingViewWithOverlay, public IGalleryC
   void ResetDisplay() override {
     CRecordingViewWithOverlay::ResetDisplay();
     ResetOverlayEditing();
+    UpdateGalleryBar();
     TakeLabelsFromBar();
   }
+  // The gallery bar offers the modes the recording has, shows the current
+  // one pressed and the subset button while no scan runs into the window.
+  void UpdateGalleryBar();
   // Labels on while the gallery bar's "Data" is down, in the bar's colour.
   void TakeLabelsFromBar();
   BOOL SelectImageCell(int index) override;
@@ -91,6 +95,10 @@ class CRecordingViewGallery : public CRecordingViewWithOverlay, public IGalleryC
 
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
+  void ResetModeAndDisplay() override {
+    ResetMouseModeOnEntry();
+    CRecordingViewWithOverlay::ResetModeAndDisplay();
+  }
 
   // Size reduction (command 1873): the subset dialog of the mode, filled
   // with the shown positions and the counts; on OK the record, with the

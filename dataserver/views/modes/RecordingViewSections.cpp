@@ -5,6 +5,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/volume/CutDialogBar.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewSections, CRecordingViewMultipleImage)
@@ -85,6 +86,57 @@ void CRecordingViewSections::OnInitialUpdate() {
   }
   CalcImageLayout();
   UpdateScrollSizes();
+}
+
+void CRecordingViewSections::ResetDisplay() {
+  CRecordingViewMultipleImage::ResetDisplay();
+  CCutDialogBar* bar = GetBar<CCutDialogBar>(kBarCut);
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!bar || !store || !store->HasData()) return;
+  const CImageGeometry g = store->GetGeometry();
+  // The scales come before the ranges: the cut display draws the extent with them.
+  bar->m_scale[0] = store->GetVoxelSizeX() * 1e6;
+  bar->m_scale[1] = store->GetVoxelSizeY() * 1e6;
+  bar->m_scale[2] = store->GetVoxelSizeZ() * 1e6;
+  bar->SetXRange(0, static_cast<int>(g.m_nSamples) - 1);
+  bar->SetYRange(0, static_cast<int>(g.m_nLines) - 1);
+  bar->SetZRange(0, static_cast<int>(g.m_nPlanes) - 1);
+  int x, y, z;
+  GetCentre(&x, &y, &z);
+  bar->SetXPos(x);
+  bar->SetYPos(y);
+  bar->SetZPos(z);
+  bar->SetPitch(-GetTipAngle());
+  bar->SetYaw(-GetTurnAngle());
+  SetInterpolation(bar->IsTrilinearDown());
+}
+
+BOOL CRecordingViewSections::OnBarCommand(UINT command) {
+  CCutDialogBar* bar = GetBar<CCutDialogBar>(kBarCut);
+  int x, y, z;
+  GetCentre(&x, &y, &z);
+  switch (command) {
+    case kCutXEditId: case kCutXSliderId:
+      if (bar) SetCentreFromBar(bar->GetIndex(CCutDialogBar::kX) + 1, y + 1, z + 1);
+      return TRUE;
+    case kCutYEditId: case kCutYSliderId:
+      if (bar) SetCentreFromBar(x + 1, bar->GetIndex(CCutDialogBar::kY) + 1, z + 1);
+      return TRUE;
+    case kCutZEditId: case kCutZSliderId:
+      if (bar) SetCentreFromBar(x + 1, y + 1, bar->GetIndex(CCutDialogBar::kZ) + 1);
+      return TRUE;
+    case kCutPitchEditId: case kCutPitchSliderId:
+      if (bar) SetTipFromBar(bar->GetPitch());
+      return TRUE;
+    case kCutYawEditId: case kCutYawSliderId:
+      if (bar) SetTurnFromBar(bar->GetYaw());
+      return TRUE;
+    case kCmdCutTrilinear:
+      if (bar) SetInterpolation(bar->IsTrilinearDown());
+      return TRUE;
+    default: return CRecordingViewMultipleImage::OnBarCommand(command);
+  }
 }
 
 void CRecordingViewSections::OnDraw(CDC* dc) {

@@ -34,5 +34,17 @@ class CRecordingViewSections : public CRecordingViewMultipleImage {
   // ", Intensity (x,y,z)" and each shown channel's value under the mouse.
   BOOL AppendStatusText(CSafeString* text) override;
   void OnInitialUpdate() override;
+  // Mouse zoom is applied again; every other tool keeps the mouse.
+  void ResetModeAndDisplay() override {
+    if (GetMouseMode() == 2) ResetControlBars(2);
+    CRecordingViewMultipleImage::ResetModeAndDisplay();
+  }
   void OnDraw(CDC* dc) override;
+  // The base's reset; the cut bar then shows the stack's extent in
+  // micrometres, the centre and the angles, and the interpolation follows
+  // its button.
+  void ResetDisplay() override;
+  // The cut bar's positions (1572-1574, 1577-1579), angles (1570, 1571,
+  // 1575, 1576) and interpolation button (2997).
+  BOOL OnBarCommand(UINT command) override;
 };

@@ -57,6 +57,7 @@ void CRecordingViewSplit::UpdateStrips() {
 }
 
 void CRecordingViewSplit::ResetModeAndDisplay() {
+  ResetMouseModeOnEntry();
   ResetDisplay();
   UpdateStrips();
   ClampPositions();

@@ -22,6 +22,10 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
 
   void OnDraw(CDC* dc) override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  void ResetModeAndDisplay() override {
+    ResetMouseModeOnEntry();
+    CRecordingViewWithOverlay::ResetModeAndDisplay();
+  }
   // The visible part of the image as the window shows it; null when no
   // part of it is visible.
   HBITMAP RenderToBitmap(BOOL dib) override;

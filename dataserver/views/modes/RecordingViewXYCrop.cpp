@@ -3,6 +3,7 @@
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/views/modes/OverlayLine.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "platform/afx/Dialog.h"
@@ -69,6 +70,8 @@ void CRecordingViewXY::OnCropScanArea(BOOL on) {
   if (on) BindScanAreaTarget();
   UpdateFrameImage();
   m_frame.SetCropOn(on);
+  // The frame takes the mouse: the other tools let go.
+  if (on) ResetControlBars(kCropMouseMode);
   InvalidateFrame();
 }
 
@@ -154,7 +157,9 @@ LRESULT CRecordingViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
   switch (message) {
     case WM_COMMAND:
       if (LOWORD(wParam) == kCropScanArea) {
-        OnCropScanArea(!m_frame.IsCropOn());
+        // The tool bar's button says; without one the command toggles.
+        if (auto* bar = GetBar<CDialogBarSelectDialogBar>(kBarSelect)) OnCropScanArea(bar->IsCropDown());
+        else OnCropScanArea(!m_frame.IsCropOn());
         return 0;
       }
       if (LOWORD(wParam) == kTestPattern && HIWORD(wParam) == 0) {

@@ -9,8 +9,10 @@
 // the lag. Each curve is drawn in its own colour (channel 1 (192,192,0),
 // channel 2 (0,192,192), the cross correlation (128,128,128)). One linear
 // mapping of each diagram, found from the curves' pixels, must put at least
-// 97 % of every curve's points on a curve pixel (one pixel apart; a curve
-// drawn later may cover it) and at least 20 % on one of its own colour.
+// 97 % of every curve's points on a curve pixel (one pixel apart, inside
+// the plot or on its axis lines, which a curve at the scale's lower end is
+// drawn over; a curve drawn later may cover it) and at least 20 % on one of
+// its own colour.
 // With "fit" the grab is of the fit view with the first entry current: its
 // upper diagram draws that correlation (192,0,0) and, in green (0,128,0),
 // the model of the entry's saved design fit over the fit range, the lower
@@ -187,11 +189,15 @@ struct Score {
   long anyColour = 0, ownColour = 0, points = 0;
 };
 
+// Whether a pixel lies in the plot or on its axes: a value at the lower end
+// of an axis' scale lies on that axis' line, where its curve is drawn over it.
+bool InPlot(const Area& a, int x, int y) { return x >= a.left - 1 && x <= a.right && y >= a.top && y <= a.bottom + 1; }
+
 bool Near(const Picture& p, const Area& a, int x, int y, const unsigned char (&c)[3]) {
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) {
       const int u = x + dx, v = y + dy;
-      if (u >= a.left && u <= a.right && v >= a.top && v <= a.bottom && p.Is(u, v, c)) return true;
+      if (InPlot(a, u, v) && p.Is(u, v, c)) return true;
     }
   return false;
 }
@@ -223,8 +229,8 @@ long Hits(const Picture& p, const Area& a, const std::vector<Curve>& curves, con
 // parameter moved while that puts more points on curve pixels.
 Mapping Fit(const Picture& p, const Area& a, const std::vector<Curve>& curves, const std::vector<Colour>& colours) {
   int left = a.right, right = a.left, top = a.bottom, bottom = a.top;
-  for (int y = a.top; y <= a.bottom; ++y)
-    for (int x = a.left; x <= a.right; ++x)
+  for (int y = a.top; y <= a.bottom + 1; ++y)
+    for (int x = a.left - 1; x <= a.right; ++x)
       for (size_t c = 0; c < curves.size(); ++c)
         if (p.Is(x, y, colours[c].c)) {
           left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);

@@ -10,8 +10,11 @@
 #include "hardware/core/DbThreadClient.h"
 #include "platform/com/Bstr.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/testing/EngineStartFailure.h"
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/testing/TestHome.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
 
 using yrel::hardware::CDbThreadClient;
 
@@ -61,6 +64,39 @@ TEST_F(DbThreadClientTest, ReadsTheRecordsOfATable) {
   EXPECT_TRUE(mirrorY);
   EXPECT_TRUE(client.ColumnExists("Exchange XY"));
   EXPECT_FALSE(client.ColumnExists("exchange xy"));
+}
+
+TEST_F(DbThreadClientTest, OnlyAnEngineThatCannotStartAsksWhetherItIsInstalled) {
+  yrel::platform::TakeUiCalls();
+  // A file that is not there is a database error: it fails without a word.
+  client.SetDatabasePath(path + ".missing");
+  long count = -1;
+  EXPECT_FALSE(client.OpenTable("Ketra Dsps", &count));
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+
+  client.SetDatabasePath(path);
+  {
+    yrel::dao::testing::EngineStartFailure noEngine;
+    count = -1;
+    EXPECT_FALSE(client.OpenTable("Ketra Dsps", &count));
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(client.OpenDatabase());
+    bool exists = true;
+    EXPECT_FALSE(client.TableExists("Ketra Dsps", &exists));
+  }
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u) << "asked once, however often the open fails";
+  EXPECT_EQ(calls[0].text, "DAO installed?");
+  EXPECT_EQ(calls[0].style & MB_SYSTEMMODAL, UINT(MB_SYSTEMMODAL));
+
+  // With the engine back the same client reads the file.
+  ASSERT_TRUE(client.OpenTable("Ketra Dsps", &count));
+  EXPECT_EQ(count, 1);
+  std::string name;
+  EXPECT_TRUE(client.ReadText("ID Available", name));
+  EXPECT_EQ(name, "Dsp1");
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
 }
 
 TEST_F(DbThreadClientTest, NamesFromOutsideAreCheckedAgainstTheSchema) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/dao/testing/DaoFixture.h"
+#include "platform/dao/testing/EngineStartFailure.h"
 #include "platform/dao/tests/DaoTestSupport.h"
 #include "platform/testing/TestChild.h"
 #include "platform/testing/TestHome.h"
@@ -132,6 +133,40 @@ TEST(DaoDatabase, MissingForeignAndExistingFilesGiveTheEngineErrors) {
   CDaoDatabase database;
   EXPECT_EQ(DaoErrorOf([&] { database.Create(text.c_str()); }), kErrDatabaseExists);
   EXPECT_EQ(ReadFile(text), textBefore);
+}
+
+TEST(DaoDatabase, AnEngineThatCannotStartIsToldApartFromAFileThatCannotOpen) {
+  const std::string path = NewTestDatabasePath("engine");
+  BuildDatabase(path, kVersion);
+  const std::string before = ReadFile(path);
+  const std::string made = yrel::testing::TestHome() + "/made.mdb";
+  {
+    EngineStartFailure noEngine;
+    CDaoDatabase database;
+    EXPECT_EQ(DaoErrorOf([&] { database.Open(path.c_str()); }), -AFX_DAO_ERROR_ENGINE_INITIALIZATION);
+    EXPECT_FALSE(database.IsOpen());
+    // A missing file is not looked at: the engine fails before any file.
+    EXPECT_EQ(DaoErrorOf([&] { database.Open((path + ".missing").c_str()); }), -AFX_DAO_ERROR_ENGINE_INITIALIZATION);
+    EXPECT_EQ(DaoErrorOf([&] { database.Create(made.c_str()); }), -AFX_DAO_ERROR_ENGINE_INITIALIZATION);
+    try {
+      database.Open(path.c_str());
+      ADD_FAILURE() << "opened without an engine";
+    } catch (CException* e) {
+      char message[200];
+      EXPECT_TRUE(e->GetErrorMessage(message, sizeof message));
+      EXPECT_EQ(std::string(message), "The database engine could not be started.");
+      e->Delete();
+    }
+  }
+  struct stat st;
+  EXPECT_NE(stat(made.c_str(), &st), 0) << "a database was made without an engine";
+  EXPECT_EQ(ReadFile(path), before);
+  // The engine starts again, and the same file opens with its rows.
+  CDaoDatabase database;
+  database.Open(path.c_str());
+  EXPECT_EQ(Rows(database, "Version"), 1);
+  database.Close();
+  EXPECT_EQ(DaoErrorOf([&] { database.Open((path + ".missing").c_str()); }), kErrFileNotFound);
 }
 
 TEST(DaoDatabase, ExclusiveOpeningKeepsOtherOpenersOutInThisProcess) {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/testing/TestChild.h"
+#include "platform/win/PeerWindows.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
@@ -118,12 +119,7 @@ TEST(PeerWindows, AListLeftBehindUnderTheNumberOfAnotherProgramIsNoPeers) {
     _exit(127);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // its exec done
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const fs::path program = fs::canonical("/proc/self/exe");
-  char key[32];
-  std::snprintf(key, sizeof key, "%016zx", std::hash<std::string>{}(program.string()));
-  const fs::path folder = fs::path(runtime && *runtime ? runtime : "/tmp") /
-                          ("yrel-peers-" + std::to_string(getuid())) / key;
+  const fs::path folder = yrel::platform::win::PeerFolderPath();
   fs::create_directories(folder);
   const fs::path left = folder / (std::to_string(other) + ".windows");
   std::ofstream(left) << "65556 1 1 left behind\n";
@@ -132,4 +128,50 @@ TEST(PeerWindows, AListLeftBehindUnderTheNumberOfAnotherProgramIsNoPeers) {
   kill(other, SIGKILL);
   waitpid(other, nullptr, 0);
   fs::remove(left);
+}
+
+// The child, started in a program folder of its own, shows an application
+// window and says where it published it, in the file the argument names;
+// it ends once that file is gone.
+TEST(PeerWindows, ChildOfAnotherProgramFolderShowsItsWindowUntilTold) {
+  YREL_TEST_CHILD_ONLY();
+  HWND app = MakeWindow("in another program folder", WS_EX_APPWINDOW);
+  ASSERT_NE(nullptr, app);
+  const std::string said = TestChildArgument();
+  std::ofstream(said + ".new") << yrel::platform::win::PeerFolderPath() << "\n";
+  std::filesystem::rename(said + ".new", said);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::filesystem::exists(said) && std::chrono::steady_clock::now() < until) {
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  DestroyWindow(app);
+}
+
+// Processes of the program started in two program folders (two
+// installations, or two tests side by side) share no windows, as they share
+// no named mutex: a second start in one never raises the other's window.
+TEST(PeerWindows, AProcessOfAnotherProgramFolderIsNoPeer) {
+  namespace fs = std::filesystem;
+  std::string other = (fs::temp_directory_path() / "yrel-other-home-XXXXXX").string();
+  ASSERT_NE(nullptr, mkdtemp(other.data()));
+  const std::string said = other + "/published";
+  const std::string home = std::getenv("YREL_HOME") ? std::getenv("YREL_HOME") : "";
+  setenv("YREL_HOME", other.c_str(), 1);
+  const int child = StartTestChild("PeerWindows.ChildOfAnotherProgramFolderShowsItsWindowUntilTold", said);
+  setenv("YREL_HOME", home.c_str(), 1);
+  ASSERT_GT(child, 0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!fs::exists(said) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::string folder;
+  std::getline(std::ifstream(said), folder);
+  ASSERT_FALSE(folder.empty()) << "the child showed its window";
+  EXPECT_TRUE(fs::exists(fs::path(folder) / (std::to_string(child) + ".windows"))) << "and published it";
+  EXPECT_NE(yrel::platform::win::PeerFolderPath(), folder);
+  EXPECT_EQ(nullptr, FindInWalk("in another program folder"));
+  fs::remove(said);
+  EXPECT_EQ(0, WaitTestChild(child));
+  fs::remove_all(other);
 }

@@ -34,6 +34,13 @@ DWORD ScatterPixel(COLORREF c) { return static_cast<DWORD>(GetRValue(c)) << 16 |
 
 class HistogramScatterTest : public HistogramViewTest {
  protected:
+  // 8-bit data of 0.2 x 0.3 µm pixels; channel 0 measured between 50 and 200.
+  void OpenForAreaMeasure() {
+    ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+    store_->SetVoxelSize(2e-7, 3e-7, 1e-6);
+    view_->Bar()->m_areaChannel = 0;
+    view_->Bar()->m_lowThreshold = 50, view_->Bar()->m_highThreshold = 200;
+  }
   void OpenScatter(int type, int lines = kHistLines, int samples = kHistSamples) {
     ASSERT_NO_FATAL_FAILURE(Open(type, lines, samples));
     CHistogramDialogBar* bar = view_->Bar();
@@ -324,11 +331,8 @@ TEST_F(HistogramScatterTest, ThresholdsFromPointsStayInsideTheSquareAndTheCrossH
 }
 
 TEST_F(HistogramScatterTest, TheAreaPaneMeasuresThePixelsBetweenItsLimitsInsideTheRegion) {
-  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
-  store_->SetVoxelSize(2e-7, 3e-7, 1e-6);
+  ASSERT_NO_FATAL_FAILURE(OpenForAreaMeasure());
   CHistogramDialogBar* bar = view_->Bar();
-  bar->m_areaChannel = 0;
-  bar->m_lowThreshold = 50, bar->m_highThreshold = 200;
   struct Case {
     bool region;
   } cases[] = {{false}, {true}};
@@ -378,6 +382,35 @@ TEST_F(HistogramScatterTest, TheAreaPaneMeasuresThePixelsBetweenItsLimitsInsideT
             "Mean :\t12\r\nStandard deviation :\t3\r\nArea :\t10000.00\t\xC2\xB5m x \xC2\xB5m ");
   bar->SetStatistics(2e-8, 3.7, 12.9);
   EXPECT_EQ(view_->GetAreaMeasurePane()->GetValueStrings()[2], "Area = 0.0200 mm x mm");
+}
+
+TEST_F(HistogramScatterTest, TheAreaPanesPaintMeasuresNewDataOfTheShownImageAgain) {
+  ASSERT_NO_FATAL_FAILURE(OpenForAreaMeasure());
+  CHistogramDialogBar* bar = view_->Bar();
+  view_->Bar()->m_main.PressButton(kCmdHistArea, TRUE);
+  Command(kCmdHistArea);
+  CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+  ASSERT_TRUE(pane->MeasureArea());
+  DrawIntoSurface(pane);
+  const double before = bar->GetStatistics().mean;
+  // New data of the frame: rows 0 to 9 read 120, the others 20 (below the limits).
+  std::vector<BYTE> row(kHistSamples);
+  for (int y = 0; y < kHistLines; ++y) {
+    std::fill(row.begin(), row.end(), static_cast<BYTE>(y < 10 ? 120 : 20));
+    ASSERT_TRUE(store_->WriteLine(0, 0, 0, y, kHistSamples, kImageType8Bit, row.data()));
+  }
+  Display()->InvalidateAllBitmaps(store_);
+  DrawIntoSurface(pane);
+  const HistogramChannelStatistics st = bar->GetStatistics();
+  EXPECT_NE(st.mean, before);
+  EXPECT_DOUBLE_EQ(st.mean, 120);
+  EXPECT_DOUBLE_EQ(st.standardDeviation, 0);
+  EXPECT_NEAR(st.area, 10.0 * kHistSamples * 2e-7 * 3e-7, 1e-20);
+  EXPECT_EQ(pane->GetValueStrings()[0], "Mean = 120");
+  // The histograms count the new data's measured pixels.
+  Pump();
+  CDiagramSeries* y = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(0);
+  EXPECT_EQ(y->GetValue(120), 10 * kHistSamples);
 }
 
 TEST_F(HistogramScatterTest, TheScatterValuesTextGivesSharesAndBothChannels) {

@@ -190,7 +190,8 @@ TEST_F(ProfileViewTest, ALineDrawnWithTheMouseReplacesTheOldOneAndIsFollowedWhil
   ::MoveWindow(image->m_hWnd, 0, 0, 400, 300, TRUE);
   image->SetFitToWindow(FALSE);
   image->SetZoomIndex(0);
-  document_.ViewManager().SetMouseMode(CRecordingViewWithOverlay::kProfileMouseMode);
+  ASSERT_EQ(view_->GetMouseMode(), CRecordingViewWithOverlay::kProfileMouseMode)
+      << "entering the profile mode gives the line the mouse";
   RECT placed{};
   ASSERT_TRUE(image->CalcImageRect(&placed));
   auto at = [&](int x, int y) { return MAKELPARAM(placed.left + x, placed.top + y); };
@@ -611,6 +612,18 @@ TEST_F(ProfileViewTest, InTheZoomMouseModeClicksInTheImageZoomInAndOut) {
   EXPECT_EQ(image->GetZoomIndex(), before);
   EXPECT_EQ(image->Overlay()->GetElementCount(), 1) << "zooming leaves the line alone";
   EXPECT_FALSE(image->IsPressed()) << "no line edit under way";
+
+  // A click on the bar's Set Line gives the mouse back to the line.
+  CKqvToolbarControl& modes = view_->Bar()->m_modes;
+  view_->ResetControlBars(2);
+  EXPECT_FALSE(view_->Bar()->IsSetLineMode()) << "zoom took the mouse from the line";
+  ClickToolbarButton(modes, kCmdLineSetMode);
+  EXPECT_TRUE(view_->Bar()->IsSetLineMode());
+  EXPECT_EQ(view_->GetMouseMode(), CRecordingViewWithOverlay::kProfileMouseMode);
+  ::SendMessage(image->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  EXPECT_EQ(image->GetZoomIndex(), before) << "the click edits the line, it does not zoom";
+  EXPECT_TRUE(image->IsPressed());
+  ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, at);
 }
 
 TEST(AnalysisModeRowsTest, TheProfileAndScanMeanOfRegionsModesHaveTheirViews) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/toolbars/volume/CutDialogBar.h"
 #include "dataserver/views/modes/RecordingViewSections.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -90,6 +92,37 @@ TEST_F(CutViewTest, TheBarsValuesReachTheDisplay) {
   EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{4, 5, 0})) << "the bar shows 1-based values";
   view_->SetInterpolation(FALSE);
   EXPECT_FALSE(view_->GetInterpolation());
+}
+
+TEST_F(CutViewTest, TheCutBarShowsTheCutAndItsClickedButtonsMoveIt) {
+  CImageDataStore* store = document_.PeekMainStore();
+  store->SetVoxelSize(0.5e-6, 0.25e-6, 2e-6);
+  Open();
+  auto* bar = view_->GetBar<CCutDialogBar>(kBarCut);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->m_hWnd, nullptr) << "the cut mode shows its bar";
+  // The stack's extent, the centre and the angles as the view has them.
+  EXPECT_EQ((std::vector<int>{bar->m_maximum[0], bar->m_maximum[1], bar->m_maximum[2]}), (std::vector<int>{24, 20, 6}));
+  EXPECT_EQ((std::vector<double>{bar->m_scale[0], bar->m_scale[1], bar->m_scale[2]}),
+            (std::vector<double>{0.5, 0.25, 2.0}));
+  EXPECT_EQ((std::vector<int>{bar->GetIndex(CCutDialogBar::kX), bar->GetIndex(CCutDialogBar::kY),
+                              bar->GetIndex(CCutDialogBar::kZ)}),
+            (std::vector<int>{12, 10, 3}));
+
+  view_->SetCentreFromBar(2, 3, 6);
+  view_->SetTipFromBar(30);
+  view_->ResetDisplay();
+  ASSERT_EQ(bar->GetIndex(CCutDialogBar::kZ), 5);
+  ASSERT_EQ(bar->GetPitch(), 30);
+  ClickToolbarButton(bar->m_resetAll, kCmdCutResetAll);
+  int x, y, z;
+  view_->GetCentre(&x, &y, &z);
+  EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{11, 9, 2})) << "the middle of each range";
+  EXPECT_EQ(view_->GetTipAngle(), 0.0);
+
+  EXPECT_FALSE(view_->GetInterpolation());
+  ClickToolbarButton(bar->m_trilinear, kCmdCutTrilinear);
+  EXPECT_TRUE(view_->GetInterpolation());
 }
 
 TEST_F(CutViewTest, OnlyAPointInTheImageGivesAPosition) {

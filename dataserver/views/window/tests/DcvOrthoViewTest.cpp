@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/toolbars/volume/OrthoDialogBar.h"
 #include "dataserver/views/modes/RecordingViewDcvOrtho.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -57,7 +58,10 @@ class DcvOrthoViewTest : public RecordingDocumentTest {
     CImageWindowPart::SetFactory(nullptr);
     RecordingDocumentTest::TearDown();
   }
-  void Open(int dataKind) {
+  COrthoDialogBar* Bar() { return view_->GetBar<COrthoDialogBar>(kBarOrtho); }
+  // A click on a button of the bar's deconvolution group.
+  void Click(int command) { ClickToolbarButton(Bar()->m_toolbarB, command); }
+  void Open(int dataKind, bool switchOn = true) {
     CImageDataStore* store = Fill(document_, 1, 1, kPlanes, kLines, kSamples);
     store->SetDataKind(dataKind);
     ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeOrthoSections, TRUE, TRUE));
@@ -68,7 +72,9 @@ class DcvOrthoViewTest : public RecordingDocumentTest {
     view_->SetZoomIndex(2);
     ASSERT_TRUE(view_->CalcImageLayout());
     view_->SetCrossingPoint(5, 7, 2);
-    view_->SetDeconvolution(TRUE, FALSE);
+    // Normal restoration unless a test presses Fast.
+    Bar()->m_toolbarB.PressButton(kCmdOrthoFast, FALSE);
+    if (switchOn) Bar()->SetDeconvolutionOn(TRUE);
     view_->ResetModeAndDisplay();
   }
   // Lets the worker run its pending requests and waits until it is idle.
@@ -146,4 +152,31 @@ TEST_F(DcvOrthoViewTest, ScanDataTurnsTheSwitchOff) {
   auto surface = Draw();
   EXPECT_EQ(GreyAt(*surface, view_->GetPicture(O::kXZ), 3, 4), Recorded(3, 7, 4));
   EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(DcvOrthoViewTest, TheBarsSwitchAndFastButtonClickedStartAndRedoTheRestoration) {
+  Open(kDataKindCalculated, false);
+  ASSERT_NE(Bar()->m_hWnd, nullptr) << "the sections show their bar";
+  EXPECT_FALSE(view_->IsDeconvolutionOn());
+  EXPECT_FALSE(Bar()->m_toolbarB.IsButtonEnabled(kCmdOrthoFast)) << "fast waits for the switch";
+  Click(kCmdOrthoDeconvolution);
+  EXPECT_TRUE(view_->IsDeconvolutionOn());
+  EXPECT_TRUE(Bar()->m_toolbarB.IsButtonEnabled(kCmdOrthoFast));
+  Draw();  // the pictures ask for their sections
+  Work();
+  ASSERT_EQ(Calls().size(), 2u);
+  auto surface = Draw();
+  EXPECT_EQ(GreyAt(*surface, view_->GetPicture(O::kXZ), 3, 4), Restored(3, 4));
+
+  EXPECT_EQ(Calls()[1].method, 1);
+  Click(kCmdOrthoFast);
+  Work();
+  ASSERT_EQ(Calls().size(), 4u) << "both sections again";
+  EXPECT_EQ(Calls()[2].method, 2) << "fast";
+  EXPECT_EQ(Calls()[3].method, 2);
+
+  Click(kCmdOrthoDeconvolution);
+  EXPECT_FALSE(view_->IsDeconvolutionOn());
+  surface = Draw();
+  EXPECT_EQ(GreyAt(*surface, view_->GetPicture(O::kXZ), 3, 4), Recorded(3, 7, 4)) << "the recorded section again";
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -57,6 +58,13 @@ class DcvXyViewTest : public RecordingDocumentTest {
   SessionDouble session_;
   std::unique_ptr<CRecordingDocument> document_;
   CRecordingViewDcvXy* view_ = nullptr;
+  // The x-z aspect-ratio bar's switch and fast button, as the user leaves them.
+  void PressSwitch(BOOL on, BOOL fast) {
+    auto* bar = view_->GetBar<CAspectRatioDialogBar>(kBarAspectXZ);
+    ASSERT_NE(bar, nullptr);
+    bar->SetDeconvolutionEnabled(on);
+    bar->SetFastDeconvolution(fast);
+  }
   std::vector<int> channels_;
   int method_ = -1;
 };
@@ -74,7 +82,7 @@ TEST_F(DcvXyViewTest, OnlyAZScanOfCalculatedDataIsDeconvolved) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open(c.kind, c.dataKind);
-    view_->SetDeconvolution(TRUE, FALSE);
+    PressSwitch(TRUE, FALSE);
     view_->ResetModeAndDisplay();
     EXPECT_EQ(view_->GetWorker() != nullptr, c.worker);
     EXPECT_EQ(view_->IsDeconvolutionOn() != FALSE, c.on);
@@ -85,7 +93,7 @@ TEST_F(DcvXyViewTest, OnlyAZScanOfCalculatedDataIsDeconvolved) {
 TEST_F(DcvXyViewTest, TheShownSectionIsRestoredAndTheViewTold) {
   yrel::platform::ManualClock clock;
   Open(kImageKindZScan, kDataKindCalculated);
-  view_->SetDeconvolution(TRUE, TRUE);
+  PressSwitch(TRUE, TRUE);
   view_->ResetModeAndDisplay();
   ASSERT_NE(view_->GetWorker(), nullptr);
   ASSERT_TRUE(clock.WaitForTimedWaiters(1)) << "the worker has done the request";
@@ -111,7 +119,7 @@ TEST_F(DcvXyViewTest, TheButtonsTheDialogAndTheSliceBarRecomputeAndTheStatusLine
     return 1;
   });
   Open(kImageKindZScan, kDataKindCalculated);
-  view_->SetDeconvolution(TRUE, FALSE);
+  PressSwitch(TRUE, FALSE);
   view_->ResetModeAndDisplay();
   ASSERT_NE(view_->GetWorker(), nullptr);
   IBackgroundJob* job = document_->GetCurrentScanJob();
@@ -165,4 +173,19 @@ TEST_F(DcvXyViewTest, TheButtonsTheDialogAndTheSliceBarRecomputeAndTheStatusLine
   EXPECT_EQ(view_->GetWorker()->GetRequestPlane(), 3);
   EXPECT_EQ(channels_.size() - before, 2u);
   Close();  // the worker's call refers to this test's gate
+}
+
+TEST_F(DcvXyViewTest, TheAspectBarsSwitchCommandStartsTheRestorationInTheButtonsMode) {
+  yrel::platform::ManualClock clock;
+  Open(kImageKindZScan, kDataKindCalculated);
+  PressSwitch(FALSE, FALSE);
+  view_->ResetModeAndDisplay();
+  EXPECT_FALSE(view_->IsDeconvolutionOn());
+  PressSwitch(TRUE, TRUE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdDeconvolution, 0);
+  EXPECT_TRUE(view_->IsDeconvolutionOn());
+  ASSERT_NE(view_->GetWorker(), nullptr);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  EXPECT_EQ(channels_, (std::vector<int>{0, 1}));
+  EXPECT_EQ(method_, 2) << "the fast button was down";
 }

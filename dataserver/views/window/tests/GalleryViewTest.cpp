@@ -11,6 +11,7 @@
 #include "dataserver/document/testing/ScriptedScanJob.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/toolbars/bars/GalleryDialogBar.h"
 #include "dataserver/views/modes/AnnotationWindow.h"
 #include "dataserver/views/modes/GalleryCellPainter.h"
 #include "platform/base/ManualClock.h"
@@ -120,6 +121,32 @@ TEST_F(GalleryViewTest, TheModeFallsBackToWhatTheRecordingHas) {
     view_->AdjustGalleryMode();
     EXPECT_EQ(view_->GetGalleryMode(), c.after);
   }
+}
+
+TEST_F(GalleryViewTest, TheBarOffersTheModesTheRecordingHasAndAClickOnOneTilesItsDimension) {
+  ASSERT_NO_FATAL_FAILURE(Open(1, 3, 4, 6));
+  CGalleryDialogBar* bar = view_->GetBar<CGalleryDialogBar>(kBarGallery);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->m_hWnd) << "the gallery shows its bar";
+  const struct {
+    int button;
+    bool enabled;
+  } buttons[] = {{kCmdGalleryZ, true},        {kCmdGalleryTime, true},      {kCmdGalleryTimeZ, true},
+                 {kCmdGalleryLambda, false},  {kCmdGalleryLambdaZ, false}, {kCmdGalleryTimeLambda, false},
+                 {kCmdGallerySubset, true}};
+  for (const auto& b : buttons) EXPECT_EQ(bar->m_toolbar.IsButtonEnabled(b.button) != 0, b.enabled) << b.button;
+  EXPECT_EQ(bar->GetGalleryType(), kCmdGalleryZ);
+  EXPECT_EQ(view_->GetImageCellCount(), 4) << "one cell a plane";
+
+  ClickToolbarButton(bar->m_toolbar, kCmdGalleryTime);
+  EXPECT_EQ(view_->GetGalleryMode(), G::kTime);
+  EXPECT_EQ(view_->GetImageCellCount(), 3) << "one cell a time point";
+
+  // A recording of one plane: the mode falls back to time and the bar shows it.
+  ASSERT_NO_FATAL_FAILURE(Open(1, 3, 1, 6));
+  bar = view_->GetBar<CGalleryDialogBar>(kBarGallery);
+  EXPECT_FALSE(bar->m_toolbar.IsButtonEnabled(kCmdGalleryZ));
+  EXPECT_EQ(bar->GetGalleryType(), kCmdGalleryTime);
 }
 
 TEST_F(GalleryViewTest, CellsAndPositionsMapBothWays) {

@@ -11,6 +11,7 @@
 #include "dataserver/display/DisplayRenderingEngine.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/toolbars/controls/KqvToolbarControl.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "dataserver/views/window/ImageWindowFrame.h"
@@ -160,6 +161,19 @@ inline void FillClientWithSentinel(HWND window) {
   ::FillRect(dc, &client, magenta);
   DeleteObject(magenta);
   ::ReleaseDC(window, dc);
+}
+
+// A click on a bar's tool bar button as the user makes it; the commands it
+// posts are then run.
+inline void ClickToolbarButton(CKqvToolbarControl& toolbar, int command) {
+  RECT r{};
+  ASSERT_TRUE(toolbar.GetButtonRectById(command, &r)) << "no button " << command;
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  toolbar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  toolbar.SendMessage(WM_LBUTTONUP, 0, at);
+  MSG msg;
+  for (int i = 0; i < 3; ++i)
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
 }
 
 // The view as it paints, drawn into a surface of its client size.

@@ -6,6 +6,7 @@
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/modes/ScanAreaTarget.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -92,6 +93,10 @@ class XYCropFrameTest : public RecordingDocumentTest {
 
 TEST_F(XYCropFrameTest, CropCommandShowsTheCentralHalfWithItsHandlesAndHidingTheBarsEndsIt) {
   const auto plain = Draw();
+  // The tool bar's crop button is down when its command comes.
+  auto* select = view_->GetBar<CDialogBarSelectDialogBar>(kBarSelect);
+  ASSERT_NE(select, nullptr);
+  ASSERT_TRUE(select->SetCropDown(TRUE));
   ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewXY::kCropScanArea, 0);
   ASSERT_TRUE(view_->Frame().IsCropOn());
   ASSERT_EQ(target_.areas.size(), 1u);
