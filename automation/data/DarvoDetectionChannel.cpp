@@ -288,7 +288,9 @@ BOOL CDarvoDetectionChannel::SetHardwareDefaults(CDarvoTrack* track) {
   const CString pmt = kqv::MakePmtName(type);
   CKetraPmts& detectors = hardware.Pmts();
   SetPointDetector(detectors.Exist(pmt) ? static_cast<LPCSTR>(pmt) : "");
-  SetDetectorGainFirstImage(detectors.Select(pmt) ? detectors.GetVoltage() : 0.0);
+  // The supply's voltage in whole volts, as the Detectors show and take a
+  // gain: its converter's step would store 199.939 V for the 200 V shown.
+  SetDetectorGainFirstImage(detectors.Select(pmt) ? std::round(detectors.GetVoltage()) : 0.0);
   SetDetectorGainABC1(0.0);
   SetDetectorGainABC2(0.0);
 

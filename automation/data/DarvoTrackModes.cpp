@@ -13,6 +13,7 @@
 #include "automation/data/DarvoDetectionChannel.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoSite.h"
+#include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/TrackUpdates.h"
 #include "automation/hardware/KqvKetra.h"
@@ -258,6 +259,12 @@ BOOL CDarvoTrack::SetDetectionModeCamera() {
     GetModeSampleObservationTime(TRUE, &seconds);
     SetSampleObservationTime(seconds);
     for (LONG channel = 1; channel <= 22; ++channel) SwitchOffIfAcquired(channel);
+    // The camera sees the lamp's light: no laser line lights its picture.
+    for (LONG index = 0; index < GetIlluminationChannelCount(); ++index) {
+      CDarvoIlluminationChannel line;
+      if (!line.Attach(owner_, GetIlluminationChannelByIndex(index))) return FALSE;
+      if (line.GetWavelength() >= 1 && line.GetAcquire()) line.SetAcquire(0);
+    }
     BOOL colour = FALSE;
     if (!GetCameraColorMode(&colour)) return FALSE;
     auto bind = [&](LONG channel, CDarvoDetectionChannel& detection) {

@@ -120,7 +120,9 @@ void Paint(HWND hwnd) {
       DrawTextA(hdc, text.c_str(), -1, &label, DT_SINGLELINE);
       SelectObject(hdc, old);
     } else {
-      PaintTextControl(hwnd, hdc, WM_CTLCOLORBTN, text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+      // A caption wider than the button (a file's path) keeps its start and
+      // its last part, the middle left out, rather than losing both ends.
+      PaintTextControl(hwnd, hdc, WM_CTLCOLORBTN, text, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_PATH_ELLIPSIS);
       RECT frame = client;
       DrawEdge(hdc, &frame, state.pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
       if (kind == BS_DEFPUSHBUTTON) FrameRect(hdc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));

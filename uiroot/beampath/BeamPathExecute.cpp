@@ -151,7 +151,17 @@ bool CBeamPathGroup::MoveRatioSources(LONG first, LONG second) {
   return ok;
 }
 
+void CBeamPathGroup::FollowAcquiredTracks() {
+  if (recordingMode_ != 0) return;
+  LONG mode = 0;
+  if (!DetectRecordingMode(mode) || mode != 1) return;
+  recordingMode_ = mode;
+  PublishRecordingMode();
+  FireRange(0, 8);
+}
+
 void CBeamPathGroup::AfterTrackChange() {
+  FollowAcquiredTracks();
   BuildTrackList();
   BuildImageList();
   BuildTrackDyeList();

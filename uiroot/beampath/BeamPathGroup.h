@@ -211,6 +211,9 @@ class CBeamPathGroup : public CComObjectRootEx<CComSingleThreadModel>,
   bool CurrentFilterName(LONG id, std::string& name);
   static int FindListText(FilterList& list, const std::string& text);
   void AfterTrackChange();
+  // The shown mode says what a scan takes: a single-track recording with a
+  // second track acquiring becomes a multi-track one.
+  void FollowAcquiredTracks();
 
   // Notifications.
   void Fire(std::initializer_list<LONG> ids);

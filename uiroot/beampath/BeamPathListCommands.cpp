@@ -465,6 +465,7 @@ BOOL CBeamPathGroup::SetTrackName(LONG id, const char* text) {
 BOOL CBeamPathGroup::SetTrackAcquire(LONG id, LONG value) {
   if (id != 16 || !currentTrack_) return FALSE;
   if (FAILED(currentTrack_->put_Acquire(value ? VARIANT_TRUE : VARIANT_FALSE))) return FALSE;
+  FollowAcquiredTracks();
   BuildTrackList();
   FireList({16, 17, 18});
   return TRUE;

@@ -1557,6 +1557,38 @@ TEST_F(ScanOnTheInstrument, PagesNeedAStackModeAndTheMarksPageKeepsTheDepth) {
   EXPECT_FALSE(Checked("Stack.KeepInterval"));
 }
 
+// A stack taken in with a recording, as a restart restores it, shows its
+// first and last slice in the marks: 7 slices 3 µm apart, the focus 6 µm
+// above the first.
+TEST_F(ScanOnTheInstrument, ARecordingsStackTakenInShowsItsFirstAndLastSlices) {
+  SetMode("Stack", "FocusStep");
+  VARIANT p;
+  VariantInit(&p);
+  p.vt = VT_R8;
+  p.dblVal = 40.0;
+  for (LONG property = 1; property <= 2; ++property)
+    ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(5, "Focus", property, p), S_OK);
+  Pump();
+  // The recording is the instrument's for the tests after this one: its stack is given back.
+  LONG frames = 0;
+  double spacing = 0, z = 0;
+  ASSERT_EQ(recording->get_FramesPerStack(&frames), S_OK);
+  ASSERT_EQ(recording->get_FrameSpacing(&spacing), S_OK);
+  ASSERT_EQ(recording->get_Sample0Z(&z), S_OK);
+  ASSERT_EQ(recording->put_FramesPerStack(7), S_OK);
+  ASSERT_EQ(recording->put_FrameSpacing(3.0), S_OK);
+  ASSERT_EQ(recording->put_Sample0Z(6.0), S_OK);
+  DataChanged();
+  EXPECT_EQ(TextOf("Stack.FirstMicrons"), "34.00 µm");
+  EXPECT_EQ(TextOf("Stack.LastMicrons"), "52.00 µm");
+  recording->put_FramesPerStack(frames);
+  recording->put_FrameSpacing(spacing);
+  recording->put_Sample0Z(z);
+  p.dblVal = 0.0;
+  for (LONG property = 1; property <= 2; ++property) FakeAutomationHost::FirePropertyEvent(5, "Focus", property, p);
+  DataChanged();
+}
+
 // The focus as the hardware reports it (property event 5 of "Focus": 1 while
 // it moves, 2 when it arrived) drives the marks.
 TEST_F(ScanOnTheInstrument, MarksSetAtTwoFocusPositionsGiveTheSlicesAndTheStackFollowsTheFocus) {

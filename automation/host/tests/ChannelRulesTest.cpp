@@ -165,6 +165,7 @@ TEST_F(ChannelRules, ANewChannelTakesItsDevicesAndStartingValuesFromTheHardware)
     const char* name;
     bool done;
   } cases[] = {{"Ch1", true}, {"Ch2", true}, {"Ch6", true}, {"ChM", true}, {"Bogus", false}};
+  bool stepped = false;  // a supply between whole volts
   for (const Case& c : cases) {
     CDarvoDetectionChannel channel;
     ASSERT_TRUE(channel.Attach(kqv, wrapper.GetDetectionChannelByName(c.name), &wrapper));
@@ -185,8 +186,10 @@ TEST_F(ChannelRules, ANewChannelTakesItsDevicesAndStartingValuesFromTheHardware)
     const CString pmt = kqv::MakePmtName(type);
     const bool hasPmt = hardware.Pmts().Exist(pmt);
     EXPECT_EQ(channel.GetPointDetector().str(), hasPmt ? pmt.str() : "") << c.name;
+    // The supply's voltage as the Detectors show it, in whole volts, not its converter's step.
     const double voltage = hardware.Pmts().Select(pmt) ? hardware.Pmts().GetVoltage() : 0.0;
-    EXPECT_EQ(channel.GetDetectorGainFirstImage(), voltage) << c.name;
+    EXPECT_EQ(channel.GetDetectorGainFirstImage(), std::round(voltage)) << c.name << " at " << voltage << " V";
+    stepped = stepped || voltage != std::round(voltage);
     EXPECT_EQ(channel.GetAmplifierGainFirstImage(), 1.0);
     EXPECT_EQ(channel.GetAmplifierOffsetFirstImage(), 0.1);
     EXPECT_EQ(channel.GetCountingTrigger(), 5.0);
@@ -206,6 +209,7 @@ TEST_F(ChannelRules, ANewChannelTakesItsDevicesAndStartingValuesFromTheHardware)
     }
     if (type == 15) EXPECT_EQ(channel.GetFilterSet2().str(), "");
   }
+  EXPECT_TRUE(stepped) << "a supply between whole volts, so the rounding is seen";
   // A spectral channel without a spectral detector stops after the amplifier:
   // what was written before stays.
   AddDetection(track, "ChS2")->Release();

@@ -9,6 +9,7 @@
 
 #include "automation/data/DarvoDataChannel.h"
 #include "automation/data/DarvoDetectionChannel.h"
+#include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/core/ModeNames.h"
@@ -729,6 +730,30 @@ TEST_F(TrackWrapper, SampleTimesLambdaModesAndBeamSplitterRules) {
   EXPECT_TRUE(lambda.SetLambdaDetectionModeStack());
   EXPECT_TRUE(lambda.IsLambdaDetectionModeStack());
   EXPECT_FALSE(track.SetLambdaDetectionModeStack()) << "no lambda channel";
+}
+
+// A track switched to the camera leaves its laser lines off: the camera's
+// picture is lit by the lamp, and its Info names no line.
+TEST_F(TrackWrapper, TheCameraModeSwitchesTheLaserLinesOff) {
+  CComPtr<IDispatch> t = Plain("camera", 0, {"+Ch1", "TV", "TVR", "TVG", "TVB"});
+  CDarvoTrack track;
+  Bind(track, t);
+  for (LONG wavelength : {488L, 543L}) {
+    const std::string name = std::to_string(wavelength);
+    ASSERT_TRUE(track.AddIlluminationChannel(name.c_str()));
+    CDarvoIlluminationChannel line;
+    ASSERT_TRUE(line.Attach(kqv, track.GetIlluminationChannelByName(name.c_str())));
+    line.SetWavelength(wavelength);
+    line.SetPower(10.0);
+    line.SetAcquire(wavelength == 488 ? -1 : 0);
+  }
+  ASSERT_TRUE(track.SetDetectionModeCamera());
+  ASSERT_EQ(track.GetIlluminationChannelCount(), 2);
+  for (LONG index = 0; index < 2; ++index) {
+    CDarvoIlluminationChannel line;
+    ASSERT_TRUE(line.Attach(kqv, track.GetIlluminationChannelByIndex(index)));
+    EXPECT_EQ(line.GetAcquire(), 0) << line.GetWavelength() << " nm";
+  }
 }
 
 }  // namespace

@@ -184,8 +184,23 @@ BOOL CBrightnessContrastDialog::OnInitDialog() {
   return result;
 }
 
+std::string CBrightnessContrastDialog::ChannelName(int channel) {
+  CSafeString name;
+  Held<CChannelColorTable> colours(m_tablesOwner ? m_tablesOwner->GetColorTable() : nullptr);
+  if (!colours || !colours->GetChannelName(name, channel)) name.Format("Ch %ld", static_cast<long>(channel) + 1);
+  return static_cast<const char*>(name);
+}
+
+// The caption names what the sliders act on: a channel's name, or all of them.
+void CBrightnessContrastDialog::ShowChannelInCaption() {
+  if (!m_hWnd) return;
+  const std::string what = m_channel >= 0 ? ChannelName(m_channel) : GetChannelCount() > 1 ? "All Channels" : ChannelName(0);
+  ::SetWindowTextA(m_hWnd, ("Brightness and Contrast " + what).c_str());
+}
+
 void CBrightnessContrastDialog::Layout() {
   if (!m_hWnd) return;
+  ShowChannelInCaption();
   Held<CChannelLookupTables> tables(m_tablesOwner ? m_tablesOwner->GetLookupTables() : nullptr);
   const int count = std::clamp(GetChannelCount(), 0, kMaxChannels);
   if (m_channel >= count) m_channel = -1;
@@ -264,6 +279,7 @@ void CBrightnessContrastDialog::SelectChannel(int channel) {
   tables->SetContrast(m_channel, m_contrast);
   tables->SetGamma(m_channel, m_gamma);
   tables->SetUserValue(0, m_channel + 1);
+  ShowChannelInCaption();
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
   RedrawCurve();
   NotifyOwner();
@@ -517,10 +533,8 @@ void CBrightnessContrastDialog::DrawOwnerButton(const DRAWITEMSTRUCT* item) {
   const bool pressed = (item->itemState & ODS_SELECTED) != 0;
   if (id >= kFirstChannelButton && id < kFirstChannelButton + kMaxChannels) {
     const int channel = id - kFirstChannelButton;
-    CSafeString name;
-    Held<CChannelColorTable> colours(m_tablesOwner ? m_tablesOwner->GetColorTable() : nullptr);
-    if (!colours || !colours->GetChannelName(name, channel)) name.Format("Ch %ld", static_cast<long>(channel) + 1);
-    DrawButtonFace(m_hWnd, item->hDC, r, name, RGB(0, 0, 0), nullptr, 0, 0, FALSE, pressed || channel == m_channel, 1);
+    const std::string name = ChannelName(channel);
+    DrawButtonFace(m_hWnd, item->hDC, r, name.c_str(), RGB(0, 0, 0), nullptr, 0, 0, FALSE, pressed || channel == m_channel, 1);
     RECT band{r.left + 5, r.bottom - 12, r.right - 5, r.bottom - 4};
     HBRUSH brush = ::CreateSolidBrush(ResultColor(channel));
     ::FillRect(item->hDC, &band, brush);

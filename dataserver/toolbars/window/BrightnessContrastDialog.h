@@ -9,6 +9,8 @@
 // Owned by the image window's bar set, which sets the two owner interfaces
 // before the window is made; UI thread only. The tables are changed under
 // their own lock while the views draw from them.
+#include <string>
+
 #include "dataserver/dialogs/ImageToolDialog.h"
 #include "dataserver/toolbars/window/DisplaySettingsOwner.h"
 
@@ -71,6 +73,8 @@ class CBrightnessContrastDialog : public CImageToolDialog {
 
  private:
   void Layout();
+  std::string ChannelName(int channel);
+  void ShowChannelInCaption();
   void DrawOwnerButton(const DRAWITEMSTRUCT* item);
   void PaintCurve(HDC dc);
   COLORREF ResultColor(int channel);

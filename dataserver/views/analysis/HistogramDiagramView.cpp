@@ -136,9 +136,16 @@ BOOL CHistogramDiagramView::BuildDiagram(const HistogramData& data) {
   std::free(own);
   if (!made) return lowMemory();
   m_curve = curve;
-  // The visible ranges kept across the rebuild unless the zoom is reset.
+  // The visible ranges a user zoomed to are kept across the rebuild unless
+  // the zoom is reset; an axis showing its whole range shows the new one,
+  // so that the bars reach the counts the text names (a scan's later frame
+  // counts more than its first).
   double keep[4] = {};
   const bool kept = !data.resetZoom && m_diagram && m_diagram->GetXAxis() && m_diagram->GetYAxis();
+  auto zoomed = [](const CDiagramAxis* axis) {
+    return axis->m_visibleMinimum != axis->GetFullMinimum() || axis->m_visibleMaximum != axis->GetFullMaximum();
+  };
+  const bool keepX = kept && zoomed(m_diagram->GetXAxis()), keepY = kept && zoomed(m_diagram->GetYAxis());
   if (kept) {
     keep[0] = m_diagram->GetXAxis()->m_visibleMinimum, keep[1] = m_diagram->GetXAxis()->m_visibleMaximum;
     keep[2] = m_diagram->GetYAxis()->m_visibleMinimum, keep[3] = m_diagram->GetYAxis()->m_visibleMaximum;
@@ -200,10 +207,12 @@ BOOL CHistogramDiagramView::BuildDiagram(const HistogramData& data) {
     delete y;
     return lowMemory();
   }
-  if (kept) {
+  if (keepX) {
     diagram->GetXAxis()->m_visibleMinimum = keep[0], diagram->GetXAxis()->m_visibleMaximum = keep[1];
-    diagram->GetYAxis()->m_visibleMinimum = keep[2], diagram->GetYAxis()->m_visibleMaximum = keep[3];
     diagram->GetXAxis()->UpdateTicks();
+  }
+  if (keepY) {
+    diagram->GetYAxis()->m_visibleMinimum = keep[2], diagram->GetYAxis()->m_visibleMaximum = keep[3];
     diagram->GetYAxis()->UpdateTicks();
   }
   m_diagram = std::move(diagram);

@@ -71,6 +71,8 @@ BOOL CMeanOfLineDiagramView::BuildDiagram(CMeanOfLineJob* job, BOOL silent) {
   auto diagram = std::unique_ptr<CDiagram>(new (std::nothrow) CDiagram);
   if (!diagram) return lowMemory();
   diagram->SetGrid(TRUE, RGB(208, 208, 208), 0, PS_SOLID);
+  // Time labels of a narrow pane would run together ("0.00.51.0").
+  diagram->m_leaveOutCrowdedLabels = TRUE;
   auto* timeAxis = new (std::nothrow) CTimeAxis;
   if (!timeAxis) return lowMemory();
   timeAxis->SetRange(stamps[first], stamps[end - 1]);

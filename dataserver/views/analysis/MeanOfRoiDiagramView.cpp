@@ -110,6 +110,8 @@ BOOL CMeanOfRoiDiagramView::BuildDiagram(CMeanOfRoiJob* job, BOOL silent) {
   auto diagram = std::unique_ptr<CDiagram>(new (std::nothrow) CDiagram);
   if (!diagram) return lowMemory();
   diagram->SetGrid(TRUE, RGB(208, 208, 208), 0, PS_SOLID);
+  // Time labels of a narrow pane would run together ("0.00.51.0").
+  diagram->m_leaveOutCrowdedLabels = TRUE;
   // The time axis and the time stamps as the x series.
   CDiagramAxis* timeAxis = m_owner->GetTimeUnit() == CMeanOfRoiView::kMinutes ? new (std::nothrow) CMinutesAxis
                            : m_owner->GetTimeUnit() == CMeanOfRoiView::kHours ? static_cast<CDiagramAxis*>(new (std::nothrow) CHoursAxis)

@@ -154,6 +154,8 @@ BOOL CScanMeanOfRoiDiagramView::BuildDiagram(BOOL silent) {
   auto diagram = std::unique_ptr<CDiagram>(new (std::nothrow) CDiagram);
   if (!diagram) return lowMemory();
   diagram->SetGrid(TRUE, RGB(208, 208, 208), 0, PS_SOLID);
+  // Time labels of a narrow pane would run together ("0.00.51.0").
+  diagram->m_leaveOutCrowdedLabels = TRUE;
   double lo = 0, hi = 1;
   ScaledRange(times, following, hasOld, oldMin, oldMax, false, &lo, &hi);
   const int unit = m_owner->GetTimeUnit();

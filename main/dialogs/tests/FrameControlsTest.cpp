@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
 #include "platform/win/Controls.h"
+#include "platform/win/WindowCapture.h"
 #include "platform/win/InputState.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowMessages.h"
@@ -85,6 +88,81 @@ TEST(FrameControls, EachKindShowsAndDrivesItsCommand) {
       // Without a text of its command a display button keeps its own caption.
       {"YrelControls.DisplayButton.1", "Button", [](auto& s) { s.stringValue = ""; }, nullptr,
        [](HWND c, auto&) { EXPECT_EQ("Caption", Text(c)); }},
+      // A path wider than its button keeps its start and its file name, the
+      // middle left out; its text stays whole for whoever reads it.
+      {"YrelControls.DisplayButton.1", "Button",
+       [](auto& s) { s.stringValue = "C:\\Data\\Images of the lab\\Project 2027\\Images.mdb"; }, nullptr,
+       [](HWND c, auto&) {
+         const std::string path = "C:\\Data\\Images of the lab\\Project 2027\\Images.mdb";
+         EXPECT_EQ(path, Text(c));
+         RECT client{};
+         GetClientRect(c, &client);
+         // What the button shows: the path as drawn into its width.
+         HDC dc = GetDC(c);
+         HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(c, WM_GETFONT, 0, 0));
+         HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+         std::string shown = path;
+         RECT room = client;
+         DrawTextA(dc, shown.data(), -1, &room, DT_SINGLELINE | DT_CALCRECT | DT_PATH_ELLIPSIS | DT_MODIFYSTRING);
+         shown.resize(std::strlen(shown.c_str()));
+         SIZE whole{}, part{};
+         GetTextExtentPoint32A(dc, path.c_str(), static_cast<int>(path.size()), &whole);
+         GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &part);
+         SelectObject(dc, old);
+         ReleaseDC(c, dc);
+         ASSERT_GT(whole.cx, client.right) << "the path is wider than the button";
+         EXPECT_EQ(0u, shown.rfind("C:\\Data", 0)) << shown;
+         ASSERT_GE(shown.size(), 14u) << shown;
+         EXPECT_EQ("...\\Images.mdb", shown.substr(shown.size() - 14)) << shown;
+         EXPECT_LE(part.cx, client.right) << shown;
+         // The caption's ink on the button, clear of its edges: all of the shortened text.
+         HWND root = GetAncestor(c, GA_ROOT);
+         ShowWindow(root, SW_SHOW);
+         UpdateWindow(root);
+         HBITMAP picture = yrel::platform::win::CaptureWindow(root);
+         ASSERT_NE(nullptr, picture);
+         DIBSECTION dib{};
+         ASSERT_NE(0, GetObject(picture, sizeof dib, &dib));
+         const auto* pixels = static_cast<const uint32_t*>(dib.dsBm.bmBits);
+         POINT at{0, 0};
+         MapWindowPoints(c, root, &at, 1);
+         const uint32_t face = pixels[(at.y + 3) * dib.dsBm.bmWidth + at.x + 3] & 0xFFFFFF;
+         // The shortened text drawn as the button centres its caption, in ink on the face.
+         BITMAPINFO info{};
+         info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB,
+                                           0, 0, 0, 0, 0};
+         void* bits = nullptr;
+         HBITMAP reference = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+         HDC memory = CreateCompatibleDC(nullptr);
+         HGDIOBJ oldBitmap = SelectObject(memory, reference);
+         HBRUSH faceBrush = CreateSolidBrush(RGB((face >> 16) & 0xFF, (face >> 8) & 0xFF, face & 0xFF));
+         FillRect(memory, &client, faceBrush);
+         DeleteObject(faceBrush);
+         HGDIOBJ oldFont = SelectObject(memory, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+         SetBkMode(memory, TRANSPARENT);
+         SetTextColor(memory, RGB(0, 0, 0));
+         RECT box{0, 0, client.right, client.bottom};
+         DrawTextA(memory, shown.c_str(), -1, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+         SelectObject(memory, oldFont);
+         const auto* drawn = static_cast<const uint32_t*>(bits);
+         // Column by column inside the button's edge: ink where the shortened text has ink.
+         int inked = 0, differing = 0;
+         for (int x = 2; x < client.right - 2; ++x) {
+           bool onButton = false, inText = false;
+           for (int y = 3; y < client.bottom - 3; ++y) {
+             onButton = onButton || (pixels[(at.y + y) * dib.dsBm.bmWidth + at.x + x] & 0xFFFFFF) != face;
+             inText = inText || (drawn[y * client.right + x] & 0xFFFFFF) != face;
+           }
+           inked += inText;
+           differing += onButton != inText;
+         }
+         SelectObject(memory, oldBitmap);
+         DeleteDC(memory);
+         DeleteObject(reference);
+         DeleteObject(picture);
+         EXPECT_GT(inked, 40) << shown;
+         EXPECT_LE(differing, 2) << "the button shows " << shown;
+       }},
       {"YrelControls.DisplayOptionButton.1", "Button", [](auto& s) { s.stringValue = "488 nm"; }, nullptr,
        [](HWND c, auto&) { EXPECT_EQ("488 nm", Text(c)); }},
       {"YrelControls.CheckBox.1", "Button", [](auto& s) { s.checked = VARIANT_TRUE; },

@@ -241,6 +241,24 @@ std::string WithEllipsis(const LOGFONTA& font, const std::string& line, int widt
   return "...";
 }
 
+// A path too wide keeps its last part (the file name) whole and loses
+// characters from the end of the folders before it, "..." in their place.
+std::string WithPathEllipsis(const LOGFONTA& font, const std::string& line, int width) {
+  if (WidthOf(font, line) <= width) return line;
+  const size_t slash = line.find_last_of("\\/");
+  if (slash == std::string::npos) return WithEllipsis(font, line, width);
+  std::vector<std::string> head = CodePoints(line.substr(0, slash));
+  const std::string tail = line.substr(slash);
+  while (!head.empty()) {
+    head.pop_back();
+    std::string trial;
+    for (const auto& c : head) trial += c;
+    trial += "..." + tail;
+    if (WidthOf(font, trial) <= width) return trial;
+  }
+  return "..." + tail;
+}
+
 }  // namespace
 
 int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
@@ -278,8 +296,15 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
       start = end + 1;
     }
   }
-  if (format & DT_END_ELLIPSIS)
+  if (format & DT_PATH_ELLIPSIS)
+    for (auto& line : lines) line = WithPathEllipsis(font, line, rectWidth);
+  else if (format & DT_END_ELLIPSIS)
     for (auto& line : lines) line = WithEllipsis(font, line, rectWidth);
+  if ((format & DT_MODIFYSTRING) && (format & (DT_PATH_ELLIPSIS | DT_END_ELLIPSIS)) && lines.size() == 1 &&
+      length < 0) {
+    // The caller's buffer holds the text as drawn; a shortened text is never longer.
+    if (lines[0].size() <= std::strlen(text)) std::memcpy(const_cast<char*>(text), lines[0].c_str(), lines[0].size() + 1);
+  }
   int widest = 0;
   for (const auto& line : lines) widest = std::max(widest, WidthOf(font, line));
   int height = lineHeight * static_cast<int>(lines.size());

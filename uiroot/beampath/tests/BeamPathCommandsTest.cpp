@@ -362,6 +362,27 @@ TEST_F(BeamPathOnTheInstrument, TracksAreAddedMovedAndRemovedAndTheModesSwitchTh
   EXPECT_FALSE(Enabled("BeamPath.Track.Remove"));
 }
 
+// The shown mode says what a scan takes: once a second track acquires, by
+// being added or by its mark in the track list, it is multi track.
+TEST_F(BeamPathOnTheInstrument, ASecondAcquiringTrackShowsTheMultiTrackMode) {
+  ASSERT_TRUE(Checked("BeamPath.Mode.SingleTrack"));
+  ASSERT_EQ(Execute("BeamPath.Track.AddNew"), S_OK);
+  ASSERT_EQ(NormalTracks(), 2);
+  ASSERT_TRUE(Acquires(0));
+  EXPECT_EQ(Checked("BeamPath.Mode.MultiTrack"), Acquires(1)) << "as added";
+  EXPECT_NE(Checked("BeamPath.Mode.SingleTrack"), Acquires(1)) << "as added";
+  // The list's mark of the current (new) track: off, then on again.
+  for (LONG mark : {0, 1}) ASSERT_EQ(distributor.SetLongValue(Handle("BeamPath.Track.Name"), mark), S_OK);
+  ASSERT_TRUE(Acquires(0));
+  ASSERT_TRUE(Acquires(1));
+  EXPECT_TRUE(Checked("BeamPath.Mode.MultiTrack"));
+  EXPECT_FALSE(Checked("BeamPath.Mode.SingleTrack"));
+  // Single track again leaves the current track alone acquiring and shows it so.
+  ASSERT_EQ(Execute("BeamPath.Mode.SingleTrack"), S_OK);
+  EXPECT_TRUE(Checked("BeamPath.Mode.SingleTrack"));
+  EXPECT_NE(Acquires(0), Acquires(1));
+}
+
 TEST_F(BeamPathOnTheInstrument, WhileAScanRunsTheModeAndTrackCommandsAreDisabled) {
   const std::vector<std::string> locked = {
       "BeamPath.Mode.SingleTrack", "BeamPath.Mode.MultiTrack", "BeamPath.Track.AddNew", "BeamPath.Track.Mode.Advanced"};

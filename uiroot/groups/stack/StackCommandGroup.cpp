@@ -76,6 +76,7 @@ HRESULT CStackCommandGroup::SetAutomationObjects(IKqvApplication* application, I
     ok = false;
   }
   ok = RebuildSliceList() && ok;
+  RecomputeMarks();
   undo_ = std::make_unique<CZResolutionUndo>(recording_);
   if (GetStore()) GetStore()->SetSharedLong(3, mode_);
   return ok ? hr : E_FAIL;

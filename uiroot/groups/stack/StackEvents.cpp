@@ -99,6 +99,9 @@ void CStackCommandGroup::OnEvent(LONG eventNumber, const VARIANT&) {
   switch (eventNumber) {
     case 5:
     case 1002:
+      // A recording taken in (a restart's, a loaded one): the marks show its
+      // stack, unless the user is marking one (the marks then make the stack).
+      if (mode_ != kMarks || firstMark_ == lastMark_) RecomputeMarks();
       Announce({7});
       AnnounceRange(10, 15);
       Announce({3, 0, 4, 5, 1, 2, 17, 6});

@@ -751,3 +751,33 @@ TEST_F(HistogramViewTest, PrintItemsAreTheVisiblePanesWithTheAreaValuesOnTheirOw
     for (int x = 10; x < 390; ++x) ink += surface.Pixel(x, y) == 0;
   EXPECT_GT(ink, 50) << "the value strings in black";
 }
+
+// A rebuild that keeps the zoom (a scan's next frame) keeps only a range the
+// user zoomed to: an unzoomed frequency axis takes the new counts, so the
+// bars reach what "Maximum frequency" says.
+TEST_F(HistogramViewTest, ANewFrameShowsItsCountsUnlessTheUserZoomed) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->SetScaling(CHistogramView::kScalingAuto, 1000);  // each channel's own counts
+  view_->RecomputeHistograms(TRUE, -1, -1);
+  CHistogramDiagramView* pane = view_->GetDiagramPane(1);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  const long long before = pane->GetCurve().maximum;
+  // The next frame: every sample of channel 2 black.
+  const std::vector<BYTE> black(kHistSamples, 0);
+  for (int y = 0; y < kHistLines; ++y) store_->WriteLine(1, 0, 0, y, kHistSamples, kImageType8Bit, black.data());
+  view_->RecomputeHistograms(FALSE, -1, -1);
+  pane = view_->GetDiagramPane(1);
+  const long long all = static_cast<long long>(kHistSamples) * kHistLines;
+  ASSERT_EQ(pane->GetCurve().maximum, all);
+  ASSERT_GT(all, before);
+  EXPECT_EQ(pane->GetCurve().MaximumText({1, FALSE, FALSE, FALSE, all}),
+            "Maximum frequency is " + std::to_string(all) + " at Intensity = 0 .");
+  const CDiagramAxis* y = pane->GetDiagram()->GetYAxis();
+  EXPECT_GE(y->m_visibleMaximum, static_cast<double>(all)) << "the bar at 0 shown whole";
+  EXPECT_EQ(pane->GetDiagram()->GetYSeries(0)->GetValue(0), all);
+  // A range the user zoomed to stays.
+  pane->GetDiagram()->GetYAxis()->m_visibleMaximum = 10;
+  view_->RecomputeHistograms(FALSE, -1, -1);
+  EXPECT_EQ(view_->GetDiagramPane(1)->GetDiagram()->GetYAxis()->m_visibleMaximum, 10);
+}

@@ -6,6 +6,8 @@
 // items; the table's time decimals.
 #include "dataserver/views/analysis/tests/MeanOfRoiViewTest.h"
 
+#include <algorithm>
+
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "platform/afx/Dc.h"
@@ -456,4 +458,64 @@ TEST_F(MeanOfRoiViewTest, TheStatusLineShowsTheRunningJobAndReadyAgainAtItsEndIn
       for (int t = 0; t < kTimes; ++t) expected.push_back(PatchValue(c, t, r));
       EXPECT_EQ(Curve(view_, c, r), expected) << "channel " << c << " region " << r;
     }
+}
+
+// The time axis of a narrow pane: each label stands apart, as read from the
+// drawn pixels: under the ticks below the axis line, the band of labels,
+// each a run of inked columns no wider than a label drawn alone on a wide
+// pane (the tick marks, a column or two, aside).
+TEST_F(MeanOfRoiViewTest, TimeLabelsOfANarrowPaneStandApart) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiAllInOne, TRUE);
+  Command(kCmdMeanRoiAllInOne);
+  CMeanOfRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  CDiagram* diagram = pane->GetDiagram();
+  // The label runs of the time axis drawn at a width.
+  auto labels = [&](int width) {
+    DibCanvas canvas(width, 160, 24);
+    RECT rect{0, 0, width, 160};
+    EXPECT_TRUE(diagram->Draw(canvas.Dc(), &rect, TRUE));
+    const RECT p = diagram->GetPlotRect();
+    auto ink = [&](int x, int y) {
+      const COLORREF c = canvas.At(x, y);
+      return GetRValue(c) + GetGValue(c) + GetBValue(c) < 300;
+    };
+    std::vector<int> ticks;
+    for (int x = p.left; x <= p.right; ++x)
+      if (ink(x, p.bottom + 2)) ticks.push_back(x);
+    // Right of the plot's left edge: the value axis's labels lie left of it.
+    auto offTicks = [&](int y) {
+      for (int x = p.left; x < width; ++x)
+        if (ink(x, y) && std::find(ticks.begin(), ticks.end(), x) == ticks.end()) return true;
+      return false;
+    };
+    int top = p.bottom + 1;
+    while (top < canvas.Height() && !offTicks(top)) ++top;
+    int bottom = top;
+    while (bottom < canvas.Height() && offTicks(bottom)) ++bottom;
+    // Runs of inked columns, gaps of a pixel (between characters) joined.
+    std::vector<std::pair<int, int>> runs;
+    for (int x = p.left; x < width; ++x) {
+      bool any = false;
+      for (int y = top; y < bottom && !any; ++y) any = ink(x, y);
+      if (!any) continue;
+      if (!runs.empty() && x - runs.back().second <= 2) runs.back().second = x;
+      else runs.emplace_back(x, x);
+    }
+    std::vector<int> widths;
+    for (const auto& [from, to] : runs)
+      if (to - from + 1 > 2) widths.push_back(to - from + 1);
+    return widths;
+  };
+  const std::vector<int> alone = labels(600);
+  ASSERT_GE(alone.size(), 4u) << "labels along a wide pane";
+  const int widest = *std::max_element(alone.begin(), alone.end());
+  for (int width : {110, 130, 160, 220}) {
+    SCOPED_TRACE(width);
+    const std::vector<int> shown = labels(width);
+    EXPECT_GE(shown.size(), 2u) << "labels at both ends";
+    for (int w : shown) EXPECT_LE(w, widest) << "a run of labels " << w << " pixels wide";
+  }
 }

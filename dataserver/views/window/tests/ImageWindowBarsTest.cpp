@@ -302,7 +302,7 @@ TEST_F(ImageWindowBarsTest, ToolWindowsShowWhileAskedEnabledAndTheirWindowActive
   ASSERT_TRUE(contrast && contrast->m_hWnd);
   char caption[64] = {};
   ::GetWindowTextA(contrast->m_hWnd, caption, sizeof caption);
-  EXPECT_STREQ(caption, "Brightness and Contrast ");
+  EXPECT_STREQ(caption, "Brightness and Contrast All Channels") << "two channels, neither chosen";
   EXPECT_TRUE(::IsWindowVisible(contrast->m_hWnd)) << "shown at the click";
 
   // The focus in another top-level window hides it at the frame's

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -527,4 +528,35 @@ TEST_F(RecordingViewBaseTest, TheChannelBroadcastReloadsTheBrightnessAndContrast
     EXPECT_DOUBLE_EQ(dialog->m_brightness, brightness);
   }
   tables->DropUse();
+}
+
+// The window's caption names what its sliders act on: every channel until a
+// channel's button is clicked, then that channel, by the colour table's name.
+TEST_F(RecordingViewBaseTest, TheBrightnessAndContrastWindowNamesItsChannel) {
+  Open(2, 1, 1, 20, 24);
+  CImageWindowBars& bars = *document_.ViewManager().GetWindowPart()->GetBars();
+  ASSERT_TRUE(view_->ShowToolWindow(kToolContrast, TRUE));
+  auto* dialog = dynamic_cast<CBrightnessContrastDialog*>(bars.GetToolWindow(kToolContrast));
+  ASSERT_TRUE(dialog && dialog->m_hWnd);
+  CChannelColorTable* colours = nullptr;
+  ASSERT_TRUE(document_.PeekMainStore()->GetChannelColorTable(&colours) && colours);
+  CSafeString second;
+  ASSERT_TRUE(colours->GetChannelName(second, 1));
+  colours->DropUse();
+  ASSERT_GT(std::strlen(second), 0u);
+  auto caption = [&] {
+    char text[128] = {};
+    ::GetWindowTextA(dialog->m_hWnd, text, sizeof text);
+    return std::string(text);
+  };
+  auto click = [&](int id) {
+    ::SendMessageA(::GetDlgItem(dialog->m_hWnd, id), BM_CLICK, 0, 0);
+  };
+  click(CBrightnessContrastDialog::kAllButton);
+  EXPECT_EQ(caption(), "Brightness and Contrast All Channels");
+  click(CBrightnessContrastDialog::kFirstChannelButton + 1);
+  ASSERT_EQ(dialog->GetSelectedChannel(), 1);
+  EXPECT_EQ(caption(), std::string("Brightness and Contrast ") + static_cast<const char*>(second));
+  click(CBrightnessContrastDialog::kAllButton);
+  EXPECT_EQ(caption(), "Brightness and Contrast All Channels");
 }
