@@ -11,11 +11,13 @@
 #include <atomic>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "configtool/dialogs/AccessCode.h"
 #include "configtool/forms/FormWindow.h"
+#include "configtool/forms/ModelessWindows.h"
 #include "configtool/forms/ModalDialog.h"
 #include "configtool/mainwindow/Form1.h"
 #include "configtool/operator/SetarnOperator.h"
@@ -100,6 +102,10 @@ int main(int argc, char** argv) {
                 yrel::platform::ProgramFolder().c_str());
     return 1;
   }
+  // Windows shown beside the main one (the start-up's splash, the line
+  // grid) are windows of their own; the main window goes on taking input.
+  std::optional<yrel::setarn::forms::ModelessWindows> besides;
+  if (mode != "--check") besides.emplace([&mainWindow] { return mainWindow.load(); });
   form.Load();
   if (form.Unloaded()) return 0;  // another instance runs
   if (mode == "--check") {

@@ -2,20 +2,21 @@
 
 namespace yrel::setarn {
 
-FormFlash::FormFlash() : Form("") {
+FormFlash::FormFlash() : ModelessForm("") {
+  SetColumns(1, 320);
   Add<forms::Label>("LWait").SetCaption("  Wait !");
   Add<forms::Label>("LStarting").SetCaption("YREL Configuration Tool is  starting");
 }
 
 void FormFlash::Show() {
-  shown_ = true;
   ++showings_;
   SetMousePointer(forms::kHourglass);
+  ModelessForm::Show();
 }
 
 void FormFlash::Unload() {
-  shown_ = false;
   SetMousePointer(forms::kDefaultPointer);
+  Hide();
 }
 
 }  // namespace yrel::setarn

@@ -2,21 +2,20 @@
 // The start-up splash window: "  Wait !" and "YREL Configuration Tool is
 // starting", the hourglass over it while shown. Shown modeless by the
 // start-up, which unloads it itself.
-#include "configtool/forms/Form.h"
+#include "configtool/forms/ModelessForm.h"
 
 namespace yrel::setarn {
 
-class FormFlash final : public forms::Form {
+class FormFlash final : public forms::ModelessForm {
  public:
   FormFlash();
-  bool Shown() const { return shown_; }
+  bool Shown() const { return Visible(); }
   void Show();
   void Unload();
   // How often the splash was shown, for the start-up's tests.
   int Showings() const { return showings_; }
 
  private:
-  bool shown_ = false;
   int showings_ = 0;
 };
 

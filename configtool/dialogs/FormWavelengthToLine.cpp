@@ -24,7 +24,7 @@ std::string CellName(int row, int column) { return "Option" + RowName(row) + "_"
 
 }  // namespace
 
-FormWavelengthToLine::FormWavelengthToLine() : Form("Connect Wavelength to AOTF Line") {
+FormWavelengthToLine::FormWavelengthToLine() : ModelessForm("Connect Wavelength to AOTF Line") {
   Add<forms::Label>("Label1").SetCaption("Line No:");
   Add<forms::Label>("Label2").SetCaption(" 1    2   3   4   5    6        off");
   for (int row = 0; row < kRows; ++row) {
@@ -74,7 +74,7 @@ void FormWavelengthToLine::Show() {
     Cell(row, static_cast<int>(channel)).SetValue(true);
     for (int column = 1; column <= kOff; ++column) Cell(row, column).SetEnabled(true);
   }
-  visible_ = true;
+  ModelessForm::Show();
 }
 
 void FormWavelengthToLine::Apply() {
@@ -101,7 +101,7 @@ void FormWavelengthToLine::Apply() {
     lines.SetFieldValue("Channel No", COleVariant(static_cast<long>(column >= 1 && column < kOff ? column : 0)));
     lines.Update();
   }
-  visible_ = false;
+  Hide();
 }
 
 }  // namespace yrel::setarn

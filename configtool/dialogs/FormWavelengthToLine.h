@@ -8,17 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "configtool/forms/Form.h"
+#include "configtool/forms/ModelessForm.h"
 
 namespace yrel::setarn {
 
-class FormWavelengthToLine final : public forms::Form {
+class FormWavelengthToLine final : public forms::ModelessForm {
  public:
   static constexpr int kRows = 12, kOff = 7;
   FormWavelengthToLine();
   // Fills the grid from the database and shows the window.
   void Show();
-  bool Visible() const { return visible_; }
   // The option of a row (0 for 351 nm ... 11 for IR) and column (1 to 6, 7 off).
   forms::OptionButton& Cell(int row, int column) const;
   // The row of a wavelength; -1 for one without a row.
@@ -28,7 +27,6 @@ class FormWavelengthToLine final : public forms::Form {
   void Apply();
   // The column selected in a row; 0 when none is.
   int Selected(int row) const;
-  bool visible_ = false;
 };
 
 }  // namespace yrel::setarn

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "configtool/forms/ModalDialog.h"
+#include "configtool/forms/ModelessForm.h"
 #include "configtool/forms/TreeView.h"
 #include "platform/afx/Exception.h"
 #include "platform/win/MessageBox.h"
@@ -60,13 +61,15 @@ bool IsFrame(const Control& control) {
 
 }  // namespace
 
-FormWindow::FormWindow(Form& form, std::function<bool()> close) : form_(form), close_(std::move(close)) {
+FormWindow::FormWindow(Form& form, std::function<bool()> close, HWND owner) : form_(form), close_(std::move(close)) {
   RegisterFormClass(&FormWindow::Procedure);
-  // A dialog has a fixed frame; the main window can be minimised.
-  const DWORD frame = dynamic_cast<ModalDialog*>(&form_) ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU
+  // A dialog and a window shown beside the main one have a fixed frame; the
+  // main window can be minimised.
+  const bool fixed = dynamic_cast<ModalDialog*>(&form_) || dynamic_cast<ModelessForm*>(&form_);
+  const DWORD frame = fixed ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU
                                                          : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   window_ = CreateWindowExA(0, kClassName, form_.Caption().c_str(), frame, CW_USEDEFAULT, CW_USEDEFAULT, 400, 300,
-                            nullptr, nullptr, nullptr, nullptr);
+                            owner, nullptr, nullptr, nullptr);
   SetPropA(window_, "FormWindow", reinterpret_cast<HANDLE>(this));
   // Children take clicks top first, and the first made lies on top: the
   // controls first, then the frames around them, then the tabs' page under all.
@@ -162,7 +165,7 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close) : form_(form), c
   RECT outer{0, 0, form_.Columns() * form_.ColumnWidth() + 2 * kMargin, height};
   AdjustWindowRectEx(&outer, frame, bar != nullptr, 0);
   const int width = outer.right - outer.left, high = outer.bottom - outer.top;
-  if (dynamic_cast<ModalDialog*>(&form_)) {
+  if (fixed) {
     // A dialog opens in the middle of the screen, over the window it came from.
     SetWindowPos(window_, nullptr, std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2),
                  std::max(0, (GetSystemMetrics(SM_CYSCREEN) - high) / 3), width, high, SWP_NOZORDER);
@@ -241,7 +244,11 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     case WM_CLOSE:
-      if (close_ && close_()) PostQuitMessage(0);
+      if (close_ && close_()) {
+        PostQuitMessage(0);
+      } else if (dynamic_cast<ModelessForm*>(&form_)) {
+        Refresh();  // its close box hid it
+      }
       return 0;
     case kBringToFront:
       ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
@@ -495,6 +502,11 @@ int FormWindow::Layout(int page, bool apply) {
 }
 
 void FormWindow::Refresh() {
+  // A window beside the main one goes once its form hides, as by its Apply.
+  if (auto* modeless = dynamic_cast<ModelessForm*>(&form_); modeless && !modeless->Visible()) {
+    ShowWindow(window_, SW_HIDE);
+    return;
+  }
   refreshing_ = true;
   SetWindowTextA(window_, form_.Caption().c_str());
   EnableWindow(window_, form_.Enabled());

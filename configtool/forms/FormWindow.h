@@ -25,7 +25,8 @@ class TreeView;
 class FormWindow {
  public:
   // close: true when the form may close (it then ends the message loop).
-  FormWindow(Form& form, std::function<bool()> close);
+  // An owner keeps the window above it (a window shown beside the main one).
+  FormWindow(Form& form, std::function<bool()> close, HWND owner = nullptr);
   ~FormWindow();
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;

@@ -433,6 +433,33 @@ bool SetarnOperator::Step(const std::string& line) {
     if (!DesktopClick(at)) Fail("the click on \"" + first + "\" did not arrive");
     return true;
   }
+  if (verb == "beside") {
+    HWND target = nullptr;
+    for (HWND top : TopLevels()) {
+      if (target || !Named(top, third)) continue;
+      const std::vector<HWND> controls = Controls(top);
+      for (HWND label : controls) {
+        if (target || !IsClass(label, WC_STATIC) || !Named(label, first)) continue;
+        const RECT l = OnScreen(label);
+        std::vector<std::pair<LONG, HWND>> row;
+        for (HWND w : controls) {
+          const RECT r = OnScreen(w);
+          if (w != label && !IsClass(w, WC_STATIC) && r.left >= l.right - 2 && Overlap(r.top, r.bottom, l.top, l.bottom))
+            row.emplace_back(r.left, w);
+        }
+        std::sort(row.begin(), row.end());
+        const size_t n = static_cast<size_t>(std::atoi(second.c_str()));
+        if (n >= 1 && n <= row.size()) target = row[n - 1].second;
+      }
+    }
+    if (!target || !IsWindowEnabled(target) || !IsWindowEnabled(GetAncestor(target, GA_ROOT))) return false;
+    const RECT r = OnScreen(target);
+    const LONG kind = GetWindowLongPtrA(target, GWL_STYLE) & 0x0F;
+    POINT at = Centre(r);
+    if (IsClass(target, WC_BUTTON) && kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON) at.x = r.left + 7;
+    if (!DesktopClick(at)) Fail("the click beside \"" + first + "\" did not arrive");
+    return true;
+  }
   if (verb == "expand" || verb == "node") {
     // The expand box lies left of the item's text, the text is clicked in its middle.
     RECT place{};

@@ -14,6 +14,9 @@
 //                                  clicks the visible control of that caption (of that
 //                                  window, inside that frame), once it is enabled
 //   field "<label>" ["<window>"]   clicks the field beside (or under) that label
+//   beside "<label>" <n> "<window>"
+//                                  clicks the n-th control (1 first) right of that label in
+//                                  its row, once it is enabled (an option of a grid's row)
 //   expand "<node>" "<window>"     clicks the expand box of that node of the window's tree,
 //                                  once the tree shows the node
 //   node "<node>" "<window>"       clicks that node's text in the window's tree

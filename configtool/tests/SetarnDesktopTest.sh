@@ -291,6 +291,59 @@ rows=$(sqlite3 -separator ' ' "$working" \
 [ "$rows" = "40.0 1.2 1.33 0.25" ] ||
   fail "the working copy holds \"$rows\" for U77, not the one objective added with its magnification and working distance"
 
+# "Connect Wavelength to AOTF Line" opens beside the main window, which
+# still takes clicks: each line in use on its channel, a channel chosen in
+# two rows refused with its message and the window kept, and "Apply" gives
+# the lines the channels chosen with clicks and closes it.
+connect="Connect Wavelength to AOTF Line"
+channels() {
+  sqlite3 -separator ' ' "$1" \
+    "SELECT [Wavelength], [Channel No] FROM [Available Attenuator Channels] WHERE [Wavelength] IN (405, 488, 543) ORDER BY 1;" |
+    tr '\n' ' '
+}
+read -r _ c405 _ c488 _ c543 <<<"$(channels "$database")"
+[ "${c405:-0}" -ge 1 ] && [ "$c405" -le 6 ] && [ "${c488:-0}" -ge 1 ] && [ "$c488" -le 6 ] &&
+  [ "$c405" != 4 ] && [ "$c488" != 4 ] && [ "${c543:-0}" != 4 ] ||
+  fail "the delivered 405 nm and 488 nm are not on channels other than 4: $(channels "$database")"
+cat >"$work/connect.op" <<OPS
+waitopen "$main"
+wait 500
+tab "Laser Modul"
+current "Laser Modul"
+click "$connect" "$main"
+waitopen "$connect"
+wait 300
+grab $screens/setarn_connect_lines.png
+log grid
+texts "$connect"
+log end of grid
+tab "Scan Head"
+current "Scan Head"
+beside "488 nm" $c405 "$connect"
+shown
+click "Apply" "$connect"
+box "Channel $c405 is multiple checked, you must change !" "OK"
+wait 300
+expect "$connect" "Line No:"
+beside "405 nm" 4 "$connect"
+click "Apply" "$connect"
+waitclosed "$connect"
+shown
+click "Exit" "$main"
+box "not stored" "Yes"
+OPS
+run_setarn connect
+log=$work/connect.log
+# The grid as shown: the options of the lines in use enabled, each line's
+# channel checked, the rows of lines without one greyed.
+grid=$(sed -n '/^log grid$/,/^log end of grid$/p' "$log")
+inUse="$c405 $c488 "
+[ "${c543:-0}" -ge 1 ] && inUse+="$c543 "
+onChannels=$(grep -v ' disabled' <<<"$grid" | grep ' checked$' | sed 's/^[^"]*"\([^"]*\)".*/\1/' | tr '\n' ' ')
+[ "$onChannels" = "$inUse" ] || fail "the grid shows the lines in use on \"$onChannels\", not on $inUse: $grid"
+[ "$(channels "$working")" = "405 4 488 $c405 543 $c543 " ] ||
+  fail "Apply left the working copy with \"$(channels "$working")\", not 405 nm on 4, 488 nm on $c405 and 543 nm as it was"
+
 # The locked window: without a system database every control that needs it
 # is greyed, and the tool ends on Exit.
 mv "$database" "$work/away.mdb"

@@ -61,6 +61,7 @@ const std::map<int, std::string>& Messages() {
       {246, "Ready"},
       {247, "Error DSP Cmd Queue Overflow"},
       {248, "ZFIN Out of Range"},
+      {249, "Software\\Gorm Kvist Pelm GmbH"},
       {250, "Database\\System_Configurations_Offline.mdb"},
       {251, "CW lasing"},
       {252, "Mode-locked"},

@@ -5,14 +5,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hardware/core/ErrorReport.h"
 #include "platform/base/WinError.h"
 
 namespace yrel::hardware {
 namespace {
 
-std::string FullPath(const std::string& subkey) { return std::string(CRegistrySettings::kBasePath) + "\\" + subkey; }
+constexpr int kBasePathMessage = 249;
+
+std::string FullPath(const std::string& subkey) { return CRegistrySettings::GetBasePath() + subkey; }
 
 }  // namespace
+
+std::string CRegistrySettings::GetBasePath() { return MessageText(kBasePathMessage) + "\\"; }
 
 HKEY CRegistrySettings::Open(const std::string& subkey, bool create) const {
   HKEY key = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
-// CRegistrySettings: the server's registry values under "Software\Gorm Kvist
-// Pelm GmbH\<subkey>" of one root key, opened with one access mask. Reads
+// CRegistrySettings: the server's registry values under GetBasePath() +
+// "<subkey>" of one root key, opened with one access mask. Reads
 // create a missing key; a missing value or one of another type reads as
 // empty or 0. Any thread (each call opens and closes its key).
 #include <string>
@@ -11,7 +11,8 @@ namespace yrel::hardware {
 
 class CRegistrySettings {
  public:
-  static constexpr const char* kBasePath = "Software\\Gorm Kvist Pelm GmbH";
+  // The maker's key from the server's message table, with a closing backslash.
+  static std::string GetBasePath();
 
   CRegistrySettings(HKEY root, REGSAM access) : root_(root), access_(access) {}
 

@@ -1,6 +1,8 @@
 #include "hardware/light/Collim.h"
 
 #include <fstream>
+#include <functional>
+#include <new>
 
 #include "hardware/core/ErrorReport.h"
 #include "hardware/core/HardwareSystem.h"
@@ -47,6 +49,39 @@ BOOL CCollim::ReadFieldsData(const DeviceRecord& record) {
   return TRUE;
 }
 
+namespace {
+
+// The sections of the revolver's objectives, read from the open file.
+bool ReadBaseData(std::istream& in, const std::function<void(const std::string&)>& report) {
+  // The new list is built aside and replaces the old one whole, also when a
+  // fault ends the loading (the sections read before it stay).
+  std::vector<CollimBaseData::Section> loaded;
+  struct Publish {
+    std::vector<CollimBaseData::Section>& sections;
+    ~Publish() { CollimBaseData::Store(std::move(sections)); }
+  } publish{loaded};
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (long position = 1; position <= ObjectiveData::PositionCount(); ++position) {
+    const std::optional<ObjectiveData> objective = ObjectiveData::AtPosition(position);
+    if (!objective) {
+      report("No pointer to objective data");
+      continue;
+    }
+    if (objective->idPotential.size() <= 5) continue;
+    CollimBaseData::Section section;
+    switch (CollimBaseData::ReadSection(lines, objective->idPotential, section)) {
+      case CollimBaseData::Read::Missing: continue;
+      case CollimBaseData::Read::TooShort: report("No base data for collimator optimization"); return false;
+      case CollimBaseData::Read::Corrupt: report("Base data for collimator optimization corrupt"); return false;
+      case CollimBaseData::Read::Found: loaded.push_back(std::move(section)); break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool CCollim::LoadBaseData() {
   const CSystemInfo* info = SystemInformation();
   if (!info || !info->IsKQV()) return false;
@@ -64,31 +99,17 @@ bool CCollim::LoadBaseData() {
     report("File '" + path + "' not found");
     return false;
   }
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  // The new list is built aside and replaces the old one whole, also when a
-  // fault ends the loading (the sections read before it stay).
-  std::vector<CollimBaseData::Section> loaded;
-  struct Publish {
-    std::vector<CollimBaseData::Section>& sections;
-    ~Publish() { CollimBaseData::Store(std::move(sections)); }
-  } publish{loaded};
-  for (long position = 1; position <= ObjectiveData::PositionCount(); ++position) {
-    const std::optional<ObjectiveData> objective = ObjectiveData::AtPosition(position);
-    if (!objective) {
-      report("No pointer to objective data");
-      continue;
-    }
-    if (objective->idPotential.size() <= 5) continue;
-    CollimBaseData::Section section;
-    switch (CollimBaseData::ReadSection(lines, objective->idPotential, section)) {
-      case CollimBaseData::Read::Missing: continue;
-      case CollimBaseData::Read::TooShort: report("No base data for collimator optimization"); return false;
-      case CollimBaseData::Read::Corrupt: report("Base data for collimator optimization corrupt"); return false;
-      case CollimBaseData::Read::Found: loaded.push_back(std::move(section)); break;
-    }
+  // A stream swallows what its reads throw; let it pass a lack of memory on
+  // instead of ending the file early as if that were all of it.
+  in.exceptions(std::ios::badbit);
+  try {
+    return ReadBaseData(in, report);
+  } catch (const std::bad_alloc&) {
+    report("No memory");
+  } catch (const std::ios_base::failure&) {
+    report("File '" + path + "' not found");
   }
-  return true;
+  return false;
 }
 
 std::optional<double> CCollim::FromWavelength(long nm, bool pinholeZ) {

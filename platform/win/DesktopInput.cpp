@@ -52,6 +52,13 @@ XTest* Connection() {
       delete x;
       return nullptr;
     }
+    // The display that synthetic input drives repeats no key: a stroke whose
+    // release a busy display takes after its repeat delay would type the key
+    // twice or more.
+    if (auto repeatOff = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XAutoRepeatOff"))) {
+      repeatOff(x->display);
+      x->sync(x->display, 0);
+    }
     return x;
   }();
   return connection;

@@ -2,7 +2,9 @@
 // Input given as a user gives it on a desktop: through the display server's
 // test extension, so it takes the road a real pointer and keyboard take (the
 // display server, the window's on-screen peer, the window messages). Desktop
-// tests drive windows with it and then run their message loops.
+// tests drive windows with it and then run their message loops. Its
+// display repeats no held key once it is first used: a busy display that
+// takes a key's release late still types the key once.
 //
 // Threads: main thread only. Every call returns false headless, without the
 // extension, or when the display did not hand the input to one of this

@@ -26,26 +26,6 @@ bool IsFrameLikeMode(int mode) { return mode == eScanModeFrame || IsStackMode(mo
 // Point, line, z-scan and spline modes: one line per grab of a plane.
 bool IsLineLikeMode(int mode) { return !IsFrameLikeMode(mode); }
 
-// The image lines [first, end) of a frame of `lines` lines narrowed to those
-// whose two source lines both lie among the lines the scanner takes with
-// interpolation factor n; false when none does.
-bool NarrowToScannedLines(int lines, int n, int& first, int& end) {
-  CLineInterpolator tables;
-  if (!tables.BuildTables(lines, n)) return false;
-  const int scannedFirst = first / n, scannedEnd = (end + n - 1) / n;
-  int from = -1, to = -1;
-  // Lower and upper source lines rise with the image line: the lines kept are one run.
-  for (int i = first; i < end; ++i)
-    if (tables.GetLower(i) >= scannedFirst && tables.GetUpper(i) < scannedEnd) {
-      if (from < 0) from = i;
-      to = i + 1;
-    }
-  if (from < 0) return false;
-  first = from;
-  end = to;
-  return true;
-}
-
 }  // namespace
 
 BOOL CImageAcquisitionJob::ComputeGeometry() {
@@ -111,11 +91,8 @@ BOOL CImageAcquisitionJob::ComputeGeometry() {
     first = std::max(first, 0);
     end = std::min(end, set->GetScanDimensionY());
     if (end <= first) return FALSE;
-    // With Y interpolation the scanner takes every n-th line of the region,
-    // lines first / n up to (end + n - 1) / n: the region keeps the image
-    // lines that are interpolated from those scanned lines alone.
-    const int n = set->GetScanInterpolationY();
-    if (n >= 2 && !NarrowToScannedLines(set->GetScanDimensionY(), n, first, end)) return FALSE;
+    // With Y interpolation the scan field takes the scanned lines every
+    // image line of the region is interpolated from, so all of them stay.
     m_regionY = first + centre;
     m_regionLines = end - first;
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "interfaces/scan/ScanParameterTypes.h"
+#include "scan/destinations/LineInterpolator.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/ScanHardwareModel.h"
 #include "scan/setup/ScanParameterQueries.h"
@@ -67,6 +68,23 @@ LineRange ClampRange(long first, long end, long lines) {
   first = std::clamp(first, 0L, lines);
   end = std::clamp(end, first, lines);
   return {first, end};
+}
+
+// Image lines [first, end) of a frame of `lines` to the scanned lines they
+// are interpolated from; an empty range stays empty at its mapped start.
+bool ScannedLines(const CLineInterpolator& tables, long lines, LineRange& range) {
+  if (range.end <= range.first) {
+    // Before image line `first`, or after the whole frame's scanned lines.
+    const bool inside = range.first < lines;
+    int first = inside ? int(range.first) : 0, count = inside ? 1 : int(lines);
+    if (!tables.MapOutputRange(first, count)) return false;
+    range.first = range.end = inside ? first : first + count;
+    return true;
+  }
+  int first = int(range.first), count = int(range.end - range.first);
+  if (!tables.MapOutputRange(first, count)) return false;
+  range = {first, long(first) + count};
+  return true;
 }
 
 }  // namespace
@@ -371,9 +389,16 @@ int CScanSetup::ScanParametersLocked() {
       const long n = req.GetScanInterpolationY();
       if (n < 1) return 0;
       if (n > 1) {
-        lines = (lines + n - 1) / n;
-        scanRegion = {scanRegion.first / n, (scanRegion.end + n - 1) / n};
-        bleachRegion = {bleachRegion.first / n, (bleachRegion.end + n - 1) / n};
+        // The scanned lines are those the image lines are interpolated
+        // from: the same mapping makes the region masks and the job's
+        // source ranges.
+        CLineInterpolator tables;
+        if (!tables.BuildTables(int(lines), int(n)) || !ScannedLines(tables, lines, scanRegion) ||
+            !ScannedLines(tables, lines, bleachRegion))
+          return 0;
+        LineRange frameLines{0, lines};
+        if (!ScannedLines(tables, lines, frameLines)) return 0;
+        lines = frameLines.end;
         g.stepY *= double(n);
       }
     }

@@ -2,12 +2,11 @@
 // the electronics unit.
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "interfaces/dataserver/RegionMask.h"
 #include "interfaces/hardware/YrelDspTypes.h"
+#include "scan/destinations/LineInterpolator.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/ScanHardwareModel.h"
 #include "scan/setup/LaserShutterControl.h"
@@ -298,13 +297,10 @@ int CScanSetup::SendRegionMask(const CRegionMask* frame, bool bleach, long pixel
   if (frame) {
     CScanRegionLineTable table;
     if (interpolationY >= 2) {
-      // Only every n-th line is scanned.
-      const long scanned = (lines + interpolationY - 1) / interpolationY;
-      const size_t rowBytes = RegionMaskRowBytes(frame->Width());
-      std::vector<uint8_t> bits(rowBytes * size_t(scanned));
-      for (long r = 0; r < scanned; ++r)
-        if (const uint8_t* row = frame->Row(int(r * interpolationY))) std::memcpy(&bits[size_t(r) * rowBytes], row, rowBytes);
-      if (!table.Set(bits.data(), bits.size(), 0, 0, frame->Width(), int(scanned), 0, INT_MAX)) return 0;
+      // A scanned line is masked in wherever a region's image line is
+      // interpolated from it, as the scan field and the job map them.
+      CLineInterpolator tables;
+      if (!tables.BuildTables(int(lines), int(interpolationY)) || !tables.MapMaskToSourceLines(table, *frame)) return 0;
     } else if (!table.CopyFrom(*frame)) {
       return 0;
     }

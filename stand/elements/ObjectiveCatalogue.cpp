@@ -211,7 +211,8 @@ HRESULT CObjectiveRevolverElement::RemoveFromRevolver(const CDeviceDispatch& rev
     CDeviceDispatch sold;
     CSafeString soldName, id;
     if (FAILED(SoldAt(revolver, i, &sold)) || !TextOf(sold, "strName", &soldName)) return E_UNEXPECTED;
-    if (soldName.Compare(name) != 0) continue;
+    // Positions match the name exactly; the sold objectives in any case.
+    if (soldName.CompareNoCase(name) != 0) continue;
     if (!TextOf(sold, "strIDPotential", &id)) return E_UNEXPECTED;
     hr = Must(revolver, "bDelSoldObjectiveByPotentialID", {CComVariant(static_cast<const char*>(id))});
     if (FAILED(hr)) return hr;

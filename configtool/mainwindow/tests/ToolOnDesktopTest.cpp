@@ -10,6 +10,7 @@
 #include "configtool/dialogs/FilterSelection.h"
 #include "configtool/forms/FormWindow.h"
 #include "configtool/forms/ModalDialog.h"
+#include "configtool/forms/ModelessWindows.h"
 #include "configtool/tools/SystemDatabase.h"
 #include "configtool/tools/Tools.h"
 #include "configtool/mainwindow/tests/LaserPageFixture.h"
@@ -259,6 +260,37 @@ TEST_F(ToolOnDesktop, TheFilterWheelsPositionsStandOnTheScanHeadPageAndTakeClick
   window.Refresh();
   Pump();
   EXPECT_EQ(text("UserChangeFilter1LPos2"), "LP 560");
+}
+
+// While the tool starts, its splash stands on the screen with its texts;
+// once the start-up is done it is gone.
+TEST_F(ToolOnDesktop, TheSplashStandsOnTheScreenWhileTheToolStarts) {
+  yrel::setarn::testing::InstallTool();
+  forms::ModelessWindows besides([] { return static_cast<HWND>(nullptr); });
+  Form1Options options;
+  bool seen = false;
+  options.wait = [&](long) {
+    // The start-up's pause right after showing the splash.
+    forms::FormWindow* splash = besides.WindowOf(form_->Flash());
+    ASSERT_NE(splash, nullptr) << "the splash has a window";
+    ASSERT_TRUE(IsWindowVisible(splash->Window()));
+    for (const auto& [name, text] : {std::pair<const char*, const char*>{"LWait", "  Wait !"},
+                                     {"LStarting", "YREL Configuration Tool is  starting"}}) {
+      char shown[128] = {};
+      GetWindowTextA(splash->ControlWindow(name), shown, sizeof shown);
+      EXPECT_STREQ(shown, text);
+      EXPECT_TRUE(IsWindowVisible(splash->ControlWindow(name)));
+    }
+    EXPECT_TRUE(ScreenShowsWithin(splash->Window(), 10000)) << "the splash reached the screen";
+    seen = true;
+  };
+  form_ = std::make_unique<Form1>(options);
+  form_->Load();
+  ASSERT_TRUE(SystemDatabase()) << form_->Message();
+  EXPECT_TRUE(seen);
+  ASSERT_NE(besides.WindowOf(form_->Flash()), nullptr);
+  EXPECT_FALSE(IsWindowVisible(besides.WindowOf(form_->Flash())->Window())) << "the splash went with the start-up";
+  form_.reset();
 }
 
 }  // namespace

@@ -249,11 +249,8 @@ void CLinescanViewXY::OnInitialUpdate() {
 }
 
 void CLinescanViewXY::ResetModeAndDisplay() {
-  // While a line is drawn for the next scan it takes the mouse unless zoom
-  // or a region tool has it; a recorded line scan only shows its line.
-  if (const int mode = GetMouseMode(); !IsEditing()) ResetMouseModeOnEntry();
-  else if (mode == 0 || mode == kSectionPointMouseMode) ResetControlBars(kLineToolMouseMode);
-  else if (mode == 2) ResetControlBars(2);
+  // The mouse keeps its tool: the line's modes take it only when the user
+  // presses one, so a click that only activates the window edits nothing.
   CRecordingViewWithOverlay::ResetModeAndDisplay();
   CImageDataStore* main = MainStore();
   if (main && main->GetImageKind() == 7) return;

@@ -2,6 +2,7 @@
 // driven through its interfaces.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "interfaces/correlator/Correlix.h"
@@ -11,6 +12,8 @@
 #include "platform/com/ServerRegistry.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/Utf16.h"
+#include "platform/base/Module.h"
+#include "platform/base/Resources.h"
 #include "platform/com/testing/ServerLibraries.h"
 
 namespace {
@@ -169,6 +172,17 @@ TEST_F(CorrelixServer, UnregisterRemovesTheClassKeys) {
   EXPECT_NE(CLSIDFromProgID(u"DEZArezadirid.DEZArezadirid", &clsid), S_OK);
   std::string path;
   EXPECT_EQ(yrel::com::InprocServerPath(CLSID_CorrModule, &path), REGDB_E_CLASSNOTREG);
+}
+
+TEST_F(CorrelixServer, TheLibraryNamesItselfAndItsClassInItsStrings) {
+  HMODULE module = LoadLibraryA(CORRELIX_SERVER_PATH);
+  ASSERT_NE(module, nullptr);
+  for (const auto& [id, expected] : {std::pair<UINT, const char*>{100, "Correlix"}, {102, "IDEZArezadirid Class"}}) {
+    char text[64] = {};
+    EXPECT_EQ(LoadStringA(module, id, text, sizeof text), static_cast<int>(std::string(expected).size())) << id;
+    EXPECT_STREQ(text, expected) << id;
+  }
+  FreeLibrary(module);
 }
 
 }  // namespace

@@ -278,7 +278,7 @@ BOOL CFcsSessionRoot::ThrowObjectPropertyChanged(LONG event, const char* objectN
 }
 
 void CFcsSessionRoot::OnPostedPropertyEvent(LONG event, const char*, LONG, const VARIANT&) {
-  if (event == kEventLaserLine && m_session && m_session->GetDevice()) m_session->GetDevice()->Invalidate();
+  if (event == kEventLaserLine && m_session) m_session->ResetDevice();
 }
 
 BOOL CFcsSessionRoot::GetController(IDispatch** controller) {

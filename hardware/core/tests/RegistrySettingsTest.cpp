@@ -18,11 +18,33 @@ const CRegistrySettings& User() {
   return user;
 }
 
+// The maker's key without the closing backslash of the base path.
+std::string MakerKey() {
+  std::string path = CRegistrySettings::GetBasePath();
+  if (!path.empty() && path.back() == '\\') path.pop_back();
+  return path;
+}
+
 // Each test finds the server's user settings as they were before it.
 class RegistrySettingsTest : public ::testing::Test {
  protected:
-  testing::KeptRegistryTree kept_{HKEY_CURRENT_USER, CRegistrySettings::kBasePath};
+  testing::KeptRegistryTree kept_{HKEY_CURRENT_USER, MakerKey()};
 };
+
+// The other programs and the installer find the server's values under the
+// maker's key of the system.
+TEST_F(RegistrySettingsTest, ValuesLiveUnderTheMakersKey) {
+  EXPECT_EQ(CRegistrySettings::GetBasePath(), "Software\\Gorm Kvist Pelm GmbH\\");
+  ASSERT_TRUE(User().WriteLong("Ketra\\StepDAC", "Steps", 77));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\StepDAC", 0, KEY_READ, &key),
+            ERROR_SUCCESS);
+  DWORD value = 0, size = sizeof value, type = 0;
+  EXPECT_EQ(RegQueryValueExA(key, "Steps", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(type, DWORD(REG_DWORD));
+  EXPECT_EQ(value, 77u);
+}
 
 TEST_F(RegistrySettingsTest, AMissingValueReadsEmptyAndCreatesTheKey) {
   EXPECT_FALSE(User().KeyExists("Ketra\\Fresh"));

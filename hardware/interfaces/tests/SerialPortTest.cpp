@@ -39,7 +39,7 @@ class EchoDevice : public yrel::instrument::SerialDevice {
 
 void ClearTraceRegistry() {
   HKEY key = nullptr;
-  const std::string path = std::string(CRegistrySettings::kBasePath) + "\\Ketra";
+  const std::string path = CRegistrySettings::GetBasePath() + "Ketra";
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
   for (const char* name : {"CanTrace", "TraceFlags", "TraceNode"}) RegDeleteValueA(key, name);
   RegCloseKey(key);

@@ -11,6 +11,7 @@
 #include "hardware/light/CollimBaseData.h"
 #include "hardware/light/Pinhole.h"
 #include "hardware/light/ServoColl.h"
+#include "hardware/light/tests/FailingLargeAllocation.h"
 #include "hardware/light/tests/LightBoot.h"
 #include "hardware/testing/MapRecord.h"
 #include "interfaces/hardware/ICollim.h"
@@ -196,6 +197,28 @@ TEST_F(CollimMissingDataTest, ARefreshReadsTheFileAgainAndACorruptSectionKeepsTh
   ASSERT_EQ(Face()->dCollPosFromWavelength(600, &ok, &position), S_OK);
   EXPECT_EQ(ok, 0);
   EXPECT_EQ(position, 0.0);
+}
+
+// A file whose lines cannot be held ends the loading with a report, not
+// with an exception through the server, and keeps no half-read section.
+TEST_F(CollimMissingDataTest, AFileTooLargeForMemoryEndsTheLoadingWithAReport) {
+  ASSERT_EQ(CollimBaseData::Loaded().size(), 1u);
+  BootCollection* collection = system_->FindCollection("Ketra Collimators");
+  ASSERT_TRUE(collection);
+  std::ofstream(yrel::testing::TestHome() + "/bin/collim.bin", std::ios::trunc)
+      << "[440320]\n450 1 1\n550 2 2\n" << std::string(24u << 20, '7') << "\n";
+  {
+    FailingLargeAllocation failing(8u << 20);
+    Call([&] {
+      collection->RefreshObjectiveData();
+      return true;
+    });
+  }
+  EXPECT_TRUE(errors.Contains("No memory"));
+  EXPECT_TRUE(CollimBaseData::Loaded().empty());
+  SHORT ok = 9;
+  ASSERT_EQ(Face()->bAreObjectiveDataAvailable(&ok), S_OK);
+  EXPECT_EQ(ok, 0);
 }
 
 }  // namespace

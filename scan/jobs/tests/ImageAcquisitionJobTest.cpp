@@ -381,16 +381,15 @@ TEST_F(ImageAcquisitionJobTest, InterpolatedLinesBlendTheTwoNearestScannedLines)
   }
 }
 
-TEST_F(ImageAcquisitionJobTest, AnInterpolatedRegionKeepsTheRowsItsScannedLinesHold) {
-  // Of a region over image rows 2 to 5 of 8 the scanner takes every second
-  // line: scanned lines 1 and 2. Image row y sits at scanned position
-  // (y - 3.5) / 2 + 1.5, so only rows 3 (1.25) and 4 (1.75) lie between
-  // them; rows 2 (0.75) and 5 (2.25) would need lines 0 and 3.
+TEST_F(ImageAcquisitionJobTest, AnInterpolatedRegionKeepsEveryRowOfTheLinesTheFieldScans) {
+  // Image row y of 8 sits at scanned position (y - 3.5) / 2 + 1.5 of four
+  // scanned lines; the field scans the lines around every region row, so
+  // rows 2 (0.75) to 5 (2.25) come from scanned lines 0 to 3.
   constexpr int kImageLines = 8;
   struct Case {
-    int top, height;     // the region's rows
-    int first, written;  // the rows kept
-  } cases[] = {{2, 4, 3, 2}, {0, 8, 0, 8}, {1, 3, 1, 2}, {6, 2, 7, 1}};
+    int top, height;               // the region's rows
+    int firstScanned, endScanned;  // the scanned lines the field takes
+  } cases[] = {{2, 4, 0, 4}, {0, 8, 0, 4}, {1, 3, 0, 3}, {6, 2, 2, 4}, {3, 2, 1, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "rows " << c.top << " to " << c.top + c.height - 1);
     CScanParameterSet& set = setup.RunningSet();
@@ -406,19 +405,17 @@ TEST_F(ImageAcquisitionJobTest, AnInterpolatedRegionKeepsTheRowsItsScannedLinesH
     ASSERT_TRUE(Bind(frame, scan));
     ASSERT_TRUE(scan.Start(FALSE));
     ASSERT_TRUE(scan.UsesScanRegions());
-    EXPECT_EQ(scan.GetGroup(0)->firstLine, c.first);
-    EXPECT_EQ(scan.GetGroup(0)->lines, c.written);
-    // The scanned lines, as the scanner sends them: c.top / 2 up to (end + 1) / 2.
+    EXPECT_EQ(scan.GetGroup(0)->firstLine, c.top);
+    EXPECT_EQ(scan.GetGroup(0)->lines, c.height);
     auto scanned = [](int, int, int, int y, int x) { return 40 * y + x + 10; };
-    const int firstScanned = c.top / 2, endScanned = (c.top + c.height + 1) / 2;
-    for (int y = firstScanned; y < endScanned; ++y) {
+    for (int y = c.firstScanned; y < c.endScanned; ++y) {
       const std::vector<unsigned char> line = GrabLine(0, 1, 0, y, 8, kSamples, scanned);
       ASSERT_TRUE(scan.ProcessGrabBuffer(line.data(), int64_t(line.size()), nullptr, 0));
     }
     EXPECT_TRUE(scan.IsFinished()) << "the frame ends with the lines the scanner sends";
     for (int y = 0; y < kImageLines; ++y) {
       const double at = std::clamp((y - 3.5) / 2 + 1.5, 0.0, 3.0);
-      const bool kept = y >= c.first && y < c.first + c.written;
+      const bool kept = y >= c.top && y < c.top + c.height;
       EXPECT_NEAR(Sample(frame, 0, 0, 0, y, 3), kept ? 40 * at + 13 : 0, 1.0) << "line " << y;
     }
   }

@@ -1,5 +1,8 @@
 // Scan and bleach region masks of the scan set-up as entries of the
 // electronics unit's mask tables.
+#include <cstdio>
+#include <cstring>
+
 #include "interfaces/dataserver/RegionMask.h"
 #include "scan/setup/tests/ApplyFixture.h"
 
@@ -74,13 +77,62 @@ TEST_F(ScanSetupMasksTest, OffsetsOversamplingAndInterpolationShapeTheEntries) {
       {5, 2, 1, 1,
        {Entry("DspSetRoiMask", 0, 2, {512, 0}), Entry("DspSetRoiMask", 1, 4, {5, 20, 487, 0}),
         Entry("DspSetRoiMask", 2, 10, {512, 0}), Entry("DspSetRoiMask", 3, 0, {})}},
+      // Image rows 4 to 7 of 16 sit at scanned positions 1.75 to 3.25.
       {0, 0, 2, 1,
-       {Entry("DspSetRoiMask", 0, 2, {512, 0}), Entry("DspSetRoiMask", 1, 2, {10, 20, 482, 0}),
-        Entry("DspSetRoiMask", 2, 4, {512, 0}), Entry("DspSetRoiMask", 3, 0, {})}},
+       {Entry("DspSetRoiMask", 0, 1, {512, 0}), Entry("DspSetRoiMask", 1, 4, {10, 20, 482, 0}),
+        Entry("DspSetRoiMask", 2, 3, {512, 0}), Entry("DspSetRoiMask", 3, 0, {})}},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(setup.ApplyScanRegionMask(c.offsetX, c.offsetY, 512, 16, c.interpolation, c.oversampling, -1), 1);
     EXPECT_EQ(MaskLines("DspSetRoiMask"), c.lines) << c.offsetX << " " << c.interpolation << " " << c.oversampling;
+  }
+}
+
+TEST_F(ScanSetupMasksTest, WithYInterpolationTheFieldAndTheMaskTakeTheLinesTheImageRowsAreBlendedFrom) {
+  // Image row y of L rows with factor n sits at scanned position
+  // (y - (L - 1) / 2) / n + (m - 1) / 2 of m = L / n scanned lines and is
+  // blended from the two scanned lines around it (clamped to the frame).
+  struct Case {
+    long lines, n;
+    int top, height;             // the region's image rows
+    long scanned, first, end;    // scanned lines in all, and the region's
+  } cases[] = {
+      {16, 2, 5, 4, 8, 2, 5},    // rows 5..8 at 2.25..3.75
+      {16, 2, 4, 4, 8, 1, 5},    // rows 4..7 at 1.75..3.25
+      {16, 4, 0, 4, 4, 0, 2},    // rows 0..3 at -0.375..0.375
+      {16, 2, 0, 16, 8, 0, 8},   // the whole frame
+      {7, 2, 6, 1, 3, 2, 3},     // row 6 at 2.5 of three scanned lines
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lines << " rows, factor " << c.n << ", rows " << c.top << "+" << c.height);
+    CScanParameterSet& set = setup.EditSet();
+    set.SetScanDimensionY(c.lines);
+    set.SetScanInterpolationY(c.n);
+    ASSERT_TRUE(set.SetScanRoiCount(0));
+    Region(MaskBits(20, c.height).Rect(0, 0, 20, c.height), 10, c.top);
+    set.SetScanUseScanRois(1);
+    ASSERT_TRUE(setup.ApplyAll());
+    const std::vector<std::string> trace = Trace();
+    long fieldLines = -1, first = -1, end = -1;
+    std::vector<bool> masked;  // per scanned line: inside the mask
+    for (const std::string& line : trace) {
+      long pixels = 0, number = 0, repeat = 0, gap = 0, run = 0;
+      // The whole field, or its angles and regions when only those change.
+      for (const char* field : {"DspSetScanField", "DSPSetScanAngle"}) {
+        if (line.rfind(field, 0) != 0) continue;
+        const char* rest = line.c_str() + std::strlen(field);
+        std::sscanf(rest, " -> Pixels X %ld, Y %ld", &pixels, &fieldLines);
+        std::sscanf(rest, " -> Scan Roi Y Start %ld, End %ld", &first, &end);
+      }
+      if (std::sscanf(line.c_str(), "DspSetRoiMask -> Number %ld Repeat %ld, %ld %ld", &number, &repeat, &gap, &run) == 4)
+        masked.insert(masked.end(), size_t(repeat), run > 0);
+    }
+    EXPECT_EQ(fieldLines, c.scanned) << "the field's lines";
+    EXPECT_EQ(first, c.first) << "the field's first region line";
+    EXPECT_EQ(end, c.end) << "the field's region end";
+    std::vector<bool> wanted(size_t(c.scanned), false);
+    for (long y = c.first; y < c.end; ++y) wanted[size_t(y)] = true;
+    EXPECT_EQ(masked, wanted) << "the mask takes the lines the field scans, over the scanned frame";
   }
 }
 

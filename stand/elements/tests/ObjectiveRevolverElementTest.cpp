@@ -207,6 +207,15 @@ TEST_F(ObjectiveRevolver, DeletingAFavouriteEmptiesEveryPositionThatCarriesIt) {
   EXPECT_EQ(Positions()[1], "Empty Position");
 }
 
+TEST_F(ObjectiveRevolver, DeletingAFavouriteInOtherCaseSellsItNoMoreButLeavesItsPositions) {
+  const size_t favourites = Favourites().size();
+  EXPECT_EQ(revolver->DeleteFavoriteObjective("PLAN-APOCHROMAT 20X/0.8"), S_OK);
+  EXPECT_EQ(R().positions[1].name, "Plan-Apochromat 20x/0.8");
+  // The placeholder was sold first, then the 20x went.
+  EXPECT_EQ(Favourites().size(), favourites - 1 + 1);
+  for (const std::string& name : Favourites()) EXPECT_NE(name, "Plan-Apochromat 20x/0.8");
+}
+
 TEST_F(ObjectiveRevolver, DeletingWithoutAPlaceholderAnywhereDeletesNothing) {
   Stand().catalogue.pop_back();  // "Empty Position"
   const size_t sold = R().sold.size();

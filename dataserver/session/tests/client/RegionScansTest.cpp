@@ -116,11 +116,11 @@ TEST_F(RegionSeriesTest, TheLiveImageShowsTheSpecimenInsideTheRegions) {
 
 namespace {
 
-// A frame scanned with a region and Y interpolation 2: the scanner takes
-// every second line of the region's rows 20 to 35, lines 10 to 17 of 32,
-// and the window gets the rows interpolated between them alone, 21 to 34;
-// the scan ends by itself with the lines the scanner sent.
-TEST_F(ScanShapesTest, AnInterpolatedRegionScanFillsTheRowsItsScannedLinesHold) {
+// A frame scanned with a region and Y interpolation 2: the region's rows
+// 20 to 35 sit at scanned positions 9.75 to 17.25 of 32 scanned lines, so
+// the scanner takes lines 9 to 18 and the window gets every row of the
+// region; the scan ends by itself with the lines the scanner sent.
+TEST_F(ScanShapesTest, AnInterpolatedRegionScanFillsEveryRowOfTheRegion) {
   const std::vector<TrackShape> shape{TrackShape{1}};
   Shape(shape);
   ASSERT_FALSE(HasFatalFailure());
@@ -144,8 +144,8 @@ TEST_F(ScanShapesTest, AnInterpolatedRegionScanFillsTheRowsItsScannedLinesHold) 
   for (int y = 0; y < kShapeLines; ++y) {
     long sum = 0;
     for (int x = 0; x < kShapeSamples; ++x) sum += plane[size_t(y) * kShapeSamples + x];
-    if (y < 21 || y > 34) {
-      EXPECT_EQ(sum, 0) << "row " << y << " lies outside the rows the scanned lines hold";
+    if (y < 20 || y > 35) {
+      EXPECT_EQ(sum, 0) << "row " << y << " lies outside the region";
       continue;
     }
     EXPECT_GT(sum, 0) << "row " << y;

@@ -16,6 +16,7 @@
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
+#include "fcs/display/objects/FcsDevice.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "interfaces/fcsdisplay/IFcsDocument.h"
@@ -293,6 +294,27 @@ TEST_F(FcsSessionRootTest, EventsGoToTheHandlersTwoMethods) {
   root->FireEvent(2, 0);  // a failed event is dropped
   root->DropEventHandler();
   EXPECT_EQ(handler.references, 1u);
+}
+
+// The hardware's laser lines changed (its event 22): the device reads its
+// description again at its next use; other hardware events leave it.
+TEST_F(FcsSessionRootTest, TheHardwaresLaserLineEventMakesTheDeviceReadItsDescriptionAgain) {
+  CFcsControllerSession* session = root->GetControllerSession();
+  ASSERT_NE(session, nullptr);
+  ASSERT_NE(session->GetMeasureParameters(), nullptr);
+  CFcsDevice* device = session->GetDevice();
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->GetNumberChannels(), 2);
+  ASSERT_TRUE(device->IsLoaded());
+  const int reads = documentClass->Creations();
+  VARIANT empty;
+  VariantInit(&empty);
+  EXPECT_TRUE(root->ThrowObjectPropertyChanged(12, "Dsp1", 4, &empty));
+  EXPECT_TRUE(device->IsLoaded()) << "another event leaves the description";
+  EXPECT_TRUE(root->ThrowObjectPropertyChanged(22, "Laser", 0, &empty));
+  EXPECT_FALSE(device->IsLoaded());
+  EXPECT_EQ(device->GetNumberChannels(), 2);
+  EXPECT_EQ(documentClass->Creations(), reads + 1) << "read again from the hardware";
 }
 
 TEST_F(FcsSessionRootTest, ANotificationReachesTheClientOnTheMainThread) {
