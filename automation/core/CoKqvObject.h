@@ -3,7 +3,8 @@
 // over one embedded wrapper shares (the data objects' CoDarvoObject, the
 // hardware objects' CoKetraObject): the COM bases and map of its dual
 // interface, error information for that interface, its coclass's type
-// information, the CKqvInterface slots, no event source, and the member
+// information (named and described as the type library does), the
+// CKqvInterface slots, no event source, and the member
 // frame (KqvMember.h) around one wrapper read: a null out-pointer answers
 // 0x80040520, the out-value is cleared before the wrapper is asked, yes/no
 // answers are VARIANT_BOOL, a text that cannot be made answers 0x80040503.
@@ -19,7 +20,7 @@ template <class Interface, class Wrapper, const CLSID* pclsid>
 class CoKqvObject : public CComObjectRootEx<CComSingleThreadModel>,
                     public IDispatchImpl<Interface>,
                     public ISupportErrorInfoImpl<&__uuidof(Interface)>,
-                    public IProvideClassInfo2Impl<pclsid, void, Interface>,
+                    public IProvideClassInfo2Impl<pclsid, void, Interface, true>,
                     public CKqvInterface {
  public:
   using KqvObject = CoKqvObject;

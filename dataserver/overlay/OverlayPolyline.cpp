@@ -52,6 +52,15 @@ BOOL COverlayPolyline::UpdateLabel() {
   m_labelText.Empty();
   const double px = m_pixelSize[0], py = m_pixelSize[1];
   if (px * py < 1e-40) return TRUE;
+  // A closed shape still being drawn measures as closed through the
+  // pointer's knot, as it will read when the click on the first knot
+  // finishes it: its label keeps its length, and so its side of the knot.
+  struct Closing {
+    BOOL& complete;
+    const BOOL was;
+    ~Closing() { complete = was; }
+  } closing{m_complete, m_complete};
+  if (m_closed && m_knots.size() >= 3) m_complete = TRUE;
   double length = 0;
   for (size_t i = 1; i < m_knots.size(); ++i) length += ScaledDistance(m_knots[i - 1], m_knots[i], px, py);
   if (IsClosedShape() && !m_knots.empty()) length += ScaledDistance(m_knots.back(), m_knots.front(), px, py);

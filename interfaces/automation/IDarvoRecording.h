@@ -13,6 +13,7 @@
 #include "interfaces/automation/IDarvoTimers.h"
 #include "interfaces/automation/IDarvoTrack.h"
 #include "platform/com/DispatchInterface.h"
+#include "platform/com/TypeHelp.h"
 
 #define IDARVORECORDING_MEMBERS(M) \
   YREL_DISP_RW(M, 1, Name, BSTR) \
@@ -114,3 +115,9 @@
 YREL_DUAL_INTERFACE(IDarvoRecording, IDispatch, IDARVORECORDING_MEMBERS, 0x03D080C2, 0x9DC4, 0x11D3, 0xA6, 0x4A, 0x00,
                     0x10, 0x4B, 0x4C, 0x7E, 0xAF);
 DEFINE_GUID(CLSID_DarvoRecording, 0x03D080C3, 0x9DC4, 0x11D3, 0xA6, 0x4A, 0x00, 0x10, 0x4B, 0x4C, 0x7E, 0xAF);
+// The class as its class information describes it.
+template <>
+struct yrel::com::CoClassHelpOf<&CLSID_DarvoRecording> {
+  static constexpr const char* name = nullptr;
+  static constexpr const char* text = "The recording object.";
+};

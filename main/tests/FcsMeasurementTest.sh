@@ -361,6 +361,30 @@ done
 between "at channel 2" "at start" | grep -E 'Static "[0-9]+/[0-9]+/[0-9]{4} [0-9:]+ [AP]M"' >/dev/null ||
   fail "no date of the stored adjustment"
 between "measured" "at second start" | grep 'window: AfxWnd "run1"' >/dev/null || fail "no measuring window"
+# The measuring window, and its Fit view, open whole on the screen and clear
+# of the main panel and "FCS Control" (no window manager raises those again).
+placed() {  # placed <from> <to> <caption>: "left top right bottom" of that top-level window
+  between "$1" "$2" | awk -v caption="\"$3\" " '/^window: [^ ]/ && index($0, caption) {
+      rest = substr($0, index($0, caption) + length(caption)); split(rest, f, " "); split(f[5], at, ",")
+      print at[1], at[2], at[1] + f[1], at[2] + f[3]; exit }'
+}
+meet() {
+  awk -v a="$1" -v b="$2" 'BEGIN { split(a, p, " "); split(b, q, " ");
+    exit !(p[1] < q[3] && q[1] < p[3] && p[2] < q[4] && q[2] < p[4]) }'
+}
+for marks in "measured|at second start" "fit of ch 1|fit read"; do
+  from=${marks%|*} to=${marks#*|}
+  window=$(placed "$from" "$to" run1)
+  [ -n "$window" ] || fail "no measuring window at \"$from\""
+  read -r left top right bottom <<<"$window"
+  [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le 1920 ] && [ "$bottom" -le 1080 ] ||
+    fail "the measuring window at \"$from\" ($window) lies partly off the screen"
+  for panel in "FCS" "FCS Control"; do
+    other=$(placed "$from" "$to" "$panel")
+    [ -n "$other" ] || fail "no \"$panel\" window at \"$from\""
+    ! meet "$window" "$other" || fail "the measuring window at \"$from\" ($window) covers \"$panel\" ($other)"
+  done
+done
 
 # results <table file>: channel, count rate [kHz], diffusion time 1 [us] and
 # number of particles of each row of a saved table (a line of the method's

@@ -2,7 +2,8 @@
 // IDispatch for an interface declared with YREL_DUAL_INTERFACE or
 // YREL_DISPINTERFACE: names, calls and type information come from the
 // interface's DISPID table. The further template arguments are accepted for
-// the shape of existing declarations; the table carries what they would.
+// the shape of existing declarations; the table carries what they would, and
+// the interface's DispatchHelpOf its help strings.
 #include "platform/com/DispatchInterface.h"
 #include "platform/com/TypeInfo.h"
 
@@ -18,7 +19,7 @@ class IDispatchImpl : public I {
     if (!typeInfo) return E_POINTER;
     *typeInfo = nullptr;
     if (index != 0) return DISP_E_BADINDEX;
-    return yrel::com::CreateInterfaceTypeInfo(Table(), typeInfo);
+    return yrel::com::CreateInterfaceTypeInfo(Table(), typeInfo, yrel::com::DispatchHelpOf<I>::Get());
   }
   STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* names, UINT count, LCID, DISPID* dispids) override {
     if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;

@@ -1,15 +1,23 @@
 #pragma once
 // IProvideClassInfo2 from the DISPID tables: the class's type information
 // names its default interface and its default source (event) interface. A
-// source interface without a DISPID table is named by GetGUID only.
+// source interface without a DISPID table is named by GetGUID only. The
+// class's CoClassHelpOf gives its name and help string.
+#include <string>
+
 #include "platform/com/DispatchInterface.h"
 #include "platform/com/TypeInfo.h"
 
-template <const CLSID* pclsid, class SourceInterface, class DefaultInterface = void>
+// nameFromInterface: a class without a name of its own is named after its
+// default interface without the interface's "I" (IKetraLasers: KetraLasers).
+template <const CLSID* pclsid, class SourceInterface, class DefaultInterface = void, bool nameFromInterface = false>
 class IProvideClassInfo2Impl : public IProvideClassInfo2 {
  public:
   STDMETHOD(GetClassInfo)(ITypeInfo** typeInfo) override {
-    yrel::com::CoClassDescription coclass{nullptr, *pclsid, DefaultTable(), SourceTable()};
+    using Help = yrel::com::CoClassHelpOf<pclsid>;
+    std::string name = Help::name ? Help::name : "";
+    if (name.empty() && nameFromInterface && DefaultTable()) name = DefaultTable()->Name().substr(1);
+    yrel::com::CoClassDescription coclass{name.c_str(), *pclsid, DefaultTable(), SourceTable(), Help::text};
     return yrel::com::CreateClassTypeInfo(coclass, typeInfo);
   }
   STDMETHOD(GetGUID)(DWORD kind, GUID* guid) override {

@@ -39,10 +39,12 @@ void Describe(const DispatchParam& p, ELEMDESC* elem, TYPEDESC* target) {
 class TableTypeInfo final : public UnknownImpl<ITypeInfo> {
  public:
   // Either an interface (table) or a class (coclass).
-  TableTypeInfo(const DispatchInterface* table, const CoClassDescription* coclass) : table_(table) {
+  TableTypeInfo(const DispatchInterface* table, const CoClassDescription* coclass, const InterfaceHelp* help)
+      : table_(table), help_(help) {
     if (coclass) {
       isClass_ = true;
       className_ = coclass->name ? coclass->name : "";
+      classHelp_ = coclass->help;
       clsid_ = coclass->clsid;
       if (coclass->defaultInterface) implemented_.push_back({coclass->defaultInterface, IMPLTYPEFLAG_FDEFAULT});
       if (coclass->defaultSource)
@@ -147,15 +149,20 @@ class TableTypeInfo final : public UnknownImpl<ITypeInfo> {
   }
   STDMETHODIMP GetDocumentation(MEMBERID memid, BSTR* name, BSTR* doc, DWORD* helpContext, BSTR* helpFile) override {
     std::string text;
+    const char* helpText = nullptr;
     if (memid == MEMBERID_NIL) {
       text = isClass_ ? className_ : table_->Name();
+      helpText = isClass_ ? classHelp_ : help_ ? help_->text : nullptr;
     } else {
       const DispatchMember* m = isClass_ ? nullptr : table_->Find(memid, AllKinds());
       if (!m) return TYPE_E_ELEMENTNOTFOUND;
       text = m->name;
+      if (help_)
+        for (const MemberHelp& h : help_->members)
+          if (h.dispid == memid) helpText = h.text;
     }
     if (name) *name = BstrFromUtf8(text);
-    if (doc) *doc = nullptr;
+    if (doc) *doc = helpText ? BstrFromUtf8(helpText) : nullptr;
     if (helpContext) *helpContext = 0;
     if (helpFile) *helpFile = nullptr;
     return S_OK;
@@ -180,24 +187,26 @@ class TableTypeInfo final : public UnknownImpl<ITypeInfo> {
     INT flags;
   };
   const DispatchInterface* table_;
+  const InterfaceHelp* help_;
   std::vector<const DispatchMember*> members_;
   bool isClass_ = false;
   std::string className_;
+  const char* classHelp_ = nullptr;
   CLSID clsid_ = GUID_NULL;
   std::vector<Implemented> implemented_;
 };
 
 }  // namespace
 
-HRESULT CreateInterfaceTypeInfo(const DispatchInterface& table, ITypeInfo** typeInfo) {
+HRESULT CreateInterfaceTypeInfo(const DispatchInterface& table, ITypeInfo** typeInfo, const InterfaceHelp* help) {
   if (!typeInfo) return E_POINTER;
-  *typeInfo = new (std::nothrow) TableTypeInfo(&table, nullptr);
+  *typeInfo = new (std::nothrow) TableTypeInfo(&table, nullptr, help);
   return *typeInfo ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT CreateClassTypeInfo(const CoClassDescription& coclass, ITypeInfo** typeInfo) {
   if (!typeInfo) return E_POINTER;
-  *typeInfo = new (std::nothrow) TableTypeInfo(nullptr, &coclass);
+  *typeInfo = new (std::nothrow) TableTypeInfo(nullptr, &coclass, nullptr);
   return *typeInfo ? S_OK : E_OUTOFMEMORY;
 }
 

@@ -7,6 +7,7 @@
 // library would add beyond that answer E_NOTIMPL. Records handed out are
 // CoTaskMemAlloc blocks freed with the matching Release call.
 #include "platform/com/DispatchTable.h"
+#include "platform/com/TypeHelp.h"
 
 struct ITypeLib;
 struct ITypeComp;
@@ -174,10 +175,13 @@ struct CoClassDescription {
   CLSID clsid;
   const DispatchInterface* defaultInterface;  // may be null
   const DispatchInterface* defaultSource;     // may be null
+  const char* help = nullptr;                 // GetDocumentation's doc string of the class
 };
 
 // New type information (one reference) for a dispatch table.
-HRESULT CreateInterfaceTypeInfo(const DispatchInterface& table, ITypeInfo** typeInfo);
+// help, when given, answers GetDocumentation's doc strings; it must outlive the type information.
+HRESULT CreateInterfaceTypeInfo(const DispatchInterface& table, ITypeInfo** typeInfo,
+                                const InterfaceHelp* help = nullptr);
 HRESULT CreateClassTypeInfo(const CoClassDescription& coclass, ITypeInfo** typeInfo);
 
 }  // namespace yrel::com

@@ -22,6 +22,7 @@
 #include "automation/data/CoDarvoTimers.h"
 #include "automation/data/CoDarvoTrack.h"
 #include "automation/data/CoDarvoVectorOverlay.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/Guid.h"
 
 namespace {
@@ -65,6 +66,10 @@ void ExpectTheCommonPattern(const Identity& expected) {
   EXPECT_EQ(attributes->guid, clsid) << "the coclass is the interface's identity plus one in its first field";
   EXPECT_EQ(attributes->typekind, TKIND_COCLASS);
   coclass->ReleaseTypeAttr(attributes);
+  BSTR coclassName = nullptr;
+  ASSERT_EQ(coclass->GetDocumentation(MEMBERID_NIL, &coclassName, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ("Co" + yrel::com::BstrToUtf8(coclassName), expected.objectClass) << "the coclass named as the type library does";
+  SysFreeString(coclassName);
 
   EXPECT_EQ(std::string(made->GetInterfaceClassName()), expected.objectClass);
   EXPECT_EQ(std::string(made->GetWrapper().GetClassName()), expected.wrapperClass);
@@ -101,6 +106,32 @@ TEST(DataClasses, EveryDataObjectHasItsInterfaceItsCoclassItsErrorInfoAndItsClas
   ExpectTheCommonPattern<CoDarvoTrack>({u"{F2A75690-A184-11D3-A64E-00104B4C7EAF}", "CoDarvoTrack", "CDarvoTrack"});
   ExpectTheCommonPattern<CoDarvoVectorOverlay>(
       {u"{DC27D240-A0BD-11D3-A64D-00104B4C7EAF}", "CoDarvoVectorOverlay", "CDarvoVectorOverlay"});
+}
+
+
+// A client reading the class information of the two classes the type
+// library describes gets their names and descriptions.
+template <class Object>
+void ExpectTheClassDescription(const char* name, const char* description) {
+  SCOPED_TRACE(name);
+  CComObject<Object>* made = nullptr;
+  ASSERT_EQ(CComObject<Object>::CreateInstance(&made), S_OK);
+  CComPtr<IUnknown> object(made->GetUnknown());
+  CComPtr<IProvideClassInfo> classInfo;
+  ASSERT_EQ(object->QueryInterface(IID_IProvideClassInfo, reinterpret_cast<void**>(&classInfo)), S_OK);
+  CComPtr<ITypeInfo> coclass;
+  ASSERT_EQ(classInfo->GetClassInfo(&coclass), S_OK);
+  BSTR className = nullptr, doc = nullptr;
+  ASSERT_EQ(coclass->GetDocumentation(MEMBERID_NIL, &className, &doc, nullptr, nullptr), S_OK);
+  EXPECT_EQ(yrel::com::BstrToUtf8(className), name);
+  EXPECT_EQ(doc ? yrel::com::BstrToUtf8(doc) : std::string("(none)"), description);
+  SysFreeString(className);
+  SysFreeString(doc);
+}
+
+TEST(DataClasses, TheRecordingAndTheMruListClassesCarryTheirDescriptions) {
+  ExpectTheClassDescription<CoDarvoRecording>("DarvoRecording", "The recording object.");
+  ExpectTheClassDescription<CoDarvoMruList>("DarvoMruList", "The MruList object.");
 }
 
 }  // namespace

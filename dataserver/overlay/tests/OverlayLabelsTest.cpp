@@ -208,3 +208,47 @@ TEST(KindLabels, ALabelAtZoomTwoKeepsItsSizeAndShowsItsWholeValue) {
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
 }
+
+// A closed polygon drawn click by click as the overlay drives it (the first
+// click gives the first knot and the pointer's, the pointer's knot follows
+// the mouse, each click adds the next) near the picture's right edge: with
+// the pointer on the first knot its label reads what the finished shape
+// reads, and the closing click leaves it where it was on the screen.
+TEST(KindLabels, AClosedPolygonsLabelStaysWhereItIsWhenTheShapeIsFinished) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 512, 512);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  CViewMapping mapping;
+  ASSERT_TRUE(mapping.SetMapping(RECT{0, 0, 512, 512}, RECT{0, 0, 512, 512}, 1, 1));
+  std::unique_ptr<COverlayElement> e(CreateOverlayElement(kOverlayClosedPolyLine));
+  e->SetPixelSize(kUm, kUm);
+  ASSERT_TRUE(e->SetMeasureFlags(1));
+  const std::vector<OverlayPoint> knots = {{380, 100}, {460, 100}, {460, 160}, {380, 160}};
+  ASSERT_TRUE(e->AddKnot(&knots[0], nullptr));
+  ASSERT_TRUE(e->AddKnot(&knots[0], nullptr));
+  for (size_t i = 1; i < knots.size(); ++i) {
+    ASSERT_TRUE(e->SetKnot(0, knots[i]));
+    ASSERT_TRUE(e->AddKnot(&knots[i], nullptr));
+  }
+  ASSERT_TRUE(e->SetKnot(0, knots[0]));
+  ASSERT_TRUE(e->Draw(dc, &mapping, FALSE));
+  const std::string drawing = static_cast<const char*>(e->GetLabelText());
+  const RECT before = e->GetLabelRect();
+  int finished = 0;
+  ASSERT_TRUE(e->AddKnot(&knots[0], &finished));
+  ASSERT_TRUE(e->IsComplete());
+  ASSERT_TRUE(e->Draw(dc, &mapping, FALSE));
+  const RECT after = e->GetLabelRect();
+  EXPECT_EQ(drawing, static_cast<const char*>(e->GetLabelText()));
+  EXPECT_NE(drawing.find("A = "), std::string::npos) << drawing << ": the shape's area while it is drawn";
+  EXPECT_EQ(before.left, after.left);
+  EXPECT_EQ(before.top, after.top);
+  EXPECT_EQ(before.right, after.right);
+  EXPECT_EQ(before.bottom, after.bottom);
+  EXPECT_LE(after.right, 512) << "the label shown whole: " << after.left << "," << after.top << "," << after.right << "," << after.bottom;
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+}

@@ -24,6 +24,7 @@
 #include "fcs/display/ui/FcsStatusBar.h"
 #include "fcs/display/ui/FcsTableDialogBar.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
+#include "platform/afx/ClearPlace.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/Document.h"
@@ -291,6 +292,7 @@ void CFcsViewManager::PlaceFrame(CFcsView& view, const RECT& preferred, const RE
   }
   RECT area{};
   HWND areaWindow = nullptr;
+  bool unplaced = false;  // no place the user left a window of this kind at
   {
     CHiddenLayout hidden(m_frame);
     Frame()->RecalcLayout();
@@ -321,6 +323,8 @@ void CFcsViewManager::PlaceFrame(CFcsView& view, const RECT& preferred, const RE
       if (open > 1) x += ::GetSystemMetrics(SM_CYCAPTION), y += ::GetSystemMetrics(SM_CYCAPTION);
       if (x >= -9999 && y >= -9999)
         ::OffsetRect(&window, x - (window.left + window.right) / 2, y - (window.top + window.bottom) / 2);
+      else
+        unplaced = true;
     }
     areaWindow = GetPlacementArea(area);
     if (!areaWindow) return;
@@ -328,6 +332,9 @@ void CFcsViewManager::PlaceFrame(CFcsView& view, const RECT& preferred, const RE
     const int less = (::GetWindowLongPtrA(view.GetSafeHwnd(), GWL_STYLE) & WS_BORDER) ? 1 : 0;
     window = FitWindowToWorkArea(window, area, ::GetSystemMetrics(SM_CYHSCROLL) - less,
                                  ::GetSystemMetrics(SM_CXVSCROLL) - less);
+    // A top-level window never placed opens where it hides none of the
+    // program's other windows, as the image windows do.
+    if (unplaced && areaWindow == ::GetDesktopWindow()) window = PlaceClearOfOtherWindows(m_frame, window, area);
     MoveFrameIn(m_frame, areaWindow, window);
   }
   Frame()->RecalcLayout();

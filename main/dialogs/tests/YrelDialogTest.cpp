@@ -402,6 +402,50 @@ TEST_F(Dialog, PropertiesByDispid) {
   EXPECT_EQ(E_INVALIDARG, dialog->get_RememberWindowPosition(nullptr));
 }
 
+// A property browser reads each member's help string from the dialog's type information.
+TEST_F(Dialog, ItsTypeInformationGivesThePropertiesHelpStrings) {
+  ITypeInfo* info = nullptr;
+  ASSERT_EQ(S_OK, static_cast<IYrelDialog*>(dialog)->GetTypeInfo(0, 0, &info));
+  auto documentation = [&](MEMBERID memid, std::string* name) {
+    BSTR n = nullptr, doc = nullptr;
+    EXPECT_EQ(S_OK, info->GetDocumentation(memid, &n, &doc, nullptr, nullptr));
+    if (name) *name = BstrToUtf8(n);
+    std::string text = doc ? BstrToUtf8(doc) : "(none)";
+    SysFreeString(n);
+    SysFreeString(doc);
+    return text;
+  };
+  std::string name;
+  EXPECT_EQ("IYrelDialog Interface", documentation(MEMBERID_NIL, &name));
+  EXPECT_EQ("IYrelDialog", name);
+  const std::pair<const char*, const char*> cases[] = {
+      {"Locked", "Locks dialog; Controls can not be moved"},
+      {"Left", "property left control position"},
+      {"Top", "property top control position"},
+      {"Width", "property control width"},
+      {"Height", "property control height"},
+      {"Caption", "property Caption"},
+      {"BackPicture", "property BackPicture"},
+      {"Advanced", "Switch between simple and advanced panel"},
+      {"MainDialog", "Main dialog; if closed all other dialogs are closed too"},
+      {"UiEditor", "(none)"},
+      {"AutoFrameArrange", "property AutoFrameArrange"},
+      {"AutoArrangeFrameDistance", "property AutoFrameArrange"},
+      {"RememberWindowPosition", "Remember the window postion for every user"},
+  };
+  for (const auto& [member, help] : cases) {
+    BSTR wide = BstrFromUtf8(member);
+    LPOLESTR names[] = {wide};
+    MEMBERID memid = MEMBERID_NIL;
+    const HRESULT found = info->GetIDsOfNames(names, 1, &memid);
+    SysFreeString(wide);
+    ASSERT_EQ(S_OK, found) << member;
+    EXPECT_EQ(help, documentation(memid, &name)) << member;
+    EXPECT_EQ(member, name);
+  }
+  info->Release();
+}
+
 // A client that follows the dialog finds its one connection point by
 // enumeration, and walks the connections as a notifier does.
 TEST_F(Dialog, ItsConnectionPointAndConnectionsAreFoundByEnumeration) {
