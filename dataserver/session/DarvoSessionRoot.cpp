@@ -280,6 +280,7 @@ CRecordingDocument* CDarvoSessionRoot::NewRecordingDocument() {
   document->m_xOptionsLink.m_linkA = &m_xOptionsLink;
   document->m_xPointSelectionLink.m_linkA = &m_xPointSelectionLink;
   document->m_xChannelColorLink.m_linkA = &m_xChannelColorLink;
+  document->ViewManager().SetEventClient(&m_imageWindowEvents);
   // Its stores' recordings tell the session's database windows when they replace a database file.
   document->m_xDatabaseOwnerLink.m_linkA = &m_xDatabaseOwnerLink;
   document->m_xLineSelectionLink.m_linkA = &m_xLineSelectionLink;

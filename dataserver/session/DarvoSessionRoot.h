@@ -343,6 +343,8 @@ class CDarvoSessionRoot : public CDocument,
  public:
   // The point selection that recording documents report drags to.
   CSessionPointSelectionPart m_xPointSelectionLink{*this};
+  // Where recording documents' image windows send their events.
+  CSessionImageWindowEvents m_imageWindowEvents{*this};
   // The predefined colours recording documents' colour controls offer.
   CSessionChannelColorPart m_xChannelColorLink{*this};
   // The line, range and line-scan selections that recording documents report to.

@@ -182,3 +182,5 @@ LinkResult CSessionChannelColorPart::Op10(LinkWord object) {
   *reinterpret_cast<IDispatch**>(object) = m_root.ChannelColors().GetAutomationObject()->GetIDispatch(TRUE);
   return 1;
 }
+
+void CSessionImageWindowEvents::OnImageWindowEvent(LONG event, LONG parameter) { m_root.ThrowEvent(event, parameter); }

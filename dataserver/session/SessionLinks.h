@@ -7,6 +7,7 @@
 //
 // Threads: events from any thread (property events are moved to the main
 // thread by the root); the others on the main thread.
+#include "dataserver/document/RecordingViewManager.h"
 #include "interfaces/dataserver/links/ChannelColorLink.h"
 #include "interfaces/dataserver/links/DatabaseOwnerLink.h"
 #include "interfaces/dataserver/links/EventLink.h"
@@ -75,6 +76,15 @@ struct CSessionPointSelectionPart final : IPointSelectionLink {
   explicit CSessionPointSelectionPart(CDarvoSessionRoot& root) : m_root(root) {}
   IPointSelectionLink* GetLinkB() override;
   LinkResult Op8() override;
+  CDarvoSessionRoot& m_root;
+};
+
+// The image-window events of the session's recording documents (mouse
+// moves and presses where a client switched them on, a switched display)
+// go to the client's handler with their parameter.
+struct CSessionImageWindowEvents final : IImageWindowEventClient {
+  explicit CSessionImageWindowEvents(CDarvoSessionRoot& root) : m_root(root) {}
+  void OnImageWindowEvent(LONG event, LONG parameter) override;
   CDarvoSessionRoot& m_root;
 };
 

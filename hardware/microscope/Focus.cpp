@@ -742,7 +742,12 @@ void CFocus::HoldForZfinSection(double) { held_ = true; }
 
 // The section is over, also when the fine focus ended it on its own: the
 // focus owns none any more.
-void CFocus::ReleaseFromZfinSection() { held_ = own_ = false; }
+bool CFocus::ReleaseFromZfinSection() {
+  const bool wasHeld = held_;
+  held_ = own_ = false;
+  if (wasHeld) SetFocusMode(1, 4);
+  return true;
+}
 
 bool CFocus::ZSectStartZfin(double position, double step, double height) {
   CHighResFoc* zfin = HighResFocus();

@@ -124,9 +124,10 @@ class CFocus : public CFocusOle {
   double LastSteppedTarget() const { return lastStepped_; }
 
   // While the high-resolution focus makes a z-section the focus is held
-  // where it stands: its own moves and sections are refused.
+  // where it stands: its own moves and sections are refused. The release
+  // hands the drive back to the hand wheel (focus mode 4 on).
   void HoldForZfinSection(double position);
-  void ReleaseFromZfinSection();
+  bool ReleaseFromZfinSection();
   bool HeldForZfin() const { return held_; }
   bool OwnsZfinSection() const { return own_; }
   // The high-resolution focus found at Init ("ZFIN", else "PiezoObjective",

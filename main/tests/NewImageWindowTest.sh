@@ -14,8 +14,8 @@
 #   picture's own pixel size (tifffile), half the recording's of the raw
 #   export;
 # - the Zoom bar's mouse zoom shows the zoom cursor over the picture;
-# - the Overlay bar opened and closed at the screen's right edge leaves the
-#   window where it was;
+# - the Overlay and Zoom bars opened and closed leave the window where it
+#   was, and so does the Overlay bar at the screen's right edge;
 # - two equal measured rectangles, one in each half of the picture, show
 #   their labels whole inside the picture at the size of zoom 1.
 # With a third argument the screenshots are kept there.
@@ -113,6 +113,20 @@ pointer "$second" 256 256
 click "Mouse" "$second"
 click "Zoom" "$second"
 wait 500
+log at bars
+windows
+log end
+click "Overlay" "$second"
+wait 1000
+click "Overlay" "$second"
+wait 1000
+click "Zoom" "$second"
+wait 500
+click "Zoom" "$second"
+wait 500
+log at bars closed
+windows
+log end
 move "$second" 1248 400
 wait 500
 log at edge
@@ -253,6 +267,10 @@ mapfile -t pointers < <(grep '^pointer: ' "$log")
 [ "${pointers[1]}" = "pointer: 32 x 32 hot 10,10" ] && [ "${pointers[0]}" != "${pointers[1]}" ] ||
   fail "mouse zoom shows ${pointers[1]} over the picture (without it ${pointers[0]})"
 
+# The Overlay and Zoom bars opened and closed where the window was left
+# leave it there (it drifted left by the Overlay bar's width).
+[ -n "$(rect bars "$second")" ] && [ "$(rect bars "$second")" = "$(rect "bars closed" "$second")" ] ||
+  fail "the Overlay and Zoom bars opened and closed moved the window from $(rect bars "$second") to $(rect "bars closed" "$second")"
 # The Overlay bar opened and closed at the screen's edge leaves the window there.
 [ "$(rect edge "$second")" = "$(rect closed "$second")" ] ||
   fail "the Overlay bar opened and closed moved the window from $(rect edge "$second") to $(rect closed "$second")"

@@ -5,6 +5,7 @@
 
 #include "scan/engine/EngineLockHold.h"
 #include "scan/hardware/HardwareAccess.h"
+#include "scan/setup/ScanSetup.h"
 
 class CHardwareEventThread::Hold : public CEngineLockHold {
  public:
@@ -69,27 +70,12 @@ void CHardwareEventThread::OnDspEvent(int eventType, double eventTime, int, doub
   if (!m_setup) return;
   if (eventType >= eYrelDspEventTriggerIn0 && eventType <= eYrelDspEventTriggerIn3) {
     const int pin = eventType - eYrelDspEventTriggerIn0 + 1;
-    if (m_triggerInMask & (1u << (pin - 1))) m_notifier.Notify(kEventUserTrigger, pin, 0.0);
+    if (m_setup->IsTriggerInReportEnabled(pin)) m_notifier.Notify(kEventUserTrigger, pin, 0.0);
   } else if (eventType == eYrelDspEventBleachStart) {
     AddBleachStartEvent(eventTime);
   } else if (eventType == eYrelDspEventBleachDone) {
     AddBleachStopEvent(eventTime);
   }
-}
-
-BOOL CHardwareEventThread::EnableTriggerInReport(int pin, BOOL enable) {
-  if (pin < 1 || pin > 4) return FALSE;
-  Hold hold(m_lock);
-  if (enable)
-    m_triggerInMask |= 1u << (pin - 1);
-  else
-    m_triggerInMask &= ~(1u << (pin - 1));
-  return TRUE;
-}
-
-BOOL CHardwareEventThread::IsTriggerInReportEnabled(int pin) {
-  Hold hold(m_lock);
-  return pin >= 1 && pin <= 4 && (m_triggerInMask & (1u << (pin - 1)));
 }
 
 int CHardwareEventThread::AddEvent(double time, enumReportedEvent kind, int parameter, double value) {

@@ -1,7 +1,8 @@
 #pragma once
 // CHardwareEventThread: drains the electronics unit's event queue every
-// 100 ms and hands each event to its listeners, itself first: enabled
-// trigger inputs become client notifications, bleach start and end become
+// 100 ms and hands each event to its listeners, itself first: trigger
+// inputs the set-up object reports become client notifications (the same
+// bits put the report into the unit's event table), bleach start and end become
 // reported events. It keeps the reported-event list that clients read and
 // the scan state, notifying the clients when the state changes.
 //
@@ -39,10 +40,6 @@ class CHardwareEventThread : public CScanThread, public IDspEventListener {
 
   void OnDspEvent(int eventType, double eventTime, int origin, double timeInterval) override;
 
-  // Trigger input pins 1 to 4 whose changes reach the clients.
-  BOOL EnableTriggerInReport(int pin, BOOL enable);
-  BOOL IsTriggerInReportEnabled(int pin);
-
   // Reported events: the index of the new record, -1 when the list cannot grow.
   int AddTimerChangeEvent(double time, double value);
   int AddBleachStartEvent(double time);
@@ -75,7 +72,6 @@ class CHardwareEventThread : public CScanThread, public IDspEventListener {
   int m_notifiedState = eScanStateReady;
   double m_notifiedValue = -1.0;
   double m_stateValue = -1.0;
-  DWORD m_triggerInMask = 0;
   CDynArray<tagYrelReportedEvent> m_events;
   CDynArray<IDspEventListener*> m_listeners;
   CDynArray<YrelDspEvent> m_buffer;  // only grows

@@ -299,7 +299,9 @@ HRESULT CScanEngine::EnableTriggerInEvent(LONG pin, BOOL enable) {
   SectionLock hold(m_lock);
   if (!m_setup || !m_model || !m_eventThread) return E_FAIL;
   if (pin < 0 || pin >= 4) return E_INVALIDARG;
-  return m_eventThread->EnableTriggerInReport(pin + 1, enable) ? S_OK : E_FAIL;
+  // The set-up object's bit asks the unit to report the input and lets the
+  // event thread pass the report on to the clients.
+  return m_setup->EnableTriggerInReport(int(pin) + 1, enable != FALSE) ? S_OK : E_FAIL;
 }
 
 HRESULT CScanEngine::GetErrorMessage(LONG* type, BSTR* text, double* time) {

@@ -317,7 +317,10 @@ HRESULT CVoxelSurfaceRendererBase::Present(HDC deviceContext, const RECT& rectan
       hr = m_geometry.GetOverlayMatrix(f, view, w, h, zoom);
       if (hr < 0) return PassRecordedError(hr);
       f.AddTranslation(0.5 * pw + px, 0.5 * ph - py, 0);
-      hr = DrawOverlay(&m_stored.surface, nullptr, settings, 0.75, f);
+      // Into the z-buffer's depth units, so that the surfaces hide the edges
+      // behind them.
+      f.ScaleRows(1, 1, m.GetElement(2, 2));
+      hr = DrawOverlay(&m_stored.surface, &zBuffer, settings, 0.75, f);
       if (hr < 0) return PassRecordedError(hr);
     }
     if (!m_presentSettings.Assign(settings)) return RecordOutOfMemory();

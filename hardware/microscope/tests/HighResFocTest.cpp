@@ -5,6 +5,7 @@
 // the reboot, as the unit's command log shows them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -298,6 +299,30 @@ TEST_F(HighResFocTest, TheStackSearch) {
       EXPECT_LT(dac * (c.planes - 1), 4096);
     }
   }
+}
+
+// The stand's hand wheel is the user's again once the fine section ends,
+// also when it was off before the section began.
+TEST_F(HighResFocTest, TheEndOfAFineSectionGivesTheFocusBackToTheHandWheel) {
+  CComQIPtr<IHighResFoc> face = Face();
+  ASSERT_TRUE(Call([&] { return Focus().SetFocusMode(0, 4); }));
+  SHORT ok = 0;
+  ASSERT_EQ(Call([&] { return face->bZSectStart(0.0, 1.0, 10.0, &ok); }), S_OK);
+  ASSERT_EQ(ok, 1);
+  TakeSent();
+  ASSERT_EQ(Call([&] { return face->bZSectFinish(&ok); }), S_OK);
+  EXPECT_EQ(ok, 1);
+  const std::vector<std::string> sent = TakeSent();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "APZM4,1"), sent.end());
+  // The stand's own register says so.
+  long mode = 0;
+  EXPECT_TRUE(Focus().GetFocusMode(mode, 4));
+  EXPECT_EQ(mode, 1);
+  TakeSent();
+  // A finish without a section touches nothing on the stand.
+  ASSERT_EQ(Call([&] { return face->bZSectFinish(&ok); }), S_OK);
+  EXPECT_EQ(ok, 0);
+  EXPECT_TRUE(TakeSent().empty());
 }
 
 TEST_F(HighResFocTest, AZSectionHoldsTheFocusAndStepsTheDac) {

@@ -122,11 +122,7 @@ TEST_F(PollTest, TriggersAndBleachesAfterAttach) {
   thread_.Notifier().SetParent(&clients_);
   ASSERT_TRUE(thread_.Attach(&setup_, access.get(), &lock_));
   thread_.OnDspEvent(eYrelDspEventTriggerIn2, 1.0, 0, 0);
-  EXPECT_TRUE(clients_.notes.empty()) << "pin 3 is not enabled";
-  ASSERT_TRUE(thread_.EnableTriggerInReport(3, TRUE));
-  EXPECT_FALSE(thread_.EnableTriggerInReport(5, TRUE));
-  thread_.OnDspEvent(eYrelDspEventTriggerIn2, 1.0, 0, 0);
-  EXPECT_EQ(clients_.notes, (std::vector<Note>{{14, 3, 0.0}}));
+  EXPECT_TRUE(clients_.notes.empty()) << "the set-up object does not report pin 3";
   thread_.OnDspEvent(eYrelDspEventBleachStart, 12.5, 0, 0);
   thread_.OnDspEvent(eYrelDspEventBleachDone, 13.0, 0, 0);
   thread_.OnDspEvent(eYrelDspEventTimer, 14.0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "dataserver/image/ImageDataBridge.h"
@@ -144,9 +145,30 @@ TEST_F(ScanEngineTest, ReportedEventsScanStateAndTriggers) {
   EXPECT_EQ(state, eScanStateScanning);
   ASSERT_EQ(clients_.notes.size(), 1u) << "the state change climbs the notification chain";
   EXPECT_EQ(clients_.notes[0].event, 13);
+  // An enabled pin is reported by the unit (a report on the entry of its
+  // input) and its changes reach the clients; a disabled one neither.
+  const auto configured = [&] {
+    std::vector<std::string> found;
+    const std::string head = "Dsp1.ConfigureEvent(";
+    for (const std::string& call : server_.CallsNow())
+      if (call.rfind(head, 0) == 0) found.push_back(call.substr(head.size(), call.size() - head.size() - 1));
+    server_.ClearCalls();
+    return found;
+  };
+  const auto triggered = [&] {
+    clients_.notes.clear();
+    events->OnDspEvent(eYrelDspEventTriggerIn2, 1.0, 0, 0);
+    return clients_.notes.size() == 1 && clients_.notes[0].event == 14 && clients_.notes[0].property == 3;
+  };
   EXPECT_EQ(engine_.EnableTriggerInEvent(4, TRUE), E_INVALIDARG);
+  configured();
+  EXPECT_FALSE(triggered());
   ASSERT_EQ(engine_.EnableTriggerInEvent(2, TRUE), S_OK);
-  EXPECT_TRUE(events->IsTriggerInReportEnabled(3)) << "pin 2 is input 3";
+  EXPECT_EQ(configured(), (std::vector<std::string>{"4,1,-1,0,0,0,0"})) << "pin 2 is input 3, event 4";
+  EXPECT_TRUE(triggered());
+  ASSERT_EQ(engine_.EnableTriggerInEvent(2, FALSE), S_OK);
+  EXPECT_EQ(configured(), (std::vector<std::string>{"4,1,0,0,0,0,0"}));
+  EXPECT_FALSE(triggered());
   server_.ClearCalls();
   EXPECT_EQ(engine_.SendTriggerOut(4), E_INVALIDARG);
   ASSERT_EQ(engine_.SendTriggerOut(1), S_OK);

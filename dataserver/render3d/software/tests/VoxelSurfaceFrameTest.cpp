@@ -163,6 +163,46 @@ TEST_F(VoxelSurfaceFrameTest, TheSurfaceNearestTheViewerHidesTheOneBehindItFromE
     }
 }
 
+TEST_F(VoxelSurfaceFrameTest, TheBallHidesTheFrameEdgesBehindItAndTheFrontEdgesCrossIt) {
+  // Turned so that the box's front and back corners both project onto the
+  // ball's disc: the front edges run over the ball, the back ones (in the
+  // grey of hidden edges) only beside it. The ball's shades always have more
+  // blue than red, so white and grey pixels are the frame's.
+  VolumePhantom phantom;
+  PhantomChannel ball;
+  ball.radius = 0.4;
+  ASSERT_TRUE(phantom.Build(40, 40, 40, {ball}));
+  const int width = 160, height = 160;
+  for (int simd = 0; simd < 2; ++simd) {
+    SCOPED_TRACE(simd ? "simd" : "plain");
+    ForceProcessorFeatures(simd ? ForcedProcessor::MmxFamily6 : ForcedProcessor::NoMmx);
+    CRenderPropertyData settings;
+    SurfaceSettings(settings, 1);
+    settings.SetProjectionZoom(0.5);
+    settings.SetTransformation(Rotation({40, 0, 1, 0}, {-30, 1, 0, 0}));
+    CSoftwareRendererSet set;
+    const std::vector<uint32_t> bare = RenderPicture(set, phantom.Image(), settings, width, height);
+    settings.SetDrawFrame(1);
+    const std::vector<uint32_t> framed = RenderPicture(set, phantom.Image(), settings, width, height, nullptr,
+                                                       nullptr, false);
+    ASSERT_EQ(bare.size(), framed.size());
+    ASSERT_FALSE(bare.empty());
+    int frontOnBall = 0, hiddenBeside = 0, hiddenOnBall = 0, ballPixels = 0;
+    for (size_t i = 0; i < bare.size(); ++i) {
+      const bool onBall = bare[i] != 0;
+      ballPixels += onBall;
+      const uint32_t p = framed[i];
+      const int r = Byte(p, 2), g = Byte(p, 1), b = Byte(p, 0);
+      if (p == 0xFFFFFFu && onBall) ++frontOnBall;
+      if (r == g && g == b && r > 0 && r < 255) ++(onBall ? hiddenOnBall : hiddenBeside);
+    }
+    ASSERT_GT(ballPixels, 800);
+    EXPECT_GT(frontOnBall, 20);
+    EXPECT_GT(hiddenBeside, 20);
+    EXPECT_EQ(hiddenOnBall, 0);
+  }
+}
+
 TEST_F(VoxelSurfaceFrameTest, AThresholdAboveEverySampleOrASingleRowShowsOnlyTheBackground) {
   struct Case {
     const char* name;

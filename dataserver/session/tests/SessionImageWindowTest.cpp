@@ -1,9 +1,12 @@
-// An image window of the session offers the session's predefined channel
-// colours: its channel colour control's pop-up lists them, a picked one
-// colours the channel, and the control's colours item opens their dialog.
+// An image window of the session: its channel colour control offers the
+// session's predefined colours (the pop-up lists them, a picked one colours
+// the channel, the colours item opens their dialog), and its events reach
+// the session's client.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "dataserver/document/ImageWindowPart.h"
 #include "dataserver/document/RecordingDocument.h"
@@ -13,17 +16,20 @@
 #include "dataserver/session/PredefinedChannelColorList.h"
 #include "dataserver/session/SessionOperations.h"
 #include "dataserver/session/tests/CalculationSession.h"
+#include "dataserver/session/tests/ClientEventNumbers.h"
 #include "dataserver/toolbars/bars/ChannelsDialogBar.h"
 #include "dataserver/toolbars/controls/PredefinedColorPopup.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "platform/com/DispatchCall.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/UiService.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
 
-class SessionWindowColorsTest : public ::testing::Test, protected CalculationSession {
+class SessionImageWindowTest : public ::testing::Test, protected CalculationSession {
  protected:
   void SetUp() override {
     yrel::platform::SetDisplayMonitors({{{0, 0, 1600, 1200}, {0, 0, 1600, 1200}}});
@@ -46,7 +52,7 @@ class SessionWindowColorsTest : public ::testing::Test, protected CalculationSes
   }
 };
 
-TEST_F(SessionWindowColorsTest, TheChannelColourPopupOffersTheSessionsColoursAndItsItemOpensTheirDialog) {
+TEST_F(SessionImageWindowTest, TheChannelColourPopupOffersTheSessionsColoursAndItsItemOpensTheirDialog) {
   CPredefinedChannelColorList& colors = root->ChannelColors();
   ASSERT_TRUE(colors.AddColor(0x123456));
   const int count = colors.Count();
@@ -80,6 +86,40 @@ TEST_F(SessionWindowColorsTest, TheChannelColourPopupOffersTheSessionsColoursAnd
   for (const auto& call : yrel::platform::TakeUiCalls())
     dialog |= call.kind == yrel::platform::UiKind::Dialog && call.caption == "Channel Colors";
   EXPECT_TRUE(dialog) << "the colours' dialog ran";
+}
+
+TEST_F(SessionImageWindowTest, ImageWindowEventsAClientSwitchedOnAndDisplaySwitchesReachItsHandler) {
+  EventNumbers events;
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->SetEventHandler(&events, &ok), S_OK);
+  CRecordingDocument* window = operations->MakeNewImageDocument(16, 16, 4, 1, 1, 1, 2, TRUE);
+  ASSERT_NE(window, nullptr);
+  Pump();
+  IDispatch* object = window->GetAutomationObject();
+  ASSERT_NE(object, nullptr);
+  // The macro's call: presses are told, releases not.
+  VARIANT args[2] = {};
+  args[0].vt = VT_I4, args[0].lVal = 203;
+  args[1].vt = VT_BOOL, args[1].boolVal = VARIANT_TRUE;
+  VARIANT done{};
+  ASSERT_EQ(yrel::com::DispatchInvoke(object, 8, DISPATCH_METHOD, args, 2, &done), S_OK);
+  object->Release();
+  auto* handle = dynamic_cast<CWindowModeView*>(window->ViewManager().GetCurrentView());
+  ASSERT_NE(handle, nullptr);
+  CWnd* view = handle->GetView();
+  ASSERT_NE(view, nullptr);
+  RECT client{};
+  ::GetClientRect(view->m_hWnd, &client);
+  events.events.clear();
+  Click(*view, RECT{client.right / 2, client.bottom / 2, 0, 0});
+  EXPECT_EQ(events.events, std::vector<LONG>{203}) << "the press, not the release";
+
+  events.events.clear();
+  ASSERT_TRUE(window->SwitchDisplayMode(eDisplayModeGallery, 0));
+  Pump();
+  EXPECT_NE(std::find(events.events.begin(), events.events.end(), 205L), events.events.end())
+      << "the switched display is told";
+  darvo->ReleaseEventHandler();
 }
 
 }  // namespace
