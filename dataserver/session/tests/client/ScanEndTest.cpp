@@ -51,17 +51,27 @@ TEST_F(ScanEndTest, AFrameScansDocumentIsBusyUntilItsLastLineIsInAndNoLonger) {
   EXPECT_TRUE(busyThroughout) << "busy while the unit scans";
   const uint64_t lastLine = yrel::platform::NowMs();
 
-  // From the last line on, time moves in steps that each give the threads
-  // ample real time first: a busy machine delays the end's work, never its
-  // waits, so the time it took is the system's own.
+  // From the last line on, time moves in steps, each only once the threads
+  // it woke wait again (or a second of real time has passed, for one that
+  // ended): a busy machine delays the end's work, never its waits, so the
+  // time it took is the system's own. A fixed real-time pause per step let
+  // the clock run ahead of threads a loaded machine had not yet run.
   bool idle = false;
+  size_t waiting = 0;  // threads in a timed wait before the last step
   for (uint64_t waited = 0; !idle && waited <= kEndBoundMs; waited += kStepMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (clock->TimedWaiters() < waiting && std::chrono::steady_clock::now() < until) {
+      PumpMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     for (int settle = 0; settle < 10; ++settle) {
       PumpMessages();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     idle = CallLong(document, document::kIsBusy) == 0;
-    if (!idle) clock->Advance(kStepMs);
+    if (idle) break;
+    waiting = clock->TimedWaiters();
+    clock->Advance(kStepMs);
   }
   EXPECT_TRUE(idle) << "IsBusy goes False within " << kEndBoundMs << " ms of the frame's last line, at "
                     << yrel::platform::NowMs() - lastLine << " ms";
