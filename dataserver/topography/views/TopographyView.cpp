@@ -827,6 +827,17 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
       if (CTopographyTableView* table = GetTablePane()) table->SaveTableAsText();
       return TRUE;
     case kTopoProfileDistanceEdit: ApplyProfileDistance(); return TRUE;
+    // The zoom bar's fit and slider, and the new brightness, are the image
+    // pane's; the view's own handling follows.
+    case kZoomSlider:
+    case kFitToWindow:
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->OnFitToWindow();
+      return FALSE;
+    case kRefreshAfterBrightness:
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane(); image && image->m_hWnd)
+        ::SendMessage(image->m_hWnd, WM_COMMAND, kRefreshAfterBrightness, 0);
+      RefreshAnalysisPanes();
+      return FALSE;
     case kRefreshAfterPalette:
     case kTopoFillLevelEdit:
       if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->RebuildColourTable();
