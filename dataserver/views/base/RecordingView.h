@@ -362,8 +362,10 @@ class CRecordingView : public CRecordingViewDocInterface {
   virtual BOOL OnClipboardChanged() { return TRUE; }
   // The manager's handle redrew the display (RefreshDisplay); the base: nothing.
   virtual void OnDisplayRefreshed() {}
-  // Up the links: tool A's region changed; the marker position moved.
+  // Up the links: tool A's region changed; a tool A edit ended (the mouse
+  // let go); the marker position moved.
   void NotifyRegionEdited();
+  void NotifyRegionEditEnded();
   void NotifyMarkerMoved();
   // Stage coordinates (metres) of a voxel: its offset from the image centre
   // rotated by the recording's rotation, the origin added in x and taken
