@@ -200,6 +200,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   // The image unzoomed: samples x lines, for a z-scan its x-z section as
   // the display stretches it; FALSE without data.
   virtual BOOL GetImageSize(SIZE* samplesAndLines) const;
+  // The cells of a view that lays out several images (channels, planes,
+  // time points); 0 for a view of one image.
+  virtual int GetImageCellCount() const { return 0; }
   BOOL GetImageExtent(SIZE* out) const;
   // The unzoomed size of the section the display draws with the mode word
   // (voxel sizes and the display's aspects applied, as the engine sizes
