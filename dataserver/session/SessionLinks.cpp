@@ -87,6 +87,13 @@ LinkResult CSessionFcsPositionPart::MarkerPositionChanged() {
   return markers ? markers->PositionChanged() : 0;
 }
 
+LinkResult CSessionFcsPositionPart::OnCursorModeChanged() {
+  CFcsPositionMarkers* markers = m_root.GetFcsMarkers();
+  if (!markers || !markers->AcceptCursorModeChange()) return 0;
+  m_root.ThrowEvent(eFcsMouseCursorModeChanged, 0);
+  return 1;
+}
+
 LinkResult CSessionFcsPositionPart::MarkerViewChanged() {
   CFcsPositionMarkers* markers = m_root.GetFcsMarkers();
   return markers ? markers->Refresh() : 0;
@@ -115,6 +122,11 @@ LinkResult CSessionOverlayEditPart::OnOverlayChanged() {
   // The scan follows its regions (FALSE without a scan controller: nothing to refit).
   if (COleRecording* recording = m_root.GetSessionRecording()) recording->SendRoiLines();
   return taken;
+}
+
+LinkResult CSessionOverlayEditPart::OnRegionEditEnded() {
+  m_root.ThrowEvent(eRootScanTimeChanged, 1);
+  return 1;
 }
 
 LinkResult CSessionOverlayEditPart::RefreshOverlay() {

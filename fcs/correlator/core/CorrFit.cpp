@@ -6,6 +6,7 @@
 #include "fcs/correlator/core/FitEngine.h"
 #include "fcs/correlator/core/Parameter.h"
 #include "platform/base/Interlocked.h"
+#include "platform/win/MessageBox.h"
 
 namespace correlix {
 namespace {
@@ -252,7 +253,9 @@ STDMETHODIMP CorrFit::StartFit() {
   }
   InterlockedDecrement(&running_);
   if (!ok) {
-    // The engine's text goes back to the client with the code.
+    // The user learns of a failed fit at once (its clients show only a fit
+    // state); the engine's text also goes back to the client with the code.
+    ::MessageBoxA(nullptr, data_.message.c_str(), "Analysis Error", MB_OK | MB_ICONERROR);
     hasResult_ = true;
     ErrorReporter::SetDetail(data_.message);
     return Fail(CORRELIX_E_RUN_OPTIMIZATION);
