@@ -840,6 +840,9 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
       return FALSE;
     case kRefreshAfterPalette:
     case kTopoFillLevelEdit:
+      // The fill level is the cut height of the image pane's volume rows.
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane(); image && command == kTopoFillLevelEdit)
+        image->DiscardParameterTable();
       if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->RebuildColourTable();
       if (command == kTopoFillLevelEdit)
         if (CTopographyCurveOfTpView* curve = GetCurveOfTpPane()) curve->Refresh(), ::UpdateWindow(curve->m_hWnd);

@@ -12,6 +12,7 @@
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/document/RecordingViewManager.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "platform/win/VirtualKeys.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
 
 namespace TopographyImagePaneTests {
@@ -238,6 +239,41 @@ TEST_F(TopographyImagePaneTest, ANewBrightnessRepaintsTheImagePaneAndRebuildsThe
   ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingView::kRefreshAfterBrightness, 0);
   EXPECT_TRUE(::GetUpdateRect(pane->m_hWnd, &dirty, FALSE)) << "the image pane is painted again";
   EXPECT_EQ(gradient->GetDiagram(), nullptr) << "rebuilt at its next paint";
+}
+
+// "Fill Level" set on the bar is the cut height of the volume rows: the
+// image pane's table shows them for the new level at once.
+TEST_F(TopographyImagePaneTest, TheFillLevelSetOnTheBarRenewsTheImagePanesVolumeRows) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_measure.PressButton(kCmdTopoVolume, TRUE);
+  pane->DiscardParameterTable();
+  Show2d(kCmdTopo2dHeight);
+  auto pixels = [](const Surface& s) {
+    std::vector<DWORD> all;
+    for (int y = 0; y < s.cy_; ++y)
+      for (int x = 0; x < s.cx_; ++x) all.push_back(s.Pixel(x, y));
+    return all;
+  };
+  const std::vector<DWORD> before = pixels(*Draw(pane));
+  // The level is set where the bar offers it: with the surface shown.
+  bar->m_display.PressButton(kCmdTopo3d, TRUE);
+  bar->m_display.SelectPopupItemById(kCmdTopo3d, kCmdTopoFilled);
+  bar->UpdateControls();
+  Command(kCmdTopo3d);
+  CSliderCtrl& slider = bar->m_rows[1].sliderControl;
+  slider.SetPos(200);
+  bar->SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 200), reinterpret_cast<LPARAM>(slider.m_hWnd));
+  Pump();
+  ASSERT_DOUBLE_EQ(bar->GetFillFraction(), 200 / 256.0);
+  Show2d(kCmdTopo2dHeight);
+  const std::vector<DWORD> shown = pixels(*Draw(pane));
+  pane->DiscardParameterTable();
+  const std::vector<DWORD> fresh = pixels(*Draw(pane));
+  EXPECT_TRUE(fresh != before) << "the cut height moved";
+  EXPECT_TRUE(shown == fresh) << "the table shown is the one of the new level";
 }
 
 TEST_F(TopographyImagePaneTest, UnfittedTheLegendAndTheTableWidenTheCanvasBesideTheUnstretchedImage) {
