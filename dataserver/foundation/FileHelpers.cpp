@@ -75,10 +75,6 @@ BOOL GetFileKindPattern(CSafeString& out, const char* kindFolder, const char* na
   return out.Assign("C:\\") && out.Append(kindFolder) && out.Append("\\") && out.Append(name) && out.Append(extension);
 }
 
-BOOL GetPaletteFilePattern(CSafeString& out) { return GetFileKindPattern(out, "PALETTE", "*", ".lut"); }
-
-BOOL GetCameraConfigurationPattern(CSafeString& out) { return GetFileKindPattern(out, "DEZIREV", "*", ".ziz"); }
-
 BOOL GetDefaultDataFilePath(CSafeString& out, const char* folder, const char* baseName, const char* extension) {
   return GetFileKindPattern(out, folder, baseName, extension);
 }

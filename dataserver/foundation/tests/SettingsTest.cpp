@@ -76,10 +76,10 @@ TEST(FileHelpers, DefaultFilesLieBelowTheProgramFolder) {
   EXPECT_STREQ(path, "C:\\DyeDatabase\\dye.mdb");
   ASSERT_TRUE(GetGuidedModeDatabasePath(path));
   EXPECT_STREQ(path, "C:\\GUIDED\\Guided.mdb");
-  ASSERT_TRUE(GetPaletteFilePattern(path));
-  EXPECT_STREQ(path, "C:\\PALETTE\\*.lut");
-  ASSERT_TRUE(GetCameraConfigurationPattern(path));
+  ASSERT_TRUE(GetDefaultCameraConfigurationPath(path));
   EXPECT_STREQ(path, "C:\\DEZIREV\\*.ziz");
+  ASSERT_TRUE(GetDefaultKernelPath(path));
+  EXPECT_STREQ(path, "C:\\FILTER\\*.krn");
   ASSERT_TRUE(GetFileKindPattern(path, "GLRENDER", "Shading", ".rnd"));
   EXPECT_STREQ(path, "C:\\GLRENDER\\Shading.rnd");
   EXPECT_FALSE(GetFileKindPattern(path, "GLRENDER", nullptr, ".rnd"));

@@ -4,6 +4,8 @@
 // markers are drawn over the window, and a window left behind lets go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/overlay/VectorOverlay.h"
@@ -58,6 +60,11 @@ TEST_F(SessionRegionToolsTest, TheRegionEditorDrawsInTheCurrentWindowAndHearsOfE
     usable += log.events[i] == eRootRoisListValidStateChanged && log.values[i] == 1;
   EXPECT_EQ(usable, 1) << "the scan regions became usable, once";
 
+  int scanTime = 0;
+  for (size_t i = 0; i < log.events.size(); ++i)
+    scanTime += log.events[i] == eRootScanTimeChanged && log.values[i] == 1;
+  EXPECT_EQ(scanTime, 1) << "the ended drag told the client its scan time may have changed, once";
+
   // Another window becomes current: the first lets go of the regions.
   CRecordingDocument* second = Window(1, kViewModeXY);
   ASSERT_NE(second, nullptr);
@@ -98,4 +105,46 @@ TEST_F(SessionRegionToolsTest, TheFcsCrosshairIsDrawnOverTheCurrentWindowAndFoll
   EXPECT_NEAR(y, (11.5 - 5) * 1e-6, 1e-12);
   ASSERT_EQ(darvo->put_FcsSelectKqvCorsshair(VARIANT_FALSE), S_OK);
   EXPECT_EQ(document->ViewManager().GetImageDisplay()->GetToolBOverlay(), nullptr);
+}
+
+TEST_F(SessionRegionToolsTest, TheFcsMarkersFollowTheCurrentWindowAndAnotherToolTellsTheClient) {
+  EventNumbers log;
+  SHORT ok = 0;
+  darvo->SetEventHandler(&log, &ok);
+  CRecordingDocument* first = Window(1, kViewModeXY);
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(darvo->put_FcsSelectKqvCorsshair(VARIANT_TRUE), S_OK);
+  CImageDisplay* firstDisplay = first->ViewManager().GetImageDisplay();
+  IDisplayOverlay* marks = firstDisplay->GetToolBOverlay();
+  ASSERT_NE(marks, nullptr);
+
+  // The crosshair goes with the window the user works in.
+  CRecordingDocument* second = Window(1, kViewModeXY);
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(root->GetCurrentDocument(), second);
+  EXPECT_EQ(firstDisplay->GetToolBOverlay(), nullptr) << "the window left behind no longer shows the crosshair";
+  EXPECT_EQ(second->ViewManager().GetImageDisplay()->GetToolBOverlay(), marks);
+  CRecordingView* view = ViewOf(second);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetMouseMode(), CRecordingViewManager::kFcsMarkerMouseMode);
+
+  // The region editor takes the window's mouse: the client hears that the
+  // marker cursor is gone, once.
+  log.events.clear(), log.values.clear();
+  SHORT shown = 0;
+  ASSERT_EQ(darvo->DefineRoisModlessDialog(&shown), S_OK);
+  EXPECT_EQ(view->GetMouseMode(), CRecordingViewManager::kRegionEditorMouseMode);
+  EXPECT_EQ(std::count(log.events.begin(), log.events.end(), eFcsMouseCursorModeChanged), 1);
+  ::SendMessageA(root->RoiEditor()->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCLOSE, BN_CLICKED), 0);
+
+  // Without a marker mode on, another tool tells nothing.
+  ASSERT_EQ(darvo->put_FcsSelectKqvCorsshair(VARIANT_FALSE), S_OK);
+  ASSERT_EQ(darvo->put_FcsSelectKqvCorsshair(VARIANT_TRUE), S_OK);
+  ASSERT_EQ(view->GetMouseMode(), CRecordingViewManager::kFcsMarkerMouseMode);
+  ASSERT_EQ(darvo->put_FcsSelectKqvCorsshair(VARIANT_FALSE), S_OK);
+  log.events.clear(), log.values.clear();
+  ASSERT_EQ(darvo->DefineRoisModlessDialog(&shown), S_OK);
+  EXPECT_EQ(std::count(log.events.begin(), log.events.end(), eFcsMouseCursorModeChanged), 0);
+  ::SendMessageA(root->RoiEditor()->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCLOSE, BN_CLICKED), 0);
+  darvo->ReleaseEventHandler();
 }

@@ -12,6 +12,7 @@
 #include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
 #include "dataserver/volume/TopoSeriesDialog.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace TopographySurfaceMenuTests {
 namespace {
@@ -161,6 +162,35 @@ TEST_F(TopographySurfaceMenuTest, TheCopyItemsPutTheSurfaceValuesAndTheParameter
   const BOOL processing = view_->Bar()->m_showProcessing;
   RightClick(CTopographyPseudo3dView::kCmdShowProcessing);
   EXPECT_EQ(view_->Bar()->m_showProcessing, !processing);
+}
+
+// "Profile Dist." typed into the bar spaces the surface's grid and profiles:
+// the copied values stand that many samples apart.
+TEST_F(TopographySurfaceMenuTest, TheProfileDistanceTypedIntoTheBarSpacesTheSurfacesValues) {
+  ASSERT_NO_FATAL_FAILURE(OpenSurface(kCmdTopoGrid));
+  CTopographyDialogBar* bar = view_->Bar();
+  CImageDataStore* map = view_->GetHeightMap();
+  ASSERT_TRUE(map && map->HasData());
+  double dx = 0, dy = 0, dz = 0;
+  map->GetVoxelSize(dx, dy, dz);
+  for (int distance : {3, 7}) {
+    SCOPED_TRACE(distance);
+    CEdit& edit = bar->m_rows[0].editControl;
+    edit.SetWindowText(std::to_string(distance).c_str());
+    edit.SendMessage(EM_SETMODIFY, TRUE);
+    edit.SendMessage(WM_CHAR, VK_RETURN);
+    Pump();
+    ASSERT_EQ(bar->GetProfileDistance(), distance);
+    RightClick(CTopographyPseudo3dView::kCmdCopyGrid);
+    const std::string copied = ClipboardText();
+    // The header's columns: "\tX: x0\tX: x1...".
+    std::vector<double> xs;
+    for (size_t at = copied.find("\tX: "); at != std::string::npos && at < copied.find('\r');
+         at = copied.find("\tX: ", at + 1))
+      xs.push_back(std::stod(copied.substr(at + 4)));
+    ASSERT_EQ(xs.size(), static_cast<size_t>((kSamples + distance - 1) / distance)) << copied.substr(0, 200);
+    EXPECT_NEAR(xs[1] - xs[0], distance * dx * 1e6, 0.011) << copied.substr(0, 200);
+  }
 }
 
 TEST_F(TopographySurfaceMenuTest, TheSeriesWindowGetsTheSurfacesAnglesAndGivesItsOwnBack) {
