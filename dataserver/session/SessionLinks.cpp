@@ -6,6 +6,7 @@
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/session/ConversionHelpers.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/toolbars/tools/RoiEditorDialog.h"
@@ -20,6 +21,14 @@ LinkResult CSessionEventPart::FireEvent(LinkWord event, LinkWord parameter) {
 
 LinkResult CSessionEventPart::FireEventValue(LinkWord event, LinkWord value) {
   return m_root.ThrowEvent(static_cast<LONG>(event), static_cast<LONG>(value)) ? 1 : 0;
+}
+
+LinkResult CSessionEventPart::NotifyParametersChanged() {
+  // The views live on the main thread; a worker's change reaches them with
+  // the next change made there. A running scan's window keeps what its scan
+  // was started with: only a finished crop hands it the new field.
+  if (!IsModuleMainThread() || m_root.IsScanGeometryHeld()) return 1;
+  return m_root.PublishScanGeometry(false) ? 1 : 0;
 }
 
 LinkResult CSessionEventPart::FirePropertyEvent(LinkWord event, LinkWord name, LinkWord property, LinkWord parameter) {

@@ -22,14 +22,15 @@
 class CDarvoSessionRoot;
 
 // FireEvent (event, VARIANT*), FireEventValue (event, value as VT_I4),
-// NotifyParametersChanged, FirePropertyEvent (event, name, property,
-// VARIANT*): 1 when the client's handler was called (or, from a worker,
-// the property event posted), else 0.
+// FirePropertyEvent (event, name, property, VARIANT*): 1 when the client's
+// handler was called (or, from a worker, the property event posted), else 0.
+// NotifyParametersChanged: the session recording's frame changed; on the
+// main thread the views are given the new scan geometry.
 struct CSessionEventPart final : IEventLink {
   explicit CSessionEventPart(CDarvoSessionRoot& root) : m_root(root) {}
   LinkResult FireEvent(LinkWord event, LinkWord parameter) override;
   LinkResult FireEventValue(LinkWord event, LinkWord value) override;
-  LinkResult NotifyParametersChanged() override { return 1; }
+  LinkResult NotifyParametersChanged() override;
   LinkResult FirePropertyEvent(LinkWord event, LinkWord name, LinkWord property, LinkWord parameter) override;
   CDarvoSessionRoot& m_root;
 };

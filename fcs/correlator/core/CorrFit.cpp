@@ -253,11 +253,10 @@ STDMETHODIMP CorrFit::StartFit() {
   }
   InterlockedDecrement(&running_);
   if (!ok) {
-    // The user learns of a failed fit at once (its clients show only a fit
-    // state); the engine's text also goes back to the client with the code.
+    // The engine's reason is for the user, at once (its clients show only a
+    // fit state); the client gets the code and its text alone.
     ::MessageBoxA(nullptr, data_.message.c_str(), "Analysis Error", MB_OK | MB_ICONERROR);
     hasResult_ = true;
-    ErrorReporter::SetDetail(data_.message);
     return Fail(CORRELIX_E_RUN_OPTIMIZATION);
   }
   if (data_.resultCode != -1) {

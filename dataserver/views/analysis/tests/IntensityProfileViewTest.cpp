@@ -31,6 +31,7 @@
 #include "dataserver/views/analysis/IntensityProfileView.h"
 #include "dataserver/views/analysis/IntensityProfileViewXT.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
+#include "dataserver/views/analysis/tests/PrintItemChecks.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
@@ -304,6 +305,8 @@ TEST_F(IntensityProfileViewTest, TheClipboardPictureHoldsTheSliceAndTheDataItemI
   Command(kCmdProfileSpotSlice);
   ASSERT_TRUE(::IsWindowVisible(view_->GetDiagramPane()->m_hWnd));
   ASSERT_TRUE(view_->CopyToClipboard());
+  // Pasted on the print sheet: the landscape and the slice, not the table.
+  ExpectOwnFormatPicturesAreThePrintItems(*view_, 2);
   const METAFILEPICT picture = ClipboardMetafilePicture();
   ASSERT_NE(picture.hMF, nullptr);
   const int w = picture.xExt / 10, h = picture.yExt / 10;

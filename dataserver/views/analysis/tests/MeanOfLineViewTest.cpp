@@ -711,6 +711,20 @@ TEST_F(MeanOfLineViewTest, PrintItemsAndTheClipboardPictureHoldTheShownPanes) {
   }
 }
 
+// Pasted on the print sheet: the image and each channel's diagram, the
+// table shown beside them no picture.
+TEST_F(MeanOfLineViewTest, TheOwnFormatHoldsThePrintItemsAndNoTable) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  view_->Bar()->m_diagram.PressButton(kCmdLinePerChannel, TRUE);
+  Command(kCmdLinePerChannel);
+  view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
+  Command(kCmdLineShowImage);
+  view_->Bar()->m_table.PressButton(kCmdLineShowTable, TRUE);
+  Command(kCmdLineShowTable);
+  ASSERT_TRUE(::IsWindowVisible(view_->GetTablePane()->m_hWnd));
+  ExpectOwnFormatPicturesAreThePrintItems(*view_, 3);
+}
+
 TEST(MeanOfLineHelpers, MinMaxAndTimeDecimals) {
   double min = 5, max = 5;
   const double values[] = {3, 9, -1, 4};

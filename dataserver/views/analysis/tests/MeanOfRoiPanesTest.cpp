@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dataserver/views/analysis/tests/MeanOfRoiViewTest.h"
+#include "dataserver/views/analysis/tests/PrintItemChecks.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "platform/win/Controls.h"
@@ -294,6 +295,8 @@ TEST_F(MeanOfRoiViewTest, ThePictureGoesToTheClipboardAsAMetafileAndTheContentSi
   view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
   Command(kCmdMeanRoiPerChannel);
   ASSERT_TRUE(view_->CopyToClipboard());
+  // Pasted on the print sheet: the image and each channel's diagram, not the table.
+  ExpectOwnFormatPicturesAreThePrintItems(*view_, 1 + view_->GetShownDiagramCount());
   ASSERT_TRUE(::OpenClipboard(nullptr));
   EXPECT_TRUE(::IsClipboardFormatAvailable(CF_METAFILEPICT));
   ::CloseClipboard();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/formats/ClipboardRecordBlock.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "platform/win/UiService.h"
 
@@ -37,4 +39,34 @@ inline void ExpectDiagramPicture(CRecordingView& pane, const RECT& preferred, in
     EXPECT_EQ(flags, 0u) << "a diagram, not an image";
     EXPECT_FALSE(pane.CalcMetafileExtent(1, &picture, &scale, &flags));
   }
+}
+
+// The view's pictures in the program's own clipboard format (what the print
+// sheet pastes): one per print item, `items` in all, each with something
+// drawn on it. A picture the view claims but no pane draws is blank.
+inline void ExpectOwnFormatPicturesAreThePrintItems(CRecordingView& view, int items) {
+  int printed = 0;
+  for (const RECT page{0, 0, 2000, 1500};; ++printed) {
+    RECT rect{};
+    double sx = 1, sy = 1;
+    int keep = 0, scaled = 0;
+    if (printed > 16 || !view.CalcPrintLayout(printed, &page, &rect, &sx, &sy, &keep, &scaled)) break;
+  }
+  EXPECT_EQ(printed, items) << "print items";
+  CClipboardRecordBlock block;
+  ASSERT_TRUE(view.FillDataObject(&block));
+  int pictures = 0;
+  for (int i = 0;; ++i) {
+    HENHMETAFILE metafile = nullptr;
+    CClipboardRecordBlock::Values values;
+    if (!block.GetMetafile(i, &metafile, &values)) break;
+    ++pictures;
+    DibCanvas played(300, 200, 24);
+    played.Fill(RGB(1, 2, 3));
+    const RECT all{0, 0, 300, 200};
+    EXPECT_TRUE(::PlayEnhMetaFile(played.Dc(), metafile, &all)) << "picture " << i;
+    ::DeleteEnhMetaFile(metafile);
+    EXPECT_LT(played.Count(0, 0, 300, 200, RGB(1, 2, 3)), 300 * 200) << "picture " << i << " is drawn";
+  }
+  EXPECT_EQ(pictures, items);
 }

@@ -363,9 +363,9 @@ TEST(FitErrors, FailureCarriesTheMessageTextAsErrorInformation) {
   fit->Release();
 }
 
-// A fit that cannot get the work memory of its model fails with its code and
-// text, and the user is shown the text at once; a fit that succeeds shows
-// nothing.
+// A fit that cannot get the work memory of its model fails with its code,
+// and the user is shown the engine's reason at once; a fit that succeeds
+// shows nothing.
 TEST(FitErrors, FitWithoutWorkMemoryShowsTheAnalysisError) {
   const auto x = LagGrid(200000);
   const Truth truth{2.5, 5, {{1.0, 80e-6}}};
@@ -376,7 +376,7 @@ TEST(FitErrors, FitWithoutWorkMemoryShowsTheAnalysisError) {
     FailingLargeAllocation noModelBuffer(x.size() * sizeof(double));
     EXPECT_EQ(fit->StartFit(), HRESULT(0x8000F024));
   }
-  EXPECT_EQ(ThreadErrorDescription(), "Runoptimization returned FALSE: Model initialization error");
+  EXPECT_EQ(ThreadErrorDescription(), "Runoptimization returned FALSE");
   auto calls = yrel::platform::TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Box);
