@@ -13,7 +13,8 @@
 namespace yrel::com {
 
 // The help strings a type library would carry for an interface: its own and
-// its members' (by DISPID; a member left out has none).
+// its members' (by DISPID; a member left out has none). A hidden interface
+// is one object browsers leave out of their lists.
 struct MemberHelp {
   DISPID dispid;
   const char* text;
@@ -21,6 +22,7 @@ struct MemberHelp {
 struct InterfaceHelp {
   const char* text;
   std::span<const MemberHelp> members;
+  bool hidden = false;
 };
 
 // An interface's help strings; specialised beside the interface's declaration.

@@ -73,6 +73,7 @@ class TableTypeInfo final : public UnknownImpl<ITypeInfo> {
       attr->cFuncs = static_cast<WORD>(members_.size());
       attr->cbSizeVft = static_cast<WORD>((kDispatchSlots + (table_->IsDual() ? members_.size() : 0)) * sizeof(void*));
       attr->wTypeFlags = TYPEFLAG_FDISPATCHABLE | (table_->IsDual() ? TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION : 0);
+      if (help_ && help_->hidden) attr->wTypeFlags |= TYPEFLAG_FHIDDEN;
     }
     *out = attr;
     return S_OK;

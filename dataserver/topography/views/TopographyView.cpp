@@ -465,6 +465,8 @@ void CTopographyView::ApplyRenderProperties() {
   properties.CopyFrom(surface->GetRenderProperties());
   static_cast<CRender3dProperties&>(properties).CopyFrom(dialog->m_record);
   surface->SetRenderProperties(properties);
+  // The series window's current position is lit the same way.
+  surface->StoreAnglesInSeries();
   if (surface->m_hWnd) ::InvalidateRect(surface->m_hWnd, nullptr, FALSE);
 }
 

@@ -11,6 +11,7 @@
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
+#include "dataserver/volume/RenderPropertyDialog.h"
 #include "dataserver/volume/TopoSeriesDialog.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -191,6 +192,29 @@ TEST_F(TopographySurfaceMenuTest, TheProfileDistanceTypedIntoTheBarSpacesTheSurf
     ASSERT_EQ(xs.size(), static_cast<size_t>((kSamples + distance - 1) / distance)) << copied.substr(0, 200);
     EXPECT_NEAR(xs[1] - xs[0], distance * dx * 1e6, 0.011) << copied.substr(0, 200);
   }
+}
+
+// New render properties (2336 from the render-properties window) light the
+// surface and become those of the series window's current position, so a
+// series started next renders with them.
+TEST_F(TopographySurfaceMenuTest, NewRenderPropertiesReachTheSurfaceAndTheSeriesWindowsCurrentPosition) {
+  ASSERT_NO_FATAL_FAILURE(OpenSurface(kCmdTopoFilled));
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_NE(bars, nullptr);
+  bars->ShowToolWindow(kToolTopoSeries, FALSE);
+  bars->ShowToolWindow(kToolTopoRender, FALSE);
+  auto* series = dynamic_cast<CTopoSeriesDialog*>(bars->GetToolWindow(kToolTopoSeries));
+  auto* render = dynamic_cast<CRenderPropertyDialog*>(bars->GetToolWindow(kToolTopoRender));
+  ASSERT_TRUE(series && render);
+  ASSERT_TRUE(pane_->StoreAnglesInSeries());
+  render->m_record.materialShininess = 0.75;
+  render->m_record.backgroundColor = 0x123456;
+  Command(CRenderPropertyDialog::kNotifyCommand);
+  EXPECT_DOUBLE_EQ(pane_->GetRenderProperties().materialShininess, 0.75);
+  const CRender3dPropertiesEx& current = series->GetSetup().GetCurrentSettings()->ElementAt(0);
+  EXPECT_DOUBLE_EQ(current.materialShininess, 0.75);
+  EXPECT_EQ(current.backgroundColor, 0x123456u);
+  EXPECT_NEAR(current.tilt, pane_->GetRenderer()->GetTipAngle(), 1e-9) << "the angles stay the surface's";
 }
 
 TEST_F(TopographySurfaceMenuTest, TheSeriesWindowGetsTheSurfacesAnglesAndGivesItsOwnBack) {
