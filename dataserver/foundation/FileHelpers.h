@@ -75,3 +75,5 @@ ULONGLONG GetDiskFreeBytes(const char* path);
 void GetProductModelName(CSafeString& out);
 BOOL GetOwnModulePath(CSafeString& out);
 BOOL GetVersionText(CSafeString& out, BOOL withDescription);
+// The legal notice ("LegalCopyright") of the module's version block.
+BOOL GetLegalNoticeText(CSafeString& out);

@@ -160,6 +160,8 @@ TEST(FileHelpers, VersionTextComesFromTheModulesVersionBlock) {
   EXPECT_STREQ(text, "7, 1, 0, 3");
   ASSERT_TRUE(GetVersionText(text, TRUE));
   EXPECT_STREQ(text, "Data server foundation tests Version 7, 1, 0, 3");
+  ASSERT_TRUE(GetLegalNoticeText(text));
+  EXPECT_STREQ(text, "Copyright (C) Gorm Kvist Pelm GmbH");
   CSafeString module;
   ASSERT_TRUE(GetOwnModulePath(module));
   EXPECT_NE(std::string(module).find("darvo_foundation_tests"), std::string::npos);

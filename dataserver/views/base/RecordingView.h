@@ -244,6 +244,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   // the largest rectangle of its aspect centred in rect (at least 1 x 1).
   // FALSE, reported as out of drawing resources, when it cannot be drawn.
   BOOL DrawRenderingFitted(CDC* dc, const RECT& rect);
+  // The same of the image's shown part alone (CalcImageRect within the
+  // image area), for the panes whose rendering is the whole pane.
+  BOOL DrawShownImageFitted(CDC* dc, const RECT& rect);
   // The part of the client area (client coordinates) drawn as RenderToBitmap
   // draws, the part's corner at the bitmap's origin.
   HBITMAP RenderPartToBitmap(BOOL dib, const RECT& part);
