@@ -145,6 +145,10 @@ std::unique_ptr<CControlLook> MakeControlLook(const std::string& kind) {
       {"YrelControls.ZovSlider.1", &MakeZovSliderLook},
       {"YrelControls.TimeEdit.1", &MakeTimeEditLook},
       {"YrelControls.MultiList.1", &MakeMultiListLook},
+      {"YrelControls.SliceCtrl.1", &MakeSliceLook},
+      {"YrelControls.GrabField.1", &MakeGrabFieldLook},
+      {"YrelControls.Objective.1", &MakePopupListLook},
+      {"YrelControls.PopupDialog.1", &MakePopupDialogLook},
   };
   for (const Maker& maker : kMakers)
     if (kind == maker.kind) return maker.make();

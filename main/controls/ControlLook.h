@@ -77,3 +77,7 @@ std::unique_ptr<CControlLook> MakeControlLook(const std::string& kind);
 std::unique_ptr<CControlLook> MakeZovSliderLook();
 std::unique_ptr<CControlLook> MakeTimeEditLook();
 std::unique_ptr<CControlLook> MakeMultiListLook();
+std::unique_ptr<CControlLook> MakeSliceLook();
+std::unique_ptr<CControlLook> MakeGrabFieldLook();
+std::unique_ptr<CControlLook> MakePopupListLook();
+std::unique_ptr<CControlLook> MakePopupDialogLook();

@@ -19,6 +19,8 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/Storage.h"
 #include "platform/win/Controls.h"
+#include "platform/win/UiService.h"
+#include "platform/win/qt/GuiApplication.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WindowMessages.h"
@@ -134,7 +136,7 @@ class Grab {
       }
     if (best * 10 <= inked) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the box does not show \"" << text << "\": " << best << " of " << inked
-                                         << " ink pixels differ";
+                                         << " ink pixels differ (" << std::count(shown.begin(), shown.end(), 1) << " shown)";
   }
 
  private:
@@ -280,6 +282,76 @@ TEST(ControlLooks, EachKindLoadedFromItsSavedBytesShowsAndDrivesItsCommand) {
              << "the entry is chosen, then its flag set: " << ::testing::PrintToString(s.calls);
          EXPECT_FALSE(Called(s, "ExecuteListSelection(0,0)")) << "the others are left";
        }},
+      // The slice of the stack on an upright slider, its number above it.
+      {"YrelControls.SliceCtrl.1", RECT{10, 10, 170, 250},
+       [](auto& s) { s.minimum = 1, s.maximum = 40, s.longValue = 12, s.acceptsLong = true; },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         HWND slider = ChildOfClass(c, TRACKBAR_CLASS), number = ChildOfClass(c, "STATIC");
+         ASSERT_NE(nullptr, slider);
+         ASSERT_NE(nullptr, number);
+         EXPECT_NE(0, GetWindowLong(slider, GWL_STYLE) & TBS_VERT) << "upright";
+         EXPECT_EQ(12, SendMessage(slider, TBM_GETPOS, 0, 0));
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         EXPECT_TRUE(grab.ShowsText(number, ClientOf(number), "12 / 40"));
+         SendMessage(slider, TBM_SETPOS, TRUE, 30);
+         s.longValue = 30;
+         SendMessage(c, WM_VSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
+         EXPECT_TRUE(Called(s, "SetLongValue(0,30)"));
+         UpdateWindow(GetAncestor(c, GA_ROOT));
+         Grab after(GetAncestor(c, GA_ROOT));
+         EXPECT_TRUE(after.ShowsText(number, ClientOf(number), "30 / 40"));
+         EXPECT_FALSE(after.ShowsText(number, ClientOf(number), "12 / 40"));
+       }},
+      // A sunken field with its command's text in the middle.
+      {"YrelControls.GrabField.1", RECT{10, 10, 170, 170}, [](auto& s) { s.stringValue = "Plan 10x"; },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         RECT inside = ClientOf(c);
+         InflateRect(&inside, -3, -3);
+         EXPECT_TRUE(grab.ShowsText(c, inside, "Plan 10x"));
+         EXPECT_NE(grab.At(c, 0, 0), grab.At(c, 80, 20)) << "framed";
+         EXPECT_EQ(GetSysColor(COLOR_WINDOW) & 0xFFFFFF, grab.At(c, 80, 20) & 0xFFFFFF);
+         s.stringValue = "Plan 40x";
+         EXPECT_FALSE(grab.ShowsText(c, inside, "Plan 40x")) << "the comparison tells texts apart";
+       }},
+      // A button with the chosen objective that opens the list of them.
+      {"YrelControls.Objective.1", RECT{10, 10, 90, 40},
+       [](auto& s) { s.listSize = 3, s.listStrings = {"Plan 10x", "Plan 20x", "Plan 40x"}, s.longValue = 1; },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         RECT inside = ClientOf(c);
+         InflateRect(&inside, -3, -3);
+         EXPECT_TRUE(grab.ShowsText(c, inside, "Plan 20x"));
+         EXPECT_FALSE(grab.ShowsText(c, inside, "Plan 10x"));
+         // Headless the list is answered here; on a desktop it would wait for a user.
+         if (!yrel::platform::IsHeadless()) return;
+         std::string listing;
+         yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+           yrel::platform::UiAnswer answer;
+           if (call.kind == yrel::platform::UiKind::Menu) listing = call.text, answer.result = 3;
+           return answer;
+         });
+         Notify(c, BN_CLICKED);
+         yrel::platform::ClearUiScript();
+         EXPECT_EQ("Plan 10x=1|Plan 20x=2|Plan 40x=3", listing);
+         EXPECT_TRUE(Called(s, "ExecuteListSelection(0,2)")) << "the third objective picked";
+       }},
+      // A button that shows its dialog and stays in while the dialog is open.
+      {"YrelControls.PopupDialog.1", RECT{10, 10, 90, 40},
+       [](auto& s) { s.stringValue = "Stage", s.checked = VARIANT_TRUE; },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         RECT inside = ClientOf(c);
+         InflateRect(&inside, -3, -3);
+         EXPECT_TRUE(grab.ShowsText(c, inside, "Stage"));
+         EXPECT_EQ(BST_CHECKED, SendMessage(c, BM_GETCHECK, 0, 0) & BST_CHECKED) << "pressed in while open";
+         Notify(c, BN_CLICKED);
+         EXPECT_EQ(1, s.counts["ExecuteCommand"]);
+       }},
   };
   HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   for (const auto& c : cases) {
@@ -339,6 +411,10 @@ TEST(ControlLooks, InsertedAsTheEditorDoesTheyDrawTheirWindows) {
       {u"YrelControls.ZovSlider.1", TRACKBAR_CLASS},
       {u"YrelControls.TimeEdit.1", "Edit"},
       {u"YrelControls.MultiList.1", "ListBox"},
+      {u"YrelControls.SliceCtrl.1", TRACKBAR_CLASS},
+      {u"YrelControls.GrabField.1", "YrelControlLook"},
+      {u"YrelControls.Objective.1", "Button"},
+      {u"YrelControls.PopupDialog.1", "Button"},
   };
   HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   for (const auto& kind : kinds) {
