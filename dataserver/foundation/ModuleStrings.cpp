@@ -168,6 +168,7 @@ const ModuleString kStrings[] = {
     {3884, "Marker 2"},
     {3906, "\xC2\xB5m"},
     {4032, "Profile"},
+    {4193, "Time"},
     {3710, "Calculating DCV"},
     {3713, "Bleach region out of scan field!"},
     {3714, "Unable to generate the ROI mask\nDo you want to scan the whole image area?"},

@@ -78,7 +78,7 @@ BOOL CMeanOfLineDiagramView::BuildDiagram(CMeanOfLineJob* job, BOOL silent) {
   if (!timeAxis) return lowMemory();
   timeAxis->SetRange(stamps[first], stamps[end - 1]);
   timeAxis->ShowFullRange();
-  timeAxis->SetTitleText("Time");
+  timeAxis->SetTitle(kTimeTitle);
   timeAxis->m_labelFontSize = timeAxis->m_titleFontSize = 9;
   diagram->SetXAxis(timeAxis);
   auto* x = new (std::nothrow) CDiagramSeries;

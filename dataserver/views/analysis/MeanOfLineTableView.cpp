@@ -79,7 +79,7 @@ BOOL CMeanOfLineTableView::BuildTable(CMeanOfLineJob* job, BOOL silent) {
   if (timeAxis) {
     timeAxis->SetRange(stamps[first], stamps[end - 1]);
     timeAxis->m_labelDecimals = TimeDecimals(d);
-    timeAxis->SetTitleText("Time");
+    timeAxis->SetTitle(kTimeTitle);
   }
   if (!addColumn(timeAxis, stamps.get() + first, n)) return lowMemory();
   const BOOL length = m_owner->IsLengthMode();

@@ -63,7 +63,7 @@ BOOL CPointScanTableView::BuildTable(BOOL silent) {
   if (timeSeries) timeSeries->SetDataSource(times, rows);
   if (timeAxis) {
     timeAxis->SetRange(g.GetTimeOfIndex(0), g.GetTimeOfIndex(std::max(m_fillLevel - 1, 0)));
-    timeAxis->SetTitleText("Time");
+    timeAxis->SetTitle(kTimeTitle);
     timeAxis->m_labelDecimals = 3;
   }
   if (!add(timeAxis, timeSeries)) return lowMemory();

@@ -22,6 +22,7 @@ TEST(AnalysisStrings, EachTextIsTheModulesStringOfItsNumber) {
       {kMicrometresText, "\xC2\xB5m"},
       {kProfileTitle, "Profile"},
       {kIntensityText, "Intensity"},
+      {kTimeTitle, "Time"},
       {kTooManyLinesMessage,
        "Too much lines!\n\n%ld lines would lead to an estimated amount of %ld MByte.\nYou can select a region in the "
        "diagram with the left mouse button\nor use the diagram averaging factor adjustable in the dialog bar. "},
