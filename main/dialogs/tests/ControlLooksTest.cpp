@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -19,6 +20,9 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/Storage.h"
 #include "platform/win/Controls.h"
+#include "platform/win/UiService.h"
+#include "platform/win/qt/GuiApplication.h"
+#include "stand/elements/WavelengthColor.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WindowMessages.h"
@@ -134,7 +138,7 @@ class Grab {
       }
     if (best * 10 <= inked) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the box does not show \"" << text << "\": " << best << " of " << inked
-                                         << " ink pixels differ";
+                                         << " ink pixels differ (" << std::count(shown.begin(), shown.end(), 1) << " shown)";
   }
 
  private:
@@ -190,6 +194,11 @@ bool Called(const ScriptedCommandServer& server, const std::string& call) {
 }
 void Notify(HWND control, UINT code) {
   SendMessage(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
+}
+
+// A grab's pixel (0xRRGGBB) against a colour (0x00BBGGRR).
+bool SameColour(uint32_t pixel, LONG colour) {
+  return pixel == (((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
 }
 
 struct LookCase {
@@ -280,6 +289,135 @@ TEST(ControlLooks, EachKindLoadedFromItsSavedBytesShowsAndDrivesItsCommand) {
              << "the entry is chosen, then its flag set: " << ::testing::PrintToString(s.calls);
          EXPECT_FALSE(Called(s, "ExecuteListSelection(0,0)")) << "the others are left";
        }},
+      // The slice of the stack on an upright slider, its number above it.
+      {"YrelControls.SliceCtrl.1", RECT{10, 10, 170, 250},
+       [](auto& s) { s.minimum = 1, s.maximum = 40, s.longValue = 12, s.acceptsLong = true; },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         HWND slider = ChildOfClass(c, TRACKBAR_CLASS), number = ChildOfClass(c, "STATIC");
+         ASSERT_NE(nullptr, slider);
+         ASSERT_NE(nullptr, number);
+         EXPECT_NE(0, GetWindowLong(slider, GWL_STYLE) & TBS_VERT) << "upright";
+         EXPECT_EQ(12, SendMessage(slider, TBM_GETPOS, 0, 0));
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         EXPECT_TRUE(grab.ShowsText(number, ClientOf(number), "12 / 40"));
+         SendMessage(slider, TBM_SETPOS, TRUE, 30);
+         s.longValue = 30;
+         SendMessage(c, WM_VSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
+         EXPECT_TRUE(Called(s, "SetLongValue(0,30)"));
+         UpdateWindow(GetAncestor(c, GA_ROOT));
+         Grab after(GetAncestor(c, GA_ROOT));
+         EXPECT_TRUE(after.ShowsText(number, ClientOf(number), "30 / 40"));
+         EXPECT_FALSE(after.ShowsText(number, ClientOf(number), "12 / 40"));
+       }},
+      // A sunken field with its command's text in the middle.
+      {"YrelControls.GrabField.1", RECT{10, 10, 170, 170}, [](auto& s) { s.stringValue = "Plan 10x"; },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         RECT inside = ClientOf(c);
+         InflateRect(&inside, -3, -3);
+         EXPECT_TRUE(grab.ShowsText(c, inside, "Plan 10x"));
+         EXPECT_NE(grab.At(c, 0, 0), grab.At(c, 80, 20)) << "framed";
+         EXPECT_EQ(GetSysColor(COLOR_WINDOW) & 0xFFFFFF, grab.At(c, 80, 20) & 0xFFFFFF);
+         s.stringValue = "Plan 40x";
+         EXPECT_FALSE(grab.ShowsText(c, inside, "Plan 40x")) << "the comparison tells texts apart";
+       }},
+      // A button with the chosen objective that opens the list of them.
+      {"YrelControls.Objective.1", RECT{10, 10, 90, 40},
+       [](auto& s) { s.listSize = 3, s.listStrings = {"Plan 10x", "Plan 20x", "Plan 40x"}, s.longValue = 1; },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         RECT inside = ClientOf(c);
+         InflateRect(&inside, -3, -3);
+         EXPECT_TRUE(grab.ShowsText(c, inside, "Plan 20x"));
+         EXPECT_FALSE(grab.ShowsText(c, inside, "Plan 10x"));
+         // Headless the list is answered here; on a desktop it would wait for a user.
+         if (!yrel::platform::IsHeadless()) return;
+         std::string listing;
+         yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+           yrel::platform::UiAnswer answer;
+           if (call.kind == yrel::platform::UiKind::Menu) listing = call.text, answer.result = 3;
+           return answer;
+         });
+         Notify(c, BN_CLICKED);
+         yrel::platform::ClearUiScript();
+         EXPECT_EQ("Plan 10x=1|Plan 20x=2|Plan 40x=3", listing);
+         EXPECT_TRUE(Called(s, "ExecuteListSelection(0,2)")) << "the third objective picked";
+       }},
+      // A button that shows its dialog and stays in while the dialog is open.
+      {"YrelControls.PopupDialog.1", RECT{10, 10, 90, 40},
+       [](auto& s) { s.stringValue = "Stage", s.checked = VARIANT_TRUE; },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         RECT inside = ClientOf(c);
+         InflateRect(&inside, -3, -3);
+         EXPECT_TRUE(grab.ShowsText(c, inside, "Stage"));
+         EXPECT_EQ(BST_CHECKED, SendMessage(c, BM_GETCHECK, 0, 0) & BST_CHECKED) << "pressed in while open";
+         Notify(c, BN_CLICKED);
+         EXPECT_EQ(1, s.counts["ExecuteCommand"]);
+       }},
+      // A column of buttons, one per entry, the chosen one pressed in.
+      {"YrelControls.ButtonList.1", RECT{10, 10, 170, 170},
+       [](auto& s) { s.listSize = 3, s.listStrings = {"Overview", "Detail", "Stack"}, s.longValue = 1; },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         std::vector<HWND> buttons;
+         for (HWND child = GetWindow(c, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) buttons.push_back(child);
+         ASSERT_EQ(3u, buttons.size());
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         const char* entries[] = {"Overview", "Detail", "Stack"};
+         int below = 0;
+         for (int i = 0; i < 3; ++i) {
+           RECT r{};
+           GetWindowRect(buttons[i], &r);
+           EXPECT_GE(r.top, below) << "button " << i << " below the one before";
+           below = r.bottom;
+           RECT inside = ClientOf(buttons[i]);
+           InflateRect(&inside, -3, -3);
+           EXPECT_TRUE(grab.ShowsText(buttons[i], inside, entries[i])) << i;
+           EXPECT_EQ(i == 1 ? BST_CHECKED : BST_UNCHECKED, SendMessage(buttons[i], BM_GETCHECK, 0, 0) & BST_CHECKED) << i;
+         }
+         EXPECT_FALSE(grab.ShowsText(buttons[0], ClientOf(buttons[0]), "Stack"));
+         SendMessage(c, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(buttons[2]));
+         EXPECT_TRUE(Called(s, "ExecuteListCommand(0,2)"));
+       }},
+      // The spectrum over the command's range, its bands above it.
+      {"YrelControls.SpectraCtrl.1", RECT{10, 10, 310, 130},
+       [](auto& s) {
+         s.minimum = 400, s.maximum = 700, s.listSize = 2, s.listStrings = {"450-500 Ch1", "600-650 Ch2"};
+         s.longValue = 1;
+       },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         const RECT all = ClientOf(c);
+         ASSERT_EQ(300, all.right);
+         auto x = [](double nm) { return static_cast<int>((nm - 400) / 300 * 300); };  // one pixel a nanometre
+         const uint32_t face = grab.At(c, 1, 1);
+         const int bandRow = 30, stripRow = all.bottom - 14 - 10;
+         EXPECT_TRUE(SameColour(grab.At(c, x(475), bandRow), stativo::WavelengthColor(475))) << "the first band";
+         EXPECT_TRUE(SameColour(grab.At(c, x(625), bandRow), stativo::WavelengthColor(625))) << "the second band";
+         EXPECT_EQ(face, grab.At(c, x(550), bandRow)) << "no band between them";
+         EXPECT_EQ(face, grab.At(c, x(420), bandRow)) << "none before the first";
+         // The strip's column of a wavelength, within a nanometre.
+         for (LONG nm : {410, 488, 561, 650}) {
+           const uint32_t shown = grab.At(c, x(nm), stripRow);
+           EXPECT_TRUE(SameColour(shown, stativo::WavelengthColor(nm)) || SameColour(shown, stativo::WavelengthColor(nm - 1)) ||
+                       SameColour(shown, stativo::WavelengthColor(nm + 1)))
+               << nm;
+         }
+         EXPECT_TRUE(SameColour(grab.At(c, x(600) + 1, bandRow), 0)) << "the chosen band framed twice";
+         EXPECT_FALSE(SameColour(grab.At(c, x(450) + 2, bandRow), 0)) << "the other once";
+         const RECT left{0, all.bottom - 14, 40, all.bottom}, right{all.right - 40, all.bottom - 14, all.right, all.bottom};
+         EXPECT_TRUE(grab.ShowsText(c, left, "400"));
+         EXPECT_TRUE(grab.ShowsText(c, right, "700"));
+         EXPECT_FALSE(grab.ShowsText(c, right, "750"));
+         SendMessage(c, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x(470), bandRow));
+         EXPECT_TRUE(Called(s, "ExecuteListSelection(0,0)"));
+       }},
   };
   HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   for (const auto& c : cases) {
@@ -339,6 +477,12 @@ TEST(ControlLooks, InsertedAsTheEditorDoesTheyDrawTheirWindows) {
       {u"YrelControls.ZovSlider.1", TRACKBAR_CLASS},
       {u"YrelControls.TimeEdit.1", "Edit"},
       {u"YrelControls.MultiList.1", "ListBox"},
+      {u"YrelControls.SliceCtrl.1", TRACKBAR_CLASS},
+      {u"YrelControls.GrabField.1", "YrelControlLook"},
+      {u"YrelControls.Objective.1", "Button"},
+      {u"YrelControls.PopupDialog.1", "Button"},
+      {u"YrelControls.ButtonList.1", "YrelControlLook"},
+      {u"YrelControls.SpectraCtrl.1", "YrelControlLook"},
   };
   HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   for (const auto& kind : kinds) {
