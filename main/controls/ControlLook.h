@@ -49,6 +49,8 @@ class CCompoundLook : public CControlLook {
   // A child's WM_COMMAND (code) or WM_HSCROLL/WM_VSCROLL (request); true when taken.
   virtual bool OnChild(HWND, UINT, UINT) { return false; }
   virtual void Paint(HDC, const RECT&) {}
+  // A press of the left button on the look itself, between its children.
+  virtual void OnPress(int, int) {}
   HWND Child(const char* windowClass, const char* text, DWORD style);
 
  private:
@@ -81,3 +83,5 @@ std::unique_ptr<CControlLook> MakeSliceLook();
 std::unique_ptr<CControlLook> MakeGrabFieldLook();
 std::unique_ptr<CControlLook> MakePopupListLook();
 std::unique_ptr<CControlLook> MakePopupDialogLook();
+std::unique_ptr<CControlLook> MakeButtonListLook();
+std::unique_ptr<CControlLook> MakeSpectraLook();
