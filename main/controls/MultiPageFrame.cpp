@@ -115,7 +115,7 @@ const ControlKind kKinds[] = {
     {"YrelControls.PopupDialog.1", ControlRole::Look, false},
     {"YrelControls.ButtonList.1", ControlRole::Look, false},
     {"YrelControls.SpectraCtrl.1", ControlRole::Look, false},
-    {"YrelControls.Tree.1", ControlRole::Placeholder, false},
+    {"YrelControls.Tree.1", ControlRole::Look, false},
     {"YrelControls.PropertyBrowser.1", ControlRole::Placeholder, false},
 };
 

@@ -418,6 +418,59 @@ TEST(ControlLooks, EachKindLoadedFromItsSavedBytesShowsAndDrivesItsCommand) {
          SendMessage(c, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x(470), bandRow));
          EXPECT_TRUE(Called(s, "ExecuteListSelection(0,0)"));
        }},
+      // The entries as a tree of their paths, the chosen one selected.
+      {"YrelControls.Tree.1", RECT{10, 10, 270, 130},
+       [](auto& s) {
+         s.listSize = 3, s.listStrings = {"Project A\\Image 1", "Project A\\Image 2", "Project B\\Stack"};
+         s.longValue = 1;
+       },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         HWND tree = ChildOfClass(c, WC_TREEVIEW);
+         ASSERT_NE(nullptr, tree);
+         EXPECT_EQ(5, SendMessage(tree, TVM_GETCOUNT, 0, 0)) << "two projects and three entries";
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         // Each row in order, indented under its project: its text and, for the chosen entry, the highlight.
+         const struct {
+           const char* text;
+           int depth;
+         } rows[] = {{"Project A", 0}, {"Image 1", 1}, {"Image 2", 1}, {"Project B", 0}, {"Stack", 1}};
+         const uint32_t highlight = GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF;
+         auto rgb = [](uint32_t bgr) { return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF); };
+         HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+         std::vector<HTREEITEM> order;
+         for (HTREEITEM project = item; project;
+              project = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(project)))) {
+           order.push_back(project);
+           for (HTREEITEM child = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(project)));
+                child; child = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child))))
+             order.push_back(child);
+         }
+         ASSERT_EQ(5u, order.size());
+         int projectLeft = 0;
+         for (size_t i = 0; i < order.size(); ++i) {
+           RECT text{};
+           *reinterpret_cast<HTREEITEM*>(&text) = order[i];
+           ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text))) << rows[i].text << " shown";
+           if (rows[i].depth == 0) projectLeft = text.left;
+           else EXPECT_GT(text.left, projectLeft) << rows[i].text << " indented";
+           EXPECT_TRUE(grab.ShowsText(tree, text, rows[i].text)) << rows[i].text;
+           const uint32_t back = grab.At(tree, text.right - 2, text.top + 1);
+           EXPECT_EQ(i == 2, back == highlight || back == rgb(highlight)) << rows[i].text << " selected";
+         }
+         // Choosing an entry with the mouse chooses it in the command; a project chooses nothing.
+         RECT stack{};
+         *reinterpret_cast<HTREEITEM*>(&stack) = order[4];
+         SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&stack));
+         SendMessage(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(stack.left + 3, stack.top + 3));
+         EXPECT_TRUE(Called(s, "ExecuteListSelection(0,2)"));
+         const int chosen = s.counts["ExecuteListSelection"];
+         RECT project{};
+         *reinterpret_cast<HTREEITEM*>(&project) = order[3];
+         SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&project));
+         SendMessage(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(project.left + 3, project.top + 3));
+         EXPECT_EQ(chosen, s.counts["ExecuteListSelection"]);
+       }},
   };
   HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   for (const auto& c : cases) {
@@ -483,6 +536,7 @@ TEST(ControlLooks, InsertedAsTheEditorDoesTheyDrawTheirWindows) {
       {u"YrelControls.PopupDialog.1", "Button"},
       {u"YrelControls.ButtonList.1", "YrelControlLook"},
       {u"YrelControls.SpectraCtrl.1", "YrelControlLook"},
+      {u"YrelControls.Tree.1", WC_TREEVIEW},
   };
   HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   for (const auto& kind : kinds) {
