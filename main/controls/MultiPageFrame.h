@@ -34,6 +34,7 @@ enum class ControlRole {
   List,         // the list strings; a selection runs ExecuteListSelection, a double click ExecuteListCommand
   Combo,        // the same in a drop-down list
   Group,        // a frame around other controls
+  Look,         // drawn and worked by the kind's own look (main/controls/ControlLook.h)
   Placeholder,  // keeps its binding and its bytes, shows nothing
 };
 
@@ -46,6 +47,7 @@ struct ControlKind {
 const ControlKind* FindControlKind(const std::string& progId);
 
 class CFrameControl;
+class CControlLook;
 
 class CMultiPageFrame : public IDispatchImpl<IYrelMultiPageFrame>,
                         public IYrelControlContainer,
@@ -184,6 +186,7 @@ class CFrameControl : public IYrelCommandClient {
   std::string kind_, command_, caption_;
   ControlRole role_;
   bool showsValue_;
+  std::unique_ptr<CControlLook> look_;
   RECT place_;
   HWND host_ = nullptr;
   HWND window_ = nullptr;

@@ -200,6 +200,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   // The image unzoomed: samples x lines, for a z-scan its x-z section as
   // the display stretches it; FALSE without data.
   virtual BOOL GetImageSize(SIZE* samplesAndLines) const;
+  // The cells of a view that lays out several images (channels, planes,
+  // time points); 0 for a view of one image.
+  virtual int GetImageCellCount() const { return 0; }
   BOOL GetImageExtent(SIZE* out) const;
   // The unzoomed size of the section the display draws with the mode word
   // (voxel sizes and the display's aspects applied, as the engine sizes
@@ -241,6 +244,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   // the largest rectangle of its aspect centred in rect (at least 1 x 1).
   // FALSE, reported as out of drawing resources, when it cannot be drawn.
   BOOL DrawRenderingFitted(CDC* dc, const RECT& rect);
+  // The same of the image's shown part alone (CalcImageRect within the
+  // image area), for the panes whose rendering is the whole pane.
+  BOOL DrawShownImageFitted(CDC* dc, const RECT& rect);
   // The part of the client area (client coordinates) drawn as RenderToBitmap
   // draws, the part's corner at the bitmap's origin.
   HBITMAP RenderPartToBitmap(BOOL dib, const RECT& part);
@@ -359,8 +365,10 @@ class CRecordingView : public CRecordingViewDocInterface {
   virtual BOOL OnClipboardChanged() { return TRUE; }
   // The manager's handle redrew the display (RefreshDisplay); the base: nothing.
   virtual void OnDisplayRefreshed() {}
-  // Up the links: tool A's region changed; the marker position moved.
+  // Up the links: tool A's region changed; a tool A edit ended (the mouse
+  // let go); the marker position moved.
   void NotifyRegionEdited();
+  void NotifyRegionEditEnded();
   void NotifyMarkerMoved();
   // Stage coordinates (metres) of a voxel: its offset from the image centre
   // rotated by the recording's rotation, the origin added in x and taken

@@ -15,7 +15,6 @@ class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
  public:
   // Makes cell index the one drawn next. Here: TRUE, nothing to do.
   virtual BOOL SelectImageCell(int) { return TRUE; }
-  virtual int GetImageCellCount() const { return 0; }
 
   // The grid of n cells of w x h pixels (separators and strips included)
   // whose cost |3W - 4H| + 12 (W + H) is smallest; ties go to more columns.

@@ -64,6 +64,13 @@ BOOL CRecordingViewTimeImages::SelectImageCell(int) {
   return TRUE;
 }
 
+void CRecordingViewTimeImages::ResetDisplay() {
+  if (Geometry().IsMeanOfRoiScan()) return;
+  CRecordingViewWithOverlay::ResetDisplay();
+  ResetMouseModeOnEntry();
+  ResetOverlayEditing();
+}
+
 void CRecordingViewTimeImages::OnInitialUpdate() {
   CRecordingViewWithOverlay::OnInitialUpdate();
   SelectImageCell(0);

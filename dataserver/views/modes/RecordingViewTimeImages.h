@@ -14,11 +14,11 @@ class CRecordingViewTimeImages : public CRecordingViewWithOverlay {
  public:
   // 1 with image data, 0 without.
   int GetImageCellCount() const override;
-  // The base's reset; drawing ends and the overlay bar follows the editor.
-  void ResetDisplay() override {
-    CRecordingViewWithOverlay::ResetDisplay();
-    ResetOverlayEditing();
-  }
+  // The base's reset; the line and section-point tools let go of the mouse
+  // (mouse zoom is applied again, drawing and the region tools keep it),
+  // drawing ends and the overlay bar follows the editor. Mean-of-regions
+  // data are left as they are.
+  void ResetDisplay() override;
   // Writes the view's display-mode word, keeping the mono bit.
   BOOL SelectImageCell(int index) override;
   void OnInitialUpdate() override;

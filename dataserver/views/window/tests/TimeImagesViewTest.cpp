@@ -9,6 +9,8 @@
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/toolbars/measure/ProfileDialogBar.h"
 #include "dataserver/views/modes/RecordingViewTimeImages.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -254,6 +256,32 @@ TEST_P(TimeImagesModes, TheMarkerStripsShowTheEventsAtTheirTimePoints) {
       EXPECT_EQ(at(7, across), 0xFFFFFFu) << "cell " << i << ": no event";
     }
   }
+}
+
+// Coming from the profile, its line tool lets go of the mouse; mouse zoom and
+// drawing keep it.
+TEST_P(TimeImagesModes, EnteringTheViewEndsTheLineToolAndKeepsZoomAndDrawing) {
+  const int mode = GetParam().mode;
+  Open(mode, GetParam().channels);
+  CRecordingViewManager& manager = document_.ViewManager();
+  ASSERT_TRUE(manager.SwitchMode(kViewModeProfile, FALSE, TRUE));
+  ASSERT_EQ(manager.GetMouseMode(), 4) << "the profile's line has the mouse";
+  auto* profile = view_->GetBar<CProfileDialogBar>(kBarProfile);
+  ASSERT_NE(profile, nullptr);
+  ASSERT_TRUE(profile->m_modes.GetDownFlag(kCmdLineSetMode));
+  ASSERT_TRUE(manager.SwitchMode(mode, FALSE, TRUE));
+  EXPECT_EQ(manager.GetMouseMode(), 0);
+  EXPECT_FALSE(profile->m_modes.GetDownFlag(kCmdLineSetMode)) << "the profile bar let go of its line tool";
+
+  view_->ResetControlBars(2);
+  ASSERT_TRUE(manager.SwitchMode(kViewModeXY, FALSE, TRUE));
+  ASSERT_TRUE(manager.SwitchMode(mode, FALSE, TRUE));
+  EXPECT_EQ(manager.GetMouseMode(), 2);
+  EXPECT_TRUE(view_->GetBar<CZoomDialogBar>(kBarZoom)->IsMouseZoom()) << "mouse zoom is applied again";
+  view_->ResetControlBars(1);
+  ASSERT_TRUE(manager.SwitchMode(kViewModeXY, FALSE, TRUE));
+  ASSERT_TRUE(manager.SwitchMode(mode, FALSE, TRUE));
+  EXPECT_EQ(manager.GetMouseMode(), 1) << "drawing keeps the mouse";
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, TimeImagesModes, testing::ValuesIn(kModes),
