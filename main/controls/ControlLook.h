@@ -11,6 +11,7 @@
 #include <string>
 
 #include "interfaces/uiroot/Frontis.h"
+#include "platform/win/WindowMessages.h"
 
 class CControlLook {
  public:
@@ -48,7 +49,11 @@ class CCompoundLook : public CControlLook {
   virtual void Layout(int width, int height) = 0;
   // A child's WM_COMMAND (code) or WM_HSCROLL/WM_VSCROLL (request); true when taken.
   virtual bool OnChild(HWND, UINT, UINT) { return false; }
+  // A child's WM_NOTIFY; true when taken.
+  virtual bool OnChildNotify(const NMHDR&) { return false; }
   virtual void Paint(HDC, const RECT&) {}
+  // A press of the left button on the look itself, between its children.
+  virtual void OnPress(int, int) {}
   HWND Child(const char* windowClass, const char* text, DWORD style);
 
  private:
@@ -81,3 +86,6 @@ std::unique_ptr<CControlLook> MakeSliceLook();
 std::unique_ptr<CControlLook> MakeGrabFieldLook();
 std::unique_ptr<CControlLook> MakePopupListLook();
 std::unique_ptr<CControlLook> MakePopupDialogLook();
+std::unique_ptr<CControlLook> MakeButtonListLook();
+std::unique_ptr<CControlLook> MakeSpectraLook();
+std::unique_ptr<CControlLook> MakeTreeLook();

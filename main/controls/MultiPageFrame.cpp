@@ -113,9 +113,9 @@ const ControlKind kKinds[] = {
     {"YrelControls.GrabField.1", ControlRole::Look, false},
     {"YrelControls.Objective.1", ControlRole::Look, false},
     {"YrelControls.PopupDialog.1", ControlRole::Look, false},
-    {"YrelControls.ButtonList.1", ControlRole::Placeholder, false},
-    {"YrelControls.SpectraCtrl.1", ControlRole::Placeholder, false},
-    {"YrelControls.Tree.1", ControlRole::Placeholder, false},
+    {"YrelControls.ButtonList.1", ControlRole::Look, false},
+    {"YrelControls.SpectraCtrl.1", ControlRole::Look, false},
+    {"YrelControls.Tree.1", ControlRole::Look, false},
     {"YrelControls.PropertyBrowser.1", ControlRole::Placeholder, false},
 };
 

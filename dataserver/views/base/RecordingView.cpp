@@ -233,6 +233,12 @@ int CRecordingView::GetMinimumImageHeight() const {
   return bars ? bars->GetCommonLength() : 0;
 }
 
+void CRecordingView::ApplyFrameZoom(int index) {
+  SetZoomExponent(std::clamp(index, kMinZoomIndex, kMaxZoomIndex));
+  DisplayMode().SetZoomIndex(GetZoomExponent());
+  if (auto* bar = GetBar<CZoomDialogBar>(kBarZoom)) bar->SetZoomIndex(GetZoomExponent());
+}
+
 BOOL CRecordingView::CalcFrameRect(RECT* out, int zoomStep, int zoomIndex) {
   CFrameWnd* frame = GetParentFrame();
   if (!out || !frame || !frame->m_hWnd || ::IsIconic(frame->m_hWnd) || ::IsZoomed(frame->m_hWnd)) return FALSE;
@@ -247,11 +253,7 @@ BOOL CRecordingView::CalcFrameRect(RECT* out, int zoomStep, int zoomIndex) {
   ::GetClientRect(m_hWnd, &clientRect);
   const int extraWidth = (frameRect.right - frameRect.left) - clientRect.right;
   const int extraHeight = (frameRect.bottom - frameRect.top) - clientRect.bottom;
-  auto apply = [this](int index) {
-    SetZoomExponent(std::clamp(index, kMinZoomIndex, kMaxZoomIndex));
-    DisplayMode().SetZoomIndex(GetZoomExponent());
-    if (auto* bar = GetBar<CZoomDialogBar>(kBarZoom)) bar->SetZoomIndex(GetZoomExponent());
-  };
+  auto apply = [this](int index) { ApplyFrameZoom(index); };
   RECT extent{};
   const int minimum = GetMinimumImageHeight();
   if (zoomStep == kAutomaticZoom && zoomIndex == kAutomaticZoom) {

@@ -452,6 +452,8 @@ class CRecordingView : public CRecordingViewDocInterface {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The frame's zoom index (limited to -4..6) to the view, the display and the zoom bar.
+  void ApplyFrameZoom(int index);
   // With fit-to-window no scroll sizes; else the magnifier image size is
   // the source rectangle's and the virtual size the image rectangle's.
   void UpdateScrollSizes() override;

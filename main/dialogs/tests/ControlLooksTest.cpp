@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/UiService.h"
 #include "platform/win/qt/GuiApplication.h"
+#include "stand/elements/WavelengthColor.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WindowMessages.h"
@@ -194,6 +196,11 @@ void Notify(HWND control, UINT code) {
   SendMessage(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
 }
 
+// A grab's pixel (0xRRGGBB) against a colour (0x00BBGGRR).
+bool SameColour(uint32_t pixel, LONG colour) {
+  return pixel == (((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
+}
+
 struct LookCase {
   const char* progId;
   RECT place;
@@ -352,6 +359,118 @@ TEST(ControlLooks, EachKindLoadedFromItsSavedBytesShowsAndDrivesItsCommand) {
          Notify(c, BN_CLICKED);
          EXPECT_EQ(1, s.counts["ExecuteCommand"]);
        }},
+      // A column of buttons, one per entry, the chosen one pressed in.
+      {"YrelControls.ButtonList.1", RECT{10, 10, 170, 170},
+       [](auto& s) { s.listSize = 3, s.listStrings = {"Overview", "Detail", "Stack"}, s.longValue = 1; },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         std::vector<HWND> buttons;
+         for (HWND child = GetWindow(c, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) buttons.push_back(child);
+         ASSERT_EQ(3u, buttons.size());
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         const char* entries[] = {"Overview", "Detail", "Stack"};
+         int below = 0;
+         for (int i = 0; i < 3; ++i) {
+           RECT r{};
+           GetWindowRect(buttons[i], &r);
+           EXPECT_GE(r.top, below) << "button " << i << " below the one before";
+           below = r.bottom;
+           RECT inside = ClientOf(buttons[i]);
+           InflateRect(&inside, -3, -3);
+           EXPECT_TRUE(grab.ShowsText(buttons[i], inside, entries[i])) << i;
+           EXPECT_EQ(i == 1 ? BST_CHECKED : BST_UNCHECKED, SendMessage(buttons[i], BM_GETCHECK, 0, 0) & BST_CHECKED) << i;
+         }
+         EXPECT_FALSE(grab.ShowsText(buttons[0], ClientOf(buttons[0]), "Stack"));
+         SendMessage(c, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(buttons[2]));
+         EXPECT_TRUE(Called(s, "ExecuteListCommand(0,2)"));
+       }},
+      // The spectrum over the command's range, its bands above it.
+      {"YrelControls.SpectraCtrl.1", RECT{10, 10, 310, 130},
+       [](auto& s) {
+         s.minimum = 400, s.maximum = 700, s.listSize = 2, s.listStrings = {"450-500 Ch1", "600-650 Ch2"};
+         s.longValue = 1;
+       },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         const RECT all = ClientOf(c);
+         ASSERT_EQ(300, all.right);
+         auto x = [](double nm) { return static_cast<int>((nm - 400) / 300 * 300); };  // one pixel a nanometre
+         const uint32_t face = grab.At(c, 1, 1);
+         const int bandRow = 30, stripRow = all.bottom - 14 - 10;
+         EXPECT_TRUE(SameColour(grab.At(c, x(475), bandRow), stativo::WavelengthColor(475))) << "the first band";
+         EXPECT_TRUE(SameColour(grab.At(c, x(625), bandRow), stativo::WavelengthColor(625))) << "the second band";
+         EXPECT_EQ(face, grab.At(c, x(550), bandRow)) << "no band between them";
+         EXPECT_EQ(face, grab.At(c, x(420), bandRow)) << "none before the first";
+         // The strip's column of a wavelength, within a nanometre.
+         for (LONG nm : {410, 488, 561, 650}) {
+           const uint32_t shown = grab.At(c, x(nm), stripRow);
+           EXPECT_TRUE(SameColour(shown, stativo::WavelengthColor(nm)) || SameColour(shown, stativo::WavelengthColor(nm - 1)) ||
+                       SameColour(shown, stativo::WavelengthColor(nm + 1)))
+               << nm;
+         }
+         EXPECT_TRUE(SameColour(grab.At(c, x(600) + 1, bandRow), 0)) << "the chosen band framed twice";
+         EXPECT_FALSE(SameColour(grab.At(c, x(450) + 2, bandRow), 0)) << "the other once";
+         const RECT left{0, all.bottom - 14, 40, all.bottom}, right{all.right - 40, all.bottom - 14, all.right, all.bottom};
+         EXPECT_TRUE(grab.ShowsText(c, left, "400"));
+         EXPECT_TRUE(grab.ShowsText(c, right, "700"));
+         EXPECT_FALSE(grab.ShowsText(c, right, "750"));
+         SendMessage(c, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x(470), bandRow));
+         EXPECT_TRUE(Called(s, "ExecuteListSelection(0,0)"));
+       }},
+      // The entries as a tree of their paths, the chosen one selected.
+      {"YrelControls.Tree.1", RECT{10, 10, 270, 130},
+       [](auto& s) {
+         s.listSize = 3, s.listStrings = {"Project A\\Image 1", "Project A\\Image 2", "Project B\\Stack"};
+         s.longValue = 1;
+       },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         HWND tree = ChildOfClass(c, WC_TREEVIEW);
+         ASSERT_NE(nullptr, tree);
+         EXPECT_EQ(5, SendMessage(tree, TVM_GETCOUNT, 0, 0)) << "two projects and three entries";
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         // Each row in order, indented under its project: its text and, for the chosen entry, the highlight.
+         const struct {
+           const char* text;
+           int depth;
+         } rows[] = {{"Project A", 0}, {"Image 1", 1}, {"Image 2", 1}, {"Project B", 0}, {"Stack", 1}};
+         const uint32_t highlight = GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF;
+         auto rgb = [](uint32_t bgr) { return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF); };
+         HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+         std::vector<HTREEITEM> order;
+         for (HTREEITEM project = item; project;
+              project = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(project)))) {
+           order.push_back(project);
+           for (HTREEITEM child = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(project)));
+                child; child = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child))))
+             order.push_back(child);
+         }
+         ASSERT_EQ(5u, order.size());
+         int projectLeft = 0;
+         for (size_t i = 0; i < order.size(); ++i) {
+           RECT text{};
+           *reinterpret_cast<HTREEITEM*>(&text) = order[i];
+           ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text))) << rows[i].text << " shown";
+           if (rows[i].depth == 0) projectLeft = text.left;
+           else EXPECT_GT(text.left, projectLeft) << rows[i].text << " indented";
+           EXPECT_TRUE(grab.ShowsText(tree, text, rows[i].text)) << rows[i].text;
+           const uint32_t back = grab.At(tree, text.right - 2, text.top + 1);
+           EXPECT_EQ(i == 2, back == highlight || back == rgb(highlight)) << rows[i].text << " selected";
+         }
+         // Choosing an entry with the mouse chooses it in the command; a project chooses nothing.
+         RECT stack{};
+         *reinterpret_cast<HTREEITEM*>(&stack) = order[4];
+         SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&stack));
+         SendMessage(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(stack.left + 3, stack.top + 3));
+         EXPECT_TRUE(Called(s, "ExecuteListSelection(0,2)"));
+         const int chosen = s.counts["ExecuteListSelection"];
+         RECT project{};
+         *reinterpret_cast<HTREEITEM*>(&project) = order[3];
+         SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&project));
+         SendMessage(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(project.left + 3, project.top + 3));
+         EXPECT_EQ(chosen, s.counts["ExecuteListSelection"]);
+       }},
   };
   HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   for (const auto& c : cases) {
@@ -415,6 +534,9 @@ TEST(ControlLooks, InsertedAsTheEditorDoesTheyDrawTheirWindows) {
       {u"YrelControls.GrabField.1", "YrelControlLook"},
       {u"YrelControls.Objective.1", "Button"},
       {u"YrelControls.PopupDialog.1", "Button"},
+      {u"YrelControls.ButtonList.1", "YrelControlLook"},
+      {u"YrelControls.SpectraCtrl.1", "YrelControlLook"},
+      {u"YrelControls.Tree.1", WC_TREEVIEW},
   };
   HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   for (const auto& kind : kinds) {

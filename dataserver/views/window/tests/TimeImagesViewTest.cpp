@@ -290,3 +290,39 @@ INSTANTIATE_TEST_SUITE_P(Views, TimeImagesModes, testing::ValuesIn(kModes),
                          });
 
 }  // namespace
+
+namespace {
+
+// A long recording opens at a zoom that shows the line at a readable size
+// (wider than 0.7 of the docked bars' length, one pixel a sample at most)
+// and scrolls along time, rather than shrunk until all its time fits.
+TEST_F(TimeImagesViewTest, ALongRecordingOpensWideEnoughToReadAndScrollsAlongTime) {
+  const struct {
+    const char* name;
+    int mode, samples, times, zoom;
+  } cases[] = {{"x-t, 64 samples", kViewModeXT, 64, 3000, 0},
+               {"t-x, 64 samples", kViewModeTX, 64, 3000, 0},
+               {"x-t, 512 samples: 256 pixels", kViewModeXT, 512, 6000, -1},
+               {"t-x, 512 samples: 256 pixels", kViewModeTX, 512, 6000, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill(document_, 1, c.times, 1, 1, c.samples);
+    view_ = OpenWindow<CRecordingViewTimeImages>(c.mode);
+    ASSERT_NE(view_, nullptr);
+    const int bars = view_->CRecordingView::GetMinimumImageHeight();
+    // Half the zoom's width would be too narrow; the zoom's is not (or it is one pixel a sample).
+    ASSERT_GE(0.7 * bars, (c.samples >> -c.zoom) / 2) << "the bars are " << bars << " long";
+    if (c.zoom < 0) ASSERT_LT(0.7 * bars, c.samples >> -c.zoom) << "the bars are " << bars << " long";
+    EXPECT_EQ(view_->GetZoomIndex(), c.zoom);
+    RECT client{};
+    ::GetClientRect(view_->m_hWnd, &client);
+    const LONG across = view_->IsTimeVertical() ? client.right : client.bottom;
+    const LONG along = view_->IsTimeVertical() ? client.bottom : client.right;
+    EXPECT_GE(across, c.samples >> -c.zoom) << "the whole line in sight";
+    EXPECT_LT(along, c.times >> -c.zoom) << "time scrolls";
+    document_.SetAutoDelete(FALSE);
+    document_.ViewManager().GetFrameWindow()->DestroyWindow();
+  }
+}
+
+}  // namespace
