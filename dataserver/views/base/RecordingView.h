@@ -250,6 +250,10 @@ class CRecordingView : public CRecordingViewDocInterface {
   // The part of the client area (client coordinates) drawn as RenderToBitmap
   // draws, the part's corner at the bitmap's origin.
   HBITMAP RenderPartToBitmap(BOOL dib, const RECT& part);
+  // The image's shown part alone (CalcImageRect within the image area), as
+  // the views of laid-out images copy it: no margin around a centred image.
+  // Null without it; reported, without image data, as RenderPartToBitmap.
+  HBITMAP RenderShownImageToBitmap(BOOL dib);
   // Draws the image area into dc with its client origin at x, y (cx x cy
   // shown); FALSE: not handled, the caller uses OnDraw.
   virtual BOOL RenderToDC(HDC /*dc*/, int /*x*/, int /*y*/, int /*cx*/, int /*cy*/) { return FALSE; }
