@@ -16,6 +16,8 @@
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ImageWindowViewTest.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/base/Module.h"
+#include "platform/win/InputState.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
@@ -282,6 +284,31 @@ TEST_P(TimeImagesModes, EnteringTheViewEndsTheLineToolAndKeepsZoomAndDrawing) {
   ASSERT_TRUE(manager.SwitchMode(kViewModeXY, FALSE, TRUE));
   ASSERT_TRUE(manager.SwitchMode(mode, FALSE, TRUE));
   EXPECT_EQ(manager.GetMouseMode(), 1) << "drawing keeps the mouse";
+}
+
+// The mouse as a user moves it over the image: in mouse zoom the zoom
+// cursor, with every other tool the arrow.
+TEST_P(TimeImagesModes, InMouseZoomTheCursorOverTheImageIsTheZoomCursor) {
+  Open(GetParam().mode, GetParam().channels);
+  const HCURSOR zoom = ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(1565));
+  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+  ASSERT_NE(zoom, nullptr);
+  ASSERT_NE(zoom, arrow);
+  const HWND root = ::GetAncestor(view_->m_hWnd, GA_ROOT);
+  const RECT cell = view_->GetCellRects().front();
+  auto moveTo = [&](POINT client) {
+    ::SetCursor(nullptr);
+    ::ClientToScreen(view_->m_hWnd, &client);
+    yrel::platform::InjectMouse(WM_MOUSEMOVE, client, 0, root);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    return ::GetCursor();
+  };
+  const POINT over{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  view_->ResetControlBars(2);
+  EXPECT_EQ(moveTo(over), zoom);
+  view_->ResetControlBars(0);
+  EXPECT_EQ(moveTo(over), arrow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, TimeImagesModes, testing::ValuesIn(kModes),
