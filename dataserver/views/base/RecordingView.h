@@ -458,6 +458,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The frame's zoom index (limited to -4..6) to the view, the display and the zoom bar.
   void ApplyFrameZoom(int index);
+  // In mouse zoom (mode 2) with the cursor inside `area` (client
+  // coordinates) the mouse-zoom cursor is set; FALSE elsewhere.
+  BOOL ShowZoomCursorIn(const RECT& area);
   // With fit-to-window no scroll sizes; else the magnifier image size is
   // the source rectangle's and the virtual size the image rectangle's.
   void UpdateScrollSizes() override;
