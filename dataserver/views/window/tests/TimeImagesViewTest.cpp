@@ -209,6 +209,12 @@ TEST_P(TimeImagesModes, AScanThatLeavesTheWindowIsFollowedUnlessTheUserScrolledA
   };
   ReportingJob job;
   job.report.kind = 2;
+  // The window opened at the recording's middle: the scan's first time
+  // point is out of sight, so the view goes to the start.
+  ASSERT_GT(along(view_->GetScrollPosition()), 0);
+  job.report.time = 1;
+  view_->OnScanProgress(&job);
+  EXPECT_EQ(along(view_->GetScrollPosition()), 0);
   struct Step {
     const char* name;
     int time;
@@ -347,6 +353,11 @@ TEST_F(TimeImagesViewTest, ALongRecordingOpensWideEnoughToReadAndScrollsAlongTim
     const LONG along = view_->IsTimeVertical() ? client.bottom : client.right;
     EXPECT_GE(across, c.samples >> -c.zoom) << "the whole line in sight";
     EXPECT_LT(along, c.times >> -c.zoom) << "time scrolls";
+    // It opens at its middle: the middle time point in the middle of the window.
+    ASSERT_TRUE(view_->CalcImageLayout());
+    const RECT cell = view_->GetCellRects().front();
+    const LONG middle = (view_->IsTimeVertical() ? cell.top : cell.left) + (c.times >> -c.zoom) / 2;
+    EXPECT_NEAR(middle, along / 2, 2);
     document_.SetAutoDelete(FALSE);
     document_.ViewManager().GetFrameWindow()->DestroyWindow();
   }
