@@ -130,6 +130,9 @@ LRESULT CALLBACK CCompoundLook::WindowProc(HWND window, UINT message, WPARAM wPa
         EndPaint(window, &paint);
         return 0;
       }
+      case WM_NOTIFY:
+        if (lParam && look->OnChildNotify(*reinterpret_cast<const NMHDR*>(lParam))) return 0;
+        break;
       case WM_LBUTTONDOWN:
         look->OnPress(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
         return 0;
@@ -154,6 +157,8 @@ std::unique_ptr<CControlLook> MakeControlLook(const std::string& kind) {
       {"YrelControls.PopupDialog.1", &MakePopupDialogLook},
       {"YrelControls.ButtonList.1", &MakeButtonListLook},
       {"YrelControls.SpectraCtrl.1", &MakeSpectraLook},
+      {"YrelControls.Tree.1", &MakeTreeLook},
+      {"YrelControls.PropertyBrowser.1", &MakePropertyBrowserLook},
   };
   for (const Maker& maker : kMakers)
     if (kind == maker.kind) return maker.make();

@@ -14,6 +14,7 @@
 
 #include "main/controls/ControlLook.h"
 #include "main/controls/MultiPageFrame.h"
+#include "main/dialogs/tests/WindowGrab.h"
 #include "main/distributor/testing/ScriptedCommandServer.h"
 #include "platform/atl/AtlHost.h"
 #include "platform/atl/CComBSTR.h"
@@ -21,18 +22,18 @@
 #include "platform/com/Storage.h"
 #include "platform/win/Controls.h"
 #include "platform/win/UiService.h"
-#include "platform/win/qt/GuiApplication.h"
-#include "stand/elements/WavelengthColor.h"
 #include "platform/win/VirtualKeys.h"
-#include "platform/win/WindowCapture.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/gdi/WinGdi.h"
+#include "platform/win/qt/GuiApplication.h"
+#include "stand/elements/WavelengthColor.h"
 
 // Named: the tests of this folder are built together.
 namespace control_looks {
 
 using yrel::testing::CountedDistributor;
+using yrel::testing::Grab;
 using yrel::testing::ScriptedCommandServer;
 
 class Site : public IYrelControlSite {
@@ -83,98 +84,6 @@ IStream* SavedFrame(const std::string& kind, const std::string& command, RECT pl
   stream->Seek(zero, STREAM_SEEK_SET, nullptr);
   return stream;
 }
-
-// The pixels of a window's grab inside one of its descendants' rectangle.
-class Grab {
- public:
-  explicit Grab(HWND root) : root_(root), picture_(yrel::platform::win::CaptureWindow(root)) {
-    DIBSECTION dib{};
-    if (picture_ && GetObject(picture_, sizeof dib, &dib)) {
-      pixels_ = static_cast<const uint32_t*>(dib.dsBm.bmBits);
-      width_ = dib.dsBm.bmWidth;
-      height_ = dib.dsBm.bmHeight;
-    }
-  }
-  ~Grab() {
-    if (picture_) DeleteObject(picture_);
-  }
-  bool Valid() const { return pixels_ != nullptr; }
-  // The colour at a point of a window's client area.
-  uint32_t At(HWND window, int x, int y) const {
-    POINT at{x, y};
-    MapWindowPoints(window, root_, &at, 1);
-    if (at.x < 0 || at.y < 0 || at.x >= width_ || at.y >= height_) return 0xFF000000;
-    return pixels_[at.y * width_ + at.x] & 0xFFFFFF;
-  }
-  // Whether the rectangle of the window shows the text in the window's font
-  // (wherever it stands in there): the ink of the grab against the ink of the
-  // text drawn alone, on the rectangle's own background.
-  ::testing::AssertionResult ShowsText(HWND window, RECT box, const std::string& text) const {
-    const int w = box.right - box.left, h = box.bottom - box.top;
-    const uint32_t background = At(window, box.left, box.top);
-    std::vector<char> shown(static_cast<size_t>(w * h));
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) shown[y * w + x] = Ink(At(window, box.left + x, box.top + y), background);
-    std::vector<char> drawn = Drawn(window, text, w, h);
-    const long inked = std::count(drawn.begin(), drawn.end(), 1);
-    if (inked < 10) return ::testing::AssertionFailure() << "\"" << text << "\" draws no ink";
-    long best = LONG_MAX;
-    for (int dy = -h; dy < h; ++dy)
-      for (int dx = -w; dx < w; ++dx) {
-        long differing = 0;
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x) {
-            const int sx = x - dx, sy = y - dy;
-            const char want = sx >= 0 && sy >= 0 && sx < w && sy < h ? drawn[sy * w + sx] : 0;
-            differing += want != shown[y * w + x];
-          }
-        // The text's ink pushed out of the box is missing from it.
-        for (int sy = 0; sy < h; ++sy)
-          for (int sx = 0; sx < w; ++sx) {
-            const int x = sx + dx, y = sy + dy;
-            if (drawn[sy * w + sx] && (x < 0 || y < 0 || x >= w || y >= h)) ++differing;
-          }
-        best = std::min(best, differing);
-      }
-    if (best * 10 <= inked) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the box does not show \"" << text << "\": " << best << " of " << inked
-                                         << " ink pixels differ (" << std::count(shown.begin(), shown.end(), 1) << " shown)";
-  }
-
- private:
-  static bool Ink(uint32_t colour, uint32_t background) {
-    int differing = 0;
-    for (int shift : {0, 8, 16}) differing += std::abs(int((colour >> shift) & 0xFF) - int((background >> shift) & 0xFF));
-    return differing > 150;
-  }
-  static std::vector<char> Drawn(HWND window, const std::string& text, int w, int h) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    RECT all{0, 0, w, h};
-    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(window, WM_GETFONT, 0, 0));
-    HGDIOBJ oldFont = SelectObject(memory, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-    SetBkMode(memory, TRANSPARENT);
-    SetTextColor(memory, RGB(0, 0, 0));
-    TextOutA(memory, 0, 0, text.c_str(), static_cast<int>(text.size()));
-    SelectObject(memory, oldFont);
-    std::vector<char> mask(static_cast<size_t>(w * h));
-    const auto* pixels = static_cast<const uint32_t*>(bits);
-    for (int i = 0; i < w * h; ++i) mask[i] = Ink(pixels[i] & 0xFFFFFF, 0xFFFFFF);
-    SelectObject(memory, oldBitmap);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
-    return mask;
-  }
-  HWND root_;
-  HBITMAP picture_;
-  const uint32_t* pixels_ = nullptr;
-  int width_ = 0, height_ = 0;
-};
 
 RECT ClientOf(HWND window) {
   RECT r{};
@@ -418,6 +327,59 @@ TEST(ControlLooks, EachKindLoadedFromItsSavedBytesShowsAndDrivesItsCommand) {
          SendMessage(c, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x(470), bandRow));
          EXPECT_TRUE(Called(s, "ExecuteListSelection(0,0)"));
        }},
+      // The entries as a tree of their paths, the chosen one selected.
+      {"YrelControls.Tree.1", RECT{10, 10, 270, 130},
+       [](auto& s) {
+         s.listSize = 3, s.listStrings = {"Project A\\Image 1", "Project A\\Image 2", "Project B\\Stack"};
+         s.longValue = 1;
+       },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         HWND tree = ChildOfClass(c, WC_TREEVIEW);
+         ASSERT_NE(nullptr, tree);
+         EXPECT_EQ(5, SendMessage(tree, TVM_GETCOUNT, 0, 0)) << "two projects and three entries";
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         // Each row in order, indented under its project: its text and, for the chosen entry, the highlight.
+         const struct {
+           const char* text;
+           int depth;
+         } rows[] = {{"Project A", 0}, {"Image 1", 1}, {"Image 2", 1}, {"Project B", 0}, {"Stack", 1}};
+         const uint32_t highlight = GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF;
+         auto rgb = [](uint32_t bgr) { return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF); };
+         HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+         std::vector<HTREEITEM> order;
+         for (HTREEITEM project = item; project;
+              project = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(project)))) {
+           order.push_back(project);
+           for (HTREEITEM child = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(project)));
+                child; child = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child))))
+             order.push_back(child);
+         }
+         ASSERT_EQ(5u, order.size());
+         int projectLeft = 0;
+         for (size_t i = 0; i < order.size(); ++i) {
+           RECT text{};
+           *reinterpret_cast<HTREEITEM*>(&text) = order[i];
+           ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text))) << rows[i].text << " shown";
+           if (rows[i].depth == 0) projectLeft = text.left;
+           else EXPECT_GT(text.left, projectLeft) << rows[i].text << " indented";
+           EXPECT_TRUE(grab.ShowsText(tree, text, rows[i].text)) << rows[i].text;
+           const uint32_t back = grab.At(tree, text.right - 2, text.top + 1);
+           EXPECT_EQ(i == 2, back == highlight || back == rgb(highlight)) << rows[i].text << " selected";
+         }
+         // Choosing an entry with the mouse chooses it in the command; a project chooses nothing.
+         RECT stack{};
+         *reinterpret_cast<HTREEITEM*>(&stack) = order[4];
+         SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&stack));
+         SendMessage(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(stack.left + 3, stack.top + 3));
+         EXPECT_TRUE(Called(s, "ExecuteListSelection(0,2)"));
+         const int chosen = s.counts["ExecuteListSelection"];
+         RECT project{};
+         *reinterpret_cast<HTREEITEM*>(&project) = order[3];
+         SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&project));
+         SendMessage(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(project.left + 3, project.top + 3));
+         EXPECT_EQ(chosen, s.counts["ExecuteListSelection"]);
+       }},
   };
   HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   for (const auto& c : cases) {
@@ -483,6 +445,8 @@ TEST(ControlLooks, InsertedAsTheEditorDoesTheyDrawTheirWindows) {
       {u"YrelControls.PopupDialog.1", "Button"},
       {u"YrelControls.ButtonList.1", "YrelControlLook"},
       {u"YrelControls.SpectraCtrl.1", "YrelControlLook"},
+      {u"YrelControls.Tree.1", WC_TREEVIEW},
+      {u"YrelControls.PropertyBrowser.1", WC_LISTVIEW},
   };
   HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   for (const auto& kind : kinds) {

@@ -16,6 +16,8 @@
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ImageWindowViewTest.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/base/Module.h"
+#include "platform/win/InputState.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
@@ -284,9 +286,70 @@ TEST_P(TimeImagesModes, EnteringTheViewEndsTheLineToolAndKeepsZoomAndDrawing) {
   EXPECT_EQ(manager.GetMouseMode(), 1) << "drawing keeps the mouse";
 }
 
+// The mouse as a user moves it over the image: in mouse zoom the zoom
+// cursor, with every other tool the arrow.
+TEST_P(TimeImagesModes, InMouseZoomTheCursorOverTheImageIsTheZoomCursor) {
+  Open(GetParam().mode, GetParam().channels);
+  const HCURSOR zoom = ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(1565));
+  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+  ASSERT_NE(zoom, nullptr);
+  ASSERT_NE(zoom, arrow);
+  const HWND root = ::GetAncestor(view_->m_hWnd, GA_ROOT);
+  const RECT cell = view_->GetCellRects().front();
+  auto moveTo = [&](POINT client) {
+    ::SetCursor(nullptr);
+    ::ClientToScreen(view_->m_hWnd, &client);
+    yrel::platform::InjectMouse(WM_MOUSEMOVE, client, 0, root);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    return ::GetCursor();
+  };
+  const POINT over{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  view_->ResetControlBars(2);
+  EXPECT_EQ(moveTo(over), zoom);
+  view_->ResetControlBars(0);
+  EXPECT_EQ(moveTo(over), arrow);
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, TimeImagesModes, testing::ValuesIn(kModes),
                          [](const testing::TestParamInfo<ModeCase>& info) {
                            return std::to_string(info.param.mode);
                          });
+
+}  // namespace
+
+namespace {
+
+// A long recording opens at a zoom that shows the line at a readable size
+// (wider than 0.7 of the docked bars' length, one pixel a sample at most)
+// and scrolls along time, rather than shrunk until all its time fits.
+TEST_F(TimeImagesViewTest, ALongRecordingOpensWideEnoughToReadAndScrollsAlongTime) {
+  const struct {
+    const char* name;
+    int mode, samples, times, zoom;
+  } cases[] = {{"x-t, 64 samples", kViewModeXT, 64, 3000, 0},
+               {"t-x, 64 samples", kViewModeTX, 64, 3000, 0},
+               {"x-t, 512 samples: 256 pixels", kViewModeXT, 512, 6000, -1},
+               {"t-x, 512 samples: 256 pixels", kViewModeTX, 512, 6000, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill(document_, 1, c.times, 1, 1, c.samples);
+    view_ = OpenWindow<CRecordingViewTimeImages>(c.mode);
+    ASSERT_NE(view_, nullptr);
+    const int bars = view_->CRecordingView::GetMinimumImageHeight();
+    // Half the zoom's width would be too narrow; the zoom's is not (or it is one pixel a sample).
+    ASSERT_GE(0.7 * bars, (c.samples >> -c.zoom) / 2) << "the bars are " << bars << " long";
+    if (c.zoom < 0) ASSERT_LT(0.7 * bars, c.samples >> -c.zoom) << "the bars are " << bars << " long";
+    EXPECT_EQ(view_->GetZoomIndex(), c.zoom);
+    RECT client{};
+    ::GetClientRect(view_->m_hWnd, &client);
+    const LONG across = view_->IsTimeVertical() ? client.right : client.bottom;
+    const LONG along = view_->IsTimeVertical() ? client.bottom : client.right;
+    EXPECT_GE(across, c.samples >> -c.zoom) << "the whole line in sight";
+    EXPECT_LT(along, c.times >> -c.zoom) << "time scrolls";
+    document_.SetAutoDelete(FALSE);
+    document_.ViewManager().GetFrameWindow()->DestroyWindow();
+  }
+}
 
 }  // namespace
