@@ -130,6 +130,12 @@ LRESULT CALLBACK CCompoundLook::WindowProc(HWND window, UINT message, WPARAM wPa
         EndPaint(window, &paint);
         return 0;
       }
+      case WM_NOTIFY:
+        if (lParam && look->OnChildNotify(*reinterpret_cast<const NMHDR*>(lParam))) return 0;
+        break;
+      case WM_LBUTTONDOWN:
+        look->OnPress(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return 0;
       case WM_NCDESTROY: look->window_ = nullptr; break;
       default: break;
     }
@@ -145,6 +151,14 @@ std::unique_ptr<CControlLook> MakeControlLook(const std::string& kind) {
       {"YrelControls.ZovSlider.1", &MakeZovSliderLook},
       {"YrelControls.TimeEdit.1", &MakeTimeEditLook},
       {"YrelControls.MultiList.1", &MakeMultiListLook},
+      {"YrelControls.SliceCtrl.1", &MakeSliceLook},
+      {"YrelControls.GrabField.1", &MakeGrabFieldLook},
+      {"YrelControls.Objective.1", &MakePopupListLook},
+      {"YrelControls.PopupDialog.1", &MakePopupDialogLook},
+      {"YrelControls.ButtonList.1", &MakeButtonListLook},
+      {"YrelControls.SpectraCtrl.1", &MakeSpectraLook},
+      {"YrelControls.Tree.1", &MakeTreeLook},
+      {"YrelControls.PropertyBrowser.1", &MakePropertyBrowserLook},
   };
   for (const Maker& maker : kMakers)
     if (kind == maker.kind) return maker.make();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "interfaces/uiroot/Frontis.h"
+#include "platform/win/WindowMessages.h"
 
 class CControlLook {
  public:
@@ -26,6 +27,8 @@ class CControlLook {
   virtual bool OnNotify(UINT, UINT) { return false; }
   // Enter in the look's edit field: its text is taken; false when it has none.
   virtual bool TakeTypedValue() { return false; }
+  // The object whose properties the container's property controls show (null: none).
+  virtual void SetPropertyObject(IDispatch*) {}
 
  protected:
   bool Bound() const { return distributor_ && handle_; }
@@ -48,7 +51,11 @@ class CCompoundLook : public CControlLook {
   virtual void Layout(int width, int height) = 0;
   // A child's WM_COMMAND (code) or WM_HSCROLL/WM_VSCROLL (request); true when taken.
   virtual bool OnChild(HWND, UINT, UINT) { return false; }
+  // A child's WM_NOTIFY; true when taken.
+  virtual bool OnChildNotify(const NMHDR&) { return false; }
   virtual void Paint(HDC, const RECT&) {}
+  // A press of the left button on the look itself, between its children.
+  virtual void OnPress(int, int) {}
   HWND Child(const char* windowClass, const char* text, DWORD style);
 
  private:
@@ -77,3 +84,11 @@ std::unique_ptr<CControlLook> MakeControlLook(const std::string& kind);
 std::unique_ptr<CControlLook> MakeZovSliderLook();
 std::unique_ptr<CControlLook> MakeTimeEditLook();
 std::unique_ptr<CControlLook> MakeMultiListLook();
+std::unique_ptr<CControlLook> MakeSliceLook();
+std::unique_ptr<CControlLook> MakeGrabFieldLook();
+std::unique_ptr<CControlLook> MakePopupListLook();
+std::unique_ptr<CControlLook> MakePopupDialogLook();
+std::unique_ptr<CControlLook> MakeButtonListLook();
+std::unique_ptr<CControlLook> MakeSpectraLook();
+std::unique_ptr<CControlLook> MakeTreeLook();
+std::unique_ptr<CControlLook> MakePropertyBrowserLook();

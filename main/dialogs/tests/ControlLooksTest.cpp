@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -13,22 +14,26 @@
 
 #include "main/controls/ControlLook.h"
 #include "main/controls/MultiPageFrame.h"
+#include "main/dialogs/tests/WindowGrab.h"
 #include "main/distributor/testing/ScriptedCommandServer.h"
 #include "platform/atl/AtlHost.h"
 #include "platform/atl/CComBSTR.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/Storage.h"
 #include "platform/win/Controls.h"
+#include "platform/win/UiService.h"
 #include "platform/win/VirtualKeys.h"
-#include "platform/win/WindowCapture.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/gdi/WinGdi.h"
+#include "platform/win/qt/GuiApplication.h"
+#include "stand/elements/WavelengthColor.h"
 
 // Named: the tests of this folder are built together.
 namespace control_looks {
 
 using yrel::testing::CountedDistributor;
+using yrel::testing::Grab;
 using yrel::testing::ScriptedCommandServer;
 
 class Site : public IYrelControlSite {
@@ -80,98 +85,6 @@ IStream* SavedFrame(const std::string& kind, const std::string& command, RECT pl
   return stream;
 }
 
-// The pixels of a window's grab inside one of its descendants' rectangle.
-class Grab {
- public:
-  explicit Grab(HWND root) : root_(root), picture_(yrel::platform::win::CaptureWindow(root)) {
-    DIBSECTION dib{};
-    if (picture_ && GetObject(picture_, sizeof dib, &dib)) {
-      pixels_ = static_cast<const uint32_t*>(dib.dsBm.bmBits);
-      width_ = dib.dsBm.bmWidth;
-      height_ = dib.dsBm.bmHeight;
-    }
-  }
-  ~Grab() {
-    if (picture_) DeleteObject(picture_);
-  }
-  bool Valid() const { return pixels_ != nullptr; }
-  // The colour at a point of a window's client area.
-  uint32_t At(HWND window, int x, int y) const {
-    POINT at{x, y};
-    MapWindowPoints(window, root_, &at, 1);
-    if (at.x < 0 || at.y < 0 || at.x >= width_ || at.y >= height_) return 0xFF000000;
-    return pixels_[at.y * width_ + at.x] & 0xFFFFFF;
-  }
-  // Whether the rectangle of the window shows the text in the window's font
-  // (wherever it stands in there): the ink of the grab against the ink of the
-  // text drawn alone, on the rectangle's own background.
-  ::testing::AssertionResult ShowsText(HWND window, RECT box, const std::string& text) const {
-    const int w = box.right - box.left, h = box.bottom - box.top;
-    const uint32_t background = At(window, box.left, box.top);
-    std::vector<char> shown(static_cast<size_t>(w * h));
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) shown[y * w + x] = Ink(At(window, box.left + x, box.top + y), background);
-    std::vector<char> drawn = Drawn(window, text, w, h);
-    const long inked = std::count(drawn.begin(), drawn.end(), 1);
-    if (inked < 10) return ::testing::AssertionFailure() << "\"" << text << "\" draws no ink";
-    long best = LONG_MAX;
-    for (int dy = -h; dy < h; ++dy)
-      for (int dx = -w; dx < w; ++dx) {
-        long differing = 0;
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x) {
-            const int sx = x - dx, sy = y - dy;
-            const char want = sx >= 0 && sy >= 0 && sx < w && sy < h ? drawn[sy * w + sx] : 0;
-            differing += want != shown[y * w + x];
-          }
-        // The text's ink pushed out of the box is missing from it.
-        for (int sy = 0; sy < h; ++sy)
-          for (int sx = 0; sx < w; ++sx) {
-            const int x = sx + dx, y = sy + dy;
-            if (drawn[sy * w + sx] && (x < 0 || y < 0 || x >= w || y >= h)) ++differing;
-          }
-        best = std::min(best, differing);
-      }
-    if (best * 10 <= inked) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the box does not show \"" << text << "\": " << best << " of " << inked
-                                         << " ink pixels differ";
-  }
-
- private:
-  static bool Ink(uint32_t colour, uint32_t background) {
-    int differing = 0;
-    for (int shift : {0, 8, 16}) differing += std::abs(int((colour >> shift) & 0xFF) - int((background >> shift) & 0xFF));
-    return differing > 150;
-  }
-  static std::vector<char> Drawn(HWND window, const std::string& text, int w, int h) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    RECT all{0, 0, w, h};
-    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(window, WM_GETFONT, 0, 0));
-    HGDIOBJ oldFont = SelectObject(memory, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-    SetBkMode(memory, TRANSPARENT);
-    SetTextColor(memory, RGB(0, 0, 0));
-    TextOutA(memory, 0, 0, text.c_str(), static_cast<int>(text.size()));
-    SelectObject(memory, oldFont);
-    std::vector<char> mask(static_cast<size_t>(w * h));
-    const auto* pixels = static_cast<const uint32_t*>(bits);
-    for (int i = 0; i < w * h; ++i) mask[i] = Ink(pixels[i] & 0xFFFFFF, 0xFFFFFF);
-    SelectObject(memory, oldBitmap);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
-    return mask;
-  }
-  HWND root_;
-  HBITMAP picture_;
-  const uint32_t* pixels_ = nullptr;
-  int width_ = 0, height_ = 0;
-};
-
 RECT ClientOf(HWND window) {
   RECT r{};
   GetClientRect(window, &r);
@@ -190,6 +103,11 @@ bool Called(const ScriptedCommandServer& server, const std::string& call) {
 }
 void Notify(HWND control, UINT code) {
   SendMessage(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
+}
+
+// A grab's pixel (0xRRGGBB) against a colour (0x00BBGGRR).
+bool SameColour(uint32_t pixel, LONG colour) {
+  return pixel == (((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
 }
 
 struct LookCase {
@@ -280,6 +198,188 @@ TEST(ControlLooks, EachKindLoadedFromItsSavedBytesShowsAndDrivesItsCommand) {
              << "the entry is chosen, then its flag set: " << ::testing::PrintToString(s.calls);
          EXPECT_FALSE(Called(s, "ExecuteListSelection(0,0)")) << "the others are left";
        }},
+      // The slice of the stack on an upright slider, its number above it.
+      {"YrelControls.SliceCtrl.1", RECT{10, 10, 170, 250},
+       [](auto& s) { s.minimum = 1, s.maximum = 40, s.longValue = 12, s.acceptsLong = true; },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         HWND slider = ChildOfClass(c, TRACKBAR_CLASS), number = ChildOfClass(c, "STATIC");
+         ASSERT_NE(nullptr, slider);
+         ASSERT_NE(nullptr, number);
+         EXPECT_NE(0, GetWindowLong(slider, GWL_STYLE) & TBS_VERT) << "upright";
+         EXPECT_EQ(12, SendMessage(slider, TBM_GETPOS, 0, 0));
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         EXPECT_TRUE(grab.ShowsText(number, ClientOf(number), "12 / 40"));
+         SendMessage(slider, TBM_SETPOS, TRUE, 30);
+         s.longValue = 30;
+         SendMessage(c, WM_VSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
+         EXPECT_TRUE(Called(s, "SetLongValue(0,30)"));
+         UpdateWindow(GetAncestor(c, GA_ROOT));
+         Grab after(GetAncestor(c, GA_ROOT));
+         EXPECT_TRUE(after.ShowsText(number, ClientOf(number), "30 / 40"));
+         EXPECT_FALSE(after.ShowsText(number, ClientOf(number), "12 / 40"));
+       }},
+      // A sunken field with its command's text in the middle.
+      {"YrelControls.GrabField.1", RECT{10, 10, 170, 170}, [](auto& s) { s.stringValue = "Plan 10x"; },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         RECT inside = ClientOf(c);
+         InflateRect(&inside, -3, -3);
+         EXPECT_TRUE(grab.ShowsText(c, inside, "Plan 10x"));
+         EXPECT_NE(grab.At(c, 0, 0), grab.At(c, 80, 20)) << "framed";
+         EXPECT_EQ(GetSysColor(COLOR_WINDOW) & 0xFFFFFF, grab.At(c, 80, 20) & 0xFFFFFF);
+         s.stringValue = "Plan 40x";
+         EXPECT_FALSE(grab.ShowsText(c, inside, "Plan 40x")) << "the comparison tells texts apart";
+       }},
+      // A button with the chosen objective that opens the list of them.
+      {"YrelControls.Objective.1", RECT{10, 10, 90, 40},
+       [](auto& s) { s.listSize = 3, s.listStrings = {"Plan 10x", "Plan 20x", "Plan 40x"}, s.longValue = 1; },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         RECT inside = ClientOf(c);
+         InflateRect(&inside, -3, -3);
+         EXPECT_TRUE(grab.ShowsText(c, inside, "Plan 20x"));
+         EXPECT_FALSE(grab.ShowsText(c, inside, "Plan 10x"));
+         // Headless the list is answered here; on a desktop it would wait for a user.
+         if (!yrel::platform::IsHeadless()) return;
+         std::string listing;
+         yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+           yrel::platform::UiAnswer answer;
+           if (call.kind == yrel::platform::UiKind::Menu) listing = call.text, answer.result = 3;
+           return answer;
+         });
+         Notify(c, BN_CLICKED);
+         yrel::platform::ClearUiScript();
+         EXPECT_EQ("Plan 10x=1|Plan 20x=2|Plan 40x=3", listing);
+         EXPECT_TRUE(Called(s, "ExecuteListSelection(0,2)")) << "the third objective picked";
+       }},
+      // A button that shows its dialog and stays in while the dialog is open.
+      {"YrelControls.PopupDialog.1", RECT{10, 10, 90, 40},
+       [](auto& s) { s.stringValue = "Stage", s.checked = VARIANT_TRUE; },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         RECT inside = ClientOf(c);
+         InflateRect(&inside, -3, -3);
+         EXPECT_TRUE(grab.ShowsText(c, inside, "Stage"));
+         EXPECT_EQ(BST_CHECKED, SendMessage(c, BM_GETCHECK, 0, 0) & BST_CHECKED) << "pressed in while open";
+         Notify(c, BN_CLICKED);
+         EXPECT_EQ(1, s.counts["ExecuteCommand"]);
+       }},
+      // A column of buttons, one per entry, the chosen one pressed in.
+      {"YrelControls.ButtonList.1", RECT{10, 10, 170, 170},
+       [](auto& s) { s.listSize = 3, s.listStrings = {"Overview", "Detail", "Stack"}, s.longValue = 1; },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         std::vector<HWND> buttons;
+         for (HWND child = GetWindow(c, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) buttons.push_back(child);
+         ASSERT_EQ(3u, buttons.size());
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         const char* entries[] = {"Overview", "Detail", "Stack"};
+         int below = 0;
+         for (int i = 0; i < 3; ++i) {
+           RECT r{};
+           GetWindowRect(buttons[i], &r);
+           EXPECT_GE(r.top, below) << "button " << i << " below the one before";
+           below = r.bottom;
+           RECT inside = ClientOf(buttons[i]);
+           InflateRect(&inside, -3, -3);
+           EXPECT_TRUE(grab.ShowsText(buttons[i], inside, entries[i])) << i;
+           EXPECT_EQ(i == 1 ? BST_CHECKED : BST_UNCHECKED, SendMessage(buttons[i], BM_GETCHECK, 0, 0) & BST_CHECKED) << i;
+         }
+         EXPECT_FALSE(grab.ShowsText(buttons[0], ClientOf(buttons[0]), "Stack"));
+         SendMessage(c, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(buttons[2]));
+         EXPECT_TRUE(Called(s, "ExecuteListCommand(0,2)"));
+       }},
+      // The spectrum over the command's range, its bands above it.
+      {"YrelControls.SpectraCtrl.1", RECT{10, 10, 310, 130},
+       [](auto& s) {
+         s.minimum = 400, s.maximum = 700, s.listSize = 2, s.listStrings = {"450-500 Ch1", "600-650 Ch2"};
+         s.longValue = 1;
+       },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         const RECT all = ClientOf(c);
+         ASSERT_EQ(300, all.right);
+         auto x = [](double nm) { return static_cast<int>((nm - 400) / 300 * 300); };  // one pixel a nanometre
+         const uint32_t face = grab.At(c, 1, 1);
+         const int bandRow = 30, stripRow = all.bottom - 14 - 10;
+         EXPECT_TRUE(SameColour(grab.At(c, x(475), bandRow), stativo::WavelengthColor(475))) << "the first band";
+         EXPECT_TRUE(SameColour(grab.At(c, x(625), bandRow), stativo::WavelengthColor(625))) << "the second band";
+         EXPECT_EQ(face, grab.At(c, x(550), bandRow)) << "no band between them";
+         EXPECT_EQ(face, grab.At(c, x(420), bandRow)) << "none before the first";
+         // The strip's column of a wavelength, within a nanometre.
+         for (LONG nm : {410, 488, 561, 650}) {
+           const uint32_t shown = grab.At(c, x(nm), stripRow);
+           EXPECT_TRUE(SameColour(shown, stativo::WavelengthColor(nm)) || SameColour(shown, stativo::WavelengthColor(nm - 1)) ||
+                       SameColour(shown, stativo::WavelengthColor(nm + 1)))
+               << nm;
+         }
+         EXPECT_TRUE(SameColour(grab.At(c, x(600) + 1, bandRow), 0)) << "the chosen band framed twice";
+         EXPECT_FALSE(SameColour(grab.At(c, x(450) + 2, bandRow), 0)) << "the other once";
+         const RECT left{0, all.bottom - 14, 40, all.bottom}, right{all.right - 40, all.bottom - 14, all.right, all.bottom};
+         EXPECT_TRUE(grab.ShowsText(c, left, "400"));
+         EXPECT_TRUE(grab.ShowsText(c, right, "700"));
+         EXPECT_FALSE(grab.ShowsText(c, right, "750"));
+         SendMessage(c, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x(470), bandRow));
+         EXPECT_TRUE(Called(s, "ExecuteListSelection(0,0)"));
+       }},
+      // The entries as a tree of their paths, the chosen one selected.
+      {"YrelControls.Tree.1", RECT{10, 10, 270, 130},
+       [](auto& s) {
+         s.listSize = 3, s.listStrings = {"Project A\\Image 1", "Project A\\Image 2", "Project B\\Stack"};
+         s.longValue = 1;
+       },
+       [](HWND c, CMultiPageFrame&, auto& s) {
+         HWND tree = ChildOfClass(c, WC_TREEVIEW);
+         ASSERT_NE(nullptr, tree);
+         EXPECT_EQ(5, SendMessage(tree, TVM_GETCOUNT, 0, 0)) << "two projects and three entries";
+         Grab grab(GetAncestor(c, GA_ROOT));
+         ASSERT_TRUE(grab.Valid());
+         // Each row in order, indented under its project: its text and, for the chosen entry, the highlight.
+         const struct {
+           const char* text;
+           int depth;
+         } rows[] = {{"Project A", 0}, {"Image 1", 1}, {"Image 2", 1}, {"Project B", 0}, {"Stack", 1}};
+         const uint32_t highlight = GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF;
+         auto rgb = [](uint32_t bgr) { return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF); };
+         HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+         std::vector<HTREEITEM> order;
+         for (HTREEITEM project = item; project;
+              project = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(project)))) {
+           order.push_back(project);
+           for (HTREEITEM child = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(project)));
+                child; child = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child))))
+             order.push_back(child);
+         }
+         ASSERT_EQ(5u, order.size());
+         int projectLeft = 0;
+         for (size_t i = 0; i < order.size(); ++i) {
+           RECT text{};
+           *reinterpret_cast<HTREEITEM*>(&text) = order[i];
+           ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text))) << rows[i].text << " shown";
+           if (rows[i].depth == 0) projectLeft = text.left;
+           else EXPECT_GT(text.left, projectLeft) << rows[i].text << " indented";
+           EXPECT_TRUE(grab.ShowsText(tree, text, rows[i].text)) << rows[i].text;
+           const uint32_t back = grab.At(tree, text.right - 2, text.top + 1);
+           EXPECT_EQ(i == 2, back == highlight || back == rgb(highlight)) << rows[i].text << " selected";
+         }
+         // Choosing an entry with the mouse chooses it in the command; a project chooses nothing.
+         RECT stack{};
+         *reinterpret_cast<HTREEITEM*>(&stack) = order[4];
+         SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&stack));
+         SendMessage(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(stack.left + 3, stack.top + 3));
+         EXPECT_TRUE(Called(s, "ExecuteListSelection(0,2)"));
+         const int chosen = s.counts["ExecuteListSelection"];
+         RECT project{};
+         *reinterpret_cast<HTREEITEM*>(&project) = order[3];
+         SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&project));
+         SendMessage(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(project.left + 3, project.top + 3));
+         EXPECT_EQ(chosen, s.counts["ExecuteListSelection"]);
+       }},
   };
   HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   for (const auto& c : cases) {
@@ -339,6 +439,14 @@ TEST(ControlLooks, InsertedAsTheEditorDoesTheyDrawTheirWindows) {
       {u"YrelControls.ZovSlider.1", TRACKBAR_CLASS},
       {u"YrelControls.TimeEdit.1", "Edit"},
       {u"YrelControls.MultiList.1", "ListBox"},
+      {u"YrelControls.SliceCtrl.1", TRACKBAR_CLASS},
+      {u"YrelControls.GrabField.1", "YrelControlLook"},
+      {u"YrelControls.Objective.1", "Button"},
+      {u"YrelControls.PopupDialog.1", "Button"},
+      {u"YrelControls.ButtonList.1", "YrelControlLook"},
+      {u"YrelControls.SpectraCtrl.1", "YrelControlLook"},
+      {u"YrelControls.Tree.1", WC_TREEVIEW},
+      {u"YrelControls.PropertyBrowser.1", WC_LISTVIEW},
   };
   HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   for (const auto& kind : kinds) {
