@@ -158,6 +158,7 @@ std::unique_ptr<CControlLook> MakeControlLook(const std::string& kind) {
       {"YrelControls.ButtonList.1", &MakeButtonListLook},
       {"YrelControls.SpectraCtrl.1", &MakeSpectraLook},
       {"YrelControls.Tree.1", &MakeTreeLook},
+      {"YrelControls.PropertyBrowser.1", &MakePropertyBrowserLook},
   };
   for (const Maker& maker : kMakers)
     if (kind == maker.kind) return maker.make();

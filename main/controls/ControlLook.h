@@ -27,6 +27,8 @@ class CControlLook {
   virtual bool OnNotify(UINT, UINT) { return false; }
   // Enter in the look's edit field: its text is taken; false when it has none.
   virtual bool TakeTypedValue() { return false; }
+  // The object whose properties the container's property controls show (null: none).
+  virtual void SetPropertyObject(IDispatch*) {}
 
  protected:
   bool Bound() const { return distributor_ && handle_; }
@@ -89,3 +91,4 @@ std::unique_ptr<CControlLook> MakePopupDialogLook();
 std::unique_ptr<CControlLook> MakeButtonListLook();
 std::unique_ptr<CControlLook> MakeSpectraLook();
 std::unique_ptr<CControlLook> MakeTreeLook();
+std::unique_ptr<CControlLook> MakePropertyBrowserLook();

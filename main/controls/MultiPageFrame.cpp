@@ -116,7 +116,7 @@ const ControlKind kKinds[] = {
     {"YrelControls.ButtonList.1", ControlRole::Look, false},
     {"YrelControls.SpectraCtrl.1", ControlRole::Look, false},
     {"YrelControls.Tree.1", ControlRole::Look, false},
-    {"YrelControls.PropertyBrowser.1", ControlRole::Placeholder, false},
+    {"YrelControls.PropertyBrowser.1", ControlRole::Look, false},
 };
 
 bool IsKnownKind(const std::string& kind) { return FindControlKind(kind) != nullptr; }
@@ -334,6 +334,7 @@ void Keep(IDispatch*& kept, IDispatch* object) {
 
 STDMETHODIMP CMultiPageFrame::SetPropertyObject(IDispatch* object) {
   Keep(m_propertyObject, object);
+  for (auto& control : m_controls) control->SetPropertyObject(object);
   return S_OK;
 }
 STDMETHODIMP CMultiPageFrame::SetSelectedObject(IDispatch* object) {
@@ -415,6 +416,7 @@ CFrameControl* CMultiPageFrame::AddBoundControl(const std::string& kind, const s
   if (m_window) {
     control->CreateIn(m_window, kFirstControlId + static_cast<int>(m_controls.size()) - 1);
     control->SetCommandDistributor(m_distributor);
+    control->SetPropertyObject(m_propertyObject);
   }
   m_dirty = true;
   return control;
@@ -571,6 +573,7 @@ LRESULT CALLBACK CMultiPageFrame::WindowProc(HWND window, UINT message, WPARAM w
         if (frame->m_dragged == it->get()) frame->m_dragged = nullptr;
         (*it)->ForgetWindows();
         (*it)->SetCommandDistributor(nullptr);
+        (*it)->SetPropertyObject(nullptr);
         frame->m_deleted.push_back(std::move(*it));
         controls.erase(it);
         frame->m_dirty = true;
@@ -712,6 +715,10 @@ bool CFrameControl::ChosenFlag(LONG& index, LONG& flag) {
   return distributor_ && handle_ && distributor_->GetListSize(handle_, &size) == S_OK &&
          distributor_->GetLongValue(handle_, &index) == S_OK && index >= 0 && index < size &&
          distributor_->GetListLongValue(handle_, index, &flag) == S_OK;
+}
+
+void CFrameControl::SetPropertyObject(IDispatch* object) {
+  if (look_) look_->SetPropertyObject(object);
 }
 
 bool CFrameControl::Execute() { return distributor_ && handle_ && SUCCEEDED(distributor_->ExecuteCommand(handle_)); }

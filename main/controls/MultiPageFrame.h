@@ -156,6 +156,8 @@ class CFrameControl : public IYrelCommandClient {
   // click sets it the other way; the chosen entry and its flag.
   bool ChosenFlag(LONG& index, LONG& flag);
   void Refresh();
+  // The object the frame's property controls show.
+  void SetPropertyObject(IDispatch* object);
   // The control's window told its parent something (WM_COMMAND's code, or
   // WM_HSCROLL's); true when the control acted on it.
   bool OnNotify(UINT message, UINT code);

@@ -10,6 +10,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "interfaces/dataserver/IBackgroundJob.h"
 #include "dataserver/foundation/ModuleStrings.h"
+#include "platform/base/Module.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/views/base/StatusLine.h"
@@ -537,6 +538,20 @@ BOOL CRecordingView::FitFrameToImage(BOOL redraw, int zoomStep, int zoomIndex) {
 int CRecordingView::GetMouseMode() const {
   CRecordingViewManager* manager = GetViewManager();
   return manager ? manager->GetMouseMode() : 0;
+}
+
+BOOL CRecordingView::ShowZoomCursorIn(const RECT& area) {
+  constexpr int kMouseZoomMode = 2;
+  constexpr WORD kZoomCursor = 1565;
+  if (!m_hWnd || GetMouseMode() != kMouseZoomMode) return FALSE;
+  POINT pt{};
+  ::GetCursorPos(&pt);
+  ::ScreenToClient(m_hWnd, &pt);
+  if (!::PtInRect(&area, pt)) return FALSE;
+  HCURSOR cursor = ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(kZoomCursor));
+  if (!cursor) return FALSE;
+  ::SetCursor(cursor);
+  return TRUE;
 }
 
 void CRecordingView::ResetControlBars(int mouseMode) {

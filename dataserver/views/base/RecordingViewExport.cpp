@@ -148,6 +148,17 @@ HBITMAP CRecordingView::RenderPartToBitmap(BOOL dib, const RECT& part) {
   });
 }
 
+HBITMAP CRecordingView::RenderShownImageToBitmap(BOOL dib) {
+  RECT image{}, area{}, part{};
+  if (!m_hWnd) return nullptr;
+  UpdateScrollSizes();
+  GetImageArea(&area);  // the client area less the scroll bars
+  // Without an image the empty part reports the missing data.
+  if (!CalcImageRect(&image)) return RenderPartToBitmap(dib, part);
+  if (!::IntersectRect(&part, &image, &area)) return nullptr;
+  return RenderPartToBitmap(dib, part);
+}
+
 SIZE CRecordingView::MetafilePictureSize(SIZE image) {
   constexpr long long kMaxPixels = 2100LL * 2100;
   long long cx = std::max<LONG>(1, image.cx), cy = std::max<LONG>(1, image.cy);

@@ -19,6 +19,13 @@ BOOL CRecordingViewTimeImages::DrawCellStrip(HDC hdc, int, const RECT& strip, co
 }
 
 LRESULT CRecordingViewTimeImages::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The wait cursor of a long operation stays.
+  if (message == WM_SETCURSOR && ::GetCursor() != ::LoadCursor(nullptr, IDC_WAIT)) {
+    RECT area{};
+    GetImageArea(&area);
+    if (ShowZoomCursorIn(area)) return TRUE;
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  }
   const LRESULT result = CRecordingViewWithOverlay::WindowProc(message, wParam, lParam);
   const std::vector<RECT>& cells = GetCellRects();
   m_markerTip.OnViewMessage(this, cells.data(), nullptr, static_cast<int>(cells.size()), message, wParam, lParam);
@@ -118,6 +125,9 @@ void CRecordingViewTimeImages::OnInitialUpdate() {
   SelectImageCell(0);
   CalcImageLayout();
   UpdateScrollSizes();
+  // A recording longer than the window opens at its middle.
+  SIZE size{};
+  if (GetImageSize(&size)) SetViewCentre(size.cx / 2, size.cy / 2);
 }
 
 void CRecordingViewTimeImages::OnDraw(CDC* dc) {

@@ -16,6 +16,8 @@
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ImageWindowViewTest.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/base/Module.h"
+#include "platform/win/InputState.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
@@ -207,6 +209,12 @@ TEST_P(TimeImagesModes, AScanThatLeavesTheWindowIsFollowedUnlessTheUserScrolledA
   };
   ReportingJob job;
   job.report.kind = 2;
+  // The window opened at the recording's middle: the scan's first time
+  // point is out of sight, so the view goes to the start.
+  ASSERT_GT(along(view_->GetScrollPosition()), 0);
+  job.report.time = 1;
+  view_->OnScanProgress(&job);
+  EXPECT_EQ(along(view_->GetScrollPosition()), 0);
   struct Step {
     const char* name;
     int time;
@@ -284,6 +292,31 @@ TEST_P(TimeImagesModes, EnteringTheViewEndsTheLineToolAndKeepsZoomAndDrawing) {
   EXPECT_EQ(manager.GetMouseMode(), 1) << "drawing keeps the mouse";
 }
 
+// The mouse as a user moves it over the image: in mouse zoom the zoom
+// cursor, with every other tool the arrow.
+TEST_P(TimeImagesModes, InMouseZoomTheCursorOverTheImageIsTheZoomCursor) {
+  Open(GetParam().mode, GetParam().channels);
+  const HCURSOR zoom = ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(1565));
+  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+  ASSERT_NE(zoom, nullptr);
+  ASSERT_NE(zoom, arrow);
+  const HWND root = ::GetAncestor(view_->m_hWnd, GA_ROOT);
+  const RECT cell = view_->GetCellRects().front();
+  auto moveTo = [&](POINT client) {
+    ::SetCursor(nullptr);
+    ::ClientToScreen(view_->m_hWnd, &client);
+    yrel::platform::InjectMouse(WM_MOUSEMOVE, client, 0, root);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    return ::GetCursor();
+  };
+  const POINT over{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  view_->ResetControlBars(2);
+  EXPECT_EQ(moveTo(over), zoom);
+  view_->ResetControlBars(0);
+  EXPECT_EQ(moveTo(over), arrow);
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, TimeImagesModes, testing::ValuesIn(kModes),
                          [](const testing::TestParamInfo<ModeCase>& info) {
                            return std::to_string(info.param.mode);
@@ -320,6 +353,11 @@ TEST_F(TimeImagesViewTest, ALongRecordingOpensWideEnoughToReadAndScrollsAlongTim
     const LONG along = view_->IsTimeVertical() ? client.bottom : client.right;
     EXPECT_GE(across, c.samples >> -c.zoom) << "the whole line in sight";
     EXPECT_LT(along, c.times >> -c.zoom) << "time scrolls";
+    // It opens at its middle: the middle time point in the middle of the window.
+    ASSERT_TRUE(view_->CalcImageLayout());
+    const RECT cell = view_->GetCellRects().front();
+    const LONG middle = (view_->IsTimeVertical() ? cell.top : cell.left) + (c.times >> -c.zoom) / 2;
+    EXPECT_NEAR(middle, along / 2, 2);
     document_.SetAutoDelete(FALSE);
     document_.ViewManager().GetFrameWindow()->DestroyWindow();
   }
