@@ -573,6 +573,7 @@ LRESULT CALLBACK CMultiPageFrame::WindowProc(HWND window, UINT message, WPARAM w
         if (frame->m_dragged == it->get()) frame->m_dragged = nullptr;
         (*it)->ForgetWindows();
         (*it)->SetCommandDistributor(nullptr);
+        (*it)->SetPropertyObject(nullptr);
         frame->m_deleted.push_back(std::move(*it));
         controls.erase(it);
         frame->m_dirty = true;

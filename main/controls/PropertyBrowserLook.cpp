@@ -3,7 +3,8 @@
 // a control is selected), each name beside its value as the object shows
 // it: a named value where the object offers one (IPerPropertyBrowsing),
 // "True" or "False", else the value as text. The properties are those the
-// object's type information reads without arguments, in its order.
+// object's type information reads without arguments, in its order; the list
+// is read again whenever the object announces a change (IPropertyNotifySink).
 #include <algorithm>
 #include <set>
 #include <string>
@@ -12,7 +13,9 @@
 
 #include "main/controls/ControlLook.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ConnectionPoint.h"
 #include "platform/com/PerPropertyBrowsing.h"
+#include "platform/com/PropertyNotifySink.h"
 #include "platform/com/TypeInfo.h"
 #include "platform/com/Variant.h"
 #include "platform/win/Controls.h"
@@ -80,13 +83,9 @@ std::vector<std::pair<std::string, std::string>> Properties(IDispatch* object) {
 
 class CPropertyBrowserLook : public CCompoundLook {
  public:
-  ~CPropertyBrowserLook() override {
-    if (object_) object_->Release();
-  }
+  ~CPropertyBrowserLook() override { Follow(nullptr); }
   void SetPropertyObject(IDispatch* object) override {
-    if (object) object->AddRef();
-    if (object_) object_->Release();
-    object_ = object;
+    Follow(object);
     Fill();
   }
   void Show() override { Fill(); }
@@ -130,6 +129,47 @@ class CPropertyBrowserLook : public CCompoundLook {
       ++row;
     }
   }
+  // The object shown, and its announcements of changes heard.
+  void Follow(IDispatch* object) {
+    if (object) object->AddRef();
+    if (object_) {
+      Advise(false);
+      object_->Release();
+    }
+    object_ = object;
+    if (object_) Advise(true);
+  }
+  void Advise(bool connect) {
+    IConnectionPointContainer* points = nullptr;
+    if (FAILED(object_->QueryInterface(__uuidof(IConnectionPointContainer), reinterpret_cast<void**>(&points))))
+      return;
+    IConnectionPoint* point = nullptr;
+    if (SUCCEEDED(points->FindConnectionPoint(__uuidof(IPropertyNotifySink), &point)) && point) {
+      if (connect && FAILED(point->Advise(&sink_, &cookie_))) cookie_ = 0;
+      if (!connect && cookie_) point->Unadvise(cookie_);
+      if (!connect) cookie_ = 0;
+      point->Release();
+    }
+    points->Release();
+  }
+  struct Sink : IPropertyNotifySink {
+    explicit Sink(CPropertyBrowserLook* look) : look(look) {}
+    STDMETHOD(QueryInterface)(REFIID iid, void** object) override {
+      if (!object) return E_POINTER;
+      *object = iid == IID_IUnknown || iid == __uuidof(IPropertyNotifySink) ? this : nullptr;
+      return *object ? S_OK : E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return 2; }  // lives in its look
+    STDMETHOD_(ULONG, Release)() override { return 1; }
+    STDMETHOD(OnChanged)(DISPID) override {
+      look->Fill();
+      return S_OK;
+    }
+    STDMETHOD(OnRequestEdit)(DISPID) override { return S_OK; }
+    CPropertyBrowserLook* look;
+  };
+  Sink sink_{this};
+  DWORD cookie_ = 0;
   IDispatch* object_ = nullptr;
   HWND list_ = nullptr;
 };

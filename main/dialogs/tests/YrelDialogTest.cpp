@@ -251,8 +251,15 @@ TEST_F(Dialog, APropertyControlListsTheDialogsPropertiesBesideTheirValues) {
     EXPECT_TRUE(grab.ShowsText(list, RECT{line.left + 1, line.top, names, line.bottom}, name)) << name;
     EXPECT_TRUE(grab.ShowsText(list, RECT{names + 1, line.top, names + values, line.bottom}, value)) << name;
   }
+  // A change the dialog announces shows at once.
+  dialog->put_Locked(VARIANT_FALSE);
+  int locked = 0;
+  while (locked < rows && cell(locked, 0) != "Locked") ++locked;
+  EXPECT_EQ("False", cell(locked, 1)) << "unlocked";
   container->SetPropertyObject(nullptr);
   EXPECT_EQ(0, SendMessage(list, LVM_GETITEMCOUNT, 0, 0)) << "the object taken back, the list is empty";
+  dialog->put_Locked(VARIANT_TRUE);
+  EXPECT_EQ(0, SendMessage(list, LVM_GETITEMCOUNT, 0, 0)) << "and no longer follows the dialog";
   container->Release();
 }
 
