@@ -125,6 +125,9 @@ void CRecordingViewTimeImages::OnInitialUpdate() {
   SelectImageCell(0);
   CalcImageLayout();
   UpdateScrollSizes();
+  // A recording longer than the window opens at its middle.
+  SIZE size{};
+  if (GetImageSize(&size)) SetViewCentre(size.cx / 2, size.cy / 2);
 }
 
 void CRecordingViewTimeImages::OnDraw(CDC* dc) {

@@ -9,7 +9,10 @@
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/toolbars/window/ViewBarRules.h"
+#include "dataserver/views/window/ImageWindowManager.h"
 #include "dataserver/toolbars/measure/ProfileDialogBar.h"
 #include "dataserver/views/modes/RecordingViewTimeImages.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -209,6 +212,12 @@ TEST_P(TimeImagesModes, AScanThatLeavesTheWindowIsFollowedUnlessTheUserScrolledA
   };
   ReportingJob job;
   job.report.kind = 2;
+  // The window opened at the recording's middle: the scan's first time
+  // point is out of sight, so the view goes to the start.
+  ASSERT_GT(along(view_->GetScrollPosition()), 0);
+  job.report.time = 1;
+  view_->OnScanProgress(&job);
+  EXPECT_EQ(along(view_->GetScrollPosition()), 0);
   struct Step {
     const char* name;
     int time;
@@ -311,6 +320,26 @@ TEST_P(TimeImagesModes, InMouseZoomTheCursorOverTheImageIsTheZoomCursor) {
   EXPECT_EQ(moveTo(over), arrow);
 }
 
+// A frame series animates over its time points in the XY view; where time
+// is an axis of the image the animation button and window are off.
+TEST_P(TimeImagesModes, NothingAnimatesWhereTimeIsAnAxis) {
+  Fill(document_, GetParam().channels, kTimes, 1, kLines, kSamples)->SetImageKind(kImageKindFrameTimeSeries);
+  ASSERT_NE(OpenWindow<CRecordingViewXY>(kViewModeXY), nullptr);
+  CRecordingViewManager& manager = document_.ViewManager();
+  auto* part = dynamic_cast<CImageWindowManager*>(manager.GetWindowPart());
+  ASSERT_NE(part, nullptr);
+  CKqvToolbarControl& tools = part->GetBars()->Select()->m_tools;
+  const int animate = ToolButtonId(ToolButton::kAnimate);
+  constexpr int kAnimationWindow = 0;
+  ASSERT_TRUE(tools.IsButtonEnabled(animate));
+  ASSERT_TRUE(part->IsToolWindowEnabled(kAnimationWindow));
+  ASSERT_TRUE(manager.SwitchMode(GetParam().mode, FALSE, TRUE));
+  EXPECT_FALSE(tools.IsButtonEnabled(animate));
+  EXPECT_FALSE(part->IsToolWindowEnabled(kAnimationWindow));
+  ASSERT_TRUE(manager.SwitchMode(kViewModeXY, FALSE, TRUE));
+  EXPECT_TRUE(tools.IsButtonEnabled(animate)) << "on again in the XY view";
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, TimeImagesModes, testing::ValuesIn(kModes),
                          [](const testing::TestParamInfo<ModeCase>& info) {
                            return std::to_string(info.param.mode);
@@ -347,6 +376,11 @@ TEST_F(TimeImagesViewTest, ALongRecordingOpensWideEnoughToReadAndScrollsAlongTim
     const LONG along = view_->IsTimeVertical() ? client.bottom : client.right;
     EXPECT_GE(across, c.samples >> -c.zoom) << "the whole line in sight";
     EXPECT_LT(along, c.times >> -c.zoom) << "time scrolls";
+    // It opens at its middle: the middle time point in the middle of the window.
+    ASSERT_TRUE(view_->CalcImageLayout());
+    const RECT cell = view_->GetCellRects().front();
+    const LONG middle = (view_->IsTimeVertical() ? cell.top : cell.left) + (c.times >> -c.zoom) / 2;
+    EXPECT_NEAR(middle, along / 2, 2);
     document_.SetAutoDelete(FALSE);
     document_.ViewManager().GetFrameWindow()->DestroyWindow();
   }
