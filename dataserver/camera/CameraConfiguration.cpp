@@ -130,7 +130,7 @@ BOOL CCameraConfiguration::Write(const char* newName, BOOL asNew, BOOL silent) {
     if (asNew) {
       if (!IsStorableConfigurationName(newName)) throw new CUserInputError(kMsgCannotWrite);
       CSafeString pattern;
-      if (!GetCameraConfigurationPattern(pattern)) throw new CLowOnMemoryError();
+      if (!GetDefaultCameraConfigurationPath(pattern)) throw new CLowOnMemoryError();
       CSafeString unique;
       if (!MakeUniqueFileName(unique, pattern, ".ziz", newName)) throw new CSystemResourcesError(kMsgCannotWrite);
       CSafeString oldName = name, oldPath = path;
@@ -168,7 +168,7 @@ BOOL CCameraConfiguration::Write(const char* newName, BOOL asNew, BOOL silent) {
 BOOL ListConfigurations(std::vector<std::unique_ptr<CCameraConfiguration>>& list) {
   list.clear();
   CSafeString pattern;
-  if (!GetCameraConfigurationPattern(pattern)) return ReportOutOfMemory();
+  if (!GetDefaultCameraConfigurationPath(pattern)) return ReportOutOfMemory();
   CPathName parts;
   if (!parts.SetPath(pattern) || !parts.Split()) return ReportOutOfMemory();
   WIN32_FIND_DATAA found;

@@ -322,6 +322,7 @@ void CRecordingViewManager::SetMouseMode(int mode) {
   const int before = m_mouseMode;
   m_mouseMode = mode;
   if (before == kRegionEditorMouseMode && mode != before) m_xRegionMode6Link.OnMouseModeChanged();
+  if (before == kFcsMarkerMouseMode && mode != before) m_xRegionMode7Link.OnCursorModeChanged();
 }
 
 void CRecordingViewManager::OnDisplaySwitched() {

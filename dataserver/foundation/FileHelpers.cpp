@@ -75,10 +75,6 @@ BOOL GetFileKindPattern(CSafeString& out, const char* kindFolder, const char* na
   return out.Assign("C:\\") && out.Append(kindFolder) && out.Append("\\") && out.Append(name) && out.Append(extension);
 }
 
-BOOL GetPaletteFilePattern(CSafeString& out) { return GetFileKindPattern(out, "PALETTE", "*", ".lut"); }
-
-BOOL GetCameraConfigurationPattern(CSafeString& out) { return GetFileKindPattern(out, "DEZIREV", "*", ".ziz"); }
-
 BOOL GetDefaultDataFilePath(CSafeString& out, const char* folder, const char* baseName, const char* extension) {
   return GetFileKindPattern(out, folder, baseName, extension);
 }
@@ -304,7 +300,10 @@ BOOL GetOwnModulePath(CSafeString& out) {
   return out.Assign(path, static_cast<int>(length));
 }
 
-BOOL GetVersionText(CSafeString& out, BOOL withDescription) {
+namespace {
+
+// One value of the string block "040904b0" of this module's version block.
+BOOL ReadOwnVersionValue(const char* name, CSafeString& out) {
   CSafeString module;
   if (!GetOwnModulePath(module)) return FALSE;
   DWORD handle = 0;
@@ -312,16 +311,21 @@ BOOL GetVersionText(CSafeString& out, BOOL withDescription) {
   if (!size) return FALSE;
   std::vector<char> block(size);
   if (!GetFileVersionInfoA(module, handle, size, block.data())) return FALSE;
-  auto value = [&](const char* name, CSafeString& text) {
-    std::string path = std::string("\\StringFileInfo\\040904b0\\") + name;
-    LPVOID data = nullptr;
-    UINT length = 0;
-    if (!VerQueryValueA(block.data(), path.c_str(), &data, &length) || !data) return false;
-    return text.Assign(static_cast<const char*>(data)) != 0;
-  };
+  std::string path = std::string("\\StringFileInfo\\040904b0\\") + name;
+  LPVOID data = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(block.data(), path.c_str(), &data, &length) || !data) return FALSE;
+  return out.Assign(static_cast<const char*>(data));
+}
+
+}  // namespace
+
+BOOL GetVersionText(CSafeString& out, BOOL withDescription) {
   CSafeString version, description, separator;
-  if (!value("FileVersion", version)) return FALSE;
+  if (!ReadOwnVersionValue("FileVersion", version)) return FALSE;
   if (!withDescription) return out.Assign(version);
-  if (!value("FileDescription", description) || !separator.LoadString(4239)) return FALSE;
+  if (!ReadOwnVersionValue("FileDescription", description) || !separator.LoadString(4239)) return FALSE;
   return out.Assign(description) && out.Append(separator) && out.Append(version);
 }
+
+BOOL GetLegalNoticeText(CSafeString& out) { return ReadOwnVersionValue("LegalCopyright", out); }

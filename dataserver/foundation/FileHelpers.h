@@ -8,10 +8,6 @@
 // "\\" + name + extension (drive C: is the program folder). The 3D and camera
 // code call it GetProgramFolderPath.
 BOOL GetFileKindPattern(CSafeString& out, const char* kindFolder, const char* name, const char* extension);
-// The palette files: "PALETTE\\*.lut" in the program's folder.
-BOOL GetPaletteFilePattern(CSafeString& out);
-// The camera configuration files: "DEZIREV\\*.ziz" in the program's folder.
-BOOL GetCameraConfigurationPattern(CSafeString& out);
 
 // While it lives, a missing drive or file shows no system box (the error
 // mode that it found is restored when it goes).
@@ -79,3 +75,5 @@ ULONGLONG GetDiskFreeBytes(const char* path);
 void GetProductModelName(CSafeString& out);
 BOOL GetOwnModulePath(CSafeString& out);
 BOOL GetVersionText(CSafeString& out, BOOL withDescription);
+// The legal notice ("LegalCopyright") of the module's version block.
+BOOL GetLegalNoticeText(CSafeString& out);

@@ -125,7 +125,12 @@ CFilterDialog::~CFilterDialog() {
   else WriteProfileLong(kSelectionSection, "Selection", m_selection);
 }
 
-std::string CFilterDialog::KernelFolder() { return "C:\\FILTER"; }
+std::string CFilterDialog::KernelFolder() {
+  CSafeString pattern;
+  if (!GetDefaultKernelPath(pattern)) return std::string();
+  std::string folder(static_cast<const char*>(pattern));
+  return folder.substr(0, folder.find_last_of('\\'));
+}
 
 BOOL CFilterDialog::OnInitDialog() {
   m_previewAvailable = m_sessionDialog;

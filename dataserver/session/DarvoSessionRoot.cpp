@@ -262,10 +262,13 @@ void CDarvoSessionRoot::SetCurrentDocument(CRecordingDocument* document) {
 
 void CDarvoSessionRoot::MoveCurrentDocument(CRecordingDocument* document) {
   if (document == m_pCurrentDocument) return;
-  // The region editor lets go of the window it leaves and takes up the new one.
+  // The region editor and the FCS markers let go of the window they leave
+  // and take up the new one.
   m_xOverlayEditLink.OnViewDetaching();
+  if (m_pFcsMarkers) m_pFcsMarkers->Detach();
   m_pCurrentDocument = document;
   m_xOverlayEditLink.OnViewAttached();
+  if (m_pFcsMarkers) m_pFcsMarkers->Refresh();
 }
 
 BOOL CDarvoSessionRoot::AddRecordingDocument(CRecordingDocument* document) {

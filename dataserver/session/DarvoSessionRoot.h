@@ -129,8 +129,24 @@ class CDarvoSessionRoot : public CDocument,
   LONG PeekScanNumber() const { return m_scanCounter + 1; }
   // A scan job runs, a scan-end notice is pending or the recording scans.
   BOOL IsSessionScanning();
-  // The session recording and the running scan's window follow the scan geometry.
-  BOOL PublishScanGeometry();
+  // The current window's scan field and point selection follow the session
+  // recording's scan geometry, and with `toRunningScan` the running scan's
+  // window takes it too. Every change of the recording's frame asks for the
+  // first (its change notification) unless held.
+  BOOL PublishScanGeometry(bool toRunningScan = true);
+  // While one lives, changes of the session recording publish nothing: a
+  // batch of changes publishes once, when it is complete.
+  class CScanGeometryHold {
+   public:
+    explicit CScanGeometryHold(CDarvoSessionRoot& root) : m_root(root) { ++m_root.m_geometryHolds; }
+    ~CScanGeometryHold() { --m_root.m_geometryHolds; }
+    CScanGeometryHold(const CScanGeometryHold&) = delete;
+    CScanGeometryHold& operator=(const CScanGeometryHold&) = delete;
+
+   private:
+    CDarvoSessionRoot& m_root;
+  };
+  bool IsScanGeometryHeld() const { return m_geometryHolds > 0; }
   // The session recording's scan origin and, when its acquired track has
   // one, its point position to the current window's point selection.
   void PublishPointSelection();
@@ -365,6 +381,8 @@ class CDarvoSessionRoot : public CDocument,
   CFcsPositionForwarder m_fcsPositionAccess{m_xFcsPositionLink};
   std::unique_ptr<CFcsPositionMarkers> m_pFcsMarkers;
   COleRecording* m_pRecording = nullptr;
+  bool m_publishingGeometry = false;  // what the views do with the field may change the recording
+  int m_geometryHolds = 0;
   CMultiDocTemplate* m_pRecordingTemplate = nullptr;
   CMultiDocTemplate* m_pDatabaseTemplate = nullptr;
   CMultiDocTemplate* m_pPrintTemplate = nullptr;

@@ -260,8 +260,13 @@ void CDarvoSessionRoot::PublishPointSelection() {
   }
 }
 
-BOOL CDarvoSessionRoot::PublishScanGeometry() {
-  if (!m_pRecording) return TRUE;
+BOOL CDarvoSessionRoot::PublishScanGeometry(bool toRunningScan) {
+  if (!m_pRecording || m_publishingGeometry) return TRUE;
+  m_publishingGeometry = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{m_publishingGeometry};
   CRecordingDocument* document = IsValidRecordingDocument(m_pCurrentDocument) ? m_pCurrentDocument : nullptr;
   const BOOL scanner = m_pRecording->IsScannerRecording();
   const double sample = m_pRecording->GetSampleSpacing() * 1e-6, line = m_pRecording->GetLineSpacing() * 1e-6;
@@ -280,7 +285,7 @@ BOOL CDarvoSessionRoot::PublishScanGeometry() {
   }
   if (document && (scanner || m_pRecording->IsCameraRecording())) document->m_xScanAreaLink.SetScanField(field);
   const BOOL scanning = m_pRecording->IsScanning();
-  if (scanning && m_pOperations) m_pOperations->ApplyScanResult(m_pRecording);
+  if (toRunningScan && scanning && m_pOperations) m_pOperations->ApplyScanResult(m_pRecording);
   if (scanner) PublishPointSelection();
   const CSafeString mode = m_pRecording->GetScanMode();
   const char* text = static_cast<const char*>(mode);

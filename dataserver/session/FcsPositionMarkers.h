@@ -38,6 +38,9 @@ class CFcsPositionMarkers {
   void SetPosition(const double* x, const double* y, const double* z);
   // The view's marker moved: 0 with both modes off, else the view's answer.
   int PositionChanged();
+  // The view's mouse left the marker mode: TRUE while a mode is on (the
+  // client is told, so that it can show or take up the selection again).
+  BOOL AcceptCursorModeChange() const { return m_samplePositions || m_crosshair; }
   int Refresh();
   int Detach();
   // Draws the numbered marks permanently into the image's overlay.

@@ -114,14 +114,6 @@ BOOL CALLBACK EnableModuleWindow(HWND window, LPARAM param) {
   return TRUE;
 }
 
-std::string VersionValue(const std::vector<char>& block, const char* name) {
-  const std::string path = std::string("\\StringFileInfo\\040904b0\\") + name;
-  LPVOID data = nullptr;
-  UINT length = 0;
-  if (!VerQueryValueA(const_cast<char*>(block.data()), path.c_str(), &data, &length) || !data) return {};
-  return static_cast<const char*>(data);
-}
-
 }  // namespace
 
 BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
@@ -269,19 +261,10 @@ void CMainFrame::OnOptions() { RunSessionDialog(&IMainFrameSession::RunOptionsDi
 void CMainFrame::OnSpectraDatabase() { RunSessionDialog(&IMainFrameSession::RunSpectraDatabaseDialog); }
 
 CString CMainFrame::AboutText() {
-  std::string text;
-  CSafeString module;
-  std::vector<char> block;
-  DWORD handle = 0;
-  const DWORD size = GetOwnModulePath(module) ? GetFileVersionInfoSizeA(module, &handle) : 0;
-  if (size) {
-    block.resize(size);
-    if (!GetFileVersionInfoA(module, handle, size, block.data())) block.clear();
-  }
-  if (!block.empty())
-    text = VersionValue(block, "FileDescription") + " Version " + VersionValue(block, "FileVersion") + " \n" +
-           VersionValue(block, "LegalCopyright");
-  return CString(text.c_str());
+  CSafeString version, notice;
+  if (!GetVersionText(version, TRUE)) return CString();
+  GetLegalNoticeText(notice);
+  return CString((std::string(static_cast<const char*>(version)) + " \n" + static_cast<const char*>(notice)).c_str());
 }
 
 void CMainFrame::OnAbout() {

@@ -6,6 +6,7 @@
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/session/ConversionHelpers.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/toolbars/tools/RoiEditorDialog.h"
@@ -20,6 +21,14 @@ LinkResult CSessionEventPart::FireEvent(LinkWord event, LinkWord parameter) {
 
 LinkResult CSessionEventPart::FireEventValue(LinkWord event, LinkWord value) {
   return m_root.ThrowEvent(static_cast<LONG>(event), static_cast<LONG>(value)) ? 1 : 0;
+}
+
+LinkResult CSessionEventPart::NotifyParametersChanged() {
+  // The views live on the main thread; a worker's change reaches them with
+  // the next change made there. A running scan's window keeps what its scan
+  // was started with: only a finished crop hands it the new field.
+  if (!IsModuleMainThread() || m_root.IsScanGeometryHeld()) return 1;
+  return m_root.PublishScanGeometry(false) ? 1 : 0;
 }
 
 LinkResult CSessionEventPart::FirePropertyEvent(LinkWord event, LinkWord name, LinkWord property, LinkWord parameter) {
@@ -78,6 +87,13 @@ LinkResult CSessionFcsPositionPart::MarkerPositionChanged() {
   return markers ? markers->PositionChanged() : 0;
 }
 
+LinkResult CSessionFcsPositionPart::OnCursorModeChanged() {
+  CFcsPositionMarkers* markers = m_root.GetFcsMarkers();
+  if (!markers || !markers->AcceptCursorModeChange()) return 0;
+  m_root.ThrowEvent(eFcsMouseCursorModeChanged, 0);
+  return 1;
+}
+
 LinkResult CSessionFcsPositionPart::MarkerViewChanged() {
   CFcsPositionMarkers* markers = m_root.GetFcsMarkers();
   return markers ? markers->Refresh() : 0;
@@ -106,6 +122,20 @@ LinkResult CSessionOverlayEditPart::OnOverlayChanged() {
   // The scan follows its regions (FALSE without a scan controller: nothing to refit).
   if (COleRecording* recording = m_root.GetSessionRecording()) recording->SendRoiLines();
   return taken;
+}
+
+LinkResult CSessionOverlayEditPart::UpdateRoiDialog() {
+  CheckRegionStates();
+  IOverlayEditPipe* editor = GetLinkA();
+  const LinkResult taken = editor ? editor->OnOverlayChanged() : 0;
+  CheckRegionStates();
+  if (COleRecording* recording = m_root.GetSessionRecording()) recording->SendRoiLines();
+  return taken;
+}
+
+LinkResult CSessionOverlayEditPart::OnRegionEditEnded() {
+  m_root.ThrowEvent(eRootScanTimeChanged, 1);
+  return 1;
 }
 
 LinkResult CSessionOverlayEditPart::RefreshOverlay() {

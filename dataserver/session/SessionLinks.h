@@ -22,14 +22,15 @@
 class CDarvoSessionRoot;
 
 // FireEvent (event, VARIANT*), FireEventValue (event, value as VT_I4),
-// NotifyParametersChanged, FirePropertyEvent (event, name, property,
-// VARIANT*): 1 when the client's handler was called (or, from a worker,
-// the property event posted), else 0.
+// FirePropertyEvent (event, name, property, VARIANT*): 1 when the client's
+// handler was called (or, from a worker, the property event posted), else 0.
+// NotifyParametersChanged: the session recording's frame changed; on the
+// main thread the views are given the new scan geometry.
 struct CSessionEventPart final : IEventLink {
   explicit CSessionEventPart(CDarvoSessionRoot& root) : m_root(root) {}
   LinkResult FireEvent(LinkWord event, LinkWord parameter) override;
   LinkResult FireEventValue(LinkWord event, LinkWord value) override;
-  LinkResult NotifyParametersChanged() override { return 1; }
+  LinkResult NotifyParametersChanged() override;
   LinkResult FirePropertyEvent(LinkWord event, LinkWord name, LinkWord property, LinkWord parameter) override;
   CDarvoSessionRoot& m_root;
 };
@@ -54,13 +55,18 @@ struct CSessionLookupPart final : IInterfaceLookupLink {
 // recording's scan and bleach regions hold an enabled element is watched
 // around changes and repaints: a change is event 12 (scan) or 13 (bleach)
 // with the new state; a change the editor took sends the scan's region
-// lines again.
+// lines again. An edit that ended in the view tells the client the scan
+// time may have changed (event 14, parameter 1).
 struct CSessionOverlayEditPart final : IOverlayEditPipe {
   explicit CSessionOverlayEditPart(CDarvoSessionRoot& root) : m_root(root) {}
   IOverlayEditPipe* GetLinkA() override;
   IOverlayEditPipe* GetLinkB() override;
   LinkResult OnOverlayChanged() override;
   LinkResult RefreshOverlay() override;
+  LinkResult OnRegionEditEnded() override;
+  // A client changed the regions: their states are looked at before and
+  // after the editor (when open) shows them, and the scan follows them.
+  LinkResult UpdateRoiDialog();
   CDarvoSessionRoot& m_root;
 
  private:
@@ -144,10 +150,12 @@ struct CSessionLineScanPart final : ILineScanLink {
 // recording document's part while that document is valid; the view's
 // notices move the FCS position markers (when the session has made them):
 // a moved marker position changes their position, a newly shown view gets
-// them drawn again.
+// them drawn again; a mouse that left the marker mode, while the markers
+// show a mode, tells the client (event 401).
 struct CSessionFcsPositionPart final : IFcsPositionLink {
   explicit CSessionFcsPositionPart(CDarvoSessionRoot& root) : m_root(root) {}
   IFcsPositionLink* GetLinkB() override;
+  LinkResult OnCursorModeChanged() override;
   LinkResult MarkerPositionChanged() override;
   LinkResult MarkerViewChanged() override;
   CDarvoSessionRoot& m_root;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "dataserver/calc/DeconvolutionJob.h"
 #include "dataserver/calc/ImageOperationDialog.h"
 #include "dataserver/camera/CameraDialog.h"
 #include "dataserver/camera/FrameGrabberJob.h"
@@ -33,6 +34,9 @@ CSessionOperations::~CSessionOperations() {
   m_pScanJob = nullptr;
   m_camera.reset();
   CloseAllDialogs();
+  // The deconvolution server kept across runs ends with the session that
+  // ran them, not with the process.
+  ReleaseSharedDeconvolutionServer();
 }
 
 int CSessionOperations::StopCameraJob() {

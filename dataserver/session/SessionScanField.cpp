@@ -53,6 +53,8 @@ BOOL CSessionScanFieldPart::SetScanFieldFromArea(COleRecording* source, double r
                                                  BOOL keepFrameSize) {
   COleRecording* session = Target(source);
   if (!session) return FALSE;
+  // The field is published once, complete, when it is announced.
+  CDarvoSessionRoot::CScanGeometryHold hold(m_root);
   if (source->IsScannerRecording()) {
     COleRecording* frame = keepFrameSize ? session : source;
     const long samples = frame->GetSamplesPerLine(), lines = frame->GetLinesPerPlane();
@@ -88,6 +90,8 @@ BOOL CSessionScanFieldPart::SetScanFieldFromArea(COleRecording* source, double r
 BOOL CSessionScanFieldPart::SetSide(COleRecording* source, double length, bool width) {
   COleRecording* session = Target(source);
   if (!session) return FALSE;
+  // The field is published once, complete, when it is announced.
+  CDarvoSessionRoot::CScanGeometryHold hold(m_root);
   if (source->IsScannerRecording()) {
     const long samples = std::max(1L, session->GetSamplesPerLine());
     const long lines = std::max(1L, session->GetLinesPerPlane());

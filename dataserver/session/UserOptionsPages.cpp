@@ -30,29 +30,29 @@ std::vector<UserOptionsPage> MakePages() {
         C(kCheck, 2397, "Lasers off on Exit", I(LasersOff)),
       }},
       {3120, "Image Display", {
-        C(kCheck, 2892, "Show channels toolbar", I(ShowChannelsToolbar)),
-        C(kCheck, 2897, "Show zoom toolbar", I(ShowZoomToolbar)),
-        C(kCheck, 2894, "Show slice toolbar", I(ShowSliceToolbar)),
-        C(kCheck, 2893, "Show overlay toolbar", I(ShowOverlayToolbar)),
-        C(kCheck, 2896, "Switch to mono automatically", I(AutoSwitchToMono)),
-        C(kCheck, 2895, "Switch to colour automatically", I(AutoSwitchToColor)),
-        C(kCheck, 2898, "Remember palette", I(RememberPalette)),
+        C(kCheck, 2892, "Show \"Channels\" Toolbar", I(ShowChannelsToolbar)),
+        C(kCheck, 2897, "Show \"Zoom\" Toolbar", I(ShowZoomToolbar)),
+        C(kCheck, 2894, "Show \"Slice\" Toolbar", I(ShowSliceToolbar)),
+        C(kCheck, 2893, "Show \"Overlay\" Toolbar", I(ShowOverlayToolbar)),
+        C(kCheck, 2896, "Switch to \"mono\" on activation of a palette", I(AutoSwitchToMono)),
+        C(kCheck, 2895, "Switch to \"color\" on deactivation of a palette", I(AutoSwitchToColor)),
+        C(kCheck, 2898, "Remember color palette", I(RememberPalette)),
         C(kColorButton, 10045, "Image background", -1),
         C(kColorButton, 10046, "Diagram background", -1),
       }},
       {3114, "Save", {
-        R(2227, "Save in a sub directory", I(SaveModel), 0),
-        R(2226, "Save in the same directory", I(SaveModel), 1),
+        R(2227, "Image files to subdirectory of the database", I(SaveModel), 0),
+        R(2226, "Database and image files to the same directory", I(SaveModel), 1),
         R(2225, "Create a sub directory", I(SaveModel), 2),
-        C(kCheck, 2656, "Ask to save modified images on close", I(SaveModifiedBoxOnClose)),
-        C(kCheck, 3016, "Warn before overwriting an image in a database", I(DatabaseWarnOverwrite)),
-        C(kCheck, 2584, "Remember dialog entries", I(RememberDialogEntries)),
+        C(kCheck, 2656, "Save prompt at closing modified windows", I(SaveModifiedBoxOnClose)),
+        C(kCheck, 3016, "Warning before overwrite existing recordsets", I(DatabaseWarnOverwrite)),
+        C(kCheck, 2584, "Remember \"Name\", \"Description\" and \"Notes\" in the save dialog", I(RememberDialogEntries)),
       }},
       {3105, "Autosave", {
         R(2296, "No autosave", I(UseAutoSave), 0),
-        R(1382, "Autosave into a database", I(UseAutoSave), 1),
-        R(1378, "Autosave as experiment", I(UseAutoSave), 2),
-        R(1389, "Autosave as series", I(UseAutoSave), 3),
+        R(1382, "Use KQV image database and auto increment image name", I(UseAutoSave), 1),
+        R(1378, "Export to Attofluor format", I(UseAutoSave), 2),
+        R(1389, "Export to MetaFluor format", I(UseAutoSave), 3),
         L(2638, "Base image name :"),
         E(2636, T(kAutoSaveBaseName)),
         L(2641, "Counter value:"),
@@ -80,8 +80,8 @@ std::vector<UserOptionsPage> MakePages() {
         R(1858, "First record", I(DatabaseFormInitalRecord), 0),
         R(1860, "Middle record", I(DatabaseFormInitalRecord), 1),
         R(1859, "Last record", I(DatabaseFormInitalRecord), 2),
-        C(kCheck, 1604, "Separate database path", I(DatabaseSeparatePath)),
-        R(1603, "Reuse the last path", I(DatabaseReusePath), 1),
+        C(kCheck, 1604, "Use separate path for \"Create\" and \"Open\"", I(DatabaseSeparatePath)),
+        R(1603, "Save most recently used path at exit and reuse at next program start", I(DatabaseReusePath), 1),
         R(1615, "Use the following path at program start :", I(DatabaseReusePath), 0),
         E(1609, T(kDatabaseStartPath)),
         B(1610, "..."),
@@ -107,8 +107,8 @@ std::vector<UserOptionsPage> MakePages() {
         C(kCheck, 2357, "Processed Size", I(StatusDatabaseListProcessedSize)),
         C(kCheck, 2349, "Image Pathname", I(StatusDatabaseListImagePathname)),
         C(kCheck, 2362, "User", I(StatusDatabaseListUser)),
-        R(1377, "Arrange columns automatically", I(DatabaseListAutoArrange), 1),
-        R(3014, "Keep column widths", I(DatabaseListAutoArrange), 0),
+        R(1377, "Automatic column width calculation", I(DatabaseListAutoArrange), 1),
+        R(3014, "Save and use interactive column width setting", I(DatabaseListAutoArrange), 0),
       }},
       {3107, "Database Gallery Viewer", {
         C(kCheck, 2340, "Name", I(StatusDatabaseGalleryName)),
@@ -119,13 +119,13 @@ std::vector<UserOptionsPage> MakePages() {
         C(kCheck, 2341, "Processed Size", I(StatusDatabaseGalleryProcessedSize)),
       }},
       {3111, "Import / Export", {
-        C(kCheck, 2065, "Separate import path", I(ImportSeparatePath)),
+        C(kCheck, 2065, "Use separate path for \"Import\"", I(ImportSeparatePath)),
         R(2064, "Reuse the last import path", I(ImportReusePath), 1),
         R(2069, "Use the following import path :", I(ImportReusePath), 0),
         E(2066, T(kImportStartPath)),
         B(2067, "..."),
         B(2068, "User default path"),
-        C(kCheck, 1782, "Separate export path", I(ExportSeparatePath)),
+        C(kCheck, 1782, "Use separate path for \"Export\"", I(ExportSeparatePath)),
         R(1781, "Reuse the last export path", I(ExportReusePath), 1),
         R(1787, "Use the following export path :", I(ExportReusePath), 0),
         E(1783, T(kExportStartPath)),
@@ -149,7 +149,7 @@ std::vector<UserOptionsPage> MakePages() {
         C(kCheck, 2368, "Memory amount for next scan", I(ScanInformationMemoryNextScan)),
       }},
       {3109, "Image Status Display", {
-        C(kCheck, 2828, "Status display in the image window", I(StatusDisplayInImageWindow)),
+        C(kCheck, 2828, "Show status diplay upon opening of a new image display", I(StatusDisplayInImageWindow)),
         C(kCheck, 2825, "Scan Mode", I(StatusDisplayScanMode)),
         C(kCheck, 2830, "Scaling", I(StatusDisplayVoxelSize)),
         C(kCheck, 2824, "Stack Size ( \xC2\xB5m )", I(StatusDisplayScanField)),
@@ -176,7 +176,7 @@ std::vector<UserOptionsPage> MakePages() {
         C(kCheck, 2793, "Palette", I(StatusBarPalette)),
       }},
       {3112, "Print Status Display", {
-        C(kCheck, 2818, "Print the status display", I(PrintStatusDisplay)),
+        C(kCheck, 2818, "Print Status Information", I(PrintStatusDisplay)),
         C(kCheck, 2815, "Scan Mode", I(StatusPrintScanMode)),
         C(kCheck, 2820, "Scaling", I(StatusPrintVoxelSize)),
         C(kCheck, 2814, "Stack Size ( \xC2\xB5m )", I(StatusPrintScanField)),
@@ -257,6 +257,18 @@ std::vector<UserOptionsPage> MakePages() {
 
 // The first row starts below the tab control's row of tabs.
 constexpr int kPageTop = 17, kRowHeight = 12, kRowsPerColumn = 13, kColumnWidth = 140;
+// Check boxes and radio buttons are 130 units wide, 12 of them the mark; a
+// character of the dialog font is about 4 units wide and a line 8 high.
+constexpr int kControlWidth = 130, kMarkWidth = 12, kCharWidth = 4, kLineHeight = 8;
+
+// A long caption of a check box or radio button wraps over as many lines
+// as it needs (whole words: a line is given a few characters to spare).
+int CaptionLines(const Control& c) {
+  if (c.kind != Control::kCheck && c.kind != Control::kRadio) return 1;
+  const int perLine = (kControlWidth - kMarkWidth) / kCharWidth - 4;
+  const int length = static_cast<int>(std::strlen(c.text));
+  return length <= perLine + 4 ? 1 : (length + perLine - 1) / perLine;
+}
 
 // One row per control, in columns; a spin and a "..." button stand to the
 // right of the control before them.
@@ -270,8 +282,10 @@ DialogTemplate MakePageTemplate(const UserOptionsPage& page) {
   int lastOption = -2;
   for (const Control& c : page.controls) {
     const bool beside = c.kind == Control::kSpin || (c.kind == Control::kButton && std::strcmp(c.text, "...") == 0);
+    const int lines = CaptionLines(c);
+    const int rows = lines > 1 ? (lines * kLineHeight + 2 + kRowHeight - 1) / kRowHeight : 1;
     if (!beside) {
-      if (++row == kRowsPerColumn) {
+      if (++row + rows > kRowsPerColumn) {
         row = 0;
         ++column;
       }
@@ -279,7 +293,7 @@ DialogTemplate MakePageTemplate(const UserOptionsPage& page) {
     const int x = 6 + column * kColumnWidth, y = kPageTop + row * kRowHeight;
     DWORD style = WS_VISIBLE | WS_TABSTOP;
     const char* cls = WC_BUTTON;
-    int left = x, width = 130, height = 10;
+    int left = x, width = kControlWidth, height = 10;
     switch (c.kind) {
       case Control::kCheck: style |= BS_AUTOCHECKBOX; break;
       case Control::kRadio:
@@ -298,8 +312,10 @@ DialogTemplate MakePageTemplate(const UserOptionsPage& page) {
       case Control::kSpin: cls = UPDOWN_CLASS; style = WS_VISIBLE | UDS_ARROWKEYS; left = x + 100, width = 8, height = 11; break;
       case Control::kLabel: cls = WC_STATIC; style = WS_VISIBLE; break;
     }
+    if (lines > 1) style |= BS_MULTILINE, height = lines * kLineHeight + 2;
     lastOption = c.kind == Control::kRadio ? c.integer : -2;
     t.items.push_back({cls, c.text, c.id, style, 0, left, y, width, height});
+    if (!beside) row += rows - 1;
   }
   return t;
 }

@@ -18,6 +18,7 @@
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Module.h"
 #include "platform/base/Resources.h"
+#include "platform/base/VersionInfo.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/ServerRegistry.h"
@@ -329,6 +330,25 @@ TEST(DarvoServerLibrary, CarriesThePackedDatabasesAndThePicturesItsWindowsShow) 
     if (info.hbmColor) DeleteObject(info.hbmColor);
   }
   FreeLibrary(library);
+}
+
+// The about box of the library's frame shows its description, version and legal notice.
+TEST(DarvoServerLibrary, ItsVersionBlockNamesItsDescriptionVersionAndLegalNotice) {
+  DWORD handle = 0;
+  const DWORD size = GetFileVersionInfoSizeA(DARVO_SERVER_PATH, &handle);
+  ASSERT_GT(size, 0u);
+  std::vector<char> block(size);
+  ASSERT_TRUE(GetFileVersionInfoA(DARVO_SERVER_PATH, handle, size, block.data()));
+  auto value = [&](const char* name) {
+    const std::string path = std::string("\\StringFileInfo\\040904b0\\") + name;
+    LPVOID data = nullptr;
+    UINT length = 0;
+    return VerQueryValueA(block.data(), path.c_str(), &data, &length) && data ? std::string(static_cast<char*>(data))
+                                                                               : std::string("(missing)");
+  };
+  EXPECT_EQ(value("FileDescription"), "Darvo data server");
+  EXPECT_EQ(value("FileVersion"), "7, 1, 0, 3");
+  EXPECT_EQ(value("LegalCopyright"), "Copyright (C) Gorm Kvist Pelm GmbH");
 }
 
 TEST_F(DarvoServerTest, ImageCalculationsRunThroughTheEngineTheLibraryInstalls) {

@@ -4,6 +4,7 @@
 // names and DISPIDs macros know. Flags are VARIANT_BOOL. DISPIDs, names
 // (their spellings included) and slot order are a contract.
 #include "platform/com/DispatchInterface.h"
+#include "platform/com/TypeHelp.h"
 
 #define IKQVOPTIONS_MEMBERS(M)                                                                                        \
   YREL_DISP_RW(M, 1, SavePromptOnCloseWindow, VARIANT_BOOL)                                                           \
@@ -135,3 +136,12 @@
   M(METHOD, 127, SetInitalRecordsetLast, ())
 YREL_DUAL_INTERFACE(IKqvOptions, IDispatch, IKQVOPTIONS_MEMBERS, 0x70B18E74, 0xA668, 0x11D3, 0xA6, 0x54, 0x00, 0x10,
                     0x4B, 0x4C, 0x7E, 0xAF);
+
+// The help string of the interface, which object browsers do not list.
+template <>
+struct yrel::com::DispatchHelpOf<IKqvOptions> {
+  static const InterfaceHelp* Get() {
+    static constexpr InterfaceHelp help{"Get / Set Program Options", {}, true};
+    return &help;
+  }
+};

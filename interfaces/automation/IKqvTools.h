@@ -7,6 +7,7 @@
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/automation/IDarvoTrack.h"
 #include "platform/com/DispatchInterface.h"
+#include "platform/com/TypeHelp.h"
 
 // Two members share their names with registry functions whose macros would
 // rename them; the names stay the interface's own here.
@@ -102,6 +103,19 @@ enum _MessageType : LONG { eTypeInfo = 0, eTypeError = 1, eTypeYesNo = 2, eTypeO
   M(METHOD, 75, LockBeampath, (VARIANT_BOOL val))
 YREL_DUAL_INTERFACE(IKqvTools, IDispatch, IKQVTOOLS_MEMBERS, 0xC12CDA30, 0x9CBA, 0x11D3, 0xA6, 0x49, 0x00, 0x10, 0x4B,
                     0x4C, 0x7E, 0xAF);
+
+// The help strings an object browser shows for the interface and its two options.
+template <>
+struct yrel::com::DispatchHelpOf<IKqvTools> {
+  static const InterfaceHelp* Get() {
+    static constexpr MemberHelp members[] = {
+        {1, "Not supported."},
+        {2, "Use the same settings(EF,PTM,...) for all tracks."},
+    };
+    static constexpr InterfaceHelp help{"This is the Kqv7Tools object.", members};
+    return &help;
+  }
+};
 
 #pragma pop_macro("RegDeleteKey")
 #pragma pop_macro("RegCreateKey")

@@ -2,6 +2,7 @@
 // The automation host's type library "Kqv7Vba": its identity and the classes
 // that the host's interfaces are implemented by. Identities are a contract.
 #include "platform/com/ServerRegistry.h"
+#include "platform/com/TypeHelp.h"
 
 DEFINE_GUID(LIBID_Kqv7Vba, 0xFDC2AFEE, 0x8DD2, 0x11D3, 0xA6, 0x3C, 0x00, 0x10, 0x4B, 0x4C, 0x7E, 0xAF);
 inline constexpr yrel::com::TypeLibraryId kKqv7VbaLibrary = {LIBID_Kqv7Vba, 1, 0, "Kqv7Vba"};
@@ -28,4 +29,16 @@ DEFINE_GUID(CLSID_Kqv7Info, 0xC12CDA33, 0x9CBA, 0x11D3, 0xA6, 0x49, 0x00, 0x10, 
 DEFINE_GUID(CLSID_Kqv7Constants, 0xC12CDA35, 0x9CBA, 0x11D3, 0xA6, 0x49, 0x00, 0x10, 0x4B, 0x4C, 0x7E, 0xAF);
 DEFINE_GUID(CLSID_Kqv7Options, 0x70B18E75, 0xA668, 0x11D3, 0xA6, 0x54, 0x00, 0x10, 0x4B, 0x4C, 0x7E, 0xAF);
 DEFINE_GUID(CLSID_Kqv7Tools, 0xC12CDA31, 0x9CBA, 0x11D3, 0xA6, 0x49, 0x00, 0x10, 0x4B, 0x4C, 0x7E, 0xAF);
+// The two option and tool classes as their class information describes them.
+template <>
+struct yrel::com::CoClassHelpOf<&CLSID_Kqv7Options> {
+  static constexpr const char* name = "Kqv7Options";
+  static constexpr const char* text = "Get / Set Program Options";
+  static constexpr bool creatable = false;
+};
+template <>
+struct yrel::com::CoClassHelpOf<&CLSID_Kqv7Tools> {
+  static constexpr const char* name = "Kqv7Tools";
+  static constexpr const char* text = nullptr;
+};
 DEFINE_GUID(CLSID_KqvInterface, 0xC12CDA37, 0x9CBA, 0x11D3, 0xA6, 0x49, 0x00, 0x10, 0x4B, 0x4C, 0x7E, 0xAF);

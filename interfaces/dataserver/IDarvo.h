@@ -26,6 +26,7 @@ enum enumDataserverEvents {
   eRootScanTimeChanged = 14,
   eRootNoodleModeChanged = 15,
   eRootPointscanPointChanged = 18,
+  eFcsMouseCursorModeChanged = 401,
 };
 
 #define IDARVO_MEMBERS(M) \

@@ -7,6 +7,7 @@
 // E_UNEXPECTED, E_OUTOFMEMORY or E_NOTIMPL and set no error information.
 #include "platform/com/DispatchInterface.h"
 #include "platform/com/Guid.h"
+#include "platform/com/TypeHelp.h"
 
 #define IVOXCALC_MEMBERS(M)                                                                                      \
   M(METHOD, 1, ImagePlaneSizeXY, (IUnknown * Source, RETVAL LONG * Size))                                      \
@@ -48,6 +49,15 @@
 
 YREL_DUAL_INTERFACE(IVoxcalc, IDispatch, IVOXCALC_MEMBERS, 0x8F85B531, 0xFA80, 0x40F2, 0xAD, 0xBB, 0x17, 0x54, 0xBD,
                     0xA6, 0x5F, 0x11);
+
+// The help string an object browser shows for the interface.
+template <>
+struct yrel::com::DispatchHelpOf<IVoxcalc> {
+  static const InterfaceHelp* Get() {
+    static constexpr InterfaceHelp help{"IVoxcalc Interface", {}};
+    return &help;
+  }
+};
 
 // "Voxcalc.Voxcalc"
 DEFINE_GUID(CLSID_Voxcalc, 0x5329DEFA, 0x296D, 0x424E, 0xA2, 0x95, 0xAC, 0x41, 0x3C, 0x20, 0xAC, 0x41);

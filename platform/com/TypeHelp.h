@@ -13,7 +13,8 @@
 namespace yrel::com {
 
 // The help strings a type library would carry for an interface: its own and
-// its members' (by DISPID; a member left out has none).
+// its members' (by DISPID; a member left out has none). A hidden interface
+// is one object browsers leave out of their lists.
 struct MemberHelp {
   DISPID dispid;
   const char* text;
@@ -21,6 +22,7 @@ struct MemberHelp {
 struct InterfaceHelp {
   const char* text;
   std::span<const MemberHelp> members;
+  bool hidden = false;
 };
 
 // An interface's help strings; specialised beside the interface's declaration.
@@ -30,7 +32,9 @@ struct DispatchHelpOf {
 };
 
 // A class's name and help string as a type library would give them;
-// specialised beside the class's CLSID.
+// specialised beside the class's CLSID. A specialisation may add
+// `static constexpr bool creatable = false` for a class that clients cannot
+// create, only receive from another object.
 template <const CLSID* Clsid>
 struct CoClassHelpOf {
   static constexpr const char* name = nullptr;

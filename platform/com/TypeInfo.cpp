@@ -45,6 +45,7 @@ class TableTypeInfo final : public UnknownImpl<ITypeInfo> {
       isClass_ = true;
       className_ = coclass->name ? coclass->name : "";
       classHelp_ = coclass->help;
+      creatable_ = coclass->creatable;
       clsid_ = coclass->clsid;
       if (coclass->defaultInterface) implemented_.push_back({coclass->defaultInterface, IMPLTYPEFLAG_FDEFAULT});
       if (coclass->defaultSource)
@@ -66,13 +67,14 @@ class TableTypeInfo final : public UnknownImpl<ITypeInfo> {
       attr->guid = clsid_;
       attr->typekind = TKIND_COCLASS;
       attr->cImplTypes = static_cast<WORD>(implemented_.size());
-      attr->wTypeFlags = TYPEFLAG_FCANCREATE;
+      attr->wTypeFlags = creatable_ ? TYPEFLAG_FCANCREATE : 0;
     } else {
       attr->guid = table_->Iid();
       attr->typekind = TKIND_DISPATCH;
       attr->cFuncs = static_cast<WORD>(members_.size());
       attr->cbSizeVft = static_cast<WORD>((kDispatchSlots + (table_->IsDual() ? members_.size() : 0)) * sizeof(void*));
       attr->wTypeFlags = TYPEFLAG_FDISPATCHABLE | (table_->IsDual() ? TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION : 0);
+      if (help_ && help_->hidden) attr->wTypeFlags |= TYPEFLAG_FHIDDEN;
     }
     *out = attr;
     return S_OK;
@@ -192,6 +194,7 @@ class TableTypeInfo final : public UnknownImpl<ITypeInfo> {
   bool isClass_ = false;
   std::string className_;
   const char* classHelp_ = nullptr;
+  bool creatable_ = true;
   CLSID clsid_ = GUID_NULL;
   std::vector<Implemented> implemented_;
 };

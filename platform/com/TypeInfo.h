@@ -51,6 +51,7 @@ typedef enum tagCALLCONV { CC_FASTCALL = 0, CC_CDECL = 1, CC_STDCALL = 4 } CALLC
 
 #define TYPEFLAG_FAPPOBJECT 0x01
 #define TYPEFLAG_FCANCREATE 0x02
+#define TYPEFLAG_FHIDDEN 0x10
 #define TYPEFLAG_FDUAL 0x40
 #define TYPEFLAG_FOLEAUTOMATION 0x100
 #define TYPEFLAG_FDISPATCHABLE 0x1000
@@ -176,6 +177,7 @@ struct CoClassDescription {
   const DispatchInterface* defaultInterface;  // may be null
   const DispatchInterface* defaultSource;     // may be null
   const char* help = nullptr;                 // GetDocumentation's doc string of the class
+  bool creatable = true;                      // false: only handed out by another object
 };
 
 // New type information (one reference) for a dispatch table.

@@ -96,6 +96,56 @@ inline std::string Text(const CComVariant& value) {
   return value.vt == VT_BSTR ? yrel::com::BstrToUtf8(value.bstrVal) : "<" + std::to_string(value.vt) + ">";
 }
 
+// "name: help" of a member (MEMBERID_NIL: of the interface) as an object
+// browser reads it from the object's type information; "(none)" for no help.
+inline std::string Documentation(ITypeInfo* info, MEMBERID member) {
+  BSTR name = nullptr, doc = nullptr;
+  if (!info || info->GetDocumentation(member, &name, &doc, nullptr, nullptr) != S_OK) return "<no documentation>";
+  std::string text = yrel::com::BstrToUtf8(name) + ": " + (doc ? yrel::com::BstrToUtf8(doc) : "(none)");
+  SysFreeString(name);
+  SysFreeString(doc);
+  return text;
+}
+inline std::string InterfaceDocumentation(IDispatch* object, MEMBERID member) {
+  CComPtr<ITypeInfo> info;
+  if (!object || object->GetTypeInfo(0, 0, &info) != S_OK) return "<no type information>";
+  return Documentation(info, member);
+}
+// Whether object browsers list the object's interface.
+inline bool InterfaceListed(IDispatch* object) {
+  CComPtr<ITypeInfo> info;
+  TYPEATTR* attr = nullptr;
+  if (!object || object->GetTypeInfo(0, 0, &info) != S_OK || info->GetTypeAttr(&attr) != S_OK) {
+    ADD_FAILURE() << "no type information";
+    return false;
+  }
+  const bool listed = !(attr->wTypeFlags & TYPEFLAG_FHIDDEN);
+  info->ReleaseTypeAttr(attr);
+  return listed;
+}
+// Whether the class information lets a client create the class itself.
+inline bool ClassCreatable(IUnknown* object) {
+  CComPtr<IProvideClassInfo> provider;
+  CComPtr<ITypeInfo> info;
+  TYPEATTR* attr = nullptr;
+  if (!object || object->QueryInterface(IID_IProvideClassInfo, reinterpret_cast<void**>(&provider)) != S_OK ||
+      provider->GetClassInfo(&info) != S_OK || info->GetTypeAttr(&attr) != S_OK) {
+    ADD_FAILURE() << "no class information";
+    return false;
+  }
+  const bool creatable = attr->wTypeFlags & TYPEFLAG_FCANCREATE;
+  info->ReleaseTypeAttr(attr);
+  return creatable;
+}
+inline std::string ClassDocumentation(IUnknown* object) {
+  CComPtr<IProvideClassInfo> provider;
+  CComPtr<ITypeInfo> info;
+  if (!object || object->QueryInterface(IID_IProvideClassInfo, reinterpret_cast<void**>(&provider)) != S_OK ||
+      provider->GetClassInfo(&info) != S_OK)
+    return "<no class information>";
+  return Documentation(info, MEMBERID_NIL);
+}
+
 class DataObjects : public Session {
  protected:
   void SetUp() override {

@@ -209,6 +209,15 @@ CComVariant AsServer(Kind kind, const CComVariant& value) {
   return value;
 }
 
+// What a macro editor's object browser shows for the object.
+TEST_F(OptionsObject, TheObjectBrowserShowsTheClassWithItsHelpAndDoesNotListTheInterface) {
+  EXPECT_EQ(ClassDocumentation(object), "Kqv7Options: Get / Set Program Options");
+  EXPECT_EQ(InterfaceDocumentation(object, MEMBERID_NIL), "IKqvOptions: Get / Set Program Options");
+  EXPECT_FALSE(InterfaceListed(object));
+  // Only the root hands it out.
+  EXPECT_FALSE(ClassCreatable(object));
+}
+
 TEST_F(OptionsObject, EveryMemberReachesItsOwnMemberOfTheDataServersOptions) {
   int properties = 0, methods = 0;
   for (const auto& m : kMembers) {

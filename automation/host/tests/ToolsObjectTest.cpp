@@ -103,6 +103,17 @@ TEST_F(ToolsObject, EachCallOfTheRootGivesANewObjectOnTheOneToolFunctions) {
   EXPECT_EQ(Method(tools::kRegExistKey, {CComVariant("UI\\Shared")}).boolVal, VARIANT_TRUE);
 }
 
+// What a macro editor's object browser shows for the object.
+TEST_F(ToolsObject, TheObjectBrowserShowsTheClassTheInterfaceAndTheOptionsHelp) {
+  EXPECT_EQ(ClassDocumentation(object), "Kqv7Tools: (none)");
+  EXPECT_EQ(InterfaceDocumentation(object, MEMBERID_NIL), "IKqvTools: This is the Kqv7Tools object.");
+  EXPECT_EQ(InterfaceDocumentation(object, tools::kAutoChannelColor), "AutoChannelColor: Not supported.");
+  EXPECT_EQ(InterfaceDocumentation(object, tools::kFastTrackSwitch),
+            "FastTrackSwitch: Use the same settings(EF,PTM,...) for all tracks.");
+  EXPECT_EQ(InterfaceDocumentation(object, tools::kUserPath), "UserPath: (none)");
+  EXPECT_TRUE(InterfaceListed(object));
+}
+
 TEST_F(ToolsObject, NamesKeysAndSmallToolsAnswerByDispid) {
   EXPECT_EQ(Text(Method(tools::kMakeChannelName, {CComVariant(LONG(10))})), CTools::MakeChannelName(10).str());
   EXPECT_EQ(Text(Method(tools::kMakeScanModeName, {CComVariant(LONG(3))})), "Plane");

@@ -76,10 +76,10 @@ TEST(FileHelpers, DefaultFilesLieBelowTheProgramFolder) {
   EXPECT_STREQ(path, "C:\\DyeDatabase\\dye.mdb");
   ASSERT_TRUE(GetGuidedModeDatabasePath(path));
   EXPECT_STREQ(path, "C:\\GUIDED\\Guided.mdb");
-  ASSERT_TRUE(GetPaletteFilePattern(path));
-  EXPECT_STREQ(path, "C:\\PALETTE\\*.lut");
-  ASSERT_TRUE(GetCameraConfigurationPattern(path));
+  ASSERT_TRUE(GetDefaultCameraConfigurationPath(path));
   EXPECT_STREQ(path, "C:\\DEZIREV\\*.ziz");
+  ASSERT_TRUE(GetDefaultKernelPath(path));
+  EXPECT_STREQ(path, "C:\\FILTER\\*.krn");
   ASSERT_TRUE(GetFileKindPattern(path, "GLRENDER", "Shading", ".rnd"));
   EXPECT_STREQ(path, "C:\\GLRENDER\\Shading.rnd");
   EXPECT_FALSE(GetFileKindPattern(path, "GLRENDER", nullptr, ".rnd"));
@@ -160,6 +160,8 @@ TEST(FileHelpers, VersionTextComesFromTheModulesVersionBlock) {
   EXPECT_STREQ(text, "7, 1, 0, 3");
   ASSERT_TRUE(GetVersionText(text, TRUE));
   EXPECT_STREQ(text, "Data server foundation tests Version 7, 1, 0, 3");
+  ASSERT_TRUE(GetLegalNoticeText(text));
+  EXPECT_STREQ(text, "Copyright (C) Gorm Kvist Pelm GmbH");
   CSafeString module;
   ASSERT_TRUE(GetOwnModulePath(module));
   EXPECT_NE(std::string(module).find("darvo_foundation_tests"), std::string::npos);

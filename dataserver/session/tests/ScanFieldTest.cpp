@@ -24,6 +24,7 @@
 #include "dataserver/session/ScanStoreLayout.h"
 #include "dataserver/views/modes/RecordingViewSelectPoint.h"
 #include "dataserver/session/tests/ClientEventNumbers.h"
+#include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -277,6 +278,31 @@ TEST_F(ScanFieldTest, ThePublishedFieldReachesTheCurrentWindowsFrameOutsidePlane
     EXPECT_NEAR(view->Frame().Width(), c.shown ? 16 * kVoxel : 20 * kVoxel, 1e-12);
     EXPECT_NEAR(view->Frame().Height(), c.shown ? height : 10 * kVoxel, 1e-12);
   }
+}
+
+TEST_F(ScanFieldTest, AClientsChangeOfTheSessionRecordingsFieldMovesTheCurrentWindowsFrame) {
+  auto* view = OpenWindow<CRecordingViewXY>(kViewModeXY);
+  ASSERT_NE(view, nullptr);
+  view->OnCropScanArea(TRUE);  // the central half (20 x 10)
+  ASSERT_NEAR(view->Frame().Width(), 20 * kVoxel, 1e-12);
+  // What the client's scan set-up does: it sets the session recording's
+  // properties one by one and asks for nothing else.
+  using namespace yrel::session::testing;
+  CComPtr<IDispatch> recording = CallObject(darvo_, 15);
+  ASSERT_NE(recording, nullptr);
+  ASSERT_EQ(Put(recording, 20, CComVariant(L"Line")), S_OK);
+  ASSERT_EQ(Put(recording, 4, CComVariant(16L)), S_OK);
+  ASSERT_EQ(Put(recording, 5, CComVariant(8L)), S_OK);
+  ASSERT_EQ(Put(recording, 12, CComVariant(3.0)), S_OK);
+  ASSERT_EQ(Put(recording, 13, CComVariant(-2.0)), S_OK);
+  ScanField field;
+  ASSERT_TRUE(document_->m_xScanAreaLink.GetScanField(&field));
+  EXPECT_NEAR(field.width, 16 * kVoxel, 1e-12);
+  EXPECT_NEAR(field.height, session_->GetLinesPerPlane() * kVoxel, 1e-12);
+  EXPECT_NEAR(field.centreX, 3e-6, 1e-12);
+  EXPECT_NEAR(field.centreY, -2e-6, 1e-12);
+  EXPECT_NEAR(view->Frame().Width(), 16 * kVoxel, 1e-12) << "the frame shows the next scan's field";
+  EXPECT_NEAR(view->Frame().Height(), session_->GetLinesPerPlane() * kVoxel, 1e-12);
 }
 
 TEST_F(ScanFieldTest, APointDragSetsTheScanOriginAndTellsTheClient) {

@@ -808,6 +808,14 @@ TEST_F(SessionCalculationEngineTest, TheDeconvolutionRunsAsAJobOfTheEngine) {
   for (int t = 0; t < kT; ++t) EXPECT_EQ(At(result, 0, t, 2, 3, 4), 255 - A(1, t, 2, 3, 4)) << t;
   EXPECT_EQ(ChannelName(result, 0), "Cells1");
   EXPECT_EQ(Title(result), "Cells");
+  auto alive = [&] {
+    std::lock_guard<std::mutex> guard(server.State().lock);
+    return server.State().instancesAlive;
+  };
+  EXPECT_EQ(alive(), 1) << "the server stays for the session's next run";
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->Logout(&ok), S_OK);
+  EXPECT_EQ(alive(), 0) << "logging out lets the deconvolution server go";
 }
 
 TEST_F(SessionCalculationEngineTest, TheRenderSeriesRendersThroughTheEngineIntoANewWindowAsItsJob) {

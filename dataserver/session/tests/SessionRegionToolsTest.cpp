@@ -4,12 +4,16 @@
 // markers are drawn over the window, and a window left behind lets go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/tests/ClientEventNumbers.h"
 #include "dataserver/session/tests/SessionWindowTest.h"
+#include "dataserver/session/testing/DarvoClient.h"
+#include "dataserver/session/testing/DarvoRoad.h"
 #include "dataserver/toolbars/tools/RoiEditorDialog.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 
@@ -58,6 +62,11 @@ TEST_F(SessionRegionToolsTest, TheRegionEditorDrawsInTheCurrentWindowAndHearsOfE
     usable += log.events[i] == eRootRoisListValidStateChanged && log.values[i] == 1;
   EXPECT_EQ(usable, 1) << "the scan regions became usable, once";
 
+  int scanTime = 0;
+  for (size_t i = 0; i < log.events.size(); ++i)
+    scanTime += log.events[i] == eRootScanTimeChanged && log.values[i] == 1;
+  EXPECT_EQ(scanTime, 1) << "the ended drag told the client its scan time may have changed, once";
+
   // Another window becomes current: the first lets go of the regions.
   CRecordingDocument* second = Window(1, kViewModeXY);
   ASSERT_NE(second, nullptr);
@@ -98,4 +107,75 @@ TEST_F(SessionRegionToolsTest, TheFcsCrosshairIsDrawnOverTheCurrentWindowAndFoll
   EXPECT_NEAR(y, (11.5 - 5) * 1e-6, 1e-12);
   ASSERT_EQ(darvo->put_FcsSelectKqvCorsshair(VARIANT_FALSE), S_OK);
   EXPECT_EQ(document->ViewManager().GetImageDisplay()->GetToolBOverlay(), nullptr);
+}
+
+TEST_F(SessionRegionToolsTest, TheFcsMarkersFollowTheCurrentWindowAndAnotherToolTellsTheClient) {
+  EventNumbers log;
+  SHORT ok = 0;
+  darvo->SetEventHandler(&log, &ok);
+  CRecordingDocument* first = Window(1, kViewModeXY);
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(darvo->put_FcsSelectKqvCorsshair(VARIANT_TRUE), S_OK);
+  CImageDisplay* firstDisplay = first->ViewManager().GetImageDisplay();
+  IDisplayOverlay* marks = firstDisplay->GetToolBOverlay();
+  ASSERT_NE(marks, nullptr);
+
+  // The crosshair goes with the window the user works in.
+  CRecordingDocument* second = Window(1, kViewModeXY);
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(root->GetCurrentDocument(), second);
+  EXPECT_EQ(firstDisplay->GetToolBOverlay(), nullptr) << "the window left behind no longer shows the crosshair";
+  EXPECT_EQ(second->ViewManager().GetImageDisplay()->GetToolBOverlay(), marks);
+  CRecordingView* view = ViewOf(second);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetMouseMode(), CRecordingViewManager::kFcsMarkerMouseMode);
+
+  // The region editor takes the window's mouse: the client hears that the
+  // marker cursor is gone, once.
+  log.events.clear(), log.values.clear();
+  SHORT shown = 0;
+  ASSERT_EQ(darvo->DefineRoisModlessDialog(&shown), S_OK);
+  EXPECT_EQ(view->GetMouseMode(), CRecordingViewManager::kRegionEditorMouseMode);
+  EXPECT_EQ(std::count(log.events.begin(), log.events.end(), eFcsMouseCursorModeChanged), 1);
+  ::SendMessageA(root->RoiEditor()->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCLOSE, BN_CLICKED), 0);
+
+  // Without a marker mode on, another tool tells nothing.
+  ASSERT_EQ(darvo->put_FcsSelectKqvCorsshair(VARIANT_FALSE), S_OK);
+  ASSERT_EQ(darvo->put_FcsSelectKqvCorsshair(VARIANT_TRUE), S_OK);
+  ASSERT_EQ(view->GetMouseMode(), CRecordingViewManager::kFcsMarkerMouseMode);
+  ASSERT_EQ(darvo->put_FcsSelectKqvCorsshair(VARIANT_FALSE), S_OK);
+  log.events.clear(), log.values.clear();
+  ASSERT_EQ(darvo->DefineRoisModlessDialog(&shown), S_OK);
+  EXPECT_EQ(std::count(log.events.begin(), log.events.end(), eFcsMouseCursorModeChanged), 0);
+  ::SendMessageA(root->RoiEditor()->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCLOSE, BN_CLICKED), 0);
+  darvo->ReleaseEventHandler();
+}
+
+TEST_F(SessionRegionToolsTest, RegionsAClientSetsThroughTheListAreAnnouncedWhenItAsksForTheRegionUpdate) {
+  using namespace yrel::session::testing;
+  constexpr DISPID kUpdateRoiDialog = 99;
+  EventNumbers log;
+  SHORT ok = 0;
+  darvo->SetEventHandler(&log, &ok);
+  auto validity = [&] {
+    std::vector<LONG> states;
+    for (size_t i = 0; i < log.events.size(); ++i)
+      if (log.events[i] == eRootRoisListValidStateChanged) states.push_back(log.values[i]);
+    log.events.clear(), log.values.clear();
+    return states;
+  };
+  CComPtr<IDispatch> regions = CallObject(darvo, darvo::kRoiList);
+  ASSERT_TRUE(regions);
+  Call(regions, overlay::kRemoveAllDrawingElements);
+  validity();
+  ASSERT_EQ(CallLong(regions, overlay::kAddSimpleDrawingElement, {overlay::kRectangle, LONG(2), LONG(3), LONG(9), LONG(8)}),
+            -1);
+  ASSERT_EQ(Invoke(darvo, kUpdateRoiDialog, {}, nullptr), S_OK);
+  EXPECT_EQ(validity(), std::vector<LONG>{1}) << "the scan regions became usable";
+  ASSERT_EQ(Invoke(darvo, kUpdateRoiDialog, {}, nullptr), S_OK);
+  EXPECT_EQ(validity(), std::vector<LONG>{}) << "nothing changed since";
+  Call(regions, overlay::kRemoveAllDrawingElements);
+  ASSERT_EQ(Invoke(darvo, kUpdateRoiDialog, {}, nullptr), S_OK);
+  EXPECT_EQ(validity(), std::vector<LONG>{0}) << "no scan region is left";
+  darvo->ReleaseEventHandler();
 }

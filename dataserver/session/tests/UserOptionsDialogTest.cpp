@@ -169,6 +169,74 @@ TEST_F(UserOptionsDialogTest, AutoSaveModesShowTheirControlsAndCancelLeavesTheSt
   EXPECT_EQ(options->GetDatabaseSeparatePath(), 1);
 }
 
+TEST_F(UserOptionsDialogTest, TheChoicesReadAsWordedAndEveryCaptionFitsItsControlWithoutOverlap) {
+  const struct {
+    int page, id;
+    const char* text;
+  } wording[] = {
+      {2, 2892, "Show \"Channels\" Toolbar"},
+      {2, 2896, "Switch to \"mono\" on activation of a palette"},
+      {2, 2898, "Remember color palette"},
+      {3, 2227, "Image files to subdirectory of the database"},
+      {3, 2656, "Save prompt at closing modified windows"},
+      {3, 3016, "Warning before overwrite existing recordsets"},
+      {4, 2296, "No autosave"},
+      {4, 1382, "Use KQV image database and auto increment image name"},
+      {4, 1378, "Export to Attofluor format"},
+      {4, 1389, "Export to MetaFluor format"},
+      {5, 1604, "Use separate path for \"Create\" and \"Open\""},
+      {5, 1603, "Save most recently used path at exit and reuse at next program start"},
+      {6, 1377, "Automatic column width calculation"},
+      {6, 3014, "Save and use interactive column width setting"},
+      {8, 1782, "Use separate path for \"Export\""},
+      {10, 2828, "Show status diplay upon opening of a new image display"},
+      {11, 2818, "Print Status Information"},
+  };
+  std::vector<std::string> shown(std::size(wording)), clipped, overlapping;
+  RunDialog(
+      [&](HWND dialog) {
+        const auto& pages = UserOptionsPages();
+        for (size_t p = 0; p < pages.size(); ++p) {
+          SelectPage(dialog, static_cast<int>(p));
+          for (size_t i = 0; i < std::size(wording); ++i)
+            if (wording[i].page == static_cast<int>(p)) shown[i] = Text(dialog, wording[i].id);
+          std::vector<std::pair<int, RECT>> placed;
+          for (const auto& c : pages[p].controls) {
+            HWND control = GetDlgItem(dialog, c.id);
+            if (!control || c.id == 65535) continue;
+            RECT box{};
+            GetWindowRect(control, &box);
+            // A combo box's height is that of its open list.
+            if (c.kind != UserOptionsControl::kCombo) placed.emplace_back(c.id, box);
+            if (c.kind != UserOptionsControl::kCheck && c.kind != UserOptionsControl::kRadio) continue;
+            // The caption as the button draws it: wrapped right of its mark.
+            RECT client{};
+            GetClientRect(control, &client);
+            HDC dc = GetDC(control);
+            HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0));
+            HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+            RECT needed{17, 0, client.right, 0};
+            DrawTextA(dc, c.text, -1, &needed, DT_WORDBREAK | DT_CALCRECT);
+            SelectObject(dc, old);
+            ReleaseDC(control, dc);
+            if (needed.bottom > client.bottom || needed.right > client.right) clipped.push_back(c.text);
+          }
+          for (size_t a = 0; a < placed.size(); ++a)
+            for (size_t b = a + 1; b < placed.size(); ++b) {
+              RECT both{};
+              if (IntersectRect(&both, &placed[a].second, &placed[b].second))
+                overlapping.push_back(pages[p].caption + std::string(": ") + std::to_string(placed[a].first) + " and " +
+                                      std::to_string(placed[b].first));
+            }
+        }
+      },
+      IDCANCEL);
+  for (size_t i = 0; i < std::size(wording); ++i) EXPECT_EQ(shown[i], wording[i].text) << wording[i].id;
+  EXPECT_TRUE(clipped.empty()) << clipped.size() << " captions do not fit, the first: " << (clipped.empty() ? "" : clipped[0]);
+  EXPECT_TRUE(overlapping.empty()) << overlapping.size() << " overlaps, the first: "
+                                   << (overlapping.empty() ? "" : overlapping[0]);
+}
+
 TEST_F(UserOptionsDialogTest, TheCaptionNamesTheUser) {
   std::string caption;
   RunDialog([&](HWND dialog) { char t[100] = {}; GetWindowTextA(dialog, t, 100); caption = t; }, IDCANCEL);

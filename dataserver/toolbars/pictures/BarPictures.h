@@ -22,6 +22,8 @@ void AppendOverlayToolPictures(std::vector<ButtonPicture>& pictures);
 void AppendTopographyBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendHistogramBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendRegionBarPictures(std::vector<ButtonPicture>& pictures);
+// The channel extraction strip of the spectral-region mode.
+void AppendSpectralBarPictures(std::vector<ButtonPicture>& pictures);
 // The print sheet's bar.
 void AppendPrintBarPictures(std::vector<ButtonPicture>& pictures);
 // The session bar of the main frame.

@@ -157,6 +157,7 @@ const std::vector<ButtonPicture>& ButtonPictures() {
     AppendRegionBarPictures(all);
     AppendMainBarPictures(all);
     AppendPrintBarPictures(all);
+    AppendSpectralBarPictures(all);
     AppendAngleBarPictures(all);
     AppendAliases(all);
     return all;

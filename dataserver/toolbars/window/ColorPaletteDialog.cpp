@@ -320,7 +320,7 @@ void CColorPaletteDialog::OnAddToList() {
     const std::string name = FolderFileName(ask.m_name);
     CSafeString pattern, file;
     std::string folder;
-    if (GetPaletteFilePattern(pattern)) {
+    if (GetDefaultPalettePath(pattern)) {
       folder = static_cast<const char*>(pattern);
       folder.erase(folder.find_last_of('\\') + 1);
     }
@@ -578,7 +578,7 @@ BOOL CColorPaletteDialog::GetCurrentPaletteName(CSafeString* name) const {
 void CColorPaletteDialog::ScanPaletteFolder() {
   m_entries.clear();
   CSafeString pattern;
-  if (!GetPaletteFilePattern(pattern)) return;
+  if (!GetDefaultPalettePath(pattern)) return;
   std::string windowsFolder(static_cast<const char*>(pattern));
   windowsFolder.erase(windowsFolder.find_last_of('\\') + 1);
   std::string posix;

@@ -321,6 +321,30 @@ BOOL CTopographyDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect,
   return DrawDiagramDirect(target, diagram);
 }
 
+BOOL CTopographyDiagramView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  if (!rect) return FALSE;
+  if (index == 0) {
+    RECT preferred{};
+    if (!GetPreferredSize(&preferred)) return FALSE;
+    RECT area{};
+    GetImageArea(&area);
+    area.right = 10 * std::max(area.right, preferred.right);
+    area.bottom = 10 * std::max(area.bottom, preferred.bottom);
+    *rect = area;
+    if (scale) *scale = 10.0;
+    if (flags) *flags = 0;
+    return TRUE;
+  }
+  RECT box{};
+  if (index != 1 || !DrawReadout(&box, nullptr, TRUE, -1.0)) return FALSE;
+  box.right *= 12;
+  box.bottom *= 10;
+  *rect = box;
+  if (scale) *scale = 1.0;
+  if (flags) *flags = 0;
+  return TRUE;
+}
+
 BOOL CTopographyDiagramView::DrawPageItem(int item, CWnd* owner, int screenX, int screenY) {
   CPrintProperties* properties = item == 0 ? GetPrintProperties() : nullptr;
   return properties && properties->TrackMenu(owner ? owner->m_hWnd : nullptr, screenX, screenY);

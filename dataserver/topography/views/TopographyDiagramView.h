@@ -83,6 +83,9 @@ class CTopographyDiagramView : public CTopographyPane {
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+  // The pictures of a copy: 0 the diagram at ten units a pixel (at least
+  // its preferred size), 1 the read-out when the pane has one.
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
   // Item 0's menu of print properties on the print sheet.
   BOOL DrawPageItem(int item, CWnd* owner, int screenX, int screenY) override;
   // The printed diagram's properties as last stored; null when they cannot be made.

@@ -381,6 +381,13 @@ void CTopographyView::FinishComputation(int result) {
   RefreshAnalysisPanes();
 }
 
+void CTopographyView::ApplyProfileDistance() {
+  CTopographyDialogBar* bar = Bar();
+  CTopographyPseudo3dView* surface = GetPseudo3dPane();
+  // A distance of 0 (the edit's lower limit) draws every sample.
+  if (bar && surface) surface->SetGridStep(std::max(1, bar->GetProfileDistance()));
+}
+
 void CTopographyView::RefreshAnalysisPanes() {
   for (CTopographyDiagramView* pane : {static_cast<CTopographyDiagramView*>(GetProfilePane()),
                                        static_cast<CTopographyDiagramView*>(GetZHistoPane()),
@@ -458,6 +465,8 @@ void CTopographyView::ApplyRenderProperties() {
   properties.CopyFrom(surface->GetRenderProperties());
   static_cast<CRender3dProperties&>(properties).CopyFrom(dialog->m_record);
   surface->SetRenderProperties(properties);
+  // The series window's current position is lit the same way.
+  surface->StoreAnglesInSeries();
   if (surface->m_hWnd) ::InvalidateRect(surface->m_hWnd, nullptr, FALSE);
 }
 
@@ -676,6 +685,7 @@ void CTopographyView::ResetDisplay() {
     bar->EnableGenerate(stack->GetDataKind() != kHeightKind);
     if (CFftFilterDialog* fft = FftFilter()) fft->SetMaximumCutoff(g.m_nSamples * stack->GetVoxelSizeX() * 4);
   }
+  ApplyProfileDistance();
   RefreshAnalysisPanes();
   OnDiagramChanged();
   UpdateProfileLines();
@@ -818,8 +828,23 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
     case kCmdTopoSaveTable:
       if (CTopographyTableView* table = GetTablePane()) table->SaveTableAsText();
       return TRUE;
+    case kTopoProfileDistanceEdit: ApplyProfileDistance(); return TRUE;
+    // The zoom bar's fit and slider, and the new brightness, are the image
+    // pane's; the view's own handling follows.
+    case kZoomSlider:
+    case kFitToWindow:
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->OnFitToWindow();
+      return FALSE;
+    case kRefreshAfterBrightness:
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane(); image && image->m_hWnd)
+        ::SendMessage(image->m_hWnd, WM_COMMAND, kRefreshAfterBrightness, 0);
+      RefreshAnalysisPanes();
+      return FALSE;
     case kRefreshAfterPalette:
     case kTopoFillLevelEdit:
+      // The fill level is the cut height of the image pane's volume rows.
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane(); image && command == kTopoFillLevelEdit)
+        image->DiscardParameterTable();
       if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->RebuildColourTable();
       if (command == kTopoFillLevelEdit)
         if (CTopographyCurveOfTpView* curve = GetCurveOfTpPane()) curve->Refresh(), ::UpdateWindow(curve->m_hWnd);

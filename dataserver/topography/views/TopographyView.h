@@ -99,6 +99,8 @@ class CTopographyView : public CMultiPaneRecordingView {
   // 2336: the lit surface is drawn with the record of the surface rendering window.
   void ApplyRenderProperties();
   void UpdateProfileLines();
+  // 2926: the surface's grid and profiles stand the bar's profile distance apart.
+  void ApplyProfileDistance();
   void RefreshAnalysisPanes();
   // 2211: the profile pane's cursors shown in the image pane.
   void OnProfileCursorsChanged();

@@ -913,6 +913,13 @@ BOOL CHistogramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double 
   return pane->DrawToMetafile(dc, part, rect, scaleX, scaleY);
 }
 
+BOOL CHistogramView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  const std::vector<std::pair<CRecordingView*, int>> items = PrintItems();
+  if (index < 0 || index >= static_cast<int>(items.size())) return FALSE;
+  const auto [pane, part] = items[static_cast<size_t>(index)];
+  return pane->CalcMetafileExtent(part, rect, scale, flags);
+}
+
 BOOL CHistogramView::DrawImageFitted(CDC* dc, const RECT* rect) {
   return DrawPanesFitted(dc, rect, DrawnPanes());
 }

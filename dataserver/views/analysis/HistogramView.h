@@ -139,6 +139,8 @@ class CHistogramView : public CMultiPaneRecordingView {
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+  // The picture of item n is its pane's own, numbered as the print items.
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   // The visible panes as one metafile picture (CF_METAFILEPICT); 3357 on failure.
   BOOL CopyToClipboard() override;

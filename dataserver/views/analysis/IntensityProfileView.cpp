@@ -300,6 +300,12 @@ BOOL CIntensityProfileView::DrawToMetafile(CDC* dc, int item, const RECT* rect, 
   return panes[static_cast<size_t>(item)]->DrawToMetafile(dc, 0, rect, scaleX, scaleY);
 }
 
+BOOL CIntensityProfileView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  const std::vector<CRecordingView*> panes = DrawnPanes();
+  return index >= 0 && index < static_cast<int>(panes.size()) &&
+         panes[static_cast<size_t>(index)]->CalcMetafileExtent(0, rect, scale, flags);
+}
+
 BOOL CIntensityProfileView::DrawImageFitted(CDC* dc, const RECT* rect) {
   return DrawPanesFitted(dc, rect, DrawnPanes());
 }

@@ -233,18 +233,11 @@ BOOL CLinescanDiagramView::FillMarkerCells(CStringMatrix* cells) {
   // Row 2 + k is the k-th switched-on channel, whose curve is series k.
   const std::vector<int> channels = ShownChannels();
   if (!cells->Allocate(static_cast<int>(channels.size()) + 2, 4)) return FALSE;
-  cells->Set(0, 1, "Marker 1");
-  cells->Set(0, 2, "Marker 2");
-  cells->Set(0, 3, "Difference");
   const int m1 = m_diagram->GetCursor1(), m2 = m_diagram->GetCursor2();
   CDiagramSeries* x = m_diagram->GetXSeries(0);
   if (!x) return FALSE;
   const double metres = store->GetVoxelSizeX() * 1e6;
-  const double d1 = x->GetValue(m1) * metres, d2 = x->GetValue(m2) * metres;
-  cells->Set(1, 0, "Distance");
-  cells->Set(1, 1, FormatMarkerNumber("%0.2lf ", d1) + "µm");
-  cells->Set(1, 2, FormatMarkerNumber("%0.2lf ", d2) + "µm");
-  cells->Set(1, 3, FormatMarkerNumber("%0.2lf ", d2 - d1) + "µm");
+  SetMarkerDistanceRows(cells, x->GetValue(m1) * metres, x->GetValue(m2) * metres);
   for (size_t k = 0; k < channels.size(); ++k) {
     CDiagramSeries* y = m_diagram->GetYSeries(static_cast<int>(k));
     CSafeString name;

@@ -365,6 +365,11 @@ BOOL CMeanOfLineView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double
   return pane && pane->DrawToMetafile(dc, 0, rect, scaleX, scaleY);
 }
 
+BOOL CMeanOfLineView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  CRecordingView* pane = PrintPane(index);
+  return pane && pane->CalcMetafileExtent(0, rect, scale, flags);
+}
+
 BOOL CMeanOfLineView::DrawImageFitted(CDC* dc, const RECT* rect) {
   return DrawPanesFitted(dc, rect, DrawnPanes());
 }

@@ -87,6 +87,8 @@ class CMeanOfLineView : public CMultiPaneRecordingView {
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+  // The picture of item n is its pane's own, numbered as the print items.
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   BOOL CopyToClipboard() override;
   BOOL GetContentSize(RECT* rect);

@@ -21,7 +21,9 @@
 #include "dataserver/topography/MinutesAxis.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
+#include "dataserver/views/analysis/PrintItemFit.h"
 #include "dataserver/views/jobs/MeanOfRoiJob.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/WinUser.h"
@@ -119,7 +121,7 @@ BOOL CMeanOfRoiDiagramView::BuildDiagram(CMeanOfRoiJob* job, BOOL silent) {
   if (!timeAxis) return lowMemory();
   timeAxis->SetRange(stamps[0], stamps[times - 1]);
   timeAxis->ResetZoom();
-  timeAxis->SetTitleText("Time");
+  timeAxis->SetTitle(kTimeTitle);
   timeAxis->m_labelFontSize = timeAxis->m_titleFontSize = 9;
   diagram->SetXAxis(timeAxis);
   auto* x = new (std::nothrow) CDiagramSeries;
@@ -439,6 +441,12 @@ BOOL CMeanOfRoiDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, 
   RECT plot = *rect;
   if (!DrawLegend(dc->GetSafeHdc(), *rect, nullptr, &plot, s)) return FALSE;
   return m_diagram->Draw(dc->GetSafeHdc(), &plot, TRUE);
+}
+
+BOOL CMeanOfRoiDiagramView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  RECT preferred{};
+  if (index != 0 || !GetPreferredRect(&preferred)) return FALSE;
+  return DiagramPictureExtent(m_hWnd, preferred, 1, rect, scale, flags);
 }
 
 LRESULT CMeanOfRoiDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

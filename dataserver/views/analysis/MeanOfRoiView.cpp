@@ -452,6 +452,11 @@ BOOL CMeanOfRoiView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double 
   return pane && pane->DrawToMetafile(dc, 0, rect, scaleX, scaleY);
 }
 
+BOOL CMeanOfRoiView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  CRecordingView* pane = PrintPane(index);
+  return pane && pane->CalcMetafileExtent(0, rect, scale, flags);
+}
+
 BOOL CMeanOfRoiView::DrawImageFitted(CDC* dc, const RECT* rect) {
   return DrawPanesFitted(dc, rect, DrawnPanes());
 }

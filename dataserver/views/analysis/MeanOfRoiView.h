@@ -99,6 +99,8 @@ class CMeanOfRoiView : public CMultiPaneRecordingView {
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+  // The picture of item n is its pane's own, numbered as the print items.
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
   // The image and diagram panes (not the table) fitted into the rectangle.
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   // The image and diagram panes as a metafile picture (CF_METAFILEPICT),

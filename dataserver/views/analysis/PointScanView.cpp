@@ -306,6 +306,12 @@ BOOL CPointScanView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double 
          shown[static_cast<size_t>(item)]->DrawToMetafile(dc, 0, rect, scaleX, scaleY);
 }
 
+BOOL CPointScanView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  const std::vector<CRecordingView*> shown = ShownDiagrams();
+  return index >= 0 && index < static_cast<int>(shown.size()) &&
+         shown[static_cast<size_t>(index)]->CalcMetafileExtent(0, rect, scale, flags);
+}
+
 BOOL CPointScanView::OnCommand(UINT command) {
   switch (command) {
     case kCmdPointScanAllInOne:

@@ -311,6 +311,11 @@ BOOL CRecordingViewProfile::DrawToMetafile(CDC* dc, int item, const RECT* rect, 
   return pane && pane->DrawToMetafile(dc, 0, rect, scaleX, scaleY);
 }
 
+BOOL CRecordingViewProfile::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  CRecordingView* pane = PrintPane(index);
+  return pane && pane->CalcMetafileExtent(0, rect, scale, flags);
+}
+
 BOOL CRecordingViewProfile::OnCommand(UINT command) {
   if (command >= kCmdProfileWidth1 && command <= kCmdProfileWidth6) {
     OnLineWidth();

@@ -201,6 +201,10 @@ BOOL CRecordingViewLinescan::DrawToMetafile(CDC* dc, int item, const RECT* rect,
   return m_diagram->DrawToMetafile(dc, 0, rect, scaleX, scaleY);
 }
 
+BOOL CRecordingViewLinescan::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  return index == 0 && m_diagram && m_diagram->CalcMetafileExtent(0, rect, scale, flags);
+}
+
 BOOL CRecordingViewLinescan::DrawImageFitted(CDC* dc, const RECT* rect) {
   return m_diagram && m_diagram->DrawImageFitted(dc, rect);
 }

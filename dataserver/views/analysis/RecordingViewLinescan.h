@@ -59,6 +59,8 @@ class CRecordingViewLinescan : public CMultiPaneRecordingView {
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+  // The picture of item n is its pane's own, numbered as the print items.
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   // The diagram pane as a metafile picture at scale 12, then the view's
   // own clipboard data; 3357 and nothing on the clipboard on failure.

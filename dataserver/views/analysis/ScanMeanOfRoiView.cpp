@@ -483,6 +483,12 @@ BOOL CScanMeanOfRoiView::DrawToMetafile(CDC* dc, int item, const RECT* rect, dou
          panes[static_cast<size_t>(item)]->DrawToMetafile(dc, 0, rect, scaleX, scaleY);
 }
 
+BOOL CScanMeanOfRoiView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  const std::vector<CRecordingView*> panes = PrintPanes();
+  return index >= 0 && index < static_cast<int>(panes.size()) &&
+         panes[static_cast<size_t>(index)]->CalcMetafileExtent(0, rect, scale, flags);
+}
+
 BOOL CScanMeanOfRoiView::CopyToClipboard() {
   const std::vector<CRecordingView*> shown = ShownPanes();
   if (shown.empty()) return FALSE;

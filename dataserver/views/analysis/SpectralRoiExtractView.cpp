@@ -42,6 +42,7 @@ IMPLEMENT_DYNCREATE(CSpectralRoiExtractView, CRecordingView)
 namespace {
 
 constexpr UINT kChannelsLabel = 4125, kParametersText = 4399, kNoneText = 3922;
+constexpr UINT kExtractLabel = 3625, kUnmixLabel = 3626, kSaveToDatabaseLabel = 3629, kApplyToHardwareLabel = 3630;
 constexpr int kSwatchWidth = 40, kSwatchHeight = 16, kGap = 4;
 constexpr char kChannelName[] = "ChS";
 
@@ -198,21 +199,29 @@ int CSpectralRoiExtractView::OnCreate() {
   if (!m_parameters) return -1;
   CSafeString parameters;
   parameters.LoadString(kParametersText);
+  // Each action shows its picture above its two-line label.
   struct Action {
     UINT id;
-    const char* text;
-  } const actions[] = {{kCmdExtract, "Extract\nchannels"},
-                       {kCmdUnmix, "Linear\nUnmixing"},
-                       {kCmdApplyToHardware, "Apply to\nhardware"},
-                       {kCmdSaveToDatabase, "Save to\nSpectra DB"}};
+    int picture;
+    UINT label;
+  } const actions[] = {{kCmdExtract, 1218, kExtractLabel},
+                       {kCmdUnmix, 1219, kUnmixLabel},
+                       {kCmdApplyToHardware, 1224, kApplyToHardwareLabel},
+                       {kCmdSaveToDatabase, 1223, kSaveToDatabaseLabel}};
   for (CKqvToolbarControl* bar : {&m_parametersBar, &m_addRemove, &m_actions})
     if (!bar->CreateInWindow(this, nullptr, 0, nullptr)) return -1;
   if (!m_parametersBar.AddButtonFromHandle(kCmdParameters, nullptr, parameters, 0, kButtonEnabled) ||
-      !m_addRemove.AddButtonFromHandle(kCmdAddChannel, nullptr, "+", 0, kButtonEnabled) ||
-      !m_addRemove.AddButtonFromHandle(kCmdRemoveChannel, nullptr, "-", 0, kButtonEnabled))
+      !m_addRemove.AddButtonFromHandle(kCmdAddChannel, nullptr, nullptr, 0, kButtonEnabled) ||
+      !m_addRemove.AddButtonFromHandle(kCmdRemoveChannel, nullptr, nullptr, 0, kButtonEnabled))
     return -1;
-  for (const Action& a : actions)
-    if (!m_actions.AddButtonFromHandle(static_cast<int>(a.id), nullptr, a.text, 0, kButtonEnabled)) return -1;
+  m_addRemove.SetButtonBitmapFromResource(kCmdAddChannel, 1217);
+  m_addRemove.SetButtonBitmapFromResource(kCmdRemoveChannel, 1221);
+  for (const Action& a : actions) {
+    CSafeString label;
+    label.LoadString(a.label);
+    if (!m_actions.AddButtonFromHandle(static_cast<int>(a.id), nullptr, label, 0, kButtonEnabled)) return -1;
+    m_actions.SetButtonBitmapFromResource(static_cast<int>(a.id), a.picture);
+  }
   m_parametersBar.SetLayout(1, 1, TRUE);
   m_addRemove.SetLayout(1, 2, TRUE);
   m_actions.SetLayout(1, 4, TRUE);

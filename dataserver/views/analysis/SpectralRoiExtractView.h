@@ -79,6 +79,8 @@ class CSpectralRoiExtractView : public CRecordingView {
   void SetChannelEnd(int k, int value);
   CZovSlider& Slider(int k) { return m_sliders[k]; }
   CKqvToolbarControl& ChannelButton(int k) { return m_channelBars[k]; }
+  CKqvToolbarControl& AddRemoveBar() { return m_addRemove; }
+  CKqvToolbarControl& ActionBar() { return m_actions; }
   // The size the pane needs for cx x cy (0 x 0: the smallest); places the
   // bars and rows.
   SIZE CalcLayout(int cx, int cy);

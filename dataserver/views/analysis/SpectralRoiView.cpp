@@ -741,6 +741,11 @@ BOOL CSpectralRoiView::DrawToMetafile(CDC* dc, int item, const RECT* rect, doubl
   return pane && pane->DrawToMetafile(dc, 0, rect, scaleX, scaleY);
 }
 
+BOOL CSpectralRoiView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  CRecordingView* pane = PrintPane(index);
+  return pane && pane->CalcMetafileExtent(0, rect, scale, flags);
+}
+
 BOOL CSpectralRoiView::DrawImageFitted(CDC* dc, const RECT* rect) { return DrawPanesFitted(dc, rect, DrawnPanes()); }
 
 BOOL CSpectralRoiView::CopyToClipboard() {

@@ -200,6 +200,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   // The image unzoomed: samples x lines, for a z-scan its x-z section as
   // the display stretches it; FALSE without data.
   virtual BOOL GetImageSize(SIZE* samplesAndLines) const;
+  // The cells of a view that lays out several images (channels, planes,
+  // time points); 0 for a view of one image.
+  virtual int GetImageCellCount() const { return 0; }
   BOOL GetImageExtent(SIZE* out) const;
   // The unzoomed size of the section the display draws with the mode word
   // (voxel sizes and the display's aspects applied, as the engine sizes
@@ -241,9 +244,16 @@ class CRecordingView : public CRecordingViewDocInterface {
   // the largest rectangle of its aspect centred in rect (at least 1 x 1).
   // FALSE, reported as out of drawing resources, when it cannot be drawn.
   BOOL DrawRenderingFitted(CDC* dc, const RECT& rect);
+  // The same of the image's shown part alone (CalcImageRect within the
+  // image area), for the panes whose rendering is the whole pane.
+  BOOL DrawShownImageFitted(CDC* dc, const RECT& rect);
   // The part of the client area (client coordinates) drawn as RenderToBitmap
   // draws, the part's corner at the bitmap's origin.
   HBITMAP RenderPartToBitmap(BOOL dib, const RECT& part);
+  // The image's shown part alone (CalcImageRect within the image area), as
+  // the views of laid-out images copy it: no margin around a centred image.
+  // Null without it; reported, without image data, as RenderPartToBitmap.
+  HBITMAP RenderShownImageToBitmap(BOOL dib);
   // Draws the image area into dc with its client origin at x, y (cx x cy
   // shown); FALSE: not handled, the caller uses OnDraw.
   virtual BOOL RenderToDC(HDC /*dc*/, int /*x*/, int /*y*/, int /*cx*/, int /*cy*/) { return FALSE; }
@@ -359,8 +369,10 @@ class CRecordingView : public CRecordingViewDocInterface {
   virtual BOOL OnClipboardChanged() { return TRUE; }
   // The manager's handle redrew the display (RefreshDisplay); the base: nothing.
   virtual void OnDisplayRefreshed() {}
-  // Up the links: tool A's region changed; the marker position moved.
+  // Up the links: tool A's region changed; a tool A edit ended (the mouse
+  // let go); the marker position moved.
   void NotifyRegionEdited();
+  void NotifyRegionEditEnded();
   void NotifyMarkerMoved();
   // Stage coordinates (metres) of a voxel: its offset from the image centre
   // rotated by the recording's rotation, the origin added in x and taken
@@ -444,6 +456,11 @@ class CRecordingView : public CRecordingViewDocInterface {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The frame's zoom index (limited to -4..6) to the view, the display and the zoom bar.
+  void ApplyFrameZoom(int index);
+  // In mouse zoom (mode 2) with the cursor inside `area` (client
+  // coordinates) the mouse-zoom cursor is set; FALSE elsewhere.
+  BOOL ShowZoomCursorIn(const RECT& area);
   // With fit-to-window no scroll sizes; else the magnifier image size is
   // the source rectangle's and the virtual size the image rectangle's.
   void UpdateScrollSizes() override;

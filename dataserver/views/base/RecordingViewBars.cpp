@@ -142,6 +142,10 @@ void CRecordingView::ShowZoomBar(BOOL flag) {
   ShowBar(kBarZoom, flag && bars->Select()->IsZoomDown());
   bars->Zoom()->SetZoomIndex(GetZoomIndex());
   bars->Zoom()->SetFitToWindow(IsFitToWindow());
+  // "All" magnifies every cell around the same point: it needs several.
+  const BOOL several = GetImageCellCount() > 1 ? TRUE : FALSE;
+  bars->Zoom()->EnableZoomAll(several);
+  if (!several) bars->Zoom()->m_toolbar.PressButton(kCmdZoomAll, FALSE);
 }
 
 void CRecordingView::ShowChannelsBar(BOOL flag) {

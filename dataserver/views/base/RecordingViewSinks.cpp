@@ -32,6 +32,8 @@ BOOL CRecordingView::ActivateRegionTool(int mouseMode) {
 
 void CRecordingView::NotifyRegionEdited() { m_modeSinkA.OnOverlayChanged(); }
 
+void CRecordingView::NotifyRegionEditEnded() { m_modeSinkA.OnRegionEditEnded(); }
+
 void CRecordingView::NotifyMarkerMoved() { m_modeSinkB.MarkerPositionChanged(); }
 
 BOOL CRecordingView::GetStageFrame(StageFrame* frame, BOOL withoutStagePosition) {

@@ -666,6 +666,7 @@ BOOL CRecordingViewWithOverlay::OnOverlayMouse(UINT message, WPARAM wParam, POIN
         // Tool A hears of the finished edit even when nothing changed.
         if (GetMouseMode() == kToolAMouseMode) {
           if (!RedrawOverlay()) NotifyRegionEdited();
+          NotifyRegionEditEnded();
         } else {
           OnOverlayEdited();
         }

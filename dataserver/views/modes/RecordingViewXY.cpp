@@ -384,17 +384,6 @@ BOOL CRecordingViewXY::AppendIntensityText(CSafeString* text, int x, int y, int 
   return built;
 }
 
-HBITMAP CRecordingViewXY::RenderToBitmap(BOOL dib) {
-  RECT image{}, client{}, part{};
-  if (!m_hWnd) return nullptr;
-  UpdateScrollSizes();
-  GetImageArea(&client);  // the client area less the scroll bars
-  // Without an image the base reports the missing data.
-  if (!CalcImageRect(&image)) return RenderPartToBitmap(dib, part);
-  if (!::IntersectRect(&part, &image, &client)) return nullptr;
-  return RenderPartToBitmap(dib, part);
-}
-
 HBITMAP CRecordingViewXY::CreateImageBitmap() {
   SIZE size{};
   if (!GetImageSize(&size)) return nullptr;

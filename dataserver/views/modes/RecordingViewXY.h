@@ -26,9 +26,6 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
     ResetMouseModeOnEntry();
     CRecordingViewWithOverlay::ResetModeAndDisplay();
   }
-  // The visible part of the image as the window shows it; null when no
-  // part of it is visible.
-  HBITMAP RenderToBitmap(BOOL dib) override;
   // Picture 0 for metafiles and the clipboard: the whole image at zoom 0,
   // or halved (to zoom -4 at most) until it has at most 2100 x 2100 pixels;
   // drawn fitted into the metafile's rectangle.

@@ -6,6 +6,7 @@
 #include "fcs/correlator/core/FitEngine.h"
 #include "fcs/correlator/core/Parameter.h"
 #include "platform/base/Interlocked.h"
+#include "platform/win/MessageBox.h"
 
 namespace correlix {
 namespace {
@@ -252,9 +253,10 @@ STDMETHODIMP CorrFit::StartFit() {
   }
   InterlockedDecrement(&running_);
   if (!ok) {
-    // The engine's text goes back to the client with the code.
+    // The engine's reason is for the user, at once (its clients show only a
+    // fit state); the client gets the code and its text alone.
+    ::MessageBoxA(nullptr, data_.message.c_str(), "Analysis Error", MB_OK | MB_ICONERROR);
     hasResult_ = true;
-    ErrorReporter::SetDetail(data_.message);
     return Fail(CORRELIX_E_RUN_OPTIMIZATION);
   }
   if (data_.resultCode != -1) {

@@ -14,7 +14,8 @@ struct IFcsPositionLink : TLinkPart<IFcsPositionLink, LinkRoute::kLinkB> {
   YREL_LINK_OPERATION(PrepareMarkerView, GetPrimaryDelegate, (), ())
   // Down: the marks changed; the view redraws them.
   YREL_LINK_OPERATION(MarkersChanged, GetPrimaryDelegate, (), ())
-  YREL_LINK_OPERATION(Op6, GetSecondaryDelegate, (), ())
+  // Up: the view's mouse left the marker mode for another tool.
+  YREL_LINK_OPERATION(OnCursorModeChanged, GetSecondaryDelegate, (), ())
   YREL_LINK_OPERATION(Op7, GetSecondaryDelegate, (), ())
   YREL_LINK_OPERATION(Op8, GetSecondaryDelegate, (), ())
   // Up: the user moved the view's marker position.

@@ -22,7 +22,9 @@ struct IRoiEditorLink : TLinkPart<IRoiEditorLink, LinkRoute::kLinkB> {
   YREL_LINK_OPERATION(OnMouseModeChanged, GetSecondaryDelegate, (), ())
   // Up: an element was drawn, moved or deleted, or the regions were replaced.
   YREL_LINK_OPERATION(OnOverlayChanged, GetSecondaryDelegate, (), ())
-  YREL_LINK_OPERATION(OnFurtherNotice, GetSecondaryDelegate, (), ())
+  // Up: a region edit in the view ended (the mouse let go); the regions the
+  // scan follows may have changed, and with them its scan time.
+  YREL_LINK_OPERATION(OnRegionEditEnded, GetSecondaryDelegate, (), ())
   // Down: the view draws and edits that overlay (a CVectorOverlay*); 0 detaches.
   YREL_LINK_OPERATION(AttachOverlay, GetPrimaryDelegate, (LinkWord overlay), (overlay))
   // Down: the view's current z slice into *(int*)slice; nonzero when answered.

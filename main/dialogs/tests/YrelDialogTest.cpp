@@ -8,6 +8,7 @@
 
 #include "main/controls/MultiPageFrame.h"
 #include "main/dialogs/SettingsStore.h"
+#include "main/dialogs/tests/WindowGrab.h"
 #include "main/distributor/testing/ScriptedCommandServer.h"
 #include "platform/atl/CComBSTR.h"
 #include "platform/com/Apartment.h"
@@ -192,6 +193,66 @@ TEST_F(Dialog, AsAContainerItForwardsToTheFrameAndAnUntakenPressClearsTheSelecti
   }
   VARIANT_BOOL flag = VARIANT_FALSE;
   EXPECT_EQ(E_INVALIDARG, container->FilterMessage(Window(), WM_LBUTTONDOWN, 0, 0, nullptr, &flag));
+  container->Release();
+}
+
+// A property control inserted as the editor does shows the properties of the
+// object its container is given, the dialog, each name beside its value.
+TEST_F(Dialog, APropertyControlListsTheDialogsPropertiesBesideTheirValues) {
+  IYrelControlContainer* container = nullptr;
+  ASSERT_EQ(S_OK, dialog->QueryInterface(__uuidof(IYrelControlContainer), reinterpret_cast<void**>(&container)));
+  SetWindowPos(Window(), nullptr, 0, 0, 420, 460, SWP_NOZORDER);
+  ASSERT_EQ(S_OK, container->AddControl(u"YrelControls.PropertyBrowser.1", 10, 10, 300, 400));
+  dialog->put_Caption(CComBSTR(u"Scan settings"));
+  dialog->put_Locked(VARIANT_TRUE);
+  auto* frame = static_cast<CMultiPageFrame*>(dialog->GetFrame());
+  HWND host = ::GetWindow(frame->GetWindow(), GW_CHILD);
+  ASSERT_NE(nullptr, host);
+  HWND look = ::GetWindow(host, GW_CHILD);
+  ASSERT_NE(nullptr, look);
+  HWND list = ::GetWindow(look, GW_CHILD);
+  ASSERT_NE(nullptr, list);
+  EXPECT_EQ(0, SendMessage(list, LVM_GETITEMCOUNT, 0, 0)) << "nothing to show before the container gives an object";
+  ASSERT_EQ(S_OK, container->SetPropertyObject(static_cast<IYrelDialog*>(dialog)));
+  LONG width = 0;
+  dialog->get_Width(&width);
+  VARIANT_BOOL remember = VARIANT_FALSE;
+  dialog->get_RememberWindowPosition(&remember);
+  const std::pair<std::string, std::string> wanted[] = {
+      {"Locked", "True"},        {"Width", std::to_string(width)}, {"Caption", "Scan settings"},
+      {"BackPicture", "(None)"}, {"AutoFrameArrange", "0 - Off"},  {"RememberWindowPosition", remember ? "True" : "False"}};
+  auto cell = [&](int row, int column) {
+    char text[128] = {};
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessage(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return std::string(text);
+  };
+  const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+  EXPECT_EQ(13, rows) << "every property the dialog reads";
+  ShowWindow(Window(), SW_SHOW);
+  UpdateWindow(Window());
+  yrel::testing::Grab grab(Window());
+  ASSERT_TRUE(grab.Valid());
+  const int names = static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0));
+  const int values = static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, 1, 0));
+  EXPECT_GT(names, 100);
+  EXPECT_GT(values, 100);
+  for (const auto& [name, value] : wanted) {
+    int row = 0;
+    while (row < rows && cell(row, 0) != name) ++row;
+    ASSERT_LT(row, rows) << name;
+    EXPECT_EQ(value, cell(row, 1)) << name;
+    RECT line{};
+    ASSERT_TRUE(SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&line)));
+    // On the screen: the name in the left column, the value in the right one.
+    EXPECT_TRUE(grab.ShowsText(list, RECT{line.left + 1, line.top, names, line.bottom}, name)) << name;
+    EXPECT_TRUE(grab.ShowsText(list, RECT{names + 1, line.top, names + values, line.bottom}, value)) << name;
+  }
+  container->SetPropertyObject(nullptr);
+  EXPECT_EQ(0, SendMessage(list, LVM_GETITEMCOUNT, 0, 0)) << "the object taken back, the list is empty";
   container->Release();
 }
 

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "platform/com/Bstr.h"
 #include "platform/com/ErrorInfo.h"
+#include "platform/com/TypeInfo.h"
 #include "vectormath/core/tests/VoxcalcTestSupport.h"
 
 namespace {
@@ -179,6 +182,16 @@ TEST(VoxcalcArithmetic, TheObjectAnswersOnlyItsInterfaces) {
   DISPID dispid = 0;
   ASSERT_EQ(voxcalc->GetIDsOfNames(IID_NULL, &name, 1, 0, &dispid), S_OK);
   EXPECT_EQ(dispid, 29);
+  // An object browser shows the interface with its help string.
+  ITypeInfo* info = nullptr;
+  ASSERT_EQ(voxcalc->GetTypeInfo(0, 0, &info), S_OK);
+  BSTR interfaceName = nullptr, help = nullptr;
+  ASSERT_EQ(info->GetDocumentation(MEMBERID_NIL, &interfaceName, &help, nullptr, nullptr), S_OK);
+  EXPECT_EQ(yrel::com::BstrToUtf8(interfaceName), "IVoxcalc");
+  EXPECT_EQ(help ? yrel::com::BstrToUtf8(help) : std::string("(none)"), "IVoxcalc Interface");
+  SysFreeString(interfaceName);
+  SysFreeString(help);
+  info->Release();
 }
 
 }  // namespace

@@ -200,6 +200,60 @@ TEST_F(TopographyViewTest, TheDiagramPrintItemFillsThePageAtItsProportions) {
   EXPECT_GT(red, 20);
 }
 
+// A copy of the view gives each diagram pane's picture at ten units a pixel
+// of the pane (at least its preferred size) and the gradient pane's read-out
+// as a picture of its own, as many pictures as the pane has print items.
+TEST_F(TopographyViewTest, TheCopiedDiagramPicturesAreTenTimesThePaneAndTheReadOutIsOneOfThem) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  struct Case {
+    CTopographyDiagramView* pane;
+    bool readout;
+  } cases[] = {{view_->GetZHistoPane(), false}, {view_->GetGradientHistoPane(), true}};
+  for (const Case& c : cases) {
+    ASSERT_NE(c.pane, nullptr);
+    c.pane->Refresh();
+    ASSERT_NE(c.pane->GetDiagram(), nullptr);
+    RECT area{}, preferred{};
+    c.pane->GetImageArea(&area);
+    ASSERT_TRUE(c.pane->GetPreferredSize(&preferred));
+    int cx = 0, cy = 0, more = 0;
+    DWORD flags = 7;
+    HENHMETAFILE diagram = c.pane->CreateEnhancedMetafile(0, &cx, &cy, &flags, &more);
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(cx, 10 * std::max(area.right, preferred.right) - area.left);
+    EXPECT_EQ(cy, 10 * std::max(area.bottom, preferred.bottom) - area.top);
+    EXPECT_EQ(flags, 0u);
+    // Replayed at a tenth of its size the picture has the bars in their fill colour.
+    ASSERT_NE(c.pane->GetDiagram()->GetYSeries(0), nullptr);
+    const COLORREF fill = c.pane->GetDiagram()->GetYSeries(0)->GetFillColor();
+    const DWORD bar = (GetRValue(fill) << 16) | (GetGValue(fill) << 8) | GetBValue(fill);
+    Surface played(cx / 10, cy / 10);
+    ::PatBlt(played.dc(), 0, 0, cx / 10, cy / 10, WHITENESS);
+    RECT at{0, 0, cx / 10, cy / 10};
+    ASSERT_TRUE(PlayEnhMetaFile(played.dc(), diagram, &at));
+    ::DeleteEnhMetaFile(diagram);
+    int bars = 0;
+    for (int y = 0; y < cy / 10; ++y)
+      for (int x = 0; x < cx / 10; ++x) bars += played.Pixel(x, y) == bar;
+    EXPECT_GT(bars, 20) << c.readout;
+    HENHMETAFILE second = c.pane->CreateEnhancedMetafile(1, &cx, &cy, &flags, &more);
+    EXPECT_EQ(second != nullptr, c.readout);
+    EXPECT_EQ(more, c.readout ? 1 : 0);
+    if (second) {
+      RECT box{};
+      ASSERT_TRUE(c.pane->DrawReadout(&box, nullptr, TRUE, -1.0));
+      EXPECT_EQ(cx, 12 * box.right - box.left);
+      EXPECT_EQ(cy, 10 * box.bottom - box.top);
+      ::DeleteEnhMetaFile(second);
+    }
+    EXPECT_EQ(c.pane->CreateEnhancedMetafile(2, &cx, &cy, &flags, &more), nullptr);
+    // The pictures count as the print items do.
+    RECT page{0, 0, 2000, 2000}, item{};
+    double sx = 1, sy = 1;
+    EXPECT_EQ(c.pane->CalcPrintLayout(1, &page, &item, &sx, &sy, nullptr, nullptr) != FALSE, c.readout);
+  }
+}
+
 // The printed diagrams' texts grow with the font enlargement stored for them
 // (the diagrams' "Font enlargment", the profile's "Scaling font enlargment",
 // one section for both), which their print item's menu offers.

@@ -11,6 +11,8 @@
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/document/RecordingViewManager.h"
+#include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "platform/win/VirtualKeys.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
 
 namespace TopographyImagePaneTests {
@@ -188,6 +190,90 @@ TEST_F(TopographyImagePaneTest, FittedToTheWindowTheImageLeavesRoomForTheLegendA
   // Fitted: it meets the area's height or the room's width.
   EXPECT_TRUE(image.bottom - image.top >= client.bottom - client.top - 1 || image.right + side >= client.right - 1)
       << image.right << " + " << side << " of " << client.right;
+}
+
+// The zoom bar's "Fit image to window size" fits the image pane of the
+// topography view, and released it leaves the pane at the bar's zoom step.
+TEST_F(TopographyImagePaneTest, TheZoomBarsFitButtonFitsTheImagePane) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  Show2d(kCmdTopo2dHeight);
+  auto* zoom = dynamic_cast<CZoomDialogBar*>(view_->GetBars()->GetBar(kBarZoom));
+  ASSERT_NE(zoom, nullptr);
+  for (BOOL fit : {TRUE, FALSE, TRUE}) {
+    SCOPED_TRACE(fit);
+    zoom->SetFitToWindow(fit);
+    Command(kCmdZoomAuto);
+    EXPECT_EQ(pane->IsFitToWindow(), fit);
+    ASSERT_TRUE(static_cast<CRecordingView*>(pane)->CalcImageLayout(TRUE, nullptr));
+    RECT area{};
+    pane->GetImageArea(&area);
+    const RECT image = pane->GetImageRect();
+    if (fit) {
+      // Fitted: it meets the area's height or width.
+      EXPECT_TRUE(image.bottom - image.top >= area.bottom - area.top - 1 ||
+                  image.right - image.left >= area.right - area.left - 1)
+          << image.right - image.left << " x " << image.bottom - image.top;
+    } else {
+      // At the bar's zoom step: whole samples, not stretched to the area.
+      EXPECT_EQ((image.right - image.left) % kSamples, 0) << image.right - image.left;
+      EXPECT_EQ((image.right - image.left) * kLines, (image.bottom - image.top) * kSamples);
+    }
+  }
+}
+
+// A new brightness (posted by the display-settings windows) repaints the
+// image pane and has the analysis panes built again under it.
+TEST_F(TopographyImagePaneTest, ANewBrightnessRepaintsTheImagePaneAndRebuildsTheAnalysisPanes) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  CTopographyGradientHistoView* gradient = view_->GetGradientHistoPane();
+  ASSERT_TRUE(pane && pane->m_hWnd && gradient);
+  Show2d(kCmdTopo2dHeight);
+  gradient->Refresh();
+  ASSERT_NE(gradient->GetDiagram(), nullptr);
+  ::UpdateWindow(pane->m_hWnd);
+  RECT dirty{};
+  ASSERT_FALSE(::GetUpdateRect(pane->m_hWnd, &dirty, FALSE));
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingView::kRefreshAfterBrightness, 0);
+  EXPECT_TRUE(::GetUpdateRect(pane->m_hWnd, &dirty, FALSE)) << "the image pane is painted again";
+  EXPECT_EQ(gradient->GetDiagram(), nullptr) << "rebuilt at its next paint";
+}
+
+// "Fill Level" set on the bar is the cut height of the volume rows: the
+// image pane's table shows them for the new level at once.
+TEST_F(TopographyImagePaneTest, TheFillLevelSetOnTheBarRenewsTheImagePanesVolumeRows) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_measure.PressButton(kCmdTopoVolume, TRUE);
+  pane->DiscardParameterTable();
+  Show2d(kCmdTopo2dHeight);
+  auto pixels = [](const Surface& s) {
+    std::vector<DWORD> all;
+    for (int y = 0; y < s.cy_; ++y)
+      for (int x = 0; x < s.cx_; ++x) all.push_back(s.Pixel(x, y));
+    return all;
+  };
+  const std::vector<DWORD> before = pixels(*Draw(pane));
+  // The level is set where the bar offers it: with the surface shown.
+  bar->m_display.PressButton(kCmdTopo3d, TRUE);
+  bar->m_display.SelectPopupItemById(kCmdTopo3d, kCmdTopoFilled);
+  bar->UpdateControls();
+  Command(kCmdTopo3d);
+  CSliderCtrl& slider = bar->m_rows[1].sliderControl;
+  slider.SetPos(200);
+  bar->SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 200), reinterpret_cast<LPARAM>(slider.m_hWnd));
+  Pump();
+  ASSERT_DOUBLE_EQ(bar->GetFillFraction(), 200 / 256.0);
+  Show2d(kCmdTopo2dHeight);
+  const std::vector<DWORD> shown = pixels(*Draw(pane));
+  pane->DiscardParameterTable();
+  const std::vector<DWORD> fresh = pixels(*Draw(pane));
+  EXPECT_TRUE(fresh != before) << "the cut height moved";
+  EXPECT_TRUE(shown == fresh) << "the table shown is the one of the new level";
 }
 
 TEST_F(TopographyImagePaneTest, UnfittedTheLegendAndTheTableWidenTheCanvasBesideTheUnstretchedImage) {

@@ -11,7 +11,9 @@
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
+#include "dataserver/volume/RenderPropertyDialog.h"
 #include "dataserver/volume/TopoSeriesDialog.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace TopographySurfaceMenuTests {
 namespace {
@@ -161,6 +163,58 @@ TEST_F(TopographySurfaceMenuTest, TheCopyItemsPutTheSurfaceValuesAndTheParameter
   const BOOL processing = view_->Bar()->m_showProcessing;
   RightClick(CTopographyPseudo3dView::kCmdShowProcessing);
   EXPECT_EQ(view_->Bar()->m_showProcessing, !processing);
+}
+
+// "Profile Dist." typed into the bar spaces the surface's grid and profiles:
+// the copied values stand that many samples apart.
+TEST_F(TopographySurfaceMenuTest, TheProfileDistanceTypedIntoTheBarSpacesTheSurfacesValues) {
+  ASSERT_NO_FATAL_FAILURE(OpenSurface(kCmdTopoGrid));
+  CTopographyDialogBar* bar = view_->Bar();
+  CImageDataStore* map = view_->GetHeightMap();
+  ASSERT_TRUE(map && map->HasData());
+  double dx = 0, dy = 0, dz = 0;
+  map->GetVoxelSize(dx, dy, dz);
+  for (int distance : {3, 7}) {
+    SCOPED_TRACE(distance);
+    CEdit& edit = bar->m_rows[0].editControl;
+    edit.SetWindowText(std::to_string(distance).c_str());
+    edit.SendMessage(EM_SETMODIFY, TRUE);
+    edit.SendMessage(WM_CHAR, VK_RETURN);
+    Pump();
+    ASSERT_EQ(bar->GetProfileDistance(), distance);
+    RightClick(CTopographyPseudo3dView::kCmdCopyGrid);
+    const std::string copied = ClipboardText();
+    // The header's columns: "\tX: x0\tX: x1...".
+    std::vector<double> xs;
+    for (size_t at = copied.find("\tX: "); at != std::string::npos && at < copied.find('\r');
+         at = copied.find("\tX: ", at + 1))
+      xs.push_back(std::stod(copied.substr(at + 4)));
+    ASSERT_EQ(xs.size(), static_cast<size_t>((kSamples + distance - 1) / distance)) << copied.substr(0, 200);
+    EXPECT_NEAR(xs[1] - xs[0], distance * dx * 1e6, 0.011) << copied.substr(0, 200);
+  }
+}
+
+// New render properties (2336 from the render-properties window) light the
+// surface and become those of the series window's current position, so a
+// series started next renders with them.
+TEST_F(TopographySurfaceMenuTest, NewRenderPropertiesReachTheSurfaceAndTheSeriesWindowsCurrentPosition) {
+  ASSERT_NO_FATAL_FAILURE(OpenSurface(kCmdTopoFilled));
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_NE(bars, nullptr);
+  bars->ShowToolWindow(kToolTopoSeries, FALSE);
+  bars->ShowToolWindow(kToolTopoRender, FALSE);
+  auto* series = dynamic_cast<CTopoSeriesDialog*>(bars->GetToolWindow(kToolTopoSeries));
+  auto* render = dynamic_cast<CRenderPropertyDialog*>(bars->GetToolWindow(kToolTopoRender));
+  ASSERT_TRUE(series && render);
+  ASSERT_TRUE(pane_->StoreAnglesInSeries());
+  render->m_record.materialShininess = 0.75;
+  render->m_record.backgroundColor = 0x123456;
+  Command(CRenderPropertyDialog::kNotifyCommand);
+  EXPECT_DOUBLE_EQ(pane_->GetRenderProperties().materialShininess, 0.75);
+  const CRender3dPropertiesEx& current = series->GetSetup().GetCurrentSettings()->ElementAt(0);
+  EXPECT_DOUBLE_EQ(current.materialShininess, 0.75);
+  EXPECT_EQ(current.backgroundColor, 0x123456u);
+  EXPECT_NEAR(current.tilt, pane_->GetRenderer()->GetTipAngle(), 1e-9) << "the angles stay the surface's";
 }
 
 TEST_F(TopographySurfaceMenuTest, TheSeriesWindowGetsTheSurfacesAnglesAndGivesItsOwnBack) {

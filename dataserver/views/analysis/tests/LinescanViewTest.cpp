@@ -31,6 +31,7 @@
 #include "dataserver/views/analysis/LinescanTableView.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
+#include "dataserver/views/analysis/tests/PrintItemChecks.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
@@ -348,6 +349,17 @@ TEST_F(LinescanViewTest, TheTableRowComesAndGoesWithItsButtonAndZoomSurvivesAnot
   RECT size{};
   ASSERT_TRUE(view_->GetContentSize(&size));
   EXPECT_GE(size.right, 400) << "never narrower than 400";
+}
+
+// Pasted on the print sheet the view is its diagram alone: the table pane,
+// shown or not, is no picture.
+TEST_F(LinescanViewTest, TheOwnFormatHoldsTheDiagramAloneWithTheTableShown) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 2));
+  view_->Bar()->m_table.PressButton(kCmdLinscanShowTable, TRUE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdLinscanShowTable, 0);
+  Pump();
+  ASSERT_TRUE(::IsWindowVisible(view_->GetTablePane()->m_hWnd));
+  ExpectOwnFormatPicturesAreThePrintItems(*view_, 1);
 }
 
 }  // namespace linescan_view_test

@@ -709,6 +709,23 @@ TEST_F(MeanOfLineViewTest, PrintItemsAndTheClipboardPictureHoldTheShownPanes) {
     EXPECT_EQ(played.Count(at.left, at.top, at.right, at.bottom, ScaleColor(0.5, view_->GetChannelColor(1 - c))), 0)
         << "and not the other channel's curve";
   }
+  // And the line's time image filling its pane's share.
+  const RECT at = CMultiPaneRecordingView::PaneRectIn(view_->GetImagePane(), view_->m_hWnd);
+  ExpectPaneImageFillsItsShare(*view_->GetImagePane(), played, POINT{at.left, at.top});
+}
+
+// Pasted on the print sheet: the image and each channel's diagram, the
+// table shown beside them no picture.
+TEST_F(MeanOfLineViewTest, TheOwnFormatHoldsThePrintItemsAndNoTable) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  view_->Bar()->m_diagram.PressButton(kCmdLinePerChannel, TRUE);
+  Command(kCmdLinePerChannel);
+  view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
+  Command(kCmdLineShowImage);
+  view_->Bar()->m_table.PressButton(kCmdLineShowTable, TRUE);
+  Command(kCmdLineShowTable);
+  ASSERT_TRUE(::IsWindowVisible(view_->GetTablePane()->m_hWnd));
+  ExpectOwnFormatPicturesAreThePrintItems(*view_, 3);
 }
 
 TEST(MeanOfLineHelpers, MinMaxAndTimeDecimals) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dataserver/views/analysis/tests/MeanOfRoiViewTest.h"
+#include "dataserver/views/analysis/tests/PrintItemChecks.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "platform/win/Controls.h"
@@ -294,6 +295,8 @@ TEST_F(MeanOfRoiViewTest, ThePictureGoesToTheClipboardAsAMetafileAndTheContentSi
   view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
   Command(kCmdMeanRoiPerChannel);
   ASSERT_TRUE(view_->CopyToClipboard());
+  // Pasted on the print sheet: the image and each channel's diagram, not the table.
+  ExpectOwnFormatPicturesAreThePrintItems(*view_, 1 + view_->GetShownDiagramCount());
   ASSERT_TRUE(::OpenClipboard(nullptr));
   EXPECT_TRUE(::IsClipboardFormatAvailable(CF_METAFILEPICT));
   ::CloseClipboard();
@@ -305,4 +308,15 @@ TEST_F(MeanOfRoiViewTest, ThePictureGoesToTheClipboardAsAMetafileAndTheContentSi
   EXPECT_GE(size.right, table.right);
   EXPECT_GE(size.bottom, 2 * diagram.bottom + table.bottom) << "two diagrams stacked above the table";
   EXPECT_LE(diagram.right, 400) << "a diagram is at most 400 wide";
+}
+
+// A diagram pane's copied picture is the pane at its preferred size at
+// least, drawn at scale 1 and flagged a diagram, and there is one only.
+TEST_F(MeanOfRoiViewTest, TheDiagramsPictureIsThePaneAtItsPreferredSizeAtLeast) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  CMeanOfRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane, nullptr);
+  RECT preferred{};
+  ASSERT_TRUE(pane->GetPreferredRect(&preferred));
+  ExpectDiagramPicture(*pane, preferred, 1);
 }

@@ -254,6 +254,17 @@ TEST_F(PointScanViewTest, TheDiagramsGoToTheClipboardAsAPicture) {
   ::CloseClipboard();
 }
 
+// Pasted on the print sheet: each shown diagram, the table no picture.
+TEST_F(PointScanViewTest, TheOwnFormatHoldsTheShownDiagramsAndNoTable) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  view_->Bar()->m_diagram.PressButton(kCmdPointScanPerChannel, TRUE);
+  Command(kCmdPointScanPerChannel);
+  view_->Bar()->m_table.PressButton(kCmdPointScanShowTable, TRUE);
+  Command(kCmdPointScanShowTable);
+  ASSERT_TRUE(::IsWindowVisible(view_->GetTablePane()->m_hWnd));
+  ExpectOwnFormatPicturesAreThePrintItems(*view_, kChannels);
+}
+
 TEST_F(PointScanViewTest, ASizeChangeShowsEveryTimePointOfTheRecording) {
   ASSERT_NO_FATAL_FAILURE(Open());
   constexpr int kMore = 50;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/formats/ClipboardRecordBlock.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "platform/win/UiService.h"
 
@@ -37,4 +39,70 @@ inline void ExpectDiagramPicture(CRecordingView& pane, const RECT& preferred, in
     EXPECT_EQ(flags, 0u) << "a diagram, not an image";
     EXPECT_FALSE(pane.CalcMetafileExtent(1, &picture, &scale, &flags));
   }
+}
+
+// The view's pictures in the program's own clipboard format (what the print
+// sheet pastes): one per print item, `items` in all, each with something
+// drawn on it. A picture the view claims but no pane draws is blank.
+inline void ExpectOwnFormatPicturesAreThePrintItems(CRecordingView& view, int items) {
+  int printed = 0;
+  for (const RECT page{0, 0, 2000, 1500};; ++printed) {
+    RECT rect{};
+    double sx = 1, sy = 1;
+    int keep = 0, scaled = 0;
+    if (printed > 16 || !view.CalcPrintLayout(printed, &page, &rect, &sx, &sy, &keep, &scaled)) break;
+  }
+  EXPECT_EQ(printed, items) << "print items";
+  CClipboardRecordBlock block;
+  ASSERT_TRUE(view.FillDataObject(&block));
+  int pictures = 0;
+  for (int i = 0;; ++i) {
+    HENHMETAFILE metafile = nullptr;
+    CClipboardRecordBlock::Values values;
+    if (!block.GetMetafile(i, &metafile, &values)) break;
+    ++pictures;
+    DibCanvas played(300, 200, 24);
+    played.Fill(RGB(1, 2, 3));
+    const RECT all{0, 0, 300, 200};
+    EXPECT_TRUE(::PlayEnhMetaFile(played.Dc(), metafile, &all)) << "picture " << i;
+    ::DeleteEnhMetaFile(metafile);
+    EXPECT_LT(played.Count(0, 0, 300, 200, RGB(1, 2, 3)), 300 * 200) << "picture " << i << " is drawn";
+  }
+  EXPECT_EQ(pictures, items);
+}
+
+// The pane's share of a played clipboard picture (its window rectangle at
+// `at` in the picture, one picture pixel a window pixel) shows the pane's
+// image as the pane shows it, stretched into the share with its aspect
+// kept and centred: compared on a grid of points away from pixel edges.
+inline void ExpectPaneImageFillsItsShare(CRecordingView& pane, const DibCanvas& played, POINT at) {
+  RECT image{}, area{}, shown{}, client{};
+  ::GetClientRect(pane.m_hWnd, &client);
+  pane.GetImageArea(&area);
+  ASSERT_TRUE(pane.CalcImageRect(&image));
+  ASSERT_TRUE(::IntersectRect(&shown, &image, &area));
+  const int pw = shown.right - shown.left, ph = shown.bottom - shown.top;
+  HBITMAP rendered = pane.RenderPartToBitmap(TRUE, shown);
+  ASSERT_NE(rendered, nullptr);
+  DibCanvas truth(pw, ph, 24);
+  HDC source = ::CreateCompatibleDC(truth.Dc());
+  HGDIOBJ old = ::SelectObject(source, rendered);
+  ::BitBlt(truth.Dc(), 0, 0, pw, ph, source, 0, 0, SRCCOPY);
+  ::SelectObject(source, old);
+  ::DeleteDC(source);
+  ::DeleteObject(rendered);
+  // The largest rectangle of the image's aspect in the share, centred.
+  const int w = client.right, h = client.bottom;
+  int fw = w, fh = h;
+  if (static_cast<long long>(pw) * h > static_cast<long long>(ph) * w) fh = ph * w / pw;
+  else fw = pw * h / ph;
+  const int left = at.x + (w - fw) / 2, top = at.y + (h - fh) / 2;
+  ASSERT_GT(fw, 2 * pw) << "the share is larger than the image: it is stretched";
+  int same = 0, all = 0;
+  for (int j = 0; j < ph; ++j)
+    for (int i = 0; i < pw; ++i, ++all) {
+      const int x = left + static_cast<int>((i + 0.5) * fw / pw), y = top + static_cast<int>((j + 0.5) * fh / ph);
+      same += played.At(x, y) == truth.At(i, j);
+    }
+  EXPECT_GE(same, all * 95 / 100) << same << " of " << all << " image pixels";
 }

@@ -32,6 +32,7 @@
 #include "dataserver/views/analysis/ProfileView.h"
 #include "dataserver/views/analysis/ScanMeanOfRoiView.h"
 #include "dataserver/views/analysis/tests/PaneHostTest.h"
+#include "dataserver/views/analysis/tests/PrintItemChecks.h"
 #include "dataserver/views/base/DisplayMode.h"
 #include "dataserver/views/base/RecordingViewWithOverlay.h"
 #include "dataserver/views/print/PrintProperties.h"
@@ -554,6 +555,8 @@ TEST_F(ProfileViewTest, TheCopyPicturesTheViewWithTheImageAtTheTopAndTheDiagramE
   image->SetZoomIndex(0);
   Pump();
   ASSERT_TRUE(view_->CopyToClipboard());
+  // Pasted on the print sheet: the image and the diagram, not the table.
+  ExpectOwnFormatPicturesAreThePrintItems(*view_, 2);
   const METAFILEPICT picture = ClipboardMetafilePicture();
   RECT client{};
   ::GetClientRect(view_->m_hWnd, &client);

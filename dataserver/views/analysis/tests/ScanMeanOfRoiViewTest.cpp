@@ -44,6 +44,7 @@
 #include "dataserver/views/analysis/ScanMeanOfRoiView.h"
 #include "dataserver/views/analysis/ScanMeanOfRoiViewXY.h"
 #include "dataserver/views/analysis/tests/PaneHostTest.h"
+#include "dataserver/views/analysis/tests/PrintItemChecks.h"
 #include "interfaces/dataserver/IBackgroundJob.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
@@ -566,6 +567,19 @@ TEST_F(ScanMeanOfRoiViewTest, TheImageIsPrintItemZeroEvenWhenItsPaneIsHidden) {
     EXPECT_LE(rect.right, c.share.right) << c.item;
     EXPECT_LE(rect.bottom, c.share.bottom) << c.item;
   }
+}
+
+// Pasted on the print sheet: the image and each channel's diagram, the
+// table shown beside them no picture.
+TEST_F(ScanMeanOfRoiViewTest, TheOwnFormatHoldsThePrintItemsAndNoTable) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Arrange(kCmdScanRoiPerChannel);
+  view_->Bar()->m_imageTable.PressButton(kCmdScanRoiShowImage, TRUE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdScanRoiShowImage, 0);
+  ShowTable();
+  Pump();
+  ASSERT_TRUE(IsShown(view_->GetImagePane()));
+  ExpectOwnFormatPicturesAreThePrintItems(*view_, 3);
 }
 
 TEST_F(ScanMeanOfRoiViewTest, TheImageIsPaintedInTheRegionsDisplayWithTheMeansRegions) {

@@ -9,6 +9,8 @@
 #include "dataserver/databases/dyedb/core/DyeDatabaseSchema.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/parameters/tests/RecordingTreeBuilder.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/views/analysis/tests/SpectralRoiViewTest.h"
 #include "platform/dao/testing/DaoFixture.h"
 #include "platform/win/UiService.h"
@@ -187,6 +189,33 @@ TEST_F(SpectralRoiExtractTest, ChannelsComeAndGoWithinOneToEightAndTheirRangesRe
   POINT left{Strip()->GetScaleLeft(), 0};
   ::MapWindowPoints(Strip()->m_hWnd, pane->m_hWnd, &left, 1);
   EXPECT_EQ(pane->GetPlotLeft(), left.x);
+}
+
+// The add and remove buttons are pictures only; each action shows its
+// picture above its two-line label of the module's strings.
+TEST_F(SpectralRoiExtractTest, TheButtonsShowTheirPicturesAndTheActionsTheirLabels) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  ASSERT_NO_FATAL_FAILURE(Open(10));
+  CKqvToolbarControl& addRemove = Strip()->AddRemoveBar();
+  CKqvToolbarControl& actions = Strip()->ActionBar();
+  ExpectPicturesOnEveryButton("Spectral strip", {&addRemove, &actions}, true);
+  ASSERT_EQ(addRemove.GetButtonCount(), 2);
+  EXPECT_EQ(addRemove.GetButton(0)->m_commandId, static_cast<int>(CSpectralRoiExtractView::kCmdAddChannel));
+  EXPECT_EQ(addRemove.GetButton(1)->m_commandId, static_cast<int>(CSpectralRoiExtractView::kCmdRemoveChannel));
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(addRemove.GetButton(i)->GetText(), "") << "a picture only";
+  const struct {
+    UINT id;
+    const char* label;
+  } labels[] = {{CSpectralRoiExtractView::kCmdExtract, "Extract\nchannels"},
+                {CSpectralRoiExtractView::kCmdUnmix, "Linear\nUnmixing"},
+                {CSpectralRoiExtractView::kCmdApplyToHardware, "Apply to\nhardware"},
+                {CSpectralRoiExtractView::kCmdSaveToDatabase, "Save to\nSpectra DB"}};
+  ASSERT_EQ(actions.GetButtonCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(labels[i].id);
+    EXPECT_EQ(actions.GetButton(i)->m_commandId, static_cast<int>(labels[i].id)) << "in this order";
+    EXPECT_EQ(actions.GetButton(i)->GetText(), labels[i].label);
+  }
 }
 
 TEST_F(SpectralRoiExtractTest, DraggingAMarkerMovesTheRangeAndAnEndBelowItsStartTakesTheStartAlong) {

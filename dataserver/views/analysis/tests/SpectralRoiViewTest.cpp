@@ -5,6 +5,7 @@
 // lambda slider, printing, metafile pictures of the panes, the content
 // size, time images of line scans and the scan regions in the bar.
 #include "dataserver/views/analysis/tests/SpectralRoiViewTest.h"
+#include "dataserver/views/analysis/tests/PrintItemChecks.h"
 
 #include "dataserver/dialogs/DialogControlHelper.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
@@ -309,6 +310,8 @@ TEST_F(SpectralRoiViewTest, PrintItemsShareWideAndTallPages) {
 TEST_F(SpectralRoiViewTest, ThePictureGoesToTheClipboardAsAMetafileAndTheContentSizeAddsUp) {
   ASSERT_NO_FATAL_FAILURE(Open(4));
   ASSERT_TRUE(view_->CopyToClipboard());
+  // Pasted on the print sheet: one picture per print item.
+  ExpectOwnFormatPicturesAreThePrintItems(*view_, 2);
   ASSERT_TRUE(::OpenClipboard(view_->m_hWnd));
   EXPECT_TRUE(::IsClipboardFormatAvailable(CF_METAFILEPICT));
   ::CloseClipboard();

@@ -1,6 +1,6 @@
 // The event-marker strips of the split and gallery views in their pictures:
-// the clipboard bitmap, the metafile and the full-screen picture show the
-// strips as the window does.
+// the clipboard bitmap (the grid alone, separators included), the metafile
+// and the full-screen picture show the strips as the window does.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -41,19 +41,6 @@ class CellPicturesStripsTest : public RecordingDocumentTest {
   SessionDouble session_;
 };
 
-// A bitmap copied into a surface of its size.
-std::unique_ptr<Surface> SurfaceOf(HBITMAP bitmap) {
-  BITMAP info{};
-  if (!bitmap || !::GetObject(bitmap, sizeof info, &info)) return nullptr;
-  auto surface = std::make_unique<Surface>(info.bmWidth, info.bmHeight);
-  HDC memory = ::CreateCompatibleDC(nullptr);
-  HGDIOBJ old = ::SelectObject(memory, bitmap);
-  ::BitBlt(surface->dc(), 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
-  ::SelectObject(memory, old);
-  ::DeleteDC(memory);
-  return surface;
-}
-
 }  // namespace
 
 TEST_F(CellPicturesStripsTest, TheClipboardBitmapMetafileAndFullScreenPictureShowTheStripsAsTheWindowDoes) {
@@ -93,6 +80,14 @@ TEST_F(CellPicturesStripsTest, TheClipboardBitmapMetafileAndFullScreenPictureSho
 
     const auto bitmap = SurfaceOf(view->RenderToBitmap(TRUE));
     ASSERT_NE(bitmap, nullptr);
+    // The copy is the grid alone, cells, separators and strips as shown,
+    // without the window's margin around it.
+    ASSERT_EQ(bitmap->cx_, content.cx);
+    ASSERT_EQ(bitmap->cy_, content.cy);
+    int differing = 0;
+    for (int y = 0; y < content.cy; ++y)
+      for (int x = 0; x < content.cx; ++x) differing += bitmap->Pixel(x, y) != screen.At(image.left + x, image.top + y);
+    EXPECT_EQ(differing, 0) << "pixels of the copy that the window shows otherwise";
     Surface full(content.cx, content.cy);
     {
       CDC dc(full.dc());
@@ -113,7 +108,7 @@ TEST_F(CellPicturesStripsTest, TheClipboardBitmapMetafileAndFullScreenPictureSho
       const POINT at{strips[j].left + 3, strips[j].top + 3};
       const DWORD shown = screen.At(at.x, at.y);
       someMarker = someMarker || shown == 0xFF0000u;
-      EXPECT_EQ(bitmap->Pixel(at.x, at.y), shown) << "clipboard bitmap, strip " << j;
+      EXPECT_EQ(bitmap->Pixel(at.x - image.left, at.y - image.top), shown) << "clipboard bitmap, strip " << j;
       EXPECT_EQ(full.Pixel(at.x - image.left, at.y - image.top), shown) << "full screen, strip " << j;
       EXPECT_EQ(played.Pixel(at.x - image.left, at.y - image.top), shown) << "metafile, strip " << j;
     }

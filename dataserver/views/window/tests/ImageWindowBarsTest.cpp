@@ -245,6 +245,30 @@ TEST_F(ImageWindowBarsTest, ClicksOnTheBarsReachTheViewAndTheViewUpdatesTheBars)
   EXPECT_EQ(manager().GetMode(), kViewModeXY);
 }
 
+TEST_F(ImageWindowBarsTest, ZoomAllIsOfferedWhileTheViewShowsSeveralImages) {
+  // Two channels and four planes: the split view shows three cells, the
+  // gallery four, the x-y view one.
+  Fill(*document_, 2, 1, 4, 32, 32);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CKqvToolbarControl& zoom = Bars().Zoom()->m_toolbar;
+  EXPECT_FALSE(zoom.IsButtonEnabled(kCmdZoomAll)) << "one image";
+  struct Case {
+    int button;
+    bool offered;
+  } cases[] = {{kCmdModeSplitXy, true}, {kCmdModeXy, false}, {kCmdModeGallery, true}, {kCmdModeXy, false}};
+  for (const Case& c : cases) {
+    Click(Bars().Display()->m_toolbar, c.button);
+    EXPECT_EQ(zoom.IsButtonEnabled(kCmdZoomAll) != FALSE, c.offered) << c.button;
+    if (!c.offered) {
+      EXPECT_FALSE(zoom.IsButtonDown(kCmdZoomAll)) << "left down it would magnify the single image";
+      continue;
+    }
+    Click(zoom, kCmdZoomMouse);
+    Click(zoom, kCmdZoomAll);
+    EXPECT_TRUE(Bars().Zoom()->IsZoomAll()) << "a click presses it, " << c.button;
+  }
+}
+
 TEST_F(ImageWindowBarsTest, ShowingABarKeepsTheImageInPlaceAndTheLengthFollowsTheTallest) {
   Fill(*document_, 2, 1, 4, 32, 32);
   ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));

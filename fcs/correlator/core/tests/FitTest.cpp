@@ -16,6 +16,9 @@
 #include "fcs/correlator/core/EquationSolver.h"
 #include "fcs/correlator/core/ErrorInfoSink.h"
 #include "fcs/correlator/core/StartValueEstimator.h"
+#include "hardware/light/tests/FailingLargeAllocation.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
 
 namespace correlix {
 namespace {
@@ -357,6 +360,32 @@ TEST(FitErrors, FailureCarriesTheMessageTextAsErrorInformation) {
   double v = 0;
   ASSERT_EQ(fit->SetCorrelData(nullptr, &v, &v, 1), E_INVALIDARG);
   EXPECT_EQ(ThreadErrorDescription(), "The parameter is incorrect.");
+  fit->Release();
+}
+
+// A fit that cannot get the work memory of its model fails with its code,
+// and the user is shown the engine's reason at once; a fit that succeeds
+// shows nothing.
+TEST(FitErrors, FitWithoutWorkMemoryShowsTheAnalysisError) {
+  const auto x = LagGrid(200000);
+  const Truth truth{2.5, 5, {{1.0, 80e-6}}};
+  ICorrFit* fit = PrepareFit(1, x, Values(truth, 1, x), P_FIXED, 5);
+  yrel::platform::TakeUiCalls();
+  yrel::platform::AnswerEveryCall(IDOK);
+  {
+    FailingLargeAllocation noModelBuffer(x.size() * sizeof(double));
+    EXPECT_EQ(fit->StartFit(), HRESULT(0x8000F024));
+  }
+  EXPECT_EQ(ThreadErrorDescription(), "Runoptimization returned FALSE");
+  auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Box);
+  EXPECT_EQ(calls[0].caption, "Analysis Error");
+  EXPECT_EQ(calls[0].text, "Model initialization error");
+  EXPECT_EQ(calls[0].style & MB_ICONMASK, UINT(MB_ICONERROR));
+  EXPECT_EQ(fit->StartFit(), S_OK);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+  yrel::platform::ClearUiScript();
   fit->Release();
 }
 
