@@ -311,8 +311,10 @@ bool CMultiPageFrame::OnNavigationKey(HWND window, WPARAM key) {
   if ((key != VK_TAB && key != VK_RETURN) || !m_window || !window || !IsChild(m_window, window)) return false;
   if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
   if (key == VK_RETURN) {
+    // The field may be a part of a control (a property control's value field).
     for (auto& control : m_controls)
-      if (control->Window() == window) return control->TakeTypedValue();
+      if (control->Window() == window || (control->Window() && IsChild(control->Window(), window)))
+        return control->TakeTypedValue();
     return false;
   }
   // The next control in the tab order (the order of the control windows);
@@ -573,6 +575,7 @@ LRESULT CALLBACK CMultiPageFrame::WindowProc(HWND window, UINT message, WPARAM w
         if (frame->m_dragged == it->get()) frame->m_dragged = nullptr;
         (*it)->ForgetWindows();
         (*it)->SetCommandDistributor(nullptr);
+        (*it)->SetPropertyObject(nullptr);
         frame->m_deleted.push_back(std::move(*it));
         controls.erase(it);
         frame->m_dirty = true;

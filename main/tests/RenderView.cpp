@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
   {
     std::vector<int> region(shown, -1);
     size_t largest = 0;
+    int chosen = -1;
     for (size_t start = 0; start < shown; ++start) {
       auto white = [&](size_t i) { return grab.rgb[3 * i] >= 250 && grab.rgb[3 * i + 1] >= 250 && grab.rgb[3 * i + 2] >= 250; };
       if (region[start] >= 0 || !white(start)) continue;
@@ -137,8 +138,25 @@ int main(int argc, char** argv) {
           if (region[j] < 0 && white(j)) region[j] = int(start), todo.push_back(j);
         }
       }
-      if (count > largest) largest = count, std::copy(b, b + 4, box);
+      if (count > largest) largest = count, std::copy(b, b + 4, box), chosen = int(start);
     }
+    // Without the region's thin offshoots: the white edges of the buttons on
+    // a bar below the rendering touch its background. The box keeps the
+    // longest run of rows, and of columns, that are at least half white.
+    std::vector<int> rows(size_t(grab.height), 0), columns(size_t(grab.width), 0);
+    for (size_t i = 0; i < shown; ++i)
+      if (region[i] == chosen) ++rows[i / size_t(grab.width)], ++columns[i % size_t(grab.width)];
+    auto longestRun = [](const std::vector<int>& counts, int from, int to, int half, int* first, int* end) {
+      for (int i = from, start = from; i <= to; ++i) {
+        if (i < to && 2 * counts[size_t(i)] >= half) continue;
+        if (i - start > *end - *first) *first = start, *end = i;
+        start = i + 1;
+      }
+    };
+    int trimmed[4] = {0, 0, 0, 0};
+    longestRun(rows, box[1], box[3], box[2] - box[0], &trimmed[1], &trimmed[3]);
+    longestRun(columns, box[0], box[2], box[3] - box[1], &trimmed[0], &trimmed[2]);
+    if (trimmed[0] < trimmed[2] && trimmed[1] < trimmed[3]) std::copy(trimmed, trimmed + 4, box);
   }
   // The grab's coloured pixels there: a channel's colour mixed over grey.
   std::vector<char> coloured(shown, 0);
@@ -154,6 +172,7 @@ int main(int argc, char** argv) {
   });
 
   for (const Spot& s : wanted) std::printf("stack spot at %.1f,%.1f (%ld pixels, colour %d)\n", s.x, s.y, s.pixels, s.colour);
+  std::printf("the rendering in %d,%d to %d,%d of the grab\n", box[0], box[1], box[2], box[3]);
   for (const Spot& s : found) std::printf("grab spot at %.1f,%.1f (%ld pixels, colour %d)\n", s.x, s.y, s.pixels, s.colour);
   if (wanted.size() < 2) return std::printf("the stack has fewer than two spots above %d\n", level), 2;
   if (found.size() != wanted.size())
@@ -188,9 +207,9 @@ int main(int argc, char** argv) {
   }
   const double scale = square > 0 ? cross / square : 0;
   // The stack's middle sample (the same one mirrored or not) and the
-  // rendering's middle: the view centres the volume with its shadow, so the
-  // two lie within a tenth of the stack's width, which tells a mirrored
-  // picture from a shifted one of a symmetric specimen.
+  // rendering's middle: the view centres the volume, so the two lie within a
+  // tenth of the stack's size, which tells a mirrored picture from a shifted
+  // one of a symmetric specimen.
   const double centreX = gx + scale * ((stack.width - 1) / 2.0 - mx), centreY = gy + scale * ((stack.height - 1) / 2.0 - my);
   const double middleX = (box[0] + box[2] - 1) / 2.0, middleY = (box[1] + box[3] - 1) / 2.0;
   std::printf("scale %.3f, the stack's centre at %.1f,%.1f of the grab, the rendering's middle at %.1f,%.1f\n", scale,
@@ -198,8 +217,8 @@ int main(int argc, char** argv) {
   if (scale <= 0) return std::printf("the spots are not in the stack's order\n"), 1;
   const double allowed = 2 * std::max(1.0, scale);
   int result = 0;
-  if (std::fabs(centreX - middleX) > scale * stack.width / 10) {
-    std::printf("the stack's centre lies %.1f px beside the rendering's middle\n", centreX - middleX);
+  if (std::fabs(centreX - middleX) > scale * stack.width / 10 || std::fabs(centreY - middleY) > scale * stack.height / 10) {
+    std::printf("the stack's centre lies %.1f,%.1f px off the rendering's middle\n", centreX - middleX, centreY - middleY);
     result = 1;
   }
   for (size_t k = 0; k < from.size(); ++k) {

@@ -19,6 +19,12 @@ class CRecordingViewTimeImages : public CRecordingViewWithOverlay {
   // drawing ends and the overlay bar follows the editor. Mean-of-regions
   // data are left as they are.
   void ResetDisplay() override;
+  // The mode's bars; time is an axis here, so nothing animates over it.
+  void UpdateControlBarButtons() override {
+    CRecordingViewWithOverlay::UpdateControlBarButtons();
+    EnableAnimateButton(FALSE);
+    EnableAnimateDialog(FALSE);
+  }
   // Writes the view's display-mode word, keeping the mono bit.
   BOOL SelectImageCell(int index) override;
   void OnInitialUpdate() override;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "platform/win/UiService.h"
 #include "platform/win/DesktopInput.h"
 #include "platform/win/MenuLoop.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -251,8 +254,80 @@ TEST_F(Dialog, APropertyControlListsTheDialogsPropertiesBesideTheirValues) {
     EXPECT_TRUE(grab.ShowsText(list, RECT{line.left + 1, line.top, names, line.bottom}, name)) << name;
     EXPECT_TRUE(grab.ShowsText(list, RECT{names + 1, line.top, names + values, line.bottom}, value)) << name;
   }
+  // A double click on a value opens a field over it; Enter, or leaving the
+  // field, writes what was typed there.
+  HWND field = nullptr;
+  const struct {
+    const char* property;
+    const char* typed;
+    bool byTab;
+    std::function<std::string()> now;  // the dialog's own value afterwards
+    const char* shown;
+  } edits[] = {
+      {"Caption", "Stage", false, [&] { return Caption(); }, "Stage"},
+      {"AutoFrameArrange", "1 - Arrange frames", true,
+       [&] {
+         LONG arrange = -1;
+         dialog->get_AutoFrameArrange(&arrange);
+         return std::to_string(arrange);
+       },
+       "1 - Arrange frames"},
+      {"AutoArrangeFrameDistance", "12", false,
+       [&] {
+         LONG distance = -1;
+         dialog->get_AutoArrangeFrameDistance(&distance);
+         return std::to_string(distance);
+       },
+       "12"},
+      {"AutoArrangeFrameDistance", "twelve", false,
+       [&] {
+         LONG distance = -1;
+         dialog->get_AutoArrangeFrameDistance(&distance);
+         return std::to_string(distance);
+       },
+       "12"},
+  };
+  const std::string wantedNow[] = {"Stage", "1", "12", "12"};
+  for (size_t e = 0; e < std::size(edits); ++e) {
+    const auto& edit = edits[e];
+    int row = 0;
+    while (row < rows && cell(row, 0) != edit.property) ++row;
+    ASSERT_LT(row, rows) << edit.property;
+    RECT line{};
+    SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&line));
+    const LPARAM at = MAKELPARAM(names + 10, line.top + 3);
+    SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessage(list, WM_LBUTTONUP, 0, at);
+    SendMessage(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    field = GetFocus();
+    ASSERT_NE(nullptr, field) << edit.property;
+    char name[32] = {};
+    GetClassName(field, name, sizeof name);
+    ASSERT_STRCASEEQ("Edit", name) << edit.property;
+    char text[128] = {};
+    GetWindowText(field, text, sizeof text);
+    EXPECT_EQ(cell(row, 1), text) << edit.property << ": the field holds the value";
+    SetWindowText(field, edit.typed);
+    VARIANT_BOOL goOn = VARIANT_TRUE, consumed = VARIANT_FALSE;
+    if (edit.byTab) {
+      SetFocus(list);  // the field left
+    } else {
+      EXPECT_EQ(S_OK, container->FilterMessage(field, WM_KEYDOWN, VK_RETURN, 1, &goOn, &consumed));
+      EXPECT_NE(VARIANT_FALSE, consumed) << edit.property << ": Enter takes the value";
+    }
+    EXPECT_FALSE(IsWindowVisible(field)) << edit.property;
+    EXPECT_EQ(wantedNow[e], edit.now()) << edit.property << " typed as " << edit.typed;
+    EXPECT_EQ(edit.shown, cell(row, 1)) << edit.property;
+  }
+  // A change the dialog announces shows at once.
+  dialog->put_Locked(VARIANT_FALSE);
+  int locked = 0;
+  while (locked < rows && cell(locked, 0) != "Locked") ++locked;
+  EXPECT_EQ("False", cell(locked, 1)) << "unlocked";
   container->SetPropertyObject(nullptr);
   EXPECT_EQ(0, SendMessage(list, LVM_GETITEMCOUNT, 0, 0)) << "the object taken back, the list is empty";
+  dialog->put_Locked(VARIANT_TRUE);
+  EXPECT_EQ(0, SendMessage(list, LVM_GETITEMCOUNT, 0, 0)) << "and no longer follows the dialog";
   container->Release();
 }
 

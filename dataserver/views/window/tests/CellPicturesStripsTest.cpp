@@ -10,6 +10,7 @@
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/views/base/RecordingViewMultipleImage.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
@@ -114,4 +115,51 @@ TEST_F(CellPicturesStripsTest, TheClipboardBitmapMetafileAndFullScreenPictureSho
     }
     EXPECT_TRUE(someMarker) << "the marker of time point 1 is shown";
   }
+}
+
+// The x-y view of a time series: its clipboard metafile and its print item
+// hold the marker strip left of the image as the window shows them.
+TEST_F(CellPicturesStripsTest, TheXyMetafileShowsTheMarkerStripBesideTheImage) {
+  document_ = std::make_unique<CRecordingDocument>();
+  document_->SetSession(&session_);
+  CImageDataStore* store = Fill(*document_, 1, 3, 1, 12, 16);
+  store->SetTimeInterval(1.0);
+  store->GetTimeLine()->AddEvent(1.0, kEventMarker, "stimulus");
+  ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
+  auto* view = handle ? dynamic_cast<CRecordingViewXY*>(handle->GetView()) : nullptr;
+  ASSERT_NE(view, nullptr);
+  ::MoveWindow(view->m_hWnd, 0, 0, 300, 240, TRUE);
+  view->OnSlicePositions(0, 1, 0);  // time point 1 has the marker
+  view->SetFitToWindow(FALSE);
+  view->SetZoomIndex(0);
+  view->Invalidate();
+  view->UpdateWindow();
+  const WindowPicture screen = CaptureClient(view->m_hWnd);
+  RECT strip{};
+  ASSERT_TRUE(view->GetStripRect(&strip));
+  ASSERT_EQ(strip.right - strip.left, CRecordingViewMultipleImage::kStripWidth);
+  EXPECT_EQ(screen.At(strip.left + 3, strip.top + 3), 0xFF0000u) << "the window shows the marker";
+
+  int cx = 0, cy = 0, more = 0;
+  DWORD flags = 0;
+  HENHMETAFILE metafile = view->CreateEnhancedMetafile(0, &cx, &cy, &flags, &more);
+  ASSERT_NE(metafile, nullptr);
+  ASSERT_EQ(cx, 16 + CRecordingViewMultipleImage::kStripWidth) << "the image at zoom 0 and the strip";
+  ASSERT_EQ(cy, 12);
+  Surface played(cx, cy);
+  ASSERT_TRUE(PlayEnhMetaFile(played.dc(), metafile, nullptr));
+  DeleteEnhMetaFile(metafile);
+  int differing = 0;
+  for (int y = 0; y < cy; ++y)
+    for (int x = 0; x < cx; ++x) differing += played.Pixel(x, y) != screen.At(strip.left + x, strip.top + y);
+  EXPECT_EQ(differing, 0) << "pixels of the metafile that the window shows otherwise";
+  // The print sheet's item is that picture too.
+  const RECT page{0, 0, 1000, 1000};
+  RECT item{};
+  double sx = 0, sy = 0;
+  int keep = 0, scaled = 0;
+  ASSERT_TRUE(view->CalcPrintLayout(0, &page, &item, &sx, &sy, &keep, &scaled));
+  EXPECT_EQ(item.right - item.left, cx);
+  EXPECT_EQ(item.bottom - item.top, cy);
 }

@@ -9,7 +9,10 @@
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/toolbars/window/ViewBarRules.h"
+#include "dataserver/views/window/ImageWindowManager.h"
 #include "dataserver/toolbars/measure/ProfileDialogBar.h"
 #include "dataserver/views/modes/RecordingViewTimeImages.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -315,6 +318,26 @@ TEST_P(TimeImagesModes, InMouseZoomTheCursorOverTheImageIsTheZoomCursor) {
   EXPECT_EQ(moveTo(over), zoom);
   view_->ResetControlBars(0);
   EXPECT_EQ(moveTo(over), arrow);
+}
+
+// A frame series animates over its time points in the XY view; where time
+// is an axis of the image the animation button and window are off.
+TEST_P(TimeImagesModes, NothingAnimatesWhereTimeIsAnAxis) {
+  Fill(document_, GetParam().channels, kTimes, 1, kLines, kSamples)->SetImageKind(kImageKindFrameTimeSeries);
+  ASSERT_NE(OpenWindow<CRecordingViewXY>(kViewModeXY), nullptr);
+  CRecordingViewManager& manager = document_.ViewManager();
+  auto* part = dynamic_cast<CImageWindowManager*>(manager.GetWindowPart());
+  ASSERT_NE(part, nullptr);
+  CKqvToolbarControl& tools = part->GetBars()->Select()->m_tools;
+  const int animate = ToolButtonId(ToolButton::kAnimate);
+  constexpr int kAnimationWindow = 0;
+  ASSERT_TRUE(tools.IsButtonEnabled(animate));
+  ASSERT_TRUE(part->IsToolWindowEnabled(kAnimationWindow));
+  ASSERT_TRUE(manager.SwitchMode(GetParam().mode, FALSE, TRUE));
+  EXPECT_FALSE(tools.IsButtonEnabled(animate));
+  EXPECT_FALSE(part->IsToolWindowEnabled(kAnimationWindow));
+  ASSERT_TRUE(manager.SwitchMode(kViewModeXY, FALSE, TRUE));
+  EXPECT_TRUE(tools.IsButtonEnabled(animate)) << "on again in the XY view";
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, TimeImagesModes, testing::ValuesIn(kModes),
