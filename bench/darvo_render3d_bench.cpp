@@ -492,8 +492,8 @@ void ShadowView(CRenderPropertyData& s, int axis) {
   s.SetTransformation(m);
   s.SetRenderMode(2);
   s.SetRoughness(0.5);
-  s.SetLightAzimut(60);
-  s.SetLightElongation(30);
+  s.SetLightAzimut(30);
+  s.SetLightElongation(60);
   s.SetDrawBackground(1);
 }
 

@@ -271,7 +271,7 @@ grab "$window" $work/render3d_back.ppm
 screenshot $screens/render3d_back.png
 log at 3d back
 windows
-$(for mode in 1324 1323 1317 1315 1316; do
+$(for mode in 1310 1324 1323 1317 1315 1316; do
   printf '%s\n' "press \"#$mode\" \"$window\"" 'wait 3000' "waitsteady \"$window\" 1000" \
     "grab \"$window\" $work/render3d_$mode.ppm" "screenshot $screens/render3d_$mode.png" "log at 3d $mode"
 done)
@@ -309,7 +309,7 @@ out=$("$build/bin/yrel_render_view" "$work/render3d_back.ppm" "$stack" 64 mirror
 # So does each mode of transparency and surfaces, from voxels and through
 # OpenGL: "Basic" and "Advanced" transparency, "Basic", "Advanced" and
 # "Full Res." surfaces, all straight on.
-for mode in 1324 1323 1317 1315 1316; do
+for mode in 1310 1324 1323 1317 1315 1316; do
   out=$("$build/bin/yrel_render_view" "$work/render3d_$mode.ppm" "$stack" 64 2>&1) ||
     fail "the 3D view's render mode $mode does not show the stack: $out"
 done

@@ -490,8 +490,10 @@ HRESULT CShadowRendererBase::Render(IUnknown* dataSource, IUnknown* progressCall
   CViewGeometry geometry;
   hr = geometry.Setup(view, sx, sy, sz, data.GetVoxelSizeY(true), data.GetVoxelSizeZ(true), m_brick[0], m_brick[1], m_brick[2]);
   if (hr < 0) return PassRecordedError(hr);
-  hr = geometry.SetupDirection(view, sx, sy, sz, data.GetVoxelSizeY(true), data.GetVoxelSizeZ(true), m_working.GetLightAzimut(),
-                               m_working.GetLightElongation());
+  // The settings' azimuth is the light's angle above the image plane, its
+  // elongation the angle within it, as the surface renderers read them.
+  hr = geometry.SetupDirection(view, sx, sy, sz, data.GetVoxelSizeY(true), data.GetVoxelSizeZ(true),
+                               m_working.GetLightElongation(), m_working.GetLightAzimut());
   if (hr < 0) return PassRecordedError(hr);
   hr = SetupLightGeometry(geometry, data);
   if (hr < 0) return PassRecordedError(hr);

@@ -4,7 +4,8 @@
 // map onto the intermediate image, one sample step along the slices' first
 // axis one column, along their second axis one row), the intermediate image
 // size and the matrices that place it and the volume's box in a window.
-// SetupDirection does the same for a direction given by two angles (the
+// SetupDirection does the same for a direction given by two angles (its
+// azimuth within the image plane, its elevation above it; the
 // light of mode 2) at twice the resolution; its image is the walls image.
 //
 // Coordinates: V, the view matrix handed in, maps sample positions scaled by

@@ -97,7 +97,7 @@ TEST_F(ShadowRenderFrameTest, PlainAndSimdFramesDifferOnlyByTheirRounding) {
       if (channels == 1) settings.SetChannelEnabled(1, 0);
       settings.SetChannelColor(1, 0x30FF60);
       settings.SetRoughness(0.5);
-      settings.SetLightAzimut(60), settings.SetLightElongation(30);
+      settings.SetLightAzimut(30), settings.SetLightElongation(60);
       settings.SetTransformation(Rotation(v.a, v.b));
       std::vector<uint32_t> pictures[2];
       for (int simd = 0; simd < 2; ++simd) {
@@ -139,7 +139,7 @@ TEST_F(ShadowRenderFrameTest, BothVariantsAgreeWithTheReferenceRayCasterForEvery
     SCOPED_TRACE(c.name);
     CRenderPropertyData settings;
     ShadowSettings(settings, 1);
-    settings.SetLightAzimut(c.azimuth), settings.SetLightElongation(c.elevation);
+    settings.SetLightAzimut(c.elevation), settings.SetLightElongation(c.azimuth);
     const CMatrix4 rotation = Rotation(c.a, c.b);
     settings.SetTransformation(rotation);
     RayView view;
@@ -179,7 +179,7 @@ TEST_F(ShadowRenderFrameTest, ForEveryLightOctantTheShadowOnTheWallsFallsAwayFro
       settings.SetBackgroundColor(0xFFFFFF);
       settings.SetBackgroundDistance(0.4);
       settings.SetProjectionZoom(0.8);
-      settings.SetLightAzimut(azimuth), settings.SetLightElongation(elevation);
+      settings.SetLightAzimut(elevation), settings.SetLightElongation(azimuth);
       CSoftwareRendererSet set;
       const int size = 128;
       const std::vector<uint32_t> plain = RenderPicture(set, phantom.Image(), settings, size, size);
@@ -403,3 +403,60 @@ TEST_F(ShadowRenderFrameTest, TwoByteSamplesAboveTheTwelveBitRangeReadAsFullScal
 
 }  // namespace shadow_render_frame
 }  // namespace
+
+namespace shadow_render_colours {
+
+using namespace yrel::testing;
+
+// Two channels, each an opaque ball of its own colour where the other has no
+// light, seen straight on under the image window's default shadow light (60
+// degrees above the image plane, so from the viewer's side): the middle of
+// each ball shows its channel's colour, lit, on both variants. The settings'
+// azimuth is the light's angle above the image plane; read as the angle
+// within it, the light grazed the balls and left their faces dark.
+TEST_F(FrameTest, EachChannelsBallShowsItsChannelsColourLitUnderTheDefaultShadowLight) {
+  VolumePhantom phantom;
+  PhantomChannel left, right;
+  left.radius = right.radius = 0.3;
+  left.cx = 0.27, right.cx = 0.73;
+  ASSERT_TRUE(phantom.Build(64, 32, 32, {left, right}));
+  const COLORREF colours[2] = {0x00FF00, 0x0000FF};  // green, red
+  for (int simd = 0; simd < 2; ++simd) {
+    SCOPED_TRACE(simd ? "simd" : "plain");
+    ForceProcessorFeatures(simd ? ForcedProcessor::MmxFamily5 : ForcedProcessor::NoMmx);
+    CRenderPropertyData settings;
+    PhantomSettings(settings, 2, 2);
+    for (int c = 0; c < 2; ++c) {
+      settings.SetChannelColor(c, colours[c]);
+      settings.SetTransparencyAscent(c, 2.0);
+      settings.SetTransparencyOffset(c, -0.25);
+    }
+    settings.SetRoughness(0.5);
+    settings.SetLightAzimut(60), settings.SetLightElongation(0);
+    settings.SetProjectionZoom(1.0);
+    CSoftwareRendererSet set;
+    const int size = 96;
+    const std::vector<uint32_t> picture = RenderPicture(set, phantom.Image(), settings, size, size);
+    ASSERT_FALSE(picture.empty());
+    // The ball of channel c lies in its half of the picture (pixels BGRA,
+    // over the black background); its middle is the centre of its pixels.
+    for (int c = 0; c < 2; ++c) {
+      SCOPED_TRACE(c);
+      auto own = [c](uint32_t p) { return c ? Byte(p, 2) : Byte(p, 1); };
+      auto rest = [c](uint32_t p) { return (c ? Byte(p, 1) : Byte(p, 2)) + Byte(p, 0); };
+      long shown = 0;
+      double cx = 0, cy = 0;
+      for (int r = 0; r < size; ++r)
+        for (int x = c ? size / 2 : 0; x < (c ? size : size / 2); ++x) {
+          const uint32_t p = picture[static_cast<size_t>(r) * size + x];
+          EXPECT_LE(rest(p), own(p) / 8 + 1) << "pixel " << x << ", " << r << " shows only its channel's colour";
+          if (own(p) > 0) ++shown, cx += x, cy += r;
+        }
+      ASSERT_GT(shown, 100) << "the ball is seen";
+      const uint32_t middle = picture[static_cast<size_t>(cy / shown + 0.5) * size + static_cast<size_t>(cx / shown + 0.5)];
+      EXPECT_GE(own(middle), 150) << "the ball's middle is lit in its channel's colour";
+    }
+  }
+}
+
+}  // namespace shadow_render_colours

@@ -166,8 +166,8 @@ TEST_F(ShadowRenderStagesTest, BricksAreVisitedInLightOrderAndEachLayerIsMergedO
     SCOPED_TRACE(octant);
     CRenderPropertyData settings;
     ShadowTestSettings(settings);
-    settings.SetLightAzimut(45 + 90 * (octant % 4));
-    settings.SetLightElongation(octant < 4 ? 30 : -30);
+    settings.SetLightElongation(45 + 90 * (octant % 4));
+    settings.SetLightAzimut(octant < 4 ? 30 : -30);
     WalkRecorder object;
     ASSERT_EQ(object.Render(phantom.Image(), nullptr, &settings), S_OK);
     const CShadowRendererBase::LightState s = object.GetLightState();
@@ -472,8 +472,8 @@ TEST_F(ShadowRenderStagesTest, EveryLayerExtentHoldsTheProjectionOfItsBricks) {
     view.RotateDegrees(35, 0, 1, 0);
     view.RotateDegrees(-20, 1, 0, 0);
     settings.SetTransformation(view);
-    settings.SetLightAzimut(45 + 90 * (octant % 4));
-    settings.SetLightElongation(octant < 4 ? 30 : -30);
+    settings.SetLightElongation(45 + 90 * (octant % 4));
+    settings.SetLightAzimut(octant < 4 ? 30 : -30);
     CShadowRenderer object;
     ASSERT_EQ(object.Render(phantom.Image(), nullptr, &settings), S_OK);
     const CMatrix4& m = object.GetViewMatrix();
