@@ -102,13 +102,14 @@ void CKqv::RestoreAfterAutoBc() {
 
 void CKqv::StopScanAndWait() { tools_.WaitForScanEnd(TRUE, kAutoBcStopWaitSeconds); }
 
+// Through the track's own writer, so that "TrackDataForAll" gives every
+// track the interval.
 BOOL CKqv::SetFirstTrackInterval(double interval) {
-  IDispatch* first = recording_.GetTrackByIndex(0);
+  IDispatch* first = recording_.GetTrackByMultiplexOrder(0);
   if (!first) return FALSE;
   CDarvoTrack track;
   if (!track.Attach(this, first)) return FALSE;
-  track.Track().put_TimeBetweenStacks(interval);
-  return TRUE;
+  return track.PutTimeBetweenStacks(interval);
 }
 
 void CKqv::PauseTimeSeries() {

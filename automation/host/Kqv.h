@@ -133,6 +133,8 @@ class CKqv : public CKqvInterface, public CDarvoSite {
   void RestoreAfterAutoBc();
   static constexpr LONG kAutoBcStopWaitSeconds = 8;
 
+  // The time between stacks of the track of multiplex order 0 (of every
+  // track with "TrackDataForAll"); FALSE without such a track.
   BOOL SetFirstTrackInterval(double interval);
 
   void ReadSystemFacts(CKetraSystem& system);

@@ -35,6 +35,14 @@ class Control {
   // The tab page the control sits on; -1 outside the tabs.
   int Page() const { return page_; }
   void SetPage(int page) { page_ = page; }
+  // The page of a tab control within that page the control sits on (a tab
+  // control on a page holds pages of its own); empty tabs: none.
+  const std::string& InnerTabs() const { return innerTabs_; }
+  int InnerPage() const { return innerPage_; }
+  void SetInnerPage(const std::string& tabs, int page) {
+    innerTabs_ = tabs;
+    innerPage_ = page;
+  }
   // The distance of the control's top edge from its container's (twips).
   int Top() const { return top_; }
   void SetTop(int top) { top_ = top; }
@@ -81,6 +89,8 @@ class Control {
   bool enabled_ = true;
   bool visible_ = true;
   int page_ = -1;
+  std::string innerTabs_;
+  int innerPage_ = -1;
   int top_ = 0;
   bool newRow_ = false;
   int span_ = 0, lines_ = 1;

@@ -99,8 +99,24 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close, HWND owner) : fo
     menuItems_[name] = {popup, id++};
   }
   if (bar) SetMenu(window_, bar);
+  const auto addTabs = [](HWND strip, const TabControl& tabs) {
+    for (int i = 0; i < tabs.Tabs(); ++i) {
+      TCITEMA item{};
+      item.mask = TCIF_TEXT;
+      std::string caption = tabs.TabCaption(i);
+      item.pszText = caption.data();
+      SendMessageA(strip, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+  };
   for (const std::string& name : form_.Order()) {
     Control& control = form_.Get<Control>(name);
+    // A tab control on a page is a strip in the page's flow over the pages it holds.
+    if (auto* inner = dynamic_cast<TabControl*>(&control); inner && inner->Page() >= 0) {
+      HWND strip = make(name, WC_TABCONTROL, WS_CHILD | WS_TABSTOP, 0, "");
+      addTabs(strip, *inner);
+      innerTabs_[strip] = name;
+      continue;
+    }
     if (dynamic_cast<TabControl*>(&control) || IsFrame(control) || menuItems_.count(name)) continue;
     const char* className = WC_STATIC;
     DWORD style = WS_CHILD | SS_LEFT;
@@ -143,25 +159,29 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close, HWND owner) : fo
     if (IsFrame(form_.Get<Control>(name))) make(name, WC_BUTTON, WS_CHILD | BS_GROUPBOX, 0, form_.Get<Control>(name).Caption());
   for (const std::string& name : form_.Order()) {
     auto* tabs = dynamic_cast<TabControl*>(&form_.Get<Control>(name));
-    if (!tabs) continue;
+    if (!tabs || tabs->Page() >= 0) continue;
     tabs_ = make(name, WC_TABCONTROL, WS_CHILD | WS_VISIBLE | TCS_OWNERDRAWFIXED, 0, "");
-    for (int i = 0; i < tabs->Tabs(); ++i) {
-      TCITEMA item{};
-      item.mask = TCIF_TEXT;
-      std::string caption = tabs->TabCaption(i);
-      item.pszText = caption.data();
-      SendMessageA(tabs_, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
-    }
+    addTabs(tabs_, *tabs);
     tabName_ = name;
     break;
   }
-  // The window is as large as its largest page needs, and stays so.
+  // The window is as large as its largest page, with any of the pages of
+  // the tab controls on it, needs, and stays so.
   int height = 0;
   const int pages = tabName_.empty() ? 1 : form_.Get<TabControl>(tabName_).Tabs();
-  for (int page = 0; page < pages; ++page) {
-    pageHeight_ = std::max(pageHeight_, PageHeight(page));
-  }
-  for (int page = 0; page < pages; ++page) height = std::max(height, Layout(page, false));
+  const auto everyInnerPage = [this](const std::function<void()>& measure) {
+    measure();
+    for (const auto& [strip, name] : innerTabs_) {
+      for (int i = 0; i < form_.Get<TabControl>(name).Tabs(); ++i) {
+        measuring_[name] = i;
+        measure();
+      }
+      measuring_.erase(name);
+    }
+  };
+  for (int page = 0; page < pages; ++page)
+    everyInnerPage([&] { pageHeight_ = std::max(pageHeight_, PageHeight(page)); });
+  for (int page = 0; page < pages; ++page) everyInnerPage([&] { height = std::max(height, Layout(page, false)); });
   RECT outer{0, 0, form_.Columns() * form_.ColumnWidth() + 2 * kMargin, height};
   AdjustWindowRectEx(&outer, frame, bar != nullptr, 0);
   const int width = outer.right - outer.left, high = outer.bottom - outer.top;
@@ -209,9 +229,15 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (refreshing_ || !header) return 0;
+      const auto inner = innerTabs_.find(header->hwndFrom);
       if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE) {
         form_.Get<TabControl>(tabName_).Choose(static_cast<int>(SendMessageA(tabs_, TCM_GETCURSEL, 0, 0)));
         Refresh();
+      } else if (inner != innerTabs_.end()) {
+        if (header->code == TCN_SELCHANGE) {
+          form_.Get<TabControl>(inner->second).Choose(static_cast<int>(SendMessageA(inner->first, TCM_GETCURSEL, 0, 0)));
+          Refresh();
+        }
       } else if (header->hwndFrom) {
         TreeNotify(header->hwndFrom, header->code, lParam);
       }
@@ -351,7 +377,12 @@ void FormWindow::ShowTree(HWND window, const TreeView& tree) {
 }
 
 bool FormWindow::Shown(const Control& control, int page) const {
-  return control.Visible() && (control.Page() < 0 || control.Page() == page);
+  if (!control.Visible() || (control.Page() >= 0 && control.Page() != page)) return false;
+  const std::string& tabs = control.InnerTabs();
+  if (tabs.empty() || !form_.Has(tabs)) return true;
+  const auto measured = measuring_.find(tabs);
+  const int chosen = measured != measuring_.end() ? measured->second : form_.Get<TabControl>(tabs).Tab();
+  return chosen == control.InnerPage() && Shown(form_.Get<Control>(tabs), page);
 }
 
 // The shown controls of a page (or, outside: those outside the tabs) in

@@ -70,6 +70,10 @@ class FormWindow {
   HWND window_ = nullptr;
   HWND tabs_ = nullptr;
   std::string tabName_;
+  // The strips of the tab controls on pages, and while the window's size is
+  // found, the page each is taken to show.
+  std::map<HWND, std::string> innerTabs_;
+  std::map<std::string, int> measuring_;
   std::map<int, std::string> ids_;
   std::map<std::string, HWND> windows_;
   // The menu entries: their pop-up and command id by control name.

@@ -34,6 +34,9 @@ Form1::~Form1() {
 void Form1::BuildLayout() {
   Add<TabControl>("SSTab1", std::vector<std::string>{"Configuration", "Microscope", "Laser Modul", "Scan Head", "FCS",
                                                      "NDD", "Firmware"});
+  // The inner tabs of the Microscope and Scan Head pages.
+  Add<TabControl>("SSTab2", std::vector<std::string>{"Stand", "Objectives", "Illumination"});
+  Add<TabControl>("SSTab3", std::vector<std::string>{"Filters", "Special Configuration"});
   Add<TextBox>("LMsg");
   Add<CommandButton>("CmdRestore").SetCaption("   Restore from History");
   Add<ComboBox>("ComboHistory", ComboBox::Style::DropDownList);
@@ -199,7 +202,7 @@ void Form1::BuildLayout() {
         "OManual", "OEncoded", "OMotorized", "FrameRefl", "FrameTransm", "EFocusStep", "CmdFocusStep", "ComboObjRevolvers",
         "OptionObjname", "OptionObjId", "CmdPosObj0", "CmdPosObj1", "CmdPosObj2", "CmdPosObj3", "CmdPosObj4",
         "CmdPosObj5", "CmdPosObj6", "LPosObj0", "LPosObj1", "LPosObj2", "LPosObj3", "LPosObj4", "LPosObj5",
-        "LPosObj6"}, 1},
+        "LPosObj6", "SSTab2"}, 1},
       {{"LIDLasermodul", "ComboConnectionUVLaser", "ComboConnectionNLOLaser", "ComboConnectionAOTF",
         "ComboConnectionAOM", "CheckLineIR", "CheckLine351", "CheckLine364", "CheckLine405", "CheckLine413",
         "CheckLine458", "CheckLine477", "CheckLine488", "CheckLine514", "CheckLine543", "CheckLine568", "CheckLine633",
@@ -209,7 +212,7 @@ void Form1::BuildLayout() {
         "CmdApplyNLOWavelength", "CmdLaserConnect", "CmdResetAOMCalibration", "CmdAOMReset", "ComboAOTFChannels"}, 2},
       {{"LDefaultVis", "LDefaultUV", "LDefaultIR", "LScanHeadConf", "LGS1Default", "CheckPmt1", "CheckPmt2", "CheckPmt3",
         "CheckPmt4", "CheckBrixDetector", "CheckMonitorDiode", "CheckFiberOut", "CheckExtDetector1", "CheckExtDetector2",
-        "CheckColliVis", "CheckColliUV", "CheckColliIR"}, 3},
+        "CheckColliVis", "CheckColliUV", "CheckColliIR", "SSTab3"}, 3},
       {{"LIDFCS", "ComboConnectionPiezo", "CheckPiezo1", "EU100", "EU10", "EU1", "EU01", "CheckFading", "CheckShutters",
         "ComboFCSFilterWheel", "Label458", "Label477", "Label488", "Label514", "Label543", "Label568", "Label633"}, 4},
       {{"ComboNDDTransm", "ComboNDDRefl", "CheckNDD1", "CheckNDD2", "CheckNDD3", "CheckNDD4", "PictureReflection",
@@ -475,10 +478,11 @@ void Form1::LockWindow() {
   Button("CmdStore").SetEnabled(false);
   Button("mnuSaveas").SetEnabled(false);
   // The page in sight takes no input either: each of its controls needs the
-  // database. Its labels and the database path stay readable.
+  // database. Its labels, the database path and the inner tabs stay usable.
   for (const std::string& name : Order()) {
     forms::Control& control = Get<forms::Control>(name);
-    if (control.Page() >= 0 && name != "LDatabasePath" && !dynamic_cast<forms::Label*>(&control))
+    if (control.Page() >= 0 && name != "LDatabasePath" && !dynamic_cast<forms::Label*>(&control) &&
+        !dynamic_cast<forms::TabControl*>(&control))
       control.SetEnabled(false);
   }
 }

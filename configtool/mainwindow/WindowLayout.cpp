@@ -74,6 +74,14 @@ void Form1::ArrangeWindow() {
       order.push_back(place.name);
     }
   };
+  // Frames on a page of an inner tab control, with everything in them.
+  const auto innerPage = [this, &order](const char* tabs, int page, std::initializer_list<const char*> frames) {
+    for (const char* frame : frames) {
+      Get<forms::Control>(frame).SetInnerPage(tabs, page);
+      for (const std::string& name : order)
+        if (Get<forms::Control>(name).Frame() == frame) Get<forms::Control>(name).SetInnerPage(tabs, page);
+    }
+  };
 
   // Configuration page.
   const std::pair<const char*, const char*> options[] = {
@@ -119,11 +127,12 @@ void Form1::ArrangeWindow() {
   frame("FrameCamera", "Camera   ( only for rel > 3.0 )", 0, kRow,
         {{"LabelCameraKind", 1}, {"ComboCamera"}, {"LabelAdapterLens", 1}, {"Option1mag", 1}, {"Option063mag", 1}});
 
-  // Microscope page: the stand on the left, then what the inner pages hold.
+  // Microscope page: the stand, then the inner tabs and their pages.
   label("Label6", "Adjust the exact focus step:", 1);
   label("Label8", "\xC2\xB5m", 1);
   frame("Frame7", "Microscope", 1, kRow,
         {{"LIDMicroscope"}, {"Label6"}, {"EFocusStep", 1}, {"Label8", 1}, {"CmdFocusStep", 1}});
+  loose({{"SSTab2", kRow, true}});
   label("LabelOptovar", "Optovar:", 1);
   label("LabelBaseport", "Baseport:", 1);
   label("LabelSideport", "Sideport:", 1);
@@ -148,6 +157,9 @@ void Form1::ArrangeWindow() {
          {"CmdPosObj0", 1}, {"LPosObj0", 3}, {"CmdPosObj1", 1}, {"LPosObj1", 3}, {"CmdPosObj2", 1},
          {"LPosObj2", 3}, {"CmdPosObj3", 1}, {"LPosObj3", 3}, {"CmdPosObj4", 1}, {"LPosObj4", 3},
          {"CmdPosObj5", 1}, {"LPosObj5", 3}, {"CmdPosObj6", 1}, {"LPosObj6", 3}});
+  innerPage("SSTab2", 0, {"FrameStand", "Frame8", "Frame9", "Frame10"});
+  innerPage("SSTab2", 1, {"FrameObjectives"});
+  innerPage("SSTab2", 2, {"FrameRefl", "FrameTransm"});
 
   // Laser Modul page.
   label("Label46", "ML 1-3", 2);
@@ -185,6 +197,7 @@ void Form1::ArrangeWindow() {
   label("LabelCollimator", "Collimator", 3);
   label("Label49", "Default Position:", 3);
   frame("Frame13", "Scan Head", 3, kRow, {{"LScanHeadConf", kRow}});
+  loose({{"SSTab3", kRow, true}});
   frame("FrameFilters", "Filters", 3, kRow, {{"Label15", 1}, {"ComboScanFilterWheel", 3}});
   filters("FrameFilters", userChangeFilter1_);
   frame("Frame21", "Detectors", 3, 4,
@@ -193,6 +206,8 @@ void Form1::ArrangeWindow() {
   frame("Frame20", "Collimators", 3, 4,
         {{"LabelCollimator"}, {"Label49"}, {"CheckColliVis"}, {"LDefaultVis"}, {"CheckColliUV"}, {"LDefaultUV"},
          {"CheckColliIR"}, {"LDefaultIR"}});
+  innerPage("SSTab3", 0, {"FrameFilters"});
+  innerPage("SSTab3", 1, {"Frame21", "Frame20"});
 
   // FCS page.
   label("LabelReleases", "Only for releases > 3.0:", 4);

@@ -228,6 +228,8 @@ waitopen "$main"
 wait 500
 tab "Microscope"
 current "Microscope"
+tab "Objectives"
+current "Objectives"
 click "Pos1" "$main" "Objectives"
 waitopen "Objectives"
 wait 300

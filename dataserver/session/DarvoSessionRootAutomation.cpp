@@ -364,7 +364,7 @@ STDMETHODIMP CDarvoSessionRoot::DspLoadDisplay(SHORT* result) {
 }
 
 STDMETHODIMP CDarvoSessionRoot::UpdateRoiDialog() {
-  if (m_pRoiEditor && m_pRoiEditor->m_hWnd && ::IsWindow(m_pRoiEditor->m_hWnd)) m_pRoiEditor->OnOverlayChanged();
+  m_xOverlayEditLink.UpdateRoiDialog();
   return S_OK;
 }
 

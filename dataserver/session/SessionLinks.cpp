@@ -124,6 +124,15 @@ LinkResult CSessionOverlayEditPart::OnOverlayChanged() {
   return taken;
 }
 
+LinkResult CSessionOverlayEditPart::UpdateRoiDialog() {
+  CheckRegionStates();
+  IOverlayEditPipe* editor = GetLinkA();
+  const LinkResult taken = editor ? editor->OnOverlayChanged() : 0;
+  CheckRegionStates();
+  if (COleRecording* recording = m_root.GetSessionRecording()) recording->SendRoiLines();
+  return taken;
+}
+
 LinkResult CSessionOverlayEditPart::OnRegionEditEnded() {
   m_root.ThrowEvent(eRootScanTimeChanged, 1);
   return 1;

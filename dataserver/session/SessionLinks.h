@@ -64,6 +64,9 @@ struct CSessionOverlayEditPart final : IOverlayEditPipe {
   LinkResult OnOverlayChanged() override;
   LinkResult RefreshOverlay() override;
   LinkResult OnRegionEditEnded() override;
+  // A client changed the regions: their states are looked at before and
+  // after the editor (when open) shows them, and the scan follows them.
+  LinkResult UpdateRoiDialog();
   CDarvoSessionRoot& m_root;
 
  private:

@@ -60,6 +60,12 @@ class BootCollection {
   // Re-reads what depends on the objectives the revolver holds; the
   // revolver asks after an objective change and after its reboot.
   virtual void RefreshObjectiveData() {}
+  // A filter wheel announced its new logical position: the devices that
+  // follow that wheel take it too.
+  virtual void FollowWheel(long position, const std::string& wheel) {
+    (void)position;
+    (void)wheel;
+  }
   // Ends the collection's own threads; the shutdown asks every collection
   // before it deletes any, as a thread may use devices of another.
   virtual void StopActivity() {}

@@ -62,6 +62,12 @@ void CKetraDoc::OnHardwareEvent(const HardwareEventRecord& record) {
     }
     return;
   }
+  if (record.event == eEventFilterwheel) {
+    CComVariant position;
+    CHardwareSystem* system = System();
+    BootCollection* sets = system ? system->FindCollection("Ketra Filtersets") : nullptr;
+    if (sets && SUCCEEDED(position.ChangeType(VT_I4, &record.value))) sets->FollowWheel(position.lVal, record.object);
+  }
   if (!handler_ || suppressed_) return;
   // Arguments stand last first; a failing handler is ignored.
   CComVariant args[4];

@@ -17,6 +17,10 @@ class FiltersetsBoot : public BootCollection {
   CKqvObject* FindObjectByName(const std::string& name) override { return CFiltersetsOle::Devices().Find(name); }
   CKqvObject* FindObjectByIndex(long index) override { return CFiltersetsOle::Devices().ByIndex(index); }
   long ReadNumOfObjects() override { return CFiltersetsOle::Devices().Count(); }
+  // Every set hears it; the coupled wheels that name the wheel follow it.
+  void FollowWheel(long position, const std::string& wheel) override {
+    for (CFiltersetsOle* set : CFiltersetsOle::Devices().All()) set->ChangeCoupledFilter(int(position), wheel);
+  }
 
  private:
   CFiltersetsOle collection_;

@@ -1228,6 +1228,60 @@ TEST_F(KetraServerTest, FilterSetsConnectWithTheirFiltersAndTurn) {
   EXPECT_EQ(lower, 560);
 }
 
+TEST_F(KetraServerTest, ACoupledWheelFollowsTheWheelItNamesWhenAClientTurnsThatWheel) {
+  // The FCS unit's first emission wheel made a coupled wheel of the scan
+  // head's emission wheel: each filter of that wheel has its partner at the
+  // same logical position.
+  const std::string path = yrel::testing::TestHome() + "/Database/Coupled.mdb";
+  ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(path, yrel::instrument::kDefaultProgramFile));
+  {
+    CDaoDatabase database;
+    database.Open(path.c_str());
+    database.Execute("UPDATE [Available Filtersets] SET [Kind] = ?, [Next Optical Device] = ? WHERE [ID Available] = ?",
+                     {COleVariant("Coupled Filterwheel"), COleVariant("F/ EF1"), COleVariant("FCS_EF1")});
+    database.Close();
+  }
+  yrel::instrument::CanGateway::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, CComBSTR(path.c_str()), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware, collection;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  ASSERT_EQ(root->get_pFilterSets(&collection), S_OK);
+  CComQIPtr<IFiltersets> sets(collection.p);
+  ASSERT_TRUE(sets);
+  auto wheel = [&](const char16_t* name) {
+    CComPtr<IDispatch> item;
+    EXPECT_EQ(sets->pItem(CComVariant(name), &item), S_OK);
+    return CComQIPtr<IFiltersets>(item.p);
+  };
+  CComQIPtr<IFiltersets> emission = wheel(u"EF1"), coupled = wheel(u"FCS_EF1"), plain = wheel(u"FCS_EF2");
+  ASSERT_TRUE(emission && coupled && plain);
+  auto filter = [](IFiltersets* set) {
+    CComBSTR name;
+    set->strGetCurrentFilterID(&name);
+    return yrel::com::BstrToUtf8(name);
+  };
+  const std::string untouched = filter(plain);
+  struct Case {
+    const char16_t* chosen;
+    const char* partner;
+  } cases[] = {{u"KP 685", "BP 530-600"}, {u"NF 10%", "LP 650"}, {u"BP 500-550", "BP 505-530"}};
+  for (const Case& c : cases) {
+    SHORT done = 0;
+    ASSERT_EQ(emission->bSetByFilterID(CComBSTR(c.chosen), &done), S_OK);
+    ASSERT_EQ(done, 1);
+    for (int i = 0; i < 500 && filter(coupled) != c.partner; ++i) {
+      Pump();
+      Sleep(2);
+    }
+    EXPECT_EQ(filter(coupled), c.partner);
+  }
+  EXPECT_EQ(filter(plain), untouched);  // a wheel of the plain kind stays
+}
+
 TEST_F(KetraServerTest, ShuttersAndSlidersConnectAndMove) {
   yrel::instrument::CanGateway::Instance().Reset();
   VARIANT_BOOL ok = VARIANT_FALSE;

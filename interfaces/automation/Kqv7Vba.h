@@ -34,6 +34,7 @@ template <>
 struct yrel::com::CoClassHelpOf<&CLSID_Kqv7Options> {
   static constexpr const char* name = "Kqv7Options";
   static constexpr const char* text = "Get / Set Program Options";
+  static constexpr bool creatable = false;
 };
 template <>
 struct yrel::com::CoClassHelpOf<&CLSID_Kqv7Tools> {

@@ -1,5 +1,7 @@
 #include "main/controls/MultiPageFrame.h"
 
+#include "main/controls/ControlLook.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -99,22 +101,22 @@ const ControlKind kKinds[] = {
     {"YrelControls.DisplayButton.1", ControlRole::Push, true},
     {"YrelControls.DisplayOptionButton.1", ControlRole::Check, true},
     {"YrelControls.Slider.1", ControlRole::Slider, false},
-    {"YrelControls.ZovSlider.1", ControlRole::Placeholder, false},
+    {"YrelControls.ZovSlider.1", ControlRole::Look, false},
     {"YrelControls.Edit.1", ControlRole::Edit, false},
     {"YrelControls.ValueEdit.1", ControlRole::ValueEdit, false},
-    {"YrelControls.TimeEdit.1", ControlRole::Placeholder, false},
+    {"YrelControls.TimeEdit.1", ControlRole::Look, false},
     {"YrelControls.List.1", ControlRole::List, false},
-    {"YrelControls.MultiList.1", ControlRole::Placeholder, false},
-    {"YrelControls.SliceCtrl.1", ControlRole::Placeholder, false},
+    {"YrelControls.MultiList.1", ControlRole::Look, false},
+    {"YrelControls.SliceCtrl.1", ControlRole::Look, false},
     {"YrelControls.ComboBox.1", ControlRole::Combo, false},
     {"YrelControls.CheckBox.1", ControlRole::Check, false},
-    {"YrelControls.GrabField.1", ControlRole::Placeholder, false},
-    {"YrelControls.Objective.1", ControlRole::Placeholder, false},
-    {"YrelControls.PopupDialog.1", ControlRole::Placeholder, false},
-    {"YrelControls.ButtonList.1", ControlRole::Placeholder, false},
-    {"YrelControls.SpectraCtrl.1", ControlRole::Placeholder, false},
-    {"YrelControls.Tree.1", ControlRole::Placeholder, false},
-    {"YrelControls.PropertyBrowser.1", ControlRole::Placeholder, false},
+    {"YrelControls.GrabField.1", ControlRole::Look, false},
+    {"YrelControls.Objective.1", ControlRole::Look, false},
+    {"YrelControls.PopupDialog.1", ControlRole::Look, false},
+    {"YrelControls.ButtonList.1", ControlRole::Look, false},
+    {"YrelControls.SpectraCtrl.1", ControlRole::Look, false},
+    {"YrelControls.Tree.1", ControlRole::Look, false},
+    {"YrelControls.PropertyBrowser.1", ControlRole::Look, false},
 };
 
 bool IsKnownKind(const std::string& kind) { return FindControlKind(kind) != nullptr; }
@@ -309,8 +311,10 @@ bool CMultiPageFrame::OnNavigationKey(HWND window, WPARAM key) {
   if ((key != VK_TAB && key != VK_RETURN) || !m_window || !window || !IsChild(m_window, window)) return false;
   if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
   if (key == VK_RETURN) {
+    // The field may be a part of a control (a property control's value field).
     for (auto& control : m_controls)
-      if (control->Window() == window) return control->TakeTypedValue();
+      if (control->Window() == window || (control->Window() && IsChild(control->Window(), window)))
+        return control->TakeTypedValue();
     return false;
   }
   // The next control in the tab order (the order of the control windows);
@@ -332,6 +336,7 @@ void Keep(IDispatch*& kept, IDispatch* object) {
 
 STDMETHODIMP CMultiPageFrame::SetPropertyObject(IDispatch* object) {
   Keep(m_propertyObject, object);
+  for (auto& control : m_controls) control->SetPropertyObject(object);
   return S_OK;
 }
 STDMETHODIMP CMultiPageFrame::SetSelectedObject(IDispatch* object) {
@@ -413,6 +418,7 @@ CFrameControl* CMultiPageFrame::AddBoundControl(const std::string& kind, const s
   if (m_window) {
     control->CreateIn(m_window, kFirstControlId + static_cast<int>(m_controls.size()) - 1);
     control->SetCommandDistributor(m_distributor);
+    control->SetPropertyObject(m_propertyObject);
   }
   m_dirty = true;
   return control;
@@ -569,6 +575,7 @@ LRESULT CALLBACK CMultiPageFrame::WindowProc(HWND window, UINT message, WPARAM w
         if (frame->m_dragged == it->get()) frame->m_dragged = nullptr;
         (*it)->ForgetWindows();
         (*it)->SetCommandDistributor(nullptr);
+        (*it)->SetPropertyObject(nullptr);
         frame->m_deleted.push_back(std::move(*it));
         controls.erase(it);
         frame->m_dirty = true;
@@ -602,6 +609,7 @@ CFrameControl::CFrameControl(std::string kind, std::string command, std::string 
   const ControlKind* spec = FindControlKind(kind_);
   role_ = spec ? spec->role : ControlRole::Placeholder;
   showsValue_ = spec && spec->showsValue;
+  if (role_ == ControlRole::Look && !(look_ = MakeControlLook(kind_))) role_ = ControlRole::Placeholder;
 }
 
 CFrameControl::~CFrameControl() {
@@ -636,6 +644,7 @@ void CFrameControl::CreateIn(HWND frame, int id) {
     case ControlRole::List: windowClass = "LISTBOX", style |= LBS_NOTIFY | WS_BORDER | WS_VSCROLL; break;
     case ControlRole::Combo: windowClass = "COMBOBOX", style |= CBS_DROPDOWNLIST; break;
     case ControlRole::Group: windowClass = "BUTTON", style |= BS_GROUPBOX; break;
+    case ControlRole::Look: break;
     case ControlRole::Placeholder: return;
   }
   // Each control lives in a host window, as the library's controls do, so
@@ -649,6 +658,10 @@ void CFrameControl::CreateIn(HWND frame, int id) {
                           width, height, frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
   if (!host_) return;
   AtlAxAttachControl(static_cast<IYrelCommandClient*>(this), host_, nullptr);
+  if (look_) {
+    window_ = look_->Create(host_, id, caption_, width, height);
+    return;
+  }
   window_ = CreateWindowExA(0, windowClass, caption_.c_str(), style, 0, 0, width, height, host_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
 }
@@ -676,12 +689,14 @@ STDMETHODIMP CFrameControl::SetCommandDistributor(IYrelCommandDistributor* distr
   }
   distributor_ = nullptr;
   handle_ = 0;
+  if (look_) look_->Bind(nullptr, 0);
   if (!distributor || command_.empty()) return S_OK;
   distributor->AddRef();
   distributor_ = distributor;
   BSTR name = BstrFromUtf8(command_);
   const HRESULT hr = distributor->RegisterCommandClient(name, this, &handle_);
   SysFreeString(name);
+  if (look_) look_->Bind(distributor_, handle_);
   Refresh();
   return hr;
 }
@@ -702,6 +717,10 @@ bool CFrameControl::ChosenFlag(LONG& index, LONG& flag) {
   return distributor_ && handle_ && distributor_->GetListSize(handle_, &size) == S_OK &&
          distributor_->GetLongValue(handle_, &index) == S_OK && index >= 0 && index < size &&
          distributor_->GetListLongValue(handle_, index, &flag) == S_OK;
+}
+
+void CFrameControl::SetPropertyObject(IDispatch* object) {
+  if (look_) look_->SetPropertyObject(object);
 }
 
 bool CFrameControl::Execute() { return distributor_ && handle_ && SUCCEEDED(distributor_->ExecuteCommand(handle_)); }
@@ -742,12 +761,14 @@ bool CFrameControl::OnNotify(UINT message, UINT code) {
       if (index >= 0) distributor_->ExecuteListSelection(handle_, static_cast<LONG>(index));
       return true;
     }
+    case ControlRole::Look: return look_->OnNotify(message, code);
     default:
       return false;
   }
 }
 
 bool CFrameControl::TakeTypedValue() {
+  if (role_ == ControlRole::Look) return window_ && look_->TakeTypedValue();
   if ((role_ != ControlRole::Edit && role_ != ControlRole::ValueEdit) || !window_ || !distributor_ || !handle_)
     return false;
   char text[512] = {};
@@ -759,15 +780,9 @@ bool CFrameControl::TakeTypedValue() {
     SysFreeString(value);
   } else {
     char* end = nullptr;
-    double number = std::strtod(text, &end);
-    // A number outside the command's range is taken at the nearer end of it,
-    // and the field then shows the value taken: a gain typed as 200500 sets
-    // the highest gain and reads as that, not as what was typed.
-    double low = 0, high = 0;
-    if (end != text && SUCCEEDED(distributor_->GetMinimum(handle_, &low)) &&
-        SUCCEEDED(distributor_->GetMaximum(handle_, &high)) && high > low)
-      number = std::clamp(number, low, high);
-    hr = end != text ? distributor_->SetDoubleValue(handle_, number) : E_INVALIDARG;
+    const double number = std::strtod(text, &end);
+    // The field then shows the value taken.
+    if (end != text) SetValueInRange(distributor_, handle_, number);
     Refresh();
     return true;
   }
@@ -777,33 +792,8 @@ bool CFrameControl::TakeTypedValue() {
 
 void CFrameControl::RefreshList() {
   if (!window_ || !distributor_ || !handle_) return;
-  if (role_ != ControlRole::List && role_ != ControlRole::Combo) return;
-  const bool list = role_ == ControlRole::List;
-  SendMessageA(window_, list ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0);
-  LONG size = 0;
-  distributor_->GetListSize(handle_, &size);
-  // A combo box's list is as wide as its longest entry needs (long project
-  // paths stay whole), never narrower than the box.
-  HDC dc = list ? nullptr : GetDC(window_);
-  HGDIOBJ oldFont = dc ? SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(window_, WM_GETFONT, 0, 0))) : nullptr;
-  int widest = 0;
-  for (LONG i = 0; i < size; ++i) {
-    BSTR text = nullptr;
-    if (SUCCEEDED(distributor_->GetListString(handle_, i, &text))) {
-      const std::string entry = BstrToUtf8(text);
-      SendMessageA(window_, list ? LB_ADDSTRING : CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
-      SIZE extent{};
-      if (dc && GetTextExtentPoint32A(dc, entry.c_str(), static_cast<int>(entry.size()), &extent))
-        widest = std::max<int>(widest, extent.cx);
-    }
-    SysFreeString(text);
-  }
-  if (!dc) return;
-  SelectObject(dc, oldFont);
-  ReleaseDC(window_, dc);
-  // The list's frame, its items' insets and room for a scroll bar.
-  constexpr int kListMargins = 12;
-  SendMessageA(window_, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest + kListMargins + GetSystemMetrics(SM_CXVSCROLL)), 0);
+  if (role_ == ControlRole::List || role_ == ControlRole::Combo)
+    FillList(distributor_, handle_, window_, role_ == ControlRole::Combo);
 }
 
 bool CFrameControl::IsStateLight() const {
@@ -862,17 +852,8 @@ void CFrameControl::Refresh() {
     case ControlRole::ValueEdit:
       SetWindowTextA(window_, stringValue().c_str());
       break;
-    case ControlRole::Slider: {
-      double low = 0, high = 0;
-      LONG position = 0;
-      distributor_->GetMinimum(handle_, &low);
-      distributor_->GetMaximum(handle_, &high);
-      distributor_->GetLongValue(handle_, &position);
-      SendMessageA(window_, TBM_SETRANGEMIN, FALSE, static_cast<LPARAM>(std::lround(low)));
-      SendMessageA(window_, TBM_SETRANGEMAX, FALSE, static_cast<LPARAM>(std::lround(high)));
-      SendMessageA(window_, TBM_SETPOS, TRUE, position);
-      break;
-    }
+    case ControlRole::Slider: ShowSliderPosition(distributor_, handle_, window_); break;
+    case ControlRole::Look: look_->Show(); break;
     case ControlRole::List:
     case ControlRole::Combo: {
       RefreshList();

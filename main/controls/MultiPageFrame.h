@@ -34,6 +34,7 @@ enum class ControlRole {
   List,         // the list strings; a selection runs ExecuteListSelection, a double click ExecuteListCommand
   Combo,        // the same in a drop-down list
   Group,        // a frame around other controls
+  Look,         // drawn and worked by the kind's own look (main/controls/ControlLook.h)
   Placeholder,  // keeps its binding and its bytes, shows nothing
 };
 
@@ -46,6 +47,7 @@ struct ControlKind {
 const ControlKind* FindControlKind(const std::string& progId);
 
 class CFrameControl;
+class CControlLook;
 
 class CMultiPageFrame : public IDispatchImpl<IYrelMultiPageFrame>,
                         public IYrelControlContainer,
@@ -154,6 +156,8 @@ class CFrameControl : public IYrelCommandClient {
   // click sets it the other way; the chosen entry and its flag.
   bool ChosenFlag(LONG& index, LONG& flag);
   void Refresh();
+  // The object the frame's property controls show.
+  void SetPropertyObject(IDispatch* object);
   // The control's window told its parent something (WM_COMMAND's code, or
   // WM_HSCROLL's); true when the control acted on it.
   bool OnNotify(UINT message, UINT code);
@@ -184,6 +188,7 @@ class CFrameControl : public IYrelCommandClient {
   std::string kind_, command_, caption_;
   ControlRole role_;
   bool showsValue_;
+  std::unique_ptr<CControlLook> look_;
   RECT place_;
   HWND host_ = nullptr;
   HWND window_ = nullptr;

@@ -13,8 +13,10 @@
 # recording loaded from the database window does the same (a click in the
 # lower-left quarter of its XY picture and a line dragged there too), and its 3D mode
 # renders the stack straight on with its bright spots where the stack has
-# them. Every grab is compared with the saved file's planes. With a third
-# argument the screenshots are kept there.
+# them, from the back (the bar's back view) with them mirrored, and so in
+# each transparency and surface mode of the bar. Every grab is compared with
+# the saved file's planes. With a third argument the screenshots are kept
+# there.
 set -uo pipefail
 # A pipe is read to its end (no grep -q): under pipefail a writer cut off early fails the check.
 source "$(dirname "$0")/ProgramFolder.sh"
@@ -262,6 +264,17 @@ grab "$window" $work/render3d.ppm
 screenshot $screens/render3d.png
 log at 3d
 windows
+press "#1311" "$window"
+wait 3000
+waitsteady "$window" 1000
+grab "$window" $work/render3d_back.ppm
+screenshot $screens/render3d_back.png
+log at 3d back
+windows
+$(for mode in 1324 1323 1317 1315 1316; do
+  printf '%s\n' "press \"#$mode\" \"$window\"" 'wait 3000' "waitsteady \"$window\" 1000" \
+    "grab \"$window\" $work/render3d_$mode.ppm" "screenshot $screens/render3d_$mode.png" "log at 3d $mode"
+done)
 log operator done
 press "Exit" "KQV 770"
 OPS
@@ -289,4 +302,15 @@ shows "$work/line_dragged.ppm" 3 crossed | grep "lines at x $lx, y $dy$" >/dev/n
 # transparency ramp's start, a quarter of the 8-bit range) where the stack's
 # maximum over z has them, in their channel's colour.
 out=$("$build/bin/yrel_render_view" "$work/render3d.ppm" "$stack" 64 2>&1) || fail "the 3D view does not show the stack: $out"
+# Its back view (the bar's "Shadow rendering back view") shows the same
+# spots mirrored left to right.
+out=$("$build/bin/yrel_render_view" "$work/render3d_back.ppm" "$stack" 64 mirrored 2>&1) ||
+  fail "the 3D view's back view does not show the stack mirrored: $out"
+# So does each mode of transparency and surfaces, from voxels and through
+# OpenGL: "Basic" and "Advanced" transparency, "Basic", "Advanced" and
+# "Full Res." surfaces, all straight on.
+for mode in 1324 1323 1317 1315 1316; do
+  out=$("$build/bin/yrel_render_view" "$work/render3d_$mode.ppm" "$stack" 64 2>&1) ||
+    fail "the 3D view's render mode $mode does not show the stack: $out"
+done
 echo "ortho planes: passed"

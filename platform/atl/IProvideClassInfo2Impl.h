@@ -18,6 +18,7 @@ class IProvideClassInfo2Impl : public IProvideClassInfo2 {
     std::string name = Help::name ? Help::name : "";
     if (name.empty() && nameFromInterface && DefaultTable()) name = DefaultTable()->Name().substr(1);
     yrel::com::CoClassDescription coclass{name.c_str(), *pclsid, DefaultTable(), SourceTable(), Help::text};
+    if constexpr (requires { Help::creatable; }) coclass.creatable = Help::creatable;
     return yrel::com::CreateClassTypeInfo(coclass, typeInfo);
   }
   STDMETHOD(GetGUID)(DWORD kind, GUID* guid) override {

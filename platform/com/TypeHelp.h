@@ -32,7 +32,9 @@ struct DispatchHelpOf {
 };
 
 // A class's name and help string as a type library would give them;
-// specialised beside the class's CLSID.
+// specialised beside the class's CLSID. A specialisation may add
+// `static constexpr bool creatable = false` for a class that clients cannot
+// create, only receive from another object.
 template <const CLSID* Clsid>
 struct CoClassHelpOf {
   static constexpr const char* name = nullptr;

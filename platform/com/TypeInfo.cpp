@@ -45,6 +45,7 @@ class TableTypeInfo final : public UnknownImpl<ITypeInfo> {
       isClass_ = true;
       className_ = coclass->name ? coclass->name : "";
       classHelp_ = coclass->help;
+      creatable_ = coclass->creatable;
       clsid_ = coclass->clsid;
       if (coclass->defaultInterface) implemented_.push_back({coclass->defaultInterface, IMPLTYPEFLAG_FDEFAULT});
       if (coclass->defaultSource)
@@ -66,7 +67,7 @@ class TableTypeInfo final : public UnknownImpl<ITypeInfo> {
       attr->guid = clsid_;
       attr->typekind = TKIND_COCLASS;
       attr->cImplTypes = static_cast<WORD>(implemented_.size());
-      attr->wTypeFlags = TYPEFLAG_FCANCREATE;
+      attr->wTypeFlags = creatable_ ? TYPEFLAG_FCANCREATE : 0;
     } else {
       attr->guid = table_->Iid();
       attr->typekind = TKIND_DISPATCH;
@@ -193,6 +194,7 @@ class TableTypeInfo final : public UnknownImpl<ITypeInfo> {
   bool isClass_ = false;
   std::string className_;
   const char* classHelp_ = nullptr;
+  bool creatable_ = true;
   CLSID clsid_ = GUID_NULL;
   std::vector<Implemented> implemented_;
 };

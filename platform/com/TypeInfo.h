@@ -177,6 +177,7 @@ struct CoClassDescription {
   const DispatchInterface* defaultInterface;  // may be null
   const DispatchInterface* defaultSource;     // may be null
   const char* help = nullptr;                 // GetDocumentation's doc string of the class
+  bool creatable = true;                      // false: only handed out by another object
 };
 
 // New type information (one reference) for a dispatch table.

@@ -70,14 +70,8 @@ bool CEngineOperations::ComputeScanGeometry(const CScanGeometryRequest& request,
   field.rotation = request.rotation;
   field.objective = static_cast<const char*>(request.objective);
   field.pointMode = request.point;
-  CScanFieldGeometry result;
-  if (!setup->ComputeScanField(field, &result)) return false;
-  geometry.rotationUsed = result.rotation;
-  geometry.spacingX = result.pixelSizeX;
-  geometry.spacingY = result.pixelSizeY;
-  geometry.travelX = result.offsetRangeX;
-  geometry.travelY = result.offsetRangeY;
-  return true;
+  return setup->GetScanFieldInfo(field, nullptr, nullptr, nullptr, &geometry.rotationUsed, &geometry.spacingX,
+                                 &geometry.spacingY, &geometry.travelX, &geometry.travelY) != 0;
 }
 
 // A frame of the requested set's lines (one for the line modes).

@@ -213,9 +213,11 @@ class CScanSetup : public IScanSetupOperations {
   int GetSoftwareOversampling(const CScanParameterSet* set) const;
   int ComputeIntegrationTime(double* integration, double* ratio, double* sampleTime, double pixelTime, long pixelsX);
   int ComputeScanField(const CScanFieldRequest& request, CScanFieldGeometry* result);
-  // Runs ComputeScanField and copies each result to its destination, if given.
+  // Runs ComputeScanField and copies each result to its destination, if
+  // given (the compatibility interface's field-size queries).
   int GetScanFieldInfo(const CScanFieldRequest& request, long* samples, long* turnAround, long* oversampling,
-                       double* pixelSizeX, double* pixelSizeY, double* offsetRangeX, double* offsetRangeY);
+                       double* rotation, double* pixelSizeX, double* pixelSizeY, double* offsetRangeX,
+                       double* offsetRangeY);
   // Seconds of one scan line of a set; 0 on failure.
   double ComputeLineTime(const CScanParameterSet* set, bool countTracks);
   double GetLineTime(bool allTracks);

@@ -182,13 +182,14 @@ int CScanSetup::ComputeScanField(const CScanFieldRequest& in, CScanFieldGeometry
 }
 
 int CScanSetup::GetScanFieldInfo(const CScanFieldRequest& request, long* samples, long* turnAround,
-                                 long* oversampling, double* pixelSizeX, double* pixelSizeY, double* offsetRangeX,
-                                 double* offsetRangeY) {
+                                 long* oversampling, double* rotation, double* pixelSizeX, double* pixelSizeY,
+                                 double* offsetRangeX, double* offsetRangeY) {
   CScanFieldGeometry g;
   if (!ComputeScanField(request, &g)) return 0;
   if (samples) *samples = g.samples;
   if (turnAround) *turnAround = g.turnAround;
   if (oversampling) *oversampling = g.oversampling;
+  if (rotation) *rotation = g.rotation;
   if (pixelSizeX) *pixelSizeX = g.pixelSizeX;
   if (pixelSizeY) *pixelSizeY = g.pixelSizeY;
   if (offsetRangeX) *offsetRangeX = g.offsetRangeX;

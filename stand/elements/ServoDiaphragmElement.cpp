@@ -1,6 +1,5 @@
 #include "stand/elements/ServoDiaphragmElement.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace stativo {
@@ -81,17 +80,18 @@ HRESULT CServoDiaphragmElement::SetServoValue(double value) {
   CDeviceDispatch servo;
   hr = Lookup().Device(DeviceCollection::Servos, design_.device, &servo);
   if (FAILED(hr)) return hr;
-  const double limited = std::clamp(value, minimum_, maximum_);
-  double position = limited;
+  // Not limited to the range: the servo decides what it does with a
+  // position beyond its travel.
+  double position = value;
   if (design_.percentOfTravel) {
     double low = 0.0, high = 0.0;
     hr = ReadTravel(servo, &low, &high);
     if (FAILED(hr)) return hr;
-    position = (high - low) * limited * 0.01 + low;
+    position = (high - low) * value * 0.01 + low;
   }
   hr = servo.Put("dPosition", CComVariant(position));
   if (FAILED(hr)) return hr;
-  target_ = limited;
+  target_ = value;
   return S_OK;
 }
 

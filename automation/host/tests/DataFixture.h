@@ -123,6 +123,20 @@ inline bool InterfaceListed(IDispatch* object) {
   info->ReleaseTypeAttr(attr);
   return listed;
 }
+// Whether the class information lets a client create the class itself.
+inline bool ClassCreatable(IUnknown* object) {
+  CComPtr<IProvideClassInfo> provider;
+  CComPtr<ITypeInfo> info;
+  TYPEATTR* attr = nullptr;
+  if (!object || object->QueryInterface(IID_IProvideClassInfo, reinterpret_cast<void**>(&provider)) != S_OK ||
+      provider->GetClassInfo(&info) != S_OK || info->GetTypeAttr(&attr) != S_OK) {
+    ADD_FAILURE() << "no class information";
+    return false;
+  }
+  const bool creatable = attr->wTypeFlags & TYPEFLAG_FCANCREATE;
+  info->ReleaseTypeAttr(attr);
+  return creatable;
+}
 inline std::string ClassDocumentation(IUnknown* object) {
   CComPtr<IProvideClassInfo> provider;
   CComPtr<ITypeInfo> info;

@@ -214,6 +214,8 @@ TEST_F(OptionsObject, TheObjectBrowserShowsTheClassWithItsHelpAndDoesNotListTheI
   EXPECT_EQ(ClassDocumentation(object), "Kqv7Options: Get / Set Program Options");
   EXPECT_EQ(InterfaceDocumentation(object, MEMBERID_NIL), "IKqvOptions: Get / Set Program Options");
   EXPECT_FALSE(InterfaceListed(object));
+  // Only the root hands it out.
+  EXPECT_FALSE(ClassCreatable(object));
 }
 
 TEST_F(OptionsObject, EveryMemberReachesItsOwnMemberOfTheDataServersOptions) {

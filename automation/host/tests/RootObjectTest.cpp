@@ -1013,6 +1013,42 @@ TEST_F(RootObject, TheTimeSeriesPauseIsSetOnlyWhenTheFirstTrackTookIt) {
   EXPECT_EQ(road::Call(track, kTimeBetweenStacks).dblVal, 5.0);
 }
 
+TEST_F(RootObject, ThePauseAndTheResumeGoToTheFirstTrackInMultiplexOrderOrToEveryTrackWithTrackDataForAll) {
+  using namespace road;
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  CComPtr<IDispatch> tracks = CallObject(CallObject(session, darvo::kRecording), recording::kTracks);
+  CComPtr<IDispatch> second = CallObject(tracks, collection::kAddNew);
+  ASSERT_TRUE(second);
+  ASSERT_EQ(Put(second, track::kName, "Track2"), S_OK);
+  ASSERT_EQ(Put(second, track::kAcquire, SHORT(-1)), S_OK);
+  CComPtr<IDispatch> first = CallObject(tracks, collection::kItem, {CComVariant(LONG(0))});
+  ASSERT_TRUE(first);
+  // The track added second is scanned first.
+  ASSERT_EQ(Put(second, track::kMultiplexOrder, LONG(1)), S_OK);
+  ASSERT_EQ(Put(first, track::kMultiplexOrder, LONG(2)), S_OK);
+  CProgramOptions& options = *app->GetProgramOptions();
+  const BOOL before = options.GetTrackDataForAll();
+  const struct {
+    BOOL forAll;
+    double indexZeroPaused, indexZeroResumed;
+  } cases[] = {{FALSE, 1.0, 1.0}, {TRUE, -2.0, 5.0}};
+  for (const auto& c : cases) {
+    options.SetTrackDataForAll(c.forAll);
+    ASSERT_EQ(Put(first, track::kTimeBetweenStacks, 1.0), S_OK);
+    ASSERT_EQ(Put(second, track::kTimeBetweenStacks, 1.0), S_OK);
+    EXPECT_EQ(Call(kqv7, kPauseTimeSeries, DISPATCH_METHOD, {}, nullptr), S_OK);
+    EXPECT_TRUE(Yes(kGetIsTimeSeriesPause));
+    EXPECT_EQ(road::Call(second, track::kTimeBetweenStacks).dblVal, -2.0) << "multiplex order 0, all " << c.forAll;
+    EXPECT_EQ(road::Call(first, track::kTimeBetweenStacks).dblVal, c.indexZeroPaused) << "all " << c.forAll;
+    EXPECT_EQ(Call(kqv7, kResumeTimeSeries, DISPATCH_METHOD, {CComVariant(5.0)}, nullptr), S_OK);
+    EXPECT_FALSE(Yes(kGetIsTimeSeriesPause));
+    EXPECT_EQ(road::Call(second, track::kTimeBetweenStacks).dblVal, 5.0) << "all " << c.forAll;
+    EXPECT_EQ(road::Call(first, track::kTimeBetweenStacks).dblVal, c.indexZeroResumed) << "all " << c.forAll;
+  }
+  options.SetTrackDataForAll(before);
+}
+
 TEST_F(RootObject, TheSearchForAllTracksFollowsTheRegistryAndRaisesNoEvent) {
   Member(kAutoBCForAllTracks, {CComVariant(false)}, S_OK, DISPATCH_PROPERTYPUT);
   EXPECT_EQ(KqvGetRegistryDword("Vobrin\\Settings", "AutoBcForAllTracks"), 0u);

@@ -60,9 +60,10 @@ class ToolOnDesktop : public yrel::setarn::testing::LaserPageFixture {
     GetWindowRect(hwnd, &r);
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
-  // Clicks the page's tab as the user does.
-  static void ClickTab(forms::FormWindow& window, int page) {
-    HWND tabs = window.ControlWindow("SSTab1");
+  // Clicks the page's tab as the user does (of the pages' tabs, or of the
+  // tab control of that name on a page).
+  static void ClickTab(forms::FormWindow& window, int page, const char* tabControl = "SSTab1") {
+    HWND tabs = window.ControlWindow(tabControl);
     RECT item{};
     ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEMRECT, page, reinterpret_cast<LPARAM>(&item)));
     POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
@@ -75,6 +76,54 @@ class ToolOnDesktop : public yrel::setarn::testing::LaserPageFixture {
 bool ToolOnDesktop::quit = false;
 
 
+// The Microscope and Scan Head pages hold tabs of their own: each shows its
+// frames and hides the others' until the user clicks it.
+TEST_F(ToolOnDesktop, TheMicroscopeAndScanHeadPagesShowTheFramesOfTheirOwnTabs) {
+  Start();
+  forms::FormWindow window(f(), [this] { return f().QueryClose(); });
+  ShowOnDesktop(window);
+  const struct {
+    int page;
+    const char* tabs;
+    std::vector<std::string> captions;
+    std::vector<std::vector<const char*>> frames;  // per inner tab
+  } cases[] = {
+      {1, "SSTab2", {"Stand", "Objectives", "Illumination"},
+       {{"FrameStand", "Frame8", "Frame9", "Frame10"}, {"FrameObjectives"}, {"FrameRefl", "FrameTransm"}}},
+      {3, "SSTab3", {"Filters", "Special Configuration"}, {{"FrameFilters"}, {"Frame21", "Frame20"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tabs);
+    ClickTab(window, c.page);
+    HWND strip = window.ControlWindow(c.tabs);
+    ASSERT_TRUE(strip && IsWindowVisible(strip));
+    std::vector<std::string> captions;
+    for (int i = 0; i < static_cast<int>(SendMessageA(strip, TCM_GETITEMCOUNT, 0, 0)); ++i) {
+      char text[64] = {};
+      TCITEMA item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = text;
+      item.cchTextMax = sizeof text;
+      SendMessageA(strip, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+      captions.push_back(text);
+    }
+    EXPECT_EQ(captions, c.captions);
+    // Every tab in turn, the last first, so that each click changes the page.
+    for (int chosen = static_cast<int>(c.frames.size()) - 1; chosen >= 0; --chosen) {
+      ClickTab(window, chosen, c.tabs);
+      for (size_t tab = 0; tab < c.frames.size(); ++tab)
+        for (const char* frame : c.frames[tab])
+          EXPECT_EQ(IsWindowVisible(window.ControlWindow(frame)) != 0, static_cast<int>(tab) == chosen)
+              << frame << " with tab " << chosen << " chosen";
+    }
+    // The strip stands above the pages it holds.
+    RECT stripRect{}, frameRect{};
+    GetWindowRect(strip, &stripRect);
+    GetWindowRect(window.ControlWindow(c.frames[0][0]), &frameRect);
+    EXPECT_GE(frameRect.top, stripRect.bottom) << "the frames stand under their tabs";
+  }
+}
+
 // A box of another page sits where a hidden control of the Configuration
 // page has its place: the click reaches the box all the same.
 TEST_F(ToolOnDesktop, BoxesOfEveryPageTakeClicksWhereHiddenControlsOfTheFirstPageLie) {
@@ -84,11 +133,13 @@ TEST_F(ToolOnDesktop, BoxesOfEveryPageTakeClicksWhereHiddenControlsOfTheFirstPag
   const struct {
     int page;
     const char* box;
-  } cases[] = {{2, "CheckLine458"}, {3, "CheckFiberOut"}, {3, "CheckPmt1"}};
+    int innerPage;  // of the Scan Head page's tabs; -1: none
+  } cases[] = {{2, "CheckLine458", -1}, {3, "CheckFiberOut", 1}, {3, "CheckPmt1", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.box);
     ClickTab(window, c.page);
     ASSERT_EQ(c.page, f().Get<forms::TabControl>("SSTab1").Tab());
+    if (c.innerPage >= 0) ClickTab(window, c.innerPage, "SSTab3");
     HWND box = window.ControlWindow(c.box);
     ASSERT_TRUE(IsWindowVisible(box));
     if (!IsWindowEnabled(box)) {

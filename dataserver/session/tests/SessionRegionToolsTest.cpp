@@ -12,6 +12,8 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/tests/ClientEventNumbers.h"
 #include "dataserver/session/tests/SessionWindowTest.h"
+#include "dataserver/session/testing/DarvoClient.h"
+#include "dataserver/session/testing/DarvoRoad.h"
 #include "dataserver/toolbars/tools/RoiEditorDialog.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 
@@ -146,5 +148,34 @@ TEST_F(SessionRegionToolsTest, TheFcsMarkersFollowTheCurrentWindowAndAnotherTool
   ASSERT_EQ(darvo->DefineRoisModlessDialog(&shown), S_OK);
   EXPECT_EQ(std::count(log.events.begin(), log.events.end(), eFcsMouseCursorModeChanged), 0);
   ::SendMessageA(root->RoiEditor()->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCLOSE, BN_CLICKED), 0);
+  darvo->ReleaseEventHandler();
+}
+
+TEST_F(SessionRegionToolsTest, RegionsAClientSetsThroughTheListAreAnnouncedWhenItAsksForTheRegionUpdate) {
+  using namespace yrel::session::testing;
+  constexpr DISPID kUpdateRoiDialog = 99;
+  EventNumbers log;
+  SHORT ok = 0;
+  darvo->SetEventHandler(&log, &ok);
+  auto validity = [&] {
+    std::vector<LONG> states;
+    for (size_t i = 0; i < log.events.size(); ++i)
+      if (log.events[i] == eRootRoisListValidStateChanged) states.push_back(log.values[i]);
+    log.events.clear(), log.values.clear();
+    return states;
+  };
+  CComPtr<IDispatch> regions = CallObject(darvo, darvo::kRoiList);
+  ASSERT_TRUE(regions);
+  Call(regions, overlay::kRemoveAllDrawingElements);
+  validity();
+  ASSERT_EQ(CallLong(regions, overlay::kAddSimpleDrawingElement, {overlay::kRectangle, LONG(2), LONG(3), LONG(9), LONG(8)}),
+            -1);
+  ASSERT_EQ(Invoke(darvo, kUpdateRoiDialog, {}, nullptr), S_OK);
+  EXPECT_EQ(validity(), std::vector<LONG>{1}) << "the scan regions became usable";
+  ASSERT_EQ(Invoke(darvo, kUpdateRoiDialog, {}, nullptr), S_OK);
+  EXPECT_EQ(validity(), std::vector<LONG>{}) << "nothing changed since";
+  Call(regions, overlay::kRemoveAllDrawingElements);
+  ASSERT_EQ(Invoke(darvo, kUpdateRoiDialog, {}, nullptr), S_OK);
+  EXPECT_EQ(validity(), std::vector<LONG>{0}) << "no scan region is left";
   darvo->ReleaseEventHandler();
 }

@@ -13,6 +13,7 @@
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/views/analysis/PrintItemFit.h"
 #include "dataserver/views/analysis/IntensityProfileView.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
@@ -51,7 +52,7 @@ BOOL CIntensityProfileDiagramView::BuildDiagram(BOOL silent) {
     xAxis = new (std::nothrow) CTimeAxis;
     if (xAxis) {
       xAxis->SetRange(slice.times[static_cast<size_t>(slice.timeStart)], slice.times[static_cast<size_t>(slice.timeEnd)]);
-      xAxis->SetTitleText("Time");
+      xAxis->SetTitle(kTimeTitle);
     }
     if (!x->SetDoubleValues(slice.times.data() + slice.timeStart, n, TRUE)) {
       delete x;

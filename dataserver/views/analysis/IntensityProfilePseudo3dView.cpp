@@ -9,6 +9,7 @@
 #include "dataserver/toolbars/measure/IntensityProfileDialogBar.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/views/analysis/IntensityProfileView.h"
 #include "dataserver/views/analysis/SpectralRoiPseudo3dView.h"
 #include "platform/win/WinUser.h"
@@ -32,7 +33,7 @@ BOOL CIntensityProfilePseudo3dView::CreateRenderer(BOOL silent) {
   // Time points up, samples across.
   y->SetRange(0, static_cast<double>(g.m_nTimePoints));
   y->ResetZoom();
-  y->SetTitleText("Time");
+  y->SetTitle(kTimeTitle);
   x->SetRange(0, static_cast<double>(g.m_nSamples));
   x->ResetZoom();
   x->SetTitleText("x");

@@ -12,6 +12,7 @@
 #include "dataserver/topography/MillisecondsAxis.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/views/analysis/IntensityProfileView.h"
 #include "dataserver/views/analysis/MeanOfLineTableView.h"
 #include "platform/win/Controls.h"
@@ -69,7 +70,7 @@ BOOL CIntensityProfileTableView::BuildTable(BOOL silent) {
       firstAxis->SetRange(slice.times[static_cast<size_t>(slice.timeStart)],
                           slice.times[static_cast<size_t>(slice.timeEnd)]);
       firstAxis->m_labelDecimals = CMeanOfLineTableView::TimeDecimals(m);
-      firstAxis->SetTitleText("Time");
+      firstAxis->SetTitle(kTimeTitle);
     }
     if (first && !first->SetDoubleValues(slice.times.data() + slice.timeStart, n, TRUE)) {
       delete first;

@@ -1,6 +1,7 @@
 #include "dataserver/views/analysis/IntensityProfileViewXT.h"
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/overlay/DisplayOverlay.h"
 #include "dataserver/toolbars/measure/IntensityProfileDialogBar.h"
@@ -35,6 +36,16 @@ void CIntensityProfileViewXT::OnDraw(CDC* dc) {
     CTimeImageRectangle::Draw(*this, m_owner->Overlay(), dc->GetSafeHdc());
     RestoreDC(dc->GetSafeHdc(), saved);
   }
+}
+
+BOOL CIntensityProfileViewXT::DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) {
+  if (index != 0 || !dc || !rect) return FALSE;
+  SelectImageCell(0);
+  if (!IsMetafileDC(dc->GetSafeHdc())) return CRecordingViewXT::DrawToMetafile(dc, index, rect, scaleX, scaleY);
+  BeginUpdate();
+  const BOOL drawn = DrawShownImageFitted(dc, *rect);
+  EndUpdate();
+  return drawn;
 }
 
 void CIntensityProfileViewXT::UpdateDrawingMode() {

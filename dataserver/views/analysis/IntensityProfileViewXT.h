@@ -21,6 +21,9 @@ class CIntensityProfileViewXT : public CRecordingViewXT {
 
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
+  // On a metafile the shown image stretched into the item, aspect kept;
+  // elsewhere the time images' printing.
+  BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
   BOOL SelectImageCell(int index) override;
   void UpdateDrawingMode();
   int GetDrawingMode() const { return m_drawingMode; }

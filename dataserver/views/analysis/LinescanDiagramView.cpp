@@ -190,7 +190,7 @@ void CLinescanDiagramView::ApplyMarkerMode() {
 
 void CLinescanDiagramView::Rebuild() {
   BuildDiagram(FALSE, FALSE, FALSE);
-  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  InvalidateWhole();
 }
 
 BOOL CLinescanDiagramView::ReloadCurves() {
@@ -233,18 +233,11 @@ BOOL CLinescanDiagramView::FillMarkerCells(CStringMatrix* cells) {
   // Row 2 + k is the k-th switched-on channel, whose curve is series k.
   const std::vector<int> channels = ShownChannels();
   if (!cells->Allocate(static_cast<int>(channels.size()) + 2, 4)) return FALSE;
-  cells->Set(0, 1, "Marker 1");
-  cells->Set(0, 2, "Marker 2");
-  cells->Set(0, 3, "Difference");
   const int m1 = m_diagram->GetCursor1(), m2 = m_diagram->GetCursor2();
   CDiagramSeries* x = m_diagram->GetXSeries(0);
   if (!x) return FALSE;
   const double metres = store->GetVoxelSizeX() * 1e6;
-  const double d1 = x->GetValue(m1) * metres, d2 = x->GetValue(m2) * metres;
-  cells->Set(1, 0, "Distance");
-  cells->Set(1, 1, FormatMarkerNumber("%0.2lf ", d1) + "µm");
-  cells->Set(1, 2, FormatMarkerNumber("%0.2lf ", d2) + "µm");
-  cells->Set(1, 3, FormatMarkerNumber("%0.2lf ", d2 - d1) + "µm");
+  SetMarkerDistanceRows(cells, x->GetValue(m1) * metres, x->GetValue(m2) * metres);
   for (size_t k = 0; k < channels.size(); ++k) {
     CDiagramSeries* y = m_diagram->GetYSeries(static_cast<int>(k));
     CSafeString name;
@@ -300,7 +293,8 @@ void CLinescanDiagramView::DrawLegend(HDC dc, const RECT& rect, double scale) {
   DrawChannelLegend(dc, rect, entries, background, scale);
 }
 
-BOOL CLinescanDiagramView::DrawInto(HDC dc, const RECT& rect, double scale, BOOL withLegend) {
+BOOL CLinescanDiagramView::DrawInto(HDC dc, const RECT& rect, double scale, BOOL withLegend, BOOL window,
+                                    BOOL quick) {
   const COLORREF background = m_owner ? m_owner->GetBackgroundColor() : RGB(255, 255, 255);
   RECT area = rect, table{}, legend{}, extent{};
   if (!m_diagram || !DrawMarkerTable(dc, &table, area, FALSE, scale) || !MeasureLegend(&legend, scale) ||
@@ -321,7 +315,13 @@ BOOL CLinescanDiagramView::DrawInto(HDC dc, const RECT& rect, double scale, BOOL
   m_diagram->SetFontScale(s);
   m_diagram->SetLineScale(s);
   UpdateCurveColors();
-  const BOOL drawn = scale >= 0 ? m_diagram->Draw(dc, &area, TRUE) : m_diagram->DrawBuffered(dc, area, TRUE);
+  // While a scan runs only the curves change: axes, labels and texts stay.
+  const bool plotOnly = scale < 0 && window && quick && ::EqualRect(&area, &m_windowArea);
+  const BOOL drawn = scale >= 0 ? m_diagram->Draw(dc, &area, TRUE)
+                     : plotOnly ? m_diagram->Redraw(dc, area, TRUE)
+                                : m_diagram->DrawBuffered(dc, area, TRUE);
+  // Any other drawing may lay the diagram out elsewhere.
+  m_windowArea = scale < 0 && window && drawn ? area : RECT{};
   if (withLegend && legendHeight > 0) DrawLegend(dc, legendRect, scale);
   return drawn;
 }
@@ -333,9 +333,15 @@ BOOL CLinescanDiagramView::DrawNow() {
   TakePendingCurves();
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
-  const BOOL ok = DrawInto(dc, client, -1.0, TRUE);
+  const BOOL ok = DrawInto(dc, client, -1.0, TRUE, TRUE);
   ::ReleaseDC(m_hWnd, dc);
   return ok;
+}
+
+void CLinescanDiagramView::InvalidateWhole() {
+  // Axes or markers changed: the next paint draws everything.
+  m_windowArea = RECT{};
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 void CLinescanDiagramView::OnMarker1() {
@@ -343,7 +349,7 @@ void CLinescanDiagramView::OnMarker1() {
   if (!m_diagram || !m_owner || !m_owner->Bar()) return;
   ApplyMarkerMode();
   m_diagram->KeepCursor1Visible();
-  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  InvalidateWhole();
 }
 
 void CLinescanDiagramView::OnMarker2() {
@@ -351,19 +357,19 @@ void CLinescanDiagramView::OnMarker2() {
   if (!m_diagram || !m_owner || !m_owner->Bar()) return;
   ApplyMarkerMode();
   m_diagram->KeepCursor2Visible();
-  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  InvalidateWhole();
 }
 
 void CLinescanDiagramView::OnDiagramZoom() {
   m_mouseMode = kZoom;
   if (!m_diagram || !m_owner || !m_owner->Bar()) return;
   ApplyMarkerMode();
-  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  InvalidateWhole();
 }
 
 void CLinescanDiagramView::OnAutoZoom() {
   BuildDiagram(TRUE, FALSE, FALSE);
-  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  InvalidateWhole();
 }
 
 void CLinescanDiagramView::OnInitialUpdate() {
@@ -390,8 +396,11 @@ void CLinescanDiagramView::OnDraw(CDC* dc) {
   if (!dc || !m_hWnd) return;
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
-  TakePendingCurves();
-  DrawInto(dc->GetSafeHdc(), client, -1.0, TRUE);
+  BeginUpdate();
+  const bool scanning = m_lastA || m_lastB;
+  EndUpdate();
+  const BOOL taken = TakePendingCurves();
+  DrawInto(dc->GetSafeHdc(), client, -1.0, TRUE, TRUE, taken && scanning);
 }
 
 void CLinescanDiagramView::OnScanProgress(IBackgroundJob* job) {
@@ -486,7 +495,7 @@ LRESULT CLinescanDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
           m_diagram->DrawZoomRectangle(m_hWnd, nullptr);
           return result;
         }
-        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        InvalidateWhole();
         CLinscanDiagramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
         if (bar) {
           const int mode = m_diagram->m_mouseMode;
@@ -507,7 +516,7 @@ LRESULT CLinescanDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       if (m_mouseMode == kZoom) m_diagram->DrawZoomRectangle(m_hWnd, nullptr);
       const BOOL changed = m_diagram->OnMouseMove(x, y);
       if (m_mouseMode == kZoom) m_diagram->DrawZoomRectangle(m_hWnd, nullptr);
-      else if (changed) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      else if (changed) InvalidateWhole();
       return result;
     }
     case WM_LBUTTONUP: {
@@ -516,14 +525,14 @@ LRESULT CLinescanDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
       if (m_diagram) {
         if (m_mouseMode == kZoom) m_diagram->DrawZoomRectangle(m_hWnd, nullptr);
-        if (m_diagram->OnButtonUp(x, y)) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        if (m_diagram->OnButtonUp(x, y)) InvalidateWhole();
       }
       return result;
     }
     case WM_RBUTTONDOWN:
       if (m_clicked && m_mouseMode == kZoom) {
         BuildDiagram(TRUE, FALSE, FALSE);
-        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        InvalidateWhole();
       }
       break;
     case WM_SETCURSOR:

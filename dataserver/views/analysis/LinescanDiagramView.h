@@ -60,8 +60,11 @@ class CLinescanDiagramView : public CRecordingView {
   BOOL DrawMarkerTable(HDC dc, RECT* out, const RECT& area, BOOL measureOnly, double scale);
   BOOL MeasureLegend(RECT* rect, double scale);
   void DrawLegend(HDC dc, const RECT& rect, double scale);
-  // The whole pane into the rectangle (scale < 0: screen).
-  BOOL DrawInto(HDC dc, const RECT& area, double scale, BOOL withLegend);
+  // The whole pane into the rectangle (scale < 0: screen). With `quick` the
+  // diagram repaints only its plot area when it lies where the last window
+  // paint put it (a running scan's new lines); `window` marks a paint of
+  // the pane's own window.
+  BOOL DrawInto(HDC dc, const RECT& area, double scale, BOOL withLegend, BOOL window = FALSE, BOOL quick = FALSE);
   BOOL DrawNow();
   // The lines a scan progress left become the curves; FALSE when none were left.
   BOOL TakePendingCurves();
@@ -89,6 +92,7 @@ class CLinescanDiagramView : public CRecordingView {
  private:
   std::vector<int> ShownChannels() const;
   void ApplyMarkerMode();
+  void InvalidateWhole();
 
   std::unique_ptr<CDiagram> m_diagram;
   CRecordingViewLinescan* m_owner = nullptr;
@@ -101,4 +105,6 @@ class CLinescanDiagramView : public CRecordingView {
   std::vector<std::vector<int>> m_pending;
   int m_pendingTime = -1;
   int m_scanRefreshes = 0;
+  // Where the last window paint put the diagram (empty: none yet).
+  RECT m_windowArea{};
 };

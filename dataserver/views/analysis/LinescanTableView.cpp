@@ -12,6 +12,7 @@
 #include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/views/analysis/LinescanDiagramView.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
 #include "interfaces/dataserver/IBackgroundJob.h"
@@ -57,14 +58,14 @@ BOOL CLinescanTableView::BuildTable(BOOL silent) {
   auto* pixels = new (std::nothrow) CDiagramSeries;
   auto* pixelAxis = new (std::nothrow) CValueAxis;
   if (pixels) pixels->SetComputed(0, 1, n);
-  if (pixelAxis) pixelAxis->SetRange(0, n), pixelAxis->SetTitleText("Position\n( Pixel )");
+  if (pixelAxis) pixelAxis->SetRange(0, n), pixelAxis->SetTitle(kPixelPositionTitle);
   auto* positions = new (std::nothrow) CDiagramSeries;
   auto* positionAxis = new (std::nothrow) CLengthAxis;
   if (positions) positions->SetComputed(0, v, n);
   if (positionAxis) {
     positionAxis->SetRange(0, v * n);
     positionAxis->m_labelDecimals = 2;
-    positionAxis->SetTitleText("Position");
+    positionAxis->SetTitle(kPositionTitle);
   }
   if (!add(pixelAxis, pixels)) {
     delete positions;

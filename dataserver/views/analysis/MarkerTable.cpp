@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/foundation/SafeString.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -23,6 +25,22 @@ std::string FormatMarkerNumber(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
+}
+
+void SetMarkerDistanceRows(CStringMatrix* cells, double d1, double d2) {
+  auto text = [](UINT id) {
+    CSafeString s;
+    s.LoadString(id);
+    return std::string(static_cast<const char*>(s));
+  };
+  const std::string unit = text(kMicrometresText);
+  cells->Set(0, 1, text(kMarker1Text).c_str());
+  cells->Set(0, 2, text(kMarker2Text).c_str());
+  cells->Set(0, 3, text(kDifferenceText).c_str());
+  cells->Set(1, 0, text(kDistanceTitle).c_str());
+  cells->Set(1, 1, (FormatMarkerNumber("%0.2lf ", d1) + unit).c_str());
+  cells->Set(1, 2, (FormatMarkerNumber("%0.2lf ", d2) + unit).c_str());
+  cells->Set(1, 3, (FormatMarkerNumber("%0.2lf ", d2 - d1) + unit).c_str());
 }
 
 BOOL DrawMarkerCells(HDC dc, const CStringMatrix& cells, const RECT& area, COLORREF background, BOOL measureOnly,

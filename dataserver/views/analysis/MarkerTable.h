@@ -18,6 +18,10 @@ class CWnd;
 
 // "%0.2lf " and the like into a text.
 std::string FormatMarkerNumber(const char* format, double value);
+// The table's first two rows: the headings "Marker 1", "Marker 2" and
+// "Difference" above the distances d1, d2 and d2 - d1 (micrometres) after
+// the row title "Distance"; texts of the module's string table.
+void SetMarkerDistanceRows(CStringMatrix* cells, double d1, double d2);
 // The grid's rectangle into out (from area's top left); drawn unless
 // measureOnly (dc may then be null).
 BOOL DrawMarkerCells(HDC dc, const CStringMatrix& cells, const RECT& area, COLORREF background, BOOL measureOnly,

@@ -14,6 +14,7 @@
 #include "dataserver/topography/MetricLengthAxis.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/views/analysis/PrintItemFit.h"
 #include "dataserver/views/analysis/MeanOfLineView.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
@@ -77,7 +78,7 @@ BOOL CMeanOfLineDiagramView::BuildDiagram(CMeanOfLineJob* job, BOOL silent) {
   if (!timeAxis) return lowMemory();
   timeAxis->SetRange(stamps[first], stamps[end - 1]);
   timeAxis->ShowFullRange();
-  timeAxis->SetTitleText("Time");
+  timeAxis->SetTitle(kTimeTitle);
   timeAxis->m_labelFontSize = timeAxis->m_titleFontSize = 9;
   diagram->SetXAxis(timeAxis);
   auto* x = new (std::nothrow) CDiagramSeries;
@@ -91,7 +92,9 @@ BOOL CMeanOfLineDiagramView::BuildDiagram(CMeanOfLineJob* job, BOOL silent) {
     return lowMemory();
   }
   const BOOL length = m_owner->IsLengthMode();
-  std::string title = length ? "Length" : "Intensity";
+  CSafeString heading;
+  heading.LoadString(length ? kLengthTitle : kIntensityText);
+  std::string title = static_cast<const char*>(heading);
   if (m_owner->IsPerChannel()) {
     CSafeString name;
     m_owner->GetChannelName(m_channel, &name);

@@ -15,6 +15,7 @@
 #include "dataserver/topography/MillisecondsAxis.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/views/analysis/MeanOfLineDiagramView.h"
 #include "dataserver/views/analysis/MeanOfLineView.h"
 #include "dataserver/views/jobs/MeanOfLineJob.h"
@@ -78,7 +79,7 @@ BOOL CMeanOfLineTableView::BuildTable(CMeanOfLineJob* job, BOOL silent) {
   if (timeAxis) {
     timeAxis->SetRange(stamps[first], stamps[end - 1]);
     timeAxis->m_labelDecimals = TimeDecimals(d);
-    timeAxis->SetTitleText("Time");
+    timeAxis->SetTitle(kTimeTitle);
   }
   if (!addColumn(timeAxis, stamps.get() + first, n)) return lowMemory();
   const BOOL length = m_owner->IsLengthMode();
@@ -88,7 +89,9 @@ BOOL CMeanOfLineTableView::BuildTable(CMeanOfLineJob* job, BOOL silent) {
     std::unique_ptr<double[]> values = job->CopyCurve(c, &count);
     // A channel without a curve (unreadable data) gets no column.
     if (!values) continue;
-    std::string title = length ? "Length" : "Intensity";
+    CSafeString heading;
+    heading.LoadString(length ? kLengthTitle : kIntensityText);
+    std::string title = static_cast<const char*>(heading);
     if (named) {
       CSafeString name;
       m_owner->GetChannelName(c, &name);

@@ -1,6 +1,7 @@
 #include "dataserver/views/analysis/MeanOfLineViewXT.h"
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/overlay/DisplayOverlay.h"
@@ -69,9 +70,13 @@ BOOL CMeanOfLineViewXT::DrawImageFitted(CDC* dc, const RECT* rect) {
 }
 
 BOOL CMeanOfLineViewXT::DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) {
+  if (index != 0 || !dc || !rect) return FALSE;
   BeginUpdate();
   MarkThresholds();
-  const BOOL drawn = CRecordingViewXT::DrawToMetafile(dc, index, rect, scaleX, scaleY);
+  // A metafile's item is the pane's share many times over: the image is
+  // stretched into it, not drawn at window size into its corner.
+  const BOOL drawn = IsMetafileDC(dc->GetSafeHdc()) ? DrawShownImageFitted(dc, *rect)
+                                                      : CRecordingViewXT::DrawToMetafile(dc, index, rect, scaleX, scaleY);
   EndUpdate();
   return drawn;
 }

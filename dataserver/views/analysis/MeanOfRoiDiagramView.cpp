@@ -21,6 +21,7 @@
 #include "dataserver/topography/MinutesAxis.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
 #include "dataserver/views/analysis/PrintItemFit.h"
 #include "dataserver/views/jobs/MeanOfRoiJob.h"
@@ -120,7 +121,7 @@ BOOL CMeanOfRoiDiagramView::BuildDiagram(CMeanOfRoiJob* job, BOOL silent) {
   if (!timeAxis) return lowMemory();
   timeAxis->SetRange(stamps[0], stamps[times - 1]);
   timeAxis->ResetZoom();
-  timeAxis->SetTitleText("Time");
+  timeAxis->SetTitle(kTimeTitle);
   timeAxis->m_labelFontSize = timeAxis->m_titleFontSize = 9;
   diagram->SetXAxis(timeAxis);
   auto* x = new (std::nothrow) CDiagramSeries;

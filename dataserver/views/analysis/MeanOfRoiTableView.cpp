@@ -19,6 +19,7 @@
 #include "dataserver/topography/MinutesAxis.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
 #include "dataserver/views/jobs/MeanOfRoiJob.h"
@@ -84,7 +85,7 @@ BOOL CMeanOfRoiTableView::BuildTable(CMeanOfRoiJob* job, BOOL silent) {
   if (timeAxis) {
     timeAxis->SetRange(stamps[0], stamps[times - 1]);
     timeAxis->m_labelDecimals = TimeDecimals(step, m_owner->GetTimeUnit());
-    timeAxis->SetTitleText("Time");
+    timeAxis->SetTitle(kTimeTitle);
   }
   if (!addColumn(timeAxis, stamps.get(), times)) {
     m_painter = std::move(painter);

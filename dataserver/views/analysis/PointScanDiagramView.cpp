@@ -1,5 +1,6 @@
 #include "dataserver/views/analysis/PointScanDiagramView.h"
 
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/views/analysis/PrintItemFit.h"
 
 #include <algorithm>
@@ -120,7 +121,7 @@ BOOL CPointScanDiagramView::BuildDiagram(BOOL silent) {
   if (!timeAxis) return lowMemory();
   timeAxis->SetRange(range.start, range.end);
   timeAxis->ResetZoom();
-  timeAxis->SetTitleText("Time");
+  timeAxis->SetTitle(kTimeTitle);
   timeAxis->m_resolution = 1e-5;
   timeAxis->m_labelFontSize = timeAxis->m_titleFontSize = 9;
   diagram->SetXAxis(timeAxis);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <new>
 #include <string>
 
@@ -15,20 +14,13 @@
 #include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/topography/MillisecondsAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/views/analysis/ChannelColours.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/Controls.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CPointScanTableView, CMeasurementTableView)
-
-namespace {
-
-constexpr char kTooManyLines[] =
-    "Too much lines!\n\n%ld lines would lead to an estimated amount of %ld MByte.\nYou can select a region in the "
-    "diagram with the left mouse button\nor use the diagram averaging factor adjustable in the dialog bar. ";
-
-}  // namespace
 
 int CPointScanTableView::GetLastSample() const {
   if (m_last >= 0) return m_last;
@@ -71,7 +63,7 @@ BOOL CPointScanTableView::BuildTable(BOOL silent) {
   if (timeSeries) timeSeries->SetDataSource(times, rows);
   if (timeAxis) {
     timeAxis->SetRange(g.GetTimeOfIndex(0), g.GetTimeOfIndex(std::max(m_fillLevel - 1, 0)));
-    timeAxis->SetTitleText("Time");
+    timeAxis->SetTitle(kTimeTitle);
     timeAxis->m_labelDecimals = 3;
   }
   if (!add(timeAxis, timeSeries)) return lowMemory();
@@ -132,8 +124,8 @@ void CPointScanTableView::ClearSelection() {
 BOOL CPointScanTableView::CheckTextSize() {
   const long long bytes = EstimatedTextBytes();
   if (bytes <= kMaxTextBytes) return TRUE;
-  char text[400];
-  std::snprintf(text, sizeof text, kTooManyLines, static_cast<long>(GetRowCount()), static_cast<long>(bytes / 1048576));
+  CSafeString text;
+  text.FormatResource(kTooManyLinesMessage, static_cast<long>(GetRowCount()), static_cast<long>(bytes / 1048576));
   AfxMessageBox(text, MB_OK);
   return FALSE;
 }

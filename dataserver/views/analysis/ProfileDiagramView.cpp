@@ -1,5 +1,6 @@
 #include "dataserver/views/analysis/ProfileDiagramView.h"
 
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/views/analysis/PrintItemFit.h"
 
 #include <algorithm>
@@ -97,7 +98,9 @@ BOOL CProfileDiagramView::BuildDiagram(BOOL fullRange, BOOL resetMarkers, BOOL s
   auto* title = new (std::nothrow) CDiagramText;
   if (!title) return lowMemory();
   title->SetFont("MS Sans Serif", 12);
-  title->SetText("Profile", DT_CENTER | DT_SINGLELINE);
+  CSafeString heading;
+  heading.LoadString(kProfileTitle);
+  title->SetText(heading, DT_CENTER | DT_SINGLELINE);
   CDiagramText* titleText = title;
   if (!diagram->AddHeaderText(titleText, silent)) {
     delete title;
@@ -127,7 +130,7 @@ BOOL CProfileDiagramView::BuildDiagram(BOOL fullRange, BOOL resetMarkers, BOOL s
       if (!xAxis) return lowMemory();
       xAxis->SetRange(0, n * samples.spacing);
       xAxis->ResetZoom();
-      xAxis->SetTitleText("Distance");
+      xAxis->SetTitle(kDistanceTitle);
       xAxis->m_labelFontSize = xAxis->m_titleFontSize = 9;
       diagram->SetXAxis(xAxis);
       auto* x = new (std::nothrow) CDiagramSeries;
@@ -244,15 +247,8 @@ BOOL CProfileDiagramView::FillMarkerCells(CStringMatrix* cells) const {
   CImageDataStore* store = QueryRecording();
   const CDiagramSeries* x = m_diagram ? m_diagram->GetXSeries(0) : nullptr;
   if (!cells || !x || !store || !cells->Allocate(static_cast<int>(m_channels.size()) + 2, 4)) return FALSE;
-  cells->Set(0, 1, "Marker 1");
-  cells->Set(0, 2, "Marker 2");
-  cells->Set(0, 3, "Difference");
   const int m1 = m_diagram->GetCursor1(), m2 = m_diagram->GetCursor2();
-  const double d1 = x->GetValue(m1) * 1e6, d2 = x->GetValue(m2) * 1e6;
-  cells->Set(1, 0, "Distance");
-  cells->Set(1, 1, FormatMarkerNumber("%0.2lf ", d1) + "µm");
-  cells->Set(1, 2, FormatMarkerNumber("%0.2lf ", d2) + "µm");
-  cells->Set(1, 3, FormatMarkerNumber("%0.2lf ", d2 - d1) + "µm");
+  SetMarkerDistanceRows(cells, x->GetValue(m1) * 1e6, x->GetValue(m2) * 1e6);
   CChannelColorTable* table = nullptr;
   for (size_t k = 0; k < m_channels.size(); ++k) {
     const CDiagramSeries* y = m_diagram->GetYSeries(static_cast<int>(k));

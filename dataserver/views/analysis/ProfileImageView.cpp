@@ -257,5 +257,6 @@ LRESULT CProfileImageView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 BOOL CProfileImageView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
   if (item != 0 || !dc || !rect) return FALSE;
   if (!IsMetafileDC(dc->GetSafeHdc())) return CRecordingViewXY::DrawToMetafile(dc, item, rect, scaleX, scaleY);
-  return DrawRenderingFitted(dc, *rect);
+  RECT image{};
+  return DrawMetafileStrip(dc, *rect, &image) && DrawRenderingFitted(dc, image);
 }

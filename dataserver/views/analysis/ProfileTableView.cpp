@@ -13,6 +13,7 @@
 #include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/views/analysis/ChannelColours.h"
 #include "platform/win/Controls.h"
 #include "platform/win/WinUser.h"
@@ -89,7 +90,7 @@ BOOL CProfileTableView::BuildTable(BOOL silent) {
       if (distance) distance->SetComputed(0, samples.spacing, n);
       if (axis) {
         axis->SetRange(0, n * samples.spacing);
-        axis->SetTitleText("Distance");
+        axis->SetTitle(kDistanceTitle);
         axis->m_labelDecimals = DistanceDecimals(g.GetVoxelSizeX());
       }
       if (!add(axis, distance)) {

@@ -18,6 +18,7 @@
 #include "dataserver/topography/MinutesAxis.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/views/analysis/PrintItemFit.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/ScanMeanOfRoiView.h"
@@ -165,7 +166,7 @@ BOOL CScanMeanOfRoiDiagramView::BuildDiagram(BOOL silent) {
   if (!timeAxis) return lowMemory();
   timeAxis->SetRange(lo, hi);
   timeAxis->ShowFullRange();
-  timeAxis->SetTitleText("Time");
+  timeAxis->SetTitle(kTimeTitle);
   timeAxis->m_labelFontSize = timeAxis->m_titleFontSize = 9;
   diagram->SetXAxis(timeAxis);
   auto* x = new (std::nothrow) CDiagramSeries;

@@ -17,6 +17,7 @@
 #include "dataserver/topography/MinutesAxis.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/views/analysis/ScanMeanOfRoiView.h"
 #include "platform/win/WinUser.h"
 
@@ -63,7 +64,7 @@ BOOL CScanMeanOfRoiTableView::BuildTable(BOOL silent) {
   if (timeAxis) {
     timeAxis->SetRange(stamps[0], n < 1 ? stamps[0] : stamps[n - 1]);
     timeAxis->m_labelDecimals = TimeDecimals(d, unit);
-    timeAxis->SetTitleText("Time");
+    timeAxis->SetTitle(kTimeTitle);
   }
   if (!addColumn(timeAxis, std::vector<double>(stamps.get(), stamps.get() + n))) return lowMemory();
   const double range = m_owner->HasWideChannel() ? 4096 : 256;

@@ -101,7 +101,8 @@ BOOL CScanMeanOfRoiViewXY::DrawToMetafile(CDC* dc, int item, const RECT* rect, d
   if (!IsMetafileDC(dc->GetSafeHdc())) return CRecordingViewXY::DrawToMetafile(dc, item, rect, scaleX, scaleY);
   BeginUpdate();
   PrepareDisplay();
-  const BOOL drawn = DrawRenderingFitted(dc, *rect);
+  RECT image{};
+  const BOOL drawn = DrawMetafileStrip(dc, *rect, &image) && DrawRenderingFitted(dc, image);
   EndUpdate();
   return drawn;
 }

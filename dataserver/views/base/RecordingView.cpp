@@ -10,6 +10,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "interfaces/dataserver/IBackgroundJob.h"
 #include "dataserver/foundation/ModuleStrings.h"
+#include "platform/base/Module.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/views/base/StatusLine.h"
@@ -233,6 +234,12 @@ int CRecordingView::GetMinimumImageHeight() const {
   return bars ? bars->GetCommonLength() : 0;
 }
 
+void CRecordingView::ApplyFrameZoom(int index) {
+  SetZoomExponent(std::clamp(index, kMinZoomIndex, kMaxZoomIndex));
+  DisplayMode().SetZoomIndex(GetZoomExponent());
+  if (auto* bar = GetBar<CZoomDialogBar>(kBarZoom)) bar->SetZoomIndex(GetZoomExponent());
+}
+
 BOOL CRecordingView::CalcFrameRect(RECT* out, int zoomStep, int zoomIndex) {
   CFrameWnd* frame = GetParentFrame();
   if (!out || !frame || !frame->m_hWnd || ::IsIconic(frame->m_hWnd) || ::IsZoomed(frame->m_hWnd)) return FALSE;
@@ -247,11 +254,7 @@ BOOL CRecordingView::CalcFrameRect(RECT* out, int zoomStep, int zoomIndex) {
   ::GetClientRect(m_hWnd, &clientRect);
   const int extraWidth = (frameRect.right - frameRect.left) - clientRect.right;
   const int extraHeight = (frameRect.bottom - frameRect.top) - clientRect.bottom;
-  auto apply = [this](int index) {
-    SetZoomExponent(std::clamp(index, kMinZoomIndex, kMaxZoomIndex));
-    DisplayMode().SetZoomIndex(GetZoomExponent());
-    if (auto* bar = GetBar<CZoomDialogBar>(kBarZoom)) bar->SetZoomIndex(GetZoomExponent());
-  };
+  auto apply = [this](int index) { ApplyFrameZoom(index); };
   RECT extent{};
   const int minimum = GetMinimumImageHeight();
   if (zoomStep == kAutomaticZoom && zoomIndex == kAutomaticZoom) {
@@ -535,6 +538,20 @@ BOOL CRecordingView::FitFrameToImage(BOOL redraw, int zoomStep, int zoomIndex) {
 int CRecordingView::GetMouseMode() const {
   CRecordingViewManager* manager = GetViewManager();
   return manager ? manager->GetMouseMode() : 0;
+}
+
+BOOL CRecordingView::ShowZoomCursorIn(const RECT& area) {
+  constexpr int kMouseZoomMode = 2;
+  constexpr WORD kZoomCursor = 1565;
+  if (!m_hWnd || GetMouseMode() != kMouseZoomMode) return FALSE;
+  POINT pt{};
+  ::GetCursorPos(&pt);
+  ::ScreenToClient(m_hWnd, &pt);
+  if (!::PtInRect(&area, pt)) return FALSE;
+  HCURSOR cursor = ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(kZoomCursor));
+  if (!cursor) return FALSE;
+  ::SetCursor(cursor);
+  return TRUE;
 }
 
 void CRecordingView::ResetControlBars(int mouseMode) {

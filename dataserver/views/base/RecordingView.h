@@ -244,9 +244,16 @@ class CRecordingView : public CRecordingViewDocInterface {
   // the largest rectangle of its aspect centred in rect (at least 1 x 1).
   // FALSE, reported as out of drawing resources, when it cannot be drawn.
   BOOL DrawRenderingFitted(CDC* dc, const RECT& rect);
+  // The same of the image's shown part alone (CalcImageRect within the
+  // image area), for the panes whose rendering is the whole pane.
+  BOOL DrawShownImageFitted(CDC* dc, const RECT& rect);
   // The part of the client area (client coordinates) drawn as RenderToBitmap
   // draws, the part's corner at the bitmap's origin.
   HBITMAP RenderPartToBitmap(BOOL dib, const RECT& part);
+  // The image's shown part alone (CalcImageRect within the image area), as
+  // the views of laid-out images copy it: no margin around a centred image.
+  // Null without it; reported, without image data, as RenderPartToBitmap.
+  HBITMAP RenderShownImageToBitmap(BOOL dib);
   // Draws the image area into dc with its client origin at x, y (cx x cy
   // shown); FALSE: not handled, the caller uses OnDraw.
   virtual BOOL RenderToDC(HDC /*dc*/, int /*x*/, int /*y*/, int /*cx*/, int /*cy*/) { return FALSE; }
@@ -449,6 +456,11 @@ class CRecordingView : public CRecordingViewDocInterface {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The frame's zoom index (limited to -4..6) to the view, the display and the zoom bar.
+  void ApplyFrameZoom(int index);
+  // In mouse zoom (mode 2) with the cursor inside `area` (client
+  // coordinates) the mouse-zoom cursor is set; FALSE elsewhere.
+  BOOL ShowZoomCursorIn(const RECT& area);
   // With fit-to-window no scroll sizes; else the magnifier image size is
   // the source rectangle's and the virtual size the image rectangle's.
   void UpdateScrollSizes() override;

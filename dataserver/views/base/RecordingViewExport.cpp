@@ -83,6 +83,18 @@ BOOL CRecordingView::DrawRenderingFitted(CDC* dc, const RECT& rect) {
   return drawn;
 }
 
+BOOL CRecordingView::DrawShownImageFitted(CDC* dc, const RECT& rect) {
+  RECT image{}, area{}, shown{};
+  GetImageArea(&area);
+  if (!dc || !CalcImageRect(&image) || !::IntersectRect(&shown, &image, &area)) return FALSE;
+  HBITMAP bitmap = RenderPartToBitmap(TRUE, shown);  // reports when it cannot be made
+  if (!bitmap) return FALSE;
+  const BOOL drawn = DrawBitmapFitted(dc->GetSafeHdc(), rect, bitmap);
+  ::DeleteObject(bitmap);
+  if (!drawn) ReportMessage(kMsgOutOfDrawingResources);
+  return drawn;
+}
+
 HBITMAP CRecordingView::DrawIntoNewBitmap(BOOL dib, int cx, int cy, const std::function<BOOL(HDC)>& draw) {
   HDC window = m_hWnd ? ::GetDC(m_hWnd) : nullptr;
   HBITMAP bitmap = nullptr;
@@ -134,6 +146,17 @@ HBITMAP CRecordingView::RenderPartToBitmap(BOOL dib, const RECT& part) {
     }
     return TRUE;
   });
+}
+
+HBITMAP CRecordingView::RenderShownImageToBitmap(BOOL dib) {
+  RECT image{}, area{}, part{};
+  if (!m_hWnd) return nullptr;
+  UpdateScrollSizes();
+  GetImageArea(&area);  // the client area less the scroll bars
+  // Without an image the empty part reports the missing data.
+  if (!CalcImageRect(&image)) return RenderPartToBitmap(dib, part);
+  if (!::IntersectRect(&part, &image, &area)) return nullptr;
+  return RenderPartToBitmap(dib, part);
 }
 
 SIZE CRecordingView::MetafilePictureSize(SIZE image) {

@@ -53,6 +53,9 @@ class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
   int MapPointToImageCell(POINT* out, POINT pt) const override;
 
   BOOL GetContentExtent(SIZE* out) const override;
+  // The visible part of the grid as the window shows it (cells, separators
+  // and strips), without the margin around it; null when no part is visible.
+  HBITMAP RenderToBitmap(BOOL dib) override { return RenderShownImageToBitmap(dib); }
   // The window's grid scaled into the rectangle, every cell drawn; FALSE
   // without cells or at the first cell that fails.
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;

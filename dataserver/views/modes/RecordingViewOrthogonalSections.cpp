@@ -480,6 +480,11 @@ void CRecordingViewOrthogonalSections::OnDraw(CDC* dc) {
     PaintPicture(hdc, kYZ, kBlue, kGreen, kRed, POINT{scroll.x, scroll.y});
 }
 
+HBITMAP CRecordingViewOrthogonalSections::RenderToBitmap(BOOL dib) {
+  CalcImageLayout();  // without data the picture reports it
+  return RenderShownImageToBitmap(dib);
+}
+
 BOOL CRecordingViewOrthogonalSections::PaintAllPictures(HDC hdc, POINT offset) {
   return PaintPicture(hdc, kXZ, kRed, kBlue, kGreen, offset) && PaintPicture(hdc, kXY, kRed, kGreen, kBlue, offset) &&
          PaintPicture(hdc, kYZ, kBlue, kGreen, kRed, offset);

@@ -63,6 +63,9 @@ class CRecordingViewOrthogonalSections : public CRecordingView {
   BOOL AppendStatusText(CSafeString* text) override;
   BOOL GetDisplayZoom(double* zoom) override;
   using CRecordingView::GetDisplayZoom;
+  // The visible part of the three pictures as the window shows them, from
+  // the layout's corner on; null when no part is visible.
+  HBITMAP RenderToBitmap(BOOL dib) override;
   // The three pictures fitted into rect (the full-screen window).
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   // Item 0, the clipboard's and the print sheet's picture: the sections

@@ -34,6 +34,12 @@ class CRecordingViewSelectHorizontalLine : public CRecordingViewXY {
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   void HideModeBars() override {}
+  // No tool keeps the mouse here, not even zoom or drawing: drags move the
+  // selection only.
+  void ResetModeAndDisplay() override {
+    ResetControlBars(0);
+    CRecordingViewWithOverlay::ResetModeAndDisplay();
+  }
 
   BOOL GetSelectedLinePosition(double* x, double* y);
   BOOL SetSelectedLinePosition(double x, double y);

@@ -43,7 +43,8 @@ BOOL CRecordingViewSelectRange::Axis(int* count, double* step, double* origin) c
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
   if (!store || !store->HasData()) return FALSE;
   const CImageGeometry g = store->GetGeometry();
-  if (document->IsZScan()) {
+  // The axis the image shows vertically (the XY view draws such recordings as x-z).
+  if (Geometry().IsZScan() || Geometry().IsZScanTimeSeries()) {
     // The store keeps no z origin: positions count from the first plane.
     *count = static_cast<int>(g.m_nPlanes);
     *step = store->GetVoxelSizeZ();

@@ -40,6 +40,12 @@ class CRecordingViewSelectRange : public CRecordingViewXY {
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   void HideModeBars() override {}
+  // No tool keeps the mouse here, not even zoom or drawing: drags move the
+  // selection only.
+  void ResetModeAndDisplay() override {
+    ResetControlBars(0);
+    CRecordingViewWithOverlay::ResetModeAndDisplay();
+  }
   // The image extent with the vertical stretch.
   BOOL GetContentExtent(SIZE* out) const override;
 

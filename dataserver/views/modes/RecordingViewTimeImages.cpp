@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/ImageWindowPart.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/modes/EventMarkerTip.h"
@@ -18,6 +19,13 @@ BOOL CRecordingViewTimeImages::DrawCellStrip(HDC hdc, int, const RECT& strip, co
 }
 
 LRESULT CRecordingViewTimeImages::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The wait cursor of a long operation stays.
+  if (message == WM_SETCURSOR && ::GetCursor() != ::LoadCursor(nullptr, IDC_WAIT)) {
+    RECT area{};
+    GetImageArea(&area);
+    if (ShowZoomCursorIn(area)) return TRUE;
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  }
   const LRESULT result = CRecordingViewWithOverlay::WindowProc(message, wParam, lParam);
   const std::vector<RECT>& cells = GetCellRects();
   m_markerTip.OnViewMessage(this, cells.data(), nullptr, static_cast<int>(cells.size()), message, wParam, lParam);
@@ -64,11 +72,62 @@ BOOL CRecordingViewTimeImages::SelectImageCell(int) {
   return TRUE;
 }
 
+BOOL CRecordingViewTimeImages::CalcFrameRect(RECT* out, int zoomStep, int zoomIndex) {
+  CFrameWnd* frame = GetParentFrame();
+  CRecordingViewManager* manager = GetViewManager();
+  CImageWindowPart* part = manager ? manager->GetWindowPart() : nullptr;
+  HWND workWindow = nullptr;
+  RECT work{};
+  if (!out || !frame || !frame->m_hWnd || !part || !part->GetWorkArea(&workWindow, &work) ||
+      ::IsIconic(frame->m_hWnd) || ::IsZoomed(frame->m_hWnd))
+    return FALSE;
+  // Measured across time: the width where time runs down, the height where it runs across.
+  auto across = [this](const RECT& r) { return m_timeVertical ? r.right - r.left : r.bottom - r.top; };
+  auto along = [this](const RECT& r) { return m_timeVertical ? r.bottom - r.top : r.right - r.left; };
+  RECT frameRect{}, client{};
+  ::GetWindowRect(frame->m_hWnd, &frameRect);
+  ::GetClientRect(m_hWnd, &client);
+  const LONG extra = across(frameRect) - across(client);
+  if (!CRecordingView::CalcFrameRect(out, zoomStep, zoomIndex)) return FALSE;
+  int index = GetZoomExponent();
+  if (zoomStep != kAutomaticZoom || zoomIndex != kAutomaticZoom || index >= -1 || 2 * across(*out) >= along(*out))
+    return TRUE;
+  const int least = CRecordingView::GetMinimumImageHeight();
+  RECT extent = *out;
+  while (index < 0) {
+    ApplyFrameZoom(index);
+    if (!GetImageExtent(&extent)) return FALSE;
+    if (0.7 * least < across(extent)) break;
+    ++index;
+  }
+  // From the extent taken last, not that of the index reached.
+  while (across(extent) + extra > across(work)) {
+    if (--index <= kMinZoomIndex) break;
+    ApplyFrameZoom(index);
+    if (!GetImageExtent(&extent)) return FALSE;
+  }
+  ApplyFrameZoom(index);
+  if (!GetImageExtent(&extent)) return FALSE;
+  if (extent.bottom - extent.top < least) extent.bottom = extent.top + least;
+  *out = RECT{0, 0, extent.right - extent.left, extent.bottom - extent.top};
+  return TRUE;
+}
+
+void CRecordingViewTimeImages::ResetDisplay() {
+  if (Geometry().IsMeanOfRoiScan()) return;
+  CRecordingViewWithOverlay::ResetDisplay();
+  ResetMouseModeOnEntry();
+  ResetOverlayEditing();
+}
+
 void CRecordingViewTimeImages::OnInitialUpdate() {
   CRecordingViewWithOverlay::OnInitialUpdate();
   SelectImageCell(0);
   CalcImageLayout();
   UpdateScrollSizes();
+  // A recording longer than the window opens at its middle.
+  SIZE size{};
+  if (GetImageSize(&size)) SetViewCentre(size.cx / 2, size.cy / 2);
 }
 
 void CRecordingViewTimeImages::OnDraw(CDC* dc) {

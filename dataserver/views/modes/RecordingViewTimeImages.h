@@ -14,10 +14,16 @@ class CRecordingViewTimeImages : public CRecordingViewWithOverlay {
  public:
   // 1 with image data, 0 without.
   int GetImageCellCount() const override;
-  // The base's reset; drawing ends and the overlay bar follows the editor.
-  void ResetDisplay() override {
-    CRecordingViewWithOverlay::ResetDisplay();
-    ResetOverlayEditing();
+  // The base's reset; the line and section-point tools let go of the mouse
+  // (mouse zoom is applied again, drawing and the region tools keep it),
+  // drawing ends and the overlay bar follows the editor. Mean-of-regions
+  // data are left as they are.
+  void ResetDisplay() override;
+  // The mode's bars; time is an axis here, so nothing animates over it.
+  void UpdateControlBarButtons() override {
+    CRecordingViewWithOverlay::UpdateControlBarButtons();
+    EnableAnimateButton(FALSE);
+    EnableAnimateDialog(FALSE);
   }
   // Writes the view's display-mode word, keeping the mono bit.
   BOOL SelectImageCell(int index) override;
@@ -51,6 +57,14 @@ class CRecordingViewTimeImages : public CRecordingViewWithOverlay {
   // The cells and strips of the part shown, its corner at rect's; FALSE
   // when nothing is shown or a cell fails.
   BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
+  // A long recording is not shrunk to a sliver: from the base's index
+  // (when it zooms out by more than one step an image over twice as long as
+  // wide) the zoom is raised while the image stays narrower than 0.7 of the
+  // bars' length, and lowered again while it is wider than the work area;
+  // the window then scrolls along time.
+  BOOL CalcFrameRect(RECT* out, int zoomStep, int zoomIndex) override;
+  // t-x images need not be as high as the docked bars.
+  int GetMinimumImageHeight() const override { return m_timeVertical ? CRecordingView::GetMinimumImageHeight() : 0; }
   // Measurements: the x voxel size along the samples, 0 along time.
   void GetMeasurePixelSize(double* across, double* down) override;
   // Time runs down the image (x-t) rather than across it (t-x).

@@ -384,17 +384,6 @@ BOOL CRecordingViewXY::AppendIntensityText(CSafeString* text, int x, int y, int 
   return built;
 }
 
-HBITMAP CRecordingViewXY::RenderToBitmap(BOOL dib) {
-  RECT image{}, client{}, part{};
-  if (!m_hWnd) return nullptr;
-  UpdateScrollSizes();
-  GetImageArea(&client);  // the client area less the scroll bars
-  // Without an image the base reports the missing data.
-  if (!CalcImageRect(&image)) return RenderPartToBitmap(dib, part);
-  if (!::IntersectRect(&part, &image, &client)) return nullptr;
-  return RenderPartToBitmap(dib, part);
-}
-
 HBITMAP CRecordingViewXY::CreateImageBitmap() {
   SIZE size{};
   if (!GetImageSize(&size)) return nullptr;
@@ -436,7 +425,8 @@ BOOL CRecordingViewXY::CalcMetafileExtent(int index, RECT* rect, double* scale, 
   SIZE size{};
   if (index != 0 || !rect || !GetImageSize(&size)) return FALSE;
   const SIZE picture = MetafilePictureSize(size);
-  *rect = RECT{0, 0, picture.cx, picture.cy};
+  // The marker strip keeps its width whatever the image is halved to.
+  *rect = RECT{0, 0, picture.cx + GetStripWidth(), picture.cy};
   if (scale) *scale = 1.0;
   if (flags) *flags = 1;
   return TRUE;
@@ -446,9 +436,25 @@ BOOL CRecordingViewXY::CalcPrintLayout(int item, const RECT* printable, RECT* re
                                  int* keepAspect, int* drawsScaled) {
   SIZE size{};
   if (item != 0 || !printable || !GetImageSize(&size)) return FALSE;
+  size.cx += GetStripWidth();  // the page item is the metafile's picture
   return LayoutImageItem(size, *printable, rect, scaleX, scaleY, keepAspect, drawsScaled);
 }
 
+BOOL CRecordingViewXY::DrawMetafileStrip(CDC* dc, const RECT& rect, RECT* image) {
+  *image = rect;
+  RECT extent{};
+  const int strip = GetStripWidth();
+  if (!strip || !CalcMetafileExtent(0, &extent, nullptr, nullptr)) return TRUE;
+  // The strip left of the image, both scaled as the extent into rect.
+  const RECT placed = FitImageInto(SIZE{extent.right, extent.bottom}, rect);
+  const LONG width = std::max<LONG>(1, static_cast<LONG>(static_cast<long long>(placed.right - placed.left) * strip /
+                                                         std::max<LONG>(1, extent.right)));
+  const RECT markers{placed.left, placed.top, placed.left + width, placed.bottom};
+  *image = RECT{markers.right, placed.top, placed.right, placed.bottom};
+  return m_markerTip.DrawImageMarkers(dc->GetSafeHdc(), markers, *image, rect, QueryRecording(), this);
+}
+
 BOOL CRecordingViewXY::DrawToMetafile(CDC* dc, int index, const RECT* rect, double, double) {
-  return index == 0 && DrawImageFitted(dc, rect);
+  RECT image{};
+  return index == 0 && dc && rect && DrawMetafileStrip(dc, *rect, &image) && DrawImageFitted(dc, &image);
 }

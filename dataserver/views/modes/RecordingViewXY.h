@@ -26,17 +26,18 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
     ResetMouseModeOnEntry();
     CRecordingViewWithOverlay::ResetModeAndDisplay();
   }
-  // The visible part of the image as the window shows it; null when no
-  // part of it is visible.
-  HBITMAP RenderToBitmap(BOOL dib) override;
   // Picture 0 for metafiles and the clipboard: the whole image at zoom 0,
-  // or halved (to zoom -4 at most) until it has at most 2100 x 2100 pixels;
-  // drawn fitted into the metafile's rectangle.
+  // or halved (to zoom -4 at most) until it has at most 2100 x 2100 pixels,
+  // with the marker strip left of it as the window shows it; drawn fitted
+  // into the metafile's rectangle.
   BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
-  // Item 0: the image unzoomed on the page (LayoutImageItem).
+  // Item 0: the image unzoomed with its marker strip on the page (LayoutImageItem).
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
+  // Draws the marker strip of picture 0 into its share of rect (nothing
+  // without a strip) and gives the rest, where the image goes.
+  BOOL DrawMetafileStrip(CDC* dc, const RECT& rect, RECT* image);
   // The shown plane and time point at zoom 0 (one pixel a sample) on white.
   HBITMAP CreateImageBitmap() override;
   HBITMAP CreateImageBitmapAt(int time, int plane) override;

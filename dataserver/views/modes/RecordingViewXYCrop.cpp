@@ -138,18 +138,8 @@ BOOL CRecordingViewXY::OnFrameCursor() {
 }
 
 BOOL CRecordingViewXY::OnZoomCursor() {
-  constexpr int kMouseZoomMode = 2;
-  constexpr WORD kZoomCursor = 1565;
-  if (GetMouseMode() != kMouseZoomMode) return FALSE;
-  POINT pt{};
-  ::GetCursorPos(&pt);
-  ::ScreenToClient(m_hWnd, &pt);
   RECT image{};
-  if (!CalcImageRect(&image) || !::PtInRect(&image, pt)) return FALSE;
-  HCURSOR cursor = ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(kZoomCursor));
-  if (!cursor) return FALSE;
-  ::SetCursor(cursor);
-  return TRUE;
+  return CalcImageRect(&image) && ShowZoomCursorIn(image);
 }
 
 LRESULT CRecordingViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -399,7 +399,7 @@ BOOL CRenderView3d::PrepareFullScreen() {
   return m_snapshot != nullptr;
 }
 
-BOOL CRenderView3d::CalcMetafileExtent(int page, RECT* rect, double* scale, int* flag) {
+BOOL CRenderView3d::CalcMetafileExtent(int page, RECT* rect, double* scale, DWORD* flag) {
   RECT size{};
   if (page != 0 || !rect || !scale || !flag || !m_client || !m_client->GetImageSize(&size)) return FALSE;
   *rect = size;

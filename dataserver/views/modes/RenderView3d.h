@@ -78,7 +78,8 @@ class CRenderView3d : public CRecordingView, public IRenderEventTarget {
   // The snapshot of the rendering that the full-screen window shows.
   BOOL PrepareFullScreen() override;
   HBITMAP GetSnapshot() const { return m_snapshot; }
-  BOOL CalcMetafileExtent(int page, RECT* rect, double* scale, int* flag);
+  // Picture 0, the clipboard's and the print sheet's: the rendering at its size.
+  BOOL CalcMetafileExtent(int page, RECT* rect, double* scale, DWORD* flag) override;
   // Item 0: the image at its size, both enlargements fitting it into the
   // page, centred; drawn at device scale.
   BOOL CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,

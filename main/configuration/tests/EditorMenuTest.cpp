@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "main/controls/MultiPageFrame.h"
 #include "platform/com/Utf16.h"
 #include "platform/base/ManualClock.h"
+#include "platform/win/Controls.h"
 #include "platform/win/InputState.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Menus.h"
@@ -131,6 +133,72 @@ TEST_F(EditorMenu, AnInsertedControlIsCentredOnTheClick) {
     EXPECT_EQ(c.size.cx, place.right - place.left);
     EXPECT_EQ(c.size.cy, place.bottom - place.top);
   }
+}
+
+// Each kind picked from the Insert menu stands in the dialog as what it is;
+// a property control shows the properties of what the editor works on: the
+// dialog, or the selected control's place.
+TEST_F(EditorMenu, EachKindInsertedFromTheMenuShowsItsOwnWindows) {
+  const struct {
+    int choice;
+    const char* windowClass;  // the kind's window, or its first child's
+  } kinds[] = {{134, TRACKBAR_CLASS}, {137, "Edit"},    {139, "ListBox"},     {155, TRACKBAR_CLASS},
+               {142, nullptr},        {143, "Button"},  {144, "Button"},      {145, nullptr},
+               {146, nullptr},        {154, WC_TREEVIEW}, {147, WC_LISTVIEW}};
+  ASSERT_EQ(S_OK, manager->StartUp("Developer"));
+  const int index = AddNamedDialog("Scan");
+  HWND dialog = manager->GetDialogWindow(index);
+  MoveWindow(dialog, 100, 100, 900, 700, TRUE);
+  HWND frame = FrameWindow(index);
+  HWND button = Children(frame).front();
+  HWND properties = nullptr;
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.choice);
+    const std::vector<HWND> before = Children(frame);
+    RightClick(index, POINT{450, 350}, kind.choice);
+    const std::vector<HWND> after = Children(frame);
+    ASSERT_EQ(before.size() + 1, after.size());
+    HWND host = after.back();
+    HWND shown = GetWindow(host, GW_CHILD);
+    ASSERT_NE(nullptr, shown) << "the kind has a window";
+    char name[64] = {};
+    GetClassName(shown, name, sizeof name);
+    if (!kind.windowClass) {
+      EXPECT_STREQ("YrelControlLook", name);
+    } else if (strcasecmp(name, kind.windowClass) != 0) {
+      HWND found = nullptr;
+      for (HWND child : Children(shown)) {
+        GetClassName(child, name, sizeof name);
+        if (strcasecmp(name, kind.windowClass) == 0) found = child;
+      }
+      EXPECT_NE(nullptr, found) << kind.windowClass;
+      if (kind.choice == 147) properties = found;
+    }
+  }
+  ASSERT_NE(nullptr, properties);
+  auto shows = [&](const std::string& property) {
+    char text[128] = {};
+    const int rows = static_cast<int>(SendMessage(properties, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+      LVITEMA item{};
+      item.pszText = text;
+      item.cchTextMax = sizeof text;
+      SendMessage(properties, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+      if (property != text) continue;
+      item.iSubItem = 1;
+      SendMessage(properties, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+      return std::string(text);
+    }
+    return std::string("(no ") + property + ")";
+  };
+  manager->SetActiveDialogWindow(nullptr);
+  manager->SetActiveDialogWindow(dialog);
+  EXPECT_EQ("Scan", shows("Caption")) << "the active dialog's";
+  ASSERT_TRUE(manager->SelectControlWindow(button));
+  EXPECT_EQ("(no Caption)", shows("Caption")) << "a selected control's place instead";
+  EXPECT_EQ("10", shows("Left"));
+  EXPECT_EQ("80", shows("Width"));
+  EXPECT_EQ("24", shows("Height"));
 }
 
 TEST_F(EditorMenu, TheDevelopersItemsChangeTheDialog) {

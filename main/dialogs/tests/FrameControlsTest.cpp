@@ -229,7 +229,6 @@ TEST(FrameControls, EachKindShowsAndDrivesItsCommand) {
          EXPECT_LE(width, extent.cx + 60) << "and not much more";
        }},
       {"YrelControls.Frame.1", "Button", [](auto&) {}, nullptr, [](HWND, auto&) {}},
-      {"YrelControls.Tree.1", nullptr, [](auto&) {}, nullptr, [](HWND, auto&) {}},
   };
   HWND parent = NewParentWindow();
   for (const auto& c : cases) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "main/controls/MultiPageFrame.h"
 #include "main/dialogs/SettingsStore.h"
+#include "main/dialogs/tests/WindowGrab.h"
 #include "main/distributor/testing/ScriptedCommandServer.h"
 #include "platform/atl/CComBSTR.h"
 #include "platform/com/Apartment.h"
@@ -24,6 +27,7 @@
 #include "platform/win/UiService.h"
 #include "platform/win/DesktopInput.h"
 #include "platform/win/MenuLoop.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -192,6 +196,138 @@ TEST_F(Dialog, AsAContainerItForwardsToTheFrameAndAnUntakenPressClearsTheSelecti
   }
   VARIANT_BOOL flag = VARIANT_FALSE;
   EXPECT_EQ(E_INVALIDARG, container->FilterMessage(Window(), WM_LBUTTONDOWN, 0, 0, nullptr, &flag));
+  container->Release();
+}
+
+// A property control inserted as the editor does shows the properties of the
+// object its container is given, the dialog, each name beside its value.
+TEST_F(Dialog, APropertyControlListsTheDialogsPropertiesBesideTheirValues) {
+  IYrelControlContainer* container = nullptr;
+  ASSERT_EQ(S_OK, dialog->QueryInterface(__uuidof(IYrelControlContainer), reinterpret_cast<void**>(&container)));
+  SetWindowPos(Window(), nullptr, 0, 0, 420, 460, SWP_NOZORDER);
+  ASSERT_EQ(S_OK, container->AddControl(u"YrelControls.PropertyBrowser.1", 10, 10, 300, 400));
+  dialog->put_Caption(CComBSTR(u"Scan settings"));
+  dialog->put_Locked(VARIANT_TRUE);
+  auto* frame = static_cast<CMultiPageFrame*>(dialog->GetFrame());
+  HWND host = ::GetWindow(frame->GetWindow(), GW_CHILD);
+  ASSERT_NE(nullptr, host);
+  HWND look = ::GetWindow(host, GW_CHILD);
+  ASSERT_NE(nullptr, look);
+  HWND list = ::GetWindow(look, GW_CHILD);
+  ASSERT_NE(nullptr, list);
+  EXPECT_EQ(0, SendMessage(list, LVM_GETITEMCOUNT, 0, 0)) << "nothing to show before the container gives an object";
+  ASSERT_EQ(S_OK, container->SetPropertyObject(static_cast<IYrelDialog*>(dialog)));
+  LONG width = 0;
+  dialog->get_Width(&width);
+  VARIANT_BOOL remember = VARIANT_FALSE;
+  dialog->get_RememberWindowPosition(&remember);
+  const std::pair<std::string, std::string> wanted[] = {
+      {"Locked", "True"},        {"Width", std::to_string(width)}, {"Caption", "Scan settings"},
+      {"BackPicture", "(None)"}, {"AutoFrameArrange", "0 - Off"},  {"RememberWindowPosition", remember ? "True" : "False"}};
+  auto cell = [&](int row, int column) {
+    char text[128] = {};
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessage(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return std::string(text);
+  };
+  const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+  EXPECT_EQ(13, rows) << "every property the dialog reads";
+  ShowWindow(Window(), SW_SHOW);
+  UpdateWindow(Window());
+  yrel::testing::Grab grab(Window());
+  ASSERT_TRUE(grab.Valid());
+  const int names = static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0));
+  const int values = static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, 1, 0));
+  EXPECT_GT(names, 100);
+  EXPECT_GT(values, 100);
+  for (const auto& [name, value] : wanted) {
+    int row = 0;
+    while (row < rows && cell(row, 0) != name) ++row;
+    ASSERT_LT(row, rows) << name;
+    EXPECT_EQ(value, cell(row, 1)) << name;
+    RECT line{};
+    ASSERT_TRUE(SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&line)));
+    // On the screen: the name in the left column, the value in the right one.
+    EXPECT_TRUE(grab.ShowsText(list, RECT{line.left + 1, line.top, names, line.bottom}, name)) << name;
+    EXPECT_TRUE(grab.ShowsText(list, RECT{names + 1, line.top, names + values, line.bottom}, value)) << name;
+  }
+  // A double click on a value opens a field over it; Enter, or leaving the
+  // field, writes what was typed there.
+  HWND field = nullptr;
+  const struct {
+    const char* property;
+    const char* typed;
+    bool byTab;
+    std::function<std::string()> now;  // the dialog's own value afterwards
+    const char* shown;
+  } edits[] = {
+      {"Caption", "Stage", false, [&] { return Caption(); }, "Stage"},
+      {"AutoFrameArrange", "1 - Arrange frames", true,
+       [&] {
+         LONG arrange = -1;
+         dialog->get_AutoFrameArrange(&arrange);
+         return std::to_string(arrange);
+       },
+       "1 - Arrange frames"},
+      {"AutoArrangeFrameDistance", "12", false,
+       [&] {
+         LONG distance = -1;
+         dialog->get_AutoArrangeFrameDistance(&distance);
+         return std::to_string(distance);
+       },
+       "12"},
+      {"AutoArrangeFrameDistance", "twelve", false,
+       [&] {
+         LONG distance = -1;
+         dialog->get_AutoArrangeFrameDistance(&distance);
+         return std::to_string(distance);
+       },
+       "12"},
+  };
+  const std::string wantedNow[] = {"Stage", "1", "12", "12"};
+  for (size_t e = 0; e < std::size(edits); ++e) {
+    const auto& edit = edits[e];
+    int row = 0;
+    while (row < rows && cell(row, 0) != edit.property) ++row;
+    ASSERT_LT(row, rows) << edit.property;
+    RECT line{};
+    SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&line));
+    const LPARAM at = MAKELPARAM(names + 10, line.top + 3);
+    SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessage(list, WM_LBUTTONUP, 0, at);
+    SendMessage(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    field = GetFocus();
+    ASSERT_NE(nullptr, field) << edit.property;
+    char name[32] = {};
+    GetClassName(field, name, sizeof name);
+    ASSERT_STRCASEEQ("Edit", name) << edit.property;
+    char text[128] = {};
+    GetWindowText(field, text, sizeof text);
+    EXPECT_EQ(cell(row, 1), text) << edit.property << ": the field holds the value";
+    SetWindowText(field, edit.typed);
+    VARIANT_BOOL goOn = VARIANT_TRUE, consumed = VARIANT_FALSE;
+    if (edit.byTab) {
+      SetFocus(list);  // the field left
+    } else {
+      EXPECT_EQ(S_OK, container->FilterMessage(field, WM_KEYDOWN, VK_RETURN, 1, &goOn, &consumed));
+      EXPECT_NE(VARIANT_FALSE, consumed) << edit.property << ": Enter takes the value";
+    }
+    EXPECT_FALSE(IsWindowVisible(field)) << edit.property;
+    EXPECT_EQ(wantedNow[e], edit.now()) << edit.property << " typed as " << edit.typed;
+    EXPECT_EQ(edit.shown, cell(row, 1)) << edit.property;
+  }
+  // A change the dialog announces shows at once.
+  dialog->put_Locked(VARIANT_FALSE);
+  int locked = 0;
+  while (locked < rows && cell(locked, 0) != "Locked") ++locked;
+  EXPECT_EQ("False", cell(locked, 1)) << "unlocked";
+  container->SetPropertyObject(nullptr);
+  EXPECT_EQ(0, SendMessage(list, LVM_GETITEMCOUNT, 0, 0)) << "the object taken back, the list is empty";
+  dialog->put_Locked(VARIANT_TRUE);
+  EXPECT_EQ(0, SendMessage(list, LVM_GETITEMCOUNT, 0, 0)) << "and no longer follows the dialog";
   container->Release();
 }
 

@@ -54,7 +54,11 @@ STDMETHODIMP ScriptedCommandServer::GetListString(LONG h, LONG i, BSTR* v) {
   return S_OK;
 }
 STDMETHODIMP ScriptedCommandServer::GetListColor(LONG h, LONG, OLE_COLOR*) { YREL_SCRIPTED_("GetListColor", h); return E_NOTIMPL; }
-STDMETHODIMP ScriptedCommandServer::GetListLongValue(LONG h, LONG, LONG* v) { YREL_SCRIPTED_("GetListLongValue", h); return Give(listLong, v); }
+STDMETHODIMP ScriptedCommandServer::GetListLongValue(LONG h, LONG i, LONG* v) {
+  YREL_SCRIPTED_("GetListLongValue", h);
+  if (i >= 0 && i < static_cast<LONG>(listLongs.size())) return *v = listLongs[static_cast<size_t>(i)], S_OK;
+  return Give(listLong, v);
+}
 STDMETHODIMP ScriptedCommandServer::GetListDoubleValue(LONG h, LONG, DOUBLE* v) { YREL_SCRIPTED_("GetListDoubleValue", h); return Give(listDouble, v); }
 STDMETHODIMP ScriptedCommandServer::GetDoubleValue(LONG h, DOUBLE* v) { YREL_SCRIPTED_("GetDoubleValue", h); return Give(doubleValue, v); }
 STDMETHODIMP ScriptedCommandServer::GetLongValue(LONG h, LONG* v) { YREL_SCRIPTED_("GetLongValue", h); return Give(longValue, v); }

@@ -30,6 +30,7 @@ class ScriptedCommandServer : public IDispatchImpl<IYrelCommandServer> {
   std::optional<std::string> stringValue;
   std::vector<std::string> listStrings;  // with listSize
   std::optional<LONG> listLong;          // every index
+  std::vector<LONG> listLongs;           // per index, ahead of listLong
   std::optional<double> listDouble;
   HRESULT failure = S_OK;                // when set, every call answers it
 

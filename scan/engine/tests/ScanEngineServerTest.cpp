@@ -641,14 +641,17 @@ TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
   request.samples = 256;
   request.lines = 256;
   request.zoomX = request.zoomY = 2.0;
+  request.rotation = 30;
   CScanGeometry geometry;
   ASSERT_TRUE(ops.ComputeScanGeometry(request, geometry));
   CScanFieldRequest field;
   field.pixelsX = 256;
   field.lines = 256;
   field.zoomX = field.zoomY = 2.0;
+  field.rotation = 30;
   CScanFieldGeometry expected;
   ASSERT_EQ(setup.ComputeScanField(field, &expected), 1);
+  EXPECT_DOUBLE_EQ(geometry.rotationUsed, 30.0);
   EXPECT_DOUBLE_EQ(geometry.spacingX, expected.pixelSizeX);
   EXPECT_DOUBLE_EQ(geometry.spacingY, expected.pixelSizeY);
   EXPECT_DOUBLE_EQ(geometry.travelX, expected.offsetRangeX);

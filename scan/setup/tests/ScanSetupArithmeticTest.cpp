@@ -178,7 +178,8 @@ TEST_F(ScanSetupArithmeticTest, OffsetsAreClampedSoTheRotatedFieldStaysInTheDacR
   }
   long samples = 0;
   double rangeX = 0, sizeY = 0;
-  ASSERT_EQ(setup.GetScanFieldInfo(request, &samples, nullptr, nullptr, nullptr, &sizeY, &rangeX, nullptr), 1);
+  ASSERT_EQ(setup.GetScanFieldInfo(request, &samples, nullptr, nullptr, nullptr, nullptr, &sizeY, &rangeX, nullptr),
+            1);
   EXPECT_EQ(samples, 600);
   EXPECT_DOUBLE_EQ(rangeX, centred.offsetRangeX);
   EXPECT_DOUBLE_EQ(sizeY, centred.pixelSizeY);

@@ -92,14 +92,16 @@ TEST_F(Diaphragms, TheFieldStopWorksInPercentOfTheServosTravel) {
   EXPECT_NEAR(Get(*set.FieldStop()), 54.0, 1e-9);
 }
 
-TEST_F(Diaphragms, PutsAreLimitedToTheRange) {
+TEST_F(Diaphragms, PutsBeyondTheRangeArePassedOnUnlimited) {
+  yrel::platform::ManualClock clock;
+  Stand().busyMs = 100;
   for (const Diaphragm& d : kDiaphragms) {
     CServoDiaphragmElement& element = *d.element(set);
-    ASSERT_EQ(element.SetServoValue(d.maximum * 1.2 + 10), S_OK);
-    EXPECT_EQ(Stand().FindServo(d.servo)->position, Stand().FindServo(d.servo)->maximum) << d.servo;
-    EXPECT_EQ(Get(element), d.maximum) << d.servo;
-    ASSERT_EQ(element.SetServoValue(-50), S_OK);
-    EXPECT_EQ(Stand().FindServo(d.servo)->position, Stand().FindServo(d.servo)->minimum) << d.servo;
+    for (const double value : {d.maximum * 1.2 + 10, d.minimum - 50}) {
+      ASSERT_EQ(element.SetServoValue(value), S_OK);
+      EXPECT_DOUBLE_EQ(Stand().FindServo(d.servo)->position, Position(d, value)) << d.servo << " " << value;
+      EXPECT_EQ(Get(element), value) << d.servo;  // busy: the target as given
+    }
   }
 }
 

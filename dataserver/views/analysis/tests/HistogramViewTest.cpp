@@ -499,6 +499,8 @@ TEST_F(HistogramViewTest, TheClipboardPictureReplaysTheCurvesWhereTheScreenShows
   view_->LayoutPanes();
   view_->RecomputeHistograms(TRUE, -1, -1);
   ASSERT_TRUE(view_->CopyToClipboard());
+  // Pasted on the print sheet: one picture per print item.
+  ExpectOwnFormatPicturesAreThePrintItems(*view_, 2);
   const METAFILEPICT picture = ClipboardPicture();
   ASSERT_NE(picture.hMF, nullptr);
   EXPECT_EQ(picture.mm, MM_ANISOTROPIC);

@@ -330,4 +330,23 @@ TEST_F(IntensityProfileViewTest, TheClipboardPictureHoldsTheSliceAndTheDataItemI
   EXPECT_EQ(cx, client.right) << "the landscape pane's item";
 }
 
+// The clipboard picture shows the line-time image with its selection
+// filling the image pane's share, not drawn at window size into a corner.
+TEST_F(IntensityProfileViewTest, TheClipboardPictureShowsTheLineTimeImageInItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.02));
+  Choose(1, kSamples, 1, kTimes, false, 20);
+  view_->Bar()->m_options.PressButton(kCmdProfileShowImage, TRUE);
+  Command(kCmdProfileShowImage);
+  CRecordingView* image = view_->GetImagePane();
+  ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
+  ASSERT_TRUE(view_->CopyToClipboard());
+  const METAFILEPICT picture = ClipboardMetafilePicture();
+  ASSERT_NE(picture.hMF, nullptr);
+  DibCanvas played(picture.xExt / 10, picture.yExt / 10, 24);
+  ASSERT_TRUE(PlayMetafilePicture(played, picture));
+  const RECT landscape = CMultiPaneRecordingView::PaneRectIn(view_->GetPseudo3dPane(), view_->m_hWnd);
+  const RECT at = CMultiPaneRecordingView::PaneRectIn(image, view_->m_hWnd);
+  ExpectPaneImageFillsItsShare(*image, played, POINT{at.left - landscape.left, at.top - landscape.top});
+}
+
 }  // namespace intensity_profile_view_test

@@ -275,6 +275,46 @@ TEST_F(LinescanViewTest, TheViewFollowsAScanFromItsOwnThreadAndPaintsOnlyOnTheWi
   EXPECT_TRUE(bar->m_table.IsButtonEnabled(kCmdLinscanCopyTable)) << "the scan is over";
 }
 
+TEST_F(LinescanViewTest, WhileAScanRunsAPaintRedrawsOnlyThePlotAreaWithTheNewestLine) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType12Bit, 2, false));
+  CLinescanDiagramView* pane = view_->GetDiagramPane();
+  auto specimen = [](int c, int t, int z, int y, int x) { return static_cast<WORD>(Sample(c, t, z, y, x) * 16); };
+  ScriptedScanJob* job = ScriptedScanJob::Create(store_, 2, FALSE, specimen);
+  ASSERT_NE(job, nullptr);
+  RECT client{};
+  ::GetClientRect(pane->m_hWnd, &client);
+  DibCanvas canvas(client.right, client.bottom, 24);
+  CDC dc;
+  ASSERT_TRUE(dc.Attach(canvas.Dc()));
+  const COLORREF mark = RGB(1, 2, 3);
+  const COLORREF curve = ScaleColor(0.5, view_->GetChannelColor(1));
+  // Pixels of the pane below the plot area (the axis labels) that a paint left alone.
+  auto untouchedBelowPlot = [&](const RECT& plot) { return canvas.Count(0, plot.bottom + 2, client.right, client.bottom, mark); };
+  canvas.Fill(mark);
+  pane->OnDraw(&dc);
+  EXPECT_EQ(canvas.Count(0, 0, client.right, client.bottom, mark), 0) << "before the scan the pane is drawn whole";
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(job->Advance(1));
+    std::thread scanThread([&] { view_->OnScanProgress(job); });
+    scanThread.join();
+    canvas.Fill(mark);
+    pane->OnDraw(&dc);
+    const RECT plot = pane->GetDiagram()->GetPlotRect();
+    EXPECT_EQ(pane->GetTimePosition(), step);
+    EXPECT_GT(canvas.Count(plot.left, plot.top, plot.right, plot.bottom, curve), 20) << "the newest line is drawn";
+    EXPECT_EQ(canvas.Count(plot.left + 1, plot.top, plot.right, plot.bottom - 1, mark), 0) << "the plot area is repainted";
+    EXPECT_GT(untouchedBelowPlot(plot), 1000) << "axes and labels are not drawn again";
+  }
+  job->Stop(1000);
+  job->Release();
+  view_->OnScanProgress(nullptr);
+  canvas.Fill(mark);
+  pane->OnDraw(&dc);
+  EXPECT_EQ(canvas.Count(0, 0, client.right, client.bottom, mark), 0) << "after the scan the pane is drawn whole";
+  dc.Detach();
+}
+
 TEST_F(LinescanViewTest, TheDiagramPaneDrawsOneCurvePerChannelAndTheClipboardGetsItsPicture) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 2));
   CLinescanDiagramView* pane = view_->GetDiagramPane();

@@ -709,6 +709,9 @@ TEST_F(MeanOfLineViewTest, PrintItemsAndTheClipboardPictureHoldTheShownPanes) {
     EXPECT_EQ(played.Count(at.left, at.top, at.right, at.bottom, ScaleColor(0.5, view_->GetChannelColor(1 - c))), 0)
         << "and not the other channel's curve";
   }
+  // And the line's time image filling its pane's share.
+  const RECT at = CMultiPaneRecordingView::PaneRectIn(view_->GetImagePane(), view_->m_hWnd);
+  ExpectPaneImageFillsItsShare(*view_->GetImagePane(), played, POINT{at.left, at.top});
 }
 
 // Pasted on the print sheet: the image and each channel's diagram, the

@@ -309,3 +309,14 @@ TEST_F(MeanOfRoiViewTest, ThePictureGoesToTheClipboardAsAMetafileAndTheContentSi
   EXPECT_GE(size.bottom, 2 * diagram.bottom + table.bottom) << "two diagrams stacked above the table";
   EXPECT_LE(diagram.right, 400) << "a diagram is at most 400 wide";
 }
+
+// A diagram pane's copied picture is the pane at its preferred size at
+// least, drawn at scale 1 and flagged a diagram, and there is one only.
+TEST_F(MeanOfRoiViewTest, TheDiagramsPictureIsThePaneAtItsPreferredSizeAtLeast) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  CMeanOfRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane, nullptr);
+  RECT preferred{};
+  ASSERT_TRUE(pane->GetPreferredRect(&preferred));
+  ExpectDiagramPicture(*pane, preferred, 1);
+}

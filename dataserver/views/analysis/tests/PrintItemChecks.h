@@ -70,3 +70,39 @@ inline void ExpectOwnFormatPicturesAreThePrintItems(CRecordingView& view, int it
   }
   EXPECT_EQ(pictures, items);
 }
+
+// The pane's share of a played clipboard picture (its window rectangle at
+// `at` in the picture, one picture pixel a window pixel) shows the pane's
+// image as the pane shows it, stretched into the share with its aspect
+// kept and centred: compared on a grid of points away from pixel edges.
+inline void ExpectPaneImageFillsItsShare(CRecordingView& pane, const DibCanvas& played, POINT at) {
+  RECT image{}, area{}, shown{}, client{};
+  ::GetClientRect(pane.m_hWnd, &client);
+  pane.GetImageArea(&area);
+  ASSERT_TRUE(pane.CalcImageRect(&image));
+  ASSERT_TRUE(::IntersectRect(&shown, &image, &area));
+  const int pw = shown.right - shown.left, ph = shown.bottom - shown.top;
+  HBITMAP rendered = pane.RenderPartToBitmap(TRUE, shown);
+  ASSERT_NE(rendered, nullptr);
+  DibCanvas truth(pw, ph, 24);
+  HDC source = ::CreateCompatibleDC(truth.Dc());
+  HGDIOBJ old = ::SelectObject(source, rendered);
+  ::BitBlt(truth.Dc(), 0, 0, pw, ph, source, 0, 0, SRCCOPY);
+  ::SelectObject(source, old);
+  ::DeleteDC(source);
+  ::DeleteObject(rendered);
+  // The largest rectangle of the image's aspect in the share, centred.
+  const int w = client.right, h = client.bottom;
+  int fw = w, fh = h;
+  if (static_cast<long long>(pw) * h > static_cast<long long>(ph) * w) fh = ph * w / pw;
+  else fw = pw * h / ph;
+  const int left = at.x + (w - fw) / 2, top = at.y + (h - fh) / 2;
+  ASSERT_GT(fw, 2 * pw) << "the share is larger than the image: it is stretched";
+  int same = 0, all = 0;
+  for (int j = 0; j < ph; ++j)
+    for (int i = 0; i < pw; ++i, ++all) {
+      const int x = left + static_cast<int>((i + 0.5) * fw / pw), y = top + static_cast<int>((j + 0.5) * fh / ph);
+      same += played.At(x, y) == truth.At(i, j);
+    }
+  EXPECT_GE(same, all * 95 / 100) << same << " of " << all << " image pixels";
+}

@@ -1,6 +1,6 @@
 // The event-marker strips of the split and gallery views in their pictures:
-// the clipboard bitmap, the metafile and the full-screen picture show the
-// strips as the window does.
+// the clipboard bitmap (the grid alone, separators included), the metafile
+// and the full-screen picture show the strips as the window does.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/views/base/RecordingViewMultipleImage.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
@@ -40,19 +41,6 @@ class CellPicturesStripsTest : public RecordingDocumentTest {
   StoreGreyEngine engine_;
   SessionDouble session_;
 };
-
-// A bitmap copied into a surface of its size.
-std::unique_ptr<Surface> SurfaceOf(HBITMAP bitmap) {
-  BITMAP info{};
-  if (!bitmap || !::GetObject(bitmap, sizeof info, &info)) return nullptr;
-  auto surface = std::make_unique<Surface>(info.bmWidth, info.bmHeight);
-  HDC memory = ::CreateCompatibleDC(nullptr);
-  HGDIOBJ old = ::SelectObject(memory, bitmap);
-  ::BitBlt(surface->dc(), 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
-  ::SelectObject(memory, old);
-  ::DeleteDC(memory);
-  return surface;
-}
 
 }  // namespace
 
@@ -93,6 +81,14 @@ TEST_F(CellPicturesStripsTest, TheClipboardBitmapMetafileAndFullScreenPictureSho
 
     const auto bitmap = SurfaceOf(view->RenderToBitmap(TRUE));
     ASSERT_NE(bitmap, nullptr);
+    // The copy is the grid alone, cells, separators and strips as shown,
+    // without the window's margin around it.
+    ASSERT_EQ(bitmap->cx_, content.cx);
+    ASSERT_EQ(bitmap->cy_, content.cy);
+    int differing = 0;
+    for (int y = 0; y < content.cy; ++y)
+      for (int x = 0; x < content.cx; ++x) differing += bitmap->Pixel(x, y) != screen.At(image.left + x, image.top + y);
+    EXPECT_EQ(differing, 0) << "pixels of the copy that the window shows otherwise";
     Surface full(content.cx, content.cy);
     {
       CDC dc(full.dc());
@@ -113,10 +109,57 @@ TEST_F(CellPicturesStripsTest, TheClipboardBitmapMetafileAndFullScreenPictureSho
       const POINT at{strips[j].left + 3, strips[j].top + 3};
       const DWORD shown = screen.At(at.x, at.y);
       someMarker = someMarker || shown == 0xFF0000u;
-      EXPECT_EQ(bitmap->Pixel(at.x, at.y), shown) << "clipboard bitmap, strip " << j;
+      EXPECT_EQ(bitmap->Pixel(at.x - image.left, at.y - image.top), shown) << "clipboard bitmap, strip " << j;
       EXPECT_EQ(full.Pixel(at.x - image.left, at.y - image.top), shown) << "full screen, strip " << j;
       EXPECT_EQ(played.Pixel(at.x - image.left, at.y - image.top), shown) << "metafile, strip " << j;
     }
     EXPECT_TRUE(someMarker) << "the marker of time point 1 is shown";
   }
+}
+
+// The x-y view of a time series: its clipboard metafile and its print item
+// hold the marker strip left of the image as the window shows them.
+TEST_F(CellPicturesStripsTest, TheXyMetafileShowsTheMarkerStripBesideTheImage) {
+  document_ = std::make_unique<CRecordingDocument>();
+  document_->SetSession(&session_);
+  CImageDataStore* store = Fill(*document_, 1, 3, 1, 12, 16);
+  store->SetTimeInterval(1.0);
+  store->GetTimeLine()->AddEvent(1.0, kEventMarker, "stimulus");
+  ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
+  auto* view = handle ? dynamic_cast<CRecordingViewXY*>(handle->GetView()) : nullptr;
+  ASSERT_NE(view, nullptr);
+  ::MoveWindow(view->m_hWnd, 0, 0, 300, 240, TRUE);
+  view->OnSlicePositions(0, 1, 0);  // time point 1 has the marker
+  view->SetFitToWindow(FALSE);
+  view->SetZoomIndex(0);
+  view->Invalidate();
+  view->UpdateWindow();
+  const WindowPicture screen = CaptureClient(view->m_hWnd);
+  RECT strip{};
+  ASSERT_TRUE(view->GetStripRect(&strip));
+  ASSERT_EQ(strip.right - strip.left, CRecordingViewMultipleImage::kStripWidth);
+  EXPECT_EQ(screen.At(strip.left + 3, strip.top + 3), 0xFF0000u) << "the window shows the marker";
+
+  int cx = 0, cy = 0, more = 0;
+  DWORD flags = 0;
+  HENHMETAFILE metafile = view->CreateEnhancedMetafile(0, &cx, &cy, &flags, &more);
+  ASSERT_NE(metafile, nullptr);
+  ASSERT_EQ(cx, 16 + CRecordingViewMultipleImage::kStripWidth) << "the image at zoom 0 and the strip";
+  ASSERT_EQ(cy, 12);
+  Surface played(cx, cy);
+  ASSERT_TRUE(PlayEnhMetaFile(played.dc(), metafile, nullptr));
+  DeleteEnhMetaFile(metafile);
+  int differing = 0;
+  for (int y = 0; y < cy; ++y)
+    for (int x = 0; x < cx; ++x) differing += played.Pixel(x, y) != screen.At(strip.left + x, strip.top + y);
+  EXPECT_EQ(differing, 0) << "pixels of the metafile that the window shows otherwise";
+  // The print sheet's item is that picture too.
+  const RECT page{0, 0, 1000, 1000};
+  RECT item{};
+  double sx = 0, sy = 0;
+  int keep = 0, scaled = 0;
+  ASSERT_TRUE(view->CalcPrintLayout(0, &page, &item, &sx, &sy, &keep, &scaled));
+  EXPECT_EQ(item.right - item.left, cx);
+  EXPECT_EQ(item.bottom - item.top, cy);
 }

@@ -135,13 +135,17 @@ TEST_F(LambdaCodeViewTest, TheMaximumIsShownAndAMovedTimeNeverShowsTheOldResult)
   {
     HDC screen = ::GetDC(nullptr);
     HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP picture = ::CreateCompatibleBitmap(screen, kSamples, kLines);
+    // The picture is the image with the marker strip of the time series left of it.
+    RECT page{};
+    ASSERT_TRUE(view->CalcMetafileExtent(0, &page, nullptr, nullptr));
+    const int strip = CRecordingViewMultipleImage::kStripWidth;
+    ASSERT_EQ(page.right, strip + kSamples);
+    HBITMAP picture = ::CreateCompatibleBitmap(screen, page.right, page.bottom);
     ::ReleaseDC(nullptr, screen);
     HGDIOBJ old = ::SelectObject(memory, picture);
     CDC dc(memory);
-    const RECT page{0, 0, kSamples, kLines};
     EXPECT_TRUE(view->DrawToMetafile(&dc, 0, &page, 1.0, 1.0));
-    EXPECT_EQ(GetRValue(::GetPixel(memory, 1, 0)), 150) << "the result (channel 1 is brightest), not channel 0";
+    EXPECT_EQ(GetRValue(::GetPixel(memory, strip + 1, 0)), 150) << "the result (channel 1 is brightest), not channel 0";
     ::SelectObject(memory, old);
     ::DeleteObject(picture);
     ::DeleteDC(memory);

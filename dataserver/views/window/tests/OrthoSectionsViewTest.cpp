@@ -520,3 +520,28 @@ TEST_F(OrthoSectionsViewTest, TheMetafilePictureIsTheSectionsUnzoomed) {
   ::DeleteDC(memory);
   EXPECT_EQ(W(view_->GetPicture(O::kXY)), kSamples * kZoom) << "the window's own layout again";
 }
+
+// The copy to the clipboard is the three pictures as the window shows them,
+// from the layout's corner on, without the window's margin around them.
+TEST_F(OrthoSectionsViewTest, TheCopiedBitmapIsTheShownPicturesWithoutTheMargin) {
+  view_->SetCrossingPoint(5, 7, 2);
+  view_->Invalidate();
+  view_->UpdateWindow();
+  const WindowPicture screen = CaptureClient(view_->m_hWnd);
+  RECT layout{};
+  ASSERT_TRUE(view_->CalcImageRect(&layout));
+  ASSERT_GT(layout.left, 0) << "the window is wider than the pictures";
+  const auto bitmap = SurfaceOf(view_->RenderToBitmap(TRUE));
+  ASSERT_NE(bitmap, nullptr);
+  ASSERT_EQ(bitmap->cx_, W(layout));
+  ASSERT_EQ(bitmap->cy_, H(layout));
+  int differing = 0;
+  for (int y = 0; y < H(layout); ++y)
+    for (int x = 0; x < W(layout); ++x) differing += bitmap->Pixel(x, y) != screen.At(layout.left + x, layout.top + y);
+  EXPECT_EQ(differing, 0) << "pixels of the copy that the window shows otherwise";
+  const RECT xy = view_->GetPicture(O::kXY);
+  EXPECT_EQ(bitmap->Pixel(xy.left - layout.left + 1 * kZoom + 1, xy.top - layout.top + 3 * kZoom + 1),
+            static_cast<DWORD>((1 + 30 + 200) & 0xFF) * 0x010101u)
+      << "x-y: sample 1 of line 3 in plane 2";
+  EXPECT_EQ(bitmap->Pixel(xy.left - layout.left - 1, xy.top - layout.top + 3), 0x0000FFu) << "the x-y frame";
+}

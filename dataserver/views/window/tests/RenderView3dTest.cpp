@@ -464,11 +464,11 @@ TEST_F(RenderView3dTest, ThePrintLayoutFitsTheImageIntoThePage) {
   }
   RECT extent{};
   double scale = 0;
-  int flag = 0;
+  DWORD flag = 0;
   ASSERT_TRUE(view_->CalcMetafileExtent(0, &extent, &scale, &flag));
   const RECT image{0, 0, kSamples, kLines};
   EXPECT_TRUE(EqualRect(&extent, &image));
-  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(flag, 1u);
   EXPECT_FALSE(view_->CalcMetafileExtent(1, &extent, &scale, &flag));
 }
 
@@ -725,6 +725,20 @@ TEST_F(RenderView3dOnLibraryTest, TheViewShowsTheRecordingInTheLibrarysWindow) {
   EXPECT_EQ(frameWidth, width);
   EXPECT_EQ(frameHeight, height);
   EXPECT_NE(middle, background) << "in the middle";
+  // The clipboard's metafile is that picture at its size, not the
+  // recording's image size.
+  int cx = 0, cy = 0, more = 0;
+  DWORD flags = 0;
+  HENHMETAFILE metafile = view_->CreateEnhancedMetafile(0, &cx, &cy, &flags, &more);
+  ASSERT_NE(metafile, nullptr);
+  EXPECT_EQ(cx, width);
+  EXPECT_EQ(cy, height);
+  EXPECT_EQ(flags, 1u);
+  Surface played(cx, cy);
+  ASSERT_TRUE(PlayEnhMetaFile(played.dc(), metafile, nullptr));
+  DeleteEnhMetaFile(metafile);
+  // The copy's rows run bottom-up.
+  EXPECT_EQ(played.Pixel(cx / 2, cy - 1 - cy / 2), middle) << "the volume in the middle of the played metafile";
 
   // A user's reset of the view is event 1: the view takes the window's
   // projection distance over.

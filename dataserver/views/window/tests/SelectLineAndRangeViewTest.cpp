@@ -4,6 +4,7 @@
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/views/modes/RecordingViewSelectHorizontalLine.h"
 #include "dataserver/views/modes/RecordingViewSelectRange.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -48,8 +49,14 @@ class SelectLineAndRangeViewTest : public RecordingDocumentTest {
   // Opens the mode on samples x lines of 1 um at four window pixels a sample.
   template <class View>
   View* Open(int mode, int samples, int lines, double originY = 0) {
-    CImageDataStore* store = Fill(document_, 1, 1, 1, lines, samples);
+    return OpenStack<View>(mode, samples, lines, 1, 1, -1, originY);
+  }
+  // The same for planes and time points of a scan kind (-1: the store's own).
+  template <class View>
+  View* OpenStack(int mode, int samples, int lines, int planes, int times, int kind, double originY = 0) {
+    CImageDataStore* store = Fill(document_, 1, times, planes, lines, samples);
     if (!store) return nullptr;
+    if (kind >= 0) store->SetImageKind(kind);
     store->SetVoxelSize(1e-6, 1e-6, 1e-6);
     store->SetPositionAndRotation(3e-6, originY, 0);
     if (!document_.ViewManager().CreateImageWindow(mode, TRUE, TRUE)) return nullptr;
@@ -164,6 +171,34 @@ TEST_F(SelectLineAndRangeViewTest, RangePositionsAreClampedAndKeptInOrder) {
   }
 }
 
+// Where the image shows planes (a z-scan, also one in time), the range runs
+// along z: the positions span the planes and are limited to the last.
+TEST_F(SelectLineAndRangeViewTest, TheRangeOfAZScanRunsAlongItsPlanes) {
+  const struct {
+    const char* name;
+    int kind, times;
+  } cases[] = {{"a z-scan", kImageKindZScan, 1},
+               {"a z-scan of kind 9", kImageKind9, 1},
+               {"a z-scan in time", kImageKindLineTimeSeries, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* view = OpenStack<CRecordingViewSelectRange>(kViewModeXY23, 40, 1, 20, c.times, c.kind);
+    ASSERT_NE(view, nullptr);
+    double lower = 0, upper = 0, current = 0;
+    view->GetLowerPosition(&lower);
+    view->GetUpperPosition(&upper);
+    view->GetCurrentPosition(&current);
+    EXPECT_NEAR(lower, 19e-6 * 0.25, 1e-15);
+    EXPECT_NEAR(current, 19e-6 * 0.5, 1e-15);
+    EXPECT_NEAR(upper, 19e-6 * 0.75, 1e-15);
+    view->SetUpperPosition(1);
+    view->GetUpperPosition(&upper);
+    EXPECT_NEAR(upper, 19e-6, 1e-15) << "the last plane";
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+  }
+}
+
 TEST_F(SelectLineAndRangeViewTest, RangeLinesAreDrawnAndTheNearestIsDragged) {
   auto* view = Open<CRecordingViewSelectRange>(kViewModeXY23, 40, 20);
   ASSERT_NE(view, nullptr);
@@ -235,4 +270,30 @@ TEST_F(SelectLineAndRangeViewTest, AClientReadingTheSelectionFirstHasTheSelectio
   CRecordingDocument alone;
   EXPECT_EQ(alone.m_xLineSelectionLink.Op4(reinterpret_cast<LinkWord>(&x), reinterpret_cast<LinkWord>(&y)), 0);
   EXPECT_EQ(alone.ViewManager().GetView(kViewModeXY22), nullptr);
+}
+
+// Shown for a client's selection, the view takes the mouse from every tool,
+// mouse zoom and drawing too: a drag moves the selection lines only.
+TEST_F(SelectLineAndRangeViewTest, ASelectionViewTakesTheMouseFromEveryTool) {
+  using Request = CRecordingViewManager::ModeRequest;
+  auto* xy = Open<CRecordingViewXY>(kViewModeXY, 40, 20);
+  ASSERT_NE(xy, nullptr);
+  CRecordingViewManager& manager = document_.ViewManager();
+  const struct {
+    const char* name;
+    int tool;
+    Request request;
+  } cases[] = {{"drawing, line", 1, Request::kHorizontalLineSelection},
+               {"mouse zoom, line", 2, Request::kHorizontalLineSelection},
+               {"drawing, range", 1, Request::kRangeSelection},
+               {"mouse zoom, range", 2, Request::kRangeSelection}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(manager.SwitchMode(kViewModeXY, FALSE, TRUE));
+    xy->ResetControlBars(c.tool);
+    ASSERT_EQ(manager.GetMouseMode(), c.tool);
+    ASSERT_TRUE(manager.MakeSureModeShown(c.request));
+    EXPECT_EQ(manager.GetMouseMode(), 0);
+    EXPECT_FALSE(xy->GetBar<CZoomDialogBar>(kBarZoom)->IsMouseZoom()) << "the zoom bar let go of mouse zoom";
+  }
 }

@@ -9,11 +9,18 @@
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/toolbars/window/ViewBarRules.h"
+#include "dataserver/views/window/ImageWindowManager.h"
+#include "dataserver/toolbars/measure/ProfileDialogBar.h"
 #include "dataserver/views/modes/RecordingViewTimeImages.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ImageWindowViewTest.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/base/Module.h"
+#include "platform/win/InputState.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
@@ -205,6 +212,12 @@ TEST_P(TimeImagesModes, AScanThatLeavesTheWindowIsFollowedUnlessTheUserScrolledA
   };
   ReportingJob job;
   job.report.kind = 2;
+  // The window opened at the recording's middle: the scan's first time
+  // point is out of sight, so the view goes to the start.
+  ASSERT_GT(along(view_->GetScrollPosition()), 0);
+  job.report.time = 1;
+  view_->OnScanProgress(&job);
+  EXPECT_EQ(along(view_->GetScrollPosition()), 0);
   struct Step {
     const char* name;
     int time;
@@ -256,9 +269,121 @@ TEST_P(TimeImagesModes, TheMarkerStripsShowTheEventsAtTheirTimePoints) {
   }
 }
 
+// Coming from the profile, its line tool lets go of the mouse; mouse zoom and
+// drawing keep it.
+TEST_P(TimeImagesModes, EnteringTheViewEndsTheLineToolAndKeepsZoomAndDrawing) {
+  const int mode = GetParam().mode;
+  Open(mode, GetParam().channels);
+  CRecordingViewManager& manager = document_.ViewManager();
+  ASSERT_TRUE(manager.SwitchMode(kViewModeProfile, FALSE, TRUE));
+  ASSERT_EQ(manager.GetMouseMode(), 4) << "the profile's line has the mouse";
+  auto* profile = view_->GetBar<CProfileDialogBar>(kBarProfile);
+  ASSERT_NE(profile, nullptr);
+  ASSERT_TRUE(profile->m_modes.GetDownFlag(kCmdLineSetMode));
+  ASSERT_TRUE(manager.SwitchMode(mode, FALSE, TRUE));
+  EXPECT_EQ(manager.GetMouseMode(), 0);
+  EXPECT_FALSE(profile->m_modes.GetDownFlag(kCmdLineSetMode)) << "the profile bar let go of its line tool";
+
+  view_->ResetControlBars(2);
+  ASSERT_TRUE(manager.SwitchMode(kViewModeXY, FALSE, TRUE));
+  ASSERT_TRUE(manager.SwitchMode(mode, FALSE, TRUE));
+  EXPECT_EQ(manager.GetMouseMode(), 2);
+  EXPECT_TRUE(view_->GetBar<CZoomDialogBar>(kBarZoom)->IsMouseZoom()) << "mouse zoom is applied again";
+  view_->ResetControlBars(1);
+  ASSERT_TRUE(manager.SwitchMode(kViewModeXY, FALSE, TRUE));
+  ASSERT_TRUE(manager.SwitchMode(mode, FALSE, TRUE));
+  EXPECT_EQ(manager.GetMouseMode(), 1) << "drawing keeps the mouse";
+}
+
+// The mouse as a user moves it over the image: in mouse zoom the zoom
+// cursor, with every other tool the arrow.
+TEST_P(TimeImagesModes, InMouseZoomTheCursorOverTheImageIsTheZoomCursor) {
+  Open(GetParam().mode, GetParam().channels);
+  const HCURSOR zoom = ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(1565));
+  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+  ASSERT_NE(zoom, nullptr);
+  ASSERT_NE(zoom, arrow);
+  const HWND root = ::GetAncestor(view_->m_hWnd, GA_ROOT);
+  const RECT cell = view_->GetCellRects().front();
+  auto moveTo = [&](POINT client) {
+    ::SetCursor(nullptr);
+    ::ClientToScreen(view_->m_hWnd, &client);
+    yrel::platform::InjectMouse(WM_MOUSEMOVE, client, 0, root);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    return ::GetCursor();
+  };
+  const POINT over{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  view_->ResetControlBars(2);
+  EXPECT_EQ(moveTo(over), zoom);
+  view_->ResetControlBars(0);
+  EXPECT_EQ(moveTo(over), arrow);
+}
+
+// A frame series animates over its time points in the XY view; where time
+// is an axis of the image the animation button and window are off.
+TEST_P(TimeImagesModes, NothingAnimatesWhereTimeIsAnAxis) {
+  Fill(document_, GetParam().channels, kTimes, 1, kLines, kSamples)->SetImageKind(kImageKindFrameTimeSeries);
+  ASSERT_NE(OpenWindow<CRecordingViewXY>(kViewModeXY), nullptr);
+  CRecordingViewManager& manager = document_.ViewManager();
+  auto* part = dynamic_cast<CImageWindowManager*>(manager.GetWindowPart());
+  ASSERT_NE(part, nullptr);
+  CKqvToolbarControl& tools = part->GetBars()->Select()->m_tools;
+  const int animate = ToolButtonId(ToolButton::kAnimate);
+  constexpr int kAnimationWindow = 0;
+  ASSERT_TRUE(tools.IsButtonEnabled(animate));
+  ASSERT_TRUE(part->IsToolWindowEnabled(kAnimationWindow));
+  ASSERT_TRUE(manager.SwitchMode(GetParam().mode, FALSE, TRUE));
+  EXPECT_FALSE(tools.IsButtonEnabled(animate));
+  EXPECT_FALSE(part->IsToolWindowEnabled(kAnimationWindow));
+  ASSERT_TRUE(manager.SwitchMode(kViewModeXY, FALSE, TRUE));
+  EXPECT_TRUE(tools.IsButtonEnabled(animate)) << "on again in the XY view";
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, TimeImagesModes, testing::ValuesIn(kModes),
                          [](const testing::TestParamInfo<ModeCase>& info) {
                            return std::to_string(info.param.mode);
                          });
+
+}  // namespace
+
+namespace {
+
+// A long recording opens at a zoom that shows the line at a readable size
+// (wider than 0.7 of the docked bars' length, one pixel a sample at most)
+// and scrolls along time, rather than shrunk until all its time fits.
+TEST_F(TimeImagesViewTest, ALongRecordingOpensWideEnoughToReadAndScrollsAlongTime) {
+  const struct {
+    const char* name;
+    int mode, samples, times, zoom;
+  } cases[] = {{"x-t, 64 samples", kViewModeXT, 64, 3000, 0},
+               {"t-x, 64 samples", kViewModeTX, 64, 3000, 0},
+               {"x-t, 512 samples: 256 pixels", kViewModeXT, 512, 6000, -1},
+               {"t-x, 512 samples: 256 pixels", kViewModeTX, 512, 6000, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill(document_, 1, c.times, 1, 1, c.samples);
+    view_ = OpenWindow<CRecordingViewTimeImages>(c.mode);
+    ASSERT_NE(view_, nullptr);
+    const int bars = view_->CRecordingView::GetMinimumImageHeight();
+    // Half the zoom's width would be too narrow; the zoom's is not (or it is one pixel a sample).
+    ASSERT_GE(0.7 * bars, (c.samples >> -c.zoom) / 2) << "the bars are " << bars << " long";
+    if (c.zoom < 0) ASSERT_LT(0.7 * bars, c.samples >> -c.zoom) << "the bars are " << bars << " long";
+    EXPECT_EQ(view_->GetZoomIndex(), c.zoom);
+    RECT client{};
+    ::GetClientRect(view_->m_hWnd, &client);
+    const LONG across = view_->IsTimeVertical() ? client.right : client.bottom;
+    const LONG along = view_->IsTimeVertical() ? client.bottom : client.right;
+    EXPECT_GE(across, c.samples >> -c.zoom) << "the whole line in sight";
+    EXPECT_LT(along, c.times >> -c.zoom) << "time scrolls";
+    // It opens at its middle: the middle time point in the middle of the window.
+    ASSERT_TRUE(view_->CalcImageLayout());
+    const RECT cell = view_->GetCellRects().front();
+    const LONG middle = (view_->IsTimeVertical() ? cell.top : cell.left) + (c.times >> -c.zoom) / 2;
+    EXPECT_NEAR(middle, along / 2, 2);
+    document_.SetAutoDelete(FALSE);
+    document_.ViewManager().GetFrameWindow()->DestroyWindow();
+  }
+}
 
 }  // namespace

@@ -110,7 +110,8 @@ class ViewExportTest : public RecordingDocumentTest {
 }  // namespace
 
 TEST_F(ViewExportTest, TheBitmapIsTheScreenPicturePixelForPixel) {
-  // The x-y view gives the visible image, other views their whole window.
+  // The x-y view gives the visible image, the gallery its visible grid:
+  // neither the margin around them.
   struct Case {
     const char* name;
     int mode, zoom;
@@ -137,7 +138,7 @@ TEST_F(ViewExportTest, TheBitmapIsTheScreenPicturePixelForPixel) {
     RECT part{}, image{};
     view->GetImageArea(&part);  // the scroll bars cover the rest
     ASSERT_TRUE(view->CalcImageRect(&image));
-    if (c.mode == kViewModeXY) ::IntersectRect(&part, &part, &image);
+    ::IntersectRect(&part, &part, &image);
     HBITMAP bitmap = view->RenderToBitmap(TRUE);
     ASSERT_NE(bitmap, nullptr);
     BITMAP info{};

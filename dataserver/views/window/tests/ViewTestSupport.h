@@ -150,6 +150,21 @@ class Surface {
   HGDIOBJ old_ = nullptr;
 };
 
+// A bitmap copied into a surface of its size; null without one. The bitmap
+// is deleted.
+inline std::unique_ptr<Surface> SurfaceOf(HBITMAP bitmap) {
+  BITMAP info{};
+  if (!bitmap || !::GetObject(bitmap, sizeof info, &info)) return nullptr;
+  auto surface = std::make_unique<Surface>(info.bmWidth, info.bmHeight);
+  HDC memory = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::BitBlt(surface->dc(), 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+  ::SelectObject(memory, old);
+  ::DeleteDC(memory);
+  ::DeleteObject(bitmap);
+  return surface;
+}
+
 // Paints the client area of a window magenta, so a later capture shows
 // which parts the view drew again.
 constexpr DWORD kSentinelColour = 0xFF00FF;
