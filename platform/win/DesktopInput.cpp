@@ -185,6 +185,7 @@ bool DesktopPointer(PointerPicture* picture) {
   int event = 0, error = 0;
   if (!get || !query || !release || !query(x->display, &event, &error)) return false;
   ProcessGuiEvents();
+  SyncGuiDisplay();  // the cursor the program set has reached the server
   x->sync(x->display, 0);
   CursorImage* image = get(x->display);
   if (!image) return false;

@@ -94,6 +94,7 @@ void SetCursorFor(const MSG& msg) {
 // wait is false.
 bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, UINT remove, bool wait) {
   auto queue = CurrentQueue();
+  bool inputRead = false;  // the display's input, read since the last wait
   for (;;) {
     DispatchIncomingSent(*queue);
     uint64_t nextDeadline = UINT64_MAX;
@@ -131,6 +132,14 @@ bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, UINT remove, bool w
       if (InRange(WM_TIMER, low, high)) {
         for (auto& timer : queue->timers) {
           if (timer.dueMs <= now && WindowMatches(filter, timer.hwnd)) {
+            // Input comes before timers: a release the display already
+            // holds ends a held arrow before its repeat timer steps again.
+            if (!inputRead && yrel::platform::IsGuiThread()) {
+              inputRead = true;
+              guard.unlock();
+              yrel::platform::ProcessGuiEvents();
+              goto next;
+            }
             *out = MakeMessage(timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc));
             if (remove & PM_REMOVE) timer.dueMs = now + timer.periodMs;
             queue->last = *out;
@@ -144,6 +153,7 @@ bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, UINT remove, bool w
     }
     if (!wait) return false;
     WaitForQueue(*queue, nextDeadline);
+    inputRead = false;
   next:;
   }
 }

@@ -14,7 +14,9 @@ namespace yrel::platform::win {
 namespace {
 
 constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kRepeatMs = 100;
+// A held arrow repeats only after a pause, as the scroll bars do, so a click
+// steps once however late its release comes.
+constexpr UINT kFirstRepeatMs = 400, kRepeatMs = 100;
 
 struct UpDownState : ControlState {
   int min = 100, max = 0;  // the default range runs downwards
@@ -23,6 +25,7 @@ struct UpDownState : ControlState {
   std::vector<UDACCEL> accel{{0, 1}, {2, 5}, {5, 20}};
   int held = 0;            // +1 upper arrow, -1 lower arrow, 0 none
   ULONGLONG heldSince = 0;  // clock milliseconds
+  bool repeating = false;   // past the first pause of a held arrow
 };
 
 LONG_PTR Style(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
@@ -130,11 +133,14 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       s.heldSince = GetTickCount64();
       SetCapture(hwnd);
       Step(hwnd, s);
-      SetTimer(hwnd, kRepeatTimer, kRepeatMs, nullptr);
+      s.repeating = false;
+      SetTimer(hwnd, kRepeatTimer, kFirstRepeatMs, nullptr);
       return 0;
     }
     case WM_TIMER:
-      if (wParam == kRepeatTimer && s.held) Step(hwnd, s);
+      if (wParam != kRepeatTimer || !s.held) return 0;
+      if (!s.repeating) s.repeating = true, SetTimer(hwnd, kRepeatTimer, kRepeatMs, nullptr);
+      Step(hwnd, s);
       return 0;
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:

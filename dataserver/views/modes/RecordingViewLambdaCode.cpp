@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingViewOptions.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/views/modes/WorkerProgressJob.h"
@@ -129,6 +131,18 @@ void CRecordingViewLambdaCode::OnDraw(CDC* dc) {
     UnlockDerivedImage();
   }
   if (!painted) CRecordingView::OnDraw(dc);  // the background colour, image area included
+}
+
+BOOL CRecordingViewLambdaCode::DrawImageFitted(CDC* dc, const RECT* rect) {
+  if (!dc || !rect) return FALSE;
+  BOOL ownColours = FALSE;
+  // The result is the worker's to drop only at a request, made on this thread.
+  if (!LockDerivedImage(&ownColours)) {
+    FillRectFast(dc->GetSafeHdc(), *rect, Options().GetBackgroundColor());
+    return FALSE;
+  }
+  UnlockDerivedImage();
+  return CRecordingViewXY::DrawImageFitted(dc, rect);
 }
 
 BOOL CRecordingViewLambdaCode::AppendStatusText(CSafeString* text) {

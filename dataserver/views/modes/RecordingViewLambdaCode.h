@@ -23,6 +23,10 @@ class CRecordingViewLambdaCode : public CRecordingViewXY {
   ~CRecordingViewLambdaCode() override;
 
   void OnDraw(CDC* dc) override;
+  // The result fitted into rect (the full screen, the clipboard's metafile,
+  // the print item); without one the background colour, and FALSE: the
+  // recording itself is never shown in its place.
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   // Makes the worker when there is none, invalidates its result and asks
   // for the shown plane and time.
   void ResetModeAndDisplay() override;

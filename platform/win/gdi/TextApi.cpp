@@ -83,8 +83,20 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
   TEXTMETRICA tm = FontMetrics(font);
   std::vector<std::string> chars = CodePoints(s);
   std::vector<int> advances = CharAdvances(font, s);
-  if (dx)
-    for (size_t i = 0; i < advances.size(); ++i) advances[i] = dc->LengthX(dx[i]);
+  // A scaled mapping places each character where its logical advances put
+  // it: the device font's rounded widths would add up past the text's end.
+  // (A font of the default height is not scaled, nor are its characters.)
+  const bool placed = dx || (dc->Scaled() && CurrentFont(*dc)->log.lfHeight != 0);
+  if (placed) {
+    const std::vector<int> logical = dx ? std::vector<int>(dx, dx + advances.size())
+                                        : CharAdvances(CurrentFont(*dc)->log, s);
+    int sum = 0, device = 0;
+    for (size_t i = 0; i < advances.size(); ++i) {
+      sum += logical[i];
+      const int next = dc->LengthX(sum);
+      advances[i] = next - device, device = next;
+    }
+  }
   int width = 0;
   for (int a : advances) width += a;
   // The cell's top left relative to the reference point, unturned.
@@ -110,7 +122,7 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
     painter.BrushRect(area, bk);
   }
   const RECT* clip = (options & ETO_CLIPPED) && rect ? &deviceRect : nullptr;
-  if (!dx) {
+  if (!placed) {
     POINT cell = turn(ox, oy);
     DrawMask(painter, *CachedTextMask(font, s), cell.x, cell.y, dc->state.textColor, clip);
   } else {

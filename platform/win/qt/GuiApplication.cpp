@@ -1,6 +1,8 @@
 #include "platform/win/qt/GuiApplication.h"
 
 #include <QApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <dlfcn.h>
 #include <QMetaObject>
 #include <QThread>
 
@@ -71,6 +73,19 @@ void RunOnGuiThread(const std::function<void()>& function) {
 void ProcessGuiEvents() {
   if (!IsGuiThread() || !g_created.load()) return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void SyncGuiDisplay() {
+  if (!IsGuiThread() || !g_created.load()) return;
+#if QT_CONFIG(xcb)
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->display()) return;
+  static auto sync = [] {
+    void* x11lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    return x11lib ? reinterpret_cast<int (*)(void*, int)>(dlsym(x11lib, "XSync")) : nullptr;
+  }();
+  if (sync) sync(x11->display(), 0);
+#endif
 }
 
 }  // namespace yrel::platform

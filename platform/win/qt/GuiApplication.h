@@ -30,4 +30,9 @@ void RunOnGuiThread(const std::function<void()>& function);
 // Lets Qt handle its pending events (main thread only; does nothing elsewhere).
 void ProcessGuiEvents();
 
+// Waits until the display server has carried out every request Qt sent it
+// (a round trip on Qt's own connection): another client asking the server
+// then sees what the program last drew or set, its pointer picture among it.
+void SyncGuiDisplay();
+
 }  // namespace yrel::platform

@@ -2,7 +2,9 @@
 // server): run on a virtual display by the OnXvfb test; skipped headless.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "ScreenShows.h"
@@ -18,6 +20,8 @@
 #include "platform/win/WindowInternals.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/tests/MenuKeyCases.h"
+#include "platform/win/tests/OtherDisplayClient.h"
+#include "platform/win/qt/GuiApplication.h"
 
 namespace {
 
@@ -102,6 +106,39 @@ TEST_F(DesktopInput, AVisibleWindowAboveAControlTakesTheClick) {
   DrainQueue();
   EXPECT_EQ(1u, ClicksOf(201));
   EXPECT_EQ(0u, ClicksOf(200));
+}
+
+// A click on a spin's arrow steps it once, however busy the program is when
+// the display has its release: the release, already at hand, comes before
+// the held arrow's repeat timer (as input comes before timers).
+TEST_F(DesktopInput, ASpinClickedWhileTheProgramIsBusyStepsOnce) {
+  HWND spin = Child(UPDOWN_CLASS, WS_VISIBLE, RECT{20, 20, 36, 56}, 500);
+  SendMessageA(spin, UDM_SETRANGE32, 0, 100);
+  SendMessageA(spin, UDM_SETPOS32, 0, 50);
+  DrainQueue();
+  yrel::testing::OtherDisplayClient other;
+  ASSERT_TRUE(other.Open());
+  RECT r{};
+  GetWindowRect(spin, &r);
+  other.MoveTo((r.left + r.right) / 2, r.bottom - 5);  // the lower arrow
+  other.Button(true);
+  auto position = [&] { return static_cast<int>(SendMessageA(spin, UDM_GETPOS32, 0, 0)); };
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+       position() == 50 && std::chrono::steady_clock::now() < end;) {
+    yrel::platform::ProcessGuiEvents();
+    DrainQueue();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(position(), 49) << "the press stepped the spin down once";
+  other.Button(false);
+  // Busy past the arrow's repeat pause before it asks for messages again:
+  // the release reaches the program's display connection meanwhile.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  AdvanceManualClock(700);
+  DrainQueue();
+  AdvanceManualClock(600);
+  DrainQueue();
+  EXPECT_EQ(position(), 49);
 }
 
 // A window the user moved on the desktop is where the program finds it, and

@@ -387,18 +387,24 @@ TEST_F(DialogTest, UpDownStepsItsBuddyAndAcceleratesWhileHeld) {
   SendMessageA(spin, UDM_SETACCEL, 2, reinterpret_cast<LPARAM>(accel));
   SendMessageA(spin, UDM_SETPOS32, 0, 10);
   EXPECT_EQ(WindowTextOf(GetDlgItem(dialog_, kCount)), "10");
-  // Holding the upper arrow: one step at once, then repeats on the timer;
-  // after two seconds the steps grow.
+  // Holding the upper arrow: one step at once, then, after a pause, repeats
+  // on the timer; after two seconds the steps grow.
   SendMessageA(spin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 1));
   EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), 11);
+  yrel::platform::win::AdvanceManualClock(300);
+  DrainQueue();
+  EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), 11) << "a click held under the pause steps once";
   yrel::platform::win::AdvanceManualClock(100);
   DrainQueue();
   EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), 12);
+  yrel::platform::win::AdvanceManualClock(100);
+  DrainQueue();
+  EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), 13);
   yrel::platform::win::AdvanceManualClock(2000);
   DrainQueue();
   int held = static_cast<int>(SendMessageA(spin, UDM_GETPOS32, 0, 0));
-  EXPECT_EQ((held - 12) % 5, 0) << held;
-  EXPECT_GT(held, 12);
+  EXPECT_EQ((held - 13) % 5, 0) << held;
+  EXPECT_GT(held, 13);
   SendMessageA(spin, WM_LBUTTONUP, 0, MAKELPARAM(2, 1));
   yrel::platform::win::AdvanceManualClock(1000);
   DrainQueue();

@@ -1,7 +1,6 @@
 // Edit fields on a desktop, clicked, dragged and typed into through the
 // display server as a user does, and their caret and selection on the screen:
 // run on a virtual display by the OnXvfb test; skipped headless.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +15,7 @@
 #include "platform/win/WindowCapture.h"
 #include "platform/win/qt/GuiApplication.h"
 #include "platform/win/tests/EditProbe.h"
+#include "platform/win/tests/OtherDisplayClient.h"
 #include "platform/win/tests/WinTestFixture.h"
 
 namespace {
@@ -152,18 +152,8 @@ TEST_F(DesktopInputEdits, AKeyReleasedLateByTheDisplayTypesOnce) {
   ASSERT_EQ(TextOf(edit), "a");
   // The stroke from another client of the display, its release held back
   // well past the usual 660 ms delay.
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-  void* xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-  ASSERT_TRUE(x11 && xtst);
-  auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-  auto close = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
-  auto sync = reinterpret_cast<int (*)(void*, int)>(dlsym(x11, "XSync"));
-  auto keycode = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(x11, "XKeysymToKeycode"));
-  auto fakeKey = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst, "XTestFakeKeyEvent"));
-  ASSERT_TRUE(open && close && sync && keycode && fakeKey);
-  void* display = open(nullptr);
-  ASSERT_TRUE(display);
-  const unsigned b = keycode(display, 'b');
+  yrel::testing::OtherDisplayClient other;
+  ASSERT_TRUE(other.Open());
   auto serve = [](int ms) {
     for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
          std::chrono::steady_clock::now() < end;) {
@@ -172,13 +162,10 @@ TEST_F(DesktopInputEdits, AKeyReleasedLateByTheDisplayTypesOnce) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   };
-  fakeKey(display, b, 1, 0);
-  sync(display, 0);
+  other.Key('b', true);
   serve(1500);
-  fakeKey(display, b, 0, 0);
-  sync(display, 0);
+  other.Key('b', false);
   serve(300);
-  close(display);
   EXPECT_EQ(TextOf(edit), "ab");
 }
 

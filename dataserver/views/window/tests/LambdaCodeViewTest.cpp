@@ -113,6 +113,14 @@ TEST_F(LambdaCodeViewTest, TheMaximumIsShownAndAMovedTimeNeverShowsTheOldResult)
   ASSERT_TRUE(calculations_.WaitForRequests(2));
   EXPECT_EQ(ShownGrey(0), 255) << "while time 1 is calculated the image area is background";
   EXPECT_EQ(JobText(), "Calculating");
+  {
+    // Nor do the clipboard's and the print sheet's picture show the recording meanwhile.
+    Surface page(kSamples, kLines);
+    CDC dc(page.dc());
+    const RECT all{0, 0, kSamples, kLines};
+    EXPECT_FALSE(view->DrawImageFitted(&dc, &all));
+    EXPECT_EQ(page.Grey(1, 0), 255) << "the background, not a channel of the recording";
+  }
   EXPECT_FALSE(view->OnSliceBarMoved(0, 1)) << "the same position asks for nothing";
   calculations_.OpenGate();
   AwaitIdle();

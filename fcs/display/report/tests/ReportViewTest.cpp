@@ -511,4 +511,43 @@ TEST_F(ReportPrint, RowsAreCutAtThePageWidthAndATallTableGoesOnOverPages) {
   EXPECT_EQ(second.NonWhite(RECT{bodyLeft, below, bodyRight, bodyBottom}), 0) << "nothing after the table's end";
 }
 
+// A previewed table's texts stay in their cells: the last character of a
+// long cell is drawn in its own cell and the blank cell before the column's
+// line stays blank (the scaled font's rounded widths must not add up).
+TEST_F(ReportPrint, APreviewedTablesTextsEndInTheirCells) {
+  Open(90, 30);
+  Set("x\r\n");
+  CReportTable table;
+  ASSERT_TRUE(table.SetSize(1, 2));
+  table.SetHeading(0, "Curve");
+  table.SetHeading(1, "Date");
+  const std::string curve = "Cross correlation";
+  table.SetCell(0, 0, curve.c_str());
+  table.SetCell(0, 1, "1/3/2027");
+  ASSERT_EQ(editor.MoveToEnd(window, FALSE), kReportOk);
+  ASSERT_EQ(editor.InsertTable(window, &table, FALSE), kReportOk);
+  ASSERT_EQ(editor.SetPrinter(window, printer), kReportOk);
+  for (int size : {500, 700, 900}) {
+    SCOPED_TRACE(size);
+    SetWindowPos(window, nullptr, 0, 0, size, size, SWP_NOZORDER | SWP_NOMOVE);
+    RECT client, page;
+    GetClientRect(window, &client);
+    editor.GetPreviewPageRect(window, page);
+    const ReportPageLayout& layout = editor.GetPageLayout();
+    const double sx = (page.right - 2.0 - (page.left + 1)) / (layout.page.right - layout.page.left);
+    const double sy = (page.bottom - 2.0 - (page.top + 1)) / (layout.page.bottom - layout.page.top);
+    auto x = [&](int cells) { return page.left + 1 + static_cast<int>((layout.body.left + cells * layout.cellWidth) * sx); };
+    // The table's only row is the report's third (after "x" and the heading).
+    const int rowTop = page.top + 1 + static_cast<int>((layout.rowZeroTop + 3 * layout.cellHeight) * sy);
+    const int rowBottom = page.top + 1 + static_cast<int>((layout.rowZeroTop + 4 * layout.cellHeight) * sy);
+    Canvas shown(client.right, client.bottom);
+    ASSERT_EQ(editor.PaintPreview(window, shown.dc()), kReportOk);
+    const int length = static_cast<int>(curve.size());  // in cells 1 to 17 of a 19-cell column
+    // (Below the heading's line, which runs along the row's top.)
+    EXPECT_GT(shown.NonWhite(RECT{x(length), rowTop + 2, x(length + 1), rowBottom - 1}), 0) << "the last character";
+    EXPECT_EQ(shown.NonWhite(RECT{x(length + 1) + 1, rowTop + 2, x(length + 2) - 1, rowBottom - 1}), 0)
+        << "the blank cell before the column's line";
+  }
+}
+
 }  // namespace

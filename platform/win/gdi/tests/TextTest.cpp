@@ -116,6 +116,32 @@ TEST_F(TextTest, ExtentsAddUpCharacterWidthsWithoutKerning) {
   EXPECT_LT(Width("iiii"), Width("WWWW"));
 }
 
+// A fixed font given a cell width puts each character in its cell in a
+// scaled mapping too (a print preview's table): rounding the device font's
+// width must not carry the text over into the next column.
+TEST_F(TextTest, AFixedFontsTextInAScaledMappingEndsWhereItsCellsDo) {
+  const char* text = "Cross correlation";
+  const int cellWidth = 50, cellHeight = 83, length = static_cast<int>(std::strlen(text));
+  for (int viewport : {126, 133, 137, 150, 200}) {
+    SCOPED_TRACE(viewport);
+    Clear();
+    SetMapMode(dc_, MM_ANISOTROPIC);
+    SetWindowExtEx(dc_, 1000, 1000, nullptr);
+    SetViewportExtEx(dc_, viewport, viewport, nullptr);
+    HFONT f = CreateFontA(cellHeight, cellWidth, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
+                          CLIP_TT_ALWAYS, PROOF_QUALITY, FIXED_PITCH, "Courier New");
+    fonts_.push_back(f);
+    SelectObject(dc_, f);
+    SetBkMode(dc_, TRANSPARENT);
+    TextOutA(dc_, 0, 0, text, length);
+    SetMapMode(dc_, MM_TEXT);
+    const double scale = viewport / 1000.0;
+    const RECT ink = Ink();
+    EXPECT_LE(ink.right, std::lround(length * cellWidth * scale) + 1) << "the text ran past its last cell";
+    EXPECT_GT(ink.right, std::lround((length - 1) * cellWidth * scale)) << "the last character is drawn";
+  }
+}
+
 TEST_F(TextTest, DrawTextMeasuresAndWraps) {
   Use("Arial", -13);
   int line = Metrics().tmHeight;
