@@ -15,7 +15,9 @@
 # lower-left quarter of its XY picture and a line dragged there too), and its 3D mode
 # renders the stack straight on with its bright spots where the stack has
 # them, from the back (the bar's back view) with them mirrored, and so in
-# each transparency and surface mode of the bar. Every grab is compared with
+# its shadow from any view (under the shadow light's default direction, the
+# spots lit in their channel's colour) and in each transparency and surface
+# mode of the bar. Every grab is compared with
 # the saved file's planes. With a third argument the screenshots are kept
 # there.
 set -uo pipefail
@@ -316,9 +318,10 @@ out=$("$build/bin/yrel_render_view" "$work/render3d.ppm" "$stack" 64 2>&1) || fa
 # spots mirrored left to right.
 out=$("$build/bin/yrel_render_view" "$work/render3d_back.ppm" "$stack" 64 mirrored 2>&1) ||
   fail "the 3D view's back view does not show the stack mirrored: $out"
-# So does each mode of transparency and surfaces, from voxels and through
-# OpenGL: "Basic" and "Advanced" transparency, "Basic", "Advanced" and
-# "Full Res." surfaces, all straight on.
+# So do the shadow "Any View" (not turned, so straight on) and each mode of
+# transparency and surfaces, from voxels and through OpenGL: "Basic" and
+# "Advanced" transparency, "Basic", "Advanced" and "Full Res." surfaces, all
+# straight on.
 for mode in 1310 1324 1323 1317 1315 1316; do
   out=$("$build/bin/yrel_render_view" "$work/render3d_$mode.ppm" "$stack" 64 2>&1) ||
     fail "the 3D view's render mode $mode does not show the stack: $out"
