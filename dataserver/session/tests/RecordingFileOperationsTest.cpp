@@ -4,8 +4,6 @@
 // dialogs driven headless; the export choices a recording suggests.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -16,6 +14,7 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
