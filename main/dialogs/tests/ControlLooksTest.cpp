@@ -38,7 +38,6 @@ using yrel::testing::CountedDistributor;
 using yrel::testing::Grab;
 using yrel::testing::ScriptedCommandServer;
 
-
 // A dialog's frame bytes as they are saved today: total length, version,
 // count, then per control its length, kind, command, caption and place.
 void PutLong(std::string& bytes, int32_t value) { bytes.append(reinterpret_cast<const char*>(&value), 4); }
