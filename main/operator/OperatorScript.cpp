@@ -16,6 +16,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/DesktopInput.h"
 #include "platform/win/InputState.h"
+#include "platform/win/MenuWindow.h"
 #include "platform/win/Menus.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/UiService.h"
@@ -250,6 +251,16 @@ bool UserClick(HWND window, POINT screen) {
   yrel::platform::InjectMouse(WM_MOUSEMOVE, screen, 0, root);
   yrel::platform::InjectMouse(WM_LBUTTONDOWN, screen, MK_LBUTTON, root);
   yrel::platform::InjectMouse(WM_LBUTTONUP, screen, 0, root);
+  return true;
+}
+
+// A user's click of the right button at a screen point, as UserClick.
+bool UserRightClick(HWND window, POINT screen) {
+  if (!yrel::platform::IsHeadless()) return yrel::platform::win::DesktopClick(screen, true);
+  HWND root = GetAncestor(window, GA_ROOT);
+  yrel::platform::InjectMouse(WM_MOUSEMOVE, screen, 0, root);
+  yrel::platform::InjectMouse(WM_RBUTTONDOWN, screen, MK_RBUTTON, root);
+  yrel::platform::InjectMouse(WM_RBUTTONUP, screen, 0, root);
   return true;
 }
 
@@ -516,6 +527,34 @@ bool COperatorScript::Step() {
       return Fail(true, "the click on " + caption + " reached no window of the program");
     }
     return Fail(late, "nothing to click for " + caption + (target ? " (disabled)" : ""));
+  }
+  if (verb == "rightclickat") {
+    // A real click of the right button at a point of the window's client area.
+    const std::string caption = Argument(in);
+    HWND target = FindVisibleWindow(caption);
+    POINT at{};
+    in >> at.x >> at.y;
+    if (!target || !IsWindowEnabled(target)) return Fail(late, "nothing to right-click in " + caption);
+    ClientToScreen(target, &at);
+    if (UserRightClick(target, at)) return m_inputGiven = true;
+    return Fail(true, "the right-click in " + caption + " reached no window of the program");
+  }
+  if (verb == "popup") {
+    // A real click on the item of an open pop-up menu (a context menu or a
+    // sub-menu opened from it) that offers it.
+    const std::string item = Argument(in);
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      char className[16] = {};
+      GetClassNameA(w, className, sizeof className);
+      if (std::string(className) != "#32768" || !IsWindowVisible(w)) continue;
+      const int row = MenuItemNamed(yrel::platform::win::MenuOfWindow(w), item);
+      if (row < 0) continue;
+      const RECT place = yrel::platform::win::MenuRowOnScreen(w, row);
+      if (UserClick(w, POINT{(place.left + place.right) / 2, (place.top + place.bottom) / 2}))
+        return m_inputGiven = true;
+      return Fail(true, "the click on the menu item " + item + " reached no window of the program");
+    }
+    return Fail(late, "no open menu offers " + item);
   }
   if (verb == "drag" || verb == "slide") {
     // "drag": between two points of the window's client area; "slide": the

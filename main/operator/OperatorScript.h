@@ -62,6 +62,10 @@
 //                            that caption (in that window when named; there
 //                            also a toolbar button); waits as press does
 //   clickat "<window>" <x> <y> a real click at that point of the window's client area
+//   rightclickat "<window>" <x> <y> a real click of the right button there
+//   popup "<item>"           a real click on the item of that caption (its "&"
+//                            left out) of the open pop-up menu that offers it:
+//                            a context menu, or a sub-menu opened from one
 //   pointer "<window>" <x> <y> moves the pointer to that point of the client
 //                            area (on a desktop) and logs "pointer: <w> x <h>
 //                            hot <x>,<y>", the picture the desktop shows for it

@@ -9,7 +9,8 @@
 # ranges the stack's), a Z typed into the bar's field, a click into the XY
 # picture and the Z slider dragged each move it, and the grab's XY picture
 # is that plane with the section lines where the bar says; an export of the
-# window leaves its title the record's name. Then, after a restart, the
+# window leaves its title the record's name; the window's copy pasted from
+# the clipboard is the sections alone. Then, after a restart, the
 # recording loaded from the database window does the same (a click in the
 # lower-left quarter of its XY picture and a line dragged there too), and its 3D mode
 # renders the stack straight on with its bright spots where the stack has
@@ -39,6 +40,7 @@ loaded_click=(103 160)
 # and does not jump) dragged down moves only that line.
 lower_click=(40 320)
 line_drag=(70 323 70 340)
+paste_image_later "$work/ortho_clip.png"
 cat >"$work/first.op" <<OPS
 $(login_steps)
 press "Scan Control" "KQV 770"
@@ -118,6 +120,8 @@ grab "$window" $work/ortho.ppm
 screenshot $screens/ortho.png
 log at ortho
 windows
+press "Copy" "$window"
+waitfile $work/ortho_clip.png
 clickfield "$window" 3
 key End
 key Back
@@ -208,6 +212,12 @@ shows "$work/xy_back.ppm" 2 >/dev/null
 # The orthogonal sections start at the middle of the stack; the bar's ranges are the stack's.
 [ "$(edits ortho)" = "129 129 3" ] || fail "the sections' bar shows $(edits ortho), not the middle 129 129 3"
 shows "$work/ortho.ppm" 3 crossed | grep "^plane 3 .*lines at x 129, y 129$" >/dev/null || fail "the sections do not cross at 129, 129"
+# The window's "Copy" puts the sections on the desktop's clipboard as the
+# window shows them, from their layout's corner on: the x-y picture lies
+# 2 pixels (its frame's gap) from the pasted picture's left edge, no margin.
+convert "$work/ortho_clip.png" "$work/ortho_clip.ppm" || fail "the pasted sections are no PNG"
+shows "$work/ortho_clip.ppm" 3 crossed | grep "^plane 3 at 2,[0-9]* of the grab: 0 pixels differ, lines at x 129, y 129$" >/dev/null ||
+  fail "the pasted sections are not the window's from their corner on: $(shows "$work/ortho_clip.ppm" 3 crossed | grep '^plane 3')"
 [ "$(edits typed)" = "129 129 5" ] || fail "Z typed as 5: the bar shows $(edits typed)"
 shows "$work/ortho_typed.ppm" 5 crossed >/dev/null
 read -r cx cy <<<"$(sample_at "$work/ortho_typed.ppm" 5 "${click[@]}")"

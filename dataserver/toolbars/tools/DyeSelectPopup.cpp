@@ -8,6 +8,7 @@
 #include "dataserver/databases/DyeDatabaseTexts.h"
 #include "dataserver/databases/ExcitationText.h"
 #include "dataserver/databases/SplineMenu.h"
+#include "dataserver/dialogs/ActiveModelessWindow.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
@@ -310,6 +311,10 @@ LRESULT CDyeSelectPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       }
       return 0;
     }
+    case WM_ACTIVATE:
+      // While active the module's message hook gives it its keys.
+      TrackModelessActivation(m_hWnd, wParam);
+      break;
     case WM_ACTIVATEAPP:
       if (!wParam) {
         OnClosePopup();

@@ -8,6 +8,7 @@
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/databases/dyedb/core/DyeDatabaseObject.h"
 #include "dataserver/databases/dyedb/core/DyeDatabaseSchema.h"
+#include "dataserver/dialogs/ActiveModelessWindow.h"
 #include "platform/dao/testing/DaoFixture.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
@@ -185,6 +186,14 @@ TEST_F(DyeSelectPopupTest, OtherKeysOutsideClicksAndLeavingTheApplicationCloseWi
   ASSERT_TRUE(popup->Show(server.p, owner, 77, RECT{100, 100, 180, 120}));
   popup->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(250, 100));
   EXPECT_TRUE(popup->IsWindowVisible()) << "a click inside keeps it open";
+}
+
+TEST_F(DyeSelectPopupTest, WhileActiveItIsTheWindowTheModulesMessageHookGivesTheKeys) {
+  ASSERT_TRUE(popup->Show(server.p, owner, 77, RECT{100, 100, 180, 120}));
+  popup->SendMessage(WM_ACTIVATE, WA_CLICKACTIVE, 0);
+  EXPECT_EQ(GetActiveModelessWindow(), popup->m_hWnd);
+  popup->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_EQ(GetActiveModelessWindow(), nullptr);
 }
 
 // Clicks taken from the queue for any window of the thread reach the open
