@@ -103,6 +103,10 @@ void ScriptedScanStarts() {
   g_stopAt = yrel::platform::kNoDeadline;
   g_scanEndsAt = g_script.scanTakesMs < 0 ? yrel::platform::kNoDeadline
                                           : yrel::platform::NowMs() + uint64_t(g_script.scanTakesMs);
+  if (g_script.whileScanStarts) {
+    const std::function<void()> served = g_script.whileScanStarts;
+    served();
+  }
 }
 
 // Whether the scan has ended, waiting at most `seconds` on the clock; a stop

@@ -20,6 +20,7 @@
 // CLSID_Kqv7Application. Owner: the client (COM references); the script and
 // the log belong to the test. Main thread only.
 #include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,9 @@ struct FakeHostScript {
   // after its seconds with the scan still running. Then the slider dialog's
   // answer and the fast track switch.
   bool scanning = false;
+  // What the host's queue serves while a scan starts (the instrument's
+  // reports posted meanwhile): called inside each scripted start.
+  std::function<void()> whileScanStarts;
   bool stopEndsScan = true;
   LONG stopTakesMs = 0;
   LONG scanTakesMs = -1;

@@ -265,7 +265,11 @@ BOOL COleRecording::SendToHardware() {
   if (m_rastrion == nullptr) return FALSE;
   // While a scan runs only what may change during it is sent, over the
   // controller's own block; otherwise the whole block.
-  bool partial = IsScanning() != 0;
+  return WriteRecordingBlock(IsScanning() != 0);
+}
+
+BOOL COleRecording::WriteRecordingBlock(bool partial) {
+  if (m_rastrion == nullptr) return FALSE;
   std::vector<BYTE> block(kBlockSize, 0);
   if (partial) {
     VARIANT current;
@@ -353,12 +357,21 @@ short COleRecording::IsScanning() {
 
 BOOL COleRecording::SendAllToHardware() {
   if (m_hardwareLock != 0) return TRUE;
+  return SendAll(false);
+}
+
+// Also while the hardware is locked, and the recording's whole block even
+// while a scan runs.
+BOOL COleRecording::SendAllToHardwareFull() { return SendAll(true); }
+
+BOOL COleRecording::SendAll(bool full) {
   if (m_rastrion == nullptr) return FALSE;
   IOldRastrion* rastrion = m_rastrion;
   // The controller's own lock keeps it from acting on a half-written parameter set.
   rastrion->LockHardware(1);
-  BOOL ok = SendToHardware() && GetTrackList()->SendAllToHardware() && GetLaserList()->SendAllToHardware() &&
-            GetTimerList()->SendAllToHardware() && GetMarkerList()->SendAllToHardware();
+  BOOL ok = (full ? WriteRecordingBlock(false) : SendToHardware()) && GetTrackList()->SendAllToHardware() &&
+            GetLaserList()->SendAllToHardware() && GetTimerList()->SendAllToHardware() &&
+            GetMarkerList()->SendAllToHardware();
   rastrion->LockHardware(0);
   // The controller works the spacings out from the tracks too (a camera
   // track's are the camera's pixels): read again once they are all there.

@@ -200,6 +200,7 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   short AutoDdsCorrection(long trackMultiplexOrder);
 
   BOOL SendAllToHardware() override;
+  BOOL SendAllToHardwareFull();
   BOOL SendToHardware() override;
   BOOL ReceiveAllFromHardware() override;
   BOOL ReceiveFromHardware() override;
@@ -418,6 +419,10 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
 
  private:
   bool ModeIs(const char* mode) const;
+  // The recording's block to the controller: while partial, only what may
+  // change during a scan, over the controller's own block.
+  BOOL WriteRecordingBlock(bool partial);
+  BOOL SendAll(bool full);
   BOOL PollScanEnd(IOldRastrion* rastrion, DWORD timeoutMs);
   // The stand flags from the hardware server document; FALSE without IHardware.
   BOOL ReadStandState(IDispatch* hardwareDocument);

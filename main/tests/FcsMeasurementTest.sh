@@ -146,10 +146,15 @@ unsaved_steps() {
 }
 # The checks of channel 2's adjusted pinhole, a block of their own: "Coarse"
 # and "X  coarse" from the peak, which must end on it; then the X spin's
-# lower arrow 10 times, "X  fine" and "Cancel" of what it found, after which
+# lower arrow 6 times, "X  fine" and "Cancel" of what it found, after which
 # the drive must stand where the dialog says; then the upper arrow as often
 # and "X  fine" with OK back onto the light. After each, the count rate of a second (countrate).
-aside=10
+# "X  coarse" ends within 10 steps of the light, and a fine scan 50 steps
+# wide finds a maximum only inside its middle 40 (one in its outer 5 steps
+# is "at the border"): 6 steps aside keep the light inside wherever the
+# coarse run ended. (With 10 steps and a coarse end 5 below the light, the
+# light lay 5 steps from that edge, where the photon noise decided.)
+aside=6
 countrate() {  # countrate <mark>: the count-rate window's rates, logged after <mark>
   printf '%s\n' "click \"Countrate\" \"$pinhole\"" "waitopen \"Count rate\" 1" "waitshown \"Count rate\"" \
     "click \"1 s\" \"Count rate\"" "waitdrawn \"Count rate\" 3" "waitclosed \"0.000\"" "wait 1500" "log $1" "windows" \

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "automation/testing/FakeAutomationHost.h"
@@ -559,6 +560,61 @@ TEST_F(ScriptedInstrument, ZSectioningAsksBeforeAMoveBeyondTheWorkingDistanceAnd
     EXPECT_DOUBLE_EQ(script.sample0Z, c.moved ? 0.0 : c.z) << c.name;
     EXPECT_DOUBLE_EQ(script.focusPosition, c.moved ? 100.0 - c.z : 100.0) << c.name;
   }
+}
+
+// "Go to First" and "Go to Last" of a stack marked from -4 to 4 µm move the
+// focus to its end slices and scan there. The drive's report of a move comes
+// in later, after that scan's start or inside it (while the recording holds
+// the scan's one plane): either way the next move goes to the slice asked for
+// and the stack stays between the marks.
+TEST_F(ScriptedInstrument, GoToFirstAndLastReachTheMarkedSlicesWheneverTheDriveReportsItsMove) {
+  kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+  // The drive's report of where it stands, as it posts it after a move.
+  auto report = [&] {
+    CComVariant value(script.focusPosition);
+    ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(5, "Focus", 1, value), S_OK);
+  };
+  for (const bool insideTheScanStart : {false, true}) {
+    const char* name = insideTheScanStart ? "reported inside the scan's start" : "reported after it";
+    script.whileScanStarts = nullptr;
+    script.scanning = false;
+    script.scanMode = "Stack";
+    script.specialScanMode = "FocusStep";
+    script.objective = "Plan-Apochromat 20x/0.8";
+    script.framesPerStack = 2;
+    script.frameSpacing = 1.0;
+    script.sample0Z = 0.0;
+    ASSERT_EQ(Execute("Stack.Page.MarkFirstLast"), S_OK) << name;
+    ASSERT_TRUE(Checked("Stack.KeepInterval")) << name;
+    script.focusPosition = -4.0;
+    ASSERT_NO_FATAL_FAILURE(report());
+    ASSERT_EQ(Execute("Stack.MarkFirst"), S_OK) << name;
+    script.focusPosition = 4.0;
+    ASSERT_NO_FATAL_FAILURE(report());
+    ASSERT_EQ(Execute("Stack.MarkLast"), S_OK) << name;
+    ASSERT_EQ(script.framesPerStack, 9) << name;
+    ASSERT_DOUBLE_EQ(script.sample0Z, 8.0) << name;
+    if (insideTheScanStart) script.whileScanStarts = [&] { report(); };
+    for (const auto& [command, focus, slice] : {std::tuple{"Stack.First", -4.0, 1.0}, {"Stack.Last", 4.0, 9.0},
+                                                {"Stack.First", -4.0, 1.0}}) {
+      script.scanning = false;  // the scan of the move before has ended
+      FakeAutomationHost::TakeCalls();
+      ASSERT_EQ(Execute(command), S_OK) << name << ", " << command;
+      EXPECT_TRUE(CalledWith(FakeAutomationHost::TakeCalls(), "StartScan")) << name << ", " << command;
+      if (!insideTheScanStart) {
+        ASSERT_NO_FATAL_FAILURE(report());
+      }
+      Pump();
+      EXPECT_DOUBLE_EQ(script.focusPosition, focus) << name << ", " << command;
+      EXPECT_EQ(script.framesPerStack, 9) << name << ", " << command;
+      double current = 0;
+      ASSERT_EQ(distributor.GetDoubleValue(Handle("Stack.CurrentSlice"), &current), S_OK);
+      EXPECT_EQ(current, slice) << name << ", " << command;
+      EXPECT_EQ(TextOf("Stack.FirstMicrons"), "-4.00 µm") << name << ", " << command;
+      EXPECT_EQ(TextOf("Stack.LastMicrons"), "4.00 µm") << name << ", " << command;
+    }
+  }
+  script.whileScanStarts = nullptr;
 }
 
 // "Stack.Page.ZFINSectioning" levels the z-drive with the focus and puts the

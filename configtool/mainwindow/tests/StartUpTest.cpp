@@ -31,7 +31,8 @@ class StartUp : public ::testing::Test {
     return options;
   }
   // Locked: the tabs, store, restore, history and save-as disabled, and every
-  // control of the pages but the labels and the database path; Exit usable.
+  // control of the pages but the labels, the database path and the pages'
+  // inner tabs (on pages the disabled tabs keep out of sight); Exit usable.
   static bool Locked(const Form1& form) {
     if (!(!form.Tabs().Enabled() && !form.Button("CmdStore").Enabled() && !form.Button("mnuSaveas").Enabled() &&
           !form.Button("CmdRestore").Enabled() && !form.Combo("ComboHistory").Enabled() &&
@@ -40,7 +41,8 @@ class StartUp : public ::testing::Test {
     for (const std::string& name : form.Order()) {
       const auto& control = form.Get<yrel::setarn::forms::Control>(name);
       if (control.Page() >= 0 && control.Enabled() && name != "LDatabasePath" &&
-          !dynamic_cast<const yrel::setarn::forms::Label*>(&control)) {
+          !dynamic_cast<const yrel::setarn::forms::Label*>(&control) &&
+          !dynamic_cast<const yrel::setarn::forms::TabControl*>(&control)) {
         ADD_FAILURE() << name << " is enabled in the locked window";
         return false;
       }

@@ -1,6 +1,7 @@
 // A recording against the scan controller and hardware server doubles:
 // connecting, starting scans with region and bleach masks, camera modes and
 // the calls passed through.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -458,6 +459,44 @@ TEST_F(ScanController, EveryRecordReachesTheScanControllerInItsSizeAndOnlyWhenCh
   track->SetSamplingNumber(4);
   EXPECT_EQ(controller.CountCalls("RecordingSet"), 1);
   EXPECT_EQ(controller.CountCalls("TrackSet"), 1);
+}
+
+// The full transfer goes past the recording's hardware lock and sends the
+// whole recording block during a scan, where the plain one sends nothing
+// while locked and, while scanning, only what may change over the
+// controller's own block.
+TEST_F(ScanController, TheFullTransferSendsTheWholeBlockWhileLockedAndScanning) {
+  Scanner("Plane");
+  Connect();
+  controller.scanning = true;
+  recording->LockHardware(1);
+  controller.calls.clear();
+  EXPECT_TRUE(recording->SendAllToHardware());
+  EXPECT_EQ(controller.CountCalls("RecordingSet"), 0) << "locked: nothing sent";
+  // The calls up to the recording's block.
+  auto untilTheBlock = [&] {
+    std::vector<std::string> before;
+    for (const std::string& call : controller.calls) {
+      if (call == "RecordingSet") return before;
+      before.push_back(call);
+    }
+    ADD_FAILURE() << "no recording block sent";
+    return before;
+  };
+  auto has = [](const std::vector<std::string>& calls, const char* name) {
+    return std::find(calls.begin(), calls.end(), name) != calls.end();
+  };
+  EXPECT_TRUE(recording->SendAllToHardwareFull());
+  std::vector<std::string> before = untilTheBlock();
+  EXPECT_TRUE(has(before, "LockHardware(1)"));
+  EXPECT_FALSE(has(before, "RecordingGet")) << "the whole block, not the controller's read and patched";
+  EXPECT_EQ(controller.receivedSizes["RecordingSet"], 286u);
+  EXPECT_EQ(controller.CountCalls("LockHardware(0)"), 1);
+  recording->LockHardware(0);
+  controller.calls.clear();
+  EXPECT_TRUE(recording->SendAllToHardware());
+  EXPECT_TRUE(has(untilTheBlock(), "RecordingGet")) << "scanning: the controller's block is read and patched";
+  controller.scanning = false;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -299,7 +300,10 @@ TEST_F(RecordingFileOperationsTest, ASaveKilledMidwayIsReportedOnceAtTheNextOpen
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> environment = {"YREL_KILLED_SAVE_DATABASE=" + database};
-  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  // The child runs its one test whatever shard this run is.
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "GTEST_SHARD_INDEX=", 18) != 0 && std::strncmp(*e, "GTEST_TOTAL_SHARDS=", 19) != 0)
+      environment.emplace_back(*e);
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);

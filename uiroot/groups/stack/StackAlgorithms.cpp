@@ -193,14 +193,17 @@ bool CStackCommandGroup::MoveToSlice(LONG id) {
   LONG n = 0;
   double s = 0, z = 0;
   if (!ReadStack(n, s, z)) return false;
-  if (mode_ == kMarks) {
-    const double m = id == 18 ? 0 : id == 19 ? (n - 1) * s * 0.5 : (n - 1) * s;
-    if (!MoveFocusTo(m + focusPosition_ - z)) return false;
-  } else {
-    const LONG k = id == 18 ? 0 : id == 19 ? static_cast<LONG>(n * 0.5 + 0.5 - 1) : n - 1;
-    const double m = k * s;
-    if (!MoveFocusTo(focusPosition_ - z + m) || FAILED(Rec()->put_Sample0Z(m))) return false;
-  }
+  const double m = mode_ == kMarks ? (id == 18 ? 0 : id == 19 ? (n - 1) * s * 0.5 : (n - 1) * s)
+                                   : (id == 18 ? 0 : id == 19 ? static_cast<LONG>(n * 0.5 + 0.5 - 1) : n - 1) * s;
+  const double target = focusPosition_ - z + m;
+  if (!MoveFocusTo(target)) return false;
+  // The move is taken as made now, not when the drive reports it: the report
+  // may be heard inside the scan started below, while the recording holds
+  // that scan's one plane and before it gets its own settings back, and the
+  // next move would start from a stack left where it was. The report then
+  // moves nothing more.
+  if (mode_ != kMarks && FAILED(Rec()->put_Sample0Z(m))) return false;
+  FocusMovedTo(target);
   Announce({4});
   if (GetStore()) GetStore()->NotifySharedValue(5);
   return true;

@@ -119,6 +119,9 @@ class CStackCommandGroup : public CComObjectRootEx<CComSingleThreadModel>,
   bool OptimalPinholes();
   bool Undo();
   void RangeLineMoved();
+  // The focus at `position` (µm): a marked stack stays where it is, the
+  // range lines and the brightness references follow.
+  void FocusMovedTo(double position);
   void AnnounceOptimal(bool withUndo);
   void Announce(std::initializer_list<LONG> ids);
   void AnnounceRange(LONG first, LONG last);

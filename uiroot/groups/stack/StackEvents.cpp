@@ -118,6 +118,28 @@ void CStackCommandGroup::OnEvent(LONG eventNumber, const VARIANT&) {
   }
 }
 
+void CStackCommandGroup::FocusMovedTo(double position) {
+  const double delta = position - focusPosition_;
+  LONG n = 0;
+  double z = 0, current = 0, reference = 0;
+  if (mode_ == kMarks && Rec() && SUCCEEDED(Rec()->get_FramesPerStack(&n)) && n >= 2 &&
+      SUCCEEDED(Rec()->get_Sample0Z(&z)))
+    Rec()->put_Sample0Z(z + delta);
+  if (Kqv() && SUCCEEDED(Kqv()->get_SelectedCurrentPosition(&current))) {
+    Kqv()->put_SelectedCurrentPosition(current + delta);
+    selection_ = current + delta;
+    if (GetStore()) GetStore()->SetSharedDouble(2, selection_);
+  }
+  if (Rec()) {
+    if (SUCCEEDED(Rec()->get_FocusPosABC1(&reference))) Rec()->put_FocusPosABC1(reference + delta);
+    if (SUCCEEDED(Rec()->get_FocusPosABC2(&reference))) Rec()->put_FocusPosABC2(reference + delta);
+    VARIANT_BOOL done = VARIANT_FALSE;
+    if (abcTest_ && UseBcCorrection()) Rec()->DoZCorrection(&done);
+  }
+  focusPosition_ = position;
+  UpdateRangeLines();
+}
+
 void CStackCommandGroup::OnObjectPropertyChanged(LONG eventNumber, const char* objectName, LONG propertyNumber,
                                                  const VARIANT& value) {
   if (eventNumber == 5 && objectName && std::string(objectName) == "Focus") {
@@ -125,25 +147,7 @@ void CStackCommandGroup::OnObjectPropertyChanged(LONG eventNumber, const char* o
     VariantInit(&p);
     if (FAILED(VariantChangeType(&p, &value, 0, VT_R8))) return;
     if (propertyNumber == 1) {
-      const double delta = p.dblVal - focusPosition_;
-      LONG n = 0;
-      double z = 0, current = 0, reference = 0;
-      if (mode_ == kMarks && Rec() && SUCCEEDED(Rec()->get_FramesPerStack(&n)) && n >= 2 &&
-          SUCCEEDED(Rec()->get_Sample0Z(&z)))
-        Rec()->put_Sample0Z(z + delta);
-      if (Kqv() && SUCCEEDED(Kqv()->get_SelectedCurrentPosition(&current))) {
-        Kqv()->put_SelectedCurrentPosition(current + delta);
-        selection_ = current + delta;
-        if (GetStore()) GetStore()->SetSharedDouble(2, selection_);
-      }
-      if (Rec()) {
-        if (SUCCEEDED(Rec()->get_FocusPosABC1(&reference))) Rec()->put_FocusPosABC1(reference + delta);
-        if (SUCCEEDED(Rec()->get_FocusPosABC2(&reference))) Rec()->put_FocusPosABC2(reference + delta);
-        VARIANT_BOOL done = VARIANT_FALSE;
-        if (abcTest_ && UseBcCorrection()) Rec()->DoZCorrection(&done);
-      }
-      focusPosition_ = p.dblVal;
-      UpdateRangeLines();
+      FocusMovedTo(p.dblVal);
     } else if (propertyNumber == 2) {
       focusPosition_ = p.dblVal;
       UpdateRangeLines();
