@@ -94,7 +94,7 @@ void Form1::ArrangeWindow() {
   for (const auto& [name, caption] : options) Option(name).SetCaption(caption);
   Check("CheckTransmissionMirror").SetCaption("Transmission Mirror");
   Check("CheckPiezo1").SetCaption("Piezo XY Stage");
-  Check("CheckPiezo").SetCaption("Piezo XY Stage");
+  Check("CheckPiezo").SetCaption("PiezoStage");
   label("LabelConfiguration", "Configuration Name:", 0);
   label("LabelVersion", "Version:", 0);
   label("LabelDatabasePath", "Database:", 0);

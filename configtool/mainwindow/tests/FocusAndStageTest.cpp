@@ -150,6 +150,9 @@ TEST_F(FocusAndStage, AStageAloneOnItsInterfaceSwitchesItOffWithIt) {
 TEST_F(FocusAndStage, ThePiezoStageBoxOnTheFcsPageSwitchesTheStage) {
   Start("DELETE FROM [Available Stages] WHERE [ID Available] = 'StageP';"
         "UPDATE [Available AOM Drivers] SET [Control] = 'COM2' WHERE [ID Available] = 'AOTF Driver';");
+  // The hidden box that switches, and the one the user clicks.
+  EXPECT_EQ(f().Check("CheckPiezo").Caption(), "PiezoStage");
+  EXPECT_EQ(f().Check("CheckPiezo1").Caption(), "Piezo XY Stage");
   f().Check("CheckPiezo1").Press();
   EXPECT_TRUE(f().Check("CheckPiezo").Checked());
   EXPECT_TRUE(f().Check("CheckPiezo1").Checked());

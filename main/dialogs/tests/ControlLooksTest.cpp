@@ -15,6 +15,7 @@
 #include "main/controls/ControlLook.h"
 #include "main/controls/MultiPageFrame.h"
 #include "main/dialogs/tests/WindowGrab.h"
+#include "main/dialogs/tests/ControlSiteDouble.h"
 #include "main/distributor/testing/ScriptedCommandServer.h"
 #include "platform/atl/AtlHost.h"
 #include "platform/atl/CComBSTR.h"
@@ -32,29 +33,10 @@
 // Named: the tests of this folder are built together.
 namespace control_looks {
 
+using yrel::testing::ControlSiteDouble;
 using yrel::testing::CountedDistributor;
 using yrel::testing::Grab;
 using yrel::testing::ScriptedCommandServer;
-
-class Site : public IYrelControlSite {
- public:
-  STDMETHOD(QueryInterface)(REFIID, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return 2; }
-  STDMETHOD_(ULONG, Release)() override { return 1; }
-  STDMETHOD(GetSelectedWindow)(HWND* window) override { return *window = nullptr, S_OK; }
-  STDMETHOD(SelectWindow)(HWND) override { return S_OK; }
-  STDMETHOD(GetSiteDistributor)(IYrelCommandDistributor** out) override {
-    *out = distributor;
-    distributor->AddRef();
-    return S_OK;
-  }
-  STDMETHOD(GetFlagSlot6)(VARIANT_BOOL* flag) override { return *flag = VARIANT_FALSE, S_OK; }
-  STDMETHOD(NotifySlot7)() override { return S_OK; }
-  IYrelCommandDistributor* distributor = nullptr;
-};
 
 // A dialog's frame bytes as they are saved today: total length, version,
 // count, then per control its length, kind, command, caption and place.
@@ -388,7 +370,7 @@ TEST(ControlLooks, EachKindLoadedFromItsSavedBytesShowsAndDrivesItsCommand) {
     c.serve(server);
     LONG h = 0;
     d.RegisterCommandServer(CComBSTR(u"Bound"), &server, 0, &h);
-    Site site;
+    ControlSiteDouble site;
     site.distributor = &d;
     auto* frame = new CMultiPageFrame;
     frame->put_Width(380);
@@ -451,7 +433,7 @@ TEST(ControlLooks, InsertedAsTheEditorDoesTheyDrawTheirWindows) {
   HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   for (const auto& kind : kinds) {
     CountedDistributor d;
-    Site site;
+    ControlSiteDouble site;
     site.distributor = &d;
     auto* frame = new CMultiPageFrame;
     ASSERT_EQ(S_OK, frame->Attach(&site, parent));

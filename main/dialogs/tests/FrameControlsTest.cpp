@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "main/dialogs/tests/ControlSiteDouble.h"
 #include "main/distributor/testing/ScriptedCommandServer.h"
 #include "platform/atl/AtlHost.h"
 #include "platform/atl/CComBSTR.h"
@@ -25,29 +26,9 @@
 
 namespace {
 
+using yrel::testing::ControlSiteDouble;
 using yrel::testing::CountedDistributor;
 using yrel::testing::ScriptedCommandServer;
-
-// The dialog side the frame sees: a site that hands out the distributor.
-class SiteDouble : public IYrelControlSite {
- public:
-  STDMETHOD(QueryInterface)(REFIID, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return 2; }
-  STDMETHOD_(ULONG, Release)() override { return 1; }
-  STDMETHOD(GetSelectedWindow)(HWND* window) override { return *window = nullptr, S_OK; }
-  STDMETHOD(SelectWindow)(HWND) override { return S_OK; }
-  STDMETHOD(GetSiteDistributor)(IYrelCommandDistributor** out) override {
-    *out = distributor;
-    distributor->AddRef();
-    return S_OK;
-  }
-  STDMETHOD(GetFlagSlot6)(VARIANT_BOOL* flag) override { return *flag = VARIANT_FALSE, S_OK; }
-  STDMETHOD(NotifySlot7)() override { return S_OK; }
-  IYrelCommandDistributor* distributor = nullptr;
-};
 
 std::string Text(HWND window) {
   char text[64] = {};
@@ -237,7 +218,7 @@ TEST(FrameControls, EachKindShowsAndDrivesItsCommand) {
     c.serve(server);
     LONG h = 0;
     d.RegisterCommandServer(CComBSTR(u"Bound"), &server, 0, &h);
-    SiteDouble site;
+    ControlSiteDouble site;
     site.distributor = &d;
     auto* frame = new CMultiPageFrame;
     frame->put_Width(300);
@@ -308,7 +289,7 @@ TEST(FrameControls, ACaptionedDisplayOfACommandWithoutTextIsAStateLight) {
     server.stringValue = c.text;
     LONG h = 0;
     d.RegisterCommandServer(CComBSTR(u"Bound"), &server, 0, &h);
-    SiteDouble site;
+    ControlSiteDouble site;
     site.distributor = &d;
     auto* frame = new CMultiPageFrame;
     frame->put_Width(300);
@@ -350,7 +331,7 @@ TEST(FrameControls, AFrameClassLeftWithAnotherProcedureIsReplaced) {
   ASSERT_NE(0, RegisterClassExA(&stale));
   HWND parent = NewParentWindow();
   CountedDistributor d;
-  SiteDouble site;
+  ControlSiteDouble site;
   site.distributor = &d;
   auto* frame = new CMultiPageFrame;
   g_staleFrameCalls = 0;
@@ -371,7 +352,7 @@ TEST(FrameControls, TheEditorsMovesAndDeletionsOfHostsReachTheFrame) {
   ASSERT_EQ(S_OK, CoInitialize(nullptr));
   HWND parent = NewParentWindow();
   CountedDistributor d;
-  SiteDouble site;
+  ControlSiteDouble site;
   site.distributor = &d;
   auto* frame = new CMultiPageFrame;
   CFrameControl* moved = frame->AddBoundControl("YrelControls.Button.1", "", "Moved", RECT{5, 5, 50, 25});
@@ -407,7 +388,7 @@ TEST(FrameControls, ADraggedControlFollowsTheMouseHeldWhereItWasGrabbed) {
   ASSERT_EQ(S_OK, CoInitialize(nullptr));
   HWND parent = NewParentWindow();
   CountedDistributor d;
-  SiteDouble site;
+  ControlSiteDouble site;
   site.distributor = &d;
   auto* frame = new CMultiPageFrame;
   CFrameControl* control = frame->AddBoundControl("YrelControls.Button.1", "", "Drag me", RECT{10, 10, 70, 30});
@@ -451,7 +432,7 @@ TEST(FrameControls, EnterTakesATypedValueAndTabMovesOnTakingIt) {
   LONG h1 = 0, h2 = 0;
   d.RegisterCommandServer(CComBSTR(u"First"), &first, 0, &h1);
   d.RegisterCommandServer(CComBSTR(u"Second"), &second, 0, &h2);
-  SiteDouble site;
+  ControlSiteDouble site;
   site.distributor = &d;
   auto* frame = new CMultiPageFrame;
   frame->put_Width(300);

@@ -323,6 +323,21 @@ class ReportPrint : public ReportView {
     const size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
   }
+  // Where a point of the printed page lies in the preview window.
+  struct PreviewPlace {
+    RECT page;
+    double sx, sy;
+    int X(double x) const { return page.left + 1 + static_cast<int>(x * sx); }
+    int Y(double y) const { return page.top + 1 + static_cast<int>(y * sy); }
+  };
+  PreviewPlace Preview() {
+    PreviewPlace at{};
+    editor.GetPreviewPageRect(window, at.page);
+    const ReportPageLayout& layout = editor.GetPageLayout();
+    at.sx = (at.page.right - 2.0 - (at.page.left + 1)) / (layout.page.right - layout.page.left);
+    at.sy = (at.page.bottom - 2.0 - (at.page.top + 1)) / (layout.page.bottom - layout.page.top);
+    return at;
+  }
   std::filesystem::path folder;
   HDC printer = nullptr;
 };
@@ -485,17 +500,15 @@ TEST_F(ReportPrint, RowsAreCutAtThePageWidthAndATallTableGoesOnOverPages) {
   ASSERT_EQ(editor.InsertTable(window, &table, FALSE), kReportOk);
   ASSERT_EQ(editor.SetPrinter(window, printer), kReportOk);
   EXPECT_EQ(editor.GetPageCount(), 2) << "the table goes on on page 2";
-  RECT client, page;
+  RECT client;
   GetClientRect(window, &client);
-  editor.GetPreviewPageRect(window, page);
+  const PreviewPlace at = Preview();
+  const RECT& page = at.page;
   const ReportPageLayout& layout = editor.GetPageLayout();
-  const double sx = (page.right - 2.0 - (page.left + 1)) / (layout.page.right - layout.page.left);
-  const double sy = (page.bottom - 2.0 - (page.top + 1)) / (layout.page.bottom - layout.page.top);
-  const int bodyLeft = page.left + 1 + static_cast<int>(layout.body.left * sx);
-  const int bodyRight = page.left + 1 + static_cast<int>(layout.body.right * sx);
-  const int rowTop = page.top + 1 + static_cast<int>((layout.rowZeroTop + layout.cellHeight) * sy);
-  const int rowBottom = page.top + 1 + static_cast<int>((layout.rowZeroTop + 2 * layout.cellHeight) * sy);
-  const int bodyBottom = page.top + 1 + static_cast<int>(layout.body.bottom * sy);
+  const int bodyLeft = at.X(layout.body.left), bodyRight = at.X(layout.body.right);
+  const int rowTop = at.Y(layout.rowZeroTop + layout.cellHeight);
+  const int rowBottom = at.Y(layout.rowZeroTop + 2 * layout.cellHeight);
+  const int bodyBottom = at.Y(layout.body.bottom);
   editor.SetPreviewPage(0);
   Canvas first(client.right, client.bottom);
   ASSERT_EQ(editor.PaintPreview(window, first.dc()), kReportOk);
@@ -507,7 +520,7 @@ TEST_F(ReportPrint, RowsAreCutAtThePageWidthAndATallTableGoesOnOverPages) {
   ASSERT_EQ(editor.PaintPreview(window, second.dc()), kReportOk);
   EXPECT_GT(second.NonWhite(RECT{bodyLeft, rowTop, bodyRight, rowBottom}), 0) << "the table from the first body row";
   const int tableRowsLeft = lines + 6 - (lines - 1);  // heading and rows less those on page 1
-  const int below = page.top + 1 + static_cast<int>((layout.rowZeroTop + (tableRowsLeft + 2) * layout.cellHeight) * sy);
+  const int below = at.Y(layout.rowZeroTop + (tableRowsLeft + 2) * layout.cellHeight);
   EXPECT_EQ(second.NonWhite(RECT{bodyLeft, below, bodyRight, bodyBottom}), 0) << "nothing after the table's end";
 }
 
@@ -530,16 +543,14 @@ TEST_F(ReportPrint, APreviewedTablesTextsEndInTheirCells) {
   for (int size : {500, 700, 900}) {
     SCOPED_TRACE(size);
     SetWindowPos(window, nullptr, 0, 0, size, size, SWP_NOZORDER | SWP_NOMOVE);
-    RECT client, page;
+    RECT client;
     GetClientRect(window, &client);
-    editor.GetPreviewPageRect(window, page);
+    const PreviewPlace at = Preview();
     const ReportPageLayout& layout = editor.GetPageLayout();
-    const double sx = (page.right - 2.0 - (page.left + 1)) / (layout.page.right - layout.page.left);
-    const double sy = (page.bottom - 2.0 - (page.top + 1)) / (layout.page.bottom - layout.page.top);
-    auto x = [&](int cells) { return page.left + 1 + static_cast<int>((layout.body.left + cells * layout.cellWidth) * sx); };
+    auto x = [&](int cells) { return at.X(layout.body.left + cells * layout.cellWidth); };
     // The table's only row is the report's third (after "x" and the heading).
-    const int rowTop = page.top + 1 + static_cast<int>((layout.rowZeroTop + 3 * layout.cellHeight) * sy);
-    const int rowBottom = page.top + 1 + static_cast<int>((layout.rowZeroTop + 4 * layout.cellHeight) * sy);
+    const int rowTop = at.Y(layout.rowZeroTop + 3 * layout.cellHeight);
+    const int rowBottom = at.Y(layout.rowZeroTop + 4 * layout.cellHeight);
     Canvas shown(client.right, client.bottom);
     ASSERT_EQ(editor.PaintPreview(window, shown.dc()), kReportOk);
     const int length = static_cast<int>(curve.size());  // in cells 1 to 17 of a 19-cell column
