@@ -5,8 +5,8 @@
 # menu, and "&Insert" with a kind puts a new control of that kind there. Each
 # new control stands centred on the clicked point with the kind's default
 # size, in the window list, and the grab of the dialog changes inside that
-# place only. The first is saved with "Save Configuration" into a file that
-# holds its kind.
+# place only. The first is saved with "Save Configuration" and stands there
+# again once "Load Configuration" has read the file in a new start.
 # Arguments: the program, the build folder, the folder for screenshots.
 set -uo pipefail
 program=$1
@@ -74,4 +74,19 @@ done
 # The saved configuration holds the inserted control's kind.
 LC_ALL=C grep -aq "YrelControls.TimeEdit.1" "$home/Data/Editor.yrel" ||
   fail "the saved configuration does not hold the Time Edit"
+
+# The file read again by "Load Configuration" in a new developer start: once
+# the instrument is initialized its dialog (named " 2" beside the editor's
+# own) holds the Time Edit where it was put.
+{
+  printf '%s\n' "waitopen $dialog" "rightclickat $dialog 85 65" 'popup "Load Configuration"' 'waitopen "Open"' \
+    'edit "Open" "C:\Data\Editor.yrel"' 'press "&Open" "Open"' 'waitclosed "Open" top' \
+    'waitclosed "Hardware Initialization" top 60' 'waitopen " 2"' 'wait 1000' 'windows' \
+    'rightclickat " 2" 85 65' 'popup "Delete Dialog"' 'box "Delete dialog" "Yes"' 'waitclosed " 2" top'
+  end_steps
+} >"$work/reopen.op"
+play reopen 120 -Developer
+got=$(awk '/^window: YrelDialog " 2"/ { on = 1; next } /^window: [^ ]/ { on = 0 }
+           on && /^window:     AtlAxWin / { sub(/.*AtlAxWin "[^"]*" /, ""); print }' "$log")
+[ "$got" = "60 x 30 in 0,5" ] || fail "the loaded configuration shows the Time Edit at \"$got\", not \"60 x 30 in 0,5\""
 echo "editor insert: passed"

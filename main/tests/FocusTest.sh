@@ -7,7 +7,9 @@
 #   position read back;
 # - "Mark First" at -4 µm and "Mark Last" at 4 µm set a stack of nine planes
 #   ("Go to First" and "Go to Last" move the focus to them, and scan there)
-#   from -4 to 4 µm; the saved stack holds them (its recording's first plane
+#   from -4 to 4 µm (a Go to while the scan of the one before still runs
+#   moves the focus but scans nothing: Go to Last waits for that scan's end);
+#   the saved stack holds them (its recording's first plane
 #   8 µm below the focus at 4 µm, 1 µm apart) and its brightest plane is the
 #   specimen's ring plane, z = 0;
 # - an objective change and back lowers the focus, turns the revolver and
@@ -72,6 +74,7 @@ waitclosed "Unnamed1 * - Darvo, Palette : No Palette "
 click "Go to First" "Z Settings"
 waitopen "Unnamed2 * - Darvo, Palette : No Palette "
 waitsteady "Unnamed2 * - Darvo, Palette : No Palette " 1500
+waitdisabled "Stop" "Unnamed2 * - Darvo, Palette : No Palette "
 log at gone to first
 windows
 click "Go to Last" "Z Settings"
