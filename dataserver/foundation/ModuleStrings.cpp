@@ -164,6 +164,10 @@ const ModuleString kStrings[] = {
     {3871, "Length"},
     {3873, "Position"},
     {3874, "Position\n( Pixel )"},
+    // The titles of the line-scan, print overlay and print bars.
+    {3875, "Line"},
+    {4009, "Overlay"},
+    {4031, "Print"},
     {3883, "Marker 1"},
     {3884, "Marker 2"},
     {3906, "\xC2\xB5m"},
@@ -427,7 +431,6 @@ const ModuleString kStrings[] = {
     {5351, "Renderer"},
     {5450, "Print error!"},
     {5451, "Internal program error.\nCan not create window \nUnable to create the toolbar."},
-    {5452, "Print"},
     {5453, "The image data are damaged or incomplete; they were not inserted."},
     // Scan information rows and view export.
     {3400, "No valid image data avaliable for painting."},
