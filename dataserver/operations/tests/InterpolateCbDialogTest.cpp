@@ -1,6 +1,7 @@
 // The brightness and contrast interpolation dialog.
 #include "dataserver/operations/tests/OperationDialogSupport.h"
 
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/operations/InterpolateCbDialog.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 
@@ -99,24 +100,15 @@ TEST_F(InterpolateCbDialogTest, AChannelButtonShowsItsChannelsColourAndTheKeyboa
   CRecordingDocument* three = ops->AddRecording("Three", 3, 2, 1, 4, 4, kImageType8Bit);
   auto* dialog = Open(three);
   HWND w = dialog->m_hWnd;
-  COLORREF colour = 0;
   CChannelColorTable* table = nullptr;
   ASSERT_TRUE(three->PeekMainStore()->GetChannelColorTable(&table) && table);
-  colour = static_cast<COLORREF>(table->GetChannelColor(1));
+  const COLORREF colour = static_cast<COLORREF>(table->GetChannelColor(1));
   table->DropUse();
   const int id = CInterpolateCbDialog::kFirstChannelButton + 1;
   const RECT r = Rect(dialog, id);
   const int width = r.right - r.left, height = r.bottom - r.top;
   ASSERT_GT(width, 10);
-  BITMAPINFO info{};
-  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  const auto* pixels = static_cast<const DWORD*>(bits);
-  // DIB pixels are 0x00RRGGBB, a COLORREF 0x00BBGGRR.
-  const auto dib = [](COLORREF c) { return static_cast<DWORD>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); };
+  DibCanvas canvas(width, height);
   for (const bool focus : {false, true}) {
     DRAWITEMSTRUCT item{};
     item.CtlType = ODT_BUTTON;
@@ -124,18 +116,12 @@ TEST_F(InterpolateCbDialogTest, AChannelButtonShowsItsChannelsColourAndTheKeyboa
     item.itemAction = ODA_DRAWENTIRE;
     item.itemState = focus ? ODS_FOCUS : 0;
     item.hwndItem = ::GetDlgItem(w, id);
-    item.hDC = dc;
+    item.hDC = canvas.Dc();
     item.rcItem = RECT{0, 0, width, height};
     ::SendMessageA(w, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&item));
-    int text = 0;
-    for (int i = 0; i < width * height; ++i) text += pixels[i] == dib(colour);
-    EXPECT_GT(text, 0) << "\"Ch 2\" in the second channel's colour";
-    const DWORD top = pixels[width / 2], left = pixels[(height / 2) * width];
-    EXPECT_EQ(top == 0 && left == 0, focus) << "the focus frame";
+    EXPECT_GT(canvas.Count(0, 0, width, height, colour), 0) << "\"Ch 2\" in the second channel's colour";
+    EXPECT_EQ(canvas.At(width / 2, 0) == 0 && canvas.At(0, height / 2) == 0, focus) << "the focus frame";
   }
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(bitmap);
 }
 
 TEST_F(InterpolateCbDialogTest, AllSetsEveryChannelToTheMeanAndAChannelEditsOnlyItself) {
