@@ -37,6 +37,8 @@
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/Clipboard.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
+#include "dataserver/foundation/testing/WordedString.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
@@ -180,6 +182,24 @@ TEST_F(LinescanViewTest, ARecordingOfAnotherSizeShowsTheRepetitionTheSliderMoves
     ASSERT_EQ(diagram->GetYSeries(c)->GetCount(), kShorter) << c;
     for (int x = 0; x < kShorter; ++x) ASSERT_EQ(diagram->GetYSeries(c)->GetValue(x), stored[static_cast<size_t>(x)]) << c;
   }
+}
+
+// The diagram's title and axis titles and the table's channel columns are
+// the module's strings, as the string table words them.
+TEST_F(LinescanViewTest, TitlesAreTheModulesStrings) {
+  const WordedString title(kLineScanTitle, "One line"), pixel(kPixelTitle, "Pixel along the line"),
+      intensity(kIntensityText, "Brightness");
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 2));
+  CDiagram* diagram = view_->GetDiagramPane()->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_NE(diagram->GetHeaderText(0), nullptr);
+  EXPECT_STREQ(diagram->GetHeaderText(0)->GetText(), "One line");
+  EXPECT_STREQ(diagram->GetXAxis()->GetTitle(), "Pixel along the line");
+  EXPECT_STREQ(diagram->GetYAxis()->GetTitle(), "Brightness");
+  CMeasurementTablePainter* table = view_->GetTablePane()->GetPainter();
+  ASSERT_NE(table, nullptr);
+  ASSERT_GE(table->GetColumnCount(), 3);
+  EXPECT_EQ(std::string(table->GetColumnAxis(2)->GetTitle()), "Brightness\n" + Name(0));
 }
 
 TEST_F(LinescanViewTest, AxesFollowTheDataTypeAndTheLineLength) {
