@@ -685,6 +685,35 @@ TEST_F(ImageWindowBarsTest, TheTitleEndsWithThePalettesCaption) {
   }
 }
 
+// A palette switches the display to mono and the channel selector with it,
+// so that the next channel update keeps it; no palette brings the colours back.
+TEST_F(ImageWindowBarsTest, APaletteMakesTheDisplayAndTheChannelSelectorMono) {
+  Fill(*document_, 2, 1, 1, 16, 16);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_TRUE(view && view->ShowToolWindow(kToolPalette, TRUE));
+  auto* dialog = dynamic_cast<CColorPaletteDialog*>(Bars().GetToolWindow(kToolPalette));
+  ASSERT_TRUE(dialog && dialog->m_hWnd);
+  CChannelsDialogBar* channels = Bars().Channels();
+  ASSERT_TRUE(channels && channels->m_hWnd && ::IsWindowVisible(channels->m_hWnd));
+  const CDisplayParameters& p = manager().GetImageDisplay()->Parameters();
+  Pump();
+  ASSERT_EQ(p.m_displayMode & 0x800, 0u) << "two channels in colour";
+  const struct {
+    int line;
+    bool mono;
+  } choices[] = {{3, true}, {0, false}};  // Rainbow, No Palette
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.line);
+    dialog->SelectLine(c.line);
+    Pump();
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, c.mono);
+    EXPECT_EQ(channels->m_selector.IsMonochrome() != FALSE, c.mono) << "the selector's \"Mono\"";
+    ASSERT_TRUE(view->UpdateChannelControls());
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, c.mono) << "after a channel update";
+  }
+}
+
 // The last palette chosen opens with the next window only while the user
 // options say "Remember color palette", and never with a result document.
 TEST_F(ImageWindowBarsTest, TheRememberedPaletteOpensOnlyWhenTheOptionsAskForIt) {
