@@ -271,6 +271,7 @@ void CFcsFitParametersView::Fill() {
   ::SetDlgItemTextA(m_hWnd, kCmdChi, FormatChi(m_chi).c_str());
   m_filling = FALSE;
   m_filled = TRUE;
+  m_shown = ShownNow();
   // The N row's label follows the entry's kind.
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
@@ -295,6 +296,25 @@ BOOL CFcsFitParametersView::FormDiffersFromDesign() {
     // A field only holds the value to its shown decimals: leaving it
     // unchanged must not count as an edit.
     if (std::fabs(m_values[k] - stored) > kRows[k].resolution / 2) return TRUE;
+  }
+  return FALSE;
+}
+
+CFcsFitParametersView::Shown CFcsFitParametersView::ShownNow() {
+  Shown shown;
+  shown.components = GetComponents();
+  shown.triplet = m_triplet.IsButtonDown(kCmdTriplet) ? 1 : 0;
+  for (int k = 0; k < kParameters; ++k) shown.types[k] = GetTypeIndex(k), shown.values[k] = m_values[k];
+  return shown;
+}
+
+BOOL CFcsFitParametersView::FormEditedSinceFill() {
+  if (!m_filled) return FALSE;
+  const Shown now = ShownNow();
+  if (now.components != m_shown.components || now.triplet != m_shown.triplet) return TRUE;
+  for (int k = 0; k < kParameters; ++k) {
+    if (now.types[k] != m_shown.types[k]) return TRUE;
+    if (std::fabs(now.values[k] - m_shown.values[k]) > kRows[k].resolution / 2) return TRUE;
   }
   return FALSE;
 }
@@ -331,7 +351,9 @@ void CFcsFitParametersView::OnFormChanged() {
 }
 
 void CFcsFitParametersView::OnEntryChanged() {
-  ReadBack();
+  // A fit that ended since the fill left its values in the design set: an
+  // unchanged form must not overwrite them (nor call them "not fitted").
+  if (FormEditedSinceFill()) ReadBack();
   int g = -1, repeat = -1;
   if (GetCurrentCorrelation(g, repeat) && g >= 0) {
     m_record = g, m_repeat = repeat;

@@ -57,7 +57,10 @@ class CFcsFitParametersView : public CFcsView {
   void ReadBack();
   // TRUE when the form shows other values than the entry's design set.
   BOOL FormDiffersFromDesign();
-  // Reads back into the entry shown so far, then shows the current entry.
+  // TRUE when the form holds something else than its last fill showed.
+  BOOL FormEditedSinceFill();
+  // Reads what the user changed back into the entry shown so far, then
+  // shows the current entry.
   void OnEntryChanged();
   void RefreshView();
   // The pane shown with its view: the current entry's design set.
@@ -121,6 +124,13 @@ class CFcsFitParametersView : public CFcsView {
   BOOL m_filling = FALSE;  // the fill's own field updates are not changes
   BOOL m_created = FALSE;
   BOOL m_filled = FALSE;  // the form shows an entry: until then it has nothing to read back
+  // What the last fill showed. A fit on the job's thread changes the design
+  // set under the form; only what the user changed since is read back.
+  struct Shown {
+    int components = 0, triplet = 0, types[kParameters] = {};
+    double values[kParameters] = {};
+  } m_shown;
+  Shown ShownNow();
   HFONT m_headerFont = nullptr;
   // The drawn texts of the last layout: row labels and units.
   struct Label {

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/toolbars/measure/LinscanDiagramDialogBar.h"
@@ -13,6 +14,7 @@
 #include "dataserver/toolbars/testing/BarHostFrame.h"
 #include "dataserver/toolbars/testing/BarPictureChecks.h"
 #include "dataserver/toolbars/testing/ButtonPictureResources.h"
+#include "dataserver/foundation/testing/WordedString.h"
 
 namespace {
 
@@ -280,4 +282,22 @@ TEST_F(ProfileAndLinscanBarsTest, TheProfileBarKeepsItsWidthAndGivesSpareHeightT
   EXPECT_EQ(bar->m_markersRect.top, markers.top + 50);
   EXPECT_EQ(bar->m_colorsRect.top, colors.top);
   EXPECT_EQ(bar->m_colorsRect.bottom, bar->m_diagramInImageRect.top - 4);
+}
+
+// The line bar's title is the module's string 3875, "Line"; a string table
+// that words it otherwise titles the bar so, and the bar is laid out for it.
+TEST_F(ProfileAndLinscanBarsTest, TheLineBarsTitleIsTheModulesString) {
+  CSafeString line;
+  ASSERT_TRUE(LoadModuleString(kLineBarTitle, line));
+  EXPECT_STREQ(line, "Line");
+  auto* bar = Open<CLinscanXyDialogBar>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->m_title.GetText(), "Line");
+  const LONG shortWidth = bar->m_title.GetSize().cx;
+  const WordedString longer(kLineBarTitle, "Scan line of the next scan");
+  auto* worded = Open<CLinscanXyDialogBar>();
+  ASSERT_NE(worded, nullptr);
+  EXPECT_EQ(worded->m_title.GetText(), "Scan line of the next scan");
+  EXPECT_GT(worded->m_title.GetSize().cx, shortWidth);
+  EXPECT_GE(worded->m_title.m_rect.right - worded->m_title.m_rect.left, worded->m_title.GetSize().cx);
 }

@@ -3,6 +3,7 @@
 // image area where it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -53,6 +54,8 @@ void Pump() {
 // The session's options: every switchable bar starts with its toggle down.
 struct AllBarsOptions : IOptionsLink {
   LinkResult Op6() override { return 1; }
+  LinkResult Op10() override { return rememberPalette; }  // "Remember color palette"
+  int rememberPalette = 1;
   LinkResult Op7() override { return 1; }
   LinkResult Op8() override { return 1; }
   LinkResult Op9() override { return 1; }
@@ -680,6 +683,76 @@ TEST_F(ImageWindowBarsTest, TheTitleEndsWithThePalettesCaption) {
       Pump();
     }
   }
+}
+
+// A palette switches the display to mono and the channel selector with it,
+// so that the next channel update keeps it; no palette brings the colours back.
+TEST_F(ImageWindowBarsTest, APaletteMakesTheDisplayAndTheChannelSelectorMono) {
+  Fill(*document_, 2, 1, 1, 16, 16);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_TRUE(view && view->ShowToolWindow(kToolPalette, TRUE));
+  auto* dialog = dynamic_cast<CColorPaletteDialog*>(Bars().GetToolWindow(kToolPalette));
+  ASSERT_TRUE(dialog && dialog->m_hWnd);
+  CChannelsDialogBar* channels = Bars().Channels();
+  ASSERT_TRUE(channels && channels->m_hWnd && ::IsWindowVisible(channels->m_hWnd));
+  const CDisplayParameters& p = manager().GetImageDisplay()->Parameters();
+  Pump();
+  ASSERT_EQ(p.m_displayMode & 0x800, 0u) << "two channels in colour";
+  const struct {
+    int line;
+    bool mono;
+  } choices[] = {{3, true}, {0, false}};  // Rainbow, No Palette
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.line);
+    dialog->SelectLine(c.line);
+    Pump();
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, c.mono);
+    EXPECT_EQ(channels->m_selector.IsMonochrome() != FALSE, c.mono) << "the selector's \"Mono\"";
+    ASSERT_TRUE(view->UpdateChannelControls());
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, c.mono) << "after a channel update";
+  }
+}
+
+// The last palette chosen opens with the next window only while the user
+// options say "Remember color palette", and never with a result document.
+TEST_F(ImageWindowBarsTest, TheRememberedPaletteOpensOnlyWhenTheOptionsAskForIt) {
+  auto* glow = new CChannelLookupTables;
+  glow->SetChannelCount(3);
+  SetGlowScalePalette(glow);
+  BYTE glowRed[256], glowGreen[256], glowBlue[256];
+  const int known = glow->GetRgbPalette(glowRed, glowGreen, glowBlue);
+  glow->DropUse();
+  ASSERT_TRUE(known);
+  const struct {
+    const char* name;
+    int option;
+    BOOL result;
+    bool restored;
+  } cases[] = {{"the option off", 0, FALSE, false}, {"a result document", 1, TRUE, false}, {"remembered", 1, FALSE, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    options_.rememberPalette = c.option;
+    manager().SetResultDocument(c.result);
+    WriteProfileStringValue("RecordingDocumentFlags", "RememberedPalette", "Glow Scale");
+    CImageDataStore* store = Fill(*document_, 1, 1, 1, 16, 16);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    Pump();
+    CChannelLookupTables* palette = nullptr;
+    ASSERT_TRUE(store->GetPaletteTables(&palette) && palette);
+    BYTE red[256], green[256], blue[256];
+    const bool shown = palette->GetRgbPalette(red, green, blue) && std::equal(red, red + 256, glowRed) &&
+                       std::equal(green, green + 256, glowGreen) && std::equal(blue, blue + 256, glowBlue);
+    palette->DropUse();
+    EXPECT_EQ(shown, c.restored) << "the glow scale in the image's palette";
+    char title[256] = {};
+    ::GetWindowTextA(Frame()->m_hWnd, title, sizeof title);
+    EXPECT_EQ(std::string(title).find("Glow Scale") != std::string::npos, c.restored) << title;
+    Frame()->DestroyWindow();
+    Pump();
+  }
+  manager().SetResultDocument(FALSE);
 }
 
 }  // namespace

@@ -761,6 +761,24 @@ TEST_F(FitForm, PreviewAndApplyToAllFitTheCurveWithTheFormsValues) {
   form->DestroyWindow();
 }
 
+// A fit ends on the job's thread while an entry change the table posted
+// earlier still waits: the unchanged form must not overwrite the fit.
+TEST_F(FitForm, AnEntryChangeHandledAfterAFitEndedKeepsTheFitForApply) {
+  IFcsData& data = Container();
+  auto* form = MakeForm();
+  ASSERT_TRUE(data.SetDesignFitDiffusionTime1(0, 0, 9e-5));
+  ASSERT_TRUE(data.SetDesignFitNumberParticles(0, 0, 7.0));
+  ASSERT_TRUE(data.SetDesignFitState(0, 0, 1));
+  SendMessageA(form->GetSafeHwnd(), WM_COMMAND, CFcsFitParametersView::kCmdEntryChanged, 0);
+  SendMessageA(form->GetSafeHwnd(), WM_COMMAND, CFcsFitParametersView::kCmdFitRunEnded, 0);
+  EXPECT_EQ(data.GetDesignFitState(0, 0), 1);
+  EXPECT_EQ(data.GetDesignFitDiffusionTime1(0, 0), 9e-5);
+  EXPECT_EQ(data.GetDesignFitNumberParticles(0, 0), 7.0);
+  EXPECT_TRUE(form->Toolbar().IsButtonEnabled(CFcsFitParametersView::kCmdApply));
+  EXPECT_EQ(form->FieldText(1446), "7.000");
+  form->DestroyWindow();
+}
+
 TEST_F(FitForm, TheFormIsCopiedAndPastedAsKeyValueLines) {
   ASSERT_TRUE(Container().SetDesignFitDiffusionTime1Type(0, 0, 0));
   auto* form = MakeForm();
