@@ -15,6 +15,7 @@
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/window/AnimateDialog.h"
+#include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/base/RecordingViewToolOwner.h"
@@ -348,6 +349,10 @@ BOOL CRecordingView::OnBarCommand(UINT command) {
     case kCmdZoomAuto: SetFitToWindow(bars->Zoom()->IsFitToWindow()); return TRUE;
     case kCmdChannelColorsChanged:
       RefreshChannelColors();
+      // The brightness and contrast window lists the channels as they show.
+      if (auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(bars->GetToolWindow(kToolContrast));
+          contrast && IsLive(contrast))
+        contrast->Refresh();
       if (m_hWnd) Invalidate(FALSE);
       return TRUE;
     case kAspectRatioEditId:
