@@ -160,6 +160,10 @@ TEST_F(HistogramBarPictures, EveryButtonShowsItsPictureInEachLook) {
   const std::vector<CKqvToolbarControl*> toolbars = {&bar->m_main, &bar->m_drawing};
   ExpectPicturesOnEveryButton("Histogram", toolbars, true, own);
   ExpectFacesComposeThePictures("Histogram", toolbars, own);
+  std::set<int> tools;
+  for (int i = 0; i < bar->m_drawing.GetButtonCount(); ++i)
+    if (!own.count(bar->m_drawing.GetButton(i)->m_commandId)) tools.insert(bar->m_drawing.GetButton(i)->m_commandId);
+  ExpectPicturesAlone("Histogram drawing", {&bar->m_drawing}, tools);
   Click(bar->m_main, kCmdHistColocalisation);
   ExpectFacesComposeThePictures("Histogram in scatter mode", toolbars, own);
 }

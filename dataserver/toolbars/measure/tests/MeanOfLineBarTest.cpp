@@ -153,6 +153,7 @@ TEST_F(MeanOfLineBarTest, TheButtonsShowTheirPicturesInEachLook) {
   const std::set<int> own = {kCmdLineColorButton, kCmdLineWidthButton};
   ExpectPicturesOnEveryButton("Mean of line", toolbars, true, own);
   ExpectFacesComposeThePictures("Mean of line", toolbars, own);
+  ExpectPicturesAlone("Mean of line", toolbars, {kCmdLineSelection, kCmdLineRectangle});
 }
 
 }  // namespace

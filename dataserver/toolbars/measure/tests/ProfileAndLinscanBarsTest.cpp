@@ -14,7 +14,7 @@
 #include "dataserver/toolbars/testing/BarHostFrame.h"
 #include "dataserver/toolbars/testing/BarPictureChecks.h"
 #include "dataserver/toolbars/testing/ButtonPictureResources.h"
-#include "platform/base/Resources.h"
+#include "dataserver/foundation/testing/WordedString.h"
 
 namespace {
 
@@ -294,7 +294,7 @@ TEST_F(ProfileAndLinscanBarsTest, TheLineBarsTitleIsTheModulesString) {
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->m_title.GetText(), "Line");
   const LONG shortWidth = bar->m_title.GetSize().cx;
-  yrel::platform::AddStringResource(nullptr, kLineBarTitle, "Scan line of the next scan");
+  const WordedString longer(kLineBarTitle, "Scan line of the next scan");
   auto* worded = Open<CLinscanXyDialogBar>();
   ASSERT_NE(worded, nullptr);
   EXPECT_EQ(worded->m_title.GetText(), "Scan line of the next scan");
