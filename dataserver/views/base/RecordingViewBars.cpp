@@ -16,6 +16,7 @@
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/window/AnimateDialog.h"
+#include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/base/RecordingViewToolOwner.h"
@@ -351,6 +352,10 @@ BOOL CRecordingView::OnBarCommand(UINT command) {
     case kCmdZoomAuto: SetFitToWindow(bars->Zoom()->IsFitToWindow()); return TRUE;
     case kCmdChannelColorsChanged:
       RefreshChannelColors();
+      // The brightness and contrast window lists the channels as they show.
+      if (auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(bars->GetToolWindow(kToolContrast));
+          contrast && IsLive(contrast))
+        contrast->Refresh();
       if (m_hWnd) Invalidate(FALSE);
       return TRUE;
     case kAspectRatioEditId:

@@ -688,6 +688,27 @@ TEST_F(ImageWindowBarsTest, TheTitleEndsWithThePalettesCaption) {
   }
 }
 
+// A click on the channel selector's "Mono" draws the image in one colour,
+// a second click in the channel colours again.
+TEST_F(ImageWindowBarsTest, TheChannelSelectorsMonoSwitchesTheDisplay) {
+  Fill(*document_, 2, 1, 1, 16, 16);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CChannelColorSelectCtrl& selector = Bars().Channels()->m_selector;
+  ASSERT_TRUE(selector.m_hWnd && ::IsWindowVisible(selector.m_hWnd));
+  const CDisplayParameters& p = manager().GetImageDisplay()->Parameters();
+  Pump();
+  ASSERT_EQ(p.m_displayMode & 0x800, 0u);
+  const RECT mono = selector.GetItemRect(selector.GetChannelCount());
+  const LPARAM at = MAKELPARAM((mono.left + mono.right) / 2, (mono.top + mono.bottom) / 2);
+  for (const bool on : {true, false}) {
+    selector.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    selector.SendMessage(WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_EQ(selector.IsMonochrome() != FALSE, on);
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, on) << "the display after the click";
+  }
+}
+
 // A palette switches the display to mono and the channel selector with it,
 // so that the next channel update keeps it; no palette brings the colours back.
 TEST_F(ImageWindowBarsTest, APaletteMakesTheDisplayAndTheChannelSelectorMono) {
