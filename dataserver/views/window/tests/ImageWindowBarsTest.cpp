@@ -60,6 +60,9 @@ struct AllBarsOptions : IOptionsLink {
   LinkResult Op8() override { return 1; }
   LinkResult Op9() override { return 1; }
   LinkResult Op13() override { return 1; }
+  LinkResult Op11() override { return 0xFFFFFF; }  // the image background
+  LinkResult Op31() override { return 1; }         // a palette switches to mono
+  LinkResult Op32() override { return 1; }         // and back to colour
 };
 
 // The session's predefined colours: red, green and blue.
@@ -682,6 +685,27 @@ TEST_F(ImageWindowBarsTest, TheTitleEndsWithThePalettesCaption) {
       main->DestroyWindow();
       Pump();
     }
+  }
+}
+
+// A click on the channel selector's "Mono" draws the image in one colour,
+// a second click in the channel colours again.
+TEST_F(ImageWindowBarsTest, TheChannelSelectorsMonoSwitchesTheDisplay) {
+  Fill(*document_, 2, 1, 1, 16, 16);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CChannelColorSelectCtrl& selector = Bars().Channels()->m_selector;
+  ASSERT_TRUE(selector.m_hWnd && ::IsWindowVisible(selector.m_hWnd));
+  const CDisplayParameters& p = manager().GetImageDisplay()->Parameters();
+  Pump();
+  ASSERT_EQ(p.m_displayMode & 0x800, 0u);
+  const RECT mono = selector.GetItemRect(selector.GetChannelCount());
+  const LPARAM at = MAKELPARAM((mono.left + mono.right) / 2, (mono.top + mono.bottom) / 2);
+  for (const bool on : {true, false}) {
+    selector.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    selector.SendMessage(WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_EQ(selector.IsMonochrome() != FALSE, on);
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, on) << "the display after the click";
   }
 }
 
