@@ -88,6 +88,11 @@ BOOL CKqvToolbarControl::AddButtonFromHandle(int commandId, HBITMAP bitmap, cons
   return AppendButton(button);
 }
 
+BOOL CKqvToolbarControl::AddPictureButton(int commandId, int bitmapId, const char* standIn, int style, int state) {
+  HBITMAP picture = bitmapId ? LoadResourceBitmap(bitmapId) : nullptr;
+  return AddButtonFromHandle(commandId, picture, picture ? nullptr : standIn, style, state);
+}
+
 BOOL CKqvToolbarControl::AppendButton(CToolbarButton* button) {
   m_buttons.push_back(button);
   m_buttons.shrink_to_fit();

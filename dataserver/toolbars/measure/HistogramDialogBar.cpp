@@ -121,10 +121,9 @@ BOOL CHistogramDialogBar::CreateToolButtons() {
     if (!m_main.AddButtonFromHandle(b.id, nullptr, b.caption, b.style, kButtonEnabled)) return FALSE;
     m_main.SetButtonBitmapFromResource(b.id, b.picture);
   }
-  for (const ButtonRow& b : kDrawingButtons) {
-    if (!m_drawing.AddButtonFromHandle(b.id, nullptr, b.caption, b.style, kButtonEnabled)) return FALSE;
-    m_drawing.SetButtonBitmapFromResource(b.id, b.picture);
-  }
+  // The drawing tools carry their pictures alone.
+  for (const ButtonRow& b : kDrawingButtons)
+    if (!m_drawing.AddPictureButton(b.id, b.picture, b.caption, b.style, kButtonEnabled)) return FALSE;
   for (int w = 1; w <= 6; ++w) {
     HBITMAP image = CreateLineWidthBitmap(w);
     if (!image || !m_drawing.AddPopupItemFromHandle(kCmdHistLineWidth, 2965 + w, image, nullptr)) {

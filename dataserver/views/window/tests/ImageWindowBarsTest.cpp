@@ -60,6 +60,9 @@ struct AllBarsOptions : IOptionsLink {
   LinkResult Op8() override { return 1; }
   LinkResult Op9() override { return 1; }
   LinkResult Op13() override { return 1; }
+  LinkResult Op11() override { return 0xFFFFFF; }  // the image background
+  LinkResult Op31() override { return 1; }         // a palette switches to mono
+  LinkResult Op32() override { return 1; }         // and back to colour
 };
 
 // The session's predefined colours: red, green and blue.
@@ -682,6 +685,56 @@ TEST_F(ImageWindowBarsTest, TheTitleEndsWithThePalettesCaption) {
       main->DestroyWindow();
       Pump();
     }
+  }
+}
+
+// A click on the channel selector's "Mono" draws the image in one colour,
+// a second click in the channel colours again.
+TEST_F(ImageWindowBarsTest, TheChannelSelectorsMonoSwitchesTheDisplay) {
+  Fill(*document_, 2, 1, 1, 16, 16);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CChannelColorSelectCtrl& selector = Bars().Channels()->m_selector;
+  ASSERT_TRUE(selector.m_hWnd && ::IsWindowVisible(selector.m_hWnd));
+  const CDisplayParameters& p = manager().GetImageDisplay()->Parameters();
+  Pump();
+  ASSERT_EQ(p.m_displayMode & 0x800, 0u);
+  const RECT mono = selector.GetItemRect(selector.GetChannelCount());
+  const LPARAM at = MAKELPARAM((mono.left + mono.right) / 2, (mono.top + mono.bottom) / 2);
+  for (const bool on : {true, false}) {
+    selector.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    selector.SendMessage(WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_EQ(selector.IsMonochrome() != FALSE, on);
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, on) << "the display after the click";
+  }
+}
+
+// A palette switches the display to mono and the channel selector with it,
+// so that the next channel update keeps it; no palette brings the colours back.
+TEST_F(ImageWindowBarsTest, APaletteMakesTheDisplayAndTheChannelSelectorMono) {
+  Fill(*document_, 2, 1, 1, 16, 16);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_TRUE(view && view->ShowToolWindow(kToolPalette, TRUE));
+  auto* dialog = dynamic_cast<CColorPaletteDialog*>(Bars().GetToolWindow(kToolPalette));
+  ASSERT_TRUE(dialog && dialog->m_hWnd);
+  CChannelsDialogBar* channels = Bars().Channels();
+  ASSERT_TRUE(channels && channels->m_hWnd && ::IsWindowVisible(channels->m_hWnd));
+  const CDisplayParameters& p = manager().GetImageDisplay()->Parameters();
+  Pump();
+  ASSERT_EQ(p.m_displayMode & 0x800, 0u) << "two channels in colour";
+  const struct {
+    int line;
+    bool mono;
+  } choices[] = {{3, true}, {0, false}};  // Rainbow, No Palette
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.line);
+    dialog->SelectLine(c.line);
+    Pump();
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, c.mono);
+    EXPECT_EQ(channels->m_selector.IsMonochrome() != FALSE, c.mono) << "the selector's \"Mono\"";
+    ASSERT_TRUE(view->UpdateChannelControls());
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, c.mono) << "after a channel update";
   }
 }
 
