@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "dataserver/calc/DeconvolutionJob.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingViewManager.h"
@@ -128,8 +129,10 @@ void CRecordingView::ShowModeBars(BOOL flag) {
 }
 
 void CRecordingView::ShowAspectButtons(BOOL flag) {
+  // Deconvolution is offered only where its outside server can be made.
   if (CImageWindowBars* bars = GetBars())
-    bars->AspectXZ()->ShowDeconvolutionButtons(flag && GetBarTraits().allowAspectButtons);
+    bars->AspectXZ()->ShowDeconvolutionButtons(flag && GetBarTraits().allowAspectButtons &&
+                                               IsDeconvolutionServerAvailable());
 }
 
 void CRecordingView::ShowOverlayBar(BOOL flag) {

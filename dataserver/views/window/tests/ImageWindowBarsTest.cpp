@@ -60,6 +60,9 @@ struct AllBarsOptions : IOptionsLink {
   LinkResult Op8() override { return 1; }
   LinkResult Op9() override { return 1; }
   LinkResult Op13() override { return 1; }
+  LinkResult Op11() override { return 0xFFFFFF; }  // the image background
+  LinkResult Op31() override { return 1; }         // a palette switches to mono
+  LinkResult Op32() override { return 1; }         // and back to colour
 };
 
 // The session's predefined colours: red, green and blue.
