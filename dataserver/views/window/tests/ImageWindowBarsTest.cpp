@@ -710,6 +710,27 @@ TEST_F(ImageWindowBarsTest, TheChannelSelectorsMonoSwitchesTheDisplay) {
     EXPECT_EQ(selector.IsMonochrome() != FALSE, on);
     EXPECT_EQ((p.m_displayMode & 0x800) != 0, on) << "the display after the click";
   }
+  // The brightness and contrast window shows the tables as they are after a
+  // change on the channels bar.
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_TRUE(view && view->ShowToolWindow(kToolContrast, TRUE));
+  auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(Bars().GetToolWindow(kToolContrast));
+  ASSERT_TRUE(contrast && contrast->m_hWnd);
+  contrast->SelectChannel(0);
+  CChannelLookupTables* tables = nullptr;
+  ASSERT_TRUE(document_->PeekMainStore()->GetLookupTables(&tables) && tables);
+  tables->SetBrightness(0, 0.25);
+  const double brightness = tables->GetBrightness(0);
+  tables->DropUse();
+  char shown[32] = {};
+  ::GetDlgItemTextA(contrast->m_hWnd, CBrightnessContrastDialog::kBrightnessEdit, shown, sizeof shown);
+  const std::string before = shown;
+  selector.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  selector.SendMessage(WM_LBUTTONUP, 0, at);
+  Pump();
+  ::GetDlgItemTextA(contrast->m_hWnd, CBrightnessContrastDialog::kBrightnessEdit, shown, sizeof shown);
+  EXPECT_NE(std::string(shown), before);
+  EXPECT_NEAR(std::atof(shown), brightness * 100, 0.5) << "in per cent";
 }
 
 // A palette switches the display to mono and the channel selector with it,
