@@ -98,6 +98,12 @@ ViewBarTraits CRecordingView::GetBarTraits() const {
   t.animation = t.dataType == kDataKindAnimation;
   t.cropAttribute = store->GetCropEnabled() != 0;
   t.reuseAttribute = store->GetReuseEnabled() != 0;
+  // The user options' own switches for reuse and cropping, where a session
+  // answers them.
+  if (IOptionsLink& options = document->m_xOptionsLink; options.GetPrimaryDelegate()) {
+    t.allowReuse = options.Op73() != 0;
+    t.allowCrop = options.Op74() != 0;
+  }
   t.hasDisplayedStore = true;
   t.jobRunning = document->GetCurrentScanJob() != nullptr;
   if (CRecordingViewManager* manager = GetViewManager()) t.restricted = manager->IsRestrictedDocument() != FALSE;
