@@ -162,8 +162,7 @@ TEST_F(HistogramBarPictures, EveryButtonShowsItsPictureInEachLook) {
   ExpectPicturesOnEveryButton("Histogram", toolbars, true, own);
   ExpectFacesComposeThePictures("Histogram", toolbars, own);
   std::set<int> tools;
-  for (int i = 0; i < bar->m_drawing.GetButtonCount(); ++i)
-    if (!own.count(bar->m_drawing.GetButton(i)->m_commandId)) tools.insert(bar->m_drawing.GetButton(i)->m_commandId);
+  for (int i = 0; i < bar->m_drawing.GetButtonCount(); ++i) tools.insert(bar->m_drawing.GetButton(i)->m_commandId);
   ExpectPicturesAlone("Histogram drawing", {&bar->m_drawing}, tools);
   Click(bar->m_main, kCmdHistColocalisation);
   ExpectFacesComposeThePictures("Histogram in scatter mode", toolbars, own);
