@@ -1,8 +1,10 @@
 #include "automation/tools/LoadConfiguration.h"
 
 #include "automation/VobrinResource.h"
+#include "automation/core/OwnEvents.h"
 #include "automation/core/WindowPositions.h"
 #include "automation/tools/Tools.h"
+#include "interfaces/automation/Kqv7VbaEnums.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinUser.h"
@@ -46,7 +48,9 @@ void CLoadConfiguration::FillList(const CString& chosen) {
 void CLoadConfiguration::Store() {
   const CString name = ChosenName();
   if (ForTracks()) tools_.SaveTrackConfiguration(*track_, name);
-  else if (kind_ == 0) tools_.SaveRecording(name);
+  // Storing renames the recording to the configuration: whoever shows its
+  // name hears of it.
+  else if (kind_ == 0 && tools_.SaveRecording(name)) ThrowOwnEvent(kqv7vba::eEventRecordingNameChanged);
   FillList(name);
 }
 

@@ -3,8 +3,9 @@
 // stored configurations' names (the first one chosen) and Store, Apply,
 // Delete and Close. Kind 0 works on the recording configurations of the
 // current recording, any other kind on the track configurations of the
-// track wrapper it is given. Store keeps the set-up under the typed name,
-// Apply loads the chosen one, Delete removes it (asking first); all through
+// track wrapper it is given. Store keeps the set-up under the typed name
+// (a stored recording takes that name and raises own event 1005,
+// eEventRecordingNameChanged), Apply loads the chosen one, Delete removes it (asking first); all through
 // the tool functions' (CTools) stored configurations. Its place on the
 // screen is kept under "LoadConfigDlg".
 //

@@ -67,6 +67,8 @@ std::vector<DWORD> Pixels(HBITMAP bitmap, const RECT& part) {
 // itself, reads what it offers, picks a name, presses Apply and Close.
 struct User {
   std::string pick;
+  // Typed into the combo box and stored (Store) instead of picked and applied.
+  std::string storeAs;
   std::vector<std::string> offered;
   std::string caption;
   bool seenOnScreen = false;
@@ -110,6 +112,13 @@ struct User {
       SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name));
       offered.push_back(name);
       if (pick == name) SendMessageA(combo, CB_SETCURSEL, i, 0);
+    }
+    if (!storeAs.empty()) {
+      SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+      SetWindowTextA(combo, storeAs.c_str());
+      SendMessageA(GetDlgItem(dialog, IDC_CONFIGURATION_STORE), BM_CLICK, 0, 0);
+      SendMessageA(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+      return;
     }
     SendMessageA(GetDlgItem(dialog, IDC_CONFIGURATION_APPLY), BM_CLICK, 0, 0);
     SendMessageA(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
@@ -198,6 +207,34 @@ TEST_F(LoadConfigurationDialog, AConfigurationPickedOnTheScreenIsLoadedIntoTheRe
   EXPECT_EQ(Current().GetDescription().str(), "stored for the dialog");
   EXPECT_EQ(Current().GetZoomX(), 2.5);
   EXPECT_EQ(Current().GetSamplesPerLine(), 256);
+}
+
+// A name typed into the recording's dialog and stored: the configuration
+// is kept under it, the recording takes that name, and a macro hears that
+// the recording's name changed.
+TEST_F(LoadConfigurationDialog, StoringTheRecordingUnderATypedNameRenamesItAndTellsTheMacros) {
+  LONG order = -1;
+  ASSERT_TRUE(Current().AddTrack("Track1", &order));
+  Current().SetDescription("kept by Store");
+  Pump();
+  sink.Take();
+
+  user.storeAs = "Evening Run";
+  ASSERT_TRUE(OpenDialog(recording, kLoadSaveConfiguration));
+  EXPECT_TRUE(user.seenOnScreen);
+  EXPECT_FALSE(FindConfigurationDialog()) << "closed after Store and Close";
+  std::vector<std::string> stored;
+  for (const CString& name : Tools().GetConfigurationNames(0)) stored.push_back(static_cast<LPCSTR>(name));
+  EXPECT_NE(std::find(stored.begin(), stored.end(), "Evening Run"), stored.end());
+  EXPECT_EQ(Current().GetName().str(), "Evening Run");
+  Pump();
+  const std::vector<std::string> heard = sink.Take();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "ThrowEvent(1005,empty)"), 1) << "the recording's new name, once";
+
+  // Loading it back into a changed recording brings the stored description.
+  Current().SetDescription("changed");
+  ASSERT_TRUE(Tools().LoadRecording("Evening Run"));
+  EXPECT_EQ(Current().GetDescription().str(), "kept by Store");
 }
 
 // A track's dialog offers the track configurations and loads the one

@@ -1,7 +1,8 @@
 #pragma once
 // CBarTitle: the title text a bar shows above its controls: measured in the
 // bar's font, painted centred on one line in its rectangle, opaque on the
-// button face.
+// button face. A title given by number is the module's string of that
+// number, read when the bar measures it.
 #include <string>
 
 #include "platform/afx/Wnd.h"
@@ -9,7 +10,9 @@
 class CBarTitle {
  public:
   explicit CBarTitle(const char* text) : m_text(text) {}
-  // The text's size in the bar's font; FALSE without a window or font.
+  explicit CBarTitle(UINT stringId) : m_stringId(stringId) {}
+  // Reads a numbered title, then takes the text's size in the bar's font;
+  // FALSE without a window or font, or when the module has no such string.
   BOOL Measure(CWnd* bar);
   SIZE GetSize() const { return m_size; }
   const std::string& GetText() const { return m_text; }
@@ -20,5 +23,6 @@ class CBarTitle {
 
  private:
   std::string m_text;
+  UINT m_stringId = 0;
   SIZE m_size{};
 };

@@ -20,6 +20,9 @@ enum : int {
   kEnlargementEditId = 1772,
 };
 
+// The bar's title, a string of the module (the print document's title too).
+inline constexpr UINT kPrintBarTitle = 4031;  // "Print"
+
 class CPrintDialogBar : public CDialogBarWithPipes, private CDialogBarControlHelper::IValueConversion {
   DECLARE_DYNCREATE(CPrintDialogBar)
  public:
@@ -40,7 +43,7 @@ class CPrintDialogBar : public CDialogBarWithPipes, private CDialogBarControlHel
   CKqvToolbarControl m_toolbar;
   CSliderCtrl m_slider;
   CEdit m_edit;
-  CBarTitle m_title{"Print"};
+  CBarTitle m_title{kPrintBarTitle};
   RECT m_toolbarRect{}, m_sliderRect{}, m_editRect{};
 
  protected:

@@ -16,6 +16,9 @@ enum : int {
   kCmdLineColor = 2538,
 };
 
+// The bar's title, a string of the module.
+inline constexpr UINT kLineBarTitle = 3875;  // "Line"
+
 class CLinscanXyDialogBar : public CDialogBarWithPipes {
   DECLARE_DYNCREATE(CLinscanXyDialogBar)
  public:
@@ -40,7 +43,7 @@ class CLinscanXyDialogBar : public CDialogBarWithPipes {
   COLORREF GetLineColor() { return static_cast<COLORREF>(m_toolbar.GetPopupSelectedValue(kCmdLineColor)); }
 
   CKqvToolbarControl m_toolbar;
-  CBarTitle m_title{"Line"};
+  CBarTitle m_title{kLineBarTitle};
   RECT m_toolbarRect{};
 
  protected:

@@ -8,6 +8,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/volume/OrthoDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
@@ -18,6 +19,7 @@ IMPLEMENT_DYNCREATE(CRecordingViewOrthogonalSections, CRecordingView)
 
 namespace {
 constexpr int kGap = 8, kLineReach = 5;
+constexpr DWORD kMsgNoImageData = 0x12000D48u;  // "No valid image data avaliable for painting."
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
 }  // namespace
@@ -481,8 +483,24 @@ void CRecordingViewOrthogonalSections::OnDraw(CDC* dc) {
 }
 
 HBITMAP CRecordingViewOrthogonalSections::RenderToBitmap(BOOL dib) {
-  CalcImageLayout();  // without data the picture reports it
-  return RenderShownImageToBitmap(dib);
+  RECT image{}, area{}, part{};
+  // Without data or layout the base's empty picture reports the missing data.
+  if (!m_hWnd || !CalcImageLayout() || !CalcImageRect(&image)) return RenderShownImageToBitmap(dib);
+  UpdateScrollSizes();
+  GetImageArea(&area);  // the client area less the scroll bars
+  if (!::IntersectRect(&part, &image, &area)) return nullptr;
+  BOOL painted = FALSE;
+  HBITMAP bitmap = DrawIntoNewBitmap(dib, part.right - part.left, part.bottom - part.top, [&](HDC memory) {
+    painted = PaintAllPictures(memory, POINT{-part.left, -part.top});
+    return TRUE;
+  });
+  if (bitmap && !painted) {
+    // Half a picture is no copy.
+    ::DeleteObject(bitmap);
+    ReportMessage(kMsgNoImageData);
+    return nullptr;
+  }
+  return bitmap;
 }
 
 BOOL CRecordingViewOrthogonalSections::PaintAllPictures(HDC hdc, POINT offset) {

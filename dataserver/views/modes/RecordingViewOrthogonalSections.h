@@ -64,7 +64,8 @@ class CRecordingViewOrthogonalSections : public CRecordingView {
   BOOL GetDisplayZoom(double* zoom) override;
   using CRecordingView::GetDisplayZoom;
   // The visible part of the three pictures as the window shows them, from
-  // the layout's corner on; null when no part is visible.
+  // the layout's corner on; null when no part is visible, and null, reported
+  // as no valid image data, when a picture cannot be painted.
   HBITMAP RenderToBitmap(BOOL dib) override;
   // The three pictures fitted into rect (the full-screen window).
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;

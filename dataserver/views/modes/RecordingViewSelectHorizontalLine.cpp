@@ -75,6 +75,7 @@ BOOL CRecordingViewSelectHorizontalLine::NearLine(POINT pt, int distance) const 
 
 void CRecordingViewSelectHorizontalLine::OnDraw(CDC* dc) {
   LockView();
+  ShowFirstSection();
   CRecordingViewXY::OnDraw(dc);
   RECT image{};
   LONG row = 0;

@@ -175,6 +175,7 @@ int CRecordingViewSelectRange::LineNear(POINT pt, int distance) const {
 
 void CRecordingViewSelectRange::OnDraw(CDC* dc) {
   LockView();
+  ShowFirstSection();
   CRecordingViewXY::OnDraw(dc);
   RECT image{};
   if (CalcImageRect(&image)) {

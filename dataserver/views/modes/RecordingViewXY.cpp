@@ -69,6 +69,14 @@ void CRecordingViewXY::OnDraw(CDC* dc) {
   }
 }
 
+void CRecordingViewXY::ShowFirstSection() {
+  CRecordingDocument* document = GetRecordingDocument();
+  if (!document || !document->PeekMainStore()) return;
+  SetSamplePosition(0);
+  SetLinePosition(0);
+  SetPositions(0, m_time);
+}
+
 int CRecordingViewXY::GetStripWidth() const {
   return QueryRecording() && Geometry().GetTimeCount() > 1 ? CRecordingViewMultipleImage::kStripWidth : 0;
 }

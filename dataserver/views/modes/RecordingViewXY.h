@@ -126,6 +126,10 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   }
 
  protected:
+  // Sample, line and plane positions 0 with a recording: a view that picks
+  // lines or planes of the image shows its first section wherever the hot
+  // spot was placed or another view left the shared display.
+  void ShowFirstSection();
   // Paints `image` (a derived one-plane image: a calculation's result) in
   // place of the recording, with the image's own channel colours when
   // `ownColours`; FALSE, painting nothing, without a display or an image

@@ -35,6 +35,9 @@ enum : int {
   kCmdSheetColor = 2416,
 };
 
+// The bar's title, a string of the module.
+inline constexpr UINT kPrintOverlayBarTitle = 4009;  // "Overlay"
+
 class CPrintOverlayDialogBar : public CDialogBarWithPipes, public COverlayTextOwner {
   DECLARE_DYNCREATE(CPrintOverlayDialogBar)
 
@@ -67,7 +70,7 @@ class CPrintOverlayDialogBar : public CDialogBarWithPipes, public COverlayTextOw
   CWnd* GetNotifyWindow() override { return m_helper.GetNotifyWindow(); }
 
   CKqvToolbarControl m_toolbar;
-  CBarTitle m_title{"Overlay"};
+  CBarTitle m_title{kPrintOverlayBarTitle};
   RECT m_toolbarRect{};
 
  protected:

@@ -3,7 +3,7 @@
 #include "platform/base/WinTypes.h"
 
 namespace print_strings {
-constexpr UINT kPrintTitle = 5452;                   // "Print"
+constexpr UINT kPrintTitle = 4031;                   // "Print", the print bar's title too
 constexpr DWORD kPrintError = 0x14100000u | 5450;    // "Print error!" with the system's text
 constexpr DWORD kCannotCreateBars = 0x12000000u | 5451;  // "Internal program error. ... toolbar."
 constexpr DWORD kBadImageData = 0x12000000u | 5453;  // "The image data ... could not be inserted."

@@ -261,6 +261,10 @@ BOOL CFcsMeasureEngine::StartEngine(CFcsControllerSession* session, CFcsDocument
       const BOOL opened = created->OpenWindow(0, TRUE);
       created->SetAutoDelete(TRUE);
       if (!opened) throw new CFcsException();
+      // A new window shows the diagrams its method asks for.
+      created->WindowSet().SetCorrelationDiagrams(parameters->DisplayCountRate, parameters->DisplayCorrelationCurve,
+                                                  parameters->DisplayCountRateHistogram,
+                                                  parameters->DisplayPulseDensityHistogram);
       target = created;
     }
     target->m_methodDevelopment = onePosition ? TRUE : FALSE;

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/toolbars/bars/PrintDialogBar.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
+#include "dataserver/foundation/testing/WordedString.h"
 
 namespace {
 
@@ -106,4 +108,20 @@ TEST_F(PrintBarTest, ButtonsPostAndInfoToggles) {
   const CSize tall = bar.CalcLayout(0, size.cy + 40);
   EXPECT_EQ(tall.cy, size.cy + 40);
   EXPECT_EQ(bar.m_sliderRect.bottom, bar.m_editRect.top - 4);
+}
+
+// The bar's title is the module's string 4031, "Print", as the string
+// table words it.
+TEST_F(PrintBarTest, TheTitleIsTheModulesString) {
+  CSafeString print;
+  ASSERT_TRUE(LoadModuleString(kPrintBarTitle, print));
+  EXPECT_STREQ(print, "Print");
+  EXPECT_EQ(bar.m_title.GetText(), "Print");
+  const WordedString worded(kPrintBarTitle, "Print the sheet");
+  CPrintDialogBar second;
+  ASSERT_TRUE(host->AddBar(&second, false, false));
+  ASSERT_TRUE(host->ShowBar(&second, TRUE));
+  EXPECT_EQ(second.m_title.GetText(), "Print the sheet");
+  EXPECT_GT(second.m_title.GetSize().cx, bar.m_title.GetSize().cx);
+  second.DestroyWindow();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/views/print/tests/SheetFixture.h"
@@ -120,6 +121,17 @@ TEST_F(SheetOverlayTest, TheOverlayBarClampsAndStoresItsWidth) {
   CPrintOverlayDialogBar fresh;
   ASSERT_TRUE(fresh.CreateToolButtons());
   EXPECT_EQ(fresh.GetLineWidth(), 4);
+}
+
+// The overlay bar beside the sheet is titled by the module's string 4009.
+TEST_F(SheetOverlayTest, TheOverlayBarsTitleIsTheModulesString) {
+  CSafeString overlay;
+  ASSERT_TRUE(LoadModuleString(kPrintOverlayBarTitle, overlay));
+  EXPECT_STREQ(overlay, "Overlay");
+  CPrintOverlayDialogBar* bar = view->GetOverlayBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->m_title.GetText(), "Overlay");
+  EXPECT_GT(bar->m_title.GetSize().cx, 0);
 }
 
 TEST_F(SheetOverlayTest, MouseEventsGoToTheOverlayFirstAndDrawingOnItDeselectsTheItem) {

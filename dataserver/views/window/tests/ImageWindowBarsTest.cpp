@@ -3,6 +3,7 @@
 // image area where it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -53,10 +54,18 @@ void Pump() {
 // The session's options: every switchable bar starts with its toggle down.
 struct AllBarsOptions : IOptionsLink {
   LinkResult Op6() override { return 1; }
+  LinkResult Op10() override { return rememberPalette; }  // "Remember color palette"
+  int rememberPalette = 1;
   LinkResult Op7() override { return 1; }
   LinkResult Op8() override { return 1; }
   LinkResult Op9() override { return 1; }
   LinkResult Op13() override { return 1; }
+  LinkResult Op11() override { return 0xFFFFFF; }  // the image background
+  LinkResult Op31() override { return 1; }         // a palette switches to mono
+  LinkResult Op32() override { return 1; }         // and back to colour
+  LinkResult Op73() override { return reuse; }     // reuse of scan parameters allowed
+  LinkResult Op74() override { return crop; }      // cropping allowed
+  int reuse = 1, crop = 1;
 };
 
 // The session's predefined colours: red, green and blue.
@@ -680,6 +689,144 @@ TEST_F(ImageWindowBarsTest, TheTitleEndsWithThePalettesCaption) {
       Pump();
     }
   }
+}
+
+// A click on the channel selector's "Mono" draws the image in one colour,
+// a second click in the channel colours again.
+TEST_F(ImageWindowBarsTest, TheChannelSelectorsMonoSwitchesTheDisplay) {
+  Fill(*document_, 2, 1, 1, 16, 16);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CChannelColorSelectCtrl& selector = Bars().Channels()->m_selector;
+  ASSERT_TRUE(selector.m_hWnd && ::IsWindowVisible(selector.m_hWnd));
+  const CDisplayParameters& p = manager().GetImageDisplay()->Parameters();
+  Pump();
+  ASSERT_EQ(p.m_displayMode & 0x800, 0u);
+  const RECT mono = selector.GetItemRect(selector.GetChannelCount());
+  const LPARAM at = MAKELPARAM((mono.left + mono.right) / 2, (mono.top + mono.bottom) / 2);
+  for (const bool on : {true, false}) {
+    selector.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    selector.SendMessage(WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_EQ(selector.IsMonochrome() != FALSE, on);
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, on) << "the display after the click";
+  }
+  // The brightness and contrast window shows the tables as they are after a
+  // change on the channels bar.
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_TRUE(view && view->ShowToolWindow(kToolContrast, TRUE));
+  auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(Bars().GetToolWindow(kToolContrast));
+  ASSERT_TRUE(contrast && contrast->m_hWnd);
+  contrast->SelectChannel(0);
+  CChannelLookupTables* tables = nullptr;
+  ASSERT_TRUE(document_->PeekMainStore()->GetLookupTables(&tables) && tables);
+  tables->SetBrightness(0, 0.25);
+  const double brightness = tables->GetBrightness(0);
+  tables->DropUse();
+  char shown[32] = {};
+  ::GetDlgItemTextA(contrast->m_hWnd, CBrightnessContrastDialog::kBrightnessEdit, shown, sizeof shown);
+  const std::string before = shown;
+  selector.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  selector.SendMessage(WM_LBUTTONUP, 0, at);
+  Pump();
+  ::GetDlgItemTextA(contrast->m_hWnd, CBrightnessContrastDialog::kBrightnessEdit, shown, sizeof shown);
+  EXPECT_NE(std::string(shown), before);
+  EXPECT_NEAR(std::atof(shown), brightness * 100, 0.5) << "in per cent";
+}
+
+// A palette switches the display to mono and the channel selector with it,
+// so that the next channel update keeps it; no palette brings the colours back.
+// "Reuse scan parameters" and "Crop scan area" are offered for a recording
+// that allows them only while the user options allow them too.
+TEST_F(ImageWindowBarsTest, ReuseAndCropFollowTheUserOptions) {
+  CImageDataStore* store = Fill(*document_, 1, 1, 1, 16, 16);
+  store->SetReuseEnabled(1);
+  store->SetCropEnabled(1);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_NE(view, nullptr);
+  auto enabled = [&](int id) {
+    return Bars().Select()->m_tools.IsButtonEnabled(id) || Bars().Select()->m_files.IsButtonEnabled(id);
+  };
+  constexpr int kReuse = 2203, kCrop = 2199;
+  struct Case {
+    int reuse, crop;
+  } cases[] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.reuse) + " " + std::to_string(c.crop));
+    options_.reuse = c.reuse;
+    options_.crop = c.crop;
+    view->UpdateControlBarButtons();
+    EXPECT_EQ(enabled(kReuse) != FALSE, c.reuse != 0);
+    EXPECT_EQ(enabled(kCrop) != FALSE, c.crop != 0);
+  }
+}
+
+TEST_F(ImageWindowBarsTest, APaletteMakesTheDisplayAndTheChannelSelectorMono) {
+  Fill(*document_, 2, 1, 1, 16, 16);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_TRUE(view && view->ShowToolWindow(kToolPalette, TRUE));
+  auto* dialog = dynamic_cast<CColorPaletteDialog*>(Bars().GetToolWindow(kToolPalette));
+  ASSERT_TRUE(dialog && dialog->m_hWnd);
+  CChannelsDialogBar* channels = Bars().Channels();
+  ASSERT_TRUE(channels && channels->m_hWnd && ::IsWindowVisible(channels->m_hWnd));
+  const CDisplayParameters& p = manager().GetImageDisplay()->Parameters();
+  Pump();
+  ASSERT_EQ(p.m_displayMode & 0x800, 0u) << "two channels in colour";
+  const struct {
+    int line;
+    bool mono;
+  } choices[] = {{3, true}, {0, false}};  // Rainbow, No Palette
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.line);
+    dialog->SelectLine(c.line);
+    Pump();
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, c.mono);
+    EXPECT_EQ(channels->m_selector.IsMonochrome() != FALSE, c.mono) << "the selector's \"Mono\"";
+    ASSERT_TRUE(view->UpdateChannelControls());
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, c.mono) << "after a channel update";
+  }
+}
+
+// The last palette chosen opens with the next window only while the user
+// options say "Remember color palette", and never with a result document.
+TEST_F(ImageWindowBarsTest, TheRememberedPaletteOpensOnlyWhenTheOptionsAskForIt) {
+  auto* glow = new CChannelLookupTables;
+  glow->SetChannelCount(3);
+  SetGlowScalePalette(glow);
+  BYTE glowRed[256], glowGreen[256], glowBlue[256];
+  const int known = glow->GetRgbPalette(glowRed, glowGreen, glowBlue);
+  glow->DropUse();
+  ASSERT_TRUE(known);
+  const struct {
+    const char* name;
+    int option;
+    BOOL result;
+    bool restored;
+  } cases[] = {{"the option off", 0, FALSE, false}, {"a result document", 1, TRUE, false}, {"remembered", 1, FALSE, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    options_.rememberPalette = c.option;
+    manager().SetResultDocument(c.result);
+    WriteProfileStringValue("RecordingDocumentFlags", "RememberedPalette", "Glow Scale");
+    CImageDataStore* store = Fill(*document_, 1, 1, 1, 16, 16);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    Pump();
+    CChannelLookupTables* palette = nullptr;
+    ASSERT_TRUE(store->GetPaletteTables(&palette) && palette);
+    BYTE red[256], green[256], blue[256];
+    const bool shown = palette->GetRgbPalette(red, green, blue) && std::equal(red, red + 256, glowRed) &&
+                       std::equal(green, green + 256, glowGreen) && std::equal(blue, blue + 256, glowBlue);
+    palette->DropUse();
+    EXPECT_EQ(shown, c.restored) << "the glow scale in the image's palette";
+    char title[256] = {};
+    ::GetWindowTextA(Frame()->m_hWnd, title, sizeof title);
+    EXPECT_EQ(std::string(title).find("Glow Scale") != std::string::npos, c.restored) << title;
+    Frame()->DestroyWindow();
+    Pump();
+  }
+  manager().SetResultDocument(FALSE);
 }
 
 }  // namespace

@@ -545,3 +545,17 @@ TEST_F(OrthoSectionsViewTest, TheCopiedBitmapIsTheShownPicturesWithoutTheMargin)
       << "x-y: sample 1 of line 3 in plane 2";
   EXPECT_EQ(bitmap->Pixel(xy.left - layout.left - 1, xy.top - layout.top + 3), 0x0000FFu) << "the x-y frame";
 }
+
+// A section that cannot be painted gives no copy (never one with a blank
+// picture) and tells the user why.
+TEST_F(OrthoSectionsViewTest, ACopyWhoseSectionCannotBePaintedIsReportedAndNotMade) {
+  Shown();
+  engine_.failRenders = true;
+  EXPECT_EQ(view_->RenderToBitmap(TRUE), nullptr);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"No valid image data avaliable for painting."});
+  engine_.failRenders = false;
+  HBITMAP bitmap = view_->RenderToBitmap(TRUE);
+  EXPECT_NE(bitmap, nullptr);
+  EXPECT_TRUE(Shown().empty());
+  if (bitmap) ::DeleteObject(bitmap);
+}

@@ -297,3 +297,24 @@ TEST_F(SelectLineAndRangeViewTest, ASelectionViewTakesTheMouseFromEveryTool) {
     EXPECT_FALSE(xy->GetBar<CZoomDialogBar>(kBarZoom)->IsMouseZoom()) << "the zoom bar let go of mouse zoom";
   }
 }
+
+// Every selection view shows the first plane of a stack wherever a macro
+// placed the hot spot.
+TEST_F(SelectLineAndRangeViewTest, TheSelectionViewsShowTheFirstPlane) {
+  const struct {
+    const char* name;
+    int mode;
+  } cases[] = {{"line", kViewModeXY22}, {"range", kViewModeXY23}, {"point", kViewModeSelectPoint}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* view = OpenStack<CRecordingViewXY>(c.mode, 40, 30, 4, 1, -1);
+    ASSERT_NE(view, nullptr);
+    view->SetHotSpot(0, 0, 2, 7, 5);
+    const auto picture = Draw(view);
+    // Sample 1 of line 3 (value 1 + 30 + 100 z) at four pixels a sample (not
+    // stretched: the image is less than 1.6 times as wide as high).
+    EXPECT_EQ(picture->Pixel(image_.left + 1 * 4 + 1, image_.top + 3 * 4 + 1), 31u * 0x010101u) << "plane 0";
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+  }
+}

@@ -27,6 +27,7 @@
 class StoreGreyEngine final : public IDisplayRenderingEngine {
  public:
   int renders = 0;
+  bool failRenders = false;  // every render fails, as on unreadable data
   StoreGreyEngine() : previous_(SetDisplayRenderingEngine(this)) {}
   ~StoreGreyEngine() override { SetDisplayRenderingEngine(previous_); }
 
@@ -34,6 +35,7 @@ class StoreGreyEngine final : public IDisplayRenderingEngine {
   int RenderDisplayBitmap(CDisplayBitmap* bitmap, CRowBuffer*, CRowBuffer*, CImageDataStore* store,
                           CDisplayParameters* parameters, double, WORD, BOOL) override {
     ++renders;
+    if (failRenders) return 0;
     const CImageGeometry g = store->GetGeometry();
     const int samples = static_cast<int>(g.m_nSamples);
     int width = 0, height = 0;

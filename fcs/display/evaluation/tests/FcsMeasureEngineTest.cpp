@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/display/PaneLayout.h"
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "fcs/display/data/FcsData.h"
@@ -557,6 +558,40 @@ TEST_F(FcsMeasureEngineTest, AStopEndsWithResultZeroAndTheQueuedFitsAreStillDone
   EXPECT_EQ(data->GetFitState(0, 0), 1) << "the first element was fitted all the same";
   EXPECT_LT(engine->GetProgress(), 1.0);
   engine->Release();
+}
+
+// The measuring window opens with the diagrams its method shows, each pattern
+// the opposite of the other in every diagram, whatever the window had before.
+TEST_F(FcsMeasureEngineTest, TheMeasuringWindowShowsTheDiagramsItsMethodAsksFor) {
+  const BOOL patterns[2][4] = {{FALSE, TRUE, TRUE, FALSE}, {TRUE, FALSE, FALSE, TRUE}};
+  for (const auto& shown : patterns) {
+    Describe(4.0);
+    parameters->DisplayCountRate = shown[0];
+    parameters->DisplayCorrelationCurve = shown[1];
+    parameters->DisplayCountRateHistogram = shown[2];
+    parameters->DisplayPulseDensityHistogram = shown[3];
+    auto* engine = new CFcsMeasureEngine(root.get());
+    ASSERT_TRUE(engine->StartMeasure(session, nullptr, parameters))
+        << ::testing::PrintToString(yrel::fcs::testing::TakeBoxTexts());
+    CFcsDocument* document = engine->GetMeasuredDocument();
+    ASSERT_NE(document, nullptr);
+    CFcsViewManager& windows = document->WindowSet();
+    auto* correlation = dynamic_cast<CFcsCorrelationView*>(windows.GetView(kFcsViewCorrelation));
+    ASSERT_NE(correlation, nullptr);
+    ASSERT_NE(windows.GetCorrelationBar(), nullptr);
+    const int panes[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    for (int diagram = 0; diagram < 4; ++diagram) {
+      EXPECT_EQ(windows.GetCorrelationBar()->IsDiagramShown(diagram), shown[diagram]) << "switch " << diagram;
+      CWnd* pane = nullptr;
+      ASSERT_TRUE(correlation->GetPaneLayout()->GetPaneWindow(&pane, 3, 0, panes[diagram][0], panes[diagram][1]));
+      EXPECT_EQ(::IsWindowVisible(pane->GetSafeHwnd()) != FALSE, shown[diagram] != FALSE) << "pane " << diagram;
+    }
+    engine->RequestStop();
+    ASSERT_TRUE(WaitDone(engine, document, 60));
+    engine->Release();
+    document->OnCloseDocument();
+    DrainMessages();
+  }
 }
 
 TEST_F(FcsMeasureEngineTest, AnOverrunStopsTheRunWithItsMessage) {
