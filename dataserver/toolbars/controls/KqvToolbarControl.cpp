@@ -93,6 +93,11 @@ BOOL CKqvToolbarControl::AddPictureButton(int commandId, int bitmapId, const cha
   return AddButtonFromHandle(commandId, picture, picture ? nullptr : standIn, style, state);
 }
 
+void CKqvToolbarControl::ShowPictureAlone(int commandId) {
+  const int i = IndexOf(commandId);
+  if (i >= 0 && m_buttons[i]->GetImage()) SetButtonText(commandId, nullptr);
+}
+
 BOOL CKqvToolbarControl::AppendButton(CToolbarButton* button) {
   m_buttons.push_back(button);
   m_buttons.shrink_to_fit();

@@ -152,6 +152,7 @@ BOOL CHistogramDialogBar::CreateToolButtons() {
   m_drawing.SelectPopupItemByIndex(kCmdHistLineWidth, static_cast<int>(GetProfileLong(kSection, "LineWidth", 3, 0, 5)));
   m_drawing.SelectPopupItemByValue(kCmdHistColor,
                                    static_cast<int>(GetProfileLong(kSection, "Color", 65280, 0, 0xFFFFFF)));
+  for (int id : {kCmdHistLineWidth, kCmdHistColor}) m_drawing.ShowPictureAlone(id);
   m_lowColor.SelectPopupItemByValue(
       kCmdHistColor, static_cast<int>(GetProfileLong(kSection, "ThresholdLowColor", 16711680, 0, 0xFFFFFF)));
   m_highColor.SelectPopupItemByValue(kCmdHistColor,

@@ -275,6 +275,7 @@ BOOL CTopographyDialogBar::CreateToolButtons() {
                                 GetProfileLong(kFlags, "DisplayIso", kCmdTopoIsoHeight, -0x7FFFFFFF, 0x7FFFFFFF));
   m_profile.SelectPopupItemByIndex(kCmdTopoLineWidth, GetProfileLong(kFlags, "ProfileLineWidth", 3, 0, 5));
   m_profile.SelectPopupItemByValue(kCmdTopoColor, GetProfileLong(kFlags, "ProfileColor", 255, 0, 0xFFFFFF));
+  for (int id : {kCmdTopoLineWidth, kCmdTopoColor}) m_profile.ShowPictureAlone(id);
   const int fit = FitItem();
   if (fit == 0 || fit == kCmdTopoManualTilt || fit == kCmdTopoThreePointTilt) SetFitNone();
   if (!m_display.GetPopupSelectedId(kCmdTopo3d)) m_display.SelectPopupItemById(kCmdTopo3d, kCmdTopoProfiles);

@@ -128,7 +128,7 @@ void CRecordingViewDocInterface::RefreshDisplayImage() {
 }
 
 void CRecordingViewDocInterface::ApplyPaletteMono(BOOL mono) {
-  if (!Options().IsMonoDisplayAllowed()) return;
+  if (!(mono ? Options().IsMonoDisplayAllowed() : Options().IsColourDisplayAllowed())) return;
   BeginUpdate();
   m_displayMode.SetMono(mono);
   EndUpdate();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +16,7 @@
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
 #include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonTooltips.h"
 #include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/foundation/testing/WordedString.h"
 
@@ -134,15 +134,8 @@ TEST_F(ProfileAndLinscanBarsTest, EveryButtonShowsItsTooltip) {
       for (int i = 0; i < toolbar->GetButtonCount(); ++i) {
         const int id = toolbar->GetButton(i)->m_commandId;
         if (id <= 0 || toolbar->GetButton(i)->IsHidden()) continue;
-        RECT r{};
-        ASSERT_TRUE(toolbar->GetButtonRect(i, &r));
-        TOOLINFOA info{};
-        info.cbSize = sizeof(info);
-        EXPECT_EQ(toolbar->OnToolHitTest(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, &info), id);
-        ASSERT_NE(info.lpszText, nullptr) << "no tooltip for " << id;
-        const std::string text = info.lpszText;
-        free(info.lpszText);
-        EXPECT_FALSE(text.empty()) << id;
+        const std::string text = HoverTooltip(*toolbar, i);
+        EXPECT_FALSE(text.empty()) << "no tooltip for " << id;
         if (const auto title = titles.find(id); title != titles.end()) {
           EXPECT_EQ(text, title->second) << id;
           ++checked;
