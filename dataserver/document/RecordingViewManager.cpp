@@ -21,7 +21,8 @@ void Put(LONG* out, LONG value) {
 constexpr DWORD kMsgCannotCreateWindow = 0x14000C9Eu;  // "Unable to create the window."
 }  // namespace
 
-CRecordingViewManager::CRecordingViewManager(CRecordingDocument& document) : m_document(document) {
+CRecordingViewManager::CRecordingViewManager(CRecordingDocument& document)
+    : m_document(document), m_linkedOptions(document.m_xOptionsLink) {
   InitializeCriticalSection(&m_updateLock);
   m_regionClipboard.SetNotices(&m_xMeasurementLink);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "dataserver/document/ImageWindowPart.h"
+#include "dataserver/document/LinkedViewOptions.h"
 #include "dataserver/document/RecordingModeView.h"
 #include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/document/RecordingViewOptions.h"
@@ -132,9 +133,14 @@ class CRecordingViewManager {
   // The region of the last copy or cut, and what lies under the last paste.
   CRegionClipboard& RegionClipboard() { return m_regionClipboard; }
   CRegionUndoStore& RegionUndoStore() { return m_regionUndo; }
-  // The options the views read (not owned; null: the plain defaults).
+  // The options the views read: those set here (not owned), else the
+  // session's through the document's options link, else the plain defaults.
   void SetViewOptions(const IRecordingViewOptions* options) { m_options = options; }
-  const IRecordingViewOptions& GetViewOptions() const { return m_options ? *m_options : m_defaultOptions; }
+  const IRecordingViewOptions& GetViewOptions() const {
+    if (m_options) return *m_options;
+    return m_linkedOptions.IsConnected() ? static_cast<const IRecordingViewOptions&>(m_linkedOptions)
+                                         : m_defaultOptions;
+  }
   // Switches to the current mode again and lays the frame out; FALSE without
   // mode.
   BOOL RecalculateLayout();
@@ -267,6 +273,7 @@ class CRecordingViewManager {
   CRegionClipboard m_regionClipboard;
   CRegionUndoStore m_regionUndo;
   const IRecordingViewOptions* m_options = nullptr;
+  CLinkedViewOptions m_linkedOptions;
   CRecordingViewOptions m_defaultOptions;
   bool m_hasHotSpot = false;
   LONG m_hotSpot[5] = {};

@@ -1,9 +1,10 @@
 #pragma once
 // IRecordingViewOptions: the user options the views of an image window read
 // at call time: which items the status line describes, whether the
-// palette may switch the display to mono, and the background colour around
-// the image. CRecordingViewOptions is the plain form the view manager uses
-// until the session hands it its own.
+// palette may switch the display to mono and back to colour, and the
+// background colour around the image. CRecordingViewOptions is the plain
+// form the view manager uses while its document has no session;
+// CLinkedViewOptions (LinkedViewOptions.h) reads the session's.
 //
 // Ownership: the session owns what it hands a view manager and outlives its
 // windows. Threads: read on the user-interface thread.
@@ -24,6 +25,7 @@ class IRecordingViewOptions {
  public:
   virtual BOOL IsStatusItemShown(int item) const = 0;
   virtual BOOL IsMonoDisplayAllowed() const = 0;
+  virtual BOOL IsColourDisplayAllowed() const = 0;
   virtual COLORREF GetBackgroundColor() const = 0;
 
  protected:
@@ -32,14 +34,17 @@ class IRecordingViewOptions {
 
 class CRecordingViewOptions final : public IRecordingViewOptions {
  public:
-  // Every item but the data kind and the palette name, mono allowed, white.
+  // Every item but the data kind and the palette name, both switches
+  // allowed, white.
   BOOL m_items[kStatusItemCount] = {TRUE, TRUE, TRUE, FALSE, TRUE, FALSE, TRUE};
   BOOL m_monoAllowed = TRUE;
+  BOOL m_colourAllowed = TRUE;
   COLORREF m_background = 0xFFFFFF;
 
   BOOL IsStatusItemShown(int item) const override {
     return item >= 0 && item < kStatusItemCount && m_items[item];
   }
   BOOL IsMonoDisplayAllowed() const override { return m_monoAllowed; }
+  BOOL IsColourDisplayAllowed() const override { return m_colourAllowed; }
   COLORREF GetBackgroundColor() const override { return m_background; }
 };

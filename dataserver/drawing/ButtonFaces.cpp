@@ -143,3 +143,10 @@ BOOL DrawButtonFace(HWND window, HDC hdc, const RECT& rect, const char* text, CO
   }
   return BitBlt(hdc, rect.left, rect.top, width, height, dc, 0, 0, SRCCOPY);
 }
+
+BOOL DrawPictureButtonFace(HWND window, HDC hdc, const RECT& rect, const char* caption, UINT pictureId, BOOL pressed) {
+  // A picture the module lacks leaves the button its caption.
+  Owned<HBITMAP> probe(pictureId ? LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(pictureId)) : nullptr);
+  if (!probe.get()) return DrawButtonFace(window, hdc, rect, caption, RGB(0, 0, 0), nullptr, 0, 0, FALSE, pressed, 1);
+  return DrawButtonFace(window, hdc, rect, "", RGB(0, 0, 0), nullptr, pictureId, 0, FALSE, pressed, 1);
+}

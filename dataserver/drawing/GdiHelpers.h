@@ -102,3 +102,6 @@ BYTE* BitmapToBmpImage(HDC hdc, HBITMAP bitmap, std::size_t* size = nullptr);
 // text, or the text alone, centred; drawn through a memory bitmap.
 BOOL DrawButtonFace(HWND window, HDC hdc, const RECT& rect, const char* text, COLORREF textColor, HBITMAP bitmap,
                     UINT bitmapId, UINT iconId, BOOL focus, BOOL pressed, int edgeStyle);
+// A tool window's picture button: the module's bitmap pictureId centred on
+// a one-bevel face, or the caption when the module has no such picture.
+BOOL DrawPictureButtonFace(HWND window, HDC hdc, const RECT& rect, const char* caption, UINT pictureId, BOOL pressed);

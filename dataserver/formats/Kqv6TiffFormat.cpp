@@ -11,7 +11,7 @@
 #include "dataserver/foundation/WorkerThread.h"
 #include "dataserver/formats/ByteOrder.h"
 #include "dataserver/formats/ExportSettings.h"
-#include "dataserver/formats/ImageInfoBlock.h"
+#include "dataserver/formats/SeriesImageKind.h"
 #include "dataserver/formats/PackedDib.h"
 #include "dataserver/formats/RecognizeByHeader.h"
 #include "dataserver/formats/Tiff16Format.h"
@@ -27,7 +27,6 @@ constexpr DWORD kNotValidKqvTiff = 3363;      // "%s\nis not a valid KQV TIFF fi
 constexpr DWORD kUnableToImportTiff = 3456;   // "%s\nUnable to import this TIFF file."
 constexpr DWORD kUnableToRead = 0x13000D86u;  // "%s\nUnable to read from image file."
 constexpr UINT kKindChunky = 4066, kKindPlanar = 4068, kKindNoPalette = 3825, kKindPalette = 3826;
-constexpr int kTimeSeriesScanType = 4, kLineScanType = 2;
 
 struct MappedKqv6 {
   CTempFileMapping mapping;
@@ -130,7 +129,7 @@ int CKqv6TiffFormat::ReadGeometry(CImageGeometry& g, CImageDataStore* store, int
       if (info.bTimeSeries) {
         store->SetVoxelSize(info.dVoxelX, info.dVoxelY, 1e-6);
         store->SetTimeInterval(info.dVoxelZ * 1e6);
-        store->SetImageKind(KindOfScanType(info.bLineScan ? kLineScanType : kTimeSeriesScanType, 1, 2));
+        store->SetImageKind(info.bLineScan ? kSeriesKindLineScan : kSeriesKindFrameTimeSeries);
       } else {
         store->SetVoxelSize(info.dVoxelX, info.dVoxelY, info.dVoxelZ);
       }

@@ -11,6 +11,7 @@
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/ExportedImage.h"
 #include "dataserver/formats/ImageInfoBlock.h"
+#include "dataserver/formats/SeriesImageKind.h"
 #include "dataserver/formats/Kqv6TiffFormat.h"
 #include "dataserver/formats/NativePlaneLayout.h"
 #include "dataserver/formats/ReplacementMapping.h"
@@ -356,7 +357,7 @@ void CKqv6TiffFormat::ExportBlock(CImageDataStore& store, BYTE* block, int chann
   const CImageGeometry g = store.GetGeometry();
   int flags = 5 * channelsWritten;
   if (store.GetDataKind() == 2) flags |= 16;
-  if (ScanTypeOfKind(store.GetImageKind()) == 4) flags |= 32;
+  if (store.GetImageKind() == kSeriesKindFrameTimeSeries) flags |= 32;
   if (g.m_nPlanes > 1) flags |= 128;
   MakeKqv6InfoBlock(block, flags, static_cast<int>(g.m_nSamples), static_cast<int>(g.m_nLines), imageIndex,
                     static_cast<float>(store.GetVoxelSizeX() * 1e6), static_cast<float>(store.GetVoxelSizeY() * 1e6),
@@ -404,8 +405,8 @@ int CKqv6TiffFormat::ExportSeries(CImageDataStore* store, const char* fileName, 
                                                   g.m_nLines * g.m_nSamples),
                          TRUE);
     }
-    const double third = ScanTypeOfKind(store->GetImageKind()) == 4 ? store->GetTimeOfPoint(1)
-                                                                       : store->GetVoxelSizeZ() * 1e6;
+    const double third = store->GetImageKind() == kSeriesKindFrameTimeSeries ? store->GetTimeOfPoint(1)
+                                                                                : store->GetVoxelSizeZ() * 1e6;
     for (DWORD k = 0; k < files; ++k) {
       const std::string name = CBitmapFileFormat::NumberedName(fileName, k, files);
       int triple[3] = {s.m_channelForRed, s.m_channelForGreen, s.m_channelForBlue};

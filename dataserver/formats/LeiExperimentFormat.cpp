@@ -6,7 +6,7 @@
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProgressThread.h"
-#include "dataserver/formats/ImageInfoBlock.h"
+#include "dataserver/formats/SeriesImageKind.h"
 #include "dataserver/formats/Tiff16Format.h"
 #include "dataserver/formats/TiffFileFormat.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -86,12 +86,8 @@ int CLeiExperimentFormat::ReadGeometry(CImageGeometry& g, CImageDataStore* store
       line->SetStamps(0, static_cast<int>(n), seconds.data());
     }
   }
-  int scanType = 0;
-  if (s.t > 1)
-    scanType = s.z < 2 ? (s.y > 1 ? 4 : 2) : (s.y > 1 ? 6 : 5);
-  else if (s.y < 2 && s.z > 1)
-    scanType = 1;
-  if (scanType) store->SetImageKind(KindOfScanType(static_cast<uint32_t>(scanType), s.z, s.t));
+  const int kind = SeriesImageKind(s.t, s.z, s.y);
+  if (kind >= 0) store->SetImageKind(kind);
   SetSpectralRanges(*store, s);
   return 1;
 }

@@ -11,7 +11,7 @@
 #include "dataserver/foundation/ProgressThread.h"
 #include "dataserver/formats/ByteOrder.h"
 #include "dataserver/formats/ExportSettings.h"
-#include "dataserver/formats/ImageInfoBlock.h"
+#include "dataserver/formats/SeriesImageKind.h"
 #include "dataserver/formats/NativeFileSource.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
@@ -192,12 +192,8 @@ int CRawSeriesFormat::ReadGeometry(CImageGeometry& g, CImageDataStore* store, in
       line->AllocateTimeStamps(static_cast<int>(s.stamps.size()));
       line->SetStamps(0, static_cast<int>(s.stamps.size()), s.stamps.data());
     }
-    int scanType = 0;
-    if (s.timePoints > 1)
-      scanType = s.planes == 1 ? (s.height > 1 ? 4 : 2) : (s.height > 1 ? 6 : 5);
-    else if (s.height == 1 && s.planes > 1)
-      scanType = 1;
-    if (scanType) store->SetImageKind(KindOfScanType(static_cast<uint32_t>(scanType), s.planes, s.timePoints));
+    const int kind = SeriesImageKind(s.timePoints, s.planes, s.height);
+    if (kind >= 0) store->SetImageKind(kind);
   }
   return 1;
 }

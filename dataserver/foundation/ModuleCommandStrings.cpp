@@ -199,6 +199,7 @@ const CommandString kCommandStrings[] = {
     {2540, "Draws the diagram in image\nDraw diagram in image"},
     {2541, "Actiavets the line width select window\nSeclect line width"},
     {2542, "Shows \"Markers\" for intensity and distance display; \"Marker 1\" can be positioned with the mouse\nMarker 1"},
+    {2543, "Shows \"Markers\" for intensity and distance display; \"Marker 2\" can be positioned with the mouse\nMarker 2"},
     {2544, "\nSet spline mouse mode"},
     {2545, "Activates the free shape curve mouse mode  \nSet free shape curve mouse mode         "},
     {2546, "Activates the \"Poly-Line\" mouse mode  \nSet poly-line mouse mode "},

@@ -162,6 +162,7 @@ const ModuleString kStrings[] = {
     {3809, "Difference"},
     {3811, "Distance"},
     {3871, "Length"},
+    {3872, "Line Scan"},
     {3873, "Position"},
     {3874, "Position\n( Pixel )"},
     // The titles of the line-scan, print overlay and print bars.
@@ -171,6 +172,7 @@ const ModuleString kStrings[] = {
     {3883, "Marker 1"},
     {3884, "Marker 2"},
     {3906, "\xC2\xB5m"},
+    {4021, "Pixel"},
     {4032, "Profile"},
     {4193, "Time"},
     {3710, "Calculating DCV"},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/operations/CalculationOperations.h"
@@ -346,24 +347,9 @@ void CInterpolateCbDialog::PaintChannelButton(const DRAWITEMSTRUCT* item) {
           table->DropUse();
         }
       }
-  RECT r = item->rcItem;
-  ::FillRect(item->hDC, &r, ::GetSysColorBrush(COLOR_BTNFACE));
-  HBRUSH topLeft = ::GetSysColorBrush(pressed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
-  HBRUSH bottomRight = ::GetSysColorBrush(pressed ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
-  RECT edge{r.left, r.top, r.right, r.top + 1};
-  ::FillRect(item->hDC, &edge, topLeft);
-  edge = RECT{r.left, r.top, r.left + 1, r.bottom};
-  ::FillRect(item->hDC, &edge, topLeft);
-  edge = RECT{r.left, r.bottom - 1, r.right, r.bottom};
-  ::FillRect(item->hDC, &edge, bottomRight);
-  edge = RECT{r.right - 1, r.top, r.right, r.bottom};
-  ::FillRect(item->hDC, &edge, bottomRight);
-  char text[32] = {};
-  ::GetWindowTextA(item->hwndItem ? item->hwndItem : ::GetDlgItem(m_hWnd, id), text, sizeof text);
-  if (pressed) ::OffsetRect(&r, 1, 1);
-  ::SetBkMode(item->hDC, TRANSPARENT);
-  ::SetTextColor(item->hDC, colour);
-  ::DrawTextA(item->hDC, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  HWND button = item->hwndItem ? item->hwndItem : ::GetDlgItem(m_hWnd, id);
+  DrawButtonFace(button, item->hDC, item->rcItem, nullptr, colour, nullptr, 0, 0, (item->itemState & ODS_FOCUS) != 0,
+                 pressed, 1);
 }
 
 LRESULT CInterpolateCbDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

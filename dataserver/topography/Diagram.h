@@ -27,6 +27,9 @@ class CDiagram : public CDiagramBase {
   void RemoveFooterTexts() { m_footers.clear(); }
   int GetHeaderCount() const { return static_cast<int>(m_headers.size()); }
   int GetFooterCount() const { return static_cast<int>(m_footers.size()); }
+  const CDiagramText* GetHeaderText(int index) const {
+    return index >= 0 && index < GetHeaderCount() ? m_headers[static_cast<size_t>(index)].get() : nullptr;
+  }
   // Each text line drawn in its own text and background colour instead of
   // the diagram's foreground and background.
   BOOL m_textLineColours = FALSE;

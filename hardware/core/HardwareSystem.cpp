@@ -140,11 +140,15 @@ void CHardwareSystem::Init(long mode) {
   g_irThreshold = Setting(machine, "IRthreshold", g_irThreshold);
 }
 
-std::string CHardwareSystem::ChooseDatabaseFile(const std::string& folder) {
+std::string CHardwareSystem::ChooseDatabaseFile(const std::string& current) {
   char file[4096] = "*.mdb";
+  // The dialog starts in the folder of the current path, so a database that
+  // was moved is looked for where it stood.
+  const size_t slash = current.find_last_of("\\/");
+  const std::string folder = slash == std::string::npos ? std::string() : current.substr(0, slash);
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof(dialog);
-  dialog.lpstrFilter = "Jet Database Files (*.mdb)\0*.mdb\0\0";
+  dialog.lpstrFilter = "Jet Database Files \0*.mdb\0\0";
   dialog.lpstrFile = file;
   dialog.nMaxFile = sizeof(file);
   dialog.lpstrDefExt = "mdb";
@@ -191,7 +195,7 @@ bool CHardwareSystem::CheckDatabasePath(std::string& path, bool registryPath) {
     return false;
   }
   Message("Wrong Database Path in Registry!");
-  std::string chosen = ChooseDatabaseFile("");
+  std::string chosen = ChooseDatabaseFile(path);
   if (chosen.empty() || !usable(chosen, posix)) return false;
   StoreDatabasePath(chosen);
   path = posix;

@@ -123,8 +123,8 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   void FireHardwareEvent(long event, const std::string& object, long property, const VARIANT& parameter) override;
 
   // Lets the user choose a configuration database file, starting in the
-  // folder; the chosen path, empty when cancelled.
-  std::string ChooseDatabaseFile(const std::string& folder);
+  // folder of the current path; the chosen path, empty when cancelled.
+  std::string ChooseDatabaseFile(const std::string& current);
   // Posts a device report to the main window; dropped while shutting down.
   bool PostDeviceNotification(const std::string& object, long code, const std::string& text);
 

@@ -152,11 +152,7 @@ void KetraApplication::RunCommand(UINT command) {
 void KetraApplication::SetSystemDatabase() {
   CHardwareSystem* system = CKetraDoc::EnsureSystem();
   if (!system) return;
-  std::string folder = CKetraDoc::RegistryDatabasePath();
-  if (!folder.empty()) folder = folder.substr(0, folder.find_last_of('\\') == std::string::npos
-                                                     ? folder.size()
-                                                     : folder.find_last_of('\\'));
-  const std::string chosen = system->ChooseDatabaseFile(folder);
+  const std::string chosen = system->ChooseDatabaseFile(CKetraDoc::RegistryDatabasePath());
   if (chosen.empty()) return;
   if (!CRegistrySettings(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS).WriteString("Ketra\\Database", "Path", chosen))
     MessageBoxA(nullptr, "Registry Error!", "Ketra", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);

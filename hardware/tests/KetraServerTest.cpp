@@ -64,6 +64,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 #include "platform/base/Module.h"
+#include "platform/base/PathLayer.h"
 #include "platform/win/Accelerators.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -1584,11 +1585,18 @@ TEST_F(KetraServerTest, SetSystemDbStoresTheChosenFileInTheRegistry) {
     answer.result = c.result;
     answer.text = c.chosen;
     yrel::platform::SetUiScript({answer});
+    const std::string before = RegistryText(HKEY_LOCAL_MACHINE, "Ketra\\Database", "Path");
     SendMessageA(frame, WM_COMMAND, 32771, 0);
     EXPECT_EQ(RegistryText(HKEY_LOCAL_MACHINE, "Ketra\\Database", "Path"), c.stored);
     auto calls = yrel::platform::TakeUiCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::OpenFile);
+    // It starts in the folder of the database the registry names.
+    std::string folder;
+    if (const size_t slash = before.find_last_of('\\'); slash != std::string::npos) {
+      ASSERT_TRUE(yrel::platform::ToPosixPath(before.substr(0, slash).c_str(), folder));
+    }
+    EXPECT_EQ(calls[0].path, folder);
   }
 }
 
@@ -1804,6 +1812,11 @@ TEST_F(KetraServerTest, AWrongRegistryPathIsReportedAndAnotherFileChosen) {
     EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Box);
     EXPECT_EQ(calls[0].text, "Wrong Database Path in Registry!");
     EXPECT_EQ(calls[1].kind, yrel::platform::UiKind::OpenFile);
+    // The chooser offers the database files and starts where the moved one stood.
+    EXPECT_EQ(calls[1].text, "Jet Database Files |*.mdb");
+    std::string folder;
+    ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\Database", folder));
+    EXPECT_EQ(calls[1].path, folder);
     EXPECT_EQ(RegistryText(HKEY_LOCAL_MACHINE, "Ketra\\Database", "Path"), c.stored);
   }
 }

@@ -2,7 +2,8 @@
 // The objective catalogue and each of its entries (IPotentialObjOle): the
 // property members act on the entry asked, the collection members on the
 // whole catalogue from any object. DISPIDs and slot order are a contract;
-// yes/no answers are I2 holding 0 or 1.
+// yes/no answers are I2 holding 0 or 1. Late-bound callers know member 14
+// by its singular name too.
 #include "platform/com/DispatchInterface.h"
 
 #define IPOTENTIALOBJOLE_MEMBERS(M)                                                         \
@@ -20,6 +21,7 @@
   M(METHOD, 12, strStatus, (RETVAL BSTR * status))                                          \
   M(METHOD, 13, lCount, (RETVAL LONG * count))                                              \
   M(METHOD, 14, HideErrorMessages, (SHORT bHide))                                           \
+  M(NAME, 14, HideErrorMessage, ())                                                         \
   M(METHOD, 15, bExists, (BSTR strName, RETVAL SHORT * exists))                             \
   M(METHOD, 16, lStatus, (RETVAL LONG * status))                                            \
   M(METHOD, 17, lGetLastErrorCode, (RETVAL LONG * code))                                    \

@@ -10,10 +10,11 @@ namespace {
 
 struct StaticState : ControlState {
   ~StaticState() override {
-    if (bitmap) DeleteObject(bitmap);
+    if (bitmap && ownsBitmap) DeleteObject(bitmap);
   }
   HICON icon = nullptr;      // SS_ICON: the icon shown
-  HBITMAP bitmap = nullptr;  // SS_BITMAP: its resource's bitmap, deleted with the control
+  HBITMAP bitmap = nullptr;  // SS_BITMAP: the bitmap shown
+  bool ownsBitmap = true;    // its resource's, deleted with the control; not one given by STM_SETIMAGE
 };
 
 // The control takes the size of its bitmap, keeping its top-left corner.
@@ -93,6 +94,16 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return reinterpret_cast<LRESULT>(old);
     }
     case STM_GETICON: return reinterpret_cast<LRESULT>(state.icon);
+    case STM_SETIMAGE: {
+      if (wParam != IMAGE_BITMAP) return 0;
+      // The previous bitmap goes to the caller, the new one stays the caller's.
+      HBITMAP old = state.bitmap;
+      state.bitmap = reinterpret_cast<HBITMAP>(lParam);
+      state.ownsBitmap = false;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case STM_GETIMAGE: return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(state.bitmap) : 0;
     case WM_SETTEXT: {
       LRESULT r = DefWindowProcA(hwnd, message, wParam, lParam);
       InvalidateRect(hwnd, nullptr, TRUE);

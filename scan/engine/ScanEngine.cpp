@@ -39,7 +39,10 @@ struct CScanEngine::Parts {
 
 CScanEngine::CScanEngine() {
   InitializeCriticalSection(&m_lock);
-  m_watcher.reset(new CScanEndWatcher([this] { return IsScanning() != FALSE; }));
+  m_watcher.reset(new CScanEndWatcher([this] {
+    CEngineThread* watched = m_watched.load();
+    return watched && watched->IsRunning();
+  }));
   m_jobPort.reset(new CEngineJobPort(*this));
   m_watcher->Notifier().SetParent(&m_notifier);
 }
@@ -51,6 +54,7 @@ CScanEngine::~CScanEngine() {
 }
 
 void CScanEngine::Teardown() {
+  StopScanEndWatcher();
   Parts parts;
   {
     SectionLock hold(m_lock);

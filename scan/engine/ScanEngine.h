@@ -10,8 +10,10 @@
 // Owner: the scan controller object, made by its Initialize. Threads: one
 // re-entrant critical section, the engine lock, guards the engine, the set-up
 // and every sub-object that takes a lock. Threads are never waited for while
-// the engine holds its lock: Teardown takes the sub-objects out under the
-// lock and deletes them (stopping their threads) after leaving it.
+// the engine holds its lock (but the scan-end watcher, which never takes it):
+// Teardown takes the sub-objects out under the lock and deletes them
+// (stopping their threads) after leaving it.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -192,6 +194,9 @@ class CScanEngine : public IHardwareEventOwner {
   std::unique_ptr<CPmtArrayIntensityWorker> m_pmtArray;
   std::unique_ptr<CImageAcquisitionJob> m_privateJob;  // the target of PMT array runs
   std::unique_ptr<CScanEndWatcher> m_watcher;
+  // The worker whose end the watcher waits for. The watcher reads it without
+  // the engine lock, so stopping the watcher never waits on that lock.
+  std::atomic<CEngineThread*> m_watched{nullptr};
   std::unique_ptr<CEngineJobPort> m_jobPort;
   std::unique_ptr<CIntegratorAdjustmentJob> m_integrator;  // made on first use
   std::unique_ptr<CEngineThread> m_ownWorker;   // the default worker of the last start
@@ -206,6 +211,9 @@ class CScanEngine : public IHardwareEventOwner {
   // destination jobs; owned becomes the engine's current own worker.
   HRESULT RunWorker(CEngineThread* worker, CAcquisitionJob* target, std::unique_ptr<CEngineThread> owned,
                     Leftovers& left);
+  // Ends the watch of an earlier read-back grab before a start replaces
+  // the worker it watches: a later scan's end is not that grab's end.
+  void StopScanEndWatcher();
   // Deletes the last start's group with its jobs; the slots forget them.
   void DropJobGroup();
   // A run of the engine's parts on a target, without series or Z drive.

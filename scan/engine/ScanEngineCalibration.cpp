@@ -18,6 +18,7 @@ HRESULT CScanEngine::RunWorker(CEngineThread* worker, CAcquisitionJob* target, s
   SectionLock hold(m_lock);
   if (IsScanning() || !m_setup) return E_ACCESSDENIED;
   if (!worker) return E_OUTOFMEMORY;
+  StopScanEndWatcher();
   // The previous worker has ended, so deleting it waits for nothing.
   if (m_worker == m_ownWorker.get()) m_ownWorker.reset();
   m_worker = nullptr;
@@ -66,6 +67,7 @@ HRESULT CScanEngine::StartPmtArrayIntensityScan(double centerWavelength) {
 HRESULT CScanEngine::StartAutoBrightnessContrastAdjustment(LONG track, LONG detector) {
   SectionLock hold(m_lock);
   if (IsScanning() || !m_setup) return E_ACCESSDENIED;
+  StopScanEndWatcher();
   // The last adjustment has ended: deleting it waits for nothing.
   if (m_worker == m_autoBc.get()) m_worker = nullptr;
   m_autoBc.reset(new (std::nothrow) CAutoBrightnessContrastWorker(track, detector));
@@ -112,7 +114,21 @@ BOOL CScanEngine::IsWorkerRunning(const CEngineThread* worker) {
   return worker && m_worker == worker && m_worker->IsRunning();
 }
 
-BOOL CScanEngine::StartScanEndWatcher() { return m_watcher && m_watcher->Resume(); }
+BOOL CScanEngine::StartScanEndWatcher() {
+  SectionLock hold(m_lock);
+  if (!m_watcher) return FALSE;
+  StopScanEndWatcher();
+  m_watched = m_worker;
+  return m_watcher->Resume();
+}
+
+void CScanEngine::StopScanEndWatcher() {
+  if (!m_watcher) return;
+  // It never takes the engine lock, so it ends at once, also while a
+  // caller holds that lock.
+  m_watcher->Stop(5000);
+  m_watched = nullptr;
+}
 
 CReadBackGrabWorker* CScanEngine::GetReadBackGrabWorker() {
   SectionLock hold(m_lock);

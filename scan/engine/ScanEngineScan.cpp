@@ -77,6 +77,7 @@ HRESULT CScanEngine::StartScan(CEngineThread* worker, BOOL continuous) {
   std::unique_ptr<CZDrive> lastDrive;
   SectionLock hold(m_lock);
   if (IsScanning() || !m_setup) return E_ACCESSDENIED;
+  StopScanEndWatcher();
   CScanParameterSet& set = m_setup->RunningSet();
   // The previous worker has ended (not scanning), so deleting it waits for nothing.
   if (m_worker == m_ownWorker.get()) m_ownWorker.reset();
@@ -132,6 +133,7 @@ HRESULT CScanEngine::StartBleach() {
     return m_timeSeries->TriggerBleach() ? S_OK : E_UNEXPECTED;
   }
   if (!m_setup) return E_UNEXPECTED;
+  StopScanEndWatcher();
   DropJobGroup();
   if (m_worker == m_ownWorker.get()) m_ownWorker.reset();
   m_worker = nullptr;

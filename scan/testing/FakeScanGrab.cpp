@@ -237,6 +237,7 @@ void FakeScanGrab::Run(BOOL continuous) {
     }
     if (!continuous || m_stop) ended = true;
   }
+  if (tailMs && !m_stop) WaitForSingleObject(m_wake, tailMs);
   buffer->Release();
   provider->Release();
   bool drop = false;

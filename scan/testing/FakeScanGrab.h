@@ -71,6 +71,9 @@ class FakeScanGrab {
   // Settings, made before Start.
   DWORD lineMs = 1;
   int stallAtLine = -1;  // line index (over the whole grab) at which it hangs; -1 never
+  // After its last line a grab still reads as grabbing this long (platform
+  // clock), its cursor back at the start, as the engine winds down.
+  DWORD tailMs = 0;
   // Called on the grab thread when a grab ends by itself or by Stop.
   std::function<void()> onEnd;
 

@@ -192,7 +192,7 @@ TEST_F(Kqv6, InformationBlocksGiveSizesAndScanKindOrAreIgnoredOrRefused) {
       {"no marker", [&](Bytes& b) { b[block] = 0; }, true, 1e-6, 1e-5, 1, 0},
       {"short block", [&](Bytes& b) { PutLe32(b, entry + 4, 43); }, true, 1e-6, 1e-5, 1, 0},
       {"past the end", [&](Bytes& b) { PutLe32(b, entry + 8, static_cast<uint32_t>(b.size()) - 100); }, false, 0, 0, 0, 0},
-      {"time series", [&](Bytes& b) { b[block + 4] |= 32; }, true, 2e-7, 1e-6, 1.5, 5},
+      {"time series", [&](Bytes& b) { b[block + 4] |= 32; }, true, 2e-7, 1e-6, 1.5, 4},
   };
   for (const Case& c : cases) {
     Bytes bytes = good;
@@ -280,6 +280,29 @@ TEST_F(Kqv6, NumberedSeriesBecomePlanesOrTimePoints) {
   uint8_t row[10];
   ASSERT_TRUE(times->ReadLine(0, 2, 0, 4, 10, kImageType8Bit, row));
   EXPECT_EQ(row[9], Value(0, 9, 4, 2));
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(Kqv6, AFrameTimeSeriesIsWrittenAndReadAsOne) {
+  StorePtr store(Store8(1, 10, 5, 1, 3));
+  store->SetImageKind(4);  // time series of frames, as a scan gives it
+  store->SetTimeInterval(0.75);
+  CExportSettings settings;
+  settings.m_channelForGreen = settings.m_channelForBlue = -1;
+  ASSERT_EQ(planar.ExportSeries(store.get(), folder.File("t.tif").c_str(), nullptr, &settings, nullptr), 1);
+  for (const char* name : {"t000.tif", "t001.tif", "t002.tif"}) {
+    const Bytes block = BlockOf(folder.File(name));
+    ASSERT_EQ(block.size(), 416u) << name;
+    EXPECT_EQ(block[4] & 32, 32) << name << ": the time-series flag";
+    EXPECT_FLOAT_EQ(FloatAt(block, 40), 0.75f) << name << ": the time of time point 1";
+  }
+  CImageGeometry g;
+  StorePtr back(new CImageDataStore);
+  ASSERT_EQ(reader.ReadGeometry(g, back.get(), 0, nullptr, folder.File("t000.tif").c_str()), 1);
+  EXPECT_EQ(g.m_nTimePoints, 3u);
+  EXPECT_EQ(g.m_nPlanes, 1u);
+  EXPECT_EQ(back->GetImageKind(), 4);
+  EXPECT_NEAR(back->GetTimeInterval(), 0.75, 1e-6);
   EXPECT_TRUE(Texts().empty());
 }
 

@@ -108,7 +108,7 @@ TEST_F(LeiExperiment, SeriesIsAssembledInListOrderFromAShortenedIndexName) {
   EXPECT_NEAR(store->GetVoxelSizeX(), 1e-6, 1e-12);
   EXPECT_NEAR(store->GetVoxelSizeY(), 2e-6, 1e-12);
   EXPECT_NEAR(store->GetVoxelSizeZ(), 3e-6, 1e-12);
-  EXPECT_EQ(store->GetImageKind(), KindOfScanType(6, 3, 2));
+  EXPECT_EQ(store->GetImageKind(), 6) << "a time series of stacks";
   CRecordingTimeLine* line = store->GetTimeLine();
   ASSERT_NE(line, nullptr);
   ASSERT_EQ(line->GetStampCount(), 2);
@@ -152,7 +152,7 @@ TEST_F(LeiExperiment, SpectralAndLineSeriesSetTheStore) {
   CImageGeometry g;
   StorePtr store(new CImageDataStore);
   ASSERT_EQ(format.ReadGeometry(g, store.get(), 0, nullptr, folder.File(Name(1, 0, 3)).c_str()), 1);
-  EXPECT_EQ(store->GetImageKind(), KindOfScanType(5, 2, 2));
+  EXPECT_EQ(store->GetImageKind(), 5) << "one-line z-scans over time, not regions";
   EXPECT_TRUE(store->IsSpectral());
   double start = 0, end = 0;
   store->GetDetectionRange(0, start, end);

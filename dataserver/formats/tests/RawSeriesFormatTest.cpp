@@ -138,3 +138,36 @@ TEST_F(RawSeries, BitCountsScaleToTwelveBitsAndBrokenFilesFail) {
   Import("set_000.2", true, 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{folder.File("set_001.2") + "\nUnable to import from this file."});
 }
+
+TEST_F(RawSeries, SeriesOverTimeGetTheImageKindOfTheirExtents) {
+  struct Case {
+    const char* prefix;
+    int planes, height;
+    int kind;
+  } cases[] = {
+      {"frames", 1, 3, 4},  // a time series of frames
+      {"lines", 1, 1, 2},   // a line scan over time
+      {"stacks", 2, 3, 6},  // a time series of stacks
+      {"xz", 2, 1, 5},      // one-line z-scans over time, not regions
+  };
+  for (const Case& c : cases) {
+    std::string first;
+    for (int group = 2; group <= 4; ++group)
+      for (int n = 0; n < c.planes; ++n) {
+        char name[64];
+        if (c.planes == 1) std::snprintf(name, sizeof name, "%s.%x", c.prefix, group);
+        else std::snprintf(name, sizeof name, "%s_%03d.%x", c.prefix, n, group);
+        Raw(name, 8, 4, c.height, 10 * group + n);
+        if (first.empty()) first = name;
+      }
+    const std::string tim = "header\r1\r2\r0 0 R\r0.5 1 A\r0 0 R\r1.5 2 A\r0 0 R\r2.5 3 A\r0 0 R\r";
+    WriteBytes(folder.File(std::string(c.prefix) + ".tim"), Bytes(tim.begin(), tim.end()));
+    CImageGeometry g;
+    StorePtr store(new CImageDataStore);
+    ASSERT_EQ(format.ReadGeometry(g, store.get(), 0, nullptr, folder.File(first).c_str()), 1) << c.prefix;
+    EXPECT_EQ(g.m_nTimePoints, 3u) << c.prefix;
+    EXPECT_EQ(g.m_nPlanes, static_cast<DWORD>(c.planes)) << c.prefix;
+    EXPECT_EQ(store->GetImageKind(), c.kind) << c.prefix;
+  }
+  EXPECT_TRUE(Texts().empty());
+}

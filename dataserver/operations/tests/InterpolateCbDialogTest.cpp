@@ -1,7 +1,9 @@
 // The brightness and contrast interpolation dialog.
 #include "dataserver/operations/tests/OperationDialogSupport.h"
 
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/operations/InterpolateCbDialog.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 
 namespace {
 
@@ -91,6 +93,34 @@ TEST_F(InterpolateCbDialogTest, ChannelButtonsAreLaidOutInEqualCellsWithAllLast)
     const RECT overwrite = Rect(dialog, CInterpolateCbDialog::kOverwriteCheck);
     EXPECT_EQ(overwrite.top, all.bottom + 20) << c.channels;
     Click(w, kCloseButton);
+  }
+}
+
+TEST_F(InterpolateCbDialogTest, AChannelButtonShowsItsChannelsColourAndTheKeyboardFocus) {
+  CRecordingDocument* three = ops->AddRecording("Three", 3, 2, 1, 4, 4, kImageType8Bit);
+  auto* dialog = Open(three);
+  HWND w = dialog->m_hWnd;
+  CChannelColorTable* table = nullptr;
+  ASSERT_TRUE(three->PeekMainStore()->GetChannelColorTable(&table) && table);
+  const COLORREF colour = static_cast<COLORREF>(table->GetChannelColor(1));
+  table->DropUse();
+  const int id = CInterpolateCbDialog::kFirstChannelButton + 1;
+  const RECT r = Rect(dialog, id);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  ASSERT_GT(width, 10);
+  DibCanvas canvas(width, height);
+  for (const bool focus : {false, true}) {
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(id);
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = focus ? ODS_FOCUS : 0;
+    item.hwndItem = ::GetDlgItem(w, id);
+    item.hDC = canvas.Dc();
+    item.rcItem = RECT{0, 0, width, height};
+    ::SendMessageA(w, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&item));
+    EXPECT_GT(canvas.Count(0, 0, width, height, colour), 0) << "\"Ch 2\" in the second channel's colour";
+    EXPECT_EQ(canvas.At(width / 2, 0) == 0 && canvas.At(0, height / 2) == 0, focus) << "the focus frame";
   }
 }
 

@@ -47,6 +47,7 @@
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/gdi/DisplayMetrics.h"
+#include "platform/base/Clock.h"
 #include "platform/base/ManualClock.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/com/Bstr.h"
@@ -1152,40 +1153,37 @@ TEST_F(ScanJobTest, PublishedScanGeometryReachesTheWindowOfTheRunningScanOnly) {
 
 }  // namespace
 
-TEST_F(ScanJobTest, TheImageWindowOfAContinuousScanRedrawsTheGrabbedLinesWithoutItsOwnTick) {
-  constexpr int kSamples = 16, kLines = 8;
-  constexpr DWORD kSentinel = 0xFF00FF;
-  yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
-  RegisterImageWindowViews();
-  StoreGreyEngine engine;
-  struct Factory {
-    ~Factory() { CImageWindowPart::SetFactory(nullptr); }
-  } factoryReset;
-  Shape({"Plane", kSamples, kLines, 1, 1});
-  rastrion->grab.lineMs = 20;
-  CSessionOperations* operations = root->EnsureOperations();
-  CRecordingDocument* window = operations->StartContinuousScan(nullptr, recording, TRUE);
-  ASSERT_NE(window, nullptr) << (Shown().empty() ? "" : Shown().front());
-  CScanJob* job = CurrentJob();
-  ASSERT_NE(job, nullptr);
-  // With the image window code installed the scan's window is shown at once.
-  ASSERT_TRUE(window->ViewManager().IsAttached());
-  ASSERT_TRUE(window->ViewManager().SwitchMode(kViewModeXY, FALSE, TRUE));
-  auto* handle = dynamic_cast<CWindowModeView*>(window->ViewManager().GetCurrentView());
-  ASSERT_NE(handle, nullptr);
-  CRecordingViewXY* view = dynamic_cast<CRecordingViewXY*>(handle->GetView());
-  ASSERT_NE(view, nullptr);
-  CFrameWnd* frame = window->ViewManager().GetFrameWindow();
-  ASSERT_NE(frame, nullptr);
-  // Only the job's notices may redraw: the window's own tick is off.
-  ::KillTimer(frame->m_hWnd, CImageWindowFrame::kTickTimer);
-  ::MoveWindow(view->m_hWnd, 0, 0, 200, 160, TRUE);
-  view->SetZoomIndex(1);
-  RECT image{};
-  ASSERT_TRUE(view->CalcImageRect(&image));
-  Pump();
-  view->UpdateWindow();
-  {
+// The XY view of a scan's window, shown at zoom 2 and painted over with
+// a sentinel colour; only the job's notices redraw it (the window's own
+// tick is off). What it shows of each line, against the store.
+class ScanWindowPicture : public ScanJobTest {
+ protected:
+  static constexpr int kSamples = 16, kLines = 8;
+  static constexpr DWORD kSentinel = 0xFF00FF;
+  void SetUp() override {
+    ScanJobTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+    Shape({"Plane", kSamples, kLines, 1, 1});
+  }
+  void TearDown() override {
+    CImageWindowPart::SetFactory(nullptr);
+    ScanJobTest::TearDown();
+  }
+  CRecordingViewXY* ShowInXY(CRecordingDocument* window) {
+    // With the image window code installed the scan's window is shown at once.
+    if (!window->ViewManager().IsAttached() || !window->ViewManager().SwitchMode(kViewModeXY, FALSE, TRUE))
+      return nullptr;
+    auto* handle = dynamic_cast<CWindowModeView*>(window->ViewManager().GetCurrentView());
+    CRecordingViewXY* view = handle ? dynamic_cast<CRecordingViewXY*>(handle->GetView()) : nullptr;
+    CFrameWnd* frame = window->ViewManager().GetFrameWindow();
+    if (!view || !frame) return nullptr;
+    ::KillTimer(frame->m_hWnd, CImageWindowFrame::kTickTimer);
+    ::MoveWindow(view->m_hWnd, 0, 0, 200, 160, TRUE);
+    view->SetZoomIndex(1);
+    if (!view->CalcImageRect(&image)) return nullptr;
+    Pump();
+    view->UpdateWindow();
     HDC dc = ::GetDC(view->m_hWnd);
     HBRUSH brush = CreateSolidBrush(RGB(255, 0, 255));
     RECT client{};
@@ -1193,7 +1191,38 @@ TEST_F(ScanJobTest, TheImageWindowOfAContinuousScanRedrawsTheGrabbedLinesWithout
     ::FillRect(dc, &client, brush);
     DeleteObject(brush);
     ::ReleaseDC(view->m_hWnd, dc);
+    return view;
   }
+  // The line of the store at its place in the picture, each sample 2 x 2.
+  bool Shows(const WindowPicture& picture, CImageDataStore* store, int y) const {
+    std::vector<BYTE> samples(kSamples);
+    store->ReadLine(0, 0, 0, y, kSamples, kImageType8Bit, samples.data());
+    for (int row = 0; row < 2; ++row)
+      for (int x = 0; x < 2 * kSamples; ++x) {
+        const DWORD grey = static_cast<DWORD>(samples[static_cast<size_t>(x / 2)]) * 0x010101;
+        if (picture.At(image.left + x, image.top + 2 * y + row) != grey) return false;
+      }
+    return true;
+  }
+  bool Untouched(const WindowPicture& picture, int y) const {
+    for (int row = 0; row < 2; ++row)
+      for (int x = 0; x < 2 * kSamples; ++x)
+        if (picture.At(image.left + x, image.top + 2 * y + row) != kSentinel) return false;
+    return true;
+  }
+  StoreGreyEngine engine;
+  RECT image{};
+};
+
+TEST_F(ScanWindowPicture, AContinuousScansWindowRedrawsTheGrabbedLinesWithoutItsOwnTick) {
+  rastrion->grab.lineMs = 20;
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* window = operations->StartContinuousScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr) << (Shown().empty() ? "" : Shown().front());
+  CScanJob* job = CurrentJob();
+  ASSERT_NE(job, nullptr);
+  CRecordingViewXY* view = ShowInXY(window);
+  ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetStoredProgress().line, 0);
   // Half the first frame grabbed, as the view has followed it.
   ASSERT_TRUE(RunUntil([&] { return view->GetStoredProgress().line >= kLines / 2; }, 2000));
@@ -1204,32 +1233,42 @@ TEST_F(ScanJobTest, TheImageWindowOfAContinuousScanRedrawsTheGrabbedLinesWithout
   ASSERT_GT(picture.cx, image.right);
   CImageDataStore* store = window->PeekMainStore();
   ASSERT_NE(store, nullptr);
-  std::vector<BYTE> samples(kSamples);
-  auto shows = [&](int y) {
-    store->ReadLine(0, 0, 0, y, kSamples, kImageType8Bit, samples.data());
-    for (int row = 0; row < 2; ++row)
-      for (int x = 0; x < 2 * kSamples; ++x) {
-        const DWORD grey = static_cast<DWORD>(samples[static_cast<size_t>(x / 2)]) * 0x010101;
-        if (picture.At(image.left + x, image.top + 2 * y + row) != grey) return false;
-      }
-    return true;
-  };
-  auto untouched = [&](int y) {
-    for (int row = 0; row < 2; ++row)
-      for (int x = 0; x < 2 * kSamples; ++x)
-        if (picture.At(image.left + x, image.top + 2 * y + row) != kSentinel) return false;
-    return true;
-  };
   for (int y = 0; y < followed.line; ++y) {
-    EXPECT_TRUE(shows(y)) << "grabbed line " << y << " is shown";
-    EXPECT_EQ(samples[3], FakeScanGrab::PatternValue(0, 0, 0, y, 3)) << "the controller grabbed line " << y;
+    EXPECT_TRUE(Shows(picture, store, y)) << "grabbed line " << y << " is shown";
+    BYTE sample[kSamples] = {};
+    store->ReadLine(0, 0, 0, y, kSamples, kImageType8Bit, sample);
+    EXPECT_EQ(sample[3], FakeScanGrab::PatternValue(0, 0, 0, y, 3)) << "the controller grabbed line " << y;
   }
-  for (int y = followed.line + 1; y < kLines; ++y) EXPECT_TRUE(untouched(y)) << "line " << y << " not yet grabbed";
+  for (int y = followed.line + 1; y < kLines; ++y) EXPECT_TRUE(Untouched(picture, y)) << "line " << y << " not yet grabbed";
   job->GetDestination()->RequestStopFirstJob();
   ASSERT_TRUE(RunToEnd(job));
   Pump();
   EXPECT_TRUE(view->IsScanFinished()) << "the end reached the view";
   EXPECT_EQ(view->GetStoredProgress().line, 0) << "the followed counters are cleared";
+}
+
+// Once a frame's last line is in, the engine's cursor is back at its start
+// while it winds down (long on a busy machine): the window shows the whole
+// frame before the scan has ended, not its last lines only at the end.
+TEST_F(ScanWindowPicture, AFramesLastLinesAreShownWhileTheEngineStillWindsDown) {
+  rastrion->grab.lineMs = 20;
+  rastrion->grab.tailMs = 3000;
+  CRecordingDocument* window = root->EnsureOperations()->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr) << (Shown().empty() ? "" : Shown().front());
+  CScanJob* job = CurrentJob();
+  ASSERT_NE(job, nullptr);
+  CRecordingViewXY* view = ShowInXY(window);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return rastrion->grab.Progress() >= 1.0; }, 2000));
+  const uint64_t linesIn = yrel::platform::NowMs();
+  ASSERT_TRUE(RunUntil([&] { return yrel::platform::NowMs() - linesIn >= 500; }, 2000));
+  ASSERT_TRUE(rastrion->grab.IsGrabbing()) << "the engine still winds down";
+  ASSERT_FALSE(job->IsFinished());
+  const WindowPicture picture = CaptureClient(view->m_hWnd);
+  CImageDataStore* store = window->PeekMainStore();
+  ASSERT_NE(store, nullptr);
+  for (int y = 0; y < kLines; ++y) EXPECT_TRUE(Shows(picture, store, y)) << "line " << y << " of the grabbed frame";
+  ASSERT_TRUE(RunToEnd(job));
 }
 
 TEST_F(ScanJobTest, APointSelectionScanShowsTheScanOriginAndTheTracksPointInItsNewWindow) {

@@ -43,6 +43,7 @@
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/View.h"
 #include "dataserver/session/MainFrame.h"
+#include "dataserver/views/base/StatusLine.h"
 #include "dataserver/session/MainFrameCommands.h"
 #include "dataserver/databases/GuidedModeDatabase.h"
 #include "dataserver/databases/SessionDatabases.h"
@@ -456,6 +457,52 @@ TEST_F(SessionRootTest, DocumentsReadTheUserOptionsThroughTheOptionsLink) {
   EXPECT_DOUBLE_EQ(back, 2.5);
   EXPECT_EQ(own.Op78(1), 0);
   EXPECT_EQ(own.Op77(), 1);
+}
+
+TEST_F(SessionRootTest, ImageWindowsFollowTheUserOptionsAsTheyAreChanged) {
+  CUserOptions& options = root->Options();
+  CRecordingDocument* document = root->NewRecordingDocument();
+  ASSERT_NE(document, nullptr);
+  const IRecordingViewOptions& shown = document->ViewManager().GetViewOptions();
+  StatusLineImage image;
+  image.samples = 64, image.lines = 32, image.planes = 1, image.timePoints = 1, image.channels = 2;
+  image.dataType = 1, image.zoom = 2, image.palette = "Rainbow ", image.modeText = ", Intensity (3,4)";
+  struct Case {
+    const char* name;
+    long size, channels, kind, depth, intensity, zoom, palette;
+    const char* line;
+  } cases[] = {
+      {"the options' defaults", 1, 1, 0, 1, 0, 0, 0, "Ready, 64 x 32 , 2 channels , 8 bit "},
+      {"every item", 1, 1, 1, 1, 1, 1, 1,
+       "Ready, 64 x 32 , 2 channels , 8 bit , Raw image data , Display Zoom : 2 Rainbow , Intensity (3,4)"},
+      {"zoom and intensity only", 0, 0, 0, 0, 1, 1, 0, "Ready, Display Zoom : 2 , Intensity (3,4)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    options.SetStatusBarImageSize(c.size);
+    options.SetStatusBarNumberChannels(c.channels);
+    options.SetStatusBarReconstructed(c.kind);
+    options.SetStatusBarBitsPerPixel(c.depth);
+    options.SetStatusBarPixelIntensity(c.intensity);
+    options.SetStatusBarZoom(c.zoom);
+    options.SetStatusBarPalette(c.palette);
+    EXPECT_EQ(ComposeReadyLine("Ready", image, &shown), c.line);
+  }
+  // The palette's switches to mono and back each have their own option.
+  options.SetAutoSwitchToMono(0);
+  options.SetAutoSwitchToColor(1);
+  EXPECT_FALSE(shown.IsMonoDisplayAllowed());
+  EXPECT_TRUE(shown.IsColourDisplayAllowed());
+  options.SetAutoSwitchToMono(1);
+  options.SetAutoSwitchToColor(0);
+  EXPECT_TRUE(shown.IsMonoDisplayAllowed());
+  EXPECT_FALSE(shown.IsColourDisplayAllowed());
+  // The image background is the user's colour, white while the window prints.
+  options.SetImageBackColor(0x204060);
+  EXPECT_EQ(shown.GetBackgroundColor(), COLORREF(0x204060));
+  document->SetPrinting(TRUE);
+  EXPECT_EQ(shown.GetBackgroundColor(), COLORREF(0xFFFFFF));
+  document->SetPrinting(FALSE);
 }
 
 }  // namespace

@@ -58,10 +58,8 @@ bool FollowsShown(int id) {
 BOOL AddAll(CKqvToolbarControl& toolbar, const OverlayButton* first, const OverlayButton* last) {
   // A button with its picture carries no caption; one whose picture the
   // module lacks keeps the stand-in text.
-  for (const OverlayButton* b = first; b != last; ++b) {
-    if (!toolbar.AddButtonFromHandle(b->id, nullptr, b->caption, b->style, kButtonEnabled)) return FALSE;
-    if (b->picture && toolbar.SetButtonBitmapFromResource(b->id, b->picture)) toolbar.SetButtonText(b->id, nullptr);
-  }
+  for (const OverlayButton* b = first; b != last; ++b)
+    if (!toolbar.AddPictureButton(b->id, b->picture, b->caption, b->style, kButtonEnabled)) return FALSE;
   return TRUE;
 }
 

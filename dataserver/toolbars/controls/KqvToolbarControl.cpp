@@ -88,6 +88,16 @@ BOOL CKqvToolbarControl::AddButtonFromHandle(int commandId, HBITMAP bitmap, cons
   return AppendButton(button);
 }
 
+BOOL CKqvToolbarControl::AddPictureButton(int commandId, int bitmapId, const char* standIn, int style, int state) {
+  HBITMAP picture = bitmapId ? LoadResourceBitmap(bitmapId) : nullptr;
+  return AddButtonFromHandle(commandId, picture, picture ? nullptr : standIn, style, state);
+}
+
+void CKqvToolbarControl::ShowPictureAlone(int commandId) {
+  const int i = IndexOf(commandId);
+  if (i >= 0 && m_buttons[i]->GetImage()) SetButtonText(commandId, nullptr);
+}
+
 BOOL CKqvToolbarControl::AppendButton(CToolbarButton* button) {
   m_buttons.push_back(button);
   m_buttons.shrink_to_fit();

@@ -30,6 +30,12 @@ class CKqvToolbarControl : public CWnd {
   BOOL CreateInWindow(CWnd* owner, const RECT* rect, int count, const ButtonSpec* buttons);
   BOOL AddButton(int commandId, int bitmapId, int stringId, int style, int state);
   BOOL AddButtonFromHandle(int commandId, HBITMAP bitmap, const char* text, int style, int state);
+  // A button that shows the module's picture alone; `standIn` is its text
+  // only where the module lacks that picture.
+  BOOL AddPictureButton(int commandId, int bitmapId, const char* standIn, int style, int state);
+  // A button that shows a picture (its popup's choice, say) drops its
+  // stand-in caption; one without a picture keeps it.
+  void ShowPictureAlone(int commandId);
   BOOL SetLayout(int rows, int columns, BOOL columnFirst);
   BOOL CalcSize(RECT* out);
   BOOL MoveTo(const RECT& rect, BOOL show);

@@ -121,10 +121,9 @@ BOOL CHistogramDialogBar::CreateToolButtons() {
     if (!m_main.AddButtonFromHandle(b.id, nullptr, b.caption, b.style, kButtonEnabled)) return FALSE;
     m_main.SetButtonBitmapFromResource(b.id, b.picture);
   }
-  for (const ButtonRow& b : kDrawingButtons) {
-    if (!m_drawing.AddButtonFromHandle(b.id, nullptr, b.caption, b.style, kButtonEnabled)) return FALSE;
-    m_drawing.SetButtonBitmapFromResource(b.id, b.picture);
-  }
+  // The drawing tools carry their pictures alone.
+  for (const ButtonRow& b : kDrawingButtons)
+    if (!m_drawing.AddPictureButton(b.id, b.picture, b.caption, b.style, kButtonEnabled)) return FALSE;
   for (int w = 1; w <= 6; ++w) {
     HBITMAP image = CreateLineWidthBitmap(w);
     if (!image || !m_drawing.AddPopupItemFromHandle(kCmdHistLineWidth, 2965 + w, image, nullptr)) {
@@ -153,6 +152,7 @@ BOOL CHistogramDialogBar::CreateToolButtons() {
   m_drawing.SelectPopupItemByIndex(kCmdHistLineWidth, static_cast<int>(GetProfileLong(kSection, "LineWidth", 3, 0, 5)));
   m_drawing.SelectPopupItemByValue(kCmdHistColor,
                                    static_cast<int>(GetProfileLong(kSection, "Color", 65280, 0, 0xFFFFFF)));
+  for (int id : {kCmdHistLineWidth, kCmdHistColor}) m_drawing.ShowPictureAlone(id);
   m_lowColor.SelectPopupItemByValue(
       kCmdHistColor, static_cast<int>(GetProfileLong(kSection, "ThresholdLowColor", 16711680, 0, 0xFFFFFF)));
   m_highColor.SelectPopupItemByValue(kCmdHistColor,

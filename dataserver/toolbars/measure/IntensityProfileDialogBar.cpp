@@ -68,15 +68,16 @@ BOOL CIntensityProfileDialogBar::CreateToolButtons() {
     const char* caption;
     int style, state;
     int picture;  // the bitmap resource; the colour, width and palette buttons get theirs drawn
+    bool pictureOnly = false;  // the caption stands in for a picture the module lacks
   } buttons[] = {
       {&m_display, kCmdProfileProfile, "Profile", kButtonRadio, kButtonEnabled | kButtonDown, 1009},
       {&m_display, kCmdProfileGrid, "Grid", kButtonRadio, kButtonEnabled, 1008},
       {&m_display, kCmdProfileFilled, "Filled", kButtonRadio, kButtonEnabled, 1007},
-      {&m_tools, kCmdProfileToolSelection, "Sel", kButtonRadio, kButtonEnabled, 1157},
-      {&m_tools, kCmdProfileToolRectangle, "Rect", kButtonRadio, kButtonEnabled | kButtonDown, 1155},
+      {&m_tools, kCmdProfileToolSelection, "Sel", kButtonRadio, kButtonEnabled, 1157, true},
+      {&m_tools, kCmdProfileToolRectangle, "Rect", kButtonRadio, kButtonEnabled | kButtonDown, 1155, true},
       {&m_tools, kCmdProfileToolColor, nullptr, 0, kButtonEnabled, 0},
       {&m_tools, kCmdProfileToolWidth, nullptr, 0, kButtonEnabled, 0},
-      {&m_tools, kCmdProfileToolAll, "All", 0, kButtonEnabled, 1175},
+      {&m_tools, kCmdProfileToolAll, "All", 0, kButtonEnabled, 1175, true},
       {&m_options, kCmdProfileShowImage, "Show Image", kButtonToggle, kButtonEnabled, 1180},
       {&m_options, kCmdProfileTimeSlice, "Time Slice", kButtonToggle, kButtonEnabled, 1182},
       {&m_options, kCmdProfileSpotSlice, "Spot Slice", kButtonToggle, kButtonEnabled, 1181},
@@ -89,6 +90,10 @@ BOOL CIntensityProfileDialogBar::CreateToolButtons() {
   };
   // A picture the module lacks leaves the button its caption alone.
   for (const Button& b : buttons) {
+    if (b.pictureOnly) {
+      if (!b.toolbar->AddPictureButton(b.id, b.picture, b.caption, b.style, b.state)) return FALSE;
+      continue;
+    }
     if (!b.toolbar->AddButtonFromHandle(b.id, nullptr, b.caption, b.style, b.state)) return FALSE;
     b.toolbar->SetButtonBitmapFromResource(b.id, b.picture);
   }

@@ -71,9 +71,10 @@ BOOL CMeanOfLineDialogBar::CreateToolButtons() {
     const char* caption;
     int style, state;
     int picture;  // the bitmap resource; the colour and width buttons draw their own
+    bool pictureOnly = false;  // the caption stands in for a picture the module lacks
   } buttons[] = {
-      {&m_tools, kCmdLineSelection, "Sel", kButtonRadio, kButtonEnabled, 1157},
-      {&m_tools, kCmdLineRectangle, "Rect", kButtonRadio, kButtonEnabled | kButtonDown, 1155},
+      {&m_tools, kCmdLineSelection, "Sel", kButtonRadio, kButtonEnabled, 1157, true},
+      {&m_tools, kCmdLineRectangle, "Rect", kButtonRadio, kButtonEnabled | kButtonDown, 1155, true},
       {&m_tools, kCmdLineColorButton, nullptr, 0, kButtonEnabled, 0},
       {&m_tools, kCmdLineWidthButton, nullptr, 0, kButtonEnabled, 0},
       {&m_lowColor, kCmdLineLowColorButton, nullptr, 0, kButtonEnabled, 0},
@@ -92,6 +93,10 @@ BOOL CMeanOfLineDialogBar::CreateToolButtons() {
   };
   // A picture the module lacks leaves the button its caption alone.
   for (const Button& b : buttons) {
+    if (b.pictureOnly) {
+      if (!b.toolbar->AddPictureButton(b.id, b.picture, b.caption, b.style, b.state)) return FALSE;
+      continue;
+    }
     if (!b.toolbar->AddButtonFromHandle(b.id, nullptr, b.caption, b.style, b.state)) return FALSE;
     b.toolbar->SetButtonBitmapFromResource(b.id, b.picture);
   }

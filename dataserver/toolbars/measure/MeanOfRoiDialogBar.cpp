@@ -86,14 +86,15 @@ BOOL CMeanOfRoiDialogBar::CreateToolButtons() {
     const char* caption;
     int style, state;
     int picture;  // the bitmap resource; the width, colour and spot buttons take their popup's image
+    bool pictureOnly = false;  // the caption stands in for a picture the module lacks
   } buttons[] = {
-      {&m_drawing, kCmdRoiSelection, "Sel", kButtonRadio, kButtonEnabled, 1157},
+      {&m_drawing, kCmdRoiSelection, "Sel", kButtonRadio, kButtonEnabled, 1157, true},
       {&m_drawing, kCmdRoiRectangle, nullptr, kButtonRadio, kButtonEnabled, 1155},
       {&m_drawing, kCmdRoiFreeShape, nullptr, kButtonRadio, kButtonEnabled, 1140},
       {&m_drawing, kCmdRoiEllipse, nullptr, kButtonRadio, kButtonEnabled, 1143},
       {&m_drawing, kCmdRoiCircle, nullptr, kButtonRadio, kButtonEnabled, 1137},
       {&m_drawing, kCmdRoiPolyline, nullptr, kButtonRadio, kButtonEnabled, 1141},
-      {&m_drawing, kCmdRoiDelete, "Del", 0, kButtonEnabled, 1142},
+      {&m_drawing, kCmdRoiDelete, "Del", 0, kButtonEnabled, 1142, true},
       {&m_drawing, kCmdRoiLineWidth, nullptr, 0, kButtonEnabled, 0},
       {&m_color, kCmdRoiColor, nullptr, 0, kButtonEnabled, 0},
       {&m_lowColor, kCmdMeanRoiLowColor, nullptr, 0, kButtonEnabled, 0},
@@ -112,7 +113,7 @@ BOOL CMeanOfRoiDialogBar::CreateToolButtons() {
       {&m_zRangeBar, kCmdMeanRoiZReset, "Reset", 0, 0, 0},
   };
   for (const Button& b : buttons)
-    if (!AddToolButton(*b.toolbar, b.id, b.caption, b.style, b.state, b.picture)) return FALSE;
+    if (!AddToolButton(*b.toolbar, b.id, b.caption, b.style, b.state, b.picture, b.pictureOnly)) return FALSE;
   return m_drawing.SetFireOnPress(kCmdRoiLineWidth, TRUE) && m_color.SetFireOnPress(kCmdRoiColor, TRUE) &&
          m_lowColor.SetFireOnPress(kCmdMeanRoiLowColor, TRUE) && m_highColor.SetFireOnPress(kCmdMeanRoiHighColor, TRUE);
 }

@@ -43,13 +43,13 @@ BOOL CRoiTableDialogBar::AddListButtons() {
 }
 
 BOOL CRoiTableDialogBar::AddToolButton(CKqvToolbarControl& toolbar, int id, const char* caption, int style, int state,
-                                       int picture) {
+                                       int picture, bool pictureOnly) {
   // The module's picture; without it a region tool shows its shape and any
   // other button its caption.
   HBITMAP bitmap = picture ? ::LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(picture)) : nullptr;
   const int shape = bitmap ? 0 : RoiToolImageOf(id);
   if (shape) bitmap = CreateRoiTypeBitmap(shape);
-  if (toolbar.AddButtonFromHandle(id, bitmap, caption, style, state)) return TRUE;
+  if (toolbar.AddButtonFromHandle(id, bitmap, pictureOnly && bitmap ? nullptr : caption, style, state)) return TRUE;
   if (bitmap) ::DeleteObject(bitmap);
   return FALSE;
 }

@@ -100,9 +100,10 @@ class CRoiTableDialogBar : public CDialogBarWithPipes {
   // Adds "Add" and "Remove" to the list toolbar.
   BOOL AddListButtons();
   // Adds a drawing-tool button: the shape image of its command, or the caption.
-  // With the module's bitmap `picture` when it has one.
+  // With the module's bitmap `picture` when it has one; with `pictureOnly`
+  // the caption shows only where there is no image.
   static BOOL AddToolButton(CKqvToolbarControl& toolbar, int id, const char* caption, int style, int state,
-                            int picture = 0);
+                            int picture = 0, bool pictureOnly = false);
   // Lays the bar out for its client size again: the owner measures the bar
   // with other sizes between two WM_SIZE.
   void LayoutToClient();

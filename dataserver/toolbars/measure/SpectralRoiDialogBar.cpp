@@ -67,19 +67,20 @@ BOOL CSpectralRoiDialogBar::CreateToolButtons() {
     const char* caption;
     int style, state;
     int picture;  // the bitmap resource; the width, colour and spot buttons take their popup's image
+    bool pictureOnly = false;  // the caption stands in for a picture the module lacks
   } buttons[] = {
-      {&m_region, kCmdRoiSelection, "Sel", kButtonRadio, kButtonEnabled, 1157},
+      {&m_region, kCmdRoiSelection, "Sel", kButtonRadio, kButtonEnabled, 1157, true},
       {&m_region, kCmdRoiFreeShape, nullptr, kButtonRadio, kButtonEnabled, 1140},
       {&m_region, kCmdRoiCircle, nullptr, kButtonRadio, kButtonEnabled, 1137},
       {&m_region, kCmdRoiRectangle, nullptr, kButtonRadio, kButtonEnabled, 1155},
       {&m_region, kCmdRoiEllipse, nullptr, kButtonRadio, kButtonEnabled, 1143},
       {&m_region, kCmdRoiPolyline, nullptr, kButtonRadio, kButtonEnabled, 1141},
       {&m_region, kCmdRoiCrossHair, nullptr, kButtonRadio, kButtonEnabled, 1279},
-      {&m_region, kCmdRoiDelete, "Del", 0, kButtonEnabled, 1142},
+      {&m_region, kCmdRoiDelete, "Del", 0, kButtonEnabled, 1142, true},
       {&m_region, kCmdRoiLineWidth, nullptr, 0, kButtonEnabled, 0},
       {&m_region, kCmdRoiColor, nullptr, 0, kButtonEnabled, 0},
       {&m_region, kCmdSpectralRoiSpotSize, nullptr, 0, kButtonEnabled, 0},
-      {&m_region, kCmdSpectralRoiAce, "ACE", 0, kButtonEnabled, 1278},
+      {&m_region, kCmdSpectralRoiAce, "ACE", 0, kButtonEnabled, 1278, true},
       {&m_image, kCmdSpectralRoiSingle, "Single", kButtonRadio, kButtonEnabled, 1065},
       {&m_image, kCmdSpectralRoiCoded, "Coded", kButtonRadio, kButtonEnabled | kButtonDown, 1050},
       {&m_image, kCmdSpectralRoiMax, "Max", kButtonRadio, kButtonEnabled, 1051},
@@ -92,7 +93,7 @@ BOOL CSpectralRoiDialogBar::CreateToolButtons() {
       {&m_table, kCmdRoiSaveTable, "Save Table", 0, 0, 1093},
   };
   for (const Button& b : buttons)
-    if (!AddToolButton(*b.toolbar, b.id, b.caption, b.style, b.state, b.picture)) return FALSE;
+    if (!AddToolButton(*b.toolbar, b.id, b.caption, b.style, b.state, b.picture, b.pictureOnly)) return FALSE;
   if (!AddPopups()) return FALSE;
   m_diagram.PressButton(static_cast<int>(GetProfileLong(kSection, "Diagram", kCmdSpectralRoiAllInOne, 0, 2147483647)),
                         TRUE);

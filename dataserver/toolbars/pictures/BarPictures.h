@@ -24,6 +24,8 @@ void AppendHistogramBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendRegionBarPictures(std::vector<ButtonPicture>& pictures);
 // The channel extraction strip of the spectral-region mode.
 void AppendSpectralBarPictures(std::vector<ButtonPicture>& pictures);
+// The player, shape and slider symbols of the display tool windows.
+void AppendToolDialogPictures(std::vector<ButtonPicture>& pictures);
 // The print sheet's bar.
 void AppendPrintBarPictures(std::vector<ButtonPicture>& pictures);
 // The session bar of the main frame.

@@ -158,6 +158,7 @@ const std::vector<ButtonPicture>& ButtonPictures() {
     AppendMainBarPictures(all);
     AppendPrintBarPictures(all);
     AppendSpectralBarPictures(all);
+    AppendToolDialogPictures(all);
     AppendAngleBarPictures(all);
     AppendAliases(all);
     return all;

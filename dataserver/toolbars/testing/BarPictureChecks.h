@@ -104,3 +104,21 @@ inline void ExpectFacesComposeThePictures(const std::string& bar, const std::vec
     }
   }
 }
+
+// The buttons `alone` (all found on the toolbars) show their picture without
+// a caption, as the bar's table has them: the face centres the picture
+// inside the edge and the button is no taller than the picture needs.
+inline void ExpectPicturesAlone(const std::string& bar, const std::vector<CKqvToolbarControl*>& toolbars,
+                                const std::set<int>& alone) {
+  std::set<int> found;
+  for (CKqvToolbarControl* toolbar : toolbars)
+    for (int i = 0; i < toolbar->GetButtonCount(); ++i) {
+      CToolbarButton* button = toolbar->GetButton(i);
+      if (!alone.count(button->m_commandId)) continue;
+      found.insert(button->m_commandId);
+      const std::string what = bar + " button " + std::to_string(button->m_commandId);
+      EXPECT_NE(button->GetImage(), nullptr) << what;
+      EXPECT_EQ(button->GetText(), "") << what << ": a picture with no caption";
+    }
+  EXPECT_EQ(found, alone) << bar;
+}

@@ -31,6 +31,7 @@ struct Button {
   const char* caption;
   int style, state;
   int picture;  // the bitmap resource (the line width and colour take their popup's image)
+  bool pictureOnly = false;  // the caption stands in for a picture the module lacks
 };
 const Button kButtons[] = {
     {&CTopographyDialogBar::m_generate, kCmdTopoMaximum, "Maximum", kButtonRadio, kButtonEnabled | kButtonDown, 1247},
@@ -51,15 +52,15 @@ const Button kButtons[] = {
     {&CTopographyDialogBar::m_measure, kCmdTopoDiagram, "Diagram", kButtonToggle, kButtonEnabled, 1228},
     {&CTopographyDialogBar::m_measure, kCmdTopoRoughness, "Roughn.", kButtonToggle, kButtonEnabled, 1249},
     {&CTopographyDialogBar::m_measure, kCmdTopoVolume, "Volume", kButtonToggle, kButtonEnabled, 1257},
-    {&CTopographyDialogBar::m_profile, kCmdTopoHorizontal, "Horz.", kButtonRadio, kButtonEnabled | kButtonHidden, 1251},
+    {&CTopographyDialogBar::m_profile, kCmdTopoHorizontal, "Horz.", kButtonRadio, kButtonEnabled | kButtonHidden, 1251, true},
     {&CTopographyDialogBar::m_profile, kCmdTopoVertical, "Vert.", kButtonRadio,
-     kButtonEnabled | kButtonDown | kButtonHidden, 1252},
+     kButtonEnabled | kButtonDown | kButtonHidden, 1252, true},
     {&CTopographyDialogBar::m_profile, 0, nullptr, kButtonSeparator, kButtonHidden, 0},
-    {&CTopographyDialogBar::m_profile, kCmdTopoMoveLine, "Move", kButtonRadio, kButtonEnabled, 1157},
-    {&CTopographyDialogBar::m_profile, kCmdTopoSetLine, "Set", kButtonRadio, kButtonEnabled, 1150},
+    {&CTopographyDialogBar::m_profile, kCmdTopoMoveLine, "Move", kButtonRadio, kButtonEnabled, 1157, true},
+    {&CTopographyDialogBar::m_profile, kCmdTopoSetLine, "Set", kButtonRadio, kButtonEnabled, 1150, true},
     {&CTopographyDialogBar::m_profile, kCmdTopoLineWidth, "Width", 0, kButtonEnabled, 0},
-    {&CTopographyDialogBar::m_profile, kCmdTopoMeasure, "Measure", kButtonToggle, kButtonEnabled, 1148},
-    {&CTopographyDialogBar::m_profile, kCmdTopoEqualScaling, "Equal", kButtonToggle, kButtonEnabled, 1154},
+    {&CTopographyDialogBar::m_profile, kCmdTopoMeasure, "Measure", kButtonToggle, kButtonEnabled, 1148, true},
+    {&CTopographyDialogBar::m_profile, kCmdTopoEqualScaling, "Equal", kButtonToggle, kButtonEnabled, 1154, true},
     {&CTopographyDialogBar::m_profile, kCmdTopoColor, "Color", 0, kButtonEnabled, 0},
     {&CTopographyDialogBar::m_table, kCmdTopoShowTable, "Show", kButtonToggle, kButtonEnabled, 1253},
     {&CTopographyDialogBar::m_table, kCmdTopoCopyTable, "Copy", 0, 0, 1226},
@@ -194,8 +195,13 @@ BOOL CTopographyDialogBar::CreateToolButtons() {
     t->RemoveAllButtons();
   // A picture the module lacks leaves the button its caption alone.
   for (const Button& b : kButtons) {
-    if (!(this->*b.toolbar).AddButtonFromHandle(b.id, nullptr, b.caption, b.style, b.state)) return FALSE;
-    (this->*b.toolbar).SetButtonBitmapFromResource(b.id, b.picture);
+    CKqvToolbarControl& toolbar = this->*b.toolbar;
+    if (b.pictureOnly) {
+      if (!toolbar.AddPictureButton(b.id, b.picture, b.caption, b.style, b.state)) return FALSE;
+      continue;
+    }
+    if (!toolbar.AddButtonFromHandle(b.id, nullptr, b.caption, b.style, b.state)) return FALSE;
+    toolbar.SetButtonBitmapFromResource(b.id, b.picture);
   }
   struct List {
     CKqvToolbarControl CTopographyDialogBar::*toolbar;
@@ -269,6 +275,7 @@ BOOL CTopographyDialogBar::CreateToolButtons() {
                                 GetProfileLong(kFlags, "DisplayIso", kCmdTopoIsoHeight, -0x7FFFFFFF, 0x7FFFFFFF));
   m_profile.SelectPopupItemByIndex(kCmdTopoLineWidth, GetProfileLong(kFlags, "ProfileLineWidth", 3, 0, 5));
   m_profile.SelectPopupItemByValue(kCmdTopoColor, GetProfileLong(kFlags, "ProfileColor", 255, 0, 0xFFFFFF));
+  for (int id : {kCmdTopoLineWidth, kCmdTopoColor}) m_profile.ShowPictureAlone(id);
   const int fit = FitItem();
   if (fit == 0 || fit == kCmdTopoManualTilt || fit == kCmdTopoThreePointTilt) SetFitNone();
   if (!m_display.GetPopupSelectedId(kCmdTopo3d)) m_display.SelectPopupItemById(kCmdTopo3d, kCmdTopoProfiles);

@@ -28,14 +28,17 @@ namespace {
 struct DimensionControls {
   int check, group, currentSlider, currentEdit, startSlider, startEdit, endSlider, endEdit;
   const char* name;
+  int labels[3];  // "Current:", "Start :", "End :": moved and hidden with their group
 };
 constexpr DimensionControls kDimensionControls[3] = {
-    {10055, 2009, 1353, 1352, 1369, 1368, 1355, 1354, "Z"},
-    {10062, 2010, 1371, 1372, 1373, 1374, 1375, 1376, "Time"},
-    {10066, 2011, 1377, 1378, 1379, 1380, 1381, 1382, "Channel"},
+    {10055, 2009, 1353, 1352, 1369, 1368, 1355, 1354, "Z", {10070, 10071, 10072}},
+    {10062, 2010, 1371, 1372, 1373, 1374, 1375, 1376, "Time", {10073, 10074, 10075}},
+    {10066, 2011, 1377, 1378, 1379, 1380, 1381, 1382, "Channel", {10076, 10077, 10078}},
 };
+constexpr int kPlayerGroup = 2012, kIncrementLabel = 10079;
 constexpr int kPlayerButtons[] = {1358, 1356, 1360, 1370, 1359, 1362, 1363, 1357};
 constexpr const char* kPlayerTexts[] = {">", "<", "<>", "[]", "|<", "<|", "|>", ">|"};
+constexpr UINT kPlayerPictures[] = {3142, 3140, 3144, 3147, 3143, 3145, 3146, 3141};
 constexpr DWORD kMsgAnimateInitFailed = 0x10000D81u;  // "Unable to initialize the dialog box."
 constexpr int kGroupHeight = 50, kPlayerHeight = 74;
 
@@ -49,6 +52,8 @@ std::string AnimateScript() {
   int y = 2;
   for (const DimensionControls& d : kDimensionControls) {
     const std::string at = std::to_string(y);
+    s += "    GROUPBOX \"\", " + std::to_string(d.group) + ", 2, " + std::to_string(y + 4) + ", 196, " +
+         std::to_string(kGroupHeight - 4) + "\n";
     s += "    CONTROL \"" + std::string(d.name) + "\", " + std::to_string(d.check) +
          ", \"Button\", BS_AUTOCHECKBOX | WS_TABSTOP, 6, " + at + ", 40, 10\n";
     const struct {
@@ -58,7 +63,7 @@ std::string AnimateScript() {
                 {"End :", d.endSlider, d.endEdit, 2}};
     for (const auto& r : rows) {
       const std::string ry = std::to_string(y + 12 + 12 * r.row);
-      s += "    LTEXT \"" + std::string(r.label) + "\", -1, 6, " + ry + ", 30, 8\n";
+      s += "    LTEXT \"" + std::string(r.label) + "\", " + std::to_string(d.labels[r.row]) + ", 6, " + ry + ", 30, 8\n";
       s += "    CONTROL \"\", " + std::to_string(r.slider) + ", \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 40, " +
            ry + ", 110, 11\n";
       s += "    EDITTEXT " + std::to_string(r.edit) + ", 154, " + ry + ", 30, 11, ES_AUTOHSCROLL\n";
@@ -66,6 +71,7 @@ std::string AnimateScript() {
     y += kGroupHeight;
   }
   const std::string py = std::to_string(y);
+  s += "    GROUPBOX \"\", " + std::to_string(kPlayerGroup) + ", 2, " + std::to_string(y - 4) + ", 196, 20\n";
   for (int i = 0; i < 8; ++i)
     s += "    PUSHBUTTON \"" + std::string(kPlayerTexts[i]) + "\", " + std::to_string(kPlayerButtons[i]) + ", " +
          std::to_string(6 + 23 * i) + ", " + py + ", 21, 14, BS_OWNERDRAW\n";
@@ -76,7 +82,7 @@ std::string AnimateScript() {
   s += "    PUSHBUTTON \"Speed &2\", 1364, 6, " + s2 + ", 40, 12, BS_OWNERDRAW\n";
   s += "    CONTROL \"\", 2735, \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 50, " + s2 + ", 100, 11\n";
   s += "    EDITTEXT 1365, 154, " + s2 + ", 30, 11, ES_AUTOHSCROLL\n";
-  s += "    LTEXT \"&Increment :\", -1, 6, " + iy + ", 40, 8\n";
+  s += "    LTEXT \"&Increment :\", " + std::to_string(kIncrementLabel) + ", 6, " + iy + ", 40, 8\n";
   s += "    CONTROL \"\", 2070, \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 50, " + iy + ", 100, 11\n";
   s += "    EDITTEXT 1361, 154, " + iy + ", 30, 11, ES_AUTOHSCROLL\n";
   s += "    PUSHBUTTON \"&Close\", 2, 150, " + std::to_string(y + 60) + ", 44, 14\n";
@@ -134,9 +140,10 @@ void CAnimateDialog::Layout() {
   if (!m_hWnd) return;
   int shown = 0;
   for (const Dimension& d : m_dims) shown += d.count > 1;
-  RECT first{}, player{};
+  RECT first{}, player{}, playerGroup{};
   GetControlRect(kDimensionControls[0].check, &first);
   GetControlRect(kPlayerButtons[0], &player);
+  GetControlRect(kPlayerGroup, &playerGroup);
   int top = first.top;
   BeginControlLayout();
   for (int k = 0; k < 3; ++k) {
@@ -145,19 +152,22 @@ void CAnimateDialog::Layout() {
     RECT at{};
     GetControlRect(c.check, &at);
     const int dy = top - at.top;
-    for (int id : {c.check, c.currentSlider, c.currentEdit, c.startSlider, c.startEdit, c.endSlider, c.endEdit}) {
+    for (int id : {c.check, c.group, c.labels[0], c.labels[1], c.labels[2], c.currentSlider, c.currentEdit,
+                   c.startSlider, c.startEdit, c.endSlider, c.endEdit}) {
       ShowControl(id, visible && (id != c.check || shown >= 2));
       if (visible) OffsetControl(id, 0, dy);
     }
     if (visible) {
-      RECT end{};
-      GetControlRect(c.endEdit, &end);
-      top = end.bottom + dy + 8;
+      RECT group{};
+      GetControlRect(c.group, &group);
+      top = group.bottom + dy + 2;
     }
   }
-  const int dy = top - player.top;
+  // The player's group follows the last shown group.
+  const int dy = top + (player.top - playerGroup.top) - player.top;
   for (int id : kPlayerButtons) OffsetControl(id, 0, dy);
-  for (int id : {1366, 2734, 1367, 1364, 2735, 1365, 2070, 1361, 2}) OffsetControl(id, 0, dy);
+  for (int id : {kPlayerGroup, 1366, 2734, 1367, 1364, 2735, 1365, kIncrementLabel, 2070, 1361, 2})
+    OffsetControl(id, 0, dy);
   EndControlLayout();
   RECT close{}, client{}, window{};
   GetControlRect(2, &close);
@@ -216,11 +226,12 @@ LRESULT CAnimateDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (item && item->CtlType == ODT_BUTTON) {
       const int id = static_cast<int>(item->CtlID);
       const char* text = id == kSpeed1 ? "Speed &1" : id == kSpeed2 ? "Speed &2" : "";
+      UINT picture = 0;
       for (int i = 0; i < 8; ++i)
-        if (kPlayerButtons[i] == id) text = kPlayerTexts[i];
+        if (kPlayerButtons[i] == id) text = kPlayerTexts[i], picture = kPlayerPictures[i];
       const bool down = (item->itemState & ODS_SELECTED) != 0 || id == m_player ||
                         (id == kSpeed1 && m_speedIndex == 0) || (id == kSpeed2 && m_speedIndex == 1);
-      DrawButtonFace(m_hWnd, item->hDC, item->rcItem, text, RGB(0, 0, 0), nullptr, 0, 0, FALSE, down, 1);
+      DrawPictureButtonFace(m_hWnd, item->hDC, item->rcItem, text, picture, down);
       return TRUE;
     }
   }

@@ -11,7 +11,10 @@
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "platform/afx/Afx.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/IconMessages.h"
+#include "platform/win/Resources.h"
 #include "platform/win/WinUser.h"
+#include "platform/base/Module.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
@@ -45,10 +48,10 @@ std::string MakeContrastScript() {
       "FONT 8, \"MS Sans Serif\"\n"
       "BEGIN\n"
       "    GROUPBOX \"\", 2009, 2, 0, 180, 80, NOT WS_VISIBLE\n"
-      "    LTEXT \"B\", 3148, 6, 10, 10, 10\n"
+      "    CONTROL \"#3148\", 3148, \"Static\", SS_BITMAP, 6, 8, 10, 10\n"
       "    CONTROL \"\", 1459, \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 18, 8, 124, 14\n"
       "    EDITTEXT 1450, 146, 8, 30, 12, ES_AUTOHSCROLL | NOT WS_VISIBLE\n"
-      "    LTEXT \"C\", 3149, 6, 28, 10, 10\n"
+      "    CONTROL \"#3149\", 3149, \"Static\", SS_BITMAP, 6, 26, 10, 10\n"
       "    CONTROL \"\", 1548, \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 18, 26, 124, 14\n"
       "    EDITTEXT 1538, 146, 26, 30, 12, ES_AUTOHSCROLL | NOT WS_VISIBLE\n";
   for (int i = 0; i < CBrightnessContrastDialog::kMaxChannels; ++i)
@@ -118,6 +121,8 @@ CBrightnessContrastDialog::CBrightnessContrastDialog() = default;
 CBrightnessContrastDialog::~CBrightnessContrastDialog() {
   if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
   if (m_curve) ::DeleteObject(m_curve);
+  for (HBITMAP symbol : m_symbols)
+    if (symbol) ::DeleteObject(symbol);
 }
 
 BOOL CBrightnessContrastDialog::Create(CWnd* owner) {
@@ -178,10 +183,44 @@ BOOL CBrightnessContrastDialog::OnInitDialog() {
   m_lowerTop = lower.top;
   EnableControl(kMoreButton, m_viewOwner && m_viewOwner->IsShapeEditingAllowed());
   ShowControl(kCurveAnchor, FALSE);  // it only anchors the curve area
+  ShowSliderSymbols();
   Layout();
   PlaceBesideOwner();
   RedrawCurve();
   return result;
+}
+
+// The symbols' statics show their pictures raw; the pictures' key colour
+// becomes the dialog's face here.
+void CBrightnessContrastDialog::ShowSliderSymbols() {
+  const int ids[2] = {kBrightnessSymbol, kContrastSymbol};
+  for (int i = 0; i < 2; ++i) {
+    HWND symbol = ::GetDlgItem(m_hWnd, ids[i]);
+    HBITMAP loaded = ::LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(ids[i]));
+    BITMAP size{};
+    if (!symbol || !loaded || !::GetObjectA(loaded, sizeof size, &size)) {
+      if (loaded) ::DeleteObject(loaded);
+      continue;
+    }
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP faced = ::CreateCompatibleBitmap(screen, size.bmWidth, size.bmHeight);
+    ::ReleaseDC(nullptr, screen);
+    HDC dc = faced ? ::CreateCompatibleDC(nullptr) : nullptr;
+    if (dc) {
+      HGDIOBJ old = ::SelectObject(dc, faced);
+      DrawBitmapEx(dc, loaded, RECT{0, 0, size.bmWidth, size.bmHeight}, nullptr, FALSE, TRUE);
+      ::SelectObject(dc, old);
+      ::DeleteDC(dc);
+      if (HBITMAP previous = reinterpret_cast<HBITMAP>(
+              ::SendMessageA(symbol, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(faced))))
+        ::DeleteObject(previous);
+      if (m_symbols[i]) ::DeleteObject(m_symbols[i]);
+      m_symbols[i] = faced;
+    } else if (faced) {
+      ::DeleteObject(faced);
+    }
+    ::DeleteObject(loaded);
+  }
 }
 
 std::string CBrightnessContrastDialog::ChannelName(int channel) {
@@ -548,8 +587,14 @@ void CBrightnessContrastDialog::DrawOwnerButton(const DRAWITEMSTRUCT* item) {
                      : id == kGammaButton  ? "&Gamma"
                      : id == kResetShapeButton ? "Rese&t"
                                                : "";
+  const UINT picture = id == kRampButton        ? 1103
+                       : id == kPolyLineButton  ? 1102
+                       : id == kSplineButton    ? 1105
+                       : id == kGammaButton     ? 1101
+                       : id == kResetShapeButton ? 1104
+                                                : 0;
   const bool down = pressed || (id == kAllButton && m_channel < 0) || id == m_shapeButton;
-  DrawButtonFace(m_hWnd, item->hDC, r, text, RGB(0, 0, 0), nullptr, 0, 0, FALSE, down, 1);
+  DrawPictureButtonFace(m_hWnd, item->hDC, r, text, picture, down);
 }
 
 LRESULT CBrightnessContrastDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -22,7 +22,7 @@ class CBrightnessContrastDialog : public CImageToolDialog {
     kCurveAnchor = 1698, kScreenLabel = 1431, kMemoryLabel = 1430, kRampButton = 2556, kPolyLineButton = 2509,
     kSplineButton = 2761, kGammaButton = 1878, kResetShapeButton = 2685, kGammaLabel = 1881, kGammaEdit = 1879,
     kGammaSlider = 1880, kKnotLabel = 2162, kKnotEdit = 2161, kKnotSpin = 2163, kMoreButton = 1533,
-    kUpperGroup = 2009, kLowerGroup = 2010,
+    kUpperGroup = 2009, kLowerGroup = 2010, kBrightnessSymbol = 3148, kContrastSymbol = 3149,
   };
   static constexpr int kMaxChannels = 32;
   static constexpr UINT kNotifyCommand = 3038;
@@ -77,6 +77,7 @@ class CBrightnessContrastDialog : public CImageToolDialog {
   void ShowChannelInCaption();
   void DrawOwnerButton(const DRAWITEMSTRUCT* item);
   void PaintCurve(HDC dc);
+  void ShowSliderSymbols();
   COLORREF ResultColor(int channel);
   COLORREF ShapeColor(int channel);
   POINT CurvePoint(POINT mouse) const;
@@ -86,6 +87,7 @@ class CBrightnessContrastDialog : public CImageToolDialog {
   int m_channel = -1;
   int m_dragKnot = -1;
   HBITMAP m_curve = nullptr;
+  HBITMAP m_symbols[2] = {};  // the slider symbols on the dialog's face
   RECT m_upperGroup{}, m_window{};
   int m_lowerTop = 0;  // the lower group's top as the template places it
 };

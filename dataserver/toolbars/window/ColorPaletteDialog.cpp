@@ -531,8 +531,9 @@ BOOL CColorPaletteDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CColorPaletteDialog::DrawOwnerButton(const DRAWITEMSTRUCT* item) {
   const int id = static_cast<int>(item->CtlID);
   const char* text = id == kRampButton ? "&Ramp" : id == kPolyLineButton ? "&PolyLine" : id == kSplineButton ? "&Spline" : "Rese&t";
+  const UINT picture = id == kRampButton ? 1103 : id == kPolyLineButton ? 1102 : id == kSplineButton ? 1105 : 1104;
   const bool down = (item->itemState & ODS_SELECTED) != 0 || id == m_shape;
-  DrawButtonFace(m_hWnd, item->hDC, item->rcItem, text, RGB(0, 0, 0), nullptr, 0, 0, FALSE, down, 1);
+  DrawPictureButtonFace(m_hWnd, item->hDC, item->rcItem, text, picture, down);
 }
 
 LRESULT CColorPaletteDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,4 +1,5 @@
 #include "dataserver/views/analysis/LinescanDiagramView.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +110,7 @@ BOOL CLinescanDiagramView::BuildDiagram(BOOL resetZoom, BOOL resetMarkers, BOOL 
   auto* title = new (std::nothrow) CDiagramText;
   if (!title) return lowMemory();
   title->SetFont("MS Sans Serif", 12);
-  title->SetText("Line Scan", DT_CENTER | DT_SINGLELINE);
+  title->SetText(AnalysisText(kLineScanTitle).c_str(), DT_CENTER | DT_SINGLELINE);
   CDiagramText* titleText = title;
   if (!diagram->AddHeaderText(titleText, silent)) {
     delete title;
@@ -124,11 +125,11 @@ BOOL CLinescanDiagramView::BuildDiagram(BOOL resetZoom, BOOL resetMarkers, BOOL 
   }
   xAxis->SetRange(0, n - 1);
   xAxis->ResetZoom();
-  xAxis->SetTitleText("Pixel");
+  xAxis->SetTitle(kPixelTitle);
   const double yMax = store->GetLargestDataType() == kImageType12Bit ? 4096 : 256;
   yAxis->SetRange(0, yMax);
   yAxis->ResetZoom();
-  yAxis->SetTitleText("Intensity");
+  yAxis->SetTitle(kIntensityText);
   diagram->SetXAxis(xAxis);
   diagram->SetYAxis(yAxis);
   if (keepZoom && !(SameAxisRange(xRange[0], xRange[1], 0, n - 1) && SameAxisRange(yRange[0], yRange[1], 0, yMax)))
@@ -244,7 +245,7 @@ BOOL CLinescanDiagramView::FillMarkerCells(CStringMatrix* cells) {
     if (!y || !m_owner->GetChannelName(channels[k], &name)) return FALSE;
     const double i1 = y->GetValue(m1), i2 = y->GetValue(m2);
     const int row = static_cast<int>(k) + 2;
-    cells->Set(row, 0, std::string("Intensity ") + static_cast<const char*>(name));
+    cells->Set(row, 0, AnalysisText(kIntensityText) + " " + static_cast<const char*>(name));
     cells->Set(row, 1, FormatMarkerNumber("%0.0lf ", i1));
     cells->Set(row, 2, FormatMarkerNumber("%0.0lf ", i2));
     cells->Set(row, 3, FormatMarkerNumber("%0.0lf ", i2 - i1));

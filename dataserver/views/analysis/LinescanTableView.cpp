@@ -85,7 +85,7 @@ BOOL CLinescanTableView::BuildTable(BOOL silent) {
     }
     if (axis) {
       axis->SetRange(0, 255);
-      axis->SetTitleText((std::string("Intensity\n") + static_cast<const char*>(name)).c_str());
+      axis->SetTitleText((AnalysisText(kIntensityText) + "\n" + static_cast<const char*>(name)).c_str());
     }
     if (!add(axis, series)) return lowMemory();
   }

@@ -28,11 +28,7 @@ std::string FormatMarkerNumber(const char* format, double value) {
 }
 
 void SetMarkerDistanceRows(CStringMatrix* cells, double d1, double d2) {
-  auto text = [](UINT id) {
-    CSafeString s;
-    s.LoadString(id);
-    return std::string(static_cast<const char*>(s));
-  };
+  auto text = AnalysisText;
   const std::string unit = text(kMicrometresText);
   cells->Set(0, 1, text(kMarker1Text).c_str());
   cells->Set(0, 2, text(kMarker2Text).c_str());

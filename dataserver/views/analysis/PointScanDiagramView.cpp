@@ -138,7 +138,7 @@ BOOL CPointScanDiagramView::BuildDiagram(BOOL silent) {
   }
   const std::vector<int> shown = ShownChannels();
   std::vector<int> plotted;
-  std::string title = "Intensity";
+  std::string title = AnalysisText(kIntensityText);
   if (m_settings.perChannel) {
     if (m_index >= 0 && m_index < channels) plotted.push_back(m_index);
     CChannelColorTable* names = nullptr;

@@ -83,7 +83,7 @@ BOOL CPointScanTableView::BuildTable(BOOL silent) {
     auto* axis = new (std::nothrow) CValueAxis;
     if (series) series->SetDataSource(source, rows), series->SetVisible(TRUE);
     if (axis) {
-      std::string title = "Intensity";
+      std::string title = AnalysisText(kIntensityText);
       CSafeString name;
       if (channels > 1 && names && names->GetChannelName(name, c)) title += std::string("\n") + static_cast<const char*>(name);
       axis->SetRange(0, twelveBit ? 4096 : 256);

@@ -110,7 +110,7 @@ BOOL CProfileDiagramView::BuildDiagram(BOOL fullRange, BOOL resetMarkers, BOOL s
   if (!yAxis) return lowMemory();
   yAxis->SetRange(0, store->GetLargestDataType() == kImageType8Bit ? 256 : 4096);
   yAxis->ResetZoom();
-  yAxis->SetTitleText("Intensity");
+  yAxis->SetTitle(kIntensityText);
   yAxis->SetTickCount(6);
   yAxis->m_labelFontSize = yAxis->m_titleFontSize = 9;
   diagram->SetYAxis(yAxis);
@@ -260,7 +260,7 @@ BOOL CProfileDiagramView::FillMarkerCells(CStringMatrix* cells) const {
     }
     const double i1 = y->GetValue(m1), i2 = y->GetValue(m2);
     const int row = static_cast<int>(k) + 2;
-    cells->Set(row, 0, std::string("Intensity ") + static_cast<const char*>(name));
+    cells->Set(row, 0, AnalysisText(kIntensityText) + " " + static_cast<const char*>(name));
     cells->Set(row, 1, FormatMarkerNumber("%0.0lf ", i1));
     cells->Set(row, 2, FormatMarkerNumber("%0.0lf ", i2));
     cells->Set(row, 3, FormatMarkerNumber("%0.0lf ", i2 - i1));

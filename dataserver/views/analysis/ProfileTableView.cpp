@@ -109,7 +109,7 @@ BOOL CProfileTableView::BuildTable(BOOL silent) {
       CSafeString name;
       if (names) names->GetChannelName(name, c);
       axis->SetRange(0, g.GetChannelDataType(c) == kImageType8Bit ? 256 : 4096);
-      axis->SetTitleText((std::string("Intensity ") + static_cast<const char*>(name)).c_str());
+      axis->SetTitleText((AnalysisText(kIntensityText) + " " + static_cast<const char*>(name)).c_str());
     }
     if (!add(axis, series)) built = lowMemory();
   }

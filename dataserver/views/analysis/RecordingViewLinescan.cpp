@@ -177,6 +177,12 @@ void CRecordingViewLinescan::OnScanProgress(IBackgroundJob* job) {
   if (m_hWnd) ::PostMessage(m_hWnd, kScanStateChanged, job ? 1 : 0, 0);
 }
 
+void CRecordingViewLinescan::OnRecordingSizeChanged() {
+  CMultiPaneRecordingView::OnRecordingSizeChanged();
+  if (CSliceDialogBar* slice = Slice()) m_time = slice->GetSecondSliderPos();
+  RefreshPanes();
+}
+
 BOOL CRecordingViewLinescan::GetContentSize(RECT* rect) {
   CPaneLayout* layout = GetPaneLayout();
   int gap = 0;

@@ -54,6 +54,9 @@ class CRecordingViewLinescan : public CMultiPaneRecordingView {
   void OnInitialUpdate() override;
   void ResetModeAndDisplay() override;
   void OnScanProgress(IBackgroundJob* job) override;
+  // A recording of another size: the slice bar's new positions, then the
+  // panes for the repetition it shows.
+  void OnRecordingSizeChanged() override;
   void OnSlicePositions(int plane, int time, int lambda) override;
   BOOL GetContentSize(RECT* rect);
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,

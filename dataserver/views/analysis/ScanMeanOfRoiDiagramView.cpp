@@ -182,7 +182,7 @@ BOOL CScanMeanOfRoiDiagramView::BuildDiagram(BOOL silent) {
   const ScanMeanOfRoiRegions regions = m_owner->Regions();
   const std::vector<int> on = m_owner->ChannelsOn();
   const int arrangement = m_owner->GetArrangement();
-  std::string title = "Intensity";
+  std::string title = AnalysisText(kIntensityText);
   // The pairs this pane shows and the plane each one's means are read from.
   std::vector<std::pair<int, int>> pairs;
   std::vector<int> planes;

@@ -87,7 +87,7 @@ BOOL CScanMeanOfRoiTableView::BuildTable(BOOL silent) {
     m_owner->GetChannelName(c, &name);
     char roi[32];
     std::snprintf(roi, sizeof roi, "ROI %d", r + 1);
-    std::string title = "Intensity";
+    std::string title = AnalysisText(kIntensityText);
     const std::string channelPart = named ? std::string("\n") + static_cast<const char*>(name) : std::string();
     const std::string roiPart = numbered ? std::string("\n") + roi : std::string();
     title += perChannel ? channelPart + roiPart : roiPart + channelPart;

@@ -362,6 +362,8 @@ void CRecordingView::RefreshChannelColors() {
   const int channels = static_cast<int>(store->GetGeometry().m_nChannels);
   BeginUpdate();
   for (int c = 0; c < channels; ++c) display->SetChannelColor(c, static_cast<COLORREF>(colours->GetChannelColor(c)));
+  // The table's mono flag is the channel selector's "Mono".
+  DisplayMode().SetMono(colours->GetSingleChannel() != 0);
   display->InvalidateAllBitmaps(display);
   EndUpdate();
   colours->DropUse();

@@ -53,8 +53,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   // Entering the mode: buttons and bars as the mode and recording ask.
   virtual void UpdateControlBarButtons();
   virtual void ResetModeAndDisplay() { ResetDisplay(); }
-  // The display takes the recording's channel colours (its channel colour
-  // table), so each channel is drawn in its own colour.
+  // The display takes the recording's channel colours and mono flag (its
+  // channel colour table), so each channel is drawn in its own colour or
+  // all in one.
   void RefreshChannelColors();
   // The channels changed: the channels bar counts them (unless the view
   // shows the recording itself), the display takes the selector's colours

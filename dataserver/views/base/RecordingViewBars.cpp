@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "dataserver/calc/DeconvolutionJob.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingViewManager.h"
@@ -15,6 +16,7 @@
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/window/AnimateDialog.h"
+#include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/base/RecordingViewToolOwner.h"
@@ -96,6 +98,12 @@ ViewBarTraits CRecordingView::GetBarTraits() const {
   t.animation = t.dataType == kDataKindAnimation;
   t.cropAttribute = store->GetCropEnabled() != 0;
   t.reuseAttribute = store->GetReuseEnabled() != 0;
+  // The user options' own switches for reuse and cropping, where a session
+  // answers them.
+  if (IOptionsLink& options = document->m_xOptionsLink; options.GetPrimaryDelegate()) {
+    t.allowReuse = options.Op73() != 0;
+    t.allowCrop = options.Op74() != 0;
+  }
   t.hasDisplayedStore = true;
   t.jobRunning = document->GetCurrentScanJob() != nullptr;
   if (CRecordingViewManager* manager = GetViewManager()) t.restricted = manager->IsRestrictedDocument() != FALSE;
@@ -127,8 +135,10 @@ void CRecordingView::ShowModeBars(BOOL flag) {
 }
 
 void CRecordingView::ShowAspectButtons(BOOL flag) {
+  // Deconvolution is offered only where its outside server can be made.
   if (CImageWindowBars* bars = GetBars())
-    bars->AspectXZ()->ShowDeconvolutionButtons(flag && GetBarTraits().allowAspectButtons);
+    bars->AspectXZ()->ShowDeconvolutionButtons(flag && GetBarTraits().allowAspectButtons &&
+                                               IsDeconvolutionServerAvailable());
 }
 
 void CRecordingView::ShowOverlayBar(BOOL flag) {
@@ -348,6 +358,10 @@ BOOL CRecordingView::OnBarCommand(UINT command) {
     case kCmdZoomAuto: SetFitToWindow(bars->Zoom()->IsFitToWindow()); return TRUE;
     case kCmdChannelColorsChanged:
       RefreshChannelColors();
+      // The brightness and contrast window lists the channels as they show.
+      if (auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(bars->GetToolWindow(kToolContrast));
+          contrast && IsLive(contrast))
+        contrast->Refresh();
       if (m_hWnd) Invalidate(FALSE);
       return TRUE;
     case kAspectRatioEditId:

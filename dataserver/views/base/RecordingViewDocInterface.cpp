@@ -128,10 +128,19 @@ void CRecordingViewDocInterface::RefreshDisplayImage() {
 }
 
 void CRecordingViewDocInterface::ApplyPaletteMono(BOOL mono) {
-  if (!Options().IsMonoDisplayAllowed()) return;
+  if (!(mono ? Options().IsMonoDisplayAllowed() : Options().IsColourDisplayAllowed())) return;
   BeginUpdate();
   m_displayMode.SetMono(mono);
   EndUpdate();
+  // The channel selector shows the recording's mono flag and hands it to
+  // the display at every channel update: it keeps the palette's choice.
+  CChannelColorTable* colours = nullptr;
+  if (CImageDataStore* store = QueryRecording(); store && store->GetChannelColorTable(&colours) && colours) {
+    colours->SetSingleChannel(mono ? 1 : 0);
+    colours->DropUse();
+  }
+  if (CWnd* channels = GetControlBar(kBarChannels); channels && channels->m_hWnd)
+    ::RedrawWindow(channels->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 

@@ -133,7 +133,8 @@ class CRecordingViewDocInterface : public CKqvScrollView, public IRecordingSourc
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The display's image is made again and the view repainted (3038, 3044).
   void RefreshDisplayImage();
-  // 2449, 2448: the palette switched mono on or off, when the options allow it.
+  // 2449, 2448: the palette switched mono on or off, when the options allow
+  // it; the channel selector shows it (the recording's mono flag).
   void ApplyPaletteMono(BOOL mono);
   // The frame's title again, which ends with the palette's caption.
   void RefreshFrameTitle();

@@ -106,6 +106,7 @@ BOOL CRecordingViewSelectPoint::ClientToSample(POINT pt, POINT* out) {
 
 void CRecordingViewSelectPoint::OnDraw(CDC* dc) {
   LockView();
+  ShowFirstSection();
   CRecordingViewXY::OnDraw(dc);
   RECT image{};
   SIZE size{};

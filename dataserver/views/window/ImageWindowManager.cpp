@@ -102,9 +102,11 @@ BOOL CImageWindowManager::Attach(CFrameWnd* frame) {
 }
 
 void CImageWindowManager::RestoreRememberedPalette() {
+  CRecordingDocument& document = m_manager.GetDocument();
+  if (m_manager.IsResultDocument() || document.m_xOptionsLink.Op10() == 0) return;  // "Remember color palette"
   CSafeString remembered;
   GetProfileStringValue(remembered, "RecordingDocumentFlags", "RememberedPalette", "");
-  CImageDataStore* store = m_manager.GetDocument().PeekMainStore();
+  CImageDataStore* store = document.PeekMainStore();
   auto* dialog = dynamic_cast<CColorPaletteDialog*>(m_bars.GetToolWindow(kToolPalette));
   if (remembered.IsEmpty() || !store || !store->HasData() || !dialog) return;
   CChannelLookupTables* palette = nullptr;

@@ -78,8 +78,9 @@ class CImageWindowManager : public CImageWindowPart {
   // before: the old view's client area on the screen (its top-right corner
   // stays); frameBefore: the window's rectangle before a change of mode.
   void PlaceFrame(CRecordingView& view, const RECT& wanted, const RECT* before, const RECT* frameBefore = nullptr);
-  // At opening: the palette remembered from the last choice goes into the
-  // image's palette tables.
+  // At opening, while the user options ask to remember the palette: the
+  // palette remembered from the last choice goes into the image's palette
+  // tables. A result document keeps the palette it was made with.
   void RestoreRememberedPalette();
 
   CRecordingViewManager& m_manager;

@@ -18,6 +18,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/topography/DiagramBand.h"
+#include "fcs/display/app/FcsModuleResources.h"
 #include "fcs/display/charts/DiagramCurve.h"
 #include "fcs/display/charts/FcsDiagram.h"
 #include "fcs/display/data/FcsDataInterface.h"
@@ -833,6 +834,12 @@ void CFcsDiagramView::OnMenuCommand(UINT id) {
   }
 }
 
+BOOL CFcsDiagramView::AppendMenuText(HMENU menu, UINT flags, UINT_PTR item, UINT textId) {
+  CFcsModuleResources resources;
+  CSafeString text;
+  return text.LoadString(textId) && !text.IsEmpty() && ::AppendMenuA(menu, flags, item, text);
+}
+
 void CFcsDiagramView::ShowContextMenu(POINT client) {
   if (!m_diagram) return;
   if (!m_inputEnabled || (!m_copyAllowed && !m_exportAllowed)) {
@@ -848,19 +855,26 @@ void CFcsDiagramView::ShowContextMenu(POINT client) {
     return;
   }
   const auto check = [](BOOL on) { return static_cast<UINT>(MF_STRING | (on ? MF_CHECKED : MF_UNCHECKED)); };
-  ::AppendMenuA(menu, MF_STRING, kCmdResetZoom, "Reset Diagram Zoom");
-  ::AppendMenuA(menu, check(m_useFitLimits), kCmdRestrictToFitLimits, "Use fit limits to restrict view range");
-  ::AppendMenuA(normalized, check(m_normalizationMode == 0), kCmdNormalizeOff, "Off");
-  ::AppendMenuA(normalized, check(m_normalizationMode == 1), kCmdNormalizeFirst, "First Marker       ( on 2.0 )");
-  ::AppendMenuA(normalized, check(m_normalizationMode == 2), kCmdNormalizeSecond, "Second Marker  ( on 1.0 )");
-  ::AppendMenuA(normalized, check(m_normalizationMode == 3), kCmdNormalizeBoth, "Both Markers     ( on 2.0 and 1.0 )");
-  ::AppendMenuA(menu, check(m_normalizationMode != 0) | MF_POPUP, reinterpret_cast<UINT_PTR>(normalized),
-                "Normalized view");
-  if (m_copyAllowed) ::AppendMenuA(menu, MF_STRING, kCmdCopyValues, "Copy data to clipboard");
-  if (m_exportAllowed) ::AppendMenuA(menu, MF_STRING, kCmdExportValues, "Export data to file");
-  if (m_xLogKey) ::AppendMenuA(menu, check(m_xLogarithmic), kCmdLogX, "Abscissa logarithmic");
-  if (m_yLogKey) ::AppendMenuA(menu, check(m_yLogarithmic), kCmdLogY, "Ordinate logarithmic");
-  if (m_offersCorrelationCurveItem) ::AppendMenuA(menu, check(!m_onlyFitCurve), kCmdOnlyFitCurve, "View correlation curve");
+  bool built = AppendMenuText(menu, MF_STRING, kCmdResetZoom, kCmdResetZoom) &&
+               AppendMenuText(menu, check(m_useFitLimits), kCmdRestrictToFitLimits, kCmdRestrictToFitLimits) &&
+               AppendMenuText(normalized, check(m_normalizationMode == 0), kCmdNormalizeOff, kCmdNormalizeOff) &&
+               AppendMenuText(normalized, check(m_normalizationMode == 1), kCmdNormalizeFirst, kCmdNormalizeFirst) &&
+               AppendMenuText(normalized, check(m_normalizationMode == 2), kCmdNormalizeSecond, kCmdNormalizeSecond) &&
+               AppendMenuText(normalized, check(m_normalizationMode == 3), kCmdNormalizeBoth, kCmdNormalizeBoth);
+  // Once appended the submenu belongs to the menu and goes with it.
+  const bool attached = built && AppendMenuText(menu, check(m_normalizationMode != 0) | MF_POPUP,
+                                                reinterpret_cast<UINT_PTR>(normalized), kCmdNormalizedView);
+  built = attached && (!m_copyAllowed || AppendMenuText(menu, MF_STRING, kCmdCopyValues, kCmdCopyValues)) &&
+          (!m_exportAllowed || AppendMenuText(menu, MF_STRING, kCmdExportValues, kCmdExportValues)) &&
+          (!m_xLogKey || AppendMenuText(menu, check(m_xLogarithmic), kCmdLogX, kCmdLogX)) &&
+          (!m_yLogKey || AppendMenuText(menu, check(m_yLogarithmic), kCmdLogY, kCmdLogY)) &&
+          (!m_offersCorrelationCurveItem || AppendMenuText(menu, check(!m_onlyFitCurve), kCmdOnlyFitCurve, kCmdOnlyFitCurve));
+  if (!built) {
+    if (!attached) ::DestroyMenu(normalized);
+    ::DestroyMenu(menu);
+    ReportOutOfMemory();
+    return;
+  }
   POINT screen = client;
   ::ClientToScreen(GetSafeHwnd(), &screen);
   const UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x,

@@ -124,6 +124,10 @@ class CFcsDiagramView : public CFcsView {
   void OnDraw(CDC* dc) override;
   // Reads a log flag under its key (none: FALSE).
   static BOOL ReadFlag(const char* key, long defaultValue);
+  // Appends a context-menu item whose text is the module's string of that
+  // number (item is the command, or the submenu with MF_POPUP); FALSE when
+  // the text cannot be loaded or the item not added.
+  static BOOL AppendMenuText(HMENU menu, UINT flags, UINT_PTR item, UINT textId);
   void Paint(HDC dc, const RECT& client);
   // Buffered at the rectangle's size, with fewer x ticks where the labels
   // need more width; a layout wider than a rectangle too small for its plot

@@ -180,10 +180,14 @@ void CFcsFitDeviationDiagramView::ShowDeviationMenu(POINT client) {
     ReportOutOfMemory();
     return;
   }
-  ::AppendMenuA(menu, MF_STRING, kCmdResetZoom, "Reset Diagram Zoom");
-  ::AppendMenuA(menu, MF_STRING, kCmdScaling, "Scaling");
-  if (m_copyAllowed) ::AppendMenuA(menu, MF_STRING, kCmdCopyValues, "Copy data to clipboard");
-  if (m_exportAllowed) ::AppendMenuA(menu, MF_STRING, kCmdExportValues, "Export data to file");
+  if (!AppendMenuText(menu, MF_STRING, kCmdResetZoom, kCmdResetZoom) ||
+      !AppendMenuText(menu, MF_STRING, kCmdScaling, kCmdScaling) ||
+      (m_copyAllowed && !AppendMenuText(menu, MF_STRING, kCmdCopyValues, kCmdCopyValues)) ||
+      (m_exportAllowed && !AppendMenuText(menu, MF_STRING, kCmdExportValues, kCmdExportValues))) {
+    ::DestroyMenu(menu);
+    ReportOutOfMemory();
+    return;
+  }
   POINT screen = client;
   ::ClientToScreen(GetSafeHwnd(), &screen);
   const UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x,

@@ -12,6 +12,7 @@
 #include "interfaces/hardware/IPotentialObjOle.h"
 #include "platform/atl/CComVariant.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/DispatchCall.h"
 #include "platform/dao/testing/DaoFixture.h"
 #include "platform/win/UiService.h"
 
@@ -108,6 +109,22 @@ TEST_F(ObjectiveCatalogueTest, Browsing) {
   // The catalogue object itself has no optical data of its own.
   face->get_dMagnification(&value);
   EXPECT_TRUE(errors.Contains("Base class should not be called!!->CPotentialObjColl::ReadMagnification()"));
+}
+
+TEST_F(ObjectiveCatalogueTest, AMacroHidesTheCataloguesMessagesUnderEitherNameOfTheMember) {
+  ASSERT_EQ(catalogue.GetDispatch()->QueryInterface(IID_IPotentialObjOle, reinterpret_cast<void**>(&face)), S_OK);
+  const struct {
+    const char16_t* name;
+    SHORT hide;
+  } cases[] = {{u"HideErrorMessage", 1}, {u"HideErrorMessage", 0}, {u"HideErrorMessages", 1}};
+  for (const auto& c : cases) {
+    DISPID id = 0;
+    ASSERT_EQ(yrel::com::DispatchIdOfName(face, c.name, &id), S_OK) << int(&c - cases);
+    EXPECT_EQ(id, 14);
+    CComVariant hide(c.hide);
+    ASSERT_EQ(yrel::com::DispatchInvoke(face, id, DISPATCH_METHOD, &hide, 1, nullptr), S_OK);
+    EXPECT_EQ(catalogue.Quiet(), c.hide != 0) << int(&c - cases);
+  }
 }
 
 TEST_F(ObjectiveCatalogueTest, EditsAreWrittenToTheDatabase) {

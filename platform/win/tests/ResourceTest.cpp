@@ -1,6 +1,8 @@
 // String tables and bitmaps kept as resources.
 #include <gtest/gtest.h>
 
+#include "platform/win/IconMessages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -162,7 +164,27 @@ TEST(Resources, BitmapStaticsOfATemplateShowTheirBitmaps) {
   const std::vector<COLORREF> blank = pictureOf(missing);
   ASSERT_FALSE(blank.empty());
   EXPECT_EQ(std::count(blank.begin(), blank.end(), GetSysColor(COLOR_BTNFACE)), static_cast<long>(blank.size()));
+  // A bitmap given by STM_SETIMAGE replaces the resource's, which goes back
+  // to the caller; the given one stays the caller's.
+  HBITMAP given = CreateBitmap(3, 2, 1, 32, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, given);
+  for (int i = 0; i < 6; ++i) SetPixel(dc, i % 3, i / 3, RGB(10 * i, 200, 30));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  const HBITMAP before = reinterpret_cast<HBITMAP>(SendMessageA(shown, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  ASSERT_NE(before, nullptr) << "the resource's bitmap";
+  EXPECT_EQ(reinterpret_cast<HBITMAP>(SendMessageA(shown, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(given))), before);
+  EXPECT_EQ(reinterpret_cast<HBITMAP>(SendMessageA(shown, STM_GETIMAGE, IMAGE_BITMAP, 0)), given);
+  DeleteObject(before);
+  for (MSG msg; PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);) DispatchMessageA(&msg);
+  std::vector<COLORREF> replaced;
+  for (int i = 0; i < 6; ++i) replaced.push_back(RGB(10 * i, 200, 30));
+  EXPECT_EQ(pictureOf(shown), replaced);
   DestroyWindow(window);
+  BITMAP kept{};
+  EXPECT_TRUE(GetObjectA(given, sizeof kept, &kept)) << "the control does not delete a bitmap it was given";
+  DeleteObject(given);
 }
 
 }  // namespace

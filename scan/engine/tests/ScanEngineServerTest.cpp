@@ -834,6 +834,29 @@ TEST_F(ScanEngineScan, AReadBackGrabOfTheUnitEndsWithTheWatchersScanEnd) {
 
 namespace {
 
+TEST_F(ScanEngineScan, AScanStartedRightAfterAReadBackGrabIsNotAnnouncedAsItsEnd) {
+  NoteRecorder notes;
+  engine.Notifier().SetParent(&notes);
+  const auto scanEnds = [&] {
+    const std::vector<int> seen = notes.Events();
+    return std::count(seen.begin(), seen.end(), 8);
+  };
+  ASSERT_EQ(engine.StartCalibrationReadBackGrab(1, FALSE), S_OK);
+  ASSERT_TRUE(engine.StartScanEndWatcher());
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  // Before the watcher looks again (it looks every 100 ms).
+  ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
+  const auto endsAtStart = scanEnds();
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  const uint64_t before = board.LinesProduced();
+  ASSERT_TRUE(Within(100000, [&] { return board.LinesProduced() >= before + 2 * 16; }));
+  ASSERT_EQ(engine.Stop(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  Sleep(4 * CScanEndWatcher::kPollMs);
+  EXPECT_EQ(scanEnds(), endsAtStart) << "the continuous scan's end is not the read-back grab's";
+  engine.Notifier().SetParent(nullptr);
+}
+
 TEST_F(ScanEngineScan, TheIntegratorAdjustmentScansTheSpecimenOnceAndPutsTheUsersSetBack) {
   CScanSetup& setup = *engine.GetSetup();
   const double pixel = setup.EditSet().GetScanPixelPeriod();

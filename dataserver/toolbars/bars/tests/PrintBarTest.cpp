@@ -6,7 +6,7 @@
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/toolbars/bars/PrintDialogBar.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
-#include "platform/base/Resources.h"
+#include "dataserver/foundation/testing/WordedString.h"
 
 namespace {
 
@@ -117,11 +117,11 @@ TEST_F(PrintBarTest, TheTitleIsTheModulesString) {
   ASSERT_TRUE(LoadModuleString(kPrintBarTitle, print));
   EXPECT_STREQ(print, "Print");
   EXPECT_EQ(bar.m_title.GetText(), "Print");
-  yrel::platform::AddStringResource(nullptr, kPrintBarTitle, "Print the sheet");
-  CPrintDialogBar worded;
-  ASSERT_TRUE(host->AddBar(&worded, false, false));
-  ASSERT_TRUE(host->ShowBar(&worded, TRUE));
-  EXPECT_EQ(worded.m_title.GetText(), "Print the sheet");
-  EXPECT_GT(worded.m_title.GetSize().cx, bar.m_title.GetSize().cx);
-  worded.DestroyWindow();
+  const WordedString worded(kPrintBarTitle, "Print the sheet");
+  CPrintDialogBar second;
+  ASSERT_TRUE(host->AddBar(&second, false, false));
+  ASSERT_TRUE(host->ShowBar(&second, TRUE));
+  EXPECT_EQ(second.m_title.GetText(), "Print the sheet");
+  EXPECT_GT(second.m_title.GetSize().cx, bar.m_title.GetSize().cx);
+  second.DestroyWindow();
 }

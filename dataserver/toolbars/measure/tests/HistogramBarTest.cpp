@@ -17,6 +17,7 @@
 #include "dataserver/toolbars/controls/ColorPalette.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
 #include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonTooltips.h"
 #include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -160,6 +161,9 @@ TEST_F(HistogramBarPictures, EveryButtonShowsItsPictureInEachLook) {
   const std::vector<CKqvToolbarControl*> toolbars = {&bar->m_main, &bar->m_drawing};
   ExpectPicturesOnEveryButton("Histogram", toolbars, true, own);
   ExpectFacesComposeThePictures("Histogram", toolbars, own);
+  std::set<int> tools;
+  for (int i = 0; i < bar->m_drawing.GetButtonCount(); ++i) tools.insert(bar->m_drawing.GetButton(i)->m_commandId);
+  ExpectPicturesAlone("Histogram drawing", {&bar->m_drawing}, tools);
   Click(bar->m_main, kCmdHistColocalisation);
   ExpectFacesComposeThePictures("Histogram in scatter mode", toolbars, own);
 }
@@ -471,15 +475,8 @@ TEST_F(HistogramBarTest, EveryButtonShowsItsTooltip) {
         const CToolbarButton* button = toolbar->GetButton(i);
         const int id = button->m_commandId;
         if (id <= 0 || button->IsHidden()) continue;  // a separator, or not in this mode
-        RECT r{};
-        ASSERT_TRUE(toolbar->GetButtonRect(i, &r));
-        TOOLINFOA info{};
-        info.cbSize = sizeof(info);
-        EXPECT_EQ(toolbar->OnToolHitTest(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, &info), id);
-        ASSERT_NE(info.lpszText, nullptr) << "no tooltip for " << id;
-        const std::string text = info.lpszText;
-        free(info.lpszText);
-        EXPECT_FALSE(text.empty()) << id;
+        const std::string text = HoverTooltip(*toolbar, i);
+        EXPECT_FALSE(text.empty()) << "no tooltip for " << id;
         if (auto title = titles.find(id); title != titles.end()) {
           EXPECT_EQ(text, title->second) << id;
           checked.insert(id);

@@ -122,6 +122,8 @@ TEST_F(IntensityProfileBarTest, TheButtonsShowTheirPicturesAndThePalettesTheirRa
   const std::set<int> own = {kCmdProfileToolColor, kCmdProfileToolWidth};
   ExpectPicturesOnEveryButton("Intensity profile", toolbars, true, own);
   ExpectFacesComposeThePictures("Intensity profile", toolbars, own);
+  ExpectPicturesAlone("Intensity profile", toolbars,
+                      {kCmdProfileToolSelection, kCmdProfileToolRectangle, kCmdProfileToolAll});
   for (int palette : {kCmdProfileMono, kCmdProfileRainbow, kCmdProfileSixStep}) {
     CToolbarButton* button = nullptr;
     for (int i = 0; i < shown->m_palette.GetButtonCount(); ++i)

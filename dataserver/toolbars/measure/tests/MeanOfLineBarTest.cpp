@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
 #include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonTooltips.h"
 #include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -153,6 +153,7 @@ TEST_F(MeanOfLineBarTest, TheButtonsShowTheirPicturesInEachLook) {
   const std::set<int> own = {kCmdLineColorButton, kCmdLineWidthButton};
   ExpectPicturesOnEveryButton("Mean of line", toolbars, true, own);
   ExpectFacesComposeThePictures("Mean of line", toolbars, own);
+  ExpectPicturesAlone("Mean of line", toolbars, {kCmdLineSelection, kCmdLineRectangle});
 }
 
 }  // namespace
@@ -180,15 +181,8 @@ TEST_F(MeanOfLineBarTest, EveryButtonShowsItsTooltip) {
     for (int i = 0; i < bar->GetButtonCount(); ++i) {
       const int id = bar->GetButton(i)->m_commandId;
       if (id <= 0) continue;  // a separator
-      RECT r{};
-      ASSERT_TRUE(bar->GetButtonRect(i, &r));
-      TOOLINFOA info{};
-      info.cbSize = sizeof(info);
-      EXPECT_EQ(bar->OnToolHitTest(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, &info), id);
-      ASSERT_NE(info.lpszText, nullptr) << "no tooltip for " << id;
-      const std::string text = info.lpszText;
-      free(info.lpszText);
-      EXPECT_FALSE(text.empty()) << id;
+      const std::string text = HoverTooltip(*bar, i);
+      EXPECT_FALSE(text.empty()) << "no tooltip for " << id;
       auto title = titles.find(id);
       if (title != titles.end()) {
         EXPECT_EQ(text, title->second) << id;

@@ -377,6 +377,9 @@ TEST_F(MeanOfRoiBarTest, EveryButtonShowsItsPictureInEachLook) {
   const std::vector<CKqvToolbarControl*> toolbars = {&shown->m_listToolbar, &shown->m_drawing, &shown->m_diagram, &shown->m_table};
   ExpectPicturesOnEveryButton("Mean of regions", toolbars, false, {kCmdRoiLineWidth});
   ExpectFacesComposeThePictures("Mean of regions", toolbars, {kCmdRoiLineWidth});
+  ExpectPicturesAlone("Mean of regions", {&shown->m_drawing},
+                      {kCmdRoiSelection, kCmdRoiRectangle, kCmdRoiFreeShape, kCmdRoiEllipse, kCmdRoiCircle,
+                       kCmdRoiPolyline, kCmdRoiDelete});
 }
 
 // Hovering a threshold edit or slider or the region lists shows what it is:

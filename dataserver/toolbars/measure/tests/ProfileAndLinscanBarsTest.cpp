@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "dataserver/foundation/ModuleStrings.h"
@@ -13,8 +16,9 @@
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
 #include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonTooltips.h"
 #include "dataserver/toolbars/testing/ButtonPictureResources.h"
-#include "platform/base/Resources.h"
+#include "dataserver/foundation/testing/WordedString.h"
 
 namespace {
 
@@ -105,6 +109,40 @@ TEST_F(ProfileAndLinscanBarsTest, TheButtonsShowTheirPicturesInEachLook) {
     ExpectPicturesOnEveryButton(b.name, b.toolbars, true, b.own);
     ExpectFacesComposeThePictures(b.name, b.toolbars, b.own);
   }
+}
+
+// Hovering any button of the three bars shows its tooltip title, the text
+// after the line break of the string numbered like its command.
+TEST_F(ProfileAndLinscanBarsTest, EveryButtonShowsItsTooltip) {
+  auto* profile = Open<CProfileDialogBar>();
+  auto* diagram = Open<CLinscanDiagramDialogBar>();
+  auto* xy = Open<CLinscanXyDialogBar>();
+  ASSERT_TRUE(profile && diagram && xy);
+  const std::map<int, std::string> titles = {
+      {2542, "Marker 1"}, {2543, "Marker 2"}, {2550, "Diagram Zoom"}, {2536, "Diagram autozoom"},
+      {2172, "Marker 1"}, {2173, "Marker 2"}, {2176, "Diagram Zoom"}, {2170, "Diagram Autozoom"}};
+  int checked = 0;
+  const std::vector<std::pair<CDialogBarWithPipes*, std::vector<CKqvToolbarControl*>>> shown = {
+      {profile, {&profile->m_modes, &profile->m_markers, &profile->m_table, &profile->m_diagramInImage}},
+      {diagram, {&diagram->m_markers, &diagram->m_table}},
+      {xy, {&xy->m_toolbar}}};
+  for (const auto& [bar, toolbars] : shown) {
+    for (const auto& other : shown) host->ShowBar(other.first, FALSE);
+    ASSERT_TRUE(host->ShowBar(bar, TRUE));
+    Pump();
+    for (CKqvToolbarControl* toolbar : toolbars)
+      for (int i = 0; i < toolbar->GetButtonCount(); ++i) {
+        const int id = toolbar->GetButton(i)->m_commandId;
+        if (id <= 0 || toolbar->GetButton(i)->IsHidden()) continue;
+        const std::string text = HoverTooltip(*toolbar, i);
+        EXPECT_FALSE(text.empty()) << "no tooltip for " << id;
+        if (const auto title = titles.find(id); title != titles.end()) {
+          EXPECT_EQ(text, title->second) << id;
+          ++checked;
+        }
+      }
+  }
+  EXPECT_EQ(checked, static_cast<int>(titles.size())) << "every listed button was found on a bar";
 }
 
 }  // namespace
@@ -294,7 +332,7 @@ TEST_F(ProfileAndLinscanBarsTest, TheLineBarsTitleIsTheModulesString) {
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->m_title.GetText(), "Line");
   const LONG shortWidth = bar->m_title.GetSize().cx;
-  yrel::platform::AddStringResource(nullptr, kLineBarTitle, "Scan line of the next scan");
+  const WordedString longer(kLineBarTitle, "Scan line of the next scan");
   auto* worded = Open<CLinscanXyDialogBar>();
   ASSERT_NE(worded, nullptr);
   EXPECT_EQ(worded->m_title.GetText(), "Scan line of the next scan");

@@ -198,4 +198,7 @@ TEST_F(SpectralRoiBarTest, EveryButtonShowsItsPictureInEachLook) {
   const std::vector<CKqvToolbarControl*> toolbars = {&shown->m_listToolbar, &shown->m_region, &shown->m_image, &shown->m_diagram, &shown->m_table};
   ExpectPicturesOnEveryButton("Spectral regions", toolbars, false, {kCmdRoiLineWidth, kCmdRoiColor, kCmdSpectralRoiSpotSize});
   ExpectFacesComposeThePictures("Spectral regions", toolbars, {kCmdRoiLineWidth, kCmdRoiColor, kCmdSpectralRoiSpotSize});
+  ExpectPicturesAlone("Spectral regions", {&shown->m_region},
+                      {kCmdRoiSelection, kCmdRoiFreeShape, kCmdRoiCircle, kCmdRoiRectangle, kCmdRoiEllipse,
+                       kCmdRoiPolyline, kCmdRoiCrossHair, kCmdRoiDelete, kCmdSpectralRoiAce});
 }

@@ -217,6 +217,9 @@ TEST_F(TopographyBar, EveryButtonShowsItsPictureInEachLook) {
   Pump();
   ExpectPicturesOnEveryButton("Topography", toolbars, false, own);
   ExpectFacesComposeThePictures("Topography", toolbars, own);
+  ExpectPicturesAlone("Topography", {&bar->m_profile},
+                      {kCmdTopoHorizontal, kCmdTopoVertical, kCmdTopoMoveLine, kCmdTopoSetLine, kCmdTopoLineWidth,
+                       kCmdTopoMeasure, kCmdTopoEqualScaling, kCmdTopoColor});
   // In 2D the line tools replace the profile directions.
   bar->m_display.PressButton(kCmdTopo2d, TRUE);
   bar->SendMessage(WM_COMMAND, MAKEWPARAM(kCmdTopo2d, 0), 0);

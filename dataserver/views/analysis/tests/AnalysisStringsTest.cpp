@@ -15,6 +15,8 @@ TEST(AnalysisStrings, EachTextIsTheModulesStringOfItsNumber) {
       {kDifferenceText, "Difference"},
       {kDistanceTitle, "Distance"},
       {kLengthTitle, "Length"},
+      {kLineScanTitle, "Line Scan"},
+      {kPixelTitle, "Pixel"},
       {kPositionTitle, "Position"},
       {kPixelPositionTitle, "Position\n( Pixel )"},
       {kMarker1Text, "Marker 1"},

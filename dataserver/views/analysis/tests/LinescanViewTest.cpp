@@ -37,6 +37,8 @@
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/Clipboard.h"
+#include "dataserver/views/analysis/AnalysisStrings.h"
+#include "dataserver/foundation/testing/WordedString.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
@@ -152,6 +154,52 @@ TEST_F(LinescanViewTest, CurvesAndColumnsAreTheStoredLinesOfTheChosenRepetition)
     }
   }
   EXPECT_GT(Stored(0, kTimes - 1)[50], 255) << "twelve-bit values shown raw although the column axis ends at 255";
+}
+
+// A recording that takes another size (a new scan into the window) shows
+// the repetition the slice bar moves to, at its new length.
+TEST_F(LinescanViewTest, ARecordingOfAnotherSizeShowsTheRepetitionTheSliderMovesTo) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 2));
+  ASSERT_NO_FATAL_FAILURE(ShowTime(3));
+  constexpr int kShorter = 60, kFewer = 9;
+  const int types[2] = {kImageType8Bit, kImageType8Bit};
+  ASSERT_TRUE(store_->Allocate(2, kFewer, 1, 1, kShorter, types, 0, nullptr));
+  for (int c = 0; c < 2; ++c)
+    for (int t = 0; t < kFewer; ++t) {
+      std::vector<BYTE> bytes(kShorter);
+      for (int x = 0; x < kShorter; ++x) bytes[x] = static_cast<BYTE>((x * 5 + t * 11 + c * 70) % 256);
+      store_->WriteLine(c, t, 0, 0, kShorter, kImageType8Bit, bytes.data());
+    }
+  document_.ViewManager().OnRecordingSizeChanged();
+  Pump();
+  const int middle = (kFewer - 1) / 2;
+  EXPECT_EQ(view_->Slice()->GetSecondSliderPos(), middle);
+  CDiagram* diagram = view_->GetDiagramPane()->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_EQ(diagram->GetYSeriesCount(), 2);
+  for (int c = 0; c < 2; ++c) {
+    const std::vector<int> stored = Stored(c, middle);
+    ASSERT_EQ(diagram->GetYSeries(c)->GetCount(), kShorter) << c;
+    for (int x = 0; x < kShorter; ++x) ASSERT_EQ(diagram->GetYSeries(c)->GetValue(x), stored[static_cast<size_t>(x)]) << c;
+  }
+}
+
+// The diagram's title and axis titles and the table's channel columns are
+// the module's strings, as the string table words them.
+TEST_F(LinescanViewTest, TitlesAreTheModulesStrings) {
+  const WordedString title(kLineScanTitle, "One line"), pixel(kPixelTitle, "Pixel along the line"),
+      intensity(kIntensityText, "Brightness");
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 2));
+  CDiagram* diagram = view_->GetDiagramPane()->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_NE(diagram->GetHeaderText(0), nullptr);
+  EXPECT_STREQ(diagram->GetHeaderText(0)->GetText(), "One line");
+  EXPECT_STREQ(diagram->GetXAxis()->GetTitle(), "Pixel along the line");
+  EXPECT_STREQ(diagram->GetYAxis()->GetTitle(), "Brightness");
+  CMeasurementTablePainter* table = view_->GetTablePane()->GetPainter();
+  ASSERT_NE(table, nullptr);
+  ASSERT_GE(table->GetColumnCount(), 3);
+  EXPECT_EQ(std::string(table->GetColumnAxis(2)->GetTitle()), "Brightness\n" + Name(0));
 }
 
 TEST_F(LinescanViewTest, AxesFollowTheDataTypeAndTheLineLength) {

@@ -43,6 +43,7 @@ struct ShowAllBars : IOptionsLink {
   LinkResult Op8() override { return 1; }
   LinkResult Op9() override { return 1; }
   LinkResult Op13() override { return 1; }
+  LinkResult Op11() override { return 0xFFFFFF; }  // the image background
 };
 
 int Fail(const char* what) {

@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "dataserver/calc/DeconvolutionJob.h"
+#include "dataserver/calc/testing/FakeDeconvolutionServer.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
@@ -14,6 +16,7 @@
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/base/ManualClock.h"
+#include "platform/com/Apartment.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
@@ -22,6 +25,10 @@ class DcvXyViewTest : public RecordingDocumentTest {
  protected:
   void SetUp() override {
     RecordingDocumentTest::SetUp();
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    // The buttons are offered only where the outside server can be made.
+    server_ = std::make_unique<FakeDeconvolutionServerInstall>();
+    ReleaseSharedDeconvolutionServer();  // an answer of an earlier test is asked again
     yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
     RegisterImageWindowViews();
     CRecordingViewDcvXy::SetChannelCall([this](CImageDataStore*, int channel, const CDeconvolutionParameters& p) {
@@ -34,6 +41,8 @@ class DcvXyViewTest : public RecordingDocumentTest {
     Close();
     CRecordingViewDcvXy::SetChannelCall(nullptr);
     CImageWindowPart::SetFactory(nullptr);
+    server_.reset();
+    CoUninitialize();
     RecordingDocumentTest::TearDown();
   }
   void Open(int kind, int dataKind) {
@@ -54,6 +63,7 @@ class DcvXyViewTest : public RecordingDocumentTest {
     if (CFrameWnd* frame = document_->ViewManager().GetFrameWindow()) frame->DestroyWindow();
     document_.reset();
   }
+  std::unique_ptr<FakeDeconvolutionServerInstall> server_;
   StoreGreyEngine engine_;
   SessionDouble session_;
   std::unique_ptr<CRecordingDocument> document_;
@@ -188,4 +198,21 @@ TEST_F(DcvXyViewTest, TheAspectBarsSwitchCommandStartsTheRestorationInTheButtons
   ASSERT_TRUE(clock.WaitForTimedWaiters(1));
   EXPECT_EQ(channels_, (std::vector<int>{0, 1}));
   EXPECT_EQ(method_, 2) << "the fast button was down";
+}
+
+TEST_F(DcvXyViewTest, TheDeconvolutionButtonsAreOfferedOnlyWhereTheServerCanBeMade) {
+  struct Case {
+    const char* name;
+    bool server;
+    int visible;
+  } cases[] = {{"the server installed", true, 3}, {"no server on the machine", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.server) server_.reset();
+    Open(kImageKindZScan, kDataKindCalculated);
+    auto* bar = view_->GetBar<CAspectRatioDialogBar>(kBarAspectXZ);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->m_deconvolution.GetVisibleCount(), c.visible);
+    Close();
+  }
 }

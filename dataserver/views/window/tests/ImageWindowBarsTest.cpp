@@ -3,6 +3,7 @@
 // image area where it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -22,6 +23,9 @@
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/controls/ToolTipText.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
+#include "platform/base/Module.h"
+#include "platform/win/WindowCapture.h"
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
 #include "dataserver/toolbars/measure/IntensityProfileDialogBar.h"
 #include "dataserver/toolbars/window/AnimateDialog.h"
@@ -53,10 +57,18 @@ void Pump() {
 // The session's options: every switchable bar starts with its toggle down.
 struct AllBarsOptions : IOptionsLink {
   LinkResult Op6() override { return 1; }
+  LinkResult Op10() override { return rememberPalette; }  // "Remember color palette"
+  int rememberPalette = 1;
   LinkResult Op7() override { return 1; }
   LinkResult Op8() override { return 1; }
   LinkResult Op9() override { return 1; }
   LinkResult Op13() override { return 1; }
+  LinkResult Op11() override { return 0xFFFFFF; }  // the image background
+  LinkResult Op31() override { return 1; }         // a palette switches to mono
+  LinkResult Op32() override { return 1; }         // and back to colour
+  LinkResult Op73() override { return reuse; }     // reuse of scan parameters allowed
+  LinkResult Op74() override { return crop; }      // cropping allowed
+  int reuse = 1, crop = 1;
 };
 
 // The session's predefined colours: red, green and blue.
@@ -475,6 +487,86 @@ TEST_F(ImageWindowBarsTest, BrightnessAndContrastEditTheImagesTablesAndTellTheFr
   tables->DropUse();
 }
 
+// Whether the dialog as drawn shows the module's picture `id` somewhere
+// inside its control `control`, the picture's key colour as the face.
+bool ShowsPicture(HWND dialog, int control, UINT id) {
+  HWND child = ::GetDlgItem(dialog, control);
+  HBITMAP picture = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+  HBITMAP drawn = yrel::platform::win::CaptureWindow(dialog);
+  bool found = false;
+  DIBSECTION d{};
+  if (child && ::IsWindowVisible(child) && picture && drawn && GetObjectA(drawn, sizeof d, &d) == sizeof d) {
+    RECT r{};
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    std::vector<COLORREF> want;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, picture);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const COLORREF c = ::GetPixel(dc, x, y);
+        want.push_back(c == kPictureKeyColor ? face : c);
+      }
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    const auto* bits = static_cast<const DWORD*>(d.dsBm.bmBits);
+    auto at = [&](LONG x, LONG y) {
+      const DWORD p = bits[y * d.dsBm.bmWidth + x];
+      return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    };
+    for (LONG top = r.top; !found && top + 16 <= r.bottom && top + 16 <= std::abs(d.dsBm.bmHeight); ++top)
+      for (LONG left = r.left; !found && left + 16 <= r.right && left + 16 <= d.dsBm.bmWidth; ++left) {
+        bool same = true;
+        for (int i = 0; same && i < 256; ++i) same = at(left + i % 16, top + i / 16) == want[static_cast<size_t>(i)];
+        found = same;
+      }
+  }
+  if (picture) DeleteObject(picture);
+  if (drawn) DeleteObject(drawn);
+  return found;
+}
+
+// The player buttons of the animation window, the shape buttons of the
+// brightness and contrast and the colour palette windows and the symbols
+// before the brightness and contrast sliders show their pictures.
+TEST_F(ImageWindowBarsTest, TheToolWindowsButtonsShowTheirPictures) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  Fill(*document_, 2, 1, 4, 16, 16, kImageType12Bit);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->OnBarCommand(kCmdAnimationDialog));
+  auto* animate = dynamic_cast<CAnimateDialog*>(Bars().GetToolWindow(kToolAnimation));
+  ASSERT_TRUE(animate && animate->m_hWnd);
+  Pump();
+  const struct {
+    int button;
+    UINT picture;
+  } player[] = {{1356, 3140}, {1358, 3142}, {1360, 3144}, {1370, 3147},
+                {1359, 3143}, {1362, 3145}, {1363, 3146}, {1357, 3141}};
+  for (const auto& p : player) EXPECT_TRUE(ShowsPicture(animate->m_hWnd, p.button, p.picture)) << p.button;
+  EXPECT_FALSE(ShowsPicture(animate->m_hWnd, 1358, 3140)) << "forward does not show backward";
+
+  ASSERT_TRUE(view->ShowToolWindow(kToolContrast, TRUE));
+  auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(Bars().GetToolWindow(kToolContrast));
+  ASSERT_TRUE(contrast && contrast->m_hWnd);
+  contrast->SendMessage(WM_COMMAND, MAKEWPARAM(CBrightnessContrastDialog::kMoreButton, BN_CLICKED), 0);
+  Pump();
+  const struct {
+    int control;
+    UINT picture;
+  } shapes[] = {{3148, 3148}, {3149, 3149}, {2556, 1103}, {2509, 1102}, {2761, 1105}, {1878, 1101}, {2685, 1104}};
+  for (const auto& s : shapes) EXPECT_TRUE(ShowsPicture(contrast->m_hWnd, s.control, s.picture)) << s.control;
+
+  ASSERT_TRUE(view->ShowToolWindow(kToolPalette, TRUE));
+  auto* palette = dynamic_cast<CColorPaletteDialog*>(Bars().GetToolWindow(kToolPalette));
+  ASSERT_TRUE(palette && palette->m_hWnd);
+  Pump();
+  for (const auto& s : {shapes[2], shapes[3], shapes[4]}) EXPECT_TRUE(ShowsPicture(palette->m_hWnd, s.control, s.picture)) << s.control;
+  EXPECT_TRUE(ShowsPicture(palette->m_hWnd, 2594, 1104)) << "Reset";
+}
+
 TEST(BrightnessContrastLayoutTest, ChannelButtonsFillTheFewestRows) {
   const struct {
     int count, perRow;
@@ -499,6 +591,8 @@ TEST_F(ImageWindowBarsTest, TheAnimationWindowDrivesTheWindowsClock) {
   auto style = [&](int id) { return GetWindowLong(::GetDlgItem(animate->m_hWnd, id), GWL_STYLE); };
   EXPECT_TRUE(style(1352) & WS_VISIBLE) << "the Z group of a stack";
   EXPECT_FALSE(style(1372) & WS_VISIBLE) << "no time group for one time point";
+  EXPECT_FALSE(style(10073) & WS_VISIBLE) << "nor its labels";
+  EXPECT_FALSE(style(2010) & WS_VISIBLE) << "nor its group box";
   EXPECT_FALSE(style(10055) & WS_VISIBLE) << "no check boxes for a single group";
   char text[16] = {};
   ::GetDlgItemTextA(animate->m_hWnd, 1354, text, sizeof text);
@@ -680,6 +774,144 @@ TEST_F(ImageWindowBarsTest, TheTitleEndsWithThePalettesCaption) {
       Pump();
     }
   }
+}
+
+// A click on the channel selector's "Mono" draws the image in one colour,
+// a second click in the channel colours again.
+TEST_F(ImageWindowBarsTest, TheChannelSelectorsMonoSwitchesTheDisplay) {
+  Fill(*document_, 2, 1, 1, 16, 16);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CChannelColorSelectCtrl& selector = Bars().Channels()->m_selector;
+  ASSERT_TRUE(selector.m_hWnd && ::IsWindowVisible(selector.m_hWnd));
+  const CDisplayParameters& p = manager().GetImageDisplay()->Parameters();
+  Pump();
+  ASSERT_EQ(p.m_displayMode & 0x800, 0u);
+  const RECT mono = selector.GetItemRect(selector.GetChannelCount());
+  const LPARAM at = MAKELPARAM((mono.left + mono.right) / 2, (mono.top + mono.bottom) / 2);
+  for (const bool on : {true, false}) {
+    selector.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    selector.SendMessage(WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_EQ(selector.IsMonochrome() != FALSE, on);
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, on) << "the display after the click";
+  }
+  // The brightness and contrast window shows the tables as they are after a
+  // change on the channels bar.
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_TRUE(view && view->ShowToolWindow(kToolContrast, TRUE));
+  auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(Bars().GetToolWindow(kToolContrast));
+  ASSERT_TRUE(contrast && contrast->m_hWnd);
+  contrast->SelectChannel(0);
+  CChannelLookupTables* tables = nullptr;
+  ASSERT_TRUE(document_->PeekMainStore()->GetLookupTables(&tables) && tables);
+  tables->SetBrightness(0, 0.25);
+  const double brightness = tables->GetBrightness(0);
+  tables->DropUse();
+  char shown[32] = {};
+  ::GetDlgItemTextA(contrast->m_hWnd, CBrightnessContrastDialog::kBrightnessEdit, shown, sizeof shown);
+  const std::string before = shown;
+  selector.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  selector.SendMessage(WM_LBUTTONUP, 0, at);
+  Pump();
+  ::GetDlgItemTextA(contrast->m_hWnd, CBrightnessContrastDialog::kBrightnessEdit, shown, sizeof shown);
+  EXPECT_NE(std::string(shown), before);
+  EXPECT_NEAR(std::atof(shown), brightness * 100, 0.5) << "in per cent";
+}
+
+// A palette switches the display to mono and the channel selector with it,
+// so that the next channel update keeps it; no palette brings the colours back.
+// "Reuse scan parameters" and "Crop scan area" are offered for a recording
+// that allows them only while the user options allow them too.
+TEST_F(ImageWindowBarsTest, ReuseAndCropFollowTheUserOptions) {
+  CImageDataStore* store = Fill(*document_, 1, 1, 1, 16, 16);
+  store->SetReuseEnabled(1);
+  store->SetCropEnabled(1);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_NE(view, nullptr);
+  auto enabled = [&](int id) {
+    return Bars().Select()->m_tools.IsButtonEnabled(id) || Bars().Select()->m_files.IsButtonEnabled(id);
+  };
+  constexpr int kReuse = 2203, kCrop = 2199;
+  struct Case {
+    int reuse, crop;
+  } cases[] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.reuse) + " " + std::to_string(c.crop));
+    options_.reuse = c.reuse;
+    options_.crop = c.crop;
+    view->UpdateControlBarButtons();
+    EXPECT_EQ(enabled(kReuse) != FALSE, c.reuse != 0);
+    EXPECT_EQ(enabled(kCrop) != FALSE, c.crop != 0);
+  }
+}
+
+TEST_F(ImageWindowBarsTest, APaletteMakesTheDisplayAndTheChannelSelectorMono) {
+  Fill(*document_, 2, 1, 1, 16, 16);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_TRUE(view && view->ShowToolWindow(kToolPalette, TRUE));
+  auto* dialog = dynamic_cast<CColorPaletteDialog*>(Bars().GetToolWindow(kToolPalette));
+  ASSERT_TRUE(dialog && dialog->m_hWnd);
+  CChannelsDialogBar* channels = Bars().Channels();
+  ASSERT_TRUE(channels && channels->m_hWnd && ::IsWindowVisible(channels->m_hWnd));
+  const CDisplayParameters& p = manager().GetImageDisplay()->Parameters();
+  Pump();
+  ASSERT_EQ(p.m_displayMode & 0x800, 0u) << "two channels in colour";
+  const struct {
+    int line;
+    bool mono;
+  } choices[] = {{3, true}, {0, false}};  // Rainbow, No Palette
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.line);
+    dialog->SelectLine(c.line);
+    Pump();
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, c.mono);
+    EXPECT_EQ(channels->m_selector.IsMonochrome() != FALSE, c.mono) << "the selector's \"Mono\"";
+    ASSERT_TRUE(view->UpdateChannelControls());
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, c.mono) << "after a channel update";
+  }
+}
+
+// The last palette chosen opens with the next window only while the user
+// options say "Remember color palette", and never with a result document.
+TEST_F(ImageWindowBarsTest, TheRememberedPaletteOpensOnlyWhenTheOptionsAskForIt) {
+  auto* glow = new CChannelLookupTables;
+  glow->SetChannelCount(3);
+  SetGlowScalePalette(glow);
+  BYTE glowRed[256], glowGreen[256], glowBlue[256];
+  const int known = glow->GetRgbPalette(glowRed, glowGreen, glowBlue);
+  glow->DropUse();
+  ASSERT_TRUE(known);
+  const struct {
+    const char* name;
+    int option;
+    BOOL result;
+    bool restored;
+  } cases[] = {{"the option off", 0, FALSE, false}, {"a result document", 1, TRUE, false}, {"remembered", 1, FALSE, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    options_.rememberPalette = c.option;
+    manager().SetResultDocument(c.result);
+    WriteProfileStringValue("RecordingDocumentFlags", "RememberedPalette", "Glow Scale");
+    CImageDataStore* store = Fill(*document_, 1, 1, 1, 16, 16);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    Pump();
+    CChannelLookupTables* palette = nullptr;
+    ASSERT_TRUE(store->GetPaletteTables(&palette) && palette);
+    BYTE red[256], green[256], blue[256];
+    const bool shown = palette->GetRgbPalette(red, green, blue) && std::equal(red, red + 256, glowRed) &&
+                       std::equal(green, green + 256, glowGreen) && std::equal(blue, blue + 256, glowBlue);
+    palette->DropUse();
+    EXPECT_EQ(shown, c.restored) << "the glow scale in the image's palette";
+    char title[256] = {};
+    ::GetWindowTextA(Frame()->m_hWnd, title, sizeof title);
+    EXPECT_EQ(std::string(title).find("Glow Scale") != std::string::npos, c.restored) << title;
+    Frame()->DestroyWindow();
+    Pump();
+  }
+  manager().SetResultDocument(FALSE);
 }
 
 }  // namespace

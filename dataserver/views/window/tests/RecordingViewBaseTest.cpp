@@ -399,7 +399,7 @@ TEST_F(RecordingViewBaseTest, ThePaletteSwitchesMonoOnlyWhenTheOptionsAllowIt) {
     bool mono;
   } cases[] = {{TRUE, 2449, true}, {TRUE, 2448, false}, {FALSE, 2449, false}, {TRUE, 2449, true}, {FALSE, 2448, true}};
   for (const Case& c : cases) {
-    options.m_monoAllowed = c.allowed;
+    options.m_monoAllowed = options.m_colourAllowed = c.allowed;
     ::SendMessage(view_->m_hWnd, WM_COMMAND, c.command, 0);
     EXPECT_EQ((p.m_displayMode & 0x800) != 0, c.mono) << c.command << (c.allowed ? " allowed" : " refused");
   }

@@ -298,19 +298,16 @@ TEST_F(SelectLineAndRangeViewTest, ASelectionViewTakesTheMouseFromEveryTool) {
   }
 }
 
-// Both selection views show the first plane of a stack wherever a macro
+// Every selection view shows the first plane of a stack wherever a macro
 // placed the hot spot.
 TEST_F(SelectLineAndRangeViewTest, TheSelectionViewsShowTheFirstPlane) {
   const struct {
     const char* name;
     int mode;
-  } cases[] = {{"line", kViewModeXY22}, {"range", kViewModeXY23}};
+  } cases[] = {{"line", kViewModeXY22}, {"range", kViewModeXY23}, {"point", kViewModeSelectPoint}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CRecordingViewXY* view = c.mode == kViewModeXY22
-                                 ? static_cast<CRecordingViewXY*>(
-                                       OpenStack<CRecordingViewSelectHorizontalLine>(c.mode, 40, 30, 4, 1, -1))
-                                 : OpenStack<CRecordingViewSelectRange>(c.mode, 40, 30, 4, 1, -1);
+    auto* view = OpenStack<CRecordingViewXY>(c.mode, 40, 30, 4, 1, -1);
     ASSERT_NE(view, nullptr);
     view->SetHotSpot(0, 0, 2, 7, 5);
     const auto picture = Draw(view);

@@ -21,6 +21,7 @@
 
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/topography/DiagramAxis.h"
+#include "fcs/display/app/FcsModuleResources.h"
 #include "fcs/display/charts/FcsDiagram.h"
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/document/FcsDocument.h"
@@ -354,6 +355,30 @@ TEST_F(FcsDiagramViews, ValuesAreCopiedAndExportedByteForByteWithTheirZeroByte) 
   for (const char* item : {"Reset Diagram Zoom", "Use fit limits to restrict view range", "Normalized view",
                            "Copy data to clipboard", "Export data to file", "Abscissa logarithmic", "Ordinate logarithmic"})
     EXPECT_NE(calls[0].text.find(item), std::string::npos) << item;
+  // The texts are the module's strings under the commands' numbers, so a
+  // translated string table translates the menu.
+  {
+    CFcsModuleResources resources;
+    const struct {
+      UINT id;
+      const char* text;
+    } strings[] = {{CFcsDiagramView::kCmdResetZoom, "Reset Diagram Zoom"},
+                   {CFcsDiagramView::kCmdRestrictToFitLimits, "Use fit limits to restrict view range"},
+                   {CFcsDiagramView::kCmdNormalizedView, "Normalized view"},
+                   {CFcsDiagramView::kCmdNormalizeOff, "Off"},
+                   {CFcsDiagramView::kCmdNormalizeFirst, "First Marker       ( on 2.0 )"},
+                   {CFcsDiagramView::kCmdNormalizeSecond, "Second Marker  ( on 1.0 )"},
+                   {CFcsDiagramView::kCmdNormalizeBoth, "Both Markers     ( on 2.0 and 1.0 )"},
+                   {CFcsDiagramView::kCmdLogX, "Abscissa logarithmic"},
+                   {CFcsDiagramView::kCmdLogY, "Ordinate logarithmic"},
+                   {CFcsDiagramView::kCmdOnlyFitCurve, "View correlation curve"},
+                   {1478, "Scaling"}};
+    for (const auto& s : strings) {
+      CSafeString loaded;
+      loaded.LoadString(s.id);
+      EXPECT_STREQ(static_cast<const char*>(loaded), s.text) << "string " << s.id;
+    }
+  }
   EXPECT_EQ(calls[0].text.find("View correlation curve"), std::string::npos);
   EXPECT_EQ(calls[1].kind, yrel::platform::UiKind::SaveFile);
   EXPECT_EQ(calls[1].text, "Text - Files (*.txt)|*.txt|All Files (*.*)|*.*");

@@ -1,0 +1,9 @@
+#include "dataserver/views/analysis/AnalysisStrings.h"
+
+#include "dataserver/foundation/SafeString.h"
+
+std::string AnalysisText(UINT id) {
+  CSafeString text;
+  text.LoadString(id);
+  return static_cast<const char*>(text);
+}
