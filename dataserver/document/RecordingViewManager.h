@@ -22,15 +22,16 @@
 #include "dataserver/document/RegionClipboard.h"
 #include "dataserver/document/RegionUndoStore.h"
 #include "dataserver/document/ViewManagerLinks.h"
+#include "interfaces/dataserver/IDarvo.h"
 #include "platform/base/CriticalSection.h"
 
 class CFrameWnd;
 
 // Image-window events of enumDataserverEvents the manager fires.
 enum ImageWindowEvent : LONG {
-  kImageWindowEventFirst = 201,  // 201-204 can be switched off
-  kImageWindowEventLast = 204,
-  kImageWindowDisplaySwitched = 205,
+  kImageWindowEventFirst = eImageWindowLButtonMouseMoveEvent,  // these to the last can be switched off
+  kImageWindowEventLast = eImageWindowLeftButtonUpEvent,
+  kImageWindowDisplaySwitched = eImageWindowDisplaySwitched,
 };
 
 // Receives the image-window events (number, parameter).

@@ -257,7 +257,7 @@ CRecordingDocument* CDarvoSessionRoot::GetRecordingDocument(CRecordingDocument* 
 void CDarvoSessionRoot::SetCurrentDocument(CRecordingDocument* document) {
   if (document == m_pCurrentDocument) return;
   MoveCurrentDocument(document);
-  ThrowEvent(206, 0);
+  ThrowEvent(eImageWindowTopLevelWindowChanged, 0);
 }
 
 void CDarvoSessionRoot::MoveCurrentDocument(CRecordingDocument* document) {

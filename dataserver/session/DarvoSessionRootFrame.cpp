@@ -41,7 +41,7 @@ void CDarvoSessionRoot::RefreshCurrentDocument() {
   MoveCurrentDocument(top);
   if (!IsValidRecordingDocument(m_pLastScanDestination)) m_pLastScanDestination = nullptr;
   if (m_pOperations) m_pOperations->UpdateDialogs();
-  ThrowEvent(206, 0);
+  ThrowEvent(eImageWindowTopLevelWindowChanged, 0);
 }
 
 void CDarvoSessionRoot::OnDocumentChanged(CRecordingDocument* document) {

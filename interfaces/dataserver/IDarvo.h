@@ -26,7 +26,14 @@ enum enumDataserverEvents {
   eRootScanTimeChanged = 14,
   eRootNoodleModeChanged = 15,
   eRootPointscanPointChanged = 18,
+  eImageWindowLButtonMouseMoveEvent = 201,
+  eImageWindowNoButtonMouseMoveEvent = 202,
+  eImageWindowLeftButtonDownEvent = 203,
+  eImageWindowLeftButtonUpEvent = 204,
+  eImageWindowDisplaySwitched = 205,
+  eImageWindowTopLevelWindowChanged = 206,
   eFcsMouseCursorModeChanged = 401,
+  eRoiFilesChanged = 501,
 };
 
 #define IDARVO_MEMBERS(M) \

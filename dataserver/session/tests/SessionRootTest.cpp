@@ -602,7 +602,7 @@ TEST_F(SessionRootTest, TheRegionEditorOpensOnTheScanOrBleachRegionsAndTellsTheC
   ::SendMessageA(editor->m_hWnd, WM_COMMAND, MAKEWPARAM(1338, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(editor->m_hWnd, 1338)));
   bool told = false;
-  for (const auto& call : handler.Calls()) told = told || call.event == kEventRoiFilesChanged;
+  for (const auto& call : handler.Calls()) told = told || call.event == eRoiFilesChanged;
   EXPECT_TRUE(told);
   // The bleach regions in the same window.
   ASSERT_EQ(darvo->DefineBleachRoisModlessDialog(1, &shown), S_OK);

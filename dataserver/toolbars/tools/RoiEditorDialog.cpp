@@ -452,7 +452,7 @@ BOOL CRoiEditorDialog::SaveList() {
   const NewRoiListResult result = SaveNewRoiList(GetOverlay(), this, path, sizeof path);
   if (result == NewRoiListResult::kCancelled) return TRUE;
   if (result != NewRoiListResult::kSaved) return FALSE;
-  if (m_owner) m_owner->FireDataServerEvent(kEventRoiFilesChanged, 0);
+  if (m_owner) m_owner->FireDataServerEvent(eRoiFilesChanged, 0);
   m_modified = FALSE;
   m_selectedList = -1;
   FillListBox();
@@ -473,7 +473,7 @@ void CRoiEditorDialog::RemoveList() {
   m_selectedList = -1;
   FillListBox();
   UpdateButtons();
-  if (deleted && m_owner) m_owner->FireDataServerEvent(kEventRoiFilesChanged, 0);
+  if (deleted && m_owner) m_owner->FireDataServerEvent(eRoiFilesChanged, 0);
 }
 
 int CRoiEditorDialog::ToolPicture(int id) {

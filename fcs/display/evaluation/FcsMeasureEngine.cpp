@@ -176,11 +176,12 @@ BOOL CFcsMeasureEngine::PrepareDocument(CFcsDocument* document, CFcsMeasureParam
       return FALSE;
     }
   } else {
-    carrier->ClearChamberMarks();
+    // The controller is told the one chamber too.
+    carrier->ClearDistribution();
     if (position >= 0) {
-      carrier->SetSampleInChamber(position, TRUE);
+      carrier->PutSampleInChamber(position, TRUE);
     } else if (chamber >= 0) {
-      carrier->SetSampleInChamber(chamber, TRUE);
+      carrier->PutSampleInChamber(chamber, TRUE);
     }
   }
   int correlations = 0, channels = 0;
