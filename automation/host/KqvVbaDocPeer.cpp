@@ -6,6 +6,7 @@
 #include "automation/core/KqvMember.h"
 #include "interfaces/automation/Kqv7VbaEnums.h"
 #include "platform/afx/View.h"
+#include "platform/com/Enumerators.h"
 
 namespace {
 
@@ -60,7 +61,9 @@ STDMETHODIMP CKqvVbaDocPeer::SaveProject() {
 STDMETHODIMP CKqvVbaDocPeer::EnumConnectionPoints(IEnumConnectionPoints** points) {
   if (!points) return E_POINTER;
   *points = nullptr;
-  return E_NOTIMPL;
+  auto* point = const_cast<yrel::com::ConnectionPoint*>(&point_);
+  point->AddRef();
+  return yrel::com::CreateConnectionPointEnum({point}, points);
 }
 
 STDMETHODIMP CKqvVbaDocPeer::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {

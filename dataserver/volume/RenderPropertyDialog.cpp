@@ -22,20 +22,28 @@ const double kPi = 2 * std::acos(0.0);
 struct PropertyRow {
   double CRender3dProperties::*value;
   const char* label;
-  int edit, slider, spin;
+  int labelId, edit, slider, spin;
   double resolution, scale, minimum, maximum, line, page;
   int group;  // 0 light, 1 material, 2 projection
+  int colorButton;  // beside the row, 0 for none
 };
 const PropertyRow kPropertyRows[] = {
-    {&CRender3dProperties::lightDistance, "Distance :", 1940, 1941, 1942, 0.1, 1.0, 0.1, 10.0, 0.01, 0.1, 0},
-    {&CRender3dProperties::lightAzimuth, "Azimuth :", 1934, 1935, 1936, 0.01, 180 / kPi, 0, kPi / 2, kPi / 180, kPi / 18, 0},
-    {&CRender3dProperties::lightElongation, "Elongation :", 1944, 1945, 1946, 0.01, 180 / kPi, -kPi, kPi, kPi / 180, kPi / 18, 0},
-    {&CRender3dProperties::materialAmbientIntensity, "Ambient :", 1955, 1956, 1957, 0.01, 100.0, 0.0, 1.0, 0.01, 0.1, 1},
-    {&CRender3dProperties::materialSpecularIntensity, "Specular :", 1968, 1969, 1970, 0.01, 100.0, 0.0, 1.0, 0.01, 0.1, 1},
-    {&CRender3dProperties::materialShininess, "Shininess :", 1963, 1964, 1965, 0.01, 100.0, 0.0, 1.0, 0.01, 0.1, 1},
-    {&CRender3dProperties::projectionAngle, "View angle :", 1973, 1974, 1975, 0.01, 180 / kPi, kPi / 18, 4 * kPi / 9, kPi / 180, kPi / 18, 2},
-    {&CRender3dProperties::projectionDistance, "Distance :", 1977, 1978, 1979, 0.1, 1.0, 0.5, 2.0, 0.01, 0.1, 2},
+    {&CRender3dProperties::lightDistance, "Distance :", 1939, 1940, 1941, 1942, 0.1, 1.0, 0.1, 10.0, 0.01, 0.1, 0, 0},
+    {&CRender3dProperties::lightAzimuth, "Azimuth :", 1933, 1934, 1935, 1936, 0.01, 180 / kPi, 0, kPi / 2, kPi / 180, kPi / 18, 0, 0},
+    {&CRender3dProperties::lightElongation, "Elongation :", 1943, 1944, 1945, 1946, 0.01, 180 / kPi, -kPi, kPi, kPi / 180, kPi / 18, 0, 0},
+    {&CRender3dProperties::materialAmbientIntensity, "Ambient :", 1953, 1955, 1956, 1957, 0.01, 100.0, 0.0, 1.0, 0.01, 0.1, 1,
+     CRenderPropertyDialog::kAmbientButton},
+    {&CRender3dProperties::materialSpecularIntensity, "Specular :", 1966, 1968, 1969, 1970, 0.01, 100.0, 0.0, 1.0, 0.01, 0.1, 1,
+     CRenderPropertyDialog::kSpecularButton},
+    {&CRender3dProperties::materialShininess, "Shininess :", 1962, 1963, 1964, 1965, 0.01, 100.0, 0.0, 1.0, 0.01, 0.1, 1, 0},
+    {&CRender3dProperties::projectionAngle, "View angle :", 1972, 1973, 1974, 1975, 0.01, 180 / kPi, kPi / 18, 4 * kPi / 9, kPi / 180, kPi / 18, 2, 0},
+    {&CRender3dProperties::projectionDistance, "Distance :", 1976, 1977, 1978, 1979, 0.1, 1.0, 0.5, 2.0, 0.01, 0.1, 2, 0},
 };
+// The groups of the light, the material and the projection.
+constexpr int kPropertyGroups[] = {CRenderPropertyDialog::kLightGroup, CRenderPropertyDialog::kMaterialGroup,
+                                   CRenderPropertyDialog::kProjectionGroup};
+constexpr const char* kGroupTitles[] = {" Light", " Material", " Projection"};
+constexpr int kBackgroundLabel = 1937;
 constexpr int kColorButtons[] = {CRenderPropertyDialog::kBackgroundButton, CRenderPropertyDialog::kAmbientButton,
                                  CRenderPropertyDialog::kSpecularButton};
 
@@ -46,26 +54,37 @@ std::string PropertyScript() {
       "CAPTION \"3D Rendering\"\n"
       "FONT 8, \"MS Sans Serif\"\n"
       "BEGIN\n"
-      "    LISTBOX 2683, 6, 6, 160, 50, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP\n"
+      "    GROUPBOX \" Shading Model List\", 2009, 2, 2, 168, 74\n"
+      "    LISTBOX 2683, 6, 12, 160, 60, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP\n"
       "    PUSHBUTTON \"&Close\", 2, 176, 6, 48, 14\n"
       "    PUSHBUTTON \"&Define\", 1685, 176, 24, 48, 14, BS_OWNERDRAW\n"
       "    PUSHBUTTON \"A&dd to List\", 1338, 176, 42, 48, 14\n"
       "    PUSHBUTTON \"R&emove\", 2603, 176, 60, 48, 14\n";
-  int y = 64;
-  for (const PropertyRow& r : kPropertyRows) {
-    s += "    LTEXT \"" + std::string(r.label) + "\", " + std::to_string(r.edit - 1) + ", 6, " + std::to_string(y + 2) +
-         ", 44, 8\n";
-    s += "    CONTROL \"\", " + std::to_string(r.slider) +
-         ", \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 50, " + std::to_string(y) + ", 70, 12\n";
-    s += "    EDITTEXT " + std::to_string(r.edit) + ", 122, " + std::to_string(y) + ", 30, 12, ES_AUTOHSCROLL\n";
-    s += "    CONTROL \"\", " + std::to_string(r.spin) + ", \"msctls_updown32\", UDS_ARROWKEYS, 152, " +
-         std::to_string(y) + ", 9, 12\n";
-    y += 16;
+  const auto at = [](int value) { return std::to_string(value); };
+  int y = 78;
+  for (int group = 0; group < 3; ++group) {
+    const int rows = static_cast<int>(std::count_if(std::begin(kPropertyRows), std::end(kPropertyRows),
+                                                    [&](const PropertyRow& r) { return r.group == group; })) +
+                     (group == 0 ? 1 : 0);  // the light's background colour
+    s += "    GROUPBOX \"" + std::string(kGroupTitles[group]) + "\", " + at(kPropertyGroups[group]) + ", 2, " + at(y) +
+         ", 226, " + at(12 + 16 * rows) + "\n";
+    int row = y + 10;
+    for (const PropertyRow& r : kPropertyRows) {
+      if (r.group != group) continue;
+      s += "    LTEXT \"" + std::string(r.label) + "\", " + at(r.labelId) + ", 8, " + at(row + 2) + ", 44, 8\n";
+      s += "    CONTROL \"\", " + at(r.slider) + ", \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 52, " +
+           at(row) + ", 76, 12\n";
+      s += "    EDITTEXT " + at(r.edit) + ", 130, " + at(row) + ", 30, 12, ES_AUTOHSCROLL\n";
+      s += "    CONTROL \"\", " + at(r.spin) + ", \"msctls_updown32\", UDS_ARROWKEYS, 160, " + at(row) + ", 9, 12\n";
+      if (r.colorButton) s += "    PUSHBUTTON \"\", " + at(r.colorButton) + ", 176, " + at(row) + ", 46, 12, BS_OWNERDRAW\n";
+      row += 16;
+    }
+    if (group == 0) {
+      s += "    LTEXT \"Background :\", " + at(kBackgroundLabel) + ", 8, " + at(row + 2) + ", 44, 8\n";
+      s += "    PUSHBUTTON \"\", 1938, 52, " + at(row) + ", 46, 12, BS_OWNERDRAW\n";
+    }
+    y += 14 + 16 * rows;
   }
-  s += "    LTEXT \"Background :\", 1937, 6, " + std::to_string(y + 2) + ", 44, 8\n";
-  s += "    PUSHBUTTON \"\", 1938, 50, " + std::to_string(y) + ", 40, 12, BS_OWNERDRAW\n";
-  s += "    PUSHBUTTON \"\", 1954, 100, " + std::to_string(y) + ", 40, 12, BS_OWNERDRAW\n";
-  s += "    PUSHBUTTON \"\", 1967, 150, " + std::to_string(y) + ", 40, 12, BS_OWNERDRAW\n";
   s += "END\n";
   return s;
 }
@@ -239,20 +258,36 @@ void CRenderPropertyDialog::ToggleDefine() {
 
 void CRenderPropertyDialog::Layout() {
   if (!m_hWnd) return;
+  RECT models{}, projection{}, define{}, add{}, client{}, window{};
+  GetControlRect(kModelGroup, &models);
+  GetControlRect(kProjectionGroup, &projection);
+  GetControlRect(kDefineButton, &define);
+  GetControlRect(kAddButton, &add);
+  ::GetClientRect(m_hWnd, &client);
   BeginControlLayout();
   for (const PropertyRow& r : kPropertyRows)
-    for (int id : {r.edit - 1, r.slider, r.edit, r.spin}) ShowControl(id, m_define);
-  for (int id : {1937, 1938, 1954, 1967, int(kAddButton), int(kRemoveButton)}) ShowControl(id, m_define);
+    for (int id : {r.labelId, r.slider, r.edit, r.spin, r.colorButton})
+      if (id) ShowControl(id, m_define);
+  for (int id : {int(kLightGroup), int(kMaterialGroup), int(kProjectionGroup), kBackgroundLabel, int(kBackgroundButton),
+                 int(kAddButton), int(kRemoveButton)})
+    ShowControl(id, m_define);
+  // Add and Remove stand below Define while defining, else at the foot of the projection group.
+  const int height = add.bottom - add.top, step = height + (client.right - define.right);
+  const int addTop = m_define ? define.top + step : projection.bottom;
+  MoveControl(kAddButton, RECT{add.left, addTop, add.right, addTop + height});
+  MoveControl(kRemoveButton, RECT{add.left, addTop + step, add.right, addTop + step + height});
   EndControlLayout();
-  RECT list{}, last{}, client{}, window{};
-  GetControlRect(kModelList, &list);
-  GetControlRect(kBackgroundButton, &last);
-  ::GetClientRect(m_hWnd, &client);
   ::GetWindowRect(m_hWnd, &window);
-  const int margin = list.top;
-  const int bottom = (m_define ? last.bottom : list.bottom) + margin;
+  const int margin = models.top;
+  const int bottom = (m_define ? projection.bottom : models.bottom) + margin;
   const int frame = (window.bottom - window.top) - (client.bottom - client.top);
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, bottom + frame, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The taller window moves up as far as it would reach below the desktop.
+  RECT desktop{};
+  ::GetWindowRect(::GetDesktopWindow(), &desktop);
+  const int newHeight = bottom + frame;
+  const int below = window.top + newHeight - desktop.bottom;
+  const int top = below > 0 && !::IsRectEmpty(&desktop) ? std::max<int>(desktop.top, window.top - below) : window.top;
+  ::SetWindowPos(m_hWnd, nullptr, window.left, top, window.right - window.left, newHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CRenderPropertyDialog::OnAddToList() {

@@ -19,7 +19,8 @@ class CRenderPropertyDialog : public CImageToolDialog {
  public:
   enum : int {
     kTemplate = 3102, kModelList = 2683, kBackgroundButton = 1938, kAmbientButton = 1954, kSpecularButton = 1967,
-    kDefineButton = 1685, kAddButton = 1338, kRemoveButton = 2603,
+    kDefineButton = 1685, kAddButton = 1338, kRemoveButton = 2603, kModelGroup = 2009, kLightGroup = 2010,
+    kMaterialGroup = 2011, kProjectionGroup = 2012,
     kLightDistanceEdit = 1940, kLightDistanceSlider = 1941, kLightDistanceSpin = 1942,
     kProjectionDistanceEdit = 1977, kProjectionDistanceSlider = 1978, kProjectionDistanceSpin = 1979,
   };

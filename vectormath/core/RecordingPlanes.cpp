@@ -92,16 +92,15 @@ HRESULT ReadPlane(IUnknown* source, PlaneKind kind, LONG c, LONG t, LONG z, LONG
     LONG code = 0;
     const LONG plane = kind == PlaneKind::XY ? z : i, line = kind == PlaneKind::XY ? i : 0;
     if (HRESULT hr = FetchLine(doc, c, t, plane, line, 0, &buffer, &code); FAILED(hr)) return hr;
-    if (code == 3 || code == 4) return E_NOTIMPL;
     const void* data = buffer.Data(static_cast<long long>(code) * d.x);
     if (!data) return E_UNEXPECTED;
     const LONG n = static_cast<LONG>(std::clamp<long long>(remaining, 0, d.x));
-    if (code != kCodeBytes && code != kCodeTwelveBit) {
-      // Other data types are not converted.
-    } else if (code == kCodeBytes) {
+    // Other data types are read but not converted: their part of the
+    // destination keeps what it held.
+    if (code == kCodeBytes) {
       const BYTE* bytes = static_cast<const BYTE*>(data);
       for (LONG k = 0; k < n; ++k) out[k] = static_cast<FLOAT>(bytes[k]);
-    } else {
+    } else if (code == kCodeTwelveBit) {
       const USHORT* words = static_cast<const USHORT*>(data);
       for (LONG k = 0; k < n; ++k) out[k] = static_cast<FLOAT>(words[k]);
     }
@@ -136,7 +135,7 @@ HRESULT WritePlane(IUnknown* destination, PlaneKind kind, LONG c, LONG t, LONG z
   long long remaining = std::min<long long>(sourceSize, static_cast<long long>(d.x) * lines);
   LONG code = 0;
   if (FAILED(SampleCode(destination, c, &code))) return E_UNEXPECTED;
-  if (code == 3 || code == 4) return E_NOTIMPL;
+  // No line buffer is made for another data type.
   if (code != kCodeBytes && code != kCodeTwelveBit) return E_OUTOFMEMORY;
   const VARTYPE vt = code == kCodeBytes ? VT_UI1 : VT_UI2;
   const LONG top = code == kCodeBytes ? 255 : 4095;

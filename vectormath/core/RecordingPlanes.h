@@ -5,9 +5,11 @@
 //
 // An XY plane is the Y lines of one plane; an XZ plane is line 0 of every
 // plane. Samples of code 1 (bytes) and 2 (12-bit in words) are converted;
-// channels of codes 3 and 4 answer E_NOTIMPL. Results: S_OK, E_INVALIDARG
-// (bad arguments, failed queries or mask requests), E_UNEXPECTED (failed
-// reads and stores, unusable buffers), E_OUTOFMEMORY, E_NOTIMPL.
+// a channel of another code is read without storing anything and cannot be
+// written (E_OUTOFMEMORY, as for a line buffer that cannot be made).
+// Results: S_OK, E_INVALIDARG (bad arguments, failed queries or mask
+// requests), E_UNEXPECTED (failed reads and stores, unusable buffers),
+// E_OUTOFMEMORY.
 // Threads: the caller's; no state.
 #include "platform/com/Unknown.h"
 

@@ -74,6 +74,33 @@ TEST_F(MacroProject, TheDocumentsDualAnswersTheHeaderAndGoesWithTheDocument) {
   EXPECT_EQ(saved, VARIANT_FALSE);
 }
 
+// The document's one source of events is found by its interface and by
+// enumerating the container, and it is the same point either way.
+TEST_F(MacroProject, TheDocumentsEventSourceIsFoundAndEnumerated) {
+  CKqvVbaDoc* doc = NewProject();
+  ASSERT_TRUE(doc);
+  CComPtr<IDispatch> dual;
+  dual.p = doc->GetDispatch();
+  ASSERT_TRUE(dual);
+  CComPtr<IConnectionPointContainer> container;
+  ASSERT_EQ(dual->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+  CComPtr<IConnectionPoint> found;
+  ASSERT_EQ(container->FindConnectionPoint(IID_DVobrinDocEvents, &found), S_OK);
+  CComPtr<IEnumConnectionPoints> points;
+  ASSERT_EQ(container->EnumConnectionPoints(&points), S_OK);
+  ASSERT_TRUE(points);
+  IConnectionPoint* listed[2] = {};
+  ULONG fetched = 0;
+  EXPECT_EQ(points->Next(2, listed, &fetched), S_FALSE);
+  ASSERT_EQ(fetched, 1u);
+  IID source{};
+  EXPECT_EQ(listed[0]->GetConnectionInterface(&source), S_OK);
+  EXPECT_TRUE(IsEqualIID(source, IID_DVobrinDocEvents));
+  EXPECT_EQ(listed[0], found.p);
+  listed[0]->Release();
+  app->ProjectCloseAll();
+}
+
 TEST_F(MacroProject, TheApplicationsDualLoadsListsAndRunsProjectsAndThrowsEventsToThem) {
   CComPtr<IDispatch> dual;
   dual.p = app->GetApplicationDispatch();

@@ -135,7 +135,10 @@ HRESULT CSeriesImageRenderer::RunCopy(IUnknown* surface, IUnknown* progress) {
   {
     const double vx = input.GetVoxelSizeX(false), vy = input.GetVoxelSizeY(false), vz = input.GetVoxelSizeZ(false);
     const double w = input.GetSamplesPerLine(), h = input.GetLineCount(), d = input.GetPlaneCount();
-    const double zoom = base.GetProjectionZoom();
+    // The hardware modes zoom by the object scale, the software modes by its
+    // stored reciprocal; the two part when the scale alone was set.
+    const double scale = base.GetProjectionDistance();
+    const double zoom = IsHardwareMode(mode) ? (scale > 1e-20 ? 1.0 / scale : scale) : base.GetProjectionZoom();
     const int W = output.GetSamplesPerLine(), H = output.GetLineCount();
     IImageDataProvider* provider = nullptr;
     if (vx >= 1e-20 && vy >= 1e-20 && vz >= 1e-20 && zoom >= 1e-20 && W > 0 && H > 0 &&

@@ -183,6 +183,11 @@ void CRecordingViewLinescan::OnRecordingSizeChanged() {
   RefreshPanes();
 }
 
+void CRecordingViewLinescan::OnDisplayRefreshed() {
+  CMultiPaneRecordingView::OnDisplayRefreshed();
+  RefreshPanes();
+}
+
 BOOL CRecordingViewLinescan::GetContentSize(RECT* rect) {
   CPaneLayout* layout = GetPaneLayout();
   int gap = 0;

@@ -57,6 +57,8 @@ class CRecordingViewLinescan : public CMultiPaneRecordingView {
   // A recording of another size: the slice bar's new positions, then the
   // panes for the repetition it shows.
   void OnRecordingSizeChanged() override;
+  // The display was redrawn for new data (a scan into the window): the panes too.
+  void OnDisplayRefreshed() override;
   void OnSlicePositions(int plane, int time, int lambda) override;
   BOOL GetContentSize(RECT* rect);
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,

@@ -115,6 +115,86 @@ TEST_F(RenderPropertyDialogTest, BoundValuesGoToTheProfileAndTheOwner) {
   EXPECT_EQ(Codes(), (std::vector<int>{2336, 2336}));
 }
 
+// Define shows the light, material and projection groups, each value in
+// its group and the colour buttons beside their rows; Add and Remove stand
+// below Define, and a window that would reach below the desktop moves up.
+TEST_F(RenderPropertyDialogTest, DefineShowsEachValueInItsGroup) {
+  Open();
+  const HWND window = dialog->m_hWnd;
+  auto rect = [&](int id) {
+    RECT r{};
+    ::GetWindowRect(::GetDlgItem(window, id), &r);
+    return r;
+  };
+  auto shown = [&](int id) { return (GetWindowLong(::GetDlgItem(window, id), GWL_STYLE) & WS_VISIBLE) != 0; };
+  auto text = [&](int id) {
+    char t[64] = {};
+    ::GetDlgItemTextA(window, id, t, sizeof t);
+    return std::string(t);
+  };
+  EXPECT_EQ(text(2009), " Shading Model List");
+  EXPECT_FALSE(shown(2010) || shown(1953) || shown(1954)) << "the values only while defining";
+  RECT client{};
+  ::GetClientRect(window, &client);
+  const int closedHeight = client.bottom;
+  // Near the foot of the desktop, so that the taller window has to move up.
+  RECT desktop{}, placed{};
+  ::GetWindowRect(::GetDesktopWindow(), &desktop);
+  ::GetWindowRect(window, &placed);
+  ::SetWindowPos(window, nullptr, placed.left, desktop.bottom - (placed.bottom - placed.top) - 4, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CRenderPropertyDialog::kDefineButton, BN_CLICKED), 0);
+  ASSERT_TRUE(dialog->IsDefining());
+  const struct {
+    int group;
+    const char* title;
+    std::vector<std::pair<int, const char*>> labels;
+  } groups[] = {{2010, " Light", {{1939, "Distance :"}, {1933, "Azimuth :"}, {1943, "Elongation :"}, {1937, "Background :"}}},
+                {2011, " Material", {{1953, "Ambient :"}, {1966, "Specular :"}, {1962, "Shininess :"}}},
+                {2012, " Projection", {{1972, "View angle :"}, {1976, "Distance :"}}}};
+  for (const auto& g : groups) {
+    EXPECT_TRUE(shown(g.group)) << g.title;
+    EXPECT_EQ(text(g.group), g.title);
+    const RECT box = rect(g.group);
+    for (const auto& [id, label] : g.labels) {
+      EXPECT_EQ(text(id), label) << id;
+      const RECT r = rect(id);
+      EXPECT_TRUE(shown(id) && r.top > box.top && r.bottom < box.bottom) << label << " inside" << g.title;
+    }
+  }
+  // Each colour button beside the row it colours.
+  const struct {
+    int button, label;
+  } colours[] = {{1938, 1937}, {1954, 1953}, {1967, 1966}};
+  for (const auto& c : colours) {
+    const RECT button = rect(c.button), label = rect(c.label);
+    EXPECT_TRUE(shown(c.button)) << c.button;
+    EXPECT_LT(button.top, label.bottom) << c.button;
+    EXPECT_GT(button.bottom, label.top) << c.button << " on the row of its label";
+    char kind[32] = {};
+    ::GetClassNameA(::GetDlgItem(window, c.button), kind, sizeof kind);
+    EXPECT_STREQ(kind, "Button") << c.button;
+  }
+  const RECT define = rect(CRenderPropertyDialog::kDefineButton), add = rect(CRenderPropertyDialog::kAddButton),
+             remove = rect(CRenderPropertyDialog::kRemoveButton);
+  RECT frame{};
+  ::GetWindowRect(window, &frame);
+  POINT origin{0, 0};
+  ::ClientToScreen(window, &origin);
+  ::GetClientRect(window, &client);
+  const int step = (define.bottom - define.top) + (origin.x + client.right - define.right);
+  EXPECT_EQ(add.top, define.top + step);
+  EXPECT_EQ(remove.top, add.top + step);
+  const int margin = rect(2009).top - origin.y;
+  EXPECT_EQ(client.bottom, rect(2012).bottom - origin.y + margin) << "ends below the projection group";
+  EXPECT_GT(client.bottom, closedHeight);
+  EXPECT_LE(frame.bottom, desktop.bottom) << "moved up onto the desktop";
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CRenderPropertyDialog::kDefineButton, BN_CLICKED), 0);
+  ::GetClientRect(window, &client);
+  EXPECT_EQ(client.bottom, closedHeight);
+  EXPECT_FALSE(shown(2011) || shown(1966) || shown(1967));
+}
+
 TEST_F(RenderPropertyDialogTest, WhileTheColourDialogRunsTheAttachmentsAreLeftAlone) {
   Open();
   dialog->SetAttachment1(dialog.get());

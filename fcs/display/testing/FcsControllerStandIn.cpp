@@ -245,6 +245,11 @@ std::vector<std::string> FcsControllerStandIn::Calls() {
   return m_calls;
 }
 
+std::vector<int> FcsControllerStandIn::SampleDistribution() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_distribution;
+}
+
 void FcsControllerStandIn::ClearCalls() {
   std::lock_guard<std::mutex> guard(m_lock);
   m_calls.clear();
@@ -426,6 +431,11 @@ STDMETHODIMP FcsControllerStandIn::Invoke(DISPID member, REFIID, LCID, WORD flag
       case kDispSetCountRateHistogramBuffer: OpenSet(1, args); answer = CComVariant(m_sets[1] != nullptr); break;
       case kDispSetPulseDensityHistogramBuffer: OpenSet(2, args); answer = CComVariant(m_sets[2] != nullptr); break;
       case kDispSetCorrelationBuffer: OpenSet(3, args); answer = CComVariant(m_sets[3] != nullptr); break;
+      case kDispSetSampleDistribution:
+        m_distribution.clear();
+        if (args.size() >= 2 && args[1].vt == (VT_BYREF | VT_BOOL) && args[1].pboolVal)
+          for (LONG i = 0; i < AsLong(args[0]); ++i) m_distribution.push_back(args[1].pboolVal[i]);
+        break;
       case kDispStartMeasure:
       case kDispStartMeasureOnePosition:
         m_running = true;

@@ -67,6 +67,8 @@ class FcsControllerStandIn : public IDispatch {
   // ---- what the test reads ----
   std::vector<std::string> Calls();
   void ClearCalls();
+  // The chamber flags of the last SetSampleDistribution (-1 or 0 each).
+  std::vector<int> SampleDistribution();
   // The last value put into a member (an index for indexed ones).
   CComVariant Stored(DISPID member, LONG index = -1);
   // The elements written so far.
@@ -106,6 +108,7 @@ class FcsControllerStandIn : public IDispatch {
   std::set<DISPID> m_failing;
   std::unique_ptr<BufferSet> m_sets[4];  // count rate, count-rate histogram, pulse density, correlation
   bool m_running = false;
+  std::vector<int> m_distribution;
   struct PinholeScan {
     char axis = 'X';
     double start = 0, step = 0;

@@ -73,13 +73,20 @@ TEST_F(VoxcalcPlanes, ReadingAPlaneConvertsEightAndTwelveBitSamplesAndStopsAtThe
   for (LONG z = 0; z < 3; ++z) EXPECT_EQ(xz[z * 512 + 9], static_cast<float>(doc.Sample(0, 1, z, 0, 9)));
 }
 
-TEST_F(VoxcalcPlanes, ChannelsOfOtherDataTypesAreNotConvertedButSaySo) {
+TEST_F(VoxcalcPlanes, ChannelsOfOtherDataTypesAreReadWithoutStoringAndCannotBeWritten) {
   std::vector<float> plane(512 * 4, -1.0f);
+  // The 32-bit channel is read line by line and nothing is converted; the
+  // 16-bit channel's line of words is too short for its code of 3 bytes.
+  doc.reads = 0;
+  EXPECT_EQ(voxcalc->ReadImagePlaneXY(&doc, 3, 0, 0, 2048, plane.data()), S_OK);
+  EXPECT_EQ(doc.reads, 4);
+  EXPECT_EQ(voxcalc->ReadImagePlaneXZ(&doc, 3, 1, 512 * 3, plane.data()), S_OK);
+  EXPECT_EQ(voxcalc->ReadImagePlaneXY(&doc, 2, 0, 0, 2048, plane.data()), E_UNEXPECTED);
   for (LONG channel : {2, 3}) {
-    EXPECT_EQ(voxcalc->ReadImagePlaneXY(&doc, channel, 0, 0, 2048, plane.data()), E_NOTIMPL) << channel;
-    EXPECT_EQ(voxcalc->WriteImagePlaneXY(&doc, channel, 0, 0, 2048, plane.data()), E_NOTIMPL) << channel;
+    EXPECT_EQ(voxcalc->WriteImagePlaneXY(&doc, channel, 0, 0, 2048, plane.data()), E_OUTOFMEMORY) << channel;
+    EXPECT_EQ(voxcalc->WriteImagePlaneXZ(&doc, channel, 0, 512 * 3, plane.data()), E_OUTOFMEMORY) << channel;
   }
-  EXPECT_EQ(plane[0], -1.0f);
+  for (float value : plane) ASSERT_EQ(value, -1.0f);
   EXPECT_TRUE(doc.stored.empty());
   LONG code = 0;
   ASSERT_EQ(voxcalc->BytesPerPixel(&doc, 3, &code), S_OK);

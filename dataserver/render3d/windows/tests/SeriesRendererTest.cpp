@@ -248,6 +248,46 @@ TEST_F(SeriesRendererTest, HardwareModesRenderEveryFrameIntoItsSlice) {
   }
 }
 
+// The output's pixel size takes the zoom of the series' render mode: the
+// hardware modes the object scale's reciprocal, the software modes the
+// stored zoom, which the scale's own setter resets to 1.
+TEST_F(SeriesRendererTest, TheOutputsPixelSizeFollowsTheZoomOfItsRenderMode) {
+  VolumePhantom input;
+  ASSERT_TRUE(input.Build(16, 16, 16, {PhantomChannel{PhantomChannel::Box}}));
+  struct Case {
+    const char* name;
+    LONG mode;
+    double scale, zoom;  // zoom 0: left as the scale's setter made it
+    double expectedZoom;
+  } cases[] = {
+      {"volume textures, scale alone", 4, 0.5, 0, 2.0},
+      {"volume textures, scale and zoom together", 4, 4.0, 0.25, 0.25},
+      {"surface scene, scale alone", 8, 0.5, 0, 2.0},
+      {"maximum projection, scale alone", 5, 0.5, 0, 1.0},
+      {"maximum projection, zoom", 5, 0.5, 4.0, 4.0},
+  };
+  for (const Case& c : cases) {
+    TestImage output;
+    ASSERT_TRUE(output.Build(20, 10, 1, 1, 3, kImageType8Bit));
+    CRenderSeriesData series;
+    series.Base().SetRenderMode(c.mode);
+    series.Base().SetRendererType(0);
+    series.Base().SetProjectionDistance(c.scale);
+    if (c.zoom > 0) series.Base().SetProjectionZoom(c.zoom);
+    ASSERT_EQ(series.SetKeyCount(1), S_OK);
+    series.SetInputImage(input.Image());
+    series.SetOutputImage(output.Image());
+    // The end of a hardware run asks its progress to abort.
+    progress->put_Abort(VARIANT_FALSE);
+    ASSERT_EQ(Run(series), S_OK) << c.name << ": " << RecordedText();
+    const double expected = std::sqrt(3.0) * 16 * 1e-7 / c.expectedZoom / 10;
+    EXPECT_NEAR(output.Store()->GetVoxelSizeX(), expected, expected * 1e-9) << c.name;
+    EXPECT_NEAR(output.Store()->GetVoxelSizeY(), expected, expected * 1e-9) << c.name;
+    series.SetInputImage(nullptr);
+    series.SetOutputImage(nullptr);
+  }
+}
+
 // Mode 7 takes the surface object's meshes once for the whole series when no
 // key changes them, and extracts them frame by frame when one does.
 TEST_F(SeriesRendererTest, AnIsosurfaceSeriesTakesTheHostsSurfacesOnceWhenTheyServeEveryFrame) {

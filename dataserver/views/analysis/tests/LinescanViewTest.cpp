@@ -156,31 +156,53 @@ TEST_F(LinescanViewTest, CurvesAndColumnsAreTheStoredLinesOfTheChosenRepetition)
   EXPECT_GT(Stored(0, kTimes - 1)[50], 255) << "twelve-bit values shown raw although the column axis ends at 255";
 }
 
-// A recording that takes another size (a new scan into the window) shows
-// the repetition the slice bar moves to, at its new length.
+// A recording that takes another size (a new scan into the window, which
+// also redraws the display) shows the repetition the slice bar moves to, at
+// its new length.
 TEST_F(LinescanViewTest, ARecordingOfAnotherSizeShowsTheRepetitionTheSliderMovesTo) {
-  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 2));
-  ASSERT_NO_FATAL_FAILURE(ShowTime(3));
   constexpr int kShorter = 60, kFewer = 9;
   const int types[2] = {kImageType8Bit, kImageType8Bit};
-  ASSERT_TRUE(store_->Allocate(2, kFewer, 1, 1, kShorter, types, 0, nullptr));
-  for (int c = 0; c < 2; ++c)
-    for (int t = 0; t < kFewer; ++t) {
-      std::vector<BYTE> bytes(kShorter);
-      for (int x = 0; x < kShorter; ++x) bytes[x] = static_cast<BYTE>((x * 5 + t * 11 + c * 70) % 256);
-      store_->WriteLine(c, t, 0, 0, kShorter, kImageType8Bit, bytes.data());
+  auto resize = [&] {
+    ASSERT_TRUE(store_->Allocate(2, kFewer, 1, 1, kShorter, types, 0, nullptr));
+    for (int c = 0; c < 2; ++c)
+      for (int t = 0; t < kFewer; ++t) {
+        std::vector<BYTE> bytes(kShorter);
+        for (int x = 0; x < kShorter; ++x) bytes[x] = static_cast<BYTE>((x * 5 + t * 11 + c * 70) % 256);
+        store_->WriteLine(c, t, 0, 0, kShorter, kImageType8Bit, bytes.data());
+      }
+  };
+  auto expectRepetition = [&](int t) {
+    CDiagram* diagram = view_->GetDiagramPane()->GetDiagram();
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_EQ(diagram->GetYSeriesCount(), 2);
+    for (int c = 0; c < 2; ++c) {
+      const std::vector<int> stored = Stored(c, t);
+      ASSERT_EQ(diagram->GetYSeries(c)->GetCount(), kShorter) << c;
+      for (int x = 0; x < kShorter; ++x)
+        ASSERT_EQ(diagram->GetYSeries(c)->GetValue(x), stored[static_cast<size_t>(x)]) << c;
     }
-  document_.ViewManager().OnRecordingSizeChanged();
-  Pump();
-  const int middle = (kFewer - 1) / 2;
-  EXPECT_EQ(view_->Slice()->GetSecondSliderPos(), middle);
-  CDiagram* diagram = view_->GetDiagramPane()->GetDiagram();
-  ASSERT_NE(diagram, nullptr);
-  ASSERT_EQ(diagram->GetYSeriesCount(), 2);
-  for (int c = 0; c < 2; ++c) {
-    const std::vector<int> stored = Stored(c, middle);
-    ASSERT_EQ(diagram->GetYSeries(c)->GetCount(), kShorter) << c;
-    for (int x = 0; x < kShorter; ++x) ASSERT_EQ(diagram->GetYSeries(c)->GetValue(x), stored[static_cast<size_t>(x)]) << c;
+  };
+  {
+    SCOPED_TRACE("the size broadcast");
+    ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 2));
+    ASSERT_NO_FATAL_FAILURE(ShowTime(3));
+    ASSERT_NO_FATAL_FAILURE(resize());
+    document_.ViewManager().OnRecordingSizeChanged();
+    Pump();
+    const int middle = (kFewer - 1) / 2;
+    EXPECT_EQ(view_->Slice()->GetSecondSliderPos(), middle);
+    ASSERT_NO_FATAL_FAILURE(expectRepetition(middle));
+  }
+  {
+    SCOPED_TRACE("the display's refresh");
+    const int types100[2] = {kImageType8Bit, kImageType8Bit};
+    ASSERT_TRUE(store_->Allocate(2, kTimes, 1, 1, kSamples, types100, 0, nullptr));
+    ASSERT_NO_FATAL_FAILURE(ShowTime(2));
+    view_->RefreshPanes();
+    ASSERT_NO_FATAL_FAILURE(resize());
+    document_.ViewManager().RefreshCurrentDisplay();
+    Pump();
+    ASSERT_NO_FATAL_FAILURE(expectRepetition(2));
   }
 }
 

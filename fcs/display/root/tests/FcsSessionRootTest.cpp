@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +19,7 @@
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsDevice.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/objects/FcsSampleCarrier.h"
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "interfaces/fcsdisplay/IFcsDocument.h"
 #include "platform/afx/DocTemplate.h"
@@ -273,6 +275,39 @@ TEST_F(FcsSessionRootTest, ReuseWhileAMeasurementRunsIsRefused) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].find("Reuse of parameters is not possible while measuing"), std::string::npos) << texts[0];
   EXPECT_TRUE(handler.calls.empty());
+}
+
+// A measurement at one chamber tells the controller that this chamber alone
+// holds the sample, the carrier's other marks cleared.
+TEST_F(FcsSessionRootTest, AOnePositionRunHandsTheControllerItsOneChamber) {
+  ASSERT_TRUE(Connect());
+  CFcsMeasureParameters* parameters = root->GetControllerSession()->GetMeasureParameters();
+  ASSERT_NE(parameters, nullptr);
+  ASSERT_TRUE(parameters->m_correlations.SetCount(1));
+  parameters->m_correlations.GetRecord(0)->CorrelationChannelA = 1;
+  parameters->KineticsCount = 1;
+  parameters->MeasureRepeatCount = 1;
+  CFcsSampleCarrier* carrier = parameters->EnsureSampleCarrier();
+  ASSERT_NE(carrier, nullptr);
+  ASSERT_TRUE(carrier->SetGrid(1, 3));
+  for (LONG chamber = 0; chamber < 3; ++chamber) ASSERT_TRUE(carrier->SetSampleInChamber(chamber, TRUE));
+  for (DISPID ready : {dispid::kDispIsStageInitialized, dispid::kDispIsFocusInitialized, dispid::kDispIsHardwareOk})
+    standIn->Answer(ready, CComVariant(true));
+  standIn->Answer(dispid::kDispGetSystemState, CComVariant(LONG(2)));
+  standIn->Answer(dispid::kDispGetCorrelationBufferSize, CComVariant(LONG(24)));
+  IDispatch* started = nullptr;
+  ASSERT_EQ(root->StartMeasureOnePosition(-1, 1, &started), S_OK);
+  ASSERT_NE(started, nullptr) << ::testing::PrintToString(BoxTexts());
+  started->Release();
+  EXPECT_EQ(standIn->SampleDistribution(), (std::vector<int>{0, -1, 0}));
+  ASSERT_EQ(yrel::fcs::CFcsControllerDriver(standIn).Call(dispid::kDispStopMeasure, {}), S_OK);
+  CFcsDocument* document = root->GetCurrentDocument();
+  ASSERT_NE(document, nullptr);
+  for (int i = 0; i < 500 && (document->GetFirstJob(TRUE) || document->HasJobs()); ++i) {
+    Drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(document->HasJobs());
 }
 
 TEST_F(FcsSessionRootTest, EventsGoToTheHandlersTwoMethods) {
