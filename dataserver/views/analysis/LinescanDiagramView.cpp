@@ -194,20 +194,6 @@ void CLinescanDiagramView::Rebuild() {
   InvalidateWhole();
 }
 
-BOOL CLinescanDiagramView::ReloadCurves() {
-  CImageDataStore* store = m_owner ? m_owner->Store() : nullptr;
-  if (!m_diagram || !store) return FALSE;
-  std::vector<int> values;
-  int j = 0;
-  for (int c : ShownChannels()) {
-    CDiagramSeries* series = m_diagram->GetYSeries(j++);
-    if (!series || !ReadProfile(store, c, m_time, &values) ||
-        !series->SetIntValues(values.data(), static_cast<int>(values.size()), TRUE))
-      return FALSE;
-  }
-  return TRUE;
-}
-
 void CLinescanDiagramView::UpdateCurveColors() {
   if (!m_diagram || !m_owner) return;
   const double factor = IsDarkColor(m_owner->GetBackgroundColor()) ? 1.0 : 0.5;
@@ -325,18 +311,6 @@ BOOL CLinescanDiagramView::DrawInto(HDC dc, const RECT& rect, double scale, BOOL
   m_windowArea = scale < 0 && window && drawn ? area : RECT{};
   if (withLegend && legendHeight > 0) DrawLegend(dc, legendRect, scale);
   return drawn;
-}
-
-BOOL CLinescanDiagramView::DrawNow() {
-  if (!m_hWnd) return FALSE;
-  HDC dc = ::GetDC(m_hWnd);
-  if (!dc) return FALSE;
-  TakePendingCurves();
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
-  const BOOL ok = DrawInto(dc, client, -1.0, TRUE, TRUE);
-  ::ReleaseDC(m_hWnd, dc);
-  return ok;
 }
 
 void CLinescanDiagramView::InvalidateWhole() {

@@ -51,7 +51,6 @@ class CLinescanDiagramView : public CRecordingView {
 
   BOOL BuildDiagram(BOOL resetZoom, BOOL resetMarkers, BOOL silent);
   void Rebuild();
-  BOOL ReloadCurves();
   void UpdateCurveColors();
   BOOL GetDiagramExtent(RECT* rect);
   // The marker table's cells: a heading row, the distances, one row per
@@ -65,7 +64,6 @@ class CLinescanDiagramView : public CRecordingView {
   // paint put it (a running scan's new lines); `window` marks a paint of
   // the pane's own window.
   BOOL DrawInto(HDC dc, const RECT& area, double scale, BOOL withLegend, BOOL window = FALSE, BOOL quick = FALSE);
-  BOOL DrawNow();
   // The lines a scan progress left become the curves; FALSE when none were left.
   BOOL TakePendingCurves();
 

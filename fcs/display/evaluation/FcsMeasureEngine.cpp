@@ -335,7 +335,7 @@ void CFcsMeasureEngine::FinishElements(int from, int to) {
 
 DWORD CFcsMeasureEngine::Run() {
   LONG result = 0;
-  bool ole = false;
+  bool ole = false, stopped = false;
   IDispatch* controller = nullptr;
   try {
     if (!m_document || !m_host || !m_fitJob) throw new CInternalError(IDS_FCS_INVALID_MEASURE_THREAD);
@@ -436,16 +436,18 @@ DWORD CFcsMeasureEngine::Run() {
     FinishElements(last, std::max(last, n));
     m_fitJob->EndOfQueue();
     result = aborted ? 0 : 1;
+    stopped = true;
   } catch (CFcsException* e) {
     e->ShowMessage();
     e->Delete();
-    if (controller) {
-      CFcsControllerDriver driver(controller);
-      driver.Call(dispid::kDispStopMeasure, {});
-      driver.Call(dispid::kDispActualizeBuffers, {});
-    }
   } catch (...) {
     ReportOutOfMemory();
+  }
+  // A run that ended in a failure leaves no measurement running.
+  if (!stopped && controller) {
+    CFcsControllerDriver driver(controller);
+    driver.Call(dispid::kDispStopMeasure, {});
+    driver.Call(dispid::kDispActualizeBuffers, {});
   }
   if (m_document) m_document->PostMeasurementUpdate();
   if (m_fitJob) {

@@ -4,7 +4,8 @@
 // checks that the tool window stands beside the image window, that its curve
 // area shows the finished table of the first channel in the channel's red at
 // the table's values, and that the image shows the first channel through
-// that table.
+// that table, and that the shape buttons and the symbols before the sliders
+// show their pictures.
 // Exit code 0 when all hold.
 //
 //   darvo_brightness_contrast_demo [--screenshot <file.png>]
@@ -21,12 +22,14 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/toolbars/window/BrightnessContrastDialog.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/demo/DemoSupport.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/base/Module.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/qt/GuiApplication.h"
@@ -46,6 +49,32 @@ POINT OnScreen(HWND window, int x, int y) {
   return p;
 }
 
+// Whether the screen shows the module's picture `id` inside the dialog's
+// control `control`, its key colour as the button face.
+bool ShowsPicture(const ScreenPicture& screen, HWND dialog, int control, UINT id) {
+  HBITMAP picture = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+  RECT r{};
+  if (!picture || !::GetWindowRect(::GetDlgItem(dialog, control), &r)) return false;
+  COLORREF want[16][16];
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, picture);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const COLORREF c = ::GetPixel(dc, x, y);
+      want[y][x] = c == kPictureKeyColor ? ::GetSysColor(COLOR_BTNFACE) : c;
+    }
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  ::DeleteObject(picture);
+  for (LONG top = r.top; top + 16 <= r.bottom; ++top)
+    for (LONG left = r.left; left + 16 <= r.right; ++left) {
+      bool same = true;
+      for (int i = 0; same && i < 256; ++i) same = screen.At(POINT{left + i % 16, top + i / 16}) == want[i / 16][i % 16];
+      if (same) return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +82,7 @@ int main(int argc, char** argv) {
   yrel::platform::EnsureGuiApplication();
   if (yrel::platform::IsHeadless()) return Fail("needs a desktop");
   CDarvoApp app("Brightness and contrast demo");
+  if (!AddButtonPictureResources()) return Fail("no button pictures");
   InstallDisplayEngine();
   RegisterImageWindowViews();
   CRecordingDocument document;
@@ -131,6 +161,14 @@ int main(int argc, char** argv) {
   if (checked < 5 || red < checked - 1) return Fail("the curve area does not show the finished table in red");
   const COLORREF frameSide = screen.At(OnScreen(dialog->m_hWnd, area.right - 1, area.top + 100));
   if (frameSide != RGB(0, 0, 0)) return Fail("the curve area has no black frame");
+
+  // The pictures of the shape buttons and of the brightness and contrast symbols.
+  const int pictures[][2] = {{3148, 3148}, {3149, 3149}, {CBrightnessContrastDialog::kRampButton, 1103},
+                             {CBrightnessContrastDialog::kPolyLineButton, 1102}, {CBrightnessContrastDialog::kSplineButton, 1105},
+                             {CBrightnessContrastDialog::kGammaButton, 1101}, {CBrightnessContrastDialog::kResetShapeButton, 1104}};
+  for (const auto& p : pictures)
+    if (!ShowsPicture(screen, dialog->m_hWnd, p[0], static_cast<UINT>(p[1])))
+      return Fail(("control " + std::to_string(p[0]) + " does not show its picture").c_str());
 
   // The image: each sample's red through the finished table.
   RECT image{};
