@@ -385,6 +385,7 @@ const ModuleString kStrings[] = {
     {5211, "%s already exists\nDo you want to overwrite it?"},
     {5212, "No current directory!"},
     {5213, "\"%s\" is not a valid path"},
+    {5214, "Unable to \"%s\" this path for image file name."},
     {5460, "%s\nThe file opens, but what it holds is not a picture this program can read."},
     {5462, "%s\nThe program ended while the image of the record \"%s\" was being saved: its file is empty or missing.\nRemove the record from the database?"},
     {5461, "%s\nThe picture in this file is %ld x %ld pixels: this program reads pictures of at most %ld pixels a side."},

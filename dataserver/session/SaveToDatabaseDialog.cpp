@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/foundation/ProfileSettings.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr DWORD kMsgCannotCreate = kCategoryInternal | 5203;    // "Internal program error on creating save dialog box."
 constexpr DWORD kMsgCannotFillList = kCategorySystemResources | 5204;  // "Can not fill the "Database" listbox."
 constexpr DWORD kMsgNoDatabase = 3362;
+constexpr DWORD kMsgUnusableImagePath = kCategoryUserInput | 5214;  // "Unable to "%s" this path for image file name."
+constexpr char kImageFileFilter[] = "KQV - Files (*.kqv)|*.kqv|All Files (*.*)|*.*||";
 constexpr UINT kStrSaveAsCaption = 4089;
 constexpr int kNameLimit = 50, kTextLimit = 255, kUserNameLimit = 256;
 constexpr char kSaveSection[] = "Save";
@@ -226,7 +229,29 @@ void CSaveToDatabaseDialog::OnOK() {
   recording->SetUser(m_user);
   const BOOL useImagesFolder = m_root && m_root->Options().GetSaveModel() == 0;
   const BOOL named = MakeUniqueImageFileName(m_options.m_fileName, m_name, m_options.m_databasePath, useImagesFolder);
-  const BOOL placed = named && recording->SetSampleDataPath(m_options.m_databasePath, m_options.m_fileName);
+  const BOOL placed = named ? recording->SetSampleDataPath(m_options.m_databasePath, m_options.m_fileName)
+                            : ChooseImageFile(recording);
   recording->Release();
   EndDialog(placed ? IDOK : IDCANCEL);
+}
+
+BOOL CSaveToDatabaseDialog::ChooseImageFile(COleRecording* recording) {
+  for (;;) {
+    CImageFileDialog dialog(FALSE, ".kqv", nullptr, OFN_HIDEREADONLY, kImageFileFilter, m_hWnd);
+    std::string folder;
+    if (m_root && m_root->Options().EnterDatabaseDirectory(folder)) dialog.SetInitialFolder(folder);
+    if (dialog.DoModal() != IDOK) return FALSE;
+    if (m_root) m_root->Options().LeaveDatabaseDirectory(dialog.GetFolder());
+    const std::string path = dialog.GetPathName();
+    // The file is made by the save: a name that is taken or cannot be made is refused.
+    if (path.empty() || !IsFileNameFree(path.c_str())) {
+      ReportMessage(kMsgUnusableImagePath, path.c_str());
+      continue;
+    }
+    if (!m_options.m_fileName.Assign(path.c_str())) {
+      ReportOutOfMemory();
+      return FALSE;
+    }
+    return recording->SetSampleDataPath(m_options.m_databasePath, m_options.m_fileName);
+  }
 }

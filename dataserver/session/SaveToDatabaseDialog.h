@@ -48,6 +48,8 @@ class CSaveToDatabaseDialog : public CExtendedDialog {
   BOOL FillDatabaseList(const char* select);
   COleRecording* TakeRecording();  // with a reference, or null
   BOOL ReadEdit(int id, CSafeString& out);
+  // No free name in the database's folder: the user names the image file.
+  BOOL ChooseImageFile(COleRecording* recording);
 
   CRecordingFileOptions m_options;
   CRecordingDocument* m_document;

@@ -616,6 +616,39 @@ TEST_F(RecordingFileOperationsTest, SaveDialogStoresTextsAndSettingsAndRefusesWi
   EXPECT_GT(fs::file_size(folder / "Typed.kqv"), static_cast<uintmax_t>(kWidth * kHeight * kPlanes));
 }
 
+// When no image file name can be made beside the database (here its
+// "IMAGES" folder cannot be created), the user names the file: a name that
+// is taken is refused with a message and the file dialog asked again.
+TEST_F(RecordingFileOperationsTest, WithoutAFreeImageNameTheUserNamesTheFile) {
+  root->Options().SetSaveModel(0);
+  { std::ofstream(folder / "IMAGES") << "a file where the images folder would go"; }
+  { std::ofstream(folder / "Taken.kqv") << "another recording"; }
+  root->AddRecentDatabase(database.c_str());
+  CRecordingDocument* window = MakeWindow("Blocked");
+  const std::string taken = (folder / "Taken.kqv").string(), chosen = (folder / "Chosen.kqv").string();
+  std::vector<std::string> filters;
+  yrel::platform::SetUiResponder([&](const UiCall& call) {
+    UiAnswer a;
+    if (call.kind == UiKind::SaveFile) {
+      filters.push_back(call.text);
+      a.text = filters.size() == 1 ? taken : chosen;
+    }
+    return a;
+  });
+  Shown();
+  ASSERT_EQ(operations->SaveRecordingAs(window), 1);
+  AwaitJobs(window);
+  const std::vector<std::string> shown = Shown();
+  EXPECT_TRUE(ShownContains(shown, "Can not create directory")) << "the images folder";
+  EXPECT_TRUE(ShownContains(shown, "Unable to \"" + taken + "\" this path for image file name."));
+  ASSERT_EQ(filters.size(), 2u) << "asked again after the refusal";
+  EXPECT_NE(filters[0].find("*.kqv"), std::string::npos) << filters[0];
+  EXPECT_EQ(fs::file_size(folder / "Taken.kqv"), std::strlen("another recording")) << "left alone";
+  ASSERT_TRUE(fs::exists(folder / "Chosen.kqv"));
+  EXPECT_GT(fs::file_size(folder / "Chosen.kqv"), static_cast<uintmax_t>(kWidth * kHeight * kPlanes));
+  EXPECT_EQ(std::string(RecordingOf(window)->GetDatabasePath()), database);
+}
+
 TEST_F(RecordingFileOperationsTest, SaveDialogWithoutRecordingEndsCancelled) {
   CRecordingDocument* empty = root->NewRecordingDocument();
   ASSERT_NE(empty, nullptr);
