@@ -34,22 +34,41 @@ inline int16_t Doubled(BYTE s) {
 
 }  // namespace
 
+namespace {
+
+// trunc(v) as a 32-bit pattern; out of range gives 0x80000000, as the
+// processor's own conversion does.
+uint32_t TruncatedBits(long double v) {
+  if (!(v > -2147483648.0L && v < 2147483648.0L)) return 0x80000000u;
+  return static_cast<uint32_t>(static_cast<int32_t>(v));
+}
+
+}  // namespace
+
 HRESULT CVoxelSurfaceRendererMmx::ComputeRowWeights(const CMatrix4& m, const double a[3], const double b[3], int* row,
                                                     int* column, uint16_t w[4]) {
   const long double uA = m.TransformX(a[0], a[1], a[2]), vA = m.TransformY(a[0], a[1], a[2]);
   const long double uB = m.TransformX(b[0], b[1], b[2]), vB = m.TransformY(b[0], b[1], b[2]);
+  // No test that the row lies between the two ends: the rows of a pair are
+  // one unit apart, and a row that rounding puts a hair beyond the second
+  // end still takes that end's samples (a weight that truncates to 0).
   long double r, u, t;
   if (vA <= vB) {
     r = std::ceil(vA);
-    if (r > vB) return RecordError(E_UNEXPECTED);
     u = uA + (uB - uA) * (r - vA), t = vB - r;
   } else {
     r = std::ceil(vB);
-    if (r > vA) return RecordError(E_UNEXPECTED);
     u = uB + (uA - uB) * (r - vB), t = r - vB;
   }
   const long double c = std::ceil(u);
-  const uint32_t A = static_cast<uint32_t>(t * 65536), B = static_cast<uint32_t>((u - c + 1) * 65536);
+  constexpr long double kFar = 1073741824.0L;  // room for a column plus a span
+  if (!(r > -kFar && r < kFar && c > -kFar && c < kFar)) {
+    // Nowhere on the image: the caller writes nothing.
+    *row = -1, *column = 0;
+    w[0] = w[1] = w[2] = w[3] = 0;
+    return S_OK;
+  }
+  const uint32_t A = TruncatedBits(t * 65536), B = TruncatedBits((u - c + 1) * 65536);
   const uint32_t ra = A >> 1, rb = B >> 1, ra2 = 32768 - ra, rb2 = 32768 - rb;
   w[0] = static_cast<uint16_t>((rb * ra) >> 16), w[1] = static_cast<uint16_t>((rb2 * ra) >> 16);
   w[2] = static_cast<uint16_t>((rb * ra2) >> 16), w[3] = static_cast<uint16_t>((rb2 * ra2) >> 16);

@@ -35,7 +35,7 @@ class CVoxelSurfaceRendererMmx : public CVoxelSurfaceRenderer {
 
   // The row pair's placement of the SIMD stages: row, column and the 1.14
   // weights w0 (first row, column k), w1 (first, k + 1), w2 (second, k),
-  // w3 (second, k + 1); E_UNEXPECTED (recorded) when no row lies between.
+  // w3 (second, k + 1). Never fails: a pair off the image gets row -1.
   static HRESULT ComputeRowWeights(const CMatrix4& projection, const double a[3], const double b[3], int* row,
                                    int* column, uint16_t w[4]);
   // One lane of ProjectRow8: the interpolated byte.

@@ -96,15 +96,60 @@ TEST(VoxelSurfaceStages, ARowPairReachingPastTheImageTouchesOnlyPixelsInsideIt) 
         EXPECT_EQ(h[x], 0);
         EXPECT_EQ(h[20 + x], 0);
       }
-      // A pair whose projections have no row between them is refused.
+      // A pair whose projections have no row between them: the plain stage
+      // refuses it, the SIMD stage makes no such test and writes only the
+      // one row it lands on.
       CMatrix4 flat;
       flat.SetElement(1, 1, 0.1);
       r.SetProjection(flat);
+      std::memset(wide.GetData(), 0, wide.GetElementCount());
       const double c[3] = {0, 2, 0}, d[3] = {0, 3, 0};
-      EXPECT_EQ(r.ProjectRow8(&wide, &above, &below, c, d, first.data(), second.data(), 1, 10, 12), E_UNEXPECTED);
+      EXPECT_EQ(r.ProjectRow8(&wide, &above, &below, c, d, first.data(), second.data(), 1, 10, 12),
+                simd ? S_OK : E_UNEXPECTED);
       ClearRecordedError();
+      for (int x = 0; x < 10; ++x) EXPECT_EQ(h[x] | h[20 + x], 0) << x;
     }
   }
+}
+
+// Rows one unit apart whose projections rounding puts a hair off the whole
+// rows: the first end just above row 3, the second just below row 4. Row 4
+// then lies at the second end, so the SIMD stages composite the second row
+// there with all the weight; nothing is refused.
+TEST(VoxelSurfaceStages, TheSimdStagesTakeARowPairThatRoundingPutsJustPastTheirRow) {
+  CVoxelSurfaceRendererMmx r;
+  CMatrix4 m;
+  m.SetElement(2, 2, -1);
+  m.SetElement(1, 1, 1 - std::ldexp(1.0, -50));
+  m.SetElement(1, 3, std::nextafter(3.0, 4.0));
+  r.SetProjection(m);
+  const double a[3] = {0, 0, 0}, b[3] = {0, 1, 0};
+  ASSERT_GT(m.TransformY(a[0], a[1], a[2]), 3.0);
+  ASSERT_LT(m.TransformY(b[0], b[1], b[2]), 4.0);
+  RowImages im(6, 12);
+  BYTE first[13], second[13];
+  WORD first16[13], second16[13];
+  for (int k = 0; k < 13; ++k) {
+    first[k] = 10, second[k] = static_cast<BYTE>(k % 3 ? 30 : 220);
+    first16[k] = 40, second16[k] = static_cast<WORD>(k % 3 ? 120 : 3900);
+  }
+  ASSERT_EQ(r.ProjectRow8(&im.hits, &im.above, &im.below, a, b, first, second, 7, 100, 13), S_OK);
+  ASSERT_EQ(r.ProjectRow16(&im.hits16, &im.above16, &im.below16, a, b, first16, second16, 7, 1000, 13), S_OK);
+  for (int row = 0; row < 6; ++row)
+    for (int k = 0; k < 12; ++k) {
+      SCOPED_TRACE(testing::Message() << row << " " << k);
+      const size_t i = static_cast<size_t>(row) * 12 + k;
+      const bool over = k % 3 == 0;
+      if (row != 4) {
+        EXPECT_EQ(At<BYTE>(im.hits)[i] | At<BYTE>(im.below)[i], 0);
+        EXPECT_EQ(At<WORD>(im.hits16)[i] | At<WORD>(im.below16)[i], 0);
+        continue;
+      }
+      EXPECT_EQ(At<BYTE>(im.hits)[i], over ? 7 : 0);
+      EXPECT_EQ(over ? At<BYTE>(im.above)[i] : At<BYTE>(im.below)[i], second[k]);
+      EXPECT_EQ(At<WORD>(im.hits16)[i], over ? 7 : 0);
+      EXPECT_EQ(over ? At<WORD>(im.above16)[i] : At<WORD>(im.below16)[i], second16[k]);
+    }
 }
 
 TEST(VoxelSurfaceStages, TheSimdByteLanesStayWithinOneOfThePlainInterpolationAndCountTheThresholdAsAHit) {
