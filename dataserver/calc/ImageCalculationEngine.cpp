@@ -77,8 +77,9 @@ bool CopiesTimeStamps(int kind) {
          kind == eOpIonConcentration;
 }
 
-// The progress scale of the kind over the destination's sizes.
-double ProgressScale(const CImageCalculation& job, const CImageGeometry& d) {
+}  // namespace
+
+double CalculationProgressScale(const CImageCalculation& job, const CImageGeometry& d) {
   const double C = d.m_nChannels, T = d.m_nTimePoints, Z = d.m_nPlanes, Y = d.m_nLines, X = d.m_nSamples;
   const int kind = job.GetCode();
   if (kind == eOpCopySubregion) return 1.0;
@@ -96,8 +97,6 @@ double ProgressScale(const CImageCalculation& job, const CImageGeometry& d) {
     return 1.0 / (C * T * Z * Y * X);
   return 1.0 / (T * Z * Y * X);
 }
-
-}  // namespace
 
 BOOL CImageCalculationEngine::Prepare(CImageCalculation& job, const CalculationStores& stores) {
   const int kind = job.GetCode();
@@ -167,7 +166,7 @@ DWORD CImageCalculationEngine::Run(CImageCalculation& job) {
   if (!row.kernel) return 0;
   job.SetScale(0, TRUE);
   job.m_stage = 1;  // running
-  job.SetScale(ProgressScale(job, stores.destination->GetGeometry()), FALSE);
+  job.SetScale(CalculationProgressScale(job, stores.destination->GetGeometry()), FALSE);
   const int result = row.kernel(job, stores);
   if (result == kKernelStopped) return 1;
   if (result == kKernelNoBuffers || result == kKernelInvalid || result == kKernelFailed) return 0;

@@ -32,3 +32,6 @@ class CImageCalculationEngine : public IImageCalculationEngine {
 IImageCalculationEngine* InstallImageCalculationEngine();
 // Whether the kind's kernel exists.
 bool IsCalculationKindBuilt(int kind);
+// The progress scale Run sets for the job's kind over the destination's
+// sizes: each kernel adds the samples it writes, so that a run ends at 1.
+double CalculationProgressScale(const CImageCalculation& job, const CImageGeometry& destination);

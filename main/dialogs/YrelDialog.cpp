@@ -318,10 +318,7 @@ bool CYrelDialog::GetCaption(CSmallString& caption) const {
 }
 
 bool CYrelDialog::PositionKeyName(const char* caption, CSmallString& key) {
-  CSmallString name;
-  if (!name.Assign(caption)) return false;
-  if (name.Find("\\") >= 0 && !name.Replace("\\", "_")) return false;
-  return key.Format("WindowPositions\\%s", name.GetText()) != 0;
+  return caption && key.Format("WindowPositions\\%s", caption) != 0;
 }
 
 void CYrelDialog::SaveWindowPosition() {

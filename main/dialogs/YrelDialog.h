@@ -84,7 +84,7 @@ class CYrelDialog : public IYrelControlSite,
   HWND GetSelectedControl() override;
   bool GetCaption(CSmallString& caption) const;
   // The registry key of the window position: "WindowPositions\" and the
-  // caption, a backslash in it replaced so it names no deeper key.
+  // caption as it stands; a backslash in it names a deeper key.
   static bool PositionKeyName(const char* caption, CSmallString& key);
 
   // The dialog's own command.

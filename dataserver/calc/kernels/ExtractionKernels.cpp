@@ -303,7 +303,7 @@ int RegionExtractionKernel(const CRegionMaskRecord* region, CImageCalculation* j
             if (region->IsSet(x, row))
               std::memcpy(target + static_cast<size_t>(x) * bytes, from + static_cast<size_t>(x) * bytes,
                           static_cast<size_t>(bytes));
-          if (!EndOfLine(job, static_cast<double>(X) / C, &in, &out)) return kKernelStopped;
+          if (!EndOfLine(job, X, &in, &out)) return kKernelStopped;
         }
     }
   return kKernelDone;
@@ -375,7 +375,8 @@ int ColocalizationExtractionKernel(const CExtractChannelsRecord* record, CImageC
           WriteSamples(target, outs[k], X, converted.data());
           outLine.Release();
         }
-        if (!EndOfLine(job, X, &outLine)) return kKernelStopped;
+        // Both result channels' samples: the kind's scale counts every channel.
+        if (!EndOfLine(job, 2.0 * X, &outLine)) return kKernelStopped;
       }
     }
   return kKernelDone;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "dataserver/calc/ByteListRecord.h"
 #include "dataserver/calc/ExtractChannelsRecord.h"
 #include "dataserver/calc/GalleryExtractParameters.h"
+#include "dataserver/calc/ImageCalculationEngine.h"
 #include "dataserver/calc/RegionMaskRecord.h"
 #include "dataserver/calc/SpectralRoiParameters.h"
 #include "dataserver/calc/kernels/ExtractionKernels.h"
@@ -270,6 +272,47 @@ TEST_F(ExtractionKernelsTest, ColocalisationKeepsThePairsAboveBothThresholdsOuts
     Boxes();
     EXPECT_EQ(ColocalizationExtractionKernel(&record, &job, masked, source), kKernelInvalid);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid parameter for colocalization extraction."});
+  }
+}
+
+TEST_F(ExtractionKernelsTest, EachExtractionEndsItsProgressAtTheWholeOnTheDispatchersScale) {
+  // Three channels, two time points, two planes of 3 x 5: every extraction
+  // run on the scale the dispatcher sets for its kind must end at 1.
+  const Shape shape{3, 2, 2, 3, 5};
+  TestStore source(shape, {kImageType8Bit}, [](int c, int t, int z, int y, int x) { return 1 + c + t + z + y + x; });
+  CRegionMaskRecord region;
+  std::vector<BYTE> bits(4 * 2, 0xFF);
+  ASSERT_EQ(region.SetMask(bits.data(), 1, 0, 4, 2), 1);
+  CExtractChannelsRecord pair;
+  pair.channelOne = 0, pair.channelTwo = 2;
+  pair.table.assign(CExtractChannelsRecord::kTableBytes, 0);
+  CByteListRecord cleared;
+  cleared.bytes.assign(3 * 5, 0);
+  struct Case {
+    const char* name;
+    int kind;
+    std::function<BOOL(CImageGeometry&)> geometry;
+    std::function<int(CImageCalculation*, CImageDataStore*)> kernel;
+  } cases[] = {
+      {"region of three channels", eOpExtractRegions,
+       [&](CImageGeometry& g) { return RegionExtractionGeometry(g, &region, source->GetGeometry()); },
+       [&](CImageCalculation* job, CImageDataStore* d) { return RegionExtractionKernel(&region, job, d, source); }},
+      {"colocalised pair", eOpColocalizationExtract,
+       [&](CImageGeometry& g) { return ColocalizationExtractionGeometry(g, &pair, source->GetGeometry(), FALSE); },
+       [&](CImageCalculation* job, CImageDataStore* d) { return ColocalizationExtractionKernel(&pair, job, d, source); }},
+      {"histogram mask", eOpHistogramExtract,
+       [&](CImageGeometry& g) { return HistogramExtractionGeometry(g, &cleared, source->GetGeometry(), FALSE); },
+       [&](CImageCalculation* job, CImageDataStore* d) { return HistogramExtractionKernel(&cleared, job, d, source); }},
+  };
+  for (const Case& c : cases) {
+    CImageGeometry g;
+    ASSERT_TRUE(c.geometry(g)) << c.name;
+    TestStore d;
+    Allocate(d, g);
+    KernelJob job(c.kind);
+    job.SetScale(CalculationProgressScale(job, d->GetGeometry()), TRUE);
+    ASSERT_EQ(c.kernel(&job, d), kKernelDone) << c.name;
+    EXPECT_NEAR(job.GetProgress(), 1.0, 1e-9) << c.name;
   }
 }
 

@@ -4,7 +4,8 @@
 // 6 have one each), made on first use from the factory table in the plain or the
 // SIMD variant by the processor, and routes Render and Present to the
 // object's passes. Modes without a row (4, 7, 8 in this build) give
-// E_NOTIMPL (recorded) from EnsureRenderObject, Render and Present.
+// E_NOTIMPL (recorded) from EnsureRenderObject and E_UNEXPECTED from Render
+// and Present.
 //
 // Owner: one render window or one off-screen render. Threads: creation is
 // serialised under the set's exclusive lock; Render and Present may then run

@@ -665,17 +665,25 @@ TEST_F(Dialog, ItsConnectionPointAndConnectionsAreFoundByEnumeration) {
 }
 
 TEST_F(Dialog, PositionsAreRememberedPerCaptionAndKeptOnTheDesktop) {
-  CSmallString key;
-  ASSERT_TRUE(CYrelDialog::PositionKeyName("Laser\\Lines", key));
-  EXPECT_STREQ("WindowPositions\\Laser_Lines", key);  // no deeper key
+  // A backslash in the caption names a deeper key: "Lines" below "Laser".
   dialog->put_Caption(CComBSTR(u"Laser\\Lines"));
   MoveWindow(Window(), 100, 50, 200, 120, TRUE);
   dialog->SaveWindowPosition();
-  EXPECT_EQ(200, ReadSettingsDword("WindowPositions\\Laser_Lines", "WindowCenterX", 0, -100000, 100000));
-  EXPECT_EQ(110, ReadSettingsDword("WindowPositions\\Laser_Lines", "WindowCenterY", 0, -100000, 100000));
+  HKEY laser = nullptr, lines = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Yrel\\UI\\WindowPositions\\Laser",
+                                        0, KEY_READ, &laser));
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(laser, "Lines", 0, KEY_READ, &lines));
+  LONG centreX = 0;
+  DWORD size = sizeof centreX;
+  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueEx(lines, "WindowCenterX", nullptr, nullptr,
+                                           reinterpret_cast<BYTE*>(&centreX), &size));
+  EXPECT_EQ(200, centreX);
+  RegCloseKey(lines);
+  RegCloseKey(laser);
+  EXPECT_EQ(110, ReadSettingsDword("WindowPositions\\Laser\\Lines", "WindowCenterY", 0, -100000, 100000));
   // A centre remembered from a larger screen: the window comes back onto the desktop, keeping its size.
-  WriteSettingsDword("WindowPositions\\Laser_Lines", "WindowCenterX", 100000);
-  WriteSettingsDword("WindowPositions\\Laser_Lines", "WindowCenterY", -100000);
+  WriteSettingsDword("WindowPositions\\Laser\\Lines", "WindowCenterX", 100000);
+  WriteSettingsDword("WindowPositions\\Laser\\Lines", "WindowCenterY", -100000);
   RECT before = {};
   GetWindowRect(Window(), &before);
   dialog->PlaceWindow();
