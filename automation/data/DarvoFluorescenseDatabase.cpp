@@ -49,17 +49,19 @@ BOOL CDarvoFluorescenseDatabase::AddNew() {
 BOOL CDarvoFluorescenseDatabase::Remove(LONG index) {
   if (!m_bConnected) return FALSE;
   if (index < 0 || index > GetCount() - 1 || index > 0x7FFF) return FALSE;
+  bool selected = false;
   if (m_bItemSelected) {
     IDispatch* row = object_.Item(Position(index));
-    const bool selected = kqv::SameServerObject(row, record_.m_lpDispatch);
+    selected = kqv::SameServerObject(row, record_.m_lpDispatch);
     if (row) row->Release();
-    if (selected) {
-      DetachObject(&record_, "FluorescenseDatabase");
-      m_bItemSelected = FALSE;
-    }
   }
-  object_.Remove(index);
-  return TRUE;
+  const BOOL removed = object_.Remove(index) != 0;
+  // A row the database kept stays selected.
+  if (removed && selected) {
+    DetachObject(&record_, "FluorescenseDatabase");
+    m_bItemSelected = FALSE;
+  }
+  return removed;
 }
 
 CString CDarvoFluorescenseDatabase::GetName() {

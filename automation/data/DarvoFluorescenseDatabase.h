@@ -24,7 +24,7 @@ class CDarvoFluorescenseDatabase : public CDarvoObject<IOleFlurescenceCollection
   BOOL SelectByIndex(LONG index);
   // A new row, selected; FALSE (nothing selected) when the server gives none.
   BOOL AddNew();
-  // FALSE for an index outside 0 to GetCount() - 1.
+  // The server's answer; FALSE for an index outside 0 to GetCount() - 1.
   BOOL Remove(LONG index);
 
   CString GetName();

@@ -17,6 +17,7 @@
 // no state of the jobs: Prepare on the main thread, Run on any job's thread.
 #include "dataserver/calc/DeconvolutionImageProvider.h"
 #include "dataserver/calc/ImageCalculation.h"
+#include "dataserver/image/ImageGeometry.h"
 
 class CImageCalculationEngine : public IImageCalculationEngine {
  public:

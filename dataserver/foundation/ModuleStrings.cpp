@@ -327,7 +327,7 @@ const ModuleString kStrings[] = {
     {4097, "y"},
     {4098, "z"},
     {4239, " Version "},
-    {4390, "Virtual address space exceeded!\nUse the disk for temporary files: Options - Settings - Temporary Files - Use Disk."},
+    {4390, "Virtual address space exceeded!\nRecommendation: use \"Scan to Disk\" mode:\n\"Options - Settings - Temporary Files - Use Disk\""},
     {4429, "File size limit of 4 GByte reached!"},
     {3251, "Unable to write ROI list."},
     {4070, "Bleach Regions"},

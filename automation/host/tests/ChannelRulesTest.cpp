@@ -24,6 +24,7 @@
 #include "automation/data/DarvoSite.h"
 #include "automation/host/tests/CountedForwarder.h"
 #include "automation/tools/Tools.h"
+#include "platform/com/testing/DispatchInterposer.h"
 
 namespace {
 
@@ -899,6 +900,25 @@ TEST_F(ChannelRules, TheFluorescenceDatabaseMovesOverItsRowsAndForgetsARemovedSe
   }
   EXPECT_EQ(method(kRemove, {CComVariant(LONG(3))}).boolVal, VARIANT_FALSE);
   EXPECT_EQ(method(kRemove, {CComVariant(LONG(-1))}).boolVal, VARIANT_FALSE);
+}
+
+TEST_F(ChannelRules, ARowTheDatabaseKeepsIsAnsweredAsNotRemoved) {
+  const std::string path = yrel::testing::TestHome() + "/Fluorescence.mdb";
+  IDispatch* rows = kqv->GetDarvo().Document().OpenFluorescenceDatabase(
+      path.c_str(), "SELECT * FROM [Fluorescence] WHERE [Excitation 1 from] < 500;");
+  ASSERT_TRUE(rows);
+  yrel::com::testing::DispatchInterposer* refusing = yrel::com::testing::DispatchInterposer::Create(rows);
+  rows->Release();
+  refusing->AnswerAt(4, CComVariant(SHORT(0), VT_I2));
+  CComPtr<IDispatch> db = Make<CoDarvoFluorescenseDatabase, IDarvoFluorescenseDatabase>(refusing);
+  enum : DISPID { kName = 1, kCount = 10, kRemove = 13 };
+  CComVariant removed, count;
+  ASSERT_EQ(Call(db, kRemove, DISPATCH_METHOD, {CComVariant(LONG(0))}, &removed), S_OK);
+  EXPECT_EQ(removed.boolVal, VARIANT_FALSE) << "the database's own answer";
+  EXPECT_EQ(refusing->CountCalls(4), 1) << "asked once";
+  ASSERT_EQ(Call(db, kCount, DISPATCH_METHOD, {}, &count), S_OK);
+  EXPECT_EQ(count.lVal, 3);
+  EXPECT_EQ(Text(Get(db, kName)), "DAPI") << "the row kept stays selected";
 }
 
 TEST_F(ChannelRules, TheGuidedModesMethodListsLiveInTheRegistry) {

@@ -509,8 +509,8 @@ TEST_F(ScanJobTest, NewImageWindowsAreCheckedAndSizesMemoryCannotHoldAreRefused)
       {16, 8, 2, 3, 2, 1, true, nullptr},
       {64, 1, 1, 1, 64, 2, true, nullptr},
       {32768, 32768, 8192, 100000, 64, 2, false,
-       "Virtual address space exceeded!\nUse the disk for temporary files: Options - Settings - Temporary Files - "
-       "Use Disk."},
+       "Virtual address space exceeded!\nRecommendation: use \"Scan to Disk\" mode:\n\"Options - Settings - "
+       "Temporary Files - Use Disk\""},
       {16, 8, 1, 1, 65, 1, false, "Invalid number of detection channels."},
       {16, 8, 1, 1, 0, 1, false, "Invalid number of detection channels."},
       {16, 8, 8193, 1, 1, 1, false, "Invalid Parameter for new image window."},

@@ -53,9 +53,15 @@ BOOL CRecordingViewDcvOrtho::OnBarCommand(UINT command) {
 
 void CRecordingViewDcvOrtho::ResetModeAndDisplay() {
   CRecordingDocument* document = GetRecordingDocument();
-  // The switch and the fast button live in the bar.
+  // The switch and the fast button live in the bar, offered only where the
+  // deconvolution server can be made.
   COrthoDialogBar* bar = GetOrthoBar();
-  if (bar) SetDeconvolution(bar->IsDeconvolutionOn(), bar->IsFastDown());
+  if (bar) {
+    const BOOL available = IsDeconvolutionServerAvailable() ? TRUE : FALSE;
+    bar->ShowDeconvolution(available);
+    if (!available) bar->SetDeconvolutionOn(FALSE);
+    SetDeconvolution(bar->IsDeconvolutionOn(), bar->IsFastDown());
+  }
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
   if (store && store->HasData() && CRecordingViewDcvXy::GetChannelCall()) {
     if (!m_worker) m_worker = new (std::nothrow) CDeconvolutionSectionWorker(CRecordingViewDcvXy::GetChannelCall());

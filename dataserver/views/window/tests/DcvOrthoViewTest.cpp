@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "dataserver/calc/DeconvolutionJob.h"
+#include "dataserver/calc/testing/FakeDeconvolutionServer.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/toolbars/volume/OrthoDialogBar.h"
 #include "dataserver/views/modes/RecordingViewDcvOrtho.h"
@@ -16,6 +18,7 @@
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/base/ManualClock.h"
+#include "platform/com/Apartment.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
@@ -35,6 +38,10 @@ class DcvOrthoViewTest : public RecordingDocumentTest {
   };
   void SetUp() override {
     RecordingDocumentTest::SetUp();
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    // The buttons are offered only where the outside server can be made.
+    server_ = std::make_unique<FakeDeconvolutionServerInstall>();
+    ReleaseSharedDeconvolutionServer();  // an answer of an earlier test is asked again
     yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
     RegisterImageWindowViews();
     CRecordingViewDcvXy::SetChannelCall([this](CImageDataStore* section, int, const CDeconvolutionParameters& p) {
@@ -56,6 +63,8 @@ class DcvOrthoViewTest : public RecordingDocumentTest {
     if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
     CRecordingViewDcvXy::SetChannelCall(nullptr);
     CImageWindowPart::SetFactory(nullptr);
+    server_.reset();
+    CoUninitialize();
     RecordingDocumentTest::TearDown();
   }
   COrthoDialogBar* Bar() { return view_->GetBar<COrthoDialogBar>(kBarOrtho); }
@@ -92,6 +101,7 @@ class DcvOrthoViewTest : public RecordingDocumentTest {
     return s.Grey(picture.left + across * kZoom + kZoom / 2, picture.top + down * kZoom + kZoom / 2);
   }
 
+  std::unique_ptr<FakeDeconvolutionServerInstall> server_;
   yrel::platform::ManualClock clock_;
   StoreGreyEngine engine_;
   SessionDouble session_;
@@ -152,6 +162,18 @@ TEST_F(DcvOrthoViewTest, ScanDataTurnsTheSwitchOff) {
   auto surface = Draw();
   EXPECT_EQ(GreyAt(*surface, view_->GetPicture(O::kXZ), 3, 4), Recorded(3, 7, 4));
   EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(DcvOrthoViewTest, WithoutTheServerTheBarOffersNoDeconvolution) {
+  Open(kDataKindCalculated);
+  EXPECT_EQ(Bar()->m_toolbarB.GetVisibleCount(), 3) << "the server installed";
+  EXPECT_TRUE(view_->IsDeconvolutionOn());
+  server_.reset();  // the machine has no deconvolution server
+  view_->ResetModeAndDisplay();
+  EXPECT_EQ(Bar()->m_toolbarB.GetVisibleCount(), 0);
+  EXPECT_FALSE(view_->IsDeconvolutionOn()) << "a hidden switch is off";
+  auto surface = Draw();
+  EXPECT_EQ(GreyAt(*surface, view_->GetPicture(O::kXZ), 3, 4), Recorded(3, 7, 4)) << "the recorded section";
 }
 
 TEST_F(DcvOrthoViewTest, TheBarsSwitchAndFastButtonClickedStartAndRedoTheRestoration) {
