@@ -320,12 +320,16 @@ int CheckFitView(const Picture& grab, const char* file) {
   const int start = int(design.at("SkipStart"));
   int end = int(design.at("SkipEnd"));
   if (end <= start) end = n - end;  // counted from the end
-  // The range's inner points, whichever of its ends the model starts at.
+  end = std::min(end, n - 1);
+  // Every point of the range, as the view draws them: the mapping's first
+  // guess sets the data's extent against the drawn pixels', and with the
+  // range's ends left out a largest deviation at its noisy first lags made
+  // the guess too steep, from which the search found a wrong mapping.
   Curve measured, model, deviation;
   for (int i = 0; i < n; ++i) {
     if (!(g.x[i] > 0)) continue;
     measured.x.push_back(std::log10(g.x[i])), measured.y.push_back(g.y[i]);
-    if (i <= start + 1 || i >= end - 1) continue;
+    if (i < start || i > end) continue;
     const double at = Model(design, g.x[i] * 1e-5);  // the file keeps lags in 10 µs
     model.x.push_back(std::log10(g.x[i])), model.y.push_back(at);
     deviation.x.push_back(std::log10(g.x[i])), deviation.y.push_back(g.y[i] - at);
