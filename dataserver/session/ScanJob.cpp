@@ -666,14 +666,12 @@ DWORD CScanJob::Run() {
                         SUCCEEDED(m_rastrion->GetProgressTotalTime(&text.total));
       CSafeString line;
       if (ComposeScanProgressText(text, line)) SetText(line);
-      // The engine's cursor names the next line to fill: once the last line
-      // is in, it is back at the start while the engine winds down, which
-      // would leave the frame's last lines unshown until the scan's end.
-      if (!m_continuous && progress >= 1.0) {
-        y = std::max<LONG>(0, m_passLines - 1);
-        z = m_passPlanes - 1;
-        time = m_passTimes - 1;
-      }
+      // The engine's cursor names the next line to fill: once a frame's last
+      // line is in, it is back at the start while the engine winds down,
+      // which would leave the frame's last lines unshown until the scan's
+      // end. (Stacks and series keep the cursor: their end shows the plane
+      // the slice bar names.)
+      if (!m_continuous && progress >= 1.0 && m_passPlanes == 1 && m_passTimes == 1) y = std::max<LONG>(0, m_passLines - 1);
       const std::array<LONG, 4> now{time, z, channel, y};
       if (m_continuous && now < place) m_frameStartTime = m_root->SessionTime();
       place = now;

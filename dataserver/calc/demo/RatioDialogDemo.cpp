@@ -4,8 +4,9 @@
 // session's launcher, and the engine fills a new window while it shows. At
 // the end the picture of the new window (from the screen on a desktop, from
 // the window headless) is checked against the data it shows: beads and
-// background in the result's red, the name of the operation and its sources
-// in the title, the sources' calibration in the result.
+// background in grey (a one-channel result's colour table is mono, as its
+// channels bar's "Mono" shows), the name of the operation and its sources in
+// the title, the sources' calibration in the result.
 //
 //   darvo_ratio_dialog_demo [--screenshot <file.png>]
 #include <algorithm>
@@ -154,8 +155,8 @@ int main(int argc, char** argv) {
   if (!picture) return Fail("no picture of the window");
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, picture);
-  // A bead centre and the background between the beads: the red shown is the
-  // ratio the window holds there.
+  // A bead centre and the background between the beads: the grey shown is
+  // the ratio the window holds there.
   int checked = 0;
   for (int i : {0, 5, 10}) {
     const int bx = static_cast<int>(Specimen::BeadX(i) * kSize), by = static_cast<int>(Specimen::BeadY(i) * kSize);
@@ -174,8 +175,8 @@ int main(int argc, char** argv) {
       const COLORREF shown = GetPixel(dc, p.x, p.y);
       std::printf("pixel %d,%d holds %d, shown %06lx\n", static_cast<int>(at.x), static_cast<int>(at.y), value,
                   static_cast<unsigned long>(shown));
-      if (std::abs(static_cast<int>(GetRValue(shown)) - value) > 2 || GetGValue(shown) > 2 || GetBValue(shown) > 2)
-        return Fail("the window does not show the ratio in the result's red");
+      for (const int level : {GetRValue(shown), GetGValue(shown), GetBValue(shown)})
+        if (std::abs(level - value) > 2) return Fail("the window does not show the ratio in grey");
       ++checked;
     }
   }

@@ -139,7 +139,8 @@ int CalculateIonConcentration(const CIonConcentrationParameters* set, CImageCalc
             const double full = outType == kImageType8Bit ? 255.0 : 4095.0;
             for (int i = 0; i < X; ++i) {
               const double v = result[static_cast<size_t>(i)];
-              const double sample = v < 0 ? 0.0 : v > 1 ? full : v * full;
+              // A result without a value (0 / 0 without a range) is 0, never a NaN cast.
+              const double sample = !(v > 0) ? 0.0 : v > 1 ? full : v * full;
               if (outType == kImageType8Bit) static_cast<BYTE*>(line)[i] = static_cast<BYTE>(sample);
               else static_cast<WORD*>(line)[i] = static_cast<WORD>(sample);
             }
