@@ -227,4 +227,54 @@ TEST_F(BytemapZoomTest, TheLabelPassDrawsThinLabelsReducedIntoTheView) {
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
 }
 
+// The reduced labels land where the reduced picture shows their pixels: the
+// picture puts section column x at W - 1 - x when X is reversed and line y at
+// H - 1 - y when Y is not, and the view shows picture pixel (px, py) at
+// (px * 4 / 16, py * 4 / 16).
+TEST_F(BytemapZoomTest, ReducedLabelsFollowTheMirrorAndRowOrderOfThePicture) {
+  IDisplayRenderingEngine* previous = InstallDisplayEngine();
+  TestStore s(1, 1, 1, 16, 16, kImageType8Bit, kStorageMemory, 261);
+  struct Label {
+    int x, y;
+    BYTE value;
+    COLORREF colour;
+  } const labels[] = {{2, 1, 129, RGB(10, 200, 30)}, {9, 6, 130, RGB(220, 40, 90)}};
+  for (int reverseX = 0; reverseX < 2; ++reverseX)
+    for (int reverseY = 0; reverseY < 2; ++reverseY) {
+      CDisplayParameters p;
+      p.m_displayMode = 0x150;
+      p.m_reserved1 = 1;  // ShowLabels
+      p.m_axisGroupZoom[0] = reverseX, p.m_axisGroupZoom[1] = reverseY;
+      p.m_table[1] = labels[0].colour, p.m_table[2] = labels[1].colour;
+      p.m_tableCount = 4;  // label colour number v mod 4
+      CRowBuffer plane, scratch;
+      ASSERT_EQ(plane.Resize(16, 16, 1, TRUE), 1);
+      for (const Label& l : labels) plane.GetRow(l.y)[l.x] = l.value;
+      CDisplayBitmap composition;
+      BOOL recreated = FALSE;
+      ASSERT_EQ(composition.PrepareExact(nullptr, 0, 0, 4, 4, 4, 4, &recreated), 1);
+      std::memset(composition.GetBits(), 0, static_cast<size_t>(composition.GetStride()) * 4);
+      ASSERT_EQ(GetDisplayRenderingEngine()->RenderOverlayPass(&composition, 0, RECT{0, 0, 4, 4}, &plane, &scratch, &p,
+                                                               s.store(), FALSE),
+                1);
+      int expectedColumn[2], expectedRow[2];
+      for (int k = 0; k < 2; ++k) {
+        expectedColumn[k] = (reverseX ? 15 - labels[k].x : labels[k].x) * 4 / 16;
+        expectedRow[k] = (reverseY ? labels[k].y : 15 - labels[k].y) * 4 / 16;
+      }
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+          const BYTE* px = composition.GetBits() + static_cast<size_t>(y) * composition.GetStride() +
+                           x * composition.GetBytesPerPixel();
+          COLORREF want = 0;
+          for (int k = 0; k < 2; ++k)
+            if (x == expectedColumn[k] && y == expectedRow[k]) want = labels[k].colour;
+          EXPECT_EQ(RGB(px[2], px[1], px[0]), want)
+              << "reverse X " << reverseX << " Y " << reverseY << " at " << x << "," << y;
+        }
+    }
+  SetDisplayRenderingEngine(previous);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
 }  // namespace
