@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <cmath>
 #include <chrono>
 #include <thread>
@@ -34,6 +35,7 @@
 #include "platform/com/Apartment.h"
 #include "platform/base/Module.h"
 #include "platform/instrument/camera/SimulatedCameraLibrary.h"
+#include "platform/win/Controls.h"
 #include "platform/win/InputState.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -323,6 +325,57 @@ TEST_F(CameraGrabTest, TheDialogKeepsConfigurationsAndTheLightReferenceFollowsTh
   click(CPhotometricsDialog::kDelete);
   EXPECT_TRUE(dialog->Configurations().empty());
   EXPECT_EQ(GetFileAttributesA("C:\\DEZIREV\\Cells.ziz"), INVALID_FILE_ATTRIBUTES);
+}
+
+
+TEST_F(CameraGrabTest, TheDialogsSlidersMoveTheirValuesAndTheGrabTakesThem) {
+  ASSERT_EQ(operations->CameraControl(), 1);
+  auto* dialog = static_cast<CPhotometricsDialog*>(operations->ActivateDialogOfClass(RUNTIME_CLASS(CPhotometricsDialog)));
+  ASSERT_NE(dialog, nullptr);
+  HWND hwnd = dialog->m_hWnd;
+  using D = CPhotometricsDialog;
+  auto position = [&](int slider) { return ::SendDlgItemMessageA(hwnd, slider, TBM_GETPOS, 0, 0); };
+  auto shown = [&](int edit) {
+    char text[16] = {};
+    ::GetDlgItemTextA(hwnd, edit, text, sizeof text);
+    return std::string(text);
+  };
+  // A slider dragged to a position, as the trackbar reports it.
+  auto slide = [&](int slider, int to) {
+    HWND control = ::GetDlgItem(hwnd, slider);
+    ::SendMessageA(control, TBM_SETPOS, TRUE, to);
+    ::SendMessageA(hwnd, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, to), reinterpret_cast<LPARAM>(control));
+  };
+  struct Row {
+    int slider, edit, opened;
+  } rows[] = {{D::kSizeXSlider, D::kSizeXEdit, 1317}, {D::kSizeYSlider, D::kSizeYEdit, 1035},
+              {D::kBinningSlider, D::kBinningEdit, 1}, {D::kMinimumSlider, D::kMinimumEdit, 0},
+              {D::kMaximumSlider, D::kMaximumEdit, 4095}};
+  for (const Row& r : rows) EXPECT_EQ(position(r.slider), r.opened) << "slider " << r.slider << " shows its value";
+
+  slide(D::kSizeXSlider, 200);
+  slide(D::kSizeYSlider, 60);
+  slide(D::kMaximumSlider, 3000);
+  EXPECT_EQ(dialog->Settings().sizeX, 200);
+  EXPECT_EQ(shown(D::kSizeXEdit), "200");
+  EXPECT_EQ(dialog->Settings().sizeY, 60);
+  EXPECT_EQ(dialog->Settings().maximumLevel, 3000);
+  EXPECT_EQ(shown(D::kMaximumEdit), "3000");
+  // A light reference no longer matches once the binning moved.
+  dialog->Settings().lightReference = 1;
+  slide(D::kBinningSlider, 2);
+  EXPECT_EQ(dialog->Settings().binning, 2);
+  EXPECT_EQ(shown(D::kBinningEdit), "2");
+  EXPECT_EQ(dialog->Settings().lightReference, 0);
+
+  ::SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(D::kGrabNew, BN_CLICKED), 0);
+  CRecordingDocument* window = root->GetCurrentDocument();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->PeekMainStore()->GetGeometry().m_nSamples, 100u) << "200 camera pixels binned by 2";
+  EXPECT_EQ(window->PeekMainStore()->GetGeometry().m_nLines, 30u);
+  ExposeUntil(1);
+  ASSERT_TRUE(WaitFinished(window->GetCurrentScanJob()));
+  Pump();
 }
 
 }  // namespace
