@@ -41,6 +41,16 @@ struct Cut {
   }
 };
 
+// The cut through voxel (7, 6, 3) turned by the angles, and its mapping.
+int RenderTurnedCut(Cut& cut, double angleX, double angleZ, int trilinear, ObliqueCutMapping* map) {
+  cut.args.centerX = 7, cut.args.centerY = 6, cut.args.centerZ = 3;
+  cut.args.angleX = angleX, cut.args.angleZ = angleZ;
+  cut.args.interpolate = trilinear;
+  const int result = RenderObliqueCut(cut.args);
+  ComputeObliqueCutMapping(map, cut.args);
+  return result;
+}
+
 TEST_P(ObliqueCutTest, UnturnedCutIsTheCentrePlaneCentredOnTheCentreVoxel) {
   TestStore s(1, 1, 4, 10, 12, kImageType8Bit, GetParam(), 81);
   Cut cut(s, GetParam() == kStorageSwap);
@@ -63,12 +73,8 @@ TEST_P(ObliqueCutTest, TurnedCutsFollowTheDoublePrecisionMapping) {
     for (double ax : {0.0, 30.0, 75.0})
       for (double az : {0.0, 20.0, 135.0}) {
         Cut cut(s, GetParam() == kStorageSwap);
-        cut.args.centerX = 7, cut.args.centerY = 6, cut.args.centerZ = 3;
-        cut.args.angleX = ax, cut.args.angleZ = az;
-        cut.args.interpolate = trilinear;
-        ASSERT_EQ(RenderObliqueCut(cut.args), 1);
         ObliqueCutMapping map;
-        ComputeObliqueCutMapping(&map, cut.args);
+        ASSERT_EQ(RenderTurnedCut(cut, ax, az, trilinear, &map), 1);
         int equal = 0, total = 0;
         for (int r = 0; r < 20; ++r)
           for (int u = 0; u < 24; ++u) {
@@ -162,12 +168,8 @@ TEST_P(ObliqueCutTest, RowsDrawTheSpanOfTheCutPolygon) {
           cut.table[4 * i] = cut.table[4 * i + 1] = cut.table[4 * i + 2] = static_cast<WORD>(grey << 4);
           cut.bytes[i] = static_cast<DWORD>(grey) * 0x010101u;
         }
-        cut.args.centerX = 7, cut.args.centerY = 6, cut.args.centerZ = 3;
-        cut.args.angleX = ax, cut.args.angleZ = az;
-        cut.args.interpolate = trilinear;
-        ASSERT_EQ(RenderObliqueCut(cut.args), 1);
         ObliqueCutMapping map;
-        ComputeObliqueCutMapping(&map, cut.args);
+        ASSERT_EQ(RenderTurnedCut(cut, ax, az, trilinear, &map), 1);
         const double box[3] = {14.0 - trilinear, 12.0 - trilinear, 5.0};
         // Distance of a point inside the box from its nearest face (negative outside).
         auto margin = [&](double u, int r) {
