@@ -193,6 +193,7 @@ TEST_F(CameraGrabTest, AGrabIntoAScannedWindowLeavesOnlyTheCameraDescription) {
   own->SetScanMode("Stack");
   own->SetSpecialScanMode("ZScanner");
   own->SetPlanesPerVolume(20);
+  own->SetPlaneSpacing(0.4);
   ASSERT_TRUE(own->AddTrackWithDataChannel("Track 2", "ChS1"));
   own->Release();
 
@@ -220,6 +221,12 @@ TEST_F(CameraGrabTest, AGrabIntoAScannedWindowLeavesOnlyTheCameraDescription) {
   EXPECT_NEAR(own->GetSampleSpacing(), 6.8, 1e-12);
   EXPECT_NEAR(own->GetLineSpacing(), 6.8, 1e-12);
   own->Release();
+  // The image's voxels: the camera pixel across, a fresh recording's section spacing (1 um) in depth.
+  double voxelX = 0, voxelY = 0, voxelZ = 0;
+  window->PeekMainStore()->GetVoxelSize(voxelX, voxelY, voxelZ);
+  EXPECT_NEAR(voxelX, 6.8e-6, 1e-15);
+  EXPECT_NEAR(voxelY, 6.8e-6, 1e-15);
+  EXPECT_NEAR(voxelZ, 1e-6, 1e-15);
   ExposeUntil(2);
   ASSERT_TRUE(WaitFinished(window->GetCurrentScanJob()));
   Pump();
