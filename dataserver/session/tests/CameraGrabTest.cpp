@@ -80,8 +80,22 @@ class CameraGrabTest : public ::testing::Test {
     }
     ASSERT_GE(camera->GetImageCounter(), images);
   }
+  // A window's job held by the test: the window lets go of a job once it
+  // sees it finished, which may be before the test looks.
+  struct HeldJob {
+    explicit HeldJob(IBackgroundJob* held) : job(held) {
+      if (job) job->AddRef();
+    }
+    ~HeldJob() {
+      if (job) job->Release();
+    }
+    HeldJob(const HeldJob&) = delete;
+    HeldJob& operator=(const HeldJob&) = delete;
+    IBackgroundJob* job;
+  };
   // The job looks at the camera every 200 ms of the test clock.
   bool WaitFinished(IBackgroundJob* job) {
+    if (!job) return false;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!job->IsFinished() && std::chrono::steady_clock::now() < limit) {
       clock.WaitForTimedWaiters(1, std::chrono::milliseconds(50));
@@ -128,10 +142,10 @@ TEST_F(CameraGrabTest, ASingleGrabIntoANewWindowDeliversOneImage) {
   EXPECT_EQ(geometry.m_nLines, 20u);
   EXPECT_EQ(geometry.m_nChannels, 1u);
   EXPECT_EQ(geometry.GetChannelDataType(0), 2) << "12 bits in 16-bit words";
-  IBackgroundJob* job = window->GetCurrentScanJob();
-  ASSERT_NE(job, nullptr);
+  HeldJob held(window->GetCurrentScanJob());
+  ASSERT_NE(held.job, nullptr);
   ExposeUntil(1);
-  ASSERT_TRUE(WaitFinished(job));
+  ASSERT_TRUE(WaitFinished(held.job));
   std::vector<uint16_t> line(64);
   for (int y = 0; y < 20; ++y) {
     ASSERT_TRUE(store->ReadLine(0, 0, 0, y, 64, 2, line.data()));
@@ -148,8 +162,9 @@ TEST_F(CameraGrabTest, BinningShrinksTheImageAndSetsTheSpacing) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->PeekMainStore()->GetGeometry().m_nSamples, 658u);
   EXPECT_EQ(window->PeekMainStore()->GetGeometry().m_nLines, 517u);
+  HeldJob held(window->GetCurrentScanJob());
   window->RequestStopFirstJob();
-  ASSERT_TRUE(WaitFinished(window->GetCurrentScanJob()));
+  ASSERT_TRUE(WaitFinished(held.job));
 
   DezirevSettings one;
   one.adaptorMagnification = 1.0;
@@ -165,7 +180,8 @@ TEST_F(CameraGrabTest, FocusRunsUntilStoppedAndAGrabMeanwhileOnlyBeeps) {
   ASSERT_EQ(operations->CameraControl(), 1);
   CRecordingDocument* window = operations->GrabCamera(SmallImage(), TRUE, TRUE);
   ASSERT_NE(window, nullptr);
-  IBackgroundJob* job = window->GetCurrentScanJob();
+  HeldJob held(window->GetCurrentScanJob());
+  IBackgroundJob* job = held.job;
   ASSERT_NE(job, nullptr);
   ExposeUntil(2);
   EXPECT_FALSE(job->IsFinished()) << "Focus goes on";
@@ -187,8 +203,11 @@ TEST_F(CameraGrabTest, AGrabIntoAScannedWindowLeavesOnlyTheCameraDescription) {
   root->EnsureSessionRecording()->SetAvailableObjective("Plan 20x/0.5");
   CRecordingDocument* window = operations->GrabCamera(SmallImage(), FALSE, TRUE);
   ASSERT_NE(window, nullptr);
-  ExposeUntil(1);
-  ASSERT_TRUE(WaitFinished(window->GetCurrentScanJob()));
+  {
+    HeldJob held(window->GetCurrentScanJob());
+    ExposeUntil(1);
+    ASSERT_TRUE(WaitFinished(held.job));
+  }
   COleRecording* own = nullptr;
   ASSERT_TRUE(window->PeekMainStore()->GetRecording(&own));
   // What a scan would have left in the window.
@@ -203,6 +222,7 @@ TEST_F(CameraGrabTest, AGrabIntoAScannedWindowLeavesOnlyTheCameraDescription) {
   DezirevSettings settings = SmallImage();
   settings.sizeX = 40;
   ASSERT_EQ(operations->GrabCamera(settings, FALSE, FALSE), window) << "the window is grabbed into again";
+  HeldJob again(window->GetCurrentScanJob());
   ASSERT_TRUE(window->PeekMainStore()->GetRecording(&own));
   EXPECT_STREQ(own->GetScanMode(), "TV");
   EXPECT_STREQ(own->GetSpecialScanMode(), "");
@@ -230,7 +250,7 @@ TEST_F(CameraGrabTest, AGrabIntoAScannedWindowLeavesOnlyTheCameraDescription) {
   EXPECT_NEAR(voxelY, 6.8e-6, 1e-15);
   EXPECT_NEAR(voxelZ, 1e-6, 1e-15);
   ExposeUntil(2);
-  ASSERT_TRUE(WaitFinished(window->GetCurrentScanJob()));
+  ASSERT_TRUE(WaitFinished(again.job));
   Pump();
 }
 
@@ -373,8 +393,10 @@ TEST_F(CameraGrabTest, TheDialogsSlidersMoveTheirValuesAndTheGrabTakesThem) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->PeekMainStore()->GetGeometry().m_nSamples, 100u) << "200 camera pixels binned by 2";
   EXPECT_EQ(window->PeekMainStore()->GetGeometry().m_nLines, 30u);
+  HeldJob held(window->GetCurrentScanJob());
+  ASSERT_NE(held.job, nullptr);
   ExposeUntil(1);
-  ASSERT_TRUE(WaitFinished(window->GetCurrentScanJob()));
+  ASSERT_TRUE(WaitFinished(held.job));
   Pump();
 }
 
