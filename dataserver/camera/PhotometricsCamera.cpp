@@ -9,6 +9,7 @@
 #include "platform/afx/Exception.h"
 #include "platform/base/ErrorMode.h"
 #include "platform/base/Module.h"
+#include "platform/win/WaitCursor.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -147,6 +148,7 @@ BOOL CPhotometricsCamera::ExposeLightReference(const DezirevSettings* settings) 
     MessageBeep(kSimpleBeep);
     return FALSE;
   }
+  CWaitCursor wait;
   SetUp(*settings);
   SetImageResolution(12);
   SetEnableImageWait(1);

@@ -116,9 +116,11 @@ BOOL CCameraGrabJob::ShapeImage(CRecordingDocument* document, BOOL hadView, doub
   own->SetStoredSampleSpacing(spacing);
   own->SetStoredLineSpacing(spacing);
   const BOOL described = DescribeCameraTrack(own, sessionRecording);
+  // The camera has no depth: the section keeps the fresh recording's spacing.
+  const double section = own->GetPlaneSpacing();
   own->Release();
   if (!described) return FALSE;
-  store->SetVoxelSize(spacing * 1e-6, spacing * 1e-6, spacing * 1e-6);
+  store->SetVoxelSize(spacing * 1e-6, spacing * 1e-6, section * 1e-6);
   if (!hadView) {
     const BOOL autoDelete = document->SetAutoDelete(FALSE);
     const int shown = document->SwitchViewMode(kSingleImageMode, 0);

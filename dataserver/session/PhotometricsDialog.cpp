@@ -38,11 +38,11 @@ void EnsureTemplate() {
       const char* label;
       int edit, slider, spin;
     } rows[] = {{"Exposure Time :", D::kExposureEdit, D::kExposureSlider, D::kExposureSpin},
-                {"Size X :", D::kSizeXEdit, 2715, D::kSizeXSpin},
-                {"Size Y :", D::kSizeYEdit, 2718, D::kSizeYSpin},
-                {"Binning factor :", D::kBinningEdit, 1436, D::kBinningSpin},
-                {"Minimum Level :", D::kMinimumEdit, 2168, D::kMinimumSpin},
-                {"Maximum Level :", D::kMaximumEdit, 2165, D::kMaximumSpin}};
+                {"Size X :", D::kSizeXEdit, D::kSizeXSlider, D::kSizeXSpin},
+                {"Size Y :", D::kSizeYEdit, D::kSizeYSlider, D::kSizeYSpin},
+                {"Binning factor :", D::kBinningEdit, D::kBinningSlider, D::kBinningSpin},
+                {"Minimum Level :", D::kMinimumEdit, D::kMinimumSlider, D::kMinimumSpin},
+                {"Maximum Level :", D::kMaximumEdit, D::kMaximumSlider, D::kMaximumSpin}};
     int y = 16;
     for (const Row& r : rows) {
       t.items.push_back({WC_STATIC, r.label, 0xFFFF, WS_VISIBLE, 0, 12, y + 2, 70, 8});
@@ -105,13 +105,15 @@ BOOL CPhotometricsDialog::Show(ICameraDialogOwner* owner) {
 BOOL CPhotometricsDialog::OnInitDialog() {
   CImageOperationDialog::OnInitDialog();
   DezirevSettings& s = m_settings;
+  // The exposure slider moves through the exposure steps (WindowProc); the
+  // other sliders move their values as the edit fields do.
   const BOOL bound =
       AddIntControl(&s.exposureTime, kExposureEdit, 0, kExposureSpin, 1, 1, 10, 30000, 1, 10) &&
-      AddIntControl(&s.sizeX, kSizeXEdit, 0, kSizeXSpin, 1, 1, 1, 1317, 1, 10) &&
-      AddIntControl(&s.sizeY, kSizeYEdit, 0, kSizeYSpin, 1, 1, 10, 1035, 1, 10) &&
-      AddIntControl(&s.binning, kBinningEdit, 0, kBinningSpin, 1, 1, 1, 16, 1, 10) &&
-      AddIntControl(&s.minimumLevel, kMinimumEdit, 0, kMinimumSpin, 1, 1, 0, 4095, 1, 10) &&
-      AddIntControl(&s.maximumLevel, kMaximumEdit, 0, kMaximumSpin, 1, 1, 0, 4095, 1, 10) &&
+      AddIntControl(&s.sizeX, kSizeXEdit, kSizeXSlider, kSizeXSpin, 1, 1, 1, 1317, 1, 10) &&
+      AddIntControl(&s.sizeY, kSizeYEdit, kSizeYSlider, kSizeYSpin, 1, 1, 10, 1035, 1, 10) &&
+      AddIntControl(&s.binning, kBinningEdit, kBinningSlider, kBinningSpin, 1, 1, 1, 16, 1, 10) &&
+      AddIntControl(&s.minimumLevel, kMinimumEdit, kMinimumSlider, kMinimumSpin, 1, 1, 0, 4095, 1, 10) &&
+      AddIntControl(&s.maximumLevel, kMaximumEdit, kMaximumSlider, kMaximumSpin, 1, 1, 0, 4095, 1, 10) &&
       AddDoubleControl(&s.adaptorMagnification, kAdaptorEdit, 0, 0, 0.01, 1, 0.1, 10.0, 1, 10);
   if (!bound || !ReloadConfigurations()) {
     ReportMessage(kCannotInitialize);

@@ -29,9 +29,11 @@ class CPhotometricsDialog : public CImageOperationDialog {
   DECLARE_DYNAMIC(CPhotometricsDialog)
  public:
   static constexpr int kExposureEdit = 1788, kExposureSlider = 1789, kExposureSpin = 1790;
-  static constexpr int kSizeXEdit = 2714, kSizeXSpin = 2716, kSizeYEdit = 2717, kSizeYSpin = 2719;
-  static constexpr int kBinningEdit = 1437, kBinningSpin = 1438;
-  static constexpr int kMinimumEdit = 2167, kMinimumSpin = 2169, kMaximumEdit = 2164, kMaximumSpin = 2166;
+  static constexpr int kSizeXEdit = 2714, kSizeXSlider = 2715, kSizeXSpin = 2716;
+  static constexpr int kSizeYEdit = 2717, kSizeYSlider = 2718, kSizeYSpin = 2719;
+  static constexpr int kBinningEdit = 1437, kBinningSlider = 1436, kBinningSpin = 1438;
+  static constexpr int kMinimumEdit = 2167, kMinimumSlider = 2168, kMinimumSpin = 2169;
+  static constexpr int kMaximumEdit = 2164, kMaximumSlider = 2165, kMaximumSpin = 2166;
   static constexpr int kAdaptorEdit = 1331, kConfigurations = 1517;
   static constexpr int kStore = 1520, kApply = 1519, kDelete = 1518, kClose = 8;
   static constexpr int kGrab = 2002, kGrabNew = 2004, kFocus = 1853, kDark = 1796, kLight = 1797;

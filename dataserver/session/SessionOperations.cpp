@@ -15,6 +15,7 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/ScanJob.h"
 #include "platform/base/Clock.h"
+#include "platform/win/WaitCursor.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -121,7 +122,12 @@ int CSessionOperations::CameraControl() {
   if (!CheckSession()) return 0;
   if (!m_camera) {
     auto camera = std::make_unique<CPhotometricsCamera>();
-    if (!camera->Load()) {
+    BOOL loaded;
+    {
+      CWaitCursor wait;
+      loaded = camera->Load();
+    }
+    if (!loaded) {
       ReportMessage(kMsgLowOnMemory);
       return 0;
     }

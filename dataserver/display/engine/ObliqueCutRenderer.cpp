@@ -137,10 +137,25 @@ int RenderObliqueCut(const ObliqueCutArgs& a) {
       return fz >= 0 && z < zLimit && pos[1] + step[1] * u >= 0 && y < yLimit && pos[0] + step[0] * u >= 0 &&
              x < xLimit;
     };
-    int first = 0;
-    while (first < a.width && !inside(first)) ++first;
+    // The row's span of the cut polygon (the bitmap clipped to the stack
+    // box): from its left edge + 0.5 to its right edge - 0.5, truncated.
+    double lo = 0, hi = a.width;
+    const double box[3] = {static_cast<double>(xLimit), static_cast<double>(yLimit), static_cast<double>(zLimit)};
+    for (int i = 0; i < 3 && lo <= hi; ++i) {
+      const double slope = map.m[i][0], at = map.m[i][1] * r + map.inverseOffset[i];
+      if (std::fabs(slope) < 1e-12) {
+        if (at < 0 || at > box[i]) lo = 1, hi = 0;
+        continue;
+      }
+      const double e0 = -at / slope, e1 = (box[i] - at) / slope;
+      lo = std::max(lo, std::min(e0, e1)), hi = std::min(hi, std::max(e0, e1));
+    }
+    if (lo > hi) continue;
+    const int spanEnd = std::min(a.width, static_cast<int>(hi - 0.5) + 1);
+    int first = std::max(0, static_cast<int>(lo + 0.5));
+    while (first < spanEnd && !inside(first)) ++first;
     int last = first;
-    while (last < a.width && inside(last)) ++last;
+    while (last < spanEnd && inside(last)) ++last;
     const int n = last - first;
     if (n <= 0) continue;
     BYTE* px = row + static_cast<size_t>(first) * bpp;

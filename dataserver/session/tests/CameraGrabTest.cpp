@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <cmath>
 #include <chrono>
 #include <thread>
@@ -34,6 +35,7 @@
 #include "platform/com/Apartment.h"
 #include "platform/base/Module.h"
 #include "platform/instrument/camera/SimulatedCameraLibrary.h"
+#include "platform/win/Controls.h"
 #include "platform/win/InputState.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -78,8 +80,22 @@ class CameraGrabTest : public ::testing::Test {
     }
     ASSERT_GE(camera->GetImageCounter(), images);
   }
+  // A window's job held by the test: the window lets go of a job once it
+  // sees it finished, which may be before the test looks.
+  struct HeldJob {
+    explicit HeldJob(IBackgroundJob* held) : job(held) {
+      if (job) job->AddRef();
+    }
+    ~HeldJob() {
+      if (job) job->Release();
+    }
+    HeldJob(const HeldJob&) = delete;
+    HeldJob& operator=(const HeldJob&) = delete;
+    IBackgroundJob* job;
+  };
   // The job looks at the camera every 200 ms of the test clock.
   bool WaitFinished(IBackgroundJob* job) {
+    if (!job) return false;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!job->IsFinished() && std::chrono::steady_clock::now() < limit) {
       clock.WaitForTimedWaiters(1, std::chrono::milliseconds(50));
@@ -126,10 +142,10 @@ TEST_F(CameraGrabTest, ASingleGrabIntoANewWindowDeliversOneImage) {
   EXPECT_EQ(geometry.m_nLines, 20u);
   EXPECT_EQ(geometry.m_nChannels, 1u);
   EXPECT_EQ(geometry.GetChannelDataType(0), 2) << "12 bits in 16-bit words";
-  IBackgroundJob* job = window->GetCurrentScanJob();
-  ASSERT_NE(job, nullptr);
+  HeldJob held(window->GetCurrentScanJob());
+  ASSERT_NE(held.job, nullptr);
   ExposeUntil(1);
-  ASSERT_TRUE(WaitFinished(job));
+  ASSERT_TRUE(WaitFinished(held.job));
   std::vector<uint16_t> line(64);
   for (int y = 0; y < 20; ++y) {
     ASSERT_TRUE(store->ReadLine(0, 0, 0, y, 64, 2, line.data()));
@@ -146,8 +162,9 @@ TEST_F(CameraGrabTest, BinningShrinksTheImageAndSetsTheSpacing) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->PeekMainStore()->GetGeometry().m_nSamples, 658u);
   EXPECT_EQ(window->PeekMainStore()->GetGeometry().m_nLines, 517u);
+  HeldJob held(window->GetCurrentScanJob());
   window->RequestStopFirstJob();
-  ASSERT_TRUE(WaitFinished(window->GetCurrentScanJob()));
+  ASSERT_TRUE(WaitFinished(held.job));
 
   DezirevSettings one;
   one.adaptorMagnification = 1.0;
@@ -163,7 +180,8 @@ TEST_F(CameraGrabTest, FocusRunsUntilStoppedAndAGrabMeanwhileOnlyBeeps) {
   ASSERT_EQ(operations->CameraControl(), 1);
   CRecordingDocument* window = operations->GrabCamera(SmallImage(), TRUE, TRUE);
   ASSERT_NE(window, nullptr);
-  IBackgroundJob* job = window->GetCurrentScanJob();
+  HeldJob held(window->GetCurrentScanJob());
+  IBackgroundJob* job = held.job;
   ASSERT_NE(job, nullptr);
   ExposeUntil(2);
   EXPECT_FALSE(job->IsFinished()) << "Focus goes on";
@@ -185,14 +203,18 @@ TEST_F(CameraGrabTest, AGrabIntoAScannedWindowLeavesOnlyTheCameraDescription) {
   root->EnsureSessionRecording()->SetAvailableObjective("Plan 20x/0.5");
   CRecordingDocument* window = operations->GrabCamera(SmallImage(), FALSE, TRUE);
   ASSERT_NE(window, nullptr);
-  ExposeUntil(1);
-  ASSERT_TRUE(WaitFinished(window->GetCurrentScanJob()));
+  {
+    HeldJob held(window->GetCurrentScanJob());
+    ExposeUntil(1);
+    ASSERT_TRUE(WaitFinished(held.job));
+  }
   COleRecording* own = nullptr;
   ASSERT_TRUE(window->PeekMainStore()->GetRecording(&own));
   // What a scan would have left in the window.
   own->SetScanMode("Stack");
   own->SetSpecialScanMode("ZScanner");
   own->SetPlanesPerVolume(20);
+  own->SetPlaneSpacing(0.4);
   ASSERT_TRUE(own->AddTrackWithDataChannel("Track 2", "ChS1"));
   own->Release();
 
@@ -200,6 +222,7 @@ TEST_F(CameraGrabTest, AGrabIntoAScannedWindowLeavesOnlyTheCameraDescription) {
   DezirevSettings settings = SmallImage();
   settings.sizeX = 40;
   ASSERT_EQ(operations->GrabCamera(settings, FALSE, FALSE), window) << "the window is grabbed into again";
+  HeldJob again(window->GetCurrentScanJob());
   ASSERT_TRUE(window->PeekMainStore()->GetRecording(&own));
   EXPECT_STREQ(own->GetScanMode(), "TV");
   EXPECT_STREQ(own->GetSpecialScanMode(), "");
@@ -220,8 +243,14 @@ TEST_F(CameraGrabTest, AGrabIntoAScannedWindowLeavesOnlyTheCameraDescription) {
   EXPECT_NEAR(own->GetSampleSpacing(), 6.8, 1e-12);
   EXPECT_NEAR(own->GetLineSpacing(), 6.8, 1e-12);
   own->Release();
+  // The image's voxels: the camera pixel across, a fresh recording's section spacing (1 um) in depth.
+  double voxelX = 0, voxelY = 0, voxelZ = 0;
+  window->PeekMainStore()->GetVoxelSize(voxelX, voxelY, voxelZ);
+  EXPECT_NEAR(voxelX, 6.8e-6, 1e-15);
+  EXPECT_NEAR(voxelY, 6.8e-6, 1e-15);
+  EXPECT_NEAR(voxelZ, 1e-6, 1e-15);
   ExposeUntil(2);
-  ASSERT_TRUE(WaitFinished(window->GetCurrentScanJob()));
+  ASSERT_TRUE(WaitFinished(again.job));
   Pump();
 }
 
@@ -316,6 +345,59 @@ TEST_F(CameraGrabTest, TheDialogKeepsConfigurationsAndTheLightReferenceFollowsTh
   click(CPhotometricsDialog::kDelete);
   EXPECT_TRUE(dialog->Configurations().empty());
   EXPECT_EQ(GetFileAttributesA("C:\\DEZIREV\\Cells.ziz"), INVALID_FILE_ATTRIBUTES);
+}
+
+
+TEST_F(CameraGrabTest, TheDialogsSlidersMoveTheirValuesAndTheGrabTakesThem) {
+  ASSERT_EQ(operations->CameraControl(), 1);
+  auto* dialog = static_cast<CPhotometricsDialog*>(operations->ActivateDialogOfClass(RUNTIME_CLASS(CPhotometricsDialog)));
+  ASSERT_NE(dialog, nullptr);
+  HWND hwnd = dialog->m_hWnd;
+  using D = CPhotometricsDialog;
+  auto position = [&](int slider) { return ::SendDlgItemMessageA(hwnd, slider, TBM_GETPOS, 0, 0); };
+  auto shown = [&](int edit) {
+    char text[16] = {};
+    ::GetDlgItemTextA(hwnd, edit, text, sizeof text);
+    return std::string(text);
+  };
+  // A slider dragged to a position, as the trackbar reports it.
+  auto slide = [&](int slider, int to) {
+    HWND control = ::GetDlgItem(hwnd, slider);
+    ::SendMessageA(control, TBM_SETPOS, TRUE, to);
+    ::SendMessageA(hwnd, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, to), reinterpret_cast<LPARAM>(control));
+  };
+  struct Row {
+    int slider, edit, opened;
+  } rows[] = {{D::kSizeXSlider, D::kSizeXEdit, 1317}, {D::kSizeYSlider, D::kSizeYEdit, 1035},
+              {D::kBinningSlider, D::kBinningEdit, 1}, {D::kMinimumSlider, D::kMinimumEdit, 0},
+              {D::kMaximumSlider, D::kMaximumEdit, 4095}};
+  for (const Row& r : rows) EXPECT_EQ(position(r.slider), r.opened) << "slider " << r.slider << " shows its value";
+
+  slide(D::kSizeXSlider, 200);
+  slide(D::kSizeYSlider, 60);
+  slide(D::kMaximumSlider, 3000);
+  EXPECT_EQ(dialog->Settings().sizeX, 200);
+  EXPECT_EQ(shown(D::kSizeXEdit), "200");
+  EXPECT_EQ(dialog->Settings().sizeY, 60);
+  EXPECT_EQ(dialog->Settings().maximumLevel, 3000);
+  EXPECT_EQ(shown(D::kMaximumEdit), "3000");
+  // A light reference no longer matches once the binning moved.
+  dialog->Settings().lightReference = 1;
+  slide(D::kBinningSlider, 2);
+  EXPECT_EQ(dialog->Settings().binning, 2);
+  EXPECT_EQ(shown(D::kBinningEdit), "2");
+  EXPECT_EQ(dialog->Settings().lightReference, 0);
+
+  ::SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(D::kGrabNew, BN_CLICKED), 0);
+  CRecordingDocument* window = root->GetCurrentDocument();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->PeekMainStore()->GetGeometry().m_nSamples, 100u) << "200 camera pixels binned by 2";
+  EXPECT_EQ(window->PeekMainStore()->GetGeometry().m_nLines, 30u);
+  HeldJob held(window->GetCurrentScanJob());
+  ASSERT_NE(held.job, nullptr);
+  ExposeUntil(1);
+  ASSERT_TRUE(WaitFinished(held.job));
+  Pump();
 }
 
 }  // namespace

@@ -41,6 +41,16 @@ struct Cut {
   }
 };
 
+// The cut through voxel (7, 6, 3) turned by the angles, and its mapping.
+int RenderTurnedCut(Cut& cut, double angleX, double angleZ, int trilinear, ObliqueCutMapping* map) {
+  cut.args.centerX = 7, cut.args.centerY = 6, cut.args.centerZ = 3;
+  cut.args.angleX = angleX, cut.args.angleZ = angleZ;
+  cut.args.interpolate = trilinear;
+  const int result = RenderObliqueCut(cut.args);
+  ComputeObliqueCutMapping(map, cut.args);
+  return result;
+}
+
 TEST_P(ObliqueCutTest, UnturnedCutIsTheCentrePlaneCentredOnTheCentreVoxel) {
   TestStore s(1, 1, 4, 10, 12, kImageType8Bit, GetParam(), 81);
   Cut cut(s, GetParam() == kStorageSwap);
@@ -63,12 +73,8 @@ TEST_P(ObliqueCutTest, TurnedCutsFollowTheDoublePrecisionMapping) {
     for (double ax : {0.0, 30.0, 75.0})
       for (double az : {0.0, 20.0, 135.0}) {
         Cut cut(s, GetParam() == kStorageSwap);
-        cut.args.centerX = 7, cut.args.centerY = 6, cut.args.centerZ = 3;
-        cut.args.angleX = ax, cut.args.angleZ = az;
-        cut.args.interpolate = trilinear;
-        ASSERT_EQ(RenderObliqueCut(cut.args), 1);
         ObliqueCutMapping map;
-        ComputeObliqueCutMapping(&map, cut.args);
+        ASSERT_EQ(RenderTurnedCut(cut, ax, az, trilinear, &map), 1);
         int equal = 0, total = 0;
         for (int r = 0; r < 20; ++r)
           for (int u = 0; u < 24; ++u) {
@@ -143,6 +149,57 @@ TEST_P(ObliqueCutTest, CutPointsMapToTheVoxelsTheCutShows) {
   EXPECT_EQ(z, 2);
   EXPECT_EQ(CutPointToImage(&x, &y, &z, -100, 10, cut.args), 0);
   EXPECT_EQ(x, 0);
+}
+
+// A row of the cut draws the pixels of its span, from the left edge of the
+// bitmap clipped to the stack box + 0.5 to its right edge - 0.5, truncated:
+// a pixel whose voxel lies inside the box but whose centre lies past the
+// right edge stays black. The edges are found here by walking the row finely.
+TEST_P(ObliqueCutTest, RowsDrawTheSpanOfTheCutPolygon) {
+  TestStore s(1, 1, 6, 12, 14, kImageType8Bit, GetParam(), 86);
+  int beyondTheSpanInsideTheBox = 0;
+  for (int trilinear = 0; trilinear < 2; ++trilinear)
+    for (double ax : {30.0, 75.0})
+      for (double az : {20.0, 135.0, 200.0}) {
+        Cut cut(s, GetParam() == kStorageSwap);
+        // Every drawn pixel is grey 1 or more: black means not drawn.
+        for (int i = 0; i < 256; ++i) {
+          const int grey = std::max(i, 1);
+          cut.table[4 * i] = cut.table[4 * i + 1] = cut.table[4 * i + 2] = static_cast<WORD>(grey << 4);
+          cut.bytes[i] = static_cast<DWORD>(grey) * 0x010101u;
+        }
+        ObliqueCutMapping map;
+        ASSERT_EQ(RenderTurnedCut(cut, ax, az, trilinear, &map), 1);
+        const double box[3] = {14.0 - trilinear, 12.0 - trilinear, 5.0};
+        // Distance of a point inside the box from its nearest face (negative outside).
+        auto margin = [&](double u, int r) {
+          double least = 1e9;
+          for (int i = 0; i < 3; ++i) {
+            const double p = map.m[i][0] * u + map.m[i][1] * r + map.inverseOffset[i];
+            least = std::min({least, p, box[i] - p});
+          }
+          return least;
+        };
+        for (int r = 0; r < 20; ++r) {
+          double left = 1e9, right = -1e9;
+          for (int k = 0; k <= 24 * 4096; ++k) {
+            const double u = k / 4096.0;
+            if (margin(u, r) >= 0) left = std::min(left, u), right = std::max(right, u);
+          }
+          for (int u = 0; u < 24; ++u) {
+            const bool drawn = cut.target.Pixel(19 - r, u)[1] != 0;
+            const double m = margin(u, r);
+            const bool spanKnown = left <= right && std::fabs(right - 0.5 - std::round(right - 0.5)) > 1e-3 &&
+                                   std::fabs(left + 0.5 - std::round(left + 0.5)) > 1e-3;
+            if (!spanKnown || std::fabs(m) < 1e-3) continue;
+            const bool inSpan = u >= static_cast<int>(left + 0.5) && u <= static_cast<int>(right - 0.5);
+            EXPECT_EQ(drawn, inSpan && m > 0)
+                << "row " << r << " pixel " << u << " angles " << ax << " " << az << " trilinear " << trilinear;
+            beyondTheSpanInsideTheBox += !inSpan && m > 0;
+          }
+        }
+      }
+  EXPECT_GT(beyondTheSpanInsideTheBox, 0) << "the cases reach pixels past the span's right edge";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ObliqueCutTest, ::testing::Values(kStorageMemory, kStorageSwap),
