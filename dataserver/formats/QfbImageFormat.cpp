@@ -338,6 +338,8 @@ int ReadItem(CQfbStreamReader& r, CImageDataStore* store, const QfbImageInfo& in
     progress->SetCurrentTimePoint(t);
   }
   const int width = info.width;
+  // A row longer than the stream still holds cannot be read: no buffer for it.
+  if (static_cast<uint64_t>(width) * bytes > r.Remaining()) return 0;
   std::vector<uint8_t> row(static_cast<size_t>(width) * bytes);
   std::vector<uint16_t> words(static_cast<size_t>(width));
   std::vector<uint8_t> plain(static_cast<size_t>(width));
@@ -470,6 +472,8 @@ HBITMAP CQfbImageFormat::CreatePreview(const char* fileName, CWorkerThread* stop
     QfbBlockHeader header;
     if (!FindPixelBlock(r, &header, nullptr, nullptr, nullptr)) return fail();
     const int blockBits = info.significantBits > 0 ? info.significantBits : header.bits;
+    // A row longer than the stream still holds cannot be read: no buffer for it.
+    if (bytes <= 0 || static_cast<uint64_t>(info.width) * bytes > r.Remaining()) return fail();
     std::vector<uint8_t> row(static_cast<size_t>(info.width) * bytes);
     int next = 0;  // the next image row in the stream
     for (int y = 0; y < height; ++y) {
