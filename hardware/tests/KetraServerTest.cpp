@@ -1704,6 +1704,32 @@ TEST_F(KetraServerTest, TheFrameAndTheAboutBoxShowTheServersIcon) {
   }
 }
 
+// The server's "Spectra" dialog, as its resources hold it: a group box
+// (control 1012) for the spectrum window and a "Close" button.
+TEST_F(KetraServerTest, TheSpectraDialogHoldsAGroupBoxAndACloseButton) {
+  HMODULE server = GetModuleHandleA(KETRA_SERVER_PATH);
+  ASSERT_NE(server, nullptr);
+  HWND dialog = CreateDialogParamA(server, MAKEINTRESOURCE(134), nullptr,
+                                   [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+  ASSERT_NE(dialog, nullptr);
+  char text[64] = {};
+  GetWindowTextA(dialog, text, sizeof text);
+  EXPECT_STREQ(text, "Spectra");
+  HWND group = GetDlgItem(dialog, 1012);
+  ASSERT_NE(group, nullptr);
+  GetClassNameA(group, text, sizeof text);
+  EXPECT_STREQ(text, "Button");
+  EXPECT_EQ(GetWindowLongPtrA(group, GWL_STYLE) & 0xF, BS_GROUPBOX);
+  HWND close = GetDlgItem(dialog, IDCANCEL);
+  ASSERT_NE(close, nullptr);
+  GetWindowTextA(close, text, sizeof text);
+  EXPECT_STREQ(text, "Close");
+  int controls = 0;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++controls;
+  EXPECT_EQ(controls, 2);
+  DestroyWindow(dialog);
+}
+
 TEST_F(KetraServerTest, TheBootCommandsBootFromTheRegistryPath) {
   SetRegistryText(HKEY_LOCAL_MACHINE, "Ketra\\Database", "Path", kDefaultDatabase);
   HWND frame = FindWindowA(nullptr, "Ketra");
