@@ -303,6 +303,11 @@ void CMeanOfLineView::HideModeBars() {
   CMultiPaneRecordingView::HideModeBars();
 }
 
+void CMeanOfLineView::OnDisplayRefreshed() {
+  CMultiPaneRecordingView::OnDisplayRefreshed();
+  if (m_job) m_job->Stop(5000);
+}
+
 void CMeanOfLineView::ResetModeAndDisplay() {
   CMultiPaneRecordingView::ResetModeAndDisplay();
   CImageDataStore* store = Store();

@@ -644,6 +644,38 @@ TEST_F(MeanOfLineViewTest, TheStatusLineShowsTheRunningJobAndReadyAgainAtItsEndI
   for (int t = 1; t < 40; ++t) ASSERT_DOUBLE_EQ(series->GetValue(t - 1), Expected(1, t, 4, 30, false)) << t;
 }
 
+TEST_F(MeanOfLineViewTest, ARedrawOfTheDisplayStopsTheRunningCalculationAndKeepsTheLastResult) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  CDiagramSeries* before = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(1);
+  ASSERT_EQ(before->GetCount(), kTimes) << "the whole line scan was measured on entry";
+  CMeanOfLineJob* job = view_->GetJob();
+  const int runs = job->GetRunCount();
+
+  // The new run waits for the samples while this thread holds them; the redraw
+  // asks it to stop, and it ends once it has them.
+  ASSERT_NE(store_->LockData(nullptr), nullptr);
+  CMeanOfLineDialogBar* bar = view_->Bar();
+  bar->m_lineStart = 5, bar->m_lineEnd = 30, bar->m_timeStart = 2, bar->m_timeEnd = 40;
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdLineRangeChanged, 0);
+  for (int i = 0; i < 5000 && job->GetRunCount() == runs; ++i) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(job->GetRunCount(), runs + 1);
+  ASSERT_TRUE(job->IsRunning());
+  auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+  ASSERT_NE(handle, nullptr);
+  handle->RefreshDisplay();
+  store_->UnlockData();
+  Settle();
+  EXPECT_FALSE(job->IsRunning());
+  EXPECT_EQ(job->GetRunCount(), runs + 1) << "the redraw starts none";
+  CDiagramSeries* after = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(1);
+  ASSERT_EQ(after->GetCount(), kTimes) << "the stopped run left the last result";
+  for (int t = 0; t < kTimes; ++t) ASSERT_DOUBLE_EQ(after->GetValue(t), Expected(1, t, 0, kSamples, false)) << t;
+}
+
 TEST_F(MeanOfLineViewTest, NineChannelsWithSymbolsStartTheSymbolsAgain) {
   ASSERT_NO_FATAL_FAILURE(Open(9));
   CChannelColorTable* table = nullptr;
