@@ -537,6 +537,30 @@ BOOL CRecordingView::FitFrameToImage(BOOL redraw, int zoomStep, int zoomIndex) {
   return TRUE;
 }
 
+BOOL CRecordingView::IsPointOverView(POINT* client, const POINT* point) const {
+  if (!m_hWnd) return FALSE;
+  POINT screen{};
+  if (point) {
+    screen = *point;
+    ::ClientToScreen(m_hWnd, &screen);
+  } else {
+    ::GetCursorPos(&screen);
+  }
+  if (client) {
+    *client = screen;
+    ::ScreenToClient(m_hWnd, client);
+  }
+  for (HWND window = ::WindowFromPoint(screen); window;) {
+    if (window == m_hWnd) return TRUE;
+    POINT inside = screen;
+    ::ScreenToClient(window, &inside);
+    const HWND child = ::ChildWindowFromPoint(window, inside);
+    if (!child || child == window) break;
+    window = child;
+  }
+  return FALSE;
+}
+
 int CRecordingView::GetMouseMode() const {
   CRecordingViewManager* manager = GetViewManager();
   return manager ? manager->GetMouseMode() : 0;

@@ -152,6 +152,11 @@ class CRecordingView : public CRecordingViewDocInterface {
   // region editing and the region tools stay.
   void ResetMouseModeOnEntry();
   int GetMouseMode() const;
+  // Whether the client point (the cursor without one) lies over this view
+  // as the screen shows it: the window under it, followed down through its
+  // children at that point, reaches this view (another window over the view
+  // hides it). client gets the client point.
+  BOOL IsPointOverView(POINT* client, const POINT* point) const;
 
   // ---- magnifier and view centre (image pixels) ----
   // Limited to 0..8.
