@@ -561,6 +561,23 @@ BOOL CRecordingView::IsPointOverView(POINT* client, const POINT* point) const {
   return FALSE;
 }
 
+BOOL CRecordingView::DrawImage(HDC dc, HWND window, const RECT& update, const RECT& image) {
+  HDC own = dc || !m_hWnd ? nullptr : ::GetDC(m_hWnd);
+  HDC target = dc ? dc : own;
+  if (!target) return FALSE;
+  const BOOL painted = Renderer().Paint(target, window, update, image);
+  if (!painted) {
+    RECT stale{};
+    if (::IntersectRect(&stale, &update, &image)) {
+      HBRUSH brush = ::CreateSolidBrush(::GetBkColor(target));
+      ::FillRect(target, &stale, brush ? brush : static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+      if (brush) ::DeleteObject(brush);
+    }
+  }
+  if (own) ::ReleaseDC(m_hWnd, own);
+  return painted;
+}
+
 int CRecordingView::GetMouseMode() const {
   CRecordingViewManager* manager = GetViewManager();
   return manager ? manager->GetMouseMode() : 0;
