@@ -241,10 +241,11 @@ class CRecordingView : public CRecordingViewDocInterface {
   // over the image's width and height on the screen; FALSE for the modes
   // that do not show one frame as a whole.
   BOOL GetPicturePixelSize(double* x, double* y) const;
-  // What a metafile gets of an image pane: RenderToBitmap stretched into
-  // the largest rectangle of its aspect centred in rect (at least 1 x 1).
-  // FALSE, reported as out of drawing resources, when it cannot be drawn.
-  BOOL DrawRenderingFitted(CDC* dc, const RECT& rect);
+  // What a metafile gets of an image pane: RenderToBitmap (a DIB section,
+  // or a device bitmap when dib is FALSE) stretched into the largest
+  // rectangle of its aspect centred in rect (at least 1 x 1). FALSE,
+  // reported as out of drawing resources, when it cannot be drawn.
+  BOOL DrawRenderingFitted(CDC* dc, const RECT& rect, BOOL dib = TRUE);
   // The same of the image's shown part alone (CalcImageRect within the
   // image area), for the panes whose rendering is the whole pane.
   BOOL DrawShownImageFitted(CDC* dc, const RECT& rect);
