@@ -197,14 +197,15 @@ TEST_F(BytemapZoomTest, TheLabelPassDrawsThinLabelsReducedIntoTheView) {
   for (int y = 0; y < 16; ++y) labels.GetRow(y)[5] = 129;  // one column wide
   CDisplayBitmap composition;
   BOOL recreated = FALSE;
-  ASSERT_EQ(composition.PrepareExact(nullptr, 0, 0, 12, 4, 12, 4, &recreated), 1);
-  std::memset(composition.GetBits(), 0, static_cast<size_t>(composition.GetStride()) * 4);
-  ASSERT_EQ(GetDisplayRenderingEngine()->RenderOverlayPass(&composition, 3, RECT{0, 0, 4, 4}, &labels, &scratch, &p,
-                                                           s.store(), FALSE),
+  ASSERT_EQ(composition.PrepareExact(nullptr, 0, 0, 12, 8, 12, 8, &recreated), 1);
+  std::memset(composition.GetBits(), 0, static_cast<size_t>(composition.GetStride()) * 8);
+  // The view's corner lies 3 pixels right of and 2 below the composition's.
+  ASSERT_EQ(GetDisplayRenderingEngine()->RenderOverlayPass(&composition, 3, 2, RECT{0, 0, 4, 4}, &labels, &scratch,
+                                                           &p, s.store(), FALSE),
             1);
   ASSERT_EQ(scratch.GetColumns(), 4);
   int coloured = 0;
-  for (int y = 0; y < 4; ++y)
+  for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 12; ++x) {
       const BYTE* px = composition.GetBits() + static_cast<size_t>(y) * composition.GetStride() +
                        x * composition.GetBytesPerPixel();
@@ -213,13 +214,15 @@ TEST_F(BytemapZoomTest, TheLabelPassDrawsThinLabelsReducedIntoTheView) {
       if (label) {
         EXPECT_GE(x, 3);
         EXPECT_LT(x, 7);
+        EXPECT_GE(y, 2);
+        EXPECT_LT(y, 6);
         ++coloured;
       }
     }
-  EXPECT_EQ(coloured, 4) << "one reduced column in every row";
+  EXPECT_EQ(coloured, 4) << "one reduced column in every row of the view";
   // A view as large as the section draws nothing.
   std::memset(composition.GetBits(), 0, static_cast<size_t>(composition.GetStride()) * 4);
-  ASSERT_EQ(GetDisplayRenderingEngine()->RenderOverlayPass(&composition, 0, RECT{0, 0, 16, 16}, &labels, &scratch, &p,
+  ASSERT_EQ(GetDisplayRenderingEngine()->RenderOverlayPass(&composition, 0, 0, RECT{0, 0, 16, 16}, &labels, &scratch, &p,
                                                            s.store(), FALSE),
             1);
   for (int x = 0; x < 12 * composition.GetBytesPerPixel(); ++x) EXPECT_EQ(composition.GetBits()[x], 0);
@@ -254,7 +257,7 @@ TEST_F(BytemapZoomTest, ReducedLabelsFollowTheMirrorAndRowOrderOfThePicture) {
       BOOL recreated = FALSE;
       ASSERT_EQ(composition.PrepareExact(nullptr, 0, 0, 4, 4, 4, 4, &recreated), 1);
       std::memset(composition.GetBits(), 0, static_cast<size_t>(composition.GetStride()) * 4);
-      ASSERT_EQ(GetDisplayRenderingEngine()->RenderOverlayPass(&composition, 0, RECT{0, 0, 4, 4}, &plane, &scratch, &p,
+      ASSERT_EQ(GetDisplayRenderingEngine()->RenderOverlayPass(&composition, 0, 0, RECT{0, 0, 4, 4}, &plane, &scratch, &p,
                                                                s.store(), FALSE),
                 1);
       int expectedColumn[2], expectedRow[2];
