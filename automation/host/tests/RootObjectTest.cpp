@@ -1051,9 +1051,16 @@ TEST_F(RootObject, ThePauseAndTheResumeGoToTheFirstTrackInMultiplexOrderOrToEver
 }
 
 TEST_F(RootObject, TheSearchForAllTracksFollowsTheRegistryAndRaisesNoEvent) {
+  // The setting lives beside the last boot mode, in the user-interface
+  // section; another section's value of the same name is not the root's.
+  KqvSetRegistryDword("UI", "AutoBcForAllTracks", 1);
+  KqvSetRegistryDword("Vobrin\\Settings", "AutoBcForAllTracks", 0);
+  EXPECT_EQ(Member(kAutoBCForAllTracks, {}, S_OK, DISPATCH_PROPERTYGET).boolVal, VARIANT_TRUE);
   Member(kAutoBCForAllTracks, {CComVariant(false)}, S_OK, DISPATCH_PROPERTYPUT);
-  EXPECT_EQ(KqvGetRegistryDword("Vobrin\\Settings", "AutoBcForAllTracks"), 0u);
+  EXPECT_EQ(KqvGetRegistryDword("UI", "AutoBcForAllTracks"), 0u);
   EXPECT_EQ(Member(kAutoBCForAllTracks, {}, S_OK, DISPATCH_PROPERTYGET).boolVal, VARIANT_FALSE);
+  Member(kAutoBCForAllTracks, {CComVariant(true)}, S_OK, DISPATCH_PROPERTYPUT);
+  EXPECT_EQ(static_cast<LONG>(KqvGetRegistryDword("UI", "AutoBcForAllTracks")), LONG(VARIANT_TRUE)) << "as given";
   ASSERT_NO_FATAL_FAILURE(LogIn());
   ASSERT_NO_FATAL_FAILURE(SetUpFrame());
   Pump();
