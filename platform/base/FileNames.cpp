@@ -1,6 +1,7 @@
 // The calls of FileApi.h that work on file names rather than handles.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -170,6 +171,24 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
   return TRUE;
 }
 
+namespace {
+
+// The hidden attribute is an extended attribute of the file; where the file
+// system keeps none, a file is never hidden and hiding it is dropped.
+constexpr const char* kHiddenAttribute = "user.hidden";
+
+bool IsHidden(const std::string& posix) {
+  char value = 0;
+  return getxattr(posix.c_str(), kHiddenAttribute, &value, 1) == 1 && value == '1';
+}
+
+bool SetHidden(const std::string& posix, bool hidden) {
+  if (hidden) return setxattr(posix.c_str(), kHiddenAttribute, "1", 1, 0) == 0 || errno == ENOTSUP;
+  return removexattr(posix.c_str(), kHiddenAttribute) == 0 || errno == ENODATA || errno == ENOTSUP;
+}
+
+}  // namespace
+
 DWORD GetFileAttributesA(LPCSTR fileName) {
   std::string posix;
   if (!fileName) {
@@ -183,7 +202,9 @@ DWORD GetFileAttributesA(LPCSTR fileName) {
     return INVALID_FILE_ATTRIBUTES;
   }
   if (S_ISDIR(info.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
-  return IsReadOnlyMode(info.st_mode) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+  DWORD attributes = IsReadOnlyMode(info.st_mode) ? FILE_ATTRIBUTE_READONLY : 0;
+  if (IsHidden(posix)) attributes |= FILE_ATTRIBUTE_HIDDEN;
+  return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
 BOOL SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes) {
@@ -193,6 +214,16 @@ BOOL SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes) {
   if (S_ISLNK(info.st_mode) && stat(posix.c_str(), &info) != 0) return FailNamed(ErrorFromErrno(errno));
   if (S_ISDIR(info.st_mode)) return TRUE;
   mode_t mode = info.st_mode & 07777;
+  const bool hide = fileAttributes & FILE_ATTRIBUTE_HIDDEN;
+  if (hide != IsHidden(posix)) {
+    // A read-only file takes no attribute change: write it while writable.
+    if (!(mode & S_IWUSR) && chmod(posix.c_str(), mode | S_IWUSR) != 0) return FailNamed(ErrorFromErrno(errno));
+    if (!SetHidden(posix, hide)) {
+      const int error = errno;
+      chmod(posix.c_str(), mode);
+      return FailNamed(ErrorFromErrno(error));
+    }
+  }
   mode = (fileAttributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~0222) : (mode | S_IWUSR);
   if (chmod(posix.c_str(), mode) != 0) return FailNamed(ErrorFromErrno(errno));
   return TRUE;
