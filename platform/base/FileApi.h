@@ -127,7 +127,8 @@ DWORD GetFileAttributesA(LPCSTR fileName);
 #define GetFileAttributes GetFileAttributesA
 // FILE_ATTRIBUTE_READONLY is kept (as the owner's write permission) and
 // FILE_ATTRIBUTE_HIDDEN as an extended attribute of the file (dropped where
-// the file system keeps none; a copy does not carry it); the other
+// the file system keeps none; a copy does not carry it; CreateFile gives it
+// to a new file); the other
 // attributes have no place on this file system and are accepted and dropped.
 BOOL SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes);
 #define SetFileAttributes SetFileAttributesA

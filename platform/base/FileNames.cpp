@@ -1,7 +1,6 @@
 // The calls of FileApi.h that work on file names rather than handles.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -171,24 +170,6 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
   return TRUE;
 }
 
-namespace {
-
-// The hidden attribute is an extended attribute of the file; where the file
-// system keeps none, a file is never hidden and hiding it is dropped.
-constexpr const char* kHiddenAttribute = "user.hidden";
-
-bool IsHidden(const std::string& posix) {
-  char value = 0;
-  return getxattr(posix.c_str(), kHiddenAttribute, &value, 1) == 1 && value == '1';
-}
-
-bool SetHidden(const std::string& posix, bool hidden) {
-  if (hidden) return setxattr(posix.c_str(), kHiddenAttribute, "1", 1, 0) == 0 || errno == ENOTSUP;
-  return removexattr(posix.c_str(), kHiddenAttribute) == 0 || errno == ENODATA || errno == ENOTSUP;
-}
-
-}  // namespace
-
 DWORD GetFileAttributesA(LPCSTR fileName) {
   std::string posix;
   if (!fileName) {
@@ -203,7 +184,7 @@ DWORD GetFileAttributesA(LPCSTR fileName) {
   }
   if (S_ISDIR(info.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
   DWORD attributes = IsReadOnlyMode(info.st_mode) ? FILE_ATTRIBUTE_READONLY : 0;
-  if (IsHidden(posix)) attributes |= FILE_ATTRIBUTE_HIDDEN;
+  if (IsHiddenFile(posix)) attributes |= FILE_ATTRIBUTE_HIDDEN;
   return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
@@ -215,10 +196,10 @@ BOOL SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes) {
   if (S_ISDIR(info.st_mode)) return TRUE;
   mode_t mode = info.st_mode & 07777;
   const bool hide = fileAttributes & FILE_ATTRIBUTE_HIDDEN;
-  if (hide != IsHidden(posix)) {
+  if (hide != IsHiddenFile(posix)) {
     // A read-only file takes no attribute change: write it while writable.
     if (!(mode & S_IWUSR) && chmod(posix.c_str(), mode | S_IWUSR) != 0) return FailNamed(ErrorFromErrno(errno));
-    if (!SetHidden(posix, hide)) {
+    if (!SetHiddenFile(posix, hide)) {
       const int error = errno;
       chmod(posix.c_str(), mode);
       return FailNamed(ErrorFromErrno(error));
