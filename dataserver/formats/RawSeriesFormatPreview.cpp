@@ -8,9 +8,8 @@
 #include "dataserver/foundation/WorkerThread.h"
 #include "dataserver/formats/ByteOrder.h"
 #include "dataserver/formats/NativeFileSource.h"
-#include "dataserver/formats/PackedDib.h"
+#include "dataserver/formats/PreviewBitmap.h"
 #include "dataserver/formats/RawSeriesFormat.h"
-#include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
 HBITMAP CRawSeriesFormat::CreatePreview(const char* fileName, CWorkerThread* stopSource, int boxWidth, int boxHeight) {
@@ -19,11 +18,8 @@ HBITMAP CRawSeriesFormat::CreatePreview(const char* fileName, CWorkerThread* sto
   if (!BuildFileList(fileName, s, nullptr)) return nullptr;
   if (s.channels <= 0 || s.timePoints <= 0 || s.planes <= 0 || s.width <= 0 || s.height <= 0) return nullptr;
   const int64_t w = s.width, h = s.height;
-  int64_t pw = boxWidth, ph = boxHeight;
-  if (static_cast<int64_t>(boxHeight) * w < static_cast<int64_t>(boxWidth) * h)
-    pw = std::max<int64_t>(1, w * boxHeight / h);
-  else
-    ph = std::max<int64_t>(1, h * boxWidth / w);
+  const PreviewSize box = FitPreviewBox(w, h, boxWidth, boxHeight);
+  const int64_t pw = box.width, ph = box.height;
   const bool grey = s.channels == 1;
   const int shown = std::min(s.channels, 3);
   int time = 0, plane = 0;
@@ -39,29 +35,10 @@ HBITMAP CRawSeriesFormat::CreatePreview(const char* fileName, CWorkerThread* sto
     bits[c] = header[1];
   }
 
-  std::vector<uint32_t> info((sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)) / 4, 0);
-  auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
-  bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi->bmiHeader.biWidth = static_cast<LONG>(pw);
-  bi->bmiHeader.biHeight = static_cast<LONG>(ph);
-  bi->bmiHeader.biPlanes = 1;
-  bi->bmiHeader.biBitCount = grey ? 8 : 24;
-  if (grey) {
-    bi->bmiHeader.biClrUsed = 256;
-    for (int k = 0; k < 256; ++k)
-      bi->bmiColors[k] = RGBQUAD{static_cast<BYTE>(k), static_cast<BYTE>(k), static_cast<BYTE>(k), 0};
-  }
-  HDC screen = GetDC(nullptr);
-  if (!screen) return nullptr;
-  void* pixels = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, bi, DIB_RGB_COLORS, &pixels, nullptr, 0);
-  ReleaseDC(nullptr, screen);
+  BYTE* dib = nullptr;
   uint64_t stride = 0;
-  if (!bitmap || !pixels || !DibRowStride(pw, grey ? 8 : 24, stride)) {
-    if (bitmap) DeleteObject(bitmap);
-    return nullptr;
-  }
-  auto* dib = static_cast<BYTE*>(pixels);
+  HBITMAP bitmap = CreatePreviewSection(box, !grey, nullptr, &dib, &stride);
+  if (!bitmap) return nullptr;
   std::memset(dib, 0, static_cast<size_t>(stride * static_cast<uint64_t>(ph)));
 
   std::vector<int64_t> columns(static_cast<size_t>(pw));
