@@ -521,12 +521,7 @@ CComVariant Call(IDispatch* object, DISPID id, std::initializer_list<CComVariant
 // would: a coclass of their own named after their collection interface,
 // which is its default interface, and no event source.
 TEST_F(KetraServerTest, TheComDeviceCollectionsGiveTheirClassInformation) {
-  VARIANT_BOOL ok = VARIANT_FALSE;
-  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
-  ASSERT_TRUE(WaitForBoot());
-  CComPtr<IDispatch> hardware;
-  document->pHardwareObjects(&hardware);
-  CComQIPtr<IHardware> root(hardware.p);
+  CComQIPtr<IHardware> root = BootedHardware();
   ASSERT_TRUE(root);
   struct Kind {
     const char* name;

@@ -152,6 +152,16 @@ class CRecordingView : public CRecordingViewDocInterface {
   // region editing and the region tools stay.
   void ResetMouseModeOnEntry();
   int GetMouseMode() const;
+  // Whether the client point (the cursor without one) lies over this view
+  // as the screen shows it: the window under it, followed down through its
+  // children at that point, reaches this view (another window over the view
+  // hides it). client gets the client point.
+  BOOL IsPointOverView(POINT* client, const POINT* point) const;
+  // Paints the part `update` of the image placed at `image` through the
+  // renderer (a context of the view's window without dc). When that fails
+  // the image's part of the update is filled with the context's background
+  // colour (white without a brush), so that no earlier picture stays.
+  BOOL DrawImage(HDC dc, HWND window, const RECT& update, const RECT& image);
 
   // ---- magnifier and view centre (image pixels) ----
   // Limited to 0..8.
