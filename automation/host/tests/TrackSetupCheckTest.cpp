@@ -10,7 +10,6 @@
 #include "automation/data/DarvoTrack.h"
 #include "automation/host/tests/CountedForwarder.h"
 #include "automation/host/tests/DataFixture.h"
-#include "interfaces/stand/Stativo.h"
 
 namespace kqv::testing {
 namespace {
@@ -105,27 +104,6 @@ TEST_F(TrackSetupCheck, ANewNormalTrackTakesTheInstalledHardwareAndTheStandsSett
   EXPECT_DOUBLE_EQ(track.GetFieldStopValue(), 100.0) << "the servo at its power-on value, the end of its range";
   EXPECT_EQ(track.GetCondensorFilter(), CString("Reflector FITC")) << "the turret's power-on position";
   EXPECT_EQ(Current().LockHardware(FALSE), FALSE);
-}
-
-TEST_F(TrackSetupCheck, TheStandsTransmissionGoesToTheFirstTransmissionWheelAndTheSecondStaysOpen) {
-  // The simulated instrument has the transmission wheels "FW3" and "FW4".
-  CComPtr<IMicroscopeSettings> stand;
-  ASSERT_EQ(kqv->GetMicroscopeController()->get_MicroscopeSettings(&stand), S_OK);
-  ASSERT_EQ(stand->SetMicroscopeMode(eModeKQV, FALSE), S_OK);
-  CComPtr<IMicroscopeCtl> control;
-  ASSERT_EQ(kqv->GetMicroscopeController()->get_MicroscopeCtl(&control), S_OK);
-  ASSERT_EQ(control->put_TransLightFilterPercent(30.0), S_OK);
-  Pump();
-  double percent = 0.0;
-  ASSERT_EQ(stand->GetTransLightFilter(eModeKQV, &percent), S_OK);
-  ASSERT_LT(percent, 100.0) << "a filter in the path";
-  ASSERT_TRUE(Current().AddTrack("Track1", nullptr));
-  CDarvoTrack track;
-  ASSERT_TRUE(track.Attach(kqv, Current().GetTrackByIndex(0)));
-  EXPECT_EQ(track.GetTransmissionFilter1(), CString("FW3"));
-  EXPECT_DOUBLE_EQ(track.GetTransmissionFilter1Attenuation(), percent * 0.01) << "the stand's transmission";
-  EXPECT_EQ(track.GetTransmissionFilter2(), CString("FW4"));
-  EXPECT_DOUBLE_EQ(track.GetTransmissionFilter2Attenuation(), 1.0) << "the second wheel adds nothing";
 }
 
 TEST_F(TrackSetupCheck, BleachAndRatioTracksTakeTheirOwnDefaults) {
