@@ -595,6 +595,8 @@ TEST_F(ImageWindowBarsTest, TheAnimationWindowDrivesTheWindowsClock) {
   EXPECT_FALSE(style(10073) & WS_VISIBLE) << "nor its labels";
   EXPECT_FALSE(style(2010) & WS_VISIBLE) << "nor its group box";
   EXPECT_FALSE(style(10055) & WS_VISIBLE) << "no check boxes for a single group";
+  ASSERT_NE(::GetDlgItem(animate->m_hWnd, CAnimateDialog::kRefreshEdits), nullptr) << "the template's hidden control";
+  EXPECT_FALSE(style(CAnimateDialog::kRefreshEdits) & WS_VISIBLE);
   char text[16] = {};
   ::GetDlgItemTextA(animate->m_hWnd, 1354, text, sizeof text);
   EXPECT_STREQ(text, "4") << "the end of the Z range";
