@@ -253,7 +253,8 @@ TEST_F(FcsControllerRunTest, ResultsTakenLateDarkenTheSampleOnlyUntilTheyAreTake
   ASSERT_TRUE(ok);
   auto progress = [&] {
     double p = 0;
-    fcs->GetMeasureProgress(nullptr, nullptr, nullptr, &p);
+    LONG kinetic = 0, position = 0, repeat = 0;
+    fcs->GetMeasureProgress(&kinetic, &position, &repeat, &p);
     return p;
   };
   ASSERT_TRUE(WaitFor([&] { return State() == eFcsStateMeasuring && Lit(); })) << State();

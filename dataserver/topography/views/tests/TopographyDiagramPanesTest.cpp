@@ -16,6 +16,9 @@
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/overlay/ViewMapping.h"
+#include "dataserver/toolbars/controls/KqvToolbarPopup.h"
+#include "dataserver/toolbars/controls/ToolbarButton.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/views/TopographyHistogramBins.h"
@@ -1097,6 +1100,24 @@ TEST_F(TopographyViewTest, TheMeasureButtonShowsTheToolbarWindowBesideTheProfile
   EXPECT_FALSE(pane->IsMeasureToolbarShown());
   EXPECT_TRUE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom));
   EXPECT_EQ(pane->GetRecordingOverlay()->GetDrawingMode(), 0);
+}
+
+TEST_F(TopographyViewTest, TheLineWidthChooserShowsTheModulesPicturesOfTheWidths) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
+  ASSERT_TRUE(pane->FillMeasureToolbar());
+  CKqvToolbarPopup* widths = pane->Toolbar().GetPopup(CTopographyProfileView::kCmdLineWidth);
+  ASSERT_NE(widths, nullptr);
+  ASSERT_EQ(widths->GetItemCount(), 6);
+  for (int i = 0; i < 6; ++i) {
+    CToolbarButton* item = widths->GetItem(i);
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(item->GetImage(), nullptr) << "the picture of width " << i + 1;
+    EXPECT_EQ(item->GetImageSize().cx, 16);
+    EXPECT_TRUE(item->GetText().empty()) << "no number beside it";
+  }
 }
 
 TEST_F(TopographyViewTest, TheLineWidthAndColourPopupsSetTheOverlayAndAreKept) {
