@@ -241,6 +241,7 @@ TEST_F(MeanOfLineViewTest, ARectangleDrawnWithTheMouseChoosesTheRangesAndIsMeasu
   Drag(from, to);
   EXPECT_EQ(view_->Overlay()->GetElementCount(), 1);
   EXPECT_TRUE(view_->Bar()->IsSelectionMode()) << "a finished rectangle brings the selection mode back";
+  EXPECT_EQ(image->GetDrawingMode(), 1) << "and the pane draws no more rectangles";
   CMeanOfLineDialogBar* bar = view_->Bar();
   // Drawn from the lower right to the upper left: the samples x1..x0 and time points t1..t0.
   EXPECT_EQ(bar->m_lineStart, x1 + 1);
