@@ -493,6 +493,7 @@ INSTANTIATE_TEST_SUITE_P(
 // each: a file carries it as it stands, so a setting switched off comes back
 // off with the count it remembered.
 struct SignedSetting {
+  const char* name;
   bool on;
   long count;
   long stored;
@@ -527,5 +528,6 @@ TEST_P(SignedSettings, ComeBackWithTheirStateAndCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BleachRepeatAndFirstImages, SignedSettings,
-                         ::testing::Values(SignedSetting{true, 5, 5}, SignedSetting{false, 3, -2},
-                                           SignedSetting{false, 1, 0}));
+                         ::testing::Values(SignedSetting{"OnFive", true, 5, 5}, SignedSetting{"OffThree", false, 3, -2},
+                                           SignedSetting{"OffOne", false, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/views/analysis/tests/TimeAspectChecks.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/drawing/testing/MetafilePicture.h"
 #include "dataserver/foundation/TextBuffer.h"
@@ -21,8 +21,6 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/OverlayElement.h"
-#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
-#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/measure/IntensityProfileDialogBar.h"
 #include "dataserver/topography/Diagram.h"
@@ -335,29 +333,11 @@ TEST_F(IntensityProfileViewTest, TheClipboardPictureHoldsTheSliceAndTheDataItemI
 
 TEST_F(IntensityProfileViewTest, TheTimeAspectBarStretchesTheLineTimeImage) {
   ASSERT_NO_FATAL_FAILURE(Open(0.02));
-  IDisplayRenderingEngine* grey = InstallDisplayEngine();  // the real engine stretches the time axis
-  store_->SetImageKind(5);  // a line scan time series
   view_->Bar()->m_options.PressButton(kCmdProfileShowImage, TRUE);
   Command(kCmdProfileShowImage);
   CRecordingView* image = view_->GetImagePane();
   ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
-  CAspectRatioDialogBar* bar = view_->GetBars() ? view_->GetBars()->AspectXT() : nullptr;
-  ASSERT_NE(bar, nullptr);
-  image->SetFitToWindow(FALSE);
-  image->SetZoomIndex(0);
-  bar->SetRatio(1.0);
-  Command(kAspectRatioSliderId);
-  const RECT before = image->GetImageRect();
-  bar->SetRatio(2.0);
-  Command(kAspectRatioEditId);
-  double f[4];
-  store_->GetAspectFactors(f[0], f[1], f[2], f[3]);
-  EXPECT_DOUBLE_EQ(f[3], 2.0) << "the store's time factor";
-  const RECT after = image->GetImageRect();
-  EXPECT_NEAR(before.bottom - before.top, kTimes, 2) << "a pixel a time point";
-  EXPECT_NEAR(after.bottom - after.top, 2.0 * kTimes, 3) << "two pixels a time point";
-  EXPECT_EQ(after.right - after.left, before.right - before.left) << "the line keeps its width";
-  SetDisplayRenderingEngine(grey);
+  ExpectTheTimeAspectStretchesTheImage(*view_, *image, *store_, kTimes, 2.0);
 }
 
 // A rectangle drawn with the mouse over the line-time image becomes the
