@@ -66,6 +66,25 @@ BOOL CRecordingViewMultipleImage::GetContentExtent(SIZE* out) const {
   return TRUE;
 }
 
+BOOL CRecordingViewMultipleImage::GetDisplayZoom(double* zoom) {
+  if (!zoom) return FALSE;
+  if (!IsFitToWindow()) return CRecordingViewWithZoom::GetDisplayZoom(zoom);
+  // A view of one image without a grid: its cell is the placed image.
+  RECT cell{};
+  if (GetImageCellCount() > 0) {
+    if (m_cells.empty()) CalcImageLayout();
+    if (m_cells.empty() || !SelectImageCell(0)) return FALSE;
+    cell = m_cells.front();
+  } else if (!CalcImageRect(&cell)) {
+    return FALSE;
+  }
+  SIZE source{};
+  if (!GetImageSize(&source) || source.cx <= 0 || source.cy <= 0) return FALSE;
+  if (cell.right <= cell.left || cell.bottom <= cell.top) return FALSE;
+  *zoom = static_cast<double>(cell.right - cell.left) / source.cx;
+  return TRUE;
+}
+
 BOOL CRecordingViewMultipleImage::CalcImageLayout() {
   m_cells.clear();
   m_empty.clear();

@@ -53,6 +53,11 @@ class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
   int MapPointToImageCell(POINT* out, POINT pt) const override;
 
   BOOL GetContentExtent(SIZE* out) const override;
+  // Without fit-to-window as the zoom view; fitted, the width of cell 0
+  // (the placed image in a view without a grid) over the width of its
+  // image at full resolution. FALSE without a placed image.
+  BOOL GetDisplayZoom(double* zoom) override;
+  using CRecordingViewWithZoom::GetDisplayZoom;
   // The visible part of the grid as the window shows it (cells, separators
   // and strips), without the margin around it; null when no part is visible.
   HBITMAP RenderToBitmap(BOOL dib) override { return RenderShownImageToBitmap(dib); }
