@@ -429,7 +429,7 @@ IDispatch* CKqvVbaApp::CreateEventHandler() {
   return dispatch;
 }
 
-void CKqvVbaApp::ShowBootProgress(SHORT bootMode) { kqv_->GetTools().ShowInitDialog(bootMode); }
+void CKqvVbaApp::ShowBootProgress(SHORT bootMode) { kqv_->GetTools().ShowInitDialog(TRUE, bootMode); }
 
 void CKqvVbaApp::HideBootProgress() { kqv_->GetTools().HideInitDialog(); }
 

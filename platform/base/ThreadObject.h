@@ -53,7 +53,15 @@ class ThreadObject : public WaitableObject {
   DWORD Suspend(DWORD* error);  // previous count, or (DWORD)-1
   DWORD Resume();               // previous count
   int Priority();
+  // Keeps the priority and, once the thread runs, gives it the scheduler as
+  // a nice value relative to the one the thread started with: below normal
+  // lowers the thread at once; above normal needs the privilege to raise it
+  // and is only reported without it.
   void SetPriority(int priority);
+  // Called on the thread itself as it starts: the scheduler learns the
+  // priority set while it was suspended or not yet running.
+  void BindToCallingThread();
+  void UnbindFromCallingThread();
   DWORD ExitCode();  // STILL_ACTIVE while the thread runs
   bool IsAbandoned();
   bool HasEnded();
@@ -78,6 +86,8 @@ class ThreadObject : public WaitableObject {
   const DWORD id_;
   DWORD suspendCount_;
   int priority_ = THREAD_PRIORITY_NORMAL;
+  int nativeId_ = 0;   // the kernel's thread id once bound
+  int baseNice_ = 0;   // its nice value when bound
   bool started_ = false;
   bool ended_ = false;
   bool abandoned_ = false;

@@ -16,6 +16,7 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
 #include "dataserver/toolbars/measure/IntensityProfileDialogBar.h"
 #include "dataserver/views/analysis/IntensityProfileDiagramView.h"
@@ -352,6 +353,12 @@ BOOL CIntensityProfileView::OnCommand(UINT command) {
     case CRecordingViewWithZoom::kZoomSlider:
     case CRecordingViewWithZoom::kFitToWindow:
       if (m_image) m_image->OnFitToWindow();
+      return TRUE;
+    case kAspectRatioEditId:
+    case kAspectRatioSliderId:
+      // The time image's aspect is the image pane's; the landscape is drawn again.
+      if (m_image && m_image->m_hWnd) ::SendMessage(m_image->m_hWnd, WM_COMMAND, command, 0);
+      if (m_pseudo3d && m_pseudo3d->m_hWnd) ::InvalidateRect(m_pseudo3d->m_hWnd, nullptr, TRUE);
       return TRUE;
     case kCmdProfileRangeChanged: OnSelectionFromBar(); return TRUE;
     case kCmdSelectionFromImage: OnSelectionFromImage(); return TRUE;

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingViewManager.h"
 #include "dataserver/foundation/MessageCodes.h"
@@ -303,6 +304,11 @@ void CMeanOfLineView::HideModeBars() {
   CMultiPaneRecordingView::HideModeBars();
 }
 
+void CMeanOfLineView::OnDisplayRefreshed() {
+  CMultiPaneRecordingView::OnDisplayRefreshed();
+  if (m_job) m_job->Stop(5000);
+}
+
 void CMeanOfLineView::ResetModeAndDisplay() {
   CMultiPaneRecordingView::ResetModeAndDisplay();
   CImageDataStore* store = Store();
@@ -434,6 +440,11 @@ BOOL CMeanOfLineView::OnCommand(UINT command) {
     case CRecordingViewWithZoom::kZoomSlider:
     case CRecordingViewWithZoom::kFitToWindow:
       if (m_image) m_image->OnFitToWindow();
+      return TRUE;
+    case kAspectRatioEditId:
+    case kAspectRatioSliderId:
+      // The time image's aspect is the image pane's.
+      if (m_image && m_image->m_hWnd) ::SendMessage(m_image->m_hWnd, WM_COMMAND, command, 0);
       return TRUE;
     default: return FALSE;
   }

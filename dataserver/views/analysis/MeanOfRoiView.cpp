@@ -377,6 +377,11 @@ void CMeanOfRoiView::HideModeBars() {
   CMultiPaneRecordingView::HideModeBars();
 }
 
+void CMeanOfRoiView::OnDisplayRefreshed() {
+  CMultiPaneRecordingView::OnDisplayRefreshed();
+  if (m_job) m_job->Stop(5000);
+}
+
 void CMeanOfRoiView::ResetModeAndDisplay() {
   CMultiPaneRecordingView::ResetModeAndDisplay();
   CImageDataStore* store = Store();

@@ -158,8 +158,16 @@ void CRecordingViewLinescan::ResetModeAndDisplay() {
   CMultiPaneRecordingView::ResetModeAndDisplay();
   CImageDataStore* store = Store();
   if (!store || store->GetImageKind() == 7) return;
+  // The curves take the brightness and contrast window; the palette and the
+  // animation have nothing to act on.
+  EnableToolWindowB(TRUE);
+  EnableToolWindowA(FALSE);
+  EnableAnimateDialog(FALSE);
   // Copying and saving the table wait for the scan's end.
   if (CLinscanDiagramDialogBar* bar = Bar()) bar->SetTableAvailable(!scanning);
+  // A recording with a second store shows it anew.
+  if (CImageDataStore* second = nullptr; document && document->GetStore(2, &second, FALSE) && second && m_hWnd)
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
   if (CSliceDialogBar* slice = Slice()) {
     slice->SetSecondSliderRange(0, std::max(0, GetTimeCount() - 1));
     slice->SetFirstSliderRange(0, std::max(0, GetPlaneCount() - 1));

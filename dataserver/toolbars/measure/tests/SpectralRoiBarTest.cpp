@@ -192,7 +192,8 @@ TEST_F(SpectralRoiBarTest, ButtonsTheBarLeavesAloneStillReachTheView) {
 // picture in each look ("Chan" and "ROI" share one); the list buttons
 // theirs while disabled too.
 TEST_F(SpectralRoiBarTest, EveryButtonShowsItsPictureInEachLook) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   auto* shown = Open();
   ASSERT_NE(shown, nullptr);
   const std::vector<CKqvToolbarControl*> toolbars = {&shown->m_listToolbar, &shown->m_region, &shown->m_image, &shown->m_diagram, &shown->m_table};

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "dataserver/drawing/TextTable.h"
+#include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "platform/win/Clipboard.h"
@@ -18,6 +19,7 @@
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/views/TopographyHistogramBins.h"
+#include "dataserver/topography/views/TopographyMeasureToolWindow.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
 #include "dataserver/views/print/PrintProperties.h"
@@ -1080,6 +1082,11 @@ TEST_F(TopographyViewTest, TheMeasureButtonShowsTheToolbarWindowBesideTheProfile
   ::GetWindowRect(pane->GetMeasureToolbarWindow(), &window);
   EXPECT_EQ(window.left, corner.x);
   EXPECT_EQ(window.top, corner.y);
+  // Its caption is the module's string, which reads "Profile".
+  char caption[64] = {};
+  ::GetWindowTextA(pane->GetMeasureToolbarWindow(), caption, sizeof caption);
+  EXPECT_STREQ(caption, "Profile");
+  EXPECT_STREQ(FindModuleString(CTopographyMeasureToolWindow::kCaptionString), "Profile");
   EXPECT_TRUE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom));
   // A tool chosen on the toolbar reaches the pane and the overlay.
   ::SendMessage(pane->GetMeasureToolbarWindow(), WM_COMMAND, 2437, 0);

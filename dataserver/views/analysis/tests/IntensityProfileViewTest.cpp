@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/drawing/testing/MetafilePicture.h"
@@ -20,6 +21,8 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/measure/IntensityProfileDialogBar.h"
 #include "dataserver/topography/Diagram.h"
@@ -328,6 +331,33 @@ TEST_F(IntensityProfileViewTest, TheClipboardPictureHoldsTheSliceAndTheDataItemI
   RECT client{};
   ::GetClientRect(view_->GetPseudo3dPane()->m_hWnd, &client);
   EXPECT_EQ(cx, client.right) << "the landscape pane's item";
+}
+
+TEST_F(IntensityProfileViewTest, TheTimeAspectBarStretchesTheLineTimeImage) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.02));
+  IDisplayRenderingEngine* grey = InstallDisplayEngine();  // the real engine stretches the time axis
+  store_->SetImageKind(5);  // a line scan time series
+  view_->Bar()->m_options.PressButton(kCmdProfileShowImage, TRUE);
+  Command(kCmdProfileShowImage);
+  CRecordingView* image = view_->GetImagePane();
+  ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
+  CAspectRatioDialogBar* bar = view_->GetBars() ? view_->GetBars()->AspectXT() : nullptr;
+  ASSERT_NE(bar, nullptr);
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  bar->SetRatio(1.0);
+  Command(kAspectRatioSliderId);
+  const RECT before = image->GetImageRect();
+  bar->SetRatio(2.0);
+  Command(kAspectRatioEditId);
+  double f[4];
+  store_->GetAspectFactors(f[0], f[1], f[2], f[3]);
+  EXPECT_DOUBLE_EQ(f[3], 2.0) << "the store's time factor";
+  const RECT after = image->GetImageRect();
+  EXPECT_NEAR(before.bottom - before.top, kTimes, 2) << "a pixel a time point";
+  EXPECT_NEAR(after.bottom - after.top, 2.0 * kTimes, 3) << "two pixels a time point";
+  EXPECT_EQ(after.right - after.left, before.right - before.left) << "the line keeps its width";
+  SetDisplayRenderingEngine(grey);
 }
 
 // The clipboard picture shows the line-time image with its selection

@@ -25,7 +25,9 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/toolbars/measure/MeanOfLineDialogBar.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramSeries.h"
@@ -642,6 +644,65 @@ TEST_F(MeanOfLineViewTest, TheStatusLineShowsTheRunningJobAndReadyAgainAtItsEndI
   CDiagramSeries* series = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(1);
   ASSERT_EQ(series->GetCount(), 39);
   for (int t = 1; t < 40; ++t) ASSERT_DOUBLE_EQ(series->GetValue(t - 1), Expected(1, t, 4, 30, false)) << t;
+}
+
+TEST_F(MeanOfLineViewTest, ARedrawOfTheDisplayStopsTheRunningCalculationAndKeepsTheLastResult) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  CDiagramSeries* before = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(1);
+  ASSERT_EQ(before->GetCount(), kTimes) << "the whole line scan was measured on entry";
+  CMeanOfLineJob* job = view_->GetJob();
+  const int runs = job->GetRunCount();
+
+  // The new run waits for the samples while this thread holds them; the redraw
+  // asks it to stop, and it ends once it has them.
+  ASSERT_NE(store_->LockData(nullptr), nullptr);
+  CMeanOfLineDialogBar* bar = view_->Bar();
+  bar->m_lineStart = 5, bar->m_lineEnd = 30, bar->m_timeStart = 2, bar->m_timeEnd = 40;
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdLineRangeChanged, 0);
+  for (int i = 0; i < 5000 && job->GetRunCount() == runs; ++i) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(job->GetRunCount(), runs + 1);
+  ASSERT_TRUE(job->IsRunning());
+  auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+  ASSERT_NE(handle, nullptr);
+  handle->RefreshDisplay();
+  store_->UnlockData();
+  Settle();
+  EXPECT_FALSE(job->IsRunning());
+  EXPECT_EQ(job->GetRunCount(), runs + 1) << "the redraw starts none";
+  CDiagramSeries* after = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(1);
+  ASSERT_EQ(after->GetCount(), kTimes) << "the stopped run left the last result";
+  for (int t = 0; t < kTimes; ++t) ASSERT_DOUBLE_EQ(after->GetValue(t), Expected(1, t, 0, kSamples, false)) << t;
+}
+
+TEST_F(MeanOfLineViewTest, TheTimeAspectBarStretchesTheTimeImage) {
+  ASSERT_NO_FATAL_FAILURE(Open(1));
+  IDisplayRenderingEngine* grey = InstallDisplayEngine();  // the real engine stretches the time axis
+  store_->SetImageKind(5);  // a line scan time series
+  CMeanOfLineViewXT* image = view_->GetImagePane();
+  view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
+  Command(kCmdLineShowImage);
+  ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
+  CAspectRatioDialogBar* bar = view_->GetBars() ? view_->GetBars()->AspectXT() : nullptr;
+  ASSERT_NE(bar, nullptr);
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  bar->SetRatio(1.0);
+  Command(kAspectRatioSliderId);
+  const RECT before = image->GetImageRect();
+  bar->SetRatio(3.0);
+  Command(kAspectRatioEditId);
+  double f[4];
+  store_->GetAspectFactors(f[0], f[1], f[2], f[3]);
+  EXPECT_DOUBLE_EQ(f[3], 3.0) << "the store's time factor";
+  const RECT after = image->GetImageRect();
+  EXPECT_NEAR(before.bottom - before.top, kTimes, 2) << "a pixel a time point";
+  EXPECT_NEAR(after.bottom - after.top, 3.0 * kTimes, 3) << "three pixels a time point";
+  EXPECT_EQ(after.right - after.left, before.right - before.left) << "the line keeps its width";
+  SetDisplayRenderingEngine(grey);
 }
 
 TEST_F(MeanOfLineViewTest, NineChannelsWithSymbolsStartTheSymbolsAgain) {

@@ -534,7 +534,8 @@ TEST_F(SheetTest, PasteTakesOnlyTheOwnFormat) {
 // labels, the overlay bar's tools as the image window's overlay bar shows
 // them (the width and colour buttons show their choice).
 TEST_F(SheetTest, TheBarsButtonsShowTheirPictures) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   CPrintBar* print = view->GetPrintBar();
   CPrintOverlayDialogBar* overlay = view->GetOverlayBar();
   ASSERT_TRUE(print && overlay);

@@ -531,7 +531,8 @@ bool ShowsPicture(HWND dialog, int control, UINT id) {
 // brightness and contrast and the colour palette windows and the symbols
 // before the brightness and contrast sliders show their pictures.
 TEST_F(ImageWindowBarsTest, TheToolWindowsButtonsShowTheirPictures) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   Fill(*document_, 2, 1, 4, 16, 16, kImageType12Bit);
   ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
   CRecordingView* view = ViewOf(kViewModeXY);
