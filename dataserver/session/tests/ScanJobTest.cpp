@@ -175,6 +175,16 @@ class ScanJobTest : public FakeHardwareSessionTest {
     return RunUntil([&] { return job->IsFinished() && !job->CWorkerThread::IsRunning() && root->PendingScanEndNotices() == 0; });
   }
   CScanJob* CurrentJob() { return root->Operations() ? root->Operations()->GetCurrentScanJob() : nullptr; }
+  // A visible single scan into a new window whose controller still winds
+  // down for 3 s after the last line (20 ms each); the window, and the job
+  // in `job`.
+  CRecordingDocument* StartWindingDownScan(CScanJob*& job) {
+    rastrion->grab.lineMs = 20;
+    rastrion->grab.tailMs = 3000;
+    CRecordingDocument* window = root->EnsureOperations()->StartScan(nullptr, recording, TRUE);
+    job = CurrentJob();
+    return window;
+  }
   static std::vector<std::string> Shown() {
     std::vector<std::string> texts;
     for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
@@ -1252,11 +1262,9 @@ TEST_F(ScanWindowPicture, AContinuousScansWindowRedrawsTheGrabbedLinesWithoutIts
 // while it winds down (long on a busy machine): the window shows the whole
 // frame before the scan has ended, not its last lines only at the end.
 TEST_F(ScanWindowPicture, AFramesLastLinesAreShownWhileTheEngineStillWindsDown) {
-  rastrion->grab.lineMs = 20;
-  rastrion->grab.tailMs = 3000;
-  CRecordingDocument* window = root->EnsureOperations()->StartScan(nullptr, recording, TRUE);
+  CScanJob* job = nullptr;
+  CRecordingDocument* window = StartWindingDownScan(job);
   ASSERT_NE(window, nullptr) << (Shown().empty() ? "" : Shown().front());
-  CScanJob* job = CurrentJob();
   ASSERT_NE(job, nullptr);
   CRecordingViewXY* view = ShowInXY(window);
   ASSERT_NE(view, nullptr);
@@ -1279,11 +1287,9 @@ TEST_F(ScanWindowPicture, AFramesLastLinesAreShownWhileTheEngineStillWindsDown) 
 // the scan's end has been handled.
 TEST_F(ScanJobTest, AStartOverAFinishedImageWhoseControllerStillWindsDownAsksToSaveIt) {
   Shape({"Plane", 8, 4, 1, 1});
-  rastrion->grab.lineMs = 20;
-  rastrion->grab.tailMs = 3000;
-  CRecordingDocument* window = root->EnsureOperations()->StartScan(nullptr, recording, TRUE);
+  CScanJob* job = nullptr;
+  CRecordingDocument* window = StartWindingDownScan(job);
   ASSERT_NE(window, nullptr) << (Shown().empty() ? "" : Shown().front());
-  CScanJob* job = CurrentJob();
   ASSERT_NE(job, nullptr);
   job->AddRef();
   struct Held {
