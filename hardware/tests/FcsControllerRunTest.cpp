@@ -731,9 +731,12 @@ TEST_F(FcsControllerRunTest, AWorkerThatCannotBeAllocatedIsReportedAndRefusesIts
     fcs->IsXYZScanRunning(3, &running);
     EXPECT_EQ(running, VARIANT_FALSE);
   }
+  // The start works again; stopped at once, since its run's length depends on
+  // the simulated stage's pace.
   VARIANT_BOOL ok = VARIANT_FALSE;
   ASSERT_EQ(pinhole(&ok), S_OK);
   EXPECT_EQ(ok, VARIANT_TRUE);
+  fcs->StopMeasure();
   EXPECT_TRUE(WaitFor([&] {
     VARIANT_BOOL running = VARIANT_TRUE;
     fcs->IsPinholeAdjustRunning(&running);
