@@ -253,7 +253,8 @@ TEST_F(FcsControllerRunTest, ResultsTakenLateDarkenTheSampleOnlyUntilTheyAreTake
   ASSERT_TRUE(ok);
   auto progress = [&] {
     double p = 0;
-    fcs->GetMeasureProgress(nullptr, nullptr, nullptr, &p);
+    LONG kinetic = 0, position = 0, repeat = 0;
+    fcs->GetMeasureProgress(&kinetic, &position, &repeat, &p);
     return p;
   };
   ASSERT_TRUE(WaitFor([&] { return State() == eFcsStateMeasuring && Lit(); })) << State();
@@ -730,9 +731,12 @@ TEST_F(FcsControllerRunTest, AWorkerThatCannotBeAllocatedIsReportedAndRefusesIts
     fcs->IsXYZScanRunning(3, &running);
     EXPECT_EQ(running, VARIANT_FALSE);
   }
+  // The start works again; stopped at once, since its run's length depends on
+  // the simulated stage's pace.
   VARIANT_BOOL ok = VARIANT_FALSE;
   ASSERT_EQ(pinhole(&ok), S_OK);
   EXPECT_EQ(ok, VARIANT_TRUE);
+  fcs->StopMeasure();
   EXPECT_TRUE(WaitFor([&] {
     VARIANT_BOOL running = VARIANT_TRUE;
     fcs->IsPinholeAdjustRunning(&running);

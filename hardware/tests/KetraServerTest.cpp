@@ -64,6 +64,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 #include "platform/base/Module.h"
+#include "platform/base/Resources.h"
 #include "platform/base/PathLayer.h"
 #include "platform/win/Accelerators.h"
 #include "platform/win/VirtualKeys.h"
@@ -1733,9 +1734,13 @@ TEST_F(KetraServerTest, TheBootCommandsBootFromTheRegistryPath) {
     UINT command;
     LONG mode;
     bool simulated;
-  } cases[] = {{32772, 2, true}, {32774, 1, false}};
+    const char* prompt;  // the command's text in the server's string table
+  } cases[] = {{32772, 2, true, "Initialize dummy objects from database"}, {32774, 1, false, "Intialize all HW objects"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
+    char prompt[128] = {};
+    LoadStringA(GetModuleHandleA(KETRA_SERVER_PATH), c.command, prompt, sizeof prompt);
+    EXPECT_STREQ(prompt, c.prompt);
     SimulatedBoard::Instance().Reset();
     SendMessageA(frame, WM_COMMAND, c.command, 0);
     LONG mode = -1;

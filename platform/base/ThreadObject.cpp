@@ -50,6 +50,21 @@ thread_local CurrentThreadSlot t_current;
 bool OnMainThread() { return static_cast<pid_t>(gettid()) == getpid(); }
 
 // Records the main thread's id while static initialisation runs on it.
+// The process's nice value as it started: a normal priority is this, the
+// others are set relative to it, whatever a thread inherited from the one
+// that made it.
+int ProcessNice() {
+  static const int nice = [] {
+    const int saved = errno;
+    errno = 0;
+    const int value = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    const int result = errno ? 0 : value;
+    errno = saved;
+    return result;
+  }();
+  return nice;
+}
+
 const bool g_mainRecorded = [] {
   if (OnMainThread()) g_mainThreadId.store(GetCurrentThreadId());
   return true;
@@ -187,7 +202,7 @@ void* ThreadStart(void* parameter) {
   std::shared_ptr<ThreadObject> thread = block->thread;
   t_threadId = thread->Id();
   t_current.object = thread;
-  thread->BindToCallingThread();
+  thread->BindToCallingThread(true);
   EndOnExit end{thread, block.get()};
   if (!thread->WaitForStart()) return nullptr;
   DWORD exitCode = block->body();
@@ -233,13 +248,20 @@ void ThreadObject::UnbindFromCallingThread() {
   nativeId_ = 0;
 }
 
-void ThreadObject::BindToCallingThread() {
+void ThreadObject::BindToCallingThread(bool started) {
   std::lock_guard<std::mutex> guard(WaitLock());
   nativeId_ = static_cast<int>(gettid());
-  errno = 0;
-  const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(nativeId_));
-  baseNice_ = errno ? 0 : nice;
-  if (priority_ != THREAD_PRIORITY_NORMAL) ApplyNice(nativeId_, baseNice_, priority_);
+  baseNice_ = ProcessNice();
+  // A thread made here starts at its own priority, not at the one its
+  // maker had; one started otherwise keeps what it has until it is set.
+  if (started || priority_ != THREAD_PRIORITY_NORMAL) {
+    const int saved = errno;
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(nativeId_));
+    const bool differs = errno != 0 || nice != std::clamp(baseNice_ + NiceOffset(priority_), -20, 19);
+    errno = saved;
+    if (differs) ApplyNice(nativeId_, baseNice_, priority_);
+  }
 }
 
 DWORD ThreadObject::ExitCode() {
@@ -304,13 +326,13 @@ std::shared_ptr<ThreadObject> CurrentThreadObject() {
   if (t_slotGone) {
     if (!t_late) {
       t_late = new std::shared_ptr<ThreadObject>(std::make_shared<ThreadObject>(GetCurrentThreadId(), 0));
-      (*t_late)->BindToCallingThread();
+      (*t_late)->BindToCallingThread(false);
     }
     return *t_late;
   }
   if (!t_current.object) {
     t_current.object = std::make_shared<ThreadObject>(GetCurrentThreadId(), 0);
-    t_current.object->BindToCallingThread();
+    t_current.object->BindToCallingThread(false);
     t_current.foreign = true;
   }
   return t_current.object;

@@ -13,7 +13,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingViewManager.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/views/analysis/ChannelColours.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
@@ -61,12 +61,7 @@ CImageDisplay* CIntensityProfileView::Display() const {
 CVectorOverlay* CIntensityProfileView::Overlay() const { return m_selection; }
 
 COLORREF CIntensityProfileView::GetChannelColor(int channel) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!store || !store->GetChannelColorTable(&table) || !table) return 0;
-  const auto colour = static_cast<COLORREF>(table->GetChannelColor(channel));
-  table->DropUse();
-  return colour;
+  return ChannelDisplayColour(Store(), channel);
 }
 
 BOOL CIntensityProfileView::GetSlice(IntensityProfileSlice* slice) const {

@@ -15,7 +15,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/views/analysis/ChannelColours.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
@@ -78,21 +78,11 @@ int CMeanOfLineView::GetChannelCount() const {
 }
 
 COLORREF CMeanOfLineView::GetChannelColor(int channel) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!store || !store->GetChannelColorTable(&table) || !table) return 0;
-  const auto colour = static_cast<COLORREF>(table->GetChannelColor(channel));
-  table->DropUse();
-  return colour;
+  return ChannelDisplayColour(Store(), channel);
 }
 
 BOOL CMeanOfLineView::GetChannelName(int channel, CSafeString* name) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!name || !store || !store->GetChannelColorTable(&table) || !table) return FALSE;
-  const BOOL named = table->GetChannelName(*name, channel);
-  table->DropUse();
-  return named;
+  return ChannelTableName(Store(), channel, name);
 }
 
 BOOL CMeanOfLineView::IsChannelOn(int channel) const { return GetChannelColor(channel) != 0; }

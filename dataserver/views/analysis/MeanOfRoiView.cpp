@@ -14,7 +14,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/views/analysis/ChannelColours.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
@@ -113,21 +113,11 @@ int CMeanOfRoiView::GetRegionCount() const {
 }
 
 COLORREF CMeanOfRoiView::GetChannelColor(int channel) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!store || !store->GetChannelColorTable(&table) || !table) return 0;
-  const auto colour = static_cast<COLORREF>(table->GetChannelColor(channel));
-  table->DropUse();
-  return colour;
+  return ChannelDisplayColour(Store(), channel);
 }
 
 BOOL CMeanOfRoiView::GetChannelName(int channel, CSafeString* name) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!name || !store || !store->GetChannelColorTable(&table) || !table) return FALSE;
-  const BOOL named = table->GetChannelName(*name, channel);
-  table->DropUse();
-  return named;
+  return ChannelTableName(Store(), channel, name);
 }
 
 BOOL CMeanOfRoiView::ChannelTakesPart(int channel) const { return GetChannelColor(channel) != 0; }

@@ -9,7 +9,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/views/analysis/ChannelColours.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
 #include "dataserver/toolbars/measure/LinscanDiagramDialogBar.h"
@@ -51,21 +51,11 @@ int CRecordingViewLinescan::GetChannelCount() const {
 }
 
 COLORREF CRecordingViewLinescan::GetChannelColor(int channel) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!store || !store->GetChannelColorTable(&table) || !table) return 0;
-  const auto colour = static_cast<COLORREF>(table->GetChannelColor(channel));
-  table->DropUse();
-  return colour;
+  return ChannelDisplayColour(Store(), channel);
 }
 
 BOOL CRecordingViewLinescan::GetChannelName(int channel, CSafeString* name) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!name || !store || !store->GetChannelColorTable(&table) || !table) return FALSE;
-  const BOOL named = table->GetChannelName(*name, channel);
-  table->DropUse();
-  return named;
+  return ChannelTableName(Store(), channel, name);
 }
 
 std::vector<int> CRecordingViewLinescan::ChannelsOn() const {

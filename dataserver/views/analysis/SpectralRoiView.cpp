@@ -15,7 +15,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/views/analysis/ChannelColours.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
@@ -108,12 +108,7 @@ BOOL CSpectralRoiView::GetBand(int band, double* start, double* end) const {
 }
 
 COLORREF CSpectralRoiView::GetBandColor(int band) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!store || !store->GetChannelColorTable(&table) || !table) return 0;
-  const auto colour = static_cast<COLORREF>(table->GetChannelColor(band));
-  table->DropUse();
-  return colour;
+  return ChannelDisplayColour(Store(), band);
 }
 
 int CSpectralRoiView::GetBytesPerSample() const {

@@ -333,6 +333,31 @@ TEST(Threads, APriorityBelowNormalLowersTheThreadsNiceValue) {
   EXPECT_EQ(OwnNice(), callerNice);
 }
 
+// A thread starts at normal priority whatever the thread that made it runs
+// at, as long as the process may raise a thread back to it.
+TEST(Threads, AThreadMadeByALoweredThreadStartsAtNormalPriority) {
+  const int callerNice = OwnNice();
+  std::atomic<int> childNice{-100};
+  HANDLE maker = Start([&] {
+    HANDLE child = Start([&] {
+      childNice = OwnNice();
+      return DWORD{0};
+    });
+    WaitForSingleObject(child, 5000);
+    CloseHandle(child);
+    return DWORD{0};
+  }, CREATE_SUSPENDED);
+  ASSERT_TRUE(SetThreadPriority(maker, THREAD_PRIORITY_LOWEST));
+  ResumeThread(maker);
+  WaitForSingleObject(maker, 5000);
+  CloseHandle(maker);
+  // Without the privilege to raise a thread the child keeps what it inherited.
+  const int saved = OwnNice();
+  if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), saved - 1) != 0) GTEST_SKIP() << "no privilege";
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), saved);
+  EXPECT_EQ(childNice, callerNice);
+}
+
 TEST(Threads, StaleHandlesAreRefusedByEveryThreadCall) {
   HANDLE thread = Start([] { return DWORD{0}; });
   WaitForSingleObject(thread, INFINITE);

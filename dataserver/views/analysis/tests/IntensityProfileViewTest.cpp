@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/views/analysis/tests/TimeAspectChecks.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/drawing/testing/MetafilePicture.h"
 #include "dataserver/foundation/TextBuffer.h"
@@ -21,8 +21,6 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/OverlayElement.h"
-#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
-#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/measure/IntensityProfileDialogBar.h"
 #include "dataserver/topography/Diagram.h"
@@ -335,29 +333,53 @@ TEST_F(IntensityProfileViewTest, TheClipboardPictureHoldsTheSliceAndTheDataItemI
 
 TEST_F(IntensityProfileViewTest, TheTimeAspectBarStretchesTheLineTimeImage) {
   ASSERT_NO_FATAL_FAILURE(Open(0.02));
-  IDisplayRenderingEngine* grey = InstallDisplayEngine();  // the real engine stretches the time axis
-  store_->SetImageKind(5);  // a line scan time series
   view_->Bar()->m_options.PressButton(kCmdProfileShowImage, TRUE);
   Command(kCmdProfileShowImage);
   CRecordingView* image = view_->GetImagePane();
   ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
-  CAspectRatioDialogBar* bar = view_->GetBars() ? view_->GetBars()->AspectXT() : nullptr;
-  ASSERT_NE(bar, nullptr);
-  image->SetFitToWindow(FALSE);
-  image->SetZoomIndex(0);
-  bar->SetRatio(1.0);
-  Command(kAspectRatioSliderId);
-  const RECT before = image->GetImageRect();
-  bar->SetRatio(2.0);
-  Command(kAspectRatioEditId);
-  double f[4];
-  store_->GetAspectFactors(f[0], f[1], f[2], f[3]);
-  EXPECT_DOUBLE_EQ(f[3], 2.0) << "the store's time factor";
-  const RECT after = image->GetImageRect();
-  EXPECT_NEAR(before.bottom - before.top, kTimes, 2) << "a pixel a time point";
-  EXPECT_NEAR(after.bottom - after.top, 2.0 * kTimes, 3) << "two pixels a time point";
-  EXPECT_EQ(after.right - after.left, before.right - before.left) << "the line keeps its width";
-  SetDisplayRenderingEngine(grey);
+  ExpectTheTimeAspectStretchesTheImage(*view_, *image, *store_, kTimes, 2.0);
+}
+
+// A rectangle drawn with the mouse over the line-time image becomes the
+// selection: the bar's ranges follow it, its selection mode comes back and
+// the pane stops drawing rectangles.
+TEST_F(IntensityProfileViewTest, ARectangleDrawnOnTheLineTimeImageChoosesTheRanges) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.02));
+  // The button as a click leaves it: the bar enables its drawing tools, the view shows the pane.
+  view_->Bar()->m_options.PressButton(kCmdProfileShowImage, TRUE);
+  ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, kCmdProfileShowImage, 0);
+  Command(kCmdProfileShowImage);
+  auto* image = dynamic_cast<CIntensityProfileViewXT*>(view_->GetImagePane());
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
+  view_->Bar()->SelectRectangleMode();
+  ASSERT_TRUE(view_->Bar()->IsRectangleMode());
+  Command(kCmdProfileToolRectangle);
+  ASSERT_EQ(image->GetDrawingMode(), 10);
+  ASSERT_TRUE(image->CalcImageLayout());
+  ASSERT_FALSE(image->GetCellRects().empty());
+  const RECT cell = image->GetCellRects().front();
+  const POINT from{cell.left + (cell.right - cell.left) * 3 / 4, cell.top + (cell.bottom - cell.top) * 2 / 3};
+  const POINT to{cell.left + (cell.right - cell.left) / 5, cell.top + (cell.bottom - cell.top) / 6};
+  int x0, y0, z, t0, ch, x1, y1, t1;
+  ASSERT_TRUE(image->HitTest(&from, &x0, &y0, &z, &t0, &ch));
+  ASSERT_TRUE(image->HitTest(&to, &x1, &y1, &z, &t1, &ch));
+  ASSERT_LT(x1 + 2, x0);
+  ASSERT_NE(t0, t1);
+  const HWND pane = image->m_hWnd;
+  ::SendMessage(pane, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  ::SendMessage(pane, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  ::SendMessage(pane, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  Pump();
+  EXPECT_EQ(view_->Overlay()->GetElementCount(), 1);
+  EXPECT_TRUE(view_->Bar()->IsSelectionMode()) << "a finished rectangle brings the selection mode back";
+  EXPECT_EQ(image->GetDrawingMode(), 1) << "and the pane draws no more rectangles";
+  CIntensityProfileDialogBar* bar = view_->Bar();
+  // The samples x1..x0 and the time points between t0 and t1, each within a sample of the mouse.
+  EXPECT_NEAR(bar->m_lineStart, x1 + 1, 1);
+  EXPECT_NEAR(bar->m_lineEnd, x0 + 1, 1);
+  EXPECT_NEAR(bar->m_timeStart, std::min(t0, t1) + 1, 1);
+  EXPECT_NEAR(bar->m_timeEnd, std::max(t0, t1) + 1, 1);
 }
 
 // The clipboard picture shows the line-time image with its selection

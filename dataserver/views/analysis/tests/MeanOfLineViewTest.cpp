@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dataserver/views/analysis/tests/PrintItemChecks.h"
+#include "dataserver/views/analysis/tests/TimeAspectChecks.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
@@ -25,9 +26,7 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/VectorOverlay.h"
-#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
-#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/toolbars/measure/MeanOfLineDialogBar.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramSeries.h"
@@ -241,6 +240,7 @@ TEST_F(MeanOfLineViewTest, ARectangleDrawnWithTheMouseChoosesTheRangesAndIsMeasu
   Drag(from, to);
   EXPECT_EQ(view_->Overlay()->GetElementCount(), 1);
   EXPECT_TRUE(view_->Bar()->IsSelectionMode()) << "a finished rectangle brings the selection mode back";
+  EXPECT_EQ(image->GetDrawingMode(), 1) << "and the pane draws no more rectangles";
   CMeanOfLineDialogBar* bar = view_->Bar();
   // Drawn from the lower right to the upper left: the samples x1..x0 and time points t1..t0.
   EXPECT_EQ(bar->m_lineStart, x1 + 1);
@@ -680,29 +680,11 @@ TEST_F(MeanOfLineViewTest, ARedrawOfTheDisplayStopsTheRunningCalculationAndKeeps
 
 TEST_F(MeanOfLineViewTest, TheTimeAspectBarStretchesTheTimeImage) {
   ASSERT_NO_FATAL_FAILURE(Open(1));
-  IDisplayRenderingEngine* grey = InstallDisplayEngine();  // the real engine stretches the time axis
-  store_->SetImageKind(5);  // a line scan time series
   CMeanOfLineViewXT* image = view_->GetImagePane();
   view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
   Command(kCmdLineShowImage);
   ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
-  CAspectRatioDialogBar* bar = view_->GetBars() ? view_->GetBars()->AspectXT() : nullptr;
-  ASSERT_NE(bar, nullptr);
-  image->SetFitToWindow(FALSE);
-  image->SetZoomIndex(0);
-  bar->SetRatio(1.0);
-  Command(kAspectRatioSliderId);
-  const RECT before = image->GetImageRect();
-  bar->SetRatio(3.0);
-  Command(kAspectRatioEditId);
-  double f[4];
-  store_->GetAspectFactors(f[0], f[1], f[2], f[3]);
-  EXPECT_DOUBLE_EQ(f[3], 3.0) << "the store's time factor";
-  const RECT after = image->GetImageRect();
-  EXPECT_NEAR(before.bottom - before.top, kTimes, 2) << "a pixel a time point";
-  EXPECT_NEAR(after.bottom - after.top, 3.0 * kTimes, 3) << "three pixels a time point";
-  EXPECT_EQ(after.right - after.left, before.right - before.left) << "the line keeps its width";
-  SetDisplayRenderingEngine(grey);
+  ExpectTheTimeAspectStretchesTheImage(*view_, *image, *store_, kTimes, 3.0);
 }
 
 TEST_F(MeanOfLineViewTest, NineChannelsWithSymbolsStartTheSymbolsAgain) {

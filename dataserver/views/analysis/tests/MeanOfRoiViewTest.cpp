@@ -137,6 +137,31 @@ TEST_F(MeanOfRoiViewTest, TheTimeSliderOnlyMovesTheCursorAndAThresholdMeasuresEv
     EXPECT_EQ(Curve(view_, c.channel, c.region), c.expected) << "channel " << c.channel << " region " << c.region;
 }
 
+TEST_F(MeanOfRoiViewTest, ARedrawOfTheDisplayStopsTheRunningMeasurement) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  Settle();
+  ASSERT_NE(Curve(view_, 0, 0), std::vector<double>(kTimes, 0.0)) << "region 0 measures above 0";
+
+  // A threshold above region 0's values measures everything anew, while this
+  // thread holds the samples, so the measurement waits for them.
+  ASSERT_NE(store_->LockData(nullptr), nullptr);
+  CMeanOfRoiDialogBar* bar = view_->Bar();
+  bar->m_lowEdit.SetWindowText("32");
+  bar->m_lowEdit.SendMessage(EM_SETMODIFY, TRUE);
+  bar->m_lowEdit.SendMessage(WM_CHAR, VK_RETURN);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kMeanRoiLowEdit, 0);
+  CMeanOfRoiJob* job = view_->GetJob();
+  ASSERT_TRUE(job && job->IsRunning());
+  auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+  ASSERT_NE(handle, nullptr);
+  handle->RefreshDisplay();
+  EXPECT_TRUE(job->WaitForStopRequest(0)) << "the redraw asked the measurement to stop";
+  store_->UnlockData();
+  Settle();
+  EXPECT_FALSE(job->IsRunning());
+  EXPECT_EQ(Curve(view_, 0, 0), std::vector<double>(kTimes, 0.0)) << "the redraw's own measurement, at the new threshold";
+}
+
 TEST_F(MeanOfRoiViewTest, ThePlaneSliderChoosesThePlaneOfRegionsWithoutRangesOfTheirOwn) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 0, 2));
   view_->Bar()->m_diagram.PressButton(kCmdMeanRoiAllInOne, TRUE);
