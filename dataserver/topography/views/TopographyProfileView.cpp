@@ -518,6 +518,8 @@ BOOL CTopographyProfileView::OnMeasureCommand(UINT command) {
       SetMouseMode(command == kCmdMarker ? 1 : 0);
       // Zoom and cursors kept; the cursor lines follow the mode.
       BuildDiagram(FALSE, FALSE);
+      // The marker the mouse moves starts inside the zoomed range.
+      if (command == kCmdMarker && GetDiagram()) GetDiagram()->KeepCursor1Visible();
       PostCursorsChanged();
       break;
     case kCmdAutoZoom: BuildDiagram(TRUE, FALSE); break;

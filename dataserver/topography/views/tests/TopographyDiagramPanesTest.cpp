@@ -898,6 +898,33 @@ TEST_F(TopographyViewTest, TheCursorTableGivesBothMarkersAndTheirDifferenceInMic
   EXPECT_LE(rightmost, 690 + 4);
 }
 
+TEST_F(TopographyViewTest, TheMarkerToolBringsMarkerOneIntoTheZoomedRange) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  view_->Bar()->m_profile.PressButton(kCmdTopoMeasure, TRUE);
+  ASSERT_TRUE(pane->IsMeasureModeOn());
+  ASSERT_TRUE(pane->BuildDiagram(TRUE, TRUE));
+  CDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  CDiagramSeries* x = diagram->GetXSeries(0);
+  ASSERT_NE(x, nullptr);
+  diagram->SetCursor1(0);
+  // The right half of the profile zoomed in: marker 1 at the start lies outside it.
+  const double length = x->GetValue(x->GetCount() - 1);
+  diagram->GetXAxis()->m_visibleMinimum = length / 2;
+  diagram->GetXAxis()->m_visibleMaximum = length;
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdMarker, 0);
+  Pump();
+  ASSERT_TRUE(pane->IsCursorModeOn());
+  diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  const double at = diagram->GetXSeries(0)->GetValue(diagram->GetCursor1());
+  EXPECT_GT(at, length / 2) << "marker 1 inside the shown range";
+  EXPECT_LT(at, length);
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->m_visibleMinimum, length / 2) << "the zoom is kept";
+}
+
 TEST_F(TopographyViewTest, TheMarkerToolTurnsTheCursorsOnForTheDiagramTheImageAndThePrint) {
   ASSERT_NO_FATAL_FAILURE(OpenAndRun());
   CTopographyProfileView* pane = view_->GetProfilePane();
