@@ -32,7 +32,15 @@ ClassObjectRow g_objectMap[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-const yrel::com::TypeLibraryId kLibrary = {LIBID_PLOTWERKLib, kPlotwerkLibMajor, kPlotwerkLibMinor, "PLOTWERKLib"};
+const yrel::com::TypeLibraryId kLibrary = {LIBID_PLOTWERKLib, kPlotwerkLibMajor, kPlotwerkLibMinor, "PLOTWERKLib",
+                                           0x409};
+
+// The folder of the library file, up to and including its last separator:
+// the type library's help directory.
+std::string HelpDirectory(const std::string& path) {
+  const size_t last = path.find_last_of("\\/:");
+  return last == std::string::npos ? std::string() : path.substr(0, last + 1);
+}
 
 // The loading thread becomes the error registry's main thread.
 struct LibraryStart {
@@ -51,7 +59,8 @@ STDAPI DllCanUnloadNow() { return ModuleLockCount() == 0 ? S_OK : S_FALSE; }
 STDAPI DllRegisterServer() {
   for (const ClassObjectRow* row = g_objectMap; row->clsid; ++row)
     if (HRESULT hr = row->updateRegistry(TRUE); FAILED(hr)) return hr;
-  return yrel::com::RegisterTypeLibrary(kLibrary, RegistryModulePath().c_str());
+  const std::string path = RegistryModulePath();
+  return yrel::com::RegisterTypeLibrary(kLibrary, path.c_str(), HelpDirectory(path).c_str());
 }
 
 STDAPI DllUnregisterServer() {

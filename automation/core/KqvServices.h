@@ -66,7 +66,8 @@ class CKqvServices {
   virtual BOOL CheckTracksBeforeScan() { return FALSE; }
   virtual BOOL ApplyScanBeampath() { return FALSE; }
   virtual BOOL ShowScanMessages() { return FALSE; }
-  // The log-out's end of the macro session: its tool windows closed.
+  // The log-out's end of the macro session: a recording in progress
+  // cancelled, the macro editor hidden, the tool windows closed.
   virtual void EndMacroSession() {}
 
  protected:

@@ -7,6 +7,6 @@
 
 class CoDarvoMarkers : public CoDarvoObject<CoDarvoMarkers, IDarvoMarkers, CDarvoMarkers, &CLSID_DarvoMarkers> {
  public:
-  CoDarvoMarkers() : CoDarvoObject("CoDarvoMarkers", "Markers") {}
+  CoDarvoMarkers() : CoDarvoObject("DarvoMarkers", "Markers") {}  // its class name drops the "Co"
   YREL_DISP_OVERRIDES(IDARVOMARKERS_MEMBERS)
 };

@@ -44,8 +44,9 @@ class CKqvDarvo : public CKqvBase {
   // another log-in runs, and when already logged in with the same mode.
   BOOL LoginAndBoot(SHORT bootDummy, LPCSTR database, CKqvKetra& hardware);
   // TRUE when not logged in. Otherwise event delivery off, the macro
-  // session's windows closed, the hardware shut down and IDarvo::Logout,
-  // whose refusal keeps the log-in. FALSE while a log-in waits.
+  // session ended (a recording cancelled, the editor hidden, the tool
+  // windows closed), the hardware shut down and IDarvo::Logout, whose
+  // refusal keeps the log-in. FALSE while a log-in waits.
   BOOL Logout();
 
   // A scan start: null unless logged in, the tracks pass the check and the

@@ -30,7 +30,8 @@ namespace {
 
 constexpr const char* kScanControl = "ScanControl";
 constexpr SHORT kNoEvent = -1;
-constexpr const char* kSettingsSection = "Vobrin\\Settings";
+// The root's own values live in the user-interface section, beside the last boot mode.
+constexpr const char* kUiSection = "UI";
 constexpr const char* kAutoBcForAllTracks = "AutoBcForAllTracks";
 constexpr const char* kShowStatusDialog = "ShowStatusDialog";
 
@@ -122,7 +123,7 @@ HRESULT HandOutData(CKqv& site, IDispatch* answer, IDispatch** out) {
   return hr;
 }
 
-BOOL ReadAutoBcForAllTracks() { return KqvGetRegistryDword(kSettingsSection, kAutoBcForAllTracks) != 0; }
+BOOL ReadAutoBcForAllTracks() { return KqvGetRegistryDword(kUiSection, kAutoBcForAllTracks) != 0; }
 
 std::string Doubles(std::initializer_list<double> values, const char* separator) {
   std::string text;
@@ -540,7 +541,7 @@ STDMETHODIMP CKqvPeer::get_AutoBCForAllTracks(VARIANT_BOOL* value) {
 
 STDMETHODIMP CKqvPeer::put_AutoBCForAllTracks(VARIANT_BOOL value) {
   return OnSite(GetHost(), [&](CKqv&) {
-    KqvSetRegistryDword(kSettingsSection, kAutoBcForAllTracks, static_cast<DWORD>(static_cast<LONG>(value)));
+    KqvSetRegistryDword(kUiSection, kAutoBcForAllTracks, static_cast<DWORD>(static_cast<LONG>(value)));
     return S_OK;
   });
 }
@@ -990,14 +991,14 @@ STDMETHODIMP CKqvPeer::SaveAllDialogsVisible(VARIANT_BOOL* result) {
   return OnSite(GetHost(), [&](CKqv& site) {
     *result = VARIANT_FALSE;
     const BOOL visible = site.IsLoggedIn() && site.GetDarvo().Document().IsStatusDialogVisible() != 0;
-    KqvSetRegistryDword(kSettingsSection, kShowStatusDialog, visible ? 1 : 0);
+    KqvSetRegistryDword(kUiSection, kShowStatusDialog, visible ? 1 : 0);
     return KqvPutBool(result, TRUE);
   }, result);
 }
 STDMETHODIMP CKqvPeer::RestoreAllDialogsVisible(VARIANT_BOOL* result) {
   return OnSite(GetHost(), [&](CKqv& site) {
     *result = VARIANT_FALSE;
-    const SHORT visible = static_cast<SHORT>(KqvGetRegistryDword(kSettingsSection, kShowStatusDialog));
+    const SHORT visible = static_cast<SHORT>(KqvGetRegistryDword(kUiSection, kShowStatusDialog));
     if (!site.IsLoggedIn()) return S_OK;
     return KqvPutBool(result, site.GetDarvo().Document().ShowStatusDialog(visible) != 0);
   }, result);

@@ -341,6 +341,13 @@ void CKqvVbaApp::StopStopMacroThread() {
 
 void CKqvVbaApp::CloseToolWindows() { kqv_->GetTools().CloseToolWindows(); }
 
+void CKqvVbaApp::EndMacroSession() {
+  // What was recorded refers to the session that ends: it is not kept.
+  MacroRecordCancel();
+  if (engine_) engine_->put_EditorVisible(VARIANT_FALSE);
+  CloseToolWindows();
+}
+
 CString CKqvVbaApp::EnsureProjectExtension(LPCSTR path) {
   const CString extension = KqvLoadString(IDS_PROJECT_EXTENSION, ".qvb");
   const std::string text = path ? path : "";
@@ -429,7 +436,7 @@ IDispatch* CKqvVbaApp::CreateEventHandler() {
   return dispatch;
 }
 
-void CKqvVbaApp::ShowBootProgress(SHORT bootMode) { kqv_->GetTools().ShowInitDialog(bootMode); }
+void CKqvVbaApp::ShowBootProgress(SHORT bootMode) { kqv_->GetTools().ShowInitDialog(TRUE, bootMode); }
 
 void CKqvVbaApp::HideBootProgress() { kqv_->GetTools().HideInitDialog(); }
 

@@ -161,7 +161,7 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   BOOL CheckTracksBeforeScan() override;
   BOOL ApplyScanBeampath() override;
   BOOL ShowScanMessages() override;
-  void EndMacroSession() override { CloseToolWindows(); }
+  void EndMacroSession() override;
 
   // The dialog-message hook (exposed for tests).
   static LRESULT CALLBACK DialogMessageHook(int code, WPARAM wParam, LPARAM lParam);

@@ -64,18 +64,6 @@ void CTools::Unbind() {
   m_bConnected = FALSE;
 }
 
-void CTools::ShowInitDialog(SHORT bootMode) {
-  HideInitDialog();
-  HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
-  auto* dialog = new CInitDialog(parent, bootMode, route_, darvo_, [this] { initDialog_ = nullptr; });
-  if (!dialog->Created()) {
-    delete dialog;
-    return;
-  }
-  initDialog_ = dialog;
-  ::ShowWindow(dialog->m_hWnd, SW_SHOW);
-}
-
 namespace {
 
 // The show operation of a tool window: FALSE closes it (TRUE); else the
@@ -116,6 +104,13 @@ BOOL CTools::ShowLaserWindow(BOOL show) {
     });
   return ShowToolWindow(laserDialog_, show, true, [&]() -> CLaserDialog* {
     return application_ ? new CLaserDialog(parent, lasers, recording_, [this] { laserDialog_ = nullptr; }) : nullptr;
+  });
+}
+
+BOOL CTools::ShowInitDialog(BOOL show, SHORT bootMode) {
+  HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
+  return ShowToolWindow(initDialog_, show, false, [&]() -> CInitDialog* {
+    return application_ ? new CInitDialog(parent, bootMode, route_, darvo_, [this] { initDialog_ = nullptr; }) : nullptr;
   });
 }
 

@@ -46,8 +46,10 @@ class CTools : public CKqvBase, public CEventHandler {
   // Leaves the event route and forgets the bindings; the boot window goes.
   void Unbind();
 
-  // The boot-progress window for a boot mode (a new window each time), and its end.
-  void ShowInitDialog(SHORT bootMode);
+  // The boot-progress window, shown and closed as the laser window below;
+  // made with the boot mode of the call that makes it (a window that is
+  // still open keeps its mode). HideInitDialog closes it.
+  BOOL ShowInitDialog(BOOL show, SHORT bootMode);
   void HideInitDialog();
   CInitDialog* GetInitDialog() const { return initDialog_; }
   // The laser control window: made once, then enabled, shown and raised;

@@ -74,6 +74,27 @@ void MakeReadOnly(const std::string& path) {
     Fail("Setting the attributes of", path);
 }
 
+void MakeReadOnlyAndHidden(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) Fail("Reading the attributes of", path);
+  DWORD wanted = attributes & ~FILE_ATTRIBUTE_NORMAL;
+  if (!(wanted & FILE_ATTRIBUTE_READONLY)) wanted += FILE_ATTRIBUTE_READONLY;
+  if (!(wanted & FILE_ATTRIBUTE_HIDDEN)) wanted += FILE_ATTRIBUTE_HIDDEN;
+  if (wanted != attributes && !SetFileAttributesA(path.c_str(), wanted)) Fail("Setting the attributes of", path);
+}
+
+void ClearReadOnlyAndHidden(const std::string& path) {
+  DWORD attributes = Attributes(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN))
+    SetFileAttributesA(path.c_str(), attributes - FILE_ATTRIBUTE_HIDDEN);
+  ClearReadOnly(path);
+}
+
+bool IsHidden(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN);
+}
+
 bool IsReadOnly(const std::string& path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);

@@ -1,7 +1,7 @@
 #pragma once
 // The file operations of the main window on Windows-style paths (the path
 // layer maps them): existence, folders, copies, deletion and the read-only
-// attribute. A failing copy or deletion throws FileError.
+// and hidden attributes. A failing copy or deletion throws FileError.
 #include <stdexcept>
 #include <string>
 
@@ -21,8 +21,12 @@ void Delete(const std::string& path);
 // Renames over an existing target.
 void Replace(const std::string& from, const std::string& to);
 void ClearReadOnly(const std::string& path);
-// Sets the read-only attribute (files here have no hidden attribute).
 void MakeReadOnly(const std::string& path);
 bool IsReadOnly(const std::string& path);
+// The delivery copy's attributes: both read-only and hidden, or neither
+// (the hidden bit goes first, as a hidden file takes no other change).
+void MakeReadOnlyAndHidden(const std::string& path);
+void ClearReadOnlyAndHidden(const std::string& path);
+bool IsHidden(const std::string& path);
 
 }  // namespace yrel::setarn::files

@@ -118,10 +118,10 @@ void Form1::SaveHiddenCopyClick() {
   const std::string hidden = HiddenCopyPath();
   try {
     if (hidden.empty()) throw files::FileError("no hidden copy beside " + DatabasePath);
-    if (files::FileExists(hidden)) files::ClearReadOnly(hidden);
+    if (files::FileExists(hidden)) files::ClearReadOnlyAndHidden(hidden);
     // The stored system database, not the working copy: edits not stored stay out.
     files::CopyOver(DatabasePath, hidden);
-    files::MakeReadOnly(hidden);
+    files::MakeReadOnlyAndHidden(hidden);
   } catch (const files::FileError& e) {
     Beep();
     Caption("LMsgHiddenCopy").SetCaption(std::string("Database not saved: ") + e.what());

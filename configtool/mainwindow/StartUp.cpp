@@ -174,7 +174,7 @@ void Form1::PrepareHiddenCopy() {
   const std::string hidden = HiddenCopyPath();
   if (hidden.empty() || files::FileExists(hidden)) return;
   files::CopyOver(DatabasePath, hidden);
-  files::MakeReadOnly(hidden);
+  files::MakeReadOnlyAndHidden(hidden);
 }
 
 }  // namespace yrel::setarn

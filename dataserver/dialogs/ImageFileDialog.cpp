@@ -103,7 +103,10 @@ UINT_PTR CImageFileDialog::OnHook(UINT message, WPARAM wParam, LPARAM lParam) {
       switch (notice->hdr.code) {
         case CDN_INITDONE: OnInitDone(); return TRUE;
         case CDN_SELCHANGE: OnFileNameChange(); return TRUE;
-        case CDN_FOLDERCHANGE: OnFolderChange(); return TRUE;
+        case CDN_FOLDERCHANGE:
+          m_shownFolder = GetFolderPath();
+          OnFolderChange();
+          return TRUE;
         case CDN_TYPECHANGE: OnTypeChange(); return TRUE;
         case CDN_FILEOK: {
           const BOOL refused = OnFileNameOK();
@@ -123,12 +126,23 @@ std::string CImageFileDialog::GetFolder() const {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
+std::string CImageFileDialog::GetEndFolder() const {
+  if (!m_chosen) return m_shownFolder;
+  std::string folder = GetFolder();
+  if (folder.empty()) return m_shownFolder;
+  const size_t n = folder.size();
+  if (n > 1 && (folder[n - 1] == '/' || folder[n - 1] == '\\') && folder[n - 2] != ':') folder.pop_back();
+  return folder;
+}
+
 INT_PTR CImageFileDialog::DoModal() {
   std::string folder = m_folder;
   if (folder.empty()) {
     char current[MAX_PATH] = {};
     if (GetCurrentDirectoryA(sizeof current, current)) folder = current;
   }
+  m_shownFolder = folder;
+  m_chosen = false;
   m_ofn.lpstrFilter = m_filter.size() > 1 ? m_filter.c_str() : nullptr;
   m_ofn.lpstrFile = m_file;
   m_ofn.nMaxFile = sizeof m_file;
@@ -143,6 +157,7 @@ INT_PTR CImageFileDialog::DoModal() {
   WindowDisabler disabler;
   if (!disabler.Disable()) return -1;
   const BOOL chosen = m_open ? GetOpenFileNameA(&m_ofn) : GetSaveFileNameA(&m_ofn);
+  m_chosen = chosen != FALSE;
   m_child = m_dialog = nullptr;
   disabler.Restore();
   if (active && IsWindow(active)) SetActiveWindow(active);

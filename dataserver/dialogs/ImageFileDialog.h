@@ -59,8 +59,12 @@ class CImageFileDialog {
   void SetFilterIndex(DWORD index) { m_ofn.nFilterIndex = index; }
   DWORD GetFilterIndex() const { return m_ofn.nFilterIndex; }
   std::string GetPathName() const { return m_file; }
-  // The folder the user ended in (the chosen path's folder).
+  // The chosen path's folder, with its separator.
   std::string GetFolder() const;
+  // The folder the user ended in, however the dialog ended: the chosen
+  // path's folder after OK, else the folder it showed last (empty before
+  // DoModal). No separator at the end, except for a root.
+  std::string GetEndFolder() const;
   DWORD& Flags() { return m_ofn.Flags; }
 
  protected:
@@ -85,6 +89,8 @@ class CImageFileDialog {
 
   BOOL m_open;
   std::string m_title, m_filter, m_folder, m_extension;
+  std::string m_shownFolder;
+  bool m_chosen = false;
   UINT m_template = 0;
   HINSTANCE m_resources = nullptr;
   HWND m_child = nullptr, m_dialog = nullptr;

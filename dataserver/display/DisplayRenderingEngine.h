@@ -50,8 +50,9 @@ class IDisplayRenderingEngine {
     (void)plane, (void)heightMap, (void)levels, (void)silent;
     return -1;
   }
-  // The second pass into the composition bitmap of the modes with a row buffer.
-  virtual int RenderOverlayPass(CDisplayBitmap* composition, int xOffset, const RECT& viewExtent,
+  // The second pass into the composition bitmap of the modes with a row
+  // buffer; the offsets place the view's corner in the composition.
+  virtual int RenderOverlayPass(CDisplayBitmap* composition, int xOffset, int yOffset, const RECT& viewExtent,
                                 CRowBuffer* rowBuffer, CRowBuffer* lambdaBuffer, CDisplayParameters* parameters,
                                 CImageDataStore* store, BOOL silent) = 0;
 };

@@ -401,7 +401,8 @@ int CImageDisplay::Paint(const ImagePaintRequest& request) {
   }
   if (!composition.CompositeFrom(placed, g.output, *bitmap, silent)) return 0;
   if (rowBuffer && (!zoomed || !directOnComposition) &&
-      !engine->RenderOverlayPass(&composition, image.left - update.left, g.view, rowBuffer, lambda, &m_parameters,
+      !engine->RenderOverlayPass(&composition, image.left - update.left, image.top - update.top, g.view, rowBuffer,
+                                 lambda, &m_parameters,
                                  store, silent))
     return 0;
   if (AreIsoLinesOn() && !DrawIsoLines(composition, placed, g.source, silent)) return 0;

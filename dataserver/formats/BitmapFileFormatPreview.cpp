@@ -3,6 +3,7 @@
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/formats/BitmapFileFormat.h"
+#include "dataserver/formats/PreviewBitmap.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -37,42 +38,23 @@ HBITMAP CBitmapFileFormat::CreatePreview(const char* fileName, CWorkerThread* st
     if (!dib) return nullptr;
     const BITMAPINFOHEADER* h = DibHeader(dib.get());
     const int64_t fw = h->biWidth, fh = h->biHeight < 0 ? -static_cast<int64_t>(h->biHeight) : h->biHeight;
-    int64_t pw = width, ph = height;
-    if (fw <= 0 || fh <= 0) {
-      pw = ph = 1;
-    } else if (static_cast<int64_t>(height) * fw < static_cast<int64_t>(width) * fh) {
-      pw = fw * height / fh;
-    } else {
-      ph = fh * width / fw;
-    }
-    if (pw < 1) pw = 1;
-    if (ph < 1) ph = 1;
+    PreviewSize box;  // a picture without pixels previews as 1 x 1
+    if (fw > 0 && fh > 0) box = FitPreviewBox(fw, fh, width, height);
+    const int64_t pw = box.width, ph = box.height;
     const bool eight = h->biBitCount == 8;
-    std::vector<uint32_t> info((sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)) / 4, 0);
-    auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
-    bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi->bmiHeader.biWidth = static_cast<LONG>(pw);
-    bi->bmiHeader.biHeight = static_cast<LONG>(ph);
-    bi->bmiHeader.biPlanes = 1;
-    bi->bmiHeader.biBitCount = eight ? 8 : 24;
+    RGBQUAD colours[256];
     if (eight) {
-      bi->bmiHeader.biClrUsed = 256;
-      RGBQUAD* table = bi->bmiColors;
-      for (int k = 0; k < 256; ++k) table[k] = RGBQUAD{static_cast<BYTE>(k), static_cast<BYTE>(k), static_cast<BYTE>(k), 0};
-      std::memcpy(table, GetDibColors(dib.get()), GetDibColorCount(dib.get()) * sizeof(RGBQUAD));
+      for (int k = 0; k < 256; ++k) colours[k] = RGBQUAD{static_cast<BYTE>(k), static_cast<BYTE>(k), static_cast<BYTE>(k), 0};
+      std::memcpy(colours, GetDibColors(dib.get()), GetDibColorCount(dib.get()) * sizeof(RGBQUAD));
     }
-    HDC screen = GetDC(nullptr);
-    if (!screen) return nullptr;
-    void* pixels = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, bi, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (!bitmap || !pixels) return bitmap;
-    uint64_t fileStride = 0, previewStride = 0;
+    BYTE* target = nullptr;
+    uint64_t previewStride = 0;
+    HBITMAP bitmap = CreatePreviewSection(box, !eight, eight ? colours : nullptr, &target, &previewStride);
+    if (!bitmap) return nullptr;
+    uint64_t fileStride = 0;
     DibRowStride(fw, eight ? 8 : 24, fileStride);
-    DibRowStride(pw, eight ? 8 : 24, previewStride);
     const int bytes = eight ? 1 : 3;
     const BYTE* source = GetDibBits(dib.get());
-    BYTE* target = static_cast<BYTE*>(pixels);
     const bool topDown = h->biHeight < 0;
     for (int64_t y = 0; y < ph; ++y) {
       int64_t fy = y * fh / ph;

@@ -12,7 +12,7 @@
 #include "dataserver/formats/ByteOrder.h"
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/SeriesImageKind.h"
-#include "dataserver/formats/PackedDib.h"
+#include "dataserver/formats/PreviewBitmap.h"
 #include "dataserver/formats/RecognizeByHeader.h"
 #include "dataserver/formats/Tiff16Format.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -242,39 +242,18 @@ HBITMAP CKqv6TiffFormat::CreatePreview(const char* fileName, CWorkerThread* stop
     MappedKqv6 m;
     if (!m.Map(fileName, TRUE) || !m.PixelsInside()) return nullptr;
     const int64_t w = m.info.nWidth, h = m.info.nHeight;
-    int64_t pw = boxWidth, ph = boxHeight;
-    if (static_cast<int64_t>(boxHeight) * w < static_cast<int64_t>(boxWidth) * h)
-      pw = std::max<int64_t>(1, w * boxHeight / h);
-    else
-      ph = std::max<int64_t>(1, h * boxWidth / w);
+    const PreviewSize box = FitPreviewBox(w, h, boxWidth, boxHeight);
+    const int64_t pw = box.width, ph = box.height;
     const bool rgb = m.info.nKind != Kqv6TiffInfo::eGrey;
-    std::vector<uint32_t> info((sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)) / 4, 0);
-    auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
-    bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi->bmiHeader.biWidth = static_cast<LONG>(pw);
-    bi->bmiHeader.biHeight = static_cast<LONG>(ph);
-    bi->bmiHeader.biPlanes = 1;
-    bi->bmiHeader.biBitCount = rgb ? 24 : 8;
-    if (!rgb) {
-      bi->bmiHeader.biClrUsed = 256;
-      const bool map = m.info.HasColorMap() && m.ColorMapInside();
-      const uint8_t* c = m.data + m.info.nColorMapOffset;
-      for (int k = 0; k < 256; ++k)
-        bi->bmiColors[k] = map ? RGBQUAD{c[1024 + 2 * k], c[512 + 2 * k], c[2 * k], 0}
-                               : RGBQUAD{static_cast<BYTE>(k), static_cast<BYTE>(k), static_cast<BYTE>(k), 0};
-    }
-    HDC screen = GetDC(nullptr);
-    if (!screen) return nullptr;
-    void* pixels = nullptr;
-    bitmap = CreateDIBSection(screen, bi, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (!bitmap || !pixels) {
-      if (bitmap) DeleteObject(bitmap);
-      return nullptr;
-    }
+    // The colour map's low bytes, when the file has one inside it.
+    RGBQUAD colours[256];
+    const bool map = !rgb && m.info.HasColorMap() && m.ColorMapInside();
+    const uint8_t* c = map ? m.data + m.info.nColorMapOffset : nullptr;
+    for (int k = 0; map && k < 256; ++k) colours[k] = RGBQUAD{c[1024 + 2 * k], c[512 + 2 * k], c[2 * k], 0};
+    BYTE* bits = nullptr;
     uint64_t stride = 0;
-    DibRowStride(pw, rgb ? 24 : 8, stride);
-    BYTE* bits = static_cast<BYTE*>(pixels);
+    bitmap = CreatePreviewSection(box, rgb, map ? colours : nullptr, &bits, &stride);
+    if (!bitmap) return nullptr;
     for (int64_t y = 0; y < ph; ++y) {
       const uint32_t sy = static_cast<uint32_t>(std::min(y * h / ph, h - 1));
       BYTE* to = bits + static_cast<uint64_t>(ph - 1 - y) * stride;

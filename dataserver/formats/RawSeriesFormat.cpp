@@ -97,6 +97,17 @@ void CRawSeriesFormat::ReadInfoFile(const char* text, Series& s, int& channelLin
   }
 }
 
+void CRawSeriesFormat::Series::FindOpenedImage(const char* fileName, int& time, int& plane) const {
+  time = timePoints / 2, plane = planes / 2;
+  for (int t = 0; t < timePoints; ++t)
+    for (int z = 0; z < planes; ++z)
+      for (int c = 0; c < channels; ++c)
+        if (strcasecmp(files[Entry(t, z, c)].c_str(), fileName) == 0) {
+          time = t, plane = z;
+          return;
+        }
+}
+
 BOOL CRawSeriesFormat::BuildFileList(const char* fileName, Series& s, int* notThisFormat) {
   s = Series();
   if (!fileName || !*fileName) return FALSE;
@@ -262,12 +273,8 @@ int CRawSeriesFormat::ImportImages(CImageDataStore* store, int, int, const char*
         }
     return 1;
   }
-  // The opened file's image, or the middle one.
-  int time = s.timePoints / 2, plane = s.planes / 2;
-  for (int t = 0; t < s.timePoints; ++t)
-    for (int z = 0; z < s.planes; ++z)
-      for (int c = 0; c < s.channels; ++c)
-        if (strcasecmp(s.files[s.Entry(t, z, c)].c_str(), fileName) == 0) time = t, plane = z;
+  int time = 0, plane = 0;
+  s.FindOpenedImage(fileName, time, plane);
   if (progress) progress->SetScale(1.0 / (static_cast<double>(s.channels) * s.height), TRUE);
   for (int c = 0; c < s.channels; ++c) {
     const int result = ReadRawFile(*store, s.files[s.Entry(time, plane, c)].c_str(), 0, 0, c, progress);

@@ -27,6 +27,8 @@ class CRawSeriesFormat : public CImageFileFormat {
     size_t Entry(int t, int z, int c) const {
       return (static_cast<size_t>(t) * channels + c) * planes + z;
     }
+    // The time point and plane of the opened file, else the middle ones.
+    void FindOpenedImage(const char* fileName, int& time, int& plane) const;
   };
 
   const char* GetName() const override { return ""; }
@@ -38,6 +40,10 @@ class CRawSeriesFormat : public CImageFileFormat {
   int ImportImages(CImageDataStore* destination, int a, int b, const char* fileName, const CImportSettings* settings,
                    CProgressThread* progress) override;
   bool DescribeFile(CSafeString& out, const char* fileName) override;
+  // The opened file's image (up to three channels: red, green, blue) fitted
+  // into the box; null when the set is not recognised, a file cannot be
+  // read or the stop source asks to stop.
+  HBITMAP CreatePreview(const char* fileName, CWorkerThread* stopSource, int width, int height) override;
 
   // FALSE (with *notThisFormat for a first file whose header does not fit)
   // when the set is not recognised.

@@ -186,7 +186,13 @@ const Field<T> kTrackFields[] = {
     DOUBLE_FIELD(T, 0x40000029, TransmissionFilterAttenuation1),
     TEXT_FIELD(T, 0x40000030, IDTransmissionFilter2),
     DOUBLE_FIELD(T, 0x40000031, TransmissionFilterAttenuation2),
-    LONG_FIELD(T, 0x40000032, BleachRepeat),
+    // The signed value: a repeat switched off keeps both its state and its count.
+    {0x40000032, [](T& o, CScanInfoItem& i) { i.SetInteger(0x40000032, o.GetStoredBleachRepeat()); },
+     [](T& o, const CScanInfoItem& i) {
+       const long v = i.Integer(0x40000032);
+       o.SetEnableBleachRepeat(v > 0 ? -1 : 0);
+       o.SetBleachRepeat(v > 0 ? v : 1 - v);
+     }},
     FLAG_FIELD(T, 0x40000033, EnableSpotBleachPosition),
     DOUBLE_FIELD(T, 0x40000034, SpotBleachPositionX),
     DOUBLE_FIELD(T, 0x40000035, SpotBleachPositionY),
@@ -256,7 +262,7 @@ const Field<I> kIlluminationFields[] = {
         [](C& o, const CScanInfoItem& i) { o.SetRatioConstant(n, i.Double(tag)); }      \
   }
 #define FIRST_IMAGES(tag, n) \
-  Field<C> { tag, [](C& o, CScanInfoItem& i) { i.SetInteger(tag, o.GetRatioNumberFirstImages(n)); }, nullptr }
+  Field<C> { tag, [](C& o, CScanInfoItem& i) { i.SetInteger(tag, o.GetStoredRatioFirstImages(n)); }, nullptr }
 
 using C = COleDataChannel;
 const Field<C> kDataChannelFields[] = {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "dataserver/foundation/WorkerThread.h"
-#include "dataserver/formats/PackedDib.h"
+#include "dataserver/formats/PreviewBitmap.h"
 #include "dataserver/formats/Tiff16File.h"
 #include "dataserver/formats/Tiff16Format.h"
 #include "platform/win/WinUser.h"
@@ -18,33 +18,13 @@ HBITMAP CTiff16Format::CreatePreview(const char* fileName, CWorkerThread* stopSo
     if (!f.Map(fileName, TRUE) || !f.info.Parse(f.data, f.size) || !f.info.AllRowsInside(f.data, f.size))
       return nullptr;
     const int64_t w = f.info.nWidth, h = f.info.nHeight;
-    int64_t pw = boxWidth, ph = boxHeight;
-    if (static_cast<int64_t>(boxHeight) * w < static_cast<int64_t>(boxWidth) * h)
-      pw = std::max<int64_t>(1, w * boxHeight / h);
-    else
-      ph = std::max<int64_t>(1, h * boxWidth / w);
+    const PreviewSize box = FitPreviewBox(w, h, boxWidth, boxHeight);
+    const int64_t pw = box.width, ph = box.height;
     const bool rgb = f.info.bRgb != 0;
-    std::vector<uint32_t> info((sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)) / 4, 0);
-    auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
-    bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi->bmiHeader.biWidth = static_cast<LONG>(pw);
-    bi->bmiHeader.biHeight = static_cast<LONG>(ph);
-    bi->bmiHeader.biPlanes = 1;
-    bi->bmiHeader.biBitCount = rgb ? 24 : 8;
-    if (!rgb) {
-      bi->bmiHeader.biClrUsed = 256;
-      for (int k = 0; k < 256; ++k)
-        bi->bmiColors[k] = RGBQUAD{static_cast<BYTE>(k), static_cast<BYTE>(k), static_cast<BYTE>(k), 0};
-    }
-    HDC screen = GetDC(nullptr);
-    if (!screen) return nullptr;
-    void* pixels = nullptr;
-    bitmap = CreateDIBSection(screen, bi, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (!bitmap || !pixels) {
-      if (bitmap) DeleteObject(bitmap);
-      return nullptr;
-    }
+    BYTE* pixels = nullptr;
+    uint64_t stride = 0;
+    bitmap = CreatePreviewSection(box, rgb, nullptr, &pixels, &stride);
+    if (!bitmap) return nullptr;
     const int samples = rgb ? 3 : 1;
     auto sourceX = [&](int64_t x) { return static_cast<uint32_t>(std::min(x * w / pw, w - 1)); };
     auto sourceY = [&](int64_t y) { return static_cast<uint32_t>(std::min(y * h / ph, h - 1)); };
@@ -64,9 +44,7 @@ HBITMAP CTiff16Format::CreatePreview(const char* fileName, CWorkerThread* stopSo
     }
     int shift = 0;
     while (high >> shift) ++shift;
-    uint64_t stride = 0;
-    DibRowStride(pw, rgb ? 24 : 8, stride);
-    BYTE* bits = static_cast<BYTE*>(pixels);
+    BYTE* bits = pixels;
     for (int64_t y = 0; y < ph; ++y) {
       BYTE* to = bits + static_cast<uint64_t>(ph - 1 - y) * stride;
       for (int s = 0; s < samples; ++s) {

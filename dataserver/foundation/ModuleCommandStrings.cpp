@@ -262,7 +262,7 @@ const CommandString kCommandStrings[] = {
     {3019, "Reduce by factor 2\nReduce by factor 2"},
     {3022, "Resize the frame window\nResize the frame window"},
     {3023, "Enabes the display mode to fit image to the window sizer\nFit image to window size"},
-    {3024, "Enable \"Mouse Zoom\" \nEnable \"Mouse Zoom\" "},
+    {3024, "Enable \"Mouse Zoom\" ( left button: zoom in , right button: zoom out )\nEnable \"Mouse Zoom\" "},
     {3642, "Toggles the image display channels: Ch1, Ch2 and Ch1 + Ch2\nToggles the image display channels: Ch1, Ch2 and Ch1 + Ch2"},
     {4006, "Enables the 3D distance display mode\n3D distance display mode"},
     {4007, "Marks the current 3D Point to be the start point for 3D distance display\nMark 3D distance start point"},

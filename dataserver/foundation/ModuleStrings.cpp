@@ -181,6 +181,7 @@ const ModuleString kStrings[] = {
     {3715, "Can not construct a name for the temporary file\nfor database conversion."},
     {3716, "Unable to determine the value in the edit field."},
     {3575, "Mono"},
+    {3594, "Profile"},
     {3738, "Current :"},
     {3739, "Clipboard :"},
     {3740, "Selected :"},

@@ -36,6 +36,11 @@ class COleDataChannel : public COleAndDatabaseCommandTarget, public AfxInterface
   void SetRatioUseFirstImages(int source, short use);
   long GetRatioNumberFirstImages(int source);
   void SetRatioNumberFirstImages(int source, long number);
+  // The signed field itself (n > 0 used with n images, else unused remembering 1 - n).
+  long GetStoredRatioFirstImages(int source) {
+    long* field = FirstImages(source);
+    return field ? Get(*field) : 0;
+  }
   CSafeString GetDyeName() { return Get(m_dyeName); }
   void SetDyeName(const char* value) { SetMarked(m_dyeName, value); }
   CSafeString GetDyeFolder() { return Get(m_dyeFolder); }

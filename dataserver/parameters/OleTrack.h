@@ -73,6 +73,8 @@ class COleTrack : public COleAndDatabaseCommandTarget, public AfxInterfacePart<C
   void SetEnableBleachRepeat(short enable);
   long GetBleachRepeat();
   void SetBleachRepeat(long count);
+  // The signed value itself, as files carry it.
+  long GetStoredBleachRepeat() { return Get(m_bleachRepeat); }
   BOOL SpectralSettingsChanged() { return Get(m_spectralChanged); }
   void ClearSpectralSettingsChanged() { Lock(); m_spectralChanged = FALSE; Unlock(); }
 

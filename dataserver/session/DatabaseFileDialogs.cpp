@@ -41,9 +41,9 @@ std::string ChooseInDatabaseFolder(CDarvoSessionRoot* root, CImageFileDialog& di
   std::string folder;
   if (root->Options().EnterDirectory(CUserOptions::kDatabasePath, folder)) dialog.SetInitialFolder(folder);
   const INT_PTR result = dialog.DoModal();
-  if (result != IDOK) return std::string();
-  root->Options().LeaveDirectory(CUserOptions::kDatabasePath, dialog.GetFolder());
-  return dialog.GetPathName();
+  // Also a cancelled dialog leaves its folder for the next one.
+  root->Options().LeaveDirectory(CUserOptions::kDatabasePath, dialog.GetEndFolder());
+  return result == IDOK ? dialog.GetPathName() : std::string();
 }
 
 }  // namespace

@@ -481,7 +481,10 @@ int CExportImportDialog::RunExport(CDarvoSessionRoot* root) {
   std::string folder;
   if (root->Options().EnterDirectory(CUserOptions::kExportPath, folder)) SetInitialFolder(folder);
   int result = 0;
-  if (DoModal() == IDOK && SelectedEntry()) {
+  const INT_PTR ended = DoModal();
+  // Where the user went counts also after Cancel: the next dialog opens there.
+  root->Options().LeaveDirectory(CUserOptions::kExportPath, GetEndFolder());
+  if (ended == IDOK && SelectedEntry()) {
     const FilterEntry entry = *SelectedEntry();
     std::string path = GetPathName();
     int channels = 0, ratios = 0;
@@ -503,7 +506,6 @@ int CExportImportDialog::RunExport(CDarvoSessionRoot* root) {
       m_settings.m_secondChannels.assign(m_settings.m_ratioResults, m_settings.m_ratioResults + 4);
     }
     WriteProfileLong("Export", "FilterIndex", static_cast<long>(GetFilterIndex()) - 1);
-    root->Options().LeaveDirectory(CUserOptions::kExportPath, GetFolder());
     result = 1;
   }
   if (!result) m_settings.m_fileName.clear(), m_settings.m_formatName.clear();
@@ -544,9 +546,10 @@ int CExportImportDialog::RunImport(CDarvoSessionRoot* root) {
   std::string folder;
   if (root->Options().EnterDirectory(CUserOptions::kImportPath, folder)) SetInitialFolder(folder);
   int result = 0;
-  if (DoModal() == IDOK) {
+  const INT_PTR ended = DoModal();
+  root->Options().LeaveDirectory(CUserOptions::kImportPath, GetEndFolder());
+  if (ended == IDOK) {
     m_settings.m_fileName = GetPathName();
-    root->Options().LeaveDirectory(CUserOptions::kImportPath, GetFolder());
     result = 1;
   }
   StopPreview();

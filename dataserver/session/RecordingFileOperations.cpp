@@ -318,6 +318,9 @@ int CSessionOperations::WriteToDatabase(CRecordingFileJob* job, CRecordingDocume
 
 int CSessionOperations::Save(CRecordingDocument* window, BOOL saveAs) {
   if (!CheckSession()) return 0;
+  // The image of a scan whose controller still winds down is saved once the
+  // scan's end has been handled: its time stamps and parameters are the end's.
+  AwaitGrabbedScanEnd(m_root->GetRecordingDocument(window, TRUE));
   JobReference job;
   const int result = Guarded([&]() -> int {
     CUserOptions& userOptions = m_root->Options();

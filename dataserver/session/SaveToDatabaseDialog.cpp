@@ -240,8 +240,9 @@ BOOL CSaveToDatabaseDialog::ChooseImageFile(COleRecording* recording) {
     CImageFileDialog dialog(FALSE, ".kqv", nullptr, OFN_HIDEREADONLY, kImageFileFilter, m_hWnd);
     std::string folder;
     if (m_root && m_root->Options().EnterDatabaseDirectory(folder)) dialog.SetInitialFolder(folder);
-    if (dialog.DoModal() != IDOK) return FALSE;
-    if (m_root) m_root->Options().LeaveDatabaseDirectory(dialog.GetFolder());
+    const INT_PTR ended = dialog.DoModal();
+    if (m_root) m_root->Options().LeaveDatabaseDirectory(dialog.GetEndFolder());
+    if (ended != IDOK) return FALSE;
     const std::string path = dialog.GetPathName();
     // The file is made by the save: a name that is taken or cannot be made is refused.
     if (path.empty() || !IsFileNameFree(path.c_str())) {

@@ -18,6 +18,7 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/ScanProgressText.h"
 #include "dataserver/session/ScanStoreLayout.h"
+#include "dataserver/session/SessionOperations.h"
 #include "interfaces/scan/OldRastrion.h"
 #include "interfaces/scan/YrelRastrion.h"
 #include "platform/base/Clock.h"
@@ -366,10 +367,18 @@ BOOL CScanJob::WouldReuse(CDarvoSessionRoot* root, CRecordingDocument* window, C
 
 BOOL CScanJob::WouldDropUnsavedImage(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording) {
   if (!root || !recording || !window || !root->IsValidRecordingDocument(window)) return FALSE;
-  if (!window->IsModified() || window->GetCurrentScanJob()) return FALSE;
+  if (!window->IsModified()) return FALSE;
+  // The scan that has every value in shows its finished image while the
+  // controller winds down (seconds on a busy machine); any other job is live.
+  if (IBackgroundJob* job = window->GetCurrentScanJob()) {
+    CSessionOperations* operations = root->Operations();
+    CScanJob* scan = operations ? operations->GetCurrentScanJob() : nullptr;
+    if (!scan || job != static_cast<IBackgroundJob*>(scan) || !scan->HasGrabbedAll()) return FALSE;
+  }
   CImageDataStore* store = window->PeekMainStore();
   if (!store || !store->HasData()) return FALSE;
-  return CanReuse(root, window, recording, TRUE);
+  // Asked without stopping anything: a cancelled start leaves the scan to end.
+  return WouldReuse(root, window, recording, TRUE);
 }
 
 CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
@@ -463,6 +472,8 @@ CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocume
 }
 
 void CScanJob::FinishFailedStart() { SetFinished(true); }
+
+BOOL CScanJob::HasGrabbedAll() { return !m_continuous && !IsFinished() && GetProgressFraction() >= 1.0; }
 
 void CScanJob::ClearDestinations(COleRecording* recording) {
   if (!recording) return;

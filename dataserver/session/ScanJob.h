@@ -85,6 +85,9 @@ class CScanJob : public CJobThread {
   // 1 when the grab ended by itself; 0 when stopped or failed.
   DWORD GetResult() const { return m_result.load(); }
   CRecordingDocument* GetDestination() const { return m_destination; }
+  // A scan that ends by itself has every value in while the controller
+  // still winds down: its window shows the finished image, the job runs on.
+  BOOL HasGrabbedAll();
   // Main thread, on a job-progress notice: the next step may post again.
   void TakeProgressNotice() { m_progressNoticePosted = false; }
 
@@ -100,8 +103,10 @@ class CScanJob : public CJobThread {
   // The same question asked without stopping anything.
   static BOOL WouldReuse(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording, BOOL visible);
   // Whether a visible scan would scan over an image the user has not saved:
-  // a finished, modified image in a window the scan would reuse. A window
-  // whose scan still runs shows a live image, which the next scan follows.
+  // a finished, modified image in a window the scan would reuse (a single
+  // scan with every value in counts as finished while the controller winds
+  // down). A window whose scan still runs shows a live image, which the next
+  // scan follows. Nothing is stopped.
   static BOOL WouldDropUnsavedImage(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording);
 
   // The display mode a new window of the recording gets for the job type.

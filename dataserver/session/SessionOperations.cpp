@@ -22,6 +22,22 @@ namespace {
 constexpr DWORD kMsgNoSession = 3280;
 constexpr DWORD kMsgInvalidScanParameter = 3322;
 constexpr LONG kLineScanDisplayMode = 19;
+
+// Serves the main thread's queue (a job may wait for a box or a posted
+// notice) until `done` holds, for up to 5 s; whether it held.
+template <class Done>
+bool ServeQueueUntil(Done done) {
+  for (int poll = 0; poll < 500; ++poll) {
+    if (done()) return true;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (!done()) Sleep(10);
+  }
+  return done();
+}
 }  // namespace
 
 CSessionOperations::~CSessionOperations() {
@@ -43,15 +59,7 @@ CSessionOperations::~CSessionOperations() {
 int CSessionOperations::StopCameraJob() {
   if (!m_pCameraJob) return 0;
   m_pCameraJob->RequestStop();
-  // The job may wait for the main thread (a box, a posted notice): serve it.
-  for (int poll = 0; poll < 500 && !m_pCameraJob->IsFinished(); ++poll) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    if (!m_pCameraJob->IsFinished()) Sleep(10);
-  }
+  ServeQueueUntil([this] { return m_pCameraJob->IsFinished(); });
   const int result = static_cast<int>(m_pCameraJob->Release());
   m_pCameraJob = nullptr;
   return result;
@@ -346,6 +354,17 @@ BOOL CSessionOperations::IsScanning() const { return m_pScanJob && !m_pScanJob->
 
 CRecordingDocument* CSessionOperations::GetLastScanDestination() const {
   return IsLiveWindow(m_pLastScanDestination) ? m_pLastScanDestination : nullptr;
+}
+
+BOOL CSessionOperations::AwaitGrabbedScanEnd(CRecordingDocument* window) {
+  if (!m_root || !m_pScanJob || !window || m_pScanJob->GetDestination() != window || !m_pScanJob->HasGrabbedAll())
+    return FALSE;
+  // Held: what the queue serves may start the next scan, which lets it go.
+  CScanJob* job = m_pScanJob;
+  job->AddRef();
+  const bool ended = ServeQueueUntil([&] { return job->IsFinished() && m_root->PendingScanEndNotices() == 0; });
+  job->Release();
+  return ended;
 }
 
 int CSessionOperations::OnScanEndEvent(COleRecording* recording) {

@@ -82,6 +82,11 @@ class CSessionOperations : public ICameraDialogOwner, public ICameraGrabSession,
   // The last destination while it is a live window of the session.
   CRecordingDocument* GetLastScanDestination() const;
   CScanJob* GetCurrentScanJob() const { return m_pScanJob; }
+  // Waits up to 5 s, serving the main thread's messages, for the current
+  // scan into the window, once it has every value in, to end and its end to
+  // be handled (a save of its image waits so); FALSE when no such scan runs
+  // or it did not end in time.
+  BOOL AwaitGrabbedScanEnd(CRecordingDocument* window);
   // The post-scan steps of the current job; 1 without one.
   int OnScanEndEvent(COleRecording* recording);
   int ApplyScanResult(COleRecording* recording);

@@ -254,12 +254,12 @@ void CUserOptionsDialog::ChooseFolder(int editId) {
 }
 
 void CUserOptionsDialog::ChooseDatabaseFile() {
-  std::string folder;
-  m_options->EnterDatabaseDirectory(folder);
   CChooseDatabaseDialog dialog(OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, m_hWnd);
-  if (dialog.DoModal() == IDOK && !dialog.GetPathName().empty())
-    SetControlText(kDatabaseCombo, dialog.GetPathName().c_str());
-  m_options->LeaveDatabaseDirectory(folder);
+  std::string folder;
+  if (m_options->EnterDatabaseDirectory(folder)) dialog.SetInitialFolder(folder);
+  const INT_PTR ended = dialog.DoModal();
+  m_options->LeaveDatabaseDirectory(dialog.GetEndFolder());
+  if (ended == IDOK && !dialog.GetPathName().empty()) SetControlText(kDatabaseCombo, dialog.GetPathName().c_str());
 }
 
 void CUserOptionsDialog::PutUserDefaultPath(int editId) {

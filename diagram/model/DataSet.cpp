@@ -128,14 +128,16 @@ void CDataSet::SetEquidistant(double first, double distance, int size) {
 HRESULT CDataSet::SetCallback(IUnknown* object, int size) {
   m_values.Free();
   DropCallback();
+  // A refused callback leaves no values, not the old equidistant ones.
+  m_size = 0;
+  m_minMaxValid = FALSE;
   if (object) {
     IPlotwerkDataCallback* callback = nullptr;
     if (FAILED(object->QueryInterface(IID_IPlotwerkDataCallback, reinterpret_cast<void**>(&callback))) || !callback)
       return RecordError(E_INVALIDARG);
     m_callback = callback;
+    m_size = size;
   }
-  m_size = object ? size : 0;
-  m_minMaxValid = FALSE;
   return S_OK;
 }
 

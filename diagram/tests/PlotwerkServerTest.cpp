@@ -3,6 +3,7 @@
 // class created by ProgID.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,7 +88,12 @@ TEST_F(PlotwerkServer, RegistrationWritesTheDiagramKeysTwiceAlikeAndRemovesThemC
     EXPECT_EQ(ReadValue("Plotwerk.Diagram.3.2\\CLSID"), "{94D7913F-52E4-4EBC-85C5-862EFEEFD7E0}");
     EXPECT_EQ(ReadValue("Plotwerk.Diagram\\CLSID"), "{94D7913F-52E4-4EBC-85C5-862EFEEFD7E0}");
     EXPECT_EQ(ReadValue("Plotwerk.Diagram\\CurVer"), "Plotwerk.Diagram.3.2");
-    EXPECT_TRUE(KeyExists("TypeLib\\{0D4197A7-B0DD-4AC8-90D8-1959372984F5}\\3.2"));
+    const std::string library = "TypeLib\\{0D4197A7-B0DD-4AC8-90D8-1959372984F5}\\3.2";
+    const std::string path = ReadValue(library + "\\409\\win32");  // the library's locale
+    EXPECT_NE(path.find("plotwerk"), std::string::npos) << path;
+    EXPECT_EQ(ReadValue(library + "\\HELPDIR"), path.substr(0, path.find_last_of('/') + 1));
+    EXPECT_EQ(path.substr(0, path.find_last_of('/')),
+              std::filesystem::path(PLOTWERK_SERVER_PATH).parent_path().string());
     EXPECT_EQ(ReadValue("CLSID\\{972FA5BF-1D28-42B2-B8AB-F8A6742F61DF}"), "Plotwerk.Table");
     EXPECT_EQ(ReadValue("Plotwerk.Table\\CurVer"), "Plotwerk.Table.3.2");
     const std::string control = "CLSID\\{7C7A503C-7837-4044-AF9D-C12B7595CA30}";

@@ -516,6 +516,7 @@ STDMETHODIMP CFcsController::MoveToMeasurePosition(LONG position, VARIANT_BOOL* 
 }
 
 STDMETHODIMP CFcsController::GetMeasureProgress(LONG* kinetic, LONG* position, LONG* repeat, DOUBLE* progress) {
+  if (!kinetic || !position || !repeat || !progress) return E_INVALIDARG;
   measurement_->GetMeasureProgress(kinetic, position, repeat, progress);
   return S_OK;
 }
@@ -803,6 +804,7 @@ STDMETHODIMP CFcsController::IsStage(BSTR key, SHORT* value) {
   return S_OK;
 }
 STDMETHODIMP CFcsController::GetStageStepRange(DOUBLE* minimum, DOUBLE* maximum, DOUBLE* resolution) {
+  if (!minimum || !maximum || !resolution) return E_INVALIDARG;
   CStage* stage = dynamic_cast<CStage*>(motion_->CurrentStage());
   if (!stage) {
     Report("Stage is inaccessible");
@@ -813,9 +815,9 @@ STDMETHODIMP CFcsController::GetStageStepRange(DOUBLE* minimum, DOUBLE* maximum,
     Report("Error reading Stage step range");
     return E_FAIL;
   }
-  if (minimum) *minimum = a;
-  if (maximum) *maximum = b;
-  if (resolution) *resolution = c;
+  *minimum = a;
+  *maximum = b;
+  *resolution = c;
   return S_OK;
 }
 STDMETHODIMP CFcsController::GetStageStep(DOUBLE* value) {

@@ -238,7 +238,8 @@ bool CFcsMeasurement::StartMeasurementRun(bool onePosition) {
       lock.Take();
     }
     {
-      auto worker = std::make_unique<CFcsWorkerThread>("measurement", [this](const std::string& t) { c_.Report(t); });
+      auto worker = NewWorker<CFcsWorkerThread>("measurement", [this](const std::string& t) { c_.Report(t); });
+      if (!worker) return fail("Low on memory 33");
       std::lock_guard<std::mutex> guard(stopLock_);
       measurement_ = std::move(worker);
     }
@@ -334,8 +335,8 @@ bool CFcsMeasurement::StartAcquisition(bool countRateMode) {
   }
   Keep(std::move(acquisition_));
   acquisitionEnded_ = false;
-  acquisition_ = std::make_unique<CFcsWorkerThread>("acquisition", [this](const std::string& t) { c_.Report(t); });
-  if (!acquisition_->Start(&CFcsMeasurement::AcquisitionEntry, this)) {
+  acquisition_ = NewWorker<CFcsWorkerThread>("acquisition", [this](const std::string& t) { c_.Report(t); });
+  if (!acquisition_ || !acquisition_->Start(&CFcsMeasurement::AcquisitionEntry, this)) {
     c_.Report("Low on memory 32");
     acquisition_.reset();
     return false;

@@ -418,8 +418,8 @@ bool CFcsMotion::StartInitializeStage() {
   stagesFailed_ = false;
   auto report = [this](const std::string& text) { c_.Report(text); };
   for (CStageColl* stage : stages) {
-    auto worker = std::make_unique<CFcsStageWorkerThread>(stage, report);
-    auto* job = new (std::nothrow) StageJob{this, worker.get()};
+    auto worker = NewWorker<CFcsStageWorkerThread>(stage, report);
+    auto* job = worker ? new (std::nothrow) StageJob{this, worker.get()} : nullptr;
     if (!job || !worker->Start(&CFcsMotion::StageEntry, job)) {
       delete job;
       c_.Report(job ? "Unable to start stage intialization" : "Low onMemory");
@@ -455,7 +455,11 @@ bool CFcsMotion::StartInitializeFocus() {
     c_.Report("Focus is inaccessible");
     return false;
   }
-  focusWorker_ = std::make_unique<CFcsFocusWorkerThread>(focus, [this](const std::string& text) { c_.Report(text); });
+  focusWorker_ = NewWorker<CFcsFocusWorkerThread>(focus, [this](const std::string& text) { c_.Report(text); });
+  if (!focusWorker_) {
+    c_.Report("Low on memory 25");
+    return false;
+  }
   if (!focusWorker_->Start(&CFcsMotion::FocusEntry, this)) {
     c_.Report("Unable to start focus intialization");
     focusWorker_.reset();
@@ -500,8 +504,12 @@ bool CFcsMotion::StartTemperatureMonitor() {
     return false;
   }
   if (temperatureWorker_ && temperatureWorker_->Abandoned()) abandoned_.push_back(std::move(temperatureWorker_));
-  temperatureWorker_ = std::make_unique<CFcsWorkerThread>("temperature monitor",
-                                                          [this](const std::string& text) { c_.Report(text); });
+  temperatureWorker_ =
+      NewWorker<CFcsWorkerThread>("temperature monitor", [this](const std::string& text) { c_.Report(text); });
+  if (!temperatureWorker_) {
+    c_.Report("Low on memory 38");
+    return false;
+  }
   if (!temperatureWorker_->Start(&CFcsMotion::TemperatureEntry, this)) {
     c_.Report("Low on memory 39");
     temperatureWorker_.reset();

@@ -94,8 +94,8 @@ bool CFcsSequences::StartPinholeAdjust(long channel, const std::string& axis, do
       Keep(std::move(adjustWorker_));
       adjustWorker_.reset();
     }
-    adjustWorker_ = std::make_unique<CFcsWorkerThread>("pinhole adjustment",
-                                                       [this](const std::string& t) { c_.Report(t); });
+    adjustWorker_ = NewWorker<CFcsWorkerThread>("pinhole adjustment", [this](const std::string& t) { c_.Report(t); });
+    if (!adjustWorker_) return failure = "Low on memory 9", false;
     if (!adjustDone_) adjustDone_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (!adjustDone_) return failure = "Low on memory 10", false;
     adjustElapsed_ = 0;
@@ -286,7 +286,8 @@ bool CFcsSequences::StartXYZScan(long direction, long channel, long na, long no,
       scan_.returnY = y;
       scan_.returnZ = z;
     }
-    scanWorker_ = std::make_unique<CFcsWorkerThread>("XYZ scan", [this](const std::string& t) { c_.Report(t); });
+    scanWorker_ = NewWorker<CFcsWorkerThread>("XYZ scan", [this](const std::string& t) { c_.Report(t); });
+    if (!scanWorker_) return failure = "Low on memory 29", false;
     if (!scanDone_) scanDone_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (!scanDone_) return failure = "Low on memory 30", false;
     {

@@ -12,8 +12,12 @@
 // Driven by one controlling thread at a time; IsStopRequested and the stop
 // event from the worker itself.
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 
+#include "platform/base/AllocationFaults.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/base/WinTypes.h"
 
@@ -83,5 +87,19 @@ class CFcsFocusWorkerThread : public CFcsWorkerThread {
  private:
   CFocusColl* focus_;
 };
+
+// The one road to a new worker object: null when it cannot be allocated, so
+// each sequence reports its own "Low on memory" text and refuses the start.
+// Tests make it fail through the allocation place kWorkerAllocation.
+inline constexpr const char* kWorkerAllocation = "FCS worker thread";
+template <class Worker, class... Args>
+std::unique_ptr<Worker> NewWorker(Args&&... args) {
+  try {
+    platform::CheckAllocation(kWorkerAllocation);
+    return std::make_unique<Worker>(std::forward<Args>(args)...);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 }  // namespace yrel::hardware

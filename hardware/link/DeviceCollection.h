@@ -8,7 +8,9 @@
 // through IYrelObjectCollection and the kind's collection interface; the
 // directory reaches them by name or position.
 //
-// Traits give the kind: its table, the two interfaces and the item's class
+// Traits give the kind: its table, its class (kClassId: the class
+// information clients ask for; it names no event source), the two
+// interfaces and the item's class
 // (Object), with Create (a new item with one reference, null when it cannot
 // be made), Read, Start, Close and Interface. A kind whose devices this
 // build does not have sets Object to NotBuilt: its rows are skipped.
@@ -24,6 +26,7 @@
 #include "platform/base/SectionLock.h"
 #include "interfaces/hardware/IYrelObject.h"
 #include "platform/atl/AtlBase.h"
+#include "platform/atl/IProvideClassInfo2Impl.h"
 #include "platform/com/Bstr.h"
 
 namespace yrel::hardware {
@@ -48,7 +51,8 @@ struct ComItemTraits {
 
 template <class Traits>
 class CDeviceCollection : public CComObjectRootEx<CComMultiThreadModel>,
-                          public IDispatchImpl<typename Traits::CollectionInterface> {
+                          public IDispatchImpl<typename Traits::CollectionInterface>,
+                          public IProvideClassInfo2Impl<Traits::kClassId, void, typename Traits::CollectionInterface, true> {
  public:
   using CollectionInterface = typename Traits::CollectionInterface;
   using ItemInterface = typename Traits::ItemInterface;
@@ -59,7 +63,16 @@ class CDeviceCollection : public CComObjectRootEx<CComMultiThreadModel>,
   COM_INTERFACE_ENTRY(CollectionInterface)
   COM_INTERFACE_ENTRY(IYrelObjectCollection)
   COM_INTERFACE_ENTRY(IDispatch)
+  COM_INTERFACE_ENTRY(IProvideClassInfo)
+  COM_INTERFACE_ENTRY(IProvideClassInfo2)
   END_COM_MAP()
+
+  // No event source: the request fails with a zero id.
+  STDMETHOD(GetGUID)(DWORD, GUID* guid) override {
+    if (!guid) return E_POINTER;
+    *guid = GUID_NULL;
+    return E_FAIL;
+  }
 
   CDeviceCollection() { InitializeCriticalSection(&lock_); }
   ~CDeviceCollection() {

@@ -9,6 +9,7 @@ namespace yrel::hardware {
 
 struct VideoSwitchesTraits : ComItemTraits<CComObject<CVideoSwitch>> {
   static constexpr const char* kTable = "Ketra Video Switches";
+  static constexpr const CLSID* kClassId = &CLSID_VideoSwitches;
   using CollectionInterface = IVideoSwitches;
   using ItemInterface = IVideoSwitch;
   using Object = CComObject<CVideoSwitch>;

@@ -11,6 +11,7 @@ namespace yrel::hardware {
 
 struct YrelDspsTraits {
   static constexpr const char* kTable = "Ketra Dsps";
+  static constexpr const CLSID* kClassId = &CLSID_YrelDsps;
   using CollectionInterface = IYrelDsps;
   using ItemInterface = IYrelDsp;
   using Object = CComObject<CYrelDsp>;

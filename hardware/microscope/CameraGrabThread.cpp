@@ -8,6 +8,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/EventObject.h"
 #include "platform/base/KernelObject.h"
+#include "platform/base/ThreadObject.h"
 #include "platform/base/WaitableObject.h"
 
 namespace yrel::hardware {
@@ -64,6 +65,9 @@ double CCameraGrabThread::CameraTime() const {
 }
 
 void CCameraGrabThread::Run() {
+  // Frames wait in the buffers for their consumer: the grab must not take
+  // the processor from the threads that use them.
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
   camera_->SetGrabbing(true);
   const size_t bytes = camera_->UpdateFrameByteSize();
   if (frames_ == 1) GrabOne(bytes);

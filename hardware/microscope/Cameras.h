@@ -9,6 +9,7 @@ namespace yrel::hardware {
 
 struct CamerasTraits : ComItemTraits<CComObject<CCameraObject>> {
   static constexpr const char* kTable = "Ketra Cameras";
+  static constexpr const CLSID* kClassId = &CLSID_Cameras;
   using CollectionInterface = ICameras;
   using ItemInterface = ICamera;
   using Object = CComObject<CCameraObject>;

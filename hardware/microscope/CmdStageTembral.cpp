@@ -46,7 +46,7 @@ bool CCmdStageTembral::IsHwAccessible() {
   accessible_ = false;
   if (simulated_) return true;
   if (!Interface()) return false;
-  Command("!!!");
+  Reset();
   std::string answer;
   if (!Query("Xf;", answer)) {
     ReportErrorCode(227);
@@ -124,5 +124,11 @@ bool CCmdStageTembral::FindLowerLimit(int*, int*) {
   if (Interface() && CHardwareSystem::Current()) ReportError("Yet not implemented");
   return false;
 }
+
+bool CCmdStageTembral::SwitchAxesK1() { return Command("XK1;") && Command("YK1;"); }
+
+bool CCmdStageTembral::Reset() { return Command("!!!"); }
+
+bool CCmdStageTembral::SetXMode17(bool on) { return Command(on ? "XM17;" : "XM16;"); }
 
 }  // namespace yrel::hardware

@@ -23,6 +23,13 @@ class CCmdStageTembral : public CCmdStage {
   bool GetSampleTimer(double* x, double* y) override;
   bool FindLowerLimit(int* x, int* y) override;
 
+  // Commands of the controller the stage does not use, sent as they stand:
+  // both axes' "K1" (X first, Y only when X was taken), the reset "!!!",
+  // and X mode 17 (on) or 16 (off). False when a transmission fails.
+  bool SwitchAxesK1();
+  bool Reset();
+  bool SetXMode17(bool on);
+
  private:
   bool Command(const std::string& text);
   bool Query(const std::string& text, std::string& answer);

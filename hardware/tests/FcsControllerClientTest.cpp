@@ -49,6 +49,27 @@ TEST_F(FcsControllerClientTest, TheStoreAnswersByVtableAndByDispidWithItsDefault
   EXPECT_TRUE(log.Take().empty());
 }
 
+// A getter whose result pointer is missing answers E_INVALIDARG and does
+// nothing else: it neither reports nor writes the other results.
+TEST_F(FcsControllerClientTest, GettersWithAMissingResultAnswerInvalidArgumentAndDoNothingElse) {
+  double minimum = -7, maximum = -7, resolution = -7;
+  EXPECT_EQ(fcs->GetStageStepRange(&minimum, nullptr, &resolution), E_INVALIDARG);
+  EXPECT_EQ(fcs->GetStageStepRange(nullptr, &maximum, &resolution), E_INVALIDARG);
+  EXPECT_EQ(minimum, -7);
+  EXPECT_EQ(maximum, -7);
+  EXPECT_EQ(resolution, -7);
+  LONG kinetic = -7, position = -7, repeat = -7;
+  double progress = -7;
+  EXPECT_EQ(fcs->GetMeasureProgress(&kinetic, &position, nullptr, &progress), E_INVALIDARG);
+  EXPECT_EQ(kinetic, -7);
+  EXPECT_EQ(position, -7);
+  EXPECT_EQ(progress, -7);
+  EXPECT_TRUE(log.Take().empty());
+  // With every result given, the idle controller answers its progress.
+  EXPECT_EQ(fcs->GetMeasureProgress(&kinetic, &position, &repeat, &progress), S_OK);
+  EXPECT_EQ(progress, 0.0);
+}
+
 TEST_F(FcsControllerClientTest, TheUnitHasTheSplittersFiltersAndCollimatorsOfTheDemonstrationBeamPaths) {
   DescribeBeamPath();
   struct Case {
@@ -242,9 +263,10 @@ TEST_F(FcsControllerClientTest, AMeasurementOfTwoChambersGivesBackTheirParticleN
   double leftAtStart = -1, progressSeen = 0;
   Follow(std::chrono::seconds(180), [&] {
     double left = 0, progress = 0;
+    LONG kinetic = 0, position = 0, repeat = 0;
     fcs->GetTimeLeft(&left);
     if (leftAtStart < 0 && left > 0) leftAtStart = left;
-    fcs->GetMeasureProgress(nullptr, nullptr, nullptr, &progress);
+    fcs->GetMeasureProgress(&kinetic, &position, &repeat, &progress);
     progressSeen = std::max(progressSeen, progress);
   });
   EXPECT_EQ(log.Take(), std::vector<std::string>());

@@ -15,7 +15,9 @@
 #include <iterator>
 #include <thread>
 
+#include "hardware/fcs/FcsWorkerThread.h"
 #include "hardware/tests/FcsClientFixture.h"
+#include "platform/base/AllocationFaults.h"
 #include "platform/base/ManualClock.h"
 #include "platform/instrument/FcsSpecimen.h"
 
@@ -251,7 +253,8 @@ TEST_F(FcsControllerRunTest, ResultsTakenLateDarkenTheSampleOnlyUntilTheyAreTake
   ASSERT_TRUE(ok);
   auto progress = [&] {
     double p = 0;
-    fcs->GetMeasureProgress(nullptr, nullptr, nullptr, &p);
+    LONG kinetic = 0, position = 0, repeat = 0;
+    fcs->GetMeasureProgress(&kinetic, &position, &repeat, &p);
     return p;
   };
   ASSERT_TRUE(WaitFor([&] { return State() == eFcsStateMeasuring && Lit(); })) << State();
@@ -673,6 +676,73 @@ TEST_F(FcsControllerRunTest, ACrossCorrelationRunsFromChannelAToChannelB) {
       EXPECT_NEAR(measured / n, expected / n, 0.15 * std::max(expected / n, 0.1)) << "lags " << w.from << " to " << w.to;
     }
   }
+}
+
+}  // namespace
+}  // namespace yrel::fcsclient
+
+namespace yrel::fcsclient {
+namespace {
+
+// A sequence whose worker object cannot be allocated says which one, answers
+// as a failed start and leaves nothing running; the next start works.
+TEST_F(FcsControllerRunTest, AWorkerThatCannotBeAllocatedIsReportedAndRefusesItsStart) {
+  DescribeBeamPath();
+  Correlations({{1, 0}});
+  using Start = std::function<HRESULT(VARIANT_BOOL*)>;
+  const Start pinhole = [&](VARIANT_BOOL* ok) {
+    return fcs->StartPinholeAdjust(0, CComBSTR(u"X"), 70e-6, 2048, 1, 3, ok);
+  };
+  const struct Case {
+    const char* what;
+    int skip;  // worker allocations that still succeed
+    Start start;
+    HRESULT hr;
+    VARIANT_BOOL ok;
+    std::string report;
+  } cases[] = {
+      // Nothing has run: the temperature monitor is the first worker.
+      {"temperature monitor", 0, pinhole, S_FALSE, VARIANT_FALSE, "Low on memory 38"},
+      {"pinhole adjustment", 1, pinhole, S_FALSE, VARIANT_FALSE, "Low on memory 9"},
+      // The monitor runs from here on.
+      {"XYZ scan", 0, [&](VARIANT_BOOL* ok) { return fcs->StartXYZScan(3, 0, 2, 1, 0, 0, 10e-6, 0, ok); }, S_OK,
+       VARIANT_FALSE, "Low on memory 29"},
+      {"measurement", 0, [&](VARIANT_BOOL* ok) { return fcs->StartMeasure(ok); }, S_OK, VARIANT_FALSE,
+       "Low on memory 33"},
+      {"focus initialisation", 0, [&](VARIANT_BOOL* ok) { return fcs->StartInitializeFocus(ok); }, S_OK,
+       VARIANT_FALSE, "Low on memory 25"},
+      {"stage initialisation", 0, [&](VARIANT_BOOL* ok) { return fcs->StartInitializeStage(ok); }, S_OK,
+       VARIANT_FALSE, "Low onMemory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    yrel::platform::FailAllocations(yrel::hardware::kWorkerAllocation, 1, c.skip);
+    VARIANT_BOOL ok = VARIANT_TRUE;
+    EXPECT_EQ(c.start(&ok), c.hr);
+    yrel::platform::FailAllocations(yrel::hardware::kWorkerAllocation, 0);
+    EXPECT_EQ(ok, c.ok);
+    const std::vector<std::string> reports = log.Take();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front(), c.report);
+    EXPECT_FALSE(Running());
+    VARIANT_BOOL running = VARIANT_TRUE;
+    fcs->IsPinholeAdjustRunning(&running);
+    EXPECT_EQ(running, VARIANT_FALSE);
+    fcs->IsXYZScanRunning(3, &running);
+    EXPECT_EQ(running, VARIANT_FALSE);
+  }
+  // The start works again; stopped at once, since its run's length depends on
+  // the simulated stage's pace.
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(pinhole(&ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  fcs->StopMeasure();
+  EXPECT_TRUE(WaitFor([&] {
+    VARIANT_BOOL running = VARIANT_TRUE;
+    fcs->IsPinholeAdjustRunning(&running);
+    return !running;
+  }));
+  EXPECT_EQ(log.Take(), std::vector<std::string>());
 }
 
 }  // namespace

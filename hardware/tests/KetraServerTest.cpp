@@ -64,6 +64,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 #include "platform/base/Module.h"
+#include "platform/base/Resources.h"
 #include "platform/base/PathLayer.h"
 #include "platform/win/Accelerators.h"
 #include "platform/win/VirtualKeys.h"
@@ -515,6 +516,60 @@ CComVariant Call(IDispatch* object, DISPID id, std::initializer_list<CComVariant
   CComVariant result;
   EXPECT_EQ(yrel::com::DispatchInvoke(object, id, flags, values.data(), UINT(values.size()), &result), S_OK) << id;
   return result;
+}
+
+// The three COM device collections describe their class as a type library
+// would: a coclass of their own named after their collection interface,
+// which is its default interface, and no event source.
+TEST_F(KetraServerTest, TheComDeviceCollectionsGiveTheirClassInformation) {
+  CComQIPtr<IHardware> root = BootedHardware();
+  ASSERT_TRUE(root);
+  struct Kind {
+    const char* name;
+    HRESULT (IHardware::*getter)(IDispatch**);
+    CLSID clsid;
+    IID collection;
+  } kinds[] = {{"YrelDsps", &IHardware::get_pDsps, CLSID_YrelDsps, __uuidof(IYrelDsps)},
+               {"VideoSwitches", &IHardware::get_pVideoSwitches, CLSID_VideoSwitches, __uuidof(IVideoSwitches)},
+               {"Cameras", &IHardware::get_pCameras, CLSID_Cameras, __uuidof(ICameras)}};
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    CComPtr<IDispatch> collection;
+    ASSERT_EQ((root.p->*kind.getter)(&collection), S_OK);
+    CComQIPtr<IProvideClassInfo> plain(collection.p);
+    CComQIPtr<IProvideClassInfo2> info(collection.p);
+    ASSERT_TRUE(plain && info);
+    GUID source = IID_IDispatch;
+    EXPECT_EQ(info->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &source), E_FAIL);
+    EXPECT_EQ(source, GUID_NULL);
+    CComPtr<ITypeInfo> coclass;
+    // The window-class call's name is a macro of the window headers.
+#pragma push_macro("GetClassInfo")
+#undef GetClassInfo
+    ASSERT_EQ(plain->GetClassInfo(&coclass), S_OK);
+#pragma pop_macro("GetClassInfo")
+    TYPEATTR* attr = nullptr;
+    ASSERT_EQ(coclass->GetTypeAttr(&attr), S_OK);
+    EXPECT_EQ(attr->typekind, TKIND_COCLASS);
+    EXPECT_EQ(attr->guid, kind.clsid);
+    const WORD implemented = attr->cImplTypes;
+    coclass->ReleaseTypeAttr(attr);
+    BSTR name = nullptr;
+    ASSERT_EQ(coclass->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(yrel::com::BstrToUtf8(name), kind.name);
+    SysFreeString(name);
+    ASSERT_GE(implemented, 1);
+    INT flags = 0;
+    ASSERT_EQ(coclass->GetImplTypeFlags(0, &flags), S_OK);
+    EXPECT_TRUE(flags & IMPLTYPEFLAG_FDEFAULT);
+    HREFTYPE ref = 0;
+    ASSERT_EQ(coclass->GetRefTypeOfImplType(0, &ref), S_OK);
+    CComPtr<ITypeInfo> interfaceInfo;
+    ASSERT_EQ(coclass->GetRefTypeInfo(ref, &interfaceInfo), S_OK);
+    ASSERT_EQ(interfaceInfo->GetTypeAttr(&attr), S_OK);
+    EXPECT_EQ(attr->guid, kind.collection);
+    interfaceInfo->ReleaseTypeAttr(attr);
+  }
 }
 
 TEST_F(KetraServerTest, AClientMovesZeroesAndStopsTheFocus) {
@@ -1645,6 +1700,32 @@ TEST_F(KetraServerTest, TheFrameAndTheAboutBoxShowTheServersIcon) {
   }
 }
 
+// The server's "Spectra" dialog, as its resources hold it: a group box
+// (control 1012) for the spectrum window and a "Close" button.
+TEST_F(KetraServerTest, TheSpectraDialogHoldsAGroupBoxAndACloseButton) {
+  HMODULE server = GetModuleHandleA(KETRA_SERVER_PATH);
+  ASSERT_NE(server, nullptr);
+  HWND dialog = CreateDialogParamA(server, MAKEINTRESOURCE(134), nullptr,
+                                   [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+  ASSERT_NE(dialog, nullptr);
+  char text[64] = {};
+  GetWindowTextA(dialog, text, sizeof text);
+  EXPECT_STREQ(text, "Spectra");
+  HWND group = GetDlgItem(dialog, 1012);
+  ASSERT_NE(group, nullptr);
+  GetClassNameA(group, text, sizeof text);
+  EXPECT_STREQ(text, "Button");
+  EXPECT_EQ(GetWindowLongPtrA(group, GWL_STYLE) & 0xF, BS_GROUPBOX);
+  HWND close = GetDlgItem(dialog, IDCANCEL);
+  ASSERT_NE(close, nullptr);
+  GetWindowTextA(close, text, sizeof text);
+  EXPECT_STREQ(text, "Close");
+  int controls = 0;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++controls;
+  EXPECT_EQ(controls, 2);
+  DestroyWindow(dialog);
+}
+
 TEST_F(KetraServerTest, TheBootCommandsBootFromTheRegistryPath) {
   SetRegistryText(HKEY_LOCAL_MACHINE, "Ketra\\Database", "Path", kDefaultDatabase);
   HWND frame = FindWindowA(nullptr, "Ketra");
@@ -1653,9 +1734,13 @@ TEST_F(KetraServerTest, TheBootCommandsBootFromTheRegistryPath) {
     UINT command;
     LONG mode;
     bool simulated;
-  } cases[] = {{32772, 2, true}, {32774, 1, false}};
+    const char* prompt;  // the command's text in the server's string table
+  } cases[] = {{32772, 2, true, "Initialize dummy objects from database"}, {32774, 1, false, "Intialize all HW objects"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
+    char prompt[128] = {};
+    LoadStringA(GetModuleHandleA(KETRA_SERVER_PATH), c.command, prompt, sizeof prompt);
+    EXPECT_STREQ(prompt, c.prompt);
     SimulatedBoard::Instance().Reset();
     SendMessageA(frame, WM_COMMAND, c.command, 0);
     LONG mode = -1;

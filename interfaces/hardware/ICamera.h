@@ -51,6 +51,8 @@ YREL_DUAL_INTERFACE(ICamera, IYrelObject, ICAMERA_MEMBERS, 0xBE990B90, 0xDDA2, 0
   M(METHOD, 12, ItemFromName, (BSTR Name, RETVAL ICamera * *item))   \
   M(METHOD, 13, Item, (VARIANT Index, RETVAL ICamera * *item))
 YREL_DUAL_INTERFACE(ICameras, IYrelObjectCollection, ICAMERAS_MEMBERS, 0x0509C1CE, 0x6FA8, 0x47E1, 0xB9, 0x28, 0x7A, 0x98, 0x53, 0x8B, 0xFB, 0x50);
+// The collection's class (its class information; clients receive it from IHardware, never create it).
+DEFINE_GUID(CLSID_Cameras, 0x0509C1CF, 0x6FA8, 0x47E1, 0xB9, 0x28, 0x7A, 0x98, 0x53, 0x8B, 0xFB, 0x50);
 
 // The camera's grab-buffer interface: in-process only, the caller gets raw
 // pointers into the grab buffers and owns a buffer until it releases it.

@@ -112,6 +112,8 @@ YREL_DUAL_INTERFACE(IYrelDsp, IYrelObject, IYRELDSP_MEMBERS, 0x53884373, 0x2BE5,
   M(METHOD, 13, Item, (VARIANT Index, RETVAL IYrelDsp * *item))
 YREL_DUAL_INTERFACE(IYrelDsps, IYrelObjectCollection, IYRELDSPS_MEMBERS, 0x218951F2, 0x0741, 0x428B, 0x81, 0x25, 0xF9,
                     0xB1, 0x92, 0x17, 0x9E, 0x42);
+// The collection's class (its class information; clients receive it from IHardware, never create it).
+DEFINE_GUID(CLSID_YrelDsps, 0x218951F3, 0x0741, 0x428B, 0x81, 0x25, 0xF9, 0xB1, 0x92, 0x17, 0x9E, 0x42);
 
 // The grab-buffer interface: in-process only, the caller gets raw pointers
 // into the grab buffers and owns a piece until it releases it.

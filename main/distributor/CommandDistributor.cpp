@@ -295,56 +295,54 @@ STDMETHODIMP CCommandDistributor::GetListString(LONG handle, LONG index, BSTR* t
   return hr;
 }
 
-STDMETHODIMP CCommandDistributor::GetListColor(LONG handle, LONG index, OLE_COLOR* color) {
-  YREL_LIST_HANDLE_AND_OUT_(color);
-  if (!entry->server) return *color = 0, S_OK;
-  if (entry->listColorValid.GetAt(index)) return *color = entry->listColors.GetAt(index), S_OK;
+// One road for the numbers of a list's items, as for the single values;
+// a server that does not serve them answers 0.
+template <class T, class Ask>
+HRESULT CCommandDistributor::AskListItem(LONG handle, LONG index, T* out, CValueArray<T> CCommandEntry::*values,
+                                         CValueArray<LONG> CCommandEntry::*valid, Ask ask) {
+  YREL_LIST_HANDLE_AND_OUT_(out);
+  if (!entry->server) return *out = T{}, S_OK;
+  if ((entry->*valid).GetAt(index)) return *out = (entry->*values).GetAt(index), S_OK;
   Held<IYrelCommandServer> server(TakeServer(entry));
-  OLE_COLOR value = 0;
-  HRESULT hr = server.get()->GetListColor(entry->serverHandle, index, &value);
-  if (hr == E_NOTIMPL) return *color = 0, S_OK;
+  T value{};
+  HRESULT hr = ask(entry, server.get(), &value);
+  if (hr == E_NOTIMPL) return *out = T{}, S_OK;
   if (FAILED(hr)) return hr;
-  if (entry->listColors.SetAt(index, value)) entry->listColorValid.SetAt(index, 1);
-  *color = value;
+  if ((entry->*values).SetAt(index, value)) (entry->*valid).SetAt(index, 1);
+  *out = value;
   return hr;
 }
 
+STDMETHODIMP CCommandDistributor::GetListColor(LONG handle, LONG index, OLE_COLOR* color) {
+  return AskListItem(handle, index, color, &CCommandEntry::listColors, &CCommandEntry::listColorValid,
+                     [index](CCommandEntry* e, IYrelCommandServer* s, OLE_COLOR* v) {
+                       return s->GetListColor(e->serverHandle, index, v);
+                     });
+}
+
+// A server that serves only one kind of number is asked for the other.
 STDMETHODIMP CCommandDistributor::GetListLongValue(LONG handle, LONG index, LONG* result) {
-  YREL_LIST_HANDLE_AND_OUT_(result);
-  if (!entry->server) return *result = 0, S_OK;
-  if (entry->listLongValid.GetAt(index)) return *result = entry->listLongs.GetAt(index), S_OK;
-  Held<IYrelCommandServer> server(TakeServer(entry));
-  LONG value = 0;
-  HRESULT hr = server.get()->GetListLongValue(entry->serverHandle, index, &value);
-  if (FAILED(hr)) {
-    double d = 0;
-    hr = server.get()->GetListDoubleValue(entry->serverHandle, index, &d);
-    if (SUCCEEDED(hr)) value = dv::RoundToLong(d);
-  }
-  if (hr == E_NOTIMPL) return *result = 0, S_OK;
-  if (FAILED(hr)) return hr;
-  if (entry->listLongs.SetAt(index, value)) entry->listLongValid.SetAt(index, 1);
-  *result = value;
-  return hr;
+  return AskListItem(handle, index, result, &CCommandEntry::listLongs, &CCommandEntry::listLongValid,
+                     [index](CCommandEntry* e, IYrelCommandServer* s, LONG* v) {
+                       HRESULT hr = s->GetListLongValue(e->serverHandle, index, v);
+                       if (SUCCEEDED(hr)) return hr;
+                       double d = 0;
+                       hr = s->GetListDoubleValue(e->serverHandle, index, &d);
+                       if (SUCCEEDED(hr)) *v = dv::RoundToLong(d);
+                       return hr;
+                     });
 }
 
 STDMETHODIMP CCommandDistributor::GetListDoubleValue(LONG handle, LONG index, DOUBLE* result) {
-  YREL_LIST_HANDLE_AND_OUT_(result);
-  if (!entry->server) return *result = 0.0, S_OK;
-  if (entry->listDoubleValid.GetAt(index)) return *result = entry->listDoubles.GetAt(index), S_OK;
-  Held<IYrelCommandServer> server(TakeServer(entry));
-  double value = 0;
-  HRESULT hr = server.get()->GetListDoubleValue(entry->serverHandle, index, &value);
-  if (FAILED(hr)) {
-    LONG n = 0;
-    hr = server.get()->GetListLongValue(entry->serverHandle, index, &n);
-    if (SUCCEEDED(hr)) value = n;
-  }
-  if (hr == E_NOTIMPL) return *result = 0.0, S_OK;
-  if (FAILED(hr)) return hr;
-  if (entry->listDoubles.SetAt(index, value)) entry->listDoubleValid.SetAt(index, 1);
-  *result = value;
-  return hr;
+  return AskListItem(handle, index, result, &CCommandEntry::listDoubles, &CCommandEntry::listDoubleValid,
+                     [index](CCommandEntry* e, IYrelCommandServer* s, double* v) {
+                       HRESULT hr = s->GetListDoubleValue(e->serverHandle, index, v);
+                       if (SUCCEEDED(hr)) return hr;
+                       LONG n = 0;
+                       hr = s->GetListLongValue(e->serverHandle, index, &n);
+                       if (SUCCEEDED(hr)) *v = n;
+                       return hr;
+                     });
 }
 
 // Values: each kind is asked in its chain until one answers; the answer is

@@ -64,6 +64,9 @@ class CCommandDistributor : public IDispatchImpl<IYrelCommandDistributor> {
   template <class T, class Ask>
   HRESULT AskSingle(LONG handle, T* out, CCachedValue<T> CCommandEntry::*cache, NotServed notServed,
                     T notServedValue, Ask ask);
+  template <class T, class Ask>
+  HRESULT AskListItem(LONG handle, LONG index, T* out, CValueArray<T> CCommandEntry::*values,
+                      CValueArray<LONG> CCommandEntry::*valid, Ask ask);
 
   HRESULT FetchDouble(CCommandEntry* entry, IYrelCommandServer* server, double* value);
   HRESULT FetchLong(CCommandEntry* entry, IYrelCommandServer* server, LONG* value);

@@ -95,9 +95,19 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
     int flags = O_CLOEXEC | (wantRead && wantWrite ? O_RDWR : wantWrite ? O_WRONLY : O_RDONLY);
     if (!exists) flags |= O_CREAT | O_EXCL;
     if (exists && S_ISDIR(info.st_mode)) flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    const mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    // A hidden file is marked before it becomes read-only: the mark needs write permission.
+    const bool hidden = flagsAndAttributes & FILE_ATTRIBUTE_HIDDEN;
+    const bool readOnly = flagsAndAttributes & FILE_ATTRIBUTE_READONLY;
+    const mode_t mode = readOnly && !hidden ? 0444 : 0666;
     fd = open(posix.c_str(), flags, mode);
-    if (fd >= 0) break;
+    if (fd >= 0) {
+      if (!exists && hidden) {
+        SetHiddenFile(fd, true);
+        struct stat made {};
+        if (readOnly && fstat(fd, &made) == 0) fchmod(fd, made.st_mode & 07555);
+      }
+      break;
+    }
     if ((errno == EEXIST || errno == ENOENT) && attempt < 3) continue;
     if (errno == EEXIST) return Fail(ERROR_FILE_EXISTS);
     if (errno == ENOENT) return Fail(NotFoundError(posix));

@@ -125,7 +125,10 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
 
 DWORD GetFileAttributesA(LPCSTR fileName);
 #define GetFileAttributes GetFileAttributesA
-// FILE_ATTRIBUTE_READONLY is kept (as the owner's write permission); the other
+// FILE_ATTRIBUTE_READONLY is kept (as the owner's write permission) and
+// FILE_ATTRIBUTE_HIDDEN as an extended attribute of the file (dropped where
+// the file system keeps none; a copy does not carry it; CreateFile gives it
+// to a new file); the other
 // attributes have no place on this file system and are accepted and dropped.
 BOOL SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes);
 #define SetFileAttributes SetFileAttributesA

@@ -183,7 +183,9 @@ DWORD GetFileAttributesA(LPCSTR fileName) {
     return INVALID_FILE_ATTRIBUTES;
   }
   if (S_ISDIR(info.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
-  return IsReadOnlyMode(info.st_mode) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+  DWORD attributes = IsReadOnlyMode(info.st_mode) ? FILE_ATTRIBUTE_READONLY : 0;
+  if (IsHiddenFile(posix)) attributes |= FILE_ATTRIBUTE_HIDDEN;
+  return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
 BOOL SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes) {
@@ -193,6 +195,16 @@ BOOL SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes) {
   if (S_ISLNK(info.st_mode) && stat(posix.c_str(), &info) != 0) return FailNamed(ErrorFromErrno(errno));
   if (S_ISDIR(info.st_mode)) return TRUE;
   mode_t mode = info.st_mode & 07777;
+  const bool hide = fileAttributes & FILE_ATTRIBUTE_HIDDEN;
+  if (hide != IsHiddenFile(posix)) {
+    // A read-only file takes no attribute change: write it while writable.
+    if (!(mode & S_IWUSR) && chmod(posix.c_str(), mode | S_IWUSR) != 0) return FailNamed(ErrorFromErrno(errno));
+    if (!SetHiddenFile(posix, hide)) {
+      const int error = errno;
+      chmod(posix.c_str(), mode);
+      return FailNamed(ErrorFromErrno(error));
+    }
+  }
   mode = (fileAttributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~0222) : (mode | S_IWUSR);
   if (chmod(posix.c_str(), mode) != 0) return FailNamed(ErrorFromErrno(errno));
   return TRUE;

@@ -40,5 +40,11 @@ class FileObject : public KernelObject {
 
 // Whether a file mode is read-only in the Windows sense: its owner may not write.
 bool IsReadOnlyMode(unsigned mode);
+// The hidden attribute, an extended attribute of the file: where the file
+// system keeps none, a file is never hidden and hiding it is dropped. Setting
+// it needs write access to the file; false with errno on failure.
+bool IsHiddenFile(const std::string& posixPath);
+bool SetHiddenFile(const std::string& posixPath, bool hidden);
+bool SetHiddenFile(int fd, bool hidden);
 
 }  // namespace yrel::platform

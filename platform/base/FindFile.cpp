@@ -61,12 +61,14 @@ bool Matches(const std::vector<char32_t>& pattern, size_t p, const std::vector<c
   return p == pattern.size();
 }
 
-WIN32_FIND_DATAA Describe(const std::string& name, const struct stat& info) {
+WIN32_FIND_DATAA Describe(const std::string& name, const std::string& path, const struct stat& info) {
   WIN32_FIND_DATAA data{};
   if (S_ISDIR(info.st_mode)) {
     data.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
   } else {
-    data.dwFileAttributes = IsReadOnlyMode(info.st_mode) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+    DWORD attributes = IsReadOnlyMode(info.st_mode) ? FILE_ATTRIBUTE_READONLY : 0;
+    if (IsHiddenFile(path)) attributes |= FILE_ATTRIBUTE_HIDDEN;
+    data.dwFileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
     data.nFileSizeHigh = static_cast<DWORD>(static_cast<ULONGLONG>(info.st_size) >> 32);
     data.nFileSizeLow = static_cast<DWORD>(info.st_size);
   }
@@ -119,8 +121,9 @@ HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findFileData) {
     bool dots = name == "." || name == "..";
     if ((dots && driveRoot) || name.size() >= MAX_PATH || !MatchesWildcard(pattern, name)) continue;
     struct stat info {};
-    if (stat((folder + "/" + name).c_str(), &info) != 0) continue;  // a dangling link
-    search->found.push_back(Describe(name, info));
+    const std::string path = folder + "/" + name;
+    if (stat(path.c_str(), &info) != 0) continue;  // a dangling link
+    search->found.push_back(Describe(name, path, info));
   }
   closedir(directory);
   if (search->found.empty()) {

@@ -8,6 +8,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/base/LocalMemory.h"
+#include "platform/base/Resources.h"
 #include "platform/base/WinPrintf.h"
 
 namespace yrel::platform {
@@ -237,6 +238,43 @@ bool Expand(const std::string& message, DWORD flags, va_list* arguments, std::st
   return true;
 }
 
+// The text of id in the module's message table (8-bit entries as stored,
+// 16-bit ones narrowed); false when the module has no table or no such id.
+bool ModuleMessageText(HMODULE module, DWORD id, std::string& text) {
+  HRSRC resource = FindResourceA(module, MAKEINTRESOURCE(1), RT_MESSAGETABLE);
+  if (!resource) return false;
+  const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(module, resource)));
+  const size_t size = SizeofResource(module, resource);
+  auto read32 = [&](size_t at) {
+    return static_cast<DWORD>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<DWORD>(bytes[at + 3]) << 24);
+  };
+  if (!bytes || size < 4) return false;
+  const DWORD blocks = read32(0);
+  if (blocks > (size - 4) / 12) return false;
+  for (DWORD b = 0; b < blocks; ++b) {
+    const DWORD low = read32(4 + 12 * b), high = read32(8 + 12 * b);
+    size_t at = read32(12 + 12 * b);
+    if (id < low || id > high) continue;
+    for (DWORD current = low;; ++current) {
+      if (at + 4 > size) return false;
+      const size_t length = bytes[at] | bytes[at + 1] << 8;
+      const bool wide = (bytes[at + 2] | bytes[at + 3] << 8) & 1;
+      if (length < 4 || at + length > size) return false;
+      if (current == id) {
+        text.clear();
+        for (size_t i = at + 4; i < at + length; i += wide ? 2 : 1) {
+          const unsigned value = wide ? (i + 1 < at + length ? bytes[i] | bytes[i + 1] << 8 : 0) : bytes[i];
+          if (value == 0) break;
+          text += static_cast<char>(value < 0x100 ? value : '?');
+        }
+        return true;
+      }
+      at += length;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 const char* SystemMessageText(DWORD code) {
@@ -261,6 +299,9 @@ DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD, LPSTR 
       return 0;
     }
     message = static_cast<const char*>(source);
+  } else if ((flags & FORMAT_MESSAGE_FROM_HMODULE) &&
+             ModuleMessageText(static_cast<HMODULE>(const_cast<void*>(source)), messageId, message)) {
+    // the module's own text
   } else if (flags & FORMAT_MESSAGE_FROM_SYSTEM) {
     const char* text = SystemMessageText(messageId);
     if (!text) {
@@ -269,7 +310,7 @@ DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD, LPSTR 
     }
     message = text;
   } else {
-    SetLastError(flags & FORMAT_MESSAGE_FROM_HMODULE ? ERROR_RESOURCE_TYPE_NOT_FOUND : ERROR_INVALID_PARAMETER);
+    SetLastError(flags & FORMAT_MESSAGE_FROM_HMODULE ? ERROR_MR_MID_NOT_FOUND : ERROR_INVALID_PARAMETER);
     return 0;
   }
   std::string text;

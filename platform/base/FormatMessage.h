@@ -25,9 +25,10 @@
 // ERROR_MR_MID_NOT_FOUND for a code without text, ERROR_INSUFFICIENT_BUFFER.
 // With FORMAT_MESSAGE_ALLOCATE_BUFFER, buffer is an LPSTR* that receives a
 // block to free with LocalFree. arguments is a va_list*, or with
-// FORMAT_MESSAGE_ARGUMENT_ARRAY an array of DWORD_PTR values. Message tables
-// of modules are not kept here: FORMAT_MESSAGE_FROM_HMODULE alone finds
-// nothing (it falls back to the system texts when combined with them).
+// FORMAT_MESSAGE_ARGUMENT_ARRAY an array of DWORD_PTR values.
+// FORMAT_MESSAGE_FROM_HMODULE reads the message table (MESSAGETABLE 1) of
+// the module given as source (null: the executable); combined with
+// FORMAT_MESSAGE_FROM_SYSTEM the system texts answer what the module lacks.
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
                      va_list* arguments);
 #define FormatMessage FormatMessageA

@@ -9,7 +9,8 @@
 // Strings are kept as UTF-8. BITMAP resources hold the bitmap file without
 // its 14-byte file header, as the Windows resource does; ICON and CURSOR
 // resources hold the whole icon file; DIALOG, DIALOGEX, MENU and
-// ACCELERATORS hold their script text; TOOLBAR resources the framework's
+// ACCELERATORS hold their script text; MESSAGETABLE the message-table
+// layout FormatMessage reads (FORMAT_MESSAGE_FROM_HMODULE); TOOLBAR resources the framework's
 // layout (16-bit version 1, button width, height, count, then the ids, 0 for
 // a separator).
 #include <string>
@@ -32,6 +33,7 @@
 #define RT_STRING MAKEINTRESOURCE(6)
 #define RT_ACCELERATOR MAKEINTRESOURCE(9)
 #define RT_RCDATA MAKEINTRESOURCE(10)
+#define RT_MESSAGETABLE MAKEINTRESOURCE(11)
 #define RT_GROUP_CURSOR MAKEINTRESOURCE(12)
 #define RT_GROUP_ICON MAKEINTRESOURCE(14)
 #define RT_VERSION MAKEINTRESOURCE(16)

@@ -1,6 +1,8 @@
 #include "platform/base/ThreadObject.h"
 
 #include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +50,21 @@ thread_local CurrentThreadSlot t_current;
 bool OnMainThread() { return static_cast<pid_t>(gettid()) == getpid(); }
 
 // Records the main thread's id while static initialisation runs on it.
+// The process's nice value as it started: a normal priority is this, the
+// others are set relative to it, whatever a thread inherited from the one
+// that made it.
+int ProcessNice() {
+  static const int nice = [] {
+    const int saved = errno;
+    errno = 0;
+    const int value = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    const int result = errno ? 0 : value;
+    errno = saved;
+    return result;
+  }();
+  return nice;
+}
+
 const bool g_mainRecorded = [] {
   if (OnMainThread()) g_mainThreadId.store(GetCurrentThreadId());
   return true;
@@ -56,6 +73,34 @@ const bool g_mainRecorded = [] {
 std::shared_ptr<ThreadObject> LookupThread(HANDLE handle) {
   if (handle == kCurrentThreadPseudo) return CurrentThreadObject();
   return LookupHandleAs<ThreadObject>(handle);
+}
+
+// The nice value of a priority relative to the thread's own start value.
+int NiceOffset(int priority) {
+  switch (priority) {
+    case THREAD_PRIORITY_IDLE: return 39;  // clamped to the weakest, 19
+    case THREAD_PRIORITY_LOWEST: return 2;
+    case THREAD_PRIORITY_BELOW_NORMAL: return 1;
+    case THREAD_PRIORITY_ABOVE_NORMAL: return -1;
+    case THREAD_PRIORITY_HIGHEST: return -2;
+    case THREAD_PRIORITY_TIME_CRITICAL: return -39;  // clamped to the strongest, -20
+    default: return 0;
+  }
+}
+
+// Threads of the normal policy only: the nice value means nothing to the
+// real-time ones. Raising a thread without the privilege fails; the
+// priority is kept and reported all the same.
+void ApplyNice(int nativeId, int baseNice, int priority) {
+  const int saved = errno;
+  const int policy = sched_getscheduler(static_cast<pid_t>(nativeId));
+  if (policy == SCHED_FIFO || policy == SCHED_RR) {
+    errno = saved;
+    return;
+  }
+  const int nice = std::clamp(baseNice + NiceOffset(priority), -20, 19);
+  setpriority(PRIO_PROCESS, static_cast<id_t>(nativeId), nice);
+  errno = saved;
 }
 
 bool IsValidPriority(int priority) {
@@ -145,6 +190,7 @@ struct EndOnExit {
   StartBlock* block;
   ~EndOnExit() {
     block->body = nullptr;
+    thread->UnbindFromCallingThread();  // its kernel id may be reused once it exits
     if (ThreadReaper::Get().Take(pthread_self(), thread)) return;
     pthread_detach(pthread_self());
     thread->MarkEnded();
@@ -156,6 +202,7 @@ void* ThreadStart(void* parameter) {
   std::shared_ptr<ThreadObject> thread = block->thread;
   t_threadId = thread->Id();
   t_current.object = thread;
+  thread->BindToCallingThread(true);
   EndOnExit end{thread, block.get()};
   if (!thread->WaitForStart()) return nullptr;
   DWORD exitCode = block->body();
@@ -193,6 +240,28 @@ int ThreadObject::Priority() {
 void ThreadObject::SetPriority(int priority) {
   std::lock_guard<std::mutex> guard(WaitLock());
   priority_ = priority;
+  if (nativeId_ && !ended_) ApplyNice(nativeId_, baseNice_, priority_);
+}
+
+void ThreadObject::UnbindFromCallingThread() {
+  std::lock_guard<std::mutex> guard(WaitLock());
+  nativeId_ = 0;
+}
+
+void ThreadObject::BindToCallingThread(bool started) {
+  std::lock_guard<std::mutex> guard(WaitLock());
+  nativeId_ = static_cast<int>(gettid());
+  baseNice_ = ProcessNice();
+  // A thread made here starts at its own priority, not at the one its
+  // maker had; one started otherwise keeps what it has until it is set.
+  if (started || priority_ != THREAD_PRIORITY_NORMAL) {
+    const int saved = errno;
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(nativeId_));
+    const bool differs = errno != 0 || nice != std::clamp(baseNice_ + NiceOffset(priority_), -20, 19);
+    errno = saved;
+    if (differs) ApplyNice(nativeId_, baseNice_, priority_);
+  }
 }
 
 DWORD ThreadObject::ExitCode() {
@@ -228,6 +297,7 @@ void ThreadObject::MarkEnded() {
   std::lock_guard<std::mutex> guard(WaitLock());
   if (ended_) return;
   ended_ = true;
+  nativeId_ = 0;
   std::vector<std::shared_ptr<MutexObject>> owned;
   owned.swap(ownedMutexes_);
   for (auto& mutex : owned) mutex->AbandonLocked();
@@ -254,11 +324,15 @@ void ThreadObject::RemoveOwnedMutexLocked(const MutexObject* mutex) {
 
 std::shared_ptr<ThreadObject> CurrentThreadObject() {
   if (t_slotGone) {
-    if (!t_late) t_late = new std::shared_ptr<ThreadObject>(std::make_shared<ThreadObject>(GetCurrentThreadId(), 0));
+    if (!t_late) {
+      t_late = new std::shared_ptr<ThreadObject>(std::make_shared<ThreadObject>(GetCurrentThreadId(), 0));
+      (*t_late)->BindToCallingThread(false);
+    }
     return *t_late;
   }
   if (!t_current.object) {
     t_current.object = std::make_shared<ThreadObject>(GetCurrentThreadId(), 0);
+    t_current.object->BindToCallingThread(false);
     t_current.foreign = true;
   }
   return t_current.object;
@@ -354,7 +428,7 @@ BOOL SetThreadPriority(HANDLE thread, int priority) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  object->SetPriority(priority);  // kept and reported; the scheduler is left alone
+  object->SetPriority(priority);
   return TRUE;
 }
 

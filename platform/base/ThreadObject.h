@@ -53,7 +53,17 @@ class ThreadObject : public WaitableObject {
   DWORD Suspend(DWORD* error);  // previous count, or (DWORD)-1
   DWORD Resume();               // previous count
   int Priority();
+  // Keeps the priority and, once the thread runs, gives it the scheduler as
+  // a nice value relative to the process's: below normal lowers the thread
+  // at once; above normal needs the privilege to raise it and is only
+  // reported without it.
   void SetPriority(int priority);
+  // Called on the thread itself as it starts: the scheduler learns the
+  // priority set while it was suspended or not yet running. A thread made
+  // by StartThread (started) gets its own priority whatever nice value it
+  // inherited; one started otherwise keeps its value until one is set.
+  void BindToCallingThread(bool started);
+  void UnbindFromCallingThread();
   DWORD ExitCode();  // STILL_ACTIVE while the thread runs
   bool IsAbandoned();
   bool HasEnded();
@@ -78,6 +88,8 @@ class ThreadObject : public WaitableObject {
   const DWORD id_;
   DWORD suspendCount_;
   int priority_ = THREAD_PRIORITY_NORMAL;
+  int nativeId_ = 0;   // the kernel's thread id once bound
+  int baseNice_ = 0;   // the process's nice value
   bool started_ = false;
   bool ended_ = false;
   bool abandoned_ = false;

@@ -127,11 +127,14 @@ HRESULT UnregisterServerClass(const ClassRegistration& entry) {
   return S_OK;
 }
 
-HRESULT RegisterTypeLibrary(const TypeLibraryId& library, const char* modulePath) {
+HRESULT RegisterTypeLibrary(const TypeLibraryId& library, const char* modulePath, const char* helpDirectory) {
   if (!modulePath) return E_INVALIDARG;
   const std::string key = VersionKey(library);
+  char locale[16];
+  std::snprintf(locale, sizeof locale, "%lx", static_cast<unsigned long>(library.locale));
   bool ok = WriteDefault(key, library.name ? library.name : "") && WriteDefault(key + "\\FLAGS", "0") &&
-            WriteDefault(key + "\\0\\win32", modulePath);
+            WriteDefault(key + "\\" + locale + "\\win32", modulePath) &&
+            (!helpDirectory || WriteDefault(key + "\\HELPDIR", helpDirectory));
   return ok ? S_OK : SELFREG_E_TYPELIB;
 }
 

@@ -8,7 +8,9 @@
 //       TypeLib                                {libid}
 //   HKEY_CLASSES_ROOT\<ProgID>\CLSID           {clsid}
 //   HKEY_CLASSES_ROOT\<VersionIndependentProgID>\CLSID, \CurVer
-//   HKEY_CLASSES_ROOT\TypeLib\{libid}\<major.minor>\0\win32   library path
+//   HKEY_CLASSES_ROOT\TypeLib\{libid}\<major.minor>            name
+//       <locale>\win32 (hexadecimal)           library path
+//       FLAGS; HELPDIR                         0; the help directory when given
 //
 // A ProgID is a key name, so one that could address another key (a
 // backslash, empty, longer than 39 characters) is refused with
@@ -41,6 +43,7 @@ struct TypeLibraryId {
   WORD major;
   WORD minor;
   const char* name;
+  DWORD locale = 0;  // the library's locale id, 0 for a neutral one
 };
 
 // Writes the class keys; SELFREG_E_CLASS when a key cannot be written or a
@@ -48,7 +51,7 @@ struct TypeLibraryId {
 HRESULT RegisterServerClass(const ClassRegistration& entry, const char* modulePath);
 // Removes the class keys (and the ProgID keys that still name this class).
 HRESULT UnregisterServerClass(const ClassRegistration& entry);
-HRESULT RegisterTypeLibrary(const TypeLibraryId& library, const char* modulePath);
+HRESULT RegisterTypeLibrary(const TypeLibraryId& library, const char* modulePath, const char* helpDirectory = nullptr);
 HRESULT UnregisterTypeLibrary(const TypeLibraryId& library);
 
 // The InprocServer32 path of a class; REGDB_E_CLASSNOTREG when absent.

@@ -292,6 +292,10 @@ class Parser {
     } else if (word == "TOOLBAR") {
       resource.typeId = 241;
       resource.data = ToolBar();
+    } else if (word == "MESSAGETABLE") {
+      resource.typeId = 11;
+      SkipLoadOptions();
+      resource.data = IsBegin(Peek()) ? MessageTable() : FileOrInlineData(false);
     } else if (word == "DIALOG" || word == "DIALOGEX" || word == "MENU" || word == "MENUEX" ||
                word == "ACCELERATORS") {
       resource.typeId = word == "ACCELERATORS" ? 9 : (word == "MENU" || word == "MENUEX") ? 4 : 5;
@@ -331,6 +335,54 @@ class Parser {
       bytes += static_cast<char>((value >> 8) & 0xFF);
     }
     return bytes;
+  }
+
+  // "MESSAGETABLE BEGIN id "text" ... END": the table FormatMessage reads,
+  // one block per run of consecutive ids, each entry its length (padded to
+  // four bytes), flags 0 (8-bit text) and the NUL-ended text. A file name in
+  // place of BEGIN takes a table compiled elsewhere as it stands.
+  std::string MessageTable() {
+    ExpectBegin();
+    std::map<uint32_t, std::string> texts;
+    while (!IsEnd(Peek())) {
+      if (Peek().kind == Kind::End) Fail(Peek(), "END expected");
+      const Token& idToken = Peek();
+      const uint32_t id = static_cast<uint32_t>(Number());
+      SkipComma();
+      const Token& text = Next();
+      if (text.kind != Kind::String) Fail(text, "string expected");
+      std::string value = text.text;
+      while (Peek().kind == Kind::String) value += Next().text;
+      if (value.size() > 0xFFF0) Fail(idToken, "message too long");
+      if (!texts.emplace(id, std::move(value)).second) Fail(idToken, "message id given twice");
+    }
+    Next();
+    std::vector<std::pair<uint32_t, uint32_t>> blocks;  // low, high
+    for (const auto& [id, text] : texts) {
+      if (!blocks.empty() && blocks.back().second + 1 == id) blocks.back().second = id;
+      else blocks.push_back({id, id});
+    }
+    auto put32 = [](std::string& out, uint32_t value) {
+      for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    std::string header, entries;
+    put32(header, static_cast<uint32_t>(blocks.size()));
+    const size_t entriesStart = 4 + 12 * blocks.size();
+    auto text = texts.begin();
+    for (const auto& [low, high] : blocks) {
+      put32(header, low);
+      put32(header, high);
+      put32(header, static_cast<uint32_t>(entriesStart + entries.size()));
+      for (uint32_t id = low; id <= high; ++id, ++text) {
+        const size_t length = (4 + text->second.size() + 1 + 3) & ~size_t(3);
+        entries += static_cast<char>(length & 0xFF);
+        entries += static_cast<char>((length >> 8) & 0xFF);
+        entries += std::string(2, '\0');
+        entries += text->second;
+        entries += std::string(length - 4 - text->second.size(), '\0');
+      }
+    }
+    return header + entries;
   }
 
   void SkipLoadOptions() {

@@ -9,6 +9,7 @@
 //   VS_VERSION_INFO VERSIONINFO FILEVERSION 4,2,0,12 ... BEGIN BLOCK ... END
 //   IDD_ABOUT DIALOGEX 0, 0, 200, 80 ... BEGIN ... END   kept as script text
 //   IDR_TOOLS TOOLBAR 16, 15 BEGIN BUTTON ID_CUT SEPARATOR END   the buttons, 16-bit words
+//   1 MESSAGETABLE BEGIN 0xF001 "fatal error" END   FormatMessage's texts by id
 //
 // Comments (// and /* */), BEGIN/END or braces, "" inside a string for a
 // quote, C escapes, numbers in decimal or hexadecimal (an "L" suffix ignored)

@@ -106,6 +106,12 @@ bool AddBitmapResource(HINSTANCE module, LPCSTR name, const std::vector<BYTE>& b
   return true;
 }
 
+bool RemoveBitmapResource(HINSTANCE module, LPCSTR name) {
+  Tables& t = TheTables();
+  std::lock_guard<std::mutex> guard(t.lock);
+  return t.bitmaps.erase({module, ResourceKey(name)}) > 0;
+}
+
 }  // namespace yrel::platform
 
 namespace {

@@ -24,6 +24,9 @@ bool AddStringTable(HINSTANCE module, const std::string& text, const std::vector
                     std::string& error);
 // Keeps a bitmap given as the bytes of a .bmp file; false when they are not one.
 bool AddBitmapResource(HINSTANCE module, LPCSTR name, const std::vector<BYTE>& bmpFile);
+// Forgets a bitmap added at run time (a compiled one of the name stays);
+// false when none was added under the name.
+bool RemoveBitmapResource(HINSTANCE module, LPCSTR name);
 
 // A new device bitmap in the screen's format of the bytes of a .bmp file
 // (the caller deletes it), or null when they are not one.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/base/LastError.h"
+#include "platform/win/DisplayChangeWatch.h"
 #include "platform/win/PeerWindows.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/WindowClassTable.h"
@@ -87,6 +88,7 @@ void FinishDestroy(HWND hwnd) {
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   yrel::platform::EnsureGuiApplication();
+  WatchDisplayChanges();
   auto windowClass = FindWindowClass(className);
   if (!windowClass) {
     SetLastError(kErrorCannotFindClass);

@@ -31,6 +31,7 @@ struct Identity {
   std::u16string iid;       // the interface's identity as the type library gives it
   std::string objectClass;  // "CoDarvo..."
   std::string wrapperClass; // "CDarvo..."
+  std::string interfaceClass = {};  // the object's class name where it is not objectClass
 };
 
 template <class Object>
@@ -71,7 +72,8 @@ void ExpectTheCommonPattern(const Identity& expected) {
   EXPECT_EQ("Co" + yrel::com::BstrToUtf8(coclassName), expected.objectClass) << "the coclass named as the type library does";
   SysFreeString(coclassName);
 
-  EXPECT_EQ(std::string(made->GetInterfaceClassName()), expected.objectClass);
+  EXPECT_EQ(std::string(made->GetInterfaceClassName()),
+            expected.interfaceClass.empty() ? expected.objectClass : expected.interfaceClass);
   EXPECT_EQ(std::string(made->GetWrapper().GetClassName()), expected.wrapperClass);
   EXPECT_FALSE(made->GetWrapper().IsConnected()) << "nothing attached yet";
 
@@ -94,7 +96,7 @@ TEST(DataClasses, EveryDataObjectHasItsInterfaceItsCoclassItsErrorInfoAndItsClas
       {u"{038CA382-A0E9-11D3-A64D-00104B4C7EAF}", "CoDarvoIlluminationChannel", "CDarvoIlluminationChannel"});
   ExpectTheCommonPattern<CoDarvoLaser>({u"{AE210B30-A26F-11D3-A64F-00104B4C7EAF}", "CoDarvoLaser", "CDarvoLaser"});
   ExpectTheCommonPattern<CoDarvoMarkers>(
-      {u"{6A52D040-A30C-11D3-A651-00104B4C7EAF}", "CoDarvoMarkers", "CDarvoMarkers"});
+      {u"{6A52D040-A30C-11D3-A651-00104B4C7EAF}", "CoDarvoMarkers", "CDarvoMarkers", "DarvoMarkers"});
   ExpectTheCommonPattern<CoDarvoMruList>(
       {u"{70B18E70-A668-11D3-A654-00104B4C7EAF}", "CoDarvoMruList", "CDarvoMruList"});
   ExpectTheCommonPattern<CoDarvoRecording>(

@@ -8,6 +8,7 @@
 
 #include "automation/VobrinResource.h"
 #include "automation/core/EventHandler.h"
+#include "automation/host/KqvVbaDoc.h"
 #include "automation/host/tests/SessionFixture.h"
 #include "automation/tools/InitDialog.h"
 #include "interfaces/automation/Kqv7VbaEvents.h"
@@ -200,6 +201,33 @@ TEST_F(DataServerConnection, LogOutShutsTheHardwareDownAndARefusalKeepsTheLogIn)
   EXPECT_TRUE(kqv->GetDarvo().Logout()) << "a failed shut-down does not stop the log-out";
   EXPECT_FALSE(kqv->GetDarvo().IsLoggedIn());
   EXPECT_FALSE(app->IsEventDeliveryEnabled());
+}
+
+TEST_F(DataServerConnection, ALogOutEndsTheMacroSessionARecordingLeavesNoMacroAndTheEditorIsHidden) {
+  ASSERT_TRUE(kqv->LoginEx(1, DatabasePath().c_str())) << (Shown().empty() ? "" : Shown().front());
+  SHORT made = 0;
+  IVobrinProject* project = app->ProjectNew(&made);
+  ASSERT_TRUE(project);
+  project->Release();
+  ASSERT_FALSE(app->Projects().empty());
+  CKqvVbaDoc* doc = app->Projects().back();
+  ASSERT_TRUE(app->MacroRecordStart(doc->GetTitle(), "", ""));
+  ASSERT_TRUE(app->IsMacroRecording());
+  IApc* engine = app->GetEngine();
+  ASSERT_TRUE(engine);
+  ASSERT_EQ(engine->put_EditorVisible(VARIANT_TRUE), S_OK);
+
+  ASSERT_TRUE(kqv->GetDarvo().Logout());
+  EXPECT_FALSE(app->IsMacroRecording()) << "the recording ended with the session";
+  EXPECT_FALSE(app->MacroRecordEnd()) << "and its recorder is gone";
+  EXPECT_FALSE(doc->MacroExists("NewMacros.Macro1")) << "nothing of it was kept";
+  VARIANT_BOOL visible = VARIANT_TRUE;
+  ASSERT_EQ(engine->get_EditorVisible(&visible), S_OK);
+  EXPECT_EQ(visible, VARIANT_FALSE);
+  // A log-out with nothing to end ends nothing.
+  ASSERT_TRUE(kqv->LoginEx(1, DatabasePath().c_str()));
+  EXPECT_TRUE(kqv->GetDarvo().Logout());
+  app->ProjectCloseAll();
 }
 
 TEST_F(DataServerConnection, ARaisingLogOutLeavesTheConnectionLoggedOut) {

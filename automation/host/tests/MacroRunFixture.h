@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "automation/testing/FakeRecordingDocument.h"
@@ -83,6 +84,21 @@ class MacroRun : public Session {
     const HRESULT hr = p->RunProcedure(item, macro);
     Pump();
     return hr;
+  }
+  // Module1 takes the source and its Sub runs: the lines it printed, or
+  // nothing (the failure added, with the last line, which tells why) when
+  // the source is refused or the run fails.
+  std::optional<Lines> RunInModule1(const char16_t* sub, const char16_t* source) {
+    const HRESULT put = project->PutSource(u"Module1", source);
+    if (put != S_OK) {
+      ADD_FAILURE() << "the source is refused: " << put;
+      return std::nullopt;
+    }
+    const HRESULT ran = RunMacro(project, u"Module1", sub);
+    Lines log = yrel::vba::TakeMacroLog();
+    if (ran == S_OK) return log;
+    ADD_FAILURE() << "the run fails: " << ran << " " << (log.empty() ? "" : log.back());
+    return std::nullopt;
   }
   // The data server's recording as a scan wants it: one track of one 8-bit channel, 128 x 128.
   void SetUpFrame(IDispatch* session) {

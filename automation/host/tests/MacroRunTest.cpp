@@ -232,23 +232,20 @@ TEST_F(MacroRun, AMacroHandsVoxcalcASingleArrayThatItFillsAndScales) {
   FakeRecordingDocument image(4, 3, 1, 1, {1});
   image.Fill(0, [](LONG, LONG, LONG line, LONG x) { return 10 * line + x + 1; });
   ASSERT_EQ(project->AddItem(u"Source", APC_ITEM_DOCUMENT, &image), S_OK);
-  ASSERT_EQ(project->PutSource(u"Module1",
-                               u"Sub Plane()\n"
-                               u"  Dim vc As Object, n As Long, p() As Single, q() As Single\n"
-                               u"  Set vc = CreateObject(\"Voxcalc.Voxcalc\")\n"
-                               u"  n = vc.ImagePlaneSizeXY(Source)\n"
-                               u"  ReDim p(n - 1)\n"
-                               u"  ReDim q(n - 1)\n"
-                               u"  vc.ReadImagePlaneXY Source, 0, 0, 0, n, p(0)\n"
-                               u"  vc.MultiplyConst n, p(0), 2, q(0)\n"
-                               u"  vc.WriteImagePlaneXY Source, 0, 0, 0, n, q(0)\n"
-                               u"  Debug.Print n; p(0); p(n - 1); q(n - 1)\n"
-                               u"End Sub\n"),
-            S_OK);
-  const HRESULT ran = RunMacro(project, u"Module1", u"Plane");
-  const Lines log = yrel::vba::TakeMacroLog();
-  ASSERT_EQ(ran, S_OK) << (log.empty() ? "" : log.back());
-  EXPECT_EQ(log, (Lines{" 12  1  24  48"}));
+  const std::optional<Lines> log = RunInModule1(u"Plane",
+                                                u"Sub Plane()\n"
+                                                u"  Dim vc As Object, n As Long, p() As Single, q() As Single\n"
+                                                u"  Set vc = CreateObject(\"Voxcalc.Voxcalc\")\n"
+                                                u"  n = vc.ImagePlaneSizeXY(Source)\n"
+                                                u"  ReDim p(n - 1)\n"
+                                                u"  ReDim q(n - 1)\n"
+                                                u"  vc.ReadImagePlaneXY Source, 0, 0, 0, n, p(0)\n"
+                                                u"  vc.MultiplyConst n, p(0), 2, q(0)\n"
+                                                u"  vc.WriteImagePlaneXY Source, 0, 0, 0, n, q(0)\n"
+                                                u"  Debug.Print n; p(0); p(n - 1); q(n - 1)\n"
+                                                u"End Sub\n");
+  ASSERT_TRUE(log);
+  EXPECT_EQ(*log, (Lines{" 12  1  24  48"}));
   for (LONG line = 0; line < 3; ++line)
     for (LONG x = 0; x < 4; ++x) EXPECT_EQ(image.Sample(0, 0, 0, line, x), 2 * (10 * line + x + 1));
   project->AddItem(u"Source", APC_ITEM_DOCUMENT, nullptr);
@@ -264,39 +261,37 @@ TEST_F(MacroRun, AMacroMeasuresARegionWithVoxcalcAndReadsAFloatChannelWithoutAnE
   regions.elements.push_back({1, 0, 3, 2, {}});  // columns 1 and 2 of lines 0 and 1: 2, 3, 12, 13
   ASSERT_EQ(project->AddItem(u"Source", APC_ITEM_DOCUMENT, &image), S_OK);
   ASSERT_EQ(project->AddItem(u"Regions", APC_ITEM_DOCUMENT, &regions), S_OK);
-  ASSERT_EQ(project->PutSource(u"Module1",
-                               u"Sub Region()\n"
-                               u"  Dim vc As Object, n As Long, i As Long, p() As Single, f() As Single\n"
-                               u"  Dim m() As Byte, k() As Byte, h(3) As Long\n"
-                               u"  Set vc = CreateObject(\"Voxcalc.Voxcalc\")\n"
-                               u"  n = vc.ImagePlaneSizeXY(Source)\n"
-                               u"  ReDim p(n - 1)\n"
-                               u"  ReDim f(n - 1)\n"
-                               u"  ReDim m(n - 1)\n"
-                               u"  ReDim k(n - 1)\n"
-                               u"  vc.ReadImagePlaneXY Source, 0, 0, 0, n, p(0)\n"
-                               u"  vc.ReadRoiMaskXY Source, Regions, -1, n, m(0)\n"
-                               u"  vc.MaskNegate n, m(0), k(0)\n"
-                               u"  vc.CalculateHistogram n, p(0), k(0), 0, 40, 4, h(0)\n"
-                               u"  Debug.Print vc.CalculateMinimum(n, p(0), m(0)); vc.CalculateMaximum(n, p(0), m(0)); "
-                               u"vc.CalculateAverage(n, p(0), m(0)); h(0); h(1); h(2); h(3)\n"
-                               u"  For i = 0 To n - 1\n"
-                               u"    f(i) = -1\n"
-                               u"  Next\n"
-                               u"  vc.ReadImagePlaneXY Source, 1, 0, 0, n, f(0)\n"
-                               u"  Debug.Print \"float\"; f(0); f(n - 1)\n"
-                               u"  On Error Resume Next\n"
-                               u"  vc.WriteImagePlaneXY Source, 1, 0, 0, n, p(0)\n"
-                               u"  Debug.Print \"write\"; Err.Number\n"
-                               u"End Sub\n"),
-            S_OK);
-  const HRESULT ran = RunMacro(project, u"Module1", u"Region");
-  const Lines log = yrel::vba::TakeMacroLog();
-  ASSERT_EQ(ran, S_OK) << (log.empty() ? "" : log.back());
+  const std::optional<Lines> log = RunInModule1(u"Region",
+                                                u"Sub Region()\n"
+                                                u"  Dim vc As Object, n As Long, i As Long, p() As Single, f() As Single\n"
+                                                u"  Dim m() As Byte, k() As Byte, h(3) As Long\n"
+                                                u"  Set vc = CreateObject(\"Voxcalc.Voxcalc\")\n"
+                                                u"  n = vc.ImagePlaneSizeXY(Source)\n"
+                                                u"  ReDim p(n - 1)\n"
+                                                u"  ReDim f(n - 1)\n"
+                                                u"  ReDim m(n - 1)\n"
+                                                u"  ReDim k(n - 1)\n"
+                                                u"  vc.ReadImagePlaneXY Source, 0, 0, 0, n, p(0)\n"
+                                                u"  vc.ReadRoiMaskXY Source, Regions, -1, n, m(0)\n"
+                                                u"  vc.MaskNegate n, m(0), k(0)\n"
+                                                u"  vc.CalculateHistogram n, p(0), k(0), 0, 40, 4, h(0)\n"
+                                                u"  Debug.Print vc.CalculateMinimum(n, p(0), m(0)); "
+                                                u"vc.CalculateMaximum(n, p(0), m(0)); "
+                                                u"vc.CalculateAverage(n, p(0), m(0)); h(0); h(1); h(2); h(3)\n"
+                                                u"  For i = 0 To n - 1\n"
+                                                u"    f(i) = -1\n"
+                                                u"  Next\n"
+                                                u"  vc.ReadImagePlaneXY Source, 1, 0, 0, n, f(0)\n"
+                                                u"  Debug.Print \"float\"; f(0); f(n - 1)\n"
+                                                u"  On Error Resume Next\n"
+                                                u"  vc.WriteImagePlaneXY Source, 1, 0, 0, n, p(0)\n"
+                                                u"  Debug.Print \"write\"; Err.Number\n"
+                                                u"End Sub\n");
+  ASSERT_TRUE(log);
   // Inside: 2, 3, 12, 13. Outside, in bins of 10 from 0: 1, 4 | 11, 14 | 21 to 24 | none.
   // The float channel is read without converting anything; writing it is refused
   // as out of memory, which a macro sees as error 7.
-  EXPECT_EQ(log, (Lines{" 2  13  7.5  2  2  4  0", "float-1 -1", "write 7"}));
+  EXPECT_EQ(*log, (Lines{" 2  13  7.5  2  2  4  0", "float-1 -1", "write 7"}));
   EXPECT_TRUE(image.stored.empty());
   project->AddItem(u"Source", APC_ITEM_DOCUMENT, nullptr);
   project->AddItem(u"Regions", APC_ITEM_DOCUMENT, nullptr);

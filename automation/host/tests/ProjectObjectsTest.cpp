@@ -17,12 +17,26 @@ using Lines = std::vector<std::string>;
 
 std::string Text(const VARIANT& v) { return v.vt == VT_BSTR ? yrel::com::BstrToUtf8(v.bstrVal) : "?"; }
 
-TEST_F(MacroProject, TheDocumentsDualAnswersTheHeaderAndGoesWithTheDocument) {
-  CKqvVbaDoc* doc = NewProject();
-  ASSERT_TRUE(doc);
+// A new project's document and the dual interface a client holds it by.
+class ProjectDocumentDual : public MacroProject {
+ protected:
+  void SetUp() override {
+    MacroProject::SetUp();
+    if (HasFatalFailure()) return;
+    doc = NewProject();
+    ASSERT_TRUE(doc);
+    dual.p = doc->GetDispatch();
+    ASSERT_TRUE(dual);
+  }
+  void TearDown() override {
+    dual.Release();  // before the application goes
+    MacroProject::TearDown();
+  }
+  CKqvVbaDoc* doc = nullptr;
   CComPtr<IDispatch> dual;
-  dual.p = doc->GetDispatch();
-  ASSERT_TRUE(dual);
+};
+
+TEST_F(ProjectDocumentDual, TheDocumentsDualAnswersTheHeaderAndGoesWithTheDocument) {
   CComPtr<IVobrinDoc> typed;
   ASSERT_EQ(dual->QueryInterface(IID_IVobrinDoc, reinterpret_cast<void**>(&typed)), S_OK);
 
@@ -76,12 +90,7 @@ TEST_F(MacroProject, TheDocumentsDualAnswersTheHeaderAndGoesWithTheDocument) {
 
 // The document's one source of events is found by its interface and by
 // enumerating the container, and it is the same point either way.
-TEST_F(MacroProject, TheDocumentsEventSourceIsFoundAndEnumerated) {
-  CKqvVbaDoc* doc = NewProject();
-  ASSERT_TRUE(doc);
-  CComPtr<IDispatch> dual;
-  dual.p = doc->GetDispatch();
-  ASSERT_TRUE(dual);
+TEST_F(ProjectDocumentDual, TheDocumentsEventSourceIsFoundAndEnumerated) {
   CComPtr<IConnectionPointContainer> container;
   ASSERT_EQ(dual->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
   CComPtr<IConnectionPoint> found;

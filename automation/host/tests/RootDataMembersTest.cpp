@@ -204,13 +204,28 @@ TEST_F(RootData, LoggedOutTheMembersAnswerNothingAndStillRecordTheirLines) {
 }
 
 TEST_F(RootData, TheStatusWindowsVisibilityIsKeptAndBroughtBack) {
-  // The status window stays hidden here: the value saved replaces the one stored.
-  KqvSetRegistryDword("Vobrin\\Settings", "ShowStatusDialog", 1);
+  // The value lives beside the last boot mode, in the user-interface section;
+  // another section's value of the same name is not the root's.
+  KqvSetRegistryDword("UI", "ShowStatusDialog", 1);
+  KqvSetRegistryDword("Vobrin\\Settings", "ShowStatusDialog", 0);
   ASSERT_EQ(Member(root::kIsStatusDialogVisible).boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Member(root::kRestoreAllDialogsVisible).boolVal, VARIANT_TRUE);
+  Pump();
+  EXPECT_EQ(Member(root::kIsStatusDialogVisible).boolVal, VARIANT_TRUE) << "the last session left it shown";
+  // Hidden and saved: the value saved replaces the one stored, and comes back.
+  Member(root::kShowStatusDialog, {CComVariant(SHORT(0))});
+  Pump();
   EXPECT_EQ(Member(root::kSaveAllDialogsVisible).boolVal, VARIANT_TRUE);
-  EXPECT_EQ(KqvGetRegistryDword("Vobrin\\Settings", "ShowStatusDialog"), 0u);
+  EXPECT_EQ(KqvGetRegistryDword("UI", "ShowStatusDialog"), 0u);
   Member(root::kRestoreAllDialogsVisible);
   EXPECT_EQ(Member(root::kIsStatusDialogVisible).boolVal, VARIANT_FALSE);
+  // Shown and saved: 1.
+  Member(root::kShowStatusDialog, {CComVariant(SHORT(-1))});
+  Pump();
+  EXPECT_EQ(Member(root::kSaveAllDialogsVisible).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(KqvGetRegistryDword("UI", "ShowStatusDialog"), 1u);
+  Member(root::kShowStatusDialog, {CComVariant(SHORT(0))});
+  Pump();
 }
 
 TEST_F(RootData, TheLaserControlWindowListsTheLasersAndIsMadeOnce) {

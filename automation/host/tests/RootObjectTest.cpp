@@ -52,6 +52,7 @@
 #include "automation/tools/Tools.h"
 #include "automation/VobrinResource.h"
 #include "automation/hardware/KetraStages.h"
+#include "automation/tools/InitDialog.h"
 #include "automation/tools/StageControlDialog.h"
 #include "automation/tools/TilescanCldDlg.h"
 #include "platform/com/RunningObjects.h"
@@ -1050,9 +1051,16 @@ TEST_F(RootObject, ThePauseAndTheResumeGoToTheFirstTrackInMultiplexOrderOrToEver
 }
 
 TEST_F(RootObject, TheSearchForAllTracksFollowsTheRegistryAndRaisesNoEvent) {
+  // The setting lives beside the last boot mode, in the user-interface
+  // section; another section's value of the same name is not the root's.
+  KqvSetRegistryDword("UI", "AutoBcForAllTracks", 1);
+  KqvSetRegistryDword("Vobrin\\Settings", "AutoBcForAllTracks", 0);
+  EXPECT_EQ(Member(kAutoBCForAllTracks, {}, S_OK, DISPATCH_PROPERTYGET).boolVal, VARIANT_TRUE);
   Member(kAutoBCForAllTracks, {CComVariant(false)}, S_OK, DISPATCH_PROPERTYPUT);
-  EXPECT_EQ(KqvGetRegistryDword("Vobrin\\Settings", "AutoBcForAllTracks"), 0u);
+  EXPECT_EQ(KqvGetRegistryDword("UI", "AutoBcForAllTracks"), 0u);
   EXPECT_EQ(Member(kAutoBCForAllTracks, {}, S_OK, DISPATCH_PROPERTYGET).boolVal, VARIANT_FALSE);
+  Member(kAutoBCForAllTracks, {CComVariant(true)}, S_OK, DISPATCH_PROPERTYPUT);
+  EXPECT_EQ(static_cast<LONG>(KqvGetRegistryDword("UI", "AutoBcForAllTracks")), LONG(VARIANT_TRUE)) << "as given";
   ASSERT_NO_FATAL_FAILURE(LogIn());
   ASSERT_NO_FATAL_FAILURE(SetUpFrame());
   Pump();
@@ -1532,6 +1540,39 @@ TEST_F(RootObject, WithoutTheMethodDevelopmentDocumentTheBridgeAnswersFalseAndAn
   EXPECT_EQ(bridge->Measure(&opened), E_UNEXPECTED);
   BSTR version = nullptr;
   EXPECT_EQ(bridge->GetVersion(&version), E_UNEXPECTED);
+}
+
+}  // namespace
+
+namespace {
+
+// The boot window is one window: a second showing raises the open one with
+// the mode it was made with, and closing it lets the next showing make a new one.
+TEST_F(RootObject, TheBootWindowIsMadeOnceAndKeepsItsModeUntilItIsClosed) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  Pump();
+  CTools& tools = kqv->GetTools();
+  ASSERT_EQ(tools.GetInitDialog(), nullptr) << "the login's boot window is gone";
+  auto title = [&] {
+    char text[64] = {};
+    if (tools.GetInitDialog()) GetWindowTextA(tools.GetInitDialog()->m_hWnd, text, sizeof text);
+    return std::string(text);
+  };
+  EXPECT_EQ(tools.ShowInitDialog(TRUE, 1), FALSE) << "this showing made it visible";
+  CInitDialog* first = tools.GetInitDialog();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(IsWindowVisible(first->m_hWnd));
+  EXPECT_EQ(title(), "OFF LINE Initialization");
+  EXPECT_EQ(tools.ShowInitDialog(TRUE, 0), TRUE) << "it was visible already";
+  EXPECT_EQ(tools.GetInitDialog(), first);
+  EXPECT_EQ(title(), "OFF LINE Initialization") << "the second mode is ignored";
+  EXPECT_EQ(tools.ShowInitDialog(FALSE, 0), TRUE);
+  EXPECT_EQ(tools.GetInitDialog(), nullptr);
+  EXPECT_EQ(tools.ShowInitDialog(TRUE, 0), FALSE);
+  EXPECT_EQ(title(), "Hardware Initialization");
+  tools.HideInitDialog();
+  EXPECT_EQ(tools.GetInitDialog(), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "configtool/mainwindow/FileSystem.h"
 #include "configtool/mainwindow/tests/LaserPageFixture.h"
 #include "configtool/testing/DialogScript.h"
+#include "platform/base/FileApi.h"
 #include "platform/instrument/InstrumentDevices.h"
 #include "platform/testing/TestHome.h"
 #include "platform/win/UiService.h"
@@ -126,9 +127,11 @@ class HiddenCopy : public tool::LaserPageFixture {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   static bool ReadOnly() { return files::IsReadOnly("C:\\Database\\KetraHardware.hid"); }
-  // The hidden copy as a user left it: writable and with other contents.
+  static bool Hidden() { return files::IsHidden("C:\\Database\\KetraHardware.hid"); }
+  // The hidden copy as a user left it: writable, visible and with other contents.
   static void Spoil() {
-    fs::permissions(HiddenFile(), fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(Hidden()) << "the start-up's copy is hidden";
+    ASSERT_TRUE(SetFileAttributesA("C:\\Database\\KetraHardware.hid", FILE_ATTRIBUTE_NORMAL));
     std::ofstream(HiddenFile(), std::ios::binary | std::ios::trunc) << "changed by hand";
   }
 };
@@ -141,6 +144,7 @@ TEST_F(HiddenCopy, CancelInTheLoginLeavesTheCopyAsItIs) {
   EXPECT_EQ(script.Dialogs(), std::vector<std::string>{"Login"});
   EXPECT_EQ(Bytes(HiddenFile()), "changed by hand");
   EXPECT_FALSE(ReadOnly());
+  EXPECT_FALSE(Hidden());
   EXPECT_EQ(f().Caption("LMsgHiddenCopy").Caption(), "");
 }
 
@@ -148,7 +152,7 @@ TEST_F(HiddenCopy, AfterTheLoginTheStoredDatabaseBecomesTheReadOnlyCopy) {
   for (bool missing : {false, true}) {
     Start();
     if (missing) {
-      fs::permissions(HiddenFile(), fs::perms::owner_write, fs::perm_options::add);
+      ASSERT_TRUE(SetFileAttributesA("C:\\Database\\KetraHardware.hid", FILE_ATTRIBUTE_NORMAL));
       fs::remove(HiddenFile());
     } else {
       Spoil();
@@ -160,6 +164,7 @@ TEST_F(HiddenCopy, AfterTheLoginTheStoredDatabaseBecomesTheReadOnlyCopy) {
     EXPECT_EQ(Bytes(HiddenFile()), stored) << missing;
     EXPECT_EQ(Bytes(tool::SystemDatabaseFile()), stored) << missing;
     EXPECT_TRUE(ReadOnly()) << missing;
+    EXPECT_TRUE(Hidden()) << missing;
     EXPECT_EQ(f().Caption("LMsgHiddenCopy").Caption(), "Database now saved !");
     // Loading the page again clears the result.
     f().Tabs().SetTab(6);

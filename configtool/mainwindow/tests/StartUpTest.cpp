@@ -70,10 +70,11 @@ TEST_F(StartUp, TheInstalledDatabaseOpensAsAWorkingCopyWithEveryPageLoaded) {
   EXPECT_EQ(form.Combo("ComboNDDTransm").ListCount(), 2);
   EXPECT_EQ(form.Combo("ComboNDDRefl").Text(), "NDD2");
   EXPECT_FALSE(form.UnsavedEdits);
-  // The hidden copy is made once, read-only.
+  // The hidden copy is made once, read-only and hidden.
   const std::string hidden = yrel::testing::TestHome() + "/Database/KetraHardware.hid";
   EXPECT_TRUE(fs::exists(hidden));
   EXPECT_TRUE(files::IsReadOnly("C:\\Database\\KetraHardware.hid"));
+  EXPECT_TRUE(files::IsHidden("C:\\Database\\KetraHardware.hid"));
   form.Unload();
   EXPECT_EQ(SystemDatabase(), nullptr);
   EXPECT_TRUE(form.Unloaded());

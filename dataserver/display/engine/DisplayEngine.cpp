@@ -64,10 +64,11 @@ int CDisplayEngine::GetLineProfile(int** values, int* count, CImageDataStore* st
   return ::GetLineProfile(values, count, nullptr, store, channel, from, to, silent);
 }
 
-int CDisplayEngine::RenderOverlayPass(CDisplayBitmap* composition, int xOffset, const RECT& viewExtent,
+int CDisplayEngine::RenderOverlayPass(CDisplayBitmap* composition, int xOffset, int yOffset, const RECT& viewExtent,
                                       CRowBuffer* rowBuffer, CRowBuffer* lambdaBuffer, CDisplayParameters* parameters,
                                       CImageDataStore* store, BOOL silent) {
-  const RECT target{xOffset, 0, xOffset + viewExtent.right - viewExtent.left, viewExtent.bottom - viewExtent.top};
+  const RECT target{xOffset, yOffset, xOffset + viewExtent.right - viewExtent.left,
+                    yOffset + viewExtent.bottom - viewExtent.top};
   return PaintLabelOverlay(composition, target, rowBuffer, lambdaBuffer, parameters, store, silent);
 }
 

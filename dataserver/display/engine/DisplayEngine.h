@@ -38,7 +38,7 @@ class CDisplayEngine final : public IDisplayRenderingEngine {
   int UnscaleCoordinate(int windowSpan, int outputSpan, int value) override;
   int GetLineProfile(int** values, int* count, CImageDataStore* store, int channel, const double from[4],
                      const double to[4], BOOL silent) override;
-  int RenderOverlayPass(CDisplayBitmap* composition, int xOffset, const RECT& viewExtent, CRowBuffer* rowBuffer,
+  int RenderOverlayPass(CDisplayBitmap* composition, int xOffset, int yOffset, const RECT& viewExtent, CRowBuffer* rowBuffer,
                         CRowBuffer* lambdaBuffer, CDisplayParameters* parameters, CImageDataStore* store,
                         BOOL silent) override;
   int ComputeIsoLines(CRowBuffer* plane, CImageDataStore* heightMap, const double levels[4], BOOL silent) override;

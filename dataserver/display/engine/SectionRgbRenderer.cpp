@@ -5,36 +5,15 @@
 #include "dataserver/display/engine/ScratchPool.h"
 #include "dataserver/display/engine/SectionRenderers.h"
 #include "dataserver/display/engine/SectionRowReader.h"
+#include "dataserver/display/engine/SectionRowKernels.h"
 
 namespace {
 
-// Fills one lane of n pixels from the reader's rows.
-void FillLane(BYTE* lane, int type, const CSectionRowReader& rows, const BYTE* table, int half, int bpp, int n) {
-  const bool p3 = bpp == 3;
-  if (type == kImageType12Bit) {
-    const auto* a = reinterpret_cast<const WORD*>(rows.Row(0));
-    const auto* b = reinterpret_cast<const WORD*>(rows.Row(1));
-    if (!table) return;
-    if (half)
-      p3 ? LutLine16HalfToComponent24(lane, a, b, table, n) : LutLine16HalfToComponent32(lane, a, b, table, n);
-    else
-      p3 ? LutLine16ToComponent24(lane, a, table, n) : LutLine16ToComponent32(lane, a, table, n);
-    return;
-  }
-  const BYTE* a = rows.Row(0);
-  const BYTE* b = rows.Row(1);
-  if (half) {
-    if (table)
-      p3 ? LutLine8HalfToComponent24(lane, a, b, table, n) : LutLine8HalfToComponent32(lane, a, b, table, n);
-    else
-      p3 ? CopyLine8HalfToComponent24(lane, a, b, n) : CopyLine8HalfToComponent32(lane, a, b, n);
-  } else {
-    if (table)
-      p3 ? LutLine8ToComponent24(lane, a, table, n) : LutLine8ToComponent32(lane, a, table, n);
-    else
-      p3 ? CopyLine8ToComponent24(lane, a, n) : CopyLine8ToComponent32(lane, a, n);
-  }
-}
+// The kernels that fill one colour lane of a pixel row.
+constexpr SectionRowKernels kLaneKernels{
+    {LutLine16ToComponent24, LutLine16ToComponent32},   {LutLine16HalfToComponent24, LutLine16HalfToComponent32},
+    {LutLine8ToComponent24, LutLine8ToComponent32},     {LutLine8HalfToComponent24, LutLine8HalfToComponent32},
+    {CopyLine8ToComponent24, CopyLine8ToComponent32},   {CopyLine8HalfToComponent24, CopyLine8HalfToComponent32}};
 
 }  // namespace
 
@@ -61,7 +40,8 @@ int RenderSectionRgb(const SectionRenderArgs& a) {
         const int type = a.slotTypes[s];
         if (channel < 0 || (type != kImageType8Bit && type != kImageType12Bit)) continue;
         if (!reader.Fetch(channel, type, r)) return 0;
-        FillLane(row + (2 - s), type, reader, tables ? tables[s] : nullptr, a.halfSize, bpp, f.n);
+        RunSectionRowKernel(kLaneKernels, row + (2 - s), type, reader, tables ? tables[s] : nullptr, a.halfSize, bpp,
+                            f.n);
       }
       reader.Release();
       if (a.paletteTable)

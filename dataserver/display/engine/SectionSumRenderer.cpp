@@ -4,6 +4,7 @@
 #include "dataserver/display/engine/ScratchPool.h"
 #include "dataserver/display/engine/SectionRenderers.h"
 #include "dataserver/display/engine/SectionRowReader.h"
+#include "dataserver/display/engine/SectionRowKernels.h"
 #include "dataserver/display/engine/SumKernels.h"
 
 namespace {
@@ -20,32 +21,10 @@ void AddSlot(DWORD* acc, int type, const CSectionRowReader& rows, const BYTE* ta
   }
 }
 
-void GreyRow(BYTE* t, int type, const CSectionRowReader& rows, const BYTE* table, int half, int bpp, int n) {
-  const bool p3 = bpp == 3;
-  if (type == kImageType12Bit) {
-    const auto* a = reinterpret_cast<const WORD*>(rows.Row(0));
-    const auto* b = reinterpret_cast<const WORD*>(rows.Row(1));
-    if (!table) return;
-    if (half)
-      p3 ? GreyLut16HalfLine24(t, a, b, table, n) : GreyLut16HalfLine32(t, a, b, table, n);
-    else
-      p3 ? GreyLut16Line24(t, a, table, n) : GreyLut16Line32(t, a, table, n);
-    return;
-  }
-  const BYTE* a = rows.Row(0);
-  const BYTE* b = rows.Row(1);
-  if (half) {
-    if (table)
-      p3 ? GreyLut8HalfLine24(t, a, b, table, n) : GreyLut8HalfLine32(t, a, b, table, n);
-    else
-      p3 ? GreyCopy8HalfLine24(t, a, b, n) : GreyCopy8HalfLine32(t, a, b, n);
-  } else {
-    if (table)
-      p3 ? GreyLut8Line24(t, a, table, n) : GreyLut8Line32(t, a, table, n);
-    else
-      p3 ? GreyCopy8Line24(t, a, n) : GreyCopy8Line32(t, a, n);
-  }
-}
+// The kernels that write grey pixels.
+constexpr SectionRowKernels kGreyKernels{{GreyLut16Line24, GreyLut16Line32},   {GreyLut16HalfLine24, GreyLut16HalfLine32},
+                                         {GreyLut8Line24, GreyLut8Line32},     {GreyLut8HalfLine24, GreyLut8HalfLine32},
+                                         {GreyCopy8Line24, GreyCopy8Line32},   {GreyCopy8HalfLine24, GreyCopy8HalfLine32}};
 
 bool Drawable(int type) { return type == kImageType8Bit || type == kImageType12Bit; }
 
@@ -67,8 +46,8 @@ int RenderSectionGrey(const SectionRenderArgs& a) {
     BYTE* target = f.TargetRow(a, r);
     if (f.n > 0 && channel >= 0 && Drawable(type)) {
       if (!reader.Fetch(channel, type, r)) return 0;
-      GreyRow(target + static_cast<size_t>(f.dataColumn) * a.bytesPerPixel, type, reader, table, a.halfSize,
-              a.bytesPerPixel, f.n);
+      RunSectionRowKernel(kGreyKernels, target + static_cast<size_t>(f.dataColumn) * a.bytesPerPixel, type, reader,
+                          table, a.halfSize, a.bytesPerPixel, f.n);
       reader.Release();
     }
     f.ClearRowTail(a, target);

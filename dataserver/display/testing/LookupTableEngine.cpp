@@ -59,8 +59,9 @@ int LookupTableEngine::UnscaleCoordinate(int windowSpan, int outputSpan, int val
   return windowSpan ? static_cast<int>(static_cast<long long>(value) * outputSpan / windowSpan) : 0;
 }
 
-int LookupTableEngine::RenderOverlayPass(CDisplayBitmap*, int, const RECT&, CRowBuffer*, CRowBuffer*,
-                                         CDisplayParameters*, CImageDataStore*, BOOL) {
+int LookupTableEngine::RenderOverlayPass(CDisplayBitmap*, int xOffset, int yOffset, const RECT&, CRowBuffer*,
+                                         CRowBuffer*, CDisplayParameters*, CImageDataStore*, BOOL) {
   ++secondPasses;
+  lastPassOffset = POINT{xOffset, yOffset};
   return 1;
 }

@@ -26,6 +26,8 @@ class LookupTableEngine final : public IDisplayRenderingEngine {
   LookupTableEngine& operator=(const LookupTableEngine&) = delete;
 
   int renders = 0, secondPasses = 0;
+  // Where the last second pass placed the view's corner in the composition.
+  POINT lastPassOffset{-1, -1};
 
   int IsStoreReadable(CImageDataStore* store) override;
   int RenderDisplayBitmap(CDisplayBitmap* bitmap, CRowBuffer* rowBuffer, CRowBuffer* secondRowBuffer,
@@ -39,7 +41,7 @@ class LookupTableEngine final : public IDisplayRenderingEngine {
                        CImageDataStore* store, double scale, BOOL silent) override;
   int ScaleCoordinate(int outputSpan, int windowSpan, int value) override;
   int UnscaleCoordinate(int windowSpan, int outputSpan, int value) override;
-  int RenderOverlayPass(CDisplayBitmap* composition, int xOffset, const RECT& viewExtent, CRowBuffer* rowBuffer,
+  int RenderOverlayPass(CDisplayBitmap* composition, int xOffset, int yOffset, const RECT& viewExtent, CRowBuffer* rowBuffer,
                         CRowBuffer* lambdaBuffer, CDisplayParameters* parameters, CImageDataStore* store,
                         BOOL silent) override;
 

@@ -50,7 +50,7 @@ int ParameterSpyEngine::UnscaleCoordinate(int windowSpan, int outputSpan, int va
   return windowSpan ? static_cast<int>(static_cast<long long>(value) * outputSpan / windowSpan) : 0;
 }
 
-int ParameterSpyEngine::RenderOverlayPass(CDisplayBitmap*, int, const RECT&, CRowBuffer*, CRowBuffer*,
+int ParameterSpyEngine::RenderOverlayPass(CDisplayBitmap*, int, int, const RECT&, CRowBuffer*, CRowBuffer*,
                                           CDisplayParameters*, CImageDataStore*, BOOL) {
   return 1;
 }

@@ -34,7 +34,7 @@ class ParameterSpyEngine final : public IDisplayRenderingEngine {
                        CImageDataStore* store, double scale, BOOL silent) override;
   int ScaleCoordinate(int outputSpan, int windowSpan, int value) override;
   int UnscaleCoordinate(int windowSpan, int outputSpan, int value) override;
-  int RenderOverlayPass(CDisplayBitmap* composition, int xOffset, const RECT& viewExtent, CRowBuffer* rowBuffer,
+  int RenderOverlayPass(CDisplayBitmap* composition, int xOffset, int yOffset, const RECT& viewExtent, CRowBuffer* rowBuffer,
                         CRowBuffer* lambdaBuffer, CDisplayParameters* parameters, CImageDataStore* store,
                         BOOL silent) override;
 

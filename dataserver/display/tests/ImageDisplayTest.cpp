@@ -59,6 +59,30 @@ TEST(ImageDisplay, FittedImageIsDrawnThroughItsLookupTablePixelByPixel) {
   EXPECT_EQ(engine.renders, 2);
 }
 
+// The second pass of a mode with a row buffer (labels, thresholds) goes
+// where the picture lies in the composition: the image's corner relative to
+// the update, in both directions.
+TEST(ImageDisplay, TheRowBufferPassIsPlacedAtTheImagesCornerInTheUpdate) {
+  struct Case {
+    RECT update;
+    POINT offset;
+  } cases[] = {{{0, 0, 40, 20}, {4, 2}}, {{6, 3, 21, 11}, {-2, -1}}, {{0, 5, 40, 20}, {4, -3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "update from " << c.update.left << "," << c.update.top);
+    LookupTableEngine engine;
+    TestImage image = MakeImage(16, 8);
+    CImageDisplay display;
+    display.Parameters().m_fitToWindow = 1;
+    SetMode(display, 176, 0);
+    ASSERT_NE(display.GetModeRowBuffer(), nullptr);
+    DibCanvas canvas(40, 20);
+    ASSERT_EQ(display.Paint({image.Store(), canvas.Dc(), nullptr, c.update, RECT{4, 2, 36, 18}, TRUE}), 1);
+    ASSERT_GE(engine.secondPasses, 1);
+    EXPECT_EQ(engine.lastPassOffset.x, c.offset.x);
+    EXPECT_EQ(engine.lastPassOffset.y, c.offset.y);
+  }
+}
+
 // Zoom exponent 1 on a window the image's size: enlarged by 2 around the
 // pan point, moved so that no border is left inside the window.
 TEST(ImageDisplay, ZoomedImageIsEnlargedAroundThePanPointAndCoversTheWindow) {

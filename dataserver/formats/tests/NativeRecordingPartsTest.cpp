@@ -133,9 +133,9 @@ class FailingEngine : public IDisplayRenderingEngine {
                      BOOL silent) override {
     return m_real->GetLineProfile(values, count, s, c, from, to, silent);
   }
-  int RenderOverlayPass(CDisplayBitmap* b, int x, const RECT& e, CRowBuffer* r, CRowBuffer* l, CDisplayParameters* p,
+  int RenderOverlayPass(CDisplayBitmap* b, int x, int y, const RECT& e, CRowBuffer* r, CRowBuffer* l, CDisplayParameters* p,
                         CImageDataStore* s, BOOL silent) override {
-    return m_real->RenderOverlayPass(b, x, e, r, l, p, s, silent);
+    return m_real->RenderOverlayPass(b, x, y, e, r, l, p, s, silent);
   }
 
  private:

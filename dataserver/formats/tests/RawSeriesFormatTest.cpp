@@ -5,7 +5,10 @@
 #include "NativeFileSupport.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/formats/ExportSettings.h"
+#include "dataserver/formats/ImageFormatRegistry.h"
 #include "dataserver/formats/RawSeriesFormat.h"
+#include "dataserver/foundation/WorkerThread.h"
+#include "platform/win/gdi/WinGdi.h"
 
 using namespace native_test;
 
@@ -169,5 +172,87 @@ TEST_F(RawSeries, SeriesOverTimeGetTheImageKindOfTheirExtents) {
     EXPECT_EQ(g.m_nPlanes, static_cast<DWORD>(c.planes)) << c.prefix;
     EXPECT_EQ(store->GetImageKind(), c.kind) << c.prefix;
   }
+  EXPECT_TRUE(Texts().empty());
+}
+
+namespace {
+
+// The preview's pixels, top row first, as the bitmap holds them.
+struct PreviewPixels {
+  int width = 0, height = 0, bits = 0;
+  std::vector<std::vector<uint8_t>> rows;
+};
+
+PreviewPixels ReadPreview(HBITMAP bitmap) {
+  PreviewPixels p;
+  DIBSECTION ds{};
+  if (!bitmap || GetObjectA(bitmap, sizeof ds, &ds) <= 0) return p;
+  p.width = ds.dsBm.bmWidth, p.height = ds.dsBm.bmHeight, p.bits = ds.dsBm.bmBitsPixel;
+  const auto* bits = static_cast<const uint8_t*>(ds.dsBm.bmBits);
+  for (int y = 0; y < p.height; ++y) {
+    const uint8_t* row = bits + static_cast<size_t>(p.height - 1 - y) * ds.dsBm.bmWidthBytes;
+    p.rows.emplace_back(row, row + p.width * p.bits / 8);
+  }
+  return p;
+}
+
+class AlwaysStopping : public CWorkerThread {
+ public:
+  BOOL WaitForStopRequest(DWORD) override { return TRUE; }
+};
+
+}  // namespace
+
+TEST_F(RawSeries, TheFileDialogPreviewShowsTheOpenedImageFittedIntoItsBox) {
+  for (int g = 2; g <= 3; ++g)
+    for (int n = 0; n < 10; ++n) Raw(Name("cell", n, g), 8, 6, 4, 100 * (g - 2) + 5 * n);
+  CImageFormatRegistry registry;
+  const std::string opened = folder.File("cell_004.3");
+  HBITMAP preview = registry.CreatePreview(opened.c_str(), nullptr, 3, 3);
+  const PreviewPixels grey = ReadPreview(preview);
+  // 6 x 4 into 3 x 3 keeps the aspect: 3 x 2, every second column and row.
+  ASSERT_EQ(grey.width, 3);
+  ASSERT_EQ(grey.height, 2);
+  EXPECT_EQ(grey.bits, 8);
+  const int base = 100 + 5 * 4;  // time point 1 (group 3), plane 4
+  EXPECT_EQ(grey.rows[0], (std::vector<uint8_t>{uint8_t(base), uint8_t(base + 2), uint8_t(base + 4)}));
+  EXPECT_EQ(grey.rows[1], (std::vector<uint8_t>{uint8_t(base + 20), uint8_t(base + 22), uint8_t(base + 24)}));
+  if (preview) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, preview);
+    RGBQUAD colours[256];
+    EXPECT_EQ(GetDIBColorTable(dc, 0, 256, colours), 256u);
+    EXPECT_EQ(colours[77].rgbRed, 77);
+    EXPECT_EQ(colours[77].rgbBlue, 77);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(preview);
+  }
+
+  // Three channels of 12 bits: channel 0 red, 1 green, 2 blue, each the
+  // sample's top eight bits.
+  const int bases[3] = {0x100, 0x200, 0xA00};
+  for (int c = 0; c < 3; ++c) {
+    char name[16];
+    std::snprintf(name, sizeof name, "rgb.%x", c + 2);
+    Raw(name, 12, 2, 2, bases[c]);
+  }
+  const std::string tim = "header\r1\r2\r0 0 R\r0 0 S\r0 0 T\r0.5 1 A\r0 0 R\r0 0 S\r0 0 T\r";
+  WriteBytes(folder.File("rgb.tim"), Bytes(tim.begin(), tim.end()));
+  preview = registry.CreatePreview(folder.File("rgb.2").c_str(), nullptr, 4, 4);
+  const PreviewPixels colour = ReadPreview(preview);
+  ASSERT_EQ(colour.width, 4);
+  ASSERT_EQ(colour.height, 4);
+  EXPECT_EQ(colour.bits, 24);
+  // Pixel (3, 3) shows sample (1, 1): base + 11, shifted right by 4; bytes blue, green, red.
+  const std::vector<uint8_t>& last = colour.rows[3];
+  EXPECT_EQ((std::vector<uint8_t>(last.begin() + 9, last.begin() + 12)),
+            (std::vector<uint8_t>{uint8_t((0xA00 + 11) >> 4), uint8_t((0x200 + 11) >> 4), uint8_t((0x100 + 11) >> 4)}));
+  if (preview) DeleteObject(preview);
+
+  // No box, or a stop request while it is drawn: no preview.
+  EXPECT_EQ(registry.CreatePreview(opened.c_str(), nullptr, 0, 3), nullptr);
+  AlwaysStopping stop;
+  EXPECT_EQ(registry.CreatePreview(opened.c_str(), &stop, 3, 3), nullptr);
   EXPECT_TRUE(Texts().empty());
 }

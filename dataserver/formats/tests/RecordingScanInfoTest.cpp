@@ -488,3 +488,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The bleach repeat and a ratio source's first images are one signed value
+// each: a file carries it as it stands, so a setting switched off comes back
+// off with the count it remembered.
+struct SignedSetting {
+  const char* name;
+  bool on;
+  long count;
+  long stored;
+};
+
+class SignedSettings : public RecordingFile, public ::testing::WithParamInterface<SignedSetting> {};
+
+TEST_P(SignedSettings, ComeBackWithTheirStateAndCount) {
+  const SignedSetting p = GetParam();
+  RecordingPtr original = RecordingOf(Sample());
+  auto* track = dynamic_cast<COleTrack*>(original->GetTrackList()->GetItemAt(0));
+  auto* channel = dynamic_cast<COleDataChannel*>(track->DataChannels()->GetItemAt(0));
+  ASSERT_TRUE(track && channel);
+  track->SetEnableBleachRepeat(p.on ? -1 : 0);
+  track->SetBleachRepeat(p.count);
+  channel->SetRatioUseFirstImages(1, p.on ? -1 : 0);
+  channel->SetRatioNumberFirstImages(1, p.count);
+
+  const CScanInfoItem written = ScanInfoOfRecording(*original);
+  const CScanInfoItem& trackItem = written.FindCollection(kTracks)->at(0);
+  EXPECT_EQ(trackItem.Integer(0x40000032), p.stored);
+  EXPECT_EQ(trackItem.FindCollection(kDataChannels)->at(0).Integer(0xD0000012), p.stored);
+
+  const std::string path = Save(original.get());
+  RecordingPtr reopened(new COleRecording);
+  CNativeImageReader reader;
+  ASSERT_TRUE(reader.ReadRecording(reopened.get(), path.c_str(), 0, TRUE));
+  auto* read = dynamic_cast<COleTrack*>(reopened->GetTrackList()->GetItemAt(0));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetEnableBleachRepeat(), p.on ? -1 : 0);
+  EXPECT_EQ(read->GetBleachRepeat(), p.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(BleachRepeatAndFirstImages, SignedSettings,
+                         ::testing::Values(SignedSetting{"OnFive", true, 5, 5}, SignedSetting{"OffThree", false, 3, -2},
+                                           SignedSetting{"OffOne", false, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -421,9 +421,10 @@ class MainDialogBarTest : public MainFrameTest {};
 class MainDialogBarPictures : public MainFrameTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(AddButtonPictureResources());
+    ASSERT_TRUE(pictures_.Added());
     MainFrameTest::SetUp();
   }
+  const ScopedButtonPictures pictures_;
 };
 
 // Every button shows its own picture (1106 to 1127 by the bar's table)

@@ -1497,6 +1497,81 @@ TEST_F(RecordingFileOperationsTest, ImportPreviewShowsTheSelectedFileAndDropsItF
   EXPECT_EQ(GetProfileLong("Import", "Series", -1, -1, 9), 0);
 }
 
+// The folder a file dialog shows, as the user sees it in its folder list.
+std::string FolderShown(HWND dialog) {
+  char text[MAX_PATH] = {};
+  SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+// Import and export remember where the user went in their dialogs, whether
+// the dialog ended with a file or was cancelled: the next one opens there.
+TEST_F(RecordingFileOperationsTest, ImportAndExportDialogsReopenWhereTheLastOneEndedAlsoAfterCancel) {
+  CRecordingDocument* window = MakeWindow("Folders");
+  const fs::path pictures = folder / "pictures", exports = folder / "exports";
+  fs::create_directories(pictures);
+  fs::create_directories(exports);
+  const std::string picture = (pictures / "pic.bmp").string();
+  ASSERT_EQ(operations->ExportRecordingTo(window, eExportBmp, picture.c_str(), FALSE, 0, 0, 0, FALSE, 0, 1, 2), 1);
+  AwaitJobs(window);
+  root->Options().SetImportSeparatePath(1);
+  root->Options().SetExportSeparatePath(1);
+  // One dialog: the user moves into `into`, then ends it with `end`.
+  const auto moveThenEnd = [](const fs::path& into, int end) {
+    auto calls = std::make_shared<int>(0);
+    yrel::platform::SetUiResponder([into, end, calls](const UiCall& call) {
+      UiAnswer a;
+      if (call.kind != UiKind::OpenFile && call.kind != UiKind::SaveFile) return a;
+      if ((*calls)++ == 0) {
+        EXPECT_TRUE(yrel::platform::FileDialogEnterFolder(call.window, into.string().c_str()));
+        a.result = -1;
+      } else {
+        a.result = end;
+      }
+      return a;
+    });
+  };
+  const auto shownByNext = [](std::string* shown) {
+    yrel::platform::SetUiResponder([shown](const UiCall& call) {
+      UiAnswer a;
+      if (call.kind == UiKind::OpenFile || call.kind == UiKind::SaveFile) *shown = FolderShown(call.window), a.result = 0;
+      return a;
+    });
+  };
+  struct Case {
+    const char* what;
+    fs::path into;
+    bool import;
+  } cases[] = {{"import cancelled in the pictures", pictures, true},
+               {"export cancelled in the exports", exports, false},
+               {"import cancelled back in the test folder", folder, true}};
+  for (const Case& c : cases) {
+    moveThenEnd(c.into, IDCANCEL);
+    CExportImportDialog cancelled;
+    EXPECT_EQ(c.import ? cancelled.RunImport(root) : cancelled.RunExport(root), 0) << c.what;
+    std::string shown;
+    shownByNext(&shown);
+    CExportImportDialog next;
+    EXPECT_EQ(c.import ? next.RunImport(root) : next.RunExport(root), 0) << c.what;
+    std::error_code error;
+    EXPECT_TRUE(fs::equivalent(shown, c.into, error)) << c.what << ": the next dialog showed " << shown;
+  }
+  // A dialog ended with a file keeps the file's folder.
+  yrel::platform::SetUiResponder([&](const UiCall& call) {
+    UiAnswer a;
+    if (call.kind == UiKind::OpenFile) a.text = picture;
+    return a;
+  });
+  CExportImportDialog chosen;
+  ASSERT_EQ(chosen.RunImport(root), 1);
+  std::string shown;
+  shownByNext(&shown);
+  CExportImportDialog next;
+  EXPECT_EQ(next.RunImport(root), 0);
+  std::error_code error;
+  EXPECT_TRUE(fs::equivalent(shown, pictures, error)) << "after a chosen file the dialog showed " << shown;
+}
+
 TEST_F(RecordingFileOperationsTest, DatabaseChoosersRelabelTheirButtonsAndCreateConfirmsLikeOk) {
   struct Case {
     std::function<std::unique_ptr<CImageFileDialog>()> make;

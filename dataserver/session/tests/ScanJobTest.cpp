@@ -35,6 +35,7 @@
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
+#include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/tests/FakeHardwareSession.h"
 #include "dataserver/operations/ImageScalingDialog.h"
 #include "dataserver/views/modes/RecordingViewSelectHorizontalLine.h"
@@ -174,6 +175,16 @@ class ScanJobTest : public FakeHardwareSessionTest {
     return RunUntil([&] { return job->IsFinished() && !job->CWorkerThread::IsRunning() && root->PendingScanEndNotices() == 0; });
   }
   CScanJob* CurrentJob() { return root->Operations() ? root->Operations()->GetCurrentScanJob() : nullptr; }
+  // A visible single scan into a new window whose controller still winds
+  // down for 3 s after the last line (20 ms each); the window, and the job
+  // in `job`.
+  CRecordingDocument* StartWindingDownScan(CScanJob*& job) {
+    rastrion->grab.lineMs = 20;
+    rastrion->grab.tailMs = 3000;
+    CRecordingDocument* window = root->EnsureOperations()->StartScan(nullptr, recording, TRUE);
+    job = CurrentJob();
+    return window;
+  }
   static std::vector<std::string> Shown() {
     std::vector<std::string> texts;
     for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
@@ -1251,11 +1262,9 @@ TEST_F(ScanWindowPicture, AContinuousScansWindowRedrawsTheGrabbedLinesWithoutIts
 // while it winds down (long on a busy machine): the window shows the whole
 // frame before the scan has ended, not its last lines only at the end.
 TEST_F(ScanWindowPicture, AFramesLastLinesAreShownWhileTheEngineStillWindsDown) {
-  rastrion->grab.lineMs = 20;
-  rastrion->grab.tailMs = 3000;
-  CRecordingDocument* window = root->EnsureOperations()->StartScan(nullptr, recording, TRUE);
+  CScanJob* job = nullptr;
+  CRecordingDocument* window = StartWindingDownScan(job);
   ASSERT_NE(window, nullptr) << (Shown().empty() ? "" : Shown().front());
-  CScanJob* job = CurrentJob();
   ASSERT_NE(job, nullptr);
   CRecordingViewXY* view = ShowInXY(window);
   ASSERT_NE(view, nullptr);
@@ -1269,6 +1278,55 @@ TEST_F(ScanWindowPicture, AFramesLastLinesAreShownWhileTheEngineStillWindsDown) 
   ASSERT_NE(store, nullptr);
   for (int y = 0; y < kLines; ++y) EXPECT_TRUE(Shows(picture, store, y)) << "line " << y << " of the grabbed frame";
   ASSERT_TRUE(RunToEnd(job));
+}
+
+// The user's next start over a single scan whose values are all in, while
+// the controller still winds down (seconds on a busy machine): the window
+// shows the finished image, so it is asked about at once, as any finished
+// one. Cancel leaves the scan to end by itself; Yes saves the image once
+// the scan's end has been handled.
+TEST_F(ScanJobTest, AStartOverAFinishedImageWhoseControllerStillWindsDownAsksToSaveIt) {
+  Shape({"Plane", 8, 4, 1, 1});
+  CScanJob* job = nullptr;
+  CRecordingDocument* window = StartWindingDownScan(job);
+  ASSERT_NE(window, nullptr) << (Shown().empty() ? "" : Shown().front());
+  ASSERT_NE(job, nullptr);
+  job->AddRef();
+  struct Held {
+    CScanJob* job;
+    ~Held() { job->Release(); }
+  } held{job};
+  ASSERT_TRUE(RunUntil([&] { return job->GetProgressFraction() >= 1.0; }, 2000));
+  ASSERT_TRUE(rastrion->grab.IsGrabbing()) << "the controller still winds down";
+  ASSERT_EQ(window->GetCurrentScanJob(), static_cast<IBackgroundJob*>(job)) << "the window still holds the job";
+  ASSERT_TRUE(window->IsModified());
+  const std::string title = static_cast<const char*>(window->GetTitle());
+  ASSERT_EQ(title.substr(title.size() - 2), " *") << title;
+  const std::string question = "Save changes in \"" + title.substr(0, title.size() - 2) + "\"?";
+  Shown();
+
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDCANCEL}});
+  SHORT goOn = -1;
+  ASSERT_EQ(darvo->SaveModifiedBeforeScan(&goOn), S_OK);
+  EXPECT_EQ(goOn, 0) << "cancelled: no scan";
+  EXPECT_EQ(Shown(), std::vector<std::string>{question});
+  EXPECT_FALSE(job->IsFinished()) << "the scan was left to wind down";
+  EXPECT_TRUE(rastrion->grab.IsGrabbing());
+
+  // Yes, then no database chosen: the save itself is not what is looked at.
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDYES}, yrel::platform::UiAnswer{IDCANCEL}});
+  {
+    yrel::session::testing::ClockTicker ticker(&clock);
+    ASSERT_EQ(darvo->SaveModifiedBeforeScan(&goOn), S_OK);
+  }
+  const std::vector<std::string> shown = Shown();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), question);
+  EXPECT_TRUE(job->IsFinished()) << "the save waited for the scan's end";
+  EXPECT_EQ(root->PendingScanEndNotices(), 0) << "and for its handling";
+  EXPECT_EQ(job->GetResult(), 1u) << "the scan ended by itself";
+  EXPECT_NE(window->GetCurrentScanJob(), static_cast<IBackgroundJob*>(job)) << "the window let go of it";
+  EXPECT_EQ(Mismatches(window->PeekMainStore(), 1), 0) << "the image is the scanned one";
 }
 
 TEST_F(ScanJobTest, APointSelectionScanShowsTheScanOriginAndTheTracksPointInItsNewWindow) {

@@ -18,6 +18,7 @@
 #include "platform/base/Directory.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/TestHome.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
 
 namespace {
@@ -377,6 +378,58 @@ TEST_F(UserOptionsDialogTest, TheDotButtonsChooseAFolderForTheirEditAndADatabase
   EXPECT_EQ(seen[1], chosen);
   EXPECT_EQ(seen[2], database);
   EXPECT_EQ(options->GetText(O::kTemporaryFilesPath), chosen);
+}
+
+// The auto-save database button browses where the database dialogs do, and
+// the folder the user ended in is where the next database dialog opens.
+TEST_F(UserOptionsDialogTest, TheDatabaseButtonBrowsesInTheDatabaseFolderAndKeepsTheOneItEndedIn) {
+  const std::string home = yrel::testing::TestHome();
+  const std::string start = home + "/OptionsDatabases", other = home + "/OptionsOther";
+  CreateDirectoryA(start.c_str(), nullptr);
+  CreateDirectoryA(other.c_str(), nullptr);
+  const std::string database = other + "/found.mdb";
+  HANDLE file = CreateFileA(database.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  options->SetDatabaseSeparatePath(1);
+  options->LeaveDatabaseDirectory(start);
+  options->SetUseAutoSave(1);
+  struct Browse {
+    const char* answer;  // null: Cancel
+    std::string shown;
+  } browses[] = {{"found.mdb", ""}, {nullptr, ""}};
+  std::string picked;
+  int browse = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer a;
+    if (call.kind == yrel::platform::UiKind::OpenFile) {
+      Browse& b = browses[browse++];
+      char text[MAX_PATH] = {};
+      SendMessageA(call.window, CDM_GETFOLDERPATH, sizeof text, reinterpret_cast<LPARAM>(text));
+      b.shown = text;
+      // The first browse moves on to the other folder, the second back.
+      EXPECT_TRUE(yrel::platform::FileDialogEnterFolder(call.window, b.answer ? other.c_str() : start.c_str()));
+      a.text = b.answer ? b.answer : "";
+      a.result = b.answer ? IDOK : IDCANCEL;
+      return a;
+    }
+    if (call.kind != yrel::platform::UiKind::Dialog) {
+      a.result = IDOK;
+      return a;
+    }
+    Click(call.window, 1379);
+    picked = Text(call.window, 2637);
+    Click(call.window, 1379);
+    a.result = IDOK;
+    return a;
+  });
+  CUserOptionsDialog dialog;
+  ASSERT_TRUE(dialog.Run(options.get(), nullptr));
+  ASSERT_EQ(browse, 2);
+  EXPECT_EQ(browses[0].shown, start) << "the first browse opens in the database folder";
+  EXPECT_EQ(picked, database);
+  EXPECT_EQ(browses[1].shown, other) << "the next opens where the first ended";
+  EXPECT_EQ(options->GetLastUsedPath(O::kDatabasePath), start) << "a cancelled browse keeps where it ended too";
 }
 
 // Each page chosen by a click on its tab (the row scrolled by its right

@@ -10,6 +10,8 @@ class CLineWidthPopup : public CPopupPalette {
   DECLARE_DYNAMIC(CLineWidthPopup)
  public:
   static constexpr int kWidthCount = 6;
+  // The module's pictures of the widths 1 to 6, in order.
+  static constexpr UINT kFirstWidthPicture = 1159;
 
   CLineWidthPopup();
   // Stores the current width and opens beside the button (screen coordinates).

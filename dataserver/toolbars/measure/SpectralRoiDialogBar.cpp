@@ -184,7 +184,8 @@ void CSpectralRoiDialogBar::OnSpotSize() {
   const int index = m_region.GetPopupSelectedIndex(kCmdSpectralRoiSpotSize);
   m_spotSize = index >= 0 && index < 6 ? kSpotSizes[index] : 1;
   if (!GetOverlay()) return;
-  GetOverlay()->SetSpotSize(m_spotSize, TRUE);
+  // The cross hairs already measured keep their spot: only the next ones take it.
+  GetOverlay()->SetSpotSize(m_spotSize, FALSE);
   WriteProfileLong(kEditorSection, "SpotSize", std::max(index, 0) + 1);
 }
 

@@ -17,6 +17,8 @@ void AppendProfileBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendSectionBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendGalleryBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendLineBarPictures(std::vector<ButtonPicture>& pictures);
+// The six line widths of the width choosers (1 to 6 pixels).
+void AppendLineWidthPictures(std::vector<ButtonPicture>& pictures);
 // Shared by the overlay bar and the bars with region tools.
 void AppendOverlayToolPictures(std::vector<ButtonPicture>& pictures);
 void AppendTopographyBarPictures(std::vector<ButtonPicture>& pictures);

@@ -152,6 +152,7 @@ const std::vector<ButtonPicture>& ButtonPictures() {
     AppendGalleryBarPictures(all);
     AppendLineBarPictures(all);
     AppendOverlayToolPictures(all);
+    AppendLineWidthPictures(all);
     AppendTopographyBarPictures(all);
     AppendHistogramBarPictures(all);
     AppendRegionBarPictures(all);

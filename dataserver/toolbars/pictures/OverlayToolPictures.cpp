@@ -92,7 +92,27 @@ void PaintHideOverlay(HDC dc, int w, int h) {
   for (int i = 0; i < 2; ++i) PictureLine(dc, 2 + i, 14, 13 + i, 1, kWarn);
 }
 
+// A line `Width` pixels thick across the picture, as the elements are drawn.
+template <int Width>
+void PaintLineWidth(HDC dc, int w, int h) {
+  PictureClear(dc, w, h);
+  const int top = (h - Width) / 2;
+  PictureFill(dc, 1, top, w - 1, top + Width, kPictureInk);
+}
+
 }  // namespace
+
+void AppendLineWidthPictures(std::vector<ButtonPicture>& pictures) {
+  const int s = kBarPictureSize;
+  pictures.insert(pictures.end(), {
+                                      {"#1159", "LineWidth1.bmp", s, s, PaintLineWidth<1>},
+                                      {"#1160", "LineWidth2.bmp", s, s, PaintLineWidth<2>},
+                                      {"#1161", "LineWidth3.bmp", s, s, PaintLineWidth<3>},
+                                      {"#1162", "LineWidth4.bmp", s, s, PaintLineWidth<4>},
+                                      {"#1163", "LineWidth5.bmp", s, s, PaintLineWidth<5>},
+                                      {"#1164", "LineWidth6.bmp", s, s, PaintLineWidth<6>},
+                                  });
+}
 
 void AppendOverlayToolPictures(std::vector<ButtonPicture>& pictures) {
   const int s = kBarPictureSize;

@@ -86,6 +86,8 @@ std::string AnimateScript() {
   s += "    CONTROL \"\", 2070, \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 50, " + iy + ", 100, 11\n";
   s += "    EDITTEXT 1361, 154, " + iy + ", 30, 11, ES_AUTOHSCROLL\n";
   s += "    PUSHBUTTON \"&Close\", 2, 150, " + std::to_string(y + 60) + ", 44, 14\n";
+  // Never shown: it holds the number of the posted edit refresh.
+  s += "    LTEXT \"\", " + std::to_string(CAnimateDialog::kRefreshEdits) + ", 0, 0, 0, 0, NOT WS_VISIBLE\n";
   s += "END\n";
   return s;
 }

@@ -9,6 +9,7 @@
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/toolbars/window/CurvePicture.h"
 #include "platform/afx/Afx.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/IconMessages.h"
@@ -434,38 +435,13 @@ void CBrightnessContrastDialog::RedrawCurve() {
   const int channel = m_channel < 0 ? 0 : m_channel;
   BYTE raw[256], finished[256];
   if (!tables->GetTable8(channel, raw, 1) || !tables->GetTable8(channel, finished, 0)) return;
-  if (!m_curve) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kCurveWidth;
-    info.bmiHeader.biHeight = -kCurveHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    m_curve = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!m_curve) return;
-  }
+  if (!m_curve && !(m_curve = CreateCurvePicture(kCurveWidth, kCurveHeight))) return;
   HDC dc = ::CreateCompatibleDC(nullptr);
   HGDIOBJ old = ::SelectObject(dc, m_curve);
-  const RECT area{0, 0, kCurveWidth, kCurveHeight};
-  HBRUSH face = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
-  ::FillRect(dc, &area, face);
-  ::DeleteObject(face);
-  HBRUSH black = ::CreateSolidBrush(RGB(0, 0, 0));
-  ::FrameRect(dc, &area, black);
-  ::DeleteObject(black);
+  ClearCurvePicture(dc, kCurveWidth, kCurveHeight);
   const COLORREF shapeColour = ShapeColor(m_channel), resultColour = ResultColor(m_channel);
-  auto polyline = [&](const BYTE* table, COLORREF colour) {
-    POINT points[256];
-    for (int i = 0; i < 256; ++i) points[i] = POINT{i, kCurveHeight - table[i] / 2 - 1};
-    HPEN pen = ::CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    ::Polyline(dc, points, 256);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
-  };
-  polyline(raw, shapeColour);
-  polyline(finished, resultColour);
+  DrawCurve(dc, raw, kCurveHeight, shapeColour);
+  DrawCurve(dc, finished, kCurveHeight, resultColour);
   HBRUSH knotBrush = ::CreateSolidBrush(shapeColour);
   int knot[2];
   for (int k = 0; tables->GetKnot(channel, k, knot); ++k) {

@@ -13,6 +13,7 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/toolbars/window/CurvePicture.h"
 #include "dataserver/toolbars/window/PaletteNameDialog.h"
 #include "platform/afx/Afx.h"
 #include "platform/base/PathLayer.h"
@@ -395,37 +396,15 @@ void CColorPaletteDialog::RedrawCurve() {
   if (!m_hWnd) return;
   HeldTables palette(HeldPalette());
   if (!palette) return;
-  if (!m_curve) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kPaletteCurveWidth;
-    info.bmiHeader.biHeight = -kPaletteCurveHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    m_curve = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!m_curve) return;
-  }
+  if (!m_curve && !(m_curve = CreateCurvePicture(kPaletteCurveWidth, kPaletteCurveHeight))) return;
   HDC dc = ::CreateCompatibleDC(nullptr);
   HGDIOBJ old = ::SelectObject(dc, m_curve);
-  const RECT area{0, 0, kPaletteCurveWidth, kPaletteCurveHeight};
-  HBRUSH face = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
-  ::FillRect(dc, &area, face);
-  ::DeleteObject(face);
-  HBRUSH black = ::CreateSolidBrush(RGB(0, 0, 0));
-  ::FrameRect(dc, &area, black);
-  ::DeleteObject(black);
+  ClearCurvePicture(dc, kPaletteCurveWidth, kPaletteCurveHeight);
   const bool single = m_colour == 3 && m_shape != 0;
   for (int c = 0; c < (single ? 1 : 3); ++c) {
     BYTE table[256];
     if (!palette->GetTable8(c, table, 1)) continue;
-    POINT points[256];
-    for (int i = 0; i < 256; ++i) points[i] = POINT{i, kPaletteCurveHeight - table[i] / 2 - 1};
-    HPEN pen = ::CreatePen(PS_SOLID, 1, single ? RGB(0, 0, 0) : kCurveColours[c]);
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    ::Polyline(dc, points, 256);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
+    DrawCurve(dc, table, kPaletteCurveHeight, single ? RGB(0, 0, 0) : kCurveColours[c]);
   }
   const int channel = m_colour == 3 ? 0 : m_colour;
   HBRUSH knotBrush = ::CreateSolidBrush(single ? RGB(0, 0, 0) : kCurveColours[channel]);

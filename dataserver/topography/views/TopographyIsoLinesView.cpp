@@ -534,7 +534,7 @@ BOOL CTopographyIsoLinesView::DrawToMetafile(CDC* dc, int index, const RECT* rec
   const int kind = GetPrintItemKind(index);
   HDC target = dc ? dc->GetSafeHdc() : nullptr;
   if (kind < 0 || !target || !rect) return FALSE;
-  if (kind == 0) return IsMetafileDC(target) ? DrawImageAtPrintZoom(target, *rect) : DrawImageUnzoomed(target, *rect);
+  if (kind == 0) return IsMetafileDC(target) ? DrawImageStretched(target, *rect) : DrawImageUnzoomed(target, *rect);
   if (kind == 1) {
     LegendSource source;
     COLORREF palette[256];
@@ -557,29 +557,16 @@ BOOL CTopographyIsoLinesView::CalcMetafileExtent(int index, RECT* rect, double* 
   return TRUE;
 }
 
-BOOL CTopographyIsoLinesView::DrawImageAtPrintZoom(HDC target, const RECT& rect) {
+BOOL CTopographyIsoLinesView::GetStretchedImageSize(SIZE* size) {
   SIZE image{};
   if (!GetImageSize(&image) || image.cx <= 0 || image.cy <= 0) return FALSE;
-  const SIZE size = MetafilePictureSize(image);
-  HDC screen = ::GetDC(nullptr);
-  HDC memory = ::CreateCompatibleDC(screen);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
-  ::ReleaseDC(nullptr, screen);
-  BOOL drawn = FALSE;
-  if (memory && bitmap) {
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    CDC dc(memory);
-    const RECT whole{0, 0, size.cx, size.cy};
-    if (DrawImageInHeightColours(&dc, whole)) {
-      ::SetStretchBltMode(target, COLORONCOLOR);
-      drawn = ::StretchBlt(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0,
-                           size.cx, size.cy, SRCCOPY);
-    }
-    ::SelectObject(memory, old);
-  }
-  if (bitmap) ::DeleteObject(bitmap);
-  if (memory) ::DeleteDC(memory);
-  return drawn;
+  *size = MetafilePictureSize(image);
+  return TRUE;
+}
+
+BOOL CTopographyIsoLinesView::PaintStretchedImage(HDC dc, const RECT& whole) {
+  CDC target(dc);
+  return DrawImageInHeightColours(&target, whole);
 }
 
 BOOL CTopographyIsoLinesView::DrawMarkers(HDC dc) { return DrawMarkersAt(dc, GetImageRect(), GetSourceRect()); }

@@ -105,9 +105,9 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
   // On a metafile the image goes in at its print zoom (halved, to -4 at
-  // most, while above 2100 x 2100 pixels) and is stretched over the item.
+  // most, while above 2100 x 2100 pixels) and is stretched into the item,
+  // aspect kept and centred (DrawImageStretched).
   BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
-  BOOL DrawImageAtPrintZoom(HDC target, const RECT& rect);
   // Item 0 on a printer or a bitmap: the image at zoom 0, one pixel a
   // sample, with its top-left at the item's.
   BOOL DrawImageUnzoomed(HDC target, const RECT& rect);
@@ -191,6 +191,9 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The picture a metafile gets: the image at its print zoom in the height colours.
+  BOOL GetStretchedImageSize(SIZE* size) override;
+  BOOL PaintStretchedImage(HDC dc, const RECT& whole) override;
 
  private:
   TopographyParameters m_parameters;

@@ -1,5 +1,6 @@
 #include "dataserver/topography/views/TopographyMeasureToolWindow.h"
 
+#include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/toolbars/controls/ControlWindowClass.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
@@ -7,9 +8,10 @@
 
 BOOL CTopographyMeasureToolWindow::Create(CWnd* pane) {
   LPCSTR className = OwnDrawnControlClass();
-  if (!pane || !pane->m_hWnd || !className) return FALSE;
+  CSafeString caption;
+  if (!pane || !pane->m_hWnd || !className || !LoadModuleString(kCaptionString, caption)) return FALSE;
   m_pane = pane;
-  return CreateEx(WS_EX_WINDOWEDGE | WS_EX_TOOLWINDOW, className, "Profile", WS_POPUPWINDOW | WS_DLGFRAME,
+  return CreateEx(WS_EX_WINDOWEDGE | WS_EX_TOOLWINDOW, className, static_cast<const char*>(caption), WS_POPUPWINDOW | WS_DLGFRAME,
                   RECT{0, 0, 100, 100}, pane, 0);
 }
 

@@ -9,6 +9,9 @@
 
 class CTopographyMeasureToolWindow : public CWnd {
  public:
+  // The caption's string.
+  static constexpr UINT kCaptionString = 3594;
+
   // The window (hidden) owned by the pane, the commands' target.
   BOOL Create(CWnd* pane);
 

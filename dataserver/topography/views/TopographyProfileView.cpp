@@ -12,6 +12,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/controls/LineWidthPopup.h"
 #include "dataserver/toolbars/controls/ToolbarButton.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
@@ -351,13 +352,16 @@ BOOL CTopographyProfileView::FillMeasureToolbar() {
   for (const Button& b : kButtons)
     if (!Toolbar().AddButtonFromHandle(b.command, nullptr, b.title, b.style, b.state)) return FALSE;
   // Six line widths (2 x 3) and twenty colours (4 x 5), their choice from the settings.
-  static constexpr const char* kWidths[6] = {"1", "2", "3", "4", "5", "6"};
   static constexpr COLORREF kColours[20] = {0x00FFFF, 0x00C0C0, 0x00FF00, 0x00C000, 0x008000, 0x0000FF, 0x0000C0,
                                             0x000080, 0x800080, 0xFF00FF, 0xFFFF00, 0x808000, 0xFF0000, 0xC00000,
                                             0x800000, 0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
   CKqvToolbarControl& t = Toolbar();
+  // The module's pictures of the widths; a module without them shows the numbers.
+  static constexpr const char* kWidths[6] = {"1", "2", "3", "4", "5", "6"};
   for (int i = 0; i < 6; ++i)
-    if (!t.AddPopupItemFromHandle(kCmdLineWidth, kCmdLineWidthFirst + i, nullptr, kWidths[i])) return FALSE;
+    if (!t.AddPopupItem(kCmdLineWidth, kCmdLineWidthFirst + i, static_cast<int>(CLineWidthPopup::kFirstWidthPicture) + i, 0) &&
+        !t.AddPopupItemFromHandle(kCmdLineWidth, kCmdLineWidthFirst + i, nullptr, kWidths[i]))
+      return FALSE;
   for (int i = 0; i < 20; ++i)
     if (!t.AddPopupColorItem(kCmdColour, kCmdColourFirst + i, 20, 20, kColours[i], FALSE)) return FALSE;
   t.SetPopupLayout(kCmdLineWidth, 2, 3, FALSE), t.SetPopupBorder(kCmdLineWidth, 4);
@@ -514,6 +518,8 @@ BOOL CTopographyProfileView::OnMeasureCommand(UINT command) {
       SetMouseMode(command == kCmdMarker ? 1 : 0);
       // Zoom and cursors kept; the cursor lines follow the mode.
       BuildDiagram(FALSE, FALSE);
+      // The marker the mouse moves starts inside the zoomed range.
+      if (command == kCmdMarker && GetDiagram()) GetDiagram()->KeepCursor1Visible();
       PostCursorsChanged();
       break;
     case kCmdAutoZoom: BuildDiagram(TRUE, FALSE); break;

@@ -13,3 +13,19 @@ std::vector<COLORREF> ChannelDisplayColours(CImageDataStore* store, int count) {
   table->DropUse();
   return colours;
 }
+
+COLORREF ChannelDisplayColour(CImageDataStore* store, int channel) {
+  CChannelColorTable* table = nullptr;
+  if (!store || !store->GetChannelColorTable(&table) || !table) return 0;
+  const auto colour = static_cast<COLORREF>(table->GetChannelColor(channel));
+  table->DropUse();
+  return colour;
+}
+
+BOOL ChannelTableName(CImageDataStore* store, int channel, CSafeString* name) {
+  CChannelColorTable* table = nullptr;
+  if (!name || !store || !store->GetChannelColorTable(&table) || !table) return FALSE;
+  const BOOL named = table->GetChannelName(*name, channel);
+  table->DropUse();
+  return named;
+}

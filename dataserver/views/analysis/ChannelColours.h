@@ -6,6 +6,12 @@
 #include "platform/base/WinTypes.h"
 
 class CImageDataStore;
+class CSafeString;
 
 // count colours, black for every channel when the store has no colour table.
 std::vector<COLORREF> ChannelDisplayColours(CImageDataStore* store, int count);
+// One channel's colour, black without a store or a colour table.
+COLORREF ChannelDisplayColour(CImageDataStore* store, int channel);
+// The name the colour table gives a channel; FALSE without a store, a table
+// or a name.
+BOOL ChannelTableName(CImageDataStore* store, int channel, CSafeString* name);

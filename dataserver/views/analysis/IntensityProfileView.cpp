@@ -13,9 +13,10 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingViewManager.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/views/analysis/ChannelColours.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
 #include "dataserver/toolbars/measure/IntensityProfileDialogBar.h"
 #include "dataserver/views/analysis/IntensityProfileDiagramView.h"
@@ -60,12 +61,7 @@ CImageDisplay* CIntensityProfileView::Display() const {
 CVectorOverlay* CIntensityProfileView::Overlay() const { return m_selection; }
 
 COLORREF CIntensityProfileView::GetChannelColor(int channel) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!store || !store->GetChannelColorTable(&table) || !table) return 0;
-  const auto colour = static_cast<COLORREF>(table->GetChannelColor(channel));
-  table->DropUse();
-  return colour;
+  return ChannelDisplayColour(Store(), channel);
 }
 
 BOOL CIntensityProfileView::GetSlice(IntensityProfileSlice* slice) const {
@@ -352,6 +348,12 @@ BOOL CIntensityProfileView::OnCommand(UINT command) {
     case CRecordingViewWithZoom::kZoomSlider:
     case CRecordingViewWithZoom::kFitToWindow:
       if (m_image) m_image->OnFitToWindow();
+      return TRUE;
+    case kAspectRatioEditId:
+    case kAspectRatioSliderId:
+      // The time image's aspect is the image pane's; the landscape is drawn again.
+      if (m_image && m_image->m_hWnd) ::SendMessage(m_image->m_hWnd, WM_COMMAND, command, 0);
+      if (m_pseudo3d && m_pseudo3d->m_hWnd) ::InvalidateRect(m_pseudo3d->m_hWnd, nullptr, TRUE);
       return TRUE;
     case kCmdProfileRangeChanged: OnSelectionFromBar(); return TRUE;
     case kCmdSelectionFromImage: OnSelectionFromImage(); return TRUE;

@@ -60,18 +60,11 @@ void CIntensityProfileViewXT::RedrawOverlayChange() {
 }
 
 LRESULT CIntensityProfileViewXT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const bool mouse = message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP;
-  if (mouse && m_owner && (m_drawingMode == 10 || m_rectangle.IsTracking())) {
-    BOOL finished = FALSE;
-    if (m_rectangle.OnMouse(*this, m_owner->Overlay(), message, lParam, &finished)) {
-      if (finished) {
-        if (CIntensityProfileDialogBar* bar = m_owner->Bar()) bar->SelectSelectionMode();
-        m_drawingMode = 1;
-        if (GetParent()) ::PostMessage(GetParent()->m_hWnd, WM_COMMAND, CIntensityProfileView::kCmdSelectionFromImage, 0);
-      }
-      ::InvalidateRect(m_hWnd, nullptr, FALSE);
-      return 0;
-    }
-  }
+  if (m_owner && m_rectangle.OnPaneMessage(*this, m_owner->Overlay(), message, lParam, m_drawingMode,
+                                           CIntensityProfileView::kCmdSelectionFromImage, [this] {
+                                             if (CIntensityProfileDialogBar* bar = m_owner->Bar())
+                                               bar->SelectSelectionMode();
+                                           }))
+    return 0;
   return CRecordingViewXT::WindowProc(message, wParam, lParam);
 }

@@ -8,13 +8,14 @@
 #include <new>
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingViewManager.h"
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/views/analysis/ChannelColours.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
@@ -77,21 +78,11 @@ int CMeanOfLineView::GetChannelCount() const {
 }
 
 COLORREF CMeanOfLineView::GetChannelColor(int channel) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!store || !store->GetChannelColorTable(&table) || !table) return 0;
-  const auto colour = static_cast<COLORREF>(table->GetChannelColor(channel));
-  table->DropUse();
-  return colour;
+  return ChannelDisplayColour(Store(), channel);
 }
 
 BOOL CMeanOfLineView::GetChannelName(int channel, CSafeString* name) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!name || !store || !store->GetChannelColorTable(&table) || !table) return FALSE;
-  const BOOL named = table->GetChannelName(*name, channel);
-  table->DropUse();
-  return named;
+  return ChannelTableName(Store(), channel, name);
 }
 
 BOOL CMeanOfLineView::IsChannelOn(int channel) const { return GetChannelColor(channel) != 0; }
@@ -303,6 +294,11 @@ void CMeanOfLineView::HideModeBars() {
   CMultiPaneRecordingView::HideModeBars();
 }
 
+void CMeanOfLineView::OnDisplayRefreshed() {
+  CMultiPaneRecordingView::OnDisplayRefreshed();
+  if (m_job) m_job->Stop(5000);
+}
+
 void CMeanOfLineView::ResetModeAndDisplay() {
   CMultiPaneRecordingView::ResetModeAndDisplay();
   CImageDataStore* store = Store();
@@ -434,6 +430,11 @@ BOOL CMeanOfLineView::OnCommand(UINT command) {
     case CRecordingViewWithZoom::kZoomSlider:
     case CRecordingViewWithZoom::kFitToWindow:
       if (m_image) m_image->OnFitToWindow();
+      return TRUE;
+    case kAspectRatioEditId:
+    case kAspectRatioSliderId:
+      // The time image's aspect is the image pane's.
+      if (m_image && m_image->m_hWnd) ::SendMessage(m_image->m_hWnd, WM_COMMAND, command, 0);
       return TRUE;
     default: return FALSE;
   }

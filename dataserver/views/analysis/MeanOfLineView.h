@@ -82,6 +82,8 @@ class CMeanOfLineView : public CMultiPaneRecordingView {
   // The channels changed: the display reset and the view redrawn.
   BOOL UpdateChannelControls() override;
   void HideModeBars() override;
+  // A redraw of the display stops a running calculation.
+  void OnDisplayRefreshed() override;
   void OnInitialUpdate() override;
   // Items: the image pane when shown, then each shown diagram pane.
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,

@@ -118,18 +118,10 @@ void CMeanOfLineViewXT::RedrawOverlayChange() {
 }
 
 LRESULT CMeanOfLineViewXT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const bool mouse = message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP;
-  if (mouse && m_owner && (m_drawingMode == 10 || m_rectangle.IsTracking())) {
-    BOOL finished = FALSE;
-    if (m_rectangle.OnMouse(*this, m_owner->Overlay(), message, lParam, &finished)) {
-      if (finished) {
-        if (CMeanOfLineDialogBar* bar = m_owner->Bar()) bar->SelectSelectionMode();
-        m_drawingMode = 1;
-        if (GetParent()) ::PostMessage(GetParent()->m_hWnd, WM_COMMAND, CMeanOfLineView::kCmdSelectionChanged, 0);
-      }
-      ::InvalidateRect(m_hWnd, nullptr, FALSE);
-      return 0;
-    }
-  }
+  if (m_owner && m_rectangle.OnPaneMessage(*this, m_owner->Overlay(), message, lParam, m_drawingMode,
+                                           CMeanOfLineView::kCmdSelectionChanged, [this] {
+                                             if (CMeanOfLineDialogBar* bar = m_owner->Bar()) bar->SelectSelectionMode();
+                                           }))
+    return 0;
   return CRecordingViewXT::WindowProc(message, wParam, lParam);
 }

@@ -14,7 +14,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/views/analysis/ChannelColours.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
@@ -23,6 +23,7 @@
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/MeanOfRoiTableView.h"
 #include "dataserver/views/analysis/MeanOfRoiViewXY.h"
+#include "dataserver/views/analysis/ScanRegionsInImage.h"
 #include "dataserver/views/jobs/MeanOfRoiJob.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/afx/Dc.h"
@@ -113,21 +114,11 @@ int CMeanOfRoiView::GetRegionCount() const {
 }
 
 COLORREF CMeanOfRoiView::GetChannelColor(int channel) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!store || !store->GetChannelColorTable(&table) || !table) return 0;
-  const auto colour = static_cast<COLORREF>(table->GetChannelColor(channel));
-  table->DropUse();
-  return colour;
+  return ChannelDisplayColour(Store(), channel);
 }
 
 BOOL CMeanOfRoiView::GetChannelName(int channel, CSafeString* name) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!name || !store || !store->GetChannelColorTable(&table) || !table) return FALSE;
-  const BOOL named = table->GetChannelName(*name, channel);
-  table->DropUse();
-  return named;
+  return ChannelTableName(Store(), channel, name);
 }
 
 BOOL CMeanOfRoiView::ChannelTakesPart(int channel) const { return GetChannelColor(channel) != 0; }
@@ -377,6 +368,11 @@ void CMeanOfRoiView::HideModeBars() {
   CMultiPaneRecordingView::HideModeBars();
 }
 
+void CMeanOfRoiView::OnDisplayRefreshed() {
+  CMultiPaneRecordingView::OnDisplayRefreshed();
+  if (m_job) m_job->Stop(5000);
+}
+
 void CMeanOfRoiView::ResetModeAndDisplay() {
   CMultiPaneRecordingView::ResetModeAndDisplay();
   CImageDataStore* store = Store();
@@ -386,6 +382,11 @@ void CMeanOfRoiView::ResetModeAndDisplay() {
     const int lines = static_cast<int>(store->GetGeometry().m_nLines);
     bar->SetSectionCount(lines < 2 ? 0 : static_cast<int>(store->GetGeometry().m_nPlanes));
     bar->SetOverlay(Overlay());
+    // The regions the recording was scanned with, for the bar's region lists.
+    COleRecording* recording = nullptr;
+    store->GetRecording(&recording);
+    GiveScanRegionsTo(bar, recording);
+    if (recording) recording->Release();
   }
   if (CSliceDialogBar* slice = Slice()) {
     slice->SetSecondSliderRange(0, std::max(0, GetTimeCount() - 1));
@@ -562,6 +563,7 @@ BOOL CMeanOfRoiView::OnCommand(UINT command) {
     case kCmdRoiSaveTable:
       if (m_table) m_table->SaveTable();
       return TRUE;
+    case kRoiListBox:  // a region list was loaded into the overlay
     case kCmdRoiShownChanged:
       if (m_image) m_image->OnOverlayChanged();
       return TRUE;

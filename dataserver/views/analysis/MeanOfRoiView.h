@@ -88,6 +88,8 @@ class CMeanOfRoiView : public CMultiPaneRecordingView {
   // ---- the view base's operations ----
   void UpdateControlBarButtons() override;
   void HideModeBars() override;
+  // A redraw of the display stops a running calculation.
+  void OnDisplayRefreshed() override;
   // Measures every region anew: the recording's data may be new.
   void ResetModeAndDisplay() override;
   // The channels changed: the display reset and the view redrawn.

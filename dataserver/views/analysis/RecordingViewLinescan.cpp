@@ -9,7 +9,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/views/analysis/ChannelColours.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
 #include "dataserver/toolbars/measure/LinscanDiagramDialogBar.h"
@@ -51,21 +51,11 @@ int CRecordingViewLinescan::GetChannelCount() const {
 }
 
 COLORREF CRecordingViewLinescan::GetChannelColor(int channel) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!store || !store->GetChannelColorTable(&table) || !table) return 0;
-  const auto colour = static_cast<COLORREF>(table->GetChannelColor(channel));
-  table->DropUse();
-  return colour;
+  return ChannelDisplayColour(Store(), channel);
 }
 
 BOOL CRecordingViewLinescan::GetChannelName(int channel, CSafeString* name) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!name || !store || !store->GetChannelColorTable(&table) || !table) return FALSE;
-  const BOOL named = table->GetChannelName(*name, channel);
-  table->DropUse();
-  return named;
+  return ChannelTableName(Store(), channel, name);
 }
 
 std::vector<int> CRecordingViewLinescan::ChannelsOn() const {
@@ -158,8 +148,16 @@ void CRecordingViewLinescan::ResetModeAndDisplay() {
   CMultiPaneRecordingView::ResetModeAndDisplay();
   CImageDataStore* store = Store();
   if (!store || store->GetImageKind() == 7) return;
+  // The curves take the brightness and contrast window; the palette and the
+  // animation have nothing to act on.
+  EnableToolWindowB(TRUE);
+  EnableToolWindowA(FALSE);
+  EnableAnimateDialog(FALSE);
   // Copying and saving the table wait for the scan's end.
   if (CLinscanDiagramDialogBar* bar = Bar()) bar->SetTableAvailable(!scanning);
+  // A recording with a second store shows it anew.
+  if (CImageDataStore* second = nullptr; document && document->GetStore(2, &second, FALSE) && second && m_hWnd)
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
   if (CSliceDialogBar* slice = Slice()) {
     slice->SetSecondSliderRange(0, std::max(0, GetTimeCount() - 1));
     slice->SetFirstSliderRange(0, std::max(0, GetPlaneCount() - 1));

@@ -12,7 +12,6 @@
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
-#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/toolbars/measure/ScanMeanOfRoiDialogBar.h"
@@ -155,12 +154,7 @@ COLORREF CScanMeanOfRoiView::GetChannelColor(int channel) const {
 }
 
 BOOL CScanMeanOfRoiView::GetChannelName(int channel, CSafeString* name) const {
-  CImageDataStore* data = MeanData();
-  CChannelColorTable* table = nullptr;
-  if (!name || !data || !data->GetChannelColorTable(&table) || !table) return FALSE;
-  const BOOL named = table->GetChannelName(*name, channel);
-  table->DropUse();
-  return named;
+  return ChannelTableName(MeanData(), channel, name);
 }
 
 BOOL CScanMeanOfRoiView::HasWideChannel() const {

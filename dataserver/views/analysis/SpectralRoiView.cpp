@@ -15,7 +15,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/views/analysis/ChannelColours.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
@@ -46,16 +46,6 @@ namespace {
 
 constexpr char kScanSection[] = "SpectralScan";
 constexpr DWORD kStopWaitMs = 5000;
-
-// The recording's scan regions serialised in image coordinates (null
-// without regions); the recording's own overlay is left as it is.
-BYTE* SaveScanRegionsInImage(COleRecording* recording, int* size) {
-  *size = 0;
-  CVectorOverlay* moved = CopyScanRegionsInImage(recording);
-  BYTE* block = moved ? moved->SaveToBuffer(*size) : nullptr;
-  if (moved) moved->Release();
-  return block;
-}
 
 template <class Pane>
 Pane* MakePane(CSpectralRoiView* view) {
@@ -108,12 +98,7 @@ BOOL CSpectralRoiView::GetBand(int band, double* start, double* end) const {
 }
 
 COLORREF CSpectralRoiView::GetBandColor(int band) const {
-  CImageDataStore* store = Store();
-  CChannelColorTable* table = nullptr;
-  if (!store || !store->GetChannelColorTable(&table) || !table) return 0;
-  const auto colour = static_cast<COLORREF>(table->GetChannelColor(band));
-  table->DropUse();
-  return colour;
+  return ChannelDisplayColour(Store(), band);
 }
 
 int CSpectralRoiView::GetBytesPerSample() const {
@@ -636,15 +621,10 @@ void CSpectralRoiView::ResetDisplay() {
   Renderer().Invalidate();
   if (bar) {
     // The regions the recording was scanned with, for the bar's region lists.
-    bar->SetScanRoiList(nullptr, 0);
     COleRecording* recording = nullptr;
-    if (store->GetRecording(&recording) && recording) {
-      int size = 0;
-      BYTE* block = SaveScanRegionsInImage(recording, &size);
-      if (block && size > 0) bar->SetScanRoiList(block, static_cast<size_t>(size));
-      else std::free(block);
-      recording->Release();
-    }
+    store->GetRecording(&recording);
+    GiveScanRegionsTo(bar, recording);
+    if (recording) recording->Release();
     const BOOL slices = bar->IsSingleImage() || GetTimeCount() > 1 || GetPlaneCount() > 1;
     EnableSliceButton(slices);
   }

@@ -33,6 +33,22 @@ BOOL CTimeImageRectangle::Place(CRecordingViewTimeImages& pane, CVectorOverlay* 
   return overlay->AddElement(kOverlayRectangle, 2, knots);
 }
 
+BOOL CTimeImageRectangle::OnPaneMessage(CRecordingViewTimeImages& pane, CVectorOverlay* overlay, UINT message,
+                                         LPARAM lParam, int& drawingMode, UINT command,
+                                         const std::function<void()>& selectSelectionMode) {
+  const bool mouse = message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP;
+  if (!mouse || (drawingMode != 10 && !m_tracking)) return FALSE;
+  BOOL finished = FALSE;
+  if (!OnMouse(pane, overlay, message, lParam, &finished)) return FALSE;
+  if (finished) {
+    selectSelectionMode();
+    drawingMode = 1;
+    if (CWnd* parent = pane.GetParent()) ::PostMessage(parent->m_hWnd, WM_COMMAND, command, 0);
+  }
+  ::InvalidateRect(pane.m_hWnd, nullptr, FALSE);
+  return TRUE;
+}
+
 BOOL CTimeImageRectangle::OnMouse(CRecordingViewTimeImages& pane, CVectorOverlay* overlay, UINT message,
                                   LPARAM lParam, BOOL* finished) {
   if (finished) *finished = FALSE;

@@ -8,6 +8,8 @@
 // recording's image overlay stays as it is.
 //
 // Ownership: a member of its pane. Threads: the user-interface thread.
+#include <functional>
+
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -20,6 +22,12 @@ class CTimeImageRectangle {
   // is set when a release ended one.
   BOOL OnMouse(CRecordingViewTimeImages& pane, CVectorOverlay* overlay, UINT message, LPARAM lParam, BOOL* finished);
   BOOL IsTracking() const { return m_tracking; }
+  // A message of the pane while it draws rectangles (drawing mode 10) or one
+  // is being drawn: TRUE when it was the rectangle's. A finished rectangle
+  // puts the pane back in drawing mode 1, has the bar select its selection
+  // mode and posts `command` to the pane's parent; the pane is redrawn.
+  BOOL OnPaneMessage(CRecordingViewTimeImages& pane, CVectorOverlay* overlay, UINT message, LPARAM lParam,
+                     int& drawingMode, UINT command, const std::function<void()>& selectSelectionMode);
   // Element 0 of the overlay over the pane's image, in the overlay's line
   // width and colour, with the axes' directions and the stretch the display
   // paints the image with; FALSE when there is none or no image.

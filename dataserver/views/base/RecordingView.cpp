@@ -537,6 +537,47 @@ BOOL CRecordingView::FitFrameToImage(BOOL redraw, int zoomStep, int zoomIndex) {
   return TRUE;
 }
 
+BOOL CRecordingView::IsPointOverView(POINT* client, const POINT* point) const {
+  if (!m_hWnd) return FALSE;
+  POINT screen{};
+  if (point) {
+    screen = *point;
+    ::ClientToScreen(m_hWnd, &screen);
+  } else {
+    ::GetCursorPos(&screen);
+  }
+  if (client) {
+    *client = screen;
+    ::ScreenToClient(m_hWnd, client);
+  }
+  for (HWND window = ::WindowFromPoint(screen); window;) {
+    if (window == m_hWnd) return TRUE;
+    POINT inside = screen;
+    ::ScreenToClient(window, &inside);
+    const HWND child = ::ChildWindowFromPoint(window, inside);
+    if (!child || child == window) break;
+    window = child;
+  }
+  return FALSE;
+}
+
+BOOL CRecordingView::DrawImage(HDC dc, HWND window, const RECT& update, const RECT& image) {
+  HDC own = dc || !m_hWnd ? nullptr : ::GetDC(m_hWnd);
+  HDC target = dc ? dc : own;
+  if (!target) return FALSE;
+  const BOOL painted = Renderer().Paint(target, window, update, image);
+  if (!painted) {
+    RECT stale{};
+    if (::IntersectRect(&stale, &update, &image)) {
+      HBRUSH brush = ::CreateSolidBrush(::GetBkColor(target));
+      ::FillRect(target, &stale, brush ? brush : static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+      if (brush) ::DeleteObject(brush);
+    }
+  }
+  if (own) ::ReleaseDC(m_hWnd, own);
+  return painted;
+}
+
 int CRecordingView::GetMouseMode() const {
   CRecordingViewManager* manager = GetViewManager();
   return manager ? manager->GetMouseMode() : 0;

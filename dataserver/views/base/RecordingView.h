@@ -152,6 +152,16 @@ class CRecordingView : public CRecordingViewDocInterface {
   // region editing and the region tools stay.
   void ResetMouseModeOnEntry();
   int GetMouseMode() const;
+  // Whether the client point (the cursor without one) lies over this view
+  // as the screen shows it: the window under it, followed down through its
+  // children at that point, reaches this view (another window over the view
+  // hides it). client gets the client point.
+  BOOL IsPointOverView(POINT* client, const POINT* point) const;
+  // Paints the part `update` of the image placed at `image` through the
+  // renderer (a context of the view's window without dc). When that fails
+  // the image's part of the update is filled with the context's background
+  // colour (white without a brush), so that no earlier picture stays.
+  BOOL DrawImage(HDC dc, HWND window, const RECT& update, const RECT& image);
 
   // ---- magnifier and view centre (image pixels) ----
   // Limited to 0..8.
@@ -241,10 +251,11 @@ class CRecordingView : public CRecordingViewDocInterface {
   // over the image's width and height on the screen; FALSE for the modes
   // that do not show one frame as a whole.
   BOOL GetPicturePixelSize(double* x, double* y) const;
-  // What a metafile gets of an image pane: RenderToBitmap stretched into
-  // the largest rectangle of its aspect centred in rect (at least 1 x 1).
-  // FALSE, reported as out of drawing resources, when it cannot be drawn.
-  BOOL DrawRenderingFitted(CDC* dc, const RECT& rect);
+  // What a metafile gets of an image pane: RenderToBitmap (a DIB section,
+  // or a device bitmap when dib is FALSE) stretched into the largest
+  // rectangle of its aspect centred in rect (at least 1 x 1). FALSE,
+  // reported as out of drawing resources, when it cannot be drawn.
+  BOOL DrawRenderingFitted(CDC* dc, const RECT& rect, BOOL dib = TRUE);
   // The same of the image's shown part alone (CalcImageRect within the
   // image area), for the panes whose rendering is the whole pane.
   BOOL DrawShownImageFitted(CDC* dc, const RECT& rect);

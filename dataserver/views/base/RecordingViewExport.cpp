@@ -73,9 +73,9 @@ BOOL CRecordingView::GetPicturePixelSize(double* x, double* y) const {
   return *x > 0 && *y > 0;
 }
 
-BOOL CRecordingView::DrawRenderingFitted(CDC* dc, const RECT& rect) {
+BOOL CRecordingView::DrawRenderingFitted(CDC* dc, const RECT& rect, BOOL dib) {
   if (!dc) return FALSE;
-  HBITMAP bitmap = RenderToBitmap(TRUE);  // reports when it cannot be made
+  HBITMAP bitmap = RenderToBitmap(dib);  // reports when it cannot be made
   if (!bitmap) return FALSE;
   const BOOL drawn = DrawBitmapFitted(dc->GetSafeHdc(), rect, bitmap);
   ::DeleteObject(bitmap);

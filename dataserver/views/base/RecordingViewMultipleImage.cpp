@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "platform/win/WinUser.h"
 
@@ -62,6 +63,25 @@ BOOL CRecordingViewMultipleImage::GetContentExtent(SIZE* out) const {
   const_cast<CRecordingViewMultipleImage*>(this)->GetStripRoom(&perCell, &once);
   const int sx = m_separators ? m_columns - 1 : 0, sy = m_separators ? m_rows - 1 : 0;
   *out = SIZE{sx + m_columns * (cell.cx + perCell.cx) + once.cx, sy + m_rows * (cell.cy + perCell.cy) + once.cy};
+  return TRUE;
+}
+
+BOOL CRecordingViewMultipleImage::GetDisplayZoom(double* zoom) {
+  if (!zoom) return FALSE;
+  if (!IsFitToWindow()) return CRecordingViewWithZoom::GetDisplayZoom(zoom);
+  // A view of one image without a grid: its cell is the placed image.
+  RECT cell{};
+  if (GetImageCellCount() > 0) {
+    if (m_cells.empty()) CalcImageLayout();
+    if (m_cells.empty() || !SelectImageCell(0)) return FALSE;
+    cell = m_cells.front();
+  } else if (!CalcImageRect(&cell)) {
+    return FALSE;
+  }
+  SIZE source{};
+  if (!GetImageSize(&source) || source.cx <= 0 || source.cy <= 0) return FALSE;
+  if (cell.right <= cell.left || cell.bottom <= cell.top) return FALSE;
+  *zoom = static_cast<double>(cell.right - cell.left) / source.cx;
   return TRUE;
 }
 
@@ -332,4 +352,34 @@ BOOL CRecordingViewMultipleImage::CalcPrintLayout(int item, const RECT* printabl
 
 BOOL CRecordingViewMultipleImage::DrawToMetafile(CDC* dc, int index, const RECT* rect, double, double) {
   return index == 0 && DrawImageFitted(dc, rect);
+}
+
+BOOL CRecordingViewMultipleImage::DrawViewToDevice(CDC* target, int page, const RECT* rect) {
+  return page == 0 && target && rect && DrawRenderingFitted(target, *rect, FALSE);
+}
+
+BOOL CRecordingViewMultipleImage::GetStretchedImageSize(SIZE* size) {
+  return SelectImageCell(0) && GetImageExtent(size);
+}
+
+BOOL CRecordingViewMultipleImage::PaintStretchedImage(HDC dc, const RECT& whole) {
+  BeginUpdate();
+  ApplyStoredPositions();
+  SelectImageCell(0);
+  Renderer().Invalidate();
+  const BOOL drawn = Renderer().Paint(dc, nullptr, whole, whole);
+  EndUpdate();
+  return drawn;
+}
+
+BOOL CRecordingViewMultipleImage::DrawImageStretched(HDC target, const RECT& rect) {
+  SIZE size{};
+  if (!target || !GetStretchedImageSize(&size) || size.cx <= 0 || size.cy <= 0) return FALSE;
+  HBITMAP bitmap = DrawIntoNewBitmap(FALSE, size.cx, size.cy,
+                                     [&](HDC memory) { return PaintStretchedImage(memory, RECT{0, 0, size.cx, size.cy}); });
+  if (!bitmap) return FALSE;  // reported
+  const BOOL drawn = DrawBitmapFitted(target, rect, bitmap);
+  ::DeleteObject(bitmap);
+  if (!drawn) ReportMessage(0x13000D5Cu);  // "Out of drawing resources."
+  return drawn;
 }

@@ -53,6 +53,11 @@ class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
   int MapPointToImageCell(POINT* out, POINT pt) const override;
 
   BOOL GetContentExtent(SIZE* out) const override;
+  // Without fit-to-window as the zoom view; fitted, the width of cell 0
+  // (the placed image in a view without a grid) over the width of its
+  // image at full resolution. FALSE without a placed image.
+  BOOL GetDisplayZoom(double* zoom) override;
+  using CRecordingViewWithZoom::GetDisplayZoom;
   // The visible part of the grid as the window shows it (cells, separators
   // and strips), without the margin around it; null when no part is visible.
   HBITMAP RenderToBitmap(BOOL dib) override { return RenderShownImageToBitmap(dib); }
@@ -69,8 +74,20 @@ class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
+  // Page 0 on a device: the window's grid rendered into a device bitmap and
+  // stretched into rect, aspect kept and centred. FALSE for another page or
+  // without a target; reported as out of drawing resources when drawing fails.
+  virtual BOOL DrawViewToDevice(CDC* target, int page, const RECT* rect);
+  // The cell image drawn into a window-compatible bitmap of its own size and
+  // stretched into rect as DrawViewToDevice does: what a metafile target
+  // gets, so that its picture keeps the image's pixels, not the item's.
+  BOOL DrawImageStretched(HDC target, const RECT& rect);
 
  protected:
+  // The bitmap DrawImageStretched draws into: the size and the picture.
+  // The base: cell 0's image at the window's zoom, drawn by the renderer.
+  virtual BOOL GetStretchedImageSize(SIZE* size);
+  virtual BOOL PaintStretchedImage(HDC dc, const RECT& whole);
   // A grid paints only within the area to update.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The grid for n cells of w x h pixels (separators included); the base:

@@ -375,12 +375,7 @@ double CRecordingViewOrthogonalSections::GetDistanceToStartPoint() const {
 
 BOOL CRecordingViewOrthogonalSections::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
   POINT point{};
-  if (pt) {
-    point = *pt;
-  } else {
-    ::GetCursorPos(&point);
-    ::ScreenToClient(m_hWnd, &point);
-  }
+  if (!IsPointOverView(&point, pt)) return FALSE;
   CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
   for (int p : {kXY, kXZ, kYZ})
     if (::PtInRect(&m_pictures[p], point)) {

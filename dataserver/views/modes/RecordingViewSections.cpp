@@ -152,12 +152,7 @@ BOOL CRecordingViewSections::AppendStatusText(CSafeString* text) {
 
 BOOL CRecordingViewSections::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
   POINT point{};
-  if (pt) {
-    point = *pt;
-  } else {
-    ::GetCursorPos(&point);
-    ::ScreenToClient(m_hWnd, &point);
-  }
+  if (!IsPointOverView(&point, pt)) return FALSE;
   if (!CalcImageLayout()) return FALSE;
   const int cell = CellAt(point);
   if (cell < 0) return FALSE;

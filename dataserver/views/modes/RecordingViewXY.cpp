@@ -108,7 +108,7 @@ BOOL CRecordingViewXY::PaintImage(HDC target, HWND window, const RECT& image, co
   ApplySectionMode();
   DisplayPosition().SetSectionZ(m_plane);
   DisplayPosition().SetTimeIndex(m_time);
-  const BOOL painted = Renderer().Paint(target, window, update, image);
+  const BOOL painted = DrawImage(target, window, update, image);
   EndUpdate();
   return painted;
 }

@@ -62,6 +62,13 @@ void CImageWindowFrame::OnDestroy() {
   if (autoDelete && !document->GetFirstViewPosition()) document->OnCloseDocument();
 }
 
+void CImageWindowFrame::BeforeBase(UINT message, WPARAM wParam, UINT activation) {
+  if (message == WM_SYSCOMMAND) OnSysCommand(static_cast<UINT>(wParam));
+  if (message == WM_DESTROY) OnDestroy();
+  // The tool windows follow the frame's activation.
+  if (message == WM_NCACTIVATE || message == activation) ::PostMessageA(m_frame.m_hWnd, WM_COMMAND, 1003, 0);
+}
+
 void CImageWindowFrame::NotifyActivated() {
   if (m_document) m_document->NotifyActivated();
 }

@@ -4,53 +4,13 @@
 
 #include "fcs/correlator/core/ErrorInfoSink.h"
 #include "platform/base/FormatMessage.h"
+#include "platform/base/Module.h"
 #include "platform/base/ModuleThreadLocal.h"
 #include "interfaces/correlator/Correlix.h"
 
 namespace correlix {
 namespace {
 
-// Message table of the server's codes, by the low 16 bits from 0xF001.
-const char* const kServerTexts[] = {
-    "fatal error",
-    "This operation was not supported",
-    "Initialization failed",
-    "Threshold to multiple-tau was not set correctly",
-    "Number of multiple tau steps was not set correctly",
-    "Countrateintegration-time was not set correctly",
-    "Oscillator-frequency was not set correctly",
-    "AutoCut-differences were not set correctly",
-    "The buffersize was not set correctly",
-    "The buffersize for buffer A was not set correctly",
-    "The buffersize for buffer B was not set correctly",
-    "The RawDataBuffer-Filename was not set correctly",
-    "The number of the correlation-modules was not set correctly",
-    "This correlation-module does not exist",
-    "A measuerment is active",
-    "There is no measurement active",
-    "UserCut and AutoCut cannot be used ",
-    "Error in Correlationmodule",
-    "The Protocol is different ",
-    "A Correlationmodule was not initialized",
-    "Timeout for new data",
-    "The Construction od the rawdata-word was not correct",
-    "the allocated buffer-memory is to large",
-    "not enough harddisk space",
-    "File-Error",
-    "Error in DEZArezadirid",
-    "CheckParameter returned FALSE",
-    "This module is already initialized",
-    "The threshold between linear and multiple tau must be greater then zero",
-    "The Result of an equation is not possible",
-    "The Density-Integration-Time was not set correctly",
-    "The Fit-Model does not exist",
-    "A Fit-Module was not initialized",
-    "Operation not allowed, while fit is running",
-    "The fit was already started",
-    "Runoptimization returned FALSE",
-    "you tryed to stop a fit, but no fit is running",
-    "Fit-Error",
-};
 
 // The system's text of a code, without its line break.
 std::string SystemText(HRESULT hr) {
@@ -69,17 +29,14 @@ YREL_FIRST_STATIC yrel::platform::ModuleThreadLocal<PendingDetail> g_pendingDeta
 
 }  // namespace
 
-const char* ErrorReporter::ServerText(HRESULT hr) {
-  const ULONG code = static_cast<ULONG>(hr);
-  if (code < 0x8000F001u || code > 0x8000F026u) return nullptr;
-  return kServerTexts[code - 0x8000F001u];
-}
-
 std::string ErrorReporter::MessageText(HRESULT hr) {
   const ULONG code = static_cast<ULONG>(hr);
   if (code > 0x8000F000u && code < 0x8000FFFFu) {
-    const char* text = ServerText(hr);
-    return text ? text : std::string();
+    // The server's own codes: the text in this module's message table.
+    char text[256] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS, YREL_THIS_MODULE(),
+                                        code & 0xFFFFu, 0, text, sizeof text, nullptr);
+    return std::string(text, length);
   }
   std::string text = SystemText(hr);
   if (!text.empty()) return text;

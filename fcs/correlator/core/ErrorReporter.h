@@ -1,8 +1,8 @@
 #pragma once
 // Error reporting of the correlator's interface members: every member first
 // clears the thread's error information, and a failure sets it with the
-// message text of its code (the server's own text for 0x8000F001..0x8000F026,
-// the system's text otherwise), followed by ": " and a pending detail text
+// message text of its code (for 0x8000F001..0x8000F026 the text of the
+// module's message table, Correlix.rc, the system's text otherwise), followed by ": " and a pending detail text
 // when one was set. Any thread; the state is per thread.
 #include <string>
 
@@ -12,8 +12,6 @@ namespace correlix {
 
 class ErrorReporter {
  public:
-  // The message-table text of one of the server's codes, or null.
-  static const char* ServerText(HRESULT hr);
   // The description a failure with this code gets.
   static std::string MessageText(HRESULT hr);
   // Start of a member: no error information, no detail text.

@@ -12,6 +12,7 @@
 #include "platform/com/ServerRegistry.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/Utf16.h"
+#include "platform/base/FormatMessage.h"
 #include "platform/base/Module.h"
 #include "platform/base/Resources.h"
 #include "platform/com/testing/ServerLibraries.h"
@@ -183,6 +184,31 @@ TEST_F(CorrelixServer, TheLibraryNamesItselfAndItsClassInItsStrings) {
     EXPECT_STREQ(text, expected) << id;
   }
   FreeLibrary(module);
+}
+
+}  // namespace
+
+namespace {
+
+// A peer that gets one of the server's codes finds its text in the library's
+// message table, under the code's low 16 bits, exactly as the server reports it.
+TEST(CorrelixMessageTable, HoldsOneTextPerErrorCode) {
+  HMODULE library = LoadLibraryA(CORRELIX_SERVER_PATH);
+  ASSERT_NE(library, nullptr);
+  auto text = [&](DWORD id) {
+    char buffer[256] = {};
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS, library, id, 0, buffer,
+                                  sizeof buffer, nullptr);
+    return length ? std::string(buffer, length) : "<none>";
+  };
+  EXPECT_EQ(text(0xF001), "fatal error");
+  EXPECT_EQ(text(0xF00F), "A measuerment is active");
+  EXPECT_EQ(text(0xF011), "UserCut and AutoCut cannot be used ");
+  EXPECT_EQ(text(0xF01D), "The threshold between linear and multiple tau must be greater then zero");
+  EXPECT_EQ(text(0xF026), "Fit-Error");
+  EXPECT_EQ(text(0xF000), "<none>");
+  EXPECT_EQ(text(0xF027), "<none>");
+  FreeLibrary(library);
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 // the library faults falling back to "Dummy".
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -237,6 +242,39 @@ TEST_F(CameraObjectTest, GrabsDeliverEveryFrameInOrderWithOneTimeStampEach) {
   camera.GetNumberTimestamps(&stamps);
   EXPECT_GE(stamps, 1 + 5);
   EXPECT_LE(stamps, 1 + 5 + 2);  // at most the frames in flight at the stop
+}
+
+// The kernel ids of the process's threads and their nice values.
+std::map<long, int> ThreadNiceValues() {
+  std::map<long, int> nice;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    const long tid = std::stol(entry.path().filename().string());
+    errno = 0;
+    const int value = getpriority(PRIO_PROCESS, static_cast<id_t>(tid));
+    if (errno == 0) nice[tid] = value;
+  }
+  return nice;
+}
+
+// The grab runs on a thread one step below the caller's priority, so that
+// its frames do not take the processor from those who use them; the
+// caller's own priority stays.
+TEST_F(CameraObjectTest, TheGrabThreadRunsBelowNormalPriority) {
+  CCameraObject& camera = Make(CameraRecord());
+  camera.SetExposureTime(0.01);
+  const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  const std::map<long, int> before = ThreadNiceValues();
+  ASSERT_EQ(Run([&] { return camera.StartGrab(1000000); }), S_OK);
+  ASSERT_EQ(Take(2).size(), 2u) << "the grab runs";
+  std::vector<int> started;
+  for (const auto& [tid, nice] : ThreadNiceValues())
+    if (!before.count(tid)) started.push_back(nice);
+  EXPECT_EQ(Run([&] { return camera.StopGrab(); }), S_OK);
+  WaitIdle();
+  EXPECT_NE(std::find(started.begin(), started.end(), own + 1), started.end())
+      << "no thread started for the grab runs one step weaker than its caller";
+  EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), own);
 }
 
 TEST_F(CameraObjectTest, TheGrabBufferMembersCheckTheirArguments) {

@@ -336,6 +336,29 @@ TEST_F(TembralStageTest, TheSerialControllersTextsEachAfterItsPause) {
   EXPECT_FALSE(stage->FindLowerLimit(&x, &y));
 }
 
+// The controller's commands the stage leaves alone go out as they stand,
+// each after its pause; without an interface they fail and are reported.
+TEST_F(TembralStageTest, TheCommandsTheStageDoesNotUseGoOutAsTheyStand) {
+  auto stage = Make();
+  ASSERT_TRUE(Timed([&] { return stage->IsHwAccessible(); }).first);
+  const size_t before = device_->Received().size();
+  const auto sent = Timed([&] {
+    return stage->SwitchAxesK1() && stage->Reset() && stage->SetXMode17(true) && stage->SetXMode17(false);
+  });
+  EXPECT_TRUE(sent.first);
+  EXPECT_EQ(sent.second, 5 * CCmdStageTembral::kPauseMs);
+  const std::vector<std::string> received = device_->Received();
+  EXPECT_EQ(std::vector<std::string>(received.begin() + static_cast<long>(before), received.end()),
+            (std::vector<std::string>{"XK1;", "YK1;", "!!!", "XM17;", "XM16;"}));
+  EXPECT_EQ(device_->Resets(), 2);
+  EXPECT_EQ(device_->Value("XM"), 16);
+  CCmdStageTembral unplugged(false);
+  errors.Clear();
+  EXPECT_FALSE(Timed([&] { return unplugged.SwitchAxesK1(); }).first);
+  EXPECT_FALSE(Timed([&] { return unplugged.SetXMode17(true); }).first);
+  EXPECT_EQ(errors.Texts(), (std::vector<std::string>{"no Interface", "no Interface"}));
+}
+
 TEST_F(TembralStageTest, OldFirmwareIsQuietlyRefusedAndSilenceReported) {
   device_->SetFirmware(107);
   auto stage = Make();

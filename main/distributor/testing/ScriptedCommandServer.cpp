@@ -53,7 +53,11 @@ STDMETHODIMP ScriptedCommandServer::GetListString(LONG h, LONG i, BSTR* v) {
   *v = BstrFromUtf8(listStrings[static_cast<size_t>(i)]);
   return S_OK;
 }
-STDMETHODIMP ScriptedCommandServer::GetListColor(LONG h, LONG, OLE_COLOR*) { YREL_SCRIPTED_("GetListColor", h); return E_NOTIMPL; }
+STDMETHODIMP ScriptedCommandServer::GetListColor(LONG h, LONG i, OLE_COLOR* v) {
+  YREL_SCRIPTED_("GetListColor", h);
+  if (i < 0 || i >= static_cast<LONG>(listColors.size())) return E_NOTIMPL;
+  return *v = listColors[static_cast<size_t>(i)], S_OK;
+}
 STDMETHODIMP ScriptedCommandServer::GetListLongValue(LONG h, LONG i, LONG* v) {
   YREL_SCRIPTED_("GetListLongValue", h);
   if (i >= 0 && i < static_cast<LONG>(listLongs.size())) return *v = listLongs[static_cast<size_t>(i)], S_OK;

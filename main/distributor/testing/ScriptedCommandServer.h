@@ -32,6 +32,7 @@ class ScriptedCommandServer : public IDispatchImpl<IYrelCommandServer> {
   std::optional<LONG> listLong;          // every index
   std::vector<LONG> listLongs;           // per index, ahead of listLong
   std::optional<double> listDouble;
+  std::vector<OLE_COLOR> listColors;     // per index
   HRESULT failure = S_OK;                // when set, every call answers it
 
   // Which setter kinds accept (S_OK) a value; the others answer E_NOTIMPL.

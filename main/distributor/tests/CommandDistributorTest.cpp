@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -152,6 +153,79 @@ TEST_F(Distributor, UnregisteredServerLeavesItsClientsWaiting) {
   ScriptedCommandServer &next = NewServer();
   next.visible = VARIANT_TRUE;
   EXPECT_EQ(h, Serve("Scan.Run", next));
+}
+
+// The numbers of a list's items: each item asked once until the list
+// changes, the other kind of number asked of a server that serves only one,
+// 0 where none is served (asked again next time) and a failure passed on.
+TEST_F(Distributor, ListItemNumbersAreKeptPerItemAndTakenFromTheOtherKind) {
+  ScriptedCommandServer &longs = NewServer(), &doubles = NewServer(), &none = NewServer(), &failing = NewServer();
+  longs.listLongs = {4, 9};
+  longs.listColors = {0x0000FF, 0x00FF00};
+  doubles.listDouble = 2.6;
+  failing.failure = E_FAIL;
+  const LONG l = Serve("Longs", longs), f = Serve("Doubles", doubles), n = Serve("None", none),
+             x = Serve("Failing", failing);
+  RecordingCommandClient& client = NewClient();
+  const LONG waiting = Use("Waiting", client);
+  struct Answer {
+    HRESULT hr;
+    double value;
+  };
+  auto asLong = [&](LONG h, LONG i) {
+    LONG v = -1;
+    const HRESULT hr = d.GetListLongValue(h, i, &v);
+    return Answer{hr, static_cast<double>(v)};
+  };
+  auto asDouble = [&](LONG h, LONG i) {
+    double v = -1;
+    const HRESULT hr = d.GetListDoubleValue(h, i, &v);
+    return Answer{hr, v};
+  };
+  auto asColor = [&](LONG h, LONG i) {
+    OLE_COLOR v = 1;
+    const HRESULT hr = d.GetListColor(h, i, &v);
+    return Answer{hr, static_cast<double>(v)};
+  };
+  const struct {
+    const char* name;
+    std::function<Answer(LONG, LONG)> ask;
+    LONG handle, index;
+    Answer want;
+  } cases[] = {
+      {"a long", asLong, l, 1, {S_OK, 9}},
+      {"another item's long", asLong, l, 0, {S_OK, 4}},
+      {"a double from the long", asDouble, l, 1, {S_OK, 9}},
+      {"a colour", asColor, l, 1, {S_OK, 0x00FF00}},
+      {"a double", asDouble, f, 0, {S_OK, 2.6}},
+      {"a long rounded from the double", asLong, f, 0, {S_OK, 3}},
+      {"no long served", asLong, n, 0, {S_OK, 0}},
+      {"no double served", asDouble, n, 0, {S_OK, 0}},
+      {"no colour served", asColor, n, 0, {S_OK, 0}},
+      {"a failing long", asLong, x, 0, {E_FAIL, -1}},
+      {"a failing double", asDouble, x, 0, {E_FAIL, -1}},
+      {"a failing colour", asColor, x, 0, {E_FAIL, 1}},
+      {"no server yet", asLong, waiting, 0, {S_OK, 0}},
+      {"no server yet, a colour", asColor, waiting, 0, {S_OK, 0}},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : cases) {
+      const Answer got = c.ask(c.handle, c.index);
+      EXPECT_EQ(got.hr, c.want.hr) << c.name << ", round " << round;
+      EXPECT_DOUBLE_EQ(got.value, c.want.value) << c.name << ", round " << round;
+    }
+  EXPECT_EQ(longs.counts["GetListLongValue"], 3) << "each item once, and once for the double";
+  EXPECT_EQ(longs.counts["GetListDoubleValue"], 1);
+  EXPECT_EQ(longs.counts["GetListColor"], 1);
+  EXPECT_EQ(doubles.counts["GetListDoubleValue"], 2) << "for itself, and for the long";
+  EXPECT_EQ(doubles.counts["GetListLongValue"], 1);
+  EXPECT_EQ(none.counts["GetListLongValue"], 2 * 2) << "nothing served is kept";
+  EXPECT_EQ(none.counts["GetListColor"], 2);
+  d.FireListChanged(l);
+  EXPECT_EQ(asLong(l, 1).value, 9);
+  EXPECT_EQ(asColor(l, 1).value, 0x00FF00);
+  EXPECT_EQ(longs.counts["GetListLongValue"], 4) << "asked again after the list changed";
+  EXPECT_EQ(longs.counts["GetListColor"], 2);
 }
 
 TEST_F(Distributor, CachedAnswersCostOneServerCallBetweenChanges) {

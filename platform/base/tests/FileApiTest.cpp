@@ -349,3 +349,23 @@ TEST(FileTimes, AccessAndWriteTimesAreReadAndSetThroughTheHandle) {
   CloseHandle(reading);
   EXPECT_FALSE(GetFileTime(nullptr, &c, &a, &w));
 }
+
+TEST(FileNames, TheHiddenAttributeIsKeptBesideReadOnly) {
+  const std::string path = InHome("hidden.dat");
+  WriteWhole(path, "x");
+  const struct {
+    DWORD set;
+    DWORD read;
+  } cases[] = {
+      {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN},
+      {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY},
+      {FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY},  // unhidden while read-only
+      {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY},
+      {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_NORMAL},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SetFileAttributes(path.c_str(), c.set)) << c.set;
+    EXPECT_EQ(GetFileAttributes(path.c_str()), c.read) << c.set;
+  }
+  EXPECT_TRUE(DeleteFile(path.c_str()));
+}

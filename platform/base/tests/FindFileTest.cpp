@@ -64,3 +64,34 @@ TEST(FindFile, FindsMatchingEntriesInOrderThenReportsNoMoreFiles) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
   EXPECT_FALSE(FindClose(search));
 }
+
+TEST(FindFile, ReportsTheHiddenAttributeAFileWasCreatedWith) {
+  ASSERT_TRUE(CreateDirectory("C:\\Marked", nullptr));
+  const struct {
+    const char* name;
+    DWORD created;
+    DWORD found;
+  } cases[] = {
+      {"C:\\Marked\\a.dat", FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN},
+      {"C:\\Marked\\b.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY},
+      {"C:\\Marked\\c.dat", FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_NORMAL},
+  };
+  for (const auto& c : cases) {
+    HANDLE file = CreateFile(c.name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, c.created, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << c.name;
+    CloseHandle(file);
+    EXPECT_EQ(GetFileAttributes(c.name), c.found) << c.name;
+  }
+  WIN32_FIND_DATA data{};
+  HANDLE search = FindFirstFile("C:\\Marked\\*.dat", &data);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  std::vector<DWORD> found = {data.dwFileAttributes};
+  while (FindNextFile(search, &data)) found.push_back(data.dwFileAttributes);
+  FindClose(search);
+  EXPECT_EQ(found, (std::vector<DWORD>{cases[0].found, cases[1].found, cases[2].found}));
+  for (const auto& c : cases) {
+    SetFileAttributes(c.name, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(DeleteFile(c.name)) << c.name;
+  }
+  EXPECT_TRUE(RemoveDirectory("C:\\Marked"));
+}

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/FormatMessage.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Module.h"
 #include "platform/base/Resources.h"
@@ -129,4 +130,38 @@ TEST(Resources, VersionBlocksAreReadPerModuleFile) {
 
   EXPECT_EQ(GetFileVersionInfoSize("/no/such/file.dll", nullptr), 0u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(Resources, FormatMessageReadsTheMessageTableOfTheModuleItIsGiven) {
+  HMODULE probe = ResourceProbeModule();
+  ASSERT_NE(probe, nullptr);
+  auto format = [](DWORD flags, HMODULE module, DWORD id, const char* insert = nullptr) {
+    char text[128] = {};
+    DWORD_PTR arguments[] = {reinterpret_cast<DWORD_PTR>(insert)};
+    if (insert) flags |= FORMAT_MESSAGE_ARGUMENT_ARRAY;
+    DWORD length = FormatMessage(flags, module, id, 0, text, sizeof text,
+                                 insert ? reinterpret_cast<va_list*>(arguments) : nullptr);
+    return length == 0 ? "<none " + std::to_string(GetLastError()) + ">" : std::string(text, length);
+  };
+  const std::string missing = "<none " + std::to_string(ERROR_MR_MID_NOT_FOUND) + ">";
+  struct Case {
+    DWORD flags;
+    HMODULE module;
+    DWORD id;
+    const char* insert;
+    std::string expected;
+  } cases[] = {
+      {FORMAT_MESSAGE_FROM_HMODULE, probe, 0xF001, nullptr, "fatal error"},
+      {FORMAT_MESSAGE_FROM_HMODULE, probe, 0xF002, "z", "Axis z is out of range"},
+      {FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS, probe, 0xF002, nullptr, "Axis %1 is out of range"},
+      {FORMAT_MESSAGE_FROM_HMODULE, probe, 0xF004, nullptr, "trailing blank "},  // second block
+      {FORMAT_MESSAGE_FROM_HMODULE, probe, 0xF005, nullptr, "oddly long"},
+      {FORMAT_MESSAGE_FROM_HMODULE, probe, 0xF003, nullptr, missing},            // between the blocks
+      {FORMAT_MESSAGE_FROM_HMODULE, probe, 0xF006, nullptr, missing},
+      {FORMAT_MESSAGE_FROM_HMODULE, nullptr, 0xF001, nullptr, missing},          // the program has no table
+      {FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_FROM_SYSTEM, probe, ERROR_FILE_NOT_FOUND, nullptr,
+       "The system cannot find the file specified.\r\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(format(c.flags, c.module, c.id, c.insert), c.expected) << std::hex << c.id;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -281,6 +283,79 @@ TEST(Threads, PrioritiesAreKeptAndReported) {
   ResumeThread(thread);
   WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);
+}
+
+int OwnNice() { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); }
+
+// A priority below normal reaches the scheduler as the thread's nice value,
+// weaker than the thread started by one step for below normal, two for
+// lowest, the weakest there is for idle; one set while the thread waits to
+// start applies once it runs; the caller's own nice value stays.
+TEST(Threads, APriorityBelowNormalLowersTheThreadsNiceValue) {
+  const int callerNice = OwnNice();
+  ASSERT_LT(callerNice, 17) << "room to lower a thread";
+  struct Case {
+    int priority;
+    int expected;
+    DWORD flags;
+  } cases[] = {{THREAD_PRIORITY_BELOW_NORMAL, callerNice + 1, 0},
+               {THREAD_PRIORITY_LOWEST, callerNice + 2, 0},
+               {THREAD_PRIORITY_IDLE, 19, 0},
+               {THREAD_PRIORITY_BELOW_NORMAL, callerNice + 1, CREATE_SUSPENDED}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "priority " << c.priority << (c.flags ? ", set before the start" : ""));
+    HANDLE set = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<int> before{-100}, after{-100};
+    HANDLE thread = Start(
+        [&] {
+          before = OwnNice();
+          WaitForSingleObject(set, 5000);
+          after = OwnNice();
+          return DWORD{0};
+        },
+        c.flags);
+    if (c.flags & CREATE_SUSPENDED) {
+      ASSERT_TRUE(SetThreadPriority(thread, c.priority));
+      ResumeThread(thread);
+    } else {
+      for (int i = 0; i < 500 && before == -100; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      EXPECT_EQ(before, callerNice) << "a thread starts at its creator's nice value";
+      ASSERT_TRUE(SetThreadPriority(thread, c.priority));
+    }
+    SetEvent(set);
+    WaitForSingleObject(thread, 5000);
+    EXPECT_EQ(after, c.expected);
+    if (c.flags & CREATE_SUSPENDED) EXPECT_EQ(before, c.expected) << "from its first instruction";
+    EXPECT_EQ(GetThreadPriority(thread), c.priority);
+    CloseHandle(thread);
+    CloseHandle(set);
+  }
+  EXPECT_EQ(OwnNice(), callerNice);
+}
+
+// A thread starts at normal priority whatever the thread that made it runs
+// at, as long as the process may raise a thread back to it.
+TEST(Threads, AThreadMadeByALoweredThreadStartsAtNormalPriority) {
+  const int callerNice = OwnNice();
+  std::atomic<int> childNice{-100};
+  HANDLE maker = Start([&] {
+    HANDLE child = Start([&] {
+      childNice = OwnNice();
+      return DWORD{0};
+    });
+    WaitForSingleObject(child, 5000);
+    CloseHandle(child);
+    return DWORD{0};
+  }, CREATE_SUSPENDED);
+  ASSERT_TRUE(SetThreadPriority(maker, THREAD_PRIORITY_LOWEST));
+  ResumeThread(maker);
+  WaitForSingleObject(maker, 5000);
+  CloseHandle(maker);
+  // Without the privilege to raise a thread the child keeps what it inherited.
+  const int saved = OwnNice();
+  if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), saved - 1) != 0) GTEST_SKIP() << "no privilege";
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), saved);
+  EXPECT_EQ(childNice, callerNice);
 }
 
 TEST(Threads, StaleHandlesAreRefusedByEveryThreadCall) {

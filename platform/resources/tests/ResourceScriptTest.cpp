@@ -89,3 +89,15 @@ TEST_F(ResourceScriptTest, AStringsByteEscapesAreWindows1252CharactersKeptInUtf8
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResourceScriptTest, AMessageTableGivingAnIdTwiceIsRefused) {
+  const std::string path = Write("main.rc", "1 MESSAGETABLE\nBEGIN\n  0xF001 \"one\"\n  61441 \"two\"\nEND\n");
+  yrel::resources::Script script;
+  std::string error;
+  EXPECT_FALSE(yrel::resources::ParseScript(path, script, error));
+  EXPECT_NE(error.find("main.rc:4: message id given twice"), std::string::npos) << error;
+}
+
+}  // namespace

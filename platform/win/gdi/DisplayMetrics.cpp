@@ -21,6 +21,7 @@ RECT RectOf(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(
 
 // Set by the caller, or read from the display once there is one.
 bool g_settled = false;
+bool g_setByCaller = false;
 
 std::vector<MonitorRect>& Monitors() {
   static std::vector<MonitorRect> monitors{MonitorRect{RECT{0, 0, 1280, 1024}, RECT{0, 0, 1280, 994}}};
@@ -47,8 +48,13 @@ std::vector<MonitorRect>& Monitors() {
 void SetDisplayMonitors(std::vector<MonitorRect> monitors) {
   std::lock_guard<std::mutex> guard(Lock());
   if (monitors.empty()) monitors.push_back(MonitorRect{RECT{0, 0, 1280, 1024}, RECT{0, 0, 1280, 994}});
-  g_settled = true;
+  g_settled = g_setByCaller = true;
   Monitors() = std::move(monitors);
+}
+
+void RereadDisplayMonitors() {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (!g_setByCaller) g_settled = false;
 }
 
 std::vector<MonitorRect> DisplayMonitors() {

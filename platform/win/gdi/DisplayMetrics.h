@@ -18,6 +18,9 @@ struct MonitorRect {
 
 void SetDisplayMonitors(std::vector<MonitorRect> monitors);  // the first is the primary one
 std::vector<MonitorRect> DisplayMonitors();
+// Forgets the screens read from the display, so that the next query reads
+// them again (after the display changed); a list set by the caller stays.
+void RereadDisplayMonitors();
 // The bounding rectangle of all monitors.
 RECT VirtualScreenRect();
 int ScreenDpi();

@@ -111,6 +111,39 @@ TEST(Resources, CompiledStringsAndBitmapsLoadBesideAddedOnes) {
   EXPECT_EQ(LoadBitmapA(module, MAKEINTRESOURCE(141)), nullptr) << "a cut bitmap is refused";
 }
 
+// A bitmap added at run time and removed again is gone, and the module's
+// compiled bitmap of the name, which it stood in front of, loads again.
+TEST(Resources, ARemovedBitmapUncoversTheCompiledOne) {
+  static std::vector<BYTE> dib = [] {
+    std::vector<BYTE> file = BmpFile(1, 1, {RGB(10, 20, 30)});
+    return std::vector<BYTE>(file.begin() + sizeof(BITMAPFILEHEADER), file.end());
+  }();
+  static const yrel::platform::ResourceEntry entries[] = {
+      {2, nullptr, 160, nullptr, dib.data(), static_cast<DWORD>(dib.size())}};
+  HMODULE module = reinterpret_cast<HMODULE>(0x5152);
+  yrel::platform::ResourceRegistration registration(module, entries, 1);
+  auto pixel = [](HINSTANCE from, int id) {
+    HBITMAP bitmap = LoadBitmapA(from, MAKEINTRESOURCE(id));
+    if (!bitmap) return CLR_INVALID;
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, bitmap);
+    const COLORREF color = GetPixel(dc, 0, 0);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return color;
+  };
+  ASSERT_TRUE(yrel::platform::AddBitmapResource(module, MAKEINTRESOURCE(160), BmpFile(1, 1, {RGB(200, 0, 0)})));
+  ASSERT_TRUE(yrel::platform::AddBitmapResource(nullptr, MAKEINTRESOURCE(161), BmpFile(1, 1, {RGB(0, 200, 0)})));
+  EXPECT_EQ(pixel(module, 160), RGB(200, 0, 0)) << "the added one first";
+  EXPECT_EQ(pixel(module, 161), RGB(0, 200, 0)) << "one added for every module";
+  EXPECT_TRUE(yrel::platform::RemoveBitmapResource(module, MAKEINTRESOURCE(160)));
+  EXPECT_TRUE(yrel::platform::RemoveBitmapResource(nullptr, MAKEINTRESOURCE(161)));
+  EXPECT_EQ(pixel(module, 160), RGB(10, 20, 30)) << "the compiled one again";
+  EXPECT_EQ(pixel(module, 161), CLR_INVALID);
+  EXPECT_FALSE(yrel::platform::RemoveBitmapResource(module, MAKEINTRESOURCE(160))) << "nothing added is left";
+  EXPECT_EQ(pixel(module, 160), RGB(10, 20, 30)) << "the compiled one stays";
+}
+
 // A bitmap static of a dialog template shows the bitmap its text names, from
 // the module the dialog is made for, and takes its size; a name without a
 // bitmap leaves the control as the template sized it, in the face colour.

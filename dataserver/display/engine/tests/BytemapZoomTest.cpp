@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include "dataserver/display/DisplayBitmap.h"
@@ -25,6 +26,20 @@ class BytemapZoomTest : public ReportingTest {
     ReportingTest::TearDown();
   }
 };
+
+// The composition the label pass draws into, black, as large as the view.
+bool PrepareBlack(CDisplayBitmap& composition, int width, int height) {
+  BOOL recreated = FALSE;
+  if (composition.PrepareExact(nullptr, 0, 0, width, height, width, height, &recreated) != 1) return false;
+  std::memset(composition.GetBits(), 0, static_cast<size_t>(composition.GetStride()) * height);
+  return true;
+}
+
+COLORREF PixelAt(const CDisplayBitmap& composition, int x, int y) {
+  const BYTE* px =
+      composition.GetBits() + static_cast<size_t>(y) * composition.GetStride() + x * composition.GetBytesPerPixel();
+  return RGB(px[2], px[1], px[0]);
+}
 
 // The exact source index of target index i: floor(i * S / T) in whole numbers
 // differs from the fixed-point map only where the step is rounded down.
@@ -196,30 +211,30 @@ TEST_F(BytemapZoomTest, TheLabelPassDrawsThinLabelsReducedIntoTheView) {
   ASSERT_EQ(labels.Resize(16, 16, 1, TRUE), 1);
   for (int y = 0; y < 16; ++y) labels.GetRow(y)[5] = 129;  // one column wide
   CDisplayBitmap composition;
-  BOOL recreated = FALSE;
-  ASSERT_EQ(composition.PrepareExact(nullptr, 0, 0, 12, 4, 12, 4, &recreated), 1);
-  std::memset(composition.GetBits(), 0, static_cast<size_t>(composition.GetStride()) * 4);
-  ASSERT_EQ(GetDisplayRenderingEngine()->RenderOverlayPass(&composition, 3, RECT{0, 0, 4, 4}, &labels, &scratch, &p,
-                                                           s.store(), FALSE),
+  ASSERT_TRUE(PrepareBlack(composition, 12, 8));
+  // The view's corner lies 3 pixels right of and 2 below the composition's.
+  ASSERT_EQ(GetDisplayRenderingEngine()->RenderOverlayPass(&composition, 3, 2, RECT{0, 0, 4, 4}, &labels, &scratch,
+                                                           &p, s.store(), FALSE),
             1);
   ASSERT_EQ(scratch.GetColumns(), 4);
   int coloured = 0;
-  for (int y = 0; y < 4; ++y)
+  for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 12; ++x) {
-      const BYTE* px = composition.GetBits() + static_cast<size_t>(y) * composition.GetStride() +
-                       x * composition.GetBytesPerPixel();
-      const bool label = px[0] == 30 && px[1] == 200 && px[2] == 10;
-      EXPECT_TRUE(label || (px[0] == 0 && px[1] == 0 && px[2] == 0)) << x << "," << y;
+      const COLORREF shown = PixelAt(composition, x, y);
+      const bool label = shown == RGB(10, 200, 30);
+      EXPECT_TRUE(label || shown == RGB(0, 0, 0)) << x << "," << y;
       if (label) {
         EXPECT_GE(x, 3);
         EXPECT_LT(x, 7);
+        EXPECT_GE(y, 2);
+        EXPECT_LT(y, 6);
         ++coloured;
       }
     }
-  EXPECT_EQ(coloured, 4) << "one reduced column in every row";
+  EXPECT_EQ(coloured, 4) << "one reduced column in every row of the view";
   // A view as large as the section draws nothing.
   std::memset(composition.GetBits(), 0, static_cast<size_t>(composition.GetStride()) * 4);
-  ASSERT_EQ(GetDisplayRenderingEngine()->RenderOverlayPass(&composition, 0, RECT{0, 0, 16, 16}, &labels, &scratch, &p,
+  ASSERT_EQ(GetDisplayRenderingEngine()->RenderOverlayPass(&composition, 0, 0, RECT{0, 0, 16, 16}, &labels, &scratch, &p,
                                                            s.store(), FALSE),
             1);
   for (int x = 0; x < 12 * composition.GetBytesPerPixel(); ++x) EXPECT_EQ(composition.GetBits()[x], 0);
@@ -251,10 +266,8 @@ TEST_F(BytemapZoomTest, ReducedLabelsFollowTheMirrorAndRowOrderOfThePicture) {
       ASSERT_EQ(plane.Resize(16, 16, 1, TRUE), 1);
       for (const Label& l : labels) plane.GetRow(l.y)[l.x] = l.value;
       CDisplayBitmap composition;
-      BOOL recreated = FALSE;
-      ASSERT_EQ(composition.PrepareExact(nullptr, 0, 0, 4, 4, 4, 4, &recreated), 1);
-      std::memset(composition.GetBits(), 0, static_cast<size_t>(composition.GetStride()) * 4);
-      ASSERT_EQ(GetDisplayRenderingEngine()->RenderOverlayPass(&composition, 0, RECT{0, 0, 4, 4}, &plane, &scratch, &p,
+      ASSERT_TRUE(PrepareBlack(composition, 4, 4));
+      ASSERT_EQ(GetDisplayRenderingEngine()->RenderOverlayPass(&composition, 0, 0, RECT{0, 0, 4, 4}, &plane, &scratch, &p,
                                                                s.store(), FALSE),
                 1);
       int expectedColumn[2], expectedRow[2];
@@ -264,12 +277,10 @@ TEST_F(BytemapZoomTest, ReducedLabelsFollowTheMirrorAndRowOrderOfThePicture) {
       }
       for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
-          const BYTE* px = composition.GetBits() + static_cast<size_t>(y) * composition.GetStride() +
-                           x * composition.GetBytesPerPixel();
           COLORREF want = 0;
           for (int k = 0; k < 2; ++k)
             if (x == expectedColumn[k] && y == expectedRow[k]) want = labels[k].colour;
-          EXPECT_EQ(RGB(px[2], px[1], px[0]), want)
+          EXPECT_EQ(PixelAt(composition, x, y), want)
               << "reverse X " << reverseX << " Y " << reverseY << " at " << x << "," << y;
         }
     }

@@ -14,6 +14,7 @@
 #include "dataserver/render3d/testing/RecordingProgress.h"
 #include "dataserver/render3d/windows/tests/WindowTestSupport.h"
 #include "platform/base/Module.h"
+#include "platform/win/DisplayChangeWatch.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::testing {
@@ -139,7 +140,8 @@ TEST_F(HardwareRenderWindowTest, ADisplayChangeRecreatesTheWindowInPlaceWithItsV
   ASSERT_EQ(window->Create(parent, 11), S_OK);
   ASSERT_EQ(window->SetPosition(RECT{12, 14, 62, 54}, TRUE), S_OK);
   HWND before = window->GetWindow();
-  SendMessageA(window->GetDisplayChangeWindow(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+  // The platform tells every top-level window, the hidden display-change window among them.
+  yrel::platform::win::NotifyDisplayChanged();
   ASSERT_TRUE(PumpUntil([&] { return window->GetWindow() != before && window->GetWindow(); }));
   RECT rect{};
   window->GetWindowRect(&rect);

@@ -25,7 +25,7 @@ class BarPicturesTest : public ReportingTest {
  protected:
   void SetUp() override {
     ReportingTest::SetUp();
-    ASSERT_TRUE(AddButtonPictureResources());
+    ASSERT_TRUE(pictures_.Added());
     host = BarHostFrame::Open(RECT{10, 10, 610, 900});
     ASSERT_NE(host, nullptr);
     for (const Bar& b : bars) {
@@ -40,6 +40,7 @@ class BarPicturesTest : public ReportingTest {
     ReportingTest::TearDown();
   }
 
+  const ScopedButtonPictures pictures_;
   BarHostFrame* host = nullptr;
   CDialogBarSelectDialogBar select;
   CDisplayDialogBar display;

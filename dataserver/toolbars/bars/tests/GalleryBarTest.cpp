@@ -53,7 +53,8 @@ class GalleryBarTest : public ReportingTest {
 // "Data" follows the gallery type: one for the planes and spectral
 // channels, a second for time, a third for time with planes or channels.
 TEST_F(GalleryBarTest, TheButtonsShowTheirPicturesAndDataFollowsTheGalleryType) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   host->RemoveBar(bar.get());
   bar.reset();
   bar = std::make_unique<CGalleryDialogBar>();

@@ -98,7 +98,8 @@ const int kDrawingTools[] = {kCmdOverlayLine,       kCmdOverlayRectangle,       
 // disabled as the toolbar control composes them; the width buttons show
 // their widths and no caption; the region buttons keep their captions.
 TEST_F(OverlayBarTest, TheToolButtonsShowTheirPicturesInEachLook) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   host->RemoveBar(bar.get());
   bar.reset();
   bar = std::make_unique<COverlayDialogBar>();

@@ -10,6 +10,7 @@
 #include "dataserver/toolbars/bars/SliceValueText.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
+#include "dataserver/foundation/ModuleStrings.h"
 
 namespace {
 
@@ -144,6 +145,15 @@ TEST_F(ZoomAndSliceBarsTest, AutoDisablesTheManualControlsAndMasksMouseAndAll) {
   EXPECT_TRUE(zoom.IsMouseZoom());
   Click(zoom.m_toolbar, kCmdZoomIn);
   EXPECT_EQ(Posted(), std::vector<int>{kCmdZoomIn});
+}
+
+TEST_F(ZoomAndSliceBarsTest, TheMouseZoomButtonsPromptSaysWhatEachMouseButtonDoes) {
+  // The command's string: the status line's prompt, then after the line break the tooltip title.
+  const char* full = FindModuleString(kCmdZoomMouse);
+  ASSERT_NE(full, nullptr);
+  const std::string text = full;
+  EXPECT_EQ(text.substr(0, text.find('\n')), "Enable \"Mouse Zoom\" ( left button: zoom in , right button: zoom out )");
+  EXPECT_EQ(text.substr(text.find('\n') + 1), "Enable \"Mouse Zoom\" ");
 }
 
 TEST_F(ZoomAndSliceBarsTest, ZoomLayoutStacksTitleToolbarSliderAndField) {

@@ -134,9 +134,10 @@ class HistogramBarTest : public ReportingTest {
 class HistogramBarPictures : public HistogramBarTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(AddButtonPictureResources());
+    ASSERT_TRUE(pictures_.Added());
     HistogramBarTest::SetUp();
   }
+  const ScopedButtonPictures pictures_;
   static std::vector<COLORREF> Shown(CKqvToolbarControl& toolbar, int id) {
     for (int i = 0; i < toolbar.GetButtonCount(); ++i)
       if (CToolbarButton* b = toolbar.GetButton(i); b->m_commandId == id && b->GetImage())

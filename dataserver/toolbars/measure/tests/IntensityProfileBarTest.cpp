@@ -112,7 +112,8 @@ constexpr int kSliceRow = 2, kLineEndRow = 4, kTimeEndRow = 6;
 // and disabled as the toolbar control composes them (the colour and width
 // buttons keep what the bar draws), and each palette button its 50 x 10 ramp.
 TEST_F(IntensityProfileBarTest, TheButtonsShowTheirPicturesAndThePalettesTheirRamps) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   auto shown = std::make_unique<CIntensityProfileDialogBar>();
   ASSERT_TRUE(host->AddBar(shown.get(), true, false));
   ASSERT_TRUE(host->ShowBar(bar.get(), FALSE));

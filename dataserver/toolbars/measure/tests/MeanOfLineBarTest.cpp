@@ -145,7 +145,8 @@ class MeanOfLineBarTest : public ReportingTest {
 // disabled as the toolbar control composes them; the colour and width
 // buttons keep the swatches and widths the bar draws.
 TEST_F(MeanOfLineBarTest, TheButtonsShowTheirPicturesInEachLook) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   CMeanOfLineDialogBar* shown = Open();
   ASSERT_NE(shown, nullptr);
   const std::vector<CKqvToolbarControl*> toolbars = {&shown->m_tools, &shown->m_diagram, &shown->m_table,

@@ -371,7 +371,8 @@ TEST_F(MeanOfRoiBarTest, StoredSettingsAreReadWithDefaultsAndClamps) {
 // picture in each look ("Chan" and "ROI" share one); the list buttons
 // theirs while disabled too.
 TEST_F(MeanOfRoiBarTest, EveryButtonShowsItsPictureInEachLook) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   auto* shown = Open();
   ASSERT_NE(shown, nullptr);
   const std::vector<CKqvToolbarControl*> toolbars = {&shown->m_listToolbar, &shown->m_drawing, &shown->m_diagram, &shown->m_table};

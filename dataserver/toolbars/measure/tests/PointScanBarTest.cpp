@@ -101,7 +101,8 @@ class PointScanBarTest : public ReportingTest {
 // The diagram and table buttons show their pictures (the scaling buttons
 // have none), raised, sunken and disabled as the toolbar control composes them.
 TEST_F(PointScanBarTest, TheDiagramAndTableButtonsShowTheirPicturesInEachLook) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   CPointScanDialogBar* shown = Open();
   ASSERT_NE(shown, nullptr);
   const std::vector<CKqvToolbarControl*> toolbars = {&shown->m_diagram, &shown->m_table};

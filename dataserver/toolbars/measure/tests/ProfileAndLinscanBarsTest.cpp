@@ -84,7 +84,8 @@ class ProfileAndLinscanBarsTest : public ReportingTest {
 // control composes them; the widths and the line-scan bar's width and
 // colour buttons keep what the bars draw.
 TEST_F(ProfileAndLinscanBarsTest, TheButtonsShowTheirPicturesInEachLook) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   auto* profile = Open<CProfileDialogBar>();
   auto* diagram = Open<CLinscanDiagramDialogBar>();
   auto* xy = Open<CLinscanXyDialogBar>();

@@ -123,7 +123,8 @@ class ScanMeanOfRoiBarTest : public ReportingTest {
 // "ROI" share one; the scaling buttons have none), raised, sunken and
 // disabled as the toolbar control composes them.
 TEST_F(ScanMeanOfRoiBarTest, TheDiagramImageAndTableButtonsShowTheirPicturesInEachLook) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   CScanMeanOfRoiDialogBar* shown = Open();
   ASSERT_NE(shown, nullptr);
   const std::vector<CKqvToolbarControl*> toolbars = {&shown->m_diagram, &shown->m_imageTable};

@@ -122,6 +122,22 @@ TEST_F(SpectralRoiBarTest, PopupChoicesSetTheRegionsAndTheSharedEditorKeys) {
   EXPECT_EQ(next->GetRoiColor(), kAutoRoiColor);
 }
 
+// A spot size chosen in the popup is the size of the cross hairs drawn
+// next; the regions already measured keep theirs.
+TEST_F(SpectralRoiBarTest, AChosenSpotSizeGoesToTheNextRegionsOnly) {
+  Draw(2);
+  const double before[] = {overlay->GetElementSpotSize(0), overlay->GetElementSpotSize(1)};
+  Choose(*bar, kCmdSpectralRoiSpotSize, 4);
+  EXPECT_EQ(bar->GetSpotSize(), 20);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(overlay->GetElementSpotSize(i), before[i]) << i;
+  Draw(1);
+  EXPECT_EQ(overlay->GetElementSpotSize(2), 20.0) << "the region drawn after the choice";
+  Choose(*bar, kCmdSpectralRoiSpotSize, 1);
+  EXPECT_EQ(overlay->GetElementSpotSize(2), 20.0);
+  Draw(1);
+  EXPECT_EQ(overlay->GetElementSpotSize(3), 2.0);
+}
+
 TEST_F(SpectralRoiBarTest, TheTableShowsCrossHairsAndScrollsLikeTheOtherRegionBars) {
   const OverlayPoint hair[] = {{40, 40}, {44, 44}};
   Draw(6);
@@ -192,7 +208,8 @@ TEST_F(SpectralRoiBarTest, ButtonsTheBarLeavesAloneStillReachTheView) {
 // picture in each look ("Chan" and "ROI" share one); the list buttons
 // theirs while disabled too.
 TEST_F(SpectralRoiBarTest, EveryButtonShowsItsPictureInEachLook) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   auto* shown = Open();
   ASSERT_NE(shown, nullptr);
   const std::vector<CKqvToolbarControl*> toolbars = {&shown->m_listToolbar, &shown->m_region, &shown->m_image, &shown->m_diagram, &shown->m_table};

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "dataserver/foundation/testing/ReportingFixture.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
+#include "platform/win/Resources.h"
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/toolbars/controls/LineWidthPopup.h"
 #include "dataserver/toolbars/tools/RoiColorPopup.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
@@ -158,6 +162,39 @@ TEST_F(RoiPopupTest, TheLineWidthPopupGivesTheChosenCellPlusOne) {
   ASSERT_TRUE(escaped.Open(parent, 1871, 4, RECT{10, 10, 30, 30}));
   escaped.SendMessage(WM_KEYDOWN, 27, 0);
   EXPECT_EQ(escaped.GetLineWidth(), 4) << "a key closes without a new choice";
+}
+
+// Each cell shows the module's picture of its width: the black run across
+// the cell's middle column is as thick, and the line as long, as in bitmap 1159 + i.
+TEST_F(RoiPopupTest, EachLineWidthCellShowsTheModulesPictureOfItsWidth) {
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
+  CLineWidthPopup popup;
+  ASSERT_TRUE(popup.Open(parent, 1871, 1, RECT{10, 10, 30, 30}));
+  for (int i = 0; i < CLineWidthPopup::kWidthCount; ++i) {
+    SCOPED_TRACE(i);
+    HBITMAP picture = LoadBitmapA(nullptr, MAKEINTRESOURCEA(CLineWidthPopup::kFirstWidthPicture + i));
+    ASSERT_NE(picture, nullptr) << "the module carries the picture";
+    BITMAP info{};
+    ASSERT_TRUE(GetObjectA(picture, sizeof info, &info));
+    DibCanvas source(info.bmWidth, info.bmHeight);
+    HDC memory = CreateCompatibleDC(source.Dc());
+    HGDIOBJ old = SelectObject(memory, picture);
+    BitBlt(source.Dc(), 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(picture);
+    const int pictureThickness = source.Count(info.bmWidth / 2, 0, info.bmWidth / 2 + 1, info.bmHeight, RGB(0, 0, 0));
+    const int pictureLength = source.Count(0, 0, info.bmWidth, info.bmHeight, RGB(0, 0, 0)) / std::max(pictureThickness, 1);
+    EXPECT_EQ(pictureThickness, i + 1);
+
+    DibCanvas cell(50, 20);
+    popup.DrawItem(cell.Dc(), RECT{0, 0, 50, 20}, FALSE, FALSE, i);
+    const int thickness = cell.Count(25, 4, 26, 16, RGB(0, 0, 0));
+    EXPECT_EQ(thickness, i + 1);
+    EXPECT_EQ(cell.Count(4, 4, 46, 16, RGB(0, 0, 0)), pictureLength * thickness) << "the picture, not a line drawn to the cell";
+  }
+  popup.DestroyWindow();
 }
 
 }  // namespace

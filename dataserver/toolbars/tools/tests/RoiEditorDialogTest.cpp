@@ -271,7 +271,8 @@ TEST_F(RoiEditorTest, ThePopupsSetTheColourAndLineWidthOfAllRegions) {
 // pressed while it is the current tool, Delete never), the width button a
 // line of the current width.
 TEST_F(RoiEditorTest, TheToolButtonsShowTheirPicturesAndTheCurrentOnePressed) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   Open();
   auto render = [this](int id) {
     RECT r{};

@@ -105,7 +105,8 @@ TEST_F(CutBar, LayoutStacksButtonsResetTrilinearAndTheDisplay) {
 // Every button shows its own picture, raised, sunken and disabled as the
 // toolbar control composes it.
 TEST_F(CutBar, EveryButtonShowsItsPictureInEachLook) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   CCutDialogBar shown;
   ASSERT_TRUE(host->AddBar(&shown, false, false));
   ASSERT_TRUE(host->ShowBar(&bar, FALSE));

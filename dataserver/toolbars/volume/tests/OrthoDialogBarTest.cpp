@@ -112,7 +112,8 @@ TEST_F(OrthoBar, HidingTheDeconvolutionButtonsShortensTheBar) {
 // Every button shows its own picture, raised, sunken and disabled as the
 // toolbar control composes it.
 TEST_F(OrthoBar, EveryButtonShowsItsPictureInEachLook) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   COrthoDialogBar shown;
   ASSERT_TRUE(host->AddBar(&shown, false, false));
   ASSERT_TRUE(host->ShowBar(&bar, FALSE));

@@ -125,7 +125,8 @@ TEST_F(Pseudo3dBar, DistanceAndPaletteReachTheView) {
 // The mode and palette buttons show their pictures, raised, sunken and
 // disabled as the toolbar control composes them.
 TEST_F(Pseudo3dBar, TheModeAndPaletteButtonsShowTheirPicturesInEachLook) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   CPseudo3dDialogBar shown;
   ASSERT_TRUE(host->AddBar(&shown, true, false));
   ASSERT_TRUE(host->ShowBar(&bar, FALSE));

@@ -114,7 +114,8 @@ TEST_F(Render3dBar, TheSliderIsNeverNarrowerThanItsLabels) {
 // Every button of the five toolbars shows its own picture, raised, sunken
 // and disabled as the toolbar control composes it.
 TEST_F(Render3dBar, EveryButtonShowsItsPictureInEachLook) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   Open(bar.get());
   const std::vector<CKqvToolbarControl*> toolbars = {&bar->m_surface, &bar->m_transparency, &bar->m_shadow,
                                                      &bar->m_appearance, &bar->m_series};

@@ -205,7 +205,8 @@ TEST_F(TopographyBar, ASingleLineLimitsDisplaysAndFits) {
 // Every button shows its picture in each look; the line width and colour
 // buttons take the image of their list's choice.
 TEST_F(TopographyBar, EveryButtonShowsItsPictureInEachLook) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   Show();
   const std::vector<CKqvToolbarControl*> toolbars = {&bar->m_generate, &bar->m_threshold, &bar->m_filter,
                                                      &bar->m_geometry,  &bar->m_display,   &bar->m_measure,
@@ -232,7 +233,8 @@ TEST_F(TopographyBar, EveryButtonShowsItsPictureInEachLook) {
 // display kinds, the diagrams and the threshold methods; the Gauss button
 // shows the median's picture only for the median.
 TEST_F(TopographyBar, AChoiceFromAListShowsItsPictureOnTheButton) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   Show();
   auto picture = [](int id) {
     HBITMAP bitmap = ::LoadBitmapA(nullptr, MAKEINTRESOURCEA(id));

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "dataserver/drawing/TextTable.h"
+#include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "platform/win/Clipboard.h"
@@ -15,9 +16,13 @@
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/overlay/ViewMapping.h"
+#include "dataserver/toolbars/controls/KqvToolbarPopup.h"
+#include "dataserver/toolbars/controls/ToolbarButton.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/views/TopographyHistogramBins.h"
+#include "dataserver/topography/views/TopographyMeasureToolWindow.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
 #include "dataserver/views/print/PrintProperties.h"
@@ -893,6 +898,33 @@ TEST_F(TopographyViewTest, TheCursorTableGivesBothMarkersAndTheirDifferenceInMic
   EXPECT_LE(rightmost, 690 + 4);
 }
 
+TEST_F(TopographyViewTest, TheMarkerToolBringsMarkerOneIntoTheZoomedRange) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  view_->Bar()->m_profile.PressButton(kCmdTopoMeasure, TRUE);
+  ASSERT_TRUE(pane->IsMeasureModeOn());
+  ASSERT_TRUE(pane->BuildDiagram(TRUE, TRUE));
+  CDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  CDiagramSeries* x = diagram->GetXSeries(0);
+  ASSERT_NE(x, nullptr);
+  diagram->SetCursor1(0);
+  // The right half of the profile zoomed in: marker 1 at the start lies outside it.
+  const double length = x->GetValue(x->GetCount() - 1);
+  diagram->GetXAxis()->m_visibleMinimum = length / 2;
+  diagram->GetXAxis()->m_visibleMaximum = length;
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdMarker, 0);
+  Pump();
+  ASSERT_TRUE(pane->IsCursorModeOn());
+  diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  const double at = diagram->GetXSeries(0)->GetValue(diagram->GetCursor1());
+  EXPECT_GT(at, length / 2) << "marker 1 inside the shown range";
+  EXPECT_LT(at, length);
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->m_visibleMinimum, length / 2) << "the zoom is kept";
+}
+
 TEST_F(TopographyViewTest, TheMarkerToolTurnsTheCursorsOnForTheDiagramTheImageAndThePrint) {
   ASSERT_NO_FATAL_FAILURE(OpenAndRun());
   CTopographyProfileView* pane = view_->GetProfilePane();
@@ -1080,6 +1112,11 @@ TEST_F(TopographyViewTest, TheMeasureButtonShowsTheToolbarWindowBesideTheProfile
   ::GetWindowRect(pane->GetMeasureToolbarWindow(), &window);
   EXPECT_EQ(window.left, corner.x);
   EXPECT_EQ(window.top, corner.y);
+  // Its caption is the module's string, which reads "Profile".
+  char caption[64] = {};
+  ::GetWindowTextA(pane->GetMeasureToolbarWindow(), caption, sizeof caption);
+  EXPECT_STREQ(caption, "Profile");
+  EXPECT_STREQ(FindModuleString(CTopographyMeasureToolWindow::kCaptionString), "Profile");
   EXPECT_TRUE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom));
   // A tool chosen on the toolbar reaches the pane and the overlay.
   ::SendMessage(pane->GetMeasureToolbarWindow(), WM_COMMAND, 2437, 0);
@@ -1090,6 +1127,24 @@ TEST_F(TopographyViewTest, TheMeasureButtonShowsTheToolbarWindowBesideTheProfile
   EXPECT_FALSE(pane->IsMeasureToolbarShown());
   EXPECT_TRUE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom));
   EXPECT_EQ(pane->GetRecordingOverlay()->GetDrawingMode(), 0);
+}
+
+TEST_F(TopographyViewTest, TheLineWidthChooserShowsTheModulesPicturesOfTheWidths) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
+  ASSERT_TRUE(pane->FillMeasureToolbar());
+  CKqvToolbarPopup* widths = pane->Toolbar().GetPopup(CTopographyProfileView::kCmdLineWidth);
+  ASSERT_NE(widths, nullptr);
+  ASSERT_EQ(widths->GetItemCount(), 6);
+  for (int i = 0; i < 6; ++i) {
+    CToolbarButton* item = widths->GetItem(i);
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(item->GetImage(), nullptr) << "the picture of width " << i + 1;
+    EXPECT_EQ(item->GetImageSize().cx, 16);
+    EXPECT_TRUE(item->GetText().empty()) << "no number beside it";
+  }
 }
 
 TEST_F(TopographyViewTest, TheLineWidthAndColourPopupsSetTheOverlayAndAreKept) {

@@ -691,13 +691,13 @@ TEST_F(TopographyImagePaneTest, TheMarkersSitAtTheirDistancesAlongTheFirstProfil
 namespace TopographyImagePaneTests {
 namespace {
 
-TEST_F(TopographyImagePaneTest, OnAMetafileTheImageIsKeptAtItsZoomAndStretchedOverTheItem) {
+TEST_F(TopographyImagePaneTest, OnAMetafileTheImageIsKeptAtItsZoomAndStretchedIntoTheItemWithItsAspect) {
   ASSERT_NO_FATAL_FAILURE(OpenAndRun());
   CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
   ASSERT_NE(pane, nullptr);
   Show2d(kCmdTopo2dHeight);
-  // A page-sized item far larger than the image.
-  const RECT item{0, 0, 3000, 2400};
+  // An item far larger than the image and two and a half times as wide as high.
+  const RECT item{0, 0, 3000, 1200};
   HDC recording = ::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(recording, nullptr);
   BOOL drawn = FALSE;
@@ -710,14 +710,23 @@ TEST_F(TopographyImagePaneTest, OnAMetafileTheImageIsKeptAtItsZoomAndStretchedOv
   EXPECT_TRUE(drawn);
   const UINT bytes = ::GetEnhMetaFileBits(picture, 0, nullptr);
   EXPECT_LT(bytes, 4u * kSamples * kLines + 4096) << "the image's own pixels, not the item's";
-  // Replayed, it covers the item in the height colours.
-  Surface replay(300, 240);
-  const RECT scaled{0, 0, 300, 240};
-  ASSERT_TRUE(::PlayEnhMetaFile(replay.dc(), picture, &scaled));
-  int white = 0;
-  for (int y = 0; y < 240; y += 6)
-    for (int x = 0; x < 300; x += 6) white += replay.Pixel(x, y) == 0xFFFFFFu;
-  EXPECT_LT(white, 10);
+  // Replayed where it was drawn, the image keeps its aspect: it fills the
+  // item's height, 1440 of its 3000 pixels wide in the middle, in the height
+  // colours, and leaves the sides white.
+  Surface replay(3000, 1200);
+  const RECT all{0, 0, 3000, 1200};
+  ::FillRect(replay.dc(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  ASSERT_TRUE(::PlayEnhMetaFile(replay.dc(), picture, nullptr));
+  const int left = (3000 - 1200 * kSamples / kLines) / 2, right = 3000 - left;
+  int whiteInside = 0, drawnOutside = 0;
+  for (int y = 0; y < 1200; y += 40)
+    for (int x = 0; x < 3000; x += 20) {
+      const bool white = replay.Pixel(x, y) == 0xFFFFFFu;
+      if (x >= left + 20 && x < right - 20) whiteInside += white;
+      else if (x < left - 20 || x >= right + 20) drawnOutside += !white;
+    }
+  EXPECT_LT(whiteInside, 10);
+  EXPECT_EQ(drawnOutside, 0) << "the image is centred, not stretched over the item";
   ::DeleteEnhMetaFile(picture);
   // The items' extents: the image at its zoom, the legend ten times its size.
   RECT extent{};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/views/analysis/tests/TimeAspectChecks.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/drawing/testing/MetafilePicture.h"
 #include "dataserver/foundation/TextBuffer.h"
@@ -328,6 +329,57 @@ TEST_F(IntensityProfileViewTest, TheClipboardPictureHoldsTheSliceAndTheDataItemI
   RECT client{};
   ::GetClientRect(view_->GetPseudo3dPane()->m_hWnd, &client);
   EXPECT_EQ(cx, client.right) << "the landscape pane's item";
+}
+
+TEST_F(IntensityProfileViewTest, TheTimeAspectBarStretchesTheLineTimeImage) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.02));
+  view_->Bar()->m_options.PressButton(kCmdProfileShowImage, TRUE);
+  Command(kCmdProfileShowImage);
+  CRecordingView* image = view_->GetImagePane();
+  ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
+  ExpectTheTimeAspectStretchesTheImage(*view_, *image, *store_, kTimes, 2.0);
+}
+
+// A rectangle drawn with the mouse over the line-time image becomes the
+// selection: the bar's ranges follow it, its selection mode comes back and
+// the pane stops drawing rectangles.
+TEST_F(IntensityProfileViewTest, ARectangleDrawnOnTheLineTimeImageChoosesTheRanges) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.02));
+  // The button as a click leaves it: the bar enables its drawing tools, the view shows the pane.
+  view_->Bar()->m_options.PressButton(kCmdProfileShowImage, TRUE);
+  ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, kCmdProfileShowImage, 0);
+  Command(kCmdProfileShowImage);
+  auto* image = dynamic_cast<CIntensityProfileViewXT*>(view_->GetImagePane());
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
+  view_->Bar()->SelectRectangleMode();
+  ASSERT_TRUE(view_->Bar()->IsRectangleMode());
+  Command(kCmdProfileToolRectangle);
+  ASSERT_EQ(image->GetDrawingMode(), 10);
+  ASSERT_TRUE(image->CalcImageLayout());
+  ASSERT_FALSE(image->GetCellRects().empty());
+  const RECT cell = image->GetCellRects().front();
+  const POINT from{cell.left + (cell.right - cell.left) * 3 / 4, cell.top + (cell.bottom - cell.top) * 2 / 3};
+  const POINT to{cell.left + (cell.right - cell.left) / 5, cell.top + (cell.bottom - cell.top) / 6};
+  int x0, y0, z, t0, ch, x1, y1, t1;
+  ASSERT_TRUE(image->HitTest(&from, &x0, &y0, &z, &t0, &ch));
+  ASSERT_TRUE(image->HitTest(&to, &x1, &y1, &z, &t1, &ch));
+  ASSERT_LT(x1 + 2, x0);
+  ASSERT_NE(t0, t1);
+  const HWND pane = image->m_hWnd;
+  ::SendMessage(pane, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  ::SendMessage(pane, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  ::SendMessage(pane, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  Pump();
+  EXPECT_EQ(view_->Overlay()->GetElementCount(), 1);
+  EXPECT_TRUE(view_->Bar()->IsSelectionMode()) << "a finished rectangle brings the selection mode back";
+  EXPECT_EQ(image->GetDrawingMode(), 1) << "and the pane draws no more rectangles";
+  CIntensityProfileDialogBar* bar = view_->Bar();
+  // The samples x1..x0 and the time points between t0 and t1, each within a sample of the mouse.
+  EXPECT_NEAR(bar->m_lineStart, x1 + 1, 1);
+  EXPECT_NEAR(bar->m_lineEnd, x0 + 1, 1);
+  EXPECT_NEAR(bar->m_timeStart, std::min(t0, t1) + 1, 1);
+  EXPECT_NEAR(bar->m_timeEnd, std::max(t0, t1) + 1, 1);
 }
 
 // The clipboard picture shows the line-time image with its selection

@@ -25,6 +25,8 @@
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
 #include "dataserver/toolbars/measure/LinscanDiagramDialogBar.h"
+#include "dataserver/dialogs/ImageToolDialog.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/views/analysis/LinescanDiagramView.h"
@@ -131,6 +133,21 @@ class LinescanViewTest : public RecordingDocumentTest {
   CImageDataStore* store_ = nullptr;
   CRecordingViewLinescan* view_ = nullptr;
 };
+
+TEST_F(LinescanViewTest, AResetOffersTheBrightnessWindowAndNeitherPaletteNorAnimation) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 2));
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_NE(bars, nullptr);
+  for (int tool : {kToolContrast, kToolPalette, kToolAnimation}) {
+    ASSERT_NE(bars->GetToolWindow(tool), nullptr);
+    bars->EnableToolWindow(tool, tool != kToolContrast);
+  }
+  view_->ResetModeAndDisplay();
+  Pump();
+  EXPECT_NE(bars->GetToolWindow(kToolContrast)->m_attachment2, nullptr) << "brightness and contrast enabled";
+  EXPECT_EQ(bars->GetToolWindow(kToolPalette)->m_attachment2, nullptr) << "the palette disabled";
+  EXPECT_EQ(bars->GetToolWindow(kToolAnimation)->m_attachment2, nullptr) << "the animation disabled";
+}
 
 TEST_F(LinescanViewTest, CurvesAndColumnsAreTheStoredLinesOfTheChosenRepetition) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType12Bit, 2));

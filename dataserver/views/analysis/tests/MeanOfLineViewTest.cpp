@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dataserver/views/analysis/tests/PrintItemChecks.h"
+#include "dataserver/views/analysis/tests/TimeAspectChecks.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
@@ -239,6 +240,7 @@ TEST_F(MeanOfLineViewTest, ARectangleDrawnWithTheMouseChoosesTheRangesAndIsMeasu
   Drag(from, to);
   EXPECT_EQ(view_->Overlay()->GetElementCount(), 1);
   EXPECT_TRUE(view_->Bar()->IsSelectionMode()) << "a finished rectangle brings the selection mode back";
+  EXPECT_EQ(image->GetDrawingMode(), 1) << "and the pane draws no more rectangles";
   CMeanOfLineDialogBar* bar = view_->Bar();
   // Drawn from the lower right to the upper left: the samples x1..x0 and time points t1..t0.
   EXPECT_EQ(bar->m_lineStart, x1 + 1);
@@ -642,6 +644,47 @@ TEST_F(MeanOfLineViewTest, TheStatusLineShowsTheRunningJobAndReadyAgainAtItsEndI
   CDiagramSeries* series = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(1);
   ASSERT_EQ(series->GetCount(), 39);
   for (int t = 1; t < 40; ++t) ASSERT_DOUBLE_EQ(series->GetValue(t - 1), Expected(1, t, 4, 30, false)) << t;
+}
+
+TEST_F(MeanOfLineViewTest, ARedrawOfTheDisplayStopsTheRunningCalculationAndKeepsTheLastResult) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  CDiagramSeries* before = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(1);
+  ASSERT_EQ(before->GetCount(), kTimes) << "the whole line scan was measured on entry";
+  CMeanOfLineJob* job = view_->GetJob();
+  const int runs = job->GetRunCount();
+
+  // The new run waits for the samples while this thread holds them; the redraw
+  // asks it to stop, and it ends once it has them.
+  ASSERT_NE(store_->LockData(nullptr), nullptr);
+  CMeanOfLineDialogBar* bar = view_->Bar();
+  bar->m_lineStart = 5, bar->m_lineEnd = 30, bar->m_timeStart = 2, bar->m_timeEnd = 40;
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdLineRangeChanged, 0);
+  for (int i = 0; i < 5000 && job->GetRunCount() == runs; ++i) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(job->GetRunCount(), runs + 1);
+  ASSERT_TRUE(job->IsRunning());
+  auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+  ASSERT_NE(handle, nullptr);
+  handle->RefreshDisplay();
+  store_->UnlockData();
+  Settle();
+  EXPECT_FALSE(job->IsRunning());
+  EXPECT_EQ(job->GetRunCount(), runs + 1) << "the redraw starts none";
+  CDiagramSeries* after = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(1);
+  ASSERT_EQ(after->GetCount(), kTimes) << "the stopped run left the last result";
+  for (int t = 0; t < kTimes; ++t) ASSERT_DOUBLE_EQ(after->GetValue(t), Expected(1, t, 0, kSamples, false)) << t;
+}
+
+TEST_F(MeanOfLineViewTest, TheTimeAspectBarStretchesTheTimeImage) {
+  ASSERT_NO_FATAL_FAILURE(Open(1));
+  CMeanOfLineViewXT* image = view_->GetImagePane();
+  view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
+  Command(kCmdLineShowImage);
+  ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
+  ExpectTheTimeAspectStretchesTheImage(*view_, *image, *store_, kTimes, 3.0);
 }
 
 TEST_F(MeanOfLineViewTest, NineChannelsWithSymbolsStartTheSymbolsAgain) {

@@ -137,6 +137,31 @@ TEST_F(MeanOfRoiViewTest, TheTimeSliderOnlyMovesTheCursorAndAThresholdMeasuresEv
     EXPECT_EQ(Curve(view_, c.channel, c.region), c.expected) << "channel " << c.channel << " region " << c.region;
 }
 
+TEST_F(MeanOfRoiViewTest, ARedrawOfTheDisplayStopsTheRunningMeasurement) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  Settle();
+  ASSERT_NE(Curve(view_, 0, 0), std::vector<double>(kTimes, 0.0)) << "region 0 measures above 0";
+
+  // A threshold above region 0's values measures everything anew, while this
+  // thread holds the samples, so the measurement waits for them.
+  ASSERT_NE(store_->LockData(nullptr), nullptr);
+  CMeanOfRoiDialogBar* bar = view_->Bar();
+  bar->m_lowEdit.SetWindowText("32");
+  bar->m_lowEdit.SendMessage(EM_SETMODIFY, TRUE);
+  bar->m_lowEdit.SendMessage(WM_CHAR, VK_RETURN);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kMeanRoiLowEdit, 0);
+  CMeanOfRoiJob* job = view_->GetJob();
+  ASSERT_TRUE(job && job->IsRunning());
+  auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+  ASSERT_NE(handle, nullptr);
+  handle->RefreshDisplay();
+  EXPECT_TRUE(job->WaitForStopRequest(0)) << "the redraw asked the measurement to stop";
+  store_->UnlockData();
+  Settle();
+  EXPECT_FALSE(job->IsRunning());
+  EXPECT_EQ(Curve(view_, 0, 0), std::vector<double>(kTimes, 0.0)) << "the redraw's own measurement, at the new threshold";
+}
+
 TEST_F(MeanOfRoiViewTest, ThePlaneSliderChoosesThePlaneOfRegionsWithoutRangesOfTheirOwn) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 0, 2));
   view_->Bar()->m_diagram.PressButton(kCmdMeanRoiAllInOne, TRUE);
@@ -517,5 +542,37 @@ TEST_F(MeanOfRoiViewTest, TimeLabelsOfANarrowPaneStandApart) {
     const std::vector<int> shown = labels(width);
     EXPECT_GE(shown.size(), 2u) << "labels at both ends";
     for (int w : shown) EXPECT_LE(w, widest) << "a run of labels " << w << " pixels wide";
+  }
+}
+
+TEST_F(MeanOfRoiViewTest, TheScanRegionsChosenInTheBarsListAreShownAndMeasured) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  CMeanOfRoiDialogBar* bar = view_->Bar();
+  bar->m_diagram.PressButton(kCmdMeanRoiAllInOne, TRUE);
+  Command(kCmdMeanRoiAllInOne);
+  ASSERT_TRUE(bar->HasScanRoiList()) << "the recording's regions are the first list line";
+  HWND list = bar->m_listBox.m_hWnd;
+  char line[64] = {};
+  ::SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+  EXPECT_STREQ(line, "ROIs used during scan");
+
+  view_->Overlay()->RemoveAllElements();
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  ASSERT_EQ(view_->GetRegionCount(), 0);
+  // The user clicks the line: the list box selects it and tells the bar.
+  ::SendMessage(list, LB_SETCURSEL, 0, 0);
+  ::SendMessage(bar->m_hWnd, WM_COMMAND, MAKEWPARAM(kRoiListBox, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  Settle();
+  ASSERT_EQ(view_->GetRegionCount(), kRegions);
+  CMeanOfRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), kChannels * kRegions) << "the loaded regions' curves";
+  const auto pairs = pane->SeriesPairs();
+  for (int s = 0; s < kChannels * kRegions; ++s) {
+    const auto [channel, region] = pairs[static_cast<size_t>(s)];
+    for (int t = 0; t < kTimes; ++t)
+      EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetYSeries(s)->GetValue(t), PatchValue(channel, t, region))
+          << "series " << s << " t " << t;
   }
 }

@@ -194,7 +194,8 @@ TEST_F(SpectralRoiExtractTest, ChannelsComeAndGoWithinOneToEightAndTheirRangesRe
 // The add and remove buttons are pictures only; each action shows its
 // picture above its two-line label of the module's strings.
 TEST_F(SpectralRoiExtractTest, TheButtonsShowTheirPicturesAndTheActionsTheirLabels) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   ASSERT_NO_FATAL_FAILURE(Open(10));
   CKqvToolbarControl& addRemove = Strip()->AddRemoveBar();
   CKqvToolbarControl& actions = Strip()->ActionBar();

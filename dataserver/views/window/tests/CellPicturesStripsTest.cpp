@@ -163,3 +163,41 @@ TEST_F(CellPicturesStripsTest, TheXyMetafileShowsTheMarkerStripBesideTheImage) {
   EXPECT_EQ(item.right - item.left, cx);
   EXPECT_EQ(item.bottom - item.top, cy);
 }
+
+// A grid drawn on a device: the window's grid as its copy shows it,
+// enlarged into the rectangle with its aspect and centred, the margins left
+// as they were; only page 0 is drawn.
+TEST_F(CellPicturesStripsTest, OnADeviceTheGridIsTheWindowsPictureStretchedWithItsAspectAndCentred) {
+  document_ = std::make_unique<CRecordingDocument>();
+  document_->SetSession(&session_);
+  Fill(*document_, 2, 1, 1, 12, 16);
+  ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeSplitXY, TRUE, TRUE));
+  auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
+  auto* view = handle ? dynamic_cast<CRecordingViewMultipleImage*>(handle->GetView()) : nullptr;
+  ASSERT_NE(view, nullptr);
+  ::MoveWindow(view->m_hWnd, 0, 0, 300, 240, TRUE);
+  view->SetFitToWindow(FALSE);
+  view->SetZoomIndex(0);
+  ASSERT_TRUE(view->CalcImageLayout());
+  const auto copy = SurfaceOf(view->RenderToBitmap(FALSE));
+  ASSERT_NE(copy, nullptr);
+  const int cx = copy->cx_, cy = copy->cy_;
+  // Twice as wide as the enlarged grid: a margin of cx on either side.
+  Surface device(4 * cx, 2 * cy);
+  const RECT all{0, 0, 4 * cx, 2 * cy};
+  HBRUSH marked = ::CreateSolidBrush(RGB(1, 2, 3));
+  ::FillRect(device.dc(), &all, marked);
+  ::DeleteObject(marked);
+  CDC dc(device.dc());
+  EXPECT_FALSE(view->DrawViewToDevice(&dc, 1, &all)) << "a grid has one page";
+  EXPECT_EQ(device.Pixel(2 * cx, cy), 0x010203u) << "nothing drawn for page 1";
+  ASSERT_TRUE(view->DrawViewToDevice(&dc, 0, &all));
+  int differing = 0, margin = 0;
+  for (int y = 0; y < 2 * cy; ++y)
+    for (int x = 0; x < 4 * cx; ++x) {
+      if (x < cx || x >= 3 * cx) margin += device.Pixel(x, y) != 0x010203u;
+      else differing += device.Pixel(x, y) != copy->Pixel((x - cx) / 2, y / 2);
+    }
+  EXPECT_EQ(differing, 0) << "pixels of the enlarged grid unlike the copy's";
+  EXPECT_EQ(margin, 0) << "pixels of the margins drawn over";
+}

@@ -305,7 +305,7 @@ class SlowEngine final : public IDisplayRenderingEngine {
   }
   int ScaleCoordinate(int a, int b, int c) override { return grey_.ScaleCoordinate(a, b, c); }
   int UnscaleCoordinate(int a, int b, int c) override { return grey_.UnscaleCoordinate(a, b, c); }
-  int RenderOverlayPass(CDisplayBitmap*, int, const RECT&, CRowBuffer*, CRowBuffer*, CDisplayParameters*,
+  int RenderOverlayPass(CDisplayBitmap*, int, int, const RECT&, CRowBuffer*, CRowBuffer*, CDisplayParameters*,
                         CImageDataStore*, BOOL) override {
     return 1;
   }

@@ -531,7 +531,8 @@ bool ShowsPicture(HWND dialog, int control, UINT id) {
 // brightness and contrast and the colour palette windows and the symbols
 // before the brightness and contrast sliders show their pictures.
 TEST_F(ImageWindowBarsTest, TheToolWindowsButtonsShowTheirPictures) {
-  ASSERT_TRUE(AddButtonPictureResources());
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
   Fill(*document_, 2, 1, 4, 16, 16, kImageType12Bit);
   ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
   CRecordingView* view = ViewOf(kViewModeXY);
@@ -594,6 +595,8 @@ TEST_F(ImageWindowBarsTest, TheAnimationWindowDrivesTheWindowsClock) {
   EXPECT_FALSE(style(10073) & WS_VISIBLE) << "nor its labels";
   EXPECT_FALSE(style(2010) & WS_VISIBLE) << "nor its group box";
   EXPECT_FALSE(style(10055) & WS_VISIBLE) << "no check boxes for a single group";
+  ASSERT_NE(::GetDlgItem(animate->m_hWnd, CAnimateDialog::kRefreshEdits), nullptr) << "the template's hidden control";
+  EXPECT_FALSE(style(CAnimateDialog::kRefreshEdits) & WS_VISIBLE);
   char text[16] = {};
   ::GetDlgItemTextA(animate->m_hWnd, 1354, text, sizeof text);
   EXPECT_STREQ(text, "4") << "the end of the Z range";
@@ -679,6 +682,32 @@ TEST_F(ImageWindowBarsTest, TheColourPaletteWindowChoosesShapesAndKeepsPalettes)
   ASSERT_TRUE(palette->GetKnot(0, 2, knot));
   EXPECT_EQ(knot[0], 127) << "red keeps its knot";
   posted();
+  // The curve picture: each colour's table in its colour, blue drawn over red
+  // where they agree, green through its dragged knot, in a black frame.
+  BYTE curves[3][256];
+  for (int c = 0; c < 3; ++c) ASSERT_TRUE(palette->GetTable8(c, curves[c], 1));
+  ASSERT_NE(curves[1][150], curves[2][150]);
+  // A column away from the squares of green's knots, which are drawn last.
+  int x = 8;
+  auto nearKnot = [&](int column) {
+    int k[2];
+    for (int i = 0; palette->GetKnot(1, i, k); ++i)
+      if (std::abs(k[0] - column) <= 4) return true;
+    return false;
+  };
+  while (x < 250 && (nearKnot(x) || curves[0][x] != curves[2][x] || curves[1][x] == curves[2][x])) ++x;
+  ASSERT_LT(x, 250);
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, dialog->GetCurveBitmap());
+  auto row = [](BYTE value) { return 128 - value / 2 - 1; };
+  EXPECT_EQ(::GetPixel(dc, 150, row(curves[1][150])), RGB(0, 255, 0)) << "green";
+  EXPECT_EQ(::GetPixel(dc, 150, row(curves[2][150])), RGB(0, 0, 255)) << "blue";
+  EXPECT_EQ(::GetPixel(dc, x, row(curves[2][x])), RGB(0, 0, 255)) << "blue over red at " << x;
+  EXPECT_EQ(::GetPixel(dc, x, row(curves[1][x])), RGB(0, 255, 0)) << "green at " << x;
+  EXPECT_EQ(::GetPixel(dc, 0, 0), RGB(0, 0, 0)) << "the black frame";
+  EXPECT_EQ(::GetPixel(dc, 255, 127), RGB(0, 0, 0));
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
 
   // Add to List with a name that tries to leave the folder; then remove it.
   auto name = [](const char* text) {

@@ -215,6 +215,43 @@ TEST_F(ImageWindowTest, MovingRemembersTheCentreOfTheFirstWindow) {
   EXPECT_EQ(GetProfileLong("FirstRecordingDocument", "WindowCenterY", 0, -100000, 100000), 350);
 }
 
+// The session hears of a window made active, by the message each kind of
+// frame is activated with, and not of one made inactive or of another child.
+TEST_F(ImageWindowTest, ActivatingEitherKindOfFrameTellsTheSession) {
+  ASSERT_TRUE(Open(kViewModeXY));
+  HWND top = Frame()->m_hWnd;
+  const struct {
+    WPARAM state;
+    int told;
+  } states[] = {{WA_ACTIVE, 1}, {WA_INACTIVE, 0}, {WA_CLICKACTIVE, 1}};
+  for (const auto& c : states) {
+    const int before = session_.documentChanges;
+    ::SendMessageA(top, WM_ACTIVATE, c.state, 0);
+    EXPECT_EQ(session_.documentChanges - before, c.told) << "state " << c.state;
+  }
+  Frame()->DestroyWindow();
+  Pump();
+
+  auto* main = new CMDIFrameWnd;
+  ASSERT_TRUE(main->LoadFrame(0));
+  app_->m_pMainWnd = main;
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, FALSE, TRUE));
+  HWND child = Frame()->m_hWnd;
+  ASSERT_NE(dynamic_cast<CRecordingMdiChildWindow*>(Frame()), nullptr);
+  int before = session_.documentChanges;
+  ::SendMessageA(child, WM_MDIACTIVATE, 0, reinterpret_cast<LPARAM>(child));
+  EXPECT_EQ(session_.documentChanges - before, 1) << "the child made active";
+  before = session_.documentChanges;
+  ::SendMessageA(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), reinterpret_cast<LPARAM>(main->m_hWnd));
+  EXPECT_EQ(session_.documentChanges, before) << "another child made active";
+  ::SendMessageA(child, WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(session_.documentChanges, before) << "a child is not activated as a top-level window";
+  Frame()->DestroyWindow();
+  Pump();
+  app_->m_pMainWnd = nullptr;
+  main->DestroyWindow();
+}
+
 TEST_F(ImageWindowTest, StopInTheStatusBarAsksTheScanToStop) {
   JobDouble job{true, "Scanning"};
   document_->AddScanJob(&job);

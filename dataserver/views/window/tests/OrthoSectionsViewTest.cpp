@@ -559,3 +559,32 @@ TEST_F(OrthoSectionsViewTest, ACopyWhoseSectionCannotBePaintedIsReportedAndNotMa
   EXPECT_TRUE(Shown().empty());
   if (bitmap) ::DeleteObject(bitmap);
 }
+
+// A point is over a picture only where the screen shows the view: a window
+// over it hides the voxel beneath; without a point the cursor is asked.
+TEST_F(OrthoSectionsViewTest, AHitNeedsTheViewUnderThePoint) {
+  view_->SetCrossingPoint(12, 10, 3);
+  const POINT inXy = At(O::kXY, 5, 7);
+  int x = -1, y = -1, z = -1, t = -1, channel = 0;
+  ASSERT_TRUE(view_->HitTest(&inXy, &x, &y, &z, &t, &channel));
+  EXPECT_EQ(x, 5);
+  EXPECT_EQ(y, 7);
+  POINT screen = inXy;
+  ::ClientToScreen(view_->m_hWnd, &screen);
+  ASSERT_TRUE(::SetCursorPos(screen.x, screen.y));
+  x = y = -1;
+  EXPECT_TRUE(view_->HitTest(nullptr, &x, &y, &z, &t, &channel)) << "the cursor over the voxel";
+  EXPECT_EQ(x, 5);
+  EXPECT_EQ(y, 7);
+  // A window over the point.
+  HWND cover = ::CreateWindowExA(WS_EX_TOPMOST, "STATIC", "cover", WS_POPUP | WS_VISIBLE, screen.x - 5, screen.y - 5,
+                                 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(cover, nullptr);
+  EXPECT_FALSE(view_->HitTest(&inXy, &x, &y, &z, &t, &channel));
+  EXPECT_FALSE(view_->HitTest(nullptr, &x, &y, &z, &t, &channel));
+  const POINT beside = At(O::kXY, 9, 7);
+  EXPECT_TRUE(view_->HitTest(&beside, &x, &y, &z, &t, &channel)) << "the rest of the picture is shown";
+  EXPECT_EQ(x, 9);
+  ::DestroyWindow(cover);
+  EXPECT_TRUE(view_->HitTest(&inXy, &x, &y, &z, &t, &channel));
+}

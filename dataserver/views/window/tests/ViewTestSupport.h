@@ -116,7 +116,7 @@ class StoreGreyEngine final : public IDisplayRenderingEngine {
   int UnscaleCoordinate(int windowSpan, int outputSpan, int value) override {
     return windowSpan ? static_cast<int>(static_cast<long long>(value) * outputSpan / windowSpan) : 0;
   }
-  int RenderOverlayPass(CDisplayBitmap*, int, const RECT&, CRowBuffer*, CRowBuffer*, CDisplayParameters*,
+  int RenderOverlayPass(CDisplayBitmap*, int, int, const RECT&, CRowBuffer*, CRowBuffer*, CDisplayParameters*,
                         CImageDataStore*, BOOL) override {
     return 1;
   }

@@ -7,6 +7,8 @@
 
 #include "dataserver/display/DisplayBitmap.h"
 #include "dataserver/display/DisplayRenderingEngine.h"
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/RecordingViewManager.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
@@ -140,4 +142,39 @@ TEST_F(XYViewTest, APointMapsToTheSampleUnderItAtTheZoomAndFitted) {
     const POINT outside{image.left - 1, image.top};
     if (image.left > 0) EXPECT_FALSE(view_->HitTest(&outside, &x, &y, &z, &t, &channel));
   }
+}
+
+// A plane that cannot be painted leaves no earlier picture behind: the image
+// is filled with the context's background colour.
+TEST_F(XYViewTest, APlaneThatCannotBePaintedClearsTheImage) {
+  ::MoveWindow(view_->m_hWnd, 0, 0, 200, 160, TRUE);
+  view_->SetFitToWindow(FALSE);
+  view_->SetZoomIndex(1);
+  document_.ViewManager().RefreshCurrentDisplay();
+  RECT image{};
+  ASSERT_TRUE(view_->CalcImageRect(&image));
+  RECT client{};
+  ::GetClientRect(view_->m_hWnd, &client);
+  Surface surface(client.right, client.bottom);
+  // The picture a window shows from before.
+  HBRUSH stale = ::CreateSolidBrush(RGB(200, 30, 60));
+  ::FillRect(surface.dc(), &client, stale);
+  ::DeleteObject(stale);
+  engine_.failRenders = true;
+  view_->GetViewManager()->GetImageDisplay()->InvalidateAllBitmaps(nullptr);
+  {
+    CDC dc(surface.dc());
+    ::SetBkColor(surface.dc(), RGB(10, 20, 30));
+    view_->OnPrepareDC(&dc);
+    view_->OnDraw(&dc);
+  }
+  engine_.failRenders = false;
+  int stalePixels = 0, cleared = 0;
+  for (int y = image.top; y < image.bottom; ++y)
+    for (int x = image.left; x < image.right; ++x) {
+      stalePixels += surface.Pixel(x, y) == 0xC81E3Cu;
+      cleared += surface.Pixel(x, y) == 0x0A141Eu;
+    }
+  EXPECT_EQ(stalePixels, 0) << "pixels of the earlier picture inside the image";
+  EXPECT_EQ(cleared, (image.right - image.left) * (image.bottom - image.top));
 }

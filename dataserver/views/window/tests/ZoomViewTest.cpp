@@ -75,13 +75,21 @@ TEST_F(ZoomViewTest, TheZoomCommandsSizeTheFrameAroundTheImage) {
   }
 }
 
-TEST_F(ZoomViewTest, TheReportedZoomIsNoneWhileFittedAndTwoToTheIndexOtherwise) {
+// Fitted, the zoom is what the window shows: the image's width on the
+// screen over its width in samples (the status line writes it with decimals).
+TEST_F(ZoomViewTest, TheReportedZoomIsTheFittedScaleWhileFittedAndTwoToTheIndexOtherwise) {
   double zoom = 0;
   view_->SetZoomIndex(-4);
   ASSERT_TRUE(view_->GetDisplayZoom(&zoom));
   EXPECT_DOUBLE_EQ(zoom, 0.0625);
   view_->SetFitToWindow(TRUE);
-  EXPECT_FALSE(view_->GetDisplayZoom(&zoom));
+  for (const SIZE window : {SIZE{300, 220}, SIZE{150, 400}}) {
+    ::MoveWindow(view_->m_hWnd, 0, 0, window.cx, window.cy, TRUE);
+    RECT image{};
+    ASSERT_TRUE(view_->CalcImageRect(&image));
+    ASSERT_TRUE(view_->GetDisplayZoom(&zoom)) << window.cx << " x " << window.cy;
+    EXPECT_DOUBLE_EQ(zoom, static_cast<double>(image.right - image.left) / kSamples) << window.cx << " x " << window.cy;
+  }
 }
 
 TEST_F(ZoomViewTest, AMouseZoomClickZoomsAtTheClickedPointAndNothingWhileFitted) {

@@ -122,6 +122,14 @@ TEST_F(PlotwerkMembers, ACallbackWithoutTheInterfaceIsRefusedAndTheOldValuesAreG
   EXPECT_EQ(diagram->SetDataCallbackX(2, 0, 10, &plain), E_INVALIDARG);
   EXPECT_EQ(Model().DataSetsArraySizeX(), 3);
   EXPECT_TRUE(Model().GetDataSetX(2).HasNoStoredValues());
+  EXPECT_EQ(Model().GetDataSetX(2).GetSize(), 0);
+  EXPECT_EQ(plain.refs, 1u);
+  // Values made from a first value and a distance are dropped as well: the
+  // data set is left with none, not with the old ten.
+  ASSERT_EQ(diagram->SetDataEquidistantY(0, 0, 10, 1.0, 0.5), S_OK);
+  ASSERT_EQ(Model().GetDataSetY(0).GetSize(), 10);
+  EXPECT_EQ(diagram->SetDataCallbackY(0, 0, 10, &plain), E_INVALIDARG);
+  EXPECT_EQ(Model().GetDataSetY(0).GetSize(), 0);
   EXPECT_EQ(plain.refs, 1u);
 }
 

@@ -149,9 +149,9 @@ TEST_P(InitialisedModule, ChecksItsArguments) {
   Correlator k(1);
   ASSERT_EQ(k.modules[0]->Init(0, 1, 0, 0, 4, 0.01f), S_OK);
   EXPECT_EQ(GetParam().call(k.modules[0]), GetParam().expected);
-  const char* text = ErrorReporter::ServerText(GetParam().expected);
-  if (text) {
-    EXPECT_EQ(ThreadErrorDescription(), text);
+  if ((static_cast<ULONG>(GetParam().expected) & 0xFFFFF000u) == 0x8000F000u) {
+    EXPECT_EQ(ThreadErrorDescription(), ErrorReporter::MessageText(GetParam().expected));
+    EXPECT_FALSE(ThreadErrorDescription().empty());
   }
 }
 
