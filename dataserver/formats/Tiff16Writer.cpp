@@ -35,8 +35,8 @@ int CTiff16Format::WriteFile(const char* fileName, uint32_t width, uint32_t heig
   if (total > 0xFFFFFFFFull) throw new CUserInputError(kUnableToWrite, fileName);
 
   CReplacementMapping target;
-  uint8_t* data = target.Create(fileName, total);
-  if (!data) throw new CSystemResourcesError(kUnableToWrite, fileName);
+  uint8_t* data = CreateTiffFileMapping(target, fileName, total);
+  if (!data) return 0;
   PutLe<uint16_t>(data, 0x4949);
   PutLe<uint16_t>(data + 2, 42);
   PutLe<uint32_t>(data + 4, 0);
@@ -87,7 +87,7 @@ int CTiff16Format::WriteFile(const char* fileName, uint32_t width, uint32_t heig
   if (resolution) WriteTiffTag(data, cursor, kTiffShort, 296, 1, kTiffCentimetre);
   PutLe<uint32_t>(data + cursor, 0);
   PutLe<uint32_t>(data + 4, static_cast<uint32_t>(ifd));
-  if (!target.Commit()) throw new CSystemResourcesError(kUnableToWrite, fileName);
+  if (!target.Commit()) throw new CSystemResourcesError(TiffWriteFailure(fileName), fileName);
   return 1;
 }
 
@@ -105,7 +105,7 @@ int Guarded(const char* fileName, Work&& work) {
     ReportOutOfMemory();
     return 0;
   } catch (const std::exception&) {
-    ReportMessage(kUnableToWrite, fileName ? fileName : "");
+    ReportMessage(TiffWriteFailure(fileName), fileName ? fileName : "");
     return 0;
   }
 }

@@ -21,8 +21,12 @@ uint8_t* CreateTiffFileMapping(CReplacementMapping& file, const char* path, uint
   const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   uint8_t* data = file.Create(path, size);
   SetErrorMode(oldMode);
-  if (!data) ReportMessage(GetDiskFreeBytes(path) > 0 ? kMsgCannotWrite : kMsgDiskFull, path);
+  if (!data) ReportMessage(TiffWriteFailure(path), path);
   return data;
+}
+
+uint32_t TiffWriteFailure(const char* path) {
+  return path && GetDiskFreeBytes(path) > 0 ? kMsgCannotWrite : kMsgDiskFull;
 }
 
 size_t WriteTiffTag(uint8_t* data, size_t& cursor, uint16_t type, uint16_t tag, uint32_t count, uint32_t value) {

@@ -23,3 +23,6 @@ class CReplacementMapping;
 // system's error boxes off; null after reporting a size past 4 GiB, a file
 // that cannot be written or a full disk.
 uint8_t* CreateTiffFileMapping(CReplacementMapping& file, const char* path, uint64_t size);
+// The message of a TIFF file that could not be written: "Out of disk space."
+// when the path's disk has no free byte, else "Unable to write to image file.".
+uint32_t TiffWriteFailure(const char* path);

@@ -122,6 +122,8 @@ CAttenuatorChannelOle* ChannelCollection() {
 
 }  // namespace
 
+bool CLaserLines::StoreAOMData() const { return ChannelCollection() && CAttenuatorChannels::StoreAllAOMData(); }
+
 std::string CLaserLines::ChannelKind(long channel) const {
   CAttenuatorChannelOle* collection = ChannelCollection();
   return collection ? collection->GetChannelKind(int(channel)) : std::string();

@@ -62,6 +62,9 @@ class CLaserLines : public CKqvObject {
   long WavelengthFromChannelIndex(long channel, long index) const;
   // The current wavelength of line index (nanometres), 0 without the line.
   long LineWavelength(long index) const;
+  // Every channel's driver data stored (the last channel's answer; TRUE
+  // when the collection has none); FALSE without the collection.
+  bool StoreAOMData() const;
 
   // Members of the automation face with behaviour of their own.
   bool LineInfo(long index, long& nm, double& attenuation, bool& on, std::string& laser);

@@ -153,7 +153,7 @@ STDMETHODIMP LaserLinesDispatch::lWavelengthFromChannel(LONG channel, LONG* nm) 
   });
 }
 STDMETHODIMP LaserLinesDispatch::bStoreAOMData(SHORT* result) {
-  return Answer(result, [](O& o) { return YesNo(o.Count() > 0 && CAttenuatorChannels::StoreAllAOMData()); });
+  return Answer(result, [](O& o) { return YesNo(o.StoreAOMData()); });
 }
 STDMETHODIMP LaserLinesDispatch::PutbChannelOn(LONG track, LONG nm, SHORT on) {
   return Do([=](O& o) { o.PutbChannelOn(track, nm, on != 0); });

@@ -1,6 +1,7 @@
 #include "platform/afx/CmdTarget.h"
 
 #include "platform/afx/CmdUI.h"
+#include "platform/base/Interlocked.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
@@ -73,10 +74,10 @@ LPDISPATCH CCmdTarget::GetIDispatch(BOOL addRef) {
   return dispatch;
 }
 
-ULONG CCmdTarget::InternalAddRef() { return static_cast<ULONG>(++m_dwRef); }
+ULONG CCmdTarget::InternalAddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_dwRef)); }
 
 ULONG CCmdTarget::InternalRelease() {
-  LONG left = --m_dwRef;
+  const LONG left = InterlockedDecrement(&m_dwRef);
   if (left == 0) OnFinalRelease();
   return static_cast<ULONG>(left);
 }

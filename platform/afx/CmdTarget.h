@@ -112,7 +112,10 @@ class CCmdTarget : public CObject {
 
   // ---- automation ----
   // The object's COM identity: one count, starting at 1 for the creator;
-  // at zero OnFinalRelease deletes the object.
+  // at zero OnFinalRelease deletes the object. The count changes atomically:
+  // background jobs take and drop references to objects the main thread
+  // holds (a calculation to its destination's recording, a scan job to the
+  // session's).
   void EnableAutomation();
   // The dispatch map's IDispatch (one more reference when addRef); null
   // until EnableAutomation or without a dispatch map.

@@ -10,6 +10,7 @@
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
 #include "dataserver/formats/Tiff16Format.h"
+#include "platform/base/FileApi.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -340,6 +341,26 @@ TEST_F(Tiff16, AFailedOrCancelledWriteKeepsThePreviousFileAndLeavesNothing) {
   EXPECT_NE(ReadBytes(path), previous);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"keep.tif"});
   EXPECT_TRUE(Texts().empty());
+}
+
+// A file that cannot be made says why: a disk without a free byte (a drive
+// that is not there has none) is full; on a disk with room the file is not
+// writable.
+TEST_F(Tiff16, AFileThatCannotBeMadeIsReportedAsAFullDiskOnlyWhereNoByteIsFree) {
+  StorePtr store(Store12(1, 16, 16, 1, 1));
+  const int grey[3] = {0, -1, -1};
+  const struct {
+    const char* path;
+    const char* why;
+  } cases[] = {
+      {"Q:\\export\\grey.tif", "Out of disk space."},
+      {"C:\\no folder of this name\\grey.tif", "Unable to write to image file."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sixteen.WriteImage(store.get(), 0, grey, c.path, nullptr, TRUE), 0) << c.path;
+    EXPECT_EQ(Texts(), std::vector<std::string>{std::string(c.path) + "\n" + c.why}) << c.path;
+    EXPECT_EQ(GetFileAttributesA(c.path), INVALID_FILE_ATTRIBUTES) << c.path;
+  }
 }
 
 TEST_F(Tiff16, SeriesExportsNumberTheirFilesPlaneFastestOrChannelFastestWhenSpectral) {

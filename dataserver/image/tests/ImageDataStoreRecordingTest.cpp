@@ -1,7 +1,10 @@
 // The recording parameters attached to an image data store.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/parameters/OleMarker.h"
@@ -55,6 +58,38 @@ TEST_F(StoreTest, TheAttachedRecordingIsSharedAndAnAbsentOneIsMade) {
   EXPECT_EQ(attached, recording);
   attached->Release();
   EXPECT_EQ(store_->GetRecording(nullptr), 0);
+}
+
+TEST_F(StoreTest, ARecordingTakenFromItsStoreOnSeveralThreadsAtOnceKeepsItsCount) {
+  // A calculation's thread takes its destination's recording while the
+  // window's views and a save take it on theirs.
+  auto* recording = new COleRecording;
+  store_->SetRecording(recording);
+  // References held aside, so a count gone wrong shows as a number rather
+  // than as a freed recording.
+  constexpr LONG kAside = 1000;
+  for (LONG i = 0; i < kAside; ++i) recording->AddRef();
+  constexpr int kThreads = 4, kTakes = 100000;
+  std::atomic<int> ready{0}, refused{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      ++ready;
+      while (ready.load() < kThreads) std::this_thread::yield();
+      for (int i = 0; i < kTakes; ++i) {
+        COleRecording* taken = nullptr;
+        if (!store_->GetRecording(&taken) || taken != recording) {
+          ++refused;
+          continue;
+        }
+        taken->Release();
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(refused.load(), 0);
+  EXPECT_EQ(recording->m_dwRef, kAside + 2) << "the test's, the store's and those held aside";
+  for (LONG i = 0; i < kAside; ++i) recording->Release();
+  recording->Release();
 }
 
 TEST_F(StoreTest, OnlyATvScanModeIsATvScan) {

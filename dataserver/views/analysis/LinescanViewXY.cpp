@@ -208,7 +208,8 @@ void CLinescanViewXY::ApplyViewingState() {
   CImageDataStore* main = MainStore();
   const int kind = main ? main->GetImageKind() : 0;
   if (!IsEditing()) {
-    if (CLinscanXyDialogBar* bar = Bar(); bar && bar->m_hWnd) bar->ShowWindow(SW_HIDE);
+    // Through the window's bars, so that their layout counts the bar as gone.
+    ShowBar(kBarLinscanXy, FALSE);
     EnableOverlayEditing(0);
     m_curve = kind == 8 || kind == 9;
   }
@@ -260,6 +261,11 @@ void CLinescanViewXY::ResetModeAndDisplay() {
     m_time = slice->GetSecondSliderPos();
   }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CLinescanViewXY::UpdateControlBarButtons() {
+  CRecordingViewXY::UpdateControlBarButtons();
+  if (!IsEditing()) ShowBar(kBarLinscanXy, FALSE);
 }
 
 void CLinescanViewXY::HideModeBars() {

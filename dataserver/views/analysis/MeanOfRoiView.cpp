@@ -23,6 +23,7 @@
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/MeanOfRoiTableView.h"
 #include "dataserver/views/analysis/MeanOfRoiViewXY.h"
+#include "dataserver/views/analysis/ScanRegionsInImage.h"
 #include "dataserver/views/jobs/MeanOfRoiJob.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/afx/Dc.h"
@@ -381,6 +382,11 @@ void CMeanOfRoiView::ResetModeAndDisplay() {
     const int lines = static_cast<int>(store->GetGeometry().m_nLines);
     bar->SetSectionCount(lines < 2 ? 0 : static_cast<int>(store->GetGeometry().m_nPlanes));
     bar->SetOverlay(Overlay());
+    // The regions the recording was scanned with, for the bar's region lists.
+    COleRecording* recording = nullptr;
+    store->GetRecording(&recording);
+    GiveScanRegionsTo(bar, recording);
+    if (recording) recording->Release();
   }
   if (CSliceDialogBar* slice = Slice()) {
     slice->SetSecondSliderRange(0, std::max(0, GetTimeCount() - 1));
@@ -557,6 +563,7 @@ BOOL CMeanOfRoiView::OnCommand(UINT command) {
     case kCmdRoiSaveTable:
       if (m_table) m_table->SaveTable();
       return TRUE;
+    case kRoiListBox:  // a region list was loaded into the overlay
     case kCmdRoiShownChanged:
       if (m_image) m_image->OnOverlayChanged();
       return TRUE;

@@ -1,9 +1,11 @@
 #include "dataserver/views/analysis/ScanRegionsInImage.h"
 
+#include <cstdlib>
 #include <new>
 
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/toolbars/measure/RoiTableDialogBar.h"
 
 CVectorOverlay* CopyScanRegionsInImage(COleRecording* recording) {
   CVectorOverlay* regions = recording ? recording->GetRoiOverlay() : nullptr;
@@ -15,4 +17,15 @@ CVectorOverlay* CopyScanRegionsInImage(COleRecording* recording) {
     return copy;
   if (copy) copy->Release();
   return nullptr;
+}
+
+void GiveScanRegionsTo(CRoiTableDialogBar* bar, COleRecording* recording) {
+  if (!bar) return;
+  bar->SetScanRoiList(nullptr, 0);
+  CVectorOverlay* moved = CopyScanRegionsInImage(recording);
+  int size = 0;
+  BYTE* block = moved ? moved->SaveToBuffer(size) : nullptr;
+  if (moved) moved->Release();
+  if (block && size > 0) bar->SetScanRoiList(block, static_cast<size_t>(size));
+  else std::free(block);
 }

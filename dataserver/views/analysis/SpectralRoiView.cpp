@@ -47,16 +47,6 @@ namespace {
 constexpr char kScanSection[] = "SpectralScan";
 constexpr DWORD kStopWaitMs = 5000;
 
-// The recording's scan regions serialised in image coordinates (null
-// without regions); the recording's own overlay is left as it is.
-BYTE* SaveScanRegionsInImage(COleRecording* recording, int* size) {
-  *size = 0;
-  CVectorOverlay* moved = CopyScanRegionsInImage(recording);
-  BYTE* block = moved ? moved->SaveToBuffer(*size) : nullptr;
-  if (moved) moved->Release();
-  return block;
-}
-
 template <class Pane>
 Pane* MakePane(CSpectralRoiView* view) {
   return CreateAnalysisPane<Pane>(view);
@@ -631,15 +621,10 @@ void CSpectralRoiView::ResetDisplay() {
   Renderer().Invalidate();
   if (bar) {
     // The regions the recording was scanned with, for the bar's region lists.
-    bar->SetScanRoiList(nullptr, 0);
     COleRecording* recording = nullptr;
-    if (store->GetRecording(&recording) && recording) {
-      int size = 0;
-      BYTE* block = SaveScanRegionsInImage(recording, &size);
-      if (block && size > 0) bar->SetScanRoiList(block, static_cast<size_t>(size));
-      else std::free(block);
-      recording->Release();
-    }
+    store->GetRecording(&recording);
+    GiveScanRegionsTo(bar, recording);
+    if (recording) recording->Release();
     const BOOL slices = bar->IsSingleImage() || GetTimeCount() > 1 || GetPlaneCount() > 1;
     EnableSliceButton(slices);
   }

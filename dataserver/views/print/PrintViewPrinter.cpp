@@ -16,6 +16,7 @@
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/Menus.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/WaitCursor.h"
 #include "platform/win/gdi/WinGdi.h"
 
 void CPrintView::OnPrinterSetup() {
@@ -147,6 +148,9 @@ RECT CPrintView::TallEnoughForBars(CFrameWnd* frame, RECT r, BOOL anchored) {
 BOOL CPrintView::PrintSheet(const char* output, UINT copies) {
   HDC printer = m_printDialog.hDC;
   if (!printer || !output || !CalcPageLayout()) return FALSE;
+  // The job and its error report run under the wait cursor; the user's
+  // cursor comes back when the page is out or refused.
+  CWaitCursor wait;
   CString title = m_pDocument ? m_pDocument->GetTitle() : CString("Print");
   DOCINFOA doc{sizeof(DOCINFOA), title, output, nullptr, 0};
   if (StartDoc(printer, &doc) <= 0) {

@@ -223,7 +223,8 @@ void CFcsResultTable::FillRow(int row, int m, int r) {
       cells[kResultTime] = Text("%d:%02d:%02d %s", hour, time.wMinute, time.wSecond, time.wHour < 12 ? "AM" : "PM");
     }
   }
-  // The data knows no sample carrier number: the cell stays empty.
+  // Each data set is one carrier's measurement: its number is the carrier's.
+  if (const int set = data.GetDataSetIndex(m); set >= 0) cells[kResultCarrier] = Text("%ld", static_cast<long>(set) + 1);
   const int chamber = data.GetChamberIndex(m), chamberRow = data.GetChamberRow(m), chamberColumn = data.GetChamberColumn(m);
   if (chamber >= 0 && chamberRow >= 0 && chamberColumn >= 0) {
     cells[kResultChamber] = chamberRow <= 25 ? Text("%c / %ld", 'A' + chamberRow, static_cast<long>(chamberColumn) + 1)

@@ -266,7 +266,9 @@ BOOL CFcsReportBuilder::BuildResultsText(BOOL full, int record, int repetition, 
     const bool average = r < 0 || (repeats > 1 && r == repeats);
     const auto fixed = [&](LONG type, std::string value) { return type == 0 ? value + Load(kFixed) : value; };
 
-    std::string chamber, position, kinetics, channel, cpm, rate;
+    std::string carrier, chamber, position, kinetics, channel, cpm, rate;
+    // Each data set is one carrier's measurement: its number is the carrier's.
+    if (const int set = data.GetDataSetIndex(g); set >= 0) carrier = Format("%ld", static_cast<long>(set) + 1);
     const int c = data.GetChamberIndex(g), row = data.GetChamberRow(g), column = data.GetChamberColumn(g);
     if (c >= 0 && row >= 0 && column >= 0)
       chamber = row < 26 ? Format("%c/%ld", 'A' + row, static_cast<long>(column) + 1)
@@ -304,7 +306,7 @@ BOOL CFcsReportBuilder::BuildResultsText(BOOL full, int record, int repetition, 
       int column;  // the table column that shows it, -1: always
       std::string value;
     };
-    std::vector<Line> lines = {{kCarrier, kResultCarrier, ""}};
+    std::vector<Line> lines = {{kCarrier, kResultCarrier, carrier}};
     if (!chamber.empty())
       lines.push_back({kChamber, kResultChamber, chamber});
     else

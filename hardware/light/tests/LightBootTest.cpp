@@ -137,6 +137,29 @@ TEST_F(LightBootTest, AomBlankingGoesThroughItsNumber) {
   EXPECT_FALSE(Sent(C_SET_AOTF_BITS).empty());
 }
 
+// An instrument whose attenuator channel table lists none: the collection
+// is there, and with no channel every driver's data is stored.
+class NoChannelLightTest : public LightBootTest {
+ protected:
+  void SetUp() override {
+    deferBoot_ = true;
+    LightBootTest::SetUp();
+    Execute("DELETE FROM [Ketra Attenuator Channels]");
+    Boot();
+  }
+};
+
+TEST_F(NoChannelLightTest, AnEmptyChannelCollectionStoresTheDriverDataOfNone) {
+  CComQIPtr<ILaserLines> lines(CollectionDispatch("Laserlines").p);
+  ASSERT_TRUE(lines);
+  LONG count = -1;
+  ASSERT_EQ(lines->lCount(&count), S_OK);
+  EXPECT_EQ(count, 0);
+  SHORT stored = 0;
+  ASSERT_EQ(lines->bStoreAOMData(&stored), S_OK);
+  EXPECT_NE(stored, 0);
+}
+
 class KaltorLightTest : public LightBootTest {
  protected:
   void SetUp() override {

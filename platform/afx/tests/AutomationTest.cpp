@@ -1,6 +1,10 @@
 // Command targets reached through their dispatch and interface maps.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "platform/afx/InterfacePart.h"
 #include "platform/afx/OleDispatchDriver.h"
 #include "platform/com/Utf16.h"
@@ -133,6 +137,40 @@ TEST(Automation, InterfaceMapsAnswerFromTheClassUpToItsBases) {
   plain->ExternalRelease();
   hidden->ExternalRelease();
   EXPECT_EQ(destroyed, 3) << "the last release deletes the object";
+}
+
+// A gauge whose last release is counted instead of deleting it, so a count
+// gone wrong shows as a number rather than as a freed object.
+class CKeptGauge : public CGauge {
+ public:
+  void OnFinalRelease() override { ++finalReleases; }
+  std::atomic<int> finalReleases{0};
+};
+
+TEST(Automation, ReferencesTakenOnSeveralThreadsAtOnceKeepTheCount) {
+  // Background jobs and the main thread take and give back references to
+  // one object through its interface at the same time.
+  CKeptGauge gauge;
+  IGauge* face = nullptr;
+  ASSERT_EQ(gauge.ExternalQueryInterface(&IID_IGauge, reinterpret_cast<void**>(&face)), S_OK);
+  constexpr int kThreads = 4, kPairs = 1000000;
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      ++ready;
+      while (ready.load() < kThreads) std::this_thread::yield();
+      for (int i = 0; i < kPairs; ++i) {
+        face->AddRef();
+        face->Release();
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(gauge.finalReleases.load(), 0) << "no release came before its reference";
+  EXPECT_EQ(gauge.m_dwRef, 2) << "the object's own reference and the interface's";
+  face->Release();
+  EXPECT_EQ(gauge.finalReleases.load(), 0);
+  EXPECT_EQ(gauge.m_dwRef, 1);
 }
 
 }  // namespace

@@ -299,6 +299,27 @@ TEST_F(LinescanViewXYTest, ThePrintedPictureCarriesTheProfileOverTheImage) {
   EXPECT_EQ(canvas.Count(0, 0, kLeft, canvas.Height(), RGB(1, 2, 3)), kLeft * canvas.Height()) << "nothing left of the rectangle";
 }
 
+// The "Line" bar with its mouse modes belongs to a recording that can still
+// be scanned into. A finished one shows its line without it, and the
+// window's bars no longer count it (their common length, the frame's room),
+// also after they are laid out again or the mode is chosen anew.
+TEST_F(LinescanViewXYTest, TheLineBarIsGoneWhileTheLineCannotBeEdited) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 0, 0, 0));
+  CLinscanXyDialogBar* bar = view_->Bar();
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_TRUE(bar && bar->m_hWnd && bars);
+  EXPECT_TRUE(::IsWindowVisible(bar->m_hWnd) && bars->IsBarShown(kBarLinscanXy)) << "editing: the bar is there";
+  document_.SetMayScanInto(FALSE);
+  auto gone = [&] { return !::IsWindowVisible(bar->m_hWnd) && !bars->IsBarShown(kBarLinscanXy); };
+  view_->ResetModeAndDisplay();
+  EXPECT_TRUE(gone()) << "after the reset";
+  view_->UpdateControlBarButtons();
+  EXPECT_TRUE(gone()) << "after the bars are laid out again";
+  ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeXY, FALSE, TRUE));
+  ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeLineSelect, FALSE, TRUE));
+  EXPECT_TRUE(gone()) << "after the mode is chosen anew";
+}
+
 TEST_F(LinescanViewXYTest, ACurveScanShowsItsPathAndItsProfilesAlongTheBottomEdge) {
   document_.SetMayScanInto(FALSE);
   ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 1e-6, 2e-6, 15));

@@ -544,3 +544,35 @@ TEST_F(MeanOfRoiViewTest, TimeLabelsOfANarrowPaneStandApart) {
     for (int w : shown) EXPECT_LE(w, widest) << "a run of labels " << w << " pixels wide";
   }
 }
+
+TEST_F(MeanOfRoiViewTest, TheScanRegionsChosenInTheBarsListAreShownAndMeasured) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  CMeanOfRoiDialogBar* bar = view_->Bar();
+  bar->m_diagram.PressButton(kCmdMeanRoiAllInOne, TRUE);
+  Command(kCmdMeanRoiAllInOne);
+  ASSERT_TRUE(bar->HasScanRoiList()) << "the recording's regions are the first list line";
+  HWND list = bar->m_listBox.m_hWnd;
+  char line[64] = {};
+  ::SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+  EXPECT_STREQ(line, "ROIs used during scan");
+
+  view_->Overlay()->RemoveAllElements();
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  ASSERT_EQ(view_->GetRegionCount(), 0);
+  // The user clicks the line: the list box selects it and tells the bar.
+  ::SendMessage(list, LB_SETCURSEL, 0, 0);
+  ::SendMessage(bar->m_hWnd, WM_COMMAND, MAKEWPARAM(kRoiListBox, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  Settle();
+  ASSERT_EQ(view_->GetRegionCount(), kRegions);
+  CMeanOfRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), kChannels * kRegions) << "the loaded regions' curves";
+  const auto pairs = pane->SeriesPairs();
+  for (int s = 0; s < kChannels * kRegions; ++s) {
+    const auto [channel, region] = pairs[static_cast<size_t>(s)];
+    for (int t = 0; t < kTimes; ++t)
+      EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetYSeries(s)->GetValue(t), PatchValue(channel, t, region))
+          << "series " << s << " t " << t;
+  }
+}

@@ -482,6 +482,37 @@ TEST_F(PrintedSheet, PrintingWritesOnePdfPageAndAFailedJobLeavesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(cancelled));
 }
 
+TEST_F(PrintedSheet, APrintRunsUnderTheWaitCursorAndGivesTheCursorBack) {
+  BuiltBlock block([](CClipboardRecordBlock& b) { b.AppendMetafile(FilledPicture(RGB(255, 0, 0)), Sized(200, 100, 200, 100)); });
+  ASSERT_TRUE(view->InsertFromData(block.format, block.handle, nullptr));
+  HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW), wait = ::LoadCursor(nullptr, IDC_WAIT);
+  ASSERT_NE(arrow, wait);
+  ::SetCursor(arrow);
+  // The user picks a file in a folder that does not exist: the job is
+  // refused and its error box comes up while the print still runs.
+  const std::filesystem::path nowhere = folder / "missing" / "sheet.pdf";
+  HCURSOR atDialog = nullptr, atError = nullptr;
+  std::string error;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    if (call.kind == yrel::platform::UiKind::Box) {
+      atError = ::GetCursor();
+      error = call.text;
+    } else {
+      atDialog = ::GetCursor();
+      answer.text = nowhere.string();
+    }
+    return answer;
+  });
+  SendMessageA(view->m_hWnd, WM_COMMAND, 2533, 0);
+  yrel::platform::ClearUiScript();
+  EXPECT_EQ(error.rfind("Print error!", 0), 0u);
+  EXPECT_EQ(atDialog, arrow) << "choosing the printer is not waiting";
+  EXPECT_EQ(atError, wait) << "the refused job is reported under the wait cursor";
+  EXPECT_EQ(::GetCursor(), arrow) << "the user's cursor is back";
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
 TEST_F(SheetTest, LandscapePaperTurnsThePageAndKeepsItemsOnIt) {
   int landscape = -1;
   ASSERT_TRUE(view->ExchangeOrientation(FALSE, &landscape));

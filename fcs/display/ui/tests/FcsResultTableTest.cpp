@@ -53,10 +53,11 @@ class ResultLink : public IFcsData {
   int GetChamberRow(int) override { return chamberRow; }
   int GetChamberColumn(int) override { return chamberColumn; }
   int GetSamplePositionIndex(int) override { return position; }
+  int GetDataSetIndex(int) override { return carrier; }
   double GetMeanCountRate(int, int) override { return countRate; }
   double GetCountsPerMolecule(int, int) override { return countsPerMolecule; }
 
-  int chamberRow = -1, chamberColumn = -1, position = -1;
+  int chamberRow = -1, chamberColumn = -1, position = -1, carrier = 0;
   double countRate = -1, countsPerMolecule = -1;
 };
 
@@ -163,6 +164,8 @@ TEST(FcsResultTable, CellsAreFormattedAsTheirColumnsSay) {
       {"position", [&] { link.chamberRow = -1, link.position = 6; }, kResultChamber, "7"},
       {"no position", [&] { link.position = -1; }, kResultChamber, ""},
       {"kinetics", [] {}, kResultKinetics, "1"},
+      {"carrier", [&] { link.carrier = 1; }, kResultCarrier, "2"},
+      {"no carrier", [&] { link.carrier = -1; }, kResultCarrier, ""},
       {"one component", [] {}, kResultDiffusionTime2, ""},
       {"no outliers", [] {}, kResultOutliers, ""},
       {"outliers", [&] { data->SetNumberOutliers(0, 2); }, kResultOutliers, "2"},

@@ -296,7 +296,7 @@ TEST_F(FcsReports, TheHeaderAndResultsBlocksHoldTheEntrysValuesInOneColumn) {
     text.append(37 - text.size(), ' ');
     return text + value + "\r\n";
   };
-  EXPECT_EQ(results.rfind("Results\r\n" + line("Sample Carrier", "") + line("Position", "") +
+  EXPECT_EQ(results.rfind("Results\r\n" + line("Sample Carrier", "1") + line("Position", "") +
                              line("Channel", "APD 1") + line("Result Type", "") + line("Counts per Molecule", "") +
                              line("Count Rate", "") + line("Number Components", "1"),
                          0),
@@ -339,6 +339,10 @@ TEST_F(FcsReports, TheHeaderAndResultsBlocksHoldTheEntrysValuesInOneColumn) {
   EXPECT_EQ(results.find("Sample Carrier"), std::string::npos) << "its column is off by default";
   EXPECT_NE(results.find("    Position"), std::string::npos);
   EXPECT_NE(results.find(line("Fit", "Unsuccessful fit")), std::string::npos);
+  // The entries of a second carrier's data set carry its number.
+  ASSERT_TRUE(document->GetData()->AddDataSet(1, 1, 1, 3, 2));
+  ASSERT_TRUE(builder->BuildResultsText(TRUE, 3, 0, results));
+  EXPECT_EQ(results.rfind("Results\r\n" + line("Sample Carrier", "2"), 0), 0u) << results;
 }
 
 TEST_F(FcsReports, TheFitCurveIsTheModelOverTheFitRangeOfTheCurveWithoutItsZeroLags) {
