@@ -171,6 +171,12 @@ class FcsMeasureEngineTest : public ::testing::Test {
     parameters->AutoSave = TRUE;
     parameters->AutoSaveDirectory.Assign(folder.string().c_str());
   }
+  // One screen, and no stored window place on it.
+  static void OneScreenForTheWindows() {
+    WriteProfileLong("FirstFcsDocument", "WindowCenterX", -30000);
+    WriteProfileLong("FirstFcsDocument", "WindowCenterY", -30000);
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+  }
   // Waits, with the main thread's messages handled, until the engine and
   // its fits are done.
   bool WaitDone(CFcsMeasureEngine* engine, CFcsDocument* document, int seconds) {
@@ -426,9 +432,7 @@ TEST_F(FcsMeasureEngineTest, TheCrossCorrelationOfOneWithTwoPeaksAtTheDelayOfCha
 TEST_F(FcsMeasureEngineTest, AStartThroughTheAutomationRootOpensTheMeasuringWindowInTheHost) {
   TestHost host;
   app.SetHostMainWindow(host.Window());
-  WriteProfileLong("FirstFcsDocument", "WindowCenterX", -30000);
-  WriteProfileLong("FirstFcsDocument", "WindowCenterY", -30000);
-  yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+  OneScreenForTheWindows();
   Describe(6.0);
   ICorvisto* corvisto = root.get();
   IDispatch* started = nullptr;
@@ -547,9 +551,7 @@ TEST_F(FcsMeasureEngineTest, AStartThroughTheAutomationRootOpensTheMeasuringWind
 TEST_F(FcsMeasureEngineTest, OnePositionRunsOneAfterAnotherGoIntoTheSameMethodDevelopmentWindow) {
   TestHost host;
   app.SetHostMainWindow(host.Window());
-  WriteProfileLong("FirstFcsDocument", "WindowCenterX", -30000);
-  WriteProfileLong("FirstFcsDocument", "WindowCenterY", -30000);
-  yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+  OneScreenForTheWindows();
   Describe(2.0);
   parameters->MeasureRepeatCount = 1;
   parameters->AutoSave = FALSE;
