@@ -101,8 +101,11 @@ int CPseudo3dView::DisplayedHeight() const {
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
   if (!store) return 0;
   const CImageGeometry g = store->GetGeometry();
-  if (document->IsLineScan()) return static_cast<int>(g.m_nTimePoints);
-  if (document->IsZScan()) return static_cast<int>(g.m_nPlanes);
+  // The geometry's kinds, not the document's: they take in the variant
+  // kinds and the x-z time series.
+  const IRecordingGeometry& shape = Geometry();
+  if (shape.IsLineScan()) return static_cast<int>(g.m_nTimePoints);
+  if (shape.IsZScan() || shape.IsZScanTimeSeries()) return static_cast<int>(g.m_nPlanes);
   return static_cast<int>(g.m_nLines);
 }
 
@@ -519,7 +522,10 @@ void CPseudo3dView::ResetDisplay() {
   SetSourceChannel(m_channel);
   SetPaletteMode(m_palette);
   if (slices) SetSlicePositions(slices->GetFirstSliderPos(), slices->GetSecondSliderPos(), slices->GetThirdSliderPos());
-  DisplayMode().SetModeWord(document->IsLineScan() ? kLineScanModeWord : document->IsZScan() ? kZScanModeWord : 0);
+  const IRecordingGeometry& shape = Geometry();
+  DisplayMode().SetModeWord(shape.IsLineScan()                                 ? kLineScanModeWord
+                            : shape.IsZScan() || shape.IsZScanTimeSeries() ? kZScanModeWord
+                                                                             : 0);
   Renderer().Invalidate();
 }
 

@@ -600,7 +600,7 @@ TEST_F(Pseudo3dViewTest, ResetDisplayEndsWithTheDisplayModeWordOfTheScanKind) {
   const struct {
     int kind;
     DWORD word;
-  } cases[] = {{kImageKindLineScan, 0x2002}, {kImageKindZScan, 0x2001}, {0, 0}};
+  } cases[] = {{kImageKindLineScan, 0x2002}, {kImageKind8, 0x2002}, {kImageKindZScan, 0x2001}, {kImageKind9, 0x2001}, {0, 0}};
   for (const auto& c : cases) {
     document_.PeekMainStore()->SetImageKind(c.kind);
     display->Parameters().m_displayMode = 0x0A0;  // left by another view
