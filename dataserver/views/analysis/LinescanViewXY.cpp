@@ -265,6 +265,11 @@ void CLinescanViewXY::ResetModeAndDisplay() {
 
 void CLinescanViewXY::UpdateControlBarButtons() {
   CRecordingViewXY::UpdateControlBarButtons();
+  // The plane image is shown at its first plane and time point in its own
+  // colours: no palette, no animation.
+  EnablePaletteButton(FALSE);
+  EnableAnimateButton(FALSE);
+  EnableAnimateDialog(FALSE);
   if (!IsEditing()) ShowBar(kBarLinscanXy, FALSE);
 }
 

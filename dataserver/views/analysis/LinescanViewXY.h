@@ -94,7 +94,8 @@ class CLinescanViewXY : public CRecordingViewXY {
   // The plane image's samples and lines.
   BOOL GetImageSize(SIZE* samplesAndLines) const override;
   void HideModeBars() override;
-  // The line's bar belongs to a recording that can still be scanned into.
+  // No palette or animation; the line's bar only for a recording that can
+  // still be scanned into.
   void UpdateControlBarButtons() override;
 
  protected:

@@ -188,11 +188,14 @@ void CProfileImageView::OnDraw(CDC* dc) {
   const COLORREF colours[2] = {RGB(255, 0, 0), RGB(0, 0, 255)};
   const BOOL shown[2] = {m_showMarker1, m_showMarker2};
   HDC hdc = dc->GetSafeHdc();
+  // The markers are as wide as the line the bar draws.
+  const CProfileDialogBar* bar = GetBar<CProfileDialogBar>(kBarProfile);
+  const int width = bar && bar->GetLineWidth() > 0 ? bar->GetLineWidth() : 1;
   for (int m = 0; m < 2; ++m) {
     if (!shown[m]) continue;
     const POINT at{static_cast<LONG>(image.left + points[m].x * sx), static_cast<LONG>(image.top + points[m].y * sy)};
     const POINT stroke[2] = {at, POINT{at.x + 6, at.y}};
-    HPEN pen = CreatePen(PS_SOLID, 1, colours[m]);
+    HPEN pen = CreatePen(PS_SOLID, width, colours[m]);
     HGDIOBJ old = SelectObject(hdc, pen);
     Polyline(hdc, stroke, 2);
     SelectObject(hdc, old);

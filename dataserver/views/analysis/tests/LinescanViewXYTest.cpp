@@ -19,6 +19,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/measure/LinscanXyDialogBar.h"
 #include "dataserver/views/analysis/LinescanViewXY.h"
@@ -318,6 +319,22 @@ TEST_F(LinescanViewXYTest, TheLineBarIsGoneWhileTheLineCannotBeEdited) {
   ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeXY, FALSE, TRUE));
   ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeLineSelect, FALSE, TRUE));
   EXPECT_TRUE(gone()) << "after the mode is chosen anew";
+}
+
+// The plane image under the line is shown at its first plane and time point
+// in its own colours: the select bar offers neither a palette nor an
+// animation there, while the same recording's XY view offers the palette.
+TEST_F(LinescanViewXYTest, TheSelectBarOffersNoPaletteOrAnimationForTheLine) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 0, 0, 0));
+  CDialogBarSelectDialogBar* select = view_->GetBars()->Select();
+  ASSERT_TRUE(select && select->m_hWnd);
+  auto offered = [&](int id) { return select->m_tools.IsButtonEnabled(id) || select->m_files.IsButtonEnabled(id); };
+  view_->UpdateControlBarButtons();
+  EXPECT_FALSE(offered(kCmdPaletteDialog));
+  EXPECT_FALSE(offered(kCmdAnimationDialog));
+  EXPECT_TRUE(offered(kCmdContrastDialog)) << "brightness and contrast stay";
+  ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeXY, FALSE, TRUE));
+  EXPECT_TRUE(offered(kCmdPaletteDialog)) << "the XY view offers the palette";
 }
 
 TEST_F(LinescanViewXYTest, ACurveScanShowsItsPathAndItsProfilesAlongTheBottomEdge) {

@@ -377,6 +377,17 @@ TEST_F(ProfileViewTest, TheMarkersLieOnTheLineInTheImage) {
     image->OnDraw(&dc);
   }
   EXPECT_EQ(hidden.Count(x2, y2, x2 + 6, y2 + 1, RGB(0, 0, 255)), 0) << "hidden markers are not drawn";
+  // A wider line in the bar widens the markers too: five rows of blue, not one.
+  view_->Bar()->m_widths.PressButton(static_cast<int>(kCmdProfileWidth1 + 4), TRUE);
+  ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, kCmdProfileWidth1 + 4, 0);
+  ASSERT_EQ(view_->Bar()->GetLineWidth(), 5);
+  image->SetMarkers(FALSE, TRUE, 0, 1.0);
+  DibCanvas wide(client.right, client.bottom, 24);
+  {
+    CDC dc(wide.Dc());
+    image->OnDraw(&dc);
+  }
+  EXPECT_GE(wide.Count(x2 - 3, y2 - 3, x2 + 7, y2 + 4, RGB(0, 0, 255)), 4 * 6) << "a five pixel wide marker";
 }
 
 TEST_F(ProfileViewTest, TheDiagramInTheImageLiesInABoxAlongTheLineCentredOnTheImage) {
