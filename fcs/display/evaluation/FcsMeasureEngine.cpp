@@ -288,7 +288,12 @@ BOOL CFcsMeasureEngine::StartEngine(CFcsControllerSession* session, CFcsDocument
                                        options->GetMoveDistance(), options->GetMoveAxis())) {
       throw new CSystemResourcesError(IDS_FCS_UNABLE_TO_START_MEASURE);
     }
-    const BOOL started = onePosition ? parameters->StartFcsMeasureOnePosition(position) : parameters->StartFcsMeasure();
+    // The controller counts a chamber carrier's positions over the marked
+    // chambers, and the one chosen chamber is now the only one marked.
+    const CFcsSampleCarrier* carrier = static_cast<const CFcsSampleCarrier*>(parameters->GetCarrierLayout());
+    const LONG controllerPosition = position >= 0 && carrier && !carrier->UsesFreePositions() ? 0 : position;
+    const BOOL started =
+        onePosition ? parameters->StartFcsMeasureOnePosition(controllerPosition) : parameters->StartFcsMeasure();
     if (!started) throw new CSystemResourcesError(IDS_FCS_UNABLE_TO_START_MEASURE);
 
     m_document = target;

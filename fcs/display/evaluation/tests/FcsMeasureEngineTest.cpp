@@ -590,6 +590,39 @@ TEST_F(FcsMeasureEngineTest, OnePositionRunsOneAfterAnotherGoIntoTheSameMethodDe
   EXPECT_EQ(messages.TakeTexts(), std::vector<std::string>());
 }
 
+// Measuring at one chosen chamber, as the automation root's
+// StartMeasureOnePosition (position, -1) does: the run goes to that chamber
+// and its data set holds that chamber's sample.
+TEST_F(FcsMeasureEngineTest, AOnePositionRunAtAChosenChamberGivesBackThatChambersSample) {
+  TestHost host;
+  app.SetHostMainWindow(host.Window());
+  OneScreenForTheWindows();
+  ICorvisto* corvisto = root.get();
+  yrel::fcs::testing::FcsMessageRecorder messages;
+  for (const int chamber : {1, 0}) {
+    SCOPED_TRACE(::testing::Message() << "chamber " << chamber);
+    Describe(2.0);
+    parameters->MeasureRepeatCount = 1;
+    parameters->AutoSave = FALSE;
+    CFcsDocument* document =
+        root->GetDocumentManager()->StartMeasureOnePosition(chamber, -1, root->GetCurrentDocument(), parameters);
+    ASSERT_NE(document, nullptr) << ::testing::PrintToString(messages.TakeTexts());
+    SHORT running = -1;
+    ASSERT_TRUE(host.PumpUntil(
+        [&] { return corvisto->IsMeasureRunning(&running) == S_OK && running == 0 && !document->HasJobs(); }, 60000));
+    IFcsData* data = document->GetData();
+    const int set = data->GetNumberDataSets() - 1;
+    int g = -1;
+    ASSERT_TRUE(data->GetGlobalIndex(g, set, 0, 0, 0));
+    ASSERT_EQ(data->GetFitState(g, 0), 1) << ::testing::PrintToString(messages.TakeTexts());
+    const FcsSample& truth = samples[chamber];
+    EXPECT_NEAR(data->GetFitNumberParticles(g, 0), truth.meanNumber, 0.25 * truth.meanNumber);
+    EXPECT_NEAR(data->GetFitDiffusionTime1(g, 0), truth.diffusionTime, 0.25 * truth.diffusionTime);
+  }
+  app.SetHostMainWindow(nullptr);
+  EXPECT_EQ(messages.TakeTexts(), std::vector<std::string>());
+}
+
 TEST_F(FcsMeasureEngineTest, AStopEndsWithResultZeroAndTheQueuedFitsAreStillDone) {
   Describe(4.0);
   auto* engine = new CFcsMeasureEngine(root.get());
