@@ -16,6 +16,7 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/render3d/OpenGlSurface.h"
+#include "dataserver/views/modes/AnnotationWindow.h"
 #include "dataserver/views/print/PrintProperties.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/volume/Pseudo3dDialogBar.h"
@@ -66,7 +67,44 @@ BOOL IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 CPseudo3dView::CPseudo3dView() = default;
 
-CPseudo3dView::~CPseudo3dView() = default;
+CPseudo3dView::~CPseudo3dView() { CloseValueTip(); }
+
+CAnnotationWindow* CPseudo3dView::GetValueTipWindow() const {
+  return m_tipHwnd && ::IsWindow(m_tipHwnd) ? m_tipWindow : nullptr;
+}
+
+void CPseudo3dView::ShowValueTip(UINT id) {
+  CScrollBar* scroll = GetBar(id);
+  if (!scroll || !scroll->GetSafeHwnd() || !m_hWnd) return;
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  RECT bar{};
+  ::GetWindowRect(scroll->GetSafeHwnd(), &bar);
+  // The vertical bars' tip ends right of the height bar, above the cursor;
+  // the turning bar's sits left of the cursor, over the bar's bottom.
+  const BOOL vertical = id != kTurningBar;
+  POINT anchor{cursor.x - 30, bar.bottom + 20};
+  if (vertical) {
+    RECT height{};
+    if (m_heightBar && m_heightBar->GetSafeHwnd()) ::GetWindowRect(m_heightBar->GetSafeHwnd(), &height);
+    anchor = POINT{(m_heightBar && m_heightBar->GetSafeHwnd() ? height.right : bar.right) + 40, cursor.y - 30};
+  }
+  if (CAnnotationWindow* tip = GetValueTipWindow(); tip && tip->Update(m_valueTip.c_str(), anchor.x, anchor.y, vertical))
+    return;
+  CloseValueTip();
+  auto* tip = new (std::nothrow) CAnnotationWindow;
+  if (!tip) return;
+  if (!tip->Show(this, m_valueTip.c_str(), anchor.x, anchor.y, vertical, 0)) {
+    if (!tip->m_hWnd) delete tip;
+    return;
+  }
+  m_tipWindow = tip, m_tipHwnd = tip->m_hWnd;
+}
+
+void CPseudo3dView::CloseValueTip() {
+  if (CAnnotationWindow* tip = GetValueTipWindow()) tip->DestroyWindow();
+  m_tipWindow = nullptr, m_tipHwnd = nullptr;
+}
 
 void CPseudo3dView::ReleaseGlSurface::operator()(CPseudo3dGlSurface* surface) const {
   // A worker still drawing holds its own reference and scene.
@@ -541,7 +579,10 @@ void CPseudo3dView::OnBarScroll(CScrollBar* bar, UINT code, int position) {
     case SB_PAGEDOWN: pos = std::min(pos + range.page, range.Last()); break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: pos = position; break;
-    case SB_ENDSCROLL: m_valueTip.clear(); return;
+    case SB_ENDSCROLL:
+      m_valueTip.clear();
+      CloseValueTip();
+      return;
     default: return;
   }
   char text[32];
@@ -550,6 +591,7 @@ void CPseudo3dView::OnBarScroll(CScrollBar* bar, UINT code, int position) {
   else
     std::snprintf(text, sizeof text, "  %ld\xC2\xB0  ", static_cast<long>(id == kTippingBar ? 90 - pos : pos));
   m_valueTip = text;
+  ShowValueTip(id);
   bar->SetScrollPos(pos, TRUE);
   HandToRenderer(id, pos);
   if (!m_renderer) return;

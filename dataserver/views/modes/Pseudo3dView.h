@@ -23,6 +23,7 @@ class CPseudo3dGlSurface;
 class CPrintProperties;
 class CPseudo3dDialogBar;
 
+class CAnnotationWindow;
 class CPseudo3dView : public CRecordingView {
   DECLARE_DYNCREATE(CPseudo3dView)
  public:
@@ -126,6 +127,8 @@ class CPseudo3dView : public CRecordingView {
   CScrollBar* GetBar(UINT id) const;
   // The value tip of a bar drag: its text, empty when hidden.
   const std::string& GetValueTip() const { return m_valueTip; }
+  // Its window beside the bars, null when hidden.
+  CAnnotationWindow* GetValueTipWindow() const;
   void SetTableOffset(int offset) { m_tableOffset = offset; }
   // The image window's background colour, from which the surface's colours follow.
   virtual COLORREF GetBackgroundColour() const { return RGB(255, 255, 255); }
@@ -145,6 +148,8 @@ class CPseudo3dView : public CRecordingView {
   // of a z-scan, lines otherwise.
   int DisplayedHeight() const;
   void OnBarScroll(CScrollBar* bar, UINT code, int position);
+  void ShowValueTip(UINT bar);
+  void CloseValueTip();
   void OnMouseMove(UINT flags, POINT pt);
   void OnKeyDown(UINT key);
   void ApplyColours();
@@ -187,6 +192,9 @@ class CPseudo3dView : public CRecordingView {
   };
   std::unique_ptr<CPseudo3dGlSurface, ReleaseGlSurface> m_glSurface;
   std::string m_valueTip;
+  // The tip deletes itself with its window; the handle tells whether it still exists.
+  CAnnotationWindow* m_tipWindow = nullptr;
+  HWND m_tipHwnd = nullptr;
   int m_gridStep = 10;
   UINT m_palette = 0;
   double m_aspectRatio = 1.0;

@@ -26,6 +26,7 @@
 #include "dataserver/toolbars/volume/Pseudo3dDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/topography/testing/FakeSurfaceRenderer.h"
+#include "dataserver/views/modes/AnnotationWindow.h"
 #include "dataserver/views/modes/Pseudo3dView.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -231,11 +232,31 @@ TEST_F(Pseudo3dViewTest, TheBarsStepWithinTheirRangesAndShowTheirValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tip);
     view_->GetBar(c.bar)->SetScrollPos(c.start);
+    // The cursor on the bar, as a user dragging it holds it.
+    RECT bar{}, heightBar{};
+    ::GetWindowRect(view_->GetBar(c.bar)->GetSafeHwnd(), &bar);
+    ::GetWindowRect(view_->GetBar(CPseudo3dView::kHeightBar)->GetSafeHwnd(), &heightBar);
+    const POINT cursor{(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
+    ::SetCursorPos(cursor.x, cursor.y);
     Scroll(c.bar, c.code, c.position);
     EXPECT_EQ(Position(c.bar), c.expected);
     EXPECT_EQ(view_->GetValueTip(), c.tip);
+    CAnnotationWindow* tip = view_->GetValueTipWindow();
+    ASSERT_NE(tip, nullptr) << "the value shows beside the bar";
+    EXPECT_TRUE(::IsWindowVisible(tip->m_hWnd));
+    EXPECT_EQ(tip->GetText(), c.tip);
+    RECT shown{};
+    ::GetWindowRect(tip->m_hWnd, &shown);
+    if (c.bar == CPseudo3dView::kTurningBar) {
+      EXPECT_EQ(shown.bottom, bar.bottom + 20);
+      EXPECT_NEAR((shown.left + shown.right) / 2, cursor.x - 30, 1);
+    } else {
+      EXPECT_EQ(shown.right, heightBar.right + 40);
+      EXPECT_NEAR((shown.top + shown.bottom) / 2, cursor.y - 30, 1);
+    }
     Scroll(c.bar, SB_ENDSCROLL);
     EXPECT_TRUE(view_->GetValueTip().empty());
+    EXPECT_EQ(view_->GetValueTipWindow(), nullptr) << "gone with the end of the drag";
   }
   EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetTurnAngle(), -45);
   EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetHeightPercent(), 100);
