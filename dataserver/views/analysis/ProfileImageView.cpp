@@ -203,6 +203,13 @@ void CProfileImageView::OnDraw(CDC* dc) {
   }
 }
 
+void CProfileImageView::RedrawDiagramInImage() {
+  // The curves and their box follow the line across the whole image, not
+  // only where the line itself changed.
+  const CProfileDialogBar* bar = GetBar<CProfileDialogBar>(kBarProfile);
+  if (m_hWnd && bar && bar->IsDiagramInImage()) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
 void CProfileImageView::NotifyLineChanged(BOOL post) {
   HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
   if (!parent) return;
@@ -242,14 +249,20 @@ LRESULT CProfileImageView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
                          !std::equal(before.knots.begin(), before.knots.end(), after.knots.begin(),
                                      [](const CDoublePoint& a, const CDoublePoint& b) { return a.x == b.x && a.y == b.y; });
       // Diagram and table follow the line while it is dragged.
-      if (moved) NotifyLineChanged(FALSE);
+      if (moved) {
+        NotifyLineChanged(FALSE);
+        RedrawDiagramInImage();
+      }
       return result;
     }
     case WM_LBUTTONUP: {
       const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);
       const BOOL pressed = m_pressed;
       m_pressed = FALSE;
-      if (pressed) NotifyLineChanged(TRUE);
+      if (pressed) {
+        NotifyLineChanged(TRUE);
+        RedrawDiagramInImage();
+      }
       return result;
     }
     default: break;

@@ -60,6 +60,7 @@ class CProfileImageView : public CRecordingViewXY {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void RedrawDiagramInImage();
   void NotifyLineChanged(BOOL post);
 
   BOOL m_showMarker1 = FALSE, m_showMarker2 = FALSE;

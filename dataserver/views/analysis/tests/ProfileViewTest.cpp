@@ -455,6 +455,52 @@ TEST_F(ProfileViewTest, TheDiagramInTheImageLiesInABoxAlongTheLineCentredOnTheIm
   EXPECT_GT(painted(), without + kSamples / 2) << "the first channel's curve in red";
 }
 
+// What the image pane repaints while a line is dragged.
+WNDPROC g_paneProc = nullptr;
+RECT g_repainted{};
+LRESULT CALLBACK RecordRepaint(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  RECT update{};
+  if (message == WM_PAINT && ::GetUpdateRect(hwnd, &update, FALSE)) ::UnionRect(&g_repainted, &g_repainted, &update);
+  return ::CallWindowProc(g_paneProc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(ProfileViewTest, WhileALineIsDraggedTheDiagramInTheImageIsRepaintedWhole) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileImageView* image = view_->GetImagePane();
+  ::MoveWindow(image->m_hWnd, 0, 0, 400, 300, TRUE);
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  RECT placed{}, client{};
+  ASSERT_TRUE(image->CalcImageRect(&placed));
+  ::GetClientRect(image->m_hWnd, &client);
+  auto at = [&](int x, int y) { return MAKELPARAM(placed.left + x, placed.top + y); };
+  // Dragging a short new line on: the curves and box of where it was a
+  // moment ago go at once, so the whole pane is painted anew, not just
+  // around the line.
+  auto drag = [&] {
+    Pump();
+    ::SendMessage(image->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at(4, 2));
+    ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, at(4, 8));
+    Pump();
+    g_repainted = RECT{};
+    g_paneProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(image->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordRepaint)));
+    ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, at(4, 14));
+    const RECT repainted = g_repainted;
+    ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, at(4, 14));
+    ::SetWindowLongPtr(image->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_paneProc));
+    Pump();
+    return repainted;
+  };
+  const RECT plain = drag();
+  EXPECT_FALSE(::EqualRect(&plain, &client)) << "without the diagram only the line's area is painted";
+  view_->Bar()->m_diagramInImage.PressButton(kCmdProfileDiagramInImage, TRUE);
+  Command(kCmdProfileDiagramInImage);
+  const RECT withDiagram = drag();
+  EXPECT_TRUE(::EqualRect(&withDiagram, &client)) << withDiagram.left << "," << withDiagram.top << " "
+                                                   << withDiagram.right << "," << withDiagram.bottom;
+}
+
 TEST_F(ProfileViewTest, TheDiagramInAZImageTakesTheBoxFromTheStretchedHeight) {
   ASSERT_NO_FATAL_FAILURE(Open());
   // A z-scan of 11 planes, planes twice as far apart as samples: shown
