@@ -183,17 +183,22 @@ BOOL CFcsDocument::AttachJob(CFcsJob* job) {
   return TRUE;
 }
 
-CFcsJob* CFcsDocument::GetFirstJob(BOOL dropFinished) {
+CFcsJob* CFcsDocument::FirstJob(BOOL dropFinished, BOOL acquire) {
   BOOL lost = FALSE;
   CFcsJob* job = nullptr;
   {
     std::lock_guard<std::mutex> hold(m_jobLock);
     if (!m_jobs) return nullptr;
     job = m_jobs->First(dropFinished ? &lost : nullptr);
+    if (job && acquire) job->AddRef();
   }
   if (lost) PostToFirstView(kFcsCommandJobDisplay);
   return job;
 }
+
+CFcsJob* CFcsDocument::GetFirstJob(BOOL dropFinished) { return FirstJob(dropFinished, FALSE); }
+
+CFcsJob* CFcsDocument::AcquireFirstJob(BOOL dropFinished) { return FirstJob(dropFinished, TRUE); }
 
 BOOL CFcsDocument::HasJobs() const {
   std::lock_guard<std::mutex> hold(m_jobLock);
@@ -205,13 +210,13 @@ void CFcsDocument::RequestStopFirstJob() {
 }
 
 int CFcsDocument::StopFirstJob(DWORD timeoutMs) {
-  CFcsJob* job = GetFirstJob(FALSE);
+  CFcsJob* job = AcquireFirstJob(FALSE);
   if (!job) return 1;
-  if (job->GetStatusTextId() == IDS_FCS_SCANNING) {
-    job->Stop(timeoutMs);
-    return 1;
-  }
-  return job->IsDone() ? 1 : 0;
+  int answer = 1;
+  if (job->GetStatusTextId() == IDS_FCS_SCANNING) job->Stop(timeoutMs);
+  else answer = job->IsDone() ? 1 : 0;
+  job->Release();
+  return answer;
 }
 
 void CFcsDocument::UpdateJobDisplay() {
@@ -322,10 +327,12 @@ BOOL CFcsDocument::SaveModified() {
   // The document closes once the save has written it: closing stops its
   // jobs, and a stopped save loses the data. Waiting cancelled, it stays
   // open and the save goes on.
-  while (CFcsJob* job = GetFirstJob(TRUE)) {
+  while (CFcsJob* job = AcquireFirstJob(TRUE)) {
     yrel::fcs::CRemainingOperationsDialog wait;
     wait.RunModal(job);
-    if (!job->IsDone()) return FALSE;
+    const BOOL done = job->IsDone();
+    job->Release();
+    if (!done) return FALSE;
   }
   return TRUE;
 }

@@ -85,6 +85,9 @@ class CFcsDocument : public CDocument,
   // ---- jobs ----
   BOOL AttachJob(CFcsJob* job);
   CFcsJob* GetFirstJob(BOOL dropFinished);
+  // The first job with a reference for the caller to release: a wait that
+  // serves messages keeps it while the views' timer drops finished jobs.
+  CFcsJob* AcquireFirstJob(BOOL dropFinished);
   BOOL HasJobs() const;
   void RequestStopFirstJob();
   // 1 after stopping a scanning job, else the first job's done flag; 1
@@ -165,6 +168,7 @@ class CFcsDocument : public CDocument,
   LONG m_viewSettings[4] = {0, 1, 20, -1};
 
  private:
+  CFcsJob* FirstJob(BOOL dropFinished, BOOL acquire);
   // The data interface of the document: every operation goes to the container.
   class CDataLink : public CFcsDataForwarder {
    public:
