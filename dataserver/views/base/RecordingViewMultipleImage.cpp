@@ -7,6 +7,7 @@
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "platform/win/WinUser.h"
 
