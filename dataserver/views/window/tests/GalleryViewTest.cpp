@@ -11,7 +11,9 @@
 #include "dataserver/document/testing/ScriptedScanJob.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/GalleryDialogBar.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/views/modes/AnnotationWindow.h"
 #include "dataserver/views/modes/GalleryCellPainter.h"
 #include "platform/base/ManualClock.h"
@@ -196,6 +198,40 @@ TEST_F(GalleryViewTest, TheSliceBarRedrawsOnlyForDimensionsNotTiled) {
   }
 }
 
+// The slice bar offers a slider only for a dimension of two or more
+// positions that the cells do not tile, and follows each mode button.
+TEST_F(GalleryViewTest, TheSliceBarOffersOnlyTheDimensionsTheCellsDoNotTile) {
+  struct Case {
+    const char* name;
+    int channels, times, planes;
+    bool spectral;
+    int button;                  // 0: as the gallery opens
+    int planeMax, timeMax, lambdaMax;  // the sliders' ranges, 0 for none
+  } cases[] = {
+      {"z of a stack in time", 1, 3, 4, false, 0, 0, 2, 0},
+      {"time of a stack in time", 1, 3, 4, false, kCmdGalleryTime, 3, 0, 0},
+      {"time and z of a stack in time", 1, 3, 4, false, kCmdGalleryTimeZ, 0, 0, 0},
+      {"z of a lambda stack", 3, 1, 4, true, 0, 0, 0, 2},
+      {"lambda of a lambda stack", 3, 1, 4, true, kCmdGalleryLambda, 3, 0, 0},
+      {"lambda and z of a lambda stack", 3, 2, 4, true, kCmdGalleryLambdaZ, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Open(c.channels, c.times, c.planes, 6, c.spectral));
+    CGalleryDialogBar* gallery = view_->GetBar<CGalleryDialogBar>(kBarGallery);
+    CSliceDialogBar* slice = view_->GetBar<CSliceDialogBar>(kBarSlice);
+    CDialogBarSelectDialogBar* select = view_->GetBar<CDialogBarSelectDialogBar>(kBarSelect);
+    ASSERT_TRUE(gallery && slice && select);
+    if (c.button) ClickToolbarButton(gallery->m_toolbar, c.button);
+    const int expected[3] = {c.planeMax, c.timeMax, c.lambdaMax};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(slice->m_columns[i].maximum, expected[i]) << "slider " << i;
+      if (expected[i] > 0) EXPECT_TRUE(slice->m_columns[i].enabled) << "slider " << i;
+    }
+    EXPECT_EQ(select->m_tools.IsButtonEnabled(kCmdShowSliceBar) != FALSE, c.planeMax + c.timeMax + c.lambdaMax > 0);
+  }
+}
+
 TEST_F(GalleryViewTest, LabelsCarryTimeWavelengthAndZInTheirUnits) {
   struct Case {
     const char* name;
@@ -364,6 +400,9 @@ TEST_F(GalleryViewTest, APaintOverItsBudgetLeavesTheRestToThePainterWhichTheView
     EXPECT_EQ(after.At(cells[cell].left + 2 * 2, cells[cell].top + 2 * 1),
               static_cast<DWORD>((2 + 10 + 100 * cell) & 0xFF) * 0x010101u)
         << cell;
+  // Leaving the gallery stops its painter.
+  ASSERT_TRUE(document_->ViewManager().SwitchMode(kViewModeXY, TRUE, FALSE));
+  EXPECT_EQ(view_->GetCellPainter(), nullptr);
 }
 
 TEST(GalleryCellPainterQueue, ACellQueuedTwiceWaitsOnceAndAClearEmptiesTheQueue) {
