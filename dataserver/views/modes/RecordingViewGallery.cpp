@@ -340,13 +340,9 @@ void CRecordingViewGallery::UpdateSliceSliders(BOOL bRange, BOOL bEnable) {
                                  m == kLambdaStackZ || m == kLambdaStackTimeAndZ);
   const BOOL any = plane || time || lambda;
   if (bEnable) EnableSliceButton(any);
-  if (bRange) UpdateSliceBar(any, TRUE, TRUE, TRUE, plane, time, lambda);
-  CImageWindowBars* bars = GetBars();
-  if (CSliceDialogBar* slice = bars ? bars->Slice() : nullptr) {
-    slice->SetFirstSliderRange(0, plane ? Z - 1 : 0);
-    slice->SetSecondSliderRange(0, time ? T - 1 : 0);
-    slice->SetThirdSliderRange(0, lambda ? L - 1 : 0);
-  }
+  // The sliders of tiled dimensions are hidden, not emptied: their
+  // positions stay for the modes that show them again.
+  if (bRange) UpdateSliceBar(any, plane, time, lambda, plane, time, lambda);
 }
 
 void CRecordingViewGallery::GetCellPositions(int cell, int* plane, int* time, int* lambda) const {

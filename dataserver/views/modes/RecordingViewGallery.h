@@ -80,8 +80,8 @@ class CRecordingViewGallery : public CRecordingViewWithOverlay, public IGalleryC
     StopPainter();
   }
   // A slider of the slice bar is usable when its dimension has two or more
-  // positions and the cells do not tile it; the others keep an empty range.
-  // bEnable sets the tool button, bRange shows and enables the sliders.
+  // positions and the cells do not tile it; only those are shown. bEnable
+  // sets the tool button, bRange shows and enables the sliders.
   void UpdateSliceSliders(BOOL bRange, BOOL bEnable);
   // The gallery bar offers the modes the recording has, shows the current
   // one pressed and the subset button while no scan runs into the window.

@@ -199,21 +199,22 @@ TEST_F(GalleryViewTest, TheSliceBarRedrawsOnlyForDimensionsNotTiled) {
 }
 
 // The slice bar offers a slider only for a dimension of two or more
-// positions that the cells do not tile, and follows each mode button.
+// positions that the cells do not tile, and follows each mode button: a
+// dimension no longer tiled shows the slider's position.
 TEST_F(GalleryViewTest, TheSliceBarOffersOnlyTheDimensionsTheCellsDoNotTile) {
   struct Case {
     const char* name;
     int channels, times, planes;
     bool spectral;
-    int button;                  // 0: as the gallery opens
-    int planeMax, timeMax, lambdaMax;  // the sliders' ranges, 0 for none
+    int button;  // 0: as the gallery opens
+    bool plane, time, lambda;  // the sliders offered
   } cases[] = {
-      {"z of a stack in time", 1, 3, 4, false, 0, 0, 2, 0},
-      {"time of a stack in time", 1, 3, 4, false, kCmdGalleryTime, 3, 0, 0},
-      {"time and z of a stack in time", 1, 3, 4, false, kCmdGalleryTimeZ, 0, 0, 0},
-      {"z of a lambda stack", 3, 1, 4, true, 0, 0, 0, 2},
-      {"lambda of a lambda stack", 3, 1, 4, true, kCmdGalleryLambda, 3, 0, 0},
-      {"lambda and z of a lambda stack", 3, 2, 4, true, kCmdGalleryLambdaZ, 0, 1, 0},
+      {"z of a stack in time", 1, 3, 4, false, 0, false, true, false},
+      {"time of a stack in time", 1, 3, 4, false, kCmdGalleryTime, true, false, false},
+      {"time and z of a stack in time", 1, 3, 4, false, kCmdGalleryTimeZ, false, false, false},
+      {"z of a lambda stack", 3, 1, 4, true, 0, false, false, true},
+      {"lambda of a lambda stack", 3, 1, 4, true, kCmdGalleryLambda, true, false, false},
+      {"lambda and z of a lambda stack", 3, 2, 4, true, kCmdGalleryLambdaZ, false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -222,13 +223,17 @@ TEST_F(GalleryViewTest, TheSliceBarOffersOnlyTheDimensionsTheCellsDoNotTile) {
     CSliceDialogBar* slice = view_->GetBar<CSliceDialogBar>(kBarSlice);
     CDialogBarSelectDialogBar* select = view_->GetBar<CDialogBarSelectDialogBar>(kBarSelect);
     ASSERT_TRUE(gallery && slice && select);
+    slice->SetFirstSliderPos(2);
     if (c.button) ClickToolbarButton(gallery->m_toolbar, c.button);
-    const int expected[3] = {c.planeMax, c.timeMax, c.lambdaMax};
+    const bool offered[3] = {c.plane, c.time, c.lambda};
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(slice->m_columns[i].maximum, expected[i]) << "slider " << i;
-      if (expected[i] > 0) EXPECT_TRUE(slice->m_columns[i].enabled) << "slider " << i;
+      const CSliceDialogBar::Column& column = slice->m_columns[i];
+      EXPECT_EQ(column.Visible() && column.enabled, offered[i]) << "slider " << i;
     }
-    EXPECT_EQ(select->m_tools.IsButtonEnabled(kCmdShowSliceBar) != FALSE, c.planeMax + c.timeMax + c.lambdaMax > 0);
+    EXPECT_EQ(select->m_tools.IsButtonEnabled(kCmdShowSliceBar) != FALSE, c.plane || c.time || c.lambda);
+    int plane = -1, time = -1, lambda = -1;
+    view_->GetPositions(&plane, &time, &lambda);
+    if (c.button && c.plane) EXPECT_EQ(plane, 2) << "the plane slider's position is shown";
   }
 }
 
