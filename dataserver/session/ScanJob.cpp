@@ -21,8 +21,10 @@
 #include "dataserver/session/SessionOperations.h"
 #include "interfaces/scan/OldRastrion.h"
 #include "interfaces/scan/YrelRastrion.h"
+#include "platform/afx/FrameWnd.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Utf8.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 constexpr UINT kStrScanning = 4051;
@@ -344,6 +346,9 @@ BOOL CScanJob::WouldReuse(CDarvoSessionRoot* root, CRecordingDocument* window, C
                           BOOL visible) {
   if (!visible || !root || !window || !root->IsValidRecordingDocument(window)) return FALSE;
   if (!window->GetMayScanInto() || window->IsImageBeingModified()) return FALSE;
+  // A scan the user is to watch does not go into a window laid down as an icon.
+  CFrameWnd* frame = window->ViewManager().GetFrameWindow();
+  if (frame && frame->m_hWnd && ::IsIconic(frame->m_hWnd)) return FALSE;
   CImageDataStore* store = window->PeekMainStore();
   if (store && store->HasData() && !window->IsModified()) {
     // A saved image keeps its window: the user sees it beside the new scan.

@@ -1249,6 +1249,25 @@ class ScanWindowPicture : public ScanJobTest {
   RECT image{};
 };
 
+TEST_F(ScanWindowPicture, AVisibleScanGoesToANewWindowWhenTheCurrentOneIsAnIcon) {
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* first = operations->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  CFrameWnd* frame = first->ViewManager().GetFrameWindow();
+  ASSERT_TRUE(frame && frame->m_hWnd);
+  EXPECT_EQ(operations->StartScan(first, recording, TRUE), first) << "shown, the window is scanned into again";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  ::ShowWindow(frame->m_hWnd, SW_MINIMIZE);
+  ASSERT_TRUE(::IsIconic(frame->m_hWnd));
+  CRecordingDocument* beside = operations->StartScan(first, recording, TRUE);
+  ASSERT_NE(beside, nullptr);
+  EXPECT_NE(beside, first) << "the scan the user watches gets a window of its own";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  EXPECT_TRUE(::IsIconic(frame->m_hWnd)) << "the icon stays as the user left it";
+  EXPECT_EQ(Mismatches(beside->PeekMainStore(), 1), 0);
+}
+
 TEST_F(ScanWindowPicture, AContinuousScansWindowRedrawsTheGrabbedLinesWithoutItsOwnTick) {
   rastrion->grab.lineMs = 20;
   CSessionOperations* operations = root->EnsureOperations();
