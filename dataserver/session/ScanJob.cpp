@@ -525,8 +525,15 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
     ReportInternalError(kMsgInvalidScanParameter);
     return FALSE;
   }
-  // Free-curve scans follow the window's choice; the curve moves the beam's
-  // start and zoom, a free-curve z-scan the focus too.
+  // Free-curve scans follow the window's choice: a curve drawn in its line
+  // selection, or a straight line; the curve moves the beam's start and
+  // zoom, a free-curve z-scan the focus too.
+  if (ModeIs(recording, "Line") || readBack || ModeIs(recording, "ZScan")) {
+    if (window->m_xLineScanLink.IsCurve())
+      recording->SetNoodleMode(-1);
+    else if (window->m_xLineScanLink.IsStraightLine())
+      recording->SetNoodleMode(0);
+  }
   if (ModeIs(recording, "Line") || ModeIs(recording, "ZScan")) {
     if (recording->GetNoodleMode()) {
       const bool line = ModeIs(recording, "Line");

@@ -1496,6 +1496,40 @@ struct DrawnLine final : ILineScanLink {
   double length = 10e-6;
 };
 
+// A line selection drawn as a curve or as a straight line.
+struct DrawnShape final : ILineScanLink {
+  LinkResult IsCurve() override { return curve ? 1 : 0; }
+  LinkResult IsStraightLine() override { return curve ? 0 : 1; }
+  bool curve = true;
+};
+
+TEST_F(ScanJobTest, ALineScanFollowsTheWindowsSelectionAsACurveOrAStraightLine) {
+  Shape({"Plane", 8, 8, 1, 1});
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* window = operations->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  DrawnShape drawn;
+  window->m_xLineScanLink.m_linkB = &drawn;
+  drawn.m_linkA = &window->m_xLineScanLink;
+  Shape({"Line", 16, 1, 1, 1});
+  recording->SetNoodleMode(0);
+  rastrion->old.calls.clear();
+  ASSERT_EQ(operations->StartScan(window, recording, TRUE), window);
+  EXPECT_EQ(recording->GetNoodleMode(), -1) << "a curve is drawn: the scan follows it";
+  EXPECT_EQ(window->PeekMainStore()->GetImageKind(), kImageKind8);
+  EXPECT_EQ(rastrion->old.CountCalls("StartScan(8,"), 1) << "the controller scans the curve";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  drawn.curve = false;
+  rastrion->old.calls.clear();
+  ASSERT_EQ(operations->StartScan(window, recording, TRUE), window);
+  EXPECT_EQ(recording->GetNoodleMode(), 0) << "a straight line again";
+  EXPECT_EQ(window->PeekMainStore()->GetImageKind(), kImageKindLineScan);
+  EXPECT_EQ(rastrion->old.CountCalls("StartScan(2,"), 1);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  window->m_xLineScanLink.m_linkB = nullptr;
+}
+
 TEST_F(ScanJobTest, ALineDrawnForTheNextLineScanBecomesTheScanFieldAndACurveTheScannersPath) {
   Shape({"Plane", 8, 8, 1, 1});
   CRecordingDocument* window = root->EnsureOperations()->StartScan(nullptr, recording, TRUE);
