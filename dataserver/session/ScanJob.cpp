@@ -81,9 +81,10 @@ CImageDataBridge* BindStore(COleRecording* recording, LONG slot, CImageDataStore
 bool IsMeanOfRois(COleRecording* recording) { return ModeIs(recording, "MeanOfRoi") || ModeIs(recording, "StackMeanOfRoi"); }
 
 // A new window in a mode of the display part (2 the single image, 19 the
-// line scan); 0 picks the data's default.
-int ShowInMode(CRecordingDocument* document, LONG mode) {
-  return mode == 0 ? document->SwitchDisplayMode(0, 0) : document->SwitchViewMode(static_cast<int>(mode), 0);
+// line scan); 0 picks the data's default. A client may keep it hidden.
+int ShowInMode(CRecordingDocument* document, LONG mode, BOOL visible) {
+  const DWORD flags = visible ? 0 : CRecordingDocument::kSwitchHidden;
+  return mode == 0 ? document->SwitchDisplayMode(0, flags) : document->SwitchViewMode(static_cast<int>(mode), flags);
 }
 }  // namespace
 
@@ -451,7 +452,7 @@ CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocume
     // takes its display's channel colours from them when it first shows.
     if (!scanstores::BuildStores(root, document, recording) ||
         (scanstores::CopyChannelColors(document, recording),
-         !document->SwitchViewMode(NewWindowMode(type, recording), 0))) {
+         !document->SwitchViewMode(NewWindowMode(type, recording), visible ? 0 : CRecordingDocument::kSwitchHidden))) {
       ReportSystemResourcesError(kMsgCannotCreateWindow);
       document->OnCloseDocument();
       FinishFailedStart();
@@ -874,11 +875,10 @@ CRecordingDocument* CScanJob::CreateScanWindow(CDarvoSessionRoot* root, COleReco
   }
   CRecordingDocument* document = root->NewRecordingDocument();
   if (!document) return nullptr;
-  (void)visible;
   // The colours go into the stores before the view is made, which takes
   // its display's channel colours from them when it first shows.
   if (!scanstores::BuildStores(root, document, recording) ||
-      (scanstores::CopyChannelColors(document, recording), !ShowInMode(document, displayMode))) {
+      (scanstores::CopyChannelColors(document, recording), !ShowInMode(document, displayMode, visible))) {
     document->OnCloseDocument();
     ReportSystemResourcesError(kMsgCannotCreateWindow);
     return nullptr;
@@ -928,8 +928,7 @@ CRecordingDocument* CScanJob::MakeImageDocument(CDarvoSessionRoot* root, LONG sa
     document->OnCloseDocument();
     return nullptr;
   }
-  (void)visible;
-  if (!ShowInMode(document, displayMode)) {
+  if (!ShowInMode(document, displayMode, visible)) {
     document->OnCloseDocument();
     ReportSystemResourcesError(kMsgCannotCreateWindow);
     return nullptr;

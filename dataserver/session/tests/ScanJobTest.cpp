@@ -1268,6 +1268,38 @@ TEST_F(ScanWindowPicture, AVisibleScanGoesToANewWindowWhenTheCurrentOneIsAnIcon)
   EXPECT_EQ(Mismatches(beside->PeekMainStore(), 1), 0);
 }
 
+TEST_F(ScanWindowPicture, AClientsInvisibleScanOrImageGetsAWindowThatIsNotShown) {
+  CSessionOperations* operations = root->EnsureOperations();
+  auto shown = [](CRecordingDocument* document) {
+    CFrameWnd* frame = document->ViewManager().GetFrameWindow();
+    return frame && frame->m_hWnd && ::IsWindowVisible(frame->m_hWnd);
+  };
+  auto framed = [](CRecordingDocument* document) {
+    CFrameWnd* frame = document->ViewManager().GetFrameWindow();
+    return frame && frame->m_hWnd;
+  };
+  CRecordingDocument* hidden = operations->StartScan(nullptr, recording, FALSE);
+  ASSERT_NE(hidden, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  ASSERT_TRUE(framed(hidden));
+  EXPECT_FALSE(shown(hidden)) << "an invisible scan's window is not shown";
+  EXPECT_EQ(Mismatches(hidden->PeekMainStore(), 1), 0) << "and holds the scan all the same";
+  CRecordingDocument* seen = operations->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(seen, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  EXPECT_TRUE(shown(seen));
+  struct Case {
+    BOOL visible;
+  } cases[] = {{FALSE}, {TRUE}};
+  for (const Case& c : cases) {
+    CRecordingDocument* made = operations->MakeNewImageDocument(8, 4, 1, 1, 1, 1, 2, c.visible);
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(framed(made));
+    EXPECT_EQ(shown(made), c.visible != FALSE) << "a made image window shown as the client asks";
+    made->OnCloseDocument();
+  }
+}
+
 TEST_F(ScanWindowPicture, AContinuousScansWindowRedrawsTheGrabbedLinesWithoutItsOwnTick) {
   rastrion->grab.lineMs = 20;
   CSessionOperations* operations = root->EnsureOperations();
