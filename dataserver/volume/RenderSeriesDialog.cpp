@@ -73,7 +73,7 @@ std::string MakeScript() {
   s += "    CONTROL \"Start\", 2788, \"Button\", BS_AUTORADIOBUTTON | WS_GROUP, 10, 168, 40, 10\n"
        "    CONTROL \"End\", 1769, \"Button\", BS_AUTORADIOBUTTON, 54, 168, 40, 10\n"
        // Wide enough for the four columns of a line; its buttons below it.
-       "    LISTBOX 2513, 10, 104, 212, 46, LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL\n"
+       "    LISTBOX 2513, 10, 104, 172, 46, LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL\n"
        "    PUSHBUTTON \"Add\\nPosition\", 1337, 10, 152, 40, 14\n"
        "    PUSHBUTTON \"Insert\", 1338, 54, 152, 40, 14\n"
        "    PUSHBUTTON \"Delete\", 1354, 98, 152, 40, 14\n"
