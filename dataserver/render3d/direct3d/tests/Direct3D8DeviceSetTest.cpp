@@ -15,6 +15,7 @@
 #include "dataserver/render3d/direct3d/tests/Direct3dTestSupport.h"
 #include "dataserver/render3d/direct3d/tests/ScriptedDirect3D8Test.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/DisplayMetrics.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
@@ -202,6 +203,47 @@ TEST_F(Direct3D8DeviceSetTest, TheBackBufferIsCopiedPixelByPixelPerFormat) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
   }
+}
+
+// Moved off every adapter's monitor, the window shows nothing: its copy is
+// blank, not the picture an adapter still holds.
+TEST_F(Direct3D8DeviceSetTest, AWindowOnNoAdaptersMonitorCopiesBlank) {
+  const std::vector<yrel::platform::MonitorRect> saved = yrel::platform::DisplayMonitors();
+  yrel::platform::SetDisplayMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 740}}});
+  script.adapters[0].monitor = reinterpret_cast<HMONITOR>(1);
+  script.adapters[0].displayFormat = D3DFMT_X8R8G8B8;
+  ASSERT_EQ(Start(TRUE, TRUE), S_OK);
+  std::vector<unsigned char> row;
+  for (int x = 0; x < 40; ++x) row.insert(row.end(), {0x30, 0x20, 0x10, 0x00});
+  fill(0, row.data(), static_cast<int>(row.size()));
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 40, 30, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, dib);
+  auto count = [&](DWORD colour) {
+    GdiFlush();
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    int n = 0;
+    for (int i = 0; i < 40 * 30; ++i) n += (pixels[i] & 0xFFFFFF) == colour;
+    return n;
+  };
+  ASSERT_EQ(set.CopyToDC(memory, TRUE), S_OK);
+  EXPECT_EQ(count(0x00102030), 40 * 30) << "on the monitor: the adapter's picture";
+  MoveWindow(window, 2000, 10, 40, 30, FALSE);
+  ASSERT_EQ(set.Resize(40, 30), S_OK);
+  ASSERT_FALSE(set.IsAdapterVisible(0));
+  ClearRecordedError();
+  EXPECT_EQ(set.CopyToDC(memory, TRUE), S_OK);
+  EXPECT_EQ(GetRecordedError(), S_OK);
+  EXPECT_EQ(count(0), 40 * 30) << "off it: blank";
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  yrel::platform::SetDisplayMonitors(saved);
 }
 
 }  // namespace
