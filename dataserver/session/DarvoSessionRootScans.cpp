@@ -4,6 +4,8 @@
 #include <new>
 
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingViewModes.h"
+#include "dataserver/document/RecordingViewManager.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
@@ -34,7 +36,17 @@ CSessionOperations* CDarvoSessionRoot::EnsureOperations() {
   return m_pOperations.get();
 }
 
-void CDarvoSessionRoot::SetSelectionDestination(CRecordingDocument* document) { m_pLastScanDestination = document; }
+void CDarvoSessionRoot::SetSelectionDestination(CRecordingDocument* document) {
+  CRecordingDocument* previous = m_pLastScanDestination;
+  m_pLastScanDestination = document;
+  if (previous == document || !IsValidRecordingDocument(previous)) return;
+  // The window a selection scan left no longer answers the client: its
+  // selection lines would take drags that reach nobody.
+  const int mode = previous->GetViewMode();
+  const bool selecting = mode == kViewModeXY22 || mode == kViewModeXY23 || mode == kViewModeSelectPoint;
+  if (selecting && previous->SwitchToImageDisplay()) return;
+  previous->ViewManager().RefreshAfterScanStart();
+}
 
 void CDarvoSessionRoot::SwitchLightPathForScan(BOOL alwaysScanning) {
   if (!m_pHardware || !m_pRecording) return;

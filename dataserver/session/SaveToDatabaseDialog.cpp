@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "dataserver/databases/imagedb/DatabaseDocument.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -12,6 +13,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DatabaseFileDialogs.h"
+#include "platform/afx/DocTemplate.h"
 #include "platform/afx/RecentFileList.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
@@ -148,28 +150,39 @@ BOOL CSaveToDatabaseDialog::FillDatabaseList(const char* select) {
     ReportMessage(kMsgCannotFillList);
     return FALSE;
   }
-  // The session's open database first, then the recent ones not listed yet.
-  const std::string& current = m_root->GetCurrentImageDatabase();
-  if (!current.empty() && ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(current.c_str())) < 0) {
+  CMultiDocTemplate* databases = m_root->GetDatabaseTemplate();
+  if (!databases) {
     ReportMessage(kMsgCannotFillList);
     return FALSE;
   }
-  const CRecentFileList* recent = m_root->RecentDatabases();
-  for (int i = 0; recent && i < recent->GetSize(); ++i) {
-    const char* path = (*recent)[i];
-    if (!path || !*path || ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                          reinterpret_cast<LPARAM>(path)) != LB_ERR)
-      continue;
-    if (::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path)) < 0) {
-      ReportMessage(kMsgCannotFillList);
-      return FALSE;
-    }
+  auto listed = [list](const char* path) {
+    return ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(path)) != LB_ERR;
+  };
+  // Each path once: an open database, the one last opened (its window may be
+  // closed since), then the recent ones.
+  auto add = [&](const char* path) {
+    if (!path || !*path || listed(path)) return true;
+    if (::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path)) >= 0) return true;
+    ReportMessage(kMsgCannotFillList);
+    return false;
+  };
+  const CDatabaseDocument* currentDocument = m_root->GetCurrentDatabaseDocument();
+  LRESULT current = 0;
+  for (CDocument* document : databases->Documents()) {
+    const char* path = static_cast<CDatabaseDocument*>(document)->GetDatabasePath();
+    if (!add(path)) return FALSE;
+    if (document == currentDocument && path && *path)
+      current = ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(path));
   }
+  if (!add(m_root->GetCurrentImageDatabase().c_str())) return FALSE;
+  const CRecentFileList* recent = m_root->RecentDatabases();
+  for (int i = 0; recent && i < recent->GetSize(); ++i)
+    if (!add((*recent)[i])) return FALSE;
   LRESULT index = select && *select
                       ? ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                        reinterpret_cast<LPARAM>(select))
                       : LB_ERR;
-  if (index == LB_ERR) index = 0;
+  if (index == LB_ERR) index = current == LB_ERR ? 0 : current;
   ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
   return TRUE;
 }

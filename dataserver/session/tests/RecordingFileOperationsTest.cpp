@@ -703,6 +703,49 @@ TEST_F(RecordingFileOperationsTest, NewDatabasesGetTheirFolderAndTheSaveDialogOp
   EXPECT_TRUE(fs::exists(folder / "Picked.kqv"));
 }
 
+TEST_F(RecordingFileOperationsTest, TheSaveDialogListsEveryOpenDatabaseOnceAndPicksTheActiveOne) {
+  SHORT ok = 0;
+  root->Options().SetSaveModel(0);
+  const std::string first = (folder / "First.mdb").string(), second = (folder / "Second.mdb").string();
+  for (const std::string& path : {first, second}) {
+    BSTR name = yrel::com::BstrFromUtf8(path);
+    ASSERT_EQ(darvo->NewDatabase(name, &ok), S_OK);
+    SysFreeString(name);
+    ASSERT_EQ(ok, -1) << path;
+  }
+  root->AddRecentDatabase(database.c_str());
+  // The user goes back to the window of the first database.
+  CDatabaseDocument* firstWindow = nullptr;
+  for (CDocument* document : root->GetDatabaseTemplate()->Documents())
+    if (static_cast<CDatabaseDocument*>(document)->GetDatabasePath() == first)
+      firstWindow = static_cast<CDatabaseDocument*>(document);
+  ASSERT_NE(firstWindow, nullptr);
+  firstWindow->MakeCurrentDatabaseDocument();
+  CRecordingDocument* window = MakeWindow("Listed");
+  std::vector<std::string> entries;
+  std::string selected;
+  yrel::platform::SetUiResponder([&](const UiCall& call) {
+    UiAnswer a;
+    if (call.caption != "Save Image and Parameter") return a;
+    HWND list = GetDlgItem(call.window, CSaveToDatabaseDialog::kDatabaseList);
+    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      char text[512] = {};
+      SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      entries.push_back(text);
+    }
+    char text[512] = {};
+    SendMessageA(list, LB_GETTEXT, SendMessageA(list, LB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(text));
+    selected = text;
+    a.result = IDCANCEL;
+    return a;
+  });
+  EXPECT_EQ(operations->SaveRecordingAs(window), 0);
+  EXPECT_EQ(entries, (std::vector<std::string>{first, second, database}))
+      << "the open databases in their order, then the recent one not open";
+  EXPECT_EQ(selected, first) << "the database whose window the user came from";
+}
+
 // A save whose file is not written keeps the window's data unsaved: the
 // window stays modified (its title marked) and the user is told why. The
 // database describes no file that is not there: a new record goes again

@@ -1083,6 +1083,30 @@ TEST_F(ScanJobTest, AVerticalRangeScanCoversTwiceTheStackAndRestoresTheRecording
   ASSERT_TRUE(RunToEnd(CurrentJob()));
 }
 
+TEST_F(ScanJobTest, AWindowASelectionScanLeftForANewOneLeavesItsSelectionDisplay) {
+  Shape({"Stack", 4, 4, 3, 1});
+  recording->SetPlaneSpacing(0.5);
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* first = operations->ScanVerticalPlaneAndSelectRange(nullptr, recording);
+  ASSERT_NE(first, nullptr) << (Shown().empty() ? "" : Shown().front());
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  ASSERT_EQ(first->GetViewMode(), 23);
+  CRecordingDocument* second = operations->ScanPlaneAndSelectHorizontal(nullptr, recording);
+  ASSERT_NE(second, nullptr) << (Shown().empty() ? "" : Shown().front());
+  ASSERT_NE(second, first);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  EXPECT_EQ(root->GetSelectionDestination(), second);
+  EXPECT_EQ(second->GetViewMode(), 22) << "the new destination shows its line";
+  EXPECT_EQ(first->GetViewMode(), 2) << "the window left behind shows its image again";
+  // A plain scan elsewhere leaves no window selecting.
+  Shape({"Plane", 4, 4, 1, 1});
+  CRecordingDocument* third = operations->StartScan(nullptr, recording, FALSE);
+  ASSERT_NE(third, nullptr) << (Shown().empty() ? "" : Shown().front());
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  EXPECT_EQ(root->GetSelectionDestination(), nullptr);
+  EXPECT_EQ(second->GetViewMode(), 2);
+}
+
 }  // namespace
 
 namespace {

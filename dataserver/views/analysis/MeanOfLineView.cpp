@@ -372,7 +372,8 @@ BOOL CMeanOfLineView::DrawImageFitted(CDC* dc, const RECT* rect) {
 
 BOOL CMeanOfLineView::CopyToClipboard() {
   BeginUpdate();
-  const BOOL ok = CopyPanesToClipboard(DrawnPanes(), 12.0);
+  // The picture has ten logical units a pixel; the panes draw at that scale.
+  const BOOL ok = CopyPanesToClipboard(DrawnPanes(), 10.0);
   if (ok) CopyDataToClipboard();
   EndUpdate();
   return ok;

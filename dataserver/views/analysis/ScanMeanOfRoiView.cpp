@@ -487,7 +487,8 @@ BOOL CScanMeanOfRoiView::CopyToClipboard() {
   const std::vector<CRecordingView*> shown = ShownPanes();
   if (shown.empty()) return FALSE;
   BeginUpdate();
-  const BOOL ok = CopyPanesToClipboard(shown, 12.0);
+  // The picture has ten logical units a pixel; the panes draw at that scale.
+  const BOOL ok = CopyPanesToClipboard(shown, 10.0);
   EndUpdate();
   return ok;
 }

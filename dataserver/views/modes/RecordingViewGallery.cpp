@@ -8,6 +8,8 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/bars/GalleryDialogBar.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/modes/GalleryCellPainter.h"
 #include "dataserver/views/modes/ScanLineSteps.h"
 #include "platform/base/Clock.h"
@@ -314,12 +316,33 @@ BOOL CRecordingViewGallery::SelectModeButton(UINT id) {
     case 1877: m_mode = stack ? kLambdaStackZ : kZ; break;
     default: return FALSE;
   }
+  UpdateSliceSliders(TRUE, TRUE);
   if (m_hWnd) {
     CalcImageLayout();
     UpdateScrollSizes();
+    // The dimensions no longer tiled show the slice bar's positions.
+    if (CImageWindowBars* bars = GetBars())
+      if (CSliceDialogBar* slice = bars->Slice())
+        OnSliceBarMoved(slice->GetFirstSliderPos(), slice->GetSecondSliderPos(), slice->GetThirdSliderPos());
+    FitFrameToImage(TRUE, kAutomaticZoom, kAutomaticZoom);
     Invalidate();
   }
   return TRUE;
+}
+
+void CRecordingViewGallery::UpdateSliceSliders(BOOL bRange, BOOL bEnable) {
+  int Z, T, L;
+  GetCounts(&Z, &T, &L);
+  const int m = m_mode;
+  const bool plane = Z >= 2 && (m == kTime || m == kLambda || m == kTimeAndLambda || m == kLambdaStackTime);
+  const bool time = T >= 2 && (m == kZ || m == kLambda || m == kLambdaAndZ || m == kLambdaStackZ);
+  const bool lambda = L >= 2 && (m == kZ || m == kTime || m == kTimeAndZ || m == kLambdaStackTime ||
+                                 m == kLambdaStackZ || m == kLambdaStackTimeAndZ);
+  const BOOL any = plane || time || lambda;
+  if (bEnable) EnableSliceButton(any);
+  // The sliders of tiled dimensions are hidden, not emptied: their
+  // positions stay for the modes that show them again.
+  if (bRange) UpdateSliceBar(any, plane, time, lambda, plane, time, lambda);
 }
 
 void CRecordingViewGallery::GetCellPositions(int cell, int* plane, int* time, int* lambda) const {

@@ -66,7 +66,23 @@ class CRecordingViewGallery : public CRecordingViewWithOverlay, public IGalleryC
     ResetOverlayEditing();
     UpdateGalleryBar();
     TakeLabelsFromBar();
+    UpdateSliceSliders(TRUE, TRUE);
   }
+  // The base's buttons and bars, then the slice bar offers only the
+  // dimensions the cells do not tile.
+  void UpdateControlBarButtons() override {
+    CRecordingViewWithOverlay::UpdateControlBarButtons();
+    UpdateSliceSliders(TRUE, TRUE);
+  }
+  // Leaving the mode: the bar goes and the cell painter stops.
+  void HideModeBars() override {
+    CRecordingViewWithOverlay::HideModeBars();
+    StopPainter();
+  }
+  // A slider of the slice bar is usable when its dimension has two or more
+  // positions and the cells do not tile it; only those are shown. bEnable
+  // sets the tool button, bRange shows and enables the sliders.
+  void UpdateSliceSliders(BOOL bRange, BOOL bEnable);
   // The gallery bar offers the modes the recording has, shows the current
   // one pressed and the subset button while no scan runs into the window.
   void UpdateGalleryBar();

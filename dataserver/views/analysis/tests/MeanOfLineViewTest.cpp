@@ -757,6 +757,18 @@ TEST_F(MeanOfLineViewTest, PrintItemsAndTheClipboardPictureHoldTheShownPanes) {
   ExpectPaneImageFillsItsShare(*view_->GetImagePane(), played, POINT{at.left, at.top});
 }
 
+// With only the diagram shown, the copied picture is the diagram pane
+// drawn at the scale of ten the picture's tenfold extents are made for.
+TEST_F(MeanOfLineViewTest, TheCopiedDiagramIsDrawnAtScaleTen) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  ASSERT_FALSE(::IsWindowVisible(view_->GetImagePane()->m_hWnd));
+  CMeanOfLineDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(::IsWindowVisible(pane->m_hWnd));
+  ASSERT_TRUE(view_->CopyToClipboard());
+  ExpectPictureIsThePaneAtScale(*pane, ClipboardMetafilePicture(), 10.0);
+}
+
 // Pasted on the print sheet: the image and each channel's diagram, the
 // table shown beside them no picture.
 TEST_F(MeanOfLineViewTest, TheOwnFormatHoldsThePrintItemsAndNoTable) {

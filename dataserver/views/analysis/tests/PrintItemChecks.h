@@ -1,14 +1,16 @@
 #pragma once
 // Checks every diagram pane's print item shares: one item, whose print
 // properties open as a menu, and whose copied picture is the pane at its
-// preferred size at least.
+// preferred size at least; a one-pane clipboard picture at its view's scale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/drawing/testing/MetafilePicture.h"
 #include "dataserver/formats/ClipboardRecordBlock.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "platform/afx/Dc.h"
 #include "platform/win/UiService.h"
 
 // Item 0 opens the print properties' menu (left without a choice), item 1
@@ -105,4 +107,38 @@ inline void ExpectPaneImageFillsItsShare(CRecordingView& pane, const DibCanvas& 
       same += played.At(x, y) == truth.At(i, j);
     }
   EXPECT_GE(same, all * 95 / 100) << same << " of " << all << " image pixels";
+}
+
+// A clipboard picture of one pane alone is that pane's own print picture
+// at `scale` in the picture's extents: both played at one picture pixel a
+// window pixel, pixel for pixel.
+inline void ExpectPictureIsThePaneAtScale(CRecordingView& pane, const METAFILEPICT& copied, double scale) {
+  ASSERT_NE(copied.hMF, nullptr);
+  const int w = copied.xExt / 10, h = copied.yExt / 10;
+  ASSERT_GT(w, 0);
+  ASSERT_GT(h, 0);
+  HDC recorder = ::CreateMetaFileA(nullptr);
+  ASSERT_NE(recorder, nullptr);
+  ::SetMapMode(recorder, MM_ANISOTROPIC);
+  ::SetWindowOrgEx(recorder, 0, 0, nullptr);
+  ::SetWindowExtEx(recorder, copied.xExt, copied.yExt, nullptr);
+  const RECT whole{0, 0, copied.xExt, copied.yExt};
+  {
+    CDC dc(recorder);
+    EXPECT_TRUE(pane.DrawToMetafile(&dc, 0, &whole, scale, scale));
+  }
+  METAFILEPICT own{MM_ANISOTROPIC, copied.xExt, copied.yExt, ::CloseMetaFile(recorder)};
+  ASSERT_NE(own.hMF, nullptr);
+  DibCanvas played(w, h, 24), truth(w, h, 24);
+  ASSERT_TRUE(PlayMetafilePicture(played, copied));
+  ASSERT_TRUE(PlayMetafilePicture(truth, own));
+  ::DeleteMetaFile(own.hMF);
+  int differing = 0, ink = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      differing += played.At(x, y) != truth.At(x, y);
+      ink += truth.At(x, y) != RGB(255, 255, 255);
+    }
+  EXPECT_GT(ink, 0) << "the pane draws something";
+  EXPECT_EQ(differing, 0) << "of " << w * h << " pixels";
 }

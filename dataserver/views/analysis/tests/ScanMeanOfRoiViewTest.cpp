@@ -569,6 +569,22 @@ TEST_F(ScanMeanOfRoiViewTest, TheImageIsPrintItemZeroEvenWhenItsPaneIsHidden) {
   }
 }
 
+// With the image hidden and all in one diagram, the copied picture is the
+// diagram pane drawn at the scale of ten of the picture's tenfold extents.
+TEST_F(ScanMeanOfRoiViewTest, TheCopiedDiagramIsDrawnAtScaleTen) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Arrange(kCmdScanRoiAllInOne);
+  view_->Bar()->m_imageTable.PressButton(kCmdScanRoiShowImage, FALSE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdScanRoiShowImage, 0);
+  Pump();
+  ASSERT_FALSE(IsShown(view_->GetImagePane()));
+  CScanMeanOfRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(IsShown(pane));
+  ASSERT_TRUE(view_->CopyToClipboard());
+  ExpectPictureIsThePaneAtScale(*pane, ClipboardMetafilePicture(), 10.0);
+}
+
 // Pasted on the print sheet: the image and each channel's diagram, the
 // table shown beside them no picture.
 TEST_F(ScanMeanOfRoiViewTest, TheOwnFormatHoldsThePrintItemsAndNoTable) {

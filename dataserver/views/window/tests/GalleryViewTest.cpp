@@ -11,7 +11,9 @@
 #include "dataserver/document/testing/ScriptedScanJob.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/GalleryDialogBar.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/views/modes/AnnotationWindow.h"
 #include "dataserver/views/modes/GalleryCellPainter.h"
 #include "platform/base/ManualClock.h"
@@ -196,6 +198,45 @@ TEST_F(GalleryViewTest, TheSliceBarRedrawsOnlyForDimensionsNotTiled) {
   }
 }
 
+// The slice bar offers a slider only for a dimension of two or more
+// positions that the cells do not tile, and follows each mode button: a
+// dimension no longer tiled shows the slider's position.
+TEST_F(GalleryViewTest, TheSliceBarOffersOnlyTheDimensionsTheCellsDoNotTile) {
+  struct Case {
+    const char* name;
+    int channels, times, planes;
+    bool spectral;
+    int button;  // 0: as the gallery opens
+    bool plane, time, lambda;  // the sliders offered
+  } cases[] = {
+      {"z of a stack in time", 1, 3, 4, false, 0, false, true, false},
+      {"time of a stack in time", 1, 3, 4, false, kCmdGalleryTime, true, false, false},
+      {"time and z of a stack in time", 1, 3, 4, false, kCmdGalleryTimeZ, false, false, false},
+      {"z of a lambda stack", 3, 1, 4, true, 0, false, false, true},
+      {"lambda of a lambda stack", 3, 1, 4, true, kCmdGalleryLambda, true, false, false},
+      {"lambda and z of a lambda stack", 3, 2, 4, true, kCmdGalleryLambdaZ, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Open(c.channels, c.times, c.planes, 6, c.spectral));
+    CGalleryDialogBar* gallery = view_->GetBar<CGalleryDialogBar>(kBarGallery);
+    CSliceDialogBar* slice = view_->GetBar<CSliceDialogBar>(kBarSlice);
+    CDialogBarSelectDialogBar* select = view_->GetBar<CDialogBarSelectDialogBar>(kBarSelect);
+    ASSERT_TRUE(gallery && slice && select);
+    slice->SetFirstSliderPos(2);
+    if (c.button) ClickToolbarButton(gallery->m_toolbar, c.button);
+    const bool offered[3] = {c.plane, c.time, c.lambda};
+    for (int i = 0; i < 3; ++i) {
+      const CSliceDialogBar::Column& column = slice->m_columns[i];
+      EXPECT_EQ(column.Visible() && column.enabled, offered[i]) << "slider " << i;
+    }
+    EXPECT_EQ(select->m_tools.IsButtonEnabled(kCmdShowSliceBar) != FALSE, c.plane || c.time || c.lambda);
+    int plane = -1, time = -1, lambda = -1;
+    view_->GetPositions(&plane, &time, &lambda);
+    if (c.button && c.plane) EXPECT_EQ(plane, 2) << "the plane slider's position is shown";
+  }
+}
+
 TEST_F(GalleryViewTest, LabelsCarryTimeWavelengthAndZInTheirUnits) {
   struct Case {
     const char* name;
@@ -364,6 +405,9 @@ TEST_F(GalleryViewTest, APaintOverItsBudgetLeavesTheRestToThePainterWhichTheView
     EXPECT_EQ(after.At(cells[cell].left + 2 * 2, cells[cell].top + 2 * 1),
               static_cast<DWORD>((2 + 10 + 100 * cell) & 0xFF) * 0x010101u)
         << cell;
+  // Leaving the gallery stops its painter.
+  ASSERT_TRUE(document_->ViewManager().SwitchMode(kViewModeXY, TRUE, FALSE));
+  EXPECT_EQ(view_->GetCellPainter(), nullptr);
 }
 
 TEST(GalleryCellPainterQueue, ACellQueuedTwiceWaitsOnceAndAClearEmptiesTheQueue) {
