@@ -250,7 +250,8 @@ int CRecordingDocument::SwitchViewMode(int viewMode, DWORD flags) {
   // a failed switch it stays off.
   m_bAutoDelete = FALSE;
   m_viewManager.SetDisplayOption(m_pSession->GetDisplayOption());
-  if (!m_viewManager.ShowMode(viewMode, m_pSession->UseTopLevelImageWindows(), (flags & kSwitchKeep) ? TRUE : FALSE))
+  if (!m_viewManager.ShowMode(viewMode, m_pSession->UseTopLevelImageWindows(), (flags & kSwitchKeep) ? TRUE : FALSE,
+                              (flags & kSwitchHidden) ? FALSE : TRUE))
     return 0;
   m_pSession->OnDisplayChanged();
   NotifySession();

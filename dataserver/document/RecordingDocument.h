@@ -164,8 +164,10 @@ class CRecordingDocument : public CDocument {
   // ---- display ----
   // Switches the view manager to a display mode (enumDisplayMode; 0: the
   // default for the data); 0 and a report without session root. kSwitchKeep
-  // passes the manager's keep flag.
+  // passes the manager's keep flag; kSwitchHidden leaves a window the switch
+  // opens hidden (a client's invisible scan or image).
   static constexpr DWORD kSwitchKeep = 1;
+  static constexpr DWORD kSwitchHidden = 2;
   int SwitchDisplayMode(int mode, DWORD flags);
   // The same by a mode of the image window's display part (kViewMode...:
   // 2 the single image, 20 the line, 29 the point selection).

@@ -98,10 +98,10 @@ void CRecordingViewManager::ForgetViews() {
   m_mode = kViewModeNone;
 }
 
-BOOL CRecordingViewManager::ShowMode(int viewMode, BOOL topLevel, BOOL keepFocus) {
+BOOL CRecordingViewManager::ShowMode(int viewMode, BOOL topLevel, BOOL keepFocus, BOOL visible) {
   if (!IsAttached()) {
     if (!m_part) m_part = CImageWindowPart::Make(*this);
-    if (m_part) return m_part->CreateImageWindow(viewMode, topLevel, TRUE);
+    if (m_part) return m_part->CreateImageWindow(viewMode, topLevel, visible);
   }
   return SwitchMode(viewMode, TRUE, keepFocus);
 }

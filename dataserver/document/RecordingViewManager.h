@@ -83,8 +83,8 @@ class CRecordingViewManager {
   // frame); FALSE without the image window code or for modes that open none.
   BOOL CreateImageWindow(int viewMode, BOOL topLevel, BOOL visible);
   // Shows the mode: in the attached window, else in a new one when the image
-  // window code is installed, else as a least view.
-  BOOL ShowMode(int viewMode, BOOL topLevel, BOOL keepFocus);
+  // window code is installed (left hidden unless `visible`), else as a least view.
+  BOOL ShowMode(int viewMode, BOOL topLevel, BOOL keepFocus, BOOL visible = TRUE);
   BOOL IsAttached() const { return m_part && m_part->GetFrame(); }
   CImageWindowPart* GetWindowPart() const { return m_part.get(); }
   // The mode's view made (hidden, the current mode stays) unless it exists;

@@ -22,9 +22,11 @@ BEGIN
     LTEXT "&Basic Angle :", -1, 8, 38, 70, 8
     EDITTEXT 1433, 80, 36, 35, 12, ES_AUTOHSCROLL
     CONTROL "", 1434, "msctls_updown32", UDS_ARROWKEYS, 116, 36, 10, 12
+    LTEXT "°", -1, 127, 38, 5, 8
     LTEXT "Right &Left Angle :", -1, 8, 54, 70, 8
     EDITTEXT 2601, 80, 52, 35, 12, ES_AUTOHSCROLL
     CONTROL "", 2602, "msctls_updown32", UDS_ARROWKEYS, 116, 52, 10, 12
+    LTEXT "°", -1, 127, 54, 5, 8
     LTEXT "&Number Images :", 2309, 8, 70, 70, 8
     EDITTEXT 2304, 80, 68, 35, 12, ES_AUTOHSCROLL
     CONTROL "", 2305, "msctls_updown32", UDS_ARROWKEYS, 116, 68, 10, 12
@@ -37,6 +39,7 @@ BEGIN
     LTEXT "&Difference Angle :", 1704, 8, 102, 70, 8
     EDITTEXT 1702, 80, 100, 35, 12, ES_AUTOHSCROLL
     CONTROL "", 1703, "msctls_updown32", UDS_ARROWKEYS, 116, 100, 10, 12
+    LTEXT "°", -1, 127, 102, 5, 8
     PUSHBUTTON "45", 1699, 8, 116, 24, 12
     PUSHBUTTON "18", 1700, 34, 116, 24, 12
     PUSHBUTTON "9", 1701, 60, 116, 24, 12

@@ -21,8 +21,10 @@
 #include "dataserver/session/SessionOperations.h"
 #include "interfaces/scan/OldRastrion.h"
 #include "interfaces/scan/YrelRastrion.h"
+#include "platform/afx/FrameWnd.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Utf8.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 constexpr UINT kStrScanning = 4051;
@@ -79,9 +81,10 @@ CImageDataBridge* BindStore(COleRecording* recording, LONG slot, CImageDataStore
 bool IsMeanOfRois(COleRecording* recording) { return ModeIs(recording, "MeanOfRoi") || ModeIs(recording, "StackMeanOfRoi"); }
 
 // A new window in a mode of the display part (2 the single image, 19 the
-// line scan); 0 picks the data's default.
-int ShowInMode(CRecordingDocument* document, LONG mode) {
-  return mode == 0 ? document->SwitchDisplayMode(0, 0) : document->SwitchViewMode(static_cast<int>(mode), 0);
+// line scan); 0 picks the data's default. A client may keep it hidden.
+int ShowInMode(CRecordingDocument* document, LONG mode, BOOL visible) {
+  const DWORD flags = visible ? 0 : CRecordingDocument::kSwitchHidden;
+  return mode == 0 ? document->SwitchDisplayMode(0, flags) : document->SwitchViewMode(static_cast<int>(mode), flags);
 }
 }  // namespace
 
@@ -344,6 +347,9 @@ BOOL CScanJob::WouldReuse(CDarvoSessionRoot* root, CRecordingDocument* window, C
                           BOOL visible) {
   if (!visible || !root || !window || !root->IsValidRecordingDocument(window)) return FALSE;
   if (!window->GetMayScanInto() || window->IsImageBeingModified()) return FALSE;
+  // A scan the user is to watch does not go into a window laid down as an icon.
+  CFrameWnd* frame = window->ViewManager().GetFrameWindow();
+  if (frame && frame->m_hWnd && ::IsIconic(frame->m_hWnd)) return FALSE;
   CImageDataStore* store = window->PeekMainStore();
   if (store && store->HasData() && !window->IsModified()) {
     // A saved image keeps its window: the user sees it beside the new scan.
@@ -446,7 +452,7 @@ CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocume
     // takes its display's channel colours from them when it first shows.
     if (!scanstores::BuildStores(root, document, recording) ||
         (scanstores::CopyChannelColors(document, recording),
-         !document->SwitchViewMode(NewWindowMode(type, recording), 0))) {
+         !document->SwitchViewMode(NewWindowMode(type, recording), visible ? 0 : CRecordingDocument::kSwitchHidden))) {
       ReportSystemResourcesError(kMsgCannotCreateWindow);
       document->OnCloseDocument();
       FinishFailedStart();
@@ -520,8 +526,15 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
     ReportInternalError(kMsgInvalidScanParameter);
     return FALSE;
   }
-  // Free-curve scans follow the window's choice; the curve moves the beam's
-  // start and zoom, a free-curve z-scan the focus too.
+  // Free-curve scans follow the window's choice: a curve drawn in its line
+  // selection, or a straight line; the curve moves the beam's start and
+  // zoom, a free-curve z-scan the focus too.
+  if (ModeIs(recording, "Line") || readBack || ModeIs(recording, "ZScan")) {
+    if (window->m_xLineScanLink.IsCurve())
+      recording->SetNoodleMode(-1);
+    else if (window->m_xLineScanLink.IsStraightLine())
+      recording->SetNoodleMode(0);
+  }
   if (ModeIs(recording, "Line") || ModeIs(recording, "ZScan")) {
     if (recording->GetNoodleMode()) {
       const bool line = ModeIs(recording, "Line");
@@ -862,11 +875,10 @@ CRecordingDocument* CScanJob::CreateScanWindow(CDarvoSessionRoot* root, COleReco
   }
   CRecordingDocument* document = root->NewRecordingDocument();
   if (!document) return nullptr;
-  (void)visible;
   // The colours go into the stores before the view is made, which takes
   // its display's channel colours from them when it first shows.
   if (!scanstores::BuildStores(root, document, recording) ||
-      (scanstores::CopyChannelColors(document, recording), !ShowInMode(document, displayMode))) {
+      (scanstores::CopyChannelColors(document, recording), !ShowInMode(document, displayMode, visible))) {
     document->OnCloseDocument();
     ReportSystemResourcesError(kMsgCannotCreateWindow);
     return nullptr;
@@ -916,8 +928,7 @@ CRecordingDocument* CScanJob::MakeImageDocument(CDarvoSessionRoot* root, LONG sa
     document->OnCloseDocument();
     return nullptr;
   }
-  (void)visible;
-  if (!ShowInMode(document, displayMode)) {
+  if (!ShowInMode(document, displayMode, visible)) {
     document->OnCloseDocument();
     ReportSystemResourcesError(kMsgCannotCreateWindow);
     return nullptr;

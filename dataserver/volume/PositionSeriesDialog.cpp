@@ -34,6 +34,8 @@ void CPositionSeriesDialog::OnPanorama() {
 void CPositionSeriesDialog::FillPositionList() {
   if (!m_hWnd) return;
   ResetListBox(kList);
+  if (!m_tabStops.empty())
+    ::SendDlgItemMessageA(m_hWnd, kList, LB_SETTABSTOPS, m_tabStops.size(), reinterpret_cast<LPARAM>(m_tabStops.data()));
   for (const std::string& line : PositionLines()) AddListBoxString(kList, line.c_str());
   if (m_selected >= 0) SetListBoxSel(kList, m_selected);
 }

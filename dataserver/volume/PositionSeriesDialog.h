@@ -6,6 +6,7 @@
 // delete, clear and select, kept in series files. Apply and close.
 // The series' own data stay with the derived window; it answers the hooks.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataserver/dialogs/ImageToolDialog.h"
@@ -42,9 +43,11 @@ class CPositionSeriesDialog : public CImageToolDialog {
   int m_selected = -1;
 
  protected:
-  // The series file's extension and filter, and the code "&Apply" posts to the owner.
-  CPositionSeriesDialog(const char* extension, const char* filter, int applyCode)
-      : m_extension(extension), m_filter(filter), m_applyCode(applyCode) {}
+  // The series file's extension and filter, the code "&Apply" posts to the
+  // owner, and the list's tab stops (dialog units) its lines' columns start
+  // at; none: the list keeps the lines as they are.
+  CPositionSeriesDialog(const char* extension, const char* filter, int applyCode, std::vector<int> tabStops)
+      : m_extension(extension), m_filter(filter), m_applyCode(applyCode), m_tabStops(std::move(tabStops)) {}
 
   // The fan's values into the series.
   virtual void CopyFan() = 0;
@@ -63,4 +66,5 @@ class CPositionSeriesDialog : public CImageToolDialog {
   const char* m_extension;
   const char* m_filter;
   int m_applyCode;
+  std::vector<int> m_tabStops;
 };

@@ -18,6 +18,8 @@ namespace {
 
 constexpr DWORD kMsgCannotInitialize = 0x03000D81u;  // "Unable to initialize the dialog box."
 constexpr int kDistanceSlider = 1749, kDistanceSpin = 1750;
+// The degree signs after the first and the difference angle.
+constexpr int kFirstAngleDegrees = 21848, kDifferenceDegrees = 21703;
 constexpr const char* kFilter = "Render Series - Files (*.r3d)|*.r3d|All Files (*.*)|*.*||";
 
 std::string MakeScript() {
@@ -39,9 +41,11 @@ std::string MakeScript() {
       "    LTEXT \"&First Angle\", 1846, 10, 106, 60, 8\n"
       "    EDITTEXT 1847, 72, 104, 30, 12, ES_AUTOHSCROLL\n"
       "    CONTROL \"\", 1848, \"msctls_updown32\", UDS_ARROWKEYS, 102, 104, 9, 12\n"
+      "    LTEXT \"\xC2\xB0\", 21848, 112, 106, 4, 8\n"
       "    LTEXT \"&Difference Angle\", 21702, 10, 122, 60, 8\n"
       "    EDITTEXT 1702, 72, 120, 30, 12, ES_AUTOHSCROLL\n"
-      "    CONTROL \"\", 1703, \"msctls_updown32\", UDS_ARROWKEYS, 102, 120, 9, 12\n";
+      "    CONTROL \"\", 1703, \"msctls_updown32\", UDS_ARROWKEYS, 102, 120, 9, 12\n"
+      "    LTEXT \"\xC2\xB0\", 21703, 112, 122, 4, 8\n";
   const struct {
     int id;
     const char* text;
@@ -68,11 +72,12 @@ std::string MakeScript() {
   }
   s += "    CONTROL \"Start\", 2788, \"Button\", BS_AUTORADIOBUTTON | WS_GROUP, 10, 168, 40, 10\n"
        "    CONTROL \"End\", 1769, \"Button\", BS_AUTORADIOBUTTON, 54, 168, 40, 10\n"
-       "    LISTBOX 2513, 10, 104, 120, 62, LBS_NOTIFY | WS_VSCROLL\n"
-       "    PUSHBUTTON \"Add\\nPosition\", 1337, 134, 104, 40, 14\n"
-       "    PUSHBUTTON \"Insert\", 1338, 134, 120, 40, 14\n"
-       "    PUSHBUTTON \"Delete\", 1354, 134, 136, 40, 14\n"
-       "    PUSHBUTTON \"Clear\\nList\", 1475, 134, 152, 40, 14\n"
+       // Wide enough for the four columns of a line; its buttons below it.
+       "    LISTBOX 2513, 10, 104, 212, 46, LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL\n"
+       "    PUSHBUTTON \"Add\\nPosition\", 1337, 10, 152, 40, 14\n"
+       "    PUSHBUTTON \"Insert\", 1338, 54, 152, 40, 14\n"
+       "    PUSHBUTTON \"Delete\", 1354, 98, 152, 40, 14\n"
+       "    PUSHBUTTON \"Clear\\nList\", 1475, 142, 152, 40, 14\n"
        "    GROUPBOX \" Interpolate\", 2010, 4, 170, 180, 48, NOT WS_VISIBLE\n"
        "    CONTROL \"Light\", 2102, \"Button\", BS_AUTOCHECKBOX, 10, 180, 50, 10\n"
        "    CONTROL \"Transparency\", 2105, \"Button\", BS_AUTOCHECKBOX, 64, 180, 60, 10\n"
@@ -106,8 +111,8 @@ const int CRenderSeriesDialog::kFlagChecks[CRenderSeriesSettings::kFlagCount] = 
 const std::vector<std::vector<int>>& CRenderSeriesDialog::Rows() {
   static const std::vector<std::vector<int>> rows = {
       {2305, kSeriesViewsEdit, 2307, 2334, 1861, 1767, 2712, 2876, 2713},
-      {1846, kSeriesFirstAngleEdit, 1848},
-      {21702, kSeriesDifferenceEdit, 1703, kQuick45, kQuick18, kQuick9, kQuickPanorama},
+      {1846, kSeriesFirstAngleEdit, 1848, kFirstAngleDegrees},
+      {21702, kSeriesDifferenceEdit, 1703, kDifferenceDegrees, kQuick45, kQuick18, kQuick9, kQuickPanorama},
       {kSeriesAngleXEdit + 20000, kSeriesAngleXEdit, kSeriesAngleXEdit + 1, kSeriesAngleXEdit + 2},
       {kSeriesAngleYEdit + 20000, kSeriesAngleYEdit, kSeriesAngleYEdit + 1, kSeriesAngleYEdit + 2},
       {kSeriesAngleZEdit + 20000, kSeriesAngleZEdit, kSeriesAngleZEdit + 1, kSeriesAngleZEdit + 2},
@@ -118,7 +123,7 @@ const std::vector<std::vector<int>>& CRenderSeriesDialog::Rows() {
   return rows;
 }
 
-CRenderSeriesDialog::CRenderSeriesDialog() : CPositionSeriesDialog("r3d", kFilter, kCodeApplySeries) {
+CRenderSeriesDialog::CRenderSeriesDialog() : CPositionSeriesDialog("r3d", kFilter, kCodeApplySeries, {40, 80, 120, 160}) {
   m_verticalOffset = 100;
 }
 
@@ -212,7 +217,8 @@ void CRenderSeriesDialog::Layout() {
   for (int id : std::initializer_list<int>{2305, kSeriesViewsEdit, 2307}) ShowControl(id, mode != CRenderSeriesSettings::kTimeSeries);
   for (int id : kQuickViewButtons) ShowControl(id, mode != CRenderSeriesSettings::kTimeSeries);
   const bool turn = mode == CRenderSeriesSettings::kTurnAroundX || mode == CRenderSeriesSettings::kTurnAroundY;
-  for (int id : std::initializer_list<int>{kSeriesDifferenceEdit, 1703, 21702, kSeriesFirstAngleEdit, 1848, 1846,
+  for (int id : std::initializer_list<int>{kSeriesDifferenceEdit, 1703, 21702, kDifferenceDegrees, kSeriesFirstAngleEdit,
+                                          1848, 1846, kFirstAngleDegrees,
                                           kQuick45, kQuick18, kQuick9, kQuickPanorama})
     ShowControl(id, turn);
   const bool ends = mode == CRenderSeriesSettings::kStartAndEnd;

@@ -92,7 +92,7 @@ void TakeAngles(CRender3dPropertiesEx& to, const CRender3dPropertiesEx& from) {
 
 }  // namespace
 
-CTopoSeriesDialog::CTopoSeriesDialog() : CPositionSeriesDialog("t3d", kFilter, kCodeApply) { m_verticalOffset = 100; }
+CTopoSeriesDialog::CTopoSeriesDialog() : CPositionSeriesDialog("t3d", kFilter, kCodeApply, {}) { m_verticalOffset = 100; }
 
 CTopoSeriesDialog::~CTopoSeriesDialog() {
   if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();

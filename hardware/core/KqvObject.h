@@ -168,6 +168,7 @@ class CKqvObject {
   // columns).
   void SetBeamPathLink(std::string link) { beamLink_ = std::move(link); }
   void SetSignalPathLink(std::string link) { signalLink_ = std::move(link); }
+  const std::string& SignalPathLink() const { return signalLink_; }
   // The element the beam-path (signal-path) link names, through the
   // system's directory, and whether the light is reflected there; null
   // without a link, a system or a name ("none" is no name). A missing shutter

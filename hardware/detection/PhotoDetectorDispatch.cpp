@@ -1,5 +1,8 @@
 #include "hardware/detection/PhotoDetectorDispatch.h"
 
+#include "hardware/core/HardwareSystem.h"
+#include "hardware/detection/AmplifierOle.h"
+#include "hardware/detection/IntegratorOle.h"
 #include "hardware/detection/Pmt.h"
 #include "platform/com/SafeArray.h"
 
@@ -18,6 +21,29 @@ long TypeOf(CPhotoDetectorOle& o) {
   if (o.IsNDDPmt()) return 5;
   if (o.IsZOVPmt()) return 6;
   return 1;
+}
+
+// The automation object (a reference added) of the element the detector's
+// signal goes to: a video switch is reached through its COM collection, an
+// integrator, amplifier or detector through its device object; null when the
+// link names none.
+IDispatch* NextElectricalDevice(CPhotoDetectorOle& o) {
+  const CKqvObject::PathLink link = CKqvObject::ParseSignalPathLink(o.SignalPathLink());
+  CHardwareSystem* system = CHardwareSystem::Current();
+  if (!system || link.name.empty()) return nullptr;
+  IDispatch* dispatch = nullptr;
+  if (SUCCEEDED(system->GetObjectInterface(link.table, link.name, IID_IDispatch, reinterpret_cast<void**>(&dispatch))))
+    return dispatch;
+  bool reflected = false;
+  CKqvObject* next = o.FindSignalElement(&reflected);
+  if (auto* integrator = dynamic_cast<CIntegratorOle*>(next))
+    dispatch = integrator->GetDispatch();
+  else if (auto* amplifier = dynamic_cast<CAmplifierOle*>(next))
+    dispatch = amplifier->GetDispatch();
+  else if (auto* detector = dynamic_cast<CPhotoDetectorOle*>(next))
+    dispatch = detector->GetDispatch();
+  if (dispatch) dispatch->AddRef();
+  return dispatch;
 }
 
 }  // namespace
@@ -65,13 +91,7 @@ STDMETHODIMP PhotoDetectorDispatch::lDetectorType(LONG* t) {
   return Answer(t, [](CPhotoDetectorOle& o) { return LONG(TypeOf(o)); });
 }
 STDMETHODIMP PhotoDetectorDispatch::pNextElectricalDevice(IDispatch** device) {
-  return Answer(device, [](CPhotoDetectorOle& o) -> IDispatch* {
-    bool reflected = false;
-    auto* next = dynamic_cast<CPhotoDetectorOle*>(o.FindSignalElement(&reflected));
-    IDispatch* dispatch = next ? next->GetDispatch() : nullptr;
-    if (dispatch) dispatch->AddRef();
-    return dispatch;
-  });
+  return Answer(device, [](CPhotoDetectorOle& o) { return NextElectricalDevice(o); });
 }
 STDMETHODIMP PhotoDetectorDispatch::dTransmissionFromWavelength(LONG w, double* t) {
   return Answer(t, [w](CPhotoDetectorOle& o) { return o.ChainFactor(double(w), false); });

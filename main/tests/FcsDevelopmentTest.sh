@@ -16,9 +16,10 @@
 # dialog: its OK without a task is refused in a box that asks for one, and with the task
 # typed writes the file in the program folder's Data and names it in the
 # window's title; Method Optimization, where the run was started, stays
-# above the FCS panels. A second run is saved by "Yes" to the question
-# "Close" asks, through the same dialog, after "Options..." turned on saving
-# its raw data into the Data folder. "Evaluate"'s open dialog, worked
+# above the FCS panels. A second run, after "Options..." turned on saving
+# its raw data into the Data folder, goes into that same window, now
+# "Method Development2", and both runs are saved by "Yes" to the question
+# "Close" asks, through the same dialog. "Evaluate"'s open dialog, worked
 # on the screen, opens both files at once (their names typed in quotes) in
 # two windows; then the first file with the raw file: the raw data options
 # come up in front of the document windows, and their OK opens the raw
@@ -140,6 +141,8 @@ windows
 click "OK" "Settings"
 waitclosed "Settings"
 $(run 2)
+log second run
+windows
 press "Close" "Method Development2 *"
 waitopen "&Yes"
 click "&Yes"
@@ -148,8 +151,6 @@ waitclosed "Method Development2 *" top
 waitclosed "C:\\Data\\dev2.fcs" top
 log closed
 windows
-press "Close" "C:\\Data\\dev1.fcs"
-waitclosed "C:\\Data\\dev1.fcs" top
 press "Evaluate"
 waitopen "Evaluate" 1
 clickfield "Evaluate"
@@ -277,6 +278,15 @@ awk -v a="$tau" -v b="$chosen" 'BEGIN { exit !(a != "" && a != 200 && (a - b) ^ 
 # The saved file says what the screen said.
 cmp -s "$work/applied.txt" "$work/dev1-reopened.txt" ||
   fail "dev1.fcs opened again shows another table: $(diff "$work/applied.txt" "$work/dev1-reopened.txt")"
+# The second run went into the saved window where the user had moved it,
+# and dev2.fcs holds both runs: the first as dev1.fcs holds it, then the
+# second's nine rows.
+second=$(between "second run" closed | grep -E '^window: AfxWnd "(Method Development|C:)')
+[[ $second == 'window: AfxWnd "Method Development2 *" '*' at 660,0' ]] ||
+  fail "the second run did not go into the saved first window: $second"
+[ "$(rows "$work/dev2-reopened.txt" | wc -l)" -eq 18 ] &&
+  [ "$(rows "$work/dev2-reopened.txt" | head -9)" = "$(rows "$work/applied.txt")" ] ||
+  fail "dev2.fcs does not hold the first run and then the second: $(rows "$work/dev2-reopened.txt" | cut -f1-8)"
 # The raw data options of a raw file opened with another file are the
 # window in front, above every document window; the raw file's window then
 # shows what the run measured: its count rate that of the run's last repeat
@@ -284,9 +294,9 @@ cmp -s "$work/applied.txt" "$work/dev1-reopened.txt" ||
 first=$(between "raw options" "raw opened" | grep -E '^window: [^ ]' | head -1)
 [[ $first == 'window: #32770 "C:\Data\FcsRaw.001"'* ]] || fail "the raw data options are not in front: $first"
 [ -s "$home/Data/FcsRaw.001" ] || fail "the run with raw data saving on wrote no raw file"
-awk -v a="$(cell "$work/raw.txt" 1 "Count Rate")" -v b="$(cell "$work/dev2-reopened.txt" 4 "Count Rate")" \
+awk -v a="$(cell "$work/raw.txt" 1 "Count Rate")" -v b="$(cell "$work/dev2-reopened.txt" 13 "Count Rate")" \
   'BEGIN { exit !(a != "" && b != "" && (a - b) ^ 2 <= (0.01 * b) ^ 2) }' ||
-  fail "the raw file's window shows $(cell "$work/raw.txt" 1 "Count Rate") kHz, the run measured $(cell "$work/dev2-reopened.txt" 4 "Count Rate") kHz"
+  fail "the raw file's window shows $(cell "$work/raw.txt" 1 "Count Rate") kHz, the run measured $(cell "$work/dev2-reopened.txt" 13 "Count Rate") kHz"
 for task in dev1 dev2; do
   [ -s "$home/Data/$task.fcs" ] || fail "$task.fcs was not saved"
   sed -n '/^evaluated$/,$p' "$log" | grep -F "AfxWnd \"C:\\Data\\$task.fcs\"" >/dev/null ||

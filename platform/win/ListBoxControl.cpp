@@ -1,11 +1,15 @@
 // The list box class: single and multiple selection, item data, sorted
 // lists, the find messages, a settable item height and fixed-height owner
-// drawing (the parent draws each row on WM_DRAWITEM), and a horizontal
-// extent its rows scroll sideways over.
+// drawing (the parent draws each row on WM_DRAWITEM), a horizontal
+// extent its rows scroll sideways over, and tab stops its rows' columns
+// line up at.
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/win/ControlBase.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/ItemList.h"
 #include "platform/win/ListBoxExtent.h"
 #include "platform/win/VirtualKeys.h"
@@ -27,6 +31,7 @@ struct ListBoxState : ControlState {
   int itemHeight = kItemHeight;
   int extent = 0;  // pixels the rows may take; 0: the client width
   int left = 0;    // pixels scrolled sideways
+  std::vector<int> tabStops;  // dialog units; none: every 32, one: every that many
   bool initialised = false;
 };
 
@@ -58,6 +63,36 @@ LRESULT CopyText(const ItemList& items, int index, LPARAM buffer) {
   const std::string& text = items.At(index).text;
   if (buffer) std::memcpy(reinterpret_cast<char*>(buffer), text.c_str(), text.size() + 1);
   return static_cast<LRESULT>(text.size());
+}
+
+// The first tab stop right of x, both in pixels from the row's start.
+int NextTabStop(const std::vector<int>& stops, int x, int unitX) {
+  auto pixels = [unitX](int units) { return units * unitX / 4; };
+  if (stops.size() > 1)
+    for (int stop : stops)
+      if (pixels(stop) > x) return pixels(stop);
+  // Multiples of the step in dialog units, each converted on its own.
+  const int step = std::max(1, stops.size() == 1 ? stops.front() : 32);
+  int units = step;
+  while (pixels(units) <= x) units += step;
+  return pixels(units);
+}
+
+// A row of a list with LBS_USETABSTOPS: each text after a tab starts at
+// the next tab stop.
+void DrawTabbedRow(HDC hdc, const std::string& text, RECT row, const std::vector<int>& stops, int unitX) {
+  const int start = row.left;
+  size_t from = 0;
+  while (true) {
+    const size_t tab = text.find('\t', from);
+    const std::string part = text.substr(from, tab == std::string::npos ? std::string::npos : tab - from);
+    DrawTextA(hdc, part.c_str(), -1, &row, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
+    if (tab == std::string::npos) return;
+    SIZE extent{};
+    GetTextExtentPoint32A(hdc, part.c_str(), static_cast<int>(part.size()), &extent);
+    row.left = start + NextTabStop(stops, row.left - start + extent.cx, unitX);
+    from = tab + 1;
+  }
 }
 
 void Select(HWND hwnd, ListBoxState& state, int index, bool notify) {
@@ -211,6 +246,14 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_KILLFOCUS:
       if (Style(hwnd) & LBS_NOTIFY) NotifyCommand(hwnd, LBN_KILLFOCUS);
       return 0;
+    case LB_SETTABSTOPS: {
+      const int count = static_cast<int>(static_cast<intptr_t>(wParam));
+      const int* stops = reinterpret_cast<const int*>(lParam);
+      if (count < 0 || (count > 0 && !stops)) return FALSE;
+      state.tabStops.assign(stops, stops + count);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    }
     case LB_GETHORIZONTALEXTENT: return state.extent;
     case LB_SETHORIZONTALEXTENT:
       state.extent = std::max(0, static_cast<int>(static_cast<intptr_t>(wParam)));
@@ -239,6 +282,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       HGDIOBJ old = SelectObject(hdc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
       const int h = state.itemHeight;
       const bool ownerDrawn = (Style(hwnd) & LBS_OWNERDRAWFIXED) != 0;
+      const bool tabbed = (Style(hwnd) & LBS_USETABSTOPS) != 0;
+      const int unitX =
+          tabbed ? DialogBaseUnitsOf(state.font ? state.font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))).cx
+                 : 0;
       for (int i = state.top; i < items.Count() && (i - state.top) * h < client.bottom; ++i) {
         RECT row{-state.left, (i - state.top) * h, std::max<int>(client.right, state.extent) - state.left,
                  (i - state.top + 1) * h};
@@ -252,7 +299,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (selected) FillRect(hdc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(hdc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         row.left += 2;
-        DrawTextA(hdc, items.At(i).text.c_str(), -1, &row, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
+        if (tabbed) DrawTabbedRow(hdc, items.At(i).text, row, state.tabStops, unitX);
+        else DrawTextA(hdc, items.At(i).text.c_str(), -1, &row, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
       }
       SelectObject(hdc, old);
       ShowRowsOnBar(hwnd, state.top, client.bottom / state.itemHeight, items.Count());

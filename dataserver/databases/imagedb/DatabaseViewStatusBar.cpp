@@ -3,6 +3,7 @@
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/foundation/SafeString.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -19,8 +20,14 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
+CDatabaseViewStatusBar::~CDatabaseViewStatusBar() {
+  if (m_font) DeleteObject(m_font);
+}
+
 BOOL CDatabaseViewStatusBar::CreateBar(CWnd* frame) {
   if (frame == nullptr) return FALSE;
+  // The font of the bar's dialog template, as the other database bars write in.
+  if (!m_font) m_font = yrel::platform::CreateDialogTemplateFont(8, "MS Sans Serif");
   if (!CControlBar::CreateBar(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM, kBarId, CBRS_ALIGN_BOTTOM)) return FALSE;
   EnableDocking(CBRS_ALIGN_BOTTOM);
   RECT client{};
@@ -81,6 +88,7 @@ void CDatabaseViewStatusBar::OnPaint() {
   ::GetClientRect(m_hWnd, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   int mode = SetBkMode(dc, TRANSPARENT);
+  HGDIOBJ oldFont = m_font ? SelectObject(dc, m_font) : nullptr;
   HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
   HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
   for (int i = 0; i < kPaneCount; ++i) {
@@ -97,6 +105,7 @@ void CDatabaseViewStatusBar::OnPaint() {
     std::string text = GetPaneText(i);
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &inner, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   }
+  if (oldFont) SelectObject(dc, oldFont);
   DeleteObject(shadow);
   DeleteObject(light);
   SetBkMode(dc, mode);

@@ -27,6 +27,9 @@ class CDatabaseViewStatusBar : public CControlBar {
   // The byte count as a pane shows it.
   static std::string FormatBytes(ULONGLONG bytes);
   void LayOut(int width, int height);
+  // The font the panes are written in: the bar's template font.
+  HFONT GetFont() const { return m_font; }
+  ~CDatabaseViewStatusBar() override;
 
  protected:
   void OnSize(UINT, int cx, int cy) { LayOut(cx, cy); }
@@ -36,4 +39,5 @@ class CDatabaseViewStatusBar : public CControlBar {
  private:
   RECT m_panes[kPaneCount] = {};
   ULONGLONG m_values[kPaneCount] = {};
+  HFONT m_font = nullptr;
 };

@@ -1,7 +1,10 @@
 // The depth coding and stereo image dialogs on the transparency base.
 #include "dataserver/operations/tests/OperationDialogSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/operations/DepthCodingDialog.h"
@@ -112,6 +115,19 @@ TEST_F(DepthStereoDialogsTest, StereoModesShowOrHideTheChannelBoxAndPreviewOnePa
   CStereoImageParameters read;
   EXPECT_EQ(read.m_numberAngles, 4);
   EXPECT_EQ(read.m_split, 0);
+}
+
+// The three angle fields of the stereo page carry a degree sign right of
+// their spin buttons, shown with the page only.
+TEST_F(DepthStereoDialogsTest, TheStereoAnglesShowTheirDegreeSigns) {
+  auto* dialog = OpenModeless<CStereoImageDialog>(stack, nullptr, nullptr);
+  HWND w = dialog->m_hWnd;
+  const std::vector<HWND> signs = ChildrenShowing(w, "\xC2\xB0");
+  ASSERT_EQ(signs.size(), 3u);
+  for (int spin : {CStereoImageDialog::kBasicSpin, CStereoImageDialog::kRightLeftSpin, CStereoImageDialog::kDifferenceSpin})
+    EXPECT_TRUE(LabelBeside(w, spin, signs)) << "a degree sign right of spin " << spin;
+  ShowPage(dialog, 1);
+  for (HWND sign : signs) EXPECT_FALSE(::IsWindowVisible(sign)) << "the transparency page shows none";
 }
 
 TEST_F(DepthStereoDialogsTest, TheStereoFanShowsARedAndAGreenLinePerPair) {

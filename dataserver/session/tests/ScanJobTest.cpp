@@ -1249,6 +1249,57 @@ class ScanWindowPicture : public ScanJobTest {
   RECT image{};
 };
 
+TEST_F(ScanWindowPicture, AVisibleScanGoesToANewWindowWhenTheCurrentOneIsAnIcon) {
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* first = operations->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  CFrameWnd* frame = first->ViewManager().GetFrameWindow();
+  ASSERT_TRUE(frame && frame->m_hWnd);
+  EXPECT_EQ(operations->StartScan(first, recording, TRUE), first) << "shown, the window is scanned into again";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  ::ShowWindow(frame->m_hWnd, SW_MINIMIZE);
+  ASSERT_TRUE(::IsIconic(frame->m_hWnd));
+  CRecordingDocument* beside = operations->StartScan(first, recording, TRUE);
+  ASSERT_NE(beside, nullptr);
+  EXPECT_NE(beside, first) << "the scan the user watches gets a window of its own";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  EXPECT_TRUE(::IsIconic(frame->m_hWnd)) << "the icon stays as the user left it";
+  EXPECT_EQ(Mismatches(beside->PeekMainStore(), 1), 0);
+}
+
+TEST_F(ScanWindowPicture, AClientsInvisibleScanOrImageGetsAWindowThatIsNotShown) {
+  CSessionOperations* operations = root->EnsureOperations();
+  auto shown = [](CRecordingDocument* document) {
+    CFrameWnd* frame = document->ViewManager().GetFrameWindow();
+    return frame && frame->m_hWnd && ::IsWindowVisible(frame->m_hWnd);
+  };
+  auto framed = [](CRecordingDocument* document) {
+    CFrameWnd* frame = document->ViewManager().GetFrameWindow();
+    return frame && frame->m_hWnd;
+  };
+  CRecordingDocument* hidden = operations->StartScan(nullptr, recording, FALSE);
+  ASSERT_NE(hidden, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  ASSERT_TRUE(framed(hidden));
+  EXPECT_FALSE(shown(hidden)) << "an invisible scan's window is not shown";
+  EXPECT_EQ(Mismatches(hidden->PeekMainStore(), 1), 0) << "and holds the scan all the same";
+  CRecordingDocument* seen = operations->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(seen, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  EXPECT_TRUE(shown(seen));
+  struct Case {
+    BOOL visible;
+  } cases[] = {{FALSE}, {TRUE}};
+  for (const Case& c : cases) {
+    CRecordingDocument* made = operations->MakeNewImageDocument(8, 4, 1, 1, 1, 1, 2, c.visible);
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(framed(made));
+    EXPECT_EQ(shown(made), c.visible != FALSE) << "a made image window shown as the client asks";
+    made->OnCloseDocument();
+  }
+}
+
 TEST_F(ScanWindowPicture, AContinuousScansWindowRedrawsTheGrabbedLinesWithoutItsOwnTick) {
   rastrion->grab.lineMs = 20;
   CSessionOperations* operations = root->EnsureOperations();
@@ -1476,6 +1527,40 @@ struct DrawnLine final : ILineScanLink {
   LinkResult GetLength(LinkWord metres) override { return *reinterpret_cast<double*>(metres) = length, 1; }
   double length = 10e-6;
 };
+
+// A line selection drawn as a curve or as a straight line.
+struct DrawnShape final : ILineScanLink {
+  LinkResult IsCurve() override { return curve ? 1 : 0; }
+  LinkResult IsStraightLine() override { return curve ? 0 : 1; }
+  bool curve = true;
+};
+
+TEST_F(ScanJobTest, ALineScanFollowsTheWindowsSelectionAsACurveOrAStraightLine) {
+  Shape({"Plane", 8, 8, 1, 1});
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* window = operations->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  DrawnShape drawn;
+  window->m_xLineScanLink.m_linkB = &drawn;
+  drawn.m_linkA = &window->m_xLineScanLink;
+  Shape({"Line", 16, 1, 1, 1});
+  recording->SetNoodleMode(0);
+  rastrion->old.calls.clear();
+  ASSERT_EQ(operations->StartScan(window, recording, TRUE), window);
+  EXPECT_EQ(recording->GetNoodleMode(), -1) << "a curve is drawn: the scan follows it";
+  EXPECT_EQ(window->PeekMainStore()->GetImageKind(), kImageKind8);
+  EXPECT_EQ(rastrion->old.CountCalls("StartScan(8,"), 1) << "the controller scans the curve";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  drawn.curve = false;
+  rastrion->old.calls.clear();
+  ASSERT_EQ(operations->StartScan(window, recording, TRUE), window);
+  EXPECT_EQ(recording->GetNoodleMode(), 0) << "a straight line again";
+  EXPECT_EQ(window->PeekMainStore()->GetImageKind(), kImageKindLineScan);
+  EXPECT_EQ(rastrion->old.CountCalls("StartScan(2,"), 1);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  window->m_xLineScanLink.m_linkB = nullptr;
+}
 
 TEST_F(ScanJobTest, ALineDrawnForTheNextLineScanBecomesTheScanFieldAndACurveTheScannersPath) {
   Shape({"Plane", 8, 8, 1, 1});

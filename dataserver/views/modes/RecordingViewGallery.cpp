@@ -552,11 +552,25 @@ void CRecordingViewGallery::OnDraw(CDC* dc) {
 
 void CRecordingViewGallery::AfterCellDrawn(HDC hdc, int cell, const RECT& rect) {
   const std::string label = GetCellLabel(cell);
-  if (label.empty()) return;
+  SIZE image{};
+  if (label.empty() || !GetImageSize(&image) || image.cy <= 0) return;
+  // 16 pixels high on the screen at any zoom: the text scales with the cell
+  // in a picture drawn larger or smaller than the window.
+  double zoom = GetDisplayZoom();
+  if (zoom < 1e-10) zoom = 1.0;
+  const double pixelsPerImagePixel = static_cast<double>(rect.bottom - rect.top) / image.cy;
+  const int height = std::max(1, static_cast<int>(16.0 / zoom * pixelsPerImagePixel));
+  HFONT font = ::CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
+  HGDIOBJ old = font ? ::SelectObject(hdc, font) : nullptr;
   RECT text = rect;
   ::SetBkMode(hdc, TRANSPARENT);
   ::SetTextColor(hdc, m_labelColour);
   ::DrawTextA(hdc, label.c_str(), -1, &text, DT_LEFT | DT_TOP | DT_NOCLIP);
+  if (font) {
+    ::SelectObject(hdc, old);
+    ::DeleteObject(font);
+  }
 }
 
 void CRecordingViewGallery::DrawCellLines(int plane, int time, int lambda, int first, int last) {

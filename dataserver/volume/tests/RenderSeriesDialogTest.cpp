@@ -10,6 +10,7 @@
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/render3d/testing/FakeRenderLibrary.h"
 #include "dataserver/volume/RenderSeriesDialog.h"
+#include "dataserver/volume/tests/ListColumns.h"
 #include "platform/com/Apartment.h"
 #include "platform/testing/TestHome.h"
 #include "platform/win/Dialogs.h"
@@ -205,6 +206,42 @@ TEST_F(RenderSeriesWindow, ButtonsAndTheListAnswerTheirMessages) {
   EXPECT_EQ(Codes(), (std::vector<int>{kCodeApplySeries}));
   click(kSeriesClear);
   EXPECT_EQ(Count(list), 0);
+}
+
+// The list's lines stand in columns at 40, 80 and 120 dialog units; the
+// fan's two angles carry a degree sign beside their fields.
+TEST_F(RenderSeriesWindow, TheListShowsItsLinesInColumnsAndTheAnglesTheirDegrees) {
+  Open();
+  const HWND w = dialog->m_hWnd;
+  ::ShowWindow(w, SW_SHOWNOACTIVATE);  // as the image window shows it
+  dialog->SetMode(CRenderSeriesSettings::kPositionList);
+  Place(10, 20, 30);
+  dialog->AddPosition();
+  const std::vector<int> columns = series_testing::ColumnStarts(::GetDlgItem(w, kSeriesList));
+  ASSERT_EQ(columns.size(), 4u) << "X, Y, Z and D";
+  for (size_t k = 1; k < columns.size(); ++k)
+    EXPECT_NEAR(columns[k] - columns[0], series_testing::DialogUnitsX(w, static_cast<int>(40 * k)), 2) << k;
+
+  dialog->SetMode(CRenderSeriesSettings::kTurnAroundX);
+  std::vector<HWND> degrees;
+  for (HWND child = ::GetWindow(w, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char text[8] = {};
+    ::GetWindowTextA(child, text, sizeof text);
+    if (std::string(text) == "\xC2\xB0") degrees.push_back(child);
+  }
+  ASSERT_EQ(degrees.size(), 2u);
+  for (int spin : {1848, 1703}) {
+    RECT field{};
+    ::GetWindowRect(::GetDlgItem(w, spin), &field);
+    const bool beside = std::any_of(degrees.begin(), degrees.end(), [&](HWND sign) {
+      RECT r{};
+      ::GetWindowRect(sign, &r);
+      return r.left >= field.right && r.top < field.bottom && r.bottom > field.top && ::IsWindowVisible(sign);
+    });
+    EXPECT_TRUE(beside) << "a degree sign right of the field of spin " << spin;
+  }
+  dialog->SetMode(CRenderSeriesSettings::kStartAndEnd);
+  for (HWND sign : degrees) EXPECT_FALSE(::IsWindowVisible(sign)) << "hidden with the fan's rows";
 }
 
 TEST_F(RenderSeriesWindow, StartAndEndKeepTheirOwnPositions) {

@@ -142,6 +142,7 @@ class CFcsDocument : public CDocument,
   // ---- IFcsJobSource ----
   IFcsJobStatus* AcquireFirstJobStatus() override;
   void ReleaseJobStatus(IFcsJobStatus* job) override;
+  void DropFinishedJobs() override { GetFirstJob(TRUE); }
 
   // ---- made from a raw photon file ----
   // The open job marks a document it makes for a raw photon file (whose

@@ -36,4 +36,7 @@ class IFcsJobSource {
   // released with ReleaseJobStatus.
   virtual IFcsJobStatus* AcquireFirstJobStatus() = 0;
   virtual void ReleaseJobStatus(IFcsJobStatus* job) = 0;
+  // Lets go of the jobs that are done, so that the next one reaches the
+  // views and the document is free for the next measurement.
+  virtual void DropFinishedJobs() {}
 };

@@ -252,6 +252,8 @@ void CFcsView::OnJobTimer() {
   // The buttons a running job locks are enabled again once it has ended.
   const bool running = job && !job->IsDone();
   if (job) source->ReleaseJobStatus(job);
+  // A job that has ended leaves the document, which then refreshes its views.
+  if (job && !running) source->DropFinishedJobs();
   if (m_manager && m_manager->GetCurrentView() == this && running != m_jobRunning) {
     m_jobRunning = running;
     UpdateModeButtons();

@@ -145,8 +145,9 @@ class CFcsView : public CView, public CFcsDataForwarder {
 
   // What the status line shows now.
   const CSafeString& GetStatusLine() const { return m_status; }
-  // One tick of the 3627 timer (the timer calls it): the status line, and
-  // the shown view's mode buttons once the document's job starts or ends.
+  // One tick of the 3627 timer (the timer calls it): the status line, the
+  // shown view's mode buttons once the document's job starts or ends, and
+  // the document let go of a job that has ended.
   void OnJobTimer();
 
   void OnDraw(CDC* dc) override;

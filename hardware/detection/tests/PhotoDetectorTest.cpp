@@ -5,15 +5,23 @@
 
 #include <cmath>
 
+#include "hardware/core/HardwareSystem.h"
+#include "hardware/core/ServerWindow.h"
+#include "hardware/detection/Amplifier.h"
 #include "hardware/detection/DacUnipolar.h"
 #include "hardware/detection/HvSupply.h"
+#include "hardware/detection/Integrator.h"
 #include "hardware/detection/Pmt.h"
 #include "hardware/detection/PmtSettleTimes.h"
 #include "hardware/testing/CanBusFixture.h"
 #include "hardware/testing/MapRecord.h"
+#include "interfaces/hardware/IAmplifier.h"
+#include "interfaces/hardware/IIntegrator.h"
 #include "interfaces/hardware/IPhotoDetector.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/ManualClock.h"
+#include "platform/com/Bstr.h"
+#include "platform/dao/testing/DaoFixture.h"
 
 namespace yrel::hardware {
 namespace {
@@ -218,6 +226,126 @@ TEST_F(PhotoDetectorTest, TransmissionVectorEndsOnEveryRange) {
   LONG upper = 0;
   SafeArrayGetUBound(vector.parray, 1, &upper);
   EXPECT_EQ(upper, 5);
+}
+
+// The signal path's tables of the system's directory: integrators and
+// amplifiers are device objects of their kinds' maps; the video switches
+// are a COM collection, reached by interface (a detector's automation object
+// stands in for the switch).
+template <class Kind>
+class DeviceDirectory : public BootCollection {
+ public:
+  explicit DeviceDirectory(std::string table) : table_(std::move(table)) {}
+  std::string Name() const override { return table_; }
+  void CreateObjects(BootContext&) override {}
+  void DeleteCollection() override {}
+  IDispatch* Dispatch() override { return nullptr; }
+  CKqvObject* FindObjectByName(const std::string& name) override { return Kind::Devices().Find(name); }
+
+ private:
+  std::string table_;
+};
+
+IDispatch* g_switchStandIn = nullptr;
+
+class SwitchDirectory : public BootCollection {
+ public:
+  std::string Name() const override { return "Ketra Video Switches"; }
+  void CreateObjects(BootContext&) override {}
+  void DeleteCollection() override {}
+  IDispatch* Dispatch() override { return nullptr; }
+  HRESULT GetObjectInterface(const std::string& name, REFIID iid, void** out) override {
+    *out = nullptr;
+    return name == "VS1" && g_switchStandIn ? g_switchStandIn->QueryInterface(iid, out) : E_NOINTERFACE;
+  }
+};
+
+// A booted system's directory holds the signal path's tables; no manual
+// clock, the boot waits on the real one.
+class NextElectricalDeviceTest : public testing::CanBusFixture {
+ protected:
+  void SetUp() override {
+    RegisterCollectionFactory("Ketra Integrators",
+                              [] { return std::make_unique<DeviceDirectory<CIntegratorOle>>("Ketra Integrators"); });
+    RegisterCollectionFactory("Ketra Amplifier",
+                              [] { return std::make_unique<DeviceDirectory<CAmplifierOle>>("Ketra Amplifier"); });
+    RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<SwitchDirectory>(); });
+    const std::string path = yrel::dao::testing::NewTestDatabasePath("nextelectrical");
+    yrel::dao::testing::BuildDatabase(path, "CREATE TABLE [Ketra System] ([ID Available] TEXT(50));");
+    ASSERT_EQ(CComObject<CHardwareSystem>::CreateInstance(&system), S_OK);
+    system->AddRef();
+    system->Init(0);
+    system->SetDummyBoot(true);
+    ASSERT_TRUE(system->BootSynchronous(path));
+  }
+  void TearDown() override {
+    g_switchStandIn = nullptr;
+    CIntegratorOle::Devices().Clear();
+    CAmplifierOle::Devices().Clear();
+    system->Shutdown();
+    system->Release();
+    SetReportsSuppressed(false);
+  }
+  // A monitor diode: it needs no supply.
+  static std::unique_ptr<CPmt> Detector(const std::string& link) {
+    MapRecord record = PmtRecord("Monitor");
+    record.Set("Input Channel No", 8L);
+    record.Set("Next Electrical Device", link);
+    auto pmt = std::make_unique<CPmt>();
+    pmt->AttachSystem(false);
+    pmt->ReadFieldsData(record);
+    pmt->Init();
+    return pmt;
+  }
+  CComObject<CHardwareSystem>* system = nullptr;
+};
+
+TEST_F(NextElectricalDeviceTest, IsTheElementTheSignalGoesTo) {
+  auto integrator = std::make_unique<CIntegrator>();
+  integrator->ReadFieldsData(MapRecord{{"ID Available", std::string("IntegratorM")}, {"Status", std::string()}});
+  CIntegratorOle::Devices().Add(std::move(integrator));
+  auto amplifier = std::make_unique<CAmplifier>();
+  amplifier->ReadFieldsData(MapRecord{{"ID Available", std::string("Amplifier2")}, {"Status", std::string()}});
+  CAmplifierOle::Devices().Add(std::move(amplifier));
+  auto standIn = Detector("");
+  g_switchStandIn = standIn->GetDispatch();
+
+  struct Case {
+    const char* link;
+    const char* name;  // of the element reached; null: none
+    const char* report;
+  } cases[] = {
+      {"I/IntegratorM", "IntegratorM", nullptr},
+      {"A/Amplifier2", "Amplifier2", nullptr},
+      {"V/VS1", "ChS1", nullptr},
+      {"", nullptr, nullptr},
+      {"I/Missing", nullptr, "Missing not found!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    auto pmt = Detector(c.link);
+    errors.Clear();
+    CComQIPtr<IPhotoDetector> automation(pmt->GetDispatch());
+    CComPtr<IDispatch> next;
+    ASSERT_EQ(automation->pNextElectricalDevice(&next), S_OK);
+    if (!c.name) {
+      EXPECT_EQ(next, nullptr);
+    } else {
+      ASSERT_NE(next, nullptr);
+      CComBSTR name;
+      if (CComQIPtr<IIntegrator> element(next.p); element)
+        element->strName(&name);
+      else if (CComQIPtr<IAmplifier> element(next.p); element)
+        element->strName(&name);
+      else if (CComQIPtr<IPhotoDetector> element(next.p); element)
+        element->strName(&name);
+      EXPECT_EQ(yrel::com::BstrToUtf8(name), c.name);
+    }
+    if (c.report)
+      EXPECT_TRUE(errors.Contains(c.report));
+    else
+      EXPECT_TRUE(errors.Texts().empty());
+  }
 }
 
 }  // namespace

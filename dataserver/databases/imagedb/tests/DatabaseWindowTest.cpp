@@ -61,6 +61,49 @@ TEST_F(DatabaseFrames, TheStatusBarShowsANewValueInPlaceOfTheOld) {
   EXPECT_EQ(picture(), after) << "the old text still shows under the new one";
 }
 
+// The panes are written in the bar's template font, not the device's bold
+// system font: the text drawn spans what the template font measures.
+TEST_F(DatabaseFrames, TheStatusBarWritesItsPanesInItsTemplateFont) {
+  CDatabaseDocument* doc = OpenWindow(WithRows(2));
+  ASSERT_NE(doc, nullptr);
+  CDatabaseViewStatusBar* status = doc->GetStatusBar();
+  ASSERT_NE(status, nullptr);
+  ASSERT_NE(status->GetFont(), nullptr);
+  RECT client{};
+  ::GetClientRect(status->m_hWnd, &client);
+  ASSERT_GT(client.right, 600);
+  status->SetPaneValue(CDatabaseViewStatusBar::kTotal, 7);
+  ::InvalidateRect(status->m_hWnd, nullptr, TRUE);
+  ::UpdateWindow(status->m_hWnd);
+  HBITMAP bitmap = yrel::platform::win::CaptureWindow(status->m_hWnd);
+  DIBSECTION dib{};
+  ASSERT_EQ(GetObjectA(bitmap, sizeof dib, &dib), static_cast<int>(sizeof dib));
+  const auto* bits = static_cast<const DWORD*>(dib.dsBm.bmBits);
+  const RECT pane = status->GetPaneRect(CDatabaseViewStatusBar::kTotal);
+  int first = -1, last = -1;
+  for (int y = pane.top + 1; y < pane.bottom - 1; ++y)
+    for (int x = pane.left + 5; x < pane.right - 5; ++x)
+      if ((bits[static_cast<size_t>(y) * dib.dsBm.bmWidth + x] & 0xFFFFFF) == 0) {
+        first = first < 0 ? x : std::min(first, x);
+        last = std::max(last, x);
+      }
+  DeleteObject(bitmap);
+  ASSERT_GE(first, 0) << "the pane shows its text";
+  const std::string text = status->GetPaneText(CDatabaseViewStatusBar::kTotal);
+  auto width = [&](HGDIOBJ font) {
+    HDC dc = ::GetDC(status->m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    SIZE size{};
+    ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(status->m_hWnd, dc);
+    return static_cast<int>(size.cx);
+  };
+  const int expected = width(status->GetFont()), system = width(::GetStockObject(SYSTEM_FONT));
+  ASSERT_GT(system - expected, 8) << "the two fonts must tell apart";
+  EXPECT_NEAR(last - first + 1, expected, 3) << text;
+}
+
 TEST_F(DatabaseFrames, AWindowShowsTheFormWithItsBarsAndTheButtonsFollowTheDatabase) {
   CDatabaseDocument* doc = OpenWindow(WithRows(3));
   ASSERT_NE(doc, nullptr);
@@ -270,6 +313,35 @@ TEST_F(DatabaseFrames, TheStartViewOptionOpensTheWindowInThatView) {
 #include "platform/afx/MdiFrameWnd.h"
 
 namespace {
+
+// The database window the user activates in the main window is the one the
+// session saves into and copies from, whichever of its views shows.
+TEST_F(DatabaseFrames, ActivatingADatabaseChildWindowMakesItsDatabaseTheCurrentOne) {
+  auto* main = new CMDIFrameWnd;
+  ASSERT_TRUE(main->LoadFrame(0));
+  app->m_pMainWnd = main;
+  CMultiDocTemplate childTemplate(0, RUNTIME_CLASS(CDatabaseDocument), RUNTIME_CLASS(CDatabaseMdiChildWindow), nullptr);
+  CDatabaseDocument* docs[2] = {};
+  for (CDatabaseDocument*& doc : docs) {
+    doc = static_cast<CDatabaseDocument*>(childTemplate.OpenDocumentFile(WithRows(2).c_str(), TRUE));
+    ASSERT_NE(doc, nullptr);
+    doc->AttachSession(&host);
+  }
+  Command(docs[0], kCmdDatabaseTable);
+  Pump();
+  ::SetFocus(nullptr);
+  host.current = docs[1];
+  auto* first = dynamic_cast<CMDIChildWnd*>(docs[0]->GetFrame());
+  ASSERT_NE(first, nullptr);
+  first->MDIActivate();
+  Pump();
+  EXPECT_EQ(host.current, docs[0]) << "the activated window's database";
+  for (CDatabaseDocument* doc : docs) doc->GetFrame()->DestroyWindow();
+  Pump();
+  app->m_pMainWnd = nullptr;
+  main->DestroyWindow();
+  Pump();
+}
 
 TEST_F(DatabaseFrames, TheChildFrameOfTheOwnMainWindowBehavesAsTheTopLevelOne) {
   auto* main = new CMDIFrameWnd;

@@ -270,32 +270,61 @@ TEST_F(GalleryViewTest, LabelsCarryTimeWavelengthAndZInTheirUnits) {
 
 // The full screen, the clipboard's picture and the print sheet carry the
 // cells' labels as the window does.
+// The pixels of one colour in the view's fitted picture of w x h on black:
+// their count and the rows they span.
+struct ColourPixels {
+  int count = 0, top = -1, bottom = -1;
+};
+ColourPixels FittedPixelsOf(G* view, int w, int h, COLORREF colour) {
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, w, h);
+  ::ReleaseDC(nullptr, screen);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  CDC dc(memory);
+  const RECT whole{0, 0, w, h};
+  ::FillRect(memory, &whole, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  EXPECT_TRUE(view->DrawImageFitted(&dc, &whole));
+  ColourPixels found;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (::GetPixel(memory, x, y) == colour) {
+        ++found.count;
+        if (found.top < 0) found.top = y;
+        found.bottom = y;
+      }
+  ::SelectObject(memory, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  return found;
+}
+
 TEST_F(GalleryViewTest, TheFittedPictureCarriesTheLabels) {
   Open(1, 1, 3, 4);
   store_->SetVoxelSize(1e-7, 1e-7, 1e-6);
   view_->SetGalleryMode(G::kZ);
-  auto redPixels = [this] {
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 400, 300);
-    ::ReleaseDC(nullptr, screen);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    CDC dc(memory);
-    const RECT whole{0, 0, 400, 300};
-    ::FillRect(memory, &whole, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-    EXPECT_TRUE(view_->DrawImageFitted(&dc, &whole));
-    int red = 0;
-    for (int y = 0; y < 300; ++y)
-      for (int x = 0; x < 400; ++x) red += ::GetPixel(memory, x, y) == RGB(255, 0, 0) ? 1 : 0;
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    return red;
-  };
   view_->SetLabels(FALSE, 0);
-  EXPECT_EQ(redPixels(), 0);
+  EXPECT_EQ(FittedPixelsOf(view_, 400, 300, RGB(255, 0, 0)).count, 0);
   view_->SetLabels(TRUE, RGB(255, 0, 0));
-  EXPECT_GT(redPixels(), 10) << "the labels in their colour";
+  EXPECT_GT(FittedPixelsOf(view_, 400, 300, RGB(255, 0, 0)).count, 10) << "the labels in their colour";
+}
+
+// A picture of the gallery drawn twice as large carries its labels twice as
+// high, as it does the cells.
+TEST_F(GalleryViewTest, ALabelScalesWithThePictureItIsDrawnInto) {
+  Open(1, 1, 1, 40);
+  store_->SetVoxelSize(1e-7, 1e-7, 1e-6);
+  view_->SetGalleryMode(G::kZ);
+  view_->SetLabels(TRUE, RGB(255, 0, 0));
+  view_->SetZoomIndex(2);
+  // The cell is 8 x 40 samples: the picture's height decides its scale.
+  const ColourPixels small = FittedPixelsOf(view_, 200, 320, RGB(255, 0, 0));
+  const ColourPixels large = FittedPixelsOf(view_, 400, 640, RGB(255, 0, 0));
+  ASSERT_GT(small.count, 0);
+  ASSERT_GT(large.count, 0);
+  const double ratio = double(large.bottom - large.top + 1) / double(small.bottom - small.top + 1);
+  EXPECT_GT(ratio, 1.6) << "rows " << small.top << "-" << small.bottom << " and " << large.top << "-" << large.bottom;
+  EXPECT_LT(ratio, 2.4);
 }
 
 TEST_F(GalleryViewTest, EachCellPaintsItsPlaneWithSeparators) {

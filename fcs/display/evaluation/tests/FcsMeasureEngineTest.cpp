@@ -583,6 +583,51 @@ TEST_F(FcsMeasureEngineTest, AOnePositionRunAtAChosenChamberGivesBackThatChamber
   EXPECT_EQ(messages.TakeTexts(), std::vector<std::string>());
 }
 
+// Measuring again and again where the stage stands, as a user developing a
+// method does: once a run has ended its window lets go of the run's jobs by
+// itself, and the next one-position run goes into the same window.
+TEST_F(FcsMeasureEngineTest, OnePositionRunsOneAfterAnotherGoIntoTheSameMethodDevelopmentWindow) {
+  TestHost host;
+  app.SetHostMainWindow(host.Window());
+  OneScreenForTheWindows();
+  Describe(2.0);
+  parameters->MeasureRepeatCount = 1;
+  parameters->AutoSave = FALSE;
+  ICorvisto* corvisto = root.get();
+  yrel::fcs::testing::FcsMessageRecorder messages;
+  // As the automation root's StartMeasureOnePosition, past its tubus slider prompt.
+  auto runHere = [&] {
+    CFcsDocument* measured =
+        root->GetDocumentManager()->StartMeasureOnePosition(-1, -1, root->GetCurrentDocument(), parameters);
+    EXPECT_NE(measured, nullptr) << ::testing::PrintToString(messages.TakeTexts());
+    return measured;
+  };
+  CFcsDocument* document = runHere();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(root->GetCurrentDocument(), document);
+  EXPECT_TRUE(document->m_methodDevelopment);
+  // Only the window's own ticks run here: nothing else collects the jobs.
+  SHORT running = -1;
+  auto ended = [&] { return corvisto->IsMeasureRunning(&running) == S_OK && running == 0 && !document->HasJobs(); };
+  ASSERT_TRUE(host.PumpUntil(ended, 60000)) << "the ended run's jobs stay with the document";
+  EXPECT_EQ(runHere(), document) << "the second run opened a window of its own";
+  EXPECT_EQ(root->GetCurrentDocument(), document);
+  ASSERT_TRUE(host.PumpUntil(ended, 60000));
+  // One data set per run, each the fitted sample under the objective.
+  IFcsData* data = document->GetData();
+  ASSERT_EQ(data->GetNumberDataSets(), 2);
+  for (int set = 0; set < 2; ++set) {
+    SCOPED_TRACE(::testing::Message() << "run " << set);
+    int g = -1;
+    ASSERT_TRUE(data->GetGlobalIndex(g, set, 0, 0, 0));
+    ASSERT_EQ(data->GetFitState(g, 0), 1);
+    EXPECT_NEAR(data->GetFitNumberParticles(g, 0), samples[0].meanNumber, 0.25 * samples[0].meanNumber);
+    EXPECT_NEAR(data->GetFitDiffusionTime1(g, 0), samples[0].diffusionTime, 0.25 * samples[0].diffusionTime);
+  }
+  app.SetHostMainWindow(nullptr);
+  EXPECT_EQ(messages.TakeTexts(), std::vector<std::string>());
+}
+
 TEST_F(FcsMeasureEngineTest, AStopEndsWithResultZeroAndTheQueuedFitsAreStillDone) {
   Describe(4.0);
   auto* engine = new CFcsMeasureEngine(root.get());
