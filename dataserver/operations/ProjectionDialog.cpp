@@ -30,6 +30,7 @@ BEGIN
     LTEXT "&First Angle :", 1849, 8, 38, 70, 8
     EDITTEXT 1847, 80, 36, 35, 12, ES_AUTOHSCROLL
     CONTROL "", 1848, "msctls_updown32", UDS_ARROWKEYS, 116, 36, 10, 12
+    LTEXT "°", -1, 127, 38, 5, 8
     LTEXT "&Number Projections :", 2308, 8, 54, 70, 8
     EDITTEXT 2306, 80, 52, 35, 12, ES_AUTOHSCROLL
     CONTROL "", 2307, "msctls_updown32", UDS_ARROWKEYS, 116, 52, 10, 12
@@ -42,6 +43,7 @@ BEGIN
     LTEXT "&Difference Angle :", 1704, 8, 86, 70, 8
     EDITTEXT 1702, 80, 84, 35, 12, ES_AUTOHSCROLL
     CONTROL "", 1703, "msctls_updown32", UDS_ARROWKEYS, 116, 84, 10, 12
+    LTEXT "°", -1, 127, 86, 5, 8
     PUSHBUTTON "45", 1699, 8, 100, 24, 12
     PUSHBUTTON "18", 1700, 34, 100, 24, 12
     PUSHBUTTON "9", 1701, 60, 100, 24, 12

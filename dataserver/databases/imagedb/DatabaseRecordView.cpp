@@ -26,6 +26,11 @@ BOOL CDatabaseRecordView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint
   return m_dragDrop.Drop(m_document, data, effect);
 }
 
+void CDatabaseRecordView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
+  if (m_document) m_document->MakeCurrentDatabaseDocument();
+  CView::OnActivateView(activate, activated, deactivated);
+}
+
 LRESULT CDatabaseRecordView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETFOCUS:

@@ -2,7 +2,7 @@
 // CDatabaseRecordView: what the form, gallery and table views of a database
 // window share: the document they show and follow (as its view link),
 // dragging recordings out and taking dropped ones in, and making their
-// document the session's current one when they get the focus.
+// document the session's current one when they get the focus or are activated.
 // Owner: the frame (views delete themselves with their windows); main thread.
 #include "dataserver/databases/imagedb/DatabaseViewDragDrop.h"
 #include "dataserver/databases/imagedb/DatabaseViewLink.h"
@@ -21,6 +21,8 @@ class CDatabaseRecordView : public CView, public IDatabaseViewLink {
   DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
+  // Activated or deactivated alike, the window's database becomes the session's current one.
+  void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

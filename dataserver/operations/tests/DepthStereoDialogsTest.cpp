@@ -122,24 +122,10 @@ TEST_F(DepthStereoDialogsTest, StereoModesShowOrHideTheChannelBoxAndPreviewOnePa
 TEST_F(DepthStereoDialogsTest, TheStereoAnglesShowTheirDegreeSigns) {
   auto* dialog = OpenModeless<CStereoImageDialog>(stack, nullptr, nullptr);
   HWND w = dialog->m_hWnd;
-  std::vector<HWND> signs;
-  for (HWND child = ::GetWindow(w, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-    char text[8] = {};
-    ::GetWindowTextA(child, text, sizeof text);
-    if (std::string(text) == "\xC2\xB0") signs.push_back(child);
-  }
+  const std::vector<HWND> signs = ChildrenShowing(w, "\xC2\xB0");
   ASSERT_EQ(signs.size(), 3u);
-  for (int spin : {CStereoImageDialog::kBasicSpin, CStereoImageDialog::kRightLeftSpin, CStereoImageDialog::kDifferenceSpin}) {
-    RECT field{};
-    ::GetWindowRect(::GetDlgItem(w, spin), &field);
-    const bool beside = std::any_of(signs.begin(), signs.end(), [&](HWND sign) {
-      RECT r{};
-      ::GetWindowRect(sign, &r);
-      return r.left >= field.right && r.left < field.right + 12 && r.top < field.bottom && r.bottom > field.top &&
-             ::IsWindowVisible(sign);
-    });
-    EXPECT_TRUE(beside) << "a degree sign right of spin " << spin;
-  }
+  for (int spin : {CStereoImageDialog::kBasicSpin, CStereoImageDialog::kRightLeftSpin, CStereoImageDialog::kDifferenceSpin})
+    EXPECT_TRUE(LabelBeside(w, spin, signs)) << "a degree sign right of spin " << spin;
   ShowPage(dialog, 1);
   for (HWND sign : signs) EXPECT_FALSE(::IsWindowVisible(sign)) << "the transparency page shows none";
 }

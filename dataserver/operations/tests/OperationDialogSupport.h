@@ -99,6 +99,29 @@ class OperationDialogTest : public ReportingTest {
     ::GetWindowTextA(::GetDlgItem(dialog, id), text, sizeof text);
     return text;
   }
+  // The dialog's children that show `text`.
+  static std::vector<HWND> ChildrenShowing(HWND dialog, const std::string& text) {
+    std::vector<HWND> found;
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      char shown[64] = {};
+      ::GetWindowTextA(child, shown, sizeof shown);
+      if (text == shown) found.push_back(child);
+    }
+    return found;
+  }
+  // Whether one of `labels` is visible right beside control `id`, on its line.
+  static bool LabelBeside(HWND dialog, int id, const std::vector<HWND>& labels) {
+    RECT field{};
+    ::GetWindowRect(::GetDlgItem(dialog, id), &field);
+    for (HWND label : labels) {
+      RECT r{};
+      ::GetWindowRect(label, &r);
+      if (r.left >= field.right && r.left < field.right + 12 && r.top < field.bottom && r.bottom > field.top &&
+          ::IsWindowVisible(label))
+        return true;
+    }
+    return false;
+  }
   // The sample the double's result holds at (channel, time, plane), 0 at (0, 0).
   static int Sample(CRecordingDocument* recording, int channel, int time, int plane) {
     int value = -1;

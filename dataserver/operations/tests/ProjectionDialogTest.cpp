@@ -71,6 +71,18 @@ TEST_F(ProjectionDialogTest, PresetsSetTheAnglesAndForceTheSingleTimeIndex) {
   EXPECT_EQ(Text(w, kPreviewPlaneLabel), "Angle Number :");
 }
 
+// The first and the difference angle carry a degree sign right of their
+// spin buttons, shown with the projection page only.
+TEST_F(ProjectionDialogTest, TheAnglesShowTheirDegreeSigns) {
+  auto* dialog = Open();
+  HWND w = dialog->m_hWnd;
+  const std::vector<HWND> signs = ChildrenShowing(w, "\xC2\xB0");
+  ASSERT_EQ(signs.size(), 2u);
+  for (int spin : {1848, 1703}) EXPECT_TRUE(LabelBeside(w, spin, signs)) << "a degree sign right of spin " << spin;
+  ShowPage(dialog, 1);
+  for (HWND sign : signs) EXPECT_FALSE(::IsWindowVisible(sign)) << "the transparency page shows none";
+}
+
 TEST_F(ProjectionDialogTest, DraggingTheFanSpreadsTurnsOrRotatesTheAngles) {
   auto* dialog = Open();
   HWND w = dialog->m_hWnd;

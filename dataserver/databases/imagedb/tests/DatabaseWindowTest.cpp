@@ -314,6 +314,35 @@ TEST_F(DatabaseFrames, TheStartViewOptionOpensTheWindowInThatView) {
 
 namespace {
 
+// The database window the user activates in the main window is the one the
+// session saves into and copies from, whichever of its views shows.
+TEST_F(DatabaseFrames, ActivatingADatabaseChildWindowMakesItsDatabaseTheCurrentOne) {
+  auto* main = new CMDIFrameWnd;
+  ASSERT_TRUE(main->LoadFrame(0));
+  app->m_pMainWnd = main;
+  CMultiDocTemplate childTemplate(0, RUNTIME_CLASS(CDatabaseDocument), RUNTIME_CLASS(CDatabaseMdiChildWindow), nullptr);
+  CDatabaseDocument* docs[2] = {};
+  for (CDatabaseDocument*& doc : docs) {
+    doc = static_cast<CDatabaseDocument*>(childTemplate.OpenDocumentFile(WithRows(2).c_str(), TRUE));
+    ASSERT_NE(doc, nullptr);
+    doc->AttachSession(&host);
+  }
+  Command(docs[0], kCmdDatabaseTable);
+  Pump();
+  ::SetFocus(nullptr);
+  host.current = docs[1];
+  auto* first = dynamic_cast<CMDIChildWnd*>(docs[0]->GetFrame());
+  ASSERT_NE(first, nullptr);
+  first->MDIActivate();
+  Pump();
+  EXPECT_EQ(host.current, docs[0]) << "the activated window's database";
+  for (CDatabaseDocument* doc : docs) doc->GetFrame()->DestroyWindow();
+  Pump();
+  app->m_pMainWnd = nullptr;
+  main->DestroyWindow();
+  Pump();
+}
+
 TEST_F(DatabaseFrames, TheChildFrameOfTheOwnMainWindowBehavesAsTheTopLevelOne) {
   auto* main = new CMDIFrameWnd;
   ASSERT_TRUE(main->LoadFrame(0));
