@@ -153,6 +153,8 @@ BOOL CDaoDatabaseAccess::MoveFirst(BOOL bSilent) {
 BOOL CDaoDatabaseAccess::MoveNext(BOOL bSilent) {
   if (!m_pRecordset) return FALSE;
   try {
+    // At the end (an empty set, or after the count's walk) there is no next.
+    if (m_pRecordset->IsEOF()) return FALSE;
     m_pRecordset->MoveNext();
     if (m_pRecordset->IsEOF()) {
       m_pRecordset->MoveLast();

@@ -258,3 +258,22 @@ TEST_F(DatabaseAccessTest, NumbersBeyondTheRangeAreClampedAndValuesOfAnotherKind
     EXPECT_EQ(Boxes(), expected);
   }
 }
+
+TEST_F(DatabaseAccessTest, MoveNextAtTheEndAnswersFalseWithoutAMessage) {
+  CDaoDatabaseAccess access;
+  ASSERT_TRUE(access.Open(path.c_str(), FALSE));
+  ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [Carriers]"));
+  ASSERT_EQ(access.GetRecordCount(), 3);
+  EXPECT_TRUE(access.IsEOF()) << "the count's walk ends at the end";
+  EXPECT_FALSE(access.MoveNext(FALSE));
+  ASSERT_TRUE(access.MoveTo(1, FALSE));
+  EXPECT_TRUE(access.MoveNext(FALSE));
+  EXPECT_FALSE(access.MoveNext(FALSE)) << "the last record stays current";
+  CSafeString name;
+  EXPECT_TRUE(access.GetFieldString(name, "Name", ""));
+  EXPECT_STREQ(name, "O'Brien's chamber");
+  ASSERT_TRUE(access.DeleteAllRecords());
+  EXPECT_FALSE(access.MoveNext(FALSE)) << "an empty table";
+  EXPECT_FALSE(access.MoveTo(0, FALSE));
+  EXPECT_TRUE(Boxes().empty());
+}
