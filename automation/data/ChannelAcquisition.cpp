@@ -74,7 +74,10 @@ bool KeepSource(CKqvInterface* owner, CDarvoRecording& recording, bool spectralI
     return false;
   }
   if (detection.GetAcquire()) return true;
-  if (track.CanSwitchOnChannel(GetChannelTypeFromName(name))) {
+  // Only a channel that fits the track's detection mode is taken: a
+  // descanned source on an NDD or camera track would mix two modes.
+  const LONG type = GetChannelTypeFromName(name);
+  if (track.IsChannelInDetectionMode(type) && track.CanSwitchOnChannel(type)) {
     detection.SetAcquire(-1);
     return true;
   }

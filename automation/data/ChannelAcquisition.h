@@ -27,7 +27,8 @@ int UpdateChannelAcquire(CKqvInterface* owner);
 // 59) is valid; a source track that is gone or not acquired, a source
 // detection channel that is missing, or a ratio channel no longer acquired
 // releases it; a source detection channel that is off is switched on where
-// its track allows that channel type, else the ratio channel is released.
+// it fits its track's detection mode and the track has room for it, else the
+// ratio channel is released.
 int CheckRatioSources(CKqvInterface* owner);
 // A ratio channel released: each named source's detection channel switched
 // off when its data channel does not acquire, then the ratio channel off

@@ -212,6 +212,8 @@ class CDarvoTrack : public CKqvBase {
   BOOL ApplyDetectionModeChannels(LONG mode);
   BOOL GetModeSampleObservationTime(BOOL camera, double* seconds);
   BOOL GetCameraColorMode(BOOL* colour);
+  // A channel of that number fits the track's current detection mode; the
+  // ratio source check asks it before it switches a source channel on.
   BOOL IsChannelInDetectionMode(LONG channel);
   BOOL SetLambdaDetectionModeStack();
   BOOL SetLambdaDetectionModeUnmixing();

@@ -1,5 +1,5 @@
 #pragma once
-// CSplashWindow: the splash window (dialog template 230) over the main
+// CSplashWindow: the splash window (dialog template 150) over the main
 // window, shown until it closes itself after kShownMs on the platform clock,
 // a click on it, or the tool functions close it.
 // wait is kept as the caller gave it.

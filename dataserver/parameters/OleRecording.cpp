@@ -425,6 +425,9 @@ void COleRecording::Disconnect() {
 }
 
 void COleRecording::Detach() {
+  // A client may hold the recording on: its changes reach nobody now.
+  m_eventPart.m_linkA = nullptr;
+  m_databaseOwnerPart.m_linkA = nullptr;
   DetachCollections();
   Disconnect();
   COleAndDatabaseCommandTarget::Detach();

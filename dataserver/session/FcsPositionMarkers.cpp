@@ -169,7 +169,10 @@ BOOL CFcsPositionMarkers::AddCross(double px, double py, double arm, int number,
   const OverlayPoint horizontal[2] = {{px - arm, py}, {px + arm, py}};
   const OverlayPoint vertical[2] = {{px, py - arm}, {px, py + arm}};
   if (m_overlay->AddElement(kOverlayLine, horizontal, 2) < 0) return FALSE;
-  if (m_overlay->AddElement(kOverlayLine, vertical, 2) < 0) return FALSE;
+  const int upright = m_overlay->AddElement(kOverlayLine, vertical, 2);
+  if (upright < 0) return FALSE;
+  // Among several positions the upright line carries the position's number as its label.
+  if (tag) m_overlay->SetElementNumber(upright, number);
   if (numbered && tag) {
     char text[16];
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(number));

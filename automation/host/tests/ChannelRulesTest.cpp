@@ -764,6 +764,47 @@ TEST_F(ChannelRules, ARatioSourceIsTakenWhenItsTrackHasRoomAndItsCallReplays) {
   EXPECT_EQ(direct.get_RatioTrack1(), 2);
 }
 
+// A source channel that is off is switched on only where it fits the
+// detection mode of its track: on an NDD or camera track a descanned
+// channel would mix two modes, and the ratio channel is released instead.
+TEST_F(ChannelRules, ARatioSourceIsSwitchedOnOnlyWhereItFitsItsTracksDetectionMode) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> channels;
+    const char* acquired;  // what the source track acquires besides the source
+    bool taken;
+  } cases[] = {
+      {"descanned track", {"Ch1", "Ch2"}, "Ch2", true},
+      {"NDD track", {"Ch1", "NDD2"}, "NDD2", false},
+      {"camera track", {"Ch1", "TV"}, "TV", false},
+  };
+  CDarvoRecording& recording = kqv->GetCurrentRecording();
+  const LONG before = recording.GetTrackCount();
+  for (const Case& c : cases) {
+    // Stored from 1: the source track is multiplex order 2.
+    CComPtr<IDispatch> source = Track("Source", 3, c.channels);
+    Data(source, c.acquired).put_Acquire(VARIANT_TRUE);
+    Detection(source, c.acquired).put_Acquire(VARIANT_TRUE);
+    CComPtr<IDispatch> ratio;
+    ratio.Attach(AddTrack("Ratio", 4, "ratio"));
+    CComPtr<IDispatch> r1;
+    r1.Attach(AddData(ratio, "R1"));
+    CKqvProxy<IOleDataChannel> direct(Data(ratio, "R1"));
+    direct.put_Acquire(VARIANT_TRUE);
+    CComPtr<IDispatch> object = Make<CoDarvoDataChannel, IDarvoDataChannel>(r1.Detach());
+    CComVariant answer;
+    ASSERT_EQ(Call(object, data::kSetRatioSource1, DISPATCH_METHOD, {CComVariant("Ch1"), CComVariant(LONG(2))}, &answer),
+              S_OK)
+        << c.name;
+    EXPECT_EQ(Detection(source, "Ch1").get_Acquire() != 0, c.taken) << c.name;
+    EXPECT_EQ(direct.get_Acquire() != 0, c.taken) << c.name << ": the ratio channel";
+    EXPECT_EQ(direct.get_RatioChannel1().str(), c.taken ? "Ch1" : "") << c.name;
+    EXPECT_NE(Detection(source, c.acquired).get_Acquire(), 0) << c.name << ": the track's own channel stays";
+    object.Release();
+    while (recording.GetTrackCount() > before) recording.Tracks().Remove(recording.GetTrackCount() - 1);
+  }
+}
+
 TEST_F(ChannelRules, ARatioSourceIsRefusedSilentlyWhileAScanRunsAndWithAWordWhenItsTrackIsFull) {
   const LONG perTrack = kqv->GetMaxActiveChannelsPerTrack();
   ASSERT_GT(perTrack, 0);

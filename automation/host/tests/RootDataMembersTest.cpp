@@ -4,6 +4,7 @@
 #include "automation/host/tests/DataFixture.h"
 
 #include "automation/VobrinResource.h"
+#include "automation/core/KqvModuleState.h"
 #include "automation/core/SettingsRegistry.h"
 #include "automation/dialogs/ServicePassword.h"
 #include <strings.h>
@@ -618,6 +619,13 @@ TEST_F(RootData, TheSplashWindowIsShownOnceAndNotAgainWhileItIsThere) {
   // It shows in the middle of the window that owns it.
   CSplashWindow* splash = kqv->GetTools().GetSplashScreen();
   ASSERT_NE(splash, nullptr);
+  // It is made from the host's dialog template 150, the logo's picture.
+  HRSRC logoTemplate = FindResourceA(KqvInstance(), MAKEINTRESOURCEA(150), RT_DIALOG);
+  ASSERT_NE(logoTemplate, nullptr);
+  const std::string script(static_cast<const char*>(LockResource(LoadResource(KqvInstance(), logoTemplate))),
+                           SizeofResource(KqvInstance(), logoTemplate));
+  EXPECT_NE(script.find(std::to_string(IDC_SPLASH_PICTURE)), std::string::npos) << script;
+  EXPECT_NE(GetDlgItem(splash->m_hWnd, IDC_SPLASH_PICTURE), nullptr);
   HWND owner = GetWindow(splash->m_hWnd, GW_OWNER);
   ASSERT_NE(owner, nullptr);
   RECT logo{}, around{};

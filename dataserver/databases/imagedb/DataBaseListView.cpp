@@ -8,6 +8,7 @@
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
+#include "platform/base/Module.h"
 #include "platform/win/Controls.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
@@ -33,6 +34,7 @@ const Source kSources[CDataBaseListView::kColumnCount] = {
     {nullptr, I::kProcessingSummary}, {nullptr, I::kProcessedSize}, {nullptr, I::kStoredImagePath}, {"User", -1}};
 constexpr long kVersionWithUser = 0x20003;
 constexpr int kLineScroll = 10;
+constexpr WORD kColumnMoveCursor = 1558;
 
 bool Down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
@@ -339,8 +341,11 @@ void CDataBaseListView::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CDataBaseListView::OnMouseMove(UINT, CPoint point) {
-  if (m_table.GetMoveColumn()) return;
-  if (!AutoArrange()) m_table.TrackDrag(m_hWnd, point.x, point.y);
+  if (m_table.GetMoveColumn()) {
+    if (HCURSOR move = ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(kColumnMoveCursor))) ::SetCursor(move);
+    return;
+  }
+  if (!AutoArrange() && m_table.TrackDrag(m_hWnd, point.x, point.y)) ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
   RECT client{};
   if (m_captured && m_hWnd && ::GetClientRect(m_hWnd, &client) &&
       (point.x < client.left || point.y < client.top || point.x >= client.right || point.y >= client.bottom) &&
@@ -350,6 +355,18 @@ void CDataBaseListView::OnMouseMove(UINT, CPoint point) {
     m_pressOnSelected = FALSE;
     m_dragDrop.StartDrag(m_document);
   }
+}
+
+LRESULT CDataBaseListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Over a border and while a column is sized or moved the mouse move's
+  // cursor stays; the class cursor would replace it on the next move.
+  if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT) {
+    POINT at{};
+    const bool overBorder = !AutoArrange() && ::GetCursorPos(&at) && ::ScreenToClient(m_hWnd, &at) &&
+                            m_table.IsOverBorder(at.x);
+    if (overBorder || m_table.IsResizing() || m_table.GetMoveColumn()) return TRUE;
+  }
+  return CDatabaseRecordView::WindowProc(message, wParam, lParam);
 }
 
 void CDataBaseListView::OnLButtonUp(UINT flags, CPoint point) {

@@ -43,6 +43,7 @@ class CDataBaseListView : public CDatabaseRecordView {
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonDblClk(UINT flags, CPoint point);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -124,6 +124,32 @@ TEST_F(RecordingAutomation, MembersThatAskForItTellTheEventPartOfAChangeAndOnlyO
   }
 }
 
+// Counts what the recording asks its database owner.
+struct OwnerCounter final : IDatabaseOwnerLink {
+  LinkResult ReleaseDatabaseFile(LinkWord) override { return ++asked; }
+  LinkResult DatabaseFileReplaced(LinkWord) override { return ++asked; }
+  int asked = 0;
+};
+
+TEST(RecordingDetach, ARecordingAClientStillHoldsReachesNeitherItsEventNorItsDatabaseOwner) {
+  COleRecording* recording = new COleRecording;
+  IDispatch* client = DispatchOf(recording);
+  NoticeCounter counter;
+  OwnerCounter owner;
+  recording->GetEventLink()->m_linkA = &counter;
+  recording->GetDatabaseOwnerLink()->m_linkA = &owner;
+  EXPECT_EQ(Put(client, "ScanMode", CComVariant("Stack")), S_OK);
+  EXPECT_EQ(counter.notices, 1) << "linked, the change is told";
+  EXPECT_EQ(recording->GetDatabaseOwnerLink()->ReleaseDatabaseFile(0), 1);
+  recording->Detach();  // the owner's reference goes
+  EXPECT_EQ(Put(client, "ScanMode", CComVariant("Line")), S_OK);
+  EXPECT_EQ(Shown(Get(client, "ScanMode")), "BSTR:Line") << "the client still works the recording";
+  EXPECT_EQ(counter.notices, 1) << "nobody hears of it";
+  EXPECT_EQ(recording->GetDatabaseOwnerLink()->ReleaseDatabaseFile(0), 0);
+  EXPECT_EQ(owner.asked, 1);
+  client->Release();
+}
+
 TEST_F(RecordingAutomation, ASpotBleachChangeOfATrackTravelsUpToTheRecordingsEventPart) {
   CComVariant tracks = Call(dispatch, "Tracks");
   CComVariant track = Call(tracks.pdispVal, "AddNew");

@@ -353,9 +353,21 @@ HRESULT CDirect3D8DeviceSet::CopyToDC(HDC dc, BOOL fromBackBuffer) {
   const int width = client.right - client.left, height = client.bottom - client.top;
   CDibSurface dib;
   if (FAILED(dib.Resize(width, height)) || !dib.GetBits()) return RecordOsError(kErrOsError);
+  if (GetAdapterCount() == 0) return RecordError(E_UNEXPECTED);
   int first = 0;
   while (first < GetAdapterCount() && !IsAdapterVisible(first)) ++first;
-  Adapter* adapter = GetAdapter(first);
+  // A window on no adapter's monitor shows nothing: the copy is blank.
+  if (first < GetAdapterCount()) {
+    if (HRESULT hr = ReadAdapterImage(first, client, fromBackBuffer, dib); FAILED(hr)) return hr;
+  }
+  HDC source = dib.GetDC();
+  if (!source || !BitBlt(dc, 0, 0, width, height, source, 0, 0, SRCCOPY)) return RecordOsError(kErrOsError);
+  return S_OK;
+}
+
+HRESULT CDirect3D8DeviceSet::ReadAdapterImage(int index, const RECT& client, BOOL fromBackBuffer, CDibSurface& dib) {
+  const int width = client.right - client.left, height = client.bottom - client.top;
+  Adapter* adapter = GetAdapter(index);
   if (!adapter || !adapter->device) return RecordError(E_UNEXPECTED);
   IDirect3DDevice8* device = adapter->device;
   IDirect3DSurface8* image = nullptr;
@@ -400,10 +412,7 @@ HRESULT CDirect3D8DeviceSet::CopyToDC(HDC dc, BOOL fromBackBuffer) {
     image->UnlockRect();
   }
   image->Release();
-  if (FAILED(hr)) return hr;
-  HDC source = dib.GetDC();
-  if (!source || !BitBlt(dc, 0, 0, width, height, source, 0, 0, SRCCOPY)) return RecordOsError(kErrOsError);
-  return S_OK;
+  return hr;
 }
 
 HRESULT CDirect3D8DeviceSet::Flush() {

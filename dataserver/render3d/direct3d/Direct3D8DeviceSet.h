@@ -17,6 +17,8 @@
 #include "dataserver/render3d/direct3d/RenderBackEnd.h"
 #include "platform/d3d/D3D8.h"
 
+class CDibSurface;
+
 class CDirect3D8DeviceSet : public IRenderBackEnd {
  public:
   struct Adapter {
@@ -79,6 +81,8 @@ class CDirect3D8DeviceSet : public IRenderBackEnd {
   HRESULT Setup(BOOL backBuffer, BOOL zBuffer, HWND window);
   HRESULT AddAdapter(UINT index);
   HRESULT CreateTexture(int id, int width, int height, D3DFORMAT format, int texelBytes, const BYTE* texels);
+  // The adapter's back or front buffer over the client rectangle, into the DIB.
+  HRESULT ReadAdapterImage(int index, const RECT& client, BOOL fromBackBuffer, CDibSurface& dib);
   void FreeLibrary();
 
   int m_kind = 0;

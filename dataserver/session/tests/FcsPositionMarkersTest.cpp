@@ -136,9 +136,10 @@ TEST_F(FcsPositionMarkersTest, SamplePositionsShowAsGreyCrossesNumberedOnlyWhenT
     std::vector<double> xs, ys;
     size_t greyLines;
     std::vector<std::string> burned;
+    std::vector<int> numbers;  // of every line, the current position's cross last
   } cases[] = {
-      {{10e-6}, {-20e-6}, 2, {"+", "+"}},
-      {{0, 50e-6, 1.0}, {0, 50e-6, 1.0}, 4, {"+", "+", "1", "+", "+", "2"}},  // the third lies outside
+      {{10e-6}, {-20e-6}, 2, {"+", "+"}, {0, 0, 0, 0}},
+      {{0, 50e-6, 1.0}, {0, 50e-6, 1.0}, 4, {"+", "+", "1", "+", "+", "2"}, {0, 1, 0, 2, 0, 0}},  // the third lies outside
   };
   for (const Case& c : cases) {
     carrier.xs = c.xs, carrier.ys = c.ys;
@@ -156,6 +157,13 @@ TEST_F(FcsPositionMarkersTest, SamplePositionsShowAsGreyCrossesNumberedOnlyWhenT
     // The current position's small white cross follows the carrier's.
     EXPECT_EQ(lines.size(), c.greyLines + 2);
     EXPECT_EQ(lines.back().colour, RGB(255, 255, 255));
+    // Among several positions each upright line is labelled with its position's number.
+    std::vector<int> numbers;
+    for (int i = 0; i < markers.GetOverlay()->GetElementCount(); ++i) {
+      OverlayElementInfo e;
+      if (markers.GetOverlay()->GetElement(i, e) && e.type == kOverlayLine) numbers.push_back(e.number);
+    }
+    EXPECT_EQ(numbers, c.numbers);
     EXPECT_EQ(markers.BurnIn(), 1);
     EXPECT_EQ(view.burned, c.burned);
     EXPECT_EQ(Lines(markers.GetOverlay()).size(), c.greyLines + 2) << "the normal marks are drawn again";

@@ -669,34 +669,38 @@ LRESULT CTopographyProfileView::WindowProc(UINT message, WPARAM wParam, LPARAM l
     // The diagram's own zoom and cursors only in measurement mode.
     if (!IsMeasureModeOn()) return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
   }
-  if (message == WM_RBUTTONDOWN && IsOverlayToolActive()) {
-    // A right click finishes the element being drawn.
-    if (MapOverlayToDiagram(nullptr, nullptr)) {
-      GetRecordingOverlay()->OnButtonDoubleClick(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
-      UpdateAfterOverlayChange();
-    }
-    return 0;
-  }
-  if (message == WM_RBUTTONDOWN && !IsMeasureModeOn() && !ShowsRoughness()) return 0;
-  if (message == WM_RBUTTONDOWN && ShowsRoughness()) {
+  if (message == WM_RBUTTONDOWN) {
     const POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-    RECT area{}, table{};
-    GetImageArea(&area);
-    if (DrawParameterTable(&table, nullptr, TRUE, -1.0) && at.x >= area.right - (table.right - table.left)) {
-      // Outside the diagram: the copy menu.
-      HMENU menu = ::CreatePopupMenu();
-      if (!menu) return 0;
-      ::AppendMenuA(menu, MF_STRING, kCmdCopyParameters, "Copy parameters to clipboard");
-      POINT screen = at;
-      ::ClientToScreen(m_hWnd, &screen);
-      const UINT chosen = static_cast<UINT>(
-          ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr));
-      ::DestroyMenu(menu);
-      if (chosen == kCmdCopyParameters) CopyParametersToClipboard();
-      return 0;
+    LRESULT result = 0;
+    if (IsOverlayToolActive()) {
+      // A right click finishes the element being drawn.
+      if (!MapOverlayToDiagram(nullptr, nullptr)) return 0;
+      GetRecordingOverlay()->OnButtonDoubleClick(at.x, at.y);
+      UpdateAfterOverlayChange();
+    } else if (IsMeasureModeOn()) {
+      result = CTopographyDiagramView::WindowProc(message, wParam, lParam);
     }
+    OfferCopyMenu(at);
+    return result;
   }
   return CTopographyDiagramView::WindowProc(message, wParam, lParam);
+}
+
+// On the roughness table, right of the diagram, a right click offers to copy it.
+void CTopographyProfileView::OfferCopyMenu(POINT at) {
+  if (!ShowsRoughness()) return;
+  RECT area{}, table{};
+  GetImageArea(&area);
+  if (!DrawParameterTable(&table, nullptr, TRUE, -1.0) || at.x < area.right - (table.right - table.left)) return;
+  HMENU menu = ::CreatePopupMenu();
+  if (!menu) return;
+  ::AppendMenuA(menu, MF_STRING, kCmdCopyParameters, "Copy parameters to clipboard");
+  POINT screen = at;
+  ::ClientToScreen(m_hWnd, &screen);
+  const UINT chosen = static_cast<UINT>(
+      ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr));
+  ::DestroyMenu(menu);
+  if (chosen == kCmdCopyParameters) CopyParametersToClipboard();
 }
 
 void CTopographyProfileView::InitPrintProperties(CPrintProperties& properties) const { properties.InitTopoProfile(); }

@@ -54,6 +54,7 @@ class CTopographyProfileView : public CTopographyDiagramView {
   BOOL GetParameterText(std::string* text) const;
   BOOL CopyParametersToClipboard();
   BOOL ShowsRoughness() const;
+  void OfferCopyMenu(POINT at);
   // The floating toolbar's buttons: the zoom, marker and overlay tools as
   // one radio group (zoom down), delete, line width, colour and autozoom.
   BOOL FillMeasureToolbar();

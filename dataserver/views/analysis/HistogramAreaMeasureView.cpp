@@ -17,6 +17,7 @@
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
 #include "dataserver/topography/DiagramMessages.h"
 #include "dataserver/views/analysis/HistogramView.h"
+#include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/base/MetafileClipboard.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
@@ -28,6 +29,10 @@
 IMPLEMENT_DYNCREATE(CHistogramAreaMeasureView, CRecordingViewXY)
 
 namespace {
+
+// The display's colours of the overlay values 253, 254 and 255 of the
+// measurement modes (0xd0, 0x1c0).
+constexpr int kMarkBelowLimits = 5, kMarkAboveLimits = 6, kMarkOutside = 7;
 
 std::string AreaText(double area, const char* format4, const char* format2) {
   char text[64];
@@ -226,6 +231,14 @@ void CHistogramAreaMeasureView::UpdateOverlayStyle() {
   if (!display || !store || !bar) return;
   display->SetColor(store, static_cast<int>(bar->GetDrawingColor()), TRUE);
   display->SetLineWidth(store, bar->GetLineWidth(), TRUE);
+  // The measurement marks: the samples below and above the limits in the
+  // bar's two threshold colours, those outside the regions a shade darker
+  // than the drawing colour, so the outlines stay apart from them.
+  CDisplayParameters& p = display->Parameters();
+  p.m_defaultColors[kMarkBelowLimits] = bar->GetLowThresholdColor();
+  p.m_defaultColors[kMarkAboveLimits] = bar->GetHighThresholdColor();
+  p.m_defaultColors[kMarkOutside] = ScaleColor(0.9, bar->GetDrawingColor());
+  display->InvalidateAllBitmaps(nullptr);
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 

@@ -145,7 +145,24 @@ void CPrintView::OnOverlayFont() {
 void CPrintView::SyncOverlayState() {
   IDisplayOverlay* overlay = m_overlay;
   if (!overlay) return;
+  // The overlay holds the mouse while it drags an element or a knot.
+  if (m_hWnd) {
+    if (overlay->ReadFlag(kOverlayFlagCaptureRequest, FALSE))
+      ::SetCapture(m_hWnd);
+    else if (::GetCapture() == m_hWnd)
+      ::ReleaseCapture();
+  }
   if (m_overlayBar) {
+    // A finished element hands the bar back to selection.
+    if (overlay->ReadFlag(kOverlayFlagSelectRequest, TRUE)) {
+      m_overlayBar->PressSelectButton();
+      ApplyDrawingMode();
+    }
+    // A text element asks for its text: the bar opens its text dialog.
+    if (overlay->ReadFlag(kOverlayFlagTextRequest, TRUE)) {
+      if (m_overlayBar->m_hWnd) ::PostMessage(m_overlayBar->m_hWnd, WM_COMMAND, kCmdSheetText, 0);
+      ApplyDrawingMode();
+    }
     // The width shows as the nearest step (a width set from step s is the
     // truncated s * u, which a truncating division would show as s - 1).
     const int width = overlay->GetLineWidth();

@@ -14,6 +14,7 @@
 #include "fcs/display/document/FcsMeasureHost.h"
 #include "fcs/display/evaluation/FcsFitJob.h"
 #include "fcs/display/files/FcsDataFile.h"
+#include "fcs/display/objects/FcsArchiveEntries.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "interfaces/hardware/IFcsController.h"
@@ -32,14 +33,6 @@ using yrel::fcs::CFcsControllerDriver;
 namespace dispid = yrel::fcs;
 
 namespace {
-
-double Now() {
-  SYSTEMTIME time{};
-  GetLocalTime(&time);
-  double date = 0;
-  SystemTimeToVariantTime(&time, &date);
-  return date;
-}
 
 // The number of correlations the controller measures and the detectors
 // they use.
@@ -361,7 +354,7 @@ DWORD CFcsMeasureEngine::Run() {
       if (!data->SetMeasureFlags(m_dataSet, 0, 0, 0, j, kCellStarted)) {
         throw new CInternalError(IDS_FCS_INVALID_MEASURE_THREAD);
       }
-      if (!Items().Push(0, 0, 0, j, m_dataSet) || !data->SetMeasureDateOfDataSet(m_dataSet, 0, 0, 0, j, Now())) {
+      if (!Items().Push(0, 0, 0, j, m_dataSet) || !data->SetMeasureDateOfDataSet(m_dataSet, 0, 0, 0, j, LocalDateNow())) {
         throw new CLowOnMemoryError();
       }
     }
@@ -410,7 +403,7 @@ DWORD CFcsMeasureEngine::Run() {
       if (n != last) {
         for (int j = 0; j < m_correlations; ++j) {
           data->SetMeasureFlags(m_dataSet, p, k, r, j, kCellStarted);
-          if (!data->SetMeasureDateOfDataSet(m_dataSet, p, k, r, j, Now())) throw new CLowOnMemoryError();
+          if (!data->SetMeasureDateOfDataSet(m_dataSet, p, k, r, j, LocalDateNow())) throw new CLowOnMemoryError();
         }
       }
       if (n > last) FinishElements(last, n - 1);

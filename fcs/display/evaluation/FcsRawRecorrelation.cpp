@@ -12,6 +12,7 @@
 #include "fcs/display/document/FcsDocument.h"
 #include "fcs/display/evaluation/FcsFitJob.h"
 #include "fcs/display/evaluation/FcsPreparedDataSets.h"
+#include "fcs/display/objects/FcsArchiveEntries.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "interfaces/correlator/Correlix.h"
 #include "interfaces/hardware/FcsRawDataFormat.h"
@@ -26,14 +27,6 @@ namespace {
 
 constexpr double kUsed = -1e150, kCut = 1e150;
 constexpr DWORD kBlockBytes = 65536;
-
-double CurrentDate() {
-  SYSTEMTIME time{};
-  GetLocalTime(&time);
-  double date = 0;
-  SystemTimeToVariantTime(&time, &date);
-  return date;
-}
 
 // The container at the end of a chain of forwarding links.
 CFcsData* ContainerOf(IFcsData& data) {
@@ -182,7 +175,7 @@ BOOL CFcsRawRecorrelation::Recorrelate(IFcsData& data, const char* path, std::ve
     CComPtr<ICorrModule> module;
     if (FAILED(m_correlator->GetCorrelationModule(modules, &module)) || !module) break;
   }
-  const double now = CurrentDate();
+  const double now = LocalDateNow();
   // Sets made ahead are sized already; a set the re-correlation does not
   // reach is left unsized, as it would be without them.
   CFcsData* const container = prepared.Finish() == ContainerOf(data) ? ContainerOf(data) : nullptr;

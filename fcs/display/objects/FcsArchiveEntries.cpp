@@ -2,7 +2,16 @@
 
 #include <cstdio>
 
+#include "platform/base/SystemTime.h"
 #include "platform/com/OleDate.h"
+
+double LocalDateNow() {
+  SYSTEMTIME time{};
+  GetLocalTime(&time);
+  double date = 0;
+  SystemTimeToVariantTime(&time, &date);
+  return date;
+}
 
 BOOL ExchangeArchiveDate(CParameterArchive& archive, const char* name, double& date) {
   if (!archive.IsTextForm()) return archive.ExchangeDouble(name, date, 10, 1.0, nullptr);

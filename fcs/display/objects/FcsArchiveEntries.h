@@ -6,6 +6,9 @@
 #include "dataserver/foundation/RecordArray.h"
 #include "fcs/display/data/FcsArchiveReserved.h"
 
+// The local date and time now, as a day count.
+double LocalDateNow();
+
 // TRUE when the date was written, or read as six numbers of a valid date.
 BOOL ExchangeArchiveDate(CParameterArchive& archive, const char* name, double& date);
 // "Reserved" x 6: two longs, two doubles, two texts, all empty.

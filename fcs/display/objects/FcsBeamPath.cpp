@@ -107,7 +107,10 @@ bool SendList(const CFcsControllerDriver& controller, DISPID countMember, const 
 
 }  // namespace
 
-CFcsBeamPath::CFcsBeamPath() : CFcsDatabaseCommandTarget("FcsBeamPath", "IDBeamPath") {}
+// A beam path made here (the one measure parameters own before any method is
+// loaded into them) counts as adjusted when it was made.
+CFcsBeamPath::CFcsBeamPath()
+    : CFcsDatabaseCommandTarget("FcsBeamPath", "IDBeamPath"), m_pinholeAdjustment(LocalDateNow()) {}
 
 CFcsBeamPath::~CFcsBeamPath() {
   if (m_face) {

@@ -62,7 +62,7 @@ class CFcsBeamPath : public CFcsDatabaseCommandTarget {
   COleVariant GetListValue(FcsBeamPathList list, LONG index, const char* column);
 
   CSafeString m_name;
-  double m_pinholeAdjustment = 0;  // date of the last automatic pinhole adjustment
+  double m_pinholeAdjustment;  // date of the last automatic pinhole adjustment
   CRecordArray<FcsDetectorRecord> m_detectors;
   CRecordArray<FcsAttenuatorRecord> m_attenuators;
   CRecordArray<FcsBeamSplitterRecord> m_beamSplitters;

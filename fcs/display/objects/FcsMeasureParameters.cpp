@@ -20,20 +20,8 @@
 using yrel::fcs::CFcsControllerDriver;
 namespace dispid = yrel::fcs;
 
-namespace {
-
-double Now() {
-  SYSTEMTIME time{};
-  GetLocalTime(&time);
-  double date = 0;
-  SystemTimeToVariantTime(&time, &date);
-  return date;
-}
-
-}  // namespace
-
 CFcsMeasureParameters::CFcsMeasureParameters()
-    : CFcsDatabaseCommandTarget("FcsMethods", "IDMethodName"), MethodDateTime(Now()) {}
+    : CFcsDatabaseCommandTarget("FcsMethods", "IDMethodName"), MethodDateTime(LocalDateNow()) {}
 
 CFcsMeasureParameters::~CFcsMeasureParameters() {
   if (m_automation) {
@@ -214,7 +202,7 @@ BOOL CFcsMeasureParameters::GetFcsController(IDispatch** controller) {
 
 void CFcsMeasureParameters::UpdateMethodDateTime() {
   if (!IsBound()) return;
-  WriteDate(MethodDateTime, Now(), "MethodDateTime");
+  WriteDate(MethodDateTime, LocalDateNow(), "MethodDateTime");
 }
 
 BOOL CFcsMeasureParameters::SetCorrelationEntry(LONG index, const FcsCorrelationRecord& entry) {
@@ -255,7 +243,7 @@ LONG CFcsMeasureParameters::CountChannels() const {
   return used;
 }
 
-void CFcsMeasureParameters::StampMeasureDateTime() { MeasureDateTime = Now(); }
+void CFcsMeasureParameters::StampMeasureDateTime() { MeasureDateTime = LocalDateNow(); }
 
 BOOL CFcsMeasureParameters::StampMeasureUser() {
   CSafeString user;

@@ -9,6 +9,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsMessages.h"
+#include "fcs/display/objects/FcsArchiveEntries.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/objects/FcsRecordColumns.h"
@@ -115,13 +116,6 @@ COleVariant NullValue() {
   return value;
 }
 
-double Now() {
-  SYSTEMTIME time{};
-  GetLocalTime(&time);
-  double date = 0;
-  SystemTimeToVariantTime(&time, &date);
-  return date;
-}
 
 }  // namespace
 
@@ -518,7 +512,7 @@ BOOL CFcsMeasureParameters::SaveAsMethod() {
     }
   }
   const double previousDate = MethodDateTime;
-  MethodDateTime = Now();
+  MethodDateTime = LocalDateNow();
   // One transaction: a failure anywhere keeps the old method whole.
   CDaoWorkspace* workspace = db->m_pWorkspace ? db->m_pWorkspace : CDaoWorkspace::Default();
   CloseSubTables();

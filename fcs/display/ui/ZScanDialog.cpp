@@ -20,6 +20,7 @@
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/Menus.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -283,6 +284,18 @@ LRESULT CFcsZScanDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       if (dc) Draw(dc);
       ::EndPaint(m_hWnd, &paint);
       return 0;
+    }
+    case WM_SETCURSOR: {
+      if (LOWORD(lParam) != HTCLIENT || !m_diagram || !::IsWindowEnabled(m_hWnd)) break;
+      // Over the marker the diagram sets the sizing cursor; a held button
+      // keeps whatever the drag set.
+      POINT at{};
+      ::GetCursorPos(&at);
+      ::ScreenToClient(m_hWnd, &at);
+      if ((::GetKeyState(VK_LBUTTON) & 0x8000) || m_diagram->SetCursorShape(at.x - area.left - 4, at.y - area.top - 4))
+        return TRUE;
+      ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+      return TRUE;
     }
     case WM_LBUTTONDOWN:
       m_markerMoved = FALSE;

@@ -148,10 +148,15 @@ BOOL CFcsFitParametersView::CreateControls() {
   const struct {
     int id;
     const char* text;
-  } buttons[] = {{kCmdPreview, "Preview"}, {kCmdApply, "Apply"}, {kCmdApplyToAll, "Apply\nto all"},
-                 {kCmdWriteToMethod, "Write to\nMethod"}};
+    int picture;
+  } buttons[] = {{kCmdPreview, "Preview", IDB_FCS_FIT_PREVIEW},
+                 {kCmdApply, "Apply", IDB_FCS_FIT_APPLY},
+                 {kCmdApplyToAll, "Apply\nto all", IDB_FCS_FIT_APPLY_TO_ALL},
+                 {kCmdWriteToMethod, "Write to\nMethod", IDB_FCS_FIT_WRITE_TO_METHOD}};
   for (const auto& b : buttons)
-    if (!m_toolbar.AddButtonFromHandle(b.id, nullptr, b.text, 0, kButtonEnabled)) return FALSE;
+    if (!m_toolbar.AddButtonFromHandle(b.id, nullptr, b.text, 0, kButtonEnabled) ||
+        !m_toolbar.SetButtonBitmapFromResource(b.id, b.picture))
+      return FALSE;
   m_toolbar.SetLayout(1, 4, FALSE);
   for (int k = 0; k < kParameters; ++k) {
     const int id = static_cast<int>(kCmdFirstType) + k;
@@ -542,7 +547,10 @@ void CFcsFitParametersView::Layout(int cx, int cy, SIZE* needed) {
     for (int& g : gaps) g += extra / 3;
     content = cx - 20;
   }
-  const int headerHeight = 24, toolbarHeight = 40;
+  // The buttons' own height: a picture above two caption lines.
+  RECT buttons{};
+  m_toolbar.CalcSize(&buttons);
+  const int headerHeight = 24, toolbarHeight = std::max<int>(40, buttons.bottom - buttons.top);
   const int fixed = 17 * rowHeight + headerHeight + toolbarHeight + static_cast<int>(stateBox.cy) + 4 * 4 + 20;
   int gap = 4;
   if (cy > fixed + 3 * 4 + 12) gap = (cy - 17 * rowHeight - headerHeight - toolbarHeight - static_cast<int>(stateBox.cy) - 36) / 3;

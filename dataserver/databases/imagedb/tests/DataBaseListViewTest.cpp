@@ -8,6 +8,7 @@
 #include "dataserver/databases/imagedb/DatabaseDocument.h"
 #include "dataserver/databases/imagedb/testing/FakeDatabaseDocumentHost.h"
 #include "dataserver/databases/imagedb/tests/ImageDatabaseFixture.h"
+#include "platform/base/Module.h"
 #include "platform/win/InputState.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -195,6 +196,51 @@ TEST_F(ListViewTest, MovingAndResizingColumnsIsStoredAndAppliedEverywhere) {
   host.shown[2] = FALSE;
   EXPECT_TRUE(view->ApplyColumns());
   EXPECT_FALSE(t.IsColumnVisible(2));
+}
+
+// The mouse as a user moves it over the grid: the sizing arrow over a
+// column border (also for the press that starts the resize), the
+// module's column-move cursor while a title is dragged, and no sizing
+// arrow when the widths are automatic.
+TEST_F(ListViewTest, TheCursorShowsWhatAPressOnTheGridWouldDo) {
+  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW), sizing = ::LoadCursor(nullptr, IDC_SIZEWE);
+  const HCURSOR moving = ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(1558));
+  ASSERT_NE(moving, nullptr) << "the module carries the column-move cursor";
+  ASSERT_NE(moving, arrow);
+  ASSERT_NE(moving, sizing);
+  const HWND root = ::GetAncestor(view->m_hWnd, GA_ROOT);
+  auto mouse = [&](UINT message, int x, int y, WPARAM keys = 0) {
+    POINT at{x, y};
+    ::ClientToScreen(view->m_hWnd, &at);
+    yrel::platform::InjectMouse(message, at, keys, root);
+    Pump();
+    return ::GetCursor();
+  };
+  const int rowY = Row(3).y;
+  ::SetCursor(nullptr);
+  EXPECT_EQ(mouse(WM_MOUSEMOVE, 50, rowY), arrow) << "inside a column";
+  EXPECT_EQ(mouse(WM_MOUSEMOVE, 100, rowY), sizing) << "on the first border";
+  EXPECT_EQ(mouse(WM_MOUSEMOVE, 101, 5), sizing) << "on the border in the title row";
+  EXPECT_EQ(mouse(WM_LBUTTONDOWN, 101, 5, MK_LBUTTON), sizing) << "the press keeps the arrow";
+  EXPECT_TRUE(view->Table().IsResizing());
+  EXPECT_EQ(mouse(WM_MOUSEMOVE, 130, 5, MK_LBUTTON), sizing) << "while the border follows the mouse";
+  mouse(WM_LBUTTONUP, 130, 5);
+  EXPECT_EQ(mouse(WM_MOUSEMOVE, 60, rowY), arrow) << "away from the borders again";
+
+  // A press on a title away from its borders picks the column up.
+  mouse(WM_LBUTTONDOWN, 50, 5, MK_LBUTTON);
+  ASSERT_NE(view->Table().GetMoveColumn(), 0);
+  EXPECT_EQ(mouse(WM_MOUSEMOVE, 200, 5, MK_LBUTTON), moving);
+  EXPECT_EQ(mouse(WM_MOUSEMOVE, 320, 5, MK_LBUTTON), moving);
+  mouse(WM_LBUTTONUP, 320, 5);
+  EXPECT_EQ(view->Table().GetMoveColumn(), 0);
+  EXPECT_EQ(mouse(WM_MOUSEMOVE, 60, rowY), arrow);
+
+  host.autoArrange = TRUE;
+  ASSERT_TRUE(view->ApplyColumns());
+  const CDatabaseTable& t = view->Table();
+  const int border = t.GetColumnWidth(t.GetDisplayEntry(0)) - t.GetOffset();
+  EXPECT_EQ(mouse(WM_MOUSEMOVE, border, rowY), arrow) << "automatic widths are not sized by hand";
 }
 
 TEST_F(ListViewTest, DoubleClickOpensAndCommandKeysGoToTheFrame) {

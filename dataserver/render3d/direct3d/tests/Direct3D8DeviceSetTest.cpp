@@ -15,6 +15,7 @@
 #include "dataserver/render3d/direct3d/tests/Direct3dTestSupport.h"
 #include "dataserver/render3d/direct3d/tests/ScriptedDirect3D8Test.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/DisplayMetrics.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
@@ -162,6 +163,42 @@ TEST_F(Direct3D8DeviceSetTest, TextureIdsAndTheMemoryTheyBook) {
   EXPECT_EQ(set.GetTextureMemory(), 0u);
 }
 
+// A 40 x 30 picture of 32 bits a pixel on a memory DC, the size of the
+// test window, that a copy is made into.
+class WindowCopy {
+ public:
+  WindowCopy() : screen_(GetDC(nullptr)), memory_(CreateCompatibleDC(screen_)) {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 40, 30, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    dib_ = CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    old_ = SelectObject(memory_, dib_);
+  }
+  ~WindowCopy() {
+    SelectObject(memory_, old_);
+    DeleteObject(dib_);
+    DeleteDC(memory_);
+    ReleaseDC(nullptr, screen_);
+  }
+  HDC DC() const { return memory_; }
+  const DWORD* Pixels() const {
+    GdiFlush();
+    return static_cast<const DWORD*>(bits_);
+  }
+  // The pixels of that colour (the byte above the colour not counted).
+  int Count(DWORD colour) const {
+    int n = 0;
+    for (int i = 0; i < 40 * 30; ++i) n += (Pixels()[i] & 0xFFFFFF) == colour;
+    return n;
+  }
+
+ private:
+  HDC screen_;
+  HDC memory_;
+  HBITMAP dib_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  void* bits_ = nullptr;
+};
+
 TEST_F(Direct3D8DeviceSetTest, TheBackBufferIsCopiedPixelByPixelPerFormat) {
   struct Case {
     const char* what;
@@ -181,27 +218,35 @@ TEST_F(Direct3D8DeviceSetTest, TheBackBufferIsCopiedPixelByPixelPerFormat) {
     std::vector<unsigned char> row;
     for (int x = 0; x < 40; ++x) row.insert(row.end(), c.pixel.begin(), c.pixel.end());
     fill(0, row.data(), static_cast<int>(row.size()));
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 40, 30, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, dib);
+    WindowCopy copy;
     ClearRecordedError();
-    EXPECT_EQ(set.CopyToDC(memory, TRUE), c.result) << c.what;
-    GdiFlush();
-    if (c.result == S_OK) {
-      const auto* pixels = static_cast<const DWORD*>(bits);
-      int wrong = 0;
-      for (int i = 0; i < 40 * 30; ++i) wrong += (pixels[i] & 0xFFFFFF) != c.dib;
-      EXPECT_EQ(wrong, 0) << c.what << std::hex << " first " << pixels[0];
-    }
-    SelectObject(memory, old);
-    DeleteObject(dib);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(set.CopyToDC(copy.DC(), TRUE), c.result) << c.what;
+    if (c.result == S_OK) EXPECT_EQ(copy.Count(c.dib), 40 * 30) << c.what << std::hex << " first " << copy.Pixels()[0];
   }
+}
+
+// Moved off every adapter's monitor, the window shows nothing: its copy is
+// blank, not the picture an adapter still holds.
+TEST_F(Direct3D8DeviceSetTest, AWindowOnNoAdaptersMonitorCopiesBlank) {
+  const std::vector<yrel::platform::MonitorRect> saved = yrel::platform::DisplayMonitors();
+  yrel::platform::SetDisplayMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 740}}});
+  script.adapters[0].monitor = reinterpret_cast<HMONITOR>(1);
+  script.adapters[0].displayFormat = D3DFMT_X8R8G8B8;
+  ASSERT_EQ(Start(TRUE, TRUE), S_OK);
+  std::vector<unsigned char> row;
+  for (int x = 0; x < 40; ++x) row.insert(row.end(), {0x30, 0x20, 0x10, 0x00});
+  fill(0, row.data(), static_cast<int>(row.size()));
+  WindowCopy copy;
+  ASSERT_EQ(set.CopyToDC(copy.DC(), TRUE), S_OK);
+  EXPECT_EQ(copy.Count(0x00102030), 40 * 30) << "on the monitor: the adapter's picture";
+  MoveWindow(window, 2000, 10, 40, 30, FALSE);
+  ASSERT_EQ(set.Resize(40, 30), S_OK);
+  ASSERT_FALSE(set.IsAdapterVisible(0));
+  ClearRecordedError();
+  EXPECT_EQ(set.CopyToDC(copy.DC(), TRUE), S_OK);
+  EXPECT_EQ(GetRecordedError(), S_OK);
+  EXPECT_EQ(copy.Count(0), 40 * 30) << "off it: blank";
+  yrel::platform::SetDisplayMonitors(saved);
 }
 
 }  // namespace

@@ -1094,6 +1094,66 @@ TEST_F(TopographyViewTest, ALineDrawnOverTheProfileLandsInTheOverlayInDiagramUni
   EXPECT_EQ(overlay->GetElementCount(), before);
 }
 
+// A right click on the profile: a drawing tool finishes its element, the
+// measurement mode resets the zoom, and on the roughness table right of the
+// diagram the copy menu follows either; inside the diagram it never opens.
+TEST_F(TopographyViewTest, ARightClickOnTheRoughnessTableOffersItsCopyAfterTheClicksOwnStep) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_measure.PressButton(kCmdTopoRoughness, TRUE);
+  ASSERT_TRUE(pane->ShowsRoughness());
+  RECT area{}, table{};
+  pane->GetImageArea(&area);
+  ASSERT_TRUE(pane->DrawParameterTable(&table, nullptr, TRUE, -1.0));
+  ASSERT_GT(table.right - table.left, 10);
+  const POINT onTable{area.right - 4, area.top + 10}, inDiagram{area.left + 40, (area.top + area.bottom) / 2};
+  std::string parameters;
+  ASSERT_TRUE(pane->GetParameterText(&parameters));
+  struct Case {
+    bool measure, tool;
+    POINT at;
+    bool menu, zoomReset;
+  } cases[] = {{true, false, onTable, true, true},   {true, false, inDiagram, false, true},
+               {true, true, onTable, true, false},   {true, true, inDiagram, false, false},
+               {false, false, onTable, true, false}, {false, false, inDiagram, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "measure " << c.measure << " tool " << c.tool << " at " << c.at.x);
+    // The tools are chosen in measurement mode.
+    bar->m_profile.PressButton(kCmdTopoMeasure, TRUE);
+    ::SendMessage(pane->m_hWnd, WM_COMMAND, c.tool ? 2422 : CTopographyProfileView::kCmdDiagramZoom, 0);
+    bar->m_profile.PressButton(kCmdTopoMeasure, c.measure ? TRUE : FALSE);
+    ASSERT_EQ(pane->IsOverlayToolActive(), c.tool ? TRUE : FALSE);
+    CDiagramAxis* x = pane->GetDiagram()->GetXAxis();
+    const double full = x->m_visibleMaximum;
+    x->m_visibleMaximum = full / 2;
+    ASSERT_TRUE(::OpenClipboard(nullptr) && ::EmptyClipboard() && ::CloseClipboard());
+    std::vector<std::string> menus;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      if (call.kind == yrel::platform::UiKind::Menu) {
+        menus.push_back(call.text);
+        answer.result = static_cast<int>(CTopographyProfileView::kCmdCopyParameters);
+      }
+      return answer;
+    });
+    ::SendMessage(pane->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(c.at.x, c.at.y));
+    Pump();
+    yrel::platform::ClearUiScript();
+    if (c.menu) {
+      EXPECT_EQ(menus, std::vector<std::string>{"Copy parameters to clipboard=1552"});
+      EXPECT_EQ(ClipboardText(), parameters);
+    } else {
+      EXPECT_TRUE(menus.empty()) << menus[0];
+      EXPECT_EQ(ClipboardText(), "<none>");
+    }
+    EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->m_visibleMaximum, c.zoomReset ? full : full / 2);
+    pane->GetDiagram()->GetXAxis()->m_visibleMaximum = full;
+  }
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdDiagramZoom, 0);
+}
+
 TEST_F(TopographyViewTest, TheMeasureButtonShowsTheToolbarWindowBesideTheProfile) {
   ASSERT_NO_FATAL_FAILURE(OpenAndRun());
   CTopographyDialogBar* bar = view_->Bar();

@@ -4,6 +4,7 @@
 // the clipboard and in files.
 #include "dataserver/views/analysis/tests/PrintItemChecks.h"
 #include "dataserver/views/analysis/tests/HistogramViewTest.h"
+#include "dataserver/views/analysis/tests/PaneHostTest.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -782,4 +783,38 @@ TEST_F(HistogramViewTest, ANewFrameShowsItsCountsUnlessTheUserZoomed) {
   pane->GetDiagram()->GetYAxis()->m_visibleMaximum = 10;
   view_->RecomputeHistograms(FALSE, -1, -1);
   EXPECT_EQ(view_->GetDiagramPane(1)->GetDiagram()->GetYAxis()->m_visibleMaximum, 10);
+}
+
+TEST_F(HistogramViewTest, TheAreaPaneMarksTheSamplesOutsideTheLimitsInTheBarsThresholdColours) {
+  RealDisplayEngine real;
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_main.PressButton(kCmdHistArea, TRUE);
+  Command(kCmdHistArea);
+  CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+  ASSERT_TRUE(::IsWindowVisible(pane->m_hWnd));
+  constexpr int kLow = 60, kHigh = 180;
+  view_->Bar()->m_lowThreshold = kLow, view_->Bar()->m_highThreshold = kHigh;
+  Command(kHistLowEdit);
+  struct Case {
+    COLORREF below, above;
+  } cases[] = {{RGB(255, 255, 0), RGB(255, 0, 255)}, {RGB(0, 255, 255), RGB(255, 255, 255)}};
+  for (const Case& c : cases) {
+    // The user picks both colours in the bar's threshold colour popups.
+    ASSERT_TRUE(view_->Bar()->m_lowColor.SelectPopupItemByValue(kCmdHistColor, static_cast<int>(c.below)));
+    ASSERT_TRUE(view_->Bar()->m_highColor.SelectPopupItemByValue(kCmdHistColor, static_cast<int>(c.above)));
+    Command(kCmdHistColor);
+    auto screen = DrawIntoSurface(pane);
+    const int ox = (screen->cx_ - kHistSamples) / 2, oy = (screen->cy_ - kHistLines) / 2;
+    int below = 0, above = 0, wrong = 0;
+    for (int y = 0; y < kHistLines; ++y)
+      for (int x = 0; x < kHistSamples; ++x) {
+        const int v = SampleValue(view_->Bar()->m_areaChannel, x, y, levels_);
+        const DWORD p = screen->Pixel(ox + x, oy + y);
+        if (v < kLow) ++below, wrong += p != Bgr(c.below);
+        else if (v > kHigh) ++above, wrong += p != Bgr(c.above);
+      }
+    EXPECT_GT(below, 100);
+    EXPECT_GT(above, 100);
+    EXPECT_EQ(wrong, 0) << "the samples below and above the limits show the chosen colours";
+  }
 }

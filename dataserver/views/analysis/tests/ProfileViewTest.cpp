@@ -198,6 +198,7 @@ TEST_F(ProfileViewTest, ALineDrawnWithTheMouseReplacesTheOldOneAndIsFollowedWhil
   auto at = [&](int x, int y) { return MAKELPARAM(placed.left + x, placed.top + y); };
   ::SendMessage(image->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at(8, 2));
   ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, at(8, 12));
+  EXPECT_EQ(::GetCapture(), image->m_hWnd) << "the line being drawn holds the mouse";
   // Before the button is let go the panes already sample the line so far.
   const ProfileLine& dragged = view_->GetDiagramPane()->GetLine();
   ASSERT_EQ(dragged.knots.size(), 2u);
@@ -208,6 +209,7 @@ TEST_F(ProfileViewTest, ALineDrawnWithTheMouseReplacesTheOldOneAndIsFollowedWhil
   ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, at(8, 20));
   ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, at(8, 20));
   Pump();  // the posted change
+  EXPECT_NE(::GetCapture(), image->m_hWnd) << "the finished line lets the mouse go";
   EXPECT_EQ(image->Overlay()->GetElementCount(), 1) << "the new line replaced the first";
   ProfileLine line;
   ASSERT_TRUE(image->GetLineKnots(&line));

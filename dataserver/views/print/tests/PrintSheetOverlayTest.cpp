@@ -160,7 +160,7 @@ TEST_F(SheetOverlayTest, MouseEventsGoToTheOverlayFirstAndDrawingOnItDeselectsTh
   SendMessageA(view->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(on.x + 5, on.y));
   SendMessageA(view->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(on.x + 5, on.y));
   SendMessageA(view->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(on.x + 9, on.y));
-  SendMessageA(view->m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(on.x, on.y));
+  SendMessageA(view->m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(on.x + 2, on.y + 2));
   SendMessageA(view->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(on.x, on.y));
   std::vector<std::string> seen;
   for (const auto& e : noting->events) seen.push_back(e.what);
@@ -235,6 +235,38 @@ TEST_F(SheetOverlayTest, TheTextFontIsFourTimesTheBarsAndStored) {
   overlay->GetLabelFont(&font);
   EXPECT_EQ(font.lfHeight, -48);
   EXPECT_EQ(GetProfileLong("PrintOverlay", "FontSize", 0, -1000, 1000), -48);
+}
+
+TEST_F(SheetOverlayTest, AFinishedElementHandsTheBarBackToSelectionAndATextAsksForTheBarsDialog) {
+  CPrintOverlayDialogBar* bar = view->GetOverlayBar();
+  IDisplayOverlay* overlay = view->GetOverlay();
+  bar->m_toolbar.PressButton(kCmdSheetLine, TRUE);
+  SendMessageA(view->m_hWnd, WM_COMMAND, kCmdSheetLine, 0);
+  ASSERT_EQ(overlay->GetDrawingMode(), 11);
+  const POINT from = OnScreen(500, 500), to = OnScreen(1500, 1200);
+  SendMessageA(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  SendMessageA(view->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  EXPECT_EQ(::GetCapture(), view->m_hWnd) << "the overlay holds the mouse while the line is drawn";
+  SendMessageA(view->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  EXPECT_NE(::GetCapture(), view->m_hWnd);
+  ASSERT_EQ(overlay->GetElementCount(), 1);
+  EXPECT_TRUE(bar->IsToolDown(kCmdSheetSelect)) << "the finished line hands the bar back to selection";
+  EXPECT_FALSE(bar->IsToolDown(kCmdSheetLine));
+  EXPECT_EQ(overlay->GetDrawingMode(), 1);
+
+  // A double click on a text element asks for its text: the bar is told to open its dialog.
+  const DisplayOverlayPoint at{1000, 1500};
+  ASSERT_GE(overlay->AddText(at, -40, "label"), 0);
+  ::RedrawWindow(view->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);  // a text knows its box once shown
+  MSG stale{};
+  while (::PeekMessageA(&stale, bar->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+  }
+  const POINT on = OnScreen(1000, 1500);
+  SendMessageA(view->m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(on.x + 2, on.y + 2));
+  MSG posted{};
+  ASSERT_TRUE(::PeekMessageA(&posted, bar->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(posted.wParam), kCmdSheetText);
+  EXPECT_EQ(overlay->GetDrawingMode(), 1);
 }
 
 }  // namespace

@@ -178,4 +178,28 @@ TEST_F(ZScan, DraggingTheMarkerMovesTheStageOrTheFocus) {
   }
 }
 
+TEST_F(ZScan, ThePointerOverTheMarkerTakesTheSizingCursorAndElsewhereTheArrow) {
+  HCURSOR overMarker = nullptr, beside = nullptr;
+  LRESULT answered = FALSE;
+  Run(0, [&](CFcsZScanDialog& dialog, HWND window) {
+    ASSERT_NE(dialog.GetDiagram(), nullptr);
+    const RECT area = dialog.GetDiagramRect();
+    const RECT& plot = dialog.GetDiagram()->GetPlotRect();
+    auto pointAt = [&](int index) {
+      POINT p{area.left + 4 + plot.left + (plot.right - plot.left) * index / 9, area.top + 4 + (plot.top + plot.bottom) / 2};
+      ::ClientToScreen(window, &p);
+      ::SetCursorPos(p.x, p.y);
+      return ::SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    };
+    ::SetCursor(nullptr);
+    answered = pointAt(dialog.GetDiagram()->GetCursor1());
+    overMarker = ::GetCursor();
+    pointAt(7);
+    beside = ::GetCursor();
+  });
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(overMarker, ::LoadCursorA(nullptr, IDC_SIZEWE)) << "the marker at point 3 can be dragged sideways";
+  EXPECT_EQ(beside, ::LoadCursorA(nullptr, IDC_ARROW));
+}
+
 }  // namespace

@@ -20,8 +20,10 @@
 #include "interfaces/fcsdisplay/IFcsMeasureParameters.h"
 #include "platform/atl/CComVariant.h"
 #include "platform/base/ManualClock.h"
+#include "platform/base/SystemTime.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/DispatchCall.h"
+#include "platform/com/OleDate.h"
 
 namespace {
 
@@ -235,6 +237,25 @@ TEST(FcsMeasureParameters, TheAutomationFaceReadsAndWritesTheObjectUntilItGoes) 
   EXPECT_EQ(Get(automation, 30, value), E_UNEXPECTED);
   EXPECT_EQ(Put(automation, 30, CComVariant(1.0)), E_UNEXPECTED);
   automation->Release();
+}
+
+TEST(FcsMeasureParameters, TheirOwnBeamPathCountsAsAdjustedWhenItWasMade) {
+  CFcsMeasureParameters parameters;
+  SYSTEMTIME time{};
+  GetLocalTime(&time);
+  double before = 0;
+  SystemTimeToVariantTime(&time, &before);
+  IDispatch* beamPath = parameters.EnsureBeamPath()->GetAutomationObject();
+  ASSERT_NE(beamPath, nullptr);
+  GetLocalTime(&time);
+  double after = 0;
+  SystemTimeToVariantTime(&time, &after);
+  CComVariant value;
+  ASSERT_EQ(Get(beamPath, 2, value), S_OK);  // PinholeAdjustment
+  ASSERT_EQ(value.vt, VT_DATE);
+  EXPECT_GE(value.date, before - 1.0 / 86400);
+  EXPECT_LE(value.date, after + 1.0 / 86400);
+  beamPath->Release();
 }
 
 // The session side of the measure parameters: the stand-in as controller

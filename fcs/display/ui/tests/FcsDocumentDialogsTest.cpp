@@ -241,6 +241,7 @@ void FillTemplate(CFcsMeasureParameters& p, bool kinetics) {
   CFcsBeamPath* beamPath = p.EnsureBeamPath();
   ASSERT_NE(beamPath, nullptr);
   beamPath->m_name.Assign("BP1");
+  beamPath->m_pinholeAdjustment = 0;  // never adjusted: "Pinhole Adjustment" shows only its padding
   FcsDetectorRecord first, second;
   first.Name.Assign("APD1");
   first.FilterName.Assign("LP505");

@@ -28,6 +28,7 @@
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowCapture.h"
 
 namespace FcsFitDiagramViewTests {
 namespace {
@@ -560,6 +561,42 @@ TEST_F(FitForm, TheFormShowsTheDesignSetInItsUnits) {
   EXPECT_EQ(form->GetTypeIndex(0), 1) << "design type 0 shows Fix";
   EXPECT_EQ(form->GetTypeIndex(3), 0) << "design type 1 shows Free";
   form->DestroyWindow();
+}
+
+TEST_F(FitForm, EachActionButtonShowsItsPictureBesideItsCaption) {
+  auto* form = MakeForm();
+  CKqvToolbarControl& toolbar = form->Toolbar();
+  ::UpdateWindow(toolbar.GetSafeHwnd());
+  HBITMAP shot = yrel::platform::win::CaptureWindow(toolbar.GetSafeHwnd());
+  ASSERT_NE(shot, nullptr);
+  DIBSECTION dib{};
+  ASSERT_TRUE(::GetObjectA(shot, sizeof dib, &dib) && dib.dsBm.bmBits);
+  // Each picture's own ink: the preview's curve, the checks of Apply and
+  // Apply to all, the arrow into the method's page.
+  struct Button {
+    int id;
+    COLORREF ink;
+  } buttons[] = {{CFcsFitParametersView::kCmdPreview, RGB(0, 0, 128)},
+                 {CFcsFitParametersView::kCmdApply, RGB(0, 128, 0)},
+                 {CFcsFitParametersView::kCmdApplyToAll, RGB(0, 128, 0)},
+                 {CFcsFitParametersView::kCmdWriteToMethod, RGB(128, 0, 0)}};
+  for (const Button& b : buttons) {
+    RECT r{};
+    ASSERT_TRUE(toolbar.GetButtonRectById(b.id, &r)) << b.id;
+    int inked = 0;
+    for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, dib.dsBm.bmHeight); ++y)
+      for (int x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, dib.dsBm.bmWidth); ++x) {
+        const BYTE* p = static_cast<const BYTE*>(dib.dsBm.bmBits) + y * dib.dsBm.bmWidthBytes + x * 4;
+        inked += RGB(p[2], p[1], p[0]) == b.ink;
+      }
+    EXPECT_GE(inked, 12) << "button " << b.id << " shows its picture";
+  }
+  ::DeleteObject(shot);
+  // Below the pictures both lines of "Apply\nto all" and "Write to\nMethod".
+  RECT needed{}, shown{};
+  toolbar.CalcSize(&needed);
+  ::GetClientRect(toolbar.GetSafeHwnd(), &shown);
+  EXPECT_GE(shown.bottom, needed.bottom) << "the buttons stand whole";
 }
 
 TEST_F(FitForm, StoredCountsAndRangesAreShownWithinTheirLimitsAndStoredSo) {
