@@ -78,6 +78,14 @@ BOOL CPositionSeriesDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CPositionSeriesDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
   switch (message) {
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (const int id = lParam ? ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) : 0;
+          id == kLogRowSlider || id == kLogRowSpin) {
+        OnHScroll(LOWORD(wParam), HIWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
+        return 0;
+      }
+      break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       if (Turning() && m_fan.BeginDrag(point, m_previewRect, message == WM_LBUTTONDOWN)) ::SetCapture(m_hWnd);

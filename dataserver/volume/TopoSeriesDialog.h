@@ -57,6 +57,9 @@ class CTopoSeriesDialog : public CPositionSeriesDialog {
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnBoundValueChanged(int editId) override;
+  // The height's slider and spin run on the logarithmic row scale.
+  void OnHScroll(UINT code, UINT position, CWnd* control) override;
+  void OnVScroll(UINT code, UINT position, CWnd* control) override { OnHScroll(code, position, control); }
   void CopyFan() override;
   void FanChanged(bool) override;
   void FanDragged() override { ::InvalidateRect(m_hWnd, &m_previewRect, FALSE); }
@@ -64,6 +67,7 @@ class CTopoSeriesDialog : public CPositionSeriesDialog {
 
  private:
   void RefreshRows();
+  void PlaceHeightSlider();
   void ShowValues(const CRender3dPropertiesEx& entry);
 
   CTopoSeriesSetup m_setup;
