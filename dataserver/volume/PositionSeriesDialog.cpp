@@ -80,10 +80,13 @@ LRESULT CPositionSeriesDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lP
   switch (message) {
     case WM_HSCROLL:
     case WM_VSCROLL:
-      if (const int id = lParam ? ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) : 0;
-          id == kLogRowSlider || id == kLogRowSpin) {
-        OnHScroll(LOWORD(wParam), HIWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
-        return 0;
+      if (const HWND control = reinterpret_cast<HWND>(lParam); control) {
+        const int id = ::GetDlgCtrlID(control);
+        if (id == kLogRowSlider || id == kLogRowSpin) {
+          LogRowMoved(LogRowValueAt(id == kLogRowSpin ? static_cast<int>(::SendMessageA(control, UDM_GETPOS32, 0, 0))
+                                                      : static_cast<int>(::SendMessageA(control, TBM_GETPOS, 0, 0))));
+          return 0;
+        }
       }
       break;
     case WM_LBUTTONDOWN:

@@ -26,7 +26,7 @@ class CPositionSeriesDialog : public CImageToolDialog {
   static const int kQuickViews[6];
 
   // The distance and height rows' slider and spin: ten positions a decade.
-  // They are bound to no value; their scrolls go to OnHScroll.
+  // They are bound to no value; their scrolls go to LogRowMoved.
   static double LogRowValueAt(double position) { return (std::pow(10.0, position / 10) + 0.001) * 0.1; }
   static int LogRowPosition(double value) { return static_cast<int>(std::lround(10 * std::log10(10 * value) + 0.001)); }
 
@@ -64,6 +64,8 @@ class CPositionSeriesDialog : public CImageToolDialog {
   virtual void FanDragged() = 0;
   // Whether the series turns, so that the preview's fan can be dragged.
   virtual bool Turning() const = 0;
+  // The log row's slider or spin was moved to `value`.
+  virtual void LogRowMoved(double value) = 0;
 
   void FillPositionList();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

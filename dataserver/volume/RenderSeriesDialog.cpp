@@ -479,18 +479,10 @@ void CRenderSeriesDialog::OnBoundValueChanged(int editId) {
   }
 }
 
-void CRenderSeriesDialog::OnHScroll(UINT code, UINT position, CWnd* control) {
-  const HWND hwnd = control ? control->m_hWnd : nullptr;
-  const HWND slider = ::GetDlgItem(m_hWnd, kDistanceSlider), spin = ::GetDlgItem(m_hWnd, kDistanceSpin);
-  if (hwnd && (hwnd == slider || hwnd == spin)) {
-    const double p = hwnd == spin ? static_cast<int>(::SendMessageA(spin, UDM_GETPOS32, 0, 0))
-                                  : static_cast<double>(::SendMessageA(slider, TBM_GETPOS, 0, 0));
-    m_distance = std::clamp(LogRowValueAt(p), 0.1, 100.0);
-    RefreshBinding(kSeriesDistanceEdit);
-    OnBoundValueChanged(kSeriesDistanceEdit);
-    return;
-  }
-  CImageToolDialog::OnHScroll(code, position, control);
+void CRenderSeriesDialog::LogRowMoved(double value) {
+  m_distance = std::clamp(value, 0.1, 100.0);
+  RefreshBinding(kSeriesDistanceEdit);
+  OnBoundValueChanged(kSeriesDistanceEdit);
 }
 
 BOOL CRenderSeriesDialog::OnCommand(WPARAM wParam, LPARAM lParam) {

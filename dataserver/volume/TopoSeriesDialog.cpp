@@ -247,18 +247,10 @@ void CTopoSeriesDialog::PlaceHeightSlider() {
   ::SendDlgItemMessageA(m_hWnd, kLogRowSpin, UDM_SETPOS32, 0, p);
 }
 
-void CTopoSeriesDialog::OnHScroll(UINT code, UINT position, CWnd* control) {
-  const HWND hwnd = control ? control->m_hWnd : nullptr;
-  const HWND slider = ::GetDlgItem(m_hWnd, kLogRowSlider), spin = ::GetDlgItem(m_hWnd, kLogRowSpin);
-  if (hwnd && (hwnd == slider || hwnd == spin)) {
-    const int p = hwnd == spin ? static_cast<int>(::SendMessageA(spin, UDM_GETPOS32, 0, 0))
-                               : static_cast<int>(::SendMessageA(slider, TBM_GETPOS, 0, 0));
-    m_height = std::clamp(LogRowValueAt(p), 10.0, 100.0);
-    RefreshBinding(kTopoHeightEdit);
-    OnBoundValueChanged(kTopoHeightEdit);
-    return;
-  }
-  CPositionSeriesDialog::OnHScroll(code, position, control);
+void CTopoSeriesDialog::LogRowMoved(double value) {
+  m_height = std::clamp(value, 10.0, 100.0);
+  RefreshBinding(kTopoHeightEdit);
+  OnBoundValueChanged(kTopoHeightEdit);
 }
 
 void CTopoSeriesDialog::ShowValues(const CRender3dPropertiesEx& entry) {

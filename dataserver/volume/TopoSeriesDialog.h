@@ -57,9 +57,8 @@ class CTopoSeriesDialog : public CPositionSeriesDialog {
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnBoundValueChanged(int editId) override;
-  // The height's slider and spin run on the logarithmic row scale.
-  void OnHScroll(UINT code, UINT position, CWnd* control) override;
-  void OnVScroll(UINT code, UINT position, CWnd* control) override { OnHScroll(code, position, control); }
+  // The height's slider and spin.
+  void LogRowMoved(double value) override;
   void CopyFan() override;
   void FanChanged(bool) override;
   void FanDragged() override { ::InvalidateRect(m_hWnd, &m_previewRect, FALSE); }
