@@ -11,6 +11,7 @@
 #include "dataserver/formats/BmpFileFormat.h"
 #include "dataserver/formats/tests/NativeFileSupport.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/parameters/OleRecording.h"
 
 namespace {
 
@@ -140,6 +141,36 @@ TEST_F(RecordingFileJobTest, ExportThenImportIsLosslessAndSeriesOffReadsOnePlane
         EXPECT_EQ(0, memcmp(a, b, 20)) << z << " " << y;
       }
   }
+}
+
+TEST_F(RecordingFileJobTest, AnImportedRecordingTakesTheFilesExtentsAndTodaysDate) {
+  StorePtr original(MakeStore({{kImageType8Bit}, 20, 12, 3, 1}));
+  const std::string base = folder.File("extents");
+  {
+    JobPtr job(new CRecordingFileJob);
+    job->ExportSettings().m_fileName = base + ".bmp";
+    job->ExportSettings().m_formatName = CBmpFileFormat().GetName();
+    job->ExportSettings().m_series = CExportSettings::eRawDataSeries;
+    ASSERT_TRUE(job->SetUpExport(original.get(), nullptr, nullptr));
+    ASSERT_EQ(Finish(*job), 1);
+  }
+  StorePtr copy(new CImageDataStore);
+  COleRecording* recording = nullptr;
+  ASSERT_EQ(copy->GetRecording(&recording), 1);
+  recording->SetSample0Date(1.0);  // a stale date the import must replace
+  JobPtr job(new CRecordingFileJob);
+  job->ExportSettings().m_fileName = base + "000.bmp";
+  job->ExportSettings().m_importSeries = TRUE;
+  ASSERT_TRUE(job->SetUpImport(copy.get(), nullptr, nullptr, "", 0));
+  ASSERT_EQ(Finish(*job), 1);
+  const double um[3] = {copy->GetVoxelSizeX() * 1e6, copy->GetVoxelSizeY() * 1e6, copy->GetVoxelSizeZ() * 1e6};
+  EXPECT_DOUBLE_EQ(recording->m_planeWidth, 20 * um[0]);
+  EXPECT_DOUBLE_EQ(recording->m_planeHeight, 12 * um[1]);
+  EXPECT_DOUBLE_EQ(recording->m_volumeDepth, 3 * um[2]);
+  EXPECT_DOUBLE_EQ(recording->GetSampleSpacing(), um[0]);
+  EXPECT_NEAR(recording->GetSample0Date(), COleRecording::CurrentDate(), 1.0 / 24 / 60);
+  EXPECT_STREQ(static_cast<const char*>(recording->GetScanType()), "Imported file");
+  recording->Release();
 }
 
 TEST_F(RecordingFileJobTest, SetUpsWithoutImageOrFileFailAndUnknownKindSucceedsWritingNothing) {
