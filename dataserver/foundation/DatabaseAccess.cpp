@@ -11,7 +11,20 @@ namespace {
 
 constexpr DWORD kSilent = 0x00200000u;
 // The data server's messages.
-constexpr DatabaseAccessMessages kDataServerMessages = {0x13000D83u, 0x13000CC8u, 3466, 3469, 0x13000D83u};
+constexpr DatabaseAccessMessages kDataServerMessages = {0x13000D83u, 0x13000CC8u, 0x13000D8Au, 0x13000D8Du,
+                                                        0x13000D83u};
+
+// Not a number, and numbers below the minimum, give the minimum.
+double ClampDouble(double value, double minimum, double maximum) {
+  if (!(value >= minimum)) return minimum;
+  return value > maximum ? maximum : value;
+}
+
+long FloatToLong(double value, long minimum, long maximum) {
+  if (!(value > static_cast<double>(minimum))) return minimum;
+  if (value >= static_cast<double>(maximum)) return maximum;
+  return static_cast<long>(value);
+}
 
 }  // namespace
 
@@ -140,6 +153,8 @@ BOOL CDaoDatabaseAccess::MoveFirst(BOOL bSilent) {
 BOOL CDaoDatabaseAccess::MoveNext(BOOL bSilent) {
   if (!m_pRecordset) return FALSE;
   try {
+    // At the end (an empty set, or after the count's walk) there is no next.
+    if (m_pRecordset->IsEOF()) return FALSE;
     m_pRecordset->MoveNext();
     if (m_pRecordset->IsEOF()) {
       m_pRecordset->MoveLast();
@@ -280,6 +295,11 @@ BOOL CDaoDatabaseAccess::TableExists(const char* name) const {
   return FALSE;
 }
 
+BOOL CDaoDatabaseAccess::ReportUnreadColumn(const char* name) const {
+  if (m_bReportMissingFields) ReportMessage(m_messages.cannotReadColumn, name ? name : "");
+  return FALSE;
+}
+
 BOOL CDaoDatabaseAccess::ReadField(const char* name, COleVariant& value) {
   bool ok = false;
   if (m_pRecordset && name != nullptr) {
@@ -318,9 +338,11 @@ BOOL CDaoDatabaseAccess::GetFieldLong(long& out, const char* name, long def, lon
     switch (value.vt) {
       case VT_I2: result = value.iVal; break;
       case VT_I4: result = value.lVal; break;
-      case VT_R4: result = static_cast<long>(value.fltVal); break;
-      case VT_R8: result = static_cast<long>(value.dblVal); break;
-      default: ok = FALSE;
+      // A number beyond the range is clamped before it is truncated: its
+      // conversion to an integer would have no defined value.
+      case VT_R4: result = FloatToLong(value.fltVal, minimum, maximum); break;
+      case VT_R8: result = FloatToLong(value.dblVal, minimum, maximum); break;
+      default: ok = ReportUnreadColumn(name);
     }
   }
   out = std::clamp(result, minimum, maximum);
@@ -337,10 +359,10 @@ BOOL CDaoDatabaseAccess::GetFieldDouble(double& out, const char* name, double de
       case VT_I4: result = value.lVal; break;
       case VT_R4: result = value.fltVal; break;
       case VT_R8: result = value.dblVal; break;
-      default: ok = FALSE;
+      default: ok = ReportUnreadColumn(name);
     }
   }
-  out = std::clamp(result, minimum, maximum);
+  out = ClampDouble(result, minimum, maximum);
   return ok;
 }
 
@@ -350,8 +372,8 @@ BOOL CDaoDatabaseAccess::GetFieldBool(BOOL& out, const char* name, BOOL def) {
   out = def;
   if (ok && value.vt == VT_BOOL)
     out = value.boolVal != 0 ? TRUE : FALSE;
-  else
-    ok = FALSE;
+  else if (ok)
+    ok = ReportUnreadColumn(name);
   return ok;
 }
 
@@ -368,7 +390,7 @@ BOOL CDaoDatabaseAccess::GetFieldString(CSafeString& out, const char* name, cons
     return TRUE;
   }
   out.Assign(def ? def : "");
-  if (ok && m_bReportMissingFields) ReportMessage(m_messages.cannotReadColumn, name);
+  if (ok) ReportUnreadColumn(name);
   return FALSE;
 }
 
@@ -378,8 +400,8 @@ BOOL CDaoDatabaseAccess::GetFieldDate(double& out, const char* name, double def)
   out = def;
   if (ok && (value.vt == VT_DATE || value.vt == VT_R8))
     out = value.dblVal;
-  else
-    ok = FALSE;
+  else if (ok)
+    ok = ReportUnreadColumn(name);
   return ok;
 }
 
@@ -418,10 +440,7 @@ BOOL CDaoDatabaseAccess::GetFieldBinary(std::vector<BYTE>& out, const char* name
   COleVariant value;
   if (!ReadField(name, value)) return FALSE;
   std::vector<BYTE> stored = yrel::dao::VariantBytes(value);
-  if (value.vt != (VT_ARRAY | VT_UI1) || stored.empty()) {
-    if (m_bReportMissingFields) ReportMessage(m_messages.cannotReadColumn, name);
-    return FALSE;
-  }
+  if (value.vt != (VT_ARRAY | VT_UI1) || stored.empty()) return ReportUnreadColumn(name);
   stored.pop_back();
   out = std::move(stored);
   return TRUE;

@@ -156,6 +156,8 @@ class CDaoDatabaseAccess {
   BOOL StoreRecordAndMove(bool toLast);
   BOOL DeleteEveryRecord(BOOL report);
   BOOL ReadField(const char* name, COleVariant& value);
+  // FALSE, and the column reported when missing columns are reported.
+  BOOL ReportUnreadColumn(const char* name) const;
   BOOL WriteField(const char* name, const COleVariant& value, BOOL bEdit);
 
   BOOL IsPlainName(const char* name) const;

@@ -78,6 +78,17 @@ BOOL CPositionSeriesDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CPositionSeriesDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
   switch (message) {
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (const HWND control = reinterpret_cast<HWND>(lParam); control) {
+        const int id = ::GetDlgCtrlID(control);
+        if (id == kLogRowSlider || id == kLogRowSpin) {
+          LogRowMoved(LogRowValueAt(id == kLogRowSpin ? static_cast<int>(::SendMessageA(control, UDM_GETPOS32, 0, 0))
+                                                      : static_cast<int>(::SendMessageA(control, TBM_GETPOS, 0, 0))));
+          return 0;
+        }
+      }
+      break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       if (Turning() && m_fan.BeginDrag(point, m_previewRect, message == WM_LBUTTONDOWN)) ::SetCapture(m_hWnd);

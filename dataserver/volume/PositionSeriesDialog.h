@@ -5,6 +5,7 @@
 // series turns. Start and end. A list of positions, with add, insert,
 // delete, clear and select, kept in series files. Apply and close.
 // The series' own data stay with the derived window; it answers the hooks.
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +20,15 @@ class CPositionSeriesDialog : public CImageToolDialog {
     kViewsEdit = 2306, kFirstAngleEdit = 1847, kDifferenceEdit = 1702, kStart = 2788, kEnd = 1769,
     kList = 2513, kAdd = 1337, kInsert = 1338, kDelete = 1354, kClear = 1475, kLoad = 4, kSave = 5,
     kQuick45 = 1699, kQuick18 = 1700, kQuick9 = 1701, kQuickPanorama = 1325,
+    kLogRowSlider = 1749, kLogRowSpin = 1750,
   };
   static const int kQuickViewButtons[6];
   static const int kQuickViews[6];
+
+  // The distance and height rows' slider and spin: ten positions a decade.
+  // They are bound to no value; their scrolls go to LogRowMoved.
+  static double LogRowValueAt(double position) { return (std::pow(10.0, position / 10) + 0.001) * 0.1; }
+  static int LogRowPosition(double value) { return static_cast<int>(std::lround(10 * std::log10(10 * value) + 0.001)); }
 
   void OnQuickViews(int views);
   void OnQuickDifference(double degrees);
@@ -57,6 +64,8 @@ class CPositionSeriesDialog : public CImageToolDialog {
   virtual void FanDragged() = 0;
   // Whether the series turns, so that the preview's fan can be dragged.
   virtual bool Turning() const = 0;
+  // The log row's slider or spin was moved to `value`.
+  virtual void LogRowMoved(double value) = 0;
 
   void FillPositionList();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

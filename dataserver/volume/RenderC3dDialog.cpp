@@ -971,6 +971,17 @@ void CRenderC3dDialog::DrawOwnerButton(const DRAWITEMSTRUCT* item) {
 
 LRESULT CRenderC3dDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+      // The logarithmic distance sliders and spins are bound to no value.
+      const int id = lParam ? ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) : 0;
+      if (id == kLightDistanceSlider || id == kLightDistanceSpin || id == kBackgroundDistanceSlider ||
+          id == kBackgroundDistanceSpin) {
+        OnHScroll(LOWORD(wParam), HIWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
+        return 0;
+      }
+      break;
+    }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item && item->CtlType == ODT_BUTTON) {

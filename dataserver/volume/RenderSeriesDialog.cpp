@@ -17,7 +17,7 @@
 namespace {
 
 constexpr DWORD kMsgCannotInitialize = 0x03000D81u;  // "Unable to initialize the dialog box."
-constexpr int kDistanceSlider = 1749, kDistanceSpin = 1750;
+constexpr int kDistanceSlider = CPositionSeriesDialog::kLogRowSlider, kDistanceSpin = CPositionSeriesDialog::kLogRowSpin;
 // The degree signs after the first and the difference angle.
 constexpr int kFirstAngleDegrees = 21848, kDifferenceDegrees = 21703;
 constexpr const char* kFilter = "Render Series - Files (*.r3d)|*.r3d|All Files (*.*)|*.*||";
@@ -73,7 +73,7 @@ std::string MakeScript() {
   s += "    CONTROL \"Start\", 2788, \"Button\", BS_AUTORADIOBUTTON | WS_GROUP, 10, 168, 40, 10\n"
        "    CONTROL \"End\", 1769, \"Button\", BS_AUTORADIOBUTTON, 54, 168, 40, 10\n"
        // Wide enough for the four columns of a line; its buttons below it.
-       "    LISTBOX 2513, 10, 104, 212, 46, LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL\n"
+       "    LISTBOX 2513, 10, 104, 172, 46, LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL\n"
        "    PUSHBUTTON \"Add\\nPosition\", 1337, 10, 152, 40, 14\n"
        "    PUSHBUTTON \"Insert\", 1338, 54, 152, 40, 14\n"
        "    PUSHBUTTON \"Delete\", 1354, 98, 152, 40, 14\n"
@@ -98,9 +98,6 @@ UINT WithTemplate() {
   (void)entered;
   return kRenderSeriesTemplate;
 }
-
-double DistanceAt(double p) { return (std::pow(10.0, p / 10) + 0.001) * 0.1; }
-int DistancePosition(double v) { return static_cast<int>(std::lround(10 * std::log10(10 * v) + 0.001)); }
 
 }  // namespace
 
@@ -188,8 +185,8 @@ BOOL CRenderSeriesDialog::OnInitDialog() {
     DestroyWindow();
     return FALSE;
   }
-  ::SendDlgItemMessageA(m_hWnd, kDistanceSlider, TBM_SETRANGE, FALSE, MAKELPARAM(0, DistancePosition(100)));
-  ::SendDlgItemMessageA(m_hWnd, kDistanceSpin, UDM_SETRANGE32, 0, DistancePosition(100));
+  ::SendDlgItemMessageA(m_hWnd, kDistanceSlider, TBM_SETRANGE, FALSE, MAKELPARAM(0, LogRowPosition(100)));
+  ::SendDlgItemMessageA(m_hWnd, kDistanceSpin, UDM_SETRANGE32, 0, LogRowPosition(100));
   PlaceDistanceSlider();
   if (m_settings.mode == CRenderSeriesSettings::kTimeSeries && !m_timeSeries) m_settings.mode = 0;
   for (int i = 0; i < 5; ++i) SetCheck(kModeButtons[i], i == m_settings.mode ? BST_CHECKED : BST_UNCHECKED);
@@ -205,7 +202,7 @@ BOOL CRenderSeriesDialog::OnInitDialog() {
 
 void CRenderSeriesDialog::PlaceDistanceSlider() {
   if (!m_hWnd) return;
-  const int p = DistancePosition(m_distance);
+  const int p = LogRowPosition(m_distance);
   ::SendDlgItemMessageA(m_hWnd, kDistanceSlider, TBM_SETPOS, TRUE, p);
   ::SendDlgItemMessageA(m_hWnd, kDistanceSpin, UDM_SETPOS32, 0, p);
 }
@@ -482,18 +479,10 @@ void CRenderSeriesDialog::OnBoundValueChanged(int editId) {
   }
 }
 
-void CRenderSeriesDialog::OnHScroll(UINT code, UINT position, CWnd* control) {
-  const HWND hwnd = control ? control->m_hWnd : nullptr;
-  const HWND slider = ::GetDlgItem(m_hWnd, kDistanceSlider), spin = ::GetDlgItem(m_hWnd, kDistanceSpin);
-  if (hwnd && (hwnd == slider || hwnd == spin)) {
-    const double p = hwnd == spin ? static_cast<int>(::SendMessageA(spin, UDM_GETPOS32, 0, 0))
-                                  : static_cast<double>(::SendMessageA(slider, TBM_GETPOS, 0, 0));
-    m_distance = std::clamp(DistanceAt(p), 0.1, 100.0);
-    RefreshBinding(kSeriesDistanceEdit);
-    OnBoundValueChanged(kSeriesDistanceEdit);
-    return;
-  }
-  CImageToolDialog::OnHScroll(code, position, control);
+void CRenderSeriesDialog::LogRowMoved(double value) {
+  m_distance = std::clamp(value, 0.1, 100.0);
+  RefreshBinding(kSeriesDistanceEdit);
+  OnBoundValueChanged(kSeriesDistanceEdit);
 }
 
 BOOL CRenderSeriesDialog::OnCommand(WPARAM wParam, LPARAM lParam) {

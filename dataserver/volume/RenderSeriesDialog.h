@@ -73,8 +73,7 @@ class CRenderSeriesDialog : public CPositionSeriesDialog {
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnBoundValueChanged(int editId) override;
-  void OnHScroll(UINT code, UINT position, CWnd* control) override;
-  void OnVScroll(UINT code, UINT position, CWnd* control) override { OnHScroll(code, position, control); }
+  void LogRowMoved(double value) override;
   void CopyFan() override;
   void FanChanged(bool views) override;
   void FanDragged() override { RedrawPreview(); }

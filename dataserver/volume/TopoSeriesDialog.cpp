@@ -177,12 +177,16 @@ BOOL CTopoSeriesDialog::OnInitDialog() {
                   AddDoubleControl(&m_fan.difference, kDifferenceEdit, 0, 1703, 1, 1, -360, 360, 1, 10) &&
                   AddDoubleControl(&m_rotation, kTopoRotationEdit, 1341, 1342, 0.1, 1, -180, 180, 1, 10) &&
                   AddDoubleControl(&m_tilt, kTopoTiltEdit, 1345, 1346, 0.1, 1, 0, 90, 1, 10) &&
-                  AddDoubleControl(&m_height, kTopoHeightEdit, 1749, 1750, 0.1, 1, 10, 100, 0.001, 0.01);
+                  AddDoubleControl(&m_height, kTopoHeightEdit, 0, 0, 0.1, 1, 10, 100, 0.001, 0.01);
   if (!ok) {
     ReportMessage(kMsgCannotInitialize);
     DestroyWindow();
     return FALSE;
   }
+  ::SendDlgItemMessageA(m_hWnd, kLogRowSlider, TBM_SETRANGE, FALSE,
+                        MAKELPARAM(LogRowPosition(10), LogRowPosition(100)));
+  ::SendDlgItemMessageA(m_hWnd, kLogRowSpin, UDM_SETRANGE32, LogRowPosition(10), LogRowPosition(100));
+  PlaceHeightSlider();
   for (int i = 0; i < 3; ++i) SetCheck(kModeButtons[i], i == m_setup.mode ? BST_CHECKED : BST_UNCHECKED);
   SetCheck(kStart, BST_CHECKED);
   SetCheck(kEnd, BST_UNCHECKED);
@@ -233,6 +237,20 @@ void CTopoSeriesDialog::CopyFan() {
 void CTopoSeriesDialog::RefreshRows() {
   if (!m_hWnd) return;
   for (int id : {kTopoRotationEdit, kTopoTiltEdit, kTopoHeightEdit}) RefreshBinding(id);
+  PlaceHeightSlider();
+}
+
+void CTopoSeriesDialog::PlaceHeightSlider() {
+  if (!m_hWnd) return;
+  const int p = LogRowPosition(m_height);
+  ::SendDlgItemMessageA(m_hWnd, kLogRowSlider, TBM_SETPOS, TRUE, p);
+  ::SendDlgItemMessageA(m_hWnd, kLogRowSpin, UDM_SETPOS32, 0, p);
+}
+
+void CTopoSeriesDialog::LogRowMoved(double value) {
+  m_height = std::clamp(value, 10.0, 100.0);
+  RefreshBinding(kTopoHeightEdit);
+  OnBoundValueChanged(kTopoHeightEdit);
 }
 
 void CTopoSeriesDialog::ShowValues(const CRender3dPropertiesEx& entry) {
@@ -379,6 +397,7 @@ void CTopoSeriesDialog::OnBoundValueChanged(int editId) {
     return;
   }
   if (editId != kTopoRotationEdit && editId != kTopoTiltEdit && editId != kTopoHeightEdit) return;
+  if (editId == kTopoHeightEdit) PlaceHeightSlider();
   m_setup.SaveToProfile();
   if (m_setup.mode == CTopoSeriesSetup::kStartAndEnd && m_setup.EnsureSettings()) {
     for (CRender3dPropertiesEx* e : {&m_setup.GetModeSettings()->ElementAt(m_end ? 1 : 0),

@@ -57,6 +57,8 @@ class CTopoSeriesDialog : public CPositionSeriesDialog {
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnBoundValueChanged(int editId) override;
+  // The height's slider and spin.
+  void LogRowMoved(double value) override;
   void CopyFan() override;
   void FanChanged(bool) override;
   void FanDragged() override { ::InvalidateRect(m_hWnd, &m_previewRect, FALSE); }
@@ -64,6 +66,7 @@ class CTopoSeriesDialog : public CPositionSeriesDialog {
 
  private:
   void RefreshRows();
+  void PlaceHeightSlider();
   void ShowValues(const CRender3dPropertiesEx& entry);
 
   CTopoSeriesSetup m_setup;

@@ -337,7 +337,7 @@ bool CFocus::WaitWhileMoving(DWORD milliseconds) {
 
 bool CFocus::IsBusy() {
   if (!Accessible()) return false;
-  if (jobRunning_) return true;
+  if (jobRunning_ || held_) return true;
   unsigned char trapez = 0;
   short mode = 0;
   return (command_->ReadTrapezFlag(trapez) && trapez) || (command_->GetMode(mode, 1) && (mode & 1));
@@ -605,7 +605,8 @@ bool CFocus::MoveToPosCorrThread(double value, bool absolute) {
 }
 
 bool CFocus::MoveRelativeOrAbsolute(double value, bool absolute) {
-  if (!command_ || jobRunning_) return false;
+  // A held focus stands for the fine focus's section: no offset enters it.
+  if (!command_ || jobRunning_ || held_) return false;
   const double base = IsSimulated() && mode4_ ? position_ : lastTarget_;
   const double target = absolute ? value : base + value;
   if (target == base) return true;

@@ -7,9 +7,12 @@
 #include "automation/data/DarvoDetectionChannel.h"
 #include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/data/DarvoRecording.h"
+#include "automation/data/DarvoSite.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/host/tests/CountedForwarder.h"
 #include "automation/host/tests/DataFixture.h"
+#include "interfaces/stand/Stativo.h"
+#include "platform/dao/DaoDatabase.h"
 
 namespace kqv::testing {
 namespace {
@@ -295,6 +298,80 @@ TEST_F(TrackSetupCheck, ARatioTrackGetsItsTwoDataChannels) {
   ASSERT_TRUE(second.Attach(kqv, other.p));
   EXPECT_TRUE(second.EnsureRatioDataChannels());
   EXPECT_EQ(Names(second, "data"), (std::vector<std::string>{"X", "Y"})) << "two data channels: nothing added";
+}
+
+// The simulated instrument with hand-set transmission wheels of the given
+// names added: the stand's transmitted-light filter goes to the first one a
+// new track finds (a virtual wheel's filters already are the combinations).
+class TransmissionWheels : public TrackSetupCheck {
+ protected:
+  static void AddWheels(std::initializer_list<const char*> names) {
+    Session::SetUpTestSuite();
+    CDaoDatabase database;
+    database.Open(DatabasePath().c_str());
+    for (const char* name : names)
+      database.Execute("INSERT INTO [Ketra Filtersets] ([ID Available], [Kind], [Status], [Summary], "
+                       "[Control Position], [Positions], [Control Position Subaddress], [Control Manual], "
+                       "[Motorization], [Busy Question], [SubBus Delay], [Next Optical Device], "
+                       "[Kind of FW Automation]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       {COleVariant(name), COleVariant("Filterwheel"), COleVariant(""),
+                        COleVariant("Transmission wheel"), COleVariant("CANH"), COleVariant(4L), COleVariant("0"),
+                        COleVariant(short(-1), VT_BOOL), COleVariant("manual"), COleVariant(""), COleVariant(0.0),
+                        COleVariant(""), COleVariant("")});
+    database.Close();
+  }
+  static void TearDownTestSuite() { ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome())); }
+  // The stand's transmission in laser-scanning mode, a fraction.
+  double StandTransmission() {
+    CDarvoSite* site = CDarvoSite::Of(kqv);
+    IMicroscopeController* stand = site ? site->GetMicroscopeController() : nullptr;
+    CComPtr<IMicroscopeSettings> settings;
+    double percent = -1.0;
+    if (!stand || FAILED(stand->get_MicroscopeSettings(&settings)) || !settings ||
+        FAILED(settings->GetTransLightFilter(eModeKQV, &percent)))
+      return -1.0;
+    return percent * 0.01;
+  }
+  void ExpectFilters(const char* first, bool firstTakesStand, const char* second, bool secondTakesStand) {
+    LONG order = -1;
+    ASSERT_TRUE(Current().AddTrack("Track1", &order)) << (Shown().empty() ? "" : Shown().front());
+    CDarvoTrack track;
+    ASSERT_TRUE(track.Attach(kqv, Current().GetTrackByIndex(0)));
+    const double stand = StandTransmission();
+    ASSERT_GE(stand, 0.0) << "the stand reports its transmission";
+    EXPECT_EQ(track.GetTransmissionFilter1(), CString(first));
+    EXPECT_DOUBLE_EQ(track.GetTransmissionFilter1Attenuation(), firstTakesStand ? stand : 1.0);
+    EXPECT_EQ(track.GetTransmissionFilter2(), CString(second));
+    EXPECT_DOUBLE_EQ(track.GetTransmissionFilter2Attenuation(), secondTakesStand ? stand : 1.0);
+  }
+};
+
+class TwoTransmissionWheels : public TransmissionWheels {
+ protected:
+  static void SetUpTestSuite() { AddWheels({"FW3", "FW4"}); }
+};
+
+class VirtualTransmissionWheel : public TransmissionWheels {
+ protected:
+  static void SetUpTestSuite() { AddWheels({"FW3", "FW4", "FWVirtual"}); }
+};
+
+TEST_F(TrackSetupCheck, WithoutTransmissionWheelsANewTrackHasNoTransmissionFilters) {
+  LONG order = -1;
+  ASSERT_TRUE(Current().AddTrack("Track1", &order));
+  CDarvoTrack track;
+  ASSERT_TRUE(track.Attach(kqv, Current().GetTrackByIndex(0)));
+  EXPECT_EQ(track.GetTransmissionFilter1(), CString(""));
+  EXPECT_EQ(track.GetTransmissionFilter2(), CString(""));
+  EXPECT_DOUBLE_EQ(track.GetTransmissionFilter1Attenuation(), 1.0);
+}
+
+TEST_F(TwoTransmissionWheels, TheStandsTransmissionGoesToTheFirstWheelAndTheSecondStaysOpen) {
+  ExpectFilters("FW3", true, "FW4", false);
+}
+
+TEST_F(VirtualTransmissionWheel, TheVirtualWheelAloneTakesTheStandsTransmission) {
+  ExpectFilters("FWVirtual", true, "", false);
 }
 
 }  // namespace

@@ -208,3 +208,72 @@ TEST_F(DatabaseAccessTest, ANewRecordIsStoredAsTheLastCurrentOneAndAllRecordsGoA
 }
 
 }  // namespace
+
+TEST_F(DatabaseAccessTest, NumbersBeyondTheRangeAreClampedAndValuesOfAnotherKindGiveTheDefault) {
+  CDaoDatabaseAccess access;
+  ASSERT_TRUE(access.Open(path.c_str(), FALSE));
+  ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [Carriers]"));
+  ASSERT_TRUE(access.MoveTo(0, FALSE));
+  struct Case {
+    double stored;
+    long asLong;
+    double asDouble;
+  };
+  for (const Case& c : {Case{1e300, 100, 10.0}, Case{-1e300, 0, -10.0}, Case{42.9, 42, 10.0}, Case{-0.75, 0, -0.75},
+                        Case{5e9, 100, 10.0}}) {
+    SCOPED_TRACE(c.stored);
+    ASSERT_TRUE(access.SetFieldDouble(c.stored, "Gap", TRUE));
+    long number = -1;
+    EXPECT_TRUE(access.GetFieldLong(number, "Gap", 7, 0, 100));
+    EXPECT_EQ(number, c.asLong);
+    double value = 0;
+    EXPECT_TRUE(access.GetFieldDouble(value, "Gap", 7, -10.0, 10.0));
+    EXPECT_DOUBLE_EQ(value, c.asDouble);
+  }
+  EXPECT_TRUE(Boxes().empty());
+
+  // A column without a value: the default, FALSE, and said only when asked.
+  ASSERT_TRUE(access.SetFieldValue(CDaoDatabaseAccess::MakeTextVariant(nullptr), "Rows", TRUE, FALSE));
+  ASSERT_TRUE(access.SetFieldValue(CDaoDatabaseAccess::MakeTextVariant(nullptr), "Gap", TRUE, FALSE));
+  for (const BOOL report : {FALSE, TRUE}) {
+    SCOPED_TRACE(report ? "reported" : "silent");
+    access.m_bReportMissingFields = report;
+    long rows = -1;
+    double gap = -1, when = -1;
+    BOOL flag = TRUE;
+    EXPECT_FALSE(access.GetFieldLong(rows, "Rows", 7, 0, 100));
+    EXPECT_EQ(rows, 7);
+    EXPECT_FALSE(access.GetFieldDouble(gap, "Gap", 2.5, 0, 1));
+    EXPECT_DOUBLE_EQ(gap, 1.0) << "the default is clamped as well";
+    EXPECT_FALSE(access.GetFieldBool(flag, "Rows", FALSE));
+    EXPECT_FALSE(flag);
+    EXPECT_FALSE(access.GetFieldDate(when, "Gap", 36526.0));
+    EXPECT_DOUBLE_EQ(when, 36526.0);
+    const std::vector<std::string> expected =
+        report ? std::vector<std::string>{"Unable to read from column \"Rows\" in database!",
+                                          "Unable to read from column \"Gap\" in database!",
+                                          "Unable to read from column \"Rows\" in database!",
+                                          "Unable to read from column \"Gap\" in database!"}
+               : std::vector<std::string>{};
+    EXPECT_EQ(Boxes(), expected);
+  }
+}
+
+TEST_F(DatabaseAccessTest, MoveNextAtTheEndAnswersFalseWithoutAMessage) {
+  CDaoDatabaseAccess access;
+  ASSERT_TRUE(access.Open(path.c_str(), FALSE));
+  ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [Carriers]"));
+  ASSERT_EQ(access.GetRecordCount(), 3);
+  EXPECT_TRUE(access.IsEOF()) << "the count's walk ends at the end";
+  EXPECT_FALSE(access.MoveNext(FALSE));
+  ASSERT_TRUE(access.MoveTo(1, FALSE));
+  EXPECT_TRUE(access.MoveNext(FALSE));
+  EXPECT_FALSE(access.MoveNext(FALSE)) << "the last record stays current";
+  CSafeString name;
+  EXPECT_TRUE(access.GetFieldString(name, "Name", ""));
+  EXPECT_STREQ(name, "O'Brien's chamber");
+  ASSERT_TRUE(access.DeleteAllRecords());
+  EXPECT_FALSE(access.MoveNext(FALSE)) << "an empty table";
+  EXPECT_FALSE(access.MoveTo(0, FALSE));
+  EXPECT_TRUE(Boxes().empty());
+}

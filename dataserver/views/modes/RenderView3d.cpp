@@ -232,6 +232,14 @@ void CRenderView3d::OnRenderEvent1() {
   RefreshSeriesWindow();
 }
 
+void CRenderView3d::ShowTool(int tool, CImageToolDialog* window) {
+  // The image window's own tool windows are made on their first show
+  // request; windows a caller gave the view are shown as they are.
+  CImageWindowBars* bars = GetBars();
+  if (bars && bars->GetToolWindow(tool) == window) bars->ShowToolWindow(tool, TRUE);
+  else window->SetAttachment1(this);
+}
+
 void CRenderView3d::OnRenderSeriesButton() {
   CRender3dDialogBar* bar = m_tools.bar;
   if (!bar) return;
@@ -243,7 +251,7 @@ void CRenderView3d::OnRenderSeriesButton() {
   if (!series) return;
   series->SetTimeSeriesAvailable(TimeCount() > 1);
   series->SetAttachment2(this);
-  series->SetAttachment1(this);
+  ShowTool(kToolRenderSeries, series);
   IRenderProperties* properties = nullptr;
   if (m_client && m_client->GetRenderProperties(&properties)) {
     // The first series of this view starts and ends at the view it shows;
@@ -452,7 +460,7 @@ BOOL CRenderView3d::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kCmdRenderProperties:
       if (m_tools.appearance) {
         m_tools.appearance->SetAttachment2(this);
-        m_tools.appearance->SetAttachment1(this);
+        ShowTool(kToolRender3d, m_tools.appearance);
       }
       return TRUE;
     case kCmdRenderSeries:

@@ -98,6 +98,8 @@ class CRenderView3d : public CRecordingView, public IRenderEventTarget {
  private:
   CImageDataStore* Store() const;
   LONG TimeCount() const;
+  // Asks for one of the view's tool windows to be shown.
+  void ShowTool(int tool, CImageToolDialog* window);
   void HandJobToDocument();
   void RefreshSeriesWindow();
 

@@ -217,6 +217,23 @@ TEST_F(RenderDialog, AChangeIsInTheProfileBeforeItsCodeIsPosted) {
   EXPECT_NEAR(GetProfileDouble("RenderC3D", "TransparencyAscent0", 0, 0, 1000), 4.0, 1e-3);
 }
 
+// The light and background distance sliders are logarithmic: moving one
+// sets its distance, shown in its field and stored.
+TEST_F(RenderDialog, TheDistanceSlidersSetTheirDistances) {
+  Open(1);
+  const HWND w = dialog->m_hWnd;
+  const HWND light = ::GetDlgItem(w, kLightDistanceSlider), back = ::GetDlgItem(w, kBackgroundDistanceSlider);
+  ::SendMessageA(light, TBM_SETPOS, TRUE, 20);
+  ::SendMessageA(w, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 20), reinterpret_cast<LPARAM>(light));
+  EXPECT_NEAR(dialog->m_values.lightDistance, (std::pow(1.2, 20) + 0.001) * 0.1, 1e-9);
+  char text[32] = {};
+  ::GetDlgItemTextA(w, kLightDistanceEdit, text, sizeof text);
+  EXPECT_STREQ(text, "3.8");
+  ::SendMessageA(back, TBM_SETPOS, TRUE, 150);
+  ::SendMessageA(w, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 150), reinterpret_cast<LPARAM>(back));
+  EXPECT_NEAR(dialog->m_values.backgroundDistance, (std::pow(5.0, 1.5) + 0.001) * 0.1, 1e-9);
+}
+
 TEST_F(RenderDialog, TheColourChooserIsModalAndKeepsCustomColours) {
   Open(2);
   dialog->ShowFeaturesSurface();

@@ -264,6 +264,23 @@ TEST_F(RenderSeriesWindow, StartAndEndKeepTheirOwnPositions) {
   EXPECT_EQ(static_cast<yrel::testing::FakeRenderSeries*>(ends)->lastPositionFlags, 0xE000);
 }
 
+// The distance row's slider steps ten positions a decade; moving it moves
+// the chosen end's projection.
+TEST_F(RenderSeriesWindow, TheDistanceSliderMovesTheChosenEnd) {
+  Open();
+  dialog->SetMode(CRenderSeriesSettings::kStartAndEnd);
+  IRenderSeries* ends = dialog->GetSettings().GetRenderSeries();
+  const HWND w = dialog->m_hWnd, slider = ::GetDlgItem(w, CPositionSeriesDialog::kLogRowSlider);
+  ::SendMessageA(slider, TBM_SETPOS, TRUE, 20);
+  ::SendMessageA(w, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 20), reinterpret_cast<LPARAM>(slider));
+  const double distance = (100 + 0.001) * 0.1;
+  EXPECT_NEAR(dialog->m_distance, distance, 1e-9);
+  EXPECT_NEAR(Entry(ends, 0)->globals.projectionDistance, distance, 1e-9) << "the start entry";
+  char text[32] = {};
+  ::GetDlgItemTextA(w, kSeriesDistanceEdit, text, sizeof text);
+  EXPECT_STREQ(text, "10.0");
+}
+
 TEST_F(RenderSeriesWindow, AFileKeepsTheWholeSetUp) {
   Open();
   dialog->SetChannelCount(1);

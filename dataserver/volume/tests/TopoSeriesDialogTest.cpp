@@ -7,6 +7,7 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/volume/TopoSeriesDialog.h"
+#include "platform/win/Controls.h"
 
 namespace {
 
@@ -120,6 +121,35 @@ TEST_F(TopoSeriesWindow, QuickButtonsAndModesLayTheWindowOut) {
   EXPECT_FALSE(dialog->IsControlVisible(1702));
   dialog->OnQuickViews(1);
   EXPECT_FALSE(dialog->IsControlEnabled(3)) << "Apply needs more than one view in list mode";
+}
+
+// The height row's slider and spin step ten positions a decade: the slider
+// follows a height typed or reported, and dragging it sets the height of the
+// chosen end, as the render series window's distance row does.
+TEST_F(TopoSeriesWindow, TheHeightSliderRunsOnALogarithmicScale) {
+  Open();
+  const HWND w = dialog->m_hWnd;
+  const HWND slider = ::GetDlgItem(w, CPositionSeriesDialog::kLogRowSlider), spin = ::GetDlgItem(w, CPositionSeriesDialog::kLogRowSpin);
+  EXPECT_EQ(::SendMessageA(slider, TBM_GETRANGEMIN, 0, 0), 20) << "a height of 10";
+  EXPECT_EQ(::SendMessageA(slider, TBM_GETRANGEMAX, 0, 0), 30) << "a height of 100";
+  dialog->SetMode(CTopoSeriesSetup::kStartAndEnd);
+  dialog->SetCurrentPosition(20, 30, 50, Look(1, 0.1));
+  EXPECT_EQ(::SendMessageA(slider, TBM_GETPOS, 0, 0), 27) << "10 log10(500)";
+  EXPECT_EQ(static_cast<int>(::SendMessageA(spin, UDM_GETPOS32, 0, 0)), 27);
+  ::SendMessageA(slider, TBM_SETPOS, TRUE, 25);
+  ::SendMessageA(w, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 25), reinterpret_cast<LPARAM>(slider));
+  const double expected = (std::pow(10.0, 2.5) + 0.001) * 0.1;
+  EXPECT_NEAR(dialog->m_height, expected, 1e-9);
+  EXPECT_NEAR(Ends(0).height, expected, 1e-9) << "the start entry takes it";
+  char text[32] = {};
+  ::GetDlgItemTextA(w, kTopoHeightEdit, text, sizeof text);
+  EXPECT_STREQ(text, "31.6");
+  EXPECT_EQ(static_cast<int>(::SendMessageA(spin, UDM_GETPOS32, 0, 0)), 25) << "the spin follows";
+  // One step of the spin up is a tenth of a decade.
+  ::SendMessageA(spin, UDM_SETPOS32, 0, 26);
+  ::SendMessageA(w, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 26), reinterpret_cast<LPARAM>(spin));
+  EXPECT_NEAR(dialog->m_height, (std::pow(10.0, 2.6) + 0.001) * 0.1, 1e-9);
+  EXPECT_EQ(::SendMessageA(slider, TBM_GETPOS, 0, 0), 26);
 }
 
 }  // namespace

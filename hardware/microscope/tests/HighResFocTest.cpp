@@ -615,9 +615,17 @@ TEST_F(CoupledFocusTest, WhileTheFineFocusSectionsOnItsOwnTheFocusIsGated) {
   EXPECT_EQ(Invoke(31).iVal, 0) << "not the focus's section";
   EXPECT_EQ(Invoke(32).iVal, 0);
   EXPECT_TRUE(Drive().IsZSectActive());
+  // Held counts as busy, and no offset is handed over to the focus.
+  const double target = Focus().LastTarget();
+  EXPECT_TRUE(Call([&] { return Focus().IsBusy(); }));
+  EXPECT_FALSE(Call([&] { return Focus().MoveRelativeOrAbsolute(25.0, false); }));
+  EXPECT_EQ(Focus().LastTarget(), target);
+  EXPECT_EQ(Focus().Position(), where);
   ASSERT_EQ(Call([&] { return Face()->bZSectFinish(&ok); }), S_OK);
   EXPECT_FALSE(Focus().IsSectioning());
   EXPECT_FALSE(Focus().HeldForZfin());
+  EXPECT_TRUE(Call([&] { return Focus().MoveRelativeOrAbsolute(25.0, false); })) << "released";
+  EXPECT_EQ(Focus().LastTarget(), target + 25.0);
 }
 
 TEST_F(CoupledFocusTest, TheStepAndFinishJobsOfAnOwnedSectionGoToTheFineFocus) {
