@@ -8,6 +8,7 @@
 #include <vector>
 #include <string>
 
+#include "dataserver/dialogs/TopmostDocument.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -20,6 +21,7 @@
 #include "dataserver/operations/IonCalibrationMeasure.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/operations/OperationMessages.h"
+#include "platform/afx/FrameWnd.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
 
@@ -872,7 +874,10 @@ void CIonConcentrationDialog::ShowCalibrationImage(int which) {
   else title.Format("Calibration Image %ld", static_cast<long>(line) + 1);
   recording->SetTitle(title);
   if (reused) {
+    // The window shows the new picture and comes in front of the others.
     recording->UpdateAllViews(nullptr);
+    recording->ViewManager().RedrawImage();
+    if (CFrameWnd* frame = FirstFrameOf(recording); frame && frame->m_hWnd) ::BringWindowToTop(frame->m_hWnd);
   } else if (!m_session->ShowRecording(recording)) {
     close();
   }

@@ -2,6 +2,7 @@
 // recording's window measures, captures or takes its regions.
 #include "dataserver/operations/tests/OperationDialogSupport.h"
 
+#include "dataserver/dialogs/TopmostDocument.h"
 #include "dataserver/operations/CalibrationOptionsDialog.h"
 #include "dataserver/operations/IonConcentrationDialog.h"
 #include "dataserver/overlay/VectorOverlay.h"
@@ -105,11 +106,24 @@ TEST_F(IonCalibrationPickTest, InSituPicksCaptureImagesThatShowInTheirOwnWindow)
   EXPECT_STREQ(shown->GetTitle(), "Calibration Image Maximum Concentration");
   EXPECT_EQ(Sample(shown, 0, 0, 0), 0);
   EXPECT_EQ(LargestType(shown), kImageType12Bit);
-  // A second show reuses the window; the dialog's end closes it.
+  // A second show reuses the window and brings it in front of the window
+  // put over it; the dialog's end closes it.
+  CFrameWnd* over = ops->ShowInWindow(ops->AddRecording("C", 1, 1, 1, 2, 2, kImageType8Bit), RECT{10, 10, 300, 300});
+  ASSERT_NE(over, nullptr);
+  ::BringWindowToTop(over->m_hWnd);
   Click(w, D::kShowMaxButton);
-  EXPECT_EQ(ops->RecordingCount(), recordings + 1);
+  EXPECT_EQ(ops->RecordingCount(), recordings + 2);
+  EXPECT_EQ(dialog->GetCalibrationImageRecording(), shown);
+  auto place = [](HWND window) {
+    int n = 0;
+    for (HWND h = ::GetWindow(window, GW_HWNDFIRST); h && h != window; h = ::GetWindow(h, GW_HWNDNEXT)) ++n;
+    return n;
+  };
+  CFrameWnd* calibration = FirstFrameOf(shown);
+  ASSERT_NE(calibration, nullptr);
+  EXPECT_LT(place(calibration->m_hWnd), place(over->m_hWnd)) << "the calibration image is in front";
   dialog->DestroyWindow();
-  EXPECT_EQ(ops->RecordingCount(), recordings);
+  EXPECT_EQ(ops->RecordingCount(), recordings + 1) << "the calibration image is closed, C stays";
 }
 
 TEST_F(IonCalibrationPickTest, TheRegionsLabelCountsTheEnabledRegionsPlusOne) {
