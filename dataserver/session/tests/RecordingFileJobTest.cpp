@@ -44,6 +44,16 @@ class RecordingFileJobTest : public native_test::QuietStoreTest {
     EXPECT_EQ(job->GetKind(), CRecordingFileJob::kSaveNative);
     return Finish(*job);
   }
+  // The store as a series of bitmaps, base000.bmp on.
+  bool ExportSeries(CImageDataStore* store, const std::string& base) {
+    JobPtr job(new CRecordingFileJob);
+    job->ExportSettings().m_fileName = base + ".bmp";
+    job->ExportSettings().m_formatName = CBmpFileFormat().GetName();
+    job->ExportSettings().m_series = CExportSettings::eRawDataSeries;
+    if (!job->SetUpExport(store, nullptr, nullptr)) return false;
+    EXPECT_FALSE(job->IsReading());
+    return Finish(*job) == 1;
+  }
   TempFolder folder;
 };
 
@@ -111,15 +121,7 @@ TEST_F(RecordingFileJobTest, SelectionImageIsWrittenAsAskedAndRegionMeansAlways)
 TEST_F(RecordingFileJobTest, ExportThenImportIsLosslessAndSeriesOffReadsOnePlane) {
   StorePtr original(MakeStore({{kImageType8Bit}, 20, 12, 3, 1}));
   const std::string base = folder.File("series");
-  {
-    JobPtr job(new CRecordingFileJob);
-    job->ExportSettings().m_fileName = base + ".bmp";
-    job->ExportSettings().m_formatName = CBmpFileFormat().GetName();
-    job->ExportSettings().m_series = CExportSettings::eRawDataSeries;
-    ASSERT_TRUE(job->SetUpExport(original.get(), nullptr, nullptr));
-    EXPECT_FALSE(job->IsReading());
-    ASSERT_EQ(Finish(*job), 1);
-  }
+  ASSERT_TRUE(ExportSeries(original.get(), base));
   const std::string first = base + "000.bmp";
   ASSERT_TRUE(std::filesystem::exists(first));
   for (bool series : {false, true}) {
@@ -146,14 +148,7 @@ TEST_F(RecordingFileJobTest, ExportThenImportIsLosslessAndSeriesOffReadsOnePlane
 TEST_F(RecordingFileJobTest, AnImportedRecordingTakesTheFilesExtentsAndTodaysDate) {
   StorePtr original(MakeStore({{kImageType8Bit}, 20, 12, 3, 1}));
   const std::string base = folder.File("extents");
-  {
-    JobPtr job(new CRecordingFileJob);
-    job->ExportSettings().m_fileName = base + ".bmp";
-    job->ExportSettings().m_formatName = CBmpFileFormat().GetName();
-    job->ExportSettings().m_series = CExportSettings::eRawDataSeries;
-    ASSERT_TRUE(job->SetUpExport(original.get(), nullptr, nullptr));
-    ASSERT_EQ(Finish(*job), 1);
-  }
+  ASSERT_TRUE(ExportSeries(original.get(), base));
   StorePtr copy(new CImageDataStore);
   COleRecording* recording = nullptr;
   ASSERT_EQ(copy->GetRecording(&recording), 1);
