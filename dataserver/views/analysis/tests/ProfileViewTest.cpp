@@ -221,6 +221,16 @@ TEST_F(ProfileViewTest, ALineDrawnWithTheMouseReplacesTheOldOneAndIsFollowedWhil
   EXPECT_EQ(image->GetDrawingKind(), kProfileOpenArrow) << "the bar's mode stays after the line";
 }
 
+TEST_F(ProfileViewTest, ALambdaStackShowsOnlyItsCurrentChannelAndNoLegend) {
+  store_->SetSpectral(TRUE);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileDiagramView* pane = view_->GetDiagramPane();
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), 1) << "one channel of the stack at a time";
+  EXPECT_EQ(pane->GetDiagram()->GetYSeries(0)->GetValue(0), RowValue(0, kLines / 2));
+  EXPECT_TRUE(pane->LegendEntries().empty()) << "a single curve needs no legend";
+}
+
 TEST_F(ProfileViewTest, TheMarkerTableReadsOffDistancesAndIntensitiesAndTheLegendNamesTheChannels) {
   ASSERT_NO_FATAL_FAILURE(Open());
   // A vertical line: the intensities differ between the markers.
