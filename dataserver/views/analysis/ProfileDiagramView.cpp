@@ -374,8 +374,9 @@ CPrintProperties* CProfileDiagramView::GetPrintProperties() {
     m_printProperties.reset(new (std::nothrow) CPrintProperties);
     if (!m_printProperties) return nullptr;
     m_printProperties->InitProfileDiagram();
-    m_printProperties->LoadFromProfile();
   }
+  // Read at every use: another profile view's menu may have stored new values.
+  m_printProperties->LoadFromProfile();
   return m_printProperties.get();
 }
 

@@ -14,6 +14,7 @@
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/drawing/testing/MetafilePicture.h"
+#include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "platform/afx/Dc.h"
 #include "dataserver/overlay/OverlayElement.h"
@@ -611,6 +612,30 @@ TEST_F(ProfileViewTest, ItPrintsTheImageInTheUpperHalfAndTheDiagramInTheLowerOne
   EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Menu);
   ASSERT_NE(view_->GetDiagramPane()->GetPrintProperties(), nullptr);
   EXPECT_STREQ(view_->GetDiagramPane()->GetPrintProperties()->Section(), "ProfileDiagramPrintProperties");
+}
+
+// The stored enlargement holds for the next print, also when it was
+// stored after this pane first read its properties (by another view's menu).
+TEST_F(ProfileViewTest, APrintedDiagramsAxesFollowTheEnlargementStoredLast) {
+  app_->SetRegistryKey("Yrel");
+  app_->m_pszProfileName = "ProfileViewTest";
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileDiagramView* pane = view_->GetDiagramPane();
+  ASSERT_NE(pane->GetPrintProperties(), nullptr);
+  const CSafeString section = pane->GetPrintProperties()->Section();
+  auto printedAxisScale = [&](double enlargement) {
+    WriteProfileDouble(section, "Scaling font enlargment", enlargement, 5);
+    DibCanvas canvas(600, 400, 24);
+    CDC dc;
+    dc.Attach(canvas.Dc());
+    RECT target{0, 0, 600, 400};
+    EXPECT_TRUE(pane->DrawToMetafile(&dc, 0, &target, 1.0, 1.0));
+    dc.Detach();
+    return pane->GetDiagram()->GetXAxis()->GetFontScale();
+  };
+  EXPECT_DOUBLE_EQ(printedAxisScale(1.0), 0.5) << "page scale 1, half size";
+  EXPECT_DOUBLE_EQ(printedAxisScale(3.0), 1.5) << "three times as large";
+  WriteProfileDouble(section, "Scaling font enlargment", 1.0, 5);
 }
 
 TEST_F(ProfileViewTest, TheCopyPicturesTheViewWithTheImageAtTheTopAndTheDiagramEndingAtTheBottom) {
