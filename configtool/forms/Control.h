@@ -73,6 +73,18 @@ class Control {
   // The colour of its text as a colour reference (0x00bbggrr); -1: the usual.
   int ForeColor() const { return foreColor_; }
   void SetForeColor(int color) { foreColor_ = color; }
+  // Bold text: a value that stands out from the captions around it.
+  bool Bold() const { return bold_; }
+  Control& SetBold(bool bold = true) {
+    bold_ = bold;
+    return *this;
+  }
+  // A thin edge around a label (a value shown in a box of its own).
+  bool Bordered() const { return bordered_; }
+  Control& SetBordered(bool bordered = true) {
+    bordered_ = bordered;
+    return *this;
+  }
 
   // Click, raised by code or by the user (Press).
   void OnClick(Handler handler) { click_ = std::move(handler); }
@@ -96,6 +108,8 @@ class Control {
   int span_ = 0, lines_ = 1;
   std::string frame_;
   int foreColor_ = -1;
+  bool bold_ = false;
+  bool bordered_ = false;
 };
 
 // A label or frame: a caption only. A frame is drawn around the controls

@@ -153,7 +153,17 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close, HWND owner) : fo
       exStyle = WS_EX_CLIENTEDGE;
       text.clear();
     }
-    make(name, className, style, exStyle, text);
+    if (control.Bordered() && className == WC_STATIC) style |= WS_BORDER;
+    HWND child = make(name, className, style, exStyle, text);
+    if (control.Bold()) {
+      if (!boldFont_) {
+        LOGFONTA font{};
+        GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
+        font.lfWeight = FW_BOLD;
+        boldFont_ = CreateFontIndirectA(&font);
+      }
+      SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    }
   }
   for (const std::string& name : form_.Order())
     if (IsFrame(form_.Get<Control>(name))) make(name, WC_BUTTON, WS_CHILD | BS_GROUPBOX, 0, form_.Get<Control>(name).Caption());
@@ -200,6 +210,7 @@ FormWindow::~FormWindow() {
     RemovePropA(window_, "FormWindow");
     DestroyWindow(window_);
   }
+  if (boldFont_) DeleteObject(boldFont_);
 }
 
 HWND FormWindow::ControlWindow(const std::string& name) const {

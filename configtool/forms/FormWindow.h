@@ -69,6 +69,8 @@ class FormWindow {
   std::function<void()> broughtToFront_;
   HWND window_ = nullptr;
   HWND tabs_ = nullptr;
+  // The usual font in bold, for the controls that ask for it; made once.
+  HFONT boldFont_ = nullptr;
   std::string tabName_;
   // The strips of the tab controls on pages, and while the window's size is
   // found, the page each is taken to show.

@@ -87,7 +87,8 @@ void Form1::BuildLayout() {
                           "CheckLine633", "CheckProgrAOTF"})
     Add<CheckBox>(box).SetCaption(std::string(box + 9) + " nm");
   Check("CheckLineIR").SetCaption("800 nm");
-  Check("CheckProgrAOTF").SetCaption("Programmable AOTF");
+  // The captions keep the blanks that wrap them on their buttons.
+  Check("CheckProgrAOTF").SetCaption("Programmable        AOTF");
   Add<TextBox>("ENLOWavelength");
   const std::pair<const char*, const char*> lasers[] = {
       {"CheckArgon", "Argon 25mW"},        {"CheckArgon2", "Argon 30 mW"},     {"CheckArKr", "ArKr"},
@@ -105,8 +106,8 @@ void Form1::BuildLayout() {
   Add<CommandButton>("CmdApplyNLOWavelength").SetCaption("Apply");
   Button("CmdApplyNLOWavelength").SetEnabled(false);
   Add<CommandButton>("CmdLaserConnect").SetCaption("Connect Wavelength to AOTF Line");
-  Add<CommandButton>("CmdResetAOMCalibration").SetCaption("Reset AOM/AOTF Calibration");
-  Add<CommandButton>("CmdAOMReset").SetCaption("AOM Frequency Reset");
+  Add<CommandButton>("CmdResetAOMCalibration").SetCaption("        Reset              AOM/AOTF          Calibration");
+  Add<CommandButton>("CmdAOMReset").SetCaption("AOM Frequency          Reset");
   Add<ComboBox>("ComboAOTFChannels", ComboBox::Style::DropDownList);
   Combo("ComboConnectionUVLaser").SetText("COM2");
   Combo("ComboConnectionNLOLaser").SetText("COM3");

@@ -264,6 +264,10 @@ void Form1::ArrangeWindow() {
   label("LabelHistory", "History:", -1);
   Text("LMsg").SetBorderless(true);
   Text("LMsg").SetForeColor(kRed);
+  Text("LMsg").SetBold();
+  // The values the pages are about stand out from their captions.
+  for (const char* value : {"LConfiguration", "LIDMicroscope"}) Caption(value).SetBold();
+  for (int i = 0; i < 7; ++i) Caption("LPosObj" + std::to_string(i)).SetBold().SetBordered();
   Caption("Label30").SetForeColor(kRed);
   Caption("LMsgHiddenCopy").SetForeColor(kRed);
   loose({{"LMsg", kRow}, {"LabelHistory", 1, true}, {"ComboHistory", 3}, {"CmdRestore"}, {"CmdStore", 2, true},

@@ -181,6 +181,10 @@ void CRecordingViewManager::OnRecordingSizeChanged() {
       if (CRecordingModeView* view = GetCurrentView()) view->OnRecordingSizeChanged();
       break;
   }
+  // The topography view keeps its surface while hidden: it must not show the old size when it comes back.
+  if (m_mode != kViewModeTopography)
+    if (CRecordingModeView* topography = m_views[kViewModeTopography].get(); topography && topography->GetViewWindow())
+      topography->OnRecordingSizeChanged();
   FireImageWindowEvent(kImageWindowDisplaySwitched, 0);
 }
 

@@ -29,8 +29,7 @@ double SaneSpacing(double spacing) { return std::isnan(spacing) || spacing < 0 |
 
 }  // namespace
 
-COleRecording::COleRecording() {
-  InitializeCriticalSection(&m_lock);
+double COleRecording::CurrentDate() {
   time_t now = time(nullptr);
   struct tm local {};
   localtime_r(&now, &local);
@@ -41,7 +40,26 @@ COleRecording::COleRecording() {
   st.wHour = static_cast<WORD>(local.tm_hour);
   st.wMinute = static_cast<WORD>(local.tm_min);
   st.wSecond = static_cast<WORD>(local.tm_sec);
-  SystemTimeToVariantTime(&st, &m_sample0Time);
+  double date = 0;
+  SystemTimeToVariantTime(&st, &date);
+  return date;
+}
+
+COleRecording::COleRecording() {
+  InitializeCriticalSection(&m_lock);
+  m_sample0Time = CurrentDate();
+}
+
+void COleRecording::SetImportedExtents(long samples, long lines, long planes, const double voxels[3]) {
+  // Voxel sizes come in metres; the recording keeps micrometres.
+  constexpr double kMicrometres = 1e6;
+  SetDouble(m_sampleSpacing, voxels[0] * kMicrometres);
+  SetDouble(m_lineSpacing, voxels[1] * kMicrometres);
+  SetDouble(m_planeSpacing, voxels[2] * kMicrometres);
+  m_planeWidth = samples * voxels[0] * kMicrometres;
+  m_planeHeight = lines * voxels[1] * kMicrometres;
+  m_volumeDepth = planes * voxels[2] * kMicrometres;
+  SetDouble(m_sample0Time, CurrentDate());
 }
 
 COleRecording::~COleRecording() {

@@ -46,6 +46,8 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
  public:
   COleRecording();
   ~COleRecording() override;
+  // Now, as an automation date.
+  static double CurrentDate();
 
   YREL_STRING_PROPERTY(Name, m_name)
   YREL_STRING_PROPERTY(Description, m_description)
@@ -403,6 +405,9 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
     if (kind >= 0 && kind < kImageCountKinds) SetLong(m_images[kind], value);
   }
   void SetImageCounts(long width, long height, long planes, long stacks, long channels);
+  // An imported file's spacings and extents from its counts and voxel sizes
+  // (metres); its date becomes now.
+  void SetImportedExtents(long samples, long lines, long planes, const double voxels[3]);
 
   // Scan mode codes towards the scan controller.
   long GetScanModeCode() const;

@@ -147,6 +147,8 @@ void CRecordingFileJob::ApplyImportParameters() {
     recording->SetLinesPerPlane(static_cast<long>(geometry.m_nLines));
     recording->SetPlanesPerVolume(static_cast<long>(geometry.m_nPlanes));
     recording->SetStacksPerRecord(static_cast<long>(geometry.m_nTimePoints));
+    recording->SetImportedExtents(static_cast<long>(geometry.m_nSamples), static_cast<long>(geometry.m_nLines),
+                                  static_cast<long>(geometry.m_nPlanes), voxels);
   }
   CSafeString imported;
   if (LoadModuleString(kStrImportedFile, imported)) {

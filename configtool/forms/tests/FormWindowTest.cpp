@@ -245,4 +245,35 @@ TEST(FormWindow, MenuButtonsAreEntriesOfTheMenuBar) {
   EXPECT_TRUE(GetMenuState(file, 0, MF_BYPOSITION) & MF_GRAYED);
 }
 
+// A bold control is drawn in the usual font made bold; a bordered label has
+// an edge; the others keep the usual font and no edge.
+TEST(FormWindow, BoldControlsTakeABoldFontAndBorderedLabelsAnEdge) {
+  Form form("Values");
+  form.Add<Label>("Plain").SetCaption("Name:");
+  form.Add<Label>("Value").SetBold().SetCaption("Stand");
+  form.Add<Label>("Boxed").SetBold().SetBordered().SetCaption("10x");
+  form.Add<TextBox>("Message").SetBold();
+  form.Get<TextBox>("Message").SetBorderless(true);
+  FormWindow window(form, {});
+  LOGFONTA usual{};
+  GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof usual, &usual);
+  const auto weight = [&](const char* name) {
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(window.ControlWindow(name), WM_GETFONT, 0, 0));
+    if (!font) return 0L;
+    LOGFONTA given{};
+    GetObjectA(font, sizeof given, &given);
+    EXPECT_STREQ(given.lfFaceName, usual.lfFaceName) << name;
+    EXPECT_EQ(given.lfHeight, usual.lfHeight) << name;
+    return static_cast<long>(given.lfWeight);
+  };
+  EXPECT_EQ(weight("Plain"), 0) << "the usual font";
+  for (const char* bold : {"Value", "Boxed", "Message"}) EXPECT_EQ(weight(bold), FW_BOLD) << bold;
+  const auto edged = [&](const char* name) {
+    return (GetWindowLongPtrA(window.ControlWindow(name), GWL_STYLE) & WS_BORDER) != 0;
+  };
+  EXPECT_TRUE(edged("Boxed"));
+  EXPECT_FALSE(edged("Value"));
+  EXPECT_FALSE(edged("Plain"));
+}
+
 }  // namespace

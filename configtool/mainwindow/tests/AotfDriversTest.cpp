@@ -130,6 +130,14 @@ TEST_F(AotfDrivers, TheResetsAskFirstAndWriteTheStandardValues) {
   }
 }
 
+TEST_F(AotfDrivers, TheLaserLinesControlsCarryTheirCaptions) {
+  Start();
+  EXPECT_EQ(f().Check("CheckProgrAOTF").Caption(), "Programmable        AOTF");
+  EXPECT_EQ(f().Button("CmdResetAOMCalibration").Caption(), "        Reset              AOM/AOTF          Calibration");
+  EXPECT_EQ(f().Button("CmdAOMReset").Caption(), "AOM Frequency          Reset");
+  EXPECT_EQ(f().Caption("Label28").Caption(), "AOTF Driver Channels");
+}
+
 TEST_F(AotfDrivers, ACollimatorTheWorkingCopyLacksComesFromTheTemplate) {
   Start();
   f().SetCollimatorInUse("", true);

@@ -76,6 +76,45 @@ class ToolOnDesktop : public yrel::setarn::testing::LaserPageFixture {
 bool ToolOnDesktop::quit = false;
 
 
+// The configuration's name, the stand's name, the objectives at the
+// nosepiece's positions and the message line stand out in bold; the
+// objectives each in a box of its own; captions keep the usual font.
+TEST_F(ToolOnDesktop, TheValuesOfThePagesStandOutInBoldAndTheObjectivesInBoxes) {
+  Start();
+  forms::FormWindow window(f(), [this] { return f().QueryClose(); });
+  ShowOnDesktop(window);
+  const auto weight = [&](const std::string& name) {
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(window.ControlWindow(name), WM_GETFONT, 0, 0));
+    LOGFONTA given{};
+    if (font) GetObjectA(font, sizeof given, &given);
+    return static_cast<long>(given.lfWeight);
+  };
+  const auto edged = [&](const std::string& name) {
+    return (GetWindowLongPtrA(window.ControlWindow(name), GWL_STYLE) & WS_BORDER) != 0;
+  };
+  for (const char* bold : {"LConfiguration", "LIDMicroscope", "LMsg"}) {
+    EXPECT_EQ(weight(bold), FW_BOLD) << bold;
+    EXPECT_FALSE(edged(bold)) << bold;
+  }
+  for (int i = 0; i < 7; ++i) {
+    const std::string position = "LPosObj" + std::to_string(i);
+    EXPECT_EQ(weight(position), FW_BOLD) << position;
+    EXPECT_TRUE(edged(position)) << position;
+  }
+  for (const char* caption : {"LabelConfiguration", "LabelStand", "Label7", "Label9"}) {
+    EXPECT_NE(weight(caption), FW_BOLD) << caption;
+    EXPECT_FALSE(edged(caption)) << caption;
+  }
+  // The objectives' boxes show on their page with the names the page loaded.
+  ClickTab(window, 1);
+  ClickTab(window, 1, "SSTab2");
+  HWND first = window.ControlWindow("LPosObj0");
+  ASSERT_TRUE(IsWindowVisible(first));
+  char shown[128] = {};
+  GetWindowTextA(first, shown, sizeof shown);
+  EXPECT_EQ(std::string(shown), f().Caption("LPosObj0").Caption());
+}
+
 // The Microscope and Scan Head pages hold tabs of their own: each shows its
 // frames and hides the others' until the user clicks it.
 TEST_F(ToolOnDesktop, TheMicroscopeAndScanHeadPagesShowTheFramesOfTheirOwnTabs) {

@@ -528,6 +528,42 @@ TEST_F(RotatedProjectionTest, ASwappedStackRendersAsInMemoryAndAStopEndsAfterIts
   EXPECT_EQ(Row(stopped, 0, 0, 0, 2), std::vector<int>(48, 7)) << "the third is not";
 }
 
+// The job's progress item before each output-line step is the number of
+// destination lines written so far, on every axis and with the vertical
+// stretch of a rotation about Z (one line first, then two per plane).
+TEST_F(RotatedProjectionTest, TheJobSeesTheDestinationLinesWrittenBeforeEachStep) {
+  class ProgressJob : public KernelJob {
+   public:
+    using KernelJob::KernelJob;
+    std::vector<LONG> items;  // the item at each stop check
+    BOOL WaitForStopRequest(DWORD) override {
+      items.push_back(m_currentItem);
+      return FALSE;
+    }
+  };
+  const Shape shape{1, 1, 4, 5, 40};
+  TestStore source(shape, {kImageType8Bit}, Texture);
+  struct Case {
+    int axis;
+    VoxelSize voxel;
+    int lines;
+    std::vector<LONG> before;
+  } cases[] = {
+      {kRotateAboutY, {1e-6, 1e-6, 1e-6}, 5, {0, 1, 2, 3, 4}},
+      {kRotateAboutX, {1e-6, 1e-6, 1e-6}, 40, {}},
+      {kRotateAboutZ, {1e-6, 1e-6, 1e-6}, 4, {0, 1, 2, 3}},
+      {kRotateAboutZ, {1e-6, 1e-6, 2e-6}, 7, {0, 1, 3, 5}},
+  };
+  for (int x = 0; x < 40; ++x) cases[1].before.push_back(x);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.axis);
+    TestStore out(Shape{1, 1, 1, c.lines, 48}, {kImageType8Bit});
+    ProgressJob job(eOpProjection);
+    ASSERT_EQ(View(out, source, 30, c.axis, c.voxel, Maximum(), &job), 1);
+    EXPECT_EQ(job.items, c.before);
+  }
+}
+
 TEST_F(RotatedProjectionTest, TheResultsGeometriesFollowTheAxisTheVoxelsAndTheMode) {
   CImageGeometry source;
   source.m_nTimePoints = 3, source.m_nPlanes = 4, source.m_nLines = 256, source.m_nSamples = 512;

@@ -193,12 +193,14 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
     ScanReader<T> reader(source, sc, st, axis, g);
     CKernelLine out(destination);
     std::vector<bool> written(static_cast<size_t>(destinationLines), false);
+    int linesWritten = 0;  // the job's progress item
     auto write = [&](int y, const std::vector<int>& samples) {
       if (y < 0 || y >= destinationLines) return true;
       T* p = static_cast<T*>(out.Get(dc, dt, dz, y, true));
       if (!p) return false;
       for (int x = 0; x < M; ++x) p[dx + x] = static_cast<T>(samples[static_cast<size_t>(x)]);
       out.Release();
+      if (!written[static_cast<size_t>(y)]) ++linesWritten;
       written[static_cast<size_t>(y)] = true;
       return true;
     };
@@ -210,7 +212,7 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
     int nextLine = 0;  // of the vertical stretch
     unsigned vertical = 0x8000;
     for (int o = 0; o < v.outputs; ++o) {
-      if (job) job->m_currentItem = nextLine;
+      if (job) job->m_currentItem = linesWritten;
       // A slice's scan line, mirrored and looked up as the view asks.
       auto scanLine = [&](int output, int slice) -> const T* {
         const T* samples = reader.Read(output, slice);

@@ -27,6 +27,7 @@ class CountingView : public CRecordingModeView {
     return TRUE;
   }
   void OnJobProgress(IBackgroundJob* job) override { progress.push_back(job); }
+  void OnRecordingSizeChanged() override { ++sizeChanges; }
   CWnd* GetViewWindow() const override { return window; }
   // The view as displayed is 6 x 4 of red, its XY image 5 x 3 of blue.
   HBITMAP RenderToBitmap() override { return Solid(6, 4, RGB(255, 0, 0)); }
@@ -57,7 +58,7 @@ class CountingView : public CRecordingModeView {
   std::vector<std::string>* log = nullptr;
   BOOL result = TRUE;
   std::vector<IBackgroundJob*> progress;
-  int refreshes = 0, redraws = 0, prints = 0;
+  int refreshes = 0, redraws = 0, prints = 0, sizeChanges = 0;
   BOOL printing = -1;
   std::vector<UINT> commands;
 };
@@ -339,6 +340,35 @@ TEST_F(ViewManagerTest, TheViewsAndTheImagesBitmapsAreHandedToTheSessionAndDelet
   EXPECT_FALSE(alone.TakeBitmap(bitmap)) << "no session";
   EXPECT_NE(::GetObjectA(bitmap, sizeof info, &info), 0) << "the caller's to delete";
   ::DeleteObject(bitmap);
+}
+
+TEST_F(ViewManagerTest, ANewRecordingSizeReachesTheCurrentViewAndTheTopographyView) {
+  CWnd window;
+  for (int mode : {kViewModeXY, kViewModeIntensityProfile, kViewModeTopography}) {
+    ASSERT_TRUE(manager().SwitchMode(mode, FALSE, TRUE));
+    views_[mode]->window = &window;
+  }
+  struct Case {
+    int current;
+    int xy, profile, topography;  // size changes each view is told of
+  } cases[] = {{kViewModeXY, 1, 0, 1}, {kViewModeIntensityProfile, 0, 0, 1}, {kViewModeTopography, 0, 0, 1}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(manager().SwitchMode(c.current, FALSE, TRUE));
+    for (int mode : {kViewModeXY, kViewModeIntensityProfile, kViewModeTopography}) views_[mode]->sizeChanges = 0;
+    EventClient client;
+    manager().SetEventClient(&client);
+    document_.OnCmdMsg(1771, CN_COMMAND, nullptr, nullptr);
+    manager().SetEventClient(nullptr);
+    EXPECT_EQ(views_[kViewModeXY]->sizeChanges, c.xy) << c.current;
+    EXPECT_EQ(views_[kViewModeIntensityProfile]->sizeChanges, c.profile) << c.current;
+    EXPECT_EQ(views_[kViewModeTopography]->sizeChanges, c.topography) << c.current;
+    EXPECT_EQ(client.events, (std::vector<std::pair<LONG, LONG>>{{205, 0}})) << c.current;
+  }
+  views_[kViewModeTopography]->window = nullptr;
+  views_[kViewModeTopography]->sizeChanges = 0;
+  ASSERT_TRUE(manager().SwitchMode(kViewModeXY, FALSE, TRUE));
+  manager().OnRecordingSizeChanged();
+  EXPECT_EQ(views_[kViewModeTopography]->sizeChanges, 0) << "a topography view without a window";
 }
 
 TEST_F(ViewManagerTest, ChannelBroadcastsReachEveryViewWithAWindowAndTheCurrentOneLast) {

@@ -11,6 +11,7 @@
 #include "dataserver/formats/BmpFileFormat.h"
 #include "dataserver/formats/tests/NativeFileSupport.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/parameters/OleRecording.h"
 
 namespace {
 
@@ -42,6 +43,16 @@ class RecordingFileJobTest : public native_test::QuietStoreTest {
     if (!job->SetUpSave(a, b, nullptr)) return 0;
     EXPECT_EQ(job->GetKind(), CRecordingFileJob::kSaveNative);
     return Finish(*job);
+  }
+  // The store as a series of bitmaps, base000.bmp on.
+  bool ExportSeries(CImageDataStore* store, const std::string& base) {
+    JobPtr job(new CRecordingFileJob);
+    job->ExportSettings().m_fileName = base + ".bmp";
+    job->ExportSettings().m_formatName = CBmpFileFormat().GetName();
+    job->ExportSettings().m_series = CExportSettings::eRawDataSeries;
+    if (!job->SetUpExport(store, nullptr, nullptr)) return false;
+    EXPECT_FALSE(job->IsReading());
+    return Finish(*job) == 1;
   }
   TempFolder folder;
 };
@@ -110,15 +121,7 @@ TEST_F(RecordingFileJobTest, SelectionImageIsWrittenAsAskedAndRegionMeansAlways)
 TEST_F(RecordingFileJobTest, ExportThenImportIsLosslessAndSeriesOffReadsOnePlane) {
   StorePtr original(MakeStore({{kImageType8Bit}, 20, 12, 3, 1}));
   const std::string base = folder.File("series");
-  {
-    JobPtr job(new CRecordingFileJob);
-    job->ExportSettings().m_fileName = base + ".bmp";
-    job->ExportSettings().m_formatName = CBmpFileFormat().GetName();
-    job->ExportSettings().m_series = CExportSettings::eRawDataSeries;
-    ASSERT_TRUE(job->SetUpExport(original.get(), nullptr, nullptr));
-    EXPECT_FALSE(job->IsReading());
-    ASSERT_EQ(Finish(*job), 1);
-  }
+  ASSERT_TRUE(ExportSeries(original.get(), base));
   const std::string first = base + "000.bmp";
   ASSERT_TRUE(std::filesystem::exists(first));
   for (bool series : {false, true}) {
@@ -140,6 +143,29 @@ TEST_F(RecordingFileJobTest, ExportThenImportIsLosslessAndSeriesOffReadsOnePlane
         EXPECT_EQ(0, memcmp(a, b, 20)) << z << " " << y;
       }
   }
+}
+
+TEST_F(RecordingFileJobTest, AnImportedRecordingTakesTheFilesExtentsAndTodaysDate) {
+  StorePtr original(MakeStore({{kImageType8Bit}, 20, 12, 3, 1}));
+  const std::string base = folder.File("extents");
+  ASSERT_TRUE(ExportSeries(original.get(), base));
+  StorePtr copy(new CImageDataStore);
+  COleRecording* recording = nullptr;
+  ASSERT_EQ(copy->GetRecording(&recording), 1);
+  recording->SetSample0Date(1.0);  // a stale date the import must replace
+  JobPtr job(new CRecordingFileJob);
+  job->ExportSettings().m_fileName = base + "000.bmp";
+  job->ExportSettings().m_importSeries = TRUE;
+  ASSERT_TRUE(job->SetUpImport(copy.get(), nullptr, nullptr, "", 0));
+  ASSERT_EQ(Finish(*job), 1);
+  const double um[3] = {copy->GetVoxelSizeX() * 1e6, copy->GetVoxelSizeY() * 1e6, copy->GetVoxelSizeZ() * 1e6};
+  EXPECT_DOUBLE_EQ(recording->m_planeWidth, 20 * um[0]);
+  EXPECT_DOUBLE_EQ(recording->m_planeHeight, 12 * um[1]);
+  EXPECT_DOUBLE_EQ(recording->m_volumeDepth, 3 * um[2]);
+  EXPECT_DOUBLE_EQ(recording->GetSampleSpacing(), um[0]);
+  EXPECT_NEAR(recording->GetSample0Date(), COleRecording::CurrentDate(), 1.0 / 24 / 60);
+  EXPECT_STREQ(static_cast<const char*>(recording->GetScanType()), "Imported file");
+  recording->Release();
 }
 
 TEST_F(RecordingFileJobTest, SetUpsWithoutImageOrFileFailAndUnknownKindSucceedsWritingNothing) {

@@ -624,10 +624,35 @@ BOOL CTopographyProfileView::CalcMetafileExtent(int index, RECT* rect, double* s
 }
 
 BOOL CTopographyProfileView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
-  if (item != 1) return CTopographyDiagramView::DrawToMetafile(dc, 0, rect, scaleX, scaleY);
+  if (item != 1) return PrintDiagram(dc, rect, std::min(scaleX, scaleY));
   if (!dc || !rect || !ShowsRoughness()) return FALSE;
   RECT box = *rect;
   return DrawParameterTable(&box, dc->GetSafeHdc(), FALSE, scaleX * 8);
+}
+
+BOOL CTopographyProfileView::PrintDiagram(CDC* dc, const RECT* rect, double s) {
+  if (!dc || !rect || !EnsureDiagram()) return FALSE;
+  HDC target = dc->GetSafeHdc();
+  // Diagram, cursor table and overlay labels each grow by their own stored enlargement.
+  const CPrintProperties* properties = GetPrintProperties();
+  auto enlarged = [&](int index) { return (properties ? properties->GetFontEnlargement(index) : 1.0) * s; };
+  GetDiagram()->SetFontScale(enlarged(0) * 0.5);
+  GetDiagram()->SetLineScale(enlarged(0) * 0.5);
+  RECT diagram = *rect;
+  if (IsCursorModeOn()) {
+    RECT table = *rect;
+    table.bottom -= 2;
+    if (DrawCursorTable(target, &table, FALSE, enlarged(1) * 0.5, TRUE)) diagram.top = table.bottom;
+  }
+  const BOOL drawn = DrawDiagramDirect(target, diagram);
+  CVectorOverlay* overlay = IsMeasureModeOn() ? GetRecordingOverlay() : nullptr;
+  if (drawn && overlay && MapOverlayToDiagram(target, &diagram)) {
+    overlay->SetLabelFontName("Arial", TRUE);
+    overlay->SetLabelFontSize(static_cast<int>(enlarged(2) * 5), TRUE);
+    overlay->Draw(target);
+    overlay->SetLabelFontName("", TRUE);
+  }
+  return drawn;
 }
 
 void CTopographyProfileView::OnDraw(CDC* dc) {

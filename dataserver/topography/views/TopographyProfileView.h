@@ -107,6 +107,9 @@ class CTopographyProfileView : public CTopographyDiagramView {
   RECT MeasuredParameterTable();
   // The screen's layout drawn into `area`; the diagram's part of it.
   RECT PaintLayout(HDC dc, RECT area);
+  // Print item 0 at page scale s: the cursor table in cursor mode, the
+  // diagram, the overlay in measurement mode.
+  BOOL PrintDiagram(CDC* dc, const RECT* rect, double s);
   std::unique_ptr<CTextTable> m_table;
   std::unique_ptr<TopographyParameters> m_settings;
   CTopographyMeasureToolWindow m_toolWindow;

@@ -271,7 +271,10 @@ BOOL CProfileDiagramView::FillMarkerCells(CStringMatrix* cells) const {
 std::vector<std::pair<std::string, COLORREF>> CProfileDiagramView::LegendEntries() const {
   std::vector<std::pair<std::string, COLORREF>> entries;
   CImageDataStore* store = QueryRecording();
-  if (!store || !m_hWnd || Geometry().GetChannelCount() < 2) return entries;
+  // A lambda stack shows one channel at a time: its range holds no second channel to tell apart.
+  const int count = Geometry().GetChannelCount();
+  const int range = Geometry().IsLambdaStack() && m_lambda >= 0 && m_lambda < count ? 1 : count;
+  if (!store || !m_hWnd || range < 2) return entries;
   const std::vector<COLORREF> colours = ChannelDisplayColours(store, Geometry().GetChannelCount());
   const double scale = IsDarkColor(m_background) ? 1.0 : 0.5;
   CChannelColorTable* table = nullptr;
@@ -371,8 +374,9 @@ CPrintProperties* CProfileDiagramView::GetPrintProperties() {
     m_printProperties.reset(new (std::nothrow) CPrintProperties);
     if (!m_printProperties) return nullptr;
     m_printProperties->InitProfileDiagram();
-    m_printProperties->LoadFromProfile();
   }
+  // Read at every use: another profile view's menu may have stored new values.
+  m_printProperties->LoadFromProfile();
   return m_printProperties.get();
 }
 

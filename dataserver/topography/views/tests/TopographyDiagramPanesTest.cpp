@@ -898,6 +898,59 @@ TEST_F(TopographyViewTest, TheCursorTableGivesBothMarkersAndTheirDifferenceInMic
   EXPECT_LE(rightmost, 690 + 4);
 }
 
+// In measurement mode the printed diagram carries the cursor table at the
+// marker font enlargement and the overlay, its labels at the overlay's.
+TEST_F(TopographyViewTest, ThePrintedProfileCarriesTheCursorTableAndTheOverlayAtTheirEnlargements) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  view_->Bar()->m_profile.PressButton(kCmdTopoMeasure, TRUE);
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdMarker, 0);
+  Pump();
+  ASSERT_TRUE(pane->IsCursorModeOn());
+  CVectorOverlay* overlay = pane->GetRecordingOverlay();
+  ASSERT_NE(overlay, nullptr);
+  while (overlay->GetElementCount() > 0 && overlay->RemoveElement(0)) {
+  }
+  // A magenta line across the middle of the diagram, in the overlay's nanometres.
+  CDiagramAxis* x = pane->GetDiagram()->GetXAxis();
+  CDiagramAxis* y = pane->GetDiagram()->GetYAxis();
+  auto nm = [](double value, double factor) { return value / factor * 1e9; };
+  const double mid = nm((y->GetScaleMinimum() + y->GetScaleMaximum()) / 2, y->GetCurrentFactor());
+  const OverlayPoint knots[2] = {{nm(x->GetScaleMinimum(), x->GetCurrentFactor()), mid},
+                                 {nm(x->GetScaleMaximum(), x->GetCurrentFactor()), mid}};
+  overlay->SetColor(RGB(255, 0, 255), TRUE);
+  ASSERT_TRUE(overlay->AddElement(kOverlayLine, 2, knots));
+  // Item 0 at page scale 1; the top of the plot lies below the cursor table.
+  struct Print {
+    int plotTop = 0, magenta = 0, labelSize = 0;
+  };
+  auto print = [&](double marker, double labels) {
+    WriteProfileDouble("TopoDiagramPrintProperties", "Marker font enlargment", marker, 5);
+    WriteProfileDouble("TopoDiagramPrintProperties", "Overlay font enlargment", labels, 5);
+    Surface surface(600, 400);
+    ::PatBlt(surface.dc(), 0, 0, 600, 400, WHITENESS);
+    CDC dc;
+    dc.Attach(surface.dc());
+    RECT target{0, 0, 600, 400};
+    Print out;
+    EXPECT_TRUE(pane->DrawToMetafile(&dc, 0, &target, 1.0, 1.0));
+    dc.Detach();
+    out.plotTop = pane->GetDiagram()->GetPlotRect().top;
+    for (int yy = 0; yy < 400; ++yy)
+      for (int xx = 0; xx < 600; ++xx) out.magenta += surface.Pixel(xx, yy) == 0xFF00FFu;
+    out.labelSize = overlay->GetLabelFontSize();
+    return out;
+  };
+  const Print plain = print(1.0, 1.0), enlarged = print(3.0, 4.0);
+  WriteProfileDouble("TopoDiagramPrintProperties", "Marker font enlargment", 1.0, 5);
+  WriteProfileDouble("TopoDiagramPrintProperties", "Overlay font enlargment", 1.0, 5);
+  EXPECT_GT(enlarged.plotTop, plain.plotTop) << "a taller cursor table above the diagram";
+  EXPECT_GT(plain.magenta, 300) << "the overlay's line across the printed diagram";
+  EXPECT_EQ(plain.labelSize, 5) << "labels at 1 x 1 x 5";
+  EXPECT_EQ(enlarged.labelSize, 20) << "labels at 4 x 1 x 5";
+}
+
 TEST_F(TopographyViewTest, TheMarkerToolBringsMarkerOneIntoTheZoomedRange) {
   ASSERT_NO_FATAL_FAILURE(OpenAndRun());
   CTopographyProfileView* pane = view_->GetProfilePane();

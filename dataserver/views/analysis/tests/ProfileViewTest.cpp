@@ -14,6 +14,7 @@
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/drawing/testing/MetafilePicture.h"
+#include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "platform/afx/Dc.h"
 #include "dataserver/overlay/OverlayElement.h"
@@ -219,6 +220,16 @@ TEST_F(ProfileViewTest, ALineDrawnWithTheMouseReplacesTheOldOneAndIsFollowedWhil
   EXPECT_EQ(view_->GetTablePane()->GetLine().knots[1].y, line.knots[1].y) << "the table has it";
   EXPECT_EQ(view_->GetDiagramPane()->GetLine().knots[1].y, line.knots[1].y);
   EXPECT_EQ(image->GetDrawingKind(), kProfileOpenArrow) << "the bar's mode stays after the line";
+}
+
+TEST_F(ProfileViewTest, ALambdaStackShowsOnlyItsCurrentChannelAndNoLegend) {
+  store_->SetSpectral(TRUE);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileDiagramView* pane = view_->GetDiagramPane();
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), 1) << "one channel of the stack at a time";
+  EXPECT_EQ(pane->GetDiagram()->GetYSeries(0)->GetValue(0), RowValue(0, kLines / 2));
+  EXPECT_TRUE(pane->LegendEntries().empty()) << "a single curve needs no legend";
 }
 
 TEST_F(ProfileViewTest, TheMarkerTableReadsOffDistancesAndIntensitiesAndTheLegendNamesTheChannels) {
@@ -601,6 +612,30 @@ TEST_F(ProfileViewTest, ItPrintsTheImageInTheUpperHalfAndTheDiagramInTheLowerOne
   EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Menu);
   ASSERT_NE(view_->GetDiagramPane()->GetPrintProperties(), nullptr);
   EXPECT_STREQ(view_->GetDiagramPane()->GetPrintProperties()->Section(), "ProfileDiagramPrintProperties");
+}
+
+// The stored enlargement holds for the next print, also when it was
+// stored after this pane first read its properties (by another view's menu).
+TEST_F(ProfileViewTest, APrintedDiagramsAxesFollowTheEnlargementStoredLast) {
+  app_->SetRegistryKey("Yrel");
+  app_->m_pszProfileName = "ProfileViewTest";
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileDiagramView* pane = view_->GetDiagramPane();
+  ASSERT_NE(pane->GetPrintProperties(), nullptr);
+  const CSafeString section = pane->GetPrintProperties()->Section();
+  auto printedAxisScale = [&](double enlargement) {
+    WriteProfileDouble(section, "Scaling font enlargment", enlargement, 5);
+    DibCanvas canvas(600, 400, 24);
+    CDC dc;
+    dc.Attach(canvas.Dc());
+    RECT target{0, 0, 600, 400};
+    EXPECT_TRUE(pane->DrawToMetafile(&dc, 0, &target, 1.0, 1.0));
+    dc.Detach();
+    return pane->GetDiagram()->GetXAxis()->GetFontScale();
+  };
+  EXPECT_DOUBLE_EQ(printedAxisScale(1.0), 0.5) << "page scale 1, half size";
+  EXPECT_DOUBLE_EQ(printedAxisScale(3.0), 1.5) << "three times as large";
+  WriteProfileDouble(section, "Scaling font enlargment", 1.0, 5);
 }
 
 TEST_F(ProfileViewTest, TheCopyPicturesTheViewWithTheImageAtTheTopAndTheDiagramEndingAtTheBottom) {
