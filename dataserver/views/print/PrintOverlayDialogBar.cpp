@@ -5,6 +5,7 @@
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/toolbars/controls/LineWidthPopup.h"
 #include "dataserver/views/print/PrintStrings.h"
 #include "platform/win/Controls.h"
 
@@ -36,6 +37,9 @@ constexpr const char* kColorKey = "Color";
 constexpr int kWidthItem = 2966;  // text ids 2966-2971 stand for widths 1-6
 constexpr int kColorItem = 2417;
 constexpr int kSwatch = 20;
+// The module's pictures of the widths 1 to 6; the first also stands on the
+// width and colour buttons until a choice replaces it.
+constexpr int kWidthPicture = static_cast<int>(CLineWidthPopup::kFirstWidthPicture);
 
 // The colour popup's swatches, in order.
 constexpr COLORREF kSwatches[20] = {0x00FFFF, 0x00C0C0, 0x00FF00, 0x00C000, 0x008000, 0x0000FF, 0x0000C0,
@@ -57,8 +61,8 @@ const Tool kTools[] = {
     {kCmdSheetClosedFreeShape, "CFree", kButtonRadio, 5204}, {kCmdSheetOpenFreeShape, "OFree", kButtonRadio, 5205},
     {kCmdSheetCircle, "Circ", kButtonRadio, 5206},           {kCmdSheetOpenArrow, "OArr", kButtonRadio, 5207},
     {kCmdSheetClosedArrow, "CArr", kButtonRadio, 5208},      {kCmdSheetText, "Text", 0, 5211},
-    {kCmdSheetDeleteElement, "Del", 0, 5212},                {kCmdSheetLineWidth, "Width", 0, 0},
-    {kCmdSheetColor, "Color", 0, 0},
+    {kCmdSheetDeleteElement, "Del", 0, 5212},                {kCmdSheetLineWidth, "Width", 0, kWidthPicture},
+    {kCmdSheetColor, "Color", 0, kWidthPicture},
 };
 
 const char* const kWidthCaptions[] = {"1", "2", "3", "4", "5", "6"};
@@ -76,10 +80,14 @@ BOOL CPrintOverlayDialogBar::CreateToolButtons() {
     if (t.picture && m_toolbar.SetButtonBitmapFromResource(t.id, t.picture)) m_toolbar.SetButtonText(t.id, nullptr);
   }
   m_toolbar.ClearPopupItems(kCmdSheetLineWidth);
+  // A module without the width pictures shows the numbers.
   for (int i = 0; i < 6; ++i)
-    if (!m_toolbar.AddPopupItemFromHandle(kCmdSheetLineWidth, kWidthItem + i, nullptr, kWidthCaptions[i])) return FALSE;
+    if (!m_toolbar.AddPopupItem(kCmdSheetLineWidth, kWidthItem + i, kWidthPicture + i, 0) &&
+        !m_toolbar.AddPopupItemFromHandle(kCmdSheetLineWidth, kWidthItem + i, nullptr, kWidthCaptions[i]))
+      return FALSE;
   m_toolbar.SetPopupLayout(kCmdSheetLineWidth, 2, 3, FALSE);
   m_toolbar.SetPopupBorder(kCmdSheetLineWidth, 4);
+  m_toolbar.SetPopupUpdatesImage(kCmdSheetLineWidth, TRUE);
   m_toolbar.SetPopupUpdatesText(kCmdSheetLineWidth, TRUE);
   m_toolbar.ClearPopupItems(kCmdSheetColor);
   for (COLORREF c : kSwatches)

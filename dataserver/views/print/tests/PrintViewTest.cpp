@@ -575,3 +575,40 @@ TEST_F(SheetTest, TheBarsButtonsShowTheirPictures) {
   ExpectPicturesOnEveryButton("Print", {&print->m_toolbar}, true);
   ExpectPicturesOnEveryButton("Print overlay", {&overlay->m_toolbar}, true, {kCmdSheetLineWidth, kCmdSheetColor});
 }
+
+// The overlay bar's width choices are the module's pictures of the widths,
+// and its width button shows the chosen one: a black line as many pixels
+// thick as the width.
+TEST_F(SheetTest, TheOverlayBarsWidthButtonShowsThePictureOfTheChosenWidth) {
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
+  CPrintOverlayDialogBar* overlay = view->GetOverlayBar();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(overlay->CreateToolButtons());
+  CKqvToolbarControl& toolbar = overlay->m_toolbar;
+  CKqvToolbarPopup* popup = toolbar.GetPopup(kCmdSheetLineWidth);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(popup->GetItemCount(), 6);
+  CToolbarButton* button = nullptr;
+  for (int i = 0; i < toolbar.GetButtonCount(); ++i)
+    if (toolbar.GetButton(i)->m_commandId == kCmdSheetLineWidth) button = toolbar.GetButton(i);
+  ASSERT_NE(button, nullptr);
+  // The thickness of the black line across the picture's middle column.
+  auto thickness = [](const CToolbarButton* shown) {
+    const SIZE size = shown->GetImageSize();
+    const std::vector<COLORREF> pixels = PicturePixels(shown->GetImage(), size);
+    int black = 0;
+    for (int y = 0; y < size.cy; ++y) black += pixels[static_cast<size_t>(y * size.cx + size.cx / 2)] == RGB(0, 0, 0);
+    return black;
+  };
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_NE(popup->GetItem(i)->GetImage(), nullptr) << "choice " << i + 1;
+    EXPECT_EQ(thickness(popup->GetItem(i)), i + 1) << "choice " << i + 1;
+  }
+  for (int width : {1, 4, 6}) {
+    overlay->SetLineWidth(width);
+    ASSERT_NE(button->GetImage(), nullptr) << width;
+    EXPECT_EQ(thickness(button), width);
+    EXPECT_EQ(button->GetText(), "") << "a picture with no caption";
+  }
+}
