@@ -80,7 +80,8 @@ void CJobList::WaitAllOrHandOver(CJobList* other) {
       continue;
     } else {
       CRemainingOperationsDialog dialog;
-      if (dialog.RunFor(job)) WaitUntilFinished(job);
+      // Without its window the wait still happens, only without a dialog.
+      if (dialog.RunFor(job) || dialog.FailedToOpen()) WaitUntilFinished(job);
       job->Stop(kDefaultStopTimeoutMs);
     }
     job->Release();

@@ -41,11 +41,13 @@ int CRemainingOperationsDialog::FilledWidth(double progress, int innerWidth) {
 }
 
 BOOL CRemainingOperationsDialog::RunFor(IBackgroundJob* job) {
+  m_failedToOpen = FALSE;
   if (!job || job->IsFinished()) return TRUE;
   m_job = job;
   EnsureTemplate();
   const INT_PTR result = DoModal();
   m_job = nullptr;
+  m_failedToOpen = result == -1;
   return result == IDOK;
 }
 

@@ -23,6 +23,8 @@ class CRemainingOperationsDialog : public CExtendedDialog {
   // 1 at once for no job or a finished one; else runs the dialog and
   // answers 1 when it ended with OK.
   BOOL RunFor(IBackgroundJob* job);
+  // The last RunFor could not make its window (so it waited for nothing).
+  BOOL FailedToOpen() const { return m_failedToOpen; }
   // The bar's filled width inside an inner width for a progress (0 to 1).
   static int FilledWidth(double progress, int innerWidth);
 
@@ -35,4 +37,5 @@ class CRemainingOperationsDialog : public CExtendedDialog {
 
   IBackgroundJob* m_job = nullptr;  // not owned
   UINT_PTR m_timer = 0;
+  BOOL m_failedToOpen = FALSE;
 };

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "dataserver/foundation/JobThread.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/document/RemainingOperationsDialog.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ManualClock.h"
+#include "platform/afx/ResourceScope.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/UiService.h"
 
 namespace {
@@ -168,6 +172,51 @@ TEST_F(JobListTest, CancellingTheWaitStopsTheJob) {
   Respond([](HWND) { return IDCANCEL; });
   list.WaitAll();
   EXPECT_EQ(deleted.load(), 1) << "stopped after the cancelled wait";
+}
+
+// A job that must not be cut short: it finishes on its own a little later,
+// and tells whether a stop request ended it first.
+class SlowJob : public CJobThread {
+ public:
+  SlowJob() { m_stopAtExit = false; }
+  std::atomic<bool> cutShort{false};
+
+ protected:
+  DWORD Run() override {
+    for (int i = 0; i < 100; ++i) {
+      if (WaitForStopRequest(0)) {
+        cutShort = true;
+        return 0;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return 0;
+  }
+};
+
+TEST_F(JobListTest, WithoutItsDialogTheWaitStillLetsTheJobFinish) {
+  // The dialog's window cannot be made: its template names a control class
+  // that does not exist (for this test's resource module only).
+  static int module = 0;
+  const HINSTANCE broken = reinterpret_cast<HINSTANCE>(&module);
+  DialogTemplate unusable;
+  unusable.caption = "Remaining Operations...";
+  unusable.cx = 299, unusable.cy = 47;
+  unusable.Add("NoSuchControlClass", "", CRemainingOperationsDialog::kNameField, 0, 10, 8, 220, 10);
+  yrel::platform::AddDialogResource(broken, MAKEINTRESOURCE(kRemainingOperationsTemplate), unusable);
+  CAfxResourceScope resources(broken);
+
+  auto* job = new SlowJob;
+  job->AddRef();  // the test reads the job after the list has let it go
+  ASSERT_TRUE(job->Resume());
+  CJobList list;
+  list.Add(job);
+  job->Release();
+  Respond([](HWND) { return IDCANCEL; });  // no dialog may appear; were one shown, it would cancel
+  list.WaitAll();
+  EXPECT_TRUE(job->IsFinished());
+  EXPECT_FALSE(job->cutShort) << "the job was stopped instead of waited for";
+  job->Release();
 }
 
 TEST(RemainingOperationsDialog, TheBarFillsWithTheProgress) {

@@ -36,12 +36,26 @@ constexpr double kLeastEnlargement = 0.01, kMostEnlargement = 100.0;
 
 bool InRange(int index) { return index >= 0 && index < CPrintProperties::kEntries; }
 
+// The common dialogs do not disable the process's windows themselves.
+class WindowDisabler : public CExtendedDialog {
+ public:
+  WindowDisabler() { DisableProcessWindows(m_lists); }
+  ~WindowDisabler() override { RestoreProcessWindows(m_lists); }
+
+ private:
+  WindowLists m_lists;
+};
+
 // Runs a dialog with the process's other windows disabled, then gives the
 // activation back to the window that had it.
 template <typename Run>
 BOOL Modal(Run run) {
   HWND active = ::GetActiveWindow();
-  const BOOL result = run();
+  BOOL result = FALSE;
+  {
+    WindowDisabler disabled;
+    result = run();
+  }
   if (active && ::IsWindow(active)) ::SetActiveWindow(active);
   return result;
 }

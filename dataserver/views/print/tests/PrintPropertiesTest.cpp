@@ -101,6 +101,43 @@ TEST_F(PrintPropertiesTest, TheMenuOpensTheChosenEntrysDialogAndStoresIt) {
   EXPECT_TRUE(asked.empty());
 }
 
+// While the colour or font dialog is up the process's other windows take no
+// input; afterwards they do again.
+TEST_F(PrintPropertiesTest, TheColourAndFontDialogsDisableTheOtherWindowsWhileTheyRun) {
+  HWND other = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(other);
+  const struct {
+    int entry;
+    yrel::platform::UiKind dialog;
+  } cases[] = {{CPrintProperties::kColor, yrel::platform::UiKind::ChooseColor},
+               {CPrintProperties::kFont, yrel::platform::UiKind::ChooseFont}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    CPrintProperties info;
+    info.InitInfo();
+    int shown = 0;
+    BOOL enabledMeanwhile = TRUE;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer a;
+      if (call.kind == yrel::platform::UiKind::Menu) {
+        a.result = c.entry;
+      } else if (call.kind == c.dialog) {
+        ++shown;
+        enabledMeanwhile = ::IsWindowEnabled(other);
+        a.result = IDOK;
+        a.color = RGB(200, 10, 20);
+        a.text = "Courier New";
+      }
+      return a;
+    });
+    EXPECT_TRUE(info.TrackMenu(nullptr, 5, 5));
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(enabledMeanwhile) << "the other window took input while the dialog ran";
+    EXPECT_TRUE(::IsWindowEnabled(other)) << "restored afterwards";
+  }
+  ::DestroyWindow(other);
+}
+
 TEST_F(PrintPropertiesTest, TheFontDialogHasItsFlagsAndTemplateAndOnlyOkChangesTheFont) {
   CPrintProperties info;
   info.InitInfo();
