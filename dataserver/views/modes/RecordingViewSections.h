@@ -16,6 +16,9 @@ class CRecordingViewSections : public CRecordingViewMultipleImage {
   CRecordingViewSections() = default;
 
   int GetImageCellCount() const override;
+  // A turned cut can be as wide as the stack's diagonal: the first window
+  // may shrink to the smallest zoom to fit the screen.
+  int GetFitZoomIndex() const override { return kMinZoomIndex; }
   // Gives the display the cut: centre, angles, interpolation.
   BOOL SelectImageCell(int index) override;
 

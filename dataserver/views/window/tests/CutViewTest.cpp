@@ -191,3 +191,9 @@ TEST_F(CutViewTest, TheTimeSliderCutsItsTimePointAndKeepsTheCentre) {
   view_->GetCentre(&x, &y, &z);
   EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{4, 5, 1}));
 }
+
+TEST_F(CutViewTest, TheFirstWindowMayShrinkToTheSmallestZoom) {
+  Open();
+  // The x-y view of this stack would not go below its fit index of 2.
+  EXPECT_EQ(view_->GetFitZoomIndex(), -4);
+}
