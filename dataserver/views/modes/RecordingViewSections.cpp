@@ -139,6 +139,16 @@ BOOL CRecordingViewSections::OnBarCommand(UINT command) {
   }
 }
 
+int CRecordingViewSections::SetHotSpot(int channel, int time, int z, int y, int x) {
+  if (!CRecordingViewMultipleImage::SetHotSpot(channel, time, z, y, x)) return 0;
+  if (CCutDialogBar* bar = GetBar<CCutDialogBar>(kBarCut)) {
+    bar->SetXPos(DisplayPosition().GetSectionX());
+    bar->SetYPos(DisplayPosition().GetSectionY());
+    bar->SetZPos(DisplayPosition().GetSectionZ());
+  }
+  return 1;
+}
+
 void CRecordingViewSections::OnDraw(CDC* dc) {
   if (!DrawCellGrid(dc)) CRecordingView::OnDraw(dc);
 }

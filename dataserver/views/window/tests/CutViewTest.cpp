@@ -156,3 +156,18 @@ TEST_F(CutViewTest, TheStatusLineTellsTheVoxelUnderTheMouse) {
   EXPECT_TRUE(line.size() > expected.size() && line.compare(line.size() - expected.size(), expected.size(), expected) == 0)
       << line;
 }
+
+TEST_F(CutViewTest, AHotSpotSetOnTheViewMovesTheCutBar) {
+  Open();
+  auto* bar = view_->GetBar<CCutDialogBar>(kBarCut);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(view_->SetHotSpot(0, 0, 4, 7, 9), 1);
+  EXPECT_EQ((std::vector<int>{bar->GetIndex(CCutDialogBar::kX), bar->GetIndex(CCutDialogBar::kY),
+                              bar->GetIndex(CCutDialogBar::kZ)}),
+            (std::vector<int>{9, 7, 4}));
+  // Past the stack the hot spot stops at its last voxel, and so does the bar.
+  ASSERT_EQ(view_->SetHotSpot(0, 0, 50, 50, 50), 1);
+  EXPECT_EQ((std::vector<int>{bar->GetIndex(CCutDialogBar::kX), bar->GetIndex(CCutDialogBar::kY),
+                              bar->GetIndex(CCutDialogBar::kZ)}),
+            (std::vector<int>{23, 19, 5}));
+}
