@@ -293,3 +293,31 @@ TEST_F(LambdaCodeViewTest, TheLambdaModesOfferNoPalette) {
     EXPECT_EQ(offered(kCmdPaletteDialog) != FALSE, !c.lambda);
   }
 }
+
+// A lambda result is one plane of the stack: its windows do not offer the
+// animation, which the x-y display of the same stack of planes offers.
+TEST_F(LambdaCodeViewTest, TheLambdaModesOfferNoAnimationOfAStack) {
+  CImageDataStore* store = nullptr;
+  ASSERT_EQ(document_.GetMainStore(&store), 1);
+  std::vector<int> types(kChannels, kImageType8Bit);
+  ASSERT_TRUE(store->Allocate(kChannels, 1, 3, kLines, kSamples, types.data(), 0, nullptr));
+  store->SetSpectral(TRUE);
+  for (int c = 0; c < kChannels; ++c) store->SetDetectionRange(c, kCentres[c] - 10e-9, kCentres[c] + 10e-9);
+  auto offered = [&](int id) {
+    CImageWindowBars* bars = document_.ViewManager().GetWindowPart()->GetBars();
+    return bars && (bars->Select()->m_tools.IsButtonEnabled(id) || bars->Select()->m_files.IsButtonEnabled(id));
+  };
+  const struct {
+    int mode;
+    bool lambda;
+  } cases[] = {{kViewModeXY, false}, {kViewModeLambdaCoded, true}, {kViewModeLambdaMax, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(c.mode, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    ASSERT_TRUE(handle && handle->GetView());
+    if (c.lambda) AwaitIdle();
+    handle->GetView()->UpdateControlBarButtons();
+    EXPECT_EQ(offered(kCmdAnimationDialog) != FALSE, !c.lambda);
+  }
+}
