@@ -49,4 +49,6 @@ class CRecordingViewSections : public CRecordingViewMultipleImage {
   BOOL OnBarCommand(UINT command) override;
   // The base's hot spot; the cut bar then shows the new centre.
   int SetHotSpot(int channel, int time, int z, int y, int x) override;
+  // The slice bar's time slider: the cut of that time point, at once.
+  void OnSlicePositions(int plane, int time, int lambda) override;
 };
