@@ -7,6 +7,7 @@
 #include "platform/afx/WinApp.h"
 #include "platform/com/Bstr.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/WaitCursor.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ BOOL CSpectraDatabaseAccess::WriteDyeRecord(const CDyeSpectrumRecord& record, co
   Text folderText(folder), nameText(record.name), comment(record.comment), mbs(record.mbs),
       objective(record.objective);
   BOOL ok = folderText.Ok() && nameText.Ok() && comment.Ok() && mbs.Ok() && objective.Ok();
+  CWaitCursor wait;
   ok = ok && SUCCEEDED(database->WriteDye(nameText, folderText, emission.data(), points, excitation.data(),
                                           record.excitationFrom.GetSize(), comment));
   ok = ok && SUCCEEDED(database->SetMbs(folderText, nameText, mbs));
@@ -162,7 +164,10 @@ BOOL CSpectraDatabaseAccess::EnsureFolder(const char* folder) {
   Text folderText(folder);
   VARIANT_BOOL exists = VARIANT_FALSE;
   BOOL ok = folderText.Ok() && SUCCEEDED(database->FolderExists(folderText, &exists));
-  if (ok && !exists) ok = SUCCEEDED(database->CreateFolder(folderText));
+  if (ok && !exists) {
+    CWaitCursor wait;
+    ok = SUCCEEDED(database->CreateFolder(folderText));
+  }
   database->Release();
   return ok ? TRUE : FALSE;
 }
@@ -173,6 +178,7 @@ template <class Call>
 BOOL WithDye(IDyeDatabase* database, const char* folder, const char* name, Call call) {
   if (!database) return FALSE;
   Text folderText(folder), nameText(name);
+  CWaitCursor wait;
   const BOOL ok = folderText.Ok() && nameText.Ok() && SUCCEEDED(call(database, folderText, nameText));
   database->Release();
   return ok;
@@ -217,6 +223,8 @@ BOOL CSpectraDatabaseAccess::DeleteEntries(const std::vector<CSafeString>& folde
     return FALSE;
   }
   BOOL ok = TRUE;
+  // Its failure boxes come up under the wait cursor too: the deletion is still running.
+  CWaitCursor wait;
   for (size_t i = folders.size(); ok && i-- > 0;) {
     const char* folder = folders[i];
     const char* name = names[i];

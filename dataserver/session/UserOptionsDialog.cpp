@@ -280,7 +280,14 @@ void CUserOptionsDialog::ChooseBackground(int buttonId) {
   choose.rgbResult = color;
   choose.lpCustColors = custom;
   choose.Flags = CC_RGBINIT;
-  if (!ChooseColorA(&choose)) return;
+  // The colour box is modal for the whole program, as this dialog is.
+  const HWND active = ::GetActiveWindow();
+  WindowLists lists;
+  if (!DisableProcessWindows(lists)) return;
+  const BOOL chosen = ChooseColorA(&choose);
+  RestoreProcessWindows(lists);
+  if (active && ::IsWindow(active)) ::SetActiveWindow(active);
+  if (!chosen) return;
   for (int i = 0; i < 16; ++i)
     WriteProfileLong("Render3D", ("CustomColor" + std::to_string(i)).c_str(), static_cast<long>(custom[i]));
   color = choose.rgbResult;

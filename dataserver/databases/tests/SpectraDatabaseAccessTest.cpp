@@ -6,6 +6,7 @@
 
 #include "dataserver/databases/dyedb/core/DyeDatabaseObject.h"
 #include "dataserver/databases/dyedb/core/DyeDatabaseSchema.h"
+#include "dataserver/foundation/DarvoApp.h"
 #include "platform/dao/testing/DaoFixture.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
@@ -147,6 +148,32 @@ TEST_F(SpectraDatabaseAccessTest, DeletionGoesFromTheLastEntryAndCountsWhatWasDo
   EXPECT_EQ(done, 1);
   EXPECT_FALSE(DyeExists("Green", "EGFP"));
   EXPECT_TRUE(FolderExists("Blue"));
+}
+
+TEST_F(SpectraDatabaseAccessTest, ADeletionRunsUnderTheWaitCursorAndGivesTheCursorBack) {
+  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW), wait = ::LoadCursor(nullptr, IDC_WAIT);
+  ASSERT_NE(arrow, wait);
+  ::SetCursor(arrow);
+  CDarvoApp app;  // the program that shows the failure box
+  std::vector<HCURSOR> atBox;
+  std::string text;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    if (call.kind == yrel::platform::UiKind::Box) atBox.push_back(::GetCursor()), text = call.text;
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    return answer;
+  });
+  CSafeString green, missing;
+  green.Assign("Green");
+  missing.Assign("Missing");
+  long done = -1;
+  EXPECT_FALSE(access->DeleteEntries({green}, {missing}, done));
+  yrel::platform::ClearUiScript();
+  ASSERT_EQ(atBox.size(), 1u);
+  EXPECT_EQ(text.rfind("Unable to delete dye \"Missing\" in folder \"Green\"", 0), 0u) << text;
+  EXPECT_EQ(atBox[0], wait) << "the failure is told while the deletion still runs";
+  EXPECT_EQ(::GetCursor(), arrow);
+  yrel::platform::TakeUiCalls();
 }
 
 TEST_F(SpectraDatabaseAccessTest, SavingOverADyeWritesOnlyWhenTheUserSaysYes) {

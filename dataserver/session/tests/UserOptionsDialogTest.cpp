@@ -21,6 +21,9 @@
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
 
+// The dialogs' alias would rename the colour box's call kind.
+#undef ChooseColor
+
 namespace {
 
 using O = CUserOptions;
@@ -493,6 +496,41 @@ TEST_F(UserOptionsDialogTest, EveryTabShowsItsWholeTitleAndAClickShowsItsPage) {
       IDCANCEL);
   EXPECT_EQ(shownPages, static_cast<int>(pages.size()));
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+TEST_F(UserOptionsDialogTest, TheBackgroundButtonsChooseAColourWhileTheDialogWaits) {
+  options->SetImageBackColor(RGB(255, 255, 255));
+  options->SetDiagramBackColor(RGB(255, 255, 255));
+  struct Seen {
+    int calls = 0;
+    bool ownerEnabled = true;
+    std::string initial;
+  } seen;
+  bool enabledAfter = false;
+  const COLORREF chosen = RGB(10, 20, 30);
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    if (call.kind == yrel::platform::UiKind::ChooseColor) {
+      ++seen.calls;
+      seen.ownerEnabled = IsWindowEnabled(call.owner) != FALSE;
+      seen.initial = call.text;
+      answer.result = IDOK;
+      answer.color = chosen;
+    } else if (call.kind == yrel::platform::UiKind::Dialog) {
+      Click(call.window, 10045);
+      enabledAfter = IsWindowEnabled(call.window) != FALSE;
+      answer.result = IDOK;
+    }
+    return answer;
+  });
+  CUserOptionsDialog dialog;
+  ASSERT_TRUE(dialog.Run(options.get(), nullptr));
+  EXPECT_EQ(seen.calls, 1);
+  EXPECT_EQ(seen.initial, std::to_string(RGB(255, 255, 255))) << "the box starts at the shown colour";
+  EXPECT_FALSE(seen.ownerEnabled) << "the Settings dialog waits while the colour box is up";
+  EXPECT_TRUE(enabledAfter);
+  EXPECT_EQ(options->GetImageBackColor(), static_cast<long>(chosen));
+  EXPECT_EQ(options->GetDiagramBackColor(), static_cast<long>(RGB(255, 255, 255)));
 }
 
 TEST_F(UserOptionsDialogTest, WithoutAStoreTheDialogDoesNotRun) {

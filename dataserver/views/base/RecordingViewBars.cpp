@@ -267,16 +267,19 @@ void CRecordingView::UpdateControlBarButtons() {
   if (!row || !bars) return;
   const ViewBarTraits t = GetBarTraits();
   const BOOL channels = row->channels && !(row->channelsNotForLambda && t.lambda);
+  // A lambda result has its own colours and one plane and time of the stack:
+  // no palette and no animation, but its scan area can be cropped.
+  const bool lambdaResult = m_viewMode == kViewModeLambdaCoded || m_viewMode == kViewModeLambdaMax;
   EnableChannelsButton(channels);
   EnableZoomButton(row->zoom);
   EnableContrastButton(TRUE);
-  EnablePaletteButton(TRUE);
+  EnablePaletteButton(!lambdaResult);
   EnableOverlayButton(row->overlay);
   EnableSliceButton(row->slice != SliceRule::kHide);
   EnableScanInfoButton(row->scanInfo);
-  EnableAnimateButton(row->mainBars);
+  EnableAnimateButton(row->mainBars && !lambdaResult);
   EnableReuseButton(row->mainBars);
-  EnableCropButton(m_viewMode == kViewModeXY);
+  EnableCropButton(m_viewMode == kViewModeXY || lambdaResult);
   EnableCopyButton(row->mainBars);
   EnableSaveToDatabaseButton(row->mainBars);
   EnableSaveToNewRecordButton(row->mainBars);
@@ -299,9 +302,9 @@ void CRecordingView::UpdateControlBarButtons() {
   // The deconvolution buttons of the x-z bar belong to the x-y images.
   ShowAspectButtons(m_viewMode == kViewModeXY || m_viewMode == kViewModeSplitXY);
   ShowStatusWindow(row->scanInfo);
-  EnableToolWindowA(row->mainBars);
+  EnableToolWindowA(row->mainBars && !lambdaResult);
   EnableToolWindowB(row->mainBars);
-  EnableAnimateDialog(row->mainBars);
+  EnableAnimateDialog(row->mainBars && !lambdaResult);
   PressDisplayModeButton(row->displayButton);
 }
 

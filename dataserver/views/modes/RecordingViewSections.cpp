@@ -139,6 +139,25 @@ BOOL CRecordingViewSections::OnBarCommand(UINT command) {
   }
 }
 
+int CRecordingViewSections::SetHotSpot(int channel, int time, int z, int y, int x) {
+  if (!CRecordingViewMultipleImage::SetHotSpot(channel, time, z, y, x)) return 0;
+  if (CCutDialogBar* bar = GetBar<CCutDialogBar>(kBarCut)) {
+    bar->SetXPos(DisplayPosition().GetSectionX());
+    bar->SetYPos(DisplayPosition().GetSectionY());
+    bar->SetZPos(DisplayPosition().GetSectionZ());
+  }
+  return 1;
+}
+
+void CRecordingViewSections::OnSlicePositions(int, int time, int) {
+  const int t = std::clamp(time, 0, std::max(0, GetTimeCount() - 1));
+  if (t == GetTimePositionOfHotSpot()) return;
+  int x, y, z;
+  GetCentre(&x, &y, &z);
+  // The base's hot spot sets the display's time, drops its bitmaps and redraws.
+  SetHotSpot(GetChannelPosition(), t, z, y, x);
+}
+
 void CRecordingViewSections::OnDraw(CDC* dc) {
   if (!DrawCellGrid(dc)) CRecordingView::OnDraw(dc);
 }

@@ -47,4 +47,8 @@ class CRecordingViewSections : public CRecordingViewMultipleImage {
   // The cut bar's positions (1572-1574, 1577-1579), angles (1570, 1571,
   // 1575, 1576) and interpolation button (2997).
   BOOL OnBarCommand(UINT command) override;
+  // The base's hot spot; the cut bar then shows the new centre.
+  int SetHotSpot(int channel, int time, int z, int y, int x) override;
+  // The slice bar's time slider: the cut of that time point, at once.
+  void OnSlicePositions(int plane, int time, int lambda) override;
 };

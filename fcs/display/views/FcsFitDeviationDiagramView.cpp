@@ -196,6 +196,14 @@ void CFcsFitDeviationDiagramView::ShowDeviationMenu(POINT client) {
   if (chosen) OnDeviationMenuCommand(chosen);
 }
 
+BOOL CFcsFitDeviationDiagramView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  if (code == CN_COMMAND && !handlerInfo && id == kCmdScaling) {
+    RunScalingDialog();
+    return TRUE;
+  }
+  return CFcsCorrelationDiagramView::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
 LRESULT CFcsFitDeviationDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_RBUTTONDOWN:

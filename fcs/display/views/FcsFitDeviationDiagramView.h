@@ -43,6 +43,10 @@ class CFcsFitDeviationDiagramView : public CFcsCorrelationDiagramView {
   void ShowDeviationMenu(POINT client);
   void OnDeviationMenuCommand(UINT id);
 
+  // The fit view routes its commands to its panes: scaling posted from the
+  // menu comes back this way.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -8,7 +8,10 @@
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/volume/CutDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/modes/RecordingViewSections.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -155,4 +158,36 @@ TEST_F(CutViewTest, TheStatusLineTellsTheVoxelUnderTheMouse) {
   const std::string line = StatusLineWithMouseAt(view_, POINT{cell.left + 2 * 7 + 1, cell.top + 2 * 4 + 1});
   EXPECT_TRUE(line.size() > expected.size() && line.compare(line.size() - expected.size(), expected.size(), expected) == 0)
       << line;
+}
+
+TEST_F(CutViewTest, AHotSpotSetOnTheViewMovesTheCutBar) {
+  Open();
+  auto* bar = view_->GetBar<CCutDialogBar>(kBarCut);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(view_->SetHotSpot(0, 0, 4, 7, 9), 1);
+  EXPECT_EQ((std::vector<int>{bar->GetIndex(CCutDialogBar::kX), bar->GetIndex(CCutDialogBar::kY),
+                              bar->GetIndex(CCutDialogBar::kZ)}),
+            (std::vector<int>{9, 7, 4}));
+  // Past the stack the hot spot stops at its last voxel, and so does the bar.
+  ASSERT_EQ(view_->SetHotSpot(0, 0, 50, 50, 50), 1);
+  EXPECT_EQ((std::vector<int>{bar->GetIndex(CCutDialogBar::kX), bar->GetIndex(CCutDialogBar::kY),
+                              bar->GetIndex(CCutDialogBar::kZ)}),
+            (std::vector<int>{23, 19, 5}));
+}
+
+TEST_F(CutViewTest, TheTimeSliderCutsItsTimePointAndKeepsTheCentre) {
+  Fill(document_, 1, 3, 6, 20, 24);
+  Open();
+  view_->SetCentreFromBar(5, 6, 2);
+  ClickToolbarButton(view_->GetBars()->Select()->m_tools, kCmdShowSliceBar);
+  CSliceDialogBar* slice = view_->GetBars()->Slice();
+  ASSERT_NE(slice, nullptr);
+  ASSERT_TRUE(slice->m_hWnd && ::IsWindowVisible(slice->m_hWnd)) << "a time series shows the slice bar in the cut mode";
+  slice->SetSecondSliderPos(2);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, 2730, 0);
+  EXPECT_EQ(view_->GetTimePositionOfHotSpot(), 2);
+  EXPECT_EQ(Parameters().m_timeIndex, 2) << "the display cuts time point 2";
+  int x, y, z;
+  view_->GetCentre(&x, &y, &z);
+  EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{4, 5, 1}));
 }

@@ -14,6 +14,8 @@
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/calc/testing/RecordingLambdaCalculation.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/modes/RecordingViewLambdaCodeColor.h"
 #include "dataserver/views/modes/RecordingViewLambdaCodeMaximum.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -268,4 +270,56 @@ TEST_F(LambdaCodeViewTest, TheStatusTextTellsTheResultUnderTheCursor) {
   EXPECT_FALSE(view->AppendStatusText(&outside, text));
   EXPECT_TRUE(text.IsEmpty());
   EXPECT_EQ(view->GetPositionModeWord(), 0u) << "not a z-scan";
+}
+
+// The lambda results bring their own colours: their windows do not offer
+// the palette, which the x-y display of the same stack offers; the scan
+// area can be cropped in all three.
+TEST_F(LambdaCodeViewTest, TheLambdaModesOfferCroppingButNoPalette) {
+  auto offered = [&](int id) {
+    CImageWindowBars* bars = document_.ViewManager().GetWindowPart()->GetBars();
+    return bars && (bars->Select()->m_tools.IsButtonEnabled(id) || bars->Select()->m_files.IsButtonEnabled(id));
+  };
+  const struct {
+    int mode;
+    bool lambda;
+  } cases[] = {{kViewModeLambdaMax, true}, {kViewModeLambdaCoded, true}, {kViewModeXY, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(c.mode, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    ASSERT_TRUE(handle && handle->GetView());
+    if (c.lambda) AwaitIdle();
+    handle->GetView()->UpdateControlBarButtons();
+    EXPECT_EQ(offered(kCmdPaletteDialog) != FALSE, !c.lambda);
+    EXPECT_TRUE(offered(kCmdCropScanArea)) << "the scan area can be cropped";
+  }
+}
+
+// A lambda result is one plane of the stack: its windows do not offer the
+// animation, which the x-y display of the same stack of planes offers.
+TEST_F(LambdaCodeViewTest, TheLambdaModesOfferNoAnimationOfAStack) {
+  CImageDataStore* store = nullptr;
+  ASSERT_EQ(document_.GetMainStore(&store), 1);
+  std::vector<int> types(kChannels, kImageType8Bit);
+  ASSERT_TRUE(store->Allocate(kChannels, 1, 3, kLines, kSamples, types.data(), 0, nullptr));
+  store->SetSpectral(TRUE);
+  for (int c = 0; c < kChannels; ++c) store->SetDetectionRange(c, kCentres[c] - 10e-9, kCentres[c] + 10e-9);
+  auto offered = [&](int id) {
+    CImageWindowBars* bars = document_.ViewManager().GetWindowPart()->GetBars();
+    return bars && (bars->Select()->m_tools.IsButtonEnabled(id) || bars->Select()->m_files.IsButtonEnabled(id));
+  };
+  const struct {
+    int mode;
+    bool lambda;
+  } cases[] = {{kViewModeXY, false}, {kViewModeLambdaCoded, true}, {kViewModeLambdaMax, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(c.mode, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    ASSERT_TRUE(handle && handle->GetView());
+    if (c.lambda) AwaitIdle();
+    handle->GetView()->UpdateControlBarButtons();
+    EXPECT_EQ(offered(kCmdAnimationDialog) != FALSE, !c.lambda);
+  }
 }

@@ -37,6 +37,7 @@
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
 #include "fcs/display/views/FcsCoincidenceDiagramView.h"
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
+#include "fcs/display/views/FcsFitDeviationDiagramView.h"
 #include "fcs/display/views/FcsViewRegistry.h"
 #include "interfaces/dataserver/ToolbarButtonQuery.h"
 #include "platform/afx/CreateContext.h"
@@ -315,6 +316,29 @@ TEST_F(FcsMultiPaneViews, TheFitViewHasItsFixedTreeAndKeepsNoWeights) {
   ASSERT_NE(next, nullptr);
   ASSERT_TRUE(next->ApplyPaneVisibility());
   EXPECT_NEAR(PaneRect(PaneAt(*next, 1, 1)).top, table.top, 1) << "the fixed weights again";
+}
+
+// "Scaling" in the deviation pane's menu goes up to the fit view, which must
+// bring it back to the pane: the scaling dialog opens.
+TEST_F(FcsMultiPaneViews, TheDeviationPanesScalingCommandOpensItsDialogThroughTheFitView) {
+  auto* view = MakeView<CFcsFitView>();
+  ASSERT_NE(view, nullptr);
+  auto* pane = dynamic_cast<CFcsFitDeviationDiagramView*>(PaneAt(*view, 3, 0, 0, 1));
+  ASSERT_NE(pane, nullptr);
+  ASSERT_EQ(::GetParent(pane->GetSafeHwnd()), view->GetSafeHwnd());
+  int dialogs = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDCANCEL;
+    if (call.kind == yrel::platform::UiKind::Dialog && ::GetDlgItem(call.window, CFitDeviationScalinRatioDialog::kRatioEdit))
+      ++dialogs;
+    return answer;
+  });
+  pane->OnDeviationMenuCommand(CFcsFitDeviationDiagramView::kCmdScaling);
+  MSG message{};
+  while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&message);
+  yrel::platform::ClearUiScript();
+  EXPECT_EQ(dialogs, 1) << "the scaling dialog did not open";
 }
 
 TEST_F(FcsMultiPaneViews, TheCoincidenceViewShowsTheCurrentEntrysDiagramAboveAMultiSelectTable) {
