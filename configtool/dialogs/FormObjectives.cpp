@@ -96,6 +96,7 @@ void FormObjectives::BuildTree() {
   if (remembered >= 0) {
     tree.SetExpanded(tree.At(remembered).parent, true);
     tree.Select(remembered);
+    tree.TakeFocus();
   }
   selection.selected.clear();
 }

@@ -583,6 +583,10 @@ void FormWindow::Refresh() {
       if (combo->GetStyle() == ComboBox::Style::DropDownCombo) SetWindowTextA(child, combo->Text().c_str());
     } else if (auto* tree = dynamic_cast<const TreeView*>(&control)) {
       ShowTree(child, *tree);
+      if (tree->FocusRequests() != focusRequests_[name]) {
+        focusRequests_[name] = tree->FocusRequests();
+        SetFocus(child);
+      }
     } else if (!dynamic_cast<const TabControl*>(&control)) {
       SetWindowTextA(child, control.Caption().c_str());
     }

@@ -88,6 +88,7 @@ class FormWindow {
   std::set<std::string> framesShown_;
   std::string tabAvailability_;
   std::map<std::string, int> selections_;
+  std::map<std::string, int> focusRequests_;
 };
 
 }  // namespace yrel::setarn::forms

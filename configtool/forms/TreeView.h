@@ -56,10 +56,14 @@ class TreeView final : public Control {
   void DoubleClick() const {
     if (dblClick_) dblClick_();
   }
+  // Asks the window for the keyboard focus; each request counts once.
+  void TakeFocus() { ++focusRequests_; }
+  int FocusRequests() const { return focusRequests_; }
 
  private:
   std::vector<Node> nodes_;
   int selected_ = -1;
+  int focusRequests_ = 0;
   std::function<void(int)> nodeClick_;
   std::function<void(int)> expandChange_;
   std::function<void()> dblClick_;

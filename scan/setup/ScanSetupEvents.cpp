@@ -224,9 +224,12 @@ int CScanSetup::BleachLocked() {
   if (cur.GetBleachCount() != req.GetBleachCount() && !cur.SetBleachCount(req.GetBleachCount(), true)) return 0;
   const std::string objective = locks_.IsLocked(EScanLock::kObjective) ? ObjectiveOf(cur) : ObjectiveOf(req);
   bool regionsEqual = true;
+  // The unit holds one quantity, the last one sent: once any bleach's count
+  // changes every count goes out in order, so the unit ends on the last one's.
+  bool cyclesChanged = false;
+  for (int b = 0; b < req.GetBleachCount(); ++b) cyclesChanged |= req.GetBleachCycles(b) != cur.GetBleachCycles(b);
   for (int b = 0; b < req.GetBleachCount(); ++b) {
-    if (req.GetBleachCycles(b) != cur.GetBleachCycles(b) && !access_->DspSetBleachQuantity(req.GetBleachCycles(b)))
-      return 0;
+    if (cyclesChanged && !access_->DspSetBleachQuantity(req.GetBleachCycles(b))) return 0;
     const int spot = req.GetBleachSpot(b);
     if (spot != cur.GetBleachSpot(b) || objective != spotObjective_ ||
         (spot != 0 && (req.GetBleachSpotX(b) != cur.GetBleachSpotX(b) || req.GetBleachSpotY(b) != cur.GetBleachSpotY(b)))) {

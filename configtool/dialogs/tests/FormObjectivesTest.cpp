@@ -5,6 +5,7 @@
 
 #include "configtool/dialogs/FormObjectives.h"
 #include "configtool/dialogs/ObjectiveSelection.h"
+#include "configtool/forms/FormWindow.h"
 #include "configtool/testing/DialogScript.h"
 #include "configtool/tools/SystemDatabase.h"
 #include "configtool/tools/Tools.h"
@@ -268,6 +269,30 @@ TEST_F(ObjectiveDialogs, ImpossibleValuesAreRefusedAndAnAddedObjectiveIsNamed) {
   EXPECT_EQ(field("Free Working Distance"), "0.19");
   EXPECT_EQ(field("Numerical Aperture"), "1.4");
   EXPECT_EQ(field("Immersion Medium Refractive Index"), "1.518");
+}
+
+// Opened from a position that shows an objective, the chooser hands the
+// keyboard to the tree, so that the arrow keys move from that objective at
+// once; opened from an empty position it leaves the focus where it was.
+TEST_F(ObjectiveDialogs, TheTreeTakesTheFocusWhenItSelectsThePositionsObjective) {
+  Open();
+  yrel::setarn::forms::FormWindow window(dialog_, {});
+  ShowWindow(window.Window(), SW_SHOW);
+  const HWND tree = window.ControlWindow("TreeView1");
+  ASSERT_NE(tree, nullptr);
+  const HWND close = window.ControlWindow("CmdClose");
+  struct Case {
+    const char* shown;
+    bool focused;
+  };
+  for (const Case& c :
+       {Case{"", false}, Case{"My 20x", true}, Case{"Not in the catalogue", false}, Case{"Plan 40x", true}}) {
+    SetFocus(close);
+    CurrentObjectiveSelection().selected = c.shown;
+    dialog_.BuildTree();
+    window.Refresh();
+    EXPECT_EQ(GetFocus() == tree, c.focused) << c.shown;
+  }
 }
 
 }  // namespace

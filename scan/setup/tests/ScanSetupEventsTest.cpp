@@ -40,6 +40,28 @@ TEST_F(ScanSetupEventsTest, AMarkerAndTheReportBitOnOneInputMakeOneReportEntrySe
   EXPECT_TRUE(Configured().empty());
 }
 
+// The unit keeps one bleach quantity: after any change it holds the last
+// bleach's count, as after a first apply; an unchanged apply sends none.
+TEST_F(ScanSetupEventsTest, AChangedBleachCountLeavesTheUnitOnTheLastBleachsCount) {
+  auto quantities = [&] {
+    std::vector<std::string> sent;
+    for (const std::string& call : DeviceCalls())
+      if (call.rfind("Dsp1.SetBleachQuantity(", 0) == 0) sent.push_back(call);
+    return sent;
+  };
+  ASSERT_TRUE(Edit().SetBleachCount(2, false));
+  Edit().SetBleachCycles(0, 5);
+  Edit().SetBleachCycles(1, 10);
+  ASSERT_TRUE(setup.ApplyBleach());
+  EXPECT_EQ(quantities(), (std::vector<std::string>{"Dsp1.SetBleachQuantity(5)", "Dsp1.SetBleachQuantity(10)"}));
+  Edit().SetBleachCycles(0, 6);
+  ASSERT_TRUE(setup.ApplyBleach());
+  EXPECT_EQ(quantities(), (std::vector<std::string>{"Dsp1.SetBleachQuantity(6)", "Dsp1.SetBleachQuantity(10)"}))
+      << "the unit is left on the last bleach's count";
+  ASSERT_TRUE(setup.ApplyBleach());
+  EXPECT_TRUE(quantities().empty());
+}
+
 TEST_F(ScanSetupEventsTest, TimersSetTheScanIntervalAndTheirRemovalSwitchesItOff) {
   ASSERT_TRUE(Edit().SetTimerCount(1, false));
   Edit().SetTimerTriggerIn(0, 1);

@@ -273,8 +273,9 @@ TEST_F(LambdaCodeViewTest, TheStatusTextTellsTheResultUnderTheCursor) {
 }
 
 // The lambda results bring their own colours: their windows do not offer
-// the palette, which the x-y display of the same stack offers.
-TEST_F(LambdaCodeViewTest, TheLambdaModesOfferNoPalette) {
+// the palette, which the x-y display of the same stack offers; the scan
+// area can be cropped in all three.
+TEST_F(LambdaCodeViewTest, TheLambdaModesOfferCroppingButNoPalette) {
   auto offered = [&](int id) {
     CImageWindowBars* bars = document_.ViewManager().GetWindowPart()->GetBars();
     return bars && (bars->Select()->m_tools.IsButtonEnabled(id) || bars->Select()->m_files.IsButtonEnabled(id));
@@ -291,6 +292,7 @@ TEST_F(LambdaCodeViewTest, TheLambdaModesOfferNoPalette) {
     if (c.lambda) AwaitIdle();
     handle->GetView()->UpdateControlBarButtons();
     EXPECT_EQ(offered(kCmdPaletteDialog) != FALSE, !c.lambda);
+    EXPECT_TRUE(offered(kCmdCropScanArea)) << "the scan area can be cropped";
   }
 }
 
