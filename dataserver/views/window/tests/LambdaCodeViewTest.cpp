@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dataserver/calc/WavelengthColor.h"
@@ -77,6 +79,16 @@ class LambdaCodeViewTest : public RecordingDocumentTest {
   }
   // Waits until the worker has worked off its requests and sits idle.
   void AwaitIdle() { ASSERT_TRUE(clock_.WaitForTimedWaiters(1)) << "the worker has done the request"; }
+  // Waits, serving the queue, until the calculation's job has left the
+  // document: while it runs the window holds its tools back.
+  void AwaitJobEnded() {
+    for (int i = 0; i < 1000 && document_.GetCurrentScanJob(); ++i) {
+      MSG message{};
+      while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&message);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the test clock stands still
+    }
+    ASSERT_EQ(document_.GetCurrentScanJob(), nullptr) << "the calculation's job ended";
+  }
   // The grey of sample x (line 0) as the view paints now.
   int ShownGrey(int x) { return DrawIntoSurface(view_)->Grey(image_.left + 2 * x, image_.top); }
   bool ResultReadyPosted() {
@@ -290,6 +302,7 @@ TEST_F(LambdaCodeViewTest, TheLambdaModesOfferCroppingButNoPalette) {
     auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
     ASSERT_TRUE(handle && handle->GetView());
     if (c.lambda) AwaitIdle();
+    ASSERT_NO_FATAL_FAILURE(AwaitJobEnded());
     handle->GetView()->UpdateControlBarButtons();
     EXPECT_EQ(offered(kCmdPaletteDialog) != FALSE, !c.lambda);
     EXPECT_TRUE(offered(kCmdCropScanArea)) << "the scan area can be cropped";
@@ -319,6 +332,7 @@ TEST_F(LambdaCodeViewTest, TheLambdaModesOfferNoAnimationOfAStack) {
     auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
     ASSERT_TRUE(handle && handle->GetView());
     if (c.lambda) AwaitIdle();
+    ASSERT_NO_FATAL_FAILURE(AwaitJobEnded());
     handle->GetView()->UpdateControlBarButtons();
     EXPECT_EQ(offered(kCmdAnimationDialog) != FALSE, !c.lambda);
   }
