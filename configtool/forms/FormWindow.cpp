@@ -153,6 +153,7 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close, HWND owner) : fo
       exStyle = WS_EX_CLIENTEDGE;
       text.clear();
     }
+    if (auto* label = dynamic_cast<Label*>(&control); label && label->Centred()) style = WS_CHILD | SS_CENTER;
     if (control.Bordered() && className == WC_STATIC) style |= WS_BORDER;
     HWND child = make(name, className, style, exStyle, text);
     if (control.Bold()) {
