@@ -3,6 +3,7 @@
 namespace yrel::setarn {
 
 FormFlash::FormFlash() : ModelessForm("") {
+  SetToolWindow(true);
   SetColumns(1, 320);
   // Both lines bold and centred: the window says only this.
   for (const char* name : {"LWait", "LStarting"}) Add<forms::Label>(name).SetCentred().SetBold();

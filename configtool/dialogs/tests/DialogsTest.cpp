@@ -281,9 +281,10 @@ TEST_F(EditConf, AnEmptyTableStoresNothingAndCloses) {
   EXPECT_TRUE(Names().empty());
 }
 
-// On the screen the splash's two lines stand bold and centred, and the
-// Change Laserline dialog's explanation bold above its plain captions.
-TEST(DialogTexts, TheSplashLinesAreBoldAndCentredAndTheMissingChannelIsExplainedInBold) {
+// On the screen the splash's two lines stand bold and centred in a tool
+// window, and the Change Laserline dialog's explanation bold above its
+// plain captions.
+TEST(DialogTexts, TheSplashIsAToolWindowOfBoldCentredLinesAndChangeLaserlineExplainsInBoldWithoutACloseBox) {
   yrel::setarn::FormFlash flash;
   yrel::setarn::FormChangeLaserLine change(514);
   yrel::setarn::forms::FormWindow flashWindow(flash, {});
@@ -307,6 +308,14 @@ TEST(DialogTexts, TheSplashLinesAreBoldAndCentredAndTheMissingChannelIsExplained
   EXPECT_EQ(weight(changeWindow.ControlWindow("Label1")), FW_BOLD);
   EXPECT_NE(weight(changeWindow.ControlWindow("Label2")), FW_BOLD) << "\"Line to remove:\" stays plain";
   EXPECT_FALSE(centred(changeWindow.ControlWindow("Label2")));
+  // The splash has a tool window's frame; Change Laserline no close box:
+  // it is left through "Apply" or "Cancel".
+  EXPECT_TRUE(GetWindowLongPtrA(flashWindow.Window(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_FALSE(GetWindowLongPtrA(changeWindow.Window(), GWL_STYLE) & WS_SYSMENU);
+  EXPECT_FALSE(GetWindowLongPtrA(changeWindow.Window(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  yrel::setarn::FormEditConf edit;
+  yrel::setarn::forms::FormWindow editWindow(edit, {});
+  EXPECT_TRUE(GetWindowLongPtrA(editWindow.Window(), GWL_STYLE) & WS_SYSMENU) << "other dialogs keep theirs";
 }
 
 TEST(Flash, ShowsTheHourglassWhileShown) {
