@@ -46,6 +46,16 @@ STDMETHODIMP CEventSource::Advise(IUnknown* sink, DWORD* cookie) {
     m_directSinks.push_back(DirectSink{*cookie, direct});
     return S_OK;
   }
+  // Only a sink that has no event interface cannot connect; any other
+  // failure to answer is the sink's own and goes back to the caller.
+  IID events{};
+  m_dispatchSinks.GetConnectionInterface(&events);
+  IUnknown* wanted = nullptr;
+  if (HRESULT asked = sink->QueryInterface(events, reinterpret_cast<void**>(&wanted)); FAILED(asked)) {
+    if (wanted) wanted->Release();
+    return asked == E_NOINTERFACE ? CONNECT_E_CANNOTCONNECT : asked;
+  }
+  if (wanted) wanted->Release();
   HRESULT hr = m_dispatchSinks.Advise(sink, cookie);
   if (SUCCEEDED(hr) && *cookie >= kDirectCookieBase) {  // the dispatch range is used up
     m_dispatchSinks.Unadvise(*cookie);

@@ -36,7 +36,8 @@ class TestContainer final : public IConnectionPointContainer {
 using Reaction = std::function<void()>;
 
 // A sink that records the events it gets; kind selects its interfaces.
-enum class SinkKind { Dispatch, Direct, Both, Neither };
+// Failing: asked for the event interface, it answers E_OUTOFMEMORY.
+enum class SinkKind { Dispatch, Direct, Both, Neither, Failing };
 
 class TestSink final : public _IPlotwerkEvents, public IPlotwerkEventSink {
  public:
@@ -50,6 +51,9 @@ class TestSink final : public _IPlotwerkEvents, public IPlotwerkEventSink {
       *object = static_cast<_IPlotwerkEvents*>(this);
     } else if (direct && riid == IID_IPlotwerkEventSink) {
       *object = static_cast<IPlotwerkEventSink*>(this);
+    } else if (m_kind == SinkKind::Failing && riid == IID__IPlotwerkEvents) {
+      *object = nullptr;
+      return E_OUTOFMEMORY;
     } else {
       *object = nullptr;
       return E_NOINTERFACE;
@@ -140,6 +144,12 @@ TEST_F(EventSourceTest, BadAdviseAndUnadviseAreRefusedAndChangeNothing) {
   EXPECT_EQ(Source().Advise(static_cast<_IPlotwerkEvents*>(&neither), &cookie), CONNECT_E_CANNOTCONNECT);
   EXPECT_EQ(cookie, 0u);
   EXPECT_EQ(neither.m_refs, 1u);
+  // A sink that cannot answer for another reason: its own failure.
+  TestSink failing(SinkKind::Failing);
+  cookie = 77;
+  EXPECT_EQ(Source().Advise(static_cast<_IPlotwerkEvents*>(&failing), &cookie), E_OUTOFMEMORY);
+  EXPECT_EQ(cookie, 0u);
+  EXPECT_EQ(failing.m_refs, 1u);
 
   DWORD directCookie = 0;
   ASSERT_EQ(Source().Advise(static_cast<_IPlotwerkEvents*>(&direct), &directCookie), S_OK);
