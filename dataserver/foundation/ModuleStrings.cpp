@@ -329,6 +329,10 @@ const ModuleString kStrings[] = {
     {4096, "x"},
     {4097, "y"},
     {4098, "z"},
+    // The topography histogram and bearing-ratio panes' axis titles and units.
+    {3700, "Absolute Frequency"},
+    {3849, "Gradient"}, {3850, " "},
+    {4213, "tp"}, {4020, "%"},
     {4239, " Version "},
     {4390, "Virtual address space exceeded!\nRecommendation: use \"Scan to Disk\" mode:\n\"Options - Settings - Temporary Files - Use Disk\""},
     {4429, "File size limit of 4 GByte reached!"},

@@ -68,6 +68,7 @@ BOOL CTopographyCurveOfTpView::BuildDiagram(BOOL, BOOL resetCursors) {
   diagram->SetYAxis(y);
   x->SetUnitFactor(0, 1.0);
   x->SetUnitTextId(0, 4020);
+  x->SetAlternateUnitTextId(0, 4020);
   x->SetRange(0, 100);
   x->ShowFullRangeExtended();
   x->SetTitle(4213);

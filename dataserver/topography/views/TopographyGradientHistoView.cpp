@@ -76,6 +76,7 @@ BOOL CTopographyGradientHistoView::BuildDiagram(BOOL resetZoom, BOOL) {
   if (x) {
     x->SetUnitFactor(0, 1.0);
     x->SetUnitTextId(0, 3850);
+    x->SetAlternateUnitTextId(0, 3850);
     x->SetRange(0, range);
     x->ResetZoom();
     x->SetTitle(3849);

@@ -561,6 +561,36 @@ TEST_F(TopographyViewTest, TheBearingRatioCurveGivesTheShareAtOrAboveEachHeight)
   EXPECT_EQ(greenRows(0), 0) << "level 0 lies below the first level";
 }
 
+TEST_F(TopographyViewTest, TheHistogramAndBearingRatioAxesCarryTheirTitlesAndUnits) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyZHistoView* heights = view_->GetZHistoPane();
+  CTopographyGradientHistoView* gradients = view_->GetGradientHistoPane();
+  CTopographyCurveOfTpView* bearing = view_->GetCurveOfTpPane();
+  ASSERT_TRUE(heights && gradients && bearing);
+  ASSERT_TRUE(heights->BuildDiagram(TRUE, TRUE));
+  ASSERT_TRUE(gradients->BuildDiagram(TRUE, TRUE));
+  ASSERT_TRUE(bearing->BuildDiagram(TRUE, TRUE));
+  struct Case {
+    const char* what;
+    CDiagramAxis* axis;
+    std::string caption, stacked;  // as drawn, and as a table's heading
+  };
+  const Case cases[] = {
+      {"height histogram counts", heights->GetDiagram()->GetYAxis(), "Absolute Frequency ", "Absolute Frequency "},
+      {"gradient histogram slopes", gradients->GetDiagram()->GetXAxis(), "Gradient ( )", "Gradient \n( )"},
+      {"bearing ratio shares", bearing->GetDiagram()->GetXAxis(), "tp (%)", "tp \n(%)"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.axis, nullptr) << c.what;
+    char* caption = c.axis->GetCaption();
+    char* stacked = c.axis->GetStackedCaption();
+    EXPECT_EQ(std::string(caption ? caption : "<none>"), c.caption) << c.what;
+    EXPECT_EQ(std::string(stacked ? stacked : "<none>"), c.stacked) << c.what;
+    StrFree(&caption);
+    StrFree(&stacked);
+  }
+}
+
 TEST_F(TopographyViewTest, TheTableListsDistanceAndOneHeightColumnPerLine) {
   ASSERT_NO_FATAL_FAILURE(OpenAndRun());
   CImageDataStore* map = view_->GetHeightMap();
