@@ -29,7 +29,10 @@ bool ParseWavelength(const std::string& text, long& wavelength) {
 short LineWavelengthClass(long wavelength) { return wavelength < 420 ? 1 : wavelength > 650 ? 3 : 2; }
 
 FormChangeLaserLine::FormChangeLaserLine(long wavelength) : ModalDialog("Change Laserline"), wavelength_(wavelength) {
-  Add<forms::Label>("Label1").SetCaption("There is no free channel, You must remove   another line !");
+  // Left only through "Apply" or "Cancel".
+  SetControlBox(false);
+  Add<forms::Label>("Label1").SetBold();
+  Get<forms::Label>("Label1").SetCaption("There is no free channel, You must remove   another line !");
   Add<forms::Label>("Label2").SetCaption("Line to remove:");
   Add<forms::ComboBox>("ComboLine", forms::ComboBox::Style::DropDownCombo);
   Add<forms::CommandButton>("Apply").OnClick([this] { Apply(); });

@@ -3,9 +3,12 @@
 namespace yrel::setarn {
 
 FormFlash::FormFlash() : ModelessForm("") {
+  SetToolWindow(true);
   SetColumns(1, 320);
-  Add<forms::Label>("LWait").SetCaption("  Wait !");
-  Add<forms::Label>("LStarting").SetCaption("YREL Configuration Tool is  starting");
+  // Both lines bold and centred: the window says only this.
+  for (const char* name : {"LWait", "LStarting"}) Add<forms::Label>(name).SetCentred().SetBold();
+  Get<forms::Label>("LWait").SetCaption("  Wait !");
+  Get<forms::Label>("LStarting").SetCaption("YREL Configuration Tool is  starting");
 }
 
 void FormFlash::Show() {

@@ -119,9 +119,16 @@ class Label final : public Control {
   using Control::Control;
   bool IsFrame() const { return frame_; }
   void SetIsFrame(bool frame) { frame_ = frame; }
+  // Its caption centred in its place (a heading), else from the left.
+  bool Centred() const { return centred_; }
+  Label& SetCentred(bool centred = true) {
+    centred_ = centred;
+    return *this;
+  }
 
  private:
   bool frame_ = false;
+  bool centred_ = false;
 };
 
 // A push button; Press is the user's click (ignored while disabled). A

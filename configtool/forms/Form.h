@@ -40,6 +40,13 @@ class Form {
   void SetEnabled(bool enabled) { enabled_ = enabled; }
   int MousePointer() const { return pointer_; }
   void SetMousePointer(int pointer) { pointer_ = pointer; }
+  // The frame: a control box (the close box) unless a dialog is to be left
+  // only through its buttons; a tool window's small frame for a window
+  // that only tells something (the splash).
+  bool ControlBox() const { return controlBox_; }
+  void SetControlBox(bool controlBox) { controlBox_ = controlBox; }
+  bool ToolWindow() const { return toolWindow_; }
+  void SetToolWindow(bool toolWindow) { toolWindow_ = toolWindow; }
 
   template <class T, class... Args>
   T& Add(const std::string& name, Args&&... args) {
@@ -89,6 +96,7 @@ class Form {
   int columns_ = 4, columnWidth_ = 250, usualSpan_ = 1;
   bool enabled_ = true;
   int pointer_ = kDefaultPointer;
+  bool controlBox_ = true, toolWindow_ = false;
   std::map<std::string, std::unique_ptr<Control>> controls_;
   std::map<std::string, Control*> adopted_;
   std::vector<std::string> order_;

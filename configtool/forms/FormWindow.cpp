@@ -66,10 +66,11 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close, HWND owner) : fo
   // A dialog and a window shown beside the main one have a fixed frame; the
   // main window can be minimised.
   const bool fixed = dynamic_cast<ModalDialog*>(&form_) || dynamic_cast<ModelessForm*>(&form_);
-  const DWORD frame = fixed ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU
-                                                         : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  window_ = CreateWindowExA(0, kClassName, form_.Caption().c_str(), frame, CW_USEDEFAULT, CW_USEDEFAULT, 400, 300,
-                            owner, nullptr, nullptr, nullptr);
+  DWORD frame = fixed ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU
+                                                   : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  if (!form_.ControlBox()) frame &= ~static_cast<DWORD>(WS_SYSMENU | WS_MINIMIZEBOX);
+  window_ = CreateWindowExA(form_.ToolWindow() ? WS_EX_TOOLWINDOW : 0, kClassName, form_.Caption().c_str(), frame,
+                            CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, owner, nullptr, nullptr, nullptr);
   SetPropA(window_, "FormWindow", reinterpret_cast<HANDLE>(this));
   // Children take clicks top first, and the first made lies on top: the
   // controls first, then the frames around them, then the tabs' page under all.
@@ -153,6 +154,7 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close, HWND owner) : fo
       exStyle = WS_EX_CLIENTEDGE;
       text.clear();
     }
+    if (auto* label = dynamic_cast<Label*>(&control); label && label->Centred()) style = WS_CHILD | SS_CENTER;
     if (control.Bordered() && className == WC_STATIC) style |= WS_BORDER;
     HWND child = make(name, className, style, exStyle, text);
     if (control.Bold()) {

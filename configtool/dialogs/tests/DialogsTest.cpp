@@ -12,6 +12,7 @@
 #include "platform/base/Sha256.h"
 #include "configtool/dialogs/frmAbout.h"
 #include "configtool/dialogs/frmLogin.h"
+#include "configtool/forms/FormWindow.h"
 #include "configtool/testing/DialogScript.h"
 #include "configtool/tools/SystemDatabase.h"
 #include "configtool/tools/Tools.h"
@@ -19,7 +20,10 @@
 #include "platform/dao/testing/DaoFixture.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/TestHome.h"
+#include "platform/win/Controls.h"
 #include "platform/win/UiService.h"
+#include "platform/win/WindowStyles.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -275,6 +279,43 @@ TEST_F(EditConf, AnEmptyTableStoresNothingAndCloses) {
   DialogScript script({{1, "Name"}});
   EXPECT_EQ(dialog.ShowModal(), 1);
   EXPECT_TRUE(Names().empty());
+}
+
+// On the screen the splash's two lines stand bold and centred in a tool
+// window, and the Change Laserline dialog's explanation bold above its
+// plain captions.
+TEST(DialogTexts, TheSplashIsAToolWindowOfBoldCentredLinesAndChangeLaserlineExplainsInBoldWithoutACloseBox) {
+  yrel::setarn::FormFlash flash;
+  yrel::setarn::FormChangeLaserLine change(514);
+  yrel::setarn::forms::FormWindow flashWindow(flash, {});
+  yrel::setarn::forms::FormWindow changeWindow(change, {});
+  const auto weight = [](HWND control) {
+    HFONT font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+    LOGFONTA given{};
+    if (font) GetObjectA(font, sizeof given, &given);
+    return static_cast<long>(given.lfWeight);
+  };
+  const auto centred = [](HWND control) { return (GetWindowLongPtrA(control, GWL_STYLE) & SS_TYPEMASK) == SS_CENTER; };
+  for (const char* line : {"LWait", "LStarting"}) {
+    ASSERT_NE(flashWindow.ControlWindow(line), nullptr) << line;
+    EXPECT_EQ(weight(flashWindow.ControlWindow(line)), FW_BOLD) << line;
+    EXPECT_TRUE(centred(flashWindow.ControlWindow(line))) << line;
+  }
+  char text[80] = {};
+  GetWindowTextA(flashWindow.ControlWindow("LWait"), text, sizeof text);
+  EXPECT_STREQ(text, "  Wait !");
+  ASSERT_NE(changeWindow.ControlWindow("Label1"), nullptr);
+  EXPECT_EQ(weight(changeWindow.ControlWindow("Label1")), FW_BOLD);
+  EXPECT_NE(weight(changeWindow.ControlWindow("Label2")), FW_BOLD) << "\"Line to remove:\" stays plain";
+  EXPECT_FALSE(centred(changeWindow.ControlWindow("Label2")));
+  // The splash has a tool window's frame; Change Laserline no close box:
+  // it is left through "Apply" or "Cancel".
+  EXPECT_TRUE(GetWindowLongPtrA(flashWindow.Window(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_FALSE(GetWindowLongPtrA(changeWindow.Window(), GWL_STYLE) & WS_SYSMENU);
+  EXPECT_FALSE(GetWindowLongPtrA(changeWindow.Window(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  yrel::setarn::FormEditConf edit;
+  yrel::setarn::forms::FormWindow editWindow(edit, {});
+  EXPECT_TRUE(GetWindowLongPtrA(editWindow.Window(), GWL_STYLE) & WS_SYSMENU) << "other dialogs keep theirs";
 }
 
 TEST(Flash, ShowsTheHourglassWhileShown) {

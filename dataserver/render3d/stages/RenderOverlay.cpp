@@ -47,9 +47,10 @@ bool Meets(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Wider on both sides by a quarter of its height; as high as it was.
 RECT Widened(const RECT& r) {
   const int q = (r.bottom - r.top) / 4;
-  return RECT{r.left - q, r.top - q, r.right + q, r.bottom + q};
+  return RECT{r.left - q, r.top, r.right + q, r.bottom};
 }
 
 struct Label {
@@ -212,7 +213,8 @@ HRESULT CRenderStage::DrawScaleAxis(CDibSurface* dib, const CMultiDimArray* dept
     bool taken = false;
     for (int k = 0; k < occupied.GetSize() && !taken; ++k) taken = Meets(widened, occupied.GetAt(k));
     if (taken) continue;
-    if (!occupied.Add(widened)) return RecordOutOfMemory();
+    // The label itself is occupied; the margin is asked of the next one.
+    if (!occupied.Add(l.rect)) return RecordOutOfMemory();
     hr = depth ? StampTextDepth(dib, depth, l.x, l.y, l.anchor.z, l.text, font, fontHeight, m_scaleColour)
                : StampText(dib, l.x, l.y, l.text, font, fontHeight, m_scaleColour);
     if (hr < 0) return hr;

@@ -389,11 +389,14 @@ HRESULT CDirect3DDevice8::EndScene() {
   return S_OK;
 }
 
+// A clear before a scene waits for a window thread's Present to finish
+// reading the target back: while that read holds the context, the clear
+// could not take it and the frame would be drawn over the last one.
 HRESULT CDirect3DDevice8::Clear(DWORD count, const void* rects, DWORD flags, DWORD color, float z, DWORD) {
   if ((flags & D3DCLEAR_ZBUFFER) && !m_parameters.EnableAutoDepthStencil) return D3DERR_INVALIDCALL;
+  std::lock_guard<std::mutex> hold(m_frontLock);
   InUse use(this);
-  m_drawing.Clear(count, static_cast<const LONG*>(rects), flags, color, z);
-  return S_OK;
+  return m_drawing.Clear(count, static_cast<const LONG*>(rects), flags, color, z) ? S_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT CDirect3DDevice8::SetTransform(DWORD state, const D3DMATRIX* matrix) {

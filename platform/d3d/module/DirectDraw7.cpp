@@ -312,8 +312,7 @@ class CDirect3DDevice7 final : public Counted<IDirect3DDevice7> {
   HRESULT STDMETHODCALLTYPE Clear(DWORD count, const void* rects, DWORD flags, DWORD color, float z, DWORD) override {
     if ((flags & D3DCLEAR_ZBUFFER) && !m_target->depth) return DDERR_INVALIDPARAMS;
     InUse use{this};
-    Drawing().Clear(count, static_cast<const LONG*>(rects), flags, color, z);
-    return S_OK;
+    return Drawing().Clear(count, static_cast<const LONG*>(rects), flags, color, z) ? S_OK : DDERR_INVALIDPARAMS;
   }
   HRESULT STDMETHODCALLTYPE SetTransform(DWORD state, D3DMATRIX* matrix) override {
     if (!matrix || (state != D3DTS_WORLD && state != D3DTS_VIEW && state != D3DTS_PROJECTION))

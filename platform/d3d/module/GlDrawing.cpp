@@ -236,8 +236,8 @@ void CGlDrawing::SetViewport(int x, int y, int width, int height, float minZ, fl
   m_viewportSet = true;
 }
 
-void CGlDrawing::Clear(DWORD count, const LONG* rects, DWORD flags, DWORD color, float z) {
-  if (!Acquire()) return;
+bool CGlDrawing::Clear(DWORD count, const LONG* rects, DWORD flags, DWORD color, float z) {
+  if (!Acquire()) return false;
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
@@ -260,6 +260,7 @@ void CGlDrawing::Clear(DWORD count, const LONG* rects, DWORD flags, DWORD color,
     clearArea(m_viewport[0], m_viewport[1], m_viewport[0] + m_viewport[2], m_viewport[1] + m_viewport[3]);
   for (DWORD i = 0; rects && i < count; ++i) clearArea(rects[4 * i], rects[4 * i + 1], rects[4 * i + 2], rects[4 * i + 3]);
   glDisable(GL_SCISSOR_TEST);
+  return true;
 }
 
 void CGlDrawing::BindTexture(GlTexture* texture, uint64_t generation, int width, int height, const BYTE* bgra) {

@@ -78,7 +78,8 @@ class CGlDrawing {
   GlLight& Light(DWORD index) { return m_lights[index]; }
   bool HasLight(DWORD index) const { return m_lights.count(index) != 0; }
   // rects: count x {x1, y1, x2, y2} (LONG), or null for the whole target.
-  void Clear(DWORD count, const LONG* rects, DWORD flags, DWORD color, float z);
+  // False when the context is current on another thread.
+  bool Clear(DWORD count, const LONG* rects, DWORD flags, DWORD color, float z);
   // Uploads top-down rows of BGRA bytes into the texture when `generation`
   // is newer than its texels; 0 unbinds.
   void BindTexture(GlTexture* texture, uint64_t generation, int width, int height, const BYTE* bgra);

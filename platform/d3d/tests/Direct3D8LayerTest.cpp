@@ -385,34 +385,55 @@ TEST_F(Direct3D8LayerTest, AWindowRepaintingDuringAFrameOnAnotherThreadShowsTheL
 
 // The window thread repaints without pause while frames are drawn and
 // presented on another: every frame's scene still begins (a repaint reading
-// the target back holds the context only until the scene may take it).
-TEST_F(Direct3D8LayerTest, FramesBeginWhileTheWindowThreadRepaintsWithoutPause) {
+// the target back holds the context only until the scene may take it), and
+// every frame shows its own clear, also where the back-end clears before it
+// begins the scene (a clear must not be lost to a repaint's read-back).
+TEST_F(Direct3D8LayerTest, FramesBeginAndClearWhileTheWindowThreadRepaintsWithoutPause) {
   window_ = CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, kSize, kSize, nullptr, nullptr, nullptr,
                             nullptr);
   MakeDevice();
   Unlit();
-  std::atomic<bool> drawing{true};
-  std::atomic<int> refused{0}, frames{0};
-  std::thread render([&] {
-    for (int i = 0; i < 300; ++i) {
-      if (device_->BeginScene() != S_OK) {
-        ++refused;
-        continue;
+  IDirect3DSurface8* front = nullptr;
+  ASSERT_EQ(device_->CreateImageSurface(kSize, kSize, D3DFMT_A8R8G8B8, &front), S_OK);
+  constexpr int kFrames = 1000;
+  for (const bool clearFirst : {false, true}) {
+    SCOPED_TRACE(clearFirst ? "cleared before the scene" : "cleared in the scene");
+    std::atomic<bool> drawing{true};
+    std::atomic<int> refused{0}, frames{0}, unclear{0}, wrong{0};
+    std::thread render([&] {
+      for (int i = 0; i < kFrames; ++i) {
+        const DWORD colour = 0x00FFFFFFu & DWORD(i + 1);
+        if (clearFirst && device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u | colour, 1.0f, 0) != S_OK) ++unclear;
+        if (device_->BeginScene() != S_OK) {
+          ++refused;
+          continue;
+        }
+        if (!clearFirst && device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u | colour, 1.0f, 0) != S_OK) ++unclear;
+        device_->EndScene();
+        if (device_->Present(nullptr, nullptr, nullptr, nullptr) != S_OK) continue;
+        ++frames;
+        D3DLOCKED_RECT locked{};
+        if (device_->GetFrontBuffer(front) != S_OK || front->LockRect(&locked, nullptr, 0) != S_OK) {
+          ++wrong;
+          continue;
+        }
+        if ((static_cast<const DWORD*>(locked.pBits)[2] & 0xFFFFFF) != colour) ++wrong;
+        front->UnlockRect();
       }
-      device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u | DWORD(i), 1.0f, 0);
-      device_->EndScene();
-      if (device_->Present(nullptr, nullptr, nullptr, nullptr) == S_OK) ++frames;
+      drawing = false;
+    });
+    int repaints = 0;
+    while (drawing) {
+      device_->Present(nullptr, nullptr, nullptr, nullptr);
+      ++repaints;
     }
-    drawing = false;
-  });
-  int repaints = 0;
-  while (drawing) {
-    device_->Present(nullptr, nullptr, nullptr, nullptr);
-    ++repaints;
+    render.join();
+    EXPECT_EQ(refused.load(), 0) << "scenes refused while the window thread repainted " << repaints << " times";
+    EXPECT_EQ(unclear.load(), 0) << "clears refused";
+    EXPECT_EQ(frames.load(), kFrames);
+    EXPECT_EQ(wrong.load(), 0) << "frames presented without their own clear";
   }
-  render.join();
-  EXPECT_EQ(refused.load(), 0) << "scenes refused while the window thread repainted " << repaints << " times";
-  EXPECT_EQ(frames.load(), 300);
+  front->Release();
 }
 
 TEST_F(Direct3D8LayerTest, ResetResizesTheTargetAndKeepsTheTextures) {

@@ -1,5 +1,6 @@
 #include "dataserver/render3d/stages/RenderStage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -244,6 +245,51 @@ TEST_F(RenderStageTest, ScalesAppearOnlyWhereTheirLabelsFitAndKeepApartAcrossAxe
   ASSERT_EQ(stage.DrawScaleAxis(&dib, nullptr, m, scale, &p0, &p1, &offset, occupied), S_OK);
   EXPECT_EQ(occupied.GetSize(), labels);
   EXPECT_EQ(stage.DrawScaleAxis(&dib, nullptr, m, scale, &p0, nullptr, &offset, occupied), E_INVALIDARG);
+}
+
+// Labels stacked along an upright axis a little more than one label height
+// apart all fit: the margin they keep is beside them, not above and below,
+// and what they leave occupied for the other axes is their own rectangle.
+TEST_F(RenderStageTest, LabelsOfAnUprightAxisFitAtOneLabelHeightAndOccupyTheirOwnRectangle) {
+  TestStage stage;
+  stage.SetExtents(30e-6, 30e-6, 30e-6, FALSE);
+  CScaleAxis scale;
+  ASSERT_EQ(stage.PrepareScale(scale, 0xFFFFFF), S_OK);
+  ASSERT_EQ(scale.SetTitle("Y"), S_OK);
+  ASSERT_EQ(scale.SetRequestedMinimum(0.0), S_OK);
+  ASSERT_EQ(scale.SetRequestedMaximum(30e-6), S_OK);
+  ASSERT_EQ(scale.ComputeTicks(), S_OK);
+  const int ticks = scale.GetTickCount();
+  ASSERT_GE(ticks, 3);
+  std::vector<SIZE> sizes(static_cast<size_t>(ticks));
+  LONG tallest = 0;
+  for (int i = 0; i < ticks; ++i) {
+    CSafeString text;
+    ASSERT_EQ(scale.FormatTickLabelAt(&text, i), S_OK);
+    ASSERT_EQ(MeasureText(text, CRenderStage::kScaleFont, scale.GetLabelFontSize(), &sizes[i]), S_OK);
+    tallest = std::max(tallest, sizes[i].cy);
+  }
+  ASSERT_GT(tallest, 4);
+  // The left edge of the box upright on the screen, its ticks tallest + 3
+  // pixels apart.
+  const double lo = scale.GetScaledMinimum(), hi = scale.GetScaledMaximum();
+  const double along = (scale.GetTickValue(1) - scale.GetTickValue(0)) / (hi - lo);
+  const double half = (tallest + 3) / (2 * along);
+  const CMatrix4 m = OverlayMatrix(0, 0, half, 250, 250);
+  const CVector3d p0{-1, -1, -1}, p1{-1, 1, -1};
+  CVector3d offset;
+  ASSERT_EQ(CRenderStage::GetLabelOffset(&offset, m, &p0, &p1, 20.0), S_OK);
+  CDibSurface dib;
+  ASSERT_EQ(dib.Resize(500, 500), S_OK);
+  Fill(dib, 0);
+  CDynArray<RECT> occupied;
+  ASSERT_EQ(stage.DrawScaleAxis(&dib, nullptr, m, scale, &p0, &p1, &offset, occupied), S_OK);
+  ASSERT_EQ(occupied.GetSize(), ticks) << "every tick labelled";
+  for (int i = 0; i < ticks; ++i) {
+    const RECT r = occupied.GetAt(i);
+    EXPECT_NEAR(r.right - r.left, sizes[i].cx, 1) << i;
+    EXPECT_NEAR(r.bottom - r.top, sizes[i].cy, 1) << i;
+  }
 }
 
 TEST_F(RenderStageTest, TitlesCarryTheUnitOnlyWhenTheVolumeIsCalibrated) {
