@@ -85,6 +85,7 @@ const ModuleString kStrings[] = {
     {3367, "\"%s\"\nis not a valid directory.\nCreate?"},
     {3368, "\"%s\" is not a valid camera parameter file."},
     {3373, "Internal program error!\nThe data of an array could not be reached."},
+    {3374, "Internal program error ! \nNo access to diagram data !"},
     {3375, "No access to microscope hardware"},
     {3376, "No access to image data!"},
     {3377, "No access to overlay data!"},
