@@ -560,6 +560,10 @@ const ModuleString kStrings[] = {
     {4233, "\xC2\xB5m x \xC2\xB5m "},
     {4234, "mm x mm "},
     {4235, "mm x mm "},
+    // The names of the pseudo-3D view's angle bars, under their control ids.
+    {2014, "Height"},
+    {2891, "Tiping"},
+    {2998, "Turning"},
     // The tooltips of bar controls other than buttons: the whole string.
     {1476, "Selects the color for the first source channel"},
     {1477, "Selects the color for the second source channel"},
