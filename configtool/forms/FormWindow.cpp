@@ -10,6 +10,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/IconMessages.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Menus.h"
 #include "platform/win/SystemMetrics.h"
@@ -154,9 +155,14 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close, HWND owner) : fo
       exStyle = WS_EX_CLIENTEDGE;
       text.clear();
     }
-    if (auto* label = dynamic_cast<Label*>(&control); label && label->Centred()) style = WS_CHILD | SS_CENTER;
+    auto* label = dynamic_cast<Label*>(&control);
+    if (label && label->Centred()) style = WS_CHILD | SS_CENTER;
+    if (label && label->ShowsIcon()) style = WS_CHILD | SS_ICON;
     if (control.Bordered() && className == WC_STATIC) style |= WS_BORDER;
     HWND child = make(name, className, style, exStyle, text);
+    // The tool has no icon of its own: the system's application icon.
+    if (label && label->ShowsIcon())
+      SendMessageA(child, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_APPLICATION)), 0);
     if (control.Bold()) {
       if (!boldFont_) {
         LOGFONTA font{};
