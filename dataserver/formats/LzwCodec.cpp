@@ -172,6 +172,9 @@ BOOL DecodeCodes(const uint8_t* codes, size_t usable, uint8_t* out, size_t capac
     bits <<= width;
     held -= width;
     if (code == kEnd) return done(TRUE);
+    // Once the output has filled, any code but the end is an error (a
+    // stream begins with a clear even when it holds nothing).
+    if (pos == capacity && pos > 0) return done(FALSE);
     if (code == kClear) {
       width = 9;
       maxCode = 511;
@@ -179,7 +182,7 @@ BOOL DecodeCodes(const uint8_t* codes, size_t usable, uint8_t* out, size_t capac
       havePrevious = false;
       continue;
     }
-    if (pos == capacity) return done(FALSE);  // more data after a full output
+    if (pos == capacity) return done(FALSE);
     if (code >= kMaxCodes) return done(FALSE);  // beyond a full table (13-bit codes)
     if (code > next || (code == next && !havePrevious)) return done(FALSE);
     if (!havePrevious) {

@@ -64,6 +64,13 @@ bool CMetaFluorSeriesFormat::AppendFilter(CSafeString& filter, bool forExport) c
   return !forExport || AppendEntry(filter, "*.inf");
 }
 
+bool CMetaFluorSeriesFormat::GetRatioChannels(int* channels, int* ratios, const char* name) const {
+  if (!Accepts(name)) return false;
+  if (channels) *channels = kSlots - 1;
+  if (ratios) *ratios = 1;
+  return true;
+}
+
 bool CMetaFluorSeriesFormat::FormatSeriesNumber(long plane, CSafeString& out) {
   if (plane < 0) return false;
   if (plane + 1 < 1000) return out.Format("%03ld", plane + 1) != 0;

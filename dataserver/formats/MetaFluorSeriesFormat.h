@@ -18,6 +18,9 @@ class CMetaFluorSeriesFormat : public CImageFileFormat {
   bool CanExport() const override { return true; }
   bool AppendFilter(CSafeString& filter, bool forExport) const override;
   bool WritesNumberedFiles(const char* name) const override { return Accepts(name); }
+  // Three wavelengths and one ratio (the four slots): the table always
+  // exports it as a series and the export dialog offers those choices.
+  bool GetRatioChannels(int* channels, int* ratios, const char* name) const override;
   int ExportSeries(CImageDataStore* source, const char* fileName, const char* formatName,
                    const CExportSettings* settings, CProgressThread* progress) override;
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "dataserver/formats/NativeImageCodec.h"
 #include "dataserver/formats/NativeImageReader.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "platform/base/WaitableObject.h"
@@ -17,9 +18,12 @@ HBITMAP DrawFilePlotPreview(const char* fileName, const RECT& rect, HANDLE cance
   if (Signalled(cancelEvent)) return nullptr;
   CImageDataStore* store = new (std::nothrow) CImageDataStore;
   if (!store) return nullptr;
+  // With the scan information: whether the recording uses its regions
+  // decides which region curves are drawn.
+  CNativeImageCodec attributes;
   CNativeImageReader reader;
   HBITMAP bitmap = nullptr;
-  if (reader.ReadAttributes(store, fileName, 0, silent) && !Signalled(cancelEvent) &&
+  if (attributes.ReadAttributes(store, fileName, TRUE, 0, silent) && !Signalled(cancelEvent) &&
       reader.ReadImageData(fileName, store, nullptr, 0, silent) == 1 && !Signalled(cancelEvent)) {
     bitmap = DrawPlotPreview(rect, *store);
     if (bitmap && Signalled(cancelEvent)) {

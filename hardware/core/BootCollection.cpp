@@ -38,14 +38,14 @@ CollectionFactory FindCollectionFactory(const std::string& table) {
   return it == Table().byTable.end() ? CollectionFactory() : it->second;
 }
 
-int KindOfRecord(const DeviceRecord& record, const char* column) {
+int KindOfRecord(const DeviceRecord& record, const char* column, KindMatch match) {
   std::string status, kind;
   if (!record.ReadText("Status", status)) return 0;
   if (EqualNoCase(status, MessageText(504))) return 504;
   if (!record.ReadText(column, kind)) return 0;
   for (int number = 501; number <= 581; ++number) {
     const std::string text = MessageText(number);
-    if (!text.empty() && kind == text) return number;
+    if (!text.empty() && (match == KindMatch::kAnyCase ? EqualNoCase(kind, text) : kind == text)) return number;
   }
   return 0;
 }

@@ -77,9 +77,14 @@ void RegisterCollectionFactory(const std::string& table, CollectionFactory facto
 // The factory of a table, or an empty function when none is built.
 CollectionFactory FindCollectionFactory(const std::string& table);
 
+// How a kind column is compared with the kind texts: exactly, as the device
+// base reads its devices' kinds, or without case, as the COM device objects
+// (electronics units, video switches, cameras) read theirs.
+enum class KindMatch { kExact, kAnyCase };
+
 // Reads a record's kind against the hardware kinds: 504 when its "Status"
 // reads "Do not use" (without case), else the number 501-581 whose text
-// equals the kind column exactly; 0 when none does or a read fails.
-int KindOfRecord(const DeviceRecord& record, const char* column);
+// equals the kind column; 0 when none does or a read fails.
+int KindOfRecord(const DeviceRecord& record, const char* column, KindMatch match = KindMatch::kExact);
 
 }  // namespace yrel::hardware

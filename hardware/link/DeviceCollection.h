@@ -85,7 +85,8 @@ class CDeviceCollection : public CComObjectRootEx<CComMultiThreadModel>,
     const long count = db.OpenDeviceTable(Traits::kTable);
     std::vector<Object*> created;
     for (long i = 0; i < count; ++i, db.NextRecord()) {
-      if (KindOfRecord(db, "Kind") == 504) continue;
+      // "Do not use" in the status or the kind, in any case, leaves the record out.
+      if (KindOfRecord(db, "Kind", KindMatch::kAnyCase) == 504) continue;
       if constexpr (kBuilt) {
         std::string name;
         db.ReadText("ID Available", name);

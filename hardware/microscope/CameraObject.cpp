@@ -44,7 +44,7 @@ bool CCameraObject::ReadFieldsData(const DeviceRecord& record, bool systemDummy)
   notDummy_ = Same(status_, MessageText(258).c_str());
   if (notDummy_) dummy_ = false;
   simulated_ = dummy_;
-  kind_ = KindOfRecord(record, "Kind");
+  kind_ = KindOfRecord(record, "Kind", KindMatch::kAnyCase);
   if (!record.ReadText("Summary", summary_)) summary_.clear();
   bool rgb = false;
   if (!record.ReadText("Control Dll", library_) || !record.ReadText("Port", port_) || !record.ReadBool("RGB", rgb) ||

@@ -126,6 +126,34 @@ TEST(LzwDecode, AStringBeyondTheOutputOrMoreCodesAfterAFullOutputFail) {
   EXPECT_EQ(produced, src.size());
 }
 
+TEST(LzwDecode, AClearAfterAFullOutputFailsAsAnyCodeButTheEndDoes) {
+  // 9-bit codes packed most significant bit first, and the one last byte
+  // that holds only the end code's bits.
+  auto pack = [](std::initializer_list<unsigned> codes) {
+    Bytes out;
+    uint32_t bits = 0;
+    int held = 0;
+    for (unsigned code : codes) {
+      bits = (bits << 9) | code;
+      held += 9;
+      for (; held >= 8; held -= 8) out.push_back(static_cast<uint8_t>(bits >> (held - 8)));
+    }
+    if (held) out.push_back(static_cast<uint8_t>(bits << (8 - held)));
+    out.push_back(0);
+    return out;
+  };
+  const Bytes clearThenEnd = pack({256, 'A', 256, 257});
+  Bytes back(2);
+  size_t produced = 0;
+  EXPECT_FALSE(LzwDecode(clearThenEnd.data(), clearThenEnd.size(), back.data(), 1, &produced));
+  EXPECT_TRUE(LzwDecode(clearThenEnd.data(), clearThenEnd.size(), back.data(), 2, &produced))
+      << "with room left a clear is an ordinary code";
+  EXPECT_EQ(produced, 1u);
+  const Bytes end = pack({256, 'A', 257});
+  EXPECT_TRUE(LzwDecode(end.data(), end.size(), back.data(), 1, &produced));
+  EXPECT_EQ(back[0], 'A');
+}
+
 TEST(LzwDecode, ATruncatedStreamYieldsFewerBytesAndACodeFromNowhereFails) {
   const Bytes src = Noise(4000, 6);
   Bytes codes = Encode(src);

@@ -12,6 +12,7 @@
 #include "TiffSupport.h"
 #include "dataserver/dialogs/MessageDialog.h"
 #include "dataserver/formats/ExportSettings.h"
+#include "dataserver/formats/ImageFormatRegistry.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
@@ -195,6 +196,38 @@ TEST_F(MetaFluorExport, ExistingFilesAreAskedAboutAndNoCancels) {
   });
   EXPECT_EQ(format.ExportSeries(store.get(), folder.File("run.inf").c_str(), nullptr, nullptr, nullptr), 1);
   EXPECT_EQ(questions, 1) << "Yes to All asks no more";
+}
+
+TEST_F(MetaFluorExport, TheTableExportsItAsASeriesOfThreeChannelsAndOneRatioWhateverTheKind) {
+  // As the automatic save after a scan hands it over: the kind left at a
+  // single image, the channels from the export dialog.
+  StorePtr store = Store({"Ch1", "Ch2", "Ratio"}, 4, 2, 1, 1);
+  CImageFormatRegistry registry;
+  ASSERT_TRUE(registry.Build());
+  int channels = 0, ratios = 0;
+  ASSERT_TRUE(registry.GetRatioChannels(&channels, &ratios, CMetaFluorSeriesFormat::kName));
+  EXPECT_EQ(channels, 3) << "three wavelength choices";
+  EXPECT_EQ(ratios, 1) << "one ratio choice";
+  EXPECT_FALSE(registry.GetRatioChannels(&channels, &ratios, "BMP - Windows Bitmap (*.bmp)"));
+  CExportSettings settings;
+  settings.m_formatName = CMetaFluorSeriesFormat::kName;
+  settings.m_firstChannels = {1};
+  settings.m_secondChannels = {2};
+  for (int kind : {CExportSettings::eRawDataSingle, CExportSettings::eRawDataSeries}) {
+    settings.m_series = kind;
+    const std::string name = "k" + std::to_string(kind) + ".inf";
+    ASSERT_EQ(registry.Export(store.get(), folder.File(name.c_str()).c_str(), settings.m_formatName.c_str(), &settings,
+                              nullptr),
+              1)
+        << kind;
+    const std::string base = "k" + std::to_string(kind);
+    EXPECT_EQ(Read(folder.File((base + "d.inf").c_str())), "*V3\r\n001i       0\r\n") << kind;
+    EXPECT_FALSE(Read(folder.File((base + "001.tif").c_str())).empty()) << kind;
+    EXPECT_FALSE(Read(folder.File((base + "1.001").c_str())).empty()) << kind;
+  }
+  std::vector<std::string> texts;
+  for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
+  EXPECT_TRUE(texts.empty()) << texts.front();
 }
 
 }  // namespace

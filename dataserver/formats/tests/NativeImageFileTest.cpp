@@ -486,5 +486,12 @@ TEST_F(NativeFacade, MeanOfRegionsRecordingsPreviewAsOneCurvePerRegionOverTime) 
   DeleteObject(two);
   EXPECT_LT(fewer, three - 50);
   EXPECT_GT(fewer, three / 2);
+  // The file's preview reads the scan information too, so it leaves the
+  // same region out.
+  const std::string used = Save(regions.get(), "regions-used.kqv");
+  HBITMAP usedFromFile = file.GetPreviewBitmap(used.c_str(), 0, 0, 0, 0, 160, 120, nullptr, TRUE);
+  ASSERT_NE(usedFromFile, nullptr);
+  EXPECT_EQ(PixelsOf(usedFromFile, 160, 120, curve), fewer);
+  DeleteObject(usedFromFile);
   EXPECT_TRUE(Texts().empty());
 }

@@ -36,6 +36,12 @@ class CRecordingViewSelectPoint : public CRecordingViewXY {
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   void HideModeBars() override {}
+  // No tool keeps the mouse here, not even zoom or drawing: drags move the
+  // crosshairs only.
+  void ResetModeAndDisplay() override {
+    ResetControlBars(0);
+    CRecordingViewWithOverlay::ResetModeAndDisplay();
+  }
 
   BOOL GetSelectedPoint(double* x, double* y);
   BOOL SetSelectedPoint(double x, double y);

@@ -1,5 +1,6 @@
 #include "dataserver/views/window/FullScreenImageWindow.h"
 
+#include "dataserver/document/RecordingViewOptions.h"
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/display/WorkArea.h"
@@ -9,7 +10,6 @@
 
 namespace {
 constexpr DWORD kSynchroniseActivation = 0x100;
-constexpr COLORREF kBackground = RGB(255, 255, 255);  // the image background colour of the options
 }  // namespace
 
 CFullScreenImageWindow::~CFullScreenImageWindow() {
@@ -49,7 +49,7 @@ void CFullScreenImageWindow::Paint() {
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   if (m_owner) {
-    FillRectFast(dc, client, kBackground);
+    FillRectFast(dc, client, m_owner->Options().GetBackgroundColor());
     CDC target(dc);
     m_owner->DrawImageFitted(&target, &client);
   } else {

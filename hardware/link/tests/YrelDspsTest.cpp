@@ -36,6 +36,9 @@ class YrelDspsTest : public yrel::hardware::testing::BoardFixture {
                                 COleVariant(""), COleVariant(yrel::instrument::kElectronicsLink), COleVariant("second unit")});
       database.Execute(insert, {COleVariant("Dsp4"), COleVariant("Dsp"), COleVariant(""), COleVariant(0.05),
                                 COleVariant(""), COleVariant(yrel::instrument::kElectronicsLink), COleVariant("")});
+      // "Do not use" as the kind, written in another case, leaves the unit out as well.
+      database.Execute(insert, {COleVariant("Dsp5"), COleVariant("do not use"), COleVariant(""), COleVariant(50.0),
+                                COleVariant(""), COleVariant(yrel::instrument::kElectronicsLink), COleVariant("")});
       database.Close();
     }
     InterfaceRegistry::Instance().Clear();
@@ -64,7 +67,7 @@ class YrelDspsTest : public yrel::hardware::testing::BoardFixture {
 TEST_F(YrelDspsTest, UsableRecordsBecomeUnitsAndTheRestIsReported) {
   LONG count = 0;
   ASSERT_EQ(collection->Count(&count), S_OK);
-  EXPECT_EQ(count, 2);  // Dsp1 and the dummy Dsp3; Dsp2 is not used, Dsp4 has a bad clock
+  EXPECT_EQ(count, 2);  // Dsp1 and the dummy Dsp3; Dsp2 and Dsp5 are not used, Dsp4 has a bad clock
   EXPECT_TRUE(errors.Contains("Initialization of object Dsp4 failed!\nObject is not created."));
   EXPECT_TRUE(yrel::instrument::SimulatedBoard::Instance().ProgramRunning());
   CComPtr<IYrelDsp> dummy;
@@ -72,6 +75,9 @@ TEST_F(YrelDspsTest, UsableRecordsBecomeUnitsAndTheRestIsReported) {
   VARIANT_BOOL simulated = VARIANT_FALSE;
   dummy->IsSimulation(&simulated);
   EXPECT_EQ(simulated, VARIANT_TRUE);
+  BOOL exists = -1;
+  collection->bExists(CComBSTR(u"Dsp5"), &exists);
+  EXPECT_EQ(exists, 0);
 }
 
 TEST_F(YrelDspsTest, ItemsByIndexNameAndVariant) {

@@ -336,5 +336,19 @@ TEST_F(CameraObjectTest, ASimulatedCameraDrawsTheRampAndAFailedLibraryFallsBackT
   EXPECT_EQ(wrong.StartGrab(1), E_FAIL);
 }
 
+TEST_F(CameraObjectTest, TheKindNamesTheCameraInAnyCase) {
+  for (const char* kind : {"Kaltrix", "kaltrix", "KALTRIX"}) {
+    SCOPED_TRACE(kind);
+    MapRecord record = CameraRecord("Dummy");
+    record.Set("Kind", std::string(kind));
+    errors_.Clear();
+    CCameraObject& camera = Make(record);
+    EXPECT_FALSE(errors_.Contains("Camera Type not found!"));
+    ASSERT_EQ(Run([&] { return camera.StartGrab(1); }), S_OK);
+    EXPECT_EQ(Take(1).size(), 1u);
+    WaitIdle();
+  }
+}
+
 }  // namespace
 }  // namespace yrel::hardware

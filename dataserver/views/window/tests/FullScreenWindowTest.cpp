@@ -118,6 +118,21 @@ TEST_F(FullScreenWindowTest, ItCoversTheFirstMonitorWithTheImageFitted) {
   }
 }
 
+TEST_F(FullScreenWindowTest, BesideTheImageItShowsTheBackgroundColourOfTheOptions) {
+  CRecordingViewOptions options;
+  options.m_background = RGB(0x20, 0x40, 0x80);
+  document_.ViewManager().SetViewOptions(&options);
+  HWND window = Open();
+  ASSERT_NE(window, nullptr);
+  ::UpdateWindow(window);
+  const WindowPicture picture = CaptureClient(window);
+  document_.ViewManager().SetViewOptions(nullptr);
+  ::DestroyWindow(window);
+  // 24 x 20 samples fitted into 1280 x 1024 leave a strip at either side.
+  EXPECT_EQ(picture.At(0, picture.cy / 2), 0x204080u);
+  EXPECT_EQ(picture.At(picture.cx - 1, picture.cy / 2), 0x204080u);
+}
+
 TEST_F(FullScreenWindowTest, OpeningAgainReplacesItAndTheViewsEndClosesIt) {
   HWND first = Open();
   HWND second = Open();

@@ -89,6 +89,20 @@ class LambdaCodeViewTest : public RecordingDocumentTest {
     }
     ASSERT_EQ(document_.GetCurrentScanJob(), nullptr) << "the calculation's job ended";
   }
+  // Opens a window in the mode and, once a lambda result's calculation has
+  // ended, lets it set its bars' buttons.
+  void OpenWithBarsUpdated(int mode, bool lambda) {
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(mode, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    ASSERT_TRUE(handle && handle->GetView());
+    if (lambda) AwaitIdle();
+    ASSERT_NO_FATAL_FAILURE(AwaitJobEnded());
+    handle->GetView()->UpdateControlBarButtons();
+  }
+  bool Offered(int id) {
+    CImageWindowBars* bars = document_.ViewManager().GetWindowPart()->GetBars();
+    return bars && (bars->Select()->m_tools.IsButtonEnabled(id) || bars->Select()->m_files.IsButtonEnabled(id));
+  }
   // The grey of sample x (line 0) as the view paints now.
   int ShownGrey(int x) { return DrawIntoSurface(view_)->Grey(image_.left + 2 * x, image_.top); }
   bool ResultReadyPosted() {
@@ -288,24 +302,15 @@ TEST_F(LambdaCodeViewTest, TheStatusTextTellsTheResultUnderTheCursor) {
 // the palette, which the x-y display of the same stack offers; the scan
 // area can be cropped in all three.
 TEST_F(LambdaCodeViewTest, TheLambdaModesOfferCroppingButNoPalette) {
-  auto offered = [&](int id) {
-    CImageWindowBars* bars = document_.ViewManager().GetWindowPart()->GetBars();
-    return bars && (bars->Select()->m_tools.IsButtonEnabled(id) || bars->Select()->m_files.IsButtonEnabled(id));
-  };
   const struct {
     int mode;
     bool lambda;
   } cases[] = {{kViewModeLambdaMax, true}, {kViewModeLambdaCoded, true}, {kViewModeXY, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(c.mode, TRUE, TRUE));
-    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
-    ASSERT_TRUE(handle && handle->GetView());
-    if (c.lambda) AwaitIdle();
-    ASSERT_NO_FATAL_FAILURE(AwaitJobEnded());
-    handle->GetView()->UpdateControlBarButtons();
-    EXPECT_EQ(offered(kCmdPaletteDialog) != FALSE, !c.lambda);
-    EXPECT_TRUE(offered(kCmdCropScanArea)) << "the scan area can be cropped";
+    ASSERT_NO_FATAL_FAILURE(OpenWithBarsUpdated(c.mode, c.lambda));
+    EXPECT_EQ(Offered(kCmdPaletteDialog) != FALSE, !c.lambda);
+    EXPECT_TRUE(Offered(kCmdCropScanArea)) << "the scan area can be cropped";
   }
 }
 
@@ -318,22 +323,13 @@ TEST_F(LambdaCodeViewTest, TheLambdaModesOfferNoAnimationOfAStack) {
   ASSERT_TRUE(store->Allocate(kChannels, 1, 3, kLines, kSamples, types.data(), 0, nullptr));
   store->SetSpectral(TRUE);
   for (int c = 0; c < kChannels; ++c) store->SetDetectionRange(c, kCentres[c] - 10e-9, kCentres[c] + 10e-9);
-  auto offered = [&](int id) {
-    CImageWindowBars* bars = document_.ViewManager().GetWindowPart()->GetBars();
-    return bars && (bars->Select()->m_tools.IsButtonEnabled(id) || bars->Select()->m_files.IsButtonEnabled(id));
-  };
   const struct {
     int mode;
     bool lambda;
   } cases[] = {{kViewModeXY, false}, {kViewModeLambdaCoded, true}, {kViewModeLambdaMax, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(c.mode, TRUE, TRUE));
-    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
-    ASSERT_TRUE(handle && handle->GetView());
-    if (c.lambda) AwaitIdle();
-    ASSERT_NO_FATAL_FAILURE(AwaitJobEnded());
-    handle->GetView()->UpdateControlBarButtons();
-    EXPECT_EQ(offered(kCmdAnimationDialog) != FALSE, !c.lambda);
+    ASSERT_NO_FATAL_FAILURE(OpenWithBarsUpdated(c.mode, c.lambda));
+    EXPECT_EQ(Offered(kCmdAnimationDialog) != FALSE, !c.lambda);
   }
 }

@@ -273,7 +273,7 @@ TEST_F(SelectLineAndRangeViewTest, AClientReadingTheSelectionFirstHasTheSelectio
 }
 
 // Shown for a client's selection, the view takes the mouse from every tool,
-// mouse zoom and drawing too: a drag moves the selection lines only.
+// mouse zoom and drawing too: a drag moves the selection lines or point only.
 TEST_F(SelectLineAndRangeViewTest, ASelectionViewTakesTheMouseFromEveryTool) {
   using Request = CRecordingViewManager::ModeRequest;
   auto* xy = Open<CRecordingViewXY>(kViewModeXY, 40, 20);
@@ -286,7 +286,9 @@ TEST_F(SelectLineAndRangeViewTest, ASelectionViewTakesTheMouseFromEveryTool) {
   } cases[] = {{"drawing, line", 1, Request::kHorizontalLineSelection},
                {"mouse zoom, line", 2, Request::kHorizontalLineSelection},
                {"drawing, range", 1, Request::kRangeSelection},
-               {"mouse zoom, range", 2, Request::kRangeSelection}};
+               {"mouse zoom, range", 2, Request::kRangeSelection},
+               {"drawing, point", 1, Request::kPointSelection},
+               {"mouse zoom, point", 2, Request::kPointSelection}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(manager.SwitchMode(kViewModeXY, FALSE, TRUE));
