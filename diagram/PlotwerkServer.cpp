@@ -13,6 +13,7 @@
 #include "diagram/table/YrelTable.h"
 #include "diagram/table/YrelTableControl.h"
 #include "interfaces/plotwerk/PlotwerkClasses.h"
+#include "platform/base/Module.h"
 #include "platform/com/ServerRegistry.h"
 
 namespace {
@@ -42,9 +43,14 @@ std::string HelpDirectory(const std::string& path) {
   return last == std::string::npos ? std::string() : path.substr(0, last + 1);
 }
 
-// The loading thread becomes the error registry's main thread.
+// The loading thread becomes the error registry's main thread. Without its
+// message texts the library refuses to load.
 struct LibraryStart {
-  LibraryStart() { StartPlotwerkErrors(); }
+  LibraryStart() {
+    if (SUCCEEDED(StartPlotwerkErrors())) return;
+    ShowRecordedErrors();
+    yrel::platform::RefuseLibraryStart(YREL_THIS_MODULE());
+  }
   ~LibraryStart() { ReleaseClassFactories(g_objectMap); }
 } g_libraryStart;
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "dataserver/foundation/StringTable.h"
 #include "diagram/testing/TestDib.h"
 #include "interfaces/plotwerk/ErrorSource.h"
 #include "interfaces/plotwerk/IPlotwerk.h"
@@ -15,6 +16,7 @@
 #include "interfaces/plotwerk/PlotwerkClasses.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassObjects.h"
+#include "platform/base/AllocationFaults.h"
 #include "platform/base/Module.h"
 #include "platform/base/Resources.h"
 #include "platform/com/ConnectionPoints.h"
@@ -116,6 +118,26 @@ TEST_F(PlotwerkServer, RegistrationWritesTheDiagramKeysTwiceAlikeAndRemovesThemC
   EXPECT_FALSE(KeyExists("Plotwerk.TableControl.3.2"));
   // Nothing registered: still S_OK.
   EXPECT_EQ(unregisterServer(), S_OK);
+}
+
+// The library's start is its first load in this process: a client that
+// creates the diagram while the library cannot take its message texts gets
+// no library and no object; the next creation loads it.
+TEST_F(PlotwerkServer, ALibraryThatCannotTakeItsMessageTextsRefusesToLoad) {
+  ASSERT_FALSE(yrel::com::testing::LibraryMapped(PLOTWERK_SERVER_PATH));
+  const yrel::com::ClassRegistration diagram{CLSID_Plotwerk, "Plotwerk.Diagram", nullptr, nullptr, "Both", nullptr};
+  ASSERT_EQ(yrel::com::RegisterServerClass(diagram, PLOTWERK_SERVER_PATH), S_OK);
+  yrel::platform::FailAllocations(kStringTableAllocation, 1);
+  IUnknown* object = nullptr;
+  EXPECT_EQ(CoCreateInstance(CLSID_Plotwerk, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                             reinterpret_cast<void**>(&object)),
+            CO_E_DLLNOTFOUND);
+  yrel::platform::FailAllocations(kStringTableAllocation, 0);
+  EXPECT_EQ(object, nullptr);
+  ASSERT_EQ(CoCreateInstance(CLSID_Plotwerk, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                             reinterpret_cast<void**>(&object)),
+            S_OK);
+  object->Release();
 }
 
 TEST_F(PlotwerkServer, HeldClassFactoriesAndServerLocksKeepTheLibraryLoaded) {

@@ -28,6 +28,8 @@ class CAmplifier : public CAmplifierOle {
   BOOL ReadFieldsData(const DeviceRecord& record) override;
   BOOL Init() override;
 
+  // The two-argument form stays the kind's base slot.
+  using CAmplifierOle::WriteGain;
   bool WriteGain(int track, double gain, double increment) override;
   bool WriteOffset(int track, double offset, double increment) override;
   bool WriteGainCorrection(double correction) override;

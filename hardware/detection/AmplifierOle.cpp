@@ -22,6 +22,7 @@ NamedDevices<CAmplifierOle>& CAmplifierOle::Devices() {
 }
 
 bool CAmplifierOle::WriteGain(int, double, double) { return ReportBaseClassCall(kCollection, "WriteGain"), false; }
+bool CAmplifierOle::WriteGain(int, double) { return ReportBaseClassCall(kCollection, "WriteGain"), false; }
 bool CAmplifierOle::WriteOffset(int, double, double) { return ReportBaseClassCall(kCollection, "WriteOffset"), false; }
 bool CAmplifierOle::WriteGainCorrection(double) { return ReportBaseClassCall(kCollection, "WriteGainCorrection"), false; }
 bool CAmplifierOle::WriteOffsetCorrection(double) {

@@ -2,8 +2,8 @@
 // CAmplifierOle: the video amplifier kind's base and, as an object of its
 // own, the collection "Ketra Amplifier", with the automation face
 // IAmplifier. The collection's operations report the missing override and
-// answer 0; so does Reboot, which no amplifier overrides. The amplifiers
-// live in Devices().
+// answer 0; so do Reboot and the two-argument WriteGain, which no amplifier
+// overrides. The amplifiers live in Devices().
 #include <string>
 
 #include "hardware/core/KqvObject.h"
@@ -22,6 +22,7 @@ class CAmplifierOle : public CKqvObject {
   CAmplifierOle& operator=(const CAmplifierOle&) = delete;
 
   virtual bool WriteGain(int track, double gain, double increment);
+  virtual bool WriteGain(int track, double gain);
   virtual bool WriteOffset(int track, double offset, double increment);
   virtual bool WriteGainCorrection(double correction);
   virtual bool WriteOffsetCorrection(double correction);

@@ -175,11 +175,14 @@ STDMETHODIMP CVideoSwitch::IsBusy(VARIANT_BOOL* busy) {
 STDMETHODIMP CVideoSwitch::ReadSwitchRegisterFromHW() {
   std::lock_guard<std::mutex> guard(lock_);
   if (!command_) return E_FAIL;
+  // A word that cannot be read does not stop the others: the image holds
+  // what was read (0 for a failed word) and becomes the request either way.
+  bool all = true;
   for (int t = 0; t < trackRegisters_ && t < VideoSwitchImage::kTracks; ++t)
     for (int w = 0; w < VideoSwitchImage::kWords; ++w)
-      if (!command_->ReadPart(t, w + 1, current_.words[size_t(t)][size_t(w)])) return E_FAIL;
+      all = command_->ReadPart(t, w + 1, current_.words[size_t(t)][size_t(w)]) && all;
   requested_ = current_;
-  return S_OK;
+  return all ? S_OK : E_FAIL;
 }
 
 STDMETHODIMP CVideoSwitch::SetTrackRegister(LONG track, LONG p1, LONG p2, LONG p3, LONG p4, LONG p5, LONG p6, LONG p7,

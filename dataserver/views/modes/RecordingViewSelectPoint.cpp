@@ -170,6 +170,8 @@ LRESULT CRecordingViewSelectPoint::WindowProc(UINT message, WPARAM wParam, LPARA
       OnButtonDown(pt);
       return 0;
     case WM_MOUSEMOVE:
+      // The zoom view's handling first: the window hears where the mouse is.
+      CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
       OnMove(pt, (wParam & MK_LBUTTON) ? TRUE : FALSE);
       return 0;
     case WM_LBUTTONUP:

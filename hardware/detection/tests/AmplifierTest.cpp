@@ -133,6 +133,14 @@ TEST_F(AmplifierTest, AMissingDacLeavesTheAmplifierInaccessible) {
   EXPECT_TRUE(errors.Contains("Base class should not be called!!->CAmplifierColl::Reboot()"));
 }
 
+TEST_F(AmplifierTest, TheTwoArgumentGainWriteIsTheKindsUnoverriddenSlot) {
+  auto amplifier = Make(AmplifierRecord());
+  CAmplifierOle& kind = *amplifier;
+  EXPECT_FALSE(kind.WriteGain(1, 300.0));
+  EXPECT_TRUE(errors.Contains("Base class should not be called!!->CAmplifierColl::WriteGain()"));
+  EXPECT_EQ(amplifier->EffectiveGain(1), 1.0) << "the gain is not written";
+}
+
 TEST_F(AmplifierTest, UpdateGainAndOffsetFromTheDacs) {
   auto amplifier = Make(AmplifierRecord());
   EXPECT_NEAR(amplifier->UpdateGain(), std::pow(10.0, 2048.0 / 4095), 1e-12);

@@ -206,6 +206,18 @@ TEST_F(VideoSwitchTest, ReadingBackMakesTheRequestedImageTheHardwares) {
   EXPECT_TRUE(WriteAndWait().empty());
 }
 
+TEST_F(VideoSwitchTest, AWordThatCannotBeReadDoesNotStopTheReadOfTheOthers) {
+  gateway().SetRegister('V', "CK", 0x03, 0x4321);
+  gateway().SetRegister('V', "CK", 0x25, 0x1234);
+  // The third read (track 0, word 3) is refused by the line.
+  gateway().InjectFault('V', yrel::instrument::CanFault::LaterSendFailure, 1, 2);
+  EXPECT_EQ(vs->ReadSwitchRegisterFromHW(), E_FAIL);
+  EXPECT_EQ(Track(0)[2], 0) << "nothing was read for it";
+  EXPECT_EQ(Track(2)[4], 0x1234) << "later words are still read";
+  // What was read is the request too: writing it sends nothing.
+  EXPECT_TRUE(WriteAndWait().empty());
+}
+
 TEST_F(VideoSwitchTest, ParametersAreChecked) {
   struct Case {
     LONG track, channel, sum;

@@ -171,3 +171,15 @@ TEST_F(SelectPointViewTest, TheNearerCrosshairFollowsTheDragAndTheReportReachesT
   Mouse(WM_LBUTTONUP, POINT{image_.left - 5, image_.top - 5}, 0);
   EXPECT_EQ(client_.reports, 0);
 }
+
+// Hovering tells the window where the mouse is, as over the other views:
+// the status line follows the sample under it.
+TEST_F(SelectPointViewTest, TheMouseOverTheImageIsTheWindowsMousePosition) {
+  for (const POINT sample : {POINT{7, 3}, POINT{33, 18}}) {
+    Mouse(WM_MOUSEMOVE, Centre(sample.x, sample.y), 0);
+    LONG position[5] = {-1, -1, -1, -1, -1};
+    document_.ViewManager().GetCurrentView()->GetMousePosition(position);
+    EXPECT_EQ(position[4], sample.x);
+    EXPECT_EQ(position[3], sample.y);
+  }
+}
