@@ -11,6 +11,7 @@ namespace yrel::setarn {
 
 frmAbout::frmAbout(const std::string& applicationTitle, ProgramVersion version, Launcher launcher)
     : ModalDialog("About " + applicationTitle), launcher_(launcher ? std::move(launcher) : Launcher(StartProgram)) {
+  Add<forms::Label>("picIcon").SetShowsIcon().SetSpan(1, 2);
   Add<forms::Label>("lblTitle").SetCaption("YREL Configuration Tool");
   Add<forms::Label>("lblVersion")
       .SetCaption("Version " + std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
@@ -24,7 +25,8 @@ frmAbout::frmAbout(const std::string& applicationTitle, ProgramVersion version, 
   for (const char* button : {"OK", "&System Info..."}) Get<forms::CommandButton>(button).SetCaption(button);
   // The texts across the window, the description on lines enough for all of it.
   SetColumns(4, 120);
-  for (const char* text : {"lblTitle", "lblVersion", "lblDisclaimer"}) Get<forms::Label>(text).SetSpan(forms::Control::kWholeRow);
+  for (const char* text : {"lblTitle", "lblVersion", "lblDisclaimer"})
+    Get<forms::Label>(text).SetNewRow().SetSpan(forms::Control::kWholeRow);
   Get<forms::Label>("lblDescription").SetSpan(forms::Control::kWholeRow, 3);
   Get<forms::CommandButton>("OK").SetNewRow();
 }

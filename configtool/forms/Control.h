@@ -119,6 +119,12 @@ class Label final : public Control {
   using Control::Control;
   bool IsFrame() const { return frame_; }
   void SetIsFrame(bool frame) { frame_ = frame; }
+  // The program's icon in place of a caption (an About box's picture).
+  bool ShowsIcon() const { return icon_; }
+  Label& SetShowsIcon(bool icon = true) {
+    icon_ = icon;
+    return *this;
+  }
   // Its caption centred in its place (a heading), else from the left.
   bool Centred() const { return centred_; }
   Label& SetCentred(bool centred = true) {
@@ -129,6 +135,7 @@ class Label final : public Control {
  private:
   bool frame_ = false;
   bool centred_ = false;
+  bool icon_ = false;
 };
 
 // A push button; Press is the user's click (ignored while disabled). A

@@ -10,6 +10,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/IconMessages.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/Menus.h"
 #include "platform/win/SystemMetrics.h"
@@ -69,8 +70,9 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close, HWND owner) : fo
   DWORD frame = fixed ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU
                                                    : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   if (!form_.ControlBox()) frame &= ~static_cast<DWORD>(WS_SYSMENU | WS_MINIMIZEBOX);
-  window_ = CreateWindowExA(form_.ToolWindow() ? WS_EX_TOOLWINDOW : 0, kClassName, form_.Caption().c_str(), frame,
-                            CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, owner, nullptr, nullptr, nullptr);
+  const DWORD frameEx = form_.ToolWindow() ? WS_EX_TOOLWINDOW : 0;
+  window_ = CreateWindowExA(frameEx, kClassName, form_.Caption().c_str(), frame, CW_USEDEFAULT, CW_USEDEFAULT, 400,
+                            300, owner, nullptr, nullptr, nullptr);
   SetPropA(window_, "FormWindow", reinterpret_cast<HANDLE>(this));
   // Children take clicks top first, and the first made lies on top: the
   // controls first, then the frames around them, then the tabs' page under all.
@@ -154,9 +156,14 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close, HWND owner) : fo
       exStyle = WS_EX_CLIENTEDGE;
       text.clear();
     }
-    if (auto* label = dynamic_cast<Label*>(&control); label && label->Centred()) style = WS_CHILD | SS_CENTER;
+    auto* label = dynamic_cast<Label*>(&control);
+    if (label && label->Centred()) style = WS_CHILD | SS_CENTER;
+    if (label && label->ShowsIcon()) style = WS_CHILD | SS_ICON;
     if (control.Bordered() && className == WC_STATIC) style |= WS_BORDER;
     HWND child = make(name, className, style, exStyle, text);
+    // The tool has no icon of its own: the system's application icon.
+    if (label && label->ShowsIcon())
+      SendMessageA(child, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_APPLICATION)), 0);
     if (control.Bold()) {
       if (!boldFont_) {
         LOGFONTA font{};
@@ -195,7 +202,7 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close, HWND owner) : fo
     everyInnerPage([&] { pageHeight_ = std::max(pageHeight_, PageHeight(page)); });
   for (int page = 0; page < pages; ++page) everyInnerPage([&] { height = std::max(height, Layout(page, false)); });
   RECT outer{0, 0, form_.Columns() * form_.ColumnWidth() + 2 * kMargin, height};
-  AdjustWindowRectEx(&outer, frame, bar != nullptr, 0);
+  AdjustWindowRectEx(&outer, frame, bar != nullptr, frameEx);
   const int width = outer.right - outer.left, high = outer.bottom - outer.top;
   if (fixed) {
     // A dialog opens in the middle of the screen, over the window it came from.

@@ -4,12 +4,14 @@
 // file is written front to back beside its target and renamed over it when
 // complete.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "dataserver/document/RecordingViewManager.h"
+#include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProgressThread.h"
 #include "dataserver/formats/AviFile.h"
@@ -23,6 +25,7 @@ namespace {
 
 constexpr DWORD kMsgCannotOpenFile = kCategorySystemResources | kMessageAppendSystemText | 3237;
 constexpr DWORD kMsgCannotWrite = kCategorySystemResources | 3481;
+constexpr DWORD kMsgDiskFull = kCategorySystemResources | 3419;  // "%s\nOut of disk space."
 constexpr DWORD kMsgTooLarge = kCategoryUserInput | 5205;  // "%s\nThe movie would be larger than 4 GB."
 constexpr uint32_t kPixelsPerMetre = 2953;
 constexpr uint32_t kHeaderBytes = 204;  // "RIFF" up to the "movi" list, without a colour table
@@ -62,18 +65,37 @@ class MovieOutput {
     m_file = std::fopen(m_replacement.PosixPath().c_str(), "wb");
     return m_file != nullptr;
   }
-  bool Write(const uint8_t* data, size_t bytes) { return m_ok = m_ok && std::fwrite(data, 1, bytes, m_file) == bytes; }
-  bool Commit() {
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
-    return m_ok && closed && m_replacement.Commit();
+  bool Write(const uint8_t* data, size_t bytes) {
+    if (m_ok && std::fwrite(data, 1, bytes, m_file) != bytes) Failed();
+    return m_ok;
   }
+  bool Commit() {
+    if (std::fclose(m_file) != 0) Failed();
+    m_file = nullptr;
+    return m_ok && m_replacement.Commit();
+  }
+  // A write refused for want of room: the drive is full, whatever it
+  // reports free afterwards.
+  bool NoSpaceLeft() const { return m_noSpace; }
 
  private:
+  void Failed() {
+    m_ok = false;
+    m_noSpace = m_noSpace || errno == ENOSPC || errno == EDQUOT;
+  }
+
   CReplacementFile m_replacement;
   std::FILE* m_file = nullptr;
   bool m_ok = true;
+  bool m_noSpace = false;
 };
+
+// A movie that could not be written: "Out of disk space." when a write found
+// no room or the file's drive has no free byte, else "Unable to write to
+// image file.".
+void ReportWriteFailure(const MovieOutput& file, const char* fileName) {
+  ReportMessage(file.NoSpaceLeft() || GetDiskFreeBytes(fileName) == 0 ? kMsgDiskFull : kMsgCannotWrite, fileName);
+}
 
 struct MovieShape {
   uint32_t width, height, bytesPerPixel, frames;
@@ -149,7 +171,7 @@ bool CreateMovie(MovieOutput& file, const char* fileName, const MovieShape& m, u
   }
   const std::vector<uint8_t> headers = Headers(m, colours);
   if (file.Write(headers.data(), headers.size())) return true;
-  ReportMessage(kMsgCannotWrite, fileName);
+  ReportWriteFailure(file, fileName);
   return false;
 }
 
@@ -157,7 +179,7 @@ bool CreateMovie(MovieOutput& file, const char* fileName, const MovieShape& m, u
 int FinishMovie(MovieOutput& file, const char* fileName, const MovieShape& m) {
   const std::vector<uint8_t> index = Index(m);
   if (file.Write(index.data(), index.size()) && file.Commit()) return 1;
-  ReportMessage(kMsgCannotWrite, fileName);
+  ReportWriteFailure(file, fileName);
   return 0;
 }
 
@@ -223,14 +245,14 @@ int CAviFile::WriteFrames(const char* fileName, CImageDataStore& store, int firs
             for (uint32_t x = 0; x < w; ++x) at[3 * x] = blue[x], at[3 * x + 1] = green[x], at[3 * x + 2] = red[x];
           }
           if (!read) {
-            ReportMessage(kMsgCannotWrite, fileName);
+            ReportWriteFailure(file, fileName);
             return 0;
           }
           if (progress && progress->WaitForStopRequest(0)) return -1;
           if (progress) progress->AddProgress(w);
         }
         if (!file.Write(chunk.data(), chunk.size())) {
-          ReportMessage(kMsgCannotWrite, fileName);
+          ReportWriteFailure(file, fileName);
           return 0;
         }
       }
@@ -302,7 +324,7 @@ int CAviFile::WriteWindowImagesFile(const char* fileName, CImageDataStore* store
           if (progress) progress->AddProgress(w);
         }
         if (!file.Write(chunk.data(), chunk.size())) {
-          ReportMessage(kMsgCannotWrite, fileName);
+          ReportWriteFailure(file, fileName);
           return 0;
         }
       }

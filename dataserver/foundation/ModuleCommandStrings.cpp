@@ -273,6 +273,8 @@ const CommandString kCommandStrings[] = {
     {4389, "Automatic Component Exctraction\nAutomatic Component Exctraction"},
     {4392, "Zoom all displays\nZoom all displays"},
     {4412, "Fill holes\nFill holes of values outside threshold range"},
+    {4420, "Load Calculation Parameters"},
+    {4421, "Save Calculation Parameters"},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "dataserver/foundation/InsertFormat.h"
 #include "dataserver/foundation/MappedFile.h"
 #include "dataserver/foundation/ModuleStrings.h"
+#include "platform/base/AllocationFaults.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
@@ -155,6 +156,7 @@ HRESULT CStringTable::LookupString(LONG id, CSafeString& text) {
 HRESULT CStringTable::SetString(LONG id, const char* text) {
   if (id == 0 || !text) return RecordError(E_INVALIDARG);
   try {
+    yrel::platform::CheckAllocation(kStringTableAllocation);
     CSafeString copy;
     if (!copy.Assign(text)) return RecordOutOfMemory();
     std::lock_guard<std::mutex> guard(m_lock);

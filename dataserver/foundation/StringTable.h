@@ -16,6 +16,10 @@
 #include "dataserver/foundation/ErrorMessageTable.h"
 #include "dataserver/foundation/SafeString.h"
 
+// The allocation place of a new text (platform/base/AllocationFaults.h):
+// tests make a table fail to take its texts through it.
+inline constexpr const char* kStringTableAllocation = "message text table";
+
 class CStringTable {
  public:
   static CStringTable& Instance();

@@ -44,6 +44,9 @@ class IDisplayOverlay {
 
   // Where the image lies in the window and at what zoom; Draw uses it.
   virtual BOOL SetViewMapping(const RECT& window, const RECT& image, double zoomX, double zoomY) = 0;
+  // Where the image begins in the overlay's own coordinates: added to the
+  // image rectangle of every later mapping.
+  virtual void SetViewOffset(int, int) {}
   virtual BOOL Draw(HDC) { return FALSE; }
 
   virtual int GetElementCount() const = 0;

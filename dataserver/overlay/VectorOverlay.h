@@ -105,7 +105,7 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   BOOL GetBoundingRect(RECT* out) override;
   void ClearChangedArea();
   BOOL SetViewMapping(const RECT& window, const RECT& image, double zoomX, double zoomY) override;  // no lock
-  void SetViewOffset(int x, int y);                                                              // no lock
+  void SetViewOffset(int x, int y) override;
   // Zoom y / zoom x of the last mapping (1 when zoom x is below 1e-10).
   double GetZoomRatio() const;
   const CViewMapping* GetViewMapping() const { return m_mapping.get(); }

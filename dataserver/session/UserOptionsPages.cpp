@@ -37,6 +37,7 @@ std::vector<UserOptionsPage> MakePages() {
         C(kCheck, 2896, "Switch to \"mono\" on activation of a palette", I(AutoSwitchToMono)),
         C(kCheck, 2895, "Switch to \"color\" on deactivation of a palette", I(AutoSwitchToColor)),
         C(kCheck, 2898, "Remember color palette", I(RememberPalette)),
+        C(kCheck, 10047, "Size the scan area frame at its edges", I(CropFrameEdgeSizing)),
         C(kColorButton, 10045, "Image background", -1),
         C(kColorButton, 10046, "Diagram background", -1),
       }},

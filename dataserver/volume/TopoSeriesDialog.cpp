@@ -20,7 +20,7 @@ constexpr const char* kFilter = "Topography Series - Files (*.t3d)|*.t3d|All Fil
 
 std::string MakeScript() {
   std::string s =
-      "3146 DIALOGEX 0, 0, 250, 230\n"
+      "3146 DIALOGEX 0, 0, 350, 230\n"
       "STYLE WS_POPUP | WS_CAPTION | WS_SYSMENU\n"
       "CAPTION \"Render Series\"\n"
       "FONT 8, \"MS Sans Serif\"\n"
@@ -63,19 +63,21 @@ std::string MakeScript() {
   }
   s += "    CONTROL \"Start\", 2788, \"Button\", BS_AUTORADIOBUTTON | WS_GROUP, 10, 156, 40, 10\n"
        "    CONTROL \"End\", 1769, \"Button\", BS_AUTORADIOBUTTON, 54, 156, 40, 10\n"
-       "    LISTBOX 2513, 10, 52, 120, 60, LBS_NOTIFY | WS_VSCROLL\n"
-       "    PUSHBUTTON \"Add\\nPosition\", 1337, 134, 52, 40, 14\n"
-       "    PUSHBUTTON \"Insert\", 1338, 134, 68, 40, 14\n"
-       "    PUSHBUTTON \"Delete\", 1354, 134, 84, 40, 14\n"
-       "    PUSHBUTTON \"Clear\\nList\", 1475, 134, 100, 40, 14\n"
+       // Wide enough for the three columns at 100 and 200 dialog units and
+       // the height's text after the second; its buttons below it.
+       "    LISTBOX 2513, 10, 52, 280, 60, LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL\n"
+       "    PUSHBUTTON \"Add\\nPosition\", 1337, 10, 116, 40, 14\n"
+       "    PUSHBUTTON \"Insert\", 1338, 54, 116, 40, 14\n"
+       "    PUSHBUTTON \"Delete\", 1354, 98, 116, 40, 14\n"
+       "    PUSHBUTTON \"Clear\\nList\", 1475, 142, 116, 40, 14\n"
        "    GROUPBOX \" Interpolate\", 2010, 4, 176, 180, 40, NOT WS_VISIBLE\n"
        "    CONTROL \"Light\", 2102, \"Button\", BS_AUTOCHECKBOX, 10, 186, 50, 10\n"
        "    CONTROL \"Material\", 2105, \"Button\", BS_AUTOCHECKBOX, 64, 186, 50, 10\n"
        "    CONTROL \"View angle and distance\", 2106, \"Button\", BS_AUTOCHECKBOX, 10, 198, 100, 10\n"
-       "    PUSHBUTTON \"&Close\", 2, 194, 6, 50, 14\n"
-       "    PUSHBUTTON \"&Apply\", 3, 194, 24, 50, 14\n"
-       "    PUSHBUTTON \"&Load\", 4, 194, 42, 50, 14\n"
-       "    PUSHBUTTON \"&Save\", 5, 194, 60, 50, 14\n"
+       "    PUSHBUTTON \"&Close\", 2, 294, 6, 50, 14\n"
+       "    PUSHBUTTON \"&Apply\", 3, 294, 24, 50, 14\n"
+       "    PUSHBUTTON \"&Load\", 4, 294, 42, 50, 14\n"
+       "    PUSHBUTTON \"&Save\", 5, 294, 60, 50, 14\n"
        "END\n";
   return s;
 }
@@ -92,7 +94,7 @@ void TakeAngles(CRender3dPropertiesEx& to, const CRender3dPropertiesEx& from) {
 
 }  // namespace
 
-CTopoSeriesDialog::CTopoSeriesDialog() : CPositionSeriesDialog("t3d", kFilter, kCodeApply, {}) { m_verticalOffset = 100; }
+CTopoSeriesDialog::CTopoSeriesDialog() : CPositionSeriesDialog("t3d", kFilter, kCodeApply, {100, 200, 300}) { m_verticalOffset = 100; }
 
 CTopoSeriesDialog::~CTopoSeriesDialog() {
   if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();

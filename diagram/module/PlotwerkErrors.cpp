@@ -55,6 +55,8 @@ const ErrorMessageEntry kPlotwerkErrorMessages[] = {
 HRESULT StartPlotwerkErrors() {
   SetErrorRegistryFlavour(ErrorRegistryFlavour::Diagram);
   SetErrorMainThread(GetCurrentThreadId());
-  if (!RegisterErrorMessageTable(kPlotwerkErrorMessages)) return E_OUTOFMEMORY;
+  // A table the registry cannot take only leaves it marked out of memory;
+  // without the texts found by code the library cannot start.
+  RegisterErrorMessageTable(kPlotwerkErrorMessages);
   return CStringTable::Instance().AddStringTable(kPlotwerkErrorMessages);
 }

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "dataserver/foundation/StringTable.h"
 #include "diagram/testing/TestDib.h"
 #include "interfaces/plotwerk/ErrorSource.h"
 #include "interfaces/plotwerk/IPlotwerk.h"
@@ -15,6 +16,7 @@
 #include "interfaces/plotwerk/PlotwerkClasses.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassObjects.h"
+#include "platform/base/AllocationFaults.h"
 #include "platform/base/Module.h"
 #include "platform/base/Resources.h"
 #include "platform/com/ConnectionPoints.h"
@@ -22,6 +24,7 @@
 #include "platform/com/Persist.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/com/ServerRegistry.h"
+#include "platform/com/TypeLibraryFile.h"
 #include "platform/com/Variant.h"
 #include "platform/com/testing/AggregatingOuter.h"
 #include "platform/com/testing/ServerLibraries.h"
@@ -116,6 +119,26 @@ TEST_F(PlotwerkServer, RegistrationWritesTheDiagramKeysTwiceAlikeAndRemovesThemC
   EXPECT_FALSE(KeyExists("Plotwerk.TableControl.3.2"));
   // Nothing registered: still S_OK.
   EXPECT_EQ(unregisterServer(), S_OK);
+}
+
+// The library's start is its first load in this process: a client that
+// creates the diagram while the library cannot take its message texts gets
+// no library and no object; the next creation loads it.
+TEST_F(PlotwerkServer, ALibraryThatCannotTakeItsMessageTextsRefusesToLoad) {
+  ASSERT_FALSE(yrel::com::testing::LibraryMapped(PLOTWERK_SERVER_PATH));
+  const yrel::com::ClassRegistration diagram{CLSID_Plotwerk, "Plotwerk.Diagram", nullptr, nullptr, "Both", nullptr};
+  ASSERT_EQ(yrel::com::RegisterServerClass(diagram, PLOTWERK_SERVER_PATH), S_OK);
+  yrel::platform::FailAllocations(kStringTableAllocation, 1);
+  IUnknown* object = nullptr;
+  EXPECT_EQ(CoCreateInstance(CLSID_Plotwerk, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                             reinterpret_cast<void**>(&object)),
+            CO_E_DLLNOTFOUND);
+  yrel::platform::FailAllocations(kStringTableAllocation, 0);
+  EXPECT_EQ(object, nullptr);
+  ASSERT_EQ(CoCreateInstance(CLSID_Plotwerk, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                             reinterpret_cast<void**>(&object)),
+            S_OK);
+  object->Release();
 }
 
 TEST_F(PlotwerkServer, HeldClassFactoriesAndServerLocksKeepTheLibraryLoaded) {
@@ -386,6 +409,20 @@ TEST_F(PlotwerkServer, TheToolboxPicturesTheControlsNameAreInTheLibrary) {
     EXPECT_EQ(header->biHeight, 15) << id;
     EXPECT_EQ(header->biBitCount, 4) << id;
   }
+  FreeLibrary(module);
+}
+
+// Registration reads the library the module carries, not a copy of its own.
+TEST_F(PlotwerkServer, TheLibraryCarriesItsTypeLibrary) {
+  HMODULE module = LoadLibraryA(PLOTWERK_SERVER_PATH);
+  ASSERT_NE(module, nullptr);
+  yrel::com::LoadedTypeLibrary library;
+  ASSERT_EQ(yrel::com::LoadTypeLibraryFile(PLOTWERK_SERVER_PATH, &library), S_OK);
+  EXPECT_EQ(library.name, "PLOTWERKLib");
+  EXPECT_EQ(library.id.libid, LIBID_PLOTWERKLib);
+  EXPECT_EQ(library.id.major, kPlotwerkLibMajor);
+  EXPECT_EQ(library.id.minor, kPlotwerkLibMinor);
+  EXPECT_EQ(library.id.locale, 0x409u);
   FreeLibrary(module);
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 #include <string>
 
@@ -35,6 +36,7 @@ struct ModuleTables {
   std::map<std::string, std::string, CaseLess> aliases;
   std::map<HMODULE, LoadedLibrary> loaded;  // by base address
   std::multimap<HMODULE, void (*)()> ends;   // of libraries that stay mapped
+  std::set<HMODULE> refused;                 // starts that failed during their load
 };
 
 ModuleTables& Tables() {
@@ -100,7 +102,12 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE, DWORD) {
     return nullptr;
   }
   HMODULE module = BaseOfHandle(handle);
-  if (!module) {
+  bool refused = !module;
+  if (module) {
+    std::lock_guard<std::mutex> guard(tables.lock);
+    refused = tables.refused.erase(module) != 0;
+  }
+  if (refused) {
     dlclose(handle);
     SetLastError(ERROR_DLL_INIT_FAILED);
     return nullptr;
@@ -115,6 +122,13 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE, DWORD) {
 
 namespace yrel::platform {
 bool IsProcessEnding() { return g_processEnding; }
+
+void RefuseLibraryStart(HMODULE library) {
+  if (!library) return;
+  ModuleTables& tables = Tables();
+  std::lock_guard<std::mutex> guard(tables.lock);
+  tables.refused.insert(library);
+}
 
 void AtLibraryEnd(HMODULE library, void (*end)()) {
   if (!kLibrariesStayMapped || !library || !end) return;

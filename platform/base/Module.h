@@ -56,4 +56,8 @@ bool IsProcessEnding();
 // registered and the library ends with its statics. The library stays
 // loadable: an end leaves it able to start again at its next use.
 void AtLibraryEnd(HMODULE library, void (*end)());
+// Called from a library's start (its static objects' construction) when it
+// cannot start: the LoadLibrary that is loading it unloads it again and
+// answers null with ERROR_DLL_INIT_FAILED.
+void RefuseLibraryStart(HMODULE library);
 }  // namespace yrel::platform

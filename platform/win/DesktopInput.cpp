@@ -199,24 +199,37 @@ bool DesktopPointer(PointerPicture* picture) {
   return true;
 }
 
-bool DesktopDrag(POINT from, POINT to) {
+bool DesktopPress(POINT screen) {
   XTest* x = Connection();
   if (!x) return false;
   ProcessGuiEvents();
-  unsigned before = NativeInputCount();
-  MoveTo(x, from);
+  const unsigned before = NativeInputCount();
+  MoveTo(x, screen);
   x->fakeButton(x->display, 1, 1, 0);
-  if (!Delivered(x, before, 1)) return false;
-  int steps = std::max(1L, std::max(std::labs(to.x - from.x), std::labs(to.y - from.y)) / 8);
+  return Delivered(x, before, 1);
+}
+
+bool DesktopMoveHeld(POINT from, POINT to) {
+  XTest* x = Connection();
+  if (!x) return false;
+  const int steps = std::max(1L, std::max(std::labs(to.x - from.x), std::labs(to.y - from.y)) / 8);
   for (int i = 1; i <= steps; ++i) {
     MoveTo(x, POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
     x->sync(x->display, 0);
     ProcessGuiEvents();
   }
-  before = NativeInputCount();
+  return true;
+}
+
+bool DesktopRelease() {
+  XTest* x = Connection();
+  if (!x) return false;
+  const unsigned before = NativeInputCount();
   x->fakeButton(x->display, 1, 0, 0);
   return Delivered(x, before, 1);
 }
+
+bool DesktopDrag(POINT from, POINT to) { return DesktopPress(from) && DesktopMoveHeld(from, to) && DesktopRelease(); }
 
 namespace {
 

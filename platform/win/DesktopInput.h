@@ -42,6 +42,13 @@ bool DesktopPointer(PointerPicture* picture);
 // steps of at most 8 pixels.
 bool DesktopDrag(POINT from, POINT to);
 
+// The left button pressed at a screen point and held, the held pointer moved
+// (in steps of at most 8 pixels), and the button released where it is: a
+// drag a test looks at half-way.
+bool DesktopPress(POINT screen);
+bool DesktopMoveHeld(POINT from, POINT to);
+bool DesktopRelease();
+
 // A key stroke (press and release of a virtual key) with the modifiers held,
 // to the top-level window that has the keyboard focus: the foreground window
 // is given the display's focus first, as a user's click would.

@@ -21,6 +21,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/testing/TestHome.h"
 #include "platform/win/Controls.h"
+#include "platform/win/IconMessages.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -180,6 +181,22 @@ TEST(DialogButtons, EveryButtonHasItsCaption) {
   EXPECT_EQ(edit.Get<yrel::setarn::forms::Label>("LabelConf").Caption(), "Configuration Name:");
   EXPECT_GE(about.Get<yrel::setarn::forms::Label>("lblDescription").Lines(), 2);
   EXPECT_EQ(about.Get<yrel::setarn::forms::Label>("lblDescription").Span(), yrel::setarn::forms::Control::kWholeRow);
+}
+
+// The About box shows the application icon above its texts on the screen.
+TEST(About, ShowsTheApplicationIconAboveItsTexts) {
+  yrel::setarn::frmAbout about("Setarn", {3, 2, 0});
+  yrel::setarn::forms::FormWindow window(about, {});
+  window.Refresh();
+  HWND icon = window.ControlWindow("picIcon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(GetWindowLongPtrA(icon, GWL_STYLE) & SS_TYPEMASK, SS_ICON);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(icon, STM_GETICON, 0, 0)), LoadIconA(nullptr, IDI_APPLICATION));
+  RECT picture{}, title{};
+  GetWindowRect(icon, &picture);
+  GetWindowRect(window.ControlWindow("lblTitle"), &title);
+  EXPECT_GE(picture.bottom - picture.top, 32) << "room for the whole icon";
+  EXPECT_LE(picture.bottom, title.top) << "the title under the icon";
 }
 
 TEST(About, TheVersionLabelAndTheSystemInformationProgram) {

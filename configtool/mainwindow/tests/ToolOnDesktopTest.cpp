@@ -372,6 +372,36 @@ TEST_F(ToolOnDesktop, TheSplashStandsOnTheScreenWhileTheToolStarts) {
       EXPECT_TRUE(IsWindowVisible(splash->ControlWindow(name)));
     }
     EXPECT_TRUE(ScreenShowsWithin(splash->Window(), 10000)) << "the splash reached the screen";
+    // On the screen both lines stand bold in the middle of the window: the
+    // columns their text darkens are centred on the line's place.
+    HBITMAP screen = yrel::platform::win::GrabScreen();
+    ASSERT_NE(screen, nullptr);
+    DIBSECTION grab{};
+    GetObjectA(screen, sizeof grab, &grab);
+    for (const char* name : {"LWait", "LStarting"}) {
+      HWND line = splash->ControlWindow(name);
+      HFONT font = reinterpret_cast<HFONT>(SendMessageA(line, WM_GETFONT, 0, 0));
+      LOGFONTA given{};
+      if (font) GetObjectA(font, sizeof given, &given);
+      EXPECT_EQ(given.lfWeight, FW_BOLD) << name;
+      RECT place{};
+      GetWindowRect(line, &place);
+      const auto at = [&](int x, int y) {
+        return static_cast<const DWORD*>(grab.dsBm.bmBits)[y * grab.dsBm.bmWidth + x] & 0xFFFFFF;
+      };
+      const DWORD ground = at(place.left, place.top);
+      int first = -1, last = -1;
+      for (int x = place.left; x < place.right; ++x)
+        for (int y = place.top; y < place.bottom; ++y)
+          if (at(x, y) != ground) {
+            if (first < 0) first = x;
+            last = x;
+            break;
+          }
+      ASSERT_GE(first, 0) << name << " shows no text";
+      EXPECT_NEAR((first + last + 1) / 2.0, (place.left + place.right) / 2.0, 3) << name << " is not centred";
+    }
+    DeleteObject(screen);
     seen = true;
   };
   form_ = std::make_unique<Form1>(options);

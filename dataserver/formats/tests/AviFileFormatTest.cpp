@@ -4,13 +4,17 @@
 // back, cancels and the size refusal keeping the previous file, and
 // malformed files refused without reading out of bounds.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 
 #include "NativeFileSupport.h"
 #include "TiffSupport.h"
+#include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/ProgressThread.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/formats/AviFile.h"
@@ -18,6 +22,7 @@
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
+#include "platform/base/ProgramFolder.h"
 #include "platform/win/gdi/WinGdi.h"
 
 using namespace native_test;
@@ -314,6 +319,59 @@ TEST_F(AviTest, CancelAndSizeRefusalKeepThePreviousFile) {
   settings.m_mono = true;
   settings.m_channelForRed = 7;
   EXPECT_EQ(movie.WriteSeriesFile(keep.c_str(), store.get(), &settings, nullptr), 0) << "a mono movie needs its channel";
+}
+
+// A folder of drive C that holds only 64 KiB: a small memory file system
+// mounted in a mount namespace of this thread's own, where the system lets
+// the test make one. The folder goes with the test.
+class SmallDiskFolder {
+ public:
+  SmallDiskFolder() {
+    m_posix = (std::filesystem::path(yrel::platform::ProgramFolder()) / ("small_" + std::to_string(::getpid()))).string();
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      m_why = std::string("no mount namespace: ") + std::strerror(errno);
+      return;
+    }
+    std::filesystem::create_directories(m_posix);
+    if (::mount("small", m_posix.c_str(), "tmpfs", 0, "size=64k") != 0)
+      m_why = std::string("no memory file system: ") + std::strerror(errno);
+    else
+      m_mounted = true;
+  }
+  ~SmallDiskFolder() {
+    if (m_mounted) ::umount2(m_posix.c_str(), MNT_DETACH);
+    std::error_code ignored;
+    std::filesystem::remove(m_posix, ignored);
+  }
+  bool Made() const { return m_mounted; }
+  const std::string& Why() const { return m_why; }
+  std::string Names() const {
+    std::string names;
+    for (const auto& e : std::filesystem::directory_iterator(m_posix)) names += e.path().filename().string() + " ";
+    return names;
+  }
+  // The file as a user names it on drive C.
+  std::string File(const std::string& name) const {
+    return "C:\\" + std::filesystem::path(m_posix).filename().string() + "\\" + name;
+  }
+
+ private:
+  std::string m_posix, m_why;
+  bool m_mounted = false;
+};
+
+// A movie that does not fit on its drive says so; the drive as a whole
+// (drive C beyond that folder) still has room, so only the refused write
+// tells that the disk is full.
+TEST_F(AviTest, AMovieThatDoesNotFitOnItsDiskReportsOutOfDiskSpace) {
+  SmallDiskFolder small;
+  if (!small.Made()) GTEST_SKIP() << small.Why();
+  ASSERT_GT(GetDiskFreeBytes("C:\\"), 1u << 20);
+  StorePtr store(Store(1, 64, 64, 1, 40));  // 160 KiB of frames
+  const std::string path = small.File("movie.avi");
+  EXPECT_EQ(Export(store.get(), path, CExportSettings::eRawDataSeries), 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{path + "\nOut of disk space."});
+  EXPECT_EQ(small.Names(), "") << "no partial file is left";
 }
 
 TEST_F(AviTest, DescriptionPreviewAndRecognition) {

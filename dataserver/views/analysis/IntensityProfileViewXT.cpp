@@ -28,20 +28,33 @@ void CIntensityProfileViewXT::OnInitialUpdate() {
 void CIntensityProfileViewXT::OnDraw(CDC* dc) {
   SelectImageCell(0);
   CRecordingViewXT::OnDraw(dc);
-  if (dc && m_owner) {
-    // The context is scrolled; the cells are in client coordinates.
-    const CPoint scroll = GetScrollPosition();
-    const int saved = SaveDC(dc->GetSafeHdc());
-    OffsetViewportOrgEx(dc->GetSafeHdc(), scroll.x, scroll.y, nullptr);
-    CTimeImageRectangle::Draw(*this, m_owner->Overlay(), dc->GetSafeHdc());
-    RestoreDC(dc->GetSafeHdc(), saved);
-  }
+}
+
+void CIntensityProfileViewXT::AfterCellDrawn(HDC dc, int index, const RECT& cell) {
+  // The selection is part of the image wherever the cell is drawn: on the
+  // screen and fitted into a rectangle.
+  if (index == 0 && m_owner) CTimeImageRectangle::Draw(*this, m_owner->Overlay(), dc, cell);
 }
 
 BOOL CIntensityProfileViewXT::DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) {
   if (index != 0 || !dc || !rect) return FALSE;
   SelectImageCell(0);
-  if (!IsMetafileDC(dc->GetSafeHdc())) return CRecordingViewXT::DrawToMetafile(dc, index, rect, scaleX, scaleY);
+  if (!IsMetafileDC(dc->GetSafeHdc())) {
+    RECT shown{};
+    if (!CRecordingViewXT::DrawToMetafile(dc, index, rect, scaleX, scaleY)) return FALSE;
+    // The printed part as the window shows it, the selection over its cell.
+    if (m_owner && GetVisiblePart(&shown) && CalcImageLayout() && !GetCellRects().empty()) {
+      RECT cell = GetCellRects().front();
+      ::OffsetRect(&cell, rect->left - shown.left, rect->top - shown.top);
+      const HDC hdc = dc->GetSafeHdc();
+      const int saved = SaveDC(hdc);
+      IntersectClipRect(hdc, rect->left, rect->top, rect->left + (shown.right - shown.left),
+                        rect->top + (shown.bottom - shown.top));
+      CTimeImageRectangle::Draw(*this, m_owner->Overlay(), hdc, cell);
+      RestoreDC(hdc, saved);
+    }
+    return TRUE;
+  }
   BeginUpdate();
   const BOOL drawn = DrawShownImageFitted(dc, *rect);
   EndUpdate();

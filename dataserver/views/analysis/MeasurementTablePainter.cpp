@@ -70,6 +70,7 @@ BOOL CMeasurementTablePainter::AddColumn(CDiagramSeries** series, CDiagramAxis* 
   try {
     m_axes.reserve(m_axes.size() + 1);
     m_series.reserve(m_series.size() + 1);
+    m_ids.reserve(m_ids.size() + 1);
     if (IsMeasured()) {
       // A column added after measuring needs its own measure: measure anew.
       FreeMeasures();
@@ -80,6 +81,7 @@ BOOL CMeasurementTablePainter::AddColumn(CDiagramSeries** series, CDiagramAxis* 
   }
   m_axes.push_back(axis);
   m_series.push_back(*series);
+  m_ids.push_back(m_columnCount);
   *series = nullptr;
   ++m_columnCount;
   m_columnWidths.clear();
@@ -325,15 +327,19 @@ BOOL CMeasurementTablePainter::PaintCells(HDC dc, const RECT& rect, HFONT header
     const CDiagramSeries& series = *m_series[static_cast<size_t>(i)];
     const CDiagramAxis& axis = *m_axes[static_cast<size_t>(i)];
     const int pad = std::max(0, (w - m_valueWidths[static_cast<size_t>(i)]) / 2);
-    SetTextColor(dc, series.GetColor());
     RECT cell{x, rect.top + m_headerHeight, x + w, rect.top + m_headerHeight + m_rowHeight};
     x += w;
     if (cell.right <= rect.left || cell.left >= rect.right) continue;
     for (int r = m_topRow; r < m_topRow + m_visibleRows && r < m_endRow; ++r, OffsetRect(&cell, 0, m_rowHeight)) {
       if (w <= 0) continue;
+      // The selected row in the system's selection colours.
+      const bool selected = r == m_selectedRow;
+      const COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255);
+      SetBkColor(dc, back);
+      SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : series.GetColor());
       if (!InRange(series, r)) {
-        // No value in this row: a blank white cell.
-        if (!FillRectFast(dc, cell, RGB(255, 255, 255))) {
+        // No value in this row: a blank cell.
+        if (!FillRectFast(dc, cell, back)) {
           Report(kMsgNoDrawingResources, silent);
           return FALSE;
         }
@@ -371,14 +377,7 @@ int CMeasurementTablePainter::ColumnLeft(int column) const {
 
 BOOL CMeasurementTablePainter::IsOverColumnBorder(int x, int) const {
   if (m_dragBorder) return TRUE;
-  if (!IsFitted()) return FALSE;
-  const int at = x + m_leftOffset;
-  int border = 0;
-  for (size_t i = 0; i + 1 < m_columnWidths.size(); ++i) {
-    border += m_columnWidths[i];
-    if (std::abs(border - at) < 3) return TRUE;
-  }
-  return FALSE;
+  return IsFitted() && BorderAt(x, 3) != 0;
 }
 
 BOOL CMeasurementTablePainter::BeginColumnDrag(HWND window, int x, int) {
@@ -439,21 +438,7 @@ int CMeasurementTablePainter::ClampedDragPosition(HWND window) const {
 
 BOOL CMeasurementTablePainter::DrawDragLine(HWND window) const {
   if (!window || !m_dragBorder || !IsFitted()) return FALSE;
-  RECT client{};
-  ::GetClientRect(window, &client);
-  const int x = ClampedDragPosition(window);
-  HDC dc = ::GetDC(window);
-  if (!dc) return FALSE;
-  HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
-  const HGDIOBJ oldPen = pen ? SelectObject(dc, pen) : nullptr;
-  const int oldRop = SetROP2(dc, R2_NOT);
-  const int at = x - m_leftOffset;
-  const BOOL ok = oldPen && MoveToEx(dc, at, client.top, nullptr) && LineTo(dc, at, client.bottom + 1);
-  SetROP2(dc, oldRop);
-  if (oldPen) SelectObject(dc, oldPen);
-  if (pen) DeleteObject(pen);
-  ::ReleaseDC(window, dc);
-  return ok;
+  return InvertLine(window, ClampedDragPosition(window));
 }
 
 BOOL CMeasurementTablePainter::EndColumnDrag(HWND window, int, int) {
@@ -527,9 +512,145 @@ BOOL CMeasurementTablePainter::FormatAsText(char** text) const {
 }
 
 CDiagramSeries* CMeasurementTablePainter::GetColumnSeries(int index) const {
-  return index >= 0 && index < m_columnCount ? m_series[static_cast<size_t>(index)] : nullptr;
+  const auto at = std::find(m_ids.begin(), m_ids.end(), index);
+  return at == m_ids.end() ? nullptr : m_series[static_cast<size_t>(at - m_ids.begin())];
 }
 
 CDiagramAxis* CMeasurementTablePainter::GetColumnAxis(int index) const {
-  return index >= 0 && index < m_columnCount ? m_axes[static_cast<size_t>(index)] : nullptr;
+  const auto at = std::find(m_ids.begin(), m_ids.end(), index);
+  return at == m_ids.end() ? nullptr : m_axes[static_cast<size_t>(at - m_ids.begin())];
+}
+
+int CMeasurementTablePainter::GetColumnAt(int position) const {
+  return position >= 0 && position < m_columnCount ? m_ids[static_cast<size_t>(position)] : -1;
+}
+
+namespace {
+
+template <typename T>
+void Shift(std::vector<T>& v, int from, int to) {
+  if (from >= static_cast<int>(v.size()) || to >= static_cast<int>(v.size())) return;
+  if (from < to) std::rotate(v.begin() + from, v.begin() + from + 1, v.begin() + to + 1);
+  else std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
+}
+
+}  // namespace
+
+BOOL CMeasurementTablePainter::MoveColumn(int from, int to) {
+  if (from < 0 || to < 0 || from >= m_columnCount || to >= m_columnCount) return FALSE;
+  if (from == to) return TRUE;
+  // Every per-column vector is kept in the shown order, so that painting,
+  // fitting, the border drags and the text follow the move.
+  Shift(m_axes, from, to);
+  Shift(m_series, from, to);
+  Shift(m_ids, from, to);
+  Shift(m_measuredWidths, from, to);
+  Shift(m_columnWidths, from, to);
+  Shift(m_titleWidths, from, to);
+  Shift(m_valueWidths, from, to);
+  return TRUE;
+}
+
+int CMeasurementTablePainter::PositionAt(int x) const {
+  const int at = x + m_leftOffset;
+  int right = 0;
+  for (int i = 0; i < static_cast<int>(m_columnWidths.size()); ++i) {
+    right += m_columnWidths[static_cast<size_t>(i)];
+    if (at < right) return i;
+  }
+  return std::max(0, static_cast<int>(m_columnWidths.size()) - 1);
+}
+
+int CMeasurementTablePainter::BorderAt(int x, int reach) const {
+  const int at = x + m_leftOffset;
+  int border = 0;
+  for (size_t i = 0; i + 1 < m_columnWidths.size(); ++i) {
+    border += m_columnWidths[i];
+    if (std::abs(border - at) < reach) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+int CMeasurementTablePainter::HitTest(int x, int y) const {
+  if (m_movingColumn >= 0) return kHeaderZone;
+  if (m_dragBorder) return kBorderZone;
+  if (!IsFitted()) return kOutsideZone;
+  if (BorderAt(x, 3)) return kBorderZone;
+  if (x < 0 || x + m_leftOffset >= GetTotalWidth() || y < 0) return kOutsideZone;
+  if (y < m_headerHeight) return kHeaderZone;
+  const int row = m_rowHeight ? m_topRow + (y - m_headerHeight) / m_rowHeight : m_endRow;
+  return row < m_endRow && row < m_topRow + m_visibleRows ? kCellZone : kOutsideZone;
+}
+
+BOOL CMeasurementTablePainter::Press(HWND window, int x, int y) {
+  m_movingColumn = m_moveTarget = -1;
+  if (BeginColumnDrag(window, x, y)) return TRUE;
+  switch (HitTest(x, y)) {
+    case kHeaderZone:
+      m_movingColumn = m_moveTarget = PositionAt(x);
+      return TRUE;
+    case kCellZone:
+      SelectRow(m_topRow + (y - m_headerHeight) / m_rowHeight);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+int CMeasurementTablePainter::MoveTargetX(int target) const {
+  return target > m_movingColumn ? ColumnLeft(target + 1) : ColumnLeft(target);
+}
+
+BOOL CMeasurementTablePainter::InvertLine(HWND window, int x) const {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  HDC dc = ::GetDC(window);
+  if (!dc) return FALSE;
+  HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+  const HGDIOBJ oldPen = pen ? SelectObject(dc, pen) : nullptr;
+  const int oldRop = SetROP2(dc, R2_NOT);
+  const int at = x - m_leftOffset;
+  const BOOL ok = oldPen && MoveToEx(dc, at, client.top, nullptr) && LineTo(dc, at, client.bottom + 1);
+  SetROP2(dc, oldRop);
+  if (oldPen) SelectObject(dc, oldPen);
+  if (pen) DeleteObject(pen);
+  ::ReleaseDC(window, dc);
+  return ok;
+}
+
+BOOL CMeasurementTablePainter::Drag(HWND window, int x, int y) {
+  if (m_dragBorder) return TrackColumnDrag(window, x, y);
+  if (m_movingColumn < 0) return FALSE;
+  const int target = PositionAt(x);
+  if (target == m_moveTarget) return TRUE;
+  // The line where the column would go, shown only off its own place.
+  if (window && m_moveTarget != m_movingColumn) InvertLine(window, MoveTargetX(m_moveTarget));
+  m_moveTarget = target;
+  if (window && m_moveTarget != m_movingColumn) InvertLine(window, MoveTargetX(m_moveTarget));
+  return TRUE;
+}
+
+BOOL CMeasurementTablePainter::Release(HWND window, int x, int y) {
+  if (m_dragBorder) return EndColumnDrag(window, x, y);
+  if (m_movingColumn < 0) return FALSE;
+  if (window && m_moveTarget != m_movingColumn) InvertLine(window, MoveTargetX(m_moveTarget));
+  const int from = m_movingColumn, to = m_moveTarget;
+  m_movingColumn = m_moveTarget = -1;
+  MoveColumn(from, to);
+  return TRUE;
+}
+
+BOOL CMeasurementTablePainter::DoubleClick(HWND, int x, int y) {
+  m_dragBorder = 0;
+  m_movingColumn = m_moveTarget = -1;
+  if (!IsFitted()) return FALSE;
+  if (const int border = BorderAt(x, 3)) {
+    m_columnWidths[static_cast<size_t>(border - 1)] = NeededWidth(border - 1);
+    const int total = GetTotalWidth();
+    if (total < m_paneWidth) m_columnWidths.back() += m_paneWidth - total;
+    SetLeftOffset(m_leftOffset);
+    return TRUE;
+  }
+  if (HitTest(x, y) == kCellZone) SelectRow(m_topRow + (y - m_headerHeight) / m_rowHeight);
+  return FALSE;
 }

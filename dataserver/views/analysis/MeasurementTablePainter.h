@@ -6,7 +6,9 @@
 // The painter measures the titles and each column's extreme values once,
 // fits the columns to the pane, paints only the visible rows, reports the
 // row scroll range, lets the user drag the borders between columns and
-// writes the whole table as tab-separated text. A table that keeps its
+// writes the whole table as tab-separated text. A click selects a row, a
+// title dragged sideways moves its column, a double click on a column border
+// fits the column to its texts. A table that keeps its
 // texts whole never fits a column narrower than its title and values need:
 // when those widths do not fit the pane the table is wider than it and
 // scrolls sideways (the horizontal offset).
@@ -76,11 +78,39 @@ class CMeasurementTablePainter {
   BOOL EndColumnDrag(HWND window, int x, int y);
   BOOL DrawDragLine(HWND window) const;
 
+  // ---- the pointer over the table (client coordinates) ----
+  enum Zone { kHeaderZone = 0, kCellZone = 1, kBorderZone = 2, kOutsideZone = 3 };
+  // The header (or a column move in progress), a cell, a column border
+  // within 3 pixels (or a border drag in progress), or outside the table.
+  int HitTest(int x, int y) const;
+  // A press on a border starts its drag, on a title a column move, on a
+  // cell selects the cell's row; TRUE when a drag or move began.
+  BOOL Press(HWND window, int x, int y);
+  // The drag or move in progress follows the pointer; TRUE while one is.
+  BOOL Drag(HWND window, int x, int y);
+  // Ends the drag or move: the border or the column takes its new place;
+  // TRUE when one ended.
+  BOOL Release(HWND window, int x, int y);
+  // On a border the column left of it is fitted to its title and values,
+  // on a cell its row is selected; TRUE when the widths changed.
+  BOOL DoubleClick(HWND window, int x, int y);
+  // The selected row; -1 when none is.
+  int GetSelectedRow() const { return m_selectedRow; }
+  void SelectRow(int row) { m_selectedRow = row >= m_firstRow && row < m_endRow ? row : -1; }
+  // The column shown at a position counted from the left (the order the
+  // columns were added until the user moves one); -1 past the last.
+  int GetColumnAt(int position) const;
+  // The column at position `from` taken out and put in at position `to`.
+  BOOL MoveColumn(int from, int to);
+  // The position of the column being moved; -1 when none is.
+  int GetMovingColumn() const { return m_movingColumn; }
+
   // *text (freed first) becomes a new heap text (StrFree) of the table:
   // the titles, then one line per row, cells separated by tabs, lines by
   // CR LF. FALSE without columns or memory (3357 reported).
   BOOL FormatAsText(char** text) const;
-  // The series and the axis of a column; null past the last column.
+  // The series and the axis of a column (in the order they were added,
+  // wherever the user moved it); null past the last column.
   CDiagramSeries* GetColumnSeries(int index) const;
   CDiagramAxis* GetColumnAxis(int index) const;
 
@@ -113,6 +143,16 @@ class CMeasurementTablePainter {
   // drag gets narrower than the minimum.
   int ClampedDragPosition(HWND window) const;
   BOOL PaintCells(HDC dc, const RECT& rect, HFONT headerFont, HFONT valueFont, BOOL silent);
+  // The position of the column under a client x: 0 left of the table, the
+  // last one right of it.
+  int PositionAt(int x) const;
+  // The border within `reach` pixels of a client x: 1-based (the border
+  // after that position), 0 when none is.
+  int BorderAt(int x, int reach) const;
+  // An inverted vertical line over the client at a table x.
+  BOOL InvertLine(HWND window, int x) const;
+  // The move's target line: the left edge of the position the column would take.
+  int MoveTargetX(int target) const;
 
   int m_dragBorder = 0;
   int m_dragPosition = 0;
@@ -136,4 +176,9 @@ class CMeasurementTablePainter {
   bool m_keepsTextsWhole = false;
   int m_paneWidth = 0;
   int m_leftOffset = 0;
+  int m_selectedRow = -1;
+  // Each position's column index (the column's place when it was added).
+  std::vector<int> m_ids;
+  int m_movingColumn = -1;
+  int m_moveTarget = -1;
 };

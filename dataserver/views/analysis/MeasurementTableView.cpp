@@ -12,6 +12,7 @@
 #include "platform/afx/Dc.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/LastError.h"
+#include "platform/base/Module.h"
 #include "platform/base/PathLayer.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/CommonDialogs.h"
@@ -26,6 +27,7 @@ IMPLEMENT_DYNAMIC(CMeasurementTableView, CRecordingView)
 namespace {
 
 constexpr DWORD kMsgCannotWriteTable = 0x13100CB8u;  // "\"%s\"\nUnable to write to the file."
+constexpr WORD kColumnMoveCursor = 1558;
 constexpr char kTextFilter[] = "Text - Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 
 // The table's text (with its zero), or empty after FormatAsText failed.
@@ -73,6 +75,21 @@ void CMeasurementTableView::UpdateColumnScrollBar(const RECT& client, BOOL redra
   ::ShowWindow(m_columnBar, SW_SHOW);
   m_painter->Layout(RECT{0, 0, client.right, std::max<LONG>(0, client.bottom - height)}, TRUE);
   SyncColumnScrollBar(redraw);
+}
+
+void CMeasurementTableView::ColumnWidthsChanged() {
+  // The widths stay as the user made them: the bar follows them without a new layout.
+  const bool wider = m_painter->GetTotalWidth() > m_painter->GetPaneWidth();
+  if (wider && !m_columnBar) {
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    const int height = ::GetSystemMetrics(SM_CYHSCROLL);
+    m_columnBar = ::CreateWindowExA(0, WC_SCROLLBAR, "", WS_CHILD | SBS_HORZ, 0, std::max<LONG>(0, client.bottom - height),
+                                    client.right, height, m_hWnd, nullptr, nullptr, nullptr);
+  }
+  if (!m_columnBar) return;
+  ::ShowWindow(m_columnBar, wider ? SW_SHOW : SW_HIDE);
+  SyncColumnScrollBar(TRUE);
 }
 
 void CMeasurementTableView::SyncColumnScrollBar(BOOL redraw) {
@@ -295,31 +312,59 @@ LRESULT CMeasurementTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
         POINT at{};
         ::GetCursorPos(&at);
         ::ScreenToClient(m_hWnd, &at);
-        if (m_painter->IsOverColumnBorder(at.x, at.y)) {
-          ::SetCursor(::LoadCursorA(nullptr, IDC_SIZEWE));
-          return TRUE;
+        // Over a border the sizing cursor; over the titles the cursor the
+        // last move chose stays (the column-move cursor while one is held).
+        switch (m_painter->HitTest(at.x, at.y)) {
+          case CMeasurementTablePainter::kBorderZone:
+            ::SetCursor(::LoadCursorA(nullptr, IDC_SIZEWE));
+            return TRUE;
+          case CMeasurementTablePainter::kHeaderZone:
+            return TRUE;
+          default:
+            break;
         }
       }
       break;
     case WM_LBUTTONDOWN: {
       const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
-      if (m_painter && m_painter->BeginColumnDrag(m_hWnd, x, y)) ::SetCapture(m_hWnd);
+      if (!m_painter) return result;
+      const int selected = m_painter->GetSelectedRow();
+      if (m_painter->Press(m_hWnd, x, y)) ::SetCapture(m_hWnd);
+      if (m_painter->GetSelectedRow() != selected) ::InvalidateRect(m_hWnd, nullptr, FALSE);
       return result;
     }
     case WM_MOUSEMOVE: {
       const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
-      if (m_painter && m_painter->TrackColumnDrag(m_hWnd, x, y)) ::SetCursor(::LoadCursorA(nullptr, IDC_SIZEWE));
+      if (!m_painter) return result;
+      const bool held = (wParam & MK_LBUTTON) != 0;
+      if (held) m_painter->Drag(m_hWnd, x, y);
+      const int zone = m_painter->HitTest(x, y);
+      if (zone == CMeasurementTablePainter::kBorderZone) ::SetCursor(::LoadCursorA(nullptr, IDC_SIZEWE));
+      else if (held && zone == CMeasurementTablePainter::kHeaderZone)
+        if (HCURSOR move = ::LoadCursorA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(kColumnMoveCursor))) ::SetCursor(move);
       return result;
     }
     case WM_LBUTTONUP: {
       if (::GetCapture() == m_hWnd) ::ReleaseCapture();
       const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
-      if (m_painter && m_painter->EndColumnDrag(m_hWnd, x, y)) {
-        // A wider or narrower column changes what there is to scroll.
-        SyncColumnScrollBar(TRUE);
+      if (m_painter && m_painter->Release(m_hWnd, x, y)) {
+        ColumnWidthsChanged();
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
       }
+      ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
       return result;
+    }
+    case WM_LBUTTONDBLCLK: {
+      if (!m_painter) break;
+      const int selected = m_painter->GetSelectedRow();
+      if (m_painter->DoubleClick(m_hWnd, x, y)) {
+        // The fitted column may make the table wider or narrower than the pane.
+        ColumnWidthsChanged();
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      } else if (m_painter->GetSelectedRow() != selected) {
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      }
+      return 0;
     }
     default:
       break;

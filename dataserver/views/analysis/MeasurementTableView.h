@@ -4,7 +4,8 @@
 // update and on every resize, painting, the row scroll bar, the column
 // scroll bar of a table wider than the pane (a scroll-bar control along the
 // pane's bottom, shown only then), the column
-// border drags, the extent for the multi-pane view's layout, and the table
+// border drags, the row selection, the column moves and the fitting of a
+// column by a double click on its border, the extent for the multi-pane view's layout, and the table
 // as text on the clipboard (CF_TEXT) and in ".txt" files. The derived panes
 // fill the painter's columns from their data.
 //
@@ -75,6 +76,9 @@ class CMeasurementTableView : public CRecordingView {
   // Shows or hides the column scroll bar for the painter laid out to the
   // whole client area, then lays it out to what is left of it.
   void UpdateColumnScrollBar(const RECT& client, BOOL redraw);
+  // The column scroll bar shown or hidden and set after the user changed
+  // the columns' widths.
+  void ColumnWidthsChanged();
   // The column scroll bar's range, page and position from the painter.
   void SyncColumnScrollBar(BOOL redraw);
   HWND m_columnBar = nullptr;

@@ -32,6 +32,8 @@ class CTimeImageRectangle {
   // width and colour, with the axes' directions and the stretch the display
   // paints the image with; FALSE when there is none or no image.
   static BOOL Draw(CRecordingViewTimeImages& pane, const CVectorOverlay* overlay, HDC dc);
+  // The same into the image cell drawn at `cell` (context coordinates).
+  static BOOL Draw(CRecordingViewTimeImages& pane, const CVectorOverlay* overlay, HDC dc, const RECT& cell);
 
  private:
   BOOL Place(CRecordingViewTimeImages& pane, CVectorOverlay* overlay, LPARAM lParam);

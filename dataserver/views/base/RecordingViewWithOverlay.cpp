@@ -8,6 +8,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/OverlayDialogBar.h"
 #include "dataserver/views/base/RegionPaste.h"
@@ -314,6 +315,14 @@ BOOL CRecordingViewWithOverlay::OnToolAAttachRegion(IDisplayOverlay* region) {
   if (!display) return TRUE;
   display->AttachToolOverlay(0, region);
   RouteToolEditing();
+  // The region is drawn in the scan frame; an image whose frame was fitted
+  // to the scan regions begins at their bounding corner.
+  COleRecording* recording = nullptr;
+  CImageDataStore* store = region ? QueryRecording() : nullptr;
+  if (store && store->GetRecording(&recording) && recording) {
+    region->SetViewOffset(static_cast<int>(recording->GetRoiFrameLeft()), static_cast<int>(recording->GetRoiFrameTop()));
+    recording->Release();
+  }
   OnRefreshOverlay();
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
   return TRUE;

@@ -69,9 +69,12 @@ class CRecordingViewGallery : public CRecordingViewWithOverlay, public IGalleryC
     UpdateSliceSliders(TRUE, TRUE);
   }
   // The base's buttons and bars, then the slice bar offers only the
-  // dimensions the cells do not tile.
+  // dimensions the cells do not tile. The cells show the planes and times
+  // side by side: nothing to animate.
   void UpdateControlBarButtons() override {
     CRecordingViewWithOverlay::UpdateControlBarButtons();
+    EnableAnimateButton(FALSE);
+    EnableAnimateDialog(FALSE);
     UpdateSliceSliders(TRUE, TRUE);
   }
   // Leaving the mode: the bar goes and the cell painter stops.

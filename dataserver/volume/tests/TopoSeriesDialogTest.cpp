@@ -7,6 +7,7 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/volume/TopoSeriesDialog.h"
+#include "dataserver/volume/tests/ListColumns.h"
 #include "platform/win/Controls.h"
 
 namespace {
@@ -106,6 +107,41 @@ TEST_F(TopoSeriesWindow, ThePositionListCopiesTheCurrentPosition) {
   EXPECT_EQ(dialog->GetModeSettings()->GetSize(), 1);
   dialog->ClearList();
   EXPECT_EQ(dialog->GetModeSettings()->GetSize(), 0);
+}
+
+// A position added with "Add Position" shows its rotation, tilt and height
+// in columns at 100 and 200 dialog units, each text whole inside the list.
+TEST_F(TopoSeriesWindow, TheListShowsItsLinesInColumnsAtTheirTabStops) {
+  Open();
+  const HWND w = dialog->m_hWnd;
+  ::ShowWindow(w, SW_SHOWNOACTIVATE);  // as the image window shows it
+  ::SendDlgItemMessageA(w, 2280, BM_CLICK, 0, 0);  // "&Position List"
+  dialog->SetCurrentPosition(45, -120, 12.5, Look(3, 0.3));
+  ::SendDlgItemMessageA(w, 1337, BM_CLICK, 0, 0);  // "Add\nPosition"
+  const HWND list = ::GetDlgItem(w, 2513);
+  ASSERT_EQ(::SendMessageA(list, LB_GETCOUNT, 0, 0), 1);
+  const std::vector<int> columns = series_testing::ColumnStarts(list);
+  ASSERT_EQ(columns.size(), 3u) << "Rot, Tilt and Height";
+  for (size_t k = 1; k < columns.size(); ++k)
+    EXPECT_NEAR(columns[k] - columns[0], series_testing::DialogUnitsX(w, static_cast<int>(100 * k)), 2) << k;
+  // The widest text, the height's, ends inside the list's client area.
+  HDC dc = ::GetDC(list);
+  const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(list, WM_GETFONT, 0, 0)));
+  SIZE height{};
+  ::GetTextExtentPoint32A(dc, "Height 12.50", 12, &height);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(list, dc);
+  RECT client{};
+  ::GetClientRect(list, &client);
+  EXPECT_LE(columns[2] + height.cx, client.right) << "the height's text whole";
+  // The list's buttons lie clear of it.
+  RECT box{}, button{};
+  ::GetWindowRect(list, &box);
+  for (int id : {1337, 1338, 1354, 1475}) {
+    ::GetWindowRect(::GetDlgItem(w, id), &button);
+    RECT overlap{};
+    EXPECT_FALSE(::IntersectRect(&overlap, &box, &button)) << "button " << id;
+  }
 }
 
 TEST_F(TopoSeriesWindow, QuickButtonsAndModesLayTheWindowOut) {

@@ -128,6 +128,7 @@ CFcsDocument* CFcsDocumentManager::EvaluateFiles(const char* name) {
     return TRUE;
   });
   CFcsDocument* document = nullptr;
+  CWaitCursor wait;
   if (job->OpenFiles(list.c_str())) {
     document = job->FirstDocument();
   } else {
@@ -154,6 +155,7 @@ BOOL CFcsDocumentManager::SaveDocument(const char* name, CFcsDocument* document)
   if (!job) return ReportOutOfMemory(), FALSE;
   job->SetMeasureParameters(CurrentParameters(m_root));
   job->SetTextForm(text);
+  CWaitCursor wait;
   const BOOL started = job->SaveDocument(path, document);
   if (started) {
     document->SetTitle(path);
@@ -183,6 +185,7 @@ BOOL CFcsDocumentManager::ExportDocumentTo(const char* path, CFcsDocument* docum
   auto* job = new (std::nothrow) CFcsFileJob(m_root);
   if (!job) return ReportOutOfMemory(), FALSE;
   job->SetMeasureParameters(CurrentParameters(m_root));
+  CWaitCursor wait;
   const BOOL started = job->ExportDocument(path, document, selectedOnly, currentOnly);
   if (!started) {
     job->RequestStop();

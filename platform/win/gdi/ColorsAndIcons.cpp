@@ -151,7 +151,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
   return previous;
 }
 
-void SetCursorListener(void (*listener)(HCURSOR)) { g_cursorListener = listener; }
+CursorListener SetCursorListener(CursorListener listener) { return g_cursorListener.exchange(listener); }
 
 HCURSOR GetCursor() { return g_currentCursor.load(); }
 

@@ -187,8 +187,9 @@ HCURSOR SetCursor(HCURSOR cursor);
 // The cursor last set with SetCursor.
 HCURSOR GetCursor();
 // Told of every cursor SetCursor sets, on the thread that set it: the
-// window layer shows it on the desktop.
-void SetCursorListener(void (*listener)(HCURSOR cursor));
+// window layer shows it on the desktop. Answers the listener it replaces.
+using CursorListener = void (*)(HCURSOR cursor);
+CursorListener SetCursorListener(CursorListener listener);
 BOOL DestroyIcon(HICON icon);
 BOOL DestroyCursor(HCURSOR cursor);
 // A monochrome cursor from two 1-bit planes, rows padded to 16 bits, the

@@ -61,6 +61,15 @@ void Corners(CVector3d* c) {
   for (int i = 0; i < 8; ++i) c[i] = CVector3d{(i & 1) ? 1.0 : -1.0, (i & 2) ? 1.0 : -1.0, (i & 4) ? 1.0 : -1.0};
 }
 
+// The overlay's scale in white for an axis of `length` metres, its ticks computed.
+HRESULT PrepareTicks(CRenderStage& stage, CScaleAxis& scale, const char* title, double length) {
+  HRESULT hr = stage.PrepareScale(scale, 0xFFFFFF);
+  if (SUCCEEDED(hr)) hr = scale.SetTitle(title);
+  if (SUCCEEDED(hr)) hr = scale.SetRequestedMinimum(0.0);
+  if (SUCCEEDED(hr)) hr = scale.SetRequestedMaximum(length);
+  return SUCCEEDED(hr) ? scale.ComputeTicks() : hr;
+}
+
 class RenderStageTest : public StoreTest {};
 
 TEST_F(RenderStageTest, ExtentsComeFromTheVoxelSizesOrFallBackToVoxelUnits) {
@@ -224,11 +233,7 @@ TEST_F(RenderStageTest, ScalesAppearOnlyWhereTheirLabelsFitAndKeepApartAcrossAxe
   // The same axis twice with one occupied list: the second run adds no label.
   const CMatrix4 m = OverlayMatrix(25, 35, 60, 100, 100);
   CScaleAxis scale;
-  ASSERT_EQ(stage.PrepareScale(scale, 0xFFFFFF), S_OK);
-  ASSERT_EQ(scale.SetTitle("X"), S_OK);
-  ASSERT_EQ(scale.SetRequestedMinimum(0.0), S_OK);
-  ASSERT_EQ(scale.SetRequestedMaximum(30e-6), S_OK);
-  ASSERT_EQ(scale.ComputeTicks(), S_OK);
+  ASSERT_EQ(PrepareTicks(stage, scale, "X", 30e-6), S_OK);
   const CVector3d p0{-1, -1, -1}, p1{1, -1, -1};
   CVector3d offset;
   ASSERT_EQ(CRenderStage::GetLabelOffset(&offset, m, &p0, &p1, 20.0), S_OK);
@@ -254,11 +259,7 @@ TEST_F(RenderStageTest, LabelsOfAnUprightAxisFitAtOneLabelHeightAndOccupyTheirOw
   TestStage stage;
   stage.SetExtents(30e-6, 30e-6, 30e-6, FALSE);
   CScaleAxis scale;
-  ASSERT_EQ(stage.PrepareScale(scale, 0xFFFFFF), S_OK);
-  ASSERT_EQ(scale.SetTitle("Y"), S_OK);
-  ASSERT_EQ(scale.SetRequestedMinimum(0.0), S_OK);
-  ASSERT_EQ(scale.SetRequestedMaximum(30e-6), S_OK);
-  ASSERT_EQ(scale.ComputeTicks(), S_OK);
+  ASSERT_EQ(PrepareTicks(stage, scale, "Y", 30e-6), S_OK);
   const int ticks = scale.GetTickCount();
   ASSERT_GE(ticks, 3);
   std::vector<SIZE> sizes(static_cast<size_t>(ticks));

@@ -18,6 +18,7 @@
 #include "dataserver/topography/DiagramAxis.h"
 #include "dataserver/views/analysis/HistogramScatterTableView.h"
 #include "dataserver/views/window/demo/DemoSupport.h"
+#include "platform/base/Module.h"
 #include "platform/win/DesktopInput.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -136,7 +137,7 @@ const char* CheckColumnsInView(CHistogramScatterTableView* table, std::set<int>*
     left += w;
     if (column.left < 0 || column.right > area.right) continue;
     // The title, centred in the raised cell's inside.
-    const std::string title = TitleOf(painter.GetColumnAxis(i));
+    const std::string title = TitleOf(painter.GetColumnAxis(painter.GetColumnAt(i)));
     int tw = 0, th = 0;
     MeasureMultilineText(dc, title.c_str(), &tw, &th);
     const RECT inner{column.left + 1, 1, column.right - 1, header - 1};
@@ -159,10 +160,14 @@ const char* CheckColumnsInView(CHistogramScatterTableView* table, std::set<int>*
       const int top = header + r * rowHeight;
       const RECT cell{column.left, top, column.right - 1, top + rowHeight - 1};
       const POINT v{cell.right - size.cx - pad, top};
-      const Ink wantValue = TextInk(fonts.font, value, false), gotValue = GrabInk(grab, pane, cell, RGB(255, 255, 255), v);
+      // The selected row on the selection colour, the others on white.
+      const bool selected = painter.GetTopRow() + r == painter.GetSelectedRow();
+      const COLORREF back = selected ? ::GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255);
+      const Ink wantValue = TextInk(fonts.font, value, false), gotValue = GrabInk(grab, pane, cell, back, v);
       const bool valueFits = Inside(v.x, v.y, v.x + size.cx, v.y + size.cy, cell);
       if (!valueFits || !Near(wantValue, gotValue)) {
-        std::printf("column %d row %d \"%s\": extent %s, ink %s on the grab, %s wanted\n", i, r, value.c_str(),
+        std::printf("column %d row %d%s \"%s\": extent %s, ink %s on the grab, %s wanted\n", i, r,
+                    selected ? " (selected)" : "", value.c_str(),
                     valueFits ? "inside" : "OUTSIDE its cell", gotValue.Show().c_str(), wantValue.Show().c_str());
         failed = "a value is not drawn whole inside its column";
       }
@@ -250,6 +255,123 @@ const char* CheckColocalisationTableOnScreen(CHistogramScatterTableView* table) 
     return "not every column was shown whole";
   }
   std::printf("every title and value of the %d columns drawn whole\n", columns);
+  return nullptr;
+}
+
+namespace {
+
+// The left edge (client x) of the column at a position.
+int ColumnX(const CMeasurementTablePainter& painter, int position) {
+  int x = -painter.GetLeftOffset();
+  for (int i = 0; i < position; ++i) x += painter.GetColumnWidths()[static_cast<size_t>(i)];
+  return x;
+}
+
+bool SamePicture(const yrel::platform::win::PointerPicture& a, const yrel::platform::win::PointerPicture& b) {
+  return a.width == b.width && a.height == b.height && a.xHot == b.xHot && a.yHot == b.yHot && a.pixels == b.pixels;
+}
+
+// The pointer's picture a moment after it came to rest (the program sets the
+// cursor as the move reaches it).
+bool PointerNow(yrel::platform::win::PointerPicture* picture) {
+  for (int i = 0; i < 30; ++i) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return yrel::platform::win::DesktopPointer(picture);
+}
+
+}  // namespace
+
+const char* CheckColocalisationTableMouse(CHistogramScatterTableView* table) {
+  using namespace yrel::platform::win;
+  if (!table || !table->GetPainter()) return "no colocalisation table shown";
+  if (!DesktopInputAvailable()) {
+    std::printf("no synthetic input on this display: the table's mouse handling is not checked\n");
+    return nullptr;
+  }
+  CMeasurementTablePainter& painter = *table->GetPainter();
+  HWND pane = table->m_hWnd;
+  const RECT area = table->TableArea();
+  const int header = painter.GetHeaderHeight(), rowHeight = painter.GetRowHeight();
+  if (painter.GetLeftOffset() != 0) return "the table is not scrolled back to its first column";
+  if (painter.GetColumnCount() < 5 || ColumnX(painter, 5) > area.right) return "the first five columns are not in view";
+  const int rows = std::min(painter.GetVisibleRowCount(), painter.GetEndRow() - painter.GetTopRow());
+  if (rows < 2) return "fewer than two rows in view";
+  std::set<int> seen;
+
+  // A click into a cell of the second row shown selects that row: it is drawn
+  // on the selection colour, every value whole.
+  const int row = painter.GetTopRow() + 1;
+  const POINT cell = OnScreen(pane, ColumnX(painter, 2) + painter.GetColumnWidths()[2] / 2,
+                              header + rowHeight + rowHeight / 2);
+  if (!DesktopPointTo(cell)) return "the pointer does not reach the table";
+  PointerPicture arrow;
+  if (!PointerNow(&arrow)) return "the desktop shows no pointer over the table";
+  if (!DesktopClick(cell)) return "the click into the table went nowhere";
+  Pump(20);
+  std::printf("clicked row %d: row %d selected\n", row, painter.GetSelectedRow());
+  if (painter.GetSelectedRow() != row) return "a click into a cell does not select its row";
+  if (const char* failed = CheckColumnsInView(table, &seen)) return failed;
+  int highlighted = 0;
+  const COLORREF selection = ::GetSysColor(COLOR_HIGHLIGHT);
+  {
+    ScreenPicture grab;
+    for (int x = 0; x < ColumnX(painter, 5); ++x) highlighted += grab.At(pane, x, header + rowHeight + 1) == selection;
+    for (int x = 0; x < ColumnX(painter, 5); ++x)
+      if (grab.At(pane, x, header + 1) == selection || grab.At(pane, x, header + 2 * rowHeight + 1) == selection)
+        return "a row that is not selected shows the selection colour";
+  }
+  std::printf("the selected row shows the selection colour on %d of %d pixels of its first line\n", highlighted,
+              ColumnX(painter, 5));
+  if (highlighted < ColumnX(painter, 5) / 2) return "the selected row is not drawn on the selection colour";
+
+  // The border after the third column dragged to 10 pixels, then a double
+  // click on it: the column is as wide as its title and values need again.
+  const int border = ColumnX(painter, 3), left = ColumnX(painter, 2);
+  if (!DesktopDrag(OnScreen(pane, border, header + rowHeight / 2), OnScreen(pane, left + 10, header + rowHeight / 2)))
+    return "the drag of a column border went nowhere";
+  Pump(20);
+  std::printf("border dragged: the column is %d pixels wide\n", painter.GetColumnWidths()[2]);
+  if (painter.GetColumnWidths()[2] != 10) return "a dragged border does not set its column's width";
+  const POINT fit = OnScreen(pane, left + 10, header + rowHeight / 2);
+  if (!DesktopClick(fit) || !DesktopClick(fit)) return "the double click on the border went nowhere";
+  Pump(20);
+  std::printf("border double-clicked: the column is %d pixels wide, %d needed\n", painter.GetColumnWidths()[2],
+              painter.NeededWidth(2));
+  if (painter.GetColumnWidths()[2] != painter.NeededWidth(2))
+    return "a double click on a border does not fit the column to its texts";
+  seen.clear();
+  if (const char* failed = CheckColumnsInView(table, &seen)) return failed;
+  if (!seen.count(2)) return "the fitted column does not show its title and values whole";
+
+  // The third column's title dragged onto the fifth column: while the button
+  // is held over the titles the pointer is the column-move cursor; released,
+  // the column is the fifth, on the screen and in the table's text.
+  const int moved = painter.GetColumnAt(2);
+  const std::string title = CellsOf(painter)[0][2];
+  const POINT from = OnScreen(pane, ColumnX(painter, 2) + painter.GetColumnWidths()[2] / 2, header / 2);
+  const POINT to = OnScreen(pane, ColumnX(painter, 4) + painter.GetColumnWidths()[4] / 2, header / 2);
+  if (!DesktopPress(from) || !DesktopMoveHeld(from, to)) return "the drag of a title went nowhere";
+  PointerPicture held;
+  const bool pictured = PointerNow(&held);
+  const HCURSOR moveCursor = ::LoadCursorA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(1558));
+  const bool isMove = moveCursor && ::GetCursor() == moveCursor;
+  const bool otherPicture = pictured && !SamePicture(held, arrow);
+  DesktopRelease();
+  Pump(20);
+  std::printf("title held over the fifth column: %s cursor, the desktop pointer %s\n",
+              isMove ? "the column-move" : "another", otherPicture ? "changed" : "unchanged");
+  if (!isMove) return "a title dragged with the button held does not show the column-move cursor";
+  if (!otherPicture) return "the desktop pointer does not change over a dragged title";
+  const auto cells = CellsOf(painter);
+  std::printf("after the move the fifth title is \"%s\", \"%s\" wanted\n", cells[0][4].c_str(), title.c_str());
+  if (painter.GetColumnAt(4) != moved || cells[0][4] != title) return "a title dragged onto another column does not move its column";
+  seen.clear();
+  if (const char* failed = CheckColumnsInView(table, &seen)) return failed;
+  for (int i = 0; i < 5; ++i)
+    if (!seen.count(i)) return "a moved column is not drawn whole in its new place";
+  std::printf("row selected, column fitted by a double click and moved by its title\n");
   return nullptr;
 }
 

@@ -168,13 +168,15 @@ int main(int argc, char** argv) {
     if (white < 40 || covered > 0) return Fail("a threshold panel does not show its channel's title whole");
   }
   // The colocalisation table of both channels below the scatter pane, every
-  // pixel counted (thresholds 0), so that its values are the specimen's.
+  // pixel counted (thresholds 0), so that its values are the specimen's, one
+  // row per quadrant.
   thresholds->SetLowerThreshold(0, FALSE, 0);
   thresholds->SetLowerThreshold(1, FALSE, 0);
   ::ShowWindow(thresholds->m_hWnd, SW_HIDE);
   ::MoveWindow(frame->m_hWnd, 0, 0, 1900, 1000, TRUE);
   view->Bar()->m_sourceChannel1 = 0, view->Bar()->m_sourceChannel2 = 1;
   view->Bar()->m_drawing.PressButton(kCmdHistMask, FALSE);  // the whole image, not an ink mask
+  view->Bar()->SetQuadrantMode();  // three quadrants: three rows to select from
   view->UpdatePanes();
   view->LayoutPanes();
   if (!view->UpdateColocalisationResult()) return Fail("no colocalisation computed");
@@ -187,6 +189,7 @@ int main(int argc, char** argv) {
   demo::Pump(30);
   if (!view->GetColocalisationResult()) return Fail("no colocalisation result");
   if (const char* failed = demo::CheckColocalisationTableOnScreen(view->GetScatterTablePane())) return Fail(failed);
+  if (const char* failed = demo::CheckColocalisationTableMouse(view->GetScatterTablePane())) return Fail(failed);
   if (!screenshot.empty()) {
     const std::string table = screenshot.substr(0, screenshot.rfind('.')) + "_colocalisation_table.png";
     if (!yrel::platform::win::SaveScreenshot(table.c_str())) return Fail("no screenshot");

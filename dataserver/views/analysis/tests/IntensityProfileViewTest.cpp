@@ -5,6 +5,8 @@
 // visibility and print items, and the text export.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -399,6 +401,96 @@ TEST_F(IntensityProfileViewTest, TheClipboardPictureShowsTheLineTimeImageInItsPl
   const RECT landscape = CMultiPaneRecordingView::PaneRectIn(view_->GetPseudo3dPane(), view_->m_hWnd);
   const RECT at = CMultiPaneRecordingView::PaneRectIn(image, view_->m_hWnd);
   ExpectPaneImageFillsItsShare(*image, played, POINT{at.left - landscape.left, at.top - landscape.top});
+}
+
+// The selection rectangle is part of the line-time image wherever the view
+// draws its panes: fitted into a rectangle it is where the window shows it,
+// at the fitted scale; printed, where the window shows it.
+TEST_F(IntensityProfileViewTest, TheLineTimeImageDrawnIntoARectangleShowsItsSelection) {
+  constexpr COLORREF kSelection = RGB(13, 200, 77);  // in no pane's own picture
+  ASSERT_NO_FATAL_FAILURE(Open(0.02));
+  CIntensityProfileDialogBar* bar = view_->Bar();
+  bar->m_lineColor = kSelection, bar->m_lineWidth = 1;
+  Command(kCmdProfileStyleChanged);
+  Choose(21, 60, 6, 25, false, 30);
+  bar->m_options.PressButton(kCmdProfileShowImage, TRUE);
+  Command(kCmdProfileShowImage);
+  auto* image = dynamic_cast<CIntensityProfileViewXT*>(view_->GetImagePane());
+  ASSERT_TRUE(image && ::IsWindowVisible(image->m_hWnd));
+  Command(kCmdProfileStyleChanged);  // the rectangle of the bar's ranges takes the style
+  // The box of the selection's colour in a picture: left, top, right, bottom (-1: none).
+  auto redBox = [](const DibCanvas& canvas, RECT* box) {
+    *box = RECT{INT_MAX, INT_MAX, -1, -1};
+    for (int y = 0; y < canvas.Height(); ++y)
+      for (int x = 0; x < canvas.Width(); ++x)
+        if (canvas.At(x, y) == kSelection)
+          box->left = std::min<LONG>(box->left, x), box->top = std::min<LONG>(box->top, y),
+          box->right = std::max<LONG>(box->right, x), box->bottom = std::max<LONG>(box->bottom, y);
+    return box->right >= 0;
+  };
+  // The window's own picture of the pane.
+  RECT client{};
+  ::GetClientRect(image->m_hWnd, &client);
+  DibCanvas shown(client.right, client.bottom, 24);
+  {
+    CDC dc(shown.Dc());
+    image->OnDraw(&dc);
+  }
+  shown.FreeDc();
+  RECT onScreen{};
+  ASSERT_TRUE(redBox(shown, &onScreen)) << "the window shows the selection";
+  // The view's panes into a rectangle: the line-time image's share shows the selection.
+  RECT view{};
+  ::GetClientRect(view_->m_hWnd, &view);
+  DibCanvas panes(view.right, view.bottom, 24);
+  {
+    CDC dc(panes.Dc());
+    ASSERT_TRUE(view_->DrawImageFitted(&dc, &view));
+  }
+  panes.FreeDc();
+  RECT any{};
+  EXPECT_TRUE(redBox(panes, &any)) << "no selection in the panes drawn into a rectangle";
+  // The pane as the view has it draw itself, into twice its content: the
+  // selection where the window shows it over the image, twice as far out.
+  SIZE content{};
+  RECT shownImage{};
+  ASSERT_TRUE(image->GetContentExtent(&content) && image->CalcImageRect(&shownImage));
+  DibCanvas fitted(content.cx * 2, content.cy * 2, 24);
+  {
+    CDC dc(fitted.Dc());
+    const RECT into{0, 0, content.cx * 2, content.cy * 2};
+    ASSERT_TRUE(image->DrawImageFitted(&dc, &into));
+  }
+  fitted.FreeDc();
+  RECT drawn{};
+  ASSERT_TRUE(redBox(fitted, &drawn)) << "no selection in the pane drawn into a rectangle";
+  EXPECT_NEAR(drawn.left, 2 * (onScreen.left - shownImage.left), 3);
+  EXPECT_NEAR(drawn.top, 2 * (onScreen.top - shownImage.top), 3);
+  EXPECT_NEAR(drawn.right, 2 * (onScreen.right - shownImage.left), 3);
+  EXPECT_NEAR(drawn.bottom, 2 * (onScreen.bottom - shownImage.top), 3);
+  // Printed: the part the window shows at its size, the selection where the window has it.
+  RECT part{};
+  ASSERT_TRUE(image->GetVisiblePart(&part));
+  DibCanvas printed(part.right - part.left + 20, part.bottom - part.top + 20, 24);
+  {
+    CDC dc(printed.Dc());
+    const RECT item{10, 10, 10 + part.right - part.left, 10 + part.bottom - part.top};
+    ASSERT_TRUE(image->DrawToMetafile(&dc, 0, &item, 1.0, 1.0));
+  }
+  printed.FreeDc();
+  RECT print{};
+  ASSERT_TRUE(redBox(printed, &print)) << "no selection on the printed item";
+  EXPECT_EQ(print.left, 10 + onScreen.left - part.left);
+  EXPECT_EQ(print.top, 10 + onScreen.top - part.top);
+  EXPECT_EQ(print.right, 10 + onScreen.right - part.left);
+  EXPECT_EQ(print.bottom, 10 + onScreen.bottom - part.top);
+  // Copied: the clipboard's picture holds it too.
+  ASSERT_TRUE(view_->CopyToClipboard());
+  const METAFILEPICT picture = ClipboardMetafilePicture();
+  ASSERT_NE(picture.hMF, nullptr);
+  DibCanvas played(picture.xExt / 10, picture.yExt / 10, 24);
+  ASSERT_TRUE(PlayMetafilePicture(played, picture));
+  EXPECT_TRUE(redBox(played, &any)) << "no selection in the copied picture";
 }
 
 }  // namespace intensity_profile_view_test

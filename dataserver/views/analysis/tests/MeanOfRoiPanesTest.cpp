@@ -252,9 +252,13 @@ TEST_F(MeanOfRoiViewTest, AColumnBorderDraggedInTheTablePaneMovesWithTheMouse) {
   RECT client{};
   ::GetClientRect(table->m_hWnd, &client);
   EXPECT_EQ(total, client.right) << "the right columns gave the width";
+  // A press on a title away from the borders takes the column, not a border.
   mouse(WM_LBUTTONDOWN, MK_LBUTTON, border / 2);
-  EXPECT_NE(::GetCapture(), table->m_hWnd) << "no border there";
+  EXPECT_EQ(painter->GetDragBorder(), 0) << "no border there";
+  EXPECT_EQ(painter->GetMovingColumn(), 0);
   mouse(WM_LBUTTONUP, 0, border / 2);
+  EXPECT_NE(::GetCapture(), table->m_hWnd);
+  EXPECT_EQ(painter->GetColumnWidths()[0], before[0] + 20) << "a title released where it was taken moves nothing";
 }
 
 TEST_F(MeanOfRoiViewTest, TheTableGoesToTheClipboardAndIntoATextFileWithItsZero) {

@@ -410,6 +410,35 @@ TEST(MeasurementTablePainter, ScrollingPaintsFromTheTopRowAndAFailedPaintChanges
   EXPECT_EQ(painter.GetTopRow(), 1);
 }
 
+// The pointer's zones, a title taken to another column, and the row a click
+// selects: the text follows the shown order, a column's series stays
+// reachable by the place it was added at (the panes reload columns so).
+TEST(MeasurementTablePainter, ATitleDraggedMovesItsColumnAndAClickSelectsARow) {
+  CMeasurementTablePainter painter;
+  AddColumns(painter, {{"A", {1, 2}, 0, 0}, {"B", {3, 4}, 0, 0}, {"C", {5, 6}, 0, 0}});
+  ASSERT_TRUE(painter.Layout(RECT{0, 0, 300, 200}, TRUE));
+  const int w0 = painter.GetColumnWidths()[0], w1 = painter.GetColumnWidths()[1];
+  const int header = painter.GetHeaderHeight(), row = painter.GetRowHeight();
+  const struct {
+    int x, y, zone;
+  } zones[] = {{w0 / 2, header / 2, CMeasurementTablePainter::kHeaderZone},
+               {w0 / 2, header + row / 2, CMeasurementTablePainter::kCellZone},
+               {w0 + 1, header + row / 2, CMeasurementTablePainter::kBorderZone},
+               {w0 / 2, header + 2 * row + 1, CMeasurementTablePainter::kOutsideZone}};
+  for (const auto& z : zones) EXPECT_EQ(painter.HitTest(z.x, z.y), z.zone) << z.x << "," << z.y;
+
+  EXPECT_FALSE(painter.Press(nullptr, w0 + w1 / 2, header + row + row / 2)) << "a cell starts no drag";
+  EXPECT_EQ(painter.GetSelectedRow(), 1);
+  EXPECT_TRUE(painter.Press(nullptr, w0 / 2, header / 2));
+  EXPECT_EQ(painter.HitTest(w0 + w1 / 2, header + row), CMeasurementTablePainter::kHeaderZone) << "while moving";
+  EXPECT_TRUE(painter.Drag(nullptr, 299, header / 2));
+  EXPECT_TRUE(painter.Release(nullptr, 299, header / 2));
+  EXPECT_EQ(Text(painter), "B \tC \tA \r\n3\t5\t1\r\n4\t6\t2\r\n");
+  EXPECT_EQ(painter.GetColumnAt(2), 0);
+  EXPECT_EQ(painter.GetColumnSeries(0)->GetValue(0), 1.0) << "the first column added, now shown last";
+  EXPECT_EQ(painter.GetColumnWidths()[2], w0) << "the column keeps its width";
+}
+
 TEST(MultilineText, MeasuresTheWidestLineAndDrawsLinesUnderEachOther) {
   DibCanvas canvas(120, 80, 24);
   HDC dc = canvas.Dc();

@@ -627,6 +627,37 @@ TEST_F(ImageWindowBarsTest, TheAnimationWindowDrivesTheWindowsClock) {
   EXPECT_EQ(LOWORD(msg.wParam), 3033u) << "showing the window tells the frame";
 }
 
+// The gallery shows the planes side by side: it offers no animation, and an
+// open animation window hides while it is shown and comes back with the
+// x-y images.
+TEST_F(ImageWindowBarsTest, TheGalleryOffersNoAnimation) {
+  Fill(*document_, 1, 1, 4, 16, 16);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  auto offered = [&] {
+    return Bars().Select()->m_tools.IsButtonEnabled(kCmdAnimationDialog) ||
+           Bars().Select()->m_files.IsButtonEnabled(kCmdAnimationDialog);
+  };
+  ASSERT_TRUE(offered()) << "a stack of four planes";
+  Click(Bars().Select()->m_tools, kCmdAnimationDialog);
+  auto* animate = dynamic_cast<CAnimateDialog*>(Bars().GetToolWindow(kToolAnimation));
+  ASSERT_TRUE(animate && animate->m_hWnd);
+  animate->Press(CAnimateDialog::kStop);
+  Pump();
+  ASSERT_TRUE(::IsWindowVisible(animate->m_hWnd));
+  const struct {
+    int button, mode;
+    bool animation;
+  } steps[] = {{kCmdModeGallery, kViewModeGallery, false}, {kCmdModeXy, kViewModeXY, true}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.button);
+    Click(Bars().Display()->m_toolbar, s.button);
+    ASSERT_EQ(manager().GetMode(), s.mode);
+    EXPECT_EQ(offered() != FALSE, s.animation);
+    EXPECT_EQ(animate->ShouldBeVisible() != FALSE, s.animation);
+    EXPECT_EQ(::IsWindowVisible(animate->m_hWnd) != FALSE, s.animation);
+  }
+}
+
 // The colour palette window of an image: its list, the commands it posts
 // when the palette goes on and off, shapes with a knot drag that switches
 // the colour, and palettes added, removed and imported through the folder.

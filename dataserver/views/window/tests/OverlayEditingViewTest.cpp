@@ -11,6 +11,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/parameters/tests/RecordingTreeBuilder.h"
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/OverlayDialogBar.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
@@ -285,6 +286,44 @@ TEST_F(OverlayEditingViewTest, EachMouseModeEditsItsOwnOverlayOrNone) {
   ASSERT_EQ(toolA->GetElementCount(), 1);
   ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_DELETE, 0);
   EXPECT_EQ(toolA->GetElementCount(), 0);
+}
+
+TEST_F(OverlayEditingViewTest, ToolARegionsLieInTheScanFrameOfAnImageFittedToTheScanRegions) {
+  Open(1, 20, 24);
+  // The image was scanned as the bounding box of two scan regions of a
+  // 64 x 48 frame: it begins at frame sample 7, line 5.
+  yrel::document::testing::RecordingTreeBuilder tree;
+  tree.Track(1, {{"Ch1", true}}, {});
+  tree.recording->SetSamplesPerLine(64);
+  tree.recording->SetLinesPerPlane(48);
+  tree.recording->SetScanMode("Plane");
+  tree.recording->SetUseROIs(-1);
+  const OverlayPoint a[2] = {{7, 5}, {20, 14}}, b[2] = {{12, 10}, {30, 24}};
+  ASSERT_TRUE(tree.recording->GetRoiOverlay()->AddElement(kOverlayRectangle, 2, a));
+  ASSERT_TRUE(tree.recording->GetRoiOverlay()->AddElement(kOverlayRectangle, 2, b));
+  store_->SetRecording(tree.recording);
+  struct Case {
+    long fitted;
+    double dx, dy;
+  } cases[] = {{0, 0, 0}, {-1, 7, 5}};
+  for (const Case& c : cases) {
+    tree.recording->SetFitFramesizeToROIs(c.fitted);
+    DisplayOverlayRef toolA = DisplayOverlayRef::Adopt(CreateDisplayOverlay());
+    view_->ResetControlBars(CRecordingViewWithOverlay::kToolAMouseMode);
+    ASSERT_TRUE(view_->OnToolAAttachRegion(toolA.Get()));
+    toolA->SetDrawingMode(kOverlayRectangle, TRUE);
+    Drag(OverSample(3, 3), OverSample(9, 9));
+    auto* region = dynamic_cast<CVectorOverlay*>(toolA.Get());
+    ASSERT_NE(region, nullptr);
+    ASSERT_EQ(region->GetElementCount(), 1) << "fitted " << c.fitted;
+    OverlayElementInfo e;
+    ASSERT_TRUE(region->GetElement(0, e));
+    EXPECT_DOUBLE_EQ(e.knots[0].x, 3 + c.dx) << "fitted " << c.fitted;
+    EXPECT_DOUBLE_EQ(e.knots[0].y, 9 + c.dy) << "fitted " << c.fitted;
+    EXPECT_DOUBLE_EQ(e.knots[1].x, 9 + c.dx) << "fitted " << c.fitted;
+    EXPECT_DOUBLE_EQ(e.knots[1].y, 3 + c.dy) << "fitted " << c.fitted;
+    view_->OnToolAAttachRegion(nullptr);
+  }
 }
 
 TEST_F(OverlayEditingViewTest, ToolBLoadsACopyOfItsOverlayAndSelectsItsElements) {

@@ -292,30 +292,31 @@ TEST_F(ViewMainRoadTest, TheAnimationWindowPlaysTheStackThroughTheXYAndSplitView
   EXPECT_EQ(slice.GetFirstSliderPos(), plane);
   EXPECT_EQ(slice.GetSecondSliderPos(), time);
 
-  // The gallery is not told; the XY and split views keep their positions.
-  ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeGallery, FALSE, TRUE));
-  Pump();
+  // The gallery offers no animation: the window hides and the stack stops
+  // where it was; the XY and split views keep their positions.
   const int splitPlane = split->GetPlanePosition(), splitTime = split->GetTimePosition();
   const int xyPlane = xy_->GetPlanePosition(), xyTime = xy_->GetTimePosition();
-  animate->GetPositions(&plane, &time, &channel);
-  const int shownBefore = plane + 4 * time;
-  for (int i = 0; i < 3; ++i) {
-    clock.Advance(34);
-    ASSERT_TRUE(clock.WaitForTimedWaiters(1));
-    Pump();
-  }
-  animate->GetPositions(&plane, &time, &channel);
-  EXPECT_NE(plane + 4 * time, shownBefore) << "the window still plays";
+  ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeGallery, FALSE, TRUE));
+  Pump();
+  EXPECT_FALSE(animate->ShouldBeVisible());
+  EXPECT_FALSE(running->IsRunning()) << "nothing plays through the gallery";
   EXPECT_EQ(split->GetPlanePosition(), splitPlane);
   EXPECT_EQ(split->GetTimePosition(), splitTime);
   EXPECT_EQ(xy_->GetPlanePosition(), xyPlane);
   EXPECT_EQ(xy_->GetTimePosition(), xyTime);
 
-  // Stopping the player stops the clock's thread.
+  // Back in the x-y images the window shows and plays again; stopping the
+  // player stops the clock's thread.
   ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeXY, FALSE, TRUE));
+  Pump();
+  EXPECT_TRUE(animate->ShouldBeVisible());
+  animate->Press(CAnimateDialog::kForward);
+  Pump();
+  ASSERT_NE(Part()->GetAnimationClock(), nullptr);
+  EXPECT_TRUE(Part()->GetAnimationClock()->IsRunning());
   animate->Press(CAnimateDialog::kStop);
   Pump();
-  EXPECT_FALSE(running->IsRunning());
+  EXPECT_FALSE(Part()->GetAnimationClock()->IsRunning());
 }
 
 TEST_F(ViewMainRoadTest, TheSplitViewTakesTheAnimationWindowsPositionsOn3033) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -261,6 +262,39 @@ TEST_F(FcsFileJobTest, AnExportWritesOneFilePerCurve) {
     EXPECT_TRUE(fs::exists(folder / name)) << name;
   }
   EXPECT_FALSE(fs::exists(folder / "export003.jdx"));
+}
+
+// The cursors set while a call runs, as the desktop is told of them.
+std::vector<HCURSOR> g_cursorsSet;
+void NoteCursor(HCURSOR cursor) { g_cursorsSet.push_back(cursor); }
+
+TEST_F(FcsFileJobTest, SavingOpeningAndExportingShowTheWaitCursorWhileTheirJobStarts) {
+  CFcsDocument* document = Measured();
+  const std::string saved = (folder / "cursor.fcs").string(), exported = (folder / "cursor.jdx").string();
+  HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW), wait = LoadCursor(nullptr, IDC_WAIT);
+  ASSERT_NE(arrow, wait);
+  struct Case {
+    const char* what;
+    std::function<bool()> run;
+  } cases[] = {
+      {"save", [&] { return manager->SaveDocument(saved.c_str(), document) && Settle(document); }},
+      {"open",
+       [&] {
+         CFcsDocument* opened = manager->EvaluateFiles(saved.c_str());
+         return opened && Settle(opened);
+       }},
+      {"export", [&] { return manager->ExportDocumentTo(exported.c_str(), document, FALSE, FALSE) && Settle(document); }},
+  };
+  for (const Case& c : cases) {
+    SetCursor(arrow);
+    g_cursorsSet.clear();
+    CursorListener desktop = SetCursorListener(NoteCursor);
+    const bool ran = c.run();
+    SetCursorListener(desktop);
+    ASSERT_TRUE(ran) << c.what;
+    EXPECT_EQ(g_cursorsSet, (std::vector<HCURSOR>{wait, arrow})) << c.what;
+    EXPECT_EQ(GetCursor(), arrow) << c.what;
+  }
 }
 
 TEST_F(FcsFileJobTest, ALongSaveShowsItsProgressInTheRemainingOperationsDialogAndItsStopKeepsTheOldFile) {
