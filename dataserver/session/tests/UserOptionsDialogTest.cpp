@@ -77,6 +77,11 @@ class UserOptionsDialogTest : public ReportingTest {
     HWND control = GetDlgItem(dialog, id);
     return (GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(control);
   }
+  // A click of the mouse at a point of the tab control.
+  static void PressTab(HWND tab, int x, int y) {
+    SendMessageA(tab, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(tab, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  }
   static void SelectPage(HWND dialog, int index) {
     HWND tab = GetDlgItem(dialog, kUserOptionsTab);
     SendMessageA(tab, TCM_SETCURSEL, index, 0);
@@ -449,10 +454,7 @@ TEST_F(UserOptionsDialogTest, EveryTabShowsItsWholeTitleAndAClickShowsItsPage) {
         ASSERT_NE(tab, nullptr);
         RECT client{};
         GetClientRect(tab, &client);
-        const auto press = [&](int x, int y) {
-          SendMessageA(tab, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-          SendMessageA(tab, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-        };
+        const auto press = [&](int x, int y) { PressTab(tab, x, y); };
         HDC dc = GetDC(tab);
         HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(tab, WM_GETFONT, 0, 0));
         HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
@@ -521,8 +523,7 @@ TEST_F(UserOptionsDialogTest, TheSixteenTabsStandInFourRowsAndEveryPageLiesBelow
           }
           if (item.right - item.left != client.right / 4 - 2 || item.left != static_cast<int>(i % 4) * (client.right / 4 - 2))
             faults.push_back(std::string(pages[i].caption) + ": its tab is not a quarter of the row");
-          SendMessageA(tab, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2));
-          SendMessageA(tab, WM_LBUTTONUP, 0, MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2));
+          PressTab(tab, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
           if (SendMessageA(tab, TCM_GETCURSEL, 0, 0) != static_cast<LRESULT>(i)) {
             faults.push_back(std::string(pages[i].caption) + ": a click on its tab does not choose it");
             continue;
