@@ -40,19 +40,8 @@ BOOL CIntensityProfileViewXT::DrawToMetafile(CDC* dc, int index, const RECT* rec
   if (index != 0 || !dc || !rect) return FALSE;
   SelectImageCell(0);
   if (!IsMetafileDC(dc->GetSafeHdc())) {
-    RECT shown{};
     if (!CRecordingViewXT::DrawToMetafile(dc, index, rect, scaleX, scaleY)) return FALSE;
-    // The printed part as the window shows it, the selection over its cell.
-    if (m_owner && GetVisiblePart(&shown) && CalcImageLayout() && !GetCellRects().empty()) {
-      RECT cell = GetCellRects().front();
-      ::OffsetRect(&cell, rect->left - shown.left, rect->top - shown.top);
-      const HDC hdc = dc->GetSafeHdc();
-      const int saved = SaveDC(hdc);
-      IntersectClipRect(hdc, rect->left, rect->top, rect->left + (shown.right - shown.left),
-                        rect->top + (shown.bottom - shown.top));
-      CTimeImageRectangle::Draw(*this, m_owner->Overlay(), hdc, cell);
-      RestoreDC(hdc, saved);
-    }
+    if (m_owner) CTimeImageRectangle::DrawOverPrinted(*this, m_owner->Overlay(), dc->GetSafeHdc(), *rect);
     return TRUE;
   }
   BeginUpdate();

@@ -82,6 +82,19 @@ BOOL CTimeImageRectangle::Draw(CRecordingViewTimeImages& pane, const CVectorOver
   return Draw(pane, overlay, dc, pane.GetCellRects().front());
 }
 
+BOOL CTimeImageRectangle::DrawOverPrinted(CRecordingViewTimeImages& pane, const CVectorOverlay* overlay, HDC dc,
+                                          const RECT& item) {
+  RECT shown{};
+  if (!dc || !pane.GetVisiblePart(&shown) || !pane.CalcImageLayout() || pane.GetCellRects().empty()) return FALSE;
+  RECT cell = pane.GetCellRects().front();
+  ::OffsetRect(&cell, item.left - shown.left, item.top - shown.top);
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, item.left, item.top, item.left + (shown.right - shown.left), item.top + (shown.bottom - shown.top));
+  const BOOL drawn = Draw(pane, overlay, dc, cell);
+  RestoreDC(dc, saved);
+  return drawn;
+}
+
 BOOL CTimeImageRectangle::Draw(CRecordingViewTimeImages& pane, const CVectorOverlay* overlay, HDC dc, const RECT& cell) {
   OverlayPoint k0{}, k1{};
   CImageDataStore* store = pane.QueryRecording();
