@@ -5,8 +5,6 @@
 // visibility and print items, and the text export.
 #include <gtest/gtest.h>
 
-#include <climits>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +33,7 @@
 #include "dataserver/views/analysis/IntensityProfileViewXT.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/tests/PrintItemChecks.h"
+#include "dataserver/views/analysis/tests/TimeImageSelectionChecks.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
@@ -418,27 +417,7 @@ TEST_F(IntensityProfileViewTest, TheLineTimeImageDrawnIntoARectangleShowsItsSele
   auto* image = dynamic_cast<CIntensityProfileViewXT*>(view_->GetImagePane());
   ASSERT_TRUE(image && ::IsWindowVisible(image->m_hWnd));
   Command(kCmdProfileStyleChanged);  // the rectangle of the bar's ranges takes the style
-  // The box of the selection's colour in a picture: left, top, right, bottom (-1: none).
-  auto redBox = [](const DibCanvas& canvas, RECT* box) {
-    *box = RECT{INT_MAX, INT_MAX, -1, -1};
-    for (int y = 0; y < canvas.Height(); ++y)
-      for (int x = 0; x < canvas.Width(); ++x)
-        if (canvas.At(x, y) == kSelection)
-          box->left = std::min<LONG>(box->left, x), box->top = std::min<LONG>(box->top, y),
-          box->right = std::max<LONG>(box->right, x), box->bottom = std::max<LONG>(box->bottom, y);
-    return box->right >= 0;
-  };
-  // The window's own picture of the pane.
-  RECT client{};
-  ::GetClientRect(image->m_hWnd, &client);
-  DibCanvas shown(client.right, client.bottom, 24);
-  {
-    CDC dc(shown.Dc());
-    image->OnDraw(&dc);
-  }
-  shown.FreeDc();
-  RECT onScreen{};
-  ASSERT_TRUE(redBox(shown, &onScreen)) << "the window shows the selection";
+  ExpectSelectionWhereTheWindowShowsIt(*image, kSelection);
   // The view's panes into a rectangle: the line-time image's share shows the selection.
   RECT view{};
   ::GetClientRect(view_->m_hWnd, &view);
@@ -448,49 +427,14 @@ TEST_F(IntensityProfileViewTest, TheLineTimeImageDrawnIntoARectangleShowsItsSele
     ASSERT_TRUE(view_->DrawImageFitted(&dc, &view));
   }
   panes.FreeDc();
-  RECT any{};
-  EXPECT_TRUE(redBox(panes, &any)) << "no selection in the panes drawn into a rectangle";
-  // The pane as the view has it draw itself, into twice its content: the
-  // selection where the window shows it over the image, twice as far out.
-  SIZE content{};
-  RECT shownImage{};
-  ASSERT_TRUE(image->GetContentExtent(&content) && image->CalcImageRect(&shownImage));
-  DibCanvas fitted(content.cx * 2, content.cy * 2, 24);
-  {
-    CDC dc(fitted.Dc());
-    const RECT into{0, 0, content.cx * 2, content.cy * 2};
-    ASSERT_TRUE(image->DrawImageFitted(&dc, &into));
-  }
-  fitted.FreeDc();
-  RECT drawn{};
-  ASSERT_TRUE(redBox(fitted, &drawn)) << "no selection in the pane drawn into a rectangle";
-  EXPECT_NEAR(drawn.left, 2 * (onScreen.left - shownImage.left), 3);
-  EXPECT_NEAR(drawn.top, 2 * (onScreen.top - shownImage.top), 3);
-  EXPECT_NEAR(drawn.right, 2 * (onScreen.right - shownImage.left), 3);
-  EXPECT_NEAR(drawn.bottom, 2 * (onScreen.bottom - shownImage.top), 3);
-  // Printed: the part the window shows at its size, the selection where the window has it.
-  RECT part{};
-  ASSERT_TRUE(image->GetVisiblePart(&part));
-  DibCanvas printed(part.right - part.left + 20, part.bottom - part.top + 20, 24);
-  {
-    CDC dc(printed.Dc());
-    const RECT item{10, 10, 10 + part.right - part.left, 10 + part.bottom - part.top};
-    ASSERT_TRUE(image->DrawToMetafile(&dc, 0, &item, 1.0, 1.0));
-  }
-  printed.FreeDc();
-  RECT print{};
-  ASSERT_TRUE(redBox(printed, &print)) << "no selection on the printed item";
-  EXPECT_EQ(print.left, 10 + onScreen.left - part.left);
-  EXPECT_EQ(print.top, 10 + onScreen.top - part.top);
-  EXPECT_EQ(print.right, 10 + onScreen.right - part.left);
-  EXPECT_EQ(print.bottom, 10 + onScreen.bottom - part.top);
+  EXPECT_GE(ColourBox(panes, kSelection).right, 0) << "no selection in the panes drawn into a rectangle";
   // Copied: the clipboard's picture holds it too.
   ASSERT_TRUE(view_->CopyToClipboard());
   const METAFILEPICT picture = ClipboardMetafilePicture();
   ASSERT_NE(picture.hMF, nullptr);
   DibCanvas played(picture.xExt / 10, picture.yExt / 10, 24);
   ASSERT_TRUE(PlayMetafilePicture(played, picture));
-  EXPECT_TRUE(redBox(played, &any)) << "no selection in the copied picture";
+  EXPECT_GE(ColourBox(played, kSelection).right, 0) << "no selection in the copied picture";
 }
 
 }  // namespace intensity_profile_view_test

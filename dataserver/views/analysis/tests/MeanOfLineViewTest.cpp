@@ -4,8 +4,6 @@
 // a drawn diagram pane, and closing the window while the job runs.
 #include <gtest/gtest.h>
 
-#include <climits>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +34,7 @@
 #include "dataserver/views/analysis/MeanOfLineTableView.h"
 #include "dataserver/views/analysis/MeanOfLineView.h"
 #include "dataserver/views/analysis/MeanOfLineViewXT.h"
+#include "dataserver/views/analysis/tests/TimeImageSelectionChecks.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/jobs/MeanOfLineJob.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -385,56 +384,8 @@ TEST_F(MeanOfLineViewTest, TheTimeImageDrawnIntoARectangleOrPrintedShowsItsSelec
   view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
   Command(kCmdLineShowImage);
   CMeanOfLineViewXT* image = view_->GetImagePane();
-  auto box = [&](const DibCanvas& canvas) {
-    RECT b{INT_MAX, INT_MAX, -1, -1};
-    for (int y = 0; y < canvas.Height(); ++y)
-      for (int x = 0; x < canvas.Width(); ++x)
-        if (canvas.At(x, y) == kSelection)
-          b.left = std::min<LONG>(b.left, x), b.top = std::min<LONG>(b.top, y), b.right = std::max<LONG>(b.right, x),
-          b.bottom = std::max<LONG>(b.bottom, y);
-    return b;
-  };
-  RECT client{};
-  ::GetClientRect(image->m_hWnd, &client);
-  DibCanvas shown(client.right, client.bottom, 24);
-  {
-    CDC dc(shown.Dc());
-    image->OnDraw(&dc);
-  }
-  shown.FreeDc();
-  const RECT onScreen = box(shown);
-  ASSERT_GE(onScreen.right, 0) << "the window shows the selection";
-  SIZE content{};
-  RECT at{};
-  ASSERT_TRUE(image->GetContentExtent(&content) && image->CalcImageRect(&at));
-  DibCanvas fitted(content.cx * 2, content.cy * 2, 24);
-  {
-    CDC dc(fitted.Dc());
-    const RECT into{0, 0, content.cx * 2, content.cy * 2};
-    ASSERT_TRUE(image->DrawImageFitted(&dc, &into));
-  }
-  fitted.FreeDc();
-  const RECT drawn = box(fitted);
-  ASSERT_GE(drawn.right, 0) << "no selection in the image drawn into a rectangle";
-  EXPECT_NEAR(drawn.left, 2 * (onScreen.left - at.left), 3);
-  EXPECT_NEAR(drawn.top, 2 * (onScreen.top - at.top), 3);
-  EXPECT_NEAR(drawn.right, 2 * (onScreen.right - at.left), 3);
-  EXPECT_NEAR(drawn.bottom, 2 * (onScreen.bottom - at.top), 3);
-  RECT part{};
-  ASSERT_TRUE(image->GetVisiblePart(&part));
-  DibCanvas printed(part.right - part.left + 20, part.bottom - part.top + 20, 24);
-  {
-    CDC dc(printed.Dc());
-    const RECT item{10, 10, 10 + part.right - part.left, 10 + part.bottom - part.top};
-    ASSERT_TRUE(image->DrawToMetafile(&dc, 0, &item, 1.0, 1.0));
-  }
-  printed.FreeDc();
-  const RECT print = box(printed);
-  ASSERT_GE(print.right, 0) << "no selection on the printed item";
-  EXPECT_EQ(print.left, 10 + onScreen.left - part.left);
-  EXPECT_EQ(print.top, 10 + onScreen.top - part.top);
-  EXPECT_EQ(print.right, 10 + onScreen.right - part.left);
-  EXPECT_EQ(print.bottom, 10 + onScreen.bottom - part.top);
+  ASSERT_TRUE(image && ::IsWindowVisible(image->m_hWnd));
+  ExpectSelectionWhereTheWindowShowsIt(*image, kSelection);
 }
 
 TEST_F(MeanOfLineViewTest, TheTimeImageMarksTheSamplesOutsideTheThresholdsAtTheirRows) {
