@@ -108,11 +108,19 @@ BOOL DrawButtonFace(HWND window, HDC hdc, const RECT& rect, const char* text, CO
 
   if (iconId) {
     drawText = false;
-    HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(iconId));
-    if (icon) {
-      DrawIcon(dc, content.left + (content.right - content.left - 32) / 2, content.top + (contentHeight - 32) / 2, icon);
-      DestroyIcon(icon);
+    // The module's own icon at its own size, else the system's.
+    HICON icon = LoadIconA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(iconId));
+    SIZE size{32, 32};
+    ICONINFO info{};
+    if (icon && GetIconInfo(icon, &info)) {
+      BITMAP mask{};
+      if (info.hbmMask && GetObjectA(info.hbmMask, sizeof mask, &mask)) size = SIZE{mask.bmWidth, mask.bmHeight};
+      if (info.hbmMask) DeleteObject(info.hbmMask);
+      if (info.hbmColor) DeleteObject(info.hbmColor);
     }
+    if (icon)
+      DrawIcon(dc, content.left + (content.right - content.left - size.cx) / 2,
+               content.top + (contentHeight - size.cy) / 2, icon);
   } else if (bitmap || bitmapId) {
     Owned<HBITMAP> loaded(bitmapId ? LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(bitmapId)) : nullptr);
     HBITMAP shown = bitmapId ? loaded.get() : bitmap;
@@ -145,6 +153,9 @@ BOOL DrawButtonFace(HWND window, HDC hdc, const RECT& rect, const char* text, CO
 }
 
 BOOL DrawPictureButtonFace(HWND window, HDC hdc, const RECT& rect, const char* caption, UINT pictureId, BOOL pressed) {
+  // An icon of the module's own (not the system's stand-in for a missing one).
+  if (pictureId && LoadIconA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(pictureId)) != LoadIconA(nullptr, IDI_APPLICATION))
+    return DrawButtonFace(window, hdc, rect, "", RGB(0, 0, 0), nullptr, 0, pictureId, FALSE, pressed, 1);
   // A picture the module lacks leaves the button its caption.
   Owned<HBITMAP> probe(pictureId ? LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(pictureId)) : nullptr);
   if (!probe.get()) return DrawButtonFace(window, hdc, rect, caption, RGB(0, 0, 0), nullptr, 0, 0, FALSE, pressed, 1);

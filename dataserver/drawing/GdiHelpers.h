@@ -98,10 +98,11 @@ HBITMAP CreateBitmapFromDib(HDC hdc, const BYTE* bmpFile, const void* bits);
 BYTE* BitmapToBmpImage(HDC hdc, HBITMAP bitmap, std::size_t* size = nullptr);
 
 // An owner-drawn push-button face: focus frame, edge (style 2 a two-pixel
-// edge, else that many one-pixel bevels), then an icon, a bitmap above the
-// text, or the text alone, centred; drawn through a memory bitmap.
+// edge, else that many one-pixel bevels), then an icon (the module's at its
+// own size, else the system's), a bitmap above the text, or the text alone,
+// centred; drawn through a memory bitmap.
 BOOL DrawButtonFace(HWND window, HDC hdc, const RECT& rect, const char* text, COLORREF textColor, HBITMAP bitmap,
                     UINT bitmapId, UINT iconId, BOOL focus, BOOL pressed, int edgeStyle);
-// A tool window's picture button: the module's bitmap pictureId centred on
-// a one-bevel face, or the caption when the module has no such picture.
+// A tool window's picture button: the module's icon or bitmap pictureId
+// centred on a one-bevel face, or the caption when the module has neither.
 BOOL DrawPictureButtonFace(HWND window, HDC hdc, const RECT& rect, const char* caption, UINT pictureId, BOOL pressed);

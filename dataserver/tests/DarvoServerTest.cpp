@@ -310,6 +310,19 @@ TEST(DarvoServerLibrary, CarriesThePackedDatabasesAndThePicturesItsWindowsShow) 
   }
   for (const ButtonPicture& drawn : ButtonPictures()) {
     LPCSTR name = drawn.resource[0] == '#' ? MAKEINTRESOURCEA(std::atoi(drawn.resource + 1)) : drawn.resource;
+    if (drawn.icon) {
+      // The tool windows' symbols are the library's own icons of the picture's size.
+      HICON icon = LoadIconA(library, name);
+      EXPECT_NE(icon, LoadIconA(nullptr, name)) << drawn.resource;
+      ICONINFO info{};
+      BITMAP mask{};
+      EXPECT_TRUE(GetIconInfo(icon, &info) && GetObjectA(info.hbmMask, sizeof mask, &mask)) << drawn.resource;
+      EXPECT_EQ(mask.bmWidth, drawn.width) << drawn.resource;
+      EXPECT_EQ(mask.bmHeight, drawn.height) << drawn.resource;
+      if (info.hbmMask) DeleteObject(info.hbmMask);
+      if (info.hbmColor) DeleteObject(info.hbmColor);
+      continue;
+    }
     HBITMAP picture = LoadBitmapA(library, name);
     EXPECT_NE(picture, nullptr) << drawn.resource;
     if (!picture) continue;

@@ -24,6 +24,17 @@ void FitToBitmap(HWND hwnd, HBITMAP bitmap) {
     SetWindowPos(hwnd, nullptr, 0, 0, size.bmWidth, size.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A named icon's control likewise takes the icon's size.
+void FitToIcon(HWND hwnd, HICON icon) {
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return;
+  BITMAP size{};
+  if (info.hbmMask && GetObjectA(info.hbmMask, sizeof size, &size))
+    SetWindowPos(hwnd, nullptr, 0, 0, size.bmWidth, size.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+}
+
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   StaticState& state = StateOf<StaticState>(hwnd);
@@ -39,6 +50,7 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         FitToBitmap(hwnd, state.bitmap);
       } else if ((style & SS_TYPEMASK) == SS_ICON && named) {
         state.icon = LoadIconA(create->hInstance, create->lpszName);
+        FitToIcon(hwnd, state.icon);
       }
       break;
     }

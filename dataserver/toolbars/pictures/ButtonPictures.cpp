@@ -1,5 +1,7 @@
 #include "dataserver/toolbars/pictures/ButtonPictures.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -194,4 +196,58 @@ std::vector<BYTE> ButtonPictureFile(const ButtonPicture& picture) {
   if (bitmap) DeleteObject(bitmap);
   ReleaseDC(nullptr, screen);
   return file;
+}
+
+namespace {
+
+void PutLittleEndian(std::vector<BYTE>& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<BYTE>(value >> (8 * i)));
+}
+
+// A 24-bit .bmp file as a one-image .ico: the colour rows as they are, the
+// key colour black over a set mask bit.
+std::vector<BYTE> BmpToIcon(const std::vector<BYTE>& bmp) {
+  constexpr size_t kFileHeader = 14, kInfo = 40;
+  if (bmp.size() < kFileHeader + kInfo) return {};
+  auto read = [&](size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(bmp[at + i]) << (8 * i);
+    return v;
+  };
+  const int width = static_cast<int>(read(kFileHeader + 4, 4)), height = static_cast<int>(read(kFileHeader + 8, 4));
+  const size_t pixels = read(10, 4), colorStride = (static_cast<size_t>(width) * 24 + 31) / 32 * 4;
+  const size_t maskStride = (static_cast<size_t>(width) + 31) / 32 * 4;
+  if (width <= 0 || height <= 0 || width > 255 || height > 255 || read(kFileHeader + 14, 2) != 24 ||
+      pixels + colorStride * height > bmp.size())
+    return {};
+  std::vector<BYTE> colors(bmp.begin() + static_cast<std::ptrdiff_t>(pixels),
+                           bmp.begin() + static_cast<std::ptrdiff_t>(pixels + colorStride * height));
+  std::vector<BYTE> mask(maskStride * height, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      BYTE* p = &colors[colorStride * y + 3 * static_cast<size_t>(x)];
+      if (RGB(p[2], p[1], p[0]) != kPictureKeyColor) continue;
+      p[0] = p[1] = p[2] = 0;
+      mask[maskStride * y + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+    }
+  const uint32_t image = static_cast<uint32_t>(kInfo + colors.size() + mask.size());
+  std::vector<BYTE> ico;
+  PutLittleEndian(ico, 0, 2), PutLittleEndian(ico, 1, 2), PutLittleEndian(ico, 1, 2);
+  ico.push_back(static_cast<BYTE>(width)), ico.push_back(static_cast<BYTE>(height));
+  ico.push_back(0), ico.push_back(0);
+  PutLittleEndian(ico, 1, 2), PutLittleEndian(ico, 24, 2), PutLittleEndian(ico, image, 4), PutLittleEndian(ico, 22, 4);
+  PutLittleEndian(ico, kInfo, 4), PutLittleEndian(ico, static_cast<uint32_t>(width), 4);
+  PutLittleEndian(ico, static_cast<uint32_t>(2 * height), 4);  // colour and mask rows
+  PutLittleEndian(ico, 1, 2), PutLittleEndian(ico, 24, 2);
+  for (int i = 0; i < 6; ++i) PutLittleEndian(ico, 0, 4);
+  ico.insert(ico.end(), colors.begin(), colors.end());
+  ico.insert(ico.end(), mask.begin(), mask.end());
+  return ico;
+}
+
+}  // namespace
+
+std::vector<BYTE> ButtonPictureResourceFile(const ButtonPicture& picture) {
+  std::vector<BYTE> bmp = ButtonPictureFile(picture);
+  return picture.icon ? BmpToIcon(bmp) : bmp;
 }

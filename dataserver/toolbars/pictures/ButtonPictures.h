@@ -17,8 +17,12 @@ struct ButtonPicture {
   const char* file;      // beside the others in dataserver/toolbars/res
   int width, height;     // pixels
   void (*paint)(HDC dc, int width, int height);
+  bool icon = false;     // kept as an icon (.ico): its key colour is transparent
 };
 
 const std::vector<ButtonPicture>& ButtonPictures();
 // The picture as the bytes of a 24-bit .bmp file; empty when GDI fails.
 std::vector<BYTE> ButtonPictureFile(const ButtonPicture& picture);
+// The picture in the form its file keeps: the .bmp above, or for an icon a
+// one-image 24-bit .ico whose mask leaves the key colour's pixels out.
+std::vector<BYTE> ButtonPictureResourceFile(const ButtonPicture& picture);

@@ -49,10 +49,10 @@ std::string MakeContrastScript() {
       "FONT 8, \"MS Sans Serif\"\n"
       "BEGIN\n"
       "    GROUPBOX \"\", 2009, 2, 0, 180, 80, NOT WS_VISIBLE\n"
-      "    CONTROL \"#3148\", 3148, \"Static\", SS_BITMAP, 6, 8, 10, 10\n"
+      "    CONTROL \"#3148\", 3148, \"Static\", SS_ICON, 6, 8, 10, 10\n"
       "    CONTROL \"\", 1459, \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 18, 8, 124, 14\n"
       "    EDITTEXT 1450, 146, 8, 30, 12, ES_AUTOHSCROLL | NOT WS_VISIBLE\n"
-      "    CONTROL \"#3149\", 3149, \"Static\", SS_BITMAP, 6, 26, 10, 10\n"
+      "    CONTROL \"#3149\", 3149, \"Static\", SS_ICON, 6, 26, 10, 10\n"
       "    CONTROL \"\", 1548, \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 18, 26, 124, 14\n"
       "    EDITTEXT 1538, 146, 26, 30, 12, ES_AUTOHSCROLL | NOT WS_VISIBLE\n";
   for (int i = 0; i < CBrightnessContrastDialog::kMaxChannels; ++i)

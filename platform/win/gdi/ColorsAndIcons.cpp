@@ -111,8 +111,11 @@ HICON CreateIconIndirect(const ICONINFO* info) {
 }
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
-  if (instance)
+  if (instance) {
     if (HICON own = LoadIconResource(instance, name)) return own;
+  } else if (HICON added = FindAddedIconResource(nullptr, name)) {
+    return added;  // added for every module
+  }
   // The system's icons, each its own picture; any other name is the application's.
   static const HICON icons[] = {
       static_cast<HICON>(InsertObject(StandardIcon(false))),

@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/base/LastError.h"
 #include "platform/base/Resources.h"
@@ -74,15 +75,37 @@ std::shared_ptr<IconObject> DecodeIconFile(const BYTE* bytes, size_t size, bool 
 
 namespace {
 
+std::string NameKey(LPCSTR name) {
+  return IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : std::string(name);
+}
+
+// Icons added at run time, by module (null: every module) and name.
+struct AddedIcons {
+  std::mutex lock;
+  std::map<std::pair<HINSTANCE, std::string>, HICON> icons;
+};
+AddedIcons& Added() {
+  static auto* added = new AddedIcons;
+  return *added;
+}
+
+HICON FindAddedIcon(HINSTANCE module, const std::string& key) {
+  AddedIcons& a = Added();
+  std::lock_guard<std::mutex> guard(a.lock);
+  auto it = a.icons.find({module, key});
+  if (it == a.icons.end()) it = a.icons.find({nullptr, key});
+  return it == a.icons.end() ? nullptr : it->second;
+}
+
 // One picture per module, type and name for the life of the process.
 HICON LoadIconFileResource(HINSTANCE module, LPCSTR name, bool cursor) {
+  const std::string key = NameKey(name);
+  if (!cursor)
+    if (HICON added = FindAddedIcon(module, key)) return added;
   HRSRC found = FindResourceA(module, name, cursor ? RT_CURSOR : RT_ICON);
   if (!found) return nullptr;
   static std::mutex lock;
   static auto* made = new std::map<std::tuple<HINSTANCE, bool, std::string>, HICON>;
-  const std::string key = IS_INTRESOURCE(name)
-                              ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name))
-                              : std::string(name);
   std::lock_guard<std::mutex> guard(lock);
   auto it = made->find({module, cursor, key});
   if (it != made->end()) return it->second;
@@ -102,5 +125,23 @@ HICON LoadIconFileResource(HINSTANCE module, LPCSTR name, bool cursor) {
 HCURSOR LoadCursorResource(HINSTANCE module, LPCSTR name) { return LoadIconFileResource(module, name, true); }
 
 HICON LoadIconResource(HINSTANCE module, LPCSTR name) { return LoadIconFileResource(module, name, false); }
+
+HICON FindAddedIconResource(HINSTANCE module, LPCSTR name) { return FindAddedIcon(module, NameKey(name)); }
+
+bool AddIconFileResource(HINSTANCE module, LPCSTR name, const std::vector<BYTE>& icoFile) {
+  auto icon = DecodeIconFile(icoFile.data(), icoFile.size(), false);
+  if (!icon) return false;
+  HICON handle = static_cast<HICON>(InsertObject(icon));
+  AddedIcons& a = Added();
+  std::lock_guard<std::mutex> guard(a.lock);
+  a.icons[{module, NameKey(name)}] = handle;  // an earlier one stays alive: handles may still be drawn
+  return true;
+}
+
+bool RemoveIconFileResource(HINSTANCE module, LPCSTR name) {
+  AddedIcons& a = Added();
+  std::lock_guard<std::mutex> guard(a.lock);
+  return a.icons.erase({module, NameKey(name)}) > 0;
+}
 
 }  // namespace yrel::platform::gdi

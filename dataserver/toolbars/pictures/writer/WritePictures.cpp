@@ -1,4 +1,4 @@
-// Writes every button picture into a folder as its .bmp file:
+// Writes every button picture into a folder as its .bmp or .ico file:
 //   darvo_write_pictures <folder>
 #include <cstdio>
 #include <fstream>
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const ButtonPicture& picture : ButtonPictures()) {
-    const std::vector<BYTE> bytes = ButtonPictureFile(picture);
+    const std::vector<BYTE> bytes = ButtonPictureResourceFile(picture);
     const std::string path = std::string(argv[1]) + "/" + picture.file;
     std::ofstream out(path, std::ios::binary);
     if (bytes.empty() || !out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()))) {

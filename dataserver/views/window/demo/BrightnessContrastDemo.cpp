@@ -49,27 +49,27 @@ POINT OnScreen(HWND window, int x, int y) {
   return p;
 }
 
-// Whether the screen shows the module's picture `id` inside the dialog's
-// control `control`, its key colour as the button face.
+// Whether the screen shows the picture `id` inside the dialog's
+// control `control`; its key colour is transparent, whatever shows there.
 bool ShowsPicture(const ScreenPicture& screen, HWND dialog, int control, UINT id) {
-  HBITMAP picture = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+  HBITMAP picture = DrawnButtonPicture(id);
   RECT r{};
   if (!picture || !::GetWindowRect(::GetDlgItem(dialog, control), &r)) return false;
   COLORREF want[16][16];
   HDC dc = ::CreateCompatibleDC(nullptr);
   HGDIOBJ old = ::SelectObject(dc, picture);
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) {
-      const COLORREF c = ::GetPixel(dc, x, y);
-      want[y][x] = c == kPictureKeyColor ? ::GetSysColor(COLOR_BTNFACE) : c;
-    }
+    for (int x = 0; x < 16; ++x) want[y][x] = ::GetPixel(dc, x, y);
   ::SelectObject(dc, old);
   ::DeleteDC(dc);
   ::DeleteObject(picture);
   for (LONG top = r.top; top + 16 <= r.bottom; ++top)
     for (LONG left = r.left; left + 16 <= r.right; ++left) {
       bool same = true;
-      for (int i = 0; same && i < 256; ++i) same = screen.At(POINT{left + i % 16, top + i / 16}) == want[i / 16][i % 16];
+      for (int i = 0; same && i < 256; ++i) {
+        const COLORREF c = want[i / 16][i % 16];
+        same = c == kPictureKeyColor || screen.At(POINT{left + i % 16, top + i / 16}) == c;
+      }
       if (same) return true;
     }
   return false;

@@ -487,11 +487,11 @@ TEST_F(ImageWindowBarsTest, BrightnessAndContrastEditTheImagesTablesAndTellTheFr
   tables->DropUse();
 }
 
-// Whether the dialog as drawn shows the module's picture `id` somewhere
-// inside its control `control`, the picture's key colour as the face.
+// Whether the dialog as drawn shows the picture `id` somewhere inside its
+// control `control`; its key colour is transparent, whatever shows there.
 bool ShowsPicture(HWND dialog, int control, UINT id) {
   HWND child = ::GetDlgItem(dialog, control);
-  HBITMAP picture = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+  HBITMAP picture = DrawnButtonPicture(id);
   HBITMAP drawn = yrel::platform::win::CaptureWindow(dialog);
   bool found = false;
   DIBSECTION d{};
@@ -502,12 +502,8 @@ bool ShowsPicture(HWND dialog, int control, UINT id) {
     std::vector<COLORREF> want;
     HDC dc = ::CreateCompatibleDC(nullptr);
     HGDIOBJ old = ::SelectObject(dc, picture);
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) {
-        const COLORREF c = ::GetPixel(dc, x, y);
-        want.push_back(c == kPictureKeyColor ? face : c);
-      }
+      for (int x = 0; x < 16; ++x) want.push_back(::GetPixel(dc, x, y));
     ::SelectObject(dc, old);
     ::DeleteDC(dc);
     const auto* bits = static_cast<const DWORD*>(d.dsBm.bmBits);
@@ -518,7 +514,9 @@ bool ShowsPicture(HWND dialog, int control, UINT id) {
     for (LONG top = r.top; !found && top + 16 <= r.bottom && top + 16 <= std::abs(d.dsBm.bmHeight); ++top)
       for (LONG left = r.left; !found && left + 16 <= r.right && left + 16 <= d.dsBm.bmWidth; ++left) {
         bool same = true;
-        for (int i = 0; same && i < 256; ++i) same = at(left + i % 16, top + i / 16) == want[static_cast<size_t>(i)];
+        for (int i = 0; same && i < 256; ++i)
+          same = want[static_cast<size_t>(i)] == kPictureKeyColor ||
+                 at(left + i % 16, top + i / 16) == want[static_cast<size_t>(i)];
         found = same;
       }
   }
@@ -559,6 +557,8 @@ TEST_F(ImageWindowBarsTest, TheToolWindowsButtonsShowTheirPictures) {
     UINT picture;
   } shapes[] = {{3148, 3148}, {3149, 3149}, {2556, 1103}, {2509, 1102}, {2761, 1105}, {1878, 1101}, {2685, 1104}};
   for (const auto& s : shapes) EXPECT_TRUE(ShowsPicture(contrast->m_hWnd, s.control, s.picture)) << s.control;
+  for (const int symbol : {3148, 3149})
+    EXPECT_EQ(GetWindowLong(::GetDlgItem(contrast->m_hWnd, symbol), GWL_STYLE) & SS_TYPEMASK, SS_ICON) << symbol;
 
   ASSERT_TRUE(view->ShowToolWindow(kToolPalette, TRUE));
   auto* palette = dynamic_cast<CColorPaletteDialog*>(Bars().GetToolWindow(kToolPalette));
