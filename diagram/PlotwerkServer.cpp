@@ -14,7 +14,7 @@
 #include "diagram/table/YrelTableControl.h"
 #include "interfaces/plotwerk/PlotwerkClasses.h"
 #include "platform/base/Module.h"
-#include "platform/com/ServerRegistry.h"
+#include "platform/com/TypeLibraryFile.h"
 
 namespace {
 
@@ -32,16 +32,6 @@ ClassObjectRow g_objectMap[] = {
     {&CLSID_YrelTableControl, &CYrelTableControl::CreateInstance, &UpdateRow<3>, nullptr},
     {nullptr, nullptr, nullptr, nullptr},
 };
-
-const yrel::com::TypeLibraryId kLibrary = {LIBID_PLOTWERKLib, kPlotwerkLibMajor, kPlotwerkLibMinor, "PLOTWERKLib",
-                                           0x409};
-
-// The folder of the library file, up to and including its last separator:
-// the type library's help directory.
-std::string HelpDirectory(const std::string& path) {
-  const size_t last = path.find_last_of("\\/:");
-  return last == std::string::npos ? std::string() : path.substr(0, last + 1);
-}
 
 // The loading thread becomes the error registry's main thread. Without its
 // message texts the library refuses to load.
@@ -65,12 +55,11 @@ STDAPI DllCanUnloadNow() { return ModuleLockCount() == 0 ? S_OK : S_FALSE; }
 STDAPI DllRegisterServer() {
   for (const ClassObjectRow* row = g_objectMap; row->clsid; ++row)
     if (HRESULT hr = row->updateRegistry(TRUE); FAILED(hr)) return hr;
-  const std::string path = RegistryModulePath();
-  return yrel::com::RegisterTypeLibrary(kLibrary, path.c_str(), HelpDirectory(path).c_str());
+  return yrel::com::RegisterModuleTypeLibrary(RegistryModulePath().c_str());
 }
 
 STDAPI DllUnregisterServer() {
   for (const ClassObjectRow* row = g_objectMap; row->clsid; ++row) row->updateRegistry(FALSE);
-  yrel::com::UnregisterTypeLibrary(kLibrary);
+  yrel::com::UnregisterModuleTypeLibrary(RegistryModulePath().c_str());
   return S_OK;
 }

@@ -144,7 +144,12 @@ BOOL CDarvoRecording::GetActiveChannelTotal(LONG* total) {
 BOOL CDarvoRecording::AddFilledTrack(LPCSTR name, LONG* order, SHORT lambda, SHORT bleach) {
   CTrackAdditionScope scope(*this);
   IDispatch* entry = tracks_.AddNew();
-  if (!entry) return FALSE;
+  if (!entry) {
+    // Listeners hear of the attempt even when no track could be made.
+    scope.RestoreEvents();
+    ThrowOwnPropertyEvent("TrackAddNew", 1, name ? name : "");
+    return FALSE;
+  }
   CDarvoTrack track;
   if (!track.Attach(owner_, entry)) {
     kqv::RemoveItemAt(m_bConnected, tracks_, GetTrackCount() - 1);
@@ -235,7 +240,12 @@ BOOL CDarvoRecording::AddRatioTrack(LPCSTR name) {
   }
   CTrackAdditionScope scope(*this);
   IDispatch* entry = tracks_.AddNew();
-  if (!entry) return FALSE;
+  if (!entry) {
+    // Listeners hear of the attempt even when no track could be made.
+    scope.RestoreEvents();
+    ThrowOwnPropertyEvent("TrackAddNew", 1, name ? name : "");
+    return FALSE;
+  }
   CDarvoTrack track;
   if (!track.Attach(owner_, entry)) {
     kqv::RemoveItemAt(m_bConnected, tracks_, GetTrackCount() - 1);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "dataserver/calc/DcvImage.h"
+#include "dataserver/calc/RecordingOptics.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/parameters/OleRecording.h"
 
 bool CDeconvolutionImageProvider::GetShape(CImageDataStore* store, VolumeShape* shape) {
@@ -73,4 +75,34 @@ bool CDeconvolutionImageProvider::WritePlaneCount(CImageDataStore* store) {
   return true;
 }
 
-bool CDeconvolutionImageProvider::ReadChannelOptics(CImageDataStore*, int, RecordingChannelOptics*) { return false; }
+bool CDeconvolutionImageProvider::ReadChannelOptics(CImageDataStore* store, int channel, RecordingChannelOptics* optics) {
+  if (!store || !optics) return false;
+  COleRecording* recording = nullptr;
+  CChannelColorTable* colours = nullptr;
+  if (!store->GetRecording(&recording) || !recording) return false;
+  const OpticsRecording described = OpticsRecordingOf(recording);
+  recording->Release();
+  if (!store->GetChannelColorTable(&colours) || !colours) return false;
+  CChannelOptics computed;
+  CSafeString name;
+  const bool ok = computed.Compute(channel, *colours, described) != 0 && colours->GetChannelName(name, channel);
+  colours->DropUse();
+  if (!ok) return false;
+  optics->channel.name = static_cast<const char*>(computed.channelName);
+  // The pinhole the channel was scanned through: none (wide-field) when its name is blank.
+  const OpticsTrack& track = described.tracks[static_cast<size_t>(CChannelOptics::TrackNumberOf(name)) - 1];
+  optics->channel.pinholeDescription.clear();
+  for (const OpticsTrack::Detection& d : track.detections)
+    if (d.name == optics->channel.name && d.pinholeName.find_first_not_of(' ') != std::string::npos) {
+      optics->channel.pinholeDescription = d.pinholeName;
+      break;
+    }
+  optics->channel.pinholeAiry = computed.pinholeAiry;
+  optics->channel.excitation = computed.excitation;
+  optics->channel.emission = computed.emission;
+  optics->channel.nlo = computed.twoPhoton != 0;
+  optics->magnification = computed.magnification;
+  optics->numericalAperture = computed.numericalAperture;
+  optics->refractiveIndex = computed.refractiveIndex;
+  return true;
+}

@@ -25,8 +25,10 @@ class CDeconvolutionImageProvider final : public IDeconvolutionImages {
                   int toChannel) override;
   HRESULT CreateImageObject(CImageDataStore* store, int timePoint, int channel, IUnknown** object) override;
   bool WritePlaneCount(CImageDataStore* store) override;
-  // The scan information does not give a channel's optics in this system:
-  // always false, so the job keeps its parameters' optics.
+  // The channel's optics from its recording's description (objective,
+  // filters, beam splitters, laser lines, pinhole); false without a
+  // recording or when the description names no detection channel, so that
+  // the job keeps its parameters' optics.
   bool ReadChannelOptics(CImageDataStore* store, int channel, RecordingChannelOptics* optics) override;
 
  private:

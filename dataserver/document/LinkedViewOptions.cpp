@@ -24,3 +24,6 @@ BOOL CLinkedViewOptions::IsColourDisplayAllowed() const { return m_link.Op32() !
 
 // The document's part answers white while it prints.
 COLORREF CLinkedViewOptions::GetBackgroundColor() const { return static_cast<COLORREF>(m_link.Op11() & 0xFFFFFF); }
+
+// The last slot of the link, a getter the store's own list leaves free.
+BOOL CLinkedViewOptions::IsFrameEdgeSizingAllowed() const { return m_link.Op285() != 0; }

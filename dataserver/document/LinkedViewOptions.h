@@ -20,6 +20,7 @@ class CLinkedViewOptions final : public IRecordingViewOptions {
   BOOL IsMonoDisplayAllowed() const override;
   BOOL IsColourDisplayAllowed() const override;
   COLORREF GetBackgroundColor() const override;
+  BOOL IsFrameEdgeSizingAllowed() const override;
 
  private:
   IOptionsLink& m_link;

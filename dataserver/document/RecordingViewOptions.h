@@ -27,6 +27,9 @@ class IRecordingViewOptions {
   virtual BOOL IsMonoDisplayAllowed() const = 0;
   virtual BOOL IsColourDisplayAllowed() const = 0;
   virtual COLORREF GetBackgroundColor() const = 0;
+  // Whether the crop frame may be sized at its edge midpoints as well as
+  // at its corners.
+  virtual BOOL IsFrameEdgeSizingAllowed() const = 0;
 
  protected:
   ~IRecordingViewOptions() = default;
@@ -35,11 +38,12 @@ class IRecordingViewOptions {
 class CRecordingViewOptions final : public IRecordingViewOptions {
  public:
   // Every item but the data kind and the palette name, both switches
-  // allowed, white.
+  // allowed, white, the crop frame sized at its corners only.
   BOOL m_items[kStatusItemCount] = {TRUE, TRUE, TRUE, FALSE, TRUE, FALSE, TRUE};
   BOOL m_monoAllowed = TRUE;
   BOOL m_colourAllowed = TRUE;
   COLORREF m_background = 0xFFFFFF;
+  BOOL m_edgeSizing = FALSE;
 
   BOOL IsStatusItemShown(int item) const override {
     return item >= 0 && item < kStatusItemCount && m_items[item];
@@ -47,4 +51,5 @@ class CRecordingViewOptions final : public IRecordingViewOptions {
   BOOL IsMonoDisplayAllowed() const override { return m_monoAllowed; }
   BOOL IsColourDisplayAllowed() const override { return m_colourAllowed; }
   COLORREF GetBackgroundColor() const override { return m_background; }
+  BOOL IsFrameEdgeSizingAllowed() const override { return m_edgeSizing; }
 };

@@ -7,7 +7,7 @@ struct CommandString {
   const char* text;
 };
 
-// The prompts of the image window's bar, pane and display-mode commands: the status-bar
+// The prompts of the image window's bar, pane and display-mode commands and of the menu's: the status-bar
 // text, and after the line feed the tooltip title. Ascending ids.
 const CommandString kCommandStrings[] = {
     {1267, "Render Properties\nCalls the render properties dialog"},
@@ -263,6 +263,7 @@ const CommandString kCommandStrings[] = {
     {3022, "Resize the frame window\nResize the frame window"},
     {3023, "Enabes the display mode to fit image to the window sizer\nFit image to window size"},
     {3024, "Enable \"Mouse Zoom\" ( left button: zoom in , right button: zoom out )\nEnable \"Mouse Zoom\" "},
+    {3188, "Display a dialog box for selection of the displayed slice and for animation.\nAnimate"},
     {3642, "Toggles the image display channels: Ch1, Ch2 and Ch1 + Ch2\nToggles the image display channels: Ch1, Ch2 and Ch1 + Ch2"},
     {4006, "Enables the 3D distance display mode\n3D distance display mode"},
     {4007, "Marks the current 3D Point to be the start point for 3D distance display\nMark 3D distance start point"},
@@ -272,6 +273,8 @@ const CommandString kCommandStrings[] = {
     {4389, "Automatic Component Exctraction\nAutomatic Component Exctraction"},
     {4392, "Zoom all displays\nZoom all displays"},
     {4412, "Fill holes\nFill holes of values outside threshold range"},
+    {4420, "Load Calculation Parameters"},
+    {4421, "Save Calculation Parameters"},
 };
 
 }  // namespace

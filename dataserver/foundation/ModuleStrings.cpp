@@ -85,6 +85,7 @@ const ModuleString kStrings[] = {
     {3367, "\"%s\"\nis not a valid directory.\nCreate?"},
     {3368, "\"%s\" is not a valid camera parameter file."},
     {3373, "Internal program error!\nThe data of an array could not be reached."},
+    {3374, "Internal program error ! \nNo access to diagram data !"},
     {3375, "No access to microscope hardware"},
     {3376, "No access to image data!"},
     {3377, "No access to overlay data!"},
@@ -559,6 +560,10 @@ const ModuleString kStrings[] = {
     {4233, "\xC2\xB5m x \xC2\xB5m "},
     {4234, "mm x mm "},
     {4235, "mm x mm "},
+    // The names of the pseudo-3D view's angle bars, under their control ids.
+    {2014, "Height"},
+    {2891, "Tiping"},
+    {2998, "Turning"},
     // The tooltips of bar controls other than buttons: the whole string.
     {1476, "Selects the color for the first source channel"},
     {1477, "Selects the color for the second source channel"},

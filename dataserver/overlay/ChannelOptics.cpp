@@ -202,16 +202,26 @@ double CChannelOptics::OpticalSection(double pinhole) const {
          std::sqrt(e * e + p * p + x * x) / emission;
 }
 
+int CChannelOptics::TrackNumberOf(const char* displayName) {
+  const std::string text(displayName ? displayName : "");
+  int track = 1;
+  for (int t = 4; t >= 1; --t)
+    if (text.find("T" + std::to_string(t)) != std::string::npos) track = t;
+  return track;
+}
+
+int CChannelOptics::DetectionNumberOf(const char* displayName) {
+  const std::string text(displayName ? displayName : "");
+  // The first of Ch1..Ch4 in the order they are searched for.
+  for (int c = 1; c <= 4; ++c)
+    if (text.find("Ch" + std::to_string(c)) != std::string::npos) return c;
+  return 0;
+}
+
 int CChannelOptics::Compute(int channel, const CChannelColorTable& colours, const OpticsRecording& recording) {
   CSafeString name;
   if (!colours.GetChannelName(name, channel)) return 0;
-  const std::string text(static_cast<const char*>(name));
-  int track = 1, detection = 0;
-  for (int t = 4; t >= 1; --t)
-    if (text.find("T" + std::to_string(t)) != std::string::npos) track = t;
-  // The first of Ch1..Ch4 in the order they are searched for.
-  for (int c = 1; c <= 4 && detection == 0; ++c)
-    if (text.find("Ch" + std::to_string(c)) != std::string::npos) detection = c;
+  const int track = TrackNumberOf(name), detection = DetectionNumberOf(name);
   if (detection == 0) return 0;
   ParseObjectiveName(recording.objective.c_str(), &numericalAperture, &magnification, &refractiveIndex);
   if (!channelName.Format("Ch%ld", static_cast<long>(detection))) return 0;

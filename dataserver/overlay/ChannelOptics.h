@@ -18,6 +18,7 @@ struct OpticsTrack {
     std::string name;    // "Ch1".."Ch4"
     double pinhole = 0;  // diameter, micrometres
     std::string emissionFilter;
+    std::string pinholeName;  // empty or blank: none (wide-field)
   };
   struct Laser {
     int wavelength = 0;  // nm
@@ -42,6 +43,11 @@ class CChannelOptics {
   // when a needed object or name is missing (the values set so far stay).
   int Compute(int channel, const CChannelColorTable& colours, const OpticsRecording& recording);
 
+  // The track (1..4) and detection channel (1..4, 0: none) a display
+  // channel's name selects: the first of "T1".."T4" (none: 1) and of
+  // "Ch1".."Ch4" found in it.
+  static int TrackNumberOf(const char* displayName);
+  static int DetectionNumberOf(const char* displayName);
   static void ParseObjectiveName(const char* text, double* na, double* magnification, double* index);
   static void ParseFilterName(const char* text, int* upper, int* lower, int* centre);
   static int NthThreeDigitNumber(const char* text, int n);

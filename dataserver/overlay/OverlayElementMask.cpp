@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dataserver/overlay/BoundaryFill.h"
+#include "dataserver/overlay/MaskBits.h"
 #include "dataserver/overlay/OverlayBytes.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/OverlayRaster.h"
@@ -127,7 +128,7 @@ BOOL COverlayElement::MakeMask(DWORD** mask, RECT* rect, const RECT& boundary, d
   if (rect) *rect = o;
   if (!mask) return TRUE;
   const size_t words = static_cast<size_t>((o.right - o.left + 31) / 32);
-  auto* bits = static_cast<DWORD*>(std::calloc(words * static_cast<size_t>(o.bottom - o.top), sizeof(DWORD)));
+  DWORD* bits = AllocateMaskBits(words * static_cast<size_t>(o.bottom - o.top));
   if (!bits) return FALSE;
   for (LONG y = o.top; y < o.bottom; ++y)
     inside.Pack(rowOf(y) + o.left, o.right - o.left, bits + static_cast<size_t>(y - o.top) * words);

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "dataserver/overlay/BoundaryFill.h"
+#include "dataserver/overlay/MaskBits.h"
 #include "dataserver/overlay/OverlayRaster.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/overlay/ViewMapping.h"
+#include "platform/base/LastError.h"
 
 namespace {
 bool SameRect(const RECT& a, const RECT& b) {
@@ -70,8 +72,15 @@ BOOL CVectorOverlay::MakeRoiMask(DWORD** mask, RECT* rect, const RECT& boundary,
   RECT u{0, 0, 0, 0};
   bool any = false;
   for (size_t i = 0; i < enabled.size(); ++i) {
-    if (!enabled[i]->MakeMask(mask ? &parts[i].bits : nullptr, &parts[i].rect, boundary, yScale, withOutline))
+    SetLastError(ERROR_SUCCESS);
+    if (!enabled[i]->MakeMask(mask ? &parts[i].bits : nullptr, &parts[i].rect, boundary, yScale, withOutline)) {
+      // A mask that could not be had is no mask without area: no union.
+      if (GetLastError() == ERROR_NOT_ENOUGH_MEMORY) {
+        freeParts();
+        return FALSE;
+      }
       parts[i] = Part{};
+    }
     const RECT& r = parts[i].rect;
     if (r.left >= r.right || r.top >= r.bottom) continue;
     u = any ? RECT{std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
@@ -86,7 +95,7 @@ BOOL CVectorOverlay::MakeRoiMask(DWORD** mask, RECT* rect, const RECT& boundary,
   }
   if (mask) {
     const size_t words = RowWords(u.right - u.left);
-    auto* bits = static_cast<DWORD*>(std::calloc(words * static_cast<size_t>(u.bottom - u.top) + 1, sizeof(DWORD)));
+    DWORD* bits = AllocateMaskBits(words * static_cast<size_t>(u.bottom - u.top) + 1);
     if (!bits) {
       freeParts();
       return FALSE;
@@ -96,8 +105,8 @@ BOOL CVectorOverlay::MakeRoiMask(DWORD** mask, RECT* rect, const RECT& boundary,
       const LONG width = p.rect.right - p.rect.left;
       const size_t partWords = RowWords(width);
       for (LONG y = p.rect.top; y < p.rect.bottom; ++y)
-        OrBitRow(bits + static_cast<size_t>(y - u.top) * words, p.bits + static_cast<size_t>(y - p.rect.top) * partWords,
-                 p.rect.left - u.left, width);
+        OrBitRow(bits + static_cast<size_t>(y - u.top) * words,
+                 p.bits + static_cast<size_t>(y - p.rect.top) * partWords, p.rect.left - u.left, width);
     }
     *mask = bits;
   }

@@ -7,12 +7,13 @@
 
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/parameters/RecordVariant.h"
-#include "dataserver/overlay/VectorOverlay.h"
 #include "interfaces/dataserver/RegionMask.h"
 #include "interfaces/scan/YrelRastrion.h"
 #include "platform/atl/CComPtr.h"
+#include "platform/base/LastError.h"
 #include "platform/win/MessageBox.h"
 
 namespace {
@@ -33,7 +34,22 @@ struct Mask {
   LONG Height() const { return bounds.bottom - bounds.top; }
   bool Empty() const { return bits == nullptr || Width() <= 0 || Height() <= 0; }
   LONG Bytes() const { return static_cast<LONG>(RegionMaskBytes(Width(), Height())); }
+  bool failed = false;  // the overlay could not have the mask's memory
 };
+
+// True for a mask with area. A mask whose memory could not be had is
+// reported ("System is low on memory.") and marked failed; one without area
+// is neither.
+bool MakeMask(const CVectorOverlay* overlay, Mask& mask, const RECT& boundary, int index, double scale) {
+  SetLastError(ERROR_SUCCESS);
+  const BOOL made = overlay->MakeRoiMask(&mask.bits, &mask.bounds, boundary, index, scale, FALSE);
+  if (!made && GetLastError() == ERROR_NOT_ENOUGH_MEMORY) {
+    mask.failed = true;
+    ReportMessage(kMsgLowOnMemory);
+    return false;
+  }
+  return made && !mask.Empty();
+}
 
 void ShowBleachMessage(long message) { ReportMessage(kBleachMessageBox | static_cast<DWORD>(message)); }
 
@@ -69,9 +85,9 @@ BOOL COleRecording::SetUpScanRegions(IYrelScanParameters* parameters, long width
   CVectorOverlay* overlay = GetRoiOverlay();
   {
     Mask all;
-    // An overlay whose enabled regions have no area inside the frame gives no mask.
-    if (!overlay->MakeRoiMask(&all.bits, &all.bounds, boundary, -1, scale, FALSE) || all.Empty())
-      return ReportMessage(kAskScanWithoutRois) == IDYES;
+    // Enabled regions without area inside the frame give no mask.
+    if (!MakeMask(overlay, all, boundary, -1, scale))
+      return all.failed ? FALSE : ReportMessage(kAskScanWithoutRois) == IDYES;
   }
   LONG n = overlay->GetEnabledElementCount();
   parameters->put_ScanRoiArraySize(n);
@@ -80,7 +96,7 @@ BOOL COleRecording::SetUpScanRegions(IYrelScanParameters* parameters, long width
   for (int i = 0, j = 0; i < overlay->GetElementCount(); ++i) {
     if (!overlay->IsElementEnabled(i)) continue;
     Mask mask;
-    overlay->MakeRoiMask(&mask.bits, &mask.bounds, boundary, i, 1.0, FALSE);
+    if (!MakeMask(overlay, mask, boundary, i, 1.0) && mask.failed) return FALSE;
     if (mask.Empty()) {
       if (!means && ReportMessage(kAskEmptyRoi) != IDYES) return FALSE;
       parameters->SetScanRoiMask(j++, nullptr, 0, 0, 0, 0, 0, 0, INT_MAX);
@@ -117,9 +133,8 @@ BOOL COleRecording::SetUpBleachRegion(IOldRastrion* rastrion, long width, long h
   if (point || GetBleachRegionCount() == 0) return clear(kNoBleachRegion);
   RECT boundary{0, 0, static_cast<LONG>(width), static_cast<LONG>(zScan ? GetPlanesPerVolume() : height)};
   Mask mask;
-  if (!overlay->MakeRoiMask(&mask.bits, &mask.bounds, boundary, -1, zScan ? ZScanRowScale() : 1.0, FALSE) ||
-      mask.Empty())
-    return clear(kBleachOutOfField);
+  if (!MakeMask(overlay, mask, boundary, -1, zScan ? ZScanRowScale() : 1.0))
+    return mask.failed ? FALSE : clear(kBleachOutOfField);
   VARIANT bits;
   if (!MakeByteArrayVariant(&bits, mask.bits, mask.Bytes())) {
     ReportMessage(kMsgLowOnMemory);
@@ -135,7 +150,8 @@ short COleRecording::StartScan(BOOL continuous, BOOL autoBrightnessContrast, BOO
                                long trackMultiplexOrder) {
   CComPtr<IOldRastrion> rastrion;
   rastrion.Attach(Rastrion());
-  // A bleach asked for during a scan ends with the reason its region could not be set.
+  // A bleach asked for during a scan ends with the reason its region could not
+  // be set.
   long pending = Get(m_pendingBleachMessage);
   if (rastrion && bleach && pending != 0 && IsScanning()) {
     ShowBleachMessage(pending);
@@ -145,8 +161,9 @@ short COleRecording::StartScan(BOOL continuous, BOOL autoBrightnessContrast, BOO
   m_readBackScan = ModeIs("ReadBack");
   Unlock();
   CComPtr<IYrelScanParameters> parameters;
-  if (!rastrion || FAILED(rastrion->QueryInterface(__uuidof(IYrelScanParameters),
-                                                   reinterpret_cast<void**>(&parameters))) || !parameters) {
+  if (!rastrion ||
+      FAILED(rastrion->QueryInterface(__uuidof(IYrelScanParameters), reinterpret_cast<void**>(&parameters))) ||
+      !parameters) {
     ReportMessage(kMsgNoHardwareAccess);
     return 0;
   }
@@ -158,9 +175,9 @@ short COleRecording::StartScan(BOOL continuous, BOOL autoBrightnessContrast, BOO
     parameters->put_ScanUseScanRois(FALSE);
     parameters->put_ScanFitFramesizeToRoi(FALSE);
     Lock();
-    bool regions = m_useRois && m_roiOverlay != nullptr &&
-                   (ModeIs("Plane") || ModeIs("Stack") || ModeIs("ZScan") || ModeIs("MeanOfRoi") ||
-                    ModeIs("StackMeanOfRoi"));
+    bool regions =
+        m_useRois && m_roiOverlay != nullptr &&
+        (ModeIs("Plane") || ModeIs("Stack") || ModeIs("ZScan") || ModeIs("MeanOfRoi") || ModeIs("StackMeanOfRoi"));
     Unlock();
     if (regions && GetRoiCount() != 0 && !SetUpScanRegions(parameters, width, height, noScanRoisForMeans)) return 0;
   }

@@ -15,6 +15,7 @@
   X(DiagramBackColor, "RecordingDocumentFlags", "DiagramBackColor", 16777215, 0, 16777215) \
   X(AutoSwitchToMono, "RecordingDocumentFlags", "AutoSwitchToMono", 1, 0, 1) \
   X(AutoSwitchToColor, "RecordingDocumentFlags", "AutoSwitchToColor", 1, 0, 1) \
+  X(CropFrameEdgeSizing, "RecordingDocumentFlags", "CropFrameEdgeSizing", 0, 0, 1) \
   X(StatusDisplayInImageWindow, "RecordingDocumentFlags", "StatusDisplayInImageWindow", 0, 0, 1) \
   X(PrintStatusDisplay, "RecordingDocumentFlags", "PrintStatusDisplay", 0, 0, 1) \
   X(StatusDisplayZoom, "RecordingDocumentFlags", "StatusDisplayZoom", 1, 0, 1) \

@@ -741,3 +741,8 @@ LinkResult CSessionOptionsPart::Op148() {
   CUserOptions& o = m_options;
   return static_cast<LinkResult>(o.IsRememberDialogEntries());
 }
+
+LinkResult CSessionOptionsPart::Op285() {
+  CUserOptions& o = m_options;
+  return static_cast<LinkResult>(o.IsCropFrameEdgeSizing());
+}

@@ -1,7 +1,8 @@
 #pragma once
 // CSessionOptionsPart: the session root's part of the options link, over its
 // user options store. Slots 3 to 148 are the store's accessors in its
-// order; every other slot forwards (to nothing: the store is the end of
+// order, and slot 285, free in that list, is the crop frame's edge sizing;
+// every other slot forwards (to nothing: the store is the end of
 // the chain). Flags answer 1 or 0; out-parameters are a CSafeString* for
 // texts, an int* or a double* (the getters answer 1); a double argument
 // comes as two words (low, high 32 bits).
@@ -153,6 +154,7 @@
 //   146: notification, forwarded
 //   147: notification, forwarded
 //   148: o.IsRememberDialogEntries()
+//   285: o.IsCropFrameEdgeSizing()
 //
 // Owner: the session root. Threads: the main thread.
 #include "interfaces/dataserver/links/OptionsLink.h"
@@ -302,6 +304,7 @@ struct CSessionOptionsPart final : IOptionsLink {
   LinkResult Op141() override;
   LinkResult Op142() override;
   LinkResult Op148() override;
+  LinkResult Op285() override;
 
  private:
   CUserOptions& m_options;

@@ -110,9 +110,19 @@ BOOL CUserOptionsDialog::OnInitDialog() {
       if (!(*m_recent)[i].IsEmpty())
         ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>((*m_recent)[i])));
   SetControlText(kDatabaseCombo, m_options->GetText(O::kAutoSaveDatabasePath).c_str());
+  SizeTabs();
   m_databasePathEdited = FALSE;
   OnUpdate();
   return TRUE;
+}
+
+void CUserOptionsDialog::SizeTabs() {
+  // Four tabs of one width to a row: the sixteen pages stand in four rows.
+  HWND tab = ::GetDlgItem(m_hWnd, kUserOptionsTab);
+  RECT client{}, first{};
+  if (!tab || !::GetClientRect(tab, &client) || !::SendMessageA(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)))
+    return;
+  ::SendMessageA(tab, TCM_SETITEMSIZE, 0, MAKELPARAM(client.right / 4 - 2, first.bottom - first.top + 4));
 }
 
 void CUserOptionsDialog::LoadControls() {

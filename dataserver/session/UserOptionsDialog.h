@@ -32,6 +32,8 @@ class CUserOptionsDialog : public CExtendedDialog {
 
  private:
   void LoadControls();
+  // The tabs get a fixed size, four to a row.
+  void SizeTabs();
   void SaveControls();
   void FillConfigurations();
   void OnUpdate();

@@ -37,6 +37,7 @@ std::vector<UserOptionsPage> MakePages() {
         C(kCheck, 2896, "Switch to \"mono\" on activation of a palette", I(AutoSwitchToMono)),
         C(kCheck, 2895, "Switch to \"color\" on deactivation of a palette", I(AutoSwitchToColor)),
         C(kCheck, 2898, "Remember color palette", I(RememberPalette)),
+        C(kCheck, 10047, "Size the scan area frame at its edges", I(CropFrameEdgeSizing)),
         C(kColorButton, 10045, "Image background", -1),
         C(kColorButton, 10046, "Diagram background", -1),
       }},
@@ -255,8 +256,9 @@ std::vector<UserOptionsPage> MakePages() {
 #undef B
 #undef S
 
-// The first row starts below the tab control's row of tabs.
-constexpr int kPageTop = 17, kRowHeight = 12, kRowsPerColumn = 13, kColumnWidth = 140;
+// The first row starts below the tab control's four rows of tabs (each
+// 24 pixels, 16 units), the last ends above its bottom edge.
+constexpr int kPageTop = 68, kRowHeight = 12, kRowsPerColumn = 10, kColumnWidth = 140;
 // Check boxes and radio buttons are 130 units wide, 12 of them the mark; a
 // character of the dialog font is about 4 units wide and a line 8 high.
 constexpr int kControlWidth = 130, kMarkWidth = 12, kCharWidth = 4, kLineHeight = 8;
@@ -334,7 +336,7 @@ void EnsureUserOptionsTemplates() {
     host.caption = "Settings";
     host.cx = 432;
     host.cy = 226;
-    host.items.push_back({WC_TABCONTROL, "", kUserOptionsTab, WS_VISIBLE | WS_TABSTOP, 0, 5, 5, 422, 195});
+    host.items.push_back({WC_TABCONTROL, "", kUserOptionsTab, WS_VISIBLE | WS_TABSTOP | TCS_MULTILINE | TCS_FIXEDWIDTH, 0, 5, 5, 422, 195});
     host.items.push_back({WC_BUTTON, "&OK", IDOK, BS_DEFPUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 0, 316, 206, 50, 14});
     host.items.push_back({WC_BUTTON, "&Cancel", IDCANCEL, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 0, 372, 206, 50, 14});
     yrel::platform::AddDialogResource(nullptr, MAKEINTRESOURCE(kUserOptionsTemplate), host);

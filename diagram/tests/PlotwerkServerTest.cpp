@@ -24,6 +24,7 @@
 #include "platform/com/Persist.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/com/ServerRegistry.h"
+#include "platform/com/TypeLibraryFile.h"
 #include "platform/com/Variant.h"
 #include "platform/com/testing/AggregatingOuter.h"
 #include "platform/com/testing/ServerLibraries.h"
@@ -408,6 +409,20 @@ TEST_F(PlotwerkServer, TheToolboxPicturesTheControlsNameAreInTheLibrary) {
     EXPECT_EQ(header->biHeight, 15) << id;
     EXPECT_EQ(header->biBitCount, 4) << id;
   }
+  FreeLibrary(module);
+}
+
+// Registration reads the library the module carries, not a copy of its own.
+TEST_F(PlotwerkServer, TheLibraryCarriesItsTypeLibrary) {
+  HMODULE module = LoadLibraryA(PLOTWERK_SERVER_PATH);
+  ASSERT_NE(module, nullptr);
+  yrel::com::LoadedTypeLibrary library;
+  ASSERT_EQ(yrel::com::LoadTypeLibraryFile(PLOTWERK_SERVER_PATH, &library), S_OK);
+  EXPECT_EQ(library.name, "PLOTWERKLib");
+  EXPECT_EQ(library.id.libid, LIBID_PLOTWERKLib);
+  EXPECT_EQ(library.id.major, kPlotwerkLibMajor);
+  EXPECT_EQ(library.id.minor, kPlotwerkLibMinor);
+  EXPECT_EQ(library.id.locale, 0x409u);
   FreeLibrary(module);
 }
 

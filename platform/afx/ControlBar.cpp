@@ -1,6 +1,8 @@
 #include "platform/afx/ControlBar.h"
 
 #include "platform/afx/FrameWnd.h"
+#include "platform/win/WindowMessages.h"
+#include "platform/win/gdi/WinGdi.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
@@ -45,4 +47,48 @@ BOOL CControlBar::CreateBar(CWnd* parent, DWORD style, UINT id, DWORD defaultAli
     frame->RecalcLayout();
   }
   return TRUE;
+}
+
+void CControlBar::DrawBorders(HDC dc, RECT& rect) const {
+  if (!dc) return;
+  const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW), highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+  const auto line = [dc](int left, int top, int right, int bottom, COLORREF colour) {
+    if (right <= left || bottom <= top) return;
+    const RECT r{left, top, right, bottom};
+    HBRUSH brush = ::CreateSolidBrush(colour);
+    ::FillRect(dc, &r, brush);
+    ::DeleteObject(brush);
+  };
+  const RECT r = rect;
+  if (m_dwStyle & CBRS_BORDER_TOP) {
+    line(r.left, r.top, r.right, r.top + 1, shadow);
+    line(r.left, r.top + 1, r.right, r.top + 2, highlight);
+    rect.top += 2;
+  }
+  if (m_dwStyle & CBRS_BORDER_BOTTOM) {
+    line(r.left, r.bottom - 2, r.right, r.bottom - 1, shadow);
+    line(r.left, r.bottom - 1, r.right, r.bottom, highlight);
+    rect.bottom -= 2;
+  }
+  if (m_dwStyle & CBRS_BORDER_LEFT) {
+    line(r.left, r.top, r.left + 1, r.bottom, shadow);
+    line(r.left + 1, r.top, r.left + 2, r.bottom, highlight);
+    rect.left += 2;
+  }
+  if (m_dwStyle & CBRS_BORDER_RIGHT) {
+    line(r.right - 2, r.top, r.right - 1, r.bottom, shadow);
+    line(r.right - 1, r.top, r.right, r.bottom, highlight);
+    rect.right -= 2;
+  }
+}
+
+LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+  if (message == WM_ERASEBKGND && m_hWnd && (m_dwStyle & (CBRS_BORDER_LEFT | CBRS_BORDER_TOP | CBRS_BORDER_RIGHT | CBRS_BORDER_BOTTOM))) {
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    DrawBorders(reinterpret_cast<HDC>(wParam), client);
+    return TRUE;
+  }
+  return result;
 }

@@ -50,6 +50,11 @@ class CControlBar : public CWnd {
   DWORD GetDockStyle() const { return m_dwDockStyle; }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // Draws the edges the bar style names (CBRS_BORDER_LEFT ...) along the
+  // sides of `rect`, each an etched line of two pixels (shadow outside,
+  // highlight inside), and takes them off `rect`. The bar draws them after
+  // erasing its background; a bar that paints its whole face calls it then.
+  void DrawBorders(HDC dc, RECT& rect) const;
 
   CFrameWnd* m_pDockSite = nullptr;
 
@@ -57,6 +62,7 @@ class CControlBar : public CWnd {
   // Creates the bar's window on the parent and docks it at the style's edge
   // (defaultAlign when the style names none).
   BOOL CreateBar(CWnd* parent, DWORD style, UINT id, DWORD defaultAlign);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   DWORD m_dwStyle = 0;
   DWORD m_dwDockStyle = 0;
   CSize m_sizeDefault;

@@ -7,6 +7,7 @@
 #include "platform/afx/Dialog.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/OleFrameHook.h"
+#include "platform/afx/StatusBar.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
 #include "platform/base/Resources.h"
@@ -22,6 +23,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_SIZE()
   ON_WM_CLOSE()
   ON_WM_DESTROY()
+  ON_MESSAGE(WM_MENUSELECT, OnMenuSelect)
 END_MESSAGE_MAP()
 
 CFrameWnd::~CFrameWnd() {
@@ -263,4 +265,38 @@ void CFrameWnd::OnDestroy() {
 BOOL CMiniFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, UINT) {
   m_strTitle = title;
   return CreateEx(WS_EX_TOOLWINDOW, className, title, style, rect, parent, 0);
+}
+
+CString CFrameWnd::MessageString(UINT id) const {
+  CString text;
+  if (id == AFX_IDS_IDLEMESSAGE) {
+    if (!text.LoadString(AFX_IDS_IDLEMESSAGE)) text = "Ready";
+    return text;
+  }
+  // The prompt is the part before the tool tip's title.
+  if (!id || !text.LoadString(id)) return text;
+  const int title = text.Find('\n');
+  return title >= 0 ? text.Left(title) : text;
+}
+
+void CFrameWnd::SetMessageText(LPCSTR text) {
+  for (CControlBar* bar : m_listControlBars) {
+    auto* status = DYNAMIC_DOWNCAST(CStatusBar, bar);
+    if (status && status->m_hWnd && status->GetDlgCtrlID() == AFX_IDW_STATUS_BAR && status->GetCount() > 0) {
+      status->SetPaneText(0, text ? text : "");
+      return;
+    }
+  }
+}
+
+LRESULT CFrameWnd::OnMenuSelect(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam), flags = HIWORD(wParam);
+  if (flags == 0xFFFF && !lParam) {
+    SetMessageText(MessageString(AFX_IDS_IDLEMESSAGE));  // the menu has closed
+  } else if (flags & (MF_POPUP | MF_SEPARATOR)) {
+    SetMessageText("");
+  } else {
+    SetMessageText(MessageString(id));
+  }
+  return 0;
 }

@@ -16,6 +16,9 @@
 #include "platform/afx/Rect.h"
 #include "platform/afx/Wnd.h"
 
+// The status bar's text while no menu is open (string resource; "Ready" without one).
+#define AFX_IDS_IDLEMESSAGE 0xE001
+
 class CControlBar;
 class CDocument;
 class COleFrameHook;
@@ -54,6 +57,12 @@ class CFrameWnd : public CWnd {
   void DockControlBar(CControlBar* bar, DWORD side = 0);
   void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
 
+  // The prompt of command `id`: its string up to the line feed (empty
+  // without one); for AFX_IDS_IDLEMESSAGE the idle text.
+  virtual CString MessageString(UINT id) const;
+  // Shows a text in the first pane of the frame's status bar (none: nothing).
+  void SetMessageText(LPCSTR text);
+
   // The frame that is no child window: this one or the first such ancestor.
   CFrameWnd* GetTopLevelFrame();
   // Border space for an object active in place: borderGet gives the
@@ -90,6 +99,8 @@ class CFrameWnd : public CWnd {
   void OnSize(UINT type, int cx, int cy);
   void OnClose();
   void OnDestroy();
+  // A highlighted menu item shows its prompt; a closed menu the idle text.
+  LRESULT OnMenuSelect(WPARAM wParam, LPARAM lParam);
   void PostNcDestroy() override {
     if (m_bAutoDelete) delete this;
   }

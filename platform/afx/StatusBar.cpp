@@ -179,6 +179,7 @@ void CStatusBar::OnPaint() {
   RECT client;
   GetClientRect(&client);
   dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+  DrawBorders(dc.m_hDC, client);
   HGDIOBJ old = dc.SelectObject(BarFont());
   ::SetBkMode(dc.m_hDC, TRANSPARENT);
   ::SetTextColor(dc.m_hDC, ::GetSysColor(COLOR_BTNTEXT));

@@ -192,6 +192,7 @@ void CToolBar::OnPaint() {
   RECT client;
   GetClientRect(&client);
   dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+  DrawBorders(dc.m_hDC, client);
   HDC images = m_hbmImages ? ::CreateCompatibleDC(dc.m_hDC) : nullptr;
   HGDIOBJ old = images ? ::SelectObject(images, m_hbmImages) : nullptr;
   for (int i = 0; i < GetCount(); ++i) {

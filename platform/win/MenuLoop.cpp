@@ -59,12 +59,25 @@ void Hilite(Tracker& t, HMENU menu, int position, bool on) {
   if (position >= 0) HiliteMenuItem(t.owner, menu, static_cast<UINT>(position), MF_BYPOSITION | (on ? MF_HILITE : MF_UNHILITE));
 }
 
+// Tells the owner which item is highlighted now (its frame shows the item's
+// prompt): a command by its id, a pop-up by its position.
+void NotifySelect(Tracker& t, HMENU menu, int position) {
+  if (position < 0 || !IsWindow(t.owner)) return;
+  const UINT state = GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION);
+  if (state == static_cast<UINT>(-1)) return;
+  HMENU sub = GetSubMenu(menu, position);
+  const UINT item = sub ? static_cast<UINT>(position) : GetMenuItemID(menu, position);
+  const UINT flags = (state & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR)) | MF_HILITE | (sub ? MF_POPUP : 0);
+  SendMessageA(t.owner, WM_MENUSELECT, MAKEWPARAM(item, flags), reinterpret_cast<LPARAM>(menu));
+}
+
 void SetBarItem(Tracker& t, int item) {
   if (t.barItem == item) return;
   Hilite(t, t.bar, t.barItem, false);
   t.barItem = item;
   Hilite(t, t.bar, item, true);
   DrawMenuBar(t.owner);
+  NotifySelect(t, t.bar, item);
 }
 
 void SetRow(Tracker& t, Level& level, int row) {
@@ -73,6 +86,7 @@ void SetRow(Tracker& t, Level& level, int row) {
   level.hilite = row;
   Hilite(t, level.menu, row, true);
   if (level.window) InvalidateRect(level.window, nullptr, TRUE), UpdateWindow(level.window);
+  NotifySelect(t, level.menu, row);
 }
 
 void CloseLevel(Tracker& t) {
@@ -125,6 +139,8 @@ void Finish(Tracker& t, UINT command) {
   const bool bar = t.bar != nullptr;
   const HWND owner = t.owner;
   if (bar && t_barMenu.get() == &t) t_barMenu.reset();  // t is gone from here on
+  // The menu has closed: the owner's frame shows its idle text again.
+  if (IsWindow(owner)) SendMessageA(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   if (bar && command && IsWindow(owner)) PostMessageA(owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 

@@ -13,7 +13,10 @@
 // closes one level. A letter no item has goes to the window as WM_MENUCHAR.
 // The bar's WM_INITMENU and each pop-up's WM_INITMENUPOPUP are sent before
 // it opens; a chosen command is posted to the window as WM_COMMAND. The
-// highlighted items carry MF_HILITE.
+// highlighted items carry MF_HILITE, and each newly highlighted item is sent
+// to the window as WM_MENUSELECT (a command by its id, a pop-up by its
+// position with MF_POPUP), the end of the menu as WM_MENUSELECT with the
+// flags 0xFFFF and no menu.
 //
 // Threads: the thread of the window; one menu is open per thread. It ends
 // when a command is chosen, when it is closed, or with its window.

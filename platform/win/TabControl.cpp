@@ -1,5 +1,8 @@
 // The tab control class: a row of labelled tabs, one selected, each as
 // wide as its title; a row longer than the control scrolls with two arrows.
+// With TCS_MULTILINE the tabs wrap into as many rows as they need instead,
+// the selected tab's row next to the page; TCS_FIXEDWIDTH gives every tab
+// the width of TCM_SETITEMSIZE (whose height applies to all tabs).
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -26,13 +29,19 @@ struct TabState : ControlState {
   std::vector<Tab> tabs;
   int current = -1;
   int first = 0;  // the first tab shown when they do not all fit
+  SIZE itemSize{0, 0};  // TCM_SETITEMSIZE: 0 keeps the default
 };
+
+bool Multiline(HWND hwnd) { return (GetWindowLongPtrA(hwnd, GWL_STYLE) & TCS_MULTILINE) != 0; }
+int TabHeight(const TabState& s) { return s.itemSize.cy > 0 ? s.itemSize.cy : kTabHeight; }
 
 bool Valid(const TabState& s, int i) { return i >= 0 && i < static_cast<int>(s.tabs.size()); }
 
 // The width of each tab: its title in the control's font and a margin.
 std::vector<int> TabWidths(HWND hwnd, const TabState& s) {
   std::vector<int> widths;
+  if ((GetWindowLongPtrA(hwnd, GWL_STYLE) & TCS_FIXEDWIDTH) && s.itemSize.cx > 0)
+    return std::vector<int>(s.tabs.size(), s.itemSize.cx);
   HDC dc = GetDC(hwnd);
   HGDIOBJ old = dc ? SelectObject(dc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT)) : nullptr;
   for (const TabState::Tab& tab : s.tabs) {
@@ -55,13 +64,46 @@ struct TabLayout {
   bool arrows = false;
   RECT left{}, right{};
   int lastFirst = 0;  // the largest first tab that still fills the row
+  int rows = 1;
+  int header = kTabHeight;  // the height above the page
 };
 
-TabLayout Layout(HWND hwnd, TabState& s) {
+// Several rows: the tabs fill each row from the left and wrap; the row of
+// the selected tab moves next to the page, the others keep their order above it.
+TabLayout MultilineLayout(HWND hwnd, TabState& s) {
   TabLayout layout;
   const std::vector<int> widths = TabWidths(hwnd, s);
   RECT client{};
   GetClientRect(hwnd, &client);
+  const int height = TabHeight(s);
+  std::vector<int> rowOf(widths.size(), 0), xOf(widths.size(), 0);
+  int row = 0, x = 0;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    if (x > 0 && x + widths[i] > client.right) ++row, x = 0;
+    rowOf[i] = row;
+    xOf[i] = x;
+    x += widths[i];
+  }
+  layout.rows = widths.empty() ? 1 : row + 1;
+  layout.header = layout.rows * height;
+  const int selectedRow = Valid(s, s.current) ? rowOf[static_cast<size_t>(s.current)] : layout.rows - 1;
+  s.first = 0;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    // Rows below the selected one move up by one; the selected row goes last.
+    const int place = rowOf[i] == selectedRow ? layout.rows - 1 : rowOf[i] > selectedRow ? rowOf[i] - 1 : rowOf[i];
+    layout.tabs.push_back(RECT{xOf[i], place * height, xOf[i] + widths[i], (place + 1) * height});
+  }
+  return layout;
+}
+
+TabLayout Layout(HWND hwnd, TabState& s) {
+  if (Multiline(hwnd)) return MultilineLayout(hwnd, s);
+  TabLayout layout;
+  const std::vector<int> widths = TabWidths(hwnd, s);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  const int height = TabHeight(s);
+  layout.header = height;
   int total = 0;
   for (int w : widths) total += w;
   layout.arrows = total > client.right;
@@ -75,15 +117,15 @@ TabLayout Layout(HWND hwnd, TabState& s) {
       if (tail > room) break;
       layout.lastFirst = i;
     }
-    layout.left = RECT{room, 0, room + kArrowWidth, kTabHeight - 2};
-    layout.right = RECT{room + kArrowWidth, 0, room + 2 * kArrowWidth, kTabHeight - 2};
+    layout.left = RECT{room, 0, room + kArrowWidth, height - 2};
+    layout.right = RECT{room + kArrowWidth, 0, room + 2 * kArrowWidth, height - 2};
   }
   s.first = layout.arrows ? std::clamp(s.first, 0, layout.lastFirst) : 0;
   int x = 0;
   for (size_t i = 0; i < widths.size(); ++i) {
     RECT r{};
     if (static_cast<int>(i) >= s.first && x + widths[i] <= room) {
-      r = RECT{x, 0, x + widths[i], kTabHeight};
+      r = RECT{x, 0, x + widths[i], height};
       x += widths[i];
     } else if (static_cast<int>(i) >= s.first) {
       x = room + 1;  // the rest stays hidden
@@ -173,10 +215,18 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       // TRUE: from a display area to the whole control; FALSE: the other way.
       auto* r = reinterpret_cast<RECT*>(lParam);
       if (!r) return 0;
-      if (wParam) r->top -= kTabHeight, r->left -= 2, r->right += 2, r->bottom += 2;
-      else r->top += kTabHeight, r->left += 2, r->right -= 2, r->bottom -= 2;
+      const int header = Layout(hwnd, s).header;
+      if (wParam) r->top -= header, r->left -= 2, r->right += 2, r->bottom += 2;
+      else r->top += header, r->left += 2, r->right -= 2, r->bottom -= 2;
       return 0;
     }
+    case TCM_SETITEMSIZE: {
+      const SIZE old = s.itemSize.cx > 0 || s.itemSize.cy > 0 ? s.itemSize : SIZE{kSmallestTab, kTabHeight};
+      s.itemSize = SIZE{LOWORD(lParam), HIWORD(lParam)};
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return MAKELPARAM(old.cx, old.cy);
+    }
+    case TCM_GETROWCOUNT: return Layout(hwnd, s).rows;
     case WM_SIZE:
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
@@ -207,14 +257,14 @@ LRESULT CALLBACK TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       PaintTextControl(hwnd, hdc, WM_CTLCOLORSTATIC, "", 0);
       RECT client;
       GetClientRect(hwnd, &client);
-      RECT page{0, kTabHeight - 1, client.right, client.bottom};
-      DrawEdge(hdc, &page, EDGE_RAISED, BF_RECT);
       const TabLayout layout = Layout(hwnd, s);
+      RECT page{0, layout.header - 1, client.right, client.bottom};
+      DrawEdge(hdc, &page, EDGE_RAISED, BF_RECT);
       HGDIOBJ old = SelectObject(hdc, s.font ? s.font : GetStockObject(DEFAULT_GUI_FONT));
       for (size_t i = 0; i < s.tabs.size(); ++i) {
         RECT tab = layout.tabs[i];
         if (!Shown(tab)) continue;
-        if (static_cast<int>(i) != s.current) tab.top = 2;
+        if (static_cast<int>(i) != s.current) tab.top += 2;
         DrawEdge(hdc, &tab, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT);
         if (GetWindowLongPtrA(hwnd, GWL_STYLE) & TCS_OWNERDRAWFIXED) {
           // The parent draws the tab's face (its title, greyed when it cannot be chosen).

@@ -416,7 +416,9 @@ TEST_F(RecordingWrapper, ALambdaTrackNeedsTheSpectralDetectorAndSaysNothingWitho
   EXPECT_EQ(Current().GetTrackCount(), 0);
 }
 
-TEST_F(RecordingWrapper, ARefusedNewTrackRaisesNoAdditionEventAndGivesTheLockBack) {
+// The tracks collection has no track to give: each addition fails, still
+// tells its listeners, and gives the hardware lock back.
+TEST_F(RecordingWrapper, ARefusedNewTrackIsStillAnnouncedAndGivesTheLockBack) {
   IDispatch* tracks = Current().Tracks().m_lpDispatch;
   DispatchInterposer* refusing = DispatchInterposer::Create(tracks);
   CComVariant none;
@@ -430,9 +432,14 @@ TEST_F(RecordingWrapper, ARefusedNewTrackRaisesNoAdditionEventAndGivesTheLockBac
   recording.Tracks().AttachDispatch(refusing, TRUE);
   const BOOL enabled = AreOwnEventsEnabled();
   LONG order = -1;
+  const LONG before = recording.GetTrackCount();
+  OwnEvents();
   EXPECT_FALSE(recording.AddTrack("T", &order));
+  EXPECT_FALSE(recording.AddBleachTrack("B"));
   EXPECT_FALSE(recording.AddRatioTrack("R"));
-  EXPECT_TRUE(OwnEvents().empty()) << "no addition, no event";
+  EXPECT_EQ(OwnEvents(), (std::vector<std::string>{"TrackAddNew,1,T", "TrackAddNew,1,B", "TrackAddNew,1,R"}));
+  EXPECT_EQ(refusing->CountCalls(3), 3);
+  EXPECT_EQ(recording.GetTrackCount(), before);
   EXPECT_EQ(AreOwnEventsEnabled(), enabled);
   EXPECT_EQ(recording.LockHardware(FALSE), FALSE);
   recording.Detach();

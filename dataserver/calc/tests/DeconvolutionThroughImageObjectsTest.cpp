@@ -10,7 +10,14 @@
 #include "dataserver/calc/testing/FakeDeconvolutionServer.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/parameters/OleDetectionChannel.h"
+#include "dataserver/parameters/OleDetectionChannels.h"
+#include "dataserver/parameters/OleIlluminationChannel.h"
+#include "dataserver/parameters/OleIlluminationChannels.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/OleTrack.h"
+#include "dataserver/parameters/OleTracks.h"
 #include "platform/com/Apartment.h"
 #include "platform/win/UiService.h"
 
@@ -154,6 +161,77 @@ TEST_F(DeconvolutionThroughImageObjects, TheIterativeMethodStartsFromACopyOfTheI
   CImageDataStore* empty = new CImageDataStore;
   EXPECT_TRUE(provider.IsEmpty(empty));
   empty->Release();
+  input->Release();
+  output->Release();
+}
+
+// The optics the recording describes reach the server: the objective's
+// name gives aperture, magnification and immersion; the emission filter and
+// the laser lines the wavelengths; the pinhole its size in Airy units. A
+// channel scanned through a pinhole is deconvolved as confocal, one whose
+// pinhole is blank as wide-field.
+TEST_F(DeconvolutionThroughImageObjects, TheRecordedOpticsOfEachChannelReachTheServer) {
+  FakeDeconvolutionServerInstall server;
+  CImageDataStore* input = MakeStore(kImageType8Bit, 2, 1, 3, 4, 6, true);
+  CImageDataStore* output = MakeStore(kImageType8Bit, 2, 1, 3, 4, 6, false);
+  COleRecording* recording = nullptr;
+  ASSERT_TRUE(input->GetRecording(&recording) && recording);
+  recording->SetAvailableObjective("EC 63x/1.4 Oil");
+  auto* track = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
+  track->SetMultiplexOrder(1);
+  track->SetAcquire(-1);
+  const struct {
+    const char* name;
+    double pinhole;
+    const char* filter;
+    const char* pinholeName;
+  } detectors[] = {{"Ch1", 100, "BP 505-530", "PH1"}, {"Ch2", 80, "LP 560", " "}};
+  for (const auto& d : detectors) {
+    auto* channel = static_cast<COleDetectionChannel*>(track->DetectionChannels()->AddNewItem());
+    channel->SetName(d.name);
+    channel->SetAcquire(-1);
+    channel->SetPinholeDiameter(d.pinhole);
+    channel->SetIdPotentialFilter(d.filter);
+    channel->SetIdAvailablePinhole(d.pinholeName);
+  }
+  for (auto [wavelength, acquire] : {std::pair{488.0, true}, {543.0, true}, {633.0, false}}) {
+    auto* line = static_cast<COleIlluminationChannel*>(track->IlluminationChannels()->AddNewItem());
+    line->SetWavelength(wavelength);
+    line->SetAcquire(acquire ? -1 : 0);
+  }
+  recording->Release();
+  CChannelColorTable* colours = nullptr;
+  ASSERT_TRUE(input->GetChannelColorTable(&colours) && colours);
+  colours->SetChannelName(0, "Ch1-T1");
+  colours->SetChannelName(1, "Ch2-T1");
+  colours->DropUse();
+
+  CDeconvolutionParameters parameters = Method(2);
+  parameters.SetSize(2);
+  for (int c = 0; c < 2; ++c) ASSERT_EQ(CopyOpticsFromRecording(&parameters, c, input), 1) << c;
+  CDeconvolutionJob job(input, output, -1, parameters);
+  ASSERT_EQ(job.Run(), 1u);
+  const struct {
+    const char* name;
+    LONG kind;
+    double emission, excitation, pinhole;
+  } want[] = {{"Ch1", 3, 517, 488, 100 * 1.4 * 48 / ((517.0 + 488) * 63 * 0.0976)},
+              {"Ch2", 2, 580, 543, 80 * 1.4 * 48 / ((580.0 + 543) * 63 * 0.0976)}};
+  const auto& runs = server.State().runs;
+  ASSERT_EQ(runs.size(), 2u);
+  for (int c = 0; c < 2; ++c) {  // the channels' volumes in order
+    const DeconvolutionRun& run = runs[static_cast<size_t>(c)];
+    const auto& w = want[c];
+    SCOPED_TRACE(w.name);
+    EXPECT_STREQ(static_cast<const char*>(parameters.ElementAt(c)->name), w.name);
+    EXPECT_EQ(run.microscopeKind, w.kind);
+    EXPECT_DOUBLE_EQ(run.aperture, 1.4);
+    EXPECT_DOUBLE_EQ(run.magnification, 63);
+    EXPECT_DOUBLE_EQ(run.immersion, 1.518);
+    EXPECT_NEAR(run.emissionNm, w.emission, 1e-6);
+    EXPECT_NEAR(run.excitationNm, w.excitation, 1e-6);
+    EXPECT_NEAR(run.pinhole, w.pinhole, 1e-12);
+  }
   input->Release();
   output->Release();
 }

@@ -17,6 +17,7 @@
 #include "dataserver/calc/volume/ProjectionCompositing.h"
 #include "dataserver/calc/volume/ProjectionOperations.h"
 #include "dataserver/calc/volume/RotatedProjection.h"
+#include "dataserver/image/ImageMemoryManager.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 
 using calctest::KernelJob;
@@ -526,6 +527,60 @@ TEST_F(RotatedProjectionTest, ASwappedStackRendersAsInMemoryAndAStopEndsAfterIts
   EXPECT_EQ(View(stopped, memory, 0, kRotateAboutY, voxel, Maximum(), &job), -1);
   EXPECT_NE(Row(stopped, 0, 0, 0, 1), std::vector<int>(48, 7)) << "the second line is written";
   EXPECT_EQ(Row(stopped, 0, 0, 0, 2), std::vector<int>(48, 7)) << "the third is not";
+}
+
+// Points the swap-file offset of a plane's lines past the end of the file
+// while it lives, so that none of them can be mapped.
+class UnmappablePlane {
+ public:
+  UnmappablePlane(CImageDataStore* store, int plane) : m_store(store) {
+    const CImageGeometry* g = nullptr;
+    ImageWord* root = store->LockData(&g);
+    m_lines = root ? CImageMemoryManager::LineArray(root, 0, 0, static_cast<size_t>(plane)) : nullptr;
+    m_moved = m_lines && CImageMemoryManager::SwapFileOf(m_lines);
+    if (m_moved) m_offset = m_lines[0], m_lines[0] = ImageWord(1) << 40;
+    store->UnlockData();
+  }
+  ~UnmappablePlane() {
+    m_store->LockData(nullptr);
+    if (m_moved) m_lines[0] = m_offset;
+    m_store->UnlockData();
+  }
+  bool Moved() const { return m_moved; }
+
+ private:
+  CImageDataStore* m_store;
+  ImageWord* m_lines = nullptr;
+  ImageWord m_offset = 0;
+  bool m_moved = false;
+};
+
+// A swapped line that cannot be mapped is left out and the view goes on: a
+// source plane counts as empty, a destination line keeps what it held.
+TEST_F(RotatedProjectionTest, ASwappedLineThatCannotBeMappedIsSkipped) {
+  const std::string folder = ::testing::TempDir();
+  const Shape shape{1, 1, 6, 5, 40};
+  const VoxelSize voxel{1e-6, 1e-6, 1.5e-6};
+  auto texture = [](int c, int t, int z, int y, int x) { return 16 * Texture(c, t, z, y, x); };
+  auto withoutPlane2 = [&](int c, int t, int z, int y, int x) { return z == 2 ? 0.0 : texture(c, t, z, y, x); };
+  TestStore swapped(shape, {kImageType12Bit}, texture, folder), emptied(shape, {kImageType12Bit}, withoutPlane2);
+  for (const double angle : {0.0, 30.0, 150.0}) {
+    TestStore expected(Shape{1, 1, 1, 5, 48}, {kImageType12Bit}), got(Shape{1, 1, 1, 5, 48}, {kImageType12Bit});
+    ASSERT_EQ(View(expected, emptied, angle, kRotateAboutY, voxel, Maximum()), 1);
+    {
+      const UnmappablePlane lost(swapped, 2);
+      ASSERT_TRUE(lost.Moved());
+      ASSERT_EQ(View(got, swapped, angle, kRotateAboutY, voxel, Maximum()), 1) << angle;
+    }
+    for (int y = 0; y < 5; ++y) EXPECT_EQ(Row(got, 0, 0, 0, y), Row(expected, 0, 0, 0, y)) << angle << " " << y;
+  }
+  TestStore kept(Shape{1, 1, 1, 5, 48}, {kImageType12Bit}, [](int, int, int, int, int) { return 7; }, folder);
+  {
+    const UnmappablePlane lost(kept, 0);
+    ASSERT_TRUE(lost.Moved());
+    EXPECT_EQ(View(kept, swapped, 30, kRotateAboutY, voxel, Maximum()), 1);
+  }
+  for (int y = 0; y < 5; ++y) EXPECT_EQ(Row(kept, 0, 0, 0, y), std::vector<int>(48, 7)) << y;
 }
 
 // The job's progress item before each output-line step is the number of

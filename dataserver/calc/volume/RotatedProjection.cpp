@@ -50,11 +50,13 @@ class ScanReader {
   }
 
   // The scan line of output `o` and slice `k` (c samples), valid until the
-  // next call or Release; null when a line could not be had.
+  // next call or Release; null when its line could not be mapped. A line of
+  // a gathered cache or a column that cannot be mapped keeps what the cache
+  // or the column held before.
   const T* Read(int o, int k) {
     if (m_runLines > 0) {
       const int run = o / m_runLines;
-      if (run != m_cachedRun && !GatherRun(run)) return nullptr;
+      if (run != m_cachedRun) GatherRun(run);
       const int first = run * m_runLines, count = std::min(m_runLines, m_lines - first);
       return &m_cache[(static_cast<size_t>(k) * count + static_cast<size_t>(o - first)) * m_samples];
     }
@@ -67,7 +69,7 @@ class ScanReader {
     const int block = o / B;
     if (m_spanBlocks > 0 && (block + 1) * B <= m_samples) {
       const int span = block / m_spanBlocks;
-      if (span != m_cachedSpan && !Gather(span)) return nullptr;
+      if (span != m_cachedSpan) Gather(span);
       const int inSpan = block - span * m_spanBlocks;
       const T* column = &m_cache[((static_cast<size_t>(inSpan) * m_planes + static_cast<size_t>(k)) * m_lines) * B +
                                  static_cast<size_t>(o - block * B)];
@@ -79,8 +81,7 @@ class ScanReader {
     T* out = m_scan.data();
     for (int y = 0; y < m_lines; ++y) {
       const T* p = static_cast<const T*>(m_line.Get(m_channel, m_time, k, y, false));
-      if (!p) return nullptr;
-      out[y] = p[o];
+      if (p) out[y] = p[o];
     }
     m_line.Release();
     return out;
@@ -114,7 +115,7 @@ class ScanReader {
   }
 
   // Lines of the run of every plane, plane after plane, into the cache.
-  bool GatherRun(int run) {
+  void GatherRun(int run) {
     m_cachedRun = -1;
     const int first = run * m_runLines, count = std::min(m_runLines, m_lines - first);
     const size_t bytes = sizeof(T) * static_cast<size_t>(m_samples);
@@ -122,17 +123,16 @@ class ScanReader {
     for (int z = 0; z < m_planes; ++z)
       for (int y = 0; y < count; ++y) {
         const void* p = m_line.Get(m_channel, m_time, z, first + y, false);
-        if (!p) return false;
+        if (!p) continue;
         std::memcpy(&m_cache[(static_cast<size_t>(z) * count + y) * m_samples], p, bytes);
       }
     m_line.Release();
     m_cachedRun = run;
-    return true;
   }
 
   // The span's whole blocks of columns of every plane, each block
   // transposed into the cache plane after plane, line after line.
-  bool Gather(int span) {
+  void Gather(int span) {
     constexpr int B = ProjectionDepth<T>::kBlock;
     m_cachedSpan = -1;
     const int first = span * m_spanBlocks;
@@ -142,13 +142,12 @@ class ScanReader {
     for (int z = 0; z < m_planes; ++z)
       for (int y = 0; y < m_lines; ++y) {
         const T* p = static_cast<const T*>(m_line.Get(m_channel, m_time, z, y, false));
-        if (!p) return false;
+        if (!p) continue;
         T* at = &m_cache[(static_cast<size_t>(z) * m_lines + y) * B];
         for (int b = 0; b < blocks; ++b) std::memcpy(at + b * perBlock, p + (first + b) * B, sizeof(T) * B);
       }
     m_line.Release();
     m_cachedSpan = span;
-    return true;
   }
 
   CImageDataStore* m_source;
@@ -194,15 +193,15 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
     CKernelLine out(destination);
     std::vector<bool> written(static_cast<size_t>(destinationLines), false);
     int linesWritten = 0;  // the job's progress item
+    // A destination line the swap file cannot give is left unwritten.
     auto write = [&](int y, const std::vector<int>& samples) {
-      if (y < 0 || y >= destinationLines) return true;
+      if (y < 0 || y >= destinationLines) return;
       T* p = static_cast<T*>(out.Get(dc, dt, dz, y, true));
-      if (!p) return false;
+      if (!p) return;
       for (int x = 0; x < M; ++x) p[dx + x] = static_cast<T>(samples[static_cast<size_t>(x)]);
       out.Release();
       if (!written[static_cast<size_t>(y)]) ++linesWritten;
       written[static_cast<size_t>(y)] = true;
-      return true;
     };
     if (job) {
       job->SetCurrentPlane(dz);
@@ -213,10 +212,12 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
     unsigned vertical = 0x8000;
     for (int o = 0; o < v.outputs; ++o) {
       if (job) job->m_currentItem = linesWritten;
-      // A slice's scan line, mirrored and looked up as the view asks.
+      // A slice's scan line, mirrored and looked up as the view asks; a line
+      // the swap file cannot give leaves the scan line as it was.
       auto scanLine = [&](int output, int slice) -> const T* {
         const T* samples = reader.Read(output, slice);
-        if (!samples || (!v.mirrorScan && !lookup)) return samples;
+        if (!samples) return scan.data();
+        if (!v.mirrorScan && !lookup) return samples;
         if (v.mirrorScan)
           std::reverse_copy(samples, samples + c, scan.begin());
         else
@@ -243,7 +244,6 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
             held += static_cast<long long>(count) * c;
             for (int n = 0; n < count; ++n) {
               const T* samples = scanLine(o + n, slice);
-              if (!samples) return 0;
               CompositeScanFast(k, fastLines.data() + static_cast<size_t>(n) * size, size, P,
                                 v.shift[static_cast<size_t>(slice)], placement, samples, c);
             }
@@ -256,7 +256,6 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
         for (int i = 0; i < K; ++i) {
           const int slice = v.reverseSlices ? K - 1 - i : i;
           const T* samples = scanLine(o, slice);
-          if (!samples) return 0;
           CompositeScanPlain(k, accumulation.data(), size, P, v.shift[static_cast<size_t>(slice)], v.sliceStep,
                              samples, c);
         }
@@ -310,7 +309,7 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
       }
       if (axis == kRotateAboutZ && v.verticalStep != 65536) {
         if (o == 0) {
-          if (!write(nextLine++, line)) return 0;
+          write(nextLine++, line);
         } else {
           vertical += static_cast<unsigned>(v.verticalStep);
           const int m = static_cast<int>(vertical >> 16);
@@ -323,14 +322,14 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
                 between[static_cast<size_t>(x)] = std::clamp(
                     (previous[static_cast<size_t>(x)] * (256 - w) + line[static_cast<size_t>(x)] * w) >> 8, 0,
                     D::kMaximum);
-              if (!write(nextLine++, between)) return 0;
+              write(nextLine++, between);
             }
-            if (!write(nextLine++, line)) return 0;
+            write(nextLine++, line);
           }
         }
         previous = line;
-      } else if (!write(o, line)) {
-        return 0;
+      } else {
+        write(o, line);
       }
       if (job) {
         if (job->WaitForStopRequest(0)) return -1;
@@ -340,7 +339,7 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
     }
     const std::vector<int> zeros(static_cast<size_t>(M), 0);
     for (int y = 0; y < destinationLines; ++y)
-      if (!written[static_cast<size_t>(y)] && !write(y, zeros)) return 0;
+      if (!written[static_cast<size_t>(y)]) write(y, zeros);
   } catch (const std::bad_alloc&) {
     return 0;
   }

@@ -18,9 +18,11 @@
 #include "dataserver/parameters/OleTimers.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/parameters/tests/RecordingTreeBuilder.h"
+#include "dataserver/overlay/MaskBits.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "interfaces/dataserver/RegionMask.h"
+#include "platform/base/AllocationFaults.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "scan/testing/FakeOldRastrion.h"
@@ -294,6 +296,37 @@ TEST_F(ScanController, RegionScansAskWhatToDoWithRegionsThatGiveNoMask) {
     EXPECT_EQ(BoxTexts(),
               std::vector<std::string>{"Unable to generate the ROI mask\nDo you want to scan the whole image area?"});
     EXPECT_EQ(scan.scanRoiArraySize, 0) << "the whole frame is scanned";
+    recording->Disconnect();
+  }
+}
+
+// A mask whose memory cannot be had is reported as such and starts nothing;
+// it is not taken for regions without area (no question whether to scan
+// the whole frame).
+TEST_F(ScanController, AMaskThatCannotBeAllocatedIsReportedAndStartsNothing) {
+  struct Case {
+    const char* name;
+    int regions;  // rectangles of the region overlay
+    bool bleach;  // a bleach region, and the start a bleach
+    int skip;     // mask allocations that succeed first
+  };
+  for (Case c : {Case{"the regions' mask", 1, false, 0}, Case{"a region's own mask", 1, false, 1},
+                 Case{"the union of two regions", 2, false, 2}, Case{"the bleach region's mask", 0, true, 0}}) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    Scanner("Plane");
+    recording->SetUseROIs(c.regions ? -1 : 0);
+    for (int i = 0; i < c.regions; ++i) Rectangle(recording->GetRoiOverlay(), 10 + 20 * i, 10, 20 + 20 * i, 20);
+    if (c.bleach) Rectangle(recording->GetBleachOverlay(), 10, 10, 20, 20);
+    FakeOldRastrion scan;
+    ASSERT_TRUE(recording->Connect(server.Document(), &scan, nullptr));
+    yrel::platform::TakeUiCalls();
+    yrel::platform::FailAllocations(kRegionMaskAllocation, 1, c.skip);
+    EXPECT_EQ(recording->StartScan(FALSE, FALSE, c.bleach ? TRUE : FALSE, FALSE, 1), 0);
+    yrel::platform::FailAllocations(kRegionMaskAllocation, 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"System is low on memory."});
+    EXPECT_EQ(scan.CountCalls("StartScan"), 0);
+    EXPECT_EQ(scan.CountCalls("Bleach"), 0);
     recording->Disconnect();
   }
 }

@@ -189,11 +189,15 @@ TEST_F(ScanFieldTest, CropFramesSetTheSessionRecordingsZoomOffsetAndRotation) {
   EXPECT_NEAR(rotation, view->Frame().Rotation(), 1e-9);
 }
 
+// The edge handles are there only while the user options allow them.
 TEST_F(ScanFieldTest, EdgeDragsSetTheFrameWidthAndLinesScalingTheZoom) {
   auto* view = OpenWindow<CRecordingViewXY>(kViewModeXY);
   ASSERT_NE(view, nullptr);
-  view->SetEdgeSizing(TRUE);
   view->OnCropScanArea(TRUE);  // the session takes the source's 40 x 20 at zoom 2 / 0.5
+  EXPECT_FALSE(root_->Options().IsCropFrameEdgeSizing()) << "off until the user allows it";
+  EXPECT_NE(view->HitTestFrame(At(30, 10)), kFrameEdgeRight);
+  root_->Options().SetCropFrameEdgeSizing(1);
+  ASSERT_EQ(view->HitTestFrame(At(30, 10)), kFrameEdgeRight);
   const double zoom = session_->GetZoomX();
   Drag(view->m_hWnd, At(30, 10), At(36, 10));  // the right edge: 26 samples wide
   const long samples = scanfield::FrameWidthForLength(view->Frame().Width(), kVoxel);

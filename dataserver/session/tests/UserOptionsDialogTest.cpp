@@ -77,6 +77,11 @@ class UserOptionsDialogTest : public ReportingTest {
     HWND control = GetDlgItem(dialog, id);
     return (GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(control);
   }
+  // A click of the mouse at a point of the tab control.
+  static void PressTab(HWND tab, int x, int y) {
+    SendMessageA(tab, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(tab, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  }
   static void SelectPage(HWND dialog, int index) {
     HWND tab = GetDlgItem(dialog, kUserOptionsTab);
     SendMessageA(tab, TCM_SETCURSEL, index, 0);
@@ -181,6 +186,7 @@ TEST_F(UserOptionsDialogTest, TheChoicesReadAsWordedAndEveryCaptionFitsItsContro
       {2, 2892, "Show \"Channels\" Toolbar"},
       {2, 2896, "Switch to \"mono\" on activation of a palette"},
       {2, 2898, "Remember color palette"},
+      {2, 10047, "Size the scan area frame at its edges"},
       {3, 2227, "Image files to subdirectory of the database"},
       {3, 2656, "Save prompt at closing modified windows"},
       {3, 3016, "Warning before overwrite existing recordsets"},
@@ -448,10 +454,7 @@ TEST_F(UserOptionsDialogTest, EveryTabShowsItsWholeTitleAndAClickShowsItsPage) {
         ASSERT_NE(tab, nullptr);
         RECT client{};
         GetClientRect(tab, &client);
-        const auto press = [&](int x, int y) {
-          SendMessageA(tab, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-          SendMessageA(tab, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-        };
+        const auto press = [&](int x, int y) { PressTab(tab, x, y); };
         HDC dc = GetDC(tab);
         HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(tab, WM_GETFONT, 0, 0));
         HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
@@ -495,6 +498,55 @@ TEST_F(UserOptionsDialogTest, EveryTabShowsItsWholeTitleAndAClickShowsItsPage) {
       },
       IDCANCEL);
   EXPECT_EQ(shownPages, static_cast<int>(pages.size()));
+  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+}
+
+// The sixteen tabs stand in four rows of four of one width, the chosen
+// tab's row next to the page; a click on a tab of an upper row shows its
+// page, whose controls all lie below the rows.
+TEST_F(UserOptionsDialogTest, TheSixteenTabsStandInFourRowsAndEveryPageLiesBelowThem) {
+  const auto& pages = UserOptionsPages();
+  std::vector<std::string> faults;
+  RunDialog(
+      [&](HWND dialog) {
+        HWND tab = GetDlgItem(dialog, kUserOptionsTab);
+        ASSERT_NE(tab, nullptr);
+        RECT client{};
+        GetClientRect(tab, &client);
+        EXPECT_EQ(SendMessageA(tab, TCM_GETROWCOUNT, 0, 0), 4);
+        for (size_t i = 0; i < pages.size(); ++i) {
+          RECT item{};
+          // The tab of page i, wherever its row stands now.
+          if (!SendMessageA(tab, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item))) {
+            faults.push_back(std::string(pages[i].caption) + ": its tab is not shown");
+            continue;
+          }
+          if (item.right - item.left != client.right / 4 - 2 || item.left != static_cast<int>(i % 4) * (client.right / 4 - 2))
+            faults.push_back(std::string(pages[i].caption) + ": its tab is not a quarter of the row");
+          PressTab(tab, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+          if (SendMessageA(tab, TCM_GETCURSEL, 0, 0) != static_cast<LRESULT>(i)) {
+            faults.push_back(std::string(pages[i].caption) + ": a click on its tab does not choose it");
+            continue;
+          }
+          RECT page = client;
+          SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+          SendMessageA(tab, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
+          if (item.bottom + 2 < page.top || item.bottom > page.top + 2)
+            faults.push_back(std::string(pages[i].caption) + ": its row is not next to the page");
+          MapWindowPoints(tab, nullptr, reinterpret_cast<POINT*>(&page), 2);
+          for (const auto& c : pages[i].controls) {
+            HWND control = GetDlgItem(dialog, c.id);
+            if (!control || c.id == 65535 || !IsWindowVisible(control)) continue;
+            RECT box{};
+            GetWindowRect(control, &box);
+            if (c.kind == UserOptionsControl::kCombo) box.bottom = box.top + 1;  // its open list may reach further
+            RECT inside{};
+            if (!IntersectRect(&inside, &box, &page) || !EqualRect(&inside, &box))
+              faults.push_back(std::string(pages[i].caption) + ": control " + std::to_string(c.id) + " is not on the page");
+          }
+        }
+      },
+      IDCANCEL);
   for (const std::string& fault : faults) ADD_FAILURE() << fault;
 }
 

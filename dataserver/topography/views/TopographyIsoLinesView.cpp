@@ -237,8 +237,7 @@ void CTopographyIsoLinesView::ShowContextMenu(POINT at) {
   ::AppendMenuA(menu, MF_STRING | (bar->m_showValidRatio ? MF_CHECKED : 0), kCmdShowValidRatio,
                 "Ratio of Valid Data Points");
   ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  ::AppendMenuA(menu, MF_STRING, CTopographyView::kCmdLoadParameters, "Load Calculation Parameters");
-  ::AppendMenuA(menu, MF_STRING, CTopographyView::kCmdSaveParameters, "Save Calculation Parameters");
+  CTopographyView::AppendParameterFileCommands(menu);
   POINT screen = at;
   ::ClientToScreen(m_hWnd, &screen);
   const UINT chosen = static_cast<UINT>(

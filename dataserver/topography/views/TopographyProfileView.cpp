@@ -100,6 +100,8 @@ BOOL CTopographyProfileView::BuildDiagram(BOOL resetZoom, BOOL resetCursors) {
   y->SetTickCount(10);
   y->m_labelFontSize = y->m_titleFontSize = 9;
   diagram->SetYAxis(y);
+  // The map's lookup tables are left as they are: they hold the height ramp
+  // the image and surface panes draw with, and the profile reads raw levels.
   // Heights of each line, sampled at least 1000 times, and of all lines.
   std::vector<std::vector<double>> heights;
   std::vector<double> all;

@@ -607,8 +607,7 @@ void CTopographyPseudo3dView::ShowContextMenu(POINT at) {
   add(kCmdShowProcessing, "Show processing parameters", bar->m_showProcessing);
   add(kCmdShowValidRatio, "Ratio of Valid Data Points", bar->m_showValidRatio);
   separator();
-  add(CTopographyView::kCmdLoadParameters, "Load Calculation Parameters");
-  add(CTopographyView::kCmdSaveParameters, "Save Calculation Parameters");
+  CTopographyView::AppendParameterFileCommands(menu);
   if (any3d) separator();
   if (item == kCmdTopoShaded) add(kCmdRenderPropertiesWindow, "Render properties");
   if (any3d) add(kCmdRenderSeriesWindow, "Render Series");

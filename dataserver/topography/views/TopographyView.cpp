@@ -16,6 +16,7 @@
 #include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/render3d/RenderFileIo.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
@@ -37,6 +38,7 @@
 #include "dataserver/volume/SeriesFileDialog.h"
 #include "dataserver/volume/TopoSeriesDialog.h"
 #include "platform/afx/CreateContext.h"
+#include "platform/win/Menus.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
 
@@ -72,6 +74,13 @@ CTopographyView::~CTopographyView() {
   m_worker = nullptr;
   for (CImageDataStore** s : {&m_sourceIntensity, &m_rawMap, &m_filteredMap, &m_intensityMap, &m_heightMap})
     ReleaseStore(*s);
+}
+
+void CTopographyView::AppendParameterFileCommands(HMENU menu) {
+  for (UINT id : {kCmdLoadParameters, kCmdSaveParameters}) {
+    const char* prompt = FindModuleString(id);
+    ::AppendMenuA(menu, MF_STRING, id, prompt ? prompt : "");
+  }
 }
 
 void CTopographyView::StopWorker() {

@@ -48,6 +48,10 @@ class CTopographyView : public CMultiPaneRecordingView {
   CTopographyView();
   ~CTopographyView() override;
 
+  // The load and save entries of the panes' right-button menus; their
+  // texts are the commands' status prompts.
+  static void AppendParameterFileCommands(HMENU menu);
+
   // ---- what the panes and tests read ----
   CTopographyDialogBar* Bar() const;
   CSliceDialogBar* Slice() const;

@@ -22,6 +22,8 @@ BOOL CTopographyZHistoView::BuildDiagram(BOOL resetZoom, BOOL) {
   const double zstep = map->GetIntensityFactor(0) / 4095.0;
   IDisplayPosition& position = DisplayPosition();
   position.SetTimeIndex(0), position.SetSectionX(0), position.SetSectionY(0), position.SetSectionZ(0);
+  // The map's lookup tables are left as they are: they hold the height ramp
+  // the image and surface panes draw with, and the levels are counted raw.
   const std::vector<DWORD> levels = CountLevels(map);
   const std::vector<DWORD> bins =
       levels.empty() ? levels : RebinLevels(levels.data(), static_cast<int>(levels.size()), map->GetPlaneStep());

@@ -28,20 +28,22 @@ void CIntensityProfileViewXT::OnInitialUpdate() {
 void CIntensityProfileViewXT::OnDraw(CDC* dc) {
   SelectImageCell(0);
   CRecordingViewXT::OnDraw(dc);
-  if (dc && m_owner) {
-    // The context is scrolled; the cells are in client coordinates.
-    const CPoint scroll = GetScrollPosition();
-    const int saved = SaveDC(dc->GetSafeHdc());
-    OffsetViewportOrgEx(dc->GetSafeHdc(), scroll.x, scroll.y, nullptr);
-    CTimeImageRectangle::Draw(*this, m_owner->Overlay(), dc->GetSafeHdc());
-    RestoreDC(dc->GetSafeHdc(), saved);
-  }
+}
+
+void CIntensityProfileViewXT::AfterCellDrawn(HDC dc, int index, const RECT& cell) {
+  // The selection is part of the image wherever the cell is drawn: on the
+  // screen and fitted into a rectangle.
+  if (index == 0 && m_owner) CTimeImageRectangle::Draw(*this, m_owner->Overlay(), dc, cell);
 }
 
 BOOL CIntensityProfileViewXT::DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) {
   if (index != 0 || !dc || !rect) return FALSE;
   SelectImageCell(0);
-  if (!IsMetafileDC(dc->GetSafeHdc())) return CRecordingViewXT::DrawToMetafile(dc, index, rect, scaleX, scaleY);
+  if (!IsMetafileDC(dc->GetSafeHdc())) {
+    if (!CRecordingViewXT::DrawToMetafile(dc, index, rect, scaleX, scaleY)) return FALSE;
+    if (m_owner) CTimeImageRectangle::DrawOverPrinted(*this, m_owner->Overlay(), dc->GetSafeHdc(), *rect);
+    return TRUE;
+  }
   BeginUpdate();
   const BOOL drawn = DrawShownImageFitted(dc, *rect);
   EndUpdate();

@@ -22,7 +22,7 @@ class CIntensityProfileViewXT : public CRecordingViewXT {
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   // On a metafile the shown image stretched into the item, aspect kept;
-  // elsewhere the time images' printing.
+  // elsewhere the time images' printing; the selection rectangle with it.
   BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
   BOOL SelectImageCell(int index) override;
   void UpdateDrawingMode();
@@ -30,6 +30,8 @@ class CIntensityProfileViewXT : public CRecordingViewXT {
   void RedrawOverlayChange();
 
  protected:
+  // The selection rectangle over the image cell.
+  void AfterCellDrawn(HDC dc, int index, const RECT& cell) override;
   // In rectangle mode a press inside the image draws a new rectangle.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

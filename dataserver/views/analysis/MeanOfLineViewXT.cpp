@@ -51,14 +51,12 @@ void CMeanOfLineViewXT::OnDraw(CDC* dc) {
   MarkThresholds();
   CRecordingViewXT::OnDraw(dc);
   EndUpdate();
-  if (dc && m_owner) {
-    // The context is scrolled; the cells are in client coordinates.
-    const CPoint scroll = GetScrollPosition();
-    const int saved = SaveDC(dc->GetSafeHdc());
-    OffsetViewportOrgEx(dc->GetSafeHdc(), scroll.x, scroll.y, nullptr);
-    CTimeImageRectangle::Draw(*this, m_owner->Overlay(), dc->GetSafeHdc());
-    RestoreDC(dc->GetSafeHdc(), saved);
-  }
+}
+
+void CMeanOfLineViewXT::AfterCellDrawn(HDC dc, int index, const RECT& cell) {
+  // The selection is part of the image wherever the cell is drawn: on the
+  // screen and fitted into a rectangle.
+  if (index == 0 && m_owner) CTimeImageRectangle::Draw(*this, m_owner->Overlay(), dc, cell);
 }
 
 BOOL CMeanOfLineViewXT::DrawImageFitted(CDC* dc, const RECT* rect) {
@@ -75,9 +73,11 @@ BOOL CMeanOfLineViewXT::DrawToMetafile(CDC* dc, int index, const RECT* rect, dou
   MarkThresholds();
   // A metafile's item is the pane's share many times over: the image is
   // stretched into it, not drawn at window size into its corner.
-  const BOOL drawn = IsMetafileDC(dc->GetSafeHdc()) ? DrawShownImageFitted(dc, *rect)
-                                                      : CRecordingViewXT::DrawToMetafile(dc, index, rect, scaleX, scaleY);
+  const bool metafile = IsMetafileDC(dc->GetSafeHdc());
+  const BOOL drawn = metafile ? DrawShownImageFitted(dc, *rect)
+                              : CRecordingViewXT::DrawToMetafile(dc, index, rect, scaleX, scaleY);
   EndUpdate();
+  if (drawn && !metafile && m_owner) CTimeImageRectangle::DrawOverPrinted(*this, m_owner->Overlay(), dc->GetSafeHdc(), *rect);
   return drawn;
 }
 

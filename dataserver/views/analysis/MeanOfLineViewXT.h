@@ -39,6 +39,8 @@ class CMeanOfLineViewXT : public CRecordingViewXT {
   void RedrawOverlayChange();
 
  protected:
+  // The selection rectangle over the image cell.
+  void AfterCellDrawn(HDC dc, int index, const RECT& cell) override;
   // In rectangle mode a press inside the image draws a new rectangle.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

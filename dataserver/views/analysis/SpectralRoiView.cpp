@@ -611,6 +611,16 @@ void CSpectralRoiView::ResetDisplay() {
     slice->SetFirstSliderRange(0, std::max(0, GetPlaneCount() - 1));
     slice->SetThirdSliderRange(0, std::max(0, GetLambdaCount() - 1));
   }
+  if (bar) {
+    // The slice bar by the chosen image, before the region spectra start:
+    // a calculation handed to the document keeps the slice toggle off while
+    // it runs, and the bar would go with it.
+    const BOOL slices = bar->IsSingleImage() || GetTimeCount() > 1 || GetPlaneCount() > 1;
+    EnableSliceButton(slices);
+    UpdateSliceBar(slices, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE);
+    // The lambda images show no band: their lambda slider stays at 0.
+    if (CSliceDialogBar* slice = Slice()) slice->SetThirdSliderRange(0, std::max(0, GetLambdaCount() - 1));
+  }
   // Positions unknown: the slider handling takes the bar's.
   m_plane = m_time = m_lambda = -1;
   OnSliderMoved();
@@ -625,8 +635,6 @@ void CSpectralRoiView::ResetDisplay() {
     store->GetRecording(&recording);
     GiveScanRegionsTo(bar, recording);
     if (recording) recording->Release();
-    const BOOL slices = bar->IsSingleImage() || GetTimeCount() > 1 || GetPlaneCount() > 1;
-    EnableSliceButton(slices);
   }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
   RefreshFlowB();

@@ -78,16 +78,32 @@ BOOL CTimeImageRectangle::OnMouse(CRecordingViewTimeImages& pane, CVectorOverlay
 }
 
 BOOL CTimeImageRectangle::Draw(CRecordingViewTimeImages& pane, const CVectorOverlay* overlay, HDC dc) {
+  if (!pane.CalcImageLayout() || pane.GetCellRects().empty()) return FALSE;
+  return Draw(pane, overlay, dc, pane.GetCellRects().front());
+}
+
+BOOL CTimeImageRectangle::DrawOverPrinted(CRecordingViewTimeImages& pane, const CVectorOverlay* overlay, HDC dc,
+                                          const RECT& item) {
+  RECT shown{};
+  if (!dc || !pane.GetVisiblePart(&shown) || !pane.CalcImageLayout() || pane.GetCellRects().empty()) return FALSE;
+  RECT cell = pane.GetCellRects().front();
+  ::OffsetRect(&cell, item.left - shown.left, item.top - shown.top);
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, item.left, item.top, item.left + (shown.right - shown.left), item.top + (shown.bottom - shown.top));
+  const BOOL drawn = Draw(pane, overlay, dc, cell);
+  RestoreDC(dc, saved);
+  return drawn;
+}
+
+BOOL CTimeImageRectangle::Draw(CRecordingViewTimeImages& pane, const CVectorOverlay* overlay, HDC dc, const RECT& cell) {
   OverlayPoint k0{}, k1{};
   CImageDataStore* store = pane.QueryRecording();
   CImageDisplay* display = pane.GetBoundDisplay();
-  if (!overlay || !dc || !store || !display || !overlay->GetElementKnot(0, 0, &k0) ||
-      !overlay->GetElementKnot(0, 1, &k1) || !pane.CalcImageLayout() || pane.GetCellRects().empty())
+  if (!overlay || !dc || !store || !display || !overlay->GetElementKnot(0, 0, &k0) || !overlay->GetElementKnot(0, 1, &k1))
     return FALSE;
   const CImageGeometry g = store->GetGeometry();
   const double samples = g.m_nSamples, times = g.m_nTimePoints;
   if (samples <= 0 || times <= 0) return FALSE;
-  const RECT cell = pane.GetCellRects().front();
   const CDisplayParameters& p = display->Parameters();
   const bool timeVertical = pane.IsTimeVertical();
   // The axes' directions as the engine paints them: the horizontal one runs

@@ -32,6 +32,11 @@ class CTimeImageRectangle {
   // width and colour, with the axes' directions and the stretch the display
   // paints the image with; FALSE when there is none or no image.
   static BOOL Draw(CRecordingViewTimeImages& pane, const CVectorOverlay* overlay, HDC dc);
+  // The same into the image cell drawn at `cell` (context coordinates).
+  static BOOL Draw(CRecordingViewTimeImages& pane, const CVectorOverlay* overlay, HDC dc, const RECT& cell);
+  // The same over the pane's shown part printed into `item` at its size
+  // (the time images' printing), clipped to that part.
+  static BOOL DrawOverPrinted(CRecordingViewTimeImages& pane, const CVectorOverlay* overlay, HDC dc, const RECT& item);
 
  private:
   BOOL Place(CRecordingViewTimeImages& pane, CVectorOverlay* overlay, LPARAM lParam);

@@ -13,6 +13,7 @@
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/render3d/OpenGlSurface.h"
@@ -202,6 +203,8 @@ BOOL CPseudo3dView::CreateBars() {
       ReportMessage(kMsgNoDrawingResources);
       return FALSE;
     }
+    // Each bar is named by the string of its id ("Height", "Tiping", "Turning").
+    if (const char* name = FindModuleString(b.id)) ::SetWindowTextA((*b.bar)->GetSafeHwnd(), name);
   }
   return TRUE;
 }

@@ -108,8 +108,6 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   // Where finished frames go (not owned; null: the document's target, taken
   // when crop first goes on).
   void SetScanAreaTarget(IScanAreaTarget* target) { m_frame.SetTarget(target); }
-  // Whether the frame may be sized at its edge midpoints.
-  void SetEdgeSizing(BOOL allowed) { m_edgeSizing = allowed; }
   // The crop button went down (on) or up.
   void OnCropScanArea(BOOL on);
   BOOL SetFrameFromScan(double rotation, double ox, double oy, double width, double height);
@@ -174,5 +172,4 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   CScanAreaFrame m_frame;
   CScanAreaFramePart m_scanAreaPart{*this};
   CEventMarkerTip m_markerTip;
-  BOOL m_edgeSizing = FALSE;
 };

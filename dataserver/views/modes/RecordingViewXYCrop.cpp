@@ -111,7 +111,7 @@ double CRecordingViewXY::FrameTolerance() const {
 int CRecordingViewXY::HitTestFrame(POINT pt) {
   FramePoint m;
   if (!m_frame.IsCropOn() || !UpdateFrameImage() || !ClientToImageMetres(pt, &m)) return kFrameNone;
-  return m_frame.HitTest(m, FrameTolerance(), m_edgeSizing);
+  return m_frame.HitTest(m, FrameTolerance(), Options().IsFrameEdgeSizingAllowed());
 }
 
 void CRecordingViewXY::DrawFrame(HDC target, const RECT& image) const {
@@ -172,7 +172,7 @@ LRESULT CRecordingViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN: {
       FramePoint m;
       if (m_frame.IsCropOn() && UpdateFrameImage() && ClientToImageMetres(pt, &m) &&
-          m_frame.Press(m, FrameTolerance(), m_edgeSizing))
+          m_frame.Press(m, FrameTolerance(), Options().IsFrameEdgeSizingAllowed()))
         ::SetCapture(m_hWnd);
       break;
     }

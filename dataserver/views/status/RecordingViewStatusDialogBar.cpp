@@ -113,6 +113,10 @@ BOOL CRecordingViewStatusDialogBar::FillTextTable(CTextTable* table) {
 }
 
 void CRecordingViewStatusDialogBar::Paint(HDC dc) {
+  // The borders first: without a recording they are all the bar shows.
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  DrawBorders(dc, client);
   CImageDataStore *store = nullptr, *second = nullptr;
   COleRecording* recording = nullptr;
   if (!GetSources(&store, &recording, &second)) return;

@@ -119,7 +119,9 @@ BOOL CFcsViewManager::CreateDisplayFrame(int kind, FrameKind frameKind, CWnd* ow
   CCreateContext context;
   context.m_pNewViewClass = viewClass;
   context.m_pCurrentDoc = m_document;
-  const char* title = static_cast<LPCSTR>(m_document->GetTitle());
+  // The caption is the document's title alone, as users and scripts find
+  // the window by it: the frame keeps no title of its own to add.
+  const char* title = "";
   CFrameWnd* frame = nullptr;
   BOOL made = FALSE;
   if (frameKind == kMdiChild) {

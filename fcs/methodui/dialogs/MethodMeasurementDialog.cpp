@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -177,7 +178,12 @@ void CMethodMeasurementDlg::LayOut() {
   if (m_gridShown) {
     m_grid.Load(link);
     ::SetDlgItemTextA(m_hWnd, kPositionName, "");
-    const std::vector<BYTE> bytes = link->methodDatabase.sampleCarrier.GetSampleDistribution();
+    std::vector<BYTE> bytes;
+    try {
+      bytes = link->methodDatabase.sampleCarrier.GetSampleDistribution();
+    } catch (const std::bad_alloc&) {
+      Report(IDS_FLUX_LOW_ON_MEMORY);
+    }
     const size_t values = bytes.size() / 4;
     if (values == static_cast<size_t>(m_grid.CellCount())) {
       for (size_t i = 0; i < values; ++i) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/base/AllocationFaults.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ByteArrayVariant.h"
 #include "platform/com/SafeArray.h"
@@ -192,7 +193,14 @@ std::vector<BYTE> CSampleCarrierForwarder::GetSampleDistribution() {
       void* data = nullptr;
       if (SUCCEEDED(SafeArrayAccessData(value.parray, &data))) {
         const BYTE* first = static_cast<const BYTE*>(data);
-        bytes.assign(first, first + upper + 1);
+        try {
+          yrel::platform::CheckAllocation(kSampleDistributionCopy);
+          bytes.assign(first, first + upper + 1);
+        } catch (...) {
+          SafeArrayUnaccessData(value.parray);
+          VariantClear(&value);
+          throw;
+        }
         SafeArrayUnaccessData(value.parray);
       }
     }

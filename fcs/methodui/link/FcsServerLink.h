@@ -79,12 +79,16 @@ class CTypedForwarder : public CDispatchForwarder {
   CKqvProxy<I> driver;
 };
 
+// Where the copy of a carrier's sample distribution is allocated.
+inline constexpr char kSampleDistributionCopy[] = "sample distribution copy";
+
 class CSampleCarrierForwarder : public CTypedForwarder<IFcsSampleCarrier> {
  public:
   IDispatch* GetCurrentObject() override;
   BOOL IsCarrierAdjusted();
   // The sample distribution's bytes (four per carrier position), or empty
   // when the server's value is not a one-dimensional byte array from 0.
+  // Throws std::bad_alloc when the copy cannot be made.
   std::vector<BYTE> GetSampleDistribution();
   BOOL SetSampleDistribution(const std::vector<LONG>& values);
 };

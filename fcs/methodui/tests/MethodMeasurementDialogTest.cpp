@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "fcs/methodui/dialogs/MethodMeasurementDialog.h"
+#include "fcs/methodui/link/FcsServerLink.h"
 #include "fcs/methodui/tests/SimulatedInstrumentFixture.h"
+#include "platform/base/AllocationFaults.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/com/testing/DispatchInterposer.h"
 #include "platform/registry/Registry.h"
@@ -389,6 +391,26 @@ TEST_F(MethodMeasurementDialogTest, StartHandsTheSelectedPositionsToTheServerOnT
   ASSERT_EQ(measured.size(), stored.size()) << "the measure parameters' carrier has the selection";
   for (size_t i = 0; i < measured.size(); i += 4) EXPECT_EQ(measured[i], i == 4 * 5 ? 1 : 0) << i / 4;
   dialog->Stop();
+}
+
+TEST_F(MethodMeasurementDialogTest, TheGridShowsTheCarriersStoredSelectionAndAFailedReadOfItSaysLowOnMemory) {
+  Open();
+  CarrierOnTheBench();
+  std::vector<LONG> chosen(static_cast<size_t>(dialog->Grid().CellCount()), 0);
+  chosen[3] = chosen[7] = 1;
+  ASSERT_TRUE(link->methodDatabase.sampleCarrier.SetSampleDistribution(chosen));
+  Boxes();
+  // The copy of the stored selection cannot be made: the user is told, and
+  // the grid shows nothing selected.
+  yrel::platform::FailAllocations(kSampleDistributionCopy, 1);
+  dialog->LayOut();
+  yrel::platform::FailAllocations(kSampleDistributionCopy, 0);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Low on memory."});
+  for (int i = 0; i < dialog->Grid().CellCount(); ++i) EXPECT_FALSE(dialog->Grid().IsSelected(i)) << i;
+  // Read again: the two stored positions, and no message.
+  dialog->LayOut();
+  EXPECT_TRUE(Boxes().empty());
+  for (int i = 0; i < dialog->Grid().CellCount(); ++i) EXPECT_EQ(dialog->Grid().IsSelected(i) != 0, i == 3 || i == 7) << i;
 }
 
 TEST_F(MethodMeasurementDialogTest, AnImagePointOutsideThePiezoRangeIsReportedAndStillAdded) {

@@ -2,8 +2,10 @@
 // server): run on a virtual display by the OnXvfb test; skipped headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -733,4 +735,66 @@ TEST_F(DesktopInput, APrintSetUpNobodyAnswersIsThePrintDialogShown) {
   EXPECT_EQ(answer.result, IDOK);
   EXPECT_EQ(answer.text, g_printFile);
   EXPECT_EQ(answer.number, 1);
+}
+
+// A tab control that asks for several rows and fixed widths wraps its tabs
+// into rows of four, the chosen tab's row next to the page; a click on a tab
+// of an upper row chooses it and brings its row down. One without the style
+// keeps its single row that scrolls.
+TEST_F(DesktopInput, AMultilineTabControlStandsInRowsAndAClickBringsTheChosenRowToThePage) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    int rows;
+  } cases[] = {{"several rows of fixed tabs", TCS_MULTILINE | TCS_FIXEDWIDTH, 4}, {"one scrolling row", 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND tab = Child(WC_TABCONTROL, WS_VISIBLE | c.style, RECT{10, 10, 290, 190}, 600);
+    for (int i = 0; i < 16; ++i) {
+      std::string title = "Page " + std::to_string(i + 1);
+      TCITEMA item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = title.data();
+      SendMessageA(tab, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+    RECT client{}, first{};
+    GetClientRect(tab, &client);
+    ASSERT_TRUE(SendMessageA(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)));
+    const int width = client.right / 4 - 2, height = first.bottom - first.top + 4;
+    SendMessageA(tab, TCM_SETITEMSIZE, 0, MAKELPARAM(width, height));
+    DrainQueue();
+    EXPECT_EQ(SendMessageA(tab, TCM_GETROWCOUNT, 0, 0), c.rows);
+    RECT page{0, 0, client.right, client.bottom};
+    SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+    EXPECT_EQ(page.top, c.rows * height) << "the page lies below all rows";
+    if (c.rows == 1) {
+      RECT last{};
+      EXPECT_FALSE(SendMessageA(tab, TCM_GETITEMRECT, 15, reinterpret_cast<LPARAM>(&last))) << "the row scrolls";
+      continue;
+    }
+    // Row by row of four, the first row (with the chosen first tab) next to the page.
+    for (int i = 0; i < 16; ++i) {
+      RECT r{};
+      ASSERT_TRUE(SendMessageA(tab, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)));
+      const int row = i / 4, place = row == 0 ? 3 : row - 1;
+      const RECT want{(i % 4) * width, place * height, (i % 4 + 1) * width, (place + 1) * height};
+      EXPECT_TRUE(EqualRect(&r, &want)) << i << ": " << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+    }
+    // The user clicks "Page 6", in the top row now.
+    RECT r{};
+    SendMessageA(tab, TCM_GETITEMRECT, 5, reinterpret_cast<LPARAM>(&r));
+    ASSERT_EQ(r.top, 0);
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(tab, &at);
+    ASSERT_TRUE(DesktopClick(at));
+    DrainQueue();
+    EXPECT_EQ(SendMessageA(tab, TCM_GETCURSEL, 0, 0), 5);
+    SendMessageA(tab, TCM_GETITEMRECT, 5, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.bottom, 4 * height) << "its row has come down to the page";
+    SendMessageA(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.top, 0) << "the first row moved to the top";
+    ExpectScreenShows(tab);
+    DestroyWindow(tab);
+    created_.erase(std::find(created_.begin(), created_.end(), tab));
+  }
 }

@@ -928,6 +928,23 @@ TEST_F(TopographyViewTest, TheCursorTableGivesBothMarkersAndTheirDifferenceInMic
   EXPECT_LE(rightmost, 690 + 4);
 }
 
+// A profile line that lies wholly outside the map gives the diagram no
+// curve: the cursor table has nothing to read and says so, unless silent.
+TEST_F(TopographyViewTest, ACursorTableWithoutACurveReportsThatTheDiagramDataCannotBeReached) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  pane->SetProfileLine(0, 1, TopographyProfileLine{5000, 5000, 6000, 6000});
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  ASSERT_EQ(pane->GetDiagram()->GetYSeries(0), nullptr);
+  yrel::platform::TakeUiCalls();
+  Surface surface(300, 100);
+  RECT rect{0, 0, 300, 100};
+  EXPECT_TRUE(pane->DrawCursorTable(surface.dc(), &rect, FALSE, -1.0, TRUE));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(pane->DrawCursorTable(surface.dc(), &rect, FALSE, -1.0, FALSE));
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Internal program error ! \nNo access to diagram data !"});
+}
+
 // In measurement mode the printed diagram carries the cursor table at the
 // marker font enlargement and the overlay, its labels at the overlay's.
 TEST_F(TopographyViewTest, ThePrintedProfileCarriesTheCursorTableAndTheOverlayAtTheirEnlargements) {

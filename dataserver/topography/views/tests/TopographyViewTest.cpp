@@ -3,6 +3,7 @@
 // started, finished and shown, and the ".tgp" files written byte for byte,
 // read back, refused whole when damaged.
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
+#include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/volume/RenderPropertyDialog.h"
 
 TEST_F(TopographyViewTest, TheModeHoldsItsSevenPanesInTheirRows) {
@@ -354,6 +355,12 @@ TEST_F(TopographyViewTest, AFailedSaveReportsAndKeepsTheOldFile) {
   Shown();
   EXPECT_EQ(Slurp(old), "keep");
   EXPECT_TRUE(std::filesystem::is_directory(Path("taken.tgp")));
+}
+
+// The panes' menus list the two file commands under their status prompts.
+TEST(TopographyViewStrings, TheParameterFileCommandsHaveTheirStatusPrompts) {
+  EXPECT_STREQ(FindModuleString(CTopographyView::kCmdLoadParameters), "Load Calculation Parameters");
+  EXPECT_STREQ(FindModuleString(CTopographyView::kCmdSaveParameters), "Save Calculation Parameters");
 }
 
 TEST_F(TopographyViewTest, TheFileCommandsAskForAFileAndCancelQuietly) {

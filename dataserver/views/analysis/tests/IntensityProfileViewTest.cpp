@@ -33,6 +33,7 @@
 #include "dataserver/views/analysis/IntensityProfileViewXT.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/tests/PrintItemChecks.h"
+#include "dataserver/views/analysis/tests/TimeImageSelectionChecks.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
@@ -399,6 +400,41 @@ TEST_F(IntensityProfileViewTest, TheClipboardPictureShowsTheLineTimeImageInItsPl
   const RECT landscape = CMultiPaneRecordingView::PaneRectIn(view_->GetPseudo3dPane(), view_->m_hWnd);
   const RECT at = CMultiPaneRecordingView::PaneRectIn(image, view_->m_hWnd);
   ExpectPaneImageFillsItsShare(*image, played, POINT{at.left - landscape.left, at.top - landscape.top});
+}
+
+// The selection rectangle is part of the line-time image wherever the view
+// draws its panes: fitted into a rectangle it is where the window shows it,
+// at the fitted scale; printed, where the window shows it.
+TEST_F(IntensityProfileViewTest, TheLineTimeImageDrawnIntoARectangleShowsItsSelection) {
+  constexpr COLORREF kSelection = RGB(13, 200, 77);  // in no pane's own picture
+  ASSERT_NO_FATAL_FAILURE(Open(0.02));
+  CIntensityProfileDialogBar* bar = view_->Bar();
+  bar->m_lineColor = kSelection, bar->m_lineWidth = 1;
+  Command(kCmdProfileStyleChanged);
+  Choose(21, 60, 6, 25, false, 30);
+  bar->m_options.PressButton(kCmdProfileShowImage, TRUE);
+  Command(kCmdProfileShowImage);
+  auto* image = dynamic_cast<CIntensityProfileViewXT*>(view_->GetImagePane());
+  ASSERT_TRUE(image && ::IsWindowVisible(image->m_hWnd));
+  Command(kCmdProfileStyleChanged);  // the rectangle of the bar's ranges takes the style
+  ExpectSelectionWhereTheWindowShowsIt(*image, kSelection);
+  // The view's panes into a rectangle: the line-time image's share shows the selection.
+  RECT view{};
+  ::GetClientRect(view_->m_hWnd, &view);
+  DibCanvas panes(view.right, view.bottom, 24);
+  {
+    CDC dc(panes.Dc());
+    ASSERT_TRUE(view_->DrawImageFitted(&dc, &view));
+  }
+  panes.FreeDc();
+  EXPECT_GE(ColourBox(panes, kSelection).right, 0) << "no selection in the panes drawn into a rectangle";
+  // Copied: the clipboard's picture holds it too.
+  ASSERT_TRUE(view_->CopyToClipboard());
+  const METAFILEPICT picture = ClipboardMetafilePicture();
+  ASSERT_NE(picture.hMF, nullptr);
+  DibCanvas played(picture.xExt / 10, picture.yExt / 10, 24);
+  ASSERT_TRUE(PlayMetafilePicture(played, picture));
+  EXPECT_GE(ColourBox(played, kSelection).right, 0) << "no selection in the copied picture";
 }
 
 }  // namespace intensity_profile_view_test

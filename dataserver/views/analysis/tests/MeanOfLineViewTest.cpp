@@ -34,6 +34,7 @@
 #include "dataserver/views/analysis/MeanOfLineTableView.h"
 #include "dataserver/views/analysis/MeanOfLineView.h"
 #include "dataserver/views/analysis/MeanOfLineViewXT.h"
+#include "dataserver/views/analysis/tests/TimeImageSelectionChecks.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/jobs/MeanOfLineJob.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -369,6 +370,22 @@ TEST_F(MeanOfLineViewTest, TheSelectionIsDrawnOnTheTimeImage) {
   // The selection is the view's own overlay, not the recording's.
   EXPECT_NE(view_->Overlay(),
             dynamic_cast<CVectorOverlay*>(document_.ViewManager().GetImageDisplay()->GetImageOverlay(store_, TRUE).Get()));
+}
+
+// The selection is part of the time image wherever the view draws it:
+// fitted into a rectangle it is where the window shows it, at the fitted
+// scale; printed, where the window shows it.
+TEST_F(MeanOfLineViewTest, TheTimeImageDrawnIntoARectangleOrPrintedShowsItsSelection) {
+  constexpr COLORREF kSelection = RGB(13, 200, 77);  // in no pane's own picture
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  view_->Bar()->m_lineColor = kSelection, view_->Bar()->m_lineWidth = 1;
+  Command(kCmdLineStyleChanged);
+  SetRange(11, 40, 6, 30);
+  view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
+  Command(kCmdLineShowImage);
+  CMeanOfLineViewXT* image = view_->GetImagePane();
+  ASSERT_TRUE(image && ::IsWindowVisible(image->m_hWnd));
+  ExpectSelectionWhereTheWindowShowsIt(*image, kSelection);
 }
 
 TEST_F(MeanOfLineViewTest, TheTimeImageMarksTheSamplesOutsideTheThresholdsAtTheirRows) {

@@ -8,6 +8,8 @@
 #include "dataserver/views/analysis/tests/PrintItemChecks.h"
 
 #include "dataserver/dialogs/DialogControlHelper.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/parameters/tests/RecordingTreeBuilder.h"
@@ -743,3 +745,41 @@ TEST_F(SpectralRoiViewTest, ChangedDataIsMeasuredAnewThoughTheRegionsStayed) {
 }
 
 }  // namespace
+
+// A reset of the display gives the slice bar the image pane's rule: shown
+// (the toggle down) with the lambda slider while the single-band image is
+// chosen, hidden for the lambda images of a single frame. The resets come
+// once the lambda images' calculations are done (the toolbar rules keep
+// the slice toggle off while one runs).
+TEST_F(SpectralRoiViewTest, AResetOfTheDisplayShowsTheSliceBarByTheChosenImage) {
+  ASSERT_NO_FATAL_FAILURE(Open(6));
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_NE(bars, nullptr);
+  auto idle = [&] {
+    for (int i = 0; i < 1000 && owned_->GetCurrentScanJob(); ++i) {
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return owned_->GetCurrentScanJob() == nullptr;
+  };
+  const struct {
+    UINT image;
+    bool shown;
+  } cases[] = {{kCmdSpectralRoiCoded, false}, {kCmdSpectralRoiSingle, true}, {kCmdSpectralRoiMax, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.image);
+    Bar()->m_image.PressButton(static_cast<int>(c.image), TRUE);
+    ASSERT_TRUE(idle()) << "the calculations did not end";
+    view_->UpdateControlBarButtons();
+    bars->Select()->SetSliceDown(TRUE);
+    ASSERT_TRUE(bars->Select()->IsSliceDown());
+    bars->ShowControlBar(kBarSlice, !c.shown);  // the opposite of the rule before the reset
+    view_->ResetDisplay();
+    ASSERT_TRUE(idle()) << "the calculations did not end";
+    EXPECT_EQ(bars->IsBarShown(kBarSlice) != FALSE, c.shown);
+    EXPECT_EQ(view_->Slice()->m_columns[2].maximum, c.shown ? 5 : 0);
+    if (c.shown) EXPECT_TRUE(view_->Slice()->m_columns[2].shown) << "the lambda slider";
+    Settle();
+  }
+}

@@ -286,11 +286,21 @@ TEST_F(ScanInformationBarTest, RowsArePaintedInTwoColumnsFromTheMargin) {
   ASSERT_EQ(GetObject(shot, sizeof section, &section), static_cast<int>(sizeof section));
   const int cx = section.dsBm.bmWidth, cy = section.dsBm.bmHeight;
   const auto* bits = static_cast<const DWORD*>(section.dsBm.bmBits);
-  const DWORD background = bits[static_cast<size_t>(cy - 1) * cx + cx - 1] & 0xFFFFFF;
-  // Whether any pixel of the box differs from the background.
+  const DWORD background = bits[static_cast<size_t>(cy - 1) * cx] & 0xFFFFFF;
+  // The right edge the bar asks for, an etched line over its whole height;
+  // no other side has one.
+  const auto colour = [&](int x, int y) {
+    const DWORD px = bits[static_cast<size_t>(y) * cx + x];
+    return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+  };
+  for (int y = 0; y < cy; ++y) {
+    ASSERT_EQ(colour(cx - 2, y), GetSysColor(COLOR_BTNSHADOW)) << "the right edge's shadow, row " << y;
+    ASSERT_EQ(colour(cx - 1, y), GetSysColor(COLOR_BTNHIGHLIGHT)) << "the right edge's highlight, row " << y;
+  }
+  // Whether any pixel of the box, left of the edge, differs from the background.
   auto inked = [&](int left, int top, int right, int bottom) {
     for (int y = std::max(0, top); y < std::min(cy, bottom); ++y)
-      for (int x = std::max(0, left); x < std::min(cx, right); ++x)
+      for (int x = std::max(0, left); x < std::min(cx - 2, right); ++x)
         if ((bits[static_cast<size_t>(y) * cx + x] & 0xFFFFFF) != background) return true;
     return false;
   };

@@ -3,14 +3,19 @@
 // and checks that the bars stand right of the image, share one length, that
 // "xy" is drawn sunken, that the Select and Display bars show their buttons'
 // pictures, that each channel swatch shows its channel's colour and that the
-// image shows the first channel's red.
+// image shows the first channel's red. The bars at the right draw the edge
+// they ask for, an etched line (shadow, then highlight) on the side that
+// faces the image; after a click on "Split xy" so does the scan information
+// bar at the image's left, on its right side.
 // Exit code 0 when all hold.
 //
 //   darvo_image_window_bars_demo [--screenshot <file.png>]
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dataserver/display/engine/DisplayEngine.h"
@@ -23,11 +28,13 @@
 #include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/status/RecordingViewStatusDialogBar.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/demo/DemoSupport.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "platform/afx/FrameWnd.h"
 #include "dataserver/drawing/testing/ScreenPicture.h"
+#include "platform/win/DesktopInput.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/qt/GuiApplication.h"
@@ -89,12 +96,24 @@ bool ShowsPictures(const ScreenPicture& screen, CKqvToolbarControl& toolbar) {
   return checked > 0;
 }
 
+// Whether a bar's column (x from the bar's left, negative: from its right)
+// shows the colour over the bar's whole height.
+bool ColumnShows(const ScreenPicture& screen, HWND bar, int x, COLORREF colour) {
+  RECT client{};
+  ::GetClientRect(bar, &client);
+  const int column = x >= 0 ? x : client.right + x;
+  for (int y = 0; y < client.bottom; ++y)
+    if (screen.At(OnScreen(bar, column, y)) != colour) return false;
+  return client.bottom > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string screenshot = demo::ScreenshotPath(argc, argv);
   yrel::platform::EnsureGuiApplication();
-  if (yrel::platform::IsHeadless()) return Fail("needs a desktop");
+  if (yrel::platform::IsHeadless() || !yrel::platform::win::DesktopInputAvailable())
+    return Fail("needs a desktop with synthetic input");
   CDarvoApp app("Image window bars demo");
   InstallDisplayEngine();
   RegisterImageWindowViews();
@@ -165,12 +184,57 @@ int main(int argc, char** argv) {
     const int v[3] = {GetRValue(swatch), GetGValue(swatch), GetBValue(swatch)};
     if (v[i] < 200 || v[(i + 1) % 3] > 60 || v[(i + 2) % 3] > 60) return Fail("a channel swatch does not show its colour");
   }
+  // The bars at the right draw their left edge.
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+  for (int bar : {kBarSelect, kBarDisplay, kBarChannels})
+    if (!ColumnShows(screen, bars->GetBar(bar)->m_hWnd, 0, shadow) ||
+        !ColumnShows(screen, bars->GetBar(bar)->m_hWnd, 1, highlight))
+      return Fail("a bar at the right draws no etched left edge");
+
+  // The user puts the window where there is room to its left and switches
+  // to the split display, which shows the scan information at the image's
+  // left: that bar draws its right edge.
+  if (!yrel::platform::win::DesktopMoveWindow(frame->m_hWnd, POINT{300, 60}))
+    return Fail("the window did not follow the user's move");
+  demo::Pump(20);
+  RECT info{};
+  display.m_toolbar.GetButtonRectById(kCmdModeSplitXy, &info);
+  if (!yrel::platform::win::DesktopClick(
+          OnScreen(display.m_toolbar.m_hWnd, (info.left + info.right) / 2, (info.top + info.bottom) / 2)))
+    return Fail("the split button took no click");
+  // The click reaches the window through the display server.
+  for (int wait = 0; wait < 200 && !bars->IsBarShown(kBarStatus); ++wait) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (app.PreTranslateMessage(&msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    yrel::platform::ProcessGuiEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  demo::Pump(30);
+  if (!bars->IsBarShown(kBarStatus)) return Fail("the split display shows no scan information bar");
+  HWND scanInfo = bars->GetBar(kBarStatus)->m_hWnd;
+  RECT infoRect{};
+  ::GetWindowRect(scanInfo, &infoRect);
+  auto* splitHandle = dynamic_cast<CWindowModeView*>(manager.GetCurrentView());
+  CRecordingView* split = splitHandle ? splitHandle->GetView() : nullptr;
+  if (!split || manager.GetMode() != kViewModeSplitXY) return Fail("the click did not switch to the split display");
+  ::GetWindowRect(split->m_hWnd, &pane);
+  if (infoRect.right > pane.left) return Fail("the scan information bar does not stand left of the image");
+  ScreenPicture withInfo;
+  if (!withInfo.ok()) return Fail("no screen picture");
+  if (!ColumnShows(withInfo, scanInfo, -2, shadow) || !ColumnShows(withInfo, scanInfo, -1, highlight))
+    return Fail("the scan information bar draws no etched right edge");
+  if (ColumnShows(withInfo, scanInfo, 0, shadow) || ColumnShows(withInfo, scanInfo, 1, highlight))
+    return Fail("the scan information bar draws an edge it does not ask for");
   if (!screenshot.empty() && !yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
   frame->DestroyWindow();
   demo::Pump(30);
   std::printf(
       "darvo_image_window_bars_demo: %d bars docked right at one length, xy sunken, Select and Display pictures, "
-      "channel swatches and image in their colours\n",
+      "channel swatches and image in their colours, the bars' edges drawn\n",
       shown);
   return 0;
 }

@@ -192,6 +192,21 @@ TEST_F(Pseudo3dViewTest, TheLayoutLeavesRoomForTheBarsAndHasAFloorOf100) {
   EXPECT_EQ(bar.bottom - bar.top, 200 - h - 2 * h);
 }
 
+TEST_F(Pseudo3dViewTest, TheThreeAngleBarsAreNamedByTheStringsOfTheirIds) {
+  const struct {
+    UINT bar;
+    const char* name;
+  } cases[] = {{CPseudo3dView::kHeightBar, "Height"},
+               {CPseudo3dView::kTippingBar, "Tiping"},
+               {CPseudo3dView::kTurningBar, "Turning"}};
+  for (const auto& c : cases) {
+    char name[32] = {};
+    ::GetWindowTextA(view_->GetBar(c.bar)->GetSafeHwnd(), name, sizeof name);
+    EXPECT_STREQ(name, c.name) << c.bar;
+    EXPECT_EQ(::GetDlgCtrlID(view_->GetBar(c.bar)->GetSafeHwnd()), static_cast<int>(c.bar));
+  }
+}
+
 TEST_F(Pseudo3dViewTest, DraggingTurnsInFourPixelStepsWrapsAndTipsWithinItsRange) {
   Mouse(WM_LBUTTONDOWN, 100, 100, MK_LBUTTON);
   EXPECT_TRUE(view_->IsDragging());

@@ -44,6 +44,7 @@ class XYCropFrameTest : public RecordingDocumentTest {
     yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
     RegisterImageWindowViews();
     document_.SetSession(&session_);
+    document_.ViewManager().SetViewOptions(&options_);
     CImageDataStore* store = Fill(document_, 1, 1, 1, kLines, kSamples);
     ASSERT_NE(store, nullptr);
     store->SetVoxelSize(1e-6, 1e-6, 1e-6);
@@ -83,6 +84,7 @@ class XYCropFrameTest : public RecordingDocumentTest {
   static constexpr int kLines = 20, kSamples = 40;
   StoreGreyEngine engine_;
   SessionDouble session_;
+  CRecordingViewOptions options_;
   CRecordingDocument document_;
   CRecordingViewXY* view_ = nullptr;
   AreaRecorder target_;
@@ -147,7 +149,7 @@ TEST_F(XYCropFrameTest, MouseDragsReachTheTargetWhenReleased) {
     SCOPED_TRACE(c.name);
     view_->ResetFrame();
     view_->OnCropScanArea(TRUE);
-    view_->SetEdgeSizing(c.edgeSizing);
+    options_.m_edgeSizing = c.edgeSizing;
     target_ = AreaRecorder();
     ASSERT_EQ(view_->HitTestFrame(c.press), c.handle);
     Mouse(WM_LBUTTONDOWN, c.press, MK_LBUTTON);

@@ -268,6 +268,68 @@ TEST_F(HardwareDialogs, AZScanAboveTheFocusIsAskedForAndACancelStartsNothing) {
   }
 }
 
+// The warning of a Z scan and of the drives' reference runs share one
+// window; each of its texts, in the window's large font, shows whole inside
+// its field.
+TEST_F(HardwareDialogs, TheWarningWindowShowsEachOfItsTextsWhole) {
+  struct Shown {
+    std::vector<std::string> cut;  // texts that do not fit their field
+    std::string first;
+  };
+  auto look = [](HWND window, Shown& shown) {
+    RECT client{};
+    GetClientRect(window, &client);
+    for (int id : {1800, 1801}) {
+      HWND field = GetDlgItem(window, id);
+      char text[512] = {};
+      GetWindowTextA(field, text, sizeof text);
+      if (id == 1800) shown.first = text;
+      RECT box{};
+      GetClientRect(field, &box);
+      RECT onWindow = box;
+      MapWindowPoints(field, window, reinterpret_cast<POINT*>(&onWindow), 2);
+      if (onWindow.right > client.right || onWindow.bottom > client.bottom) shown.cut.push_back("outside the window");
+      HDC dc = GetDC(field);
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(field, WM_GETFONT, 0, 0)));
+      RECT need = box;
+      DrawTextA(dc, text, -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+      SelectObject(dc, old);
+      ReleaseDC(field, dc);
+      if (need.right > box.right || need.bottom > box.bottom)
+        shown.cut.push_back(std::string(text) + " needs " + std::to_string(need.bottom) + " of " +
+                            std::to_string(box.bottom));
+    }
+  };
+  std::vector<Shown> windows;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;  // the scan's set-up
+    if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Warning") {
+      answer.result = IDCANCEL;
+      windows.emplace_back();
+      look(call.window, windows.back());
+    }
+    return answer;
+  });
+  standIn->Answer(dispid::kDispGetCurrentStage, CComVariant("Stage"));
+  WriteProfileDouble("ZScan", "DifferenceZ", 0.004, 7);
+  WriteProfileLong("ZScan", "DiagramType", 3);
+  EXPECT_FALSE(session.XyzScanDialog());
+  // The longest texts: both drives to their references.
+  standIn->Answer(dispid::kDispIsStageInitialized, CComVariant(false));
+  standIn->Answer(dispid::kDispIsFocusInitialized, CComVariant(false));
+  standIn->Answer(dispid::kDispIsStageOrFocusBusy, CComVariant(false));
+  EXPECT_FALSE(session.GetMeasureParameters()->StartFcsMeasure());
+  yrel::platform::ClearUiScript();
+  ASSERT_EQ(windows.size(), 2u) << (windows.empty() ? "" : windows[0].first);
+  EXPECT_EQ(windows[0].first, "Z-Scan from -2.000 mm to 2.000 mm. ");
+  EXPECT_EQ(windows[1].first, "The stage and focus drives need to be initialized");
+  for (const Shown& shown : windows) {
+    SCOPED_TRACE(shown.first);
+    for (const std::string& cut : shown.cut) ADD_FAILURE() << cut;
+  }
+}
+
 TEST_F(HardwareDialogs, AnAdjustmentStillRunningAfterFiveSecondsOpensNoDialog) {
   standIn->Answer(dispid::kDispIsPinholeAdjustRunning, CComVariant(true));
   yrel::platform::ManualClock clock;

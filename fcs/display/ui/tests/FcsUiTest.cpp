@@ -111,7 +111,11 @@ TEST_F(FcsUi, TheDocumentsOneFrameShowsOneViewPerModeMadeOnce) {
   EXPECT_EQ(windows.GetDiagramWindow(), fit) << "no diagrams view: the current one";
   char title[64] = {};
   GetWindowTextA(frame->GetSafeHwnd(), title, sizeof title);
-  EXPECT_NE(std::string(title).find("R1"), std::string::npos) << title;
+  EXPECT_STREQ(title, "R1") << "the document's title alone";
+  document.SetTitle("R2");
+  GetWindowTextA(frame->GetSafeHwnd(), title, sizeof title);
+  EXPECT_STREQ(title, "R2");
+  document.SetTitle("R1");
   EXPECT_EQ(windows.GetView(kFcsViewPreview), nullptr);
 
   // The correlation mode makes the notes and preview views, out of sight.
