@@ -404,15 +404,20 @@ TEST_F(FcsControllerRunTest, APinholeAdjustmentCountsItsDetectorAtEachStepAndRes
 }
 
 // A scan over two lines of three points, both detectors: the chamber under
-// the first point is twice as bright; stage and focus end where they began.
+// the last point is twice as bright; stage and focus end where they began.
+// The unpaced unit keeps its grab buffers full, so a point's window begins
+// with some 10 ms of words from the place before: no plain point follows
+// the bright one. Twenty molecules in the focus keep a 0.05 s reading
+// within a few per cent of the sample's rate.
 TEST_F(FcsControllerRunTest, AnXyzScanCountsEachPointAndPutsStageAndFocusBack) {
   FcsSample bright;
   bright.countRate = 400e3;
   bright.seed = 41;
   FcsSample plain;
   plain.seed = 42;
+  bright.meanNumber = plain.meanNumber = 20;
   SimulatedBoard::Instance().SetFcsSample(plain);
-  SimulatedBoard::Instance().SetFcsPlaces({{1000, 0, 50, bright}});
+  SimulatedBoard::Instance().SetFcsPlaces({{3000, -100, 50, bright}});  // the stage counts y downwards
   Unpaced();
   DescribeBeamPath();
   VARIANT_BOOL ok = VARIANT_FALSE;
@@ -437,21 +442,15 @@ TEST_F(FcsControllerRunTest, AnXyzScanCountsEachPointAndPutsStageAndFocusBack) {
   LONG points = 0;
   fcs->GetXYZScanProgress(3, &points);
   EXPECT_EQ(points, 6);
-  // 0.05 s per point: each reading varies by some 10 % with the molecules.
-  double brightSum = 0, plainSum = 0;
   for (LONG channel = 0; channel < 2; ++channel) {
     SCOPED_TRACE(channel);
     double data[8] = {};
     LONG valid = 0;
     fcs->GetXYZScanData(channel, 3, 8, data, &valid);
     ASSERT_EQ(valid, 6);
-    brightSum += data[0];
-    for (int i = 1; i < 6; ++i) plainSum += data[i];
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(data[i], plain.countRate / 2, 0.12 * plain.countRate / 2) << "point " << i;
+    EXPECT_NEAR(data[5], bright.countRate / 2, 0.3 * bright.countRate / 2) << "the bright chamber";
   }
-  const double brightMean = brightSum / 2, plainMean = plainSum / 10;
-  EXPECT_NEAR(plainMean, plain.countRate / 2, 0.12 * plain.countRate / 2);
-  EXPECT_NEAR(brightMean, bright.countRate / 2, 0.3 * bright.countRate / 2) << "the bright chamber";
-  EXPECT_GT(brightMean / plainMean, 1.5);
   ASSERT_TRUE(WaitFor([&] {
     VARIANT_BOOL busy = VARIANT_TRUE;
     fcs->IsStageOrFocusBusy(&busy);
