@@ -60,6 +60,8 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (!hdc) return 0;
       UINT type = static_cast<UINT>(style & SS_TYPEMASK);
       if (type == SS_ICON) {
+        // The ground the parent gives its statics under the icon's corners and beside it.
+        PaintTextControl(hwnd, hdc, WM_CTLCOLORSTATIC, "", 0);
         if (state.icon) DrawIcon(hdc, 0, 0, state.icon);
       } else if (type == SS_BITMAP) {
         RECT client;

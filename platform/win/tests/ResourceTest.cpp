@@ -220,4 +220,65 @@ TEST(Resources, BitmapStaticsOfATemplateShowTheirBitmaps) {
   DeleteObject(given);
 }
 
+// An icon static wider and higher than its icon shows the icon at its
+// top-left corner on the face colour: beside and under the icon, and under
+// its transparent corner, the control is the face colour, as its
+// template's statics are.
+TEST(Resources, AnIconStaticShowsItsIconOnTheFaceColour) {
+  DialogTemplate dialog;
+  int id = 0;
+  std::string error;
+  ASSERT_TRUE(yrel::platform::ParseDialogResource(R"(
+    8 DIALOGEX 0, 0, 120, 80
+    STYLE WS_POPUP
+    FONT 8, "MS Shell Dlg"
+    BEGIN
+      CONTROL "", 10, "Static", SS_ICON | WS_VISIBLE, 4, 4, 60, 40
+    END)", {}, id, dialog, error)) << error;
+  HWND window = CreateDialogIndirectParamA(nullptr, &dialog, nullptr, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+  ASSERT_TRUE(window);
+  HWND icon = GetDlgItem(window, 10);
+  HICON application = LoadIconA(nullptr, IDI_APPLICATION);
+  SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(application), 0);
+  ShowWindow(window, SW_SHOWNA);
+  for (MSG msg; PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);) DispatchMessageA(&msg);
+  // The icon drawn by itself on the face colour: the control's top-left corner must show the same.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP expected = CreateBitmap(32, 32, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, expected);
+  RECT square{0, 0, 32, 32};
+  FillRect(dc, &square, GetSysColorBrush(COLOR_BTNFACE));
+  DrawIcon(dc, 0, 0, application);
+  std::vector<COLORREF> want;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) want.push_back(GetPixel(dc, x, y) & 0xFFFFFF);
+  SelectObject(dc, old);
+  DeleteObject(expected);
+  HBITMAP picture = yrel::platform::win::CaptureWindow(icon);
+  ASSERT_NE(picture, nullptr);
+  BITMAP size{};
+  GetObjectA(picture, sizeof size, &size);
+  ASSERT_GT(size.bmWidth, 40);
+  ASSERT_GT(size.bmHeight, 40);
+  old = SelectObject(dc, picture);
+  std::vector<COLORREF> corner;
+  int beside = 0, face = 0;
+  for (int y = 0; y < size.bmHeight; ++y)
+    for (int x = 0; x < size.bmWidth; ++x) {
+      const COLORREF c = GetPixel(dc, x, y) & 0xFFFFFF;
+      if (x < 32 && y < 32) {
+        corner.push_back(c);
+      } else {
+        ++beside;
+        face += c == GetSysColor(COLOR_BTNFACE);
+      }
+    }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(picture);
+  EXPECT_EQ(corner, want) << "the icon on the face colour";
+  EXPECT_EQ(face, beside) << "beside and under the icon: the face colour";
+  DestroyWindow(window);
+}
+
 }  // namespace
