@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "dataserver/foundation/MultimediaTimerLibrary.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/window/AnimationSource.h"
-#include "platform/base/Clock.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/win/WinUser.h"
 
 namespace {
 constexpr DWORD kIdleMs = 40;
-constexpr ULONGLONG kLateMs = 10;
+constexpr double kLateSeconds = 0.01;
 }  // namespace
 
 CAnimationClock::CAnimationClock(IAnimationSource* source, HWND view) : m_source(source), m_view(view) {}
@@ -30,11 +30,13 @@ BOOL CAnimationClock::Sync() {
 }
 
 DWORD CAnimationClock::Run() {
-  ULONGLONG next = GetTickCount64();
+  // The schedule is kept in seconds: a period in whole milliseconds would
+  // play most rates a little fast (30 frames a second as 30.3).
+  double next = GetTimeInSeconds();
   for (;;) {
     if (!m_source->IsPlaying()) {
       if (WaitForStopRequest(kIdleMs)) break;
-      next = GetTickCount64();
+      next = GetTimeInSeconds();
       continue;
     }
     const double rate = std::max(1.0, m_source->GetFrameRate());
@@ -45,12 +47,13 @@ DWORD CAnimationClock::Run() {
         ::PostMessage(view, CRecordingView::kAnimationPositionMessage, static_cast<WPARAM>(plane),
                       static_cast<LPARAM>(time));
     }
-    const ULONGLONG period = static_cast<ULONGLONG>(1000.0 / rate);
+    const double period = 1.0 / rate;
     next += period;
-    const ULONGLONG now = GetTickCount64();
+    const double now = GetTimeInSeconds();
     // A late frame counts as shown now: the schedule restarts from it.
-    if (now > next + kLateMs) next = now + period;
-    if (WaitForStopRequest(next > now ? static_cast<DWORD>(next - now) : 0)) break;
+    if (now > next + kLateSeconds) next = now + period;
+    const double wait = next > now ? (next - now) * 1000.0 + 0.5 : 0.0;
+    if (WaitForStopRequest(static_cast<DWORD>(wait))) break;
   }
   return 0;
 }

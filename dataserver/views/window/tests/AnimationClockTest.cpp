@@ -24,7 +24,7 @@ namespace {
 class SteppingSource final : public IAnimationSource {
  public:
   BOOL IsPlaying() override { return playing.load(); }
-  double GetFrameRate() override { return 10; }
+  double GetFrameRate() override { return rate; }
   BOOL Step() override {
     std::lock_guard<std::mutex> guard(lock);
     ++steps;
@@ -41,6 +41,7 @@ class SteppingSource final : public IAnimationSource {
     return steps;
   }
   std::atomic<bool> playing{true};
+  double rate = 10;
   std::mutex lock;
   int steps = 0, time = 0;
   std::thread::id stepThread;
@@ -110,5 +111,33 @@ TEST_F(AnimationClockTest, PositionsArePostedAtTheFrameRateAndDrawnByTheView) {
   EXPECT_EQ(source.Steps(), stopped) << "a paused animation is not stepped";
   EXPECT_TRUE(animation->Sync()) << "not playing: the thread stops";
   EXPECT_FALSE(animation->IsRunning());
+  animation->Release();
+}
+
+TEST_F(AnimationClockTest, AThirdOfASecondPerFrameKeepsItsScheduleOverTenSeconds) {
+  // Three frames a second: frame k is due at k / 3 s, to the millisecond,
+  // and comes no sooner, however many frames went before.
+  yrel::platform::ManualClock clock;
+  SteppingSource source;
+  source.rate = 3;
+  auto* animation = new CAnimationClock(&source, nullptr);
+  ASSERT_TRUE(animation->Sync());
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  ASSERT_EQ(source.Steps(), 1);
+  uint64_t elapsed = 0;
+  auto advanceTo = [&](uint64_t ms) {
+    clock.Advance(ms - elapsed);
+    elapsed = ms;
+    return clock.WaitForTimedWaiters(1);
+  };
+  for (int k = 1; k <= 30; ++k) {
+    const uint64_t due = (k * 1000 + 1) / 3;
+    ASSERT_TRUE(advanceTo(due - 2));
+    EXPECT_EQ(source.Steps(), k) << "frame " << k << " before " << due << " ms";
+    ASSERT_TRUE(advanceTo(due + 1));
+    EXPECT_EQ(source.Steps(), k + 1) << "frame " << k << " at " << due << " ms";
+  }
+  source.playing = false;
+  EXPECT_TRUE(animation->Sync());
   animation->Release();
 }
