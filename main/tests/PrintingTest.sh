@@ -8,7 +8,9 @@
 # the dialog offers. In the print preview the page is laid out
 # again when the print set-up turns it to landscape: the page printed from
 # there holds the whole frame in its proportions. The print sheet opens
-# with its Overlay bar whole, and turned to landscape shows its bars whole.
+# with its Overlay bar whole, and turned to landscape shows its bars whole;
+# set up on A3, a line drawn on it prints as wide as the bar's width gives
+# on A3.
 # With a third argument the screenshots are kept there.
 set -uo pipefail
 source "$(dirname "$0")/ProgramFolder.sh"
@@ -86,11 +88,51 @@ wait 500
 log at sheet
 windows
 screenshot $screens/sheet_landscape.png
+click "Setup" "Print - Darvo"
+waitopen "Print Setup"
+choose "Print Setup" "A3"
+click "OK" "Print Setup"
+waitclosed "Print Setup"
+wait 500
+click "#2422" "Print - Darvo"
+wait 300
+grab "Print - Darvo" $work/sheet.ppm
+include $work/line.op
+wait 300
+click "#2533" "Print - Darvo"
+waitopen "Print"
+$(retype 'C:\\Data\\Line.pdf')
+shown
+click "OK" "Print"
+waitclosed "Print" top
+wait 500
 move "Print - Darvo" 900 300
 log operator done
 answer 7
 click "Exit" "KQV 770"
 OPS
+# The line goes across the middle of the sheet's paper, found in the grab
+# (the columns and rows mostly white), once the grab is there.
+cat >"$work/line.py" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from ppm import ppm
+w, h, rgb = ppm(sys.argv[2])
+white = lambda x, y: rgb[(y * w + x) * 3:(y * w + x) * 3 + 3] == b'\xff\xff\xff'
+cols = [x for x in range(w) if sum(white(x, y) for y in range(0, h, 2)) * 2 > h / 2]
+rows = [y for y in range(h) if sum(white(x, y) for x in cols[::2]) * 2 > len(cols) / 2]
+if not cols or not rows:
+    sys.exit(1)
+left, right, middle = min(cols), max(cols), (min(rows) + max(rows)) // 2
+print('drag "Print - Darvo" %d %d %d %d' % (left + (right - left) * 3 // 10, middle, left + (right - left) * 7 // 10, middle))
+PY
+(
+  for _ in $(seq 1200); do
+    [ -s "$work/sheet.ppm" ] && sleep 0.5 && python3 "$work/line.py" "$(dirname "$0")" "$work/sheet.ppm" >"$work/line.part" &&
+      mv "$work/line.part" "$work/line.op" && exit 0
+    sleep 0.2
+  done
+) &
 play print 240
 
 section() { sed -n "/^at $1\$/,/^at /p" "$log"; }
@@ -130,4 +172,31 @@ cut=$(section "sheet opened" | children_outside "Print - Darvo")
 section sheet | holds 'window: .* "Print - Darvo" ' || fail "the print sheet did not open"
 cut=$(section sheet | children_outside "Print - Darvo")
 [ -z "$cut" ] || fail "the landscape print sheet cuts off: $cut"
+# Set up on A3, the line drawn after it is as wide on the paper as the
+# bar's width (step 4) gives on A3: four two-thousandths of the paper's
+# diagonal, where the A4 width it kept before is a root of two thinner.
+info=$(pdfinfo "$home/Data/Line.pdf" 2>&1) || fail "the sheet's print is no PDF: $info"
+grep -q "^Page size: *1190 x 842 pts (A3)" <<<"$info" || fail "the sheet set up on A3 printed on: $info"
+pdftoppm -r 288 -f 1 -l 1 -singlefile "$home/Data/Line.pdf" "$work/line" || fail "the sheet's page cannot be rendered"
+width=$(python3 - "$(dirname "$0")" "$work/line.ppm" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from ppm import ppm
+w, h, rgb = ppm(sys.argv[2])
+x = w // 2
+inked = [y < h and min(rgb[(y * w + x) * 3:(y * w + x) * 3 + 3]) < 128 for y in range(h + 1)]
+runs, start = [], None
+for y in range(h + 1):
+    if inked[y]:
+        start = y if start is None else start
+    elif start is not None:
+        runs.append((start, y - start))
+        start = None
+near = min(runs, key=lambda r: abs(r[0] + r[1] / 2 - h / 2)) if runs else (0, 0)
+print(near[1])
+PY
+)
+expected=$(python3 -c 'import math; print(0.002 * math.hypot(1190.55, 841.89) * 288 / 72)')
+python3 -c "import sys; sys.exit(abs($width - $expected) > 1.5)" ||
+  fail "the line drawn on A3 is $width pixels wide at 288 dpi, not $expected"
 echo "printing: passed"

@@ -89,10 +89,8 @@ int CPrintView::OnCreate(LPCREATESTRUCT) {
   m_nextClipboardViewer = SetClipboardViewer(m_hWnd);
   UpdatePasteButton();
   m_dropTarget.Register(this);
-  // Applying the bar's tool, colour and width makes the overlay.
-  ApplyDrawingMode();
-  OnOverlayColor();
-  OnOverlayLineWidth();
+  // Applying the bar's width, tool and colour makes the overlay.
+  ApplyBarToOverlay();
   return 0;
 }
 

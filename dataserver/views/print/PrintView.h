@@ -90,6 +90,10 @@ class CPrintView : public CView {
   void SetOverlayPageHandles();
   static constexpr int kScreenKnotHandleSize = 3;
   void ApplyDrawingMode();
+  // The bar's width, tool and colour to the overlay, the width first: each
+  // step reads the overlay's width back into the bar in the current paper's
+  // units.
+  void ApplyBarToOverlay();
   void SyncOverlayState();
   // Page units per line-width step: a two-thousandth of the page diagonal.
   double LineWidthUnit() const;

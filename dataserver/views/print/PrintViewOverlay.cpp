@@ -91,6 +91,12 @@ void CPrintView::ApplyDrawingMode() {
   SyncOverlayState();
 }
 
+void CPrintView::ApplyBarToOverlay() {
+  OnOverlayLineWidth();
+  ApplyDrawingMode();
+  OnOverlayColor();
+}
+
 void CPrintView::OnOverlayColor() {
   IDisplayOverlay* overlay = GetOverlay();
   if (!overlay || !m_overlayBar) return;

@@ -27,6 +27,9 @@ void CPrintView::OnPrinterSetup() {
   FitFrameToPage(FALSE);
   KeepItemsOnPage();
   ReadOrientation();
+  // The overlay's widths are shares of the paper's diagonal: another paper
+  // size needs the bar's width (and tool and colour) applied again.
+  ApplyBarToOverlay();
   Invalidate(TRUE);
 }
 

@@ -83,6 +83,21 @@ TEST_F(SheetOverlayTest, WidthStepsBecomePageUnitsFromTheDiagonalAndComeBackWhol
   EXPECT_EQ(GetProfileLong("PrintOverlay", "LineWidth", -1, -1, 9), 5);
 }
 
+TEST_F(SheetOverlayTest, ASheetOpensWithTheWidthLastChosen) {
+  // Each width the user last chose: the next sheet's bar shows it and its
+  // overlay draws with it.
+  for (int step : {2, 4, 6}) {
+    WriteProfileLong("PrintOverlay", "LineWidth", step - 1);
+    CPrintView* sheet = SecondSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->GetOverlayBar());
+    EXPECT_EQ(sheet->GetOverlayBar()->GetLineWidth(), step);
+    ASSERT_TRUE(sheet->GetOverlay());
+    EXPECT_EQ(sheet->GetOverlay()->GetLineWidth(), static_cast<int>(step * sheet->LineWidthUnit())) << step;
+    EXPECT_EQ(GetProfileLong("PrintOverlay", "LineWidth", -1, -1, 9), step - 1) << "the stored width is kept";
+  }
+}
+
 TEST_F(SheetOverlayTest, TheBarsToolsSetTheOverlaysDrawingModes) {
   CPrintOverlayDialogBar* bar = view->GetOverlayBar();
   IDisplayOverlay* overlay = view->GetOverlay();
