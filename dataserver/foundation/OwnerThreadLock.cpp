@@ -1,6 +1,8 @@
 #include "dataserver/foundation/OwnerThreadLock.h"
 
-#include "platform/base/Clock.h"
+#include <chrono>
+#include <thread>
+
 #include "platform/base/Interlocked.h"
 #include "platform/base/ThreadObject.h"
 
@@ -18,8 +20,15 @@ BOOL COwnerThreadLock::TryLock() {
   return FALSE;
 }
 
+// The backoff is real time: under a test clock a sleep would last until the
+// test moves the clock on, and the waiter would hold up the lock's owner.
 void COwnerThreadLock::Lock() {
-  for (unsigned failures = 1; !TryLock(); ++failures) Sleep(failures % 1000 == 0 ? 100 : 0);
+  for (unsigned failures = 1; !TryLock(); ++failures) {
+    if (failures % 1000 == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    else
+      std::this_thread::yield();
+  }
 }
 
 void COwnerThreadLock::Unlock() {

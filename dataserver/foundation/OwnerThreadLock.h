@@ -14,7 +14,7 @@ class COwnerThreadLock {
 
   // Never blocks: TRUE when the caller now owns (or already owned) the lock.
   BOOL TryLock();
-  // Spins with zero-length sleeps, and 100 ms after every 1000th failed try.
+  // Spins yielding, and sleeps 100 ms of real time after every 1000th failed try.
   void Lock();
   void Unlock();
   // Unlock through a guard's pointer; nothing for null.
