@@ -70,9 +70,11 @@ class CRecordingViewGallery : public CRecordingViewWithOverlay, public IGalleryC
   }
   // The base's buttons and bars, then the slice bar offers only the
   // dimensions the cells do not tile. The cells show the planes and times
-  // side by side: nothing to animate.
+  // side by side: nothing to animate. The overlay is not edited here: its
+  // button is not offered, though an overlay bar left open stays.
   void UpdateControlBarButtons() override {
     CRecordingViewWithOverlay::UpdateControlBarButtons();
+    EnableOverlayButton(FALSE);
     EnableAnimateButton(FALSE);
     EnableAnimateDialog(FALSE);
     UpdateSliceSliders(TRUE, TRUE);

@@ -658,6 +658,30 @@ TEST_F(ImageWindowBarsTest, TheGalleryOffersNoAnimation) {
   }
 }
 
+// The gallery does not offer the overlay button; an overlay bar the user
+// opened stays, and the x-y images offer the button again.
+TEST_F(ImageWindowBarsTest, TheGalleryOffersNoOverlayButtonButKeepsTheOpenOverlayBar) {
+  Fill(*document_, 1, 1, 4, 16, 16);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  auto offered = [&] {
+    return Bars().Select()->m_tools.IsButtonEnabled(kCmdShowOverlayBar) ||
+           Bars().Select()->m_files.IsButtonEnabled(kCmdShowOverlayBar);
+  };
+  ASSERT_TRUE(offered()) << "the x-y images";
+  ASSERT_TRUE(Bars().Select()->IsOverlayDown());
+  const struct {
+    int button, mode;
+    bool offered;
+  } steps[] = {{kCmdModeGallery, kViewModeGallery, false}, {kCmdModeXy, kViewModeXY, true}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.button);
+    Click(Bars().Display()->m_toolbar, s.button);
+    ASSERT_EQ(manager().GetMode(), s.mode);
+    EXPECT_EQ(offered() != FALSE, s.offered);
+    EXPECT_TRUE(ShownBars().count(kBarOverlay)) << "the overlay bar stays open";
+  }
+}
+
 // The colour palette window of an image: its list, the commands it posts
 // when the palette goes on and off, shapes with a knot drag that switches
 // the colour, and palettes added, removed and imported through the folder.

@@ -11,6 +11,8 @@
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/TextBuffer.h"
+#include "fcs/display/app/FcsModuleResources.h"
+#include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/data/FolderPaths.h"
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/document/FcsOptions.h"
@@ -189,6 +191,29 @@ TEST_F(SettingsDialog, CancelLeavesTheOptionsAsTheyWere) {
   EXPECT_FALSE(options.RunSettingsDialog(&session, FALSE));
   EXPECT_EQ(options.m_move, 0);
   EXPECT_EQ(GetProfileLong("FcsMoveDuringMeasure", "Move", 0, 0, 1), 0);
+}
+
+TEST_F(SettingsDialog, AStageSpeedTheControllerCannotGiveEndsTheDialogWithItsInitialisationMessage) {
+  standIn->Answer(dispid::kDispGetStageSpeed, CComVariant(-1.0));
+  std::vector<std::string> boxes;
+  int dialogs = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::Box) boxes.push_back(call.text);
+    if (call.kind == yrel::platform::UiKind::Dialog) ++dialogs;
+    return answer;
+  });
+  EXPECT_FALSE(options.RunSettingsDialog(&session, FALSE));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Unable to initialize the dialog box.");
+  EXPECT_EQ(dialogs, 0) << "the dialog ends before the user sees it";
+  // The code reported, and its text in the display server's own table.
+  EXPECT_EQ(kMsgDialogInitFailed, 0x1200701Fu);
+  CFcsModuleResources resources;
+  CSafeString text;
+  ASSERT_TRUE(text.LoadString(kMsgDialogInitFailed & kMessageTextMask));
+  EXPECT_STREQ(text, boxes[0].c_str());
 }
 
 TEST_F(SettingsDialog, AMissingRawDataFolderIsMadeWhenTheUserSaysYes) {
