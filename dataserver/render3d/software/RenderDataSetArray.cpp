@@ -7,15 +7,23 @@
 
 namespace {
 std::atomic<int> g_failingAllocations{0};
+std::atomic<int> g_passingAllocations{0};
 
 bool AllocationFails() {
   if (g_failingAllocations.load() <= 0) return false;
+  if (g_passingAllocations.load() > 0) {
+    g_passingAllocations.fetch_sub(1);
+    return false;
+  }
   g_failingAllocations.fetch_sub(1);
   return true;
 }
 }  // namespace
 
-void CRenderDataSetArray::FailNextAllocations(int count) { g_failingAllocations.store(count); }
+void CRenderDataSetArray::FailNextAllocations(int count, int skip) {
+  g_passingAllocations.store(skip);
+  g_failingAllocations.store(count);
+}
 
 CRenderDataSet** CRenderDataSetArray::NewTable(int n) {
   if (AllocationFails()) return nullptr;
@@ -42,18 +50,15 @@ void CRenderDataSetArray::Truncate(int n) {
 bool CRenderDataSetArray::Grow(int n) {
   CRenderDataSet** table = NewTable(n);
   if (!table) return false;
-  for (int i = m_count; i < n; ++i) {
-    table[i] = NewItem();
-    if (!table[i] || !table[i]->CopyFrom(&m_default)) {
-      for (int k = m_count; k <= i; ++k) delete table[k];
-      delete[] table;
-      return false;
-    }
-  }
   if (m_count > 0) std::memcpy(table, m_items, sizeof(CRenderDataSet*) * static_cast<size_t>(m_count));
   delete[] m_items;
   m_items = table;
-  m_count = n;
+  // The sets made before memory runs out stay: the count says how many.
+  while (m_count < n) {
+    std::unique_ptr<CRenderDataSet> item(NewItem());
+    if (!item || !item->CopyFrom(&m_default)) return false;
+    m_items[m_count++] = item.release();
+  }
   return true;
 }
 

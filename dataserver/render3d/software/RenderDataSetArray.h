@@ -52,14 +52,15 @@ class CRenderDataSetArray {
   int GetSize() const { return m_count; }
   CRenderDataSet* GetDefault() { return &m_default; }
 
-  // Test seam: the next `count` allocations (pointer tables and data sets)
-  // fail.
-  static void FailNextAllocations(int count);
+  // Test seam: after `skip` that pass, the next `count` allocations (pointer
+  // tables and data sets) fail.
+  static void FailNextAllocations(int count, int skip = 0);
 
  private:
   static CRenderDataSet** NewTable(int n);
   static CRenderDataSet* NewItem();
-  // Grows the table to n entries (n > count) with fresh items, all or none.
+  // Grows the table to n entries (n > count) and fills it with fresh items;
+  // out of memory keeps those made so far.
   bool Grow(int n);
   // Deletes the items from the last down to position n; count n.
   void Truncate(int n);

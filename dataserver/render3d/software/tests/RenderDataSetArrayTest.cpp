@@ -125,6 +125,41 @@ TEST_F(RenderDataSetArrayTest, TheDriversOperationsResetCopyGrowInsertAndSwap) {
   EXPECT_EQ(copy.GetSize(), 6);
 }
 
+TEST_F(RenderDataSetArrayTest, GrowingPastTheMemoryKeepsTheSetsMadeSoFar) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(5, 2, 2, {PhantomChannel{PhantomChannel::RampX}}));
+  CRenderPropertyData settings;
+  // From two sets to seven: the table and two fresh sets are made, the third
+  // fails.
+  struct Case {
+    const char* name;
+    bool byIndex;
+  } cases[] = {{"Resize", false}, {"GetOrCreate", true}};
+  for (const Case& c : cases) {
+    CRenderDataSetArray array;
+    ASSERT_EQ(array.Resize(2), 1) << c.name;
+    ASSERT_EQ(array.GetAt(1)->Init(phantom.Image(), &settings, 0), S_OK) << c.name;
+    CRenderDataSet* kept = array.GetAt(1);
+    CRenderDataSetArray::FailNextAllocations(1, 3);
+    if (c.byIndex)
+      EXPECT_EQ(array.GetOrCreate(6), nullptr) << c.name;
+    else
+      EXPECT_EQ(array.Resize(7), 0) << c.name;
+    ASSERT_EQ(array.GetSize(), 4) << c.name;
+    EXPECT_EQ(array.GetAt(1), kept) << c.name;
+    EXPECT_EQ(kept->GetSizeX(), 5) << c.name;
+    for (int i = 2; i < 4; ++i) {
+      EXPECT_NE(array.GetAt(i), array.GetDefault()) << c.name << i;
+      EXPECT_EQ(array.GetAt(i)->GetSizeX(), 0) << c.name << i;
+    }
+    EXPECT_EQ(array.GetAt(4), array.GetDefault()) << c.name;
+    // The array stays usable: a later growth completes it.
+    ASSERT_NE(array.GetOrCreate(6), nullptr) << c.name;
+    EXPECT_EQ(array.GetSize(), 7) << c.name;
+    EXPECT_EQ(array.GetAt(1), kept) << c.name;
+  }
+}
+
 // The references the image holds now (a probe's AddRef and Release).
 ULONG References(IUnknown* image) {
   image->AddRef();
