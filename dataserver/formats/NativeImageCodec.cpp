@@ -1,12 +1,18 @@
 #include "dataserver/formats/NativeImageCodec.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
+#include "dataserver/foundation/MessageReporter.h"
+
 #include "dataserver/formats/NativeDirectory.h"
+#include "dataserver/formats/NativeImageMessages.h"
 #include "dataserver/formats/NativePlotPreview.h"
 #include "dataserver/formats/NativeThumbnailPreview.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "platform/base/AllocationFaults.h"
+#include "platform/base/LastError.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -73,28 +79,72 @@ HBITMAP CNativeImageCodec::GetPreviewBitmap(const char* fileName, int timePoint,
       return DrawFilePlotPreview(fileName, target, cancelEvent, silent);
   }
   DibPtr dib = m_preview->ReadPreview(fileName, timePoint, plane, target, cancelEvent, silent != FALSE);
-  return dib ? CreateBitmapFromPackedDib(dib.get()) : nullptr;
+  return dib ? CreateBitmapFromPackedDib(dib.get(), silent) : nullptr;
 }
 
-HBITMAP CreateBitmapFromPackedDib(const BYTE* dib) {
-  if (!dib) return nullptr;
+namespace {
+
+enum class Failure { None, Screen, Bitmap };
+
+HBITMAP SectionFromDib(const BYTE* dib, Failure& failure) {
+  failure = Failure::None;
   const BITMAPINFOHEADER* header = DibHeader(dib);
   const size_t colors = GetDibColorCount(dib);
   std::vector<uint32_t> info((sizeof(BITMAPINFOHEADER) + colors * sizeof(RGBQUAD)) / 4 + 1, 0);
   std::memcpy(info.data(), dib, sizeof(BITMAPINFOHEADER) + colors * sizeof(RGBQUAD));
-  HDC screen = GetDC(nullptr);
-  if (!screen) return nullptr;
+  HDC screen = nullptr;
+  try {
+    yrel::platform::CheckAllocation(kPreviewScreenDcAllocation);
+    screen = GetDC(nullptr);
+  } catch (const std::bad_alloc&) {
+    screen = nullptr;
+  }
+  if (!screen) {
+    failure = Failure::Screen;
+    return nullptr;
+  }
   void* pixels = nullptr;
-  HBITMAP bitmap =
-      CreateDIBSection(screen, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &pixels, nullptr, 0);
+  HBITMAP bitmap = nullptr;
+  try {
+    yrel::platform::CheckAllocation(kPreviewBitmapAllocation);
+    bitmap = CreateDIBSection(screen, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &pixels,
+                              nullptr, 0);
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  }
+  // The report gives the system's text of why the bitmap was refused.
+  const DWORD refused = GetLastError();
   ReleaseDC(nullptr, screen);
-  if (!bitmap) return nullptr;
-  if (!pixels) {
+  if (bitmap && !pixels) {
     DeleteObject(bitmap);
+    bitmap = nullptr;
+  }
+  if (!bitmap) {
+    SetLastError(refused);
+    failure = Failure::Bitmap;
     return nullptr;
   }
   uint64_t bytes = 0;
   DibImageBytes(header->biWidth, header->biHeight, header->biBitCount, bytes);
   std::memcpy(pixels, GetDibBits(dib), static_cast<size_t>(bytes));
+  return bitmap;
+}
+
+}  // namespace
+
+HBITMAP CreateBitmapFromPackedDib(const BYTE* dib) {
+  if (!dib) return nullptr;
+  Failure failure;
+  return SectionFromDib(dib, failure);
+}
+
+HBITMAP CreateBitmapFromPackedDib(const BYTE* dib, BOOL silent) {
+  using namespace native_messages;
+  if (!dib) return nullptr;
+  Failure failure;
+  HBITMAP bitmap = SectionFromDib(dib, failure);
+  const DWORD quiet = silent ? kSilent : 0;
+  if (failure == Failure::Screen) ReportMessage(kLowOnMemory | quiet);
+  if (failure == Failure::Bitmap) ReportMessage(kLastSystemError | quiet);
   return bitmap;
 }

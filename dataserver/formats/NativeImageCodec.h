@@ -46,5 +46,12 @@ class CNativeImageCodec {
 };
 
 // A device-independent section bitmap with the pixels of a packed bitmap;
-// null when the screen or the bitmap cannot be had.
+// null when the screen or the bitmap cannot be had. The first form says
+// nothing; the second reports a missing screen as low memory and a refused
+// bitmap with the system's text (both silent on request), as a preview does.
 HBITMAP CreateBitmapFromPackedDib(const BYTE* dib);
+HBITMAP CreateBitmapFromPackedDib(const BYTE* dib, BOOL silent);
+
+// Fault places of the preview's bitmap (AllocationFaults.h).
+inline constexpr const char* kPreviewScreenDcAllocation = "preview screen device context";
+inline constexpr const char* kPreviewBitmapAllocation = "preview bitmap";

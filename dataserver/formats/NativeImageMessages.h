@@ -12,5 +12,6 @@ constexpr DWORD kLowOnMemory = 0x13000D1D;            // "System is low on memor
 constexpr DWORD kOutOfDiskSpace = 0x13000D5B;         // "%s\nOut of disk space."
 constexpr DWORD kCannotWrite = 0x13000D99;            // "%s\nUnable to write to image file."
 constexpr DWORD kSizeLimit = 0x1000114D;              // "File size limit of 4 GByte reached!"
+constexpr DWORD kLastSystemError = 0x14100000;       // the system's text of the last error
 constexpr DWORD kSilent = 0x00200000;
 }  // namespace native_messages

@@ -13,6 +13,7 @@
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "platform/base/AllocationFaults.h"
 #include "platform/base/EventObject.h"
 #include "platform/base/KernelObject.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -301,6 +302,41 @@ TEST_F(NativeFacade, PreviewsShowTheStoredThumbnailOfTheLimitedPlane) {
   DibPtr dib = preview.ReadPreview(path.c_str(), -1, -1, RECT{0, 0, 128, 128}, nullptr, true);
   EXPECT_EQ(section.dsBm.bmWidth, DibHeader(dib.get())->biWidth);
   EXPECT_EQ(static_cast<const BYTE*>(section.dsBm.bmBits)[0], GetDibBits(dib.get())[0]);
+  DeleteObject(bitmap);
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(NativeFacade, APreviewWithoutScreenOrBitmapSaysWhy) {
+  StorePtr stack(Constant(1, 30, 20, 3, 1));
+  const std::string path = Save(stack.get(), "short.kqv");
+  struct Case {
+    const char* site;
+    const char* text;
+  } cases[] = {
+      {kPreviewScreenDcAllocation, "System is low on memory."},
+      {kPreviewBitmapAllocation, "Not enough memory resources are available to process this command."},
+  };
+  CNativeImageFile file;
+  for (const Case& c : cases) {
+    for (BOOL silent : {FALSE, TRUE}) {
+      yrel::platform::FailAllocations(c.site, 1);
+      EXPECT_EQ(file.GetPreviewBitmap(path.c_str(), 0, 1, 0, 0, 128, 128, nullptr, silent), nullptr) << c.site;
+      yrel::platform::FailAllocations(c.site, 0);
+      std::vector<std::string> texts = Texts();
+      if (silent) {
+        EXPECT_TRUE(texts.empty()) << c.site;
+        continue;
+      }
+      ASSERT_EQ(texts.size(), 1u) << c.site;
+      EXPECT_EQ(texts[0].substr(0, texts[0].find_last_not_of("\r\n") + 1), c.text);
+    }
+  }
+  // With the screen back the same call shows the plane.
+  HBITMAP bitmap = file.GetPreviewBitmap(path.c_str(), 0, 1, 0, 0, 128, 128, nullptr, FALSE);
+  ASSERT_NE(bitmap, nullptr);
+  DIBSECTION section{};
+  ASSERT_GT(GetObjectA(bitmap, sizeof(section), &section), 0);
+  EXPECT_EQ(static_cast<const BYTE*>(section.dsBm.bmBits)[0], 4);
   DeleteObject(bitmap);
   EXPECT_TRUE(Texts().empty());
 }
