@@ -10,6 +10,7 @@
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/ReplacementMapping.h"
 #include "dataserver/formats/TiffTag.h"
+#include "dataserver/foundation/DarvoException.h"
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
@@ -19,6 +20,7 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "platform/base/AllocationFaults.h"
 #include "platform/base/ErrorMode.h"
 #include "platform/base/FileApi.h"
 #include "platform/com/OleDate.h"
@@ -117,6 +119,20 @@ int CMetaFluorSeriesFormat::ChannelSlots(CImageDataStore* store, const CExportSe
 
 int CMetaFluorSeriesFormat::ExportSeries(CImageDataStore* source, const char* fileName, const char*,
                                          const CExportSettings* settings, CProgressThread* progress) {
+  try {
+    return ExportFiles(source, fileName, settings, progress);
+  } catch (CDarvoException* e) {
+    e->ShowMessage();
+    e->Delete();
+    return 0;
+  } catch (...) {
+    ReportOutOfMemory();
+    return 0;
+  }
+}
+
+int CMetaFluorSeriesFormat::ExportFiles(CImageDataStore* source, const char* fileName,
+                                        const CExportSettings* settings, CProgressThread* progress) {
   if (!source) {
     ReportMessage(kMsgNoPixelData);
     return 0;
@@ -159,6 +175,7 @@ int CMetaFluorSeriesFormat::ExportSeries(CImageDataStore* source, const char* fi
     }
     for (int k = 0; k < kSlots; ++k) {
       if (slots[k] < 0) continue;
+      yrel::platform::CheckAllocation(kSeriesFileNameAllocation);
       const std::string name = k == 0 ? base.substr(0, 5) + static_cast<const char*>(number) + ".tif"
                                       : base + std::to_string(k) + "." + static_cast<const char*>(number);
       const std::string path = folder + name;

@@ -21,6 +21,8 @@ class CMetaFluorSeriesFormat : public CImageFileFormat {
   // Three wavelengths and one ratio (the four slots): the table always
   // exports it as a series and the export dialog offers those choices.
   bool GetRatioChannels(int* channels, int* ratios, const char* name) const override;
+  // A thrown message is shown and any other failure reported as low memory:
+  // 0, the files written before it kept.
   int ExportSeries(CImageDataStore* source, const char* fileName, const char* formatName,
                    const CExportSettings* settings, CProgressThread* progress) override;
 
@@ -33,4 +35,11 @@ class CMetaFluorSeriesFormat : public CImageFileFormat {
   static int WriteSeriesTiff(CImageDataStore* store, long plane, int channel, const char* path,
                              CProgressThread* progress);
   static bool WriteInformationFile(CImageDataStore* store, const char* path, int mask);
+
+ private:
+  int ExportFiles(CImageDataStore* source, const char* fileName, const CExportSettings* settings,
+                  CProgressThread* progress);
 };
+
+// Fault place of the series' file names (AllocationFaults.h).
+inline constexpr const char* kSeriesFileNameAllocation = "series file name";

@@ -17,6 +17,7 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "platform/base/AllocationFaults.h"
 
 using namespace native_test;
 using namespace tiff_test;
@@ -196,6 +197,26 @@ TEST_F(MetaFluorExport, ExistingFilesAreAskedAboutAndNoCancels) {
   });
   EXPECT_EQ(format.ExportSeries(store.get(), folder.File("run.inf").c_str(), nullptr, nullptr, nullptr), 1);
   EXPECT_EQ(questions, 1) << "Yes to All asks no more";
+}
+
+TEST_F(MetaFluorExport, MemoryRunningOutMidSeriesIsReportedAndKeepsTheFilesWritten) {
+  StorePtr store = Store({"Ch1"}, 4, 2, 1, 3);
+  // The second plane's name cannot be made.
+  yrel::platform::FailAllocations(kSeriesFileNameAllocation, 1, 1);
+  const int result = format.ExportSeries(store.get(), folder.File("low.inf").c_str(), nullptr, nullptr, nullptr);
+  yrel::platform::FailAllocations(kSeriesFileNameAllocation, 0);
+  EXPECT_EQ(result, 0);
+  std::vector<std::string> texts;
+  for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
+  EXPECT_EQ(texts, std::vector<std::string>{"System is low on memory."});
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"low1.001"}) << "no information file before every image";
+  QuietTiff quiet;
+  TIFF* t = TIFFOpen(folder.File("low1.001").c_str(), "r");
+  ASSERT_NE(t, nullptr);
+  std::vector<uint16_t> row(4);
+  ASSERT_EQ(TIFFReadScanline(t, row.data(), 1), 1);
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(row[x], Value(0, x, 1, 0, 0)) << x;
+  TIFFClose(t);
 }
 
 TEST_F(MetaFluorExport, TheTableExportsItAsASeriesOfThreeChannelsAndOneRatioWhateverTheKind) {
