@@ -27,3 +27,9 @@ COLORREF CLinkedViewOptions::GetBackgroundColor() const { return static_cast<COL
 
 // The last slot of the link, a getter the store's own list leaves free.
 BOOL CLinkedViewOptions::IsFrameEdgeSizingAllowed() const { return m_link.Op285() != 0; }
+
+// A getter past the store's own list, its answer written through the word.
+BOOL CLinkedViewOptions::IsDeconvolutionDisplayAllowed() const {
+  int allowed = 0;
+  return m_link.Op154(reinterpret_cast<LinkWord>(&allowed)) && allowed ? TRUE : FALSE;
+}

@@ -21,6 +21,7 @@ class CLinkedViewOptions final : public IRecordingViewOptions {
   BOOL IsColourDisplayAllowed() const override;
   COLORREF GetBackgroundColor() const override;
   BOOL IsFrameEdgeSizingAllowed() const override;
+  BOOL IsDeconvolutionDisplayAllowed() const override;
 
  private:
   IOptionsLink& m_link;

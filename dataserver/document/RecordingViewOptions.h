@@ -30,6 +30,9 @@ class IRecordingViewOptions {
   // Whether the crop frame may be sized at its edge midpoints as well as
   // at its corners.
   virtual BOOL IsFrameEdgeSizingAllowed() const = 0;
+  // Whether the views offer their deconvolved display (where the outside
+  // deconvolution server can be made as well).
+  virtual BOOL IsDeconvolutionDisplayAllowed() const = 0;
 
  protected:
   ~IRecordingViewOptions() = default;
@@ -38,12 +41,14 @@ class IRecordingViewOptions {
 class CRecordingViewOptions final : public IRecordingViewOptions {
  public:
   // Every item but the data kind and the palette name, both switches
-  // allowed, white, the crop frame sized at its corners only.
+  // allowed, white, the crop frame sized at its corners only, the
+  // deconvolved display offered.
   BOOL m_items[kStatusItemCount] = {TRUE, TRUE, TRUE, FALSE, TRUE, FALSE, TRUE};
   BOOL m_monoAllowed = TRUE;
   BOOL m_colourAllowed = TRUE;
   COLORREF m_background = 0xFFFFFF;
   BOOL m_edgeSizing = FALSE;
+  BOOL m_deconvolution = TRUE;
 
   BOOL IsStatusItemShown(int item) const override {
     return item >= 0 && item < kStatusItemCount && m_items[item];
@@ -52,4 +57,5 @@ class CRecordingViewOptions final : public IRecordingViewOptions {
   BOOL IsColourDisplayAllowed() const override { return m_colourAllowed; }
   COLORREF GetBackgroundColor() const override { return m_background; }
   BOOL IsFrameEdgeSizingAllowed() const override { return m_edgeSizing; }
+  BOOL IsDeconvolutionDisplayAllowed() const override { return m_deconvolution; }
 };

@@ -16,6 +16,7 @@
   X(AutoSwitchToMono, "RecordingDocumentFlags", "AutoSwitchToMono", 1, 0, 1) \
   X(AutoSwitchToColor, "RecordingDocumentFlags", "AutoSwitchToColor", 1, 0, 1) \
   X(CropFrameEdgeSizing, "RecordingDocumentFlags", "CropFrameEdgeSizing", 0, 0, 1) \
+  X(DeconvolutionDisplay, "RecordingDocumentFlags", "DeconvolutionDisplay", 1, 0, 1) \
   X(StatusDisplayInImageWindow, "RecordingDocumentFlags", "StatusDisplayInImageWindow", 0, 0, 1) \
   X(PrintStatusDisplay, "RecordingDocumentFlags", "PrintStatusDisplay", 0, 0, 1) \
   X(StatusDisplayZoom, "RecordingDocumentFlags", "StatusDisplayZoom", 1, 0, 1) \

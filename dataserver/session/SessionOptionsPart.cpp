@@ -742,6 +742,11 @@ LinkResult CSessionOptionsPart::Op148() {
   return static_cast<LinkResult>(o.IsRememberDialogEntries());
 }
 
+LinkResult CSessionOptionsPart::Op154(LinkWord a1) {
+  CUserOptions& o = m_options;
+  return Out<int>(a1, static_cast<int>(o.GetDeconvolutionDisplay()));
+}
+
 LinkResult CSessionOptionsPart::Op285() {
   CUserOptions& o = m_options;
   return static_cast<LinkResult>(o.IsCropFrameEdgeSizing());

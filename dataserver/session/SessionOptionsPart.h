@@ -1,7 +1,8 @@
 #pragma once
 // CSessionOptionsPart: the session root's part of the options link, over its
 // user options store. Slots 3 to 148 are the store's accessors in its
-// order, and slot 285, free in that list, is the crop frame's edge sizing;
+// order; past that list, slot 154 is whether the image windows offer the
+// deconvolved display and slot 285 the crop frame's edge sizing;
 // every other slot forwards (to nothing: the store is the end of
 // the chain). Flags answer 1 or 0; out-parameters are a CSafeString* for
 // texts, an int* or a double* (the getters answer 1); a double argument
@@ -154,6 +155,7 @@
 //   146: notification, forwarded
 //   147: notification, forwarded
 //   148: o.IsRememberDialogEntries()
+//   154: Out<int>(a1, o.GetDeconvolutionDisplay())
 //   285: o.IsCropFrameEdgeSizing()
 //
 // Owner: the session root. Threads: the main thread.
@@ -304,6 +306,7 @@ struct CSessionOptionsPart final : IOptionsLink {
   LinkResult Op141() override;
   LinkResult Op142() override;
   LinkResult Op148() override;
+  LinkResult Op154(LinkWord a1) override;
   LinkResult Op285() override;
 
  private:

@@ -38,6 +38,7 @@ std::vector<UserOptionsPage> MakePages() {
         C(kCheck, 2895, "Switch to \"color\" on deactivation of a palette", I(AutoSwitchToColor)),
         C(kCheck, 2898, "Remember color palette", I(RememberPalette)),
         C(kCheck, 10047, "Size the scan area frame at its edges", I(CropFrameEdgeSizing)),
+        C(kCheck, 10048, "Offer the deconvolved display of sections", I(DeconvolutionDisplay)),
         C(kColorButton, 10045, "Image background", -1),
         C(kColorButton, 10046, "Diagram background", -1),
       }},

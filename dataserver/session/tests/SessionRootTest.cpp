@@ -459,6 +459,24 @@ TEST_F(SessionRootTest, DocumentsReadTheUserOptionsThroughTheOptionsLink) {
   EXPECT_EQ(own.Op77(), 1);
 }
 
+TEST_F(SessionRootTest, ImageWindowsOfferTheDeconvolvedDisplayWhileTheUserOptionAllowsIt) {
+  CUserOptions& options = root->Options();
+  CRecordingDocument* document = root->NewRecordingDocument();
+  ASSERT_NE(document, nullptr);
+  const IRecordingViewOptions& shown = document->ViewManager().GetViewOptions();
+  EXPECT_EQ(CUserOptions::DefaultOf(CUserOptions::kDeconvolutionDisplay), 1) << "offered by default";
+  EXPECT_STREQ(CUserOptions::KeyOf(CUserOptions::kDeconvolutionDisplay), "DeconvolutionDisplay");
+  EXPECT_STREQ(CUserOptions::SectionOf(CUserOptions::kDeconvolutionDisplay), "RecordingDocumentFlags");
+  for (long allowed : {0L, 1L, 0L}) {
+    options.SetDeconvolutionDisplay(allowed);
+    EXPECT_EQ(shown.IsDeconvolutionDisplayAllowed(), allowed ? TRUE : FALSE) << allowed;
+    int word = -1;
+    EXPECT_EQ(document->m_xOptionsLink.Op154(reinterpret_cast<LinkWord>(&word)), 1);
+    EXPECT_EQ(word, allowed);
+  }
+  EXPECT_EQ(document->m_xOptionsLink.Op154(0), 0) << "no place for the answer";
+}
+
 TEST_F(SessionRootTest, ImageWindowsFollowTheUserOptionsAsTheyAreChanged) {
   CUserOptions& options = root->Options();
   CRecordingDocument* document = root->NewRecordingDocument();

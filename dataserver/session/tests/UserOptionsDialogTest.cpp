@@ -187,6 +187,7 @@ TEST_F(UserOptionsDialogTest, TheChoicesReadAsWordedAndEveryCaptionFitsItsContro
       {2, 2896, "Switch to \"mono\" on activation of a palette"},
       {2, 2898, "Remember color palette"},
       {2, 10047, "Size the scan area frame at its edges"},
+      {2, 10048, "Offer the deconvolved display of sections"},
       {3, 2227, "Image files to subdirectory of the database"},
       {3, 2656, "Save prompt at closing modified windows"},
       {3, 3016, "Warning before overwrite existing recordsets"},

@@ -135,9 +135,11 @@ void CRecordingView::ShowModeBars(BOOL flag) {
 }
 
 void CRecordingView::ShowAspectButtons(BOOL flag) {
-  // Deconvolution is offered only where its outside server can be made.
+  // Deconvolution is offered only where the user allows it and its outside
+  // server can be made.
   if (CImageWindowBars* bars = GetBars())
     bars->AspectXZ()->ShowDeconvolutionButtons(flag && GetBarTraits().allowAspectButtons &&
+                                               Options().IsDeconvolutionDisplayAllowed() &&
                                                IsDeconvolutionServerAvailable());
 }
 

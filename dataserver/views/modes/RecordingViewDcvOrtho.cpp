@@ -54,10 +54,10 @@ BOOL CRecordingViewDcvOrtho::OnBarCommand(UINT command) {
 void CRecordingViewDcvOrtho::ResetModeAndDisplay() {
   CRecordingDocument* document = GetRecordingDocument();
   // The switch and the fast button live in the bar, offered only where the
-  // deconvolution server can be made.
+  // user allows it and the deconvolution server can be made.
   COrthoDialogBar* bar = GetOrthoBar();
   if (bar) {
-    const BOOL available = IsDeconvolutionServerAvailable() ? TRUE : FALSE;
+    const BOOL available = Options().IsDeconvolutionDisplayAllowed() && IsDeconvolutionServerAvailable() ? TRUE : FALSE;
     bar->ShowDeconvolution(available);
     if (!available) bar->SetDeconvolutionOn(FALSE);
     SetDeconvolution(bar->IsDeconvolutionOn(), bar->IsFastDown());

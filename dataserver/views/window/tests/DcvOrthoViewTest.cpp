@@ -176,6 +176,21 @@ TEST_F(DcvOrthoViewTest, WithoutTheServerTheBarOffersNoDeconvolution) {
   EXPECT_EQ(GreyAt(*surface, view_->GetPicture(O::kXZ), 3, 4), Recorded(3, 7, 4)) << "the recorded section";
 }
 
+TEST_F(DcvOrthoViewTest, TheUsersOptionWithdrawsTheDeconvolutionWhileTheServerExists) {
+  Open(kDataKindCalculated);
+  ASSERT_EQ(Bar()->m_toolbarB.GetVisibleCount(), 3);
+  CRecordingViewOptions options;
+  options.m_deconvolution = FALSE;
+  document_.ViewManager().SetViewOptions(&options);
+  view_->ResetModeAndDisplay();
+  EXPECT_EQ(Bar()->m_toolbarB.GetVisibleCount(), 0) << "not offered against the user's choice";
+  EXPECT_FALSE(view_->IsDeconvolutionOn());
+  options.m_deconvolution = TRUE;
+  view_->ResetModeAndDisplay();
+  EXPECT_EQ(Bar()->m_toolbarB.GetVisibleCount(), 3) << "offered again once allowed";
+  document_.ViewManager().SetViewOptions(nullptr);
+}
+
 TEST_F(DcvOrthoViewTest, TheBarsSwitchAndFastButtonClickedStartAndRedoTheRestoration) {
   Open(kDataKindCalculated, false);
   ASSERT_NE(Bar()->m_hWnd, nullptr) << "the sections show their bar";
