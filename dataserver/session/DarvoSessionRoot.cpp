@@ -327,6 +327,9 @@ void CDarvoSessionRoot::RefreshAllImageWindows(BOOL full) {
   }
   RefreshDatabaseWindows(nullptr);
   if (m_pRecording) m_pRecording->UseIntervalInsteadOfDelay(m_options.IsTimeInterval());
+  // The current image window draws its FCS position marks again over the
+  // frame it has just laid out.
+  m_fcsPositionAccess.MarkersChanged();
 }
 
 BOOL CDarvoSessionRoot::CloseAllImageWindows(BOOL ask) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/document/RecordingDocument.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
@@ -305,6 +306,26 @@ TEST_F(OleOptionsTest, SessionFlagsAndTheFcsDefault) {
   PutFlag(97, 2);
   EXPECT_EQ(GetFlag(97), -1);
   EXPECT_EQ(Call(130), -1) << "without an FCS display server a move during measuring is allowed";
+}
+
+TEST_F(OleOptionsTest, ApplyHasTheCurrentImageWindowDrawItsFcsMarksAgain) {
+  // The window's view end of the FCS position link.
+  struct ViewEnd : IFcsPositionLink {
+    LinkResult MarkersChanged() override { return ++redrawn, 1; }
+    int redrawn = 0;
+  } first, second;
+  CRecordingDocument* current = root->NewRecordingDocument();
+  CRecordingDocument* other = root->NewRecordingDocument();
+  ASSERT_NE(current, nullptr);
+  ASSERT_NE(other, nullptr);
+  current->m_xFcsPositionLink.m_linkB = &first;
+  other->m_xFcsPositionLink.m_linkB = &second;
+  root->SetCurrentDocument(current);
+  Call(98);
+  EXPECT_EQ(first.redrawn, 1) << "once, after the layout";
+  EXPECT_EQ(second.redrawn, 0) << "only the current window";
+  current->m_xFcsPositionLink.m_linkB = nullptr;
+  other->m_xFcsPositionLink.m_linkB = nullptr;
 }
 
 TEST_F(OleOptionsTest, TheSessionHandsOutOneObjectAndItsValuesOutliveTheSessionInTheProfile) {
