@@ -144,6 +144,8 @@ void CRecordingDocument::OnReuseScanParameters() {
       recording->Release();
       return;
     }
-  m_pSession->ApplyScanParameters(recording);
+  // The session's current recording takes them over (through the session's
+  // end of the link).
+  m_xCurrentRecordingLink.TakeOverRecording(reinterpret_cast<LinkWord>(recording));
   recording->Release();
 }

@@ -291,6 +291,7 @@ CRecordingDocument* CDarvoSessionRoot::NewRecordingDocument() {
   document->m_xLineScanLink.m_linkA = &m_xLineScanLink;
   document->m_xRoiEditorLink.m_linkA = &m_xOverlayEditLink;
   document->m_xFcsPositionLink.m_linkA = &m_xFcsPositionLink;
+  document->m_xCurrentRecordingLink.m_linkA = &m_xCurrentRecordingLink;
   if (!AddRecordingDocument(document)) {
     ReportMessage(kInvalidTemplate);
     delete document;

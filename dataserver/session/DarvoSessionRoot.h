@@ -308,6 +308,8 @@ class CDarvoSessionRoot : public CDocument,
   // A document whose window became the active one is the current document.
   void OnDocumentChanged(CRecordingDocument* document) override;
   IScanFieldAccess* GetScanFieldAccess() override { return &m_xScanFieldLink; }
+  // Where the recording documents' current-recording parts end.
+  ICurrentRecordingLink* GetCurrentRecordingLink() { return &m_xCurrentRecordingLink; }
 
   // Copies the source's parameters into the session recording; FALSE after
   // reporting without one or while it scans.
@@ -351,6 +353,7 @@ class CDarvoSessionRoot : public CDocument,
   CSessionDyeDatabase m_dyeDatabase;
   std::unique_ptr<CSessionUnmixingServices> m_unmixingServices;
   CSessionEventPart m_xEventLink{*this};
+  CSessionCurrentRecordingPart m_xCurrentRecordingLink{*this};
   CSessionOverlayEditPart m_xOverlayEditLink{*this};
   CSessionDatabaseOwnerPart m_xDatabaseOwnerLink;
   CSessionLookupPart m_xLookupLink{*this};

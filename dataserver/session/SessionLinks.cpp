@@ -31,6 +31,22 @@ LinkResult CSessionEventPart::NotifyParametersChanged() {
   return m_root.PublishScanGeometry(false) ? 1 : 0;
 }
 
+LinkResult CSessionCurrentRecordingPart::GetCurrentRecording(LinkWord out) {
+  auto** target = reinterpret_cast<COleRecording**>(out);
+  if (!target) return 0;
+  *target = m_root.GetSessionRecording();
+  if (!*target) return 0;
+  (*target)->ExternalAddRef();
+  return 1;
+}
+
+LinkResult CSessionCurrentRecordingPart::TakeOverRecording(LinkWord recording) {
+  if (!m_root.ReuseParameters(reinterpret_cast<COleRecording*>(recording))) return 0;
+  // A running scan's window keeps the field its scan was started with.
+  if (!m_root.IsScanGeometryHeld()) m_root.PublishScanGeometry(false);
+  return 1;
+}
+
 LinkResult CSessionEventPart::FirePropertyEvent(LinkWord event, LinkWord name, LinkWord property, LinkWord parameter) {
   return m_root.ThrowObjectPropertyChanged(static_cast<LONG>(event), reinterpret_cast<const char*>(name),
                                            static_cast<LONG>(property), reinterpret_cast<const VARIANT*>(parameter))

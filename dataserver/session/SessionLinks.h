@@ -9,6 +9,7 @@
 // thread by the root); the others on the main thread.
 #include "dataserver/document/RecordingViewManager.h"
 #include "interfaces/dataserver/links/ChannelColorLink.h"
+#include "interfaces/dataserver/links/CurrentRecordingLink.h"
 #include "interfaces/dataserver/links/DatabaseOwnerLink.h"
 #include "interfaces/dataserver/links/EventLink.h"
 #include "interfaces/dataserver/links/FcsPositionLink.h"
@@ -32,6 +33,20 @@ struct CSessionEventPart final : IEventLink {
   LinkResult FireEventValue(LinkWord event, LinkWord value) override;
   LinkResult NotifyParametersChanged() override;
   LinkResult FirePropertyEvent(LinkWord event, LinkWord name, LinkWord property, LinkWord parameter) override;
+  CDarvoSessionRoot& m_root;
+};
+
+// The session's current scan recording, for its recording documents.
+// GetCurrentRecording (COleRecording** out): the session recording with a
+// reference added (the caller releases it); 0 for a null out pointer or
+// without one. TakeOverRecording (COleRecording*): the recording's scan
+// parameters become the session recording's (mean-of-regions modes turned
+// into "Plane" and "Stack") and the views are given its scan geometry; 0
+// after reporting without a session recording or while it scans.
+struct CSessionCurrentRecordingPart final : ICurrentRecordingLink {
+  explicit CSessionCurrentRecordingPart(CDarvoSessionRoot& root) : m_root(root) {}
+  LinkResult GetCurrentRecording(LinkWord out) override;
+  LinkResult TakeOverRecording(LinkWord recording) override;
   CDarvoSessionRoot& m_root;
 };
 

@@ -86,6 +86,7 @@ class ReuseTest : public RecordingDocumentTest {
   void SetUp() override {
     RecordingDocumentTest::SetUp();
     document_.SetSession(&session_);
+    document_.m_xCurrentRecordingLink.m_linkA = &session_.currentRecording;
     CImageDataStore* store = nullptr;
     document_.GetMainStore(&store);
     store->GetRecording(&recording_);

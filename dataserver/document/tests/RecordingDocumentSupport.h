@@ -66,6 +66,15 @@ class SessionDouble : public IRecordingSession {
     return feature != refused;
   }
   void ApplyScanParameters(COleRecording* recording) override { applied = recording; }
+  // The session's end of a document's current-recording link: what it took over.
+  struct CurrentRecordingEnd : ICurrentRecordingLink {
+    explicit CurrentRecordingEnd(SessionDouble& owner) : session(owner) {}
+    LinkResult TakeOverRecording(LinkWord recording) override {
+      session.applied = reinterpret_cast<COleRecording*>(recording);
+      return 1;
+    }
+    SessionDouble& session;
+  } currentRecording{*this};
   void* OnViewRequest(CRecordingDocument* document, int request, void* argument) override {
     requests.emplace_back(document, request, argument);
     return &requests.back();

@@ -16,7 +16,10 @@
 #include "dataserver/dialogs/ExtendedDialog.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/OleTrack.h"
+#include "dataserver/parameters/OleTracks.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/views/print/PrintDocument.h"
@@ -238,6 +241,47 @@ TEST_F(SessionRootTest, ReuseWhileScanningIsRefusedAndWithoutRecordingReported) 
   source.SetScanMode("StackMeanOfRoi");
   EXPECT_TRUE(root->ReuseParameters(&source));
   EXPECT_EQ(root->GetSessionRecording()->GetScanMode().CompareNoCase("Stack"), 0);
+}
+
+TEST_F(SessionRootTest, ADocumentsCurrentRecordingLinkEndsAtTheSessionRecording) {
+  CRecordingDocument* document = root->NewRecordingDocument();
+  ASSERT_NE(document, nullptr);
+  ICurrentRecordingLink& link = document->m_xCurrentRecordingLink;
+  ASSERT_EQ(link.GetLinkA(), root->GetCurrentRecordingLink());
+  COleRecording* current = nullptr;
+  COleRecording source;
+  source.SetScanMode("StackMeanOfRoi");
+  // Before the log-in the session has no recording to give or to change.
+  EXPECT_EQ(link.GetCurrentRecording(reinterpret_cast<LinkWord>(&current)), 0);
+  EXPECT_EQ(current, nullptr);
+  EXPECT_EQ(link.TakeOverRecording(reinterpret_cast<LinkWord>(&source)), 0);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"No scan parameter infomation."});
+  ASSERT_TRUE(root->Login());
+  EXPECT_EQ(link.GetCurrentRecording(0), 0) << "no place for the answer";
+  COleRecording* session = root->GetSessionRecording();
+  ASSERT_NE(session, nullptr);
+  const ULONG held = session->ExternalAddRef() - 1;
+  session->ExternalRelease();
+  ASSERT_EQ(link.GetCurrentRecording(reinterpret_cast<LinkWord>(&current)), 1);
+  EXPECT_EQ(current, session);
+  EXPECT_EQ(current->ExternalRelease(), held) << "a reference was added for the caller";
+  EXPECT_EQ(link.TakeOverRecording(reinterpret_cast<LinkWord>(&source)), 1);
+  EXPECT_STREQ(root->GetSessionRecording()->GetScanMode(), "Stack");
+  EXPECT_TRUE(Shown().empty());
+
+  // The window's "Reuse" goes the same way.
+  CImageDataStore* store = nullptr;
+  ASSERT_TRUE(document->GetMainStore(&store));
+  COleRecording* recording = nullptr;
+  ASSERT_TRUE(store->GetRecording(&recording));
+  auto* track = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
+  track->SetMultiplexOrder(1);
+  track->SetAcquire(-1);
+  recording->SetScanMode("Line");
+  recording->Release();
+  document->OnCmdMsg(2203, CN_COMMAND, nullptr, nullptr);
+  EXPECT_STREQ(root->GetSessionRecording()->GetScanMode(), "Line");
+  EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(SessionRootTest, ScanEndNoticesFromAWorkerReachTheHandlerInOrderOnTheMainThread) {
