@@ -96,12 +96,14 @@ BOOL ForEachLineMaximum(CImageDataStore* source, int time, int type, const Lambd
   return TRUE;
 }
 
-// The one type of every channel (8- or 12-bit), or 0.
+// Channel 0 decides: 8- or 12-bit, which every channel must share (else 0);
+// any other type of channel 0 gives -1 (nothing to compute).
 int CommonType(const CImageGeometry& g) {
   const int type = g.GetChannelDataType(0);
+  if (type != kImageType8Bit && type != kImageType12Bit) return -1;
   for (DWORD c = 1; c < g.m_nChannels; ++c)
     if (g.GetChannelDataType(static_cast<int>(c)) != type) return 0;
-  return type == kImageType8Bit || type == kImageType12Bit ? type : -1;
+  return type;
 }
 
 class CBuiltInLambdaCalculation final : public ILambdaCalculation {

@@ -8,7 +8,7 @@
 // right by the sample width (8 or 12 bits). Lambda maximum: a one-channel
 // image of the highest intensity, in the source's sample type. Only channels
 // shown in a colour take part; every channel must be 8-bit, or every one
-// 12-bit (another common type leaves the picture black). A source whose
+// 12-bit (channel 0 of another type leaves the picture black). A source whose
 // planes are single lines (scan kinds 1, 5, 9, 10) gives a picture of all
 // its planes, one line each; any other the requested plane. The progress,
 // when given, runs from 0 to 1.

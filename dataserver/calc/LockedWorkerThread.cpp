@@ -115,9 +115,10 @@ BOOL CLockedWorkerThread::ProcessRequest() {
     ReportOutOfMemory();
     return FALSE;
   }
-  BOOL done = FALSE;
+  BOOL done = FALSE, calculated = FALSE;
   try {
     done = Calculate(source, plane, time, result);
+    calculated = TRUE;
   } catch (CDarvoException* e) {
     e->ShowMessage();
     e->Delete();
@@ -130,6 +131,9 @@ BOOL CLockedWorkerThread::ProcessRequest() {
     std::unique_lock<std::mutex> guard(m_lock);
     if (!done || serial != m_serial) {
       FinishRequest(serial);
+      // A failed or stale calculation still tells the view, which then
+      // paints without a result; a thrown one has been reported instead.
+      if (calculated && m_view && ::IsWindow(m_view)) ::PostMessage(m_view, WM_COMMAND, kResultReady, 0);
       guard.unlock();
       result->Release();
       return TRUE;

@@ -2,9 +2,10 @@
 // CLockedWorkerThread: a calculation of one plane and time point of an image
 // on its own thread, for a view. The view hands it a request; the worker
 // computes the result image (Calculate, of the subclass) and posts command
-// 3711 to the view window when the result is ready. A new request replaces a
-// pending one and invalidates the result, so a result computed for an older
-// request is never shown. The view reads the result only between LockResult
+// 3711 to the view window when the calculation has ended (also when it
+// failed or was overtaken: the view then has no result to paint). A new
+// request replaces a pending one and invalidates the result, so a result
+// computed for an older request is never shown. The view reads the result only between LockResult
 // and UnlockResult; the worker does not replace a result that is in use.
 //
 // A request that throws or fails fails alone: its progress text is cleared,

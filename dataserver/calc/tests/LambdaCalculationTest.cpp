@@ -179,13 +179,45 @@ TEST(LambdaCalculation, TheCodeFollowsTheShownChannelsTheWidthAndTheScanKind) {
     ASSERT_TRUE(ReadResultSample(maximum.store, 0, 0, 1, &value));
     EXPECT_EQ(value, largest);
   }
-  // Channels of differing widths: no picture.
-  StoreHolder mixed{new CImageDataStore};
-  const int types[2] = {kImageType8Bit, kImageType12Bit};
-  ASSERT_TRUE(mixed.store->Allocate(2, 1, 1, 1, 2, types, 0, nullptr));
-  StoreHolder result{new CImageDataStore};
-  EXPECT_FALSE(CalculateLambdaCode(mixed.store, 0, 0, result.store));
-  EXPECT_FALSE(CalculateLambdaMaximum(mixed.store, 0, 0, result.store));
+}
+
+TEST(LambdaCalculation, ChannelZeroDecidesTheSampleWidth) {
+  // An 8- or 12-bit channel 0 needs every channel alike; channel 0 of
+  // another width gives a dark picture and no failure.
+  struct Case {
+    const char* what;
+    int first, second;
+    BOOL answer;
+  } cases[] = {
+      {"8 then 12 bits", kImageType8Bit, kImageType12Bit, FALSE},
+      {"12 then 8 bits", kImageType12Bit, kImageType8Bit, FALSE},
+      {"8 then 16 bits", kImageType8Bit, kImageType16Bit, FALSE},
+      {"16 then 8 bits", kImageType16Bit, kImageType8Bit, TRUE},
+      {"16 bits throughout", kImageType16Bit, kImageType16Bit, TRUE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreHolder mixed{new CImageDataStore};
+    const int types[2] = {c.first, c.second};
+    ASSERT_TRUE(mixed.store->Allocate(2, 1, 1, 1, 2, types, 0, nullptr));
+    for (int ch = 0; ch < 2; ++ch) {
+      mixed.store->SetDetectionRange(ch, 487e-9, 489e-9);
+      const BYTE bytes[2] = {200, 200};
+      const WORD words[2] = {200, 200};
+      ASSERT_TRUE(mixed.store->WriteLine(ch, 0, 0, 0, 2, types[ch],
+                                         types[ch] == kImageType8Bit ? static_cast<const void*>(bytes) : words));
+    }
+    StoreHolder code{new CImageDataStore}, maximum{new CImageDataStore};
+    EXPECT_EQ(CalculateLambdaCode(mixed.store, 0, 0, code.store), c.answer);
+    EXPECT_EQ(CalculateLambdaMaximum(mixed.store, 0, 0, maximum.store), c.answer);
+    if (!c.answer) continue;
+    BYTE rgb[3][2] = {};
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(code.store->ReadLine(k, 0, 0, 0, 2, kImageType8Bit, rgb[k]));
+    EXPECT_EQ(RGB(rgb[0][0], rgb[1][0], rgb[2][0]), RGB(0, 0, 0)) << "nothing is computed";
+    WORD value = 1;
+    ASSERT_TRUE(ReadResultSample(maximum.store, 0, 0, 0, &value));
+    EXPECT_EQ(value, 0);
+  }
 }
 
 TEST(LambdaCalculation, PositionsOutsideTheStackAndEmptyStoresFail) {
@@ -269,6 +301,43 @@ TEST_F(LambdaWorkerTest, AResultInUseIsReplacedOnlyOnceItIsLetGo) {
   worker_->UnlockResult();
   running.join();
   EXPECT_EQ(ShownValue(), 255);
+}
+
+TEST_F(LambdaWorkerTest, TheViewIsToldWhenACalculationEndsAlsoWithoutAResult) {
+  HWND view = ::CreateWindowEx(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(view, nullptr);
+  auto posted = [view] {
+    std::vector<WPARAM> codes;
+    MSG m{};
+    while (::PeekMessage(&m, view, WM_COMMAND, WM_COMMAND, PM_REMOVE)) codes.push_back(m.wParam);
+    return codes;
+  };
+  const std::vector<WPARAM> once{CLockedWorkerThread::kResultReady}, none;
+  worker_->SetRequest(view, source_.store, 1, 0);
+  ASSERT_TRUE(worker_->ProcessRequest());
+  EXPECT_EQ(posted(), once) << "a result";
+  EXPECT_EQ(ShownValue(), 255);
+
+  worker_->SetRequest(view, source_.store, 5, 0);  // outside the stack: the calculation fails
+  ASSERT_TRUE(worker_->ProcessRequest());
+  EXPECT_EQ(posted(), once) << "a failed calculation";
+  EXPECT_EQ(ShownValue(), -1);
+
+  calculations_.CloseGate();
+  worker_->SetRequest(view, source_.store, 1, 0);
+  std::thread running([this] { worker_->ProcessRequest(); });
+  ASSERT_TRUE(calculations_.WaitForRequests(3));
+  worker_->SetRequest(view, source_.store, 0, 0);
+  calculations_.OpenGate();
+  running.join();
+  EXPECT_EQ(posted(), once) << "an overtaken calculation";
+  EXPECT_EQ(ShownValue(), -1);
+
+  calculations_.ThrowOnce();
+  ASSERT_TRUE(worker_->ProcessRequest());
+  EXPECT_EQ(posted(), none) << "a thrown calculation is reported, not posted";
+  EXPECT_EQ(yrel::platform::TakeUiCalls().size(), 1u);
+  ::DestroyWindow(view);
 }
 
 TEST_F(LambdaWorkerTest, AFailingRequestFailsAloneAndClearsItsProgress) {
