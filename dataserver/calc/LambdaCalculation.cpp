@@ -89,7 +89,7 @@ BOOL ForEachLineMaximum(CImageDataStore* source, int time, int type, const Lambd
       }
       if (!visit(p, y, argmax, maximum)) return FALSE;
       if (progress) {
-        progress->SetCurrentPlane(p);
+        progress->m_currentItem = p * e.lines + y;  // the line of the extent just done
         progress->AddProgress(step);
       }
     }

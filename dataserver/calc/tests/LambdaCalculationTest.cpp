@@ -165,6 +165,7 @@ TEST(LambdaCalculation, TheCodeFollowsTheShownChannelsTheWidthAndTheScanKind) {
     EXPECT_EQ(code.store->GetImageKind(), c.kind == 1 ? 1 : 0);
     EXPECT_DOUBLE_EQ(code.store->GetVoxelSizeZ(), 3e-7);
     EXPECT_NEAR(progress.GetProgress(), 1.0, 1e-12) << "the progress ends at the whole";
+    EXPECT_EQ(progress.m_currentItem, c.kind == 1 ? planes - 1 : lines - 1) << "the last line worked on";
     for (int z = 0; z < static_cast<int>(g.m_nPlanes); ++z) {
       BYTE rgb[3][2];
       for (int k = 0; k < 3; ++k) ASSERT_TRUE(code.store->ReadLine(k, 0, z, 0, 2, kImageType8Bit, rgb[k]));
