@@ -72,7 +72,7 @@ std::string BuildCalculationTemplate(const CalculationTemplate& form) {
   s << "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU" << (form.modal ? "" : " | WS_VISIBLE") << "\n";
   s << "CAPTION \"" << form.caption << "\"\n";
   s << "FONT 8, \"MS Sans Serif\"\nBEGIN\n";
-  SourceGroup(s, form, " Source 1", 7, 7, 2579, 1473, form.secondChannels ? 4379 : 0, 2732, false, form.channelBoxes);
+  SourceGroup(s, form, form.source1Title, 7, 7, 2579, 1473, form.secondChannels ? 4379 : 0, 2732, false, form.channelBoxes);
   if (form.source2) SourceGroup(s, form, form.source2Title, 153, 7, 2580, 1474, form.secondChannels ? 4380 : 0, 2733, form.firstImages, form.channelBoxes);
   if (form.destination) {
     const int y = 7 + sourcesHeight;
@@ -98,7 +98,7 @@ std::string BuildCalculationTemplate(const CalculationTemplate& form) {
       << ", 120, 12\n";
     s << "    EDITTEXT 2523, 225, " << y + 10 << ", 40, 12, ES_AUTOHSCROLL\n";
     s << "    CONTROL \"\", 2525, \"msctls_updown32\", UDS_ARROWKEYS, 266, " << y + 10 << ", 10, 12\n";
-    s << "    LTEXT \"Time\", 2522, 70, " << y + 30 << ", 30, 8\n";
+    s << "    LTEXT \"" << form.timeLabel << "\", 2522, 70, " << y + 30 << ", 30, 8\n";
     s << "    CONTROL \"\", 2520, \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 100, " << y + 28
       << ", 120, 12\n";
     s << "    EDITTEXT 2519, 225, " << y + 28 << ", 40, 12, ES_AUTOHSCROLL\n";

@@ -16,6 +16,8 @@ struct CalculationTemplate {
   bool secondChannels = false;  // a second channel box per source
   bool channelBoxes = true;     // false: the source channel boxes exist hidden
   const char* planeLabel = "Plane";  // the preview's plane slider label
+  const char* timeLabel = "Time";    // the preview's time slider label
+  const char* source1Title = " Source 1";
   const char* channelLabel = "Channel";            // beside each source's channel box
   const char* secondChannelLabel = "2nd Channel";  // beside each second channel box
   const char* source2Title = " Source 2";

@@ -57,6 +57,8 @@ void RegisterTemplates() {
     form.destination = false;
     form.channelBoxes = false;
     form.planeLabel = "Z :";
+    form.timeLabel = "Time :";
+    form.source1Title = " Image";
     form.groupTitle = " Shift";
     form.groupId = CPixelShiftDialog::kShiftGroup;
     const int checks = modal ? 8 : CPixelShiftDialog::kChannelChecks;

@@ -44,6 +44,18 @@ TEST_F(ShiftSubsetScalingTest, ChannelShiftOffersMultiChannelImagesAndShowsABoxP
   EXPECT_EQ(Items(w, kSource1Combo), std::vector<std::string>{"Three"});
   EXPECT_EQ(ShownChecks(w), 3);
   EXPECT_EQ(Text(w, CPixelShiftDialog::kFirstChannelCheck + 1), "Ch2");
+  // The source is " Image"; the preview's sliders are "Z :" and "Time :".
+  std::vector<std::string> texts;
+  ::EnumChildWindows(w, [](HWND child, LPARAM list) {
+    char text[64] = {};
+    ::GetWindowTextA(child, text, sizeof text);
+    reinterpret_cast<std::vector<std::string>*>(list)->push_back(text);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&texts));
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), " Image"), 1);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), " Source 1"), 0);
+  EXPECT_EQ(Text(w, kPreviewPlaneLabel), "Z :");
+  EXPECT_EQ(Text(w, kPreviewTimeLabel), "Time :");
   RECT box{}, group{}, preview{};
   dialog->GetControlRect(CPixelShiftDialog::kFirstChannelCheck + 2, &box);
   dialog->GetControlRect(CPixelShiftDialog::kShiftGroup, &group);
