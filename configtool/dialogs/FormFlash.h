@@ -1,6 +1,7 @@
 #pragma once
-// The start-up splash window: "  Wait !" and "YREL Configuration Tool is
-// starting", the hourglass over it while shown. Shown modeless by the
+// The start-up splash window: "  Wait !" between two pictures of the
+// program and "YREL Configuration Tool is  starting" below, the hourglass
+// over it while shown. Shown modeless by the
 // start-up, which unloads it itself.
 #include "configtool/forms/ModelessForm.h"
 

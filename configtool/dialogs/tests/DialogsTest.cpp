@@ -335,6 +335,32 @@ TEST(DialogTexts, TheSplashIsAToolWindowOfBoldCentredLinesAndChangeLaserlineExpl
   EXPECT_TRUE(GetWindowLongPtrA(editWindow.Window(), GWL_STYLE) & WS_SYSMENU) << "other dialogs keep theirs";
 }
 
+// The splash shows the program's picture on either side of "Wait !", the
+// line about the start below them.
+TEST(Flash, ShowsTwoPicturesOfTheProgramBesideTheWaitLine) {
+  yrel::setarn::FormFlash flash;
+  yrel::setarn::forms::FormWindow window(flash, {});
+  flash.Show();
+  window.Refresh();
+  RECT wait{}, starting{};
+  GetWindowRect(window.ControlWindow("LWait"), &wait);
+  GetWindowRect(window.ControlWindow("LStarting"), &starting);
+  RECT pictures[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "Picture" + std::to_string(i + 1);
+    HWND picture = window.ControlWindow(name);
+    ASSERT_NE(picture, nullptr) << name;
+    EXPECT_EQ(GetWindowLongPtrA(picture, GWL_STYLE) & SS_TYPEMASK, SS_ICON) << name;
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(picture, STM_GETICON, 0, 0)), LoadIconA(nullptr, IDI_APPLICATION))
+        << name;
+    GetWindowRect(picture, &pictures[i]);
+    EXPECT_GE(pictures[i].bottom - pictures[i].top, 32) << name << ": room for the whole picture";
+    EXPECT_LE(pictures[i].bottom, starting.top) << name << ": above the line about the start";
+  }
+  EXPECT_LE(pictures[0].right, wait.left) << "the first left of \"Wait !\"";
+  EXPECT_GE(pictures[1].left, wait.right) << "the second right of it";
+}
+
 TEST(Flash, ShowsTheHourglassWhileShown) {
   yrel::setarn::FormFlash flash;
   EXPECT_EQ(flash.Get<yrel::setarn::forms::Label>("LStarting").Caption(), "YREL Configuration Tool is  starting");
