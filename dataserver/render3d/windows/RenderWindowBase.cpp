@@ -260,6 +260,9 @@ HRESULT CRenderWindowBase::NotifyReleaseResources(LONG bytes) {
     device.get()->AddRef();
     static_cast<CBackEndRenderDevice*>(device.get())->Attach(this, m_backEnd.get());
     if (HRESULT hr = ReleaseResources(device.get(), bytes); FAILED(hr)) return hr;
+    // Asked for everything: no texture stays on the device, also none a
+    // renderer forgot to delete.
+    if (bytes == -1) m_backEnd->ReleaseAllTextures();
   }
   return S_OK;
 }

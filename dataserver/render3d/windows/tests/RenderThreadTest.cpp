@@ -109,6 +109,27 @@ TEST_F(RenderThreadTest, ReleaseAllThenTrimThenTheNextRequestOnePerWakeUp) {
   EXPECT_TRUE(window->HasCode(CRenderWindowBase::kGiveBack)) << "a trim request posts code 3";
 }
 
+// A release of everything also frees every texture the back-end still
+// holds; a trim leaves the back-end's textures to the renderers.
+TEST_F(RenderThreadTest, AReleaseOfEverythingFreesTheBackEndsTexturesAndATrimDoesNot) {
+  Make(new TestWindow(2));
+  RecordingRenderBackEnd* backEnd = RecordingBackEnds::Last();
+  ASSERT_NE(backEnd, nullptr);
+  int id = -1;
+  ASSERT_EQ(backEnd->GetFreeTextureId(&id), S_OK);
+  const DWORD texels[4] = {};
+  ASSERT_EQ(backEnd->CreateTextureArgb(id, 2, 2, texels), S_OK);
+  backEnd->ClearLog();
+  ASSERT_EQ(window->NotifyReleaseResources(4096), S_OK);
+  EXPECT_EQ(backEnd->Count("ReleaseAllTextures"), 0);
+  ASSERT_EQ(window->NotifyReleaseResources(-1), S_OK);
+  EXPECT_EQ(backEnd->Count("ReleaseAllTextures"), 1);
+  EXPECT_EQ(window->Log(), (std::vector<std::string>{"window release 4096", "window release -1"}));
+  int free = -1;
+  ASSERT_EQ(backEnd->GetFreeTextureId(&free), S_OK);
+  EXPECT_EQ(free, id) << "the id is free again";
+}
+
 TEST_F(RenderThreadTest, AnIdleWaitAsksNoAbortWhenNothingRunsAndAnAbortOtherwise) {
   Make(new TestWindow(2));
   EXPECT_EQ(window->StartRender(progress), S_OK);
