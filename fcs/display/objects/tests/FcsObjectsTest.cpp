@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/foundation/DarvoException.h"
 #include "dataserver/foundation/ParameterArchive.h"
+#include "fcs/display/CorvistoResource.h"
 #include "fcs/display/objects/FcsBeamPath.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsControllerLink.h"
@@ -445,6 +447,22 @@ TEST_F(FcsDeviceTest, AServerWithoutFcsFilterSetsIsReported) {
   CFcsDevice device;
   EXPECT_FALSE(device.EnsureLoaded());
   EXPECT_FALSE(BoxTexts().empty());
+}
+
+// The instrument's missing pinhole is message 32866 of the server's table;
+// the file write failure keeps its own text under its own number.
+TEST(FcsMessageTable, AMissingPinholeIsMessage32866AndTheFileWriteFailureKeepsItsText) {
+  struct Case {
+    DWORD id;
+    const char* argument;
+    const char* text;
+  } cases[] = {{32866, "405", "There is no pinhole 405 nm present in the device!"},
+               {IDS_FCS_UNABLE_TO_WRITE_FILE, "C:\\Data\\a.fcs", "\"C:\\Data\\a.fcs\"\nUnable to write to FCS-file."}};
+  for (const Case& c : cases) {
+    CUserInputError error(c.id, c.argument);
+    EXPECT_EQ(error.GetCode(), c.id | kCategoryUserInput) << c.id;
+    EXPECT_STREQ(static_cast<const char*>(error.GetText()), c.text) << c.id;
+  }
 }
 
 }  // namespace
