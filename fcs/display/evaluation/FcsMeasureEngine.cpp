@@ -246,6 +246,8 @@ BOOL CFcsMeasureEngine::StartEngine(CFcsControllerSession* session, CFcsDocument
     CFcsDocument* target = nullptr;
     if (onePosition && document && document->m_methodDevelopment && CanReuseDocument(document) &&
         PrepareDocument(document, parameters, position, chamber)) {
+      // The window shows the new run's curves whatever it showed before.
+      document->WindowSet().ShowNewResults();
       target = document;
     } else {
       created = m_host->CreateMeasureDocument();

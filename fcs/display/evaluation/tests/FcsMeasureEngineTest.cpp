@@ -610,8 +610,12 @@ TEST_F(FcsMeasureEngineTest, OnePositionRunsOneAfterAnotherGoIntoTheSameMethodDe
   SHORT running = -1;
   auto ended = [&] { return corvisto->IsMeasureRunning(&running) == S_OK && running == 0 && !document->HasJobs(); };
   ASSERT_TRUE(host.PumpUntil(ended, 60000)) << "the ended run's jobs stay with the document";
+  // The user looks at the fits; the next run brings the curves back.
+  ASSERT_TRUE(document->WindowSet().SwitchDisplayMode(kFcsViewFit, TRUE, FALSE));
+  ASSERT_EQ(document->WindowSet().GetCurrentMode(), kFcsViewFit);
   EXPECT_EQ(runHere(), document) << "the second run opened a window of its own";
   EXPECT_EQ(root->GetCurrentDocument(), document);
+  EXPECT_EQ(document->WindowSet().GetCurrentMode(), kFcsViewCorrelation) << "the new run's curves are shown";
   ASSERT_TRUE(host.PumpUntil(ended, 60000));
   // One data set per run, each the fitted sample under the objective.
   IFcsData* data = document->GetData();
