@@ -35,19 +35,10 @@ namespace dispid = yrel::fcs;
 namespace {
 
 // The number of correlations the controller measures and the detectors
-// they use.
+// they use: the parameters' own counts of their active correlations.
 void CountCorrelations(const CFcsMeasureParameters& parameters, int& correlations, int& channels) {
-  correlations = 0;
-  bool used[3] = {};
-  for (LONG i = 0; i < parameters.GetCorrelationCount(); ++i) {
-    const FcsCorrelationRecord* entry = parameters.GetCorrelation(i);
-    if (!entry || entry->CorrelationChannelA <= 0) continue;
-    ++correlations;
-    for (LONG detector : {entry->CorrelationChannelA, entry->CorrelationChannelB}) {
-      if (detector >= 1 && detector <= 2) used[detector] = true;
-    }
-  }
-  channels = (used[1] ? 1 : 0) + (used[2] ? 1 : 0);
+  correlations = parameters.CountActiveCorrelations();
+  channels = parameters.CountChannels();
 }
 
 }  // namespace
