@@ -183,6 +183,12 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   // previous camera settings come back with RestoreCameraSettings.
   BOOL SelectCameraMode();
   long RestoreCameraSettings();
+  // A fast scan samples every pixel once: PrepareFastScan sets every
+  // track's sampling number (line or frame averages) to 1 and keeps the
+  // tracks' own numbers, which RestoreAfterFastScan gives back right after
+  // the start. The number of tracks changed.
+  long PrepareFastScan();
+  long RestoreAfterFastScan();
   // count pairs of doubles (x, y) as the scanner path.
   BOOL SetScannerPositions(const double* positions, long count);
   BOOL ReceiveTracksFromHardware();
@@ -496,6 +502,7 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   long m_pendingBleachMessage = 0;
   BOOL m_readBackScan = FALSE;
   long m_cameraBackup[4] = {0, 0, 0, 0};  // binning, super-sampling, frame width and height
+  std::vector<long> m_fastScanBackup;      // the tracks' sampling numbers while a fast scan starts
   BOOL m_cameraBackedUp = FALSE;          // a mode was chosen and the backup holds the user's settings
   std::vector<BYTE> m_fastViewBlock;
 

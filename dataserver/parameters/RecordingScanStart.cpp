@@ -9,6 +9,8 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/OleTrack.h"
+#include "dataserver/parameters/OleTracks.h"
 #include "dataserver/parameters/RecordVariant.h"
 #include "interfaces/dataserver/RegionMask.h"
 #include "interfaces/scan/YrelRastrion.h"
@@ -211,4 +213,39 @@ BOOL COleRecording::SendRoiLines() {
   }
   rastrion->SetRoiLines(lines);
   return TRUE;
+}
+
+long COleRecording::PrepareFastScan() {
+  COleTracks* tracks = GetTrackList();
+  std::vector<long> numbers;
+  long changed = 0;
+  for (long i = 0; i < tracks->GetCount(); ++i) {
+    auto* track = static_cast<COleTrack*>(tracks->GetItemAt(i));
+    numbers.push_back(track ? track->GetSamplingNumber() : 1);
+    if (track && track->GetSamplingNumber() != 1) {
+      track->SetSamplingNumber(1);
+      ++changed;
+    }
+  }
+  Lock();
+  m_fastScanBackup = std::move(numbers);
+  Unlock();
+  return changed;
+}
+
+long COleRecording::RestoreAfterFastScan() {
+  Lock();
+  std::vector<long> numbers = std::move(m_fastScanBackup);
+  m_fastScanBackup.clear();
+  Unlock();
+  COleTracks* tracks = GetTrackList();
+  long changed = 0;
+  for (long i = 0; i < tracks->GetCount() && i < static_cast<long>(numbers.size()); ++i) {
+    auto* track = static_cast<COleTrack*>(tracks->GetItemAt(i));
+    if (track && track->GetSamplingNumber() != numbers[i]) {
+      track->SetSamplingNumber(numbers[i]);
+      ++changed;
+    }
+  }
+  return changed;
 }

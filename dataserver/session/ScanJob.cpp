@@ -226,7 +226,13 @@ CRecordingDocument* CScanJob::StartContinuous(CDarvoSessionRoot* root, CRecordin
 
 CRecordingDocument* CScanJob::StartFast(CDarvoSessionRoot* root, CRecordingDocument* window,
                                         COleRecording* recording) {
-  return StartScanning(root, window, recording, kContinuous, TRUE, TRUE);
+  // The scan starts without averaging; the recording keeps its own numbers
+  // for the next scan (the controller keeps the start's while it scans).
+  const bool prepare = recording && !recording->IsScanning();
+  if (prepare) recording->PrepareFastScan();
+  CRecordingDocument* result = StartScanning(root, window, recording, kContinuous, TRUE, TRUE);
+  if (prepare) recording->RestoreAfterFastScan();
+  return result;
 }
 
 CRecordingDocument* CScanJob::StartAutoBrightnessContrast(CDarvoSessionRoot* root, CRecordingDocument* window,

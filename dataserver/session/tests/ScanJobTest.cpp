@@ -1000,6 +1000,34 @@ TEST_F(ScanJobTest, RepeatedFramesCountCyclesAndEndlessAveragingMakesASingleScan
   }
 }
 
+TEST_F(ScanJobTest, AFastScanRunsWithoutAveragingAndTheRecordingKeepsItsOwn) {
+  Shape({"Plane", 8, 16, 1, 1});
+  auto* track = static_cast<COleTrack*>(recording->GetTrackList()->GetItemAt(0));
+  struct Case {
+    long mode, number;
+  } cases[] = {{2, 4}, {2, 0}, {1, 8}};  // frame averages, endless frames, line averages
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.number));
+    track->SetSamplingMode(c.mode);
+    track->SetSamplingNumber(c.number);
+    CRecordingDocument* window = root->EnsureOperations()->StartFastScan(nullptr, recording);
+    ASSERT_NE(window, nullptr);
+    CScanJob* job = CurrentJob();
+    EXPECT_EQ(job->GetRepetitions(), 1) << "every frame and line once";
+    EXPECT_TRUE(job->IsContinuous());
+    EXPECT_EQ(track->GetSamplingNumber(), c.number) << "the recording keeps its own number";
+    window->RequestStopFirstJob();
+    ASSERT_TRUE(RunToEnd(job));
+  }
+  // The next ordinary scan averages again.
+  track->SetSamplingMode(2);
+  track->SetSamplingNumber(4);
+  ASSERT_NE(root->EnsureOperations()->StartScan(nullptr, recording, TRUE), nullptr);
+  CScanJob* job = CurrentJob();
+  EXPECT_EQ(job->GetRepetitions(), 4);
+  ASSERT_TRUE(RunToEnd(job));
+}
+
 TEST_F(ScanJobTest, ImageScalingEditsTheCurrentWindowsVoxelSize) {
   SHORT scaled = -1;
   ASSERT_EQ(darvo->ImageScalingModalDialog(&scaled), S_OK);
