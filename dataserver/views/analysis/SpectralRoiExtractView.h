@@ -81,6 +81,7 @@ class CSpectralRoiExtractView : public CRecordingView {
   CKqvToolbarControl& ChannelButton(int k) { return m_channelBars[k]; }
   CKqvToolbarControl& AddRemoveBar() { return m_addRemove; }
   CKqvToolbarControl& ActionBar() { return m_actions; }
+  CKqvToolbarControl& ParametersBar() { return m_parametersBar; }
   // The size the pane needs for cx x cy (0 x 0: the smallest); places the
   // bars and rows.
   SIZE CalcLayout(int cx, int cy);

@@ -9,7 +9,9 @@
 #include "dataserver/databases/dyedb/core/DyeDatabaseSchema.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/parameters/tests/RecordingTreeBuilder.h"
+#include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonTooltips.h"
 #include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/views/analysis/tests/SpectralRoiViewTest.h"
 #include "platform/dao/testing/DaoFixture.h"
@@ -217,6 +219,37 @@ TEST_F(SpectralRoiExtractTest, TheButtonsShowTheirPicturesAndTheActionsTheirLabe
     EXPECT_EQ(actions.GetButton(i)->m_commandId, static_cast<int>(labels[i].id)) << "in this order";
     EXPECT_EQ(actions.GetButton(i)->GetText(), labels[i].label);
   }
+}
+
+// Hovering a button of the strip shows its tooltip title, the text after
+// the line break of the string numbered like its command.
+TEST_F(SpectralRoiExtractTest, HoveringAButtonOfTheStripShowsWhatItDoes) {
+  ASSERT_NO_FATAL_FAILURE(Open(10));
+  for (int i = 0; i < 8; ++i) StripCommand(CSpectralRoiExtractView::kCmdAddChannel);
+  ASSERT_EQ(Strip()->GetChannelCount(), 8);
+  const struct {
+    CKqvToolbarControl* bar;
+    int index;
+    const char* title;
+  } cases[] = {{&Strip()->AddRemoveBar(), 0, "Add channel"},
+               {&Strip()->AddRemoveBar(), 1, "Remove channel"},
+               {&Strip()->ParametersBar(), 0, "Parameters"},
+               {&Strip()->ActionBar(), 0, "Extract channels"},
+               {&Strip()->ActionBar(), 1, "Linear unmixing"},
+               {&Strip()->ActionBar(), 2, "Apply to hardware"},
+               {&Strip()->ActionBar(), 3, "Save to spectra database"},
+               {&Strip()->ChannelButton(0), 0, "Color of channel ChS1"},
+               {&Strip()->ChannelButton(3), 0, "Color of channel ChS4"},
+               {&Strip()->ChannelButton(7), 0, "Color of channel ChS8"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    ASSERT_GT(c.bar->GetButtonCount(), c.index);
+    EXPECT_EQ(HoverTooltip(*c.bar, c.index), c.title);
+  }
+  // The status line's text is the part before the break.
+  CSafeString text;
+  ASSERT_TRUE(LoadModuleString(CSpectralRoiExtractView::kCmdAddChannel, text));
+  EXPECT_STREQ(text, "Adds a channel with its own wavelength range\nAdd channel");
 }
 
 TEST_F(SpectralRoiExtractTest, DraggingAMarkerMovesTheRangeAndAnEndBelowItsStartTakesTheStartAlong) {
