@@ -7,6 +7,7 @@
 #include <new>
 
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/analysis/ChannelColours.h"
@@ -155,9 +156,16 @@ void CRecordingViewLinescan::ResetModeAndDisplay() {
   EnableAnimateDialog(FALSE);
   // Copying and saving the table wait for the scan's end.
   if (CLinscanDiagramDialogBar* bar = Bar()) bar->SetTableAvailable(!scanning);
-  // A recording with a second store shows it anew.
-  if (CImageDataStore* second = nullptr; document && document->GetStore(2, &second, FALSE) && second && m_hWnd)
-    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  // A recording with a second store shows it anew; without one the window
+  // is brought to this mode. The switch resets the view it shows, this one
+  // again: that inner reset leaves the switch alone.
+  if (CImageDataStore* second = nullptr; document && document->GetStore(2, &second, FALSE) && second) {
+    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  } else if (!m_switchingMode) {
+    m_switchingMode = true;
+    SwitchDisplayMode(kViewModeLinescan);
+    m_switchingMode = false;
+  }
   if (CSliceDialogBar* slice = Slice()) {
     slice->SetSecondSliderRange(0, std::max(0, GetTimeCount() - 1));
     slice->SetFirstSliderRange(0, std::max(0, GetPlaneCount() - 1));

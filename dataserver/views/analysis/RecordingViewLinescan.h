@@ -82,5 +82,6 @@ class CRecordingViewLinescan : public CMultiPaneRecordingView {
   CLinescanDiagramView* m_diagram = nullptr;
   CLinescanTableView* m_table = nullptr;
   int m_time = 0;
+  bool m_switchingMode = false;  // inside the reset's switch to this mode
   COLORREF m_background = RGB(255, 255, 255);
 };

@@ -149,6 +149,31 @@ TEST_F(LinescanViewTest, AResetOffersTheBrightnessWindowAndNeitherPaletteNorAnim
   EXPECT_EQ(bars->GetToolWindow(kToolAnimation)->m_attachment2, nullptr) << "the animation disabled";
 }
 
+// A reset of the line-scan view brings its window back to the line-scan
+// mode when the recording has no second store; with one it stays.
+TEST_F(LinescanViewTest, AResetWithoutASecondStoreShowsTheLineScanModeAgain) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 2));
+  CRecordingViewManager& manager = document_.ViewManager();
+  ASSERT_TRUE(manager.SwitchMode(kViewModeXT, FALSE, TRUE));
+  Pump();
+  ASSERT_EQ(manager.GetMode(), kViewModeXT);
+  view_->ResetModeAndDisplay();
+  Pump();
+  EXPECT_EQ(manager.GetMode(), kViewModeLinescan);
+  auto* shown = dynamic_cast<CWindowModeView*>(manager.GetCurrentView());
+  EXPECT_EQ(shown ? shown->GetView() : nullptr, view_) << "the same view, shown again";
+  EXPECT_TRUE(::IsWindowVisible(view_->m_hWnd));
+  // With a second store the window keeps the mode it shows.
+  CImageDataStore* second = nullptr;
+  ASSERT_TRUE(document_.GetStore(2, &second, TRUE));
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(manager.SwitchMode(kViewModeXT, FALSE, TRUE));
+  Pump();
+  view_->ResetModeAndDisplay();
+  Pump();
+  EXPECT_EQ(manager.GetMode(), kViewModeXT);
+}
+
 TEST_F(LinescanViewTest, CurvesAndColumnsAreTheStoredLinesOfTheChosenRepetition) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType12Bit, 2));
   view_->Bar()->m_table.PressButton(kCmdLinscanShowTable, TRUE);
