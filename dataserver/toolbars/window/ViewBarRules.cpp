@@ -53,6 +53,7 @@ bool IsToolButtonEnabled(ToolButton button, bool flag, const ViewBarTraits& t) {
 }
 
 bool OffersSliceButtons(const ViewBarTraits& t) { return !t.Topography() && !t.Roi(); }
+bool OffersSliceButton(const ViewBarTraits& t) { return !t.Topography(); }
 
 bool ShowsAspectBarXZ(bool flag, const ViewBarTraits& t) { return flag && t.ZSection(); }
 bool ShowsAspectBarXT(bool flag, const ViewBarTraits& t) { return flag && t.LineSeries(); }
@@ -120,7 +121,7 @@ const ModeBars kModeBars[] = {
     {14, true, true, true, false, S::kShow, true, true, kBarHistogram, kCmdModeHistogram, true},
     {15, true, true, true, false, S::kShow, true, true, kBarProfile, kCmdModeProfile, true},
     {16, true, true, true, false, S::kShow, true, true, kBarMeanOfRoi, kCmdModeMeanOfRoi},
-    {17, true, true, true, false, S::kHide, false, true, kBarScanMeanOfRoi, kCmdModeScanMeanOfRoi},
+    {17, true, true, true, false, S::kSetUpHidden, false, true, kBarScanMeanOfRoi, kCmdModeScanMeanOfRoi},
     {18, true, true, true, false, S::kHide, true, true, kBarMeanOfLine, kCmdModeMeanOfLine},
     {19, true, true, false, false, S::kShow, false, true, kBarLinscanDiagram, kCmdModeLineScan},
     {20, true, true, true, false, S::kShow, false, true, kBarLinscanXy, kCmdModeLineSelect},

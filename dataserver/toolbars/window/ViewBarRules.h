@@ -42,8 +42,11 @@ int ToolButtonId(ToolButton button);
 bool IsToolButtonEnabled(ToolButton button, bool flag, const ViewBarTraits& traits);
 // The animate button's and the animation window's rule.
 bool IsAnimationEnabled(bool flag, const ViewBarTraits& traits);
-// The slice, animate and crop buttons are offered unless topography or regions.
+// The animate and crop buttons are offered unless topography or regions;
+// the slice button unless topography: the region means' mode moves the
+// shown time point with it.
 bool OffersSliceButtons(const ViewBarTraits& traits);
+bool OffersSliceButton(const ViewBarTraits& traits);
 // The aspect-ratio bars: x-z for z sections, x-t for line time series.
 bool ShowsAspectBarXZ(bool flag, const ViewBarTraits& traits);
 bool ShowsAspectBarXT(bool flag, const ViewBarTraits& traits);
@@ -59,7 +62,9 @@ std::vector<DisplayModeButtonState> DisplayModeButtonStates(const ViewBarTraits&
 // bars, the switchable bars (each still needs its toggle down), the slice
 // bar, the aspect-ratio bars, the scan information bar, its own bar (-1:
 // none) and its display-mode button.
-enum class SliceRule { kHide, kShow, kManyTimes, kUntouched };
+// kSetUpHidden: the sliders set up and enabled by their counts, the bar
+// hidden until its button is pressed; the button needs two time points.
+enum class SliceRule { kHide, kShow, kManyTimes, kUntouched, kSetUpHidden };
 struct ModeBars {
   int mode;
   bool mainBars, channels, zoom, overlay;

@@ -254,7 +254,7 @@ void CRecordingView::UpdateDisplayModeButtons() {
   }
   CDialogBarSelectDialogBar& select = *bars->Select();
   const BOOL offered = OffersSliceButtons(t);
-  select.ShowSliceButton(offered);
+  select.ShowSliceButton(OffersSliceButton(t));
   select.ShowAnimButton(offered);
   select.ShowCropButton(offered);
   bars->Display()->SetZSectionCaptions(t.ZSection() || t.LineSeries());
@@ -277,7 +277,7 @@ void CRecordingView::UpdateControlBarButtons() {
   EnableContrastButton(TRUE);
   EnablePaletteButton(!lambdaResult);
   EnableOverlayButton(row->overlay);
-  EnableSliceButton(row->slice != SliceRule::kHide);
+  EnableSliceButton(row->slice == SliceRule::kSetUpHidden ? GetTimeCount() > 1 : row->slice != SliceRule::kHide);
   EnableScanInfoButton(row->scanInfo);
   EnableAnimateButton(row->mainBars && !lambdaResult);
   EnableReuseButton(row->mainBars);
@@ -299,6 +299,7 @@ void CRecordingView::UpdateControlBarButtons() {
     case SliceRule::kShow: UpdateSliceBar(TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE); break;
     case SliceRule::kManyTimes: UpdateSliceBar(t.times > 1, FALSE, TRUE, FALSE, FALSE, TRUE, FALSE); break;
     case SliceRule::kUntouched: break;
+    case SliceRule::kSetUpHidden: UpdateSliceBar(FALSE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE); break;
   }
   ShowModeBars(row->aspect);
   // The deconvolution buttons of the x-z bar belong to the x-y images.

@@ -45,6 +45,8 @@
 #include "dataserver/views/analysis/ScanMeanOfRoiViewXY.h"
 #include "dataserver/views/analysis/tests/PaneHostTest.h"
 #include "dataserver/views/analysis/tests/PrintItemChecks.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "interfaces/dataserver/IBackgroundJob.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
@@ -509,6 +511,47 @@ TEST_F(ScanMeanOfRoiViewTest, TheSliceBarMovesTheImagePanesTimePoint) {
   Pump();
   EXPECT_EQ(view_->GetImagePane()->GetTimePosition(), 3) << "the live image's time point";
   EXPECT_EQ(view_->GetDiagramPane(0)->GetDiagram()->GetXSeries(0)->GetCount(), kTimes) << "the curves stay whole";
+}
+
+// The slice button is offered once the means have two time points, also
+// for a recording of region means alone; the slice bar stays hidden until
+// it is pressed and then offers the time slider over every time point.
+TEST_F(ScanMeanOfRoiViewTest, TheSliceButtonOffersTheTimeSliderOfMoreThanOneTimePoint) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_NE(bars, nullptr);
+  CKqvToolbarControl& tools = bars->Select()->m_tools;
+  CSliceDialogBar* slice = bars->Slice();
+  auto button = [&](int id) -> CToolbarButton* {
+    for (int i = 0; i < tools.GetButtonCount(); ++i)
+      if (tools.GetButton(i)->m_commandId == id) return tools.GetButton(i);
+    return nullptr;
+  };
+  auto sliceButton = [&] { return button(kCmdShowSliceBar); };
+  ASSERT_NE(sliceButton(), nullptr);
+  EXPECT_FALSE(sliceButton()->IsHidden());
+  EXPECT_TRUE(tools.IsButtonEnabled(kCmdShowSliceBar));
+  EXPECT_FALSE(bars->IsBarShown(kBarSlice)) << "kept hidden";
+  ClickToolbarButton(tools, kCmdShowSliceBar);
+  EXPECT_TRUE(bars->IsBarShown(kBarSlice));
+  const CSliceDialogBar::Column& time = slice->m_columns[1];
+  EXPECT_EQ(time.minimum, 0);
+  EXPECT_EQ(time.maximum, kTimes - 1);
+  EXPECT_TRUE(time.Visible() && time.enabled);
+  // Region means in the main store keep the button.
+  store_->SetImageKind(7);
+  view_->UpdateControlBarButtons();
+  EXPECT_FALSE(sliceButton()->IsHidden());
+  EXPECT_TRUE(tools.IsButtonEnabled(kCmdShowSliceBar));
+  ASSERT_NE(button(kCmdAnimationDialog), nullptr);
+  EXPECT_TRUE(button(kCmdAnimationDialog)->IsHidden()) << "no animation of region means";
+  // One time point: nothing to choose.
+  store_->SetImageKind(kImageKindFrameTimeSeries);
+  ASSERT_TRUE(means_->Allocate(kChannels, 1, kScanned, 1, 1, std::vector<int>(kChannels, kImageTypeFloat).data(), 0,
+                               nullptr));
+  view_->OnRecordingSizeChanged();
+  Pump();
+  EXPECT_FALSE(tools.IsButtonEnabled(kCmdShowSliceBar));
 }
 
 TEST_F(ScanMeanOfRoiViewTest, TheContentSizeStacksTheDiagramsBesideTheImageOverTheTable) {
