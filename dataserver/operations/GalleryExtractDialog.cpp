@@ -138,8 +138,12 @@ BOOL CGalleryExtractDialog::OnInitDialog() {
                   {kZStep, &p->m_everyNthZ, CGalleryExtractParameters::kMaxStep},
                   {kChannelStep, &p->m_everyNthChannel, CGalleryExtractParameters::kMaxStep}};
   for (const Binding& b : bindings)
-    if (::GetDlgItem(m_hWnd, b.row + 1))
-      AddIntControl(b.value, b.row + 1, b.row, b.row + 2, 1, 1, 1, std::max(1, b.maximum), 1, 2);
+    if (::GetDlgItem(m_hWnd, b.row + 1) &&
+        !AddIntControl(b.value, b.row + 1, b.row, b.row + 2, 1, 1, 1, std::max(1, b.maximum), 1, 2)) {
+      ReportMessage(kMsgDialogInitFailed);
+      EndDialog(-1);
+      return FALSE;
+    }
   SetCheck(kCurrentTime, p->m_forceCurrentTime ? BST_CHECKED : BST_UNCHECKED);
   SetCheck(kCurrentZ, p->m_forceCurrentZ ? BST_CHECKED : BST_UNCHECKED);
   SetCheck(kCurrentChannel, p->m_forceCurrentChannel ? BST_CHECKED : BST_UNCHECKED);

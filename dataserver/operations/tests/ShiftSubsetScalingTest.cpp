@@ -5,6 +5,7 @@
 #include "dataserver/operations/GalleryExtractDialog.h"
 #include "dataserver/operations/ImageScalingDialog.h"
 #include "dataserver/operations/PixelShiftDialog.h"
+#include "platform/win/Dialogs.h"
 
 namespace {
 
@@ -45,15 +46,8 @@ TEST_F(ShiftSubsetScalingTest, ChannelShiftOffersMultiChannelImagesAndShowsABoxP
   EXPECT_EQ(ShownChecks(w), 3);
   EXPECT_EQ(Text(w, CPixelShiftDialog::kFirstChannelCheck + 1), "Ch2");
   // The source is " Image"; the preview's sliders are "Z :" and "Time :".
-  std::vector<std::string> texts;
-  ::EnumChildWindows(w, [](HWND child, LPARAM list) {
-    char text[64] = {};
-    ::GetWindowTextA(child, text, sizeof text);
-    reinterpret_cast<std::vector<std::string>*>(list)->push_back(text);
-    return TRUE;
-  }, reinterpret_cast<LPARAM>(&texts));
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), " Image"), 1);
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), " Source 1"), 0);
+  EXPECT_EQ(ChildrenShowing(w, " Image").size(), 1u);
+  EXPECT_EQ(ChildrenShowing(w, " Source 1").size(), 0u);
   EXPECT_EQ(Text(w, kPreviewPlaneLabel), "Z :");
   EXPECT_EQ(Text(w, kPreviewTimeLabel), "Time :");
   RECT box{}, group{}, preview{};
@@ -180,6 +174,32 @@ TEST_F(ShiftSubsetScalingTest, SubsetRangesStayOrderedAndClicksPickCells) {
   EXPECT_EQ(GetProfileLong("GalleryExtract", "EveryNthZ", 0, 0, 99), 7);
   // Without a view nothing runs.
   EXPECT_EQ(cancelled.Run(&set, nullptr), 0);
+}
+
+TEST_F(ShiftSubsetScalingTest, ASubsetRowThatCannotBeBoundClosesTheDialogWithItsMessage) {
+  // A template whose first time row has its edit but neither slider nor spin.
+  constexpr UINT kBroken = 39061;
+  ASSERT_TRUE(yrel::platform::AddDialogScript(AfxGetResourceHandle(),
+                                              "39061 DIALOGEX 0, 0, 200, 60\n"
+                                              "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU\n"
+                                              "CAPTION \"Subset\"\nFONT 8, \"MS Sans Serif\"\nBEGIN\n"
+                                              "    EDITTEXT 3202, 10, 10, 30, 12, ES_AUTOHSCROLL\n"
+                                              "    DEFPUSHBUTTON \"&OK\", 1, 10, 40, 50, 14\n"
+                                              "    PUSHBUTTON \"&Cancel\", 2, 70, 40, 50, 14\nEND\n"));
+  CGalleryExtractParameters set;
+  set.m_timeCount = set.m_zCount = set.m_channelCount = 3;
+  set.m_firstTime = 2;
+  GalleryDouble gallery;
+  bool opened = false;
+  Respond([&](HWND) {
+    opened = true;
+    return IDOK;
+  });
+  CGalleryExtractDialog dialog(kBroken, nullptr);
+  EXPECT_EQ(dialog.Run(&set, &gallery), 0);
+  EXPECT_FALSE(opened) << "the dialog ends in its initialisation";
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Unable to initialize the dialog box."});
+  EXPECT_EQ(set.m_firstTime, 2) << "the caller's set stays as it was";
 }
 
 TEST_F(ShiftSubsetScalingTest, TheVoxelSizeDialogEditsMicrometresAndCancelAnswersZero) {
