@@ -1,6 +1,7 @@
 #include "dataserver/session/MainFrame.h"
 
 #include <cstdio>
+#include <cstring>
 #include <typeinfo>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/MainFrameCommands.h"
 #include "dataserver/session/UserOptions.h"
@@ -124,7 +126,21 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
   EnableDocking(CBRS_ALIGN_ANY);
   m_dialogBar.EnableDocking(CBRS_ALIGN_LEFT);
   DockControlBar(&m_dialogBar, CBRS_ALIGN_LEFT);
+  const UINT panes[] = {ID_SEPARATOR};
+  if (!m_statusBar.Create(this) || !m_statusBar.SetIndicators(panes, 1)) return FALSE;
+  m_statusBar.SetPaneText(0, MessageString(AFX_IDS_IDLEMESSAGE));
+  RecalcLayout();
   return TRUE;
+}
+
+CString CMainFrame::MessageString(UINT id) const {
+  if (id == AFX_IDS_IDLEMESSAGE) return CServerMainFrame::MessageString(id);
+  CSafeString text;
+  if (!id || !LoadModuleString(id, text)) return CString();
+  // The prompt is the part before the tooltip's title.
+  const char* all = text;
+  const char* end = std::strchr(all, '\n');
+  return end ? CString(std::string(all, end).c_str()) : CString(all);
 }
 
 void CMainFrame::AttachSession(ISessionCommands* commands, CUserOptions* options, IMainFrameSession* session) {

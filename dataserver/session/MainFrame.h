@@ -11,7 +11,9 @@
 // services of DarvoSessionApp.h).
 //
 // Menu 100 comes with a frame loaded from that resource, and so does the
-// main dialog bar, docked at the left.
+// main dialog bar, docked at the left, and a status line along the bottom
+// whose text is the prompt of the menu item under the mouse ("Ready" while
+// no menu is open).
 //
 // Owner: the application; it deletes itself when its window is destroyed,
 // and the dialog bar with it.
@@ -21,6 +23,7 @@
 #include "dataserver/foundation/ServerMainFrame.h"
 #include "dataserver/session/MainDialogBar.h"
 #include "dataserver/session/MainFrameSession.h"
+#include "platform/afx/StatusBar.h"
 
 class CUserOptions;
 
@@ -45,6 +48,9 @@ class CMainFrame : public CServerMainFrame {
   void DetachSession(const IMainFrameSession* session);
   IMainFrameSession* GetSession() const { return m_session; }
   CMainDialogBar& GetDialogBar() { return m_dialogBar; }
+  CStatusBar& GetStatusBar() { return m_statusBar; }
+  // The prompts are the data server's strings.
+  CString MessageString(UINT id) const override;
 
   // Table commands: a handler query answers their availability, an
   // execution runs them; the rest takes the framework's route.
@@ -85,4 +91,5 @@ class CMainFrame : public CServerMainFrame {
   CUserOptions* m_options = nullptr;
   IMainFrameSession* m_session = nullptr;
   CMainDialogBar m_dialogBar;
+  CStatusBar m_statusBar;
 };

@@ -93,7 +93,13 @@ HMENU CreateMainMenu() {
   AppendMenuA(file, MF_STRING, kCmdFirstRecentDatabase, "Recent Database File");
   AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
   AppendMenuA(file, MF_STRING, kCmdExit, "E&xit");
-  AppendCommands(AppendPopup(bar, "&View"), {kCmdBrightnessContrast, kCmdAnimate, kCmdPalette, kCmdFullScreen});
+  HMENU view = AppendPopup(bar, "&View");
+  AppendCommands(view, {kCmdBrightnessContrast, kCmdAnimate, kCmdPalette, kCmdFullScreen});
+  // The active image database window's view modes (its document takes them).
+  AppendMenuA(view, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(view, MF_STRING, kCmdDatabaseAsForm, "Database as F&orm");
+  AppendMenuA(view, MF_STRING, kCmdDatabaseAsGallery, "Database as &Gallery");
+  AppendMenuA(view, MF_STRING, kCmdDatabaseAsTable, "Database as &Table");
   AppendCommands(AppendPopup(bar, "&Image Operations"),
                  {kCmdProjection, kCmdDepthCoding, kCmdStereo, kCmdDeconvolution, 0, kCmdRatio, kCmdAdd,
                   kCmdSubtract, kCmdMultiply, kCmdDivide, kCmdIonConcentration, 0, kCmdCopy, kCmdDuplicate,

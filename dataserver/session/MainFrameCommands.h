@@ -24,6 +24,10 @@ enum : UINT {
   kCmdAnimate = 3188,
   kCmdPalette = 3196,
   kCmdFullScreen = 3191,
+  // Routed to the active image database window, not through the table.
+  kCmdDatabaseAsForm = 3190,
+  kCmdDatabaseAsGallery = 3192,
+  kCmdDatabaseAsTable = 3199,
   kCmdProjection = 3162,
   kCmdDepthCoding = 3154,
   kCmdStereo = 3164,
@@ -73,6 +77,7 @@ struct FrameCommand {
 // The table's entry of a command routed to the session or the options; null.
 const FrameCommand* FindFrameCommand(UINT id);
 // Menu 100: File, View, Image Operations, Options, Window and Help pop-ups.
+// View ends with the image database window's three view modes.
 HMENU CreateMainMenu();
 // The id of the n-th image window's item (n from 1 to 10); 0 outside.
 UINT WindowListCommand(int n);

@@ -16,6 +16,7 @@
 #include "dataserver/databases/imagedb/DatabaseViewStatusBar.h"
 #include "dataserver/databases/imagedb/ImageDatabaseMessages.h"
 #include "platform/afx/ClearPlace.h"
+#include "platform/afx/CmdUI.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/parameters/RecordingThumbnail.h"
@@ -63,6 +64,15 @@ bool IsDatabaseCommand(UINT id) {
 }  // namespace
 
 BOOL CDatabaseDocument::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  // The menu's view modes are marked by the one shown.
+  if (code == static_cast<int>(CN_UPDATE_COMMAND_UI) && extra &&
+      (id == kCmdMenuForm || id == kCmdMenuGallery || id == kCmdMenuTable)) {
+    auto* ui = static_cast<CCmdUI*>(extra);
+    const ViewMode mode = id == kCmdMenuForm ? kFormView : id == kCmdMenuGallery ? kGalleryView : kTableView;
+    ui->Enable(TRUE);
+    ui->SetCheck(m_viewMode == mode ? 1 : 0);
+    return TRUE;
+  }
   if (code == CN_COMMAND && IsDatabaseCommand(id)) {
     // Asked only whether there is a handler (the bars keep such controls enabled).
     if (handlerInfo != nullptr) return TRUE;

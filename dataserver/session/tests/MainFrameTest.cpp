@@ -212,6 +212,77 @@ TEST_F(MainFrameTest, WithoutASessionTheCommandsReportAndAreDisabled) {
   EXPECT_TRUE(session.calls.empty());
 }
 
+// Every item of the menu, depth first, as its id.
+void MenuCommands(HMENU menu, std::vector<UINT>* ids) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      MenuCommands(sub, ids);
+      continue;
+    }
+    const UINT id = GetMenuItemID(menu, i);
+    if (id != 0 && id != static_cast<UINT>(-1)) ids->push_back(id);
+  }
+}
+
+TEST_F(MainFrameTest, AHighlightedMenuItemShowsItsPromptInTheStatusLineAndAClosedMenuReady) {
+  const struct {
+    UINT id;
+    const char* prompt;
+  } cases[] = {
+      {kCmdBrightnessContrast, "Display a dialog box for brightness and contrast of the image."},
+      {kCmdAnimate, "Display a dialog box for selection of the displayed slice and for animation."},
+      {kCmdPalette, "Display a dialog box for selection of the colour palette."},
+      {kCmdFullScreen, "Shows the image alone on the whole screen; a mouse click or a key ends it"},
+      {kCmdDatabaseAsForm, "Show database as form"},
+      {kCmdDatabaseAsGallery, "Show database as gallery"},
+      {kCmdDatabaseAsTable, "Show database as table"},
+      {kCmdNewDatabase, "Creates a new image database"},
+      {kCmdSave, "Saves the active image and its parameters to the image database"},
+      {kCmdFirstRecentDatabase, "Opens this image database"},
+      {kCmdLinearUnmixing, "Separates the dyes of an image by linear unmixing"},
+      {kCmdPasteBitmap, "Pastes the bitmap of the clipboard into a new image window"},
+      {kCmdCloseAll, "Closes all image windows"},
+      {kCmdAbout, "Shows the program's name, version and copyright"},
+      {kCmdExit, "Quits the program"},
+  };
+  CStatusBar& status = frame->GetStatusBar();
+  ASSERT_TRUE(IsWindow(status.m_hWnd));
+  EXPECT_EQ(GetParent(status.m_hWnd), hwnd);
+  EXPECT_EQ(std::string(status.GetPaneText(0)), "Ready");
+  HMENU bar = GetMenu(hwnd);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(std::string(frame->MessageString(c.id)), c.prompt);
+    SendMessageA(hwnd, WM_MENUSELECT, MAKEWPARAM(c.id, MF_STRING), reinterpret_cast<LPARAM>(bar));
+    EXPECT_EQ(std::string(status.GetPaneText(0)), c.prompt);
+  }
+  SendMessageA(hwnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  EXPECT_EQ(std::string(status.GetPaneText(0)), "Ready");
+  // No item of the menu leaves the line empty.
+  std::vector<UINT> ids;
+  MenuCommands(bar, &ids);
+  for (UINT id : ids) EXPECT_NE(std::string(frame->MessageString(id)), "") << id;
+}
+
+TEST_F(MainFrameTest, TheViewMenuEndsWithTheDatabaseWindowsViewModes) {
+  HMENU view = GetSubMenu(GetMenu(hwnd), 1);
+  std::vector<std::string> items;
+  for (int i = 0; i < GetMenuItemCount(view); ++i) {
+    char text[100] = {};
+    GetMenuStringA(view, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    items.push_back(GetMenuState(view, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR
+                        ? "-"
+                        : std::to_string(GetMenuItemID(view, i)) + " " + text);
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"3189 &Brightness and contrast", "3188 &Animate", "3196 &Palette",
+                                             "3191 &Full Screen", "-", "3190 Database as F&orm",
+                                             "3192 Database as &Gallery", "3199 Database as &Table"}));
+  // Without an active database window nothing takes them.
+  frame->UpdateMenu(GetMenu(hwnd));
+  for (UINT id : {UINT{kCmdDatabaseAsForm}, UINT{kCmdDatabaseAsGallery}, UINT{kCmdDatabaseAsTable}})
+    EXPECT_TRUE(MenuItemGrayed(id)) << id;
+}
+
 TEST_F(MainFrameTest, TheFrameDocksItsDialogBarAtTheLeft) {
   CMainDialogBar& bar = frame->GetDialogBar();
   ASSERT_TRUE(IsWindow(bar.m_hWnd));

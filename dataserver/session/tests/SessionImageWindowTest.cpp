@@ -20,6 +20,7 @@
 #include "dataserver/toolbars/bars/ChannelsDialogBar.h"
 #include "dataserver/toolbars/controls/PredefinedColorPopup.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
+#include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "platform/com/DispatchCall.h"

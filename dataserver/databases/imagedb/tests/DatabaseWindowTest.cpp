@@ -14,6 +14,7 @@
 #include "dataserver/databases/imagedb/FilterQuery.h"
 #include "dataserver/databases/imagedb/tests/DatabaseWindowFixture.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "platform/afx/CmdUI.h"
 #include "platform/win/Controls.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowCapture.h"
@@ -196,6 +197,40 @@ TEST_F(DatabaseFrames, ViewButtonsSwitchTheShownViewAndTheRecordBarNavigatesInFo
     doc->GetFrame()->DestroyWindow();
     Pump();
   }
+}
+
+// The state a menu item is given through the command route.
+class MenuItemState : public CCmdUI {
+ public:
+  explicit MenuItemState(UINT id) { m_nID = id; }
+  void Enable(BOOL on) override { enabled = on; }
+  void SetCheck(int check) override { checked = check; }
+  BOOL enabled = -1;
+  int checked = -1;
+};
+
+TEST_F(DatabaseFrames, TheMenusViewModesRunThroughTheFrameAndTheShownOneIsChecked) {
+  CDatabaseDocument* doc = OpenWindow(WithRows(3));
+  ASSERT_NE(doc, nullptr);
+  const struct {
+    UINT command;
+    CDatabaseDocument::ViewMode mode;
+  } cases[] = {{kCmdMenuTable, CDatabaseDocument::kTableView},
+               {kCmdMenuGallery, CDatabaseDocument::kGalleryView},
+               {kCmdMenuForm, CDatabaseDocument::kFormView}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Command(doc, c.command);
+    EXPECT_EQ(doc->GetViewMode(), c.mode);
+    for (UINT item : {UINT{kCmdMenuForm}, UINT{kCmdMenuGallery}, UINT{kCmdMenuTable}}) {
+      MenuItemState ui(item);
+      EXPECT_TRUE(ui.DoUpdate(doc->GetFrame(), TRUE)) << item;
+      EXPECT_EQ(ui.enabled, TRUE) << item;
+      EXPECT_EQ(ui.checked, item == c.command ? 1 : 0) << item;
+    }
+  }
+  doc->GetFrame()->DestroyWindow();
+  Pump();
 }
 
 TEST_F(DatabaseFrames, NavigationButtonsStopAtTheEndsAndSelectTheRecord) {
