@@ -1,5 +1,7 @@
 #include "dataserver/dialogs/ActiveModelessWindow.h"
 
+#include "dataserver/foundation/DarvoApp.h"
+#include "platform/afx/Wnd.h"
 #include "platform/win/WinUser.h"
 
 HWND g_hActiveModelessWindow = nullptr;
@@ -17,4 +19,11 @@ HWND GetActiveModelessWindow() {
 
 void ForgetModelessWindow(HWND window) {
   if (window && g_hActiveModelessWindow == window) g_hActiveModelessWindow = nullptr;
+}
+
+LRESULT OnPopupFrameActivate(CWnd* frame, WPARAM wParam, LPARAM lParam) {
+  if (!frame) return 0;
+  TrackModelessActivation(frame->GetSafeHwnd(), wParam);
+  if (CDarvoApp* app = CDarvoApp::Current()) return app->TrackActiveFrame(frame, wParam, lParam);
+  return frame->DefWindowProc(WM_ACTIVATE, wParam, lParam);
 }

@@ -5,6 +5,8 @@
 // One registration for the process, touched on the user-interface thread.
 #include "platform/win/WinUser.h"
 
+class CWnd;
+
 extern HWND g_hActiveModelessWindow;
 
 // For WM_ACTIVATE: an active state registers the window, WA_INACTIVE clears
@@ -14,3 +16,8 @@ void TrackModelessActivation(HWND window, WPARAM activateState);
 HWND GetActiveModelessWindow();
 // A window being destroyed drops its registration.
 void ForgetModelessWindow(HWND window);
+// WM_ACTIVATE of the data server's pop-up frames (the full-screen image
+// window): the frame is registered as above, so that the message hook hands
+// it its keys, and recorded as the active frame of the application; then
+// the framework's activation runs.
+LRESULT OnPopupFrameActivate(CWnd* frame, WPARAM wParam, LPARAM lParam);

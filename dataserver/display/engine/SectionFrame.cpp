@@ -40,6 +40,9 @@ SectionFrameResult BeginSectionFrame(const SectionRenderArgs& a, SectionFrame* f
   f->partWidth = a.width, f->partHeight = a.height;
   f->H = std::min(f->H, th);
   RECT c = a.clip ? *a.clip : RECT{0, 0, tw, th};
+  // A given clip is in full-size section pixels; the default is the target,
+  // already in half-size pixels, and halving it would leave half the target
+  // neither drawn nor cleared.
   if (a.halfSize && a.clip) c = RECT{c.left >> 1, c.top >> 1, c.right >> 1, c.bottom >> 1};
   const int cl = std::max<int>(c.left, 0), ct = std::max<int>(c.top, 0);
   f->right = std::max(0, std::min({static_cast<int>(c.right), f->W, tw}));

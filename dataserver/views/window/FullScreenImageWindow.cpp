@@ -1,5 +1,6 @@
 #include "dataserver/views/window/FullScreenImageWindow.h"
 
+#include "dataserver/dialogs/ActiveModelessWindow.h"
 #include "dataserver/document/RecordingViewOptions.h"
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/views/base/RecordingView.h"
@@ -82,11 +83,14 @@ LRESULT CFullScreenImageWindow::WindowProc(UINT message, WPARAM wParam, LPARAM l
     case WM_RBUTTONUP:
       DestroyWindow();
       return 0;
+    case WM_ACTIVATE:
+      return OnPopupFrameActivate(this, wParam, lParam);
     case WM_ACTIVATEAPP:
       if (wParam) break;
       DestroyWindow();
       return 0;
     case WM_DESTROY:
+      ForgetModelessWindow(m_hWnd);
       if (::GetCapture() == m_hWnd) ::ReleaseCapture();
       if (m_owner && m_owner->m_hWnd && ::IsWindow(m_owner->m_hWnd))
         ::SendMessage(m_owner->m_hWnd, WM_COMMAND, CRecordingView::kFullScreenEnded,

@@ -5,13 +5,17 @@
 
 #include <vector>
 
+#include "dataserver/dialogs/ActiveModelessWindow.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/FullScreenImageWindow.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/afx/ModelessDialogHook.h"
+#include "platform/win/WindowsHooks.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
@@ -157,4 +161,29 @@ TEST_F(FullScreenWindowTest, TheViewManagerOpensItForTheCurrentViewButNotInTheLa
                {kViewModeLambdaCoded, false}, {kViewModeLambdaMax, false}, {kViewModePseudo3d, true}};
   for (const Case& c : cases)
     EXPECT_EQ(CRecordingViewManager::ModeShowsFullScreen(c.mode) != FALSE, c.opens) << c.mode;
+}
+
+// Inside a host's message loop the data server's hook gives the active
+// full-screen window its keys at once, so a key begun in it closes it.
+TEST_F(FullScreenWindowTest, WhileActiveItTakesItsKeysThroughTheModulesHook) {
+  HWND window = Open();
+  ASSERT_NE(window, nullptr);
+  HWND other = ::CreateWindowExA(0, "STATIC", "elsewhere", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                 nullptr, nullptr, nullptr);
+  ::SetActiveWindow(other);
+  EXPECT_EQ(GetActiveModelessWindow(), nullptr);
+  ::SetActiveWindow(window);
+  EXPECT_EQ(GetActiveModelessWindow(), window) << "the active data-server window";
+  EXPECT_EQ(CDarvoApp::Current()->GetActiveFrameWindow(), window);
+  ::SetCapture(window);
+  for (UINT message : {UINT{WM_KEYDOWN}, UINT{WM_KEYUP}}) {
+    SCOPED_TRACE(message);
+    MSG key{window, message, 'A', 0, 0, {0, 0}};
+    EXPECT_TRUE(ModelessDialogHook(HC_ACTION, PM_REMOVE, &key, GetActiveModelessWindow(), AfxGetApp()));
+    EXPECT_EQ(key.message, static_cast<UINT>(WM_NULL)) << "the host's loop does not see it";
+  }
+  EXPECT_FALSE(::IsWindow(window)) << "the key begun inside closed it";
+  EXPECT_EQ(view_->GetFullScreenWindow(), nullptr);
+  EXPECT_EQ(GetActiveModelessWindow(), nullptr);
+  ::DestroyWindow(other);
 }
