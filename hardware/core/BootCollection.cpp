@@ -18,6 +18,8 @@ Factories& Table() {
   return factories;
 }
 
+constexpr const char* kFormerKind576 = "Focus Quorix";
+
 bool EqualNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -43,9 +45,12 @@ int KindOfRecord(const DeviceRecord& record, const char* column, KindMatch match
   if (!record.ReadText("Status", status)) return 0;
   if (EqualNoCase(status, MessageText(504))) return 504;
   if (!record.ReadText(column, kind)) return 0;
+  // Databases written before kind 576 had its present name keep their drive.
+  auto same = [&](const std::string& text) { return match == KindMatch::kAnyCase ? EqualNoCase(kind, text) : kind == text; };
+  if (same(kFormerKind576)) return 576;
   for (int number = 501; number <= 581; ++number) {
     const std::string text = MessageText(number);
-    if (!text.empty() && (match == KindMatch::kAnyCase ? EqualNoCase(kind, text) : kind == text)) return number;
+    if (!text.empty() && same(text)) return number;
   }
   return 0;
 }

@@ -84,7 +84,8 @@ enum class KindMatch { kExact, kAnyCase };
 
 // Reads a record's kind against the hardware kinds: 504 when its "Status"
 // reads "Do not use" (without case), else the number 501-581 whose text
-// equals the kind column; 0 when none does or a read fails.
+// equals the kind column; 0 when none does or a read fails. The former
+// name of kind 576, "Focus Quorix", still reads as 576.
 int KindOfRecord(const DeviceRecord& record, const char* column, KindMatch match = KindMatch::kExact);
 
 }  // namespace yrel::hardware

@@ -148,7 +148,7 @@ const std::map<int, std::string>& Messages() {
       {573, "Brivolt2"},
       {574, "Piezo Objective"},
       {575, "Piezo Stage"},
-      {576, "Focus Quorix"},
+      {576, "Focus Haldrun"},
       {577, "LampVelmoral"},
       {578, "Kaltrix"},
       {579, "Chameleon"},

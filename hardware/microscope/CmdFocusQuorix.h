@@ -1,5 +1,5 @@
 #pragma once
-// CCmdFocusQuorix: the Quorix focus drive ("Focus Quorix"): the stand's
+// CCmdFocusQuorix: the Quorix focus drive ("Focus Haldrun"): the stand's
 // commands with its own speed formulas. The drive has no work position of
 // its own: the command object lowers the focus by 2 mm for the load
 // position and brings it back to the saved work position.

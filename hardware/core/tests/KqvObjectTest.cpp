@@ -248,7 +248,9 @@ TEST(KindOfRecord, KindsMatchExactlyAndDoNotUseSkips) {
     const char* kind;
     int number;
   } cases[] = {{"", "CanBusMk1", 501}, {"", "Dsp", 511},       {"", "dsp", 0},          {"", "Incubator", 581},
-               {"do not use", "Dsp", 504}, {"Dummy", "Lamp", 536}, {"", "LampTolmarin", 546}, {"", "", 0}};
+               {"do not use", "Dsp", 504}, {"Dummy", "Lamp", 536}, {"", "LampTolmarin", 546}, {"", "", 0},
+               // kind 576 by its name, and by its former one as older databases hold it
+               {"", "Focus Haldrun", 576}, {"", "Focus Quorix", 576}, {"", "focus quorix", 0}};
   for (const auto& c : cases)
     EXPECT_EQ(yrel::hardware::KindOfRecord(MapRecord{{"Status", std::string(c.status)}, {"Kind", std::string(c.kind)}},
                                            "Kind"),

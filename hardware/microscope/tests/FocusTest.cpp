@@ -139,12 +139,14 @@ TEST_F(FocusTest, KindsToClasses) {
     const char* command;
   } commands[] = {
       {"Focus", "CAN1", "CCmdFocusStativF"},     {"Focus ZM", "CAN1", "CCmdFocusZM"},
-      {"Focus ZM ext", "CAN1", "CCmdFocusZM"},   {"Focus Quorix", "CAN1", "CCmdFocusQuorix"},
+      {"Focus ZM ext", "CAN1", "CCmdFocusZM"},   {"Focus Haldrun", "CAN1", "CCmdFocusQuorix"},
+      {"Focus Quorix", "CAN1", "CCmdFocusQuorix"},  // the kind's former name, in older databases
       {"Focus Tolmarin", "CAN1", "CCmdFocusTolmarin"}, {"Focus FS", "CAN1", "CCmdFocusFSCan"},
   };
   for (const Command& c : commands) {
     MapRecord record = FocusRecord(c.kind);
     auto device = FocusCollection::MakeDevice(KindOfRecord(record, "Kind"));
+    ASSERT_NE(device, nullptr) << c.kind;
     device->AttachSystem(false);
     device->ReadFieldsData(record);
     EXPECT_TRUE(device->Init()) << c.kind;
