@@ -51,9 +51,13 @@ bool CRegistrySettings::EnumValues(const std::string& subkey, const std::string&
   if (!key) return false;
   bool found = false;
   for (DWORD index = 0; !found; ++index) {
-    char valueName[51] = {};
+    // A name of 50 characters or more does not fit with its end: it never
+    // matches, and the names after it are still compared.
+    char valueName[50] = {};
     DWORD length = sizeof(valueName);
-    if (RegEnumValueA(key, index, valueName, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    const LSTATUS status = RegEnumValueA(key, index, valueName, &length, nullptr, nullptr, nullptr, nullptr);
+    if (status == ERROR_MORE_DATA) continue;
+    if (status != ERROR_SUCCESS) break;
     found = strcasecmp(valueName, name.c_str()) == 0;
   }
   RegCloseKey(key);

@@ -65,6 +65,19 @@ TEST_F(RegistrySettingsTest, AnEmptyTextRemovesTheValue) {
   EXPECT_TRUE(User().WriteString("Ketra\\Texts", "Name", ""));
 }
 
+// Value names are looked up through a buffer of 50 characters: a name of 49
+// still matches, one of 50 never does, and a name after it is still found.
+TEST_F(RegistrySettingsTest, LongValueNamesNeverMatch) {
+  const std::string fits(49, 'f'), tooLong(50, 'g');
+  ASSERT_TRUE(User().WriteLong("Ketra\Names", tooLong, 1));
+  ASSERT_TRUE(User().WriteLong("Ketra\Names", fits, 2));
+  ASSERT_TRUE(User().WriteLong("Ketra\Names", "After", 3));
+  EXPECT_TRUE(User().EnumValues("Ketra\Names", std::string(49, 'F')));
+  EXPECT_FALSE(User().EnumValues("Ketra\Names", tooLong));
+  EXPECT_TRUE(User().EnumValues("Ketra\Names", "after"));
+  EXPECT_EQ(User().ReadLong("Ketra\Names", tooLong), 1) << "the value itself is there";
+}
+
 TEST_F(RegistrySettingsTest, DoublesRoundTripAsText) {
   const double values[] = {0.5, -12.25, 0.0, 1e-7, 3.0e12, 0.003424657534246575};
   for (double value : values) {
