@@ -67,8 +67,9 @@ std::string TextOf(IDispatch* device, const char* member, std::initializer_list<
 }
 
 // The filter names of a set into list: entry p - 1 for each position p with
-// a filter; the list ends at the last position that had one.
-void ReadFilterNames(IDispatch* set, CStringList& list, CDynArray<double>* transmissions = nullptr) {
+// a filter; the list ends at the last position that had one. Answers the
+// set's position count.
+long ReadFilterNames(IDispatch* set, CStringList& list, CDynArray<double>* transmissions = nullptr) {
   Check(list.SetSize(0));
   if (transmissions) Check(transmissions->SetSize(0));
   const long positions = LongOf<IFiltersets>(set, "lPositionCount");
@@ -78,6 +79,7 @@ void ReadFilterNames(IDispatch* set, CStringList& list, CDynArray<double>* trans
     SetText(list, int(p - 1), TextOf<IFilter>(item.pdispVal, "strName"));
     if (transmissions) Check(transmissions->SetAtGrow(int(p - 1), DoubleOf<IFilter>(item.pdispVal, "dTransmission")));
   }
+  return positions;
 }
 
 bool HasDevice(const CHardwareRef::Device& device) { return device != nullptr; }
@@ -190,9 +192,10 @@ int CScanHardwareModel::ReadDetectors(const CHardwareRef& hardware) {
         SetText(detectorFilterSet_, d, row.filterSet);
         CStringList* filters = detectorFilters_.GetOrCreate(d);
         Check(filters != nullptr);
-        ReadFilterNames(set, *filters);
+        Check(detectorPositions_.SetAtGrow(d, int(ReadFilterNames(set, *filters))));
       } else {
         SetText(detectorFilterSet_, d, "");
+        Check(detectorPositions_.SetAtGrow(d, 0));
       }
       const long type = LongOf<IPhotoDetector>(pmt, "lDetectorType");
       const long video = type == 2 && zovBoard_ == 0 ? 8 : LongOf<IPhotoDetector>(pmt, "lInputChannelNo") - 1;
@@ -232,6 +235,7 @@ int CScanHardwareModel::ReadDetectors(const CHardwareRef& hardware) {
     Check(detectorId_.SetAtGrow(d, row.identifier));
     Check(detectorImage_.SetAtGrow(d, 1));
     SetText(detectorFilterSet_, d, row.filterSet);
+    Check(detectorPositions_.SetAtGrow(d, 0));
     SetText(detectorIntegrator_, d, row.integrator);
     SetText(detectorPinhole_, d, row.pinhole);
     Check(detectorVideo_.SetAtGrow(d, -1));
@@ -316,7 +320,7 @@ int CScanHardwareModel::ReadBeamSplitters(const CHardwareRef& hardware, int fibe
     CDynArray<int>* passed = splitterDetectors_.GetOrCreate(s);
     CDynArray<int>* coupled = splitterCoupled_.GetOrCreate(s);
     Check(filters && passed && coupled);
-    ReadFilterNames(set, *filters);
+    Check(splitterPositions_.SetAtGrow(s, int(ReadFilterNames(set, *filters))));
     Check(splitterFiber_.SetAtGrow(s, row.fibreOutput && fiberOut ? 1 : 0));
     for (int id : row.passed)
       if (const int d = DetectorIndexFromIdentifier(id); d >= 0) Check(passed->Add(d));
@@ -443,13 +447,16 @@ int CScanHardwareModel::ReadBeamPath(const CHardwareRef& hardware) {
   return 1;
 }
 
+// A wheel counts as replaced when its position count differs from the one
+// identified. The names list alone cannot tell: it ends at the last filled
+// position, so a wheel with empty positions at its end would never refresh.
 int CScanHardwareModel::RefreshFilters(const CHardwareRef& hardware) {
   for (int d = 0; d < GetNumberDetectors(); ++d) {
     CSafeString name;
     if (!GetDetectorFiltersetName(d, name)) return 0;
     CHardwareRef::Device set = hardware.GetFilterSet(name);
     if (!set) continue;
-    if (LongOf<IFiltersets>(set, "lPositionCount") != GetNumberDetectorFilters(d)) return 0;
+    if (LongOf<IFiltersets>(set, "lPositionCount") != detectorPositions_.GetAt(d)) return 0;
     CStringList* filters = detectorFilters_.GetOrCreate(d);
     Check(filters != nullptr);
     ReadFilterNames(set, *filters);
@@ -459,7 +466,7 @@ int CScanHardwareModel::RefreshFilters(const CHardwareRef& hardware) {
     if (!GetBeamSplitterFiltersetName(s, name)) return 0;
     CHardwareRef::Device set = hardware.GetFilterSet(name);
     if (!set) return 0;
-    if (LongOf<IFiltersets>(set, "lPositionCount") != GetNumberBeamSplitterFilters(s)) return 0;
+    if (LongOf<IFiltersets>(set, "lPositionCount") != splitterPositions_.GetAt(s)) return 0;
     CStringList* filters = splitterFilters_.GetOrCreate(s);
     Check(filters != nullptr);
     ReadFilterNames(set, *filters);

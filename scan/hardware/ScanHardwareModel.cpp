@@ -35,7 +35,8 @@ void CScanHardwareModel::Clear() {
   for (CDynArray<int>* list : {&detectorId_, &detectorPmtIndex_, &detectorSpectral_, &detectorImage_,
                                &detectorFilterSetIndex_, &detectorVideo_, &detectorPinholeIndex_, &splitterId_,
                                &splitterFiber_, &attenuatorRealtime_, &attenuatorAom_, &laserChangeable_,
-                               &laserShutter_, &zoomDacMax_, &offsetDacMin_, &offsetDacMax_})
+                               &laserShutter_, &zoomDacMax_, &offsetDacMin_, &offsetDacMax_, &detectorPositions_,
+                               &splitterPositions_})
     list->SetSize(0);
   for (CDynArray<double>* list :
        {&detectorBandwidth_, &detectorVoltageMin_, &detectorVoltageMax_, &detectorPixelMin_, &detectorPixelMax_,

@@ -192,10 +192,12 @@ class CScanHardwareModel {
       detectorPixelMax_, detectorPinholeMin_, detectorPinholeMax_;
   CStringList detectorPmt_, detectorFilterSet_, detectorIntegrator_, detectorPinhole_;
   COwningPtrArray<CStringList> detectorFilters_;
+  CDynArray<int> detectorPositions_;  // the filter set's position count at identification, 0 without a set
 
   CDynArray<int> splitterId_, splitterFiber_;
   CStringList splitterFilterSet_;
   COwningPtrArray<CStringList> splitterFilters_;
+  CDynArray<int> splitterPositions_;  // the same for the beam splitters' sets
   COwningPtrArray<CDynArray<int>> splitterDetectors_, splitterCoupled_;
 
   CStringList collimators_, amplifiers_, shutters_, lasers_, scanners_, zoomDacs_, offsetDacs_, cameras_,

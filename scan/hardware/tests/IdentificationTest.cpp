@@ -280,4 +280,23 @@ TEST_F(IdentificationTest, RefreshRereadsFiltersLinesAndLasers) {
   EXPECT_EQ(model.Refresh(&ref), 0);
 }
 
+// A wheel counts its filters, and a filter sits at the position its record
+// gives: with filters at 1, 2 and 4 the count is 3 and position 3 is empty.
+// Such a wheel is the same wheel at the next refresh; only another position
+// count means it was replaced.
+TEST_F(IdentificationTest, RefreshKeepsAWheelWithAnEmptyPosition) {
+  FakeDevice* ef1 = server.FindDevice("pFilterSets", "EF1");
+  ef1->children.erase("3");
+  ef1->Filter(4, "EF1-4");
+  ASSERT_EQ(model.Identify(&ref), 1);
+  ASSERT_EQ(model.GetNumberDetectorFilters(0), 2);
+  ef1->Filter(2, "Renamed");
+  EXPECT_EQ(model.Refresh(&ref), 1);
+  CSafeString name;
+  ASSERT_TRUE(model.GetDetectorFilterName(0, 1, name));
+  EXPECT_STREQ(name, "Renamed");
+  ef1->Answer("lPositionCount", "2");
+  EXPECT_EQ(model.Refresh(&ref), 0) << "a wheel of two positions is another wheel";
+}
+
 }  // namespace
