@@ -32,3 +32,23 @@ BOOL GetGrabberLibraryPath(CSafeString& out, const char* fileName) {
   }
   return out.Assign((folder + fileName).c_str()) ? TRUE : FALSE;
 }
+
+BOOL LoadGrabberLibraries(const char* first, HMODULE& firstModule, const char* second, HMODULE* secondModule) {
+  firstModule = nullptr;
+  if (secondModule) *secondModule = nullptr;
+  if (!first || (second && !secondModule)) return FALSE;
+  CSafeString path;
+  if (!GetGrabberLibraryPath(path, first)) return FALSE;
+  firstModule = LoadLibraryA(path);
+  const bool inFolder = firstModule != nullptr;
+  if (!inFolder) firstModule = LoadLibraryA(first);
+  if (!firstModule) return FALSE;
+  if (!second) return TRUE;
+  if (inFolder) {
+    if (!GetGrabberLibraryPath(path, second)) return FALSE;
+    *secondModule = LoadLibraryA(path);
+  } else {
+    *secondModule = LoadLibraryA(second);
+  }
+  return *secondModule ? TRUE : FALSE;
+}

@@ -30,11 +30,8 @@ void CDtLibrary::Unload() {
 BOOL CDtLibrary::Load() {
   Unload();
   CQuietErrorMode quiet;
-  CSafeString frames, images;
-  if (!GetGrabberLibraryPath(frames, "OLFG32.DLL") || !GetGrabberLibraryPath(images, "OLIMG32.DLL")) return FALSE;
-  m_frames = LoadLibraryA(frames);
-  if (m_frames) m_images = LoadLibraryA(images);
-  bool ok = m_frames && m_images && Bind(m_images, "OlImgOpenDevice", OlImgOpenDevice) &&
+  bool ok = LoadGrabberLibraries("OLFG32.DLL", m_frames, "OLIMG32.DLL", &m_images);
+  ok = ok && Bind(m_images, "OlImgOpenDevice", OlImgOpenDevice) &&
             Bind(m_images, "OlImgCloseDevice", OlImgCloseDevice) &&
             Bind(m_images, "OlImgGetDeviceInfo", OlImgGetDeviceInfo) &&
             Bind(m_frames, "OlFgAcquireFrameToDevice", OlFgAcquireFrameToDevice) &&

@@ -1,7 +1,8 @@
 #pragma once
 // CDtLibrary: the run-time binding of the monochrome frame grabber's
 // libraries "OLFG32.DLL" and "OLIMG32.DLL" from the data server module's
-// folder: the thirteen entry points and the open device. Loaded counts only
+// folder, or both from the library search path when the first is not there
+// (LoadGrabberLibraries): the thirteen entry points and the open device. Loaded counts only
 // with a device; any missing piece unloads everything, silently.
 //
 // Owner: one per DT3152 driver. Threads: under the driver's lock.

@@ -34,11 +34,7 @@ void CMilLibrary::Unload() {
 BOOL CMilLibrary::Load() {
   Unload();
   CQuietErrorMode quiet;
-  CSafeString mil, system;
-  if (!GetGrabberLibraryPath(mil, "MIL.DLL") || !GetGrabberLibraryPath(system, "MILMET2.DLL")) return FALSE;
-  m_mil = LoadLibraryA(mil);
-  if (m_mil) m_system_library = LoadLibraryA(system);
-  bool ok = m_mil && m_system_library;
+  bool ok = LoadGrabberLibraries("MIL.DLL", m_mil, "MILMET2.DLL", &m_system_library);
   ok = ok && (m_descriptor = reinterpret_cast<const void*>(GetProcAddress(m_system_library, "MDMeteorIICommandDecoder")));
   ok = ok && Resolve(m_mil, "MappAlloc", MappAlloc) && Resolve(m_mil, "MappFree", MappFree) &&
        Resolve(m_mil, "MsysAlloc", MsysAlloc) && Resolve(m_mil, "MappControl", MappControl) &&

@@ -1,9 +1,11 @@
 #pragma once
 // CMilLibrary: the run-time binding of the video frame grabber's imaging
 // library: "MIL.DLL" and the board system library "MILMET2.DLL", both from
-// the data server module's folder, the eighteen entry points and the
-// descriptor, the application and the system. Loaded counts only when both
-// identifiers are set; any missing piece unloads everything, silently.
+// the data server module's folder, or both from the library search path
+// when "MIL.DLL" is not there (LoadGrabberLibraries); the eighteen entry
+// points and the descriptor, the application and the system. Loaded counts
+// only when both identifiers are set; any missing piece unloads everything,
+// silently.
 //
 // Owner: one per Meteor-II driver. Threads: under the driver's lock.
 #include "dataserver/foundation/SafeString.h"

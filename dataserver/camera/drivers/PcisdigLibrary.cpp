@@ -31,10 +31,7 @@ void CPcisdigLibrary::Unload() {
 BOOL CPcisdigLibrary::Load() {
   Unload();
   CQuietErrorMode quiet;
-  CSafeString path;
-  if (!GetGrabberLibraryPath(path, "mvsdig32.DLL")) return FALSE;
-  m_module = LoadLibraryA(path);
-  bool ok = m_module && Entry(m_module, "mvOpenDevice", m_open) && Entry(m_module, "mvCloseDevice", m_close) &&
+  bool ok = LoadGrabberLibraries("mvsdig32.DLL", m_module) && Entry(m_module, "mvOpenDevice", m_open) && Entry(m_module, "mvCloseDevice", m_close) &&
             Entry(m_module, MAKEINTRESOURCEA(4), m_ordinal4) &&
             Entry(m_module, "mvAddUserFunction", m_addUserFunction) &&
             Entry(m_module, "mvGetIniFilename", m_iniFilename) && Entry(m_module, "mvInterpretString", m_interpret);

@@ -1,6 +1,7 @@
 #pragma once
 // CPcisdigLibrary: the run-time binding of the digital frame grabber's
-// library "mvsdig32.DLL" from the data server module's folder: its six entry
+// library "mvsdig32.DLL" from the data server module's folder, else from the
+// library search path (LoadGrabberLibraries): its six entry
 // points (the fourth by ordinal 4), the device record it opens with the
 // start-up script, the camera's serial port and the frame memory.
 //
