@@ -20,7 +20,7 @@ constexpr DWORD kOutOfDiskSpace = 3419;  // "%s\nOut of disk space."
 
 bool Stopped(CProgressThread* progress) { return progress && progress->WaitForStopRequest(0); }
 
-// Shows a thrown message and gives 0.
+// Shows a thrown message, reports any other failure as low memory, and gives 0.
 template <class Work>
 int Guarded(Work&& work) {
   try {
@@ -29,7 +29,9 @@ int Guarded(Work&& work) {
     e->ShowMessage();
     e->Delete();
     return 0;
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
+    // Whatever else ends the work (a failed allocation, a library's own
+    // exception) is reported the way a failed allocation is.
     ReportOutOfMemory();
     return 0;
   }
@@ -192,7 +194,7 @@ int CBitmapFileFormat::ExportWindowImages(CImageDataStore* store, const char* fi
     return ExportWindowBitmaps(store, fileName, settings, progress,
                                [&](HBITMAP bitmap, const char* name, const double pixel[2]) {
       return ExportBitmapHandle(bitmap, name, formatName, progress, pixel);
-    });
+    }, 1.0);  // the rows' writers count pixels
   });
 }
 

@@ -157,7 +157,7 @@ int CBitmapFileFormat::ImportImages(CImageDataStore* store, int, int, const char
     e->ShowMessage();
     e->Delete();
     return 0;
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     ReportOutOfMemory();
     return 0;
   }

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dataserver/foundation/DarvoException.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/formats/BitmapFileFormat.h"
 #include "dataserver/formats/PreviewBitmap.h"
@@ -28,10 +29,11 @@ DibPtr PreviewDepth(DibPtr dib) {
 }  // namespace
 
 HBITMAP CBitmapFileFormat::CreatePreview(const char* fileName, CWorkerThread* stopSource, int width, int height) {
-  LONG fileWidth = 0, fileHeight = 0;
-  int bits = 0;
-  if (width <= 0 || height <= 0 || !GetBitmapInfo(fileName, &fileWidth, &fileHeight, &bits)) return nullptr;
+  if (width <= 0 || height <= 0) return nullptr;
   try {
+    LONG fileWidth = 0, fileHeight = 0;
+    int bits = 0;
+    if (!GetBitmapInfo(fileName, &fileWidth, &fileHeight, &bits)) return nullptr;
     DibPtr dib;
     if (ReadBitmap(dib, fileName, nullptr, stopSource) != 1) return nullptr;
     dib = PreviewDepth(std::move(dib));
@@ -68,7 +70,11 @@ HBITMAP CBitmapFileFormat::CreatePreview(const char* fileName, CWorkerThread* st
       }
     }
     return bitmap;
-  } catch (const std::bad_alloc&) {
+  } catch (CDarvoException* e) {
+    // A preview that cannot be made is simply not shown.
+    e->Delete();
+    return nullptr;
+  } catch (...) {
     ReportOutOfMemory();
     return nullptr;
   }

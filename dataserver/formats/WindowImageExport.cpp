@@ -36,7 +36,7 @@ bool SizeOf(HBITMAP bitmap, LONG& width, LONG& height) {
 }  // namespace
 
 int ExportWindowBitmaps(CImageDataStore* store, const char* fileName, const CExportSettings* settings,
-                        CProgressThread* progress, const WindowBitmapWriter& write) {
+                        CProgressThread* progress, const WindowBitmapWriter& write, double unitsPerPixel) {
   if (!store || !settings || !settings->m_window) return ReportInternalError(kNoPixelData);
   CRecordingViewManager& window = *settings->m_window;
   const int mode = settings->m_series;
@@ -57,15 +57,15 @@ int ExportWindowBitmaps(CImageDataStore* store, const char* fileName, const CExp
   if (mode == CExportSettings::eWindowSingle || mode == CExportSettings::eWindowSeries)
     if (!window.GetPicturePixelSize(&pixel[0], &pixel[1])) pixel[0] = pixel[1] = 0;
   if (progress) progress->SetProgressShown(TRUE);
-  const double area = static_cast<double>(width) * height;
+  const double area = static_cast<double>(width) * height * unitsPerPixel;
   if (mode != CExportSettings::eWindowSeries && mode != CExportSettings::eFullResolutionSeries) {
-    if (progress) progress->SetScale(1.0 / 3.0 / area, TRUE);
+    if (progress) progress->SetScale(1.0 / area, TRUE);
     return write(bitmap.handle, fileName, pixel);
   }
   const CImageGeometry g = store->GetGeometry();
   const DWORD inner = g.m_nLines > 1 ? g.m_nPlanes : 1;
   const DWORD outer = g.m_nLines == 1 && g.m_nPlanes == 1 ? 1 : g.m_nTimePoints;
-  if (progress) progress->SetScale(1.0 / 3.0 / (static_cast<double>(outer) * inner * area), TRUE);
+  if (progress) progress->SetScale(1.0 / (static_cast<double>(outer) * inner * area), TRUE);
   const DWORD files = outer * inner;
   DWORD number = 0;
   for (DWORD t = 0; t < outer; ++t)

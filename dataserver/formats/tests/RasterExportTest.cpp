@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "RasterSupport.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/formats/BitmapFileFormat.h"
 #include "dataserver/formats/BmpFile.h"
+#include "dataserver/formats/BmpFileFormat.h"
+#include "dataserver/foundation/DarvoException.h"
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -314,6 +317,58 @@ TEST_F(RasterExport, APreviewKeepsTheFileProportionsAndItsTopRow) {
   EXPECT_EQ(registry.CreatePreview(file.c_str(), nullptr, 0, 100), nullptr);
   EXPECT_EQ(registry.CreatePreview(folder.File("none.bmp").c_str(), nullptr, 100, 100), nullptr);
   EXPECT_TRUE(Texts().empty()) << "previews fail without a message";
+}
+
+// The bitmap row whose reader and writer end by throwing: a message of the
+// system's own, or a failure from elsewhere (a library's exception).
+class ThrowingBmp : public CBmpFileFormat {
+ public:
+  enum Throw { kMessage, kOther };
+  explicit ThrowingBmp(Throw kind) : m_kind(kind) {}
+  int WriteBitmap(const char*, const BYTE*, CProgressThread*) override { return Fail(); }
+  int ReadBitmap(DibPtr&, const char*, CProgressThread*, CWorkerThread*) override { return Fail(); }
+
+ private:
+  int Fail() {
+    if (m_kind == kMessage) throw new CNotSupportedError(3455, "thrown.bmp");
+    throw std::runtime_error("codec failure");
+  }
+  Throw m_kind;
+};
+
+TEST_F(RasterExport, AFailureThrownByTheRowsReaderOrWriterIsShownOrReportedAsLowMemory) {
+  StorePtr store(MakeStore({{1}, 6, 4, 1, 1}));
+  const std::string file = folder.File("t.bmp");
+  ASSERT_EQ(WriteBmpFile(file.c_str(), MakeDib8(6, 4, true).get(), nullptr), 1);
+  struct Case {
+    ThrowingBmp::Throw kind;
+    const char* shown;  // what the export and import show
+  } cases[] = {
+      {ThrowingBmp::kMessage, "thrown.bmp\nUnable to import from this file."},
+      {ThrowingBmp::kOther, "System is low on memory."},
+  };
+  for (const Case& c : cases) {
+    ThrowingBmp row(c.kind);
+    settings.m_series = CExportSettings::eRawDataSeries;
+    EXPECT_EQ(row.ExportSeries(store.get(), folder.File("out.bmp").c_str(), row.GetName(), &settings, nullptr), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{c.shown}) << "series export, case " << c.kind;
+    settings.m_series = CExportSettings::eRawDataSingle;
+    EXPECT_EQ(row.ExportImage(store.get(), folder.File("out.bmp").c_str(), row.GetName(), &settings, nullptr), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{c.shown}) << "single export, case " << c.kind;
+    StorePtr target(new CImageDataStore);
+    CImageGeometry g;
+    double voxels[3] = {1e-6, 1e-6, 1e-6};
+    ASSERT_EQ(row.ReadGeometry(g, nullptr, 0, voxels, file.c_str()), 1);
+    ASSERT_TRUE(target->AllocateLike(g));
+    EXPECT_EQ(row.ImportImages(target.get(), 0, 0, file.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{c.shown}) << "import, case " << c.kind;
+    // A preview shows nothing of its own failure, except that memory ran out.
+    EXPECT_EQ(row.CreatePreview(file.c_str(), nullptr, 50, 50), nullptr);
+    const std::vector<std::string> silent;
+    EXPECT_EQ(Texts(), c.kind == ThrowingBmp::kMessage ? silent : std::vector<std::string>{"System is low on memory."})
+        << "preview, case " << c.kind;
+  }
+  EXPECT_TRUE(folder.Names().size() == 1) << "nothing written beside the source";
 }
 
 }  // namespace

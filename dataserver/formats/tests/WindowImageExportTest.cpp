@@ -12,6 +12,7 @@
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
+#include "dataserver/foundation/ProgressThread.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -201,4 +202,22 @@ TEST_F(WindowImages, TheRasterFormatsWriteTheWindowsPicture) {
     std::remove(file.c_str());
     std::remove(raw.c_str());
   }
+}
+
+TEST_F(WindowImages, TheRasterRowsShowTheWholeProgressOnceTheirPicturesAreWritten) {
+  ASSERT_TRUE(document->ViewManager().SwitchMode(kViewModeXY, FALSE, FALSE));
+  const char* formats[] = {"TIF - Tagged Image File (*.tif)", "TIFLZW - Compressed TIFF (*.tif)",
+                           "BMP - Windows Bitmap (*.bmp)", "GIF - CompuServe (*.gif)", "JPEG - Best Quality (*.jpg)"};
+  // One window picture, and one per time point (2) and plane (3).
+  const int modes[] = {CExportSettings::eWindowSingle, CExportSettings::eWindowSeries};
+  for (const char* format : formats)
+    for (int mode : modes) {
+      SCOPED_TRACE(std::string(format) + " mode " + std::to_string(mode));
+      settings.m_series = mode;
+      CProgressThread progress;
+      CImageFormatRegistry registry;
+      ASSERT_EQ(registry.Export(store.get(), out.File("p.img").c_str(), format, &settings, &progress), 1);
+      EXPECT_NEAR(progress.GetProgress(), 1.0, 1e-9);
+    }
+  EXPECT_TRUE(Texts().empty());
 }
