@@ -37,6 +37,8 @@ void CCameraObject::SetState(int id) {
 
 void CCameraObject::Report(const std::string& text) const { ReportDeviceError(name_, text); }
 
+void CCameraObject::ReportErrorById(int id) const { ReportDeviceMessage(name_, id); }
+
 bool CCameraObject::ReadFieldsData(const DeviceRecord& record, bool systemDummy) {
   std::string text;
   if (!record.ReadText("ID Available", name_) || !record.ReadText("Status", status_)) return false;
@@ -87,7 +89,7 @@ bool CCameraObject::Init() {
     SetState(201);
     if (real) grab_->SetCapacity(size_t(command_->MaxWidth()) * size_t(command_->MaxHeight()) * 6);
   } else {
-    Report(MessageText(227));
+    ReportErrorById(227);
     if (!StartCommand(true)) return false;
     // Running without the camera: the state says so.
     SetState(202);

@@ -46,6 +46,9 @@ class CCameraObject : public CComObjectRootEx<CComMultiThreadModel>,
   bool ReadFieldsData(const DeviceRecord& record, bool systemDummy);
   bool Init();
   void Exit();
+  // Reports the server's message `id` under the camera's name; "Out of
+  // memory" when there is no such message.
+  void ReportErrorById(int id) const;
   const std::string& Name() const { return name_; }
   CCmdCamera* CommandObject() const { return command_.get(); }
   CCameraGrabThread* GrabThread() const { return grab_.get(); }

@@ -336,6 +336,19 @@ TEST_F(CameraObjectTest, ASimulatedCameraDrawsTheRampAndAFailedLibraryFallsBackT
   EXPECT_EQ(wrong.StartGrab(1), E_FAIL);
 }
 
+TEST_F(CameraObjectTest, AnErrorByIdIsTheServersMessageUnderTheCamerasNameOrOutOfMemory) {
+  CCameraObject& camera = Make(CameraRecord("Dummy"));
+  const struct {
+    int id;
+    const char* text;
+  } cases[] = {{227, "IsHwAccessible failed"}, {202, "Dummy"}, {9999, "Out of memory"}};
+  for (const auto& c : cases) {
+    errors_.Clear();
+    camera.ReportErrorById(c.id);
+    EXPECT_EQ(errors_.Texts(), std::vector<std::string>{c.text}) << c.id;
+  }
+}
+
 TEST_F(CameraObjectTest, TheKindNamesTheCameraInAnyCase) {
   for (const char* kind : {"Kaltrix", "kaltrix", "KALTRIX"}) {
     SCOPED_TRACE(kind);
