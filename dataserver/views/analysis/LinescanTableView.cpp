@@ -34,7 +34,8 @@ BOOL CLinescanTableView::BuildTable(BOOL silent) {
   if (m_painter) keptFirst = m_painter->GetFirstRow(), keptEnd = m_painter->GetEndRow(), keptTop = m_painter->GetTopRow();
   m_time = m_owner ? m_owner->GetTimeSlider() : 0;
   CImageDataStore* store = m_owner ? m_owner->Store() : nullptr;
-  if (!store || !store->HasData()) {
+  // The columns follow the channels the channels bar switches on.
+  if (!store || !store->HasData() || !m_owner->GetControlBar(kBarChannels)) {
     ReportMessage(SilentIf(kMsgLinescanAbnormalEnd, silent));
     return FALSE;
   }

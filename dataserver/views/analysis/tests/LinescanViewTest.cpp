@@ -42,6 +42,7 @@
 #include "dataserver/views/analysis/AnalysisStrings.h"
 #include "dataserver/foundation/testing/WordedString.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/UiService.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
 namespace linescan_view_test {
@@ -353,6 +354,26 @@ TEST_F(LinescanViewTest, TheTableListsEveryPixelAndIsSavedWithItsZero) {
   ASSERT_TRUE(view_->GetTablePane()->SaveTableTo(path.c_str()));
   EXPECT_EQ(Slurp(path), expected + std::string(1, '\0'));
   std::filesystem::remove_all(folder);
+}
+
+// A window without a channels bar cannot say which channels the table
+// lists: no table is built and the user is told.
+TEST_F(LinescanViewTest, WithoutAChannelsBarTheTableIsNotBuiltAndSaysSo) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 2));
+  CLinescanTableView* table = view_->GetTablePane();
+  ASSERT_NE(table->GetPainter(), nullptr);
+  yrel::platform::TakeUiCalls();
+  view_->BindControlBar(kBarChannels, nullptr);
+  CWnd* channels = view_->GetBars()->GetBar(kBarChannels);
+  EXPECT_FALSE(table->BuildTable(FALSE));
+  std::vector<std::string> boxes;
+  for (const auto& call : yrel::platform::TakeUiCalls()) boxes.push_back(call.text);
+  EXPECT_EQ(boxes, std::vector<std::string>{"Abnormal termination of a program thread"});
+  EXPECT_FALSE(table->BuildTable(TRUE));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "silent when asked";
+  view_->BindControlBar(kBarChannels, channels);
+  EXPECT_TRUE(table->BuildTable(FALSE));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
 }
 
 TEST_F(LinescanViewTest, TheViewFollowsAScanFromItsOwnThreadAndPaintsOnlyOnTheWindowThread) {
