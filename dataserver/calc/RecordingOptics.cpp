@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/parameters/OleBeamSplitter.h"
 #include "dataserver/parameters/OleBeamSplitters.h"
 #include "dataserver/parameters/OleDetectionChannel.h"
@@ -47,4 +49,17 @@ OpticsRecording OpticsRecordingOf(COleRecording* recording) {
     out.tracks.push_back(TrackOf(track));
   }
   return out;
+}
+
+BOOL ComputeChannelOptics(CImageDataStore* store, int channel, CChannelOptics* optics) {
+  if (!store || !optics) return FALSE;
+  COleRecording* recording = nullptr;
+  if (!store->GetRecording(&recording) || !recording) return FALSE;
+  const OpticsRecording described = OpticsRecordingOf(recording);
+  recording->Release();
+  CChannelColorTable* colours = nullptr;
+  if (!store->GetChannelColorTable(&colours) || !colours) return FALSE;
+  const int computed = optics->Compute(channel, *colours, described);
+  colours->DropUse();
+  return computed != 0;
 }

@@ -7,6 +7,12 @@
 // Threads: any; the recording is read, not kept.
 #include "dataserver/overlay/ChannelOptics.h"
 
+class CImageDataStore;
 class COleRecording;
 
 OpticsRecording OpticsRecordingOf(COleRecording* recording);
+
+// The optics of display channel `channel` of a store, from its recording and
+// its channel colour table (which names the channel's track and detector);
+// FALSE when either is missing or the optics cannot be derived.
+BOOL ComputeChannelOptics(CImageDataStore* store, int channel, CChannelOptics* optics);

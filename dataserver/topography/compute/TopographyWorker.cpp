@@ -5,7 +5,8 @@
 
 #include "dataserver/calc/FilterParameters.h"
 #include "dataserver/calc/kernels/FilterKernel.h"
-#include "dataserver/image/OpticalResolution.h"
+#include "dataserver/calc/RecordingOptics.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/topography/compute/EngineServices.h"
 #include "dataserver/topography/compute/FormRemoval.h"
 #include "dataserver/topography/compute/HeightMapFftFilter.h"
@@ -28,16 +29,17 @@ void ClearMap(CImageDataStore* map) {
   if (map && map->HasData()) map->ClearPlane(0, 0, 0);
 }
 
-// The axial optical resolution of the stack's channel in planes: a peak
-// search goes on over a dip no deeper than the optics can resolve. 0 when
-// the recording does not give the optics.
-int AxialWindow(CImageDataStore* stack, int channel) {
-  COpticalResolution optics;
-  const double dz = stack->GetVoxelSizeZ();
-  if (!optics.Compute(channel, stack) || optics.axialResolution <= 0 || dz <= 1e-10) return 0;
-  return static_cast<int>(optics.axialResolution / dz);
-}
 }  // namespace
+
+// The optical section of the stack's channel in planes: a peak search goes
+// on over a dip no deeper than the optics can resolve. 0 when the recording
+// does not give the optics.
+int AxialWindowPlanes(CImageDataStore* stack, int channel) {
+  CChannelOptics optics;
+  const double dz = stack ? stack->GetVoxelSizeZ() : 0;
+  if (dz <= 1e-10 || !ComputeChannelOptics(stack, channel, &optics) || optics.opticalSection <= 0) return 0;
+  return static_cast<int>(optics.opticalSection / dz);
+}
 
 // Non-finite numbers in the settings would turn every level into a hole.
 static bool AreUsable(const TopographyParameters& p) {
@@ -137,7 +139,7 @@ TopographyRunResult CTopographyWorker::ProduceRawMap() {
                    : m_parameters.modeLastMaximum  ? eHeightModeLastMaximum
                                                    : eHeightModeMaximum;
   const int result = ComputeHeightMap(mode, m_rawMap, m_intensityMap, stack, m_timePoint, m_channel, high, low,
-                                      AxialWindow(stack, m_channel), m_validFraction, this);
+                                      AxialWindowPlanes(stack, m_channel), m_validFraction, this);
   if (result == -1) return kTopographyStopped;
   return result == 1 ? kTopographyRunDone : kTopographyNoHeightMap;
 }

@@ -24,6 +24,11 @@
 
 class CImageDataStore;
 
+// How many sections of the stack one optical section of its channel spans
+// (truncated): the channel's optical section over the section spacing; 0
+// when the recording does not give the optics.
+int AxialWindowPlanes(CImageDataStore* stack, int channel);
+
 enum TopographyRunResult : WORD {
   kTopographyRunDone = 0,
   kTopographyNoMaps = 1,         // no raw map, or a map that cannot be locked

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/parameters/OleDataChannel.h"
 #include "dataserver/parameters/OleDataChannels.h"
 #include "dataserver/parameters/OleDetectionChannel.h"
@@ -137,10 +139,9 @@ void AttachOptics(CImageDataStore* stack, const StackOptics& optics) {
   detector->SetName("Ch1");
   detector->SetAcquire(-1);
   detector->SetPinholeDiameter(optics.pinholeMicrometres);
-  detector->SetZovWavelengthStart1(optics.emissionStart);
-  detector->SetZovWavelengthEnd1(optics.emissionEnd);
+  detector->SetIdPotentialFilter(optics.emissionFilter);
   auto* line = static_cast<COleIlluminationChannel*>(track->IlluminationChannels()->AddNewItem());
-  line->SetName("488 nm");
+  line->SetName((std::to_string(optics.laser) + " nm").c_str());
   line->SetWavelength(optics.laser);
   line->SetAcquire(-1);
   auto* channel = static_cast<COleDataChannel*>(track->DataChannels()->AddNewItem());
@@ -148,4 +149,9 @@ void AttachOptics(CImageDataStore* stack, const StackOptics& optics) {
   channel->SetAcquire(-1);
   stack->SetRecording(recording);
   recording->Release();
+  CChannelColorTable* colours = nullptr;
+  if (stack->GetChannelColorTable(&colours) && colours) {
+    colours->SetChannelName(0, "Ch1-T1");
+    colours->DropUse();
+  }
 }

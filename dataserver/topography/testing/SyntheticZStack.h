@@ -53,13 +53,13 @@ std::vector<int> ReadPlane(CImageDataStore* store, int plane = 0, int time = 0);
 
 // The optics a stack was scanned with, as its recording holds them: the
 // objective's name ("Plan-Neofluar 40x/1.3 Oil"), one track with the laser
-// line (metres), the detector "Ch1" with its pinhole (micrometres at the
-// pinhole) and emission range (nanometres, 0: none), and the image channel
-// "Ch1". Replaces the store's recording.
+// line (nanometres), the detector "Ch1" with its pinhole (micrometres at the
+// pinhole) and emission filter (empty: none), and the image channel "Ch1",
+// named "Ch1-T1" in the store's colour table. Replaces the store's recording.
 struct StackOptics {
   const char* objective = "Plan-Neofluar 40x/1.3 Oil";
-  double laser = 488e-9;
+  int laser = 488;
   double pinholeMicrometres = 0;
-  double emissionStart = 0, emissionEnd = 0;
+  const char* emissionFilter = "";
 };
 void AttachOptics(CImageDataStore* stack, const StackOptics& optics);

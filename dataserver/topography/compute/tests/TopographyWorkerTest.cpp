@@ -11,7 +11,8 @@
 #include "dataserver/calc/FilterParameters.h"
 #include "dataserver/calc/kernels/FilterKernel.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/image/OpticalResolution.h"
+#include "dataserver/calc/RecordingOptics.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/topography/compute/FormRemoval.h"
 #include "dataserver/topography/compute/HeightMapLines.h"
 #include "dataserver/topography/compute/TopographyWorker.h"
@@ -117,79 +118,52 @@ TEST_F(TopographyWorkerTest, AStackBecomesACalibratedHeightMapInEveryMode) {
   }
 }
 
-// The objective's name gives its magnification, aperture and immersion.
-TEST(OpticalResolution, ObjectiveNamesGiveApertureAndImmersion) {
+// One optical section of the stack's channel spans this many sections: the
+// section the channel's objective, laser line, emission filter and pinhole
+// give (metres, by hand from the optics' formula) over the section spacing.
+TEST(TopographyAxialWindow, OneOpticalSectionSpansItsThicknessOverTheSpacing) {
   struct Case {
     const char* name;
-    BOOL ok;
-    double magnification, aperture, index;
+    StackOptics optics;
+    double section;  // metres
+    double dz;
+    int planes;
+  } cases[] = {
+      {"point pinhole, 488 nm, emission 518 nm", StackOptics{}, 438.945e-9, 0.1e-6, 4},
+      {"the same, 1 um apart", StackOptics{}, 438.945e-9, 1e-6, 0},
+      {"100 um pinhole, BP 505-530", StackOptics{"Plan-Neofluar 40x/1.3 Oil", 488, 100, "BP 505-530"}, 1239.61e-9,
+       0.1e-6, 12},
+      {"the same, 0.25 um apart", StackOptics{"Plan-Neofluar 40x/1.3 Oil", 488, 100, "BP 505-530"}, 1239.61e-9,
+       0.25e-6, 4},
+      {"two-photon 800 nm", StackOptics{"Plan-Neofluar 40x/1.3 Oil", 800, 0, ""}, 364.376e-9, 0.1e-6, 3},
+      {"no aperture in the name: NA 1, air", StackOptics{"Plan without aperture", 488, 0, ""}, 322.279e-9, 0.1e-6, 3},
   };
-  for (const Case& c : {Case{"Plan-Neofluar 40x/1.3 Oil", TRUE, 40, 1.3, 1.518},
-                        Case{"Plan 20x/0.5", TRUE, 20, 0.5, 1.0},
-                        Case{"C-Apochromat 63x/1.2 W Corr", TRUE, 63, 1.2, 1.333},
-                        Case{"Plan Oil 63x/1.4", TRUE, 63, 1.4, 1.518},
-                        Case{"LD 25x/0.8 Glyc", TRUE, 25, 0.8, 1.46},
-                        Case{"Plan 40x/1.3", TRUE, 40, 1.3, 1.518},  // no immersion named: oil
-                        Case{"Plan 100x/1.6", FALSE, 0, 0, 0},       // beyond any immersion
-                        Case{"Objective 1", FALSE, 0, 0, 0},
-                        Case{"Plan 10x/", FALSE, 0, 0, 0},
-                        Case{"", FALSE, 0, 0, 0}}) {
-    double m = 0, na = 0, n = 0;
-    EXPECT_EQ(COpticalResolution::ParseObjective(c.name, &m, &na, &n), c.ok) << c.name;
-    if (!c.ok) continue;
-    EXPECT_DOUBLE_EQ(m, c.magnification) << c.name;
-    EXPECT_DOUBLE_EQ(na, c.aperture) << c.name;
-    EXPECT_DOUBLE_EQ(n, c.index) << c.name;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CImageDataStore* stack = new CImageDataStore;
+    const int types[] = {kImageType8Bit};
+    ASSERT_TRUE(stack->Allocate(1, 1, 4, 2, 2, types, -1, nullptr));
+    stack->SetVoxelSize(1e-6, 1e-6, c.dz);
+    AttachOptics(stack, c.optics);
+    CChannelOptics optics;
+    ASSERT_TRUE(ComputeChannelOptics(stack, 0, &optics));
+    EXPECT_NEAR(optics.opticalSection, c.section, 0.005e-9);
+    EXPECT_EQ(AxialWindowPlanes(stack, 0), c.planes);
+    stack->Release();
   }
-}
-
-// Axial widths of a confocal microscope for known optics, in the point-pinhole
-// regime (0.64 l / (n - sqrt(n^2 - NA^2))), the wide one and between.
-TEST(OpticalResolution, AxialWidthFollowsApertureWavelengthAndPinhole) {
-  struct Case {
-    double aperture, index, excitation, emission, pinhole, axial;
-  };
-  for (const Case& c : {Case{1.3, 1.518, 488e-9, 488e-9, 0, 425.38e-9},
-                        Case{1.4, 1.518, 488e-9, 520e-9, 0, 345.87e-9},
-                        Case{1.3, 1.518, 488e-9, 525e-9, 1e-6, 1767.19e-9},   // 2.2 Airy units
-                        Case{0.5, 1.0, 488e-9, 488e-9, 0.5e-6, 2596.78e-9},   // 0.42 Airy units
-                        Case{1.2, 1.333, 561e-9, 600e-9, 0.15e-6, 497.11e-9},
-                        Case{1.6, 1.518, 488e-9, 488e-9, 0, 0},               // no such optics
-                        Case{1.3, 1.518, 0, 488e-9, 0, 0}}) {
-    EXPECT_NEAR(COpticalResolution::AxialFwhm(c.aperture, c.index, c.excitation, c.emission, c.pinhole), c.axial,
-                0.05e-9)
-        << c.aperture << " " << c.pinhole;
-  }
-  // A wider pinhole never sharpens the section.
-  double last = 0;
-  for (double pinhole = 0; pinhole < 3e-6; pinhole += 0.05e-6) {
-    const double axial = COpticalResolution::AxialFwhm(1.3, 1.518, 488e-9, 525e-9, pinhole);
-    EXPECT_GE(axial, last) << pinhole;
-    last = axial;
-  }
-}
-
-TEST(OpticalResolution, TheStacksRecordingGivesTheChannelsOptics) {
-  CImageDataStore* stack = new CImageDataStore;
-  COpticalResolution optics;
-  EXPECT_FALSE(optics.Compute(0, stack)) << "a recording without tracks";
-  EXPECT_EQ(optics.axialResolution, 0);
-  StackOptics given;
-  given.pinholeMicrometres = 40;  // 1 um in the specimen behind the 40x objective
-  given.emissionStart = 500, given.emissionEnd = 550;
-  AttachOptics(stack, given);
-  ASSERT_TRUE(optics.Compute(0, stack));
-  EXPECT_DOUBLE_EQ(optics.numericalAperture, 1.3);
-  EXPECT_DOUBLE_EQ(optics.excitationWavelength, 488e-9);
-  EXPECT_NEAR(optics.emissionWavelength, 525e-9, 1e-15);
-  EXPECT_NEAR(optics.pinholeDiameter, 1e-6, 1e-15);
-  EXPECT_NEAR(optics.airyUnits, 2.1836, 1e-4);
-  EXPECT_NEAR(optics.axialResolution, 1767.19e-9, 0.05e-9);
-  EXPECT_FALSE(optics.Compute(1, stack)) << "no second image channel";
-  given.objective = "Plan without aperture";
-  AttachOptics(stack, given);
-  EXPECT_FALSE(optics.Compute(0, stack));
-  stack->Release();
+  // Without the optics, or a channel name that names no detector: none.
+  CImageDataStore* plain = new CImageDataStore;
+  const int types[] = {kImageType8Bit};
+  ASSERT_TRUE(plain->Allocate(1, 1, 4, 2, 2, types, -1, nullptr));
+  plain->SetVoxelSize(1e-6, 1e-6, 0.1e-6);
+  EXPECT_EQ(AxialWindowPlanes(plain, 0), 0);
+  AttachOptics(plain, StackOptics{});
+  CChannelColorTable* colours = nullptr;
+  ASSERT_TRUE(plain->GetChannelColorTable(&colours) && colours);
+  colours->SetChannelName(0, "Reflection");
+  colours->DropUse();
+  EXPECT_EQ(AxialWindowPlanes(plain, 0), 0);
+  plain->Release();
 }
 
 // A first maximum ends at the first dip past the peak unless the dip lies
@@ -206,7 +180,7 @@ TEST_F(TopographyWorkerTest, TheFirstMaximumLooksAsFarAsTheOpticsResolve) {
       const BYTE line[kSamples] = {v, v, v, v};
       for (int y = 0; y < kLines; ++y) stack->WriteLine(0, 0, plane, y, kSamples, kImageType8Bit, line);
     }
-    if (optics) AttachOptics(stack, StackOptics{});  // point pinhole: 425 nm axially
+    if (optics) AttachOptics(stack, StackOptics{});  // point pinhole: a 439 nm optical section
     return stack;
   };
   struct Case {
