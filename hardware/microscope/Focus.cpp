@@ -75,7 +75,7 @@ BOOL CFocus::ReadFieldsData(const DeviceRecord& record) {
   }
   if (kind_ == kTolmarin) {
     std::string text;
-    subaddress_ = record.ReadText("Control Subaddress", text) ? std::strtol(text.c_str(), nullptr, 0) : 0;
+    subaddress_ = record.ReadText("Control Subaddress", text) ? std::strtol(text.c_str(), nullptr, 10) : 0;
     subBusDelay_ = number("SubBus Delay");
   }
   bool manual = false;

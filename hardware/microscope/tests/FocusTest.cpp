@@ -110,6 +110,8 @@ TEST_F(FocusTest, ColumnsOfTheRecord) {
   EXPECT_EQ(t->StepSize(), 0.08);  // the table's step
   EXPECT_EQ(t->ReadMinStackStep(), 0.1);  // twice the record's step, taken before the table's
   EXPECT_EQ(t->MotorValue(0), 0);  // not read for this kind
+  tolmarin.Set("Control Subaddress", std::string("09"));  // decimal, a leading zero included
+  EXPECT_EQ(Make(tolmarin, false)->ControlSubaddress(), 9);
 
   MapRecord fs = FocusRecord("Focus FS");
   fs.Set("Speed", 2.0);
