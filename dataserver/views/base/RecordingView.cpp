@@ -597,6 +597,16 @@ BOOL CRecordingView::ShowZoomCursorIn(const RECT& area) {
   return TRUE;
 }
 
+BOOL CRecordingView::SetCellViewCursor() {
+  if (::GetCursor() == ::LoadCursor(nullptr, IDC_WAIT)) return FALSE;
+  RECT area{}, shown{};
+  GetImageArea(&area);
+  const RECT image = GetImageRect();
+  if (::IntersectRect(&shown, &area, &image) && ShowZoomCursorIn(shown)) return TRUE;
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  return FALSE;
+}
+
 void CRecordingView::ResetControlBars(int mouseMode) {
   // Another tool takes the mouse: every other bar's tool lets go, so no two
   // bars show a pressed tool for one mouse.

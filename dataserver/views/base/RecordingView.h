@@ -473,6 +473,11 @@ class CRecordingView : public CRecordingViewDocInterface {
   // In mouse zoom (mode 2) with the cursor inside `area` (client
   // coordinates) the mouse-zoom cursor is set; FALSE elsewhere.
   BOOL ShowZoomCursorIn(const RECT& area);
+  // WM_SETCURSOR of the views of several cells (split, gallery): the wait
+  // cursor of a long operation stays; over the shown image (the image area
+  // within the image rectangle) in mouse zoom the zoom cursor, TRUE; else
+  // the arrow. FALSE: the default processing follows.
+  BOOL SetCellViewCursor();
   // With fit-to-window no scroll sizes; else the magnifier image size is
   // the source rectangle's and the virtual size the image rectangle's.
   void UpdateScrollSizes() override;

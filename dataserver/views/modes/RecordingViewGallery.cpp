@@ -130,6 +130,9 @@ void CRecordingViewGallery::ShowPaintedCell(int cell) {
 
 LRESULT CRecordingViewGallery::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_SETCURSOR:
+      if (SetCellViewCursor()) return TRUE;
+      break;
     case WM_ERASEBKGND:
       m_erasePending = TRUE;
       return TRUE;

@@ -74,6 +74,7 @@ BOOL CRecordingViewSplit::DrawCellStrip(HDC hdc, int, const RECT& strip, const R
 }
 
 LRESULT CRecordingViewSplit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETCURSOR && SetCellViewCursor()) return TRUE;
   if (message == WM_COMMAND && HIWORD(wParam) == 0 && lParam == 0) {
     if (LOWORD(wParam) == kFollowSliceBar) {
       SetSliceBarPositions(m_plane, m_time, 0);

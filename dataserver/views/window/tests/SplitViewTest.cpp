@@ -15,6 +15,8 @@
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/base/Module.h"
+#include "platform/win/InputState.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
@@ -263,4 +265,34 @@ TEST_F(SplitViewTest, TheStatusTextTellsTheCellsChannelOrAllInTheMixedCell) {
     EXPECT_TRUE(line.size() > c.text.size() && line.compare(line.size() - c.text.size(), c.text.size(), c.text) == 0)
         << line;
   }
+}
+
+// The mouse as a user moves it over the cells: in mouse zoom the zoom cursor
+// over the image, the arrow beside it and with every other tool.
+TEST_F(SplitViewTest, InMouseZoomTheCursorOverTheCellsIsTheZoomCursor) {
+  Open(2, 1, 1);
+  const HCURSOR zoom = ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(1565));
+  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+  ASSERT_NE(zoom, nullptr);
+  const HWND root = ::GetAncestor(view_->m_hWnd, GA_ROOT);
+  auto moveTo = [&](POINT client) {
+    ::SetCursor(nullptr);
+    ::ClientToScreen(view_->m_hWnd, &client);
+    yrel::platform::InjectMouse(WM_MOUSEMOVE, client, 0, root);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    return ::GetCursor();
+  };
+  const RECT cell = view_->GetCellRects().back();
+  const RECT image = view_->GetImageRect();
+  const POINT over{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  const POINT beside{image.right + 5, image.bottom + 5};
+  RECT client{};
+  ::GetClientRect(view_->m_hWnd, &client);
+  ASSERT_TRUE(::PtInRect(&client, beside)) << "the window is larger than the cells";
+  view_->ResetControlBars(2);
+  EXPECT_EQ(moveTo(over), zoom);
+  EXPECT_EQ(moveTo(beside), arrow);
+  view_->ResetControlBars(0);
+  EXPECT_EQ(moveTo(over), arrow);
 }
