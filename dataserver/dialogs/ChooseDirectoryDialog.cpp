@@ -2,13 +2,16 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/PathName.h"
 #include "platform/afx/Dialog.h"
+#include "platform/base/Drives.h"
 #include "platform/base/FileApi.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
 
 namespace {
@@ -35,7 +38,7 @@ BEGIN
     DEFPUSHBUTTON   "OK", IDOK, 146, 32, 50, 14
     PUSHBUTTON      "Cancel", IDCANCEL, 146, 50, 50, 14
     PUSHBUTTON      "&Help", 1038, 146, 68, 50, 14, NOT WS_VISIBLE
-    PUSHBUTTON      "Net&work...", 1037, 146, 86, 50, 14, NOT WS_VISIBLE
+    PUSHBUTTON      "Net&work...", 1037, 146, 86, 50, 14
     CONTROL         "&Read only", 1040, "Button", BS_AUTOCHECKBOX | NOT WS_VISIBLE, 146, 104, 50, 12
 END
 )";
@@ -82,7 +85,35 @@ void CChooseDirectoryDialog::OnFolderChange() { ShowFolder(); }
 BOOL CChooseDirectoryDialog::OnCommand(int id, int code) {
   // A selection in the folder list shows the folder again.
   if (id == lst2 && code == LBN_SELCHANGE) ShowFolder();
+  if (id == kNetworkButton && code == BN_CLICKED) {
+    ChooseNetworkFolder();
+    return TRUE;
+  }
   return FALSE;
+}
+
+void CChooseDirectoryDialog::ChooseNetworkFolder() {
+  const std::vector<std::string> folders = yrel::platform::NetworkFolders();
+  HWND window = GetChildWindow();
+  if (folders.empty()) {
+    MessageBoxA(GetDialogWindow(), kNoNetworkFolderText, nullptr, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  HMENU menu = ::CreatePopupMenu();
+  if (!menu) {
+    ReportOutOfMemory();
+    return;
+  }
+  for (size_t i = 0; i < folders.size(); ++i) ::AppendMenuA(menu, MF_STRING, static_cast<UINT>(i + 1), folders[i].c_str());
+  RECT button{};
+  ::GetWindowRect(::GetDlgItem(window, kNetworkButton), &button);
+  const UINT chosen = static_cast<UINT>(
+      ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, button.left, button.bottom, 0, window, nullptr));
+  ::DestroyMenu(menu);
+  if (chosen < 1 || chosen > folders.size()) return;
+  // As if typed: OK moves the dialog into the folder, a second OK takes it.
+  SetDlgItemTextA(window, kDirectoryEdit, folders[chosen - 1].c_str());
+  SendMessageA(GetDialogWindow(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
 BOOL CChooseDirectoryDialog::OnFileNameOK() {

@@ -3,7 +3,9 @@
 // "Choose Directory" template (the data server's 3043, or a server's own
 // from its resources). Edit 20626 shows the folder the dialog is in; OK
 // takes the folder typed there, which must exist: the dialog moves into it
-// and ends once it shows it.
+// and ends once it shows it. "Net&work..." (1037) offers the folders the
+// system has network shares mounted on and moves the dialog into the one
+// chosen.
 //
 // Owner: the caller, for one Choose. Threads: the main thread.
 #include <string>
@@ -14,6 +16,8 @@ class CChooseDirectoryDialog : public CImageFileDialog {
  public:
   static constexpr UINT kTemplate = 3043;
   static constexpr int kDirectoryEdit = 20626;
+  static constexpr int kNetworkButton = 1037;
+  static constexpr const char* kNoNetworkFolderText = "No network folder is connected to this computer.";
 
   // A template of `resources` (null: the data server's own 3043, added to
   // the framework's resources on first use).
@@ -35,6 +39,7 @@ class CChooseDirectoryDialog : public CImageFileDialog {
  private:
   void ShowFolder();
   void ReportInvalidPath(const char* typed);
+  void ChooseNetworkFolder();
 
   std::string m_invalidPathText;
 };

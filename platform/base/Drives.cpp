@@ -5,6 +5,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
 #include <string>
 
 #include "platform/base/LastError.h"
@@ -75,3 +78,62 @@ BOOL GetDiskFreeSpaceExA(LPCSTR directoryName, PULARGE_INTEGER freeBytesAvailabl
   if (totalNumberOfFreeBytes) totalNumberOfFreeBytes->QuadPart = info.f_bfree * info.f_frsize;
   return TRUE;
 }
+
+namespace {
+
+std::mutex g_mountTableLock;
+std::string g_mountTable;  // empty: the system's
+
+// A mount table field with its octal escapes ("\040" for a space) undone.
+std::string Unescaped(const std::string& field) {
+  std::string out;
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size() &&
+        std::isdigit(static_cast<unsigned char>(field[i + 1])) && std::isdigit(static_cast<unsigned char>(field[i + 2])) &&
+        std::isdigit(static_cast<unsigned char>(field[i + 3]))) {
+      out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+      i += 3;
+    } else {
+      out += field[i];
+    }
+  }
+  return out;
+}
+
+bool IsNetworkType(const std::string& type) {
+  static const char* const kTypes[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph",
+                                       "glusterfs", "davfs", "fuse.sshfs", "fuse.glusterfs", "fuse.davfs2",
+                                       "fuse.rclone", "fuse.smbnetfs"};
+  for (const char* known : kTypes)
+    if (type == known) return true;
+  return false;
+}
+
+}  // namespace
+
+namespace yrel::platform {
+
+void SetMountTableFile(const char* path) {
+  std::lock_guard<std::mutex> guard(g_mountTableLock);
+  g_mountTable = path ? path : "";
+}
+
+std::vector<std::string> NetworkFolders() {
+  std::string table;
+  {
+    std::lock_guard<std::mutex> guard(g_mountTableLock);
+    table = g_mountTable.empty() ? "/proc/self/mounts" : g_mountTable;
+  }
+  std::vector<std::string> folders;
+  std::ifstream file(table);
+  std::string line;
+  while (std::getline(file, line)) {
+    std::istringstream fields(line);
+    std::string device, folder, type;
+    if (!(fields >> device >> folder >> type) || !IsNetworkType(type)) continue;
+    folders.push_back(Unescaped(folder));
+  }
+  return folders;
+}
+
+}  // namespace yrel::platform

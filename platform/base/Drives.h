@@ -3,6 +3,9 @@
 // drive and a fixed disk; every other letter has no root. Free space is that
 // of the file system holding the path, with 512-byte sectors and clusters of
 // the file system's fragment size.
+#include <string>
+#include <vector>
+
 #include "platform/base/WinTypes.h"
 
 #define DRIVE_UNKNOWN 0
@@ -30,3 +33,15 @@ BOOL GetDiskFreeSpaceA(LPCSTR rootPathName, LPDWORD sectorsPerCluster, LPDWORD b
 BOOL GetDiskFreeSpaceExA(LPCSTR directoryName, PULARGE_INTEGER freeBytesAvailableToCaller,
                          PULARGE_INTEGER totalNumberOfBytes, PULARGE_INTEGER totalNumberOfFreeBytes);
 #define GetDiskFreeSpaceEx GetDiskFreeSpaceExA
+
+namespace yrel::platform {
+
+// The folders network file systems (NFS, SMB, SSHFS, WebDAV and the like)
+// are mounted on, in the order of the system's mount table. A share is
+// mounted by the system, not mapped to a drive letter by a program: these
+// folders are where a user reaches the network.
+std::vector<std::string> NetworkFolders();
+// Reads the mount table from that file instead (tests); null: the system's.
+void SetMountTableFile(const char* path);
+
+}  // namespace yrel::platform

@@ -38,6 +38,7 @@
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
+#include "platform/base/Drives.h"
 #include "dataserver/session/ExportImportDialog.h"
 #include "dataserver/session/DatabaseFileDialogs.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
@@ -1297,6 +1298,64 @@ TEST_F(RecordingFileOperationsTest, EveryExportFormatWritesAndTheLosslessOnesImp
       for (int x = 0; x < kWidth; ++x) ASSERT_EQ(line[x], PatternAt(0, y, x)) << c.file << " " << x << "," << y;
     }
   }
+}
+
+TEST_F(RecordingFileOperationsTest, TheChoosersNetworkButtonMovesItIntoAMountedShareOrSaysThereIsNone) {
+  const fs::path share = folder / "share";
+  fs::create_directories(share);
+  const fs::path table = folder / "mounts";
+  struct Case {
+    std::string mounts;
+    bool offered;
+  } cases[] = {{"/dev/sda1 / ext4 rw 0 0\n//nas/images " + share.string() + " cifs rw 0 0\n", true},
+               {"/dev/sda1 / ext4 rw 0 0\n", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offered ? "a share" : "none");
+    std::ofstream(table) << c.mounts;
+    yrel::platform::SetMountTableFile(table.c_str());
+    std::vector<std::string> menus, boxes;
+    std::string afterClick;
+    int round = 0;
+    yrel::platform::SetUiResponder([&](const UiCall& call) {
+      UiAnswer a;
+      if (call.kind == UiKind::Menu) return menus.push_back(call.text), a.result = 1, a;
+      if (call.kind == UiKind::Box) return boxes.push_back(call.text), a.result = IDOK, a;
+      if (call.kind != UiKind::OpenFile) return a;
+      HWND child = yrel::platform::FileDialogChild(call.window);
+      if (round++ == 0) {
+        HWND button = GetDlgItem(child, CChooseDirectoryDialog::kNetworkButton);
+        EXPECT_TRUE(button && (GetWindowLongPtrA(button, GWL_STYLE) & WS_VISIBLE)) << "the button is offered";
+        SendMessageA(child, WM_COMMAND, MAKEWPARAM(CChooseDirectoryDialog::kNetworkButton, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
+        char shown[MAX_PATH] = {};
+        GetDlgItemTextA(child, CChooseDirectoryDialog::kDirectoryEdit, shown, sizeof shown);
+        afterClick = shown;
+        a.result = c.offered ? IDOK : IDCANCEL;
+        return a;
+      }
+      a.result = IDCANCEL;
+      return a;
+    });
+    CSafeString out;
+    out.Assign("before");
+    CChooseDirectoryDialog dialog;
+    dialog.SetInitialFolder(folder.string());
+    EXPECT_EQ(dialog.Choose(out), 1);
+    if (c.offered) {
+      ASSERT_EQ(menus.size(), 1u);
+      EXPECT_NE(menus[0].find(share.string()), std::string::npos) << menus[0];
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(afterClick, share.string()) << "the dialog moved into the share";
+      EXPECT_TRUE(fs::equivalent(std::string(out), share)) << std::string(out);
+    } else {
+      EXPECT_TRUE(menus.empty());
+      EXPECT_EQ(boxes, std::vector<std::string>{"No network folder is connected to this computer."});
+      EXPECT_EQ(afterClick, folder.string()) << "the dialog stays where it was";
+      EXPECT_EQ(std::string(out), "before");
+    }
+  }
+  yrel::platform::SetMountTableFile(nullptr);
+  yrel::platform::SetUiResponder(nullptr);
 }
 
 TEST_F(RecordingFileOperationsTest, DirectoryChooserShowsItsFolderAndEndsInTheFolderTyped) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/base/Drives.h"
 #include "platform/base/LastError.h"
@@ -28,4 +31,25 @@ TEST(Drives, FreeSpaceIsThatOfTheFileSystemHoldingThePath) {
   }
   EXPECT_FALSE(GetDiskFreeSpaceEx("C:\\no such folder", &available, nullptr, nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST(Drives, TheNetworkFoldersAreTheMountPointsOfNetworkFileSystemsInTableOrder) {
+  const std::filesystem::path table = std::filesystem::temp_directory_path() / "yrel-drives-mounts";
+  {
+    std::ofstream out(table);
+    out << "/dev/sda1 / ext4 rw,relatime 0 0\n"
+           "proc /proc proc rw 0 0\n"
+           "//nas/images /mnt/images cifs rw,vers=3.0 0 0\n"
+           "server:/export /home/shared nfs4 rw 0 0\n"
+           "tmpfs /run tmpfs rw 0 0\n"
+           "user@host:/data /media/My\\040Data fuse.sshfs rw 0 0\n"
+           "broken line\n";
+  }
+  yrel::platform::SetMountTableFile(table.c_str());
+  const std::vector<std::string> expected = {"/mnt/images", "/home/shared", "/media/My Data"};
+  EXPECT_EQ(yrel::platform::NetworkFolders(), expected);
+  yrel::platform::SetMountTableFile((table.string() + "-missing").c_str());
+  EXPECT_TRUE(yrel::platform::NetworkFolders().empty()) << "no table, no network";
+  yrel::platform::SetMountTableFile(nullptr);
+  std::filesystem::remove(table);
 }
