@@ -85,8 +85,9 @@ BOOL COverlayDialogBar::CreateToolButtons() {
   if (!m_extract.AddButtonFromHandle(kCmdOverlayExtractRegion, nullptr, "Extract Region", 0, kButtonEnabled))
     return FALSE;
   for (int i = 0; i < 6; ++i) {
-    HBITMAP image = CreateLineWidthBitmap(i + 1);
-    if (!image || !m_widths.AddButtonFromHandle(kCmdOverlayWidth1 + i, image, nullptr, kButtonRadio, kButtonEnabled))
+    HBITMAP image = LoadLineWidthPicture(i + 1);
+    if (!m_widths.AddButtonFromHandle(kCmdOverlayWidth1 + i, image, image ? nullptr : LineWidthCaption(i + 1),
+                                      kButtonRadio, kButtonEnabled))
       return FALSE;  // a button that could not be added deleted the image
   }
   const long multiDraw = GetProfileLong(kSection, kMultiDrawKey, 0, 0, 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dataserver/drawing/GdiHelpers.h"
+#include "platform/base/Module.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -28,9 +29,17 @@ HBITMAP MarkBitmap(const RECT& mark) {
 
 }  // namespace
 
-HBITMAP CreateLineWidthBitmap(int width) {
-  const int top = (kLineWidthImageHeight - width) / 2;
-  return MarkBitmap(RECT{2, top, kLineWidthImageWidth - 2, top + width});
+int LineWidthPictureId(int width) {
+  return kFirstLineWidthPicture + (width >= 1 && width <= 6 ? width - 1 : 0);
+}
+
+HBITMAP LoadLineWidthPicture(int width) {
+  return ::LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(LineWidthPictureId(width)));
+}
+
+const char* LineWidthCaption(int width) {
+  static const char* const kCaptions[] = {"1", "2", "3", "4", "5", "6"};
+  return kCaptions[LineWidthPictureId(width) - kFirstLineWidthPicture];
 }
 
 HBITMAP CreateSpotSizeBitmap(int index) {

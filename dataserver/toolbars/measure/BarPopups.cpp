@@ -21,8 +21,7 @@ void OpenWidthPopup(std::unique_ptr<CLineWidthPopup>& popup, CWnd* owner, UINT c
 }
 
 void ShowLineWidth(CKqvToolbarControl& toolbar, int button, int width) {
-  HBITMAP image = CreateLineWidthBitmap(width >= 2 && width <= 6 ? width : 1);
-  if (image && !toolbar.SetButtonBitmap(button, image)) ::DeleteObject(image);
+  toolbar.SetButtonBitmapFromResource(button, LineWidthPictureId(width));
 }
 
 }  // namespace bar_popups

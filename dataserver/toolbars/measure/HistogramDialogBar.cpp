@@ -125,11 +125,9 @@ BOOL CHistogramDialogBar::CreateToolButtons() {
   for (const ButtonRow& b : kDrawingButtons)
     if (!m_drawing.AddPictureButton(b.id, b.picture, b.caption, b.style, kButtonEnabled)) return FALSE;
   for (int w = 1; w <= 6; ++w) {
-    HBITMAP image = CreateLineWidthBitmap(w);
-    if (!image || !m_drawing.AddPopupItemFromHandle(kCmdHistLineWidth, 2965 + w, image, nullptr)) {
-      if (image) ::DeleteObject(image);
-      return FALSE;
-    }
+    HBITMAP image = LoadLineWidthPicture(w);
+    if (!m_drawing.AddPopupItemFromHandle(kCmdHistLineWidth, 2965 + w, image, image ? nullptr : LineWidthCaption(w)))
+      return FALSE;  // the popup deleted the picture
   }
   m_drawing.SetPopupLayout(kCmdHistLineWidth, 2, 3, FALSE);
   m_drawing.SetPopupBorder(kCmdHistLineWidth, 4);

@@ -36,11 +36,9 @@ BOOL CLinscanXyDialogBar::CreateToolButtons() {
   const int pictures[][2] = {{kCmdLineMoveMode, 5190}, {kCmdLineSetMode, 5191}, {kCmdLineSplineMode, 5194}};
   for (const auto& p : pictures) m_toolbar.SetButtonBitmapFromResource(p[0], p[1]);
   for (int w = 1; w <= 6; ++w) {
-    HBITMAP image = CreateLineWidthBitmap(w);
-    if (!image || !m_toolbar.AddPopupItemFromHandle(kCmdLineWidth, kCmdLineWidth, image, nullptr)) {
-      if (image) ::DeleteObject(image);
-      return FALSE;
-    }
+    HBITMAP image = LoadLineWidthPicture(w);
+    if (!m_toolbar.AddPopupItemFromHandle(kCmdLineWidth, kCmdLineWidth, image, image ? nullptr : LineWidthCaption(w)))
+      return FALSE;  // the popup deleted the picture
   }
   for (COLORREF color : CColorPalette::kColors)
     if (!m_toolbar.AddPopupColorItem(kCmdLineColor, kCmdLineColor, 35, 33, color, FALSE)) return FALSE;

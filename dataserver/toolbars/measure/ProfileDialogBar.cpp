@@ -31,12 +31,10 @@ BOOL CProfileDialogBar::CreateToolButtons() {
       !m_modes.AddButtonFromHandle(kCmdProfileFreeShapeMode, nullptr, "Free", kButtonRadio, kButtonEnabled))
     return FALSE;
   for (int w = 1; w <= 6; ++w) {
-    HBITMAP image = CreateLineWidthBitmap(w);
-    if (!image ||
-        !m_widths.AddButtonFromHandle(kCmdProfileWidth1 + w - 1, image, nullptr, kButtonRadio, kButtonEnabled)) {
-      if (image) ::DeleteObject(image);
-      return FALSE;
-    }
+    HBITMAP image = LoadLineWidthPicture(w);
+    if (!m_widths.AddButtonFromHandle(kCmdProfileWidth1 + w - 1, image, image ? nullptr : LineWidthCaption(w),
+                                      kButtonRadio, kButtonEnabled))
+      return FALSE;  // a button that could not be added deleted the picture
   }
   if (!m_diagramInImage.AddButtonFromHandle(kCmdProfileDiagramInImage, nullptr, "Diagr. in Image", kButtonToggle,
                                             kButtonEnabled) ||

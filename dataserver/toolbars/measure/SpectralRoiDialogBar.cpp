@@ -116,7 +116,8 @@ BOOL CSpectralRoiDialogBar::AddPopups() {
     if (!m_region.SetPopupBorder(id, 4) || !m_region.SetPopupUpdatesImage(id, TRUE)) return FALSE;
   }
   for (int i = 0; i < 6; ++i) {
-    if (!m_region.AddPopupItemFromHandle(kCmdRoiLineWidth, kCmdRoiLineWidth, CreateLineWidthBitmap(i + 1), nullptr) ||
+    HBITMAP width = LoadLineWidthPicture(i + 1);
+    if (!m_region.AddPopupItemFromHandle(kCmdRoiLineWidth, kCmdRoiLineWidth, width, width ? nullptr : LineWidthCaption(i + 1)) ||
         !m_region.AddPopupItemFromHandle(kCmdSpectralRoiSpotSize, kCmdSpectralRoiSpotSize, CreateSpotSizeBitmap(i),
                                          nullptr))
       return FALSE;

@@ -496,7 +496,7 @@ void CRoiEditorDialog::DrawOwnerButton(const DRAWITEMSTRUCT& draw) {
   if (id == kColorButton) {
     picture = CreateRoiColorSwatch(RECT{0, 0, r.right - r.left - 8, r.bottom - r.top - 8}, m_color);
   } else if (id == kLineWidthButton) {
-    picture = CreateLineWidthBitmap(m_lineWidth);
+    picture = LoadLineWidthPicture(m_lineWidth);
   } else if (const int bitmap = ToolPicture(id)) {
     picture = ::LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(bitmap));
   }

@@ -77,7 +77,7 @@ struct Item {
 // number the line of that width; without one the item keeps its text.
 BOOL AddListItem(CKqvToolbarControl& toolbar, int button, const Item& item) {
   HBITMAP image = item.picture > 0   ? ::LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(item.picture))
-                  : item.picture < 0 ? CreateLineWidthBitmap(-item.picture)
+                  : item.picture < 0 ? LoadLineWidthPicture(-item.picture)
                                      : nullptr;
   if (toolbar.AddPopupItemFromHandle(button, item.id, image, image && item.picture < 0 ? nullptr : item.text)) return TRUE;
   if (image) ::DeleteObject(image);

@@ -115,9 +115,11 @@ TEST_F(OverlayBarTest, TheToolButtonsShowTheirPicturesInEachLook) {
     CToolbarButton* button = bar->m_widths.GetButton(i);
     EXPECT_TRUE(button->GetText().empty()) << i;
     ASSERT_NE(button->GetImage(), nullptr) << i;
-    HBITMAP width = CreateLineWidthBitmap(i + 1);
-    const SIZE size{kLineWidthImageWidth, kLineWidthImageHeight};
-    EXPECT_EQ(PicturePixels(button->GetImage(), button->GetImageSize()), PicturePixels(width, size)) << i;
+    // The module's picture of the width: bitmaps 1159 to 1164.
+    HBITMAP width = DrawnButtonPicture(1159 + i);
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(PicturePixels(button->GetImage(), button->GetImageSize()), PicturePixels(width, button->GetImageSize()))
+        << i;
     ::DeleteObject(width);
   }
   for (int i = 0; i < bar->m_regions.GetButtonCount(); ++i) {
@@ -127,6 +129,15 @@ TEST_F(OverlayBarTest, TheToolButtonsShowTheirPicturesInEachLook) {
 }
 
 }  // namespace
+
+// Without the module's pictures a width button reads its width.
+TEST_F(OverlayBarTest, AWidthButtonWithoutItsPictureReadsItsWidth) {
+  ASSERT_EQ(bar->m_widths.GetButtonCount(), 6);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(bar->m_widths.GetButton(i)->GetImage(), nullptr) << i;
+    EXPECT_EQ(bar->m_widths.GetButton(i)->GetText(), std::to_string(i + 1));
+  }
+}
 
 TEST_F(OverlayBarTest, EachToolButtonAnswersItsOwnQuestionAndReleaseClearsThem) {
   using Query = BOOL (COverlayDialogBar::*)() const;

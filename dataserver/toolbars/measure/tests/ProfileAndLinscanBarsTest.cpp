@@ -114,6 +114,31 @@ TEST_F(ProfileAndLinscanBarsTest, TheButtonsShowTheirPicturesInEachLook) {
 
 // Hovering any button of the three bars shows its tooltip title, the text
 // after the line break of the string numbered like its command.
+// The width choices show the module's line pictures, bitmaps 1159 to 1164
+// for widths 1 to 6: the profile bar's width buttons and the line-scan
+// bar's width popup; the popup's button shows the chosen width's picture.
+TEST_F(ProfileAndLinscanBarsTest, TheWidthChoicesShowTheModulesLinePictures) {
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
+  auto* profile = Open<CProfileDialogBar>();
+  auto* xy = Open<CLinscanXyDialogBar>();
+  ASSERT_TRUE(profile && xy);
+  auto same = [](CToolbarButton* shown, int width) {
+    HBITMAP picture = DrawnButtonPicture(static_cast<UINT>(1158 + width));
+    const bool equal = shown && shown->GetImage() && picture &&
+                       PicturePixels(shown->GetImage(), shown->GetImageSize()) ==
+                           PicturePixels(picture, shown->GetImageSize());
+    if (picture) ::DeleteObject(picture);
+    return equal;
+  };
+  ASSERT_EQ(profile->m_widths.GetButtonCount(), 6);
+  for (int w = 1; w <= 6; ++w) EXPECT_TRUE(same(profile->m_widths.GetButton(w - 1), w)) << "profile width " << w;
+  CKqvToolbarPopup* popup = xy->m_toolbar.GetPopup(kCmdLineWidth);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(popup->GetItemCount(), 6);
+  for (int w = 1; w <= 6; ++w) EXPECT_TRUE(same(popup->GetItem(w - 1), w)) << "line-scan width " << w;
+}
+
 TEST_F(ProfileAndLinscanBarsTest, EveryButtonShowsItsTooltip) {
   auto* profile = Open<CProfileDialogBar>();
   auto* diagram = Open<CLinscanDiagramDialogBar>();
