@@ -380,7 +380,17 @@ BOOL CMeanOfLineView::CopyToClipboard() {
 }
 
 BOOL CMeanOfLineView::GetContentSize(RECT* rect) {
+  ShrinkTallTimeImage();
   return StackedPanesContentSize(GetPaneLayout(), m_diagrams, m_table, m_image, rect);
+}
+
+void CMeanOfLineView::ShrinkTallTimeImage() {
+  // A long series is a time image many times higher than its line is wide:
+  // the zoom steps down until it is at most twice as high as it was wide.
+  SIZE image{};
+  if (!m_image || !m_image->GetContentExtent(&image) || image.cx <= 0 || 2 * image.cx >= image.cy) return;
+  const int steps = static_cast<int>(std::floor(std::log2(2.0 * image.cx / image.cy)));
+  m_image->SetZoomIndex(m_image->GetZoomIndex() + steps);
 }
 
 BOOL CMeanOfLineView::OnCommand(UINT command) {

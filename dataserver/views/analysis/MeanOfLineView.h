@@ -93,6 +93,8 @@ class CMeanOfLineView : public CMultiPaneRecordingView {
   BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   BOOL CopyToClipboard() override;
+  // The panes' preferred sizes stacked (StackedPanesSize.h); a time image
+  // more than twice as high as wide is first zoomed down to that.
   BOOL GetContentSize(RECT* rect);
 
  protected:
@@ -103,6 +105,7 @@ class CMeanOfLineView : public CMultiPaneRecordingView {
   void MovePanes();
   void RefreshDiagrams();
   void AfterRecompute(BOOL movePanes);
+  void ShrinkTallTimeImage();
   std::vector<CRecordingView*> DrawnPanes() const;
   CRecordingView* PrintPane(int item) const;
 

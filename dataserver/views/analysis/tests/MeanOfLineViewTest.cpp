@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "dataserver/views/analysis/tests/PrintItemChecks.h"
@@ -74,17 +76,17 @@ class MeanOfLineViewTest : public RecordingDocumentTest {
     RecordingDocumentTest::TearDown();
   }
   // A line scan of `channels` channels (8-bit ones; with three, the third a float one).
-  void Open(int channels, double interval = kInterval) {
+  void Open(int channels, double interval = kInterval, int times = kTimes) {
     CImageDataStore* store = nullptr;
     ASSERT_EQ(document_.GetMainStore(&store), 1);
     std::vector<int> types(static_cast<size_t>(channels), kImageType8Bit);
     if (channels == 3) types[2] = kImageTypeFloat;
-    ASSERT_TRUE(store->Allocate(channels, kTimes, 1, 1, kSamples, types.data(), 0, nullptr));
+    ASSERT_TRUE(store->Allocate(channels, times, 1, 1, kSamples, types.data(), 0, nullptr));
     store->SetTimeInterval(interval);
     store->SetVoxelSize(kVoxel, kVoxel, 1e-6);
     store->SetImageKind(2);
     for (int c = 0; c < channels; ++c)
-      for (int t = 0; t < kTimes; ++t) {
+      for (int t = 0; t < times; ++t) {
         std::vector<BYTE> bytes(kSamples);
         std::vector<float> floats(kSamples);
         for (int x = 0; x < kSamples; ++x) bytes[x] = static_cast<BYTE>(floats[x] = static_cast<float>(Raw(c, t, x)));
@@ -833,5 +835,40 @@ TEST_F(MeanOfLineViewTest, TheDiagramsPictureIsTenTimesThePaneAtItsPreferredSize
   ASSERT_TRUE(pane->GetPreferredSize(&preferred));
   ExpectDiagramPicture(*pane, preferred, 10);
 }
+
+// A long series makes a time image far higher than its line is wide: the
+// preferred size zooms it down, by whole steps, to at most twice as high as
+// it was wide; a short one keeps its zoom.
+class MeanOfLinePreferredSize : public MeanOfLineViewTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(MeanOfLinePreferredSize, ATallTimeImageIsZoomedDownToTwiceItsWidth) {
+  const auto [times, steps] = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open(1, kInterval, times));
+  CMeanOfLineViewXT* image = view_->GetImagePane();
+  image->SetZoomIndex(0);
+  ASSERT_EQ(image->GetZoomIndex(), 0);
+  SIZE before{};
+  ASSERT_TRUE(image->GetImageExtent(&before));
+  ASSERT_EQ(before.cx, kSamples);
+  ASSERT_EQ(before.cy, times);
+  SIZE content{};
+  ASSERT_TRUE(image->GetContentExtent(&content));
+  RECT size{};
+  ASSERT_TRUE(view_->GetContentSize(&size));
+  EXPECT_EQ(image->GetZoomIndex(), steps);
+  SIZE after{};
+  ASSERT_TRUE(image->GetImageExtent(&after));
+  EXPECT_EQ(after.cx, static_cast<int>(std::ldexp(kSamples, steps)));
+  EXPECT_EQ(after.cy, static_cast<int>(std::ldexp(times, steps)));
+  ASSERT_TRUE(image->GetContentExtent(&after));
+  EXPECT_LE(after.cy, std::max(2 * content.cx, content.cy)) << "at most twice as high as it was wide";
+}
+
+// The pane's extent is the line's 64 samples and its strip beside them:
+// twice that over 300 time points lies between 1/4 and 1/2, two steps down;
+// over 1000 between 1/8 and 1/4, three; 50 time points are not too high.
+INSTANTIATE_TEST_SUITE_P(TimePoints, MeanOfLinePreferredSize,
+                         ::testing::Values(std::make_pair(300, -2), std::make_pair(1000, -3),
+                                           std::make_pair(kTimes, 0)));
 
 }  // namespace mean_of_line_view_test
