@@ -108,7 +108,7 @@ void CLinescanTableView::Rebuild() {
 
 BOOL CLinescanTableView::ReloadColumns() {
   CImageDataStore* store = m_owner ? m_owner->Store() : nullptr;
-  if (!m_painter || !store) return FALSE;
+  if (!m_painter || !store || !m_owner->GetControlBar(kBarChannels)) return FALSE;
   std::vector<int> values;
   int column = 2;
   for (int c : m_owner->ChannelsOn()) {

@@ -365,6 +365,7 @@ TEST_F(LinescanViewTest, WithoutAChannelsBarTheTableIsNotBuiltAndSaysSo) {
   yrel::platform::TakeUiCalls();
   view_->BindControlBar(kBarChannels, nullptr);
   CWnd* channels = view_->GetBars()->GetBar(kBarChannels);
+  EXPECT_FALSE(table->ReloadColumns()) << "no live update either";
   EXPECT_FALSE(table->BuildTable(FALSE));
   std::vector<std::string> boxes;
   for (const auto& call : yrel::platform::TakeUiCalls()) boxes.push_back(call.text);
@@ -373,6 +374,7 @@ TEST_F(LinescanViewTest, WithoutAChannelsBarTheTableIsNotBuiltAndSaysSo) {
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "silent when asked";
   view_->BindControlBar(kBarChannels, channels);
   EXPECT_TRUE(table->BuildTable(FALSE));
+  EXPECT_TRUE(table->ReloadColumns());
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
 }
 
