@@ -201,7 +201,10 @@ int CKqvVbaApp::ExitInstance() {
 }
 
 void CKqvVbaApp::OnMainFrameGone(CMainFrame* frame) {
-  if (frame_ == frame) frame_ = nullptr;
+  if (frame_ == frame) {
+    frame_ = nullptr;
+    activated_ = FALSE;
+  }
   if (m_pMainWnd == frame) m_pMainWnd = nullptr;
 }
 
@@ -268,6 +271,11 @@ HWND CKqvVbaApp::GetMessageOwner() const {
 }
 
 void CKqvVbaApp::EnableModeless(BOOL enable) {
+  if (!enable) {
+    if (modelessHeld_++ > 0) return;  // held off already by an outer dialog
+  } else if (modelessHeld_ > 0 && --modelessHeld_ > 0) {
+    return;  // an outer dialog still runs
+  }
   if (component_) component_->EnableModeless(enable ? VARIANT_TRUE : VARIANT_FALSE);
 }
 

@@ -133,6 +133,16 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   void UnlockApplication() { --locks_; }
   LONG GetApplicationLocks() const { return locks_.load(); }
   BOOL IsServer() const { return server_; }
+  // The host is active from its frame's activation, which the engine is
+  // told of, until the frame is deactivated.
+  void SetActivated(BOOL activated) { activated_ = activated; }
+  BOOL IsActivated() const { return activated_; }
+  // While the host itself holds the engine's modeless windows off (around
+  // its own modal dialogs, EnableModeless FALSE ... TRUE, nested ones
+  // counted) the frame's enabling is not passed on to the engine: the
+  // windows come back when the host's outermost dialog ends, not when the
+  // frame is enabled in between.
+  BOOL IsModelessSuppressed() const { return modelessHeld_ > 0; }
 
   // Delivery of one record (the main frame's message 1025); TRUE when
   // delivered, FALSE when skipped.
@@ -178,6 +188,8 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   CKqvVbaModule module_;
   COleTemplateServer templateServer_;
   BOOL server_ = FALSE;
+  BOOL activated_ = FALSE;
+  LONG modelessHeld_ = 0;
   BOOL started_ = FALSE;
   IApc* engine_ = nullptr;
   IApcMessageComponent* component_ = nullptr;

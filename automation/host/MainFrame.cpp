@@ -36,8 +36,18 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ACTIVATE: {
       const LRESULT result = CMDIFrameWnd::WindowProc(message, wParam, lParam);
-      IApcMessageComponent* component = application_ ? application_->GetMessageComponent() : nullptr;
-      if (component && LOWORD(wParam) != WA_INACTIVE) component->OnActivateHost(VARIANT_TRUE);
+      if (!application_) return result;
+      IApcMessageComponent* component = application_->GetMessageComponent();
+      if (LOWORD(wParam) != WA_INACTIVE) {
+        // Once per activation: a repeated activation message of an active frame tells nothing new.
+        if (application_->IsActivated()) return result;
+        application_->SetActivated(TRUE);
+        if (component) component->OnActivateHost(VARIANT_TRUE);
+      } else if (application_->IsActivated()) {
+        // Only a host the engine knows as active is reported inactive.
+        application_->SetActivated(FALSE);
+        if (component) component->OnActivateHost(VARIANT_FALSE);
+      }
       return result;
     }
     case WM_CLOSE: {
@@ -56,7 +66,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE: {
       const LRESULT result = CMDIFrameWnd::WindowProc(message, wParam, lParam);
       IApcMessageComponent* component = application_ ? application_->GetMessageComponent() : nullptr;
-      if (component) component->EnableModeless(wParam ? VARIANT_TRUE : VARIANT_FALSE);
+      if (component && !application_->IsModelessSuppressed())
+        component->EnableModeless(wParam ? VARIANT_TRUE : VARIANT_FALSE);
       return result;
     }
     case WM_DESTROY: {

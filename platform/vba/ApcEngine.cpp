@@ -2,6 +2,7 @@
 // pictures, shows its editor and properties windows, and answers its message
 // component and the macro questions from the behaviour of ApcControl.h.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -64,6 +65,7 @@ class EngineWindow {
     if (window_) ShowWindow(window_, show ? SW_SHOW : SW_HIDE);
   }
   bool Visible() const { return window_ && IsWindowVisible(window_); }
+  HWND Window() const { return window_; }
   void Destroy() {
     if (window_ && IsWindow(window_)) DestroyWindow(window_);
     window_ = nullptr;
@@ -76,6 +78,9 @@ class EngineWindow {
 
 class MessageComponent final : public IApcMessageComponent {
  public:
+  // What the engine does when its host enables or disables it; cleared when the engine closes.
+  std::function<void(bool)> onEnable;
+
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = (iid == IID_IUnknown || iid == IID_IApcMessageComponent) ? static_cast<IApcMessageComponent*>(this) : nullptr;
@@ -113,6 +118,7 @@ class MessageComponent final : public IApcMessageComponent {
   }
   STDMETHOD(EnableModeless)(VARIANT_BOOL enable) override {
     Log(std::string("EnableModeless(") + (enable ? "1" : "0") + ")");
+    if (onEnable) onEnable(enable != VARIANT_FALSE);
     return S_OK;
   }
   STDMETHOD(QueryClose)(VARIANT_BOOL* mayClose) override {
@@ -153,6 +159,7 @@ class Engine final : public IApc, public IApcEngine, public IApcLoopControl {
     context_->printed = [this](const std::string& line) { editor_.Print(line); };
     component_ = new MessageComponent;
     component_->AddRef();
+    component_->onEnable = [this](bool enable) { EnableModeless(enable); };
     own_ = new engine::CEngineModalState;
     context_->SetModalState(own_);
   }
@@ -251,6 +258,7 @@ class Engine final : public IApc, public IApcEngine, public IApcLoopControl {
     if (closed_) return E_UNEXPECTED;
     Log("ShowPropertiesWindow");
     properties_.Show(frame_, true);
+    KeepModelessState();
     return S_OK;
   }
   STDMETHOD(get_PropertiesWindowVisible)(VARIANT_BOOL* visible) override {
@@ -327,6 +335,7 @@ class Engine final : public IApc, public IApcEngine, public IApcLoopControl {
   STDMETHOD(Close)() override {
     if (closed_) return S_OK;
     closed_ = true;
+    component_->onEnable = nullptr;
     context_->showEditor = nullptr;
     context_->activated = nullptr;
     context_->forget = nullptr;
@@ -365,7 +374,21 @@ class Engine final : public IApc, public IApcEngine, public IApcLoopControl {
     engine::CApcProject* project = context_->shown;
     if (!project && !context_->projects.empty()) project = context_->projects.front();
     editor_.Show(frame_, show, project, context_->shown ? context_->shownItem.c_str() : nullptr);
+    KeepModelessState();
   }
+  // The host's frame is disabled while the host shows a modal window: the
+  // editor and the properties window take no input then, a window made
+  // meanwhile included.
+  void EnableModeless(bool enable) {
+    modeless_ = enable;
+    KeepModelessState();
+  }
+  void KeepModelessState() {
+    for (HWND window : {editor_.Window(), properties_.Window()})
+      if (window && IsWindow(window) && (IsWindowEnabled(window) != FALSE) != modeless_)
+        EnableWindow(window, modeless_ ? TRUE : FALSE);
+  }
+  bool modeless_ = true;
 
   editor::CMacroEditor editor_;
   EngineWindow properties_;

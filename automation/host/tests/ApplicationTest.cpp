@@ -146,6 +146,58 @@ TEST_F(Application, TheFrameClosesOnlyWhenTheEngineAgreesAndTellsItOfEnablingAnd
   EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "a library's frame ends no loop";
 }
 
+TEST_F(Application, TheEngineHearsOnceOfTheFramesActivationAndOfItsDeactivationOnlyAfterIt) {
+  Start();
+  HWND frame = app->GetMainFrame()->m_hWnd;
+  Log();
+  const struct {
+    WPARAM state;
+    std::vector<std::string> told;
+    BOOL activated;
+  } steps[] = {{WA_INACTIVE, {}, FALSE},
+               {WA_ACTIVE, {"OnActivateHost(1)"}, TRUE},
+               {WA_CLICKACTIVE, {}, TRUE},
+               {WA_INACTIVE, {"OnActivateHost(0)"}, FALSE},
+               {WA_INACTIVE, {}, FALSE}};
+  for (const auto& step : steps) {
+    SendMessageA(frame, WM_ACTIVATE, step.state, 0);
+    EXPECT_EQ(Log(), step.told) << step.state;
+    EXPECT_EQ(app->IsActivated(), step.activated) << step.state;
+  }
+  SendMessageA(frame, WM_ACTIVATE, WA_ACTIVE, 0);
+  SendMessageA(frame, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(app->IsActivated()) << "the host goes inactive with its frame";
+}
+
+TEST_F(Application, WhileTheHostHoldsTheEnginesWindowsOffTheFramesEnablingIsNotPassedOn) {
+  Start();
+  HWND frame = app->GetMainFrame()->m_hWnd;
+  SendMessageA(frame, WM_COMMAND, ID_VBA_EDITOR, 0);
+  HWND editor = FindWindowA(nullptr, "Visual Basic Editor - Vobrin");
+  ASSERT_NE(editor, nullptr);
+  Log();
+  // The host's dialog: the engine's windows off, the frame disabled and
+  // enabled again among the windows the dialog switches, a nested dialog.
+  app->EnableModeless(FALSE);
+  EXPECT_TRUE(app->IsModelessSuppressed());
+  EnableWindow(frame, FALSE);
+  app->EnableModeless(FALSE);
+  app->EnableModeless(TRUE);
+  EnableWindow(frame, TRUE);
+  EXPECT_FALSE(IsWindowEnabled(editor)) << "the outer dialog still runs";
+  EXPECT_EQ(Log(), std::vector<std::string>{"EnableModeless(0)"});
+  app->EnableModeless(TRUE);
+  EXPECT_FALSE(app->IsModelessSuppressed());
+  EXPECT_TRUE(IsWindowEnabled(editor));
+  EXPECT_EQ(Log(), std::vector<std::string>{"EnableModeless(1)"});
+  // Outside the host's own dialogs the frame's enabling reaches the engine's windows.
+  EnableWindow(frame, FALSE);
+  EXPECT_FALSE(IsWindowEnabled(editor));
+  EnableWindow(frame, TRUE);
+  EXPECT_TRUE(IsWindowEnabled(editor));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"EnableModeless(0)", "EnableModeless(1)"}));
+}
+
 TEST_F(Application, TheFramesCommandsShowTheEnginesWindows) {
   Start();
   HWND frame = app->GetMainFrame()->m_hWnd;

@@ -121,6 +121,30 @@ TEST_F(HostKit, TheEditorAndPropertiesWindowsShowAndGoWithTheEngine) {
   engine->Release();
 }
 
+TEST_F(HostKit, WhileItsHostIsDisabledTheEditorAndThePropertiesWindowTakeNoInput) {
+  IApc* engine = nullptr;
+  ASSERT_EQ(ApcCreateEngine(frame, u"Vobrin", &application, &engine), S_OK);
+  IApcMessageComponent* component = nullptr;
+  ASSERT_EQ(engine->get_MessageComponent(&component), S_OK);
+  engine->put_EditorVisible(VARIANT_TRUE);
+  HWND editor = FindWindowA(nullptr, "Visual Basic Editor - Vobrin");
+  ASSERT_NE(editor, nullptr);
+  component->EnableModeless(VARIANT_FALSE);
+  EXPECT_FALSE(IsWindowEnabled(editor));
+  // A window shown while the host is disabled starts disabled too.
+  engine->ShowPropertiesWindow();
+  HWND properties = FindWindowA(nullptr, "Properties - Vobrin");
+  ASSERT_NE(properties, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(properties));
+  component->EnableModeless(VARIANT_TRUE);
+  EXPECT_TRUE(IsWindowEnabled(editor));
+  EXPECT_TRUE(IsWindowEnabled(properties));
+  engine->Close();
+  EXPECT_EQ(component->EnableModeless(VARIANT_FALSE), S_OK) << "a closed engine has no windows to switch";
+  component->Release();
+  engine->Release();
+}
+
 TEST_F(HostKit, AnotherThreadAsksWhetherAMacroRunsAndStopsThemAll) {
   IApc* engine = nullptr;
   ASSERT_EQ(ApcCreateEngine(frame, u"Vobrin", &application, &engine), S_OK);
