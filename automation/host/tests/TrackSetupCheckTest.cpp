@@ -356,6 +356,27 @@ class VirtualTransmissionWheel : public TransmissionWheels {
   static void SetUpTestSuite() { AddWheels({"FW3", "FW4", "FWVirtual"}); }
 };
 
+// Two of the three wheels whose beam splitters a new track takes only when
+// the hardware has them (the simulated instrument has none of them).
+class BeamSplitterWheels : public TransmissionWheels {
+ protected:
+  static void SetUpTestSuite() { AddWheels({"NDD_NT2", "NDD_NT1"}); }
+};
+
+// The simulated instrument without its tube-lens changer and reflector
+// turret: the stand still answers for them, but a new track names neither.
+class WithoutStandWheels : public TransmissionWheels {
+ protected:
+  static void SetUpTestSuite() {
+    Session::SetUpTestSuite();
+    CDaoDatabase database;
+    database.Open(DatabasePath().c_str());
+    for (const char* name : {"Tubelens", "FW2"})
+      database.Execute("DELETE FROM [Ketra Filtersets] WHERE [ID Available] = ?", {COleVariant(name)});
+    database.Close();
+  }
+};
+
 TEST_F(TrackSetupCheck, WithoutTransmissionWheelsANewTrackHasNoTransmissionFilters) {
   LONG order = -1;
   ASSERT_TRUE(Current().AddTrack("Track1", &order));
@@ -372,6 +393,27 @@ TEST_F(TwoTransmissionWheels, TheStandsTransmissionGoesToTheFirstWheelAndTheSeco
 
 TEST_F(VirtualTransmissionWheel, TheVirtualWheelAloneTakesTheStandsTransmission) {
   ExpectFilters("FWVirtual", true, "", false);
+}
+
+TEST_F(BeamSplitterWheels, ANewTrackTakesTheBeamSplittersOfTheWheelsTheHardwareHasAndNoOthers) {
+  LONG order = -1;
+  ASSERT_TRUE(Current().AddTrack("Track1", &order)) << (Shown().empty() ? "" : Shown().front());
+  CDarvoTrack track;
+  ASSERT_TRUE(track.Attach(kqv, Current().GetTrackByIndex(0)));
+  EXPECT_EQ(Names(track, "splitters"), (std::vector<std::string>{"HT", "NT1", "NT2", "NT3", "NDD_NT2", "NDD_NT1"}))
+      << "the four of the scan head always, no FW1";
+}
+
+TEST_F(WithoutStandWheels, ANewTrackLeavesTheTubeLensAndTheCondenserFilterEmpty) {
+  LONG order = -1;
+  ASSERT_TRUE(Current().AddTrack("Track1", &order)) << (Shown().empty() ? "" : Shown().front());
+  CDarvoTrack track;
+  ASSERT_TRUE(track.Attach(kqv, Current().GetTrackByIndex(0)));
+  EXPECT_EQ(track.GetTubeLensRevolver(), CString(""));
+  EXPECT_EQ(track.GetTubeLensPosition(), CString(""));
+  EXPECT_EQ(track.GetCondensorRevolver(), CString(""));
+  EXPECT_EQ(track.GetCondensorFilter(), CString(""));
+  EXPECT_EQ(track.GetFieldStop(), CString("LFB1")) << "the servos are there still";
 }
 
 }  // namespace
