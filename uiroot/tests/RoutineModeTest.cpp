@@ -9,6 +9,7 @@
 #include "dataserver/parameters/OleTracks.h"
 #include "interfaces/automation/IDarvoGuidedModeDatabase.h"
 #include "platform/base/PathLayer.h"
+#include "uiroot/framework/ContainerMemory.h"
 #include "uiroot/tests/HostedRoot.h"
 
 namespace frontis::testing {
@@ -137,6 +138,23 @@ TEST_F(RoutineModeOnTheInstrument, TheCatalogueListAndButtonsAreEditedAndWritten
   EXPECT_FALSE(Enabled("RoutineMode.Method.Button1"));
   ASSERT_EQ(Execute("RoutineMode.Method.List.SelectAll"), S_OK);
   EXPECT_EQ(List("RoutineMode.Method.List"), (std::vector<std::string>{"Green", "Red", "Blue"}));
+}
+
+TEST_F(RoutineModeOnTheInstrument, AMethodThatFindsNoMemoryForTheListLeavesTheListAsItWas) {
+  StoreMethods({"Green", "Red", "Blue"});
+  ASSERT_EQ(distributor.ExecuteListSelection(Handle("RoutineMode.Method.SelectList"), 2), S_OK);
+  ASSERT_EQ(distributor.SetLongValue(Handle("RoutineMode.Method.SelectList"), 1), S_OK);
+  EXPECT_EQ(List("RoutineMode.Method.List"), std::vector<std::string>{"Blue"});
+  // "Red" asks the list's block to grow, and it cannot.
+  ASSERT_EQ(distributor.ExecuteListSelection(Handle("RoutineMode.Method.SelectList"), 1), S_OK);
+  CContainerMemory::FailNextAllocations(1);
+  distributor.SetLongValue(Handle("RoutineMode.Method.SelectList"), 1);
+  CContainerMemory::FailNextAllocations(0);
+  EXPECT_EQ(List("RoutineMode.Method.List"), std::vector<std::string>{"Blue"});
+  EXPECT_EQ(Flags("RoutineMode.Method.SelectList"), (std::vector<LONG>{0, 0, 1}));
+  ConfigurationLoaded();
+  EXPECT_EQ(List("RoutineMode.Method.List"), std::vector<std::string>{"Blue"}) << "and so was the stored list";
+  ASSERT_EQ(Execute("RoutineMode.Method.List.ClearAll"), S_OK);
 }
 
 TEST_F(RoutineModeOnTheInstrument, ThePagesFollowTheChosenMethodAndTheRecordingsModes) {

@@ -43,7 +43,11 @@ std::string Narrow(BSTR text) {
   return out;
 }
 
-bool Contains(const std::vector<LONG>& ids, LONG id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool Contains(const CLongArray& ids, LONG id) {
+  for (int i = 0; i < ids.GetCount(); ++i)
+    if (ids.GetAt(i) == id) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -130,8 +134,8 @@ void CRoutineModeCommandGroup::Activate() {
 
 bool CRoutineModeCommandGroup::LoadCatalogue() {
   methods_.clear();
-  listIds_.clear();
-  buttonIds_.clear();
+  listIds_.SetSize(0);
+  buttonIds_.SetSize(0);
   CComPtr<IDarvoGuidedModeDatabase> db;
   if (!Database(db)) return false;
   for (LONG i = 0;; ++i) {
@@ -154,12 +158,12 @@ bool CRoutineModeCommandGroup::LoadCatalogue() {
   for (LONG i = 0; i < n; ++i) {
     LONG id = 0;
     if (FAILED(db->get_ListMethodId(i, &id))) return false;
-    if (MethodById(id)) listIds_.push_back(id);
+    if (MethodById(id)) listIds_.Add(id);
   }
   for (LONG i = 0; i < kButtons; ++i) {
     LONG id = 0;
     if (FAILED(db->get_ButtonMethodId(i, &id))) return false;
-    if (id > 0 && MethodById(id)) buttonIds_.push_back(id);
+    if (id > 0 && MethodById(id)) buttonIds_.Add(id);
   }
   return true;
 }
@@ -173,8 +177,8 @@ bool CRoutineModeCommandGroup::Database(CComPtr<IDarvoGuidedModeDatabase>& db) {
 void CRoutineModeCommandGroup::WriteBack() {
   CComPtr<IDarvoGuidedModeDatabase> db;
   if (!Database(db)) return;
-  db->put_ListMethods(static_cast<LONG>(listIds_.size()));
-  for (size_t i = 0; i < listIds_.size(); ++i) db->put_ListMethodId(static_cast<LONG>(i), listIds_[i]);
+  db->put_ListMethods(listIds_.GetCount());
+  for (int i = 0; i < listIds_.GetCount(); ++i) db->put_ListMethodId(i, listIds_.GetAt(i));
   for (LONG i = 0; i < kButtons; ++i) db->put_ButtonMethodId(i, IdAt(buttonIds_, i) > 0 ? IdAt(buttonIds_, i) : 0);
 }
 
@@ -189,9 +193,8 @@ const CRoutineMethod* CRoutineModeCommandGroup::MethodById(LONG id) const {
   return nullptr;
 }
 
-LONG CRoutineModeCommandGroup::IdAt(const std::vector<LONG>& ids, LONG index) {
-  return index >= 0 && index < static_cast<LONG>(ids.size()) ? ids[index] : 0;
-}
+// 0 (no method) out of range.
+LONG CRoutineModeCommandGroup::IdAt(const CLongArray& ids, LONG index) { return ids.GetAt(index); }
 
 void CRoutineModeCommandGroup::FireList(std::initializer_list<LONG> ids) {
   for (LONG id : ids) FireCommandChanged(id);
@@ -231,9 +234,9 @@ int CRoutineModeCommandGroup::IsEnabled(LONG id) {
   if (id == kPrevious) return page_ > 0;
   if (id == kNext)
     return page_ < kLastPage && (listSelection_ != -1 || buttonSelection_ != -1) &&
-           (!listIds_.empty() || !buttonIds_.empty());
+           (listIds_.GetCount() > 0 || buttonIds_.GetCount() > 0);
   if (id >= kPageFirst && id <= kPageLast) return PageEnabled(id - kPageFirst);
-  if (id >= kButtonFirst && id <= kButtonLast) return id - kButtonFirst < static_cast<LONG>(buttonIds_.size());
+  if (id >= kButtonFirst && id <= kButtonLast) return id - kButtonFirst < buttonIds_.GetCount();
   if (id == kListPicture) return FALSE;
   return TRUE;
 }
@@ -292,7 +295,7 @@ HRESULT CRoutineModeCommandGroup::PictureOf(LONG id, IUnknown** object) {
 
 LONG CRoutineModeCommandGroup::GetListSize(LONG id) {
   Activate();
-  if (id == kList) return static_cast<LONG>(listIds_.size());
+  if (id == kList) return listIds_.GetCount();
   if (id == kSelectButtons || id == kSelectList) return static_cast<LONG>(methods_.size());
   return 0;
 }
@@ -404,11 +407,11 @@ BOOL CRoutineModeCommandGroup::NextPage() {
   return applied;
 }
 
-void CRoutineModeCommandGroup::RemoveId(std::vector<LONG>& ids, LONG id) {
-  for (size_t i = ids.size(); i-- > 0;) {
-    if (ids[i] != id) continue;
-    ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(i));
-    if (static_cast<LONG>(i) == listSelection_) {
+void CRoutineModeCommandGroup::RemoveId(CLongArray& ids, LONG id) {
+  for (int i = ids.GetCount(); i-- > 0;) {
+    if (ids.GetAt(i) != id) continue;
+    ids.RemoveAt(i);
+    if (i == listSelection_) {
       listSelection_ = -1;
       FireList({kListPicture, kList, kNext});
     }
@@ -422,8 +425,8 @@ BOOL CRoutineModeCommandGroup::PutLong(LONG id, LONG value) {
     if (value == 0) {
       RemoveId(buttonIds_, method);
       WriteBack();
-    } else if (buttonIds_.size() < static_cast<size_t>(kButtons)) {
-      if (!Contains(buttonIds_, method)) buttonIds_.push_back(method);
+    } else if (buttonIds_.GetCount() < kButtons) {
+      if (!Contains(buttonIds_, method)) buttonIds_.Add(method);
       WriteBack();
     }
     buttonSelection_ = -1;
@@ -435,7 +438,7 @@ BOOL CRoutineModeCommandGroup::PutLong(LONG id, LONG value) {
   if (id == kSelectList) {
     const LONG method = MethodAt(listEdit_).id;
     if (value != 0) {
-      if (!Contains(listIds_, method)) listIds_.push_back(method);
+      if (!Contains(listIds_, method)) listIds_.Add(method);
     } else {
       RemoveId(listIds_, method);
     }
@@ -473,8 +476,8 @@ BOOL CRoutineModeCommandGroup::Execute(LONG id) {
   VARIANT_BOOL done = VARIANT_FALSE;
   switch (id) {
     case kListAll:
-      listIds_.clear();
-      for (const CRoutineMethod& method : methods_) listIds_.push_back(method.id);
+      listIds_.SetSize(0);
+      for (const CRoutineMethod& method : methods_) listIds_.Add(method.id);
       WriteBack();
       listSelection_ = -1;
       FireCommandListChanged(kList);
@@ -482,7 +485,7 @@ BOOL CRoutineModeCommandGroup::Execute(LONG id) {
       FireList({kList, kListPicture, kSelectList, kNext});
       return TRUE;
     case kListClear:
-      listIds_.clear();
+      listIds_.SetSize(0);
       listSelection_ = -1;
       WriteBack();
       FireCommandListChanged(kList);
@@ -490,9 +493,9 @@ BOOL CRoutineModeCommandGroup::Execute(LONG id) {
       FireList({kList, kListPicture, kNext, kSelectList, kNext});
       return TRUE;
     case kButtonsAll:
-      buttonIds_.clear();
+      buttonIds_.SetSize(0);
       for (size_t i = 0; i < methods_.size() && i < static_cast<size_t>(kButtons); ++i)
-        buttonIds_.push_back(methods_[i].id);
+        buttonIds_.Add(methods_[i].id);
       WriteBack();
       buttonSelection_ = -1;
       FireButtons();
@@ -500,7 +503,7 @@ BOOL CRoutineModeCommandGroup::Execute(LONG id) {
       FireList({kSelectButtons, kNext});
       return TRUE;
     case kButtonsClear:
-      buttonIds_.clear();
+      buttonIds_.SetSize(0);
       buttonSelection_ = -1;
       WriteBack();
       FireButtons();

@@ -17,6 +17,7 @@
 #include "platform/atl/AtlBase.h"
 #include "uiroot/framework/AutomationLinks.h"
 #include "uiroot/framework/CommandGroup.h"
+#include "uiroot/framework/LongArray.h"
 #include "uiroot/framework/SharedValueListener.h"
 
 namespace frontis {
@@ -78,11 +79,11 @@ class CRoutineModeCommandGroup : public CComObjectRootEx<CComSingleThreadModel>,
   void WriteBack();
   const CRoutineMethod& MethodAt(LONG index) const;
   const CRoutineMethod* MethodById(LONG id) const;
-  static LONG IdAt(const std::vector<LONG>& ids, LONG index);
+  static LONG IdAt(const CLongArray& ids, LONG index);
   bool Apply(LONG id);
   BOOL NextPage();
   BOOL PreviousPage();
-  void RemoveId(std::vector<LONG>& ids, LONG id);
+  void RemoveId(CLongArray& ids, LONG id);
   bool IsScanMode(LONG mode);
   bool PageEnabled(LONG page);
   void FireList(std::initializer_list<LONG> ids);
@@ -92,7 +93,8 @@ class CRoutineModeCommandGroup : public CComObjectRootEx<CComSingleThreadModel>,
   CComPtr<IDarvoRecording> recording_;
 
   std::vector<CRoutineMethod> methods_;
-  std::vector<LONG> listIds_, buttonIds_;
+  // The method ids of the list and of the buttons, in their order.
+  CLongArray listIds_, buttonIds_;
   LONG page_ = 0;
   LONG listSelection_ = -1, buttonSelection_ = -1;
   LONG current_ = -1;
