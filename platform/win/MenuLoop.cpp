@@ -401,7 +401,9 @@ void MenuRowHovered(HWND popupWindow, int row) {
   if (level < 0) return;
   while (t->levels.size() > static_cast<size_t>(level) + 1) CloseLevel(*t);
   Level& l = t->levels[static_cast<size_t>(level)];
-  SetRow(*t, l, row >= 0 && Choosable(l.menu, row) ? row : -1);
+  // A greyed item is highlighted too, so that its prompt shows; it cannot be chosen.
+  const UINT state = row >= 0 ? GetMenuState(l.menu, static_cast<UINT>(row), MF_BYPOSITION) : static_cast<UINT>(-1);
+  SetRow(*t, l, state != static_cast<UINT>(-1) && !(state & MF_SEPARATOR) ? row : -1);
 }
 
 void MenuRowChosen(HWND popupWindow, int row) {

@@ -105,6 +105,7 @@ TEST(MainFramePromptOnDesktop, TheViewMenusItemsShowTheirPromptsInTheFramesStatu
       {1, "Display a dialog box for selection of the displayed slice and for animation."},
       {2, "Display a dialog box for selection of the colour palette."},
       {3, "Shows the image alone on the whole screen; a mouse click or a key ends it"},
+      {7, "Show database as table"},  // greyed without a database window, its prompt shows all the same
       {0, "Display a dialog box for brightness and contrast of the image."},
   };
   std::vector<std::vector<DWORD>> pictures;
@@ -119,7 +120,8 @@ TEST(MainFramePromptOnDesktop, TheViewMenusItemsShowTheirPromptsInTheFramesStatu
   EXPECT_NE(pictures[0], pictures[1]);
   EXPECT_NE(pictures[1], pictures[2]);
   EXPECT_NE(pictures[2], pictures[3]);
-  EXPECT_EQ(pictures[0], pictures[4]);
+  EXPECT_NE(pictures[3], pictures[4]);
+  EXPECT_EQ(pictures[0], pictures[5]);
 
   // A press beside the menu closes it: the idle text is back on the screen.
   RECT frameRect{};
