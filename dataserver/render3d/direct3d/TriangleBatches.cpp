@@ -71,7 +71,6 @@ HRESULT CTriangleBatches::DrawFans(const float* vertices, const int* counts, int
 }
 
 HRESULT StripBatchCapacity(unsigned primitiveLimit, int* capacity) {
-  if (primitiveLimit < 3) return RecordError(kErrDirect3dTextures);
   const int c = (primitiveLimit >= 600 ? 200 : static_cast<int>(primitiveLimit / 3)) - 5;
   if (c < 1) return RecordError(E_UNEXPECTED);
   *capacity = c;

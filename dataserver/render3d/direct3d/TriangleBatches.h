@@ -39,8 +39,8 @@ class CTriangleBatches {
 };
 
 // Strip and fan batch capacity for a device primitive limit: 195 from a
-// limit of 600 on, else limit / 3 - 5. A limit below 3 would give empty
-// batches forever: 0x80150012 (recorded); a capacity below 1 E_UNEXPECTED.
+// limit of 600 on, else limit / 3 - 5; a capacity below 1 (every limit
+// below 18) is E_UNEXPECTED (recorded).
 HRESULT StripBatchCapacity(unsigned primitiveLimit, int* capacity);
 // Triangles of a list drawn in the next call: all that remain when three
 // vertices each fit the limit, else limit / 3. 0x80150012 (recorded) for a

@@ -150,7 +150,7 @@ TEST_F(Direct3D8BackEndTest, StripsAndFansGoOutAsTriangleListBatches) {
       {"fans, capacity 5 (limit 30)", 30, true, {5, 5, 6}, S_OK, {5, 5}},
       {"a strip of 2 then 3", 65535, false, {2, 3}, S_OK, {1}},
       {"limit 17: no capacity", 17, false, {5}, E_UNEXPECTED, {}},
-      {"limit 2 refused", 2, true, {5}, kErrDirect3dTextures, {}},
+      {"limit 2: no capacity", 2, true, {5}, E_UNEXPECTED, {}},
   };
   const std::vector<float> vertices = Vertices(402);
   for (const Case& c : cases) {

@@ -136,7 +136,7 @@ TEST(TriangleBatches, PrimitiveLimitsGiveTheBatchSizes) {
     int capacity;
   } capacities[] = {
       {32768, S_OK, 195}, {600, S_OK, 195}, {599, S_OK, 194}, {18, S_OK, 1},
-      {17, E_UNEXPECTED, 0}, {3, E_UNEXPECTED, 0}, {2, kErrDirect3dTextures, 0}, {0, kErrDirect3dTextures, 0},
+      {17, E_UNEXPECTED, 0}, {3, E_UNEXPECTED, 0}, {2, E_UNEXPECTED, 0}, {0, E_UNEXPECTED, 0},
   };
   for (const Case& c : capacities) {
     int capacity = 0;
