@@ -42,12 +42,13 @@ void CDiagramBase::SetFontScale(double scale) {
   if (m_yAxis) m_yAxis->SetFontScale(scale);
 }
 
-void CDiagramBase::SetLineScale(double scale) {
+int CDiagramBase::SetLineScale(double scale) {
   m_lineScale = scale;
   if (m_xAxis) m_xAxis->m_penWidthScale = scale;
   if (m_yAxis) m_yAxis->m_penWidthScale = scale;
   for (auto& s : m_xSeries) s->SetLineScale(scale);
   for (auto& s : m_ySeries) s->SetLineScale(scale);
+  return GetYSeriesCount();
 }
 
 void CDiagramBase::SetXAxis(CDiagramAxis* axis) { m_xAxis.reset(axis); }

@@ -47,7 +47,8 @@ class CDiagramBase {
   virtual BOOL Draw(HDC dc, RECT* rect, BOOL silent);
   virtual void RemoveAll();
   virtual void SetFontScale(double scale);
-  virtual void SetLineScale(double scale);
+  // Lines of the axes and of every series; the number of y series.
+  virtual int SetLineScale(double scale);
 
   // ---- content ----
   void SetXAxis(CDiagramAxis* axis);

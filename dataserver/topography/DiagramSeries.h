@@ -51,6 +51,7 @@ class CDiagramSeries {
   void SetPlusStyle(COLORREF colour, int penWidth, BOOL lineShown);
   void SetBarStyle(COLORREF colour, COLORREF fillColour, int penWidth, BOOL lineShown);
   void SetLineScale(double scale) { m_lineScale = scale; }
+  double GetLineScale() const { return m_lineScale; }
 
   // No bounds check: callers stay inside the window.
   double GetValue(int index) const;

@@ -391,6 +391,20 @@ TEST(FcsDiagramSeries, SwapCurvePairsExchangesYAndExistingXSeries) {
   EXPECT_EQ(diagram.GetXValue(5, 0), 0.0) << "no x series 5";
 }
 
+TEST(FcsDiagramSeries, SetLineScaleAnswersTheNumberOfYSeriesAndScalesEverySeries) {
+  CFcsDiagram diagram;
+  EXPECT_EQ(diagram.SetLineScale(2.0), 0) << "no y series";
+  for (int i = 0; i < 3; ++i) {
+    CDiagramCurve* y = Values({static_cast<double>(i)});
+    diagram.AddYSeries(y, TRUE);
+  }
+  CDiagramCurve* x = Values({10.0});
+  diagram.AddXSeries(x, TRUE);
+  EXPECT_EQ(diagram.SetLineScale(3.0), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(diagram.GetYSeries(i)->GetLineScale(), 3.0) << i;
+  EXPECT_EQ(diagram.GetXSeries(0)->GetLineScale(), 3.0);
+}
+
 TEST(FcsDiagramSeries, TheBufferedRedrawDrawsBandsBetweenGridAndCurves) {
   Plot plot;
   plot.Band(10, 20);
