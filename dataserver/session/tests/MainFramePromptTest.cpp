@@ -19,6 +19,7 @@
 #include "platform/win/Menus.h"
 #include "platform/win/NonClientMetrics.h"
 #include "platform/win/WindowCapture.h"
+#include "platform/win/tests/ScreenShows.h"
 #include "platform/win/WindowInternals.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -34,21 +35,6 @@ void Drain() {
       }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-}
-
-// The window's pixels as the screen shows them.
-std::vector<DWORD> OnScreen(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  HBITMAP grab = yrel::platform::win::GrabScreen();
-  DIBSECTION dib{};
-  GetObjectA(grab, sizeof dib, &dib);
-  std::vector<DWORD> pixels;
-  const auto* bits = static_cast<const DWORD*>(dib.dsBm.bmBits);
-  for (LONG y = r.top; y < r.bottom; ++y)
-    for (LONG x = r.left; x < r.right; ++x) pixels.push_back(bits[y * dib.dsBm.bmWidth + x] & 0xFFFFFF);
-  DeleteObject(grab);
-  return pixels;
 }
 
 HWND OpenMenuWindow() {
@@ -85,7 +71,7 @@ TEST(MainFramePromptOnDesktop, TheViewMenusItemsShowTheirPromptsInTheFramesStatu
   SetForegroundWindow(frame->m_hWnd);
   Drain();
   HWND status = frame->GetStatusBar().m_hWnd;
-  const std::vector<DWORD> ready = OnScreen(status);
+  const std::vector<DWORD> ready = WindowPixelsOnScreen(status);
 
   POINT client{0, 0};
   ClientToScreen(frame->m_hWnd, &client);
@@ -114,7 +100,7 @@ TEST(MainFramePromptOnDesktop, TheViewMenusItemsShowTheirPromptsInTheFramesStatu
     ASSERT_TRUE(yrel::platform::win::DesktopPointTo(RowCentre(popup, r.row)));
     Drain();
     EXPECT_EQ(std::string(frame->GetStatusBar().GetPaneText(0)), r.prompt);
-    pictures.push_back(OnScreen(status));
+    pictures.push_back(WindowPixelsOnScreen(status));
   }
   EXPECT_NE(pictures[0], ready) << "the screen shows the prompt, not the idle text";
   EXPECT_NE(pictures[0], pictures[1]);
@@ -130,7 +116,7 @@ TEST(MainFramePromptOnDesktop, TheViewMenusItemsShowTheirPromptsInTheFramesStatu
   Drain();
   EXPECT_EQ(OpenMenuWindow(), nullptr);
   EXPECT_EQ(std::string(frame->GetStatusBar().GetPaneText(0)), "Ready");
-  EXPECT_EQ(OnScreen(status), ready);
+  EXPECT_EQ(WindowPixelsOnScreen(status), ready);
   frame->DetachSession(nullptr);
   app->ExitInstance();
 }

@@ -17,6 +17,7 @@
 #include "platform/win/NonClientMetrics.h"
 #include "platform/win/Resources.h"
 #include "platform/win/WindowCapture.h"
+#include "platform/win/tests/ScreenShows.h"
 #include "platform/win/WindowInternals.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -34,21 +35,6 @@ void Drain() {
       }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-}
-
-// The status bar's pixels as the screen shows them.
-std::vector<DWORD> OnScreen(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  HBITMAP grab = yrel::platform::win::GrabScreen();
-  DIBSECTION dib{};
-  GetObjectA(grab, sizeof dib, &dib);
-  std::vector<DWORD> pixels;
-  const auto* bits = static_cast<const DWORD*>(dib.dsBm.bmBits);
-  for (LONG y = r.top; y < r.bottom; ++y)
-    for (LONG x = r.left; x < r.right; ++x) pixels.push_back(bits[y * dib.dsBm.bmWidth + x] & 0xFFFFFF);
-  DeleteObject(grab);
-  return pixels;
 }
 
 POINT RowCentre(HWND menuWindow, int row) {
@@ -84,7 +70,7 @@ TEST(MenuPromptOnDesktop, TheItemUnderTheMouseShowsItsPromptAndAClosedMenuTheIdl
   frame->RecalcLayout();
   SetForegroundWindow(frame->m_hWnd);
   Drain();
-  const std::vector<DWORD> before = OnScreen(status.m_hWnd);
+  const std::vector<DWORD> before = WindowPixelsOnScreen(status.m_hWnd);
 
   POINT client{0, 0};
   ClientToScreen(frame->m_hWnd, &client);
@@ -106,7 +92,7 @@ TEST(MenuPromptOnDesktop, TheItemUnderTheMouseShowsItsPromptAndAClosedMenuTheIdl
     ASSERT_TRUE(yrel::platform::win::DesktopPointTo(RowCentre(popup, r.row)));
     Drain();
     EXPECT_EQ(std::string(status.GetPaneText(0)), r.prompt);
-    pictures.push_back(OnScreen(status.m_hWnd));
+    pictures.push_back(WindowPixelsOnScreen(status.m_hWnd));
   }
   EXPECT_NE(pictures[0], pictures[1]) << "the screen shows the new prompt";
   EXPECT_EQ(pictures[0], pictures[3]);
@@ -119,7 +105,7 @@ TEST(MenuPromptOnDesktop, TheItemUnderTheMouseShowsItsPromptAndAClosedMenuTheIdl
   Drain();
   EXPECT_EQ(OpenMenuWindow(), nullptr);
   EXPECT_EQ(std::string(status.GetPaneText(0)), "Ready");
-  EXPECT_NE(OnScreen(status.m_hWnd), before);
+  EXPECT_NE(WindowPixelsOnScreen(status.m_hWnd), before);
   frame->DestroyWindow();
   Drain();
 }

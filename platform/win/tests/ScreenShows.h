@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/win/DesktopInput.h"
 #include "platform/win/WindowCapture.h"
@@ -50,4 +51,19 @@ inline bool ScreenShowsWithin(HWND hwnd, int ms) {
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+// The pixels the screen shows over the window's whole rectangle, row by row.
+inline std::vector<DWORD> WindowPixelsOnScreen(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  HBITMAP grab = yrel::platform::win::GrabScreen();
+  DIBSECTION dib{};
+  GetObjectA(grab, sizeof dib, &dib);
+  std::vector<DWORD> pixels;
+  const auto* bits = static_cast<const DWORD*>(dib.dsBm.bmBits);
+  for (LONG y = r.top; y < r.bottom; ++y)
+    for (LONG x = r.left; x < r.right; ++x) pixels.push_back(bits[y * dib.dsBm.bmWidth + x] & 0xFFFFFF);
+  DeleteObject(grab);
+  return pixels;
 }
