@@ -863,15 +863,7 @@ TEST_F(GalleryViewTest, InMouseZoomTheCursorOverTheCellsIsTheZoomCursor) {
   const HCURSOR zoom = ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(1565));
   const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
   ASSERT_NE(zoom, nullptr);
-  const HWND root = ::GetAncestor(view_->m_hWnd, GA_ROOT);
-  auto moveTo = [&](POINT client) {
-    ::SetCursor(nullptr);
-    ::ClientToScreen(view_->m_hWnd, &client);
-    yrel::platform::InjectMouse(WM_MOUSEMOVE, client, 0, root);
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
-    return ::GetCursor();
-  };
+  auto moveTo = [&](POINT client) { return CursorWithMouseAt(view_, client); };
   const RECT cell = view_->GetCellRects().front();
   const RECT image = view_->GetImageRect();
   const POINT over{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};

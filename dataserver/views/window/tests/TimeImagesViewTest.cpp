@@ -20,6 +20,7 @@
 #include "dataserver/views/window/tests/ImageWindowViewTest.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/base/Module.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/win/InputState.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
@@ -303,16 +304,8 @@ TEST_P(TimeImagesModes, InMouseZoomTheCursorOverTheImageIsTheZoomCursor) {
   const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
   ASSERT_NE(zoom, nullptr);
   ASSERT_NE(zoom, arrow);
-  const HWND root = ::GetAncestor(view_->m_hWnd, GA_ROOT);
   const RECT cell = view_->GetCellRects().front();
-  auto moveTo = [&](POINT client) {
-    ::SetCursor(nullptr);
-    ::ClientToScreen(view_->m_hWnd, &client);
-    yrel::platform::InjectMouse(WM_MOUSEMOVE, client, 0, root);
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
-    return ::GetCursor();
-  };
+  auto moveTo = [&](POINT client) { return CursorWithMouseAt(view_, client); };
   const POINT over{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
   view_->ResetControlBars(2);
   EXPECT_EQ(moveTo(over), zoom);

@@ -257,3 +257,14 @@ inline std::string StatusLineWithMouseAt(CRecordingView* view, POINT client) {
   yrel::platform::InjectMouse(WM_MOUSEMOVE, client, 0, ::GetAncestor(view->m_hWnd, GA_ROOT));
   return ReadStatusLine(view->GetParentFrame()).text;
 }
+
+// The cursor the view sets when the mouse moves to a client point (the
+// cursor is cleared first, so a view that sets none gives null).
+inline HCURSOR CursorWithMouseAt(CRecordingView* view, POINT client) {
+  ::SetCursor(nullptr);
+  ::ClientToScreen(view->m_hWnd, &client);
+  yrel::platform::InjectMouse(WM_MOUSEMOVE, client, 0, ::GetAncestor(view->m_hWnd, GA_ROOT));
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+  return ::GetCursor();
+}
