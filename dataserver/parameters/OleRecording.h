@@ -189,6 +189,10 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   // the start. The number of tracks changed.
   long PrepareFastScan();
   long RestoreAfterFastScan();
+  // Once the scan's tracks no longer keep the controller's sampling: the
+  // numbers given back after a fast scan's start go to the controller,
+  // which still has the fast ones. FALSE when there was nothing to send.
+  BOOL SendSamplingAfterFastScan();
   // count pairs of doubles (x, y) as the scanner path.
   BOOL SetScannerPositions(const double* positions, long count);
   BOOL ReceiveTracksFromHardware();
@@ -503,6 +507,7 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   BOOL m_readBackScan = FALSE;
   long m_cameraBackup[4] = {0, 0, 0, 0};  // binning, super-sampling, frame width and height
   std::vector<long> m_fastScanBackup;      // the tracks' sampling numbers while a fast scan starts
+  BOOL m_fastScanResend = FALSE;           // numbers given back that the controller has not had
   BOOL m_cameraBackedUp = FALSE;          // a mode was chosen and the backup holds the user's settings
   std::vector<BYTE> m_fastViewBlock;
 

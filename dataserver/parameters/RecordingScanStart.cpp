@@ -247,5 +247,22 @@ long COleRecording::RestoreAfterFastScan() {
       ++changed;
     }
   }
+  if (changed) {
+    Lock();
+    m_fastScanResend = TRUE;
+    Unlock();
+  }
   return changed;
+}
+
+BOOL COleRecording::SendSamplingAfterFastScan() {
+  Lock();
+  const BOOL resend = m_fastScanResend;
+  m_fastScanResend = FALSE;
+  Unlock();
+  if (!resend) return FALSE;
+  COleTracks* tracks = GetTrackList();
+  for (long i = 0; i < tracks->GetCount(); ++i)
+    if (auto* track = static_cast<COleTrack*>(tracks->GetItemAt(i))) track->SendToHardware();
+  return TRUE;
 }

@@ -158,6 +158,7 @@ void ReleaseHolds(COleRecording* recording) {
   recording->SetHoldFlags(COleRecording::kAllHoldFlags, FALSE);
   recording->SetTracksKeepSpeed(FALSE);
   recording->SetTracksKeepSampling(FALSE);
+  recording->SendSamplingAfterFastScan();
 }
 
 // What a start holds on the recording for its scan: the values the
@@ -784,6 +785,8 @@ int CScanJob::OnScanEndEvent(CRecordingDocument* window, COleRecording* recordin
   recording->SetHoldFlags(COleRecording::kAllHoldFlags & ~COleRecording::kHoldZOffset, FALSE);
   recording->SetTracksKeepSpeed(FALSE);
   recording->SetTracksKeepSampling(FALSE);
+  // Before the read-back: the controller still has a fast scan's sampling.
+  recording->SendSamplingAfterFastScan();
   int result = 1;
   if (!recording->IsReadBackScan() && m_postScanCopy && window) {
     LONG y = 0, z = 0, time = -1, track = 0, average = 0, cycle = 0;

@@ -1003,6 +1003,14 @@ TEST_F(ScanJobTest, RepeatedFramesCountCyclesAndEndlessAveragingMakesASingleScan
 TEST_F(ScanJobTest, AFastScanRunsWithoutAveragingAndTheRecordingKeepsItsOwn) {
   Shape({"Plane", 8, 16, 1, 1});
   auto* track = static_cast<COleTrack*>(recording->GetTrackList()->GetItemAt(0));
+  // The sampling number of the controller's first track record.
+  auto controllers = [&] {
+    std::lock_guard<std::mutex> guard(rastrion->old.callLock);
+    const std::vector<BYTE>& r = rastrion->old.tracks.at(0).record;
+    LONG v = -1;
+    if (r.size() >= 70) std::memcpy(&v, r.data() + 66, sizeof v);
+    return v;
+  };
   struct Case {
     long mode, number;
   } cases[] = {{2, 4}, {2, 0}, {1, 8}};  // frame averages, endless frames, line averages
@@ -1016,8 +1024,10 @@ TEST_F(ScanJobTest, AFastScanRunsWithoutAveragingAndTheRecordingKeepsItsOwn) {
     EXPECT_EQ(job->GetRepetitions(), 1) << "every frame and line once";
     EXPECT_TRUE(job->IsContinuous());
     EXPECT_EQ(track->GetSamplingNumber(), c.number) << "the recording keeps its own number";
+    EXPECT_EQ(controllers(), 1) << "the controller scans with the fast one";
     window->RequestStopFirstJob();
     ASSERT_TRUE(RunToEnd(job));
+    EXPECT_EQ(controllers(), c.number) << "and has the recording's own again after the scan";
   }
   // The next ordinary scan averages again.
   track->SetSamplingMode(2);
