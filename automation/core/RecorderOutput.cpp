@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/base/SystemTime.h"
 
 #include "automation/core/KqvMember.h"
 #include "automation/core/KqvVbaRecorder.h"
+#include "platform/com/OleDate.h"
 #include "platform/com/Utf16.h"
 #include "platform/vba/Apc.h"
 
@@ -106,16 +106,15 @@ namespace {
 
 constexpr const char* kStars = "'**************************************";
 
+// Today's date in the user's default form, the one every date of the
+// system's texts takes ("M/D/YYYY").
 std::string Today() {
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  std::tm day{};
-  day.tm_year = now.wYear - 1900;
-  day.tm_mon = now.wMonth - 1;
-  day.tm_mday = now.wDay;
-  char text[64] = {};
-  std::strftime(text, sizeof text, "%x", &day);
-  return text;
+  now.wHour = now.wMinute = now.wSecond = now.wMilliseconds = 0;
+  DOUBLE day = 0;
+  if (!SystemTimeToVariantTime(&now, &day)) return std::string();
+  return yrel::com::Utf16ToUtf8(yrel::com::DateToText(day));
 }
 
 }  // namespace

@@ -12,11 +12,20 @@
 #include "automation/core/KqvMember.h"
 #include "automation/core/KqvVbaRecorder.h"
 #include "automation/core/RecorderOutput.h"
+#include "platform/base/SystemTime.h"
 #include "platform/vba/testing/CollectingRecorder.h"
 
 namespace {
 
 using yrel::vba::testing::CCollectingRecorder;
+
+// Today as the user's default date form writes it: month and day without
+// leading zeros, the year in four digits.
+std::string TodayAsUserDate() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return std::to_string(now.wMonth) + "/" + std::to_string(now.wDay) + "/" + std::to_string(now.wYear);
+}
 
 class MacroRecorder : public ::testing::Test {
  protected:
@@ -47,8 +56,7 @@ TEST_F(MacroRecorder, AMacroHasItsHeaderItsBodyAndItsFooterOneLevelIn) {
   const std::vector<std::string>& lines = engine->Lines();
   ASSERT_GT(lines.size(), 20u);
   EXPECT_EQ(lines[0], "\t'**************************************");
-  EXPECT_EQ(lines[1].rfind("\t'Recorded: ", 0), 0u);
-  EXPECT_GT(lines[1].size(), std::string("\t'Recorded: ").size()) << "the date";
+  EXPECT_EQ(lines[1], "\t'Recorded: " + TodayAsUserDate());
   EXPECT_EQ(lines[2], "\t'Descrption: Daily check");
   EXPECT_EQ(lines[3], "\t'**************************************");
   const std::vector<std::string> declarations = {
