@@ -230,6 +230,7 @@ CRecordingDocument* CScanJob::StartFast(CDarvoSessionRoot* root, CRecordingDocum
   // The scan starts without averaging; the recording keeps its own numbers
   // for the next scan (the controller keeps the start's while it scans).
   const bool prepare = recording && !recording->IsScanning();
+  m_fast = prepare ? TRUE : FALSE;
   if (prepare) recording->PrepareFastScan();
   CRecordingDocument* result = StartScanning(root, window, recording, kContinuous, TRUE, TRUE);
   if (prepare) recording->RestoreAfterFastScan();
@@ -804,6 +805,14 @@ int CScanJob::OnScanEndEvent(CRecordingDocument* window, COleRecording* recordin
     for (CImageDataStore* store : {window->PeekMainStore(), scanstores::TableStore(window)})
       if (CRecordingTimeLine* line = store ? store->GetTimeLine() : nullptr) line->MakeTimeStampsMonotonic();
     result = ApplyScanResult(window, recording);
+    // A fast scan's image says how it was scanned: each line and frame once.
+    if (CImageDataStore* store = m_fast ? window->PeekMainStore() : nullptr) {
+      COleRecording* own = nullptr;
+      if (store->GetRecording(&own)) {
+        own->PrepareFastScan();
+        own->Release();
+      }
+    }
     // The window holds the frame the last pass began: its first sample's time.
     if (CImageDataStore* store = m_frameStartTime > 0 ? window->PeekMainStore() : nullptr) {
       COleRecording* own = nullptr;

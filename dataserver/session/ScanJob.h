@@ -139,6 +139,7 @@ class CScanJob : public CJobThread {
   BOOL m_autoBC = FALSE;
   BOOL m_cycleMode = FALSE;
   BOOL m_postScanCopy = TRUE;
+  BOOL m_fast = FALSE;  // started by StartFast: its image was sampled once
   LONG m_repetitions = 1;
   LONG m_timeCount = 1;  // time points of the progress store
   // The lines, planes and time points of one pass over the progress store.

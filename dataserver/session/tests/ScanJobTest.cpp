@@ -1028,6 +1028,13 @@ TEST_F(ScanJobTest, AFastScanRunsWithoutAveragingAndTheRecordingKeepsItsOwn) {
     window->RequestStopFirstJob();
     ASSERT_TRUE(RunToEnd(job));
     EXPECT_EQ(controllers(), c.number) << "and has the recording's own again after the scan";
+    COleRecording* own = nullptr;
+    ASSERT_TRUE(window->PeekMainStore()->GetRecording(&own));
+    auto* ownTrack = static_cast<COleTrack*>(own->GetTrackList()->GetItemAt(0));
+    EXPECT_EQ(ownTrack ? ownTrack->GetSamplingNumber() : -1, 1) << "the image says it was sampled once";
+    EXPECT_EQ(ownTrack ? ownTrack->GetSamplingMode() : -1, c.mode);
+    own->Release();
+    EXPECT_EQ(controllers(), c.number) << "the image's recording sends nothing to the controller";
   }
   // The next ordinary scan averages again.
   track->SetSamplingMode(2);
