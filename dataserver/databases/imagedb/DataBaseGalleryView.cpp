@@ -38,6 +38,32 @@ SIZE TextSize(HDC dc, const std::string& text) {
   return size;
 }
 
+// The current cell's focus band: checks 4 pixels wide and 2 high inverted
+// over the band (the pattern starts at the cell's corner).
+void InvertFocusBand(HDC dc, const RECT& outer, int band, POINT origin) {
+  static const WORD kChecks[8] = {0xF0, 0xF0, 0x0F, 0x0F, 0xF0, 0xF0, 0x0F, 0x0F};
+  HBITMAP pattern = ::CreateBitmap(8, 8, 1, 1, kChecks);
+  HBRUSH brush = pattern ? ::CreatePatternBrush(pattern) : nullptr;
+  if (brush) {
+    // 1 bits invert, 0 bits leave the band.
+    const COLORREF text = ::SetTextColor(dc, RGB(0, 0, 0)), back = ::SetBkColor(dc, RGB(255, 255, 255));
+    POINT oldOrigin{};
+    ::SetBrushOrgEx(dc, origin.x, origin.y, &oldOrigin);
+    HGDIOBJ old = ::SelectObject(dc, brush);
+    const int w = outer.right - outer.left, h = outer.bottom - outer.top;
+    ::PatBlt(dc, outer.left, outer.top, w, band, PATINVERT);
+    ::PatBlt(dc, outer.left, outer.bottom - band, w, band, PATINVERT);
+    ::PatBlt(dc, outer.left, outer.top + band, band, h - 2 * band, PATINVERT);
+    ::PatBlt(dc, outer.right - band, outer.top + band, band, h - 2 * band, PATINVERT);
+    ::SelectObject(dc, old);
+    ::SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+    ::SetTextColor(dc, text);
+    ::SetBkColor(dc, back);
+    ::DeleteObject(brush);
+  }
+  if (pattern) ::DeleteObject(pattern);
+}
+
 }  // namespace
 
 // The item cache, shared with the worker; every access holds the lock.
@@ -376,7 +402,9 @@ void CDataBaseGalleryView::DrawCell(HDC dc, int index, const RECT& cell) {
   FillRectFast(dc, r, kBackground);
   if (index == m_current) {
     FrameRectColor(dc, r, RGB(0, 0, 0));
-    ::InflateRect(&r, -4, -4);
+    ::InflateRect(&r, -1, -1);
+    InvertFocusBand(dc, r, 3, POINT{cell.left, cell.top});
+    ::InflateRect(&r, -3, -3);
     FrameRectColor(dc, r, RGB(0, 0, 0));
     ::InflateRect(&r, -1, -1);
   } else {

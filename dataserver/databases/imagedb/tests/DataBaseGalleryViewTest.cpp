@@ -10,6 +10,7 @@
 #include "dataserver/databases/imagedb/DataBaseListView.h"
 #include "dataserver/databases/imagedb/DatabaseDialogBar.h"
 #include "dataserver/databases/imagedb/tests/DatabaseWindowFixture.h"
+#include "platform/afx/Dc.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
 #include "platform/win/DragDrop.h"
@@ -189,6 +190,47 @@ TEST_F(GalleryView, AThumbnailThatComesBackEmptyStaysPendingAndIsAskedForAgain) 
   reader.AnswerNone(false);
   EXPECT_TRUE(PumpUntil([&] { return gallery->HasThumbnail(0) && gallery->HasThumbnail(1); }));
   EXPECT_FALSE(gallery->IsWaitingForThumbnail(0));
+}
+
+TEST_F(GalleryView, TheCurrentCellWearsACheckedBandBetweenTwoBlackFrames) {
+  host.captions = {FALSE, FALSE, FALSE, FALSE, FALSE, FALSE};
+  CDatabaseDocument* doc = OpenGallery(3, 3, 1);
+  ASSERT_NE(doc, nullptr);
+  const COLORREF black = RGB(0, 0, 0), grey = RGB(191, 191, 191), inverted = RGB(64, 64, 64);
+  // Points from the cell's corner: the frames, and the band's checks four
+  // pixels wide and two high, inverted where the pattern is set.
+  struct Point {
+    int x, y;
+    COLORREF current;
+  };
+  const Point points[] = {{0, 0, black}, {1, 1, inverted}, {5, 1, grey},  {1, 2, grey},  {5, 2, inverted},
+                          {2, 5, inverted}, {2, 11, grey}, {9, 2, grey},  {13, 2, inverted}, {4, 4, black}, {4, 20, black}};
+  for (int current : {0, 1}) {
+    doc->SelectRecord(current);
+    Pump();
+    ASSERT_EQ(gallery->GetCurrentItem(), current);
+    RECT client{};
+    ::GetClientRect(gallery->m_hWnd, &client);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    CDC target;
+    target.Attach(dc);
+    gallery->OnDraw(&target);
+    target.Detach();
+    for (int cell : {0, 1}) {
+      const int left = cell * G::kCellWidth;
+      for (const Point& p : points)
+        EXPECT_EQ(::GetPixel(dc, left + p.x, p.y), cell == current ? p.current : grey)
+            << "current " << current << " cell " << cell << " at " << p.x << "," << p.y;
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+  }
 }
 
 TEST_F(GalleryView, CaptionsThatDoNotFitAreShortened) {
