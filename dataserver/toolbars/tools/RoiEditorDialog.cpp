@@ -61,6 +61,54 @@ double ShownSlice(int index) { return static_cast<double>(std::clamp(index, 0, k
 
 }  // namespace
 
+BOOL CRoiPopupButton::Subclass(CRoiEditorDialog* editor, int id) {
+  m_editor = editor;
+  return SubclassDlgItem(static_cast<UINT>(id), editor);
+}
+
+void CRoiPopupButton::Unsubclass() {
+  if (!m_hWnd) return;
+  if (m_pfnSuper) ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+  m_pfnSuper = nullptr;
+  Detach();
+}
+
+LRESULT CRoiPopupButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (m_editor) {
+        m_editor->OnPopupButtonPressed(GetDlgCtrlID());
+        return 0;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (::GetCapture() == m_hWnd) {
+        RECT client{};
+        ::GetClientRect(m_hWnd, &client);
+        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (!::PtInRect(&client, at)) {
+          ::ReleaseCapture();
+          Invalidate(FALSE);
+        }
+        return 0;
+      }
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      if (::GetCapture() == m_hWnd) {
+        ::ReleaseCapture();
+        Invalidate(FALSE);
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
 CRoiEditorDialog::CRoiEditorDialog() : CExtendedDialog(kTemplate, nullptr) {
   EnsureTemplate();
   m_color = static_cast<COLORREF>(GetProfileLong(kSection, "Color", -1, -1, 0xFFFFFF));
@@ -106,10 +154,11 @@ BOOL CRoiEditorDialog::OnInitDialog() {
   CExtendedDialog::OnInitDialog();
   m_lastCount = -1;
   m_topRow = 0;
+  bool ok = m_colorButton.Subclass(this, kColorButton) && m_widthButton.Subclass(this, kLineWidthButton);
   // Tool buttons of equal width edge to edge; the colour and width buttons follow.
   RECT first{}, r{};
   int sum = 0;
-  bool ok = GetControlRect(kToolSelect, &first) != FALSE;
+  ok = ok && GetControlRect(kToolSelect, &first);
   for (int id : {kToolSelect, kToolRectangle, kToolBezier, kToolEllipse, kToolCircle, kToolPolyline, kToolDelete})
     if (ok && GetControlRect(id, &r)) sum += r.right - r.left;
   const int width = (sum - 6) / 7;
@@ -353,6 +402,14 @@ void CRoiEditorDialog::ApplyLineWidth(int width) {
   EnterOverlayMode();
   RefreshOverlay();
   for (int tool : kTools) RedrawControl(tool, FALSE);
+}
+
+void CRoiEditorDialog::OnPopupButtonPressed(int id) {
+  RedrawControl(id, FALSE);
+  if (HWND button = ::GetDlgItem(m_hWnd, id)) ::SetCapture(button);
+  // The popup takes the mouse over: the release that ends the press chooses in it.
+  if (id == kColorButton) OpenColorPopup();
+  if (id == kLineWidthButton) OpenLineWidthPopup();
 }
 
 void CRoiEditorDialog::OpenColorPopup() {
@@ -605,6 +662,8 @@ LRESULT CRoiEditorDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       AttachOverlay(0);
       if (m_colorPopup && m_colorPopup->m_hWnd) m_colorPopup->DestroyWindow();
       if (m_widthPopup && m_widthPopup->m_hWnd) m_widthPopup->DestroyWindow();
+      m_colorButton.Unsubclass();
+      m_widthButton.Unsubclass();
       break;
     default:
       break;

@@ -20,6 +20,22 @@
 class CVectorOverlay;
 class CRoiColorPopup;
 class CLineWidthPopup;
+class CRoiEditorDialog;
+
+// The colour and line-width buttons: a press opens the popup at once, so
+// that a choice is one press, drag and release into the popup.
+class CRoiPopupButton : public CWnd {
+ public:
+  BOOL Subclass(CRoiEditorDialog* editor, int id);
+  // Gives the button its own procedure back.
+  void Unsubclass();
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CRoiEditorDialog* m_editor = nullptr;
+};
 
 class CRoiEditorDialog : public CExtendedDialog, public IOverlayEditPipe {
  public:
@@ -63,6 +79,9 @@ class CRoiEditorDialog : public CExtendedDialog, public IOverlayEditPipe {
   void PostNcDestroy() override {}
 
  private:
+  friend class CRoiPopupButton;
+  // A press on the colour or line-width button.
+  void OnPopupButtonPressed(int id);
   void SetTitle();
   void UpdateScrollRange();
   void RefreshTable();
@@ -107,4 +126,5 @@ class CRoiEditorDialog : public CExtendedDialog, public IOverlayEditPipe {
   int m_fieldHeight = 0;  // pixels
   std::unique_ptr<CRoiColorPopup> m_colorPopup;
   std::unique_ptr<CLineWidthPopup> m_widthPopup;
+  CRoiPopupButton m_colorButton, m_widthButton;
 };

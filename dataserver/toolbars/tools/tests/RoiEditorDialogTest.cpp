@@ -267,6 +267,48 @@ TEST_F(RoiEditorTest, ThePopupsSetTheColourAndLineWidthOfAllRegions) {
   EXPECT_EQ(static_cast<COLORREF>(e.colour), GetAutoRoiColor(1));
 }
 
+TEST_F(RoiEditorTest, APressOnTheColourOrWidthButtonOpensItsPopupAndTheReleaseInItChooses) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first window" : "window made again after Close");
+    Open();
+    if (round == 0) Draw(Scan(), 2);
+    ::SendMessageA(Item(kColorButton), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    CRoiColorPopup* colors = editor->GetColorPopup();
+    ASSERT_NE(colors, nullptr) << "the press opens the popup";
+    EXPECT_TRUE(::IsWindowVisible(colors->m_hWnd));
+    EXPECT_EQ(::GetCapture(), colors->m_hWnd) << "the popup has the mouse for the rest of the press";
+    RECT cell{};
+    ASSERT_TRUE(colors->GetItemRect(5, &cell));  // red
+    colors->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 2, cell.top + 2));
+    EXPECT_EQ(editor->GetColor(), RGB(255, 0, 0));
+    OverlayElementInfo e;
+    ASSERT_TRUE(Scan()->GetElement(1, e));
+    EXPECT_EQ(static_cast<COLORREF>(e.colour), RGB(255, 0, 0));
+
+    ::SendMessageA(Item(kLineWidthButton), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    CLineWidthPopup* widths = editor->GetLineWidthPopup();
+    ASSERT_NE(widths, nullptr);
+    EXPECT_EQ(::GetCapture(), widths->m_hWnd);
+    ASSERT_TRUE(widths->GetItemRect(4, &cell));
+    widths->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 2, cell.top + 2));
+    EXPECT_EQ(editor->GetLineWidth(), 5);
+    ASSERT_TRUE(Scan()->GetElement(0, e));
+    EXPECT_EQ(e.lineWidth, 5);
+
+    // Back to Auto and width 3 for the next round.
+    Click(kColorButton);
+    ASSERT_TRUE(editor->GetColorPopup()->GetItemRect(0, &cell));
+    editor->GetColorPopup()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 2, cell.top + 2));
+    ASSERT_EQ(editor->GetColor(), kAutoRoiColor);
+    Click(kLineWidthButton);
+    ASSERT_TRUE(editor->GetLineWidthPopup()->GetItemRect(2, &cell));
+    editor->GetLineWidthPopup()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 2, cell.top + 2));
+    ASSERT_EQ(editor->GetLineWidth(), 3);
+    editor->DestroyWindow();
+    Pump();
+  }
+}
+
 // The owner-drawn buttons show their pictures: each tool its own (drawn
 // pressed while it is the current tool, Delete never), the width button a
 // line of the current width.
