@@ -43,6 +43,8 @@ YREL_INFO_(GetMaximum, maximum_)
 #undef YREL_INFO_
 
 HRESULT CServoDiaphragmElement::GetServoValue(double* value) {
+  // Initialised first: the tolerance for a reached target is a share of the
+  // travel, which is 0 until the travel has been read.
   HRESULT hr = EnsureInitialized();
   if (FAILED(hr)) return hr;
   CDeviceDispatch servo;

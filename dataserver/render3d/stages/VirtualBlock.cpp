@@ -16,6 +16,15 @@ CVirtualBlock::~CVirtualBlock() {
   if (m_block) VirtualFree(m_block, 0, MEM_RELEASE);
 }
 
+CVirtualBlock& CVirtualBlock::operator=(CVirtualBlock&& other) noexcept {
+  if (this != &other) {
+    if (m_block) VirtualFree(m_block, 0, MEM_RELEASE);
+    m_block = other.m_block;
+    other.m_block = nullptr;
+  }
+  return *this;
+}
+
 void* CVirtualBlock::GetExecutableCopy(const void* start, const void* end) {
   if (m_block) return m_block;
   const char* from = static_cast<const char*>(start);

@@ -7,7 +7,7 @@
 // executable.
 //
 // Owner: one render object, one routine; one thread at a time. The block is
-// released with the holder.
+// released with the holder; moving a holder hands its block on.
 #include <cstddef>
 
 class CVirtualBlock {
@@ -16,6 +16,8 @@ class CVirtualBlock {
   ~CVirtualBlock();
   CVirtualBlock(const CVirtualBlock&) = delete;
   CVirtualBlock& operator=(const CVirtualBlock&) = delete;
+  CVirtualBlock(CVirtualBlock&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
+  CVirtualBlock& operator=(CVirtualBlock&& other) noexcept;
 
   // The holder's copy of [start, end): made on the first call (commits
   // end - start bytes and copies the template into them), returned unchanged
