@@ -418,6 +418,12 @@ BOOL CFcsControllerSession::HardwareSettingsDialog() {
 BOOL CFcsControllerSession::XyzScanDialog() {
   CFcsMeasureParameters* parameters = GetMeasureParameters();
   if (!parameters || !IsConnected()) return FALSE;
+  // "Piezo active" in the set-up: the piezo stage exists and is the one in use.
+  CSafeString current;
+  const BOOL piezoInUse = Guarded([&] {
+    return parameters->IsStage(kPiezoStage) && parameters->GetCurrentStage(current) &&
+           current.Compare(kPiezoStage) == 0;
+  });
   CFcsControllerDriver controller(m_controller);
   CComVariant saved;
   if (FAILED(controller.CallText(dispid::kDispGetCurrentStage, {}, saved))) return FALSE;
@@ -481,7 +487,7 @@ BOOL CFcsControllerSession::XyzScanDialog() {
   setup.m_diagramType = diagramType;
   setup.m_channel = channel;
   CheckTubusSlider();
-  CFcsXyzScanParametersDialog dialog(m_controller, piezoStage != 0);
+  CFcsXyzScanParametersDialog dialog(m_controller, piezoInUse);
   dialog.m_direction = diagramType;
   double* starts[3] = {&setup.m_start[0], &setup.m_start[1], &setup.m_start[2]};
   double* ends[3] = {&setup.m_end[0], &setup.m_end[1], &setup.m_end[2]};

@@ -195,6 +195,37 @@ TEST_F(HardwareDialogs, ACancelledScanSetupRestoresTheStageAndKeepsTheProfile) {
   EXPECT_EQ(GetProfileLong("ZScan", "DiagramType", -1, -1, 6), -1);
 }
 
+TEST_F(HardwareDialogs, TheScanSetupShowsPiezoActiveOnlyWhileThePiezoStageIsTheCurrentStage) {
+  struct Case {
+    const char* current;
+    bool piezoExists;
+    bool shown;
+  };
+  for (const Case& c : {Case{"StageP", true, true}, Case{"Stage", true, false}, Case{"StageP", false, false},
+                        Case{"Stage", false, false}}) {
+    SCOPED_TRACE(std::string(c.current) + (c.piezoExists ? " with a piezo stage" : " without a piezo stage"));
+    standIn->Answer(dispid::kDispGetCurrentStage, CComVariant(c.current));
+    standIn->Answer(dispid::kDispIsStage, CComVariant(LONG(c.piezoExists ? 1 : 0)));
+    int setups = 0;
+    bool shown = !c.shown;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDCANCEL;
+      // The set-up: its channel boxes and the indicator.
+      if (call.kind == yrel::platform::UiKind::Dialog && ::GetDlgItem(call.window, 2293) &&
+          ::GetDlgItem(call.window, 1503)) {
+        ++setups;
+        shown = ::IsWindowVisible(::GetDlgItem(call.window, 1503)) != FALSE;
+      }
+      return answer;
+    });
+    EXPECT_FALSE(session.XyzScanDialog());
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_TRUE(Called(std::string("SetCurrentStage(") + c.current + ")"));
+  }
+}
+
 // The arguments of the first StartXYZScan call, or none.
 std::vector<double> ScanStart(const std::vector<std::string>& calls) {
   std::vector<double> args;
