@@ -57,11 +57,9 @@ bool CCmdLaserChameleon::IsHwAccessible() {
     return false;
   }
   const std::string expected = ExpectedVersion().substr(0, ExpectedVersion().size() - 1);
-  if (answer != expected) {
-    ReportError("Ver.: " + answer + " should be " + expected);
-    return false;
-  }
-  SetConnected(true);
+  // Another version leaves the laser unconnected; its range is read all the same.
+  SetConnected(answer == expected);
+  if (!Connected()) ReportError("Ver.: " + answer + " should be " + expected);
   int minimum = MinWavelength(), maximum = MaxWavelength();
   if (Query("?TMIN\r\n", answer)) minimum = int(AnswerToLong(answer));
   if (Query("?TMAX\r\n", answer)) maximum = int(AnswerToLong(answer));

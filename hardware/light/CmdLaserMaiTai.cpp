@@ -65,11 +65,10 @@ bool CCmdLaserMaiTai::IsHwAccessible() {
     return false;
   }
   const std::string expected = ExpectedVersion().substr(0, ExpectedVersion().size() - 1);
-  if (answer != expected) {
-    ReportError("Ver.: " + answer + " should be " + expected);
-    return false;
-  }
-  SetConnected(true);
+  // Another version leaves the laser unconnected, but its watchdog is still
+  // switched off and its shutter closed.
+  SetConnected(answer == expected);
+  if (!Connected()) ReportError("Ver.: " + answer + " should be " + expected);
   Command("TIM:WATC 0\r\n");
   std::string minimum, maximum;
   const bool range = Query("WAV:MIN?\r\n", minimum) && Query("WAV:MAX?\r\n", maximum);

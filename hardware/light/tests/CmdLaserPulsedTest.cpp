@@ -274,6 +274,9 @@ TEST_F(MaiTaiTest, ConnectsWithItsWatchdogOffAndShutterClosed) {
   laser_->SetFault(PulsedLaser::Fault::OtherVersion);
   EXPECT_FALSE(command->IsHwAccessible());
   EXPECT_TRUE(errors_.Contains("Ver.: 1.00x should be 1.00"));
+  // Unconnected, it still has its watchdog switched off and its shutter closed.
+  EXPECT_EQ(laser_->TakeReceived(), (Texts{"\r\n", "*IDN?\r\n", "TIM:WATC 0\r\n", "WAV:MIN?\r\n", "WAV:MAX?\r\n",
+                                           "SHUT 0\r\n"}));
 }
 
 TEST_F(MaiTaiTest, ALaserThatDoesNotAnswerHasNoVersion) {
@@ -403,6 +406,19 @@ TEST_F(ChameleonTest, ConnectsAndReadsItsTuningRange) {
   EXPECT_EQ(command->MinWavelength(), 680);
   EXPECT_EQ(command->MaxWavelength(), 1080);
   EXPECT_EQ(command->SavedWavelength(), 800);
+}
+
+TEST_F(ChameleonTest, AnotherVersionIsReportedAndLeavesItUnconnectedWithItsRangeRead) {
+  laser_->SetFault(PulsedLaser::Fault::OtherVersion);
+  auto command = Make<CCmdLaserChameleon>();
+  EXPECT_FALSE(command->IsHwAccessible());
+  EXPECT_TRUE(errors_.Contains("Ver.: 1.00x should be 1.00"));
+  EXPECT_EQ(laser_->TakeReceived(), (Texts{"\r\n", "ECHO=0\r\n", "PROMPT=0\r\n", "?SV\r\n", "?TMIN\r\n", "?TMAX\r\n"}));
+  EXPECT_EQ(command->MinWavelength(), 680);
+  EXPECT_EQ(command->MaxWavelength(), 1080);
+  // An unconnected laser is not switched.
+  EXPECT_TRUE(command->LaserOn());
+  EXPECT_EQ(laser_->TakeReceived(), Texts{});
 }
 
 TEST_F(ChameleonTest, SwitchingOffStopsTheLaserBehindItsClosedShutter) {
