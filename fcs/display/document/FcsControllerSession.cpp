@@ -94,7 +94,10 @@ BOOL CFcsControllerSession::EnsureMeasureParameters() {
   }
   // The device first: attaching seeds the lists from it.
   m_parameters->SetDevice(m_device.get());
-  return m_parameters->AttachToMeasureControl(this);
+  if (m_parameters->AttachToMeasureControl(this)) return TRUE;
+  // Unlinked parameters are not kept: the next call tries again.
+  m_parameters.reset();
+  return FALSE;
 }
 
 CFcsMeasureParameters* CFcsControllerSession::GetMeasureParameters() {
