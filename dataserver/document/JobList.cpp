@@ -1,6 +1,9 @@
 #include "dataserver/document/JobList.h"
 
+#include <new>
+
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/WorkerThread.h"
 #include "dataserver/document/RemainingOperationsDialog.h"
 #include "platform/base/Clock.h"
@@ -53,7 +56,11 @@ BOOL CJobList::Add(IBackgroundJob* job, BOOL* started, BOOL* ended) {
   if (started) *started = job && job->IsLiveDisplay() && !purgedDisplay;
   if (ended) *ended = (purgedDisplay || purgedData) && !(job && job->IsLiveDisplay());
   if (!job) return TRUE;
-  m_jobs.push_back(job);
+  try {
+    m_jobs.push_back(job);
+  } catch (const std::bad_alloc&) {
+    return ReportOutOfMemory();
+  }
   job->AddRef();
   return TRUE;
 }

@@ -80,6 +80,17 @@ void CRemainingOperationsDialog::OnTimerTick() {
   if (m_job->IsFinished()) {
     ::EndDialog(m_hWnd, IDCANCEL);
     ::ShowWindow(m_hWnd, SW_HIDE);
+    // What the job posted on its way out is handled before the owner goes on
+    // to stop it and let it go.
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        ::PostQuitMessage(static_cast<int>(msg.wParam));
+        break;
+      }
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
     return;
   }
   PaintProgress();

@@ -219,6 +219,58 @@ TEST_F(JobListTest, WithoutItsDialogTheWaitStillLetsTheJobFinish) {
   job->Release();
 }
 
+// The owner of a finishing job: counts the notices the job posts to it.
+int g_notices = 0;
+constexpr UINT kJobDoneNotice = WM_USER + 41;
+LRESULT CALLBACK NoticeWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kJobDoneNotice) {
+    ++g_notices;
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A job that posts its notice the moment it reports finished.
+class NoticeJob : public TestJob {
+ public:
+  explicit NoticeJob(HWND owner) : TestJob(false, false), m_owner(owner) {}
+  BOOL IsFinished() const override {
+    if (!finish) return FALSE;
+    if (!m_posted.exchange(true)) ::PostMessageA(m_owner, kJobDoneNotice, 0, 0);
+    return TRUE;
+  }
+
+ private:
+  HWND m_owner;
+  mutable std::atomic<bool> m_posted{false};
+};
+
+TEST_F(JobListTest, TheTickThatClosesTheDialogHandlesWhatTheJobPostedFirst) {
+  WNDCLASSA kind{};
+  kind.lpfnWndProc = NoticeWindow;
+  kind.lpszClassName = "JobListTestNoticeWindow";
+  RegisterClassA(&kind);
+  HWND owner = CreateWindowExA(0, kind.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  g_notices = 0;
+  auto* job = new NoticeJob(owner);
+  ASSERT_TRUE(job->Resume());
+  int handledByTheTick = -1;
+  Respond([&](HWND dialog) {
+    job->finish = true;
+    WaitForEnd(*job);
+    // Only the timer's message, no pump of the test's own.
+    ::SendMessageA(dialog, WM_TIMER, CRemainingOperationsDialog::kTimer, 0);
+    handledByTheTick = g_notices;
+    return IDOK;
+  });
+  CRemainingOperationsDialog dialog;
+  EXPECT_FALSE(dialog.RunFor(job)) << "closed by the finished job, not by OK";
+  EXPECT_EQ(handledByTheTick, 1);
+  job->Release();
+  DestroyWindow(owner);
+}
+
 TEST(RemainingOperationsDialog, TheBarFillsWithTheProgress) {
   struct Case {
     double progress;
