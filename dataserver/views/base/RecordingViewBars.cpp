@@ -96,6 +96,7 @@ ViewBarTraits CRecordingView::GetBarTraits() const {
   t.times = t.rawTimes = std::max(1, static_cast<int>(g.m_nTimePoints));
   t.lambdas = t.lambda ? t.channels : 1;
   t.animation = t.dataType == kDataKindAnimation;
+  t.tvData = store->IsTvScan() != FALSE;
   t.cropAttribute = store->GetCropEnabled() != 0;
   t.reuseAttribute = store->GetReuseEnabled() != 0;
   // The user options' own switches for reuse and cropping, where a session
@@ -105,6 +106,8 @@ ViewBarTraits CRecordingView::GetBarTraits() const {
     t.allowCrop = options.Op74() != 0;
   }
   t.hasDisplayedStore = true;
+  // The store the view shows may be a mean-of-regions scan of its own.
+  if (CImageDataStore* shown = QueryRecordingData()) t.roiDisplayed = shown->GetImageKind() == kImageKindMeanOfRoi;
   t.jobRunning = document->GetCurrentScanJob() != nullptr;
   if (CRecordingViewManager* manager = GetViewManager()) t.restricted = manager->IsRestrictedDocument() != FALSE;
   return t;

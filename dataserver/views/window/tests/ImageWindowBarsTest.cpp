@@ -39,6 +39,7 @@
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/ImageWindowManager.h"
@@ -928,6 +929,35 @@ TEST_F(ImageWindowBarsTest, ReuseAndCropFollowTheUserOptions) {
     EXPECT_EQ(enabled(kReuse) != FALSE, c.reuse != 0);
     EXPECT_EQ(enabled(kCrop) != FALSE, c.crop != 0);
   }
+}
+
+// A camera recording has no scan area to crop, whatever the options allow.
+TEST_F(ImageWindowBarsTest, ACameraRecordingOffersNoCrop) {
+  CImageDataStore* store = Fill(*document_, 1, 1, 1, 16, 16);
+  store->SetReuseEnabled(1);
+  store->SetCropEnabled(1);
+  COleRecording* recording = nullptr;
+  ASSERT_TRUE(store->GetRecording(&recording));
+  ASSERT_NE(recording, nullptr);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_NE(view, nullptr);
+  constexpr int kReuse = 2203, kCrop = 2199;
+  struct Case {
+    const char* mode;
+    bool crop;
+  } cases[] = {{"Plane", true}, {"TV", false}, {"Stack", true}};
+  for (const Case& c : cases) {
+    recording->SetScanMode(c.mode);
+    view->UpdateControlBarButtons();
+    EXPECT_EQ(Bars().Select()->m_files.IsButtonEnabled(kCrop) != FALSE ||
+                  Bars().Select()->m_tools.IsButtonEnabled(kCrop) != FALSE,
+              c.crop)
+        << c.mode;
+    EXPECT_TRUE(Bars().Select()->m_files.IsButtonEnabled(kReuse) || Bars().Select()->m_tools.IsButtonEnabled(kReuse))
+        << c.mode;
+  }
+  recording->Release();
 }
 
 TEST_F(ImageWindowBarsTest, APaletteMakesTheDisplayAndTheChannelSelectorMono) {
