@@ -93,7 +93,11 @@ class CRecordingViewPrintPreview : public CRecordingView {
   BOOL CalcFrameRect(RECT*, int, int) override { return FALSE; }
   void UpdateControlBarButtons() override;
   void HideModeBars() override;
-  void ResetModeAndDisplay() override { UpdatePrintBar(); }
+  // The display's reset of every view, then the print bar.
+  void ResetModeAndDisplay() override {
+    CRecordingView::ResetModeAndDisplay();
+    UpdatePrintBar();
+  }
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
   // The recording changed (command 3013): the block is measured again at

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/toolbars/bars/PrintDialogBar.h"
@@ -223,6 +224,20 @@ TEST_F(PrintPreviewTest, ThePrintBarComesWithTheModeAndStartsFromThePrintStatusO
   ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModePrintPreview, FALSE, FALSE));
   EXPECT_FALSE(bar->IsInfoShown());
   document_.m_xOptionsLink.m_linkA = nullptr;
+}
+
+// The switch to the preview resets the display as every view's switch does:
+// the x-z aspect comes from the recording again.
+TEST_F(PrintPreviewTest, TheSwitchResetsTheDisplaysAspectFromTheRecording) {
+  store_->SetImageKind(1);
+  CRecordingViewXY* xy = OpenWindow<CRecordingViewXY>(kViewModeXY);
+  ASSERT_NE(xy, nullptr);
+  CImageDisplay* display = document_.ViewManager().GetImageDisplay();
+  ASSERT_NE(display, nullptr);
+  store_->SetAspectFactors(1.0, 1.0, 3.0, 1.0);
+  display->Parameters().m_zoom[2] = 7.0;
+  ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModePrintPreview, FALSE, FALSE));
+  EXPECT_DOUBLE_EQ(display->Parameters().m_zoom[2], 3.0);
 }
 
 TEST_F(PrintPreviewTest, AViewWithMoreThanNineItemsShowsTheFirstNine) {
