@@ -50,10 +50,11 @@ struct CUpdateThread::State {
       handOvers.clear();
       listed = objects;
     }
+    // Each update is followed by the gap, so one object alone is updated
+    // once per timer period (the gap plus the pause after the pass).
     for (size_t i = 0; i < listed.size() && !paused && running; ++i) {
-      if (i > 0) Sleep(kObjectGapMs);
-      if (paused || !running) break;
       listed[i]->Update();
+      Sleep(kObjectGapMs);
       std::function<void()> call;
       {
         std::lock_guard<std::mutex> guard(lock);

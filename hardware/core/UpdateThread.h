@@ -1,10 +1,11 @@
 #pragma once
 // CUpdateThread: the worker that polls the devices which can also be moved
-// by hand. In every pass it calls Update of each listed object, 50 ms
-// apart, then sleeps the smaller of the pass period (150 ms) and the timer
-// period (500 ms) less 50 ms. After an object's update, when the timer is
-// enabled and its period has passed since the last call, it calls its
-// timer target (the system object's update event). It starts paused.
+// by hand. In every pass it calls Update of each listed object and sleeps
+// 50 ms after each, then sleeps the smaller of the pass period (150 ms) and
+// the timer period (500 ms) less 50 ms. After an object's update and its
+// 50 ms, when the timer is enabled and its period has passed since the last
+// call, it calls its timer target (the system object's update event). It
+// starts paused.
 //
 // One per system object, made and destroyed with it. Objects join through
 // a hand-over queue and leave while the thread is idle; the pause is set and

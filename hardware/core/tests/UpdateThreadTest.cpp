@@ -148,42 +148,57 @@ TEST(UpdateThread, ARemovalThatTimesOutIsNotConfirmed) {
 // The pause between two passes follows the update interval a client sets:
 // the pass period, shortened to the interval minus 50 ms; an interval under
 // 50 ms sets no limit, so the pass period holds and no core spins.
-TEST(UpdateThread, ThePauseBetweenPassesFollowsTheIntervalAndNeverSpins) {
+TEST(UpdateThread, OneObjectIsUpdatedOncePerIntervalAndTheTimerKeepsTheInterval) {
+  // Each update is followed by 50 ms, then the pause after the pass: the
+  // pass period (150 ms), or the interval less 50 ms when that is shorter
+  // (an interval under 50 ms sets no limit). The timer target is called in
+  // the first pass at least an interval after the last call.
   const struct {
     long intervalMs;
-    uint64_t pauseMs;
-  } cases[] = {{500, 150}, {200, 150}, {120, 70}, {60, 10}, {49, 150}, {20, 150}, {0, 150}, {-5, 150}};
+    uint64_t updateMs, timerMs;
+  } cases[] = {{500, 200, 600}, {200, 200, 200}, {120, 120, 120}, {60, 60, 60},
+               {49, 200, 200},  {20, 200, 200},  {0, 200, 200},   {-5, 200, 200}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.intervalMs);
     platform::ManualClock clock;
-    struct Stamped : CKqvObject {
-      explicit Stamped(platform::ManualClock& clock) : clock(clock) {}
-      void Update() override {
+    struct Stamps {
+      void Add(uint64_t t) {
         std::lock_guard<std::mutex> guard(lock);
-        times.push_back(clock.Now());
+        times.push_back(t);
       }
       size_t Count() {
         std::lock_guard<std::mutex> guard(lock);
         return times.size();
       }
-      platform::ManualClock& clock;
       std::mutex lock;
       std::vector<uint64_t> times;
-    } object(clock);
+    } updates, calls;
+    struct Stamped : CKqvObject {
+      Stamped(platform::ManualClock& clock, Stamps& stamps) : clock(clock), stamps(stamps) {}
+      void Update() override { stamps.Add(clock.Now()); }
+      platform::ManualClock& clock;
+      Stamps& stamps;
+    } object(clock, updates);
     CUpdateThread thread;  // ends before the object it updates
     thread.SetTimerPeriod(c.intervalMs);
+    thread.SetTimerTarget([&] { calls.Add(clock.Now()); });
+    thread.SetTimerEnabled(true);
     ASSERT_TRUE(thread.AddObject(&object));
     thread.SetPaused(false);
-    // The clock moves a millisecond at a time, only while the thread sleeps.
-    for (int step = 0; step < 2000 && object.Count() < 4; ++step) {
+    // The clock moves only while the thread sleeps, 10 ms at a time: every
+    // sleep here is a multiple of that, so each one ends exactly on a step.
+    for (int step = 0; step < 500 && (updates.Count() < 4 || calls.Count() < 3); ++step) {
       ASSERT_TRUE(clock.WaitForTimedWaiters(1));
-      if (object.Count() >= 4) break;
-      clock.Advance(1);
+      if (updates.Count() >= 4 && calls.Count() >= 3) break;
+      clock.Advance(10);
     }
-    ASSERT_GE(object.Count(), 4u);
+    ASSERT_GE(updates.Count(), 4u);
+    ASSERT_GE(calls.Count(), 3u);
     thread.SetPaused(true);
-    for (size_t i = 2; i < 4; ++i) EXPECT_EQ(object.times[i] - object.times[i - 1], c.pauseMs) << "pass " << i;
-    ASSERT_TRUE(thread.RemoveObject(&object));
+    for (size_t i = 2; i < 4; ++i) EXPECT_EQ(updates.times[i] - updates.times[i - 1], c.updateMs) << "pass " << i;
+    for (size_t i = 1; i < 3; ++i) EXPECT_EQ(calls.times[i] - calls.times[i - 1], c.timerMs) << "call " << i;
+    // The pass may be in the gap after the update: the removal waits for it.
+    EXPECT_TRUE(testing::RunWithClock(clock, [&] { return thread.RemoveObject(&object); }, 10).first);
     testing::RunWithClock(clock, [&] {
       thread.Stop();
       return true;
