@@ -172,9 +172,11 @@ BOOL DecodeCodes(const uint8_t* codes, size_t usable, uint8_t* out, size_t capac
     bits <<= width;
     held -= width;
     if (code == kEnd) return done(TRUE);
-    // Once the output has filled, any code but the end is an error (a
-    // stream begins with a clear even when it holds nothing).
-    if (pos == capacity && pos > 0) return done(FALSE);
+    // Once an image strip's output has filled, any code but the end is an
+    // error (a strip begins with a clear even when it holds nothing). A
+    // packed resource fails only on a code that has to write: a clear
+    // needs no room.
+    if (pos == capacity && pos > 0 && widest == 12) return done(FALSE);
     if (code == kClear) {
       width = 9;
       maxCode = 511;

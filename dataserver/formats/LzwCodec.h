@@ -23,7 +23,8 @@ BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacit
 
 // The same over every byte of the input, as the packed resources are
 // written: TRUE when the end code was read or the input is used up; FALSE
-// for an invalid code or a full output. A stream whose next free code
+// for an invalid code or a string that does not fit (a clear after a full
+// output is taken, as it writes nothing). A stream whose next free code
 // reaches 4095 without a clear goes on with 13-bit codes.
 BOOL ExpandLzw(const uint8_t* codes, size_t length, uint8_t* out, size_t capacity, size_t* produced = nullptr);
 

@@ -75,6 +75,30 @@ TEST(MethodDatabaseExpander, CodeStreamsExpandByTheirRules) {
   EXPECT_FALSE(ExpandLzw(long_stream.data(), long_stream.size(), small.data(), small.size())) << "a full output";
 }
 
+TEST(MethodDatabaseExpander, OnlyACodeThatWritesFailsOnAFullOutput) {
+  struct Case {
+    std::vector<unsigned> codes;
+    size_t capacity;
+    bool ok;
+    std::string out;
+  } cases[] = {
+      {{256, 65, 256, 257}, 1, true, "A"},       // a clear writes nothing
+      {{256, 65, 256, 66, 257}, 1, false, ""},   // the byte after it has no room
+      {{256, 65, 66, 258, 257}, 4, true, "ABAB"},
+      {{256, 65, 66, 258, 257}, 3, false, ""},   // "AB" does not fit after "AB"
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> stream = Pack9(c.codes);
+    std::vector<uint8_t> out(c.capacity);
+    size_t produced = 0;
+    EXPECT_EQ(ExpandLzw(stream.data(), stream.size(), out.data(), out.size(), &produced), c.ok ? TRUE : FALSE)
+        << c.codes.size() << " codes into " << c.capacity;
+    if (c.ok) {
+      EXPECT_EQ(std::string(out.begin(), out.begin() + produced), c.out);
+    }
+  }
+}
+
 TEST(MethodDatabaseExpander, StreamsOfTheDataServersEncoderComeBackWhole) {
   CLzwEncoderTables tables;
   ASSERT_TRUE(tables.Prepare());
