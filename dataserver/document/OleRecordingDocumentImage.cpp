@@ -15,13 +15,6 @@ VARIANT_BOOL Bool(BOOL value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
 constexpr int kPaletteEntries = 256;
 
-// The store's limits for a voxel size from a script, in metres.
-double ClampVoxelSize(double size) {
-  if (size < 1e-20) return 1e-20;
-  if (size > 1.0) return 1e-6;
-  return size;
-}
-
 // An attachment of the store with its use given back at the end of the scope.
 template <class T>
 struct Attachment {
@@ -90,7 +83,7 @@ YREL_DIMENSION_MEMBER(GetDimensionChannels, m_nChannels)
     if (store) {                                                              \
       double size[3];                                                         \
       store->GetVoxelSize(size[0], size[1], size[2]);                         \
-      size[index] = ClampVoxelSize(Size);                                     \
+      size[index] = Size;                                                     \
       store->SetVoxelSize(size[0], size[1], size[2]);                         \
     }                                                                         \
     *result = Bool(store != nullptr);                                         \

@@ -153,7 +153,6 @@ const ModuleString kStrings[] = {
     {3481, "%s\nUnable to write to image file."},
     {3482, "%s\nUnable to write to filter kernel file."},
     {3487, "The database\n%s\nwas generated with an older program version.\nSave to this database requires a conversion\nto the actual database format.\nDo you want to convert the database?"},
-    {3490, "A voxel size must lie between 1e-20 m and 1 m."},
     {3491, "The image stayed locked too long; the image data could not be reached."},
     {3492, "%s\nUnable to delete the filter kernel file."},
     {3625, "Extract\nchannels"},

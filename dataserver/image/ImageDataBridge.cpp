@@ -112,12 +112,14 @@ STDMETHODIMP CImageDataBridge::GetVoxelSizeZ(double* size) {
 
 STDMETHODIMP CImageDataBridge::SetVoxelSizeX(double size) {
   if (!m_store) return E_FAIL;
-  return m_store->SetVoxelSize(size, m_store->GetVoxelSizeY(), m_store->GetVoxelSizeZ()) ? S_OK : E_INVALIDARG;
+  m_store->SetVoxelSize(size, m_store->GetVoxelSizeY(), m_store->GetVoxelSizeZ());
+  return S_OK;
 }
 
 STDMETHODIMP CImageDataBridge::SetVoxelSizeY(double size) {
   if (!m_store) return E_FAIL;
-  return m_store->SetVoxelSize(m_store->GetVoxelSizeX(), size, m_store->GetVoxelSizeZ()) ? S_OK : E_INVALIDARG;
+  m_store->SetVoxelSize(m_store->GetVoxelSizeX(), size, m_store->GetVoxelSizeZ());
+  return S_OK;
 }
 
 STDMETHODIMP CImageDataBridge::SetTimeStamps(LONG first, LONG last, LONG, const double* stamps) {

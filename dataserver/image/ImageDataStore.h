@@ -114,8 +114,8 @@ class CImageDataStore {
   int ClearPlane(int channel, int time, int plane);
   BOOL GetPixelValue(int& value, int channel, int time, int plane, int line, int x);
 
-  // Descriptive data. Voxel sizes are metres; a size outside 1e-20..1 is
-  // refused with a report and nothing is stored.
+  // Descriptive data. Voxel sizes are metres; a size below 1e-20 (or not a
+  // number) is stored as 1e-20, one above 1 m as 1e-6. Always 1.
   int SetVoxelSize(double x, double y, double z);
   void GetVoxelSize(double& x, double& y, double& z) const { x = m_voxel[0], y = m_voxel[1], z = m_voxel[2]; }
   double GetVoxelSizeX() const { return m_voxel[0]; }

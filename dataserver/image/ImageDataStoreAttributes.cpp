@@ -14,7 +14,13 @@
 #include "platform/com/SafeArray.h"
 
 namespace {
-bool VoxelSizeInRange(double v) { return v >= 1e-20 && v <= 1.0; }
+// A size too small (or not a number) becomes the smallest one; a size above
+// one metre is taken for a unit mistake and becomes the default micrometre.
+double LimitVoxelSize(double v) {
+  if (!(v >= 1e-20)) return 1e-20;
+  if (v > 1.0) return 1e-6;
+  return v;
+}
 
 // Texts of the scan events.
 constexpr const char* kBleachStartText = "Bleach start";                      // 3829
@@ -23,11 +29,7 @@ constexpr const char* kIntervalChangedText = "Time interval changed to %0.3lf s.
 }  // namespace
 
 int CImageDataStore::SetVoxelSize(double x, double y, double z) {
-  if (!VoxelSizeInRange(x) || !VoxelSizeInRange(y) || !VoxelSizeInRange(z)) {
-    ReportImageMessage(image_messages::kVoxelSizeOutOfRange);
-    return 0;
-  }
-  m_voxel[0] = x, m_voxel[1] = y, m_voxel[2] = z;
+  m_voxel[0] = LimitVoxelSize(x), m_voxel[1] = LimitVoxelSize(y), m_voxel[2] = LimitVoxelSize(z);
   return 1;
 }
 

@@ -19,7 +19,6 @@ constexpr DWORD kAddressSpaceExceeded = 4390;  // "Virtual address space exceede
 constexpr DWORD kEmptyImage = 0x02000C92;      // 3218 "Calculation with empty image is impossible."
 constexpr DWORD kMemoryOverHalf = 3903;        // requested size exceeds half the physical memory
 constexpr DWORD kMemoryOverAll = 3904;         // requested size exceeds the physical memory
-constexpr DWORD kVoxelSizeOutOfRange = 0x15000DA2;  // a voxel size outside 1e-20 .. 1 m
 constexpr DWORD kSlotHeldTooLong = 0x12000DA3;      // a locked image slot was not released in time
 constexpr DWORD kSilent = 0x00200000;
 }  // namespace image_messages

@@ -177,7 +177,11 @@ TEST_F(BridgeTest, GeometryAndDataTypes) {
 
 TEST_F(BridgeTest, VoxelSizesGoThroughTheStoreLimits) {
   ASSERT_EQ(provider_->SetVoxelSizeX(2e-7), S_OK);
-  EXPECT_EQ(provider_->SetVoxelSizeY(2.0), E_INVALIDARG);
+  ASSERT_EQ(provider_->SetVoxelSizeY(3e-7), S_OK);
+  double before = 0;
+  EXPECT_EQ(provider_->GetVoxelSizeY(&before), S_OK);
+  EXPECT_EQ(before, 3e-7);
+  EXPECT_EQ(provider_->SetVoxelSizeY(2.0), S_OK);
   double x = 0, y = 0, z = 0;
   provider_->GetVoxelSizeX(&x);
   provider_->GetVoxelSizeY(&y);
@@ -185,7 +189,7 @@ TEST_F(BridgeTest, VoxelSizesGoThroughTheStoreLimits) {
   EXPECT_EQ(x, 2e-7);
   EXPECT_EQ(y, 1e-6);
   EXPECT_EQ(z, 1e-6);
-  EXPECT_EQ(reported_, std::vector<DWORD>{kVoxelSizeOutOfRange});
+  EXPECT_TRUE(reported_.empty());
 }
 
 TEST_F(BridgeTest, TimeStampsAreWrittenWithinTheTimeLine) {

@@ -226,16 +226,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResizeFrameTest,
                                            ResizeCase{"OddGrowth", 4, 7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StoreTest, VoxelSizesOutOfRangeAreRefused) {
-  EXPECT_EQ(store_->SetVoxelSize(2e-7, 3e-7, 1e-6), 1);
-  const double bad[][3] = {{0, 2, 1e-7}, {1e-7, 2.0, 1e-7}, {1e-7, 1e-7, -1}, {std::nan(""), 1e-7, 1e-7}};
-  for (const auto& v : bad) EXPECT_EQ(store_->SetVoxelSize(v[0], v[1], v[2]), 0);
-  double x, y, z;
-  store_->GetVoxelSize(x, y, z);
-  EXPECT_EQ(x, 2e-7);
-  EXPECT_EQ(y, 3e-7);
-  EXPECT_EQ(z, 1e-6);
-  EXPECT_EQ(reported_, std::vector<DWORD>(4, kVoxelSizeOutOfRange));
+TEST_F(StoreTest, VoxelSizesAreBroughtIntoTheirLimits) {
+  struct Case {
+    double in[3];
+    double stored[3];
+  } cases[] = {
+      {{2e-7, 3e-7, 1e-6}, {2e-7, 3e-7, 1e-6}},
+      {{0, 2, 1e-7}, {1e-20, 1e-6, 1e-7}},
+      {{1e-21, 1.0, -1}, {1e-20, 1.0, 1e-20}},
+      {{std::nan(""), 1e-20, 1.5}, {1e-20, 1e-20, 1e-6}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(store_->SetVoxelSize(c.in[0], c.in[1], c.in[2]), 1);
+    double x, y, z;
+    store_->GetVoxelSize(x, y, z);
+    EXPECT_EQ(x, c.stored[0]);
+    EXPECT_EQ(y, c.stored[1]);
+    EXPECT_EQ(z, c.stored[2]);
+  }
+  EXPECT_TRUE(reported_.empty());
 }
 
 TEST_F(StoreTest, AspectFactorsAreClamped) {

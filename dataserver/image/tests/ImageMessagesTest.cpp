@@ -39,14 +39,6 @@ class ImageMessagesTest : public ::testing::Test {
   CImageDataStore* store_ = nullptr;
 };
 
-TEST_F(ImageMessagesTest, ARefusedVoxelSizeIsShown) {
-  EXPECT_EQ(store_->SetVoxelSize(0, 1e-6, 1e-6), 0);
-  auto calls = yrel::platform::TakeUiCalls();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].text, "A voxel size must lie between 1e-20 m and 1 m.");
-  EXPECT_EQ(calls[0].style & MB_TYPEMASK, static_cast<UINT>(MB_OK));
-}
-
 TEST_F(ImageMessagesTest, ALargeRequestIsAskedWithItsSizes) {
   for (int pressed : {IDNO, IDYES}) {
     answer_ = pressed;
