@@ -305,6 +305,7 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
   m_valueTable.reset();
   m_valuePairs.clear();
   m_legendTexts.clear();
+  m_legendFailed = FALSE;
   Ranges ranges;
   int running[4] = {};
   int counter = 0;
@@ -330,7 +331,9 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
       ok = FALSE;
       break;
     }
-    m_legendTexts.push_back(LegendText(c.record, c.channel, rows[i]));
+    std::string text;
+    if (!LegendText(c.record, c.channel, rows[i], text)) m_legendFailed = TRUE;
+    m_legendTexts.push_back(std::move(text));
   }
   if (ok) {
     for (int i = counter; i < m_diagram->GetYSeriesCount(); ++i) m_diagram->GetYSeries(i)->SetVisible(FALSE);
@@ -407,11 +410,11 @@ void CFcsDiagramView::CopyNormalizationToDocument() {
   manager->GetNormalization() = {m_normalizationMode, m_firstMarker, m_secondMarker};
 }
 
-std::string CFcsDiagramView::LegendText(int record, int channel, int row) const {
+BOOL CFcsDiagramView::LegendText(int record, int channel, int row, std::string& text) const {
+  text.clear();
   CFcsCorrelationDialogBar* bar = GetCorrelationBar();
-  if (!bar) return std::string();
+  if (!bar) return TRUE;
   auto& data = const_cast<CFcsDiagramView&>(*this);
-  std::string text;
   bool failed = false;
   const auto add = [&](const std::string& part) {
     if (part.empty() || failed) return;
@@ -466,19 +469,20 @@ std::string CFcsDiagramView::LegendText(int record, int channel, int row) const 
     const BOOL got = m_correlationKind ? data.GetCorrelationName(record, name) : data.GetChannelName(record, channel, name);
     if (got) add(static_cast<const char*>(name));
   }
-  return failed ? std::string() : text;
+  if (failed) text.clear();
+  return failed ? FALSE : TRUE;
 }
 
 BOOL CFcsDiagramView::DrawLegend(HDC dc, const RECT& rect, SIZE* needed, RECT* remaining, double scale) {
   if (remaining) *remaining = rect;
   if (needed) *needed = SIZE{0, 0};
   m_legendColumns = m_legendRows = 0;
-  if (!m_diagram) return FALSE;
-  // Every text must be there: one failed text empties the legend.
-  for (const std::string& t : m_legendTexts)
-    if (t.empty()) return FALSE;
+  // A text that did not fit empties the whole legend.
+  if (!m_diagram || m_legendFailed) return FALSE;
   const int entries = static_cast<int>(m_legendTexts.size());
-  if (entries < 2) return FALSE;
+  int texts = 0;
+  for (const std::string& t : m_legendTexts) texts += t.empty() ? 0 : 1;
+  if (texts < 2) return FALSE;
   HDC screen = ::GetDC(nullptr);
   HDC measure = screen ? ::CreateCompatibleDC(screen) : nullptr;
   if (screen) ::ReleaseDC(nullptr, screen);
@@ -488,6 +492,7 @@ BOOL CFcsDiagramView::DrawLegend(HDC dc, const RECT& rect, SIZE* needed, RECT* r
   HGDIOBJ old = font ? ::SelectObject(measure, font) : nullptr;
   int widest = 0, tallest = 0;
   for (const std::string& t : m_legendTexts) {
+    if (t.empty()) continue;
     SIZE extent{};
     ::GetTextExtentPoint32A(measure, t.c_str(), static_cast<int>(t.size()), &extent);
     widest = std::max(widest, static_cast<int>(extent.cx));
@@ -501,8 +506,8 @@ BOOL CFcsDiagramView::DrawLegend(HDC dc, const RECT& rect, SIZE* needed, RECT* r
   const int rowHeight = std::max(tallest, sampleHeight);
   const int cell = widest + sampleWidth + 20;
   const int width = rect.right - rect.left;
-  const int columns = std::clamp((width + 20) / std::max(cell, 1), 1, entries);
-  const int rows = (entries + columns - 1) / columns;
+  const int columns = std::clamp((width + 20) / std::max(cell, 1), 1, texts);
+  const int rows = (texts + columns - 1) / columns;
   m_legendColumns = columns, m_legendRows = rows;
   if (needed) *needed = SIZE{columns * cell - 20, rows * rowHeight};
   const int top = rect.bottom - rows * rowHeight;
@@ -532,12 +537,16 @@ BOOL CFcsDiagramView::DrawLegend(HDC dc, const RECT& rect, SIZE* needed, RECT* r
   HGDIOBJ oldFont = font ? ::SelectObject(target, font) : nullptr;
   ::SetTextColor(target, RGB(0, 0, 0));
   ::SetBkMode(target, TRANSPARENT);
-  for (int k = 0; k < entries; ++k) {
+  // Cells are counted over the entries with text; the sample stays that of
+  // the entry's own curve.
+  for (int e = 0, k = 0; e < entries; ++e) {
+    const std::string& t = m_legendTexts[static_cast<size_t>(e)];
+    if (t.empty()) continue;
     const int left = originX + (k % columns) * cell, cellTop = originY + (k / columns) * rowHeight;
-    const std::string& t = m_legendTexts[static_cast<size_t>(k)];
     ::TextOutA(target, left, cellTop, t.c_str(), static_cast<int>(t.size()));
     RECT box{left + widest, cellTop, left + widest + sampleWidth, cellTop + sampleHeight};
-    m_diagram->DrawLegendSample(target, sampleScale, box, k, TRUE);
+    m_diagram->DrawLegendSample(target, sampleScale, box, e, TRUE);
+    ++k;
   }
   if (oldFont) ::SelectObject(target, oldFont);
   if (strip) {

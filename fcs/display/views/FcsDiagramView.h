@@ -89,7 +89,8 @@ class CFcsDiagramView : public CFcsView {
   COLORREF GetCurveColor(int group, int n) const;
   static COLORREF LightTint(COLORREF colour);
 
-  // The legend texts of the last rebuild, one per curve pair.
+  // The legend texts of the last rebuild, one per curve pair (an entry
+  // whose options give nothing is empty and draws no cell).
   const std::vector<std::string>& GetLegendTexts() const { return m_legendTexts; }
   // Lays the legend out in the rectangle: rows and columns, the size it
   // needs and the rectangle left above it; draws it unless dc is null.
@@ -170,11 +171,14 @@ class CFcsDiagramView : public CFcsView {
   struct Ranges;
   BOOL BuildValueTable();
   BOOL AddCurve(int record, int repeat, int channel, int group, int n, int& counter, Ranges& ranges);
-  // The legend entry of a curve whose entry has the table row (-1: none).
-  std::string LegendText(int record, int channel, int row) const;
+  // The legend entry of a curve whose entry has the table row (-1: none);
+  // FALSE when the parts do not fit into its 255 characters.
+  BOOL LegendText(int record, int channel, int row, std::string& text) const;
   void CopyNormalizationToDocument();
 
   std::vector<std::string> m_legendTexts;
+  // A text of the last rebuild did not fit: no legend is drawn.
+  BOOL m_legendFailed = FALSE;
   // A rebuild's curves and their (entry, repeat) pairs, kept for the next
   // one: a running measurement rebuilds many times a second.
   std::vector<CurveEntry> m_curves;

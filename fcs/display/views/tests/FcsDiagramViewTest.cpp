@@ -19,8 +19,10 @@
 #include <utility>
 #include <vector>
 
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/topography/DiagramAxis.h"
+#include "dataserver/topography/DiagramBase.h"
 #include "fcs/display/app/FcsModuleResources.h"
 #include "fcs/display/charts/FcsDiagram.h"
 #include "fcs/display/data/FcsData.h"
@@ -745,6 +747,66 @@ TEST_F(FcsDiagramViews, LegendTextsFollowTheLetteringOptions) {
     ASSERT_EQ(pane->GetLegendTexts().size(), 2u);
     EXPECT_EQ(pane->GetLegendTexts()[1], c.second);
   }
+  WriteProfileLong("FcsCorrelation", "LetteringNumber", 1);
+  WriteProfileLong("FcsCorrelation", "LetteringCorType", 0);
+  document->WindowSet().GetCorrelationBar()->InitBar();
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, AnEntryWhoseOptionsGiveNothingTakesNoCellAndTheLegendStays) {
+  // A second carrier whose one autocorrelation is of a third detector,
+  // which has no name.
+  IFcsData* data = document->GetData();
+  ASSERT_TRUE(data->AddDataSet(1, 1, 1, 1, 1));
+  CFcsMeasureParameters method;
+  ASSERT_TRUE(method.PrepareForImport(0));
+  ASSERT_TRUE(method.m_correlations.SetCount(1));
+  method.m_correlations.GetRecord(0)->CorrelationChannelA = 3;
+  method.m_correlations.GetRecord(0)->CorrelationChannelB = 0;
+  ASSERT_TRUE(data->SetMeasureParameters(1, &method));
+  ASSERT_TRUE(data->SetArraySizes(1, kPoints, kPoints, kPoints, kPoints));
+  std::vector<double> g(kPoints), tau(kPoints);
+  for (int i = 0; i < kPoints; ++i) tau[i] = Tau(i), g[i] = G(0, 0, i);
+  ASSERT_EQ(data->SetCorrelation(1, 0, 0, 0, 0, g.data(), tau.data(), kPoints), kPoints);
+  int unnamedRecord = -1;
+  ASSERT_TRUE(Container().GetGlobalIndex(unnamedRecord, 1, 0, 0, 0));
+  CSafeString first, unnamed, cross;
+  ASSERT_TRUE(Container().GetCorrelationName(0, first));
+  Container().GetCorrelationName(unnamedRecord, unnamed);
+  ASSERT_TRUE(Container().GetCorrelationName(2, cross));
+  ASSERT_TRUE(unnamed.IsEmpty());
+  ASSERT_TRUE(Container().SetSelected(0, 1, TRUE));
+  ASSERT_TRUE(Container().SetSelected(2, 0, TRUE));
+  ASSERT_TRUE(Container().SetSelected(unnamedRecord, 0, TRUE));
+  const char* keys[] = {"LetteringNumber", "LetteringCarrier", "LetteringChamber", "LetteringKinetics", "LetteringCorType"};
+  for (int k = 0; k < 5; ++k) WriteProfileLong("FcsCorrelation", keys[k], k == 4 ? 1 : 0);
+  ASSERT_TRUE(document->WindowSet().GetCorrelationBar()->InitBar());
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  const std::vector<std::string> expected = {static_cast<const char*>(first), static_cast<const char*>(cross), ""};
+  EXPECT_EQ(pane->GetLegendTexts(), expected);
+  SIZE needed{};
+  RECT rest{};
+  ASSERT_TRUE(pane->DrawLegend(nullptr, RECT{0, 0, 4000, 300}, &needed, &rest, -1)) << "two texts make a legend";
+  EXPECT_EQ(pane->GetLegendColumns(), 2) << "the entry without text takes no cell";
+  EXPECT_EQ(pane->GetLegendRows(), 1);
+  // Two cells of the wider text and its sample.
+  HDC screen = GetDC(nullptr);
+  HDC measure = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  HFONT font = CreateFontByName("MS Sans Serif", -8);
+  HGDIOBJ old = SelectObject(measure, font);
+  SIZE a{}, b{};
+  GetTextExtentPoint32A(measure, first, static_cast<int>(std::strlen(first)), &a);
+  GetTextExtentPoint32A(measure, cross, static_cast<int>(std::strlen(cross)), &b);
+  SelectObject(measure, old);
+  DeleteObject(font);
+  DeleteDC(measure);
+  RECT sample{};
+  CDiagramBase::GetLegendSampleSize(&sample, 1.0);
+  const int cell = std::max(a.cx, b.cx) + (sample.right - sample.left) + 20;
+  EXPECT_EQ(needed.cx, 2 * cell - 20);
+  EXPECT_EQ(rest.bottom, 300 - needed.cy);
   WriteProfileLong("FcsCorrelation", "LetteringNumber", 1);
   WriteProfileLong("FcsCorrelation", "LetteringCorType", 0);
   document->WindowSet().GetCorrelationBar()->InitBar();
