@@ -26,7 +26,8 @@ IMPLEMENT_DYNAMIC(CMeasurementTableView, CRecordingView)
 
 namespace {
 
-constexpr DWORD kMsgCannotWriteTable = 0x13100CB8u;  // "\"%s\"\nUnable to write to the file."
+// A file that cannot be made is reported as the file mapping reports it.
+constexpr DWORD kMsgCannotOpenFile = 0x13100CA5u;  // "%s\nCan not open file." and the system's text
 constexpr WORD kColumnMoveCursor = 1558;
 constexpr char kTextFilter[] = "Text - Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 
@@ -134,7 +135,7 @@ BOOL CMeasurementTableView::GetTableExtent(RECT* rect) const {
 BOOL CMeasurementTableView::CopyTable() {
   std::string text;
   if (!TableText(m_painter.get(), &text)) return FALSE;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size());
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, text.size());
   void* bytes = block ? GlobalLock(block) : nullptr;
   if (!bytes) {
     // A block that cannot be had is reported, not passed over in silence.
@@ -187,7 +188,7 @@ BOOL CMeasurementTableView::SaveTableTo(const char* path) {
   // The text and its terminating zero, written beside the target and renamed over it.
   if (!yrel::platform::WriteFileAtomically(posix, text.data(), text.size())) {
     yrel::platform::SetLastErrorFromErrno();
-    ReportMessage(kMsgCannotWriteTable, path);
+    ReportMessage(kMsgCannotOpenFile, path);
     return FALSE;
   }
   return TRUE;

@@ -526,10 +526,13 @@ TEST_F(MeanOfLineViewTest, TheTableListsTimeAndMeansAndIsSavedWithItsZero) {
   Command(kCmdLineSaveTable);
   EXPECT_EQ(Slurp(path), expected + std::string(1, '\0'));
   const std::string blocked = (folder / "missing" / "values.txt").string();
+  Shown();
   EXPECT_FALSE(view_->GetTablePane()->SaveTableTo(blocked.c_str()));
+  EXPECT_EQ(Shown(),
+            std::vector<std::string>{blocked + "\nCan not open file.\nThe system cannot find the file specified.\r\n"})
+      << "reported as the file mapping reports a file it cannot make";
   EXPECT_EQ(Slurp(path), expected + std::string(1, '\0')) << "a failed save keeps the old file";
   std::filesystem::remove_all(folder);
-  Shown();
   Command(kCmdLineCopyTable);
   ASSERT_TRUE(::OpenClipboard(nullptr));
   HANDLE data = ::GetClipboardData(CF_TEXT);

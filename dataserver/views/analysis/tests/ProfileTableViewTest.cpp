@@ -152,7 +152,7 @@ TEST_F(ProfileTableViewTest, SavedTextIsTheTableFollowedByOneZero) {
   EXPECT_FALSE(table_->SaveTableTo("/nonexistent-folder/profile.txt"));
   const std::vector<std::string> boxes = Shown();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("Unable to write to the file."), std::string::npos) << boxes[0];
+  EXPECT_EQ(boxes[0], "/nonexistent-folder/profile.txt\nCan not open file.\nThe system cannot find the file specified.\r\n");
 }
 
 }  // namespace profile_table_view_test
