@@ -271,20 +271,5 @@ TEST_F(SplitViewTest, TheStatusTextTellsTheCellsChannelOrAllInTheMixedCell) {
 // over the image, the arrow beside it and with every other tool.
 TEST_F(SplitViewTest, InMouseZoomTheCursorOverTheCellsIsTheZoomCursor) {
   Open(2, 1, 1);
-  const HCURSOR zoom = ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(1565));
-  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
-  ASSERT_NE(zoom, nullptr);
-  auto moveTo = [&](POINT client) { return CursorWithMouseAt(view_, client); };
-  const RECT cell = view_->GetCellRects().back();
-  const RECT image = view_->GetImageRect();
-  const POINT over{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
-  const POINT beside{image.right + 5, image.bottom + 5};
-  RECT client{};
-  ::GetClientRect(view_->m_hWnd, &client);
-  ASSERT_TRUE(::PtInRect(&client, beside)) << "the window is larger than the cells";
-  view_->ResetControlBars(2);
-  EXPECT_EQ(moveTo(over), zoom);
-  EXPECT_EQ(moveTo(beside), arrow);
-  view_->ResetControlBars(0);
-  EXPECT_EQ(moveTo(over), arrow);
+  ExpectTheZoomCursorOnlyOverTheImageInMouseZoom(view_, view_->GetCellRects().back());
 }

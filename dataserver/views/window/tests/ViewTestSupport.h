@@ -1,6 +1,8 @@
 #pragma once
 // What the image window's view tests draw with: an engine that shows a real
 // store in grey and a 32-bit DIB section to draw into or capture a window.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "dataserver/views/window/ImageWindowFrame.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/base/Module.h"
 #include "platform/win/InputState.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WinUser.h"
@@ -267,4 +270,25 @@ inline HCURSOR CursorWithMouseAt(CRecordingView* view, POINT client) {
   MSG msg;
   while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
   return ::GetCursor();
+}
+
+// The shared cursor rule of the split and gallery views, as a user meets it
+// with the mouse over a cell: in mouse zoom the module's zoom cursor over the
+// image, the arrow beside it, and the arrow over it with another tool.
+template <class View>
+void ExpectTheZoomCursorOnlyOverTheImageInMouseZoom(View* view, const RECT& cell) {
+  const HCURSOR zoom = ::LoadCursor(YREL_THIS_MODULE(), MAKEINTRESOURCE(1565));
+  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+  ASSERT_NE(zoom, nullptr);
+  const RECT image = view->GetImageRect();
+  const POINT over{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  const POINT beside{image.right + 5, image.bottom + 5};
+  RECT client{};
+  ::GetClientRect(view->m_hWnd, &client);
+  ASSERT_TRUE(::PtInRect(&client, beside)) << "the window is larger than the cells";
+  view->ResetControlBars(2);
+  EXPECT_EQ(CursorWithMouseAt(view, over), zoom);
+  EXPECT_EQ(CursorWithMouseAt(view, beside), arrow);
+  view->ResetControlBars(0);
+  EXPECT_EQ(CursorWithMouseAt(view, over), arrow);
 }
