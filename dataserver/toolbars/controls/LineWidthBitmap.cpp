@@ -4,6 +4,7 @@
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "platform/base/Module.h"
+#include "platform/win/Resources.h"
 #include "platform/win/WinUser.h"
 
 namespace {
