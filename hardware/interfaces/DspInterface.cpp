@@ -13,27 +13,36 @@ CiDsp::~CiDsp() {
   if (dsp_) dsp_->Release();
 }
 
-IYrelDsp* CiDsp::Bind() {
+IYrelDsp* CiDsp::TryBind() {
   std::lock_guard<std::mutex> guard(lock_);
   if (!dsp_) {
     if (CHardwareSystem* system = CHardwareSystem::Current())
       system->GetObjectInterface("Ketra Dsps", "Dsp1", IID_IYrelDsp, reinterpret_cast<void**>(&dsp_));
   }
-  if (dsp_) {
-    dsp_->AddRef();
-    return dsp_;
-  }
-  ReportErrorCode(211);
-  return nullptr;
+  if (dsp_) dsp_->AddRef();
+  return dsp_;
+}
+
+IYrelDsp* CiDsp::Bind() {
+  IYrelDsp* dsp = TryBind();
+  if (!dsp) ReportErrorCode(211);
+  return dsp;
 }
 
 bool CiDsp::SendDspCommand(const DspBlock& block) {
-  IYrelDsp* dsp = Bind();
-  if (!dsp) return false;
-  bool ok = true;
-  if (!IsSimulated())
-    ok = SUCCEEDED(dsp->SendCommand(block[0], block[1], block[2], block[3], block[4], block[5], block[6], block[7],
-                                    block[8]));
+  // The unit is bound when it can be, simulated or not; a simulated command
+  // succeeds without it and without a report.
+  IYrelDsp* dsp = TryBind();
+  if (IsSimulated()) {
+    if (dsp) dsp->Release();
+    return true;
+  }
+  if (!dsp) {
+    ReportErrorCode(211);
+    return false;
+  }
+  const bool ok = SUCCEEDED(
+      dsp->SendCommand(block[0], block[1], block[2], block[3], block[4], block[5], block[6], block[7], block[8]));
   dsp->Release();
   return ok;
 }

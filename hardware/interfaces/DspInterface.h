@@ -27,9 +27,14 @@ class CiDsp : public CInterfacesOle {
   // The electronics unit with a reference added, or null (reported).
   IYrelDsp* BoundUnit() { return Bind(); }
 
+ protected:
+  bool ReadsOwnColumns() const override { return false; }
+
  private:
   // The bound unit (a reference added), or null after reporting 211.
   IYrelDsp* Bind();
+  // The same without the report.
+  IYrelDsp* TryBind();
 
   std::mutex lock_;
   IYrelDsp* dsp_ = nullptr;

@@ -9,7 +9,26 @@ void CInterfaces::ReadInterfaceFields(const DeviceRecord& record) {
   if (!record.ReadText("Version", version_)) version_.clear();
 }
 
+namespace {
+
+// A record without columns, for a kind that reads none.
+class NoColumns final : public DeviceRecord {
+ public:
+  bool ColumnExists(const char*) const override { return false; }
+  bool ReadText(const char*, std::string&) const override { return false; }
+  bool ReadDouble(const char*, double&) const override { return false; }
+  bool ReadInt(const char*, long&) const override { return false; }
+  bool ReadBool(const char*, bool&) const override { return false; }
+};
+
+}  // namespace
+
 BOOL CInterfaces::Reboot() {
+  if (!ReadsOwnColumns()) {
+    ReadFieldsData(NoColumns());
+    return Init();
+  }
+  // A record that is not found is not read: the object keeps its identity.
   if (SelectByAvailableId(Name()) > 0)
     if (const DeviceRecord* record = CurrentRecord()) ReadFieldsData(*record);
   CloseTable();

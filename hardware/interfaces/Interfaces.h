@@ -28,7 +28,8 @@ class CInterfaces : public CKqvObject {
   // Reads the common columns, then "Control", "Address" and "Version".
   void ReadInterfaceFields(const DeviceRecord& record);
   // Reads the object's own record of "Ketra Interfaces" again (when the
-  // database has it) and initialises the object again; Init's answer.
+  // database has it) and initialises the object again; Init's answer. A
+  // kind without columns of its own goes through its read with no record.
   BOOL Reboot();
 
   // A command block of the electronics unit: identifier, number and seven
@@ -65,6 +66,8 @@ class CInterfaces : public CKqvObject {
 
  protected:
   void SetKind(long kind) { kind_ = kind; }
+  // False for a kind that has no columns in the table to read.
+  virtual bool ReadsOwnColumns() const { return true; }
 
  private:
   long kind_;

@@ -209,6 +209,25 @@ TEST_F(InterfaceCollectionTest, TheUnitsInterfaceFailsUntilTheUnitExists) {
   EXPECT_FALSE(dsp->GetUserPortIn(&input));
 }
 
+TEST_F(InterfaceCollectionTest, InSimulationTheUnitsInterfaceAcceptsCommandsWithoutTheUnit) {
+  errors.Clear();
+  CiDsp dsp;
+  dsp.AttachSystem(true);
+  EXPECT_TRUE(dsp.SendDspCommand({26, 0, 1, 2, 3, 0, 0, 0, 0}));
+  EXPECT_EQ(errors.Texts(), std::vector<std::string>{});
+  EXPECT_EQ(dsp.LastErrorCode(), 0);
+}
+
+TEST_F(InterfaceCollectionTest, RebootingTheUnitsInterfaceReportsItHasNoColumnsAndSucceeds) {
+  errors.Clear();
+  SHORT rebooted = -1;
+  ASSERT_EQ(Item("Dsp")->bReboot(&rebooted), S_OK);
+  EXPECT_EQ(rebooted, 1);
+  EXPECT_EQ(errors.Texts(), (std::vector<std::string>{"Base class should not be called!!->CiDsp::ReadFieldsData()"}));
+  EXPECT_EQ(Text(&IInterfaces::strName, Item("Dsp")), "Dsp");
+  EXPECT_EQ(Text(&IInterfaces::strKind, Item("Dsp")), "DSP Device");
+}
+
 TEST_F(InterfaceCollectionTest, AClientHoldingAnObjectAfterShutdownGetsAFailure) {
   CComPtr<IInterfaces> null = Item("Null");
   ASSERT_TRUE(null);
