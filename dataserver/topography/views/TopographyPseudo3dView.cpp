@@ -26,6 +26,7 @@
 #include "dataserver/topography/views/TopographyHeightColours.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/topography/views/TopographyView.h"
+#include "dataserver/views/analysis/SpectralRoiPseudo3dView.h"
 #include "platform/base/MulDiv.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
@@ -271,7 +272,8 @@ BOOL CTopographyPseudo3dView::CalcMetafileExtent(int index, RECT* rect, double* 
 }
 
 BOOL CTopographyPseudo3dView::DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) {
-  if (index == 0) return CPseudo3dView::DrawToMetafile(dc, 0, rect, scaleX, scaleY);
+  // A filled or profile surface goes into a metafile as the pane's bitmap.
+  if (index == 0) return DrawPseudo3dItem(this, dc, 0, rect, scaleX, scaleY);
   HDC target = dc ? dc->GetSafeHdc() : nullptr;
   const CTextTable* table = index == 1 && IsAreaTableShown(GetTopographyView()) ? GetParameterTable() : nullptr;
   if (!target || !rect || !table) return FALSE;

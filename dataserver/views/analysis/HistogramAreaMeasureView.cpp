@@ -45,6 +45,11 @@ std::string AreaText(double area, const char* format4, const char* format2) {
 
 BOOL CHistogramAreaMeasureView::IsSingleChannelMode() const { return m_owner && m_owner->Bar() && !m_owner->IsScatterMode(); }
 
+BOOL CHistogramAreaMeasureView::IsFillInScatterRegionArea() const {
+  const CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  return bar && bar->IsFloodFillTool() && bar->IsScatterMode() && !bar->IsQuadrantMode() && bar->IsAreaMode();
+}
+
 void CHistogramAreaMeasureView::UpdateDisplayMode() {
   CImageDisplay* display = GetBoundDisplay();
   if (!display || !m_owner || !m_owner->Bar()) return;
@@ -438,9 +443,20 @@ LRESULT CHistogramAreaMeasureView::WindowProc(UINT message, WPARAM wParam, LPARA
     case WM_LBUTTONDBLCLK: {
       if (message == WM_LBUTTONDOWN && m_hWnd && ::GetParent(m_hWnd))
         ::PostMessage(::GetParent(m_hWnd), WM_COMMAND, CHistogramView::kCmdImageTarget, 0);
+      // The image mask of the scatter regions is the view's to make: the fill
+      // tool has nothing to fill here.
+      if ((message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) && IsFillInScatterRegionArea())
+        return 0;
       // The mouse edits in the edit mode, the pane shows the measurement mode.
       SetEditMode();
       const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);
+      // A finished element leaves the editor in selection; the bar's
+      // drawing button follows it up.
+      if (CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+          bar && GetDrawingKind() == 1 && !bar->IsSelectionTool()) {
+        bar->SelectSelectionTool();
+        UpdateDrawingMode();
+      }
       UpdateDisplayMode();
       if (message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK) AfterEdit(TRUE);
       return result;

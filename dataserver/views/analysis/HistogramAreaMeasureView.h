@@ -82,6 +82,8 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
 
  private:
   BOOL IsSingleChannelMode() const;
+  // The fill tool with the scatter regions' area shown: presses edit nothing.
+  BOOL IsFillInScatterRegionArea() const;
   void AfterEdit(BOOL finished);
 
   CHistogramView* m_owner = nullptr;

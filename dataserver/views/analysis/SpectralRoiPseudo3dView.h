@@ -8,8 +8,9 @@
 // view.
 //
 // DrawPseudo3dItem is the item drawing of the pseudo-3D panes of the
-// analysis views: into metafiles a filled or profile surface goes as a
-// bitmap of the pane, everything else as the renderer's vector output.
+// analysis views and of the topography surface pane: into metafiles a
+// filled or profile surface goes as a bitmap of the pane, everything else
+// as the renderer's vector output.
 //
 // Ownership: created by CSpectralRoiView::CreatePanes, a child of that
 // view; owns its height grid. Threads: the user-interface thread.

@@ -5,6 +5,7 @@
 // surface; and the pane's bitmap, as the window shows it.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -494,6 +495,93 @@ TEST_F(TopographySurfacePrintTest, ABitmapThatCannotBeMadeIsReportedAndNoneIsGiv
   EXPECT_NE(bitmap, nullptr);
   if (bitmap) ::DeleteObject(bitmap);
   EXPECT_TRUE(Shown().empty());
+}
+
+// Item 0 recorded into a metafile (plain or enhanced) by `draw` and played
+// back onto a surface of sentinel pixels; null when nothing was recorded.
+std::unique_ptr<Surface> PlayedItem(bool enhanced, int cx, int cy, const std::function<BOOL(CDC*)>& draw) {
+  HDC recorder = enhanced ? ::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr) : ::CreateMetaFileA(nullptr);
+  if (!recorder) return nullptr;
+  BOOL drawn = FALSE;
+  {
+    CDC dc(recorder);
+    drawn = draw(&dc);
+  }
+  auto played = std::make_unique<Surface>(cx, cy);
+  FillRectFast(played->dc(), RECT{0, 0, cx, cy}, kSentinelColour);
+  if (enhanced) {
+    HENHMETAFILE picture = ::CloseEnhMetaFile(recorder);
+    if (!picture) return nullptr;
+    if (drawn) ::PlayEnhMetaFile(played->dc(), picture, nullptr);
+    ::DeleteEnhMetaFile(picture);
+  } else {
+    HMETAFILE picture = ::CloseMetaFile(recorder);
+    if (!picture) return nullptr;
+    if (drawn) ::PlayMetaFile(played->dc(), picture);
+    ::DeleteMetaFile(picture);
+  }
+  return drawn ? std::move(played) : nullptr;
+}
+
+// Whether `played` holds `picture` 1:1 at `box` and nothing elsewhere.
+bool HoldsOnlyAt(const Surface& played, const Surface& picture, const RECT& box) {
+  for (int y = 0; y < played.cy_; ++y)
+    for (int x = 0; x < played.cx_; ++x) {
+      const bool inside = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+      const DWORD want = inside ? picture.Pixel(x - box.left, y - box.top) : kSentinelColour;
+      if (played.Pixel(x, y) != want) return false;
+    }
+  return true;
+}
+
+TEST_F(TopographySurfacePrintTest, InAMetafileTheFilledAndProfileSurfacesAreThePanesBitmapFittedAndCentred) {
+  ASSERT_NO_FATAL_FAILURE(OpenSurface());
+  Resize(600, 300);
+  Set({false, false, false, false});
+  struct Kind {
+    UINT item;
+    bool bitmap;
+  } const kinds[] = {{kCmdTopoFilled, true}, {kCmdTopoProfiles, true}, {kCmdTopoGrid, false}};
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.item);
+    CTopographyDialogBar* bar = view_->Bar();
+    bar->m_display.PressButton(kCmdTopo3d, TRUE);
+    bar->m_display.SelectPopupItemById(kCmdTopo3d, k.item);
+    bar->UpdateControls();
+    Command(kCmdTopo3d);
+    Pump();
+    ASSERT_EQ(pane_->GetDiagramMode(), k.item);
+    HBITMAP bitmap = pane_->RenderToBitmap(FALSE);
+    const std::unique_ptr<Surface> picture = PixelsOf(bitmap);
+    ::DeleteObject(bitmap);
+    ASSERT_NE(picture, nullptr);
+    const int w = picture->cx_, h = picture->cy_;
+    // One item wider and one taller than the bitmap: it keeps its own size,
+    // centred across the spare room.
+    struct Item {
+      const char* name;
+      RECT item, box;
+    } const items[] = {
+        {"wide", {5, 7, 5 + 2 * w + 11, 7 + h}, {5 + (w + 11) / 2, 7, 5 + (w + 11) / 2 + w, 7 + h}},
+        {"tall", {3, 4, 3 + w, 4 + 2 * h + 9}, {3, 4 + (h + 9) / 2, 3 + w, 4 + (h + 9) / 2 + h}}};
+    for (bool enhanced : {false, true})
+      for (const Item& i : items) {
+        SCOPED_TRACE(std::string(i.name) + (enhanced ? ", enhanced" : ", plain"));
+        const int cx = 2 * w + 20, cy = 2 * h + 20;
+        const std::unique_ptr<Surface> played = PlayedItem(
+            enhanced, cx, cy, [&](CDC* dc) { return pane_->DrawToMetafile(dc, 0, &i.item, 1.0, 1.0); });
+        ASSERT_NE(played, nullptr);
+        EXPECT_EQ(HoldsOnlyAt(*played, *picture, i.box), k.bitmap);
+        if (k.bitmap) continue;
+        // The grid goes as the renderer's vector drawing.
+        const std::unique_ptr<Surface> vectors = PlayedItem(enhanced, cx, cy, [&](CDC* dc) {
+          return pane_->CPseudo3dView::DrawToMetafile(dc, 0, &i.item, 1.0, 1.0);
+        });
+        ASSERT_NE(vectors, nullptr);
+        EXPECT_EQ(Differing(*played, *vectors, RECT{0, 0, cx, cy}), 0);
+        EXPECT_GT(Count(*played, i.item, [](DWORD p) { return p != kSentinelColour; }), 100) << "the grid's lines";
+      }
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/overlay/ViewMapping.h"
 #include "dataserver/views/jobs/ColocalisationThread.h"
 #include "dataserver/views/analysis/tests/HistogramViewTest.h"
 #include "dataserver/topography/Diagram.h"
@@ -267,6 +268,45 @@ TEST_F(HistogramScatterTest, TheFillToolInksTheScatterMaskInsideAnOutlineAndTheI
   click(150, 100);
   ASSERT_TRUE(pane->GetInkMask(&ink));
   EXPECT_EQ(ink[static_cast<size_t>(255 - 100) * 256 + 150], 0xFF) << "filling an inked region clears it";
+}
+
+// While the image pane shows the scatter regions' area, a click of the fill
+// tool inside an outline leaves the ink and the regions' image mask as they were.
+TEST_F(HistogramScatterTest, TheFillToolEditsNothingInTheImagePaneOfTheScatterRegions) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  CHistogramDialogBar* bar = view_->Bar();
+  bar->m_main.PressButton(kCmdHistArea, TRUE);
+  Command(kCmdHistArea);
+  ClickMaskButton(true);
+  ASSERT_FALSE(bar->IsQuadrantMode());
+  CVectorOverlay* overlay = view_->ImageOverlay();
+  ASSERT_NE(overlay, nullptr);
+  const OverlayPoint knots[] = {{10, 5}, {30, 25}};
+  overlay->AddElement(kOverlayRectangle, 2, knots);
+  CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+  ::MoveWindow(pane->m_hWnd, 0, 0, 300, 300, TRUE);
+  ::RedrawWindow(pane->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  bar->SelectFloodFill();
+  Command(kCmdHistFloodFill);
+  ASSERT_TRUE(bar->IsFloodFillTool());
+  auto contents = [&](DWORD code) {
+    const CRowBuffer* buffer = Display()->GetRowBuffer(code);
+    std::vector<BYTE> bytes;
+    for (int y = 0; buffer && y < buffer->GetRows(); ++y)
+      bytes.insert(bytes.end(), buffer->GetRow(y), buffer->GetRow(y) + buffer->GetColumns());
+    return bytes;
+  };
+  const std::vector<BYTE> ink = contents(0xe0), regions = contents(0xb0);
+  ASSERT_NE(overlay->GetViewMapping(), nullptr);
+  POINT at{};
+  ASSERT_TRUE(overlay->GetViewMapping()->ImageToWindow(POINT{20, 15}, &at));
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  Pump();
+  EXPECT_EQ(contents(0xe0), ink) << "no ink";
+  EXPECT_EQ(contents(0xb0), regions) << "the regions' image mask is the view's";
+  EXPECT_EQ(view_->GetDrawingTarget(), 1) << "the press still makes the image pane the target";
+  EXPECT_TRUE(bar->IsFloodFillTool());
 }
 
 TEST_F(HistogramScatterTest, TheScatterPaneShowsACellForEveryPairAndItsAxesAndLegend) {

@@ -299,6 +299,59 @@ TEST_F(HistogramViewTest, AResetKeepsZoomingAndRegionEditingAndReleasesTheOtherT
   EXPECT_EQ(view_->GetAreaMeasurePane()->GetDrawingKind(), 0);
 }
 
+// A rectangle drawn with the mouse in the image pane, in single-channel and
+// in scatter mode: once it is finished the bar's rectangle button is up and
+// its selection button down, and the pane selects.
+TEST_F(HistogramViewTest, AFinishedImageRegionHandsTheBarBackToSelection) {
+  for (const bool scatter : {false, true}) {
+    SCOPED_TRACE(scatter);
+    ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+    CHistogramDialogBar* bar = view_->Bar();
+    if (scatter) {
+      bar->m_sourceChannel1 = 0, bar->m_sourceChannel2 = 1;
+      bar->m_main.PressButton(kCmdHistColocalisation, TRUE);
+      Command(kCmdHistColocalisation);
+      ASSERT_TRUE(view_->IsScatterMode());
+    }
+    bar->m_main.PressButton(kCmdHistArea, TRUE);
+    Command(kCmdHistArea);
+    CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+    ::MoveWindow(pane->m_hWnd, 0, 0, 300, 300, TRUE);
+    ::RedrawWindow(pane->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    bar->m_drawing.PressButton(kCmdHistRectangle, TRUE);
+    Command(kCmdHistRectangle);
+    ASSERT_EQ(pane->GetDrawingKind(), 10);
+    CVectorOverlay* overlay = view_->ImageOverlay();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_EQ(overlay->GetElementCount(), 0);
+    ASSERT_NE(overlay->GetViewMapping(), nullptr);
+    POINT from{}, to{};
+    ASSERT_TRUE(overlay->GetViewMapping()->ImageToWindow(POINT{10, 5}, &from));
+    ASSERT_TRUE(overlay->GetViewMapping()->ImageToWindow(POINT{30, 25}, &to));
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
+    ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    Pump();
+    ASSERT_EQ(overlay->GetElementCount(), 1);
+    OverlayElementInfo element;
+    ASSERT_TRUE(overlay->GetElement(0, element));
+    EXPECT_EQ(element.type, kOverlayRectangle);
+    ASSERT_EQ(element.knots.size(), 2u);
+    // The corners, in whatever order the rectangle keeps them.
+    const OverlayPoint& a = element.knots[0];
+    const OverlayPoint& b = element.knots[1];
+    EXPECT_NEAR(std::min(a.x, b.x), 10, 1);
+    EXPECT_NEAR(std::min(a.y, b.y), 5, 1);
+    EXPECT_NEAR(std::max(a.x, b.x), 30, 1);
+    EXPECT_NEAR(std::max(a.y, b.y), 25, 1);
+    EXPECT_FALSE(bar->IsRectangleTool());
+    EXPECT_TRUE(bar->IsSelectionTool());
+    EXPECT_EQ(pane->GetDrawingKind(), 1);
+    Renew();
+  }
+}
+
 TEST_F(HistogramViewTest, TheSpaceKeySwapsSelectionAndFillWhileRegionsAreEditedWithInk) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   CHistogramDialogBar* bar = view_->Bar();
