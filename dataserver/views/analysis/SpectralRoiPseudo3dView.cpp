@@ -15,6 +15,7 @@
 #include "dataserver/views/analysis/SpectralRoiView.h"
 #include "dataserver/views/jobs/SpectralRoiJob.h"
 #include "platform/afx/Dc.h"
+#include "platform/base/MulDiv.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CSpectralRoiPseudo3dView, CPseudo3dView)
@@ -32,10 +33,26 @@ BOOL DrawPseudo3dItem(CPseudo3dView* pane, CDC* dc, int item, const RECT* rect, 
     return pane->CPseudo3dView::DrawToMetafile(dc, item, rect, scaleX, scaleY);
   HBITMAP bitmap = pane->RenderToBitmap(FALSE);
   if (!bitmap) return FALSE;
-  const BOOL drawn = DrawBitmapFitted(target, *rect, bitmap);
+  RECT size{};
+  BOOL drawn = GetBitmapRect(bitmap, &size);
+  if (drawn && rect->right > rect->left && rect->bottom > rect->top)
+    drawn = DrawBitmapStretched(target, bitmap, FitPseudo3dBitmap(*rect, size.right, size.bottom));
   ::DeleteObject(bitmap);
   if (!drawn) ReportMessage(kMsgOutOfDrawingResources);
   return drawn;
+}
+
+RECT FitPseudo3dBitmap(const RECT& rect, int bw, int bh) {
+  const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+  int fw = 1, fh = 1;
+  if (bw > 0 && bh > 0) {
+    if (static_cast<long long>(bw) * h < static_cast<long long>(bh) * w)
+      fw = std::max(1, MulDiv(h, bw, bh)), fh = h;
+    else
+      fh = std::max(1, MulDiv(w, bh, bw)), fw = w;
+  }
+  const int x = rect.left + (w - fw) / 2, y = rect.top + (h - fh) / 2;
+  return RECT{x, y, x + fw, y + fh};
 }
 
 CSpectralRoiPseudo3dView::CSpectralRoiPseudo3dView() { SetDiagramMode(kProfileB); }

@@ -21,6 +21,10 @@
 class CSpectralRoiView;
 
 BOOL DrawPseudo3dItem(CPseudo3dView* pane, CDC* dc, int item, const RECT* rect, double scaleX, double scaleY);
+// Where DrawPseudo3dItem stretches a bw x bh bitmap in rect: its aspect kept
+// (rounded), the longer side filling rect, at least 1 x 1, centred; a bitmap
+// without pixels gets 1 x 1.
+RECT FitPseudo3dBitmap(const RECT& rect, int bw, int bh);
 
 class CSpectralRoiPseudo3dView : public CPseudo3dView {
   DECLARE_DYNCREATE(CSpectralRoiPseudo3dView)

@@ -13,6 +13,7 @@
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
+#include "dataserver/views/analysis/SpectralRoiPseudo3dView.h"
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
 #include "platform/win/SystemMetrics.h"
 
@@ -581,6 +582,75 @@ TEST_F(TopographySurfacePrintTest, InAMetafileTheFilledAndProfileSurfacesAreTheP
         EXPECT_EQ(Differing(*played, *vectors, RECT{0, 0, cx, cy}), 0);
         EXPECT_GT(Count(*played, i.item, [](DWORD p) { return p != kSentinelColour; }), 100) << "the grid's lines";
       }
+  }
+}
+
+
+// The fit of the surface's bitmap: the aspect kept by rounding, the longer
+// side filling the item, at least one unit, centred; no pixels give 1 x 1.
+TEST(TopographySurfaceBitmapFit, TheBitmapKeepsItsRoundedAspectCentredInTheItem) {
+  struct Case {
+    RECT item;
+    int bw, bh;
+    RECT fitted;
+  } const cases[] = {
+      {{0, 0, 100, 100}, 200, 100, {0, 25, 100, 75}},
+      {{10, 20, 110, 120}, 100, 200, {35, 20, 85, 120}},
+      // 3 x 100 / 7 = 42.86: rounded up to 43, not cut to 42.
+      {{0, 0, 100, 100}, 7, 3, {0, 28, 100, 71}},
+      {{0, 0, 100, 100}, 3, 7, {28, 0, 71, 100}},
+      // 1 x 100 / 300 = 0.33: still one unit.
+      {{0, 0, 100, 100}, 300, 1, {0, 49, 100, 50}},
+      {{0, 0, 100, 100}, 1, 300, {49, 0, 50, 100}},
+      {{0, 0, 80, 60}, 0, 40, {39, 29, 40, 30}},
+      {{0, 0, 80, 60}, 40, 0, {39, 29, 40, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bw) + " x " + std::to_string(c.bh));
+    const RECT r = FitPseudo3dBitmap(c.item, c.bw, c.bh);
+    EXPECT_EQ(r.left, c.fitted.left);
+    EXPECT_EQ(r.top, c.fitted.top);
+    EXPECT_EQ(r.right, c.fitted.right);
+    EXPECT_EQ(r.bottom, c.fitted.bottom);
+  }
+}
+
+// A metafile item one row lower than the bitmap and wider: the bitmap's
+// width shrinks by the rounded share, centred.
+TEST_F(TopographySurfacePrintTest, InAMetafileTheSurfacesBitmapIsNarrowedByTheRoundedShare) {
+  ASSERT_NO_FATAL_FAILURE(OpenSurface());
+  // Not a whole ratio, so that shares leave fractions.
+  Resize(613, 307);
+  Set({false, false, false, false});
+  HBITMAP bitmap = pane_->RenderToBitmap(FALSE);
+  const std::unique_ptr<Surface> picture = PixelsOf(bitmap);
+  ::DeleteObject(bitmap);
+  ASSERT_NE(picture, nullptr);
+  const int w = picture->cx_, h = picture->cy_;
+  // A height at which w x height / h leaves half a unit or more.
+  int height = h - 1;
+  while (height > 1 && 2 * (static_cast<long long>(w) * height % h) < h) --height;
+  ASSERT_GT(height, 1);
+  const int fitted = static_cast<int>((static_cast<long long>(w) * height + h / 2) / h);
+  ASSERT_NE(fitted, static_cast<int>(static_cast<long long>(w) * height / h)) << "rounding and cutting differ here";
+  const RECT item{4, 6, 4 + w + 10, 6 + height};
+  const int left = item.left + (w + 10 - fitted) / 2;
+  for (bool enhanced : {false, true}) {
+    SCOPED_TRACE(enhanced ? "enhanced" : "plain");
+    const std::unique_ptr<Surface> played = PlayedItem(
+        enhanced, w + 30, h + 30, [&](CDC* dc) { return pane_->DrawToMetafile(dc, 0, &item, 1.0, 1.0); });
+    ASSERT_NE(played, nullptr);
+    // The columns the picture covers: from its left edge to its right one.
+    int first = -1, last = -1;
+    for (int x = 0; x < played->cx_; ++x)
+      for (int y = 0; y < played->cy_; ++y)
+        if (played->Pixel(x, y) != kSentinelColour) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    EXPECT_EQ(first, left);
+    EXPECT_EQ(last, left + fitted - 1);
   }
 }
 
