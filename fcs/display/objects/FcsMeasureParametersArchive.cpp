@@ -47,7 +47,9 @@ BOOL CFcsMeasureParameters::Exchange(CParameterArchive& archive) {
   CSafeString methodName = m_methodName;
   double notKept = 0;
   const bool entries =
-      archive.ExchangeString("MethodName", methodName) && archive.ExchangeString("MethodComment", MethodComment) &&
+      archive.ExchangeString("MethodName", methodName) &&
+      // A name read goes in as a set name does, before the next entry can fail.
+      (writing || SetMethodName(methodName)) && archive.ExchangeString("MethodComment", MethodComment) &&
       archive.ExchangeString("MethodCategory", MethodCategory) && archive.ExchangeString("MethodStatus", MethodStatus) &&
       archive.ExchangeString("MethodUser", MethodUser) && archive.ExchangeString("MeasureTask", MeasureTask) &&
       archive.ExchangeString("MeasureSampleComment", MeasureSampleComment) &&
@@ -76,7 +78,7 @@ BOOL CFcsMeasureParameters::Exchange(CParameterArchive& archive) {
       archive.ExchangeDouble("AutoCutIntegrationTime", notKept, 3, 1.0, "s") &&
       archive.ExchangeLong("SizeCountRate", SizeCountRate) && archive.ExchangeLong("SizeCrHistogram", SizeCrHistogram) &&
       archive.ExchangeLong("SizePdHistogram", SizePdHistogram) && ExchangeReserved(archive, 4);
-  if (!entries || (!writing && !SetMethodName(methodName))) return FALSE;
+  if (!entries) return FALSE;
   const bool lists =
       ExchangeRecordList(archive, "Lasers", "Laser", 0x10000, m_lasers,
                    [&](FcsLaserRecord& laser, LONG) {

@@ -237,8 +237,9 @@ BOOL CFcsSampleCarrier::Serialize(CParameterArchive& archive) {
     count = std::max<LONG>(count, 0);
   }
   const int chambers = m_chambers.GetSize();
-  std::vector<double> flags(static_cast<size_t>(chambers)), x(static_cast<size_t>(count)), y(x.size()), z(x.size()),
-      usage(x.size());
+  // The flags and the usages are integer tables, the positions doubles.
+  std::vector<LONG> flags(static_cast<size_t>(chambers)), usage(static_cast<size_t>(count));
+  std::vector<double> x(static_cast<size_t>(count)), y(x.size()), z(x.size());
   for (int i = 0; writing && i < chambers; ++i) flags[i] = m_chambers.GetAt(i);
   for (LONG i = 0; writing && i < count; ++i) {
     x[i] = m_positions[i].x;
@@ -246,15 +247,16 @@ BOOL CFcsSampleCarrier::Serialize(CParameterArchive& archive) {
     z[i] = m_positions[i].z;
     usage[i] = m_positions[i].usage;
   }
-  if (!archive.ExchangeTable("SampleDistribution", 1, chambers, flags.data(), 0, 1.0) ||
+  if (!archive.ExchangeLongTable("SampleDistribution", 1, chambers, flags.data()) ||
       !archive.ExchangeTable("SamplePositions", 3, static_cast<int>(count), x.data(), 6, 1000.0, y.data(), 6, 1000.0,
                              z.data(), 6, 1000.0) ||
-      !archive.ExchangeTable("SamplePositionsUsage", 1, static_cast<int>(count), usage.data(), 0, 1.0))
+      !archive.ExchangeLongTable("SamplePositionsUsage", 1, static_cast<int>(count), usage.data()))
     return FALSE;
   if (!writing) {
-    for (int i = 0; i < chambers; ++i) m_chambers.SetAtGrow(i, flags[i] != 0 ? 1 : 0);
+    // The flags stay as the block holds them.
+    for (int i = 0; i < chambers; ++i) m_chambers.SetAtGrow(i, static_cast<SHORT>(flags[i]));
     for (LONG i = 0; i < count && i < GetFreePositionCount(); ++i)
-      m_positions[i] = Position{x[i], y[i], z[i], static_cast<LONG>(usage[i])};
+      m_positions[i] = Position{x[i], y[i], z[i], usage[i]};
   }
   return ExchangeReservedSix(archive) && archive.EndBlock();
 }

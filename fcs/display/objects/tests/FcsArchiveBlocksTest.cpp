@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "dataserver/foundation/ParameterArchive.h"
 #include "fcs/display/objects/FcsBeamPath.h"
@@ -128,6 +129,104 @@ TEST(FcsArchiveBlocks, AMalformedListBlockIsRefusedAndLeavesTheListAsItWas) {
     EXPECT_FALSE(ReadText(read, text)) << c.name;
     ASSERT_EQ(read.m_lasers.GetSize(), 1) << c.name << ": nothing half read";
     EXPECT_STREQ(read.m_lasers.GetRecord(0)->LaserName, "kept") << c.name;
+  }
+}
+
+// The carrier's binary block: the chamber flags and the usages are integer
+// tables, the positions a table of doubles, read back in that order.
+TEST(FcsArchiveBlocks, TheCarriersFlagsAndUsagesAreIntegerTablesAndItsPositionsDoubles) {
+  CFcsSampleCarrier carrier;
+  ASSERT_TRUE(carrier.SetGrid(2, 4));
+  for (LONG chamber : {1, 6}) ASSERT_TRUE(carrier.SetSampleInChamber(chamber, TRUE));
+  carrier.SetUseFreePositions(TRUE);
+  ASSERT_TRUE(carrier.SetNumberSamplePositions(2));
+  ASSERT_TRUE(carrier.SetSamplePosition(0, 0.001, 0.002, 0.003));
+  ASSERT_TRUE(carrier.SetSamplePosition(1, 0.004, 0.005, 0.006));
+  ASSERT_TRUE(carrier.SetPositionUsage(1, 0));
+  CParameterArchive out;
+  out.StartWriting();
+  ASSERT_TRUE(carrier.Serialize(out));
+  DWORD length = 0;
+  const BYTE* bytes = out.GetWrittenBytes(&length);
+  ASSERT_TRUE(bytes);
+
+  CParameterArchive in;
+  ASSERT_TRUE(in.SetBuffer(bytes, length));
+  in.StartReading();
+  LONG version = 0, rows = 0, columns = 0, count = 0;
+  ULONG use = 0;
+  CSafeString name;
+  double value = 0;
+  ASSERT_TRUE(in.BeginBlock("SampleCarrier", version));
+  ASSERT_TRUE(in.ExchangeString("SampleCarrierName", name));
+  for (const char* key : {"ReferencePositionX", "ReferencePositionY"})
+    ASSERT_TRUE(in.ExchangeDouble(key, value, 6, 1000.0, "mm")) << key;
+  ASSERT_TRUE(in.ExchangeLong("Rows", rows));
+  ASSERT_TRUE(in.ExchangeLong("Columns", columns));
+  for (const char* key : {"RowGap", "ColumnGap"}) ASSERT_TRUE(in.ExchangeDouble(key, value, 6, 1000.0, "mm")) << key;
+  ASSERT_TRUE(in.ExchangeLong("NumberSamplePositions", count));
+  ASSERT_TRUE(in.ExchangeULong("KqvPositions", use));
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(use, 1u);
+  LONG flags[8] = {}, usage[2] = {};
+  double x[2] = {}, y[2] = {}, z[2] = {};
+  ASSERT_TRUE(in.ExchangeLongTable("SampleDistribution", 1, 8, flags));
+  ASSERT_TRUE(in.ExchangeTable("SamplePositions", 3, 2, x, 6, 1000.0, y, 6, 1000.0, z, 6, 1000.0));
+  ASSERT_TRUE(in.ExchangeLongTable("SamplePositionsUsage", 1, 2, usage));
+  EXPECT_EQ(std::vector<LONG>(flags, flags + 8), (std::vector<LONG>{0, 1, 0, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(std::vector<LONG>(usage, usage + 2), (std::vector<LONG>{1, 0}));
+  EXPECT_DOUBLE_EQ(x[1], 0.004);
+  EXPECT_DOUBLE_EQ(z[0], 0.003);
+
+  // And the carrier reads its own block back whole.
+  CFcsSampleCarrier read;
+  CParameterArchive again;
+  ASSERT_TRUE(again.SetBuffer(bytes, length));
+  again.StartReading();
+  ASSERT_TRUE(read.Serialize(again));
+  EXPECT_EQ(read.CountMarkedChambers(), 2);
+  EXPECT_TRUE(read.GetSampleInChamber(6));
+  EXPECT_EQ(read.GetPositionUsage(0), 1);
+  EXPECT_EQ(read.GetPositionUsage(1), 0);
+  EXPECT_DOUBLE_EQ(read.GetSamplePositionY(1), 0.005);
+}
+
+// A chamber flag is kept as the block holds it, and written back so.
+TEST(FcsArchiveBlocks, AChamberFlagIsKeptAsRead) {
+  CFcsMeasureParameters source;
+  FillForFile(source);
+  source.EnsureSampleCarrier()->SetSampleInChamber(2, TRUE);
+  std::string text = WriteText(source);
+  Replace(text, "SampleDistribution = 8 1\r\n\t\t0 \t\r\n\t\t0 \t\r\n\t\t1 \t",
+          "SampleDistribution = 8 1\r\n\t\t0 \t\r\n\t\t0 \t\r\n\t\t2 \t");
+  CFcsMeasureParameters read;
+  ASSERT_TRUE(ReadText(read, text));
+  EXPECT_TRUE(read.FindSampleCarrier()->GetSampleInChamber(2));
+  const std::string again = WriteText(read);
+  EXPECT_NE(again.find("SampleDistribution = 8 1\r\n\t\t0 \t\r\n\t\t0 \t\r\n\t\t2 \t\r\n\t\t0 \t"), std::string::npos)
+      << again.substr(again.find("SampleDistribution"), 80);
+}
+
+// A method name read is stored as a set one ("|" becomes "I"), and stays
+// when a later entry of the block cannot be read.
+TEST(FcsArchiveBlocks, AMethodNameReadIsNormalizedAndKeptWhenALaterEntryFails) {
+  CFcsMeasureParameters source;
+  FillForFile(source);
+  std::string text = WriteText(source);
+  const size_t at = text.find("MethodName = ");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, text.find("\r\n", at) - at, "MethodName = FCS|Dye\xC2\xB2");
+  struct Case {
+    const char* name;
+    bool broken;
+  };
+  for (const Case c : {Case{"whole block", false}, Case{"method date unreadable", true}}) {
+    std::string read = text;
+    if (c.broken) Replace(read, "MethodDate = ", "MethodDate = never ");
+    CFcsMeasureParameters parameters;
+    ASSERT_TRUE(parameters.SetMethodName("before"));
+    EXPECT_EQ(ReadText(parameters, read), c.broken ? FALSE : TRUE) << c.name;
+    EXPECT_STREQ(parameters.GetMethodNameText(), "FCSIDye2") << c.name;
   }
 }
 
