@@ -1,4 +1,4 @@
-#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -31,11 +31,13 @@ bool CBitmapFileFormat::NextNumberedName(const std::string& fileName, std::strin
   size_t dot = fileName.find_last_of('.');
   if (dot == std::string::npos || dot < start) dot = fileName.size();
   if (dot - start <= 2) return false;
+  // The last three characters are scanned as a number: leading blanks and a
+  // sign are taken, trailing characters that are not digits are not.
   const std::string digits = fileName.substr(dot - 3, 3);
-  for (char c : digits)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  int n = 0;
+  if (std::sscanf(digits.c_str(), "%03d", &n) != 1) return false;
   char number[16];
-  std::snprintf(number, sizeof number, "%03d", std::atoi(digits.c_str()) + 1);
+  std::snprintf(number, sizeof number, "%03d", n + 1);
   next = fileName.substr(0, dot - 3) + number + fileName.substr(dot);
   return true;
 }

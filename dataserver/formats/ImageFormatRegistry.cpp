@@ -47,6 +47,9 @@ const FormatRow kRows[] = {
     {[]() -> CImageFileFormat* { return new CLeiExperimentFormat; }, false},  // 4
     {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eTwelveBit); }, false},   // 5
     {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eSixteenBit); }, false},  // 6
+    // A second 16-bit handler that neither recognises nor exports; it
+    // answers name questions only.
+    {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eSixteenBitHidden); }, false},
     {[]() -> CImageFileFormat* { return new CKqv6TiffFormat(CKqv6TiffFormat::eReader); }, false},  // 7
     {[]() -> CImageFileFormat* { return new CAttofluorExperimentFormat; }, false},  // 8
     {[]() -> CImageFileFormat* { return new CMetaFluorSeriesFormat; }, false},  // 9

@@ -23,8 +23,9 @@ bool Tiff16Info::Parse(const uint8_t* data, uint64_t size) {
         if (count == 1) {
           if (TiffEntryValue(e) != 16) return false;
         } else {
+          // Any other count names a table whose first three values count.
           const uint32_t table = GetLe<uint32_t>(e + 8);
-          if (count != 3 || !TiffRangeInside(size, table, 6)) return false;
+          if (!TiffRangeInside(size, table, 6)) return false;
           for (int k = 0; k < 3; ++k)
             if (GetLe<uint16_t>(data + table + 2 * k) != 16) return false;
         }

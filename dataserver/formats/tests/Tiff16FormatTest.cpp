@@ -7,6 +7,7 @@
 #include "TiffSupport.h"
 #include "dataserver/foundation/ProgressThread.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
+#include "dataserver/formats/BitmapFileFormat.h"
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
 #include "dataserver/formats/Tiff16Format.h"
@@ -539,4 +540,77 @@ TEST_F(Tiff16, TheTableOffersBothRowsForOpeningAndSaving) {
   CTiff16Format hidden(CTiff16Format::eSixteenBitHidden);
   EXPECT_FALSE(hidden.CanImport());
   EXPECT_FALSE(hidden.GetNameForExportFormat(name, eExportTiff16Bit));
+}
+
+TEST_F(Tiff16, TheNumberOfAFileNameIsScannedWithBlanksAndSignsAsTheCRuntimeReadsIt) {
+  struct Case {
+    const char* name;
+    const char* next;  // null: no successor
+  } cases[] = {
+      {"img007.tif", "img008.tif"},       {"img 07.tif", "img008.tif"},   {"img  7.tif", "img008.tif"},
+      {"run+12.tif", "run013.tif"},       {"run-05.tif", "run-04.tif"},   {"cell12a.tif", "cell013.tif"},
+      {"img999.tif", "img1000.tif"},      {"d.x/img041", "d.x/img042"},   {"C:\\d\\s009.tif", "C:\\d\\s010.tif"},
+      {"img7.tif", nullptr},              {"ab.tif", nullptr},            {"im  -.tif", nullptr},
+      {"img+ 1.tif", nullptr},            {"dir/07.tif", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string next = "unchanged";
+    EXPECT_EQ(CBitmapFileFormat::NextNumberedName(c.name, next), c.next != nullptr) << c.name;
+    EXPECT_EQ(next, c.next ? c.next : "unchanged") << c.name;
+  }
+  // The series of a name with a blank before its number goes on with zeros.
+  for (const char* name : {"cell 07.tif", "cell008.tif", "cell009.tif"})
+    MakeTiff16(folder.File(name), 6, 4, 1, 1, 1, [](int, uint32_t x, uint32_t) { return x; });
+  CImageGeometry g;
+  double voxels[3];
+  ASSERT_EQ(sixteen.ReadGeometry(g, nullptr, 0, voxels, folder.File("cell 07.tif").c_str()), 1);
+  EXPECT_EQ(g.m_nPlanes, 3u);
+}
+
+TEST_F(Tiff16, ABitsPerSampleTableOfAnyCountIsJudgedByItsFirstThreeValues) {
+  const std::string path = folder.File("counts.tif");
+  MakeTiff16(path, 5, 3, 3, PLANARCONFIG_CONTIG, PHOTOMETRIC_RGB,
+             [](int s, uint32_t x, uint32_t y) { return static_cast<uint16_t>(0x8000 | (s * 100 + x * 10 + y) << 4); });
+  Bytes good = ReadBytes(path);
+  const uint32_t ifd = GetLe32(good, 4);
+  const uint32_t entry = static_cast<uint32_t>(IfdEntry(good, ifd, 258) - good.data());
+  const uint32_t table = GetLe32(good, entry + 8);
+  struct Case {
+    uint32_t count;
+    int value;  // the table's second value; -1 keeps 16
+    int recognized;
+  } cases[] = {{3, -1, 1}, {2, -1, 1}, {4, -1, 1}, {6, -1, 1}, {4, 12, 0}, {3, 8, 0}};
+  for (const Case& c : cases) {
+    Bytes bytes = good;
+    PutLe32(bytes, entry + 4, c.count);
+    if (c.value >= 0) bytes[table + 2] = static_cast<uint8_t>(c.value), bytes[table + 3] = 0;
+    WriteBytes(path, bytes);
+    int recognized = -1;
+    EXPECT_TRUE(sixteen.Recognize(path.c_str(), &recognized)) << c.count;
+    EXPECT_EQ(recognized, c.recognized) << c.count << " " << c.value;
+    if (!c.recognized) continue;
+    StorePtr store = Import(sixteen, path);
+    ASSERT_EQ(store->GetGeometry().m_nChannels, 3u);
+    EXPECT_EQ(Line(*store, 2, 0, 1)[4], 0x800 | (200 + 40 + 1)) << c.count;
+  }
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(Tiff16, TheTableHoldsAThirdSixteenBitHandlerThatTakesNoFileAndWritesNone) {
+  CImageFormatRegistry registry;
+  ASSERT_TRUE(registry.Build());
+  std::vector<size_t> rows;
+  for (size_t i = 0; i < registry.FormatCount(); ++i)
+    if (std::string(registry.Format(i)->GetName()) == "TIFF 16-bit (*.tif)") rows.push_back(i);
+  ASSERT_EQ(rows, (std::vector<size_t>{5, 6})) << "right after the exporting 16-bit row";
+  CImageFileFormat* hidden = registry.Format(rows[1]);
+  EXPECT_FALSE(hidden->CanImport());
+  EXPECT_FALSE(hidden->CanExport());
+  CSafeString name;
+  EXPECT_FALSE(hidden->GetNameForExportFormat(name, eExportTiff16Bit));
+  EXPECT_EQ(registry.FindExportFormat("TIFF 16-bit (*.tif)"), registry.Format(rows[0]));
+  const std::string path = folder.File("grey.tif");
+  MakeTiff16(path, 4, 4, 1, 1, 1, [](int, uint32_t x, uint32_t) { return x; });
+  EXPECT_EQ(registry.FindImportFormat(path.c_str(), true), registry.Format(4)) << "the 12-bit row takes it first";
+  EXPECT_TRUE(Texts().empty());
 }
