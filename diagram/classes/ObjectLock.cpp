@@ -22,11 +22,11 @@ int CObjectLock::SlotOf(DWORD caller) const {
 
 bool CObjectLock::TrySharedLocked(DWORD caller) {
   if (m_writerThread != kNone && m_writerThread != caller) return false;
+  // Waiting writers are not looked at: a reader that finds a free slot
+  // reads, so a thread that holds the lock shared and waits for another
+  // thread's getter or paint is never shut out by a third thread's writer.
   int slot = SlotOf(caller);
   if (slot < 0) {
-    // A new reader waits behind a waiting writer; the writer itself and
-    // threads that already read go on.
-    if (m_waitingWriters > 0 && m_writerThread != caller) return false;
     slot = SlotOf(kNone);
     if (slot < 0) return false;
     m_readerThread[slot] = caller;
@@ -81,12 +81,10 @@ void CObjectLock::LockExclusive() {
     m_readerDepth[slot] = 0;
     m_readerThread[slot] = kNone;
   }
-  ++m_waitingWriters;
   ++m_waiting;
   m_changed.notify_all();
   m_changed.wait(hold, [&] { return TryExclusiveLocked(caller); });
   --m_waiting;
-  --m_waitingWriters;
   // As the writer the caller always finds a slot: no other thread reads.
   if (depth > 0) {
     slot = SlotOf(kNone);
@@ -94,7 +92,6 @@ void CObjectLock::LockExclusive() {
     m_readerDepth[slot] = depth;
     m_readerCount += depth;
   }
-  m_changed.notify_all();  // readers held back by this writer look again
 }
 
 BOOL CObjectLock::UnlockShared() {

@@ -5,9 +5,10 @@
 //
 // Owners are remembered by thread id and nest their holds; a writer may also
 // read, and a reader may become a writer. At most three threads read at a
-// time. Waits block on a condition variable, without time-out. A waiting
-// writer holds back readers of threads that hold nothing yet; threads that
-// already hold the lock still nest.
+// time. A waiting writer does not hold new readers back, so a steady stream
+// of readers can keep it waiting. Waits block on a condition variable,
+// without time-out, rather than polling with sleeps: a sleep would read the
+// platform clock, which a test may hold still.
 //
 // Upgrade: LockExclusive by a thread that reads while others read gives its
 // shared holds back, waits for the exclusive hold and then takes the same
@@ -58,7 +59,6 @@ class CObjectLock {
   LONG m_readerDepth[kReaderSlots];
   DWORD m_writerThread = 0;
   LONG m_writerDepth = 0;
-  int m_waitingWriters = 0;
   int m_waiting = 0;
 };
 

@@ -168,7 +168,7 @@ TEST(ObjectLockTest, AReaderBecomesWriterAndKeepsItsSharedDepth) {
   ExpectFree(lock);
 }
 
-TEST(ObjectLockTest, AWaitingWriterHoldsBackNewReadersButNotNestingOnes) {
+TEST(ObjectLockTest, AWaitingWriterDoesNotHoldBackNewReaders) {
   CObjectLock lock;
   lock.LockShared();
   std::atomic<bool> wrote{false};
@@ -179,15 +179,37 @@ TEST(ObjectLockTest, AWaitingWriterHoldsBackNewReadersButNotNestingOnes) {
   });
   AwaitWaiters(lock, 1);
 
-  BOOL newReader = TRUE;
-  std::thread([&] { newReader = lock.TryLockShared(); }).join();
-  EXPECT_FALSE(newReader);
-  // The holder still nests.
+  // Another thread that holds nothing reads beside the waiting writer, both
+  // by one attempt and by waiting, and the holder still nests.
+  BOOL tried = FALSE;
+  LONG readersBeside = 0;
+  std::thread([&] {
+    tried = lock.TryLockShared();
+    if (!tried) return;  // shut out: waiting would wait for ever
+    lock.UnlockShared();
+    lock.LockShared();
+    readersBeside = lock.ReaderCount();
+    lock.UnlockShared();
+  }).join();
+  EXPECT_TRUE(tried);
+  EXPECT_EQ(readersBeside, 2);
   EXPECT_TRUE(lock.TryLockShared());
   EXPECT_TRUE(lock.UnlockShared());
   EXPECT_FALSE(wrote);
 
+  if (!tried) {  // shut out: let the writer finish
+    lock.UnlockShared();
+    writer.join();
+    return;
+  }
+
+  // A reader that keeps its hold keeps the writer waiting after the first
+  // reader has gone.
+  Reader stream(lock);
   lock.UnlockShared();
+  EXPECT_EQ(lock.ReaderCount(), 1);
+  EXPECT_FALSE(wrote);
+  stream.Release();
   writer.join();
   EXPECT_TRUE(wrote);
   ExpectFree(lock);
