@@ -82,7 +82,8 @@ bool CBeamPathGroup::ApplyRecordingMode(LONG mode) {
     ReleaseHeld(track);
     if (!ok) return false;
   }
-  // Pass 2: tracks on.
+  // Pass 2: tracks on; in the lambda modes every lambda track is switched
+  // on first and then each gets its detection mode.
   for (LONG i = 0; i < count; ++i) {
     IDarvoTrack* track = TrackAt(i);
     bool bleach = false, ratio = false, lambda = false, acquire = false;
@@ -91,14 +92,12 @@ bool CBeamPathGroup::ApplyRecordingMode(LONG mode) {
               TrackFlag(track, &IDarvoTrack::get_IsLambdaTrack, lambda) &&
               TrackFlag(track, &IDarvoTrack::get_Acquire, acquire);
     const bool normal = !bleach && !ratio && !lambda;
-    if (ok) {
-      if ((mode == 0 || mode == 1) && normal && i == currentOrder_ && !acquire) {
+    if (ok && !acquire) {
+      if ((mode == 0 || mode == 1) && normal && i == currentOrder_) {
         ok = WriteAcquire(track, true);
       } else if ((mode == 2 || mode == 3) && lambda && !bleach && !ratio) {
-        if (!acquire) ok = WriteAcquire(track, true);
-        VARIANT_BOOL set = VARIANT_FALSE;
-        ok = ok && SUCCEEDED(track->SetLambdaDetectionMode(mode == 2 ? 4 : 5, &set)) && set;
-      } else if (mode == 4 && normal && !acquire) {
+        ok = WriteAcquire(track, true);
+      } else if (mode == 4 && normal) {
         for (int k = 0; k < trackList_.GetCount(); ++k)
           if (trackList_.GetAt(k).order == i && trackList_.GetAt(k).acquire == 1) {
             ok = WriteAcquire(track, true);
@@ -106,6 +105,15 @@ bool CBeamPathGroup::ApplyRecordingMode(LONG mode) {
           }
       }
     }
+    ReleaseHeld(track);
+    if (!ok) return false;
+  }
+  for (LONG i = 0; (mode == 2 || mode == 3) && i < count; ++i) {
+    IDarvoTrack* track = TrackAt(i);
+    bool lambda = false;
+    bool ok = track && TrackFlag(track, &IDarvoTrack::get_IsLambdaTrack, lambda);
+    VARIANT_BOOL set = VARIANT_FALSE;
+    if (ok && lambda) ok = SUCCEEDED(track->SetLambdaDetectionMode(mode == 2 ? 4 : 5, &set)) && set;
     ReleaseHeld(track);
     if (!ok) return false;
   }
@@ -308,18 +316,19 @@ BOOL CBeamPathGroup::ExecuteCommandById(LONG id) {
     }
     case 24: case 25: case 26: {
       if (!currentTrack_) return FALSE;
-      bool fast = false;
-      if (!ReadFastTrackSwitch(fast)) return FALSE;
       LONG type = 1;
-      if (id == 24) {
-        if (!fast) {
-          if (!WriteFastTrackSwitch(true) || !ReadFastTrackSwitch(fast)) return FALSE;
-        }
-        type = fast ? 0 : 1;
-      } else if (id == 25) {
+      if (id == 25) {
+        // Frame switching takes the slow switch whatever it was.
         if (!WriteFastTrackSwitch(false)) return FALSE;
-      } else if (!fast && !WriteFastTrackSwitch(true)) {
-        return FALSE;
+      } else {
+        bool fast = false;
+        if (!ReadFastTrackSwitch(fast)) return FALSE;
+        if (id == 24) {
+          if (!fast && (!WriteFastTrackSwitch(true) || !ReadFastTrackSwitch(fast))) return FALSE;
+          type = fast ? 0 : 1;
+        } else if (!fast && !WriteFastTrackSwitch(true)) {
+          return FALSE;
+        }
       }
       return SUCCEEDED(currentTrack_->put_MultiplexType(type));
     }
@@ -327,10 +336,11 @@ BOOL CBeamPathGroup::ExecuteCommandById(LONG id) {
       if (!currentTrack_ || recordingMode_ == 2 || recordingMode_ == 3) return FALSE;
       LONG mode = 0;
       VARIANT_BOOL read = VARIANT_FALSE;
-      if (FAILED(currentTrack_->GetDetectionMode(&mode, &read))) return FALSE;
+      // A track whose mode cannot be told (no channel acquired) is left alone.
+      if (FAILED(currentTrack_->GetDetectionMode(&mode, &read)) || !read) return FALSE;
       static const LONG kModes[] = {1, 2, 3, 6};
       const LONG wanted = kModes[id - 27];
-      if (!((id == 27 || id == 30) && read && mode == wanted)) {
+      if (!((id == 27 || id == 30) && mode == wanted)) {
         VARIANT_BOOL set = VARIANT_FALSE;
         if (FAILED(currentTrack_->SetDetectionMode(wanted, &set)) || !set) return FALSE;
         detectionModeCache_ = wanted;
@@ -381,6 +391,8 @@ BOOL CBeamPathGroup::ExecuteCommandById(LONG id) {
       return TRUE;
     case 104: {
       if (!currentTrack_ || !Kqv()) return FALSE;
+      // The host answers whether the window was shown before: a first
+      // opening answers false and still takes the current track.
       VARIANT_BOOL shown = VARIANT_FALSE;
       LONG order = 0;
       if (FAILED(Kqv()->ShowSpectraDialog(VARIANT_TRUE, &shown)) || FAILED(currentTrack_->get_MultiplexOrder(&order)))

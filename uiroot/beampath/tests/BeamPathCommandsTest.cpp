@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "automation/core/ModeNames.h"
+#include "automation/host/tests/CountedForwarder.h"
 #include "automation/testing/NotImplementedMembers.h"
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/automation/IKetraFilterSets.h"
+#include "platform/com/DispatchCall.h"
+#include "uiroot/framework/LateCall.h"
 #include "interfaces/dataserver/IDyeDatabase.h"
 #include "platform/base/KeptLibraries.h"
 #include "uiroot/beampath/BeamPathGroup.h"
@@ -494,6 +497,101 @@ TEST_F(BeamPathOnTheInstrument, DetectionModesAreSetAndShown) {
   VARIANT_BOOL read = VARIANT_FALSE;
   ASSERT_EQ(track->GetDetectionMode(&mode, &read), S_OK);
   EXPECT_EQ(mode, 2) << "the track holds the advanced mode";
+}
+
+// A track with no channel acquired has no detection mode to tell: no
+// detection-mode command touches it, and none switches a channel on.
+TEST_F(BeamPathOnTheInstrument, ADetectionModeCommandLeavesATrackWithoutAModeAlone) {
+  CComPtr<IDarvoTrack> track = Track(0);
+  SHORT found = 0;
+  CComPtr<IDarvoDetectionChannel> ch1;
+  ASSERT_EQ(track->DetectionChannelObjectByName(CComBSTR(u"Ch1"), &found, &ch1), S_OK);
+  ASSERT_TRUE(ch1);
+  ASSERT_EQ(ch1->put_Acquire(VARIANT_FALSE), S_OK);
+  LONG mode = 0;
+  VARIANT_BOOL told = VARIANT_TRUE;
+  ASSERT_EQ(track->GetDetectionMode(&mode, &told), S_OK);
+  ASSERT_FALSE(told);
+  for (const std::string& name : DetectionModes()) {
+    EXPECT_EQ(Execute(name), E_FAIL) << name;
+    VARIANT_BOOL acquire = VARIANT_TRUE;
+    ASSERT_EQ(ch1->get_Acquire(&acquire), S_OK);
+    EXPECT_FALSE(acquire) << name << " switched Ch1 on";
+    told = VARIANT_TRUE;
+    ASSERT_EQ(track->GetDetectionMode(&mode, &told), S_OK);
+    EXPECT_FALSE(told) << name << " gave the track mode " << mode;
+  }
+}
+
+// The host's tools, whose fast track switch can be written but not read.
+class SwitchUnreadable : public kqv::testing::CountedForwarder {
+ public:
+  using CountedForwarder::CountedForwarder;
+  STDMETHOD(Invoke)(DISPID id, REFIID r, LCID l, WORD flags, DISPPARAMS* p, VARIANT* v, EXCEPINFO* e,
+                    UINT* a) override {
+    DISPID fast = DISPID_UNKNOWN;
+    if (SUCCEEDED(yrel::com::DispatchIdOfName(inner_, u"FastTrackSwitch", &fast)) && id == fast &&
+        (flags & DISPATCH_PROPERTYGET))
+      return E_FAIL;
+    return inner_->Invoke(id, r, l, flags, p, v, e, a);
+  }
+};
+bool FastSwitch(IDispatch* tools) {
+  CComVariant result;
+  bool on = false;
+  return SUCCEEDED(frontis::LateCall(tools, u"FastTrackSwitch", DISPATCH_PROPERTYGET, {}, &result)) &&
+         frontis::ResultBool(result, on) && on;
+}
+HRESULT SetFastSwitch(IDispatch* tools, bool on) {
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_BOOL;
+  value.boolVal = on ? VARIANT_TRUE : VARIANT_FALSE;
+  return frontis::LateCall(tools, u"FastTrackSwitch", DISPATCH_PROPERTYPUT, {value}, nullptr);
+}
+
+// "Frame" switching writes the slow switch and the frame type without
+// asking for the switch first; "Line" and "Fast Frame" need its state.
+TEST_F(BeamPathOnTheInstrument, FrameSwitchingWritesTheSwitchWithoutReadingIt) {
+  CComPtr<IDispatch> tools, options;
+  CComPtr<IKqvInfo> info;
+  CComPtr<IKqvConstants> constants;
+  ASSERT_EQ(kqv->Tools(&tools), S_OK);
+  ASSERT_EQ(kqv->Info(&info), S_OK);
+  ASSERT_EQ(kqv->Constants(&constants), S_OK);
+  kqv->Options(&options);
+  CComPtr<IDarvoTrack> track = Track(0);
+  frontis::CCommandGroupList store;
+  CComObject<frontis::CBeamPathGroup>* group = nullptr;
+  ASSERT_EQ(CComObject<frontis::CBeamPathGroup>::CreateInstance(&group), S_OK);
+  group->AddRef();
+  frontis::testing::CTestCommandDistributor* own = frontis::testing::CTestCommandDistributor::Create();
+  ASSERT_EQ(group->SetCommandDistributor(own), S_OK);
+  ASSERT_EQ(group->Attach(&store), S_OK);
+  tools.p->AddRef();
+  IDispatch* unreadable = new SwitchUnreadable(tools.p);
+  group->SetAutomationObjects(nullptr, kqv, nullptr, unreadable, info, constants, options);
+  struct Case {
+    LONG id;
+    BOOL done;
+    bool fast;   // the switch afterwards
+    LONG type;   // the track's multiplex type afterwards
+  };
+  const Case cases[] = {{25, TRUE, false, 1}, {24, FALSE, true, 0}, {26, FALSE, true, 0}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(SetFastSwitch(tools, true), S_OK);
+    ASSERT_EQ(track->put_MultiplexType(0), S_OK);
+    EXPECT_EQ(group->ExecuteCommandById(c.id), c.done) << c.id;
+    LONG type = -1;
+    ASSERT_EQ(track->get_MultiplexType(&type), S_OK);
+    EXPECT_EQ(FastSwitch(tools), c.fast) << c.id;
+    EXPECT_EQ(type, c.type) << c.id;
+  }
+  EXPECT_EQ(SetFastSwitch(tools, false), S_OK);
+  group->SetCommandDistributor(nullptr);
+  group->Release();
+  unreadable->Release();
+  own->Release();
 }
 
 // A ratio channel switched on gets a colour and a ratio type when it has
