@@ -290,7 +290,7 @@ OLE_COLOR CBeamPathGroup::GetSelectionColor(LONG id) {
     return found < 0 ? kNoColor : list.GetAt(found).color;
   }
   if (id == 45) return GetListColor(45, GetSelectionIndex(45));
-  if (id == 98) return GetListColor(98, GetSelectionIndex(98));
+  // The colour list itself shows its colours entry by entry; its face stays grey.
   return kNoColor;
 }
 

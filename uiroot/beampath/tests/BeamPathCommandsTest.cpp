@@ -594,6 +594,32 @@ TEST_F(BeamPathOnTheInstrument, FrameSwitchingWritesTheSwitchWithoutReadingIt) {
   own->Release();
 }
 
+// The channel colour list: a chosen entry colours the current channel and
+// is its selection; the list's own colour stays the grey of no colour.
+TEST_F(BeamPathOnTheInstrument, TheChannelColourListColoursTheChannelAndKeepsItsFaceGrey) {
+  ASSERT_EQ(Execute("BeamPath.DataChannel.Ch1"), S_OK);
+  const LONG colors = static_cast<LONG>(List("BeamPath.ChannelColors").size());
+  ASSERT_GE(colors, 3);
+  CComPtr<IDarvoTrack> track = Track(0);
+  SHORT found = 0;
+  CComPtr<IDarvoDataChannel> ch1;
+  ASSERT_EQ(track->DataChannelObjectByName(CComBSTR(u"Ch1"), &found, &ch1), S_OK);
+  ASSERT_TRUE(ch1);
+  for (LONG index : {2L, 1L}) {
+    OLE_COLOR entry = 0;
+    ASSERT_EQ(distributor.GetListColor(Handle("BeamPath.ChannelColors"), index, &entry), S_OK);
+    ASSERT_NE(entry, 0u) << "a colour, so the channel keeps acquiring";
+    ASSERT_EQ(distributor.ExecuteListSelection(Handle("BeamPath.ChannelColors"), index), S_OK);
+    LONG color = -1;
+    ASSERT_EQ(ch1->get_ColorRef(&color), S_OK);
+    EXPECT_EQ(static_cast<OLE_COLOR>(color), entry) << index;
+    EXPECT_EQ(LongOf("BeamPath.ChannelColors"), index);
+    OLE_COLOR face = 0;
+    EXPECT_EQ(distributor.GetColor(Handle("BeamPath.ChannelColors"), &face), S_OK);
+    EXPECT_EQ(face, 0xC0C0C0u) << index;
+  }
+}
+
 // A ratio channel switched on gets a colour and a ratio type when it has
 // none; the sources it can take are listed.
 TEST_F(BeamPathOnTheInstrument, ARatioChannelSwitchedOnTakesTheFirstSourceForTheOneItLacks) {
