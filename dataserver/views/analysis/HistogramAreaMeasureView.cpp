@@ -45,9 +45,21 @@ std::string AreaText(double area, const char* format4, const char* format2) {
 
 BOOL CHistogramAreaMeasureView::IsSingleChannelMode() const { return m_owner && m_owner->Bar() && !m_owner->IsScatterMode(); }
 
+BOOL CHistogramAreaMeasureView::IsScatterRegionArea() const {
+  const CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  return bar && !bar->IsQuadrantMode() && bar->IsScatterMode() && bar->IsAreaMode();
+}
+
 BOOL CHistogramAreaMeasureView::IsFillInScatterRegionArea() const {
   const CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
-  return bar && bar->IsFloodFillTool() && bar->IsScatterMode() && !bar->IsQuadrantMode() && bar->IsAreaMode();
+  return bar && bar->IsFloodFillTool() && IsScatterRegionArea();
+}
+
+long long CHistogramAreaMeasureView::SectionPixels() {
+  CImageDataStore* store = QueryRecording();
+  if (!store) return 0;
+  const CImageGeometry& g = store->GetGeometry();
+  return static_cast<long long>(Geometry().IsLineScan() ? g.m_nPlanes : g.m_nLines) * g.m_nSamples;
 }
 
 void CHistogramAreaMeasureView::UpdateDisplayMode() {
@@ -60,6 +72,7 @@ void CHistogramAreaMeasureView::UpdateDisplayMode() {
   if (lineScan) word |= 0x2001;
   CDisplayParameters& p = display->Parameters();
   p.m_displayMode = (p.m_displayMode & 0x800) | word;
+  if (CVectorOverlay* overlay = m_owner->ImageOverlay()) overlay->SetOverlayEnabled(TRUE);
 }
 
 BOOL CHistogramAreaMeasureView::MeasureArea(BOOL notify) {
@@ -87,8 +100,10 @@ BOOL CHistogramAreaMeasureView::MeasureArea(BOOL notify) {
     DWORD* bits = nullptr;
     RECT bounds{};
     const CImageGeometry& g = store->GetGeometry();
+    // The element being drawn or selected; with none current, all of them.
+    const int current = overlay->GetCurrentElementIndex();
     if (overlay->MakeRoiMask(&bits, &bounds, RECT{0, 0, static_cast<LONG>(g.m_nSamples), static_cast<LONG>(g.m_nLines)},
-                             -1, 1.0, FALSE) &&
+                             current, 1.0, FALSE) &&
         bits) {
       if (ConvertRegionMaskToBuffer(&regionPlane, &p, store, reinterpret_cast<const BYTE*>(bits), bounds, TRUE))
         region = &regionPlane;
@@ -183,33 +198,118 @@ void CHistogramAreaMeasureView::SetMaskColorsAndLimits() {
   p.m_defaultRange[0] = bar->m_maskDisplay != 0 ? 1 : 0;
   p.m_defaultColors[3] = bar->m_channelToggle == 2 ? 0 : bar->m_sourceColor1;
   p.m_defaultColors[4] = bar->m_channelToggle == 1 ? 0 : bar->m_sourceColor2;
-  display->InvalidateAllBitmaps(nullptr);
+  display->InvalidateAllBitmaps(display);
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 void CHistogramAreaMeasureView::OnLimitsChanged() {
-  MeasureArea();
-  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  CImageDisplay* display = GetBoundDisplay();
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (display && bar) {
+    CDisplayParameters& p = display->Parameters();
+    p.m_defaultRange[2] = bar->GetLowThreshold();
+    p.m_defaultRange[3] = bar->GetHighThreshold();
+  }
+  OnMaskModeChanged();
 }
 
 void CHistogramAreaMeasureView::OnMaskModeChanged() {
-  UpdateDisplayMode();
-  if (IsSingleChannelMode()) MeasureArea();
+  if (IsSingleChannelMode()) {
+    // The repaint measures the new marks.
+    if (CImageDisplay* display = GetBoundDisplay()) display->InvalidateAllBitmaps(display);
+    if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return;
+  }
+  // The scatter regions' area is the view's to make.
+  if (IsScatterRegionArea()) return;
+  UpdateDrawingMode();
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  RequestScatterMaskUpdate(FALSE);
+}
+
+void CHistogramAreaMeasureView::OnSelectionModeChanged() {
+  UpdateDrawingMode();
+  UpdateOverlayStyle();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CHistogramAreaMeasureView::UpdateMeasurement() {
+  if (IsSingleChannelMode()) {
+    // The repaint measures again.
+    if (CImageDisplay* display = GetBoundDisplay()) display->InvalidateAllBitmaps(display);
+    if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    m_followed = TRUE;
+    return;
+  }
+  if (IsScatterRegionArea()) return;
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  RequestScatterMaskUpdate(FALSE);
 }
 
 void CHistogramAreaMeasureView::OnClearMask() {
   CImageDisplay* display = GetBoundDisplay();
   if (!display) return;
-  if (CRowBuffer* ink = display->GetRowBuffer(0xe0)) ink->Clear();
-  AfterEdit(TRUE);
+  SetEditMode();
+  if (IsScatterRegionArea() && !IsSingleChannelMode()) return;
+  display->ClearMask();
+  UpdateDisplayMode();
+  UpdateMeasurement();
+  RequestScatterMaskUpdate(TRUE);
 }
 
 void CHistogramAreaMeasureView::OnDeleteElements() {
   CImageDisplay* display = GetBoundDisplay();
   CImageDataStore* store = QueryRecording();
+  ResetControlBars(kDrawingMouseMode);
   if (display && store) display->DeleteSelectedOrAll(store);
-  AfterEdit(TRUE);
+  m_followed = FALSE;
+  OnOverlayEdited();
+  RequestScatterMaskUpdate(FALSE);
+  // Measured once: the change may have been followed up already.
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (bar && !bar->IsSingleChannelMask() && !(m_followed && IsSingleChannelMode())) UpdateMeasurement();
+}
+
+BOOL CHistogramAreaMeasureView::OnOverlayEdited() {
+  const BOOL changed = CRecordingViewXY::OnOverlayEdited();
+  RedrawOverlayChange(changed);
+  return changed;
+}
+
+void CHistogramAreaMeasureView::RedrawOverlayChange(BOOL changed) {
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (!bar || !changed) return;
+  // The regions went: what they restricted is the whole image again.
+  CVectorOverlay* overlay = m_owner->ImageOverlay();
+  const BOOL cleared = !overlay || overlay->GetElementCount() == 0;
+  const long long pixels = SectionPixels();
+  if (IsSingleChannelMode()) {
+    if (cleared || pixels <= kSynchronousMaskPixels || !bar->GetMaskModeFlag()) UpdateMeasurement();
+    return;
+  }
+  if (cleared || pixels <= CHistogramView::kSynchronousScatterPixels) RequestScatterMaskUpdate(FALSE);
+  else if (pixels <= kSynchronousMaskPixels) RequestScatterMaskUpdate(TRUE);
+  else return;
+  m_followed = TRUE;
+}
+
+BOOL CHistogramAreaMeasureView::SelectImageCell(int) {
+  // While the mouse edits, the edit mode stays; a paint in between shows
+  // the measurement.
+  if (m_inMouse && !m_painting) SetEditMode();
+  else UpdateDisplayMode();
+  return TRUE;
+}
+
+BOOL CHistogramAreaMeasureView::DrawImageFitted(CDC* dc, const RECT* rect) {
+  BeginUpdate();
+  const BOOL painting = m_painting;
+  m_painting = TRUE;
+  UpdateDisplayMode();
+  const BOOL drawn = CRecordingViewXY::DrawImageFitted(dc, rect);
+  m_painting = painting;
+  EndUpdate();
+  return drawn;
 }
 
 void CHistogramAreaMeasureView::UpdateDrawingMode() {
@@ -243,7 +343,7 @@ void CHistogramAreaMeasureView::UpdateOverlayStyle() {
   p.m_defaultColors[kMarkBelowLimits] = bar->GetLowThresholdColor();
   p.m_defaultColors[kMarkAboveLimits] = bar->GetHighThresholdColor();
   p.m_defaultColors[kMarkOutside] = ScaleColor(0.9, bar->GetDrawingColor());
-  display->InvalidateAllBitmaps(nullptr);
+  display->InvalidateAllBitmaps(display);
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
@@ -262,11 +362,11 @@ void CHistogramAreaMeasureView::SetEditMode() {
   CImageDataStore* store = QueryRecording();
   CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
   if (!display || !store || !bar) return;
-  // Ink goes into the ink mask (0xe0), regions in scatter mode into the
-  // region buffer (0xc0); the area mode of the scatter regions edits nothing.
+  // Single-channel mode edits the ink mask (0xe0), scatter mode the region
+  // buffer (0xc0); the scatter regions' area edits nothing.
   DWORD word = 0;
-  if (IsSingleChannelMode() || bar->GetMaskModeFlag()) word = 0xe0;
-  else if (!bar->IsAreaMode()) word = 0xc0;
+  if (IsSingleChannelMode()) word = 0xe0;
+  else if (!IsScatterRegionArea()) word = 0xc0;
   else return;
   if (Geometry().IsLineScan()) word |= 0x2001;
   CDisplayParameters& p = display->Parameters();
@@ -320,15 +420,17 @@ BOOL CHistogramAreaMeasureView::DrawValues(HDC dc, int points, const RECT& rect)
   HFONT font = ::CreateFontA(-points, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
   if (!font) return FALSE;
   HGDIOBJ old = ::SelectObject(dc, font);
-  ::SetBkMode(dc, TRANSPARENT);
-  ::SetTextColor(dc, RGB(0, 0, 0));
-  int y = static_cast<int>(rect.top);
+  const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldColour = ::SetTextColor(dc, RGB(0, 0, 0));
+  // Each row in its share of the rectangle, centred up and down in it.
+  const LONG line = (rect.bottom - rect.top) / static_cast<LONG>(rows.size());
+  RECT band{rect.left, rect.top, rect.right, rect.top + line};
   for (const std::string& row : rows) {
-    SIZE size{};
-    ::GetTextExtentPoint32A(dc, row.c_str(), static_cast<int>(row.size()), &size);
-    ::TextOutA(dc, rect.left, y, row.c_str(), static_cast<int>(row.size()));
-    y += size.cy;
+    ::DrawTextA(dc, row.c_str(), static_cast<int>(row.size()), &band, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    ::OffsetRect(&band, 0, line);
   }
+  ::SetTextColor(dc, oldColour);
+  ::SetBkMode(dc, oldMode);
   ::SelectObject(dc, old);
   ::DeleteObject(font);
   return TRUE;
@@ -426,7 +528,10 @@ void CHistogramAreaMeasureView::OnDraw(CDC* dc) {
   if (CImageDisplay* display = GetBoundDisplay();
       display && IsSingleChannelMode() && (!display->IsDisplayValid() || !IsUserInterfaceThread()))
     MeasureArea(!m_owner->IsFollowingScan());
+  const BOOL painting = m_painting;
+  m_painting = TRUE;
   CRecordingViewXY::OnDraw(dc);
+  m_painting = painting;
   EndUpdate();
 }
 
@@ -448,8 +553,11 @@ LRESULT CHistogramAreaMeasureView::WindowProc(UINT message, WPARAM wParam, LPARA
       if ((message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) && IsFillInScatterRegionArea())
         return 0;
       // The mouse edits in the edit mode, the pane shows the measurement mode.
+      m_followed = FALSE;
+      m_inMouse = TRUE;
       SetEditMode();
       const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);
+      m_inMouse = FALSE;
       // A finished element leaves the editor in selection; the bar's
       // drawing button follows it up.
       if (CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
@@ -457,8 +565,15 @@ LRESULT CHistogramAreaMeasureView::WindowProc(UINT message, WPARAM wParam, LPARA
         bar->SelectSelectionTool();
         UpdateDrawingMode();
       }
+      CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+      if (message == WM_LBUTTONDOWN && bar && !bar->IsSingleChannelMask() && GetMouseMode() == kDrawingMouseMode) {
+        UpdateMeasurement();
+        RequestScatterMaskUpdate(TRUE);
+      }
       UpdateDisplayMode();
-      if (message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK) AfterEdit(TRUE);
+      // What the edit itself did not follow up (a large image's scatter
+      // mask, the ink) follows the finished gesture, never skipped.
+      if ((message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK) && !m_followed) AfterEdit(TRUE);
       return result;
     }
     default:

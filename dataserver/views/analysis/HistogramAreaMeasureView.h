@@ -22,6 +22,9 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   // Images above this many values recompute the histograms by a posted
   // command after a measurement.
   static constexpr long long kSynchronousValues = 0x200000;
+  // Edits of images up to this many pixels are measured (single-channel
+  // mode) or posted to the scatter mask (scatter mode) while they happen.
+  static constexpr long long kSynchronousMaskPixels = 0x100000;
 
   CHistogramAreaMeasureView() = default;
 
@@ -36,10 +39,27 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   void UpdateDisplayMode();
   void SetChannelsAndLimits();
   void SetMaskColorsAndLimits();
+  // The bar's limits into the display, then as a change of the mask mode.
   void OnLimitsChanged();
+  // Single-channel mode: repainted and measured at once; scatter mode: the
+  // drawing tool again and the scatter mask at once (nothing while the
+  // scatter regions' area is shown).
   void OnMaskModeChanged();
+  // The quadrant or another selection: drawing tool, colour and width again.
+  void OnSelectionModeChanged();
+  // Single-channel mode: repainted and measured at once; scatter mode
+  // (unless the scatter regions' area is shown) the scatter mask at once.
+  void UpdateMeasurement();
   void OnClearMask();
   void OnDeleteElements();
+  // After every edit: a change measures again (single-channel mode) or
+  // updates the scatter mask, by the image's size.
+  BOOL OnOverlayEdited() override;
+  // The cell about to be drawn or edited: the measurement mode, or the edit
+  // mode while the mouse edits.
+  BOOL SelectImageCell(int index) override;
+  // The full-screen picture and the printed image: in the measurement mode.
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   void UpdateDrawingMode();
   void UpdateOverlayStyle();
   // At a reset of the mode: the bar's drawing tools released, no drawing
@@ -82,10 +102,18 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
 
  private:
   BOOL IsSingleChannelMode() const;
+  // The scatter regions' area: scatter and area buttons down, quadrant up.
+  BOOL IsScatterRegionArea() const;
+  // The pixels of one section: planes (line scans) or lines, by samples.
+  long long SectionPixels();
+  void RedrawOverlayChange(BOOL changed);
   // The fill tool with the scatter regions' area shown: presses edit nothing.
   BOOL IsFillInScatterRegionArea() const;
   void AfterEdit(BOOL finished);
 
   CHistogramView* m_owner = nullptr;
   BOOL m_updatePosted = FALSE;
+  // A mouse message is being handled; the current one's edit was followed
+  // up; the pane paints.
+  BOOL m_inMouse = FALSE, m_followed = FALSE, m_painting = FALSE;
 };

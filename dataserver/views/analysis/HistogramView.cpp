@@ -1070,7 +1070,7 @@ BOOL CHistogramView::OnCommand(UINT command) {
     case 2981:
     case 2982:
       if (m_scatter) m_scatter->OnSelectionModeChanged();
-      if (m_area) m_area->OnMaskModeChanged();
+      if (m_area) m_area->OnSelectionModeChanged();
       return TRUE;
     case kCmdHistThreshold: ShowToolWindow(kToolChannelThreshold, IsScatterMode()); return TRUE;
     case kCmdThresholdsChanged:

@@ -68,7 +68,7 @@ class CRecordingViewWithOverlay : public CRecordingViewMultipleImage {
   // After every edit: capture, requests, bar state, region buttons, the
   // floating paste, the changed area repainted; TRUE when the overlay
   // changed (the document is then modified).
-  BOOL OnOverlayEdited();
+  virtual BOOL OnOverlayEdited();
   // Capture and repaint only (the region tools); TRUE when changed, and
   // then, in mouse mode 6, the region editor is told.
   BOOL RedrawOverlay();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -496,24 +497,225 @@ TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverS
   }
 }
 
-TEST_F(HistogramScatterTest, AnImageRegionEditOnALargeImagePostsOneScatterMaskUpdateAndNeverSkipsIt) {
-  for (const SizeCase& c : kSizeCases) {
+// A region dragged in the image pane while the scatter regions' area is
+// shown: each change makes the scatter mask at once on small images, posts
+// it on larger ones and leaves it to the release on the largest, which
+// posts it then.
+TEST_F(HistogramScatterTest, AnImageRegionDragFollowsTheScatterMaskByTheImagesSize) {
+  enum During { kAtOnce, kPosted, kAfterRelease };
+  struct Case {
+    int side;
+    During during;
+  } const cases[] = {{500, kAtOnce}, {600, kPosted}, {1030, kAfterRelease}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.side);
     ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit, c.side, c.side));
-    const OverlayPoint knots[] = {{10, 10}, {200, 300}};
-    view_->ImageOverlay()->AddElement(kOverlayRectangle, 2, knots);
-    CRowBuffer* plane = view_->GetScatterPane()->GetImageRegionPlane();
-    ASSERT_TRUE(plane->Resize(1, 1, 1, TRUE));  // not made yet
+    CHistogramDialogBar* bar = view_->Bar();
+    bar->m_main.PressButton(kCmdHistArea, TRUE);
+    Command(kCmdHistArea);
     CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
-    pane->OnClearMask();
-    EXPECT_EQ(pane->IsUpdatePending(), c.posted);
-    EXPECT_EQ(plane->GetRows(), c.posted ? 1 : c.side) << "at once only for small images";
-    pane->OnClearMask();
-    EXPECT_EQ(DispatchQueued(CHistogramView::kCmdScatterMaskFromImage), c.posted ? 1 : 0) << "one update pending at a time";
+    ::MoveWindow(pane->m_hWnd, 0, 0, 300, 300, TRUE);
+    ::RedrawWindow(pane->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    bar->m_drawing.PressButton(kCmdHistRectangle, TRUE);
+    Command(kCmdHistRectangle);
+    CVectorOverlay* overlay = view_->ImageOverlay();
+    ASSERT_NE(overlay->GetViewMapping(), nullptr);
+    POINT from{}, to{};
+    ASSERT_TRUE(overlay->GetViewMapping()->ImageToWindow(POINT{c.side / 10, c.side / 10}, &from));
+    ASSERT_TRUE(overlay->GetViewMapping()->ImageToWindow(POINT{c.side / 2, c.side / 2}, &to));
+    CRowBuffer* plane = view_->GetScatterPane()->GetImageRegionPlane();
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    DispatchQueued(CHistogramView::kCmdScatterMaskFromImage);
+    ASSERT_FALSE(pane->IsUpdatePending());
+    ASSERT_TRUE(plane->Resize(1, 1, 1, TRUE));  // not made yet
+    ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    EXPECT_EQ(pane->IsUpdatePending(), c.during == kPosted);
+    EXPECT_EQ(plane->GetRows(), c.during == kAtOnce ? c.side : 1);
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    ASSERT_EQ(overlay->GetElementCount(), 1);
+    EXPECT_EQ(DispatchQueued(CHistogramView::kCmdScatterMaskFromImage), c.during == kAtOnce ? 0 : 1)
+        << "one update pending at a time";
     EXPECT_FALSE(pane->IsUpdatePending());
     EXPECT_EQ(plane->GetRows(), c.side) << "the scatter mask is made, not skipped";
     Renew();
   }
+}
+
+// Channel 0 reads 100 over x 5..29, y 0..23, 150 over x 30..49, y 24..39 and
+// 20 (below the limits 50 .. 200) elsewhere.
+void WriteTwoPatches(CImageDataStore* store) {
+  std::vector<BYTE> row(kHistSamples);
+  for (int y = 0; y < kHistLines; ++y) {
+    for (int x = 0; x < kHistSamples; ++x)
+      row[static_cast<size_t>(x)] = y < 24 ? (x >= 5 && x < 30 ? 100 : 20) : (x >= 30 ? 150 : 20);
+    store->WriteLine(0, 0, 0, y, kHistSamples, kImageType8Bit, row.data());
+  }
+}
+
+TEST_F(HistogramScatterTest, TheAreaPaneMeasuresTheCurrentRegionAlone) {
+  ASSERT_NO_FATAL_FAILURE(OpenForAreaMeasure());
+  WriteTwoPatches(store_);
+  CVectorOverlay* overlay = view_->ImageOverlay();
+  const OverlayPoint first[] = {{8, 3}, {26, 20}}, second[] = {{34, 27}, {46, 37}};
+  overlay->AddElement(kOverlayRectangle, 2, first);
+  overlay->AddElement(kOverlayRectangle, 2, second);
+  struct Case {
+    int current;
+    double mean;
+  } const cases[] = {{0, 100}, {1, 150}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    ASSERT_TRUE(overlay->SelectElement(c.current));
+    ASSERT_EQ(overlay->GetCurrentElementIndex(), c.current);
+    ASSERT_TRUE(view_->GetAreaMeasurePane()->MeasureArea());
+    const HistogramChannelStatistics st = view_->Bar()->GetStatistics();
+    EXPECT_DOUBLE_EQ(st.mean, c.mean);
+    EXPECT_DOUBLE_EQ(st.standardDeviation, 0);
+  }
+}
+
+// A change of the limits goes into the display; as a change of the mask
+// mode it makes the scatter mask at once in scatter mode, but not while
+// the scatter regions' area is shown (the view makes that one).
+TEST_F(HistogramScatterTest, ALimitChangeGoesToTheDisplayAndMakesTheScatterMaskOutsideTheRegionsArea) {
+  struct Case {
+    bool area;
+    bool made;
+  } const cases[] = {{false, true}, {true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.area);
+    ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+    CHistogramDialogBar* bar = view_->Bar();
+    if (c.area) {
+      bar->m_main.PressButton(kCmdHistArea, TRUE);
+      Command(kCmdHistArea);
+    }
+    const OverlayPoint knots[] = {{8, 3}, {26, 20}};
+    view_->ImageOverlay()->AddElement(kOverlayRectangle, 2, knots);
+    CRowBuffer* plane = view_->GetScatterPane()->GetImageRegionPlane();
+    ASSERT_TRUE(plane->Resize(1, 1, 1, TRUE));  // not made yet
+    bar->m_lowThreshold = 37, bar->m_highThreshold = 181;
+    view_->GetAreaMeasurePane()->OnLimitsChanged();
+    EXPECT_EQ(Display()->Parameters().m_defaultRange[2], 37);
+    EXPECT_EQ(Display()->Parameters().m_defaultRange[3], 181);
+    EXPECT_EQ(plane->GetRows(), c.made ? kHistLines : 1);
+    Renew();
+  }
+}
+
+// The mode the mouse edits in, from the mode's word the pane shows.
+TEST_F(HistogramScatterTest, TheMouseEditsTheInkInOneChannelAndTheRegionBufferInScatterMode) {
+  struct Case {
+    bool scatter, quadrant, area, mask;
+    DWORD word;
+  } const cases[] = {{false, false, true, false, 0xe0}, {false, false, true, true, 0xe0},
+                     {true, true, true, false, 0xc0},   {true, true, true, true, 0xc0},
+                     {true, false, false, true, 0xc0},  {true, false, true, false, 0xb0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.scatter << c.quadrant << c.area << c.mask);
+    if (c.scatter) ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+    else ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+    CHistogramDialogBar* bar = view_->Bar();
+    bar->m_main.PressButton(kCmdHistCrosshair, c.quadrant);
+    bar->m_main.PressButton(kCmdHistArea, c.area);
+    bar->m_drawing.PressButton(kCmdHistMask, c.mask);
+    CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+    pane->UpdateDisplayMode();
+    pane->SetEditMode();
+    EXPECT_EQ(Display()->Parameters().m_displayMode & 0xFF0, c.word);
+    // Before the cell is drawn the measurement mode comes back.
+    ASSERT_TRUE(pane->SelectImageCell(0));
+    EXPECT_EQ(Display()->Parameters().m_displayMode & 0xFF0, c.scatter ? 0xb0u : 0xd0u);
+    Renew();
+  }
+}
+
+// The full-screen picture shows the measurement mode, and the overlay's
+// regions with it.
+TEST_F(HistogramScatterTest, TheFittedPictureOfTheAreaPaneShowsTheMeasurementWithItsRegions) {
+  ASSERT_NO_FATAL_FAILURE(OpenForAreaMeasure());
+  CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+  pane->SetEditMode();
+  ASSERT_EQ(Display()->Parameters().m_displayMode & 0xFF0, 0xe0u);
+  view_->ImageOverlay()->SetOverlayEnabled(FALSE);
+  Surface surface(200, 200);
+  CDC dc(surface.dc());
+  const RECT rect{0, 0, 200, 200};
+  ASSERT_TRUE(pane->DrawImageFitted(&dc, &rect));
+  EXPECT_EQ(Display()->Parameters().m_displayMode & 0xFF0, 0xd0u);
+  EXPECT_TRUE(view_->ImageOverlay()->IsOverlayEnabled());
+}
+
+// Clearing the mask clears the edited mode's mask and measures again; with
+// the scatter regions' area shown it clears nothing.
+TEST_F(HistogramScatterTest, ClearingTheMaskClearsTheInkExceptInTheScatterRegionsArea) {
+  struct Case {
+    bool scatter;
+    bool cleared;
+  } const cases[] = {{false, true}, {true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scatter);
+    if (c.scatter) ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+    else ASSERT_NO_FATAL_FAILURE(OpenForAreaMeasure());
+    CHistogramDialogBar* bar = view_->Bar();
+    bar->m_main.PressButton(kCmdHistArea, TRUE);
+    Command(kCmdHistArea);
+    CRowBuffer* ink = Display()->GetRowBuffer(0xe0);
+    ASSERT_TRUE(ink->Resize(kHistSamples, kHistLines, 1, TRUE));
+    for (int y = 0; y < kHistLines; ++y) std::memset(ink->GetRow(y), y < 20 ? 1 : 0, kHistSamples);
+    bar->SetStatistics(0, 0, 0);
+    view_->GetAreaMeasurePane()->OnClearMask();
+    int inked = 0;
+    for (int y = 0; y < ink->GetRows(); ++y)
+      for (int x = 0; x < ink->GetColumns(); ++x) inked += ink->GetRow(y)[x] != 0;
+    EXPECT_EQ(inked, c.cleared ? 0 : 20 * kHistSamples);
+    if (c.scatter) {
+      Renew();
+      continue;
+    }
+    // Measured again over the whole image.
+    double n = 0, sum = 0;
+    for (int y = 0; y < kHistLines; ++y)
+      for (int x = 0; x < kHistSamples; ++x)
+        if (A(x, y) >= 50 && A(x, y) <= 200) n += 1, sum += A(x, y);
+    EXPECT_NEAR(bar->GetStatistics().mean, sum / n, 1e-9);
+    Renew();
+  }
+}
+
+// Deleting makes region editing the window's mouse mode, whatever tool was on.
+TEST_F(HistogramScatterTest, DeletingTheImageRegionsMakesRegionEditingTheMouseMode) {
+  ASSERT_NO_FATAL_FAILURE(OpenForAreaMeasure());
+  CVectorOverlay* overlay = view_->ImageOverlay();
+  const OverlayPoint knots[] = {{8, 3}, {26, 20}};
+  for (int before : {0, 2}) {
+    SCOPED_TRACE(before);
+    ASSERT_TRUE(overlay->AddElement(kOverlayRectangle, 2, knots));
+    ASSERT_TRUE(overlay->SelectElement(0));
+    view_->ResetControlBars(before);
+    ASSERT_EQ(view_->GetMouseMode(), before);
+    view_->GetAreaMeasurePane()->OnDeleteElements();
+    EXPECT_EQ(view_->GetMouseMode(), CRecordingViewWithOverlay::kDrawingMouseMode);
+    EXPECT_EQ(overlay->GetElementCount(), 0);
+  }
+}
+
+// The quadrant button (2983) gives the image's regions the bar's colour and width.
+TEST_F(HistogramScatterTest, TheQuadrantButtonGivesTheImageRegionsTheBarsColourAndWidth) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  CVectorOverlay* overlay = view_->ImageOverlay();
+  const OverlayPoint knots[] = {{8, 3}, {26, 20}};
+  overlay->AddElement(kOverlayRectangle, 2, knots);
+  CHistogramDialogBar* bar = view_->Bar();
+  const COLORREF colour = RGB(0, 0, 255);
+  ASSERT_TRUE(bar->m_drawing.SelectPopupItemByValue(kCmdHistColor, static_cast<int>(colour)));
+  ASSERT_TRUE(bar->m_drawing.SelectPopupItemByIndex(kCmdHistLineWidth, 1));
+  ASSERT_EQ(bar->GetLineWidth(), 2);
+  ASSERT_NE(overlay->GetElementColor(0), colour);
+  bar->m_main.PressButton(kCmdHistCrosshair, TRUE);
+  Command(kCmdHistCrosshair);
+  EXPECT_EQ(overlay->GetElementColor(0), colour);
+  EXPECT_EQ(overlay->GetLineWidth(), 2);
 }
 
 TEST_F(HistogramScatterTest, TheChannelToggleShowsBothSourceChannelsOrOneInTheAreaPane) {

@@ -278,6 +278,37 @@ TEST_F(HistogramViewTest, TheAreaValuesBlockIsPrintedButNotPutIntoAMetafile) {
   EXPECT_GT(rows, 3 * 20) << "three lines of 36-point text";
 }
 
+// Each value row is centred up and down in its third of the rectangle.
+TEST_F(HistogramViewTest, EachValueRowIsCentredInItsShareOfTheBlock) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->SetStatistics(2e-8, 3.5, 42.7);
+  CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+  Surface surface(400, 300);
+  ::PatBlt(surface.dc(), 0, 0, 400, 300, WHITENESS);
+  const int points = 20;
+  const SIZE block = pane->MeasureValues(surface.dc(), points);
+  const int line = block.cy / 3;
+  ASSERT_GT(line, 10);
+  // Each row's share three lines high: its text the middle line.
+  const int band = 3 * line;
+  const RECT rect{10, 5, 390, 5 + 3 * band};
+  ASSERT_LT(rect.bottom, 300);
+  ASSERT_TRUE(pane->DrawValues(surface.dc(), points, rect));
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    const int top = rect.top + row * band, text = top + (band - line) / 2;
+    int inside = 0, outside = 0;
+    for (int y = top; y < top + band; ++y)
+      for (int x = 0; x < 400; ++x) {
+        const bool dark = surface.Pixel(x, y) == 0;
+        if (y >= text && y < text + line) inside += dark;
+        else outside += dark;
+      }
+    EXPECT_GT(inside, 30) << "the row's text";
+    EXPECT_EQ(outside, 0) << "nothing above or below it in its share";
+  }
+}
+
 TEST_F(HistogramViewTest, AResetKeepsZoomingAndRegionEditingAndReleasesTheOtherTools) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   struct Case {
