@@ -364,8 +364,9 @@ BOOL CBeamPathGroup::ExecuteCommandById(LONG id) {
         LONG color = 0, type = 0;
         ok = SUCCEEDED(channel->get_ColorRef(&color)) && (color != 0 || SUCCEEDED(channel->put_ColorRef(0xFFFFFF)));
         ok = ok && SUCCEEDED(channel->get_RatioType(&type)) && (type != 0 || SUCCEEDED(channel->put_RatioType(1)));
-        CComBSTR name;
-        ok = ok && SUCCEEDED(channel->get_Name(&name));
+        // A blank source takes the first source entry: its channel and its track.
+        const ImageEntry& first = imageList_.GetAt(0);
+        CComBSTR name(first.channel.c_str());
         using GetText = HRESULT (STDMETHODCALLTYPE IDarvoDataChannel::*)(BSTR*);
         using PutText = HRESULT (STDMETHODCALLTYPE IDarvoDataChannel::*)(BSTR);
         using PutLong = HRESULT (STDMETHODCALLTYPE IDarvoDataChannel::*)(LONG);
@@ -376,7 +377,7 @@ BOOL CBeamPathGroup::ExecuteCommandById(LONG id) {
           CComBSTR source;
           ok = SUCCEEDED((channel->*gets[s])(&source));
           if (!ok || !Blank(source)) continue;
-          ok = SUCCEEDED((channel->*puts[s])(name)) && SUCCEEDED((channel->*tracks[s])(imageList_.GetAt(0).order));
+          ok = SUCCEEDED((channel->*puts[s])(name)) && SUCCEEDED((channel->*tracks[s])(first.order));
         }
       }
       ReleaseHeld(channel);

@@ -647,6 +647,18 @@ TEST_F(BeamPathOnTheInstrument, ARatioChannelSwitchedOnTakesTheFirstSourceForThe
   ASSERT_EQ(channel->get_RatioType(&type), S_OK);
   EXPECT_EQ(color, 0xFFFFFF) << "a channel without colour is shown white";
   EXPECT_EQ(type, 1) << "a channel without ratio type gets the first";
+  // Both sources were blank: each takes the first source entry, "Ch1" of the first track.
+  CComBSTR first, second;
+  LONG track1 = -5, track2 = -5;
+  ASSERT_EQ(channel->get_RatioChannel1(&first), S_OK);
+  ASSERT_EQ(channel->get_RatioChannel2(&second), S_OK);
+  ASSERT_EQ(channel->get_RatioTrack1(&track1), S_OK);
+  ASSERT_EQ(channel->get_RatioTrack2(&track2), S_OK);
+  EXPECT_EQ(yrel::com::BstrToUtf8(first), "Ch1");
+  EXPECT_EQ(yrel::com::BstrToUtf8(second), "Ch1");
+  EXPECT_EQ(track1, 0);
+  EXPECT_EQ(track2, 0);
+  EXPECT_EQ(LongOf("BeamPath.Track.Ratio.Source1R1"), 0) << "the list shows the source taken";
   EXPECT_TRUE(Checked("BeamPath.DataChannelAcquire.ChR1"));
 }
 
