@@ -539,8 +539,41 @@ void CHistogramAreaMeasureView::OnSlicePositions(int plane, int time, int lambda
   CRecordingViewXY::OnSlicePositions(plane, time, lambda);
 }
 
+BOOL CHistogramAreaMeasureView::OnPaneCommand(UINT command) {
+  switch (command) {
+    case kCmdHistSelection:
+    case kCmdHistFloodFill:
+    case kCmdHistRectangle:
+    case kCmdHistFreeShape:
+    case kCmdHistPolyline:
+    case kCmdHistEllipse:
+    case kCmdHistCircle:
+    case kCmdHistHorizontalRange:
+    case kCmdHistVerticalRange: UpdateDrawingMode(); return TRUE;
+    case kCmdHistDelete: OnDeleteElements(); return TRUE;
+    case kCmdHistClearMask: OnClearMask(); return TRUE;
+    case kHistLowEdit:
+    case kHistHighEdit: OnLimitsChanged(); return TRUE;
+    case kCmdHistColor:
+    case kColor:
+    case kCmdHistLineWidth: UpdateOverlayStyle(); return TRUE;
+    case kCmdCopyAreaValues: CopyAreaValuesToClipboard(); return TRUE;
+    default: return FALSE;
+  }
+}
+
 LRESULT CHistogramAreaMeasureView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kMouseZoom) {
+        // Zooming with the mouse ends drawing: no drawing kind, the bar's tools up.
+        const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);
+        EnableOverlayEditing(0);
+        if (CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr) bar->ReleaseDrawingTools();
+        return result;
+      }
+      if (OnPaneCommand(LOWORD(wParam))) return 0;
+      break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MOUSEMOVE:

@@ -22,6 +22,8 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   // Images above this many values recompute the histograms by a posted
   // command after a measurement.
   static constexpr long long kSynchronousValues = 0x200000;
+  // The pane's own command: its values as text to the clipboard.
+  static constexpr UINT kCmdCopyAreaValues = 1092;
   // Edits of images up to this many pixels are measured (single-channel
   // mode) or posted to the scatter mask (scatter mode) while they happen.
   static constexpr long long kSynchronousMaskPixels = 0x100000;
@@ -102,6 +104,8 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
 
  private:
   BOOL IsSingleChannelMode() const;
+  // The bar's commands sent to the pane itself; FALSE for others.
+  BOOL OnPaneCommand(UINT command);
   // The scatter regions' area: scatter and area buttons down, quadrant up.
   BOOL IsScatterRegionArea() const;
   // The pixels of one section: planes (line scans) or lines, by samples.

@@ -309,6 +309,46 @@ TEST_F(HistogramViewTest, EachValueRowIsCentredInItsShareOfTheBlock) {
   }
 }
 
+// The bar's commands sent to the image pane itself.
+TEST_F(HistogramViewTest, TheImagePaneAnswersTheBarsCommandsSentToIt) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  CHistogramDialogBar* bar = view_->Bar();
+  bar->m_main.PressButton(kCmdHistArea, TRUE);
+  Command(kCmdHistArea);
+  CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+  auto send = [&](UINT command) {
+    ::SendMessage(pane->m_hWnd, WM_COMMAND, command, 0);
+    Pump();
+  };
+  // A drawing tool.
+  bar->m_drawing.PressButton(kCmdHistRectangle, TRUE);
+  send(kCmdHistRectangle);
+  EXPECT_EQ(pane->GetDrawingKind(), 10);
+  // The mouse zoom ends drawing, the bar's tool goes up.
+  send(CRecordingViewWithZoom::kMouseZoom);
+  EXPECT_EQ(pane->GetDrawingKind(), 0);
+  EXPECT_FALSE(bar->IsRectangleTool());
+  // A limit field: the limits go into the display.
+  bar->m_lowThreshold = 33, bar->m_highThreshold = 177;
+  send(kHistLowEdit);
+  EXPECT_EQ(Display()->Parameters().m_defaultRange[2], 33);
+  EXPECT_EQ(Display()->Parameters().m_defaultRange[3], 177);
+  // 1092: the values as text on the clipboard.
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ::EmptyClipboard();
+  ::CloseClipboard();
+  bar->SetStatistics(2e-8, 3.7, 12.9);
+  send(CHistogramAreaMeasureView::kCmdCopyAreaValues);
+  std::string text;
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
+    text = static_cast<const char*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  ::CloseClipboard();
+  EXPECT_EQ(text, "Mean :\t12\r\nStandard deviation :\t3\r\nArea :\t0.0200\tmm x mm ");
+}
+
 TEST_F(HistogramViewTest, AResetKeepsZoomingAndRegionEditingAndReleasesTheOtherTools) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   struct Case {
