@@ -327,10 +327,8 @@ bool CFocus::WaitWhileMoving(DWORD milliseconds) {
     if (!command_->ReadTrapezFlag(moving)) return false;
     if (!moving) return true;
     if (stop_ && jobRunning_) return false;
-    if (timeout.IsExpired()) {
-      ReportErrorCode(203);
-      return false;
-    }
+    // A drive still moving after the wait is left to its caller unreported.
+    if (timeout.IsExpired()) return false;
     Sleep(kPollMs);
   }
 }
@@ -343,13 +341,18 @@ bool CFocus::IsBusy() {
   return (command_->ReadTrapezFlag(trapez) && trapez) || (command_->GetMode(mode, 1) && (mode & 1));
 }
 
-bool CFocus::MoveToPosition(double target, bool fire) {
-  if (!command_) return false;
+double CFocus::TakeOverCoupledPart(double target) {
   // The coupled fine focus gives its part to the focus and goes to zero,
   // unless it holds the focus for a z-section of its own.
   if (const std::optional<double> part = held_ ? std::nullopt : CoupledPart();
       part && HighResFocus()->MoveToPosition(0.0))
-    target += *part;
+    return target + *part;
+  return target;
+}
+
+bool CFocus::MoveToPosition(double target, bool fire) {
+  if (!command_) return false;
+  target = TakeOverCoupledPart(target);
   if (IsSimulated()) {
     MotorOn(true);
     target = std::clamp(target, lower_, upper_);
@@ -509,31 +512,32 @@ bool CFocus::WorkPosition(bool work) {
 
 bool CFocus::ZeroPosition() {
   if (!command_) return false;
-  SystemLock lock;
-  if (!IsFsStand()) {
-    FireZeroChanged();
-    lastReported_ = kNothingReported;
-    FirePositionChanged(false);
-    return true;
-  }
-  // The drive's own zero moves the coordinates under the marks: their Z
-  // follows so that they stay where they are on the specimen.
-  if (CStageOle* stage = CStageOle::Devices().Find("Stage")) stage->ShiftMarksZ(-ReadPosition(false));
-  if (IsSimulated()) {
-    position_ = lastTarget_ = 0;
-    stepPosition_ = 0;
-  } else {
-    const bool ok = Accessible() && WaitNotMoving() && command_->SetFoc(0);
-    lastTarget_ = 0;
-    ReadPositionFromHW();
-    if (!ok) {
-      ReportError("ZeroPosition");
-      return false;
+  bool ok = true;
+  {
+    SystemLock lock;
+    if (!IsFsStand()) {
+      FireZeroChanged();
+      lastReported_ = kNothingReported;
+      FirePositionChanged(false);
+      return true;
     }
+    // The drive's own zero moves the coordinates under the marks: their Z
+    // follows so that they stay where they are on the specimen.
+    if (CStageOle* stage = CStageOle::Devices().Find("Stage")) stage->ShiftMarksZ(-position_);
+    if (IsSimulated()) {
+      position_ = lastTarget_ = 0;
+      stepPosition_ = 0;
+    } else {
+      ok = Accessible() && WaitNotMoving() && command_->SetFoc(0);
+      lastTarget_ = 0;
+      ReadPositionFromHW();
+    }
+    // Clients hear where the focus stands, zeroed or not.
+    FireZeroChanged();
+    FirePositionChanged(false);
   }
-  FireZeroChanged();
-  FirePositionChanged(false);
-  return true;
+  if (!ok) ReportError("ZeroPosition");
+  return ok;
 }
 
 bool CFocus::StartJob(Job job, double target) {
@@ -547,6 +551,14 @@ bool CFocus::StartJob(Job job, double target) {
 }
 
 void CFocus::RunJob() {
+  // A section the fine focus runs on its own keeps the focus where it stands:
+  // the job does nothing, and a later one may start.
+  if (held_ && !own_) {
+    jobResult_ = false;
+    job_ = kNoJob;
+    jobRunning_ = false;
+    return;
+  }
   bool result = false;
   switch (job_) {
     case kStartJob:

@@ -168,6 +168,9 @@ class CFocus : public CFocusOle {
   virtual std::unique_ptr<CCmdFocus> MakeCommand(CInterfaces& link);
   // The drive set-up by kind after its command object started.
   bool SetUpDrive();
+  // Step one of a move: the coupled high-resolution focus goes to zero and
+  // its part joins the target (not while it holds the focus).
+  double TakeOverCoupledPart(double target);
   // The internal position with the coupled high-resolution part.
   double ReportedPosition() { return position_ + CoupledPart().value_or(0.0); }
   // The high-resolution focus position as it enters the focus position

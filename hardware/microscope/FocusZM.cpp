@@ -12,6 +12,7 @@ bool CFocusZM::MoveToPosition(double target, bool fire) {
     acknowledged_ = double(stepPosition_);
     return moved;
   }
+  target = TakeOverCoupledPart(target);
   acknowledgedNow_ = false;
   if (!Accessible()) return false;
   if (stop_) return true;

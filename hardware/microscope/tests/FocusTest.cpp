@@ -3,6 +3,7 @@
 // frames and events, polling, moves direct and on the worker job.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <typeinfo>
 #include <vector>
@@ -373,6 +374,62 @@ TEST_F(FocusTest, AJobMovesOnTheWorkerThread) {
     return true;
   });
   EXPECT_EQ(drive().Target(), 602);  // with the stepping offset
+}
+
+// A section the fine focus runs on its own holds the focus: jobs started
+// meanwhile move nothing, and the focus takes them again once released.
+TEST_F(FocusTest, JobsStartedWhileTheFineFocusHoldsTheFocusMoveNothing) {
+  platform::ManualClock clock;
+  drive().SetLimits(-100000, 100000);
+  auto focus = Make(FocusRecord());
+  const long before = drive().Target();
+  auto waitForJob = [&] {
+    testing::RunWithClock(clock, [&] {
+      while (focus->JobRunning()) Sleep(10);
+      return true;
+    });
+  };
+  auto moves = [&] {
+    int count = 0;
+    for (const std::string& text : TakeSent()) count += text.rfind("APZT", 0) == 0;
+    return count;
+  };
+  focus->HoldForZfinSection(0.0);
+  const struct {
+    const char* name;
+    std::function<bool()> start;
+  } jobs[] = {
+      {"move", [&] { return focus->MoveToPositionThread(25); }},
+      {"backlash-free move", [&] { return focus->MoveToPosCorrThread(30, true); }},
+  };
+  for (const auto& job : jobs) {
+    SCOPED_TRACE(job.name);
+    ASSERT_TRUE(job.start());
+    waitForJob();
+    EXPECT_FALSE(focus->JobRunning());
+    EXPECT_EQ(moves(), 0);
+    EXPECT_EQ(drive().Target(), before);
+  }
+  ASSERT_TRUE(focus->ReleaseFromZfinSection());
+  TakeSent();
+  ASSERT_TRUE(focus->MoveToPositionThread(25));
+  waitForJob();
+  EXPECT_EQ(moves(), 1);
+  EXPECT_EQ(drive().Target(), 500);
+}
+
+TEST_F(FocusTest, TheWaitForAMovingDriveEndsUnreportedAfterItsTime) {
+  platform::ManualClock clock;
+  drive().SetLimits(-100000, 100000);
+  auto focus = Make(FocusRecord());
+  drive().SetNeverEnds(true);
+  ASSERT_TRUE(testing::RunWithClock(clock, [&] { return focus->MoveToPosition(50, false); }).first);
+  auto [settled, waited] = testing::RunWithClock(clock, [&] { return focus->WaitWhileMoving(0); }, 50);
+  EXPECT_FALSE(settled);
+  EXPECT_GE(waited, CFocus::kDriveWaitMs);
+  EXPECT_LE(waited, CFocus::kDriveWaitMs + 200);
+  EXPECT_FALSE(errors.Contains("Time Out"));
+  drive().SetNeverEnds(false);
 }
 
 class FocusEventTest : public FocusTest {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 #include "hardware/core/BootCollection.h"
 #include "hardware/core/HardwareEvents.h"
@@ -17,6 +18,7 @@
 #include "hardware/link/DspCommand.h"
 #include "hardware/link/YrelDsps.h"
 #include "hardware/microscope/FocusCollection.h"
+#include "hardware/microscope/FocusZM.h"
 #include "hardware/microscope/HighResFocBoot.h"
 #include "hardware/microscope/HighResFocPiezo.h"
 #include "hardware/testing/CanBusFixture.h"
@@ -33,6 +35,7 @@
 #include "platform/com/DispatchCall.h"
 #include "interfaces/hardware/IFocus.h"
 #include "platform/instrument/BufferDriverControl.h"
+#include "platform/instrument/FocusDrive.h"
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/testing/TestHome.h"
@@ -60,6 +63,10 @@ class ZfinEvents : public HardwareEventSink {
       std::lock_guard<std::mutex> guard(lock_);
       focus_.push_back(value.dblVal);
     }
+    if (event == CFocus::kEventFocus && property == 2) {
+      std::lock_guard<std::mutex> guard(lock_);
+      ++zeros_;
+    }
     if (event != eEventZfin) return;
     std::lock_guard<std::mutex> guard(lock_);
     fired_.push_back({property, value.vt == VT_R8 ? value.dblVal : 0.0,
@@ -78,6 +85,11 @@ class ZfinEvents : public HardwareEventSink {
     fired.swap(focus_);
     return fired;
   }
+  // The focus zero events (event 5, property 2) since the last call.
+  int TakeFocusZeros() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return std::exchange(zeros_, 0);
+  }
   static bool Has(const std::vector<ZfinEvent>& events, long property) {
     for (const ZfinEvent& e : events)
       if (e.property == property) return true;
@@ -89,6 +101,7 @@ class ZfinEvents : public HardwareEventSink {
   std::mutex lock_;
   std::vector<ZfinEvent> fired_;
   std::vector<double> focus_;
+  int zeros_ = 0;
 };
 
 class HighResFocTest : public testing::CanBusFixture {
@@ -683,6 +696,37 @@ TEST_F(CoupledFocusRowsTest, OnAnotherStandTheFinePositionIsAdded) {
   const double before = Focus().LastTarget();
   ASSERT_TRUE(Call([&] { return Focus().MoveToPosition(before, true); }));
   EXPECT_NEAR(Focus().Position(), before + 205 * kUnit, Focus().StepSize() / 2 + 1e-9);
+}
+
+TEST_F(CoupledFocusRowsTest, AZmDriveTakesTheFinePartAndZeroesTheFineFocusToo) {
+  Boot({"UPDATE [Ketra Focus] SET [Kind] = 'Focus ZM' WHERE [ID Available] = 'Focus'"});
+  ASSERT_NE(dynamic_cast<CFocusZM*>(&Focus()), nullptr);
+  ASSERT_EQ(Focus().HighResFocus(), &Drive());
+  ASSERT_TRUE(Call([&] { return Drive().SetZoomValue(4095) && Drive().MoveToPosition(10.0); }));
+  const double fine = Drive().ReadPosition();
+  ASSERT_NEAR(fine, 205 * kUnit, 1e-9);
+  ClearLog();
+  ASSERT_TRUE(Call([&] { return Focus().MoveToPosition(100.0, true); }));
+  const std::vector<long> dac = Sent(C_SET_ZFIN_POSITION);
+  ASSERT_FALSE(dac.empty());
+  EXPECT_EQ(dac.back(), 2047) << "the fine focus's zero";
+  EXPECT_EQ(Drive().ReadPosition(), 0.0);
+  EXPECT_NEAR(Focus().Position(), 100.0 - fine, 1e-9) << "the part negated on the Ulvi stand";
+}
+
+// On an FS stand the zero is the drive's own; when the drive cannot take it
+// the clients still hear of the zero before the failure is reported.
+TEST_F(CoupledFocusRowsTest, AZeroTheFsDriveCannotTakeIsAnnouncedAndReported) {
+  Boot({"UPDATE [Ketra System] SET [ID Stand] = 'Tolmarin FS'"});
+  instrument::FocusDrive& drive = *instrument::CanGateway::Instance().Focus('A');
+  drive.SetNeverEnds(true);
+  ASSERT_TRUE(Call([&] { return Focus().MoveToPosition(20.0, true); }));
+  events_.TakeFocusZeros();
+  EXPECT_FALSE(Call([&] { return Focus().ZeroPosition(); })) << "the drive never stops for its zero";
+  EXPECT_EQ(events_.TakeFocusZeros(), 1);
+  EXPECT_TRUE(errors.Contains("ZeroPosition"));
+  EXPECT_EQ(Focus().LastTarget(), 0.0);
+  drive.SetNeverEnds(false);
 }
 
 TEST_F(CoupledFocusRowsTest, APiezoObjectiveIsFoundWhenThereIsNoZfin) {
