@@ -163,6 +163,10 @@ DWORD CMeanOfRoiJob::Run() {
           value = m_area ? area : mean;
         ++measured;
         AddProgress(1.0);
+        if (WaitForStopRequest(0)) {
+          SetFinished(true);
+          return 0;
+        }
       }
   {
     std::lock_guard<std::mutex> guard(m_resultLock);

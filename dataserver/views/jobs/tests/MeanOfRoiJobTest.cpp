@@ -198,6 +198,26 @@ TEST_F(MeanOfRoiJobTest, AStoppedRunPostsNothingAndKeepsThePreviousCurves) {
   for (int c = 0; c < kChannels; ++c) Expect(c, 2, 0, kPlanes - 1, false);
 }
 
+TEST_F(MeanOfRoiJobTest, AStopAskedWhileTheLastValueIsMeasuredPostsNothing) {
+  ASSERT_TRUE(Run(FALSE, FALSE));
+  ASSERT_EQ(PostedResults(), 1);
+  int count = 0;
+  auto before = job_->GetResultCurve(0, 0, &count);
+  ASSERT_NE(before, nullptr);
+  // Each measured value is checked before and after: the last check of a
+  // run that measures everything (the area) comes after its last value.
+  const int values = 3 * kChannels * kTimes;
+  job_->checks = 0;
+  job_->stopAt = 2 * values - 1;
+  ASSERT_TRUE(Run(FALSE, TRUE));
+  EXPECT_EQ(job_->checks, 2 * values);
+  EXPECT_TRUE(job_->IsFinished());
+  EXPECT_EQ(PostedResults(), 0);
+  auto after = job_->GetResultCurve(0, 0, &count);
+  ASSERT_NE(after, nullptr);
+  for (int t = 0; t < kTimes; ++t) EXPECT_EQ(after[t], before[t]) << "the mean curves stay";
+}
+
 TEST_F(MeanOfRoiJobTest, ARunMeasuresWithTheThresholdsOfItsStartWhateverTheViewSetsMeanwhile) {
   for (int c = 0; c < kChannels; ++c) display_.SetRangeFirst(c, 0), display_.SetRangeLast(c, 255);
   job_->gated = true;
