@@ -145,13 +145,15 @@ int SolveTridiagonal(int n, double** diagonals, double* rhs, BOOL factorise) {
       sub[i] /= diag[i - 1];
       diag[i] -= sub[i] * super[i - 1];
     }
+    if (std::fabs(diag[n - 1]) < kPivotLimit) return 5;
+  } else {
+    // A reused factorisation is checked too, before the right-hand side
+    // changes: a refused system leaves it as it was.
+    for (int i = 0; i < n; ++i)
+      if (std::fabs(diag[i]) < kPivotLimit) return 5;
   }
   for (int i = 1; i < n; ++i) rhs[i] -= rhs[i - 1] * sub[i];
-  if (std::fabs(diag[n - 1]) < kPivotLimit) return 5;
   rhs[n - 1] /= diag[n - 1];
-  for (int i = n - 2; i >= 0; --i) {
-    if (std::fabs(diag[i]) < kPivotLimit) return 5;
-    rhs[i] = (rhs[i] - super[i] * rhs[i + 1]) / diag[i];
-  }
+  for (int i = n - 2; i >= 0; --i) rhs[i] = (rhs[i] - super[i] * rhs[i + 1]) / diag[i];
   return 0;
 }

@@ -87,6 +87,24 @@ TEST(CurveNumerics, TridiagonalSolveEdgeCases) {
   EXPECT_EQ(SolveTridiagonal(2, zero, zv.data(), TRUE), 5);
 }
 
+TEST(CurveNumerics, AVanishingLastPivotRefusesTheSystemAndLeavesTheRightHandSide) {
+  const struct {
+    const char* name;
+    std::vector<double> diagonal;
+    BOOL factorise;
+  } cases[] = {
+      {"factorised here: 1 - 1 x 1 leaves 0", {1, 1}, TRUE},
+      {"an earlier factorisation reused", {1, 0}, FALSE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> a{0, 1}, b = c.diagonal, u{1, 0}, v{3, 5};
+    double* rows[3] = {a.data(), b.data(), u.data()};
+    EXPECT_EQ(SolveTridiagonal(2, rows, v.data(), c.factorise), 5);
+    EXPECT_EQ(v, (std::vector<double>{3, 5}));
+  }
+}
+
 TEST(CurveNumerics, OpenSplinesPassThroughTheirPointsSmoothly) {
   const CDoublePoint two[] = {{0, 0}, {10, 0}};
   double* line = CalcCubicSpline(2, two);
