@@ -292,6 +292,8 @@ BOOL CDarvoRecording::RemoveTrackByMultiplexOrder(LONG order) {
     if (!track.Attach(owner_, GetTrackByIndex(index))) return FALSE;
     if (track.GetMultiplexOrder() == order) {
       track.Detach();
+      // The removal's own answer: a removal the data server refused is not
+      // reported as done.
       return RemoveTrack(index);
     }
   }
