@@ -55,9 +55,16 @@ HRESULT CDrawingContext::EnsureDrawContext() {
   if (!m_target) return RecordError(kErrDrawingTarget);
   HGDIOBJ object = static_cast<HGDIOBJ>(m_target);
   switch (GetObjectType(object)) {
-    case OBJ_DC:
+    case OBJ_DC: {
       m_draw = m_measure = static_cast<HDC>(m_target);
+      // Its size is the client size of the window it belongs to.
+      RECT client{};
+      if (HWND window = WindowFromDC(m_draw); window && GetClientRect(window, &client)) {
+        m_width = client.right - client.left;
+        m_height = client.bottom - client.top;
+      }
       break;
+    }
     case OBJ_ENHMETADC:
       m_screen = GetDC(nullptr);
       if (!m_screen) return Fail();

@@ -7,6 +7,7 @@
 
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "platform/com/HResult.h"
+#include "platform/win/WinUser.h"
 
 TEST(DrawingContext, BitmapTargetKnowsItsSizeAndFillsWithTheBackColour) {
   DibCanvas canvas(40, 30);
@@ -185,4 +186,26 @@ TEST(DrawingContext, MissingTargetIsRefused) {
   EXPECT_EQ(dc.EnsureDrawContext(), kErrDrawingTarget);
   CDrawingContext stale(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x7F00)));
   EXPECT_EQ(stale.EnsureDrawContext(), kErrDrawingTarget);
+}
+
+TEST(DrawingContext, AWindowsDeviceContextHasTheWindowsClientSize) {
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 120, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  RECT client{};
+  ASSERT_TRUE(GetClientRect(window, &client));
+  HDC hdc = GetDC(window);
+  ASSERT_NE(hdc, nullptr);
+  {
+    CDrawingContext dc(hdc);
+    ASSERT_EQ(dc.EnsureDrawContext(), S_OK);
+    EXPECT_TRUE(dc.IsSizeKnown());
+    EXPECT_EQ(dc.GetClipLeft(), 0);
+    EXPECT_EQ(dc.GetClipRight(), client.right);
+    EXPECT_EQ(dc.GetClipBottom(), client.bottom);
+    // A clip of the whole client area is no clip.
+    dc.SetClipRect(0, 0, client.right, client.bottom);
+    EXPECT_EQ(dc.IsClipActive(), 0);
+  }
+  ReleaseDC(window, hdc);
+  DestroyWindow(window);
 }
