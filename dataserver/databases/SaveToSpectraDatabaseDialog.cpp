@@ -114,6 +114,11 @@ BOOL CSaveToSpectraDatabaseDialog::OnInitDialog() {
   CExtendedDialog::OnInitDialog();
   m_spline = GetSplineDiagramSetting();
   ::SendDlgItemMessageA(m_hWnd, kNameEdit, EM_LIMITTEXT, kNameLimit, 0);
+  if (HWND spectrum = ::GetDlgItem(m_hWnd, kSpectrum)) {
+    m_spectrumProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(spectrum, GWLP_WNDPROC));
+    m_spectrumButton = std::make_unique<CButton>();
+    if (!m_spectrumButton->SubclassDlgItem(kSpectrum, this)) m_spectrumButton.reset();
+  }
   if (!m_bSaveMode) {
     CSafeString close, caption;
     if (LoadDyeText(close, kTextClose)) SetDlgItemText(IDOK, close);
@@ -554,6 +559,12 @@ BOOL CSaveToSpectraDatabaseDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CSaveToSpectraDatabaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY && m_spectrumButton) {
+    if (HWND spectrum = m_spectrumButton->m_hWnd; spectrum && m_spectrumProc)
+      ::SetWindowLongPtrA(spectrum, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_spectrumProc));
+    m_spectrumButton->Detach();
+    m_spectrumButton.reset();
+  }
   if (message == WM_DRAWITEM && wParam == static_cast<WPARAM>(kSpectrum)) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     DrawSpectrumArea(item->hDC, item->rcItem, m_diagram.get());

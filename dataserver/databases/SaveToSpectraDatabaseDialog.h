@@ -14,6 +14,7 @@
 #include "dataserver/databases/KqvDyeTreeControl.h"
 #include "dataserver/databases/SpectraDatabaseAccess.h"
 #include "dataserver/databases/SpectrumDiagram.h"
+#include "platform/afx/Button.h"
 
 inline constexpr UINT kSpectraDatabaseTemplate = 3129;
 
@@ -43,6 +44,8 @@ class CSaveToSpectraDatabaseDialog : public CExtendedDialog {
   BOOL RenameNode(CDyeTreeNode* node, const char* newName);
 
   CKqvDyeTreeControl* Tree() { return m_pTree.get(); }
+  // The button object that holds the spectrum control (2654) while the dialog lives.
+  CButton* SpectrumButton() { return m_spectrumButton.get(); }
   const CDyeSpectrumRecord& Record() const { return m_record; }
   BOOL HasClipboard() const { return !m_clipboard.empty(); }
 
@@ -65,6 +68,10 @@ class CSaveToSpectraDatabaseDialog : public CExtendedDialog {
   std::unique_ptr<CKqvDyeTreeControl> m_pTree;
   std::unique_ptr<CSpectrumDiagram> m_diagram;
   BOOL m_bSaveMode = FALSE;
+  // Subclasses the spectrum control from OnInitDialog to WM_DESTROY; the
+  // control's own procedure comes back before the object goes.
+  std::unique_ptr<CButton> m_spectrumButton;
+  WNDPROC m_spectrumProc = nullptr;
   long m_spline = 1;
   CDyeSpectrumRecord m_record;
   // Copied or cut entries: the description, a record per entry (empty for

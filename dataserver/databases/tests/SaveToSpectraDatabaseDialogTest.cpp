@@ -91,6 +91,19 @@ TEST_F(SaveToSpectraDatabaseDialogTest, TheManagerHasOnlyACloseButton) {
   EXPECT_FALSE(cancelShown);
 }
 
+TEST_F(SaveToSpectraDatabaseDialogTest, AButtonObjectHoldsTheSpectrumControlWhileTheDialogLives) {
+  CSaveToSpectraDatabaseDialog dialog;
+  bool held = false;
+  Run([&](HWND hwnd) {
+    CWnd* control = CWnd::FromHandlePermanent(::GetDlgItem(hwnd, 2654));
+    held = control && dynamic_cast<CButton*>(control) == dialog.SpectrumButton();
+    return IDOK;
+  });
+  ASSERT_TRUE(dialog.ShowManager(server.p));
+  EXPECT_TRUE(held) << "the spectrum control is subclassed by the dialog's button object";
+  EXPECT_EQ(dialog.SpectrumButton(), nullptr) << "gone with the dialog's window";
+}
+
 TEST_F(SaveToSpectraDatabaseDialogTest, SavingWantsAFolderAndStoresTheSpectrumThere) {
   ASSERT_EQ(server->CreateFolder(CComBSTR(u"Green")), S_OK);
   CDynArray<double> intensities, wavelengths, excitation;
