@@ -344,9 +344,11 @@ int ReadItem(CQfbStreamReader& r, CImageDataStore* store, const QfbImageInfo& in
   std::vector<uint16_t> words(static_cast<size_t>(width));
   std::vector<uint8_t> plain(static_cast<size_t>(width));
   const int bits = info.significantBits > 0 ? info.significantBits : header.bits;
-  const int rows = std::min(header.height, info.height);
-  for (int y = 0; y < rows; ++y) {
-    if (!r.Read(row.data(), row.size())) return 0;
+  // Every row of the block goes to the store; a row beyond the image's lines,
+  // which the store would refuse, fails the item (silently, as every
+  // structure failure).
+  for (int y = 0; y < header.height; ++y) {
+    if (y >= info.height || !r.Read(row.data(), row.size())) return 0;
     switch (info.pixelType) {
       case 3:
         if (!store->WriteLine(c, t, p, y, width, kImageType8Bit, row.data())) return 0;

@@ -1,6 +1,8 @@
 #include "dataserver/formats/QfbValueReader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/com/Storage.h"
 #include "platform/com/Utf16.h"
@@ -122,6 +124,54 @@ bool CTaggedValueArray::Allocate(int count) {
   } catch (const std::bad_alloc&) {
     return false;
   }
+  return true;
+}
+
+bool CTaggedValueArray::Resize(int count) {
+  if (count < 0) return false;
+  try {
+    m_entries.resize(static_cast<size_t>(count));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool CTaggedValueArray::CopyFrom(const CTaggedValueArray& other) {
+  if (&other == this) return true;
+  try {
+    m_entries = other.m_entries;
+  } catch (const std::bad_alloc&) {
+    m_entries.clear();
+    return false;
+  }
+  return true;
+}
+
+CTaggedValueArray::Entry& CTaggedValueArray::GetAtGrow(int index) {
+  if (index < 0 || (index >= GetSize() && !Resize(index + 1))) {
+    m_empty = Entry();
+    return m_empty;
+  }
+  return m_entries[static_cast<size_t>(index)];
+}
+
+bool CTaggedValueArray::InsertAt(int index, const Entry& entry) {
+  if (index < 0) return false;
+  const size_t at = std::min(static_cast<size_t>(index), m_entries.size());
+  try {
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(at), entry);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool CTaggedValueArray::CreateAt(int index) { return InsertAt(index, Entry()); }
+
+bool CTaggedValueArray::RemoveAt(int index) {
+  if (index < 0 || index >= GetSize()) return false;
+  m_entries.erase(m_entries.begin() + index);
   return true;
 }
 

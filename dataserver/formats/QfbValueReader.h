@@ -39,7 +39,9 @@ class CQfbStreamReader {
   uint64_t m_size = 0, m_position = 0;
 };
 
-// The tag table's entries: a value, its id and an attribute.
+// The tag table's entries: a value, its id and an attribute. The importer
+// fills it with Allocate and reads it with GetAt; the other operations keep
+// it a complete array of entries.
 class CTaggedValueArray {
  public:
   struct Entry {
@@ -47,11 +49,26 @@ class CTaggedValueArray {
     int32_t attribute = 0;
     int32_t id = 0;
   };
-  bool Allocate(int count);
+  virtual ~CTaggedValueArray() = default;
+  // Frees everything and makes `count` empty entries; false below 1 or out of memory.
+  virtual bool Allocate(int count);
+  // Keeps the first `count` entries, adding empty ones; false below 0 or out of memory.
+  virtual bool Resize(int count);
+  // Every entry of `other` copied (value, attribute and id); false out of memory.
+  virtual bool CopyFrom(const CTaggedValueArray& other);
+  // A shared empty entry out of range.
+  virtual Entry& GetAt(int index);
+  // The entry at index, the array grown to hold it; the shared empty entry
+  // for a negative index or out of memory.
+  virtual Entry& GetAtGrow(int index);
+  // A copy of `entry` before the entry at index (at the end past it).
+  virtual bool InsertAt(int index, const Entry& entry);
+  // A new empty entry before the entry at index (at the end past it).
+  virtual bool CreateAt(int index);
+  // False out of range.
+  virtual bool RemoveAt(int index);
   void RemoveAll() { m_entries.clear(); }
   int GetSize() const { return static_cast<int>(m_entries.size()); }
-  // A shared empty entry out of range.
-  Entry& GetAt(int index);
   // The first 32-bit integer entry with that id.
   bool FindTagValue(int32_t& out, int32_t id) const;
 

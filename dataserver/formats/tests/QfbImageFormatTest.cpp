@@ -7,6 +7,7 @@
 
 #include "NativeFileSupport.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
+#include "dataserver/formats/QfbValueReader.h"
 #include "dataserver/formats/testing/QfbFileWriter.h"
 #include "dataserver/foundation/ProgressThread.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
@@ -213,6 +214,22 @@ TEST_F(Qfb, OtherFilesAreNotClaimedAndDamagedOnesFail) {
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "failures are silent";
 }
 
+TEST_F(Qfb, AnItemWithMoreRowsThanTheImageFailsItsImport) {
+  struct Case {
+    const char* what;
+    int rows;
+    int result;
+  } cases[] = {{"as many rows as the image", 3, 1}, {"one row more", 4, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QfbFile f = Stack(1);
+    f.items[0] = Item(-1, 0, 0).Pixels(4, c.rows, 4, 12, Rows16(4, c.rows, 0)).Bytes();
+    StorePtr store(new CImageDataStore);
+    EXPECT_EQ(format.ImportImages(store.get(), 0, 0, Write(f, "rows.qfb").c_str(), nullptr, nullptr), c.result);
+  }
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "the failure is silent";
+}
+
 TEST_F(Qfb, AStopRequestEndsTheImportAfterTheCurrentRow) {
   const std::string path = Write(Stack(2));
   StorePtr store(new CImageDataStore);
@@ -242,3 +259,55 @@ TEST_F(Qfb, TheRegistryOpensItByItsHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+CTaggedValueArray::Entry Tag(int32_t id, int64_t value) {
+  CTaggedValueArray::Entry e;
+  e.id = id;
+  e.value.type = 3;
+  e.value.hasContent = true;
+  e.value.integer = value;
+  return e;
+}
+
+std::vector<int32_t> Ids(CTaggedValueArray& tags) {
+  std::vector<int32_t> ids;
+  for (int i = 0; i < tags.GetSize(); ++i) ids.push_back(tags.GetAt(i).id);
+  return ids;
+}
+
+}  // namespace
+
+TEST(QfbTagArray, EntriesAreInsertedCreatedGrownRemovedAndCopied) {
+  CTaggedValueArray tags;
+  EXPECT_FALSE(tags.Allocate(0));
+  ASSERT_TRUE(tags.Allocate(2));
+  tags.GetAt(0) = Tag(2830, 64);
+  tags.GetAt(1) = Tag(2831, 48);
+  ASSERT_TRUE(tags.InsertAt(1, Tag(518, 4)));
+  ASSERT_TRUE(tags.InsertAt(9, Tag(531, 12)));  // past the end: appended
+  EXPECT_EQ(Ids(tags), (std::vector<int32_t>{2830, 518, 2831, 531}));
+  ASSERT_TRUE(tags.CreateAt(0));
+  EXPECT_EQ(Ids(tags), (std::vector<int32_t>{0, 2830, 518, 2831, 531}));
+  EXPECT_EQ(tags.GetAt(0).value.type, 0) << "a created entry is empty";
+  ASSERT_TRUE(tags.RemoveAt(0));
+  EXPECT_FALSE(tags.RemoveAt(4));
+  tags.GetAtGrow(6) = Tag(2834, 5);
+  EXPECT_EQ(Ids(tags), (std::vector<int32_t>{2830, 518, 2831, 531, 0, 0, 2834}));
+  int32_t value = 0;
+  ASSERT_TRUE(tags.FindTagValue(value, 2834));
+  EXPECT_EQ(value, 5);
+
+  CTaggedValueArray copy;
+  ASSERT_TRUE(copy.CopyFrom(tags));
+  EXPECT_EQ(Ids(copy), Ids(tags));
+  ASSERT_TRUE(copy.FindTagValue(value, 518));
+  EXPECT_EQ(value, 4);
+  ASSERT_TRUE(copy.Resize(2));
+  EXPECT_EQ(Ids(copy), (std::vector<int32_t>{2830, 518}));
+  EXPECT_FALSE(copy.FindTagValue(value, 2831));
+  EXPECT_EQ(Ids(tags).size(), 7u) << "the copy is its own";
+  EXPECT_FALSE(copy.Resize(-1));
+  EXPECT_EQ(copy.GetAt(-1).id, 0) << "out of range: the empty entry";
+}
