@@ -206,7 +206,8 @@ BOOL CRecordingViewMultipleImage::DrawCell(HDC hdc, HWND window, int index, cons
   const POINT offset = i < m_cells.size() ? POINT{cell.left - m_cells[i].left, cell.top - m_cells[i].top} : POINT{};
   RECT update{};
   if (!::IntersectRect(&update, &cell, &clip)) return DrawStripAt(hdc, i, offset, cell, clip);
-  HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+  // Separators in the user options' background colour (white by default).
+  HPEN pen = ::CreatePen(PS_SOLID, 1, Options().GetBackgroundColor());
   if (!pen) return FALSE;
   HGDIOBJ old = ::SelectObject(hdc, pen);
   BeginUpdate();

@@ -104,10 +104,10 @@ class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
   // background colour.
   virtual BOOL DrawCellStrip(HDC hdc, int index, const RECT& strip, const RECT& cell, const RECT& visible);
   // Draws cell `index` at `cell` (context coordinates) within the clip, with
-  // a white separator at its right and bottom, then strip `index` when there
-  // is one; TRUE when both lie outside.
+  // a separator in the options' background colour at its right and bottom,
+  // then strip `index` when there is one; TRUE when both lie outside.
   BOOL DrawCell(HDC hdc, HWND window, int index, const RECT& cell, const RECT& clip);
-  // Draws every cell that meets the clip (context coordinates) with a white
+  // Draws every cell that meets the clip (context coordinates) with its
   // separator at its right and bottom; FALSE at the first failed cell.
   BOOL DrawAllCells(HDC hdc, HWND window, const RECT& clip);
   // Fills the image area around the grid and the empty grid positions white.

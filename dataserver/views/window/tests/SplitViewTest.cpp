@@ -17,6 +17,7 @@
 #include "platform/afx/FrameWnd.h"
 #include "platform/base/Module.h"
 #include "platform/win/InputState.h"
+#include "dataserver/document/RecordingViewOptions.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
@@ -77,6 +78,7 @@ class SplitViewTest : public RecordingDocumentTest {
 
   StoreGreyEngine engine_;
   SessionDouble session_;
+  CRecordingViewOptions options_;
   CRecordingDocument document_;
   CRecordingViewSplit* view_ = nullptr;
   ScriptedScanJob* job_ = nullptr;
@@ -116,6 +118,22 @@ TEST_F(SplitViewTest, ThreeChannelsGiveFourCellsOnePixelApartEachInItsChannel) {
   }
   for (int y = cells[0].top; y < cells[0].bottom; ++y)
     EXPECT_EQ(picture.At(cells[0].right, y), 0xFFFFFFu) << "the separator line at row " << y;
+}
+
+TEST_F(SplitViewTest, TheSeparatorsTakeTheBackgroundColourOfTheUserOptions) {
+  options_.m_background = RGB(0, 128, 0);
+  document_.ViewManager().SetViewOptions(&options_);
+  Open(3, 1, 1);
+  const std::vector<RECT> cells = view_->GetCellRects();
+  ASSERT_EQ(cells.size(), 4u);
+  view_->Invalidate();
+  view_->UpdateWindow();
+  const WindowPicture picture = CaptureClient(view_->m_hWnd);
+  for (int y = cells[0].top; y < cells[0].bottom; ++y)
+    EXPECT_EQ(picture.At(cells[0].right, y), 0x008000u) << "the separator line at row " << y;
+  for (int x = cells[0].left; x < cells[0].right; ++x)
+    EXPECT_EQ(picture.At(x, cells[0].bottom), 0x008000u) << "the separator line at column " << x;
+  EXPECT_TRUE(CellLineShows(picture, cells[1], 1, 0, 0, 0)) << "the cells keep their pictures";
 }
 
 TEST_F(SplitViewTest, AnUnfilledGridPositionIsEmptyAndPointsMapToCellsAndChannels) {
