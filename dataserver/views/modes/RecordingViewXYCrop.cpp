@@ -83,6 +83,8 @@ BOOL CRecordingViewXY::SetFrameFromScan(double rotation, double ox, double oy, d
 }
 
 BOOL CRecordingViewXY::ResetFrame() {
+  // The bar's button goes up with the frame, so that it shows crop off.
+  if (auto* bar = GetBar<CDialogBarSelectDialogBar>(kBarSelect)) bar->SetCropDown(FALSE);
   if (m_frame.ResetFrame()) InvalidateFrame();
   if (::GetCapture() == m_hWnd && m_hWnd) ::ReleaseCapture();
   return TRUE;

@@ -130,6 +130,20 @@ TEST_F(XYCropFrameTest, CropCommandShowsTheCentralHalfWithItsHandlesAndHidingThe
   EXPECT_EQ(after->Pixel(side.x, side.y), plain->Pixel(side.x, side.y));
 }
 
+TEST_F(XYCropFrameTest, HidingTheBarsLetsTheCropButtonUp) {
+  auto* select = view_->GetBar<CDialogBarSelectDialogBar>(kBarSelect);
+  ASSERT_NE(select, nullptr);
+  ASSERT_TRUE(select->SetCropDown(TRUE));
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewXY::kCropScanArea, 0);
+  ASSERT_TRUE(view_->Frame().IsCropOn());
+  view_->HideModeBars();
+  EXPECT_FALSE(select->IsCropDown()) << "the button shows crop off";
+  // Its next press switches the frame on again, not off.
+  ASSERT_TRUE(select->SetCropDown(TRUE));
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewXY::kCropScanArea, 0);
+  EXPECT_TRUE(view_->Frame().IsCropOn());
+}
+
 TEST_F(XYCropFrameTest, MouseDragsReachTheTargetWhenReleased) {
   view_->OnCropScanArea(TRUE);
   const struct {
