@@ -278,6 +278,17 @@ BOOL CEventMarkerTip::TakeNewEvents(CImageDataStore* store, int* first, int* end
   return TRUE;
 }
 
+BOOL CEventMarkerTip::TakeNewEventsAt(CImageDataStore* store, int time) {
+  CRecordingTimeLine* line = store ? store->GetTimeLine() : nullptr;
+  if (!line) return FALSE;
+  const int count = line->GetEventCount();
+  if (count < m_seenEvents) m_seenEvents = 0;  // the events were cleared
+  BOOL found = FALSE;
+  for (int e = m_seenEvents; e < count && !found; ++e) found = TimePointOf(*store, line->GetEventTimeRaw(e)) == time;
+  m_seenEvents = count;
+  return found;
+}
+
 void CEventMarkerTip::CloseTip() {
   EnterCriticalSection(&m_lock);
   CAnnotationWindow* tip = m_tip;

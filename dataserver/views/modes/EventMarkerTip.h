@@ -76,6 +76,9 @@ class CEventMarkerTip {
   // line since the last call (which are then counted as seen); FALSE when
   // there are none.
   BOOL TakeNewEvents(CImageDataStore* store, int* first, int* end);
+  // Whether one of the events added since the last call falls into time
+  // point `time`; all of them are then counted as seen.
+  BOOL TakeNewEventsAt(CImageDataStore* store, int time);
   // The tip shown now, null for none.
   CAnnotationWindow* GetTip() const { return m_tip; }
 

@@ -69,6 +69,24 @@ void CRecordingViewXY::OnDraw(CDC* dc) {
   }
 }
 
+BOOL CRecordingViewXY::RedrawMarkerStrip() {
+  RECT strip{}, image{}, visible{};
+  CImageDataStore* store = QueryRecording();
+  if (!m_hWnd || !store || !GetStripRect(&strip) || !CalcImageRect(&image)) return FALSE;
+  HDC hdc = ::GetDC(m_hWnd);
+  if (!hdc) return FALSE;
+  ::GetClientRect(m_hWnd, &visible);
+  const BOOL drawn = m_markerTip.DrawImageMarkers(hdc, strip, image, visible, store, this);
+  ::ReleaseDC(m_hWnd, hdc);
+  return drawn;
+}
+
+void CRecordingViewXY::OnTick() {
+  CRecordingViewWithOverlay::OnTick();
+  RECT strip{};
+  if (GetStripRect(&strip)) m_markerTip.OnViewTick(this, &strip, nullptr, 1);
+}
+
 void CRecordingViewXY::ShowFirstSection() {
   CRecordingDocument* document = GetRecordingDocument();
   if (!document || !document->PeekMainStore()) return;
@@ -205,6 +223,9 @@ void CRecordingViewXY::OnScanProgress(IBackgroundJob* job) {
     ScanProgressReport report;
     if (!job) m_scan = ScanProgressReport{};
     else if (job->GetScanProgress(&report)) FollowFrames(report);
+    // An event the scan marked at the shown time point appears in the strip
+    // even when no line was drawn.
+    if (GetStripWidth() && m_markerTip.TakeNewEventsAt(QueryRecording(), m_time)) RedrawMarkerStrip();
     EndUpdate();
   }
   UnlockView();
@@ -287,6 +308,18 @@ void CRecordingViewXY::OnSlicePositions(int plane, int time, int) {
     animation->SetPositions(m_plane, m_time, GetChannelPosition());
   }
   if (m_hWnd) Invalidate(FALSE);
+}
+
+BOOL CRecordingViewXY::OnBarCommand(UINT command) {
+  if (command == kSlicePlaneSlider || command == kSliceTimeSlider || command == kSliceChannelSlider) {
+    // A slider moved to the position it had changes nothing on the screen.
+    CImageWindowBars* bars = GetBars();
+    if (CSliceDialogBar* slice = bars ? bars->Slice() : nullptr;
+        slice && slice->GetFirstSliderPos() == m_plane && slice->GetSecondSliderPos() == m_time &&
+        slice->GetThirdSliderPos() == GetChannelPosition())
+      return TRUE;
+  }
+  return CRecordingViewWithOverlay::OnBarCommand(command);
 }
 
 void CRecordingViewXY::ResetDisplay() {

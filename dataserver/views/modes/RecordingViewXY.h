@@ -88,11 +88,20 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   // The strip's rectangle in client coordinates; FALSE without one.
   BOOL GetStripRect(RECT* out) const;
   CEventMarkerTip& MarkerTip() { return m_markerTip; }
+  // The status tick: a shown marker tip follows the cursor, so it closes
+  // once the mouse has left the strip.
+  void OnTick() override;
+  // The marker strip drawn again on the window at once; FALSE without one.
+  BOOL RedrawMarkerStrip();
   // Limited to the counts; a floating paste follows.
   void SetPositions(int plane, int time);
   // The slice bar moved: shown at once, and the animation window takes the
   // positions.
   void OnSlicePositions(int plane, int time, int) override;
+  // The slice bar's sliders (plane, time, channel): nothing when none of
+  // them moved off the shown position.
+  static constexpr UINT kSlicePlaneSlider = 2729, kSliceTimeSlider = 2730, kSliceChannelSlider = 2731;
+  BOOL OnBarCommand(UINT command) override;
   // The hot spot's plane and time become the shown ones.
   int SetHotSpot(int channel, int time, int z, int y, int x) override;
   const ScanProgressReport& GetStoredProgress() const { return m_scan; }

@@ -22,6 +22,7 @@
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/window/BrightnessContrastDialog.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/topography/Diagram.h"
@@ -304,6 +305,59 @@ TEST_F(RecordingViewBaseTest, ATimeSeriesShowsTheEventsOfItsShownTimePointInAStr
   EXPECT_EQ(tip->GetText(), "     0.200 s : stimulus");
   Mouse(WM_MOUSEMOVE, 0, OverSample(5, 5));
   EXPECT_EQ(view_->MarkerTip().GetTip(), nullptr) << "off the strip the tip closes";
+}
+
+TEST_F(RecordingViewBaseTest, TheTickClosesTheStripsTipOnceTheCursorHasLeftTheWindow) {
+  Open(1, 3, 1, 20, 24);
+  CImageDataStore* store = document_.PeekMainStore();
+  store->SetTimeInterval(1.0);
+  store->GetTimeLine()->AddEvent(0.2, kEventMarker, "stimulus");
+  RECT strip{};
+  ASSERT_TRUE(view_->GetStripRect(&strip));
+  POINT on{strip.left + 2, strip.top + 2};
+  Mouse(WM_MOUSEMOVE, 0, on);
+  ASSERT_NE(view_->MarkerTip().GetTip(), nullptr);
+  ::ClientToScreen(view_->m_hWnd, &on);
+  ::SetCursorPos(on.x, on.y);
+  view_->OnTick();
+  EXPECT_NE(view_->MarkerTip().GetTip(), nullptr) << "kept while the cursor stays on the strip";
+  // The mouse leaves the window: no move message comes, the tick sees it.
+  ::SetCursorPos(on.x + 1000, on.y + 1000);
+  view_->OnTick();
+  EXPECT_EQ(view_->MarkerTip().GetTip(), nullptr);
+}
+
+TEST_F(RecordingViewBaseTest, ASliceSliderMovedToTheShownPositionRedrawsNothing) {
+  Open(1, 3, 4, 20, 24);
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_NE(bars, nullptr);
+  CSliceDialogBar& slice = *bars->Slice();
+  slice.SetFirstSliderPos(2);
+  slice.SetSecondSliderPos(1);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewXY::kSliceTimeSlider, 0);
+  ASSERT_EQ(view_->GetPlanePosition(), 2);
+  ASSERT_EQ(view_->GetTimePosition(), 1);
+  view_->UpdateWindow();
+  RECT image{};
+  ASSERT_TRUE(view_->CalcImageRect(&image));
+  struct Case {
+    const char* name;
+    UINT slider;
+    int plane;
+    bool redrawn;
+  } cases[] = {{"the time slider where it was", CRecordingViewXY::kSliceTimeSlider, 2, false},
+               {"the plane slider where it was", CRecordingViewXY::kSlicePlaneSlider, 2, false},
+               {"the plane slider moved", CRecordingViewXY::kSlicePlaneSlider, 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillClientWithSentinel(view_->m_hWnd);
+    slice.SetFirstSliderPos(c.plane);
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, c.slider, 0);
+    view_->UpdateWindow();
+    const WindowPicture picture = CaptureClient(view_->m_hWnd);
+    EXPECT_EQ(picture.At(image.left + 5, image.top + 5) != 0xFF00FFu, c.redrawn);
+    EXPECT_EQ(view_->GetPlanePosition(), c.plane);
+  }
 }
 
 TEST_F(RecordingViewBaseTest, ADiagramsTipDescribesTheMarkerUnderTheMouseInItsBand) {

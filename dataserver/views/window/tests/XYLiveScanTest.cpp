@@ -9,6 +9,7 @@
 
 #include "dataserver/document/testing/ScriptedScanJob.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -246,4 +247,34 @@ TEST_F(XYLiveScanTest, LinesDeliveredAfterTheLastReportAreShownOnceTheScanEnds) 
   ASSERT_TRUE(view_->IsScanFinished());
   const WindowPicture picture = CaptureClient(view_->m_hWnd);
   for (int y = 0; y < 9; ++y) EXPECT_TRUE(LineShows(picture, y, 0, 0)) << "line " << y;
+}
+
+// An event marked while no line is due (a frame scan between frames) still
+// shows in the marker strip once it falls into the shown time point.
+TEST_F(XYLiveScanTest, AnEventOfTheShownTimePointAppearsInTheStripBetweenFrames) {
+  struct Case {
+    const char* name;
+    double at;      // seconds; one time point a second
+    DWORD square;   // at the top of the strip
+  } cases[] = {{"an event of the shown time point", 0.5, 0xFF0000}, {"an event of a later time point", 2.5, kSentinel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(1, 3, 1);
+    CImageDataStore* store = document_->PeekMainStore();
+    store->SetTimeInterval(1.0);
+    view_->SetPositions(0, 0);
+    Start(3, FALSE);
+    ASSERT_TRUE(job_->Advance(5));  // no frame complete: nothing is drawn
+    view_->OnTick();
+    RECT strip{};
+    ASSERT_TRUE(view_->GetStripRect(&strip));
+    Sentinel();
+    store->GetTimeLine()->AddEvent(c.at, kEventMarker, "stimulus");
+    ASSERT_TRUE(job_->Advance(1));
+    view_->OnTick();
+    const WindowPicture picture = CaptureClient(view_->m_hWnd);
+    EXPECT_EQ(picture.At(strip.left + 3, strip.top + 3), c.square);
+    for (int y = 0; y < kLines; ++y) EXPECT_TRUE(LineUntouched(picture, y)) << "line " << y;
+    Close();
+  }
 }
