@@ -5,7 +5,10 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/bars/DisplayDialogBar.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/volume/CutDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewSections, CRecordingViewMultipleImage)
@@ -88,12 +91,62 @@ void CRecordingViewSections::OnInitialUpdate() {
   UpdateScrollSizes();
 }
 
+void CRecordingViewSections::UpdateControlBarButtons() {
+  if (!GetBars()) return;
+  const BOOL times = GetTimeCount() > 1, planes = GetPlaneCount() > 1;
+  EnableChannelsButton(TRUE);
+  EnableZoomButton(TRUE);
+  EnableSliceButton(times);
+  EnableOverlayButton(FALSE);
+  EnableContrastButton(TRUE);
+  EnablePaletteButton(TRUE);
+  EnableAnimateButton(FALSE);
+  EnableReuseButton(TRUE);
+  EnableCropButton(FALSE);
+  EnableCopyButton(TRUE);
+  EnableScanInfoButton(TRUE);
+  EnableSaveToDatabaseButton(TRUE);
+  EnableSaveToNewRecordButton(TRUE);
+  UpdateDisplayModeButtons();
+  ShowOverlayBar(FALSE);
+  ShowModeBars(FALSE);
+  ShowAspectButtons(FALSE);
+  UpdateSliceBar(times, times && planes, times, FALSE, FALSE, TRUE, FALSE);
+  ShowDisplayBar(TRUE);
+  ShowScanInfoBar(TRUE);
+  ShowChannelsBar(TRUE);
+  ShowZoomBar(TRUE);
+  ShowStatusWindow(TRUE);
+  ShowBar(kBarCut, TRUE);
+  EnableToolWindowB(TRUE);
+  EnableToolWindowA(TRUE);
+  EnableAnimateDialog(FALSE);
+  PressDisplayModeButton(kCmdModeCut);
+}
+
 void CRecordingViewSections::ResetDisplay() {
   CRecordingViewMultipleImage::ResetDisplay();
-  CCutDialogBar* bar = GetBar<CCutDialogBar>(kBarCut);
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
-  if (!bar || !store || !store->HasData()) return;
+  if (!store || !store->HasData()) return;
+  // The time point cut is the one the slice bar's time slider names.
+  CImageWindowBars* bars = GetBars();
+  if (CSliceDialogBar* slice = bars ? bars->Slice() : nullptr) {
+    const int last = std::max(0, GetTimeCount() - 1);
+    slice->SetSecondSliderRange(0, last);
+    const int t = std::clamp(slice->GetSecondSliderPos(), 0, last);
+    int x, y, z;
+    GetCentre(&x, &y, &z);
+    if (t != GetTimePositionOfHotSpot()) {
+      SetHotSpot(GetChannelPosition(), t, z, y, x);
+    } else {
+      BeginUpdate();
+      DisplayPosition().SetTimeIndex(t);
+      EndUpdate();
+    }
+  }
+  CCutDialogBar* bar = GetBar<CCutDialogBar>(kBarCut);
+  if (!bar) return;
   const CImageGeometry g = store->GetGeometry();
   // The scales come before the ranges: the cut display draws the extent with them.
   bar->m_scale[0] = store->GetVoxelSizeX() * 1e6;

@@ -43,13 +43,18 @@ class CRecordingViewSections : public CRecordingViewMultipleImage {
     CRecordingViewMultipleImage::ResetModeAndDisplay();
   }
   void OnDraw(CDC* dc) override;
-  // The base's reset; the cut bar then shows the stack's extent in
-  // micrometres, the centre and the angles, and the interpolation follows
-  // its button.
+  // The base's reset; the slice bar's time slider spans the time points and
+  // its position is the time point cut; the cut bar then shows the stack's
+  // extent in micrometres, the centre and the angles, and the interpolation
+  // follows its button.
   void ResetDisplay() override;
   // The cut bar's positions (1572-1574, 1577-1579), angles (1570, 1571,
   // 1575, 1576) and interpolation button (2997).
   BOOL OnBarCommand(UINT command) override;
+  // The buttons and bars of the cut mode: no overlay, crop or animation;
+  // the slice bar only for a time series, with its time slider alone
+  // movable; the cut bar shown.
+  void UpdateControlBarButtons() override;
   // The base's hot spot; the cut bar then shows the new centre.
   int SetHotSpot(int channel, int time, int z, int y, int x) override;
   // The slice bar's time slider: the cut of that time point, at once.

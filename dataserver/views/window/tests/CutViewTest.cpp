@@ -13,6 +13,7 @@
 #include "dataserver/toolbars/volume/CutDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/modes/RecordingViewSections.h"
+#include "dataserver/views/window/ImageWindowManager.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
@@ -196,4 +197,46 @@ TEST_F(CutViewTest, TheFirstWindowMayShrinkToTheSmallestZoom) {
   Open();
   // The x-y view of this stack would not go below its fit index of 2.
   EXPECT_EQ(view_->GetFitZoomIndex(), -4);
+}
+
+TEST_F(CutViewTest, ItsBarsOfferNoAnimationAndTheSliceBarOnlyForATimeSeries) {
+  struct Case {
+    const char* name;
+    int times;
+    bool slice;
+  } cases[] = {{"a stack", 1, false}, {"a stack in time", 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) {
+      document_.SetAutoDelete(FALSE);
+      frame->DestroyWindow();
+    }
+    Fill(document_, 1, c.times, 6, 20, 24);
+    Open();
+    CImageWindowBars* bars = view_->GetBars();
+    ASSERT_NE(bars, nullptr);
+    CKqvToolbarControl& tools = bars->Select()->m_tools;
+    EXPECT_EQ(tools.IsButtonEnabled(kCmdShowSliceBar) != FALSE, c.slice);
+    EXPECT_FALSE(tools.IsButtonEnabled(kCmdAnimationDialog)) << "a cut is not animated";
+    EXPECT_FALSE(tools.IsButtonEnabled(kCmdShowOverlayBar));
+    EXPECT_FALSE(tools.IsButtonEnabled(kCmdCropScanArea));
+    EXPECT_TRUE(tools.IsButtonEnabled(kCmdShowChannelsBar));
+    auto* part = dynamic_cast<CImageWindowManager*>(document_.ViewManager().GetWindowPart());
+    ASSERT_NE(part, nullptr);
+    EXPECT_FALSE(part->IsToolWindowEnabled(kToolAnimation));
+  }
+}
+
+TEST_F(CutViewTest, AResetCutsTheTimePointTheTimeSliderNames) {
+  Fill(document_, 1, 3, 6, 20, 24);
+  Open();
+  CSliceDialogBar* slice = view_->GetBars()->Slice();
+  ASSERT_NE(slice, nullptr);
+  for (int t : {2, 0}) {
+    SCOPED_TRACE(t);
+    slice->SetSecondSliderPos(t);
+    view_->ResetDisplay();
+    EXPECT_EQ(view_->GetTimePositionOfHotSpot(), t);
+    EXPECT_EQ(Parameters().m_timeIndex, t);
+  }
 }
