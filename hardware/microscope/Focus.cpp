@@ -583,8 +583,9 @@ void CFocus::RunJob() {
   jobResult_ = result;
   stop_ = false;
   job_ = kNoJob;
-  FirePositionChanged(false);
+  // A client answering the last position may find the focus idle already.
   jobRunning_ = false;
+  FirePositionChanged(false);
 }
 
 bool CFocus::RunJobHere(Job job, double target) {

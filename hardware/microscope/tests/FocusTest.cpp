@@ -474,6 +474,50 @@ TEST_F(FocusEventTest, PositionAndZeroEvents) {
   EXPECT_EQ(drive().Position(), 400);  // the drive is not touched
 }
 
+// Notes with each announced focus position whether the focus still ran a
+// job when it was announced.
+class JobStateAtEvents : public HardwareEventSink {
+ public:
+  explicit JobStateAtEvents(CFocus& focus) : focus_(focus) {}
+  void FireHardwareEvent(long event, const std::string&, long property, const VARIANT& value) override {
+    if (event != CFocus::kEventFocus || property != 1) return;
+    std::lock_guard<std::mutex> guard(lock_);
+    seen_.push_back({focus_.JobRunning(), value.vt == VT_R8 ? value.dblVal : -1});
+  }
+  std::vector<std::pair<bool, double>> Seen() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return seen_;
+  }
+
+ private:
+  CFocus& focus_;
+  std::mutex lock_;
+  std::vector<std::pair<bool, double>> seen_;
+};
+
+TEST_F(FocusEventTest, AJobsLastPositionIsAnnouncedWithTheFocusIdle) {
+  platform::ManualClock clock;
+  drive().SetLimits(-100000, 100000);
+  auto focus = Make(FocusRecord());
+  JobStateAtEvents seen(*focus);
+  HardwareEventSink* before = SetHardwareEventSink(&seen);
+  // The approach announces its two first moves; the stepped one ends where
+  // the drive is read, which the end of the job announces.
+  ASSERT_TRUE(focus->MoveToPosCorrThread(30, true));
+  auto [cleaned, waited] = testing::RunWithClock(clock, [&] {
+    while (focus->JobRunning()) Sleep(10);
+    return focus->Cleanup();  // joins the job's thread
+  });
+  SetHardwareEventSink(before);
+  EXPECT_TRUE(cleaned);
+  const auto announced = seen.Seen();
+  ASSERT_EQ(announced.size(), 3u);
+  EXPECT_TRUE(announced[0].first);
+  EXPECT_TRUE(announced[1].first);
+  EXPECT_FALSE(announced[2].first) << "the job had ended";
+  EXPECT_EQ(announced[2].second, focus->Position());
+}
+
 TEST_F(FocusEventTest, PollingSeesAKnobMove) {
   MapRecord record = FocusRecord();
   record.Set("Control Manual", true);
