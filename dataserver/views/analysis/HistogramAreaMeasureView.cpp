@@ -329,13 +329,13 @@ void CHistogramAreaMeasureView::UpdateDrawingMode() {
   ResetControlBars(kDrawingMouseMode);
 }
 
-void CHistogramAreaMeasureView::UpdateOverlayStyle() {
+void CHistogramAreaMeasureView::UpdateOverlayStyle(BOOL all) {
   CImageDisplay* display = GetBoundDisplay();
   CImageDataStore* store = QueryRecording();
   CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
   if (!display || !store || !bar) return;
-  display->SetColor(store, static_cast<int>(bar->GetDrawingColor()), TRUE);
-  display->SetLineWidth(store, bar->GetLineWidth(), TRUE);
+  display->SetColor(store, static_cast<int>(bar->GetDrawingColor()), all);
+  display->SetLineWidth(store, bar->GetLineWidth(), all);
   // The measurement marks: the samples below and above the limits in the
   // bar's two threshold colours, those outside the regions a shade darker
   // than the drawing colour, so the outlines stay apart from them.
@@ -353,7 +353,14 @@ void CHistogramAreaMeasureView::ResetTools() {
   bar->ReleaseDrawingTools();
   EnableOverlayEditing(0);
   UpdateDisplayMode();
-  UpdateOverlayStyle();
+  // Measured regions read in the recording's pixels; the regions drawn
+  // before keep their own colour and width.
+  if (CImageDisplay* display = GetBoundDisplay(); display && QueryRecording()) {
+    double across = 0, down = 0;
+    GetMeasurePixelSize(&across, &down);
+    display->SetPixelSize(QueryRecording(), across, down);
+  }
+  UpdateOverlayStyle(FALSE);
   OnLimitsChanged();
 }
 

@@ -63,9 +63,12 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   // The full-screen picture and the printed image: in the measurement mode.
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   void UpdateDrawingMode();
-  void UpdateOverlayStyle();
+  // The bar's colour and width for new elements, and with `all` for every
+  // element; the measurement marks' colours from the bar.
+  void UpdateOverlayStyle(BOOL all = TRUE);
   // At a reset of the mode: the bar's drawing tools released, no drawing
-  // kind, the bar's style for new elements, the limits and the measurement again.
+  // kind, the recording's pixel size and the bar's style for new elements,
+  // the limits and the measurement again.
   void ResetTools();
   // The display mode while the mouse edits: the ink mask in mask mode and
   // single-channel mode, the region buffer in scatter mode.

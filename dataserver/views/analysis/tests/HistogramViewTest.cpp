@@ -309,6 +309,24 @@ TEST_F(HistogramViewTest, EachValueRowIsCentredInItsShareOfTheBlock) {
   }
 }
 
+// A reset of the mode gives new regions the bar's colour and leaves the
+// regions drawn before as they were.
+TEST_F(HistogramViewTest, AResetGivesNewRegionsTheBarsColourAndKeepsTheOldOnes) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  CVectorOverlay* overlay = view_->ImageOverlay();
+  overlay->SetColor(static_cast<int>(RGB(255, 0, 0)), FALSE);
+  const OverlayPoint knots[] = {{8, 3}, {26, 20}};
+  ASSERT_TRUE(overlay->AddElement(kOverlayRectangle, 2, knots));
+  ASSERT_EQ(overlay->GetElementColor(0), RGB(255, 0, 0));
+  CHistogramDialogBar* bar = view_->Bar();
+  ASSERT_TRUE(bar->m_drawing.SelectPopupItemByValue(kCmdHistColor, static_cast<int>(RGB(0, 0, 255))));
+  view_->ResetModeAndDisplay();
+  EXPECT_EQ(overlay->GetElementColor(0), RGB(255, 0, 0)) << "the old region keeps its colour";
+  const OverlayPoint other[] = {{30, 25}, {40, 35}};
+  ASSERT_TRUE(overlay->AddElement(kOverlayRectangle, 2, other));
+  EXPECT_EQ(overlay->GetElementColor(1), RGB(0, 0, 255)) << "a new region takes the bar's";
+}
+
 // The bar's commands sent to the image pane itself.
 TEST_F(HistogramViewTest, TheImagePaneAnswersTheBarsCommandsSentToIt) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
