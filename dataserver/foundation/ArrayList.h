@@ -6,8 +6,10 @@
 //
 // SetSize makes a fresh list of copies of the default element; Resize keeps
 // the elements that stay (shrinking only lowers the count, so a later growth
-// makes new copies of the default element there). Writers return 1, or 0
-// when memory runs out or an index is refused.
+// makes new copies of the default element there). An element that changes
+// place (growth, removal, insertion, RemoveLast) hands its storage over; only
+// sources and the default element are copied. Writers return 1, or 0 when
+// memory runs out or an index is refused.
 //
 // Instances: CDoubleArrayList (rows of doubles), CMultiDimArrayList
 // (two-dimensional arrays filled with 0.0) and CShortArrayList (arrays of
@@ -71,12 +73,24 @@ class CFilledArray : public CTypedArray<T> {
     if (&other == this) return 1;
     return CMultiDimArray::CopyFrom(&other);
   }
+  // The other's storage and dimensions, the other left empty; 0 (and the
+  // other untouched) when the row table cannot be made.
+  int TakeOverFrom(CFilledArray& other) {
+    if (&other == this) return 1;
+    this->TakeOver(&other);
+    return other.GetDimensionCount() == 0 ? 1 : 0;
+  }
 };
 
 // A row of doubles that AssignArrayElement copies value by value.
 class CDoubleRow : public CDynArray<double> {
  public:
   int CopyFrom(const CDoubleRow& other) { return CDynArray<double>::CopyFrom(other); }
+  // The other's value buffer, the other left empty.
+  int TakeOverFrom(CDoubleRow& other) {
+    TakeBlockFrom(other);
+    return 1;
+  }
 };
 
 using CDoubleArrayList = CArrayList<CDoubleRow>;

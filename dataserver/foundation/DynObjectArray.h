@@ -3,6 +3,9 @@
 // destructors and an assignment that can fail (strings, nested arrays,
 // records). An element type with `int CopyFrom(const T&)` is assigned through
 // it and its flag is passed on; any other is assigned with operator=.
+// An element type with `int TakeOverFrom(T&)` owns a block that moves with
+// it: where an element changes place within the array (growth, removal,
+// insertion, the popped element) its block is handed over, not copied.
 //
 // The elements live in one array created with new[]; growth creates a new
 // array of exactly the new size and assigns the old elements into it. An index
@@ -21,6 +24,17 @@ int AssignArrayElement(T& target, const T& source) {
   } else {
     target = source;
     return 1;
+  }
+}
+
+// Moves source's contents into target: a hand-over where the type offers
+// one (source is left empty), else a copy.
+template <class T>
+int MoveArrayElement(T& target, T& source) {
+  if constexpr (requires { { target.TakeOverFrom(source) } -> std::convertible_to<int>; }) {
+    return target.TakeOverFrom(source);
+  } else {
+    return AssignArrayElement(target, static_cast<const T&>(source));
   }
 }
 
@@ -59,8 +73,16 @@ class CDynObjectArray {
     }
     T* grown = new (std::nothrow) T[static_cast<size_t>(count)];
     if (!grown) return 0;
-    for (int i = 0; i < count; ++i) {
-      if (!AssignArrayElement(grown[i], i < m_size ? m_data[i] : m_default)) {
+    // The defaults first: a failed copy leaves every element where it was.
+    for (int i = m_size; i < count; ++i) {
+      if (!AssignArrayElement(grown[i], m_default)) {
+        delete[] grown;
+        return 0;
+      }
+    }
+    for (int i = 0; i < m_size; ++i) {
+      if (!MoveArrayElement(grown[i], m_data[i])) {
+        for (int back = 0; back < i; ++back) MoveArrayElement(m_data[back], grown[back]);
         delete[] grown;
         return 0;
       }
@@ -98,7 +120,7 @@ class CDynObjectArray {
   virtual int RemoveAt(int index) {
     if (!InRange(index)) return 0;
     for (int i = index; i + 1 < m_size; ++i) {
-      if (!AssignArrayElement(m_data[i], m_data[i + 1])) return 0;
+      if (!MoveArrayElement(m_data[i], m_data[i + 1])) return 0;
     }
     --m_size;
     if (m_size == 0) Destroy();
@@ -113,7 +135,7 @@ class CDynObjectArray {
     const int oldSize = m_size;
     if (!SetSize(oldSize + 1)) return 0;
     for (int i = oldSize; i > index; --i) {
-      if (!AssignArrayElement(m_data[i], m_data[i - 1])) return 0;
+      if (!MoveArrayElement(m_data[i], m_data[i - 1])) return 0;
     }
     return AssignArrayElement(m_data[index], copy);
   }
@@ -124,7 +146,7 @@ class CDynObjectArray {
   // when empty. The array's storage is released when it becomes empty.
   virtual T& Pop() {
     if (m_size == 0) return m_default;
-    AssignArrayElement(m_popped, m_data[m_size - 1]);
+    MoveArrayElement(m_popped, m_data[m_size - 1]);
     --m_size;
     if (m_size == 0) Destroy();
     return m_popped;

@@ -117,6 +117,61 @@ TEST(MultiDimArrayListTest, ElementsAreDeepCopiesOfTheirSources) {
   EXPECT_FALSE(list.HasStorage());
 }
 
+TEST(MultiDimArrayListTest, AnElementThatChangesPlaceTakesItsStorageAlong) {
+  CMultiDimArrayList list;
+  const Plane a(2, 2, 0), b(2, 2, 10), c(2, 3, 20);
+  ASSERT_EQ(list.Add(a), 1);
+  ASSERT_EQ(list.Add(b), 1);
+  const void* storageA = list.GetAt(0).GetData();
+  const void* storageB = list.GetAt(1).GetData();
+  auto at = [&](int i, int line, int sample) { return static_cast<double**>(list.GetAt(i).GetAccessRoot())[line][sample]; };
+
+  ASSERT_EQ(list.InsertAt(0, c), 1);
+  EXPECT_EQ(list.GetAt(1).GetData(), storageA) << "moved up with its storage";
+  EXPECT_EQ(list.GetAt(2).GetData(), storageB);
+  EXPECT_EQ(at(0, 1, 2), 25.0);
+  EXPECT_EQ(at(1, 1, 1), 3.0);
+  EXPECT_EQ(at(2, 1, 1), 13.0);
+
+  ASSERT_EQ(list.RemoveAt(0), 1);
+  EXPECT_EQ(list.GetAt(0).GetData(), storageA) << "moved down with its storage";
+  EXPECT_EQ(list.GetAt(1).GetData(), storageB);
+
+  ASSERT_EQ(list.Resize(4), 1);
+  EXPECT_EQ(list.GetAt(0).GetData(), storageA) << "a new element array takes the elements over";
+  EXPECT_EQ(list.GetAt(1).GetData(), storageB);
+  EXPECT_EQ(list.GetAt(2).GetDimensionCount(), 0);
+  EXPECT_EQ(list.GetAt(3).GetDimensionCount(), 0);
+
+  ASSERT_EQ(list.Resize(2), 1);
+  CFilledArray<double>& spare = list.RemoveLast();
+  EXPECT_EQ(spare.GetData(), storageB) << "the spare element receives the last one's storage";
+  ASSERT_EQ(spare.GetDimension(1), 2);
+  EXPECT_EQ(static_cast<double**>(spare.GetAccessRoot())[1][1], 13.0);
+  EXPECT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.GetAt(0).GetData(), storageA);
+}
+
+TEST(DoubleArrayListTest, ARowThatChangesPlaceTakesItsBufferAlong) {
+  CDoubleArrayList list;
+  const Row a{1, 2}, b{3, 4}, c{5};
+  list.Add(a), list.Add(b);
+  const double* bufferA = list.GetAt(0).GetData();
+  const double* bufferB = list.GetAt(1).GetData();
+  ASSERT_EQ(list.InsertAt(0, c), 1);
+  EXPECT_EQ(list.GetAt(1).GetData(), bufferA);
+  EXPECT_EQ(list.GetAt(2).GetData(), bufferB);
+  EXPECT_EQ(Values(list.GetAt(2)), (std::vector<double>{3, 4}));
+  ASSERT_EQ(list.RemoveAt(0), 1);
+  EXPECT_EQ(list.GetAt(0).GetData(), bufferA);
+  ASSERT_EQ(list.Resize(3), 1);
+  EXPECT_EQ(list.GetAt(1).GetData(), bufferB);
+  ASSERT_EQ(list.Resize(2), 1);
+  CDoubleRow& spare = list.RemoveLast();
+  EXPECT_EQ(spare.GetData(), bufferB);
+  EXPECT_EQ(Values(spare), (std::vector<double>{3, 4}));
+}
+
 TEST(MultiDimArrayListTest, NewStorageOfAnElementIsFilledWithItsFillValue) {
   struct Case {
     WORD fill;
