@@ -247,16 +247,22 @@ STDMETHODIMP CMultiPageFrame::put_Top(LONG value) {
   PlaceWindow();
   return S_OK;
 }
+// A changed extent is announced, so that the dialog fits its window around
+// the frame; the same extent again announces nothing.
 STDMETHODIMP CMultiPageFrame::put_Width(LONG value) {
   if (value < 0) return E_INVALIDARG;
+  const bool changed = m_place.right - m_place.left != value;
   m_place.right = m_place.left + value;
   PlaceWindow();
+  if (changed) Notify(kFrameWidthDispid);
   return S_OK;
 }
 STDMETHODIMP CMultiPageFrame::put_Height(LONG value) {
   if (value < 0) return E_INVALIDARG;
+  const bool changed = m_place.bottom - m_place.top != value;
   m_place.bottom = m_place.top + value;
   PlaceWindow();
+  if (changed) Notify(kFrameHeightDispid);
   return S_OK;
 }
 

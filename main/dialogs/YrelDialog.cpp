@@ -127,8 +127,10 @@ LRESULT CYrelDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       Fire(3);
       Fire(4);
       if (m_frame) {
+        m_sizingFrame = true;
         m_frame->put_Width(LOWORD(lParam));
         m_frame->put_Height(HIWORD(lParam));
+        m_sizingFrame = false;
       }
       break;
     case WM_MOVE:
@@ -537,6 +539,7 @@ STDMETHODIMP CYrelDialog::OnChanged(DISPID dispid) {
   if (dispid == kFrameLockedDispid) {
     Fire(6);
   } else if (dispid == kFrameWidthDispid || dispid == kFrameHeightDispid) {
+    if (m_sizingFrame) return S_OK;
     FitWindowToFrame();
     Fire(8);
   } else if (dispid == kFrameBackPictureDispid) {

@@ -137,6 +137,9 @@ class CYrelDialog : public IYrelControlSite,
   HWND m_window = nullptr;
   IYrelMultiPageFrame* m_frame = nullptr;
   DWORD m_frameCookie = 0;
+  // While the window hands its new client size to the frame: the frame's
+  // extent notices then only echo that size and fit nothing.
+  bool m_sizingFrame = false;
   BOOL m_captionActive = FALSE;
   BOOL m_rememberPosition = TRUE;
   CBuiltInCommandServer m_server;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -464,17 +465,102 @@ TEST_F(Dialog, ActivationAndClosingGoToTheManager) {
   EXPECT_TRUE(IsWindow(Window()));  // only the manager destroys
 }
 
+// Records what a connection point announces.
+struct ChangeSink : IPropertyNotifySink {
+  STDMETHOD(QueryInterface)(REFIID iid, void** object) override {
+    *object = iid == __uuidof(IPropertyNotifySink) || iid == IID_IUnknown ? this : nullptr;
+    return *object ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(OnChanged)(DISPID dispid) override { return changed.push_back(dispid), S_OK; }
+  STDMETHOD(OnRequestEdit)(DISPID) override { return S_OK; }
+  std::vector<DISPID> changed;
+};
+
+// Connects the sink to an object's property notifications for its lifetime.
+class SinkConnection {
+ public:
+  SinkConnection(IUnknown* object, IPropertyNotifySink* sink) {
+    IConnectionPointContainer* container = nullptr;
+    if (SUCCEEDED(object->QueryInterface(__uuidof(IConnectionPointContainer), reinterpret_cast<void**>(&container)))) {
+      container->FindConnectionPoint(__uuidof(IPropertyNotifySink), &point_);
+      container->Release();
+    }
+    if (point_ && FAILED(point_->Advise(sink, &cookie_))) cookie_ = 0;
+  }
+  ~SinkConnection() {
+    if (point_ && cookie_) point_->Unadvise(cookie_);
+    if (point_) point_->Release();
+  }
+  bool Connected() const { return cookie_ != 0; }
+
+ private:
+  IConnectionPoint* point_ = nullptr;
+  DWORD cookie_ = 0;
+};
+
 TEST_F(Dialog, AFrameThatChangesItsExtentResizesTheWindowAroundIt) {
   MoveWindow(Window(), 0, 0, 200, 150, TRUE);
   RECT before = {}, client = {};
   GetWindowRect(Window(), &before);
   GetClientRect(Window(), &client);
-  dialog->GetFrame()->put_Width(client.right + 40);
-  dialog->OnChanged(kFrameWidthDispid);
+  ChangeSink sink;
+  SinkConnection connection(static_cast<IYrelDialog*>(dialog), &sink);
+  ASSERT_TRUE(connection.Connected());
+  ASSERT_EQ(S_OK, dialog->GetFrame()->put_Width(client.right + 40));
   RECT after = {};
   GetWindowRect(Window(), &after);
   EXPECT_EQ((before.right - before.left) + 40, after.right - after.left);
   EXPECT_EQ(before.left, after.left);
+  EXPECT_EQ(1, std::count(sink.changed.begin(), sink.changed.end(), 8)) << "Advanced follows the fitted window";
+  ASSERT_EQ(S_OK, dialog->GetFrame()->put_Height(client.bottom + 25));
+  GetWindowRect(Window(), &after);
+  EXPECT_EQ((before.bottom - before.top) + 25, after.bottom - after.top);
+  LONG w = 0, h = 0;
+  dialog->GetFrame()->get_Width(&w);
+  dialog->GetFrame()->get_Height(&h);
+  GetClientRect(Window(), &client);
+  EXPECT_EQ(std::make_pair(client.right, client.bottom), std::make_pair(w, h));
+  // A resize of the window carries the frame along; nothing is fitted back.
+  sink.changed.clear();
+  MoveWindow(Window(), 0, 0, 260, 190, TRUE);
+  GetWindowRect(Window(), &after);
+  EXPECT_EQ(std::make_pair(LONG{260}, LONG{190}), std::make_pair(after.right - after.left, after.bottom - after.top));
+  dialog->GetFrame()->get_Width(&w);
+  dialog->GetFrame()->get_Height(&h);
+  GetClientRect(Window(), &client);
+  EXPECT_EQ(std::make_pair(client.right, client.bottom), std::make_pair(w, h));
+  EXPECT_EQ(0, std::count(sink.changed.begin(), sink.changed.end(), 8));
+}
+
+// The frame announces its Width as 2 and its Height as 3 when they change, Locked as 1.
+TEST_F(Dialog, TheFrameAnnouncesItsExtentWhenItChanges) {
+  IYrelMultiPageFrame* frame = dialog->GetFrame();
+  ASSERT_NE(nullptr, frame);
+  ChangeSink sink;
+  SinkConnection connection(frame, &sink);
+  ASSERT_TRUE(connection.Connected());
+  LONG w = 0, h = 0;
+  frame->get_Width(&w);
+  frame->get_Height(&h);
+  struct Case {
+    const char* what;
+    std::function<HRESULT()> put;
+    std::vector<DISPID> announced;
+  } cases[] = {
+      {"a wider frame", [&] { return frame->put_Width(w + 30); }, {kFrameWidthDispid}},
+      {"the same width", [&] { return frame->put_Width(w + 30); }, {}},
+      {"a higher frame", [&] { return frame->put_Height(h + 20); }, {kFrameHeightDispid}},
+      {"the same height", [&] { return frame->put_Height(h + 20); }, {}},
+      {"a refused width", [&] { return frame->put_Width(-1) == E_INVALIDARG ? S_OK : E_FAIL; }, {}},
+      {"locking", [&] { return frame->put_Locked(VARIANT_TRUE); }, {kFrameLockedDispid}},
+  };
+  for (const Case& c : cases) {
+    sink.changed.clear();
+    ASSERT_EQ(S_OK, c.put()) << c.what;
+    EXPECT_EQ(c.announced, sink.changed) << c.what;
+  }
 }
 
 TEST_F(Dialog, PropertiesByDispid) {
