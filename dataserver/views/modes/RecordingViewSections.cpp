@@ -124,6 +124,16 @@ void CRecordingViewSections::UpdateControlBarButtons() {
   PressDisplayModeButton(kCmdModeCut);
 }
 
+BOOL CRecordingViewSections::UpdateChannelControls() {
+  if (!m_hWnd || !::IsWindow(m_hWnd)) return FALSE;
+  const BOOL updated = CRecordingViewMultipleImage::UpdateChannelControls();
+  if (IsCurrentView(this)) {
+    ResetDisplay();
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  }
+  return updated;
+}
+
 void CRecordingViewSections::ResetDisplay() {
   CRecordingViewMultipleImage::ResetDisplay();
   CRecordingDocument* document = GetRecordingDocument();
@@ -209,6 +219,11 @@ void CRecordingViewSections::OnSlicePositions(int, int time, int) {
   GetCentre(&x, &y, &z);
   // The base's hot spot sets the display's time, drops its bitmaps and redraws.
   SetHotSpot(GetChannelPosition(), t, z, y, x);
+}
+
+LRESULT CRecordingViewSections::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) return TRUE;
+  return CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
 }
 
 void CRecordingViewSections::OnDraw(CDC* dc) {

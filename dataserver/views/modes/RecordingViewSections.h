@@ -55,8 +55,16 @@ class CRecordingViewSections : public CRecordingViewMultipleImage {
   // the slice bar only for a time series, with its time slider alone
   // movable; the cut bar shown.
   void UpdateControlBarButtons() override;
+  // While the window exists: the base's channel update, then, for the
+  // window's shown view, ResetDisplay and a repaint with erasing (a hidden
+  // view leaves the shared bars to the shown one).
+  BOOL UpdateChannelControls() override;
   // The base's hot spot; the cut bar then shows the new centre.
   int SetHotSpot(int channel, int time, int z, int y, int x) override;
   // The slice bar's time slider: the cut of that time point, at once.
   void OnSlicePositions(int plane, int time, int lambda) override;
+
+ protected:
+  // The paint draws every pixel: the background is not erased before it.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };

@@ -322,6 +322,16 @@ BOOL CRecordingViewXY::OnBarCommand(UINT command) {
   return CRecordingViewWithOverlay::OnBarCommand(command);
 }
 
+BOOL CRecordingViewXY::UpdateChannelControls() {
+  if (!m_hWnd || !::IsWindow(m_hWnd)) return FALSE;
+  const BOOL updated = CRecordingViewWithOverlay::UpdateChannelControls();
+  if (IsCurrentView(this)) {
+    ResetDisplay();
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  }
+  return updated;
+}
+
 void CRecordingViewXY::ResetDisplay() {
   CRecordingViewWithOverlay::ResetDisplay();
   // The slice bar is shared with the other modes, which set it for their

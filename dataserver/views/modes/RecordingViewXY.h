@@ -54,6 +54,10 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   // The base's reset, and the animation tool window learns the counts and
   // the shown positions.
   void ResetDisplay() override;
+  // While the window exists: the base's channel update, then, for the
+  // window's shown view, ResetDisplay and a repaint with erasing (a hidden
+  // view leaves the shared bars to the shown one).
+  BOOL UpdateChannelControls() override;
   // The base's set-up for the new counts; the image follows its positions.
   void OnRecordingSizeChanged() override;
   // Frame fitting: the image's extent, but 2000 pixels wide when it is

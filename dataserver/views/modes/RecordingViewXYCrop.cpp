@@ -167,6 +167,8 @@ LRESULT CRecordingViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
       }
       break;
+    case WM_ERASEBKGND:
+      return TRUE;  // the paint draws every pixel of the window
     case WM_SETCURSOR:
       if (m_frame.IsCropOn() && OnFrameCursor()) return TRUE;
       if (OnZoomCursor()) return TRUE;

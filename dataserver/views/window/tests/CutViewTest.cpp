@@ -240,3 +240,27 @@ TEST_F(CutViewTest, AResetCutsTheTimePointTheTimeSliderNames) {
     EXPECT_EQ(Parameters().m_timeIndex, t);
   }
 }
+
+TEST_F(CutViewTest, AChannelUpdateShowsTheCutOnTheCutBarAgain) {
+  Open();
+  auto* bar = view_->GetBar<CCutDialogBar>(kBarCut);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetIndex(CCutDialogBar::kX), 12);
+  bar->SetXPos(1);
+  bar->SetPitch(20);
+  ASSERT_TRUE(view_->UpdateChannelControls());
+  EXPECT_EQ(bar->GetIndex(CCutDialogBar::kX), 12) << "the centre again";
+  EXPECT_EQ(bar->GetPitch(), 0);
+  int x, y, z;
+  view_->GetCentre(&x, &y, &z);
+  EXPECT_EQ(x, 12) << "the cut stays where it was";
+}
+
+TEST_F(CutViewTest, TheBackgroundIsNotErasedBeforeThePaint) {
+  Open();
+  FillClientWithSentinel(view_->m_hWnd);
+  HDC hdc = ::GetDC(view_->m_hWnd);
+  EXPECT_NE(::SendMessage(view_->m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0), 0);
+  ::ReleaseDC(view_->m_hWnd, hdc);
+  EXPECT_EQ(CaptureClient(view_->m_hWnd).At(2, 2), kSentinelColour) << "the paint draws every pixel";
+}

@@ -360,6 +360,28 @@ TEST_F(RecordingViewBaseTest, ASliceSliderMovedToTheShownPositionRedrawsNothing)
   }
 }
 
+TEST_F(RecordingViewBaseTest, AChannelUpdateGivesTheSliceBarTheShownPositionsAgain) {
+  Open(1, 3, 4, 20, 24);
+  ASSERT_TRUE(view_->GetBars()->ShowControlBar(kBarSlice, TRUE));
+  CSliceDialogBar& slice = *view_->GetBars()->Slice();
+  view_->SetPositions(2, 1);
+  slice.SetFirstSliderPos(3);
+  slice.SetSecondSliderPos(0);
+  ASSERT_TRUE(view_->UpdateChannelControls());
+  EXPECT_EQ(slice.GetFirstSliderPos(), 2);
+  EXPECT_EQ(slice.GetSecondSliderPos(), 1);
+  EXPECT_EQ(view_->GetPlanePosition(), 2);
+}
+
+TEST_F(RecordingViewBaseTest, TheBackgroundIsNotErasedBeforeThePaint) {
+  Open(1, 1, 1, 20, 24);
+  FillClientWithSentinel(view_->m_hWnd);
+  HDC hdc = ::GetDC(view_->m_hWnd);
+  EXPECT_NE(::SendMessage(view_->m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0), 0);
+  ::ReleaseDC(view_->m_hWnd, hdc);
+  EXPECT_EQ(CaptureClient(view_->m_hWnd).At(2, 2), kSentinelColour) << "the paint draws every pixel";
+}
+
 TEST_F(RecordingViewBaseTest, ADiagramsTipDescribesTheMarkerUnderTheMouseInItsBand) {
   Open(1, 1, 1, 20, 24);
   CDiagram diagram;
