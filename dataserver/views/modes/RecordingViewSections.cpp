@@ -223,6 +223,9 @@ void CRecordingViewSections::OnSlicePositions(int, int time, int) {
 
 LRESULT CRecordingViewSections::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_ERASEBKGND) return TRUE;
+  // The zoom cursor over the cut in mouse zoom; else the arrow, then the
+  // default handling (which keeps a wait cursor).
+  if (message == WM_SETCURSOR && SetCellViewCursor()) return TRUE;
   return CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
 }
 

@@ -65,6 +65,7 @@ class CRecordingViewSections : public CRecordingViewMultipleImage {
   void OnSlicePositions(int plane, int time, int lambda) override;
 
  protected:
-  // The paint draws every pixel: the background is not erased before it.
+  // The paint draws every pixel: the background is not erased before it;
+  // in mouse zoom the cursor over the cut is the zoom cursor.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };

@@ -264,3 +264,11 @@ TEST_F(CutViewTest, TheBackgroundIsNotErasedBeforeThePaint) {
   ::ReleaseDC(view_->m_hWnd, hdc);
   EXPECT_EQ(CaptureClient(view_->m_hWnd).At(2, 2), kSentinelColour) << "the paint draws every pixel";
 }
+
+TEST_F(CutViewTest, InMouseZoomTheCursorOverTheCutIsTheZoomCursor) {
+  Open();
+  ::MoveWindow(view_->m_hWnd, 0, 0, 200, 160, TRUE);
+  view_->SetZoomIndex(1);
+  ASSERT_TRUE(view_->CalcImageLayout());
+  ExpectTheZoomCursorOnlyOverTheImageInMouseZoom(view_, view_->GetCellRects().at(0));
+}
