@@ -128,6 +128,7 @@ LONG CDarvoRecording::GetBleachTrackCount() { return CountTracks([](CDarvoTrack&
 
 BOOL CDarvoRecording::GetActiveChannelTotal(LONG* total) {
   *total = 0;
+  if (!m_bConnected) return FALSE;
   const LONG count = GetTrackCount();
   for (LONG index = 0; index < count; ++index) {
     CDarvoTrack track;

@@ -219,6 +219,9 @@ TEST_F(RecordingWrapper, AnUnboundWrapperAnswersNeutralValuesAndSendsNothing) {
   EXPECT_EQ(unbound.GetUseROIs(), 0);
   EXPECT_EQ(unbound.GetTrackCount(), 0);
   EXPECT_EQ(unbound.MakeNewTrackName(), CString("Track1"));
+  LONG total = -1;
+  EXPECT_FALSE(unbound.GetActiveChannelTotal(&total));
+  EXPECT_EQ(total, 0);
   unbound.SetSamplesPerLine(8);
   unbound.SetScanMode("Plane");
   LONG order = -1;
