@@ -310,8 +310,17 @@ void CSaveToSpectraDatabaseDialog::OnPaste() {
   UpdateButtons();
 }
 
+BOOL CSaveToSpectraDatabaseDialog::IsDyeDatabase() const {
+  IDyeDatabase* database = nullptr;
+  if (!m_pDatabase || FAILED(m_pDatabase->QueryInterface(IID_IDyeDatabase, reinterpret_cast<void**>(&database))) ||
+      !database)
+    return FALSE;
+  database->Release();
+  return TRUE;
+}
+
 void CSaveToSpectraDatabaseDialog::OnNewFolder() {
-  if (!m_pTree || !m_pDatabase) return;
+  if (!m_pTree || !IsDyeDatabase()) return;
   m_pTree->ClearGreyed();
   m_pTree->ClearSelection();
   CFolderNameDialog ask(kNewFolderTemplate, this);
@@ -387,7 +396,7 @@ void CSaveToSpectraDatabaseDialog::OnTreeContextMenu() {
 }
 
 BOOL CSaveToSpectraDatabaseDialog::RenameNode(CDyeTreeNode* node, const char* newName) {
-  if (!m_pTree || !m_access) return FALSE;
+  if (!m_pTree || !m_access || !IsDyeDatabase()) return FALSE;
   if (!node || !node->parent) {
     ReportDyeMessage(kTextNothingSelected);
     return FALSE;

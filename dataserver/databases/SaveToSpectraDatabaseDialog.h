@@ -56,6 +56,9 @@ class CSaveToSpectraDatabaseDialog : public CExtendedDialog {
   void OnOK() override;
 
  private:
+  // Whether the database answers IDyeDatabase: without it folders and dyes
+  // are neither made nor renamed.
+  BOOL IsDyeDatabase() const;
   void UpdateFields();
   void UpdateButtons();
   void OnTreeChanged();

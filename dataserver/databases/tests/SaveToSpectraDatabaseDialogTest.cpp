@@ -104,6 +104,41 @@ TEST_F(SaveToSpectraDatabaseDialogTest, AButtonObjectHoldsTheSpectrumControlWhil
   EXPECT_EQ(dialog.SpectrumButton(), nullptr) << "gone with the dialog's window";
 }
 
+// An object that answers nothing but IUnknown.
+class PlainUnknown : public IUnknown {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (riid != IID_IUnknown) return E_NOINTERFACE;
+    *out = this;
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++count; }
+  ULONG STDMETHODCALLTYPE Release() override { return --count; }
+  ULONG count = 1;
+};
+
+TEST_F(SaveToSpectraDatabaseDialogTest, WithoutADyeDatabaseNewAndRenameDoNothing) {
+  PlainUnknown plain;
+  int dialogs = 0;
+  {
+    CSaveToSpectraDatabaseDialog dialog;
+    Run([&](HWND hwnd) {
+      if (++dialogs > 1) return IDCANCEL;  // a folder or rename dialog
+      for (int button : {2651, 2653})
+        ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(hwnd, button)));
+      return IDOK;
+    });
+    ASSERT_TRUE(dialog.ShowManager(&plain));
+  }
+  EXPECT_EQ(dialogs, 1) << "no folder name is asked for";
+  EXPECT_TRUE(texts.empty()) << (texts.empty() ? "" : texts.front());
+  EXPECT_EQ(plain.count, 1u) << "every reference given back with the dialog";
+}
+
 TEST_F(SaveToSpectraDatabaseDialogTest, SavingWantsAFolderAndStoresTheSpectrumThere) {
   ASSERT_EQ(server->CreateFolder(CComBSTR(u"Green")), S_OK);
   CDynArray<double> intensities, wavelengths, excitation;
