@@ -47,6 +47,8 @@ class CImageWindowPart {
   virtual void SetBarsEnabled(BOOL) {}
   // The window's control bar of a kind (ImageWindowBars.h); null when it has none.
   virtual CWnd* GetControlBar(int /*kind*/) const { return nullptr; }
+  // The window's status bar; null when it has none.
+  virtual CWnd* GetStatusBarWindow() const { return nullptr; }
   // Sizes and places the frame so that the view's client area gets the
   // wanted size, keeping the view's top-right corner; FALSE when it cannot.
   virtual BOOL FitFrameToView(CWnd* /*view*/, const RECT& /*wanted*/) { return FALSE; }

@@ -123,7 +123,9 @@ CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id) {
   RECT client;
   GetClientRect(&client);
   if (!view->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, client, this, id, context)) {
-    delete view;  // never attached: not deleted by its window
+    // A view whose window was made and refused its creation went with that
+    // window; one that never got a window is deleted here.
+    if (!AfxLastFailedCreateWasAttached()) delete view;
     return nullptr;
   }
   if (!m_pViewActive) m_pViewActive = view;

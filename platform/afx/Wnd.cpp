@@ -32,10 +32,13 @@ HandleMaps& Maps() {
 }
 
 thread_local CWnd* t_creating = nullptr;
+thread_local BOOL t_failedAttached = FALSE;
 
 }  // namespace
 
 void AfxHookWindowCreate(CWnd* wnd) { t_creating = wnd; }
+
+BOOL AfxLastFailedCreateWasAttached() { return t_failedAttached; }
 
 CWnd* AfxTakeCreatingWindow() {
   CWnd* wnd = t_creating;
@@ -216,14 +219,20 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   cs.hwndParent = parent ? parent->m_hWnd : nullptr;
   cs.hMenu = reinterpret_cast<HMENU>(static_cast<uintptr_t>(id));
   cs.lpCreateParams = param;
-  if (!PreCreateWindow(cs)) return FALSE;
+  if (!PreCreateWindow(cs)) {
+    t_failedAttached = FALSE;
+    return FALSE;
+  }
   AfxHookWindowCreate(this);
   HWND hwnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx,
                                 cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
   bool hooked = AfxTakeCreatingWindow() == nullptr;  // a framework class attached itself
   // A failed window that had attached itself went through WM_NCDESTROY,
   // which detached it and may have deleted this object: it is not touched.
-  if (!hwnd) return FALSE;
+  if (!hwnd) {
+    t_failedAttached = hooked ? TRUE : FALSE;
+    return FALSE;
+  }
   if (!hooked) SubclassWindow(hwnd);  // a system class: route its messages here from now on
   return TRUE;
 }

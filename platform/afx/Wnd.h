@@ -139,3 +139,7 @@ LPCSTR AfxWndClassName();
 // made here attaches to it).
 void AfxHookWindowCreate(CWnd* wnd);
 CWnd* AfxTakeCreatingWindow();
+// Whether the last CreateEx on this thread that failed had its window made
+// and attached: its WM_NCDESTROY ran, so an object that deletes itself with
+// its window (a view) is gone.
+BOOL AfxLastFailedCreateWasAttached();

@@ -47,7 +47,7 @@ CVectorOverlay* CScanMeanOfRoiViewXY::CopyShownRegions() const {
   // image was scanned whole.
   if (COleRecording* main = scanned(CRecordingViewDocInterface::QueryRecording()))
     return CopyScanRegionsInImage(main);
-  COleRecording* second = scanned(QueryReferenceData());
+  COleRecording* second = scanned(QueryRecordingData());
   if (!second) return nullptr;
   auto* copy = new (std::nothrow) CVectorOverlay;
   if (copy && copy->CopyFrom(second->GetRoiOverlay())) return copy;

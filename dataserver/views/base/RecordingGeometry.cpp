@@ -65,6 +65,14 @@ double IRecordingGeometry::GetTimeOfIndex(int index) const {
   return store ? store->GetTimeOfPoint(index) : 0.0;
 }
 
+double IRecordingGeometry::GetChannelMidValue(int channel) const {
+  CImageDataStore* store = Store();
+  if (!store) return 0.0;
+  double start = 0, end = 0;
+  store->GetDetectionRange(channel, start, end);
+  return (start + end) / 2;
+}
+
 double IRecordingGeometry::GetTotalTime() const {
   CImageDataStore* store = Store();
   return store ? store->GetTotalTime() : 0.0;
@@ -159,4 +167,14 @@ void IRecordingGeometry::SetScale(int index, double value) {
   store->GetAspectFactors(f[0], f[1], f[2], f[3]);
   f[index] = value;
   store->SetAspectFactors(f[0], f[1], f[2], f[3]);
+}
+
+int IRecordingGeometry::GetAttributeA() const {
+  CImageDataStore* store = Store();
+  return store ? store->GetCropEnabled() : 0;
+}
+
+int IRecordingGeometry::GetAttributeB() const {
+  CImageDataStore* store = Store();
+  return store ? store->GetReuseEnabled() : 0;
 }

@@ -36,6 +36,8 @@ class IRecordingGeometry {
   int GetChannelDataType(int channel) const;
   // Seconds: the recorded stamp, else index x interval.
   double GetTimeOfIndex(int index) const;
+  // The middle of the channel's detection band (metres), 0 without one.
+  double GetChannelMidValue(int channel) const;
   double GetTotalTime() const;
   double GetVoxelSizeX() const;  // metres
   double GetVoxelSizeY() const;
@@ -60,6 +62,10 @@ class IRecordingGeometry {
   double GetScaleT() const { return GetScale(3); }
   void SetScaleZ(double value) { SetScale(2, value); }
   void SetScaleT(double value) { SetScale(3, value); }
+  // The store's two integer attributes: cropping, then reuse of its scan
+  // parameters allowed (0 without a store).
+  int GetAttributeA() const;
+  int GetAttributeB() const;
 
  private:
   CImageDataStore* Store() const;

@@ -1,9 +1,13 @@
 #include "dataserver/views/base/RecordingViewDocInterface.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/ImageWindowPart.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/WinUser.h"
@@ -74,12 +78,14 @@ CImageDataStore* CRecordingViewDocInterface::QueryRecording() const {
   return document ? WithData(document->PeekMainStore()) : nullptr;
 }
 
-CImageDataStore* CRecordingViewDocInterface::QueryRecordingData() const { return QueryRecording(); }
+CImageDataStore* CRecordingViewDocInterface::QueryRecordingData() const { return SlotStore(2); }
 
-CImageDataStore* CRecordingViewDocInterface::QueryReferenceData() const {
+CImageDataStore* CRecordingViewDocInterface::QueryReferenceData() const { return SlotStore(3); }
+
+CImageDataStore* CRecordingViewDocInterface::SlotStore(int slot) const {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = nullptr;
-  if (!document || !document->GetStore(2, &store, FALSE)) return nullptr;
+  if (!document || !document->GetStore(slot, &store, FALSE)) return nullptr;
   return WithData(store);
 }
 
@@ -90,6 +96,32 @@ void CRecordingViewDocInterface::BindAdapters(CImageDisplay* display) {
   m_section.Bind(display);
   m_settings.Bind(display);
   m_renderer.Bind(display, this);
+}
+
+BOOL CRecordingViewDocInterface::TakeWindowParts(CImageWindowPart* part) {
+  CImageWindowBars* bars = part ? part->GetBars() : nullptr;
+  CWnd* status = part ? part->GetStatusBarWindow() : nullptr;
+  if (!bars || !status) return FALSE;
+  CWnd* taken[kBarCount] = {};
+  for (int kind = 0; kind < kBarCount; ++kind)
+    if (!(taken[kind] = part->GetControlBar(kind))) return FALSE;
+  CImageToolDialog* tools[kToolCount] = {};
+  for (int tool = 0; tool < kToolCount; ++tool)
+    if (!(tools[tool] = bars->GetToolWindow(tool))) return FALSE;
+  std::copy(std::begin(taken), std::end(taken), m_bars);
+  std::copy(std::begin(tools), std::end(tools), m_tools);
+  m_statusBar = status;
+  return TRUE;
+}
+
+void CRecordingViewDocInterface::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
+  CKqvScrollView::OnActivateView(activate, activated, deactivated);
+  if (!activate || !m_hWnd) return;
+  // A pane of a multi-pane view: the view it lies in stays the frame's
+  // active one, so that commands go to it.
+  auto* parent = dynamic_cast<CView*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+  CFrameWnd* frame = GetParentFrame();
+  if (parent && frame && frame->GetActiveView() != parent) frame->SetActiveView(parent, FALSE);
 }
 
 void CRecordingViewDocInterface::EnsureBound() {
@@ -153,13 +185,11 @@ LRESULT CRecordingViewDocInterface::WindowProc(UINT message, WPARAM wParam, LPAR
     const LRESULT created = CKqvScrollView::WindowProc(message, wParam, lParam);
     CRecordingViewManager* manager = GetViewManager();
     CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
-    if (created == -1 || !display) {
+    if (created == -1 || !display || !TakeWindowParts(manager->GetWindowPart())) {
       ReportMessage(kMsgCannotCreateViewNoPixels);
       return -1;
     }
     BindAdapters(display);
-    if (CImageWindowPart* part = manager->GetWindowPart())
-      for (int kind = 0; kind < kBarCount; ++kind) m_bars[kind] = part->GetControlBar(kind);
     return created;
   }
   if (message == WM_COMMAND && HIWORD(wParam) == 0) {

@@ -11,6 +11,7 @@
 // what the manager's worker threads read changes only between BeginUpdate
 // and EndUpdate.
 #include "dataserver/document/ImageWindowBars.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/base/DisplayMode.h"
 #include "dataserver/views/base/DisplayPosition.h"
 #include "dataserver/views/base/DisplayRenderer.h"
@@ -21,6 +22,7 @@
 
 class CImageDataStore;
 class CImageDisplay;
+class CImageWindowPart;
 class CRecordingDocument;
 class CRecordingViewManager;
 class IRecordingViewOptions;
@@ -50,8 +52,9 @@ class CRecordingViewDocInterface : public CKqvScrollView, public IRecordingSourc
   BOOL IsRestrictedDocument() const;
   BOOL IsResultDocument() const;
   BOOL CanScanToImage() const;
-  // The store shown now, the displayed data and the reference data; null
-  // when there is none.
+  // The store shown now, the document's second data set (the displayed
+  // data: a background or overview image, the means of a region scan's
+  // partner) and its third (the reference data); null when there is none.
   CImageDataStore* QueryRecording() const override;
   CImageDataStore* QueryRecordingData() const;
   virtual CImageDataStore* QueryReferenceData() const;
@@ -119,6 +122,9 @@ class CRecordingViewDocInterface : public CKqvScrollView, public IRecordingSourc
   void BindControlBar(int kind, CWnd* bar) {
     if (kind >= 0 && kind < kBarCount) m_bars[kind] = bar;
   }
+  // The tool windows and the status bar taken over with the bars.
+  CImageToolDialog* GetToolWindow(int tool) const { return tool >= 0 && tool < kToolCount ? m_tools[tool] : nullptr; }
+  CWnd* GetStatusBar() const { return m_statusBar; }
 
   // The manager's animation clock follows the animation tool window
   // (started while it plays, stopped otherwise); FALSE without a document
@@ -128,6 +134,9 @@ class CRecordingViewDocInterface : public CKqvScrollView, public IRecordingSourc
   BOOL SwitchDisplayMode(int mode);
   // Whether view is the manager's current view; FALSE without a document.
   BOOL IsCurrentView(const CWnd* view) const;
+  // A pane of a multi-pane view keeps the view it lies in the frame's
+  // active view.
+  void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -141,9 +150,15 @@ class CRecordingViewDocInterface : public CKqvScrollView, public IRecordingSourc
 
  private:
   void EnsureBound();
+  // The window's bars, tool windows and status bar, every one of them;
+  // FALSE (nothing taken) when one is missing.
+  BOOL TakeWindowParts(CImageWindowPart* part);
+  CImageDataStore* SlotStore(int slot) const;
 
   CImageDisplay* m_display = nullptr;
   CWnd* m_bars[kBarCount] = {};
+  CImageToolDialog* m_tools[kToolCount] = {};
+  CWnd* m_statusBar = nullptr;
   IRecordingGeometry m_geometry;
   IDisplayMode m_displayMode;
   IDisplayPosition m_position;

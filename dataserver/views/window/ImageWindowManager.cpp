@@ -209,6 +209,8 @@ void CImageWindowManager::ShowView(CRecordingModeView* oldHandle, CRecordingMode
 
 CWnd* CImageWindowManager::GetControlBar(int kind) const { return m_bars.GetBar(kind); }
 
+CWnd* CImageWindowManager::GetStatusBarWindow() const { return m_statusBar.get(); }
+
 BOOL CImageWindowManager::FitFrameToView(CWnd* window, const RECT& wanted) {
   auto* view = dynamic_cast<CRecordingView*>(window);
   if (!GetFrame() || !view || !view->m_hWnd || ::IsIconic(m_frameWindow) || ::IsZoomed(m_frameWindow)) return FALSE;

@@ -66,6 +66,7 @@ class CImageWindowManager : public CImageWindowPart {
   BOOL GetPaletteCaption(CSafeString& out);
 
   CRecordingViewStatusBar* GetStatusBar() const { return m_statusBar.get(); }
+  CWnd* GetStatusBarWindow() const override;
   // The mode a window being created opens in (kViewModeNone when none was asked).
   int TakePendingMode();
   // The window and rectangle (in its client coordinates) image windows are

@@ -89,6 +89,24 @@ BEGIN_MESSAGE_MAP(TestView, CView)
   ON_COMMAND(ID_BOTH, OnBoth)
 END_MESSAGE_MAP()
 
+// A view that refuses its window (at WM_CREATE or before it) and counts the
+// objects of its class that are destroyed.
+int g_refusingViewsDeleted = 0;
+bool g_refuseBeforeWindow = false;
+class RefusingView : public CView {
+  DECLARE_DYNCREATE(RefusingView)
+ public:
+  ~RefusingView() override { ++g_refusingViewsDeleted; }
+  void OnDraw(CDC*) override {}
+  BOOL PreCreateWindow(CREATESTRUCTA& cs) override { return !g_refuseBeforeWindow && CView::PreCreateWindow(cs); }
+  int OnCreate(LPCREATESTRUCTA) { return -1; }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(RefusingView, CView)
+BEGIN_MESSAGE_MAP(RefusingView, CView)
+  ON_WM_CREATE()
+END_MESSAGE_MAP()
+
 class TestFrame : public CFrameWnd {
   DECLARE_DYNCREATE(TestFrame)
  public:
@@ -261,6 +279,26 @@ TEST_F(FrameworkTest, ClosingADocumentClosesItsFrameWithEveryViewInIt) {
   EXPECT_EQ(doc->GetFirstViewPosition(), nullptr) << "every view left the document";
   delete doc;
   app_->m_pMainWnd = nullptr;
+}
+
+TEST_F(FrameworkTest, AViewThatRefusesItsWindowIsDeletedOnceAndLeavesTheDocument) {
+  TestFrame* frame = Open();
+  ASSERT_TRUE(frame);
+  auto* doc = DYNAMIC_DOWNCAST(TestDoc, frame->GetActiveDocument());
+  ASSERT_TRUE(doc);
+  for (bool beforeWindow : {false, true}) {
+    g_refuseBeforeWindow = beforeWindow;
+    g_refusingViewsDeleted = 0;
+    CCreateContext context{};
+    context.m_pNewViewClass = RUNTIME_CLASS(RefusingView);
+    context.m_pCurrentDoc = doc;
+    EXPECT_EQ(frame->CreateView(&context, AFX_IDW_PANE_FIRST + 1), nullptr) << beforeWindow;
+    EXPECT_EQ(g_refusingViewsDeleted, 1) << beforeWindow;
+    int views = 0;
+    for (POSITION p = doc->GetFirstViewPosition(); p;) views += DYNAMIC_DOWNCAST(RefusingView, doc->GetNextView(p)) != nullptr;
+    EXPECT_EQ(views, 0) << beforeWindow;
+  }
+  g_refuseBeforeWindow = false;
 }
 
 TEST_F(FrameworkTest, CommandsRouteThroughViewDocumentFrameAndApplication) {

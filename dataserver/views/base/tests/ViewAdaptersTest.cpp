@@ -85,6 +85,30 @@ TEST(RecordingGeometry, TheLargestDataTypeAndTheSeriesKindsFollowTheStore) {
   }
 }
 
+TEST(RecordingGeometry, TheChannelMidValueIsTheBandsMiddleAndTheAttributesAreCropAndReuse) {
+  Recording recording({kImageType8Bit, kImageType8Bit, kImageType8Bit}, 1, 1, 4, 4);
+  ASSERT_TRUE(recording.store->SetDetectionRange(0, 500e-9, 510e-9));
+  ASSERT_TRUE(recording.store->SetDetectionRange(1, 600e-9, 640e-9));
+  const IRecordingGeometry g(&recording.source);
+  EXPECT_DOUBLE_EQ(g.GetChannelMidValue(0), 505e-9);
+  EXPECT_DOUBLE_EQ(g.GetChannelMidValue(1), 620e-9);
+  EXPECT_DOUBLE_EQ(g.GetChannelMidValue(2), 0) << "no band recorded";
+  struct Case {
+    SHORT crop, reuse;
+  } cases[] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
+  for (const Case& c : cases) {
+    recording.store->SetCropEnabled(c.crop);
+    recording.store->SetReuseEnabled(c.reuse);
+    EXPECT_EQ(g.GetAttributeA(), c.crop);
+    EXPECT_EQ(g.GetAttributeB(), c.reuse);
+  }
+  StoreSource none;
+  const IRecordingGeometry without(&none);
+  EXPECT_DOUBLE_EQ(without.GetChannelMidValue(0), 0);
+  EXPECT_EQ(without.GetAttributeA(), 0);
+  EXPECT_EQ(without.GetAttributeB(), 0);
+}
+
 TEST(RecordingGeometry, SettingOneScaleFactorKeepsTheOthers) {
   Recording recording({kImageType8Bit}, 1, 1, 4, 4);
   recording.store->SetAspectFactors(2, 3, 4, 5);

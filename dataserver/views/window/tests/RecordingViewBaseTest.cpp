@@ -517,16 +517,21 @@ TEST_F(RecordingViewBaseTest, TheChannelUpdateTakesTheSelectorsColoursAndMonoInt
   }
 }
 
-TEST_F(RecordingViewBaseTest, TheChannelUpdateCountsTheChannelsOnlyWhenTheRecordingIsNotShown) {
+TEST_F(RecordingViewBaseTest, TheChannelUpdateCountsTheChannelsWhileTheSecondDataSetIsNotTheRecording) {
   Open(3, 1, 1, 20, 24);
   CImageWindowBars& bars = *document_.ViewManager().GetWindowPart()->GetBars();
   ASSERT_TRUE(bars.ShowControlBar(kBarChannels, TRUE));
   CChannelsDialogBar& channels = *bars.Channels();
   ASSERT_EQ(channels.m_selector.GetChannelCount(), 3);
   channels.m_selector.SetChannelCount(5);
+  EXPECT_EQ(view_->QueryRecordingData(), nullptr) << "no second data set";
+  ASSERT_FALSE(view_->IsShowingRecording());
   ASSERT_TRUE(view_->UpdateChannelControls());
-  EXPECT_EQ(channels.m_selector.GetChannelCount(), 5) << "showing the recording: the bar keeps its count";
+  EXPECT_EQ(channels.m_selector.GetChannelCount(), 3) << "the recording's count";
+  // The recording becomes the second data set; a new empty one is shown.
+  CImageDataStore* retired = document_.PeekMainStore();
   ASSERT_TRUE(document_.RetireMainStore());
+  EXPECT_EQ(view_->QueryRecordingData(), retired);
   ASSERT_FALSE(view_->IsShowingRecording());
   ASSERT_TRUE(view_->UpdateChannelControls());
   EXPECT_EQ(channels.m_selector.GetChannelCount(), 1) << "the geometry's count without a shown recording";
