@@ -316,14 +316,14 @@ BOOL CRecordingViewMultipleImage::DrawImageFitted(CDC* dc, const RECT* rect) {
   return drawn;
 }
 
-BOOL CRecordingViewMultipleImage::GetUnzoomedContentExtent(SIZE* out) {
+BOOL CRecordingViewMultipleImage::GetContentExtentAtZoom(int zoomIndex, SIZE* out) {
   if (!out) return FALSE;
   BeginUpdate();
   const int zoom = GetZoomIndex();
   const BOOL fit = IsFitToWindow();
   const CPoint scroll = GetScrollPosition();
   SetFitToWindow(FALSE);
-  SetZoomIndex(0);
+  SetZoomIndex(zoomIndex);
   SIZE extent{};
   const BOOL known = CalcImageLayout() && GetContentExtent(&extent);
   SetZoomIndex(zoom);
@@ -335,11 +335,19 @@ BOOL CRecordingViewMultipleImage::GetUnzoomedContentExtent(SIZE* out) {
   return known;
 }
 
+BOOL CRecordingViewMultipleImage::GetUnzoomedContentExtent(SIZE* out) { return GetContentExtentAtZoom(0, out); }
+
 BOOL CRecordingViewMultipleImage::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  if (index != 0 || !rect) return FALSE;
+  // The grid laid out at zoom 0, -1, ... -4 until it has at most 2100 x 2100
+  // pixels: separators and strips keep their width at every zoom.
+  constexpr long long kMaxPixels = 2100LL * 2100;
   SIZE extent{};
-  if (index != 0 || !rect || !GetUnzoomedContentExtent(&extent)) return FALSE;
-  const SIZE picture = MetafilePictureSize(extent);
-  *rect = RECT{0, 0, picture.cx, picture.cy};
+  for (int zoom = 0;; --zoom) {
+    if (!GetContentExtentAtZoom(zoom, &extent)) return FALSE;
+    if (static_cast<long long>(extent.cx) * extent.cy <= kMaxPixels || zoom <= kMinZoomIndex) break;
+  }
+  *rect = RECT{0, 0, extent.cx, extent.cy};
   if (scale) *scale = 1.0;
   if (flags) *flags = 1;
   return TRUE;

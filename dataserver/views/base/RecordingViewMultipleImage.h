@@ -64,11 +64,13 @@ class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
   // The window's grid scaled into the rectangle, every cell drawn; FALSE
   // without cells or at the first cell that fails.
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
-  // The grid at zoom 0 (each side at least 1); the window's zoom, fit and
-  // layout come back after. FALSE without cells.
+  // The grid at that zoom index, not fitted (each side at least 1); the
+  // window's zoom, fit and layout come back after. FALSE without cells.
+  BOOL GetContentExtentAtZoom(int zoomIndex, SIZE* out);
   BOOL GetUnzoomedContentExtent(SIZE* out);
-  // Picture 0: the whole grid at zoom 0 (halved as MetafilePictureSize),
-  // drawn fitted into the metafile's rectangle.
+  // Picture 0: the whole grid laid out at the first of the zoom indices 0 to
+  // -4 at which it has at most 2100 x 2100 pixels, drawn fitted into the
+  // metafile's rectangle.
   BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
   // Item 0: the image unzoomed on the page (LayoutImageItem).
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,

@@ -136,6 +136,36 @@ TEST_F(SplitViewTest, TheSeparatorsTakeTheBackgroundColourOfTheUserOptions) {
   EXPECT_TRUE(CellLineShows(picture, cells[1], 1, 0, 0, 0)) << "the cells keep their pictures";
 }
 
+TEST_F(SplitViewTest, TheMetafilePictureIsTheGridAtTheFirstZoomOfAtMost2100By2100Pixels) {
+  struct Case {
+    const char* name;
+    int side;      // samples and lines of each cell's image
+    LONG extent;   // of the 2 x 2 grid with its separator
+  } cases[] = {{"small: unzoomed", 200, 401}, {"3001 x 3001 at zoom 0: the cells halved, the separator kept", 1500, 1501}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) {
+      document_.SetAutoDelete(FALSE);
+      frame->DestroyWindow();
+    }
+    Fill(document_, 3, 1, 1, c.side, c.side);
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeSplitXY, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    ASSERT_NE(handle, nullptr);
+    view_ = dynamic_cast<CRecordingViewSplit*>(handle->GetView());
+    ASSERT_NE(view_, nullptr);
+    view_->SetZoomIndex(1);
+    RECT extent{};
+    double scale = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(view_->CalcMetafileExtent(0, &extent, &scale, &flags));
+    EXPECT_EQ(extent.right, c.extent);
+    EXPECT_EQ(extent.bottom, c.extent);
+    EXPECT_EQ(scale, 1.0);
+    EXPECT_EQ(view_->GetZoomIndex(), 1) << "the window keeps its zoom";
+  }
+}
+
 TEST_F(SplitViewTest, AnUnfilledGridPositionIsEmptyAndPointsMapToCellsAndChannels) {
   Open(2, 1, 1);
   const std::vector<RECT> cells = view_->GetCellRects();
