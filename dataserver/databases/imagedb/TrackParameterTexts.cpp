@@ -429,8 +429,13 @@ BOOL FormatBeamSplitterText(CSafeString& out, COleRecording* recording) {
   bool agree = BeamSplittersAgree(tracks);
   std::string text;
   for (const TrackFacts* t : Spectral(tracks)) {
-    if (!agree) AddLine(text, Printf("Track%0ld", t->order));
-    for (COleBeamSplitter* b : BeamSplittersOf(t->track)) AddLine(text, BeamSplitterTextOf(b));
+    // A track's heading goes before its first entry: a track without
+    // entries leaves no heading.
+    bool headed = agree;
+    for (COleBeamSplitter* b : BeamSplittersOf(t->track)) {
+      if (!headed) headed = AddLine(text, Printf("Track%0ld", t->order));
+      AddLine(text, BeamSplitterTextOf(b));
+    }
     if (agree) break;
   }
   return Finish(out, text, complete);
@@ -448,8 +453,9 @@ BOOL FormatLaserText(CSafeString& out, COleRecording* recording) {
   auto power = [](double value) { return Printf("%.*lf %%", value < 10 ? 1 : 0, value); };
   std::string text;
   for (const TrackFacts* t : Spectral(tracks)) {
-    if (!agree) AddLine(text, Printf("Track%0ld", t->order));
+    bool headed = agree;
     for (COleIlluminationChannel* line : LinesOf(t->track, 0.0)) {
+      if (!headed) headed = AddLine(text, Printf("Track%0ld", t->order));
       std::string entry = line->GetWavelength() >= 1e-9 ? Printf("%.0lf nm", line->GetWavelength())
                                                         : Text(line->GetName());
       if (abc) {

@@ -139,6 +139,37 @@ TEST_F(TwoTracks, ADifferenceInOneTrackListsEveryTrackWithItsPrefix) {
   EXPECT_STREQ(text, "Track1\n488 nm , 12 %\n543 nm , 50 %\nTrack2\n488 nm , 12 %\n543 nm , 50 %\n405 nm , 5.0 %");
 }
 
+// A track without beam splitters or lit lasers gets no heading of its own
+// in the multi-line texts; the first heading in the text has no line feed.
+TEST_F(TwoTracks, ATrackWithoutEntriesHasNoHeadingInTheTexts) {
+  struct Case {
+    const char* what;
+    std::function<void(TwoTracks&)> change;
+    BOOL (*format)(CSafeString&, COleRecording*);
+    const char* text;
+  };
+  auto darken = [](COleTrack* t) {
+    for (long i = 0; i < t->IlluminationChannels()->GetCount(); ++i)
+      static_cast<COleIlluminationChannel*>(t->IlluminationChannels()->GetItemAt(i))->SetPower(0);
+  };
+  const Case cases[] = {
+      {"splitters of track 2 gone", [](TwoTracks& f) { f.tracks[1]->BeamSplitters()->RemoveAll(); },
+       FormatBeamSplitterText, "Track1\nMBS488/543 : HFT 488/543\nDBS545 : NFT 545"},
+      {"lasers of track 2 off", [&](TwoTracks& f) { darken(f.tracks[1]); }, FormatLaserText,
+       "Track1\n488 nm , 12 %\n543 nm , 50 %"},
+      {"lasers of track 1 off", [&](TwoTracks& f) { darken(f.tracks[0]); }, FormatLaserText,
+       "Track2\n488 nm , 12 %\n543 nm , 50 %"},
+  };
+  for (const Case& c : cases) {
+    builder.Reset();
+    SetUp();
+    c.change(*this);
+    CSafeString text;
+    EXPECT_TRUE(c.format(text, builder.recording)) << c.what;
+    EXPECT_STREQ(text, c.text) << c.what;
+  }
+}
+
 TEST(BeamSplitterNames, NtAndHtNamesAreShownAsDbsAndMbs) {
   struct Case {
     const char* name;
