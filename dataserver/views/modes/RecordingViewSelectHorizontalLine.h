@@ -7,6 +7,7 @@
 // Ownership and threads: as CRecordingViewXY.
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/modes/SelectionGeometry.h"
+#include "dataserver/views/modes/SelectionViewBars.h"
 #include "interfaces/dataserver/links/LineSelectionLink.h"
 
 class CRecordingViewSelectHorizontalLine;
@@ -34,6 +35,7 @@ class CRecordingViewSelectHorizontalLine : public CRecordingViewXY {
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   void HideModeBars() override {}
+  void UpdateControlBarButtons() override { ShowSelectionViewBars(*this, FALSE); }
   // No tool keeps the mouse here, not even zoom or drawing: drags move the
   // selection only.
   void ResetModeAndDisplay() override {

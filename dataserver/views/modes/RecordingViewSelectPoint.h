@@ -8,6 +8,7 @@
 // Ownership and threads: as CRecordingViewXY.
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/modes/SelectionGeometry.h"
+#include "dataserver/views/modes/SelectionViewBars.h"
 #include "interfaces/dataserver/links/PointSelectionLink.h"
 
 class CRecordingViewSelectPoint;
@@ -36,6 +37,7 @@ class CRecordingViewSelectPoint : public CRecordingViewXY {
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   void HideModeBars() override {}
+  void UpdateControlBarButtons() override { ShowSelectionViewBars(*this, FALSE); }
   // No tool keeps the mouse here, not even zoom or drawing: drags move the
   // crosshairs only.
   void ResetModeAndDisplay() override {

@@ -8,6 +8,7 @@
 //
 // Ownership and threads: as CRecordingViewXY.
 #include "dataserver/views/modes/RecordingViewXY.h"
+#include "dataserver/views/modes/SelectionViewBars.h"
 #include "interfaces/dataserver/links/RangeSelectionLink.h"
 
 class CRecordingViewSelectRange;
@@ -40,6 +41,7 @@ class CRecordingViewSelectRange : public CRecordingViewXY {
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   void HideModeBars() override {}
+  void UpdateControlBarButtons() override { ShowSelectionViewBars(*this, TRUE); }
   // No tool keeps the mouse here, not even zoom or drawing: drags move the
   // selection only.
   void ResetModeAndDisplay() override {

@@ -4,8 +4,12 @@
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/modes/RecordingViewSelectHorizontalLine.h"
+#include "dataserver/views/modes/RecordingViewSelectPoint.h"
 #include "dataserver/views/modes/RecordingViewSelectRange.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -316,6 +320,36 @@ TEST_F(SelectLineAndRangeViewTest, TheSelectionViewsShowTheFirstPlane) {
     // Sample 1 of line 3 (value 1 + 30 + 100 z) at four pixels a sample (not
     // stretched: the image is less than 1.6 times as wide as high).
     EXPECT_EQ(picture->Pixel(image_.left + 1 * 4 + 1, image_.top + 3 * 4 + 1), 31u * 0x010101u) << "plane 0";
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+  }
+}
+
+// While a client waits for the pick no tool of the selector bar works; the
+// slice bar stays hidden with its sliders set up for the stack.
+TEST_F(SelectLineAndRangeViewTest, TheSelectionViewsDisableEveryToolButton) {
+  const struct {
+    const char* name;
+    int mode;
+  } cases[] = {{"line", kViewModeXY22}, {"range", kViewModeXY23}, {"point", kViewModeSelectPoint}};
+  const int buttons[] = {kCmdShowChannelsBar, kCmdShowZoomBar,     kCmdContrastDialog,  kCmdPaletteDialog,
+                         kCmdShowOverlayBar,  kCmdShowSliceBar,    kCmdAnimationDialog, kCmdReuseParameters,
+                         kCmdCropScanArea,    kCmdCopyToClipboard, kCmdSaveToDatabase,  kCmdSaveAsToDatabase};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* view = OpenStack<CRecordingViewXY>(c.mode, 40, 30, 4, 3, -1);
+    ASSERT_NE(view, nullptr);
+    CImageWindowBars* bars = view->GetBars();
+    ASSERT_NE(bars, nullptr);
+    CKqvToolbarControl& tools = bars->Select()->m_tools;
+    for (int id : buttons) EXPECT_FALSE(tools.IsButtonEnabled(id)) << "button " << id;
+    CSliceDialogBar* slice = bars->Slice();
+    ASSERT_NE(slice, nullptr);
+    for (int column : {0, 1}) {
+      EXPECT_TRUE(slice->m_columns[column].shown) << "slider " << column;
+      EXPECT_TRUE(slice->m_columns[column].enabled) << "slider " << column;
+    }
+    EXPECT_FALSE(slice->m_hWnd && ::IsWindowVisible(slice->m_hWnd)) << "the slice bar is hidden";
     document_.SetAutoDelete(FALSE);
     if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
   }
