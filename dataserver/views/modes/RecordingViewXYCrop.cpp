@@ -170,6 +170,8 @@ LRESULT CRecordingViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
       return TRUE;  // the paint draws every pixel of the window
     case WM_SETCURSOR:
+      // A wait cursor stays: the default handling.
+      if (::GetCursor() == ::LoadCursor(nullptr, IDC_WAIT)) break;
       if (m_frame.IsCropOn() && OnFrameCursor()) return TRUE;
       if (OnZoomCursor()) return TRUE;
       break;

@@ -13,6 +13,7 @@
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/win/WaitCursor.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
@@ -188,4 +189,22 @@ TEST_F(XYCropFrameTest, MouseDragsReachTheTargetWhenReleased) {
   Mouse(WM_MOUSEMOVE, At(20, 10), MK_LBUTTON);
   Mouse(WM_LBUTTONUP, At(20, 10), 0);
   EXPECT_TRUE(target_.areas.empty());
+}
+
+TEST_F(XYCropFrameTest, WhileTheWaitCursorShowsTheFrameSetsNoCursor) {
+  view_->OnCropScanArea(TRUE);
+  options_.m_edgeSizing = TRUE;
+  POINT edge = At(30, 10.5);
+  ASSERT_EQ(view_->HitTestFrame(edge), kFrameEdgeRight);
+  ::ClientToScreen(view_->m_hWnd, &edge);
+  ::SetCursorPos(edge.x, edge.y);
+  auto cursorAfterSetCursor = [&] {
+    ::SendMessage(view_->m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(view_->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return ::GetCursor();
+  };
+  ::SetCursor(nullptr);
+  const HCURSOR sizing = ::LoadCursor(nullptr, IDC_SIZEWE);
+  ASSERT_EQ(cursorAfterSetCursor(), sizing) << "the unturned frame's right edge sizes west-east";
+  CWaitCursor wait;
+  EXPECT_NE(cursorAfterSetCursor(), sizing) << "the default handling decides";
 }
