@@ -24,6 +24,8 @@ HRESULT DrawSurfaceScene(IRenderDevice* device, IUnknown* image, IUnknown* progr
   std::unique_ptr<CDeviceSurfaceExtractor> extractor(CreateDeviceSurfaceExtractor());
   if (!extractor) return Recorded();
 
+  // What the image queries record from here on ends the scene.
+  ClearRecordedError();
   if (!source.Connect()) return Recorded();
   const int channels = source.GetChannelCount();
   const int w = source.GetSamplesPerLine(), h = source.GetLineCount(), d = source.GetPlaneCount();
@@ -35,6 +37,7 @@ HRESULT DrawSurfaceScene(IRenderDevice* device, IUnknown* image, IUnknown* progr
     ex = w - 1, ey = h - 1, ez = d - 1;
     pixelUnits = 1;
   }
+  if (const HRESULT queried = GetRecordedError(); queried < 0) return queried;
 
   HRESULT hr = SetUpScene(settings, device, ex, ey, ez);
   if (hr < 0) return hr;

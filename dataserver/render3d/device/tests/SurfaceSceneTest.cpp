@@ -150,6 +150,32 @@ TEST_F(SurfaceSceneTest, WithoutDeviceTheSceneFails) {
   EXPECT_EQ(GetRecordedError(), E_INVALIDARG);
 }
 
+// A failed image query ends the scene with its code before anything is
+// drawn: no channel is extracted and the picture keeps what it had.
+TEST_F(SurfaceSceneTest, AFailedImageQueryEndsTheSceneWithItsCode) {
+  VolumePhantom phantom;
+  PhantomChannel ball;
+  ASSERT_TRUE(phantom.Build(16, 16, 16, {ball}));
+  IImageDataProvider* inner = nullptr;
+  ASSERT_EQ(phantom.Image()->QueryInterface(IID_PPV_ARGS(&inner)), S_OK);
+  for (const char* query : {"GetChannelCount", "GetVoxelSizeZ"}) {
+    SCOPED_TRACE(query);
+    auto* failing = new ForeignImageProvider(inner);
+    failing->failing = query;
+    failing->failure = E_ACCESSDENIED;
+    const int extracted = DrawingSurfaceExtractor::s_channels;
+    EXPECT_EQ(DrawSurfaceScene(device, failing, nullptr, settings), E_ACCESSDENIED);
+    EXPECT_EQ(GetRecordedError(), E_ACCESSDENIED);
+    EXPECT_EQ(DrawingSurfaceExtractor::s_channels, extracted);
+    failing->Release();
+    ClearRecordedError();
+  }
+  inner->Release();
+  // An error left from before the scene does not end it.
+  RecordError(E_ACCESSDENIED);
+  EXPECT_EQ(DrawSurfaceScene(device, phantom.Image(), nullptr, settings), S_OK) << RecordedText();
+}
+
 // Without a test's extractor mode 8 streams its surface slab by slab: the
 // sphere's silhouette has the projected radius.
 TEST_F(SurfaceSceneTest, TheStreamedSurfaceShowsASphereAtItsProjectedRadius) {
