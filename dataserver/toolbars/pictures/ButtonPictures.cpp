@@ -116,6 +116,9 @@ constexpr PictureAlias kAliases[] = {
     // the region tools of the histogram and region bars
     {"#1140", "#5204"}, {"#1141", "#5201"}, {"#1143", "#5203"}, {"#1137", "#5206"}, {"#1142", "#5212"},
     {"#1188", "#1128"},  // mean of the regions
+    // the profile's measurement toolbar: zoom, marker, autozoom and the open shapes
+    {"#1183", "#5196"}, {"#1178", "#5195"}, {"#1176", "#5198"},
+    {"#1146", "#5200"}, {"#1152", "#5202"}, {"#1151", "#5205"},
     {"#1050", "#5126"}, {"#1051", "#5127"},  // the lambda-coded and lambda-maximum selection images
 };
 

@@ -1,5 +1,5 @@
-// The overlay editor's tools as the overlay bar and the region bars show
-// them: the shapes drawn, the scale bar, palette and text, delete, the
+// The overlay editor's tools as the overlay bar, the region bars and the
+// profile's measurement toolbar show them: the shapes drawn, the angle, the scale bar, palette and text, delete, the
 // multi-draw and measurement modes and hiding the overlay.
 #include "dataserver/toolbars/pictures/BarPictures.h"
 #include "dataserver/toolbars/pictures/PictureDrawing.h"
@@ -24,6 +24,14 @@ void PaintCircleTool(HDC dc, int w, int h) { PictureClear(dc, w, h), PictureDisc
 const POINT kFree[] = {{3, 12}, {2, 7}, {4, 3}, {8, 2}, {12, 4}, {13, 8}, {10, 10}, {7, 13}};
 void PaintClosedFreeShape(HDC dc, int w, int h) { PictureClear(dc, w, h), PictureShape(dc, kFree, 8, kFill, kShape); }
 void PaintOpenFreeShape(HDC dc, int w, int h) { PictureClear(dc, w, h), Polyline(dc, kFree, 8, kShape); }
+
+// Angle: two legs from one vertex and the arc between them.
+void PaintAngleTool(HDC dc, int w, int h) {
+  PictureClear(dc, w, h);
+  PictureLine(dc, 2, 13, 14, 13, kShape), PictureLine(dc, 2, 13, 11, 2, kShape);
+  const POINT arc[] = {{8, 13}, {8, 11}, {7, 9}, {6, 8}};
+  Polyline(dc, arc, 4, kWarn);
+}
 
 // Arrows: an open head of two strokes or a closed filled head.
 void PaintOpenArrow(HDC dc, int w, int h) {
@@ -133,5 +141,6 @@ void AppendOverlayToolPictures(std::vector<ButtonPicture>& pictures) {
                                       {"#5213", "ToolMultiDraw.bmp", s, s, PaintMultiDraw},
                                       {"#5214", "ToolMeasure.bmp", s, s, PaintMeasureTool},
                                       {"#5215", "ToolHide.bmp", s, s, PaintHideOverlay},
+                                      {"#1136", "ToolAngle.bmp", s, s, PaintAngleTool},
                                   });
 }

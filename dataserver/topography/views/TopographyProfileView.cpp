@@ -330,29 +330,31 @@ BOOL CTopographyProfileView::CopyParametersToClipboard() {
 
 BOOL CTopographyProfileView::FillMeasureToolbar() {
   struct Button {
-    int command, style, state;
+    int command, style, state, picture;
     const char* title;
   } static const kButtons[] = {
-      {2989, kButtonRadio, kButtonEnabled | kButtonDown, "Diagram Zoom"},
-      {2963, kButtonRadio, kButtonEnabled, "Marker 1"},
-      {2439, kButtonRadio, kButtonEnabled, "Selection mode"},
-      {2422, kButtonRadio, kButtonEnabled, "Line drawing mode"},
-      {2410, kButtonRadio, kButtonEnabled, "Angle drawing mode"},
-      {2437, kButtonRadio, kButtonEnabled, "Rectangle drawing mode"},
-      {2435, kButtonRadio, kButtonEnabled, "Open polyline drawing mode"},
-      {2415, kButtonRadio, kButtonEnabled, "Closed polyline drawing mode"},
-      {2434, kButtonRadio, kButtonEnabled, "Open  free shape curve drawing mode"},
-      {2414, kButtonRadio, kButtonEnabled, "Closed free shape curve drawing mode"},
-      {2419, kButtonRadio, kButtonEnabled, "Ellipse  drawing mode"},
-      {2411, kButtonRadio, kButtonEnabled, "Circle drawing mode"},
-      {2418, 0, kButtonEnabled, "Delete drawing elements"},
-      {2961, 0, kButtonEnabled, "Seclect line width"},
-      {2910, 0, kButtonEnabled, "Select colors"},
-      {2904, 0, kButtonEnabled, "Diagram autozoom"},
+      {2989, kButtonRadio, kButtonEnabled | kButtonDown, 1183, "Diagram Zoom"},
+      {2963, kButtonRadio, kButtonEnabled, 1178, "Marker 1"},
+      {2439, kButtonRadio, kButtonEnabled, 1157, "Selection mode"},
+      {2422, kButtonRadio, kButtonEnabled, 1146, "Line drawing mode"},
+      {2410, kButtonRadio, kButtonEnabled, 1136, "Angle drawing mode"},
+      {2437, kButtonRadio, kButtonEnabled, 1155, "Rectangle drawing mode"},
+      {2435, kButtonRadio, kButtonEnabled, 1152, "Open polyline drawing mode"},
+      {2415, kButtonRadio, kButtonEnabled, 1141, "Closed polyline drawing mode"},
+      {2434, kButtonRadio, kButtonEnabled, 1151, "Open  free shape curve drawing mode"},
+      {2414, kButtonRadio, kButtonEnabled, 1140, "Closed free shape curve drawing mode"},
+      {2419, kButtonRadio, kButtonEnabled, 1143, "Ellipse  drawing mode"},
+      {2411, kButtonRadio, kButtonEnabled, 1137, "Circle drawing mode"},
+      {2418, 0, kButtonEnabled, 1142, "Delete drawing elements"},
+      {2961, 0, kButtonEnabled, 1159, "Seclect line width"},
+      {2910, 0, kButtonEnabled, 1159, "Select colors"},
+      {2904, 0, kButtonEnabled, 1176, "Diagram autozoom"},
   };
   Toolbar().RemoveAllButtons();
   for (const Button& b : kButtons)
     if (!Toolbar().AddButtonFromHandle(b.command, nullptr, b.title, b.style, b.state)) return FALSE;
+  // A picture the module lacks leaves the button its caption alone.
+  for (const Button& b : kButtons) Toolbar().SetButtonBitmapFromResource(b.command, b.picture);
   // Six line widths (2 x 3) and twenty colours (4 x 5), their choice from the settings.
   static constexpr COLORREF kColours[20] = {0x00FFFF, 0x00C0C0, 0x00FF00, 0x00C000, 0x008000, 0x0000FF, 0x0000C0,
                                             0x000080, 0x800080, 0xFF00FF, 0xFFFF00, 0x808000, 0xFF0000, 0xC00000,
@@ -408,7 +410,7 @@ void CTopographyProfileView::OnOverlayToolCommand() {
     d->m_mouseMode = 0;
     d->m_cursor1XLine = d->m_cursor2XLine = IsCursorModeOn();
   }
-  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  UpdateAfterOverlayChange();
 }
 
 BOOL CTopographyProfileView::MapOverlayToDiagram(HDC dc, const RECT* rect) {

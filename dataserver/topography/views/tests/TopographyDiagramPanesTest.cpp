@@ -18,6 +18,7 @@
 #include "dataserver/overlay/ViewMapping.h"
 #include "dataserver/toolbars/controls/KqvToolbarPopup.h"
 #include "dataserver/toolbars/controls/ToolbarButton.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
 #include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
@@ -1305,6 +1306,55 @@ TEST_F(TopographyViewTest, TheLineWidthChooserShowsTheModulesPicturesOfTheWidths
     EXPECT_EQ(item->GetImageSize().cx, 16);
     EXPECT_TRUE(item->GetText().empty()) << "no number beside it";
   }
+}
+
+// Each button of the measurement toolbar shows the module's picture its
+// table names; the two choosers show their chosen item instead.
+TEST_F(TopographyViewTest, TheMeasurementToolbarButtonsShowTheirPictures) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
+  ASSERT_TRUE(pane->FillMeasureToolbar());
+  CKqvToolbarControl& toolbar = pane->Toolbar();
+  const int kPictures[][2] = {{2989, 1183}, {2963, 1178}, {2439, 1157}, {2422, 1146}, {2410, 1136},
+                              {2437, 1155}, {2435, 1152}, {2415, 1141}, {2434, 1151}, {2414, 1140},
+                              {2419, 1143}, {2411, 1137}, {2418, 1142}, {2904, 1176}};
+  for (const auto& p : kPictures) {
+    CToolbarButton* button = nullptr;
+    for (int i = 0; i < toolbar.GetButtonCount(); ++i)
+      if (toolbar.GetButton(i)->m_commandId == p[0]) button = toolbar.GetButton(i);
+    ASSERT_NE(button, nullptr) << p[0];
+    ASSERT_NE(button->GetImage(), nullptr) << p[0];
+    HBITMAP drawn = DrawnButtonPicture(static_cast<UINT>(p[1]));
+    ASSERT_NE(drawn, nullptr) << p[1];
+    const SIZE size{kBarPictureSize, kBarPictureSize};
+    EXPECT_EQ(PicturePixels(button->GetImage(), button->GetImageSize()), PicturePixels(drawn, size))
+        << "button " << p[0] << " shows picture " << p[1];
+    ::DeleteObject(drawn);
+  }
+  ExpectPicturesOnEveryButton("Profile", {&toolbar}, true,
+                              {CTopographyProfileView::kCmdLineWidth, CTopographyProfileView::kCmdColour});
+}
+
+// A chosen tool runs the update after an overlay change: the width chooser
+// shows the overlay's line width.
+TEST_F(TopographyViewTest, AChosenToolShowsTheOverlaysLineWidthOnTheChooser) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  CVectorOverlay* overlay = pane->GetRecordingOverlay();
+  ASSERT_NE(overlay, nullptr);
+  CKqvToolbarControl& toolbar = pane->Toolbar();
+  ASSERT_TRUE(toolbar.SelectPopupItemByIndex(CTopographyProfileView::kCmdLineWidth, 0));
+  view_->Bar()->m_profile.PressButton(kCmdTopoMeasure, TRUE);
+  overlay->SetLineWidth(6, FALSE);
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, 2422, 0);
+  ASSERT_EQ(overlay->GetDrawingMode(), 11);
+  EXPECT_EQ(toolbar.GetPopupSelectedIndex(CTopographyProfileView::kCmdLineWidth), 5) << "width 6 is item 5";
+  overlay->SetLineWidth(2, FALSE);
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, 2419, 0);
+  EXPECT_EQ(toolbar.GetPopupSelectedIndex(CTopographyProfileView::kCmdLineWidth), 1);
 }
 
 TEST_F(TopographyViewTest, TheLineWidthAndColourPopupsSetTheOverlayAndAreKept) {
