@@ -483,16 +483,21 @@ STDMETHODIMP CFcsController::put_ChannelFilterSet(LONG i, BSTR v) {
 
 // ---- measurement control -------------------------------------------------------------
 
+// A start answers TRUE once its set-up has returned, also after a refusal
+// or a failure it has reported: the client learns the outcome from the
+// running states, the measure state and the error log.
 STDMETHODIMP CFcsController::StartMeasure(VARIANT_BOOL* success) {
   if (!success) return E_INVALIDARG;
-  *success = B(measurement_->StartMeasurementRun(false));
+  measurement_->StartMeasurementRun(false);
+  *success = VARIANT_TRUE;
   return S_OK;
 }
 
 STDMETHODIMP CFcsController::StartMeasureOnePosition(LONG position, VARIANT_BOOL* success) {
   if (!success) return E_INVALIDARG;
   onePosition_ = position;
-  *success = B(measurement_->StartMeasurementRun(true));
+  measurement_->StartMeasurementRun(true);
+  *success = VARIANT_TRUE;
   return S_OK;
 }
 
@@ -673,8 +678,10 @@ STDMETHODIMP CFcsController::StartPinholeAdjust(LONG channel, BSTR axis, DOUBLE 
     *success = VARIANT_FALSE;
     return S_OK;
   }
+  // A failed start has reported why and answers TRUE with S_FALSE.
   HRESULT hr = S_OK;
-  *success = B(sequences_->StartPinholeAdjust(channel, name, diameter, start, step, positions, &hr));
+  sequences_->StartPinholeAdjust(channel, name, diameter, start, step, positions, &hr);
+  *success = VARIANT_TRUE;
   return hr;
 }
 STDMETHODIMP CFcsController::IsPinholeAdjustRunning(VARIANT_BOOL* running) {
@@ -694,7 +701,8 @@ STDMETHODIMP CFcsController::GetPinholeAdjustData(LONG size, DOUBLE* data, LONG*
 STDMETHODIMP CFcsController::StartXYZScan(LONG direction, LONG channel, LONG na, LONG no, DOUBLE sa, DOUBLE so,
                                           DOUBLE ea, DOUBLE eo, VARIANT_BOOL* success) {
   if (!success) return E_INVALIDARG;
-  *success = B(sequences_->StartXYZScan(direction, channel, na, no, sa, so, ea, eo));
+  sequences_->StartXYZScan(direction, channel, na, no, sa, so, ea, eo);
+  *success = VARIANT_TRUE;
   return S_OK;
 }
 STDMETHODIMP CFcsController::IsXYZScanRunning(LONG, VARIANT_BOOL* running) {

@@ -278,28 +278,54 @@ TEST_F(FcsControllerRunTest, ResultsTakenLateDarkenTheSampleOnlyUntilTheyAreTake
   EXPECT_GT(sum / n, 1.2);
 }
 
-TEST_F(FcsControllerRunTest, ARefusedStartAnswersFalseAndSaysWhy) {
+// A refused start still answers TRUE (a pinhole adjustment with S_FALSE):
+// the client learns from the running states and the log that nothing runs.
+TEST_F(FcsControllerRunTest, ARefusedStartAnswersTrueSaysWhyAndLeavesNothingRunning) {
   DescribeBeamPath();
-  VARIANT_BOOL ok = VARIANT_TRUE;
+  VARIANT_BOOL ok = VARIANT_FALSE;
   // No correlation to compute.
   Correlations({});
   ASSERT_EQ(fcs->StartMeasure(&ok), S_OK);
-  EXPECT_EQ(ok, VARIANT_FALSE);
+  EXPECT_EQ(ok, VARIANT_TRUE);
   EXPECT_EQ(log.Take(), std::vector<std::string>{"Unable to initialize to FCS Math component"});
   EXPECT_FALSE(Running());
-  // A pinhole adjustment runs.
+  // No axis to adjust along.
   Correlations({{1, 0}});
+  ok = VARIANT_FALSE;
+  EXPECT_EQ(fcs->StartPinholeAdjust(0, CComBSTR(u""), 70e-6, 2048, 1, 5, &ok), S_FALSE);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  EXPECT_EQ(log.Take(), std::vector<std::string>{"Invalid axis name for pinhole adjustment"});
+  VARIANT_BOOL running = VARIANT_TRUE;
+  fcs->IsPinholeAdjustRunning(&running);
+  EXPECT_EQ(running, VARIANT_FALSE);
+  // A pinhole adjustment runs.
   ASSERT_EQ(fcs->StartPinholeAdjust(0, CComBSTR(u"X"), 70e-6, 2048, 1, 5, &ok), S_OK);
   ASSERT_EQ(ok, VARIANT_TRUE);
-  ok = VARIANT_TRUE;
+  ok = VARIANT_FALSE;
+  ASSERT_EQ(fcs->StartXYZScan(3, 0, 2, 1, 0, 0, 10e-6, 0, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  EXPECT_EQ(log.Take(), (std::vector<std::string>{"Can not start xyz-Scan", "Pinhole adjust is running"}));
+  running = VARIANT_TRUE;
+  fcs->IsXYZScanRunning(3, &running);
+  EXPECT_EQ(running, VARIANT_FALSE);
+  // The refused scan has stopped the adjustment too; start it again.
+  ASSERT_TRUE(WaitFor([&] {
+    VARIANT_BOOL adjusting = VARIANT_TRUE;
+    fcs->IsPinholeAdjustRunning(&adjusting);
+    return !adjusting;
+  }));
+  ASSERT_EQ(fcs->StartPinholeAdjust(0, CComBSTR(u"X"), 70e-6, 2048, 1, 5, &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  ok = VARIANT_FALSE;
   ASSERT_EQ(fcs->StartMeasureOnePosition(-1, &ok), S_OK);
-  EXPECT_EQ(ok, VARIANT_FALSE);
+  EXPECT_EQ(ok, VARIANT_TRUE);
   EXPECT_EQ(log.Take(), std::vector<std::string>{"Pinhole adjust is running"});
+  EXPECT_FALSE(Running());
   fcs->StopMeasure();
   EXPECT_TRUE(WaitFor([&] {
-    VARIANT_BOOL running = VARIANT_TRUE;
-    fcs->IsPinholeAdjustRunning(&running);
-    return !running;
+    VARIANT_BOOL adjusting = VARIANT_TRUE;
+    fcs->IsPinholeAdjustRunning(&adjusting);
+    return !adjusting;
   }));
 }
 
@@ -684,7 +710,8 @@ namespace yrel::fcsclient {
 namespace {
 
 // A sequence whose worker object cannot be allocated says which one, answers
-// as a failed start and leaves nothing running; the next start works.
+// as its failed start answers (TRUE for the sequences, FALSE for the
+// initialisations) and leaves nothing running; the next start works.
 TEST_F(FcsControllerRunTest, AWorkerThatCannotBeAllocatedIsReportedAndRefusesItsStart) {
   DescribeBeamPath();
   Correlations({{1, 0}});
@@ -701,12 +728,13 @@ TEST_F(FcsControllerRunTest, AWorkerThatCannotBeAllocatedIsReportedAndRefusesIts
     std::string report;
   } cases[] = {
       // Nothing has run: the temperature monitor is the first worker.
-      {"temperature monitor", 0, pinhole, S_FALSE, VARIANT_FALSE, "Low on memory 38"},
-      {"pinhole adjustment", 1, pinhole, S_FALSE, VARIANT_FALSE, "Low on memory 9"},
+      // The starts of the sequences answer TRUE also when they failed.
+      {"temperature monitor", 0, pinhole, S_FALSE, VARIANT_TRUE, "Low on memory 38"},
+      {"pinhole adjustment", 1, pinhole, S_FALSE, VARIANT_TRUE, "Low on memory 9"},
       // The monitor runs from here on.
       {"XYZ scan", 0, [&](VARIANT_BOOL* ok) { return fcs->StartXYZScan(3, 0, 2, 1, 0, 0, 10e-6, 0, ok); }, S_OK,
-       VARIANT_FALSE, "Low on memory 29"},
-      {"measurement", 0, [&](VARIANT_BOOL* ok) { return fcs->StartMeasure(ok); }, S_OK, VARIANT_FALSE,
+       VARIANT_TRUE, "Low on memory 29"},
+      {"measurement", 0, [&](VARIANT_BOOL* ok) { return fcs->StartMeasure(ok); }, S_OK, VARIANT_TRUE,
        "Low on memory 33"},
       {"focus initialisation", 0, [&](VARIANT_BOOL* ok) { return fcs->StartInitializeFocus(ok); }, S_OK,
        VARIANT_FALSE, "Low on memory 25"},
@@ -716,7 +744,7 @@ TEST_F(FcsControllerRunTest, AWorkerThatCannotBeAllocatedIsReportedAndRefusesIts
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     yrel::platform::FailAllocations(yrel::hardware::kWorkerAllocation, 1, c.skip);
-    VARIANT_BOOL ok = VARIANT_TRUE;
+    VARIANT_BOOL ok = c.ok ? VARIANT_FALSE : VARIANT_TRUE;
     EXPECT_EQ(c.start(&ok), c.hr);
     yrel::platform::FailAllocations(yrel::hardware::kWorkerAllocation, 0);
     EXPECT_EQ(ok, c.ok);
