@@ -94,7 +94,10 @@ CKqvObject* InterfaceCollection::FindObjectByName(const std::string& name) {
   return name.empty() ? nullptr : InterfaceRegistry::Instance().Find(name);
 }
 
-CKqvObject* InterfaceCollection::FindObjectByIndex(long index) { return InterfaceRegistry::Instance().ByIndex(index); }
+CKqvObject* InterfaceCollection::FindObjectByIndex(long index) {
+  CInterfaces* object = nullptr;
+  return collection_->GetInterfaceByIndex(index, &object) ? object : nullptr;
+}
 
 long InterfaceCollection::ReadNumOfObjects() { return long(InterfaceRegistry::Instance().Count()); }
 

@@ -1,5 +1,7 @@
 #include "hardware/interfaces/Interfaces.h"
 
+#include "hardware/interfaces/InterfaceRegistry.h"
+
 namespace yrel::hardware {
 
 void CInterfaces::ReadInterfaceFields(const DeviceRecord& record) {
@@ -33,6 +35,12 @@ BOOL CInterfaces::Reboot() {
     if (const DeviceRecord* record = CurrentRecord()) ReadFieldsData(*record);
   CloseTable();
   return Init();
+}
+
+bool CInterfaces::GetInterfaceByIndex(long index, CInterfaces** object) const {
+  if (!object) return false;
+  *object = InterfaceRegistry::Instance().ByIndex(index);
+  return *object != nullptr;
 }
 
 std::string CInterfaces::ReadAnswer(char, long) { return {}; }

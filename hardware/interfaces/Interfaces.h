@@ -36,6 +36,9 @@ class CInterfaces : public CKqvObject {
   // parameters.
   using DspBlock = std::array<LONG, 9>;
 
+  // Object number `index` (0-based) of the interface registry, whichever
+  // object is asked; false (and null) outside 0 to count - 1.
+  virtual bool GetInterfaceByIndex(long index, CInterfaces** object) const;
   virtual std::string ReadAnswer(char terminator, long timeoutMs);
   virtual bool Send(const std::string& text);
   virtual bool SendDspCommand(const DspBlock& block);

@@ -13,12 +13,14 @@ namespace {
 
 SHORT YesNo(bool value) { return value ? 1 : 0; }
 
-CInterfaces* ItemOf(const VARIANT& which) {
-  InterfaceRegistry& registry = InterfaceRegistry::Instance();
+// By position through the asked object (a detached one knows none), by
+// name from the registry.
+CInterfaces* ItemOf(const CInterfaces* asked, const VARIANT& which) {
   const CollectionItemKey key = SelectCollectionItem(which);
+  CInterfaces* found = nullptr;
   switch (key.kind) {
-    case CollectionItemKey::kIndex: return registry.ByIndex(key.index);
-    case CollectionItemKey::kName: return registry.Find(key.name);
+    case CollectionItemKey::kIndex: return asked && asked->GetInterfaceByIndex(key.index, &found) ? found : nullptr;
+    case CollectionItemKey::kName: return InterfaceRegistry::Instance().Find(key.name);
     default: return nullptr;
   }
 }
@@ -50,7 +52,8 @@ STDMETHODIMP InterfacesDispatch::bExists(BSTR name, SHORT* exists) {
 STDMETHODIMP InterfacesDispatch::pItem(VARIANT which, IDispatch** item) {
   if (!item) return E_POINTER;
   *item = nullptr;
-  auto* object = dynamic_cast<CInterfacesOle*>(ItemOf(which));
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  auto* object = dynamic_cast<CInterfacesOle*>(ItemOf(object_, which));
   if (object && object->GetDispatch()) {
     *item = object->GetDispatch();
     (*item)->AddRef();

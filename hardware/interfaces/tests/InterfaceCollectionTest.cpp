@@ -228,6 +228,58 @@ TEST_F(InterfaceCollectionTest, RebootingTheUnitsInterfaceReportsItHasNoColumnsA
   EXPECT_EQ(Text(&IInterfaces::strKind, Item("Dsp")), "DSP Device");
 }
 
+TEST_F(InterfaceCollectionTest, EveryObjectGivesTheRegistrysObjectsByIndex) {
+  const std::vector<std::string> order{"", "COM1", "Dsp", "Null"};
+  for (const char* asked : {"Null", "Dsp", "COM1", ""}) {
+    SCOPED_TRACE(asked);
+    const CInterfaces* object = InterfaceRegistry::Instance().Find(asked);
+    ASSERT_NE(object, nullptr);
+    for (long i = 0; i < long(order.size()); ++i) {
+      CInterfaces* found = nullptr;
+      ASSERT_TRUE(object->GetInterfaceByIndex(i, &found)) << i;
+      ASSERT_NE(found, nullptr);
+      EXPECT_EQ(found->Name(), order[size_t(i)]);
+    }
+    for (long outside : {-1L, 4L, 100L}) {
+      CInterfaces* found = InterfaceRegistry::Instance().Find("Dsp");  // overwritten
+      EXPECT_FALSE(object->GetInterfaceByIndex(outside, &found)) << outside;
+      EXPECT_EQ(found, nullptr) << outside;
+    }
+    EXPECT_FALSE(object->GetInterfaceByIndex(0, nullptr));
+  }
+}
+
+// An interface object that counts its positions from the registry's end.
+class FromTheEnd : public CInterfacesOle {
+ public:
+  bool GetInterfaceByIndex(long index, CInterfaces** object) const override {
+    return CInterfacesOle::GetInterfaceByIndex(long(InterfaceRegistry::Instance().Count()) - 1 - index, object);
+  }
+};
+
+TEST_F(InterfaceCollectionTest, PositionsOfTheAutomationAndTheDirectoryGoThroughTheObjectsIndexLookup) {
+  FromTheEnd reversed;
+  CComQIPtr<IInterfaces> automationOfReversed(reversed.GetDispatch());
+  ASSERT_TRUE(automationOfReversed);
+  struct Case {
+    short position;
+    const char* name;  // null: nothing there
+  } cases[] = {{0, "Null"}, {1, "Dsp"}, {3, ""}, {4, nullptr}};
+  for (const Case& c : cases) {
+    CComPtr<IDispatch> item;
+    ASSERT_EQ(automationOfReversed->pItem(CComVariant(c.position), &item), S_OK);
+    CComQIPtr<IInterfaces> found(item.p);
+    EXPECT_EQ(bool(found), c.name != nullptr) << c.position;
+    if (found && c.name) EXPECT_EQ(Text(&IInterfaces::strName, found), c.name) << c.position;
+  }
+  // The directory's position lookup is the collection object's.
+  for (long i = 0; i < 4; ++i) {
+    CInterfaces* expected = nullptr;
+    ASSERT_TRUE(InterfaceRegistry::Instance().Find("Null")->GetInterfaceByIndex(i, &expected));
+    EXPECT_EQ(collection.FindObjectByIndex(i), expected) << i;
+  }
+}
+
 TEST_F(InterfaceCollectionTest, AClientHoldingAnObjectAfterShutdownGetsAFailure) {
   CComPtr<IInterfaces> null = Item("Null");
   ASSERT_TRUE(null);
