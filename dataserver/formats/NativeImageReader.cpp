@@ -344,8 +344,19 @@ int CNativeImageReader::ReadPlanes(CNativeFileSource& file, const NativeDirector
   CImageDataAccessor access(&store);
   std::vector<uint32_t> offsets(static_cast<size_t>(C));
   uint8_t offsetBytes[4];
+  // After every stored row: a stop request ends the read, else the progress
+  // advances by the row's samples (the load job counts samples).
+  auto rowStored = [&]() {
+    if (!progress) return true;
+    if (progress->WaitForStopRequest(0)) return false;
+    progress->AddCount(static_cast<unsigned>(x2));
+    return true;
+  };
   for (int k = 0; k < visits; ++k) {
-    if (progress && progress->WaitForStopRequest(0)) return -1;
+    if (progress) {
+      progress->SetCurrentPlane(frames ? k % z2 : 0);
+      progress->SetCurrentTimePoint(frames ? k / z2 : k);
+    }
     const int ifd = frames ? (k / z2) * m_t * Z + (k % z2) * m_z : lineStack ? k * m_t : 0;
     for (int c = 0; c < C; ++c) {
       if (!file.Read(dir.stripOffsets[static_cast<size_t>(ifd)] + 4ull * c, offsetBytes, 4)) return 0;
@@ -389,20 +400,25 @@ int CNativeImageReader::ReadPlanes(CNativeFileSource& file, const NativeDirector
       }
       if (direct) {
         access.Release();
+        for (int yy = 0; yy < y2; ++yy)
+          if (!rowStored()) return -1;
         continue;
       }
       auto put = [&](int time, int planeIndex, int line, int row, int count, int stride) {
         return store.WriteLineStrided(c, time, planeIndex, line, count, source, stride, plane.data() + row * rowBytes);
       };
       if (regions) {
-        for (int tt = 0; tt < t2; ++tt)
+        for (int tt = 0; tt < t2; ++tt) {
           if (!put(tt, 0, 0, tt * m_t, W, 1)) return 0;
+          if (!rowStored()) return -1;
+        }
       } else if (frames) {
         // Samples of the store's own type go straight into its lines.
         void** lines = source == types[static_cast<size_t>(c)] ? access.GetPlaneLines(c, k / z2, k % z2, TRUE) : nullptr;
         for (int yy = 0; yy < y2; ++yy) {
           if (!lines) {
             if (!put(k / z2, k % z2, yy, yy * m_xy, W, m_xy)) return 0;
+            if (!rowStored()) return -1;
             continue;
           }
           const uint8_t* src = plane.data() + static_cast<size_t>(yy) * m_xy * rowBytes;
@@ -413,17 +429,24 @@ int CNativeImageReader::ReadPlanes(CNativeFileSource& file, const NativeDirector
           } else {
             for (int xx = 0; xx < x2; ++xx) std::memcpy(dst + xx * b, src + static_cast<size_t>(xx) * m_xy * b, b);
           }
+          if (!rowStored()) {
+            access.Release();
+            return -1;
+          }
         }
         access.Release();
       } else if (lineStack) {
-        for (int zz = 0; zz < z2; ++zz)
+        for (int zz = 0; zz < z2; ++zz) {
           if (!put(k, zz, 0, zz * m_z, W, m_xy)) return 0;
+          if (!rowStored()) return -1;
+        }
       } else {
-        for (int tt = 0; tt < t2; ++tt)
+        for (int tt = 0; tt < t2; ++tt) {
           if (!put(tt, 0, 0, tt * m_t, W, m_xy)) return 0;
+          if (!rowStored()) return -1;
+        }
       }
     }
-    if (progress) progress->SetProgress(static_cast<double>(k + 1) / visits);
   }
   return 1;
 }

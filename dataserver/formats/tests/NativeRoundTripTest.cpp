@@ -298,6 +298,67 @@ INSTANTIATE_TEST_SUITE_P(Steps, NativeReducedReading,
                          ::testing::Values(StepCase{1, 1, 1, 10, 10, 5, 10}, StepCase{3, 1, 1, 4, 4, 5, 10},
                                            StepCase{1, 2, 4, 10, 10, 3, 3}, StepCase{10, 10, 10, 1, 1, 1, 1}));
 
+// A progress object that notes, at every poll, the plane and time point it
+// was told and the samples counted so far; it asks to stop at poll `stopAt`.
+class PollRecorder : public CProgressThread {
+ public:
+  explicit PollRecorder(int stopAt = -1) : m_stopAt(stopAt) { SetScale(1.0, TRUE); }
+  BOOL WaitForStopRequest(DWORD) override {
+    polls.push_back({GetCurrentPlane(), GetCurrentTimePoint(), GetProgress()});
+    return static_cast<int>(polls.size()) == m_stopAt;
+  }
+  struct Poll {
+    LONG plane, time;
+    double samples;
+  };
+  std::vector<Poll> polls;
+
+ private:
+  int m_stopAt;
+};
+
+struct ProgressCase {
+  const char* name;
+  int xy;
+  BOOL compress;
+  int x, y;  // of the reduced planes
+};
+
+// Two channels, 3 planes and 2 time points: the read is polled after every
+// stored row, counts the row's samples and names the plane and time point
+// being read; a stop request ends it with -1.
+TEST_F(QuietStoreTest, ReadingPollsAfterEveryRowAndCountsItsSamples) {
+  const ProgressCase cases[] = {{"plain planes, whole", 1, FALSE, 10, 10}, {"packed planes, every third", 3, TRUE, 4, 4}};
+  for (const ProgressCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.File("p.kqv");
+    StorePtr saved(MakeStore({{kImageType8Bit, kImageType12Bit}, 10, 10, 3, 2}, 6));
+    CNativeImageWriter writer;
+    ASSERT_EQ(writer.WriteImages(path.c_str(), saved.get(), nullptr, nullptr, nullptr, c.compress), 1);
+    CNativeImageReader reader;
+    reader.SetSteps(c.xy, 1, 1);
+    StorePtr loaded(new CImageDataStore);
+    PollRecorder progress;
+    ASSERT_EQ(reader.ReadImageData(path.c_str(), loaded.get(), &progress, 0, TRUE), 1);
+    const int rows = 2 * 2 * 3 * c.y;
+    ASSERT_EQ(static_cast<int>(progress.polls.size()), rows);
+    for (int i = 0; i < rows; ++i) {
+      const int visit = i / (2 * c.y);  // channels, then their rows, of each (time, plane)
+      EXPECT_EQ(progress.polls[i].plane, visit % 3) << "poll " << i;
+      EXPECT_EQ(progress.polls[i].time, visit / 3) << "poll " << i;
+      EXPECT_DOUBLE_EQ(progress.polls[i].samples, i * c.x) << "poll " << i;
+    }
+    EXPECT_DOUBLE_EQ(progress.GetProgress(), rows * c.x);
+
+    PollRecorder stopping(7);
+    StorePtr cancelled(new CImageDataStore);
+    EXPECT_EQ(reader.ReadImageData(path.c_str(), cancelled.get(), &stopping, 0, TRUE), -1);
+    EXPECT_EQ(stopping.polls.size(), 7u);
+    EXPECT_DOUBLE_EQ(stopping.GetProgress(), 6 * c.x);
+  }
+}
+
 TEST_F(QuietStoreTest, EightBitReadingShiftsTwelveBitChannels) {
   TempFolder folder;
   const std::string path = folder.File("e.kqv");
