@@ -20,15 +20,16 @@
 
 IMPLEMENT_DYNCREATE(CHistogramTableView, CMeasurementTableView)
 
-BOOL CHistogramTableView::FillTable(const std::vector<DWORD*>& bins, const std::vector<int>& counts, int plane,
-                                    int time) {
+HRESULT CHistogramTableView::FillTable(const std::vector<DWORD*>& bins, const std::vector<int>& counts, int plane,
+                                       int time) {
   CImageDataStore* store = m_owner ? m_owner->Store() : nullptr;
-  if (!store || !m_owner->Display() || !m_owner->Bar()) return FALSE;
+  // Recorded for the caller, who shows it once.
+  if (!store || !m_owner->Display() || !m_owner->Bar()) return RecordError(E_UNEXPECTED);
   const int keptTop = m_painter ? m_painter->GetTopRow() : 0;
   auto painter = std::unique_ptr<CMeasurementTablePainter>(new (std::nothrow) CMeasurementTablePainter);
   if (!painter) {
     ReportMessage(SilentIf(kMsgLowOnMemory, TRUE));
-    return FALSE;
+    return E_OUTOFMEMORY;
   }
   auto addColumn = [&](CDiagramAxis* axis, CDiagramSeries* series) {
     if (!axis || !series || !painter->AddColumn(&series, axis, TRUE)) {
@@ -92,7 +93,7 @@ BOOL CHistogramTableView::FillTable(const std::vector<DWORD*>& bins, const std::
   m_painter = std::move(painter);
   if (!ok) {
     ReportMessage(SilentIf(kMsgLowOnMemory, TRUE));
-    return FALSE;
+    return E_OUTOFMEMORY;
   }
   if (m_hWnd) {
     RECT client{};
@@ -101,12 +102,12 @@ BOOL CHistogramTableView::FillTable(const std::vector<DWORD*>& bins, const std::
       m_painter->SetTopRow(std::min(keptTop, std::max(0, m_painter->GetEndRow() - 1)));
     LayoutAndUpdateScrollBar(TRUE);
   }
-  return TRUE;
+  return S_OK;
 }
 
 void CHistogramTableView::SetTableData(const std::vector<DWORD*>& bins, const std::vector<int>& counts, int plane,
                                        int time) {
-  FillTable(bins, counts, plane, time);
+  if (FAILED(FillTable(bins, counts, plane, time))) ShowRecordedErrorsOnce();
   if (m_hWnd) {
     BeginUpdate();
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -118,7 +119,8 @@ void CHistogramTableView::SetTableData(const std::vector<DWORD*>& bins, const st
 void CHistogramTableView::OnInitialUpdate() {
   CMeasurementTableView::OnInitialUpdate();
   CSliceDialogBar* slice = m_owner ? m_owner->Slice() : nullptr;
-  FillTable({}, {}, slice ? slice->GetFirstSliderPos() : 0, slice ? slice->GetSecondSliderPos() : 0);
+  if (FAILED(FillTable({}, {}, slice ? slice->GetFirstSliderPos() : 0, slice ? slice->GetSecondSliderPos() : 0)))
+    ShowRecordedErrorsOnce();
   if (m_hWnd) ::ShowScrollBar(m_hWnd, SB_VERT, TRUE);
   if (m_painter) LayoutAndUpdateScrollBar(FALSE);
 }

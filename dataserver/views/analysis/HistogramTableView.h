@@ -17,9 +17,11 @@ class CHistogramTableView : public CMeasurementTableView {
   CHistogramTableView() = default;
 
   void SetOwner(CHistogramView* owner) { m_owner = owner; }
-  // bins[i] / counts[i] per channel (null: computed); FALSE without the
-  // view's data. Channels whose histogram fails are left out.
-  BOOL FillTable(const std::vector<DWORD*>& bins, const std::vector<int>& counts, int plane, int time);
+  // bins[i] / counts[i] per channel (null: computed); E_UNEXPECTED, also
+  // recorded, without the view's data. Channels whose histogram fails are
+  // left out.
+  HRESULT FillTable(const std::vector<DWORD*>& bins, const std::vector<int>& counts, int plane, int time);
+  // A failed fill shows the recorded errors once.
   void SetTableData(const std::vector<DWORD*>& bins, const std::vector<int>& counts, int plane, int time);
 
   void OnInitialUpdate() override;

@@ -13,6 +13,7 @@
 
 #include "dataserver/calc/ByteListRecord.h"
 #include "dataserver/calc/ExtractChannelsRecord.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
@@ -610,6 +611,30 @@ TEST_F(HistogramViewTest, TheTableGoesToTheClipboardAndToATextFileEndingInOneZer
   EXPECT_FALSE(view_->GetTablePane()->SaveTableTo(blocked.c_str())) << "a failed write is reported";
   EXPECT_EQ(SlurpFile(path), text + std::string(1, '\0'));
   std::filesystem::remove_all(folder);
+}
+
+TEST_F(HistogramViewTest, ATablePaneWithoutItsViewsDataRecordsTheUnexpectedErrorAndShowsItOnce) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  for (const auto& call : yrel::platform::TakeUiCalls())
+    EXPECT_NE(call.kind, yrel::platform::UiKind::Box) << "a pane with its data shows nothing: " << call.text;
+  CHistogramTableView* pane = view_->GetTablePane();
+  ASSERT_NE(pane, nullptr);
+  // Another text shown before, so the one-time showing starts afresh.
+  RecordError(E_FAIL);
+  ShowRecordedErrorsOnce();
+  yrel::platform::TakeUiCalls();
+  pane->SetOwner(nullptr);
+  EXPECT_EQ(pane->FillTable({}, {}, 0, 0), E_UNEXPECTED);
+  EXPECT_EQ(GetRecordedError(), E_UNEXPECTED);
+  ClearRecordedError();
+  pane->SetTableData({}, {}, 0, 0);
+  pane->SetTableData({}, {}, 0, 0);
+  std::vector<std::string> boxes;
+  for (const auto& call : yrel::platform::TakeUiCalls())
+    if (call.kind == yrel::platform::UiKind::Box) boxes.push_back(call.text);
+  EXPECT_EQ(boxes, std::vector<std::string>{"Internal program error\nCatastrophic failure"});
+  EXPECT_EQ(GetRecordedError(), S_OK) << "shown and taken";
+  pane->SetOwner(view_);
 }
 
 TEST_F(HistogramViewTest, TheDiagramPaneDrawsTheCurveInItsChannelsColour) {
