@@ -13,6 +13,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/measure/LinscanDiagramDialogBar.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramText.h"
@@ -67,6 +68,30 @@ BOOL CLinescanDiagramView::ReadProfile(CImageDataStore* store, int channel, int 
 }
 
 std::vector<int> CLinescanDiagramView::ShownChannels() const { return m_owner ? m_owner->ChannelsOn() : std::vector<int>{}; }
+
+std::vector<int> CLinescanDiagramView::ChannelRange() const {
+  std::vector<int> range;
+  const int count = m_owner ? m_owner->GetChannelCount() : 0;
+  if (count <= 0) return range;
+  if (Geometry().IsLambdaStack()) {
+    CSliceDialogBar* slice = m_owner->Slice();
+    range.push_back(std::clamp(slice ? slice->GetThirdSliderPos() : 0, 0, count - 1));
+    return range;
+  }
+  for (int c = 0; c < count; ++c) range.push_back(c);
+  return range;
+}
+
+std::vector<std::pair<int, int>> CLinescanDiagramView::RangeCurves() const {
+  // Curves exist for the switched-on channels only, in channel order.
+  const std::vector<int> shown = ShownChannels();
+  std::vector<std::pair<int, int>> curves;
+  for (int c : ChannelRange()) {
+    const auto at = std::find(shown.begin(), shown.end(), c);
+    if (at != shown.end()) curves.emplace_back(c, static_cast<int>(at - shown.begin()));
+  }
+  return curves;
+}
 
 BOOL CLinescanDiagramView::BuildDiagram(BOOL resetZoom, BOOL resetMarkers, BOOL silent) {
   BeginUpdate();
@@ -217,8 +242,8 @@ BOOL CLinescanDiagramView::GetDiagramExtent(RECT* rect) {
 BOOL CLinescanDiagramView::FillMarkerCells(CStringMatrix* cells) {
   CImageDataStore* store = m_owner ? m_owner->Store() : nullptr;
   if (!cells || !m_diagram || !store) return FALSE;
-  // Row 2 + k is the k-th switched-on channel, whose curve is series k.
-  const std::vector<int> channels = ShownChannels();
+  // Row 2 + k is the k-th switched-on channel of the range with its curve.
+  const std::vector<std::pair<int, int>> channels = RangeCurves();
   if (!cells->Allocate(static_cast<int>(channels.size()) + 2, 4)) return FALSE;
   const int m1 = m_diagram->GetCursor1(), m2 = m_diagram->GetCursor2();
   CDiagramSeries* x = m_diagram->GetXSeries(0);
@@ -226,9 +251,9 @@ BOOL CLinescanDiagramView::FillMarkerCells(CStringMatrix* cells) {
   const double metres = store->GetVoxelSizeX() * 1e6;
   SetMarkerDistanceRows(cells, x->GetValue(m1) * metres, x->GetValue(m2) * metres);
   for (size_t k = 0; k < channels.size(); ++k) {
-    CDiagramSeries* y = m_diagram->GetYSeries(static_cast<int>(k));
+    CDiagramSeries* y = m_diagram->GetYSeries(channels[k].second);
     CSafeString name;
-    if (!y || !m_owner->GetChannelName(channels[k], &name)) return FALSE;
+    if (!y || !m_owner->GetChannelName(channels[k].first, &name)) return FALSE;
     const double i1 = y->GetValue(m1), i2 = y->GetValue(m2);
     const int row = static_cast<int>(k) + 2;
     cells->Set(row, 0, AnalysisText(kIntensityText) + " " + static_cast<const char*>(name));
@@ -257,9 +282,12 @@ BOOL CLinescanDiagramView::MeasureLegend(RECT* rect, double scale) {
   if (!rect) return FALSE;
   *rect = RECT{};
   if (!m_owner || m_owner->GetChannelCount() <= 1) return TRUE;
+  // One channel of a lambda stack at a time: no legend is drawn, so none
+  // takes room under the diagram.
+  if (ChannelRange().size() < 2) return TRUE;
   if (!m_hWnd) return FALSE;
   std::vector<std::string> names;
-  for (int c : ShownChannels()) {
+  for (const auto& [c, curve] : RangeCurves()) {
     CSafeString name;
     if (!m_owner->GetChannelName(c, &name)) return FALSE;
     names.emplace_back(static_cast<const char*>(name));
@@ -268,11 +296,11 @@ BOOL CLinescanDiagramView::MeasureLegend(RECT* rect, double scale) {
 }
 
 void CLinescanDiagramView::DrawLegend(HDC dc, const RECT& rect, double scale) {
-  if (!m_owner || !dc || m_owner->GetChannelCount() < 2) return;
+  if (!m_owner || !dc || ChannelRange().size() < 2) return;
   const COLORREF background = m_owner->GetBackgroundColor();
   const double factor = IsDarkColor(background) ? 1.0 : 0.5;
   std::vector<std::pair<std::string, COLORREF>> entries;
-  for (int c : ShownChannels()) {
+  for (const auto& [c, curve] : RangeCurves()) {
     CSafeString name;
     m_owner->GetChannelName(c, &name);
     entries.emplace_back(static_cast<const char*>(name), m_owner->GetDisplayColor(c, factor));

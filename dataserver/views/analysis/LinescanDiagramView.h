@@ -16,6 +16,7 @@
 // its diagram, replaced at every build.
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "dataserver/views/analysis/StringMatrix.h"
@@ -53,8 +54,12 @@ class CLinescanDiagramView : public CRecordingView {
   void Rebuild();
   void UpdateCurveColors();
   BOOL GetDiagramExtent(RECT* rect);
+  // The channels the marker table and the legend speak of: a lambda stack
+  // shows one at a time, the one at the third slider (held to the channel
+  // count); any other recording all of them.
+  std::vector<int> ChannelRange() const;
   // The marker table's cells: a heading row, the distances, one row per
-  // switched-on channel with its curve's values.
+  // switched-on channel of the range with its curve's values.
   BOOL FillMarkerCells(CStringMatrix* cells);
   BOOL DrawMarkerTable(HDC dc, RECT* out, const RECT& area, BOOL measureOnly, double scale);
   BOOL MeasureLegend(RECT* rect, double scale);
@@ -89,6 +94,8 @@ class CLinescanDiagramView : public CRecordingView {
 
  private:
   std::vector<int> ShownChannels() const;
+  // The switched-on channels of the range, each with the index of its curve.
+  std::vector<std::pair<int, int>> RangeCurves() const;
   void ApplyMarkerMode();
   void InvalidateWhole();
 

@@ -71,11 +71,12 @@ class LinescanViewTest : public RecordingDocumentTest {
     CImageWindowPart::SetFactory(nullptr);
     RecordingDocumentTest::TearDown();
   }
-  void Open(int type, int channels, bool fill = true) {
+  void Open(int type, int channels, bool fill = true, bool spectral = false) {
     CImageDataStore* store = nullptr;
     ASSERT_EQ(document_.GetMainStore(&store), 1);
     const std::vector<int> types(static_cast<size_t>(channels), type);
     ASSERT_TRUE(store->Allocate(channels, kTimes, 1, 1, kSamples, types.data(), 0, nullptr));
+    store->SetSpectral(spectral ? TRUE : FALSE);
     store->SetVoxelSize(kVoxel, kVoxel, 1e-6);
     store->SetImageKind(2);
     for (int c = 0; fill && c < channels; ++c)
@@ -334,6 +335,43 @@ TEST_F(LinescanViewTest, TheMarkerTableReadsDistancesAndEachShownCurveAtBothMark
   EXPECT_EQ(pane->GetDiagram()->GetCursor1(), 30);
   ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdLinscanAutozoom, 0);
   EXPECT_EQ(pane->GetDiagram()->GetCursor2(), 10);
+}
+
+TEST_F(LinescanViewTest, ALambdaStackShowsNoLegendAndItsMarkerTableSpeaksOfTheThirdSlidersChannel) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 3, true, true));
+  ASSERT_NE(view_->Slice(), nullptr);
+  view_->Slice()->SetThirdSliderRange(0, 2);
+  view_->Slice()->SetThirdSliderPos(2);
+  ASSERT_NO_FATAL_FAILURE(ShowTime(4));
+  CLinescanDiagramView* pane = view_->GetDiagramPane();
+  EXPECT_EQ(pane->ChannelRange(), std::vector<int>{2});
+  ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), 3) << "every switched-on channel keeps its curve";
+  RECT legend{};
+  ASSERT_TRUE(pane->MeasureLegend(&legend, -1.0));
+  EXPECT_TRUE(::IsRectEmpty(&legend)) << "one channel at a time: no legend, no room for it";
+  DibCanvas canvas(600, 40, 24);
+  canvas.Fill(RGB(1, 2, 3));
+  pane->DrawLegend(canvas.Dc(), RECT{0, 0, 600, 40}, -1.0);
+  EXPECT_EQ(canvas.Count(0, 0, 600, 40, RGB(1, 2, 3)), 600 * 40) << "nothing drawn";
+  // The marker table's one channel row: channel 2 and its own curve.
+  view_->Bar()->SelectMarker1();
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdLinscanMarker1, 0);
+  pane->GetDiagram()->SetCursor1(30);
+  pane->GetDiagram()->SetCursor2(10);
+  CStringMatrix cells;
+  ASSERT_TRUE(pane->FillMarkerCells(&cells));
+  ASSERT_EQ(cells.Rows(), 3);
+  const std::vector<int> stored = Stored(2, 4);
+  EXPECT_EQ(cells.At(2, 0), "Intensity " + Name(2));
+  EXPECT_EQ(cells.At(2, 1), std::to_string(stored[30]) + " ");
+  EXPECT_EQ(cells.At(2, 2), std::to_string(stored[10]) + " ");
+  // Without the lambda stack the same recording has its legend again.
+  store_->SetSpectral(FALSE);
+  EXPECT_EQ(pane->ChannelRange(), (std::vector<int>{0, 1, 2}));
+  ASSERT_TRUE(pane->MeasureLegend(&legend, -1.0));
+  EXPECT_GT(legend.bottom, 0);
+  pane->DrawLegend(canvas.Dc(), RECT{0, 0, 600, 40}, -1.0);
+  EXPECT_LT(canvas.Count(0, 0, 600, 40, RGB(1, 2, 3)), 600 * 40);
 }
 
 TEST_F(LinescanViewTest, TheTableListsEveryPixelAndIsSavedWithItsZero) {
