@@ -271,7 +271,11 @@ void CHistogramAreaMeasureView::OnDeleteElements() {
 }
 
 BOOL CHistogramAreaMeasureView::OnOverlayEdited() {
+  // What an edit measures is RedrawOverlayChange's to say, by mode and size.
+  const BOOL repainting = m_strokeRepaint;
+  m_strokeRepaint = TRUE;
   const BOOL changed = CRecordingViewXY::OnOverlayEdited();
+  m_strokeRepaint = repainting;
   RedrawOverlayChange(changed);
   return changed;
 }
@@ -394,7 +398,14 @@ void CHistogramAreaMeasureView::RequestScatterMaskUpdate(BOOL post) {
 void CHistogramAreaMeasureView::AfterEdit(BOOL finished) {
   if (!m_owner || !finished) return;
   if (IsSingleChannelMode()) {
-    MeasureArea();
+    CHistogramDialogBar* bar = m_owner->Bar();
+    if (!bar || !bar->IsSingleChannelMask() || SectionPixels() <= kSynchronousMaskPixels) {
+      MeasureArea();
+    } else if (CImageDisplay* display = GetBoundDisplay(); display && bar->IsFloodFillTool()) {
+      // The ink of a large image is not measured within the gesture; a fill,
+      // which changed it, leaves the measurement to the next paint.
+      display->InvalidateAllBitmaps(display);
+    }
   } else if (CImageDataStore* store = QueryRecording()) {
     // Small images follow at once; large ones by a posted update, never skipped.
     const CImageGeometry& g = store->GetGeometry();
@@ -533,7 +544,8 @@ void CHistogramAreaMeasureView::OnDraw(CDC* dc) {
   BeginUpdate();
   UpdateDisplayMode();
   if (CImageDisplay* display = GetBoundDisplay();
-      display && IsSingleChannelMode() && (!display->IsDisplayValid() || !IsUserInterfaceThread()))
+      display && IsSingleChannelMode() && !m_strokeRepaint &&
+      (!display->IsDisplayValid() || !IsUserInterfaceThread()))
     MeasureArea(!m_owner->IsFollowingScan());
   const BOOL painting = m_painting;
   m_painting = TRUE;

@@ -541,6 +541,57 @@ TEST_F(HistogramScatterTest, AnImageRegionDragFollowsTheScatterMaskByTheImagesSi
   }
 }
 
+// In the ink mask mode an outline drawn in the image pane measures the ink
+// again at once on images up to 0x100000 pixels; on larger ones not within
+// the gesture.
+TEST_F(HistogramScatterTest, AnOutlineDrawnInTheInkMaskModeMeasuresAtOnceOnlyUpToAMillionPixels) {
+  struct Case {
+    int side;
+    bool atOnce;
+  } const cases[] = {{1024, true}, {1025, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, c.side, c.side));
+    store_->SetVoxelSize(2e-7, 3e-7, 1e-6);
+    CHistogramDialogBar* bar = view_->Bar();
+    bar->m_areaChannel = 0;
+    bar->m_lowThreshold = 50, bar->m_highThreshold = 200;
+    bar->m_main.PressButton(kCmdHistArea, TRUE);
+    Command(kCmdHistArea);
+    ClickMaskButton(true);
+    ASSERT_TRUE(bar->IsSingleChannelMask());
+    CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+    ::MoveWindow(pane->m_hWnd, 0, 0, 300, 300, TRUE);
+    ::RedrawWindow(pane->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    bar->m_drawing.PressButton(kCmdHistRectangle, TRUE);
+    Command(kCmdHistRectangle);
+    CVectorOverlay* overlay = view_->ImageOverlay();
+    ASSERT_NE(overlay->GetViewMapping(), nullptr);
+    POINT from{}, to{};
+    ASSERT_TRUE(overlay->GetViewMapping()->ImageToWindow(POINT{c.side / 10, c.side / 10}, &from));
+    ASSERT_TRUE(overlay->GetViewMapping()->ImageToWindow(POINT{c.side / 2, c.side / 2}, &to));
+    bar->SetStatistics(0, 0, 0);
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    ASSERT_EQ(overlay->GetElementCount(), 1);
+    // No ink: the whole image between the limits.
+    double n = 0, sum = 0;
+    for (int y = 0; y < c.side; ++y)
+      for (int x = 0; x < c.side; ++x)
+        if (A(x, y) >= 50 && A(x, y) <= 200) n += 1, sum += A(x, y);
+    const HistogramChannelStatistics st = bar->GetStatistics();
+    if (c.atOnce) {
+      EXPECT_NEAR(st.mean, sum / n, 1e-9);
+      EXPECT_NEAR(st.area, n * 2e-7 * 3e-7, 1e-18);
+    } else {
+      EXPECT_EQ(st.mean, 0.0) << "not measured within the gesture";
+      EXPECT_EQ(st.area, 0.0);
+    }
+    Renew();
+  }
+}
+
 // Channel 0 reads 100 over x 5..29, y 0..23, 150 over x 30..49, y 24..39 and
 // 20 (below the limits 50 .. 200) elsewhere.
 void WriteTwoPatches(CImageDataStore* store) {
