@@ -75,9 +75,16 @@ CSpectralDcvParameters::CSpectralDcvParameters() {
   m_channels[0].color = RGB(255, 0, 0);
   m_channels[1].color = RGB(0, 255, 0);
   m_channels[2].color = RGB(0, 0, 255);
+  // The options as the profile has them; the dye slots only on request.
+  LoadOptions();
 }
 
 void CSpectralDcvParameters::LoadFromProfile() {
+  LoadOptions();
+  LoadDyes();
+}
+
+void CSpectralDcvParameters::LoadOptions() {
   m_background = GetProfileLong(kSection, "Background", 0, -1, 1000);
   m_autoscale = GetProfileLong(kSection, "Autoscale", 0, 0, 1);
   m_residuals = GetProfileLong(kSection, "Residuals", 0, 0, 1);
@@ -87,6 +94,9 @@ void CSpectralDcvParameters::LoadFromProfile() {
   m_aceNumberChannels = GetProfileLong(kSection, "ACENumberChannels", 2, 2, 8);
   m_maskOver = GetProfileLong(kSection, "MaskOverexposured", 1, 0, 1);
   m_maskUnder = GetProfileLong(kSection, "MaskUnderexposured", 1, 0, 1);
+}
+
+void CSpectralDcvParameters::LoadDyes() {
   for (int i = 0; i < kMaxChannels; ++i) {
     SpectralDcvChannel& channel = m_channels[static_cast<size_t>(i)];
     CSafeString key, text;

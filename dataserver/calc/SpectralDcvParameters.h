@@ -41,11 +41,16 @@ class CSpectralDcvParameters {
   static constexpr char kSection[] = "SpectralDcv";
   static constexpr char kFileHeader[] = "Gorm Kvist KQV 770 - Linear unmixing parameter file";
 
+  // Reads the options from the profile, not the dye slots.
   CSpectralDcvParameters();
 
   // The options and the reference channels from the profile (missing
   // keys: the defaults; a channel entry that does not parse is skipped).
   void LoadFromProfile();
+  void LoadOptions();
+  // The dye slots alone ("Color%ld", "Enabled%ld", "Dye%ld",
+  // "Intensity%ld", "Wavelength%ld", numbered from 1).
+  void LoadDyes();
   // Writes every reference channel's entries ("Color%ld", "Enabled%ld",
   // "Dye%ld", "Intensity%ld", "Wavelength%ld"); the options are written by
   // their setters.

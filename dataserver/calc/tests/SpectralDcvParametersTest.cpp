@@ -349,6 +349,53 @@ TEST_F(UnmixingFileTest, ChannelsRoundTripThroughTheProfileAndListsEndAtTheFirst
   }
 }
 
+TEST_F(UnmixingFileTest, ANewSetReadsTheNineOptionsFromTheProfileButNotTheDyeSlots) {
+  app->SetRegistryKey("Yrel");
+  app->m_pszProfileName = "UnmixingProfileTest";
+  const char* section = CSpectralDcvParameters::kSection;
+  AfxGetApp()->WriteProfileString(section, nullptr, nullptr);
+  {
+    CSpectralDcvParameters empty;
+    EXPECT_EQ(empty.GetBackground(), 0);
+    EXPECT_EQ(empty.GetBackgroundIndex(), -1);
+    EXPECT_FALSE(empty.GetAutoscale());
+    EXPECT_FALSE(empty.GetResiduals());
+    EXPECT_FALSE(empty.GetIgnoreNeg());
+    EXPECT_FALSE(empty.GetAce());
+    EXPECT_EQ(empty.GetAceNumberChannels(), 2);
+    EXPECT_TRUE(empty.GetMaskOverexposured());
+    EXPECT_TRUE(empty.GetMaskUnderexposured());
+  }
+  WriteProfileLong(section, "Background", 3);
+  WriteProfileLong(section, "AskForBackground", 1);
+  WriteProfileLong(section, "Autoscale", 1);
+  WriteProfileLong(section, "Residuals", 1);
+  WriteProfileLong(section, "IgnoreNeg", 1);
+  WriteProfileLong(section, "ACE", 1);
+  WriteProfileLong(section, "ACENumberChannels", 12);  // past its range 2..8
+  WriteProfileLong(section, "MaskOverexposured", 0);
+  WriteProfileLong(section, "MaskUnderexposured", 0);
+  WriteProfileLong(section, "Enabled1", 1);
+  WriteProfileStringValue(section, "Dye1", "DAPI");
+  WriteProfileStringValue(section, "Intensity1", "1.0 0.5 ");
+  WriteProfileStringValue(section, "Wavelength1", "4.6e-7 4.7e-7 ");
+  CSpectralDcvParameters set;
+  EXPECT_EQ(set.GetBackground(), 3);
+  EXPECT_EQ(set.GetBackgroundIndex(), 3);
+  EXPECT_TRUE(set.GetAutoscale());
+  EXPECT_TRUE(set.GetResiduals());
+  EXPECT_TRUE(set.GetIgnoreNeg());
+  EXPECT_TRUE(set.GetAce());
+  EXPECT_EQ(set.GetAceNumberChannels(), 8) << "held to its range";
+  EXPECT_FALSE(set.GetMaskOverexposured());
+  EXPECT_FALSE(set.GetMaskUnderexposured());
+  EXPECT_FALSE(set.GetEnabled(0)) << "the dye slots wait for LoadDyes";
+  EXPECT_STREQ(set.Channel(0)->dye, "");
+  set.LoadDyes();
+  EXPECT_TRUE(set.HasSpectrum(0));
+  EXPECT_STREQ(set.Channel(0)->dye, "DAPI");
+}
+
 TEST_F(UnmixingFileTest, AProfileNumberingItsSlotsFromOneLoadsEachDyeIntoItsSlot) {
   app->SetRegistryKey("Yrel");
   app->m_pszProfileName = "UnmixingProfileTest";
