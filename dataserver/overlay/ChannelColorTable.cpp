@@ -107,7 +107,7 @@ int CChannelColorTable::Reset(int channelCount) {
 int CChannelColorTable::MakeUniqueChannelName(int channel, int prefixResource) {
   if (!Valid(channel)) return 0;
   CSafeString prefix;
-  if (prefixResource < 0 || !LoadModuleString(static_cast<UINT>(prefixResource), prefix)) prefix.Empty();
+  if (prefixResource < 0 || !LoadModuleString(static_cast<UINT>(prefixResource), prefix)) return 0;
   const std::string start(static_cast<const char*>(prefix));
   long largest = 0;
   {

@@ -38,7 +38,7 @@ class CChannelColorTable : public CCountedObject {
   void Clear();
   // Names the channel with the string resource `prefixResource` followed by
   // one more than the largest number any other channel's name carries
-  // behind that prefix.
+  // behind that prefix; 0, the name left, when the prefix cannot be loaded.
   int MakeUniqueChannelName(int channel, int prefixResource);
 
   // The colour-table block: malloc'd (the caller frees it), null on failure.

@@ -79,6 +79,15 @@ TEST_F(ColorTableTest, UniqueNamesCountOnlyPrefixAndNumber) {
   }
 }
 
+TEST_F(ColorTableTest, AUniqueNameWithAPrefixThatCannotBeLoadedIsRefused) {
+  table->SetChannelName(0, "1");
+  table->SetChannelName(3, "Cy5");
+  for (int missing : {-1, 0x7FFF0}) {
+    EXPECT_EQ(table->MakeUniqueChannelName(3, missing), 0) << missing;
+    EXPECT_EQ(NameOf(*table, 3), "Cy5") << missing;
+  }
+}
+
 TEST_F(ColorTableTest, TheBlockIsWrittenByteForByteAndDamageIsRefused) {
   table->SetChannelColor(1, 0x00FFFF);
   table->SetChannelName(0, "Gr\xC3\xBCn");  // UTF-8 in memory, Windows-1252 in the block
