@@ -108,7 +108,8 @@ BOOL CProfileTableView::BuildTable(BOOL silent) {
     if (axis) {
       CSafeString name;
       if (names) names->GetChannelName(name, c);
-      axis->SetRange(0, g.GetChannelDataType(c) == kImageType8Bit ? 256 : 4096);
+      // The recording's range, as the diagram shows it.
+      axis->SetRange(0, store->GetLargestDataType() == kImageType8Bit ? 256 : 4096);
       axis->SetTitleText((AnalysisText(kIntensityText) + " " + static_cast<const char*>(name)).c_str());
     }
     if (!add(axis, series)) built = lowMemory();

@@ -37,15 +37,17 @@ std::string Title(const CMeasurementTablePainter* painter, int column) {
 
 class ProfileTableViewTest : public PaneHostTest {
  protected:
-  void Open(double voxel, const std::vector<COLORREF>& colours) {
-    const std::vector<int> types(colours.size(), kImageType8Bit);
+  void Open(double voxel, const std::vector<COLORREF>& colours, std::vector<int> types = {}) {
+    types.resize(colours.size(), kImageType8Bit);
     ASSERT_TRUE(store_->Allocate(static_cast<int>(colours.size()), 1, 1, kH, kW, types.data(), 0, nullptr));
     store_->SetVoxelSize(voxel, voxel, 1e-6);
     for (int c = 0; c < static_cast<int>(colours.size()); ++c)
       for (int y = 0; y < kH; ++y) {
         std::vector<BYTE> row(kW);
-        for (int x = 0; x < kW; ++x) row[x] = static_cast<BYTE>(Value(c, y, x));
-        store_->WriteLine(c, 0, 0, y, kW, kImageType8Bit, row.data());
+        std::vector<WORD> words(kW);
+        for (int x = 0; x < kW; ++x) row[x] = static_cast<BYTE>(words[x] = static_cast<WORD>(Value(c, y, x)));
+        if (types[c] == kImageType8Bit) store_->WriteLine(c, 0, 0, y, kW, kImageType8Bit, row.data());
+        else store_->WriteLine(c, 0, 0, y, kW, types[c], words.data());
       }
     ASSERT_NO_FATAL_FAILURE(ColourChannels(colours));
     table_ = ShowPane<CProfileTableView>();
@@ -84,6 +86,18 @@ TEST_F(ProfileTableViewTest, ColumnsAreTheDistanceAndEveryShownChannel) {
   const size_t row = text.find("\r\n", text.find("\r\n") + 2) + 2;
   EXPECT_EQ(text.substr(row, text.find("\r\n", row) - row),
             "0.02\t" + std::to_string(Value(0, 4, 0)) + "\t" + std::to_string(Value(2, 4, 0)));
+}
+
+TEST_F(ProfileTableViewTest, EveryIntensityColumnSpansTheRecordingsRange) {
+  ASSERT_NO_FATAL_FAILURE(
+      Open(0.5e-6, {RGB(255, 0, 0), RGB(0, 255, 0)}, {kImageType8Bit, kImageType12Bit}));
+  const CDoublePoint knots[] = {{0, 4}, {kW, 4}};
+  table_->SetLine(kProfileOpenArrow, knots, 2);
+  CMeasurementTablePainter* painter = table_->GetPainter();
+  ASSERT_NE(painter, nullptr);
+  ASSERT_EQ(painter->GetColumnCount(), 3);
+  EXPECT_EQ(painter->GetColumnAxis(1)->GetFullMaximum(), 4096.0) << "an 8-bit channel of a 12-bit recording";
+  EXPECT_EQ(painter->GetColumnAxis(2)->GetFullMaximum(), 4096.0);
 }
 
 TEST_F(ProfileTableViewTest, DistanceDecimalsFollowTheVoxelSize) {
