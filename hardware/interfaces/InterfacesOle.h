@@ -4,7 +4,8 @@
 // too. The automation object is made with the interface object and lives as
 // long as clients hold it; the interface object detaches it when it goes, so
 // a client holding it afterwards gets E_FAIL from the object's own members
-// (the registry-wide members still answer).
+// and no object by position (the count, the names and lookups by name still
+// answer for the registry).
 #include "hardware/interfaces/Interfaces.h"
 #include "platform/com/Dispatch.h"
 
