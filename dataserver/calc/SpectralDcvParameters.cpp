@@ -19,6 +19,9 @@ namespace {
 
 constexpr DWORD kMsgUnmixingCannotRead = 4426;   // "\"%s\"\nUnable to read from property file."
 constexpr DWORD kMsgUnmixingCannotWrite = 4427;  // "\"%s\"\nUnable to write to property file."
+// The file mapping's own report of a file it cannot create: "%s\nCan not
+// open file." and the system's text.
+constexpr DWORD kMsgCannotOpenFile = 0x13100CA5u;
 
 BOOL ExchangeFlag(CParameterArchive& archive, const char* name, BOOL& flag) {
   LONG value = flag ? 1 : 0;
@@ -393,7 +396,7 @@ BOOL CSpectralDcvParameters::SaveFile(const char* path) {
   std::free(text);
   if (!saved) {
     yrel::platform::SetLastErrorFromErrno();
-    ReportSystemResourcesError(kMsgUnmixingCannotWrite, path);
+    ReportMessage(kMsgCannotOpenFile, path);
     return FALSE;
   }
   return TRUE;

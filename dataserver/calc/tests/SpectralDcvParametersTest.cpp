@@ -227,8 +227,8 @@ TEST_F(UnmixingFileTest, AFailedSaveKeepsThePreviousFile) {
   EXPECT_EQ(Read("kept.umx"), kExampleFile);
   const auto calls = yrel::platform::TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_NE(calls[0].text.find("\"C:\\UMX\\kept.umx\"\nUnable to write to property file."), std::string::npos)
-      << calls[0].text;
+  EXPECT_EQ(calls[0].text.find("C:\\UMX\\kept.umx\nCan not open file.\n"), 0u)
+      << "the file's own report, not the archive's: " << calls[0].text;
   fs::remove(Posix("kept.umx.part"));
 }
 
