@@ -120,7 +120,7 @@ TEST_F(InterfaceCollectionTest, EveryObjectAnswersForTheWholeRegistry) {
   ASSERT_TRUE(second);
   EXPECT_EQ(Text(&IInterfaces::strName, second), "COM1");
   item.Release();
-  ASSERT_EQ(null->pItem(CComVariant(long(4)), &item), S_OK);
+  ASSERT_EQ(null->pItem(CComVariant(LONG(4)), &item), S_OK);
   EXPECT_FALSE(item);
 }
 
