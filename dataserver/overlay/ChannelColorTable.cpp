@@ -109,7 +109,9 @@ int CChannelColorTable::MakeUniqueChannelName(int channel, int prefixResource) {
   CSafeString prefix;
   if (prefixResource < 0 || !LoadModuleString(static_cast<UINT>(prefixResource), prefix)) return 0;
   const std::string start(static_cast<const char*>(prefix));
+  // The largest number found, whatever its sign; none found names it 1.
   long largest = 0;
+  bool matched = false;
   {
     Hold hold(m_lock);
     for (int i = 0; i < static_cast<int>(m_names.size()); ++i) {
@@ -122,7 +124,8 @@ int CChannelColorTable::MakeUniqueChannelName(int channel, int prefixResource) {
       const char* digits = text.c_str() + start.size();
       const long number = std::strtol(digits, &end, 10);
       if (end == digits) continue;
-      if (number > largest) largest = number;
+      if (!matched || number > largest) largest = number;
+      matched = true;
     }
   }
   CSafeString name;

@@ -69,6 +69,7 @@ TEST_F(ColorTableTest, UniqueNamesCountOnlyPrefixAndNumber) {
       {"bare prefix and letters do not count", {"Chx", "Ch", "Ch2"}, "Ch3"},
       {"no match", {"GFP", "DAPI"}, "Ch1"},
       {"default names count too", {nullptr, nullptr, "Ch5"}, "Ch6"},
+      {"a negative number is the largest when alone", {"Ch-5", "GFP", "Ch-9"}, "Ch-4"},
   };
   for (const auto& c : cases) {
     table->Clear();
