@@ -398,14 +398,10 @@ void CHistogramAreaMeasureView::RequestScatterMaskUpdate(BOOL post) {
 void CHistogramAreaMeasureView::AfterEdit(BOOL finished) {
   if (!m_owner || !finished) return;
   if (IsSingleChannelMode()) {
+    // The ink of an image of more than 0x100000 pixels is not measured
+    // within the gesture.
     CHistogramDialogBar* bar = m_owner->Bar();
-    if (!bar || !bar->IsSingleChannelMask() || SectionPixels() <= kSynchronousMaskPixels) {
-      MeasureArea();
-    } else if (CImageDisplay* display = GetBoundDisplay(); display && bar->IsFloodFillTool()) {
-      // The ink of a large image is not measured within the gesture; a fill,
-      // which changed it, leaves the measurement to the next paint.
-      display->InvalidateAllBitmaps(display);
-    }
+    if (!bar || !bar->IsSingleChannelMask() || SectionPixels() <= kSynchronousMaskPixels) MeasureArea();
   } else if (CImageDataStore* store = QueryRecording()) {
     // Small images follow at once; large ones by a posted update, never skipped.
     const CImageGeometry& g = store->GetGeometry();
