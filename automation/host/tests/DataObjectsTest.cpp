@@ -7,7 +7,9 @@
 #include "automation/host/tests/DataFixture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <tuple>
 
 #include "automation/core/KqvMember.h"
 #include "automation/data/CoDarvoBeamSplitter.h"
@@ -17,6 +19,7 @@
 #include "automation/data/CoDarvoLaser.h"
 #include "automation/data/CoDarvoMarkers.h"
 #include "automation/data/DarvoItemProxies.h"
+#include "platform/com/DispatchTable.h"
 #include "platform/com/Utf16.h"
 #include "platform/vba/Apc.h"
 #include "automation/data/DarvoMruList.h"
@@ -512,6 +515,34 @@ TEST_F(DataObjects, NewLasersMarkersAndIlluminationChannelsTakeTheirDefaults) {
 }
 
 // ---- channel colours --------------------------------------------------------
+
+// Compiled clients call by slot: Count, Value get and put, AddNew, Remove,
+// ColorDialogBox from slot 7, whatever their DISPIDs.
+TEST(ChannelColorsTable, TheSlotsRunCountValueGetValuePutAddNewRemoveColorDialogBox) {
+  const auto& members = yrel::com::DispatchTableOf<IDarvoChannelColors>::Get().Members();
+  std::vector<std::tuple<std::string, DISPID, WORD>> slots;
+  for (const auto& m : members) slots.emplace_back(m.name, m.dispid, m.kind);
+  EXPECT_EQ(slots, (std::vector<std::tuple<std::string, DISPID, WORD>>{
+                       {"Count", 1, DISPATCH_METHOD},
+                       {"Value", 5, DISPATCH_PROPERTYGET},
+                       {"Value", 5, DISPATCH_PROPERTYPUT},
+                       {"AddNew", 2, DISPATCH_METHOD},
+                       {"Remove", 3, DISPATCH_METHOD},
+                       {"ColorDialogBox", 4, DISPATCH_METHOD}}));
+  // The slot a virtual member occupies (x86-64 C++ ABI: 1 + its byte offset in the table).
+  auto slot = [](auto member) {
+    std::ptrdiff_t words[2];
+    static_assert(sizeof member == sizeof words);
+    std::memcpy(words, &member, sizeof words);
+    return (words[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+  };
+  EXPECT_EQ(slot(&IDarvoChannelColors::Count), 7);
+  EXPECT_EQ(slot(&IDarvoChannelColors::get_Value), 8);
+  EXPECT_EQ(slot(&IDarvoChannelColors::put_Value), 9);
+  EXPECT_EQ(slot(&IDarvoChannelColors::AddNew), 10);
+  EXPECT_EQ(slot(&IDarvoChannelColors::Remove), 11);
+  EXPECT_EQ(slot(&IDarvoChannelColors::ColorDialogBox), 12);
+}
 
 // A macro counts, adds, changes by index and removes a colour through the engine.
 TEST_F(DataObjects, AMacroAddsChangesAndRemovesAChannelColourByLateBinding) {
