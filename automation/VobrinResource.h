@@ -37,8 +37,10 @@
 #define IDS_SETTINGS_SECTION 144
 #define IDS_PROJECT_FILE_PATH 145
 #define IDS_BOOT_FAILED 150
-#define IDS_BOOT_TITLE_HARDWARE 151
-#define IDS_BOOT_TITLE_OFFLINE 152
+#define IDS_LAST_Z_STEP_SIZE 151    // the step sizes' value names in the settings section
+#define IDS_LAST_XY_STEP_SIZE 152
+#define IDS_BOOT_TITLE_HARDWARE 153
+#define IDS_BOOT_TITLE_OFFLINE 154
 #define AFX_IDS_APP_TITLE 57344
 
 // Frames, menus and document templates.

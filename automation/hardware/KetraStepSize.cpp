@@ -8,20 +8,22 @@ namespace {
 CString Section() { return KqvLoadString(IDS_SETTINGS_SECTION, "Vobrin\\Settings"); }
 }  // namespace
 
-void CKqvStepSize::Load() { size_ = KqvReadRegistryDouble(Section(), valueName_); }
+CString CKqvStepSize::ValueName() const { return KqvLoadString(nameId_, valueName_); }
+
+void CKqvStepSize::Load() { size_ = KqvReadRegistryDouble(Section(), ValueName()); }
 
 bool CKqvStepSize::Set(double size) {
   if (!(size >= 0.0)) return false;
   size_ = size;
-  KqvWriteRegistryDouble(Section(), valueName_, size);
+  KqvWriteRegistryDouble(Section(), ValueName(), size);
   return true;
 }
 
 CKqvStepSize& CKqvStepSize::Z() {
-  static CKqvStepSize size("LastZStepSize");
+  static CKqvStepSize size(IDS_LAST_Z_STEP_SIZE, "LastZStepSize");
   return size;
 }
 CKqvStepSize& CKqvStepSize::XY() {
-  static CKqvStepSize size("LastXYStepSize");
+  static CKqvStepSize size(IDS_LAST_XY_STEP_SIZE, "LastXYStepSize");
   return size;
 }

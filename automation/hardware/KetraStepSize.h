@@ -9,7 +9,8 @@
 
 class CKqvStepSize {
  public:
-  constexpr explicit CKqvStepSize(const char* valueName) : valueName_(valueName) {}
+  // The value name is string resource nameId, valueName when the resource is missing.
+  constexpr CKqvStepSize(UINT nameId, const char* valueName) : nameId_(nameId), valueName_(valueName) {}
   double Get() const { return size_; }
   void Reset() { size_ = 10.0; }
   // The stored value (0.0 when missing or unreadable).
@@ -21,6 +22,9 @@ class CKqvStepSize {
   static CKqvStepSize& XY();
 
  private:
+  CString ValueName() const;
+
+  UINT nameId_;
   const char* valueName_;
   double size_ = 10.0;
 };

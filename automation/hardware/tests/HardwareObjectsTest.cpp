@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "automation/core/KqvMember.h"
+#include "automation/core/KqvStrings.h"
 #include "automation/core/SettingsRegistry.h"
 #include "automation/hardware/CoAmplifiers.h"
 #include "automation/hardware/CoAomDrv.h"
@@ -1370,6 +1371,20 @@ TEST_F(HardwareObjectsOnTheDouble, AWavelengthReachesThePinholeAsWholeNanometres
   server.ClearCalls();
   Put(pinholes, 23, {CComVariant(150.0)});
   EXPECT_EQ(CallsTo(pinhole), std::vector<std::string>{"put_dXPositionmm(0.15)"});
+}
+
+}  // namespace
+
+namespace {
+
+// The step sizes' section and value names are the host's string resources,
+// as the settings and the user interface read them.
+TEST(HardwareStepSizeNames, TheSectionAndTheValueNamesAreTheirStringResources) {
+  const struct {
+    UINT id;
+    const char* text;
+  } strings[] = {{144, "Vobrin\\Settings"}, {151, "LastZStepSize"}, {152, "LastXYStepSize"}};
+  for (const auto& s : strings) EXPECT_EQ(KqvLoadString(s.id).str(), s.text) << s.id;
 }
 
 }  // namespace
