@@ -271,9 +271,11 @@ void CHistogramAreaMeasureView::OnDeleteElements() {
 }
 
 BOOL CHistogramAreaMeasureView::OnOverlayEdited() {
-  // What an edit measures is RedrawOverlayChange's to say, by mode and size.
+  // The ink of an image of more than 0x100000 pixels is not measured by the
+  // repaint of the edited strokes either.
   const BOOL repainting = m_strokeRepaint;
-  m_strokeRepaint = TRUE;
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  m_strokeRepaint = bar && bar->IsSingleChannelMask() && SectionPixels() > kSynchronousMaskPixels;
   const BOOL changed = CRecordingViewXY::OnOverlayEdited();
   m_strokeRepaint = repainting;
   RedrawOverlayChange(changed);

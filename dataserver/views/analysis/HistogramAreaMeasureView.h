@@ -123,7 +123,7 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   // A mouse message is being handled; the current one's edit was followed
   // up; the pane paints.
   BOOL m_inMouse = FALSE, m_followed = FALSE, m_painting = FALSE;
-  // While the base repaints edited strokes: the image is drawn again under
-  // them, which is no new computed image to measure.
+  // While the base repaints edited strokes over the ink of a large image:
+  // the image is drawn again under them, which is not measured.
   BOOL m_strokeRepaint = FALSE;
 };

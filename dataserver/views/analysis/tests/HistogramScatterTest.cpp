@@ -588,6 +588,23 @@ TEST_F(HistogramScatterTest, AnOutlineDrawnInTheInkMaskModeMeasuresAtOnceOnlyUpT
       EXPECT_EQ(st.mean, 0.0) << "not measured within the gesture";
       EXPECT_EQ(st.area, 0.0);
     }
+    // A fill inks inside the outline: the small image measures what the ink leaves.
+    bar->SelectFloodFill();
+    Command(kCmdHistFloodFill);
+    POINT inside{};
+    ASSERT_TRUE(overlay->GetViewMapping()->ImageToWindow(POINT{c.side / 4, c.side / 4}, &inside));
+    bar->SetStatistics(0, 0, 0);
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inside.x, inside.y));
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(inside.x, inside.y));
+    const CRowBuffer* ink = Display()->GetRowBuffer(0xe0);
+    ASSERT_EQ(ink->GetRows(), c.side);
+    double left = 0, kept = 0;
+    for (int y = 0; y < c.side; ++y)
+      for (int x = 0; x < c.side; ++x)
+        if (ink->GetRow(y)[x] == 0 && A(x, y) >= 50 && A(x, y) <= 200) left += 1, kept += A(x, y);
+    ASSERT_LT(left, n) << "the fill inked part of the image";
+    if (c.atOnce) EXPECT_NEAR(bar->GetStatistics().mean, kept / left, 1e-9) << "the pixels the ink leaves";
+    else EXPECT_EQ(bar->GetStatistics().mean, 0.0) << "not measured within the click";
     Renew();
   }
 }
