@@ -109,10 +109,11 @@ HRESULT CSurfaceSet::LoadFromSource(IUnknown* sourceObject, IUnknown* image) {
   if (!sourceObject || sourceObject->QueryInterface(IID_ISurfaceMeshData, reinterpret_cast<void**>(&data.p)) < 0 ||
       !data.p)
     return RecordError(E_INVALIDARG);
+  // An image that cannot be read refuses the load before the old meshes go.
+  if (!ComputeExtents(image)) return RecordError(E_INVALIDARG);
   delete m_meshes;
   m_meshes = nullptr;
   m_listsValid = 0;
-  if (!ComputeExtents(image)) return RecordError(E_INVALIDARG);
   LONG objects = 0;
   HRESULT hr = data.p->GetSurfaceCount(&objects);
   if (hr < 0) return RecordFailureOf(data.p, hr);
@@ -132,12 +133,12 @@ HRESULT CSurfaceSet::LoadFromSource(IUnknown* sourceObject, IUnknown* image) {
       if ((hr = data.p->GetArrayInfo(j, part, &primitives, &count)) < 0) return RecordFailureOf(data.p, hr);
       for (LONG first = 0; first < count; first += kChunk) {
         const LONG chunk = count - first < kChunk ? count - first : kChunk;
-        if ((hr = data.p->CopyRecords(&vertices[0].x, static_cast<LONG>(kChunk * sizeof(StripVertex)), j, part, first, chunk)) < 0) return RecordFailureOf(data.p, hr);
+        if ((hr = data.p->CopyRecords(&vertices[0].x, static_cast<LONG>(chunk * sizeof(StripVertex)), j, part, first, chunk)) < 0) return RecordFailureOf(data.p, hr);
         if ((hr = mesh.SetVertices(vertices.get(), part, first, chunk)) < 0) return hr;
       }
       for (LONG first = 0; first < primitives; first += kChunk) {
         const LONG chunk = primitives - first < kChunk ? primitives - first : kChunk;
-        if ((hr = data.p->CopyValues(lengths.get(), static_cast<LONG>(kChunk * sizeof(LONG)), j, part, first, chunk)) < 0) return RecordFailureOf(data.p, hr);
+        if ((hr = data.p->CopyValues(lengths.get(), static_cast<LONG>(chunk * sizeof(LONG)), j, part, first, chunk)) < 0) return RecordFailureOf(data.p, hr);
         if ((hr = mesh.SetPrimitiveLengths(lengths.get(), part, first, chunk)) < 0) return hr;
       }
     }

@@ -29,6 +29,7 @@ class FakeSurfaceSource final : public ISurfaceMeshData, public ISharedLock {
   struct Copy {
     std::string member;
     LONG kind, first, count;
+    LONG bytes;  // the destination's size as the caller gave it
   };
 
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
@@ -76,7 +77,7 @@ class FakeSurfaceSource final : public ISurfaceMeshData, public ISharedLock {
     return S_OK;
   }
   STDMETHODIMP CopyRecords(FLOAT* destination, LONG bytes, LONG surface, LONG kind, LONG first, LONG count) override {
-    copies.push_back(Copy{"CopyRecords", kind, first, count});
+    copies.push_back(Copy{"CopyRecords", kind, first, count, bytes});
     if (Fails("CopyRecords")) return failure;
     const Kind* k = KindOf(surface, kind);
     if (!k || !destination || first < 0 || count < 0 || static_cast<size_t>(first + count) * 6 > k->records.size() ||
@@ -86,7 +87,7 @@ class FakeSurfaceSource final : public ISurfaceMeshData, public ISharedLock {
     return S_OK;
   }
   STDMETHODIMP CopyValues(LONG* destination, LONG bytes, LONG surface, LONG kind, LONG first, LONG count) override {
-    copies.push_back(Copy{"CopyValues", kind, first, count});
+    copies.push_back(Copy{"CopyValues", kind, first, count, bytes});
     if (Fails("CopyValues")) return failure;
     const Kind* k = KindOf(surface, kind);
     if (!k || !destination || first < 0 || count < 0 || static_cast<size_t>(first + count) > k->values.size() ||

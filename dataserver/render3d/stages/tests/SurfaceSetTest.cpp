@@ -126,6 +126,12 @@ TEST_F(SurfaceSetTest, SurfacesAreLoadedInChunksOfAThousandUnderTheSourcesShared
   for (const auto& c : source->copies)
     if (c.member == "CopyRecords" && c.kind == 0) chunks.push_back(c.count);
   EXPECT_EQ(chunks, (std::vector<LONG>{1000, 1000, 500, 1000, 1000, 500}));
+  // Each read names the bytes of its own chunk: 24 a vertex, 4 a length.
+  std::vector<LONG> recordBytes, lengthBytes;
+  for (const auto& c : source->copies)
+    if (c.kind == 0) (c.member == "CopyRecords" ? recordBytes : lengthBytes).push_back(c.bytes);
+  EXPECT_EQ(recordBytes, (std::vector<LONG>{24000, 24000, 12000, 24000, 24000, 12000}));
+  EXPECT_EQ(lengthBytes, (std::vector<LONG>{4000, 1000, 4000, 1000}));
   LONG meshes = 0, primitives = 0, vertices = 0;
   ASSERT_EQ(set.GetMeshCount(&meshes), S_OK);
   EXPECT_EQ(meshes, 2);
@@ -182,6 +188,34 @@ TEST_F(SurfaceSetTest, AFailingSourceOrOneWithoutSurfacesLeavesNoMeshes) {
       << "no surface interface";
   device->Release();
   ClearRecordedError();
+}
+
+TEST_F(SurfaceSetTest, ARefusedLoadKeepsTheMeshesItFound) {
+  FakeSurfaceSource* source = Source(1, 30, 10);
+  auto* device = new FakeRenderDevice;  // offers no surfaces
+  struct Case {
+    const char* what;
+    IUnknown* source;
+    IUnknown* image;
+  };
+  const Case cases[] = {{"no source", nullptr, Image()},
+                        {"no surface interface", static_cast<IRenderDevice*>(device), Image()},
+                        {"an image that cannot be read", static_cast<ISurfaceMeshData*>(source), nullptr}};
+  for (const Case& c : cases) {
+    CSurfaceSet set;
+    ASSERT_EQ(set.BuildFromImage(Image(), nullptr, Settings(200)), S_OK);
+    const double width = set.GetExtents()[0];
+    ClearRecordedError();
+    EXPECT_EQ(set.LoadFromSource(c.source, c.image), E_INVALIDARG) << c.what;
+    LONG meshes = -1;
+    ASSERT_EQ(set.GetMeshCount(&meshes), S_OK);
+    EXPECT_EQ(meshes, 2) << c.what;
+    EXPECT_EQ(set.GetExtents()[0], width) << c.what;
+  }
+  EXPECT_TRUE(source->copies.empty()) << "nothing is read from a refused source";
+  ClearRecordedError();
+  device->Release();
+  source->Release();
 }
 
 TEST_F(SurfaceSetTest, AnAssignedCopyCarriesTheMeshesTheirTotalsAndTheExtents) {
