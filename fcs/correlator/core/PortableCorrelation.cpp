@@ -122,8 +122,10 @@ void PortableCorrelation::Assemble() {
           ? static_cast<long double>(linear_.Time()) / (static_cast<long double>(linear_.PhotonsA()) * linear_.PhotonsB())
           : 0.0L;
   const auto& counters = linear_.Counters();
+  // Counter d (pairs at d ticks) is shown at (d + 1) ticks, so that the last
+  // linear channel lies at N ticks, where the first multiple-tau one replaces it.
   for (uint32_t d = 0; d < n && d < size; ++d) {
-    lagTimes_[d] = d / f;
+    lagTimes_[d] = (d + 1) / f;
     values_[d] = static_cast<double>(norm * counters[d]);
   }
   const int valid = multipleTau_.ValidStages();

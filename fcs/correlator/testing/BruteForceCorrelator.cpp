@@ -113,7 +113,7 @@ Curve BruteForceCorrelator::PortableGrid(const std::vector<uint64_t>& a, const s
   }
   const double norm = na > 0 && nb > 0 ? time / (na * nb) : 0;
   for (uint32_t d = 0; d < n; ++d) {
-    c.lagTimes.push_back(d / f);
+    c.lagTimes.push_back((d + 1) / f);
     c.values.push_back(norm * static_cast<double>(s[d]));
   }
   // Bin k holds (k N, (k + 1) N]; the bin of the newest photon is still open.

@@ -18,7 +18,8 @@ class BruteForceCorrelator {
   // Packed-engine grid: lags of 1..16 bins of 4 ticks, then per stage s lags
   // of 9..16 bins of 8 * 2^s ticks. b is empty for auto correlation.
   static Curve PackedGrid(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b, int stages, double f);
-  // Portable-engine grid: lags of 0..N-1 ticks, then bins of N ticks
+  // Portable-engine grid: the pairs at 0..N-1 ticks shown at lags of 1..N
+  // ticks, then bins of N ticks
   // (stage 0 lags 1..4, further stages lags 3 and 4).
   static Curve PortableGrid(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b, uint32_t channels,
                             int stages, double f);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -269,7 +270,7 @@ TEST(MmxCorrelation, CutAfterAShortStretchKeepsTheStageAsBefore) {
   EXPECT_EQ(mmx->FirstStage()->Sums()[0], g0);
 }
 
-TEST(PortableCorrelation, TwentyMegahertzGivesNinetyNineLinearChannelsAtLagDOverF) {
+TEST(PortableCorrelation, TwentyMegahertzGivesNinetyNineLinearChannelsAtLagsOneToNinetyNineTicks) {
   auto e = MakeEngine(false, false, 0);
   const auto a = PhotonGenerator::Poisson(1e6, 0.01, kFrequency, 7);
   Feed(*e, a, {}, 1000);
@@ -278,8 +279,21 @@ TEST(PortableCorrelation, TwentyMegahertzGivesNinetyNineLinearChannelsAtLagDOver
   EXPECT_EQ(size, 99u);
   const auto c = ReadCurve(*e);
   ASSERT_EQ(c.values.size(), 98u);  // the last linear channel is not reported without stages
-  for (size_t d = 0; d < c.values.size(); ++d) EXPECT_DOUBLE_EQ(c.lagTimes[d], d / double(kFrequency));
-  EXPECT_EQ(c.values[0], 0.0);
+  for (size_t d = 0; d < c.values.size(); ++d) EXPECT_DOUBLE_EQ(c.lagTimes[d], (d + 1) / double(kFrequency));
+  EXPECT_EQ(c.values[0], 0.0) << "no interval is 0";
+}
+
+TEST(PortableCorrelation, TheFirstMultipleTauChannelTakesTheLastLinearOnesPlaceAtNTicks) {
+  auto e = MakeEngine(false, false, 3);
+  const auto a = PhotonGenerator::Poisson(1e6, 0.01, kFrequency, 11);
+  Feed(*e, a, {}, 1000);
+  const auto c = ReadCurve(*e);
+  ASSERT_EQ(c.values.size(), 99u + (2 * 3 + 2) - 1);
+  EXPECT_DOUBLE_EQ(c.lagTimes[97], 98 / double(kFrequency)) << "the last linear channel shown";
+  // Stage 0 at 1..4 bins of 99 ticks, stages 1 and 2 at 3 and 4 of their bins.
+  const double bin = 99 / double(kFrequency);
+  const double want[] = {bin, 2 * bin, 3 * bin, 4 * bin, 6 * bin, 8 * bin, 12 * bin, 16 * bin};
+  for (size_t k = 0; k < std::size(want); ++k) EXPECT_DOUBLE_EQ(c.lagTimes[98 + k], want[k]) << "channel " << 98 + k;
 }
 
 TEST(PortableCorrelation, ThresholdAboveTenMillisecondsIsRefused) {
