@@ -9,7 +9,8 @@
 // Creates every folder of the path; a last component without a trailing
 // backslash counts as a file name. TRUE when the folder exists afterwards;
 // else "Can not create directory \"%s\"." (the display server's 28775)
-// unless silent. CreateDirectoryPath with the display server's messages.
+// with the folder (drive and directory, no trailing backslash) unless
+// silent.
 BOOL CreateFolderPath(const char* path, BOOL silent);
 // Replaces the text by its absolute form (at most 260 characters); FALSE
 // when that does not fit or memory runs out.

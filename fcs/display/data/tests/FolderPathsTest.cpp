@@ -57,6 +57,27 @@ TEST_F(FolderPaths, AFolderThatCannotBeMadeIsReportedUnlessSilent) {
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
 }
 
+TEST_F(FolderPaths, TheMessageNamesTheFolderWithoutItsTrailingBackslashOrFileName) {
+  ASSERT_TRUE(CreateFolderPath("C:\\Paths5\\", FALSE));
+  FILE* file = std::fopen(Posix("Paths5/taken").c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  const struct {
+    const char* path;
+    const char* text;
+  } cases[] = {
+      {"C:\\Paths5\\taken\\inner\\", "Can not create directory \"C:\\Paths5\\taken\\inner\"."},
+      {"C:\\Paths5\\taken\\inner\\run.fcs", "Can not create directory \"C:\\Paths5\\taken\\inner\"."},
+      {"C:\\Paths5\\taken\\a\\b\\", "Can not create directory \"C:\\Paths5\\taken\\a\\b\"."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(CreateFolderPath(c.path, FALSE)) << c.path;
+    const auto calls = yrel::platform::TakeUiCalls();
+    ASSERT_EQ(calls.size(), 1u) << c.path;
+    EXPECT_EQ(calls[0].text, c.text);
+  }
+}
+
 TEST_F(FolderPaths, AFolderCanBeEnteredWhenTheWholePathIsOne) {
   ASSERT_TRUE(CreateFolderPath("C:\\Paths4\\inside\\", FALSE));
   EXPECT_TRUE(FolderPathExists("C:\\Paths4\\inside"));
