@@ -39,7 +39,8 @@ HRESULT PortableCorrelation::SetMultipleTauSteps(int steps) {
 HRESULT PortableCorrelation::SetMultipleTauThreshold(float seconds) {
   if (!(seconds <= 0.01f)) return CORRELIX_E_MULTIPLE_TAU_THRESHOLD;
   std::lock_guard<std::mutex> hold(lock_);
-  if (configured_) return CORRELIX_E_FATAL;
+  // The channel count follows from the threshold: fixed once counters exist.
+  if (!linear_.Counters().empty()) return CORRELIX_E_FATAL;
   threshold_ = seconds;
   return S_OK;
 }

@@ -302,6 +302,22 @@ TEST(PortableCorrelation, ThresholdAboveTenMillisecondsIsRefused) {
   EXPECT_EQ(e.SetMultipleTauThreshold(0.01f), S_OK);
 }
 
+TEST(PortableCorrelation, TheThresholdIsFixedOnceTheLinearCountersExist) {
+  PortableCorrelation e;
+  EXPECT_EQ(e.SetMultipleTauThreshold(kThreshold), S_OK) << "no counters yet";
+  EXPECT_EQ(e.SetMultipleTauThreshold(kThreshold), S_OK);
+  ASSERT_EQ(e.SetOscillatorFrequency(kFrequency), S_OK);
+  ASSERT_EQ(e.Reset(), S_OK);  // makes the counters
+  ASSERT_EQ(e.Linear().Channels(), 99u);
+  EXPECT_EQ(e.SetMultipleTauThreshold(1e-5f), HRESULT(0x8000F001));
+  // A new frequency or cross-correlation flag leaves the counters in place.
+  ASSERT_EQ(e.SetOscillatorFrequency(10e6f), S_OK);
+  EXPECT_EQ(e.SetMultipleTauThreshold(1e-5f), HRESULT(0x8000F001));
+  ASSERT_EQ(e.SetCrossCorrelation(true), S_OK);
+  EXPECT_EQ(e.SetMultipleTauThreshold(1e-5f), HRESULT(0x8000F001));
+  EXPECT_EQ(e.SetMultipleTauThreshold(0.02f), HRESULT(0x8000F004)) << "the range is checked first";
+}
+
 TEST(PortableCorrelation, WithoutFrequencyProcessAndSizeFail) {
   PortableCorrelation e;
   const uint32_t a[] = {5};
