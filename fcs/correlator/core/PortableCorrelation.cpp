@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "interfaces/correlator/Correlix.h"
 
@@ -32,7 +33,15 @@ HRESULT PortableCorrelation::SetMultipleTauSteps(int steps) {
   if (steps < 0 || steps > 100) return CORRELIX_E_MULTIPLE_TAU_STEPS;
   std::lock_guard<std::mutex> hold(lock_);
   steps_ = steps;
-  configured_ = false;
+  // Only the multiple-tau part is rebuilt: the linear counters stay.
+  if (configured_) {
+    try {
+      multipleTau_.Configure(linear_.Channels(), steps_, cross_);
+    } catch (const std::bad_alloc&) {
+      configured_ = false;
+      return E_OUTOFMEMORY;
+    }
+  }
   return S_OK;
 }
 

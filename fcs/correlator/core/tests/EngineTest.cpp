@@ -318,6 +318,24 @@ TEST(PortableCorrelation, TheThresholdIsFixedOnceTheLinearCountersExist) {
   EXPECT_EQ(e.SetMultipleTauThreshold(0.02f), HRESULT(0x8000F004)) << "the range is checked first";
 }
 
+TEST(PortableCorrelation, NewStagesRebuildOnlyTheMultipleTauPartAndKeepTheLinearCounters) {
+  const auto a = PhotonGenerator::Poisson(1e6, 0.01, kFrequency, 5);
+  const size_t half = a.size() / 2;
+  const auto intervals = PhotonGenerator::Intervals(a);
+  auto steady = MakeEngine(false, false, 2);
+  auto changed = MakeEngine(false, false, 2);
+  auto* portable = static_cast<PortableCorrelation*>(changed.get());
+  ASSERT_EQ(steady->Process(intervals.data(), static_cast<uint32_t>(intervals.size()), nullptr, 0), S_OK);
+  ASSERT_EQ(changed->Process(intervals.data(), static_cast<uint32_t>(half), nullptr, 0), S_OK);
+  ASSERT_EQ(changed->SetMultipleTauSteps(3), S_OK);
+  EXPECT_EQ(portable->MultipleTau().Stages().size(), 3u);
+  EXPECT_EQ(portable->MultipleTau().ValidStages(), 0) << "the new stages start empty";
+  ASSERT_EQ(changed->Process(intervals.data() + half, static_cast<uint32_t>(intervals.size() - half), nullptr, 0),
+            S_OK);
+  EXPECT_EQ(portable->Linear().Counters(), static_cast<PortableCorrelation*>(steady.get())->Linear().Counters());
+  EXPECT_EQ(portable->Linear().PhotonsA(), static_cast<PortableCorrelation*>(steady.get())->Linear().PhotonsA());
+}
+
 TEST(PortableCorrelation, WithoutFrequencyProcessAndSizeFail) {
   PortableCorrelation e;
   const uint32_t a[] = {5};
