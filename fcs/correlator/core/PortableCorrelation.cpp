@@ -25,6 +25,8 @@ void PortableCorrelation::Configure() {
 HRESULT PortableCorrelation::SetCrossCorrelation(bool cross) {
   std::lock_guard<std::mutex> hold(lock_);
   cross_ = cross;
+  // Both parts start afresh with the next block: the photons that the linear
+  // part keeps pending in one mode mean nothing in the other.
   configured_ = false;
   return S_OK;
 }
