@@ -14,7 +14,7 @@ namespace {
 
 using C = CCameraConfigDialog;
 constexpr DWORD kMsgConfigDialogInit = 3457, kMsgNoName = 3285, kMsgLoadMustExist = 3258,
-                kMsgDeleteMustExist = 3257, kMsgCannotDelete = 3253 | kMessageAppendSystemText;
+                kMsgDeleteMustExist = 3257;
 
 UINT EnsureConfigTemplate() {
   static const bool made = [] {
@@ -122,11 +122,9 @@ void CCameraConfigDialog::OnDelete() {
     ReportMessage(kMsgDeleteMustExist | kCategoryUserInput, static_cast<const char*>(name));
     return;
   }
-  if (!DeleteFileA(found->path)) {
-    ReportMessage(kMsgCannotDelete | kCategorySystemResources, static_cast<const char*>(found->path));
-    return;
-  }
-  if (FillList()) EndDialog(IDCANCEL);
+  // A file that will not go, or a list that cannot be read again, leaves the
+  // dialog open as it is; the user sees the name still listed.
+  if (DeleteFileA(found->path) && FillList()) EndDialog(IDCANCEL);
 }
 
 BOOL CCameraConfigDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {

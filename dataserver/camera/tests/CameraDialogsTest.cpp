@@ -138,6 +138,28 @@ TEST_F(CameraDialogsTest, DeletingRemovesTheListedFileAndEndsTheDialog) {
   EXPECT_EQ(boxes, std::vector<std::string>{"Configuration to delete must exist :\n\"Nothing\""});
 }
 
+TEST_F(CameraDialogsTest, AFileThatCannotBeDeletedKeepsTheDialogOpenWithoutAMessage) {
+  CCameraConfiguration stored;
+  stored.binning = 2;
+  ASSERT_TRUE(stored.Write("Gone", TRUE, TRUE));
+  std::vector<std::string> listedAfter;
+  Script([&](HWND dialog) {
+    // The file goes away behind the listed record's back.
+    DeleteFileA("C:\\DEZIREV\\Gone.ziz");
+    Type(dialog, "Gone");
+    Click(dialog, CCameraConfigDialog::kDelete);
+    listedAfter = Items(dialog, CCameraConfigDialog::kName);
+    Click(dialog, CCameraConfigDialog::kApply);  // still open: the listed record applies
+    return IDCANCEL;
+  });
+  CCameraConfiguration current;
+  CCameraConfigDialog config;
+  EXPECT_TRUE(config.Run(current)) << "the dialog stayed open for Apply";
+  EXPECT_EQ(current.binning, 2);
+  EXPECT_EQ(listedAfter, std::vector<std::string>{"Gone"});
+  EXPECT_EQ(boxes, std::vector<std::string>{});
+}
+
 // The camera dialog's owner: grabs are refused, the dialog is destroyed on removal.
 class NoGrabs : public ICameraDialogOperations {
  public:
