@@ -9,6 +9,9 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/FileApi.h"
+#include "platform/base/KernelObject.h"
+#include "platform/base/LastError.h"
 #include "platform/base/PathLayer.h"
 
 namespace {
@@ -104,10 +107,19 @@ BOOL CPaletteFile::Save(CChannelLookupTables* source) {
   } catch (const std::bad_alloc&) {
     return ReportMessage(kMsgLowOnMemory), FALSE;
   }
+  // The file must open for reading and writing (made when missing) before
+  // the bytes go in whole beside it and replace it.
+  HANDLE probe = CreateFileA(m_path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return ReportMessage(kMsgCannotOpen, m_path.c_str()), FALSE;
+  const bool made = GetLastError() != ERROR_ALREADY_EXISTS;
+  CloseHandle(probe);
   std::string posix;
   yrel::platform::ToPosixPath(m_path.c_str(), posix);
-  if (!yrel::platform::WriteFileAtomically(posix, bytes.data(), bytes.size()))
+  if (!yrel::platform::WriteFileAtomically(posix, bytes.data(), bytes.size())) {
+    if (made) DeleteFileA(m_path.c_str());
     return ReportMessage(kMsgCannotWrite, m_path.c_str()), FALSE;
+  }
   return TRUE;
 }
 

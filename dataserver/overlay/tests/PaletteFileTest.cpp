@@ -157,13 +157,14 @@ TEST_F(PaletteFileTest, SaveWritesTheCurrentFormAtomicallyAndReadsBack) {
   }
   read->DropUse();
 
-  // A save that cannot be written is reported and leaves the old file.
+  // A file that cannot be opened for writing is reported as such.
   CPaletteFile nowhere;
-  nowhere.SetPath((yrel::testing::TestHome() + "/no such folder/x.lut").c_str());
+  const std::string nowherePath = yrel::testing::TestHome() + "/no such folder/x.lut";
+  nowhere.SetPath(nowherePath.c_str());
   EXPECT_FALSE(nowhere.Save(tables));
   const auto calls = yrel::platform::TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_NE(calls[0].text.find("Unable to write to color palette file."), std::string::npos) << calls[0].text;
+  EXPECT_EQ(calls[0].text, nowherePath + "\nCan not open file.\nThe system cannot find the path specified.\r\n");
   EXPECT_FALSE(CPaletteFile().Save(tables));
 }
 
