@@ -52,7 +52,11 @@ BOOL CPaletteFile::Load(CChannelLookupTables* target, bool silent) {
   std::string posix;
   yrel::platform::ToPosixPath(m_path.c_str(), posix);
   std::ifstream in(posix, std::ios::binary);
-  if (!in) return ReportMessage(kMsgCannotOpen | quiet, m_path.c_str()), FALSE;
+  if (!in) {
+    // The message appends the system's reason, which the stream left in errno.
+    yrel::platform::SetLastErrorFromErrno();
+    return ReportMessage(kMsgCannotOpen | quiet, m_path.c_str()), FALSE;
+  }
   std::vector<BYTE> bytes;
   try {
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

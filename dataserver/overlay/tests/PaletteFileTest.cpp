@@ -12,6 +12,7 @@
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/PaletteFile.h"
+#include "platform/base/LastError.h"
 #include "platform/testing/TestHome.h"
 
 namespace {
@@ -121,6 +122,15 @@ TEST_F(PaletteFileTest, BothFormsLoadAndDamagedFilesAreRefused) {
   CPaletteFile missing;
   EXPECT_FALSE(missing.Load(tables, false));
   EXPECT_EQ(yrel::platform::TakeUiCalls().size(), 1u) << "no path";
+  // A file that is not there: the path, the text and the system's reason.
+  SetLastError(0);
+  CPaletteFile absent;
+  const std::string absentPath = folder + "/absent.lut";
+  absent.SetPath(absentPath.c_str());
+  EXPECT_FALSE(absent.Load(tables, false));
+  const auto absentCalls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(absentCalls.size(), 1u);
+  EXPECT_EQ(absentCalls[0].text, absentPath + "\nCan not open file.\nThe system cannot find the file specified.\r\n");
 }
 
 TEST_F(PaletteFileTest, SaveWritesTheCurrentFormAtomicallyAndReadsBack) {
