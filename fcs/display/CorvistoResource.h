@@ -268,6 +268,8 @@
 #define IDS_FCS_BAR_LABEL_UNSUCCESSFUL_FIT 543
 #define IDS_FCS_BAR_LABEL_FIXED_PARAMETER 545
 #define IDS_FCS_BAR_OFF 434
+// The document frame's destroy command and its prompt.
+#define ID_FCS_FRAME_DESTROY 1147
 #define IDB_FCS_CORRELATION 6001
 #define IDB_FCS_FIT 6018
 #define IDB_FCS_COPY_ALL 6019

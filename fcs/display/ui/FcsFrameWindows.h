@@ -11,6 +11,7 @@
 // Owner: the framework (made by runtime class, deleted with its window).
 // Threads: the main thread.
 #include "dataserver/display/VbFrameWindow.h"
+#include "fcs/display/CorvistoResource.h"
 #include "platform/afx/MdiChildWnd.h"
 
 class CFrameWnd;
@@ -83,7 +84,7 @@ class CFcsFrameLink {
 class CFcsVbFrameWindow : public CVbFrameWindow {
   DECLARE_DYNCREATE(CFcsVbFrameWindow)
  public:
-  static constexpr UINT kDestroyCommand = 1147;
+  static constexpr UINT kDestroyCommand = ID_FCS_FRAME_DESTROY;
   CFcsVbFrameWindow() : CVbFrameWindow(kDestroyCommand) {}
   IFcsFrameDocument* GetFcsDocument() const { return m_link.GetDocument(); }
   UINT_PTR GetTimerId() const { return m_link.GetTimerId(); }

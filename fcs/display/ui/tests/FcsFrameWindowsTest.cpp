@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dataserver/display/FrameCommands.h"
+#include "dataserver/foundation/SafeString.h"
 #include "fcs/display/testing/FcsTestApp.h"
 #include "fcs/display/testing/TestHost.h"
 #include "fcs/display/ui/FcsFrameWindows.h"
@@ -180,6 +181,12 @@ TEST_F(FcsFrameWindows, DestructionSendsTheCommandThenReleasesJobsThenViews) {
   const std::vector<std::string> expected{"destroy command 1147", "release jobs", "detach", "view destroyed"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(document.view, nullptr);
+}
+
+TEST_F(FcsFrameWindows, TheDestroyCommandCarriesItsPrompt) {
+  CSafeString prompt;
+  prompt.LoadString(CFcsVbFrameWindow::kDestroyCommand);
+  EXPECT_STREQ(prompt, "Frame Destroy");
 }
 
 TEST_F(FcsFrameWindows, ActivationMakesTheDocumentCurrent) {
