@@ -238,14 +238,14 @@ std::string CCmdFocusStativF::SearchLowerEnd(EndSearch& search) {
   if (status & 4) {
     if (!SendIfAccessible("ZIV" + std::to_string(speed) + "\r")) return "Go";
     std::string failure = PollSwitch(false, kLeaveSwitchMs, "timeout");
-    if (failure.empty() || failure == "timeout") StopFoc();
+    if (failure.empty()) StopFoc();
     if (!SendIfAccessible("ZS\r")) return "Stop";
     if (!failure.empty()) return failure;
   }
   // Down onto the switch.
   if (!SendIfAccessible("ZIV" + std::to_string(-speed) + "\r")) return "Go";
   std::string failure = PollSwitch(true, kFindSwitchMs, "timeout");
-  if (failure.empty() || failure == "timeout") StopFoc();
+  if (failure.empty()) StopFoc();
   if (!SendIfAccessible("ZS\r")) return "Stop";
   if (!failure.empty()) return failure;
   if (!GetStatus(status)) return "GetStatus";

@@ -178,6 +178,28 @@ TEST_F(FocusEndTest, FailuresRestoreTheDriveAndReturnToTheStart) {
   }
 }
 
+TEST_F(FocusEndTest, ASwitchThatNeverReleasesIsStoppedOnceAndTheFocusSentBack) {
+  drive().SetPosition(400);
+  drive().SetSwitchStuck(true);
+  double end = 0;
+  EXPECT_FALSE(testing::RunWithClock(*clock, [&] { return focus->FindLowerEndWait(end); }).first);
+  drive().SetSwitchStuck(false);
+  EXPECT_TRUE(errors.Contains("timeout (reported by FindEndPos ()"));
+  // After the way up: the search's own stop, the stop of the failure, then the move back.
+  std::vector<std::string> moves;
+  bool up = false;
+  for (const std::string& text : TakeSent()) {
+    up = up || text == "APZIV1";
+    if (up && (text.rfind("APZIV", 0) == 0 || text == "APZS" || text.rfind("APZT", 0) == 0)) moves.push_back(text);
+  }
+  ASSERT_EQ(moves.size(), 4u);
+  EXPECT_EQ(moves[0], "APZIV1");
+  EXPECT_EQ(moves[1], "APZS");
+  EXPECT_EQ(moves[2], "APZS");
+  EXPECT_EQ(moves[3].rfind("APZT", 0), 0u);
+  EXPECT_EQ(drive().Position(), 400);
+}
+
 TEST_F(FocusEndTest, RefusedRequests) {
   ASSERT_TRUE(focus->FindLowerEndStart());
   EXPECT_FALSE(focus->FindLowerEndStart());
