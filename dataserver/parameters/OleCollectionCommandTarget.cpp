@@ -115,18 +115,19 @@ COleCollectionCommandTarget* COleCollectionCommandTarget::Assign(const COleColle
   RemoveAll();
   if (source == nullptr || source == this) return this;
   Lock();
-  for (const COleAndDatabaseCommandTarget* from : source->m_items) {
-    if (from == nullptr) {
-      m_items.push_back(nullptr);
-      continue;
-    }
+  // Count and positions are the source's from the start; a copy that stops
+  // leaves the entries after it empty.
+  m_items.assign(source->m_items.size(), nullptr);
+  for (size_t i = 0; i < source->m_items.size(); ++i) {
+    const COleAndDatabaseCommandTarget* from = source->m_items[i];
+    if (from == nullptr) continue;
     COleAndDatabaseCommandTarget* item = CreateItem();
     if (item == nullptr) {
       ReportMessage(kMsgLowOnMemory);
       break;
     }
     item->Assign(from);
-    m_items.push_back(item);
+    m_items[i] = item;
   }
   Unlock();
   return this;

@@ -30,7 +30,15 @@ BOOL ClearByteArrayVariant(VARIANT* variant) {
 
 BYTE* TakeByteArray(VARIANT* variant, long* length, BOOL destroy) {
   if (length) *length = 0;
-  if (variant == nullptr || variant->vt != (VT_ARRAY | VT_UI1)) return nullptr;
+  if (variant == nullptr) return nullptr;
+  if (variant->vt != (VT_ARRAY | VT_UI1)) {
+    // An array of another type is destroyed like a refused byte array.
+    if ((variant->vt & VT_ARRAY) && !(variant->vt & VT_BYREF)) {
+      VariantClear(variant);
+      variant->parray = nullptr;
+    }
+    return nullptr;
+  }
   SAFEARRAY* array = variant->parray;
   BYTE* block = nullptr;
   LONG lower = 0, upper = -1;

@@ -8,6 +8,8 @@
 #include "dataserver/parameters/OleTimer.h"
 #include "dataserver/parameters/OleTimers.h"
 #include "dataserver/parameters/tests/ParameterTreeSupport.h"
+#include "dataserver/foundation/DarvoApp.h"
+#include "platform/win/UiService.h"
 
 using yrel::scan::testing::FakeOldRastrion;
 
@@ -194,6 +196,18 @@ TEST_F(ParameterCollection, ValuesTheScanControllerCorrectsComeBack) {
   EXPECT_EQ(timer->GetTimeInterval(), 0.5);
 }
 
+TEST_F(ParameterCollection, ARecordTheScanControllerRefusesIsStillReadBack) {
+  COleTimer* timer = AddTimer();
+  controller.failing.insert("TimerSet");
+  controller.calls.clear();
+  timer->SetTimeInterval(2.5);
+  EXPECT_EQ(controller.calls, (std::vector<std::string>{"TimerSet(0)", "TimerGet(0)"}));
+  EXPECT_EQ(timer->GetTimeInterval(), 0.0) << "the value the scan controller holds comes back";
+  EXPECT_TRUE(timer->SendToHardware());
+  controller.failing.insert("TimerGet");
+  EXPECT_TRUE(timer->SendToHardware()) << "the send does not judge the read either";
+}
+
 TEST_F(ParameterCollection, HardwareLockHoldsChangesUntilItsRelease) {
   COleTimer* timer = AddTimer();
   COleTimer* other = AddTimer();
@@ -224,6 +238,32 @@ TEST_F(ParameterCollection, AssignCopiesCountPositionsAndValuesWithoutSending) {
   EXPECT_EQ(copy.m_items[1], nullptr);
   EXPECT_STREQ(static_cast<COleTimer*>(copy.GetItemAt(2))->GetName(), "Two");
   EXPECT_NE(copy.GetItemAt(0), timers.GetItemAt(0));
+  timers.m_items.erase(timers.m_items.begin() + 1);
+}
+
+// A timer collection that can make only `left` more items.
+class RationedTimers : public Open<COleTimers> {
+ public:
+  COleAndDatabaseCommandTarget* CreateItem() override { return left-- > 0 ? COleTimers::CreateItem() : nullptr; }
+  int left = 0;
+};
+
+TEST_F(ParameterCollection, AnAssignThatRunsOutOfItemsKeepsTheSourcesCountAndSaysSo) {
+  CDarvoApp app;  // the program that shows the report
+  AddTimer()->SetName("One");
+  AddTimer()->SetName("Two");
+  timers.m_items.insert(timers.m_items.begin() + 1, nullptr);  // [One, null, Two]
+  RationedTimers copy;
+  copy.left = 1;
+  yrel::platform::TakeUiCalls();
+  copy.Assign(&timers);
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "System is low on memory.");
+  ASSERT_EQ(copy.GetCount(), 3) << "count and positions are the source's";
+  EXPECT_STREQ(static_cast<COleTimer*>(copy.GetItemAt(0))->GetName(), "One");
+  EXPECT_EQ(copy.m_items[1], nullptr);
+  EXPECT_EQ(copy.m_items[2], nullptr) << "the copy stopped where the item could not be made";
   timers.m_items.erase(timers.m_items.begin() + 1);
 }
 

@@ -49,6 +49,15 @@ TEST(RecordVariant, OnlyAOneDimensionalByteArrayFromZeroIsTaken) {
   v.parray = shifted;
   EXPECT_EQ(TakeByteArray(&v, &length, FALSE), nullptr);
   EXPECT_EQ(v.vt, VT_EMPTY) << "a refused array is destroyed";
+
+  VARIANT longs;
+  VariantInit(&longs);
+  longs.vt = VT_ARRAY | VT_I4;
+  longs.parray = SafeArrayCreateVector(VT_I4, 0, 4);
+  ASSERT_NE(longs.parray, nullptr);
+  EXPECT_EQ(TakeByteArray(&longs, &length, FALSE), nullptr);
+  EXPECT_EQ(longs.vt, VT_EMPTY) << "an array of another type is destroyed too";
+  EXPECT_EQ(longs.parray, nullptr);
   EXPECT_FALSE(ClearByteArrayVariant(nullptr));
   EXPECT_FALSE(MakeByteArrayVariant(&v, nullptr, 3));
 }
