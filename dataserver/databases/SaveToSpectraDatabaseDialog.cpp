@@ -273,14 +273,16 @@ void CSaveToSpectraDatabaseDialog::OnPaste() {
       all = false;
       break;
     }
+    BOOL arrived = TRUE;
     if (!m_names[i].IsEmpty()) {
-      if (!m_access->SaveDyeRecord(*m_clipboard[i], destination.c_str())) {
+      if (!m_access->SaveDyeRecord(*m_clipboard[i], destination.c_str(), &arrived)) {
         all = false;
         break;
       }
       m_access->LoadDyeTree();
     }
-    written[i] = true;
+    // A dye the user chose not to overwrite is done but did not arrive.
+    written[i] = arrived != FALSE;
   }
   if (!m_sourceFolders.empty()) {
     // A source folder goes only when everything in it arrived.

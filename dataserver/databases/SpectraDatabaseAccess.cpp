@@ -129,7 +129,8 @@ BOOL CSpectraDatabaseAccess::WriteDyeRecord(const CDyeSpectrumRecord& record, co
   return ok ? TRUE : FALSE;
 }
 
-BOOL CSpectraDatabaseAccess::SaveDyeRecord(const CDyeSpectrumRecord& record, const char* folder) {
+BOOL CSpectraDatabaseAccess::SaveDyeRecord(const CDyeSpectrumRecord& record, const char* folder, BOOL* written) {
+  if (written) *written = FALSE;
   if (!EnsureFolder(folder)) return FALSE;
   if (record.name.IsEmpty()) {
     ReportMessage(kMsgNoDyeName);
@@ -148,13 +149,16 @@ BOOL CSpectraDatabaseAccess::SaveDyeRecord(const CDyeSpectrumRecord& record, con
       ReportOutOfMemory();
       return FALSE;
     }
-    // No and Cancel both leave the dye as it was: nothing is saved.
-    if (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) return FALSE;
+    // No keeps the dye as it was and the save counts as done; Cancel stops.
+    const int answer = AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDNO) return TRUE;
+    if (answer != IDYES) return FALSE;
   }
   if (!WriteDyeRecord(record, folder)) {
     ReportMessage(kMsgCannotSaveSpectrum);
     return FALSE;
   }
+  if (written) *written = TRUE;
   return TRUE;
 }
 

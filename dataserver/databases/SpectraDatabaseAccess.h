@@ -26,10 +26,12 @@ class CSpectraDatabaseAccess {
   // MBS and objective; TRUE when all three succeeded.
   BOOL WriteDyeRecord(const CDyeSpectrumRecord& record, const char* folder);
   // Saves the record under its name in `folder` (made when missing). An
-  // empty name is reported. Over an existing dye the user is asked first;
-  // only Yes writes, and the new contents replace the old ones in one write,
-  // so a failed write keeps the old dye. FALSE whenever nothing was saved.
-  BOOL SaveDyeRecord(const CDyeSpectrumRecord& record, const char* folder);
+  // empty name is reported. Over an existing dye the user is asked first:
+  // Yes writes (the new contents replace the old ones in one write, so a
+  // failed write keeps the old dye), No keeps the old dye and counts as done
+  // (TRUE), Cancel gives FALSE. `written` (may be null) tells whether the
+  // record reached the database.
+  BOOL SaveDyeRecord(const CDyeSpectrumRecord& record, const char* folder, BOOL* written = nullptr);
   // Creates the folder when it is missing. No messages.
   BOOL EnsureFolder(const char* folder);
 
@@ -52,7 +54,9 @@ class CSpectraDatabaseAccess {
   // shown tree stays. Ends a pending cut display (greyed marks cleared).
   BOOL LoadDyeTree();
   // The same deletion for the entries of a selection; with `ask` the user
-  // confirms first (No deletes nothing). The tree is reloaded afterwards.
+  // confirms first (No deletes nothing, FALSE). The tree is reloaded
+  // afterwards; TRUE once confirmed, also when a failure stopped the
+  // deletion (what was deleted stays deleted, `done` counts it).
   BOOL DeleteEntries(const std::vector<CSafeString>& folders, const std::vector<CSafeString>& names,
                      const char* description, BOOL ask, long& done);
   // Renames the folder of `node`, then each sub-folder by its own full

@@ -7,6 +7,7 @@
 #include "dataserver/databases/SpectraDatabaseAccess.h"
 #include "platform/afx/WinApp.h"
 #include "platform/com/Bstr.h"
+#include "platform/win/WaitCursor.h"
 
 namespace {
 
@@ -76,10 +77,14 @@ BOOL CSpectraDatabaseAccess::DeleteEntries(const std::vector<CSafeString>& folde
     if (AfxMessageBox(question, MB_YESNO | MB_ICONWARNING) != IDYES) return FALSE;
     if (CWnd* owner = m_pTree->GetParent()) owner->UpdateWindow();
   }
-  const BOOL deleted = DeleteEntries(folders, names, done);
-  LoadDyeTree();
+  {
+    // The reload belongs to the deletion: the cursor comes back after it.
+    CWaitCursor wait;
+    DeleteEntries(folders, names, done);
+    LoadDyeTree();
+  }
   m_pTree->Invalidate(FALSE);
-  return deleted;
+  return TRUE;
 }
 
 BOOL CSpectraDatabaseAccess::RenameFolderTree(const CDyeTreeNode* node, const char* newPath) {

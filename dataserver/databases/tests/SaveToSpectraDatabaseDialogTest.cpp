@@ -213,6 +213,27 @@ TEST_F(SaveToSpectraDatabaseDialogTest, ACutKeepsTheEntriesThatWereNotWritten) {
   EXPECT_FALSE(DyeExists("Green", "EGFP"));
 }
 
+TEST_F(SaveToSpectraDatabaseDialogTest, APasteGoesOnAfterADyeTheUserKeeps) {
+  Dye("Green", "EGFP", "e");
+  Dye("Green", "FITC", "new");
+  Dye("Green", "GFP2", "g");
+  Dye("Red\\Green", "FITC", "old");
+  boxes = {IDNO};  // keep Red\Green\FITC
+  CSaveToSpectraDatabaseDialog dialog;
+  Run([&](HWND) {
+    Select(dialog.Tree(), "Green\\");
+    dialog.OnCut();
+    Select(dialog.Tree(), "Red\\");
+    dialog.OnPaste();
+    return IDOK;
+  });
+  ASSERT_TRUE(dialog.ShowManager(server.p));
+  EXPECT_EQ(Comment("Red\\Green", "FITC"), "old");
+  EXPECT_EQ(Comment("Red\\Green", "GFP2"), "g") << "the dye after the kept one arrives";
+  EXPECT_FALSE(DyeExists("Green", "GFP2"));
+  EXPECT_EQ(Comment("Green", "FITC"), "new") << "the kept one's source stays";
+}
+
 TEST_F(SaveToSpectraDatabaseDialogTest, FieldsOfTheCurrentDyeAreWrittenWhenTheyLoseTheFocus) {
   Dye("Green", "FITC", "old");
   CSaveToSpectraDatabaseDialog dialog;

@@ -176,12 +176,13 @@ TEST_F(SpectraDatabaseAccessTest, ADeletionRunsUnderTheWaitCursorAndGivesTheCurs
   yrel::platform::TakeUiCalls();
 }
 
-TEST_F(SpectraDatabaseAccessTest, SavingOverADyeWritesOnlyWhenTheUserSaysYes) {
+TEST_F(SpectraDatabaseAccessTest, SavingOverADyeWritesOnYesKeepsItOnNoAndStopsOnCancel) {
   struct Case {
     int answer;
-    BOOL saved;
+    BOOL saved;  // what the save answers: No counts as done
     const char* comment;
-  } cases[] = {{IDYES, TRUE, "new"}, {IDNO, FALSE, "old"}, {IDCANCEL, FALSE, "old"}};
+    BOOL written;
+  } cases[] = {{IDYES, TRUE, "new", TRUE}, {IDNO, TRUE, "old", FALSE}, {IDCANCEL, FALSE, "old", FALSE}};
   for (const Case& c : cases) {
     CDyeSpectrumRecord record;
     record.name.Assign("FITC");
@@ -195,7 +196,9 @@ TEST_F(SpectraDatabaseAccessTest, SavingOverADyeWritesOnlyWhenTheUserSaysYes) {
     yrel::platform::UiAnswer answer;
     answer.result = c.answer;
     yrel::platform::SetUiScript({answer});
-    EXPECT_EQ(access->SaveDyeRecord(record, "Green"), c.saved) << c.answer;
+    BOOL written = -1;
+    EXPECT_EQ(access->SaveDyeRecord(record, "Green", &written), c.saved) << c.answer;
+    EXPECT_EQ(written, c.written) << c.answer;
     const auto calls = yrel::platform::TakeUiCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_NE(calls[0].text.find("\"FITC\" in the folder \"Green\""), std::string::npos) << calls[0].text;

@@ -7,8 +7,10 @@
 #include "dataserver/databases/SpectraDatabaseAccess.h"
 #include "dataserver/databases/dyedb/core/DyeDatabaseObject.h"
 #include "dataserver/databases/dyedb/core/DyeDatabaseSchema.h"
+#include "dataserver/foundation/DarvoApp.h"
 #include "platform/dao/testing/DaoFixture.h"
 #include "platform/win/UiService.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "platform/win/testing/MessageRecorder.h"
 
 namespace {
@@ -113,6 +115,28 @@ TEST_F(SpectraDatabaseTreeTest, ADeletionAsksFirstAndReloadsTheTree) {
     EXPECT_EQ(FolderExists("Green"), answer == IDNO);
     EXPECT_EQ(tree.FindNode("Green\\") != nullptr, answer == IDNO);
   }
+}
+
+TEST_F(SpectraDatabaseTreeTest, ADeletionStoppedByAFailureKeepsWhatWasDeletedAndCountsAsDone) {
+  CDarvoApp app;  // the program that shows the failure box
+  Dye("Green", "FITC");
+  Dye("Green", "EGFP");
+  ASSERT_TRUE(access->LoadDyeTree());
+  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+  ::SetCursor(arrow);
+  CSafeString green, missing, fitc;
+  green.Assign("Green");
+  missing.Assign("Missing");
+  fitc.Assign("FITC");
+  long done = -1;
+  // From the last entry: FITC goes, then the missing dye stops the deletion.
+  EXPECT_TRUE(access->DeleteEntries({green, green}, {missing, fitc}, "", FALSE, done));
+  EXPECT_EQ(done, 1);
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text.rfind("Unable to delete dye \"Missing\" in folder \"Green\"", 0), 0u) << calls[0].text;
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Spectra Database", "Green\\", "Green\\EGFP"}));
+  EXPECT_EQ(::GetCursor(), arrow);
 }
 
 TEST_F(SpectraDatabaseTreeTest, FieldsOfADyeNodeAreUpdated) {
