@@ -155,18 +155,23 @@ bool NativeDirectory::Read(CNativeFileSource& f, uint64_t at) {
         return false;
     }
   } else {
+    // One BitsPerSample value is checked alone; an array also makes the
+    // byte counts (an array or one value) give whole channel planes.
     const int bytes = CImageGeometry::BytesPerSample(b.dataType);
-    if (bytes == 0 || !first.hasBits || !first.hasCounts) return false;
-    if (first.bits.size() > 1 && (first.samples < C || first.bits.size() < first.samples)) return false;
-    const size_t checked = first.bits.size() == 1 ? 1 : first.samples;
-    for (size_t j = 0; j < checked; ++j)
-      if ((first.bits[j] + 7) / 8 != static_cast<uint32_t>(bytes)) return false;
-    if (first.bits.size() > 1) {
-      if (first.counts.size() < C) return false;
-      for (uint32_t j = 0; j < C; ++j)
-        if (first.counts[j] != bytes * pixels) return false;
-    } else if (first.counts[0] != bytes * pixels) {
-      return false;
+    if (bytes == 0 || !first.hasBits) return false;
+    if (first.bits.size() == 1) {
+      if ((first.bits[0] + 7) / 8 != static_cast<uint32_t>(bytes)) return false;
+    } else {
+      if (first.samples < C || first.bits.size() < first.samples || !first.hasCounts) return false;
+      for (size_t j = 0; j < first.samples; ++j)
+        if ((first.bits[j] + 7) / 8 != static_cast<uint32_t>(bytes)) return false;
+      if (first.counts.size() == 1) {
+        if (first.counts[0] != bytes * pixels) return false;
+      } else {
+        if (first.counts.size() < C) return false;
+        for (uint32_t j = 0; j < C; ++j)
+          if (first.counts[j] != bytes * pixels) return false;
+      }
     }
   }
   auto imageOk = [&](const Ifd& ifd) {

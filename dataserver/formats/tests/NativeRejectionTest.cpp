@@ -103,6 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"AspectSlightlyNegative", InfoField<double>(152, -0.0005), true},
         Damage{"DataTypeSeven", InfoField<int32_t>(28, 7), false},
         Damage{"BitsDisagree", [](Bytes& f) { PutLe<uint16_t>(f.data() + GetLe<uint32_t>(IfdEntry(f, 8, 258) + 8), 16); }, false},
+        Damage{"OneByteCountForBothChannels", [](Bytes& f) {
+                 uint8_t* e = IfdEntry(f, 8, 279);
+                 PutLe<uint32_t>(e + 4, 1), PutLe<uint32_t>(e + 8, 20 * 10);
+               }, true},
+        Damage{"OneByteCountOfAnotherSize", [](Bytes& f) {
+                 uint8_t* e = IfdEntry(f, 8, 279);
+                 PutLe<uint32_t>(e + 4, 1), PutLe<uint32_t>(e + 8, 20 * 10 + 1);
+               }, false},
         Damage{"ColorMapCount", [](Bytes& f) {
                  uint8_t* e = IfdEntry(f, 8, 284);
                  PutLe<uint16_t>(e, 320), PutLe<uint32_t>(e + 4, 767);
@@ -130,6 +138,39 @@ INSTANTIATE_TEST_SUITE_P(
                  PutLe<int32_t>(f.data() + InfoOffset(f) + 8, 32768), PutLe<int32_t>(f.data() + InfoOffset(f) + 12, 32768);
                }, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuietStoreTest, AOneChannelFileIsCheckedByItsSingleBitsPerSampleAlone) {
+  TempFolder folder;
+  StorePtr written(MakeStore({{1}, 20, 10, 2, 1}));
+  CNativeImageWriter writer;
+  const std::string path = folder.File("one.kqv");
+  ASSERT_EQ(writer.WriteImages(path.c_str(), written.get(), nullptr, nullptr, nullptr, FALSE), 1);
+  const Bytes good = ReadBytes(path);
+  struct Case {
+    const char* what;
+    uint16_t tag;
+    uint32_t value;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"a byte count of another size", 279, 20 * 10 + 7, true},
+                        Case{"16 bits per sample for 8-bit data", 258, 16, false}}) {
+    Bytes f = good;
+    // Every image IFD alike: the later ones must repeat the first one's count.
+    for (uint32_t ifd = 8; ifd; ifd = NextOf(f, ifd))
+      if (GetLe<uint32_t>(IfdEntry(f, ifd, 254) + 8) == 0) PutLe<uint32_t>(IfdEntry(f, ifd, c.tag) + 8, c.value);
+    WriteBytes(path, f);
+    CNativeImageReader reader;
+    CImageGeometry g;
+    EXPECT_EQ(reader.ReadImageInfo(&g, nullptr, path.c_str(), 0, TRUE) != FALSE, c.accepted) << c.what;
+    if (!c.accepted) {
+      EXPECT_EQ(reader.GetLastMessage(), 0x15200D25u) << c.what;
+      continue;
+    }
+    StorePtr read(new CImageDataStore);
+    ASSERT_EQ(reader.ReadImageData(path.c_str(), read.get(), nullptr, 0, TRUE), 1) << c.what;
+    EXPECT_EQ(DifferingLines(*written, *read), 0) << c.what;
+  }
+}
 
 TEST(NativeMessages, TextsNameTheFile) {
   EXPECT_EQ(Text(0x15000D25, "a.kqv"), "\"a.kqv\" is not a valid KQV - file.");
