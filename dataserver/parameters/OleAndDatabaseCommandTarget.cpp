@@ -150,7 +150,7 @@ BOOL COleAndDatabaseCommandTarget::ReceiveRecord(long size) {
   std::vector<BYTE> record(static_cast<size_t>(size), 0);
   if (!CopyByteArray(&variant, record.data(), size)) return FALSE;
   Lock();
-  TakeRecord(record.data());
+  const BOOL taken = TakeRecord(record.data());
   Unlock();
-  return TRUE;
+  return taken;
 }

@@ -105,10 +105,11 @@ class COleAndDatabaseCommandTarget : public CCmdTarget {
   // controller corrected with ReceiveRecord. TRUE at once while the
   // hardware is locked.
   BOOL SendRecord(long size);
-  // Reads the record through Get and hands it to TakeRecord under the lock.
+  // Reads the record through Get and hands it to TakeRecord under the lock;
+  // FALSE when TakeRecord cannot take it.
   BOOL ReceiveRecord(long size);
   virtual void FillRecord(BYTE* /*record*/) const {}
-  virtual void TakeRecord(const BYTE* /*record*/) {}
+  virtual BOOL TakeRecord(const BYTE* /*record*/) { return TRUE; }
   virtual HRESULT SetRecord(IOldRastrion* /*rastrion*/, const HardwareAddress& /*address*/, VARIANT /*record*/) {
     return E_NOTIMPL;
   }

@@ -12,10 +12,11 @@ void COleBeamSplitter::FillRecord(BYTE* record) const {
   PutText(record + 50, m_potentialFilter);
 }
 
-void COleBeamSplitter::TakeRecord(const BYTE* record) {
+BOOL COleBeamSplitter::TakeRecord(const BYTE* record) {
   char text[51];
   m_filterSet.Assign(TextAt(record, 0, text));
   m_potentialFilter.Assign(TextAt(record, 50, text));
+  return TRUE;
 }
 
 HRESULT COleBeamSplitter::SetRecord(IOldRastrion* rastrion, const HardwareAddress& a, VARIANT record) {

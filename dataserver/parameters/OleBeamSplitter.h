@@ -31,7 +31,7 @@ class COleBeamSplitter : public COleAndDatabaseCommandTarget, public AfxInterfac
 
  protected:
   void FillRecord(BYTE* record) const override;
-  void TakeRecord(const BYTE* record) override;
+  BOOL TakeRecord(const BYTE* record) override;
   HRESULT SetRecord(IOldRastrion* rastrion, const HardwareAddress& address, VARIANT record) override;
   HRESULT GetRecord(IOldRastrion* rastrion, const HardwareAddress& address, VARIANT* record) override;
 

@@ -127,9 +127,10 @@ void COleDataChannel::FillRecord(BYTE* record) const {
   PutLong(record, 454, m_acquire);
 }
 
-void COleDataChannel::TakeRecord(const BYTE* record) {
+BOOL COleDataChannel::TakeRecord(const BYTE* record) {
   m_unmixGain = DoubleAt(record, 310);
   m_unmixOffset = DoubleAt(record, 318);
+  return TRUE;
 }
 
 BOOL COleDataChannel::ReceiveFromHardware() {

@@ -78,7 +78,7 @@ class COleDataChannel : public COleAndDatabaseCommandTarget, public AfxInterface
 
  protected:
   void FillRecord(BYTE* record) const override;
-  void TakeRecord(const BYTE* record) override;
+  BOOL TakeRecord(const BYTE* record) override;
   HRESULT SetRecord(IOldRastrion* rastrion, const HardwareAddress& address, VARIANT record) override;
   HRESULT GetRecord(IOldRastrion* rastrion, const HardwareAddress& address, VARIANT* record) override;
 

@@ -27,7 +27,7 @@ void COleDetectionChannel::FillRecord(BYTE* record) const {
   PutDouble(record, 574, m_rangeEnd2);
 }
 
-void COleDetectionChannel::TakeRecord(const BYTE* record) {
+BOOL COleDetectionChannel::TakeRecord(const BYTE* record) {
   double* numbers[] = {&m_detectorGain,   &m_detectorGainFirst,    &m_detectorGainLast,    &m_amplifierGain,
                        &m_amplifierGainFirst, &m_amplifierGainLast, &m_amplifierOffset,    &m_amplifierOffsetFirst,
                        &m_amplifierOffsetLast, &m_pinholeDiameter};
@@ -44,7 +44,9 @@ void COleDetectionChannel::TakeRecord(const BYTE* record) {
   CSafeString* texts[] = {&m_name,      &m_pointDetector, &m_amplifier,  &m_pinhole,
                           &m_filterSet, &m_potentialFilter, &m_filterSet1, &m_potentialFilter1};
   char buffer[51];
-  for (int i = 0; i < 8; ++i) texts[i]->Assign(TextAt(record, 50 * i, buffer));
+  for (int i = 0; i < 8; ++i)
+    if (!texts[i]->Assign(TextAt(record, 50 * i, buffer))) return FALSE;
+  return TRUE;
 }
 
 HRESULT COleDetectionChannel::SetRecord(IOldRastrion* rastrion, const HardwareAddress& a, VARIANT record) {
@@ -110,7 +112,6 @@ BOOL COleDetectionChannel::CopySettings(const COleAndDatabaseCommandTarget* sour
   m_rangeStart2 = from->m_rangeStart2;
   m_rangeEnd2 = from->m_rangeEnd2;
   m_spectralChannels = from->m_spectralChannels;
-  m_specialMode = from->m_specialMode;
   return CopyParameters(source) && m_potentialFilter.Assign(from->m_potentialFilter) &&
          m_potentialFilter1.Assign(from->m_potentialFilter1);
 }
@@ -178,8 +179,6 @@ BOOL COleDetectionChannel::ReadRecord(BOOL& ok, CDaoDatabaseAccess* access, long
           access->GetFieldDouble(m_amplifierGain, "AmplifierGain", 1.0, -DBL_MAX, DBL_MAX) &
           access->GetFieldDouble(m_amplifierOffset, "AmplifierOffset", 0, -DBL_MAX, DBL_MAX);
   }
-  // Older rows have no special mode of their own: it stays 0 for them.
-  access->GetFieldLong(m_specialMode, "SpecialMode", 0, LONG_MIN, LONG_MAX);
   ok &= access->GetFieldDouble(m_pinholeDiameter, "PinholeDiameter", 1.0, -DBL_MAX, DBL_MAX) &
         access->GetFieldLong(m_id, "IDDetectionChannel", -1, LONG_MIN, LONG_MAX);
   m_trackId = parentId;
@@ -213,7 +212,7 @@ BOOL COleDetectionChannel::WriteRecord(CDaoDatabaseAccess* access, long, long pa
             access->SetFieldDouble(m_pinholeDiameter, "PinholeDiameter") &
             access->SetFieldDouble(m_countingTrigger, "CountingTrigger") &
             access->SetFieldLong(m_integratorMode, "IntegratorMode") &
-            access->SetFieldLong(m_specialMode, "SpecialMode") & access->SetFieldBool(m_acquire != 0, "Acquire") &
+            access->SetFieldBool(m_acquire != 0, "Acquire") &
             access->SetFieldLong(m_spectralChannels, "ZovSpectralScanChannels") &
             access->SetFieldDouble(m_rangeStart1, "ZovWavelengthStart1") &
             access->SetFieldDouble(m_rangeEnd1, "ZovWavelengthEnd1") &

@@ -74,7 +74,7 @@ class COleDetectionChannel : public COleAndDatabaseCommandTarget, public AfxInte
 
  protected:
   void FillRecord(BYTE* record) const override;
-  void TakeRecord(const BYTE* record) override;
+  BOOL TakeRecord(const BYTE* record) override;
   HRESULT SetRecord(IOldRastrion* rastrion, const HardwareAddress& address, VARIANT record) override;
   HRESULT GetRecord(IOldRastrion* rastrion, const HardwareAddress& address, VARIANT* record) override;
 
@@ -92,6 +92,7 @@ class COleDetectionChannel : public COleAndDatabaseCommandTarget, public AfxInte
   }
 
   long m_integratorMode = 0;
+  // Held in the object only: neither stored in its row nor sent in the record.
   long m_specialMode = 0;
   long m_spectralChannels = 32;
   double m_detectorGain = 0, m_detectorGainFirst = 0, m_detectorGainLast = 0;

@@ -19,12 +19,13 @@ void COleIlluminationChannel::FillRecord(BYTE* record) const {
   PutLong(record, 82, m_acquire);
 }
 
-void COleIlluminationChannel::TakeRecord(const BYTE* record) {
+BOOL COleIlluminationChannel::TakeRecord(const BYTE* record) {
   m_wavelength = DoubleAt(record, 50);
   m_power = DoubleAt(record, 58);
   m_powerFirst = DoubleAt(record, 66);
   m_powerLast = DoubleAt(record, 74);
   m_acquire = LongAt(record, 82);
+  return TRUE;
 }
 
 HRESULT COleIlluminationChannel::SetRecord(IOldRastrion* rastrion, const HardwareAddress& a, VARIANT record) {

@@ -37,7 +37,7 @@ class COleIlluminationChannel : public COleAndDatabaseCommandTarget, public AfxI
 
  protected:
   void FillRecord(BYTE* record) const override;
-  void TakeRecord(const BYTE* record) override;
+  BOOL TakeRecord(const BYTE* record) override;
   HRESULT SetRecord(IOldRastrion* rastrion, const HardwareAddress& address, VARIANT record) override;
   HRESULT GetRecord(IOldRastrion* rastrion, const HardwareAddress& address, VARIANT* record) override;
 

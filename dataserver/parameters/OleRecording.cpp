@@ -214,7 +214,7 @@ void COleRecording::FillRecord(BYTE* r) const {
   PutDouble(r, 278, m_cameraOffsetY);
 }
 
-void COleRecording::TakeRecord(const BYTE* r) {
+BOOL COleRecording::TakeRecord(const BYTE* r) {
   if (m_takingScanValues) {
     m_sampleSpacing = DoubleAt(r, 20);
     m_lineSpacing = DoubleAt(r, 28);
@@ -241,6 +241,7 @@ void COleRecording::TakeRecord(const BYTE* r) {
   m_planeWidth = m_sampleSpacing < 0 ? -1.0 : m_sampleSpacing * m_samplesPerLine;
   m_planeHeight = m_lineSpacing < 0 ? -1.0 : m_lineSpacing * m_linesPerPlane;
   m_volumeDepth = m_planeSpacing < 0 ? -1.0 : m_planeSpacing * (m_planesPerVolume - 1);
+  return TRUE;
 }
 
 void COleRecording::TakeIdleRecord(const BYTE* r) {

@@ -429,7 +429,7 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
 
  protected:
   void FillRecord(BYTE* record) const override;
-  void TakeRecord(const BYTE* record) override;
+  BOOL TakeRecord(const BYTE* record) override;
   HRESULT GetRecord(IOldRastrion* rastrion, const HardwareAddress& address, VARIANT* record) override;
 
  private:

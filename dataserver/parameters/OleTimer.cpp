@@ -20,12 +20,13 @@ void COleTimer::FillRecord(BYTE* record) const {
   std::memcpy(record + 24, &number, 4);
 }
 
-void COleTimer::TakeRecord(const BYTE* record) {
+BOOL COleTimer::TakeRecord(const BYTE* record) {
   int32_t number = 0;
   std::memcpy(&m_timeInterval, record + 8, 8);
   std::memcpy(&m_activationTime, record + 16, 8);
   std::memcpy(&number, record + 24, 4);
   m_activationNumber = number;
+  return TRUE;
 }
 
 HRESULT COleTimer::SetRecord(IOldRastrion* rastrion, const HardwareAddress& address, VARIANT record) {

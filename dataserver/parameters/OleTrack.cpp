@@ -126,7 +126,7 @@ void COleTrack::FillRecord(BYTE* r) const {
   PutDouble(r, 744, m_centerWavelength);
 }
 
-void COleTrack::TakeRecord(const BYTE* r) {
+BOOL COleTrack::TakeRecord(const BYTE* r) {
   m_multiplexType = LongAt(r, 50);
   m_multiplexOrder = LongAt(r, 54);
   m_timeBetweenStacks = DoubleAt(r, 736);
@@ -145,6 +145,7 @@ void COleTrack::TakeRecord(const BYTE* r) {
   m_name.Assign(TextAt(r, 0, text));
   m_collimator1.Assign(TextAt(r, 78, text));
   m_collimator2.Assign(TextAt(r, 132, text));
+  return TRUE;
 }
 
 HRESULT COleTrack::SetRecord(IOldRastrion* rastrion, const HardwareAddress& a, VARIANT record) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "dataserver/foundation/DatabaseAccess.h"
@@ -202,7 +203,7 @@ TEST_F(Channel, ChannelsGoToTheirRowsAndComeBackWhole) {
   auto* d = static_cast<COleDetectionChannel*>(detectionBack.GetItemAt(0));
   EXPECT_STREQ(d->GetName(), "Ch3");
   EXPECT_EQ(d->GetPinholeDiameter(), 93.75) << "the fraction is kept";
-  EXPECT_EQ(d->GetSpecialMode(), 4);
+  EXPECT_EQ(d->GetSpecialMode(), 0) << "the special mode is held in the object only";
   EXPECT_STREQ(d->GetDyeFolder(), "User");
   EXPECT_EQ(d->GetZovWavelengthStart2(), 505.0);
   EXPECT_EQ(d->m_id, ch->m_id);
@@ -210,6 +211,39 @@ TEST_F(Channel, ChannelsGoToTheirRowsAndComeBackWhole) {
   auto* i = static_cast<COleIlluminationChannel*>(illuminationBack.GetItemAt(0));
   EXPECT_EQ(i->GetPowerABC2(), 33.0);
   EXPECT_STREQ(i->GetDetectionChannelName(), "Ch3");
+}
+
+TEST_F(Channel, TheSpecialModeColumnIsNeitherWrittenNorRead) {
+  MakeDatabase();
+  COleDetectionChannel* ch = AddDetection();
+  ch->SetSpecialMode(4);
+  const long version = MakeDatabaseVersion(3, 3);
+  ASSERT_TRUE(detection.WriteRecords(&access, version, 11));
+  access.OpenRecordset("SELECT * FROM [DetectionChannels] WHERE [SpecialMode] IS NULL;");
+  long id = -1;
+  ASSERT_TRUE(access.GetFieldLong(id, "IDDetectionChannel", -1, LONG_MIN, LONG_MAX));
+  EXPECT_EQ(id, ch->m_id) << "the written row leaves the column empty";
+
+  access.Database()->Execute("UPDATE [DetectionChannels] SET [SpecialMode] = 7;");
+  COleDetectionChannels back;
+  ASSERT_TRUE(back.ReadRecords(&access, version, 11));
+  ASSERT_EQ(back.GetCount(), 1);
+  EXPECT_EQ(static_cast<COleDetectionChannel*>(back.GetItemAt(0))->GetSpecialMode(), 0);
+}
+
+TEST_F(Channel, CopiedSettingsLeaveTheSpecialModeBehind) {
+  COleDetectionChannel* from = AddDetection();
+  COleDetectionChannel* to = AddDetection();
+  from->SetSpecialMode(4);
+  from->SetDetectorGainFirstImage(640.0);
+  from->SetIdPotentialFilter("LP 505");
+  to->SetSpecialMode(2);
+  ASSERT_TRUE(to->CopySettings(from));
+  EXPECT_EQ(to->GetSpecialMode(), 2);
+  EXPECT_EQ(to->GetDetectorGainFirstImage(), 640.0);
+  EXPECT_STREQ(to->GetIdPotentialFilter(), "LP 505");
+  EXPECT_EQ(to->Assign(from), to);
+  EXPECT_EQ(to->GetSpecialMode(), 2) << "Assign copies what CopySettings copies";
 }
 
 TEST_F(Channel, OldIlluminationRowsTakeThePlainPowerForBothEnds) {
