@@ -73,7 +73,9 @@ bool CDspSimulator::StartCounts(double rateA, double rateB) {
   const double meanA = 1e7 / rateA, meanB = 1e7 / rateB;
   auto wait = [&](double mean) { return std::max(1.0, std::trunc(1 + (mean - 1) * -std::log(uniform()))); };
   table_.assign(4096, 0);
-  double pendingA = wait(meanA), pendingB = wait(meanB);
+  // The table lasts as long as stream A's counts in it: the sum of their waits.
+  double waitA = wait(meanA);
+  double pendingA = waitA, pendingB = wait(meanB);
   tableTicks_ = 0;
   for (uint16_t& record : table_) {
     // A wait beyond the 8-bit field becomes a record of 255 ticks without counts.
@@ -84,7 +86,9 @@ bool CDspSimulator::StartCounts(double rateA, double rateB) {
     for (int t = 0; t < 4; ++t) {
       if (pendingA <= 0) {
         record |= uint16_t(1u << (8 + 2 * t));
-        pendingA += wait(meanA);
+        tableTicks_ += uint32_t(waitA);
+        waitA = wait(meanA);
+        pendingA += waitA;
       }
       if (pendingB <= 0) {
         record |= uint16_t(1u << (9 + 2 * t));
@@ -93,7 +97,6 @@ bool CDspSimulator::StartCounts(double rateA, double rateB) {
       pendingA -= 1;
       pendingB -= 1;
     }
-    tableTicks_ += uint32_t(first) + 4;
   }
   elapsedMs_ = 0;
   startMs_ = NowMs();

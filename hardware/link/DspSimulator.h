@@ -29,6 +29,8 @@ class CDspSimulator {
   bool IsRunning() const;
   bool NextPiece(uint8_t** data, uint32_t* bytes, uint32_t* timestamps);
   DspTimestampBuffer& Timestamps() { return timestamps_; }
+  // The count table (in the order it was built) and its duration in ticks of 100 ns.
+  const std::vector<uint16_t>& CountTable() const { return table_; }
   uint32_t CountTableTicks() const { return tableTicks_; }
 
  private:

@@ -126,6 +126,23 @@ TEST(DspSimulator, RefusesBadScans) {
   EXPECT_FALSE(sim.StartScan(100, 100, 1000, 8, 512, 1, 600, 0));
 }
 
+TEST(DspSimulator, CountTableLastsUntilStreamAsLastCount) {
+  CDspSimulator sim;
+  ASSERT_TRUE(sim.StartCounts(750000, 250000));
+  // Walk the table: each record waits its low byte, then spans four ticks.
+  uint32_t now = 0, lastA = 0;
+  for (uint16_t record : sim.CountTable()) {
+    now += record & 0xFF;
+    for (uint32_t t = 0; t < 4; ++t)
+      if ((record >> (8 + 2 * t)) & 1) lastA = now + t;
+    now += 4;
+  }
+  ASSERT_EQ(sim.CountTable().size(), 4096u);
+  EXPECT_EQ(sim.CountTableTicks(), lastA) << "the sum of stream A's waits, not of every record's span";
+  EXPECT_LT(sim.CountTableTicks(), now);
+  sim.Stop();
+}
+
 TEST(DspSimulator, CountStreamsHoldTheirMeanRates) {
   yrel::platform::ManualClock clock;
   CDspSimulator sim;
