@@ -130,8 +130,8 @@ void Form1::ReleaseInterface(const std::string& interfaceId) {
 }
 
 void Form1::CheckConnectionConflict(const std::string& deviceName, const std::string& interfaceId) {
+  // A Null "Control" reads as empty here and must never match.
   if (interfaceId.empty()) return;
-  std::string warning;
   for (const Device& device : kDevices) {
     if (deviceName == device.name) continue;
     std::string port;
@@ -144,21 +144,12 @@ void Form1::CheckConnectionConflict(const std::string& deviceName, const std::st
       port = Control(device.table, device.name);
     }
     if (port != interfaceId) continue;
-    if (!warning.empty()) warning += " ";
-    warning += device.message;
+    // Each conflict replaces the message, with its own beep and wait; the window
+    // keeps processing events meanwhile (the connection combos are disabled).
+    ShowMessage(device.message);
+    Beep();
+    Tools::WaitMilliseconds(kConflictWaitMs);
   }
-  if (warning.empty()) return;
-  // Every conflict in one warning and one wait; the window takes no input meanwhile.
-  ShowMessage(warning);
-  Beep();
-  const bool enabled = Enabled();
-  SetEnabled(false);
-  struct Reenable {
-    Form1& form;
-    bool enabled;
-    ~Reenable() { form.SetEnabled(enabled); }
-  } reenable{*this, enabled};
-  Tools::WaitMilliseconds(kConflictWaitMs);
 }
 
 void Form1::ReapplyOtherInterfaces(const std::string& deviceName) {

@@ -40,8 +40,9 @@ class InterfaceConnections : public ::testing::Test {
     form_->Load();
     ASSERT_TRUE(SystemDatabase()) << form_->Message();
     clock_ = std::make_unique<tool::ClockDriver>([this] {
-      // The UI thread sleeps in the wait: the window must take no input now.
-      if (form_->Enabled()) ++enabledDuringWait_;
+      // The UI thread sleeps in the wait: the window stays usable, only the connection combos are off.
+      if (form_->Enabled() && !form_->Combo("ComboConnectionPiezo").Enabled()) ++usableDuringWait_;
+      if (form_->Combo("ComboConnection").Enabled()) ++comboEnabledDuringWait_;
     });
     beeps_ = yrel::platform::BeepCount();
   }
@@ -64,7 +65,7 @@ class InterfaceConnections : public ::testing::Test {
   Form1& f() { return *form_; }
   std::unique_ptr<Form1> form_;
   std::unique_ptr<tool::ClockDriver> clock_;
-  std::atomic<int> enabledDuringWait_{0};
+  std::atomic<int> usableDuringWait_{0}, comboEnabledDuringWait_{0};
   unsigned beeps_ = 0;
 };
 
@@ -83,7 +84,8 @@ TEST_F(InterfaceConnections, MovingTheMicroscopeRewritesEveryCanInterfaceAndWarn
   EXPECT_EQ(f().Message(), "Change Connection to AOTF Driver!");
   EXPECT_EQ(Beeps(), 1u);
   EXPECT_EQ(clock_->TakeWaitedMs(), 2050u);  // 41 rounds of 50 ms
-  EXPECT_EQ(enabledDuringWait_, 0);
+  EXPECT_EQ(usableDuringWait_, 41);
+  EXPECT_EQ(comboEnabledDuringWait_, 0);
   EXPECT_TRUE(f().Enabled());
   for (const char* combo : {"ComboConnection", "ComboConnectionAOTF", "ComboConnectionPiezo"})
     EXPECT_TRUE(f().Combo(combo).Enabled()) << combo;
@@ -91,13 +93,15 @@ TEST_F(InterfaceConnections, MovingTheMicroscopeRewritesEveryCanInterfaceAndWarn
   EXPECT_TRUE(f().UnsavedEdits);
 }
 
-TEST_F(InterfaceConnections, OneCheckGathersEveryConflictIntoOneWarning) {
+TEST_F(InterfaceConnections, EachConflictShowsItsOwnMessageBeepAndWait) {
   Start("UPDATE [Available Stages] SET [Status] = ' ', [Control] = 'COM1' WHERE [ID Available] = 'StageP';");
   Choose("ComboConnectionAOTF", "COM1");
   EXPECT_EQ(Field("Available AOM Drivers", "AOTF Driver", "Control"), "COM1");
-  EXPECT_EQ(f().Message(), "Change Connection to Microscope ! Change Connection to Piezo Stage!");
-  EXPECT_EQ(Beeps(), 1u);
-  EXPECT_EQ(clock_->TakeWaitedMs(), 2050u);
+  // The microscope's warning came first and was replaced by the stage's.
+  EXPECT_EQ(f().Message(), "Change Connection to Piezo Stage!");
+  EXPECT_EQ(Beeps(), 2u);
+  EXPECT_EQ(clock_->TakeWaitedMs(), 4100u);
+  EXPECT_EQ(usableDuringWait_, 82);
   // The port left is off; the shared one ends with the last re-applied device's settings (the CAN bus).
   EXPECT_EQ(Port("COM2"), "Do not use");
   EXPECT_EQ(Port("COM1"), " ");
@@ -125,9 +129,9 @@ TEST_F(InterfaceConnections, BothUvLasersMoveAndTheSecondWarnsOfTheFirst) {
   Choose("ComboConnectionUVLaser", "COM2");
   EXPECT_EQ(Field("Available Lasers", "Enterprise", "Control"), "COM2");
   EXPECT_EQ(Field("Available Lasers", "Krypton 413", "Control"), "COM2");
-  EXPECT_EQ(f().Message(), "Change Connection to Microscope ! Change Connection to Enterprise Laser!");
-  EXPECT_EQ(Beeps(), 2u);  // one per laser checked
-  EXPECT_EQ(clock_->TakeWaitedMs(), 4100u);
+  EXPECT_EQ(f().Message(), "Change Connection to Enterprise Laser!");
+  EXPECT_EQ(Beeps(), 3u);  // the microscope for each laser, then the Enterprise for the Krypton
+  EXPECT_EQ(clock_->TakeWaitedMs(), 6150u);
   EXPECT_EQ(Port("COM2"), " ");
   EXPECT_EQ(Baud("COM2"), "57600");  // Enterprise, then the CAN bus re-applied last
   EXPECT_EQ(Port("COM1"), " ");      // the AOTF driver still uses it
