@@ -117,14 +117,8 @@ bool CQfbStreamReader::ReadText(std::string& out) {
 }
 
 bool CTaggedValueArray::Allocate(int count) {
-  m_entries.clear();
-  if (count < 1) return false;
-  try {
-    m_entries.resize(static_cast<size_t>(count));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
+  RemoveAll();
+  return count >= 1 && Resize(count);
 }
 
 bool CTaggedValueArray::Resize(int count) {
