@@ -1,7 +1,14 @@
 #include "dataserver/session/testing/DarvoClient.h"
 
+#include <dirent.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -100,6 +107,48 @@ void PumpMessages() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+}
+
+namespace {
+
+// Every other thread of the process is blocked: none is running or waiting
+// for a processor (state 'R' in its /proc stat line).
+bool OtherThreadsAsleep() {
+  const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return false;
+  bool asleep = true;
+  while (dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == self) continue;
+    std::ifstream stat(std::string("/proc/self/task/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;  // it has just ended
+    // The state follows the command name, which is in parentheses and may hold blanks.
+    const size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'R') {
+      asleep = false;
+      break;
+    }
+  }
+  closedir(tasks);
+  return asleep;
+}
+
+}  // namespace
+
+bool SettleThreads(std::chrono::milliseconds realLimit) {
+  const auto until = std::chrono::steady_clock::now() + realLimit;
+  int quiet = 0;
+  while (quiet < 3) {
+    PumpMessages();
+    MSG msg;
+    const bool queued = PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    quiet = !queued && OtherThreadsAsleep() ? quiet + 1 : 0;
+    if (quiet == 3) break;
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
 }
 
 void ClientPump::Step() {

@@ -13,6 +13,7 @@
 //
 // Threads: the caller's (the thread that created the session, its main thread).
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <thread>
@@ -50,6 +51,12 @@ std::vector<BYTE> GetSubregion(IDispatch* document, LONG channel, LONG sizeX, LO
 
 // Delivers every message waiting for this thread.
 void PumpMessages();
+// Pumps until this thread's queue is empty and every other thread of the
+// process has been seen asleep (blocked in a wait, none runnable) in three
+// looks in a row: whatever the last clock step let the system do is done,
+// however loaded the machine is. False when that did not happen within
+// `realLimit` of real time (a thread that never waits).
+bool SettleThreads(std::chrono::milliseconds realLimit = std::chrono::seconds(30));
 
 class ClientPump {
  public:

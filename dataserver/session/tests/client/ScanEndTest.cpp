@@ -2,8 +2,6 @@
 // StartScan reads busy while the unit scans and stops reading busy as soon
 // as the frame's last line is in, with every value of the frame there.
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "dataserver/session/tests/client/ClientSession.h"
 #include "platform/base/Clock.h"
@@ -51,26 +49,15 @@ TEST_F(ScanEndTest, AFrameScansDocumentIsBusyUntilItsLastLineIsInAndNoLonger) {
   EXPECT_TRUE(busyThroughout) << "busy while the unit scans";
   const uint64_t lastLine = yrel::platform::NowMs();
 
-  // From the last line on, time moves in steps, each only once the threads
-  // it woke wait again (or a second of real time has passed, for one that
-  // ended): a busy machine delays the end's work, never its waits, so the
-  // time it took is the system's own. A fixed real-time pause per step let
-  // the clock run ahead of threads a loaded machine had not yet run.
+  // From the last line on, time moves in steps, each only once every thread
+  // is asleep again: whatever the step let the system do is done, so the
+  // simulated time counted is the system's own, however loaded the machine.
   bool idle = false;
-  size_t waiting = 0;  // threads in a timed wait before the last step
-  for (uint64_t waited = 0; !idle && waited <= kEndBoundMs; waited += kStepMs) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (clock->TimedWaiters() < waiting && std::chrono::steady_clock::now() < until) {
-      PumpMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    for (int settle = 0; settle < 10; ++settle) {
-      PumpMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+  for (uint64_t waited = 0; waited <= kEndBoundMs; waited += kStepMs) {
+    ASSERT_TRUE(SettleThreads()) << "a thread kept running " << yrel::platform::NowMs() - lastLine
+                                 << " ms after the frame's last line";
     idle = CallLong(document, document::kIsBusy) == 0;
     if (idle) break;
-    waiting = clock->TimedWaiters();
     clock->Advance(kStepMs);
   }
   EXPECT_TRUE(idle) << "IsBusy goes False within " << kEndBoundMs << " ms of the frame's last line, at "
