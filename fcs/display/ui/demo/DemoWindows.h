@@ -14,11 +14,14 @@
 namespace fcs_demo {
 
 // Dispatches what is queued, `rounds` times, 5 ms apart (the frames' and
-// views' timers get their ticks).
+// views' timers get their ticks). A round dispatches for at most 50 ms: on
+// a loaded machine a tick's handling outlasts its period, the timer is due
+// again at once, and draining until the queue is empty would never end.
 inline void Pump(int rounds) {
   for (int i = 0; i < rounds; ++i) {
+    const DWORD start = GetTickCount();
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    while (GetTickCount() - start < 50 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     yrel::platform::ProcessGuiEvents();
     Sleep(5);
   }

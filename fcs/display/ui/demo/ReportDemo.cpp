@@ -13,6 +13,7 @@
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/report/ReportEditor.h"
 #include "fcs/display/report/ReportTable.h"
+#include "fcs/display/ui/demo/DemoWindows.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -23,20 +24,6 @@ namespace {
 int Fail(const char* what) {
   std::fprintf(stderr, "corvisto_report_demo: %s\n", what);
   return 1;
-}
-
-void Pump(int rounds) {
-  for (int i = 0; i < rounds; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    yrel::platform::ProcessGuiEvents();
-  }
-}
-
-std::string ScreenshotPath(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--screenshot") return argv[i + 1];
-  return std::string();
 }
 
 CReportEditor* g_report = nullptr;
@@ -67,7 +54,7 @@ int Ink(HBITMAP picture, RECT r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string screenshot = ScreenshotPath(argc, argv);
+  const std::string screenshot = fcs_demo::ScreenshotPath(argc, argv);
   CDarvoApp app("Report demo");
   WNDCLASSA type{};
   type.lpfnWndProc = ReportWindowProc;
@@ -108,7 +95,7 @@ int main(int argc, char** argv) {
   report.SetClientSize(window, client);
   InvalidateRect(window, nullptr, TRUE);
   UpdateWindow(window);
-  Pump(20);
+  fcs_demo::Pump(20);
   const bool headless = yrel::platform::IsHeadless();
   HBITMAP shown = headless ? yrel::platform::win::CaptureWindow(window) : yrel::platform::win::GrabScreen();
   if (!shown) return Fail("no picture of the window");
