@@ -11,8 +11,10 @@ constexpr DWORD kMsgCannotOpenDatabase = 0x13000D83u;  // "Unable to open databa
 
 const char* RecordingDatabaseScript() {
   return
-      "CREATE TABLE [Version] ([ID] COUNTER PRIMARY KEY, [Version Minor] LONG, [Version Major] LONG);"
+      "CREATE TABLE [Version] ([ID] COUNTER PRIMARY KEY, [Description] TEXT(255), [Date] DATETIME,"
+      " [Version Minor] LONG, [Version Major] LONG);"
       "INSERT INTO [Version] ([Version Minor], [Version Major]) VALUES (3, 3);"
+      "UPDATE [Version] SET [Description] = 'Recording database';"
       "CREATE TABLE [Recordings] ([IDRecording] COUNTER PRIMARY KEY, [RecordingName] TEXT(50),"
       " [Description] MEMO, [Notes] MEMO, [User] TEXT(50), [SampleData] TEXT(255), [SamplesPerLine] LONG,"
       " [LinesPerPlane] LONG, [PlanesPerStack] LONG, [StacksPerRecord] LONG, [InterpolationY] LONG,"

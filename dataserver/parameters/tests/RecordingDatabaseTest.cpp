@@ -15,9 +15,11 @@
 #include "dataserver/parameters/OleTimers.h"
 #include "dataserver/parameters/OleTrack.h"
 #include "dataserver/parameters/OleTracks.h"
+#include "dataserver/parameters/RecordingDatabaseSchema.h"
 #include "dataserver/parameters/RecordingDatabaseVersion.h"
 #include "dataserver/parameters/RecordingThumbnail.h"
 #include "dataserver/parameters/tests/RecordingTestSchema.h"
+#include "platform/dao/Dao.h"
 #include "platform/dao/testing/DaoFixture.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
@@ -239,6 +241,30 @@ TEST_F(RecordingDatabase, AnOldDatabaseIsUpgradedBesideItselfKeepingABackup) {
   CDaoDatabaseAccess backup;
   ASSERT_TRUE(backup.Open((path + ".bak").c_str(), TRUE));
   EXPECT_EQ(ReadDatabaseVersion(&backup), MakeDatabaseVersion(1, 5));
+}
+
+TEST_F(RecordingDatabase, ANewUserDatabaseHasVersion33WithADescriptionAndADateColumn) {
+  const std::string path = NewTestDatabasePath("newuser");
+  ASSERT_TRUE(CreateEmptyUserDatabase(path.c_str()));
+  CDaoDatabase database;
+  database.Open(path.c_str());
+  CDaoTableDef table(&database);
+  table.Open("Version");
+  std::vector<short> types;
+  for (short i = 0; i < table.GetFieldCount(); ++i) {
+    CDaoFieldInfo info;
+    table.GetFieldInfo(i, info);
+    types.push_back(info.m_nType);
+  }
+  EXPECT_EQ(types, (std::vector<short>{dbLong, dbText, dbDate, dbLong, dbLong}));
+  CDaoFieldInfo first;
+  table.GetFieldInfo(0, first);
+  EXPECT_TRUE(first.m_lAttributes & dbAutoIncrField) << "an AutoNumber identifier";
+  table.Close();
+  database.Close();
+  CDaoDatabaseAccess access;
+  ASSERT_TRUE(access.Open(path.c_str(), TRUE));
+  EXPECT_EQ(ReadDatabaseVersion(&access), 0x00030003);
 }
 
 TEST_F(RecordingDatabase, AFailedUpgradeLeavesTheOldDatabase) {
