@@ -186,17 +186,53 @@ DWORD CDeconvolutionJob::Run() {
   }
 }
 
-CDeconvolutionJob::Outcome CDeconvolutionJob::RunAllVolumes(IDeconvolutionImages& images) {
+bool CDeconvolutionJob::AttachSharedServer() {
   if (++g_runsInProgress == 1) {
     std::lock_guard<std::mutex> guard(g_sharedLock);
     if (!g_shared && (FAILED(CreateServer(&g_shared)) || !g_shared)) {
       g_shared = nullptr;
       --g_runsInProgress;
       ForgetAvailability();
-      ReportMessage(kMsgDeconvolutionMissing);
-      return Outcome::kMissing;
+      return false;
     }
     SetServer(g_shared);
+  }
+  return true;
+}
+
+void CDeconvolutionJob::DetachSharedServer() {
+  // The shared instance stays with the process; a private one with the job.
+  IDeconvolution* mine = Server();
+  bool shared;
+  {
+    std::lock_guard<std::mutex> guard(g_sharedLock);
+    shared = mine && mine == g_shared;
+  }
+  if (mine) mine->Release();
+  if (shared) SetServer(nullptr);
+  --g_runsInProgress;
+}
+
+int DeconvolveChannelInPlace(CImageDataStore* image, int channel, const CDeconvolutionParameters& parameters) {
+  IDeconvolutionImages* images = GetDeconvolutionImages();
+  VolumeShape shape;
+  if (!image || !images || !images->GetShape(image, &shape) || channel < 0 || channel >= shape.channels) return 0;
+  CDeconvolutionJob job(image, image, channel, parameters);
+  if (!job.AttachSharedServer()) return -3;
+  const CDeconvolutionJob::Outcome outcome = job.RunVolume(*images, 0, channel, channel);
+  job.DetachSharedServer();
+  switch (outcome) {
+    case CDeconvolutionJob::Outcome::kSuccess: return 1;
+    case CDeconvolutionJob::Outcome::kStopped: return -1;
+    case CDeconvolutionJob::Outcome::kMissing: return -3;
+    default: return 0;
+  }
+}
+
+CDeconvolutionJob::Outcome CDeconvolutionJob::RunAllVolumes(IDeconvolutionImages& images) {
+  if (!AttachSharedServer()) {
+    ReportMessage(kMsgDeconvolutionMissing);
+    return Outcome::kMissing;
   }
   VolumeShape input, output;
   Outcome outcome = Outcome::kSuccess;
@@ -210,16 +246,7 @@ CDeconvolutionJob::Outcome CDeconvolutionJob::RunAllVolumes(IDeconvolutionImages
       m_shownPlane = t;
     }
   }
-  // The shared instance stays with the process; a private one with the job.
-  IDeconvolution* mine = Server();
-  bool shared;
-  {
-    std::lock_guard<std::mutex> guard(g_sharedLock);
-    shared = mine && mine == g_shared;
-  }
-  if (mine) mine->Release();
-  if (shared) SetServer(nullptr);
-  --g_runsInProgress;
+  DetachSharedServer();
   if (outcome == Outcome::kFailed) ReportMessage(kMsgDeconvolutionMissing);
   return outcome;
 }

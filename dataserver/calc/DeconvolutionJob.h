@@ -33,6 +33,12 @@ int CopyOpticsFromRecording(CDeconvolutionParameters* parameters, int channel, C
 // Releases the instance that runs share (session end and process exit);
 // the availability is asked again afterwards.
 void ReleaseSharedDeconvolutionServer();
+// Restores channel `channel` of `image` in place (its first time point)
+// with one run of the outside server, on the calling thread, which must be
+// in a COM apartment: the section views' per-channel call. 1 done, -1
+// stopped, -3 the server cannot be created, 0 failed; reports nothing (the
+// caller does).
+int DeconvolveChannelInPlace(CImageDataStore* image, int channel, const CDeconvolutionParameters& parameters);
 
 class CDeconvolutionJob : public CProgressThread {
  public:
@@ -57,7 +63,12 @@ class CDeconvolutionJob : public CProgressThread {
   double GetProgress() const override;
 
  private:
+  friend int DeconvolveChannelInPlace(CImageDataStore*, int, const CDeconvolutionParameters&);
   enum class Outcome { kSuccess, kStopped, kFailed, kMissing };
+  // The first of the runs in progress makes the shared instance and takes
+  // it; FALSE when it cannot be made. Later runs make their own in RunVolume.
+  bool AttachSharedServer();
+  void DetachSharedServer();
   Outcome RunAllVolumes(IDeconvolutionImages& images);
   Outcome RunVolume(IDeconvolutionImages& images, int time, int inputChannel, int outputChannel);
   HRESULT Configure(IDeconvolutionImages& images, IDeconvolution* server, int inputChannel);

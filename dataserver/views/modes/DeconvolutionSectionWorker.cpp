@@ -1,6 +1,7 @@
 #include "dataserver/views/modes/DeconvolutionSectionWorker.h"
 
 #include "platform/base/ThreadObject.h"
+#include "platform/com/Apartment.h"
 
 namespace {
 constexpr DWORD kPollMs = 100;
@@ -18,13 +19,14 @@ CDeconvolutionSectionWorker::~CDeconvolutionSectionWorker() {
 BOOL CDeconvolutionSectionWorker::SetRequest(HWND view, CImageDataStore* xzImage, CImageDataStore* yzImage,
                                              int column, int row, int plane, int time) {
   const bool timeChanged = time != m_time;
+  // A section whose position was never asked for waits for its picture's request.
   if (row >= 0 || timeChanged) {
     if (row >= 0) m_row = row;
-    m_xz->SetRequest(view, xzImage, -1, m_row, plane, time);
+    if (m_row >= 0) m_xz->SetRequest(view, xzImage, -1, m_row, plane, time);
   }
   if (column >= 0 || timeChanged) {
     if (column >= 0) m_column = column;
-    m_yz->SetRequest(view, yzImage, m_column, -1, plane, time);
+    if (m_column >= 0) m_yz->SetRequest(view, yzImage, m_column, -1, plane, time);
   }
   m_time = time;
   if (IsRunning()) return TRUE;
@@ -57,9 +59,11 @@ DWORD CDeconvolutionSectionWorker::Stop(DWORD timeoutMs) {
 }
 
 DWORD CDeconvolutionSectionWorker::Run() {
+  const HRESULT apartment = CoInitialize(nullptr);
   while (!WaitForStopRequest(0)) {
     if (!ProcessRequests()) break;
     if (WaitForStopRequest(kPollMs)) break;
   }
+  if (SUCCEEDED(apartment)) CoUninitialize();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "platform/com/Apartment.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -15,6 +16,25 @@ constexpr DWORD kMsgComponentsMissing = 3261;  // "System configuration problem!
 constexpr DWORD kMsgCalculationFailed = 3280;   // "Internal program error.\nModule: Image Operations"
 constexpr DWORD kPollMs = 100;
 }  // namespace
+
+void ShareDisplayAttachments(CImageDataStore* from, CImageDataStore* to, BOOL colours) {
+  if (!from || !to || from == to) return;
+  CChannelLookupTables* tables = nullptr;
+  if (from->GetPaletteTables(&tables) && tables) {
+    to->SetPaletteTables(tables);
+    tables->DropUse();
+  }
+  tables = nullptr;
+  if (from->GetLookupTables(&tables) && tables) {
+    to->SetLookupTables(tables);
+    tables->DropUse();
+  }
+  CChannelColorTable* table = nullptr;
+  if (colours && from->GetChannelColorTable(&table) && table) {
+    to->SetChannelColorTable(table);
+    table->DropUse();
+  }
+}
 
 CDeconvolutionWorker::CDeconvolutionWorker(ChannelCall call) : m_call(std::move(call)) {}
 
@@ -126,7 +146,9 @@ BOOL CDeconvolutionWorker::ProcessRequest() {
     SetText("");
     SetFinished(true);
   }
-  if (done && m_resultValid && view && ::IsWindow(view)) ::PostMessage(view, WM_COMMAND, kResultReady, 0);
+  // The view hears of every finished request, also of one that failed or
+  // was overtaken: it draws the recording again or waits for the next.
+  if (view && ::IsWindow(view)) ::PostMessage(view, WM_COMMAND, kResultReady, 0);
   return TRUE;
 }
 
@@ -140,21 +162,30 @@ BOOL CDeconvolutionWorker::Compute(CImageDataStore* source, CImageDataStore* res
   std::vector<int> types(static_cast<size_t>(channels));
   for (int c = 0; c < channels; ++c) types[static_cast<size_t>(c)] = g.GetChannelDataType(c);
   if (!result->Allocate(channels, 1, planes, 1, width, types.data(), 0, nullptr)) throw new CLowOnMemoryError;
+  // A y-z section runs along the recording's lines: its x is their y.
+  if (yz) result->SetVoxelSize(source->GetVoxelSizeY(), source->GetVoxelSizeX(), source->GetVoxelSizeZ());
+  else result->SetVoxelSize(source->GetVoxelSizeX(), source->GetVoxelSizeY(), source->GetVoxelSizeZ());
   const int t = std::max(time, 0);
-  std::vector<WORD> line(static_cast<size_t>(std::max(samples, lines)));
-  std::vector<WORD> column16(static_cast<size_t>(width));
+  std::vector<BYTE> line, section;
   int outcome = 1;
   for (int c = 0; c < channels && outcome == 1; ++c) {
+    // Lines are read and written in the channel's own type.
+    const int type = types[static_cast<size_t>(c)];
+    const size_t bytes = static_cast<size_t>(CImageGeometry::BytesPerSample(type));
+    line.assign(static_cast<size_t>(samples) * std::max<size_t>(bytes, 1), 0);
+    section.assign(static_cast<size_t>(width) * std::max<size_t>(bytes, 1), 0);
     for (int z = 0; z < planes; ++z) {
       if (yz) {
+        // Samples of one or two bytes are gathered; other types stay as allocated.
+        if (bytes != 1 && bytes != 2) continue;
         for (int k = 0; k < lines; ++k) {
-          if (!source->ReadLine(c, t, z, k, samples, kImageType16Bit, line.data())) throw new CLowOnMemoryError;
-          column16[static_cast<size_t>(k)] = line[static_cast<size_t>(column)];
+          if (!source->ReadLine(c, t, z, k, samples, type, line.data())) throw new CLowOnMemoryError;
+          std::copy_n(line.data() + static_cast<size_t>(column) * bytes, bytes, section.data() + k * bytes);
         }
-        if (!result->WriteLine(c, 0, z, 0, width, kImageType16Bit, column16.data())) throw new CLowOnMemoryError;
+        if (!result->WriteLine(c, 0, z, 0, width, type, section.data())) throw new CLowOnMemoryError;
       } else {
-        if (!source->ReadLine(c, t, z, row, samples, kImageType16Bit, line.data()) ||
-            !result->WriteLine(c, 0, z, 0, width, kImageType16Bit, line.data()))
+        if (!source->ReadLine(c, t, z, row, samples, type, line.data()) ||
+            !result->WriteLine(c, 0, z, 0, width, type, line.data()))
           throw new CLowOnMemoryError;
       }
     }
@@ -167,9 +198,12 @@ BOOL CDeconvolutionWorker::Compute(CImageDataStore* source, CImageDataStore* res
 }
 
 DWORD CDeconvolutionWorker::Run() {
+  // The outside server is reached through COM from this thread.
+  const HRESULT apartment = CoInitialize(nullptr);
   while (!WaitForStopRequest(0)) {
     if (!ProcessRequest()) break;
     if (WaitForStopRequest(kPollMs)) break;
   }
+  if (SUCCEEDED(apartment)) CoUninitialize();
   return 0;
 }

@@ -3,7 +3,8 @@
 // own thread. A view requests the x-z section at a line (or the y-z section
 // at a sample) of a plane and time; the worker extracts it into a new image,
 // has the deconvolution component restore it channel by channel and posts
-// command 1684 to the view when the result is valid. The view draws the
+// command 1684 to the view when the request is done (its result valid or
+// not); the thread runs in a COM apartment of its own. The view draws the
 // result only between LockResult and UnlockResult; a request made while a
 // computation runs keeps that computation's result invalid.
 //
@@ -20,6 +21,11 @@
 #include "dataserver/foundation/ProgressThread.h"
 
 class CImageDataStore;
+
+// Hands `to` (a restored section) the display attachments of `from` (its
+// recording): the palette and lookup tables, and with `colours` the channel
+// colour table, so that it is drawn as the recording is.
+void ShareDisplayAttachments(CImageDataStore* from, CImageDataStore* to, BOOL colours);
 
 class CDeconvolutionWorker : public CProgressThread {
  public:

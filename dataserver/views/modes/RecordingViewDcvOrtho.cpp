@@ -5,6 +5,8 @@
 #include "dataserver/calc/DeconvolutionJob.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingViewOptions.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/volume/OrthoDialogBar.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
@@ -51,7 +53,7 @@ BOOL CRecordingViewDcvOrtho::OnBarCommand(UINT command) {
   }
 }
 
-void CRecordingViewDcvOrtho::ResetModeAndDisplay() {
+void CRecordingViewDcvOrtho::ResetDisplay() {
   CRecordingDocument* document = GetRecordingDocument();
   // The switch and the fast button live in the bar, offered only where the
   // user allows it and the deconvolution server can be made.
@@ -80,7 +82,7 @@ void CRecordingViewDcvOrtho::ResetModeAndDisplay() {
       }
     }
   }
-  CRecordingViewOrthogonalSections::ResetModeAndDisplay();
+  CRecordingViewOrthogonalSections::ResetDisplay();
 }
 
 void CRecordingViewDcvOrtho::Request(int column, int row) {
@@ -126,11 +128,22 @@ BOOL CRecordingViewDcvOrtho::PaintResult(HDC hdc, CImageDataStore* result, DWORD
   if (!display) return FALSE;
   CDisplayParameters& p = display->Parameters();
   const DWORD mode = p.m_displayMode;
-  const int sectionX = p.m_sectionX, sectionY = p.m_sectionY, time = p.m_timeIndex;
+  const int sectionX = p.m_sectionX, sectionY = p.m_sectionY, time = p.m_timeIndex, fit = p.m_fitToWindow;
+  const bool yz = word == kYzResultWord;
+  if (yz) {
+    // The y-z result is drawn in a sub-mode of its own: it shows the
+    // overlay of the x-z section, fitted into the picture.
+    display->CopyOverlayToSlot(static_cast<int>(kYzResultWord & 0xF),
+                               display->GetSlotOverlay(static_cast<int>(kXzResultWord & 0xF)));
+    p.SetFitToWindow(1);
+  }
   p.m_displayMode = (mode & CDisplayParameters::kModeFlag) | word;
   p.SetSectionX(0);
   p.SetSectionY(0);
   p.SetTimeIndex(0);
+  // The recording's contrast; the colours are the display's.
+  CRecordingDocument* document = GetRecordingDocument();
+  ShareDisplayAttachments(document ? document->PeekMainStore() : nullptr, result, FALSE);
   display->InvalidateAllBitmaps(display);
   ImagePaintRequest request;
   request.store = result;
@@ -139,11 +152,12 @@ BOOL CRecordingViewDcvOrtho::PaintResult(HDC hdc, CImageDataStore* result, DWORD
   request.image = r;
   request.silent = TRUE;
   const BOOL painted = display->Paint(request) ? TRUE : FALSE;
-  if (!painted) ::FillRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  if (!painted) FillRectFast(hdc, r, Options().GetBackgroundColor());
   p.m_displayMode = mode;
   p.SetSectionX(sectionX);
   p.SetSectionY(sectionY);
   p.SetTimeIndex(time);
+  if (yz) p.SetFitToWindow(fit);
   display->InvalidateAllBitmaps(display);
   return painted;
 }

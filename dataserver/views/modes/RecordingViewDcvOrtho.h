@@ -28,8 +28,8 @@ class CRecordingViewDcvOrtho : public CRecordingViewOrthogonalSections {
   BOOL IsFastOn() const { return m_fast; }
   // Makes the worker when there is none; a recording not marked as
   // calculated data turns the switch off; with it on both sections are
-  // requested.
-  void ResetModeAndDisplay() override;
+  // requested. Then the base's reset (entering the mode resets through here).
+  void ResetDisplay() override;
   // The switch was flipped: draw again.
   void OnDeconvolution();
   // The mode follows the button; a changed mode computes both sections again.

@@ -15,8 +15,9 @@
 IMPLEMENT_DYNCREATE(CRecordingViewDcvXy, CRecordingViewXY)
 
 namespace {
+// The outside deconvolution server unless a caller installed another call.
 CDeconvolutionWorker::ChannelCall& InstalledCall() {
-  static CDeconvolutionWorker::ChannelCall call;
+  static CDeconvolutionWorker::ChannelCall call = DeconvolveChannelInPlace;
   return call;
 }
 CRecordingViewDcvXy::ParameterEditor& InstalledEditor() {
@@ -26,7 +27,9 @@ CRecordingViewDcvXy::ParameterEditor& InstalledEditor() {
 constexpr int kModeNormal = 1, kModeFast = 2;
 }  // namespace
 
-void CRecordingViewDcvXy::SetChannelCall(CDeconvolutionWorker::ChannelCall call) { InstalledCall() = std::move(call); }
+void CRecordingViewDcvXy::SetChannelCall(CDeconvolutionWorker::ChannelCall call) {
+  InstalledCall() = call ? std::move(call) : CDeconvolutionWorker::ChannelCall(DeconvolveChannelInPlace);
+}
 
 const CDeconvolutionWorker::ChannelCall& CRecordingViewDcvXy::GetChannelCall() { return InstalledCall(); }
 
@@ -72,7 +75,7 @@ BOOL CRecordingViewDcvXy::OnBarCommand(UINT command) {
   }
 }
 
-void CRecordingViewDcvXy::ResetModeAndDisplay() {
+void CRecordingViewDcvXy::ResetDisplay() {
   CRecordingDocument* document = GetRecordingDocument();
   // The switch and the fast button live in the bar.
   auto* bar = GetBar<CAspectRatioDialogBar>(kBarAspectXZ);
@@ -80,7 +83,7 @@ void CRecordingViewDcvXy::ResetModeAndDisplay() {
   if (IsZScanRecording() && InstalledCall()) {
     if (!m_worker) m_worker = new (std::nothrow) CDeconvolutionWorker(InstalledCall());
     if (!m_worker) {
-      CRecordingViewXY::ResetModeAndDisplay();
+      CRecordingViewXY::ResetDisplay();
       return;
     }
     CImageDataStore* store = document->PeekMainStore();
@@ -93,7 +96,7 @@ void CRecordingViewDcvXy::ResetModeAndDisplay() {
     m_worker->Parameters().method = m_fast ? kModeFast : kModeNormal;
     if (m_on) OnDeconvolution();
   }
-  CRecordingViewXY::ResetModeAndDisplay();
+  CRecordingViewXY::ResetDisplay();
 }
 
 void CRecordingViewDcvXy::OnDeconvolution() {
@@ -136,6 +139,11 @@ void CRecordingViewDcvXy::OnDeconvolutionParameters() {
   OnDeconvolution();
 }
 
+void CRecordingViewDcvXy::OnSlicePositions(int plane, int time, int lambda) {
+  CRecordingViewXY::OnSlicePositions(plane, time, lambda);
+  OnSliceBarMoved(GetPlanePosition(), GetTimePosition());
+}
+
 BOOL CRecordingViewDcvXy::OnSliceBarMoved(int plane, int time) {
   SetPositions(plane, time);
   if (!m_worker || !m_on || !IsZScanRecording()) return FALSE;
@@ -148,7 +156,11 @@ BOOL CRecordingViewDcvXy::OnSliceBarMoved(int plane, int time) {
 
 CImageDataStore* CRecordingViewDcvXy::LockDerivedImage(BOOL* ownColours) {
   *ownColours = FALSE;
-  return m_on && m_worker ? m_worker->LockResult() : nullptr;
+  CImageDataStore* result = m_on && m_worker && IsZScanRecording() ? m_worker->LockResult() : nullptr;
+  // The restored section is drawn with the recording's colours and contrast.
+  CRecordingDocument* document = GetRecordingDocument();
+  if (result) ShareDisplayAttachments(document ? document->PeekMainStore() : nullptr, result, TRUE);
+  return result;
 }
 
 void CRecordingViewDcvXy::UnlockDerivedImage() {

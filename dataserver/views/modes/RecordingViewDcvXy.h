@@ -5,8 +5,9 @@
 // section at the shown plane and time and the view draws the result in place
 // of the recorded image once it is ready (command 1684).
 //
-// The per-channel deconvolution is the one installed for the process
-// (SetChannelCall); without one no deconvolution is offered. Each request
+// The per-channel deconvolution is the outside deconvolution server's
+// (DeconvolveChannelInPlace) unless another is installed (SetChannelCall);
+// without one no deconvolution is offered. Each request
 // is handed to the document as a job, so the status line shows the
 // worker's progress ("Calculating DCV").
 // Ownership and threads: as CRecordingViewXY; the worker is the view's.
@@ -19,6 +20,7 @@ class CRecordingViewDcvXy : public CRecordingViewXY {
   CRecordingViewDcvXy() = default;
   ~CRecordingViewDcvXy() override;
 
+  // Null restores the outside server's call.
   static void SetChannelCall(CDeconvolutionWorker::ChannelCall call);
   static const CDeconvolutionWorker::ChannelCall& GetChannelCall();
   // Edits a copy of the parameter set: 1 on OK. The default is the
@@ -32,8 +34,9 @@ class CRecordingViewDcvXy : public CRecordingViewXY {
   BOOL IsDeconvolutionOn() const { return m_on; }
   // For a z-scan: makes the worker when there is none; a recording not
   // marked as calculated data turns the switch off; the mode follows the
-  // fast button; with the switch on the section is requested.
-  void ResetModeAndDisplay() override;
+  // fast button; with the switch on the section is requested. Then the XY
+  // view's reset (entering the mode resets through here as well).
+  void ResetDisplay() override;
   // Switch on: a valid result is drawn, else the section at the shown plane
   // and time is requested; off: the recorded image is drawn again.
   void OnDeconvolution();
@@ -46,10 +49,13 @@ class CRecordingViewDcvXy : public CRecordingViewXY {
   // The slice bar: for a z-scan with the switch on, a plane or time the
   // worker's request does not match recomputes. TRUE when it did.
   BOOL OnSliceBarMoved(int plane, int time);
+  // The slice bar's sliders: the XY view's handling, then the above.
+  void OnSlicePositions(int plane, int time, int lambda) override;
   BOOL IsFastOn() const { return m_fast; }
   CDeconvolutionWorker* GetWorker() const { return m_worker; }
   void OnDraw(CDC* dc) override;
-  // The restored plane while the switch is on and a result is there.
+  // The restored section while the switch is on and a result is there,
+  // holding the recording's colour table, palette and lookup tables.
   CImageDataStore* LockDerivedImage(BOOL* ownColours) override;
   void UnlockDerivedImage() override;
 

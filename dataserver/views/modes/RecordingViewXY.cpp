@@ -5,6 +5,8 @@
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingViewOptions.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/overlay/ChannelColorTable.h"
@@ -171,7 +173,8 @@ void CRecordingViewXY::PaintDerivedImageAt(HDC target, CImageDataStore* image, B
   request.update = update;
   request.image = rect;
   request.silent = TRUE;
-  if (!display->Paint(request)) ::FillRect(target, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  // A picture that cannot be drawn leaves the window's background colour.
+  if (!display->Paint(request)) FillRectFast(target, rect, Options().GetBackgroundColor());
   for (size_t c = 0; c < saved.size(); ++c) p.SetChannelColor(static_cast<int>(c), saved[c]);
   p.SetSectionZ(plane);
   p.SetTimeIndex(time);

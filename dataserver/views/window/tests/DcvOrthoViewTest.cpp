@@ -9,6 +9,8 @@
 
 #include "dataserver/calc/DeconvolutionJob.h"
 #include "dataserver/calc/testing/FakeDeconvolutionServer.h"
+#include "dataserver/display/DisplayRenderingEngine.h"
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/toolbars/volume/OrthoDialogBar.h"
 #include "dataserver/views/modes/RecordingViewDcvOrtho.h"
@@ -109,6 +111,47 @@ class DcvOrthoViewTest : public RecordingDocumentTest {
   O* view_ = nullptr;
   std::mutex lock_;
   std::vector<Call> calls_;
+};
+
+// Passes every call to the grey engine and notes, per render, the section
+// orientation and whether the picture was fitted.
+class NotingEngine final : public IDisplayRenderingEngine {
+ public:
+  explicit NotingEngine(IDisplayRenderingEngine& inner) : inner_(inner), previous_(SetDisplayRenderingEngine(this)) {}
+  ~NotingEngine() override { SetDisplayRenderingEngine(previous_); }
+  std::vector<std::pair<int, int>> renders;  // orientation, fitted
+  int IsStoreReadable(CImageDataStore* store) override { return inner_.IsStoreReadable(store); }
+  int RenderDisplayBitmap(CDisplayBitmap* bitmap, CRowBuffer* rows, CRowBuffer* second, CImageDataStore* store,
+                          CDisplayParameters* p, double h, WORD v, BOOL silent) override {
+    renders.emplace_back(static_cast<int>(p->m_displayMode & 0xF), p->m_fitToWindow);
+    return inner_.RenderDisplayBitmap(bitmap, rows, second, store, p, h, v, silent);
+  }
+  int GetImageExtent(RECT* out, CDisplayParameters* p, CImageDataStore* store, int kind, double scale,
+                     BOOL silent) override {
+    return inner_.GetImageExtent(out, p, store, kind, scale, silent);
+  }
+  int MapImageToOutput(double values[4], POINT in, POINT* out, CDisplayParameters* p, CImageDataStore* store,
+                       double scale, BOOL silent) override {
+    return inner_.MapImageToOutput(values, in, out, p, store, scale, silent);
+  }
+  int MapOutputToImage(double values[4], POINT in, POINT* out, CDisplayParameters* p, CImageDataStore* store,
+                       double scale, BOOL silent) override {
+    return inner_.MapOutputToImage(values, in, out, p, store, scale, silent);
+  }
+  int ScaleCoordinate(int outputSpan, int windowSpan, int value) override {
+    return inner_.ScaleCoordinate(outputSpan, windowSpan, value);
+  }
+  int UnscaleCoordinate(int windowSpan, int outputSpan, int value) override {
+    return inner_.UnscaleCoordinate(windowSpan, outputSpan, value);
+  }
+  int RenderOverlayPass(CDisplayBitmap* composition, int x, int y, const RECT& extent, CRowBuffer* rows,
+                        CRowBuffer* lambda, CDisplayParameters* p, CImageDataStore* store, BOOL silent) override {
+    return inner_.RenderOverlayPass(composition, x, y, extent, rows, lambda, p, store, silent);
+  }
+
+ private:
+  IDisplayRenderingEngine& inner_;
+  IDisplayRenderingEngine* previous_;
 };
 
 }  // namespace
@@ -216,4 +259,46 @@ TEST_F(DcvOrthoViewTest, TheBarsSwitchAndFastButtonClickedStartAndRedoTheRestora
   EXPECT_FALSE(view_->IsDeconvolutionOn());
   surface = Draw();
   EXPECT_EQ(GreyAt(*surface, view_->GetPicture(O::kXZ), 3, 4), Recorded(3, 7, 4)) << "the recorded section again";
+}
+
+// The restored sections are drawn with the recording's contrast; the y-z
+// one, drawn in a sub-mode of its own, shows the x-z section's overlay and
+// is fitted into its picture for the drawing only.
+TEST_F(DcvOrthoViewTest, TheRestoredSectionsHaveTheRecordingsContrastAndTheYzOneTheXzOverlay) {
+  Open(kDataKindCalculated);
+  ASSERT_TRUE(clock_.WaitForTimedWaiters(1));
+  CChannelLookupTables* tables = nullptr;
+  ASSERT_TRUE(document_.PeekMainStore()->GetLookupTables(&tables));
+  BYTE inverted[256];
+  for (int v = 0; v < 256; ++v) inverted[v] = static_cast<BYTE>(255 - v);
+  ASSERT_TRUE(tables->SetCurveFromTable8(0, inverted));
+  tables->DropUse();
+  CImageDisplay* display = document_.ViewManager().GetImageDisplay();
+  ASSERT_NE(display, nullptr);
+  // A line drawn on the x-z section.
+  CDisplayParameters& p = display->Parameters();
+  const DWORD word = p.m_displayMode;
+  p.m_displayMode = O::kXzResultWord;
+  DisplayOverlayRef xzOverlay = display->GetDisplayOverlay(TRUE);
+  ASSERT_TRUE(xzOverlay);
+  const DisplayOverlayPoint ends[2] = {{1, 1}, {6, 3}};
+  ASSERT_GE(xzOverlay->AddElement(kLineElement, ends, 2), 0);
+  p.m_displayMode = word;
+  ASSERT_EQ(display->GetSlotOverlay(O::kYzResultWord & 0xF), nullptr);
+
+  NotingEngine noting(engine_);
+  auto surface = Draw();
+  const RECT xz = view_->GetPicture(O::kXZ), yz = view_->GetPicture(O::kYZ), xy = view_->GetPicture(O::kXY);
+  EXPECT_EQ(GreyAt(*surface, xz, 3, 4), 255 - Restored(3, 4));
+  EXPECT_EQ(GreyAt(*surface, yz, 4, 11), 255 - Restored(11, 4));
+  EXPECT_EQ(GreyAt(*surface, xy, 3, 11), 255 - Recorded(3, 11, 2));
+  IDisplayOverlay* yzOverlay = display->GetSlotOverlay(O::kYzResultWord & 0xF);
+  ASSERT_NE(yzOverlay, nullptr);
+  EXPECT_NE(yzOverlay, xzOverlay.Get()) << "a copy";
+  EXPECT_EQ(yzOverlay->GetElementCount(), 1);
+  // Orientation and fitting of each picture drawn: the x-z result, the x-y
+  // plane, the y-z result.
+  EXPECT_EQ(noting.renders, (std::vector<std::pair<int, int>>{{1, 0}, {0, 0}, {6, 1}}));
+  EXPECT_EQ(p.m_fitToWindow, 0) << "and the setting back";
+  EXPECT_EQ(p.m_displayMode, word);
 }

@@ -6,10 +6,12 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "dataserver/calc/DeconvolutionImageProvider.h"
 #include "dataserver/calc/DeconvolutionJob.h"
 #include "dataserver/calc/testing/FakeDeconvolutionServer.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -45,11 +47,21 @@ class DcvXyViewTest : public RecordingDocumentTest {
     CoUninitialize();
     RecordingDocumentTest::TearDown();
   }
-  void Open(int kind, int dataKind) {
+  // Channel c, plane z, sample x of the 8-bit recordings.
+  static int Value(int x, int z, int c) { return 7 * x + 30 * z + 100 * c; }
+  void Open(int kind, int dataKind, int type = kImageType16Bit, int times = 1) {
     Close();
     document_ = std::make_unique<CRecordingDocument>();
     document_->SetSession(&session_);
-    CImageDataStore* store = Fill(*document_, 2, 1, 4, 1, 8);
+    CImageDataStore* store = Fill(*document_, 2, times, 4, 1, 8, type);
+    if (type == kImageType8Bit)
+      for (int c = 0; c < 2; ++c)
+        for (int z = 0; z < 4; ++z) {
+          std::vector<BYTE> line(8);
+          for (int x = 0; x < 8; ++x) line[static_cast<size_t>(x)] = static_cast<BYTE>(Value(x, z, c));
+          store->WriteLine(c, 0, z, 0, 8, kImageType8Bit, line.data());
+        }
+    store->SetVoxelSize(0.1e-6, 0.1e-6, 0.4e-6);
     store->SetImageKind(kind);
     store->SetDataKind(dataKind);
     ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
@@ -74,6 +86,22 @@ class DcvXyViewTest : public RecordingDocumentTest {
     ASSERT_NE(bar, nullptr);
     bar->SetDeconvolutionEnabled(on);
     bar->SetFastDeconvolution(fast);
+  }
+  // The grey the view shows at sample x of plane z.
+  int ShownGrey(const Surface& surface, int x, int z) {
+    RECT image{};
+    EXPECT_TRUE(view_->CalcImageRect(&image));
+    const int w = image.right - image.left, h = image.bottom - image.top;
+    return surface.Grey(image.left + (2 * x + 1) * w / 16, image.top + (2 * z + 1) * h / 8);
+  }
+  // The z-scan restored with the switch on; the worker idle.
+  void OpenRestored(yrel::platform::ManualClock& clock, int kind = kImageKindZScan, int times = 1) {
+    Open(kind, kDataKindCalculated, kImageType16Bit, times);
+    PressSwitch(TRUE, FALSE);
+    view_->ResetModeAndDisplay();
+    ASSERT_NE(view_->GetWorker(), nullptr);
+    ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+    ASSERT_TRUE(view_->GetWorker()->IsResultValid());
   }
   std::vector<int> channels_;
   int method_ = -1;
@@ -215,4 +243,118 @@ TEST_F(DcvXyViewTest, TheDeconvolutionButtonsAreOfferedOnlyWhereTheServerCanBeMa
     EXPECT_EQ(bar->m_deconvolution.GetVisibleCount(), c.visible);
     Close();
   }
+}
+
+// Without a call of its own the view has the outside server restore the
+// section: every channel in place, and the view draws the result.
+TEST_F(DcvXyViewTest, TheOutsideServerRestoresTheShownSectionByDefault) {
+  CRecordingViewDcvXy::SetChannelCall(nullptr);
+  CDeconvolutionImageProvider images;
+  yrel::platform::ManualClock clock;
+  Open(kImageKindZScan, kDataKindCalculated, kImageType8Bit);
+  PressSwitch(TRUE, FALSE);
+  view_->ResetModeAndDisplay();
+  ASSERT_NE(view_->GetWorker(), nullptr);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  for (const auto& call : yrel::platform::TakeUiCalls()) ADD_FAILURE() << "reported: " << call.text;
+  CImageDataStore* result = view_->GetWorker()->LockResult();
+  ASSERT_NE(result, nullptr);
+  // The server double restores by inverting each sample against full scale.
+  for (int c = 0; c < 2; ++c)
+    for (int z = 0; z < 4; ++z) {
+      std::vector<BYTE> line(8);
+      ASSERT_TRUE(result->ReadLine(c, 0, z, 0, 8, kImageType8Bit, line.data()));
+      for (int x = 0; x < 8; ++x) EXPECT_EQ(line[static_cast<size_t>(x)], 255 - Value(x, z, c)) << c << z << x;
+    }
+  const auto& runs = server_->State().runs;
+  ASSERT_EQ(runs.size(), 2u) << "one run a channel";
+  for (const DeconvolutionRun& run : runs) {
+    EXPECT_EQ(run.width, 8);
+    EXPECT_EQ(run.height, 4) << "the section's planes";
+    EXPECT_EQ(run.depth, 1);
+    EXPECT_EQ(run.sampleType, 3);
+    EXPECT_EQ(run.method, 20) << "normal restoration";
+    EXPECT_EQ(run.resultWritten, S_OK);
+  }
+  view_->GetWorker()->UnlockResult();
+  auto surface = DrawIntoSurface(view_);
+  EXPECT_EQ(ShownGrey(*surface, 3, 2), 255 - Value(3, 2, 0)) << "the view draws the restored section";
+  Close();
+}
+
+// A display reset (the channels changed, the recording was replaced) sets
+// the deconvolution up as entering the mode does.
+TEST_F(DcvXyViewTest, APlainDisplayResetSetsTheDeconvolutionUp) {
+  struct Case {
+    const char* name;
+    int dataKind;
+    bool on;
+    std::vector<int> channels;
+  } cases[] = {{"calculated data: the section is restored", kDataKindCalculated, true, {0, 1}},
+               {"scan data: the switch goes off", kDataKindOriginal, false, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    yrel::platform::ManualClock clock;
+    Open(kImageKindZScan, kDataKindCalculated);
+    document_->PeekMainStore()->SetDataKind(c.dataKind);
+    channels_.clear();
+    PressSwitch(TRUE, TRUE);
+    view_->ResetDisplay();
+    EXPECT_EQ(view_->IsDeconvolutionOn() != FALSE, c.on);
+    EXPECT_EQ(view_->GetBar<CAspectRatioDialogBar>(kBarAspectXZ)->IsDeconvolutionEnabled() != FALSE, c.on);
+    if (c.on) ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+    EXPECT_EQ(channels_, c.channels);
+    if (c.on) EXPECT_EQ(method_, 2) << "the fast button";
+    Close();
+  }
+}
+
+TEST_F(DcvXyViewTest, MovingTheSliceBarRestoresTheSectionOfTheNewTimePoint) {
+  yrel::platform::ManualClock clock;
+  OpenRestored(clock, kImageKind9, 3);  // a z-scan time series
+  channels_.clear();
+  CSliceDialogBar* slice = view_->GetBar<CSliceDialogBar>(kBarSlice);
+  ASSERT_NE(slice, nullptr);
+  slice->SetSecondSliderPos(2);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewXY::kSliceTimeSlider, 0);
+  EXPECT_EQ(view_->GetTimePosition(), 2);
+  EXPECT_FALSE(view_->GetWorker()->IsResultValid()) << "the old time point's result is gone";
+  clock.Advance(100);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  EXPECT_EQ(view_->GetWorker()->GetRequestTime(), 2);
+  EXPECT_EQ(channels_, (std::vector<int>{0, 1}));
+  CImageDataStore* result = view_->GetWorker()->LockResult();
+  ASSERT_NE(result, nullptr);
+  std::vector<WORD> line(8);
+  ASSERT_TRUE(result->ReadLine(1, 0, 3, 0, 8, kImageType16Bit, line.data()));
+  EXPECT_EQ(line[5], 5 + 300 + 2000 + 10000) << "sample 5 of plane 3 at time 2, channel 1";
+  view_->GetWorker()->UnlockResult();
+}
+
+// The restored section is drawn with the recording's contrast; where it
+// cannot be drawn the window's background colour shows.
+TEST_F(DcvXyViewTest, TheRestoredSectionIsDrawnWithTheRecordingsContrastOrTheBackground) {
+  yrel::platform::ManualClock clock;
+  OpenRestored(clock);
+  CChannelLookupTables* tables = nullptr;
+  ASSERT_TRUE(document_->PeekMainStore()->GetLookupTables(&tables));
+  BYTE inverted[256];
+  for (int v = 0; v < 256; ++v) inverted[v] = static_cast<BYTE>(255 - v);
+  ASSERT_TRUE(tables->SetCurveFromTable8(0, inverted));
+  tables->DropUse();
+  // The worker's call leaves the section as extracted: channel 0 is x + 100 z.
+  auto surface = DrawIntoSurface(view_);
+  EXPECT_EQ(ShownGrey(*surface, 3, 2), 255 - ((3 + 200) & 0xFF));
+  EXPECT_EQ(ShownGrey(*surface, 5, 1), 255 - ((5 + 100) & 0xFF));
+
+  CRecordingViewOptions options;
+  options.m_background = RGB(10, 20, 30);
+  document_->ViewManager().SetViewOptions(&options);
+  engine_.failRenders = true;
+  surface = DrawIntoSurface(view_);
+  RECT image{};
+  ASSERT_TRUE(view_->CalcImageRect(&image));
+  EXPECT_EQ(surface->Pixel(image.left + 3, image.top + 3), 0x0A141Eu) << "red 10, green 20, blue 30";
+  engine_.failRenders = false;
+  document_->ViewManager().SetViewOptions(nullptr);
 }

@@ -3,11 +3,14 @@
 // that arrives during a computation, and failures that fail one request.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/views/modes/DeconvolutionSectionWorker.h"
 #include "dataserver/views/modes/DeconvolutionWorker.h"
+#include "platform/base/ManualClock.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -157,4 +160,87 @@ TEST_F(DeconvolutionWorkerTest, AFailedRequestFailsAloneAndMissingComponentsAreR
   ASSERT_TRUE(worker_->SetRequest(nullptr, source_, -1, 0, 0, 0));
   ASSERT_TRUE(worker_->ProcessRequest());
   EXPECT_TRUE(worker_->IsResultValid()) << "the next request is served";
+}
+
+// The section keeps the recording's voxel sizes, turned with it: the y-z
+// section's x runs along the recording's lines.
+TEST_F(DeconvolutionWorkerTest, TheSectionCarriesTheRecordingsVoxelSizes) {
+  ASSERT_TRUE(source_->SetVoxelSize(0.1e-6, 0.25e-6, 0.8e-6));
+  struct Case {
+    const char* name;
+    int column, row;
+    double x, y, z;
+  } cases[] = {{"x-z", -1, 1, 0.1e-6, 0.25e-6, 0.8e-6}, {"y-z", 2, -1, 0.25e-6, 0.1e-6, 0.8e-6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(worker_->SetRequest(nullptr, source_, c.column, c.row, 0, 0));
+    ASSERT_TRUE(worker_->ProcessRequest());
+    CImageDataStore* result = worker_->LockResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_DOUBLE_EQ(result->GetVoxelSizeX(), c.x);
+    EXPECT_DOUBLE_EQ(result->GetVoxelSizeY(), c.y);
+    EXPECT_DOUBLE_EQ(result->GetVoxelSizeZ(), c.z);
+    worker_->UnlockResult();
+  }
+}
+
+// The view hears of every finished request, so that it draws again: the
+// restored section, or the recording when the restoration failed or stopped.
+TEST_F(DeconvolutionWorkerTest, EveryFinishedRequestIsPostedToTheView) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool valid;
+  } cases[] = {{"done", 1, true}, {"failed", 0, false}, {"stopped", -1, false}};
+  HWND view = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answer_ = c.answer;
+    ASSERT_TRUE(worker_->SetRequest(view, source_, -1, 0, 0, 0));
+    ASSERT_TRUE(worker_->ProcessRequest());
+    Shown();
+    EXPECT_EQ(worker_->IsResultValid() != FALSE, c.valid);
+    MSG message{};
+    ASSERT_TRUE(::PeekMessage(&message, view, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(message.wParam, CDeconvolutionWorker::kResultReady);
+    EXPECT_FALSE(::PeekMessage(&message, view, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << "once";
+  }
+  ::DestroyWindow(view);
+}
+
+// The orthogonal view's worker asks only for sections at known positions:
+// the first line position requests the x-z section alone (the y-z one waits
+// for its sample), and a sample later renews only the y-z section.
+TEST_F(DeconvolutionWorkerTest, TheSectionWorkerRestoresOnlyTheSectionsAtKnownPositions) {
+  yrel::platform::ManualClock clock;
+  std::mutex lock;
+  std::vector<int> widths;
+  auto* sections = new CDeconvolutionSectionWorker([&](CImageDataStore* section, int, const CDeconvolutionParameters&) {
+    std::lock_guard<std::mutex> guard(lock);
+    widths.push_back(static_cast<int>(section->GetGeometry().m_nSamples));
+    return 1;
+  });
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(sections->SetRequest(nullptr, source_, source_, -1, 3, 0, 1));
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing failed";
+  EXPECT_EQ(sections->GetRow(), 3);
+  EXPECT_EQ(sections->GetColumn(), -1);
+  ASSERT_NE(sections->LockXzResult(), nullptr);
+  sections->UnlockXzResult();
+  EXPECT_EQ(sections->LockYzResult(), nullptr);
+  ASSERT_TRUE(sections->SetRequest(nullptr, source_, source_, 2, -1, 0, 1));
+  clock.Advance(100);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  CImageDataStore* yz = sections->LockYzResult();
+  ASSERT_NE(yz, nullptr);
+  EXPECT_EQ(Sample(yz, 1, 2, 3), 2 + 10 * 3 + 100 * 2 + 1000 + 10000) << "sample 2 of line 3, plane 2, time 1";
+  sections->UnlockYzResult();
+  EXPECT_NE(sections->LockXzResult(), nullptr) << "the x-z result stays";
+  sections->UnlockXzResult();
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_EQ(widths, (std::vector<int>{kSamples, kSamples, kLines, kLines})) << "two channels each";
+  }
+  sections->Release();
 }
