@@ -67,7 +67,10 @@ BOOL CSpectraDatabaseAccess::DeleteEntries(const std::vector<CSafeString>& folde
                                            const std::vector<CSafeString>& names, const char* description,
                                            BOOL ask, long& done) {
   done = 0;
-  if (!m_pTree || !m_pDatabase) return FALSE;
+  if (!m_pTree) return FALSE;
+  IDyeDatabase* database = Database();
+  if (!database) return FALSE;
+  database->Release();
   if (ask) {
     CSafeString format, question;
     if (!LoadDyeText(format, kTextDeleteWarning) || !question.Format(format, description ? description : "")) {

@@ -139,6 +139,33 @@ TEST_F(SpectraDatabaseTreeTest, ADeletionStoppedByAFailureKeepsWhatWasDeletedAnd
   EXPECT_EQ(::GetCursor(), arrow);
 }
 
+// An object that is no dye database.
+class NotADyeDatabase : public IUnknown {
+ public:
+  STDMETHOD(QueryInterface)(REFIID riid, void** object) override {
+    *object = riid == IID_IUnknown ? this : nullptr;
+    return *object ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return 1; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+};
+
+TEST_F(SpectraDatabaseTreeTest, ADeletionWithoutADyeDatabaseFailsAtOnce) {
+  Dye("Green", "FITC");
+  NotADyeDatabase other;
+  CSpectraDatabaseAccess wrong(&other);
+  wrong.SetTreeControl(&tree);
+  CSafeString green, fitc;
+  green.Assign("Green");
+  fitc.Assign("FITC");
+  long done = -1;
+  EXPECT_FALSE(wrong.DeleteEntries({green}, {fitc}, "FITC", TRUE, done));
+  EXPECT_EQ(done, 0);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "nothing is asked";
+  LONG points = 0;
+  EXPECT_EQ(server->GetEmissionCount(CComBSTR(u"Green"), CComBSTR(u"FITC"), &points), S_OK);
+}
+
 TEST_F(SpectraDatabaseTreeTest, FieldsOfADyeNodeAreUpdated) {
   Dye("Green", "FITC");
   ASSERT_TRUE(access->LoadDyeTree());
