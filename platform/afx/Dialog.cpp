@@ -1,5 +1,6 @@
 #include "platform/afx/Dialog.h"
 
+#include "platform/afx/Exception.h"
 #include "platform/afx/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -25,7 +26,15 @@ INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
   }
   if (message == WM_INITDIALOG) {
     auto* dialog = DYNAMIC_DOWNCAST(CDialog, wnd);
-    return dialog ? dialog->OnInitDialog() : TRUE;
+    try {
+      return dialog ? dialog->OnInitDialog() : TRUE;
+    } catch (CException* e) {
+      // As in the window procedure: reported, and the dialog goes on
+      // without its default focus.
+      e->ReportError();
+      e->Delete();
+      return FALSE;
+    }
   }
   return FALSE;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/afx/Exception.h"
 #include "platform/afx/OleDispatchDriver.h"
 #include "platform/com/Com.h"
 #include "platform/com/ConnectionPoints.h"
@@ -164,7 +165,14 @@ STDMETHODIMP_(ULONG) CEventSink::Release() { return site_->Release(); }
 STDMETHODIMP CEventSink::Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
                                 UINT*) {
   if (result) VariantInit(result);
-  site_->OnEvent(dispid, params);
+  try {
+    site_->OnEvent(dispid, params);
+  } catch (CException* e) {
+    // A handler's failure ends the handler and is reported here, as in the
+    // window procedure; it never goes back into the control that fired.
+    e->ReportError();
+    e->Delete();
+  }
   return S_OK;
 }
 

@@ -47,15 +47,13 @@ void CCarrierDefinitionDlg::Load() {
   if (!GetComboText(kCarrier, m_carrierName)) return;
   CFcsServerLink* link = GetLink();
   CKqvProxy<IFcsSampleCarrier>& carrier = link->methodDatabase.sampleCarrier.driver;
-  const bool loaded = FcsCallOr([&] {
-    if (!link->methodDatabase.driver.SampleCarrierMoveSilent(m_carrierName)) return false;
-    const LONG rows = carrier.get_Rows(), columns = carrier.get_Columns();
-    const double rowGap = carrier.get_RowGap(), columnGap = carrier.get_ColumnGap();
-    m_rows = static_cast<int>(rows), m_columns = static_cast<int>(columns);
-    m_rowDistance = rowGap * 1000, m_columnDistance = columnGap * 1000;
-    return true;
-  }, false);
-  if (!loaded) {
+  // A dispatch failure ends the handler; the framework reports it.
+  if (link->methodDatabase.driver.SampleCarrierMoveSilent(m_carrierName)) {
+    m_rows = static_cast<int>(carrier.get_Rows());
+    m_columns = static_cast<int>(carrier.get_Columns());
+    m_rowDistance = carrier.get_RowGap() * 1000;
+    m_columnDistance = carrier.get_ColumnGap() * 1000;
+  } else {
     m_columns = m_rows = 1;
     m_columnDistance = m_rowDistance = 10.0;
   }
@@ -91,27 +89,25 @@ BOOL CCarrierDefinitionDlg::Store() {
   CKqvProxy<IFcsMethodDatabase>& database = link->methodDatabase.driver;
   CKqvProxy<IFcsSampleCarrier>& carrier = link->methodDatabase.sampleCarrier.driver;
   LONG code = kCarrierOverwritten;
-  if (!FcsCallOr([&] { return database.SampleCarrierMoveSilent(name) != 0; }, false)) {
-    if (!FcsCallOr([&] { return database.SampleCarrierAdd() != 0; }, false)) return FALSE;
+  // A dispatch failure ends the handler (the framework reports it): a
+  // carrier that could not be looked up is never added as a new one.
+  if (!database.SampleCarrierMoveSilent(name)) {
+    if (!database.SampleCarrierAdd()) return FALSE;
     ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
-    FcsCallQuietly([&] { carrier.put_Name(name); });
+    carrier.put_Name(name);
     code = kCarrierAdded;
   }
-  const bool written = FcsCallOr([&] {
-    carrier.put_Rows(static_cast<LONG>(m_rows));
-    carrier.put_Columns(static_cast<LONG>(m_columns));
-    carrier.put_RowGap(m_rowDistance * 0.001);
-    carrier.put_ColumnGap(m_columnDistance * 0.001);
-    carrier.put_ReferencePositionX(-1.0);  // not oriented
-    carrier.put_ReferencePositionY(-1.0);
-    carrier.put_NumberSamplePositions(-1L);
-    return true;
-  }, false);
+  carrier.put_Rows(static_cast<LONG>(m_rows));
+  carrier.put_Columns(static_cast<LONG>(m_columns));
+  carrier.put_RowGap(m_rowDistance * 0.001);
+  carrier.put_ColumnGap(m_columnDistance * 0.001);
+  carrier.put_ReferencePositionX(-1.0);  // not oriented
+  carrier.put_ReferencePositionY(-1.0);
+  carrier.put_NumberSamplePositions(-1L);
   const LRESULT index = ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                        reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
   if (index != CB_ERR) ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
   m_carrierName = name;
-  if (!written) return FALSE;  // the database refused: nothing told
   NotifyAll(code, name);
   return TRUE;
 }
@@ -120,18 +116,18 @@ BOOL CCarrierDefinitionDlg::Delete() {
   if (!GetComboText(kCarrier, m_carrierName)) return FALSE;
   CFcsServerLink* link = GetLink();
   CKqvProxy<IFcsMethodDatabase>& database = link->methodDatabase.driver;
-  if (!FcsCallOr([&] { return database.SampleCarrierMoveSilent(m_carrierName) != 0; }, false)) {
+  if (!database.SampleCarrierMoveSilent(m_carrierName)) {
     ::MessageBoxA(m_hWnd, LoadMessage(IDS_FLUX_CARRIER_NOT_FOUND), nullptr, MB_OK);
     return FALSE;
   }
   if (::MessageBoxA(m_hWnd, LoadMessage(IDS_FLUX_DELETE_CARRIER, m_carrierName), nullptr, MB_YESNO) != IDYES)
     return FALSE;
-  if (!FcsCallOr([&] { return database.SampleCarrierDelete() != 0; }, false)) return FALSE;
+  if (!database.SampleCarrierDelete()) return FALSE;
   const CString name = m_carrierName;
   FillCarrierCombo(TRUE, nullptr);
   Load();
-  if (name == FcsCallOr([&] { return link->parameters.sampleCarrier.driver.get_Name(); }, CString()))
-    FcsCallQuietly([&] { link->parameters.driver.SetSampleCarrier(static_cast<IDispatch*>(nullptr)); });
+  if (name == link->parameters.sampleCarrier.driver.get_Name())
+    link->parameters.driver.SetSampleCarrier(static_cast<IDispatch*>(nullptr));
   NotifyAll(kCarrierDeleted, name);
   return TRUE;
 }
@@ -171,8 +167,8 @@ void CSaveCarrierDlg::OnOK() {
     return;
   }
   CKqvProxy<IFcsMethodDatabase>& database = GetLink()->methodDatabase.driver;
-  if (FcsCallOr([&] { return database.SampleCarrierMoveSilent(name) != 0; }, false)) {
-    name = FcsCallOr([&] { return database.SampleCarrierName(); }, name);
+  if (database.SampleCarrierMoveSilent(name)) {
+    name = database.SampleCarrierName();
     if (::MessageBoxA(m_hWnd, LoadMessage(IDS_FLUX_OVERWRITE_CARRIER, name), nullptr, MB_YESNO) != IDYES) {
       ::SetFocus(::GetDlgItem(m_hWnd, kSaveName));
       return;

@@ -249,6 +249,59 @@ TEST_F(CarrierDefinitionDialogTest, ADatabaseThatRefusesToAddStoresNothing) {
   EXPECT_FALSE(link->methodDatabase.driver.SampleCarrierMoveSilent("Refused plate"));
 }
 
+TEST_F(CarrierDefinitionDialogTest, AFailingDatabaseCallEndsTheHandlerAndTheFrameworkReportsIt) {
+  // The lookup of a carrier fails with a dispatch exception at its n-th
+  // call after the handler started; the handler goes no further.
+  const struct {
+    const char* name;
+    int lookupThatFails;
+    int control;  // clicked, or 0 for a change of the carrier list
+  } cases[] = {
+      {"storing under a new name", 2, 1000},  // the save dialog's lookup, then the store's
+      {"deleting", 1, 1002},
+      {"loading", 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Choose("96 well MTP");
+    IDispatch* realDatabase = link->corvisto.MethodDatabase();
+    ASSERT_NE(realDatabase, nullptr);
+    auto* database = yrel::com::testing::DispatchInterposer::Create(realDatabase);
+    realDatabase->Release();
+    auto* root = yrel::com::testing::DispatchInterposer::Create(corvisto.p);
+    root->AnswerAt(8, Object(database));
+    link->corvisto.AttachDispatch(root);
+    database->ThrowAt(16, "The method database is locked", c.lookupThatFails);  // SampleCarrierMoveSilent
+    const LONG before = link->methodDatabase.driver.GetSampleCarrierCount();
+    AnswerSave("Locked plate", {IDYES});
+    yrel::platform::TakeUiCalls();
+    if (c.control) {
+      HWND button = GetDlgItem(dialog->m_hWnd, c.control);
+      ASSERT_TRUE(button);
+      SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+      SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    } else {
+      Choose("8 NUNC");
+    }
+    std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("The method database is locked"), std::string::npos) << boxes[0];
+    EXPECT_EQ(database->CountCalls(19), 0) << "no carrier added";
+    EXPECT_EQ(database->CountCalls(20), 0) << "none deleted";
+    EXPECT_EQ(database->CountCalls(16), c.lookupThatFails) << "nothing after the failure";
+    EXPECT_TRUE(listener.told.empty());
+    EXPECT_FALSE(Listed("Locked plate"));
+    EXPECT_TRUE(Listed("8 NUNC"));
+    EXPECT_EQ(dialog->Columns(), 12) << "the fields keep the carrier loaded before";
+    database->Clear();
+    corvisto.p->AddRef();
+    link->corvisto.AttachDispatch(corvisto.p);  // lets go of the interposer
+    EXPECT_EQ(link->methodDatabase.driver.GetSampleCarrierCount(), before);
+    database->Release();
+    yrel::platform::ClearUiScript();
+  }
+}
+
 TEST_F(CarrierDefinitionDialogTest, DeletingAsksAndTheNextMeasurementLosesItsCarrier) {
   ASSERT_TRUE(link->SelectSampleCarrier("8 NUNC"));
   ASSERT_EQ(link->parameters.sampleCarrier.driver.get_Name().str(), "8 NUNC");
