@@ -93,6 +93,8 @@ DWORD CWorkerThread::StopThread(DWORD timeoutMs) {
     // A thread past its routine is on its way out: it is waited for, never
     // given up on a short wait.
     const DWORD waitMs = m_runReturned ? std::max(timeoutMs, m_defaultStopMs) : timeoutMs;
+    // Called through the override on purpose: a job whose loop watches its
+    // own flag, which only its RequestStop sets, would never end otherwise.
     if (RequestStop() && WaitForThreadEnd(m_thread, waitMs) != WAIT_TIMEOUT &&
         GetExitCodeThread(m_thread, &exitCode)) {
       CloseThreadHandle();
@@ -130,6 +132,8 @@ void CWorkerThread::OnRunEnd() {}
 
 unsigned CWorkerThread::ThreadProcedure(void* parameter) {
   auto* self = static_cast<CWorkerThread*>(parameter);
+  // Without an object there is nothing to run: the thread ends at once, since
+  // one left asleep could never be joined.
   if (!self) return 0;
   self->m_started = true;
   DWORD exitCode = self->Run();
