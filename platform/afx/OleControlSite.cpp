@@ -49,10 +49,14 @@ class COleControlSite final : public IOleClientSite, public IOleInPlaceSite {
 
   void OnEvent(DISPID dispid, DISPPARAMS* params) {
     // The parent may go while the handler runs; the site stays until the
-    // control's window is destroyed.
+    // control's window is destroyed. The count is given back also when the
+    // handler fails, or the site would outlive its window.
     AddRef();
+    struct Hold {
+      COleControlSite* site;
+      ~Hold() { site->Release(); }
+    } hold{this};
     if (CWnd* owner = CWnd::FromHandlePermanent(parent_)) owner->OnEvent(id_, dispid, params);
-    Release();
   }
 
   // IUnknown
