@@ -24,6 +24,8 @@ namespace {
 constexpr float kThresholdToMultipleTau = float(32 / 2e7);  // 1.6e-6 s
 constexpr int kMultipleTauSteps = 25;
 constexpr float kDensityIntegrationTime = 2e-4f;
+// Taken from the exact interval, not from the module's float of it.
+constexpr double kDensityIntervalsPerSecond = 1.0 / 2e-4;
 constexpr int64_t kTwoSeconds = int64_t(2 * 2e7);
 constexpr int64_t kTriggeredPhase = 2147483647;
 
@@ -1012,23 +1014,31 @@ bool CFcsMeasurement::ActualizeBuffers() {
       if (module < 0) break;
       CComPtr<ICorrModule> m;
       if (FAILED(correlator_->GetCorrelationModule(module, &m)) || !m) break;
+      // Every count is held to the set's record size: the scaling and the
+      // cut marks below walk that many elements of the record's slices.
       bool failed = false;
       FcsRecord rec;
       if (buffers_[kCountRate].Locate(i, k, p, q, &rec)) {
         ULONG n = 0, cuts = 0;
-        failed = FAILED(sideA ? m->GetCountRateBufferA(rec.time, rec.value, &n) : m->GetCountRateBufferB(rec.time, rec.value, &n)) ||
-                 FAILED(m->GetNumberOfNewCutData(&cuts));
+        failed = FAILED(sideA ? m->GetCountRateBufferA(rec.time, rec.value, &n) : m->GetCountRateBufferB(rec.time, rec.value, &n));
         if (!failed) {
           n = std::min<ULONG>(n, ULONG(rateSet.size));
           *rec.usage = int32_t(n);
+          failed = FAILED(m->GetNumberOfNewCutData(&cuts));
+        }
+        if (!failed) {
           *rec.cutSections = int32_t(cuts / 2);
           if (rec.cutData) {
             std::vector<double> pairs(cuts);
-            if (cuts > 0 && FAILED(m->GetNewCutData(pairs.data()))) pairs.clear();
+            // Cut pairs that cannot be read leave the trace marked uncut
+            // and end the channels here.
+            failed = cuts > 0 && FAILED(m->GetNewCutData(pairs.data()));
+            if (failed) pairs.clear();
             MarkCutSections(rec.time, int32_t(n), pairs.data(), pairs.size(), rec.cutData);
           }
-          for (ULONG j = 0; j < n; ++j) rec.value[j] *= rateFactor;
         }
+        if (!failed)
+          for (ULONG j = 0; j < n; ++j) rec.value[j] *= rateFactor;
       }
       if (!failed && buffers_[kPulseDensity].Locate(i, k, p, q, &rec)) {
         ULONG n = 0;
@@ -1037,7 +1047,7 @@ bool CFcsMeasurement::ActualizeBuffers() {
         if (!failed) {
           n = std::min<ULONG>(n, ULONG(buffers_[kPulseDensity].Dimensions().size));
           *rec.usage = int32_t(n);
-          for (ULONG j = 0; j < n; ++j) rec.time[j] *= 1.0 / double(kDensityIntegrationTime);
+          for (ULONG j = 0; j < n; ++j) rec.time[j] *= kDensityIntervalsPerSecond;
         }
       }
       if (!failed && buffers_[kCountRateHistogram].Locate(i, k, p, q, &rec)) {

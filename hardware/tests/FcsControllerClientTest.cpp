@@ -351,6 +351,12 @@ TEST_F(FcsControllerClientTest, AMeasurementOfTwoChambersGivesBackTheirParticleN
       EXPECT_EQ(cuts.front(), kFcsPointNotCut) << "no cuts without the automatic cut";
       EXPECT_GT(histogram.Usage(c, 0, p, 1), 0);
       EXPECT_GT(density.Usage(c, 0, p, 1), 0);
+      // The pulse-density bins are whole numbers of pulses per 200 us
+      // interval, given per second: exact multiples of 5000.
+      const std::vector<double> pulses = density.Array("Time", c, 0, p, 1);
+      ASSERT_GT(pulses.size(), 1u);
+      EXPECT_GT(pulses.back(), 0);
+      for (double perSecond : pulses) EXPECT_EQ(perSecond, std::round(perSecond / 5000) * 5000);
     }
   // Raw files: the six repeats in turn, each exactly one measurement phase.
   for (int file = 1; file <= 6; ++file) {
