@@ -10,6 +10,7 @@
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/report/ReportPicture.h"
 #include "fcs/display/report/ReportTable.h"
+#include "platform/base/AllocationFaults.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -121,6 +122,7 @@ int CReportEditor::NewDocument() { return SetStream("\r\n", 2); }
 
 int CReportEditor::Parse(const char* bytes, int length, const CReportEditor& limits, Parsed& out) {
   try {
+    yrel::platform::CheckAllocation(kReportDocumentAllocation);
     out.stream.assign(bytes, bytes + std::max(length, 0));
     const int n0 = static_cast<int>(out.stream.size());
     const bool ends = n0 >= 2 && out.stream[n0 - 2] == '\r' && out.stream[n0 - 1] == '\n';

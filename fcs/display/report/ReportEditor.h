@@ -43,6 +43,8 @@ struct ReportObjectDescriptor {
 
 enum ReportObjectKind : int32_t { kReportPicture = 1, kReportTable = 2 };
 
+// The allocation of a report document's rows and blocks.
+inline constexpr const char* kReportDocumentAllocation = "report document";
 inline constexpr char kReportObjectStart = 17;
 inline constexpr char kReportObjectEnd = 18;
 inline constexpr char kReportPageBreak = 12;

@@ -288,13 +288,18 @@ void CFcsView::OnInitialUpdate() {
     if (auto* document = dynamic_cast<IFcsFrameDocument*>(GetDocument())) m_manager = document->GetViewManager();
   // A pane of a multi-pane view follows the job through its parent's timer.
   if (m_hWnd && !IsPane()) ::SetTimer(m_hWnd, kFcsViewTimer, kFcsViewTimerPeriodMs, nullptr);
-  if (m_report && m_hWnd && m_kind == kFcsViewDocumentation && !ReportEditorError(m_report->Attach(m_hWnd)))
-    m_report = nullptr;
   if (m_report && m_hWnd && m_kind == kFcsViewPreview) {
     // The preview is laid out for the PDF printer.
     if (!m_layoutPrinter) m_layoutPrinter = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
     m_report->SetPrinter(m_hWnd, m_layoutPrinter);
   }
+}
+
+BOOL CFcsView::AttachReportDocument() {
+  if (!m_report || !m_hWnd || m_kind != kFcsViewDocumentation) return TRUE;
+  if (ReportEditorError(m_report->Attach(m_hWnd))) return TRUE;
+  m_report = nullptr;
+  return FALSE;
 }
 
 void CFcsView::OnDraw(CDC* dc) {

@@ -163,6 +163,10 @@ class CFcsView : public CView, public CFcsDataForwarder {
   // The report document the notes (10) and preview (9) views show.
   void SetReportDocument(CReportEditor* report) { m_report = report; }
   CReportEditor* GetReportDocument() const { return m_report; }
+  // The notes view (10) attaches its report document to its window: a
+  // failure is shown and answers FALSE, and the view is not to be used.
+  // Any other view, or one without a report document, answers TRUE.
+  BOOL AttachReportDocument();
 
   CFcsDocumentAccessor m_accessor{*this};
 

@@ -216,6 +216,12 @@ CFcsView* CFcsViewManager::MakeView(int mode) {
   made->SetKind(mode);
   made->SetViewManager(this);
   if (mode == kFcsViewPreview || mode == kFcsViewDocumentation) made->SetReportDocument(GetReportEditor());
+  // Notes whose report cannot be attached (shown already) are no view.
+  if (!made->AttachReportDocument()) {
+    made->DestroyWindow();
+    ReportMessage(kMsgCannotCreateWindow);
+    return nullptr;
+  }
   ::ShowWindow(made->GetSafeHwnd(), SW_HIDE);
   ::MoveWindow(made->GetSafeHwnd(), 0, 0, 0, 0, FALSE);
   made->OnInitialUpdate();

@@ -37,6 +37,7 @@
 #include "platform/afx/Document.h"
 #include "platform/afx/MdiFrameWnd.h"
 #include "platform/afx/PrintInfo.h"
+#include "platform/base/AllocationFaults.h"
 #include "platform/base/PathLayer.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/UiService.h"
@@ -398,6 +399,29 @@ TEST_F(FcsViewManager, RequestsGoToTheCurrentCorrelationAndPreviewViews) {
   EXPECT_EQ(w.manager.AddReportPages(1, 1, 1), 0);
   EXPECT_EQ(w.manager.EndReport(), 0);
   preview->SetReportDocument(report);
+}
+
+// Notes whose report document cannot be attached to their window are not
+// made: the attach's failure and the failed window are told, the mode is not
+// shown, and the next try makes them.
+TEST_F(FcsViewManager, NotesWhoseReportCannotBeAttachedAreNotMade) {
+  Window w(&data, "R1");
+  ASSERT_TRUE(w.manager.CreateDisplayFrame(kFcsViewFit, CFcsViewManager::kHostFrame));
+  CReportEditor* report = w.manager.GetReportEditor();
+  ASSERT_NE(report, nullptr);
+  yrel::fcs::testing::TakeBoxTexts();
+  yrel::platform::FailAllocations(kReportDocumentAllocation, 1);
+  EXPECT_FALSE(w.manager.SwitchDisplayMode(kFcsViewDocumentation, FALSE, FALSE));
+  yrel::platform::FailAllocations(kReportDocumentAllocation, 0);
+  EXPECT_EQ(yrel::fcs::testing::TakeBoxTexts(),
+            (std::vector<std::string>{"System is low on memory.", "Unable to create the window."}));
+  EXPECT_EQ(w.manager.GetView(kFcsViewDocumentation), nullptr);
+  EXPECT_EQ(w.manager.GetCurrentMode(), kFcsViewFit);
+  ASSERT_TRUE(w.manager.SwitchDisplayMode(kFcsViewDocumentation, FALSE, FALSE));
+  EXPECT_EQ(yrel::fcs::testing::TakeBoxTexts(), std::vector<std::string>());
+  ASSERT_NE(w.manager.GetView(kFcsViewDocumentation), nullptr);
+  EXPECT_EQ(w.manager.GetView(kFcsViewDocumentation)->GetReportDocument(), report);
+  EXPECT_EQ(w.manager.GetCurrentMode(), kFcsViewDocumentation);
 }
 
 TEST_F(FcsViewManager, ViewsAnswerTheStopRefreshAndFrameDestroyCommands) {
