@@ -8,6 +8,8 @@ using namespace gdi_scope;
 
 namespace {
 
+UINT g_offString = kSwatchOffString;
+
 // Draws the swatch into the bitmap; deletes it and answers null on failure.
 HBITMAP PaintSwatch(HBITMAP bitmap, int w, int h, COLORREF color, BOOL off) {
   if (!bitmap) return nullptr;
@@ -19,7 +21,7 @@ HBITMAP PaintSwatch(HBITMAP bitmap, int w, int h, COLORREF color, BOOL off) {
     if (ok && !IsRectEmpty(&inside)) ok = FillRectFast(dc.get(), inside, color);
     if (ok && off && color == 0) {
       CSafeString text;
-      text.LoadString(kSwatchOffString);
+      text.LoadString(g_offString);
       ok = DrawTextWithFontName(nullptr, dc.get(), text, &all, "MS Sans Serif", 8,
                                 DT_CENTER | DT_VCENTER | DT_SINGLELINE, RGB(255, 255, 255), kNoColor, TRANSPARENT);
     }
@@ -32,6 +34,9 @@ HBITMAP PaintSwatch(HBITMAP bitmap, int w, int h, COLORREF color, BOOL off) {
 }
 
 }  // namespace
+
+void SetSwatchOffString(UINT id) { g_offString = id; }
+UINT SwatchOffString() { return g_offString; }
 
 HBITMAP CreateColorSwatchBitmap(const RECT& rect, COLORREF color, BOOL off) {
   const int w = rect.right - rect.left, h = rect.bottom - rect.top;

@@ -4,6 +4,8 @@
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ServerMainFrame.h"
+#include "dataserver/toolbars/controls/ColorSwatchBitmap.h"
+#include "fcs/display/CorvistoResource.h"
 #include "fcs/display/app/FcsAppMessageBox.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
 #include "platform/afx/DocTemplate.h"
@@ -47,6 +49,7 @@ CCorvistoApp* CCorvistoApp::Get() { return g_corvisto; }
 BOOL CCorvistoApp::InitInstance() {
   if (IsStarted()) return TRUE;
   AfxEnableControlContainer();  // the dialogs hold outside controls
+  SetSwatchOffString(IDS_FCS_BAR_OFF);  // this library's own "OFF"
   SetRegistryKey("Gorm Kvist Pelm GmbH");
   m_pszProfileName = "Darvo";
   SetMainThreadId(GetCurrentThreadId());

@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/SafeString.h"
 #include "dataserver/foundation/ServerMainFrame.h"
+#include "dataserver/toolbars/controls/ColorSwatchBitmap.h"
 #include "fcs/display/app/CorvistoApp.h"
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
@@ -64,6 +66,14 @@ class CorvistoAppTest : public FcsSessionFixture {
   IDispatch* client = nullptr;
   TestHost host;
 };
+
+// The toolbars' switched-off colour swatch shows this library's own text.
+TEST_F(CorvistoAppTest, TheSwitchedOffSwatchShowsTheLibrarysOwnOffText) {
+  EXPECT_EQ(SwatchOffString(), 434u);
+  CSafeString text;
+  ASSERT_TRUE(text.LoadString(SwatchOffString()));
+  EXPECT_STREQ(text, "OFF");
+}
 
 TEST_F(CorvistoAppTest, AWorkersQuestionIsAnsweredOnTheMainThreadAndTheWorkerGetsTheButton) {
   struct Case {
