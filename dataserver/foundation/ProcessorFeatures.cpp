@@ -36,8 +36,7 @@ Features Query() {
   const ProcessorAnswers answers = DecodeProcessorIdentification(id);
   f.mmx = answers.mmx;
   f.level6 = answers.level6;
-  const bool identified = id.x86 && id.level >= 5 && id.highestFunction >= 1;
-  f.family = identified ? static_cast<int>((id.signature >> 8) & 0xF) : 0;
+  f.family = answers.family6 ? 6 : answers.family15 ? 15 : 0;
   return f;
 }
 
@@ -72,7 +71,6 @@ ProcessorAnswers DecodeProcessorIdentification(const ProcessorIdentification& id
   }
   if (id.highestFunction < 1) return a;
   a.mmx = (id.featureFlags >> 23) & 1;
-  if (id.level < 5) return a;
   const unsigned family = (id.signature >> 8) & 0xF;
   a.family6 = family == 6 ? 1 : 0;
   a.family15 = family == 15 ? 1 : 0;

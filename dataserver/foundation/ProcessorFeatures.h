@@ -25,7 +25,8 @@ int IsProcessorFamily15();
 // system below level 5 reports nothing, at level 6 the sixth generation.
 // MMX is bit 23 of the feature flags of function 1 when that function
 // exists. The family is bits 8 to 11 of the signature (extended family bits
-// are not consulted), only at level 5 or above with function 1.
+// are not consulted) with function 1, whatever the level a Windows 95-family
+// system reports.
 struct ProcessorIdentification {
   bool x86 = false;
   int level = 0;                 // the system's processor level

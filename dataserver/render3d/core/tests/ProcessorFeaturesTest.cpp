@@ -21,6 +21,10 @@ TEST(ProcessorFeatures, TheAnswersComeFromTheFamilyBitsAndFeatureBit23Only) {
       {"family 5 without MMX", {true, 5, 1, 0x000543, 0}, {0, 0, 0}},
       {"a level below 5 reports nothing", {true, 4, 1, 0x000600, mmx}, {0, 0, 0}},
       {"no identification function 1", {true, 6, 0, 0x000600, mmx}, {0, 0, 0}},
+      {"Windows 95 family below level 5 takes the family bits",
+       {true, 4, 1, 0x000633, mmx, true, 586}, {1, 1, 0}},
+      {"Windows 95 family level 3 with family 15", {true, 3, 1, 0x000F12, 0, true, 586}, {0, 0, 1}},
+      {"Windows 95 family with a 486 stops", {true, 6, 1, 0x000633, mmx, true, 486}, {0, 0, 0}},
       {"another architecture reports nothing", {false, 6, 1, 0x000600, mmx}, {0, 0, 0}},
   };
   for (const Case& c : cases) {
