@@ -1,16 +1,20 @@
 #include "dataserver/calc/FilterParameters.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/LastError.h"
 #include "platform/base/PathLayer.h"
 
 namespace {
@@ -243,14 +247,38 @@ bool CFilterParameters::ReadKernelFile(const std::string& path, bool silent) {
     return false;
   };
   std::string posix;
-  std::ifstream file;
-  if (yrel::platform::ToPosixPath(path.c_str(), posix)) file.open(posix, std::ios::binary);
-  if (!file) {
-    errno = ENOENT;
+  if (!yrel::platform::ToPosixPath(path.c_str(), posix)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
     return fail(kMsgCannotOpen);
   }
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return fail(kMsgCannotRead);
+  const int fd = open(posix.c_str(), O_RDONLY);
+  if (fd < 0) {
+    yrel::platform::SetLastErrorFromErrno();
+    return fail(kMsgCannotOpen);
+  }
+  std::string text;
+  struct stat info {};
+  bool ok = fstat(fd, &info) == 0;
+  if (ok) {
+    text.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (ok && done < text.size()) {
+      const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        if (got == 0) errno = EIO;  // shorter than its size
+        ok = false;
+      } else {
+        done += static_cast<size_t>(got);
+      }
+    }
+  }
+  if (!ok) {
+    yrel::platform::SetLastErrorFromErrno();
+    close(fd);
+    return fail(kMsgCannotRead);
+  }
+  close(fd);
   // Reading stops at the zero byte that ends the text.
   if (const size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
 
@@ -267,12 +295,12 @@ bool CFilterParameters::ReadKernelFile(const std::string& path, bool silent) {
   m_comment.clear();
   m_path.clear();
   FindLine(text, "name", m_name, 99);
-  FindLine(text, "comment", m_comment, 199);
+  FindLine(text, "comment", m_comment, 99);
   long value = 0;
   if (FindNumber(text, "div", value)) m_divisor = static_cast<int>(std::clamp(value, -1000L, 1000L));
   if (FindNumber(text, "norm", value)) m_factor = static_cast<int>(std::clamp(value, -1000L, 1000L));
   if (FindNumber(text, "offset", value)) m_offset = static_cast<int>(std::clamp(value, -1000L, 1000L));
-  if (FindNumber(text, "abs", value)) m_subtract = value != 0 ? 1 : 0;
+  if (FindNumber(text, "abs", value)) m_subtract = std::clamp(value, 0L, 1L) != 0 ? 1 : 0;
 
   std::fill(std::begin(m_user), std::end(m_user), 0);
   size_t at = FindKey(text, "coefficients");
@@ -327,10 +355,24 @@ std::string CFilterParameters::KernelFileText() const {
 }
 
 bool CFilterParameters::WriteKernelFile(const std::string& path, bool silent) {
+  auto fail = [&](DWORD code) {
+    m_sizeX = m_sizeY = 3;
+    Report(code, silent, path);
+    return false;
+  };
+  const std::string text = KernelFileText();
   std::string posix;
-  if (yrel::platform::ToPosixPath(path.c_str(), posix) && yrel::platform::WriteFileAtomically(posix, KernelFileText()))
-    return true;
-  m_sizeX = m_sizeY = 3;
-  Report(kMsgCannotWrite, silent, path);
-  return false;
+  if (!yrel::platform::ToPosixPath(path.c_str(), posix)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return fail(kMsgCannotOpen);
+  }
+  if (!yrel::platform::CanOpenForReplacement(posix)) {
+    yrel::platform::SetLastErrorFromErrno();
+    return fail(kMsgCannotOpen);
+  }
+  if (!yrel::platform::WriteFileAtomically(posix, text)) {
+    yrel::platform::SetLastErrorFromErrno();
+    return fail(kMsgCannotWrite);
+  }
+  return true;
 }

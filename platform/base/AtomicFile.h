@@ -15,6 +15,12 @@ inline bool WriteFileAtomically(const std::string& posixPath, const std::string&
   return WriteFileAtomically(posixPath, bytes.data(), bytes.size());
 }
 
+// Whether the target can be opened for reading and writing, made when it
+// does not exist (and removed again, so that nothing is left behind); false
+// with errno set when it cannot. Tells a target that cannot be opened from
+// one whose bytes cannot be written.
+bool CanOpenForReplacement(const std::string& posixPath);
+
 // Renames a fully written temporary (beside the target) over the target,
 // giving it the target's permission bits first; false (errno set) when the
 // rename fails, the temporary then left to the caller.

@@ -172,7 +172,32 @@ TEST_F(FilterKernelFileTest, BadKernelFilesAreRefusedOrClamped) {
   EXPECT_FALSE(missing.ReadKernelFile(folder + "/none.krn", false));
   const auto shown = Shown();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].rfind(folder + "/none.krn\nCan not open file.", 0), 0u) << shown[0];
+  EXPECT_EQ(shown[0], folder + "/none.krn\nCan not open file.\nThe system cannot find the file specified.\r\n");
+  // A path that opens but cannot be read: a folder.
+  std::filesystem::create_directories(folder + "/dir.krn");
+  EXPECT_FALSE(missing.ReadKernelFile(folder + "/dir.krn", false));
+  const auto unread = Shown();
+  ASSERT_EQ(unread.size(), 1u);
+  EXPECT_EQ(unread[0], folder + "/dir.krn\nUnable to read from filter kernel file.\nAccess is denied.\r\n");
+  EXPECT_EQ(missing.m_sizeX, 3);
+}
+
+TEST_F(FilterKernelFileTest, TheCommentTakes99CharactersAndAbsIsClampedBeforeItCounts) {
+  struct Case {
+    const char* abs;
+    int subtract;
+  } cases[] = {{"-1", 0}, {"-7", 0}, {"0", 0}, {"1", 1}, {"5", 1}};
+  const std::string comment(150, 'c');
+  for (const Case& c : cases) {
+    CFilterParameters set;
+    set.m_subtract = 1;
+    ASSERT_TRUE(set.ReadKernelFile(Write("abs.krn", "comment " + comment + "\r\nxsize 1\r\nysize 1\r\nabs " + c.abs +
+                                                        "\r\ncoefficients\r\n 1\r\n"),
+                                   true))
+        << c.abs;
+    EXPECT_EQ(set.m_subtract, c.subtract) << c.abs;
+    EXPECT_EQ(set.m_comment, std::string(99, 'c')) << c.abs;
+  }
 }
 
 TEST_F(FilterKernelFileTest, AKeyCountsOnlyAtTheStartOfALine) {
@@ -216,8 +241,21 @@ TEST_F(FilterKernelFileTest, RewritingReplacesTheWholeFileAndAFailedWriteKeepsTh
   EXPECT_EQ(set.m_sizeX, 3);
   const auto shown = Shown();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].rfind(folder + "/missing/k.krn\nUnable to write to filter kernel file.", 0), 0u) << shown[0];
+  EXPECT_EQ(shown[0], folder + "/missing/k.krn\nCan not open file.\nThe system cannot find the file specified.\r\n");
+  // A file that opens but whose bytes cannot be written: the old file stays.
+  std::filesystem::create_directories(path + ".part");
+  set.m_sizeX = set.m_sizeY = 5;
+  EXPECT_FALSE(set.WriteKernelFile(path));
+  EXPECT_EQ(set.m_sizeX, 3);
+  const auto unwritten = Shown();
+  ASSERT_EQ(unwritten.size(), 1u);
+  EXPECT_EQ(unwritten[0], path + "\nUnable to write to filter kernel file.\nAccess is denied.\r\n");
   EXPECT_EQ(Read(path), text);
+  // A new file that cannot be written leaves nothing behind; silently.
+  std::filesystem::create_directories(folder + "/new.krn.part");
+  EXPECT_FALSE(set.WriteKernelFile(folder + "/new.krn", true));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_FALSE(std::filesystem::exists(folder + "/new.krn"));
 }
 
 }  // namespace
