@@ -134,6 +134,12 @@ BOOL CRoiListFile::Write(const BYTE* block, size_t size) {
   const char* path = m_fileName;
   std::string posix;
   if (!yrel::platform::ToPosixPath(path, posix)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    ReportMessage(kMsgRoiListCannotOpen, path);
+    return FALSE;
+  }
+  if (!yrel::platform::CanOpenForReplacement(posix)) {
+    yrel::platform::SetLastErrorFromErrno();
     ReportMessage(kMsgRoiListCannotOpen, path);
     return FALSE;
   }
@@ -151,9 +157,9 @@ BOOL CRoiListFile::Write(const BYTE* block, size_t size) {
   return TRUE;
 }
 
-BOOL DeleteRoiListFile(const char* path) {
+BOOL DeleteRoiListFile(const char* path, bool report) {
   if (!path || !*path) return FALSE;
   if (DeleteFileA(path)) return TRUE;
-  ReportMessage(kMsgRoiListCannotDelete, path);
+  if (report) ReportMessage(kMsgRoiListCannotDelete, path);
   return FALSE;
 }

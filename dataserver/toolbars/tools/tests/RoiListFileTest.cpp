@@ -82,6 +82,31 @@ TEST_F(RoiListTest, AFailedWriteKeepsThePreviousListAndSaysSo) {
   overlay->DropUse();
 }
 
+TEST_F(RoiListTest, AListThatCannotBeOpenedIsReportedWithTheSystemsText) {
+  CVectorOverlay* overlay = Regions(1);
+  const std::string block = Block(*overlay);
+  fs::create_directories(folder);
+  struct Case {
+    const char* path;
+    const char* shown;
+  } cases[] = {
+      {"C:\\ROIS\\missing\\new.rls", "C:\\ROIS\\missing\\new.rls\nCan not open file.\nThe system cannot find the file specified.\r\n"},
+      {"C:\\ROIS\\folder.rls", "C:\\ROIS\\folder.rls\nCan not open file.\nAccess is denied.\r\n"},
+  };
+  fs::create_directories(folder / "folder.rls");
+  for (const Case& c : cases) {
+    CRoiListFile list;
+    ASSERT_TRUE(list.SetFileName(c.path));
+    yrel::platform::TakeUiCalls();
+    EXPECT_FALSE(list.Write(reinterpret_cast<const BYTE*>(block.data()), block.size())) << c.path;
+    const auto calls = yrel::platform::TakeUiCalls();
+    ASSERT_EQ(calls.size(), 1u) << c.path;
+    EXPECT_EQ(calls[0].text, c.shown);
+  }
+  EXPECT_FALSE(fs::exists(folder / "missing"));
+  overlay->DropUse();
+}
+
 TEST_F(RoiListTest, DamagedFilesAreRefusedWithoutReadingBeyondTheirEnd) {
   CVectorOverlay* overlay = Regions(1);
   const std::string block = Block(*overlay);
