@@ -256,7 +256,25 @@ BOOL CSpectralDcvParameters::Exchange(CParameterArchive& archive) {
   // Reading fills a copy, kept only when the whole set was read.
   CSpectralDcvParameters scratch(*this);
   if (!scratch.Read(archive)) return FALSE;
-  *this = std::move(scratch);
+  return CopyFrom(scratch);
+}
+
+BOOL CSpectralDcvParameters::CopyFrom(const CSpectralDcvParameters& other) {
+  if (&other == this) return TRUE;
+  m_background = other.m_background;
+  m_autoscale = other.m_autoscale;
+  m_residuals = other.m_residuals;
+  m_ignoreNeg = other.m_ignoreNeg;
+  m_askForBackground = other.m_askForBackground;
+  m_ace = other.m_ace;
+  m_maskOver = other.m_maskOver;
+  m_maskUnder = other.m_maskUnder;
+  m_aceNumberChannels = other.m_aceNumberChannels;
+  try {
+    for (int slot = 0; slot < kMaxChannels; ++slot) m_channels[slot] = other.m_channels[slot];
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
   return TRUE;
 }
 

@@ -103,6 +103,11 @@ class CSpectralDcvParameters {
   int m_previewPlane = 0;
   int m_previewTime = 0;
 
+  // Takes the other set's options, component count and every slot (colour,
+  // names, enabled flag, spectra); the preview position stays this set's.
+  // FALSE when memory runs out (the slots copied so far stay).
+  BOOL CopyFrom(const CSpectralDcvParameters& other);
+
   // The exchange routine, in the archive's direction and form.
   BOOL Exchange(CParameterArchive& archive);
   // The binary form a recording carries; FALSE (the set unchanged) when it does not read.

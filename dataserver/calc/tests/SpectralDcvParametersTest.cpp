@@ -301,6 +301,57 @@ TEST_F(UnmixingFileTest, TheCrossedExposureKeysMeanWhatTheDialogShowsAndSlotsCou
   EXPECT_EQ(set.GetColor(-1), 0u);
 }
 
+TEST_F(UnmixingFileTest, CopyFromTakesOptionsAndSlotsButKeepsThePreviewPosition) {
+  CSpectralDcvParameters source;
+  Example(source);
+  source.SetResiduals(TRUE);
+  source.SetAce(TRUE);
+  source.SetAskForBackground(TRUE);
+  source.SetMaskOverexposured(FALSE);
+  source.m_previewPlane = 1, source.m_previewTime = 2;
+  CSpectralDcvParameters target;
+  target.m_previewPlane = 4, target.m_previewTime = 5;
+  Fill(*target.Channel(0), "DAPI", {1.0, 2.0}, {4.6e-7, 4.7e-7}, {4.05e-7});
+  target.Channel(0)->objective.Assign("Old");
+  ASSERT_TRUE(target.CopyFrom(source));
+  EXPECT_EQ(target.m_previewPlane, 4);
+  EXPECT_EQ(target.m_previewTime, 5);
+  EXPECT_EQ(target.GetAutoscale(), TRUE);
+  EXPECT_EQ(target.GetResiduals(), TRUE);
+  EXPECT_EQ(target.GetIgnoreNeg(), TRUE);
+  EXPECT_EQ(target.GetAce(), TRUE);
+  EXPECT_EQ(target.GetAskForBackground(), TRUE);
+  EXPECT_EQ(target.GetBackground(), -1);
+  EXPECT_EQ(target.GetAceNumberChannels(), 3);
+  EXPECT_EQ(target.GetMaskOverexposured(), FALSE);
+  EXPECT_EQ(target.GetMaskUnderexposured(), FALSE);
+  // Slot 0 had no counterpart: it is empty again.
+  EXPECT_EQ(target.Channel(0)->enabled, FALSE);
+  EXPECT_STREQ(target.Channel(0)->dye, "");
+  EXPECT_STREQ(target.Channel(0)->objective, "");
+  EXPECT_TRUE(target.Channel(0)->intensities.empty());
+  EXPECT_TRUE(target.Channel(0)->excitation.empty());
+  const SpectralDcvChannel* first = target.Channel(1);
+  EXPECT_EQ(first->enabled, TRUE);
+  EXPECT_STREQ(first->dye, "FITC");
+  EXPECT_STREQ(first->beamSplitter, "HFT 488");
+  EXPECT_STREQ(first->objective, "Plan 40x");
+  EXPECT_EQ(first->color, RGB(0, 255, 0));
+  EXPECT_EQ(first->intensities, (std::vector<double>{0.5, 1.0, 0.25}));
+  EXPECT_EQ(first->wavelengths, (std::vector<double>{5.12e-7, 5.2e-7}));
+  EXPECT_EQ(first->excitation, (std::vector<double>{4.88e-7}));
+  EXPECT_STREQ(target.Channel(3)->dye, "Cy5");
+  EXPECT_EQ(target.Channel(3)->color, RGB(255, 0, 255));
+  EXPECT_EQ(target.GetComponentCount(), 3);
+  // A file read into a set keeps the set's preview position too.
+  ASSERT_TRUE(source.SaveFile(Put("copy.umx", "").c_str()));
+  CSpectralDcvParameters loaded;
+  loaded.m_previewPlane = 7;
+  ASSERT_TRUE(loaded.LoadFile("C:\\UMX\\copy.umx"));
+  EXPECT_EQ(loaded.m_previewPlane, 7);
+  EXPECT_STREQ(loaded.Channel(0)->dye, "FITC");
+}
+
 }  // namespace
 
 TEST_F(UnmixingFileTest, ChannelsRoundTripThroughTheProfileAndListsEndAtTheFirstBadNumber) {
