@@ -176,7 +176,14 @@ BOOL DestinationPreparation::Allocate(const CImageGeometry* byKind) {
       return Report(InvalidParameterCode(m_kind, 0x12000000u));
     return TRUE;
   }
-  if (byKind) return Reshape(*byKind);
+  if (byKind) {
+    // A projection or a stereo pair starts with one plane; the run grows it
+    // by one plane per view.
+    if (m_kind != eOpProjection && m_kind != eOpStereoImages) return Reshape(*byKind);
+    CImageGeometry first = *byKind;
+    first.m_nPlanes = 1;
+    return Reshape(first);
+  }
   const CImageGeometry s = first->GetGeometry();
   // Float data (the means of regions) stays float.
   const bool floatData = first->GetImageKind() == kMeanOfRegions || IsAllFloat(s);

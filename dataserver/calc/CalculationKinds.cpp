@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "dataserver/calc/ArithParameters.h"
 #include "dataserver/calc/BitmapRecord.h"
@@ -79,16 +80,37 @@ BOOL StereoGeometry(CImageCalculation& job, const Stores& s, CImageGeometry& g) 
   return ComputeStereoGeometry(g, job.Parameters<CStereoImageParameters>(), s.source1->GetGeometry(),
                                SourceVoxel(s.source1), job.Description().IsPreview != 0);
 }
-// Every destination time point and view; the first result other than 1 ends it.
+// Every destination time point and view. The destination was made with one
+// plane; it grows to hold each view's plane (in its last channel, with the
+// channel types it has) just before the view is rendered, so that the views
+// show the planes as they come. A failed growth (reported by the image
+// memory) or the first result other than 1 ends it.
 template <class Render>
 int EveryView(CImageCalculation& job, const Stores& s, int views, Render render) {
+  const CImageGeometry g = s.destination->GetGeometry();
+  std::vector<int> types;
+  try {
+    types.resize(g.m_nChannels);
+  } catch (const std::bad_alloc&) {
+    ReportMessage(kMsgLowOnMemory);
+    return kKernelNoBuffers;
+  }
+  for (DWORD c = 0; c < g.m_nChannels; ++c) types[c] = g.GetChannelDataType(static_cast<int>(c));
   CChannelLookupTables* tables = nullptr;
   s.source1->GetLookupTables(&tables);
-  const int times = static_cast<int>(s.destination->GetGeometry().m_nTimePoints);
+  const int times = static_cast<int>(g.m_nTimePoints);
   int result = kKernelDone;
   for (int t = 0; t < times && result == kKernelDone; ++t)
-    for (int j = 0; j < views && result == kKernelDone; ++j) result = render(tables, t, j);
+    for (int j = 0; j < views && result == kKernelDone; ++j) {
+      if (!s.destination->Extend(static_cast<int>(g.m_nChannels) - 1, t, j, static_cast<int>(g.m_nLines),
+                                 static_cast<int>(g.m_nSamples), types.data(), -1, nullptr)) {
+        result = kKernelNoBuffers;
+        break;
+      }
+      result = render(tables, t, j);
+    }
   if (tables) tables->DropUse();
+  (void)job;
   return result;
 }
 int Projection(CImageCalculation& job, const Stores& s) {

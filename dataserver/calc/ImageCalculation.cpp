@@ -73,6 +73,16 @@ BOOL CImageCalculation::Launch(const CalculationStores& stores) {
 
 DWORD CImageCalculation::Run() { return m_engine ? m_engine->Run(*this) : 0; }
 
+DWORD CInnerJobCalculation::Run() { return m_engine ? m_engine->RunOwnJob(*this) : 0; }
+
+CImageCalculation* NewImageCalculation(int kind) {
+  CImageCalculation* job = kind == eOp3dReconstruction || kind == eOpDeconvolution
+                               ? new (std::nothrow) CInnerJobCalculation()
+                               : new (std::nothrow) CImageCalculation();
+  if (job) job->SetCode(kind);
+  return job;
+}
+
 void CImageCalculation::OnRunEnd() {
   m_newData = true;  // the views draw the end once more
   CJobThread::OnRunEnd();

@@ -50,6 +50,9 @@ class IImageCalculationEngine {
   // On the job's thread: computes into the prepared destination; 1 when
   // done or stopped, 0 when it failed (reported).
   virtual DWORD Run(CImageCalculation& job) = 0;
+  // The body of a job of its own (operations 18 and 21, whose jobs run
+  // another engine's job): the plain job's Run ends those kinds with 0.
+  virtual DWORD RunOwnJob(CImageCalculation& job) { return Run(job); }
 };
 // The previous engine.
 IImageCalculationEngine* SetImageCalculationEngine(IImageCalculationEngine* engine);
@@ -140,6 +143,7 @@ class CImageCalculation : public CJobThread {
   std::string m_resultName;
   CalculationStores m_stores;  // each store with a use of the job's
   IImageCalculationEngine* m_engine = nullptr;  // the engine that prepared the job
+  friend class CInnerJobCalculation;
   mutable std::mutex m_delegateLock;
   CProgressThread* m_delegate = nullptr;
   int m_sinceYield = 0;  // the job's thread's only
@@ -147,3 +151,14 @@ class CImageCalculation : public CJobThread {
   std::atomic<LONG> m_framesDone{0};
   std::atomic<LONG> m_framePlane{0}, m_frameTime{0};
 };
+
+// The job of the 3D reconstruction (18) and of the deconvolution (21): its
+// Run is the engine's RunOwnJob in place of the plain job's Run.
+class CInnerJobCalculation : public CImageCalculation {
+ protected:
+  DWORD Run() override;
+};
+
+// A new job for the operation kind: CInnerJobCalculation for 18 and 21, a
+// plain job for the others; null when memory runs out.
+CImageCalculation* NewImageCalculation(int kind);

@@ -152,7 +152,10 @@ BOOL CImageCalculationEngine::Prepare(CImageCalculation& job, const CalculationS
   return TRUE;
 }
 
-DWORD CImageCalculationEngine::Run(CImageCalculation& job) {
+DWORD CImageCalculationEngine::Run(CImageCalculation& job) { return RunKind(job, false); }
+DWORD CImageCalculationEngine::RunOwnJob(CImageCalculation& job) { return RunKind(job, true); }
+
+DWORD CImageCalculationEngine::RunKind(CImageCalculation& job, bool ownJob) {
   const CalculationStores& stores = job.GetStores();
   const int kind = job.GetCode();
   const DWORD invalid = InvalidParameterCode(kind);
@@ -167,6 +170,9 @@ DWORD CImageCalculationEngine::Run(CImageCalculation& job) {
   job.SetScale(0, TRUE);
   job.m_stage = 1;  // running
   job.SetScale(CalculationProgressScale(job, stores.destination->GetGeometry()), FALSE);
+  // The reconstruction and the deconvolution are their own jobs' work: a
+  // plain job of theirs does nothing.
+  if ((kind == eOp3dReconstruction || kind == eOpDeconvolution) && !ownJob) return 0;
   const int result = row.kernel(job, stores);
   if (result == kKernelStopped) return 1;
   if (result == kKernelNoBuffers || result == kKernelInvalid || result == kKernelFailed) return 0;

@@ -23,8 +23,11 @@ class CImageCalculationEngine : public IImageCalculationEngine {
  public:
   BOOL Prepare(CImageCalculation& job, const CalculationStores& stores) override;
   DWORD Run(CImageCalculation& job) override;
+  DWORD RunOwnJob(CImageCalculation& job) override;
 
  private:
+  // Run of a plain job (ownJob false) or of a job of its own kind.
+  DWORD RunKind(CImageCalculation& job, bool ownJob);
   // The deconvolution's view of the stores, installed while the engine lives.
   CDeconvolutionImageProvider m_deconvolutionImages;
 };

@@ -277,13 +277,12 @@ class CSessionOperations : public ICameraDialogOwner, public ICameraGrabSession,
 template <class Set>
 CRecordingDocument* CSessionOperations::CalculateWithoutDialog(const CCalculationDescriptor& description,
                                                                const Set* set, int code) {
-  auto* job = new (std::nothrow) CImageCalculation();
+  CImageCalculation* job = NewImageCalculation(code);
   if (!job) {
     ReportMessage(kMsgLowOnMemory);
     return nullptr;
   }
   job->Description() = description;
   if (set) job->SetParameters(*set);
-  job->SetCode(code);
   return Launch(job);
 }

@@ -138,10 +138,11 @@ int ReportKernelFailure(DWORD code) {
   return kKernelInvalid;
 }
 
-void SetCurrentIndices(CImageCalculation* job, int time, int plane, int channel) {
+void SetCurrentIndices(CImageCalculation* job, int time, int plane, int channel, int line) {
   job->SetCurrentTimePoint(time);
   job->SetCurrentPlane(plane);
   job->SetCurrentChannel(channel);
+  job->m_currentItem = line;
 }
 
 void ReadSamples(const void* line, int type, int count, double* out) {

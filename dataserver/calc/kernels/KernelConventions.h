@@ -78,8 +78,10 @@ BOOL EndOfLine(CImageCalculation* job, double samples, CKernelLine* a = nullptr,
 // Reports the kernel's message; kKernelInvalid.
 int ReportKernelFailure(DWORD code);
 
-// Stores the indices the progress display shows.
-void SetCurrentIndices(CImageCalculation* job, int time, int plane, int channel);
+// Stores the indices the progress display shows, before each plane: the
+// time point, the plane, the channel and the line (the plane's first line
+// unless told otherwise).
+void SetCurrentIndices(CImageCalculation* job, int time, int plane, int channel, int line = 0);
 
 // Samples as doubles and back. 8-bit and 12-bit samples read as unsigned
 // integers, float as they are. Writing saturates integer channels (below

@@ -48,9 +48,12 @@ BOOL FakeImageCalculationEngine::Prepare(CImageCalculation& job, const Calculati
   return stores.destination->HasData();
 }
 
-DWORD FakeImageCalculationEngine::Run(CImageCalculation& job) {
+DWORD FakeImageCalculationEngine::Run(CImageCalculation& job) { return RunAs(job, false); }
+DWORD FakeImageCalculationEngine::RunOwnJob(CImageCalculation& job) { return RunAs(job, true); }
+
+DWORD FakeImageCalculationEngine::RunAs(CImageCalculation& job, bool ownJob) {
   DWORD result = 1;
-  if (m_forward) result = m_forward->Run(job);
+  if (m_forward) result = ownJob ? m_forward->RunOwnJob(job) : m_forward->Run(job);
   else if (CImageDataStore* destination = job.GetStores().destination) Fill(destination, ResultValue(job.GetCode()));
   {
     std::lock_guard<std::mutex> guard(m_lock);

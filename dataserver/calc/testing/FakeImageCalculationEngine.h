@@ -38,6 +38,7 @@ class FakeImageCalculationEngine : public IImageCalculationEngine {
 
   BOOL Prepare(CImageCalculation& job, const CalculationStores& stores) override;
   DWORD Run(CImageCalculation& job) override;
+  DWORD RunOwnJob(CImageCalculation& job) override;
 
   static int ResultValue(int code) { return code + 1; }
   bool IsForwarding() const { return m_forward != nullptr; }
@@ -48,6 +49,7 @@ class FakeImageCalculationEngine : public IImageCalculationEngine {
   bool failPrepare = false;
 
  private:
+  DWORD RunAs(CImageCalculation& job, bool ownJob);
   IImageCalculationEngine* m_forward;
   IImageCalculationEngine* m_previous;
   std::mutex m_lock;

@@ -216,3 +216,31 @@ TEST_F(CopyKernelsTest, SwappedImagesAreCopiedLineByLine) {
   EXPECT_EQ(Sample(stopped, 0, 0, 0, 2, 5), Pattern(0, 0, 0, 2, 5));
   EXPECT_EQ(Sample(stopped, 0, 0, 0, 3, 5), 0);
 }
+
+TEST_F(CopyKernelsTest, EachPlaneStartsWithItsTimePointPlaneAndFirstLineInTheJob) {
+  const Shape shape{1, 2, 3, 4, 5};
+  TestStore source(shape, {kImageType8Bit}, Pattern);
+  struct Case {
+    int checks;  // lines written before the stop
+    LONG time, plane;
+  } cases[] = {{1, 0, 0}, {6, 0, 1}, {13, 1, 0}, {23, 1, 2}};
+  for (const Case& c : cases) {
+    TestStore copy(shape, {kImageType8Bit});
+    KernelJob job(eOpCopy);
+    job.m_currentItem = 9;
+    job.SetCurrentTimePoint(7), job.SetCurrentPlane(7);
+    job.stopAfterChecks = c.checks - 1;
+    ASSERT_EQ(CopyChannelKernel(&job, copy, 0, source, 0), kKernelStopped) << c.checks;
+    EXPECT_EQ(job.GetCurrentTimePoint(), c.time) << c.checks;
+    EXPECT_EQ(job.GetCurrentPlane(), c.plane) << c.checks;
+    EXPECT_EQ(job.m_currentItem, 0) << c.checks;
+    TestStore duplicate(shape, {kImageType8Bit});
+    KernelJob whole(eOpDuplicate);
+    whole.m_currentItem = 9;
+    whole.stopAfterChecks = c.checks - 1;
+    ASSERT_EQ(DuplicateKernel(&whole, duplicate, source), kKernelStopped) << c.checks;
+    EXPECT_EQ(whole.GetCurrentTimePoint(), c.time) << c.checks;
+    EXPECT_EQ(whole.GetCurrentPlane(), c.plane) << c.checks;
+    EXPECT_EQ(whole.m_currentItem, 0) << c.checks;
+  }
+}

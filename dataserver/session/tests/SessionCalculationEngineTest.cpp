@@ -1045,3 +1045,76 @@ TEST_F(SessionCalculationEngineTest, ASubregionIsCopiedIntoAnExistingWindowAsThe
   EXPECT_FALSE(target->CopySubregion(beyond, source, from, sizes)) << "channel 1023 is no channel of the target";
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid parameter for image copy"});
 }
+
+TEST_F(SessionCalculationEngineTest, AProjectionStartsWithOnePlaneAndGrowsByAPlanePerView) {
+  CRecordingDocument* source = Window("Cells", kImageType8Bit, A);
+  CProjectionParameters projection;
+  projection.m_axis = 'Y', projection.m_firstAngle = 10, projection.m_differenceAngle = 40, projection.m_numberAngles = 3;
+  projection.m_singleTimeIndex = 0, projection.m_transparency.m_transparent = 0;
+  auto run = [&](bool stop, DWORD& planesAtLaunch, DWORD& exit) {
+    CImageCalculation* job = NewImageCalculation(Ops::kCodeProjection);
+    job->Description() = Description(source, nullptr, kDestinationNew8Bit);
+    job->Description().Source1Channel = kAllChannels;
+    job->SetParameters(projection);
+    CRecordingDocument* result = nullptr;
+    {
+      // The first view waits for the source's lock.
+      CImageDataStore::Hold hold(*source->PeekMainStore());
+      result = operations->RunCalculation(job);
+      if (result) planesAtLaunch = result->PeekMainStore()->GetGeometry().m_nPlanes;
+      if (stop) job->RequestStop();
+    }
+    while (!job->IsFinished()) std::this_thread::yield();
+    exit = job->Stop(0);
+    job->Release();
+    return Finished(result);
+  };
+  DWORD planes = 0, exit = 0;
+  CRecordingDocument* whole = run(false, planes, exit);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(planes, 1u) << "launched with one plane";
+  EXPECT_EQ(exit, 1u);
+  const CImageGeometry g = whole->PeekMainStore()->GetGeometry();
+  EXPECT_EQ(g.m_nPlanes, 3u) << "one plane per view";
+  EXPECT_EQ(g.m_nTimePoints, static_cast<DWORD>(kT));
+  CRecordingDocument* stopped = run(true, planes, exit);
+  ASSERT_NE(stopped, nullptr);
+  EXPECT_EQ(planes, 1u);
+  EXPECT_EQ(exit, 1u) << "a stopped run ends as done";
+  EXPECT_EQ(stopped->PeekMainStore()->GetGeometry().m_nPlanes, 1u) << "the later views were never grown";
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SessionCalculationEngineTest, APlainJobOfTheDeconvolutionOrReconstructionEndsAtOnceWithZero) {
+  FakeDeconvolutionServerInstall server;
+  CRecordingDocument* source = Window("Cells", kImageType8Bit, A);
+  CDeconvolutionParameters set;
+  set.method = 2;
+  auto* job = new CImageCalculation();
+  job->SetCode(Ops::kCodeDeconvolution);
+  job->Description() = Description(source, nullptr, kDestinationNew8Bit);
+  job->Description().Source1Channel = 1;
+  job->SetParameters(set);
+  CRecordingDocument* result = operations->RunCalculation(job);
+  ASSERT_NE(result, nullptr);
+  while (!job->IsFinished()) std::this_thread::yield();
+  EXPECT_EQ(job->Stop(0), 0u) << "the plain job's Run does no deconvolution";
+  job->Release();
+  Finished(result);
+  {
+    std::lock_guard<std::mutex> guard(server.State().lock);
+    EXPECT_TRUE(server.State().runs.empty());
+  }
+  EXPECT_EQ(At(result, 0, 1, 2, 3, 4), 0) << "nothing was written";
+  // The job made for the kind runs it.
+  CImageCalculation* own = NewImageCalculation(Ops::kCodeDeconvolution);
+  ASSERT_NE(dynamic_cast<CInnerJobCalculation*>(own), nullptr);
+  EXPECT_EQ(own->GetCode(), Ops::kCodeDeconvolution);
+  own->Release();
+  CImageCalculation* plain = NewImageCalculation(Ops::kCodeAdd);
+  EXPECT_EQ(dynamic_cast<CInnerJobCalculation*>(plain), nullptr);
+  plain->Release();
+  CImageCalculation* render = NewImageCalculation(Ops::kCodeRenderSeries);
+  EXPECT_NE(dynamic_cast<CInnerJobCalculation*>(render), nullptr);
+  render->Release();
+}
