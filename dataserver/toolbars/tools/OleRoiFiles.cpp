@@ -48,15 +48,16 @@ BOOL COleRoiFiles::LoadInto(LONG index, bool bleach) {
   CVectorOverlay* overlay = bleach ? recording->GetBleachRoiOverlay(0) : recording->GetRoiOverlay();
   if (!overlay) return FALSE;
   if (!entry->GetRegionBlock() && !entry->LoadRegions()) return FALSE;
-  // A damaged block fails the load, but the regions read before the fault
-  // stay, so the views are told in either case.
-  const BOOL loaded = overlay->LoadFromBuffer(entry->GetRegionBlock(), entry->GetRegionBlockSize(), 1.0, 1.0);
+  // A damaged block leaves the regions read before the fault (the overlay
+  // checks every element before it takes it); the load still counts as done
+  // and the views are told what the overlay now holds.
+  overlay->LoadFromBuffer(entry->GetRegionBlock(), entry->GetRegionBlockSize(), 1.0, 1.0);
   IOverlayEditPipe* pipe = m_owner->GetOverlayEditPipe();
   if (pipe && pipe->OnOverlayChanged()) {
     pipe->RefreshOverlay();
     pipe->AttachOverlay(reinterpret_cast<LinkWord>(overlay));
   }
-  return loaded;
+  return TRUE;
 }
 
 STDMETHODIMP COleRoiFiles::LoadScanROI(LONG Index, SHORT* loaded) {

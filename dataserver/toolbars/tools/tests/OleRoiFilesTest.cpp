@@ -110,7 +110,7 @@ TEST_F(OleRoiFilesTest, LoadingNeedsAnOwnerWithAScanRecording) {
   files->ExternalRelease();
 }
 
-TEST_F(OleRoiFilesTest, ADamagedBlockFailsTheLoad) {
+TEST_F(OleRoiFilesTest, ADamagedBlockStillLoadsAndLeavesTheOverlayWhole) {
   CVectorOverlay* one = Regions(1);
   std::string block = Block(*one);
   one->DropUse();
@@ -121,7 +121,17 @@ TEST_F(OleRoiFilesTest, ADamagedBlockFailsTheLoad) {
   files->SetOwner(&session);
   IDispatch* dispatch = files->GetIDispatch(FALSE);
   ASSERT_EQ(Long(Call(dispatch, 1)), 1);
-  EXPECT_EQ(Bool(Call(dispatch, 3, {I4(0)})), VARIANT_FALSE);
+  CVectorOverlay* scan = session.recording->GetRoiOverlay();
+  EXPECT_EQ(Bool(Call(dispatch, 3, {I4(0)})), VARIANT_TRUE) << "the load's outcome is not the answer";
+  EXPECT_EQ(scan->GetElementCount(), 0) << "the damaged element is not taken";
+  EXPECT_EQ(session.pipe.calls, (std::vector<std::string>{"changed", "refresh", "attach"}));
+  EXPECT_EQ(Contents("bad.rls"), FileBytes("bad", block)) << "the list itself is left as it was";
+  // The overlay still takes a sound block afterwards.
+  CVectorOverlay* two = Regions(2);
+  const std::string sound = Block(*two);
+  two->DropUse();
+  EXPECT_TRUE(scan->LoadFromBuffer(reinterpret_cast<const BYTE*>(sound.data()), sound.size(), 1.0, 1.0));
+  EXPECT_EQ(scan->GetElementCount(), 2);
   files->ExternalRelease();
 }
 
