@@ -157,8 +157,11 @@ SIZE CAspectRatioDialogBar::Measure(const char* text, UINT format) const {
 CSize CAspectRatioDialogBar::CalcLayout(int minWidth, int minHeight) {
   const SIZE title = Measure(m_titleText.c_str(), DT_CENTER | DT_SINGLELINE);
   const SIZE text = Measure(m_ratioText.c_str(), DT_CENTER);
-  SIZE edit = Measure("10000", DT_SINGLELINE);
-  edit.cx += 8, edit.cy += 6;
+  // The edit is as large as its sample text in the bar's font.
+  RECT sample{};
+  SIZE edit{0, 0};
+  if (m_hWnd && MeasureTextInWindow("10000", this, &sample, nullptr, 0))
+    edit = SIZE{sample.right - sample.left, sample.bottom - sample.top};
   RECT need{};
   m_reset.CalcSize(&need);
   const SIZE reset{need.right, need.bottom};

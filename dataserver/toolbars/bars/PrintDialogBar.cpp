@@ -49,7 +49,7 @@ BOOL CPrintDialogBar::Create(CWnd* parent, DWORD style, UINT id) {
   if (!CDialogBarWithPipes::Create(parent, style, id)) return FALSE;
   if (!m_toolbar.CreateInWindow(this, nullptr, 0, nullptr) ||
       !m_helper.CreateSlider(&m_slider, kEnlargementSliderId, TBS_VERT | TBS_AUTOTICKS, 0, 0, 0) ||
-      !m_helper.CreateEdit(&m_edit, kEnlargementEditId, ES_CENTER, WS_EX_CLIENTEDGE))
+      !m_helper.CreateEdit(&m_edit, kEnlargementEditId, EnlargementEditStyle(), WS_EX_CLIENTEDGE))
     return FALSE;
   if (!m_helper.AddDoubleControl(&m_enlargement, kEnlargementEditId, kEnlargementSliderId, 0, 0.25, 1, 0.25, 10.0, 1,
                                  10))

@@ -48,6 +48,9 @@ class CPrintDialogBar : public CDialogBarWithPipes, private CDialogBarControlHel
 
  protected:
   void OnEmpty() {}
+  // The enlargement field beside the print preview only shows the value
+  // (the slider sets it); a bar of its own may let it be typed.
+  virtual DWORD EnlargementEditStyle() const { return ES_READONLY | ES_CENTER; }
   DECLARE_MESSAGE_MAP()
 
  private:

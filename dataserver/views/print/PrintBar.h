@@ -20,6 +20,8 @@ class CPrintBar : public CPrintDialogBar {
 
  public:
   BOOL CreateToolButtons() override;
+  // The sheet's enlargement may also be typed (taken when the field is left).
+  DWORD EnlargementEditStyle() const override { return ES_CENTER; }
   // The print preview bar's layout with the trackbar at least 200 pixels high.
   CSize CalcLayout(int minWidth, int minHeight) override;
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
@@ -107,4 +109,17 @@ TEST_F(AspectRatioBarTest, DeconvolutionButtonsAppearOnRequestAndFastIsKept) {
   bar.SetDeconvolutionEnabled(FALSE);
   EXPECT_FALSE(bar.m_deconvolution.IsButtonEnabled(kCmdFastDeconvolution));
   EXPECT_FALSE(bar.m_deconvolution.IsButtonEnabled(kCmdDeconvolutionSettings));
+}
+
+TEST_F(AspectRatioBarTest, TheEditIsAsLargeAsItsSampleText) {
+  RECT sample{};
+  ASSERT_TRUE(MeasureTextInWindow("10000", &bar, &sample, nullptr, 0));
+  const int width = sample.right - sample.left, height = sample.bottom - sample.top;
+  bar.CalcLayout(0, 0);
+  EXPECT_EQ(bar.m_editRect.bottom - bar.m_editRect.top, height);
+  RECT need{};
+  bar.m_reset.CalcSize(&need);
+  const int column = std::max<int>({27, width, static_cast<int>(need.right)});
+  EXPECT_EQ(bar.m_editRect.right - bar.m_editRect.left, column) << "the column of slider, reset and edit";
+  EXPECT_EQ(bar.m_editRect.top, bar.m_resetRect.bottom + 4);
 }

@@ -6,6 +6,7 @@
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/toolbars/bars/PrintDialogBar.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
+#include "platform/win/VirtualKeys.h"
 #include "dataserver/foundation/testing/WordedString.h"
 
 namespace {
@@ -43,28 +44,21 @@ TEST_F(PrintBarTest, TheEnlargementIsDisabledUntilThePreviewEnablesIt) {
   EXPECT_TRUE(bar.m_edit.IsWindowEnabled());
 }
 
-// A value typed into the field is the enlargement once the field is left
-// and the slider stands at it; one outside the range is refused with a word.
-TEST_F(PrintBarTest, ATypedEnlargementIsTakenAndOneOutOfRangeRefused) {
+// Beside the print preview the field only shows the enlargement: keys
+// typed into it change nothing; the slider sets the value.
+TEST_F(PrintBarTest, TheEnlargementFieldNeverTakesTyping) {
   bar.SetEnlargementEnabled(TRUE);
-  EXPECT_FALSE(bar.m_edit.GetStyle() & ES_READONLY);
-  auto type = [&](const char* text) {
-    ::SetWindowTextA(bar.m_edit.m_hWnd, text);
-    ::SendMessageA(bar.m_edit.m_hWnd, EM_SETMODIFY, TRUE, 0);  // as typing marks it
-    yrel::platform::TakeUiCalls();
-    bar.SendMessage(WM_COMMAND, MAKEWPARAM(kEnlargementEditId, EN_KILLFOCUS), reinterpret_cast<LPARAM>(bar.m_edit.m_hWnd));
-    return yrel::platform::TakeUiCalls().size();
-  };
-  host->TakeCommands();
-  EXPECT_EQ(type("2.5"), 0u);
-  EXPECT_DOUBLE_EQ(bar.GetEnlargement(), 2.5);
-  EXPECT_EQ(bar.m_slider.GetPos(), 39);
-  Pump();
-  bool told = false;
-  for (const auto& c : host->TakeCommands()) told = told || c.id == kEnlargementEditId;
-  EXPECT_TRUE(told) << "the sheet hears of the new enlargement";
-  EXPECT_EQ(type("40"), 1u) << "a box names the range";
-  EXPECT_DOUBLE_EQ(bar.GetEnlargement(), 2.5);
+  EXPECT_EQ(bar.m_edit.GetStyle() & (ES_READONLY | ES_CENTER), static_cast<DWORD>(ES_READONLY | ES_CENTER));
+  char before[32] = {};
+  ::GetWindowTextA(bar.m_edit.m_hWnd, before, sizeof before);
+  ::SetFocus(bar.m_edit.m_hWnd);
+  for (char key : {'7', '.', '5'}) ::SendMessageA(bar.m_edit.m_hWnd, WM_CHAR, key, 0);
+  ::SendMessageA(bar.m_edit.m_hWnd, WM_KEYDOWN, VK_BACK, 0);
+  char after[32] = {};
+  ::GetWindowTextA(bar.m_edit.m_hWnd, after, sizeof after);
+  EXPECT_STREQ(after, before);
+  EXPECT_FALSE(::SendMessageA(bar.m_edit.m_hWnd, EM_GETMODIFY, 0, 0));
+  EXPECT_DOUBLE_EQ(bar.GetEnlargement(), 1.0);
 }
 
 TEST_F(PrintBarTest, TheSliderStepsInSixteenths) {

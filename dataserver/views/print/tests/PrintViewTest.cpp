@@ -396,6 +396,13 @@ TEST_F(SheetTest, ThePrintBarFollowsTheSheet) {
   SendMessageA(view->m_hWnd, WM_COMMAND, 1772, 0);
   EXPECT_DOUBLE_EQ(item->scaleX, 3.0);
   EXPECT_DOUBLE_EQ(item->scaleY, 3.0) << "both scales stay equal";
+  // The sheet's field takes a typed enlargement once it is left.
+  EXPECT_EQ(bar->m_edit.GetStyle() & ES_READONLY, 0u);
+  ::SetWindowTextA(bar->m_edit.m_hWnd, "2.5");
+  ::SendMessageA(bar->m_edit.m_hWnd, EM_SETMODIFY, TRUE, 0);  // as typing marks it
+  bar->SendMessage(WM_COMMAND, MAKEWPARAM(kEnlargementEditId, EN_KILLFOCUS), reinterpret_cast<LPARAM>(bar->m_edit.m_hWnd));
+  EXPECT_DOUBLE_EQ(bar->GetEnlargement(), 2.5);
+  EXPECT_EQ(bar->m_slider.GetPos(), 39);
   // A front item free in its proportions disables it again.
   item->keepAspect = 0;
   SendMessageA(view->m_hWnd, WM_COMMAND, 1772, 0);
