@@ -362,7 +362,7 @@ CSize CMeanOfLineDialogBar::CalcLayout(int minWidth, int minHeight) {
   const SIZE rangeEdit = MeasureLabel(this, "1000000"), thresholdEdit = MeasureLabel(this, "1000");
   RECT sliderRect{};
   CDialogControlHelper::GetDefaultSliderRects(nullptr, &sliderRect);
-  const SIZE slider{40, sliderRect.bottom};
+  const SIZE slider{sliderRect.right, sliderRect.bottom};  // the default lying slider, 100 x 27
   const SIZE diagram = ToolbarSize(m_diagram), table = ToolbarSize(m_table), image = ToolbarSize(m_image),
              whole = ToolbarSize(m_whole), tools = ToolbarSize(m_tools), channels = ToolbarSize(m_channels),
              lowColor = ToolbarSize(m_lowColor), highColor = ToolbarSize(m_highColor);

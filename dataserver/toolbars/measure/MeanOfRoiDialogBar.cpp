@@ -389,8 +389,8 @@ CSize CMeanOfRoiDialogBar::CalcLayout(int minWidth, int minHeight) {
   zCheck.cx += 20;
   zCheck.cy = std::max<LONG>(zCheck.cy, 15);
   RECT listBox{};
-  CDialogControlHelper::MeasureCharBox(this, 15, 1, &listBox);
-  const int listWidth = listBox.right - listBox.left, listHeight = 5 * (listBox.bottom - listBox.top + 1) + 1;
+  CDialogControlHelper::MeasureCharBox(this, 15, 5, &listBox);  // five lines, each one pixel apart
+  const int listWidth = listBox.right - listBox.left, listHeight = listBox.bottom - listBox.top;
   const SIZE cell = MeasureCell(this, "1000");
   int q = cell.cx;
   for (const char* label : {"X", "Y", "Z", "Start", "End"}) q = std::max<int>(q, MeasureCell(this, label).cx);
@@ -403,7 +403,7 @@ CSize CMeanOfRoiDialogBar::CalcLayout(int minWidth, int minHeight) {
   const int c = std::max<int>({diagramLabel.cx, tableLabel.cx, diagram.cx, table.cx, listWidth + list.cx + 4,
                                drawing.cx + color.cx, zCheck.cx + zBar.cx + 4,
                                labelWidth + slider.cx + edit.cx + colorWidth + 12, thresholdLabel.cx + channels.cx + 4,
-                               t + (m_zRange ? 6 : 4) * q + check.cx + scroll.cx + 8, title.cx});
+                               t + (m_sectionCount >= 2 ? 6 : 4) * q + check.cx + scroll.cx + 8});
   const int a = std::max(minWidth, c + 8), x0 = (a - c) / 2, right = x0 + c;
 
   m_titleRect = RECT{x0, 4, right, 4 + title.cy};

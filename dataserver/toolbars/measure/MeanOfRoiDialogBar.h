@@ -131,6 +131,7 @@ class CMeanOfRoiDialogBar : public CRoiTableDialogBar, private CDialogBarControl
 
  protected:
   int ValueColumns() const override { return 6; }
+  bool ShowsCrossHairType() const override { return false; }
   void RefreshRowChecks() override;
   void UpdateExtraRowControls() override;
   void PaintTable(HDC dc) override;

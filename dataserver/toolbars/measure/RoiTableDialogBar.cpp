@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/measure/RoiTypeImage.h"
@@ -158,7 +159,10 @@ void CRoiTableDialogBar::LoadSelectedRoiList() {
 }
 
 BOOL CRoiTableDialogBar::AddRoiList() {
-  if (!m_overlay) return FALSE;
+  if (!m_overlay) {
+    ReportMessage(kMsgLowOnMemory);
+    return FALSE;
+  }
   const NewRoiListResult result = SaveNewRoiList(m_overlay, this);
   if (result == NewRoiListResult::kFailed) return FALSE;
   if (result == NewRoiListResult::kSaved) {
@@ -174,7 +178,9 @@ void CRoiTableDialogBar::RemoveRoiList() {
   if (!entry || !entry->GetFileName() || !*entry->GetFileName()) return;
   CSafeString path;
   path.Assign(entry->GetFileName());
-  DeleteRoiListFile(path);
+  // A list whose file stays is still listed after the refresh: the failure
+  // shows itself without a box.
+  DeleteRoiListFile(path, false);
   RefreshRoiListBox();
   UpdateListButtons();
 }
@@ -256,7 +262,7 @@ int CRoiTableDialogBar::RowTypeImage(int row) const {
   const int index = m_firstRow + row;
   if (row < 0 || row >= kRows || index >= ElementCount()) return 0;
   CSafeString name;
-  return m_overlay->GetElementKindName(index, name) ? RoiTypeImageOf(name) : 0;
+  return m_overlay->GetElementKindName(index, name) ? RoiTypeImageOf(name, ShowsCrossHairType()) : 0;
 }
 
 void CRoiTableDialogBar::PaintRows(HDC dc) {

@@ -5,7 +5,7 @@
 #include "dataserver/drawing/GdiHelpers.h"
 #include "platform/win/WinUser.h"
 
-int RoiTypeImageOf(const char* typeName) {
+int RoiTypeImageOf(const char* typeName, bool withCrossHair) {
   if (!typeName) return 0;
   static const struct {
     const char* name;
@@ -17,7 +17,7 @@ int RoiTypeImageOf(const char* typeName) {
                 {"Bezier", kRoiImageBezier},
                 {"Cross hair", kRoiImageCrossHair}};
   for (const auto& n : kNames)
-    if (strcasecmp(typeName, n.name) == 0) return n.image;
+    if (strcasecmp(typeName, n.name) == 0) return n.image != kRoiImageCrossHair || withCrossHair ? n.image : 0;
   return 0;
 }
 

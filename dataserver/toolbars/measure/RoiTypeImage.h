@@ -17,7 +17,8 @@ enum : int {
 inline constexpr int kRoiImageWidth = 16, kRoiImageHeight = 15;
 
 // The image id of a type name ("Rectangle", "ellipse", ...); 0 when none.
-int RoiTypeImageOf(const char* typeName);
+// A table that lists no cross hair passes withCrossHair false.
+int RoiTypeImageOf(const char* typeName, bool withCrossHair = true);
 // Fills the cell with the button face and draws the image in its middle
 // (only the face for id 0).
 void DrawRoiTypeImage(HDC dc, const RECT& cell, int imageId);

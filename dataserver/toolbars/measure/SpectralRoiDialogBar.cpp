@@ -237,8 +237,8 @@ CSize CSpectralRoiDialogBar::CalcLayout(int minWidth, int minHeight) {
   check.cy = std::max<LONG>(check.cy, 15);
   const SIZE scroll{18, 30};
   RECT listBox{};
-  CDialogControlHelper::MeasureCharBox(this, 15, 1, &listBox);
-  const int listWidth = listBox.right - listBox.left, listHeight = 5 * (listBox.bottom - listBox.top + 1) + 1;
+  CDialogControlHelper::MeasureCharBox(this, 15, 5, &listBox);  // five lines, each one pixel apart
+  const int listWidth = listBox.right - listBox.left, listHeight = listBox.bottom - listBox.top;
   const SIZE cell = MeasureCell(this, "1000");
   int q = std::max<int>({cell.cx, xLabel.cx, yLabel.cx});
   q = std::max<int>({q, (center.cx - 4 + 1) / 2, (size.cx - 4 + 1) / 2});

@@ -37,8 +37,9 @@ struct RoiListLayout {
 // byte 35 not 0, or a description or block reaching beyond the end.
 bool CheckRoiListBytes(const BYTE* bytes, size_t size, RoiListLayout& layout);
 
-// Deletes a region list file; a failure is reported with the path.
-BOOL DeleteRoiListFile(const char* path);
+// Deletes a region list file; a failure is reported with the path unless
+// the caller shows it otherwise (report false).
+BOOL DeleteRoiListFile(const char* path, bool report = true);
 
 class CRoiListFile {
  public:

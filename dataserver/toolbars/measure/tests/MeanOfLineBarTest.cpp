@@ -357,3 +357,18 @@ TEST_F(MeanOfLineBarTest, ThresholdColourButtonsShowTheirColours) {
     EXPECT_EQ(framed, 2);
   }
 }
+
+TEST_F(MeanOfLineBarTest, AtItsNarrowestEverySliderKeepsTheDefaultLength) {
+  // Without buttons the slider rows are the widest rows of the bar.
+  for (CKqvToolbarControl* t : {&bar->m_tools, &bar->m_diagram, &bar->m_channels, &bar->m_lowColor, &bar->m_highColor,
+                                &bar->m_table, &bar->m_image, &bar->m_whole})
+    t->RemoveAllButtons();
+  bar->CalcLayout(0, 0);
+  int narrowest = 1 << 30;
+  for (int i = 0; i < 6; ++i) {
+    const RECT& r = bar->m_rows[i].slider;
+    narrowest = std::min<int>(narrowest, r.right - r.left);
+    EXPECT_EQ(r.bottom - r.top, 27) << "row " << i;
+  }
+  EXPECT_EQ(narrowest, 100) << "the widest slider row decides the bar's width";
+}

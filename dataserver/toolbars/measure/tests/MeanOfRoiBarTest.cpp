@@ -208,7 +208,7 @@ TEST_F(MeanOfRoiBarTest, ColoursAndLineWidthReachEveryRegionAndTheProfile) {
   EXPECT_EQ(fresh.GetLineWidth(), 4);
 }
 
-TEST_F(MeanOfRoiBarTest, ListsLoadWithTheSaveQuestionAndRemoveReportsAFailure) {
+TEST_F(MeanOfRoiBarTest, ListsLoadWithTheSaveQuestionAndRemoveDeletesWithoutAWord) {
   CVectorOverlay* three = Regions(3);
   Put("a.rls", FileBytes("three", Block(*three)));
   three->DropUse();
@@ -251,9 +251,9 @@ TEST_F(MeanOfRoiBarTest, ListsLoadWithTheSaveQuestionAndRemoveReportsAFailure) {
   fs::remove(folder / "Five.rls");  // gone behind the bar's back
   yrel::platform::TakeUiCalls();
   Command(kCmdRoiRemoveList);
-  const auto boxes = Boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].text.find("Unable to delete the ROI list file."), std::string::npos) << boxes[0].text;
+  EXPECT_TRUE(Boxes().empty()) << "a failed delete is not reported: the box shows what is left";
+  EXPECT_EQ(LineOf("Five"), -1);
+  EXPECT_EQ(Lines(), 2);
   Select(LineOf("three"));
   Command(kCmdRoiRemoveList);
   EXPECT_FALSE(fs::exists(folder / "a.rls")) << "deleted without asking";
@@ -409,4 +409,45 @@ TEST_F(MeanOfRoiBarTest, TheThresholdControlsAndTheListsShowTheirTooltips) {
     ASSERT_TRUE(bar->OnNotify(0, reinterpret_cast<LPARAM>(&tip), &result));
     EXPECT_STREQ(tip.szText, c.tip);
   }
+}
+
+TEST_F(MeanOfRoiBarTest, ACrossHairHasNoTypeImageInThisTable) {
+  const OverlayPoint hair[] = {{40, 40}, {44, 44}};
+  Draw(1);
+  overlay->AddElement(kOverlayCrossHair, hair, 2);
+  bar->OnOverlayChanged();
+  ASSERT_EQ(overlay->GetElementCount(), 2);
+  EXPECT_EQ(bar->RowTypeImage(0), kRoiImageRectangle);
+  EXPECT_EQ(bar->RowTypeImage(1), 0) << "the shapes listed are Polyline, Circle, Ellipse, Rectangle and Bezier";
+}
+
+TEST_F(MeanOfRoiBarTest, AddingWithoutRegionsSaysMemoryIsLow) {
+  bar->SetOverlay(nullptr);
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(bar->AddRoiList());
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "System is low on memory.");
+}
+
+TEST_F(MeanOfRoiBarTest, TheListBoxHoldsFiveLinesAndTheTableWidthFollowsTheSections) {
+  RECT lines{};
+  ASSERT_TRUE(CDialogControlHelper::MeasureCharBox(bar, 15, 5, &lines));
+  RECT need{};
+  bar->m_listToolbar.CalcSize(&need);
+  bar->CalcLayout(0, 0);
+  EXPECT_EQ(bar->m_listRect.bottom - bar->m_listRect.top, std::max<LONG>(lines.bottom - lines.top, need.bottom));
+  // Without buttons the table is the widest part of the bar: its two Z
+  // cells count for the width only with two sections or more.
+  for (CKqvToolbarControl* t : {&bar->m_drawing, &bar->m_color, &bar->m_diagram, &bar->m_channels, &bar->m_lowColor,
+                                &bar->m_highColor, &bar->m_table, &bar->m_zRangeBar, &bar->m_listToolbar})
+    t->RemoveAllButtons();
+  ASSERT_TRUE(bar->IsZRange());
+  bar->SetSectionCount(0);
+  const int without = bar->CalcLayout(0, 0).cx;
+  const int q = (bar->m_headerTop[1].right - bar->m_headerTop[1].left) / 2;  // "Center" spans two cells
+  bar->SetSectionCount(4);
+  const int with = bar->CalcLayout(0, 0).cx;
+  EXPECT_EQ(with - without, 2 * q);
+  EXPECT_EQ(bar->m_scrollRect.right, bar->m_titleRect.right) << "the table fills the content";
 }
