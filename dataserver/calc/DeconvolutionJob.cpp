@@ -1,6 +1,7 @@
 #include "dataserver/calc/DeconvolutionJob.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "dataserver/foundation/DarvoException.h"
@@ -213,13 +214,35 @@ void CDeconvolutionJob::DetachSharedServer() {
   --g_runsInProgress;
 }
 
+namespace {
+// The in-place runs in progress, by the thread they run on; a run stays
+// listed (and alive) while a stop may reach it.
+std::mutex g_inPlaceLock;
+std::map<DWORD, CDeconvolutionJob*> g_inPlaceRuns;
+}  // namespace
+
+void AbortDeconvolutionOnThread(DWORD threadId) {
+  std::lock_guard<std::mutex> guard(g_inPlaceLock);
+  const auto run = g_inPlaceRuns.find(threadId);
+  if (run != g_inPlaceRuns.end()) run->second->RequestStop();
+}
+
 int DeconvolveChannelInPlace(CImageDataStore* image, int channel, const CDeconvolutionParameters& parameters) {
   IDeconvolutionImages* images = GetDeconvolutionImages();
   VolumeShape shape;
   if (!image || !images || !images->GetShape(image, &shape) || channel < 0 || channel >= shape.channels) return 0;
   CDeconvolutionJob job(image, image, channel, parameters);
   if (!job.AttachSharedServer()) return -3;
+  const DWORD thread = GetCurrentThreadId();
+  {
+    std::lock_guard<std::mutex> guard(g_inPlaceLock);
+    g_inPlaceRuns[thread] = &job;
+  }
   const CDeconvolutionJob::Outcome outcome = job.RunVolume(*images, 0, channel, channel);
+  {
+    std::lock_guard<std::mutex> guard(g_inPlaceLock);
+    g_inPlaceRuns.erase(thread);
+  }
   job.DetachSharedServer();
   switch (outcome) {
     case CDeconvolutionJob::Outcome::kSuccess: return 1;

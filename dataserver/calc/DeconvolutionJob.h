@@ -39,6 +39,9 @@ void ReleaseSharedDeconvolutionServer();
 // stopped, -3 the server cannot be created, 0 failed; reports nothing (the
 // caller does).
 int DeconvolveChannelInPlace(CImageDataStore* image, int channel, const CDeconvolutionParameters& parameters);
+// Stops the in-place run the thread is in (the server's run is aborted and
+// the call answers -1); nothing when it is in none. From any thread.
+void AbortDeconvolutionOnThread(DWORD threadId);
 
 class CDeconvolutionJob : public CProgressThread {
  public:

@@ -1,5 +1,6 @@
 #include "dataserver/views/modes/DeconvolutionSectionWorker.h"
 
+#include "dataserver/calc/DeconvolutionJob.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/com/Apartment.h"
 
@@ -49,6 +50,8 @@ BOOL CDeconvolutionSectionWorker::ProcessRequests() {
 BOOL CDeconvolutionSectionWorker::RequestStop() {
   m_xz->RequestStop();
   m_yz->RequestStop();
+  // The sub-workers compute on this thread.
+  if (const DWORD thread = GetThreadId()) AbortDeconvolutionOnThread(thread);
   return CProgressThread::RequestStop();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "dataserver/calc/DeconvolutionJob.h"
 #include "dataserver/foundation/DarvoException.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
@@ -195,6 +196,11 @@ BOOL CDeconvolutionWorker::Compute(CImageDataStore* source, CImageDataStore* res
     if (outcome == -3) throw new CInternalError(kMsgComponentsMissing);
   }
   return outcome == 1;
+}
+
+BOOL CDeconvolutionWorker::RequestStop() {
+  if (const DWORD thread = GetThreadId()) AbortDeconvolutionOnThread(thread);
+  return CProgressThread::RequestStop();
 }
 
 DWORD CDeconvolutionWorker::Run() {

@@ -54,6 +54,8 @@ class CDeconvolutionWorker : public CProgressThread {
   // Works off the pending request. FALSE only when the worker cannot go on
   // (no memory for a result).
   BOOL ProcessRequest();
+  // Also stops the outside server's run the worker's thread is in.
+  BOOL RequestStop() override;
 
  protected:
   DWORD Run() override;

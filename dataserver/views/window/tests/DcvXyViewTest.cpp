@@ -3,8 +3,11 @@
 // off, and with it on the shown section is restored and the view told.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "dataserver/calc/DeconvolutionImageProvider.h"
 #include "dataserver/calc/DeconvolutionJob.h"
@@ -357,4 +360,45 @@ TEST_F(DcvXyViewTest, TheRestoredSectionIsDrawnWithTheRecordingsContrastOrTheBac
   EXPECT_EQ(surface->Pixel(image.left + 3, image.top + 3), 0x0A141Eu) << "red 10, green 20, blue 30";
   engine_.failRenders = false;
   document_->ViewManager().SetViewOptions(nullptr);
+}
+
+// A stop (the view closing) reaches the outside server's run in progress:
+// the run is aborted, the remaining channel is not run and the worker ends.
+TEST_F(DcvXyViewTest, AStopAbortsTheOutsideServersRunAndEndsTheWorker) {
+  CRecordingViewDcvXy::SetChannelCall(nullptr);
+  CDeconvolutionImageProvider images;
+  yrel::platform::ManualClock clock;
+  Open(kImageKindZScan, kDataKindCalculated, kImageType8Bit);
+  std::atomic<bool> inRun{false};
+  int abortsSeen = -1;
+  {
+    std::lock_guard<std::mutex> guard(server_->State().lock);
+    // The run lasts until it is aborted (the run's own reset is abort 1).
+    server_->State().duringRun = [&] {
+      inRun = true;
+      for (int i = 0; i < 500 && abortsSeen < 2; ++i) {
+        {
+          std::lock_guard<std::mutex> inner(server_->State().lock);
+          abortsSeen = server_->State().aborts;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    };
+  }
+  PressSwitch(TRUE, FALSE);
+  view_->ResetModeAndDisplay();
+  CDeconvolutionWorker* worker = view_->GetWorker();
+  ASSERT_NE(worker, nullptr);
+  for (int i = 0; i < 500 && !inRun; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(inRun);
+  EXPECT_EQ(worker->Stop(kDefaultStopTimeoutMs), 0u) << "the worker's thread has ended";
+  EXPECT_EQ(abortsSeen, 2) << "the stop aborted the run";
+  EXPECT_EQ(server_->State().runs.size(), 1u) << "channel 1 is not run";
+  EXPECT_FALSE(worker->IsResultValid());
+  for (const auto& call : yrel::platform::TakeUiCalls()) ADD_FAILURE() << "reported: " << call.text;
+  {
+    std::lock_guard<std::mutex> guard(server_->State().lock);
+    server_->State().duringRun = nullptr;
+  }
+  Close();
 }
