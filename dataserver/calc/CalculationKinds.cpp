@@ -44,6 +44,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
+#include "platform/base/AllocationFaults.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ int EveryView(CImageCalculation& job, const Stores& s, int views, Render render)
   const CImageGeometry g = s.destination->GetGeometry();
   std::vector<int> types;
   try {
+    yrel::platform::CheckAllocation("CalculationChannelTypes");
     types.resize(g.m_nChannels);
   } catch (const std::bad_alloc&) {
     ReportMessage(kMsgLowOnMemory);

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "platform/base/AllocationFaults.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/LastError.h"
 #include "platform/base/PathLayer.h"
@@ -260,7 +262,13 @@ bool CFilterParameters::ReadKernelFile(const std::string& path, bool silent) {
   struct stat info {};
   bool ok = fstat(fd, &info) == 0;
   if (ok) {
-    text.resize(static_cast<size_t>(info.st_size));
+    try {
+      yrel::platform::CheckAllocation("FilterKernelFile");
+      text.resize(static_cast<size_t>(info.st_size));
+    } catch (const std::bad_alloc&) {
+      close(fd);
+      return fail(kMsgLowOnMemory);
+    }
     size_t done = 0;
     while (ok && done < text.size()) {
       const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
@@ -360,7 +368,13 @@ bool CFilterParameters::WriteKernelFile(const std::string& path, bool silent) {
     Report(code, silent, path);
     return false;
   };
-  const std::string text = KernelFileText();
+  std::string text;
+  try {
+    yrel::platform::CheckAllocation("FilterKernelFile");
+    text = KernelFileText();
+  } catch (const std::bad_alloc&) {
+    return fail(kMsgLowOnMemory);
+  }
   std::string posix;
   if (!yrel::platform::ToPosixPath(path.c_str(), posix)) {
     SetLastError(ERROR_PATH_NOT_FOUND);

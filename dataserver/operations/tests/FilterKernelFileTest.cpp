@@ -8,6 +8,7 @@
 
 #include "dataserver/calc/FilterParameters.h"
 #include "dataserver/operations/tests/OperationDialogSupport.h"
+#include "platform/base/AllocationFaults.h"
 #include "platform/base/ProgramFolder.h"
 
 namespace {
@@ -255,6 +256,29 @@ TEST_F(FilterKernelFileTest, RewritingReplacesTheWholeFileAndAFailedWriteKeepsTh
   std::filesystem::create_directories(folder + "/new.krn.part");
   EXPECT_FALSE(set.WriteKernelFile(folder + "/new.krn", true));
   EXPECT_TRUE(Shown().empty());
+  EXPECT_FALSE(std::filesystem::exists(folder + "/new.krn"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FilterKernelFileTest, MemoryRunningOutIsToldAndLeavesTheSizeAtThree) {
+  const std::string path = Write("ok.krn", "xsize 5\r\nysize 5\r\ncoefficients\r\n1 1 1 1 1\r\n1 1 1 1 1\r\n"
+                                           "1 1 1 1 1\r\n1 1 1 1 1\r\n1 1 1 1 1\r\n");
+  CFilterParameters set;
+  set.m_sizeX = set.m_sizeY = 7;
+  Shown();
+  yrel::platform::FailAllocations("FilterKernelFile", 1);
+  EXPECT_FALSE(set.ReadKernelFile(path, false));
+  EXPECT_EQ(set.m_sizeX, 3);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"System is low on memory."});
+  EXPECT_TRUE(set.ReadKernelFile(path, false)) << "one failure only";
+  EXPECT_EQ(set.m_sizeX, 5);
+  yrel::platform::FailAllocations("FilterKernelFile", 1);
+  EXPECT_FALSE(set.WriteKernelFile(folder + "/new.krn", true));
+  EXPECT_EQ(set.m_sizeX, 3);
+  EXPECT_TRUE(Shown().empty()) << "silently";
   EXPECT_FALSE(std::filesystem::exists(folder + "/new.krn"));
 }
 

@@ -47,6 +47,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageMemoryManager.h"
 #include "dataserver/image/ImageMessages.h"
+#include "platform/base/AllocationFaults.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/render3d/testing/FakeRenderSeries.h"
@@ -1117,4 +1118,25 @@ TEST_F(SessionCalculationEngineTest, APlainJobOfTheDeconvolutionOrReconstruction
   CImageCalculation* render = NewImageCalculation(Ops::kCodeRenderSeries);
   EXPECT_NE(dynamic_cast<CInnerJobCalculation*>(render), nullptr);
   render->Release();
+}
+
+TEST_F(SessionCalculationEngineTest, AProjectionWithoutItsChannelTypeTableSaysMemoryIsLowAndEnds) {
+  CRecordingDocument* source = Window("Cells", kImageType8Bit, A);
+  CProjectionParameters projection;
+  projection.m_axis = 'Y', projection.m_firstAngle = 10, projection.m_differenceAngle = 40, projection.m_numberAngles = 3;
+  projection.m_singleTimeIndex = 0, projection.m_transparency.m_transparent = 0;
+  CImageCalculation* job = NewImageCalculation(Ops::kCodeProjection);
+  job->Description() = Description(source, nullptr, kDestinationNew8Bit);
+  job->Description().Source1Channel = kAllChannels;
+  job->SetParameters(projection);
+  yrel::platform::FailAllocations("CalculationChannelTypes", 1);
+  CRecordingDocument* result = operations->RunCalculation(job);
+  ASSERT_NE(result, nullptr);
+  while (!job->IsFinished()) std::this_thread::yield();
+  EXPECT_EQ(job->Stop(0), 0u);
+  job->Release();
+  Finished(result);
+  yrel::platform::FailAllocations("CalculationChannelTypes", 0);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"System is low on memory."});
+  EXPECT_EQ(result->PeekMainStore()->GetGeometry().m_nPlanes, 1u) << "no view was grown";
 }
