@@ -231,13 +231,14 @@ CFilterParameters::Scaling CFilterParameters::GetShownScaling() const {
   }
 }
 
-bool CFilterParameters::SelectNamedKernel(const CFilterParameters& kernel) {
-  m_named.size = kernel.m_sizeX;
-  m_named.factor = kernel.m_factor;
-  m_named.divisor = kernel.m_divisor;
-  m_named.offset = kernel.m_offset;
-  m_named.subtract = kernel.m_subtract;
-  std::copy(std::begin(kernel.m_user), std::end(kernel.m_user), m_named.coefficients);
+bool CFilterParameters::SetFileKernel(const CFilterParameters* kernel) {
+  if (!kernel) return false;
+  m_named.size = kernel->m_sizeX;
+  m_named.factor = kernel->m_factor;
+  m_named.divisor = kernel->m_divisor;
+  m_named.offset = kernel->m_offset;
+  m_named.subtract = kernel->m_subtract;
+  std::copy(std::begin(kernel->m_user), std::end(kernel->m_user), m_named.coefficients);
   m_mode = kNamedKernel;
   return true;
 }

@@ -66,9 +66,10 @@ class CFilterParameters {
   };
   Scaling GetShownScaling() const;
 
-  // Copies a named kernel (the list's set: its size, factor, divisor,
-  // offset, subtract flag and user kernel) into the named-kernel part; mode 4.
-  bool SelectNamedKernel(const CFilterParameters& kernel);
+  // Copies a kernel read from a file (the list's set: its size, factor,
+  // divisor, offset, subtract flag and user kernel) into the file-kernel
+  // slot and sets mode 4; false (nothing changed) without a kernel.
+  bool SetFileKernel(const CFilterParameters* kernel);
 
   // A ".krn" kernel file into the set (size, factor, divisor, offset,
   // subtract flag, name, comment, user kernel) and its path. A key counts

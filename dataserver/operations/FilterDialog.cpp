@@ -210,7 +210,7 @@ void CFilterDialog::OnSelectionChanged() {
     m_parameters.m_mode = kEntryModes[m_selection];
   } else if (const CFilterParameters* kernel = SelectedKernel()) {
     SetCheck(kNamedSubtractCheck, kernel->m_subtract ? BST_CHECKED : BST_UNCHECKED);
-    m_parameters.SelectNamedKernel(*kernel);
+    m_parameters.SetFileKernel(kernel);
   }
   CSafeString text;
   if (GetListBoxSelText(kFilterList, text)) m_selectionName = static_cast<const char*>(text);

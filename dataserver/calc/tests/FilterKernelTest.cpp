@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -172,7 +173,7 @@ TEST_F(FilterKernelTest, EveryModeAndSizeMatchesTheRulesOnEightAndTwelveBitPlane
          for (int i = 0; i < 9; ++i) kernel.m_user[(2 + i / 3) * 7 + 2 + i % 3] = 1 + i % 2;
          kernel.m_factor = 1, kernel.m_divisor = 13, kernel.m_offset = 4, kernel.m_subtract = 1;
          p.m_offset = 50;
-         p.SelectNamedKernel(kernel);
+         p.SetFileKernel(&kernel);
        }},
       {"box mean 3 x 3", [](CFilterParameters& p) { p.m_mode = CFilterParameters::kBoxMean; }},
       {"box mean 9 x 4",
@@ -386,7 +387,7 @@ TEST_F(FilterKernelTest, TheSetsCoefficientQueries) {
     CFilterParameters kernel = Set(CFilterParameters::kUserDefined, 3);
     kernel.m_user[2 * 7 + 4] = 6;
     kernel.m_factor = 2, kernel.m_divisor = 8;
-    named.SelectNamedKernel(kernel);
+    named.SetFileKernel(&kernel);
   }
   auto empty = Set(CFilterParameters::kUserDefined, 3);
   empty.m_factor = 5, empty.m_divisor = 2;
@@ -415,4 +416,24 @@ TEST_F(FilterKernelTest, TheSetsCoefficientQueries) {
       EXPECT_EQ(c.set.GetNonZeroY(tap[0]), tap[2]);
     }
   }
+}
+
+TEST(FilterFileKernel, AKernelFromAFileTakesTheSlotAndModeFourAndNoneChangesNothing) {
+  CFilterParameters set;
+  set.m_mode = CFilterParameters::kLowpass;
+  set.m_sizeX = set.m_sizeY = 3;
+  EXPECT_FALSE(set.SetFileKernel(nullptr));
+  EXPECT_EQ(set.m_mode, CFilterParameters::kLowpass);
+  EXPECT_EQ(set.GetCoefficient(3, 3), 4) << "still the lowpass table";
+  CFilterParameters kernel;
+  kernel.m_sizeX = kernel.m_sizeY = 3;
+  std::fill(std::begin(kernel.m_user), std::end(kernel.m_user), 0);
+  kernel.m_user[3 * 7 + 3] = 11, kernel.m_user[2 * 7 + 2] = -2;
+  kernel.m_factor = 3, kernel.m_divisor = 4, kernel.m_subtract = 1;
+  ASSERT_TRUE(set.SetFileKernel(&kernel));
+  EXPECT_EQ(set.m_mode, CFilterParameters::kNamedKernel);
+  EXPECT_EQ(set.GetCoefficient(3, 3), 11);
+  EXPECT_EQ(set.GetCoefficient(2, 2), -2);
+  EXPECT_DOUBLE_EQ(set.GetNormalisation(), 0.75);
+  EXPECT_EQ(set.CountNonZero(), 2);
 }
