@@ -76,6 +76,9 @@ void Form1::BuildLayout() {
     Add<OptionButton>(option, &Group("Head"));
   for (const char* option : {"OptionButtonFCSNone", "OptionButtonFCSSideport", "OptionButtonFCSBaseport"})
     Add<OptionButton>(option, &Group("FCS Head"));
+  // No head until the loader selects the database's (before the handlers are bound).
+  Option("OptionButtonHeadNone").SetValue(true);
+  Option("OptionButtonFCSNone").SetValue(true);
   Add<OptionButton>("OptionHandwheelyes", &Group("Hand Wheel"));
   Add<OptionButton>("OptionHandwheelno", &Group("Hand Wheel"));
   Add<OptionButton>("OptionTransmMirrorMot", &Group("Transmission Mirror"));

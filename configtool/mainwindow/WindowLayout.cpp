@@ -106,7 +106,7 @@ void Form1::ArrangeWindow() {
   frame("Frame1", "Microscope", 0, 4,
         {{"LabelStand", 1}, {"ComboMicroscops", 3}, {"LabelConnection"}, {"ComboConnection"},
          {"CheckImageFlip", 4}, {"ComboBrixType"}});
-  frame("Frame2", nullptr, 0, 4,
+  frame("Frame2", "KQV/KALTOR Head", 0, 4,
         {{"OptionButtonHeadNone", 1}, {"OptionButtonHeadSideport", 1}, {"OptionButtonHeadBasePort", 1},
          {"OptionButtonHeadUpright", 1}, {"CheckBRIX", 2, true}});
   frame("FrameFCSHead", "FCS Head", 0, 4,

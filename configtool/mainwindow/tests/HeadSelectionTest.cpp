@@ -90,6 +90,16 @@ constexpr const char* kWithFcsHead =
     "UPDATE [Available Point Detectors] SET [Status] = 'Do not use' WHERE [ID Available] IN ('ChS2', 'PmtD');"
     "UPDATE [Available Scanners] SET [Status] = 'Dummy' WHERE [ID Available] IN ('ScanX', 'ScanY');";
 
+TEST_F(HeadSelection, BeforeTheLoadNoHeadIsSelected) {
+  Form1 form(Quick());
+  EXPECT_EQ(form.Caption("Frame2").Caption(), "KQV/KALTOR Head");
+  EXPECT_TRUE(form.Option("OptionButtonHeadNone").Value());
+  EXPECT_FALSE(form.Option("OptionButtonHeadSideport").Value());
+  EXPECT_TRUE(form.Option("OptionButtonFCSNone").Value());
+  EXPECT_FALSE(form.Option("OptionButtonFCSBaseport").Value());
+  EXPECT_FALSE(form.HandlersActive);
+}
+
 TEST_F(HeadSelection, RemovingAndRefittingTheScanHeadRestoresExactlyTheDevicesInUse) {
   Start(kWithFcsHead);
   ASSERT_TRUE(f().Option("OptionButtonHeadNone").Enabled());
