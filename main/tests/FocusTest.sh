@@ -8,7 +8,9 @@
 # - "Mark First" at -4 µm and "Mark Last" at 4 µm set a stack of nine planes
 #   ("Go to First" and "Go to Last" move the focus to them, and scan there)
 #   from -4 to 4 µm (a Go to while the scan of the one before still runs
-#   moves the focus but scans nothing: Go to Last waits for that scan's end);
+#   moves the focus but scans nothing: Go to Last waits for that scan's end,
+#   and its own scan's end is waited for, as a user does, before its window
+#   is closed);
 #   the saved stack holds them (its recording's first plane
 #   8 µm below the focus at 4 µm, 1 µm apart) and its brightest plane is the
 #   specimen's ring plane, z = 0;
@@ -80,6 +82,7 @@ windows
 click "Go to Last" "Z Settings"
 waitopen "Unnamed3 * - Darvo, Palette : No Palette "
 waitsteady "Unnamed3 * - Darvo, Palette : No Palette " 1500
+waitdisabled "Stop" "Unnamed3 * - Darvo, Palette : No Palette "
 log at gone to last
 windows
 click "Image..." "KQV 770"
