@@ -17,6 +17,9 @@ class CWnd;
 class CRecordingModeView;
 class CRecordingViewManager;
 
+// The tool windows the document's tool-window requests show.
+enum ImageWindowTool : int { kImageToolAnimation, kImageToolPalette, kImageToolContrast };
+
 class CImageWindowPart {
  public:
   using Factory = std::function<std::unique_ptr<CImageWindowPart>(CRecordingViewManager&)>;
@@ -61,6 +64,15 @@ class CImageWindowPart {
   // While the brightness and contrast window exists it reloads its values
   // (their result in refreshed) and TRUE is returned; FALSE without it.
   virtual BOOL RefreshContrastWindow(BOOL* /*refreshed*/) { return FALSE; }
+  // Shows or hides a tool window (made when needed); FALSE when it cannot.
+  virtual BOOL ShowToolWindow(ImageWindowTool /*tool*/, BOOL /*show*/) { return FALSE; }
+  // Whether the animation, colour palette, brightness and contrast,
+  // topography rendering and 3D rendering windows (index 0-4) are enabled;
+  // whether the animation, brightness and contrast (twice: no query
+  // reports the palette), topography rendering and 3D rendering windows
+  // are requested. FALSE for a window that does not exist or another index.
+  virtual BOOL IsToolWindowEnabled(int /*index*/) const { return FALSE; }
+  virtual BOOL IsToolWindowRequested(int /*index*/) const { return FALSE; }
   // The view the clock tells about new positions: the current one in modes
   // 2 and 9, none in other modes.
   virtual void SetAnimationView(HWND /*view*/) {}

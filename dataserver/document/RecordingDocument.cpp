@@ -107,6 +107,7 @@ void CRecordingDocument::SetModifiedFlag(BOOL modified) {
   } catch (CException* e) {
     e->Delete();
   }
+  ViewManager().OnDocumentStateChanged();
 }
 
 std::shared_ptr<std::atomic<int>> CRecordingDocument::BeginSave() {

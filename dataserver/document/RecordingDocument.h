@@ -245,7 +245,7 @@ class CRecordingDocument : public CDocument {
   // document makes pass their database-owner requests to its part.
   CRecordingImageDataPart m_xImageDataLink{*this};
   CRecordingOptionsPart m_xOptionsLink{*this};
-  CRecordingCommandPart m_xCommandLink;
+  CRecordingCommandPart m_xCommandLink{*this};
   CRecordingChannelColorPart m_xChannelColorLink;
   CRecordingCurrentRecordingPart m_xCurrentRecordingLink;
   CRecordingInterfaceLookupPart m_xInterfaceLookupLink;

@@ -12,6 +12,18 @@ void MakeSelectionView(CRecordingDocument& document, int viewMode) {
   if (manager.IsAttached()) manager.MakeViewIfMissing(viewMode);
 }
 
+ICommandLink* CRecordingCommandPart::GetSecondaryDelegate() { return &m_document.ViewManager().m_xToolWindowLink; }
+
+bool CRecordingLineScanPart::LineSelectShown() const {
+  return m_document.ViewManager().GetMode() == kViewModeLineSelect;
+}
+
+LinkResult CRecordingLineScanPart::IsCurve() { return LineSelectShown() ? ILineScanLink::IsCurve() : 0; }
+
+LinkResult CRecordingLineScanPart::IsStraightLine() {
+  return LineSelectShown() ? ILineScanLink::IsStraightLine() : 0;
+}
+
 IImageDataLink* CRecordingImageDataPart::GetPrimaryDelegate() {
   CImageDataStore* store = nullptr;
   return m_document.GetMainStore(&store) ? store->GetImageDataLink() : nullptr;

@@ -45,7 +45,15 @@ struct CRecordingOptionsPart final : IOptionsLink {
 };
 
 // The parts that only forward.
-struct CRecordingCommandPart final : ICommandLink {};
+// Its secondary route (the commands on the image window) is the view
+// manager's tool-window link.
+struct CRecordingCommandPart final : ICommandLink {
+  explicit CRecordingCommandPart(CRecordingDocument& document) : m_document(document) {}
+  ICommandLink* GetSecondaryDelegate() override;
+
+ private:
+  CRecordingDocument& m_document;
+};
 struct CRecordingChannelColorPart final : IChannelColorLink {};
 struct CRecordingCurrentRecordingPart final : ICurrentRecordingLink {};
 struct CRecordingInterfaceLookupPart final : IInterfaceLookupLink {};
@@ -71,8 +79,20 @@ struct TRecordingSelectionPart final : Link {
 using CRecordingRangeSelectionPart = TRecordingSelectionPart<IRangeSelectionLink, kViewModeXY23>;
 using CRecordingPointSelectionPart = TRecordingSelectionPart<IPointSelectionLink, kViewModeSelectPoint>;
 using CRecordingLineSelectionPart = TRecordingSelectionPart<ILineSelectionLink, kViewModeXY22>;
-// The scan set-up reaches the line-select view (mode 20) through it.
-using CRecordingLineScanPart = TRecordingSelectionPart<ILineScanLink, kViewModeLineSelect>;
+// The scan set-up reaches the line-select view (mode 20) through it while
+// that view exists; it is never made for the asking. Whether the window's
+// line is a curve or a straight line is the view's answer only while mode
+// 20 is shown (0 otherwise), so a scan started from another mode keeps the
+// recording's own choice.
+struct CRecordingLineScanPart final : ILineScanLink {
+  explicit CRecordingLineScanPart(CRecordingDocument& document) : m_document(document) {}
+  LinkResult IsCurve() override;
+  LinkResult IsStraightLine() override;
+
+ private:
+  bool LineSelectShown() const;
+  CRecordingDocument& m_document;
+};
 
 struct CRecordingFcsPositionPart final : IFcsPositionLink {};
 struct CRecordingRoiEditorPart final : IRoiEditorLink {};

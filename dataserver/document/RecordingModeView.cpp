@@ -16,6 +16,17 @@ void CRecordingModeView::RefreshDisplay() {
   if (CImageDisplay* display = GetDisplay()) display->InvalidateAllBitmaps(display);
 }
 
+BOOL CRecordingModeView::SetHotSpot(LONG /*channel*/, LONG time, LONG z, LONG y, LONG x) {
+  CImageDisplay* display = GetDisplay();
+  if (!display) return FALSE;
+  CDisplayParameters& p = display->Parameters();
+  p.SetTimeIndex(static_cast<int>(time));
+  p.SetSectionZ(static_cast<int>(z));
+  p.SetSectionY(static_cast<int>(y));
+  p.SetSectionX(static_cast<int>(x));
+  return TRUE;
+}
+
 void CRecordingModeView::Redraw() {
   POSITION position = m_document.GetFirstViewPosition();
   while (position) {

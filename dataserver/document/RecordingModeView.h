@@ -54,6 +54,10 @@ class CRecordingModeView {
   virtual void OnJobProgress(IBackgroundJob*) {}
   // The recording changed its size; the view shows it anew.
   virtual void OnRecordingSizeChanged() {}
+  // The view lays out its mode's bars and status window again.
+  virtual void RecalcStatusBar() {}
+  // The document's state changed (its modified flag); no view acts on it yet.
+  virtual void OnDocumentStateChanged() {}
   // The session's time unit (0 seconds, 1 minutes, 2 hours) for the views
   // that show times.
   virtual void SetTimeUnit(int) {}
@@ -88,14 +92,19 @@ class CRecordingModeView {
   virtual BOOL UpdateChannelControls() { return FALSE; }
   virtual BOOL RefitIfMainPane() { return FALSE; }
 
-  // The view moves its hot spot (channel, time, plane, line, sample) there;
-  // FALSE from views without one.
-  virtual BOOL SetHotSpot(LONG, LONG, LONG, LONG, LONG) { return FALSE; }
+  // The view moves its hot spot (channel, time, plane, line, sample) there.
+  // The least form moves the shared display's position as it stands; FALSE
+  // without a display.
+  virtual BOOL SetHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x);
 
-  // The mouse position in image coordinates (channel, time, plane, line,
-  // sample), kept by the view's mouse handling.
+  // The image position (channel, time, plane, line, sample) under the
+  // mouse cursor now; FALSE when the cursor is not over image data. A view
+  // without a window answers the position its owner set last.
+  virtual BOOL HitTestCursor(LONG position[5]) {
+    std::copy(m_mouse, m_mouse + 5, position);
+    return TRUE;
+  }
   void SetMousePosition(const LONG position[5]) { std::copy(position, position + 5, m_mouse); }
-  void GetMousePosition(LONG position[5]) const { std::copy(m_mouse, m_mouse + 5, position); }
 
  private:
   CRecordingDocument& m_document;

@@ -188,6 +188,28 @@ void CRecordingViewManager::OnRecordingSizeChanged() {
   FireImageWindowEvent(kImageWindowDisplaySwitched, 0);
 }
 
+void CRecordingViewManager::RecalcStatusBar(BOOL redraw) {
+  switch (m_mode) {
+    case kViewModeIntensityProfile:
+    case kViewModeMeanOfLine:
+    case kViewModeTopography:
+    case kViewModeLambdaCoded:
+    case kViewModeLambdaMax:
+      return;
+    default:
+      break;
+  }
+  CRecordingModeView* view = GetCurrentView();
+  if (!view || !view->GetViewWindow()) return;
+  view->RecalcStatusBar();
+  if (redraw) view->Redraw();
+}
+
+void CRecordingViewManager::OnDocumentStateChanged() {
+  for (const std::unique_ptr<CRecordingModeView>& view : m_views)
+    if (view && view->GetViewWindow()) view->OnDocumentStateChanged();
+}
+
 void CRecordingViewManager::SetTimeUnit(int unit) {
   m_timeUnit = unit;
   for (const std::unique_ptr<CRecordingModeView>& view : m_views)
@@ -260,6 +282,11 @@ CImageDisplay* CRecordingViewManager::GetImageDisplay() {
   return m_display.get();
 }
 
+CViewBuffer* CRecordingViewManager::GetViewBuffer() {
+  if (!m_viewBuffer) m_viewBuffer.reset(new (std::nothrow) CViewBuffer);
+  return m_viewBuffer.get();
+}
+
 CImageDisplay* CRecordingViewManager::GetCurrentDisplay() {
   CRecordingModeView* view = GetCurrentView();
   return view ? view->GetDisplay() : nullptr;
@@ -290,10 +317,10 @@ CFrameWnd* CRecordingViewManager::GetFrameWindow() const {
 BOOL CRecordingViewManager::GetCurrentMousePosition(LONG* channel, LONG* time, LONG* z, LONG* y, LONG* x) const {
   LONG position[5] = {};
   CRecordingModeView* view = GetCurrentView();
-  if (view) view->GetMousePosition(position);
+  const BOOL over = view && view->HitTestCursor(position);
   LONG* out[5] = {channel, time, z, y, x};
   for (int i = 0; i < 5; ++i) Put(out[i], position[i]);
-  return view != nullptr;
+  return over;
 }
 
 BOOL CRecordingViewManager::IsMousePointerOverWindow() const {
@@ -306,19 +333,19 @@ BOOL CRecordingViewManager::IsMousePointerOverWindow() const {
 
 BOOL CRecordingViewManager::GetHotSpot(LONG* channel, LONG* time, LONG* z, LONG* y, LONG* x) const {
   LONG* out[5] = {channel, time, z, y, x};
-  for (int i = 0; i < 5; ++i) Put(out[i], i == 0 ? 0 : m_hotSpot[i]);
-  return m_hasHotSpot;
+  for (LONG* value : out) Put(value, 0);
+  if (!m_display) return FALSE;
+  // Wherever a view moved the display last: the hot spot is its position.
+  const CDisplayParameters& p = m_display->Parameters();
+  Put(time, p.m_timeIndex);
+  Put(x, p.m_sectionX);
+  Put(y, p.m_sectionY);
+  Put(z, p.m_sectionZ);
+  return TRUE;
 }
 
 void CRecordingViewManager::SetHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x) {
-  CRecordingModeView* view = GetCurrentView();
-  if (!view || !view->SetHotSpot(channel, time, z, y, x)) KeepHotSpot(channel, time, z, y, x);
-}
-
-void CRecordingViewManager::KeepHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x) {
-  const LONG spot[5] = {channel, time, z, y, x};
-  std::copy(spot, spot + 5, m_hotSpot);
-  m_hasHotSpot = true;
+  if (CRecordingModeView* view = GetCurrentView()) view->SetHotSpot(channel, time, z, y, x);
 }
 
 // ---- events ----
@@ -349,7 +376,8 @@ BOOL CRecordingViewManager::FireImageWindowEvent(LONG event, LONG parameter) {
 }
 
 HBITMAP CRecordingViewManager::RenderCurrentView() {
-  CRecordingModeView* view = GetCurrentView();
+  // The print preview shows a page, not the window's picture.
+  CRecordingModeView* view = m_mode == kViewModePrintPreview ? nullptr : GetCurrentView();
   return view ? view->RenderToBitmap() : nullptr;
 }
 
@@ -393,7 +421,7 @@ BOOL HandOver(CRecordingDocument& document, HBITMAP bitmap) {
 }  // namespace
 
 BOOL CRecordingViewManager::HandOverViewBitmap() {
-  return m_mode == kViewModePrintPreview ? FALSE : HandOver(m_document, RenderCurrentView());
+  return HandOver(m_document, RenderCurrentView());
 }
 
 BOOL CRecordingViewManager::HandOverImageBitmap() { return HandOver(m_document, RenderViewSecond()); }

@@ -21,6 +21,7 @@
 #include "dataserver/document/RecordingViewOptions.h"
 #include "dataserver/document/RegionClipboard.h"
 #include "dataserver/document/RegionUndoStore.h"
+#include "dataserver/document/ViewBuffer.h"
 #include "dataserver/document/ViewManagerLinks.h"
 #include "interfaces/dataserver/IDarvo.h"
 #include "platform/base/CriticalSection.h"
@@ -158,6 +159,11 @@ class CRecordingViewManager {
   // The current view (not in the modes that compute from a whole
   // recording) takes the recording's new size; then 205 fires.
   void OnRecordingSizeChanged();
+  // The current view lays out its bars and status window again (not in
+  // the modes 13, 18, 24, 26 and 27); with redraw it is repainted at once.
+  void RecalcStatusBar(BOOL redraw);
+  // Every view with a window is told that the document's state changed.
+  void OnDocumentStateChanged();
   // Every view takes the session's time unit (seconds, minutes, hours).
   void SetTimeUnit(int unit);
   // The unit new views start with.
@@ -177,7 +183,7 @@ class CRecordingViewManager {
   BOOL UpdateChannelsAndFit();
 
   // ---- window images (24-bit bitmaps the caller deletes, or null) ----
-  // The current view as displayed.
+  // The current view as displayed; null in the print preview.
   HBITMAP RenderCurrentView();
   // The size in metres of a pixel of that picture; FALSE when it has none.
   BOOL GetPicturePixelSize(double* x, double* y);
@@ -213,6 +219,8 @@ class CRecordingViewManager {
   BOOL ShowTestGrid();
   // The display all views share, made on first use; null when it cannot be.
   CImageDisplay* GetImageDisplay();
+  // The views' scratch memory, made on first use; null when it cannot be.
+  CViewBuffer* GetViewBuffer();
   CImageDisplay* GetCurrentDisplay();
   void RefreshCurrentDisplay();
   CImageDisplay* GetSecondDisplay();
@@ -222,13 +230,12 @@ class CRecordingViewManager {
   // ---- mouse and hot spot (channel, time, plane, line, sample) ----
   BOOL GetCurrentMousePosition(LONG* channel, LONG* time, LONG* z, LONG* y, LONG* x) const;
   BOOL IsMousePointerOverWindow() const;
-  // The hot spot kept, channel always 0; all 0 and FALSE while none is kept.
+  // The shared display's position (time, plane, line, sample); the channel
+  // is always 0. All 0 and FALSE while there is no display.
   BOOL GetHotSpot(LONG* channel, LONG* time, LONG* z, LONG* y, LONG* x) const;
   // Automation: the current view moves its hot spot there (within the
-  // data); without a current view the values are kept as they are.
+  // data); nothing happens without a current view.
   void SetHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x);
-  // The views keep the hot spot they moved to.
-  void KeepHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x);
 
   // ---- events ----
   void SetEventClient(IImageWindowEventClient* client) { m_eventClient = client; }
@@ -249,6 +256,7 @@ class CRecordingViewManager {
   CViewManagerRegionEditorPart m_xRegionMode6Link{*this};
   CViewManagerFcsPositionPart m_xRegionMode7Link{*this};
   CViewManagerMeasurementPart m_xMeasurementLink{*this};
+  CViewManagerToolWindowPart m_xToolWindowLink{*this};
 
  private:
   CRecordingDocument& m_document;
@@ -261,6 +269,7 @@ class CRecordingViewManager {
 
   std::unique_ptr<CImageWindowPart> m_part;
   std::unique_ptr<CImageDisplay> m_display;
+  std::unique_ptr<CViewBuffer> m_viewBuffer;
   std::unique_ptr<CRecordingModeView> m_views[kViewModeCount];
   int m_timeUnit = 0;
   std::unique_ptr<CImageDisplay> m_secondDisplay;
@@ -276,8 +285,6 @@ class CRecordingViewManager {
   const IRecordingViewOptions* m_options = nullptr;
   CLinkedViewOptions m_linkedOptions;
   CRecordingViewOptions m_defaultOptions;
-  bool m_hasHotSpot = false;
-  LONG m_hotSpot[5] = {};
   BOOL m_eventEnabled[kImageWindowEventLast - kImageWindowEventFirst + 1] = {};
   IImageWindowEventClient* m_eventClient = nullptr;
 };

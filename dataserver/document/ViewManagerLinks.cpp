@@ -1,6 +1,7 @@
 #include "dataserver/document/ViewManagerLinks.h"
 
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/image/ImageDataStore.h"
 
 IRoiEditorLink* CViewManagerRegionEditorPart::GetLinkA() { return &m_manager.GetDocument().m_xRoiEditorLink; }
 
@@ -60,3 +61,38 @@ LinkResult CViewManagerMeasurementPart::ClipboardReset() {
   }
   return all;
 }
+
+LinkResult CViewManagerToolWindowPart::Op5() { return m_manager.ShowFullScreen(); }
+
+LinkResult CViewManagerToolWindowPart::Op6() { return m_manager.GetCurrentView() ? TRUE : FALSE; }
+
+LinkResult CViewManagerToolWindowPart::Show(int tool, LinkWord show) {
+  CImageWindowPart* part = m_manager.GetWindowPart();
+  return part && part->ShowToolWindow(static_cast<ImageWindowTool>(tool), show ? TRUE : FALSE);
+}
+
+LinkResult CViewManagerToolWindowPart::Op7(LinkWord show) { return Show(kImageToolAnimation, show); }
+LinkResult CViewManagerToolWindowPart::Op8(LinkWord show) { return Show(kImageToolPalette, show); }
+LinkResult CViewManagerToolWindowPart::Op9(LinkWord show) { return Show(kImageToolContrast, show); }
+
+LinkResult CViewManagerToolWindowPart::Enabled(int index) {
+  CImageWindowPart* part = m_manager.GetWindowPart();
+  return part && part->IsToolWindowEnabled(index);
+}
+
+LinkResult CViewManagerToolWindowPart::Requested(int index) {
+  CImageWindowPart* part = m_manager.GetWindowPart();
+  return part && part->IsToolWindowRequested(index);
+}
+
+LinkResult CViewManagerToolWindowPart::HasImageData() {
+  CImageDataStore* store = nullptr;
+  if (!m_manager.GetDocument().m_xImageDataLink.GetMainImageStore(reinterpret_cast<LinkWord>(&store)) || !store)
+    return FALSE;
+  return store->ReportIfEmpty(FALSE) ? FALSE : TRUE;
+}
+
+LinkResult CViewManagerToolWindowPart::Op50() { return m_manager.IsImageMode(); }
+LinkResult CViewManagerToolWindowPart::Op51() { return m_manager.IsXYMode(); }
+LinkResult CViewManagerToolWindowPart::Op53() { return m_manager.HandOverViewBitmap(); }
+LinkResult CViewManagerToolWindowPart::Op54() { return m_manager.HandOverImageBitmap(); }

@@ -573,7 +573,7 @@ STDMETHODIMP CDarvoSessionRoot::TestGrid(SHORT* result) {
 STDMETHODIMP CDarvoSessionRoot::FullScreen() {
   if (CRecordingDocument* document = GetRecordingDocument(nullptr, FALSE)) {
     const int mode = document->ViewManager().GetMode();
-    if (mode >= 2 && mode <= 29) document->ViewManager().ShowFullScreen();
+    if (mode >= 2 && mode <= 29) document->m_xCommandLink.Op5();
   }
   return S_OK;
 }

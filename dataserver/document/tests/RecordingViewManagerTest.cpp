@@ -48,6 +48,8 @@ class CountingView : public CRecordingModeView {
     return bitmap;
   }
   static inline std::vector<HBITMAP> rendered;
+  void RecalcStatusBar() override { ++statusLayouts; }
+  void OnDocumentStateChanged() override { ++stateChanges; }
   BOOL UpdateChannelControls() override { return Log('u'); }
   BOOL RefitIfMainPane() override { return Log('f'); }
   BOOL Log(char kind) {
@@ -58,7 +60,7 @@ class CountingView : public CRecordingModeView {
   std::vector<std::string>* log = nullptr;
   BOOL result = TRUE;
   std::vector<IBackgroundJob*> progress;
-  int refreshes = 0, redraws = 0, prints = 0, sizeChanges = 0;
+  int refreshes = 0, redraws = 0, prints = 0, sizeChanges = 0, statusLayouts = 0, stateChanges = 0;
   BOOL printing = -1;
   std::vector<UINT> commands;
 };
@@ -235,14 +237,90 @@ TEST_F(ViewManagerTest, PreparingForAScanRefreshesOrSwitchesAndTellsTheClient) {
   manager().SetEventClient(nullptr);
 }
 
-TEST_F(ViewManagerTest, TheHotSpotIsMissingUntilSet) {
+TEST_F(ViewManagerTest, TheHotSpotIsTheSharedDisplaysPosition) {
   LONG spot[5] = {-1, -1, -1, -1, -1};
-  EXPECT_FALSE(manager().GetHotSpot(&spot[0], &spot[1], &spot[2], &spot[3], &spot[4]));
-  EXPECT_EQ(spot[4], 0);
+  EXPECT_FALSE(manager().GetHotSpot(&spot[0], &spot[1], &spot[2], &spot[3], &spot[4])) << "no display yet";
+  EXPECT_EQ(std::vector<LONG>(spot, spot + 5), (std::vector<LONG>{0, 0, 0, 0, 0}));
   manager().SetHotSpot(1, 2, 3, 4, 5);
-  manager().SetHotSpot(6, 7, 8, 9, 10);
+  ASSERT_NE(manager().GetImageDisplay(), nullptr);
+  EXPECT_TRUE(manager().GetHotSpot(&spot[0], &spot[1], &spot[2], &spot[3], &spot[4]));
+  EXPECT_EQ(std::vector<LONG>(spot, spot + 5), (std::vector<LONG>{0, 0, 0, 0, 0}))
+      << "without a current view the request changes nothing";
+  CDisplayParameters& display = manager().GetImageDisplay()->Parameters();
+  display.SetTimeIndex(7);
+  display.SetSectionZ(8);
+  display.SetSectionY(9);
+  display.SetSectionX(10);
   EXPECT_TRUE(manager().GetHotSpot(&spot[0], &spot[1], &spot[2], &spot[3], &spot[4]));
   EXPECT_EQ(std::vector<LONG>(spot, spot + 5), (std::vector<LONG>{0, 7, 8, 9, 10})) << "the channel is always 0";
+}
+
+TEST_F(ViewManagerTest, TheStatusBarIsLaidOutAgainOutsideTheModesWithoutOne) {
+  CWnd window;
+  struct Case {
+    int mode;
+    int layouts;
+  } const cases[] = {{kViewModeXY, 1},          {kViewModeSplitXY, 1},     {kViewModeIntensityProfile, 0},
+                     {kViewModeMeanOfRoi, 1},   {kViewModeMeanOfLine, 0},  {kViewModeTopography, 0},
+                     {kViewModeLambdaCoded, 0}, {kViewModeLambdaMax, 0},   {kViewModeLambdaMean, 1}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(manager().SwitchMode(c.mode, FALSE, TRUE));
+    CountingView* view = views_[c.mode];
+    manager().RecalcStatusBar(TRUE);
+    EXPECT_EQ(view->statusLayouts, 0) << c.mode << ": a view without a window is skipped";
+    view->window = &window;
+    const int redraws = view->redraws;
+    manager().RecalcStatusBar(FALSE);
+    EXPECT_EQ(view->statusLayouts, c.layouts) << c.mode;
+    EXPECT_EQ(view->redraws, redraws) << c.mode;
+    manager().RecalcStatusBar(TRUE);
+    EXPECT_EQ(view->statusLayouts, 2 * c.layouts) << c.mode;
+    EXPECT_EQ(view->redraws, redraws + c.layouts) << c.mode << ": repainted with redraw";
+  }
+}
+
+TEST_F(ViewManagerTest, AChangeOfTheModifiedFlagReachesEveryViewWithAWindow) {
+  CWnd window;
+  for (int mode : {kViewModeXY, kViewModeGallery, kViewModeHistogram}) ASSERT_TRUE(manager().SwitchMode(mode, FALSE, TRUE));
+  views_[kViewModeXY]->window = &window;
+  views_[kViewModeGallery]->window = &window;
+  document_.SetModifiedFlag(TRUE);
+  document_.SetModifiedFlag(FALSE);
+  EXPECT_EQ(views_[kViewModeXY]->stateChanges, 2);
+  EXPECT_EQ(views_[kViewModeGallery]->stateChanges, 2);
+  EXPECT_EQ(views_[kViewModeHistogram]->stateChanges, 0) << "no window";
+}
+
+TEST_F(ViewManagerTest, TheDocumentsCommandLinkReachesTheToolWindowLink) {
+  ICommandLink& link = document_.m_xCommandLink;
+  EXPECT_EQ(link.Op6(), 0) << "no current view";
+  EXPECT_EQ(link.Op20(), 0) << "an empty image";
+  EXPECT_EQ(link.Op7(TRUE), 0) << "no image window, no tool window";
+  EXPECT_EQ(link.Op12(), 0);
+  Fill(document_, 1, 1, 1, 4, 4);
+  for (LinkResult (ICommandLink::*has)() : {&ICommandLink::Op20, &ICommandLink::Op21, &ICommandLink::Op22,
+                                             &ICommandLink::Op23})
+    EXPECT_EQ((link.*has)(), 1);
+  struct Case {
+    int mode;
+    LinkResult image, xy;
+  } const cases[] = {{kViewModeXY, 1, 1},  {kViewModeGallery, 1, 0}, {kViewModePrintPreview, 0, 0},
+                     {kViewModeXY22, 0, 0}, {kViewModeLambdaMean, 1, 0}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(manager().SwitchMode(c.mode, FALSE, TRUE));
+    EXPECT_EQ(link.Op6(), 1) << c.mode;
+    EXPECT_EQ(link.Op50(), c.image) << c.mode;
+    EXPECT_EQ(link.Op51(), c.xy) << c.mode;
+  }
+  CountingView::rendered.clear();
+  session_.bitmaps.clear();
+  ASSERT_TRUE(manager().SwitchMode(kViewModeXY, FALSE, TRUE));
+  EXPECT_EQ(link.Op53(), 1);
+  EXPECT_EQ(link.Op54(), 1);
+  ASSERT_EQ(session_.bitmaps.size(), 2u);
+  EXPECT_EQ(session_.bitmaps[0].width, 6) << "the view as displayed";
+  EXPECT_EQ(session_.bitmaps[1].width, 5) << "the XY view's image";
+  EXPECT_EQ(link.Op4(), 0) << "the main frame's command has no route here";
 }
 
 TEST_F(ViewManagerTest, ScanJobAndViewCommandsReachTheCurrentView) {
@@ -327,6 +405,7 @@ TEST_F(ViewManagerTest, TheViewsAndTheImagesBitmapsAreHandedToTheSessionAndDelet
   EXPECT_TRUE(manager().HandOverViewBitmap());
   ASSERT_TRUE(manager().SwitchMode(kViewModePrintPreview, TRUE, FALSE));
   EXPECT_FALSE(manager().HandOverViewBitmap());
+  EXPECT_EQ(manager().RenderCurrentView(), nullptr) << "the preview's page is no picture of the window";
   EXPECT_EQ(session_.bitmaps.size(), 3u);
   // A session that takes none is answered FALSE; every rendering is deleted.
   ASSERT_TRUE(manager().SwitchMode(kViewModeXY, TRUE, FALSE));

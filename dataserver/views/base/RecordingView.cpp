@@ -442,12 +442,6 @@ void CRecordingView::ForwardMouseEvent(UINT message, WPARAM wParam, LPARAM lPara
   m_mousePoint = point, m_hasMousePoint = TRUE;
   int x = 0, y = 0, z = 0, t = 0, channel = 0;
   const BOOL onVoxel = HitTest(&point, &x, &y, &z, &t, &channel);
-  if (onVoxel) {
-    if (CRecordingModeView* current = manager->GetCurrentView(); current && ::IsWindowVisible(m_hWnd)) {
-      const LONG position[5] = {channel, t, z, y, x};
-      current->SetMousePosition(position);
-    }
-  }
   // The FCS markers' tool follows the pressed button in mouse mode 7.
   if (onVoxel && manager->GetMouseMode() == CRecordingViewManager::kFcsMarkerMouseMode &&
       (message == WM_LBUTTONDOWN || (message == WM_MOUSEMOVE && (wParam & MK_LBUTTON)))) {
@@ -490,8 +484,6 @@ int CRecordingView::SetHotSpot(int channel, int time, int z, int y, int x) {
   display.SetSectionZ(m_planePosition);
   display.SetSectionY(m_positionY);
   display.SetSectionX(m_positionX);
-  if (CRecordingViewManager* manager = GetViewManager())
-    manager->KeepHotSpot(m_channelPosition, m_timePosition, m_planePosition, m_positionY, m_positionX);
   if (CImageDisplay* bound = GetBoundDisplay()) bound->InvalidateAllBitmaps(bound);
   EndUpdate();
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);

@@ -98,10 +98,13 @@ void CRecordingViewDocInterface::BindAdapters(CImageDisplay* display) {
   m_renderer.Bind(display, this);
 }
 
-BOOL CRecordingViewDocInterface::TakeWindowParts(CImageWindowPart* part) {
+BOOL CRecordingViewDocInterface::TakeWindowParts(CRecordingViewManager& manager) {
+  CImageWindowPart* part = manager.GetWindowPart();
   CImageWindowBars* bars = part ? part->GetBars() : nullptr;
   CWnd* status = part ? part->GetStatusBarWindow() : nullptr;
   if (!bars || !status) return FALSE;
+  CViewBuffer* buffer = manager.GetViewBuffer();
+  if (!buffer) return FALSE;
   CWnd* taken[kBarCount] = {};
   for (int kind = 0; kind < kBarCount; ++kind)
     if (!(taken[kind] = part->GetControlBar(kind))) return FALSE;
@@ -111,6 +114,7 @@ BOOL CRecordingViewDocInterface::TakeWindowParts(CImageWindowPart* part) {
   std::copy(std::begin(taken), std::end(taken), m_bars);
   std::copy(std::begin(tools), std::end(tools), m_tools);
   m_statusBar = status;
+  m_viewBuffer = buffer;
   return TRUE;
 }
 
@@ -185,7 +189,7 @@ LRESULT CRecordingViewDocInterface::WindowProc(UINT message, WPARAM wParam, LPAR
     const LRESULT created = CKqvScrollView::WindowProc(message, wParam, lParam);
     CRecordingViewManager* manager = GetViewManager();
     CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
-    if (created == -1 || !display || !TakeWindowParts(manager->GetWindowPart())) {
+    if (created == -1 || !display || !TakeWindowParts(*manager)) {
       ReportMessage(kMsgCannotCreateViewNoPixels);
       return -1;
     }

@@ -25,6 +25,7 @@ class CImageDisplay;
 class CImageWindowPart;
 class CRecordingDocument;
 class CRecordingViewManager;
+class CViewBuffer;
 class IRecordingViewOptions;
 
 // "Internal program error.\nCan not create window \nNo access to pixel data."
@@ -125,6 +126,8 @@ class CRecordingViewDocInterface : public CKqvScrollView, public IRecordingSourc
   // The tool windows and the status bar taken over with the bars.
   CImageToolDialog* GetToolWindow(int tool) const { return tool >= 0 && tool < kToolCount ? m_tools[tool] : nullptr; }
   CWnd* GetStatusBar() const { return m_statusBar; }
+  // The view manager's scratch memory, taken over with them.
+  CViewBuffer* GetViewBuffer() const { return m_viewBuffer; }
 
   // The manager's animation clock follows the animation tool window
   // (started while it plays, stopped otherwise); FALSE without a document
@@ -150,15 +153,16 @@ class CRecordingViewDocInterface : public CKqvScrollView, public IRecordingSourc
 
  private:
   void EnsureBound();
-  // The window's bars, tool windows and status bar, every one of them;
-  // FALSE (nothing taken) when one is missing.
-  BOOL TakeWindowParts(CImageWindowPart* part);
+  // The window's bars, tool windows, status bar and the manager's view
+  // buffer, every one of them; FALSE (nothing taken) when one is missing.
+  BOOL TakeWindowParts(CRecordingViewManager& manager);
   CImageDataStore* SlotStore(int slot) const;
 
   CImageDisplay* m_display = nullptr;
   CWnd* m_bars[kBarCount] = {};
   CImageToolDialog* m_tools[kToolCount] = {};
   CWnd* m_statusBar = nullptr;
+  CViewBuffer* m_viewBuffer = nullptr;
   IRecordingGeometry m_geometry;
   IDisplayMode m_displayMode;
   IDisplayPosition m_position;

@@ -36,7 +36,6 @@ void CRecordingViewSections::SetCentreFromBar(int x, int y, int z) {
   CRecordingViewManager* manager = GetViewManager();
   if (!manager || !manager->GetImageDisplay()) return;
   BeginUpdate();
-  manager->KeepHotSpot(0, 0, z - 1, y - 1, x - 1);
   DisplaySection().SetHotSpot(x - 1, y - 1, z - 1);
   DisplayPosition().SetSectionX(x - 1);
   DisplayPosition().SetSectionY(y - 1);

@@ -33,6 +33,8 @@ DWORD CAnimationClock::Run() {
   // The schedule is kept in seconds: a period in whole milliseconds would
   // play most rates a little fast (30 frames a second as 30.3).
   double next = GetTimeInSeconds();
+  // A stop asked for before the first round ends the clock without a frame.
+  if (WaitForStopRequest(0)) return 0;
   for (;;) {
     if (!m_source->IsPlaying()) {
       if (WaitForStopRequest(kIdleMs)) break;
@@ -47,13 +49,13 @@ DWORD CAnimationClock::Run() {
         ::PostMessage(view, CRecordingView::kAnimationPositionMessage, static_cast<WPARAM>(plane),
                       static_cast<LPARAM>(time));
     }
-    const double period = 1.0 / rate;
-    next += period;
+    next += 1.0 / rate;
     const double now = GetTimeInSeconds();
-    // A late frame counts as shown now: the schedule restarts from it.
-    if (now > next + kLateSeconds) next = now + period;
-    const double wait = next > now ? (next - now) * 1000.0 + 0.5 : 0.0;
-    if (WaitForStopRequest(static_cast<DWORD>(wait))) break;
+    const double wait = std::max(0.0, next - now);
+    // A late frame is shown at once and the schedule restarts from now: no
+    // burst of frames to catch up.
+    if (now - next > kLateSeconds) next = now;
+    if (WaitForStopRequest(static_cast<DWORD>(wait * 1000.0 + 0.5))) break;
   }
   return 0;
 }

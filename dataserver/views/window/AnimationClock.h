@@ -3,8 +3,8 @@
 // runs while the animation tool window plays. At the window's frame rate it
 // steps the animation and, when the position moved, posts the new position
 // to the current view (kAnimationPositionMessage: plane, time), which draws
-// on its own thread; the clock itself never draws. A late frame restarts
-// the schedule from now instead of catching up.
+// on its own thread; the clock itself never draws. A late frame comes at
+// once and the schedule restarts from it: no burst of frames catches up.
 //
 // Ownership: the window part of the view manager owns it (counted,
 // CWorkerThread); the source and the view outlive it. Threads: Sync and

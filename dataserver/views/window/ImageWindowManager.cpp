@@ -7,6 +7,7 @@
 #include "dataserver/toolbars/window/AnimateDialog.h"
 #include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
+#include "dataserver/views/base/RecordingViewToolOwner.h"
 #include "dataserver/views/window/AnimationClock.h"
 #include "dataserver/views/window/AnimationSource.h"
 
@@ -379,7 +380,17 @@ BOOL CImageWindowManager::RefreshContrastWindow(BOOL* refreshed) {
   return TRUE;
 }
 
-BOOL CImageWindowManager::ShowAnimationWindow(BOOL show) { return m_bars.ShowToolWindow(kToolAnimation, show); }
+BOOL CImageWindowManager::ShowToolWindow(ImageWindowTool tool, BOOL show) {
+  // The tables the brightness and contrast and palette windows work on are
+  // the document's, as when a view asks.
+  if (!m_bars.GetToolOwner()) m_bars.SetToolOwner(std::make_unique<CRecordingViewToolOwner>(&m_manager.GetDocument()));
+  switch (tool) {
+    case kImageToolAnimation: return m_bars.ShowToolWindow(kToolAnimation, show);
+    case kImageToolPalette: return m_bars.ShowToolWindow(kToolPalette, show);
+    case kImageToolContrast: return m_bars.ShowToolWindow(kToolContrast, show);
+    default: return FALSE;
+  }
+}
 
 BOOL CImageWindowManager::IsToolWindowEnabled(int index) const {
   static constexpr int kEnabled[] = {kToolAnimation, kToolPalette, kToolContrast, kToolTopoRender, kToolRender3d};

@@ -50,16 +50,10 @@ class CImageWindowManager : public CImageWindowPart {
   BOOL RefreshContrastWindow(BOOL* refreshed) override;
   void SetAnimationView(HWND view) override;
   CAnimationClock* GetAnimationClock() const { return m_clock; }
-  // The tool-window requests of the document and the session: show or hide
-  // the animation window; whether the animation, colour palette,
-  // brightness and contrast, topography rendering and 3D rendering windows
-  // (index 0-4) are enabled; whether the animation, brightness and
-  // contrast (twice: no query reports the palette), topography rendering
-  // and 3D rendering windows are requested. FALSE for a window that does
-  // not exist or another index.
-  BOOL ShowAnimationWindow(BOOL show);
-  BOOL IsToolWindowEnabled(int index) const;
-  BOOL IsToolWindowRequested(int index) const;
+  // The tool-window requests of the document and the session.
+  BOOL ShowToolWindow(ImageWindowTool tool, BOOL show) override;
+  BOOL IsToolWindowEnabled(int index) const override;
+  BOOL IsToolWindowRequested(int index) const override;
 
   // What the window's title ends with: the colour palette window's caption
   // of the image's palette. FALSE without that window.

@@ -18,7 +18,6 @@
 #include "dataserver/views/modes/RecordingViewGallery.h"
 #include "dataserver/views/modes/RecordingViewLambdaCodeColor.h"
 #include "dataserver/views/modes/RecordingViewLambdaCodeMaximum.h"
-#include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
 #include "dataserver/views/modes/RecordingViewSections.h"
 #include "dataserver/views/modes/RecordingViewSelectHorizontalLine.h"
 #include "dataserver/views/modes/RecordingViewSelectPoint.h"
@@ -73,8 +72,7 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewSplitXT)) return kViewModeSplitXT;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSplitTX)) return kViewModeSplitTX;
   if (viewClass == RUNTIME_CLASS(CRecordingViewGallery)) return kViewModeGallery;
-  if (viewClass == RUNTIME_CLASS(CRecordingViewOrthogonalSections) || viewClass == RUNTIME_CLASS(CRecordingViewDcvOrtho))
-    return kViewModeOrthoSections;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewDcvOrtho)) return kViewModeOrthoSections;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSections)) return kViewModeCut;
   if (viewClass == RUNTIME_CLASS(CRecordingViewLambdaCodeColor)) return kViewModeLambdaCoded;
   if (viewClass == RUNTIME_CLASS(CRecordingViewLambdaCodeMaximum)) return kViewModeLambdaMax;
@@ -85,10 +83,8 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CPseudo3dView)) return kViewModePseudo3d;
   if (viewClass == RUNTIME_CLASS(CHistogramView)) return kViewModeHistogram;
   if (viewClass == RUNTIME_CLASS(CRecordingViewProfile)) return kViewModeProfile;
-  if (viewClass == RUNTIME_CLASS(CMeanOfRoiView)) return kViewModeMeanOfRoi;
   if (viewClass == RUNTIME_CLASS(CScanMeanOfRoiView)) return kViewModeScanMeanOfRoi;
   if (viewClass == RUNTIME_CLASS(CIntensityProfileView)) return kViewModeIntensityProfile;
-  if (viewClass == RUNTIME_CLASS(CMeanOfLineView)) return kViewModeMeanOfLine;
   if (viewClass == RUNTIME_CLASS(CRecordingViewLinescan)) return kViewModeLinescan;
   if (viewClass == RUNTIME_CLASS(CLinescanViewXY)) return kViewModeLineSelect;
   if (viewClass == RUNTIME_CLASS(CRenderView3d)) return kViewMode3d;

@@ -7,7 +7,8 @@
 // Null for numbers that are no mode and for the modes without a window view.
 CRuntimeClass* ViewClassOfMode(int viewMode);
 // The mode a new window opens in for a view class: the XY mode for classes
-// the table does not know.
+// of the modes that open no window (16, 18, 21) and for classes the table
+// does not know.
 int ModeOfViewClass(const CRuntimeClass* viewClass);
 // The modes a new image window can open in: 2 to 15, 17, 19, 20, 22 to 29.
 bool OpensImageWindow(int viewMode);

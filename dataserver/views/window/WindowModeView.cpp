@@ -1,5 +1,7 @@
 #include "dataserver/views/window/WindowModeView.h"
 
+#include <algorithm>
+
 #include "dataserver/views/window/FullScreenImageWindow.h"
 
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
@@ -12,6 +14,7 @@ namespace {
 constexpr UINT kUpdateToolWindows = 1003;
 constexpr UINT kMenuBrightnessContrast = 3189, kMenuPalette = 3196, kMenuAnimation = 3188, kMenuFullScreen = 3191;
 constexpr UINT kMenuCopyWindow = 4434, kMenuCopyFullResolution = 4435, kTestPattern = 3187;
+constexpr UINT kRecalcStatusBar = 3013;
 // The scan information bar, while it is shown, is measured and drawn anew
 // from the recording the window holds now.
 void RefreshScanInformation(CRecordingView& view) {
@@ -142,6 +145,23 @@ void CWindowModeView::OnRecordingSizeChanged() {
 
 void CWindowModeView::SetTimeUnit(int unit) {
   if (CRecordingView* view = GetView()) view->SetTimeUnit(unit);
+}
+
+void CWindowModeView::RecalcStatusBar() {
+  if (CRecordingView* view = GetView()) ::SendMessage(view->m_hWnd, WM_COMMAND, MAKEWPARAM(kRecalcStatusBar, 0), 0);
+}
+
+BOOL CWindowModeView::HitTestCursor(LONG position[5]) {
+  std::fill(position, position + 5, 0);
+  CRecordingView* view = GetView();
+  POINT cursor{};
+  if (!view || !::GetCursorPos(&cursor)) return FALSE;
+  ::ScreenToClient(view->m_hWnd, &cursor);
+  int x = 0, y = 0, z = 0, t = 0, channel = 0;
+  if (!view->HitTest(&cursor, &x, &y, &z, &t, &channel)) return FALSE;
+  const LONG hit[5] = {channel, t, z, y, x};
+  std::copy(hit, hit + 5, position);
+  return TRUE;
 }
 
 BOOL CWindowModeView::ShowFullScreen() {

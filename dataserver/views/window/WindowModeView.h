@@ -16,6 +16,10 @@ class CWindowModeView : public CRecordingModeView {
   void Redraw() override;
   // The view takes the display's new drawing too (its paste frame goes).
   void RefreshDisplay() override;
+  // The view's status-bar command (3013), which each view lays out its own way.
+  void RecalcStatusBar() override;
+  // The view's hit test at the cursor's place now.
+  BOOL HitTestCursor(LONG position[5]) override;
   // The view's own hot spot while its window exists.
   BOOL SetHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x) override;
   // The view's channel update (and refit) while its window exists.

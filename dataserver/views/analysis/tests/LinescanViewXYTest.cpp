@@ -93,6 +93,7 @@ class LinescanViewXYTest : public RecordingDocumentTest {
     plane->SetPositionAndRotation(0, 0, rotation);
     plane_ = plane;
     ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    if (!openLineSelect_) return;
     ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeLineSelect, FALSE, TRUE));
     auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
     view_ = handle ? dynamic_cast<CLinescanViewXY*>(handle->GetView()) : nullptr;
@@ -136,6 +137,8 @@ class LinescanViewXYTest : public RecordingDocumentTest {
   CRecordingDocument document_;
   SetupPeer peer_;
   CImageDataStore* plane_ = nullptr;
+  // Open stops at the XY view when this is cleared.
+  bool openLineSelect_ = true;
   CLinescanViewXY* view_ = nullptr;
 };
 
@@ -232,6 +235,32 @@ TEST_F(LinescanViewXYTest, ACurveGoesToThePeerInPhysicalCoordinates) {
   std::vector<CLinescanViewXY::Drawing> drawings;
   ASSERT_TRUE(view_->ComputeProfileDrawings(&drawings));
   EXPECT_TRUE(drawings.empty()) << "no profile along a straight line in spline mode";
+}
+
+TEST_F(LinescanViewXYTest, TheConnectorUsesTheLineSelectViewOnlyWhenItExistsAndCurveAnswersOnlyWhileShown) {
+  openLineSelect_ = false;
+  ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 3e-6, -1e-6, 0));
+  CRecordingViewManager& manager = document_.ViewManager();
+  ILineScanLink& link = document_.m_xLineScanLink;
+  double x = -1;
+  EXPECT_EQ(link.GetCenterX(reinterpret_cast<LinkWord>(&x)), 0) << "no line-select view: nobody answers";
+  EXPECT_EQ(x, -1);
+  EXPECT_EQ(link.IsStraightLine(), 0);
+  EXPECT_EQ(manager.GetView(kViewModeLineSelect), nullptr) << "the connector never makes the view";
+
+  ASSERT_TRUE(manager.SwitchMode(kViewModeLineSelect, FALSE, TRUE));
+  auto* handle = dynamic_cast<CWindowModeView*>(manager.GetCurrentView());
+  view_ = handle ? dynamic_cast<CLinescanViewXY*>(handle->GetView()) : nullptr;
+  ASSERT_NE(view_, nullptr);
+  ASSERT_FALSE(view_->IsCurveMode());
+  EXPECT_EQ(link.IsStraightLine(), 1);
+  EXPECT_EQ(link.IsCurve(), 0);
+
+  ASSERT_TRUE(manager.SwitchMode(kViewModeXY, FALSE, TRUE));
+  EXPECT_EQ(link.IsStraightLine(), 0) << "mode 20 is not shown";
+  EXPECT_EQ(link.IsCurve(), 0);
+  EXPECT_EQ(link.GetCenterX(reinterpret_cast<LinkWord>(&x)), 1) << "the hidden view still gives its line";
+  EXPECT_NEAR(x, 3e-6, 1e-15) << "the default arrow through the image centre";
 }
 
 TEST_F(LinescanViewXYTest, TheScannedLineIsPlacedAndItsProfileDrawnAlongItInPixels) {

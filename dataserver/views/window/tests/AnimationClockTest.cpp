@@ -93,14 +93,16 @@ TEST_F(AnimationClockTest, PositionsArePostedAtTheFrameRateAndDrawnByTheView) {
   struct Step {
     uint64_t advance;
     int steps;
-  } steps[] = {{60, 1}, {40, 2}, {100, 3}, {250, 4}, {100, 5}};  // a late frame: one step, then from now
+    // 150 ms late at 450 ms: the frame due at 300 and the next one come at
+    // once, then one frame every 100 ms from 450 on, not a burst.
+  } steps[] = {{60, 1}, {40, 2}, {100, 3}, {250, 5}, {99, 5}, {1, 6}, {100, 7}};
   for (const Step& step : steps) {
     clock.Advance(step.advance);
     ASSERT_TRUE(clock.WaitForTimedWaiters(1));
     EXPECT_EQ(source.Steps(), step.steps) << "after " << step.advance << " ms";
   }
   Pump();
-  EXPECT_EQ(view_->GetTimePosition(), 5 % 4);
+  EXPECT_EQ(view_->GetTimePosition(), 7 % 4);
 
   source.playing = false;
   clock.Advance(100);
@@ -139,5 +141,17 @@ TEST_F(AnimationClockTest, AThirdOfASecondPerFrameKeepsItsScheduleOverTenSeconds
   }
   source.playing = false;
   EXPECT_TRUE(animation->Sync());
+  animation->Release();
+}
+
+TEST_F(AnimationClockTest, AStopAskedForBeforeTheFirstRoundStepsNothing) {
+  yrel::platform::ManualClock clock;
+  SteppingSource source;
+  auto* animation = new CAnimationClock(&source, view_->m_hWnd);
+  ASSERT_TRUE(animation->Create());
+  ASSERT_TRUE(animation->RequestStop());
+  ASSERT_TRUE(animation->Resume());
+  EXPECT_EQ(animation->Stop(5000), 0u);
+  EXPECT_EQ(source.Steps(), 0);
   animation->Release();
 }

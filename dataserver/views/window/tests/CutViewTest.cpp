@@ -64,7 +64,11 @@ TEST_F(CutViewTest, TheCentreStartsInTheMiddleUnlessSetAndTheAnglesAtZero) {
       document_.SetAutoDelete(FALSE);
       frame->DestroyWindow();
     }
-    document_.ViewManager().SetHotSpot(0, 0, c.set ? 2 : 0, c.set ? 3 : 0, c.set ? 4 : 0);
+    // The shared display keeps the position the last view left it at.
+    CDisplayParameters& shared = document_.ViewManager().GetImageDisplay()->Parameters();
+    shared.SetSectionZ(c.set ? 2 : 0);
+    shared.SetSectionY(c.set ? 3 : 0);
+    shared.SetSectionX(c.set ? 4 : 0);
     Parameters().m_realValues[0] = 10, Parameters().m_realValues[1] = 20;
     Open();
     int x, y, z;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "dataserver/views/analysis/MeanOfLineView.h"
+#include "dataserver/views/analysis/MeanOfRoiView.h"
 #include "dataserver/views/analysis/PointScanView.h"
 #include "dataserver/views/print/RecordingViewPrintPreview.h"
 
@@ -407,7 +409,10 @@ TEST(ImageWindowViewClasses, EachBuiltModeHasItsClassAndTheWayBack) {
                {kViewModePseudo3d, RUNTIME_CLASS(CPseudo3dView), kViewModePseudo3d},
                {kViewMode3d, RUNTIME_CLASS(CRenderView3d), kViewMode3d},
                {kViewModePointScan, RUNTIME_CLASS(CPointScanView), kViewModePointScan},
-               {kViewModePrintPreview, RUNTIME_CLASS(CRecordingViewPrintPreview), kViewModeXY}};
+               {kViewModePrintPreview, RUNTIME_CLASS(CRecordingViewPrintPreview), kViewModeXY},
+               // The two analysis modes that open no window of their own.
+               {kViewModeMeanOfRoi, RUNTIME_CLASS(CMeanOfRoiView), kViewModeXY},
+               {kViewModeMeanOfLine, RUNTIME_CLASS(CMeanOfLineView), kViewModeXY}};
   for (const Case& c : cases) {
     EXPECT_EQ(ViewClassOfMode(c.mode), c.viewClass) << c.mode;
     if (c.viewClass) {
@@ -415,4 +420,6 @@ TEST(ImageWindowViewClasses, EachBuiltModeHasItsClassAndTheWayBack) {
     }
   }
   EXPECT_EQ(ViewClassOfMode(1), nullptr);
+  EXPECT_EQ(ModeOfViewClass(RUNTIME_CLASS(CRecordingViewOrthogonalSections)), kViewModeXY)
+      << "only the deconvolution form opens the orthogonal sections";
 }

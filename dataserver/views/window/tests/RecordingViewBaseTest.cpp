@@ -86,10 +86,29 @@ TEST_F(RecordingViewBaseTest, MouseEventsReachAutomationOnlyWhileSwitchedOn) {
   Mouse(WM_LBUTTONDOWN, MK_LBUTTON, at);
   EXPECT_EQ(::GetCapture(), view_->m_hWnd) << "203 captures the mouse";
   ::ReleaseCapture();
-  LONG position[5] = {};
-  document_.ViewManager().GetCurrentView()->GetMousePosition(position);
-  EXPECT_EQ(position[4], 3);
-  EXPECT_EQ(position[3], 4);
+}
+
+// Automation's mouse position is the hit test where the cursor is now, not
+// where the view last saw the mouse.
+TEST_F(RecordingViewBaseTest, TheMousePositionIsTheVoxelUnderTheCursorNow) {
+  Open(1, 3, 2, 20, 24);
+  CRecordingViewManager& manager = document_.ViewManager();
+  ASSERT_EQ(view_->SetHotSpot(0, 2, 1, 0, 0), 1);
+  POINT at = OverSample(3, 4);
+  Mouse(WM_MOUSEMOVE, 0, OverSample(10, 12));
+  ::ClientToScreen(view_->m_hWnd, &at);
+  ASSERT_TRUE(::SetCursorPos(at.x, at.y));
+  LONG c = -1, t = -1, z = -1, y = -1, x = -1;
+  EXPECT_TRUE(manager.GetCurrentMousePosition(&c, &t, &z, &y, &x));
+  EXPECT_EQ((std::vector<LONG>{c, t, z, y, x}), (std::vector<LONG>{-1, 2, 1, 4, 3})) << "the XY view shows every channel";
+  RECT window{};
+  ::GetWindowRect(view_->m_hWnd, &window);
+  ASSERT_TRUE(::SetCursorPos(window.right + 200, window.bottom + 200));
+  EXPECT_FALSE(manager.GetCurrentMousePosition(&c, &t, &z, &y, &x)) << "the cursor is off the image";
+  EXPECT_EQ((std::vector<LONG>{c, t, z, y, x}), (std::vector<LONG>{0, 0, 0, 0, 0}));
+  ASSERT_TRUE(::SetCursorPos(at.x, at.y));
+  EXPECT_TRUE(manager.GetCurrentMousePosition(nullptr, nullptr, nullptr, &y, nullptr)) << "each out may be null";
+  EXPECT_EQ(y, 4);
 }
 
 TEST_F(RecordingViewBaseTest, TheHotSpotStaysWithinTheCounts) {
@@ -121,6 +140,13 @@ TEST_F(RecordingViewBaseTest, TheHotSpotStaysWithinTheCounts) {
   EXPECT_EQ(view_->GetPositionY(), 19);
   EXPECT_EQ(view_->GetPositionX(), 7);
   EXPECT_EQ(view_->GetPlanePositionOfHotSpot(), 2);
+  // Wherever a view moves the display, that is the hot spot reported.
+  view_->DisplayPosition().SetSectionX(11);
+  view_->DisplayPosition().SetSectionY(5);
+  view_->DisplayPosition().SetTimeIndex(0);
+  LONG spot[5] = {-1, -1, -1, -1, -1};
+  ASSERT_TRUE(document_.ViewManager().GetHotSpot(&spot[0], &spot[1], &spot[2], &spot[3], &spot[4]));
+  EXPECT_EQ(std::vector<LONG>(spot, spot + 5), (std::vector<LONG>{0, 0, 2, 5, 11}));
 }
 
 // A save's job that did not write its file tells the window's view from its

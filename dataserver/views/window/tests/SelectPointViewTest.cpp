@@ -172,14 +172,16 @@ TEST_F(SelectPointViewTest, TheNearerCrosshairFollowsTheDragAndTheReportReachesT
   EXPECT_EQ(client_.reports, 0);
 }
 
-// Hovering tells the window where the mouse is, as over the other views:
-// the status line follows the sample under it.
-TEST_F(SelectPointViewTest, TheMouseOverTheImageIsTheWindowsMousePosition) {
+// The window's mouse position is the sample under the cursor, as over the
+// other views.
+TEST_F(SelectPointViewTest, TheSampleUnderTheCursorIsTheWindowsMousePosition) {
   for (const POINT sample : {POINT{7, 3}, POINT{33, 18}}) {
-    Mouse(WM_MOUSEMOVE, Centre(sample.x, sample.y), 0);
-    LONG position[5] = {-1, -1, -1, -1, -1};
-    document_.ViewManager().GetCurrentView()->GetMousePosition(position);
-    EXPECT_EQ(position[4], sample.x);
-    EXPECT_EQ(position[3], sample.y);
+    POINT at = Centre(sample.x, sample.y);
+    ::ClientToScreen(view_->m_hWnd, &at);
+    ASSERT_TRUE(::SetCursorPos(at.x, at.y));
+    LONG c = -1, t = -1, z = -1, y = -1, x = -1;
+    EXPECT_TRUE(document_.ViewManager().GetCurrentMousePosition(&c, &t, &z, &y, &x));
+    EXPECT_EQ(x, sample.x);
+    EXPECT_EQ(y, sample.y);
   }
 }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/document/ViewBuffer.h"
 #include "dataserver/views/window/ImageWindowManager.h"
+#include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ImageWindowViewTest.h"
 
 namespace {
@@ -80,6 +82,20 @@ TEST_F(ImageWindowViewTest, AViewTakesOverEveryBarToolWindowAndTheStatusBarOfIts
   for (int tool = 0; tool < kToolCount; ++tool)
     EXPECT_EQ(view->GetToolWindow(tool), part->GetBars()->GetToolWindow(tool)) << tool;
   EXPECT_EQ(view->GetStatusBar(), part->GetStatusBar());
+  // The manager's scratch memory, made on this first request, one for all its views.
+  CViewBuffer* buffer = view->GetViewBuffer();
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer, document_.ViewManager().GetViewBuffer());
+  ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeGallery, TRUE, FALSE));
+  auto* gallery = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+  ASSERT_TRUE(gallery && gallery->GetView());
+  EXPECT_EQ(gallery->GetView()->GetViewBuffer(), buffer);
+  BYTE* row = buffer->Reserve(48);
+  ASSERT_NE(row, nullptr);
+  row[47] = 9;
+  EXPECT_EQ(buffer->Reserve(16), row) << "a smaller request reuses the memory";
+  EXPECT_EQ(row[15], 0) << "zeroed for the caller";
+  EXPECT_EQ(buffer->GetSize(), 48u);
 }
 
 TEST_F(ImageWindowViewTest, APaneThatBecomesActiveMakesTheViewItLiesInTheFramesActiveView) {

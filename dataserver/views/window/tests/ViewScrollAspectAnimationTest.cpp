@@ -343,34 +343,68 @@ TEST_F(ViewMainRoadTest, TheSplitViewTakesTheAnimationWindowsPositionsOn3033) {
   }
 }
 
-TEST_F(ViewMainRoadTest, TheToolWindowRequestsShowTheAnimationWindowAndAnswerItsConditions) {
+// The session's and automation's requests reach the image window through
+// the document's command link, which passes them to the view manager's
+// tool-window link.
+TEST_F(ViewMainRoadTest, TheToolWindowRequestsShowTheToolWindowsAndAnswerTheirConditions) {
   Fill(document_, 1, 1, 4, 16, 16);
   ASSERT_NE(OpenXY(), nullptr);
-  CImageWindowManager* part = Part();
-  ASSERT_NE(part, nullptr);
-  auto* animate = Bars().GetToolWindow(kToolAnimation);
-  auto* contrast = Bars().GetToolWindow(kToolContrast);
-  ASSERT_NE(animate, nullptr);
-  ASSERT_NE(contrast, nullptr);
-  ASSERT_TRUE(part->ShowAnimationWindow(TRUE));
-  EXPECT_NE(animate->m_attachment1, nullptr);
-  EXPECT_TRUE(part->IsToolWindowRequested(0));
-  contrast->m_attachment1 = contrast;
-  EXPECT_TRUE(part->IsToolWindowRequested(1));
-  EXPECT_TRUE(part->IsToolWindowRequested(2)) << "the third query answers for brightness and contrast too";
-  ASSERT_TRUE(part->ShowAnimationWindow(FALSE));
-  EXPECT_FALSE(part->IsToolWindowRequested(0));
-  struct Case {
-    int tool, index;
-  } cases[] = {{kToolAnimation, 0}, {kToolPalette, 1}, {kToolContrast, 2}, {kToolTopoRender, 3}, {kToolRender3d, 4}};
-  for (const Case& c : cases) {
-    Bars().EnableToolWindow(c.tool, TRUE);
-    EXPECT_TRUE(part->IsToolWindowEnabled(c.index)) << c.index;
-    Bars().EnableToolWindow(c.tool, FALSE);
-    EXPECT_FALSE(part->IsToolWindowEnabled(c.index)) << c.index;
+  ICommandLink& link = document_.m_xCommandLink;
+  struct Show {
+    LinkResult (ICommandLink::*show)(LinkWord);
+    int tool;
+  } const shows[] = {{&ICommandLink::Op7, kToolAnimation}, {&ICommandLink::Op8, kToolPalette},
+                     {&ICommandLink::Op9, kToolContrast}};
+  for (const Show& c : shows) {
+    SCOPED_TRACE(c.tool);
+    const LinkResult shown = (link.*c.show)(TRUE);
+    const std::vector<std::string> texts = Shown();
+    ASSERT_EQ(shown, 1) << (texts.empty() ? std::string() : texts.front());
+    CImageToolDialog* tool = Bars().GetToolWindow(c.tool);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(::IsWindow(tool->m_hWnd)) << "made on the request";
+    EXPECT_NE(tool->m_attachment1, nullptr) << "requested";
   }
-  EXPECT_FALSE(part->IsToolWindowEnabled(5));
-  EXPECT_FALSE(part->IsToolWindowRequested(-1));
+  // Requested: animation, brightness and contrast twice (no query reports
+  // the palette), topography rendering, 3D rendering.
+  EXPECT_EQ(link.Op15(), 1);
+  EXPECT_EQ(link.Op16(), 1);
+  EXPECT_EQ(link.Op17(), 1) << "the third query answers for brightness and contrast too";
+  EXPECT_EQ(link.Op18(), 0) << "no topography rendering window";
+  EXPECT_EQ(link.Op19(), 0);
+  ASSERT_EQ(link.Op9(FALSE), 1);
+  EXPECT_EQ(link.Op16(), 0);
+  EXPECT_EQ(link.Op17(), 0);
+  ASSERT_EQ(link.Op8(FALSE), 1);
+  EXPECT_EQ(Bars().GetToolWindow(kToolPalette)->m_attachment1, nullptr);
+  ASSERT_EQ(link.Op7(FALSE), 1);
+  EXPECT_EQ(link.Op15(), 0);
+  struct Enabled {
+    int tool;
+    LinkResult (ICommandLink::*query)();
+  } const enabled[] = {{kToolAnimation, &ICommandLink::Op10},
+                       {kToolPalette, &ICommandLink::Op11},
+                       {kToolContrast, &ICommandLink::Op12},
+                       {kToolTopoRender, &ICommandLink::Op13},
+                       {kToolRender3d, &ICommandLink::Op14}};
+  for (const Enabled& c : enabled) {
+    Bars().EnableToolWindow(c.tool, TRUE);
+    EXPECT_EQ((link.*c.query)(), 1) << c.tool;
+    Bars().EnableToolWindow(c.tool, FALSE);
+    EXPECT_EQ((link.*c.query)(), 0) << c.tool;
+  }
+  // The view and its data.
+  EXPECT_EQ(link.Op6(), 1) << "a current view";
+  for (LinkResult (ICommandLink::*has)() : {&ICommandLink::Op20, &ICommandLink::Op21, &ICommandLink::Op22,
+                                             &ICommandLink::Op23})
+    EXPECT_EQ((link.*has)(), 1);
+  EXPECT_EQ(link.Op50(), 1) << "image mode";
+  EXPECT_EQ(link.Op51(), 1) << "XY mode";
+  ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeXY22, TRUE, FALSE));
+  EXPECT_EQ(link.Op50(), 0) << "a selection mode is no image mode";
+  EXPECT_EQ(link.Op51(), 0);
+  EXPECT_EQ(link.Op6(), 1);
+  EXPECT_EQ(link.Op24(), 0) << "no delegate for the session's own commands";
 }
 
 TEST_F(ViewMainRoadTest, TheSliceBarMovesTheSplitAndXYViewsAndTheAnimationWindowFollows) {
