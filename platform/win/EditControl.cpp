@@ -499,6 +499,10 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       SelectionMoved(hwnd, state);
       return 0;
     }
+    case EM_SCROLLCARET:
+      // Brings the caret back after the bar or the wheel scrolled it away.
+      SelectionMoved(hwnd, state);
+      return TRUE;
     case EM_REPLACESEL: Replace(hwnd, state, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false, wParam != 0); return 0;
     case EM_LIMITTEXT: state.limit = wParam ? wParam : 0x7FFFFFFE; return 0;
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(state.limit);

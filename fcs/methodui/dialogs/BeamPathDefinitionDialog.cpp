@@ -409,6 +409,7 @@ void CSaveBeamPathDlg::DoDataExchange(CDataExchange* exchange) {
 BOOL CSaveBeamPathDlg::OnInitDialog() {
   CHostedDialog::OnInitDialog();
   ::SendDlgItemMessageA(m_hWnd, kSaveName, EM_SETSEL, 0, -1);
+  ::SendDlgItemMessageA(m_hWnd, kSaveName, EM_SCROLLCARET, 0, 0);
   return TRUE;
 }
 

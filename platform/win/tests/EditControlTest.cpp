@@ -459,4 +459,25 @@ TEST_F(EditControlTest, AWideTextScrollsToKeepTheCaretInView) {
   EXPECT_EQ(Selection(edit), std::make_pair(DWORD(0), DWORD(0)));
 }
 
+TEST_F(EditControlTest, ScrollCaretBringsTheCaretBackAfterTheWheelScrolledItAway) {
+  std::string text;
+  for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + (i < 40 ? "\r\n" : "");
+  HWND edit = Field(text.c_str(), ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, RECT{10, 10, 210, 110});
+  RECT client;
+  GetClientRect(edit, &client);
+  const int page = client.bottom / Measure(edit).Height();
+  ASSERT_GT(page, 1);
+  ASSERT_LT(page, 30);
+  auto top = [&] { return static_cast<int>(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0)); };
+  // The caret on line 20 (index 19), then the view wheeled back to the top.
+  const auto caret = static_cast<WPARAM>(text.find("line 20"));
+  SendMessageA(edit, EM_SETSEL, caret, static_cast<LPARAM>(caret));
+  ASSERT_EQ(top(), 19 + 1 - page) << "the selection is in view";
+  SendMessageA(edit, WM_MOUSEWHEEL, MAKEWPARAM(0, 120 * 10), 0);
+  ASSERT_EQ(top(), 0);
+  EXPECT_EQ(SendMessageA(edit, EM_SCROLLCARET, 0, 0), TRUE);
+  EXPECT_EQ(top(), 19 + 1 - page) << "the caret's line is the last one shown";
+  EXPECT_EQ(Selection(edit), std::make_pair(DWORD(caret), DWORD(caret))) << "the selection stays";
+}
+
 }  // namespace
