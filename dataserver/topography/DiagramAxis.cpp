@@ -413,7 +413,11 @@ void CDiagramAxis::MeasureTickLabel(HDC dc, int index, int* width, int* height) 
 
 char* CDiagramAxis::LoadUnitText(BOOL alternate) const {
   const int id = alternate ? m_alternateUnitTextIds[m_currentSlot] : m_unitTextIds[m_currentSlot];
-  return id ? LoadResourceString(static_cast<UINT>(id)) : nullptr;
+  if (!id) return nullptr;
+  if (char* text = LoadResourceString(static_cast<UINT>(id))) return text;
+  // A server's axes may name units of its own string table.
+  CSafeString own;
+  return LoadModuleString(static_cast<UINT>(id), own) ? StrDuplicate(own) : nullptr;
 }
 
 char* CDiagramAxis::GetCaption() {

@@ -18,6 +18,19 @@ namespace {
 
 constexpr DWORD kOutOfDrawingResources = kCategoryWindowResources | 28710;
 
+// A column's head: the axis title and, when the axis has a short unit
+// text, that unit in brackets after `between` (a line feed on the screen,
+// a blank in the copied text).
+std::string ColumnTitle(const CDiagramAxis& axis, const char* between) {
+  std::string title = axis.GetTitle() ? axis.GetTitle() : "";
+  if (char* unit = axis.LoadUnitText(TRUE)) {
+    if (!title.empty()) title += between;
+    title = title + "(" + unit + ")";
+    StrFree(&unit);
+  }
+  return title;
+}
+
 void Report(DWORD code, BOOL silent) { ReportMessage(silent ? (code | kMessageSilent) : code); }
 
 }  // namespace
@@ -85,7 +98,7 @@ BOOL CCurveTable::Measure(BOOL silent) {
   m_headerHeight = m_rowHeight = 0;
   HGDIOBJ old = SelectObject(dc, header);
   for (size_t c = 0; c < n; ++c) {
-    const SIZE size = GetTextExtentMultiLine(dc, m_columns[c].axis->GetTitle());
+    const SIZE size = GetTextExtentMultiLine(dc, ColumnTitle(*m_columns[c].axis, "\n").c_str());
     m_headerWidths[c] = size.cx;
     m_natural[c] = size.cx + 4;
     m_headerHeight = std::max<int>(m_headerHeight, size.cy);
@@ -161,7 +174,7 @@ BOOL CCurveTable::CopyAsText(CSafeString& text) {
   std::string out;
   bool ok = true;
   for (int c = 0, shown = 0; c < count; c = next(c), ++shown) {
-    std::string title = m_columns[c].axis->GetTitle() ? m_columns[c].axis->GetTitle() : "";
+    std::string title = ColumnTitle(*m_columns[c].axis, " ");
     std::replace(title.begin(), title.end(), '\r', ' ');
     std::replace(title.begin(), title.end(), '\n', ' ');
     if (shown > 0) out += '\t';
@@ -212,9 +225,9 @@ BOOL CCurveTable::Draw(HDC dc, const RECT& rectangle, int firstRow, BOOL silent)
   for (int c = 0; c < count; ++c) {
     const int right = left + m_fitted[c];
     RECT cell{left + 2, rectangle.top + 4, right - 2, rectangle.top + m_headerHeight - 4};
-    const char* title = m_columns[c].axis->GetTitle();
+    const std::string title = ColumnTitle(*m_columns[c].axis, "\n");
     SelectObject(dc, header);
-    if (title && *title) DrawTextA(dc, title, -1, &cell, DT_CENTER | DT_NOPREFIX);
+    if (!title.empty()) DrawTextA(dc, title.c_str(), -1, &cell, DT_CENTER | DT_NOPREFIX);
     SelectObject(dc, value);
     const CDiagramCurve& curve = *m_columns[c].curve;
     for (int r = 0; r < rows && ok; ++r) {

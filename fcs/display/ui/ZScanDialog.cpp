@@ -146,9 +146,11 @@ void CFcsZScanDialog::Rebuild() {
   if (low > high) low = high = 0;
   auto countAxis = [&](double minimum, double maximum) {
     auto* axis = new CDiagramAxis;
-    axis->SetUnitFactor(0, 0.001);
+    axis->SetUnitFactor(0, 0.001);  // counts per second shown as kHz
+    axis->SetAlternateUnitTextId(0, IDS_FCS_KHZ);
+    axis->SetUnitTextId(0, IDS_FCS_KHZ);
     axis->ResetZoom();
-    axis->SetTitleText("Count Rate (kHz)");
+    axis->SetTitle(IDS_FCS_COUNT_RATE);
     axis->m_labelFontSize = axis->m_titleFontSize = 9;
     axis->SetTickCount(8);
     axis->SetRange(minimum, maximum);
@@ -156,10 +158,12 @@ void CFcsZScanDialog::Rebuild() {
   };
   auto positionAxis = [&](double minimum, double maximum) {
     auto* axis = new CDiagramAxis;
-    axis->SetUnitFactor(0, 1e6);
+    axis->SetUnitFactor(0, 1e6);  // metres shown as µm
+    axis->SetAlternateUnitTextId(0, IDS_FCS_MICROMETRES);
+    axis->SetUnitTextId(0, IDS_FCS_MICROMETRES_SHORT);
     axis->ResetZoom();
     axis->m_resolution = 1e-6;
-    axis->SetTitleText("Position (µm)");
+    axis->SetTitle(IDS_FCS_POSITION);
     axis->m_labelFontSize = axis->m_titleFontSize = 9;
     axis->SetRange(minimum, maximum);
     return axis;

@@ -179,7 +179,9 @@ void CFcsZScan3DDialog::BuildImages() {
   const double ho = m > 1 ? (m_geometry.ordinateEnd - m_geometry.ordinateStart) / (m - 1) / 2 : 0;
   auto axis = [](const char* title, double low, double high) {
     auto made = std::make_unique<CDiagramAxis>();
-    made->SetUnitFactor(0, 1e6);
+    made->SetUnitFactor(0, 1e6);  // metres shown as µm
+    made->SetAlternateUnitTextId(0, IDS_FCS_MICROMETRES);
+    made->SetUnitTextId(0, IDS_FCS_MICROMETRES_SHORT);
     made->ResetZoom();
     made->SetTitleText(title);
     made->m_labelFontSize = made->m_titleFontSize = 9;
@@ -188,9 +190,9 @@ void CFcsZScan3DDialog::BuildImages() {
     return made;
   };
   const int d = m_geometry.direction;
-  m_xAxis = axis(d == 5 ? "y (µm)" : "x (µm)", m_geometry.abscissaStart - ha + m_offsets[0],
+  m_xAxis = axis(d == 5 ? "y" : "x", m_geometry.abscissaStart - ha + m_offsets[0],
                  m_geometry.abscissaEnd + ha + m_offsets[0]);
-  m_yAxis = axis(d == 3 ? "y (µm)" : "z (µm)", m_geometry.ordinateStart - ho + m_offsets[1],
+  m_yAxis = axis(d == 3 ? "y" : "z", m_geometry.ordinateStart - ho + m_offsets[1],
                  m_geometry.ordinateEnd + ho + m_offsets[1]);
 }
 

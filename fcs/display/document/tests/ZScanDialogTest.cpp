@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "dataserver/foundation/TextBuffer.h"
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
@@ -200,6 +201,32 @@ TEST_F(ZScan, ThePointerOverTheMarkerTakesTheSizingCursorAndElsewhereTheArrow) {
   EXPECT_TRUE(answered);
   EXPECT_EQ(overMarker, ::LoadCursorA(nullptr, IDC_SIZEWE)) << "the marker at point 3 can be dragged sideways";
   EXPECT_EQ(beside, ::LoadCursorA(nullptr, IDC_ARROW));
+}
+
+std::string Take(char* text) {
+  std::string copy = text ? text : "<none>";
+  StrFree(&text);
+  return copy;
+}
+
+TEST_F(ZScan, TheAxesAndTheTableColumnsNameCountRateInKilohertzAndPositionInMicrometres) {
+  std::string y, yStacked, x, xStacked, header;
+  Run(0, [&](CFcsZScanDialog& dialog, HWND) {
+    ASSERT_NE(dialog.GetDiagram(), nullptr);
+    y = Take(dialog.GetDiagram()->GetYAxis()->GetCaption());
+    yStacked = Take(dialog.GetDiagram()->GetYAxis()->GetStackedCaption());
+    x = Take(dialog.GetDiagram()->GetXAxis()->GetCaption());
+    xStacked = Take(dialog.GetDiagram()->GetXAxis()->GetStackedCaption());
+    CSafeString copy;
+    ASSERT_TRUE(dialog.GetDataText(copy));
+    const std::string text = static_cast<const char*>(copy);
+    header = text.substr(0, text.find("\r\n"));
+  });
+  EXPECT_EQ(y, "Count Rate (kHz)");
+  EXPECT_EQ(yStacked, "Count Rate \n(kHz)");
+  EXPECT_EQ(x, "Position (\xC2\xB5m)");
+  EXPECT_EQ(xStacked, "Position \n(\xC2\xB5m)");
+  EXPECT_EQ(header, "Position (\xC2\xB5m)\tCount Rate (kHz)\tCount Rate (kHz)");
 }
 
 }  // namespace

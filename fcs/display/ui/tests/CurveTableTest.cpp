@@ -51,6 +51,31 @@ TEST(CurveTable, RowsRunOverEveryCurvesIndicesWithEmptyCellsWhereACurveHasNone) 
   EXPECT_EQ(std::string(static_cast<const char*>(text)), expected);
 }
 
+TEST(CurveTable, AColumnHeadNamesItsAxissShortUnitInBrackets) {
+  CDarvoApp app;
+  CCurveTable table;
+  struct Column {
+    const char* title;
+    int unit;  // the axis's short unit text
+  };
+  // 648 the server's own "kHz", 4280 the diagram component's "\xC2\xB5s".
+  for (const Column& c : {Column{"Count Rate", 648}, Column{"Lag", 4280}, Column{"", 648}, Column{"Index", 0}}) {
+    auto* axis = new CDiagramAxis;
+    axis->SetTitleText(c.title);
+    axis->SetAlternateUnitTextId(0, c.unit);
+    axis->SetUnitTextId(0, c.unit);
+    axis->m_labelDecimals = 0;
+    const double values[1] = {7.0};
+    auto* curve = new CDiagramCurve;
+    curve->SetDoubleValues(values, 1, TRUE);
+    ASSERT_TRUE(table.AddColumn(axis, curve, TRUE));
+  }
+  CSafeString text;
+  ASSERT_TRUE(table.CopyAsText(text));
+  EXPECT_EQ(std::string(static_cast<const char*>(text)),
+            "Count Rate (kHz)\tLag (\xC2\xB5s)\t(kHz)\tIndex\r\n7\t7\t7\t7\r\n");
+}
+
 TEST(CurveTable, CutMarkColumnsAreSkippedInTheText) {
   CDarvoApp app;
   CCurveTable table;
