@@ -416,7 +416,9 @@ void CHistogramDialogBar::UpdateControls() {
   m_drawing.EnableButton(kCmdHistFloodFill, maskTools);
   m_drawing.EnableButton(kCmdHistClearMask, maskTools);
   if (area != m_lastAreaState) {
-    InvalidateRect(&m_statisticsRect, TRUE);
+    // The threshold labels come and go with the area mode, as the text does.
+    for (const RECT* r : {&m_lowLabelRect, &m_highLabelRect, &m_thresholdLabelRect, &m_statisticsRect})
+      InvalidateRect(r, TRUE);
     if (m_lowThreshold != 0) Post(kHistLowEdit);
     if (m_highThreshold != m_levels - 1) Post(kHistHighEdit);
   }
@@ -556,8 +558,8 @@ CSize CHistogramDialogBar::CalcLayout(int minWidth, int minHeight) {
                                     lowColor.cx, highColor.cx, threshold.cx / 2 - 2});
   const int labelColumn = std::max<int>({source1.cx, source2.cx, mask.cx});
   const int sourceBar = std::max<int>({bar1.cx, bar2.cx, bar3.cx});
-  const int c = std::max<int>({main.cx, drawing.cx, statisticsWidth, title.cx, channels.cx, 3 * column + 8,
-                               labelColumn + mask.cx + 2 * sourceBar + 8});
+  const int scatterRow = labelColumn + mask.cx + 2 * sourceBar + 8;
+  const int c = std::max<int>({main.cx, drawing.cx, statisticsWidth, title.cx, channels.cx, 3 * column + 8, scatterRow});
   const int a = std::max(minWidth, c + 8), x0 = (a - c) / 2;
   m_title.m_rect = RECT{x0, 4, x0 + c, 4 + title.cy};
   m_mainRect = RECT{x0, m_title.m_rect.bottom + 4, x0 + c, m_title.m_rect.bottom + 4 + main.cy};
@@ -572,7 +574,8 @@ CSize CHistogramDialogBar::CalcLayout(int minWidth, int minHeight) {
     const SIZE labels[3] = {source1, source2, mask};
     const SIZE bars[3] = {bar1, bar2, bar3};
     const int rowHeight = std::max<int>({bar1.cy, selectorSize.cy, source1.cy});
-    const int barLeft = x0 + 4 + labelColumn;
+    // The label column takes half the width the rows do not need.
+    const int barLeft = x0 + 4 + labelColumn + (c - scatterRow) / 2;
     const int colorLeft = x0 + c - selectorSize.cx;
     for (int row = 0; row < 3; ++row) {
       const int top = block + row * (rowHeight + 4);
@@ -593,6 +596,9 @@ CSize CHistogramDialogBar::CalcLayout(int minWidth, int minHeight) {
     bottom += 4;
   } else {
     // Three equal columns (step, low, high); "Threshold" over the last two.
+    // Centres taken from the bar's width a, (2a - c) / 6, c / 2 and
+    // (7c - 2a) / 6, meet in one place when a = 2c and leave the content
+    // when the dock is wide: the columns divide the content width instead.
     const int centres[3] = {x0 + c / 6, x0 + c / 2, x0 + 5 * c / 6};
     m_thresholdLabelRect = CenteredAt(x0 + 2 * c / 3, block, threshold);
     const int labelTop = m_thresholdLabelRect.bottom;

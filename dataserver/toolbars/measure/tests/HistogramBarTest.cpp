@@ -487,3 +487,51 @@ TEST_F(HistogramBarTest, EveryButtonShowsItsTooltip) {
   }
   EXPECT_EQ(checked.size(), titles.size()) << "every listed button was found on the bar";
 }
+
+// Pressing "Area" repaints the threshold labels with the statistics text:
+// the part of the bar waiting to be painted holds all four.
+TEST_F(HistogramBarTest, TheAreaModeRepaintsTheThresholdLabelsWithTheStatistics) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    Pump();
+    ::ValidateRect(bar->m_hWnd, nullptr);
+    RECT r{};
+    ASSERT_TRUE(bar->m_main.GetButtonRectById(kCmdHistArea, &r));
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    bar->m_main.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    bar->m_main.SendMessage(WM_LBUTTONUP, 0, at);
+    // The posted press, and nothing painted yet.
+    for (MSG msg; ::PeekMessageA(&msg, nullptr, WM_COMMAND, WM_COMMAND, PM_REMOVE);) ::DispatchMessageA(&msg);
+    ASSERT_EQ(bar->IsAreaMode() != FALSE, on);
+    RECT dirty{};
+    ASSERT_TRUE(::GetUpdateRect(bar->m_hWnd, &dirty, FALSE));
+    for (const RECT* label : {&bar->m_thresholdLabelRect, &bar->m_lowLabelRect, &bar->m_highLabelRect,
+                              &bar->m_statisticsRect}) {
+      ASSERT_FALSE(::IsRectEmpty(label));
+      RECT both{};
+      ::UnionRect(&both, &dirty, label);
+      EXPECT_TRUE(::EqualRect(&both, &dirty)) << label->left << "," << label->top << " not repainted";
+    }
+  }
+}
+
+// In scatter mode the source lists start after the label column, which
+// takes half the width the rows leave over.
+TEST_F(HistogramBarTest, TheScatterLabelColumnTakesHalfTheSpareWidth) {
+  Click(bar->m_main, kCmdHistColocalisation);
+  ASSERT_TRUE(bar->IsScatterMode());
+  using bar_measures::MeasureCell;
+  using bar_measures::ToolbarSize;
+  const int labels = std::max<int>({MeasureCell(bar.get(), "Source 1").cx, MeasureCell(bar.get(), "Source 2").cx,
+                                    MeasureCell(bar.get(), "Mask").cx});
+  const int lists = std::max<int>({ToolbarSize(bar->m_source1).cx, ToolbarSize(bar->m_source2).cx,
+                                   ToolbarSize(bar->m_maskDisplayBar).cx});
+  const int rows = labels + MeasureCell(bar.get(), "Mask").cx + 2 * lists + 8;
+  for (int width : {0, 900}) {
+    SCOPED_TRACE(width);
+    bar->CalcLayout(width, 0);
+    const int x0 = bar->m_mainRect.left, c = bar->m_mainRect.right - bar->m_mainRect.left;
+    ASSERT_GE(c - rows, 2) << "the rows leave width over";
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(bar->m_sourceBarRects[row].left, x0 + 4 + labels + (c - rows) / 2);
+  }
+}
