@@ -523,6 +523,19 @@ void CTopographyDialogBar::UpdateControls() {
   m_rows[0].shown = m_rows[1].shown = three;
   m_rows[2].shown = m_rows[3].shown = iso;
   m_rows[4].shown = three && profile;
+  const bool states[4] = {three, iso, profile, three && profile};
+  if (m_hWnd) {
+    // The labels of rows and toolbars whose condition changed: cleared
+    // where they stood, painted where they come.
+    if (states[0] != m_shownStates[0])
+      for (int i : {0, 1}) InvalidateRect(&m_rows[i].labelRect, TRUE);
+    if (states[1] != m_shownStates[1])
+      for (int i : {2, 3}) InvalidateRect(&m_rows[i].labelRect, TRUE);
+    if (states[2] != m_shownStates[2])
+      for (int i : {7, 8}) InvalidateRect(&m_labelRects[i], TRUE);
+    if (states[3] != m_shownStates[3]) InvalidateRect(&m_rows[4].labelRect, TRUE);
+  }
+  std::copy(std::begin(states), std::end(states), m_shownStates);
   if (m_hWnd) {
     m_rows[1].editControl.EnableWindow(item != kCmdTopoGrid);
     m_rows[1].sliderControl.EnableWindow(item != kCmdTopoGrid);
@@ -616,24 +629,36 @@ CSize CTopographyDialogBar::CalcLayout(int minWidth, int minHeight) {
   SIZE sizes[9];
   int widest = 136;
   for (int i = 0; i < 9; ++i) sizes[i] = ToolbarSize(*toolbars[i]), widest = std::max<int>(widest, sizes[i].cx);
-  const SIZE edit = Measure(this, "10000"), title = m_title.GetSize();
-  const int editWidth = edit.cx + 6, sliderWidth = 80;
+  // The profile distance holds whole numbers, the other rows heights in µm.
+  const SIZE distanceEdit = Measure(this, "10000"), valueEdit = Measure(this, "1.0000"), title = m_title.GetSize();
+  RECT slider{};
+  CDialogControlHelper::GetDefaultSliderRects(nullptr, &slider);
+  const int editWidth = std::max(distanceEdit.cx, valueEdit.cx) + 6, sliderWidth = slider.right - slider.left;
   const int c = std::max({static_cast<int>(title.cx), labelWidth + 4 + widest, labelWidth + sliderWidth + editWidth + 8});
   const int width = std::max(minWidth, c + 8), left = (width - c) / 2, controls = left + labelWidth + 4;
   m_title.m_rect = RECT{left, 4, left + c, 4 + title.cy};
   int y = m_title.m_rect.bottom;
+  for (RECT& r : m_labelRects) r = RECT{};
   auto group = [&](int i) {
     const bool shown = i != 0 || m_channelCount >= 2;
-    m_toolbarRects[i] = shown ? RECT{controls, y + 4, left + c, y + 4 + sizes[i].cy} : RECT{};
-    if (shown) y = m_toolbarRects[i].bottom;
+    if (!shown) {
+      m_toolbarRects[i] = RECT{};
+      return;
+    }
+    const int height = std::max<int>(sizes[i].cy, labelHeight);
+    m_toolbarRects[i] = RECT{controls, y + 4, left + c, y + 4 + sizes[i].cy};
+    m_labelRects[i] = RECT{left, y + 4, left + labelWidth, y + 4 + height};
+    y += 4 + height;
   };
   for (int i = 0; i < 7; ++i) group(i);
-  const int rowHeight = std::max<int>({labelHeight, 27, static_cast<int>(edit.cy) + 6});
+  const int rowHeight = std::max<int>({labelHeight, static_cast<int>(slider.bottom - slider.top),
+                                       static_cast<int>(std::max(distanceEdit.cy, valueEdit.cy)) + 6});
   for (Row& r : m_rows) r.labelRect = r.sliderRect = r.editRect = RECT{};
   auto row = [&](Row& r) {
+    const SIZE edit = r.edit == kTopoProfileDistanceEdit ? distanceEdit : valueEdit;
     r.labelRect = RECT{left, y + 4, left + labelWidth, y + 4 + rowHeight};
     r.sliderRect = RECT{controls, y + 4, left + c - editWidth - 4, y + 4 + rowHeight};
-    r.editRect = RECT{left + c - editWidth, y + 4 + (rowHeight - edit.cy - 6) / 2, left + c,
+    r.editRect = RECT{left + c - edit.cx - 6, y + 4 + (rowHeight - edit.cy - 6) / 2, left + c,
                       y + 4 + (rowHeight + edit.cy + 6) / 2};
     y += 4 + rowHeight;
   };
@@ -646,8 +671,10 @@ CSize CTopographyDialogBar::CalcLayout(int minWidth, int minHeight) {
   const int tableTop = y;
   if (profile) {
     group(7);
+    const int height = std::max<int>(sizes[8].cy, labelHeight);
     m_toolbarRects[8] = RECT{controls, y, left + c, y + sizes[8].cy};
-    y = m_toolbarRects[8].bottom;
+    m_labelRects[8] = RECT{left, y, left + labelWidth, y + height};
+    y += height;
     if (m_rows[4].shown) {
       y -= 4;
       row(m_rows[4]);
@@ -659,8 +686,8 @@ CSize CTopographyDialogBar::CalcLayout(int minWidth, int minHeight) {
     for (int i = 0; i < 4; ++i)
       for (RECT* r : {&m_rows[i].labelRect, &m_rows[i].sliderRect, &m_rows[i].editRect})
         if (!IsRectEmpty(r)) OffsetRect(r, 0, spare / 2);
-    for (RECT* r : {&m_toolbarRects[7], &m_toolbarRects[8], &m_rows[4].labelRect, &m_rows[4].sliderRect,
-                    &m_rows[4].editRect})
+    for (RECT* r : {&m_toolbarRects[7], &m_toolbarRects[8], &m_labelRects[7], &m_labelRects[8],
+                    &m_rows[4].labelRect, &m_rows[4].sliderRect, &m_rows[4].editRect})
       if (!IsRectEmpty(r)) OffsetRect(r, 0, spare);
     height = minHeight;
   }
@@ -690,6 +717,9 @@ LRESULT CTopographyDialogBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
   if (message == WM_PAINT) {
     const LRESULT result = CDialogBarWithPipes::WindowProc(message, wParam, lParam);
     m_title.Paint(this, nullptr);
+    // A toolbar laid out has its label; "Channels" only with two or more.
+    for (int i = 0; i < 9; ++i)
+      if (!IsRectEmpty(&m_labelRects[i])) CDialogControlHelper::PaintCenteredText(this, kLabels[i], m_labelRects[i]);
     for (Row& r : m_rows)
       if (!IsRectEmpty(&r.labelRect)) CDialogControlHelper::PaintCenteredText(this, r.label, r.labelRect);
     return result;

@@ -132,6 +132,7 @@ class CTopographyDialogBar : public CDialogBarWithPipes, private CDialogBarContr
   Row m_rows[5];  // profile distance, fill level, iso-line distance, offset, position
   CBarTitle m_title{"Topography"};
   RECT m_toolbarRects[9] = {};
+  RECT m_labelRects[9] = {};  // each toolbar's label at its left, empty while the toolbar is not laid out
   int m_profileDistance = 1, m_profileDistanceMax = 20;
   int m_lowerThreshold = 0, m_upperThreshold = 255, m_fillLevel = 0;
   int m_isoDistance, m_isoOffset, m_filterSize;
@@ -159,4 +160,7 @@ class CTopographyDialogBar : public CDialogBarWithPipes, private CDialogBarContr
   void Build3dList();
   void Post(int id) { m_helper.ForwardCommand(this, id, 0, FALSE); }
   double m_watched[5] = {};
+  // 3D, iso-lines, profile diagram, 3D with profile diagram as the last
+  // update left them: labels are repainted only when these change.
+  bool m_shownStates[4] = {};
 };

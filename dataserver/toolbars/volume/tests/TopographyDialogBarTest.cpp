@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
@@ -7,6 +9,8 @@
 #include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/toolbars/volume/tests/VolumeBarFixture.h"
+#include "dataserver/drawing/GdiHelpers.h"
+#include "platform/win/WindowCapture.h"
 
 namespace {
 
@@ -281,6 +285,70 @@ TEST_F(TopographyBar, AChoiceFromAListShowsItsPictureOnTheButton) {
   bar->m_profile.SelectPopupItemByIndex(kCmdTopoLineWidth, 5);
   EXPECT_GT(ink(shown(bar->m_profile, kCmdTopoLineWidth)), thin);
   EXPECT_GT(thin, 0);
+}
+
+// The bar as the screen shows it: how many black text pixels lie in a rectangle.
+int InkIn(HWND window, const RECT& r) {
+  ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  HBITMAP shot = yrel::platform::win::CaptureWindow(window);
+  DIBSECTION section{};
+  if (!shot || ::GetObject(shot, sizeof section, &section) != static_cast<int>(sizeof section)) return -1;
+  const auto* bits = static_cast<const DWORD*>(section.dsBm.bmBits);
+  int ink = 0;
+  for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, section.dsBm.bmHeight); ++y)
+    for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, section.dsBm.bmWidth); ++x)
+      ink += (bits[static_cast<size_t>(y) * section.dsBm.bmWidth + x] & 0xFFFFFF) == 0;
+  ::DeleteObject(shot);
+  return ink;
+}
+
+SIZE TextSize(CWnd* window, const char* text) {
+  RECT r{};
+  MeasureTextInWindow(text, window, &r, nullptr, 0);
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+TEST_F(TopographyBar, EveryToolbarStandsRightOfItsPaintedLabel) {
+  Show();
+  Choose(bar->m_measure, kCmdTopoDiagram, kCmdTopoProfileDiagram);
+  Pump();
+  ASSERT_TRUE(bar->IsProfileDiagram());
+  const char* labels[9] = {"Channels", "Generate", "Threshold", "Filter", "Geometry",
+                           "Display",  "Measure",  "Table",     "Profile"};
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(labels[i]);
+    const RECT& label = bar->m_labelRects[i];
+    const RECT& toolbar = bar->m_toolbarRects[i];
+    ASSERT_FALSE(::IsRectEmpty(&label));
+    EXPECT_EQ(label.right + 4, toolbar.left) << "the toolbar 4 pixels right of the label column";
+    EXPECT_EQ(label.top, toolbar.top);
+    EXPECT_EQ(label.left, bar->m_labelRects[1].left) << "one label column";
+    EXPECT_GE(label.right - label.left, TextSize(bar.get(), labels[i]).cx);
+    EXPECT_GT(InkIn(bar->m_hWnd, label), 10) << "the label painted";
+  }
+  // Without the profile diagram neither "Table" nor "Profile" stands in the bar.
+  Choose(bar->m_measure, kCmdTopoDiagram, kCmdTopoZHistogram);
+  Pump();
+  for (int i : {7, 8}) EXPECT_TRUE(::IsRectEmpty(&bar->m_labelRects[i])) << labels[i];
+  // One channel: no channel buttons and no "Channels" where they stood.
+  const RECT channels = bar->m_labelRects[0];
+  ASSERT_EQ(bar->SetChannels(1), 1);
+  Pump();
+  EXPECT_TRUE(::IsRectEmpty(&bar->m_labelRects[0]));
+  EXPECT_EQ(bar->m_labelRects[1].top, channels.top) << "\"Generate\" moves up into its place";
+}
+
+TEST_F(TopographyBar, TheValueEditsAreSizedForTheirValues) {
+  Show();
+  Click(bar->m_display, kCmdTopo3d);
+  const SIZE distance = TextSize(bar.get(), "10000"), value = TextSize(bar.get(), "1.0000");
+  ASSERT_NE(distance.cx, value.cx) << "the two samples must differ in width";
+  auto width = [](const RECT& r) { return static_cast<int>(r.right - r.left); };
+  EXPECT_EQ(width(bar->m_rows[0].editRect), distance.cx + 6) << "the profile distance, a whole number";
+  EXPECT_EQ(width(bar->m_rows[1].editRect), value.cx + 6) << "the fill level in micrometres";
+  EXPECT_EQ(bar->m_rows[0].editRect.right, bar->m_rows[1].editRect.right) << "right-aligned";
+  Click(bar->m_display, kCmdTopoIsoLines);
+  for (int i : {2, 3}) EXPECT_EQ(width(bar->m_rows[i].editRect), value.cx + 6) << bar->m_rows[i].label;
 }
 
 }  // namespace
