@@ -45,6 +45,9 @@ class CFcsZScan3DDialog : public CExtendedDialog {
   // The area of a map (control 1802 or 1803) in client coordinates.
   RECT GetMapArea(int map) const;
   double GetMaximum(int channel) const { return m_maximum[channel ? 1 : 0]; }
+  // The axes both maps share; null before the first data.
+  CDiagramAxis* GetXAxis() const { return m_xAxis.get(); }
+  CDiagramAxis* GetYAxis() const { return m_yAxis.get(); }
   std::string GetDataText(int map) const;
   BOOL ExportData(int map, const char* path);
   BOOL CopyGraphToClipboard(int map);

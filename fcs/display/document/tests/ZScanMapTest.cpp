@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/foundation/TextBuffer.h"
+#include "dataserver/topography/DiagramAxis.h"
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
@@ -87,6 +89,30 @@ int CountColour(HBITMAP picture, const RECT& r, COLORREF colour) {
       n += RGB(p[2], p[1], p[0]) == colour;
     }
   return n;
+}
+
+TEST_F(ZScanMap, TheAxesNameTheirCoordinateInMicrometres) {
+  struct Case {
+    int direction;
+    const char *x, *y;
+  };
+  for (const Case& c : {Case{3, "x (\xC2\xB5m)", "y (\xC2\xB5m)"}, Case{4, "x (\xC2\xB5m)", "z (\xC2\xB5m)"},
+                        Case{5, "y (\xC2\xB5m)", "z (\xC2\xB5m)"}}) {
+    SCOPED_TRACE(c.direction);
+    std::string x, y;
+    Run(c.direction, 2, [&](CFcsZScan3DDialog& dialog, HWND) {
+      ASSERT_NE(dialog.GetXAxis(), nullptr);
+      ASSERT_NE(dialog.GetYAxis(), nullptr);
+      char* text = dialog.GetXAxis()->GetCaption();
+      x = text ? text : "<none>";
+      StrFree(&text);
+      text = dialog.GetYAxis()->GetCaption();
+      y = text ? text : "<none>";
+      StrFree(&text);
+    });
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
 }
 
 TEST_F(ZScanMap, TheMapsShowTheControllersDataInTheirColours) {
