@@ -45,8 +45,8 @@ void* CNdArray::Create(int elementSize, int dimensionCount, ...) {
 }
 
 void* CNdArray::CreateFromDims(int elementSize, int dimensionCount, const int* dims) {
+  Release();  // a refused request still leaves the array empty
   if (dimensionCount <= 0 || !dims || elementSize <= 0) return nullptr;
-  Release();
   for (int i = 0; i < dimensionCount; ++i) {
     if (dims[i] <= 0) return nullptr;
   }

@@ -189,6 +189,18 @@ TEST(NdArray, OneDimensionRootIsTheBlock) {
   EXPECT_EQ(1, a.GetDimensionCount());
 }
 
+// A new request releases what the array held, also when it is refused.
+TEST(NdArray, ARefusedRequestReleasesThePreviousArray) {
+  CNdArray a;
+  ASSERT_NE(nullptr, a.Create(4, 2, 3, 5));
+  EXPECT_EQ(nullptr, a.Create(4, 0));
+  EXPECT_EQ(0, a.GetDimensionCount());
+  EXPECT_EQ(0, a.GetDimension(0));
+  EXPECT_EQ(nullptr, a.GetAccessRoot());
+  EXPECT_EQ(nullptr, a.GetData());
+  EXPECT_EQ(0u, a.GetBlockBytes());
+}
+
 struct FailingNd : CNdArray {
   int failures = 0;
   void* AllocateBlock(size_t) override { return nullptr; }
