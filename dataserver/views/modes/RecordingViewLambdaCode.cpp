@@ -24,15 +24,26 @@ BOOL CRecordingViewLambdaCode::IsZScanRecording() const {
   return document && (document->IsZScan() || document->IsKind9());
 }
 
-void CRecordingViewLambdaCode::ResetModeAndDisplay() {
+void CRecordingViewLambdaCode::ResetDisplay() {
   if (!m_worker) m_worker = new (std::nothrow) CLambdaWorker(MakeLambdaCalculation(ResultKind()));
   if (m_worker) m_worker->InvalidateResult();
+  RefreshMapping();
   ShowOrCalculate();
-  CRecordingViewXY::ResetModeAndDisplay();
+  CRecordingViewXY::ResetDisplay();
   ApplyStoredPositions();
 }
 
-void CRecordingViewLambdaCode::ApplyStoredPositions() { m_positionMode = IsZScanRecording() ? kZScanModeWord : 0; }
+void CRecordingViewLambdaCode::ApplyStoredPositions() {
+  m_positionMode = IsZScanRecording() ? kZScanModeWord : IDisplayMode::kClear;
+  BeginUpdate();
+  DisplayMode().SetModeWord(m_positionMode);
+  IDisplayPosition& position = DisplayPosition();
+  position.SetSectionX(GetPositionX());
+  position.SetSectionY(GetPositionY());
+  position.SetSectionZ(GetPlanePosition());
+  position.SetTimeIndex(GetTimePosition());
+  EndUpdate();
+}
 
 BOOL CRecordingViewLambdaCode::SelectImageCell(int) {
   ApplyStoredPositions();
@@ -44,6 +55,7 @@ void CRecordingViewLambdaCode::ShowOrCalculate() {
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
   if (!m_worker || !store) return;
   if (m_worker->IsResultValid()) {
+    RefreshMapping();
     if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     return;
   }
@@ -57,6 +69,15 @@ void CRecordingViewLambdaCode::ShowOrCalculate() {
 
 BOOL CRecordingViewLambdaCode::OnSliceBarMoved(int plane, int time) {
   SetPositions(plane, time);
+  return RecalculateIfMoved();
+}
+
+void CRecordingViewLambdaCode::OnSlicePositions(int plane, int time, int lambda) {
+  CRecordingViewXY::OnSlicePositions(plane, time, lambda);
+  RecalculateIfMoved();
+}
+
+BOOL CRecordingViewLambdaCode::RecalculateIfMoved() {
   if (!m_worker) return FALSE;
   if (m_worker->GetRequestPlane() == GetPlanePosition() && m_worker->GetRequestTime() == GetTimePosition())
     return FALSE;
@@ -74,6 +95,7 @@ void CRecordingViewLambdaCode::OnChannelColorsChanged() {
 }
 
 void CRecordingViewLambdaCode::OnResultReady() {
+  RefreshMapping();
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 

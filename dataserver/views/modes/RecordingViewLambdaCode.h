@@ -27,14 +27,16 @@ class CRecordingViewLambdaCode : public CRecordingViewXY {
   // the print item); without one the background colour, and FALSE: the
   // recording itself is never shown in its place.
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
-  // Makes the worker when there is none, invalidates its result and asks
-  // for the shown plane and time.
-  void ResetModeAndDisplay() override;
-  // Only the measuring state goes (the aspect buttons stay as they are).
-  void HideModeBars() override {}
+  // Every reset: makes the worker when there is none, invalidates its
+  // result and asks for the shown plane and time; then the x-y reset and
+  // the stored positions.
+  void ResetDisplay() override;
+  // Only the crop frame goes (its button comes up); the mode bar stays.
+  void HideModeBars() override { ResetFrame(); }
   // The slice bar's plane and time: a position the worker's request does not
   // match asks for a new result. TRUE when something changed.
   BOOL OnSliceBarMoved(int plane, int time);
+  void OnSlicePositions(int plane, int time, int lambda) override;
   void OnAnimationPosition(int plane, int time) override;
   void OnChannelColorsChanged();
   // ", Intensity (x,y)" (x,z for a z-scan) and " R v G v B v" of the result under pt
@@ -45,7 +47,8 @@ class CRecordingViewLambdaCode : public CRecordingViewXY {
   BOOL AppendStatusText(CSafeString* text) override;
   // The spectral channels are folded into the result.
   int GetLambdaCount() const override { return 1; }
-  // The display-mode word of the positions: 0x2001 for z-scans, else 0.
+  // The display-mode word the positions were last given: 0x2001 for
+  // z-scans, else 0.
   DWORD GetPositionModeWord() const { return m_positionMode; }
   BOOL SelectImageCell(int index) override;
   CLockedWorkerThread* GetWorker() const { return m_worker; }
@@ -59,13 +62,21 @@ class CRecordingViewLambdaCode : public CRecordingViewXY {
   // The worker's result, with the recording's contrast while it is locked.
   CImageDataStore* LockDerivedImage(BOOL* ownColours) override;
   void UnlockDerivedImage() override;
+  BOOL DerivedImageFoldsChannels() const override { return TRUE; }
 
  private:
   // Draws a valid result at once, or hands the worker the shown plane and
   // time and the document a job that shows its progress.
   void ShowOrCalculate();
+  // A new result when the shown plane or time is not the request's.
+  BOOL RecalculateIfMoved();
+  // The display-mode word (0x2001 for z-scans, else 0) and the stored
+  // sample, line, plane and time positions go to the display; the spectral
+  // position does not (the result has folded it).
   void ApplyStoredPositions() override;
   BOOL IsZScanRecording() const;
+  // The image's place in the window and the pixels it shows, anew.
+  void RefreshMapping() { CRecordingView::CalcImageLayout(TRUE, nullptr); }
 
   CLambdaWorker* m_worker = nullptr;
   DWORD m_positionMode = 0;

@@ -152,7 +152,10 @@ void CRecordingViewXY::PaintDerivedImageAt(HDC target, CImageDataStore* image, B
   if (!display) return;
   BeginUpdate();
   CDisplayParameters& p = display->Parameters();
-  const int plane = p.m_sectionZ, time = p.m_timeIndex;
+  // The image has one plane and time point of its own (and, when it folds
+  // the channels, one channel).
+  const int plane = p.m_sectionZ, time = p.m_timeIndex, channel = p.m_plane;
+  const BOOL oneChannel = DerivedImageFoldsChannels();
   // The image's colours for its channels; the recording's come back after.
   const int channels = static_cast<int>(image->GetGeometry().m_nChannels);
   std::vector<COLORREF> saved;
@@ -166,6 +169,7 @@ void CRecordingViewXY::PaintDerivedImageAt(HDC target, CImageDataStore* image, B
   }
   p.SetSectionZ(0);
   p.SetTimeIndex(0);
+  if (oneChannel) p.SetPlane(0);
   display->InvalidateAllBitmaps(display);
   ImagePaintRequest request;
   request.store = image;
@@ -178,6 +182,7 @@ void CRecordingViewXY::PaintDerivedImageAt(HDC target, CImageDataStore* image, B
   for (size_t c = 0; c < saved.size(); ++c) p.SetChannelColor(static_cast<int>(c), saved[c]);
   p.SetSectionZ(plane);
   p.SetTimeIndex(time);
+  if (oneChannel) p.SetPlane(channel);
   display->InvalidateAllBitmaps(display);
   EndUpdate();
 }

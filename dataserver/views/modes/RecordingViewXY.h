@@ -144,7 +144,8 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   // Paints `image` (a derived one-plane image: a calculation's result) in
   // place of the recording, with the image's own channel colours when
   // `ownColours`; FALSE, painting nothing, without a display or an image
-  // rectangle.
+  // rectangle. When the display cannot draw it, the image area shows the
+  // window's background colour.
   BOOL PaintDerivedImage(CDC* dc, CImageDataStore* image, BOOL ownColours);
   // The derived image the view shows in place of the recording, locked
   // until UnlockDerivedImage; null (the recording is shown) in the base.
@@ -154,6 +155,10 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
     return nullptr;
   }
   virtual void UnlockDerivedImage() {}
+  // Whether the derived image folds the recording's channels into its own,
+  // so that it is drawn at its channel 0 whatever channel the display's
+  // single-channel modes name. The base: FALSE.
+  virtual BOOL DerivedImageFoldsChannels() const { return FALSE; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

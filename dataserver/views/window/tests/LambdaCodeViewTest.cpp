@@ -13,10 +13,14 @@
 
 #include "dataserver/calc/WavelengthColor.h"
 #include "dataserver/display/DisplayColorBar.h"
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/RecordingViewOptions.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/calc/testing/RecordingLambdaCalculation.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
+#include "dataserver/views/base/DisplayMode.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/modes/RecordingViewLambdaCodeColor.h"
 #include "dataserver/views/modes/RecordingViewLambdaCodeMaximum.h"
@@ -332,4 +336,99 @@ TEST_F(LambdaCodeViewTest, TheLambdaModesOfferNoAnimationOfAStack) {
     ASSERT_NO_FATAL_FAILURE(OpenWithBarsUpdated(c.mode, c.lambda));
     EXPECT_EQ(Offered(kCmdAnimationDialog) != FALSE, !c.lambda);
   }
+}
+
+// The slice bar's time slider reaches the worker: the new time point is
+// calculated and shown.
+TEST_F(LambdaCodeViewTest, TheSliceBarsTimeSliderAsksForTheNewTimePoint) {
+  auto* view = Open<CRecordingViewLambdaCodeMaximum>(kViewModeLambdaMax);
+  ASSERT_NE(view, nullptr);
+  AwaitIdle();
+  ASSERT_EQ(ShownGrey(0), 100);
+  CSliceDialogBar* slice = document_.ViewManager().GetWindowPart()->GetBars()->Slice();
+  ASSERT_NE(slice, nullptr);
+  slice->SetSecondSliderPos(1);
+  ::SendMessage(view->m_hWnd, WM_COMMAND, CRecordingViewXY::kSliceTimeSlider, 0);
+  clock_.Advance(100);
+  ASSERT_TRUE(calculations_.WaitForRequests(2));
+  EXPECT_EQ(calculations_.Requests()[1].time, 1);
+  AwaitIdle();
+  EXPECT_EQ(ShownGrey(0), 150) << "the brightest channel at time 1";
+}
+
+// Every display reset asks for a new result and gives the display the
+// view's mode word and stored positions; selecting the cell gives them
+// again.
+TEST_F(LambdaCodeViewTest, AResetRecalculatesAndSendsTheStoredPositions) {
+  auto* view = Open<CRecordingViewLambdaCodeMaximum>(kViewModeLambdaMax);
+  ASSERT_NE(view, nullptr);
+  AwaitIdle();
+  view->SetHotSpot(0, 1, 0, 2, 4);  // sample 4, line 2, time 1
+  CDisplayParameters& p = document_.ViewManager().GetImageDisplay()->Parameters();
+  const struct {
+    const char* name;
+    bool zScan;
+    bool reset;
+    DWORD word;
+  } cases[] = {{"a reset", false, true, IDisplayMode::kClear},
+               {"the cell of a z-scan", true, false, IDisplayMode::kXY},
+               {"the cell", false, false, IDisplayMode::kClear}};
+  size_t requests = calculations_.Requests().size();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    document_.PeekMainStore()->SetImageKind(c.zScan ? kImageKindZScan : kImageKindFrame);
+    p.m_displayMode = IDisplayMode::kSingleChannel;
+    p.SetSectionX(0);
+    p.SetSectionY(0);
+    p.SetTimeIndex(0);
+    if (c.reset) {
+      view->ResetDisplay();
+      clock_.Advance(100);
+      ASSERT_TRUE(calculations_.WaitForRequests(++requests)) << "a new result is asked for";
+      EXPECT_EQ(calculations_.Requests().back().time, 1);
+      AwaitIdle();
+    } else {
+      EXPECT_TRUE(view->SelectImageCell(0));
+    }
+    EXPECT_EQ(p.m_displayMode, c.word);
+    EXPECT_EQ(view->GetPositionModeWord(), c.word);
+    EXPECT_EQ(p.m_sectionX, 4);
+    EXPECT_EQ(p.m_sectionY, 2);
+    EXPECT_EQ(p.m_sectionZ, 0);
+    EXPECT_EQ(p.m_timeIndex, 1);
+  }
+}
+
+// Leaving the mode takes the crop frame away: its button comes up.
+TEST_F(LambdaCodeViewTest, HidingTheModeBarsRaisesTheCropButton) {
+  auto* view = Open<CRecordingViewLambdaCodeColor>(kViewModeLambdaCoded);
+  ASSERT_NE(view, nullptr);
+  AwaitIdle();
+  CDialogBarSelectDialogBar* select = document_.ViewManager().GetWindowPart()->GetBars()->Select();
+  ASSERT_TRUE(select->SetCropDown(TRUE));
+  ASSERT_TRUE(select->IsCropDown());
+  view->HideModeBars();
+  EXPECT_FALSE(select->IsCropDown());
+}
+
+// The result is drawn at its own plane, time point and channel whatever
+// the display shows of the recording, and the display keeps its own; a
+// result that cannot be drawn leaves the window's background colour.
+TEST_F(LambdaCodeViewTest, TheResultIsDrawnAtItsOwnChannelOrInTheBackgroundColour) {
+  CRecordingViewOptions options;
+  options.m_background = RGB(0, 0, 128);
+  document_.ViewManager().SetViewOptions(&options);
+  auto* view = Open<CRecordingViewLambdaCodeMaximum>(kViewModeLambdaMax);
+  ASSERT_NE(view, nullptr);
+  AwaitIdle();
+  CDisplayParameters& p = document_.ViewManager().GetImageDisplay()->Parameters();
+  p.m_displayMode = IDisplayMode::kSingleChannel;
+  p.SetPlane(2);
+  EXPECT_EQ(ShownGrey(0), 100) << "the result's one channel, not channel 2";
+  EXPECT_EQ(p.m_plane, 2);
+  EXPECT_EQ(p.m_displayMode, static_cast<DWORD>(IDisplayMode::kSingleChannel));
+  engine_.failRenders = true;
+  EXPECT_EQ(DrawIntoSurface(view)->Pixel(image_.left, image_.top), 0x000080u);
+  engine_.failRenders = false;
+  document_.ViewManager().SetViewOptions(nullptr);
 }
