@@ -33,3 +33,7 @@ BOOL CLinkedViewOptions::IsDeconvolutionDisplayAllowed() const {
   int allowed = 0;
   return m_link.Op154(reinterpret_cast<LinkWord>(&allowed)) && allowed ? TRUE : FALSE;
 }
+
+// The "Show \"Overlay\" Toolbar" switch, which also presses the bar's button
+// when a window opens.
+BOOL CLinkedViewOptions::IsOverlayBarWanted() const { return m_link.Op9() != 0; }

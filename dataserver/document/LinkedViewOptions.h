@@ -22,6 +22,7 @@ class CLinkedViewOptions final : public IRecordingViewOptions {
   COLORREF GetBackgroundColor() const override;
   BOOL IsFrameEdgeSizingAllowed() const override;
   BOOL IsDeconvolutionDisplayAllowed() const override;
+  BOOL IsOverlayBarWanted() const override;
 
  private:
   IOptionsLink& m_link;

@@ -33,6 +33,8 @@ class IRecordingViewOptions {
   // Whether the views offer their deconvolved display (where the outside
   // deconvolution server can be made as well).
   virtual BOOL IsDeconvolutionDisplayAllowed() const = 0;
+  // Whether the user wants the overlay bar: its button shows it only then.
+  virtual BOOL IsOverlayBarWanted() const = 0;
 
  protected:
   ~IRecordingViewOptions() = default;
@@ -42,13 +44,14 @@ class CRecordingViewOptions final : public IRecordingViewOptions {
  public:
   // Every item but the data kind and the palette name, both switches
   // allowed, white, the crop frame sized at its corners only, the
-  // deconvolved display offered.
+  // deconvolved display offered, the overlay bar wanted.
   BOOL m_items[kStatusItemCount] = {TRUE, TRUE, TRUE, FALSE, TRUE, FALSE, TRUE};
   BOOL m_monoAllowed = TRUE;
   BOOL m_colourAllowed = TRUE;
   COLORREF m_background = 0xFFFFFF;
   BOOL m_edgeSizing = FALSE;
   BOOL m_deconvolution = TRUE;
+  BOOL m_overlayBar = TRUE;
 
   BOOL IsStatusItemShown(int item) const override {
     return item >= 0 && item < kStatusItemCount && m_items[item];
@@ -58,4 +61,5 @@ class CRecordingViewOptions final : public IRecordingViewOptions {
   COLORREF GetBackgroundColor() const override { return m_background; }
   BOOL IsFrameEdgeSizingAllowed() const override { return m_edgeSizing; }
   BOOL IsDeconvolutionDisplayAllowed() const override { return m_deconvolution; }
+  BOOL IsOverlayBarWanted() const override { return m_overlayBar; }
 };

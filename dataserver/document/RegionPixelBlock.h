@@ -7,6 +7,7 @@
 // Ownership: move-only; frees with the C heap, as the engine allocates.
 // Threads: whoever holds it.
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/base/WinTypes.h"
@@ -56,6 +57,18 @@ struct RegionMask {
   void Free() {
     std::free(bits);
     bits = nullptr, rect = RECT{};
+  }
+  // A copy of its own (empty when this one is, or when there is no memory).
+  RegionMask Duplicate() const {
+    RegionMask copy;
+    const LONG width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (!bits || width <= 0 || height <= 0) return copy;
+    const size_t words = static_cast<size_t>((width + 31) / 32) * static_cast<size_t>(height);
+    copy.bits = static_cast<DWORD*>(std::calloc(words, sizeof(DWORD)));
+    if (!copy.bits) return copy;
+    std::memcpy(copy.bits, bits, words * sizeof(DWORD));
+    copy.rect = rect;
+    return copy;
   }
   // The same mask over another rectangle of the same size.
   RECT MovedTo(LONG left, LONG top) const {

@@ -243,6 +243,8 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   // The current element's position in the list, -1 for none.
   int GetSelectedElement() const;
   void SetPaletteTables(const BYTE* red, const BYTE* green, const BYTE* blue) override;
+  // The palette elements' red, green and blue tables (256 bytes each); null before any.
+  const BYTE* GetPaletteTables() const { return m_palette.get(); }
   BOOL IsZoomElementCurrent() override { return IsRegionFrameCurrent(); }
   BOOL IsCurrentElementShape() override { return IsCurrentRegion(); }
   BOOL HasShapedElements() override { return HasRegion(); }

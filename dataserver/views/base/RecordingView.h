@@ -377,6 +377,7 @@ class CRecordingView : public CRecordingViewDocInterface {
   virtual BOOL OnToolBRepaint() { return FALSE; }
   virtual BOOL OnToolBAttachMarkers(IDisplayOverlay*) { return FALSE; }
   virtual BOOL OnToolBLoadOverlay(IDisplayOverlay*) { return FALSE; }
+  virtual BOOL OnToolBSelectElement(int) { return FALSE; }
   virtual BOOL OnClipboardReset() { return TRUE; }
   virtual BOOL OnClipboardChanged() { return TRUE; }
   // The manager's handle redrew the display (RefreshDisplay); the base: nothing.

@@ -178,6 +178,10 @@ LinkResult CViewFcsMarkerSink::ImageToStage(LinkWord x, LinkWord y, LinkWord z, 
 
 LinkResult CViewFcsMarkerSink::BurnMarkers(LinkWord overlay) { return m_view.OnToolBLoadOverlay(OverlayOfWord(overlay)); }
 
+LinkResult CViewFcsMarkerSink::SelectMarker(LinkWord index) {
+  return m_view.OnToolBSelectElement(static_cast<int>(index));
+}
+
 // ---- measurement sink ----
 
 LinkResult CViewMeasurementSink::ClipboardChanged() { return m_view.OnClipboardChanged(); }

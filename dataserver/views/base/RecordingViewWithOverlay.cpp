@@ -296,6 +296,10 @@ BOOL CRecordingViewWithOverlay::OnToolBSelectElement(int index) {
   if (!display || !store) return TRUE;
   RouteToolEditing();
   if (DisplayOverlayRef o = display->GetEditedOverlay(store, FALSE)) o->SelectElement(index);
+  // The marks are drawn anew with the image, their selection with them.
+  BeginUpdate();
+  display->InvalidateAllBitmaps(display);
+  EndUpdate();
   BindOverlayToCell(static_cast<unsigned>(m_overlayCell));
   RedrawOverlayCells();
   return TRUE;
@@ -460,6 +464,8 @@ BOOL CRecordingViewWithOverlay::ReapplyPaste() {
   CRecordingViewManager* manager = GetViewManager();
   CImageDisplay* display = GetBoundDisplay();
   if (!manager || !display || !manager->RegionUndoStore().HasPaste() || !IsOverlayButtonDown()) return FALSE;
+  // What a cut cleared stays where it was until it is undone.
+  if (!manager->RegionUndoStore().GetMask().Empty()) return FALSE;
   const double aspect = PasteAspect();
   RECT frame{};
   if (!display->GetPasteFrame(&frame, aspect)) {
@@ -489,28 +495,30 @@ BOOL CRecordingViewWithOverlay::ExtractRegionSubStack() {
   return document->CreateRegionSubStack(mask);
 }
 
+BOOL CRecordingViewWithOverlay::PasteTakenElsewhere(int which, int value) {
+  CRecordingViewManager* manager = GetViewManager();
+  const CRegionUndoStore* undo = manager ? &manager->RegionUndoStore() : nullptr;
+  return undo && undo->HasPaste() && undo->GetPosition(which) != value;
+}
+
 void CRecordingViewWithOverlay::SetSamplePosition(int x) {
-  const int before = DisplayPosition().GetSectionX();
   DisplayPosition().SetSectionX(x);
-  if (before != x) ReapplyPaste();
+  if (PasteTakenElsewhere(CRegionUndoStore::kX, x)) ReapplyPaste();
 }
 
 void CRecordingViewWithOverlay::SetLinePosition(int y) {
-  const int before = DisplayPosition().GetSectionY();
   DisplayPosition().SetSectionY(y);
-  if (before != y) ReapplyPaste();
+  if (PasteTakenElsewhere(CRegionUndoStore::kY, y)) ReapplyPaste();
 }
 
 void CRecordingViewWithOverlay::SetPlanePosition(int z) {
-  const int before = DisplayPosition().GetSectionZ();
   DisplayPosition().SetSectionZ(z);
-  if (before != z) ReapplyPaste();
+  if (PasteTakenElsewhere(CRegionUndoStore::kPlane, z)) ReapplyPaste();
 }
 
 void CRecordingViewWithOverlay::SetTimePosition(int t) {
-  const int before = DisplayPosition().GetTimeIndex();
   DisplayPosition().SetTimeIndex(t);
-  if (before != t) ReapplyPaste();
+  if (PasteTakenElsewhere(CRegionUndoStore::kTime, t)) ReapplyPaste();
 }
 
 void CRecordingViewWithOverlay::SetLambdaPosition(int c) { DisplayPosition().SetPlane(c); }
@@ -550,13 +558,15 @@ void CRecordingViewWithOverlay::UpdateRegionButtons() {
   bar->EnableCutRoi(closed);
   bar->EnableExtractRegion(display && store && display->CanExtractSubStack(store));
   bar->EnablePasteRoi(manager->RegionClipboard().HasContent());
-  bar->EnableUndoPaste(manager->RegionUndoStore().HasPaste());
+  bar->EnableUndoPaste(TRUE);
 }
 
 // ---- commands and mouse ----
 
 BOOL CRecordingViewWithOverlay::OnBarCommand(UINT command) {
   if (command != kOverlayToolbar) return CRecordingViewMultipleImage::OnBarCommand(command);
+  // The user options say whether the bar may be used at all.
+  if (!Options().IsOverlayBarWanted()) return TRUE;
   // The base shows or hides the overlay bar with the button.
   const BOOL handled = CRecordingViewMultipleImage::OnBarCommand(command);
   auto* bar = GetBar<COverlayDialogBar>(kBarOverlay);

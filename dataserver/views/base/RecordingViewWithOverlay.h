@@ -89,14 +89,16 @@ class CRecordingViewWithOverlay : public CRecordingViewMultipleImage {
   BOOL ReapplyPaste();
   // A new recording of the region over every plane, time point and channel.
   BOOL ExtractRegionSubStack();
-  // The display's positions; a floating paste follows them.
+  // The display's positions; a floating paste taken at another value of
+  // the position follows.
   void SetSamplePosition(int x);
   void SetLinePosition(int y);
   void SetPlanePosition(int z);
   void SetTimePosition(int t);
   void SetLambdaPosition(int c);
   // Copy and cut with closed elements, extraction when allowed, paste with
-  // a clipboard, undo with a paste.
+  // a clipboard; undo whenever the window has its undo store (an empty one
+  // undoes nothing).
   void UpdateRegionButtons();
   // Entering a display (the grid views' reset): drawing ends, the overlay
   // bar shows the editor's colour, line width, measure state and font, and
@@ -112,7 +114,9 @@ class CRecordingViewWithOverlay : public CRecordingViewMultipleImage {
     return TRUE;
   }
   BOOL OnToolBRepaint() override;
-  BOOL OnToolBSelectElement(int index);
+  // Mode sink B's marker selection: the element is selected (in tool B's
+  // overlay in mouse mode 7) and the marks drawn anew.
+  BOOL OnToolBSelectElement(int index) override;
   // The recording's overlay becomes a copy of the given one.
   BOOL OnToolBLoadOverlay(IDisplayOverlay* overlay) override;
   // Tool A's region overlay takes editing over in mouse mode 6 (null: none).
@@ -130,14 +134,11 @@ class CRecordingViewWithOverlay : public CRecordingViewMultipleImage {
 
   BOOL OnBarCommand(UINT command) override;
   void OnInitialUpdate() override;
-  // The base's reset; the region tools' display flags follow the mouse mode again.
+  // The base's reset; the region tools' display flags follow the mouse mode
+  // again, and the palette element learns the tables again.
   void ResetDisplay() override {
     CRecordingViewMultipleImage::ResetDisplay();
     RouteToolEditing();
-  }
-  // Entering the mode: the palette element learns the tables again.
-  void ResetModeAndDisplay() override {
-    CRecordingViewMultipleImage::ResetModeAndDisplay();
     OnRefreshOverlay();
   }
 
@@ -165,6 +166,8 @@ class CRecordingViewWithOverlay : public CRecordingViewMultipleImage {
   void OnOverlayCommand(UINT command);
   double PasteAspect() const;
   BOOL IsOverlayButtonDown() const;
+  // A paste held whose position `which` (CRegionUndoStore) is not value.
+  BOOL PasteTakenElsewhere(int which, int value);
 
   int m_drawingKind = 0;
   int m_overlayCell = 0;

@@ -38,7 +38,19 @@ BOOL CRegionPaste::Copy(RegionMask mask, BOOL cut) {
     if (cut) m_engine.Insert(before, mask.bits, mask.rect, m_parameters, m_store);
     return Failed();
   }
-  m_undo.Clear();
+  if (cut) {
+    // The cut can be undone: what it cleared stays with its mask.
+    int positions[CRegionUndoStore::kPositionCount];
+    CurrentPositions(positions);
+    RegionMask own = mask.Duplicate();
+    if (own.Empty()) {
+      m_engine.Insert(before, mask.bits, mask.rect, m_parameters, m_store);
+      return Failed();
+    }
+    m_undo.Hold(mask.rect, std::move(before), positions, std::move(own));
+  } else {
+    m_undo.Clear();
+  }
   m_clipboard.Put(std::move(mask), std::move(pixels));
   return TRUE;
 }
@@ -60,15 +72,16 @@ BOOL CRegionPaste::Paste(LONG left, LONG top) {
 }
 
 BOOL CRegionPaste::Undo() {
-  if (!m_undo.HasPaste() || !m_clipboard.HasContent()) return FALSE;
-  const RegionMask& mask = m_clipboard.GetMask();
+  const bool cut = !m_undo.GetMask().Empty();
+  if (!m_undo.HasPaste() || (!cut && !m_clipboard.HasContent())) return FALSE;
+  const RegionMask& mask = cut ? m_undo.GetMask() : m_clipboard.GetMask();
   int current[CRegionUndoStore::kPositionCount], pasted[CRegionUndoStore::kPositionCount];
   CurrentPositions(current);
   for (int i = 0; i < CRegionUndoStore::kPositionCount; ++i) pasted[i] = m_undo.GetPosition(i);
   SetPositions(pasted);
   const RECT rect = m_undo.GetRect();
   const BOOL restored = m_engine.Insert(m_undo.GetSaved(), mask.bits, rect, m_parameters, m_store);
-  if (!restored) m_engine.Insert(m_clipboard.GetPixels(), mask.bits, rect, m_parameters, m_store);
+  if (!restored && !cut) m_engine.Insert(m_clipboard.GetPixels(), mask.bits, rect, m_parameters, m_store);
   SetPositions(current);
   if (!restored) return Failed();
   m_undo.Clear();
@@ -76,7 +89,8 @@ BOOL CRegionPaste::Undo() {
 }
 
 BOOL CRegionPaste::Follow(LONG left, LONG top) {
-  if (!m_undo.HasPaste() || !m_clipboard.HasContent()) return FALSE;
+  // A cut's pixels do not float.
+  if (!m_undo.HasPaste() || !m_undo.GetMask().Empty() || !m_clipboard.HasContent()) return FALSE;
   const RegionMask& mask = m_clipboard.GetMask();
   const RegionPixelBlock& pasted = m_clipboard.GetPixels();
   int now[CRegionUndoStore::kPositionCount], then[CRegionUndoStore::kPositionCount];

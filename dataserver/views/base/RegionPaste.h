@@ -7,8 +7,9 @@
 // returned. TRUE from an operation that changed pixels (cut, paste, undo, a
 // moved floating paste) means the document is modified.
 //
-// A copy or cut commits a floating paste (the undo store is cleared), so
-// while a paste floats the clipboard still holds what was pasted.
+// A copy or cut commits a floating paste: a copy clears the undo store, a
+// cut leaves there what it cleared (so that the undo puts it back). While a
+// paste floats the clipboard still holds what was pasted.
 //
 // Ownership: a short-lived helper over the view manager's clipboard and
 // undo store, the shared display's parameters and the recording's store.
@@ -33,8 +34,8 @@ class CRegionPaste {
   // The clipboard's region is written with its top-left corner at (left,
   // top); what lay there is kept for undo.
   BOOL Paste(LONG left, LONG top);
-  // The last paste is taken back at the positions it was made at; FALSE
-  // (nothing done) without one.
+  // The last paste (or cut) is taken back at the positions it was made at;
+  // FALSE (nothing done) without one.
   BOOL Undo();
   // The floating paste moves to (left, top) at the current positions: what
   // lay under it goes back, and it is pasted again there. FALSE without a

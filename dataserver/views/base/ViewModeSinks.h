@@ -35,6 +35,7 @@ struct CViewFcsMarkerSink final : IFcsPositionLink {
                           LinkWord yLow, LinkWord yHigh, LinkWord zLow, LinkWord zHigh, LinkWord crosshair) override;
   LinkResult ImageToStage(LinkWord x, LinkWord y, LinkWord z, LinkWord crosshair) override;
   LinkResult BurnMarkers(LinkWord overlay) override;
+  LinkResult SelectMarker(LinkWord index) override;
   CRecordingView& m_view;
 };
 

@@ -39,7 +39,8 @@ struct IFcsPositionLink : TLinkPart<IFcsPositionLink, LinkRoute::kLinkB> {
                       (swap, invertX, invertY))
   // Up: the view shown in the image window changed.
   YREL_LINK_OPERATION(MarkerViewChanged, GetSecondaryDelegate, (), ())
-  YREL_LINK_OPERATION(Op15, GetPrimaryDelegate, (), ())
+  // Down: (index) the marker element of that index is selected in the view.
+  YREL_LINK_OPERATION(SelectMarker, GetPrimaryDelegate, (LinkWord index), (index))
   // Down: the marks (a CVectorOverlay*) become part of the image's own overlay.
   YREL_LINK_OPERATION(BurnMarkers, GetPrimaryDelegate, (LinkWord overlay), (overlay))
   YREL_LINK_OPERATION(Op17, GetSecondaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3), (a1, a2, a3))

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/RecordingViewOptions.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/tests/RecordingTreeBuilder.h"
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/OverlayDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/tests/ImageWindowViewTest.h"
 #include "platform/win/VirtualKeys.h"
@@ -50,7 +53,9 @@ class OverlayEditingViewTest : public ImageWindowViewTest {
   // The stored sample, as the store keeps it (no contrast).
   static int Raw(CImageDataStore* store, int plane, int y, int x) {
     std::vector<WORD> line(static_cast<size_t>(store->GetGeometry().m_nSamples));
-    store->ReadLine(0, 0, plane, y, static_cast<int>(line.size()), kImageType16Bit, line.data());
+    const int type = store->GetGeometry().GetChannelDataType(0);
+    store->ReadLine(0, 0, plane, y, static_cast<int>(line.size()), type == kImageType12Bit ? type : kImageType16Bit,
+                    line.data());
     return line[static_cast<size_t>(x)];
   }
   int Sample(int plane, int y, int x) { return Raw(store_, plane, y, x); }
@@ -337,7 +342,8 @@ TEST_F(OverlayEditingViewTest, ToolBLoadsACopyOfItsOverlayAndSelectsItsElements)
   ASSERT_EQ(RecordingOverlay()->GetElementCount(), 2);
   regions->RemoveAllElements();
   EXPECT_EQ(RecordingOverlay()->GetElementCount(), 2) << "a copy, not the tool's overlay";
-  ASSERT_TRUE(view_->OnToolBSelectElement(1));
+  // The markers' selection comes down the document's marker link.
+  EXPECT_EQ(document_.m_xFcsPositionLink.SelectMarker(1), 1);
   EXPECT_EQ(RecordingOverlay()->GetSelectedElement(), 1);
 }
 
@@ -418,4 +424,111 @@ TEST_F(OverlayEditingViewTest, ARegionSubStackAsksForTheClosedElementsMask) {
   const int cx = (rect.right - rect.left) / 2, cy = (rect.bottom - rect.top) / 2;
   EXPECT_TRUE(asked.Inside(cx, cy)) << "the centre lies inside the ellipse";
   EXPECT_FALSE(asked.Inside(0, 0)) << "the corner lies outside the ellipse";
+}
+
+// The overlay button shows the bar only when the user options want the bar.
+TEST_F(OverlayEditingViewTest, TheOverlayButtonShowsTheBarOnlyWhenTheUserWantsIt) {
+  Open(1, 20, 24);
+  CRecordingViewOptions options;
+  document_.ViewManager().SetViewOptions(&options);
+  view_->ShowBar(kBarSelect, TRUE);
+  auto* select = view_->GetBar<CDialogBarSelectDialogBar>(kBarSelect);
+  ASSERT_NE(select, nullptr);
+  CImageWindowBars* bars = document_.ViewManager().GetWindowPart()->GetBars();
+  const struct {
+    BOOL wanted;
+    bool shown;
+  } cases[] = {{FALSE, false}, {TRUE, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wanted);
+    view_->ShowBar(kBarOverlay, FALSE);
+    ASSERT_FALSE(bars->IsBarShown(kBarOverlay));
+    options.m_overlayBar = c.wanted;
+    ASSERT_TRUE(select->SetOverlayDown(TRUE));
+    Command(CRecordingViewWithOverlay::kOverlayToolbar);
+    EXPECT_EQ(bars->IsBarShown(kBarOverlay) != FALSE, c.shown);
+  }
+  document_.ViewManager().SetViewOptions(nullptr);
+}
+
+// Every display reset hands the palette elements the recording's tables
+// again, and the undo of a paste is offered whenever the window has its
+// undo store, which undoes nothing while it is empty.
+TEST_F(OverlayEditingViewTest, AResetHandsThePaletteTheTablesAndUndoIsAlwaysOffered) {
+  store_ = Fill(document_, 3, 1, 1, 20, 24, kImageType8Bit);
+  view_ = OpenXY();
+  ASSERT_NE(view_, nullptr);
+  display_ = document_.ViewManager().GetImageDisplay();
+  view_->ShowBar(kBarOverlay, TRUE);
+  bar_ = view_->GetBar<COverlayDialogBar>(kBarOverlay);
+  ASSERT_NE(bar_, nullptr);
+  CChannelLookupTables* tables = nullptr;
+  ASSERT_TRUE(store_->GetLookupTables(&tables) && tables);
+  BYTE inverted[256];
+  for (int v = 0; v < 256; ++v) inverted[v] = static_cast<BYTE>(255 - v);
+  ASSERT_TRUE(tables->SetCurveFromTable8(1, inverted));
+  tables->DropUse();
+  view_->ResetDisplay();
+  const BYTE* palette = RecordingOverlay()->GetPaletteTables();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette[0], 0) << "red: channel 0's table";
+  EXPECT_EQ(palette[256 + 0], 255) << "green: channel 1's inverted table";
+  EXPECT_EQ(palette[256 + 255], 0);
+
+  EXPECT_FALSE(document_.ViewManager().RegionUndoStore().HasPaste());
+  EXPECT_TRUE(bar_->m_regions.IsButtonEnabled(kCmdOverlayUndoPaste));
+  const int before = Raw(store_, 0, 3, 3);
+  Command(CRecordingViewWithOverlay::kUndoPaste);
+  EXPECT_EQ(Raw(store_, 0, 3, 3), before);
+  EXPECT_FALSE(document_.IsModified());
+}
+
+// A cut leaves what it cleared in the undo store: undoing the paste puts
+// the region's pixels back where they were.
+TEST_F(OverlayEditingViewTest, TheUndoOfACutPutsTheRegionsPixelsBack) {
+  Open(1, 20, 24, kImageType12Bit);
+  const DisplayOverlayPoint box[2] = {{12, 10}, {18, 16}};
+  ASSERT_GE(display_->AddElement(store_, kOverlayRectangle, box, 2), 0);
+  const int inside = Sample(0, 13, 15), outside = Sample(0, 2, 2);
+  ASSERT_NE(inside, 0);
+  Command(CRecordingViewWithOverlay::kCutRegion);
+  ASSERT_EQ(Sample(0, 13, 15), 0) << "cut";
+  const CRegionUndoStore& undo = document_.ViewManager().RegionUndoStore();
+  ASSERT_TRUE(undo.HasPaste());
+  EXPECT_EQ(undo.GetRect().left, document_.ViewManager().RegionClipboard().GetMask().rect.left);
+  Command(CRecordingViewWithOverlay::kUndoPaste);
+  EXPECT_EQ(Sample(0, 13, 15), inside);
+  EXPECT_EQ(Sample(0, 2, 2), outside);
+  EXPECT_FALSE(undo.HasPaste());
+  // A copy commits: nothing is left to undo.
+  Command(CRecordingViewWithOverlay::kCutRegion);
+  Command(CRecordingViewWithOverlay::kCopyRegion);
+  EXPECT_FALSE(undo.HasPaste());
+}
+
+// A floating paste follows a position setter whenever it was taken at
+// another value of that position, even when the display had been moved
+// there already.
+TEST_F(OverlayEditingViewTest, APasteTakenAtAnotherPlaneFollowsThePlaneSetter) {
+  Open(2, 20, 24, kImageType12Bit);
+  const DisplayOverlayPoint box[2] = {{12, 10}, {18, 16}};
+  ASSERT_GE(display_->AddElement(store_, kOverlayRectangle, box, 2), 0);
+  view_->ShowBar(kBarSelect, TRUE);
+  auto* select = view_->GetBar<CDialogBarSelectDialogBar>(kBarSelect);
+  ASSERT_NE(select, nullptr);
+  ASSERT_TRUE(select->SetOverlayDown(TRUE));
+  display_->Parameters().SetSectionZ(0);
+  Command(CRecordingViewWithOverlay::kCopyRegion);
+  const RECT region = document_.ViewManager().RegionClipboard().GetMask().rect;
+  const int copied = Sample(0, region.top + 2, region.left + 2);
+  const int plane0 = Sample(0, 2, 2), plane1 = Sample(1, 2, 2);
+  ASSERT_NE(plane0, plane1);
+  Command(CRecordingViewWithOverlay::kPasteRegion);
+  ASSERT_EQ(Sample(0, 2, 2), copied);
+  ASSERT_EQ(document_.ViewManager().RegionUndoStore().GetPosition(CRegionUndoStore::kPlane), 0);
+  display_->Parameters().SetSectionZ(1);  // moved without the setter
+  view_->SetPlanePosition(1);
+  EXPECT_EQ(Sample(0, 2, 2), plane0) << "the old plane has its pixels back";
+  EXPECT_EQ(Sample(1, 2, 2), copied) << "pasted again on the new plane";
+  EXPECT_EQ(document_.ViewManager().RegionUndoStore().GetPosition(CRegionUndoStore::kPlane), 1);
 }
