@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/dao/Catalog.h"
+#include "platform/dao/DaoEngine.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/DaoQueryDef.h"
 #include "platform/dao/QueryStore.h"
@@ -43,7 +44,9 @@ CDaoDatabase::Collections& CDaoDatabase::CurrentCollections() {
 }
 
 CDaoDatabase::CDaoDatabase(CDaoWorkspace* workspace)
-    : m_pWorkspace(workspace ? workspace : CDaoWorkspace::Default()) {}
+    : m_pWorkspace(workspace ? workspace : CDaoWorkspace::Default()) {
+  AfxDaoInit();
+}
 
 CDaoDatabase::~CDaoDatabase() {
   try {

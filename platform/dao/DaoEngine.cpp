@@ -3,7 +3,15 @@
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoWorkspace.h"
 
-void AfxDaoInit() {}
+std::atomic<AfxDaoTermFunction>& AfxDaoTermHook() {
+  static std::atomic<AfxDaoTermFunction> hook{nullptr};
+  return hook;
+}
+
+void AfxDaoInit() {
+  std::atomic<AfxDaoTermFunction>& hook = AfxDaoTermHook();
+  if (!hook.load(std::memory_order_relaxed)) hook.store(AfxDaoTerm);
+}
 
 void AfxDaoTerm() {
   try {

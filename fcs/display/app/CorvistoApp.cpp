@@ -9,6 +9,7 @@
 #include "fcs/display/app/FcsAppMessageBox.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
 #include "platform/afx/DocTemplate.h"
+#include "platform/dao/DaoEngine.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/afx/Document.h"
 #include "platform/afx/OleControlSite.h"
@@ -82,6 +83,9 @@ BOOL CCorvistoApp::InitInstance() {
 }
 
 int CCorvistoApp::ExitInstance() {
+  // The engine ends before the library goes: what the main thread's
+  // transactions left open is rolled back.
+  if (AfxDaoTermFunction term = AfxDaoTermHook().exchange(nullptr)) term();
   TakeDown();
   return CDarvoApp::ExitInstance();
 }

@@ -25,6 +25,10 @@
 #include "platform/afx/AppSlot.h"
 #include "interfaces/fcsdisplay/IFcsDocument.h"
 #include "platform/afx/DocTemplate.h"
+#include "platform/dao/Dao.h"
+#include "platform/dao/DaoEngine.h"
+#include "platform/base/FileApi.h"
+#include "platform/win/Menus.h"
 
 namespace {
 
@@ -282,3 +286,50 @@ TEST_F(CorvistoAppTest, TheHiddenFrameFollowsTheHostWindowsEnabledState) {
 }
 
 }  // namespace
+
+namespace {
+
+long Rows(CDaoDatabase& database) {
+  CDaoRecordset rows(&database);
+  rows.Open(dbOpenSnapshot, "SELECT * FROM [Runs]");
+  long count = 0;
+  for (; !rows.IsEOF(); rows.MoveNext()) ++count;
+  return count;
+}
+
+}  // namespace
+
+// The library's end ends the database engine once: a transaction the main
+// thread left open is rolled back, and the engine's end is not kept.
+TEST_F(CorvistoAppTest, TheLibrarysEndEndsTheDatabaseEngineAndRollsBackWhatWasLeftOpen) {
+  const char path[] = "C:\\CorvistoEngineEnd.mdb";
+  DeleteFileA(path);
+  CDaoDatabase database;
+  database.Create(path);
+  database.Execute("CREATE TABLE [Runs] ([Number] LONG)");
+  database.Execute("INSERT INTO [Runs] VALUES (1)");
+  EXPECT_EQ(AfxDaoTermHook().load(), &AfxDaoTerm);
+  database.m_pWorkspace->BeginTrans();
+  database.Execute("INSERT INTO [Runs] VALUES (2)");
+  database.Execute("INSERT INTO [Runs] VALUES (3)");
+  EXPECT_EQ(Rows(database), 3);
+
+  corvisto->ExitInstance();
+  EXPECT_EQ(Rows(database), 1);
+  EXPECT_EQ(AfxDaoTermHook().load(), nullptr);
+  database.Close();
+}
+
+// The hidden frame carries its resource's menu: "&Window" and "&Help".
+TEST_F(CorvistoAppTest, TheHiddenFrameHasTheWindowAndHelpMenu) {
+  HWND frame = corvisto->GetMainFrameObject()->GetSafeHwnd();
+  ASSERT_TRUE(IsWindow(frame));
+  HMENU menu = GetMenu(frame);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(GetMenuItemCount(menu), 2);
+  char text[64] = {};
+  GetMenuStringA(menu, 0, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&Window");
+  GetMenuStringA(menu, 1, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "&Help");
+}
