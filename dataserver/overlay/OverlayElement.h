@@ -229,8 +229,8 @@ class COverlayElement {
   bool LabelShown() const { return m_measureFlags != 0 || m_numberShown; }
   // The separator between the measurements of a label.
   BOOL AppendLabelSeparator();
-  // The label font: its name or "MS Sans Serif", its size or ten times the
-  // zoom, at least 1.
+  // The label font: its name or "MS Sans Serif", its size or 10 (the size
+  // of zoom 1), at least 1.
   int LabelFontSize(const CViewMapping* mapping) const;
   const char* LabelFontFace() const;
   // The extent (0, 0, width, height) of a single-line text in the named

@@ -19,12 +19,13 @@ void COverlayScaleBar::ChooseScaleBarLength(BOOL* vertical, double* length) cons
     up = true, target = dy;
   }
   double best = 0, error = DBL_MAX;
-  // Nine passes, g = 0.1 m down to 1 nm; the larger of two equally near wins.
-  for (int pass = 1; pass <= 9; ++pass) {
-    const double g = std::pow(10.0, -pass);
+  // Nine passes, g = 0.1 m down to 1 nm; the larger of two equally near
+  // wins. g is stepped by multiplying with 0.1, not taken as a power of ten:
+  // the lengths (5.000000000000002e-6 m for 5 µm) decide where a bar of
+  // small pixels snaps to, and so keep it on the same pixel.
+  for (double g = 0.1; g > 1e-9; g *= 0.1)
     for (double candidate : {5 * g, 2 * g, g})
       if (std::fabs(target - candidate) < error) error = std::fabs(target - candidate), best = candidate;
-  }
   const bool negative = up ? m_knots[1].y < m_knots[0].y : m_knots[1].x < m_knots[0].x;
   if (vertical) *vertical = up ? TRUE : FALSE;
   if (length) *length = negative ? -best : best;
@@ -69,7 +70,11 @@ void COverlayScaleBar::GetUpdateRect(RECT* rect, BOOL) { *rect = UnboundedRect()
 
 BOOL COverlayScaleBar::Draw(HDC hdc, const CViewMapping* mapping, BOOL selected) {
   const char* face = LabelFontFace();
-  const int size = LabelFontSize(mapping);
+  // The bar is drawn to the zoom and so is its text: an automatic size is
+  // ten times the zoom (a measurement label keeps the size of zoom 1).
+  int size = m_labelFontSize;
+  if (size == 0 && mapping) size = static_cast<int>(10 * mapping->GetZoom());
+  if (size < 1) size = 1;
   BOOL vertical;
   double length;
   ChooseScaleBarLength(&vertical, &length);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/overlay/tests/OverlayTestSupport.h"
 
 namespace {
@@ -221,6 +222,44 @@ TEST(OverlayDrawing, ATextScalesWithTheZoomAndKnowsItsImageRectangle) {
     EXPECT_EQ(o->GetSelectedElement(), 0) << z;
   }
   EXPECT_NEAR(heights[1], 2 * heights[0], 3) << "twice the height at zoom 2";
+}
+
+// The scale bar's text is drawn at ten times the zoom when no label size is
+// set: its pixels are those of the text in that size, centred 10 pixels
+// below the bar.
+TEST(OverlayDrawing, TheScaleBarTextGrowsWithTheZoom) {
+  for (int z : {1, 3}) {
+    SCOPED_TRACE(z);
+    Overlay o;
+    o->SetColor(kRed, FALSE);
+    o->SetPixelSize(1e-6, 1e-6);
+    ASSERT_TRUE(o->SetViewMapping(RECT{0, 0, 400, 400}, RECT{0, 0, 400, 400}, z, z));
+    // 45 µm snaps to 50 µm: the bar runs from (10, 10) to (60, 10).
+    const OverlayPoint knots[] = {{10, 10}, {55, 10}};
+    ASSERT_TRUE(o->AddElement(kOverlayScaleBar, 2, knots));
+    Canvas canvas(400, 400);
+    ASSERT_TRUE(o->Draw(canvas.dc()));
+    std::set<std::pair<LONG, LONG>> text;
+    for (const POINT& p : canvas.Pixels(kRed))
+      if (p.y >= 10 * z + 10) text.insert({p.x, p.y});
+
+    const int size = 10 * z;
+    Canvas expected(400, 400);
+    RECT extent{0, 0, 0, 0};
+    ASSERT_TRUE(DrawTextWithFontName(nullptr, expected.dc(), "50 \xC2\xB5m", &extent, "MS Sans Serif", size,
+                                     DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX, kRed, kNoColor, TRANSPARENT));
+    const LONG width = extent.right - extent.left, height = extent.bottom - extent.top;
+    RECT at;
+    at.left = static_cast<LONG>((10 * z + 60 * z - width) * 0.5);
+    at.top = 10 * z + 10;
+    at.right = at.left + width, at.bottom = at.top + height;
+    ASSERT_TRUE(DrawTextWithFontName(nullptr, expected.dc(), "50 \xC2\xB5m", &at, "MS Sans Serif", size,
+                                     DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER, kRed, kNoColor, TRANSPARENT));
+    std::set<std::pair<LONG, LONG>> truth;
+    for (const POINT& p : expected.Pixels(kRed)) truth.insert({p.x, p.y});
+    ASSERT_FALSE(truth.empty());
+    EXPECT_EQ(text, truth);
+  }
 }
 
 TEST(OverlayDrawing, LabelsShowAtTheirPositionInTheElementColour) {

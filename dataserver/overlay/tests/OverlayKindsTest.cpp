@@ -299,6 +299,27 @@ TEST_F(KindKnots, TheScaleBarSnapsToARoundLength) {
   ExpectPoint(Knot(*none, 1), 50, 0, "and keeps the point");
 }
 
+// With pixels of 10 nm and less the round lengths are those of stepping by
+// 0.1 (5 µm is 5.000000000000002e-6 m): a bar of 5 µm is 500 pixels of
+// 10 nm, not 499.
+TEST_F(KindKnots, TheScaleBarOfSmallPixelsSnapsToTheWholeRoundLength) {
+  struct Case {
+    double pixel;  // metres
+    double dragged;
+    double snapped;
+  } cases[] = {{1e-8, 480, 500}, {2e-8, 240, 250}, {1e-9, 2100, 2000}, {1e-9, 95, 100}, {2e-9, 26, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pixel * c.dragged);
+    Element e = Make(kOverlayScaleBar, {{0, 0}});
+    e->SetPixelSize(c.pixel, c.pixel);
+    const OverlayPoint second{c.dragged, 0};
+    ASSERT_TRUE(e->AddKnot(&second, nullptr));
+    ExpectPoint(Knot(*e, 1), c.snapped, 0, "snapped on adding");
+    ASSERT_TRUE(e->SetKnot(2, OverlayPoint{c.dragged, 1}));
+    ExpectPoint(Knot(*e, 1), c.snapped, 0, "snapped on dragging");
+  }
+}
+
 TEST_F(KindKnots, CrossHairsAreHitOnTheirSpotRingAndArms) {
   Element e = Make(kOverlayCrossHair, {{10, 10}, {10, 10}});
   e->SetSpotSize(4);
