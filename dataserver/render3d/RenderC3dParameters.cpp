@@ -14,9 +14,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-void Clamp(double& v, double low, double high) { v = std::clamp(v, low, high); }
-void Clamp(LONG& v, LONG low, LONG high) { v = std::clamp(v, low, high); }
-void ClampColor(COLORREF& c) { c = std::min<COLORREF>(c, 0xFFFFFF); }
 
 BOOL ExchangeDouble3(CParameterArchive& a, const char* name, double& v) { return ExchangeFiniteDouble(a, name, v, 3); }
 
@@ -220,47 +217,15 @@ BOOL CRenderC3dParameters::Exchange(CParameterArchive& a) {
   return TRUE;
 }
 
-void CRenderC3dParameters::ClampAll() {
-  RenderC3dGlobals& g = m_globals;
-  Clamp(g.lightAmbient, 0, 1);
-  Clamp(g.lightDirectional, 0, 1);
-  ClampColor(g.lightAmbientColor);
-  ClampColor(g.lightDiffuseColor);
-  ClampColor(g.backgroundColor);
-  Clamp(g.lightDistance, 0.1, 10);
-  Clamp(g.lightAzimut, 0, kPi / 2);
-  Clamp(g.lightElongation, -kPi, kPi);
-  Clamp(g.shadowLightAzimut, 0, kPi / 2);
-  Clamp(g.shadowLightElongation, -kPi, kPi);
-  Clamp(g.projectionAngle, 0, kPi / 2);
-  Clamp(g.brightness, 0.1, 10);
-  Clamp(g.backgroundDistance, 0.1, 10);
-  Clamp(g.roughness, 0, 1);
-  Clamp(g.useChannelColorsSingle, 0, 1);
-  Clamp(g.useChannelColorsMulti, 0, 1);
-  Clamp(g.drawCanvas, 0, 1);
-  for (auto& c : m_channels) {
-    Clamp(c.materialAmbient, 0, 1);
-    Clamp(c.materialSpecular, 0, 1);
-    Clamp(c.materialShininess, 0, 1);
-    ClampColor(c.materialAmbientColor);
-    ClampColor(c.materialSpecularColor);
-    ClampColor(c.materialDiffuseColor);
-    Clamp(c.transparencyAscent, 0, 1000);
-    Clamp(c.transparencyOffset, -1e20, 0);
-    Clamp(c.transparencyMaximum, 0, 1);
-    Clamp(c.threshold, 0, 1);
-  }
-}
-
 BOOL CRenderC3dParameters::Serialize(CParameterArchive& archive) {
   if (archive.IsWriting()) {
     Lock lock(m_lock);
     return Exchange(archive);
   }
+  // A file's values are taken as they stand, outside the dialog's ranges
+  // too (a roughness of 5 stays 5): the file is the model as it was made.
   CRenderC3dParameters scratch;
   if (!scratch.CopyFrom(*this) || !scratch.Exchange(archive)) return FALSE;
-  scratch.ClampAll();
   return CopyFrom(scratch);
 }
 

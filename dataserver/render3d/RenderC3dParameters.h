@@ -138,7 +138,6 @@ class CRenderC3dParameters {
   template <class V>
   BOOL SetField(LONG index, V RenderC3dChannel::*field, V value);
   BOOL Exchange(CParameterArchive& archive);
-  void ClampAll();
 
   mutable std::recursive_mutex m_lock;
   RenderC3dGlobals m_globals;

@@ -191,7 +191,7 @@ TEST_F(RenderPropertyFile, ABadFileFailsWithItsMessageAndChangesNothing) {
   }
 }
 
-TEST_F(RenderPropertyFile, ValuesOutsideTheirRangesAreClampedOnReading) {
+TEST_F(RenderPropertyFile, ValuesOutsideTheirRangesAreReadAsTheyStand) {
   std::string text = Replace(kDefaultTwoChannels, "Roughness = 0.500", "Roughness = 5.000");
   text = Replace(text, "LigthDistance = 1.000", "LigthDistance = 0.001");
   text = Replace(text, "BackgroundColor = 16777215", "BackgroundColor = 4294967295");
@@ -203,13 +203,20 @@ TEST_F(RenderPropertyFile, ValuesOutsideTheirRangesAreClampedOnReading) {
   CRenderC3dParameters set;
   ASSERT_TRUE(set.LoadFromFile(ProgramPath("range.rnd").c_str(), FALSE));
   const RenderC3dGlobals g = set.GetGlobals();
-  EXPECT_DOUBLE_EQ(g.roughness, 1.0);
-  EXPECT_DOUBLE_EQ(g.lightDistance, 0.1);
-  EXPECT_EQ(g.backgroundColor, 0xFFFFFFu);
-  EXPECT_DOUBLE_EQ(g.lightElongation, std::numbers::pi);
-  EXPECT_EQ(set.GetUseChannelColors(), 1);
-  EXPECT_DOUBLE_EQ(set.GetChannel(0).transparencyOffset, 0.0);
-  EXPECT_DOUBLE_EQ(set.GetChannel(0).transparencyAscent, 0.0);
+  EXPECT_DOUBLE_EQ(g.roughness, 5.0);
+  EXPECT_DOUBLE_EQ(g.lightDistance, 0.001);
+  EXPECT_EQ(g.backgroundColor, 0xFFFFFFFFu);
+  EXPECT_DOUBLE_EQ(g.lightElongation, 9.0);
+  EXPECT_EQ(set.GetUseChannelColors(), 7);
+  EXPECT_DOUBLE_EQ(set.GetChannel(0).transparencyOffset, 3.0);
+  EXPECT_DOUBLE_EQ(set.GetChannel(0).transparencyAscent, -2.0);
+  EXPECT_DOUBLE_EQ(set.GetChannel(1).transparencyOffset, -0.25) << "the other channel as written";
+  // Written again, the values come out as they were read.
+  ASSERT_TRUE(set.SaveToFile(ProgramPath("again.rnd").c_str(), FALSE));
+  const std::string again = Bytes("again.rnd");
+  EXPECT_NE(again.find("\tRoughness = 5.000\r\n"), std::string::npos);
+  EXPECT_NE(again.find("\tBackgroundColor = 4294967295\r\n"), std::string::npos);
+  EXPECT_NE(again.find("\tTransparencyAscent = -2.000\r\n"), std::string::npos);
 }
 
 TEST_F(RenderPropertyFile, NamesKeepLineBreaksAndLoseOuterBlanks) {
