@@ -280,7 +280,7 @@ bool CLaserLines::TuneWavelength(long nm, long newNm) {
   const long index = IndexOfWavelength(nm);
   const bool result = channel->_TuneWavelength(int(newNm));
   if (result)
-    for (int t = 0; t < kTrackBlocks; ++t) SetEntryWavelength(t, int(index), newNm);
+    for (int t = 0; t < tracks_; ++t) SetEntryWavelength(t, int(index), newNm);
   return result;
 }
 

@@ -160,6 +160,29 @@ TEST_F(NoChannelLightTest, AnEmptyChannelCollectionStoresTheDriverDataOfNone) {
   EXPECT_NE(stored, 0);
 }
 
+// The 488 nm channel's RF line tunes: tuning moves the line in the tracks
+// the unit has (8), and the two blocks past them stay empty.
+class TunableLightTest : public LightBootTest {
+ protected:
+  void SetUp() override {
+    deferBoot_ = true;
+    LightBootTest::SetUp();
+    Execute("UPDATE [Available AOTF Lines] SET [Kind of Wavelength Change] = ? WHERE [Channel] = 2", {"tunable"});
+    Boot();
+  }
+};
+
+TEST_F(TunableLightTest, TuningMovesTheLineInEveryTrackOfTheUnitOnly) {
+  ASSERT_EQ(Lines().NumberOfTracks(), 8);
+  ASSERT_EQ(Lines().Block(0).entries[1].wavelength, 488);
+  EXPECT_TRUE(Call([&] { return Lines().TuneWavelength(488, 490); }));
+  for (int t = 0; t < 8; ++t) EXPECT_EQ(Lines().Block(t).entries[1].wavelength, 490) << "track " << t;
+  for (int t = 8; t < CLaserLines::kTrackBlocks; ++t)
+    EXPECT_EQ(Lines().Block(t).entries[1].wavelength, 0) << "block " << t;
+  EXPECT_EQ(Lines().Block(0).entries[0].wavelength, 405) << "the other lines stay";
+  EXPECT_FALSE(Call([&] { return Lines().TuneWavelength(633, 640); })) << "no channel carries 633 nm";
+}
+
 class KaltorLightTest : public LightBootTest {
  protected:
   void SetUp() override {
