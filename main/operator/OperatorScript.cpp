@@ -737,12 +737,15 @@ bool COperatorScript::Step() {
   if (verb == "waitdisabled") {
     const std::string caption = Argument(in);
     const std::string owner = Argument(in);
+    DWORD seconds = kLongestWaitMs / 1000;
+    in >> seconds;
     HWND scope = owner.empty() ? GetDesktopWindow() : FindVisibleWindow(owner);
     HWND button = scope ? FindVisible(scope, caption, true) : nullptr;
     if (!button || !IsWindowEnabled(button)) return true;
-    if (late) {
+    if (GetTickCount() - m_waitStart > seconds * 1000) {
       m_failed = true;
-      Log("operator failed: waitdisabled " + caption + (owner.empty() ? "" : " in " + owner));
+      Log("operator failed: waitdisabled " + caption + (owner.empty() ? "" : " in " + owner) + " (still there after " +
+          std::to_string(seconds) + " s)");
     }
     return false;
   }

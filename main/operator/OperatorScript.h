@@ -31,9 +31,10 @@
 //                            edit field of the visible window of that caption
 //   waitdrawn "<caption>" [n] waits until that window shows a picture of
 //                            n grey levels or more (16 when not given)
-//   waitdisabled "<caption>" ["<window>"] waits until the visible button of
-//                            that caption (of that window when named) is
-//                            disabled or gone: a scan's "Stop" once it ended
+//   waitdisabled "<caption>" ["<window>"] [s] waits until the visible button
+//                            of that caption (of that window when named) is
+//                            disabled or gone, for s seconds at most (20
+//                            when not given): a scan's "Stop" once it ended
 //   waitfocus "<caption>" ["<window>"] [s] waits until the keyboard focus is
 //                            on the visible button of that caption (of that
 //                            window when named), for s seconds at most (20

@@ -23,7 +23,8 @@
 # on the screen, opens both files at once (their names typed in quotes) in
 # two windows; then the first file with the raw file: the raw data options
 # come up in front of the document windows, and their OK opens the raw
-# file's window with the run's count rate. Every box and dialog is worked
+# file's window, which shows the run's count rate once its job has
+# correlated the file (its "Stop" gone). Every box and dialog is worked
 # on the screen. With a third argument the screenshots are kept there.
 set -uo pipefail
 source "$(dirname "$0")/ProgramFolder.sh"
@@ -188,6 +189,7 @@ click "OK" "$raw"
 waitclosed "$raw" top
 waitopen "Raw Data File $raw"
 waitdrawn "Raw Data File $raw" 8
+waitdisabled "Stop" "Raw Data File $raw" 120
 log raw opened
 windows
 $(table raw "Raw Data File $raw")
