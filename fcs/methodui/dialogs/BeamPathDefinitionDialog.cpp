@@ -66,7 +66,7 @@ void CBeamPathDefinitionDlg::ShowControl(int id, BOOL show) {
 BOOL CBeamPathDefinitionDlg::OnInitDialog() {
   CHostedDialog::OnInitDialog();
   CFcsServerLink* link = GetLink();
-  m_channels = FcsCallOr([&] { return link->device.driver.GetNumberChannels(); }, LONG{1});
+  m_channels = FcsCall([&] { return link->device.driver.GetNumberChannels(); });
   if (m_channels <= 1)
     for (int id : {1031, 1034, 1083, 1102, 1087, 1021, 1220}) ShowControl(id, FALSE);
   auto clientRect = [&](int id) {
@@ -93,18 +93,18 @@ BOOL CBeamPathDefinitionDlg::OnInitDialog() {
 void CBeamPathDefinitionDlg::ReadLaserLines() {
   CFcsServerLink* link = GetLink();
   CKqvProxy<IFcsDevice>& device = link->device.driver;
-  m_lineCount = FcsCallOr([&] { return device.GetNumberAttenuators(); }, LONG{0});
+  m_lineCount = FcsCall([&] { return device.GetNumberAttenuators(); });
   m_wavelengths.clear();
   for (int i = 0; i < kLineSlots; ++i) {
     bool shown = i < m_lineCount;
     if (shown) {
       CString laser;
       double wavelength = 0;
-      shown = FcsCallOr([&] {
+      shown = FcsCall([&] {
         laser = device.GetLaserNameForAttenuator(static_cast<LONG>(i));
         wavelength = device.GetAttenuatorWavelength(static_cast<LONG>(i));
         return true;
-      }, false);
+      });
       if (shown) {
         m_wavelengths.push_back(wavelength);
         char text[32];
@@ -144,7 +144,7 @@ void CBeamPathDefinitionDlg::Load() {
   for (int& line : m_lines) line = 0;
   CFcsServerLink* link = GetLink();
   CKqvProxy<IFcsBeamPath>& path = link->methodDatabase.beamPath.driver;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     if (!link->methodDatabase.driver.BeamPathMoveSilent(m_name)) return;
     const DATE adjusted = path.get_PinholeAdjustment();
     if (adjusted != 0) m_adjustment = DateText(adjusted);
@@ -219,7 +219,7 @@ void CBeamPathDefinitionDlg::OpenElementMenu(int element, POINT screen) {
   HMENU popup = ::GetSubMenu(menu, 0);
   CKqvProxy<IFcsDevice>& device = GetLink()->device.driver;
   m_choices.clear();
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     const LONG count = element < 2 ? device.GetNumberBeamSplitters(element)
                                    : device.GetNumberEmissionFilters(element - 2);
     for (LONG i = 0; i < count && m_choices.size() < kChoices; ++i)
@@ -313,16 +313,16 @@ BOOL CBeamPathDefinitionDlg::Store() {
   CKqvProxy<IFcsBeamPath>& path = link->methodDatabase.beamPath.driver;
   CKqvProxy<IFcsDevice>& device = link->device.driver;
   LONG code = kOverwritten;
-  if (!FcsCallOr([&] { return database.BeamPathMoveSilent(name) != 0; }, false)) {
-    if (!FcsCallOr([&] { return database.BeamPathAdd() != 0; }, false)) return FALSE;
+  if (!FcsCall([&] { return database.BeamPathMoveSilent(name) != 0; })) {
+    if (!FcsCall([&] { return database.BeamPathAdd() != 0; })) return FALSE;
     ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
-    FcsCallQuietly([&] { path.put_Name(name); });
+    FcsCall([&] { path.put_Name(name); });
     code = kAdded;
   }
   const bool two = m_channels > 1;
   if (two && Is(m_secondarySplitter, "Mirror")) m_filter1.Empty(), m_channel1.Empty();
   if (two && (Is(m_secondarySplitter, "None") || Is(m_secondarySplitter, "Plate"))) m_filter2.Empty(), m_channel2.Empty();
-  const bool written = FcsCallOr([&] {
+  const bool written = FcsCall([&] {
     path.put_PinholeAdjustment(0.0);  // not adjusted
     // With no line chosen no attenuator is stored.
     std::vector<int> chosen;
@@ -366,7 +366,7 @@ BOOL CBeamPathDefinitionDlg::Store() {
       path.put_CollimatorPosition(1L, device.GetCollimatorDefaultPositionUv());
     }
     return true;
-  }, false);
+  });
   const LRESULT index = ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                        reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
   if (index != CB_ERR) ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
@@ -382,19 +382,19 @@ BOOL CBeamPathDefinitionDlg::Delete() {
   if (!GetComboText(kBeamPath, m_name)) return FALSE;
   CFcsServerLink* link = GetLink();
   CKqvProxy<IFcsMethodDatabase>& database = link->methodDatabase.driver;
-  if (!FcsCallOr([&] { return database.BeamPathMoveSilent(m_name) != 0; }, false)) {
+  if (!FcsCall([&] { return database.BeamPathMoveSilent(m_name) != 0; })) {
     ::MessageBoxA(m_hWnd, LoadMessage(IDS_FLUX_BEAM_PATH_NOT_FOUND), nullptr, MB_OK);
     return FALSE;
   }
-  if (FcsCallOr([&] { return database.IsBeamPathInUse() != 0; }, true)) return FALSE;  // the server has told
+  if (FcsCall([&] { return database.IsBeamPathInUse() != 0; })) return FALSE;  // the server has told
   if (::MessageBoxA(m_hWnd, LoadMessage(IDS_FLUX_DELETE_BEAM_PATH, m_name), nullptr, MB_YESNO) != IDYES)
     return FALSE;
-  if (!FcsCallOr([&] { return database.BeamPathDelete() != 0; }, false)) return FALSE;
+  if (!FcsCall([&] { return database.BeamPathDelete() != 0; })) return FALSE;
   const CString name = m_name;
   FillBeamPathCombo(TRUE, nullptr);
   Load();
-  if (name == FcsCallOr([&] { return link->parameters.beamPath.driver.get_Name(); }, CString()))
-    FcsCallQuietly([&] { link->parameters.driver.SetBeamPath(static_cast<IDispatch*>(nullptr)); });
+  if (name == FcsCall([&] { return link->parameters.beamPath.driver.get_Name(); }))
+    FcsCall([&] { link->parameters.driver.SetBeamPath(static_cast<IDispatch*>(nullptr)); });
   NotifyAll(kDeleted, name);
   return TRUE;
 }
@@ -428,12 +428,12 @@ void CSaveBeamPathDlg::OnOK() {
     return;
   }
   CKqvProxy<IFcsMethodDatabase>& database = GetLink()->methodDatabase.driver;
-  if (FcsCallOr([&] { return database.BeamPathMoveSilent(name) != 0; }, false)) {
-    if (FcsCallOr([&] { return database.IsBeamPathInUse() != 0; }, true)) {
+  if (FcsCall([&] { return database.BeamPathMoveSilent(name) != 0; })) {
+    if (FcsCall([&] { return database.IsBeamPathInUse() != 0; })) {
       ::SetFocus(edit);  // the server has told which methods use it
       return;
     }
-    name = FcsCallOr([&] { return database.BeamPathName(); }, name);
+    name = FcsCall([&] { return database.BeamPathName(); });
     if (::MessageBoxA(m_hWnd, LoadMessage(IDS_FLUX_OVERWRITE_BEAM_PATH, name), nullptr, MB_YESNO) != IDYES) {
       ::SetFocus(edit);
       return;

@@ -24,7 +24,7 @@ BOOL CCameraZoomDlg::OnInitDialog() {
   if (!view) return TRUE;
   m_view.Attach(view);
   LONG width = 0, height = 0;
-  FcsCallQuietly([&] { m_view.GetImageSize(width, height); });
+  FcsCall([&] { m_view.GetImageSize(width, height); });
   const int frame = GetSystemMetrics(SM_CYDLGFRAME);
   RECT window{};
   ::GetWindowRect(m_hWnd, &window);

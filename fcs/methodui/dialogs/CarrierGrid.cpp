@@ -60,7 +60,7 @@ void CCarrierGrid::Load(CFcsServerLink* link) {
     LONG rows = 0, columns = 0;
     double rowGap = 0, columnGap = 0, x = -1, y = -1;
   };
-  const Geometry g = FcsCallOr([&] {
+  const Geometry g = FcsCall([&] {
     Geometry read;
     read.rows = carrier.get_Rows();
     read.columns = carrier.get_Columns();
@@ -69,7 +69,7 @@ void CCarrierGrid::Load(CFcsServerLink* link) {
     read.x = carrier.get_ReferencePositionX();
     read.y = carrier.get_ReferencePositionY();
     return read;
-  }, Geometry{});
+  });
   Layout(g.rows, g.columns, g.rowGap, g.columnGap, g.x, g.y);
 }
 

@@ -74,6 +74,8 @@ void CCarrierPositionDlg::Report(UINT stringId) {
   ::MessageBoxA(m_hWnd, text, nullptr, MB_OK);
 }
 
+// Locking and unlocking run at the window's end too (Restore): a failing
+// call there must not stop the rest of the end.
 void CCarrierPositionDlg::LockDrives() {
   if (FcsCallOr([&] { return GetLink()->corvisto.UnlockStageDrives(FALSE) != 0; }, false)) m_drivesLocked = TRUE;
 }
@@ -87,8 +89,8 @@ void CCarrierPositionDlg::UnlockDrives() {
 BOOL CCarrierPositionDlg::OnInitDialog() {
   CHostedDialog::OnInitDialog();
   CFcsServerLink* link = GetLink();
-  m_savedStageKey = FcsCallOr([&] { return link->parameters.driver.GetCurrentStage(); }, CString());
-  FcsCallQuietly([&] { link->parameters.SetCurrentStage(kStage); });
+  m_savedStageKey = FcsCall([&] { return link->parameters.driver.GetCurrentStage(); });
+  FcsCall([&] { link->parameters.SetCurrentStage(kStage); });
   m_grid.Attach(m_hWnd, kGridArea, kGridFrame);
   m_carrierValid = FALSE;
   if (HWND step = ::GetDlgItem(m_hWnd, kStep)) m_step.Attach(step);
@@ -97,9 +99,9 @@ BOOL CCarrierPositionDlg::OnInitDialog() {
   for (const char* speed : {"1", "2", "3"})
     ::SendDlgItemMessageA(m_hWnd, kSpeed, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(speed));
   double x = 0, y = 0, z = 0;
-  if (FcsCallOr([&] { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; }, false))
+  if (FcsCall([&] { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; }))
     m_stageX = x * 1000, m_stageY = y * 1000;
-  if (FcsCallOr([&] { return link->corvisto.GetCurrentFocusPosition(&z) != 0; }, false)) {
+  if (FcsCall([&] { return link->corvisto.GetCurrentFocusPosition(&z) != 0; })) {
     m_focusZ = z * 1000;
     ShowFocus(m_focusZ);
   }
@@ -109,10 +111,10 @@ BOOL CCarrierPositionDlg::OnInitDialog() {
   RefreshFocusButtons();
   MarkCurrentChamber();
   NotifyAll(kCarrierPositionOpened, "");
-  FcsCallQuietly([&] { link->corvisto.UnlockStageDrives(FALSE); });
-  if (m_camera.m_hWnd) FcsCallQuietly([&] { m_camera.StartAcquisition(kContinuous); });
+  FcsCall([&] { link->corvisto.UnlockStageDrives(FALSE); });
+  if (m_camera.m_hWnd) FcsCall([&] { m_camera.StartAcquisition(kContinuous); });
   m_drivesLocked = TRUE;
-  FcsCallQuietly([&] { link->corvisto.SwitchCameraMirror(1); });
+  FcsCall([&] { link->corvisto.SwitchCameraMirror(1); });
   ShowStageSpeed(::GetDlgItem(m_hWnd, kSpeed), link);
   m_open = TRUE;
   return TRUE;
@@ -124,7 +126,7 @@ void CCarrierPositionDlg::LoadCarrier() {
   if (!GetComboText(kCarrier, m_carrierName)) return;
   CFcsServerLink* link = GetLink();
   m_carrierValid =
-      FcsCallOr([&] { return link->methodDatabase.driver.SampleCarrierMoveSilent(m_carrierName) != 0; }, false);
+      FcsCall([&] { return link->methodDatabase.driver.SampleCarrierMoveSilent(m_carrierName) != 0; });
   RefreshOrientationControls();
   for (int id : {kGridArea, kOrientation})
     if (HWND control = ::GetDlgItem(m_hWnd, id)) ::ShowWindow(control, m_carrierValid ? SW_SHOW : SW_HIDE);
@@ -136,7 +138,7 @@ void CCarrierPositionDlg::LoadCarrier() {
   } else {
     m_grid.Reset();
   }
-  FcsCallQuietly([&] { link->parameters.SetCurrentStage(kStage); });
+  FcsCall([&] { link->parameters.SetCurrentStage(kStage); });
   FillStageStepSlider(m_step, link);
   ShowStageSpeed(::GetDlgItem(m_hWnd, kSpeed), link);
   const RECT r = m_grid.DrawingRect();
@@ -154,7 +156,7 @@ void CCarrierPositionDlg::MarkCurrentChamber() {
   double x = 0, y = 0;
   int nearest = -1;
   double distance = 1000.0;
-  if (FcsCallOr([&] { return GetLink()->corvisto.GetCurrentStagePosition(&x, &y) != 0; }, false) &&
+  if (FcsCall([&] { return GetLink()->corvisto.GetCurrentStagePosition(&x, &y) != 0; }) &&
       m_grid.CellCount() > 0)
     nearest = m_grid.NearestPosition(x * 1000, y * 1000, &distance);
   if (nearest >= 0) m_grid.SetCurrent(nearest, distance < kFilledWithin);
@@ -181,7 +183,7 @@ void CCarrierPositionDlg::ChooseChamber(int x, int y) {
 BOOL CCarrierPositionDlg::MoveStage(double x, double y) {
   CFcsServerLink* link = GetLink();
   if (!m_drivesLocked) LockDrives();
-  if (FcsCallOr([&] { return link->corvisto.MoveStageToPosition(x / 1000, y / 1000) != 0; }, false)) return TRUE;
+  if (FcsCall([&] { return link->corvisto.MoveStageToPosition(x / 1000, y / 1000) != 0; })) return TRUE;
   Report(IDS_FLUX_STAGE_MOVE_FAILED);
   if (m_orientation) UnlockDrives();
   return FALSE;
@@ -189,8 +191,8 @@ BOOL CCarrierPositionDlg::MoveStage(double x, double y) {
 
 void CCarrierPositionDlg::StepStage(int dx, int dy) {
   double x = 0, y = 0;
-  if (!FcsCallOr([&] { return GetLink()->corvisto.GetCurrentStagePosition(&x, &y) != 0; }, false)) return;
-  const double step = m_step.m_hWnd ? FcsCallOr([&] { return m_step.GetValue(); }, 0.0) / 1000 : 0.0;
+  if (!FcsCall([&] { return GetLink()->corvisto.GetCurrentStagePosition(&x, &y) != 0; })) return;
+  const double step = m_step.m_hWnd ? FcsCall([&] { return m_step.GetValue(); }) / 1000 : 0.0;
   MoveStage(x * 1000 + dx * step, y * 1000 + dy * step);
 }
 
@@ -202,7 +204,7 @@ void CCarrierPositionDlg::ToggleOrientation() {
   } else {
     CFcsServerLink* link = GetLink();
     double x = 0, y = 0;
-    if (FcsCallOr([&] { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; }, false)) {
+    if (FcsCall([&] { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; })) {
       const int selected = m_grid.Current();
       if (selected < 0) {
         Report(IDS_FLUX_NO_CHAMBER_SELECTED);
@@ -212,7 +214,7 @@ void CCarrierPositionDlg::ToggleOrientation() {
         m_grid.StagePosition(selected, xs, ys);
         const double referenceX = x + (x0 - xs) / 1000, referenceY = y + (y0 - ys) / 1000;
         CKqvProxy<IFcsSampleCarrier>& carrier = link->methodDatabase.sampleCarrier.driver;
-        FcsCallQuietly([&] {
+        FcsCall([&] {
           carrier.put_ReferencePositionX(referenceX);
           carrier.put_ReferencePositionY(referenceY);
         });
@@ -235,7 +237,7 @@ void CCarrierPositionDlg::ShowFocus(double z) {
 
 void CCarrierPositionDlg::MoveFocus(double target) {
   if (target == m_focusZ) return;
-  if (FcsCallOr([&] { return GetLink()->corvisto.MoveFocusToPosition(target / 1000) != 0; }, false))
+  if (FcsCall([&] { return GetLink()->corvisto.MoveFocusToPosition(target / 1000) != 0; }))
     m_focusZ = target;
   else
     Report(IDS_FLUX_FOCUS_MOVE_FAILED);
@@ -275,7 +277,7 @@ void CCarrierPositionDlg::OnClickLaser() {
 
 void CCarrierPositionDlg::OnStepChanging() {
   CFcsServerLink* link = GetLink();
-  const CString key = FcsCallOr([&] { return link->parameters.driver.GetCurrentStage(); }, CString());
+  const CString key = FcsCall([&] { return link->parameters.driver.GetCurrentStage(); });
   if (key == m_savedStageKey) WriteStageStep(m_step, link);
 }
 
@@ -293,8 +295,8 @@ void CCarrierPositionDlg::OnThrowPropertyEvent(long, const char* objectName, lon
   CFcsServerLink* link = GetLink();
   if (EqualNoCase(objectName, "Focus")) {
     double z = 0;
-    if (propertyNumber == 1 && FcsCallOr([&] { return link->corvisto.IsFocusBusy() == 0; }, false) &&
-        FcsCallOr([&] { return link->corvisto.GetCurrentFocusPosition(&z) != 0; }, false)) {
+    if (propertyNumber == 1 && FcsCall([&] { return link->corvisto.IsFocusBusy() == 0; }) &&
+        FcsCall([&] { return link->corvisto.GetCurrentFocusPosition(&z) != 0; })) {
       m_focusZ = z * 1000;
       ShowFocus(m_focusZ);
     }
@@ -302,9 +304,9 @@ void CCarrierPositionDlg::OnThrowPropertyEvent(long, const char* objectName, lon
   }
   if (!EqualNoCase(objectName, kStage)) return;
   if (propertyNumber == 1 || propertyNumber == 2) {
-    if (m_drivesLocked && FcsCallOr([&] { return link->corvisto.IsStageBusy() == 0; }, false)) UnlockDrives();
+    if (m_drivesLocked && FcsCall([&] { return link->corvisto.IsStageBusy() == 0; })) UnlockDrives();
     double x = 0, y = 0;
-    if (FcsCallOr([&] { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; }, false)) {
+    if (FcsCall([&] { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; })) {
       m_stageX = x * 1000, m_stageY = y * 1000;
       if (!m_orientation) MarkCurrentChamber();
     }
@@ -334,8 +336,8 @@ BOOL CCarrierPositionDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kReuse: MoveFocus(g_storedFocus); return TRUE;
     case kFocusUp: MoveFocus(m_focusZ + kFocusStep); return TRUE;
     case kFocusDown: MoveFocus(m_focusZ - kFocusStep); return TRUE;
-    case kWork: FcsCallQuietly([&] { link->corvisto.FocusToWorkPosition(); }); return TRUE;
-    case kLoad: FcsCallQuietly([&] { link->corvisto.FocusToLoadPosition(); }); return TRUE;
+    case kWork: FcsCall([&] { link->corvisto.FocusToWorkPosition(); }); return TRUE;
+    case kLoad: FcsCall([&] { link->corvisto.FocusToLoadPosition(); }); return TRUE;
     case kZoom: ShowCameraZoom(); return TRUE;
     default: return CHostedDialog::OnCommand(wParam, lParam);
   }
@@ -349,11 +351,11 @@ void CCarrierPositionDlg::OnCameraFailure() {
 
 void CCarrierPositionDlg::ShowCameraZoom() {
   if (!m_camera.m_hWnd) return;
-  FcsCallQuietly([&] { m_camera.ReleaseCamera(); });
+  FcsCall([&] { m_camera.ReleaseCamera(); });
   CCameraZoomDlg zoom;
   zoom.DoModal();
-  FcsCallQuietly([&] { m_camera.TakeCamera(); });
-  FcsCallQuietly([&] { m_camera.StartAcquisition(kContinuous); });
+  FcsCall([&] { m_camera.TakeCamera(); });
+  FcsCall([&] { m_camera.StartAcquisition(kContinuous); });
 }
 
 void CCarrierPositionDlg::OnOK() {
@@ -361,6 +363,7 @@ void CCarrierPositionDlg::OnOK() {
   CHostedDialog::OnOK();
 }
 
+// At the window's end: every step runs, whatever an earlier one met.
 void CCarrierPositionDlg::Restore() {
   CFcsServerLink* link = GetLink();
   if (m_orientation) {

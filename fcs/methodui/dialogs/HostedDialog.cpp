@@ -244,13 +244,12 @@ void CHostedDialog::FillCombo(HWND in, int controlId, BOOL newEntry, LPCSTR name
   }
   if (m_link) {
     CKqvProxy<IFcsMethodDatabase>& database = m_link->methodDatabase.driver;
-    FcsCallOr([&] {
+    FcsCall([&] {
       for (LONG i = 0; carriers ? database.SampleCarrierMoveIndex(i) : database.BeamPathMoveIndex(i); ++i) {
         const CString item = carriers ? database.SampleCarrierName() : database.BeamPathName();
         ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(item)));
       }
-      return 0;
-    }, 0);
+    });
   }
   LRESULT index = CB_ERR;
   if (!selectNew && name) index = ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));

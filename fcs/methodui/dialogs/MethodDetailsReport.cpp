@@ -89,18 +89,18 @@ std::string Transmissions(CKqvProxy<IFcsMeasureParameters>& p, Power power) {
 
 BOOL CMethodDetailsReport::Compose(CFcsServerLink& link, const MethodListRow& row, CString& text, UINT& failure) {
   CKqvProxy<IFcsMethodDatabase>& database = link.methodDatabase.driver;
-  if (!FcsCallOr([&] { return database.MethodMoveSilent(row.name) != 0; }, false)) {
+  if (!FcsCall([&] { return database.MethodMoveSilent(row.name) != 0; })) {
     failure = IDS_FLUX_METHOD_NOT_FOUND;
     return FALSE;
   }
-  if (!FcsCallOr([&] { return database.BeamPathMoveSilent(row.beamPath) != 0; }, false)) {
+  if (!FcsCall([&] { return database.BeamPathMoveSilent(row.beamPath) != 0; })) {
     failure = IDS_FLUX_BEAM_PATH_NOT_FOUND;
     return FALSE;
   }
   CKqvProxy<IFcsMeasureParameters>& p = link.methodDatabase.methodParameters.driver;
   CKqvProxy<IFcsBeamPath>& b = link.methodDatabase.beamPath.driver;
   Lines lines;
-  const bool composed = FcsCallOr([&] {
+  const bool composed = FcsCall([&] {
     const std::string filter[2] = {TrimmedRight(b.get_DetectorFilterName(0L)), TrimmedRight(b.get_DetectorFilterName(1L))};
     const bool exists[2] = {!filter[0].empty(), !filter[1].empty()};
 
@@ -243,7 +243,7 @@ BOOL CMethodDetailsReport::Compose(CFcsServerLink& link, const MethodListRow& ro
     lines.Add("Fit Average Type",
               p.get_FitAverageType() ? "Average of correlation results" : "Average of fit results");
     return true;
-  }, false);
+  });
   if (!composed) {
     failure = IDS_FLUX_METHOD_NOT_FOUND;
     return FALSE;

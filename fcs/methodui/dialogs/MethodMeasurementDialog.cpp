@@ -116,14 +116,14 @@ BOOL CMethodMeasurementDlg::OnInitDialog() {
   m_restored = FALSE;
   CFcsServerLink* link = GetLink();
   m_imagePositionsAvailable = FcsCallOr([&] { return link->darvo.IsFcsKqv() != 0; }, false);
-  m_methodName = FcsCallOr([&] { return link->parameters.driver.get_MethodName(); }, CString());
+  m_methodName = FcsCall([&] { return link->parameters.driver.get_MethodName(); });
   SetTitleSuffix(m_methodName);
-  m_runningAtOpen = FcsCallOr([&] { return link->corvisto.IsMeasureRunning() != 0; }, false);
+  m_runningAtOpen = FcsCall([&] { return link->corvisto.IsMeasureRunning() != 0; });
   if (!m_runningAtOpen) link->LoadMethod(m_methodName);
   m_grid.Attach(m_hWnd, kGridFrame, kSample);
   if (HWND table = ::GetDlgItem(m_hWnd, kTable)) {
     m_table.Attach(table);
-    FcsCallQuietly([&] { m_table.SetupPositionTable(link); });
+    FcsCall([&] { m_table.SetupPositionTable(link); });
   }
   if (HWND select = ::GetDlgItem(m_hWnd, kSelect)) m_select.Attach(select);
   if (HWND step = ::GetDlgItem(m_hWnd, kStep)) m_step.Attach(step);
@@ -132,7 +132,7 @@ BOOL CMethodMeasurementDlg::OnInitDialog() {
     ::SendDlgItemMessageA(m_hWnd, kSpeed, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(speed));
   m_definePositionsText.LoadString(IDS_FLUX_DEFINE_POSITIONS);
   UpdateData(FALSE);
-  m_useImagePositions = FcsCallOr([&] { return link->parameters.sampleCarrier.driver.get_KqvPositions() != 0; }, false);
+  m_useImagePositions = FcsCall([&] { return link->parameters.sampleCarrier.driver.get_KqvPositions() != 0; });
   LayOut();
   m_autoSave.Start();
   m_autoSave.SetTaskName(m_task);
@@ -142,7 +142,7 @@ BOOL CMethodMeasurementDlg::OnInitDialog() {
   ChooseStageKey();
   FillStepSlider();
   FillSpeedCombo();
-  m_stageKey = FcsCallOr([&] { return link->parameters.driver.GetCurrentStage(); }, m_stageKey);
+  m_stageKey = FcsCall([&] { return link->parameters.driver.GetCurrentStage(); });
   return TRUE;
 }
 
@@ -153,7 +153,7 @@ void CMethodMeasurementDlg::LoadMethod() {
 
 void CMethodMeasurementDlg::ChooseStageKey() {
   CFcsServerLink* link = GetLink();
-  const BOOL piezo = FcsCallOr([&] { return link->parameters.driver.IsStage(kPiezoStage) != 0; }, false);
+  const BOOL piezo = FcsCall([&] { return link->parameters.driver.IsStage(kPiezoStage) != 0; });
   m_stageKey = piezo && m_useImagePositions ? kPiezoStage : kStage;
   link->parameters.SetCurrentStage(m_stageKey);
 }
@@ -162,11 +162,11 @@ void CMethodMeasurementDlg::ChooseStageKey() {
 
 void CMethodMeasurementDlg::LayOut() {
   CFcsServerLink* link = GetLink();
-  m_carrierName = FcsCallOr([&] { return link->parameters.sampleCarrier.driver.get_Name(); }, CString());
+  m_carrierName = FcsCall([&] { return link->parameters.sampleCarrier.driver.get_Name(); });
   m_carrierText = m_useImagePositions ? m_definePositionsText : m_carrierName;
   m_gridShown = !m_useImagePositions &&
-                FcsCallOr([&] { return link->methodDatabase.driver.SampleCarrierMoveSilent(m_carrierName) != 0; }, false);
-  const BOOL piezo = FcsCallOr([&] { return link->parameters.driver.IsStage(kPiezoStage) != 0; }, false);
+                FcsCall([&] { return link->methodDatabase.driver.SampleCarrierMoveSilent(m_carrierName) != 0; });
+  const BOOL piezo = FcsCall([&] { return link->parameters.driver.IsStage(kPiezoStage) != 0; });
   ShowControl(kImagePositions, m_imagePositionsAvailable);
   for (int id : {kGridFrame, kPositionName, kWorkDirectionFrame, kRow, kColumn, kMeander, kSelectAll, kClearAll})
     ShowControl(id, m_gridShown);
@@ -199,9 +199,9 @@ void CMethodMeasurementDlg::LayOut() {
   if (piezo && m_useImagePositions) {
     link->parameters.SetCurrentStage(kPiezoStage);
     const LONG positions =
-        FcsCallOr([&] { return link->parameters.sampleCarrier.driver.get_NumberSamplePositions(); }, 0L);
-    if (m_table.m_hWnd && FcsCallOr([&] { return m_table.RowCount(); }, 0L) != positions)
-      FcsCallQuietly([&] { m_table.ReadPositionsFromCarrier(); });
+        FcsCall([&] { return link->parameters.sampleCarrier.driver.get_NumberSamplePositions(); });
+    if (m_table.m_hWnd && FcsCall([&] { return m_table.RowCount(); }) != positions)
+      FcsCall([&] { m_table.ReadPositionsFromCarrier(); });
     RefreshImageSelection();
   } else {
     link->parameters.SetCurrentStage(kStage);
@@ -218,7 +218,7 @@ void CMethodMeasurementDlg::ShowStagePosition() {
   CString text;
   double x = 0, y = 0;
   if (m_useImagePositions &&
-      FcsCallOr([&] { return GetLink()->corvisto.GetCurrentStagePosition(&x, &y) != 0; }, false)) {
+      FcsCall([&] { return GetLink()->corvisto.GetCurrentStagePosition(&x, &y) != 0; })) {
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "x: %.3f y: %.3f", x * 1e6, y * 1e6);
     text = buffer;
@@ -234,7 +234,7 @@ void CMethodMeasurementDlg::FillSpeedCombo() {
   HWND combo = ::GetDlgItem(m_hWnd, kSpeed);
   if (!combo) return;
   ShowStageSpeed(combo, GetLink());
-  const BOOL piezo = FcsCallOr([&] { return GetLink()->parameters.driver.IsStage(kPiezoStage) != 0; }, false);
+  const BOOL piezo = FcsCall([&] { return GetLink()->parameters.driver.IsStage(kPiezoStage) != 0; });
   ::EnableWindow(combo, !(piezo && m_useImagePositions));
 }
 
@@ -255,13 +255,13 @@ void CMethodMeasurementDlg::SetImageSelection(BOOL on) {
 void CMethodMeasurementDlg::RefreshImageSelection() {
   CFcsServerLink* link = GetLink();
   m_imageSelection = FcsCallOr([&] { return link->darvo.get_FcsSelectKqvImagePositions(); }, static_cast<SHORT>(0));
-  if (m_select.m_hWnd) FcsCallQuietly([&] { m_select.SetState(m_imageSelection != 0); });
+  if (m_select.m_hWnd) FcsCall([&] { m_select.SetState(m_imageSelection != 0); });
   RefreshPositionButtons();
 }
 
 void CMethodMeasurementDlg::RefreshPositionButtons() {
   const BOOL on = m_imageSelection != 0;
-  const BOOL rows = m_table.m_hWnd && FcsCallOr([&] { return m_table.RowCount(); }, 0L) > 0;
+  const BOOL rows = m_table.m_hWnd && FcsCall([&] { return m_table.RowCount(); }) > 0;
   EnableControl(kAdd, on && FcsCallOr([&] { return GetLink()->darvo.FcsCanAddKqvPositions() != 0; }, false));
   EnableControl(kMark, rows && on);
   EnableControl(kDelete, rows);
@@ -278,7 +278,7 @@ void CMethodMeasurementDlg::AddImagePosition() {
   const double xm = x * 1e6, ym = y * 1e6, zm = z * 1e6;
   if (m_stageKey == kPiezoStage && (xm > 0 || xm < -80 || ym > 0 || ym < -80))
     ::MessageBoxA(m_hWnd, kPiezoRangeMessage, nullptr, MB_OK);
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     m_table.AddPosition(xm, ym, zm);
     m_table.WritePositionsToCarrier();
   });
@@ -288,15 +288,15 @@ void CMethodMeasurementDlg::AddImagePosition() {
 
 void CMethodMeasurementDlg::DeleteImagePosition() {
   if (!m_table.m_hWnd) return;
-  if (FcsCallOr([&] { return m_table.DeleteCurrentPosition(); }, FALSE))
-    FcsCallQuietly([&] { m_table.WritePositionsToCarrier(); });
+  if (FcsCall([&] { return m_table.DeleteCurrentPosition(); }))
+    FcsCall([&] { m_table.WritePositionsToCarrier(); });
   RefreshPositionButtons();
   FcsCallQuietly([&] { GetLink()->darvo.FcsUpdateKqvCoordinatesToOverlay(); });
 }
 
 void CMethodMeasurementDlg::DeleteImagePositionList() {
   if (!m_table.m_hWnd) return;
-  if (FcsCallOr([&] { return m_table.ClearPositions(); }, FALSE)) FcsCallQuietly([&] { m_table.WritePositionsToCarrier(); });
+  if (FcsCall([&] { return m_table.ClearPositions(); })) FcsCall([&] { m_table.WritePositionsToCarrier(); });
   RefreshPositionButtons();
   FcsCallQuietly([&] { GetLink()->darvo.FcsUpdateKqvCoordinatesToOverlay(); });
 }
@@ -307,13 +307,13 @@ void CMethodMeasurementDlg::ApplyImagePositions(BOOL toggle) {
   CFcsServerLink* link = GetLink();
   WriteStageStep();
   if (toggle) m_useImagePositions = !m_useImagePositions;
-  FcsCallQuietly([&] { link->parameters.sampleCarrier.driver.put_KqvPositions(FcsFlag(m_useImagePositions)); });
+  FcsCall([&] { link->parameters.sampleCarrier.driver.put_KqvPositions(FcsFlag(m_useImagePositions)); });
   ChooseStageKey();
   FillStepSlider();
   if (!m_useImagePositions) SetImageSelection(FALSE);
   LayOut();
   FillSpeedCombo();
-  m_stageKey = FcsCallOr([&] { return link->parameters.driver.GetCurrentStage(); }, m_stageKey);
+  m_stageKey = FcsCall([&] { return link->parameters.driver.GetCurrentStage(); });
 }
 
 void CMethodMeasurementDlg::ToggleImagePositions() { ApplyImagePositions(TRUE); }
@@ -372,17 +372,17 @@ void CMethodMeasurementDlg::ReleaseGridCursor() { ::ClipCursor(nullptr); }
 void CMethodMeasurementDlg::MoveStage(int dx, int dy) {
   CFcsServerLink* link = GetLink();
   double x = 0, y = 0;
-  if (!FcsCallOr([&] { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; }, false)) return;
-  const double step = (m_step.m_hWnd ? FcsCallOr([&] { return m_step.GetValue(); }, 0.0) : 0.0) * 1e-6;
-  FcsCallQuietly([&] { link->corvisto.MoveStageToPosition(x + dx * step, y + dy * step); });
+  if (!FcsCall([&] { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; })) return;
+  const double step = (m_step.m_hWnd ? FcsCall([&] { return m_step.GetValue(); }) : 0.0) * 1e-6;
+  FcsCall([&] { link->corvisto.MoveStageToPosition(x + dx * step, y + dy * step); });
 }
 
 void CMethodMeasurementDlg::CenterPiezoStage() {
   CFcsServerLink* link = GetLink();
-  if (!FcsCallOr([&] { return link->parameters.driver.IsStage(kPiezoStage) != 0; }, false)) return;
-  const CString previous = FcsCallOr([&] { return link->parameters.driver.GetCurrentStage(); }, CString(kStage));
+  if (!FcsCall([&] { return link->parameters.driver.IsStage(kPiezoStage) != 0; })) return;
+  const CString previous = FcsCall([&] { return link->parameters.driver.GetCurrentStage(); });
   link->parameters.SetCurrentStage(kPiezoStage);
-  FcsCallQuietly([&] { link->corvisto.MoveStageToPosition(-4e-05, -4e-05); });
+  FcsCall([&] { link->corvisto.MoveStageToPosition(-4e-05, -4e-05); });
   link->parameters.SetCurrentStage(previous);
 }
 
@@ -392,15 +392,15 @@ BOOL CMethodMeasurementDlg::CheckLasers() {
   CFcsServerLink* link = GetLink();
   CString unavailable, off;
   auto add = [](CString& list, const CString& name) { list += list.IsEmpty() ? name : ", " + name; };
-  const LONG count = FcsCallOr([&] { return link->parameters.driver.get_LaserCount(); }, 0L);
+  const LONG count = FcsCall([&] { return link->parameters.driver.get_LaserCount(); });
   for (LONG i = 0; i < count; ++i) {
-    const CString name = FcsCallOr([&] { return link->parameters.driver.get_LaserName(i); }, CString());
-    if (!FcsCallOr([&] { return link->device.driver.IsLaserAvailable(name) != 0; }, false)) {
+    const CString name = FcsCall([&] { return link->parameters.driver.get_LaserName(i); });
+    if (!FcsCall([&] { return link->device.driver.IsLaserAvailable(name) != 0; })) {
       add(unavailable, name);
       continue;
     }
-    if (!FcsCallOr([&] { return link->device.driver.IsLaserOn(name) != 0; }, false)) add(off, name);
-    FcsCallQuietly([&] { link->device.driver.SetRelativeLaserPower(name, link->parameters.driver.get_LaserRelativePower(i)); });
+    if (!FcsCall([&] { return link->device.driver.IsLaserOn(name) != 0; })) add(off, name);
+    FcsCall([&] { link->device.driver.SetRelativeLaserPower(name, link->parameters.driver.get_LaserRelativePower(i)); });
   }
   if (!unavailable.IsEmpty()) {
     ::MessageBoxA(m_hWnd, LoadMessage(IDS_FLUX_LASER_NOT_AVAILABLE, unavailable), nullptr, MB_OK);
@@ -453,7 +453,7 @@ BOOL CMethodMeasurementDlg::ValidateAndTransfer() {
   }
   CFcsServerLink* link = GetLink();
   if (m_gridShown) {
-    if (!FcsCallOr([&] { return link->methodDatabase.driver.SampleCarrierMoveSilent(m_carrierText) != 0; }, false)) {
+    if (!FcsCall([&] { return link->methodDatabase.driver.SampleCarrierMoveSilent(m_carrierText) != 0; })) {
       Report(IDS_FLUX_CARRIER_NOT_FOUND);
       return FALSE;
     }
@@ -462,8 +462,8 @@ BOOL CMethodMeasurementDlg::ValidateAndTransfer() {
       return FALSE;
     }
   }
-  const CString beamPath = FcsCallOr([&] { return link->parameters.beamPath.driver.get_Name(); }, CString());
-  if (!FcsCallOr([&] { return link->methodDatabase.driver.BeamPathMoveSilent(beamPath) != 0; }, false)) {
+  const CString beamPath = FcsCall([&] { return link->parameters.beamPath.driver.get_Name(); });
+  if (!FcsCall([&] { return link->methodDatabase.driver.BeamPathMoveSilent(beamPath) != 0; })) {
     Report(IDS_FLUX_BEAM_PATH_NOT_FOUND);
     return FALSE;
   }
@@ -476,22 +476,22 @@ BOOL CMethodMeasurementDlg::ValidateAndTransfer() {
     CLightOff lightOff(link);
     CKqvProxy<IFcsBeamPath>& stored = link->methodDatabase.beamPath.driver;
     CKqvProxy<IFcsBeamPath>& current = link->parameters.beamPath.driver;
-    const LONG attenuators = FcsCallOr([&] { return stored.get_AttenuatorCount(); }, 0L);
+    const LONG attenuators = FcsCall([&] { return stored.get_AttenuatorCount(); });
     for (LONG i = 0; i < attenuators; ++i) {
-      const double wavelength = FcsCallOr([&] { return stored.get_AttenuatorWavelength(i); }, -1.0);
+      const double wavelength = FcsCall([&] { return stored.get_AttenuatorWavelength(i); });
       const LONG entry = link->parameters.FindAttenuatorPowerEntry(wavelength);
       if (entry < 0) continue;
-      FcsCallQuietly([&] {
+      FcsCall([&] {
         current.put_AttenuatorRelativePower(i, link->parameters.driver.get_AttenuatorPowersPower(entry));
         current.put_AttenuatorAcquire(i, FcsFlag(link->parameters.driver.get_AttenuatorPowersAcquire(entry) != 0));
       });
     }
-    const LONG pinholes = FcsCallOr([&] { return link->parameters.driver.get_PinholeDiametersCount(); }, 0L);
+    const LONG pinholes = FcsCall([&] { return link->parameters.driver.get_PinholeDiametersCount(); });
     for (LONG i = 0; i < pinholes; ++i)
-      FcsCallQuietly([&] { current.put_DetectorPinholeDiameter(i, link->parameters.driver.get_PinholeDiametersDiameter(i)); });
+      FcsCall([&] { current.put_DetectorPinholeDiameter(i, link->parameters.driver.get_PinholeDiametersDiameter(i)); });
   }
   CKqvProxy<IFcsMeasureParameters>& parameters = link->parameters.driver;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     parameters.put_MeasureTask(m_task);
     parameters.put_MeasureSampleComment(m_comment);
     parameters.put_AutoSave(FcsFlag(m_autoSave.IsAutoSave()));
@@ -500,7 +500,7 @@ BOOL CMethodMeasurementDlg::ValidateAndTransfer() {
     link->parameters.sampleCarrier.driver.put_KqvPositions(FcsFlag(m_useImagePositions));
   });
   if (m_useImagePositions) {
-    if (m_table.m_hWnd) FcsCallQuietly([&] { m_table.WritePositionsToCarrier(); });
+    if (m_table.m_hWnd) FcsCall([&] { m_table.WritePositionsToCarrier(); });
   } else if (m_gridShown) {
     if (!StoreGridSelection()) return FALSE;
     // The measure parameters hold a copy of the carrier: it takes the
@@ -515,21 +515,21 @@ BOOL CMethodMeasurementDlg::Start() {
   if (m_runningAtOpen) LoadMethod();
   if (!ValidateAndTransfer()) return FALSE;
   CFcsServerLink* link = GetLink();
-  if (FcsCallOr([&] { return link->parameters.driver.get_Kinetics() != 0; }, false)) {
-    const double duration = FcsCallOr([&] { return link->parameters.driver.get_KineticsMeasureDuration(); }, 0.0);
-    const double total = FcsCallOr([&] { return link->corvisto.GetMeasureTime(); }, 0.0);
+  if (FcsCall([&] { return link->parameters.driver.get_Kinetics() != 0; })) {
+    const double duration = FcsCall([&] { return link->parameters.driver.get_KineticsMeasureDuration(); });
+    const double total = FcsCall([&] { return link->corvisto.GetMeasureTime(); });
     if (duration + 1 < total) {
       Report(IDS_FLUX_TOO_MANY_POSITIONS);
       return FALSE;
     }
   }
   if (!link->EnsureScanStopped()) return FALSE;
-  IDispatch* document = FcsCallOr([&] { return link->corvisto.StartMeasure(); }, static_cast<IDispatch*>(nullptr));
+  IDispatch* document = FcsCall([&] { return link->corvisto.StartMeasure(); });
   if (document) document->Release();
   return TRUE;
 }
 
-void CMethodMeasurementDlg::Stop() { FcsCallQuietly([&] { GetLink()->corvisto.StopMeasure(); }); }
+void CMethodMeasurementDlg::Stop() { FcsCall([&] { GetLink()->corvisto.StopMeasure(); }); }
 
 void CMethodMeasurementDlg::OnClickLaser() {
   SHORT done = 0;

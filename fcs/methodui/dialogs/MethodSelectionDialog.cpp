@@ -47,10 +47,10 @@ int CALLBACK CompareMethods(LPARAM a, LPARAM b, LPARAM column) {
   return g_sortUp ? result : -result;
 }
 
-// The text of a driver call, empty when it fails.
+// The text of a driver call as the dialog shows it.
 template <class F>
 CString TextOf(F&& call) {
-  return FcsCallOr([&]() -> CString { return call(); }, CString());
+  return FcsCall([&]() -> CString { return call(); });
 }
 
 }  // namespace
@@ -147,13 +147,13 @@ void CMethodSelectionDlg::LoadMethods() {
   CFcsServerLink* link = GetLink();
   if (!link) return;
   CKqvProxy<IFcsDevice>& device = link->device.driver;
-  const LONG visible = FcsCallOr([&]() -> LONG { return device.IsCollimatorVis() ? device.GetCollimatorDefaultPositionVis() : 0; }, 0L);
-  const LONG ultraviolet = FcsCallOr([&]() -> LONG { return device.IsCollimatorUv() ? device.GetCollimatorDefaultPositionUv() : 0; }, 0L);
+  const LONG visible = FcsCall([&]() -> LONG { return device.IsCollimatorVis() ? device.GetCollimatorDefaultPositionVis() : 0; });
+  const LONG ultraviolet = FcsCall([&]() -> LONG { return device.IsCollimatorUv() ? device.GetCollimatorDefaultPositionUv() : 0; });
   CKqvProxy<IFcsMethodDatabase>& database = link->methodDatabase.driver;
-  for (LONG index = 0; FcsCallOr([&]() -> BOOL { return database.MethodMoveIndex(index) != 0; }, FALSE); ++index) {
+  for (LONG index = 0; FcsCall([&]() -> BOOL { return database.MethodMoveIndex(index) != 0; }); ++index) {
     m_methods.names.push_back(TextOf([&] { return database.MethodName(); }));
     m_methods.categories.push_back(TextOf([&] { return database.MethodCategory(); }));
-    m_methods.modified.push_back(FcsCallOr([&] { return database.MethodDateTime(); }, static_cast<DATE>(0)));
+    m_methods.modified.push_back(FcsCall([&] { return database.MethodDateTime(); }));
     m_methods.users.push_back(TextOf([&] { return database.MethodUser(); }));
     const CString beamPath = TextOf([&] { return database.MethodBeamPathName(); });
     CString status = TextOf([&] { return database.MethodStatus(); });
@@ -165,7 +165,7 @@ void CMethodSelectionDlg::LoadMethods() {
         status = m_methods.statuses[earlier];
         shared = true;
       }
-    if (!shared && FcsCallOr([&]() -> BOOL { return database.BeamPathMoveSilent(beamPath) != 0; }, FALSE) &&
+    if (!shared && FcsCall([&]() -> BOOL { return database.BeamPathMoveSilent(beamPath) != 0; }) &&
         link->methodDatabase.beamPath.IsBeamPathAdjusted() &&
         link->methodDatabase.beamPath.HasCurrentCollimatorPositions(visible, ultraviolet))
       status = "ok";
@@ -270,11 +270,11 @@ BOOL CMethodSelectionDlg::SelectMethod() {
   CString name;
   if (!CurrentMethodInDatabase(name)) return FALSE;
   CFcsServerLink* link = GetLink();
-  if (!link || !FcsCallOr([&]() -> BOOL { return link->methodDatabase.driver.MethodMoveSilent(name) != 0; }, FALSE)) {
+  if (!link || !FcsCall([&]() -> BOOL { return link->methodDatabase.driver.MethodMoveSilent(name) != 0; })) {
     ::MessageBoxA(m_hWnd, LoadMessage(IDS_FLUX_METHOD_NOT_FOUND), nullptr, MB_OK);
     return FALSE;
   }
-  FcsCallQuietly([&] { link->parameters.driver.put_MethodName(name); });
+  FcsCall([&] { link->parameters.driver.put_MethodName(name); });
   NotifyAll(kNotifyMethodSelected, name);
   EndDialog(IDOK);
   return TRUE;
@@ -285,7 +285,7 @@ BOOL CMethodSelectionDlg::DeleteMethod() {
   if (!CurrentMethodInDatabase(name)) return FALSE;
   ::SetFocus(m_hWnd);
   CFcsServerLink* link = GetLink();
-  if (!link || !FcsCallOr([&]() -> BOOL { return link->methodDatabase.driver.MethodMoveSilent(name) != 0; }, FALSE)) {
+  if (!link || !FcsCall([&]() -> BOOL { return link->methodDatabase.driver.MethodMoveSilent(name) != 0; })) {
     ::MessageBoxA(m_hWnd, LoadMessage(IDS_FLUX_METHOD_NOT_FOUND), nullptr, MB_OK);
     return FALSE;
   }
@@ -294,14 +294,14 @@ BOOL CMethodSelectionDlg::DeleteMethod() {
     return FALSE;
   }
   if (::MessageBoxA(m_hWnd, LoadMessage(IDS_FLUX_DELETE_METHOD, name), nullptr, MB_YESNO) != IDYES) return FALSE;
-  FcsCallQuietly([&] { link->methodDatabase.driver.MethodDelete(); });
+  FcsCall([&] { link->methodDatabase.driver.MethodDelete(); });
   m_methods.names[static_cast<size_t>(m_list.CurrentMethod())] = kDeletedName;
   m_list.SetNotify(FALSE);
   m_list.DeleteItem(m_list.FindMethodRow(m_list.CurrentMethod()));
   m_list.SetNotify(TRUE);
   m_list.ClearSelection();
   if (TextOf([&] { return link->parameters.driver.get_MethodName(); }) == name) {
-    FcsCallQuietly([&] { link->parameters.driver.put_MethodName(""); });
+    FcsCall([&] { link->parameters.driver.put_MethodName(""); });
     SetTitleSuffix("");
   }
   return TRUE;

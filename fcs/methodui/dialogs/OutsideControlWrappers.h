@@ -66,8 +66,7 @@ class CTransmissionSlider {
   int m_labelId = 0;
 };
 
-// The camera view: a dispatch failure of a call is its caller's to catch
-// (FcsCallQuietly).
+// The camera view: a dispatch failure of a call goes on to its caller.
 class CCamera : public CWnd {
  public:
   void GetImageSize(LONG& width, LONG& height);

@@ -86,14 +86,14 @@ void CPinholeAdjustmentDlg::EnableControl(int id, BOOL enable) {
 BOOL CPinholeAdjustmentDlg::OnInitDialog() {
   CHostedDialog::OnInitDialog();
   CFcsServerLink* link = GetLink();
-  m_channelCount = FcsCallOr([&] { return link->device.driver.GetNumberChannels(); }, 0L) > 1 ? 2 : 1;
+  m_channelCount = FcsCall([&] { return link->device.driver.GetNumberChannels(); }) > 1 ? 2 : 1;
   if (m_channelCount < 2)
     for (int id : kSecondChannelControls) ShowControl(id, FALSE);
   m_countRateMask = link->GetOpenCountRateChannels();
   // Without an owner, the beam path the measure parameters use now.
   FcsDoc* owner = GetOwnerDocument();
   m_initialBeamPath = owner ? owner->GetCurrentBeamPathName()
-                            : FcsCallOr([&] { return link->parameters.beamPath.driver.get_Name(); }, CString());
+                            : FcsCall([&] { return link->parameters.beamPath.driver.get_Name(); });
   for (int i = 0; i < 2; ++i) m_lines[i].Attach(m_hWnd, kLineSlider[i], kLinePercent[i]);
   if (HWND slider = ::GetDlgItem(m_hWnd, kDiameterSlider)) m_diameter.Attach(slider);
   ReadDevice();
@@ -109,7 +109,7 @@ void CPinholeAdjustmentDlg::ReadDevice() {
   CKqvProxy<IFcsDevice>& device = GetLink()->device.driver;
   for (LONG i = 0; i < m_channelCount; ++i) {
     Channel& c = m_channels[i];
-    FcsCallQuietly([&] {
+    FcsCall([&] {
       c.pinhole = device.GetPinholeName(i);
       c.minimumDiameter = device.GetPinholeMinimumDiameter(i);
       c.maximumDiameter = std::min(device.GetPinholeMaximumDiameter(i), kLargestDiameter);
@@ -124,7 +124,7 @@ void CPinholeAdjustmentDlg::ReadCollimators() {
   CKqvProxy<IFcsDevice>& device = GetLink()->device.driver;
   m_visible = Collimator{};
   m_ultraviolet = Collimator{};
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     if (device.IsCollimatorVis()) {
       m_visible.present = TRUE;
       m_visible.name = device.GetCollimatorNameVis();
@@ -143,13 +143,19 @@ void CPinholeAdjustmentDlg::ReadCollimators() {
 void CPinholeAdjustmentDlg::ApplyBeamPath() {
   CFcsServerLink* link = GetLink();
   CLightOff lightOff(link);
+  // A failing call ends this with the light on again and the controls
+  // taking input again.
+  struct Updating {
+    BOOL& flag;
+    ~Updating() { flag = FALSE; }
+  } updating{m_updating};
   m_updating = TRUE;
   ReadBeamPath();
   ShowLightPath();
   if (m_valid) {
     CKqvProxy<IFcsBeamPath>& stored = link->methodDatabase.beamPath.driver;
     for (LONG i = 0; i < m_channelCount; ++i)
-      FcsCallQuietly([&] {
+      FcsCall([&] {
         Channel& c = m_channels[i];
         c.diameter = stored.get_DetectorPinholeDiameter(i);
         c.position[kX] = static_cast<LONG>(stored.get_DetectorPinholePositionX(i));
@@ -176,7 +182,7 @@ void CPinholeAdjustmentDlg::ReadBeamPath() {
   m_valid = FALSE;
   CFcsServerLink* link = GetLink();
   CKqvProxy<IFcsBeamPath>& stored = link->methodDatabase.beamPath.driver;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     if (!link->methodDatabase.driver.BeamPathMoveSilent(name)) return;
     const DATE adjusted = stored.get_PinholeAdjustment();
     if (adjusted != 0) lastAdjustment = DateText(adjusted);
@@ -225,12 +231,12 @@ void CPinholeAdjustmentDlg::ShowLightPath() {
 void CPinholeAdjustmentDlg::ShowChannelControls() {
   const Channel& c = m_channels[m_channel];
   if (m_diameter.m_hWnd)
-    FcsCallQuietly([&] { m_diameter.Setup(c.minimumDiameter * 1e6, c.maximumDiameter * 1e6, 1.0); });
+    FcsCall([&] { m_diameter.Setup(c.minimumDiameter * 1e6, c.maximumDiameter * 1e6, 1.0); });
   for (int axis = 0; axis < 3; ++axis)
     ::SendDlgItemMessageA(m_hWnd, kSpin[axis], UDM_SETRANGE32, static_cast<WPARAM>(c.minimum[axis]),
                           static_cast<LPARAM>(c.maximum[axis]));
   if (m_valid) {
-    if (m_diameter.m_hWnd) FcsCallQuietly([&] { m_diameter.SetValue(c.diameter * 1e6); });
+    if (m_diameter.m_hWnd) FcsCall([&] { m_diameter.SetValue(c.diameter * 1e6); });
     // A stored position below 0 is one not adjusted yet; 0 is none at all.
     for (int axis = 0; axis < 3; ++axis) {
       const LONG stored = std::labs(c.position[axis]);
@@ -239,7 +245,7 @@ void CPinholeAdjustmentDlg::ShowChannelControls() {
   }
   ShowPositions();
   const BOOL enabled = (m_adjustable >> m_channel) & 1;
-  if (m_diameter.m_hWnd) FcsCallQuietly([&] { m_diameter.SetProperty(outside::kEnabled, VT_BOOL, enabled); });
+  if (m_diameter.m_hWnd) FcsCall([&] { m_diameter.SetProperty(outside::kEnabled, VT_BOOL, enabled); });
   for (int id : {kAdjustXyz, kAdjustX, kAdjustY, kAdjustZ, kSpin[0], kSpin[1], kSpin[2]}) EnableControl(id, enabled);
   ::CheckRadioButton(m_hWnd, kChannel1, kChannel2, m_channel ? kChannel2 : kChannel1);
   ShowControl(kChannelLabel[0], m_channel == 0 && enabled);
@@ -252,13 +258,13 @@ void CPinholeAdjustmentDlg::ShowPositions() {
 
 void CPinholeAdjustmentDlg::SelectForMeasuring() {
   CFcsServerLink* link = GetLink();
-  if (!FcsCallOr([&] { return link->methodDatabase.driver.BeamPathMoveSilent(m_beamPathName) != 0; }, false)) {
+  if (!FcsCall([&] { return link->methodDatabase.driver.BeamPathMoveSilent(m_beamPathName) != 0; })) {
     ReportInvalidField(nullptr, IDS_FLUX_BEAM_PATH_NOT_FOUND, FALSE);
     return;
   }
   link->SelectBeamPath(m_beamPathName);
   CKqvProxy<IFcsBeamPath>& current = link->parameters.beamPath.driver;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     current.put_AttenuatorRelativePower(0L, m_lines[0].Fraction());
     current.put_AttenuatorAcquire(0L, FcsFlag(m_acquire[0]));
     if (link->methodDatabase.beamPath.driver.get_AttenuatorCount() > 1) {
@@ -267,7 +273,7 @@ void CPinholeAdjustmentDlg::SelectForMeasuring() {
     }
   });
   WriteCurrentChannel();
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     if (m_visible.present) current.put_CollimatorPosition(0L, m_visible.defaultPosition);
     if (m_ultraviolet.present) current.put_CollimatorPosition(1L, m_ultraviolet.defaultPosition);
   });
@@ -276,10 +282,10 @@ void CPinholeAdjustmentDlg::SelectForMeasuring() {
 void CPinholeAdjustmentDlg::WriteCurrentChannel() {
   if (!m_valid || !((m_adjustable >> m_channel) & 1)) return;
   Channel& c = m_channels[m_channel];
-  if (m_diameter.m_hWnd) c.diameter = FcsCallOr([&] { return m_diameter.GetValue(); }, c.diameter * 1e6) * 1e-6;
+  if (m_diameter.m_hWnd) c.diameter = FcsCall([&] { return m_diameter.GetValue(); }) * 1e-6;
   CKqvProxy<IFcsBeamPath>& current = GetLink()->parameters.beamPath.driver;
   const LONG channel = m_channel;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     current.put_DetectorPinholeDiameter(channel, c.diameter);
     current.put_DetectorPinholePositionX(channel, static_cast<double>(m_shown[kX]));
     current.put_DetectorPinholePositionY(channel, static_cast<double>(m_shown[kY]));
@@ -294,7 +300,7 @@ void CPinholeAdjustmentDlg::ShowCollimatorText() {
   CString text;
   if (m_valid) {
     CKqvProxy<IFcsBeamPath>& stored = GetLink()->methodDatabase.beamPath.driver;
-    FcsCallQuietly([&] {
+    FcsCall([&] {
       const LONG count = stored.get_CollimatorCount();
       if (count > 0 && m_visible.present) {
         m_visible.position = stored.get_CollimatorPosition(0L);
@@ -316,14 +322,14 @@ BOOL CPinholeAdjustmentDlg::CollimatorsCurrent() const {
 
 void CPinholeAdjustmentDlg::ResetAdjustment() {
   CKqvProxy<IFcsBeamPath>& stored = GetLink()->methodDatabase.beamPath.driver;
-  FcsCallQuietly([&] { stored.put_PinholeAdjustment(static_cast<DATE>(0)); });
+  FcsCall([&] { stored.put_PinholeAdjustment(static_cast<DATE>(0)); });
   ShowText(kLastAdjustment, "");
   for (LONG i = 0; i < m_channelCount; ++i) {
     if (!((m_adjustable >> i) & 1)) continue;
     Channel& c = m_channels[i];
     for (LONG& p : c.position)
       if (p > 0) p = -p;
-    FcsCallQuietly([&] {
+    FcsCall([&] {
       stored.put_DetectorPinholePositionX(i, static_cast<double>(c.position[kX]));
       stored.put_DetectorPinholePositionY(i, static_cast<double>(c.position[kY]));
       stored.put_DetectorPinholePositionZ(i, static_cast<double>(c.position[kZ]));
@@ -333,7 +339,7 @@ void CPinholeAdjustmentDlg::ResetAdjustment() {
 
 void CPinholeAdjustmentDlg::StoreAdjustment(BOOL dated) {
   CFcsServerLink* link = GetLink();
-  if (!FcsCallOr([&] { return link->methodDatabase.driver.BeamPathMoveSilent(m_beamPathName) != 0; }, false)) return;
+  if (!FcsCall([&] { return link->methodDatabase.driver.BeamPathMoveSilent(m_beamPathName) != 0; })) return;
   CKqvProxy<IFcsBeamPath>& stored = link->methodDatabase.beamPath.driver;
   BOOL allAdjusted = TRUE;
   for (LONG i = 0; i < m_channelCount; ++i)
@@ -346,12 +352,12 @@ void CPinholeAdjustmentDlg::StoreAdjustment(BOOL dated) {
     GetLocalTime(&now);
     DOUBLE date = 0;
     SystemTimeToVariantTime(&now, &date);
-    FcsCallQuietly([&] { stored.put_PinholeAdjustment(date); });
+    FcsCall([&] { stored.put_PinholeAdjustment(date); });
     ShowText(kLastAdjustment, DateText(date));
   }
   const LONG c = m_channel;
   const Channel& channel = m_channels[c];
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     if (c < stored.get_AttenuatorCount()) {
       stored.put_AttenuatorRelativePower(c, m_lines[c].Fraction());
       stored.put_AttenuatorAcquire(c, FcsFlag(m_acquire[c]));
@@ -382,7 +388,7 @@ void CPinholeAdjustmentDlg::StepPosition(Axis axis, int change) {
   c.position[axis] = value;
   CKqvProxy<IFcsBeamPath>& current = GetLink()->parameters.beamPath.driver;
   const LONG channel = m_channel;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     if (axis == kX) current.put_DetectorPinholePositionX(channel, static_cast<double>(value));
     if (axis == kY) current.put_DetectorPinholePositionY(channel, static_cast<double>(value));
     if (axis == kZ) current.put_DetectorPinholePositionZ(channel, static_cast<double>(value));
@@ -397,11 +403,11 @@ BOOL CPinholeAdjustmentDlg::CheckLasers() {
   CString first;
   for (int i = 0; i < 2; ++i) {
     if (m_wavelength[i] <= 0) continue;
-    const CString name = FcsCallOr([&] { return device.GetLaserNameForWavelength(m_wavelength[i]); }, CString());
+    const CString name = FcsCall([&] { return device.GetLaserNameForWavelength(m_wavelength[i]); });
     if (name.IsEmpty() || (i == 1 && name == first)) continue;
     if (i == 0) first = name;
-    if (!FcsCallOr([&] { return device.IsLaserAvailable(name) != 0; }, false)) add(unavailable, name);
-    else if (!FcsCallOr([&] { return device.IsLaserOn(name) != 0; }, false)) add(off, name);
+    if (!FcsCall([&] { return device.IsLaserAvailable(name) != 0; })) add(unavailable, name);
+    else if (!FcsCall([&] { return device.IsLaserOn(name) != 0; })) add(off, name);
   }
   if (!unavailable.IsEmpty())
     return ReportInvalidFieldText(nullptr, LoadMessage(IDS_FLUX_LASER_NOT_AVAILABLE, unavailable), FALSE), FALSE;
@@ -415,19 +421,19 @@ BOOL CPinholeAdjustmentDlg::AdjustAutomatically(int axis) {
   if (!link->EnsureScanStopped()) return FALSE;
   const LONG channel = m_channel;
   const SHORT coarse = m_coarse ? -1 : 0;
-  const SHORT adjusted = FcsCallOr([&]() -> SHORT {
+  const SHORT adjusted = FcsCall([&]() -> SHORT {
     switch (axis) {
       case kX: return link->corvisto.__StartAutomaticPinholeAdjustX(channel, coarse);
       case kY: return link->corvisto.__StartAutomaticPinholeAdjustY(channel, coarse);
       case kZ: return link->corvisto.__StartAutomaticPinholeAdjustZ(channel, static_cast<SHORT>(-1));
       default: return link->corvisto.__StartAutomaticPinholeAdjustXYZ(channel);
     }
-  }, static_cast<SHORT>(0));
+  });
   if (!adjusted) return FALSE;
   if (!CollimatorsCurrent()) ResetAdjustment();
   CKqvProxy<IFcsBeamPath>& current = link->parameters.beamPath.driver;
   Channel& c = m_channels[m_channel];
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     if (axis < 0 || axis == kX) c.position[kX] = static_cast<LONG>(current.get_DetectorPinholePositionX(channel));
     if (axis < 0 || axis == kY) c.position[kY] = static_cast<LONG>(current.get_DetectorPinholePositionY(channel));
     if (axis < 0 || axis == kZ) c.position[kZ] = static_cast<LONG>(current.get_DetectorPinholePositionZ(channel));
@@ -458,16 +464,16 @@ void CPinholeAdjustmentDlg::ToggleCoarse() {
 
 void CPinholeAdjustmentDlg::OnLineAcquire(int line) {
   m_acquire[line] = ::IsDlgButtonChecked(m_hWnd, kLineCheck[line]) == BST_CHECKED;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     GetLink()->parameters.beamPath.driver.put_AttenuatorAcquire(static_cast<LONG>(line),
                                                                 FcsFlag(m_acquire[line]));
   });
 }
 
 void CPinholeAdjustmentDlg::OnLineTransmission(int line) {
-  FcsCallQuietly([&] { m_lines[line].UpdateLabel(); });
+  FcsCall([&] { m_lines[line].UpdateLabel(); });
   if (m_updating) return;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     GetLink()->parameters.beamPath.driver.put_AttenuatorRelativePower(static_cast<LONG>(line), m_lines[line].Fraction());
   });
 }
@@ -498,15 +504,15 @@ void CPinholeAdjustmentDlg::OnLaser() {
 void CPinholeAdjustmentDlg::ShowCarrierPosition() {
   CFcsServerLink* link = GetLink();
   CString position;
-  const CString carrier = FcsCallOr([&] { return link->parameters.sampleCarrier.driver.get_Name(); }, CString());
+  const CString carrier = FcsCall([&] { return link->parameters.sampleCarrier.driver.get_Name(); });
   ShowText(kCarrierName, carrier);
-  if (FcsCallOr([&] { return link->methodDatabase.driver.SampleCarrierMoveSilent(carrier) != 0; }, false)) {
+  if (FcsCall([&] { return link->methodDatabase.driver.SampleCarrierMoveSilent(carrier) != 0; })) {
     m_grid.Load(link);
     if (!m_grid.IsOriented()) {
       position.LoadString(IDS_FLUX_CARRIER_NOT_ORIENTED);
     } else {
       double x = 0, y = 0;
-      if (FcsCallOr([&] { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; }, false)) {
+      if (FcsCall([&] { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; })) {
         const int nearest = m_grid.NearestPosition(x * 1000, y * 1000);
         if (nearest >= 0) position = m_grid.IndexName(nearest);
       }

@@ -7,7 +7,7 @@
 
 void FillStageStepSlider(CBSlider& slider, CFcsServerLink* link) {
   if (!slider.m_hWnd || !link) return;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     double minimum = 0, maximum = 0, resolution = 0;
     link->corvisto.GetStageStepRange(&minimum, &maximum, &resolution);
     const double step = link->corvisto.GetStageStep();
@@ -18,6 +18,7 @@ void FillStageStepSlider(CBSlider& slider, CFcsServerLink* link) {
   });
 }
 
+// At the window's end: a failing call must not stop the rest of the end.
 void WriteStageStep(CBSlider& slider, CFcsServerLink* link) {
   if (!slider.m_hWnd || !link) return;
   const double step = FcsCallOr([&] { return slider.GetValue(); }, -1.0);
@@ -26,12 +27,12 @@ void WriteStageStep(CBSlider& slider, CFcsServerLink* link) {
 
 void ShowStageSpeed(HWND combo, CFcsServerLink* link) {
   if (!combo || !link) return;
-  const LONG index = FcsCallOr([&] { return link->corvisto.get_StageSpeedIndex(); }, 0L);
+  const LONG index = FcsCall([&] { return link->corvisto.get_StageSpeedIndex(); });
   ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void TakeStageSpeed(HWND combo, CFcsServerLink* link) {
   if (!combo || !link) return;
   const LRESULT index = ::SendMessageA(combo, CB_GETCURSEL, 0, 0);
-  if (index != CB_ERR) FcsCallQuietly([&] { link->corvisto.put_StageSpeedIndex(static_cast<LONG>(index)); });
+  if (index != CB_ERR) FcsCall([&] { link->corvisto.put_StageSpeedIndex(static_cast<LONG>(index)); });
 }

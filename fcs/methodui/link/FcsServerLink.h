@@ -182,8 +182,19 @@ class CLightOff {
   CFcsServerLink* m_link;
 };
 
+// Runs a call through the drivers from a window's handler. A dispatch
+// failure is not turned into an answer the user would take for success: it
+// ends the handler, and the framework reports it.
+template <class F>
+decltype(auto) FcsCall(F&& call) {
+  return call();
+}
+
 // Runs a call through the drivers; a dispatch failure ends it and answers
-// `failed`. For the link's own composite operations.
+// `failed`. For the link's own composite operations, the document's
+// automation members, the calls of the data server and its options, which
+// may be absent (its image features are then off), and the steps of a
+// window's end, which must all run.
 template <class F, class R>
 R FcsCallOr(F&& call, R failed) {
   try {

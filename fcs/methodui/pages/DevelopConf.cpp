@@ -84,7 +84,7 @@ BOOL CDevelopConf::Report(UINT stringId, const CString& insert) {
 
 CString CDevelopConf::AdjustmentText() {
   const DATE adjusted =
-      FcsCallOr([&] { return m_link->methodDatabase.beamPath.driver.get_PinholeAdjustment(); }, static_cast<DATE>(0));
+      FcsCall([&] { return m_link->methodDatabase.beamPath.driver.get_PinholeAdjustment(); });
   return adjusted != 0 ? CHostedDialog::DateText(adjusted) : CString();
 }
 
@@ -125,15 +125,14 @@ BOOL CDevelopConf::InitPage() {
   }
   m_updating = FALSE;
   m_appliedBeamPath = m_document ? m_document->GetCurrentBeamPathName()
-                                 : FcsCallOr([&] { return CString(m_link->parameters.beamPath.driver.get_Name()); },
-                                             CString());
+                                 : FcsCall([&] { return CString(m_link->parameters.beamPath.driver.get_Name()); });
   LoadMethodHeader();
   LoadLaserLines();
   if (m_owner) m_owner->FillBeamPathCombo(FALSE, m_appliedBeamPath, m_hWnd);
   OnBeamPathChanged();
   CKqvProxy<IFcsMeasureParameters>& parameters = m_link->parameters.driver;
-  ShowControl(kAttenuation, FcsCallOr([&]() -> BOOL { return parameters.IsStepDAC() != 0; }, FALSE));
-  ShowControl(kExtraShutter, FcsCallOr([&]() -> BOOL { return parameters.IsAdditionalLaserShutter() != 0; }, FALSE));
+  ShowControl(kAttenuation, FcsCall([&]() -> BOOL { return parameters.IsStepDAC() != 0; }));
+  ShowControl(kExtraShutter, FcsCall([&]() -> BOOL { return parameters.IsAdditionalLaserShutter() != 0; }));
   m_initialised = TRUE;
   return TRUE;
 }
@@ -141,7 +140,7 @@ BOOL CDevelopConf::InitPage() {
 void CDevelopConf::LoadMethodHeader() {
   if (m_initialised) UpdateData(TRUE);
   CKqvProxy<IFcsMeasureParameters>& parameters = m_link->parameters.driver;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     m_methodName = parameters.get_MethodName();
     m_category = parameters.get_MethodCategory();
     m_comment = parameters.get_MethodComment();
@@ -181,7 +180,7 @@ void CDevelopConf::ReadBeamPath() {
 
   CKqvProxy<IFcsBeamPath>& stored = m_link->methodDatabase.beamPath.driver;
   CKqvProxy<IFcsDevice>& device = m_link->device.driver;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     if (!m_link->methodDatabase.driver.BeamPathMoveSilent(name)) return;
     m_adjustmentText = AdjustmentText();
     const LONG attenuators = stored.get_AttenuatorCount();
@@ -209,10 +208,10 @@ void CDevelopConf::ReadBeamPath() {
   // proposes all of them.
   BOOL proposed[3] = {TRUE, TRUE, TRUE};  // channel 1, channel 2, cross
   CKqvProxy<IFcsMeasureParameters>& parameters = m_link->parameters.driver;
-  const LONG correlations = FcsCallOr([&] { return parameters.get_CorrelationCount(); }, 0L);
+  const LONG correlations = FcsCall([&] { return parameters.get_CorrelationCount(); });
   if (name == m_appliedBeamPath && correlations != 0) {
     proposed[0] = proposed[1] = proposed[2] = FALSE;
-    FcsCallQuietly([&] {
+    FcsCall([&] {
       for (LONG i = 0; i < correlations; ++i) {
         const int a = static_cast<int>(parameters.get_CorrelationChannelA(i));
         const int b = static_cast<int>(parameters.get_CorrelationChannelB(i));
@@ -232,7 +231,7 @@ void CDevelopConf::ReadBeamPath() {
   m_use[0] = usable1 && proposed[0];
   m_use[1] = usable2 && proposed[1];
   m_cross = usable1 && usable2 && proposed[2];
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     m_extraShutter = parameters.get_EnableAdditionalLaserShutter() != 0;
     m_attenuation = static_cast<int>(parameters.get_AOTFFactor());
   });
@@ -250,13 +249,13 @@ void CDevelopConf::LoadPinholeDiameters() {
   const int channels = m_channels == 2 ? 2 : 1;
   for (int i = 0; i < channels; ++i)
     if (m_pinhole[i].m_hWnd)
-      FcsCallQuietly([&] {
+      FcsCall([&] {
         const double minimum = device.GetPinholeMinimumDiameter(static_cast<LONG>(i));
         const double maximum = std::min(device.GetPinholeMaximumDiameter(static_cast<LONG>(i)), kLargestDiameter);
         m_pinhole[i].Setup(minimum * 1e6, maximum * 1e6, 1.0);
       });
   double diameter[2] = {kDefaultDiameter[0], kDefaultDiameter[1]};
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     const CString pinhole1 = device.GetPinholeName(0L), pinhole2 = device.GetPinholeName(1L);
     const LONG count = parameters.get_PinholeDiametersCount();
     for (LONG i = 0; i < count; ++i) {
@@ -268,7 +267,7 @@ void CDevelopConf::LoadPinholeDiameters() {
   for (int i = 0; i < channels; ++i) {
     const BOOL usable = (m_usable >> i) & 1;
     for (int id : {kPinholeLabel[i], kPinholeBitmap[i], kPinholeSlider[i]}) ShowControl(id, usable);
-    if (m_pinhole[i].m_hWnd) FcsCallQuietly([&] { m_pinhole[i].SetValue(diameter[i] * 1e6); });
+    if (m_pinhole[i].m_hWnd) FcsCall([&] { m_pinhole[i].SetValue(diameter[i] * 1e6); });
   }
 }
 
@@ -285,14 +284,14 @@ void CDevelopConf::LoadLaserLines() {
       if (!m_owner->m_lineText[i].IsEmpty()) {
         const LONG entry = m_link->parameters.FindAttenuatorPowerEntry(m_owner->m_wavelength[i]);
         if (entry >= 0)
-          FcsCallQuietly([&] {
+          FcsCall([&] {
             transmission = m_link->parameters.driver.get_AttenuatorPowersPower(entry);
             m_owner->m_acquire[i] = m_link->parameters.driver.get_AttenuatorPowersAcquire(entry) != 0;
           });
       }
       const BOOL updating = m_updating;
       m_updating = TRUE;
-      FcsCallQuietly([&] { m_lines[i].SetFraction(transmission); });
+      FcsCall([&] { m_lines[i].SetFraction(transmission); });
       m_updating = updating;
     }
   }
@@ -307,12 +306,11 @@ BOOL CDevelopConf::ApplyPage(int mode) {
   CKqvProxy<IFcsMeasureParameters>& parameters = link->parameters.driver;
   if (m_beamPathName.IsEmpty()) {
     m_appliedBeamPath.Empty();
-    if (mode == kApplyQuiet) FcsCallQuietly([&] { parameters.put_CorrelationCount(0L); });
+    if (mode == kApplyQuiet) FcsCall([&] { parameters.put_CorrelationCount(0L); });
     else Report(IDS_FLUX_NO_BEAM_PATH_NAME);
     return FALSE;
   }
-  if (!FcsCallOr([&]() -> BOOL { return link->methodDatabase.driver.BeamPathMoveSilent(m_beamPathName) != 0; },
-                 FALSE))
+  if (!FcsCall([&]() -> BOOL { return link->methodDatabase.driver.BeamPathMoveSilent(m_beamPathName) != 0; }))
     return Report(IDS_FLUX_BEAM_PATH_NOT_FOUND), FALSE;
   if (mode == kApplyBeforeMeasure && !link->methodDatabase.beamPath.IsBeamPathAdjusted()) {
     if (Report(IDS_FLUX_ADJUST_BEAM_PATH) && m_document) {
@@ -326,7 +324,7 @@ BOOL CDevelopConf::ApplyPage(int mode) {
   DWORD size = sizeof user;
   CString userName = GetUserName(user, &size) ? CString(user) : CString();
   if (userName.IsEmpty()) userName = "(noname)";
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     parameters.put_MethodName(m_methodName);
     parameters.put_MethodCategory(m_category);
     parameters.put_MethodComment(m_comment);
@@ -335,7 +333,7 @@ BOOL CDevelopConf::ApplyPage(int mode) {
     parameters.put_MethodUser(userName);
   });
   if (!link->SelectBeamPath(m_beamPathName)) return FALSE;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     parameters.put_CorrelationCount(3L);
     parameters.put_CorrelationChannelA(0L, m_use[0] ? 1L : 0L);
     parameters.put_CorrelationChannelB(0L, 0L);
@@ -356,7 +354,7 @@ BOOL CDevelopConf::ApplyPage(int mode) {
   WriteAcquire(0, FALSE);
   auto powers = [&](int laser) {
     if (!names[laser].IsEmpty())
-      FcsCallQuietly([&] {
+      FcsCall([&] {
         maximum[laser] = device.GetMaximumLaserPower(names[laser]);
         relative[laser] = device.GetRelativeLaserPower(names[laser]);
       });
@@ -372,7 +370,7 @@ BOOL CDevelopConf::ApplyPage(int mode) {
       }
     }
   }
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     parameters.put_LaserCount(lasers);
     for (LONG i = 0; i < lasers; ++i) {
       parameters.put_LaserName(i, names ? names[i] : CString());
@@ -399,16 +397,16 @@ BOOL CDevelopConf::CheckLasers(int mode) {
     list += name;
   };
   for (LONG i = 0; i < count; ++i) {
-    const CString name = takeOver ? FcsCallOr([&] { return CString(parameters.get_LaserName(i)); }, CString()) : names[i];
+    const CString name = takeOver ? FcsCall([&] { return CString(parameters.get_LaserName(i)); }) : names[i];
     // A line the instrument has no laser for has no name; the server's
     // lookup is not asked about an empty one.
-    if (name.IsEmpty() || !FcsCallOr([&]() -> BOOL { return device.IsLaserAvailable(name) != 0; }, FALSE)) {
+    if (name.IsEmpty() || !FcsCall([&]() -> BOOL { return device.IsLaserAvailable(name) != 0; })) {
       append(missing, name);
       continue;
     }
-    if (!FcsCallOr([&]() -> BOOL { return device.IsLaserOn(name) != 0; }, FALSE)) append(off, name);
+    if (!FcsCall([&]() -> BOOL { return device.IsLaserOn(name) != 0; })) append(off, name);
     if (takeOver)
-      FcsCallQuietly([&] { device.SetRelativeLaserPower(name, parameters.get_LaserRelativePower(i)); });
+      FcsCall([&] { device.SetRelativeLaserPower(name, parameters.get_LaserRelativePower(i)); });
   }
   if (!missing.IsEmpty()) return Report(IDS_FLUX_LASER_NOT_AVAILABLE, missing), FALSE;
   if (mode == kApplyBeforeMeasure && !off.IsEmpty()) return Report(IDS_FLUX_SWITCH_ON_LASER, off), FALSE;
@@ -418,7 +416,7 @@ BOOL CDevelopConf::CheckLasers(int mode) {
 void CDevelopConf::WritePinholeDiameter(int channel, BOOL withParameters) {
   if (!m_pinhole[channel].m_hWnd) return;
   const LONG index = channel;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     const double diameter = m_pinhole[channel].GetValue() * 1e-6;
     m_link->parameters.beamPath.driver.put_DetectorPinholeDiameter(index, diameter);
     if (withParameters) m_link->parameters.driver.put_PinholeDiametersDiameter(index, diameter);
@@ -426,27 +424,27 @@ void CDevelopConf::WritePinholeDiameter(int channel, BOOL withParameters) {
 }
 
 void CDevelopConf::WriteTransmission(int line, BOOL withParameters) {
-  const double value = FcsCallOr([&] { return m_lines[line].Fraction(); }, 0.0);
+  const double value = FcsCall([&] { return m_lines[line].Fraction(); });
   const LONG index = line;
-  FcsCallQuietly([&] { m_link->parameters.beamPath.driver.put_AttenuatorRelativePower(index, value); });
+  FcsCall([&] { m_link->parameters.beamPath.driver.put_AttenuatorRelativePower(index, value); });
   if (!withParameters || !m_owner) return;
   const LONG entry = m_link->parameters.FindAttenuatorPowerEntry(m_owner->m_wavelength[line]);
-  if (entry >= 0) FcsCallQuietly([&] { m_link->parameters.driver.put_AttenuatorPowersPower(entry, value); });
+  if (entry >= 0) FcsCall([&] { m_link->parameters.driver.put_AttenuatorPowersPower(entry, value); });
 }
 
 void CDevelopConf::WriteAcquire(int line, BOOL withParameters) {
   if (!m_owner) return;
   const SHORT acquire = FcsFlag(m_owner->m_acquire[line]);
   const LONG index = line;
-  FcsCallQuietly([&] { m_link->parameters.beamPath.driver.put_AttenuatorAcquire(index, acquire); });
+  FcsCall([&] { m_link->parameters.beamPath.driver.put_AttenuatorAcquire(index, acquire); });
   if (!withParameters) return;
   const LONG entry = m_link->parameters.FindAttenuatorPowerEntry(m_owner->m_wavelength[line]);
-  if (entry >= 0) FcsCallQuietly([&] { m_link->parameters.driver.put_AttenuatorPowersAcquire(entry, acquire); });
+  if (entry >= 0) FcsCall([&] { m_link->parameters.driver.put_AttenuatorPowersAcquire(entry, acquire); });
 }
 
 void CDevelopConf::ReloadStoredMethodName() {
   CKqvProxy<IFcsMeasureParameters>& parameters = m_link->parameters.driver;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     if (m_link->methodDatabase.driver.MethodMoveSilent(parameters.get_MethodName()))
       parameters.put_MethodName(m_link->methodDatabase.driver.MethodName());
   });
@@ -471,8 +469,7 @@ void CDevelopConf::OnPageNotify(long code, VARIANT* parameter) {
       LoadMethodHeader();
       LoadLaserLines();
       m_appliedBeamPath = m_document ? m_document->GetCurrentBeamPathName()
-                                     : FcsCallOr([&] { return CString(m_link->parameters.beamPath.driver.get_Name()); },
-                                                 CString());
+                                     : FcsCall([&] { return CString(m_link->parameters.beamPath.driver.get_Name()); });
       const LRESULT index = ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                            reinterpret_cast<LPARAM>(static_cast<LPCSTR>(m_appliedBeamPath)));
       if (index != CB_ERR) ::SendMessageA(combo, CB_SETCURSEL, index, 0);
@@ -550,12 +547,12 @@ BOOL CDevelopConf::OnCommand(WPARAM wParam, LPARAM lParam) {
       if (code == CBN_SELCHANGE) {
         const LRESULT index = ::SendDlgItemMessageA(m_hWnd, kAttenuation, CB_GETCURSEL, 0, 0);
         m_attenuation = index == CB_ERR ? 0 : static_cast<int>(index);
-        FcsCallQuietly([&] { m_link->parameters.driver.put_AOTFFactor(static_cast<LONG>(m_attenuation)); });
+        FcsCall([&] { m_link->parameters.driver.put_AOTFFactor(static_cast<LONG>(m_attenuation)); });
       }
       return TRUE;
     case kExtraShutter:
       m_extraShutter = checked();
-      FcsCallQuietly([&] { m_link->parameters.driver.put_EnableAdditionalLaserShutter(FcsFlag(m_extraShutter)); });
+      FcsCall([&] { m_link->parameters.driver.put_EnableAdditionalLaserShutter(FcsFlag(m_extraShutter)); });
       return TRUE;
     default: return CDevelopControlParent::OnCommand(wParam, lParam);
   }

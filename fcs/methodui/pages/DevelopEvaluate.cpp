@@ -131,14 +131,14 @@ BOOL CDevelopEvaluate::InitPage() {
       ::SendDlgItemMessageA(m_hWnd, list.id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(list.items[i]));
   if (HWND slider = ::GetDlgItem(m_hWnd, kDeviation)) m_deviation.Attach(slider);
   if (HWND slider = ::GetDlgItem(m_hWnd, kLowIntensity)) m_lowIntensity.Attach(slider);
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     m_deviation.Setup(0, 100, 1);
     m_lowIntensity.Setup(0, 100, 1);
   });
   m_columns = m_channels == 2 ? 3 : 1;
   if (HWND table = ::GetDlgItem(m_hWnd, kFitTable)) {
     m_fit.Attach(table);
-    FcsCallQuietly([&] { m_fit.SetupFitTable(m_columns); });
+    FcsCall([&] { m_fit.SetupFitTable(m_columns); });
   }
   FillFitTable();
   LoadEvaluationSettings();
@@ -153,19 +153,19 @@ BOOL CDevelopEvaluate::ActivatePage() {
 
 void CDevelopEvaluate::FillFitTable() {
   if (!m_fit.m_hWnd) return;
-  const LONG correlations = FcsCallOr([&] { return m_link->parameters.driver.get_CorrelationCount(); }, 0L);
+  const LONG correlations = FcsCall([&] { return m_link->parameters.driver.get_CorrelationCount(); });
   if (correlations > 0) {
     for (LONG i = 0; i < m_columns; ++i) LoadFitColumn(i);
     RefreshColumns();
     return;
   }
-  for (LONG i = 0; i < m_columns; ++i) FcsCallQuietly([&] { m_fit.SetFitValue(0, i, 1.0); });
+  for (LONG i = 0; i < m_columns; ++i) FcsCall([&] { m_fit.SetFitValue(0, i, 1.0); });
 }
 
 void CDevelopEvaluate::LoadFitColumn(LONG column) {
   if (!m_fit.m_hWnd || column < 0 || column >= m_columns) return;
   Parameters& parameters = m_link->parameters.driver;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     LONG components = static_cast<LONG>(parameters.get_FitNumberComponents(column));
     if (components == 0) components = 1;
     m_components[column] = components;
@@ -183,8 +183,8 @@ void CDevelopEvaluate::LoadFitColumn(LONG column) {
 
 void CDevelopEvaluate::RefreshColumns() {
   if (!m_fit.m_hWnd) return;
-  const LONG correlations = FcsCallOr([&] { return m_link->parameters.driver.get_CorrelationCount(); }, 0L);
-  FcsCallQuietly([&] {
+  const LONG correlations = FcsCall([&] { return m_link->parameters.driver.get_CorrelationCount(); });
+  FcsCall([&] {
     for (LONG i = 0; i < m_columns; ++i) {
       const BOOL used = correlations > 0 && IsUsed(i);
       CString title;
@@ -210,7 +210,7 @@ void CDevelopEvaluate::LoadEvaluationSettings() {
   if (m_initialised) UpdateData(TRUE);
   Parameters& p = m_link->parameters.driver;
   double deviation = 0;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     m_averageType = static_cast<int>(p.get_FitAverageType());
     m_outlierTest = static_cast<int>(p.get_FitOutlierTest());
     m_dustFilter = p.get_AutoCut() != 0 ? 1 : 0;
@@ -228,9 +228,9 @@ void CDevelopEvaluate::LoadEvaluationSettings() {
     m_autoSave[4] = TRUE;
     m_autoPrint = static_cast<int>(p.get_AutoPrintMode());
   });
-  if (m_deviation.m_hWnd) FcsCallQuietly([&] { m_deviation.SetValue(deviation); });
+  if (m_deviation.m_hWnd) FcsCall([&] { m_deviation.SetValue(deviation); });
   UpdateData(FALSE);
-  if (m_deviation.m_hWnd) FcsCallQuietly([&] { m_deviation.SetProperty(outside::kEnabled, VT_BOOL, m_dustFilter == 1); });
+  if (m_deviation.m_hWnd) FcsCall([&] { m_deviation.SetProperty(outside::kEnabled, VT_BOOL, m_dustFilter == 1); });
 }
 
 // ---- applying ----
@@ -239,7 +239,7 @@ BOOL CDevelopEvaluate::ApplyPage(int) {
   if (!m_initialised) return TRUE;
   if (!UpdateData(TRUE)) return FALSE;
   Parameters& p = m_link->parameters.driver;
-  const LONG correlations = FcsCallOr([&] { return p.get_CorrelationCount(); }, 0L);
+  const LONG correlations = FcsCall([&] { return p.get_CorrelationCount(); });
   struct Column {
     LONG components = 1;
     double value[12] = {};
@@ -251,7 +251,7 @@ BOOL CDevelopEvaluate::ApplyPage(int) {
       if (!IsUsed(i)) continue;
       for (LONG row = 0; row <= 11; ++row) {
         if (row > 0 && !RowApplies(row, i)) continue;
-        const CString text = FcsCallOr([&] { return m_fit.GetCellText(row, i); }, CString());
+        const CString text = FcsCall([&] { return m_fit.GetCellText(row, i); });
         double value = 0;
         const Entry entry = ParseEntry(text, &value);
         bool valid = false;
@@ -264,7 +264,7 @@ BOOL CDevelopEvaluate::ApplyPage(int) {
           valid = entry == Entry::Empty || (entry == Entry::Number && value >= r.minimum && value <= r.maximum);
         }
         if (!valid) {
-          FcsCallQuietly([&] {
+          FcsCall([&] {
             m_fit.InvokeHelper(outside::kTableCurrentCell, DISPATCH_METHOD, VT_EMPTY, nullptr,
                                reinterpret_cast<const BYTE*>(VTS_I4 VTS_I4), row, i);
           });
@@ -276,7 +276,7 @@ BOOL CDevelopEvaluate::ApplyPage(int) {
         }
         if (entry == Entry::Number) {
           value = Rounded(value, row == 0 ? 1.0 : kFitRows[row].step);
-          FcsCallQuietly([&] { m_fit.SetFitValue(row, i, value); });
+          FcsCall([&] { m_fit.SetFitValue(row, i, value); });
         }
         if (row == 0) read[i].components = static_cast<LONG>(value);
         read[i].value[row] = value;
@@ -285,7 +285,7 @@ BOOL CDevelopEvaluate::ApplyPage(int) {
       taken[i] = true;
     }
   }
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     for (LONG i = 0; i < m_columns; ++i) {
       if (!taken[i]) continue;
       m_components[i] = read[i].components;
@@ -344,7 +344,7 @@ BOOL CDevelopEvaluate::OnCommand(WPARAM wParam, LPARAM lParam) {
     const LRESULT index = ::SendDlgItemMessageA(m_hWnd, kDustFilter, CB_GETCURSEL, 0, 0);
     m_dustFilter = index == CB_ERR ? 0 : static_cast<int>(index);
     if (m_deviation.m_hWnd)
-      FcsCallQuietly([&] { m_deviation.SetProperty(outside::kEnabled, VT_BOOL, m_dustFilter == 1); });
+      FcsCall([&] { m_deviation.SetProperty(outside::kEnabled, VT_BOOL, m_dustFilter == 1); });
     return TRUE;
   }
   return CDevelopControlParent::OnCommand(wParam, lParam);

@@ -102,7 +102,7 @@ BOOL CDevelopMeas::Refuse(int editId, UINT stringId) {
 }
 
 BOOL CDevelopMeas::HasPiezoStage() {
-  return FcsCallOr([&]() -> BOOL { return m_link->parameters.driver.IsStage(kPiezoStage) != 0; }, FALSE);
+  return FcsCall([&]() -> BOOL { return m_link->parameters.driver.IsStage(kPiezoStage) != 0; });
 }
 
 void CDevelopMeas::DoDataExchange(CDataExchange* dx) {
@@ -138,7 +138,7 @@ BOOL CDevelopMeas::InitPage() {
   m_gridValid = FALSE;
   if (HWND table = ::GetDlgItem(m_hWnd, kTable)) {
     m_table.Attach(table);
-    FcsCallQuietly([&] {
+    FcsCall([&] {
       m_table.SetProperty(outside::kTableColumns, VT_I4, 4L);  // number, x, y, z
       m_table.SetupPositionTable(link);
     });
@@ -154,7 +154,7 @@ BOOL CDevelopMeas::InitPage() {
   for (int i = 0; i < 2; ++i) m_bleach[i].Attach(m_hWnd, kBleachSlider[i], kBleachPercent[i]);
   ShowLaserLines();
   m_imagePositions =
-      FcsCallOr([&]() -> BOOL { return link->parameters.sampleCarrier.driver.get_KqvPositions() != 0; }, FALSE);
+      FcsCall([&]() -> BOOL { return link->parameters.sampleCarrier.driver.get_KqvPositions() != 0; });
   RefreshSample();
   UpdateKineticsHint();
   LoadSpeed();
@@ -162,10 +162,10 @@ BOOL CDevelopMeas::InitPage() {
   LoadStageStep();
   UpdateMovingStageText();
   m_initialised = TRUE;
-  m_stageKey = FcsCallOr([&] { return CString(link->parameters.driver.GetCurrentStage()); }, m_stageKey);
+  m_stageKey = FcsCall([&] { return CString(link->parameters.driver.GetCurrentStage()); });
   m_lasersReady = TRUE;
   m_highPowerBleach =
-      FcsCallOr([&]() -> BOOL { return link->corvisto.GetHigherLaserPowerBleachMode() != 0; }, FALSE);
+      FcsCall([&]() -> BOOL { return link->corvisto.GetHigherLaserPowerBleachMode() != 0; });
   ::CheckDlgButton(m_hWnd, kHighPowerBleach, m_highPowerBleach ? BST_CHECKED : BST_UNCHECKED);
   return TRUE;
 }
@@ -182,7 +182,7 @@ void CDevelopMeas::SelectStageForMode() {
 void CDevelopMeas::LoadTimes() {
   if (m_initialised) UpdateData(TRUE);
   CKqvProxy<IFcsMeasureParameters>& p = m_link->parameters.driver;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     m_bleachTime = static_cast<int>(p.get_BleachTime());
     m_measureTime = static_cast<int>(p.get_MeasureTime());
     m_repeatCount = static_cast<int>(p.get_MeasureRepeatCount());
@@ -236,7 +236,7 @@ void CDevelopMeas::ReadBleachPower(int line) {
   if (entry < 0) return;
   const BOOL ready = m_lasersReady;
   m_lasersReady = FALSE;  // setting the slider writes nothing back
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     m_bleach[line].SetFraction(
         m_link->parameters.driver.GetAttenuatorPowersHighBleachPower(entry, static_cast<LONG>(line)));
   });
@@ -247,8 +247,8 @@ void CDevelopMeas::WriteBleachPower(int line) {
   if (!m_owner) return;
   const LONG entry = m_link->parameters.FindAttenuatorPowerEntry(m_owner->m_wavelength[line]);
   if (entry < 0) return;
-  const double value = FcsCallOr([&] { return m_bleach[line].Fraction(); }, 0.0);
-  FcsCallQuietly([&] {
+  const double value = FcsCall([&] { return m_bleach[line].Fraction(); });
+  FcsCall([&] {
     m_link->parameters.driver.SetAttenuatorPowersHighBleachPower(entry, static_cast<LONG>(line), value);
   });
 }
@@ -262,12 +262,12 @@ void CDevelopMeas::OnBleachChanged(int line) {
 
 void CDevelopMeas::RefreshSample() {
   CFcsServerLink* link = m_link;
-  m_carrierName = FcsCallOr([&] { return CString(link->parameters.sampleCarrier.driver.get_Name()); }, CString());
+  m_carrierName = FcsCall([&] { return CString(link->parameters.sampleCarrier.driver.get_Name()); });
   m_carrierText = m_imagePositions ? m_imagePositionsCaption : m_carrierName;
   m_gridValid = !m_imagePositions &&
-                FcsCallOr([&]() -> BOOL {
+                FcsCall([&]() -> BOOL {
                   return link->methodDatabase.driver.SampleCarrierMoveSilent(m_carrierText) != 0;
-                }, FALSE);
+                });
   const BOOL piezo = HasPiezoStage();
   const BOOL list = m_imagePositions && m_positionList;
   ShowControl(kImagePositions, m_imagePositionsAvailable);
@@ -281,10 +281,10 @@ void CDevelopMeas::RefreshSample() {
     m_grid.Load(link);
     ::SetDlgItemTextA(m_hWnd, kHover, "");
     ::SetDlgItemTextA(m_hWnd, kStagePosition, "");
-    m_stageInitialised = FcsCallOr([&]() -> BOOL { return link->corvisto.CheckStageInitialization() != 0; }, FALSE);
+    m_stageInitialised = FcsCall([&]() -> BOOL { return link->corvisto.CheckStageInitialization() != 0; });
     if (m_stageInitialised && m_grid.IsOriented()) {
       double x = 0, y = 0;
-      if (FcsCallOr([&]() -> BOOL { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; }, FALSE)) {
+      if (FcsCall([&]() -> BOOL { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; })) {
         m_stageX = x * 1000, m_stageY = y * 1000;
         UpdateStagePosition();
       } else {
@@ -299,7 +299,7 @@ void CDevelopMeas::RefreshSample() {
     UpdateStagePositionPiezo();
     LoadStageStep();
     LoadSpeed();
-    if (m_table.m_hWnd) FcsCallQuietly([&] { m_table.ReadPositionsFromCarrier(); });
+    if (m_table.m_hWnd) FcsCall([&] { m_table.ReadPositionsFromCarrier(); });
     RefreshSelectionButtons();
     RefreshListButtons();
   } else {
@@ -316,7 +316,7 @@ void CDevelopMeas::RefreshSample() {
 void CDevelopMeas::UpdateStagePosition() {
   double x = 0, y = 0;
   CFcsServerLink* link = m_link;
-  auto read = [&] { return FcsCallOr([&]() -> BOOL { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; }, FALSE); };
+  auto read = [&] { return FcsCall([&]() -> BOOL { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; }); };
   if (m_imagePositions && read())
     ::SetDlgItemTextA(m_hWnd, kStagePosition, Formatted("x: %.3f y: %.3f", x * 1e6, y * 1e6));
   if (read() && m_grid.CellCount() > 0) {
@@ -332,7 +332,7 @@ void CDevelopMeas::UpdateStagePosition() {
 void CDevelopMeas::UpdateStagePositionPiezo() {
   double x = 0, y = 0;
   if (m_imagePositions &&
-      FcsCallOr([&]() -> BOOL { return m_link->corvisto.GetCurrentStagePosition(&x, &y) != 0; }, FALSE)) {
+      FcsCall([&]() -> BOOL { return m_link->corvisto.GetCurrentStagePosition(&x, &y) != 0; })) {
     m_stageX = x * 1000, m_stageY = y * 1000;
     ::SetDlgItemTextA(m_hWnd, kStagePosition, Formatted("x: %.3f y: %.3f", x * 1e6, y * 1e6));
   }
@@ -342,8 +342,7 @@ void CDevelopMeas::MoveToChamber(int chamber) {
   m_grid.SetCurrent(chamber, FALSE);
   double x = 0, y = 0;
   m_grid.StagePosition(chamber, x, y);
-  if (!FcsCallOr([&]() -> BOOL { return m_link->corvisto.MoveToMeasurePosition(static_cast<LONG>(chamber)) != 0; },
-                 FALSE)) {
+  if (!FcsCall([&]() -> BOOL { return m_link->corvisto.MoveToMeasurePosition(static_cast<LONG>(chamber)) != 0; })) {
     Report(IDS_FLUX_STAGE_MOVE_FAILED);
     return;
   }
@@ -353,17 +352,17 @@ void CDevelopMeas::MoveToChamber(int chamber) {
 
 void CDevelopMeas::Step(int dx, int dy) {
   double x = 0, y = 0;
-  if (!FcsCallOr([&]() -> BOOL { return m_link->corvisto.GetCurrentStagePosition(&x, &y) != 0; }, FALSE)) return;
-  const double step = FcsCallOr([&] { return m_step.GetValue(); }, 0.0) * 1e-6;
-  FcsCallQuietly([&] { m_link->corvisto.MoveStageToPosition(x + dx * step, y + dy * step); });
+  if (!FcsCall([&]() -> BOOL { return m_link->corvisto.GetCurrentStagePosition(&x, &y) != 0; })) return;
+  const double step = FcsCall([&] { return m_step.GetValue(); }) * 1e-6;
+  FcsCall([&] { m_link->corvisto.MoveStageToPosition(x + dx * step, y + dy * step); });
 }
 
 void CDevelopMeas::CenterPiezoStage() {
   if (!HasPiezoStage()) return;
   CKqvProxy<IFcsMeasureParameters>& p = m_link->parameters.driver;
-  const CString before = FcsCallOr([&] { return CString(p.GetCurrentStage()); }, CString(kStage));
+  const CString before = FcsCall([&] { return CString(p.GetCurrentStage()); });
   m_link->parameters.SetCurrentStage(kPiezoStage);
-  FcsCallQuietly([&] { m_link->corvisto.MoveStageToPosition(-0.00004, -0.00004); });
+  FcsCall([&] { m_link->corvisto.MoveStageToPosition(-0.00004, -0.00004); });
   m_link->parameters.SetCurrentStage(before);
 }
 
@@ -385,7 +384,7 @@ void CDevelopMeas::UpdateMovingStageText() {
 void CDevelopMeas::ChangePositionsMode(BOOL toggle) {
   StoreStageStep();
   if (toggle) m_imagePositions = !m_imagePositions;
-  FcsCallQuietly([&] { m_link->parameters.sampleCarrier.driver.put_KqvPositions(FcsFlag(m_imagePositions)); });
+  FcsCall([&] { m_link->parameters.sampleCarrier.driver.put_KqvPositions(FcsFlag(m_imagePositions)); });
   SelectStageForMode();
   LoadStageStep();
   if (!m_imagePositions) {
@@ -394,11 +393,13 @@ void CDevelopMeas::ChangePositionsMode(BOOL toggle) {
   }
   RefreshSample();
   LoadSpeed();
-  m_stageKey = FcsCallOr([&] { return CString(m_link->parameters.driver.GetCurrentStage()); }, m_stageKey);
+  m_stageKey = FcsCall([&] { return CString(m_link->parameters.driver.GetCurrentStage()); });
 }
 
 // ---- positions picked in the image ----
 
+// Both selections are also switched off at the window's end, where a
+// failing call must not stop the rest of the end.
 void CDevelopMeas::SetCrosshair(BOOL on) {
   CKqvProxy<IDarvo>& darvo = m_link->darvo;
   if (on) FcsCallQuietly([&] { darvo.put_FcsSelectKqvImagePositions(FcsFlag(FALSE)); });
@@ -423,15 +424,15 @@ void CDevelopMeas::RefreshSelectionButtons() {
     BOOL on;
   } states[] = {{&m_select, m_selectionOn}, {&m_crosshair, m_crosshairOn}, {&m_lock, m_lockOn}};
   for (const auto& s : states)
-    if (s.button->m_hWnd) FcsCallQuietly([&] { s.button->SetState(s.on); });
-  const LONG rows = m_table.m_hWnd ? FcsCallOr([&] { return m_table.RowCount(); }, 0L) : 0;
+    if (s.button->m_hWnd) FcsCall([&] { s.button->SetState(s.on); });
+  const LONG rows = m_table.m_hWnd ? FcsCall([&] { return m_table.RowCount(); }) : 0;
   EnableControl(kAdd, m_selectionOn && FcsCallOr([&]() -> BOOL { return darvo.FcsCanAddKqvPositions() != 0; }, FALSE));
   EnableControl(kMark, rows > 0 && m_selectionOn);
   EnableControl(kLock, m_crosshairOn);
 }
 
 void CDevelopMeas::RefreshListButtons() {
-  const LONG rows = m_table.m_hWnd ? FcsCallOr([&] { return m_table.RowCount(); }, 0L) : 0;
+  const LONG rows = m_table.m_hWnd ? FcsCall([&] { return m_table.RowCount(); }) : 0;
   EnableControl(kDelete, rows > 0);
   EnableControl(kDeleteList, rows > 0);
   const BOOL selecting =
@@ -440,7 +441,7 @@ void CDevelopMeas::RefreshListButtons() {
 }
 
 void CDevelopMeas::StoreList() {
-  if (m_table.m_hWnd) FcsCallQuietly([&] { m_table.WritePositionsToCarrier(); });
+  if (m_table.m_hWnd) FcsCall([&] { m_table.WritePositionsToCarrier(); });
 }
 
 void CDevelopMeas::AddImagePosition() {
@@ -452,16 +453,16 @@ void CDevelopMeas::AddImagePosition() {
   if (HasPiezoStage() && outside &&
       ::MessageBoxA(m_owner ? m_owner->m_hWnd : m_hWnd, kOutOfPiezoRange, nullptr, MB_YESNO) != IDYES)
     return;
-  FcsCallQuietly([&] { m_table.AddPosition(ux, uy, z * 1e6); });
+  FcsCall([&] { m_table.AddPosition(ux, uy, z * 1e6); });
   StoreList();
   RefreshListButtons();
   FcsCallQuietly([&] { m_link->darvo.FcsUpdateKqvCoordinatesToOverlay(); });
 }
 
 void CDevelopMeas::OnClickDelete() {
-  const LONG before = FcsCallOr([&] { return m_table.RowCount(); }, 0L);
+  const LONG before = FcsCall([&] { return m_table.RowCount(); });
   if (before > 0) {
-    FcsCallQuietly([&] { m_table.DeleteCurrentPosition(); });
+    FcsCall([&] { m_table.DeleteCurrentPosition(); });
     StoreList();
   }
   RefreshListButtons();
@@ -469,7 +470,7 @@ void CDevelopMeas::OnClickDelete() {
 }
 
 void CDevelopMeas::OnClickDeleteList() {
-  if (FcsCallOr([&] { return m_table.ClearPositions(); }, FALSE)) StoreList();
+  if (FcsCall([&] { return m_table.ClearPositions(); })) StoreList();
   RefreshListButtons();
   FcsCallQuietly([&] { m_link->darvo.FcsUpdateKqvCoordinatesToOverlay(); });
 }
@@ -487,7 +488,7 @@ void CDevelopMeas::OnClickLock() {
 
 LONG CDevelopMeas::SelectedPosition() {
   if (m_gridValid) return m_grid.Current();
-  if (m_imagePositions && m_table.m_hWnd) return FcsCallOr([&] { return m_table.SelectedRow(); }, -1L);
+  if (m_imagePositions && m_table.m_hWnd) return FcsCall([&] { return m_table.SelectedRow(); });
   return -1;
 }
 
@@ -532,8 +533,7 @@ BOOL CDevelopMeas::ApplyPage(int mode) {
       return FALSE;
     }
     if (m_gridValid) {
-      if (!FcsCallOr([&]() -> BOOL { return link->methodDatabase.driver.SampleCarrierMoveSilent(m_carrierText) != 0; },
-                     FALSE))
+      if (!FcsCall([&]() -> BOOL { return link->methodDatabase.driver.SampleCarrierMoveSilent(m_carrierText) != 0; }))
         return Report(IDS_FLUX_CARRIER_NOT_FOUND), FALSE;
       if (!m_grid.IsOriented()) {
         if (Ask(IDS_FLUX_ORIENT_CARRIER) && m_document) {
@@ -547,7 +547,7 @@ BOOL CDevelopMeas::ApplyPage(int mode) {
       return Report(kSelectPosition), FALSE;
   }
   CKqvProxy<IFcsMeasureParameters>& p = link->parameters.driver;
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     p.put_BleachTime(static_cast<double>(m_bleachTime));
     p.put_MeasureTime(static_cast<double>(m_measureTime));
     p.put_MeasureRepeatCount(static_cast<LONG>(m_repeatCount));
@@ -555,7 +555,7 @@ BOOL CDevelopMeas::ApplyPage(int mode) {
   });
   WriteBleachPower(0);
   if (m_owner && !m_owner->m_lineText[1].IsEmpty()) WriteBleachPower(1);
-  FcsCallQuietly([&] {
+  FcsCall([&] {
     p.put_Kinetics(FcsFlag(m_kinetics));
     if (m_kinetics) {
       p.put_KineticsMeasureDuration(m_duration * 60.0);
@@ -566,7 +566,7 @@ BOOL CDevelopMeas::ApplyPage(int mode) {
     }
   });
   if (mode == kApplyBeforeMeasure) {
-    FcsCallQuietly([&] { link->parameters.sampleCarrier.driver.put_KqvPositions(FcsFlag(m_imagePositions)); });
+    FcsCall([&] { link->parameters.sampleCarrier.driver.put_KqvPositions(FcsFlag(m_imagePositions)); });
     if (m_imagePositions) StoreList();
   }
   return TRUE;
@@ -587,7 +587,7 @@ void CDevelopMeas::OnPageNotify(long code, VARIANT* parameter) {
       ReadBleachPower(0);
       ReadBleachPower(1);
       m_highPowerBleach =
-          FcsCallOr([&]() -> BOOL { return m_link->corvisto.GetHigherLaserPowerBleachMode() != 0; }, FALSE);
+          FcsCall([&]() -> BOOL { return m_link->corvisto.GetHigherLaserPowerBleachMode() != 0; });
       ::CheckDlgButton(m_hWnd, kHighPowerBleach, m_highPowerBleach ? BST_CHECKED : BST_UNCHECKED);
       m_initialised = TRUE;
       break;
@@ -644,7 +644,7 @@ BOOL CDevelopMeas::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case kHighPowerBleach:
       m_highPowerBleach = checked();
-      FcsCallQuietly([&] { m_link->parameters.driver.put_HigherLaserPowerBleachMode(FcsFlag(m_highPowerBleach)); });
+      FcsCall([&] { m_link->parameters.driver.put_HigherLaserPowerBleachMode(FcsFlag(m_highPowerBleach)); });
       return TRUE;
     case kCenterPiezo: CenterPiezoStage(); return TRUE;
     case kSpeed:

@@ -32,10 +32,10 @@ CDevelopControlParent* CMethodOptimizationDlg::Page(int index) {
 BOOL CMethodOptimizationDlg::OnInitDialog() {
   CHostedDialog::OnInitDialog();
   CFcsServerLink* link = GetLink();
-  m_channels = FcsCallOr([&] { return link->device.driver.GetNumberChannels(); }, 1L) > 1 ? 2 : 1;
-  const CString method = FcsCallOr([&] { return CString(link->parameters.driver.get_MethodName()); }, CString());
+  m_channels = FcsCall([&] { return link->device.driver.GetNumberChannels(); }) > 1 ? 2 : 1;
+  const CString method = FcsCall([&] { return CString(link->parameters.driver.get_MethodName()); });
   m_methodLoaded = link->LoadMethod(method);
-  FcsCallQuietly([&] { link->corvisto.SetWriteToMethodAllowed(static_cast<SHORT>(-1)); });
+  FcsCall([&] { link->corvisto.SetWriteToMethodAllowed(static_cast<SHORT>(-1)); });
   m_configuration.SetLinks(link, this, GetOwnerDocument());
   m_measurement.SetLinks(link, this, GetOwnerDocument());
   m_evaluation.SetLinks(link, this, nullptr);
@@ -112,8 +112,8 @@ void CMethodOptimizationDlg::OnThrowPropertyEvent(long, const char* objectName, 
 
 void CMethodOptimizationDlg::RefreshSamplePage() {
   if (!m_measurement.m_hWnd) return;
-  m_measurement.SetImagePositionsMode(FcsCallOr(
-      [&]() -> BOOL { return GetLink()->parameters.sampleCarrier.driver.get_KqvPositions() != 0; }, FALSE));
+  m_measurement.SetImagePositionsMode(FcsCall(
+      [&]() -> BOOL { return GetLink()->parameters.sampleCarrier.driver.get_KqvPositions() != 0; }));
   m_measurement.RefreshSample();
 }
 
@@ -128,25 +128,25 @@ void CMethodOptimizationDlg::OnStart() {
     position = m_measurement.SelectedPosition();
   double x = 0, y = 0;
   CCarrierGrid& grid = m_measurement.Grid();
-  if (FcsCallOr([&]() -> BOOL { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; }, FALSE) &&
+  if (FcsCall([&]() -> BOOL { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; }) &&
       grid.CellCount() > 0)
     chamber = grid.NearestPosition(x * 1000, y * 1000);
   IDispatch* document =
-      FcsCallOr([&] { return link->corvisto.StartMeasureOnePosition(position, chamber); }, static_cast<IDispatch*>(nullptr));
+      FcsCall([&] { return link->corvisto.StartMeasureOnePosition(position, chamber); });
   if (document) document->Release();
 }
 
-void CMethodOptimizationDlg::OnStop() { FcsCallQuietly([&] { GetLink()->corvisto.StopMeasure(); }); }
+void CMethodOptimizationDlg::OnStop() { FcsCall([&] { GetLink()->corvisto.StopMeasure(); }); }
 
 void CMethodOptimizationDlg::OnCountRate() { GetLink()->ShowCountRateWindows(m_configuration.UsableChannels(), TRUE); }
 
 BOOL CMethodOptimizationDlg::OnSave() {
   CKqvProxy<IFcsMeasureParameters>& parameters = GetLink()->parameters.driver;
-  const CString kept = FcsCallOr([&] { return CString(parameters.get_MethodName()); }, CString());
+  const CString kept = FcsCall([&] { return CString(parameters.get_MethodName()); });
   if (!ApplyAllPages(CDevelopControlParent::kApplyBeforeStore)) return FALSE;
-  const BOOL stored = FcsCallOr([&]() -> BOOL { return GetLink()->corvisto.SaveMeasureParamsToMethodDb() != 0; }, FALSE);
+  const BOOL stored = FcsCall([&]() -> BOOL { return GetLink()->corvisto.SaveMeasureParamsToMethodDb() != 0; });
   if (!stored) {
-    FcsCallQuietly([&] { parameters.put_MethodName(kept); });
+    FcsCall([&] { parameters.put_MethodName(kept); });
     return FALSE;
   }
   m_configuration.ReloadStoredMethodName();
@@ -156,12 +156,13 @@ BOOL CMethodOptimizationDlg::OnSave() {
 
 void CMethodOptimizationDlg::OnScan() {
   CFcsServerLink* link = GetLink();
-  if (FcsCallOr([&] { return link->corvisto.IsMeasureRunning(); }, static_cast<SHORT>(0)) != 0) return;
+  if (FcsCall([&] { return link->corvisto.IsMeasureRunning(); }) != 0) return;
   if (!link->EnsureScanStopped() || !ApplyAllPages(CDevelopControlParent::kApplyBeforeMeasure)) return;
-  FcsCallQuietly([&] { link->corvisto.__ZScanDialog(); });
+  FcsCall([&] { link->corvisto.__ZScanDialog(); });
 }
 
-// The parameters no longer claim a method the database does not hold.
+// The parameters no longer claim a method the database does not hold. At
+// the window's end: a failing call must not stop the rest of the end.
 void CMethodOptimizationDlg::ForgetUnstoredMethod() {
   CFcsServerLink* link = GetLink();
   CKqvProxy<IFcsMeasureParameters>& parameters = link->parameters.driver;

@@ -379,6 +379,41 @@ TEST_F(MethodSelectionDialogTest, DeletingAsksThenRemovesTheMethodItsRowAndTheCu
   EXPECT_EQ(Boxes(dialog->m_hWnd), std::vector<std::string>{"There is no method selected."});
 }
 
+TEST_F(MethodSelectionDialogTest, ADeleteTheDatabaseFailsIsReportedAndTheMethodStaysListed) {
+  AddMethod("Scratch");
+  link->parameters.driver.put_MethodName("Scratch");
+  const LONG before = link->methodDatabase.driver.GetMethodCount();
+  IDispatch* real = link->corvisto.MethodDatabase();
+  ASSERT_NE(real, nullptr);
+  auto* database = yrel::com::testing::DispatchInterposer::Create(real);
+  real->Release();
+  database->ThrowAt(12, "The method database is locked");  // MethodDelete
+  auto* root = yrel::com::testing::DispatchInterposer::Create(corvisto.p);
+  root->AnswerAt(8, Object(database));  // MethodDatabase
+  link->corvisto.AttachDispatch(root);
+  ListView list = Open();
+  ASSERT_EQ(list.Selected(), list.Row("Scratch"));
+  yrel::platform::TakeUiCalls();
+  yrel::platform::SetUiScript({UiAnswer{IDYES, "", 0, 0}});
+  Press(dialog->m_hWnd, 1002);
+  std::vector<std::string> boxes;
+  for (const UiCall& call : yrel::platform::TakeUiCalls())
+    if (call.kind == UiKind::Box) boxes.push_back(call.text);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], "Delete method ?\n\nScratch");
+  EXPECT_NE(boxes[1].find("The method database is locked"), std::string::npos) << boxes[1];
+  EXPECT_EQ(database->CountCalls(12), 1);
+  EXPECT_EQ(list.Count(), before) << "the row stays";
+  EXPECT_EQ(list.Selected(), list.Row("Scratch"));
+  EXPECT_EQ(link->parameters.driver.get_MethodName().str(), "Scratch") << "still the current one";
+  database->Clear();
+  corvisto.p->AddRef();
+  link->corvisto.AttachDispatch(corvisto.p);  // lets go of the interposer
+  database->Release();
+  EXPECT_TRUE(link->methodDatabase.driver.MethodMoveSilent("Scratch"));
+  EXPECT_EQ(link->methodDatabase.driver.GetMethodCount(), before);
+}
+
 TEST_F(MethodSelectionDialogTest, InfoShowsTheDetailsOfTheChosenMethod) {
   ListView list = Open();
   list.ClickRow(list.Row(kCross), false);

@@ -310,9 +310,16 @@ TEST_F(PinholeAdjustmentDialogTest, TheLightIsSwitchedOnAgainWhateverTheBeamPath
     root->Clear();
     root->ClearLog();
     if (c.databaseFails) root->FailAt(8, E_FAIL);  // MethodDatabase
-    dialog.ApplyBeamPath();
+    // A failing database ends the update (the framework reports it).
+    bool ended = false;
+    try {
+      dialog.ApplyBeamPath();
+    } catch (CException* e) {
+      e->Delete();
+      ended = true;
+    }
+    EXPECT_EQ(ended, c.databaseFails);
     EXPECT_EQ(root->CountCalls(29), 2) << "DisableLight off and on, database failing: " << c.databaseFails;
-    EXPECT_EQ(dialog.IsBeamPathValid(), !c.databaseFails);
   }
 }
 
