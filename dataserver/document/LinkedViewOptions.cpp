@@ -34,6 +34,7 @@ BOOL CLinkedViewOptions::IsDeconvolutionDisplayAllowed() const {
   return m_link.Op154(reinterpret_cast<LinkWord>(&allowed)) && allowed ? TRUE : FALSE;
 }
 
-// The "Show \"Overlay\" Toolbar" switch, which also presses the bar's button
-// when a window opens.
-BOOL CLinkedViewOptions::IsOverlayBarWanted() const { return m_link.Op9() != 0; }
+// No user option forbids the overlay bar: "Show \"Overlay\" Toolbar" only
+// presses its button when a window opens, and a window opened without it
+// still shows the bar on a click.
+BOOL CLinkedViewOptions::IsOverlayBarWanted() const { return TRUE; }

@@ -33,7 +33,7 @@ class IRecordingViewOptions {
   // Whether the views offer their deconvolved display (where the outside
   // deconvolution server can be made as well).
   virtual BOOL IsDeconvolutionDisplayAllowed() const = 0;
-  // Whether the user wants the overlay bar: its button shows it only then.
+  // Whether the overlay bar may be used: its button shows it only then.
   virtual BOOL IsOverlayBarWanted() const = 0;
 
  protected:
