@@ -398,7 +398,9 @@ void CRecordingViewOrthogonalSections::OnInitialUpdate() {
   GetCounts(&samples, &lines, &planes);
   LONG c = 0, t = 0, z = 0, y = 0, x = 0;
   CRecordingViewManager* manager = GetViewManager();
-  if (manager && manager->GetHotSpot(&c, &t, &z, &y, &x) && (x || y || z)) {
+  // The display's plane alone is where the XY view stood, not a crossing
+  // point anyone chose: without an x-y position the sections start in the middle.
+  if (manager && manager->GetHotSpot(&c, &t, &z, &y, &x) && (x || y)) {
     SetCrossingPoint(static_cast<int>(x), static_cast<int>(y), static_cast<int>(z));
   } else {
     SetCrossingPoint(samples / 2, lines / 2, planes / 2);

@@ -78,7 +78,8 @@ void CRecordingViewSections::OnInitialUpdate() {
   if (store && store->HasData()) {
     int x, y, z;
     GetCentre(&x, &y, &z);
-    if (!x && !y && !z) {
+    // A plane alone is where the XY view stood: the cut starts in the middle.
+    if (!x && !y) {
       const CImageGeometry g = store->GetGeometry();
       x = static_cast<int>(g.m_nSamples) / 2, y = static_cast<int>(g.m_nLines) / 2, z = static_cast<int>(g.m_nPlanes) / 2;
     }

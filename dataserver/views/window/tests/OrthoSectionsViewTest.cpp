@@ -588,3 +588,29 @@ TEST_F(OrthoSectionsViewTest, AHitNeedsTheViewUnderThePoint) {
   ::DestroyWindow(cover);
   EXPECT_TRUE(view_->HitTest(&inXy, &x, &y, &z, &t, &channel));
 }
+
+// Shown again after the XY view stood on another plane, the sections start
+// in the middle: a plane alone is no crossing point anyone chose; an x-y
+// position is.
+TEST_F(OrthoSectionsViewTest, APlaneAloneLeavesTheCrossingPointInTheMiddle) {
+  struct Case {
+    int x, y, z;
+    int cx, cy, cz;
+  } const cases[] = {{0, 0, 1, kSamples / 2, kLines / 2, kPlanes / 2}, {5, 7, 1, 5, 7, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    CDisplayParameters& shared = document_.ViewManager().GetImageDisplay()->Parameters();
+    shared.SetSectionX(c.x);
+    shared.SetSectionY(c.y);
+    shared.SetSectionZ(c.z);
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeOrthoSections, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<O*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    int x, y, z;
+    view_->GetCrossingPoint(&x, &y, &z);
+    EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{c.cx, c.cy, c.cz}));
+  }
+}
