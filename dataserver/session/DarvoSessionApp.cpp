@@ -7,11 +7,13 @@
 
 #include "dataserver/dialogs/ExtendedDialog.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "dataserver/render3d/RenderModule.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/MainFrame.h"
 #include "dataserver/session/MainFrameCommands.h"
+#include "dataserver/session/SessionOperations.h"
 #include "platform/base/EventObject.h"
 #include "interfaces/dataserver/IDarvo.h"
 #include "platform/afx/DocTemplate.h"
@@ -25,6 +27,19 @@
 namespace {
 constexpr UINT kSessionTemplateString = 3213;
 constexpr DWORD kLowOnMemory = 0x13000D1D;
+constexpr UINT_PTR kHeldScanEndTimer = 1027;
+constexpr UINT kHeldScanEndPollMs = 50;
+
+// The session's scan job has not yet finished, or its controller still scans.
+bool ScanStillRunning(CDarvoSessionRoot* root) {
+  CSessionOperations* operations = root->Operations();
+  COleRecording* recording = root->GetSessionRecording();
+  return (operations && operations->IsScanning()) || (recording && recording->IsScanning());
+}
+
+void CALLBACK OnHeldScanEndTimer(HWND, UINT, UINT_PTR, DWORD) {
+  if (CDarvoSessionApp* app = CDarvoSessionApp::Current()) app->DeliverHeldScanEndNotices();
+}
 
 }  // namespace
 
@@ -78,8 +93,10 @@ void CDarvoSessionApp::TakeDown() {
       delete root;
     }
   }
+  m_heldScanEnds.clear();
   if (m_pMainFrame) {
     HWND frame = m_pMainFrame->GetSafeHwnd();
+    if (frame && IsWindow(frame)) KillTimer(frame, kHeldScanEndTimer);
     m_pMainFrame = nullptr;
     m_pMainWnd = nullptr;
     SetMainFrame(nullptr);
@@ -137,7 +154,30 @@ BOOL CDarvoSessionApp::PostPropertyEvent(CDarvoSessionRoot* root, LONG event, co
 }
 
 void CDarvoSessionApp::DeliverScanEndNotice(CDarvoSessionRoot* root, LONG value) {
-  if (IsSessionRoot(root)) root->OnScanEndNotice(value);
+  if (!IsSessionRoot(root)) return;
+  // A job stops waiting for its grab after 3 s, while a stopped controller
+  // may drain for 5 s, and it posts its notice before it reads as finished:
+  // the notice waits until both have stopped, so that whoever hears of the
+  // end finds the scan over. Notices behind a held one wait too, to keep
+  // their order.
+  HWND frame = GetMainFrame();
+  if (frame && IsWindow(frame) && (!m_heldScanEnds.empty() || ScanStillRunning(root))) {
+    m_heldScanEnds.emplace_back(root, value);
+    if (SetTimer(frame, kHeldScanEndTimer, kHeldScanEndPollMs, &OnHeldScanEndTimer)) return;
+    m_heldScanEnds.pop_back();
+  }
+  root->OnScanEndNotice(value);
+}
+
+void CDarvoSessionApp::DeliverHeldScanEndNotices() {
+  while (!m_heldScanEnds.empty()) {
+    auto [root, value] = m_heldScanEnds.front();
+    const bool open = IsSessionRoot(root);
+    if (open && ScanStillRunning(root)) return;
+    m_heldScanEnds.erase(m_heldScanEnds.begin());
+    if (open) root->OnScanEndNotice(value);
+  }
+  if (HWND frame = GetMainFrame()) KillTimer(frame, kHeldScanEndTimer);
 }
 
 void CDarvoSessionApp::DeliverJobProgressNotice(CDarvoSessionRoot* root) {

@@ -11,6 +11,8 @@
 // thread; the Post services from any thread.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
 
@@ -63,6 +65,9 @@ class CDarvoSessionApp : public CDarvoApp {
   }
   void DeliverJobProgressNotice(CDarvoSessionRoot* root);
   void DeliverDatabaseChanged(const char* path);
+  // Delivers the held scan-end notices, in posting order, whose
+  // scans have stopped.
+  void DeliverHeldScanEndNotices();
 
   // The hook procedure (exposed for tests).
   static LRESULT CALLBACK HookMessageRetrieval(int code, WPARAM wParam, LPARAM lParam);
@@ -75,5 +80,7 @@ class CDarvoSessionApp : public CDarvoApp {
   CMainFrame* m_pMainFrame = nullptr;
   BOOL m_savedScreenSaver = TRUE;
   HHOOK m_hook = nullptr;
+  // Scan-end notices that arrived while their scan still ran.
+  std::vector<std::pair<CDarvoSessionRoot*, LONG>> m_heldScanEnds;
 };
 

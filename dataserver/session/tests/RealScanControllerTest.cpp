@@ -49,6 +49,7 @@
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ManualClock.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/instrument/InstrumentDatabase.h"
@@ -64,6 +65,42 @@ namespace {
 
 constexpr int kSamples = 64;
 constexpr int kLines = 8;
+
+// The client's event handler: notes, for each scan end of "Dsp1" it
+// hears, whether the controller was still scanning then.
+class ScanEndListener : public IDispatch {
+ public:
+  explicit ScanEndListener(COleRecording* recording) : recording_(recording) {}
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+    if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IDispatch)) {
+      *out = this;
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+    // Arguments come last first: event, object, property, value.
+    if (id == 2 && params->cArgs == 4 && params->rgvarg[3].lVal == 8 &&
+        yrel::com::BstrToUtf8(params->rgvarg[2].bstrVal) == "Dsp1")
+      ends_.push_back(recording_->IsScanning() != 0);
+    return S_OK;
+  }
+  const std::vector<bool>& Ends() const { return ends_; }
+
+ private:
+  COleRecording* recording_;
+  std::vector<bool> ends_;
+};
 
 class RealScanControllerTest : public ::testing::Test {
  protected:
@@ -271,6 +308,34 @@ TEST_F(RealScanControllerTest, AContinuousScanRunsFrameAfterFrameUntilItIsStoppe
   size_t levels = 0;
   Survey(window->PeekMainStore(), lit, levels);
   EXPECT_EQ(lit, kLines);
+}
+
+// A job that gave up waiting for its grab posts its notice while the
+// controller still drains: the client hears of the end only once the
+// controller has stopped, so that what it checks then finds the scan over.
+TEST_F(RealScanControllerTest, AScanEndNoticeWaitsUntilTheControllerHasStopped) {
+  ScanEndListener listener(recording);
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->SetEventHandler(&listener, &ok), S_OK);
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* window = Started([&] { return operations->StartContinuousScan(nullptr, recording, FALSE); });
+  ASSERT_NE(window, nullptr);
+  CScanJob* job = CurrentJob();
+  ASSERT_NE(job, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return BytesGrabbed() >= 2 * kSamples * kLines; }));
+  std::thread([&] { root->PostScanEndNotice(8); }).join();
+  // A second of the test clock: many rounds of the held notices' timer.
+  EXPECT_FALSE(RunUntil([&] { return root->PendingScanEndNotices() == 0; }, 1u << 30, 500));
+  ASSERT_TRUE(recording->IsScanning()) << "the controller scans on";
+  EXPECT_EQ(root->PendingScanEndNotices(), 1);
+  SHORT scanning = 0;
+  ASSERT_EQ(darvo->IsScanning(&scanning), S_OK);
+  EXPECT_EQ(scanning, -1);
+  EXPECT_TRUE(listener.Ends().empty()) << "no scan end heard while the controller scans";
+  window->RequestStopFirstJob();
+  ASSERT_TRUE(RunToEnd(job));
+  EXPECT_EQ(listener.Ends(), (std::vector<bool>{false, false})) << "both notices, each after the controller stopped";
+  darvo->ReleaseEventHandler();
 }
 
 // Mean-of-regions series on the real unit, of frames and of focus stacks,
