@@ -14,6 +14,7 @@
 #include "dataserver/session/MainFrame.h"
 #include "dataserver/session/MainFrameCommands.h"
 #include "dataserver/session/SessionOperations.h"
+#include "platform/base/Clock.h"
 #include "platform/base/EventObject.h"
 #include "interfaces/dataserver/IDarvo.h"
 #include "platform/afx/DocTemplate.h"
@@ -29,6 +30,9 @@ constexpr UINT kSessionTemplateString = 3213;
 constexpr DWORD kLowOnMemory = 0x13000D1D;
 constexpr UINT_PTR kHeldScanEndTimer = 1027;
 constexpr UINT kHeldScanEndPollMs = 50;
+// Beyond the controller's own 5 s of draining: a controller that hangs
+// still lets the session's count of pending notices return to zero.
+constexpr DWORD kHeldScanEndLimitMs = 5000;
 
 // The session's scan job has not yet finished, or its controller still scans.
 bool ScanStillRunning(CDarvoSessionRoot* root) {
@@ -158,11 +162,11 @@ void CDarvoSessionApp::DeliverScanEndNotice(CDarvoSessionRoot* root, LONG value)
   // A job stops waiting for its grab after 3 s, while a stopped controller
   // may drain for 5 s, and it posts its notice before it reads as finished:
   // the notice waits until both have stopped, so that whoever hears of the
-  // end finds the scan over. Notices behind a held one wait too, to keep
-  // their order.
+  // end finds the scan over, but no longer than the controller's drain
+  // may last. Notices behind a held one wait too, to keep their order.
   HWND frame = GetMainFrame();
   if (frame && IsWindow(frame) && (!m_heldScanEnds.empty() || ScanStillRunning(root))) {
-    m_heldScanEnds.emplace_back(root, value);
+    m_heldScanEnds.push_back({root, value, GetTickCount()});
     if (SetTimer(frame, kHeldScanEndTimer, kHeldScanEndPollMs, &OnHeldScanEndTimer)) return;
     m_heldScanEnds.pop_back();
   }
@@ -171,9 +175,9 @@ void CDarvoSessionApp::DeliverScanEndNotice(CDarvoSessionRoot* root, LONG value)
 
 void CDarvoSessionApp::DeliverHeldScanEndNotices() {
   while (!m_heldScanEnds.empty()) {
-    auto [root, value] = m_heldScanEnds.front();
+    const auto [root, value, since] = m_heldScanEnds.front();
     const bool open = IsSessionRoot(root);
-    if (open && ScanStillRunning(root)) return;
+    if (open && ScanStillRunning(root) && GetTickCount() - since < kHeldScanEndLimitMs) return;
     m_heldScanEnds.erase(m_heldScanEnds.begin());
     if (open) root->OnScanEndNotice(value);
   }

@@ -65,8 +65,8 @@ class CDarvoSessionApp : public CDarvoApp {
   }
   void DeliverJobProgressNotice(CDarvoSessionRoot* root);
   void DeliverDatabaseChanged(const char* path);
-  // Delivers the held scan-end notices, in posting order, whose
-  // scans have stopped.
+  // Delivers the held scan-end notices, in posting order, whose scans
+  // have stopped or which have waited their longest.
   void DeliverHeldScanEndNotices();
 
   // The hook procedure (exposed for tests).
@@ -80,7 +80,13 @@ class CDarvoSessionApp : public CDarvoApp {
   CMainFrame* m_pMainFrame = nullptr;
   BOOL m_savedScreenSaver = TRUE;
   HHOOK m_hook = nullptr;
-  // Scan-end notices that arrived while their scan still ran.
-  std::vector<std::pair<CDarvoSessionRoot*, LONG>> m_heldScanEnds;
+  // Scan-end notices that arrived while their scan still ran, with the
+  // tick they arrived at.
+  struct HeldScanEnd {
+    CDarvoSessionRoot* root;
+    LONG value;
+    DWORD since;
+  };
+  std::vector<HeldScanEnd> m_heldScanEnds;
 };
 
