@@ -418,10 +418,14 @@ measured=$(results "$work/$table1")
 # independent fluctuations; with q tau_D = 5 photons per molecule and
 # diffusion time the relative error of N and tau_D is about
 # sqrt(tau_D / T) (1 + 1 / (q tau_D)) = 0.4 %, tau_D's, fitted with N,
-# about four times that; the count rate's about
-# sqrt(1 / (rate T) + tau_D / (N T)) = 0.25 %. Each is allowed five of them,
-# N and tau_D 5 % more for the bias of the multi-tau correlation and its fit
-# (the run's N comes out some 3 % high, as the engine's tests find).
+# about four times that. The count rate's is that of the mean of a
+# fluctuating intensity, sqrt(1 / (rate T) + (2 / T) int_0^T g(t) dt) with
+# g(t) = (1 / N) / ((1 + t / tau_D) sqrt(1 + t / (S^2 tau_D))) the
+# fluctuations' correlation (structure S = 5): sqrt(1 / (rate T) +
+# 2 tau_D 4.67 / (N T)) = 0.69 % (ten-second windows of the simulated sample
+# spread by 0.76 %). Each is allowed five of them, N and tau_D 5 % more for
+# the bias of the multi-tau correlation and its fit (the run's N comes out
+# some 3 % high, as the engine's tests find).
 want_n=2 want_tau=100
 share() {  # share <channel>: the light its adjusted pinhole passes
   local got want
@@ -438,7 +442,7 @@ while IFS=$'\t' read -r channel rate tau n; do
   case "$channel" in
     "Ch 1"|"Ch 2")
       k=${channel#Ch }
-      within "$channel count rate [kHz]" "$rate" "$(awk -v s="$(share "$k")" 'BEGIN { print 100 * s }')" 0.0125 ;;
+      within "$channel count rate [kHz]" "$rate" "$(awk -v s="$(share "$k")" 'BEGIN { print 100 * s }')" 0.038 ;;
     Cross*) ;;
     *) fail "a row of no channel: $channel" ;;
   esac
