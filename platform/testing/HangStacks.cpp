@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 namespace yrel::testing {
 
 namespace {
+
+std::atomic<bool> g_printed{false};
 
 void PrintStacks(int seconds) {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -40,9 +43,12 @@ void PrintStacks(int seconds) {
   if (child > 0) waitpid(child, nullptr, 0);
   std::fprintf(stderr, "== end of the stacks\n");
   std::fflush(stderr);
+  g_printed = true;
 }
 
 }  // namespace
+
+bool StacksPrinted() { return g_printed; }
 
 void PrintStacksWhenStillRunning() {
   const char* after = std::getenv("YREL_STACKS_AFTER");

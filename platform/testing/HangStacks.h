@@ -8,4 +8,7 @@ namespace yrel::testing {
 // Called by the test main; does nothing when the variable is unset or 0.
 void PrintStacksWhenStillRunning();
 
+// Whether the stacks have been printed to their end.
+bool StacksPrinted();
+
 }  // namespace yrel::testing

@@ -7,9 +7,13 @@
 #include <string>
 #include <thread>
 
-// Not inlined, so that the stacks name it.
+#include "platform/testing/HangStacks.h"
+
+// Not inlined, so that the stacks name it. It sleeps until the stacks are
+// printed, however long gdb takes on a busy machine, and a minute at most.
 __attribute__((noinline)) void SleepInAFrameTheStacksName() {
-  std::this_thread::sleep_for(std::chrono::seconds(4));
+  for (int k = 0; k < 600 && !yrel::testing::StacksPrinted(); ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   asm volatile("" ::: "memory");
 }
 
@@ -18,6 +22,7 @@ namespace {
 TEST(HangStacksChild, SleepsPastTheTime) {
   if (!getenv("YREL_HANG_STACKS_CHILD")) GTEST_SKIP() << "the child half of another test";
   SleepInAFrameTheStacksName();
+  EXPECT_TRUE(yrel::testing::StacksPrinted());
 }
 
 // A test program still running after YREL_STACKS_AFTER seconds prints the
