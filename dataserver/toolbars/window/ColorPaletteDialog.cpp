@@ -1,6 +1,7 @@
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -108,10 +109,8 @@ std::string FolderFileName(const char* typed) {
 CColorPaletteDialog::CColorPaletteDialog() { m_verticalOffset = 360; }
 
 CColorPaletteDialog::~CColorPaletteDialog() {
-  if (m_hWnd && ::IsWindow(m_hWnd)) {
-    WriteProfileLong("LutEditor", "Selection", m_position);
-    DestroyWindow();
-  }
+  WriteProfileLong("LutEditor", "Selection", m_position);
+  if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
   if (m_curve) ::DeleteObject(m_curve);
 }
 
@@ -159,6 +158,8 @@ BOOL CColorPaletteDialog::OnInitDialog() {
   ShowControl(kCurveAnchor, FALSE);
   const int shape = m_shape;
   FillPaletteList();
+  // Tables that come with a shape keep it: applying the list line would
+  // throw the user's curves away.
   if (shape == 0) OnPaletteSelected();
   PlaceBesideOwner();
   SetRadios();
@@ -317,7 +318,9 @@ void CColorPaletteDialog::OnAddToList() {
   if (!palette) return;
   m_busy = true;
   CPaletteNameDialog ask(this);
-  if (ask.DoModal() == IDOK) {
+  const INT_PTR answer = ask.DoModal();
+  if (answer == -1) ReportMessage(kMsgLowOnMemory);
+  if (answer == IDOK) {
     const std::string name = FolderFileName(ask.m_name);
     CSafeString pattern, file;
     std::string folder;
@@ -329,9 +332,9 @@ void CColorPaletteDialog::OnAddToList() {
       ReportMessage(kMsgCannotWritePalette);
     } else {
       CPaletteFile entry;
-      entry.SetPath(file);
-      entry.SetName(static_cast<const char*>(ask.m_name));
-      if (entry.Save(palette.get())) {
+      if (!entry.SetPath(file) || !entry.SetName(static_cast<const char*>(ask.m_name))) {
+        ReportMessage(kMsgLowOnMemory);
+      } else if (entry.Save(palette.get())) {
         m_position = -1;
         FillPaletteList();
         SetRadios();
@@ -362,20 +365,29 @@ void CColorPaletteDialog::OnImport() {
   HeldTables palette(HeldPalette());
   if (!palette) return;
   m_busy = true;
-  CImageFileDialog open(TRUE, ".lut", nullptr, 4100, "Palette Files (*.lut) |*.lut|All Files (*.*)|*.*||", m_hWnd);
-  open.SetTitle(LoadedText(kImportTitle).c_str());
   bool imported = false;
-  if (open.DoModal() == IDOK) {
-    CPaletteFile file;
-    file.SetPath(open.GetPathName().c_str());
-    imported = file.Load(palette.get(), false) != FALSE;
+  try {
+    CImageFileDialog open(TRUE, ".lut", nullptr, 4100, "Palette Files (*.lut) |*.lut|All Files (*.*)|*.*||", m_hWnd);
+    open.SetTitle(LoadedText(kImportTitle).c_str());
+    if (open.DoModal() == IDOK) {
+      CPaletteFile file;
+      file.SetPath(open.GetPathName().c_str());
+      imported = file.Load(palette.get(), false) != FALSE;
+    }
+  } catch (const std::exception&) {
+    ReportMessage(kMsgLowOnMemory);
   }
   m_busy = false;
   if (!imported) return;
-  if (m_hWnd) ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (m_hWnd) {
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetFocus(m_hWnd);
+  }
   OnAddToList();
   palette->SetTableMode(CChannelLookupTables::kLevels);
   m_shape = 0;
+  if (m_hWnd)
+    for (int id : {int(kRampButton), int(kPolyLineButton), int(kSplineButton)}) RedrawControl(id, FALSE);
   RedrawCurve();
   NotifyOwner();
   UpdateControls();
@@ -579,6 +591,11 @@ void CColorPaletteDialog::ScanPaletteFolder() {
 
 void CColorPaletteDialog::RememberPalette(const char* text) { WriteProfileStringValue(kPaletteSection, kPaletteKey, text ? text : ""); }
 
+void CColorPaletteDialog::ShowRememberedLine(int position) {
+  m_position = position;
+  if (m_hWnd && ::IsWindow(m_hWnd)) SetListBoxSel(kList, position);
+}
+
 int CColorPaletteDialog::RestoreRememberedPalette(CChannelLookupTables* palette) {
   CSafeString remembered;
   GetProfileStringValue(remembered, kPaletteSection, kPaletteKey, "");
@@ -603,7 +620,7 @@ int CColorPaletteDialog::RestoreRememberedPalette(CChannelLookupTables* palette)
     if (text == LoadedText(p.line)) {
       p.apply(palette);
       palette->SetTableMode(CChannelLookupTables::kLevels);
-      m_remembered = p.position;
+      ShowRememberedLine(p.position);
       return 1;
     }
   if (text.empty()) return 0;
@@ -612,7 +629,7 @@ int CColorPaletteDialog::RestoreRememberedPalette(CChannelLookupTables* palette)
     if (text != m_entries[i].GetName()) continue;
     if (!m_entries[i].Load(palette, false)) return 0;
     palette->SetTableMode(CChannelLookupTables::kLevels);
-    m_remembered = static_cast<int>(i) + 4;
+    ShowRememberedLine(static_cast<int>(i) + 4);
     return 1;
   }
   return 0;
@@ -630,10 +647,10 @@ BOOL CColorPaletteDialog::GetPaletteCaption(CSafeString& out, CChannelLookupTabl
     }
   } else if (palette && palette->HasPaletteCurves()) {
     label = LoadedText(kFromImage);
-  } else if (m_remembered >= 1 && m_remembered <= 3) {
-    label = LoadedText(m_remembered == 1 ? kRangeIndicator : m_remembered == 2 ? kGlowScale : kRainbow);
-  } else if (m_remembered >= 4 && static_cast<size_t>(m_remembered - 4) < m_entries.size()) {
-    label = m_entries[static_cast<size_t>(m_remembered - 4)].GetName();
+  } else if (m_position >= 1 && m_position <= 3) {
+    label = LoadedText(m_position == 1 ? kRangeIndicator : m_position == 2 ? kGlowScale : kRainbow);
+  } else if (m_position >= 4 && static_cast<size_t>(m_position - 4) < m_entries.size()) {
+    label = m_entries[static_cast<size_t>(m_position - 4)].GetName();
   } else {
     label = LoadedText(kNoPalette);
   }

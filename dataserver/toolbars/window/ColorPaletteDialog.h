@@ -64,9 +64,10 @@ class CColorPaletteDialog : public CImageToolDialog {
   int RestoreRememberedPalette(CChannelLookupTables* palette);
   // ", Palette : <label> " for the owner's title.
   BOOL GetPaletteCaption(CSafeString& out, CChannelLookupTables* palette);
-  // The remembered list position: 1 range indicator, 2 glow scale,
-  // 3 rainbow, 4 + i palette file i; 0 none.
-  int GetRememberedPosition() const { return m_remembered; }
+  // The list position a restored palette leaves (the line the window opens
+  // on): 1 range indicator, 2 glow scale, 3 rainbow, 4 + i palette file i;
+  // 0 none.
+  int GetRememberedPosition() const { return m_position; }
 
   // The window's operations, for its controls and for tests.
   void FillPaletteList();
@@ -104,6 +105,8 @@ class CColorPaletteDialog : public CImageToolDialog {
   void SetRadios();
   bool IsEntryLine(int position) const;
   int FirstEntryLine() const;
+  // The list line of a restored palette, selected when the window exists.
+  void ShowRememberedLine(int position);
   POINT CurvePoint(POINT mouse) const;
   void DrawOwnerButton(const DRAWITEMSTRUCT* item);
 
@@ -112,7 +115,6 @@ class CColorPaletteDialog : public CImageToolDialog {
   std::string m_palette;
   std::vector<CPaletteFile> m_entries;
   std::vector<UINT> m_lineData;  // item data of each list line (0: an entry)
-  int m_remembered = 0;
   int m_shape = 0;       // 2556, 2509, 2761 or 0
   int m_position = 0;    // list line, -1 none
   int m_colour = 3;      // 0 red, 1 green, 2 blue, 3 all

@@ -107,6 +107,23 @@ TEST_F(RememberedPaletteTest, PaletteFromTheImageFileAndNoPaletteLeavesTheLevels
   EXPECT_EQ(dialog.RestoreRememberedPalette(nullptr), 0);
 }
 
+TEST_F(RememberedPaletteTest, TheDialogLeavesItsListPositionInTheProfileWhenItEnds) {
+  SavePalette("a.lut", "Amber");
+  const struct {
+    const char* remembered;
+    long position;
+  } cases[] = {{"Range Indicator", 1}, {"Rainbow", 3}, {"Amber", 4}, {"No Palette", 0}};
+  for (const auto& c : cases) {
+    WriteProfileLong("LutEditor", "Selection", -7);
+    {
+      CColorPaletteDialog dialog;
+      CColorPaletteDialog::RememberPalette(c.remembered);
+      dialog.RestoreRememberedPalette(palette);
+    }
+    EXPECT_EQ(GetProfileLong("LutEditor", "Selection", -99, -1000, 1000), c.position) << c.remembered;
+  }
+}
+
 TEST_F(RememberedPaletteTest, UnreadableFilesAreLeftOutOfTheListSilently) {
   SavePalette("good.lut", "Good");
   std::filesystem::path bad = folder + "/bad.lut";

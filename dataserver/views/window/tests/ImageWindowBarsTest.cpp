@@ -861,6 +861,52 @@ TEST_F(ImageWindowBarsTest, TheTitleEndsWithThePalettesCaption) {
   }
 }
 
+// The colour palette window opens on the palette the image was opened with:
+// its list shows that line and the palette stays as it was restored.
+TEST_F(ImageWindowBarsTest, TheColourPaletteWindowOpensOnTheRememberedPalette) {
+  const struct {
+    const char* remembered;
+    int (*preset)(CChannelLookupTables*);
+    int line;
+  } cases[] = {{"Range Indicator", SetRangeIndicatorPalette, 1},
+               {"Glow Scale", SetGlowScalePalette, 2},
+               {"Rainbow", SetRainbowPalette, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.remembered);
+    auto* known = new CChannelLookupTables;
+    known->SetChannelCount(3);
+    c.preset(known);
+    BYTE red[256], green[256], blue[256];
+    const int made = known->GetRgbPalette(red, green, blue);
+    known->DropUse();
+    ASSERT_TRUE(made);
+    WriteProfileStringValue("RecordingDocumentFlags", "RememberedPalette", c.remembered);
+    CImageDataStore* store = Fill(*document_, 1, 1, 1, 16, 16);
+    document_->SetTitle("Cells");
+    ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    CRecordingView* view = ViewOf(kViewModeXY);
+    ASSERT_TRUE(view && view->ShowToolWindow(kToolPalette, TRUE));
+    auto* dialog = dynamic_cast<CColorPaletteDialog*>(Bars().GetToolWindow(kToolPalette));
+    ASSERT_TRUE(dialog && dialog->m_hWnd);
+    Pump();
+    EXPECT_EQ(::SendDlgItemMessageA(dialog->m_hWnd, CColorPaletteDialog::kList, LB_GETCURSEL, 0, 0), c.line);
+    EXPECT_EQ(dialog->GetListPosition(), c.line);
+    CChannelLookupTables* palette = nullptr;
+    ASSERT_TRUE(store->GetPaletteTables(&palette) && palette);
+    BYTE r[256], g[256], b[256];
+    const bool shown = palette->GetRgbPalette(r, g, b) && std::equal(r, r + 256, red) &&
+                       std::equal(g, g + 256, green) && std::equal(b, b + 256, blue);
+    palette->DropUse();
+    EXPECT_TRUE(shown) << "the restored palette is kept";
+    char title[256] = {};
+    ::GetWindowTextA(Frame()->m_hWnd, title, sizeof title);
+    EXPECT_EQ(std::string(title), std::string("Cells - Recording document test, Palette : ") + c.remembered + " ");
+    Frame()->DestroyWindow();
+    Pump();
+  }
+  WriteProfileStringValue("RecordingDocumentFlags", "RememberedPalette", "");
+}
+
 // A click on the channel selector's "Mono" draws the image in one colour,
 // a second click in the channel colours again.
 TEST_F(ImageWindowBarsTest, TheChannelSelectorsMonoSwitchesTheDisplay) {
