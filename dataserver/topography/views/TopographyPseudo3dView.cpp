@@ -159,8 +159,10 @@ BOOL CTopographyPseudo3dView::BuildColourTable(BYTE table[768]) {
 void CTopographyPseudo3dView::RefreshSurface() {
   DiscardParameterTable();
   SetupRenderer(TRUE);
-  Relayout();
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  // The shaded surface keeps its last picture until it is rendered anew.
+  OnCommand(MAKEWPARAM(kCmdRefresh, 0), 0);
+  Relayout();
 }
 
 void CTopographyPseudo3dView::Relayout() {
@@ -223,6 +225,7 @@ void CTopographyPseudo3dView::ShowProfilePositions() {
   renderer->SetCursor(0, bar->IsHorizontalProfile() ? TRUE : FALSE, bar->m_position - 1);
   renderer->SetCursor(1, bar->IsVerticalProfile() ? TRUE : FALSE, bar->m_position - 1);
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  OnCommand(MAKEWPARAM(kCmdRefresh, 0), 0);
 }
 
 BOOL CTopographyPseudo3dView::CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX,

@@ -8,6 +8,7 @@
 
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/render3d/OpenGlSurface.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
@@ -244,6 +245,27 @@ TEST_F(TopographySurfaceMenuTest, TheSeriesWindowGetsTheSurfacesAnglesAndGivesIt
   EXPECT_EQ(tipping, 60) << "90 - tip";
   EXPECT_EQ(heightBar, 30) << "100 - height";
   EXPECT_NEAR(renderer->GetHeightPercent(), 70, 1e-9);
+}
+
+// The shaded surface keeps its last picture until it is rendered again: new
+// data and moved profile cursors render it anew.
+TEST_F(TopographySurfaceMenuTest, NewDataAndTheProfileCursorsRenderTheShadedSurfaceAnew) {
+  ASSERT_NO_FATAL_FAILURE(OpenSurface(kCmdTopoShaded));
+  COpenGlSurface* surface = pane_->GetOpenGlWindow();
+  ASSERT_TRUE(surface && surface->m_hWnd);
+  const struct {
+    const char* what;
+    void (CTopographyPseudo3dView::*action)();
+  } cases[] = {{"new data", &CTopographyPseudo3dView::RefreshSurface},
+               {"the profile cursors", &CTopographyPseudo3dView::ShowProfilePositions}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pump();
+    ::ValidateRect(surface->m_hWnd, nullptr);
+    ASSERT_FALSE(::GetUpdateRect(surface->m_hWnd, nullptr, FALSE));
+    (pane_->*c.action)();
+    EXPECT_TRUE(::GetUpdateRect(surface->m_hWnd, nullptr, FALSE)) << "the surface is to be rendered";
+  }
 }
 
 }  // namespace
