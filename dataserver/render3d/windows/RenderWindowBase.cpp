@@ -59,7 +59,7 @@ CRenderWindowBase::~CRenderWindowBase() {
 }
 
 void CRenderWindowBase::CloseEvents() {
-  for (HANDLE* event : {&m_request, &m_releaseAll, &m_trim, &m_idle}) {
+  for (HANDLE* event : {&m_request, &m_releaseAll, &m_releaseDone, &m_trim, &m_idle}) {
     if (*event) CloseHandle(*event);
     *event = nullptr;
   }
@@ -77,14 +77,34 @@ HDC& CRenderWindowBase::ThreadDc() { return OnRenderThread() ? t_render->dc : m_
 
 bool CRenderWindowBase::CreateEvents() {
   if (!m_releaseAll) m_releaseAll = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (!m_releaseDone) m_releaseDone = CreateEventA(nullptr, TRUE, TRUE, nullptr);
   if (!m_trim) m_trim = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  return CRenderThreadBase::CreateEvents() && m_releaseAll && m_trim;
+  return CRenderThreadBase::CreateEvents() && m_releaseAll && m_releaseDone && m_trim;
+}
+
+bool CRenderWindowBase::RenderThreadReleases() const {
+  return m_releaseAll && m_releaseDone && GetThreadId() != 0 && IsRunning();
 }
 
 HRESULT CRenderWindowBase::RequestReleaseAll() {
   if (OnRenderThread()) return RecordError(E_UNEXPECTED);
-  if (m_releaseAll && !SetEvent(m_releaseAll)) return RecordOsError(kErrOsError);
-  return NotifyReleaseResources(-1);
+  // Both threads releasing at once would free the same textures twice.
+  if (!RenderThreadReleases()) return NotifyReleaseResources(-1);
+  const bool busy = IsBusy();
+  ResetEvent(m_releaseDone);
+  if (!SetEvent(m_releaseAll)) {
+    SetEvent(m_releaseDone);
+    return RecordOsError(kErrOsError);
+  }
+  // A busy thread takes the release after its frame, before any other
+  // request; an idle one at once, and the window thread goes on (painting
+  // with the resources) only once it is done.
+  if (busy) return S_OK;
+  const DWORD start = GetTickCount();
+  while (WaitForSingleObject(m_releaseDone, 10) != WAIT_OBJECT_0 && IsRunning() &&
+         GetTickCount() - start < kStopTimeoutMs) {
+  }
+  return S_OK;
 }
 
 void CRenderWindowBase::RequestTrim() {
@@ -151,6 +171,7 @@ DWORD CRenderWindowBase::Run() {
     if (woken == WAIT_OBJECT_0) {
       NotifyReleaseResources(-1);
       ResetEvent(m_releaseAll);
+      SetEvent(m_releaseDone);
     } else if (woken == WAIT_OBJECT_0 + 1) {
       NotifyReleaseResources(GetTrimRequest());
       ResetEvent(m_trim);
@@ -221,6 +242,8 @@ void CRenderWindowBase::RenderFrame(IRenderDevice* renderer, LONG pixels, bool* 
 
 void CRenderWindowBase::RenderThreadDone(IRenderDevice* renderer) {
   NotifyReleaseResources(-1);
+  ResetEvent(m_releaseAll);
+  SetEvent(m_releaseDone);
   if (m_binding) {
     if (t_render->context.HasContext()) t_render->context.Delete(m_binding.get());
     if (t_render->dc && m_window) ReleaseDC(m_window, t_render->dc);

@@ -47,6 +47,9 @@ class CRenderWindowBase : public CRenderThreadBase, public CRenderSurfaceService
 
   // The render thread's protocol is CRenderThreadBase's (StartRender,
   // WaitUntilIdle, IsBusy, IsUpdatePending, Stop).
+  // Everything released by one thread only: by a running render thread
+  // (waited for when it is idle; after its frame when it is busy), else by
+  // the calling thread.
   HRESULT RequestReleaseAll();
   void RequestTrim() override;
   HRESULT NotifyReleaseResources(LONG bytes);
@@ -121,6 +124,9 @@ class CRenderWindowBase : public CRenderThreadBase, public CRenderSurfaceService
   void OnDisplayChange();
   // True on a render thread of this window (also one left behind).
   bool OnRenderThread() const;
+  // True while a render thread of this window runs its loop: it alone
+  // releases then, the window thread only when none runs.
+  bool RenderThreadReleases() const;
   void SetUpdatePending(bool pending) { m_updatePending = pending; }
   bool CreateEvents() override;
   HANDLE IdleEvent() const { return m_idle; }
@@ -152,6 +158,7 @@ class CRenderWindowBase : public CRenderThreadBase, public CRenderSurfaceService
   COpenGlContext m_windowContext;
   HDC m_windowDc = nullptr;
   HANDLE m_releaseAll = nullptr;
+  HANDLE m_releaseDone = nullptr;  // manual reset; set: no release-all pending on the render thread
   HANDLE m_trim = nullptr;
   LONG m_kind = 0;
   UINT m_childId = 0;

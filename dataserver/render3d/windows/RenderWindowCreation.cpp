@@ -359,7 +359,8 @@ void CRenderWindowBase::OnCommand(WPARAM code) {
       ShowErrorsWhenRecorded();
       break;
     case kGiveBack:
-      NotifyReleaseResources(GetTrimRequest());
+      // A running render thread trims on its own event.
+      if (!RenderThreadReleases()) NotifyReleaseResources(GetTrimRequest());
       break;
     default:
       break;

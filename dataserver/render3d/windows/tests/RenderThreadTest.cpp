@@ -6,6 +6,8 @@
 // loop by itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dataserver/render3d/core/LibraryMessages.h"
 #include "dataserver/render3d/testing/RecordingProgress.h"
 #include "dataserver/render3d/windows/tests/WindowTestSupport.h"
@@ -94,19 +96,70 @@ TEST_F(RenderThreadTest, ReleaseAllThenTrimThenTheNextRequestOnePerWakeUp) {
   ASSERT_EQ(window->RequestReleaseAll(), S_OK);
   window->RequestTrim();
   window->released = true;
-  ASSERT_TRUE(PumpUntil([&] { return window->Log().size() >= 4; }));
+  ASSERT_TRUE(PumpUntil([&] { return window->Log().size() >= 3 && window->HasCode(CRenderWindowBase::kGiveBack); }));
   window->block = false;
   ASSERT_EQ(window->StartRender(progress), S_OK);
   ASSERT_TRUE(PumpUntil([&] { return window->frames == 2 && !window->IsBusy(); }));
-  // The window thread's own releases (the request's, code 3's) may come
-  // at any point; the render thread's follow the order.
-  std::vector<std::string> renderThread, windowThread;
-  for (const std::string& entry : window->Log())
-    (entry.rfind("window", 0) == 0 ? windowThread : renderThread).push_back(entry);
-  EXPECT_EQ(renderThread, (std::vector<std::string>{"render frame", "render release -1", "render release 0",
-                                                    "render frame"}));
-  EXPECT_EQ(windowThread, (std::vector<std::string>{"window release -1", "window release 0"}));
+  // The running render thread alone releases, in its order.
+  EXPECT_EQ(window->Log(), (std::vector<std::string>{"render frame", "render release -1", "render release 0",
+                                                     "render frame"}));
   EXPECT_TRUE(window->HasCode(CRenderWindowBase::kGiveBack)) << "a trim request posts code 3";
+}
+
+// One thread releases: the window thread before any render thread runs,
+// else the render thread, which an idle one does before the request
+// returns. Both at once would free the back-end's textures twice.
+TEST_F(RenderThreadTest, EverythingIsReleasedOnceByTheThreadThatOwnsTheResources) {
+  struct Case {
+    const char* name;
+    bool started;
+    std::vector<std::string> released;
+  } cases[] = {
+      {"no render thread yet", false, {"window release -1"}},
+      {"an idle render thread", true, {"render release -1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindow* made = new TestWindow(2);
+    ASSERT_EQ(made->Create(nullptr, 0), S_OK);
+    RecordingRenderBackEnd* backEnd = RecordingBackEnds::Last();
+    ASSERT_NE(backEnd, nullptr);
+    if (c.started) {
+      ASSERT_EQ(made->StartRender(progress), S_OK);
+      ASSERT_TRUE(made->WaitIdle());
+    }
+    const size_t before = made->Log().size();
+    backEnd->ClearLog();
+    ASSERT_EQ(made->RequestReleaseAll(), S_OK);
+    std::vector<std::string> log = made->Log();
+    EXPECT_EQ(std::vector<std::string>(log.begin() + before, log.end()), c.released) << "done on return";
+    EXPECT_EQ(backEnd->Count("ReleaseAllTextures"), 1);
+    // Nothing comes later from the other thread.
+    PumpUntil([] { return false; }, std::chrono::seconds(1));
+    log = made->Log();
+    EXPECT_EQ(std::vector<std::string>(log.begin() + before, log.end()), c.released);
+    EXPECT_EQ(backEnd->Count("ReleaseAllTextures"), 1);
+    made->released = true;
+    made->Destroy();
+    made->Release();
+  }
+}
+
+TEST_F(RenderThreadTest, ATrimIsDoneByARunningRenderThreadAloneAndByTheWindowWithoutOne) {
+  Make(new TestWindow(2));
+  window->RequestTrim();
+  ASSERT_TRUE(PumpUntil([&] { return window->HasCode(CRenderWindowBase::kGiveBack); }));
+  EXPECT_EQ(window->Log(), (std::vector<std::string>{"window release 0"}));
+  ASSERT_EQ(window->StartRender(progress), S_OK);
+  ASSERT_TRUE(window->WaitIdle());
+  auto giveBacks = [&] {
+    const std::vector<WPARAM> codes = window->Codes();
+    return std::count(codes.begin(), codes.end(), CRenderWindowBase::kGiveBack);
+  };
+  window->RequestTrim();
+  ASSERT_TRUE(PumpUntil([&] { return giveBacks() == 2 && window->Log().size() >= 3; }));
+  PumpUntil([] { return false; }, std::chrono::seconds(1));
+  EXPECT_EQ(window->Log(), (std::vector<std::string>{"window release 0", "render frame", "render release 0"}));
 }
 
 // A release of everything also frees every texture the back-end still
