@@ -218,7 +218,7 @@ HRESULT COldRastrion::TimerAdd(LONG* index) {
 }
 
 HRESULT COldRastrion::TimerSet(LONG index, VARIANT parameters) {
-  if (!Bound()) return E_FAIL;
+  if (!Bound() || !engine_->HasCore()) return E_FAIL;
   Timer* target = Stored(timers_, index);
   const HRESULT unpacked = UnpackRecord(parameters, target);
   if (FAILED(unpacked)) return unpacked;
@@ -247,8 +247,9 @@ HRESULT COldRastrion::TimerDelete(LONG index, VARIANT_BOOL* ok) {
 }
 
 HRESULT COldRastrion::TimersDeleteAll(VARIANT_BOOL* ok) {
-  if (!Bound() || !engine_->HasCore()) return E_FAIL;
+  // The records go even when the bindings are missing.
   timers_.SetSize(0);
+  if (!Bound() || !engine_->HasCore()) return E_FAIL;
   set_->SetTimerCount(0, false);
   if (ok) *ok = kTrue;
   return engine_->ApplyTimeSeriesSettings() ? S_OK : E_FAIL;

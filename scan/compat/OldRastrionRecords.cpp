@@ -76,8 +76,13 @@ HRESULT COldRastrion::RecordingSet(VARIANT parameters) {
       realsDiffer({SpacingPlane, Rotation, Sample0X, Sample0Y, Sample0Z, ZoomX, ZoomY, CameraOffsetX, CameraOffsetY}) ||
       strcasecmp(objective.c_str(), old.Name(AvailableObjective).c_str()) != 0;
   if (geometry) {
+    // Code 3 with a special mode outside the table keeps the scan mode;
+    // a code outside the table makes the recording a frame scan.
     const int mode = ScanModeFromCode(next.Int(ScanMode), next.Int(SpecialScanMode));
-    set.SetScanScanMode(mode > 0 ? mode : int(eScanModeFrame));
+    if (mode > 0)
+      set.SetScanScanMode(mode);
+    else if (next.Int(ScanMode) != 3)
+      set.SetScanScanMode(eScanModeFrame);
     const int used = set.GetScanScanMode();
     int samples = next.Int(SamplesPerLine), lines = next.Int(LinesPerPlane);
     if (used == eScanModePoint) {

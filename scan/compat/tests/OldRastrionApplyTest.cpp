@@ -268,6 +268,27 @@ TEST_F(CompatTest, ScanModeCodesTranslateWithTheSpecialMode) {
   EXPECT_EQ(Set().GetScanScanMode(), eScanModeFrame);
 }
 
+TEST_F(CompatTest, ARecordingKeepsTheScanModeOnlyForCodeThreeOutsideTheSpecialModes) {
+  const struct {
+    int code, special, mode;
+  } cases[] = {{3, 7, eScanModeStackOnTheFly}, {3, -1, eScanModeStackOnTheFly}, {3, 2, eScanModeZScanOnTheFly},
+               {11, 0, eScanModeFrame},          {0, 2, eScanModeFrame}};
+  for (const auto& c : cases) {
+    Recording before = BaseRecording();
+    before.SetInt(recording::ScanMode, 4);
+    before.SetInt(recording::SpecialScanMode, 2);
+    ByteVariant first(Bytes(before));
+    ASSERT_EQ(object->RecordingSet(first.value), S_OK);
+    ASSERT_EQ(Set().GetScanScanMode(), eScanModeStackOnTheFly);
+    Recording r = BaseRecording();
+    r.SetInt(recording::ScanMode, c.code);
+    r.SetInt(recording::SpecialScanMode, c.special);
+    ByteVariant v(Bytes(r));
+    ASSERT_EQ(object->RecordingSet(v.value), S_OK);
+    EXPECT_EQ(Set().GetScanScanMode(), c.mode) << c.code << "/" << c.special;
+  }
+}
+
 TEST_F(CompatTest, TimeSeriesFieldsGoToTheStartAndTheFirstStage) {
   Recording r = BaseRecording();
   r.SetInt(recording::StartScanEvent, 4);

@@ -204,4 +204,37 @@ TEST_F(CompatTest, TimersAndMarkersFollowIntoTheTimeSeries) {
   EXPECT_EQ(Set().GetTimerCount(), 0);
 }
 
+TEST_F(CompatTest, DeletingAllTimersEmptiesTheRecordsAlsoWithoutBindings) {
+  LONG index = -1;
+  ASSERT_EQ(object->TimerAdd(&index), S_OK);
+  ASSERT_EQ(object->TimerAdd(&index), S_OK);
+  ASSERT_EQ(index, 1);
+  object->SetEngine(nullptr, nullptr);
+  VARIANT_BOOL ok = 0;
+  EXPECT_EQ(object->TimersDeleteAll(&ok), E_FAIL);
+  object->SetEngine(&engine, &lock);
+  ASSERT_EQ(object->TimerAdd(&index), S_OK);
+  EXPECT_EQ(index, 0) << "the two records were removed before the missing set was found";
+  EXPECT_EQ(Set().GetTimerCount(), 1);
+}
+
+TEST_F(CompatTest, SettingATimerNeedsTheCore) {
+  LONG index = -1;
+  ASSERT_EQ(object->TimerAdd(&index), S_OK);
+  Timer record;
+  record.SetInt(timer::TriggerIn, 3);
+  record.SetReal(timer::TimeInterval, 1.5);
+  ByteVariant v(Bytes(record));
+  const double interval = Set().GetTimerTimeInterval(0);
+  ASSERT_NE(interval, 1.5);
+  engine.hasCore = false;
+  EXPECT_EQ(object->TimerSet(index, v.value), E_FAIL);
+  EXPECT_EQ(Set().GetTimerTriggerIn(0), 0);
+  EXPECT_EQ(Set().GetTimerTimeInterval(0), interval) << "nothing reaches the set without the core";
+  engine.hasCore = true;
+  EXPECT_EQ(object->TimerSet(index, v.value), S_OK);
+  EXPECT_EQ(Set().GetTimerTriggerIn(0), 3);
+  EXPECT_EQ(Set().GetTimerTimeInterval(0), 1.5);
+}
+
 }  // namespace
