@@ -50,20 +50,21 @@ void Form1::LoadScanHeadPage() {
   const bool pmt1Usable = Usable("Ketra Point Detectors", "Pmt1");
   pmt1.SetChecked(pmt1Usable);
   brix.SetEnabled(!pmt1Usable);
-  if (Usable("Ketra Point Detectors", "PmtZOV1")) {
+  const bool brixUsable = Usable("Ketra Point Detectors", "PmtZOV1");
+  if (brixUsable) {
     brix.SetChecked(true);
     pmt1.SetEnabled(false);
-    const std::string gs1 =
-        Tools::NullToEmpty(Tools::LookupField("Available Servos", "ID Available", "GS1", "Default Value"));
-    Caption("LGS1Default").SetCaption(gs1.empty() ? "none" : gs1);
+    // A missing default shows as an empty value.
+    Caption("LGS1Default").SetCaption(
+        Tools::NullToEmpty(Tools::LookupField("Available Servos", "ID Available", "GS1", "Default Value")));
   } else {
     brix.SetChecked(false);
     pmt1.SetEnabled(true);
     Caption("LGS1Default").SetCaption("");
   }
-  // The grating servo's default belongs to the BRIX detector: without it "GS1:" is not shown.
-  Caption("Label50").SetVisible(!Caption("LGS1Default").Caption().empty());
-  Caption("LGS1Default").SetVisible(!Caption("LGS1Default").Caption().empty());
+  // The grating servo belongs to the BRIX detector: without it "GS1:" is not shown.
+  Caption("Label50").SetVisible(brixUsable);
+  Caption("LGS1Default").SetVisible(brixUsable);
   const std::pair<const char*, const char*> detectors[] = {
       {"CheckPmt2", "Pmt2"}, {"CheckPmt3", "Pmt3"}, {"CheckPmt4", "Pmt4"}, {"CheckMonitorDiode", "PmtM"}};
   for (const auto& [box, id] : detectors) Check(box).SetChecked(Usable("Ketra Point Detectors", id));

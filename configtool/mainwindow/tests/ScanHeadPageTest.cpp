@@ -2,6 +2,7 @@
 
 #include "configtool/mainwindow/tests/LaserPageFixture.h"
 #include "configtool/testing/DialogScript.h"
+#include "configtool/tools/Tools.h"
 
 namespace {
 
@@ -113,6 +114,26 @@ TEST_F(ScanHeadPage, TheSpectralAndMonitorDetectorsFollowTheirOwnRules) {
   EXPECT_EQ(Field(kDetectors, "PmtM", "Status"), " ");
   EXPECT_EQ(Field(kSets, "EF5", "Status"), " ");
   EXPECT_EQ(Field(kPinholes, "PHM", "Status"), "");
+}
+
+TEST_F(ScanHeadPage, AMissingGratingDefaultShowsAsAnEmptyValueBesideItsLabel) {
+  Start("UPDATE [Available Point Detectors] SET [Status] = ' ' WHERE [ID Available] = 'PmtZOV1';"
+        "UPDATE [Available Servos] SET [Default Value] = NULL WHERE [ID Available] = 'GS1';");
+  const struct {
+    bool null;
+    long value;
+    const char* shown;
+  } cases[] = {{true, 0, ""}, {false, 17, "17"}, {true, 0, ""}};
+  for (const auto& c : cases) {
+    COleVariant value(c.value);
+    if (c.null) value.vt = VT_NULL;
+    Tools::UpdateField("Available Servos", "ID Available", "GS1", "Default Value", value);
+    ShowPage();
+    ASSERT_TRUE(f().Check("CheckBrixDetector").Checked()) << c.shown;
+    EXPECT_EQ(f().Caption("LGS1Default").Caption(), c.shown);
+    EXPECT_TRUE(f().Caption("Label50").Visible()) << "\"GS1:\" stays beside the value of the BRIX detector's servo";
+    EXPECT_TRUE(f().Caption("LGS1Default").Visible()) << c.shown;
+  }
 }
 
 TEST_F(ScanHeadPage, KaltorSwitchesTheSecondFilterSetAndPinholeTwo) {
