@@ -276,17 +276,21 @@ bool CDbThreadClient::OpenTable(const std::string& table, long* count) {
   return ok;
 }
 
-long CDbThreadClient::OpenDeviceTable(const std::string& table) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    long count = 0;
-    if (OpenTable(table, &count)) return count;
+bool CDbThreadClient::OpenTableWaiting(const std::string& table, long* count, int attempts) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (attempt > 0) Sleep(20);
+    if (OpenTable(table, count)) return true;
     // Only a busy database is worth waiting for: a table the open file
     // lacks (a device the system does not have) will not come.
     bool exists = true;
-    if (TableExists(table, &exists) && !exists) return 0;
-    Sleep(20);
+    if (TableExists(table, &exists) && !exists) return false;
   }
-  return 0;
+  return false;
+}
+
+long CDbThreadClient::OpenDeviceTable(const std::string& table) {
+  long count = 0;
+  return OpenTableWaiting(table, &count, 100) ? count : 0;
 }
 
 bool CDbThreadClient::TableExists(const std::string& table, bool* exists) {

@@ -35,8 +35,10 @@ class CDbThreadClient : public DeviceRecord {
   // Opens the database (when its path is new) and shows the table; false for
   // a table the database does not have. count receives its record count.
   bool OpenTable(const std::string& table, long* count);
-  // OpenTable tried up to 100 times, 20 ms apart (the database thread may be
-  // busy); the record count, 0 when it never opens.
+  // OpenTable tried up to `attempts` times, 20 ms apart, while the file is
+  // busy; a table the file lacks fails at once.
+  bool OpenTableWaiting(const std::string& table, long* count, int attempts);
+  // OpenTableWaiting with 100 attempts; the record count, 0 when it never opens.
   long OpenDeviceTable(const std::string& table);
   bool OpenDatabase();
   bool TableExists(const std::string& table, bool* exists);

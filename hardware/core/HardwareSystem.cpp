@@ -560,7 +560,8 @@ bool CHardwareSystem::SelectDatabaseValue(const std::string& table, const std::s
     return false;
   }
   long count = 0;
-  if (!database_.OpenTable(table, &count)) {
+  // A file another program holds is tried again for about two seconds.
+  if (!database_.OpenTableWaiting(table, &count, 102)) {
     Message(table + " can't open");
     return false;
   }
