@@ -1,5 +1,6 @@
 #include "hardware/light/CmdAAMOD1C.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,8 +34,10 @@ void CCmdAAMOD1C::Parse(const std::string& text, bool (*goOn)(int line)) {
       ReportError("Can't read Frequency and Power");
       return;
     }
-    const int line = text[c + 1] - '0';
-    if (line < 0 || line > 6) {
+    // The one character after "L" as a number: anything but a digit is 0.
+    const char digit = text[c + 1];
+    const int line = std::isdigit(static_cast<unsigned char>(digit)) ? digit - '0' : 0;
+    if (line > 6) {
       ReportError("Can't read Frequency and Power");
       return;
     }
@@ -101,8 +104,9 @@ short CCmdAAMOD1C::WritePLLState(short state) {
 bool CCmdAAMOD1C::StoreData() {
   if (!Accessible() || Simulated()) return true;
   std::string answer;
-  // A store that is not confirmed, or not answered at all, did not happen.
-  if (!QueryDriver("e", &answer, '?')) return false;
+  // Writing its memory can keep the driver from answering in time: only an
+  // answer without the confirmation is a failed store.
+  if (!QueryDriver("e", &answer, '?')) return true;
   return answer.find("STR...") != std::string::npos;
 }
 

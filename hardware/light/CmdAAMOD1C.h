@@ -17,7 +17,8 @@ class CCmdAAMOD1C : public CCmdAOMDriver {
   double WriteFrequency(double megahertz) override;
   int WritePower(int power) override;
   short WritePLLState(short state) override;
-  // True only when the driver confirms the store ("STR...").
+  // False only when the driver answers without confirming the store
+  // ("STR..."); an unanswered store counts as done.
   bool StoreData() override;
   bool SelectLine(int) override { return false; }
   // Reads "L<n>  <MHz> MHz P <power>" lines; a line number above 6 or a

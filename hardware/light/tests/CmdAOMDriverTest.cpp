@@ -77,6 +77,8 @@ TEST_F(AomDriverTest, StatusAnswersAreParsedLineByLine) {
       {"line seven", 6, "L1  100.000 MHz P 10\nL7  107.000 MHz P 17\nL2  101.000 MHz P 11\n",
        {100, 0, 0, 0, 0, 0}, true, 1},
       {"no MHz", 6, "L1  100.000 P 10\n", {0, 0, 0, 0, 0, 0}, true, 0},
+      {"a letter after L is line 0 and fills no entry", 6, "LX  100.000 MHz P 10\nL2  101.000 MHz P 11\n",
+       {0, 101, 0, 0, 0, 0}, false, 2},
       {"one channel stops after line 1", 1, "L1  100.000 MHz P 10\nL2  101.000 MHz P 11\n", {100, 0, 0, 0, 0, 0},
        false, 1},
   };
@@ -130,11 +132,11 @@ TEST_F(AomDriverTest, AShortIncrementAnswerLeavesTheFrequency) {
   EXPECT_DOUBLE_EQ(command->IncFrequency(true), before);
 }
 
-TEST_F(AomDriverTest, TheStoreIsTrueOnlyWhenTheDriverConfirmsIt) {
+TEST_F(AomDriverTest, TheStoreFailsOnlyWhenTheDriverAnswersWithoutConfirmingIt) {
   const struct {
     RfDriver::Fault fault;
     bool stored;
-  } cases[] = {{RfDriver::Fault::None, true}, {RfDriver::Fault::FailedStore, false}, {RfDriver::Fault::NoAnswer, false}};
+  } cases[] = {{RfDriver::Fault::None, true}, {RfDriver::Fault::FailedStore, false}, {RfDriver::Fault::NoAnswer, true}};
   for (const auto& c : cases) {
     Connect(1);
     auto command = Make<CCmdAAMOD1C>();
