@@ -2,94 +2,94 @@
 
 namespace yrel::hardware {
 
-// "Function not overloaded": the bodies the pinhole kind supplies.
+// The bodies the pinhole kind supplies.
 bool CPinholeColl::Busy() {
-  ReportBase("Busy");
+  ReportBase();
   return false;
 }
 
 bool CPinholeColl::DiameterBusy() {
-  ReportBase("DiameterBusy");
+  ReportBase();
   return false;
 }
 
 bool CPinholeColl::RebootDevice() {
-  ReportBase("RebootDevice");
+  ReportBase();
   return false;
 }
 
 bool CPinholeColl::MoveToStoredPosition() {
-  ReportBase("MoveToStoredPosition");
+  ReportBase();
   return false;
 }
 
 bool CPinholeColl::StoreCurrentPosition() {
-  ReportBase("StoreCurrentPosition");
+  ReportBase();
   return false;
 }
 
 double CPinholeColl::AiryUnits(int, double) {
-  ReportBase("AiryUnits");
+  ReportBase();
   return 0.0;
 }
 
 double CPinholeColl::ZResolution(int, int, double) {
-  ReportBase("ZResolution");
+  ReportBase();
   return 0.0;
 }
 
 double CPinholeColl::MinDiameter() {
-  ReportBase("MinDiameter");
+  ReportBase();
   return 0.0;
 }
 
 double CPinholeColl::MaxDiameter() {
-  ReportBase("MaxDiameter");
+  ReportBase();
   return 0.0;
 }
 
 bool CPinholeColl::SetDiameter(double) {
-  ReportBase("SetDiameter");
+  ReportBase();
   return false;
 }
 
 bool CPinholeColl::GetDiameter(double&) {
-  ReportBase("GetDiameter");
+  ReportBase();
   return false;
 }
 
 bool CPinholeColl::IsPinholeAdjusted(const std::string (&)[8]) {
-  ReportBase("IsPinholeAdjusted");
+  ReportBase();
   return false;
 }
 
 CServoColl* CPinholeColl::ServoOf(char) {
-  ReportBase("ServoOf");
+  ReportBase();
   return nullptr;
 }
 
 bool CPinholeColl::SetAiryUnits(int, double) {
-  ReportBase("SetAiryUnits");
+  ReportBase();
   return false;
 }
 
 double CPinholeColl::CurrentDiameter() {
-  ReportBase("CurrentDiameter");
+  ReportBase();
   return 0.0;
 }
 
 long CPinholeColl::ChannelNumber() {
-  ReportBase("ChannelNumber");
+  ReportBase();
   return 0;
 }
 
 std::string CPinholeColl::EmissionFilterName() {
-  ReportBase("EmissionFilterName");
+  ReportBase();
   return {};
 }
 
 double CPinholeColl::FocalLengthPinhole() {
-  ReportBase("FocalLengthPinhole");
+  ReportBase();
   return 0.0;
 }
 

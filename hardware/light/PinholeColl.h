@@ -1,7 +1,7 @@
 #pragma once
 // CPinholeColl: the pinhole kind's base (table "Ketra Pinholes"). Its
-// operations report the missing override and answer 0; CPinhole supplies
-// them. Servo values read from a role without a servo answer kNoServo.
+// operations report the missing override (one text for all of them) and
+// answer 0; CPinhole supplies them. Servo values read from a role without a servo answer kNoServo.
 #include <string>
 
 #include "hardware/core/KqvObject.h"
@@ -38,7 +38,9 @@ class CPinholeColl : public CKqvObject {
   virtual double FocalLengthPinhole();
 
  protected:
-  void ReportBase(const char* operation) const { ReportBaseClassCall("CPinholeColl", operation); }
+  void ReportBase() const {
+    ReportError("Base class should not be called!!->CPinholeColl::Function not overloaded");
+  }
 };
 
 }  // namespace yrel::hardware

@@ -1,6 +1,7 @@
 #include "hardware/light/PinholesBoot.h"
 
 #include <memory>
+#include <new>
 
 #include "hardware/light/Pinhole.h"
 
@@ -17,7 +18,13 @@ void PinholesBoot::CreateObjects(BootContext& context) {
       collection_.ReportNoHardwareType(db);
       continue;
     }
-    auto pinhole = std::make_unique<CPinhole>(kind);
+    std::unique_ptr<CPinhole> pinhole;
+    try {
+      pinhole = std::make_unique<CPinhole>(kind);
+    } catch (const std::bad_alloc&) {
+      collection_.ReportError("Create Pinhole : no memory");
+      continue;
+    }
     pinhole->AttachSystem(context.dummyBoot);
     // A record without a name makes no pinhole.
     if (!pinhole->ReadFieldsData(db)) continue;

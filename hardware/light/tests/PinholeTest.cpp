@@ -10,6 +10,7 @@
 #include "hardware/light/Pinhole.h"
 #include "hardware/light/PinholeSizeTable.h"
 #include "hardware/light/ServoColl.h"
+#include "hardware/light/tests/FailingLargeAllocation.h"
 #include "hardware/light/tests/LightBoot.h"
 #include "interfaces/hardware/IPinhole.h"
 #include "platform/base/Clock.h"
@@ -238,6 +239,45 @@ TEST_F(PinholeTest, TheAutomationFaceAnswersForTheServos) {
   double units = 0;
   ASSERT_EQ(face->dAiryUnits(500, 100.0, &units), S_OK);
   EXPECT_GT(units, 0.0);
+}
+
+TEST_F(PinholeTest, TheCollectionObjectAnswersEveryPinholeMemberWithItsOneBaseText) {
+  CComPtr<IDispatch> dispatch = CollectionDispatch("Ketra Pinholes");
+  CComQIPtr<IPinhole> collection(dispatch.p);
+  ASSERT_TRUE(collection);
+  errors.Clear();
+  DOUBLE diameter = 9, units = 9;
+  SHORT moved = 9;
+  LONG value = 0;
+  ASSERT_EQ(collection->get_dDiameter(&diameter), S_OK);
+  ASSERT_EQ(collection->bMoveToStoredPosition(&moved), S_OK);
+  ASSERT_EQ(collection->get_lValue(&value), S_OK);
+  ASSERT_EQ(collection->dAiryUnits(500, 100.0, &units), S_OK);
+  EXPECT_EQ(diameter, 0.0);
+  EXPECT_EQ(moved, 0);
+  EXPECT_EQ(value, 2147483647);
+  EXPECT_EQ(units, 0.0);
+  EXPECT_EQ(errors.Texts(),
+            std::vector<std::string>(4, "Base class should not be called!!->CPinholeColl::Function not overloaded"));
+}
+
+TEST_F(PinholeTest, APinholeWithoutMemoryIsReportedAndLeftOut) {
+  BootCollection* collection = system_->FindCollection("Ketra Pinholes");
+  ASSERT_TRUE(collection);
+  ASSERT_GT(collection->ReadNumOfObjects(), 0);
+  collection->DeleteCollection();
+  errors.Clear();
+  {
+    // The pinhole's size table alone takes 12000 bytes.
+    FailingLargeAllocation failing(PinholeSizeTable::kEntries * sizeof(double));
+    Call([&] {
+      BootContext context{system_->Database(), false, system_->SystemInfo()};
+      collection->CreateObjects(context);
+      return true;
+    });
+  }
+  EXPECT_EQ(collection->ReadNumOfObjects(), 0);
+  EXPECT_TRUE(errors.Contains("Create Pinhole : no memory"));
 }
 
 }  // namespace
