@@ -93,7 +93,9 @@ HRESULT CViewGeometry::Setup(const CMatrix4& view, int nx, int ny, int nz, doubl
   CMatrix4 b;
   if (!b.SetInverseOf(a)) return RecordError(E_INVALIDARG);
   const int axis = AxisOf(b.GetElement(0, 2), b.GetElement(1, 2), b.GetElement(2, 2));
-  // The slices' first axis turned onto the image's x axis.
+  // The slices' first axis turned onto the image's x axis; their second
+  // axis, the one the walk steps along (y for axis 0, z for axes 1 and 2),
+  // sets the row scale.
   const int first = axis == 2 ? 1 : 0, second = axis == 0 ? 1 : 2;
   const double theta = -std::atan2(a.GetElement(1, first), a.GetElement(0, first));
   CMatrix4 m0 = Product(TurnZ(theta), a);
