@@ -104,9 +104,9 @@ short CCmdAAMOD1C::WritePLLState(short state) {
 bool CCmdAAMOD1C::StoreData() {
   if (!Accessible() || Simulated()) return true;
   std::string answer;
-  // Writing its memory can keep the driver from answering in time: only an
-  // answer without the confirmation is a failed store.
-  if (!QueryDriver("e", &answer, '?')) return true;
+  // A store that is not confirmed, or not answered at all, did not happen:
+  // an unanswered store is not reported as done.
+  if (!QueryDriver("e", &answer, '?')) return false;
   return answer.find("STR...") != std::string::npos;
 }
 

@@ -17,8 +17,7 @@ class CCmdAAMOD1C : public CCmdAOMDriver {
   double WriteFrequency(double megahertz) override;
   int WritePower(int power) override;
   short WritePLLState(short state) override;
-  // False only when the driver answers without confirming the store
-  // ("STR..."); an unanswered store counts as done.
+  // True only when the driver confirms the store ("STR...").
   bool StoreData() override;
   bool SelectLine(int) override { return false; }
   // Reads "L<n>  <MHz> MHz P <power>" lines; a line number above 6 or a

@@ -132,11 +132,11 @@ TEST_F(AomDriverTest, AShortIncrementAnswerLeavesTheFrequency) {
   EXPECT_DOUBLE_EQ(command->IncFrequency(true), before);
 }
 
-TEST_F(AomDriverTest, TheStoreFailsOnlyWhenTheDriverAnswersWithoutConfirmingIt) {
+TEST_F(AomDriverTest, TheStoreIsTrueOnlyWhenTheDriverConfirmsIt) {
   const struct {
     RfDriver::Fault fault;
     bool stored;
-  } cases[] = {{RfDriver::Fault::None, true}, {RfDriver::Fault::FailedStore, false}, {RfDriver::Fault::NoAnswer, true}};
+  } cases[] = {{RfDriver::Fault::None, true}, {RfDriver::Fault::FailedStore, false}, {RfDriver::Fault::NoAnswer, false}};
   for (const auto& c : cases) {
     Connect(1);
     auto command = Make<CCmdAAMOD1C>();
