@@ -30,11 +30,7 @@ void CJobThread::ReleaseAttachment(int slot) {
   LeaveCriticalSection(&m_lock);
 }
 
-void CJobThread::SetName(const char* name) {
-  EnterCriticalSection(&m_lock);
-  m_name.Assign(name);
-  LeaveCriticalSection(&m_lock);
-}
+void CJobThread::SetName(const char* name) { m_name.AssignLocked(name, &m_lock); }
 
 BOOL CJobThread::GetName(CSafeString& name) const {
   EnterCriticalSection(&m_lock);

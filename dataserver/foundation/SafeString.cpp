@@ -202,6 +202,17 @@ int CSafeString::Assign(const char* text, int count) {
 
 int CSafeString::Assign(const char* text) { return Assign(text, TextLength(text)); }
 
+int CSafeString::AssignLocked(const char* text, CRITICAL_SECTION* lock) {
+  if (!lock) return Assign(text);
+  // An exhausted heap leaves the assignment by an exception: the section is left then too.
+  struct Section {
+    CRITICAL_SECTION* lock;
+    explicit Section(CRITICAL_SECTION* l) : lock(l) { EnterCriticalSection(lock); }
+    ~Section() { LeaveCriticalSection(lock); }
+  } section(lock);
+  return Assign(text);
+}
+
 int CSafeString::Append(const char* text, int count) {
   if (!text || count <= 0) return 1;
   count = static_cast<int>(strnlen(text, static_cast<size_t>(count)));

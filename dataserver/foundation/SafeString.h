@@ -17,6 +17,7 @@
 // the string keeps its previous text.
 #include <cstdarg>
 
+#include "platform/base/CriticalSection.h"
 #include "platform/base/Environment.h"  // the Win32 names of GetEnvironmentVariable and LoadString below
 #include "platform/base/Resources.h"
 #include "platform/base/WinTypes.h"
@@ -61,6 +62,9 @@ class CSafeString {
   // Assigning.
   int Assign(const char* text, int count);
   int Assign(const char* text);
+  // Assign inside the critical section (none when lock is null), for members
+  // that other threads read under the same section.
+  int AssignLocked(const char* text, CRITICAL_SECTION* lock);
 
   // printf-style formatting into the string (the Windows C runtime's rules).
   int Format(const char* format, ...);

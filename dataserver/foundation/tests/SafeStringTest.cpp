@@ -157,6 +157,36 @@ TEST(SafeStringAssign, AssigningPartOfItsOwnTextWorks) {
   EXPECT_STREQ("cdef", s);
 }
 
+TEST(SafeStringAssign, LockedAssignmentWaitsForTheSectionAndLeavesIt) {
+  CRITICAL_SECTION lock;
+  InitializeCriticalSection(&lock);
+  CSafeString name = Make("Recording 1");
+  EnterCriticalSection(&lock);
+  int result = -1;
+  std::thread writer([&] { result = name.AssignLocked("Recording 2", &lock); });
+  // The reader holds the section: the writer cannot have changed the text.
+  EXPECT_STREQ("Recording 1", name);
+  EXPECT_EQ(-1, result);
+  LeaveCriticalSection(&lock);
+  writer.join();
+  EXPECT_EQ(1, result);
+  EXPECT_STREQ("Recording 2", name);
+  EXPECT_EQ(0u, yrel::platform::CriticalSectionOwner(&lock));
+  // Without a section it is a plain assignment; a null text empties.
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {{"Notes", "Notes"}, {nullptr, ""}, {"", ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(1, name.AssignLocked(c.text, nullptr));
+    EXPECT_STREQ(c.expected, name);
+    EXPECT_EQ(1, name.AssignLocked(c.text, &lock));
+    EXPECT_STREQ(c.expected, name);
+  }
+  EXPECT_EQ(0u, yrel::platform::CriticalSectionOwner(&lock));
+  DeleteCriticalSection(&lock);
+}
+
 TEST(SafeStringRead, GetAtOutsideTheTextReturnsZero) {
   CSafeString s = Make("abc");
   const std::pair<int, char> at[] = {{-1, 0}, {0, 'a'}, {2, 'c'}, {3, 0}};
