@@ -137,7 +137,8 @@ long COleRecording::GetPlanesPerVolume() {
 }
 
 BOOL COleRecording::SetPlanesPerVolume(long value) {
-  return NotifyIf(SetLong(m_planesPerVolume, std::clamp(value, 1L, kMaxPlanes)));
+  // Only the top is bounded: a count below 1 is stored as given.
+  return NotifyIf(SetLong(m_planesPerVolume, std::min(value, kMaxPlanes)));
 }
 
 long COleRecording::GetStacksPerRecord() {

@@ -124,7 +124,7 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
     return RoiLinesIf(NotifyIf(SetLong(m_linesPerPlane, value < 1 ? 1 : value)));
   }
   long GetPlanesPerVolume();
-  // Kept within 1..2000.
+  // Values above 2000 become 2000; there is no lower bound.
   BOOL SetPlanesPerVolume(long value);
   long GetStacksPerRecord();
   // The frame size as stored, whatever the scan mode makes of it.

@@ -163,6 +163,7 @@ const MemberCase kMembers[] = {
     {"recording", "SamplesPerLine", 4, LONG(256), "SamplesPerLine", 4, "I4:256"},
     {"recording", "LinesPerPlane", 5, LONG(0), "LinesPerPlane", 5, "I4:1"},
     {"recording", "PlanesPerVolume", 6, LONG(5000), "PlanesPerVolume", 6, "I4:2000"},
+    {"recording", "PlanesPerVolume", 6, LONG(-3), "PlanesPerVolume", 6, "I4:-3"},
     {"recording", "StacksPerRecord", 7, LONG(20), "StacksPerRecord", 7, "I4:1"},
     {"recording", "TimeSeries", 21, SHORT(7), "TimeSeries", 21, "BOOL:-1"},
     {"recording", "TimeSeries", 21, false, "TimeSeries", 21, "BOOL:0"},

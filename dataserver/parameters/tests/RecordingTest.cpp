@@ -45,7 +45,7 @@ TEST_F(Recording, FrameCountsAreKeptInTheirRanges) {
     long set, stored;
   };
   recording->SetScanMode("Stack");
-  for (Case c : {Case{5000, 2000}, Case{-3, 1}, Case{0, 1}, Case{17, 17}}) {
+  for (Case c : {Case{5000, 2000}, Case{2001, 2000}, Case{2000, 2000}, Case{-3, -3}, Case{0, 0}, Case{17, 17}}) {
     recording->SetPlanesPerVolume(c.set);
     EXPECT_EQ(recording->GetPlanesPerVolume(), c.stored) << c.set;
   }
