@@ -39,9 +39,10 @@ bool TakeBitmapRows(HBITMAP bitmap, LONG& width, LONG& height, std::vector<uint8
 }
 
 HBITMAP MakeFramePreview(const uint8_t* frame, uint32_t W, uint32_t H, bool colour, const uint8_t* palette,
-                         int boxWidth, int boxHeight) {
+                         int boxWidth, int boxHeight, uint32_t fitWidth, uint32_t fitHeight) {
   if (!frame || W == 0 || H == 0 || boxWidth < 1 || boxHeight < 1) return nullptr;
-  const PreviewSize box = FitPreviewBox(W, H, boxWidth, boxHeight);
+  if (fitWidth == 0 || fitHeight == 0) fitWidth = W, fitHeight = H;
+  const PreviewSize box = FitPreviewBox(fitWidth, fitHeight, boxWidth, boxHeight);
   const int64_t pw = box.width, ph = box.height;
   RGBQUAD colours[256];
   for (int i = 0; palette && i < 256; ++i) colours[i] = RGBQUAD{palette[4 * i], palette[4 * i + 1], palette[4 * i + 2], 0};

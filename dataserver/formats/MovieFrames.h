@@ -23,6 +23,8 @@ bool TakeBitmapRows(HBITMAP bitmap, LONG& width, LONG& height, std::vector<uint8
 // The frame fitted into box width x box height keeping its proportions (the
 // shorter side at least 1 pixel), nearest-neighbour sampled: 24-bit for
 // colour frames, else 8-bit with `palette` (256 x blue, green, red, 0) or a
-// grey ramp. The caller deletes it; null on failure.
+// grey ramp. The box is fitted to fitWidth x fitHeight when they are given
+// (a movie's largest frame), else to the frame; the frame's own size is
+// sampled into it either way. The caller deletes it; null on failure.
 HBITMAP MakeFramePreview(const uint8_t* frame, uint32_t width, uint32_t height, bool colour, const uint8_t* palette,
-                         int boxWidth, int boxHeight);
+                         int boxWidth, int boxHeight, uint32_t fitWidth = 0, uint32_t fitHeight = 0);

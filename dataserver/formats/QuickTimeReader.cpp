@@ -444,8 +444,9 @@ HBITMAP CQuickTimeMovie::CreatePreview(CNativeFileSource& file, int boxWidth, in
     std::vector<uint8_t> frame(static_cast<size_t>(r.width) * r.height * pixel);
     for (uint32_t y = 0; y < r.height; ++y)
       std::memcpy(frame.data() + y * r.width * pixel, buffer.data() + y * r.decodeWidth * pixel, r.width * pixel);
+    // The box fits the movie's largest frame; the middle frame is sampled into it at its own size.
     return MakeFramePreview(frame.data(), r.width, r.height, colour, m_palette.size() == 1024 ? m_palette.data() : nullptr,
-                            boxWidth, boxHeight);
+                            boxWidth, boxHeight, W, H);
   } catch (...) {
     return nullptr;
   }

@@ -151,6 +151,114 @@ TEST_F(Movies, SixteenBitMoviesAreColourAndACancelledImportStops) {
   EXPECT_EQ(job.GetCurrentTimePoint(), 1) << "16 rows per frame: stopped in the second";
 }
 
+// Atoms of a hand-made movie, big-endian: sample data first, then the tables.
+struct AtomWriter {
+  Bytes bytes;
+  void U32(uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(v >> shift));
+  }
+  void U16(uint16_t v) {
+    bytes.push_back(static_cast<uint8_t>(v >> 8));
+    bytes.push_back(static_cast<uint8_t>(v));
+  }
+  void Tag(const char* type) { bytes.insert(bytes.end(), type, type + 4); }
+  // Opens an atom; Close writes its size.
+  size_t Open(const char* type) {
+    const size_t at = bytes.size();
+    U32(0);
+    Tag(type);
+    return at;
+  }
+  void Close(size_t at) {
+    const uint32_t size = static_cast<uint32_t>(bytes.size() - at);
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(size >> (24 - 8 * i));
+  }
+  // One uncompressed 24-bit sample description of width x height.
+  void RawDescription(uint16_t width, uint16_t height) {
+    U32(86);
+    Tag("raw ");
+    bytes.insert(bytes.end(), 24, 0);  // reserved, reference, version, vendor, qualities
+    U16(width), U16(height);
+    bytes.insert(bytes.end(), 14 + 32, 0);  // resolutions, data size, frame count, compressor name
+    U16(24), U16(0xFFFF);
+  }
+};
+
+// Three raw frames: 8 x 2, then 4 x 4 (the middle one), then 8 x 2. The middle
+// frame's pixel (x, y) is red 10 x + 1, green 50 y + 2, blue 7.
+Bytes MoviesOfTwoFrameSizes() {
+  AtomWriter w;
+  const size_t mdat = w.Open("mdat");
+  std::vector<uint32_t> offsets, sizes;
+  for (int f = 0; f < 3; ++f) {
+    const int width = f == 1 ? 4 : 8, height = f == 1 ? 4 : 2;
+    offsets.push_back(static_cast<uint32_t>(w.bytes.size()));
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const bool middle = f == 1;
+        w.bytes.push_back(static_cast<uint8_t>(middle ? 10 * x + 1 : 200));
+        w.bytes.push_back(static_cast<uint8_t>(middle ? 50 * y + 2 : 200));
+        w.bytes.push_back(static_cast<uint8_t>(middle ? 7 : 200));
+      }
+    sizes.push_back(static_cast<uint32_t>(width * height * 3));
+  }
+  w.Close(mdat);
+  const size_t moov = w.Open("moov"), trak = w.Open("trak"), mdia = w.Open("mdia"), minf = w.Open("minf");
+  const size_t vmhd = w.Open("vmhd");
+  w.U32(0), w.U32(0), w.U32(0);
+  w.Close(vmhd);
+  const size_t stbl = w.Open("stbl");
+  const size_t stsd = w.Open("stsd");
+  w.U32(0), w.U32(2);
+  w.RawDescription(8, 2);
+  w.RawDescription(4, 4);
+  w.Close(stsd);
+  const size_t stsc = w.Open("stsc");
+  w.U32(0), w.U32(3);
+  for (uint32_t chunk = 1; chunk <= 3; ++chunk) w.U32(chunk), w.U32(1), w.U32(chunk == 2 ? 2 : 1);
+  w.Close(stsc);
+  const size_t stsz = w.Open("stsz");
+  w.U32(0), w.U32(0), w.U32(3);
+  for (uint32_t size : sizes) w.U32(size);
+  w.Close(stsz);
+  const size_t stco = w.Open("stco");
+  w.U32(0), w.U32(3);
+  for (uint32_t offset : offsets) w.U32(offset);
+  w.Close(stco);
+  for (size_t at : {stbl, minf, mdia, trak, moov}) w.Close(at);
+  return w.bytes;
+}
+
+TEST(MoviePreview, TheBoxFitsTheLargestFrameAndTheMiddleFrameIsSampledIntoIt) {
+  TempFolder folder;
+  const std::string path = folder.File("sizes.mov");
+  WriteBytes(path, MoviesOfTwoFrameSizes());
+  CQuickTimeMovie movie;
+  ASSERT_EQ(movie.ParseFile(path.c_str()), 1);
+  uint32_t width = 0, height = 0, frames = 0, channels = 0;
+  ASSERT_EQ(movie.GetFrameExtent(width, height, frames, channels), 1);
+  EXPECT_EQ((std::vector<uint32_t>{width, height, frames, channels}), (std::vector<uint32_t>{8, 4, 3, 3}));
+  HBITMAP preview = movie.CreatePreviewFromFile(path.c_str(), 128, 128);
+  ASSERT_NE(preview, nullptr);
+  DIBSECTION ds{};
+  ASSERT_GT(GetObjectA(preview, sizeof ds, &ds), 0);
+  // 8 x 4 in a 128 x 128 box: 128 x 64, although the middle frame is square.
+  EXPECT_EQ(ds.dsBm.bmWidth, 128);
+  EXPECT_EQ(ds.dsBm.bmHeight, 64);
+  EXPECT_EQ(ds.dsBm.bmBitsPixel, 24);
+  const auto* bits = static_cast<const BYTE*>(ds.dsBm.bmBits);
+  const struct {
+    int row, column;  // stored row (0 at the bottom) and column of the bitmap
+    int x, y;         // the middle frame's pixel it shows
+  } cases[] = {{0, 0, 0, 3}, {63, 0, 0, 0}, {63, 127, 3, 0}, {16, 32, 1, 2}, {15, 31, 0, 3}, {47, 96, 3, 1}};
+  for (const auto& c : cases) {
+    const BYTE* pixel = bits + static_cast<size_t>(c.row) * ds.dsBm.bmWidthBytes + 3 * c.column;
+    EXPECT_EQ((std::vector<int>{pixel[0], pixel[1], pixel[2]}), (std::vector<int>{7, 50 * c.y + 2, 10 * c.x + 1}))
+        << c.row << "," << c.column;
+  }
+  DeleteObject(preview);
+}
+
 TEST_F(Movies, MalformedMoviesFailWithoutReadingOutOfBounds) {
   const std::string movie = Make("good.mov", "-c:v qtrle -pix_fmt rgb24");
   const Bytes good = ReadBytes(movie);
