@@ -121,6 +121,7 @@ void CRenderView3d::OnInitialUpdate() {
 
 void CRenderView3d::ResetDisplay() {
   AdoptWindowTools();
+  CRecordingView::ResetDisplay();
   CRecordingDocument* document = GetRecordingDocument();
   if (!document || document->IsMeanOfRoiScan()) return;
   CImageDataStore* store = Store();
@@ -154,13 +155,50 @@ BOOL CRenderView3d::UpdateChannelControls() {
   return TRUE;
 }
 
+void CRenderView3d::EnableRenderTools(BOOL enable) {
+  // Tool windows a caller gave the view are enabled by the view itself; the
+  // image window's own by its bar set.
+  CImageWindowBars* bars = GetBars();
+  const struct {
+    int tool;
+    CImageToolDialog* given;
+  } tools[] = {{kToolRender3d, m_tools.appearance}, {kToolThreshold, nullptr}, {kToolRenderSeries, m_tools.series}};
+  for (const auto& t : tools) {
+    if (t.given && (!bars || bars->GetToolWindow(t.tool) != t.given)) t.given->SetAttachment2(enable ? this : nullptr);
+    else EnableToolWindow(t.tool, enable);
+  }
+}
+
 void CRenderView3d::UpdateControlBarButtons() {
-  // The mode's row of the window's table (bars, buttons, slice rule), then
-  // the sliders and tool windows of the rendering.
-  CRecordingView::UpdateControlBarButtons();
+  // The mode's own list: a rendering has no zoom, overlay, contrast,
+  // palette, animation or crop; its slice bar moves through time only.
   AdoptWindowTools();
+  const BOOL several = TimeCount() > 1;
+  EnableZoomButton(FALSE);
+  EnableOverlayButton(FALSE);
+  EnableContrastButton(FALSE);
+  EnablePaletteButton(FALSE);
+  EnableAnimateButton(FALSE);
+  EnableCropButton(FALSE);
+  EnableChannelsButton(TRUE);
+  EnableSliceButton(several);
+  EnableCopyButton(TRUE);
+  EnableScanInfoButton(TRUE);
+  EnableReuseButton(TRUE);
+  EnableSaveToDatabaseButton(TRUE);
+  EnableSaveToNewRecordButton(TRUE);
+  // Which display modes the recording offers stays current with every switch.
+  UpdateDisplayModeButtons();
+  ShowZoomBar(FALSE);
+  ShowOverlayBar(FALSE);
+  ShowModeBars(FALSE);
+  ShowStatusWindow(FALSE);
+  ShowBar(kBarPseudo3d, FALSE);
+  ShowChannelsBar(TRUE);
+  ShowDisplayBar(TRUE);
+  ShowScanInfoBar(TRUE);
+  UpdateSliceBar(several, FALSE, TRUE, FALSE, TRUE, TRUE, TRUE);
   if (CSliceDialogBar* slices = m_tools.slices) {
-    const BOOL several = TimeCount() > 1;
     slices->ShowFirstSlider(FALSE);
     slices->ShowSecondSlider(several);
     slices->ShowThirdSlider(FALSE);
@@ -168,15 +206,18 @@ void CRenderView3d::UpdateControlBarButtons() {
     slices->EnableSecondSlider(TRUE);
     slices->EnableThirdSlider(TRUE);
   }
-  if (m_tools.appearance) m_tools.appearance->SetAttachment2(this);
-  if (m_tools.series) m_tools.series->SetAttachment2(this);
+  EnableToolWindowB(FALSE);
+  EnableToolWindowA(FALSE);
+  EnableAnimateDialog(FALSE);
+  EnableRenderTools(TRUE);
+  ShowBar(kBarRender3d, TRUE);
+  PressDisplayModeButton(kDisplayModeButton);
 }
 
 void CRenderView3d::HideModeBars() {
-  CRecordingView::HideModeBars();
   if (m_client) m_client->GetRenderJob()->RequestStop();
-  if (m_tools.appearance) m_tools.appearance->SetAttachment2(nullptr);
-  if (m_tools.series) m_tools.series->SetAttachment2(nullptr);
+  ShowBar(kBarRender3d, FALSE);
+  EnableRenderTools(FALSE);
 }
 
 void CRenderView3d::HandJobToDocument() {

@@ -57,7 +57,7 @@ class CRenderView3d : public CRecordingView, public IRenderEventTarget {
   void OnInitialUpdate() override;
   void OnDraw(CDC*) override {}
   void ResetModeAndDisplay() override { ResetDisplay(); }
-  void ResetDisplay();
+  void ResetDisplay() override;
   void UpdateControlBarButtons() override;
   void HideModeBars() override;
   BOOL UpdateChannelControls() override;
@@ -101,6 +101,8 @@ class CRenderView3d : public CRecordingView, public IRenderEventTarget {
   // Asks for one of the view's tool windows to be shown.
   void ShowTool(int tool, CImageToolDialog* window);
   void HandJobToDocument();
+  // The 3D rendering, threshold and render series tool windows, enabled with the mode.
+  void EnableRenderTools(BOOL enable);
   void RefreshSeriesWindow();
 
   CRendererClient* m_client = nullptr;

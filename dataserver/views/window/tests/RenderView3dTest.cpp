@@ -20,7 +20,10 @@
 #include "dataserver/render3d/RendererSelectDialog.h"
 #include "dataserver/render3d/windows/RenderWindowFrame.h"
 #include "dataserver/render3d/testing/FakeRenderLibrary.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/bars/DisplayDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/toolbars/volume/Render3dDialogBar.h"
 #include "dataserver/views/modes/RenderView3d.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
@@ -227,6 +230,48 @@ TEST_F(RenderView3dTest, OnlyEventOneReachesTheViewAndOnlyWhileTheViewIsSet) {
   Properties().globals.brightness = 0.42;
   ::SendMessage(view_->m_hWnd, WM_COMMAND, CRenderView3d::kCmdReadSettings, 0);
   EXPECT_DOUBLE_EQ(view_->GetParameters().GetGlobals().brightness, 0.42);
+}
+
+TEST_F(RenderView3dTest, TheModeOffersItsOwnButtonsAndToolWindows) {
+  Open();
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_NE(bars, nullptr);
+  // The image window's threshold and contrast tool windows exist before the mode is set up again.
+  for (int tool : {kToolThreshold, kToolContrast, kToolPalette}) ASSERT_TRUE(view_->ShowToolWindow(tool, TRUE)) << tool;
+  for (int tool : {kToolContrast, kToolPalette}) bars->EnableToolWindow(tool, TRUE);
+  view_->UpdateControlBarButtons();
+  CDialogBarSelectDialogBar& select = *bars->Select();
+  auto enabled = [&](int id) { return select.m_tools.IsButtonEnabled(id) || select.m_files.IsButtonEnabled(id); };
+  const struct {
+    int id;
+    bool on;
+  } buttons[] = {
+      {kCmdShowZoomBar, false},    {kCmdShowOverlayBar, false}, {kCmdContrastDialog, false},
+      {kCmdPaletteDialog, false},  {kCmdAnimationDialog, false}, {kCmdCropScanArea, false},
+      {kCmdShowChannelsBar, true}, {kCmdShowSliceBar, true},     {kCmdCopyToClipboard, true},
+  };
+  for (const auto& b : buttons) EXPECT_EQ(enabled(b.id) != FALSE, b.on) << b.id;
+  EXPECT_TRUE(bars->Display()->m_toolbar.IsButtonEnabled(kCmdShowInfoBar)) << "the scan information stays offered";
+  const struct {
+    int tool;
+    bool on;
+  } tools[] = {{kToolThreshold, true}, {kToolContrast, false}, {kToolPalette, false}};
+  for (const auto& t : tools) EXPECT_EQ(bars->GetToolWindow(t.tool)->m_attachment2 != nullptr, t.on) << t.tool;
+  // Leaving the mode takes the threshold window with it.
+  view_->HideModeBars();
+  EXPECT_EQ(bars->GetToolWindow(kToolThreshold)->m_attachment2, nullptr);
+}
+
+TEST_F(RenderView3dTest, TheSliceButtonNeedsMoreThanOneTimePoint) {
+  CImageDataStore* store = nullptr;
+  ASSERT_EQ(document_.GetMainStore(&store), 1);
+  int types[kChannels] = {kImageType8Bit, kImageType8Bit};
+  ASSERT_TRUE(store->Allocate(kChannels, 1, kPlanes, kLines, kSamples, types, 0, nullptr));
+  Open();
+  view_->UpdateControlBarButtons();
+  CDialogBarSelectDialogBar& select = *view_->GetBars()->Select();
+  EXPECT_FALSE(select.m_tools.IsButtonEnabled(kCmdShowSliceBar) || select.m_files.IsButtonEnabled(kCmdShowSliceBar))
+      << "a stack of one time point has planes, but the 3D view moves through time only";
 }
 
 TEST_F(RenderView3dTest, TheModeTableChoosesTheFirstPressedButton) {
