@@ -6,6 +6,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/base/WinError.h"
+#include "platform/win/WindowMessages.h"
 
 namespace {
 
@@ -13,22 +14,25 @@ struct HookEntry {
   HHOOK handle;
   HOOKPROC proc;
   DWORD threadId;
+  int kind;  // WH_GETMESSAGE or WH_MOUSE
 };
 
 std::mutex g_hookLock;
 std::vector<HookEntry>* g_hooks = new std::vector<HookEntry>;  // newest last
 uintptr_t g_nextHook = 1;
 
-// The newest hook of the thread set before `after` (all when after is null).
-bool FindHook(DWORD threadId, HHOOK after, HookEntry* out) {
+// The newest hook of that kind of the thread set before `after` (all when
+// after is null; then `kind` chooses, else the kind of `after`).
+bool FindHook(DWORD threadId, HHOOK after, int kind, HookEntry* out) {
   std::lock_guard<std::mutex> guard(g_hookLock);
   bool passed = after == nullptr;
   for (auto it = g_hooks->rbegin(); it != g_hooks->rend(); ++it) {
     if (!passed) {
       passed = it->handle == after;
+      kind = it->kind;
       continue;
     }
-    if (it->threadId == threadId) {
+    if (it->threadId == threadId && it->kind == kind) {
       *out = *it;
       return true;
     }
@@ -36,17 +40,28 @@ bool FindHook(DWORD threadId, HHOOK after, HookEntry* out) {
   return false;
 }
 
+bool IsClientMouseMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST; }
+
 bool RunHooks(MSG* msg, void*) {
+  const DWORD thread = yrel::platform::CurrentQueueThreadId();
   HookEntry first;
-  if (FindHook(yrel::platform::CurrentQueueThreadId(), nullptr, &first))
-    first.proc(HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(msg));
-  return false;  // the hook changes the message; it never eats it
+  if (IsClientMouseMessage(msg->message) && FindHook(thread, nullptr, WH_MOUSE, &first)) {
+    MOUSEHOOKSTRUCT data{};
+    data.pt = POINT{static_cast<short>(LOWORD(msg->lParam)), static_cast<short>(HIWORD(msg->lParam))};
+    // The wheel's point is on the screen already; the others are the window's.
+    if (msg->message != WM_MOUSEWHEEL && msg->hwnd) ::ClientToScreen(msg->hwnd, &data.pt);
+    data.hwnd = msg->hwnd;
+    data.wHitTestCode = HTCLIENT;
+    if (first.proc(HC_ACTION, msg->message, reinterpret_cast<LPARAM>(&data)) != 0) return true;
+  }
+  if (FindHook(thread, nullptr, WH_GETMESSAGE, &first)) first.proc(HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(msg));
+  return false;  // a message hook changes the message; it never eats it
 }
 
 }  // namespace
 
 HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
-  if (idHook != WH_GETMESSAGE || !proc) {
+  if ((idHook != WH_GETMESSAGE && idHook != WH_MOUSE) || !proc) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -57,7 +72,7 @@ HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
     std::lock_guard<std::mutex> guard(g_hookLock);
     first = g_hooks->empty();
     handle = reinterpret_cast<HHOOK>(g_nextHook++);
-    g_hooks->push_back(HookEntry{handle, proc, threadId});
+    g_hooks->push_back(HookEntry{handle, proc, threadId, idHook});
   }
   if (first) yrel::platform::AddMessageFilter(&RunHooks, nullptr);
   return handle;
@@ -81,6 +96,6 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
   HookEntry next;
-  if (!FindHook(yrel::platform::CurrentQueueThreadId(), hook, &next)) return 0;
+  if (!FindHook(yrel::platform::CurrentQueueThreadId(), hook, 0, &next)) return 0;
   return next.proc(code, wParam, lParam);
 }
