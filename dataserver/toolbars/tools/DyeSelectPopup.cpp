@@ -12,6 +12,7 @@
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowsHooks.h"
 
 IMPLEMENT_DYNCREATE(CDyeSelectPopup, CMiniFrameWnd)
 
@@ -23,13 +24,12 @@ constexpr int kFontSize = 8;
 
 RECT Inner() { return RECT{kMargin, kMargin, kClientWidth - kMargin, kClientHeight - kMargin}; }
 
-// The popups of the process, in creation order, and the mouse filter that
-// shows each of them the clicks meant for the thread's other windows. Only
-// the window thread that made them touches this.
+// The popups of the process, in creation order, and the thread's mouse hook
+// that shows each of them the clicks meant for the thread's other windows.
+// Only the window thread that made them touches this.
 struct PopupList {
   std::vector<CDyeSelectPopup*> popups;
-  bool filtering = false;
-  DWORD thread = 0;  // the thread whose clicks the filter watches
+  HHOOK hook = nullptr;
 };
 
 PopupList& Popups() {
@@ -40,43 +40,42 @@ PopupList& Popups() {
 // A left click anywhere in the thread reaches every visible popup it is not
 // meant for, in that popup's client coordinates, so a click outside closes
 // it. The click itself always goes on to its window.
-bool PopupMouseFilter(MSG* msg, void*) {
+LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
   PopupList& list = Popups();
-  if (msg->message != WM_LBUTTONDOWN || !msg->hwnd || yrel::platform::CurrentQueueThreadId() != list.thread)
-    return false;
-  POINT screen{static_cast<short>(LOWORD(msg->lParam)), static_cast<short>(HIWORD(msg->lParam))};
-  ::ClientToScreen(msg->hwnd, &screen);
-  const std::vector<CDyeSelectPopup*> popups = list.popups;  // a handler may close or add one
-  for (CDyeSelectPopup* popup : popups) {
-    if (std::find(list.popups.begin(), list.popups.end(), popup) == list.popups.end()) continue;
-    HWND window = popup->m_hWnd;
-    if (!window || window == msg->hwnd || !::IsWindowVisible(window)) continue;
-    POINT client = screen;
-    ::ScreenToClient(window, &client);
-    ::SendMessageA(window, WM_LBUTTONDOWN, msg->wParam,
-                   MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
+  const auto* data = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+  if (code >= 0 && wParam == WM_LBUTTONDOWN && data) {
+    const std::vector<CDyeSelectPopup*> popups = list.popups;  // a handler may close or add one
+    for (CDyeSelectPopup* popup : popups) {
+      if (std::find(list.popups.begin(), list.popups.end(), popup) == list.popups.end()) continue;
+      HWND window = popup->m_hWnd;
+      if (!window || window == data->hwnd || !::IsWindowVisible(window)) continue;
+      POINT client = data->pt;
+      ::ScreenToClient(window, &client);
+      ::SendMessageA(window, WM_LBUTTONDOWN, static_cast<WPARAM>(data->dwExtraInfo),
+                     MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
+    }
   }
-  return false;
+  return CallNextHookEx(list.hook, code, wParam, lParam);
 }
 
-void AddPopup(CDyeSelectPopup* popup) {
+BOOL AddPopup(CDyeSelectPopup* popup) {
   PopupList& list = Popups();
-  list.popups.push_back(popup);
-  if (!list.filtering) {
-    yrel::platform::AddMessageFilter(PopupMouseFilter, nullptr);
-    list.filtering = true;
-    list.thread = yrel::platform::CurrentQueueThreadId();
+  if (!list.hook) {
+    // For this thread only (0: the calling thread).
+    list.hook = ::SetWindowsHookExA(WH_MOUSE, &MouseHookProc, nullptr, 0);
+    if (!list.hook) return FALSE;
   }
+  list.popups.push_back(popup);
+  return TRUE;
 }
 
 void RemovePopup(CDyeSelectPopup* popup) {
   PopupList& list = Popups();
   std::erase(list.popups, popup);
-  if (list.popups.empty() && list.filtering) {
+  if (list.popups.empty() && list.hook) {
     // The next popup installs it again.
-    yrel::platform::RemoveMessageFilter(PopupMouseFilter, nullptr);
-    list.filtering = false;
-    list.thread = 0;
+    ::UnhookWindowsHookEx(list.hook);
+    list.hook = nullptr;
   }
 }
 
@@ -125,7 +124,7 @@ BOOL CDyeSelectPopup::Show(IUnknown* database, CWnd* owner, UINT commandId, cons
   m_spline = GetSplineDiagramSetting();
   if (!m_hWnd) {
     if (!Create(nullptr, " ", WS_POPUP, RECT{0, 0, 10, 10}, owner)) return FALSE;
-    AddPopup(this);
+    if (!AddPopup(this)) return FALSE;
   }
 
   RECT frame{0, 0, kClientWidth, kClientHeight};
