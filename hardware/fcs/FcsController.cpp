@@ -33,6 +33,15 @@ HRESULT Out(T* out, T value) {
   return S_OK;
 }
 
+// As Out, but asks the part only when there is somewhere to put its answer:
+// a missing result pointer does nothing else.
+template <class T, class Ask>
+HRESULT Answer(T* out, Ask ask) {
+  if (!out) return E_INVALIDARG;
+  *out = ask();
+  return S_OK;
+}
+
 // A new BSTR of the text; when it cannot be made, the message and an empty
 // string (when even that fails, none).
 HRESULT OutText(const CFcsController& c, BSTR* out, const std::string& text, const char* lowOnMemory) {
@@ -379,10 +388,6 @@ STDMETHODIMP CFcsController::get_AttenuatorRelativePower(LONG i, DOUBLE* v) {
                     "Attenuator power request out of range");
 }
 STDMETHODIMP CFcsController::put_AttenuatorRelativePower(LONG i, DOUBLE v) {
-  if (!(v >= 0 && v <= 1)) {
-    Report("Set attenuator power out of range");
-    return S_OK;
-  }
   if (PutIndexed(*this, path_.attenuators, i, v, &FcsAttenuator::relativePower, "Set attenuator power out of range"))
     illumination_->ReapplyIllumination();
   return S_OK;
@@ -401,10 +406,7 @@ STDMETHODIMP CFcsController::get_AttenuatorRelativeHighBleachPower(LONG i, DOUBL
                     "Attenuator power request out of range");
 }
 STDMETHODIMP CFcsController::put_AttenuatorRelativeHighBleachPower(LONG i, DOUBLE v) {
-  if (!(v >= 0 && v <= 1)) {
-    Report("Set attenuator power out of range");
-    return S_OK;
-  }
+  // A bad index goes unsaid; the stored power is used at the next bleach.
   PutIndexed(*this, path_.attenuators, i, v, &FcsAttenuator::relativeHighBleachPower, nullptr);
   return S_OK;
 }
@@ -526,11 +528,17 @@ STDMETHODIMP CFcsController::GetMeasureProgress(LONG* kinetic, LONG* position, L
   return S_OK;
 }
 
-STDMETHODIMP CFcsController::GetMeasureState(eFcsState* state) { return Out(state, measurement_->MeasureState()); }
+STDMETHODIMP CFcsController::GetMeasureState(eFcsState* state) {
+  return Answer(state, [&] { return measurement_->MeasureState(); });
+}
 
-STDMETHODIMP CFcsController::GetTimeLeft(DOUBLE* seconds) { return Out(seconds, measurement_->TimeLeft()); }
+STDMETHODIMP CFcsController::GetTimeLeft(DOUBLE* seconds) {
+  return Answer(seconds, [&] { return measurement_->TimeLeft(); });
+}
 
-STDMETHODIMP CFcsController::GetTotalTime(DOUBLE* seconds) { return Out(seconds, measurement_->TotalTime()); }
+STDMETHODIMP CFcsController::GetTotalTime(DOUBLE* seconds) {
+  return Answer(seconds, [&] { return measurement_->TotalTime(); });
+}
 
 STDMETHODIMP CFcsController::MoveDuringMeasure(VARIANT_BOOL move, LONG speedIndex, DOUBLE distance,
                                                VARIANT_BOOL alongY) {
@@ -613,11 +621,11 @@ STDMETHODIMP CFcsController::SetCorrelationBuffer(LONG channels, LONG kinetics, 
 }
 
 STDMETHODIMP CFcsController::GetCorrelationBufferSize(LONG* size) {
-  return Out(size, LONG(measurement_->CorrelationBufferSize()));
+  return Answer(size, [&] { return LONG(measurement_->CorrelationBufferSize()); });
 }
 
 STDMETHODIMP CFcsController::ActualizeBuffers(VARIANT_BOOL* success) {
-  return Out(success, B(measurement_->ActualizeBuffers()));
+  return Answer(success, [&] { return B(measurement_->ActualizeBuffers()); });
 }
 
 // ---- live display --------------------------------------------------------------------
@@ -633,7 +641,7 @@ STDMETHODIMP CFcsController::SetCountRateIntegrationTime(DOUBLE seconds) {
 }
 STDMETHODIMP CFcsController::GetAverageCountRate(LONG channel, DOUBLE* rate) {
   platform::SectionLock lock(mainLock_);
-  return Out(rate, display_->Accumulator().AverageCountRate(channel));
+  return Answer(rate, [&] { return display_->Accumulator().AverageCountRate(channel); });
 }
 STDMETHODIMP CFcsController::SetCountRateAverageTime(DOUBLE seconds) {
   display_->SetCountRateAverageTime(seconds);
@@ -656,13 +664,13 @@ STDMETHODIMP CFcsController::EnableCrossCorrelationDisplay(LONG a, LONG b, VARIA
   return S_OK;
 }
 STDMETHODIMP CFcsController::GetAverageCorrelation(LONG channel, DOUBLE* value) {
-  return Out(value, display_->Accumulator().AverageCorrelation(channel));
+  return Answer(value, [&] { return display_->Accumulator().AverageCorrelation(channel); });
 }
 STDMETHODIMP CFcsController::GetAverageCountsPerMolecule(LONG channel, DOUBLE* value) {
-  return Out(value, display_->Accumulator().AverageCountsPerMolecule(channel));
+  return Answer(value, [&] { return display_->Accumulator().AverageCountsPerMolecule(channel); });
 }
 STDMETHODIMP CFcsController::GetAverageCrossCorrelation(LONG a, LONG b, DOUBLE* value) {
-  return Out(value, display_->Accumulator().AverageCrossCorrelation(a, b));
+  return Answer(value, [&] { return display_->Accumulator().AverageCrossCorrelation(a, b); });
 }
 
 // ---- pinhole adjustment and XYZ scan ---------------------------------------------------
@@ -685,7 +693,7 @@ STDMETHODIMP CFcsController::StartPinholeAdjust(LONG channel, BSTR axis, DOUBLE 
   return hr;
 }
 STDMETHODIMP CFcsController::IsPinholeAdjustRunning(VARIANT_BOOL* running) {
-  return Out(running, B(sequences_->PinholeActive()));
+  return Answer(running, [&] { return B(sequences_->PinholeActive()); });
 }
 STDMETHODIMP CFcsController::GetPinholeAdjustProgress(LONG* points) {
   if (!points) return E_INVALIDARG;
@@ -706,9 +714,11 @@ STDMETHODIMP CFcsController::StartXYZScan(LONG direction, LONG channel, LONG na,
   return S_OK;
 }
 STDMETHODIMP CFcsController::IsXYZScanRunning(LONG, VARIANT_BOOL* running) {
-  return Out(running, B(sequences_->ScanActive()));
+  return Answer(running, [&] { return B(sequences_->ScanActive()); });
 }
-STDMETHODIMP CFcsController::GetXYZScanProgress(LONG, LONG* points) { return Out(points, LONG(sequences_->XYZScanProgress())); }
+STDMETHODIMP CFcsController::GetXYZScanProgress(LONG, LONG* points) {
+  return Answer(points, [&] { return LONG(sequences_->XYZScanProgress()); });
+}
 STDMETHODIMP CFcsController::GetXYZScanData(LONG channel, LONG, LONG size, DOUBLE* data, LONG* valid) {
   if (!data || !valid) return E_INVALIDARG;
   *valid = sequences_->XYZScanData(channel, size, data);
@@ -717,8 +727,12 @@ STDMETHODIMP CFcsController::GetXYZScanData(LONG channel, LONG, LONG size, DOUBL
 
 // ---- stage, focus and positions --------------------------------------------------------
 
-STDMETHODIMP CFcsController::IsStageInitialized(VARIANT_BOOL* value) { return Out(value, B(motion_->StageInitialized())); }
-STDMETHODIMP CFcsController::IsFocusInitialized(VARIANT_BOOL* value) { return Out(value, B(motion_->FocusInitialized())); }
+STDMETHODIMP CFcsController::IsStageInitialized(VARIANT_BOOL* value) {
+  return Answer(value, [&] { return B(motion_->StageInitialized()); });
+}
+STDMETHODIMP CFcsController::IsFocusInitialized(VARIANT_BOOL* value) {
+  return Answer(value, [&] { return B(motion_->FocusInitialized()); });
+}
 STDMETHODIMP CFcsController::StartInitializeStage(VARIANT_BOOL* success) {
   if (!success) return E_INVALIDARG;
   *success = B(motion_->StartInitializeStage());
@@ -760,24 +774,31 @@ STDMETHODIMP CFcsController::UnlockStageDrives(VARIANT_BOOL unlock, VARIANT_BOOL
   *success = B(motion_->SetStageDrives(unlock != 0));
   return S_OK;
 }
-STDMETHODIMP CFcsController::IsStageBusy(VARIANT_BOOL* busy) { return Out(busy, B(motion_->IsStageBusy(nullptr))); }
+STDMETHODIMP CFcsController::IsStageBusy(VARIANT_BOOL* busy) {
+  return Answer(busy, [&] { return B(motion_->IsStageBusy(nullptr)); });
+}
 STDMETHODIMP CFcsController::GetCurrentFocusPosition(DOUBLE* z, VARIANT_BOOL* success) {
   if (!z || !success) return E_INVALIDARG;
   *z = 0;
   *success = B(motion_->ReadFocusPosition(z));
   return S_OK;
 }
+// TRUE whatever the drive answered: a missing or uninitialised focus is in
+// the error log, and the client follows the move through IsFocusBusy.
 STDMETHODIMP CFcsController::MoveFocusToPosition(DOUBLE z, VARIANT_BOOL* success) {
   if (!success) return E_INVALIDARG;
-  *success = B(motion_->MoveFocus(z));
+  motion_->MoveFocus(z);
+  *success = VARIANT_TRUE;
   return S_OK;
 }
-STDMETHODIMP CFcsController::IsFocusBusy(VARIANT_BOOL* busy) { return Out(busy, B(motion_->IsFocusBusy(nullptr))); }
+STDMETHODIMP CFcsController::IsFocusBusy(VARIANT_BOOL* busy) {
+  return Answer(busy, [&] { return B(motion_->IsFocusBusy(nullptr)); });
+}
 STDMETHODIMP CFcsController::FocusToWorkPosition(VARIANT_BOOL* success) {
-  return Out(success, B(motion_->SendFocusToWorkPosition(true)));
+  return Answer(success, [&] { return B(motion_->SendFocusToWorkPosition(true)); });
 }
 STDMETHODIMP CFcsController::FocusToLoadPosition(VARIANT_BOOL* success) {
-  return Out(success, B(motion_->SendFocusToWorkPosition(false)));
+  return Answer(success, [&] { return B(motion_->SendFocusToWorkPosition(false)); });
 }
 STDMETHODIMP CFcsController::GetStageSpeed(LONG index, DOUBLE* speed) {
   if (!speed) return E_INVALIDARG;
@@ -790,7 +811,9 @@ STDMETHODIMP CFcsController::GetStageSpeed(LONG index, DOUBLE* speed) {
   *speed = stage->GetMotorSpeed(int(index)) * 1e-6;
   return S_OK;
 }
-STDMETHODIMP CFcsController::get_StageSpeedIndex(LONG* index) { return Out(index, LONG(motion_->GetStageSpeedIndex())); }
+STDMETHODIMP CFcsController::get_StageSpeedIndex(LONG* index) {
+  return Answer(index, [&] { return LONG(motion_->GetStageSpeedIndex()); });
+}
 STDMETHODIMP CFcsController::put_StageSpeedIndex(LONG index) {
   motion_->SetStageSpeedIndex(index);
   return S_OK;
@@ -854,8 +877,10 @@ STDMETHODIMP CFcsController::SetStageStep(DOUBLE value) {
   return S_OK;
 }
 STDMETHODIMP CFcsController::SetUsePiezo(VARIANT_BOOL value, VARIANT_BOOL* success) {
+  if (!success) return E_INVALIDARG;
   usePiezo_ = value != 0;
-  return Out(success, VARIANT_TRUE);
+  *success = VARIANT_TRUE;
+  return S_OK;
 }
 STDMETHODIMP CFcsController::GetUsePiezo(VARIANT_BOOL* value, VARIANT_BOOL* success) {
   if (!value || !success) return E_INVALIDARG;
@@ -900,16 +925,22 @@ STDMETHODIMP CFcsController::SwitchCameraMirror(VARIANT_BOOL camera, VARIANT_BOO
   return S_OK;
 }
 STDMETHODIMP CFcsController::DisableLighting(VARIANT_BOOL disable, VARIANT_BOOL* success) {
+  if (!success) return E_INVALIDARG;
   illumination_->BlockIllumination(disable != 0);
-  return Out(success, VARIANT_TRUE);
+  *success = VARIANT_TRUE;
+  return S_OK;
 }
-STDMETHODIMP CFcsController::IsHardwareBusy(VARIANT_BOOL* busy) { return Out(busy, B(motion_->ListBusyHardware(nullptr))); }
+STDMETHODIMP CFcsController::IsHardwareBusy(VARIANT_BOOL* busy) {
+  return Answer(busy, [&] { return B(motion_->ListBusyHardware(nullptr)); });
+}
 STDMETHODIMP CFcsController::IsLightpathBusy(VARIANT_BOOL* busy) {
-  return Out(busy, B(motion_->ListBusyLightPath(nullptr)));
+  return Answer(busy, [&] { return B(motion_->ListBusyLightPath(nullptr)); });
 }
-STDMETHODIMP CFcsController::IsHardwareOk(VARIANT_BOOL* ok) { return Out(ok, B(motion_->IsHardwareOk())); }
+STDMETHODIMP CFcsController::IsHardwareOk(VARIANT_BOOL* ok) {
+  return Answer(ok, [&] { return B(motion_->IsHardwareOk()); });
+}
 STDMETHODIMP CFcsController::IsObjectiveRevolverInImmedPos(VARIANT_BOOL* immediate) {
-  return Out(immediate, B(motion_->ObjectiveRevolverInImmedPos()));
+  return Answer(immediate, [&] { return B(motion_->ObjectiveRevolverInImmedPos()); });
 }
 STDMETHODIMP CFcsController::SetCollimatorDefaultPosition(BSTR name, LONG value, VARIANT_BOOL* success) {
   if (!success) return E_INVALIDARG;
@@ -935,10 +966,12 @@ STDMETHODIMP CFcsController::SetSystemState(eSystemstate state, VARIANT_BOOL* su
   return S_OK;
 }
 STDMETHODIMP CFcsController::IsStepDAC(VARIANT_BOOL* value) {
-  return Out(value, VARIANT_BOOL(CFcsDevices::Dac("DAC413") ? 1 : 0));
+  return Answer(value, [&] { return VARIANT_BOOL(CFcsDevices::Dac("DAC413") ? 1 : 0); });
 }
 STDMETHODIMP CFcsController::IsAdditionalLaserShutter(VARIANT_BOOL* value) {
-  return Out(value, VARIANT_BOOL(CFcsDevices::FilterSet("AF1") && CFcsDevices::FilterSet("AF2") ? 1 : 0));
+  return Answer(value, [&] {
+    return VARIANT_BOOL(CFcsDevices::FilterSet("AF1") && CFcsDevices::FilterSet("AF2") ? 1 : 0);
+  });
 }
 
 }  // namespace yrel::hardware

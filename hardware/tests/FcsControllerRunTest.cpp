@@ -553,16 +553,22 @@ TEST_F(FcsControllerRunTest, AWheelThatDoesNotArriveIsNamedInTheBusyReport) {
   CanGateway::Instance().SetRevolverStuck('O', 1, false);
 }
 
-// The focus members answer what the focus drive answered: a drive whose
-// line refuses the command gives FALSE, the same drive answering gives TRUE.
-TEST_F(FcsControllerRunTest, TheFocusMembersAnswerWhatTheDriveAnswered) {
+// The focus's work and load members answer what the focus drive answered:
+// a drive whose line refuses the command gives FALSE, the same drive
+// answering gives TRUE. A move answers TRUE either way; only where the
+// focus stands afterwards tells the two apart.
+TEST_F(FcsControllerRunTest, TheFocusMembersAnswerWhatTheDriveAnsweredAndAMoveAlwaysTrue) {
   const struct Case {
     const char* name;
     std::function<HRESULT(IFcsController*, VARIANT_BOOL*)> call;
+    VARIANT_BOOL refused;  // the answer while the drive's line refuses
   } cases[] = {
-      {"MoveFocusToPosition", [](IFcsController* f, VARIANT_BOOL* ok) { return f->MoveFocusToPosition(3e-6, ok); }},
-      {"FocusToWorkPosition", [](IFcsController* f, VARIANT_BOOL* ok) { return f->FocusToWorkPosition(ok); }},
-      {"FocusToLoadPosition", [](IFcsController* f, VARIANT_BOOL* ok) { return f->FocusToLoadPosition(ok); }},
+      {"MoveFocusToPosition", [](IFcsController* f, VARIANT_BOOL* ok) { return f->MoveFocusToPosition(3e-6, ok); },
+       VARIANT_TRUE},
+      {"FocusToWorkPosition", [](IFcsController* f, VARIANT_BOOL* ok) { return f->FocusToWorkPosition(ok); },
+       VARIANT_FALSE},
+      {"FocusToLoadPosition", [](IFcsController* f, VARIANT_BOOL* ok) { return f->FocusToLoadPosition(ok); },
+       VARIANT_FALSE},
   };
   auto idle = [&] {
     return WaitFor([&] {
@@ -571,18 +577,82 @@ TEST_F(FcsControllerRunTest, TheFocusMembersAnswerWhatTheDriveAnswered) {
       return !busy;
     });
   };
+  auto focusAt = [&] {
+    double z = -1;
+    VARIANT_BOOL read = VARIANT_FALSE;
+    fcs->GetCurrentFocusPosition(&z, &read);
+    EXPECT_EQ(read, VARIANT_TRUE);
+    return z;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(idle());
+    const double before = focusAt();
     CanGateway::Instance().InjectFault('A', yrel::instrument::CanFault::SendFailure);
-    VARIANT_BOOL ok = VARIANT_TRUE;
+    VARIANT_BOOL ok = c.refused ? VARIANT_FALSE : VARIANT_TRUE;
     EXPECT_EQ(c.call(fcs, &ok), S_OK);
-    EXPECT_EQ(ok, VARIANT_FALSE) << "the drive refused";
+    EXPECT_EQ(ok, c.refused) << "the drive refused";
     CanGateway::Instance().ClearFaults();
+    ASSERT_TRUE(idle());
+    EXPECT_NEAR(focusAt(), before, 1e-9) << "the refused command moved nothing";
     ok = VARIANT_FALSE;
     EXPECT_EQ(c.call(fcs, &ok), S_OK);
     EXPECT_EQ(ok, VARIANT_TRUE) << "the drive answered";
   }
+  ASSERT_TRUE(idle());
+}
+
+// A member whose result pointer is missing answers E_INVALIDARG and does
+// nothing else: the focus stays where it is, the piezo stage stays in use,
+// the light stays as it was.
+TEST_F(FcsControllerRunTest, AMissingResultPointerLeavesTheHardwareAndTheSettingsAlone) {
+  auto idle = [&] {
+    return WaitFor([&] {
+      VARIANT_BOOL busy = VARIANT_TRUE;
+      fcs->IsFocusBusy(&busy);
+      return !busy;
+    });
+  };
+  auto focusAt = [&] {
+    double z = -1;
+    VARIANT_BOOL read = VARIANT_FALSE;
+    fcs->GetCurrentFocusPosition(&z, &read);
+    EXPECT_EQ(read, VARIANT_TRUE);
+    return z;
+  };
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(fcs->FocusToWorkPosition(&ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  ASSERT_TRUE(idle());
+  const double work = focusAt();
+  ASSERT_EQ(fcs->FocusToLoadPosition(&ok), S_OK);
+  ASSERT_TRUE(idle());
+  const double load = focusAt();
+  ASSERT_GT(std::fabs(work - load), 1e-6) << "the load position lies apart from the work position";
+  const struct Case {
+    const char* name;
+    std::function<HRESULT(IFcsController*)> call;
+  } cases[] = {
+      // The focus stands at the load position: the work move comes last.
+      {"FocusToLoadPosition", [](IFcsController* f) { return f->FocusToLoadPosition(nullptr); }},
+      {"FocusToWorkPosition", [](IFcsController* f) { return f->FocusToWorkPosition(nullptr); }},
+      {"SetUsePiezo", [](IFcsController* f) { return f->SetUsePiezo(VARIANT_FALSE, nullptr); }},
+      {"DisableLighting", [](IFcsController* f) { return f->DisableLighting(VARIANT_TRUE, nullptr); }},
+      {"ActualizeBuffers", [](IFcsController* f) { return f->ActualizeBuffers(nullptr); }},
+      {"GetCorrelationBufferSize", [](IFcsController* f) { return f->GetCorrelationBufferSize(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.call(fcs), E_INVALIDARG);
+  }
+  ASSERT_TRUE(idle());
+  EXPECT_NEAR(focusAt(), load, 1e-9) << "the focus did not move";
+  VARIANT_BOOL piezo = VARIANT_FALSE, done = VARIANT_FALSE;
+  ASSERT_EQ(fcs->GetUsePiezo(&piezo, &done), S_OK);
+  EXPECT_EQ(piezo, VARIANT_TRUE) << "the piezo stage is still in use";
+  SHORT stage = 7;
+  fcs->IsStage(CComBSTR(u"StageP"), &stage);
+  EXPECT_EQ(stage, 1);
 }
 
 // A stage that stops answering in the middle of a scan along Y and the
