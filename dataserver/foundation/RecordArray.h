@@ -62,7 +62,8 @@ class CRecordArray {
       return 1;
     }
     if (count < GetSize()) {
-      m_records.resize(static_cast<size_t>(count));
+      // The last record goes first, one at a time, as the list shortens.
+      while (GetSize() > count) m_records.pop_back();
       return 1;
     }
     while (GetSize() < count)

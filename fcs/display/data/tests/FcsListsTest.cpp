@@ -124,6 +124,40 @@ TEST(RecordArray, CountsGrowWithDefaultsShrinkFromTheEndAndRemovalClosesTheGap) 
   EXPECT_FALSE(list.RemoveAt(1));
 }
 
+// A record that notes its number in a list when it is destroyed.
+struct NotedRecord {
+  int number = -1;
+  static std::vector<int>* destroyed;
+  ~NotedRecord() {
+    if (destroyed) destroyed->push_back(number);
+  }
+};
+std::vector<int>* NotedRecord::destroyed = nullptr;
+
+TEST(RecordArray, ShrinkingDestroysTheLastRecordsLastFirstAndKeepsTheFirstOnes) {
+  struct Case {
+    int from, to;
+    std::vector<int> destroyed;  // record numbers, in the order they go
+  } cases[] = {
+      {5, 2, {4, 3, 2}},
+      {5, 4, {4}},
+      {3, 3, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    CRecordArray<NotedRecord> list;
+    ASSERT_TRUE(list.SetCount(c.from));
+    for (int i = 0; i < c.from; ++i) list.GetRecord(i)->number = i;
+    std::vector<int> destroyed;
+    NotedRecord::destroyed = &destroyed;
+    EXPECT_TRUE(list.SetCount(c.to));
+    NotedRecord::destroyed = nullptr;
+    EXPECT_EQ(destroyed, c.destroyed);
+    ASSERT_EQ(list.GetSize(), c.to);
+    for (int i = 0; i < c.to; ++i) EXPECT_EQ(list.GetRecord(i)->number, i);
+  }
+}
+
 TEST(RecordArray, AListIsOneArchiveBlockInBothForms) {
   for (BOOL text : {TRUE, FALSE}) {
     CRecordArray<FcsCollimatorRecord> list;
