@@ -103,12 +103,15 @@ HRESULT CCompressedStreamReader::Decode() {
 // One state step. A step that runs out of input is taken back and waits for
 // more; past FinishInput's padding that is a cut-off stream.
 HRESULT CCompressedStreamReader::Step(bool* progressed) {
+  if (m_state == State::Done || m_state == State::Failed) return S_OK;
+  // 288 bytes or fewer ahead: wait for more input. After FinishInput the
+  // padding keeps this from stopping the real stream short of its end.
+  if (Ahead() <= kPadding) return S_OK;
   Mark mark = Save();
   State before = m_state;
   HRESULT hr = S_OK;
   switch (m_state) {
     case State::Header: {
-      if (Ahead() < 2) return m_finished ? Fail() : S_OK;
       uint32_t first = Bits(8), second = Bits(8);
       if ((first & 0x0F) != 8 || (first >> 4) > 7 || (second & 0x20) != 0 || ((first << 8) | second) % 31 != 0)
         return Fail();
@@ -116,7 +119,6 @@ HRESULT CCompressedStreamReader::Step(bool* progressed) {
       break;
     }
     case State::BlockHeader:
-      if (Ahead() <= kPadding) return S_OK;
       hr = ReadBlockHeader();
       break;
     case State::Huffman:
@@ -299,7 +301,6 @@ HRESULT CCompressedStreamReader::DecodeSymbols() {
 
 HRESULT CCompressedStreamReader::CopyStored() {
   size_t room = Ahead() > kPadding ? Ahead() - kPadding : 0;
-  if (!m_finished) room = Ahead();
   size_t step = m_storedLeft;
   if (step > kStoredStep) step = kStoredStep;
   if (step > room) step = room;

@@ -167,6 +167,39 @@ TEST(CompressedStreamTest, ReadingMoreThanIsAvailableCopiesNothing) {
   EXPECT_EQ(buffer[9], 5);
 }
 
+// Before FinishInput the reader leaves the last 288 bytes ahead of it
+// alone, also inside a stored block and before the trailer; finishing the
+// input lets it decode to the end.
+TEST(CompressedStreamTest, DecodingWaitsWhile288BytesOrFewerLieAheadUntilTheInputIsFinished) {
+  std::mt19937 random(3);
+  struct Case {
+    size_t size;
+    size_t beforeFinish;  // bytes decoded before FinishInput
+  } cases[] = {
+      {1000, 1000 + 4 - 288},  // stored: 2 + 5 header bytes, 1000 data, 4 trailer
+      {300, 300 + 4 - 288},
+      {200, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    Bytes noise(c.size);
+    for (uint8_t& b : noise) b = static_cast<uint8_t>(random());
+    const Bytes stream = Encode(noise, 0);
+    ASSERT_EQ(stream.size(), 2 + 5 + c.size + 4) << "one stored block";
+    CCompressedStreamReader reader;
+    ASSERT_EQ(reader.AppendInput(stream.data(), stream.size()), S_OK);
+    ASSERT_EQ(reader.Decode(), S_OK);
+    EXPECT_EQ(reader.GetAvailable(), c.beforeFinish);
+    EXPECT_FALSE(reader.IsDone());
+    ASSERT_EQ(reader.FinishInput(), S_OK);
+    ASSERT_EQ(reader.Decode(), S_OK);
+    EXPECT_TRUE(reader.IsDone());
+    Bytes out(reader.GetAvailable());
+    ASSERT_EQ(reader.Read(out.data(), out.size()), S_OK);
+    EXPECT_EQ(out, noise);
+  }
+}
+
 // Builds deflate bit streams: fields least significant bit first, Huffman
 // codes most significant bit first.
 class Bits {
