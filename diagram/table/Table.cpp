@@ -303,8 +303,8 @@ void CTable::BringIntoView() {
 }
 
 void CTable::SetCurrentDataRow(LONG row) {
+  // A negative row is kept as given: no row is current.
   m_currentRow = row >= m_rows ? m_rows - 1 : row;
-  if (m_currentRow < -1) m_currentRow = -1;
   BringIntoView();
 }
 

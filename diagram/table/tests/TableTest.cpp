@@ -147,6 +147,28 @@ TEST_F(TableTest, TheCurrentRowIsBroughtIntoView) {
   EXPECT_EQ(table.GetFirstVisibleRow(), 1);
 }
 
+TEST_F(TableTest, ACurrentDataRowIsKeptAsGivenBelowTheRowCountAndANegativeOneMeansNone) {
+  ASSERT_EQ(table.SetSize(20, 3), S_OK);
+  table.HeadingHeight = 20;
+  table.RowHeight = 10;
+  table.ClientBottom = 50;
+  struct Case {
+    LONG given, current, display, firstVisible;
+  } cases[] = {
+      {25, 19, 19, 17},  // beyond the rows: the last one
+      {7, 7, 7, 7},
+      {-1, -1, -1, 7},   // none current; the view stays where it was
+      {-5, -5, -1, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    table.SetCurrentDataRow(c.given);
+    EXPECT_EQ(table.GetCurrentDataRow(), c.current);
+    EXPECT_EQ(table.GetCurrentDisplayRow(), c.display);
+    EXPECT_EQ(table.GetFirstVisibleRow(), c.firstVisible);
+  }
+}
+
 TEST_F(TableTest, FittingFillsTheClientWidthExactly) {
   CTable fit;
   ASSERT_EQ(fit.SetSize(1, 2), S_OK);
