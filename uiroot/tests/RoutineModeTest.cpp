@@ -204,22 +204,32 @@ TEST_F(RoutineModeOnTheInstrument, ThePagesFollowTheChosenMethodAndTheRecordings
   EXPECT_EQ(TextOf("RoutineMode.Method.Current"), "");
 }
 
-TEST_F(RoutineModeOnTheInstrument, AMethodTheHostCannotReuseIsNotMadeCurrentAndThePageStays) {
+TEST_F(RoutineModeOnTheInstrument, AMethodTheHostCannotReuseStillBecomesCurrentAndThePagesGoOn) {
   const std::vector<LONG> ids = StoreMethods({"Green", "Red"});
   ASSERT_EQ(ids.size(), 2u);
   ASSERT_EQ(Execute("RoutineMode.Method.ButtonList.SelectAll"), S_OK);
   EXPECT_EQ(TextOf("RoutineMode.Method.Button2"), "Red");
-  // The stored method is gone from the database behind the catalogue's back.
+  double before = 0, zoom = 0;
+  ASSERT_EQ(recording->get_ZoomX(&before), S_OK);
+  // The stored method is gone from the database behind the catalogue's back:
+  // the host keeps its recording, the group goes on with the method chosen.
   DeleteMethod(ids[1]);
-  EXPECT_EQ(Execute("RoutineMode.Method.Button2"), E_FAIL);
+  EXPECT_EQ(Execute("RoutineMode.Method.Button2"), S_OK);
+  EXPECT_EQ(Page(), 1);
+  EXPECT_EQ(TextOf("RoutineMode.Method.Current"), "Red");
+  ASSERT_EQ(recording->get_ZoomX(&zoom), S_OK);
+  EXPECT_DOUBLE_EQ(zoom, before) << "the recording is the one the host had";
+  // Back on the method page the other button's method is reused.
+  ASSERT_EQ(Execute("RoutineMode.Page.Previous"), S_OK);
   EXPECT_EQ(Page(), 0);
-  EXPECT_EQ(TextOf("RoutineMode.Method.Current"), "");
-  // The other button's method is reused and the page moves on.
   ASSERT_EQ(Execute("RoutineMode.Method.Button1"), S_OK);
   EXPECT_EQ(Page(), 1);
   EXPECT_EQ(TextOf("RoutineMode.Method.Current"), "Green");
+  ASSERT_EQ(recording->get_ZoomX(&zoom), S_OK);
+  EXPECT_DOUBLE_EQ(zoom, 1.5) << "the first method's zoom";
   // A reload drops the deleted method's button.
   ConfigurationLoaded();
+  EXPECT_TRUE(Enabled("RoutineMode.Method.Button1"));
   EXPECT_EQ(TextOf("RoutineMode.Method.Button1"), "Green");
   EXPECT_FALSE(Enabled("RoutineMode.Method.Button2"));
 }

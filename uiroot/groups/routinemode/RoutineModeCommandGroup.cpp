@@ -352,13 +352,17 @@ BOOL CRoutineModeCommandGroup::ListSelection(LONG id, LONG index) {
   return FALSE;
 }
 
-// Reuses method `id` as the recording; false (nothing changed) when the host refuses it.
-bool CRoutineModeCommandGroup::Apply(LONG id) {
-  if (id == current_) return true;
-  VARIANT_BOOL reused = VARIANT_FALSE;
-  if (!Kqv() || FAILED(Kqv()->ReuseFromGuidedMode(id, &reused)) || !reused) return false;
+// Makes method `id` current and has the host reuse it as the recording. The
+// host says itself when it cannot; the group goes on as after a reuse, so
+// that the pages and every group follow the method chosen.
+void CRoutineModeCommandGroup::Apply(LONG id) {
+  if (id == current_) return;
   current_ = id;
   FireCommandChanged(kCurrent);
+  if (Kqv()) {
+    VARIANT_BOOL reused = VARIANT_FALSE;
+    Kqv()->ReuseFromGuidedMode(id, &reused);
+  }
   if (GetStore()) {
     ULONG changed = 0;
     if (GetStore()->GetSharedLong(kSharedRecordingChanged, changed) && changed == 1)
@@ -366,7 +370,6 @@ bool CRoutineModeCommandGroup::Apply(LONG id) {
     GetStore()->SetSharedLong(kSharedRecordingChanged, 1);
   }
   FireList({kFrame, kLine, kStack, kTime, kZScan});
-  return true;
 }
 
 BOOL CRoutineModeCommandGroup::PreviousPage() {
@@ -380,18 +383,15 @@ BOOL CRoutineModeCommandGroup::PreviousPage() {
 }
 
 BOOL CRoutineModeCommandGroup::NextPage() {
-  LONG to = -1;
+  BOOL moved = FALSE;
   for (LONG h = 1; page_ + h <= kLastPage; ++h)
     if (PageEnabled(page_ + h)) {
-      to = page_ + h;
+      page_ += h;
+      moved = TRUE;
       break;
     }
-  if (to < 0) {
-    for (LONG id = 0; id <= 7; ++id) FireCommandChanged(id);
-    return FALSE;
-  }
-  bool applied = true;
-  if (to == 1) {
+  // Leaving the method choice: the stand for viewing, then the chosen method.
+  if (moved && page_ == 1) {
     LONG state = 0, kind = 0;
     SHORT known = 0;
     if (Info() && SUCCEEDED(Info()->GetSystemState(&state, &kind, &known)) && known && state != kSystemVisPos &&
@@ -399,12 +399,11 @@ BOOL CRoutineModeCommandGroup::NextPage() {
       SHORT done = 0;
       Info()->SetSystemState(kSystemVisPos, &done);
     }
-    if (listSelection_ != -1) applied = Apply(IdAt(listIds_, listSelection_));
-    if (applied && buttonSelection_ != -1) applied = Apply(IdAt(buttonIds_, buttonSelection_));
+    if (listSelection_ != -1) Apply(IdAt(listIds_, listSelection_));
+    if (buttonSelection_ != -1) Apply(IdAt(buttonIds_, buttonSelection_));
   }
-  if (applied) page_ = to;
   for (LONG id = 0; id <= 7; ++id) FireCommandChanged(id);
-  return applied;
+  return moved;
 }
 
 void CRoutineModeCommandGroup::RemoveId(CLongArray& ids, LONG id) {
@@ -455,7 +454,7 @@ BOOL CRoutineModeCommandGroup::PutLong(LONG id, LONG value) {
 BOOL CRoutineModeCommandGroup::ListCommand(LONG id, LONG index) {
   Activate();
   if (id != kList || !Kqv()) return FALSE;
-  if (!Apply(IdAt(listIds_, index))) return FALSE;
+  Apply(IdAt(listIds_, index));
   return NextPage();
 }
 
@@ -470,7 +469,7 @@ BOOL CRoutineModeCommandGroup::Execute(LONG id) {
     buttonSelection_ = id - kButtonFirst;
     FireList({kList, kListPicture, kNext});
     FireButtons();
-    if (!Apply(IdAt(buttonIds_, buttonSelection_))) return FALSE;
+    Apply(IdAt(buttonIds_, buttonSelection_));
     return NextPage();
   }
   VARIANT_BOOL done = VARIANT_FALSE;

@@ -80,7 +80,7 @@ class CRoutineModeCommandGroup : public CComObjectRootEx<CComSingleThreadModel>,
   const CRoutineMethod& MethodAt(LONG index) const;
   const CRoutineMethod* MethodById(LONG id) const;
   static LONG IdAt(const CLongArray& ids, LONG index);
-  bool Apply(LONG id);
+  void Apply(LONG id);
   BOOL NextPage();
   BOOL PreviousPage();
   void RemoveId(CLongArray& ids, LONG id);
