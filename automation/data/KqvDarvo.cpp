@@ -50,40 +50,46 @@ void CKqvDarvo::Initialize() {
 }
 
 BOOL CKqvDarvo::Connect() {
-  if (!CreateServerDispatch(document_, "DARVO.DOCUMENT")) return FALSE;
-  m_bConnected = TRUE;
   CKqvServices* services = KqvServices();
-  if (IDispatch* handler = services ? services->CreateEventHandler() : nullptr) {
-    try {
-      handlerGiven_ = document_.SetEventHandler(handler) != 0;
-    } catch (CException* e) {
-      e->Delete();
-    }
-    handler->Release();  // the data server keeps its own reference
-  }
-  if (services) services->SetEventDeliveryEnabled(TRUE);
+  // A second connection would hand the data server a second event handler.
+  if (!services || document_.m_lpDispatch || m_bConnected) return FALSE;
+  if (!CreateServerDispatch(document_, "DARVO.DOCUMENT")) return FALSE;
   try {
+    if (IDispatch* handler = services->CreateEventHandler()) {
+      // The data server keeps its own reference; its answer says nothing we need.
+      try {
+        document_.SetEventHandler(handler);
+      } catch (CException* e) {
+        e->Delete();
+      }
+      handler->Release();
+    }
+    services->SetEventDeliveryEnabled(TRUE);
     IDispatch* documents = document_.RecordingDocuments();
-    if (!AttachItem(&documents_, &document_, documents, "RecordingDocuments") && documents) documents->Release();
+    if (!AttachItem(&documents_, &document_, documents, "RecordingDocuments")) {
+      if (documents) documents->Release();
+      return FALSE;
+    }
   } catch (CException* e) {
     e->Delete();
+    return FALSE;
   }
+  m_bConnected = TRUE;
   return TRUE;
 }
 
 void CKqvDarvo::Disconnect() {
-  if (CKqvServices* services = KqvServices()) services->SetEventDeliveryEnabled(FALSE);
-  DetachObject(&documents_, "RecordingDocuments");
-  if (document_.m_lpDispatch && handlerGiven_) {
+  if (document_.m_lpDispatch) {
     try {
+      if (CKqvServices* services = KqvServices()) services->SetEventDeliveryEnabled(FALSE);
+      DetachObject(&documents_, "RecordingDocuments");
       document_.ReleaseEventHandler();
+      DetachObject(&document_, "DARVO.DOCUMENT");
+      m_bConnected = FALSE;
     } catch (CException* e) {
       e->Delete();
     }
   }
-  handlerGiven_ = FALSE;
-  DetachObject(&document_, "DARVO.DOCUMENT");
-  m_bConnected = FALSE;
   loggedIn_ = 0;
   bootMode_ = 0;
 }
@@ -137,7 +143,7 @@ BOOL CKqvDarvo::LoginAndBoot(SHORT bootDummy, LPCSTR database, CKqvKetra& hardwa
   if (result) {
     bootMode_ = bootDummy;
     loggedIn_ = result;
-    return TRUE;
+    return loggedIn_;
   }
   // A boot that failed is reported; one the user cancelled is not.
   return FailLogin(hardware, raised || cancelRequest_ != 1);
@@ -214,7 +220,7 @@ IDispatch* CKqvDarvo::StartScanWith(const std::function<IDispatch*(CKqvProxy<IDa
   return document;
 }
 
-BOOL CKqvDarvo::IsScanning() { return document_.m_lpDispatch ? document_.IsScanning() != 0 : FALSE; }
+BOOL CKqvDarvo::IsScanning() { return loggedIn_ ? document_.IsScanning() != 0 : FALSE; }
 
 BOOL CKqvDarvo::CloseAllImageWindows(BOOL ask) {
   if (!document_.m_lpDispatch) return FALSE;

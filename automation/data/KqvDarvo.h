@@ -33,15 +33,19 @@ class CKqvDarvo : public CKqvBase {
 
   // Binds the data server's document (a running one first), hands it a new
   // event handler of the application, switches event delivery on and binds
-  // the recording-document collection. FALSE when the document cannot be had.
+  // the recording-document collection. FALSE without the application, when
+  // already connected, and when the document or its collection cannot be had.
   BOOL Connect();
-  // Event delivery off, the collection released, the event handler released
-  // at the data server, the document released.
+  // While the document is held: event delivery off, the collection released,
+  // the event handler released at the data server, the document released (a
+  // raised error ends these steps). Then not logged in.
   void Disconnect();
 
   // bootDummy 0 boots the hardware, non-zero an offline system; database is
   // the hardware configuration database's path or null. FALSE at once while
-  // another log-in runs, and when already logged in with the same mode.
+  // another log-in runs, and when already logged in with the same mode;
+  // else the new log-in state, the data server's confirmation as it
+  // answered it (its TRUE is -1).
   BOOL LoginAndBoot(SHORT bootDummy, LPCSTR database, CKqvKetra& hardware);
   // TRUE when not logged in. Otherwise event delivery off, the macro
   // session ended (a recording cancelled, the editor hidden, the tool
@@ -59,7 +63,7 @@ class CKqvDarvo : public CKqvBase {
   BOOL IsLoggedIn() const { return loggedIn_ != 0; }
   SHORT GetBootMode() const { return bootMode_; }
   BOOL IsBusy() const { return busy_; }
-  // TRUE when attached and the data server reports a scan.
+  // TRUE when logged in and the data server reports a scan.
   BOOL IsScanning();
   // Closes every image window (asking to save modified recordings when ask
   // is TRUE); FALSE when the user cancelled or the server is not attached.
@@ -76,7 +80,6 @@ class CKqvDarvo : public CKqvBase {
 
   CKqvProxy<IDarvo> document_;
   CKqvProxy<IRecordingDocuments> documents_;
-  BOOL handlerGiven_ = FALSE;
   LONG loggedIn_ = 0;  // the data server's boot confirmation as it answered it (TRUE is -1)
   SHORT bootMode_ = 0;
   BOOL busy_ = FALSE;

@@ -12,6 +12,7 @@
 #include "automation/host/tests/SessionFixture.h"
 #include "automation/tools/InitDialog.h"
 #include "interfaces/automation/Kqv7VbaEvents.h"
+#include "platform/com/RunningObjects.h"
 #include "platform/com/testing/DispatchInterposer.h"
 
 namespace data_server_connection {
@@ -37,6 +38,10 @@ enum : DISPID {
   kStartBootHardware = 8,
   kStartBootHardwareExt = 128,
   kRastrion = 24,
+  kSetEventHandler = 12,
+  kReleaseEventHandler = 13,
+  kRecordingDocuments = 16,
+  kIsScanning = 45,
 };
 
 CComVariant Short(SHORT value) {
@@ -339,6 +344,68 @@ TEST_F(DataServerConnection, AScanStartTheDataServerRefusesAnswersTheFailureAndT
   document.Clear();
   EXPECT_EQ(Call(root, 16, DISPATCH_METHOD, {}, &document), S_FALSE) << "the root goes on serving: no document";
   EXPECT_EQ(spy->CountCalls(kStartScan), 2);
+}
+
+TEST_F(DataServerConnection, AConnectionIsMadeOnceOnlyWithItsCollectionAndHandsItsHandlerBackAtTheEnd) {
+  // The root's connection is made: a second Connect hands the data server nothing.
+  spy->ClearLog();
+  EXPECT_FALSE(kqv->GetDarvo().Connect());
+  EXPECT_TRUE(spy->Log().empty());
+  EXPECT_EQ(kqv->GetDarvo().Document().m_lpDispatch, static_cast<IDispatch*>(spy.p));
+
+  // New connections find the data server's document as the running one.
+  CLSID clsid{};
+  ASSERT_EQ(CLSIDFromProgID(u"DARVO.DOCUMENT", &clsid), S_OK);
+  CComVariant none;
+  none.vt = VT_DISPATCH;
+  none.pdispVal = nullptr;
+  const struct {
+    const char* what;
+    bool collection;  // the data server hands out its recording documents
+    BOOL connected;
+  } cases[] = {
+      {"the data server answers 0 to the handler", true, TRUE},
+      {"the recording documents are not handed out", false, FALSE},
+  };
+  for (const auto& c : cases) {
+    CComPtr<DispatchInterposer> running;
+    running.Attach(DispatchInterposer::Create(spy->Inner()));
+    running->AnswerAt(kSetEventHandler, Short(0));
+    running->AnswerAt(kReleaseEventHandler, Short(-1));
+    if (!c.collection) running->AnswerAt(kRecordingDocuments, none);
+    DWORD cookie = 0;
+    ASSERT_EQ(RegisterActiveObject(running.p, clsid, ACTIVEOBJECT_STRONG, &cookie), S_OK);
+    {
+      CKqvDarvo connection;
+      EXPECT_EQ(connection.Connect(), c.connected) << c.what;
+      EXPECT_EQ(running->CountCalls(kSetEventHandler), 1) << c.what;
+      EXPECT_EQ(connection.RecordingDocuments().m_lpDispatch != nullptr, c.collection) << c.what;
+      connection.Disconnect();
+      EXPECT_EQ(running->CountCalls(kReleaseEventHandler), 1) << c.what << ": whatever the data server answered";
+      EXPECT_EQ(connection.Document().m_lpDispatch, nullptr) << c.what;
+      EXPECT_EQ(connection.Connect(), c.connected) << c.what << ": a connection ended may be made again";
+    }
+    RevokeActiveObject(cookie, nullptr);
+  }
+  app->SetEventDeliveryEnabled(TRUE);
+}
+
+TEST_F(DataServerConnection, ALogInAnswersTheDataServersBootConfirmationAsItsState) {
+  EXPECT_EQ(kqv->GetDarvo().LoginAndBoot(1, "", kqv->GetHardware()), -1) << (Shown().empty() ? "" : Shown().front());
+  EXPECT_TRUE(kqv->GetDarvo().IsLoggedIn());
+}
+
+TEST_F(DataServerConnection, TheDataServerIsAskedWhetherItScansOnlyWhileLoggedIn) {
+  spy->AnswerAt(kIsScanning, Short(-1));
+  EXPECT_FALSE(kqv->GetDarvo().IsScanning()) << "connected, not logged in";
+  EXPECT_EQ(spy->CountCalls(kIsScanning), 0);
+  spy->Clear();
+  ASSERT_TRUE(kqv->LoginEx(1, DatabasePath().c_str())) << (Shown().empty() ? "" : Shown().front());
+  spy->AnswerAt(kIsScanning, Short(-1));
+  spy->ClearLog();
+  EXPECT_TRUE(kqv->GetDarvo().IsScanning());
+  EXPECT_EQ(spy->CountCalls(kIsScanning), 1);
+  spy->Clear();
 }
 
 }  // namespace data_server_connection
