@@ -388,6 +388,12 @@ STDMETHODIMP CFcsController::get_AttenuatorRelativePower(LONG i, DOUBLE* v) {
                     "Attenuator power request out of range");
 }
 STDMETHODIMP CFcsController::put_AttenuatorRelativePower(LONG i, DOUBLE v) {
+  // A relative power is a fraction of the line's power: outside 0..1 it is
+  // refused with its message, not sent to the AOTF.
+  if (!(v >= 0 && v <= 1)) {
+    Report("Set attenuator power out of range");
+    return S_OK;
+  }
   if (PutIndexed(*this, path_.attenuators, i, v, &FcsAttenuator::relativePower, "Set attenuator power out of range"))
     illumination_->ReapplyIllumination();
   return S_OK;
@@ -406,6 +412,10 @@ STDMETHODIMP CFcsController::get_AttenuatorRelativeHighBleachPower(LONG i, DOUBL
                     "Attenuator power request out of range");
 }
 STDMETHODIMP CFcsController::put_AttenuatorRelativeHighBleachPower(LONG i, DOUBLE v) {
+  if (!(v >= 0 && v <= 1)) {
+    Report("Set attenuator power out of range");
+    return S_OK;
+  }
   // A bad index goes unsaid; the stored power is used at the next bleach.
   PutIndexed(*this, path_.attenuators, i, v, &FcsAttenuator::relativeHighBleachPower, nullptr);
   return S_OK;
@@ -783,12 +793,10 @@ STDMETHODIMP CFcsController::GetCurrentFocusPosition(DOUBLE* z, VARIANT_BOOL* su
   *success = B(motion_->ReadFocusPosition(z));
   return S_OK;
 }
-// TRUE whatever the drive answered: a missing or uninitialised focus is in
-// the error log, and the client follows the move through IsFocusBusy.
+// The drive's answer: a move the drive refused is not reported as done.
 STDMETHODIMP CFcsController::MoveFocusToPosition(DOUBLE z, VARIANT_BOOL* success) {
   if (!success) return E_INVALIDARG;
-  motion_->MoveFocus(z);
-  *success = VARIANT_TRUE;
+  *success = B(motion_->MoveFocus(z));
   return S_OK;
 }
 STDMETHODIMP CFcsController::IsFocusBusy(VARIANT_BOOL* busy) {

@@ -160,17 +160,22 @@ TEST_F(FcsControllerClientTest, ListsReportTheirRangeMessagesAndKeepTheirRecords
   VARIANT_BOOL acquire = 0;
   fcs->get_AttenuatorAqcuire(0, &acquire);
   EXPECT_EQ(acquire, 1) << "the stored 1, not TRUE";
-  // Relative powers are stored as given, without a word; the high bleach
-  // power's bad index goes unsaid too.
-  for (const double given : {0.25, 1.5, -0.1}) {
+  // Relative powers are fractions: outside 0..1 they are refused with their
+  // message and the stored power stays; the high bleach power's bad index
+  // goes unsaid.
+  fcs->put_AttenuatorRelativePower(0, 0.25);
+  fcs->put_AttenuatorRelativeHighBleachPower(0, 0.5);
+  EXPECT_EQ(log.Take(), std::vector<std::string>{});
+  for (const double given : {1.5, -0.1}) {
     SCOPED_TRACE(given);
     fcs->put_AttenuatorRelativePower(0, given);
     fcs->put_AttenuatorRelativeHighBleachPower(0, given);
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"Set attenuator power out of range", "Set attenuator power out of range"}));
     double power = 0, high = 0;
     fcs->get_AttenuatorRelativePower(0, &power);
     fcs->get_AttenuatorRelativeHighBleachPower(0, &high);
-    EXPECT_EQ(power, given);
-    EXPECT_EQ(high, given);
+    EXPECT_EQ(power, 0.25);
+    EXPECT_EQ(high, 0.5);
   }
   fcs->put_AttenuatorRelativeHighBleachPower(3, 0.5);
   EXPECT_EQ(log.Take(), std::vector<std::string>{});

@@ -553,18 +553,17 @@ TEST_F(FcsControllerRunTest, AWheelThatDoesNotArriveIsNamedInTheBusyReport) {
   CanGateway::Instance().SetRevolverStuck('O', 1, false);
 }
 
-// The focus's work and load members answer what the focus drive answered:
-// a drive whose line refuses the command gives FALSE, the same drive
-// answering gives TRUE. A move answers TRUE either way; only where the
-// focus stands afterwards tells the two apart.
-TEST_F(FcsControllerRunTest, TheFocusMembersAnswerWhatTheDriveAnsweredAndAMoveAlwaysTrue) {
+// The focus members answer what the focus drive answered: a drive whose
+// line refuses the command gives FALSE and moves nothing, the same drive
+// answering gives TRUE.
+TEST_F(FcsControllerRunTest, TheFocusMembersAnswerWhatTheDriveAnswered) {
   const struct Case {
     const char* name;
     std::function<HRESULT(IFcsController*, VARIANT_BOOL*)> call;
     VARIANT_BOOL refused;  // the answer while the drive's line refuses
   } cases[] = {
       {"MoveFocusToPosition", [](IFcsController* f, VARIANT_BOOL* ok) { return f->MoveFocusToPosition(3e-6, ok); },
-       VARIANT_TRUE},
+       VARIANT_FALSE},
       {"FocusToWorkPosition", [](IFcsController* f, VARIANT_BOOL* ok) { return f->FocusToWorkPosition(ok); },
        VARIANT_FALSE},
       {"FocusToLoadPosition", [](IFcsController* f, VARIANT_BOOL* ok) { return f->FocusToLoadPosition(ok); },
