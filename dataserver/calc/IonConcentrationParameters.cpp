@@ -59,7 +59,7 @@ void ReadTable(const TableKeys& keys, std::vector<IonCalibrationLine>& table) {
   table.assign(static_cast<size_t>(size), IonCalibrationLine{});
   for (size_t i = 0; i < table.size(); ++i) {
     const char* s = CIonConcentrationParameters::kSection;
-    table[i].use = static_cast<int>(ReadProfileValue(s, ProfileValue{Key(keys.use, i).c_str(), 1, 0, 1, 0}));
+    table[i].use = static_cast<int>(ReadProfileValue(s, ProfileValue{Key(keys.use, i).c_str(), 0, 0, 1, 0}));
     table[i].concentration = ReadProfileValue(s, ProfileValue{Key(keys.concentration, i).c_str(), 1, 0, 1000, 4});
     table[i].value = ReadProfileValue(s, ProfileValue{Key(keys.value, i).c_str(), 1, 0, keys.valueMaximum, 4});
   }
@@ -70,7 +70,7 @@ int WriteTable(const TableKeys& keys, const std::vector<IonCalibrationLine>& tab
   int ok = WriteProfileValue(s, ProfileValue{keys.size, 2, 2, CIonConcentrationParameters::kMaxTableSize, 0},
                              static_cast<double>(table.size()));
   for (size_t i = 0; i < table.size(); ++i) {
-    ok &= WriteProfileValue(s, ProfileValue{Key(keys.use, i).c_str(), 1, 0, 1, 0}, table[i].use);
+    ok &= WriteProfileValue(s, ProfileValue{Key(keys.use, i).c_str(), 0, 0, 1, 0}, table[i].use);
     ok &= WriteProfileValue(s, ProfileValue{Key(keys.concentration, i).c_str(), 1, 0, 1000, 4},
                             table[i].concentration);
     ok &= WriteProfileValue(s, ProfileValue{Key(keys.value, i).c_str(), 1, 0, keys.valueMaximum, 4}, table[i].value);
@@ -169,8 +169,9 @@ BOOL ExchangeFlag(CParameterArchive& a, double& value, double maximum) {
 
 CIonConcentrationParameters::CIonConcentrationParameters() {
   for (int i = 0; i < kValueCount; ++i) m_values[i] = kValues[i].defaultValue;
-  m_singleTable.assign(2, IonCalibrationLine{});
-  m_ratioTable.assign(2, IonCalibrationLine{});
+  // As an empty profile gives them: two lines each, not in use.
+  m_singleTable.assign(2, IonCalibrationLine{0, 1.0, 1.0});
+  m_ratioTable.assign(2, IonCalibrationLine{0, 1.0, 1.0});
 }
 
 void CIonConcentrationParameters::Set(Value value, double v) {
@@ -335,6 +336,15 @@ bool CIonConcentrationParameters::ReadCalibrationFile(const char* path) {
       (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size())) {
     ReportMessage(kMsgCannotRead, path);
     return false;
+  }
+  // A stated length of nothing (or below) is taken for a buffer that could not be had.
+  if (bytes.size() >= kPrefixSize && std::memcmp(bytes.data(), kCalibrationFileHeader, kHeaderSize) == 0) {
+    std::int32_t length = 0;
+    std::memcpy(&length, bytes.data() + kHeaderSize, 4);
+    if (length <= 0) {
+      ReportOutOfMemory();
+      return false;
+    }
   }
   try {
     if (ParseCalibrationBytes(bytes.data(), bytes.size())) return true;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "dataserver/calc/IonConcentrationParameters.h"
 #include "dataserver/foundation/ParameterArchive.h"
@@ -189,6 +190,60 @@ TEST_F(IonCalibrationFileTest, TheProfileKeepsSettingsAndTablesWithinTheirRanges
   read.LoadFromProfile();
   EXPECT_DOUBLE_EQ(read.Get(P::kSingleKd), 1000);
   EXPECT_EQ(read.Table(FALSE).size(), 2u);
+}
+
+TEST_F(IonCalibrationFileTest, AnEmptyProfileGivesAnInVitroSingleWavelengthEquationWithUnusedTables) {
+  const struct {
+    P::Value value;
+    double expected;
+  } values[] = {
+      {P::kRatio, 0},       {P::kImage, 0},        {P::kFit, 0},          {P::kBackground, 0},
+      {P::kUnit, 0},        {P::kFitType, 0},      {P::kMinConc, 0.2},    {P::kMaxConc, 3.0},
+      {P::kSingleFmin, 0},  {P::kSingleFmax, 255}, {P::kSingleKd, 1},     {P::kRatioFmin2, 20},
+      {P::kRatioFmax1, 200}, {P::kRatioFmax2, 200}, {P::kRatioRmin, 0.2}, {P::kRatioRmax, 4},
+      {P::kRatioKd, 1},
+  };
+  P constructed;
+  P loaded;
+  loaded.Set(P::kSingleKd, 9);
+  loaded.Table(TRUE)[0] = {1, 5, 5};
+  loaded.LoadFromProfile();
+  for (const P* set : {&constructed, &loaded}) {
+    for (const auto& v : values) EXPECT_DOUBLE_EQ(set->Get(v.value), v.expected) << v.value;
+    for (BOOL ratio : {FALSE, TRUE}) {
+      ASSERT_EQ(set->Table(ratio).size(), 2u);
+      for (const IonCalibrationLine& line : set->Table(ratio)) {
+        EXPECT_EQ(line.use, 0) << "a line is used only once ticked";
+        EXPECT_DOUBLE_EQ(line.concentration, 1.0);
+        EXPECT_DOUBLE_EQ(line.value, 1.0);
+      }
+    }
+  }
+  const struct {
+    const char* stored;
+    size_t size;
+  } sizes[] = {{"1", 2}, {"20000", 10000}, {"7", 7}};
+  for (const auto& c : sizes) {
+    AfxGetApp()->WriteProfileString(P::kSection, "SingleArraySize", c.stored);
+    loaded.LoadFromProfile();
+    EXPECT_EQ(loaded.Table(FALSE).size(), c.size) << c.stored;
+  }
+}
+
+TEST_F(IonCalibrationFileTest, AStatedLengthOfNothingOrBelowIsReportedAsLowMemory) {
+  const std::string good = Calibrated().CalibrationFileBytes();
+  ASSERT_FALSE(good.empty());
+  for (std::int32_t length : {0, -1, -100000}) {
+    std::string bytes = good;
+    std::memcpy(bytes.data() + 57, &length, 4);
+    Store(bytes);
+    P set;
+    set.Set(P::kSingleKd, 7.5);
+    Shown();
+    EXPECT_FALSE(set.ReadCalibrationFile(path.c_str())) << length;
+    EXPECT_EQ(Shown(), std::vector<std::string>{"System is low on memory."}) << length;
+    EXPECT_DOUBLE_EQ(set.Get(P::kSingleKd), 7.5) << length;
+  }
 }
 
 TEST_F(IonCalibrationFileTest, RegionsTooLargeToReadBackAreNotWrittenAndKeepThePreviousFile) {

@@ -293,6 +293,7 @@ TEST_F(IonConcentrationDialogTest, TheCurveWindowShowsARedCurveAndBlackPointsAnd
   Type(w, D::kRowConc + 1, "2");
   Type(w, D::kRowConc + 2, "4");
   Type(w, D::kRowValue + 2, "40");
+  for (int row = 0; row < 3; ++row) SetChecked(w, D::kRowUse + row, true);  // an empty profile uses no line
   Select(w, D::kCurveFitCombo, 1);  // a spline bends away from the straight segments
   Click(w, D::kShowCurveButton);
   CCalibrationGraphDialog& curve = dialog->Curve();
@@ -310,7 +311,10 @@ TEST_F(IonConcentrationDialogTest, TheCurveWindowShowsARedCurveAndBlackPointsAnd
   HGDIOBJ old = SelectObject(dc, bitmap);
   curve.DrawCurveArea(dc, RECT{0, 0, width, height});
   const auto* pixels = static_cast<const DWORD*>(bits);
-  EXPECT_GT(CountColour(pixels, width, height, CCalibrationGraphDialog::kBackground), width * height / 2);
+  EXPECT_GT(CountColour(pixels, width, height, RGB(255, 255, 255)), width * height / 2) << "a white plot";
+  const int grid = CountColour(pixels, width, height, CCalibrationGraphDialog::kGridColour);
+  EXPECT_GT(grid, 150) << "light grey grid lines at the ticks";
+  EXPECT_LT(grid, width * height / 8);
   EXPECT_GT(CountColour(pixels, width, height, RGB(255, 0, 0)), 20);
   EXPECT_GT(CountColour(pixels, width, height, RGB(0, 0, 0)), 50);
   // A table with one used line has no curve: the axes stay, the red curve goes.
@@ -323,6 +327,40 @@ TEST_F(IonConcentrationDialogTest, TheCurveWindowShowsARedCurveAndBlackPointsAnd
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(bitmap);
+}
+
+TEST_F(IonConcentrationDialogTest, TheGraphAxesNameConcentrationAgainstTheDyesQuantityInNinePointScreenFonts) {
+  const struct {
+    int ratio;
+    const char* yTitle;
+  } cases[] = {{0, "Intensity"}, {1, "Ratio"}};
+  for (const auto& c : cases) {
+    CCalibrationGraphDialog graph;
+    P set;
+    set.Set(P::kRatio, c.ratio);
+    ASSERT_TRUE(graph.BuildGraph(&set)) << c.yTitle;
+    const CDiagram* diagram = graph.GetDiagram();
+    ASSERT_NE(diagram, nullptr);
+    const CDiagramAxis* axes[] = {diagram->GetXAxis(), diagram->GetYAxis()};
+    EXPECT_STREQ(axes[0]->GetTitle(), "Concentration");
+    EXPECT_STREQ(axes[1]->GetTitle(), c.yTitle);
+    for (const CDiagramAxis* axis : axes) {
+      EXPECT_EQ(axis->m_labelFontSize, 9);
+      EXPECT_EQ(axis->m_titleFontSize, 9);
+      EXPECT_LT(axis->GetFontScale(), 0) << "screen fonts";
+      EXPECT_EQ(axis->GetTickCount(), 6);
+      EXPECT_FALSE(axis->IsExtendedToTicks());
+      EXPECT_FALSE(axis->IsFixedDivision());
+    }
+    // The equation's one curve: 1000 points between the ends of (MinConc, MaxConc].
+    ASSERT_EQ(diagram->GetYSeriesCount(), 1);
+    EXPECT_EQ(diagram->GetYSeries(0)->GetCount(), 1000);
+    EXPECT_EQ(diagram->GetYSeries(0)->GetColor(), RGB(255, 0, 0));
+    EXPECT_EQ(diagram->GetBackgroundColor(), RGB(255, 255, 255));
+  }
+  CCalibrationGraphDialog graph;
+  EXPECT_FALSE(graph.BuildGraph(nullptr));
+  EXPECT_EQ(graph.GetDiagram(), nullptr);
 }
 
 }  // namespace
