@@ -55,21 +55,23 @@ BOOL CCalibrationGraphDialog::BuildGraph(const CIonConcentrationParameters* set)
   m_diagram = std::make_unique<CDiagram>();
   CDiagram& diagram = *m_diagram;
   double low = 0, high = 0;
+  // Both axes in screen fonts of 9 points, shown whole, aiming at six intervals.
+  auto configure = [](CDiagramAxis& axis, UINT title) {
+    axis.SetTitle(title);
+    axis.m_labelFontSize = 9, axis.m_titleFontSize = 9;
+    axis.ResetZoom();
+    axis.SetTickCount(6);
+  };
   auto* x = new CDiagramAxis;
-  x->SetTitle(kConcentrationTitle);
-  x->SetTickCount(6);
+  configure(*x, kConcentrationTitle);
   range(pointC, curveC, low, high);
   x->SetRange(low, high);
   diagram.SetXAxis(x);
   auto* y = new CDiagramAxis;
-  y->SetTitle(set->IsRatiometric() ? kRatioTitle : kIntensityTitle);
-  y->SetTickCount(6);
+  configure(*y, set->IsRatiometric() ? kRatioTitle : kIntensityTitle);
   range(pointX, curveX, low, high);
   y->SetRange(low, high);
   diagram.SetYAxis(y);
-  diagram.SetFontScale(9.0 / 8.0);
-  diagram.SetBackground(TRUE, kBackground);
-  diagram.SetForegroundColor(RGB(0, 0, 0));
   // A pair of series: the x values, and the y values drawn against them.
   auto add = [&](const std::vector<double>& xs, const std::vector<double>& ys, bool curve) {
     auto* xSeries = new CDiagramSeries;
@@ -91,6 +93,7 @@ BOOL CCalibrationGraphDialog::BuildGraph(const CIonConcentrationParameters* set)
     if (!curveC[i].empty() && !curveX[i].empty() && !add(curveC[i], curveX[i], true)) return TRUE;
   for (size_t j = 0; j < pointC.size() && j < pointX.size(); ++j)
     if (!pointC[j].empty() && !pointX[j].empty() && !add(pointC[j], pointX[j], false)) return TRUE;
+  diagram.SetGrid(TRUE, kGridColour, 1, PS_SOLID);
   return TRUE;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // CCalibrationGraphDialog ("Calibration Curve"): the modeless window of
 // the ion concentration dialog that shows its calibration: one red curve
-// per calibration region and the titration points used as black crosses,
-// concentration against intensity (or ratio for a ratiometric dye).
+// per calibration region and the titration points used as black crosses over
+// a light grey grid, concentration against intensity (or ratio for a
+// ratiometric dye).
 //
 // Owner: embedded in the ion concentration dialog; its window lives from
 // the first ShowCurve until closed or until the owner ends. The main thread.
@@ -18,7 +19,7 @@ class CCalibrationGraphDialog : public CExtendedDialog {
  public:
   static constexpr UINT kTemplate = 3143;
   static constexpr int kCurveArea = 3670;
-  static constexpr COLORREF kBackground = RGB(0xCF, 0xCF, 0xCF);
+  static constexpr COLORREF kGridColour = RGB(0xCF, 0xCF, 0xCF);
 
   explicit CCalibrationGraphDialog(CWnd* parent = nullptr);
   ~CCalibrationGraphDialog() override;
