@@ -188,7 +188,9 @@ void CDiagramAxis::UpdateTicks() {
     const double unit = ToDisplayUnits(1.0, m_unitFactors[s], L);
     if (!found || unit < best) slot = s, best = unit, found = true;
   }
-  if (std::fabs(ToDisplayUnits(M, m_unitFactors[slot], L)) < 1) {
+  // The chosen slot's value itself, not its magnitude: a decade below 0 on a
+  // logarithmic axis falls back to the smallest unit too.
+  if (ToDisplayUnits(M, m_unitFactors[slot], L) < 1) {
     found = false;
     for (int s = 0; s < kUnitSlots; ++s) {
       if (!(m_unitMask & (1u << s))) continue;

@@ -119,6 +119,23 @@ TEST(DiagramAxis, TheUnitIsTheLargestInWhichTheLargestValueReachesOne) {
   EXPECT_EQ(axis.GetUnitMask(), 5u) << "slots outside 0..9 are ignored";
 }
 
+TEST(DiagramAxis, ALogarithmicUnitWhoseLargestValueFallsBelowOneGivesWayToTheSmallestUnit) {
+  // Over 0.5 .. 50 the largest decade is log10 50 = 1.699: in thousands it is
+  // -1.301 (of magnitude at least 1, and the smallest unit value, -2), which is
+  // still below 1, so the unit of the largest magnitude (1e4: 5) is taken.
+  CDiagramAxis axis;
+  axis.SetUnitFactor(1, 1e-3);
+  axis.SetUnitFactor(2, 1e4);
+  axis.m_logarithmic = TRUE;
+  axis.SetRange(0.5, 50);
+  EXPECT_EQ(axis.GetCurrentSlot(), 2);
+  EXPECT_DOUBLE_EQ(axis.GetCurrentFactor(), 1e4);
+  // Where the largest value reaches 1 in a unit the smallest such unit stays.
+  axis.SetUnitFactor(1, 10);
+  axis.SetRange(0.5, 50);
+  EXPECT_EQ(axis.GetCurrentSlot(), 0);
+}
+
 TEST(DiagramAxis, EachKindLabelsItsValuesInItsOwnUnit) {
   struct Case {
     const char* name;
