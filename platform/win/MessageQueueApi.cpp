@@ -158,6 +158,38 @@ bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, UINT remove, bool w
   }
 }
 
+// A timer whose handling outlasted its period is due again the moment the
+// handling ends, so a loop that drains the queue until it is empty would take
+// it for ever; it next comes one period after the handling ended instead.
+void RearmOverdueTimer(HWND hwnd, UINT_PTR id) {
+  std::shared_ptr<ThreadQueue> queue;
+  if (hwnd) {
+    WindowPtr window = PeekWindowObject(hwnd);
+    if (!window) return;
+    queue = window->queue;
+  } else {
+    queue = CurrentQueueIfAny();
+  }
+  if (!queue) return;
+  std::lock_guard<std::mutex> guard(queue->lock);
+  const uint64_t now = ClockNowMs();
+  for (auto& timer : queue->timers)
+    if (timer.hwnd == hwnd && timer.id == id && timer.dueMs <= now) timer.dueMs = now + timer.periodMs;
+}
+
+LRESULT DispatchTimer(const MSG* msg) {
+  if (msg->lParam) {
+    reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(ClockNowMs()));
+    return 0;
+  }
+  if (!msg->hwnd) return 0;
+  if (!IsWindow(msg->hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  return CallWindowDirect(msg->hwnd, WM_TIMER, msg->wParam, msg->lParam);
+}
+
 }  // namespace
 
 namespace yrel::platform {
@@ -396,9 +428,10 @@ BOOL TranslateMessage(const MSG* msg) {
 
 LRESULT DispatchMessageA(const MSG* msg) {
   if (!msg) return 0;
-  if (msg->message == WM_TIMER && msg->lParam) {
-    reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(ClockNowMs()));
-    return 0;
+  if (msg->message == WM_TIMER) {
+    LRESULT result = DispatchTimer(msg);
+    RearmOverdueTimer(msg->hwnd, msg->wParam);
+    return result;
   }
   if (!msg->hwnd) return 0;
   if (!IsWindow(msg->hwnd)) {

@@ -308,6 +308,55 @@ TEST_F(MessageQueueTest, GetMessageWaitsForATimerUntilTheClockIsAdvanced) {
   EXPECT_TRUE(gotTimer.load());
 }
 
+// A handler that takes longer than its timer's period (a starved machine,
+// here the test clock moved on inside the handler) leaves the timer due one
+// period after the handling ended, so a loop draining the queue until it is
+// empty ends after the one WM_TIMER.
+TEST_F(MessageQueueTest, ATimerHandledForLongerThanItsPeriodLetsADrainEndAndComesAPeriodAfterTheHandling) {
+  static int handled;
+  constexpr UINT kPeriodMs = 100;
+  constexpr UINT kHandlingMs = 250;
+  struct Case {
+    const char* name;
+    bool ofWindow;  // handled by the window procedure, else by a thread timer's callback
+  };
+  const Case cases[] = {{"window timer", true}, {"thread timer with a callback", false}};
+  HWND hwnd = Make();
+  recorder().Answer(WM_TIMER, [](HWND, WPARAM, LPARAM) -> LRESULT {
+    ++handled;
+    AdvanceManualClock(kHandlingMs);
+    return 0;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrainQueue();
+    handled = 0;
+    UINT_PTR id = c.ofWindow ? SetTimer(hwnd, 41, kPeriodMs, nullptr)
+                             : SetTimer(nullptr, 0, kPeriodMs, [](HWND, UINT, UINT_PTR, DWORD) {
+                                 ++handled;
+                                 AdvanceManualClock(kHandlingMs);
+                               });
+    ASSERT_NE(id, 0u);
+    HWND owner = c.ofWindow ? hwnd : nullptr;
+    AdvanceManualClock(kPeriodMs);
+    int rounds = 0;
+    MSG msg;
+    while (rounds < 20 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      DispatchMessageA(&msg);
+      ++rounds;
+    }
+    EXPECT_EQ(rounds, 1);
+    EXPECT_EQ(handled, 1);
+    AdvanceManualClock(kPeriodMs - 1);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    AdvanceManualClock(1);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, owner);
+    EXPECT_EQ(msg.wParam, id);
+    EXPECT_TRUE(KillTimer(owner, id));
+  }
+}
+
 TEST_F(MessageQueueTest, InvalidatedWindowsGetPaintAfterPostedMessagesAndBeginPaintValidates) {
   HWND hwnd = Make(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   DrainQueue();
