@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dataserver/views/analysis/tests/PrintItemChecks.h"
+#include "dataserver/views/analysis/tests/SettleJobs.h"
 #include "dataserver/views/analysis/tests/TimeAspectChecks.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/DisplayEngine.h"
@@ -112,15 +113,8 @@ class MeanOfLineViewTest : public RecordingDocumentTest {
     Settle();
   }
   void Settle() {
-    for (int i = 0; i < 5000; ++i) {
-      MSG msg;
-      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-      if (!view_->GetJob() || !view_->GetJob()->IsRunning()) {
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (!SettleJobs(document_, [this] { return view_->GetJob() && view_->GetJob()->IsRunning(); }))
+      ADD_FAILURE() << "the calculation did not end";
   }
   // The image pane shown, in rectangle drawing mode.
   void ShowImageForDrawing() {

@@ -25,6 +25,7 @@
 #include "dataserver/views/analysis/MeanOfRoiTableView.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
 #include "dataserver/views/analysis/MeanOfRoiViewXY.h"
+#include "dataserver/views/analysis/tests/SettleJobs.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
 #include "dataserver/topography/DiagramSeries.h"
 #include "platform/win/VirtualKeys.h"
@@ -114,15 +115,8 @@ class MeanOfRoiViewTest : public RecordingDocumentTest {
     Settle();
   }
   void Settle() {
-    for (int i = 0; i < 5000; ++i) {
-      MSG msg;
-      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-      if (!view_->GetJob() || !view_->GetJob()->IsRunning()) {
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (!SettleJobs(document_, [this] { return view_->GetJob() && view_->GetJob()->IsRunning(); }))
+      ADD_FAILURE() << "the calculation did not end";
   }
   std::string TableText() {
     CMeasurementTablePainter* painter = view_->GetTablePane() ? view_->GetTablePane()->GetPainter() : nullptr;

@@ -34,6 +34,7 @@
 #include "dataserver/views/analysis/SpectralRoiViewLambdaCode.h"
 #include "dataserver/views/analysis/SpectralRoiViewLambdaMaximum.h"
 #include "dataserver/views/analysis/SpectralRoiViewXY.h"
+#include "dataserver/views/analysis/tests/SettleJobs.h"
 #include "dataserver/views/jobs/SpectralRoiJob.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -169,18 +170,11 @@ class SpectralRoiViewTest : public RecordingDocumentTest {
   }
   // Until both jobs are done and their postings handled.
   void Settle() {
-    for (int i = 0; i < 20000; ++i) {
-      MSG msg;
-      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-      const bool busy = (view_->GetRegionJob() && view_->GetRegionJob()->IsRunning()) ||
-                        (view_->GetComponentJob() && view_->GetComponentJob()->IsRunning());
-      if (!busy) {
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ADD_FAILURE() << "the jobs did not finish";
+    if (!SettleJobs(*owned_, [this] {
+          return (view_->GetRegionJob() && view_->GetRegionJob()->IsRunning()) ||
+                 (view_->GetComponentJob() && view_->GetComponentJob()->IsRunning());
+        }))
+      ADD_FAILURE() << "the jobs did not finish";
   }
   std::string TableText() {
     CMeasurementTablePainter* painter = view_->GetTablePane() ? view_->GetTablePane()->GetPainter() : nullptr;
