@@ -21,6 +21,10 @@ class SaveToSpectraDatabaseDialogTest : public ReportingTest {
  protected:
   void SetUp() override {
     ReportingTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenNewDatabase());
+  }
+  // `server` on a new, empty dye database.
+  void OpenNewDatabase() {
     const std::string path = yrel::dao::testing::NewTestDatabasePath("spectradialog");
     yrel::dyedb::CreateDyeDatabase(path);
     CComObject<CDyeDatabase>* object = nullptr;
@@ -191,47 +195,56 @@ TEST_F(SaveToSpectraDatabaseDialogTest, CutAndPasteMovesEntriesAndASecondPasteCo
   EXPECT_EQ(Comment("Blue\\Green", "FITC"), "f") << "the second paste copies";
 }
 
-TEST_F(SaveToSpectraDatabaseDialogTest, ACutKeepsTheEntriesThatWereNotWritten) {
-  Dye("Green", "EGFP", "e");
-  Dye("Green", "FITC", "new");
-  Dye("Red\\Green", "FITC", "old");
-  boxes = {IDNO};  // do not overwrite Red\Green\FITC
-  CSaveToSpectraDatabaseDialog dialog;
-  Run([&](HWND) {
-    Select(dialog.Tree(), "Green\\");
-    dialog.OnCut();
-    Select(dialog.Tree(), "Red\\");
-    dialog.OnPaste();
-    return IDOK;
-  });
-  ASSERT_TRUE(dialog.ShowManager(server.p));
-  EXPECT_EQ(Comment("Red\\Green", "FITC"), "old");
-  EXPECT_EQ(Comment("Green", "FITC"), "new") << "not written, so not deleted";
-  EXPECT_TRUE(FolderExists("Green"));
-  // The entries go in tree order (EGFP before FITC): EGFP arrived and is moved.
-  EXPECT_EQ(Comment("Red\\Green", "EGFP"), "e");
-  EXPECT_FALSE(DyeExists("Green", "EGFP"));
-}
-
-TEST_F(SaveToSpectraDatabaseDialogTest, APasteGoesOnAfterADyeTheUserKeeps) {
-  Dye("Green", "EGFP", "e");
-  Dye("Green", "FITC", "new");
-  Dye("Green", "GFP2", "g");
-  Dye("Red\\Green", "FITC", "old");
-  boxes = {IDNO};  // keep Red\Green\FITC
-  CSaveToSpectraDatabaseDialog dialog;
-  Run([&](HWND) {
-    Select(dialog.Tree(), "Green\\");
-    dialog.OnCut();
-    Select(dialog.Tree(), "Red\\");
-    dialog.OnPaste();
-    return IDOK;
-  });
-  ASSERT_TRUE(dialog.ShowManager(server.p));
-  EXPECT_EQ(Comment("Red\\Green", "FITC"), "old");
-  EXPECT_EQ(Comment("Red\\Green", "GFP2"), "g") << "the dye after the kept one arrives";
-  EXPECT_FALSE(DyeExists("Green", "GFP2"));
-  EXPECT_EQ(Comment("Green", "FITC"), "new") << "the kept one's source stays";
+// Green is cut and pasted into Red, whose Red\Green\FITC the user keeps (No
+// to overwriting it): the entries go in tree order, so the dyes before and
+// after the kept one arrive and leave Green, and the kept one's source stays.
+TEST_F(SaveToSpectraDatabaseDialogTest, APasteIntoAFolderWithADyeTheUserKeepsMovesTheOthersAndLeavesItsSource) {
+  struct Entry {
+    const char* folder;
+    const char* name;
+    const char* comment;  // null: no such dye
+  };
+  struct Case {
+    const char* name;
+    std::vector<Entry> before;
+    std::vector<Entry> after;
+  };
+  const Case cases[] = {
+      {"the kept dye last",
+       {{"Green", "EGFP", "e"}, {"Green", "FITC", "new"}, {"Red\\Green", "FITC", "old"}},
+       {{"Red\\Green", "FITC", "old"},
+        {"Green", "FITC", "new"},
+        {"Red\\Green", "EGFP", "e"},
+        {"Green", "EGFP", nullptr}}},
+      {"a dye after the kept one",
+       {{"Green", "EGFP", "e"}, {"Green", "FITC", "new"}, {"Green", "GFP2", "g"}, {"Red\\Green", "FITC", "old"}},
+       {{"Red\\Green", "FITC", "old"},
+        {"Red\\Green", "GFP2", "g"},
+        {"Green", "GFP2", nullptr},
+        {"Green", "FITC", "new"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(OpenNewDatabase());
+    for (const Entry& dye : c.before) ASSERT_NO_FATAL_FAILURE(Dye(dye.folder, dye.name, dye.comment));
+    texts.clear();
+    boxes = {IDNO};  // keep Red\Green\FITC
+    CSaveToSpectraDatabaseDialog dialog;
+    Run([&](HWND) {
+      Select(dialog.Tree(), "Green\\");
+      dialog.OnCut();
+      Select(dialog.Tree(), "Red\\");
+      dialog.OnPaste();
+      return IDOK;
+    });
+    ASSERT_TRUE(dialog.ShowManager(server.p));
+    EXPECT_TRUE(FolderExists("Green")) << "a folder with an entry not written is not deleted";
+    for (const Entry& dye : c.after) {
+      SCOPED_TRACE(std::string(dye.folder) + "\\" + dye.name);
+      if (dye.comment) EXPECT_EQ(Comment(dye.folder, dye.name), dye.comment);
+      else EXPECT_FALSE(DyeExists(dye.folder, dye.name));
+    }
+  }
 }
 
 TEST_F(SaveToSpectraDatabaseDialogTest, FieldsOfTheCurrentDyeAreWrittenWhenTheyLoseTheFocus) {
