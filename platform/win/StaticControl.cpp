@@ -1,4 +1,4 @@
-// The static class: labels, frames, icons and bitmaps.
+// The static class: labels, frames, icons, bitmaps and statics their parent draws.
 #include "platform/win/ControlBase.h"
 #include "platform/win/IconMessages.h"
 #include "platform/win/Resources.h"
@@ -75,6 +75,13 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
           SelectObject(source, old);
         }
         if (source) DeleteDC(source);
+      } else if (type == SS_OWNERDRAW) {
+        // The parent draws the whole control.
+        RECT client;
+        GetClientRect(hwnd, &client);
+        DRAWITEMSTRUCT item{ODT_STATIC, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0, ODA_DRAWENTIRE,
+                            static_cast<UINT>(IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED), hwnd, hdc, client, 0};
+        SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
       } else if (type == SS_BLACKRECT) {
         RECT client;
         GetClientRect(hwnd, &client);

@@ -63,8 +63,8 @@ std::string MakeContrastScript() {
        "    PUSHBUTTON \"&Close\", 2, 186, 4, 46, 14\n"
        "    PUSHBUTTON \"&More\", 1533, 186, 22, 46, 14\n"
        "    GROUPBOX \"\", 2010, 2, 82, 232, 116, NOT WS_VISIBLE\n"
-       "    LTEXT \"Shape\", 2686, 6, 90, 50, 8\n"
-       "    LTEXT \"Result\", 2600, 70, 90, 50, 8\n"
+       "    CONTROL \"Shape\", 2686, \"Static\", SS_OWNERDRAW, 6, 90, 64, 8\n"
+       "    CONTROL \"Result\", 2600, \"Static\", SS_OWNERDRAW, 90, 90, 64, 8\n"
        "    PUSHBUTTON \"\", 1698, 6, 102, 4, 4, BS_OWNERDRAW | NOT WS_VISIBLE\n"
        "    LTEXT \"Intensity Screen\", 1431, 6, 186, 60, 8\n"
        "    LTEXT \"Intensity in Memory \", 1430, 110, 186, 70, 8\n"
@@ -320,7 +320,10 @@ void CBrightnessContrastDialog::SelectChannel(int channel) {
   tables->SetGamma(m_channel, m_gamma);
   tables->SetUserValue(0, m_channel + 1);
   ShowChannelInCaption();
-  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  if (m_hWnd) {
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    for (int id : {kShapeLabel, kResultLabel}) RedrawControl(id, FALSE);
+  }
   RedrawCurve();
   NotifyOwner();
 }
@@ -465,18 +468,30 @@ void CBrightnessContrastDialog::PaintCurve(HDC dc) {
   ::BitBlt(dc, r.left, r.top, kCurveWidth, kCurveHeight, memory, 0, 0, SRCCOPY);
   ::SelectObject(memory, old);
   ::DeleteDC(memory);
-  // The legend lines beside "Shape" and "Result".
-  for (const auto& [label, colour] : {std::pair{kShapeLabel, ShapeColor(m_channel)}, std::pair{kResultLabel, ResultColor(m_channel)}}) {
-    RECT l{};
-    GetControlRect(label, &l);
-    const int y = (l.top + l.bottom) / 2;
-    HPEN pen = ::CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    ::MoveToEx(dc, l.left + 5 + 30, y, nullptr);
-    ::LineTo(dc, l.left + 50 + 30, y);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
-  }
+}
+
+// "Shape" and "Result" draw as legends: a line in their colour from 5 to 50
+// pixels into the label, halfway down, and the text after it.
+void CBrightnessContrastDialog::DrawLegend(const DRAWITEMSTRUCT* item) {
+  const RECT r = item->rcItem;
+  FillRectBrush(item->hDC, r, ::GetSysColor(COLOR_BTNFACE));
+  const COLORREF colour = item->CtlID == static_cast<UINT>(kShapeLabel) ? ShapeColor(m_channel) : ResultColor(m_channel);
+  const int y = (r.top + r.bottom) / 2;
+  HPEN pen = ::CreatePen(PS_SOLID, 1, colour);
+  HGDIOBJ oldPen = ::SelectObject(item->hDC, pen);
+  ::MoveToEx(item->hDC, r.left + 5, y, nullptr);
+  ::LineTo(item->hDC, r.left + 50, y);
+  ::SelectObject(item->hDC, oldPen);
+  ::DeleteObject(pen);
+  char text[64] = {};
+  ::GetWindowTextA(item->hwndItem, text, sizeof text);
+  HGDIOBJ oldFont = nullptr;
+  if (HFONT font = reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0))) oldFont = ::SelectObject(item->hDC, font);
+  ::SetBkMode(item->hDC, TRANSPARENT);
+  ::SetTextColor(item->hDC, ::GetSysColor(COLOR_BTNTEXT));
+  RECT place{r.left + 55, r.top, r.right, r.bottom};
+  ::DrawTextA(item->hDC, text, -1, &place, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+  if (oldFont) ::SelectObject(item->hDC, oldFont);
 }
 
 void CBrightnessContrastDialog::MouseDown(POINT point) {
@@ -579,6 +594,10 @@ LRESULT CBrightnessContrastDialog::WindowProc(UINT message, WPARAM wParam, LPARA
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item && item->CtlType == ODT_BUTTON) {
         DrawOwnerButton(item);
+        return TRUE;
+      }
+      if (item && item->CtlType == ODT_STATIC) {
+        DrawLegend(item);
         return TRUE;
       }
       break;

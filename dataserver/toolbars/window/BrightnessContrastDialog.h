@@ -76,6 +76,7 @@ class CBrightnessContrastDialog : public CImageToolDialog {
   std::string ChannelName(int channel);
   void ShowChannelInCaption();
   void DrawOwnerButton(const DRAWITEMSTRUCT* item);
+  void DrawLegend(const DRAWITEMSTRUCT* item);
   void PaintCurve(HDC dc);
   void ShowSliderSymbols();
   COLORREF ResultColor(int channel);
