@@ -205,6 +205,11 @@ void CSpectralRoiDialogBar::EnableShowTable(BOOL enable) {
   EnableTableButtons(m_table, enable);
 }
 
+void CSpectralRoiDialogBar::SetTableAvailable(BOOL available) {
+  m_tableAvailable = available;
+  EnableTableButtons(m_table, TRUE);
+}
+
 void CSpectralRoiDialogBar::SetPseudo3dAvailable(BOOL available) {
   const BOOL wasDown = IsPseudo3dDiagram();
   m_diagram.EnableButton(kCmdSpectralRoiPseudo3d, available);

@@ -45,6 +45,8 @@ class CSpectralRoiDialogBar : public CRoiTableDialogBar {
   // Applies the colour chosen in the colour popup to the regions.
   void ApplyRoiColor();
   void EnableShowTable(BOOL enable);
+  // Whether the table has values to copy or save (with its toggle down).
+  void SetTableAvailable(BOOL available);
   BOOL IsShowTable() const { return m_table.IsButtonDown(kCmdRoiShowTable); }
   BOOL IsAllInOneDiagram() const { return DiagramDownId() == kCmdSpectralRoiAllInOne; }
   BOOL IsDiagramPerRoi() const { return DiagramDownId() == kCmdSpectralRoiPerRoi; }

@@ -323,7 +323,12 @@ void CSpectralRoiView::UpdateExtractPane() {
 }
 
 void CSpectralRoiView::UpdateTableButtons() {
-  if (CSpectralRoiDialogBar* bar = Bar()) bar->EnableShowTable(!bar->IsPseudo3dDiagram());
+  CSpectralRoiDialogBar* bar = Bar();
+  if (!bar) return;
+  // Copy and save need a measured column beside the wavelengths.
+  CMeasurementTablePainter* painter = m_table ? m_table->GetPainter() : nullptr;
+  bar->SetTableAvailable(painter && painter->GetColumnCount() > 1);
+  bar->EnableShowTable(!bar->IsPseudo3dDiagram());
 }
 
 CSpectralRoiJob* CSpectralRoiView::EnsureJob(CSpectralRoiJob** job) {
@@ -486,6 +491,7 @@ void CSpectralRoiView::OnChannelColorsChanged() {
 }
 
 void CSpectralRoiView::OnImagePaneChanged() {
+  SyncSliceBarVisibility();
   UpdatePaneVisibility();
   MovePanesToImageArea();
   RedrawNow();
@@ -500,6 +506,7 @@ void CSpectralRoiView::OnImagePaneChanged() {
   }
   for (CSpectralRoiDiagramView* pane : m_diagrams)
     if (pane->m_hWnd) ::InvalidateRect(pane->m_hWnd, nullptr, FALSE);
+  SyncSliceBarVisibility();
 }
 
 void CSpectralRoiView::OnDeleteElements() {

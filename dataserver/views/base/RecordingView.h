@@ -448,6 +448,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   // exceeds 1; the bar shows when asked and the slice toggle is down.
   void UpdateSliceBar(BOOL show, BOOL showPlane, BOOL showTime, BOOL showLambda, BOOL plane, BOOL time,
                       BOOL lambda);
+  // The slice bar shown exactly while the selector's slice toggle is down
+  // (a disabled toggle counts as up).
+  void SyncSliceBarVisibility();
   void PressDisplayModeButton(int command);
   // Shows and enables the display-mode buttons the recording offers.
   void UpdateDisplayModeButtons();

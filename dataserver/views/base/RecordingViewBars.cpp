@@ -240,6 +240,10 @@ void CRecordingView::UpdateSliceBar(BOOL show, BOOL showPlane, BOOL showTime, BO
   ShowBar(kBarSlice, show && bars->Select()->IsSliceDown());
 }
 
+void CRecordingView::SyncSliceBarVisibility() {
+  if (CImageWindowBars* bars = GetBars()) ShowBar(kBarSlice, bars->Select()->IsSliceDown());
+}
+
 void CRecordingView::PressDisplayModeButton(int command) {
   if (CImageWindowBars* bars = GetBars()) bars->Display()->m_toolbar.PressButton(command, TRUE);
 }
@@ -344,7 +348,7 @@ BOOL CRecordingView::OnBarCommand(UINT command) {
     case kCmdPaletteDialog: ShowToolWindow(kToolPalette, TRUE); return TRUE;
     case kCmdShowChannelsBar: ShowBar(kBarChannels, select.IsChannelsDown()); return TRUE;
     case kCmdShowZoomBar: ShowZoomBar(TRUE); return TRUE;
-    case kCmdShowSliceBar: ShowBar(kBarSlice, select.IsSliceDown()); return TRUE;
+    case kCmdShowSliceBar: SyncSliceBarVisibility(); return TRUE;
     case kCmdShowOverlayBar: ShowBar(kBarOverlay, select.IsOverlayDown()); return TRUE;
     case kCmdShowInfoBar: ShowBar(kBarStatus, bars->Display()->IsInfoDown()); return TRUE;
     case kCmdAnimationMenu:
