@@ -94,8 +94,23 @@ BOOL CFcsZScan3DDialog::OnInitDialog() {
   m_areas[0] = ControlRect(m_hWnd, kAreas[0]);
   m_areas[1] = ControlRect(m_hWnd, kAreas[1]);
   const int c = m_geometry.channel;
-  if (c == 0) m_areas[0].bottom = m_areas[1].bottom;
-  if (c == 1) m_areas[1].top = m_areas[0].top;
+  // One channel: its map takes both areas, and so do the frames around it.
+  RECT both{};
+  ::UnionRect(&both, &m_areas[0], &m_areas[1]);
+  auto place = [&](int id, const RECT& r) {
+    ::MoveWindow(::GetDlgItem(m_hWnd, id), r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+  };
+  if (c == 0) {
+    m_areas[0].bottom = m_areas[1].bottom;
+    place(kAreas[0], m_areas[0]);
+    place(9620, both);
+    place(9621, both);
+  }
+  if (c == 1) {
+    m_areas[1].top = m_areas[0].top;
+    place(kAreas[1], m_areas[1]);
+    place(9621, both);
+  }
   for (int id : {kAreas[0], kAreas[1], 9620, 9621}) ::ShowWindow(::GetDlgItem(m_hWnd, id), SW_HIDE);
   auto show = [&](int id, bool on) {
     ::EnableWindow(::GetDlgItem(m_hWnd, id), on);
@@ -274,17 +289,16 @@ void CFcsZScan3DDialog::MoveToMarker() {
                        (m_geometry.ordinateEnd - m_geometry.ordinateStart + 2 * ho) + m_offsets[1];
   double x = 0, y = 0, z = 0;
   if (!m_parameters->QueryFcsStagePosition(x, y) || !m_parameters->QueryFcsFocusPosition(z)) return;
-  switch (m_geometry.direction) {
-    case 3: m_parameters->MoveFcsStageToPosition(a, o); break;
-    case 4:
-      m_parameters->MoveFcsStageToPosition(a, y);
-      m_parameters->MoveFcsFocusToPosition(o);
-      break;
-    default:
-      m_parameters->MoveFcsStageToPosition(x, a);
-      m_parameters->MoveFcsFocusToPosition(o);
-      break;
+  if (m_geometry.direction == 3) {
+    m_parameters->MoveFcsStageToPosition(a, o);
+    return;
   }
+  // The stage is read again right before it moves along the one axis, so
+  // that the other keeps where it is now.
+  if (!m_parameters->QueryFcsStagePosition(x, y)) return;
+  if (m_geometry.direction == 4) m_parameters->MoveFcsStageToPosition(a, y);
+  else m_parameters->MoveFcsStageToPosition(x, a);
+  m_parameters->MoveFcsFocusToPosition(o);
 }
 
 int CFcsZScan3DDialog::MapAt(POINT client) const {
@@ -397,8 +411,9 @@ LRESULT CFcsZScan3DDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         if (slider.m_hWnd) slider.Detach();
       break;
     case WM_RBUTTONDOWN: {
+      const LRESULT result = CExtendedDialog::WindowProc(message, wParam, lParam);
       const int map = m_finished ? MapAt(at) : -1;
-      if (map < 0) break;
+      if (map < 0) return result;
       HMENU menu = ::CreatePopupMenu();
       if (!menu) {
         ReportMessage(kMsgFcsLowOnMemory);
@@ -417,7 +432,7 @@ LRESULT CFcsZScan3DDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         const std::string text = GetDataText(map);
         if (::OpenClipboard(m_hWnd)) {
           ::EmptyClipboard();
-          HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+          HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, text.size() + 1);
           if (block) {
             std::memcpy(::GlobalLock(block), text.c_str(), text.size() + 1);
             ::GlobalUnlock(block);

@@ -187,6 +187,120 @@ TEST_F(ZScanMap, AClickMarksAPointAndTheReleaseMovesStageAndFocusThere) {
   }
 }
 
+// A control's rectangle in the dialog's client coordinates.
+RECT ClientRectOf(HWND dialog, int id) {
+  RECT r{};
+  ::GetWindowRect(::GetDlgItem(dialog, id), &r);
+  ::ScreenToClient(dialog, reinterpret_cast<POINT*>(&r.left));
+  ::ScreenToClient(dialog, reinterpret_cast<POINT*>(&r.right));
+  return r;
+}
+
+RECT Dialog(HWND dialog, RECT units) {
+  ::MapDialogRect(dialog, &units);
+  return units;
+}
+
+std::string Text(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+TEST_F(ZScanMap, TheLayoutFollowsTheChannelSelection) {
+  // Template units: map 1 at 7,14 to 437,210, map 2 at 7,224 to 437,420.
+  const RECT map1{7, 14, 437, 210}, map2{7, 224, 437, 420}, both{7, 14, 437, 420};
+  struct Case {
+    int channel;
+    RECT area1, area2, frame1, frame2;
+    const char* label;
+    bool label2, slider1, slider2;
+    int radio;
+  };
+  const RECT frame1{4, 12, 440, 212}, frame2{4, 222, 440, 422};
+  const Case cases[] = {
+      {0, both, map2, both, both, "Channel 1:", false, true, false, 33002},
+      {1, map1, both, frame1, both, "Channel 2:", false, false, true, 33003},
+      {2, map1, map2, frame1, frame2, "Channel 1:", true, true, true, 33002},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.channel);
+    WriteProfileLong("ZScan3D", "RedGreen", c.radio == 33002 ? 1 : 0);
+    Run(3, c.channel, [&](CFcsZScan3DDialog& dialog, HWND window) {
+      RECT client{};
+      ::GetClientRect(window, &client);
+      EXPECT_EQ(Text(client), Text(Dialog(window, RECT{0, 0, 518, 455})));
+      EXPECT_EQ(Text(ClientRectOf(window, 1802)), Text(Dialog(window, c.area1)));
+      EXPECT_EQ(Text(ClientRectOf(window, 1803)), Text(Dialog(window, c.area2)));
+      EXPECT_EQ(Text(ClientRectOf(window, 9620)), Text(Dialog(window, c.frame1)));
+      EXPECT_EQ(Text(ClientRectOf(window, 9621)), Text(Dialog(window, c.frame2)));
+      EXPECT_EQ(Text(dialog.GetMapArea(c.channel == 1 ? 1 : 0)),
+                Text(Dialog(window, c.channel == 1 ? c.area2 : c.area1)));
+      char label[32] = {};
+      ::GetDlgItemTextA(window, 33004, label, sizeof label);
+      EXPECT_STREQ(label, c.label);
+      const struct {
+        int id;
+        bool shown;
+      } items[] = {{1802, false}, {1803, false}, {9620, false}, {9621, false}, {33005, c.label2},
+                   {33006, c.slider1}, {3241, c.slider1}, {33007, c.slider2}, {3242, c.slider2}};
+      for (const auto& item : items) {
+        EXPECT_EQ(::IsWindowVisible(::GetDlgItem(window, item.id)) != FALSE, item.shown) << item.id;
+        if (item.id >= 33005) EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(window, item.id)) != FALSE, item.shown) << item.id;
+      }
+      EXPECT_EQ(::IsDlgButtonChecked(window, c.radio), UINT(BST_CHECKED));
+      EXPECT_EQ(::IsDlgButtonChecked(window, c.radio == 33002 ? 33003 : 33002), UINT(BST_UNCHECKED));
+    }, IDCANCEL);
+  }
+}
+
+// The controller calls of a release, by name, in their order.
+std::vector<std::string> Names(const std::vector<std::string>& calls) {
+  std::vector<std::string> names;
+  for (const std::string& call : calls) {
+    const std::string name = call.substr(0, call.find('('));
+    if (name == "GetCurrentStagePosition" || name == "GetCurrentFocusPosition" || name == "MoveStageToPosition" ||
+        name == "MoveFocusToPosition")
+      names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(ZScanMap, AReleaseReadsTheStageAgainBeforeItMovesAlongOneAxis) {
+  const std::vector<std::string> plane{"GetCurrentStagePosition", "GetCurrentFocusPosition", "MoveStageToPosition"};
+  const std::vector<std::string> axis{"GetCurrentStagePosition", "GetCurrentFocusPosition", "GetCurrentStagePosition",
+                                      "MoveStageToPosition", "MoveFocusToPosition"};
+  // The stage stands at x 20 um, y 10 um; the top-right cell is at 30 um, 20 um.
+  const struct {
+    int direction;
+    std::vector<std::string> calls;
+    double stageX, stageY;
+  } cases[] = {{3, plane, 30e-6, 20e-6}, {4, axis, 30e-6, 10e-6}, {5, axis, 20e-6, 30e-6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.direction);
+    std::vector<std::string> calls;
+    Run(c.direction, 0, [&](CFcsZScan3DDialog& dialog, HWND window) {
+      const RECT image = dialog.GetImageRect(0), area = dialog.GetMapArea(0);
+      const int x = area.left + 4 + image.left + (image.right - image.left) * 7 / 8;
+      const int y = area.top + 4 + image.top + (image.bottom - image.top) / 6;
+      ::SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+      standIn->ClearCalls();
+      ::SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+      calls = standIn->Calls();
+    });
+    EXPECT_EQ(Names(calls), c.calls);
+    std::vector<double> stage;
+    for (const std::string& call : calls)
+      if (call.rfind("MoveStageToPosition(", 0) == 0) stage = Arguments(call);
+    ASSERT_EQ(stage.size(), 2u);
+    EXPECT_NEAR(stage[0], c.stageX, 0.5e-6);
+    EXPECT_NEAR(stage[1], c.stageY, 0.5e-6);
+    // Back where the next case starts.
+    yrel::fcs::CFcsControllerDriver driver(standIn);
+    driver.Call(dispid::kDispMoveStageToPosition, {CComVariant(20e-6), CComVariant(10e-6)});
+    driver.Call(dispid::kDispMoveFocusToPosition, {CComVariant(0.0)});
+  }
+}
+
 TEST_F(ZScanMap, OneChannelFillsBothAreasAndItsDataAreExported) {
   const std::string file = ::testing::TempDir() + "zscan-map.txt";
   { std::ofstream(file) << "old"; }
