@@ -273,7 +273,7 @@ void Form1::RestoreClick() {
     return;
   }
   UnsavedEdits = true;
-  ShowNote("You must store this restored configuration to make it active !");
+  ShowNote("You must store this restored configuraton to make it active !");
 }
 
 void Form1::ClearHistoryClick() {

@@ -331,7 +331,7 @@ TEST_F(Store, RestoreLoadsABackupIntoTheWorkingCopyOnly) {
   ASSERT_EQ(form->Combo("ComboHistory").ListCount(), 1);
   form->Combo("ComboHistory").SetListIndex(0);
   form->Button("CmdRestore").Press();
-  EXPECT_EQ(form->Message(), "You must store this restored configuration to make it active !");
+  EXPECT_EQ(form->Message(), "You must store this restored configuraton to make it active !");
   EXPECT_EQ(form->Caption("LConfiguration").Caption(), "Simulation");
   EXPECT_EQ(ConfigurationOf(tool::SystemDatabaseFile()), "Stored once");
   EXPECT_EQ(History().size(), 1u);
