@@ -43,6 +43,21 @@ class FcsControllerRunTest : public FcsControllerClientTest {
     return ticks;
   }
   bool Lit() { return Relay(1) == 1; }
+  // Whether the focus came to rest in time, and where it stands.
+  bool FocusIdle() {
+    return WaitFor([&] {
+      VARIANT_BOOL busy = VARIANT_TRUE;
+      fcs->IsFocusBusy(&busy);
+      return !busy;
+    });
+  }
+  double FocusAt() {
+    double z = -1;
+    VARIANT_BOOL read = VARIANT_FALSE;
+    fcs->GetCurrentFocusPosition(&z, &read);
+    EXPECT_EQ(read, VARIANT_TRUE);
+    return z;
+  }
 };
 
 TEST_F(FcsControllerRunTest, TheLightFollowsItsRequestsAndBlocksAndNeitherCountGoesBelowNone) {
@@ -569,64 +584,36 @@ TEST_F(FcsControllerRunTest, TheFocusMembersAnswerWhatTheDriveAnswered) {
       {"FocusToLoadPosition", [](IFcsController* f, VARIANT_BOOL* ok) { return f->FocusToLoadPosition(ok); },
        VARIANT_FALSE},
   };
-  auto idle = [&] {
-    return WaitFor([&] {
-      VARIANT_BOOL busy = VARIANT_TRUE;
-      fcs->IsFocusBusy(&busy);
-      return !busy;
-    });
-  };
-  auto focusAt = [&] {
-    double z = -1;
-    VARIANT_BOOL read = VARIANT_FALSE;
-    fcs->GetCurrentFocusPosition(&z, &read);
-    EXPECT_EQ(read, VARIANT_TRUE);
-    return z;
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(idle());
-    const double before = focusAt();
+    ASSERT_TRUE(FocusIdle());
+    const double before = FocusAt();
     CanGateway::Instance().InjectFault('A', yrel::instrument::CanFault::SendFailure);
     VARIANT_BOOL ok = c.refused ? VARIANT_FALSE : VARIANT_TRUE;
     EXPECT_EQ(c.call(fcs, &ok), S_OK);
     EXPECT_EQ(ok, c.refused) << "the drive refused";
     CanGateway::Instance().ClearFaults();
-    ASSERT_TRUE(idle());
-    EXPECT_NEAR(focusAt(), before, 1e-9) << "the refused command moved nothing";
+    ASSERT_TRUE(FocusIdle());
+    EXPECT_NEAR(FocusAt(), before, 1e-9) << "the refused command moved nothing";
     ok = VARIANT_FALSE;
     EXPECT_EQ(c.call(fcs, &ok), S_OK);
     EXPECT_EQ(ok, VARIANT_TRUE) << "the drive answered";
   }
-  ASSERT_TRUE(idle());
+  ASSERT_TRUE(FocusIdle());
 }
 
 // A member whose result pointer is missing answers E_INVALIDARG and does
 // nothing else: the focus stays where it is, the piezo stage stays in use,
 // the light stays as it was.
 TEST_F(FcsControllerRunTest, AMissingResultPointerLeavesTheHardwareAndTheSettingsAlone) {
-  auto idle = [&] {
-    return WaitFor([&] {
-      VARIANT_BOOL busy = VARIANT_TRUE;
-      fcs->IsFocusBusy(&busy);
-      return !busy;
-    });
-  };
-  auto focusAt = [&] {
-    double z = -1;
-    VARIANT_BOOL read = VARIANT_FALSE;
-    fcs->GetCurrentFocusPosition(&z, &read);
-    EXPECT_EQ(read, VARIANT_TRUE);
-    return z;
-  };
   VARIANT_BOOL ok = VARIANT_FALSE;
   ASSERT_EQ(fcs->FocusToWorkPosition(&ok), S_OK);
   ASSERT_EQ(ok, VARIANT_TRUE);
-  ASSERT_TRUE(idle());
-  const double work = focusAt();
+  ASSERT_TRUE(FocusIdle());
+  const double work = FocusAt();
   ASSERT_EQ(fcs->FocusToLoadPosition(&ok), S_OK);
-  ASSERT_TRUE(idle());
-  const double load = focusAt();
+  ASSERT_TRUE(FocusIdle());
+  const double load = FocusAt();
   ASSERT_GT(std::fabs(work - load), 1e-6) << "the load position lies apart from the work position";
   const struct Case {
     const char* name;
@@ -644,8 +631,8 @@ TEST_F(FcsControllerRunTest, AMissingResultPointerLeavesTheHardwareAndTheSetting
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.call(fcs), E_INVALIDARG);
   }
-  ASSERT_TRUE(idle());
-  EXPECT_NEAR(focusAt(), load, 1e-9) << "the focus did not move";
+  ASSERT_TRUE(FocusIdle());
+  EXPECT_NEAR(FocusAt(), load, 1e-9) << "the focus did not move";
   VARIANT_BOOL piezo = VARIANT_FALSE, done = VARIANT_FALSE;
   ASSERT_EQ(fcs->GetUsePiezo(&piezo, &done), S_OK);
   EXPECT_EQ(piezo, VARIANT_TRUE) << "the piezo stage is still in use";
