@@ -167,8 +167,10 @@ bool CLightPath::GetSystemState(long& state, long& kind) {
                       (port == 4 && tvLatched_);
       if (tv) state = 4;
     }
-  } else if ((p == 1 || p == 2) && (q == 1 || q == 2)) {
-    state = kPairStates[row][(p - 1) * 2 + (q - 1)];
+  } else {
+    // The stand's position numbers are 16-bit.
+    const short vp = short(p), sq = short(q);
+    if ((vp == 1 || vp == 2) && (sq == 1 || sq == 2)) state = kPairStates[row][(vp - 1) * 2 + (sq - 1)];
   }
   kind = KindOf(*vis);
   return true;
@@ -211,7 +213,10 @@ bool CLightPath::SetSystemState(long state) {
           q = cell % 2 + 1;
         }
       if (p == 0 && kPairStates[row][3] == state) p = q = 2;
-      result = vis->SelectPosition(p) && side->SelectPosition(q);
+      // Both sliders are moved, also when the first refuses.
+      const bool visMoved = vis->SelectPosition(p);
+      const bool sideMoved = side->SelectPosition(q);
+      result = visMoved && sideMoved;
     }
   }
   CSwitchColl* mirror = CSwitchOle::Devices().Find(kBeamMirror);

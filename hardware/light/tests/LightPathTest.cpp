@@ -289,6 +289,31 @@ TEST_F(LightPathTest, OtherUlviStandsByPositionNumbers) {
     EXPECT_EQ(vis.position_, t.vis) << t.state;
     EXPECT_EQ(side.position_, t.side) << t.state;
   }
+  // A vis slider that refuses its move fails the request, the side port
+  // slider still goes to its position and the beam mirror stays.
+  FakeMirror* mirror = new FakeMirror;
+  CSwitchOle::Devices().Add(std::unique_ptr<CSwitchOle>(mirror));
+  vis.failing_ = true;
+  vis.moves_.clear();
+  side.moves_.clear();
+  EXPECT_FALSE(path().SetSystemState(1));
+  EXPECT_EQ(vis.moves_, std::vector<std::string>{"1"});
+  EXPECT_EQ(side.moves_, std::vector<std::string>{"1"});
+  EXPECT_EQ(side.position_, 1);
+  EXPECT_EQ(mirror->switched_, 0);
+}
+
+TEST_F(LightPathTest, OtherUlviStandsReadSixteenBitPositions) {
+  info_.Read(System("Ulvi", true, true, "2.81"));  // P F K B: (2,1) is VIS
+  const struct {
+    long vis, side, state;
+  } cases[] = {{0x10002, 0x10001, 3}, {0x20001, 2, 2}, {3, 1, 0}, {0x10000, 1, 0}};
+  for (const auto& c : cases) {
+    CShutterOle::Devices().Clear();
+    Add("Vis Slider", c.vis);
+    Add("Side Port Slider", c.side);
+    EXPECT_EQ(State(), c.state) << c.vis << " " << c.side;
+  }
 }
 
 TEST_F(LightPathTest, TheLightManagerOnTheStandNode) {
