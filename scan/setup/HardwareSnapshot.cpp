@@ -12,7 +12,8 @@ void CHardwareSnapshot::ResetAll() {
   tracks_.clear();
   m_CameraResolution = m_CameraColour = m_CameraLeft = m_CameraTop = m_CameraRight = m_CameraBottom = kUnknown;
   m_CameraExposure = kUnknownValue;
-  m_CondensorRevolverFilter.clear();
+  // The condenser revolver's filter is none of the reset values: it keeps
+  // the name last selected.
   ResetTransmissionPath();
   ResetReflectionPath();
 }

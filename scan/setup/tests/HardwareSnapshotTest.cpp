@@ -60,4 +60,22 @@ TEST(HardwareSnapshot, EachPathResetLeavesTheOtherPathsLamp) {
   EXPECT_EQ(snapshot.GetTubeLens(), "");
 }
 
+TEST(HardwareSnapshot, NoResetForgetsTheCondenserRevolversFilter) {
+  const struct {
+    const char* reset;
+    void (CHardwareSnapshot::*call)();
+  } resets[] = {{"all", &CHardwareSnapshot::ResetAll},
+                {"transmission", &CHardwareSnapshot::ResetTransmissionPath},
+                {"reflection", &CHardwareSnapshot::ResetReflectionPath}};
+  for (const auto& r : resets) {
+    CHardwareSnapshot snapshot;
+    EXPECT_EQ(snapshot.GetCondensorRevolverFilter(), "");
+    snapshot.SetCondensorRevolverFilter("Ph2");
+    snapshot.SetFieldStop(0.5);
+    (snapshot.*r.call)();
+    EXPECT_EQ(snapshot.GetCondensorRevolverFilter(), "Ph2") << r.reset;
+    EXPECT_EQ(snapshot.GetFieldStop(), r.call == &CHardwareSnapshot::ResetReflectionPath ? 0.5 : -10000.0) << r.reset;
+  }
+}
+
 }  // namespace
