@@ -534,19 +534,24 @@ void CHardwareSystem::FireHardwareEvent(long event, const std::string& object, l
   platform::SectionLock lock(lock_);
   // The documents get the event through the main window; without one the
   // event goes nowhere.
+  if (PostEventRecord(event, object, property, parameter)) ThrowToSinks(event, object, property, parameter);
+}
+
+bool CHardwareSystem::PostEventRecord(long event, const std::string& object, long property, const VARIANT& parameter) {
   auto record = std::make_unique<HardwareEventRecord>();
   record->event = event;
   record->object = object;
   record->property = property;
   record->value = parameter;
-  const bool posted = PostHardwareEvent(std::move(record));
-  if (posted) {
-    CComVariant name;
-    name.vt = VT_BSTR;
-    name.bstrVal = yrel::com::BstrFromUtf8(object);
-    // Event and property numbers travel as 32-bit integers (VT_I4).
-    FireEvent(2, {CComVariant(LONG(event)), name, CComVariant(LONG(property)), CComVariant(parameter)});
-  }
+  return PostHardwareEvent(std::move(record));
+}
+
+void CHardwareSystem::ThrowToSinks(long event, const std::string& object, long property, const VARIANT& parameter) {
+  CComVariant name;
+  name.vt = VT_BSTR;
+  name.bstrVal = yrel::com::BstrFromUtf8(object);
+  // Event and property numbers travel as 32-bit integers (VT_I4).
+  FireEvent(2, {CComVariant(LONG(event)), name, CComVariant(LONG(property)), CComVariant(parameter)});
 }
 
 bool CHardwareSystem::SelectDatabaseValue(const std::string& table, const std::string& keyColumn,
@@ -709,11 +714,15 @@ void CHardwareSystem::UpdateSystemState() {
     if (controller && controller->stateChanged) controller->stateChanged(fcs, state);
     fcs->Release();
   }
+  if (shuttingDown_) return;
   VARIANT value;
   VariantInit(&value);
   value.vt = VT_I4;
   value.lVal = LONG(state);
-  FireHardwareEvent(eEventState, "SystemState", 1, value);
+  // Unlike the devices' events, the state reaches the sinks also when the
+  // main window does not take it, and without the event lock.
+  PostEventRecord(eEventState, "SystemState", 1, value);
+  ThrowToSinks(eEventState, "SystemState", 1, value);
 }
 STDMETHODIMP CHardwareSystem::bIsAnyHardwareBusy(VARIANT_BOOL* result) {
   if (!result) return E_POINTER;

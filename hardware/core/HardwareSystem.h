@@ -134,8 +134,9 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   static long IrThreshold();
   bool LightmanagerPreference() const { return lightmanagerPreference_; }
   // Derives the light path state and, when it changed, fires eEventState
-  // ("SystemState", property 1). The first derivation after a boot always
-  // fires.
+  // ("SystemState", property 1) to the main window and to the sinks, the
+  // sinks also without the window. The first derivation after a boot
+  // always fires.
   void UpdateSystemState();
   // The stand's beam-path state (enumSystemstate) and the kind of its tube
   // slider (enumSliderKind) from the light path service, and the move of
@@ -199,6 +200,10 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
 
  private:
   HRESULT Collection(const std::string& table, IDispatch** out);
+  // An event record posted to the main window (false without one), and the
+  // event handed to every advised sink.
+  bool PostEventRecord(long event, const std::string& object, long property, const VARIANT& parameter);
+  void ThrowToSinks(long event, const std::string& object, long property, const VARIANT& parameter);
   // Makes current the one record a DBValue request names: by key, or the
   // table's only record when the key or its column is empty or "*". Shows
   // why and answers false otherwise.

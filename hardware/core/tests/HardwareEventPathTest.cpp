@@ -8,7 +8,9 @@
 
 #include "hardware/core/HardwareSystem.h"
 #include "hardware/core/KetraApp.h"
+#include "hardware/core/LightPathService.h"
 #include "hardware/testing/ErrorRecorder.h"
+#include "platform/com/Bstr.h"
 #include "platform/win/WinUser.h"
 
 namespace yrel::hardware {
@@ -30,6 +32,8 @@ class Sink : public CComObjectRootEx<CComMultiThreadModel>, public IDispatch {
     if (id != 2 || !params || params->cArgs != 4) return DISP_E_BADPARAMCOUNT;
     std::lock_guard<std::mutex> guard(lock);
     events.push_back(params->rgvarg[3].lVal);
+    if (params->rgvarg[2].vt == VT_BSTR) objects.push_back(yrel::com::BstrToUtf8(params->rgvarg[2].bstrVal));
+    values.push_back(params->rgvarg[0].vt == VT_I4 ? params->rgvarg[0].lVal : -99);
     kinds.push_back({params->rgvarg[3].vt, params->rgvarg[2].vt, params->rgvarg[1].vt});
     return S_OK;
   }
@@ -41,8 +45,17 @@ class Sink : public CComObjectRootEx<CComMultiThreadModel>, public IDispatch {
     std::lock_guard<std::mutex> guard(lock);
     return kinds;
   }
+  std::vector<std::string> Objects() {
+    std::lock_guard<std::mutex> guard(lock);
+    return objects;
+  }
+  std::vector<long> Values() {
+    std::lock_guard<std::mutex> guard(lock);
+    return values;
+  }
   std::mutex lock;
-  std::vector<long> events;
+  std::vector<long> events, values;
+  std::vector<std::string> objects;
   std::vector<std::vector<VARTYPE>> kinds;
 };
 
@@ -96,6 +109,46 @@ TEST_F(HardwareEventPathTest, AnEventCarriesItsNumbersAs32BitIntegers) {
   Fire(eEventLaser);
   const std::vector<std::vector<VARTYPE>> expected{{VT_I4, VT_BSTR, VT_I4}};
   EXPECT_EQ(sink->Kinds(), expected);
+}
+
+// The light path state is told to the sinks also when no main window takes
+// its record.
+TEST_F(HardwareEventPathTest, TheLightPathStateReachesTheSinksWithOrWithoutAMainWindow) {
+  long state = 3;
+  LightPathService service;
+  service.getState = [&state](long& s, long& k) {
+    s = state;
+    k = 2;
+    return true;
+  };
+  service.setState = [&state](long s) {
+    state = s;
+    return true;
+  };
+  RegisterLightPathService(std::move(service));
+  const struct {
+    bool window;
+    long state;
+  } cases[] = {{false, 3}, {true, 4}, {false, 1}};
+  std::vector<long> values;
+  for (const auto& c : cases) {
+    if (c.window) {
+      ASSERT_TRUE(KetraApplication::Start());
+    } else {
+      KetraApplication::End();
+    }
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(system->bSetSystemState(LONG(c.state), &ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_TRUE);
+    values.push_back(c.state);
+    EXPECT_EQ(sink->Values(), values) << "window " << c.window;
+  }
+  // The same state again is no change.
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(system->bSetSystemState(1, &ok), S_OK);
+  EXPECT_EQ(sink->Events(), std::vector<long>(3, eEventState));
+  EXPECT_EQ(sink->Objects(), std::vector<std::string>(3, "SystemState"));
+  RegisterLightPathService(LightPathService{});
 }
 
 }  // namespace
