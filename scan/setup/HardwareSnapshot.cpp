@@ -12,8 +12,7 @@ void CHardwareSnapshot::ResetAll() {
   tracks_.clear();
   m_CameraResolution = m_CameraColour = m_CameraLeft = m_CameraTop = m_CameraRight = m_CameraBottom = kUnknown;
   m_CameraExposure = kUnknownValue;
-  // The condenser revolver's filter is none of the reset values: it keeps
-  // the name last selected.
+  m_CondensorRevolverFilter.clear();
   ResetTransmissionPath();
   ResetReflectionPath();
 }

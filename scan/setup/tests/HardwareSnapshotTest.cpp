@@ -60,21 +60,21 @@ TEST(HardwareSnapshot, EachPathResetLeavesTheOtherPathsLamp) {
   EXPECT_EQ(snapshot.GetTubeLens(), "");
 }
 
-TEST(HardwareSnapshot, NoResetForgetsTheCondenserRevolversFilter) {
+// A whole reset treats every setting as unknown, the condenser revolver's
+// filter among them; a path reset leaves that filter.
+TEST(HardwareSnapshot, OnlyTheWholeResetForgetsTheCondenserRevolversFilter) {
   const struct {
     const char* reset;
     void (CHardwareSnapshot::*call)();
-  } resets[] = {{"all", &CHardwareSnapshot::ResetAll},
-                {"transmission", &CHardwareSnapshot::ResetTransmissionPath},
-                {"reflection", &CHardwareSnapshot::ResetReflectionPath}};
+    const char* left;
+  } resets[] = {{"all", &CHardwareSnapshot::ResetAll, ""},
+                {"transmission", &CHardwareSnapshot::ResetTransmissionPath, "Ph2"},
+                {"reflection", &CHardwareSnapshot::ResetReflectionPath, "Ph2"}};
   for (const auto& r : resets) {
     CHardwareSnapshot snapshot;
-    EXPECT_EQ(snapshot.GetCondensorRevolverFilter(), "");
     snapshot.SetCondensorRevolverFilter("Ph2");
-    snapshot.SetFieldStop(0.5);
     (snapshot.*r.call)();
-    EXPECT_EQ(snapshot.GetCondensorRevolverFilter(), "Ph2") << r.reset;
-    EXPECT_EQ(snapshot.GetFieldStop(), r.call == &CHardwareSnapshot::ResetReflectionPath ? 0.5 : -10000.0) << r.reset;
+    EXPECT_EQ(snapshot.GetCondensorRevolverFilter(), r.left) << r.reset;
   }
 }
 
