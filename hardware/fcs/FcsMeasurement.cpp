@@ -374,10 +374,25 @@ void CFcsMeasurement::RunAcquisition() {
   CFcsWorkerThread* self = acquisition_.get();
   if (grab && OnFcsStart()) {
     bool stopped = false;
+    // A request for fresh data: the pieces queued when it is seen are
+    // stale, and so is the first piece after the queue ran empty (the link
+    // may have been reading it already). A source that is never empty
+    // makes its pieces as they are asked for: after a few they are fresh.
+    uint64_t serving = 0;
+    bool emptied = false;
+    int stale = 0;
     for (;;) {
+      const uint64_t asked = freshAsked_;
+      if (asked > freshDone_ && asked != serving) {
+        serving = asked;
+        emptied = false;
+        stale = 0;
+      }
+      const bool flushing = serving > freshDone_;
       long bytes = 0, stamps = 0, handle = 0;
       void* data = nullptr;
-      const HRESULT next = grab->WaitForNextGrabBuffer(0.5, &bytes, &data, &stamps, &handle);
+      const HRESULT next = grab->WaitForNextGrabBuffer(flushing && !emptied ? 0 : 0.5, &bytes, &data, &stamps, &handle);
+      if (flushing && !emptied && next == E_PENDING) emptied = true;
       if (FAILED(next) && next != E_PENDING) {
         // The unit's transfer failed (its link reported it): no photon
         // comes any more, so the acquisition ends rather than wait for one.
@@ -390,6 +405,10 @@ void CFcsMeasurement::RunAcquisition() {
         const size_t count = data && bytes > 0 ? size_t(bytes) / 2 : 0;
         const bool fed = OnFcsBlock(words, count);
         grab->ReleaseGrabBuffer(handle);
+        if (flushing) {
+          if (emptied) freshDone_ = serving;
+          else if (++stale >= 8) emptied = true;
+        }
         if (!fed) {
           unit->FCSStopMeasure();
           stopped = true;

@@ -62,6 +62,11 @@ class CFcsMeasurement {
   // sequences' flags (set under the main lock), until the next start: a
   // sequence that ends after that clears its own flags.
   bool AcquisitionEnded() const { return acquisitionEnded_; }
+  // A sequence's point asks for photons taken after now: the acquisition
+  // passes over what the link had queued or was reading when asked. The
+  // request's number; the point's window opens once FreshData reaches it.
+  uint64_t RequestFreshData() { return ++freshAsked_; }
+  uint64_t FreshData() const { return freshDone_; }
   void EndMeasurementRun(bool aborted);
 
   // Overridable steps of the acquisition thread (tests drive them directly).
@@ -126,6 +131,7 @@ class CFcsMeasurement {
   std::atomic<bool> startPending_{false}, running_{false}, stopRequested_{false};
   std::atomic<bool> countRateMode_{false}, detectorsOn_{false}, ownLight_{false}, stopSent_{false};
   std::atomic<bool> stoppedForFault_{false}, acquisitionEnded_{true};
+  std::atomic<uint64_t> freshAsked_{0}, freshDone_{0};
   std::atomic<long> state_{eFcsStateReady};
   bool onePosition_ = false, triggerArmed_ = false;
   int64_t pauseElapsed_ = 0, pauseTarget_ = -1, bleachElapsed_ = 0, bleachTarget_ = -1;

@@ -186,6 +186,7 @@ void CFcsSequences::RunPinholeAdjust() {
     {
       platform::SectionLock lock(main);
       ResetEvent(adjustDone_);
+      adjustFresh_ = c_.Measurement().RequestFreshData();
       adjustTarget_ = kAdjustWindow;
     }
     if (!WaitForPoint(adjustDone_, stop)) break;
@@ -400,6 +401,7 @@ void CFcsSequences::RunXyzScan() {
       {
         platform::SectionLock lock(main);
         ResetEvent(scanDone_);
+        scanFresh_ = c_.Measurement().RequestFreshData();
         scanTarget_ = kScanWindow;
       }
       if (!WaitForPoint(scanDone_, stop)) {
@@ -454,8 +456,9 @@ long CFcsSequences::XYZScanData(long channel, long size, double* data) {
 
 bool CFcsSequences::ConsumeWindows(const uint16_t* words, size_t count) {
   bool open = false;
-  if (adjustTarget_ >= 0) {
-    open = true;
+  const uint64_t fresh = c_.Measurement().FreshData();
+  if (adjustTarget_ >= 0) open = true;
+  if (adjustTarget_ >= 0 && adjustFresh_ <= fresh) {
     const FcsConsumed taken = ConsumeWords(words, count, adjustTarget_ - adjustElapsed_);
     uint64_t one = 0, two = 0;
     CountPhotons(words, taken.words, &one, &two);
@@ -474,8 +477,8 @@ bool CFcsSequences::ConsumeWindows(const uint16_t* words, size_t count) {
       if (adjustDone_) SetEvent(adjustDone_);
     }
   }
-  if (scanTarget_ >= 0) {
-    open = true;
+  if (scanTarget_ >= 0) open = true;
+  if (scanTarget_ >= 0 && scanFresh_ <= fresh) {
     const FcsConsumed taken = ConsumeWords(words, count, scanTarget_ - scanElapsed_);
     uint64_t one = 0, two = 0;
     CountPhotons(words, taken.words, &one, &two);
@@ -501,8 +504,9 @@ bool CFcsSequences::ConsumeWindows(const uint16_t* words, size_t count) {
   return open;
 }
 
-void CFcsSequences::ArmWindowForTesting(bool scan, long channel) {
+void CFcsSequences::ArmWindowForTesting(bool scan, long channel, bool fresh) {
   platform::SectionLock lock(c_.MainLock());
+  const uint64_t request = fresh ? c_.Measurement().RequestFreshData() : 0;
   HANDLE& done = scan ? scanDone_ : adjustDone_;
   if (!done) done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   ResetEvent(done);
@@ -510,10 +514,12 @@ void CFcsSequences::ArmWindowForTesting(bool scan, long channel) {
     scan_.channel = channel;
     scan_.abscissaPoints = scan_.ordinatePoints = 1;
     scanElapsed_ = 0;
+    scanFresh_ = request;
     scanTarget_ = kScanWindow;
   } else {
     adjust_.channel = channel;
     adjustElapsed_ = 0;
+    adjustFresh_ = request;
     adjustTarget_ = kAdjustWindow;
   }
 }

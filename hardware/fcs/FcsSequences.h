@@ -64,7 +64,9 @@ class CFcsSequences {
   void Shutdown();
   // Opens one window for the given channel (pinhole: 0 or 1; scan: 0, 1 or
   // 2), as a sequence does at each point: for tests of the photon handler.
-  void ArmWindowForTesting(bool scan, long channel);
+  // With `fresh` the window waits, as a sequence's does, for the photons
+  // the acquisition takes after the arming.
+  void ArmWindowForTesting(bool scan, long channel, bool fresh = false);
   HANDLE PointDoneEvent(bool scan) const { return scan ? scanDone_ : adjustDone_; }
 
  private:
@@ -94,6 +96,9 @@ class CFcsSequences {
     double returnX = 0, returnY = 0, returnZ = 0;
   } scan_;
   int64_t adjustElapsed_ = 0, adjustTarget_ = -1, scanElapsed_ = 0, scanTarget_ = -1;
+  // The acquisition's fresh-data request each window waits for (0: none):
+  // a point counts only photons taken after the stage or pinhole got there.
+  uint64_t adjustFresh_ = 0, scanFresh_ = 0;
   uint64_t adjustTotal_ = 0, scanTotals_[2] = {0, 0};
   std::mutex adjustLock_, scanLock_;
   std::vector<double> adjustResults_, scanResults_[2];

@@ -117,6 +117,11 @@ void ScriptedFcsUnit::Queue(std::vector<uint16_t> words) {
   std::lock_guard<std::mutex> guard(lock_);
   queued_.push_back(std::move(words));
 }
+size_t ScriptedFcsUnit::Queued() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return queued_.size();
+}
+
 std::vector<std::string> ScriptedFcsUnit::Calls() {
   std::lock_guard<std::mutex> guard(lock_);
   return calls_;

@@ -62,6 +62,8 @@ class ScriptedFcsUnit final : public ScriptedFcsUnitStubs, public IYrelDspGrabBu
   // The link's transfer failed: every wait for a buffer answers E_FAIL.
   void SetTransferFailure(bool on);
   void Queue(std::vector<uint16_t> words);
+  // The buffers queued and not yet handed out.
+  size_t Queued();
   std::vector<std::string> Calls();
 
  private:

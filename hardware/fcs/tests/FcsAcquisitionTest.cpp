@@ -1,7 +1,8 @@
 // The acquisition thread against a scripted unit: a unit whose transfer has
 // failed delivers no photon any more, so the acquisition stops it and ends,
 // and a start after that makes a new acquisition rather than join the one
-// that ended.
+// that ended; a scan point's window counts only the photons the unit handed
+// over after the point was armed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +13,12 @@
 
 #include "hardware/fcs/FcsController.h"
 #include "hardware/fcs/FcsMeasurement.h"
+#include "hardware/fcs/FcsSequences.h"
 #include "hardware/testing/ScriptedFcsUnit.h"
 #include "platform/base/Clock.h"
+#include "platform/base/CriticalSection.h"
+#include "platform/base/EventObject.h"
+#include "platform/base/WaitableObject.h"
 #include "platform/com/Apartment.h"
 
 namespace yrel::hardware {
@@ -69,6 +74,47 @@ TEST_F(FcsAcquisitionTest, AFailedTransferEndsTheAcquisitionAndTheNextStartMakes
     EXPECT_EQ(CallsOf("FCSStopMeasure"), size_t(round + 1)) << "the unit was stopped";
     unit->SetTransferFailure(false);
   }
+}
+
+// Words of 10 ticks each; word i carries a channel-1 photon when i is even
+// and a channel-2 photon when i % 4 == 0.
+std::vector<uint16_t> PointWords(size_t count, size_t first) {
+  std::vector<uint16_t> words(count);
+  for (size_t k = 0; k < count; ++k) {
+    const size_t i = first + k;
+    words[k] = uint16_t(7 | ((i % 2 == 0 ? 0x01 : 0) | (i % 4 == 0 ? 0x02 : 0)) << 8);
+  }
+  return words;
+}
+
+TEST_F(FcsAcquisitionTest, AScanPointCountsOnlyThePhotonsTakenAfterItWasArmed) {
+  ASSERT_TRUE(measurement().StartAcquisition(true));
+  ASSERT_TRUE(WaitFor([&] { return CallsOf("FCSStartMeasure") == 1u; })) << "the unit started";
+  CFcsSequences& sequences = controller->Sequences();
+  // Photons of the point before, on both channels in every word, 0.05 s in
+  // each buffer: one the acquisition holds already, one still queued when
+  // the point is armed.
+  const std::vector<uint16_t> before(100000, uint16_t(7 | 0x03 << 8));
+  EnterCriticalSection(&controller->MainLock());
+  unit->Queue(before);
+  const bool taken = WaitFor([&] { return unit->Queued() == 0; });
+  unit->Queue(before);
+  sequences.ArmWindowForTesting(true, 2, true);
+  LeaveCriticalSection(&controller->MainLock());
+  ASSERT_TRUE(taken) << "the acquisition took the first buffer";
+  // The photons of the point, one 0.01 s buffer at a time.
+  HANDLE done = sequences.PointDoneEvent(true);
+  size_t first = 0;
+  for (int n = 0; n < 40 && WaitForSingleObject(done, 0) != WAIT_OBJECT_0; ++n, first += 20000) {
+    unit->Queue(PointWords(20000, first));
+    WaitFor([&] { return unit->Queued() == 0 || WaitForSingleObject(done, 0) == WAIT_OBJECT_0; });
+  }
+  ASSERT_EQ(WaitForSingleObject(done, 5000), WAIT_OBJECT_0) << "the point's window closed";
+  std::vector<double> data(4, 0.0);
+  ASSERT_EQ(sequences.XYZScanData(0, 4, data.data()), 1);
+  EXPECT_DOUBLE_EQ(data[0], 2e7 / 20) << "every second word, not every word of the point before";
+  ASSERT_EQ(sequences.XYZScanData(1, 4, data.data()), 1);
+  EXPECT_DOUBLE_EQ(data[0], 2e7 / 40) << "every fourth word";
 }
 
 }  // namespace
