@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/LastError.h"
+#include "platform/base/ThreadObject.h"
 #include "platform/base/WinError.h"
 #include "platform/win/WindowMessages.h"
 
@@ -65,7 +66,9 @@ HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  if (threadId == 0) threadId = yrel::platform::CurrentQueueThreadId();
+  // Hooks run for the queue's thread id; the caller's own GetCurrentThreadId
+  // (another numbering) names that queue too.
+  if (threadId == 0 || threadId == GetCurrentThreadId()) threadId = yrel::platform::CurrentQueueThreadId();
   bool first;
   HHOOK handle;
   {

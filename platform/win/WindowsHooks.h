@@ -26,7 +26,7 @@ typedef struct tagMOUSEHOOKSTRUCT {
   ULONG_PTR dwExtraInfo;
 } MOUSEHOOKSTRUCT, *LPMOUSEHOOKSTRUCT;
 
-// threadId 0 is the calling thread; only WH_GETMESSAGE and WH_MOUSE on one
+// threadId 0 or the caller's GetCurrentThreadId() is the calling thread; only WH_GETMESSAGE and WH_MOUSE on one
 // thread of this process are taken. Null with ERROR_INVALID_PARAMETER otherwise.
 HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId);
 #define SetWindowsHookEx SetWindowsHookExA

@@ -37,6 +37,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/UiService.h"
@@ -52,6 +53,7 @@
 #include "dataserver/databases/SessionDatabases.h"
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/databases/SaveToSpectraDatabaseDialog.h"
+#include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 
 namespace {
@@ -396,6 +398,61 @@ TEST_F(SessionRootTest, TheHookLeavesMessagesAloneWithoutAnActiveDataServerWindo
   MSG taken{};
   ASSERT_TRUE(PeekMessageA(&taken, frame, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
   EXPECT_EQ(taken.message, UINT(WM_KEYDOWN));
+}
+
+// A modeless dialog of the data server in the host's plain loop (which
+// knows nothing of the dialog): the application's hook gives it its keys,
+// each key once.
+TEST_F(SessionRootTest, TheHostsLoopHandsTabEnterAndEscapeOfAnActiveDialogToItOnce) {
+  constexpr UINT kTemplate = 3977;
+  constexpr int kFirst = 1001, kSecond = 1002, kThird = 1003;
+  static const bool made = [] {
+    DialogTemplate form;
+    form.caption = "Offsets";
+    form.cx = 160;
+    form.cy = 90;
+    form.Add("Edit", "", kFirst, WS_TABSTOP, 10, 10, 60, 14);
+    form.Add("Edit", "", kSecond, WS_TABSTOP, 10, 30, 60, 14);
+    form.Add("Edit", "", kThird, WS_TABSTOP, 10, 50, 60, 14);
+    form.Add("Button", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 100, 10, 50, 14);
+    form.Add("Button", "Cancel", IDCANCEL, WS_TABSTOP, 100, 30, 50, 14);
+    yrel::platform::AddDialogResource(nullptr, MAKEINTRESOURCE(kTemplate), form);
+    return true;
+  }();
+  (void)made;
+  const struct {
+    const char* what;
+    WPARAM key;
+    int focusedAfter;  // 0: the dialog is closed
+  } cases[] = {
+      {"Tab moves to the next field only", VK_TAB, kSecond},
+      {"Enter presses OK", VK_RETURN, 0},
+      {"Escape presses Cancel", VK_ESCAPE, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CExtendedDialog dialog(kTemplate, nullptr);
+    ASSERT_TRUE(dialog.CreateModeless());
+    HWND hwnd = dialog.m_hWnd;
+    ShowWindow(hwnd, SW_SHOW);
+    SetActiveWindow(hwnd);
+    SetFocus(GetDlgItem(hwnd, kFirst));
+    Pump();
+    ASSERT_EQ(CExtendedDialog::GetActiveDialog(), hwnd);
+    ASSERT_EQ(GetFocus(), GetDlgItem(hwnd, kFirst));
+    ASSERT_TRUE(PostMessageA(GetFocus(), WM_KEYDOWN, c.key, 1));
+    ASSERT_TRUE(PostMessageA(GetFocus(), WM_KEYUP, c.key, 0xC0000001));
+    Pump();
+    if (c.focusedAfter) {
+      EXPECT_TRUE(IsWindowVisible(hwnd));
+      EXPECT_EQ(GetFocus(), GetDlgItem(hwnd, c.focusedAfter))
+          << "focused: " << GetDlgCtrlID(GetFocus());
+    } else {
+      EXPECT_FALSE(IsWindowVisible(hwnd)) << "the dialog is still open";
+    }
+    dialog.DestroyWindow();
+    Pump();
+  }
 }
 
 TEST_F(SessionRootTest, TheScreenSaverIsOffWhileStartedAndRestoredAtTheEnd) {

@@ -14,6 +14,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace {
 
@@ -322,6 +323,55 @@ TEST_F(FluxpanelDocumentTest, MeasureAndMethodDevelopmentCloseTheOtherWindowOnce
   EXPECT_EQ(Flag(3), -1);
   EXPECT_FALSE(IsWindow(measurement)) << "ended as by its Close";
   EXPECT_TRUE(IsWindowVisible(optimization));
+  EXPECT_EQ(Flag(12, {Object(nullptr)}), -1);
+  yrel::platform::ClearUiScript();
+}
+
+// The measurement dialog, modeless in the host's plain loop (which knows
+// nothing of it): the library's hook gives it its dialog keys, each key once.
+TEST_F(FluxpanelDocumentTest, TheHostsLoopHandsTabEnterAndEscapeOfTheMeasurementDialogToItOnce) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
+  ASSERT_EQ(Connect(), -1);
+  CKqvProxy<ICorvisto> root(corvisto.p, FALSE);
+  CKqvProxy<IFcsMeasureParameters> parameters(root.MeasureParameters());
+  parameters.put_MethodName("Autocorr Cy5");
+  constexpr int kTaskName = 1201, kComment = 1108;
+  const struct {
+    const char* what;
+    WPARAM key;
+    int focusedAfter;  // 0: the dialog is closed
+  } cases[] = {
+      {"Tab moves from Task Name to Comment only", VK_TAB, kComment},
+      {"Enter closes it", VK_RETURN, 0},
+      {"Escape closes it", VK_ESCAPE, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Flag(2), -1);  // Measure
+    HWND dialog = nullptr;
+    for (HWND w = GetTopWindow(nullptr); w && !dialog; w = GetWindow(w, GW_HWNDNEXT)) {
+      char caption[128] = {};
+      GetWindowTextA(w, caption, sizeof caption);
+      if (IsWindowVisible(w) && std::string(caption).rfind("Method Measurement", 0) == 0) dialog = w;
+    }
+    ASSERT_NE(dialog, nullptr);
+    SetActiveWindow(dialog);
+    SetFocus(GetDlgItem(dialog, kTaskName));
+    Drain();
+    ASSERT_EQ(GetFocus(), GetDlgItem(dialog, kTaskName));
+    ASSERT_TRUE(PostMessageA(GetFocus(), WM_KEYDOWN, c.key, 1));
+    ASSERT_TRUE(PostMessageA(GetFocus(), WM_KEYUP, c.key, 0xC0000001));
+    Drain();
+    if (c.focusedAfter) {
+      EXPECT_TRUE(IsWindowVisible(dialog));
+      EXPECT_EQ(GetFocus(), GetDlgItem(dialog, c.focusedAfter)) << "focused: " << GetDlgCtrlID(GetFocus());
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    } else {
+      EXPECT_FALSE(IsWindow(dialog)) << "the dialog is still open";
+    }
+    Drain();
+    ASSERT_FALSE(IsWindow(dialog));
+  }
   EXPECT_EQ(Flag(12, {Object(nullptr)}), -1);
   yrel::platform::ClearUiScript();
 }

@@ -1,6 +1,8 @@
 #include "platform/win/WindowsHooks.h"
 
+#include "platform/base/ThreadObject.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/tests/WinTestFixture.h"
 
 namespace {
@@ -104,6 +106,33 @@ TEST_F(WindowsHooksTest, TheMouseHookSeesTakenMouseMessagesOnTheScreenAndMayDisc
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, UINT(WM_RBUTTONDOWN));
   EXPECT_EQ(g_mouse.size(), 2u);
+}
+
+TEST_F(WindowsHooksTest, AHookSetForTheCallersOwnThreadSeesWhatItsMessageLoopTakes) {
+  // The two ids differ here: the thread's id and its queue's.
+  ASSERT_NE(GetCurrentThreadId(), yrel::platform::CurrentQueueThreadId());
+  HWND hwnd = Make();
+  struct Case {
+    const char* name;
+    DWORD threadId;
+  };
+  const Case cases[] = {{"none given", 0}, {"the thread's own", GetCurrentThreadId()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrainQueue();
+    g_seen.clear();
+    g_outer = SetWindowsHookExA(WH_GETMESSAGE, &Recorder, nullptr, c.threadId);
+    ASSERT_NE(g_outer, nullptr);
+    ASSERT_TRUE(PostMessageA(hwnd, WM_KEYDOWN, VK_TAB, 0));
+    ASSERT_TRUE(PostMessageA(hwnd, WM_CHAR, 'x', 0));
+    MSG msg;
+    ASSERT_GT(GetMessageA(&msg, nullptr, 0, 0), 0);
+    EXPECT_EQ(msg.message, UINT(WM_KEYDOWN));
+    ASSERT_GT(GetMessageA(&msg, nullptr, 0, 0), 0);
+    EXPECT_EQ(msg.message, UINT(WM_CHAR));
+    EXPECT_EQ(g_seen, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR}));
+    EXPECT_TRUE(UnhookWindowsHookEx(g_outer));
+  }
 }
 
 TEST_F(WindowsHooksTest, OnlyMessageRetrievalAndMouseHooksAreTaken) {
