@@ -65,8 +65,11 @@ BOOL CWorkerThread::SetPriority(int priority) {
 
 BOOL CWorkerThread::RequestStop() {
   if (!m_stopEvent || !m_thread) return FALSE;
+  // The event first: a suspended thread resumed before it is set could run
+  // its first round as though no stop had been asked for.
+  const BOOL set = SetEvent(m_stopEvent);
   ResumeThread(m_thread);  // a suspended thread would never see the event
-  return SetEvent(m_stopEvent);
+  return set;
 }
 
 BOOL CWorkerThread::WaitForStopRequest(DWORD timeoutMs) {
