@@ -3,6 +3,7 @@
 // ratio from the map's extent, the surface values and parameters on the
 // clipboard, and the angles exchanged with the render-series window.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -253,17 +254,18 @@ TEST_F(TopographySurfaceMenuTest, NewDataAndTheProfileCursorsRenderTheShadedSurf
   ASSERT_NO_FATAL_FAILURE(OpenSurface(kCmdTopoShaded));
   COpenGlSurface* surface = pane_->GetOpenGlWindow();
   ASSERT_TRUE(surface && surface->m_hWnd);
+  CTopographyPseudo3dView* pane = pane_;
   const struct {
     const char* what;
-    void (CTopographyPseudo3dView::*action)();
-  } cases[] = {{"new data", &CTopographyPseudo3dView::RefreshSurface},
-               {"the profile cursors", &CTopographyPseudo3dView::ShowProfilePositions}};
+    std::function<void()> action;
+  } cases[] = {{"new data", [pane] { pane->RefreshSurface(); }},
+               {"the profile cursors", [pane] { pane->ShowProfilePositions(); }}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Pump();
     ::ValidateRect(surface->m_hWnd, nullptr);
     ASSERT_FALSE(::GetUpdateRect(surface->m_hWnd, nullptr, FALSE));
-    (pane_->*c.action)();
+    c.action();
     EXPECT_TRUE(::GetUpdateRect(surface->m_hWnd, nullptr, FALSE)) << "the surface is to be rendered";
   }
 }
