@@ -109,8 +109,8 @@ int CalculateIonConcentration(const CIonConcentrationParameters* set, CImageCalc
   };
   for (int t = 0; t < T; ++t)
     for (int z = 0; z < Z; ++z) {
-      SetCurrentIndices(job, t, z, destinationChannel);
       for (int y = 0; y < Y; ++y) {
+        SetCurrentIndices(job, t, z, destinationChannel, y);
         const int sourceTime = startTime + t, sourcePlane = startPlane + z;
         std::fill(first.begin(), first.end(), 0.0);
         if (!ReadLineValues(in, firstType, firstChannel, sourceTime, sourcePlane, y, X, first.data()))

@@ -92,8 +92,12 @@ class IonConcentrationTest : public ReportingTest {
   int Run(const P& set, calctest::TestStore& destination, int preview = 0, CImageDataStore* background = nullptr) {
     calctest::KernelJob job(25);
     const int result = CalculateIonConcentration(&set, &job, preview, source, background, 0, 1, destination, 0);
+    // The progress display follows the line being converted.
+    lastLine = job.m_currentItem;
+    lastPlane = job.GetCurrentPlane();
     return result;
   }
+  int lastLine = -1, lastPlane = -1;
   calctest::TestStore source{calctest::Shape{2, 1, 2, kY, kX}, {kImageType12Bit},
                              [](int c, int, int z, int, int x) { return c == 0 ? Numerator(x) + z : kDenominator; }};
 };
@@ -225,6 +229,8 @@ TEST_F(IonConcentrationTest, TheChannelIsLabelledAndIntegerChannelsClipAndTrunca
     EXPECT_DOUBLE_EQ(destination->GetIntensityFactor(0), 1e-9);
     EXPECT_DOUBLE_EQ(destination->GetChannelDouble(0), 0.0);
     EXPECT_EQ(destination->GetChannelLong(0), 1);
+    EXPECT_EQ(lastLine, kY - 1) << "the progress shows the last line converted";
+    EXPECT_EQ(lastPlane, 1);
   }
   // No range: everything 0.
   set.Set(P::kMaxConc, 0);
