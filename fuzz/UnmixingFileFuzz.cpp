@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   archive.StartReading();
   if (!archive.SetBuffer(data + 1, static_cast<DWORD>(size - 1))) return 0;
   CSpectralDcvParameters set;
-  set.Exchange(archive);
+  set.Serialize(archive);
   return 0;
 }

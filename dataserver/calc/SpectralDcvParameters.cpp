@@ -141,7 +141,7 @@ BOOL CSpectralDcvParameters::ReadBinary(const BYTE* bytes, size_t size) {
   archive.SetTextForm(FALSE);
   archive.StartReading();
   if (!archive.SetBuffer(bytes, static_cast<DWORD>(size))) return FALSE;
-  return Exchange(archive);
+  return Serialize(archive);
 }
 
 void CSpectralDcvParameters::SetBackground(LONG channel) {
@@ -232,7 +232,7 @@ std::vector<BYTE> CSpectralDcvParameters::BinaryBlock() {
   CParameterArchive archive;
   archive.SetTextForm(FALSE);
   archive.StartWriting();
-  if (!Exchange(archive)) return {};
+  if (!Serialize(archive)) return {};
   DWORD length = 0;
   BYTE* bytes = archive.CopyBuffer(&length);
   if (!bytes) return {};
@@ -251,7 +251,7 @@ int CSpectralDcvParameters::GetEnabledCount() const {
                                         [](const SpectralDcvChannel& c) { return c.enabled != FALSE; }));
 }
 
-BOOL CSpectralDcvParameters::Exchange(CParameterArchive& archive) {
+BOOL CSpectralDcvParameters::Serialize(CParameterArchive& archive) {
   if (archive.IsWriting()) return Write(archive);
   // Reading fills a copy, kept only when the whole set was read.
   CSpectralDcvParameters scratch(*this);
@@ -368,7 +368,7 @@ BOOL CSpectralDcvParameters::Read(CParameterArchive& archive) {
   return archive.EndBlock();
 }
 
-BOOL CSpectralDcvParameters::LoadFile(const char* path) {
+BOOL CSpectralDcvParameters::LoadFromFile(const char* path) {
   if (!path) return FALSE;
   CTempFileMapping file;
   const void* bytes = file.Open(path, TRUE, FALSE, FALSE, FALSE, 0, 0, FALSE);
@@ -385,19 +385,19 @@ BOOL CSpectralDcvParameters::LoadFile(const char* path) {
     return FALSE;
   }
   file.Close();
-  if (!Exchange(archive)) {
+  if (!Serialize(archive)) {
     ReportSystemResourcesError(kMsgUnmixingCannotRead, path);
     return FALSE;
   }
   return TRUE;
 }
 
-BOOL CSpectralDcvParameters::SaveFile(const char* path) {
+BOOL CSpectralDcvParameters::SaveToFile(const char* path) {
   if (!path) return FALSE;
   CParameterArchive archive;
   archive.SetTextForm(TRUE);
   archive.StartWriting();
-  if (!Exchange(archive)) {
+  if (!Serialize(archive)) {
     ReportSystemResourcesError(kMsgUnmixingCannotWrite, path);
     return FALSE;
   }

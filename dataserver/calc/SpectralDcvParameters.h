@@ -109,13 +109,13 @@ class CSpectralDcvParameters {
   BOOL CopyFrom(const CSpectralDcvParameters& other);
 
   // The exchange routine, in the archive's direction and form.
-  BOOL Exchange(CParameterArchive& archive);
+  BOOL Serialize(CParameterArchive& archive);
   // The binary form a recording carries; FALSE (the set unchanged) when it does not read.
   BOOL ReadBinary(const BYTE* bytes, size_t size);
   // ".umx" files: the archive's text form. Failures are reported with the path.
-  BOOL LoadFile(const char* path);
+  BOOL LoadFromFile(const char* path);
   // Replaces the file atomically: a failed save keeps the previous file.
-  BOOL SaveFile(const char* path);
+  BOOL SaveToFile(const char* path);
   // The binary form the unmixing result carries; empty when it cannot be written.
   std::vector<BYTE> BinaryBlock();
 

@@ -103,7 +103,7 @@ const char kExampleFile[] =
 TEST_F(UnmixingFileTest, AFileIsWrittenByteForByteWithEnabledChannelsRenumbered) {
   CSpectralDcvParameters set;
   Example(set);
-  ASSERT_TRUE(set.SaveFile("C:\\UMX\\example.umx"));
+  ASSERT_TRUE(set.SaveToFile("C:\\UMX\\example.umx"));
   EXPECT_EQ(Read("example.umx"), std::string(kExampleFile, sizeof kExampleFile))
       << "the text and one closing zero byte";
   EXPECT_EQ(set.Channel(1)->intensities.size(), 2u) << "cut to the shorter spectrum";
@@ -112,7 +112,7 @@ TEST_F(UnmixingFileTest, AFileIsWrittenByteForByteWithEnabledChannelsRenumbered)
 TEST_F(UnmixingFileTest, LoadingPutsTheChannelsFirstAndDisablesTheRest) {
   CSpectralDcvParameters set;
   for (int i = 0; i < 8; ++i) set.Channel(i)->enabled = TRUE;
-  ASSERT_TRUE(set.LoadFile(Put("example.umx", kExampleFile).c_str()));
+  ASSERT_TRUE(set.LoadFromFile(Put("example.umx", kExampleFile).c_str()));
   EXPECT_TRUE(set.GetAutoscale());
   EXPECT_TRUE(set.GetIgnoreNeg());
   EXPECT_FALSE(set.GetMaskUnderexposured());
@@ -134,13 +134,13 @@ TEST_F(UnmixingFileTest, LoadingPutsTheChannelsFirstAndDisablesTheRest) {
   for (int i = 2; i < 8; ++i) EXPECT_FALSE(set.Channel(i)->enabled) << i;
 
   CSpectralDcvParameters ended;
-  ASSERT_TRUE(ended.LoadFile(Put("ended.umx", std::string(kExampleFile, sizeof kExampleFile)).c_str()))
+  ASSERT_TRUE(ended.LoadFromFile(Put("ended.umx", std::string(kExampleFile, sizeof kExampleFile)).c_str()))
       << "a file with its closing zero byte";
   EXPECT_EQ(ended.GetEnabledCount(), 2);
   EXPECT_STREQ(ended.Channel(1)->dye, "Cy5");
 
   CSpectralDcvParameters again;
-  ASSERT_TRUE(again.LoadFile(Put("noheader.umx", std::string(kExampleFile).substr(std::string(kExampleFile).find("BEGIN"))).c_str()))
+  ASSERT_TRUE(again.LoadFromFile(Put("noheader.umx", std::string(kExampleFile).substr(std::string(kExampleFile).find("BEGIN"))).c_str()))
       << "the header line is not required";
   EXPECT_EQ(again.GetEnabledCount(), 2);
 }
@@ -150,7 +150,7 @@ TEST_F(UnmixingFileTest, TheBinaryFormRoundTrips) {
   Example(set);
   CParameterArchive out;
   out.StartWriting();
-  ASSERT_TRUE(set.Exchange(out));
+  ASSERT_TRUE(set.Serialize(out));
   DWORD length = 0;
   BYTE* bytes = out.CopyBuffer(&length);
   ASSERT_NE(bytes, nullptr);
@@ -159,7 +159,7 @@ TEST_F(UnmixingFileTest, TheBinaryFormRoundTrips) {
   ASSERT_TRUE(in.SetBuffer(bytes, length));
   std::free(bytes);
   CSpectralDcvParameters back;
-  ASSERT_TRUE(back.Exchange(in));
+  ASSERT_TRUE(back.Serialize(in));
   EXPECT_EQ(back.GetEnabledCount(), 2);
   EXPECT_STREQ(back.Channel(1)->dye, "Cy5");
   EXPECT_EQ(back.Channel(0)->wavelengths, set.Channel(1)->wavelengths);
@@ -201,7 +201,7 @@ TEST_F(UnmixingFileTest, MalformedFilesAreRefusedAndLeaveTheSetAsItWas) {
     set.SetAceNumberChannels(5);
     Fill(*set.Channel(4), "Kept", {1.0}, {5e-7}, {});
     yrel::platform::TakeUiCalls();
-    EXPECT_FALSE(set.LoadFile(Put("bad.umx", c.text).c_str())) << c.what;
+    EXPECT_FALSE(set.LoadFromFile(Put("bad.umx", c.text).c_str())) << c.what;
     EXPECT_EQ(set.GetAceNumberChannels(), 5) << c.what;
     EXPECT_FALSE(set.GetAutoscale()) << c.what;
     EXPECT_TRUE(set.Channel(4)->enabled) << c.what;
@@ -213,7 +213,7 @@ TEST_F(UnmixingFileTest, MalformedFilesAreRefusedAndLeaveTheSetAsItWas) {
         << c.what << ": " << calls[0].text;
   }
   CSpectralDcvParameters set;
-  EXPECT_FALSE(set.LoadFile("C:\\UMX\\missing.umx"));
+  EXPECT_FALSE(set.LoadFromFile("C:\\UMX\\missing.umx"));
   const auto calls = yrel::platform::TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_NE(calls[0].text.find("Can not open file."), std::string::npos) << calls[0].text;
@@ -223,7 +223,7 @@ TEST_F(UnmixingFileTest, AFailedSaveKeepsThePreviousFile) {
   Put("kept.umx", kExampleFile);
   fs::create_directories(Posix("kept.umx.part"));
   CSpectralDcvParameters set;
-  EXPECT_FALSE(set.SaveFile("C:\\UMX\\kept.umx"));
+  EXPECT_FALSE(set.SaveToFile("C:\\UMX\\kept.umx"));
   EXPECT_EQ(Read("kept.umx"), kExampleFile);
   const auto calls = yrel::platform::TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);
@@ -237,7 +237,7 @@ TEST_F(UnmixingFileTest, BlocksReadFromImagesAreCheckedBeforeAllocating) {
   Example(set);
   CParameterArchive out;
   out.StartWriting();
-  ASSERT_TRUE(set.Exchange(out));
+  ASSERT_TRUE(set.Serialize(out));
   DWORD length = 0;
   BYTE* bytes = out.CopyBuffer(&length);
   ASSERT_NE(bytes, nullptr);
@@ -260,7 +260,7 @@ TEST_F(UnmixingFileTest, BlocksReadFromImagesAreCheckedBeforeAllocating) {
   in.StartReading();
   ASSERT_TRUE(in.SetBuffer(block.data(), static_cast<DWORD>(block.size())));
   CSpectralDcvParameters back;
-  EXPECT_FALSE(back.Exchange(in));
+  EXPECT_FALSE(back.Serialize(in));
   EXPECT_EQ(back.GetEnabledCount(), 0);
 }
 
@@ -344,10 +344,10 @@ TEST_F(UnmixingFileTest, CopyFromTakesOptionsAndSlotsButKeepsThePreviewPosition)
   EXPECT_EQ(target.Channel(3)->color, RGB(255, 0, 255));
   EXPECT_EQ(target.GetComponentCount(), 3);
   // A file read into a set keeps the set's preview position too.
-  ASSERT_TRUE(source.SaveFile(Put("copy.umx", "").c_str()));
+  ASSERT_TRUE(source.SaveToFile(Put("copy.umx", "").c_str()));
   CSpectralDcvParameters loaded;
   loaded.m_previewPlane = 7;
-  ASSERT_TRUE(loaded.LoadFile("C:\\UMX\\copy.umx"));
+  ASSERT_TRUE(loaded.LoadFromFile("C:\\UMX\\copy.umx"));
   EXPECT_EQ(loaded.m_previewPlane, 7);
   EXPECT_STREQ(loaded.Channel(0)->dye, "FITC");
 }

@@ -487,7 +487,7 @@ void CLinearUnmixingDialog::OnWriteToDatabase() {
 
 void CLinearUnmixingDialog::OnLoadFile() {
   CSafeString path;
-  if (!AskUnmixingFile(m_hWnd, false, path) || !m_parameters.LoadFile(path)) return;
+  if (!AskUnmixingFile(m_hWnd, false, path) || !m_parameters.LoadFromFile(path)) return;
   RefreshAllControls();
   OnRecordingsChanged();
   UpdatePreview();
@@ -495,7 +495,7 @@ void CLinearUnmixingDialog::OnLoadFile() {
 
 void CLinearUnmixingDialog::OnSaveFile() {
   CSafeString path;
-  if (AskUnmixingFile(m_hWnd, true, path)) m_parameters.SaveFile(path);
+  if (AskUnmixingFile(m_hWnd, true, path)) m_parameters.SaveToFile(path);
 }
 
 void CLinearUnmixingDialog::OnDiagramMenu() {

@@ -326,7 +326,7 @@ TEST_F(LinearUnmixingDialogTest, LoadFromImageTakesTheParametersTheImageCarries)
   CParameterArchive archive;
   archive.SetTextForm(FALSE);
   archive.StartWriting();
-  ASSERT_TRUE(attached.Exchange(archive));
+  ASSERT_TRUE(attached.Serialize(archive));
   DWORD length = 0;
   BYTE* bytes = archive.CopyBuffer(&length);
   ASSERT_NE(bytes, nullptr);
