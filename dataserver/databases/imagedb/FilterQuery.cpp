@@ -117,7 +117,10 @@ FilterQueryResult BuildFilterQuery(CSafeString& query, std::vector<COleVariant>&
     if (i > 0 && *connector && std::strcmp(connector, "AND") != 0 && std::strcmp(connector, "OR") != 0)
       return FilterQueryResult::kFailed;
     if (*negation && std::strcmp(negation, "NOT") != 0) return FilterQueryResult::kFailed;
-    if (!IsOperator(op)) return FilterQueryResult::kFailed;
+    // A file's line without an operator reads as a condition the database
+    // would reject: nothing is shown, as for any rejected filter.
+    if (*op == 0) runnable = false;
+    else if (!IsOperator(op)) return FilterQueryResult::kFailed;
     if (i > 0) clause.append(connector);
     clause.append(" ").append(negation);
     if (*negation) clause.append(" ");

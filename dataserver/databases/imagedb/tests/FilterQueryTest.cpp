@@ -121,6 +121,7 @@ TEST_F(FilterQueryOnDatabase, AValueThatIsNoLiteralOfItsColumnMakesTheConditions
       {"", "", "Z-Step", ">", ""},
       {"", "", "Timeseries", "=", "maybe"},
       {"", "", "Date / Time", "=", "yesterday"},
+      {"", "", "Name", "", "x"},  // a filter file's line without an operator
   };
   for (const Condition& c : cases) {
     CTextTable table;
