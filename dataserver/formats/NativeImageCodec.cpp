@@ -13,6 +13,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "platform/base/AllocationFaults.h"
 #include "platform/base/LastError.h"
+#include "platform/base/WaitableObject.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -68,6 +69,8 @@ HBITMAP CNativeImageCodec::GetPreviewBitmap(const char* fileName, int timePoint,
     m_preview.reset(new (std::nothrow) CNativeThumbnailPreview);
     if (!m_preview) return nullptr;
   }
+  // A selection already changed again: not even the directory is read.
+  if (cancelEvent && WaitForSingleObject(cancelEvent, 0) == WAIT_OBJECT_0) return nullptr;
   const RECT target{left, top, right, bottom};
   // Point and single-line scans preview as curves.
   CNativeFileSource file;
