@@ -711,6 +711,10 @@ class MacroOnTheInstrument : public HostedInstrument {
 };
 
 TEST_F(MacroOnTheInstrument, ARecordedScanIsAMacroThatRunsAndComesBackWithItsProject) {
+  // The recording the session kept from an earlier test could hold a track
+  // the scan refuses ("has no active channels"): this one scans its own.
+  SetUpFrame();
+  if (HasFatalFailure()) return;
   ASSERT_EQ(Execute("Macro.Project.New"), S_OK);
   ASSERT_EQ(List("Macro.Project.Projects").size(), 1u);
   ASSERT_EQ(distributor.SetStringValue(Handle("Macro.Record.Name"), CComBSTR(std::string_view("ScanOnce"))), S_OK);
