@@ -127,7 +127,7 @@ BOOL CCmdCameraKaltrix::InitCamera() {
     exposureStep_ = step;
   }
   exposure_ = library_->GetCurrentExposure();
-  GetDataSize(nullptr, nullptr);
+  ReadDataSize();
   library_->GetCurrentWhiteBalance(&white_[0], &white_[1], &white_[2]);
   fast_ = LowByte(library_->HasFastAcquisition());
   return TRUE;
@@ -190,7 +190,7 @@ BOOL CCmdCameraKaltrix::SetResolution(long index) {
   const bool ok = library_->SetBitsPerPixel(int32_t(bits_)) == 0;
   // The frames change size with the resolution: the grab buffers follow the
   // data size, so it is read back here.
-  GetDataSize(nullptr, nullptr);
+  ReadDataSize();
   return ok;
 }
 
@@ -220,7 +220,7 @@ BOOL CCmdCameraKaltrix::SetBinning(long binning) {
     // An adjusted request stays a failure even when the camera takes the
     // adjusted value.
     ok = library_->SetBinning(int32_t(binning)) == 0 && ok;
-    GetDataSize(nullptr, nullptr);
+    ReadDataSize();
   }
   binning_ = binning;
   return ok ? TRUE : FALSE;
@@ -322,7 +322,7 @@ BOOL CCmdCameraKaltrix::SetFrame(const CameraRect& frame) {
   if (!HasFrame()) return FALSE;
   KaltrixRect rect{int32_t(frame_.left), int32_t(frame_.top), int32_t(frame_.right), int32_t(frame_.bottom)};
   const bool set = library_->SetFrameSize(&rect) == 0;
-  return set && GetDataSize(nullptr, nullptr);
+  return set && ReadDataSize();
 }
 
 BOOL CCmdCameraKaltrix::GetFrame(CameraRect& frame) {
@@ -339,16 +339,20 @@ BOOL CCmdCameraKaltrix::GetFrame(CameraRect& frame) {
   return TRUE;
 }
 
+bool CCmdCameraKaltrix::ReadDataSize() {
+  if (!Real()) return true;
+  if (!library_) return false;
+  int32_t w = 0, h = 0;
+  if (library_->GetCurrentDataSize(&w, &h) != 0) return false;
+  dataWidth_ = w;
+  dataHeight_ = h;
+  return true;
+}
+
 BOOL CCmdCameraKaltrix::GetDataSize(long* width, long* height) {
-  if (Real()) {
-    if (!library_) return FALSE;
-    int32_t w = 0, h = 0;
-    if (library_->GetCurrentDataSize(&w, &h) != 0) return FALSE;
-    dataWidth_ = w;
-    dataHeight_ = h;
-  }
-  if (width) *width = dataWidth_;
-  if (height) *height = dataHeight_;
+  if (!width || !height || !ReadDataSize()) return FALSE;
+  *width = dataWidth_;
+  *height = dataHeight_;
   return TRUE;
 }
 
@@ -498,7 +502,7 @@ BOOL CCmdCameraKaltrix::ApplyPendingFrame() {
   if (!pendingFrame_) return TRUE;
   if (!HasFrame()) return FALSE;
   KaltrixRect rect{int32_t(frame_.left), int32_t(frame_.top), int32_t(frame_.right), int32_t(frame_.bottom)};
-  const bool ok = library_->SetFrameSize(&rect) == 0 && GetDataSize(nullptr, nullptr);
+  const bool ok = library_->SetFrameSize(&rect) == 0 && ReadDataSize();
   pendingFrame_ = false;
   return ok;
 }

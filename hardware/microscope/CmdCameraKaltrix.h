@@ -70,6 +70,8 @@ class CCmdCameraKaltrix : public CCmdCamera {
   bool Real() const { return !simulated_; }
   // The current table entry's size divided by the binning.
   void BinnedSize(long& width, long& height) const;
+  // The library's frame size into the stored data size (kept in simulation).
+  bool ReadDataSize();
   BOOL ReadResolutions();
   static int32_t Notify(int32_t, int32_t, int32_t type, void* context);
   static int32_t BlackRefDone();

@@ -217,6 +217,21 @@ TEST_F(CameraCommandTest, FramesInSensorPixelsAndSettingsPendingDuringAGrab) {
   EXPECT_EQ(camera->UpdateFrameByteSize(), size_t(650) * 515 * 2);
 }
 
+TEST_F(CameraCommandTest, TheDataSizeNeedsBothOutputs) {
+  for (bool simulated : {false, true}) {
+    auto camera = Open(simulated);
+    ASSERT_TRUE(opened_);
+    long width = -7, height = -7;
+    EXPECT_FALSE(camera->GetDataSize(nullptr, &height)) << simulated;
+    EXPECT_FALSE(camera->GetDataSize(&width, nullptr)) << simulated;
+    EXPECT_EQ(width, -7);
+    EXPECT_EQ(height, -7);
+    ASSERT_TRUE(camera->GetDataSize(&width, &height));
+    EXPECT_EQ(width, 1300);
+    EXPECT_EQ(height, 1030);
+  }
+}
+
 TEST_F(CameraCommandTest, AcquisitionFillsTheTargetWithThePatternAfterTheExposure) {
   platform::ManualClock clock;
   auto camera = Open();
