@@ -242,7 +242,9 @@ HRESULT CShadowRendererMmx::Routine(int holder, SpanKernelKind kind, bool alongZ
     const int B = static_cast<int>(f * 16384);
     long long row = static_cast<long long>(G);
     long long col = static_cast<long long>(std::ceil(X));
-    double J = (1 - static_cast<double>(col)) + X;
+    // S - column + 1 in this order: the weight of a start just below a
+    // multiple of 1/16384 depends on where the sum is rounded.
+    double J = X - static_cast<double>(col) + 1;
     for (int j = 0; j < lines; ++j, J += dX, row += step) {
       while (J < 0) J += 1, --col;
       while (J > 1) J -= 1, ++col;

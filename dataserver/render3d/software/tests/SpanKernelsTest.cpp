@@ -162,7 +162,7 @@ TEST(SpanRoutines, TheZAndYRoutinesCompositeEveryLineWithItsRowAndColumnWeights)
         const double X = grow ? xA + (xB - xA) * (G - yA) - 1e-10 : xB + (xA - xB) * (G - yB) - 1e-10;
         const int B = static_cast<int>((grow ? yB - G : G - yB) * 16384);
         int col = static_cast<int>(std::ceil(X));
-        double J = 1 - col + X;
+        double J = X - col + 1;
         const double dX = m.GetElement(0, c.alongZ ? 1 : 2);
         for (int j = 0; j < lines; ++j, J += dX) {
           while (J < 0) J += 1, --col;
@@ -222,6 +222,52 @@ TEST(SpanRoutines, TheZAndYRoutinesCompositeEveryLineWithItsRowAndColumnWeights)
       for (size_t i = 0; i < grey.GetElementCount(); ++i) ASSERT_EQ(g1[i], g2[i]) << "element " << i;
       // A colour routine refuses an image of two components.
       EXPECT_EQ((object.*routines[c.alongZ][1][c.ascending])(&brick, &grey, 0, 0, 0), E_UNEXPECTED);
+    }
+  }
+}
+
+TEST(SpanRoutines, TheColumnWeightOfTheFirstLineIsTheStartLessItsColumnPlusOne) {
+  // One line of four samples at the origin of a y-axis brick; the span
+  // matrix puts it on row 0 (row weight 16384) and its start at m03 - 1e-10.
+  // Sample 0 is opaque with full light, sample 1 dark, so the first output
+  // column takes alpha = light = the column weight with its two low bits
+  // cleared.
+  struct Case {
+    const char* what;
+    double m03;
+    int column;   // where the line lands
+    WORD T, V;    // first output column after compositing
+  } cases[] = {
+      // S = 3000/16384 - 2^-55: S - 1 rounds to a multiple of 2^-53, and
+      // S - 1 + 1 is exactly 3000/16384 (weight 3000); summed as
+      // (1 - 1) + S it stays below (weight 2999).
+      {"a start just below a multiple of 1/16384", 0x1.770000036f9bfp-3, 1, 13384, 548},
+      // An integral start: S lies 1e-10 below 3, the column is 3 and the
+      // weight 16383 (16380 once its low bits are cleared).
+      {"an integral start", 3.0, 3, 4, 16376},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTypedArray16 brick, layer;
+    ASSERT_TRUE(brick.Create(2, 4, 3, 3, 4, 6));
+    ASSERT_TRUE(layer.Create(2, 3, 1, 2, 8));
+    WORD* b = static_cast<WORD*>(brick.GetData());
+    for (size_t i = 0; i < brick.GetElementCount(); ++i) b[i] = 0;
+    const BrickView view(brick);
+    view.At(1, 1, 1, 0) = 0x4000;
+    view.At(1, 1, 1, 3) = 0x4000;
+    WORD* l = static_cast<WORD*>(layer.GetData());
+    for (int x = 0; x < 8; ++x) l[x] = 0x4000, l[8 + x] = 0;
+    CMatrix4 m;
+    m.SetElement(0, 0, 1), m.SetElement(0, 1, 0), m.SetElement(0, 2, 0), m.SetElement(0, 3, c.m03);
+    m.SetElement(1, 0, 0), m.SetElement(1, 1, 0), m.SetElement(1, 2, 1), m.SetElement(1, 3, 0);
+    CShadowRendererMmx object;
+    object.SetSpanMatrix(m);
+    object.SetSliceAscending(1);
+    ASSERT_EQ(object.CompositeBrickYGrayBackToFront(&brick, &layer, 0, 0, 0), S_OK);
+    for (int x = 0; x < 8; ++x) {
+      EXPECT_EQ(l[x], x == c.column ? c.T : 0x4000) << "transmittance, column " << x;
+      EXPECT_EQ(l[8 + x], x == c.column ? c.V : 0) << "grey, column " << x;
     }
   }
 }
