@@ -1,7 +1,9 @@
 #include "hardware/fcs/FcsRawDataFile.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "interfaces/hardware/FcsRawDataFormat.h"
 #include "platform/base/FileApi.h"
@@ -23,20 +25,54 @@ bool CFcsRawDataFile::SetParameters(long files, const std::string& base, const s
   return true;
 }
 
+namespace {
+std::atomic<int> g_refusedStep{0};
+}
+
+void CFcsRawDataFile::RefuseNameStep(int step) { g_refusedStep.store(step); }
+
+bool CFcsRawDataFile::ComposeName(std::string* name, bool report) const {
+  static const char* const kLowOnMemory[4] = {
+      "Open raw data file: Low on memory 41", "Open raw data file: Low on memory 42",
+      "Open raw data file: Low on memory 43", "Open raw data file: Low on memory 44"};
+  int step = 1;
+  try {
+    auto piece = [&step, report]() {
+      if (report && g_refusedStep.load() == step) {
+        g_refusedStep.store(0);
+        throw std::bad_alloc();
+      }
+    };
+    piece();
+    *name = directory_;
+    ++step, piece();
+    if (name->empty() || (name->back() != '\\' && name->back() != '/')) *name += '\\';
+    ++step, piece();
+    *name += base_;
+    ++step, piece();
+    char number[32];
+    std::snprintf(number, sizeof number, ".%03ld", (ring_ >= files_ ? 0 : ring_) + 1);
+    *name += number;
+  } catch (const std::bad_alloc&) {
+    name->clear();
+    if (report) report_(kLowOnMemory[step - 1]);
+    return false;
+  }
+  return true;
+}
+
 std::string CFcsRawDataFile::NextName() const {
-  if (files_ <= 0) return {};
-  std::string name = directory_;
-  if (name.empty() || (name.back() != '\\' && name.back() != '/')) name += '\\';
-  char number[32];
-  std::snprintf(number, sizeof number, ".%03ld", (ring_ >= files_ ? 0 : ring_) + 1);
-  return name + base_ + number;
+  std::string name;
+  if (files_ <= 0 || !ComposeName(&name, false)) return {};
+  return name;
 }
 
 void CFcsRawDataFile::Open() {
   if (files_ <= 0) return;
   Close();
   if (ring_ >= files_) ring_ = 0;
-  const std::string name = NextName();
+  std::string name;
+  if (!ComposeName(&name, true)) return;  // this repeat runs without a file
   HANDLE file = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {

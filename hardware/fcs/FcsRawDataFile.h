@@ -36,7 +36,15 @@ class CFcsRawDataFile {
   // The path the next Open writes, empty when none.
   std::string NextName() const;
 
+  // Test seam: the next Open runs out of memory building its name at step
+  // 1 (directory), 2 (separator), 3 (base name) or 4 (number); 0 never.
+  static void RefuseNameStep(int step);
+
  private:
+  // Builds the next name piece by piece; a piece that cannot be had is
+  // reported with its number when `report` is set.
+  bool ComposeName(std::string* name, bool report) const;
+
   std::function<void(const std::string&)> report_;
   long files_ = 0;
   std::string base_, directory_;

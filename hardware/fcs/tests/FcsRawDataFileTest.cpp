@@ -109,6 +109,25 @@ TEST_F(FcsRawDataFileTest, DirectoriesAndBaseNamesThatLeaveTheFolderAreRefused) 
   EXPECT_TRUE(file.SetParameters(0, "..", "")) << "no files: nothing to refuse";
 }
 
+TEST_F(FcsRawDataFileTest, ANameThatCannotBeBuiltIsReportedByItsPieceAndTheRepeatRunsWithoutAFile) {
+  const char* const expected[] = {"Open raw data file: Low on memory 41", "Open raw data file: Low on memory 42",
+                                  "Open raw data file: Low on memory 43", "Open raw data file: Low on memory 44"};
+  ASSERT_TRUE(file.SetParameters(2, "Cell", folder.string()));
+  for (int step = 1; step <= 4; ++step) {
+    SCOPED_TRACE(step);
+    reports.clear();
+    CFcsRawDataFile::RefuseNameStep(step);
+    Repeat({1, 2});
+    EXPECT_EQ(reports, std::vector<std::string>{expected[step - 1]});
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(file.RingIndex(), 0) << "the same name is tried again next time";
+  }
+  reports.clear();
+  Repeat({1, 2});
+  EXPECT_EQ(Read(folder / "Cell.001"), Contents({1, 2}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(FcsRawDataFileTest, AFailedWriteIsReportedAndTheRestOfTheRepeatIsNotKept) {
   ASSERT_TRUE(file.SetParameters(1, "Cell", folder.string()));
   file.Open();
