@@ -161,14 +161,13 @@ LRESULT CYrelDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_COMMAND: {
-      const UINT code = HIWORD(wParam);
-      if ((code == 0 || code == 1) && lParam == 0) {
-        const UINT id = LOWORD(wParam);
-        if (ExecuteMenuCommand(id)) return 0;
-        if (id == IDCANCEL || id == IDCLOSE) {
-          CloseDialog(m_window);
-          return 0;
-        }
+      // A menu or accelerator command runs its item; Cancel and Close that
+      // no item took, from a menu or from a control, close the dialog.
+      const UINT code = HIWORD(wParam), id = LOWORD(wParam);
+      if ((code == 0 || code == 1) && lParam == 0 && ExecuteMenuCommand(id)) return 0;
+      if (id == IDCANCEL || id == IDCLOSE) {
+        CloseDialog(m_window);
+        return 0;
       }
       break;
     }
@@ -192,8 +191,6 @@ void CYrelDialog::OnCreate() {
       m_frame->put_Top(client.top);
       m_frame->put_Width(client.right - client.left);
       m_frame->put_Height(client.bottom - client.top);
-      // The menu and the command part get the distributor first, so the
-      // controls find it through the site when the frame attaches.
       ok = SUCCEEDED(container->Attach(Site(), m_window));
       container->Release();
       if (ok) {

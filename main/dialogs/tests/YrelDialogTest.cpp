@@ -14,6 +14,7 @@
 #include "main/dialogs/tests/WindowGrab.h"
 #include "main/distributor/testing/ScriptedCommandServer.h"
 #include "platform/atl/CComBSTR.h"
+#include "platform/base/Module.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
@@ -462,6 +463,24 @@ TEST_F(Dialog, ActivationAndClosingGoToTheManager) {
   SendMessage(Window(), WM_COMMAND, MAKEWPARAM(IDCLOSE, 1), 0);
   SendMessage(Window(), WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
   EXPECT_EQ((std::vector<HWND>{Window(), Window(), Window()}), link.closed);
+  EXPECT_TRUE(IsWindow(Window()));  // only the manager destroys
+}
+
+TEST_F(Dialog, CancelAndCloseClickedOnAControlCloseTheDialogAndOtherButtonsDoNot) {
+  struct Case {
+    int id;
+    size_t closes;
+  } cases[] = {{IDCANCEL, 1}, {IDCLOSE, 1}, {IDOK, 0}};
+  for (const Case& c : cases) {
+    link.closed.clear();
+    HWND button = CreateWindowExA(0, "BUTTON", "Button", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 60, 20,
+                                  Window(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)),
+                                  GetModuleHandle(nullptr), nullptr);
+    ASSERT_NE(nullptr, button);
+    SendMessage(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(std::vector<HWND>(c.closes, Window()), link.closed) << c.id;
+    DestroyWindow(button);
+  }
   EXPECT_TRUE(IsWindow(Window()));  // only the manager destroys
 }
 
