@@ -131,19 +131,27 @@ BOOL CDiagramBase::MoveCursorTo(int x, int y, BOOL pick) {
     if (dy1 + 2 < dy2 && dy1 < best) m_mouseMode = kMouseCursor1Y;
     else if (dy1 > dy2 + 2 && dy2 < best) m_mouseMode = kMouseCursor2Y;
   }
-  if (p.left <= x && x < p.right && (m_cursor1XLine || m_cursor2XLine) &&
-      (m_mouseMode == kMouseCursor1X || m_mouseMode == kMouseCursor2X)) {
-    const int index = GetXSeries(FirstVisibleX())->FindNearestIndex(xMap.ValueAt(x));
-    (m_mouseMode == kMouseCursor1X ? m_cursor1 : m_cursor2) = index;
+  // A point inside the plot beside a shown line answers 1 (the view captures
+  // and repaints) whether or not a cursor of the mode's kind moves. A row
+  // mode goes on to the rows even beside column lines: with both kinds of
+  // lines shown a row cursor could otherwise never be dragged.
+  const bool rowMode = m_mouseMode == kMouseCursor1Y || m_mouseMode == kMouseCursor2Y;
+  const bool besideColumns = p.left <= x && x < p.right && (m_cursor1XLine || m_cursor2XLine);
+  if (besideColumns && !rowMode) {
+    if (m_mouseMode == kMouseCursor1X || m_mouseMode == kMouseCursor2X) {
+      const int index = GetXSeries(FirstVisibleX())->FindNearestIndex(xMap.ValueAt(x));
+      (m_mouseMode == kMouseCursor1X ? m_cursor1 : m_cursor2) = index;
+    }
     return TRUE;
   }
-  if (p.top <= y && y < p.bottom && (m_cursor1YLine || m_cursor2YLine) &&
-      (m_mouseMode == kMouseCursor1Y || m_mouseMode == kMouseCursor2Y)) {
-    const int index = GetYSeries(FirstVisibleY())->FindNearestIndex(yMap.ValueAt(y));
-    (m_mouseMode == kMouseCursor1Y ? m_cursor1 : m_cursor2) = index;
+  if (p.top <= y && y < p.bottom && (m_cursor1YLine || m_cursor2YLine)) {
+    if (rowMode) {
+      const int index = GetYSeries(FirstVisibleY())->FindNearestIndex(yMap.ValueAt(y));
+      (m_mouseMode == kMouseCursor1Y ? m_cursor1 : m_cursor2) = index;
+    }
     return TRUE;
   }
-  return FALSE;
+  return besideColumns ? TRUE : FALSE;
 }
 
 int CDiagramBase::GetIndexAtPoint(int x, int y, BOOL insidePlotOnly) const {

@@ -191,6 +191,36 @@ TEST(DiagramCursors, APressPicksTheNearerCursorLineAndTheDragMovesIt) {
       << "below the plot nothing moves";
 }
 
+TEST(DiagramCursors, APointBesideAShownLineAnswersOneAndARowModeDragsItsRowBesideColumnLines) {
+  Drawn d;
+  d.diagram.m_cursor1XLine = d.diagram.m_cursor2XLine = TRUE;
+  d.diagram.SetCursor1(50);
+  d.diagram.SetCursor2(50);
+  d.Draw();
+  // Lines too close to pick: the mode stays, nothing moves, yet the press is the view's to follow.
+  d.diagram.m_mouseMode = 0;
+  EXPECT_TRUE(d.diagram.OnButtonDown(d.Column(60), d.Row(50)));
+  EXPECT_EQ(d.diagram.m_mouseMode, 0);
+  EXPECT_EQ(d.diagram.GetCursor1(), 50);
+  EXPECT_EQ(d.diagram.GetCursor2(), 50);
+  // Only a row line shown and a column mode: inside the plot the answer is 1, no cursor moves.
+  d.diagram.m_cursor1XLine = d.diagram.m_cursor2XLine = FALSE;
+  d.diagram.m_cursor1YLine = TRUE;
+  d.diagram.m_mouseMode = CDiagramBase::kMouseCursor1X;
+  EXPECT_TRUE(d.diagram.OnMouseMove(d.Column(70), d.Row(30)));
+  EXPECT_EQ(d.diagram.GetCursor1(), 50);
+  EXPECT_EQ(d.diagram.GetCursor2(), 50);
+  // All four lines, as the topography curve shows them: a row mode drags its row cursor.
+  d.diagram.m_cursor1XLine = d.diagram.m_cursor2XLine = d.diagram.m_cursor2YLine = TRUE;
+  d.diagram.m_mouseMode = CDiagramBase::kMouseCursor2Y;
+  EXPECT_TRUE(d.diagram.OnMouseMove(d.Column(70), d.Row(30)));
+  EXPECT_EQ(d.diagram.GetCursor2(), 30);
+  EXPECT_EQ(d.diagram.GetCursor1(), 50);
+  // Below the plot beside the column lines: still 1, the row cursor stays.
+  EXPECT_TRUE(d.diagram.MoveCursorTo(d.Column(70), d.diagram.GetPlotRect().bottom + 5, FALSE));
+  EXPECT_EQ(d.diagram.GetCursor2(), 30);
+}
+
 TEST(DiagramCursors, ShapesIndicesAndColumnsOfThePoints) {
   Drawn d;
   d.diagram.m_cursor1XLine = TRUE;
