@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dataserver/foundation/ErrorRegistry.h"
-#include "dataserver/foundation/Matrix.h"
+#include "dataserver/foundation/Splines.h"
 #include "dataserver/render3d/core/ColorConversion.h"
 #include "dataserver/render3d/stages/Quaternion.h"
 #include "dataserver/render3d/stages/RenderSeriesData.h"
@@ -28,42 +28,6 @@ void Segment(double t, int count, int& e, double& d) {
   if (e >= count - 1) e = count - 2, d = 1;
 }
 
-// The 3n - 2 Bezier control values of the spline through v[0..n-1] with knots
-// 0, 1, ..., n - 1 and zero slope at both ends. False when out of memory or
-// the system is singular.
-bool BuildSpline(std::vector<double>& control, const double* v, int n) {
-  std::vector<double> slope;
-  try {
-    control.assign(static_cast<size_t>(3 * n - 2), 0.0);
-    slope.assign(static_cast<size_t>(n), 0.0);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  if (n > 2) {
-    double** rows = AllocRowTable(3, n);
-    if (!rows) return false;
-    // Ends: slope 0; inside: m[i-1] + 4 m[i] + m[i+1] = 3 (v[i+1] - v[i-1]).
-    for (int i = 0; i < n; ++i) {
-      const bool end = i == 0 || i == n - 1;
-      rows[0][i] = end ? 0 : 1;
-      rows[1][i] = end ? 1 : 4;
-      rows[2][i] = end ? 0 : 1;
-      slope[i] = end ? 0 : 3 * (v[i + 1] - v[i - 1]);
-    }
-    const int solved = SolveTridiagonal(n, rows, slope.data(), TRUE);
-    FreeRowTable(rows);
-    if (solved != 0) return false;
-  }
-  for (int i = 0; i < n; ++i) {
-    control[3 * i] = v[i];
-    if (i + 1 < n) {
-      control[3 * i + 1] = v[i] + slope[i] / 3;
-      control[3 * i + 2] = v[i + 1] - slope[i + 1] / 3;
-    }
-  }
-  return true;
-}
-
 // The keys' values of one quantity, one per key, in key order.
 using KeyValue = std::function<double(const CRenderPropertyData&)>;
 
@@ -74,17 +38,27 @@ HRESULT CRenderSeriesData::InterpolateScalar(double& result, const double* value
     result = values ? values[0] : 0.0;
     return 0;
   }
-  std::vector<double> control;
-  if (!BuildSpline(control, values, n)) {
+  // The keys evenly spaced over 0..1; the spline eases in and out (zero
+  // slope at the first and the last key).
+  std::vector<CDoublePoint> points, control;
+  try {
+    points.resize(static_cast<size_t>(n));
+    control.resize(static_cast<size_t>(3 * n - 2));
+  } catch (const std::bad_alloc&) {
+    return RecordOutOfMemory();
+  }
+  for (int i = 0; i < n; ++i) points[i] = CDoublePoint{static_cast<double>(i) / (n - 1), values[i]};
+  if (!CalcBezierControlPoints(control.data(), points.data(), n)) {
     result = values[0];
     return 0;
   }
   int e = 0;
   double d = 0;
   Segment(t, n, e, d);
-  const double* y = &control[static_cast<size_t>(3 * e)];
+  // Only the values: the first coordinates are not used.
+  const CDoublePoint* y = &control[static_cast<size_t>(3 * e)];
   const double u = 1 - d;
-  result = u * u * u * y[0] + 3 * u * u * d * y[1] + 3 * u * d * d * y[2] + d * d * d * y[3];
+  result = u * u * u * y[0].y + 3 * u * u * d * y[1].y + 3 * u * d * d * y[2].y + d * d * d * y[3].y;
   return 0;
 }
 
@@ -146,6 +120,8 @@ HRESULT CRenderSeriesData::InterpolateFrame(CRenderPropertyData& frame, int posi
   if (m_output.GetObject()) {
     if (!m_output.Connect()) return GetRecordedError();
     frames = m_output.GetPlaneCount();
+    // A provider that cannot say its planes is no reachable image.
+    if (frames < 1 && GetRecordedError() < 0) return GetRecordedError();
   }
   if (frames < 1) return 0;
   const double t = frames >= 2 ? static_cast<double>(position) / (frames - 1) : 0.0;
@@ -189,7 +165,10 @@ HRESULT CRenderSeriesData::InterpolateFrame(CRenderPropertyData& frame, int posi
     }
     for (int k = 0; k < keys; ++k) m_keys.GetAt(k)->GetRotationAngles(x[k], y[k], z[k]);
     STEP(InterpolateRotation(r, s, u, x.data(), y.data(), z.data(), keys, t));
-    frame.SetRotationAngles(r, s, u);
+    // The frame's transformation is the turn alone.
+    CMatrix4 turn;
+    turn.SetEulerAngles(r, s, u);
+    frame.SetTransformation(turn);
   }
   if (flags & 0x2000) {
     STEP(interpolate(r, [](const CRenderPropertyData& k) {
@@ -265,17 +244,20 @@ HRESULT CRenderSeriesData::InterpolateFrame(CRenderPropertyData& frame, int posi
     frame.SetBrightness(r >= 0 ? (r > 5 ? 5 : r) : 0);
   }
   if (flags & 0x0008) {
+    // The azimuth is the light's angle above the image plane, the
+    // elongation its angle within it: the horizontal part of the direction
+    // is interpolated, and its length gives the angle above the plane.
     const double radians = kPi / 180;
     STEP(interpolate(r, [radians](const CRenderPropertyData& k) {
-      return std::cos(k.GetLightElongation() * radians) * std::cos(k.GetLightAzimut() * radians);
+      return std::cos(k.GetLightAzimut() * radians) * std::cos(k.GetLightElongation() * radians);
     }));
     STEP(interpolate(s, [radians](const CRenderPropertyData& k) {
-      return std::cos(k.GetLightElongation() * radians) * std::sin(k.GetLightAzimut() * radians);
+      return std::cos(k.GetLightAzimut() * radians) * std::sin(k.GetLightElongation() * radians);
     }));
     STEP(interpolate(u, [](const CRenderPropertyData& k) { return k.GetLightDistance(); }));
     const double m = std::clamp(std::sqrt(r * r + s * s), -1.0, 1.0);
-    frame.SetLightElongation(std::acos(m) / radians);
-    frame.SetLightAzimut(std::atan2(s, r) / radians);
+    frame.SetLightAzimut(std::acos(m) / radians);
+    frame.SetLightElongation(std::atan2(s, r) / radians);
     frame.SetLightDistance(NotBelow(u, 0));
   }
   if (flags & 0x0004) {

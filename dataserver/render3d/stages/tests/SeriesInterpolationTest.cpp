@@ -6,6 +6,7 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/render3d/stages/RenderSeriesData.h"
+#include "dataserver/render3d/testing/ForeignImageProvider.h"
 #include "dataserver/render3d/testing/TestImage.h"
 
 // The image source's GetObject, not the GDI name a neighbour may define.
@@ -211,6 +212,101 @@ TEST(SeriesInterpolation, AnUnreachableOutputImageIsItsRecordedError) {
   series.SetOutputImage(&host);
   CRenderPropertyData frame;
   EXPECT_LT(series.InterpolateFrame(frame, 0, 0), 0);
+  series.SetOutputImage(nullptr);
+}
+
+// The azimuth is the light's angle above the image plane (0..90), the
+// elongation its angle within it.
+TEST(SeriesInterpolation, TheLightTurnsWithinThePlaneByItsElongation) {
+  struct Case {
+    double elongation[2], azimuth[2];
+    int position;
+    double expectedElongation, expectedAzimuth;
+  } cases[] = {
+      // One key: its direction, the elongation beyond a right angle.
+      {{120, 120}, {30, 30}, 0, 120, 30},
+      // Across -180/180 the short way: the horizontal part shortens to
+      // cos 10 at the middle, so the light stands 10 degrees above the plane.
+      {{-170, 170}, {0, 0}, 1, 180, 10},
+      {{-170, 170}, {0, 0}, 2, 170, 0},
+  };
+  for (const Case& c : cases) {
+    CRenderSeriesData series;
+    ASSERT_EQ(series.SetKeyCount(2), S_OK);
+    for (int k = 0; k < 2; ++k) {
+      series.GetKey(k)->SetLightElongation(c.elongation[k]);
+      series.GetKey(k)->SetLightAzimut(c.azimuth[k]);
+      series.GetKey(k)->SetLightDistance(2);
+    }
+    series.SetFlags(0x0008);
+    yrel::testing::TestImage output;
+    ASSERT_TRUE(output.Build(4, 4, 3, 1, 1, kImageType8Bit));
+    series.SetOutputImage(output.Image());
+    CRenderPropertyData frame;
+    ASSERT_EQ(series.InterpolateFrame(frame, c.position, 0), 0);
+    // 180 and -180 are one direction.
+    EXPECT_NEAR(std::remainder(frame.GetLightElongation() - c.expectedElongation, 360.0), 0, 1e-9)
+        << c.elongation[1] << " at " << c.position;
+    EXPECT_NEAR(frame.GetLightAzimut(), c.expectedAzimuth, 1e-5) << c.elongation[1] << " at " << c.position;
+    EXPECT_NEAR(frame.GetLightDistance(), 2, 1e-12);
+    series.SetOutputImage(nullptr);
+  }
+}
+
+TEST(SeriesInterpolation, AnOutputImageThatCannotCountItsPlanesIsItsRecordedError) {
+  yrel::testing::TestImage output;
+  ASSERT_TRUE(output.Build(4, 4, 3, 1, 1, kImageType8Bit));
+  IImageDataProvider* provider = nullptr;
+  ASSERT_EQ(output.Image()->QueryInterface(IID_PPV_ARGS(&provider)), S_OK);
+  auto* failing = new yrel::testing::ForeignImageProvider(provider);
+  provider->Release();
+  failing->failing = "GetPlaneCount";
+  failing->failure = E_ACCESSDENIED;
+  CRenderSeriesData series;
+  ASSERT_EQ(series.SetKeyCount(2), S_OK);
+  series.SetOutputImage(failing);
+  ClearRecordedError();
+  CRenderPropertyData frame;
+  EXPECT_EQ(series.InterpolateFrame(frame, 0, 0), E_ACCESSDENIED);
+  // Once it answers, the frame count is its three planes.
+  failing->failing = nullptr;
+  ClearRecordedError();
+  series.GetKey(0)->SetViewAngle(20);
+  series.GetKey(1)->SetViewAngle(60);
+  series.SetFlags(0x1000);
+  ASSERT_EQ(series.InterpolateFrame(frame, 1, 0), 0);
+  EXPECT_NEAR(frame.GetViewAngle(), 40, 1e-9);
+  series.SetOutputImage(nullptr);
+  EXPECT_EQ(failing->Release(), 0u);
+}
+
+TEST(SeriesInterpolation, TheFrameTransformationIsTheInterpolatedTurnAlone) {
+  CRenderSeriesData series;
+  // A base that is turned and moved: the frame keeps neither.
+  CMatrix4 moved;
+  moved.SetEulerAngles(15, 0, 0);
+  moved.Translate(5, -3, 2);
+  series.Base().SetTransformation(moved);
+  ASSERT_EQ(series.SetKeyCount(3), S_OK);
+  for (int k = 0; k < 3; ++k) series.GetKey(k)->SetRotationAngles(0, 0, 20.0 * k);
+  series.SetFlags(0x8000);
+  yrel::testing::TestImage output;
+  ASSERT_TRUE(output.Build(4, 4, 5, 1, 1, kImageType8Bit));
+  series.SetOutputImage(output.Image());
+  struct Case {
+    int position;
+    double z;
+  } cases[] = {{0, 0}, {2, 20}, {4, 40}};
+  for (const Case& c : cases) {
+    CRenderPropertyData frame;
+    ASSERT_EQ(series.InterpolateFrame(frame, c.position, 0), 0) << c.position;
+    CMatrix4 expected;
+    expected.SetEulerAngles(0, 0, c.z);
+    for (int row = 0; row < 4; ++row)
+      for (int column = 0; column < 4; ++column)
+        EXPECT_NEAR(frame.Transformation().GetElement(row, column), expected.GetElement(row, column), 1e-9)
+            << c.position << " (" << row << ", " << column << ")";
+  }
   series.SetOutputImage(nullptr);
 }
 
