@@ -628,7 +628,9 @@ HRESULT CShadowRendererBase::Render(IUnknown* dataSource, IUnknown* progressCall
   m_wallsImage.TakeOver(&walls);
   m_surfaceRect = RECT{0, 0, 0, 0};
   // The extents of the scales; an image without voxel sizes shows voxels.
-  ComputeExtents(dataSource);
+  // A host that no longer answers fails the frame, its pictures kept.
+  hr = ComputeExtents(dataSource);
+  if (hr < 0) return hr;
   ClearRecordedError();
   return S_OK;
 }
