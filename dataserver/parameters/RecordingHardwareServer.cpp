@@ -49,6 +49,12 @@ BOOL COleRecording::ReadStandState(IDispatch* hardwareDocument) {
   VariantClear(&objects);
   if (hr == E_NOINTERFACE) return FALSE;
   CheckComResult(hr, __uuidof(IHardware));
+  // A stand that cannot be read is taken as none: no earlier stand's
+  // axes stay behind a failed call.
+  Lock();
+  m_exchangeXY = m_mirrorX = m_mirrorY = 0;
+  m_standIsUlvi = 0;
+  Unlock();
   BOOL exchangeXY = 0, mirrorX = 0, mirrorY = 0;
   IDispatch* info = nullptr;
   try {

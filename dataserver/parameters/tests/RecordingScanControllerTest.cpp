@@ -134,6 +134,33 @@ TEST_F(ScanController, AFailingHardwareServerCallIsRaisedWithItsInterface) {
   }
 }
 
+TEST_F(ScanController, AStandThatFailsToAnswerLeavesNoEarlierStandsAxes) {
+  FakeHardwareServer first;
+  first.exchangeXY = TRUE;
+  first.mirrorX = -1;
+  first.mirrorY = -1;
+  first.ulvi = 1;
+  ASSERT_TRUE(recording->Connect(first.Document(), &controller, nullptr));
+  ASSERT_EQ(recording->GetExchangeXY(), 1);
+  ASSERT_EQ(recording->GetMirrorX(), -1);
+  ASSERT_EQ(recording->GetMirrorY(), -1);
+  ASSERT_EQ(recording->GetStandIsUlvi(), 1);
+  FakeHardwareServer failing;
+  failing.failing.insert("GetImageAxisState");
+  bool raised = false;
+  try {
+    recording->Connect(failing.Document(), &controller, nullptr);
+  } catch (CComErrorException* e) {
+    raised = true;
+    e->Delete();
+  }
+  ASSERT_TRUE(raised);
+  EXPECT_EQ(recording->GetExchangeXY(), 0);
+  EXPECT_EQ(recording->GetMirrorX(), 0);
+  EXPECT_EQ(recording->GetMirrorY(), 0);
+  EXPECT_EQ(recording->GetStandIsUlvi(), 0);
+}
+
 TEST_F(ScanController, StageAndFocusComeFromTheFcsController) {
   double x = 9, y = 9, z = 9;
   EXPECT_TRUE(recording->GetStageAndFocusPosition(&x, &y, &z)) << "no FCS controller";
