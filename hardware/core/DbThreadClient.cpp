@@ -218,8 +218,12 @@ bool CDbThreadClient::Attach() {
           keep->Run();
           return DWORD(0);
         },
-        0, 0, nullptr);
+        0, CREATE_SUSPENDED, nullptr);
     if (!raw->handle) return false;
+    // Above normal: the device threads that wait on their requests are not
+    // starved by the work they wait for.
+    SetThreadPriority(raw->handle, THREAD_PRIORITY_ABOVE_NORMAL);
+    ResumeThread(raw->handle);
     g_thread = thread;
   }
   {
@@ -247,6 +251,9 @@ void CDbThreadClient::Detach() {
     }
   }
   if (handle) {
+    // The last client waits for the thread's end: it ends at the highest
+    // priority, so that wait is short.
+    SetThreadPriority(handle, THREAD_PRIORITY_HIGHEST);
     thread->wake.notify_one();
     WaitForSingleObject(handle, INFINITE);
     CloseHandle(handle);
@@ -254,6 +261,11 @@ void CDbThreadClient::Detach() {
 }
 
 bool CDbThreadClient::IsAttached() const { return attached_; }
+
+int CDbThreadClient::DatabaseThreadPriority() const {
+  std::lock_guard<std::mutex> guard(g_threadLock);
+  return attached_ && thread_ && thread_->handle ? GetThreadPriority(thread_->handle) : THREAD_PRIORITY_ERROR_RETURN;
+}
 
 void CDbThreadClient::SetDatabasePath(const std::string& path) { path_ = path; }
 

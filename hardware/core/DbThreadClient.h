@@ -29,6 +29,9 @@ class CDbThreadClient : public DeviceRecord {
   bool Attach();
   void Detach();
   bool IsAttached() const;
+  // The priority of the database thread while attached (above normal while
+  // it serves), else THREAD_PRIORITY_ERROR_RETURN.
+  int DatabaseThreadPriority() const;
 
   void SetDatabasePath(const std::string& path);
   const std::string& DatabasePath() const { return path_; }

@@ -13,6 +13,7 @@
 #include "platform/dao/testing/EngineStartFailure.h"
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/testing/TestHome.h"
+#include "platform/base/ThreadObject.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 
@@ -291,3 +292,15 @@ TEST_F(DbThreadClientTest, ADetachedClientAnswersFailure) {
 }
 
 }  // namespace
+
+TEST_F(DbThreadClientTest, TheDatabaseThreadServesAboveNormalPriority) {
+  EXPECT_EQ(client.DatabaseThreadPriority(), THREAD_PRIORITY_ABOVE_NORMAL);
+  // A second client shares the same thread.
+  CDbThreadClient second;
+  second.SetDatabasePath(path);
+  ASSERT_TRUE(second.Attach());
+  EXPECT_EQ(second.DatabaseThreadPriority(), THREAD_PRIORITY_ABOVE_NORMAL);
+  second.Detach();
+  client.Detach();
+  EXPECT_EQ(client.DatabaseThreadPriority(), THREAD_PRIORITY_ERROR_RETURN);
+}
