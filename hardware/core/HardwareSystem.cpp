@@ -355,7 +355,9 @@ bool CHardwareSystem::RunSequence(bool threaded) {
         return false;
       }
     }
-    AnnounceBootStep(name);
+    // The progress window of the synchronous boot names the system step
+    // "SystemInfo"; the threaded boot announces the table's name.
+    AnnounceBootStep(name == "Ketra System" && !threaded ? "SystemInfo" : name);
     if (name == "Ketra System") {
       CreateSystemInfo();
       context.systemInfo = systemInfo_.get();
@@ -424,6 +426,15 @@ void CHardwareSystem::Shutdown() {
   std::vector<std::unique_ptr<BootCollection>> doomed;
   {
     platform::SectionLock lock(stateLock_);
+    // The microscope and the laser lines go first (they use the devices of
+    // the directory), then the directory in reverse creation order, then
+    // the system information and last the interfaces the devices talk on.
+    auto last = [](const std::unique_ptr<BootCollection>& c) {
+      const std::string name = c->Name();
+      return name == "Ketra System" || name == "Ketra Interfaces";
+    };
+    for (auto it = outside_.rbegin(); it != outside_.rend(); ++it)
+      if (!last(*it)) doomed.push_back(std::move(*it));
     while (!order_.empty()) {
       auto it = directory_.find(order_.back());
       order_.pop_back();
@@ -433,7 +444,7 @@ void CHardwareSystem::Shutdown() {
     }
     directory_.clear();
     while (!outside_.empty()) {
-      doomed.push_back(std::move(outside_.back()));
+      if (outside_.back()) doomed.push_back(std::move(outside_.back()));
       outside_.pop_back();
     }
   }

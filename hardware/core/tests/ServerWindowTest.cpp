@@ -15,7 +15,7 @@
 namespace yrel::hardware {
 namespace {
 
-void Pump() {
+void PumpWindowMessages() {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
@@ -66,7 +66,7 @@ TEST_F(ServerWindowTest, AReportFromAnotherThreadIsLoggedOnTheMainWindowsThread)
   std::thread worker([] { ReportDeviceError("Dsp1", "from the transceiver"); });
   worker.join();
   EXPECT_TRUE(recorder.Texts().empty());
-  Pump();
+  PumpWindowMessages();
   EXPECT_EQ(recorder.Texts(), std::vector<std::string>{"from the transceiver"});
   // On the main window's thread the report is logged at once.
   ReportDeviceError("Dsp1", "on the main thread");
@@ -104,7 +104,7 @@ TEST_F(ServerWindowTest, APostedRecordIsHandedOutOnceAndAForeignValueNever) {
   // server, which frees it (leak checks see it freed at unload).
   ASSERT_TRUE(PostHardwareEvent(std::make_unique<HardwareEventRecord>()));
   KetraApplication::End();
-  Pump();
+  PumpWindowMessages();
 }
 
 TEST_F(ServerWindowTest, TheFrameCarriesTheFrameMenuUntilADocumentOpens) {
