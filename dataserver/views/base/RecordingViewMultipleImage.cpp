@@ -206,27 +206,30 @@ BOOL CRecordingViewMultipleImage::DrawCell(HDC hdc, HWND window, int index, cons
   const POINT offset = i < m_cells.size() ? POINT{cell.left - m_cells[i].left, cell.top - m_cells[i].top} : POINT{};
   RECT update{};
   if (!::IntersectRect(&update, &cell, &clip)) return DrawStripAt(hdc, i, offset, cell, clip);
-  // Separators in the user options' background colour (white by default).
-  HPEN pen = ::CreatePen(PS_SOLID, 1, Options().GetBackgroundColor());
-  if (!pen) return FALSE;
-  HGDIOBJ old = ::SelectObject(hdc, pen);
   BeginUpdate();
   SelectImageCell(index);
   Renderer().Invalidate();  // each cell shows other samples
   BOOL drawn = Renderer().Paint(hdc, window, update, cell);
   if (drawn) AfterCellDrawn(hdc, index, cell);
-  if (drawn && HasSeparators()) {
-    RECT frame = GetCellFrame(i);
-    ::OffsetRect(&frame, offset.x, offset.y);
-    ::MoveToEx(hdc, frame.right - 1, frame.top, nullptr);
-    ::LineTo(hdc, frame.right - 1, frame.bottom - 1);
-    ::LineTo(hdc, frame.left - 1, frame.bottom - 1);
-  }
+  if (drawn && HasSeparators()) drawn = DrawSeparator(hdc, i, offset);
   if (drawn) drawn = DrawStripAt(hdc, i, offset, cell, clip);
   EndUpdate();
+  return drawn;
+}
+
+BOOL CRecordingViewMultipleImage::DrawSeparator(HDC hdc, size_t i, POINT offset) {
+  // Separators in the user options' background colour (white by default).
+  HPEN pen = ::CreatePen(PS_SOLID, 1, Options().GetBackgroundColor());
+  if (!pen) return FALSE;
+  HGDIOBJ old = ::SelectObject(hdc, pen);
+  RECT frame = GetCellFrame(i);
+  ::OffsetRect(&frame, offset.x, offset.y);
+  ::MoveToEx(hdc, frame.right - 1, frame.top, nullptr);
+  ::LineTo(hdc, frame.right - 1, frame.bottom - 1);
+  ::LineTo(hdc, frame.left - 1, frame.bottom - 1);
   ::SelectObject(hdc, old);
   ::DeleteObject(pen);
-  return drawn;
+  return TRUE;
 }
 
 BOOL CRecordingViewMultipleImage::DrawStripAt(HDC hdc, size_t index, POINT offset, const RECT& cell, const RECT& clip) {

@@ -109,6 +109,10 @@ class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
   // a separator in the options' background colour at its right and bottom,
   // then strip `index` when there is one; TRUE when both lie outside.
   BOOL DrawCell(HDC hdc, HWND window, int index, const RECT& cell, const RECT& clip);
+  // The separator of cell i, a one-pixel line in the options' background
+  // colour down its frame's right edge and along its bottom, moved by the
+  // context's offset from the client area; FALSE when no pen can be made.
+  BOOL DrawSeparator(HDC hdc, size_t i, POINT offset);
   // Draws every cell that meets the clip (context coordinates) with its
   // separator at its right and bottom; FALSE at the first failed cell.
   BOOL DrawAllCells(HDC hdc, HWND window, const RECT& clip);

@@ -79,6 +79,8 @@ class CEventMarkerTip {
   // Whether one of the events added since the last call falls into time
   // point `time`; all of them are then counted as seen.
   BOOL TakeNewEventsAt(CImageDataStore* store, int time);
+  // Counts no event as seen: the next take examines every event again.
+  void ForgetSeenEvents() { m_seenEvents = 0; }
   // The tip shown now, null for none.
   CAnnotationWindow* GetTip() const { return m_tip; }
 

@@ -64,8 +64,9 @@ DWORD CGalleryCellPainter::Run() {
     } else {
       std::lock_guard<std::mutex> guard(m_galleryLock);
       if (m_gallery) m_gallery->PaintDeferredCell(cell);
-      last = cell;
     }
+    // After an empty search the next one starts again at cell 0.
+    last = cell;
   }
   return 0;
 }

@@ -72,7 +72,18 @@ void CRecordingViewGallery::PaintCells(HDC hdc, const RECT& update) {
         m_painter = new CGalleryCellPainter;
         m_painter->SetGallery(this);
       }
-      if (m_erasePending) ::FillRect(hdc, &cell, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      if (m_erasePending) {
+        // No stale picture shows until the painter's arrives: the cell and
+        // its strip black, the separator drawn.
+        auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        ::FillRect(hdc, &cell, black);
+        if (i < strips.size()) {
+          RECT strip = strips[i];
+          ::OffsetRect(&strip, scroll.x, scroll.y);
+          ::FillRect(hdc, &strip, black);
+        }
+        if (HasSeparators()) DrawSeparator(hdc, i, POINT{scroll.x, scroll.y});
+      }
       queued = m_painter->QueueCell(static_cast<int>(i)) || queued;
       continue;
     }
@@ -634,8 +645,14 @@ void CRecordingViewGallery::OnScanProgress(IBackgroundJob* job) {
   LockView();
   if (IsAlive()) {
     ScanProgressReport report;
-    if (!job) m_scan = ScanProgressReport{};
-    else if (job->GetScanProgress(&report)) FollowScan(report);
+    if (!job) {
+      // The scan ended: the next starts from line 0 and examines its events anew.
+      m_scan = ScanProgressReport{};
+      m_markerTip.ForgetSeenEvents();
+      UnlockView();
+      return;
+    }
+    if (job->GetScanProgress(&report)) FollowScan(report);
     // Events the scan marked appear in the strips of their time points.
     int first = 0, end = 0;
     if (HasStrips() && m_markerTip.TakeNewEvents(QueryRecording(), &first, &end)) {
@@ -698,7 +715,7 @@ void CRecordingViewGallery::FollowScan(const ScanProgressReport& n) {
   if (n.kind == 3) {
     if (n.frames > o.frames) Invalidate(FALSE);
   } else if (n.kind == 2) {
-    if (document->IsZScan() || document->IsKind9()) {
+    if (document->IsZScan() || document->IsKind9() || Geometry().IsZScanTimeSeries()) {
       // Line-composed cells: their rows are planes, one per scanned line.
       auto planes = [this](int q, int a, int b) { DrawCellPlanes(q, -1, a, b); };
       if (n.time == o.time) {
@@ -786,7 +803,8 @@ void CRecordingViewGallery::FollowScan(const ScanProgressReport& n) {
       } else {
         if (nD > oD) {
           at(oD, n.line, Y);
-          for (int d = oD + 1; d < nD; ++d) timeSeries ? whole(n.plane, d) : whole(d, n.time);
+          // The old time point (or plane) is drawn whole as well.
+          for (int d = oD; d < nD; ++d) timeSeries ? whole(n.plane, d) : whole(d, n.time);
         }
         at(nD, 0, n.line);
       }

@@ -441,6 +441,36 @@ TEST_F(GalleryViewTest, APaintOverItsBudgetLeavesTheRestToThePainterWhichTheView
   EXPECT_EQ(view_->GetCellPainter(), nullptr);
 }
 
+TEST_F(GalleryViewTest, AfterAnEmptyQueueThePainterSearchesFromTheFirstCell) {
+  yrel::platform::ManualClock clock;
+  constexpr int kCells = 20;
+  Open(1, 1, kCells, 4);
+  ::MoveWindow(view_->m_hWnd, 0, 0, 900, 700, TRUE);
+  view_->SetZoomIndex(1);
+  ::UpdateWindow(view_->m_hWnd);
+  SlowEngine slow(clock);
+  ::InvalidateRect(view_->m_hWnd, nullptr, TRUE);
+  ::UpdateWindow(view_->m_hWnd);
+  CGalleryCellPainter* painter = view_->GetCellPainter();
+  ASSERT_NE(painter, nullptr);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1)) << "the painter is idle";
+  ASSERT_EQ(slow.Drawn().size(), static_cast<size_t>(kCells));
+  // Cell 5 alone, then the queue runs empty.
+  ASSERT_TRUE(painter->QueueCell(5));
+  clock.Advance(50);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  // The next search starts at cell 0, not after cell 5.
+  ASSERT_TRUE(painter->QueueCell(7));
+  ASSERT_TRUE(painter->QueueCell(2));
+  clock.Advance(50);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  const auto drawn = slow.Drawn();
+  ASSERT_EQ(drawn.size(), static_cast<size_t>(kCells + 3));
+  EXPECT_EQ(drawn[kCells].first, 5);
+  EXPECT_EQ(drawn[kCells + 1].first, 2);
+  EXPECT_EQ(drawn[kCells + 2].first, 7);
+}
+
 TEST(GalleryCellPainterQueue, ACellQueuedTwiceWaitsOnceAndAClearEmptiesTheQueue) {
   auto* painter = new CGalleryCellPainter;
   EXPECT_FALSE(painter->QueueCell(-1));
@@ -790,7 +820,10 @@ TEST_F(GalleryViewTest, AScanDrawsItsNewLinesIntoTheirCellsOnly) {
 }
 
 TEST_F(GalleryViewTest, AZScanDrawsItsNewPlanesIntoTheTimeCellsOnly) {
-  // A z-scan in time: each cell shows one time point, its rows the planes.
+  // A z-scan in time: each cell shows one time point, its rows the planes;
+  // a recording of one line per plane in time is drawn so whatever its kind.
+  for (int imageKind : {static_cast<int>(kImageKindZScan), -1}) {
+  SCOPED_TRACE(imageKind);
   constexpr int kPlanes = 6, kTimes = 3;
   struct Drawn {
     int first, last, time;  // planes first..last of the time point's cell
@@ -802,7 +835,7 @@ TEST_F(GalleryViewTest, AZScanDrawsItsNewPlanesIntoTheTimeCellsOnly) {
                {2, {{2, 4, 0}}},
                {4, {{4, 5, 0}, {0, 2, 1}}},
                {8, {{2, 5, 1}, {0, 4, 2}}}};
-  OpenForScan(kTimes, kPlanes, 1, kImageKindZScan, G::kTime);
+  OpenForScan(kTimes, kPlanes, 1, imageKind, G::kTime);
   CImageDataStore* store = store_;
   const std::vector<RECT> cells = view_->GetCellRects();
   ASSERT_EQ(cells.size(), static_cast<size_t>(kTimes));
@@ -829,6 +862,91 @@ TEST_F(GalleryViewTest, AZScanDrawsItsNewPlanesIntoTheTimeCellsOnly) {
       }
   }
   job->Release();
+  }
+}
+
+TEST_F(GalleryViewTest, AReportPastSeveralTimePointsDrawsTheOldOneWhole) {
+  constexpr int kLines = 6, kTimes = 4;
+  OpenForScan(kTimes, 1, kLines, -1, G::kTime);
+  const std::vector<RECT> cells = view_->GetCellRects();
+  ASSERT_EQ(cells.size(), static_cast<size_t>(kTimes));
+  auto specimen = [](int, int t, int, int y, int x) { return static_cast<WORD>(1 + x + 10 * y + 70 * t); };
+  ScriptedScanJob* job = ScriptedScanJob::Create(store_, 1, FALSE, specimen);
+  ASSERT_NE(job, nullptr);
+  ASSERT_EQ(document_->AddScanJob(job), 1);
+  ASSERT_TRUE(job->Advance(2));
+  view_->OnTick();
+  // From line 1 of time point 0 to line 3 of time point 2 in one report.
+  ASSERT_TRUE(job->Advance(4 + kLines + 4));
+  FillClientWithSentinel(view_->m_hWnd);
+  view_->OnTick();
+  const WindowPicture picture = CaptureClient(view_->m_hWnd);
+  for (int t = 0; t < kTimes; ++t)
+    for (int y = 0; y < kLines; ++y) {
+      const RECT& cell = cells[static_cast<size_t>(view_->GetCellOfPosition(0, t, 0))];
+      const DWORD shown = picture.At(cell.left + 2 * 3, cell.top + 2 * y);
+      const bool drawn = t < 2 || (t == 2 && y <= 3);
+      if (drawn)
+        EXPECT_EQ(shown, static_cast<DWORD>(specimen(0, t, 0, y, 3) & 0xFF) * 0x010101u) << "time " << t << ", line " << y;
+      else
+        EXPECT_EQ(shown, 0xFF00FFu) << "time " << t << ", line " << y << " was drawn";
+    }
+  job->Release();
+}
+
+TEST_F(GalleryViewTest, AfterTheScanEndedTheEventsAreExaminedAnew) {
+  OpenForScan(3, 2, 6, kImageKindStackTimeSeries, G::kTimeAndZ);
+  store_->SetTimeInterval(1.0);
+  store_->GetTimeLine()->AddEvent(1.5, kEventMarker, "stimulus");  // time point 1
+  ScriptedScanJob* job = ScriptedScanJob::Create(store_, 1, FALSE, [](int, int, int, int y, int x) {
+    return static_cast<WORD>(1 + x + 10 * y);
+  });
+  ASSERT_NE(job, nullptr);
+  ASSERT_EQ(document_->AddScanJob(job), 1);
+  ASSERT_TRUE(job->Advance(8));
+  view_->OnTick();
+  const std::vector<RECT> strips = view_->GetStripRects();
+  ASSERT_EQ(strips.size(), 3u);
+  EXPECT_EQ(CaptureClient(view_->m_hWnd).At(strips[1].left + 3, strips[1].top + 3), 0xFF0000u);
+  // Another report of the same scan leaves the strip of time point 1 alone.
+  FillClientWithSentinel(view_->m_hWnd);
+  ASSERT_TRUE(job->Advance(1));
+  view_->OnTick();
+  EXPECT_EQ(CaptureClient(view_->m_hWnd).At(strips[1].left + 3, strips[1].top + 3), 0xFF00FFu);
+  // The scan ended: the next report counts every event as new.
+  view_->OnScanProgress(nullptr);
+  FillClientWithSentinel(view_->m_hWnd);
+  ASSERT_TRUE(job->Advance(1));
+  view_->OnTick();
+  EXPECT_EQ(CaptureClient(view_->m_hWnd).At(strips[1].left + 3, strips[1].top + 3), 0xFF0000u);
+  job->Release();
+}
+
+TEST_F(GalleryViewTest, ACellLeftToThePainterUnderAnEraseIsBlackWithItsStripAndKeepsItsSeparator) {
+  yrel::platform::ManualClock clock;
+  constexpr int kTimes = 40;
+  Open(1, kTimes, 1, 4);
+  store_->SetTimeInterval(1.0);
+  ::MoveWindow(view_->m_hWnd, 0, 0, 900, 700, TRUE);
+  view_->SetZoomIndex(1);
+  view_->SetGalleryMode(G::kTime);
+  ::UpdateWindow(view_->m_hWnd);
+  SlowEngine slow(clock);
+  FillClientWithSentinel(view_->m_hWnd);
+  ::InvalidateRect(view_->m_hWnd, nullptr, TRUE);
+  ::UpdateWindow(view_->m_hWnd);
+  const std::vector<RECT> cells = view_->GetCellRects(), strips = view_->GetStripRects();
+  ASSERT_EQ(cells.size(), static_cast<size_t>(kTimes));
+  ASSERT_EQ(strips.size(), static_cast<size_t>(kTimes));
+  ASSERT_NE(view_->GetCellPainter(), nullptr);
+  const RECT& cell = cells.back();
+  const RECT& strip = strips.back();
+  ASSERT_EQ(strip.right, cell.left) << "the strip stands beside its cell";
+  const WindowPicture picture = CaptureClient(view_->m_hWnd);
+  EXPECT_EQ(picture.At(cell.left + 1, cell.top + 1), 0u) << "the deferred cell";
+  EXPECT_EQ(picture.At(strip.left + 1, strip.top + 1), 0u) << "its strip";
+  EXPECT_EQ(picture.At(cell.right, cell.top + 1), 0xFFFFFFu) << "its separator";
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1)) << "the painter is idle";
 }
 
 TEST_F(GalleryViewTest, TheManagersGalleryPictureHasTheAskedSizeOnlyInTheGallery) {
