@@ -319,7 +319,9 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
   m_viewGeometry.CopyFrom(&geometry);
   m_image.TakeOver(&image);
   m_presentedRect = RECT{0, 0, 0, 0};
-  ComputeExtents(dataSource);
+  // A host that no longer answers fails the frame, its picture kept.
+  hr = ComputeExtents(dataSource);
+  if (hr < 0) return hr;
   ClearRecordedError();
   return S_OK;
 }

@@ -232,9 +232,11 @@ HRESULT CVoxelSurfaceRendererBase::Render(IUnknown* dataSource, IUnknown* progre
   m_flags.TakeOver(&flags);
   m_composed = RECT{0, 0, 0, 0};
   // The extents of the scales; an image without voxel sizes shows voxels.
-  ComputeExtents(dataSource);
-  ClearRecordedError();
+  // A host that no longer answers fails the frame, its picture kept.
+  hr = ComputeExtents(dataSource);
   m_stored.lock.UnlockExclusive();
+  if (hr < 0) return hr;
+  ClearRecordedError();
   return copied ? S_OK : RecordOutOfMemory();
 }
 
