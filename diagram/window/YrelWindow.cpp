@@ -184,7 +184,7 @@ HRESULT CYrelWindow::CreateHandle() {
   const RECT& r = state->window_rect;
   bool child = (style & WS_CHILD) != 0;
   ClearRecordedError();
-  HWND hwnd = CreateWindowExA(exStyle, kClassName, "", style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+  HWND hwnd = CreateWindowExA(exStyle, kClassName, state->title.IsEmpty() ? "" : static_cast<const char*>(state->title), style, r.left, r.top, r.right - r.left, r.bottom - r.top,
                               child ? state->parent : nullptr,
                               child ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(state->controlId)) : nullptr,
                               LibraryInstance(), this);

@@ -14,6 +14,7 @@
 // lock of its own (the views take their object lock in their handlers).
 #include <cstdint>
 
+#include "dataserver/foundation/SafeString.h"
 #include "platform/base/WinTypes.h"
 #include "platform/win/WinUser.h"
 
@@ -52,6 +53,7 @@ struct WindowState {
   HWND parent = nullptr;
   uint16_t controlId = 0;
   int32_t kind = 1;  // 1 standard, 2 tool pop-up
+  CSafeString title;  // the window name given at creation
   bool handled = false;
   bool forwardToParent = false;
   UINT_PTR timer = 0;

@@ -127,6 +127,19 @@ TEST_F(YrelWindowTest, AFailingOnCreateLeavesNoWindowAndReturnsItsCode) {
   EXPECT_NE(window.GetHwnd(), nullptr);
 }
 
+TEST_F(YrelWindowTest, TheWindowIsNamedByTheStoredTitle) {
+  CRecordingWindow named, unnamed;
+  ASSERT_NE(named.GetState(), nullptr);
+  ASSERT_TRUE(named.GetState()->title.Assign("Spectrum"));
+  ASSERT_EQ(named.CreateHandle(), S_OK);
+  ASSERT_EQ(unnamed.CreateHandle(), S_OK);
+  char text[64] = "untouched";
+  GetWindowTextA(named.GetHwnd(), text, sizeof text);
+  EXPECT_STREQ(text, "Spectrum");
+  GetWindowTextA(unnamed.GetHwnd(), text, sizeof text);
+  EXPECT_STREQ(text, "");
+}
+
 TEST_F(YrelWindowTest, SizeAndDefaultPaintUseTheStoredGeometryAndBackground) {
   CRecordingWindow window;
   window.Reposition(0, 0, 40, 30);
