@@ -101,7 +101,10 @@ BOOL CIntensityProfileDiagramView::BuildDiagram(BOOL silent) {
     delete y;
     return lowMemory();
   }
-  ApplyChannelColor();
+  // Built at half intensity; painting gives it the shade of the view's background.
+  m_diagram->GetYSeries(0)->SetStyle(CDiagramSeries::kNoSymbol,
+                                     ScaleColor(0.5, m_owner->GetChannelColor(m_owner->Bar()->m_currentChannel)),
+                                     m_owner->GetBackgroundColor(), 1, PS_SOLID, TRUE);
   return TRUE;
 }
 
@@ -120,17 +123,21 @@ void CIntensityProfileDiagramView::ApplyChannelColor() {
   }
 }
 
-BOOL CIntensityProfileDiagramView::DrawInto(HDC dc, const RECT& rect) {
+void CIntensityProfileDiagramView::ApplyViewColors() {
   const COLORREF background = m_owner ? m_owner->GetBackgroundColor() : RGB(255, 255, 255);
+  m_diagram->SetBackground(TRUE, background);
+  m_diagram->SetForegroundColor(IsDarkColor(background) ? RGB(207, 207, 207) : RGB(0, 0, 0));
+  ApplyChannelColor();
+}
+
+BOOL CIntensityProfileDiagramView::DrawInto(HDC dc, const RECT& rect) {
   if (!m_diagram || !m_diagram->GetXAxis()) {
     FillRectBrush(dc, rect, RGB(255, 255, 255));
     return FALSE;
   }
   m_diagram->SetFontScale(-1.0);
   m_diagram->SetLineScale(-1.0);
-  m_diagram->SetBackground(TRUE, background);
-  m_diagram->SetForegroundColor(IsDarkColor(background) ? RGB(207, 207, 207) : RGB(0, 0, 0));
-  ApplyChannelColor();
+  ApplyViewColors();
   return m_diagram->DrawBuffered(dc, rect, TRUE);
 }
 
@@ -170,7 +177,7 @@ BOOL CIntensityProfileDiagramView::DrawToMetafile(CDC* dc, int item, const RECT*
   const double s = 0.5 * std::min(scaleX, scaleY);
   m_diagram->SetFontScale(s);
   m_diagram->SetLineScale(s);
-  ApplyChannelColor();
+  ApplyViewColors();
   RECT r = *rect;
   return m_diagram->Draw(dc->GetSafeHdc(), &r, TRUE);
 }

@@ -39,6 +39,9 @@ class CIntensityProfileDiagramView : public CRecordingView {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The view's background, the text colour that reads on it and the channel's colour.
+  void ApplyViewColors();
+
   std::unique_ptr<CDiagram> m_diagram;
   CIntensityProfileView* m_owner = nullptr;
   BOOL m_zooming = FALSE;

@@ -268,6 +268,41 @@ TEST_F(IntensityProfileViewTest, TheLandscapeTakesTheSelectedRangesAndTheBarsSet
   EXPECT_EQ(pane->GetRenderer()->GetYAxis()->GetFullMaximum(), 20);
 }
 
+TEST_F(IntensityProfileViewTest, TheSliceCurveIsBuiltAtHalfIntensityAndPaintedInTheShadeOfTheBackground) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.02));
+  Choose(1, kSamples, 1, kTimes, false, 20);
+  CIntensityProfileDiagramView* pane = view_->GetDiagramPane();
+  view_->SetBackgroundColor(RGB(0, 0, 0));
+  ASSERT_TRUE(pane->BuildDiagram(TRUE));
+  const COLORREF channel = view_->GetChannelColor(0);
+  EXPECT_EQ(pane->GetDiagram()->GetYSeries(0)->GetColor(), ScaleColor(0.5, channel));
+  // Painted on the dark background: the full colour.
+  ::SendMessage(pane->m_hWnd, WM_PAINT, 0, 0);
+  EXPECT_EQ(pane->GetDiagram()->GetYSeries(0)->GetColor(), channel);
+}
+
+TEST_F(IntensityProfileViewTest, APrintedSliceTakesTheViewsBackgroundAndTextColours) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.02));
+  Choose(1, kSamples, 1, kTimes, false, 20);
+  CIntensityProfileDiagramView* pane = view_->GetDiagramPane();
+  // Shown on white first, then printed after the view turned dark.
+  ::SendMessage(pane->m_hWnd, WM_PAINT, 0, 0);
+  ASSERT_EQ(pane->GetDiagram()->GetBackgroundColor(), RGB(255, 255, 255));
+  view_->SetBackgroundColor(RGB(0, 0, 64));
+  DibCanvas sheet(400, 300);
+  CDC dc(sheet.Dc());
+  const RECT rect{0, 0, 400, 300};
+  ASSERT_TRUE(pane->DrawToMetafile(&dc, 0, &rect, 2.0, 2.0));
+  CDiagram* diagram = pane->GetDiagram();
+  EXPECT_EQ(diagram->GetBackgroundColor(), RGB(0, 0, 64));
+  EXPECT_EQ(diagram->GetForegroundColor(), RGB(207, 207, 207));
+  EXPECT_EQ(diagram->GetYSeries(0)->GetColor(), view_->GetChannelColor(0));
+  EXPECT_EQ(sheet.At(1, 1), RGB(0, 0, 64)) << "the sheet filled with the view's background";
+  // The axis texts in light grey: a white sheet would have shown them black.
+  EXPECT_EQ(sheet.Count(0, 0, 400, 300, RGB(0, 0, 0)), 0);
+  EXPECT_EQ(sheet.Count(0, 0, 400, 300, RGB(255, 255, 255)), 0);
+}
+
 TEST_F(IntensityProfileViewTest, HiddenSlicesHideTheDiagramAndLeaveTwoPrintItems) {
   ASSERT_NO_FATAL_FAILURE(Open(0.02));
   CIntensityProfileDialogBar* bar = view_->Bar();
