@@ -41,6 +41,31 @@ long Setting(const CRegistrySettings& settings, const char* name, long fallback)
 
 }  // namespace
 
+namespace {
+
+// The FCS controller of a synchronous boot in the directory: its automation
+// object, one reference held until the shutdown deletes the entry.
+class FcsControllerEntry : public BootCollection {
+ public:
+  explicit FcsControllerEntry(IFcsController* controller) {
+    if (controller && FAILED(controller->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch_))))
+      dispatch_ = nullptr;
+  }
+  ~FcsControllerEntry() override { DeleteCollection(); }
+  std::string Name() const override { return "FcsController"; }
+  void CreateObjects(BootContext&) override {}
+  void DeleteCollection() override {
+    if (dispatch_) dispatch_->Release();
+    dispatch_ = nullptr;
+  }
+  IDispatch* Dispatch() override { return dispatch_; }
+
+ private:
+  IDispatch* dispatch_ = nullptr;
+};
+
+}  // namespace
+
 const std::vector<CHardwareSystem::BootStep>& CHardwareSystem::BootSteps() {
   static const std::vector<BootStep> steps = {
       {"Ketra Interfaces", false},
@@ -349,6 +374,14 @@ bool CHardwareSystem::RunSequence(bool threaded) {
       if (systemInfo_ && systemInfo_->IsFCS()) {
         if (!threaded) AnnounceBootStep("FcsController");
         CreateFcsController();
+        // The synchronous boot also enters it in the directory.
+        if (IFcsController* controller = threaded ? nullptr : FcsController()) {
+          auto entry = std::make_unique<FcsControllerEntry>(controller);
+          controller->Release();
+          platform::SectionLock lock(stateLock_);
+          directory_["FcsController"] = std::move(entry);
+          order_.push_back("FcsController");
+        }
       }
       if (threaded && cancel_) {
         AbortBoot();

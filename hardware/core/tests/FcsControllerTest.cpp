@@ -104,6 +104,13 @@ TEST_F(FcsControllerTest, TheBootMakesOneControllerOnlyForASystemWithAnFcsUnitAn
       EXPECT_EQ(dispatch, nullptr);
     }
     if (record) EXPECT_EQ(record->created, c.made);
+    // The synchronous boot enters the controller in the directory too.
+    IDispatch* entered = system->GetCollectionDispatch("FcsController");
+    EXPECT_EQ(entered != nullptr, c.made && !c.threaded);
+    if (entered) {
+      EXPECT_EQ(entered, dispatch.p);
+      entered->Release();
+    }
     dispatch.Release();
     system->Shutdown();
     system->Release();
