@@ -645,14 +645,8 @@ void CRecordingViewGallery::OnScanProgress(IBackgroundJob* job) {
   LockView();
   if (IsAlive()) {
     ScanProgressReport report;
-    if (!job) {
-      // The scan ended: the next starts from line 0 and examines its events anew.
-      m_scan = ScanProgressReport{};
-      m_markerTip.ForgetSeenEvents();
-      UnlockView();
-      return;
-    }
-    if (job->GetScanProgress(&report)) FollowScan(report);
+    if (!job) m_scan = ScanProgressReport{};
+    else if (job->GetScanProgress(&report)) FollowScan(report);
     // Events the scan marked appear in the strips of their time points.
     int first = 0, end = 0;
     if (HasStrips() && m_markerTip.TakeNewEvents(QueryRecording(), &first, &end)) {
@@ -660,6 +654,8 @@ void CRecordingViewGallery::OnScanProgress(IBackgroundJob* job) {
       for (size_t i = 0; i < times.size(); ++i)
         if (times[i] >= first && times[i] < end) RedrawStrip(i);
     }
+    // The scan ended: the next starts from line 0 and examines every event anew.
+    if (!job) m_markerTip.ForgetSeenEvents();
   }
   UnlockView();
 }
