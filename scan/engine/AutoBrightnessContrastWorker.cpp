@@ -28,6 +28,17 @@ bool LineLike(int mode) {
 
 int HistogramType(int bits) { return bits == 8 ? 1 : bits == 12 ? 2 : bits == 16 ? 3 : 0; }
 
+// Visits every job of a group and of the groups within it; false when a
+// visit fails.
+template <class Visit>
+bool EveryJob(CAcquisitionJob* job, Visit visit) {
+  if (!job) return true;
+  if (job->GetJobCount() == 0) return visit(*job);
+  for (int i = 0; i < job->GetJobCount(); ++i)
+    if (!EveryJob(job->GetJob(i), visit)) return false;
+  return true;
+}
+
 constexpr long kScanningSystemMode = 1, kCameraSystemMode = 4;
 constexpr double kLeastExposure = 0.00001;  // seconds
 constexpr double kLeastIntensity = 1e-10;
@@ -84,8 +95,15 @@ BOOL CAutoBrightnessContrastWorker::SetUpRun(const CEngineRun& run) {
   if (!m_group || !m_histogramJob || !m_histogram) return FALSE;
   if (other && run.target && run.target->GetJobCount() > 0 && !m_group->AddJob(run.target)) return FALSE;
   if (!m_group->AddJob(m_histogramJob.get())) return FALSE;
+  // Every map not built yet comes from the user's set, before the fast scan
+  // changes it: the user's images keep each channel in its place while only
+  // some of them are adjusted.
+  const bool mapped = EveryJob(m_group.get(), [&](CAcquisitionJob& job) {
+    CChannelMap* jobMap = job.GetChannelMap();
+    return jobMap && (!jobMap->IsDefault() || jobMap->BuildFromParameters(&requested));
+  });
   CChannelMap* map = m_histogramJob->GetChannelMap();
-  if (!map || !map->BuildFromParameters(&requested)) return FALSE;
+  if (!mapped || !map) return FALSE;
 
   // The fast scan.
   const int mode = requested.GetScanScanMode();
@@ -114,15 +132,19 @@ BOOL CAutoBrightnessContrastWorker::SetUpRun(const CEngineRun& run) {
   setup.HoldAll(0);
   setup.HoldAll(1);
 
-  // Rows the current set does not acquire take no part.
+  // Rows the current set does not acquire take no part, in every job.
   CChannelMap acquired;
   if (!acquired.BuildFromParameters(&current)) return FALSE;
-  for (int row = 0; row < map->GetRowCount(); ++row) {
-    const bool detector = map->GetKind(row) == CChannelMap::kKindDetector;
-    const int found = detector ? acquired.FindDetectorChannel(map->GetTrack(row), map->GetDetector(row))
-                               : acquired.FindRatioChannel(map->GetRatio(row));
-    if (found < 0 || !acquired.GetEnabled(found)) map->SetEnabled(row, 0);
-  }
+  EveryJob(m_group.get(), [&](CAcquisitionJob& job) {
+    CChannelMap* jobMap = job.GetChannelMap();
+    for (int row = 0; jobMap && row < jobMap->GetRowCount(); ++row) {
+      const bool detector = jobMap->GetKind(row) == CChannelMap::kKindDetector;
+      const int found = detector ? acquired.FindDetectorChannel(jobMap->GetTrack(row), jobMap->GetDetector(row))
+                                 : acquired.FindRatioChannel(jobMap->GetRatio(row));
+      if (found < 0 || !acquired.GetEnabled(found)) jobMap->SetEnabled(row, 0);
+    }
+    return true;
+  });
   int channels = map->GetRowCount();
   if (m_spectral && !setup.CountSpectralImageChannels(&channels, &current)) return FALSE;
   const int type = HistogramType(current.GetScanBitsPerSample());

@@ -111,8 +111,9 @@ class CScanEngine : public IHardwareEventOwner {
 
   // Scans (ScanEngineScan.cpp). A null worker runs the default scan worker;
   // a given worker stays its caller's. E_ACCESSDENIED while scanning or
-  // without set-up, E_UNEXPECTED for a mode no job serves, E_NOTIMPL for a
-  // job kind not built, E_FAIL when the worker does not start.
+  // without set-up, E_UNEXPECTED for a mode no job serves or a Z drive or
+  // time series that cannot be set up (the stored pause refused), E_FAIL
+  // when the worker does not start.
   HRESULT StartScan(CEngineThread* worker, BOOL continuous);
   HRESULT StartSingleGrab() { return StartScan(nullptr, FALSE); }
   HRESULT StartContinuousGrab() { return StartScan(nullptr, TRUE); }
@@ -208,7 +209,8 @@ class CScanEngine : public IHardwareEventOwner {
     std::unique_ptr<CZDrive> drive;
   };
   // Starts a worker that brings its own target (or is given one), without
-  // destination jobs; owned becomes the engine's current own worker.
+  // destination jobs, in a new job group that holds the given target;
+  // owned becomes the engine's current own worker.
   HRESULT RunWorker(CEngineThread* worker, CAcquisitionJob* target, std::unique_ptr<CEngineThread> owned,
                     Leftovers& left);
   // Ends the watch of an earlier read-back grab before a start replaces

@@ -25,6 +25,10 @@ HRESULT CScanEngine::RunWorker(CEngineThread* worker, CAcquisitionJob* target, s
   left.series = std::move(m_timeSeries);
   left.drive = std::move(m_zDrive);
   DropJobGroup();
+  // A calibration run is a grab like a scan: its group (the run's own job,
+  // when it has one) tells it from a bleach and answers its progress.
+  m_jobGroup.reset(new (std::nothrow) CJobGroup);
+  if (!m_jobGroup || (target && !m_jobGroup->AddJob(target))) return E_OUTOFMEMORY;
   if (owned) m_ownWorker = std::move(owned);
   worker->Notifier().SetParent(&m_notifier);
   m_worker = worker;
@@ -58,7 +62,10 @@ HRESULT CScanEngine::StartPmtArrayIntensityScan(double centerWavelength) {
   SectionLock hold(m_lock);
   if (IsScanning() || !m_setup) return E_ACCESSDENIED;
   CPmtArrayIntensityWorker* worker = GetPmtArrayWorker();
-  if (!m_privateJob) m_privateJob.reset(new (std::nothrow) CImageAcquisitionJob);
+  // Each run its own job: nothing of the last run's job carries over. The
+  // last group, which knew the old job, goes first.
+  DropJobGroup();
+  m_privateJob.reset(new (std::nothrow) CImageAcquisitionJob);
   if (!worker || !m_privateJob) return E_OUTOFMEMORY;
   worker->SetCenterWavelength(centerWavelength);
   return RunWorker(worker, m_privateJob.get(), nullptr, left);

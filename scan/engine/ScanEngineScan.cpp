@@ -172,15 +172,15 @@ CEngineRun CScanEngine::MakeRun(CAcquisitionJob* target) {
 HRESULT CScanEngine::MakeScanParts(CScanParameterSet& set) {
   m_zDrive = CZDrive::Create(set.GetScanScanMode());
   if (CZDrive::MovesInMode(set.GetScanScanMode()) && !m_zDrive) return E_OUTOFMEMORY;
-  if (m_zDrive && !m_zDrive->Attach(&set, m_access.get(), m_model.get(), &m_lock)) return E_FAIL;
+  if (m_zDrive && !m_zDrive->Attach(&set, m_access.get(), m_model.get(), &m_lock)) return E_UNEXPECTED;
   if (!set.GetScanTimeSeries()) return S_OK;
   m_timeSeries.reset(new (std::nothrow) CTimeSeriesController);
   if (!m_timeSeries) return E_OUTOFMEMORY;
   if (!m_timeSeries->Attach(&set, m_setup.get(), m_model.get(), m_access.get(), m_shutters.get(),
                             m_eventThread.get(), m_zDrive.get(), &m_lock))
-    return E_FAIL;
+    return E_UNEXPECTED;
   // The client's pause holds from the start.
-  return m_timeSeries->SetPause(m_pause) ? S_OK : E_FAIL;
+  return m_timeSeries->SetPause(m_pause) ? S_OK : E_UNEXPECTED;
 }
 
 CReadBackCalibration* CScanEngine::GetReadBackCalibration() {

@@ -13,7 +13,9 @@
 #include <future>
 
 #include "interfaces/scan/ScanHardwareIdentifiers.h"
+#include "scan/destinations/MemoryScanDestination.h"
 #include "scan/engine/tests/CalibrationFixture.h"
+#include "scan/jobs/ImageAcquisitionJob.h"
 #include "scan/jobs/JobGroup.h"
 #include "scan/setup/ScanCalibrationSettings.h"
 
@@ -137,6 +139,49 @@ TEST_F(AutoBrightnessContrastWorkerTest, OtherSampleWidthsAndABusyUnitRefuseTheS
   EXPECT_FALSE(worker.IsRunning());
 }
 
+TEST_F(AutoBrightnessContrastWorkerTest, TheAdjustedTracksChannelKeepsItsPlaceInTheUsersImage) {
+  // Tracks 0 and 1 each acquire detector 0; only track 1 is adjusted.
+  CScanParameterSet& set = setup.EditSet();
+  set.SetTrackAcquire(0, 1);
+  set.SetDetectorAcquire(0, 0, 1);
+  set.SetTrackAcquire(1, 1);
+  set.SetDetectorAcquire(1, 0, 1);
+  set.SetDetectorVoltage(1, 0, 555);
+  pmtTrack = 1;
+  ApplyUserSet();
+  brightness = 0.2 * 4095 / 100;
+  std::vector<unsigned char> last;
+  server.onStartScan = [this, &last](long) {
+    last = Frame();
+    return std::vector<std::vector<unsigned char>>{last};
+  };
+  CMemoryScanDestination image;
+  ASSERT_TRUE(image.Allocate(2, 2, 1, 1, kLines, kPixels));
+  CImageAcquisitionJob userJob;
+  ASSERT_TRUE(userJob.SetDestinationImage(&image));
+  ASSERT_TRUE(userJob.SetSetup(&setup));
+  ASSERT_TRUE(userGroup.AddJob(&userJob));
+  CAutoBrightnessContrastWorker second(1, -1);
+  ASSERT_TRUE(second.Start(Adjustment()));
+  ASSERT_EQ(WaitForEnd(second), DWORD(TRUE));
+  const CChannelMap& map = *userJob.GetChannelMap();
+  ASSERT_EQ(map.GetRowCount(), 2) << "the user's two channels";
+  EXPECT_EQ(map.GetTrack(0), 0);
+  EXPECT_EQ(map.GetEnabled(0), 0) << "track 0 is not scanned";
+  EXPECT_EQ(map.GetTrack(1), 1);
+  EXPECT_EQ(map.GetEnabled(1), 1);
+  ASSERT_GE(last.size(), size_t(kPixels) * 2);
+  std::vector<uint16_t> first(kPixels);
+  std::memcpy(first.data(), last.data(), first.size() * 2);
+  DestinationHandle handle = 0;
+  const auto* adjusted = static_cast<const uint16_t*>(image.LockLine(&handle, 1, 0, 0, 0, FALSE));
+  const auto* untouched = static_cast<const uint16_t*>(image.LockLine(&handle, 0, 0, 0, 0, FALSE));
+  ASSERT_NE(adjusted, nullptr);
+  ASSERT_NE(untouched, nullptr);
+  EXPECT_EQ(std::vector<uint16_t>(adjusted, adjusted + kPixels), first) << "track 1's last pass in channel 1";
+  EXPECT_EQ(std::vector<uint16_t>(untouched, untouched + kPixels), std::vector<uint16_t>(kPixels, 0))
+      << "channel 0 keeps the user's track 0";
+}
 
 // Camera tracks of the hardware double's camera "Kaltrix" (exposure 0.1 ms
 // to 2 s; mono modes 1300 x 1030 binning 1, 650 x 515 binning 2 with half

@@ -13,6 +13,7 @@
 #include "platform/base/SectionLock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
+#include "scan/compat/ScanEngineOperations.h"
 #include "scan/engine/ReadBackGrabWorker.h"
 #include "scan/jobs/IntegratorAdjustmentJob.h"
 #include "scan/jobs/JobGroup.h"
@@ -855,6 +856,35 @@ TEST_F(ScanEngineScan, AScanStartedRightAfterAReadBackGrabIsNotAnnouncedAsItsEnd
   Sleep(4 * CScanEndWatcher::kPollMs);
   EXPECT_EQ(scanEnds(), endsAtStart) << "the continuous scan's end is not the read-back grab's";
   engine.Notifier().SetParent(nullptr);
+}
+
+TEST_F(ScanEngineScan, ACalibrationRunIsAGrabInAJobGroupOfItsOwn) {
+  IScanEngineOperations* old = engine.GetOperations();
+  {
+    // A worker cannot end while its engine's lock is held.
+    yrel::platform::SectionLock hold(*engine.GetLock());
+    ASSERT_EQ(engine.StartCalibrationReadBackGrab(1, FALSE), S_OK);
+    ASSERT_TRUE(engine.IsScanning());
+    EXPECT_TRUE(engine.IsGrabbing());
+    EXPECT_TRUE(old->IsScanning()) << "the compatibility object reports a scan";
+    EXPECT_TRUE(old->IsJobActive());
+    ASSERT_NE(engine.GetJobGroup(), nullptr);
+    EXPECT_EQ(engine.GetJobGroup()->GetJobCount(), 0) << "the read-back worker grabs into a job of its own";
+  }
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  {
+    yrel::platform::SectionLock hold(*engine.GetLock());
+    ASSERT_EQ(engine.StartAutoBiDirectionalShiftCorrection(0, -1), S_OK);
+    ASSERT_TRUE(engine.IsScanning());
+    EXPECT_TRUE(engine.IsGrabbing());
+    EXPECT_TRUE(old->IsScanning());
+  }
+  ASSERT_TRUE(Within(1000000, [&] { return !engine.IsScanning(); }));
+  ASSERT_EQ(engine.StartBleach(), S_OK);
+  EXPECT_EQ(engine.GetJobGroup(), nullptr) << "a bleach has no group";
+  EXPECT_FALSE(old->IsScanning()) << "and is no grab";
+  ASSERT_EQ(engine.Stop(), S_OK);
+  ASSERT_TRUE(Within(1000000, [&] { return !engine.IsScanning(); }));
 }
 
 TEST_F(ScanEngineScan, TheIntegratorAdjustmentScansTheSpecimenOnceAndPutsTheUsersSetBack) {

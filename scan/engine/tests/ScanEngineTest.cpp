@@ -177,6 +177,18 @@ TEST_F(ScanEngineTest, ReportedEventsScanStateAndTriggers) {
   EXPECT_TRUE(sent) << "trigger output 1 is bit 2 with the trigger-out action";
 }
 
+TEST_F(ScanEngineTest, ATimeSeriesThatRefusesTheStoredPauseMakesTheStartUnexpected) {
+  ASSERT_EQ(engine_.Initialize(server_.Document()), S_OK);
+  yrel::hardware::testing::FakeDevice* dsp = server_.FindDevice("pDsps", "Dsp1");
+  ASSERT_NE(dsp, nullptr);
+  dsp->failures["SetScanPause"] = E_FAIL;
+  engine_.GetSetup()->RunningSet().SetScanTimeSeries(1);
+  ASSERT_EQ(engine_.TimeSeriesPause(TRUE), S_OK) << "stored while nothing runs";
+  EXPECT_EQ(engine_.StartContinuousGrab(), E_UNEXPECTED);
+  EXPECT_FALSE(engine_.IsScanning());
+  EXPECT_NE(engine_.GetTimeSeries(), nullptr) << "what the start built stays until the next one";
+}
+
 TEST_F(ScanEngineTest, ErrorsOfTheWorkersReachTheClient) {
   ASSERT_EQ(engine_.Initialize(server_.Document()), S_OK);
   ASSERT_TRUE(engine_.GetErrorList()->AddWarning("Pinhole 1 is not adjusted."));
