@@ -93,9 +93,11 @@ using voxel_surface::Steep;
 
 // The depth sampler of the present warp: bilinear inside a cell without a
 // break, else extrapolated from the quadrant's own sample.
+// With emptyWhenAllNone a cell whose four samples all carry the no-sample
+// flag gives no surface, also where the quadrant's sample lies on a border.
 class CDepthWarper : public CImageWarper {
  public:
-  explicit CDepthWarper(const BYTE* flags) : m_flags(flags) {}
+  CDepthWarper(const BYTE* flags, bool emptyWhenAllNone) : m_flags(flags), m_emptyWhenAllNone(emptyWhenAllNone) {}
   void SampleSpan(const WarpSpanArgs& args) override {
     const float* z = static_cast<const float*>(args.source);
     const int w = args.sourceStride, h = args.sourceRows;
@@ -109,6 +111,10 @@ class CDepthWarper : public CImageWarper {
       if (!(f[tl] & 0x0A) && !(f[tr] & 0x06) && !(f[bl] & 0x09) && !(f[br] & 0x05)) {
         const double top = z[tl] + fx * (z[tr] - z[tl]), bottom = z[bl] + fx * (z[br] - z[bl]);
         out[i] = static_cast<float>(top + fy * (bottom - top));
+        continue;
+      }
+      if (m_emptyWhenAllNone && (f[tl] & f[tr] & f[bl] & f[br] & kNone)) {
+        out[i] = CVoxelSurfaceRendererBase::kNoSurface;
         continue;
       }
       const bool left = (u & 0xFFFF) < 32769, upper = (v & 0xFFFF) < 32769;
@@ -137,6 +143,7 @@ class CDepthWarper : public CImageWarper {
 
  private:
   const BYTE* m_flags;
+  bool m_emptyWhenAllNone;
 };
 
 // 24-bit mantissas of 1 / sqrt(1 + i / 128) (entries 128 + i) and of
@@ -287,11 +294,16 @@ HRESULT CVoxelSurfaceRenderer::ClassifyEdges(BYTE* f, float* z, int columns, int
 
 HRESULT CVoxelSurfaceRenderer::WarpDepth(CMultiDimArray* target, const CMultiDimArray& depths,
                                          const CMultiDimArray& flags, int index, const CMatrix4& m) {
+  return Warp(target, depths, flags, index, m, false);
+}
+
+HRESULT CVoxelSurfaceRenderer::Warp(CMultiDimArray* target, const CMultiDimArray& depths, const CMultiDimArray& flags,
+                                    int index, const CMatrix4& m, bool emptyWhenAllNone) {
   if (depths.GetDimensionCount() != 3 || index < 0 || index >= depths.GetDimension(0))
     return RecordError(E_INVALIDARG);
   const int rows = depths.GetDimension(1), columns = depths.GetDimension(2);
   const size_t plane = static_cast<size_t>(rows) * columns;
-  CDepthWarper warper(Data<BYTE>(flags) + plane * index);
+  CDepthWarper warper(Data<BYTE>(flags) + plane * index, emptyWhenAllNone);
   DWORD fill;
   std::memcpy(&fill, &kNoSurface, sizeof fill);
   warper.Warp(target->GetData(), target->GetDimension(1), target->GetDimension(0),

@@ -45,6 +45,10 @@ class CVoxelSurfaceRenderer : public CVoxelSurfaceRendererBase {
   static HRESULT PlaceRow(const CMatrix4& projection, const double a[3], const double b[3], RowPlacement* out);
 
  protected:
+  // WarpDepth; with emptyWhenAllNone a cell whose four samples all carry
+  // the no-sample flag warps to no surface.
+  static HRESULT Warp(CMultiDimArray* target, const CMultiDimArray& depths, const CMultiDimArray& flags, int index,
+                      const CMatrix4& matrix, bool emptyWhenAllNone);
   // ShadeSurface with the table index 2048 / sqrt(s) computed exactly or
   // (mantissaIndex) from the top 7 bits of s's mantissa.
   static HRESULT Shade(CDibSurface* surface, CMultiDimArray* zBuffer, const CMultiDimArray& depth,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -184,6 +185,12 @@ HRESULT CVoxelSurfaceRendererMmx::ProjectRow16(CMultiDimArray* hits, CMultiDimAr
   return S_OK;
 }
 
+HRESULT CVoxelSurfaceRendererMmx::ClearImages(CMultiDimArray* hits, CMultiDimArray* above, CMultiDimArray* below) {
+  for (CMultiDimArray* image : {hits, above, below})
+    if (image && image->GetData()) std::memset(image->GetData(), 0, image->GetElementCount() * image->GetElementSize());
+  return S_OK;
+}
+
 HRESULT CVoxelSurfaceRendererMmx::ClassifyEdges(BYTE* f, float* z, int n, int m) {
   if (n < 4 || m < 4) {
     std::memset(f, kAll, static_cast<size_t>(n) * m);
@@ -234,6 +241,11 @@ HRESULT CVoxelSurfaceRendererMmx::ClassifyEdges(BYTE* f, float* z, int n, int m)
       if (Steep(dr, static_cast<double>(z[i0]) - z[i1], dl)) f[i2] |= 0x02, f[i1] |= 0x01;
     }
   return S_OK;
+}
+
+HRESULT CVoxelSurfaceRendererMmx::WarpDepth(CMultiDimArray* target, const CMultiDimArray& depths,
+                                            const CMultiDimArray& flags, int index, const CMatrix4& matrix) {
+  return Warp(target, depths, flags, index, matrix, true);
 }
 
 HRESULT CVoxelSurfaceRendererMmx::ShadeSurface(CDibSurface* surface, CMultiDimArray* zBuffer,

@@ -8,11 +8,14 @@
 //     one unit), and counts a value equal to the threshold as a hit;
 //   ProjectRow16 uses the same placement as ProjectRow8 (the column
 //     interpolated without a division by the rows' distance);
+//   ClearImages clears the above image too;
 //   ClassifyEdges also empties the border depths and lets empty pixels in
 //     the rows under test take part in the numeric tests;
+//   WarpDepth gives no surface where all four samples of a cell are empty,
+//     also on the border;
 //   ShadeSurface takes 2048 / sqrt(s) from a 256-entry mantissa table.
-// Both row stages keep the plain stages' check that a row lies between the
-// two projections and touch only pixels inside the images.
+// Neither row stage checks that its row lies between the two projections;
+// both touch only pixels inside the images.
 //
 // Owner: the renderer set; one Render at a time, Present alongside it.
 #include "dataserver/render3d/software/VoxelSurfaceRenderer.h"
@@ -28,7 +31,10 @@ class CVoxelSurfaceRendererMmx : public CVoxelSurfaceRenderer {
   HRESULT ProjectRow16(CMultiDimArray* hits, CMultiDimArray* above, CMultiDimArray* below, const double a[3],
                        const double b[3], const WORD* first, const WORD* second, int hitCode, int threshold,
                        int count) override;
+  HRESULT ClearImages(CMultiDimArray* hits, CMultiDimArray* above, CMultiDimArray* below) override;
   HRESULT ClassifyEdges(BYTE* flags, float* depth, int columns, int rows) override;
+  HRESULT WarpDepth(CMultiDimArray* target, const CMultiDimArray& depths, const CMultiDimArray& flags, int index,
+                    const CMatrix4& matrix) override;
   HRESULT ShadeSurface(CDibSurface* surface, CMultiDimArray* zBuffer, const CMultiDimArray& depth,
                        const CMultiDimArray& flags, DWORD background, const CDynArray<DWORD>& table,
                        const CMatrix4& matrix) override;

@@ -440,5 +440,52 @@ TEST(VoxelSurfaceStages, TheDepthWarpInterpolatesInsideACellAndKeepsASampleAcros
   ClearRecordedError();
 }
 
+TEST(VoxelSurfaceStages, TheSimdChannelClearEmptiesTheHitAboveAndBelowImages) {
+  CVoxelSurfaceRendererMmx simd;
+  RowImages images(3, 5);
+  for (CMultiDimArray* a : {static_cast<CMultiDimArray*>(&images.hits16), static_cast<CMultiDimArray*>(&images.above16),
+                            static_cast<CMultiDimArray*>(&images.below16)})
+    std::memset(a->GetData(), 0x07, a->GetElementCount() * a->GetElementSize());
+  ASSERT_EQ(simd.ClearImages(&images.hits16, &images.above16, &images.below16), S_OK);
+  for (int i = 0; i < 15; ++i) {
+    EXPECT_EQ(At<WORD>(images.hits16)[i], 0) << i;
+    EXPECT_EQ(At<WORD>(images.above16)[i], 0) << i;
+    EXPECT_EQ(At<WORD>(images.below16)[i], 0) << i;
+  }
+}
+
+// A cell at source (1.25, 1.5): its upper-left sample (1, 1) is the
+// quadrant's, depth 10; the samples carry the flags given.
+TEST(VoxelSurfaceStages, TheSimdDepthWarpGivesNoSurfaceWhereAllFourSamplesOfACellAreEmpty) {
+  struct Case {
+    const char* name;
+    BYTE flag;  // of every sample but the cell's lower right one
+    BYTE lowerRight;
+    float plain, simd;
+  };
+  const Case cases[] = {
+      {"all four empty", 0x1F, 0x1F, 10.0f, kNone},
+      {"three empty, the quadrant's among them", 0x1F, 0x00, 10.0f, 10.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTypedArray<float> depths, target;
+    CTypedArray8 flags;
+    flags.m_doFill = 1;
+    depths.Create(4, 3, 1, 4, 4), flags.Create(1, 3, 1, 4, 4), target.Create(4, 2, 1, 1);
+    for (int i = 0; i < 16; ++i) At<float>(depths)[i] = static_cast<float>(i % 4) * 10;
+    for (int i = 0; i < 16; ++i) At<BYTE>(flags)[i] = c.flag;
+    At<BYTE>(flags)[2 * 4 + 2] = c.lowerRight;
+    CMatrix4 m;
+    m.AddTranslation(1.25, 1.5, 0);
+    CVoxelSurfaceRenderer plain;
+    CVoxelSurfaceRendererMmx simd;
+    ASSERT_EQ(plain.WarpDepth(&target, depths, flags, 0, m), S_OK);
+    EXPECT_EQ(At<float>(target)[0], c.plain);
+    ASSERT_EQ(simd.WarpDepth(&target, depths, flags, 0, m), S_OK);
+    EXPECT_EQ(At<float>(target)[0], c.simd);
+  }
+}
+
 }  // namespace voxel_surface_stages
 }  // namespace
