@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dataserver/foundation/Matrix.h"
+#include "platform/base/AllocationFaults.h"
 
 namespace {
 
@@ -180,21 +181,22 @@ int SolveCyclicTridiagonal(int n, double* w1, double* w2, double* a, double* b, 
 
 double* CalcCubicSpline(int n, const CDoublePoint* points) {
   if (n < 2 || !points) return nullptr;
-  std::vector<CDoublePoint> controls;
   try {
-    controls.resize(3 * n - 2);
+    yrel::platform::CheckAllocation(kCurveNumericsAllocation);
+    std::vector<CDoublePoint> controls(3 * n - 2);
+    if (!CalcBezierControlPoints(controls.data(), points, n)) return nullptr;
+    std::vector<CDoublePoint> first(n - 1), second(n - 1);
+    for (int j = 0; j + 1 < n; ++j) first[j] = controls[3 * j + 1], second[j] = controls[3 * j + 2];
+    return MakeChain(n - 1, points, first, second, points[n - 1]);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  if (!CalcBezierControlPoints(controls.data(), points, n)) return nullptr;
-  std::vector<CDoublePoint> first(n - 1), second(n - 1);
-  for (int j = 0; j + 1 < n; ++j) first[j] = controls[3 * j + 1], second[j] = controls[3 * j + 2];
-  return MakeChain(n - 1, points, first, second, points[n - 1]);
 }
 
 double* CalcWeightedCubicSpline(int n, const CDoublePoint* p, const double* h) {
   if (n < 2 || !p || !h) return nullptr;
   try {
+    yrel::platform::CheckAllocation(kCurveNumericsAllocation);
     // e[k + 1] holds e[k] for k = -1 .. n-1.
     std::vector<double> e(n + 1);
     e[0] = h[0];
@@ -243,6 +245,7 @@ double* CalcWeightedCubicSpline(int n, const CDoublePoint* p, const double* h) {
 double* CalcClosedCubicSpline(int n, const CDoublePoint* p) {
   if (n < 3 || !p) return nullptr;
   try {
+    yrel::platform::CheckAllocation(kCurveNumericsAllocation);
     std::vector<double> w1(n), w2(n), a(n, 3.0), b(n, 12.0), c(n, 3.0), dx(n + 1), dy(n + 1);
     for (int k = 0; k < n; ++k) dx[k] = 18 * p[k].x, dy[k] = 18 * p[k].y;
     if (SolveCyclicTridiagonal(n, w1.data(), w2.data(), a.data(), b.data(), c.data(), dx.data(), TRUE) != 0 ||
@@ -271,8 +274,18 @@ namespace {
 // on that interval: no sign change among them means no root there, one sign
 // change exactly one (refined by bisection on the power form), more are
 // split in halves (de Casteljau) until they separate.
-void BernsteinRoots(const double (&b)[6], double t0, double t1, const double* power, int depth,
-                    std::vector<double>& roots) {
+// The candidates of one segment, held without allocating: a quintic has at
+// most five roots in [0, 1], and the interval ends that subdivision meets
+// exactly add a few more; any beyond the room are dropped.
+struct RootList {
+  double at[32];
+  int count = 0;
+  void push_back(double t) {
+    if (count < 32) at[count++] = t;
+  }
+};
+
+void BernsteinRoots(const double (&b)[6], double t0, double t1, const double* power, int depth, RootList& roots) {
   int changes = 0;
   double last = 0;
   for (double v : b) {
@@ -337,11 +350,11 @@ double DistanceToBezierSegment(double x, double y, const CDoublePoint control[4]
     b[i] = 0;
     for (int k = 0; k <= i; ++k) b[i] += kBinomial[i][k] / kBinomial[5][k] * power[k];
   }
-  std::vector<double> roots;
-  roots.reserve(8);
+  RootList roots;
   BernsteinRoots(b, 0, 1, power, 0, roots);
   double best = std::min(std::hypot(control[0].x - x, control[0].y - y), std::hypot(control[3].x - x, control[3].y - y));
-  for (double r : roots) {
+  for (int i = 0; i < roots.count; ++i) {
+    const double r = roots.at[i];
     const double bx = EvalBezierCoordinate(r, control[0].x, control[1].x, control[2].x, control[3].x);
     const double by = EvalBezierCoordinate(r, control[0].y, control[1].y, control[2].y, control[3].y);
     best = std::min(best, std::hypot(bx - x, by - y));
@@ -356,8 +369,13 @@ int FindPolynomialRoots(int n, const double* c, int* count, double** roots) {
   int degree = n;
   while (degree > 0 && std::fabs(c[degree]) <= kPivotLimit) --degree;
   if (degree > 0) {
-    std::vector<double> copy(c, c + degree + 1);
-    const int result = MullerRoots(copy, degree, block, block + n);
+    int result = 2;
+    try {
+      yrel::platform::CheckAllocation(kCurveNumericsAllocation);
+      result = MullerRoots(std::vector<double>(c, c + degree + 1), degree, block, block + n);
+    } catch (const std::bad_alloc&) {
+      result = 2;  // the working copies of the polynomial
+    }
     if (result != 0) {
       std::free(block);
       return result;
@@ -368,10 +386,26 @@ int FindPolynomialRoots(int n, const double* c, int* count, double** roots) {
   return 0;
 }
 
+namespace {
+// The table of a checked knot list; throws std::bad_alloc when its working memory runs out.
+int FillSplineLut(BOOL big, BOOL wide, void* table, int n, const CLutKnot* knots, double gain, double offset);
+}  // namespace
+
 int BuildSplineLut(BOOL big, BOOL wide, void* table, int n, const CLutKnot* knots, double gain, double offset) {
   if (!table || !knots || n <= 2) return 0;
   for (int k = 0; k + 1 < n; ++k)
     if (knots[k + 1].x <= knots[k].x) return 0;
+  try {
+    yrel::platform::CheckAllocation(kCurveNumericsAllocation);
+    return FillSplineLut(big, wide, table, n, knots, gain, offset);
+  } catch (const std::bad_alloc&) {
+    return 0;  // the table is written only at the end
+  }
+}
+
+namespace {
+
+int FillSplineLut(BOOL big, BOOL wide, void* table, int n, const CLutKnot* knots, double gain, double offset) {
   std::vector<CDoublePoint> points(n);
   std::vector<double> b(n), cc(n), d(n);
   for (int k = 0; k < n; ++k) points[k] = {static_cast<double>(knots[k].x), static_cast<double>(knots[k].y)};
@@ -416,3 +450,5 @@ int BuildSplineLut(BOOL big, BOOL wide, void* table, int n, const CLutKnot* knot
   }
   return 1;
 }
+
+}  // namespace

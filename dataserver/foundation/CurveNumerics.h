@@ -11,6 +11,10 @@
 #include "dataserver/foundation/Splines.h"
 #include "platform/base/WinTypes.h"
 
+// The allocation place of the routines' working memory
+// (platform/base/AllocationFaults.h): tests make it run out through it.
+inline constexpr const char* kCurveNumericsAllocation = "curve numerics working memory";
+
 // The tridiagonal matrix (a sub-, b main, c super-diagonal) with the corner
 // elements A[0][n-1] = a[0] and A[n-1][0] = c[n-1]; w1 and w2 (n doubles
 // each) keep the factorisation's last column and row, so that a factorised

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <cstdlib>
 #include <random>
 #include <vector>
 
 #include "dataserver/foundation/Matrix.h"
+#include "platform/base/AllocationFaults.h"
 
 namespace {
 
@@ -337,4 +339,48 @@ TEST(CurveNumerics, SplineLookupTables) {
   EXPECT_EQ(BuildSplineLut(FALSE, FALSE, kept.data(), 4, repeated, 1, 0), 0);
   EXPECT_EQ(BuildSplineLut(FALSE, FALSE, kept.data(), 2, identity, 1, 0), 0);
   EXPECT_TRUE(std::all_of(kept.begin(), kept.end(), [](BYTE b) { return b == 9; }));
+}
+
+// A refused chain is null; a made one is freed.
+bool Refused(double* chain) {
+  std::free(chain);
+  return chain == nullptr;
+}
+
+TEST(CurveNumerics, RunningOutOfWorkingMemoryIsAnsweredNotThrown) {
+  const CDoublePoint points[] = {{0, 0}, {10, 5}, {20, 0}, {30, 5}};
+  const double intervals[] = {1, 2, 1};
+  const CLutKnot knots[] = {{0, 0}, {128, 128}, {255, 255}};
+  const double quadratic[] = {2, -3, 1};
+  struct Case {
+    const char* name;
+    std::function<bool()> refused;
+  } cases[] = {
+      {"open spline", [&] { return Refused(CalcCubicSpline(4, points)); }},
+      {"weighted spline", [&] { return Refused(CalcWeightedCubicSpline(4, points, intervals)); }},
+      {"closed spline", [&] { return Refused(CalcClosedCubicSpline(4, points)); }},
+      {"polynomial roots",
+       [&] {
+         int count = -1;
+         double* roots = nullptr;
+         const int result = FindPolynomialRoots(2, quadratic, &count, &roots);
+         std::free(roots);
+         return result == 2 && count == -1 && roots == nullptr;
+       }},
+      {"lookup table",
+       [&] {
+         std::vector<BYTE> table(256, 9);
+         return BuildSplineLut(FALSE, FALSE, table.data(), 3, knots, 1, 0) == 0 &&
+                std::all_of(table.begin(), table.end(), [](BYTE b) { return b == 9; });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    yrel::platform::FailAllocations(kCurveNumericsAllocation, 1);
+    bool refused = false;
+    EXPECT_NO_THROW(refused = c.refused());
+    yrel::platform::FailAllocations(kCurveNumericsAllocation, 0);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(c.refused()) << "with memory again the routine succeeds";
+  }
 }
