@@ -1,6 +1,8 @@
 #include "dataserver/session/ChannelColorDialog.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "dataserver/foundation/ProfileSettings.h"
@@ -196,8 +198,33 @@ void CChannelColorDialog::OnRemove() {
   RefreshButtons();
 }
 
+void CChannelColorDialog::ClampTypedValue(int editId) {
+  struct Limit {
+    int edit, maximum;
+  } limits[] = {{kHueEdit, 239}, {kSaturationEdit, 241}, {kLuminanceEdit, 241},
+                {kRedEdit, 255}, {kGreenEdit, 255},      {kBlueEdit, 255}};
+  for (const Limit& limit : limits) {
+    if (limit.edit != editId) continue;
+    HWND edit = ::GetDlgItem(m_hWnd, editId);
+    if (!edit || !::SendMessageA(edit, EM_GETMODIFY, 0, 0)) return;
+    char text[32] = {};
+    ::GetWindowTextA(edit, text, sizeof text);
+    char* end = nullptr;
+    const long typed = std::strtol(text, &end, 10);
+    if (end == text) return;  // not a number: the binding says so
+    const long clamped = std::clamp<long>(typed, 0, limit.maximum);
+    if (clamped == typed) return;
+    // A value beyond the model's range is taken as its nearest limit.
+    std::snprintf(text, sizeof text, "%ld", clamped);
+    ::SetWindowTextA(edit, text);
+    ::SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+    return;
+  }
+}
+
 BOOL CChannelColorDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
   const int control = static_cast<int>(id);
+  if (code == EN_KILLFOCUS && !handlerInfo) ClampTypedValue(control);
   if (code == BN_CLICKED && !handlerInfo) {
     if (control >= kFirstColorButton && control <= kLastColorButton) {
       OnColorButton(control);
@@ -299,6 +326,17 @@ void CChannelColorDialog::StartDrag(POINT point) {
     return;
   }
   ::SetCapture(m_hWnd);
+  // The cursor stays on the field, or on the bar's strip, until the button is released.
+  RECT area{};
+  if (m_drag == Drag::kField) {
+    SurfaceRect(kField, area);
+  } else {
+    SurfaceRect(kLuminanceBar, area);
+    const LONG width = area.right - area.left;
+    area = RECT{area.right, area.top, area.right + width, area.bottom};
+  }
+  ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&area), 2);
+  m_cursorConfined = ::ClipCursor(&area);
   DragTo(point);
 }
 
@@ -324,6 +362,8 @@ void CChannelColorDialog::DragTo(POINT point) {
 void CChannelColorDialog::EndDrag() {
   if (m_drag == Drag::kNone) return;
   m_drag = Drag::kNone;
+  if (m_cursorConfined) ::ClipCursor(nullptr);
+  m_cursorConfined = FALSE;
   ::ReleaseCapture();
   RedrawSurfaces();
 }

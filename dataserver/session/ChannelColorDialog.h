@@ -55,6 +55,8 @@ class CChannelColorDialog : public CExtendedDialog {
   void StartDrag(POINT point);
   void DragTo(POINT point);
   void EndDrag();
+  // A typed number outside the edit's range becomes the nearest limit.
+  void ClampTypedValue(int editId);
   HBITMAP FieldBitmap();
 
   CPredefinedChannelColorList& m_list;
@@ -62,5 +64,6 @@ class CChannelColorDialog : public CExtendedDialog {
   ChannelColorHsl m_hsl;
   int m_selected = 0;  // button id, 0 for none
   Drag m_drag = Drag::kNone;
+  BOOL m_cursorConfined = FALSE;
   HBITMAP m_field = nullptr;  // 240 x 241, made once per dialog
 };

@@ -241,9 +241,11 @@ BOOL CSessionOperations::IsLiveWindow(CRecordingDocument* window) const {
 CRecordingDocument* CSessionOperations::Start(Entry entry, CRecordingDocument* window, COleRecording* recording,
                                               BOOL visible, LONG order) {
   if (!CheckSession()) return nullptr;
+  // Every scan start ends the camera's acquisition first, also one that
+  // then finds nothing to scan.
+  StopCameraJob();
   // A scan still running keeps its job: its end must still be handled.
   if (!recording || recording->IsScanning()) return nullptr;
-  StopCameraJob();
   if (m_pScanJob) m_pScanJob->Release();
   m_pScanJob = nullptr;
   CScanJob* job = new (std::nothrow) CScanJob();

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/foundation/ProfileSettings.h"
@@ -15,6 +16,7 @@
 #include "dataserver/session/PredefinedChannelColorList.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/registry/Registry.h"
+#include "platform/win/SystemMetrics.h"
 
 namespace {
 
@@ -302,6 +304,74 @@ TEST_F(ChannelColorDialogTest, EditsConvertBetweenTheModelsAndClosingKeepsTheCol
   EXPECT_EQ(blue, 0);
   EXPECT_EQ(sample, RGB(0, 255, 0));
   EXPECT_EQ(Stored("LastEditedColor"), 0x00FF00);
+}
+
+TEST_F(ChannelColorDialogTest, TypedValuesBeyondTheRangeTakeTheNearestLimit) {
+  CPredefinedChannelColorList list;
+  list.Load();
+  struct Case {
+    int edit;
+    const char* typed;
+    int shown;
+  } cases[] = {{D::kRedEdit, "300", 255}, {D::kGreenEdit, "-20", 0}, {D::kBlueEdit, "1000", 255},
+               {D::kHueEdit, "240", 239}, {D::kSaturationEdit, "250", 241}, {D::kLuminanceEdit, "999", 241}};
+  std::vector<int> shown;
+  ChannelColorRgb rgbAfterRed;
+  ChannelColorHsl hslAtEnd;
+  CChannelColorDialog* running = nullptr;
+  Respond([&](HWND dialog) {
+    for (const Case& c : cases) {
+      Type(dialog, c.edit, c.typed);
+      shown.push_back(Number(dialog, c.edit));
+      if (c.edit == D::kRedEdit) rgbAfterRed = running->CurrentRgb();
+    }
+    hslAtEnd = running->CurrentHsl();
+    return IDOK;
+  });
+  CChannelColorDialog dialog(list);
+  running = &dialog;
+  yrel::platform::TakeUiCalls();
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  ASSERT_EQ(shown.size(), std::size(cases));
+  for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], cases[i].shown) << cases[i].typed;
+  EXPECT_EQ(rgbAfterRed.red, 255);
+  EXPECT_EQ(hslAtEnd.hue, 239);
+  EXPECT_EQ(hslAtEnd.saturation, 241);
+  EXPECT_EQ(hslAtEnd.luminance, 241);
+  int boxes = 0;
+  for (const yrel::platform::UiCall& call : yrel::platform::TakeUiCalls())
+    boxes += call.kind != yrel::platform::UiKind::Dialog;
+  EXPECT_EQ(boxes, 0) << "a value is clamped, not refused";
+}
+
+TEST_F(ChannelColorDialogTest, ADragKeepsTheCursorOnTheFieldOrTheBarStripUntilReleased) {
+  CPredefinedChannelColorList list;
+  list.Load();
+  RECT fieldOnScreen{}, stripOnScreen{}, clipInField{}, clipInStrip{}, clipAfter{}, screen{};
+  Respond([&](HWND dialog) {
+    RECT field, bar;
+    GetWindowRect(Item(dialog, D::kField), &fieldOnScreen);
+    field = fieldOnScreen;
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&field), 2);
+    GetWindowRect(Item(dialog, D::kLuminanceBar), &bar);
+    const LONG width = bar.right - bar.left;
+    stripOnScreen = RECT{bar.right, bar.top, bar.right + width, bar.bottom};
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&bar), 2);
+    SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(field.left + 3, field.top + 3));
+    GetClipCursor(&clipInField);
+    SendMessageA(dialog, WM_LBUTTONUP, 0, MAKELPARAM(field.left + 3, field.top + 3));
+    SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar.right + 1, bar.top + 1));
+    GetClipCursor(&clipInStrip);
+    SendMessageA(dialog, WM_LBUTTONUP, 0, MAKELPARAM(bar.right + 1, bar.top + 1));
+    GetClipCursor(&clipAfter);
+    return IDOK;
+  });
+  CChannelColorDialog dialog(list);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  screen = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  EXPECT_TRUE(EqualRect(&clipInField, &fieldOnScreen));
+  EXPECT_TRUE(EqualRect(&clipInStrip, &stripOnScreen));
+  EXPECT_TRUE(EqualRect(&clipAfter, &screen)) << "released with the button";
 }
 
 TEST_F(ChannelColorDialogTest, DraggingInTheFieldAndTheBarSetsHueSaturationAndLuminance) {

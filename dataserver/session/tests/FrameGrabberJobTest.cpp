@@ -332,6 +332,21 @@ TEST_F(FrameGrabberJobTest, ANewGrabStopsTheRunningOneFirst) {
   EXPECT_EQ(operations->StopCameraJob(), 0) << "nothing left to stop";
 }
 
+TEST_F(FrameGrabberJobTest, AScanStartStopsTheCameraJobEvenWhenItFindsNothingToScan) {
+  CTestFrameGrabber* driver = Driver(48, 24, FALSE, 12);
+  CRecordingDocument* window = operations->StartCameraContinuous(driver);
+  ASSERT_NE(window, nullptr);
+  CFrameGrabberJob* job = operations->GetCameraJob();
+  ASSERT_NE(job, nullptr);
+  job->AddRef();
+  EXPECT_EQ(operations->StartScan(window, nullptr, TRUE), nullptr) << "no recording to scan";
+  EXPECT_EQ(operations->GetCameraJob(), nullptr);
+  EXPECT_TRUE(job->IsFinished());
+  EXPECT_EQ(driver->aborts, 1);
+  job->Release();
+  Pump();
+}
+
 TEST_F(FrameGrabberJobTest, AStalledJobIsAbandonedAfterTheWaitAndKeepsItsDriverAndStore) {
   CTestFrameGrabber* driver = Driver(48, 24, FALSE, 12);
   driver->stallStart = true;
