@@ -185,6 +185,60 @@ HRESULT CVoxelSurfaceRendererMmx::ProjectRow16(CMultiDimArray* hits, CMultiDimAr
   return S_OK;
 }
 
+namespace {
+
+// The depth kernels' arithmetic: single-precision tables R[k] = 1/k (R[0]
+// = 0) and T[i] = c - i, the row's start carried along by one column step
+// per pixel, each depth (T[u] R[a - u] + hit) sz + o.
+template <class V>
+HRESULT TableDepths(float* depth, const CMultiDimArray& hits, const CMultiDimArray& above,
+                    const CMultiDimArray& below, int columns, int rows, int slices, double threshold,
+                    const CViewGeometry& geometry, int n) {
+  double sx, sy, sz;
+  const HRESULT hr = CVoxelSurfaceRendererBase::ComputeDepthGradient(&sx, &sy, &sz, geometry);
+  if (hr < 0) return hr;
+  CDynArray<float> reciprocal, remainder;
+  if (!reciprocal.SetSize(2 * n) || !remainder.SetSize(n)) return RecordOutOfMemory();
+  const double c = threshold * (n - 1);
+  for (int i = -n; i < n; ++i) *reciprocal.ElementAt(i + n) = i ? static_cast<float>(1.0 / i) : 0.0f;
+  for (int i = 0; i < n; ++i) *remainder.ElementAt(i) = static_cast<float>(c - i);
+  const float* r = reciprocal.GetData() + n;
+  const float* t = remainder.GetData();
+  const double d0 = -0.5 * ((slices - 1) * sz + columns * sx + rows * sy);
+  const WORD* hit = static_cast<const WORD*>(hits.GetData());
+  const V* at = static_cast<const V*>(above.GetData());
+  const V* before = static_cast<const V*>(below.GetData());
+  for (int row = 0; row < rows; ++row) {
+    double o = d0 + row * sy;
+    for (int col = 0; col < columns; ++col, o += sx) {
+      const size_t i = static_cast<size_t>(row) * columns + col;
+      if (!hit[i]) {
+        depth[i] = CVoxelSurfaceRendererBase::kNoSurface;
+        continue;
+      }
+      // Two-byte values past the tables' range are held at their end.
+      const int a = at[i] < n ? at[i] : n - 1, u = before[i] < n ? before[i] : n - 1;
+      depth[i] = static_cast<float>((static_cast<double>(t[u]) * r[a - u] + hit[i]) * sz + o);
+    }
+  }
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT CVoxelSurfaceRendererMmx::ComputeDepth8(float* depth, const CMultiDimArray& hits, const CMultiDimArray& above,
+                                                const CMultiDimArray& below, int columns, int rows, int slices,
+                                                double threshold, const CViewGeometry& geometry) {
+  return TableDepths<BYTE>(depth, hits, above, below, columns, rows, slices, threshold, geometry, 256);
+}
+
+HRESULT CVoxelSurfaceRendererMmx::ComputeDepth16(float* depth, const CMultiDimArray& hits,
+                                                 const CMultiDimArray& above, const CMultiDimArray& below,
+                                                 int columns, int rows, int slices, double threshold,
+                                                 const CViewGeometry& geometry) {
+  return TableDepths<WORD>(depth, hits, above, below, columns, rows, slices, threshold, geometry, 4096);
+}
+
 HRESULT CVoxelSurfaceRendererMmx::ClearImages(CMultiDimArray* hits, CMultiDimArray* above, CMultiDimArray* below) {
   for (CMultiDimArray* image : {hits, above, below})
     if (image && image->GetData()) std::memset(image->GetData(), 0, image->GetElementCount() * image->GetElementSize());

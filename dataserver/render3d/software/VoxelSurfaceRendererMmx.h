@@ -9,6 +9,8 @@
 //   ProjectRow16 uses the same placement as ProjectRow8 (the column
 //     interpolated without a division by the rows' distance);
 //   ClearImages clears the above image too;
+//   ComputeDepth8 and ComputeDepth16 read single-precision tables and carry
+//     the row's depth along column by column;
 //   ClassifyEdges also empties the border depths and lets empty pixels in
 //     the rows under test take part in the numeric tests;
 //   WarpDepth gives no surface where all four samples of a cell are empty,
@@ -32,6 +34,12 @@ class CVoxelSurfaceRendererMmx : public CVoxelSurfaceRenderer {
                        const double b[3], const WORD* first, const WORD* second, int hitCode, int threshold,
                        int count) override;
   HRESULT ClearImages(CMultiDimArray* hits, CMultiDimArray* above, CMultiDimArray* below) override;
+  HRESULT ComputeDepth8(float* depth, const CMultiDimArray& hits, const CMultiDimArray& above,
+                        const CMultiDimArray& below, int columns, int rows, int slices, double threshold,
+                        const CViewGeometry& geometry) override;
+  HRESULT ComputeDepth16(float* depth, const CMultiDimArray& hits, const CMultiDimArray& above,
+                         const CMultiDimArray& below, int columns, int rows, int slices, double threshold,
+                         const CViewGeometry& geometry) override;
   HRESULT ClassifyEdges(BYTE* flags, float* depth, int columns, int rows) override;
   HRESULT WarpDepth(CMultiDimArray* target, const CMultiDimArray& depths, const CMultiDimArray& flags, int index,
                     const CMatrix4& matrix) override;

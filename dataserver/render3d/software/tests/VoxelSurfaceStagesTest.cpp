@@ -259,6 +259,64 @@ TEST(VoxelSurfaceStages, DepthFollowsTheHitSliceAndTheCrossingBetweenTheTwoSampl
   }
 }
 
+// The SIMD depth: single-precision tables R[k] = 1/k and T[i] = c - i, the
+// row's start o = d0 + row sy carried along by sx per column, each depth
+// (T[u] R[a - u] + hit) sz + o; every pair a > u of a byte channel and a
+// spread of two-byte pairs, viewed from the front and turned.
+TEST(VoxelSurfaceStages, TheSimdDepthReadsSinglePrecisionTablesAndCarriesTheRowAlong) {
+  CMatrix4 turned;
+  turned.RotateDegrees(25, 0, 1, 0);
+  turned.RotateDegrees(10, 1, 0, 0);
+  turned.ScaleRows(1, -1, -1);
+  CViewGeometry views[2] = {Front(8, 8, 8), CViewGeometry{}};
+  ASSERT_EQ(views[1].Setup(turned, 8, 8, 8, 1, 1, 0, 0, 0), S_OK);
+  const double threshold = 0.3;
+  for (const CViewGeometry& g : views) {
+    double sx, sy, sz;
+    ASSERT_EQ(CVoxelSurfaceRendererBase::ComputeDepthGradient(&sx, &sy, &sz, g), S_OK);
+    for (int bits : {8, 16}) {
+      SCOPED_TRACE(bits);
+      const int n = bits == 8 ? 256 : 4096, step = bits == 8 ? 1 : 37;
+      std::vector<std::pair<int, int>> pairs;
+      for (int u = 0; u < n; u += step)
+        for (int a = u + 1; a < n; a += step) pairs.push_back({a, u});
+      const int columns = 512, rows = static_cast<int>((pairs.size() + columns - 1) / columns);
+      CTypedArray16 hits, a16, b16;
+      CTypedArray8 a8, b8;
+      hits.m_doFill = a16.m_doFill = b16.m_doFill = a8.m_doFill = b8.m_doFill = 1;
+      hits.Create(2, 2, rows, columns), a16.Create(2, 2, rows, columns), b16.Create(2, 2, rows, columns);
+      a8.Create(1, 2, rows, columns), b8.Create(1, 2, rows, columns);
+      for (size_t i = 0; i < pairs.size(); ++i) {
+        At<WORD>(hits)[i] = static_cast<WORD>(1 + i % 7);
+        At<WORD>(a16)[i] = static_cast<WORD>(pairs[i].first), At<WORD>(b16)[i] = static_cast<WORD>(pairs[i].second);
+        At<BYTE>(a8)[i] = static_cast<BYTE>(pairs[i].first), At<BYTE>(b8)[i] = static_cast<BYTE>(pairs[i].second);
+      }
+      std::vector<float> depth(static_cast<size_t>(rows) * columns);
+      CVoxelSurfaceRendererMmx simd;
+      const HRESULT hr = bits == 8 ? simd.ComputeDepth8(depth.data(), hits, a8, b8, columns, rows, 8, threshold, g)
+                                   : simd.ComputeDepth16(depth.data(), hits, a16, b16, columns, rows, 8, threshold, g);
+      ASSERT_EQ(hr, S_OK);
+      const double d0 = -0.5 * (7 * sz + columns * sx + rows * sy);
+      int wrong = 0;
+      for (int row = 0; row < rows; ++row) {
+        double o = d0 + row * sy;
+        for (int col = 0; col < columns; ++col, o += sx) {
+          const size_t i = static_cast<size_t>(row) * columns + col;
+          if (i >= pairs.size()) {
+            EXPECT_EQ(depth[i], kNone);
+            continue;
+          }
+          const int a = pairs[i].first, u = pairs[i].second;
+          const float r = static_cast<float>(1.0 / (a - u)), t = static_cast<float>(threshold * (n - 1) - u);
+          const float expected = static_cast<float>((static_cast<double>(t) * r + (1 + i % 7)) * sz + o);
+          if (depth[i] != expected && ++wrong <= 3) ADD_FAILURE() << a << " over " << u << ": " << depth[i];
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
 TEST(VoxelSurfaceStages, TwoByteValuesAboveTwelveBitsReachNoTableBeyondItsEnd) {
   const CViewGeometry g = Front(8, 8, 8);
   CVoxelSurfaceRenderer r;
