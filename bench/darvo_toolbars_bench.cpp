@@ -170,7 +170,7 @@ double NearestExactly(const std::vector<double*>& curves, double x, double y) {
     for (int j = 0; j < 8; ++j) {
       const double* r = chain + j * 6;
       const CDoublePoint control[4] = {{r[0], r[1]}, {r[2], r[3]}, {r[4], r[5]}, {r[6], r[7]}};
-      best = std::min(best, DistanceToBezierSegment(x, y, control));
+      best = std::min(best, DistanceToBezier(x, y, control));
     }
   return best;
 }

@@ -329,7 +329,7 @@ void BernsteinRoots(const double (&b)[6], double t0, double t1, const double* po
 
 }  // namespace
 
-double DistanceToBezierSegment(double x, double y, const CDoublePoint control[4]) {
+double DistanceToBezier(double x, double y, const CDoublePoint control[4]) {
   // The squared distance is least where (B(t) - P) . B'(t) = 0, a quintic in
   // t; only its roots in [0, 1] matter, so they are isolated there directly.
   double power[6] = {};

@@ -38,7 +38,7 @@ double* CalcClosedCubicSpline(int n, const CDoublePoint* points);
 // (1-t)^3 p + 3t(1-t)^2 q + 3t^2(1-t) r + t^3 s.
 double EvalBezierCoordinate(double t, double p, double q, double r, double s);
 // The distance of (x, y) from the segment with the four control points.
-double DistanceToBezierSegment(double x, double y, const CDoublePoint control[4]);
+double DistanceToBezier(double x, double y, const CDoublePoint control[4]);
 
 // The roots of c[0] + c[1] z + ... + c[n] z^n (highest coefficients of at
 // most 2^-52 dropped): *count the degree kept, *roots a block from malloc of

@@ -53,7 +53,7 @@ double DistanceToBezierChain(const OverlayPoint* points, int segments, const Ove
   for (int i = 0; i < segments; ++i) {
     CDoublePoint control[4];
     for (int k = 0; k < 4; ++k) control[k] = CDoublePoint{points[3 * i + k].x, points[3 * i + k].y};
-    best = std::min(best, DistanceToBezierSegment(point.x, point.y, control));
+    best = std::min(best, DistanceToBezier(point.x, point.y, control));
   }
   return best;
 }

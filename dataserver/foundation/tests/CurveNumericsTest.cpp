@@ -179,15 +179,15 @@ TEST(CurveNumerics, BezierDistanceAgreesWithDenseSampling) {
       sampled = std::min(sampled, std::hypot(EvalBezierCoordinate(t, 0, 30, 70, 100) - x,
                                              EvalBezierCoordinate(t, 0, 60, -40, 10) - y));
     }
-    const double exact = DistanceToBezierSegment(x, y, segment);
+    const double exact = DistanceToBezier(x, y, segment);
     EXPECT_LE(exact, sampled + 1e-9);
     EXPECT_NEAR(exact, sampled, 0.02) << "at " << x << ", " << y;
   }
   const CDoublePoint on{EvalBezierCoordinate(0.3, 0, 30, 70, 100), EvalBezierCoordinate(0.3, 0, 60, -40, 10)};
-  EXPECT_NEAR(DistanceToBezierSegment(on.x, on.y, segment), 0, 1e-7);
-  EXPECT_NEAR(DistanceToBezierSegment(130, 10, segment), 30, 1e-9) << "beyond the end point";
+  EXPECT_NEAR(DistanceToBezier(on.x, on.y, segment), 0, 1e-7);
+  EXPECT_NEAR(DistanceToBezier(130, 10, segment), 30, 1e-9) << "beyond the end point";
   const CDoublePoint dot[4] = {{5, 5}, {5, 5}, {5, 5}, {5, 5}};
-  EXPECT_NEAR(DistanceToBezierSegment(8, 9, dot), 5, 1e-12) << "a segment of one point";
+  EXPECT_NEAR(DistanceToBezier(8, 9, dot), 5, 1e-12) << "a segment of one point";
 }
 
 TEST(CurveNumerics, BezierDistanceHoldsForLoopsCuspsLinesAndPointsNearTheCurve) {
@@ -220,7 +220,7 @@ TEST(CurveNumerics, BezierDistanceHoldsForLoopsCuspsLinesAndPointsNearTheCurve) 
         const CDoublePoint p = at(i / 20000.0);
         sampled = std::min(sampled, std::hypot(p.x - x, p.y - y));
       }
-      const double exact = DistanceToBezierSegment(x, y, c);
+      const double exact = DistanceToBezier(x, y, c);
       EXPECT_LE(exact, sampled + 1e-9) << x << ", " << y;
       EXPECT_NEAR(exact, sampled, 0.03) << x << ", " << y;
     }
