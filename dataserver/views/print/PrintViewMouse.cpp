@@ -137,7 +137,7 @@ void CPrintView::OnRButtonDown(UINT, CPoint point) {
 
 void CPrintView::OnDeleteItem() {
   if (m_items.empty() || !m_selected) return;
-  m_selected = FALSE;
+  // The selection passes to the item that comes to the front.
   DeleteFrontItem();
   Invalidate(TRUE);
 }

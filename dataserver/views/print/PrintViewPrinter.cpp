@@ -154,7 +154,12 @@ BOOL CPrintView::PrintSheet(const char* output, UINT copies) {
   // The job and its error report run under the wait cursor; the user's
   // cursor comes back when the page is out or refused.
   CWaitCursor wait;
-  CString title = m_pDocument ? m_pDocument->GetTitle() : CString("Print");
+  // The job is named after the sheet's document, or its frame's caption.
+  CString title;
+  if (m_pDocument)
+    title = m_pDocument->GetTitle();
+  else if (CFrameWnd* frame = GetParentFrame())
+    frame->GetWindowText(title);
   DOCINFOA doc{sizeof(DOCINFOA), title, output, nullptr, 0};
   if (StartDoc(printer, &doc) <= 0) {
     ReportMessage(print_strings::kPrintError);

@@ -13,6 +13,8 @@
 #include "dataserver/toolbars/testing/BarPictureChecks.h"
 #include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/topography/SurfaceRenderer.h"
+#include "dataserver/foundation/SafeString.h"
+#include "dataserver/views/print/PrintStrings.h"
 #include "dataserver/views/print/tests/SheetFixture.h"
 #include "platform/afx/OleDataSource.h"
 #include "platform/win/Clipboard.h"
@@ -21,6 +23,23 @@
 #include "platform/win/WinUser.h"
 
 namespace {
+
+TEST_F(SheetTest, PrintFailuresAndMissingBarsAreReportedUnderTheirOwnNumbers) {
+  struct Case {
+    DWORD code, expected;
+    const char* text;
+  } cases[] = {
+      {print_strings::kPrintError, 0x14100D5Eu, "Print error!"},
+      {print_strings::kCannotCreateBars, 0x12000C9Cu,
+       "Internal program error.\nCan not create window \nUnable to create the toolbar."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.code, c.expected);
+    CSafeString text;
+    ASSERT_TRUE(text.LoadString(c.expected & 0xFFFF)) << c.text;
+    EXPECT_STREQ(text, c.text);
+  }
+}
 
 TEST_F(SheetTest, ThePageComesFromThePrinterAndIsCentredToScale) {
   HDC printer = view->PrinterDc();
@@ -298,6 +317,12 @@ TEST_F(SheetTest, HandlesResizeTheFrontItemAndPressesSelectAndMove) {
   SendMessageA(view->m_hWnd, WM_COMMAND, 2528, 0);
   ASSERT_EQ(view->GetItemCount(), 1);
   EXPECT_NE(view->GetItem(0), big);
+  EXPECT_TRUE(view->IsSelected()) << "the item now in front keeps the selection";
+  EXPECT_TRUE(view->GetPrintBar()->IsDeleteEnabled());
+  // A second delete removes that one too.
+  SendMessageA(view->m_hWnd, WM_COMMAND, 2528, 0);
+  EXPECT_EQ(view->GetItemCount(), 0);
+  EXPECT_FALSE(view->GetPrintBar()->IsDeleteEnabled());
 }
 
 TEST_F(SheetTest, DroppedOnAnotherSheetAnItemMovesOrWithCtrlIsCopied) {
@@ -487,6 +512,30 @@ TEST_F(PrintedSheet, PrintingWritesOnePdfPageAndAFailedJobLeavesNoFile) {
   yrel::platform::SetUiScript({yrel::platform::UiAnswer{0, cancelled.string()}});
   SendMessageA(view->m_hWnd, WM_COMMAND, 2533, 0);
   EXPECT_FALSE(std::filesystem::exists(cancelled));
+}
+
+TEST_F(PrintedSheet, TheJobIsNamedAfterTheDocumentOrWithoutOneAfterTheFrame) {
+  // The PDF's title carries the job's name, in UTF-16 big-endian after its mark.
+  auto titled = [](const std::filesystem::path& pdf, const std::string& name) {
+    std::string wide = "\xFE\xFF";
+    for (char c : name) wide += std::string(1, '\0') + c;
+    return FileBytes(pdf).find("/Title (" + wide + ")") != std::string::npos;
+  };
+  const std::filesystem::path withDocument = folder / "document.pdf";
+  ASSERT_TRUE(view->PrintSheet(withDocument.string().c_str()));
+  EXPECT_TRUE(titled(withDocument, "Print"));
+  auto* frame = new CFrameWnd;
+  others.push_back(frame);
+  ASSERT_TRUE(frame->LoadFrame(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+  frame->SetWindowText("Slides of Monday");
+  auto* lone = new CPrintView;
+  RECT client{};
+  ::GetClientRect(frame->m_hWnd, &client);
+  ASSERT_TRUE(lone->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, frame, AFX_IDW_PANE_FIRST, nullptr));
+  const std::filesystem::path withoutDocument = folder / "lone.pdf";
+  ASSERT_TRUE(lone->PrintSheet(withoutDocument.string().c_str()));
+  EXPECT_TRUE(titled(withoutDocument, "Slides of Monday"));
+  EXPECT_FALSE(titled(withoutDocument, "Print"));
 }
 
 TEST_F(PrintedSheet, APrintRunsUnderTheWaitCursorAndGivesTheCursorBack) {
