@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
 
+#include "dataserver/foundation/DarvoException.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/views/print/EnlargeDialogs.h"
@@ -17,19 +19,16 @@
 
 namespace {
 
-struct EntryText {
-  int id;
-  const char* name;
-};
-// The entry names are the settings keys that stored files already use.
-constexpr EntryText kNames[] = {
-    {CPrintProperties::kColor, "Color"},
-    {CPrintProperties::kFont, "Font"},
-    {CPrintProperties::kFontEnlargement, "Font enlargment"},
-    {CPrintProperties::kLineEnlargement, "Line width enlargment"},
-    {CPrintProperties::kMarkerFontEnlargement, "Marker font enlargment"},
-    {CPrintProperties::kOverlayFontEnlargement, "Overlay font enlargment"},
-    {CPrintProperties::kScalingFontEnlargement, "Scaling font enlargment"},
+// The entries' ids; each is also the string-table id of the entry's name,
+// which is the settings key stored files already use.
+constexpr int kEntryIds[] = {
+    CPrintProperties::kColor,
+    CPrintProperties::kFont,
+    CPrintProperties::kFontEnlargement,
+    CPrintProperties::kLineEnlargement,
+    CPrintProperties::kMarkerFontEnlargement,
+    CPrintProperties::kOverlayFontEnlargement,
+    CPrintProperties::kScalingFontEnlargement,
 };
 
 constexpr double kLeastEnlargement = 0.01, kMostEnlargement = 100.0;
@@ -86,8 +85,13 @@ END
 }  // namespace
 
 const char* CPrintProperties::EntryName(int id) {
-  for (const EntryText& e : kNames)
-    if (e.id == id) return e.name;
+  // Loaded once each; the texts live as long as the module.
+  static CSafeString names[std::size(kEntryIds)];
+  for (size_t i = 0; i < std::size(kEntryIds); ++i) {
+    if (kEntryIds[i] != id) continue;
+    if (names[i].IsEmpty() && !names[i].LoadString(static_cast<UINT>(id))) return nullptr;
+    return names[i];
+  }
   return nullptr;
 }
 
@@ -167,7 +171,12 @@ COLORREF CPrintProperties::GetColor(int index) const { return InRange(index) ? m
 BOOL CPrintProperties::Exchange(bool save) {
   if (m_section.IsEmpty()) return FALSE;
   const char* section = m_section;
-  auto name = [](int id) -> const char* { return EntryName(id); };
+  // A name the string table cannot give is a shortage of memory.
+  auto name = [](int id) -> const char* {
+    const char* text = EntryName(id);
+    if (!text) CLowOnMemoryError().ShowMessage();
+    return text;
+  };
   auto number = [&](const char* key, long& value) {
     if (save) return WriteProfileLong(section, key, value) != FALSE;
     value = GetProfileLong(section, key, value, LONG_MIN, LONG_MAX);

@@ -29,6 +29,26 @@ class PrintPropertiesTest : public ReportingTest {
   }
 };
 
+TEST_F(PrintPropertiesTest, EntryNamesAreTheStringTableTextsOfTheirIds) {
+  const std::map<int, const char*> names = {
+      {3735, "Color"},
+      {3846, "Font"},
+      {3847, "Font enlargment"},
+      {3876, "Line width enlargment"},
+      {3885, "Marker font enlargment"},
+      {4011, "Overlay font enlargment"},
+      {4099, "Scaling font enlargment"},
+  };
+  for (const auto& [id, text] : names) {
+    CSafeString loaded;
+    ASSERT_TRUE(loaded.LoadString(id)) << id;
+    EXPECT_STREQ(loaded, text);
+    ASSERT_NE(CPrintProperties::EntryName(id), nullptr) << id;
+    EXPECT_STREQ(CPrintProperties::EntryName(id), text);
+  }
+  EXPECT_EQ(CPrintProperties::EntryName(4031), nullptr) << "a text of the table that names no entry";
+}
+
 TEST_F(PrintPropertiesTest, SettingsRoundTripAndEnlargementsStayWithinLimits) {
   CPrintProperties info;
   info.InitInfo();
