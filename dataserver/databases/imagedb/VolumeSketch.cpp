@@ -62,6 +62,7 @@ BOOL DrawVolumeSketch(HDC dc, const RECT& rect, const VolumeSketch& sketch, COLO
   // Depth range -100 to 100, looking at the middle of the unit cube from
   // 2.2 away, turned 25 and 55 degrees, a field of view of 15 degrees.
   C3dSketchBitmap raster;
+  raster.m_bUseDibSection = 1;  // the pixels live in a bitmap the screen can take at once
   if (!raster.Setup(width, height, -100, 100, SketchPoint{0.5, 0.5, 0.5}, 2.2, 25, 55, 0, 15, background))
     return FALSE;
   for (int f = 0; f < 6; ++f) {
