@@ -142,10 +142,10 @@ BOOL COleTrack::TakeRecord(const BYTE* r) {
   double time = DoubleAt(r, 70);
   m_observationTime = m_sampleTimeFactor > kFactorLimit ? time / m_sampleTimeFactor : time;
   char text[51];
-  m_name.Assign(TextAt(r, 0, text));
-  m_collimator1.Assign(TextAt(r, 78, text));
-  m_collimator2.Assign(TextAt(r, 132, text));
-  return TRUE;
+  const BOOL name = m_name.Assign(TextAt(r, 0, text));
+  const BOOL collimator1 = m_collimator1.Assign(TextAt(r, 78, text));
+  const BOOL collimator2 = m_collimator2.Assign(TextAt(r, 132, text));
+  return name && collimator1 && collimator2;
 }
 
 HRESULT COleTrack::SetRecord(IOldRastrion* rastrion, const HardwareAddress& a, VARIANT record) {
