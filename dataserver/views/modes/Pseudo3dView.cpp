@@ -35,9 +35,9 @@ IMPLEMENT_DYNCREATE(CPseudo3dView, CRecordingView)
 
 namespace {
 
-constexpr DWORD kMsgLowMemory = kCategorySystemResources | 3357;         // "System is low on memory."
-constexpr DWORD kMsgNoDrawingResources = kCategorySystemResources | 3420;  // "Out of drawing resources."
-constexpr DWORD kMsgNoRenderWindow = kCategorySystemResources | 3391;  // "Can not initialize the rendering window."
+constexpr DWORD kMsgLowMemory = kMsgLowOnMemory;                // "System is low on memory."
+constexpr DWORD kMsgNoDrawingResources = 0x13000D5Cu;            // "Out of drawing resources."
+constexpr DWORD kMsgNoRenderWindow = 0x13000D3Fu;                // "Can not initialize the rendering window."
 constexpr DWORD kSilent = 0x200000;
 
 // Bar ranges: minimum, maximum, page, initial position.
@@ -655,6 +655,42 @@ void CPseudo3dView::OnKeyDown(UINT key) {
     default: return;
   }
   RedrawNow();
+}
+
+void CPseudo3dView::UpdateControlBarButtons() {
+  // The measurement and topography panes built on this view keep their own mode's rules.
+  if (GetViewMode() != kViewModePseudo3d) {
+    CRecordingView::UpdateControlBarButtons();
+    return;
+  }
+  if (!GetBars()) return;
+  EnableChannelsButton(FALSE);
+  EnableZoomButton(FALSE);
+  EnableSliceButton(TRUE);
+  EnableOverlayButton(FALSE);
+  EnableContrastButton(TRUE);
+  EnablePaletteButton(FALSE);
+  EnableAnimateButton(FALSE);
+  EnableCropButton(FALSE);
+  EnableCopyButton(TRUE);
+  EnableScanInfoButton(TRUE);
+  EnableReuseButton(TRUE);
+  EnableSaveToDatabaseButton(TRUE);
+  EnableSaveToNewRecordButton(TRUE);
+  UpdateDisplayModeButtons();
+  ShowZoomBar(FALSE);
+  ShowChannelsBar(FALSE);
+  ShowOverlayBar(FALSE);
+  ShowModeBars(FALSE);
+  ShowStatusWindow(FALSE);
+  ShowDisplayBar(TRUE);
+  ShowScanInfoBar(TRUE);
+  UpdateSliceBar(TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE);
+  ShowBar(kBarPseudo3d, TRUE);
+  EnableToolWindowB(TRUE);
+  EnableToolWindowA(FALSE);
+  EnableAnimateDialog(FALSE);
+  PressDisplayModeButton(kDisplayModeButton);
 }
 
 void CPseudo3dView::ReleaseModeResources() {

@@ -42,6 +42,10 @@ class CPseudo3dView : public CRecordingView {
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   void ReleaseModeResources() override;
+  // The surface's own palettes and a single plane: no palette or animation
+  // buttons and tool windows; the scan information button stays, the
+  // status window does not.
+  void UpdateControlBarButtons() override;
   void ResetModeAndDisplay() override { ResetDisplay(); }
   // The bars show the view's mode, grid, palette and channels; the slice
   // bar's ranges follow the recording and its positions are taken.

@@ -18,6 +18,9 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/render3d/RendererSelectDialog.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/bars/DisplayDialogBar.h"
+#include "dataserver/dialogs/ImageToolDialog.h"
 #include "dataserver/views/print/PrintProperties.h"
 #include "dataserver/views/print/SurfaceArchive.h"
 #include "dataserver/render3d/OpenGlSurface.h"
@@ -417,6 +420,31 @@ TEST_F(Pseudo3dViewTest, ThePseudo3dAndSliceBarsReachTheView) {
   EXPECT_FALSE(bar->GetSafeHwnd() && ::IsWindowVisible(bar->GetSafeHwnd()));
   view_->UpdateControlBarButtons();
   EXPECT_TRUE(bar->GetSafeHwnd() && ::IsWindowVisible(bar->GetSafeHwnd()));
+}
+
+TEST_F(Pseudo3dViewTest, ItsBarsOfferNoPaletteOrAnimationButKeepTheScanInformationButton) {
+  view_->UpdateControlBarButtons();
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_NE(bars, nullptr);
+  CKqvToolbarControl& tools = bars->Select()->m_tools;
+  // Two planes: the animation would be offered by a view that allowed it.
+  EXPECT_FALSE(tools.IsButtonEnabled(kCmdPaletteDialog)) << "the surface has palettes of its own";
+  EXPECT_FALSE(tools.IsButtonEnabled(kCmdAnimationDialog));
+  EXPECT_TRUE(tools.IsButtonEnabled(kCmdContrastDialog));
+  EXPECT_FALSE(tools.IsButtonEnabled(kCmdShowChannelsBar));
+  EXPECT_FALSE(tools.IsButtonEnabled(kCmdShowZoomBar));
+  EXPECT_FALSE(tools.IsButtonEnabled(kCmdCropScanArea));
+  EXPECT_TRUE(bars->Display()->m_toolbar.IsButtonEnabled(kCmdShowInfoBar)) << "the scan information button";
+  EXPECT_TRUE(bars->Display()->m_toolbar.IsButtonDown(kCmdModePseudo3d));
+  auto enabled = [bars](int tool) {
+    CImageToolDialog* window = bars->GetToolWindow(tool);
+    return window && window->m_attachment2;
+  };
+  EXPECT_FALSE(enabled(kToolPalette));
+  EXPECT_FALSE(enabled(kToolAnimation));
+  EXPECT_TRUE(enabled(kToolContrast));
+  CDialogBarWithPipes* status = bars->GetBar(kBarStatus);
+  EXPECT_FALSE(status && status->GetSafeHwnd() && ::IsWindowVisible(status->GetSafeHwnd())) << "no status window";
 }
 
 TEST_F(Pseudo3dViewTest, ResetDisplayShowsTheViewsChoicesOnTheBarAndTakesTheSlicePositions) {
