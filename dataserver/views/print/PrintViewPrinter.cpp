@@ -64,6 +64,8 @@ void CPrintView::OnInitialUpdate() {
   if (HMENU menu = ::GetMenu(frame->m_hWnd)) {
     ::SetMenu(frame->m_hWnd, nullptr);
     ::DestroyMenu(menu);
+    // Nothing may put the destroyed menu back or destroy its handle again.
+    if (frame->m_hMenuDefault == menu) frame->m_hMenuDefault = nullptr;
   }
   RECT r = FrameRect(frame);
   if (CalcPageLayout()) {

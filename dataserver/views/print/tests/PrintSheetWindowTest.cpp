@@ -69,6 +69,20 @@ TEST_F(SheetWindowTest, TheFirstSheetOpensWhereTheLastMovedOneWasAndFurtherOnesC
   EXPECT_NEAR((s.top + s.bottom) / 2, (r.top + r.bottom) / 2 + caption, 1);
 }
 
+TEST_F(SheetWindowTest, TheFramesMenuIsDestroyedAndNoLongerItsDefault) {
+  CPrintView* view = ViewOf(sheets->OpenDocumentFile(nullptr));
+  ASSERT_TRUE(view);
+  CFrameWnd* frame = view->GetParentFrame();
+  HMENU menu = ::CreateMenu();
+  ASSERT_TRUE(::AppendMenuA(menu, MF_STRING, 100, "&File"));
+  ASSERT_TRUE(::SetMenu(frame->m_hWnd, menu));
+  frame->m_hMenuDefault = menu;  // as a frame loaded with its menu keeps it
+  static_cast<CView*>(view)->OnInitialUpdate();
+  EXPECT_EQ(::GetMenu(frame->m_hWnd), nullptr);
+  EXPECT_FALSE(::IsMenu(menu));
+  EXPECT_EQ(frame->m_hMenuDefault, nullptr);
+}
+
 TEST_F(SheetWindowTest, MovingTheFrameRemembersItsCentre) {
   CPrintView* view = ViewOf(sheets->OpenDocumentFile(nullptr));
   ASSERT_TRUE(view);
