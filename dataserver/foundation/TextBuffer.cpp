@@ -145,8 +145,12 @@ BOOL FormatToBuffer(char* buffer, int size, const char* format, ...) {
 }
 
 BOOL StrFormatAlloc(char** slot, int size, const char* format, ...) {
-  if (size == 0) size = kFormatBufferSize;
-  if (!*slot && !StrAllocate(slot, size)) return FALSE;
+  // Only a buffer made here may be taken as 1024 bytes; a given one is as
+  // large as the caller says.
+  if (!*slot) {
+    if (size == 0) size = kFormatBufferSize;
+    if (!StrAllocate(slot, size)) return FALSE;
+  }
   va_list args;
   va_start(args, format);
   BOOL fitted = FormatToBufferV(*slot, size, format, args);

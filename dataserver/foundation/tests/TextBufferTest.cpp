@@ -111,3 +111,13 @@ TEST(TextBuffer, ResourceStringsLoadAndFormat) {
   EXPECT_STREQ(slot, "lo");
   StrFree(&slot);
 }
+
+TEST(TextBuffer, AGivenBufferOfSizeZeroTakesNoText) {
+  char given[8] = "abc";
+  char* slot = given;
+  EXPECT_FALSE(StrFormatAlloc(&slot, 0, "%s", "much longer than eight"));
+  EXPECT_EQ(slot, given);
+  EXPECT_STREQ(given, "abc");
+  EXPECT_TRUE(StrFormatAlloc(&slot, 8, "%d", 1234567));
+  EXPECT_STREQ(given, "1234567");
+}
