@@ -25,14 +25,7 @@ void CMultiDimStringArray::Free() {
   CPointerTableArray::Free();
 }
 
-void* CMultiDimStringArray::Create(int dimensionCount, int size0, int size1, int size2) {
-  void* root = nullptr;
-  switch (dimensionCount) {
-    case 1: root = CPointerTableArray::Create(sizeof(CSafeString*), 1, size0); break;
-    case 2: root = CPointerTableArray::Create(sizeof(CSafeString*), 2, size0, size1); break;
-    case 3: root = CPointerTableArray::Create(sizeof(CSafeString*), 3, size0, size1, size2); break;
-    default: Free(); return nullptr;
-  }
+void* CMultiDimStringArray::FillStrings(void* root) {
   if (!root) return nullptr;
   auto** cells = static_cast<CSafeString**>(GetData());
   const size_t count = ElementCount(*this);

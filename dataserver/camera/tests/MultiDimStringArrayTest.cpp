@@ -39,4 +39,25 @@ TEST(MultiDimStringArrayTest, ASecondCreateReplacesTheTableAndFreeEmptiesIt) {
   EXPECT_EQ(table.Create(2, 0, 4), nullptr) << "no cells for a zero size";
 }
 
+TEST(MultiDimStringArrayTest, AnyNumberOfDimensionsGivesOneStringPerCellInBlockOrder) {
+  CMultiDimStringArray table;
+  auto***** root = static_cast<CSafeString*****>(table.Create(4, 2, 3, 4, 5));
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(table.GetDimensionCount(), 4);
+  const int sizes[] = {5, 4, 3, 2};  // innermost first
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(table.GetDimension(i), sizes[i]) << i;
+  auto** cells = static_cast<CSafeString**>(table.GetData());
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 3; ++b)
+      for (int c = 0; c < 4; ++c)
+        for (int d = 0; d < 5; ++d) {
+          CSafeString* cell = root[a][b][c][d];
+          ASSERT_NE(cell, nullptr);
+          EXPECT_TRUE(cell->IsEmpty());
+          EXPECT_EQ(cell, cells[((a * 3 + b) * 4 + c) * 5 + d]) << a << b << c << d;
+        }
+  EXPECT_EQ(table.Create(3, 2, 2), nullptr) << "a size short";
+  EXPECT_EQ(table.GetData(), nullptr) << "the old table is gone";
+}
+
 }  // namespace
