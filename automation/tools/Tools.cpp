@@ -54,6 +54,9 @@ BOOL CTools::Bind(CKqvServices* application, CKqvDarvo* darvo, CKqvKetra* hardwa
 
 void CTools::Unbind() {
   CloseToolWindows();
+  // The splash window's end would reach tools that are gone.
+  if (splash_ && splash_->m_hWnd) splash_->DestroyWindow();  // clears splash_
+  splash_ = nullptr;
   if (route_) route_->RemoveEventHandler(this);
   route_ = nullptr;
   application_ = nullptr;
@@ -205,8 +208,6 @@ void CTools::CloseToolWindows() {
   ShowSpectraDialog(FALSE);
   ShowAOTFSelectDialog(FALSE);
   ShowStageWindow(FALSE);
-  if (splash_ && splash_->m_hWnd) splash_->DestroyWindow();  // clears splash_
-  splash_ = nullptr;
   HideInitDialog();
 }
 

@@ -43,7 +43,8 @@ class CTools : public CKqvBase, public CEventHandler {
   // Binds the root's connections and joins the event route.
   BOOL Bind(CKqvServices* application, CKqvDarvo* darvo, CKqvKetra* hardware, COptions* options,
             CDarvoRecording* recording);
-  // Leaves the event route and forgets the bindings; the boot window goes.
+  // Leaves the event route and forgets the bindings; every tool window goes,
+  // the splash window too.
   void Unbind();
 
   // The boot-progress window, shown and closed as the laser window below;
@@ -84,7 +85,8 @@ class CTools : public CKqvBase, public CEventHandler {
   CSplashWindow* GetSplashScreen() const { return splash_; }
   // TRUE when an attenuator channel of the hardware carries more than one laser line.
   BOOL CanShowAotfSelection();
-  // The host's tool windows closed (laser control, stage control, splash, boot progress).
+  // The host's tool windows closed (laser control, spectra, laser-line
+  // selection, stage control, boot progress); the splash window closes itself.
   void CloseToolWindows();
 
   // Before every scan of the current recording: FALSE with an error box

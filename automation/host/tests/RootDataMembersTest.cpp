@@ -635,13 +635,19 @@ TEST_F(RootData, TheSplashWindowIsShownOnceAndNotAgainWhileItIsThere) {
   EXPECT_LE(std::abs((logo.left + logo.right) - (around.left + around.right)), 1);
   EXPECT_LE(std::abs((logo.top + logo.bottom) - (around.top + around.bottom)), 1);
   EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(true)}).boolVal, VARIANT_FALSE) << "one is there";
+  // Closing the tool windows leaves it: it closes itself, or at a click.
   Member(kCloseAllDialogs);
+  EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(kqv->GetTools().GetSplashScreen(), splash);
+  SendMessageA(splash->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(kqv->GetTools().GetSplashScreen(), nullptr);
   EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_FALSE);
   // Waiting returns only when the window has closed itself.
   EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(true)}).boolVal, VARIANT_TRUE);
   EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_FALSE);
   EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(false)}).boolVal, VARIANT_TRUE) << "and can come again";
-  Member(kCloseAllDialogs);
+  ASSERT_NE(kqv->GetTools().GetSplashScreen(), nullptr);
+  SendMessageA(kqv->GetTools().GetSplashScreen()->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
 }
 
 TEST_F(RootData, OnAnFcsSystemTheScannerCalibrationOpensOnlyOnceTheMeasurementHasStopped) {
