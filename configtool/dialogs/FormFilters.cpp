@@ -106,6 +106,7 @@ void FormFilters::BuildTree() {
   if (remembered >= 0) {
     tree.SetExpanded(tree.At(remembered).parent, true);
     tree.Select(remembered);
+    tree.TakeFocus();
   }
 }
 

@@ -14,7 +14,8 @@ UserChangeFilter::UserChangeFilter(std::string name) : Form(name), name_(std::mo
   for (int p = 1; p <= FilterSelection::kMaxPositions; ++p) {
     Add<forms::CommandButton>(name_ + "Pos" + std::to_string(p)).SetCaption("Pos" + std::to_string(p));
     Position(p).OnClick([this, p] { PositionClick(p); });
-    Add<forms::Label>(name_ + "LPos" + std::to_string(p)).SetCaption("None");
+    // The filter of the position stands out: bold, centred, in a box of its own.
+    Add<forms::Label>(name_ + "LPos" + std::to_string(p)).SetCentred().SetBold().SetBordered().SetCaption("None");
   }
   Add<forms::OptionButton>(name_ + "OptionName", &Group("Display")).SetCaption("Show Name");
   Add<forms::OptionButton>(name_ + "OptionCode", &Group("Display")).SetCaption("Show Kvist No");

@@ -150,6 +150,7 @@ TEST_F(ScanFilterWheel, TheChooserListsWhatFitsTheWheel) {
   EXPECT_TRUE(tree.At(tree.At(tree.Selected()).parent).expanded);
   EXPECT_EQ(tree.At(tree.At(tree.Selected()).parent).image, "open");
   EXPECT_EQ(tree.At(0).image, "closed");
+  EXPECT_EQ(tree.FocusRequests(), 1);  // and the tree takes the keyboard
   forms::TreeView& shown = control.Chooser().Tree();
   shown.SetExpanded(0, true);
   EXPECT_EQ(shown.At(0).image, "open");
@@ -291,6 +292,19 @@ TEST_F(AddUserFilter, TheChooserOpensItFromTheUserGroup) {
   control.Position(1).Press();
   EXPECT_EQ(script.Dialogs(), (std::vector<std::string>{"Filters", "Add New Filter", "Add New Filter", "Filters"}));
   EXPECT_NE(Filter("Lab BP 600"), "none");
+}
+
+TEST_F(ScanFilterWheel, ThePositionsFiltersAreShownBoldCentredAndBoxed) {
+  tool::DialogScript script({});
+  Start(kWheels);
+  UserChangeFilter& control = f().UserChangeFilter1();
+  for (int p = 1; p <= 8; ++p) {
+    const forms::Label& label = control.PositionLabel(p);
+    EXPECT_TRUE(label.Bold()) << p;
+    EXPECT_TRUE(label.Centred()) << p;
+    EXPECT_TRUE(label.Bordered()) << p;
+  }
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"BP 505-530", "None", "None"}));
 }
 
 TEST_F(ScanFilterWheel, ChooseShowsOnlyThePositionsOfTheWheel) {
