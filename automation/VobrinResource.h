@@ -11,6 +11,12 @@
 #define IDS_SCAN_MODE_FRAME 16
 #define IDS_SCAN_MODE_STACK 17
 #define IDS_SCAN_MODE_ZSCAN 18
+// The messages of the stored configurations.
+#define IDS_CONFIG_NO_NAME 27
+#define IDS_CONFIG_OVERWRITE 28
+#define IDS_CONFIG_DELETE_ERROR 29
+#define IDS_CONFIG_CREATE_ERROR 30
+#define IDS_CONFIG_MUST_EXIST 33
 #define IDS_NOTHING_SELECTED 35
 #define IDS_KEY_RECORD_SETTINGS 39  // the user interface's relative keys
 #define IDS_KEY_SETTINGS 137

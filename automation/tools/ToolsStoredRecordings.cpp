@@ -65,12 +65,12 @@ BOOL CTools::InLambdaMode() {
 
 BOOL CTools::SaveRecording(LPCSTR name) {
   if (!name || !*name) {
-    ShowErrorMessage(kqv::texts::kNoName);
+    ShowErrorMessage(kqv::texts::NoName());
     return FALSE;
   }
   if (!recording_ || !recording_->IsConnected()) return FALSE;
   const CString key = GetRecordConfigurationKey() + "\\" + kqv::StoredName(name);
-  if (RegExistKey(key) && AskYesNoQuestion(CString(kqv::texts::kOverwrite) + name) != IDYES) return FALSE;
+  if (RegExistKey(key) && AskYesNoQuestion(kqv::texts::Overwrite() + name) != IDYES) return FALSE;
   recording_->SetName(name);
   if (!StoreRecording(key)) return FALSE;
   recording_->SetName(name);
@@ -145,12 +145,12 @@ BOOL CTools::StoreRecording(const CString& key) {
 
 BOOL CTools::LoadRecording(LPCSTR name) {
   if (!name || !*name) {
-    ShowErrorMessage(kqv::texts::kNoName);
+    ShowErrorMessage(kqv::texts::NoName());
     return FALSE;
   }
   const CString key = GetRecordConfigurationKey() + "\\" + kqv::StoredName(name);
   if (!RegExistKey(key)) {
-    ShowErrorMessage(CString(kqv::texts::kMustExist) + name);
+    ShowErrorMessage(kqv::texts::MustExist() + name);
     return FALSE;
   }
   return LoadStoredRecording(key, name);
@@ -369,11 +369,11 @@ BOOL CTools::RestoreLastSession() {
 BOOL CTools::SaveMarkersOrTimers(CDarvoRecording* recording, LPCSTR name, bool timers) {
   if (!recording || !recording->IsConnected()) return FALSE;
   if (!name || !*name) {
-    ShowErrorMessage(kqv::texts::kNoName);
+    ShowErrorMessage(kqv::texts::NoName());
     return FALSE;
   }
   const CString key = (timers ? GetTimerKey() : GetMarkerKey()) + "\\" + kqv::StoredName(name);
-  if (RegExistKey(key) && AskYesNoQuestion(CString(kqv::texts::kOverwrite) + name) != IDYES) return FALSE;
+  if (RegExistKey(key) && AskYesNoQuestion(kqv::texts::Overwrite() + name) != IDYES) return FALSE;
   CKqvInterface* owner = recording->GetOwner();
   return SaveStaged(key, [&](LPCSTR stage) -> BOOL {
     if (!kqv::StoreKey(stage)) return FALSE;
@@ -407,12 +407,12 @@ BOOL CTools::SaveMarkersOrTimers(CDarvoRecording* recording, LPCSTR name, bool t
 BOOL CTools::LoadMarkersOrTimers(CDarvoRecording* recording, LPCSTR name, bool timers) {
   if (!recording || !recording->IsConnected()) return FALSE;
   if (!name || !*name) {
-    ShowErrorMessage(kqv::texts::kNoName);
+    ShowErrorMessage(kqv::texts::NoName());
     return FALSE;
   }
   const CString key = (timers ? GetTimerKey() : GetMarkerKey()) + "\\" + kqv::StoredName(name);
   if (!RegExistKey(key)) {
-    ShowErrorMessage(CString(kqv::texts::kMustExist) + name);
+    ShowErrorMessage(kqv::texts::MustExist() + name);
     return FALSE;
   }
   CKqvInterface* owner = recording->GetOwner();

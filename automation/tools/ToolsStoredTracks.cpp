@@ -131,12 +131,12 @@ BOOL CTools::SaveTrackSettings(CDarvoTrack& track, LPCSTR key) {
   CString shown = key;
   if (shown.GetLength() > 4 && shown.Right(4) == "%new") shown = shown.Left(shown.GetLength() - 4);
   if (RegExistKey(key) && !RegDeleteKey(key)) {
-    ShowErrorMessage(CString(kqv::texts::kDeleteError) + shown);
+    ShowErrorMessage(kqv::texts::DeleteError() + shown);
     storeErrorShown_ = TRUE;
     return FALSE;
   }
   if (!StoreKey(key)) {
-    ShowErrorMessage(CString(kqv::texts::kCreateError) + shown);
+    ShowErrorMessage(kqv::texts::CreateError() + shown);
     storeErrorShown_ = TRUE;
     return FALSE;
   }
@@ -557,12 +557,12 @@ BOOL CTools::LoadTrackSettings(CDarvoTrack& track, LPCSTR key, LONG kind) {
 BOOL CTools::SaveConfigurationSetting(CDarvoTrack* track, LPCSTR name) {
   if (!track || !track->IsConnected()) return FALSE;
   if (!name || !*name) {
-    ShowErrorMessage(kqv::texts::kNoName);
+    ShowErrorMessage(kqv::texts::NoName());
     return FALSE;
   }
   const CString key = GetSettingKey() + "\\" + kqv::StoredName(name);
   if (RegExistKey(key)) {
-    const int answer = AskYesNoQuestion(CString(kqv::texts::kOverwrite) + name);
+    const int answer = AskYesNoQuestion(kqv::texts::Overwrite() + name);
     if (answer != IDYES) return FALSE;
   }
   return SaveStaged(key, [&](LPCSTR stage) { return SaveTrackSettings(*track, stage); });
@@ -571,12 +571,12 @@ BOOL CTools::SaveConfigurationSetting(CDarvoTrack* track, LPCSTR name) {
 BOOL CTools::LoadConfigurationSetting(CDarvoTrack* track, LPCSTR name) {
   if (!track || !track->IsConnected() || !recording_) return FALSE;
   if (!name || !*name) {
-    ShowErrorMessage(kqv::texts::kNoName);
+    ShowErrorMessage(kqv::texts::NoName());
     return FALSE;
   }
   const CString key = GetSettingKey() + "\\" + kqv::StoredName(name);
   if (!RegExistKey(key)) {
-    ShowErrorMessage(CString(kqv::texts::kMustExist) + name);
+    ShowErrorMessage(kqv::texts::MustExist() + name);
     return FALSE;
   }
   CDarvoTrack lambda;
@@ -613,14 +613,14 @@ BOOL CTools::LoadDefaultConfiguration() {
 
 BOOL CTools::LoadBleachSetting(LPCSTR name) {
   if (!name || !*name) {
-    ShowErrorMessage(kqv::texts::kNoName);
+    ShowErrorMessage(kqv::texts::NoName());
     return FALSE;
   }
   CDarvoTrack bleach;
   if (!recording_ || !AttachTrack(bleach, recording_->FindBleachTrack())) return FALSE;
   const CString key = GetBleachConfigurationKey() + "\\" + kqv::StoredName(name);
   if (!RegExistKey(key)) {
-    ShowErrorMessage(CString(kqv::texts::kMustExist) + name);
+    ShowErrorMessage(kqv::texts::MustExist() + name);
     return FALSE;
   }
   const BOOL events = AreOwnEventsEnabled();
@@ -637,13 +637,13 @@ BOOL CTools::LoadBleachSetting(LPCSTR name) {
 
 BOOL CTools::SaveBleachSetting(LPCSTR name) {
   if (!name || !*name) {
-    ShowErrorMessage(kqv::texts::kNoName);
+    ShowErrorMessage(kqv::texts::NoName());
     return FALSE;
   }
   CDarvoTrack bleach;
   if (!recording_ || !AttachTrack(bleach, recording_->FindBleachTrack())) return FALSE;
   const CString key = GetBleachConfigurationKey() + "\\" + kqv::StoredName(name);
-  if (RegExistKey(key) && AskYesNoQuestion(CString(kqv::texts::kOverwrite) + name) != IDYES) return FALSE;
+  if (RegExistKey(key) && AskYesNoQuestion(kqv::texts::Overwrite() + name) != IDYES) return FALSE;
   return SaveStaged(key, [&](LPCSTR stage) { return SaveTrackSettings(bleach, stage); });
 }
 
@@ -655,7 +655,7 @@ CString CTools::GetSavedBleachSettingName(LONG index) { return RegSubkeyName(Get
 
 BOOL CTools::DeleteSetting(const CString& folder, LPCSTR name) {
   if (!name || !*name) {
-    ShowErrorMessage(kqv::texts::kNoName);
+    ShowErrorMessage(kqv::texts::NoName());
     return FALSE;
   }
   const CString key = folder + "\\" + kqv::StoredName(name);
@@ -663,7 +663,7 @@ BOOL CTools::DeleteSetting(const CString& folder, LPCSTR name) {
   if (AskYesNoQuestion(CString(kqv::texts::kDeleteQuestion) + name) != IDYES) return FALSE;
   if (!RegExistKey(key)) return TRUE;
   if (!RegDeleteKey(key)) {
-    ShowErrorMessage(CString(kqv::texts::kDeleteError) + key);
+    ShowErrorMessage(kqv::texts::DeleteError() + key);
     return FALSE;
   }
   return TRUE;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "automation/VobrinResource.h"
+#include "automation/core/KqvStrings.h"
 #include "automation/data/DarvoBeamSplitter.h"
 #include "automation/data/DarvoDataChannel.h"
 #include "automation/data/DarvoDetectionChannel.h"
@@ -687,6 +688,20 @@ TEST_F(StoredConfigurations, TheStartUpConfigurationIsLoadedIntoTheFirstTrack) {
   EXPECT_FALSE(Tools().LoadDefaultConfiguration());
   EXPECT_EQ(Shown(), std::vector<std::string>{"Configuration to load must exist :\nGone"});
   Options().SetStartupConfiguration("None");
+}
+
+// The messages every kind of stored setting shows are the host's string
+// resources, under their numbers.
+TEST(StoredConfigurationTexts, TheMessagesAreStringResourcesUnderTheirNumbers) {
+  const struct {
+    UINT id;
+    const char* text;
+  } strings[] = {{27, "No name spezified."},
+                 {28, "Overwrite this Configuration :\n"},
+                 {29, "Error during delete key :\n"},
+                 {30, "Error during create key :\n"},
+                 {33, "Configuration to load must exist :\n"}};
+  for (const auto& s : strings) EXPECT_EQ(KqvLoadString(s.id).str(), s.text) << s.id;
 }
 
 }  // namespace
