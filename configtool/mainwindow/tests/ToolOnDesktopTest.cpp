@@ -101,6 +101,13 @@ TEST_F(ToolOnDesktop, TheValuesOfThePagesStandOutInBoldAndTheObjectivesInBoxes) 
     EXPECT_EQ(weight(position), FW_BOLD) << position;
     EXPECT_TRUE(edged(position)) << position;
   }
+  // The filter of each wheel position: bold, centred, in a box of its own.
+  for (int p = 1; p <= 8; ++p) {
+    const std::string position = "UserChangeFilter1LPos" + std::to_string(p);
+    EXPECT_EQ(weight(position), FW_BOLD) << position;
+    EXPECT_TRUE(edged(position)) << position;
+    EXPECT_EQ(GetWindowLongPtrA(window.ControlWindow(position), GWL_STYLE) & SS_TYPEMASK, SS_CENTER) << position;
+  }
   for (const char* caption : {"LabelConfiguration", "LabelStand", "Label7", "Label9"}) {
     EXPECT_NE(weight(caption), FW_BOLD) << caption;
     EXPECT_FALSE(edged(caption)) << caption;
