@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "dataserver/foundation/ProfileTimers.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ThreadObject.h"
@@ -17,6 +18,23 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// The profiling timers a drawing fills, summed over its passes.
+enum DrawTimer { kTimerPreparation = 0, kTimerSceneSetUp = 1, kTimerStrips = 2, kTimerOverlays = 3 };
+
+// Times a scope into one profiling timer.
+class CTimedScope {
+ public:
+  explicit CTimedScope(int timer) : m_timer(timer) { ProfileTimerStart(timer); }
+  ~CTimedScope() { Stop(); }
+  void Stop() {
+    if (m_timer >= 0) ProfileTimerStop(m_timer);
+    m_timer = -1;
+  }
+
+ private:
+  int m_timer;
+};
 
 // One vertex row: positions and normals (3 floats each) and a texture
 // coordinate for every sampled column.
@@ -220,6 +238,7 @@ int CPseudo3dGlSurface::Draw(HDC dc, HDC displayDc, const RECT& clientRect, cons
 }
 
 int CPseudo3dGlSurface::DrawFrame(HDC dc, const Frame& f, int threaded) {
+  ProfileTimersReset();
   if (f.clientRect.right <= f.clientRect.left || f.clientRect.bottom <= f.clientRect.top) return 1;
   const RECT& d = f.dataRect;
   if (!f.samples || d.left < 0 || d.top < 0 || d.right > f.width || d.bottom > f.height || d.right <= d.left ||
@@ -227,7 +246,10 @@ int CPseudo3dGlSurface::DrawFrame(HDC dc, const Frame& f, int threaded) {
     return 0;
   // A worker that does not stop in time is left with its own hold of the
   // stored scene; the interactive pass draws on regardless.
-  if (!threaded) WaitUntilIdle(kStopWaitMs);
+  if (!threaded) {
+    CTimedScope preparation(kTimerPreparation);
+    WaitUntilIdle(kStopWaitMs);
+  }
   const bool interactive = !threaded && !dc;
   PassClock clock;
   const DWORD deadline = interactive ? GetTickCount() + kInteractiveBudgetMs : 0;
@@ -262,6 +284,7 @@ int CPseudo3dGlSurface::DrawFrame(HDC dc, const Frame& f, int threaded) {
 
 int CPseudo3dGlSurface::DrawPass(HDC dc, const Frame& f, int threaded, int coarse, int stepX, int stepY,
                                  DWORD deadline, int* stopped, int* reachedRow, PassClock* clock) {
+  CTimedScope preparation(kTimerPreparation);
   COpenGlLibrary& gl = Window();
   const RECT& d = f.dataRect;
   const int w = Span(d, true), h = Span(d, false);
@@ -276,7 +299,12 @@ int CPseudo3dGlSurface::DrawPass(HDC dc, const Frame& f, int threaded, int coars
                         block.get() + 12 * columns + i * columns};
   const CRender3dProperties defaults;
   const CRender3dProperties& p = f.properties ? *f.properties : defaults;
-  SetUpScene(f, p);
+  preparation.Stop();
+  {
+    CTimedScope setUp(kTimerSceneSetUp);
+    SetUpScene(f, p);
+  }
+  CTimedScope strips(kTimerStrips);
   const double zScale = (w + h) / 2.0 * f.heightFactor / 256.0;
   *stopped = 0;
   *reachedRow = 0;
@@ -362,7 +390,9 @@ int CPseudo3dGlSurface::DrawPass(HDC dc, const Frame& f, int threaded, int coars
     gl.glEnd();
     check(row);
   }
+  strips.Stop();
   if (!halted) {
+    CTimedScope overlays(kTimerOverlays);
     gl.glDisable(GL_TEXTURE_1D);
     if (f.showLight) DrawLightMarker(f, p);
     DrawAxes(f, p);

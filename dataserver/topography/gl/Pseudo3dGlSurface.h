@@ -72,7 +72,9 @@ class CPseudo3dGlSurface : public CThreadedOpenGlWindow {
                int showLight, const BYTE* palette);
   // Draws with the context made current by the caller; a dc draws into that
   // (memory) context and never stops. 0 when stopped on the worker thread or
-  // without memory, else 1.
+  // without memory, else 1. Each drawing starts the profiling timers afresh
+  // and sums its passes into timers 0 (preparation), 1 (scene set-up), 2
+  // (surface strips) and 3 (light marker, axes and cursor profiles).
   int Draw(HDC dc, HDC displayDc, const RECT& clientRect, const RECT& dataRect, const BYTE* samples, int width,
            int height, int stride, CDiagramAxis* xAxis, CDiagramAxis* yAxis, CDiagramAxis* zAxis,
            const int* cursorShown, const double* cursorPositions, double lineWidth, int threaded, int showLight,

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "dataserver/foundation/ProfileTimers.h"
 #include "platform/base/ManualClock.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -189,6 +190,25 @@ TEST_F(Pseudo3dGlSurfaceTest, AnEmptyClientRectangleDrawsNothing) {
   EXPECT_EQ(Pixel(kView / 2, kView / 2), before);
   // The front wall, 63 row pairs and the back wall of the first drawing only.
   EXPECT_EQ(surface->interactiveChecks, 65);
+}
+
+TEST_F(Pseudo3dGlSurfaceTest, ADrawingStartsTheProfilingTimersAfreshAndFillsItsFourStages) {
+  yrel::platform::ManualClock clock;
+  // Left over from earlier measurements: cleared by the drawing.
+  for (int timer : {0, 2, 7}) ProfileTimerStart(timer), ProfileTimerStop(timer);
+  ASSERT_GT(ProfileTimerTotal(7), 0u);
+  const std::vector<BYTE> cap = SphereCap();
+  const uint64_t before = __builtin_ia32_rdtsc();
+  ASSERT_EQ(Draw(cap, kSide, kSide), 1);
+  const uint64_t spent = __builtin_ia32_rdtsc() - before;
+  EXPECT_EQ(ProfileTimerTotal(7), 0u);
+  EXPECT_EQ(ProfileTimerTotal(4), 0u);
+  uint64_t stages = 0;
+  for (int timer = 0; timer < 4; ++timer) {
+    EXPECT_GT(ProfileTimerTotal(timer), 0u) << timer;
+    stages += ProfileTimerTotal(timer);
+  }
+  EXPECT_LE(stages, spent) << "the stages lie within the drawing";
 }
 
 TEST_F(Pseudo3dGlSurfaceTest, ALatePassIsRepeatedOnACoarserGridAndTheWorkerDrawsTheFullPicture) {
