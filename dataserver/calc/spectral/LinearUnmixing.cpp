@@ -159,9 +159,10 @@ int RunLinearUnmixing(CSpectralDcvParameters* set, CImageCalculation* job, CImag
   // One pass over the stack; the maxima pass only gathers the largest coefficients.
   auto pass = [&](bool maxima, double lineStep) -> int {
     for (int t = 0; t < T; ++t)
-      for (int z = 0; z < Z; ++z) {
-        if (!maxima) SetCurrentIndices(job, t, z, 0);
+      for (int z = 0; z < Z; ++z)
         for (int y = 0; y < Y; ++y) {
+          // The progress display names the line being written.
+          if (!maxima) SetCurrentIndices(job, t, z, 0, y);
           for (int c = 0; c < Nc; ++c) {
             const int type = sourceTypes[static_cast<size_t>(c)];
             if (type != kImageType8Bit && type != kImageType12Bit) continue;
@@ -252,7 +253,6 @@ int RunLinearUnmixing(CSpectralDcvParameters* set, CImageCalculation* job, CImag
             }
           if (!EndOfLine(job, lineStep, &in, &out)) return kKernelStopped;
         }
-      }
     return kKernelDone;
   };
 

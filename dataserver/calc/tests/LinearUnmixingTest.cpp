@@ -175,6 +175,33 @@ TEST_F(LinearUnmixingTest, StopsAndInvalidArgumentsEndTheRun) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid parameters for linear unmixing."});
 }
 
+// The output pass names every line it writes on the job, line after line;
+// the maxima pass of autoscaling names none.
+TEST_F(LinearUnmixingTest, TheJobShowsTheLineBeingWritten) {
+  struct LineWatch : calctest::KernelJob {
+    LineWatch() : KernelJob(22) {}
+    std::vector<int> lines;
+    BOOL WaitForStopRequest(DWORD) override { return lines.push_back(static_cast<int>(m_currentItem)), FALSE; }
+  };
+  std::vector<int> expected;
+  for (int y = 0; y < kSide; ++y) expected.push_back(y);
+  for (bool autoscale : {false, true}) {
+    SCOPED_TRACE(autoscale ? "autoscale" : "one pass");
+    CSpectralDcvParameters set = Set(false, autoscale, false);
+    calctest::TestStore out(calctest::Shape{2, 1, 1, kSide, kSide}, {kImageType12Bit});
+    LineWatch job;
+    job.m_currentItem = -1;
+    ASSERT_EQ(RunLinearUnmixing(&set, &job, out, stack), 1);
+    // One check after the spectra, one per line of each pass.
+    ASSERT_EQ(job.lines.size(), static_cast<size_t>(1 + (autoscale ? 2 : 1) * kSide));
+    const std::vector<int> output(job.lines.end() - kSide, job.lines.end());
+    EXPECT_EQ(output, expected);
+    if (autoscale) {
+      EXPECT_EQ(std::count(job.lines.begin(), job.lines.begin() + 1 + kSide, -1), 1 + kSide);
+    }
+  }
+}
+
 TEST_F(LinearUnmixingTest, TheMeanWavelengthOfASlotIsWeightedByItsIntensities) {
   CSpectralDcvParameters set;
   set.Channel(1)->enabled = TRUE;
