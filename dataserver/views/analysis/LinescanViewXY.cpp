@@ -258,6 +258,7 @@ void CLinescanViewXY::ResetModeAndDisplay() {
   ApplyViewingState();
   if (CSliceDialogBar* slice = GetBar<CSliceDialogBar>(kBarSlice)) {
     slice->SetSecondSliderRange(0, std::max(0, GetTimeCount() - 1));
+    slice->SetFirstSliderRange(0, main ? std::max(0, static_cast<int>(main->GetGeometry().m_nPlanes) - 1) : 0);
     m_time = slice->GetSecondSliderPos();
   }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -302,6 +303,32 @@ void CLinescanViewXY::OnTimeSliderChanged() {
 
 void CLinescanViewXY::OnSlicePositions(int, int, int) { OnTimeSliderChanged(); }
 
+void CLinescanViewXY::ProfileSpan(double from[4], double to[4]) const {
+  CImageDataStore* main = MainStore();
+  const CImageGeometry g = main ? main->GetGeometry() : CImageGeometry{};
+  // Z-scans repeat the line through the planes: the plane slider chooses the
+  // repetition; every other kind repeats it in time.
+  double plane = 0, time = m_time;
+  if (main && (main->GetImageKind() == 1 || main->GetImageKind() == 9)) {
+    CSliceDialogBar* slice = GetBar<CSliceDialogBar>(kBarSlice);
+    const int last = std::max(0, static_cast<int>(g.m_nPlanes) - 1);
+    plane = slice ? std::clamp(slice->GetFirstSliderPos(), 0, last) : 0;
+    time = 0;
+  }
+  const double n = static_cast<double>(g.m_nSamples);
+  from[0] = 0, from[1] = 0, from[2] = plane, from[3] = time;
+  to[0] = n - 1, to[1] = 0, to[2] = plane, to[3] = time;
+}
+
+BOOL CLinescanViewXY::HasPathStore() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* path = nullptr;
+  if (!document || !document->GetStore(3, &path, FALSE) || !path) return FALSE;
+  const CImageGeometry pg = path->GetGeometry();
+  return pg.m_nChannels >= 1 && pg.GetChannelDataType(0) == kImageTypeFloat && pg.m_nSamples >= 2 && pg.m_nLines &&
+         pg.m_nPlanes && pg.m_nTimePoints;
+}
+
 BOOL CLinescanViewXY::ComputeProfileDrawings(std::vector<Drawing>* drawings) {
   if (!drawings) return FALSE;
   drawings->clear();
@@ -311,9 +338,9 @@ BOOL CLinescanViewXY::ComputeProfileDrawings(std::vector<Drawing>* drawings) {
   Frame s, m;
   if (!main || !shown || !bar || !GetFrame(shown, &s) || !GetFrame(main, &m)) return FALSE;
   const CImageGeometry mg = main->GetGeometry();
-  if (m_curve) return CurveScanDrawings(drawings);
+  // A curve without its scanned path is drawn as the straight line.
+  if (m_curve && HasPathStore()) return CurveScanDrawings(drawings);
   if (bar->IsSplineMode()) return TRUE;
-  const int n = static_cast<int>(mg.m_nSamples);
   const double g = main->GetLargestDataType() == kImageType12Bit ? 4096 : 256;
   std::vector<int> on;
   CChannelColorTable* table = nullptr;
@@ -346,8 +373,8 @@ BOOL CLinescanViewXY::ComputeProfileDrawings(std::vector<Drawing>* drawings) {
   for (size_t i = 0; i < on.size(); ++i) {
     int* values = nullptr;
     int count = 0;
-    const double from[4] = {0, 0, 0, static_cast<double>(m_time)}, to[4] = {static_cast<double>(n - 1), 0, 0,
-                                                                              static_cast<double>(m_time)};
+    double from[4], to[4];
+    ProfileSpan(from, to);
     if (!GetLineProfile(&values, &count, nullptr, main, on[i], from, to, TRUE) || !values || count < 2) {
       std::free(values);
       break;
@@ -382,12 +409,10 @@ BOOL CLinescanViewXY::CurveScanDrawings(std::vector<Drawing>* drawings) {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* path = nullptr;
   Frame s;
-  if (!main || !shown || !document || !GetFrame(shown, &s) || !document->GetStore(3, &path, FALSE) || !path)
+  if (!main || !shown || !document || !GetFrame(shown, &s) || !HasPathStore() || !document->GetStore(3, &path, FALSE) ||
+      !path)
     return TRUE;
   const CImageGeometry pg = path->GetGeometry();
-  if (pg.m_nChannels < 1 || pg.GetChannelDataType(0) != kImageTypeFloat || pg.m_nSamples < 2 || !pg.m_nLines ||
-      !pg.m_nPlanes || !pg.m_nTimePoints)
-    return TRUE;
   // Consecutive pairs of line 0 are the scanned path's physical points.
   const int count = static_cast<int>(pg.m_nSamples) & ~1;
   std::vector<float> xy(static_cast<size_t>(pg.m_nSamples));
@@ -410,7 +435,6 @@ BOOL CLinescanViewXY::CurveScanDrawings(std::vector<Drawing>* drawings) {
   CLinscanXyDialogBar* bar = Bar();
   const CImageGeometry mg = main->GetGeometry();
   const double g = main->GetLargestDataType() == kImageType12Bit ? 4096 : 256;
-  const int n = static_cast<int>(mg.m_nSamples);
   std::vector<int> on;
   std::vector<COLORREF> colours;
   CChannelColorTable* table = nullptr;
@@ -423,8 +447,8 @@ BOOL CLinescanViewXY::CurveScanDrawings(std::vector<Drawing>* drawings) {
   for (size_t i = 0; i < on.size(); ++i) {
     int* values = nullptr;
     int got = 0;
-    const double from[4] = {0, 0, 0, static_cast<double>(m_time)},
-                 to[4] = {static_cast<double>(n - 1), 0, 0, static_cast<double>(m_time)};
+    double from[4], to[4];
+    ProfileSpan(from, to);
     if (!GetLineProfile(&values, &got, nullptr, main, on[i], from, to, TRUE) || !values || got < 2) {
       std::free(values);
       break;

@@ -111,6 +111,10 @@ class CLinescanViewXY : public CRecordingViewXY {
   // Curve scans: the scanned path of the third store, and for curve-scan
   // recordings (kinds 8 and 9) the profiles along the image's bottom edge.
   BOOL CurveScanDrawings(std::vector<Drawing>* drawings);
+  // The third store holds the scanned path of a curve (floats, one line).
+  BOOL HasPathStore() const;
+  // Where along the line scan's data a profile is sampled (X, Y, Z, T).
+  void ProfileSpan(double from[4], double to[4]) const;
   CVectorOverlay* Overlay() const;
 
   CLineScanSelection m_selection{*this};

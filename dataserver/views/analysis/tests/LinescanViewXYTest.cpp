@@ -69,19 +69,22 @@ class LinescanViewXYTest : public RecordingDocumentTest {
   }
   // A line scan whose line lies centred on the plane image, turned by
   // `lineRotation`; of 8-bit or 12-bit samples.
-  void Open(double vx, double ox, double oy, double rotation, double lineRotation = 0, int lineType = kImageType8Bit) {
+  // With `zScan` the repetitions are planes of a Z-scan (kind 1), not time points.
+  void Open(double vx, double ox, double oy, double rotation, double lineRotation = 0, int lineType = kImageType8Bit,
+            bool zScan = false) {
     CImageDataStore* main = nullptr;
     ASSERT_EQ(document_.GetMainStore(&main), 1);
     const int type = kImageType8Bit;
-    ASSERT_TRUE(main->Allocate(1, kTimes, 1, 1, kLineSamples, &lineType, 0, nullptr));
+    ASSERT_TRUE(main->Allocate(1, zScan ? 1 : kTimes, zScan ? kTimes : 1, 1, kLineSamples, &lineType, 0, nullptr));
     for (int t = 0; t < kTimes; ++t) {
       std::vector<BYTE> line(kLineSamples);
       std::vector<WORD> words(kLineSamples);
       for (int x = 0; x < kLineSamples; ++x) words[x] = line[x] = static_cast<BYTE>(LineValue(t, x));
-      if (lineType == kImageType8Bit) main->WriteLine(0, t, 0, 0, kLineSamples, lineType, line.data());
-      else main->WriteLine(0, t, 0, 0, kLineSamples, lineType, words.data());
+      const int time = zScan ? 0 : t, plane = zScan ? t : 0;
+      if (lineType == kImageType8Bit) main->WriteLine(0, time, plane, 0, kLineSamples, lineType, line.data());
+      else main->WriteLine(0, time, plane, 0, kLineSamples, lineType, words.data());
     }
-    main->SetImageKind(2);
+    main->SetImageKind(zScan ? 1 : 2);
     main->SetVoxelSize(vx, vx, 1e-6);
     main->SetOrigin(ox, oy, 0);
     main->SetPositionAndRotation(0, 0, lineRotation);
@@ -295,6 +298,45 @@ TEST_F(LinescanViewXYTest, TheScannedLineIsPlacedAndItsProfileDrawnAlongItInPixe
   view_->OnTimeSliderChanged();
   ASSERT_TRUE(view_->ComputeProfileDrawings(&drawings));
   EXPECT_NEAR(drawings[0].y[0], baseline - LineValue(3, 0) * k, 1e-9);
+}
+
+// A Z-scan repeats its line through the planes: the plane slider chooses
+// the repetition whose profile is drawn.
+TEST_F(LinescanViewXYTest, AZScanDrawsTheProfileOfThePlaneTheSliderChooses) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 0, 0, 0, 0, kImageType8Bit, true));
+  view_->ResetModeAndDisplay();
+  CSliceDialogBar* slice = view_->GetBar<CSliceDialogBar>(kBarSlice);
+  ASSERT_NE(slice, nullptr);
+  slice->SetFirstSliderPos(4);
+  ASSERT_EQ(slice->GetFirstSliderPos(), 4) << "the plane slider runs through the planes";
+  std::vector<CLinescanViewXY::Drawing> drawings;
+  ASSERT_TRUE(view_->ComputeProfileDrawings(&drawings));
+  ASSERT_EQ(drawings.size(), 2u) << "one channel and the frame";
+  const int N = static_cast<int>(drawings[0].y.size()) - 1;
+  ASSERT_GE(N, 1);
+  const double R = std::min(kW, kH) / 2, k = R / 256, baseline = kH / 2.0 + R / 2;
+  for (int j = 0; j <= N; ++j) {
+    const int sample = static_cast<int>(j * double(kLineSamples - 1) / N);
+    EXPECT_NEAR(drawings[0].y[static_cast<size_t>(j)], baseline - LineValue(4, sample) * k, 1e-9) << j;
+  }
+}
+
+// A line scan shown in curve mode without the scanned path of a curve gets
+// the profile along its straight line.
+TEST_F(LinescanViewXYTest, ACurveWithoutItsPathIsDrawnAsTheStraightLine) {
+  document_.SetMayScanInto(FALSE);
+  ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 0, 0, 0));
+  document_.PeekMainStore()->SetImageKind(8);
+  view_->ResetModeAndDisplay();
+  ASSERT_TRUE(view_->IsCurveMode());
+  std::vector<CLinescanViewXY::Drawing> drawings;
+  ASSERT_TRUE(view_->ComputeProfileDrawings(&drawings));
+  ASSERT_EQ(drawings.size(), 2u) << "one channel along the line and the frame";
+  const double R = std::min(kW, kH) / 2, k = R / 256, baseline = kH / 2.0 + R / 2;
+  EXPECT_NEAR(drawings[0].x[0], kW / 2.0 - kLineSamples / 2.0, 1e-9);
+  EXPECT_NEAR(drawings[0].y[0], baseline - LineValue(0, 0) * k, 1e-9);
+  ASSERT_EQ(drawings[1].x.size(), 5u);
+  EXPECT_NEAR(drawings[1].y[2], baseline - R, 1e-9);
 }
 
 // The picture printed and copied is the window's: the image fitted into
