@@ -87,7 +87,12 @@ BOOL CTools::StoreRecording(const CString& key) {
     using kqv::StoreDouble;
     using kqv::StoreLong;
     using kqv::StoreText;
-    if (!kqv::StoreKey(stage)) return FALSE;
+    if (!kqv::StoreKey(stage)) {
+      // Named as the key it was to replace.
+      ShowErrorMessage(kqv::texts::CreateError() + key);
+      storeErrorShown_ = TRUE;
+      return FALSE;
+    }
     BOOL ok = StoreText(stage, "RecordingType", mode.Type());
     ok = StoreText(stage, "Description", r.GetDescription()) && ok;
     ok = StoreLong(stage, "SamplesPerLine", r.GetSamplesPerLine()) && ok;

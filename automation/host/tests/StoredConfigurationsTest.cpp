@@ -364,6 +364,21 @@ TEST_F(StoredConfigurations, AFailedSaveKeepsThePreviousConfigurationAndSaysSo) 
   EXPECT_EQ(std::string(CTools::GetRegStringValue(key, "TrackName")), "Changed");
 }
 
+TEST_F(StoredConfigurations, ARecordingsKeyThatCannotBeCreatedIsNamedAndAnOlderOneKept) {
+  ASSERT_TRUE(Tools().SaveRecording("Kept"));
+  Shown();
+  const CString key = CTools::GetRecordConfigurationKey() + "\\Kept";
+  const std::string type = CTools::GetRegStringValue(key, "RecordingType").str();
+  ASSERT_EQ(type, "Normal");
+  kqv::FailStoreWritesAfter(0);
+  EXPECT_FALSE(Tools().SaveRecording("Kept"));
+  kqv::FailStoreWritesAfter(-1);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Overwrite this Configuration :\nKept",
+                                               "Error during create key :\nUI\\RecordSettings\\Kept"}));
+  EXPECT_EQ(CTools::GetRegStringValue(key, "RecordingType").str(), type);
+  EXPECT_EQ(CTools::RegCountSubKeys(CTools::GetRecordConfigurationKey()), 1) << "no staging key is left";
+}
+
 TEST_F(StoredConfigurations, ARecordingComesBackIntoAFreshDefaultRecordingUnderEachLoadOption) {
   CDarvoTrack first;
   ASSERT_TRUE(Track("Track", first));
