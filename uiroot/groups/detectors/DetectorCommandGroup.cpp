@@ -470,7 +470,7 @@ double CDetectorCommandGroup::GetMinimum(LONG id) {
         pinholes_->MinDiameter(&value);
       return value;
     case kDetectorGain:
-      if (pmts_ && NamedPart(&IDarvoDetectionChannel::get_PointDetector, name) &&
+      if (pmts_ && NamedPart(&IDarvoDetectionChannel::get_PointDetector, name) && !IsPointDetectorMonitor() &&
           SUCCEEDED(pmts_->Select(CComVariant(name), &selected)) && selected)
         pmts_->MinVoltage(&value);
       return value;
@@ -493,7 +493,7 @@ double CDetectorCommandGroup::GetMaximum(LONG id) {
         pinholes_->MaxDiameter(&value);
       return value;
     case kDetectorGain:
-      if (pmts_ && NamedPart(&IDarvoDetectionChannel::get_PointDetector, name) &&
+      if (pmts_ && NamedPart(&IDarvoDetectionChannel::get_PointDetector, name) && !IsPointDetectorMonitor() &&
           SUCCEEDED(pmts_->Select(CComVariant(name), &selected)) && selected)
         pmts_->MaxVoltage(&value);
       return value;
