@@ -913,21 +913,22 @@ void CRenderC3dDialog::MouseUp() {
 
 // ---- owner-drawn buttons and messages -------------------------------------------
 
-COLORREF CRenderC3dDialog::ChannelDisplayColor(int channel) const {
+// False without a recording link or colour table: the button then shows no colour.
+bool CRenderC3dDialog::ChannelDisplayColor(int channel, COLORREF& color) const {
   CChannelColorTable* table = nullptr;
-  if (!m_imageData || !m_imageData->GetChannelColorTable(reinterpret_cast<LinkWord>(&table)) || !table) return 0;
-  const COLORREF color = static_cast<COLORREF>(table->GetChannelColor(channel));
+  if (!m_imageData || !m_imageData->GetChannelColorTable(reinterpret_cast<LinkWord>(&table)) || !table) return false;
+  color = static_cast<COLORREF>(table->GetChannelColor(channel));
   table->DropUse();
-  return color;
+  return true;
 }
 
+// "Ch" and the number for a channel the table names not; empty without a table.
 CSafeString CRenderC3dDialog::ChannelName(int channel) const {
   CSafeString name;
   CChannelColorTable* table = nullptr;
-  if (m_imageData && m_imageData->GetChannelColorTable(reinterpret_cast<LinkWord>(&table)) && table) {
-    table->GetChannelName(name, channel);
-    table->DropUse();
-  }
+  if (!m_imageData || !m_imageData->GetChannelColorTable(reinterpret_cast<LinkWord>(&table)) || !table) return name;
+  table->GetChannelName(name, channel);
+  table->DropUse();
   if (name.IsEmpty()) name.Format("Ch%ld", static_cast<long>(channel) + 1);
   return name;
 }
@@ -946,9 +947,10 @@ void CRenderC3dDialog::DrawOwnerButton(const DRAWITEMSTRUCT* item) {
     const CSafeString name = channel < 0 ? CSafeString() : ChannelName(channel);
     DrawButtonFace(m_hWnd, item->hDC, r, channel < 0 ? "All" : static_cast<const char*>(name), RGB(0, 0, 0), nullptr,
                    0, 0, FALSE, pressed || current, 1);
-    if (channel >= 0) {
+    COLORREF color = 0;
+    if (channel >= 0 && ChannelDisplayColor(channel, color)) {
       RECT bar{r.left + 4, r.bottom - 12, r.right - 4, r.bottom - 4};
-      HBRUSH brush = ::CreateSolidBrush(ChannelDisplayColor(channel));
+      HBRUSH brush = ::CreateSolidBrush(color);
       ::FillRect(item->hDC, &bar, brush);
       ::DeleteObject(brush);
     }

@@ -130,7 +130,7 @@ class CRenderC3dDialog : public CImageToolDialog {
   void DrawOwnerButton(const DRAWITEMSTRUCT* item);
   COLORREF ButtonColor(int buttonId) const;
   void StoreButtonColor(int buttonId, COLORREF color);
-  COLORREF ChannelDisplayColor(int channel) const;
+  bool ChannelDisplayColor(int channel, COLORREF& color) const;
   CSafeString ChannelName(int channel) const;
   void PaintPreviews(HDC dc);
 

@@ -371,4 +371,26 @@ TEST_F(RenderDialog, ThePreviewsDrawTheRampAndTheLight) {
   (void)g;
 }
 
+// Without a link to the recording's colour table a channel button is a bare
+// button face: no name and no colour bar.
+TEST_F(RenderDialog, AChannelButtonWithoutAColourTableShowsNoNameAndNoColour) {
+  Open(3);
+  dialog->ShowFeaturesSurface();
+  const int width = 60, height = 30;
+  DibCanvas canvas(width, height);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_BUTTON;
+  item.CtlID = kFirstChannelButton;
+  item.hwndItem = ::GetDlgItem(dialog->m_hWnd, kFirstChannelButton);
+  item.hDC = canvas.Dc();
+  item.rcItem = RECT{0, 0, width, height};
+  ::SendMessageA(dialog->m_hWnd, WM_DRAWITEM, kFirstChannelButton, reinterpret_cast<LPARAM>(&item));
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  int others = 0;
+  for (int y = 3; y < height - 3; ++y)
+    for (int x = 3; x < width - 3; ++x)
+      if (canvas.At(x, y) != face) ++others;
+  EXPECT_EQ(others, 0) << "inside the frame only the button face";
+}
+
 }  // namespace
