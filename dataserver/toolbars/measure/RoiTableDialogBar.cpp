@@ -160,7 +160,7 @@ void CRoiTableDialogBar::LoadSelectedRoiList() {
 
 BOOL CRoiTableDialogBar::AddRoiList() {
   if (!m_overlay) {
-    ReportMessage(kMsgLowOnMemory);
+    if (ReportsAddWithoutOverlay()) ReportMessage(kMsgLowOnMemory);
     return FALSE;
   }
   const NewRoiListResult result = SaveNewRoiList(m_overlay, this);

@@ -112,6 +112,8 @@ class CRoiTableDialogBar : public CDialogBarWithPipes {
   // Places the list box, list toolbar, check boxes and scroll bar at their rectangles.
   void PlaceRegionControls();
   virtual int ValueColumns() const { return 4; }
+  // Whether "Add" without an overlay says memory is low; otherwise it fails quietly.
+  virtual bool ReportsAddWithoutOverlay() const { return true; }
   // Whether a cross hair shows its image in the type column.
   virtual bool ShowsCrossHairType() const { return true; }
   // The row check boxes: state and number of every shown region.

@@ -73,6 +73,8 @@ class CSpectralRoiDialogBar : public CRoiTableDialogBar {
 
  protected:
   void PaintTable(HDC dc) override;
+  // Without regions to save the handlers do nothing.
+  bool ReportsAddWithoutOverlay() const override { return false; }
   void OnLineWidth();
   void OnSpotSize();
   void OnColorCommand() { ApplyRoiColor(); }

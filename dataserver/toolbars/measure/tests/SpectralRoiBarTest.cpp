@@ -25,6 +25,13 @@ void Choose(CSpectralRoiDialogBar& bar, int id, int index) {
 
 }  // namespace
 
+TEST_F(SpectralRoiBarTest, AddingWithoutAnOverlayDoesNothing) {
+  bar->SetOverlay(nullptr);
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(bar->AddRoiList());
+  EXPECT_EQ(yrel::platform::TakeUiCalls().size(), 0u) << "no message and no name asked: there is nothing to save";
+}
+
 TEST_F(SpectralRoiBarTest, StoredChoicesAreRestoredWithDefaults) {
   struct Case {
     const char *diagram, *image, *mono;
