@@ -45,7 +45,11 @@ int CHardwareRef::Attach(IDispatch* controlProgram) {
   CComPtr<IDispatch> program;
   if (FAILED(controlProgram->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&program))) || !program) return 0;
   CComVariant objects;
-  if (FAILED(yrel::scan::TryCall<IKetra>(program, "pHardwareObjects", {}, &objects))) return 0;
+  // A program without hardware objects leaves the holder empty, not on the old server.
+  if (FAILED(yrel::scan::TryCall<IKetra>(program, "pHardwareObjects", {}, &objects))) {
+    hardware_.Release();
+    return 0;
+  }
   CComPtr<IHardware> hardware;
   IUnknown* object = objects.vt == VT_DISPATCH ? objects.pdispVal : objects.vt == VT_UNKNOWN ? objects.punkVal : nullptr;
   if (object) object->QueryInterface(__uuidof(IHardware), reinterpret_cast<void**>(&hardware));

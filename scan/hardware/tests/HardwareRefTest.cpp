@@ -41,6 +41,18 @@ TEST_F(HardwareRefTest, AttachingWithoutHardwareObjectsLeavesEveryLookupEmpty) {
   EXPECT_EQ(ref.IsBound(), 1);
 }
 
+// A bound holder attached to a program whose hardware objects cannot be had
+// holds nothing any more: its lookups no longer reach the old server.
+TEST_F(HardwareRefTest, AFailedAttachEmptiesABoundHolder) {
+  ASSERT_TRUE(ref.GetPhotoDetector("Pmt1"));
+  FakeHardwareServer other;
+  other.failing.insert("pHardwareObjects");
+  EXPECT_EQ(ref.Attach(other.Document()), 0);
+  EXPECT_EQ(ref.IsBound(), 0);
+  EXPECT_FALSE(ref.GetPhotoDetector("Pmt1"));
+  EXPECT_FALSE(ref.GetHardware());
+}
+
 TEST_F(HardwareRefTest, DevicesAreFoundByTheirConfiguredName) {
   struct Case {
     CHardwareRef::Device (CHardwareRef::*lookup)(const char*) const;
