@@ -182,6 +182,7 @@ BOOL CKqvDyeTreeControl::SetTree(const CDyeTreeNode& tree) {
   SetCurrentNode(currentPath.IsEmpty() ? nullptr : m_root.FindDeepest(currentPath));
   const int row = GetCurrentRow();
   SelectRow(row < 0 ? 0 : row);
+  Notify(kDyeTreeChanged);
   return UpdateScrollBars();
 }
 

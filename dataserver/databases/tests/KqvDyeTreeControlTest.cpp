@@ -194,7 +194,10 @@ TEST_F(KqvDyeTreeControlTest, ANewTreeKeepsOpenFoldersSelectionAndPosition) {
   Build(tree);
   tree.FindPath("Green\\Old\\")->SetChildCount(0);  // the current dye is gone
   tree.AppendChild("Blue", FALSE);
+  Notifications();
   ASSERT_TRUE(control.SetTree(tree));
+  // The row taken again and the new tree are each announced.
+  EXPECT_EQ(Notifications(), (std::vector<UINT>{kDyeTreeChanged, kDyeTreeChanged}));
   EXPECT_EQ(Current(), "Green\\Old\\");
   EXPECT_TRUE(control.FindNode("Green\\")->expanded);
   EXPECT_FALSE(control.FindNode("Blue\\")->expanded);
