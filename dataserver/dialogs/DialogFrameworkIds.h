@@ -26,6 +26,12 @@ struct DialogFrameworkIds {
   UINT infoTemplate = 3069;
   int infoText = 1862;
   UINT infoIcon = 0;
+  // true: the text area grows to the text's height + 30 as well, the OK
+  // button is always centred under it, and the text starts 10 pixels inside
+  // the area itself; false (the data server's): the area keeps its height,
+  // the button is centred only under a widened area, and the text starts 10
+  // pixels inside the area's 2-pixel edge.
+  bool infoAreaFitsText = false;
 };
 
 // Any thread; a module registered again gets the new set.

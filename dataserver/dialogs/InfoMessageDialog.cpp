@@ -87,10 +87,15 @@ BOOL CInfoMessageDialog::OnInitDialog() {
   GetControlRect(m_ids.infoText, &m_textRect);
   GetControlRect(IDOK, &button);
   const int buttonWidth = button.right - button.left;
+  const bool fits = m_ids.infoAreaFitsText;
+  bool centre = fits;
   if (m_textRect.right - m_textRect.left < textWidth + kTextMargin) {
     const int grow = textWidth + kTextMargin - (m_textRect.right - m_textRect.left);
     m_textRect.right += grow;
     window.right += grow;
+    centre = true;
+  }
+  if (centre) {
     button.left = (m_textRect.left + m_textRect.right - buttonWidth) / 2;
     button.right = button.left + buttonWidth;
   }
@@ -98,6 +103,7 @@ BOOL CInfoMessageDialog::OnInitDialog() {
     const int grow = textHeight + kTextMargin - (m_textRect.bottom - m_textRect.top);
     ::OffsetRect(&button, 0, grow);
     window.bottom += grow;
+    if (fits) m_textRect.bottom += grow;
   }
   ::MoveWindow(ok, button.left, button.top, buttonWidth, button.bottom - button.top, TRUE);
   ::MoveWindow(area, m_textRect.left, m_textRect.top, m_textRect.right - m_textRect.left,
@@ -129,7 +135,8 @@ void CInfoMessageDialog::Paint() {
     HGDIOBJ old = ::SelectObject(hdc, font);
     COLORREF oldColor = ::SetTextColor(hdc, RGB(255, 255, 255));
     int oldMode = ::SetBkMode(hdc, TRANSPARENT);
-    DrawMessageText(hdc, m_text, inside.left + kTextIndent, inside.top + kTextIndent);
+    const RECT& from = m_ids.infoAreaFitsText ? m_textRect : inside;
+    DrawMessageText(hdc, m_text, from.left + kTextIndent, from.top + kTextIndent);
     ::SetBkMode(hdc, oldMode);
     ::SetTextColor(hdc, oldColor);
     ::SelectObject(hdc, old);

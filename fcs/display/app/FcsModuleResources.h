@@ -18,6 +18,7 @@ inline DialogFrameworkIds FcsDialogFrameworkIds() {
   ids.infoTemplate = IDD_FCS_INFO_MESSAGE;
   ids.infoText = IDC_FCS_INFO_TEXT;
   ids.infoIcon = IDI_FCS_INFO_MESSAGE;
+  ids.infoAreaFitsText = true;
   return ids;
 }
 

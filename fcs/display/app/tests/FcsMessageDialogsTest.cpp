@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataserver/dialogs/InfoMessageDialog.h"
 #include "dataserver/dialogs/MessageDialog.h"
+#include "dataserver/dialogs/MessageText.h"
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/app/FcsAppMessageBox.h"
 #include "fcs/display/app/FcsModuleResources.h"
@@ -18,6 +21,7 @@
 #include "platform/win/TimerClock.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace FcsMessageDialogs {
 namespace {
@@ -181,6 +185,101 @@ TEST_F(FcsMessageDialogsTest, TheInfoDialogOnTheModulesTemplateEndsWithItsCloseR
   EXPECT_EQ(caption, "Info message ...");
   EXPECT_TRUE(hasIcon) << "icon 7012";
   EXPECT_TRUE(hasText) << "text area 2054";
+}
+
+// The info dialog's text in its font: its size, and where its first white
+// pixel lies when drawn from (0, 0).
+struct InfoText {
+  int width = 0, height = 0;
+  POINT ink{-1, -1};
+};
+
+HFONT InfoFont() {
+  LOGFONTA log{};
+  log.lfHeight = 16;
+  log.lfWeight = FW_NORMAL;
+  std::strcpy(log.lfFaceName, "MS Sans Serif");
+  return ::CreateFontIndirectA(&log);
+}
+
+// The leftmost and the topmost white pixel inside `area` of hdc.
+POINT FirstInk(HDC hdc, const RECT& area) {
+  POINT ink{-1, -1};
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if (::GetPixel(hdc, x, y) == RGB(255, 255, 255)) {
+        if (ink.x < 0 || x < ink.x) ink.x = x;
+        if (ink.y < 0) ink.y = y;
+      }
+  return ink;
+}
+
+InfoText MeasureInfoText(const char* text) {
+  InfoText t;
+  HDC memory = ::CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(memory, 600, 400);
+  HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
+  HFONT font = InfoFont();
+  HGDIOBJ oldFont = ::SelectObject(memory, font);
+  const RECT all{0, 0, 600, 400};
+  ::FillRect(memory, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  MeasureMessageText(memory, text, &t.width, &t.height);
+  ::SetTextColor(memory, RGB(255, 255, 255));
+  ::SetBkMode(memory, TRANSPARENT);
+  DrawMessageText(memory, text, 0, 0);
+  t.ink = FirstInk(memory, all);
+  ::SelectObject(memory, oldFont);
+  ::DeleteObject(font);
+  ::SelectObject(memory, oldBitmap);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  return t;
+}
+
+TEST_F(FcsMessageDialogsTest, TheInfoDialogsAreaGrowsWithItsTextAndTheButtonIsCentredUnderIt) {
+  struct Case {
+    std::string text;
+    bool taller;
+  } cases[] = {{"Waiting for the stage", false}, {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const InfoText measured = MeasureInfoText(c.text.c_str());
+    ASSERT_GT(measured.height, 0);
+    CFcsModuleResources resources;
+    CInfoMessageDialog info;
+    RECT area{}, ok{}, templateArea{};
+    POINT ink{-1, -1};
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      for (auto [id, out] : {std::pair{IDC_FCS_INFO_TEXT, &area}, std::pair{IDOK, &ok}}) {
+        ::GetWindowRect(::GetDlgItem(call.window, id), out);
+        ::MapWindowPoints(nullptr, call.window, reinterpret_cast<POINT*>(out), 2);
+      }
+      // The template's area: 234 x 85 units at (32, 6).
+      templateArea = RECT{32, 6, 266, 91};
+      ::MapDialogRect(call.window, &templateArea);
+      ::RedrawWindow(call.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      HDC hdc = ::GetDC(call.window);
+      // Inside the sunken edge, whose light side is white too.
+      RECT inside = area;
+      ::InflateRect(&inside, -2, -2);
+      ink = FirstInk(hdc, inside);
+      ::ReleaseDC(call.window, hdc);
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      return answer;
+    });
+    EXPECT_EQ(info.Show(c.text.c_str()), IDOK);
+    EXPECT_EQ(area.left, templateArea.left);
+    EXPECT_EQ(area.right - area.left, std::max<LONG>(templateArea.right - templateArea.left, measured.width + 30));
+    EXPECT_EQ(area.bottom - area.top,
+              c.taller ? measured.height + 30 : templateArea.bottom - templateArea.top);
+    EXPECT_EQ(info.TextRect().bottom, area.bottom);
+    // Centred under the area, and below it by the template's distance.
+    EXPECT_EQ(ok.left, (area.left + area.right - (ok.right - ok.left)) / 2);
+    // The text starts 10 pixels inside the area's top-left corner.
+    EXPECT_EQ(ink.x, area.left + 10 + measured.ink.x);
+    EXPECT_EQ(ink.y, area.top + 10 + measured.ink.y);
+  }
 }
 
 }  // namespace
