@@ -143,7 +143,11 @@ KQV_ALWAYS(SHORT, NoodleMode, NoodleMode)
 KQV_VALUE(double, FocusPosABC1, PositionBCCorrectionFirst)
 KQV_VALUE(double, FocusPosABC2, PositionBCCorrectionLast)
 KQV_VALUE(SHORT, UseBCCorrection, UseABCCorrection)
-KQV_VALUE(LONG, LineStepNumber, InterpolationY)
+// 16 bits on the data server's side, widened here.
+LONG CDarvoRecording::GetLineStepNumber() { return m_bConnected ? LONG(recording_.get_InterpolationY()) : 0; }
+void CDarvoRecording::SetLineStepNumber(LONG steps) {
+  if (m_bConnected && LONG(recording_.get_InterpolationY()) != steps) recording_.put_InterpolationY(SHORT(steps));
+}
 KQV_VALUE(LONG, CameraBinning, CameraBinning)
 KQV_VALUE(LONG, CameraSuperSampling, CameraSuperSampling)
 KQV_VALUE(LONG, CameraFrameWidth, CameraFrameWidth)

@@ -226,7 +226,7 @@ class CDarvoRecording : public CKqvBase {
   BOOL DoZCorrection();
 
   CKqvInterface* GetOwner() const { return owner_; }
-  CKqvProxy<IOleRecording>& Recording() { return recording_; }
+  CKqvRecordingProxy& Recording() { return recording_; }
   CKqvProxy<IOleTracks>& Tracks() { return tracks_; }
   CKqvProxy<IOleLasers>& Lasers() { return lasers_; }
   CKqvProxy<IOleTimers>& Timers() { return timers_; }
@@ -244,7 +244,7 @@ class CDarvoRecording : public CKqvBase {
   // Steps of the additions.
   BOOL AddFilledTrack(LPCSTR name, LONG* order, SHORT lambda, SHORT bleach);
 
-  CKqvProxy<IOleRecording> recording_;
+  CKqvRecordingProxy recording_;
   CKqvProxy<IOleTracks> tracks_;
   CKqvProxy<IOleLasers> lasers_;
   CKqvProxy<IOleTimers> timers_;

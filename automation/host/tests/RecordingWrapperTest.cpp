@@ -147,6 +147,26 @@ TEST_F(RecordingWrapper, EachParameterGoesToItsMemberUnderItsRuleAndRaisesItsEve
   }
 }
 
+TEST_F(RecordingWrapper, TheLineStepNumberTravelsAsTheSixteenBitIntegerOfTheDataServersTypeLibrary) {
+  spy->ClearLog();
+  wrapper.SetLineStepNumber(3);
+  std::vector<DispatchInterposer::Call> puts;
+  for (const auto& call : spy->Log())
+    if (call.dispid == 62 && call.kind == DISPATCH_PROPERTYPUT) puts.push_back(call);
+  ASSERT_EQ(puts.size(), 1u);
+  EXPECT_EQ(puts[0].arguments, std::vector<std::string>{"3"});
+  EXPECT_EQ(puts[0].types, std::vector<VARTYPE>{VT_I2}) << "InterpolationY is declared 16-bit";
+  EXPECT_EQ(wrapper.GetLineStepNumber(), 3) << "the data server took the value";
+  // The object answers a long; the host reads it as 16 bits and widens it.
+  VARIANT held;
+  VariantInit(&held);
+  held.vt = VT_I4;
+  held.lVal = -2;
+  spy->AnswerAt(62, held);
+  EXPECT_EQ(wrapper.GetLineStepNumber(), -2);
+  spy->Clear();
+}
+
 TEST_F(RecordingWrapper, TheReadOnlyValuesAreTheDataServersMethods) {
   CKqvProxy<IOleRecording> real(spy->Inner(), FALSE);
   auto number = [](double v) { return std::to_string(v); };

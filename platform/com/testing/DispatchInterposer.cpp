@@ -111,9 +111,12 @@ STDMETHODIMP DispatchInterposer::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT
 
 STDMETHODIMP DispatchInterposer::Invoke(DISPID dispid, REFIID iid, LCID lcid, WORD kind, DISPPARAMS* params,
                                         VARIANT* result, EXCEPINFO* error, UINT* argError) {
-  Call call{dispid, kind, {}};
+  Call call{dispid, kind, {}, {}};
   if (params)
-    for (UINT i = params->cArgs; i > 0; --i) call.arguments.push_back(ArgumentText(params->rgvarg[i - 1]));
+    for (UINT i = params->cArgs; i > 0; --i) {
+      call.arguments.push_back(ArgumentText(params->rgvarg[i - 1]));
+      call.types.push_back(params->rgvarg[i - 1].vt);
+    }
   std::unique_lock<std::mutex> guard(lock_);
   log_.push_back(std::move(call));
   const int number = ++counts_[dispid];

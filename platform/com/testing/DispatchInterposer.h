@@ -1,9 +1,9 @@
 #pragma once
 // A test's IDispatch in front of a real one: every Invoke is logged (DISPID,
-// kind, arguments as text) and passed on, except where a rule set for a
-// DISPID and its n-th call (0 = every call) fails it with an HRESULT, throws
-// it as a dispatch exception (DISP_E_EXCEPTION with a description) or
-// answers a set value without reaching the real object. QueryInterface for
+// kind, arguments as text and their types) and passed on, except where a
+// rule set for a DISPID and its n-th call (0 = every call) fails it with an
+// HRESULT, throws it as a dispatch exception (DISP_E_EXCEPTION with a
+// description) or answers a set value without reaching the real object. QueryInterface for
 // IUnknown and IDispatch answers the interposer, other interfaces the real
 // object's, so typed access goes around it.
 //
@@ -28,6 +28,7 @@ class DispatchInterposer : public IDispatch {
     DISPID dispid;
     WORD kind;
     std::vector<std::string> arguments;  // first argument first
+    std::vector<VARTYPE> types;          // the arguments' types, in the same order
   };
 
   // A new interposer (one reference) in front of inner, which gets a reference.
