@@ -58,6 +58,7 @@ HRESULT CRenderThreadBase::StartRender(IUnknown* callback) {
   m_sink->SetFinished(false);
   if (!CreateEvents()) {
     m_sink->SetFinished(true);
+    m_sink->Attach(nullptr);
     return RecordOsError(kErrOsError);
   }
   // A thread that left its loop by itself is made again.

@@ -197,31 +197,37 @@ DWORD CRenderWindowBase::Run() {
 void CRenderWindowBase::RenderFrame(IRenderDevice* renderer, LONG pixels, bool* leave) {
   const std::shared_ptr<CProgressSink> sink = m_sink;
   ClearRecordedError();
-  if (renderer) {
-    const BOOL reuse = CanReuseImage();
-    LARGE_INTEGER frequency{}, start{}, end{};
-    if (reuse) {
-      if (m_imageCache) m_imageCache->Invalidate();
-      QueryPerformanceFrequency(&frequency);
-      QueryPerformanceCounter(&start);
-      if (FAILED(MakeContextCurrent())) {
-        *leave = true;
-        return;
-      }
+  if (!renderer) {
+    // No library to render with: the frame is over, with nothing to report
+    // and nothing for a repaint to show.
+    sink->SetFinished(true);
+    ResetEvent(m_request);
+    SetEvent(m_idle);
+    return;
+  }
+  const BOOL reuse = CanReuseImage();
+  LARGE_INTEGER frequency{}, start{}, end{};
+  if (reuse) {
+    if (m_imageCache) m_imageCache->Invalidate();
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    if (FAILED(MakeContextCurrent())) {
+      *leave = true;
+      return;
     }
-    const HRESULT rendered = Render(renderer, sink.get());
-    if (CurrentThreadAbandoned()) return;
-    if (FAILED(rendered) && SUCCEEDED(GetRecordedError())) RecordError(rendered);
-    if (reuse) {
-      QueryPerformanceCounter(&end);
-      if (m_binding && m_imageCache && m_imageCache->GetTransferRate() > 1.0 && frequency.QuadPart > 0) {
-        const double seconds = static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
-        if (seconds > pixels / m_imageCache->GetTransferRate() * 5.0) CacheImage();
-      }
-      if (FAILED(ReleaseContext())) {
-        *leave = true;
-        return;
-      }
+  }
+  const HRESULT rendered = Render(renderer, sink.get());
+  if (CurrentThreadAbandoned()) return;
+  if (FAILED(rendered) && SUCCEEDED(GetRecordedError())) RecordError(rendered);
+  if (reuse) {
+    QueryPerformanceCounter(&end);
+    if (m_binding && m_imageCache && m_imageCache->GetTransferRate() > 1.0 && frequency.QuadPart > 0) {
+      const double seconds = static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
+      if (seconds > pixels / m_imageCache->GetTransferRate() * 5.0) CacheImage();
+    }
+    if (FAILED(ReleaseContext())) {
+      *leave = true;
+      return;
     }
   }
   sink->SetFinished(true);

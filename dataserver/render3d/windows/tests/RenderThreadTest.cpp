@@ -314,5 +314,46 @@ TEST_F(RenderThreadTest, AThreadThatLeftItsLoopIsMadeAgainByTheNextStart) {
   ASSERT_TRUE(PumpUntil([&] { return window->done == 1; }));
 }
 
+// A window whose events cannot be made.
+class NoEventsWindow : public TestWindow {
+ public:
+  NoEventsWindow() : TestWindow(2) {}
+
+ protected:
+  bool CreateEvents() override { return false; }
+};
+
+TEST_F(RenderThreadTest, AStartThatCannotMakeItsEventsEndsTheFrameAndLetsGoOfTheCallback) {
+  Make(new NoEventsWindow);
+  EXPECT_EQ(window->StartRender(progress), static_cast<HRESULT>(0x80100001));
+  EXPECT_EQ(GetRecordedError(), static_cast<HRESULT>(0x80100001));
+  EXPECT_EQ(window->GetProgressSink().GetCallback(), nullptr);
+  VARIANT_BOOL finished = 0;
+  progress->get_Finished(&finished);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(window->frames, 0);
+}
+
+TEST_F(RenderThreadTest, AFrameWithoutARendererEndsWithoutNotifyingTheWindow) {
+  RecordingBackEnds::Remove();  // no Direct3D library: the window gets no back-end
+  window = new TestWindow(2);
+  ASSERT_EQ(window->Create(nullptr, 0), kErrNoDirect3dDevice) << "the window stays and says so";
+  ClearRecordedError();
+  ASSERT_NE(window->GetWindow(), nullptr);
+  ASSERT_FALSE(window->HasBackEnd());
+  ASSERT_FALSE(window->HasOpenGl());
+  ASSERT_EQ(window->StartRender(progress), S_OK);
+  ASSERT_TRUE(window->WaitIdle());
+  // What the thread posted before it went idle is delivered by now.
+  PumpUntil([] { return true; });
+  VARIANT_BOOL finished = 0;
+  progress->get_Finished(&finished);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(window->frames, 0);
+  EXPECT_EQ(window->Codes(), std::vector<WPARAM>{});
+  EXPECT_EQ(window->done, 0);
+  EXPECT_FALSE(window->IsUpdatePending());
+}
+
 }  // namespace
 }  // namespace yrel::testing
