@@ -227,6 +227,9 @@ void CLinescanViewXY::RedrawOverlayChange() {
   CImageDisplay* display = GetBoundDisplay();
   CImageDataStore* store = QueryRecording();
   if (display && store && display->ReadChangeFlag(store, kOverlayFlagSelectRequest, TRUE) && Bar()) ApplyBarMode();
+  // The bar shows the width of the line taken up; a fresh overlay has none yet.
+  if (CVectorOverlay* overlay = Overlay(); overlay && Bar())
+    if (const int width = overlay->GetLineWidth(); width >= 1) Bar()->SetLineWidth(width);
   RedrawOverlayCells();
 }
 
@@ -271,6 +274,7 @@ void CLinescanViewXY::UpdateControlBarButtons() {
   EnablePaletteButton(FALSE);
   EnableAnimateButton(FALSE);
   EnableAnimateDialog(FALSE);
+  EnableToolWindowA(FALSE);
   if (!IsEditing()) ShowBar(kBarLinscanXy, FALSE);
 }
 

@@ -22,6 +22,7 @@
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/measure/LinscanXyDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/analysis/LinescanViewXY.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -339,6 +340,20 @@ TEST_F(LinescanViewXYTest, ACurveWithoutItsPathIsDrawnAsTheStraightLine) {
   EXPECT_NEAR(drawings[1].y[2], baseline - R, 1e-9);
 }
 
+// The bar shows the width of the overlay's line, held to its six widths.
+TEST_F(LinescanViewXYTest, TheBarShowsTheWidthOfTheLine) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 0, 0, 0));
+  struct Case {
+    int overlay, shown;
+  } cases[] = {{2, 2}, {5, 5}, {9, 6}};
+  for (const Case& c : cases) {
+    view_->Bar()->SetLineWidth(4);
+    Overlay()->SetLineWidth(c.overlay, TRUE);
+    view_->RedrawOverlayChange();
+    EXPECT_EQ(view_->Bar()->GetLineWidth(), c.shown) << c.overlay;
+  }
+}
+
 // The picture printed and copied is the window's: the image fitted into
 // the rectangle with the profile and its frame over it, scaled with it.
 TEST_F(LinescanViewXYTest, ThePrintedPictureCarriesTheProfileOverTheImage) {
@@ -404,6 +419,14 @@ TEST_F(LinescanViewXYTest, TheSelectBarOffersNoPaletteOrAnimationForTheLine) {
   EXPECT_FALSE(offered(kCmdPaletteDialog));
   EXPECT_FALSE(offered(kCmdAnimationDialog));
   EXPECT_TRUE(offered(kCmdContrastDialog)) << "brightness and contrast stay";
+  CImageWindowBars* bars = view_->GetBars();
+  for (int tool : {kToolContrast, kToolPalette}) {
+    ASSERT_NE(bars->GetToolWindow(tool), nullptr);
+    bars->EnableToolWindow(tool, tool != kToolContrast);
+  }
+  view_->UpdateControlBarButtons();
+  EXPECT_NE(bars->GetToolWindow(kToolContrast)->m_attachment2, nullptr) << "brightness and contrast enabled";
+  EXPECT_EQ(bars->GetToolWindow(kToolPalette)->m_attachment2, nullptr) << "the palette window disabled";
   ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeXY, FALSE, TRUE));
   EXPECT_TRUE(offered(kCmdPaletteDialog)) << "the XY view offers the palette";
 }
