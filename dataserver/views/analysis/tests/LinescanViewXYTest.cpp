@@ -354,6 +354,24 @@ TEST_F(LinescanViewXYTest, TheBarShowsTheWidthOfTheLine) {
   }
 }
 
+// Every release that leaves a line of two places is announced, also when
+// the line was only taken up and let go again.
+TEST_F(LinescanViewXYTest, ALineLetGoInMoveModeIsAnnouncedAgain) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 0, 0, 0));
+  Drag(5, 5, 30, 25);
+  ASSERT_EQ(peer_.changes, 1);
+  double before[4];
+  view_->GetAcceptedLine(before);
+  view_->Bar()->SelectMoveLineMode();
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdLineMoveMode, 0);
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(17.5, 15));
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONUP, 0, At(17.5, 15));
+  double after[4];
+  view_->GetAcceptedLine(after);
+  EXPECT_EQ(std::vector<double>(after, after + 4), std::vector<double>(before, before + 4)) << "the line stays";
+  EXPECT_EQ(peer_.changes, 2);
+}
+
 // The picture printed and copied is the window's: the image fitted into
 // the rectangle with the profile and its frame over it, scaled with it.
 TEST_F(LinescanViewXYTest, ThePrintedPictureCarriesTheProfileOverTheImage) {
