@@ -259,7 +259,7 @@ void UnmixingSets() {
     archive.SetTextForm(text);
     archive.StartWriting();
     DWORD length = 0;
-    BYTE* bytes = set.Exchange(archive) ? archive.CopyBuffer(&length) : nullptr;
+    BYTE* bytes = set.Serialize(archive) ? archive.CopyBuffer(&length) : nullptr;
     if (bytes) {
       Bytes seed(1, static_cast<BYTE>(text ? 1 : 0));
       seed.insert(seed.end(), bytes, bytes + length);
