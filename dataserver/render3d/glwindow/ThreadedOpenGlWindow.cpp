@@ -210,6 +210,9 @@ BOOL CThreadedOpenGlWindow::CWindowPart::SwapBuffers() {
 }
 
 LRESULT CThreadedOpenGlWindow::CWindowPart::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) m_owner.Stop(5000);
+  if (message == WM_DESTROY) {
+    m_owner.Stop(5000);
+    m_owner.OnWindowClosed();
+  }
   return COpenGlSurface::WindowProc(message, wParam, lParam);
 }

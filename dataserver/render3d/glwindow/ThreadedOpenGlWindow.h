@@ -59,6 +59,9 @@ class CThreadedOpenGlWindow : public CJobThread {
   // Draws one frame on the render thread: make the render context current
   // (Window().MakeCurrent()), draw, release it. Nothing here.
   virtual DWORD Render() { return 0; }
+  // The window is being destroyed; the render thread has been asked to stop
+  // and waited for (5000 ms). Window thread. Nothing here.
+  virtual void OnWindowClosed() {}
 
  protected:
   DWORD Run() override;

@@ -96,6 +96,8 @@ class CPseudo3dGlSurface : public CThreadedOpenGlWindow {
 
  protected:
   DWORD Render() override;
+  // Closing the window lets go of the stored scene as well.
+  void OnWindowClosed() override { ReleaseScene(); }
   // The stored scene for the worker, with a hold of its own.
   std::shared_ptr<StoredScene> TakeStoredScene() const;
   // Draws a stored scene on the worker with its context current.

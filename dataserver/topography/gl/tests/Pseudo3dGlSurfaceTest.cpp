@@ -72,6 +72,10 @@ class Surface : public CPseudo3dGlSurface {
     return CPseudo3dGlSurface::ShouldStop(toDc, threaded, alreadyCoarse, deadline, stopped, pastHalf);
   }
   void RedrawStored() override {
+    if (skipRedraw) {
+      ++redraws;
+      return;
+    }
     std::shared_ptr<StoredScene> scene = TakeStoredScene();
     held = scene;
     if (hold) {
@@ -85,7 +89,8 @@ class Surface : public CPseudo3dGlSurface {
   }
   yrel::platform::ManualClock* clock = nullptr;
   int lateAtCheck = -1, forceStopAtCheck = -1;
-  bool neverLate = false;  // the interactive pass runs whole however long its strips take
+  bool neverLate = false;
+  std::atomic<bool> skipRedraw{false};  // the worker leaves the stored scene undrawn  // the interactive pass runs whole however long its strips take
   std::vector<std::pair<int, uint64_t>> delays;  // milliseconds the strip before a check takes
   int interactiveChecks = 0;
   std::atomic<int> coarseChecks{0}, workerChecks{0}, redraws{0}, sampleAtCentre{-2};
@@ -293,6 +298,20 @@ TEST_F(Pseudo3dGlSurfaceTest, APassWhoseStripsAreTooSlowToReachHalfwayInTimeGoes
     surface->clock = nullptr;
   }
   surface->delays.clear();
+}
+
+TEST_F(Pseudo3dGlSurfaceTest, ClosingTheWindowLetsGoOfTheStoredScene) {
+  yrel::platform::ManualClock clock;
+  surface->skipRedraw = true;
+  surface->forceStopAtCheck = 3;
+  const int redraws = surface->redraws;
+  const std::vector<BYTE> cap = SphereCap();
+  ASSERT_EQ(Draw(cap, kSide, kSide), 1);
+  ASSERT_TRUE(surface->WaitUntilIdle(5000));
+  EXPECT_EQ(surface->redraws, redraws + 1);
+  ASSERT_TRUE(surface->HasStoredScene()) << "the coarse pass left the full picture to the worker";
+  ::DestroyWindow(surface->Window().GetSafeHwnd());
+  EXPECT_FALSE(surface->HasStoredScene());
 }
 
 TEST_F(Pseudo3dGlSurfaceTest, AStopRequestEndsTheWorkersPassAndKeepsTheSceneForTheNextStart) {
