@@ -255,6 +255,44 @@ TEST_F(DetectorsOnTheInstrument, TheGridShowsEachAcquiredTracksChannelsInItsRowA
   EXPECT_TRUE(Checked(Cell(0)));
 }
 
+// An empty cell is the grid's default cell, track order 0 and channel 0:
+// hidden, grey and nameless, it is checked with the channel it names; a
+// chosen empty cell clears the choice and publishes nothing.
+TEST_F(DetectorsOnTheInstrument, EmptyCellsAreOfOrderZeroChannelZeroAndChoosingOneClearsTheChoice) {
+  ASSERT_TRUE(ClearTracks());
+  CComPtr<IDarvoTrack> only = AddTrack("Only", {{"Ch1", 0x0000FF}, {"Ch2", 0x00FF00}});
+  ASSERT_TRUE(only);
+  DataChanged();
+  LONG order = -1;
+  ASSERT_EQ(only->get_MultiplexOrder(&order), S_OK);
+  ASSERT_EQ(order, 0);
+  ASSERT_EQ(Grid(), (std::map<int, std::string>{{0, "Ch1"}, {1, "Ch2"}}));
+  ASSERT_EQ(Execute(Cell(0)), S_OK);
+  Pump();
+  EXPECT_TRUE(Checked(Cell(0)));
+  EXPECT_FALSE(Checked(Cell(1)));
+  for (int k = 2; k < 20; ++k) {
+    EXPECT_TRUE(Checked(Cell(k))) << Cell(k) << " names order 0, channel 0";
+    EXPECT_FALSE(Visible(Cell(k))) << Cell(k);
+    EXPECT_EQ(TextOf(Cell(k)), "") << Cell(k);
+    EXPECT_EQ(ColorOf(Cell(k)), 0xC0C0C0u) << Cell(k);
+  }
+  ASSERT_EQ(Execute(Cell(1)), S_OK);
+  Pump();
+  EXPECT_TRUE(Checked(Cell(1)));
+  EXPECT_FALSE(Checked(Cell(0)));
+  EXPECT_FALSE(Checked(Cell(19)));
+  ASSERT_TRUE(rootObject->Store().SetSharedLong(0, 7));
+  ASSERT_EQ(Execute(Cell(19)), S_OK);
+  Pump();
+  for (int k = 0; k < 20; ++k) EXPECT_FALSE(Checked(Cell(k))) << Cell(k) << ": nothing is chosen";
+  EXPECT_FALSE(Visible("Detectors.AmplifierGain"));
+  EXPECT_EQ(Execute("Detectors.PinholeDiameterMax"), E_FAIL);
+  ULONG shared = 0;
+  ASSERT_TRUE(rootObject->Store().GetSharedLong(0, shared));
+  EXPECT_EQ(shared, 7u) << "no channel is published";
+}
+
 // The ratio range follows from the constants by type, a zero divisor giving 0 to 0,
 // and a new range writes the constants back.
 TEST_F(DetectorsOnTheInstrument, TheRatioRangeFollowsTheConstantsOfEachType) {
@@ -428,6 +466,32 @@ TEST_F(DetectorsOnTheSpectralInstrument, ALambdaTrackShowsItsStackOrItsUnmixedCh
   EXPECT_EQ(static_cast<LONG>(shared), order);
   ASSERT_TRUE(rootObject->Store().GetSharedLong(0, shared));
   EXPECT_EQ(shared, 2u) << "the data channel's index in the track";
+}
+
+
+// A lambda track that is also a ratio track: its cells come from its
+// detection channels, and a chosen one is the track's data channel of that
+// index, as for every ratio track.
+TEST_F(DetectorsOnTheSpectralInstrument, AChosenCellOfARatioLambdaTrackHoldsItsDataChannel) {
+  ASSERT_TRUE(ClearTracks());
+  CComPtr<IDarvoTrack> lambda = AddTrack("Lambda", {{"ChS", 0x00FF00}});
+  ASSERT_TRUE(lambda);
+  VARIANT_BOOL set = VARIANT_FALSE, isLambda = VARIANT_FALSE, isRatio = VARIANT_FALSE;
+  ASSERT_EQ(lambda->SetLambdaDetectionMode(4, &set), S_OK);
+  ASSERT_TRUE(set);
+  ASSERT_EQ(lambda->put_IsRatioTrack(VARIANT_TRUE), S_OK);
+  ASSERT_EQ(lambda->get_IsLambdaTrack(&isLambda), S_OK);
+  ASSERT_EQ(lambda->get_IsRatioTrack(&isRatio), S_OK);
+  ASSERT_TRUE(isLambda && isRatio);
+  DataChanged();
+  EXPECT_EQ(Grid(), (std::map<int, std::string>{{0, "ChS"}}));
+  ASSERT_EQ(Execute(Cell(0)), S_OK);
+  Pump();
+  EXPECT_TRUE(Checked(Cell(0)));
+  EXPECT_TRUE(Checked("Detectors.Page.RatioChannel")) << "a track without a detection channel";
+  EXPECT_FALSE(Checked("Detectors.Page.NormalChannel"));
+  EXPECT_TRUE(Visible("Detectors.Ratio.Source1"));
+  EXPECT_FALSE(Visible("Detectors.AmplifierGain"));
 }
 
 }  // namespace

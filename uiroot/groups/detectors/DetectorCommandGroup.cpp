@@ -203,21 +203,28 @@ bool CDetectorCommandGroup::BuildChannelGrid() {
     if (!acquired) continue;
     LONG n = 0;
     VARIANT_BOOL ok = VARIANT_FALSE;
-    if (FAILED(track->NumberOfActiveChannels(&n, &ok))) return false;
+    if (FAILED(track->NumberOfActiveChannels(&n, &ok)) || !ok) return false;
     mostChannels = std::max(mostChannels, n);
   }
-  if (FAILED(recording->GetActiveTrackCount(&activeTracks))) return false;
+  if (FAILED(recording->TrackCount(&tracks)) || FAILED(recording->GetActiveTrackCount(&activeTracks))) return false;
   int next = 0;
   for (LONG t = 0; t < tracks; ++t) {
     CComPtr<IDarvoTrack> track;
     SHORT found = 0;
     bool acquired = false, ratio = false, bleach = false, lambda = false;
     if (FAILED(recording->TrackObjectByMultiplexOrder(t, &found, &track)) || !found ||
-        !Flag(track, &IDarvoTrack::get_Acquire, acquired) || !Flag(track, &IDarvoTrack::get_IsRatioTrack, ratio) ||
-        !Flag(track, &IDarvoTrack::get_IsBleachTrack, bleach) || !Flag(track, &IDarvoTrack::get_IsLambdaTrack, lambda))
+        !Flag(track, &IDarvoTrack::get_Acquire, acquired))
       return false;
-    if (!acquired || (bleach && !(ratio && !lambda))) continue;
+    if (!acquired) continue;
+    if (!Flag(track, &IDarvoTrack::get_IsBleachTrack, bleach) || !Flag(track, &IDarvoTrack::get_IsRatioTrack, ratio) ||
+        !Flag(track, &IDarvoTrack::get_IsLambdaTrack, lambda))
+      return false;
+    if (bleach && !(ratio && !lambda)) continue;
     int k = 0;
+    // A lambda track, and every track once one has more than four channels,
+    // takes the next cells after all placed so far (ratio rows aside): a
+    // position counted afresh per track would put it over the cells of the
+    // tracks before it.
     auto place = [&](LONG channel, const CCommandText& name, OLE_COLOR color) {
       int at = k;
       if (mostChannels > 4 || lambda) at = next;
@@ -276,9 +283,9 @@ bool CDetectorCommandGroup::BuildChannelGrid() {
         if (!placeData(false)) return false;
         break;
       }
-      OLE_COLOR color = kEmptyColor;
       LONG ref = 0;
-      if (dataOn && SUCCEEDED(data->get_ColorRef(&ref))) color = static_cast<OLE_COLOR>(ref);
+      if (FAILED(data->get_ColorRef(&ref))) return false;
+      const OLE_COLOR color = dataOn ? static_cast<OLE_COLOR>(ref) : kEmptyColor;
       if (activeTracks >= 2) {
         CCommandText shown;
         if (!shown.Format("%s-T%d", static_cast<const char*>(name), static_cast<int>(t + 1))) return false;
@@ -292,7 +299,7 @@ bool CDetectorCommandGroup::BuildChannelGrid() {
 
 bool CDetectorCommandGroup::SelectChannelObjects() {
   ReleaseChannelObjects();
-  if (selectedTrack_ < 0 || selectedChannel_ < 0) return true;
+  if (selectedTrack_ < 0 || selectedChannel_ < 0) return false;
   CComPtr<IDarvoRecording> recording;
   SHORT found = 0;
   bool acquired = false, ratio = false, bleach = false, lambda = false;
@@ -306,7 +313,7 @@ bool CDetectorCommandGroup::SelectChannelObjects() {
     return false;
   }
   bool ok = true;
-  if (ratio && !lambda) {
+  if (ratio) {
     ok = SUCCEEDED(track_->DataChannelObjectByIndex(selectedChannel_, &found, &data_)) && found;
   } else if (!bleach) {
     const bool byIndex = SUCCEEDED(track_->DetectionChannelObjectByIndex(selectedChannel_, &found, &detection_)) &&
@@ -438,8 +445,7 @@ int CDetectorCommandGroup::IsVisible(LONG id) {
 }
 
 int CDetectorCommandGroup::IsChecked(LONG id) {
-  if (id >= 0 && id < kCells)
-    return cells_[id].valid && cells_[id].track == selectedTrack_ && cells_[id].channel == selectedChannel_;
+  if (id >= 0 && id < kCells) return cells_[id].track == selectedTrack_ && cells_[id].channel == selectedChannel_;
   if (id == kPageNormal || id == kPageCamera) {
     CCommandText name;
     if (!detection_ || data_ || !NameOf(detection_, name)) return FALSE;

@@ -37,9 +37,10 @@ class CDetectorCommandGroup : public CComObjectRootEx<CComSingleThreadModel>,
   static constexpr OLE_COLOR kEmptyColor = 0xC0C0C0;
   static constexpr OLE_COLOR kButtonFace = 0x8000000F;
 
+  // An empty cell is track order 0, channel 0, not valid (kind 0).
   struct Cell {
-    LONG track = -1;
-    LONG channel = -1;
+    LONG track = 0;
+    LONG channel = 0;
     bool valid = false;
     CCommandText name;
     OLE_COLOR color = kEmptyColor;
