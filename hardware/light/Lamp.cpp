@@ -115,6 +115,9 @@ bool CLamp::SetVoltage(double volts, bool withIntensity) {
   const double reached = minimumOut_ + (maximumOut_ - minimumOut_) * step / 255.0;
   if (withIntensity) intensity_ = command_->VoltageToIntensity(reached);
   bool ok;
+  // The arc lamp's value is its intensity in percent, which its output
+  // range (a lamp's volts) would cut down to that range: it takes the
+  // value asked for.
   if (IsArcLamp())
     ok = command_->SetLampValue(long(std::lround(volts)));
   else
