@@ -49,6 +49,7 @@ BOOL CFcsApplyToAllFitJob::RunSingle(int templateG, int templateRepeat) {
   if (n > 0) SetProgressStep(1.0 / n);
   walk(false);
   if (Document()) Document()->PostCommandToViews(kFcsCommandFitResults);
-  // A failed fit ends the walk and the run reports it.
-  return m_allFitted;
+  // A failed fit ends the walk; its element's state tells of it, and the
+  // run itself still ends as a successful one (AllFitted says which).
+  return TRUE;
 }

@@ -230,9 +230,11 @@ BOOL CFcsFitJob::RunQueue() {
           !data->GetDataSetDimensions(request.dataSet, channels, correlations, repeats, kinetics, positions)) {
         throw new CInternalError(IDS_FCS_FIT_INVALID_PARAMETER);
       }
+      // The request taken is the current one even when its fit fails or the
+      // run is stopped: the final auto-save covers its data set.
+      last = request;
       if (!FitCorrelation(FALSE, TRUE, FALSE, g, request.repeat, g, request.repeat)) break;
       if (m_stop) break;
-      last = request;
       // A point is saved after the fit of its last correlation; the last
       // repeat's point waits for the average of that correlation, which the
       // measurement asks for next, so that the file holds the average too.
@@ -309,6 +311,21 @@ BOOL AutoPrintFailed() {
   return FALSE;
 }
 
+// An error inside a print step is shown and ends only the printing, not
+// the fits of the run.
+template <typename Step>
+BOOL ShownOnError(Step step) {
+  try {
+    return step();
+  } catch (CFcsException* e) {
+    e->ShowMessage();
+    e->Delete();
+  } catch (...) {
+    ReportOutOfMemory();
+  }
+  return FALSE;
+}
+
 }  // namespace
 
 LONG CFcsFitJob::AutoPrintModeOf(int g) {
@@ -319,35 +336,41 @@ LONG CFcsFitJob::AutoPrintModeOf(int g) {
 }
 
 BOOL CFcsFitJob::BeginAutoPrint(int g) {
-  if (m_document->m_methodDevelopment || AutoPrintModeOf(g) == 0) return TRUE;
-  SetStatusTextId(IDS_FCS_AUTO_PRINT);
-  // There is no spooler: the pages go to the auto-save file's name with ".pdf".
-  CSafeString path;
-  BOOL opened = MakeAutoSaveFileName(path) && path.GetLength() > 4;
-  if (opened) {
-    std::string pdf(static_cast<const char*>(path), path.GetLength() - 4);
-    opened = m_document->WindowSet().BeginPrint((pdf + ".pdf").c_str());
-  }
-  SetStatusTextId(IDS_FCS_CALCULATING_FIT);
-  return opened ? TRUE : AutoPrintFailed();
+  return ShownOnError([&]() -> BOOL {
+    if (m_document->m_methodDevelopment || AutoPrintModeOf(g) == 0) return TRUE;
+    SetStatusTextId(IDS_FCS_AUTO_PRINT);
+    // There is no spooler: the pages go to the auto-save file's name with ".pdf".
+    CSafeString path;
+    BOOL opened = MakeAutoSaveFileName(path) && path.GetLength() > 4;
+    if (opened) {
+      std::string pdf(static_cast<const char*>(path), path.GetLength() - 4);
+      opened = m_document->WindowSet().BeginPrint((pdf + ".pdf").c_str());
+    }
+    SetStatusTextId(IDS_FCS_CALCULATING_FIT);
+    return opened ? TRUE : AutoPrintFailed();
+  });
 }
 
 BOOL CFcsFitJob::AutoPrintElement(int g, int repeat) {
-  const LONG mode = AutoPrintModeOf(g);
-  if (m_document->m_methodDevelopment || mode == 0) return TRUE;
-  SetStatusTextId(IDS_FCS_AUTO_PRINT);
-  const BOOL printed = m_document->WindowSet().PrintElement(g, repeat, mode);
-  SetStatusTextId(IDS_FCS_CALCULATING_FIT);
-  return printed ? TRUE : AutoPrintFailed();
+  return ShownOnError([&]() -> BOOL {
+    const LONG mode = AutoPrintModeOf(g);
+    if (m_document->m_methodDevelopment || mode == 0) return TRUE;
+    SetStatusTextId(IDS_FCS_AUTO_PRINT);
+    const BOOL printed = m_document->WindowSet().PrintElement(g, repeat, mode);
+    SetStatusTextId(IDS_FCS_CALCULATING_FIT);
+    return printed ? TRUE : AutoPrintFailed();
+  });
 }
 
 BOOL CFcsFitJob::EndAutoPrint(int g) {
-  const LONG mode = AutoPrintModeOf(g);
-  if (m_document->m_methodDevelopment || mode == 0 || !m_document->WindowSet().IsPrinting()) return TRUE;
-  SetStatusTextId(IDS_FCS_AUTO_PRINT);
-  const BOOL closed = m_document->WindowSet().EndPrint();
-  SetStatusTextId(IDS_FCS_CALCULATING_FIT);
-  return closed ? TRUE : AutoPrintFailed();
+  return ShownOnError([&]() -> BOOL {
+    const LONG mode = AutoPrintModeOf(g);
+    if (m_document->m_methodDevelopment || mode == 0 || !m_document->WindowSet().IsPrinting()) return TRUE;
+    SetStatusTextId(IDS_FCS_AUTO_PRINT);
+    const BOOL closed = m_document->WindowSet().EndPrint();
+    SetStatusTextId(IDS_FCS_CALCULATING_FIT);
+    return closed ? TRUE : AutoPrintFailed();
+  });
 }
 
 BOOL CFcsFitJob::MakeAutoSaveFileName(CSafeString& name) {
@@ -392,7 +415,7 @@ BOOL CFcsFitJob::FitCorrelation(BOOL writeDesign, BOOL writeFit, BOOL readDesign
       std::lock_guard<std::mutex> guard(m_lock);
       fit = m_fit;
     }
-    if (!data || !fit) throw new CInternalError(IDS_FCS_FIT_INVALID_PARAMETER);
+    if (!data || !m_document->GetAutomationRoot() || !fit) throw new CInternalError(IDS_FCS_FIT_INVALID_PARAMETER);
     const ElementRecords target = RecordsOf(data, g, repeat);
     const ElementRecords source = RecordsOf(data, templateG, templateRepeat);
     const FcsFitParameters& settings = readDesign ? *source.design : *source.fit;
@@ -443,7 +466,8 @@ BOOL CFcsFitJob::FitCorrelation(BOOL writeDesign, BOOL writeFit, BOOL readDesign
 
     int n = data->GetCorrelation(g, repeat, &values, &lags);
     int first = 0;
-    while (first < n - 1 && lags[first] <= 1e-20) ++first;
+    while (first < n && lags[first] <= 1e-20) ++first;
+    if (first == n) first = 0;  // a curve of zero lags only is kept whole
     if (first > 0) {
       std::copy(values + first, values + n, values);
       std::copy(lags + first, lags + n, lags);

@@ -176,7 +176,9 @@ class FcsFitJobTest : public ::testing::Test {
   }
   // One position and kinetics step, three repeats, one auto-correlation
   // whose repeats have the given particle numbers (diffusion time 50 us).
-  void Measure(std::vector<double> particles = {5.0, 5.0, 5.0}, double leadingZeros = 0, const char* dir = "") {
+  // Without the method kept, the data set has no measure parameters.
+  void Measure(std::vector<double> particles = {5.0, 5.0, 5.0}, double leadingZeros = 0, const char* dir = "",
+               bool keepMethod = true) {
     IFcsData* data = document->GetData();
     ASSERT_TRUE(data->AddDataSet(1, 1, kRepeats, 1, 1));
     CFcsMeasureParameters method;
@@ -195,7 +197,9 @@ class FcsFitJobTest : public ::testing::Test {
     method.AutoSaveDirectory.Assign(dir);
     method.AutoSave = dir[0] != 0;
     method.AutoPrintMode = autoPrintMode;
-    ASSERT_TRUE(data->SetMeasureParameters(0, &method));
+    if (keepMethod) {
+      ASSERT_TRUE(data->SetMeasureParameters(0, &method));
+    }
     ASSERT_TRUE(data->ApplyMethodFitParameters(0, &method));
     ASSERT_TRUE(data->SetArraySizes(0, kPoints, 4, 4, 4));
     for (int r = -1; r < kRepeats; ++r) Fit(r).UseTriplet = Design(r).UseTriplet = 0;
@@ -329,6 +333,28 @@ TEST_F(FcsFitJobTest, LeadingZeroLagsAreDroppedAndTheSkipRangeIsClamped) {
   job->Release();
 }
 
+TEST_F(FcsFitJobTest, ACurveOfZeroLagsOnlyIsHandedOverWhole) {
+  Measure({5, 5, 5}, kPoints);
+  Design(0).SkipStart = 0;
+  Design(0).SkipEnd = 100000;
+  CFcsFitJob* job = Recorded();
+  ASSERT_TRUE(job->FitCorrelation(TRUE, FALSE, TRUE, 0, 0, 0, 0));
+  EXPECT_EQ(fake.lags.size(), static_cast<size_t>(kPoints));
+  EXPECT_EQ(Design(0).SkipEnd, kPoints - 1);
+  EXPECT_STREQ(static_cast<const char*>(Design(0).FitStateString), "Successful fit");
+  job->Release();
+}
+
+TEST_F(FcsFitJobTest, ADocumentWithoutItsSessionRootIsNotFitted) {
+  Measure();
+  document->SetAutomationRoot(nullptr);
+  CFcsFitJob* job = Recorded();
+  EXPECT_FALSE(job->FitCorrelation(TRUE, FALSE, TRUE, 0, 0, 0, 0));
+  EXPECT_EQ(fake.fits, 0);
+  EXPECT_EQ(TakeBoxTexts(), std::vector<std::string>{"Internal program error\nInvalid parameter for FCS-Fit."});
+  job->Release();
+}
+
 TEST_F(FcsFitJobTest, AFailedFitIsMarkedInTheRecordsChosen) {
   Measure();
   fake.startResult = E_FAIL;
@@ -436,6 +462,63 @@ TEST_F(FcsFitJobTest, TheMeasurementsQueueIsFittedAndAutoSavedPointByPoint) {
   job->Release();
   EXPECT_TRUE(TakeBoxTexts().empty());
   fs::remove_all(folder);
+}
+
+// A queue whose first fit fails ends there; the points of its data set are
+// still auto-saved as they are, and the document is then saved.
+TEST_F(FcsFitJobTest, AQueueEndedByAFailedFitStillAutoSavesItsDataSet) {
+  const fs::path folder = fs::temp_directory_path() / ("fitfail_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  Measure({4.0, 5.0, 6.0}, 0, folder.string().c_str());
+  Fit(0).SkipStart = Fit(0).SkipEnd = 10;
+  document->m_methodDevelopment = FALSE;
+  document->SetModifiedFlag(TRUE);
+  auto* job = new CFcsFitJob;
+  ASSERT_TRUE(job->Setup(&host, document, kFcsFitQueueMode, 0, 0));
+  for (int r = 0; r < kRepeats; ++r) ASSERT_TRUE(job->EnqueueFit(0, 0, r, 0, 0));
+  job->EndOfQueue();
+  for (int i = 0; i < 400 && !job->IsDone(); ++i) Sleep(50);
+  ASSERT_TRUE(job->IsDone());
+  EXPECT_FALSE(job->IsNormalEnd());
+  EXPECT_STREQ(static_cast<const char*>(Fit(0).FitStateString), "Not enough data for fit");
+  EXPECT_DOUBLE_EQ(Fit(1).FitNumberParticles, 2.0) << "the queue ended before repeat 1";
+  EXPECT_FALSE(document->IsModified()) << "every point was saved";
+  auto back = new CFcsData(&CFcsMeasureParameters::CreateForRun);
+  ASSERT_TRUE(CFcsDataFile::Read(*back, (folder / "Fitted.fcs").string().c_str(), kFcsFileVersion21, nullptr));
+  for (int r = 0; r < kRepeats; ++r) EXPECT_DOUBLE_EQ(back->GetFitNumberParticles(0, r), 2.0) << r;
+  back->Release();
+  job->Release();
+  EXPECT_TRUE(TakeBoxTexts().empty());
+  fs::remove_all(folder);
+}
+
+// An error inside a print step is shown once and ends the printing only:
+// every element of the queue is still fitted.
+TEST_F(FcsFitJobTest, AnErrorInAPrintStepEndsThePrintingButNotTheFits) {
+  document->ReplaceContainer(new CFcsData());
+  Measure({4.0, 5.0, 6.0}, 0, "", false);
+  ASSERT_EQ(document->GetData()->GetMeasureParameters(0), nullptr);
+  document->m_methodDevelopment = TRUE;
+  FcsTestApp app;
+  HWND frame = yrel::fcs::testing::MakeReportingFrame(app);
+  ASSERT_NE(frame, nullptr);
+  auto* job = new CFcsFitJob;
+  ASSERT_TRUE(job->Setup(&host, document, kFcsFitQueueMode, 0, 0));
+  for (int r = 0; r < kRepeats; ++r) ASSERT_TRUE(job->EnqueueFit(0, 0, r, 0, 0));
+  job->EndOfQueue();
+  for (int i = 0; i < 2000 && !job->IsDone(); ++i) {
+    yrel::fcs::testing::DrainMessages();
+    Sleep(10);
+  }
+  ASSERT_TRUE(job->IsDone());
+  yrel::fcs::testing::DrainMessages();
+  EXPECT_TRUE(job->IsNormalEnd());
+  for (int r = 0; r < kRepeats; ++r) EXPECT_NEAR(Fit(r).FitNumberParticles, 4.0 + r, 1e-2) << r;
+  EXPECT_EQ(TakeBoxTexts(), std::vector<std::string>{"Internal program error\nInvalid parameter for auto print."});
+  job->Release();
+  app.SetMainFrame(nullptr);
+  DestroyWindow(frame);
 }
 
 // The pages of a PDF file; -1 when there is none.
@@ -569,6 +652,7 @@ TEST_F(FcsFitJobTest, ApplyToAllFitsEveryRepeatAndTheAverageOfTheSameNameWithThe
   ASSERT_TRUE(RunToEnd(failing, host, document, 0, 1));
   EXPECT_EQ(fake.fits, 1);
   EXPECT_FALSE(failing->AllFitted());
+  EXPECT_FALSE(failing->IsExchangeStopRequested()) << "the run still ends as a successful one";
   failing->Release();
 }
 
