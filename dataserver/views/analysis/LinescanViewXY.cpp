@@ -508,6 +508,12 @@ BOOL CLinescanViewXY::DrawImageFitted(CDC* dc, const RECT* rect) {
   return TRUE;
 }
 
+void CLinescanViewXY::OnRecordingSizeChanged() {
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  PlaceLineFromRecording();
+  CRecordingViewXY::OnRecordingSizeChanged();
+}
+
 void CLinescanViewXY::OnScanProgress(IBackgroundJob* job) {
   BeginUpdate();
   ScanProgressReport report{};

@@ -89,6 +89,8 @@ class CLinescanViewXY : public CRecordingViewXY {
   // window shows them: the picture printed and copied.
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   void OnScanProgress(IBackgroundJob* job) override;
+  // A recording of a new size shows where its line was scanned.
+  void OnRecordingSizeChanged() override;
   void OnSlicePositions(int plane, int time, int lambda) override;
   int GetTimeCount() const override;
   // The plane image's samples and lines.

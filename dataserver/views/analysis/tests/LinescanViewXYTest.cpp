@@ -372,6 +372,21 @@ TEST_F(LinescanViewXYTest, ALineLetGoInMoveModeIsAnnouncedAgain) {
   EXPECT_EQ(peer_.changes, 2);
 }
 
+// A recording of a new size shows where its line was scanned, in place of
+// the line drawn.
+TEST_F(LinescanViewXYTest, ARecordingOfANewSizeShowsItsScannedLine) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 0, 0, 0));
+  SetLine(3, 4, 20, 30);
+  view_->OnRecordingSizeChanged();
+  ASSERT_EQ(Overlay()->GetElementCount(), 1);
+  OverlayPoint k0{}, k1{};
+  ASSERT_TRUE(Overlay()->GetElementKnot(0, 0, &k0) && Overlay()->GetElementKnot(0, 1, &k1));
+  EXPECT_DOUBLE_EQ(k0.x, kW / 2.0 - kLineSamples / 2.0);
+  EXPECT_DOUBLE_EQ(k1.x, kW / 2.0 + kLineSamples / 2.0);
+  EXPECT_DOUBLE_EQ(k0.y, kH / 2.0);
+  EXPECT_DOUBLE_EQ(k1.y, kH / 2.0);
+}
+
 // The picture printed and copied is the window's: the image fitted into
 // the rectangle with the profile and its frame over it, scaled with it.
 TEST_F(LinescanViewXYTest, ThePrintedPictureCarriesTheProfileOverTheImage) {
