@@ -10,6 +10,8 @@
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
 #include "interfaces/automation/IKetraPinholes.h"
+#include "interfaces/automation/IKetraPmts.h"
+#include "platform/dao/DaoDatabase.h"
 #include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/testing/TestHome.h"
 #include "uiroot/tests/HostedRoot.h"
@@ -403,6 +405,78 @@ TEST_F(DetectorsOnTheInstrument, TheRatioRangeFollowsTheConstantsOfEachType) {
 }
 
 // The instrument with its spectral scan unit.
+// The simulated instrument whose second photomultiplier is the monitor one.
+class DetectorsWithAMonitor : public DetectorsOnTheInstrument {
+ public:
+  static void SetUpTestSuite() {
+    DetectorsOnTheInstrument::SetUpTestSuite();
+    CDaoDatabase database;
+    database.Open((yrel::testing::TestHome() + "/Database/KetraHardware.mdb").c_str());
+    database.Execute("UPDATE [Ketra Point Detectors] SET [ID Available] = ? WHERE [ID Available] = ?",
+                     {COleVariant("PmtM"), COleVariant("Pmt2")});
+    database.Close();
+  }
+  static void TearDownTestSuite() {
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
+  }
+};
+
+// The monitor photomultiplier has no gain of its own: with it as point
+// detector the gain command is hidden, reads 0, cannot be set and has no
+// range, while another photomultiplier gives its supply's range.
+TEST_F(DetectorsWithAMonitor, TheMonitorDetectorHasNoGainAndNoGainRange) {
+  ASSERT_TRUE(ClearTracks());
+  CComPtr<IDarvoTrack> track = AddTrack("Monitor", {{"Ch1", 0x0000FF}});
+  ASSERT_TRUE(track);
+  DataChanged();
+  CComPtr<IDarvoDetectionChannel> channel;
+  SHORT found = 0;
+  ASSERT_EQ(track->DetectionChannelObjectByName(CComBSTR("Ch1"), &found, &channel), S_OK);
+  ASSERT_TRUE(found);
+  CComPtr<IKetraPmts> pmts;
+  {
+    CComPtr<IDispatch> object;
+    ASSERT_EQ(hardware->KetraPmts(&object), S_OK);
+    ASSERT_EQ(object->QueryInterface(IID_IKetraPmts, reinterpret_cast<void**>(&pmts.p)), S_OK);
+  }
+  struct Case {
+    const char* detector;
+    bool monitor;
+  };
+  for (const Case& c : {Case{"Pmt1", false}, Case{"PmtM", true}}) {
+    SCOPED_TRACE(c.detector);
+    VARIANT_BOOL selected = VARIANT_FALSE;
+    ASSERT_EQ(pmts->Select(CComVariant(c.detector), &selected), S_OK);
+    ASSERT_TRUE(selected) << "a detector of the instrument";
+    double low = -1, high = -1;
+    ASSERT_EQ(pmts->MinVoltage(&low), S_OK);
+    ASSERT_EQ(pmts->MaxVoltage(&high), S_OK);
+    ASSERT_LT(low, high);
+    ASSERT_EQ(channel->put_PointDetector(CComBSTR(c.detector)), S_OK);
+    ASSERT_EQ(Execute(Cell(0)), S_OK);
+    double minimum = -1, maximum = -1;
+    EXPECT_EQ(distributor.GetMinimum(Handle("Detectors.DetectorGain"), &minimum), S_OK);
+    EXPECT_EQ(distributor.GetMaximum(Handle("Detectors.DetectorGain"), &maximum), S_OK);
+    double gain = -1;
+    ASSERT_EQ(channel->get_DetectorGain(&gain), S_OK);
+    if (c.monitor) {
+      EXPECT_FALSE(Visible("Detectors.DetectorGain"));
+      EXPECT_EQ(minimum, 0.0);
+      EXPECT_EQ(maximum, 0.0);
+      EXPECT_EQ(DoubleOf("Detectors.DetectorGain"), 0.0);
+      EXPECT_TRUE(FAILED(distributor.SetDoubleValue(Handle("Detectors.DetectorGain"), high)));
+      double after = -1;
+      ASSERT_EQ(channel->get_DetectorGain(&after), S_OK);
+      EXPECT_EQ(after, gain) << "the monitor's gain stays as it was";
+    } else {
+      EXPECT_TRUE(Visible("Detectors.DetectorGain"));
+      EXPECT_EQ(minimum, low);
+      EXPECT_EQ(maximum, high);
+      EXPECT_DOUBLE_EQ(DoubleOf("Detectors.DetectorGain"), gain);
+    }
+  }
+}
+
 class DetectorsOnTheSpectralInstrument : public DetectorsOnTheInstrument {
  public:
   static void SetUpTestSuite() {
