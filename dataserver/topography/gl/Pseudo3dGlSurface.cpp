@@ -755,26 +755,30 @@ void CPseudo3dGlSurface::DrawCursorProfiles(const Frame& f) {
   gl.glColor3f(1, 0, 0);
   SetLineWidth(gl, 2);
   const int w = f.width, h = f.height;
+  // Lead-in and lead-out on the floor in whole samples, as the software
+  // renderer draws them.
+  const float beforeX = static_cast<float>(-std::floor(0.1 * w)), afterX = static_cast<float>(std::floor(1.1 * w));
+  const float beforeY = static_cast<float>(-std::floor(0.1 * h)), afterY = static_cast<float>(std::floor(1.1 * h));
   if (f.cursorShown[1]) {
     const int y = std::clamp(static_cast<int>(f.cursorPosition[1]), 0, h - 1);
     gl.glBegin(GL_LINE_STRIP);
-    gl.glVertex3f(static_cast<float>(-0.1 * w), static_cast<float>(y), 0);
+    gl.glVertex3f(beforeX, static_cast<float>(y), 0);
     gl.glVertex3f(0, static_cast<float>(y), 0);
     for (int x = 0; x < w; ++x)
       gl.glVertex3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(Sample(f, x, y) * zScale));
     gl.glVertex3f(static_cast<float>(w), static_cast<float>(y), 0);
-    gl.glVertex3f(static_cast<float>(1.1 * w), static_cast<float>(y), 0);
+    gl.glVertex3f(afterX, static_cast<float>(y), 0);
     gl.glEnd();
   }
   if (f.cursorShown[0]) {
     const int x = std::clamp(static_cast<int>(f.cursorPosition[0]), 0, w - 1);
     gl.glBegin(GL_LINE_STRIP);
-    gl.glVertex3f(static_cast<float>(x), static_cast<float>(-0.1 * h), 0);
+    gl.glVertex3f(static_cast<float>(x), beforeY, 0);
     gl.glVertex3f(static_cast<float>(x), 0, 0);
     for (int y = 0; y < h; ++y)
       gl.glVertex3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(Sample(f, x, y) * zScale));
     gl.glVertex3f(static_cast<float>(x), static_cast<float>(h), 0);
-    gl.glVertex3f(static_cast<float>(x), static_cast<float>(1.1 * h), 0);
+    gl.glVertex3f(static_cast<float>(x), afterY, 0);
     gl.glEnd();
   }
   gl.glEnable(GL_DEPTH_TEST);

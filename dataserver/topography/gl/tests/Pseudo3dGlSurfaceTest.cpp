@@ -300,6 +300,43 @@ TEST_F(Pseudo3dGlSurfaceTest, APassWhoseStripsAreTooSlowToReachHalfwayInTimeGoes
   surface->delays.clear();
 }
 
+TEST_F(Pseudo3dGlSurfaceTest, CursorProfilesRunOnTheFloorFromATenthBeforeToATenthBeyondInWholeSamples) {
+  yrel::platform::ManualClock clock;
+  // 8 samples: the lines start at -floor(0.8) = 0 and end at floor(8.8) = 8.
+  constexpr int side = 8;
+  const std::vector<BYTE> flat(side * side, 0);
+  // Window column (row from the bottom) of a floor point in the top view.
+  auto at = [](double v) { return (1 + (v - side / 2.0) / std::tan(kPi / 8) / (2.2 * side)) / 2 * kView; };
+  auto redNear = [&](double x, double yFromBottom) {
+    const int cx = static_cast<int>(x), cy = static_cast<int>(kView - yFromBottom);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (Pixel(cx + dx, cy + dy) == RGB(255, 0, 0)) return true;
+    return false;
+  };
+  struct Case {
+    int axis;
+    double along;
+    bool red;
+  } cases[] = {{1, -0.5, false}, {1, 0.5, true}, {1, 7.5, true}, {1, 8.5, false},
+               {0, -0.5, false}, {0, 0.5, true}, {0, 7.5, true}, {0, 8.5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.axis * 100 + c.along);
+    int shown[3] = {0, 0, 0};
+    shown[c.axis] = 1;
+    const double positions[3] = {4, 4, 0};
+    ASSERT_TRUE(surface->Window().MakeCurrent());
+    const int result = surface->SetScene(nullptr, nullptr, RECT{0, 0, kView, kView}, RECT{0, 0, side, side},
+                                         flat.data(), side, side, side, 90, 0, 0.5, 0, 0, 1, 1, nullptr, nullptr,
+                                         nullptr, shown, positions, 0, 0, nullptr);
+    surface->Window().ReleaseCurrent();
+    ASSERT_EQ(result, 1);
+    // The row cursor runs along x at y = 4, the column cursor along y at x = 4.
+    const double x = c.axis == 1 ? at(c.along) : at(4), y = c.axis == 1 ? at(4) : at(c.along);
+    EXPECT_EQ(redNear(x, y), c.red);
+  }
+}
+
 TEST_F(Pseudo3dGlSurfaceTest, ClosingTheWindowLetsGoOfTheStoredScene) {
   yrel::platform::ManualClock clock;
   surface->skipRedraw = true;
