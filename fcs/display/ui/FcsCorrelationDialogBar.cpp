@@ -60,7 +60,8 @@ BOOL CFcsCorrelationDialogBar::CreateBar(CWnd* parentFrame, DWORD style, UINT id
     m_boxes[i] = AddCheckBox(kLegend[i].caption, kFcsCmdLegend, m_legend[i]);
     if (!m_boxes[i]) return FALSE;
     CFcsDialogBarWithPipes::StackRow row{m_boxes[i]};
-    row.gapAfter = i == 4 ? 2 + 16 : 2;  // one extra row gap after the fifth
+    row.gapAfter = 2;
+    row.emptyRowAfter = i == 4;  // the fifth ends the first group
     m_stack.push_back(row);
   }
   RepeatLayout();

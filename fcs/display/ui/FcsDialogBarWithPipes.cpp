@@ -84,7 +84,7 @@ void CFcsDialogBarWithPipes::LayOutStack(SIZE& size, int proposedWidth, int prop
     sizes.push_back(a);
     besides.push_back(b);
     width = std::max<int>(width, a.cx + (row.beside ? 4 + b.cx : 0));
-    height += std::max(a.cy, b.cy) + row.gapAfter;
+    height += (std::max(a.cy, b.cy) + row.gapAfter) * (row.emptyRowAfter ? 2 : 1);
   }
   width = std::max(width + 8, proposedWidth);
   // Check boxes in a run of rows are centred as one column, their boxes
@@ -116,6 +116,7 @@ void CFcsDialogBarWithPipes::LayOutStack(SIZE& size, int proposedWidth, int prop
       ::MoveWindow(row.beside, x + sizes[i].cx + 4, y + (rowHeight - besides[i].cy) / 2, besides[i].cx, besides[i].cy,
                    TRUE);
     y += rowHeight + row.gapAfter;
+    if (row.emptyRowAfter) y += std::max(sizes[i].cy, besides[i].cy) + row.gapAfter;
   }
   size.cx = width;
   size.cy = std::max(y, proposedHeight);

@@ -42,6 +42,7 @@ class CFcsDialogBarWithPipes : public CExtendedDialogBar {
     HWND beside = nullptr;
     int gapAfter = 4;
     bool fillHeight = false;  // takes the height left over
+    bool emptyRowAfter = false;  // one more row of its height and gap left empty below
   };
   // A static text or an auto check box as a child of the bar (the check
   // box with its command id), its size measured with the bar's font.

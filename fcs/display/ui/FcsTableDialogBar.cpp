@@ -104,7 +104,9 @@ BOOL CFcsTableDialogBar::CreateBar(CWnd* parentFrame, DWORD style, UINT id) {
       ::ShowWindow(m_boxes[i], SW_HIDE);  // made, never shown
       continue;
     }
-    m_stack.push_back({m_boxes[i], nullptr, i == kColumnFlags - 1 ? 4 + 4 : (i == kOutlierFlag - 1 ? 8 : 2)});
+    // Each row its height + 2; 4 more after the column boxes, 8 more after
+    // the result columns.
+    m_stack.push_back({m_boxes[i], nullptr, 2 + (i == kColumnFlags - 1 ? 4 : (i == kOutlierFlag - 1 ? 8 : 0))});
   }
   HWND colours = AddText(IDS_FCS_BAR_LABEL_COLORS);
   if (!colours) return FALSE;

@@ -270,6 +270,39 @@ TEST_F(FcsDisplayBars, EveryButtonOfTheDisplayAndPrintBarsHasItsPrompt) {
   EXPECT_STREQ(copy, "\n\"Copy\" window contents to the clipboard");
 }
 
+// The legend boxes stand one row (their height + 2) apart, with one row
+// left empty after the fifth.
+TEST_F(FcsDisplayBars, TheLegendLeavesOneEmptyRowAfterItsFifthBox) {
+  auto correlation = Make<CFcsCorrelationDialogBar>();
+  SIZE size{0, 0};
+  correlation->CalcBarSize(size, 10, 10);
+  RECT boxes[kFcsLegendCount] = {};
+  for (int i = 0; i < kFcsLegendCount; ++i) ::GetWindowRect(correlation->GetLegendBox(i), &boxes[i]);
+  const int row = boxes[0].bottom - boxes[0].top + 2;
+  for (int i = 1; i < kFcsLegendCount; ++i)
+    EXPECT_EQ(boxes[i].top - boxes[i - 1].top, i == 5 ? 2 * row : row) << i;
+}
+
+// The table's boxes stand one row (their height + 2) apart, 4 more pixels
+// after the eight column boxes and 8 more after the result columns.
+TEST_F(FcsDisplayBars, TheTableGroupsItsBoxesWithFourAndEightPixels) {
+  auto table = Make<CFcsTableDialogBar>();
+  SIZE size{0, 0};
+  table->CalcBarSize(size, 10, 10);
+  RECT result{}, type{}, counts{}, cuts{}, colours{};
+  ::GetWindowRect(table->GetColumnBox(kResultChannel), &result);
+  ::GetWindowRect(table->GetColumnBox(kResultType), &type);
+  ::GetWindowRect(table->GetColumnBox(kResultCountsPerMolecule), &counts);
+  ::GetWindowRect(table->GetColumnBox(kResultCutSections), &cuts);
+  HWND label = ::FindWindowExA(table->GetSafeHwnd(), nullptr, nullptr, "Colors");
+  ASSERT_NE(label, nullptr);
+  ::GetWindowRect(label, &colours);
+  const int row = type.bottom - type.top + 2;
+  EXPECT_EQ(type.top - result.top, row);
+  EXPECT_EQ(counts.top - type.top, row + 4);
+  EXPECT_EQ(colours.top - cuts.top, row + 8);
+}
+
 TEST_F(FcsDisplayBars, BarsAreAsWideAsTheirWidestElementAndKeepTheProposedSize) {
   auto table = Make<CFcsTableDialogBar>();
   SIZE wide{0, 0}, narrow{0, 0};
