@@ -1,5 +1,7 @@
 #include "dataserver/operations/ArithDialog.h"
 
+#include <memory>
+
 #include "dataserver/operations/CalculationOperations.h"
 #include "dataserver/operations/CalculationTemplates.h"
 #include "dataserver/operations/TwoSourcePreview.h"
@@ -51,6 +53,7 @@ CArithDialog::CArithDialog(const Layout& layout, CWnd* parent)
   m_modelessTemplate = layout.modelessTemplate;
   m_useSource1 = m_useSource2 = m_useDestination = TRUE;
   m_allowAllChannels = TRUE;
+  SetSourceList(std::make_unique<CEveryRecordingSourceList>());
 }
 
 BOOL CArithDialog::OnInitDialog() {

@@ -40,3 +40,10 @@ class CCalculationSourceList {
  private:
   std::vector<Entry> m_entries;
 };
+
+// The list of the ratio and arithmetic dialogs: every recording, spectral
+// data too (their channels combine as any other).
+class CEveryRecordingSourceList : public CCalculationSourceList {
+ public:
+  BOOL AcceptRecording(CRecordingDocument* recording) override { return recording != nullptr; }
+};

@@ -1,6 +1,7 @@
 #include "dataserver/operations/OfflineRatioDialog.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/operations/CalculationOperations.h"
@@ -51,6 +52,7 @@ COfflineRatioDialog::COfflineRatioDialog(CWnd* parent) : CCalculationDialog(kMod
   m_useSource1 = m_useSource2 = m_useDestination = TRUE;
   m_allowAllChannels = TRUE;
   m_firstImagesOption = TRUE;
+  SetSourceList(std::make_unique<CEveryRecordingSourceList>());
 }
 
 BOOL COfflineRatioDialog::OnInitDialog() {

@@ -25,12 +25,10 @@ TEST_F(CalculationDialogTest, WithNoRecordingOpenOnlyTheNewEntriesAreOffered) {
   EXPECT_TRUE(Shown().empty());
 }
 
-TEST_F(CalculationDialogTest, TheListsOfferOpenRecordingsInOrderButNoPreviewOrSpectralOnes) {
+TEST_F(CalculationDialogTest, TheListsOfferOpenRecordingsInOrderButNoPreviewOnes) {
   CRecordingDocument* a = ops->AddRecording("A", 2, 1, 1, 4, 4, kImageType8Bit);
   CRecordingDocument* preview = ops->AddRecording("Preview", 1, 1, 1, 4, 4, kImageType8Bit);
   preview->SetPreviewRecording(TRUE);
-  CRecordingDocument* spectral = ops->AddRecording("Spectral", 1, 1, 1, 4, 4, kImageType8Bit);
-  spectral->PeekMainStore()->SetSpectral(TRUE);
   CRecordingDocument* b = ops->AddRecording("B", 3, 1, 1, 4, 4, kImageType12Bit);
   auto* dialog = OpenModeless<COfflineRatioDialog>(b, a, b, kDestinationExisting);
   HWND w = dialog->m_hWnd;

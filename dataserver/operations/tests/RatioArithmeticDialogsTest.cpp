@@ -12,6 +12,7 @@
 #include "dataserver/operations/ArithDivideDialog.h"
 #include "dataserver/operations/ArithMultiplyDialog.h"
 #include "dataserver/operations/ArithSubtractDialog.h"
+#include "dataserver/operations/CalculateCopyDialog.h"
 #include "dataserver/operations/OfflineRatioDialog.h"
 
 namespace {
@@ -67,6 +68,37 @@ TEST_F(RatioArithmeticDialogsTest, EachArithmeticFieldEditsItsCoefficientAndAppl
     ASSERT_EQ(ops->launches.size(), before + 1) << c.name;
     EXPECT_EQ(ops->launches.back().code, c.code) << c.name;
     EXPECT_EQ(ops->launches.back().values, (std::vector<double>{10, 11, 12, 13})) << c.name;
+    dialog->DestroyWindow();
+  }
+}
+
+// Ratio and arithmetic take every recording, spectral data too; the copy
+// dialog keeps to the others.
+TEST_F(RatioArithmeticDialogsTest, RatioAndArithmeticOfferSpectralRecordingsAndCopyDoesNot) {
+  CRecordingDocument* a = ops->AddRecording("A", 1, 1, 1, 4, 4, kImageType8Bit);
+  ops->AddRecording("Lambda", 2, 1, 1, 4, 4, kImageType8Bit)->PeekMainStore()->SetSpectral(TRUE);
+  const std::vector<std::string> every{"A", "Lambda"};
+  const std::vector<std::string> destinations{"A", "Lambda", "New Image 8-bit", "New Image 12-bit"};
+  struct Case {
+    const char* name;
+    std::function<CCalculationDialog*()> make;
+    std::vector<std::string> sources, destinations;
+  };
+  std::vector<Case> cases{{"ratio", [] { return new COfflineRatioDialog; }, every, destinations},
+                          {"copy", [] { return new CCalculateCopyDialog; }, {"A"},
+                           {"A", "New Image 8-bit", "New Image 12-bit"}}};
+  for (const ArithCase& c : ArithCases()) cases.push_back({c.name, c.make, every, destinations});
+  for (const Case& c : cases) {
+    std::unique_ptr<CCalculationDialog> dialog(c.make());
+    dialog->SetSource1(a);
+    dialog->SetSource2(a);
+    ASSERT_EQ(dialog->RunModeless(ops.get()), 1) << c.name;
+    HWND w = dialog->m_hWnd;
+    EXPECT_EQ(Items(w, kSource1Combo), c.sources) << c.name;
+    if (::GetDlgItem(w, kSource2Combo)) {
+      EXPECT_EQ(Items(w, kSource2Combo), c.sources) << c.name;
+    }
+    EXPECT_EQ(Items(w, kDestinationCombo), c.destinations) << c.name;
     dialog->DestroyWindow();
   }
 }
