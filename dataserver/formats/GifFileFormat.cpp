@@ -209,7 +209,10 @@ int CGifFileFormat::ReadBitmap(DibPtr& dib, const char* fileName, CProgressThrea
     at += used;
     if (depth == 1) left &= ~7u;
     if (depth == 4) left &= ~1u;
-    if (top >= screenHeight || left >= screenWidth) return 0;
+    // Only an image that reaches past an edge it starts beyond is off the
+    // screen; an empty one on the edge paints nothing.
+    if ((top + height > screenHeight && top >= screenHeight) || (left + width > screenWidth && left >= screenWidth))
+      return 0;
     const uint32_t rows = top + height > screenHeight ? screenHeight - top : height;
     const uint32_t columns = left + width > screenWidth ? screenWidth - left : width;
     const bool interlaced = (imageFlags & 0x40) != 0;

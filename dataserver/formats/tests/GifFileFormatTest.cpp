@@ -235,6 +235,30 @@ TEST_F(GifFormat, ExtensionsAreSkippedAndFramesArePaintedAtTheirPlacesClippedToT
   EXPECT_EQ(gif.ReadBitmap(dib, path.c_str(), nullptr, nullptr), 0) << "an image starting below the screen";
 }
 
+// An image fails only when it reaches past the screen from beyond its edge:
+// an empty image on the right or bottom edge paints nothing and the
+// frames before it stay. The left edge is first rounded down to a whole
+// byte (two pixels at 4 bits).
+TEST_F(GifFormat, AnEmptyImageOnTheScreensEdgeIsReadAndOneReachingPastItFromThereFails) {
+  struct Case {
+    uint16_t left, top, w, h;
+    int result;
+  } cases[] = {{4, 0, 0, 3, 1}, {0, 3, 2, 0, 1}, {4, 3, 0, 0, 1}, {4, 0, 1, 1, 0}, {0, 3, 1, 1, 0}, {5, 0, 1, 1, 0}, {5, 0, 0, 1, 1}};
+  const std::string path = folder.File("edge.gif");
+  for (const Case& c : cases) {
+    Bytes body = Frame(0, 0, 4, 3, 1);
+    const Bytes edge = Frame(c.left, c.top, c.w, c.h, 2);
+    body.insert(body.end(), edge.begin(), edge.end());
+    WriteBytes(path, Gif89(4, 3, 3, body));
+    DibPtr dib;
+    ASSERT_EQ(gif.ReadBitmap(dib, path.c_str(), nullptr, nullptr), c.result) << c.left << "," << c.top;
+    if (c.result != 1) continue;
+    const BYTE* p = GetDibBits(dib.get());
+    for (int row = 0; row < 3; ++row)
+      EXPECT_EQ(Bytes(p + 4 * row, p + 4 * row + 2), (Bytes{0x11, 0x11})) << c.left << "," << c.top << " row " << row;
+  }
+}
+
 TEST_F(GifFormat, SmallTablesGiveFourAndOneBitBitmaps) {
   for (int field : {0, 1}) {
     const std::string path = folder.File("small.gif");
