@@ -1,6 +1,8 @@
 #include "fcs/methodui/dialogs/HostedDialog.h"
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/com/OleDate.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Resources.h"
+#include "platform/win/WaitCursor.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/WinUser.h"
@@ -244,6 +247,9 @@ void CHostedDialog::FillCombo(HWND in, int controlId, BOOL newEntry, LPCSTR name
   }
   if (m_link) {
     CKqvProxy<IFcsMethodDatabase>& database = m_link->methodDatabase.driver;
+    // The beam paths come from the database one call each: that can take a while.
+    std::optional<CWaitCursor> wait;
+    if (!carriers) wait.emplace();
     FcsCall([&] {
       for (LONG i = 0; carriers ? database.SampleCarrierMoveIndex(i) : database.BeamPathMoveIndex(i); ++i) {
         const CString item = carriers ? database.SampleCarrierName() : database.BeamPathName();
@@ -251,9 +257,23 @@ void CHostedDialog::FillCombo(HWND in, int controlId, BOOL newEntry, LPCSTR name
       }
     });
   }
-  LRESULT index = CB_ERR;
-  if (!selectNew && name) index = ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
-  ::SendMessageA(combo, CB_SETCURSEL, index == CB_ERR ? 0 : index, 0);
+  // The name as it is written: the combo's own search would also take an
+  // item that differs only in case.
+  LRESULT index = 0;
+  if (!selectNew && name) {
+    const LRESULT count = ::SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      const LRESULT length = ::SendMessageA(combo, CB_GETLBTEXTLEN, i, 0);
+      if (length == CB_ERR) continue;
+      std::vector<char> item(static_cast<size_t>(length) + 1, '\0');
+      ::SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+      if (std::strcmp(item.data(), name) == 0) {
+        index = i;
+        break;
+      }
+    }
+  }
+  ::SendMessageA(combo, CB_SETCURSEL, index, 0);
 }
 
 void CHostedDialog::FillCarrierCombo(BOOL newEntry, LPCSTR name) { FillCombo(nullptr, 1004, newEntry, name, FALSE, true); }

@@ -14,6 +14,7 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowStyles.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -198,8 +199,11 @@ TEST_F(HostedDialogTest, CombosAreFilledFromTheMethodDatabaseAndSelectByExactNam
       {true, FALSE, "absent", carriers[0]},         {true, FALSE, "8 NUNC", "8 NUNC"},
       {true, FALSE, "8 nunc", carriers[0]},         {false, TRUE, "488/FITC", " (new)"},
       {false, TRUE, "absent", " (new)"},            {false, FALSE, "633/Cy5", "633/Cy5"},
-      {false, FALSE, "absent", beamPaths[0]},
+      {false, FALSE, "absent", beamPaths[0]},       {true, FALSE, "96 WELL MTP", carriers[0]},
+      {false, FALSE, "633/cy5", beamPaths[0]},      {true, TRUE, "96 well mtp", " (new)"},
   };
+  ASSERT_NE(carriers[0], "96 well MTP") << "a name that differs only in case must not be the first item";
+  ASSERT_NE(beamPaths[0], "633/Cy5");
   for (const auto& c : cases) {
     if (c.carrier) dialog.FillCarrierCombo(c.newEntry, c.name);
     else dialog.FillBeamPathCombo(c.newEntry, c.name);
@@ -209,6 +213,34 @@ TEST_F(HostedDialogTest, CombosAreFilledFromTheMethodDatabaseAndSelectByExactNam
   }
   CString none;
   EXPECT_FALSE(dialog.GetComboText(4242, none));
+}
+
+std::vector<HCURSOR> g_cursors;
+CursorListener g_shownBy = nullptr;
+
+void RecordCursor(HCURSOR cursor) {
+  g_cursors.push_back(cursor);
+  if (g_shownBy) g_shownBy(cursor);
+}
+
+TEST_F(HostedDialogTest, TheWaitCursorShowsWhileTheBeamPathsAreRead) {
+  Recording dialog;
+  dialog.AttachLink(link.get());
+  ASSERT_TRUE(dialog.CreateModeless());
+  const HCURSOR before = SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  g_cursors.clear();
+  g_shownBy = SetCursorListener(RecordCursor);
+  dialog.FillCarrierCombo(FALSE, "");
+  const std::vector<HCURSOR> forCarriers = g_cursors;
+  g_cursors.clear();
+  dialog.FillBeamPathCombo(FALSE, "");
+  const std::vector<HCURSOR> forBeamPaths = g_cursors;
+  SetCursorListener(g_shownBy);
+  SetCursor(before);
+  EXPECT_TRUE(forCarriers.empty());
+  const std::vector<HCURSOR> expected = {LoadCursor(nullptr, IDC_WAIT), LoadCursor(nullptr, IDC_ARROW)};
+  EXPECT_EQ(forBeamPaths, expected) << "the wait cursor, then the one before";
+  EXPECT_EQ(Items(dialog, 1011).size(), 5u);
 }
 
 TEST_F(HostedDialogTest, TheTitleSuffixReplacesTheOneBefore) {
