@@ -13,7 +13,8 @@ constexpr double kTiny = 1e-20;
 }  // namespace
 
 void CFcsFitModel::ReadDesign(IFcsData& data, int g, int repeat) {
-  m_components = std::clamp<int>(data.GetDesignFitNumberComponents(g, repeat), 1, 3);
+  // No component stored leaves no term: the design model is 1 everywhere.
+  m_components = std::clamp<int>(data.GetDesignFitNumberComponents(g, repeat), 0, 3);
   m_triplet = data.GetDesignUseTriplet(g, repeat) ? TRUE : FALSE;
   m_particles = data.GetDesignFitNumberParticles(g, repeat);
   m_structure = data.GetDesignFitStructureParam(g, repeat);
@@ -43,8 +44,9 @@ void CFcsFitModel::ReadFit(IFcsData& data, int g, int repeat) {
 }
 
 BOOL CFcsFitModel::IsValid() const {
-  if (m_components < 1 || m_components > 3 || !(m_particles >= kTiny)) return FALSE;
-  for (int j = 0; j < m_components; ++j)
+  if (m_components < 0 || m_components > 3 || !(m_particles >= kTiny)) return FALSE;
+  // The first diffusion time is asked for also without a component.
+  for (int j = 0; j < std::max(m_components, 1); ++j)
     if (!(m_diffusionTime[j] >= kTiny)) return FALSE;
   // T = 1 would divide by zero.
   if (m_triplet && (!(m_tripletFraction < 1.0) || !(m_tripletLifetime >= kTiny))) return FALSE;

@@ -4,8 +4,9 @@
 // prints it:
 //   G(tau) = 1 + (1/N) (1 + T/(1-T) exp(-tau/tauT)) sum_j f_j /
 //            ((1 + tau/tauD_j) sqrt(1 + tau/(S^2 tauD_j)))
-// with 1 to 3 components (a stored count outside is clamped) and the
-// triplet factor 1 without triplet. Times in seconds, fractions as
+// with up to 3 components (a stored count outside is clamped; a design
+// without components is 1 everywhere) and the triplet factor 1 without
+// triplet. Times in seconds, fractions as
 // fractions. Plain value type.
 #include <vector>
 
@@ -24,12 +25,12 @@ class CFcsFitModel {
   double m_tripletFraction = 0.0;
   double m_tripletLifetime = 1e-6;
 
-  // The design parameters of the entry; the count is clamped to 1..3.
+  // The design parameters of the entry; the count is clamped to 0..3.
   void ReadDesign(IFcsData& data, int g, int repeat);
-  // The results of the entry's fit, the same way.
+  // The results of the entry's fit; their count is clamped to 1..3.
   void ReadFit(IFcsData& data, int g, int repeat);
   // TRUE when the parameters give a model: diffusion times of the used
-  // components, N and (with triplet) the lifetime at least 1e-20, and a
+  // components (the first one always), N and (with triplet) the lifetime at least 1e-20, and a
   // triplet fraction below 1.
   BOOL IsValid() const;
   // G(tau); FALSE when a factor of a component term falls below 1e-20.

@@ -178,7 +178,9 @@ TEST_F(FcsFitDiagram, WithoutAValidDesignFitOnlyTheCurveAndTheRangeShow) {
     } else {
       ASSERT_EQ(diagram->GetYSeriesCount(), 2) << c.what;
       EXPECT_EQ(diagram->GetYSeries(1)->GetCount(), c.fitPoints) << c.what;
-      EXPECT_NEAR(diagram->GetYSeries(1)->GetValue(3), Model(Tau(c.start + 3)), 1e-12) << c.what;
+      // No component stored: no term in the sum, the model is 1.
+      const double expected = c.components == 0 ? 1.0 : Model(Tau(c.start + 3));
+      EXPECT_NEAR(diagram->GetYSeries(1)->GetValue(3), expected, 1e-12) << c.what;
     }
     EXPECT_EQ(diagram->GetCursor1(), std::min<int>(c.start, kPoints - 1)) << c.what << ": the markers show the range";
     EXPECT_EQ(diagram->GetCursor2(), std::min<int>(c.end, kPoints - 1)) << c.what;

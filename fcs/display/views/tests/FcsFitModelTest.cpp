@@ -96,16 +96,18 @@ TEST_F(FcsFitModelTest, TheCurveIsTheCorrelatorsModelOverTheDesignRange) {
   }
 }
 
-TEST_F(FcsFitModelTest, AComponentCountOutsideOneToThreeIsClamped) {
+TEST_F(FcsFitModelTest, AComponentCountOutsideZeroToThreeIsClamped) {
   const struct {
     int stored, used;
-  } cases[] = {{0, 1}, {-2, 1}, {4, 3}, {7, 3}};
+  } cases[] = {{0, 0}, {-2, 0}, {4, 3}, {7, 3}};
   for (const auto& c : cases) {
     Design(c.stored, FALSE);
     double *values = nullptr, *tau = nullptr;
     const int n = CFcsFitModel::BuildFitCurve(data, 0, 0, &values, &tau);
     ASSERT_EQ(n, 56) << c.stored;
-    const std::vector<double> expected = Reference(c.used, FALSE, std::vector<double>(tau, tau + n));
+    // Without a component the sum has no term: the model is 1.
+    const std::vector<double> expected = c.used == 0 ? std::vector<double>(static_cast<size_t>(n), 1.0)
+                                                     : Reference(c.used, FALSE, std::vector<double>(tau, tau + n));
     for (int i = 0; i < n; ++i) EXPECT_NEAR(values[i], expected[i], 1e-12) << c.stored << " " << i;
     delete[] values;
     delete[] tau;
@@ -138,6 +140,10 @@ TEST_F(FcsFitModelTest, ParametersThatGiveNoModelGiveNoCurve) {
       {"fit not successful", [](CFcsData& d) { d.SetDesignFitState(0, 0, 2); }},
       {"start not below end", [](CFcsData& d) { d.SetDesignSkipStart(0, 0, 60); }},
       {"negative diffusion term", [](CFcsData& d) { d.SetDesignFitDiffusionTime1(0, 0, -1e-9); }},
+      {"no component and diffusion time 1 of 0", [](CFcsData& d) {
+         d.SetDesignFitNumberComponents(0, 0, 0);
+         d.SetDesignFitDiffusionTime1(0, 0, 0.0);
+       }},
   };
   for (const auto& c : cases) {
     Design(2, TRUE);
