@@ -11,6 +11,7 @@
 #include "dataserver/dialogs/TopmostDocument.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
 #include "dataserver/foundation/DarvoException.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -470,13 +471,14 @@ int CSessionOperations::ExportRecording(CRecordingDocument* window) {
     CExportImportDialog dialog;
     CExportSettings& settings = dialog.Settings();
     if (!settings.SetDefaults(main)) return 0;
-    // What the window's display can render.
-    const int mode = window->GetDisplayMode();
-    const bool imageDisplay = (mode >= eDisplayModeSplitXY && mode <= eDisplayModeMeanOfLine) ||
-                              (mode >= eDisplayModeLambdaCoded && mode <= eDisplayModeLambdaMean);
-    settings.m_windowSingleAvailable = mode != eDisplayModeNone && mode != eDisplayModeScanMeanOfRoi;
+    // What the window shows decides what of it can be exported: the contents
+    // of its image and analysis views, and in the single image view also a
+    // series of them and both at full resolution.
+    const int view = window->GetViewMode();
+    settings.m_windowSingleAvailable = (view >= kViewModeXY && view <= kViewModeLineSelect) ||
+                                       (view >= kViewModeTopography && view <= kViewModeLambdaMean);
     settings.m_windowSeriesAvailable = settings.m_fullSingleAvailable = settings.m_fullSeriesAvailable =
-        mode == eDisplayModeXY || (imageDisplay && mode != eDisplayModeGallery && mode != eDisplayModeMeanOfRoi);
+        view == kViewModeXY;
     // The gallery offers itself at its whole size and the halves below it.
     int cx = 0, cy = 0;
     settings.m_galleryAvailable = window->ViewManager().GetGallerySize(&cx, &cy) && cx > 0 && cy > 0;

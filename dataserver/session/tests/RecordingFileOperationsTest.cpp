@@ -31,6 +31,7 @@
 #include "dataserver/databases/imagedb/FastViewInformation.h"
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/parameters/OleRecording.h"
@@ -1534,6 +1535,43 @@ TEST_F(RecordingFileOperationsTest, ExportChildControlsFollowTheFormatAndTheirCh
   EXPECT_EQ(GetProfileLong("Export", "Mono", -1, -1, 9), 1);
   EXPECT_EQ(GetProfileLong("Export", "Series", -1, -1, 9), 1);
   EXPECT_EQ(GetProfileDouble("Export", "FrameRate", 0, 0, 100), 25.0);
+}
+
+TEST_F(RecordingFileOperationsTest, TheExportOffersWhatTheWindowShows) {
+  CRecordingDocument* window = MakeWindow("Shown");
+  WriteProfileLong("Export", "Series", 0);
+  const std::vector<std::string> raw{"Raw data single", "Raw data series"};
+  std::vector<std::string> contents = raw;
+  contents.push_back("Contents of image window single");
+  std::vector<std::string> all = contents;
+  for (const char* more : {"Contents of image window series", "Full resolution image window single",
+                           "Full resolution image window series"})
+    all.push_back(more);
+  const struct {
+    int view;
+    std::vector<std::string> offered;
+  } cases[] = {{kViewModeXY, all},
+               {kViewModeSplitXY, contents},
+               {kViewModeOrthoSections, contents},
+               {kViewModeHistogram, contents},
+               {kViewModePrintPreview, raw}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(window->SwitchViewMode(c.view, 0)) << c.view;
+    Pump();
+    ASSERT_EQ(window->GetViewMode(), c.view);
+    std::vector<std::string> listed;
+    yrel::platform::SetUiResponder([&](const UiCall& call) {
+      UiAnswer a;
+      if (call.kind != UiKind::SaveFile) return a;
+      HWND child = yrel::platform::FileDialogChild(call.window);
+      for (int i = 0; i < SendDlgItemMessageA(child, CExportImportDialog::kImageTypeCombo, CB_GETCOUNT, 0, 0); ++i)
+        listed.push_back(ComboText(child, CExportImportDialog::kImageTypeCombo, i));
+      a.result = 0;  // Cancel
+      return a;
+    });
+    EXPECT_EQ(operations->ExportRecording(window), 0);
+    EXPECT_EQ(listed, c.offered) << "view mode " << c.view;
+  }
 }
 
 TEST_F(RecordingFileOperationsTest, ImportPreviewShowsTheSelectedFileAndDropsItForAFileWithoutOne) {
