@@ -137,11 +137,17 @@ BOOL CExtendedDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo
 }
 
 void CExtendedDialog::OnVScroll(UINT code, UINT position, CWnd* control) {
-  if (control) m_helper.OnScroll(this, static_cast<int>(code), static_cast<int>(position), control);
+  if (control)
+    m_helper.OnScroll(this, static_cast<int>(code), static_cast<int>(position), control);
+  else
+    CDialog::WindowProc(WM_VSCROLL, MAKEWPARAM(code, position), 0);
 }
 
 void CExtendedDialog::OnHScroll(UINT code, UINT position, CWnd* control) {
-  if (control) m_helper.OnScroll(this, static_cast<int>(code), static_cast<int>(position), control);
+  if (control)
+    m_helper.OnScroll(this, static_cast<int>(code), static_cast<int>(position), control);
+  else
+    CDialog::WindowProc(WM_HSCROLL, MAKEWPARAM(code, position), 0);
 }
 
 LRESULT CExtendedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -149,14 +155,11 @@ LRESULT CExtendedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_HSCROLL:
     case WM_VSCROLL: {
       CWnd* control = lParam ? CWnd::FromHandle(reinterpret_cast<HWND>(lParam)) : nullptr;
-      if (control && m_helper.FindBinding(control->GetDlgCtrlID())) {
-        if (message == WM_HSCROLL)
-          OnHScroll(LOWORD(wParam), HIWORD(wParam), control);
-        else
-          OnVScroll(LOWORD(wParam), HIWORD(wParam), control);
-        return 0;
-      }
-      break;
+      if (message == WM_HSCROLL)
+        OnHScroll(LOWORD(wParam), HIWORD(wParam), control);
+      else
+        OnVScroll(LOWORD(wParam), HIWORD(wParam), control);
+      return 0;
     }
     case kMsgNumericEditKey:
       // Shares its number with DM_SETDEFID: only a bound field's keys are ours.

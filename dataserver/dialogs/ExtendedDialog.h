@@ -35,6 +35,9 @@ class CExtendedDialog : public CDialog {
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // Every scroll message of the dialog comes here: a control's goes to the
+  // helper, the dialog's own scroll bars (no control) to the default handling.
+  // Derived dialogs override them for scroll bars of their own.
   virtual void OnVScroll(UINT code, UINT position, CWnd* control);
   virtual void OnHScroll(UINT code, UINT position, CWnd* control);
   virtual BOOL DrawButton(int buttonId, UINT bitmapId, HBITMAP bitmap, UINT iconId, BOOL pressed) {
@@ -85,7 +88,7 @@ class CExtendedDialog : public CDialog {
     return m_helper.GetBindingRange(controlId, minimum, maximum);
   }
   // The edit of the binding shows its value times the scale.
-  BOOL SetBindingScale(int controlId, double scale) { return m_helper.SetDisplayFactor(this, controlId, scale); }
+  BOOL SetDisplayFactor(int controlId, double scale) { return m_helper.SetDisplayFactor(this, controlId, scale); }
 
   // The helper's control utilities on this dialog.
   void BeginControlLayout() { m_helper.BeginControlLayout(); }

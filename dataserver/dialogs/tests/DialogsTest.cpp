@@ -195,10 +195,10 @@ TEST_F(DialogsTest, ABindingScaleChangesTheShownNumberNotTheValue) {
     return std::atof(text);
   };
   EXPECT_DOUBLE_EQ(shown(), 4);
-  ASSERT_TRUE(dialog.SetBindingScale(kValueEdit, 1000));
+  ASSERT_TRUE(dialog.SetDisplayFactor(kValueEdit, 1000));
   EXPECT_DOUBLE_EQ(shown(), 4000);
   EXPECT_DOUBLE_EQ(dialog.value, 4);
-  EXPECT_FALSE(dialog.SetBindingScale(kValueEdit + 50, 2)) << "no such binding";
+  EXPECT_FALSE(dialog.SetDisplayFactor(kValueEdit + 50, 2)) << "no such binding";
   dialog.DestroyWindow();
 }
 

@@ -343,3 +343,34 @@ TEST_F(ExtendedDialogTest, PanelsAreSunkenButtonFacesOnTheTexture) {
   EXPECT_NE(other.At(1, 1), kTexture);
   plain.DestroyWindow();
 }
+
+TEST_F(ExtendedDialogTest, EveryScrollMessageReachesTheDialogsScrollSlots) {
+  struct Scroll {
+    char direction;
+    UINT code, position;
+    HWND control;
+    bool operator==(const Scroll&) const = default;
+  };
+  struct ScrollingDialog : TabbedDialog {
+    std::vector<Scroll> seen;
+    void OnHScroll(UINT code, UINT position, CWnd* control) override {
+      seen.push_back({'H', code, position, control ? control->m_hWnd : nullptr});
+      TabbedDialog::OnHScroll(code, position, control);
+    }
+    void OnVScroll(UINT code, UINT position, CWnd* control) override {
+      seen.push_back({'V', code, position, control ? control->m_hWnd : nullptr});
+      TabbedDialog::OnVScroll(code, position, control);
+    }
+  } dialog;
+  ASSERT_TRUE(dialog.CreateModeless());
+  // A scroll bar of the dialog's own, bound to no value.
+  HWND bar = ::CreateWindowExA(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 10, 10, 16, 80, dialog.m_hWnd,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(1500)), nullptr, nullptr);
+  ASSERT_NE(bar, nullptr);
+  ::SendMessageA(dialog.m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(bar));
+  ::SendMessageA(dialog.m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 7), reinterpret_cast<LPARAM>(bar));
+  ::SendMessageA(dialog.m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_PAGEUP, 0), 0);
+  const std::vector<Scroll> expected{{'V', SB_LINEDOWN, 0, bar}, {'H', SB_THUMBTRACK, 7, bar}, {'V', SB_PAGEUP, 0, nullptr}};
+  EXPECT_EQ(dialog.seen, expected);
+  dialog.DestroyWindow();
+}

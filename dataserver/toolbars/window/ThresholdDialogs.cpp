@@ -254,7 +254,7 @@ BOOL CZThresholdDialog::OnInitDialog() {
 void CZThresholdDialog::SetHeightRange(double metres) {
   m_heightRange = metres;
   if (!m_hWnd) return;
-  for (int id : {2984, 2981}) SetBindingScale(id, metres * 1e6 / 255), RefreshBinding(id);
+  for (int id : {2984, 2981}) SetDisplayFactor(id, metres * 1e6 / 255), RefreshBinding(id);
 }
 
 void CZThresholdDialog::SetLowerLevel(int level) {
