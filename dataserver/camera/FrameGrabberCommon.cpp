@@ -9,7 +9,8 @@ double CFrameGrabberCommon::ClampUnit(double value) {
   return std::min(value, 1.0);
 }
 
-int CFrameGrabberCommon::ClampLevel(int value) { return std::clamp(value, 0, 255); }
+// Read as unsigned, so a negative level is above 255 too.
+int CFrameGrabberCommon::ClampLevel(int value) { return static_cast<unsigned>(value) > 255u ? 255 : value; }
 
 BOOL CFrameGrabberCommon::EnsureCameraTable() {
   if (m_cameraNames.GetData() && m_cameraNames.GetDimension(0) == m_cameraCount) return TRUE;

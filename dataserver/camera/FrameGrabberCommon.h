@@ -86,7 +86,7 @@ class CFrameGrabberCommon : public CFrameGrabber {
   void SetSimStep(int) override {}
 
   static double ClampUnit(double value);
-  // A level into 0..255.
+  // A level into 0..255: anything above 255 as an unsigned number is 255.
   static int ClampLevel(int value);
 
  protected:

@@ -87,9 +87,18 @@ TEST_F(DriverTableTest, EveryDriverKeepsTheInterfacesRules) {
     EXPECT_EQ(d->GetContrast(), 1.0);
     d->SetBrightness(-1.0);
     EXPECT_EQ(d->GetBrightness(), 0.0);
+    // The Meteor-II stores its levels, a negative one as 255; the others keep 0 and 255.
+    const bool storesLevels = std::string(row.name) == "Matrox Meteor-II";
+    EXPECT_EQ(d->GetMinLevel(), 0);
+    EXPECT_EQ(d->GetMaxLevel(), 255);
+    d->SetMinLevel(7);
+    d->SetMaxLevel(200);
+    EXPECT_EQ(d->GetMinLevel(), storesLevels ? 7 : 0);
+    EXPECT_EQ(d->GetMaxLevel(), storesLevels ? 200 : 255);
     d->SetMinLevel(-1);
-    EXPECT_GE(d->GetMinLevel(), 0);
-    EXPECT_LE(d->GetMaxLevel(), 255);
+    d->SetMaxLevel(256);
+    EXPECT_EQ(d->GetMinLevel(), storesLevels ? 255 : 0);
+    EXPECT_EQ(d->GetMaxLevel(), 255);
     d->Close();
     EXPECT_EQ(d->Release(), 0);
   }

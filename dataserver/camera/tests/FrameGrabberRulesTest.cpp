@@ -64,7 +64,7 @@ TEST(FrameGrabberRulesTest, BinningLevelsAndPictureValuesAreClamped) {
   }
   const struct {
     int value, level;
-  } levels[] = {{-1, 0}, {-70000, 0}, {0, 0}, {128, 128}, {255, 255}, {256, 255}, {70000, 255}};
+  } levels[] = {{-1, 255}, {-70000, 255}, {0, 0}, {128, 128}, {255, 255}, {256, 255}, {70000, 255}};
   for (const auto& l : levels) EXPECT_EQ(CFrameGrabberCommon::ClampLevel(l.value), l.level) << l.value;
   const struct {
     double value, stored;
