@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "platform/base/AllocationFaults.h"
 #include "platform/base/LastError.h"
 #include "platform/com/HResult.h"
 #include "platform/win/WinUser.h"
@@ -18,6 +20,27 @@ int IntegerDigits(double value) {
   for (double v = std::fabs(value); v >= 10 && digits < 400; v /= 10) ++digits;
   return digits;
 }
+
+// Runs an operation that builds texts: memory running out records
+// E_OUTOFMEMORY, anything else unforeseen E_UNEXPECTED.
+template <class Operation>
+HRESULT Guarded(Operation operation) {
+  try {
+    return operation();
+  } catch (const std::bad_alloc&) {
+    return RecordOutOfMemory();
+  } catch (...) {
+    return RecordError(E_UNEXPECTED);
+  }
+}
+
+// Deletes the font it holds on every path.
+struct FontHolder {
+  HFONT font;
+  ~FontHolder() {
+    if (font) DeleteObject(font);
+  }
+};
 
 }  // namespace
 
@@ -288,8 +311,13 @@ HRESULT CScaleAxis::ComputeTicks() {
 }
 
 HRESULT CScaleAxis::FormatTickLabel(CSafeString* out, double value) const {
+  return Guarded([&] { return BuildTickLabel(out, value); });
+}
+
+HRESULT CScaleAxis::BuildTickLabel(CSafeString* out, double value) const {
+  yrel::platform::CheckAllocation(kScaleAxisTextAllocation);
   if (!IsLogarithmic()) {
-    out->Format("%*.*lf", m_labelWidth, m_decimals, value);
+    if (!out->Format("%*.*lf", m_labelWidth, m_decimals, value)) return RecordOutOfMemory();
   } else {
     double x = std::pow(10.0, value);
     if (x < kTiny || x > kHuge) {
@@ -307,10 +335,8 @@ HRESULT CScaleAxis::FormatTickLabel(CSafeString* out, double value) const {
       x = std::trunc(x / unit + 0.5) * unit;
       precision = 0;
     }
-    if (plain)
-      out->Format("%*.*lf", 20, precision, x);
-    else
-      out->Format("%*.*le", 120, precision, x);
+    if (!(plain ? out->Format("%*.*lf", 20, precision, x) : out->Format("%*.*le", 120, precision, x)))
+      return RecordOutOfMemory();
   }
   out->TrimLeft();
   out->TrimRight();
@@ -320,15 +346,14 @@ HRESULT CScaleAxis::FormatTickLabel(CSafeString* out, double value) const {
 HRESULT CScaleAxis::FormatTickLabelAt(CSafeString* out, int i) const { return FormatTickLabel(out, GetTickValue(i)); }
 
 HRESULT CScaleAxis::GetTitleWithUnit(CSafeString* out, int list) const {
-  *out = m_title;
-  if (!m_title.IsEmpty()) out->Append(" ");
-  const CSafeString& unit = m_unitNames[list == 0 ? 0 : 1].GetAt(m_unitIndex);
-  if (!unit.IsEmpty()) {
-    out->Append("(");
-    out->Append(unit);
-    out->Append(")");
-  }
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    yrel::platform::CheckAllocation(kScaleAxisTextAllocation);
+    if (!out->Assign(static_cast<const char*>(m_title))) return RecordOutOfMemory();
+    if (!m_title.IsEmpty() && !out->Append(" ")) return RecordOutOfMemory();
+    const CSafeString& unit = m_unitNames[list == 0 ? 0 : 1].GetAt(m_unitIndex);
+    if (!unit.IsEmpty() && (!out->Append("(") || !out->Append(unit) || !out->Append(")"))) return RecordOutOfMemory();
+    return S_OK;
+  });
 }
 
 HFONT CScaleAxis::CreateAxisFont(int size, double scale) const {
@@ -343,24 +368,25 @@ HFONT CScaleAxis::CreateLabelFont(double scale) const { return CreateAxisFont(m_
 HFONT CScaleAxis::CreateTitleFont(double scale) const { return CreateAxisFont(m_titleFontSize, scale); }
 
 HRESULT CScaleAxis::MeasureTickLabel(int* cx, int* cy, int i, HDC hdc, double scale) const {
-  CSafeString text;
-  HRESULT hr = FormatTickLabelAt(&text, i);
-  if (FAILED(hr)) return hr;
-  HFONT font = CreateLabelFont(scale);
-  if (!font) return RecordOsError(E_FAIL);
-  hr = MeasureText(cx, cy, text, font, hdc);
-  DeleteObject(font);
-  return hr;
+  return Guarded([&]() -> HRESULT {
+    FontHolder font{CreateLabelFont(scale)};
+    if (!font.font) return RecordOsError(E_FAIL);
+    CSafeString text;
+    HRESULT hr = FormatTickLabelAt(&text, i);
+    if (FAILED(hr)) return hr;
+    return MeasureText(cx, cy, text, font.font, hdc);
+  });
 }
 
 HRESULT CScaleAxis::MeasureTitle(int* cx, int* cy, HDC hdc, double scale) const {
-  CSafeString text;
-  GetTitleWithUnit(&text, 1);
-  HFONT font = CreateTitleFont(scale);
-  if (!font) return RecordOsError(E_FAIL);
-  HRESULT hr = MeasureText(cx, cy, text, font, hdc);
-  DeleteObject(font);
-  return hr;
+  return Guarded([&]() -> HRESULT {
+    FontHolder font{CreateTitleFont(scale)};
+    if (!font.font) return RecordOsError(E_FAIL);
+    CSafeString text;
+    HRESULT hr = GetTitleWithUnit(&text, 1);
+    if (FAILED(hr)) return hr;
+    return MeasureText(cx, cy, text, font.font, hdc);
+  });
 }
 
 HRESULT CScaleAxis::MeasureText(int* cx, int* cy, const char* text, HFONT font, HDC hdc) {

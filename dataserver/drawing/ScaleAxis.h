@@ -9,6 +9,10 @@
 #include "dataserver/foundation/SafeString.h"
 #include "platform/win/gdi/WinGdi.h"
 
+// The place where the axis builds its label and title texts (a test arms it
+// to fail).
+inline constexpr const char* kScaleAxisTextAllocation = "scale axis texts";
+
 class CScaleAxis : public CDynArray<double> {
  public:
   enum RangeMode { kDivideRange = 0, kTicksInside = 1, kWidenToTicks = 2 };
@@ -77,6 +81,7 @@ class CScaleAxis : public CDynArray<double> {
 
  private:
   double ScaleValue(double value, double factor, bool decades) const;
+  HRESULT BuildTickLabel(CSafeString* out, double value) const;
   HFONT CreateAxisFont(int size, double scale) const;
   bool IsLogarithmic() const { return m_logType != kLinear; }
 

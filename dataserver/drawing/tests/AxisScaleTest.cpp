@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "dataserver/drawing/AxisRange.h"
 #include "dataserver/drawing/ScaleAxis.h"
+#include "dataserver/foundation/ErrorRegistry.h"
+#include "platform/base/AllocationFaults.h"
 #include "platform/com/HResult.h"
 
 namespace {
@@ -182,6 +185,52 @@ TEST(ScaleAxis, MeasuresLabelsWithItsFontOnTheScreenWhenNoContextIsGiven) {
   EXPECT_EQ(CScaleAxis::MeasureText(&cx, &cy, "", nullptr, nullptr), S_OK);
   EXPECT_EQ(cx, 0);
   EXPECT_EQ(cy, 0);
+}
+
+TEST(ScaleAxis, TextsThatFindNoMemoryAnswerOutOfMemoryAndRecordIt) {
+  CScaleAxis axis;
+  axis.SetTitle("Depth");
+  axis.SetFactor(1, 1e6);
+  axis.SetUnitName(1, 1, "um");
+  axis.SetRequestedMinimum(0);
+  axis.SetRequestedMaximum(100e-6);
+  const struct {
+    const char* name;
+    std::function<HRESULT(CSafeString*)> run;
+    const char* text;  // with memory
+  } cases[] = {
+      {"tick label", [&](CSafeString* out) { return axis.FormatTickLabelAt(out, axis.GetTickCount() - 1); }, "100"},
+      {"title", [&](CSafeString* out) { return axis.GetTitleWithUnit(out, 1); }, "Depth (um)"},
+      {"measured label",
+       [&](CSafeString* out) {
+         int cx = 0, cy = 0;
+         const HRESULT hr = axis.MeasureTickLabel(&cx, &cy, 0, nullptr, 1.0);
+         out->Assign(cx > 0 && cy > 0 ? "measured" : "");
+         return hr;
+       },
+       "measured"},
+      {"measured title",
+       [&](CSafeString* out) {
+         int cx = 0, cy = 0;
+         const HRESULT hr = axis.MeasureTitle(&cx, &cy, nullptr, 1.0);
+         out->Assign(cx > 0 && cy > 0 ? "measured" : "");
+         return hr;
+       },
+       "measured"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearRecordedError();
+    CSafeString text;
+    yrel::platform::FailAllocations(kScaleAxisTextAllocation, 1);
+    HRESULT hr = S_OK;
+    EXPECT_NO_THROW(hr = c.run(&text));
+    yrel::platform::FailAllocations(kScaleAxisTextAllocation, 0);
+    EXPECT_EQ(hr, E_OUTOFMEMORY);
+    EXPECT_EQ(GetRecordedError(), E_OUTOFMEMORY);
+    EXPECT_EQ(c.run(&text), S_OK) << "with memory again";
+    EXPECT_STREQ(text, c.text);
+  }
 }
 
 TEST(ScaleAxis, CopyKeepsTicksUnitsAndNames) {
