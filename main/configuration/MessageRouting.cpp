@@ -125,9 +125,10 @@ BOOL CConfigurationManager::PreTranslateMessage(MSG* message) {
     CYrelDialog* dialog = entry->dialog;
     if ((code == WM_LBUTTONDOWN || code == WM_NCLBUTTONDOWN) && !(entry->kind == UiEditor && m_editMode))
       SetActiveDialogWindow(dialog->GetWindow());
+    // A right click ends the tab-order mode, also where no menu opens.
+    if (code == WM_RBUTTONDOWN) m_tabOrder.reset();
     if (code == WM_RBUTTONDOWN && SUCCEEDED(dialog->get_Locked(&locked)) && (!locked || m_developer)) {
       // The editor's context menu over the control under the click.
-      m_tabOrder.reset();
       POINT point = {static_cast<short>(LOWORD(message->lParam)), static_cast<short>(HIWORD(message->lParam))};
       ClientToScreen(message->hwnd, &point);
       SelectControl(FindHostWindow(message->hwnd));
@@ -138,6 +139,14 @@ BOOL CConfigurationManager::PreTranslateMessage(MSG* message) {
     }
     const bool leftClick =
         code == WM_LBUTTONDOWN || code == WM_LBUTTONDBLCLK || code == WM_NCLBUTTONDOWN || code == kNcLeftDoubleClick;
+    if (leftClick && m_tabOrder) {
+      // The tab-order mode takes every left click, locked or not, before any
+      // selection; one beside the labels ends it.
+      POINT point = {static_cast<short>(LOWORD(message->lParam)), static_cast<short>(HIWORD(message->lParam))};
+      if (code == WM_LBUTTONDOWN || code == WM_LBUTTONDBLCLK) ClientToScreen(message->hwnd, &point);
+      if (!m_tabOrder->ClickAt(point)) m_tabOrder.reset();
+      return TRUE;
+    }
     const bool lockKnown = leftClick && SUCCEEDED(dialog->get_Locked(&locked));
     if (lockKnown && locked) {
       // Locked: a control whose own container is locked is selected, to be dragged out.
@@ -148,19 +157,12 @@ BOOL CConfigurationManager::PreTranslateMessage(MSG* message) {
       }
     } else if (lockKnown) {
       // Unlocked: the click selects the control under it, or none; the grips keep the selection.
-      POINT point = {static_cast<short>(LOWORD(message->lParam)), static_cast<short>(HIWORD(message->lParam))};
-      if (code == WM_LBUTTONDOWN || code == WM_LBUTTONDBLCLK) ClientToScreen(message->hwnd, &point);
       if (m_editor && m_editor->IsGripWindow(message->hwnd)) {
         goOn = VARIANT_FALSE;
       } else {
         HWND control = FindHostWindow(message->hwnd);
         SelectControl(control);
         if (control) goOn = VARIANT_FALSE;
-      }
-      if (m_tabOrder) {
-        // The tab-order mode takes every click; one beside the labels ends it.
-        if (!m_tabOrder->ClickAt(point)) m_tabOrder.reset();
-        return TRUE;
       }
     }
   }

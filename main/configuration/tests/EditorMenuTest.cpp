@@ -451,6 +451,32 @@ TEST_F(TabOrder, ARightClickAndTheDialogsEndEndTheMode) {
   EXPECT_EQ(nullptr, manager->GetTabOrderEditor());
 }
 
+TEST_F(TabOrder, ADialogLockedMeanwhileStillGivesItsClicksToTheLabelsAndARightClickEndsTheMode) {
+  Attach();
+  const int index = AddNamedDialog("Scan", "Exit", false);
+  HWND dialog = manager->GetDialogWindow(index);
+  MoveWindow(dialog, 100, 100, 600, 400, TRUE);
+  SetLocked(manager->GetDialog(index), false);
+  HWND frame = FrameWindow(index);
+  HWND a = MakeHost(frame, 20, 100), b = MakeHost(frame, 120, 100);
+  const std::vector<HWND> hosts = {a, b};
+  RightClick(index, {300, 300}, 124);
+  ASSERT_NE(nullptr, manager->GetTabOrderEditor());
+  const std::vector<HWND> before = HostOrder(frame, hosts);
+  SetLocked(manager->GetDialog(index), true);
+  ClickLabelOf(before[1]);
+  ASSERT_NE(nullptr, manager->GetTabOrderEditor());
+  EXPECT_EQ((std::vector<HWND>{before[1], before[0]}), HostOrder(frame, hosts));
+  EXPECT_EQ(1, NumberOf(before[1]));
+  EXPECT_EQ(2, NumberOf(before[0]));
+  EXPECT_EQ(nullptr, manager->GetSelectedControl());  // the clicks select nothing
+
+  EXPECT_EQ("", RightClick(index, {300, 300}, 0));  // locked: no menu, but the mode ends
+  EXPECT_EQ(nullptr, manager->GetTabOrderEditor());
+  EXPECT_EQ(nullptr, GetCapture());
+  EXPECT_EQ((std::vector<HWND>{before[1], before[0]}), HostOrder(frame, hosts));
+}
+
 // The menu's items over windows that host controls.
 class EditorOnControls : public TabOrder {};
 
