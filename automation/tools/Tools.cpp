@@ -242,8 +242,7 @@ void CTools::RefreshLaserDialog() {
 void CTools::ApplyLaserOffOnExit() {
   if (!options_ || !hardware_) return;
   const SHORT off = options_->GetShutdownLaserOffOnExit();
-  CKetraLasers& lasers = hardware_->Lasers();
-  if (lasers.IsConnected()) lasers.CollectionDriver().put_bAllLaserOffOnExit(off);
+  hardware_->Lasers().SetAllLaserOffOnExit(off);
 }
 
 DWORD CTools::GetRegistryDword(LPCSTR section, LPCSTR name) { return KqvGetRegistryDword(section, name); }
