@@ -132,9 +132,17 @@ BOOL CMeasurementTableView::GetTableExtent(RECT* rect) const {
   return ok;
 }
 
+bool CMeasurementTableView::TableTextUnderUpdate(std::string* out) {
+  // The recording's update lock: the text is taken while no job changes what the table shows.
+  BeginUpdate();
+  const bool taken = TableText(m_painter.get(), out);
+  EndUpdate();
+  return taken;
+}
+
 BOOL CMeasurementTableView::CopyTable() {
   std::string text;
-  if (!TableText(m_painter.get(), &text)) return FALSE;
+  if (!TableTextUnderUpdate(&text)) return FALSE;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, text.size());
   void* bytes = block ? GlobalLock(block) : nullptr;
   if (!bytes) {
@@ -159,7 +167,7 @@ BOOL CMeasurementTableView::CopyTable() {
 
 BOOL CMeasurementTableView::SaveTable() {
   std::string text;
-  if (!TableText(m_painter.get(), &text)) return FALSE;
+  if (!TableTextUnderUpdate(&text)) return FALSE;
   std::string pairs = kTextFilter;
   for (char& c : pairs)
     if (c == '|') c = '\0';
@@ -179,7 +187,7 @@ BOOL CMeasurementTableView::SaveTable() {
 
 BOOL CMeasurementTableView::SaveTableTo(const char* path) {
   std::string text;
-  if (!path || !TableText(m_painter.get(), &text)) return FALSE;
+  if (!path || !TableTextUnderUpdate(&text)) return FALSE;
   std::string posix;
   if (!yrel::platform::ToPosixPath(path, posix)) {
     ReportMessage(kMsgLowOnMemory);
@@ -294,8 +302,11 @@ LRESULT CMeasurementTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case WM_PAINT: {
       PAINTSTRUCT ps{};
       HDC dc = ::BeginPaint(m_hWnd, &ps);
-      if (m_painter) PaintTable(dc);
-      else ::FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      if (m_painter) {
+        BeginUpdate();
+        PaintTable(dc);
+        EndUpdate();
+      } else ::FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
       ::EndPaint(m_hWnd, &ps);
       return 0;
     }

@@ -13,6 +13,7 @@
 // and replaces it whole when it builds anew; the pane window belongs to its
 // multi-pane view. Threads: the user-interface thread only.
 #include <memory>
+#include <string>
 
 #include "dataserver/views/analysis/MeasurementTablePainter.h"
 #include "dataserver/views/base/RecordingView.h"
@@ -69,6 +70,8 @@ class CMeasurementTableView : public CRecordingView {
   // range; FALSE for codes that do not scroll.
   BOOL NextScrollPosition(int code, int thumb, int* position) const;
   void PaintTable(HDC dc);
+  // The painter's text (with its zero) taken between BeginUpdate and EndUpdate.
+  bool TableTextUnderUpdate(std::string* out);
 
   std::unique_ptr<CMeasurementTablePainter> m_painter;
 

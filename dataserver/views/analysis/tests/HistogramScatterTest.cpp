@@ -3,12 +3,14 @@
 // regions give, the scatter pane's cells, axes, legend and cross-hair as it
 // draws them, thresholds from points at the edges, and the area pane's
 // measurement and value texts.
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -29,6 +31,8 @@
 #include "dataserver/topography/DiagramSeries.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/UiService.h"
+#include "dataserver/document/RecordingViewManager.h"
 
 namespace {
 
@@ -1260,4 +1264,58 @@ TEST_F(HistogramScatterTest, TheColocalisationTableKeepsItsTextsWholeAndScrollsT
 TEST_F(HistogramScatterTest, TheScatterPaneOffersItsPrintPropertiesMenu) {
   ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
   ExpectPrintMenuOnItemZeroOnly(*view_->GetScatterPane(), view_);
+}
+
+// The colocalisation table is copied (command 2017), saved (command 2020)
+// and painted only while no job holds the recording's update lock: each
+// waits for a holder on another thread and then gives the table's text.
+TEST_F(HistogramScatterTest, TheColocalisationTableIsCopiedSavedAndPaintedUnderTheUpdateLock) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  SetThresholds(0, 0);
+  ASSERT_NO_FATAL_FAILURE(Colocalise());
+  CHistogramScatterTableView* table = view_->GetScatterTablePane();
+  CRecordingViewManager* manager = table->GetViewManager();
+  ASSERT_NE(manager, nullptr);
+  const std::string text = TableText(table);
+  ASSERT_NE(text.find("Number Pixels"), std::string::npos) << text;
+  // Runs `act` while another thread holds the lock for a while; TRUE when
+  // `act` ended only after the holder let go.
+  auto waitsForTheLock = [&](const std::function<void()>& act) {
+    std::atomic<bool> held{false}, released{false};
+    std::thread holder([&] {
+      manager->BeginUpdate();
+      held = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      released = true;
+      manager->EndUpdate();
+    });
+    while (!held) std::this_thread::yield();
+    act();
+    const bool waited = released;
+    holder.join();
+    return waited;
+  };
+  EXPECT_TRUE(waitsForTheLock([&] { Command(kCmdHistCopyTable); })) << "the copy";
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HANDLE data = ::GetClipboardData(CF_TEXT);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(data))), text);
+  GlobalUnlock(data);
+  ::CloseClipboard();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scatter_table_lock";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "coloc.txt").string();
+  yrel::platform::UiAnswer answer;
+  answer.result = IDOK;
+  answer.text = path;
+  yrel::platform::SetUiScript({answer});
+  EXPECT_TRUE(waitsForTheLock([&] { Command(kCmdHistSaveTable); })) << "the save";
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text + std::string(1, '\0'));
+  in.close();
+  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(waitsForTheLock([&] {
+    ::InvalidateRect(table->m_hWnd, nullptr, FALSE);
+    ::UpdateWindow(table->m_hWnd);
+  })) << "the painting";
 }
