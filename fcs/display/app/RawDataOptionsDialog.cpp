@@ -1,7 +1,9 @@
 #include "fcs/display/app/RawDataOptionsDialog.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "dataserver/foundation/ProfileSettings.h"
 #include "fcs/display/CorvistoResource.h"
@@ -21,6 +23,32 @@ constexpr int kRows[10][3] = {{2267, 2268, 2306}, {2269, 2270, 2305}, {2261, 226
 constexpr int kDeviationLabel = 2259, kStartLabel = 2271, kEndLabel = 2272;
 
 void Show(HWND dialog, int id, bool visible) { ShowWindow(GetDlgItem(dialog, id), visible ? SW_SHOW : SW_HIDE); }
+
+// Whether text starts with a decimal number ([sign] digits [. digits]
+// [exponent]); end: just after it. strtod alone would also take "inf",
+// "nan" and hexadecimal numbers.
+bool DecimalNumber(const char* text, const char*& end) {
+  const char* at = text;
+  if (*at == '+' || *at == '-') ++at;
+  const auto digits = [&at] {
+    const char* first = at;
+    while (*at >= '0' && *at <= '9') ++at;
+    return at > first;
+  };
+  bool mantissa = digits();
+  if (*at == '.') {
+    ++at;
+    mantissa = digits() || mantissa;
+  }
+  if (!mantissa) return false;
+  if (*at == 'e' || *at == 'E') {
+    const char* exponent = at++;
+    if (*at == '+' || *at == '-') ++at;
+    if (!digits()) at = exponent;
+  }
+  end = at;
+  return true;
+}
 
 }  // namespace
 
@@ -119,10 +147,11 @@ BOOL CRawDataOptionsDialog::ReadRangeEdit(int id, double& value) {
   ::GetDlgItemTextA(m_hWnd, id, text, sizeof text);
   const char* start = text;
   while (*start == ' ' || *start == '\t') ++start;
-  char* end = nullptr;
-  const double read = std::strtod(start, &end);
-  while (end && (*end == ' ' || *end == '\t')) ++end;
-  if (!end || end == start || *end != '\0' || (read == 0 && *start != '0')) return FALSE;
+  const char* end = nullptr;
+  if (!DecimalNumber(start, end)) return FALSE;
+  const double read = std::strtod(start, nullptr);
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != '\0' || (read == 0 && *start != '0')) return FALSE;
   value = read;
   return TRUE;
 }
@@ -161,7 +190,11 @@ LRESULT CRawDataOptionsDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lP
   // bound values go back to their first ones.
   const bool cancel = message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && HIWORD(wParam) == BN_CLICKED;
   if ((cancel || message == WM_DESTROY) && !m_saved) {
-    if (IsPicking()) EndPick();
+    if (IsPicking()) {
+      EndPick();
+      // The picked document settles its selection before the values go.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     ReadSettings();
     SaveProfile();
     m_saved = TRUE;

@@ -366,8 +366,11 @@ TEST_F(FcsApp, RangeEditsTakeOnlyWholeNumbers) {
     bool valid;
     double value;
   };
-  const Case cases[] = {{"  0  ", true, 0.0}, {"\t2.5 ", true, 2.5}, {"1e3", true, 1000.0},
-                        {"abc", false, 0}, {"3s", false, 0}, {"", false, 0}, {" ", false, 0}};
+  // Infinities, NaN and hexadecimal numbers are no decimal numbers.
+  const Case cases[] = {{"  0  ", true, 0.0}, {"\t2.5 ", true, 2.5}, {"1e3", true, 1000.0}, {".5", true, 0.5},
+                        {"7.", true, 7.0},    {"abc", false, 0},     {"3s", false, 0},      {"", false, 0},
+                        {" ", false, 0},      {"inf", false, 0},     {"nan", false, 0},     {"0x10", false, 0},
+                        {"1e", false, 0},     {"-0", false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     int passes = 0;
