@@ -217,8 +217,9 @@ void CFcsZScan3DDialog::DrawMaps(HDC dc) {
     if (!Shown(k)) continue;
     RECT frame = m_areas[k];
     ::DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT);
-    const int width = m_areas[k].right - m_areas[k].left - 8, height = m_areas[k].bottom - m_areas[k].top - 8;
-    if (width <= 0 || height <= 0) continue;
+    // Composed at the area's size; the part inside the frame goes to the window.
+    const int width = m_areas[k].right - m_areas[k].left, height = m_areas[k].bottom - m_areas[k].top;
+    if (width <= 8 || height <= 8) continue;
     HDC memory = ::CreateCompatibleDC(dc);
     HBITMAP bitmap = ::CreateCompatibleBitmap(dc, width, height);
     HGDIOBJ old = ::SelectObject(memory, bitmap);
@@ -226,7 +227,7 @@ void CFcsZScan3DDialog::DrawMaps(HDC dc) {
     const POINT* marker = m_finished ? &m_markers[k] : nullptr;
     if (scan_map::ComposeMap(memory, picture, m_pictures[k], m_redGreen != 0, *m_xAxis, *m_yAxis, m_maximum[k],
                              marker, m_geometry.abscissaPoints, m_geometry.ordinatePoints, &m_imageRects[k], FALSE))
-      ::BitBlt(dc, m_areas[k].left + 4, m_areas[k].top + 4, width, height, memory, 0, 0, SRCCOPY);
+      ::BitBlt(dc, m_areas[k].left + 4, m_areas[k].top + 4, width - 8, height - 8, memory, 0, 0, SRCCOPY);
     ::SelectObject(memory, old);
     ::DeleteObject(bitmap);
     ::DeleteDC(memory);
@@ -334,14 +335,14 @@ BOOL CFcsZScan3DDialog::CopyGraphToClipboard(int map) {
     // The composed picture at ten times the area's pixels.
     HDC screen = ::GetDC(m_hWnd);
     HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, w - 8, h - 8);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, w, h);
     HGDIOBJ old = ::SelectObject(memory, bitmap);
-    const RECT picture{0, 0, w - 8, h - 8};
+    const RECT picture{0, 0, w, h};
     RECT image{};
     ok = scan_map::ComposeMap(memory, picture, m_pictures[map ? 1 : 0], m_redGreen != 0, *m_xAxis, *m_yAxis,
                               m_maximum[map ? 1 : 0], m_finished ? &m_markers[map ? 1 : 0] : nullptr,
                               m_geometry.abscissaPoints, m_geometry.ordinatePoints, &image, TRUE) &&
-         ::StretchBlt(meta, 0, 0, 10 * w, 10 * h, memory, 0, 0, w - 8, h - 8, SRCCOPY);
+         ::StretchBlt(meta, 0, 0, 10 * w, 10 * h, memory, 0, 0, w, h, SRCCOPY);
     ::SelectObject(memory, old);
     ::DeleteObject(bitmap);
     ::DeleteDC(memory);

@@ -253,6 +253,25 @@ TEST_F(ZScanMap, TheLayoutFollowsTheChannelSelection) {
   }
 }
 
+// Each map is laid out over its whole area (control 1802 or 1803): the
+// picture of 4 x 3 points (stride 4) gets whole cells in the area's
+// square shrunk by 55 pixels, and the window shows it inside the frame.
+TEST_F(ZScanMap, EachMapIsLaidOutOverItsWholeArea) {
+  RECT area[2] = {}, image[2] = {};
+  Run(3, 2, [&](CFcsZScan3DDialog& dialog, HWND) {
+    for (int map = 0; map < 2; ++map) area[map] = dialog.GetMapArea(map), image[map] = dialog.GetImageRect(map);
+  }, IDCANCEL);
+  for (int map = 0; map < 2; ++map) {
+    SCOPED_TRACE(map);
+    const int w = area[map].right - area[map].left, h = area[map].bottom - area[map].top;
+    ASSERT_GT(w, h);
+    // The square: side h - 110, centred across; cells of (h - 110) / 3 pixels.
+    const int side = h - 110, cell = side / 3;
+    const int right = 55 + (w - 110 - side) / 2 + side, bottom = 55 + side;
+    EXPECT_EQ(Text(image[map]), Text(RECT{right - 4 * cell, 55, right, bottom}));
+  }
+}
+
 // The controller calls of a release, by name, in their order.
 std::vector<std::string> Names(const std::vector<std::string>& calls) {
   std::vector<std::string> names;
