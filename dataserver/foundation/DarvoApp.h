@@ -14,6 +14,7 @@
 // from the main thread while no worker runs.
 #include <string>
 
+#include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/SafeString.h"
 #include "platform/afx/WinApp.h"
 #include "platform/afx/Wnd.h"
@@ -70,6 +71,9 @@ class CDarvoApp : public CWinApp {
   // box is shown either way): the data server's is what showing the
   // last-resort text gives.
   virtual bool UnbuiltTextAnswersZero() const { return false; }
+  // The code of this application's "System is low on memory." report (and
+  // of CLowOnMemoryError): a library with a string of its own names it.
+  virtual DWORD LowOnMemoryCode() const { return kMsgOutOfMemory; }
 
   DWORD GetMainThreadId() const { return m_mainThreadId; }
   void SetMainThreadId(DWORD threadId) { m_mainThreadId = threadId; }

@@ -33,4 +33,4 @@ YREL_DARVO_ERROR_CONSTRUCTOR(CSystemResourcesError, CDarvoException, kCategorySy
 YREL_DARVO_ERROR_CONSTRUCTOR(CUserInputError, CDarvoException, kCategoryUserInput)
 YREL_DARVO_ERROR_CONSTRUCTOR(CNotSupportedError, CDarvoException, kCategoryNotSupported)
 
-CLowOnMemoryError::CLowOnMemoryError() : CSystemResourcesError(kMsgOutOfMemory & kMessageTextMask) {}
+CLowOnMemoryError::CLowOnMemoryError() : CSystemResourcesError(LowOnMemoryCode() & kMessageTextMask) {}

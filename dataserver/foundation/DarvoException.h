@@ -43,7 +43,8 @@ class CSystemResourcesError : public CDarvoException {
   explicit CSystemResourcesError(DWORD code, ...);
 };
 
-// "System is low on memory." (0x03000D1D).
+// "System is low on memory." under the current application's low-memory
+// code (the data server's 0x03000D1D).
 class CLowOnMemoryError : public CSystemResourcesError {
  public:
   CLowOnMemoryError();

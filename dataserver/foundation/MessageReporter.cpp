@@ -136,7 +136,12 @@ YREL_REPORT_WITH_CATEGORY(ReportSystemResourcesError, kCategorySystemResources)
 YREL_REPORT_WITH_CATEGORY(ReportUserInputError, kCategoryUserInput)
 YREL_REPORT_WITH_CATEGORY(ReportNotSupportedError, kCategoryNotSupported)
 
+DWORD LowOnMemoryCode() {
+  const CDarvoApp* app = CDarvoApp::Current();
+  return app ? app->LowOnMemoryCode() : kMsgOutOfMemory;
+}
+
 int ReportOutOfMemory() {
-  ReportMessage(kMsgOutOfMemory);
+  ReportMessage(LowOnMemoryCode());
   return 0;
 }

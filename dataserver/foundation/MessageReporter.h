@@ -22,6 +22,9 @@ int ReportSystemResourcesError(DWORD code, ...);
 int ReportUserInputError(DWORD code, ...);
 int ReportNotSupportedError(DWORD code, ...);
 int ReportOutOfMemory();
+// The low-memory code of the current module's application (0x03000D1D
+// without one).
+DWORD LowOnMemoryCode();
 
 // Builds the text of a code: the string's format with the arguments, then
 // "\n" and the system's text of the last error when the code asks for it.

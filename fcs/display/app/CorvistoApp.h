@@ -15,6 +15,7 @@
 // Threads: InitInstance, ExitInstance and the deliveries on the main
 // thread; the posts and DoMessageBox from any thread.
 #include "dataserver/foundation/DarvoApp.h"
+#include "fcs/display/CorvistoResource.h"
 #include "platform/afx/OleTemplateServer.h"
 #include "platform/com/Variant.h"
 
@@ -81,6 +82,8 @@ class CCorvistoApp : public CDarvoApp {
   // cannot be built answers 0.
   bool WorkersWaitForEveryBox() const override { return true; }
   bool UnbuiltTextAnswersZero() const override { return true; }
+  // The library's own "System is low on memory." (0x03007005).
+  DWORD LowOnMemoryCode() const override { return kCategorySystemResources | IDS_FCS_LOW_ON_MEMORY; }
 
   void DeliverRootNotification(void* root, LONG code) override;
   void DeliverPropertyEvent(PropertyEventRecord* record, void* root) override;

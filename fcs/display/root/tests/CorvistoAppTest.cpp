@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "dataserver/foundation/DarvoException.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/foundation/ServerMainFrame.h"
@@ -143,6 +144,22 @@ TEST_F(CorvistoAppTest, AReportFromThisModuleReachesTheLibraryWhileTheProcessHas
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].dialog) << "the library's dialog, not the host's box";
   EXPECT_EQ(shown[0].buttons, (std::vector<int>{IDYES, IDNO}));
+}
+
+// The library's low memory is its own string 28677 in the system-resources
+// category, for the report and for the exception alike.
+TEST_F(CorvistoAppTest, LowMemoryIsReportedAndThrownUnderTheLibrarysOwnCode) {
+  EXPECT_EQ(LowOnMemoryCode(), 0x03007005u);
+  CLowOnMemoryError error;
+  EXPECT_EQ(error.GetCode(), 0x03007005u);
+  EXPECT_STREQ(error.GetText(), "System is low on memory.");
+  yrel::fcs::testing::FcsMessageRecorder recorder({IDOK});
+  EXPECT_EQ(ReportOutOfMemory(), 0);
+  const auto shown = recorder.Take();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].dialog);
+  EXPECT_EQ(shown[0].text, "System is low on memory.");
+  EXPECT_EQ(shown[0].buttons, (std::vector<int>{IDOK}));
 }
 
 TEST_F(CorvistoAppTest, ABoxIsOwnedByTheHostWindowAndAWorkersToo) {
