@@ -110,7 +110,7 @@ TEST_F(GlContextHolderTest, OnMesaTheTrustIsClearedAndNoSwapHappens) {
   EXPECT_FALSE(holder.SwapIfCopyTrusted(nullptr));
 }
 
-TEST_F(GlContextHolderTest, TheLifeCycleAnswersAsThePartSays) {
+TEST_F(GlContextHolderTest, NullArgumentsFailAndDeleteEmptiesTheContext) {
   EXPECT_FALSE(holder.MakeCurrent(nullptr, dc, 4));
   EXPECT_FALSE(holder.MakeCurrent(&table, nullptr, 4));
   EXPECT_FALSE(holder.MakeCurrent(&table, dc, -1));

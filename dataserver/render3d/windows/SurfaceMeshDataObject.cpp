@@ -47,7 +47,8 @@ HRESULT CSurfaceMeshDataObject::CheckSurface(CSurfaceSet* surfaces, LONG surface
   return S_OK;
 }
 
-// Each operation holds the owner's lock shared for its whole run.
+// Each operation holds the owner's lock shared for its whole run; without a
+// bound set it fails with E_FAIL before any argument is looked at.
 #define YREL_MESH_HOLD()                                      \
   CSharedLock* ownerLock = nullptr;                           \
   {                                                           \
@@ -59,14 +60,14 @@ HRESULT CSurfaceMeshDataObject::CheckSurface(CSurfaceSet* surfaces, LONG surface
   if (!surfaces) return E_FAIL
 
 STDMETHODIMP CSurfaceMeshDataObject::GetSurfaceCount(LONG* count) {
-  if (!count) return RecordError(E_INVALIDARG);
   YREL_MESH_HOLD();
+  if (!count) return RecordError(E_INVALIDARG);
   return surfaces->GetMeshCount(count);
 }
 
 STDMETHODIMP CSurfaceMeshDataObject::GetArrayKindCount(LONG surface, LONG* count) {
-  if (!count || surface < 0) return RecordError(E_INVALIDARG);
   YREL_MESH_HOLD();
+  if (!count || surface < 0) return RecordError(E_INVALIDARG);
   LONG meshes = 0;
   if (HRESULT hr = surfaces->GetMeshCount(&meshes); FAILED(hr)) return hr;
   if (meshes == 0) return *count = 0, S_OK;
@@ -75,16 +76,16 @@ STDMETHODIMP CSurfaceMeshDataObject::GetArrayKindCount(LONG surface, LONG* count
 }
 
 STDMETHODIMP CSurfaceMeshDataObject::GetArrayInfo(LONG surface, LONG kind, LONG* valueCount, LONG* recordCount) {
-  if (!recordCount) return RecordError(E_INVALIDARG);
   YREL_MESH_HOLD();
+  if (!recordCount) return RecordError(E_INVALIDARG);
   if (HRESULT hr = CheckSurface(surfaces, surface, kind); FAILED(hr)) return hr;
   return surfaces->GetPartInfo(surface, kind, valueCount, recordCount);
 }
 
 STDMETHODIMP CSurfaceMeshDataObject::CopyRecords(FLOAT* destination, LONG destinationBytes, LONG surface, LONG kind,
                                                  LONG first, LONG count) {
-  if (!destination) return RecordError(E_INVALIDARG);
   YREL_MESH_HOLD();
+  if (!destination) return RecordError(E_INVALIDARG);
   if (HRESULT hr = CheckSurface(surfaces, surface, kind); FAILED(hr)) return hr;
   LONG values = 0, records = 0;
   if (HRESULT hr = surfaces->GetPartInfo(surface, kind, &values, &records); FAILED(hr)) return hr;
@@ -95,8 +96,8 @@ STDMETHODIMP CSurfaceMeshDataObject::CopyRecords(FLOAT* destination, LONG destin
 
 STDMETHODIMP CSurfaceMeshDataObject::CopyValues(LONG* destination, LONG destinationBytes, LONG surface, LONG kind,
                                                 LONG first, LONG count) {
-  if (!destination) return RecordError(E_INVALIDARG);
   YREL_MESH_HOLD();
+  if (!destination) return RecordError(E_INVALIDARG);
   if (HRESULT hr = CheckSurface(surfaces, surface, kind); FAILED(hr)) return hr;
   LONG values = 0, records = 0;
   if (HRESULT hr = surfaces->GetPartInfo(surface, kind, &values, &records); FAILED(hr)) return hr;

@@ -120,7 +120,7 @@ TEST_F(OpenGlContextTest, AGenericDoubleBufferedContextIsMadeCurrentAndNotAccele
   EXPECT_EQ(holder.Options(), 4);
 }
 
-TEST_F(OpenGlContextTest, ArgumentsAndStatesAreCheckedAsThePartSays) {
+TEST_F(OpenGlContextTest, NullArgumentsAndMissingStatesAreRefused) {
   EXPECT_EQ(holder.MakeCurrent(nullptr, dc, 4), E_INVALIDARG);
   EXPECT_EQ(holder.MakeCurrent(&binding, nullptr, 4), E_INVALIDARG);
   EXPECT_EQ(holder.MakeCurrent(&binding, dc, -1), E_INVALIDARG);

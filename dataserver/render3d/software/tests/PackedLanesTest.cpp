@@ -20,7 +20,7 @@ int16_t SatAdd(int32_t a, int32_t b) {
   return static_cast<int16_t>(s > 32767 ? 32767 : (s < -32768 ? -32768 : s));
 }
 
-// One lane from the Parts' words: biased signed bytes repeated in both
+// One lane as the packing rules give it: biased signed bytes repeated in both
 // halves, or 12-bit words shifted left by two.
 uint16_t ModelLane(const std::vector<int>& f, const std::vector<int>& s, int k, int type, const int16_t* w,
                    PackedLaneMode mode) {

@@ -57,6 +57,19 @@ TEST_F(SurfaceMeshDataObjectTest, UnboundEveryOperationFails) {
   EXPECT_EQ(object->CopyValues(&n, sizeof n, 0, 0, 0, 1), E_FAIL);
 }
 
+// Unbound, the missing set is the answer even to arguments a bound set
+// refuses (null pointers, a negative index or range).
+TEST_F(SurfaceMeshDataObjectTest, UnboundTheMissingSetComesBeforeTheArguments) {
+  LONG n = 0;
+  EXPECT_EQ(object->GetSurfaceCount(nullptr), E_FAIL);
+  EXPECT_EQ(object->GetArrayKindCount(-1, &n), E_FAIL);
+  EXPECT_EQ(object->GetArrayKindCount(0, nullptr), E_FAIL);
+  EXPECT_EQ(object->GetArrayInfo(0, 0, &n, nullptr), E_FAIL);
+  EXPECT_EQ(object->CopyRecords(nullptr, 24, 0, 0, 0, 1), E_FAIL);
+  EXPECT_EQ(object->CopyValues(nullptr, 4, 0, 0, -1, 1), E_FAIL);
+  EXPECT_EQ(GetRecordedError(), E_FAIL);
+}
+
 TEST_F(SurfaceMeshDataObjectTest, ABoundSetIsLentInCheckedRanges) {
   object->Bind(&lent, &ownerLock);
   LONG count = 0, values = 0, records = 0;
