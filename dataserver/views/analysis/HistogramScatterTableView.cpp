@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/drawing/GdiHelpers.h"
@@ -30,7 +31,11 @@ IMPLEMENT_DYNCREATE(CHistogramScatterTableView, CMeasurementTableView)
 
 BOOL CHistogramScatterTableView::BuildTable(const ColocalisationResult& result) {
   CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
-  if (!bar) return FALSE;
+  // Recorded for the caller: OnInitialUpdate shows it, SetData does not.
+  if (!bar) {
+    RecordError(E_UNEXPECTED);
+    return FALSE;
+  }
   const int keptTop = m_painter ? m_painter->GetTopRow() : 0;
   const int keptLeft = m_painter ? m_painter->GetLeftOffset() : 0;
   auto painter = std::unique_ptr<CMeasurementTablePainter>(new (std::nothrow) CMeasurementTablePainter);
@@ -259,7 +264,7 @@ BOOL CHistogramScatterTableView::GetScanInfoTable(CTextTable* table, int index) 
 
 void CHistogramScatterTableView::OnInitialUpdate() {
   CMeasurementTableView::OnInitialUpdate();
-  BuildTable(ColocalisationResult{});
+  if (!BuildTable(ColocalisationResult{})) ShowRecordedErrors();
   if (m_hWnd) ::ShowScrollBar(m_hWnd, SB_VERT, TRUE);
   if (m_painter) LayoutAndUpdateScrollBar(FALSE);
 }

@@ -32,6 +32,7 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/UiService.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/document/RecordingViewManager.h"
 
 namespace {
@@ -1318,4 +1319,28 @@ TEST_F(HistogramScatterTest, TheColocalisationTableIsCopiedSavedAndPaintedUnderT
     ::InvalidateRect(table->m_hWnd, nullptr, FALSE);
     ::UpdateWindow(table->m_hWnd);
   })) << "the painting";
+}
+
+// Without the histogram bar the table cannot be built: the build records the
+// unexpected failure for its caller, and the first update shows it.
+TEST_F(HistogramScatterTest, AColocalisationTableWithoutItsBarRecordsAndShowsTheUnexpectedFailure) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  CHistogramScatterTableView* table = view_->GetScatterTablePane();
+  table->SetOwner(nullptr);
+  ClearRecordedError();
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(table->BuildTable(ColocalisationResult{}));
+  EXPECT_EQ(GetRecordedError(), E_UNEXPECTED);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "the build itself shows nothing";
+  HRESULT code = S_OK;
+  CSafeString expected;
+  ASSERT_TRUE(GetRecordedErrorAndText(&code, &expected));
+  ClearRecordedError();
+  table->OnInitialUpdate();
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Box);
+  EXPECT_EQ(calls[0].text, static_cast<const char*>(expected));
+  EXPECT_NE(calls[0].text.find("Catastrophic failure"), std::string::npos) << calls[0].text;
+  table->SetOwner(view_);
 }
