@@ -10,7 +10,8 @@
 // out-of-range indices and ranges, and a range the buffer cannot hold
 // (nothing is copied then); E_FAIL when
 // the object has no surfaces to serve. Called in slot order by in-process
-// clients; it has no dispatch table.
+// clients; it has no dispatch table (one type information is reported,
+// which the unregistered type library would hold).
 #include "platform/com/DispatchInterface.h"
 
 #define ISURFACEMESHDATA_MEMBERS(M)                                                         \

@@ -30,8 +30,13 @@ void CSurfaceMeshDataObject::Bind(CSurfaceSet* surfaces, CSharedLock* ownerLock)
 
 STDMETHODIMP CSurfaceMeshDataObject::GetTypeInfoCount(UINT* count) {
   if (!count) return RecordError(E_INVALIDARG);
-  *count = 0;
+  *count = 1;
   return S_OK;
+}
+
+STDMETHODIMP CSurfaceMeshDataObject::GetTypeInfo(UINT, LCID, ITypeInfo** typeInfo) {
+  if (typeInfo) *typeInfo = nullptr;
+  return TYPE_E_LIBNOTREGISTERED;
 }
 
 CSurfaceSet* CSurfaceMeshDataObject::Surfaces() {

@@ -29,11 +29,15 @@ class CSurfaceMeshDataObject : public CLibraryObject<CSurfaceMeshDataObject>, pu
   // The surface set to lend and the owner's lock (either may be null).
   void Bind(CSurfaceSet* surfaces, CSharedLock* ownerLock);
 
+  // One type information, as every dual interface of the library; it lives
+  // in the library's type library, which is not registered, so the other
+  // three answer TYPE_E_LIBNOTREGISTERED (the copies take raw buffers and
+  // are called in slot order only).
   STDMETHOD(GetTypeInfoCount)(UINT* count) override;
-  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo** typeInfo) override;
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return TYPE_E_LIBNOTREGISTERED; }
   STDMETHOD(Invoke)(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
+    return TYPE_E_LIBNOTREGISTERED;
   }
   STDMETHOD(GetSurfaceCount)(LONG* count) override;
   STDMETHOD(GetArrayKindCount)(LONG surface, LONG* count) override;

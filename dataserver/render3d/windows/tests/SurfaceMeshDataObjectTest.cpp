@@ -70,6 +70,23 @@ TEST_F(SurfaceMeshDataObjectTest, UnboundTheMissingSetComesBeforeTheArguments) {
   EXPECT_EQ(GetRecordedError(), E_FAIL);
 }
 
+// One type information is reported; the unregistered type library that
+// would hold it is the answer of the other three.
+TEST_F(SurfaceMeshDataObjectTest, DispatchReportsOneTypeInformationOfAnUnregisteredLibrary) {
+  UINT count = 7;
+  EXPECT_EQ(object->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 1u);
+  ITypeInfo* info = reinterpret_cast<ITypeInfo*>(&count);
+  EXPECT_EQ(object->GetTypeInfo(0, 0, &info), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(info, nullptr);
+  LPOLESTR name = const_cast<LPOLESTR>(u"GetSurfaceCount");
+  DISPID id = 0;
+  EXPECT_EQ(object->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), TYPE_E_LIBNOTREGISTERED);
+  DISPPARAMS none{};
+  EXPECT_EQ(object->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+            TYPE_E_LIBNOTREGISTERED);
+}
+
 TEST_F(SurfaceMeshDataObjectTest, ABoundSetIsLentInCheckedRanges) {
   object->Bind(&lent, &ownerLock);
   LONG count = 0, values = 0, records = 0;
