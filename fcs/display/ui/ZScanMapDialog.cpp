@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dataserver/dialogs/ImageFileDialog.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/MetafileBitmap.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
@@ -215,8 +216,7 @@ void CFcsZScan3DDialog::DrawMaps(HDC dc) {
   if (!m_xAxis || !m_yAxis) return;
   for (int k = 0; k < 2; ++k) {
     if (!Shown(k)) continue;
-    RECT frame = m_areas[k];
-    ::DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT);
+    Draw3dFrame(dc, m_areas[k], TRUE);
     // Composed at the area's size; the part inside the frame goes to the window.
     const int width = m_areas[k].right - m_areas[k].left, height = m_areas[k].bottom - m_areas[k].top;
     if (width <= 8 || height <= 8) continue;

@@ -143,6 +143,41 @@ TEST_F(ZScanMap, TheMapsShowTheControllersDataInTheirColours) {
   EXPECT_EQ(CallsStarting("StartXYZScan(3,2,4,3,").size(), 1u);
 }
 
+COLORREF PixelAt(HBITMAP picture, int x, int y) {
+  DIBSECTION dib{};
+  if (!::GetObjectA(picture, sizeof dib, &dib) || !dib.dsBm.bmBits || x < 0 || y < 0 || x >= dib.dsBm.bmWidth ||
+      y >= dib.dsBm.bmHeight)
+    return CLR_INVALID;
+  const BYTE* p = static_cast<const BYTE*>(dib.dsBm.bmBits) + y * dib.dsBm.bmWidthBytes + x * 4;
+  return RGB(p[2], p[1], p[0]);
+}
+
+// A shown map gets a sunken frame of one pixel around its area: shadow at
+// the top and left, highlight at the bottom and right, the dialog's face
+// between it and the picture.
+TEST_F(ZScanMap, AShownMapIsFramedSunkenByOnePixel) {
+  RECT area{};
+  COLORREF left = 0, inside = 0, top = 0, right = 0, bottom = 0;
+  // Both channels: the areas lie inside the dialog's panels.
+  Run(3, 2, [&](CFcsZScan3DDialog& dialog, HWND window) {
+    area = dialog.GetMapArea(0);
+    ::InvalidateRect(window, nullptr, TRUE);
+    Drain();
+    ::UpdateWindow(window);
+    HBITMAP picture = yrel::platform::win::CaptureWindow(window);
+    const int y = (area.top + area.bottom) / 2, x = (area.left + area.right) / 2;
+    left = PixelAt(picture, area.left, y), inside = PixelAt(picture, area.left + 1, y);
+    top = PixelAt(picture, x, area.top), right = PixelAt(picture, area.right - 1, y);
+    bottom = PixelAt(picture, x, area.bottom - 1);
+    ::DeleteObject(picture);
+  }, IDCANCEL);
+  EXPECT_EQ(left, ::GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(top, ::GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(right, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(bottom, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(inside, ::GetSysColor(COLOR_BTNFACE));
+}
+
 // The numbers of a logged call "Name(a,b)".
 std::vector<double> Arguments(const std::string& call) {
   std::vector<double> values;
