@@ -327,6 +327,8 @@ BOOL CFcsZScan3DDialog::ExportData(int map, const char* path) {
 BOOL CFcsZScan3DDialog::CopyGraphToClipboard(int map) {
   const RECT area = m_areas[map ? 1 : 0];
   const int w = area.right - area.left, h = area.bottom - area.top;
+  // Fresh pictures and axes: the calibration offset may have moved since.
+  BuildImages();
   HDC meta = ::CreateMetaFileA(nullptr);
   bool ok = meta && m_xAxis && m_yAxis;
   if (ok) {

@@ -23,6 +23,8 @@
 #include "fcs/display/ui/ZScanMapDialog.h"
 #include "interfaces/controls/OutsideControls.h"
 #include "platform/afx/Wnd.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/WindowCapture.h"
 
 namespace ZScanMapOnStandIn {
@@ -305,6 +307,44 @@ TEST_F(ZScanMap, EachMapIsLaidOutOverItsWholeArea) {
     const int right = 55 + (w - 110 - side) / 2 + side, bottom = 55 + side;
     EXPECT_EQ(Text(image[map]), Text(RECT{right - 4 * cell, 55, right, bottom}));
   }
+}
+
+// The axes span the outer edges of the first and last cells (half a step
+// of 10 um beyond the points along x, of 10 um along y) moved by the
+// calibration offset, read again for the graph copy, which puts a picture
+// of ten times the area's pixels on the clipboard.
+TEST_F(ZScanMap, TheGraphCopyTakesTheCurrentCalibrationOffset) {
+  double before[4] = {}, after[4] = {};
+  RECT area{};
+  METAFILEPICT pict{};
+  BOOL copied = FALSE;
+  Run(3, 2, [&](CFcsZScan3DDialog& dialog, HWND window) {
+    before[0] = dialog.GetXAxis()->GetVisibleMinimum(), before[1] = dialog.GetXAxis()->GetVisibleMaximum();
+    before[2] = dialog.GetYAxis()->GetVisibleMinimum(), before[3] = dialog.GetYAxis()->GetVisibleMaximum();
+    yrel::fcs::CFcsControllerDriver(standIn).Call(dispid::kDispSetCalibrationOffset,
+                                                  {CComVariant(2e-6), CComVariant(-1e-6), CComVariant(4e-6)});
+    copied = dialog.CopyGraphToClipboard(1);
+    after[0] = dialog.GetXAxis()->GetVisibleMinimum(), after[1] = dialog.GetXAxis()->GetVisibleMaximum();
+    after[2] = dialog.GetYAxis()->GetVisibleMinimum(), after[3] = dialog.GetYAxis()->GetVisibleMaximum();
+    area = dialog.GetMapArea(1);
+    if (::OpenClipboard(window)) {
+      if (HANDLE block = ::GetClipboardData(CF_METAFILEPICT)) {
+        if (const auto* p = static_cast<const METAFILEPICT*>(::GlobalLock(block))) pict = *p;
+        ::GlobalUnlock(block);
+      }
+      ::CloseClipboard();
+    }
+  }, IDCANCEL);
+  const double expectedBefore[4] = {-5e-6, 35e-6, -5e-6, 25e-6}, expectedAfter[4] = {-3e-6, 37e-6, -6e-6, 24e-6};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(before[i], expectedBefore[i], 1e-12);
+    EXPECT_NEAR(after[i], expectedAfter[i], 1e-12);
+  }
+  EXPECT_TRUE(copied);
+  EXPECT_EQ(pict.mm, MM_ANISOTROPIC);
+  EXPECT_EQ(pict.xExt, 10 * (area.right - area.left));
+  EXPECT_EQ(pict.yExt, 10 * (area.bottom - area.top));
 }
 
 // The controller calls of a release, by name, in their order.
