@@ -52,7 +52,7 @@ FormAddUserObjective::FormAddUserObjective() : ModalDialog("Add New Objective") 
       {"EMagnification", "Magnification ..................................."},
       {"EAperture", "Aperture ..........................................."},
       {"EImmersion", "Immersion Medium Refractive Index"},
-      {"EWorkingDistance", "Working Distance [mm] ...................."},
+      {"EWorkingDistance", "Working Distanze [mm] ...................."},
       {"ComboUVFitness", "UV Fitness ......................................."},
       {"ComboScanFitness", "Scan Fitness ...................................."}};
   std::vector<std::string> order;

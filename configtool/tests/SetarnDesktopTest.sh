@@ -263,7 +263,7 @@ key backspace
 key backspace
 key backspace
 type "1.2"
-field "Working Distance [mm] ...................." "Add New Objective"
+field "Working Distanze [mm] ...................." "Add New Objective"
 key backspace
 key backspace
 key backspace

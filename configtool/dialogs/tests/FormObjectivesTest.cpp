@@ -220,6 +220,30 @@ TEST_F(ObjectiveDialogs, AddingAUserObjectiveChecksItsBoxes) {
   EXPECT_FALSE(add.Box("EProducer").Enabled());
 }
 
+// Each box of "Add New Objective" stands beside its label with its default.
+TEST_F(ObjectiveDialogs, TheNewObjectivesBoxesCarryTheirLabelsAndDefaults) {
+  const auto& add = dialog_.AddUserObjective();
+  struct Case {
+    const char *field, *label, *text;
+  };
+  for (const Case& c : {Case{"EProducer", "Producer .........................................", "Gorm Kvist Pelm GmbH"},
+                        Case{"EName", "Objective Name ..............................", "New Objective"},
+                        Case{"EId", "Objective ID ....................................", ""},
+                        Case{"EMagnification", "Magnification ...................................", "1"},
+                        Case{"EAperture", "Aperture ...........................................", "1"},
+                        Case{"EImmersion", "Immersion Medium Refractive Index", "1"},
+                        Case{"EWorkingDistance", "Working Distanze [mm] ....................", "0.1"},
+                        Case{"ComboUVFitness", "UV Fitness .......................................", "Full"},
+                        Case{"ComboScanFitness", "Scan Fitness ....................................", "Yes"}}) {
+    EXPECT_EQ(add.Get<yrel::setarn::forms::Label>(std::string("Label") + c.field).Caption(), c.label) << c.field;
+    const std::string text = std::string(c.field).rfind("Combo", 0) == 0 ? add.List(c.field).Text() : add.Box(c.field).Text();
+    EXPECT_EQ(text, c.text) << c.field;
+  }
+  EXPECT_FALSE(add.Box("EProducer").Enabled());
+  EXPECT_EQ(add.Get<yrel::setarn::forms::CheckBox>("CheckNonKvist").Caption(), "Non Kvist");
+  EXPECT_FALSE(add.Get<yrel::setarn::forms::CheckBox>("CheckNonKvist").Checked());
+}
+
 // Values no objective has are refused with what rules them out, and nothing
 // is added; an objective that can be is added with its working distance
 // (mm, the catalogue's "Free Working Distance") and the dialog says so.
