@@ -602,8 +602,12 @@ LRESULT CLinescanViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       double x0, y0, x1, y1;
       const BOOL knots = ElementKnots(&x0, &y0, &x1, &y1);
       if (knots && (x0 != x1 || y0 != y1)) {
+        // Only a change is announced: a click that takes the line up and lets
+        // it go where it was (one that brings the window forward) would make
+        // the client scan the same line again.
+        const bool moved = x0 != m_accepted[0] || y0 != m_accepted[1] || x1 != m_accepted[2] || y1 != m_accepted[3];
         m_accepted[0] = x0, m_accepted[1] = y0, m_accepted[2] = x1, m_accepted[3] = y1;
-        if (!Bar() || !Bar()->IsSplineMode()) m_selection.NotifyLineChanged();
+        if (moved && (!Bar() || !Bar()->IsSplineMode())) m_selection.NotifyLineChanged();
       } else if (m_accepted[0] != m_accepted[2] || m_accepted[1] != m_accepted[3]) {
         // A click without drag keeps the line in force.
         overlay->RemoveAllElements();

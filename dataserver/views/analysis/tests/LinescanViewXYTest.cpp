@@ -354,9 +354,9 @@ TEST_F(LinescanViewXYTest, TheBarShowsTheWidthOfTheLine) {
   }
 }
 
-// Every release that leaves a line of two places is announced, also when
-// the line was only taken up and let go again.
-TEST_F(LinescanViewXYTest, ALineLetGoInMoveModeIsAnnouncedAgain) {
+// Only a change of the line is announced: a line taken up in move mode and
+// let go where it was (a click to bring the window forward) starts no scan.
+TEST_F(LinescanViewXYTest, ALineLetGoUnchangedInMoveModeIsNotAnnouncedAgain) {
   ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 0, 0, 0));
   Drag(5, 5, 30, 25);
   ASSERT_EQ(peer_.changes, 1);
@@ -369,7 +369,11 @@ TEST_F(LinescanViewXYTest, ALineLetGoInMoveModeIsAnnouncedAgain) {
   double after[4];
   view_->GetAcceptedLine(after);
   EXPECT_EQ(std::vector<double>(after, after + 4), std::vector<double>(before, before + 4)) << "the line stays";
-  EXPECT_EQ(peer_.changes, 2);
+  EXPECT_EQ(peer_.changes, 1);
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(17.5, 15));
+  ::SendMessage(view_->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, At(19.5, 15));
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONUP, 0, At(19.5, 15));
+  EXPECT_EQ(peer_.changes, 2) << "a line moved is announced";
 }
 
 // A recording of a new size shows where its line was scanned, in place of
