@@ -361,11 +361,16 @@ void CFcsMotion::InitializeStage(CFcsStageWorkerThread* worker) {
     }
   } else if (stage == CurrentStage()) {
     // The origin: the lower limits of the current stage.
-    originX_ = x / (kStageFactor * 1e6);
-    originY_ = y / (kStageFactor * 1e6);
+    foundOriginX_ = x / (kStageFactor * 1e6);
+    foundOriginY_ = y / (kStageFactor * 1e6);
+    originFound_ = true;
   }
   if (--stagesLeft_ == 0) {
-    if (!stagesFailed_) stageInitialized_ = true;
+    // A failed search leaves the origin as it was.
+    if (!stagesFailed_) {
+      if (originFound_) originX_ = foundOriginX_, originY_ = foundOriginY_;
+      stageInitialized_ = true;
+    }
     initializing_ = false;
   }
 }
@@ -416,6 +421,7 @@ bool CFcsMotion::StartInitializeStage() {
   }
   stagesLeft_ = int(stages.size());
   stagesFailed_ = false;
+  originFound_ = false;
   auto report = [this](const std::string& text) { c_.Report(text); };
   for (CStageColl* stage : stages) {
     auto worker = NewWorker<CFcsStageWorkerThread>(stage, report);
@@ -518,6 +524,11 @@ bool CFcsMotion::StartTemperatureMonitor() {
   c_.AddRef();  // the thread's, released when its body ends
   if (!temperatureWorker_->Resume()) {
     c_.Report("Low on memory 40");
+    // The stop lets the thread run its body at once, which releases the
+    // reference taken for it.
+    temperatureWorker_->Stop(10000);
+    if (temperatureWorker_->Abandoned()) abandoned_.push_back(std::move(temperatureWorker_));
+    temperatureWorker_.reset();
     return false;
   }
   return true;

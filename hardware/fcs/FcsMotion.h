@@ -102,6 +102,10 @@ class CFcsMotion {
   std::vector<std::unique_ptr<CFcsWorkerThread>> abandoned_;  // still running: kept until the end
   std::atomic<int> stagesLeft_{0};
   std::atomic<bool> stagesFailed_{false};
+  // The current stage's lower limits, taken as the origin only once every
+  // stage has been searched without a failure.
+  double foundOriginX_ = 0, foundOriginY_ = 0;
+  bool originFound_ = false;
   std::atomic<bool> overTemperatureOnce_{false}, overTemperature_{false};
 };
 
