@@ -1,5 +1,7 @@
 #include "hardware/interfaces/CmdDio.h"
 
+#include <cstdint>
+
 #include "hardware/core/AnswerNumbers.h"
 #include "hardware/core/ErrorReport.h"
 #include "hardware/interfaces/DspInterface.h"
@@ -58,8 +60,10 @@ bool CCmdDIODsp::WriteValue(long value) {
   auto* queue = dynamic_cast<CiDsp*>(Interface());
   if (!queue) return false;
   if (PortName() == "REG360") return queue->WriteUserPort(value);
-  const long full = Resolution() > 0 && Resolution() < 31 ? (1L << Resolution()) - 1 : 0;
-  return queue->SendDspCommand({kPortCommand, 0, LONG(Group() * 64 + SubAddress()), LONG(value), LONG(full), 0, 0, 0, 0});
+  // 2 to the resolution minus 1 in the register's 32 bits: all ones from 32 bits on.
+  const int bits = Resolution();
+  const LONG full = bits <= 0 ? 0 : bits >= 32 ? LONG(-1) : LONG(uint32_t((uint64_t(1) << bits) - 1));
+  return queue->SendDspCommand({kPortCommand, 0, LONG(Group() * 64 + SubAddress()), LONG(value), full, 0, 0, 0, 0});
 }
 
 bool CCmdDIODsp::WriteBits(long value, long mask) {

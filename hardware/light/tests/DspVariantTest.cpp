@@ -71,6 +71,8 @@ TEST_F(DspVariantTest, PortsAndDacsSendTheirCommands) {
   } cases[] = {
       {"port: group * 64 + sub-address, full scale", kWrite, "DIO1", 8, 2, 3, 0, 0, 7, 0, 26, {131, 7, 255}},
       {"port of 12 bits", kWrite, "DIO2", 12, 1, 5, 0, 0, 4000, 0, 26, {69, 4000, 4095}},
+      {"port of 31 bits", kWrite, "DIO3", 31, 0, 1, 0, 0, 9, 0, 26, {1, 9, 0x7FFFFFFF}},
+      {"port of 32 bits: all ones", kWrite, "DIO4", 32, 0, 2, 0, 0, 9, 0, 26, {2, 9, -1}},
       {"port bits as 16 bits", kBits, "DIO2", 12, 1, 5, 0, 0, 0x1F0F3, 0xF00FF, 26, {69, 0xF0F3, 0x00FF}},
       {"user port: and 0, xor the value", kWrite, "REG360", 8, 0, 0, 0, 0, 0x5A, 0, C_SET_USERPORT_OUT, {0, 0x5A}},
       {"user port bits: set under the mask", kBits, "REG360", 8, 0, 0, 0, 0, 0x0F, 0xF0, C_SET_USERPORT_OUT,
