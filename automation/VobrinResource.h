@@ -27,6 +27,9 @@
 #define IDS_KEY_TIMER 142
 #define IDS_KEY_BLEACH_SETTINGS 155
 #define IDS_KEY_UI 157
+#define IDS_KEY_GUIDED_MODE 158     // the guided mode's method lists: key and value-name prefixes
+#define IDS_GUIDED_MODE_LIST 159
+#define IDS_GUIDED_MODE_BUTTONS 160
 #define IDS_KEY_MICROSCOPE_CONFIGURATIONS 161
 #define IDS_NDD 46
 #define IDS_MIRROR 53

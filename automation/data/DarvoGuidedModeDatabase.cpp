@@ -1,16 +1,20 @@
 #include "automation/data/DarvoGuidedModeDatabase.h"
 
+#include "automation/VobrinResource.h"
+#include "automation/core/KqvStrings.h"
 #include "automation/core/SettingsRegistry.h"
 
 namespace {
 
-constexpr const char* kSection = "GM";
-constexpr const char* kList = "Free";
-constexpr const char* kButtons = "Standard";
+// The key and the value-name prefixes are the host's string resources.
+CString Section() { return KqvLoadString(IDS_KEY_GUIDED_MODE, "GM"); }
+enum class Store { kList, kButtons };
 
-CString ValueName(const char* prefix, LONG number) {
+CString ValueName(Store store, LONG number) {
+  const CString prefix = store == Store::kList ? KqvLoadString(IDS_GUIDED_MODE_LIST, "Free")
+                                               : KqvLoadString(IDS_GUIDED_MODE_BUTTONS, "Standard");
   CString name;
-  name.Format("%s%ld", prefix, number);
+  name.Format("%s%ld", static_cast<LPCSTR>(prefix), static_cast<long>(number));
   return name;
 }
 
@@ -40,21 +44,21 @@ IDispatch* CDarvoGuidedModeDatabase::GetRecording() {
 
 LONG CDarvoGuidedModeDatabase::GetListMethods() {
   LONG number = 1;
-  while (KqvGetRegistryDword(kSection, ValueName(kList, number)) != 0) ++number;
+  while (KqvGetRegistryDword(Section(), ValueName(Store::kList, number)) != 0) ++number;
   return number - 1;
 }
 void CDarvoGuidedModeDatabase::SetListMethods(LONG count) {
-  KqvSetRegistryDword(kSection, ValueName(kList, count + 1), 0);
+  KqvSetRegistryDword(Section(), ValueName(Store::kList, count + 1), 0);
 }
 LONG CDarvoGuidedModeDatabase::GetListMethodId(LONG index) {
-  return static_cast<LONG>(KqvGetRegistryDword(kSection, ValueName(kList, index + 1)));
+  return static_cast<LONG>(KqvGetRegistryDword(Section(), ValueName(Store::kList, index + 1)));
 }
 void CDarvoGuidedModeDatabase::SetListMethodId(LONG index, LONG id) {
-  KqvSetRegistryDword(kSection, ValueName(kList, index + 1), static_cast<DWORD>(id));
+  KqvSetRegistryDword(Section(), ValueName(Store::kList, index + 1), static_cast<DWORD>(id));
 }
 LONG CDarvoGuidedModeDatabase::GetButtonMethodId(LONG index) {
-  return static_cast<LONG>(KqvGetRegistryDword(kSection, ValueName(kButtons, index + 1)));
+  return static_cast<LONG>(KqvGetRegistryDword(Section(), ValueName(Store::kButtons, index + 1)));
 }
 void CDarvoGuidedModeDatabase::SetButtonMethodId(LONG index, LONG id) {
-  KqvSetRegistryDword(kSection, ValueName(kButtons, index + 1), static_cast<DWORD>(id));
+  KqvSetRegistryDword(Section(), ValueName(Store::kButtons, index + 1), static_cast<DWORD>(id));
 }

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "automation/core/ChannelNames.h"
+#include "automation/core/KqvStrings.h"
 #include "automation/core/SettingsRegistry.h"
 #include "automation/data/ChannelAcquisition.h"
 #include "automation/data/CoDarvoDataChannel.h"
@@ -989,6 +990,16 @@ TEST_F(ChannelRules, TheGuidedModesMethodListsLiveInTheRegistry) {
   HRESULT hr = S_OK;
   CComVariant none = Get(db, kRecordingObject, {}, &hr);
   EXPECT_EQ(hr, S_FALSE) << "no database, no recording";
+}
+
+// The method lists' key and value-name prefixes are the host's string
+// resources, under their numbers.
+TEST(GuidedModeMethodTexts, TheKeyAndPrefixesAreStringResourcesUnderTheirNumbers) {
+  const struct {
+    UINT id;
+    const char* text;
+  } strings[] = {{26, "Software\\Gorm Kvist Pelm GmbH"}, {158, "GM"}, {159, "Free"}, {160, "Standard"}};
+  for (const auto& s : strings) EXPECT_EQ(KqvLoadString(s.id).str(), s.text) << s.id;
 }
 
 }  // namespace
