@@ -421,6 +421,7 @@ bool CConfigurationManager::OfferDesktopShortcut(const char* path) {
   const INT_PTR answer = AskDesktopIconName(owner, name);
   if (answer < 0) return false;
   if (answer != 1) return true;  // cancelled
+  // The path is quoted so that one with blanks stays a single argument.
   if (!name.MakeValidFileName() || name.GetLength() == 0 || !arguments.Format("\"%s\"", path)) return false;
   if (GetCommandLine(line) && line.GetLength() > 0 && !arguments.AppendFormat(" %s", line.GetText())) return false;
   return SUCCEEDED(CreateDesktopShortcut(name, nullptr, arguments, nullptr, 1));
