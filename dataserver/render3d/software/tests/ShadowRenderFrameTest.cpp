@@ -11,6 +11,7 @@
 
 #include "dataserver/render3d/software/ShadowRendererBase.h"
 #include "dataserver/render3d/software/tests/FrameTestSupport.h"
+#include "dataserver/render3d/software/tests/HostFailureSupport.h"
 #include "dataserver/render3d/testing/ForeignImageProvider.h"
 #include "dataserver/render3d/testing/RecordingProgress.h"
 #include "dataserver/render3d/testing/ReferenceRayCaster.h"
@@ -358,17 +359,6 @@ TEST_F(ShadowRenderFrameTest, AnAbortAfterTheFirstBrickLeavesThePreviousPicture)
   }
 }
 
-// A progress record that makes the image's host fail from the first brick
-// on: the host stops answering while the frame is drawn.
-class HostFailingProgress : public CRecordingProgress {
- public:
-  STDMETHODIMP Advance(double delta) override {
-    if (host) host->failing = "GetProcessId";
-    return CRecordingProgress::Advance(delta);
-  }
-  ForeignImageProvider* host = nullptr;
-};
-
 TEST_F(ShadowRenderFrameTest, AHostThatStopsAnsweringFailsTheFrameWithItsPictureStored) {
   VolumePhantom phantom;
   ASSERT_TRUE(phantom.Build(30, 26, 20, {PhantomChannel{}}));
@@ -382,21 +372,7 @@ TEST_F(ShadowRenderFrameTest, AHostThatStopsAnsweringFailsTheFrameWithItsPicture
   CSoftwareRendererSet reference;
   const std::vector<uint32_t> expected = RenderPicture(reference, phantom.Image(), settings, 60, 50);
   ASSERT_FALSE(expected.empty());
-
-  CComObject<HostFailingProgress>* progress = nullptr;
-  ASSERT_EQ(CComObject<HostFailingProgress>::CreateInstance(&progress), S_OK);
-  progress->AddRef();
-  progress->host = host;
-  progress->put_Total(1.0);
-  CSoftwareRendererSet set;
-  EXPECT_EQ(set.Render(host, progress, nullptr, &settings), E_ACCESSDENIED);
-  EXPECT_EQ(GetRecordedError(), E_ACCESSDENIED);
-  EXPECT_GT(progress->steps.load(), 0);
-  progress->Release();
-  // The frame's picture was stored before the host was asked for its extents.
-  HRESULT hr = E_FAIL;
-  EXPECT_EQ(RenderPicture(set, host, settings, 60, 50, &hr, nullptr, false), expected);
-  EXPECT_EQ(hr, S_OK);
+  ExpectTheFrameFailsWithTheHostsCodeAndItsPictureStored(host, settings, expected, 60, 50);
   EXPECT_EQ(host->Release(), 0u);
 }
 

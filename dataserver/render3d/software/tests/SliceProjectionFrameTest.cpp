@@ -9,6 +9,7 @@
 
 #include "dataserver/render3d/software/SliceRenderer.h"
 #include "dataserver/render3d/software/tests/FrameTestSupport.h"
+#include "dataserver/render3d/software/tests/HostFailureSupport.h"
 #include "dataserver/render3d/testing/ForeignImageProvider.h"
 #include "dataserver/render3d/testing/RecordingProgress.h"
 #include "dataserver/render3d/testing/ReferenceRayCaster.h"
@@ -223,17 +224,6 @@ TEST_F(SliceProjectionFrameTest, AnAbortedFrameLeavesThePreviousPicture) {
   EXPECT_EQ(RenderPicture(set, phantom.Image(), settings, 30, 30, nullptr, nullptr, false), first);
 }
 
-// A progress record that makes the image's host fail from the first tile
-// on: the host stops answering while the frame is drawn.
-class SliceHostFailingProgress : public CRecordingProgress {
- public:
-  STDMETHODIMP Advance(double delta) override {
-    if (host) host->failing = "GetProcessId";
-    return CRecordingProgress::Advance(delta);
-  }
-  ForeignImageProvider* host = nullptr;
-};
-
 TEST_F(SliceProjectionFrameTest, AHostThatStopsAnsweringFailsTheFrameWithItsPictureStored) {
   VolumePhantom phantom;
   ASSERT_TRUE(phantom.Build(16, 16, 12, {PhantomChannel{}}));
@@ -251,21 +241,7 @@ TEST_F(SliceProjectionFrameTest, AHostThatStopsAnsweringFailsTheFrameWithItsPict
     CSoftwareRendererSet reference;
     const std::vector<uint32_t> expected = RenderPicture(reference, phantom.Image(), settings, 30, 30);
     ASSERT_FALSE(expected.empty());
-
-    CComObject<SliceHostFailingProgress>* progress = nullptr;
-    ASSERT_EQ(CComObject<SliceHostFailingProgress>::CreateInstance(&progress), S_OK);
-    progress->AddRef();
-    progress->host = host;
-    progress->put_Total(1.0);
-    CSoftwareRendererSet set;
-    EXPECT_EQ(set.Render(host, progress, nullptr, &settings), E_ACCESSDENIED);
-    EXPECT_EQ(GetRecordedError(), E_ACCESSDENIED);
-    EXPECT_GT(progress->steps.load(), 0);
-    progress->Release();
-    // The frame's picture was stored before the host was asked for its extents.
-    HRESULT hr = E_FAIL;
-    EXPECT_EQ(RenderPicture(set, host, settings, 30, 30, &hr, nullptr, false), expected);
-    EXPECT_EQ(hr, S_OK);
+    ExpectTheFrameFailsWithTheHostsCodeAndItsPictureStored(host, settings, expected, 30, 30);
   }
   EXPECT_EQ(host->Release(), 0u);
 }
