@@ -22,6 +22,9 @@ class CDialogControlParent : public CDialog {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnEvent(UINT ctrlId, DISPID dispid, DISPPARAMS* params) override;
+  // FALSE: a page made inside its owner leaves the focus where it is.
+  // PlacePage shows the members once the page is in place.
+  BOOL OnInitDialog() override { return FALSE; }
   void OnOK() override {}      // Enter and Escape belong to the owner
   void OnCancel() override {}
 

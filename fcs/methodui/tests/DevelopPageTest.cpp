@@ -135,6 +135,18 @@ TEST_F(DevelopPageTest, TabMovesThroughThePagesOwnControls) {
   }
 }
 
+TEST_F(DevelopPageTest, PlacingAPageLeavesTheFocusInTheOwnerAndThePageInThePlaceholdersTabPlace) {
+  ShowWindow(owner.m_hWnd, SW_SHOW);
+  HWND ownerEdit = GetDlgItem(owner.m_hWnd, 2002);
+  SetFocus(ownerEdit);
+  ASSERT_EQ(GetFocus(), ownerEdit);
+  Page page;
+  ASSERT_TRUE(PlacePage(page, owner, kPage));
+  EXPECT_EQ(GetFocus(), ownerEdit) << "the page's first control does not take the focus";
+  EXPECT_EQ(GetWindow(owner.m_hWnd, GW_CHILD), page.m_hWnd) << "the page stands where the placeholder stood";
+  EXPECT_EQ(GetWindow(page.m_hWnd, GW_HWNDNEXT), GetDlgItem(owner.m_hWnd, 2001));
+}
+
 TEST_F(DevelopPageTest, WithoutThePlaceholderNothingIsMade) {
   const int before = Children();
   Page page;
