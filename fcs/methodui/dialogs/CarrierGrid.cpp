@@ -141,6 +141,11 @@ int CCarrierGrid::HitTest(int x, int y) const {
   return -1;
 }
 
+BOOL CCarrierGrid::Contains(int x, int y) const {
+  const POINT p{x + m_origin.x, y + m_origin.y};
+  return PtInRect(&m_rect, p);
+}
+
 CString CCarrierGrid::PositionName(int row, int column) const {
   if (row < 1 || row > m_rows || column < 1 || column > m_columns) return CString();
   char text[64] = {};

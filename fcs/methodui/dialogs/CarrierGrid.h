@@ -33,6 +33,9 @@ class CCarrierGrid {
 
   RECT CellRect(int index) const;
   int HitTest(int x, int y) const;
+  // A point of the origin control inside the drawing rectangle, on a cell or
+  // between cells.
+  BOOL Contains(int x, int y) const;
   CString PositionName(int row, int column) const;
   CString IndexName(int index) const;
   CString NameAt(int x, int y) const;

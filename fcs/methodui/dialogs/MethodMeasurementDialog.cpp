@@ -334,8 +334,10 @@ BOOL CMethodMeasurementDlg::StoreGridSelection() {
   return FALSE;
 }
 
+// The pointer is inside while it lies in the grid's rectangle, between cells
+// too, so that a band can begin in a gap or in the labels' margin.
 void CMethodMeasurementDlg::OnGridMouseMove(short, short, long x, long y) {
-  m_pointerInGrid = m_gridShown && m_grid.HitTest(x, y) >= 0;
+  m_pointerInGrid = m_gridShown && m_grid.Contains(x, y);
   if (m_gridShown) ::SetDlgItemTextA(m_hWnd, kPositionName, m_grid.NameAt(x, y));
   if (m_banding) {
     HDC dc = ::GetDC(m_hWnd);
@@ -346,7 +348,7 @@ void CMethodMeasurementDlg::OnGridMouseMove(short, short, long x, long y) {
 
 void CMethodMeasurementDlg::OnGridMouseDown(short button, short, long x, long y) {
   if (button != 1 || !m_gridShown) return;
-  m_pointerInGrid = m_grid.HitTest(x, y) >= 0;
+  m_pointerInGrid = m_grid.Contains(x, y);
   if (!m_pointerInGrid) return;
   RECT area = m_grid.DrawingRect();
   ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&area), 2);
@@ -355,6 +357,9 @@ void CMethodMeasurementDlg::OnGridMouseDown(short button, short, long x, long y)
   m_banding = TRUE;
 }
 
+// A release outside the grid ends the band as well: the pointer may leave the
+// rectangle the cursor was confined to, and the band must not stay open with
+// the cursor held.
 void CMethodMeasurementDlg::OnGridMouseUp(short button, short, long x, long y) {
   if (button != 1 || !m_gridShown || !m_banding) return;
   m_banding = FALSE;

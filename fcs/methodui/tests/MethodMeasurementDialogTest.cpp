@@ -413,6 +413,66 @@ TEST_F(MethodMeasurementDialogTest, TheGridShowsTheCarriersStoredSelectionAndAFa
   for (int i = 0; i < dialog->Grid().CellCount(); ++i) EXPECT_EQ(dialog->Grid().IsSelected(i) != 0, i == 3 || i == 7) << i;
 }
 
+TEST_F(MethodMeasurementDialogTest, ABandBegunAnywhereInTheGridTogglesTheCellsItCoversWhollyAndStoresThem) {
+  Open();
+  CarrierOnTheBench();
+  SendMessageA(dialog->m_hWnd, WM_COMMAND, MAKEWPARAM(1217, BN_CLICKED), 0);  // "Clear All"
+  CCarrierGrid& grid = dialog->Grid();
+  HWND frame = GetDlgItem(dialog->m_hWnd, 1142);  // the mouse comes relative to "Sample"
+  auto toFrame = [&](POINT p) {
+    ClientToScreen(dialog->m_hWnd, &p);
+    ScreenToClient(frame, &p);
+    return p;
+  };
+  auto rightOf = [&](int cell) {
+    int next = -1;
+    for (int i = 0; i < grid.CellCount(); ++i)
+      if (grid.CellCentre(i).y == grid.CellCentre(cell).y && grid.CellCentre(i).x > grid.CellCentre(cell).x &&
+          (next < 0 || grid.CellCentre(i).x < grid.CellCentre(next).x))
+        next = i;
+    return next;
+  };
+  const int a = 0, b = rightOf(a);
+  ASSERT_GE(b, 0);
+  const RECT ra = grid.CellRect(a), rb = grid.CellRect(b);
+  // Between a and b above the top row, and past b's lower right corner: in
+  // the grid's rectangle, on no cell.
+  const POINT gap = toFrame({(ra.right + rb.left) / 2, rb.top - 1});
+  const POINT past = toFrame({rb.right + 1, rb.bottom + 1});
+  const POINT onA = toFrame(grid.CellCentre(a)), onB = toFrame(grid.CellCentre(b));
+  for (POINT p : {gap, past}) {
+    ASSERT_TRUE(grid.Contains(p.x, p.y));
+    ASSERT_EQ(grid.HitTest(p.x, p.y), -1);
+  }
+  const struct {
+    const char* what;
+    POINT from, to;
+    std::vector<int> toggled;
+  } cases[] = {
+      {"a band from a gap over b", gap, past, {b}},
+      {"a press and release on a", onA, onA, {a}},
+      {"a band from a gap into b covers no cell wholly", gap, onB, {}},
+      {"the first band again", gap, past, {b}},
+  };
+  std::vector<int> expected(static_cast<size_t>(grid.CellCount()), 0);
+  for (const auto& c : cases) {
+    SendMessageA(frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.from.x, c.from.y));
+    SendMessageA(frame, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.to.x, c.to.y));
+    SendMessageA(frame, WM_LBUTTONUP, 0, MAKELPARAM(c.to.x, c.to.y));
+    for (int i : c.toggled) expected[static_cast<size_t>(i)] ^= 1;
+    const std::vector<BYTE> stored = link->methodDatabase.sampleCarrier.GetSampleDistribution();
+    ASSERT_EQ(stored.size(), 4u * grid.CellCount()) << c.what;
+    for (int i = 0; i < grid.CellCount(); ++i) {
+      EXPECT_EQ(grid.IsSelected(i), expected[static_cast<size_t>(i)]) << c.what << ": cell " << i;
+      EXPECT_EQ(stored[4 * static_cast<size_t>(i)], expected[static_cast<size_t>(i)]) << c.what << ": stored " << i;
+    }
+  }
+  SendMessageA(frame, WM_MOUSEMOVE, 0, MAKELPARAM(onA.x, onA.y));
+  EXPECT_EQ(Text(1162), "A - 1");
+  SendMessageA(frame, WM_MOUSEMOVE, 0, MAKELPARAM(gap.x, gap.y));
+  EXPECT_EQ(Text(1162), "");
+}
+
 TEST_F(MethodMeasurementDialogTest, AnImagePointOutsideThePiezoRangeIsReportedAndStillAdded) {
   ImageDarvo image(&darvo);
   link->darvo.AttachDispatch(&image, FALSE);
