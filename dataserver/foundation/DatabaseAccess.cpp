@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "dataserver/foundation/MessageReporter.h"
@@ -30,9 +31,9 @@ long FloatToLong(double value, long minimum, long maximum) {
 
 CDaoDatabaseAccess::CDaoDatabaseAccess() : m_messages(kDataServerMessages) {}
 
+// A second query starts with the report flag clear, as a new access does.
 CDaoDatabaseAccess::CDaoDatabaseAccess(const CDaoDatabaseAccess& other)
-    : m_bReportMissingFields(other.m_bReportMissingFields),
-      m_pDatabase(other.m_pDatabase),
+    : m_pDatabase(other.m_pDatabase),
       m_bOwnsDatabase(FALSE),
       m_bReadOnly(other.m_bReadOnly),
       m_messages(other.m_messages),
@@ -77,7 +78,10 @@ BOOL CDaoDatabaseAccess::OpenFile(const char* path, bool exclusive, bool readOnl
   }
   m_pDatabase = database.release();
   m_bOwnsDatabase = TRUE;
-  m_strPath.Assign(path);
+  if (!m_strPath.Assign(path)) {
+    Close();
+    return FALSE;
+  }
   return TRUE;
 }
 
@@ -443,6 +447,18 @@ BOOL CDaoDatabaseAccess::GetFieldBinary(std::vector<BYTE>& out, const char* name
   if (value.vt != (VT_ARRAY | VT_UI1) || stored.empty()) return ReportUnreadColumn(name);
   stored.pop_back();
   out = std::move(stored);
+  return TRUE;
+}
+
+BOOL CDaoDatabaseAccess::GetFieldBlob(std::unique_ptr<BYTE[]>& buffer, long& length, const char* name) {
+  buffer.reset();
+  length = 0;
+  std::vector<BYTE> bytes;
+  if (!GetFieldBinary(bytes, name)) return FALSE;
+  buffer.reset(new (std::nothrow) BYTE[bytes.size() + 1]());
+  if (!buffer) return FALSE;
+  std::copy(bytes.begin(), bytes.end(), buffer.get());
+  length = static_cast<long>(bytes.size());
   return TRUE;
 }
 

@@ -139,6 +139,12 @@ class CDaoDatabaseAccess {
   // gives back exactly the bytes written. FALSE for no bytes.
   BOOL SetFieldBinary(const BYTE* bytes, long length, const char* name, BOOL bEdit = FALSE);
   BOOL GetFieldBinary(std::vector<BYTE>& out, const char* name);
+  // The data server's names of the two: the bytes read come in a new buffer
+  // of length + 1 bytes, the spare one zero.
+  BOOL SetFieldBlob(const BYTE* bytes, long length, const char* name, BOOL bEdit = FALSE) {
+    return SetFieldBinary(bytes, length, name, bEdit);
+  }
+  BOOL GetFieldBlob(std::unique_ptr<BYTE[]>& buffer, long& length, const char* name);
 
   CDaoDatabase* Database() const { return m_pDatabase; }
   CDaoRecordset* Recordset() const { return m_pRecordset.get(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,7 @@ TEST_F(RecordingsAccess, ColumnsKeepTheirValuesAndConventions) {
   // An empty text is stored as one blank.
   ASSERT_TRUE(access.SetFieldString("", "Description", TRUE));
   const BYTE blob[5] = {1, 0, 2, 0, 3};
-  ASSERT_TRUE(access.SetFieldBinary(blob, 5, "FastViewInformation", TRUE));
+  ASSERT_TRUE(access.SetFieldBlob(blob, 5, "FastViewInformation", TRUE));
   ASSERT_TRUE(access.SetFieldVariant(COleVariant(std::string("by variant")), "Notes", TRUE, FALSE));
   COleVariant nullText;
   nullText.vt = VT_BSTR;
@@ -98,9 +99,12 @@ TEST_F(RecordingsAccess, ColumnsKeepTheirValuesAndConventions) {
   CSafeString text;
   EXPECT_TRUE(reader.GetFieldString(text, "Description", "d"));
   EXPECT_STREQ(text, " ");
-  std::vector<BYTE> back;
-  ASSERT_TRUE(reader.GetFieldBinary(back, "FastViewInformation"));
-  EXPECT_EQ(back, std::vector<BYTE>(blob, blob + 5));
+  std::unique_ptr<BYTE[]> back;
+  long length = -1;
+  ASSERT_TRUE(reader.GetFieldBlob(back, length, "FastViewInformation"));
+  ASSERT_EQ(length, 5);
+  EXPECT_EQ(std::vector<BYTE>(back.get(), back.get() + 6), (std::vector<BYTE>{1, 0, 2, 0, 3, 0}))
+      << "the five bytes and a spare zero";
   COleVariant raw;
   ASSERT_TRUE(reader.GetFieldVariant(raw, "FastViewInformation", FALSE));
   EXPECT_EQ(yrel::dao::VariantBytes(raw).size(), 6u) << "stored one byte longer";
@@ -117,6 +121,26 @@ TEST_F(RecordingsAccess, ColumnsKeepTheirValuesAndConventions) {
   EXPECT_EQ(Messages(), std::vector<std::string>{"Database access error "});
   EXPECT_FALSE(reader.GetFieldVariant(raw, "NoSuchColumn", TRUE));
   EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(RecordingsAccess, ASecondQueryBesideTheOwnerReportsMissingColumnsOnlyWhenItsOwnerAsks) {
+  std::string path = MakeDatabase();
+  AddRow(path, "row");
+  CDaoDatabaseAccess owner;
+  ASSERT_TRUE(owner.Open(path.c_str(), TRUE));
+  owner.m_bReportMissingFields = TRUE;
+  CDaoDatabaseAccess second(owner);
+  EXPECT_FALSE(second.m_bReportMissingFields);
+  EXPECT_STREQ(second.GetPath(), path.c_str());
+  ASSERT_TRUE(second.OpenRecordset("SELECT * FROM [Recordings];"));
+  ASSERT_TRUE(second.MoveTo(0, FALSE));
+  long number = 0;
+  EXPECT_FALSE(second.GetFieldLong(number, "NoSuchColumn", 3, 0, 10));
+  EXPECT_EQ(number, 3);
+  EXPECT_TRUE(Messages().empty());
+  second.m_bReportMissingFields = TRUE;
+  EXPECT_FALSE(second.GetFieldLong(number, "NoSuchColumn", 3, 0, 10));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Unable to read from column \"NoSuchColumn\" in database!"});
 }
 
 }  // namespace
