@@ -42,24 +42,34 @@ void Put32(uint8_t* p, uint32_t v) {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The recording's start as "%a %b %d %H:%M:%S %Y" (English names, as the
-// experiment program reads them).
-std::string StartText(CImageDataStore* store) {
+// The recording of the store (a reference the caller releases), or null.
+COleRecording* RecordingOf(CImageDataStore* store) {
+  COleRecording* recording = nullptr;
+  return store && store->GetRecording(&recording) ? recording : nullptr;
+}
+
+// The time of the recording's first sample as "%a %b %d %H:%M:%S %Y"
+// (English names, as the experiment program reads them); a fixed buffer,
+// so nothing is allocated before the logs' texts are built.
+struct StartText {
+  explicit StartText(COleRecording* recording);
+  char text[64] = {};
+};
+
+StartText::StartText(COleRecording* recording) {
   static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  COleRecording* recording = nullptr;
-  double date = 0;
-  if (store->GetRecording(&recording) && recording) {
-    date = recording->GetStartScanTime();
-    recording->Release();
-  }
+  const double date = recording->GetSample0Date();
   SYSTEMTIME when{};
-  if (!VariantTimeToSystemTime(date, &when)) return std::string();
-  char text[64];
+  if (!VariantTimeToSystemTime(date, &when)) return;
   std::snprintf(text, sizeof text, "%s %s %02u %02u:%02u:%02u %u", kDays[when.wDayOfWeek % 7],
                 kMonths[(when.wMonth + 11) % 12], when.wDay, when.wHour, when.wMinute, when.wSecond, when.wYear);
-  return text;
+}
+
+// A write that failed on a drive with room left, or on a full one.
+void ReportWriteFailure(const char* path) {
+  ReportMessage(GetDiskFreeBytes(path) > 0 ? kMsgCannotWrite : kMsgDiskFull, path);
 }
 
 bool WriteText(const char* path, const std::string& text) {
@@ -129,7 +139,7 @@ int CAttofluorExperimentFormat::WriteTiff(CImageDataStore* store, int timeIndex,
                               : store->ReadLine(channel, timeIndex, static_cast<int>(r), 0, static_cast<int>(W),
                                                 kImageType8Bit, row);
     if (!read) {
-      ReportMessage(kMsgCannotWrite, path);
+      ReportWriteFailure(path);
       return 0;
     }
     if (progress && progress->WaitForStopRequest(0)) return -1;
@@ -172,7 +182,7 @@ int CAttofluorExperimentFormat::WriteTiff(CImageDataStore* store, int timeIndex,
   entry(kTiffAscii, 305, static_cast<uint32_t>(n + 1), static_cast<uint32_t>(resolutions + 16));
   Put32(data + at, 0);
   if (!file.Commit()) {
-    ReportMessage(GetDiskFreeBytes(path) > 0 ? kMsgCannotWrite : kMsgDiskFull, path);
+    ReportWriteFailure(path);
     return 0;
   }
   return 1;
@@ -183,8 +193,15 @@ int CAttofluorExperimentFormat::WriteExperimentLog(CImageDataStore* store, const
     ReportMessage(kMsgInvalidLogParameter);
     return 0;
   }
+  COleRecording* recording = RecordingOf(store);
+  if (!recording) {
+    ReportMessage(kMsgNoPixelData);
+    return 0;
+  }
+  const StartText start(recording);
+  recording->Release();
   try {
-    std::string text = ":EXPERIMENTAL LOG\r\n:(" + std::string(path) + ")\r\n:" + StartText(store) + "\r\n\r\n";
+    std::string text = ":EXPERIMENTAL LOG\r\n:(" + std::string(path) + ")\r\n:" + start.text + "\r\n\r\n";
     CRecordingTimeLine* line = store->GetTimeLine();
     const int events = line ? line->GetEventCount() : 0;
     const int times = static_cast<int>(store->GetGeometry().m_nTimePoints);
@@ -208,11 +225,12 @@ int CAttofluorExperimentFormat::WriteExperimentLog(CImageDataStore* store, const
 
 int CAttofluorExperimentFormat::ExportSeries(CImageDataStore* store, const char* fileName, const char*,
                                              const CExportSettings* settings, CProgressThread* progress) {
-  COleRecording* recording = nullptr;
-  if (!store || !store->GetRecording(&recording) || !recording) {
+  COleRecording* recording = RecordingOf(store);
+  if (!recording) {
     ReportMessage(kMsgNoPixelData);
     return 0;
   }
+  const StartText start(recording);
   recording->Release();
   try {
     // Set s: numerator s - 1 and denominator 4 + s - 1 of the channel
@@ -239,7 +257,7 @@ int CAttofluorExperimentFormat::ExportSeries(CImageDataStore* store, const char*
       ReportMessage(kMsgNoFolder);
       return 0;
     }
-    std::string log = ":IMAGE LOG\r\n:(" + std::string(fileName) + ")\r\n:" + StartText(store) + "\r\n\r\n";
+    std::string log = ":IMAGE LOG\r\n:(" + std::string(fileName) + ")\r\n:" + start.text + "\r\n\r\n";
     static const char kLetters[3] = {'n', 'd', 'r'};
     char name[32], line[700];
     for (int k = 0; k < T; ++k)

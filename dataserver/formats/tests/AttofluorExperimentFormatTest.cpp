@@ -25,14 +25,16 @@ namespace {
 
 uint8_t Value(int c, int x, int y, int z, int t) { return static_cast<uint8_t>(x * 3 + y * 7 + z * 11 + t * 13 + c * 60); }
 
-// A store of the pattern, 2 seconds between time points, started on
-// Tue Mar 2 14:05:09 1999.
+// A store of the pattern, 2 seconds between time points, its first sample
+// taken on Tue Mar 2 14:05:09 1999 (the time series' start condition names
+// another day, which the logs do not show).
 CImageDataStore* Store(int channels, int x, int y, int z, int t) {
   CImageDataStore* store = ValueStore(channels, x, y, z, t, Value);
   store->SetTimeInterval(2.0);
   COleRecording* recording = nullptr;
   store->GetRecording(&recording);
-  recording->SetStartScanTime(36221.58691);  // 1999-03-02 14:05:09
+  recording->SetSample0Date(36221.58691);  // 1999-03-02 14:05:09
+  recording->SetStartScanTime(40000.5);    // 2009-07-06 12:00:00
   recording->Release();
   return store;
 }
@@ -134,8 +136,9 @@ TEST_F(Attofluor, ExportFillsTheNextFreeFolderWithEachSetsImagesAndLogs) {
   EXPECT_NE(imageLog.find("     3 :       4.00 sec :      3 : "), std::string::npos);
   EXPECT_NE(imageLog.find("2r000003.tif : ? : ?nm : ?nm :   0 :   0 :   6 :   4\r\n"), std::string::npos);
   const std::string experimentLog = Text(experiment / "experlog.txt");
-  EXPECT_NE(experimentLog.find(":EXPERIMENTAL LOG\r\n:("), std::string::npos);
-  EXPECT_NE(experimentLog.find("experlog.txt)\r\n"), std::string::npos);
+  const std::string ownPath = base.string() + "/00000003\\experlog.txt";
+  EXPECT_EQ(experimentLog.rfind(":EXPERIMENTAL LOG\r\n:(" + ownPath + ")\r\n:Tue Mar 02 14:05:09 1999\r\n\r\n", 0), 0u)
+      << experimentLog;
   EXPECT_NE(experimentLog.find("        4.00 sec. :      2 : at two \r\n"), std::string::npos) << experimentLog;
   EXPECT_NE(experimentLog.find("        9.00 sec. :      2 : after the end \r\n"), std::string::npos);
   EXPECT_TRUE(Texts().empty());
