@@ -8,8 +8,10 @@
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
+#include "platform/afx/FrameWnd.h"
 #include "platform/base/Module.h"
 #include "platform/win/Controls.h"
+#include "platform/win/Menus.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
@@ -73,6 +75,7 @@ BOOL CDataBaseListView::AutoArrange() const {
 void CDataBaseListView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   m_dragDrop.Register(this);
+  RemoveFrameMenu();
   if (m_table.GetColumnCount() == 0) FillRows();
   ApplyColumns();
   if (m_hWnd) {
@@ -84,6 +87,17 @@ void CDataBaseListView::OnInitialUpdate() {
   LayoutWithBars();
 }
 
+void CDataBaseListView::RemoveFrameMenu() {
+  // The window's commands are on its bars and its keys.
+  CFrameWnd* frame = m_hWnd ? GetParentFrame() : nullptr;
+  HMENU menu = frame && frame->m_hWnd ? ::GetMenu(frame->m_hWnd) : nullptr;
+  if (menu == nullptr) return;
+  ::SetMenu(frame->m_hWnd, nullptr);
+  // The frame would destroy its own menu again when it goes.
+  if (frame->m_hMenuDefault == menu) frame->m_hMenuDefault = nullptr;
+  ::DestroyMenu(menu);
+}
+
 void CDataBaseListView::Repaint() {
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
@@ -92,7 +106,7 @@ BOOL CDataBaseListView::ApplyColumns() {
   CSafeString title;
   for (int c = 0; c < kColumnCount; ++c)
     if (!LoadModuleString(kTitles[c], title) || !m_table.Texts().SetAt(0, c, title)) {
-      ReportMessage(kMsgOutOfMemory);
+      ReportMessage(kMsgLowOnMemory);
       return FALSE;
     }
   if (m_document == nullptr) return FALSE;

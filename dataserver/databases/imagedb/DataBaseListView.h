@@ -59,6 +59,8 @@ class CDataBaseListView : public CDatabaseRecordView {
   };
 
   void LayoutWithBars();
+  // Takes the parent frame's menu away and destroys it.
+  void RemoveFrameMenu();
   void Repaint();
   void SelectRange(int a, int b);
   void DeselectAll();

@@ -8,7 +8,9 @@
 #include "dataserver/databases/imagedb/DatabaseDocument.h"
 #include "dataserver/databases/imagedb/testing/FakeDatabaseDocumentHost.h"
 #include "dataserver/databases/imagedb/tests/ImageDatabaseFixture.h"
+#include "platform/afx/FrameWnd.h"
 #include "platform/base/Module.h"
+#include "platform/win/Menus.h"
 #include "platform/win/InputState.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -285,6 +287,25 @@ TEST_F(ListViewTest, AReQueryKeepsTheTopRecordAtTheTop) {
   EXPECT_EQ(view->Table().GetRecordCount(), 25);
   EXPECT_EQ(view->Table().GetFirstRow(), 5) << "Recording 10 stays at the top";
   EXPECT_STREQ(view->Table().Texts().GetAt(view->Table().GetFirstRow() + 1, 0), "Recording 10");
+}
+
+TEST_F(ListViewTest, TheFirstUpdateTakesTheFramesMenuAway) {
+  auto* frame = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 640, 300}, nullptr,
+                            nullptr, 0, nullptr));
+  HMENU menu = ::CreateMenu();
+  ASSERT_TRUE(::AppendMenuA(menu, MF_STRING, 3199, "Table"));
+  ASSERT_TRUE(::SetMenu(frame->m_hWnd, menu));
+  frame->m_hMenuDefault = menu;
+  auto* framed = new CDataBaseListView;
+  ASSERT_TRUE(framed->Create(nullptr, "list", WS_CHILD | WS_VISIBLE, RECT{0, 0, 600, 260}, frame, 2));
+  framed->Attach(doc.get());
+  framed->OnInitialUpdate();
+  EXPECT_EQ(::GetMenu(frame->m_hWnd), nullptr);
+  EXPECT_FALSE(::IsMenu(menu)) << "destroyed";
+  EXPECT_EQ(frame->m_hMenuDefault, nullptr) << "the frame does not destroy it again";
+  EXPECT_STREQ(framed->Table().Texts().GetAt(30, 0), "Recording 29");
+  frame->DestroyWindow();
 }
 
 }  // namespace
