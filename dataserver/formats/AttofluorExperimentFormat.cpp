@@ -27,8 +27,6 @@ constexpr DWORD kMsgNoPixelData = kCategoryInternal | 3393;
 constexpr DWORD kMsgNoFolder = kCategorySystemResources | 3234;  // "Can not find directory for experimenatl data!"
 constexpr DWORD kMsgInvalidTiffParameter = kCategoryInternal | 3342;
 constexpr DWORD kMsgInvalidLogParameter = kCategoryInternal | 3341;
-constexpr DWORD kMsgCannotWrite = kCategorySystemResources | 3481;
-constexpr DWORD kMsgDiskFull = kCategorySystemResources | 3419;
 constexpr UINT kStrSoftware = 5206;  // "QXF 1.81 MAR-93"
 constexpr long kMaxFolders = 9999999;
 constexpr uint16_t kEntries = 14;
@@ -65,11 +63,6 @@ StartText::StartText(COleRecording* recording) {
   if (!VariantTimeToSystemTime(date, &when)) return;
   std::snprintf(text, sizeof text, "%s %s %02u %02u:%02u:%02u %u", kDays[when.wDayOfWeek % 7],
                 kMonths[(when.wMonth + 11) % 12], when.wDay, when.wHour, when.wMinute, when.wSecond, when.wYear);
-}
-
-// A write that failed on a drive with room left, or on a full one.
-void ReportWriteFailure(const char* path) {
-  ReportMessage(GetDiskFreeBytes(path) > 0 ? kMsgCannotWrite : kMsgDiskFull, path);
 }
 
 bool WriteText(const char* path, const std::string& text) {
@@ -139,7 +132,7 @@ int CAttofluorExperimentFormat::WriteTiff(CImageDataStore* store, int timeIndex,
                               : store->ReadLine(channel, timeIndex, static_cast<int>(r), 0, static_cast<int>(W),
                                                 kImageType8Bit, row);
     if (!read) {
-      ReportWriteFailure(path);
+      ReportMessage(TiffWriteFailure(path), path);
       return 0;
     }
     if (progress && progress->WaitForStopRequest(0)) return -1;
@@ -182,7 +175,7 @@ int CAttofluorExperimentFormat::WriteTiff(CImageDataStore* store, int timeIndex,
   entry(kTiffAscii, 305, static_cast<uint32_t>(n + 1), static_cast<uint32_t>(resolutions + 16));
   Put32(data + at, 0);
   if (!file.Commit()) {
-    ReportWriteFailure(path);
+    ReportMessage(TiffWriteFailure(path), path);
     return 0;
   }
   return 1;
