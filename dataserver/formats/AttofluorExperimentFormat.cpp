@@ -200,7 +200,7 @@ int CAttofluorExperimentFormat::WriteExperimentLog(CImageDataStore* store, const
     const int times = static_cast<int>(store->GetGeometry().m_nTimePoints);
     char buffer[600];
     for (int e = 0; e < events; ++e) {
-      const double time = line->GetEventTimeRaw(e);
+      const double time = line->GetEventTime(e);
       int index = 0;
       while (index < times - 1 && store->GetTimeOfPoint(index) < time) ++index;
       CSafeString description;

@@ -144,6 +144,24 @@ TEST_F(Attofluor, ExportFillsTheNextFreeFolderWithEachSetsImagesAndLogs) {
   EXPECT_TRUE(Texts().empty());
 }
 
+TEST_F(Attofluor, TheExperimentLogTimesEventsFromTheFirstTimeStampAsTheImagesAre) {
+  StorePtr store(Store(1, 4, 4, 1, 3));
+  CRecordingTimeLine* timeLine = store->GetTimeLine();
+  double* stamps = timeLine->AllocateTimeStamps(3);
+  ASSERT_NE(stamps, nullptr);
+  stamps[0] = 100.0, stamps[1] = 102.0, stamps[2] = 104.0;  // clock times of the three time points
+  timeLine->AddEvent(101.0, kEventMarker, "between");
+  timeLine->AddEvent(104.0, kEventMarker, "at two");
+  timeLine->AddEvent(109.0, kEventMarker, "after the end");
+  const std::string log = folder.File("experlog.txt");
+  ASSERT_EQ(CAttofluorExperimentFormat::WriteExperimentLog(store.get(), log.c_str()), 1);
+  EXPECT_EQ(Text(log), ":EXPERIMENTAL LOG\r\n:(" + log + ")\r\n:Tue Mar 02 14:05:09 1999\r\n\r\n"
+                       "        1.00 sec. :      1 : between \r\n"
+                       "        4.00 sec. :      2 : at two \r\n"
+                       "        9.00 sec. :      2 : after the end \r\n");
+  EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(Attofluor, FolderPlacesLineScansAndCancels) {
   // A trailing separator puts the folder inside the named directory.
   const fs::path data = folder.File("d");
