@@ -78,7 +78,7 @@ ProcessorAnswers DecodeProcessorIdentification(const ProcessorIdentification& id
 }
 
 int IsMmxAvailable() { return Current().mmx; }
-int IsProcessorLevel6() { return Current().level6; }
+int IsSixthGenerationProcessor() { return Current().level6; }
 
 int HasMmx() { return Current().mmx; }
 int IsProcessorFamily6() { return Current().family == 6 ? 1 : 0; }

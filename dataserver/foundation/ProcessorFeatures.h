@@ -10,7 +10,7 @@
 // 1); nonzero for a sixth-generation processor (level 6) on an NT-family
 // system. Both 0 off x86. Forcing (below) replaces them too.
 int IsMmxAvailable();
-int IsProcessorLevel6();
+int IsSixthGenerationProcessor();
 
 // The render objects' checks: MMX, and the family number (bits 8 to 11 of
 // identification function 1) being 6 or 15. An x86-64 processor counts as x86;

@@ -42,7 +42,7 @@ template <int P, bool Mirrored>
 BOOL Palette(BYTE* t, const BYTE* s, const BYTE* pal, int n) {
   if (n == 0 || !t || !s || !pal) return FALSE;
   // Both loops give the same pixels; level 6 processors prefer full-width indexes.
-  if (IsProcessorLevel6()) {
+  if (IsSixthGenerationProcessor()) {
     for (int k = 0; k < n; ++k) {
       const BYTE* src = s + (Mirrored ? n - 1 - k : k) * P;
       const size_t b = src[0], g = src[1], r = src[2];

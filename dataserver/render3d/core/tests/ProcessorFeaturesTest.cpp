@@ -77,7 +77,7 @@ TEST(ProcessorFeatures, TheDisplayEngineChecksAreForcedWithTheOthers) {
                           Forced{ForcedProcessor::MmxFamily6, 1, 1}, Forced{ForcedProcessor::MmxFamily15, 1, 0}}) {
     ForceProcessorFeatures(f.processor);
     EXPECT_EQ(IsMmxAvailable(), f.mmx);
-    EXPECT_EQ(IsProcessorLevel6(), f.level6);
+    EXPECT_EQ(IsSixthGenerationProcessor(), f.level6);
   }
   ForceProcessorFeatures(ForcedProcessor::Detected);
   EXPECT_EQ(IsMmxAvailable(), HasMmx());
