@@ -66,7 +66,7 @@ class CImageCalculation : public CJobThread {
 
   CCalculationDescriptor& Description() { return m_description; }
   const CCalculationDescriptor& Description() const { return m_description; }
-  // The operation kind (ImageOperationKind); -1 until set.
+  // The operation kind (ImageOperationKind); a copy (8) until set.
   int GetCode() const { return m_code; }
   void SetCode(int code) { m_code = code; }
   const std::string& GetResultName() const { return m_resultName; }
@@ -139,7 +139,7 @@ class CImageCalculation : public CJobThread {
 
   CCalculationDescriptor m_description;
   std::any m_parameters;
-  int m_code = -1;
+  int m_code = eOpCopy;
   std::string m_resultName;
   CalculationStores m_stores;  // each store with a use of the job's
   IImageCalculationEngine* m_engine = nullptr;  // the engine that prepared the job
