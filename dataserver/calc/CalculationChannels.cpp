@@ -54,22 +54,22 @@ void Reset(CImageDataStore* destination) {
 }
 
 // The channels a two-source operation added to an existing destination:
-// unique "Calc" names and the first colour the old channels do not use.
+// unique "Calc" names and, all of them, the first of red, green and blue
+// that the old channels do not use (white when they use all three).
 void NameGrownChannels(CImageDataStore* destination, int channelsBefore) {
   CChannelColorTable* table = ColoursOf(destination);
   if (!table) return;
   std::vector<int> used;
   for (int c = 0; c < channelsBefore; ++c) used.push_back(table->GetChannelColor(c));
+  int colour = 0xFFFFFF;
+  for (int candidate : {0x0000FF, 0x00FF00, 0xFF0000})
+    if (std::find(used.begin(), used.end(), candidate) == used.end()) {
+      colour = candidate;
+      break;
+    }
   for (int c = channelsBefore; c < ChannelCount(destination); ++c) {
     table->MakeUniqueChannelName(c, static_cast<int>(kCalcPrefix));
-    int colour = 0xFFFFFF;
-    for (int candidate : {0x0000FF, 0x00FF00, 0xFF0000})
-      if (std::find(used.begin(), used.end(), candidate) == used.end()) {
-        colour = candidate;
-        break;
-      }
     table->SetChannelColor(c, colour);
-    used.push_back(colour);
   }
   table->DropUse();
 }

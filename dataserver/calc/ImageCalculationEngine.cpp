@@ -55,6 +55,8 @@ void TakeDataKinds(CImageCalculation& job, CImageDataStore* destination, CImageD
 }
 
 // The destination's recording counts its sizes and names the operation.
+// Its image counts are the result's own, not those of the scan it copied
+// its parameters from.
 void DescribeResult(CImageCalculation& job, CImageDataStore* destination) {
   COleRecording* recording = nullptr;
   if (!destination->GetRecording(&recording) || !recording) return;
@@ -63,6 +65,9 @@ void DescribeResult(CImageCalculation& job, CImageDataStore* destination) {
   recording->SetLinesPerPlane(static_cast<long>(g.m_nLines));
   recording->SetPlanesPerVolume(static_cast<long>(g.m_nPlanes));
   recording->SetStacksPerRecord(static_cast<long>(g.m_nTimePoints));
+  recording->SetImageCounts(static_cast<long>(g.m_nSamples), static_cast<long>(g.m_nLines),
+                            static_cast<long>(g.m_nPlanes), static_cast<long>(g.m_nTimePoints),
+                            static_cast<long>(g.m_nChannels));
   if (const char* suffix = job.GetResultSuffix()) {
     CSafeString summary = recording->GetProcessingSummaryText();
     summary.Append(suffix);
@@ -178,7 +183,9 @@ DWORD CImageCalculationEngine::RunKind(CImageCalculation& job, bool ownJob) {
   if (result == kKernelNoBuffers || result == kKernelInvalid || result == kKernelFailed) return 0;
   COleRecording* recording = nullptr;
   if (stores.destination->GetRecording(&recording) && recording) {
-    recording->SetPlanesPerVolume(static_cast<long>(stores.destination->GetGeometry().m_nPlanes));
+    const long planes = static_cast<long>(stores.destination->GetGeometry().m_nPlanes);
+    recording->SetPlanesPerVolume(planes);
+    recording->SetImageCount(2, planes);  // the planes the run has grown
     recording->Release();
   }
   return 1;

@@ -286,6 +286,87 @@ TEST_F(SessionCalculationEngineTest, ArithmeticIntoAnExistingWindowAddsUniquelyN
   EXPECT_EQ(Title(target), "Target") << "an existing window keeps its name";
 }
 
+TEST_F(SessionCalculationEngineTest, ChannelsAddedToAnExistingWindowAllTakeTheColourItsOldChannelsLeave) {
+  struct Case {
+    const char* what;
+    std::vector<int> old;  // the target's channel colours
+    int colour;            // of every added channel
+  } cases[] = {
+      {"red used", {0x0000FF}, 0x00FF00},
+      {"green used", {0x00FF00}, 0x0000FF},
+      {"red and green used", {0x00FF00, 0x0000FF}, 0xFF0000},
+      {"all three used", {0xFF0000, 0x00FF00, 0x0000FF}, 0xFFFFFF},
+  };
+  CRecordingDocument* first = Window("Cells", kImageType8Bit, A);
+  CRecordingDocument* second = Window("Beads", kImageType8Bit, B);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = static_cast<int>(c.old.size());
+    CRecordingDocument* target = Window("Target", kImageType8Bit, B, before);
+    CChannelColorTable* colours = nullptr;
+    ASSERT_TRUE(target->PeekMainStore()->GetChannelColorTable(&colours));
+    for (int ch = 0; ch < before; ++ch) colours->SetChannelColor(ch, c.old[static_cast<size_t>(ch)]);
+    colours->DropUse();
+    CCalculationDescriptor d = Description(first, second, kDestinationExisting);
+    d.Destination = target->GetHandleId();
+    d.DestinationChannel = before;
+    d.Source1Channel = d.Source2Channel = kC;  // every channel of both: kC results
+    ASSERT_EQ(Start<int>(Ops::kCodeAdd, d, nullptr), target);
+    ASSERT_EQ(target->PeekMainStore()->GetGeometry().m_nChannels, static_cast<DWORD>(before + kC));
+    for (int k = 0; k < kC; ++k) {
+      EXPECT_EQ(ChannelName(target, before + k), "Calc" + std::to_string(k + 1)) << "channel " << before + k;
+      EXPECT_EQ(ChannelColour(target, before + k), c.colour) << "channel " << before + k;
+    }
+    for (int ch = 0; ch < before; ++ch) EXPECT_EQ(ChannelColour(target, ch), c.old[static_cast<size_t>(ch)]);
+  }
+}
+
+TEST_F(SessionCalculationEngineTest, AResultsRecordingCountsTheResultsImagesNotTheSourcesScan) {
+  CRecordingDocument* first = Window("Cells", kImageType8Bit, A);
+  COleRecording* scanned = nullptr;
+  ASSERT_TRUE(first->PeekMainStore()->GetRecording(&scanned) && scanned);
+  scanned->SetImageCounts(64, 64, 9, 7, 4);  // what a scan would have stored
+  scanned->Release();
+  auto counts = [](CRecordingDocument* window) {
+    std::vector<long> n;
+    COleRecording* recording = nullptr;
+    if (window->PeekMainStore()->GetRecording(&recording) && recording) {
+      for (int kind = 0; kind < COleRecording::kImageCountKinds; ++kind) n.push_back(recording->GetImageCount(kind));
+      recording->Release();
+    }
+    return n;
+  };
+  struct Case {
+    const char* what;
+    int sourceChannel;
+    std::vector<long> counts;  // width, height, planes, time points, channels
+  } cases[] = {
+      {"a copy of every channel", kC, {kX, kY, kZ, kT, kC}},
+      {"a copy of one channel", 1, {kX, kY, kZ, kT, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCalculationDescriptor d = Description(first, nullptr, kDestinationNew8Bit);
+    d.Source1Channel = c.sourceChannel;
+    CRecordingDocument* result = Start<int>(Ops::kCodeChannelCopy, d, nullptr);
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(counts(result), c.counts);
+  }
+  // A projection made with one plane counts the planes its views have grown.
+  CProjectionParameters projection;
+  projection.m_axis = 'Y', projection.m_firstAngle = 10, projection.m_differenceAngle = 40, projection.m_numberAngles = 3;
+  projection.m_singleTimeIndex = 0, projection.m_transparency.m_transparent = 0;
+  CCalculationDescriptor d = Description(first, nullptr, kDestinationNew8Bit);
+  d.Source1Channel = kAllChannels;
+  CRecordingDocument* result = Start(Ops::kCodeProjection, d, &projection);
+  ASSERT_NE(result, nullptr);
+  const CImageGeometry g = result->PeekMainStore()->GetGeometry();
+  ASSERT_EQ(g.m_nPlanes, 3u);
+  EXPECT_EQ(counts(result), (std::vector<long>{static_cast<long>(g.m_nSamples), static_cast<long>(g.m_nLines), 3,
+                                                static_cast<long>(g.m_nTimePoints), static_cast<long>(g.m_nChannels)}));
+}
+
 TEST_F(SessionCalculationEngineTest, APreviewIsOnePlaneNamedPreviewAndTheSameSourceIsNamedOnce) {
   CRecordingDocument* first = Window("Cells", kImageType12Bit, [](int c, int t, int z, int y, int x) { return 16 * A(c, t, z, y, x); });
   CRatioParameters ratio;
