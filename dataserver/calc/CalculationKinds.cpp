@@ -376,8 +376,11 @@ int Unmixing(CImageCalculation& job, const Stores& s) {
 }
 int IonConcentration(CImageCalculation& job, const Stores& s) {
   const CCalculationDescriptor& d = job.Description();
+  // Both channels of a ratiometric dye are the first source's; the second
+  // source is the background recording.
   return CalculateIonConcentration(job.Parameters<CIonConcentrationParameters>(), &job, d.IsPreview, s.source1,
-                                   s.source2, d.Source1Channel, d.Source2Channel, s.destination, d.DestinationChannel);
+                                   s.source2, d.Source1Channel, d.Source1SecondChannel, s.destination,
+                                   d.DestinationChannel);
 }
 
 const CalculationKind kRows[eOpKindCount] = {

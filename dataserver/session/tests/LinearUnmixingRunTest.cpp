@@ -398,4 +398,36 @@ TEST_F(LinearUnmixingRunTest, IonConcentrationConvertsTheFirstSourceWithOrWithou
   }
 }
 
+TEST_F(LinearUnmixingRunTest, ARatiometricDyeDividesTheFirstSourcesTwoChosenChannels) {
+  // Channel 0 the numerator; channels 1 and 2 two candidate denominators.
+  CRecordingDocument* cells = operations->MakeNewImageDocument(kSamples, kLines, 1, 1, 3, kImageType12Bit, 0, FALSE);
+  ASSERT_NE(cells, nullptr);
+  const double denominators[3] = {0, 100, 50};
+  calctest::Fill(cells->PeekMainStore(),
+                 [&](int c, int, int, int, int x) { return c == 0 ? 400 + 8 * x : denominators[c]; });
+  using P = CIonConcentrationParameters;
+  P set;
+  set.Set(P::kRatio, 1), set.Set(P::kFit, 3), set.Set(P::kImage, 0), set.Set(P::kBackground, 0);
+  set.Set(P::kMinConc, 0), set.Set(P::kMaxConc, 16);
+  struct Case {
+    int second;  // the first source's second channel
+  } cases[] = {{2}, {1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("denominator channel " + std::to_string(c.second));
+    CCalculationDescriptor d;
+    d.DestinationKind = kDestinationNew12Bit;
+    d.Source1 = cells->GetHandleId();
+    d.Source1Channel = 0;
+    d.Source1SecondChannel = c.second;
+    d.Source2Channel = 3 - c.second;  // the other one, a channel of no second source
+    CRecordingDocument* result = Finished(operations->StartIonConcentration(d, set));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(Boxes().empty());
+    for (int x = 0; x < kSamples; ++x) {
+      const double r = (400 + 8 * x) / denominators[c.second] / 16;
+      EXPECT_NEAR(calctest::Sample(result->PeekMainStore(), 0, 0, 0, 3, x), std::floor(r * 4095), 1.0) << x;
+    }
+  }
+}
+
 }  // namespace linear_unmixing_run_test
