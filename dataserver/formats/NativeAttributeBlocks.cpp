@@ -1,8 +1,10 @@
 #include "dataserver/formats/NativeAttributeBlocks.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "dataserver/parameters/OleRecording.h"
+#include "platform/base/AllocationFaults.h"
 
 namespace {
 // A malloc'd block as bytes; the block is freed.
@@ -50,9 +52,12 @@ BOOL LoadOverlay(CVectorOverlay& overlay, const uint8_t* block, size_t length, d
 }
 
 ByteBlock SaveTimeStamps(const CRecordingTimeLine& line) {
+  yrel::platform::CheckAllocation(kTimeStampsBlockAllocation);
   void* block = nullptr;
   unsigned size = 0;
   line.SerializeTimeStamps(&block, &size);
+  // Stamps that give no block did not find the memory for it.
+  if (!block && line.GetStampCount() > 0) throw std::bad_alloc();
   return Take(block, size);
 }
 
@@ -61,9 +66,10 @@ BOOL LoadTimeStamps(CRecordingTimeLine& line, const uint8_t* block, size_t lengt
 }
 
 ByteBlock SaveEvents(const CRecordingTimeLine& line) {
+  yrel::platform::CheckAllocation(kEventsBlockAllocation);
   void* block = nullptr;
   unsigned size = 0;
-  line.SerializeEvents(&block, &size);
+  if (!line.SerializeEvents(&block, &size)) throw std::bad_alloc();
   return Take(block, size);
 }
 

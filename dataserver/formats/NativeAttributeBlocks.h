@@ -41,11 +41,15 @@ BOOL IsWholeOverlayBlock(const uint8_t* block, size_t length);
 ByteBlock SaveRecordingRegions(COleRecording& recording, bool bleach);
 BOOL LoadRecordingRegions(COleRecording& recording, bool bleach, const uint8_t* block, size_t length, double s);
 
-// Empty without stamps (events). Loading keeps every step-th stamp.
+// Empty without stamps (events); std::bad_alloc when the block cannot be
+// made. Loading keeps every step-th stamp.
 ByteBlock SaveTimeStamps(const CRecordingTimeLine& line);
 BOOL LoadTimeStamps(CRecordingTimeLine& line, const uint8_t* block, size_t length, int step);
 ByteBlock SaveEvents(const CRecordingTimeLine& line);
 BOOL LoadEvents(CRecordingTimeLine& line, const uint8_t* block, size_t length);
+// Fault places of the two blocks (AllocationFaults.h).
+inline constexpr const char* kTimeStampsBlockAllocation = "native time stamps block";
+inline constexpr const char* kEventsBlockAllocation = "native events block";
 
 // Whether the 8-bit tables of channels 0-2 are identity ramps.
 bool IsIdentityPalette(CChannelLookupTables& tables);

@@ -4,7 +4,10 @@
 
 #include "NativeFileSupport.h"
 #include "dataserver/formats/NativeFileSource.h"
+#include "dataserver/formats/NativeAttributeBlocks.h"
 #include "dataserver/formats/NativeImageWriter.h"
+#include "dataserver/overlay/RecordingTimeLine.h"
+#include "platform/base/AllocationFaults.h"
 
 using namespace native_test;
 
@@ -48,6 +51,35 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedSave{"PastTheSizeLimitInThePlanes", -1, 5000, 0, 0x1000114D},
                       FailedSave{"PastTheSizeLimitInTheSecondImage", -1, 12000, 0, 0x1000114D}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The time line's blocks are made before anything is written: without the
+// memory for either, the save says so and leaves the previous file.
+TEST_F(QuietStoreTest, ATimeLineBlockWithoutMemoryEndsTheSaveAsLowOnMemory) {
+  TempFolder folder;
+  const std::string path = folder.File("times.kqv");
+  const Bytes previous{'o', 'l', 'd'};
+  StorePtr store(MakeStore({{1}, 8, 6, 1, 3}));
+  store->ResetTimeStamps(3);
+  CRecordingTimeLine* line = store->GetTimeLine();
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->SetStamps(0, 3, std::vector<double>{0.0, 0.5, 1.0}.data()), 3);
+  ASSERT_GE(line->AddEvent(0.7, kEventMarker, "KCl"), 0);
+  for (const char* site : {kTimeStampsBlockAllocation, kEventsBlockAllocation}) {
+    WriteBytes(path, previous);
+    CNativeImageWriter writer;
+    yrel::platform::FailAllocations(site, 1);
+    const int result = writer.WriteImages(path.c_str(), store.get(), nullptr, nullptr, nullptr, FALSE);
+    yrel::platform::FailAllocations(site, 0);
+    EXPECT_EQ(result, 0) << site;
+    EXPECT_EQ(writer.GetLastMessage(), 0x13000D1Du) << site;
+    EXPECT_EQ(ReadBytes(path), previous) << site;
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"times.kqv"}) << site;
+  }
+  // With the memory back the same store saves.
+  CNativeImageWriter writer;
+  EXPECT_EQ(writer.WriteImages(path.c_str(), store.get(), nullptr, nullptr, nullptr, FALSE), 1);
+  EXPECT_EQ(writer.GetLastMessage(), 0u);
+}
 
 TEST_F(QuietStoreTest, ASaveOverALongerFileEndsWithTheNewImages) {
   TempFolder folder;
