@@ -151,6 +151,7 @@ BOOL CRawSeriesFormat::BuildFileList(const char* fileName, Series& s, int* notTh
       ReadInfoFile(reinterpret_cast<const char*>(bytes.data()), s, channels);
     }
   }
+  s.stampLines = s.stamps.size();
   int r = !s.stamps.empty() ? static_cast<int>(s.stamps.size()) : (channels < 1 ? groups : groups / channels);
   if (channels < 1) channels = 1;
   if (groups < channels * r) r = groups / channels;
@@ -198,8 +199,9 @@ int CRawSeriesFormat::ReadGeometry(CImageGeometry& g, CImageDataStore* store, in
   g.m_nLines = static_cast<DWORD>(s.height);
   g.m_nSamples = static_cast<DWORD>(s.width);
   if (voxelSizes) voxelSizes[0] = s.voxel[0], voxelSizes[1] = s.voxel[1], voxelSizes[2] = s.voxel[2];
-  if (store && s.stamps.size() > 1) {
-    if (CRecordingTimeLine* line = store->GetTimeLine()) {
+  // A timed set gives its kind even when its files hold a single time point.
+  if (store && s.stampLines > 1) {
+    if (CRecordingTimeLine* line = s.stamps.size() > 1 ? store->GetTimeLine() : nullptr) {
       line->AllocateTimeStamps(static_cast<int>(s.stamps.size()));
       line->SetStamps(0, static_cast<int>(s.stamps.size()), s.stamps.data());
     }

@@ -21,7 +21,8 @@ class CRawSeriesFormat : public CImageFileFormat {
     int planes = 0, timePoints = 0, channels = 0;  // q, r, s
     int width = 0, height = 0, bits = 0;
     double voxel[3] = {1e-6, 1e-6, 1e-6};  // metres
-    std::vector<double> stamps;            // seconds, one per group line
+    std::vector<double> stamps;            // seconds, one per time point there are files for
+    size_t stampLines = 0;                 // time lines of the information file
     std::vector<std::string> files;        // by group, then by number
     // The list entry of (time point, plane, channel).
     size_t Entry(int t, int z, int c) const {

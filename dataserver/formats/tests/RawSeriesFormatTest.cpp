@@ -145,17 +145,18 @@ TEST_F(RawSeries, BitCountsScaleToTwelveBitsAndBrokenFilesFail) {
 TEST_F(RawSeries, SeriesOverTimeGetTheImageKindOfTheirExtents) {
   struct Case {
     const char* prefix;
-    int planes, height;
+    int planes, height, groups;
     int kind;
   } cases[] = {
-      {"frames", 1, 3, 4},  // a time series of frames
-      {"lines", 1, 1, 2},   // a line scan over time
-      {"stacks", 2, 3, 6},  // a time series of stacks
-      {"xz", 2, 1, 5},      // one-line z-scans over time, not regions
+      {"frames", 1, 3, 3, 4},  // a time series of frames
+      {"lines", 1, 1, 3, 2},   // a line scan over time
+      {"stacks", 2, 3, 3, 6},  // a time series of stacks
+      {"xz", 2, 1, 3, 5},      // one-line z-scans over time, not regions
+      {"xzonce", 3, 1, 1, 1},  // three stamps but the files of one time point: a z-scan of lines
   };
   for (const Case& c : cases) {
     std::string first;
-    for (int group = 2; group <= 4; ++group)
+    for (int group = 2; group < 2 + c.groups; ++group)
       for (int n = 0; n < c.planes; ++n) {
         char name[64];
         if (c.planes == 1) std::snprintf(name, sizeof name, "%s.%x", c.prefix, group);
@@ -168,7 +169,7 @@ TEST_F(RawSeries, SeriesOverTimeGetTheImageKindOfTheirExtents) {
     CImageGeometry g;
     StorePtr store(new CImageDataStore);
     ASSERT_EQ(format.ReadGeometry(g, store.get(), 0, nullptr, folder.File(first).c_str()), 1) << c.prefix;
-    EXPECT_EQ(g.m_nTimePoints, 3u) << c.prefix;
+    EXPECT_EQ(g.m_nTimePoints, static_cast<DWORD>(c.groups)) << c.prefix;
     EXPECT_EQ(g.m_nPlanes, static_cast<DWORD>(c.planes)) << c.prefix;
     EXPECT_EQ(store->GetImageKind(), c.kind) << c.prefix;
   }
