@@ -192,7 +192,8 @@ int CKqv6TiffFormat::ImportImages(CImageDataStore* store, int, int, const char* 
           m.info.bTimeSeries != first.bTimeSeries || m.info.bLineScan != first.bLineScan)
         throw new CNotSupportedError(kUnableToImportTiff, file);
       if (!m.PixelsInside()) throw new CNotSupportedError(kUnableToImportTiff, file);
-      if (f == 0 && m.info.HasColorMap()) {
+      // Each file's colour map becomes the store's tables: the last one stays.
+      if (m.info.HasColorMap()) {
         if (!m.ColorMapInside()) throw new CNotSupportedError(kUnableToImportTiff, file);
         std::vector<WORD> map(768);
         for (int i = 0; i < 768; ++i) map[i] = GetLe<uint16_t>(m.data + m.info.nColorMapOffset + 2 * i);

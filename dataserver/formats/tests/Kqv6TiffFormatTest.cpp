@@ -171,6 +171,38 @@ TEST_F(Kqv6, GreyExportsCarryTheLookupTablesAsAColourMap) {
   EXPECT_TRUE(Texts().empty());
 }
 
+TEST_F(Kqv6, EveryFileOfASeriesSetsTheLookupTablesFromItsColourMap) {
+  StorePtr store(Store8(1, 16, 4, 1));
+  CExportSettings settings;
+  settings.m_channelForGreen = settings.m_channelForBlue = -1;
+  // s000.tif falls from 255, s001.tif from 200.
+  for (int file = 0; file < 2; ++file) {
+    CChannelLookupTables* tables = nullptr;
+    ASSERT_TRUE(store->GetLookupTables(&tables));
+    BYTE ramp[256];
+    for (int i = 0; i < 256; ++i) ramp[i] = static_cast<BYTE>(file == 0 ? 255 - i : std::max(0, 200 - i));
+    ASSERT_TRUE(tables->SetCurveFromTable8(0, ramp));
+    tables->DropUse();
+    const std::string path = folder.File(file == 0 ? "s000.tif" : "s001.tif");
+    ASSERT_EQ(planar.ExportImage(store.get(), path.c_str(), nullptr, &settings, nullptr), 1);
+  }
+  struct Case {
+    bool series;
+    int entry10;
+  } cases[] = {{false, 245}, {true, 190}};
+  for (const Case& c : cases) {
+    StorePtr back = Import(folder.File("s000.tif"), c.series);
+    ASSERT_EQ(back->GetGeometry().m_nPlanes, c.series ? 2u : 1u);
+    CChannelLookupTables* read = nullptr;
+    ASSERT_TRUE(back->GetLookupTables(&read));
+    BYTE table[256];
+    ASSERT_TRUE(read->GetTable8(0, table, 0));
+    read->DropUse();
+    EXPECT_EQ(table[10], c.entry10) << (c.series ? "the series ends with s001.tif" : "s000.tif alone");
+  }
+  EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(Kqv6, InformationBlocksGiveSizesAndScanKindOrAreIgnoredOrRefused) {
   StorePtr store(Store8(1, 8, 6, 1));
   const std::string path = folder.File("block.tif");
