@@ -19,11 +19,12 @@ void CRenderSeriesSettings::Clear() {
   numberProjections = 0;
   firstAngle = differenceAngle = 0.0;
   for (LONG& f : interpolate) f = 0;
-  SetRenderProperties(nullptr);
+  // The series go before the properties they were made with.
   for (IRenderSeries** series : {&m_positions, &m_startAndEnd, &m_output}) {
     if (*series) (*series)->Release();
     *series = nullptr;
   }
+  SetRenderProperties(nullptr);
 }
 
 void CRenderSeriesSettings::SetRenderProperties(IRenderProperties* properties) {

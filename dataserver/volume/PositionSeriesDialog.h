@@ -28,7 +28,8 @@ class CPositionSeriesDialog : public CImageToolDialog {
   // The distance and height rows' slider and spin: ten positions a decade.
   // They are bound to no value; their scrolls go to LogRowMoved.
   static double LogRowValueAt(double position) { return (std::pow(10.0, position / 10) + 0.001) * 0.1; }
-  static int LogRowPosition(double value) { return static_cast<int>(std::lround(10 * std::log10(10 * value) + 0.001)); }
+  // The position is cut, not rounded: 0.001 only lifts a decade's exact value over its step.
+  static int LogRowPosition(double value) { return static_cast<int>(10 * std::log10(10 * value) + 0.001); }
 
   void OnQuickViews(int views);
   void OnQuickDifference(double degrees);

@@ -125,8 +125,11 @@ CRenderSeriesDialog::CRenderSeriesDialog() : CPositionSeriesDialog("r3d", kFilte
 }
 
 CRenderSeriesDialog::~CRenderSeriesDialog() {
-  if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
+  // The view's properties and the series go first, then the window.
   if (m_current) m_current->Release();
+  m_current = nullptr;
+  m_settings.Clear();
+  if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
 }
 
 BOOL CRenderSeriesDialog::Create(CWnd* owner) {

@@ -8,6 +8,7 @@
 // angles are kept as given. Header-only; reference counted, starts with one
 // reference.
 #include <atomic>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -158,9 +159,13 @@ class FakeRenderProperties final : public IRenderProperties {
   // The put and the global get that fail (by property name), to show a failing library.
   const char* failPut = nullptr;
   const char* failGet = nullptr;
+  // Runs when the last reference goes.
+  std::function<void()> onDestroy;
 
  private:
-  ~FakeRenderProperties() = default;
+  ~FakeRenderProperties() {
+    if (onDestroy) onDestroy();
+  }
 
   bool Failing(const char* name) const { return failGet && std::string_view(failGet) == name; }
   template <typename T>

@@ -11,6 +11,7 @@
 // Header-only; one object answers both interfaces.
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
 #include <vector>
@@ -200,9 +201,12 @@ class FakeRenderSeries final : public IRenderSeries, public IRenderProgress {
   std::atomic<bool> abort{false};
   double fraction = 0.0;
   LONG frame = 0, time = 0;
+  // Runs when the last reference goes, before the entries are let go.
+  std::function<void()> onDestroy;
 
  private:
   ~FakeRenderSeries() {
+    if (onDestroy) onDestroy();
     for (auto* entry : entries_)
       if (entry) entry->Release();
     if (base_) base_->Release();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dataserver/render3d/RenderSeriesFile.h"
 #include "dataserver/render3d/testing/FakeRenderLibrary.h"
@@ -304,6 +305,31 @@ TEST_F(RenderSeriesProfile, ModesAndCountsAreReadInTheirRanges) {
   back.mode = 8;
   back.SaveToProfile("RenderSeriesTest");
   EXPECT_EQ(GetProfileLong("RenderSeriesTest", "Mode", -1, -1, 99), 3);
+}
+
+// The set lets go of its series first, then of the properties they were made with.
+TEST_F(RenderSeriesFiles, TheSetReleasesItsSeriesBeforeItsProperties) {
+  std::vector<std::string> gone;
+  {
+    CRenderSeriesSettings settings;
+    auto* held = new FakeRenderProperties;
+    held->onDestroy = [&gone] { gone.push_back("properties"); };
+    settings.SetRenderProperties(held);
+    held->Release();
+    const struct {
+      IRenderSeries* series;
+      const char* name;
+    } made[] = {{settings.GetRenderSeries(), "start and end"},
+                {settings.GetSeries(), "output"},
+                {settings.GetPositionSeries(), "positions"}};
+    for (const auto& m : made) {
+      ASSERT_NE(m.series, nullptr) << m.name;
+      static_cast<yrel::testing::FakeRenderSeries*>(m.series)->onDestroy = [&gone, name = m.name] {
+        gone.push_back(name);
+      };
+    }
+  }
+  EXPECT_EQ(gone, (std::vector<std::string>{"positions", "start and end", "output", "properties"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataserver/foundation/ProfileSettings.h"
@@ -279,6 +280,49 @@ TEST_F(RenderSeriesWindow, TheDistanceSliderMovesTheChosenEnd) {
   char text[32] = {};
   ::GetDlgItemTextA(w, kSeriesDistanceEdit, text, sizeof text);
   EXPECT_STREQ(text, "10.0");
+}
+
+// Destruction lets go of the view's properties and of the series while the
+// window still stands, and then closes it.
+TEST_F(RenderSeriesWindow, DestructionReleasesPropertiesAndSeriesBeforeTheWindow) {
+  Open();
+  const HWND w = dialog->m_hWnd;
+  std::vector<std::pair<std::string, bool>> gone;
+  auto* mine = new FakeRenderProperties;
+  ASSERT_TRUE(dialog->SetCurrentProperties(mine));
+  mine->Release();
+  mine->onDestroy = [&gone, w] { gone.emplace_back("properties", ::IsWindow(w) != FALSE); };
+  const struct {
+    IRenderSeries* series;
+    const char* name;
+  } made[] = {{dialog->GetSettings().GetRenderSeries(), "start and end"},
+              {dialog->GetSettings().GetPositionSeries(), "positions"}};
+  for (const auto& m : made) {
+    ASSERT_NE(m.series, nullptr) << m.name;
+    static_cast<yrel::testing::FakeRenderSeries*>(m.series)->onDestroy = [&gone, w, name = m.name] {
+      gone.emplace_back(name, ::IsWindow(w) != FALSE);
+    };
+  }
+  dialog.reset();
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"properties", true}, {"positions", true}, {"start and end", true}};
+  EXPECT_EQ(gone, expected);
+  EXPECT_FALSE(::IsWindow(w));
+}
+
+// The view's distance puts the slider at the position below it: ten a decade, cut.
+TEST_F(RenderSeriesWindow, TheViewsDistancePlacesTheSliderAtItsCutPosition) {
+  Open();
+  const HWND slider = ::GetDlgItem(dialog->m_hWnd, CPositionSeriesDialog::kLogRowSlider);
+  const struct {
+    double distance;
+    LRESULT position;
+  } cases[] = {{0.1, 0}, {0.5, 6}, {1.0, 10}, {3.0, 14}, {10.0, 20}, {100.0, 30}};
+  for (const auto& c : cases) {
+    current->globals.projectionDistance = c.distance;
+    dialog->ReadPosition();
+    EXPECT_EQ(::SendMessageA(slider, TBM_GETPOS, 0, 0), c.position) << c.distance;
+  }
 }
 
 TEST_F(RenderSeriesWindow, AFileKeepsTheWholeSetUp) {
