@@ -208,7 +208,9 @@ void CInterpolateCbDialog::LayoutChannelButtons() {
     const int columns = (c + rows - 1) / rows;
     const double cell = static_cast<double>(right - left) / (columns + 1);
     for (int i = 0; i < c && i < kChannelButtons; ++i) {
-      const int row = i / columns, column = i % columns;
+      // Every row ends at All's cell: a shorter last row starts further right.
+      const int row = i / columns, inRow = row + 1 < rows ? columns : (c - 1) % columns + 1;
+      const int column = columns - inRow + i % columns;
       const RECT r{left + static_cast<int>(column * cell), top + row * height, left + static_cast<int>((column + 1) * cell),
                    top + (row + 1) * height};
       MoveControl(kFirstChannelButton + i, r);

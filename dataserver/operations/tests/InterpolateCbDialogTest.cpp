@@ -71,9 +71,10 @@ TEST_F(InterpolateCbDialogTest, ASinglePlaneHasOneImageAndNoStartOrEndPreviewBut
 }
 
 TEST_F(InterpolateCbDialogTest, ChannelButtonsAreLaidOutInEqualCellsWithAllLast) {
+  // lastRowStart: the cell of the last row's first button, whose row ends at All.
   struct Case {
-    int channels, rows, columns;
-  } cases[] = {{3, 1, 3}, {9, 2, 5}, {16, 2, 8}};
+    int channels, rows, columns, lastRowStart;
+  } cases[] = {{3, 1, 3, 0}, {9, 2, 5, 1}, {11, 2, 6, 1}, {16, 2, 8, 0}};
   for (const Case& c : cases) {
     CRecordingDocument* r = ops->AddRecording("R", c.channels, 2, 1, 4, 4, kImageType8Bit);
     auto* dialog = Open(r);
@@ -90,6 +91,10 @@ TEST_F(InterpolateCbDialogTest, ChannelButtonsAreLaidOutInEqualCellsWithAllLast)
     EXPECT_EQ(all.bottom - all.top, c.rows * (first.bottom - first.top)) << c.channels;
     const RECT second = Rect(dialog, CInterpolateCbDialog::kFirstChannelButton + c.columns);
     if (c.rows > 1) EXPECT_EQ(second.top, first.bottom) << c.channels;
+    if (c.rows > 1) EXPECT_NEAR(second.left - first.left, c.lastRowStart * cell, 1) << c.channels;
+    const RECT last = Rect(dialog, CInterpolateCbDialog::kFirstChannelButton + c.channels - 1);
+    EXPECT_NEAR(last.right, all.left, 1) << c.channels;
+    EXPECT_EQ(last.top, first.top + (c.rows - 1) * (first.bottom - first.top)) << c.channels;
     const RECT overwrite = Rect(dialog, CInterpolateCbDialog::kOverwriteCheck);
     EXPECT_EQ(overwrite.top, all.bottom + 20) << c.channels;
     Click(w, kCloseButton);
