@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 #include <string>
 
+#include "dataserver/dialogs/ImageFileDialog.h"
 #include "dataserver/dialogs/TopmostDocument.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/FileHelpers.h"
@@ -193,8 +195,52 @@ BOOL CIonConcentrationDialog::OnInitDialog() {
     DestroyWindow();
     return FALSE;
   }
+  LayoutTable();
   ShowFromSet();
   return TRUE;
+}
+
+// Six rows of the row button's height from the top of the scroll bar; to
+// its left, 10 pixels apart, the buttons, the values (and their "Show"
+// buttons), the concentrations and the use boxes, each column keeping its
+// width; the headings one row above their columns.
+void CIonConcentrationDialog::LayoutTable() {
+  RECT scroll{}, button{};
+  if (!GetControlRect(kTableScroll, &scroll) || !GetControlRect(kRowClick, &button)) return;
+  const int height = button.bottom - button.top;
+  constexpr int kGap = 10;
+  const int columns[] = {kRowClick, kRowValue, kRowConc, kRowUse};
+  RECT places[4][kRows]{};
+  int right = scroll.left - kGap;
+  for (int c = 0; c < 4; ++c) {
+    RECT own{};
+    if (!GetControlRect(columns[c], &own)) return;
+    const int left = right - (own.right - own.left);
+    for (int i = 0; i < kRows; ++i) {
+      RECT cell{};
+      GetControlRect(columns[c] + i, &cell);
+      const int top = scroll.top + i * height;
+      places[c][i] = RECT{left, top, right, top + (cell.bottom - cell.top)};
+    }
+    right = left - kGap;
+  }
+  BeginControlLayout();
+  MoveControl(kTableScroll, RECT{scroll.left, scroll.top, scroll.right, scroll.top + kRows * height});
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < kRows; ++i) {
+      MoveControl(columns[c] + i, places[c][i]);
+      if (columns[c] == kRowValue) MoveControl(kRowShow + i, places[c][i]);
+    }
+  const struct {
+    int heading, column;
+  } headings[] = {{kIntensityHeading, 1}, {kRatioHeading, 1}, {kConcentrationHeading, 2}};
+  for (const auto& h : headings) {
+    RECT own{};
+    if (!GetControlRect(h.heading, &own)) continue;
+    const int left = places[h.column][0].left, top = scroll.top - height;
+    MoveControl(h.heading, RECT{left, top, left + (own.right - own.left), top + (own.bottom - own.top)});
+  }
+  EndControlLayout();
 }
 
 void CIonConcentrationDialog::ShowFromSet() {
@@ -212,7 +258,7 @@ void CIonConcentrationDialog::ShowFromSet() {
                  kRatioFmax2Edit, kRatioRminEdit, kRatioRmaxEdit, kMinConcEdit, kMaxConcEdit})
     RefreshBinding(id);
   LoadTableRows();
-  SetControlText(kRegionsLabel, "1 Region");
+  UpdateRegionsLabel();
   UpdateControls();
 }
 
@@ -514,26 +560,22 @@ BOOL CIonConcentrationDialog::AskCalibrationPath(BOOL save, CSafeString& path) {
       StrFree(&images);
     }
   }
-  std::string pairs = kFilter;
-  for (char& c : pairs)
-    if (c == '|') c = '\0';
-  char file[MAX_PATH] = "*.cal";
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = m_hWnd;
-  ofn.lpstrFilter = pairs.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = sizeof file;
-  ofn.lpstrInitialDir = folder.IsEmpty() ? nullptr : static_cast<const char*>(folder);
-  ofn.lpstrDefExt = "cal";
-  ofn.Flags = OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : 0);
-  if (!(save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn))) return FALSE;
-  if (!path.Assign(file)) {
+  std::unique_ptr<CImageFileDialog> files(new (std::nothrow) CImageFileDialog(
+      !save, ".cal", "*.cal", OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : 0), kFilter, m_hWnd));
+  if (!files) {
     ReportMessage(kMsgLowMemory);
     return FALSE;
   }
-  WriteProfileStringValue(P::kSection, "Path", file);
+  if (!folder.IsEmpty()) files->SetInitialFolder(static_cast<const char*>(folder));
+  const INT_PTR result = files->DoModal();
+  if (result == -1) ReportMessage(kMsgLowMemory);
+  if (result != IDOK) return FALSE;
+  const std::string chosen = files->GetPathName();
+  if (!path.Assign(chosen.c_str())) {
+    ReportMessage(kMsgLowMemory);
+    return FALSE;
+  }
+  WriteProfileStringValue(P::kSection, "Path", chosen.c_str());
   return TRUE;
 }
 

@@ -57,6 +57,8 @@ class CIonConcentrationDialog : public CCalculationDialog {
   CRecordingDocument* CalculatePreview(CCalculationDescriptor& preview) override;
 
   void PlaceCalibrationButtons(bool ratiometric, int method);
+  // The calibration table's rows beside its scroll bar (at initialisation).
+  void LayoutTable();
   void UpdateControls();
   void LoadTableRows();
   void StoreTableRows();

@@ -2,6 +2,12 @@
 // recording's window measures, captures or takes its regions.
 #include "dataserver/operations/tests/OperationDialogSupport.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "dataserver/dialogs/TopmostDocument.h"
 #include "dataserver/operations/CalibrationOptionsDialog.h"
 #include "dataserver/operations/IonConcentrationDialog.h"
@@ -148,6 +154,41 @@ TEST_F(IonCalibrationPickTest, TheRegionsLabelCountsTheEnabledRegionsPlusOne) {
     dialog->UpdateRegionsLabel();
     EXPECT_EQ(Text(dialog->m_hWnd, D::kRegionsLabel), c.label);
   }
+}
+
+// A calibration file brings its regions back, and the label counts them.
+TEST_F(IonCalibrationPickTest, ALoadedCalibrationShowsTheRegionsItBrings) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("ion_regions_" + std::to_string(::getpid()) + ".cal")).string();
+  CRecordingDocument* source = ops->AddRecording("A", 1, 1, 1, 4, 4, kImageType8Bit);
+  D* dialog = OpenModeless<D>(source, nullptr, nullptr);
+  CVectorOverlay* overlay = new CVectorOverlay;
+  for (int i = 0; i < 3; ++i) {
+    const OverlayPoint knots[2] = {{double(i), 0}, {double(i) + 2, 2}};
+    overlay->AddElement(kOverlayRectangle, knots, 2);
+  }
+  int size = 0;
+  BYTE* bytes = overlay->SaveToBuffer(size);
+  ASSERT_TRUE(bytes && size > 0);
+  dialog->Parameters().m_overlay.assign(bytes, bytes + size);
+  std::free(bytes);
+  overlay->DropUse();
+  yrel::platform::SetUiResponder([path](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::OpenFile || call.kind == yrel::platform::UiKind::SaveFile)
+      answer.text = path;
+    return answer;
+  });
+  Click(dialog->m_hWnd, D::kSaveButton);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  dialog->Parameters().m_overlay.clear();
+  dialog->UpdateRegionsLabel();
+  ASSERT_EQ(Text(dialog->m_hWnd, D::kRegionsLabel), "1 Region");
+  Click(dialog->m_hWnd, D::kLoadButton);
+  EXPECT_EQ(Text(dialog->m_hWnd, D::kRegionsLabel), "4 Regions");
+  yrel::platform::ClearUiScript();
+  std::filesystem::remove(path);
 }
 
 }  // namespace

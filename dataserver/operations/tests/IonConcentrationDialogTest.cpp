@@ -8,6 +8,7 @@
 #include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/operations/IonConcentrationDialog.h"
 #include "platform/base/PathLayer.h"
+#include "platform/win/CommonDialogs.h"
 
 namespace {
 
@@ -148,6 +149,40 @@ TEST_F(IonConcentrationDialogTest, TheTableShowsSixLinesAndScrollsThroughTheRest
   EXPECT_FALSE(Visible(w, D::kTableScroll));
 }
 
+// The rows stack at the row button's height from the top of the scroll bar;
+// the columns stand 10 pixels apart to its left, the headings a row above.
+TEST_F(IonConcentrationDialogTest, TheTableRowsStackBesideTheirScrollBar) {
+  CRecordingDocument* source = ops->AddRecording("A", 1, 1, 1, 8, 8, kImageType8Bit);
+  D* dialog = Open(source);
+  auto rect = [dialog](int id) {
+    RECT r{};
+    dialog->GetControlRect(id, &r);
+    return r;
+  };
+  const RECT scroll = rect(D::kTableScroll), first = rect(D::kRowClick);
+  const int height = first.bottom - first.top;
+  ASSERT_GT(height, 0);
+  EXPECT_EQ(scroll.bottom - scroll.top, D::kRows * height);
+  for (int i = 0; i < D::kRows; ++i) {
+    const RECT click = rect(D::kRowClick + i), value = rect(D::kRowValue + i), show = rect(D::kRowShow + i);
+    const RECT conc = rect(D::kRowConc + i), use = rect(D::kRowUse + i);
+    EXPECT_EQ(click.top, scroll.top + i * height) << i;
+    EXPECT_EQ(click.right, scroll.left - 10) << i;
+    EXPECT_EQ(value.right, click.left - 10) << i;
+    EXPECT_EQ(conc.right, value.left - 10) << i;
+    EXPECT_EQ(use.right, conc.left - 10) << i;
+    for (const RECT& r : {value, conc, use}) EXPECT_EQ(r.top, click.top) << i;
+    EXPECT_TRUE(::EqualRect(&show, &value)) << "row " << i << "'s Show takes its value's place";
+  }
+  const RECT value = rect(D::kRowValue), conc = rect(D::kRowConc);
+  for (int heading : {D::kIntensityHeading, D::kRatioHeading}) {
+    EXPECT_EQ(rect(heading).top, scroll.top - height) << heading;
+    EXPECT_EQ(rect(heading).left, value.left) << heading;
+  }
+  EXPECT_EQ(rect(D::kConcentrationHeading).top, scroll.top - height);
+  EXPECT_EQ(rect(D::kConcentrationHeading).left, conc.left);
+}
+
 TEST_F(IonConcentrationDialogTest, TheConcentrationArrowsStepByATenthWithinTheRange) {
   CRecordingDocument* source = ops->AddRecording("A", 1, 1, 1, 8, 8, kImageType8Bit);
   D* dialog = Open(source);
@@ -239,16 +274,18 @@ TEST_F(IonConcentrationDialogTest, SaveAndLoadCarryTheCalibrationThroughItsFile)
   std::string startedIn;
   yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
-    if (call.kind == yrel::platform::UiKind::SaveFile) startedIn = call.path, answer.text = path;
+    if (call.kind == yrel::platform::UiKind::SaveFile) {
+      char folder[MAX_PATH * 2] = {};
+      ::SendMessageA(call.window, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
+      startedIn = folder, answer.text = path;
+    }
     return answer;
   });
   Click(w, D::kSaveButton);
   ASSERT_TRUE(fs::exists(path));
   char* images = GetDefaultImageFolder();
   ASSERT_NE(images, nullptr);
-  std::string posix;
-  ASSERT_TRUE(yrel::platform::ToPosixPath(images, posix));
-  EXPECT_EQ(startedIn.rfind(posix, 0), 0u) << "a first save starts in the image files' folder: " << startedIn;
+  EXPECT_EQ(startedIn, images) << "a first save starts in the image files' folder";
   StrFree(&images);
   AnswerFiles(path);
   Click(w, D::kEquationRadio);
@@ -270,6 +307,47 @@ TEST_F(IonConcentrationDialogTest, SaveAndLoadCarryTheCalibrationThroughItsFile)
   EXPECT_EQ(Text(w, D::kRowConc + 3), "17.50");
   yrel::platform::ClearUiScript();
   fs::remove_all(folder);
+}
+
+// "Save" and "Load" run the data server's file dialog: hooked, the other
+// windows disabled while it runs, with the calibration filter and flags.
+TEST_F(IonConcentrationDialogTest, SaveAndLoadAskThroughTheDataServersFileDialog) {
+  CRecordingDocument* source = ops->AddRecording("A", 1, 1, 1, 8, 8, kImageType8Bit);
+  D* dialog = Open(source);
+  const HWND w = dialog->m_hWnd;
+  struct Seen {
+    yrel::platform::UiKind kind;
+    UINT style;
+    std::string filter;
+    bool dialogEnabled;
+  };
+  std::vector<Seen> seen;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    if (call.kind == yrel::platform::UiKind::OpenFile || call.kind == yrel::platform::UiKind::SaveFile) {
+      seen.push_back({call.kind, call.style, call.text, ::IsWindowEnabled(w) != FALSE});
+      answer.result = 0;  // cancelled
+    }
+    return answer;
+  });
+  Click(w, D::kSaveButton);
+  Click(w, D::kLoadButton);
+  yrel::platform::ClearUiScript();
+  ASSERT_EQ(seen.size(), 2u);
+  const UINT hooked = OFN_ENABLEHOOK | OFN_EXPLORER;
+  const struct {
+    yrel::platform::UiKind kind;
+    UINT flags;
+  } expected[] = {{yrel::platform::UiKind::SaveFile, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | hooked},
+                  {yrel::platform::UiKind::OpenFile, OFN_HIDEREADONLY | hooked}};
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(seen[i].style, expected[i].flags) << i;
+    EXPECT_EQ(seen[i].filter, "Calibration Files (*.cal)|*.cal|All Files (*.*)|*.*") << i;
+    EXPECT_FALSE(seen[i].dialogEnabled) << i;
+  }
+  EXPECT_TRUE(::IsWindowEnabled(w));
+  EXPECT_TRUE(Shown().empty()) << "a cancelled file dialog says nothing";
 }
 
 }  // namespace
