@@ -4,6 +4,7 @@
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/GdiScopes.h"
+#include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/foundation/SafeString.h"
 #include "platform/afx/Wnd.h"
 #include "platform/win/WindowMessages.h"
@@ -140,7 +141,7 @@ BOOL DrawTextPlain(HWND window, HDC hdc, const char* text, RECT* rect, UINT form
 BOOL DrawResourceTextInRect(HWND window, HDC hdc, UINT id, RECT* rect, HFONT font, UINT format, COLORREF textColor,
                             COLORREF backColor, int backgroundMode) {
   CSafeString text;
-  text.LoadString(id);
+  if (!LoadModuleString(id, text)) return FALSE;  // nothing to draw, not even the background
   return DrawTextWithFont(window, hdc, text, rect, font, format, textColor, backColor, backgroundMode);
 }
 

@@ -104,6 +104,23 @@ TEST(GdiText, AMissingWindowIsRefused) {
   EXPECT_FALSE(DrawTextPlain(nullptr, nullptr, "x", &r, 0, kNoColor, kNoColor, 0)) << "no context and no window";
 }
 
+TEST(GdiText, AResourceTextIsDrawnOnlyWhenTheStringExists) {
+  struct Case {
+    UINT id;
+    BOOL drawn;
+  };
+  for (const Case& c : {Case{3225, TRUE}, Case{0xFFF0, FALSE}}) {
+    SCOPED_TRACE(testing::Message() << "string " << c.id);
+    DibCanvas canvas(120, 30);
+    RECT r{0, 0, 120, 30};
+    EXPECT_EQ(DrawResourceTextPlain(nullptr, canvas.Dc(), c.id, &r, DT_LEFT | DT_TOP, RGB(255, 0, 0), RGB(0, 0, 255),
+                                    OPAQUE),
+              c.drawn);
+    EXPECT_EQ(canvas.At(118, 28), c.drawn ? RGB(0, 0, 255) : kWhite) << "the background only with a text";
+    EXPECT_EQ(canvas.Holds(0, 0, 60, 20, RGB(255, 0, 0)), static_cast<bool>(c.drawn));
+  }
+}
+
 TEST(GdiButtons, ToolButtonFramesHaveTheirRingColours) {
   const COLORREF hi = GetSysColor(COLOR_BTNHIGHLIGHT), light = GetSysColor(COLOR_3DLIGHT),
                  shadow = GetSysColor(COLOR_BTNSHADOW), face = GetSysColor(COLOR_BTNFACE), black = RGB(0, 0, 0);
