@@ -293,6 +293,7 @@ BOOL CRecordingViewTimeImages::FollowScanPosition(IBackgroundJob* job) {
   ScrollToPosition(scroll);  // kept within the image
   if (GetScrollPosition() == before) return FALSE;
   CalcImageLayout();
+  m_markerTip.CloseTip();  // its event has moved away from it
   return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/views/modes/AnnotationWindow.h"
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/window/ViewBarRules.h"
@@ -240,6 +241,38 @@ TEST_P(TimeImagesModes, AScanThatLeavesTheWindowIsFollowedUnlessTheUserScrolledA
       EXPECT_EQ(along(view_->GetScrollPosition()), before);
     }
   }
+  view_->OnScanProgress(nullptr);
+}
+
+// The tip describes an event where it was; once the view scrolls along with
+// the scan the event has moved away from it.
+TEST_P(TimeImagesModes, FollowingTheScanClosesTheEventTip) {
+  constexpr int kLong = 60;
+  Open(GetParam().mode, GetParam().channels, kLong);
+  const bool vertical = view_->IsTimeVertical();
+  ::MoveWindow(view_->m_hWnd, 0, 0, vertical ? 300 : 60, vertical ? 60 : 240, TRUE);
+  CImageDataStore* store = document_.PeekMainStore();
+  store->SetTimeInterval(1.0);
+  store->GetTimeLine()->AddEvent(2.0, kEventMarker, "stimulus");
+  ReportingJob job;
+  job.report.kind = 2;
+  job.report.time = 1;
+  view_->OnScanProgress(&job);  // to the start, where the event lies
+  view_->Invalidate();
+  view_->UpdateWindow();
+  ASSERT_TRUE(view_->CalcImageLayout());
+  // On the event's time point in the first cell.
+  const RECT cell = view_->GetCellRects().front();
+  const POINT onEvent = vertical ? POINT{cell.left + 2, cell.top + 2 * 2 + 1} : POINT{cell.left + 2 * 2 + 1, cell.top + 2};
+  ::SendMessage(view_->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(onEvent.x, onEvent.y));
+  ASSERT_NE(view_->MarkerTip().GetTip(), nullptr);
+  EXPECT_EQ(view_->MarkerTip().GetTip()->GetText(), "     2.000 s : stimulus");
+  job.report.time = 3;
+  view_->OnScanProgress(&job);
+  EXPECT_NE(view_->MarkerTip().GetTip(), nullptr) << "the view did not move";
+  job.report.time = 40;
+  view_->OnScanProgress(&job);
+  EXPECT_EQ(view_->MarkerTip().GetTip(), nullptr) << "the view followed the scan";
   view_->OnScanProgress(nullptr);
 }
 
