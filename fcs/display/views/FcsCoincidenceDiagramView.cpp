@@ -185,7 +185,11 @@ void CFcsCoincidenceDiagramView::RefreshView() {
 
 BOOL CFcsCoincidenceDiagramView::DrawPicture(HDC dc, int left, int top, int right, int bottom, double scaleX,
                                              double scaleY) {
-  return Draw(dc, RECT{left, top, right, bottom}, 0.8 * std::max(scaleX, scaleY));
+  // The printer's or the picture's own background mode stays.
+  const int mode = dc ? SetBkMode(dc, TRANSPARENT) : 0;
+  const BOOL drawn = Draw(dc, RECT{left, top, right, bottom}, 0.8 * std::max(scaleX, scaleY));
+  if (mode) SetBkMode(dc, mode);
+  return drawn;
 }
 
 LRESULT CFcsCoincidenceDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -64,7 +64,9 @@ TEST_F(FcsCoincidencePane, ItShowsTheCurrentEntrysImageAndCopiesItAsAPicture) {
   HBITMAP target = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   ASSERT_TRUE(dc && target);
   HGDIOBJ old = SelectObject(dc, target);
+  SetBkMode(dc, OPAQUE);
   EXPECT_TRUE(pane->DrawPicture(dc, 0, 0, 400, 300, 1.25, 1.0));
+  EXPECT_EQ(GetBkMode(dc), OPAQUE) << "the caller's background mode is given back";
   GdiFlush();
   CFcsCoincidenceDiagramView same;
   ASSERT_TRUE(same.BuildImage(Container(), 0, 2));
