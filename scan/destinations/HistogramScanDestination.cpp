@@ -61,7 +61,9 @@ void CHistogramScanDestination::ResetHistograms() {
 }
 
 const DWORD* CHistogramScanDestination::GetHistogram(int channel, DWORD* samples, int* bins) {
-  if (static_cast<unsigned>(channel) >= static_cast<unsigned>(m_lineBuffers.GetSize())) return nullptr;
+  // Up to one channel past the scratch lines made so far; that channel's
+  // histogram is still empty.
+  if (static_cast<unsigned>(channel) > static_cast<unsigned>(m_lineBuffers.GetSize())) return nullptr;
   const CDynArray<DWORD>* histogram = m_histograms.GetAt(channel);
   if (samples) *samples = m_sampleCounts.GetAt(channel);
   if (bins) *bins = histogram->GetSize();

@@ -21,7 +21,8 @@ class CHistogramScanDestination : public CScanDestination {
   BOOL Allocate(int type, int channels, int timePoints, int planes, int lines, int samples);
   void ResetHistograms();
   // The channel's bins with its sample count and bin count; null for a
-  // channel not written yet or without histogram.
+  // channel beyond the scratch lines made so far (the channel just past them
+  // is answered) or without histogram.
   const DWORD* GetHistogram(int channel, DWORD* samples, int* bins);
 
   void Clear() override;

@@ -117,9 +117,10 @@ class COwningPtrArray {
     m_buffer = 0;
   }
 
-  // A buffer of exactly count pointers holding the current ones.
+  // A buffer of exactly count pointers holding the current ones; growth
+  // after a shrink or a removal gives up the larger buffer they left.
   bool Reserve(int count) {
-    if (count <= m_buffer) return true;
+    if (count == m_buffer) return true;
     T** grown = static_cast<T**>(std::malloc(sizeof(T*) * size_t(count)));
     if (!grown) return false;
     if (m_count > 0) std::memcpy(grown, m_items, sizeof(T*) * size_t(m_count));

@@ -131,7 +131,6 @@ TEST(HistogramDestinationTest, EveryLineOfAChannelIsCountedAndResetClearsIt) {
   for (int b = 0; b < bins; ++b) total += h[b];
   EXPECT_EQ(total, 1024u);
   EXPECT_EQ(h[7], 4u);
-  EXPECT_EQ(histogram.GetHistogram(1, &samples, &bins), nullptr) << "channel 1 was never written";
   histogram.ResetHistograms();
   h = histogram.GetHistogram(0, &samples, &bins);
   EXPECT_EQ(samples, 0u);
@@ -139,6 +138,32 @@ TEST(HistogramDestinationTest, EveryLineOfAChannelIsCountedAndResetClearsIt) {
   DestinationHandle a = 0, b = 0;
   EXPECT_EQ(histogram.LockLine(&a, 0, 0, 0, 0, TRUE), histogram.LockLine(&b, 0, 0, 1, 3, TRUE))
       << "every line of a channel shares the scratch line";
+}
+
+// A channel is answered up to the number of scratch lines made so far (the
+// channel one past them included, with its empty histogram); beyond, null.
+TEST(HistogramDestinationTest, HistogramsAreAnsweredUpToTheScratchLinesMade) {
+  CHistogramScanDestination histogram;
+  ASSERT_TRUE(histogram.Allocate(1, 3, 1, 1, 1, 4));
+  ReleaseValues<BYTE>(histogram, 0, {9, 9, 9, 9});
+  struct Case {
+    int channel;
+    bool answered;
+    DWORD samples;
+  } cases[] = {{0, true, 4}, {1, true, 0}, {2, false, 0}, {-1, false, 0}};
+  for (const Case& c : cases) {
+    DWORD samples = 77;
+    int bins = 77;
+    const DWORD* h = histogram.GetHistogram(c.channel, &samples, &bins);
+    ASSERT_EQ(h != nullptr, c.answered) << c.channel;
+    if (!c.answered) {
+      EXPECT_EQ(samples, 77u) << c.channel << ": untouched";
+      continue;
+    }
+    EXPECT_EQ(bins, 256) << c.channel;
+    EXPECT_EQ(samples, c.samples) << c.channel;
+    EXPECT_EQ(h[9], c.samples) << c.channel;
+  }
 }
 
 TEST(HistogramDestinationTest, UnsupportedTypesAndNoChannelsFailEmpty) {

@@ -83,6 +83,42 @@ TEST(OwningPtrArray, GetOrCreateMakesEveryElementUpToTheIndex) {
   EXPECT_EQ(records.GetBufferSize(), 11);
 }
 
+// Growth reallocates the pointer buffer to exactly the new count, also after
+// a shrink or a removal left a larger buffer behind.
+TEST(OwningPtrArray, EveryGrowthMakesABufferOfExactlyTheNewCount) {
+  struct Case {
+    const char* name;
+    int removed;  // elements removed from the front (0: shrunk with SetSize)
+    int shrinkTo;
+    int growTo;
+    bool byGetOrCreate;
+    int bufferBeforeGrowth;
+  } cases[] = {
+      {"SetSize after SetSize", 0, 2, 3, false, 5},
+      {"GetOrCreate after SetSize", 0, 2, 4, true, 5},
+      {"SetSize after RemoveAt", 3, 2, 3, false, 5},
+      {"GetOrCreate after RemoveAt", 2, 3, 4, true, 5},
+  };
+  for (const Case& c : cases) {
+    COwningPtrArray<Record> records;
+    ASSERT_TRUE(records.Create(5));
+    const Record* last = records.GetAt(4);
+    if (c.removed)
+      for (int i = 0; i < c.removed; ++i) ASSERT_TRUE(records.RemoveAt(0));
+    else
+      ASSERT_TRUE(records.SetSize(c.shrinkTo));
+    ASSERT_EQ(records.GetSize(), c.shrinkTo) << c.name;
+    EXPECT_EQ(records.GetBufferSize(), c.bufferBeforeGrowth) << c.name << ": shrinking keeps the buffer";
+    if (c.byGetOrCreate)
+      ASSERT_NE(records.GetOrCreate(c.growTo - 1), nullptr);
+    else
+      ASSERT_TRUE(records.SetSize(c.growTo));
+    EXPECT_EQ(records.GetSize(), c.growTo) << c.name;
+    EXPECT_EQ(records.GetBufferSize(), c.growTo) << c.name;
+    if (c.removed) EXPECT_EQ(records.GetAt(c.shrinkTo - 1), last) << c.name << ": elements keep their address";
+  }
+}
+
 TEST(OwningPtrArray, ReadsOutsideTheRangeHandOutTheConstDefault) {
   COwningPtrArray<Record> records;
   records.Create(2);
