@@ -238,8 +238,11 @@ void CRenderSeriesDialog::Layout() {
   GetControlRect(kQuickPanorama, &b);
   GetControlRect(2009, &group);
   const int inset = std::max<int>(0, group.right - b.right);
+  const RECT before = m_previewRect;
   m_previewRect = turn ? RECT{a.left, b.bottom + inset, b.right, std::max<LONG>(b.bottom + inset + 1, group.bottom - inset)}
                        : RECT{};
+  // A fan no longer shown (or shown elsewhere) is cleared.
+  if (!IsRectEmpty(&before) && !EqualRect(&before, &m_previewRect)) ::InvalidateRect(m_hWnd, &before, TRUE);
   RedrawPreview();
 }
 

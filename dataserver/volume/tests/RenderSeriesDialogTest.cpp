@@ -325,6 +325,27 @@ TEST_F(RenderSeriesWindow, TheViewsDistancePlacesTheSliderAtItsCutPosition) {
   }
 }
 
+// Leaving the turn modes clears the angle preview: its area is repainted.
+TEST_F(RenderSeriesWindow, LeavingTheTurnModesClearsTheAnglePreview) {
+  Open();
+  const HWND w = dialog->m_hWnd;
+  ::ShowWindow(w, SW_SHOW);
+  for (LONG mode : {CRenderSeriesSettings::kStartAndEnd, CRenderSeriesSettings::kPositionList}) {
+    dialog->SetMode(CRenderSeriesSettings::kTurnAroundY);
+    const RECT fan = dialog->m_previewRect;
+    ASSERT_FALSE(::IsRectEmpty(&fan));
+    ::UpdateWindow(w);
+    RECT update{};
+    ASSERT_FALSE(::GetUpdateRect(w, &update, FALSE));
+    dialog->SetMode(mode);
+    ASSERT_TRUE(::GetUpdateRect(w, &update, FALSE)) << mode;
+    RECT covered{};
+    ::IntersectRect(&covered, &update, &fan);
+    EXPECT_TRUE(::EqualRect(&covered, &fan)) << "mode " << mode << ": the fan's area is painted again";
+    EXPECT_TRUE(::IsRectEmpty(&dialog->m_previewRect)) << mode;
+  }
+}
+
 TEST_F(RenderSeriesWindow, AFileKeepsTheWholeSetUp) {
   Open();
   dialog->SetChannelCount(1);
