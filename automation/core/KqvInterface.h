@@ -11,9 +11,11 @@
 class CKqvInterface {
  public:
   CKqvInterface();
-  virtual ~CKqvInterface();
   CKqvInterface(const CKqvInterface&) = delete;
   CKqvInterface& operator=(const CKqvInterface&) = delete;
+
+  // Slot order: Disconnect, Initialize, Reset, then the destructor (so it
+  // is declared last).
 
   // Lets go of what the object is bound to; nothing in the base.
   virtual void Disconnect();
@@ -21,6 +23,7 @@ class CKqvInterface {
   virtual void Initialize();
   // Clears the connected flag and the bound object, empties the class name.
   virtual void Reset();
+  virtual ~CKqvInterface();
 
   const CString& GetInterfaceClassName() const { return m_strInterfaceClass; }
   BOOL IsInterfaceConnected() const { return m_bInterfaceConnected; }

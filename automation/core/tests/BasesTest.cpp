@@ -2,6 +2,8 @@
 // cycle, and the member frame every automation member runs in.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <stdexcept>
 
 #include "automation/core/KqvBase.h"
@@ -122,6 +124,42 @@ TEST(AutomationBase, InitializeAndResetForgetTheBinding) {
   EXPECT_FALSE(object.IsInterfaceConnected());
   EXPECT_EQ(object.Bound(), nullptr);
   EXPECT_TRUE(object.GetInterfaceClassName().IsEmpty());
+}
+
+// The slot a virtual member takes in its class's table: g++ keeps a pointer
+// to a virtual member as one plus the slot's byte offset.
+template <class Member>
+std::ptrdiff_t SlotOf(Member member) {
+  static_assert(sizeof(Member) == 2 * sizeof(std::ptrdiff_t));
+  std::ptrdiff_t raw[2];
+  std::memcpy(raw, &member, sizeof raw);
+  if ((raw[0] & 1) == 0) return -1;  // not virtual
+  return (raw[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+
+TEST(Bases, TheLifeCycleAndBindingOperationsTakeTheirSlotsInOrder) {
+  // The automation-object base: Disconnect, Initialize, Reset, then the destructor.
+  EXPECT_EQ(SlotOf(&CKqvInterface::Disconnect), 0);
+  EXPECT_EQ(SlotOf(&CKqvInterface::Initialize), 1);
+  EXPECT_EQ(SlotOf(&CKqvInterface::Reset), 2);
+
+  // The wrapper base: its eight operations right after the root object's slots.
+  const std::ptrdiff_t first = SlotOf(&CObject::Serialize) + 1;
+  const struct {
+    const char* name;
+    std::ptrdiff_t slot;
+  } wrapper[] = {
+      {"ResetSelection", SlotOf(&CKqvBase::ResetSelection)},
+      {"AttachObject", SlotOf(&CKqvBase::AttachObject)},
+      {"AttachItem", SlotOf(&CKqvBase::AttachItem)},
+      {"DetachObject", SlotOf(&CKqvBase::DetachObject)},
+      {"hook of two arguments", SlotOf(static_cast<BOOL (CKqvBase::*)(LPVOID, LPVOID)>(&CKqvBase::OnBinding))},
+      {"hook of one argument", SlotOf(static_cast<BOOL (CKqvBase::*)(LPVOID)>(&CKqvBase::OnBinding))},
+      {"Initialize", SlotOf(&CKqvBase::Initialize)},
+      {"Reset", SlotOf(&CKqvBase::Reset)},
+  };
+  for (std::size_t i = 0; i < std::size(wrapper); ++i)
+    EXPECT_EQ(wrapper[i].slot, first + static_cast<std::ptrdiff_t>(i)) << wrapper[i].name;
 }
 
 DEFINE_GUID(IID_ITestMember, 0x11112222, 0x3333, 0x4444, 0x55, 0x55, 0x66, 0x66, 0x77, 0x77, 0x88, 0x88);
