@@ -124,7 +124,7 @@ std::string Body() {
     add("PUSHBUTTON \"Show\", " + std::to_string(D::kRowShow + i) + ", 84, " + y + ", 54, 12");
     add("PUSHBUTTON \"Click into window\", " + std::to_string(D::kRowClick + i) + ", 142, " + y + ", 70, 12");
   }
-  add("SCROLLBAR 3576, 222, " + at(150) + ", 10, 82, SBS_VERT");
+  add("SCROLLBAR 3576, 232, " + at(150) + ", 10, 82, SBS_VERT");
   add("LTEXT \"Number Lines\", 3573, 12, " + at(238) + ", 48, 8");
   add("EDITTEXT 3574, 62, " + at(236) + ", 36, 12, ES_AUTOHSCROLL");
   add("CONTROL \"\", 3575, \"msctls_updown32\", UDS_ARROWKEYS, 99, " + at(236) + ", 10, 12");
