@@ -72,6 +72,11 @@ bool CPotentialObjColl::RebootCatalogue() {
   return true;
 }
 
+std::string CPotentialObjColl::ReadSummary() {
+  ReportBaseClassCall("CPotentialObjColl", "ReadSummary");
+  return {};
+}
+
 double CPotentialObjColl::ReadMagnification() {
   ReportBaseClassCall("CPotentialObjColl", "ReadMagnification");
   return 0.0;

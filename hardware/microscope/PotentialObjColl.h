@@ -27,6 +27,7 @@ class CPotentialObjColl : public CKqvObject {
   // Reads the table's records into the map; the number of entries.
   static long ReadCatalogue();
 
+  virtual std::string ReadSummary();
   virtual double ReadMagnification();
   virtual double ReadAperture();
   virtual double ReadImmersionRefraction();

@@ -12,6 +12,7 @@ class CPotentialObjective : public CPotentialObjOle {
   BOOL ReadFieldsData(const DeviceRecord& record) override;
   bool Reload(const DeviceRecord& record) { return ReadFieldsData(record) && Init(); }
 
+  std::string ReadSummary() override { return Summary(); }
   double ReadMagnification() override { return magnification_; }
   double ReadAperture() override { return aperture_; }
   double ReadImmersionRefraction() override { return immersion_; }

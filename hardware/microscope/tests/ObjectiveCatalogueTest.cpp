@@ -109,6 +109,12 @@ TEST_F(ObjectiveCatalogueTest, Browsing) {
   // The catalogue object itself has no optical data of its own.
   face->get_dMagnification(&value);
   EXPECT_TRUE(errors.Contains("Base class should not be called!!->CPotentialObjColl::ReadMagnification()"));
+  // The entry's summary read as the catalogue's other columns are.
+  CPotentialObjColl* stored = CPotentialObjOle::Devices().Find("550100");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->ReadSummary(), "Oil 40x");
+  EXPECT_EQ(catalogue.ReadSummary(), "");
+  EXPECT_TRUE(errors.Contains("Base class should not be called!!->CPotentialObjColl::ReadSummary()"));
 }
 
 TEST_F(ObjectiveCatalogueTest, AMacroHidesTheCataloguesMessagesUnderEitherNameOfTheMember) {
