@@ -353,6 +353,15 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
   // ordinary TIFF readers read that many bytes: the image is padded so
   // that every such range lies inside the file.
   uint64_t claimedEnd = 0;
+  // The uncompressed reading of a channel plane asks for a stop and counts
+  // each line; the compressed attempt counts each channel it encodes.
+  auto countLines = [&]() {
+    for (int row = 0; row < H; ++row) {
+      if (Cancelled()) return false;
+      Advance(static_cast<double>(W));
+    }
+    return true;
+  };
   for (int n = 0; n < N; ++n) {
     // Read the channel planes of this stored plane.
     for (int c = 0; c < C; ++c) {
@@ -364,8 +373,7 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
           const size_t rowBytes = static_cast<size_t>(W) * bps[c];
           for (int row = 0; row < H; ++row) std::memcpy(raw[c].data() + row * rowBytes, lines[row], rowBytes);
           access.Release();
-          if (Cancelled()) return -1;
-          Advance(static_cast<double>(pixels));
+          if (!compress && !countLines()) return -1;
           continue;
         }
       }
@@ -375,15 +383,18 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
         uint8_t* dst = raw[c].data() + static_cast<size_t>(row) * W * bps[c];
         if (W > X) std::memset(dst, 0, static_cast<size_t>(W) * bps[c]);  // regions beyond the line
         if (!store.ReadLine(c, t, z, y, W, types[c], dst)) return Report(kCannotWrite, name);
-        if (Cancelled()) return -1;
+        if (!compress) {
+          if (Cancelled()) return -1;
+          Advance(static_cast<double>(W));
+        }
       }
-      Advance(static_cast<double>(pixels));
     }
     bool packedPlane = false;
     size_t used = 0;
     std::vector<uint32_t> stripAt(static_cast<size_t>(C));
     if (compress) {
       packedPlane = true;
+      int counted = 0;
       for (int c = 0; c < C && packedPlane; ++c) {
         scratch.assign(raw[c].begin(), raw[c].end());
         ApplyHorizontalDifferencing(scratch.data(), static_cast<size_t>(W), static_cast<size_t>(H), bps[c]);
@@ -391,7 +402,13 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
         stripAt[c] = static_cast<uint32_t>(used);
         used += got;
         packedPlane = got > 0;
+        ++counted;
+        if (Cancelled()) return -1;
+        Advance(static_cast<double>(pixels));
       }
+      // Channels the attempt did not reach are read as they are stored.
+      for (int c = counted; c < C && !packedPlane; ++c)
+        if (!countLines()) return -1;
     }
     if (running + (packedPlane ? used : planeTotal) + U * thumbPixels + base > m_sizeLimit)
       return Report(kSizeLimit, nullptr);

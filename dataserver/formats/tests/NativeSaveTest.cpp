@@ -81,6 +81,44 @@ TEST_F(QuietStoreTest, ATimeLineBlockWithoutMemoryEndsTheSaveAsLowOnMemory) {
   EXPECT_EQ(writer.GetLastMessage(), 0u);
 }
 
+namespace {
+
+// A job that never stops and notes the progress at each poll.
+class PollRecorder : public CProgressThread {
+ public:
+  BOOL WaitForStopRequest(DWORD) override {
+    seen.push_back(GetProgress());
+    return FALSE;
+  }
+  std::vector<double> seen;
+};
+
+}  // namespace
+
+// Stored as they are, the planes are read line by line, each line polled
+// for a stop and then counted; the compressed attempt polls and counts once
+// per channel plane it encodes.
+TEST_F(QuietStoreTest, ASavePollsForAStopAndCountsEachLineOrEachEncodedPlane) {
+  struct Case {
+    BOOL compress;
+    size_t polls;
+    double step;  // samples counted between two polls
+  } cases[] = {{FALSE, 2 * 3 * 5, 8}, {TRUE, 2 * 3, 8 * 5}};
+  TempFolder folder;
+  // Constant planes: every one compresses.
+  StorePtr store(ValueStore(2, 8, 5, 3, 1, [](int, int, int, int, int) -> uint8_t { return 9; }));
+  const double total = 2.0 * 8 * 5 * 3;
+  for (const Case& c : cases) {
+    PollRecorder job;
+    CNativeImageWriter writer;
+    ASSERT_EQ(writer.WriteImages(folder.File("polled.kqv").c_str(), store.get(), nullptr, nullptr, &job, c.compress), 1);
+    ASSERT_EQ(job.seen.size(), c.polls) << c.compress;
+    for (size_t k = 0; k < job.seen.size(); ++k)
+      EXPECT_NEAR(job.seen[k], k * c.step / total, 1e-12) << "poll " << k << (c.compress ? " compressed" : "");
+    EXPECT_NEAR(job.GetProgress(), 1.0, 1e-12) << c.compress;
+  }
+}
+
 TEST_F(QuietStoreTest, ASaveOverALongerFileEndsWithTheNewImages) {
   TempFolder folder;
   const std::string path = folder.File("long.kqv");
