@@ -80,8 +80,12 @@ BOOL COleTimer::CopyParameters(const COleAndDatabaseCommandTarget* source) {
 
 BOOL COleTimer::CopySettings(const COleAndDatabaseCommandTarget* source) {
   auto* from = dynamic_cast<const COleTimer*>(source);
-  if (from == nullptr || !CopyParameters(source)) return FALSE;
-  return m_description.Assign(from->m_description) && m_name.Assign(from->m_name);
+  if (from == nullptr) return FALSE;
+  m_timeInterval = from->m_timeInterval;
+  m_activationTime = from->m_activationTime;
+  m_activationNumber = from->m_activationNumber;
+  return m_description.Assign(from->m_description) && m_name.Assign(from->m_name) &&
+         m_triggerOut.Assign(from->m_triggerOut) && m_triggerIn.Assign(from->m_triggerIn);
 }
 
 BOOL COleTimer::ReadRecord(BOOL& ok, CDaoDatabaseAccess* access, long version, long) {

@@ -30,6 +30,7 @@
 #include "dataserver/parameters/RecordingThumbnail.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/WaitCursor.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ constexpr DWORD kMsgInvalidSave = 0x12000CD4u;  // "Internal program error.\nInv
 constexpr DWORD kSilent = 0x00200000u;
 constexpr DWORD kMsgDatabaseAccessError = 0x13000CC8u;  // "Database access error "
 constexpr DWORD kMsgCannotMoveFile = 0x13100CA4u;       // "Can not move the file\n%s\nto\n%s"
+constexpr DWORD kMsgOldDatabaseUnreadable = 0x13000D83u;  // "Unable to open database. \n%s"
 constexpr DWORD kAskConvertDatabase = 0x65000D9Fu;     // the database is older: convert it? (Yes/No)
 constexpr long kCurrentVersion = MakeDatabaseVersion(3, 3);
 
@@ -115,7 +117,7 @@ BOOL COleRecording::ReadRecord(BOOL& ok, CDaoDatabaseAccess* access, long v, lon
        row.GetFieldDouble(m_sample0X, "Sample0X", 0, -big, big) &
        row.GetFieldDouble(m_sample0Y, "Sample0Y", 0, -big, big) &
        row.GetFieldDouble(m_sample0Z, "Sample0Z", 0, -big, big) &
-       row.GetFieldDate(m_sample0Time, "Sample0Time", m_sample0Time) &
+       row.GetFieldDate(m_sample0Time, "Sample0Time", CurrentDate()) &
        row.GetFieldString(m_availableObjective, "IDAvailableObjective", "") &
        readFlag(m_isOriginalScanData, "IsOriginalScanData") &
        row.GetFieldString(m_processingSummary, "ProcessingSummary", "") & readFlag(m_timeSeries, "Timeseries") &
@@ -409,6 +411,7 @@ BOOL COleRecording::DeleteFromDatabase(const char* path, long recordingId) {
 
 BOOL COleRecording::UpgradeDatabase(const char* path, long& recordingId) {
   if (path == nullptr || *path == 0) return FALSE;
+  CWaitCursor wait;
   namespace fs = std::filesystem;
   // The converted database is written beside the old one and replaces it
   // only when complete; the old file stays as the backup.
@@ -419,7 +422,8 @@ BOOL COleRecording::UpgradeDatabase(const char* path, long& recordingId) {
   std::vector<long> ids;
   {
     CDaoDatabaseAccess old;
-    if (!old.Open(path, FALSE) || !old.OpenRecordset("SELECT * FROM [Recordings];")) {
+    if (!old.Open(path, FALSE) || !old.OpenRecordset("Select * From [Recordings]")) {
+      ReportMessage(kMsgOldDatabaseUnreadable, path);
       fs::remove(fresh, error);
       return FALSE;
     }
@@ -433,7 +437,8 @@ BOOL COleRecording::UpgradeDatabase(const char* path, long& recordingId) {
   long newId = recordingId;
   for (long id : ids) {
     COleRecording* copy = new COleRecording;
-    BOOL ok = copy->LoadFromDatabase(path, id, TRUE);
+    // Not quiet: the user learns which old rows lack something.
+    BOOL ok = copy->LoadFromDatabase(path, id, FALSE);
     if (ok) {
       BYTE* thumbnail = ReadThumbnail(path, id);
       ok = copy->SaveToDatabase(fresh.c_str(), thumbnail, FALSE);

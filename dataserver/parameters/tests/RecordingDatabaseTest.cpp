@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -277,6 +278,52 @@ TEST_F(RecordingDatabase, AFailedUpgradeLeavesTheOldDatabase) {
   EXPECT_EQ(ReadDatabaseVersion(&access), MakeDatabaseVersion(1, 2));
 }
 
+// What an upgrade tells the user: an old file it cannot read names the file;
+// an old row that lacks a column is reported as it is copied.
+TEST_F(RecordingDatabase, AnUpgradeReportsTheFileItCannotReadAndTheRowsItCopiesIncomplete) {
+  CDarvoApp app;
+  std::string withoutNotes = RecordingTestSchema();
+  const std::string notes = " [Notes] MEMO,";
+  withoutNotes.replace(withoutNotes.find(notes), notes.size(), "");
+  withoutNotes.replace(withoutNotes.find("VALUES (3, 3)"), 13, "VALUES (5, 1)");
+  withoutNotes += ";INSERT INTO [Recordings] ([RecordingName]) VALUES ('Old')";
+  struct Case {
+    std::string script;
+    BOOL upgraded;
+    std::string shown;  // the text the user is shown; %s is the database file
+  } cases[] = {
+      {"CREATE TABLE [Version] ([Version Minor] LONG, [Version Major] LONG); INSERT INTO [Version] VALUES (2, 1)",
+       FALSE, "Unable to open database. \n%s"},
+      {withoutNotes, TRUE,
+       "Warning !\nThe recordset does not contain all expected informations.\nReuse of parameters for scanning "
+       "will probably not work."},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Make(c.script);
+    std::string shown = c.shown;
+    if (const size_t at = shown.find("%s"); at != std::string::npos) shown.replace(at, 2, path);
+    yrel::platform::TakeUiCalls();
+    long id = 1;
+    EXPECT_EQ(recording->UpgradeDatabase(path.c_str(), id), c.upgraded) << shown;
+    std::vector<std::string> texts;
+    for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown << " among " << texts.size();
+  }
+}
+
+// A row without a start time gets the time it is read at, not what the
+// recording held before.
+TEST_F(RecordingDatabase, ARowWithoutAStartTimeGetsTheCurrentTime) {
+  std::string schema = RecordingTestSchema();
+  const std::string column = " [Sample0Time] DATETIME,";
+  schema.replace(schema.find(column), column.size(), "");
+  schema += ";INSERT INTO [Recordings] ([RecordingName]) VALUES ('Undated')";
+  const std::string path = Make(schema);
+  recording->SetSample0Date(1000.0);
+  ASSERT_TRUE(recording->LoadFromDatabase(path.c_str(), 1, TRUE));
+  EXPECT_NEAR(recording->GetSample0Date(), COleRecording::CurrentDate(), 1.0 / (24 * 3600) * 5);
+}
+
 TEST_F(RecordingDatabase, SavingIntoAnOlderDatabaseConvertsItWhenTheUserAgrees) {
   CDarvoApp app;
   for (int answer : {IDNO, IDYES}) {
@@ -292,8 +339,14 @@ TEST_F(RecordingDatabase, SavingIntoAnOlderDatabaseConvertsItWhenTheUserAgrees) 
     yrel::platform::SetUiScript({yrel::platform::UiAnswer{answer, {}, 0, 0}});
     EXPECT_EQ(recording->SaveToDatabase(path.c_str()), answer == IDYES) << answer;
     auto calls = yrel::platform::TakeUiCalls();
-    ASSERT_EQ(calls.size(), 1u);
+    // Converting copies the earlier row, whose empty columns are reported.
+    ASSERT_EQ(calls.size(), answer == IDYES ? 2u : 1u);
     EXPECT_NE(calls[0].text.find("was generated with an older program version"), std::string::npos);
+    if (answer == IDYES) {
+      EXPECT_EQ(calls[1].text,
+                "Warning !\nThe recordset does not contain all expected informations.\nReuse of parameters for "
+                "scanning will probably not work.");
+    }
     CDaoDatabaseAccess access;
     ASSERT_TRUE(access.Open(path.c_str(), TRUE));
     EXPECT_EQ(ReadDatabaseVersion(&access), answer == IDYES ? MakeDatabaseVersion(3, 3) : MakeDatabaseVersion(3, 2));
