@@ -60,8 +60,6 @@ struct Field {
     tag, [](COleRecording& o, CScanInfoItem& i) { i.SetInteger(tag, static_cast<int32_t>(o.GetImageCount(kind))); }, \
         [](COleRecording& o, const CScanInfoItem& i) { o.SetImageCount(kind, i.Integer(tag)); }      \
   }
-#define DOUBLE_OUT(T, tag, Name) \
-  Field<T> { tag, [](T& o, CScanInfoItem& i) { i.SetDouble(tag, o.Get##Name()); }, nullptr }
 
 // Lines and samples: the stored counts in the mean-of-regions modes, else
 // what the scan mode makes of them.
@@ -106,7 +104,8 @@ const Field<R> kRecordingFields[] = {
     DOUBLE_FIELD(R, 0x10000019, Sample0X),
     DOUBLE_FIELD(R, 0x1000001A, Sample0Y),
     DOUBLE_FIELD(R, 0x1000001B, Sample0Z),
-    DOUBLE_OUT(R, 0x1000001C, SampleSpacing),
+    {0x1000001C, [](R& o, CScanInfoItem& i) { i.SetDouble(0x1000001C, o.GetSampleSpacing()); },
+     [](R& o, const CScanInfoItem& i) { o.SetStoredSampleSpacing(i.Double(0x1000001C)); }},
     {0x1000001D, [](R& o, CScanInfoItem& i) { i.SetDouble(0x1000001D, o.GetLineSpacing()); },
      [](R& o, const CScanInfoItem& i) { o.SetStoredLineSpacing(i.Double(0x1000001D)); }},
     DOUBLE_FIELD(R, 0x1000001E, PlaneSpacing),

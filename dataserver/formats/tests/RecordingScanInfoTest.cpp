@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <set>
 
 #include "NativeFileSupport.h"
 #include "dataserver/parameters/OleDataChannel.h"
@@ -34,9 +33,6 @@ struct RecordingRelease {
   void operator()(COleRecording* r) const { r->Release(); }
 };
 using RecordingPtr = std::unique_ptr<COleRecording, RecordingRelease>;
-
-// Values written only: the sample spacing comes from the scan controller.
-const std::set<uint32_t> kUncarried = {0x1000001C};
 
 // Every tag of an item kind gets a value of its own; detection channel
 // values that share one field under two tags get the same one.
@@ -102,7 +98,6 @@ CScanInfoItem Sample() {
 // The values of `got` that differ from `want`, by tag, through the whole tree.
 void ExpectCarried(const CScanInfoItem& want, const CScanInfoItem& got, const std::string& where) {
   for (const auto& [tag, v] : want.Values()) {
-    if (want.Kind() == kRecording && kUncarried.count(tag)) continue;
     const ScanInfoValue* g = got.Has(tag) ? &got.Values().at(tag) : nullptr;
     char name[16];
     std::snprintf(name, sizeof name, "%08X", tag);
@@ -379,7 +374,9 @@ INSTANTIATE_TEST_SUITE_P(
         RecordingValue{"User", 0x10000047, [](COleRecording& r) { r.SetUser("operator"); },
                        [](COleRecording& r) { EXPECT_STREQ(r.GetUser(), "operator"); }},
         RecordingValue{"LineSpacing", 0x1000001D, [](COleRecording& r) { r.SetStoredLineSpacing(0.375); },
-                       [](COleRecording& r) { EXPECT_EQ(r.GetLineSpacing(), 0.375); }}),
+                       [](COleRecording& r) { EXPECT_EQ(r.GetLineSpacing(), 0.375); }},
+        RecordingValue{"SampleSpacing", 0x1000001C, [](COleRecording& r) { r.SetStoredSampleSpacing(0.4375); },
+                       [](COleRecording& r) { EXPECT_EQ(r.GetSampleSpacing(), 0.4375); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Lines and samples: the stored counts in the mean-of-regions modes, what
