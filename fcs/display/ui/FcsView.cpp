@@ -49,6 +49,12 @@ void CFcsView::UpdateCurrentEntry() {
   m_lastFitLimit = GetSkipEnd(g, repeat);
 }
 
+void CFcsView::SelectEntry(int record, int repetition) {
+  if (record < 0 || repetition < 0) return;
+  m_firstFitLimit = GetSkipStart(record, repetition);
+  m_lastFitLimit = GetSkipEnd(record, repetition);
+}
+
 void CFcsView::NormalizeCurve(double* values, int count, double* factor, double* offset) const {
   if (!values || m_firstMarker < 0 || m_firstMarker >= count || m_secondMarker < 0 || m_secondMarker >= count) return;
   double shift = 0.0, scale = 1.0;

@@ -63,6 +63,9 @@ class CFcsView : public CView, public CFcsDataForwarder {
   // The fit limits of the current entry (-1 until one is known); with
   // the use-fit-limits flag the diagrams show only that range.
   virtual void UpdateCurrentEntry();
+  // The same for an entry the view draws that need not be the current
+  // one (the report's); nothing unless both are not negative.
+  void SelectEntry(int record, int repetition);
   int GetFirstFitLimit() const { return m_firstFitLimit; }
   int GetLastFitLimit() const { return m_lastFitLimit; }
   int m_useFitLimits = 0;

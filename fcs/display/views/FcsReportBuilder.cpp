@@ -433,7 +433,8 @@ HENHMETAFILE CFcsReportBuilder::CreatePicture(int record, int repetition, BOOL d
     std::unique_ptr<double[]> keepValues(values), keepTau(tau);
     const BOOL onlyFit = GetProfileLong(kFlagsSection, "OnlyFitCurve", 0, 0, 1);
     const BOOL useLimits = m_view.m_useFitLimits;
-    m_view.UpdateCurrentEntry();
+    // The shown range is the reported entry's, not the current one's.
+    m_view.SelectEntry(record, repetition);
     double factor = 1.0, offset = 0.0;
     if (!deviation && m_view.m_normalizationMode != 0 && points > 0)
       m_view.NormalizeCurve(values, points, &factor, &offset);

@@ -421,6 +421,31 @@ TEST_F(FcsReports, ThePicturesShowTheMeasuredCurveInBlackAndTheModelInRed) {
   DeleteDC(dc);
 }
 
+// Each entry's pictures are drawn over that entry's own fit limits, not
+// over those of the data's current entry, which stays as it was.
+TEST_F(FcsReports, EachEntrysPicturesTakeTheFitLimitsOfThatEntry) {
+  ASSERT_TRUE(Data().SetSkipStart(1, 0, 5));
+  ASSERT_TRUE(Data().SetSkipEnd(1, 0, 25));
+  ASSERT_TRUE(Data().SetSkipStart(2, 0, 8));
+  ASSERT_TRUE(Data().SetSkipEnd(2, 0, 20));
+  ASSERT_TRUE(Data().SetCurrentCorrelation(0, 0));
+  struct Case {
+    int record, first, last;
+  } cases[] = {{1, 5, 25}, {2, 8, 20}, {0, 3, 30}};
+  for (const Case& c : cases) {
+    for (auto make : {&CFcsReportBuilder::CreateCorrelationPicture, &CFcsReportBuilder::CreateFitDeviationPicture}) {
+      HENHMETAFILE picture = (builder->*make)(c.record, 0);
+      ASSERT_NE(picture, nullptr) << c.record;
+      DeleteEnhMetaFile(picture);
+      EXPECT_EQ(preview->GetFirstFitLimit(), c.first) << c.record;
+      EXPECT_EQ(preview->GetLastFitLimit(), c.last) << c.record;
+    }
+  }
+  int g = -1, r = -1;
+  ASSERT_TRUE(Data().GetCurrentCorrelation(g, r));
+  EXPECT_EQ(std::make_pair(g, r), std::make_pair(0, 0));
+}
+
 TEST_F(FcsReports, AStandardReportPutsTwoEntriesOnAPageAndAFullReportOne) {
   Press(kFcsCmdPrintAll);
   struct Case {
