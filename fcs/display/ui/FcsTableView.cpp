@@ -152,9 +152,9 @@ BOOL CFcsTableView::OnTableBarCommand(UINT command) {
     const int offset = table->GetScrollOffset();
     ApplyColumnVisibility();
     table->MeasureColumns(TRUE);
-    table->Layout(TableArea());
     table->SetScrollOffset(offset);
-    UpdateCheckBoxes();
+    // Fewer or more columns may need the left-right bar no longer, or again.
+    UpdateLayout();
   } else {
     if (command == kFcsCmdOrderByCorrelation) table->SetOrderByCorrelation(bar->IsOrderByCorrelation());
     else table->SetHideUnusedRows(bar->IsHidingUnusedRows());
@@ -309,6 +309,7 @@ int CFcsTableView::OnMeasureProgress(IFcsJobStatus* job) {
       SetCurrentRow(displayRow);
     }
   }
+  UpdateModeButtons();
   UpdateLayout();
   if (m_hWnd) {
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -687,6 +688,7 @@ void CFcsTableView::ReactivateView() {
   if (!GetTable()) return;
   RebuildTable();
   PostEntryChanged();
+  UpdateModeButtons();
   UpdateLayout();
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }

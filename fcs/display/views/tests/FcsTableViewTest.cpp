@@ -20,6 +20,7 @@
 #include "fcs/display/ui/FcsResultTable.h"
 #include "fcs/display/ui/FcsTableDialogBar.h"
 #include "fcs/display/ui/FcsTableView.h"
+#include "fcs/display/ui/FcsViewSelectDialogBar.h"
 #include "fcs/display/views/tests/FcsPaneTestFixture.h"
 #include "platform/win/Controls.h"
 #include "platform/win/InputState.h"
@@ -379,6 +380,59 @@ TEST_F(FcsTablePane, AnEndedJobLeavesEveryMeasuredRowShownAnnouncedOrNot) {
     ASSERT_TRUE(data->SetMeasureFlags(0, 0, 0, 2, 1, 2));
     pane->OnMeasureProgress(job);
     EXPECT_EQ(table->GetShownRowCount(), 12) << (job ? "an ended job" : "no job");
+  }
+}
+
+// The table bar's column switches (1385) lay the table out again: a table
+// narrowed below the pane's width loses its left-right bar, widened again
+// it gets it back.
+TEST_F(FcsTablePane, SwitchingColumnsOffAndOnHidesAndShowsTheLeftRightBar) {
+  const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+  const int width = strip + total * 3 / 4;
+  Resize(width, Rows(14) + barHeight);
+  ASSERT_TRUE(pane->IsHorizontalBarShown());
+  ASSERT_FALSE(pane->IsVerticalBarShown());
+  CFcsTableDialogBar* bar = document->WindowSet().GetTableBar();
+  const char* wide[] = {"CountsPerMolecule",     "CountRate",           "ColumnComponents",
+                        "ColumnDiffusionTime1",  "ColumnDiffusionTime2", "ColumnDiffusionTime3",
+                        "ColumnParticles1",      "ColumnParticles2",    "ColumnParticles3",
+                        "ColumnNumberParticles", "ColumnCorrelation",   "ColumnStructureParameter",
+                        "ColumnTripletFraction", "ColumnTripletTime"};
+  struct Step {
+    long shown;
+    BOOL horizontal;
+  } steps[] = {{0, FALSE}, {1, TRUE}};
+  for (const Step& step : steps) {
+    for (const char* key : wide) WriteProfileLong("FcsTableColumns", key, step.shown);
+    ASSERT_TRUE(bar->InitBar());
+    SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, kFcsCmdColumnFlags, 0);
+    if (!step.shown) ASSERT_LT(table->GetTotalWidth(), width - strip) << "the narrowed table fits the pane";
+    EXPECT_EQ(pane->IsHorizontalBarShown(), step.horizontal) << step.shown;
+    const LONG_PTR style = GetWindowLongPtrA(pane->GetSafeHwnd(), GWL_STYLE);
+    EXPECT_EQ((style & WS_HSCROLL) != 0, step.horizontal != FALSE) << step.shown;
+  }
+}
+
+// A reactivation and a running job's progress set the display bar's mode
+// buttons for the rows the table now shows.
+TEST_F(FcsTablePane, AReactivationAndARunningJobsProgressSetTheModeButtons) {
+  CFcsViewSelectDialogBar* select = document->WindowSet().GetViewSelectBar();
+  ASSERT_NE(select, nullptr);
+  CKqvToolbarControl& buttons = select->Toolbar();
+  ScriptedJob job;
+  job.current = FcsElement{0, 0, 0, 0, 0};
+  const UINT shown[] = {kFcsCmdCorrelationMode, kFcsCmdColumns, kFcsCmdInfo};
+  struct Case {
+    const char* what;
+    void (*call)(CFcsTableView&, IFcsJobStatus&);
+  } cases[] = {
+      {"reactivated", [](CFcsTableView& view, IFcsJobStatus&) { view.ReactivateView(); }},
+      {"a running job's progress", [](CFcsTableView& view, IFcsJobStatus& running) { view.OnMeasureProgress(&running); }},
+  };
+  for (const Case& c : cases) {
+    for (UINT button : shown) ASSERT_TRUE(select->EnableCommand(button, FALSE));
+    c.call(*pane, job);
+    for (UINT button : shown) EXPECT_TRUE(buttons.IsButtonEnabled(static_cast<int>(button))) << c.what << " " << button;
   }
 }
 
