@@ -167,10 +167,17 @@ int ReadBmpFile(DibPtr& dib, const char* fileName, CProgressThread* progress, CW
     if (!file.Read(bytes.data() + done, static_cast<DWORD>(chunk))) return 0;
     if (done == 0) {
       if (chunk < 2 || bytes[0] != 'B' || bytes[1] != 'M') return 0;
+      // The progress totals the picture's pixels, whichever header gives them.
+      const BYTE* info = bytes.data() + sizeof(BITMAPFILEHEADER);
       if (chunk >= sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) {
         BITMAPINFOHEADER h;
-        std::memcpy(&h, bytes.data() + sizeof(BITMAPFILEHEADER), sizeof h);
+        std::memcpy(&h, info, sizeof h);
         if (h.biSize >= sizeof h) pixels = static_cast<double>(h.biWidth) * std::fabs(static_cast<double>(h.biHeight));
+      }
+      if (chunk >= sizeof(BITMAPFILEHEADER) + sizeof(BitmapCoreHeader)) {
+        BitmapCoreHeader core;
+        std::memcpy(&core, info, sizeof core);
+        if (core.size == sizeof core) pixels = static_cast<double>(core.width) * core.height;
       }
     }
     done += chunk;

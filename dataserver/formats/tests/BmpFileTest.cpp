@@ -241,6 +241,31 @@ TEST_F(BmpFile, AStopDuringReadingGivesMinusOneAndNoBitmap) {
   EXPECT_FALSE(read);
 }
 
+TEST_F(BmpFile, ReadingAddsTheWidthTimesTheHeightToTheProgressWhicheverHeaderTheFileHas) {
+  // 40-byte header: 300 x 100 pixels of 24 bits, eleven chunks.
+  const std::string wide = folder.File("wide.bmp");
+  ASSERT_EQ(WriteBmpFile(wide.c_str(), MakeDib24(300, 100).get(), nullptr), 1);
+  // 12-byte header: 7 x 5 pixels of 8 bits, 256 three-byte colours.
+  Bytes f = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 7, 0, 5, 0, 1, 0, 8, 0};
+  f.resize(f.size() + 3 * 256, 9);
+  const uint32_t off = static_cast<uint32_t>(f.size());
+  f[10] = off & 0xFF;
+  f[11] = off >> 8;
+  f.resize(f.size() + 8 * 5, 3);
+  const std::string core = folder.File("core.bmp");
+  WriteBytes(core, f);
+  struct Case {
+    const std::string& path;
+    double pixels;
+  } cases[] = {{wide, 300.0 * 100.0}, {core, 7.0 * 5.0}};
+  for (const Case& c : cases) {
+    DibPtr read;
+    StopAfter never(1000);
+    ASSERT_EQ(ReadBmpFile(read, c.path.c_str(), &never, nullptr), 1) << c.path;
+    EXPECT_NEAR(never.GetProgress(), c.pixels, 1e-6) << c.path;
+  }
+}
+
 TEST_F(BmpFile, TruncatedAndBitFlippedFilesAreRefusedOrReadWithinTheirBytes) {
   const std::string good = folder.File("good.bmp");
   DibPtr dib = MakeDib8(13, 7, false);
