@@ -29,6 +29,7 @@
 #include "dataserver/parameters/RecordingDatabaseVersion.h"
 #include "dataserver/parameters/RecordingThumbnail.h"
 #include "platform/base/AtomicFile.h"
+#include "platform/base/TempFile.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WaitCursor.h"
 
@@ -41,6 +42,7 @@ constexpr DWORD kMsgInvalidSave = 0x12000CD4u;  // "Internal program error.\nInv
 constexpr DWORD kSilent = 0x00200000u;
 constexpr DWORD kMsgDatabaseAccessError = 0x13000CC8u;  // "Database access error "
 constexpr DWORD kMsgCannotMoveFile = 0x13100CA4u;       // "Can not move the file\n%s\nto\n%s"
+constexpr DWORD kMsgNoTemporaryName = 0x13100E83u;       // "Can not construct a name for the temporary file..."
 constexpr DWORD kMsgOldDatabaseUnreadable = 0x13000D83u;  // "Unable to open database. \n%s"
 constexpr DWORD kAskConvertDatabase = 0x65000D9Fu;     // the database is older: convert it? (Yes/No)
 constexpr long kCurrentVersion = MakeDatabaseVersion(3, 3);
@@ -413,9 +415,16 @@ BOOL COleRecording::UpgradeDatabase(const char* path, long& recordingId) {
   if (path == nullptr || *path == 0) return FALSE;
   CWaitCursor wait;
   namespace fs = std::filesystem;
-  // The converted database is written beside the old one and replaces it
-  // only when complete; the old file stays as the backup.
-  std::string target = path, fresh = target + ".upgrade", backup = target + ".bak";
+  // The converted database is written under a temporary name beside the old
+  // one and replaces it only when complete; the old file stays as the backup.
+  CSafeString file, drive, dir;
+  char temporary[MAX_PATH] = {};
+  if (!file.Assign(path) || !file.SplitPath(&drive, &dir, nullptr, nullptr) || !drive.Append(dir) ||
+      !GetTempFileName(drive.IsEmpty() ? "." : static_cast<const char*>(drive), "kqv", 0, temporary)) {
+    ReportMessage(kMsgNoTemporaryName);
+    return FALSE;
+  }
+  std::string target = path, fresh = temporary, backup = target + ".bak";
   std::error_code error;
   fs::remove(fresh, error);
   if (!CreateEmptyUserDatabase(fresh.c_str())) return FALSE;

@@ -278,9 +278,10 @@ TEST_F(RecordingDatabase, AFailedUpgradeLeavesTheOldDatabase) {
   EXPECT_EQ(ReadDatabaseVersion(&access), MakeDatabaseVersion(1, 2));
 }
 
-// What an upgrade tells the user: an old file it cannot read names the file;
-// an old row that lacks a column is reported as it is copied.
-TEST_F(RecordingDatabase, AnUpgradeReportsTheFileItCannotReadAndTheRowsItCopiesIncomplete) {
+// What an upgrade tells the user: a file in a folder it cannot write to, an
+// old file it cannot read (named), an old row that lacks a column (reported
+// as it is copied).
+TEST_F(RecordingDatabase, AnUpgradeReportsWhatStopsItAndTheRowsItCopiesIncomplete) {
   CDarvoApp app;
   std::string withoutNotes = RecordingTestSchema();
   const std::string notes = " [Notes] MEMO,";
@@ -288,10 +289,11 @@ TEST_F(RecordingDatabase, AnUpgradeReportsTheFileItCannotReadAndTheRowsItCopiesI
   withoutNotes.replace(withoutNotes.find("VALUES (3, 3)"), 13, "VALUES (5, 1)");
   withoutNotes += ";INSERT INTO [Recordings] ([RecordingName]) VALUES ('Old')";
   struct Case {
-    std::string script;
+    std::string script;  // empty: a database in a folder that is not there
     BOOL upgraded;
-    std::string shown;  // the text the user is shown; %s is the database file
+    std::string shown;  // how the text shown begins; %s is the database file
   } cases[] = {
+      {"", FALSE, "Can not construct a name for the temporary file\nfor database conversion."},
       {"CREATE TABLE [Version] ([Version Minor] LONG, [Version Major] LONG); INSERT INTO [Version] VALUES (2, 1)",
        FALSE, "Unable to open database. \n%s"},
       {withoutNotes, TRUE,
@@ -299,7 +301,7 @@ TEST_F(RecordingDatabase, AnUpgradeReportsTheFileItCannotReadAndTheRowsItCopiesI
        "will probably not work."},
   };
   for (const Case& c : cases) {
-    const std::string path = Make(c.script);
+    const std::string path = c.script.empty() ? NewTestDatabasePath("absent") + ".folder/old.mdb" : Make(c.script);
     std::string shown = c.shown;
     if (const size_t at = shown.find("%s"); at != std::string::npos) shown.replace(at, 2, path);
     yrel::platform::TakeUiCalls();
@@ -307,7 +309,9 @@ TEST_F(RecordingDatabase, AnUpgradeReportsTheFileItCannotReadAndTheRowsItCopiesI
     EXPECT_EQ(recording->UpgradeDatabase(path.c_str(), id), c.upgraded) << shown;
     std::vector<std::string> texts;
     for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown << " among " << texts.size();
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(shown, 0) == 0; }),
+              texts.end())
+        << shown << " among " << texts.size();
   }
 }
 
