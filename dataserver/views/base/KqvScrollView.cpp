@@ -159,13 +159,15 @@ void CKqvScrollView::LayoutScrollBars() {
              viewPosition(m_horizontalView.get(), page, m_divisorX, m_viewCentre.x));
     const int magnifierPage = static_cast<int>(std::ldexp(static_cast<double>(m_magnifierWidth), -m_magnification));
     SetRange(m_horizontalMagnifier.get(), m_magnifierWidth, magnifierPage, m_magnifierCentre.x - magnifierPage / 2);
+    // The vertical magnifier bar, too, is ranged only while there is height
+    // left: a window shorter than its bars keeps the bar's last range.
+    const int verticalPage = static_cast<int>(std::ldexp(static_cast<double>(m_magnifierHeight), -m_magnification));
+    SetRange(m_verticalMagnifier.get(), m_magnifierHeight, verticalPage, m_magnifierCentre.y - verticalPage / 2);
   }
   if (innerW > 0) {
     const int page = std::max(0, innerH) / m_divisorY;
     SetRange(m_verticalView.get(), m_virtualHeight / m_divisorY, page,
              viewPosition(m_verticalView.get(), page, m_divisorY, m_viewCentre.y));
-    const int magnifierPage = static_cast<int>(std::ldexp(static_cast<double>(m_magnifierHeight), -m_magnification));
-    SetRange(m_verticalMagnifier.get(), m_magnifierHeight, magnifierPage, m_magnifierCentre.y - magnifierPage / 2);
   }
 
   if (horizontal || vertical || magnifier) {

@@ -281,3 +281,27 @@ TEST_F(KqvScrollViewTest, TheViewClipsItsChildrenAndTheBarsFollowTheBorder) {
   EXPECT_EQ(cx, GetSystemMetrics(SM_CXVSCROLL) - 1) << "one less with a border";
   EXPECT_EQ(cy, GetSystemMetrics(SM_CYHSCROLL) - 1);
 }
+
+TEST_F(KqvScrollViewTest, AWindowShorterThanItsBarsRangesOnlyTheVerticalViewBar) {
+  Resize(300, 200);
+  view_->SetMagnificationExponent(1);
+  view_->SetMagnifierImageSize(160, 120);
+  view_->SetVirtualSize(1000, 1000);
+  // Less height than the two horizontal bars take: no height is left for
+  // an image, while width is.
+  Resize(300, bar_ + bar_ / 2);
+  view_->SetMagnifierImageSize(500, 400);
+  view_->SetVirtualSize(2000, 3000);
+  const struct {
+    UINT id;
+    int maximum;
+  } cases[] = {{CKqvScrollView::kVerticalViewId, 2999},
+               {CKqvScrollView::kHorizontalViewId, 999},
+               {CKqvScrollView::kHorizontalMagnifierId, 159},
+               {CKqvScrollView::kVerticalMagnifierId, 119}};
+  for (const auto& c : cases) {
+    CScrollBar* bar = view_->GetScrollBarControl(c.id);
+    ASSERT_NE(bar, nullptr) << c.id;
+    EXPECT_EQ(Info(bar).nMax, c.maximum) << c.id;
+  }
+}
