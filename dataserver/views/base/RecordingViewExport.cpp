@@ -298,6 +298,8 @@ HENHMETAFILE CRecordingView::CreateEnhancedMetafile(int index, int* cx, int* cy,
   ::SetMapMode(dc, MM_ANISOTROPIC);
   ::SetWindowOrgEx(dc, 0, 0, nullptr);
   ::SetViewportOrgEx(dc, 0, 0, nullptr);
+  ::SetWindowExtEx(dc, width, height, nullptr);
+  ::SetViewportExtEx(dc, width, height, nullptr);
   const RECT target{0, 0, width, height};
   {
     CDC metafile(dc);
@@ -357,8 +359,14 @@ BOOL PutOwnFormat(CRecordingView& view) {
 }  // namespace
 
 BOOL CRecordingView::CopyDataToClipboard() {
-  if (!::OpenClipboard(m_hWnd)) return FALSE;
-  const BOOL set = PutOwnFormat(*this);
+  // The pictures are made first: a view that gives none leaves the
+  // clipboard closed.
+  CClipboardRecordBlock block;
+  FillDataObject(&block);
+  if (block.IsEmpty() || !::OpenClipboard(m_hWnd)) return FALSE;
+  HGLOBAL data = block.Detach();
+  const BOOL set = ::SetClipboardData(block.GetFormat(), data) != nullptr;
+  if (!set) GlobalFree(data);
   ::CloseClipboard();
   return set;
 }

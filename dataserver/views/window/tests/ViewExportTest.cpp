@@ -299,6 +299,53 @@ class NotingTarget : public COleDropTarget {
 
 }  // namespace
 
+namespace {
+
+// A view of one picture of a given size; it notes the mapping it is drawn with.
+class MappedPicture : public CRecordingView {
+ public:
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override {
+    if (index != 0) return FALSE;
+    *rect = RECT{0, 0, size.cx, size.cy};
+    *scale = 1.0;
+    *flags = 1;
+    return TRUE;
+  }
+  BOOL DrawToMetafile(CDC* dc, int, const RECT* rect, double, double) override {
+    mapMode = ::GetMapMode(dc->GetSafeHdc());
+    ::GetWindowExtEx(dc->GetSafeHdc(), &windowExtent);
+    ::GetViewportExtEx(dc->GetSafeHdc(), &viewportExtent);
+    target = *rect;
+    return TRUE;
+  }
+  SIZE size{}, windowExtent{}, viewportExtent{};
+  RECT target{};
+  int mapMode = 0;
+};
+
+}  // namespace
+
+TEST_F(ViewExportTest, AnEnhancedMetafileMapsOnePixelToOneUnitWithBothExtentsThePictureSize) {
+  const SIZE sizes[] = {{64, 48}, {640, 30}};
+  for (const SIZE& size : sizes) {
+    SCOPED_TRACE(size.cx);
+    MappedPicture view;
+    view.size = size;
+    int cx = 0, cy = 0, more = 0;
+    DWORD flags = 0;
+    HENHMETAFILE metafile = view.CreateEnhancedMetafile(0, &cx, &cy, &flags, &more);
+    ASSERT_NE(metafile, nullptr);
+    DeleteEnhMetaFile(metafile);
+    EXPECT_EQ(view.mapMode, MM_ANISOTROPIC);
+    EXPECT_EQ(view.windowExtent.cx, size.cx);
+    EXPECT_EQ(view.windowExtent.cy, size.cy);
+    EXPECT_EQ(view.viewportExtent.cx, size.cx);
+    EXPECT_EQ(view.viewportExtent.cy, size.cy);
+    EXPECT_EQ(view.target.right, size.cx);
+    EXPECT_EQ(view.target.bottom, size.cy);
+  }
+}
+
 TEST_F(ViewExportTest, ADragOffersThePictureInThreeFormats) {
   CRecordingViewXY* view = OpenWithImage();
   ASSERT_NE(view, nullptr);
