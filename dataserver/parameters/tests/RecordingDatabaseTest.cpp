@@ -24,6 +24,7 @@
 #include "platform/dao/testing/DaoFixture.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
+#include "platform/win/gdi/WinGdi.h"
 
 using namespace yrel::dao::testing;
 
@@ -304,14 +305,21 @@ TEST_F(RecordingDatabase, AnUpgradeReportsWhatStopsItAndTheRowsItCopiesIncomplet
     const std::string path = c.script.empty() ? NewTestDatabasePath("absent") + ".folder/old.mdb" : Make(c.script);
     std::string shown = c.shown;
     if (const size_t at = shown.find("%s"); at != std::string::npos) shown.replace(at, 2, path);
-    yrel::platform::TakeUiCalls();
+    // Each box is shown while the wait cursor stands.
+    const HCURSOR wait = ::LoadCursor(nullptr, IDC_WAIT);
+    std::vector<std::pair<std::string, bool>> shownWaiting;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      shownWaiting.emplace_back(call.text, ::GetCursor() == wait);
+      return yrel::platform::UiAnswer{};
+    });
     long id = 1;
     EXPECT_EQ(recording->UpgradeDatabase(path.c_str(), id), c.upgraded) << shown;
-    std::vector<std::string> texts;
-    for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
-    EXPECT_NE(std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(shown, 0) == 0; }),
-              texts.end())
-        << shown << " among " << texts.size();
+    yrel::platform::ClearUiScript();
+    auto found = std::find_if(shownWaiting.begin(), shownWaiting.end(),
+                              [&](const auto& box) { return box.first.rfind(shown, 0) == 0; });
+    ASSERT_NE(found, shownWaiting.end()) << shown << " among " << shownWaiting.size();
+    EXPECT_TRUE(found->second) << shown;
+    EXPECT_NE(::GetCursor(), wait) << "the cursor before the upgrade is back";
   }
 }
 
