@@ -152,7 +152,9 @@ void CHistogramScatterView::PrepareDisplay() {
   CDisplayParameters& p = m_display->Parameters();
   p.CopyFrom(shared->Parameters());
   const BOOL quadrant = m_owner->IsQuadrantMode();
-  p.m_displayMode = (p.m_displayMode & 0x800) | (quadrant ? 0x100 : 0x110);
+  // A line scan's image is its samples over its planes: the x-z section.
+  const DWORD section = Geometry().IsLineScan() ? 0x2001 : 0;
+  p.m_displayMode = (p.m_displayMode & 0x800) | (quadrant ? 0x100 : 0x110) | section;
   p.m_sectionX = 0, p.m_sectionY = 0;
   p.m_sectionZ = m_owner->GetPlanePosition(), p.m_timeIndex = m_owner->GetTimePosition();
   if (bar) {
@@ -614,7 +616,7 @@ void CHistogramScatterView::AfterEdit() {
   CImageDataStore* store = m_owner ? m_owner->Store() : nullptr;
   if (!store) return;
   const CImageGeometry& g = store->GetGeometry();
-  const long long pixels = static_cast<long long>(g.m_nLines) * g.m_nSamples;
+  const long long pixels = static_cast<long long>(Geometry().IsLineScan() ? g.m_nPlanes : g.m_nLines) * g.m_nSamples;
   // Small images follow at once; large ones by a posted update, never
   // skipped; ink is always posted.
   CHistogramDialogBar* bar = m_owner->Bar();

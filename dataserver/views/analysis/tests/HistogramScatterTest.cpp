@@ -48,8 +48,8 @@ class HistogramScatterTest : public HistogramViewTest {
     view_->Bar()->m_areaChannel = 0;
     view_->Bar()->m_lowThreshold = 50, view_->Bar()->m_highThreshold = 200;
   }
-  void OpenScatter(int type, int lines = kHistLines, int samples = kHistSamples) {
-    ASSERT_NO_FATAL_FAILURE(Open(type, lines, samples));
+  void OpenScatter(int type, int lines = kHistLines, int samples = kHistSamples, int planes = 1) {
+    ASSERT_NO_FATAL_FAILURE(Open(type, lines, samples, planes));
     CHistogramDialogBar* bar = view_->Bar();
     bar->m_sourceChannel1 = 0, bar->m_sourceChannel2 = 1;
     bar->m_main.PressButton(kCmdHistColocalisation, TRUE);
@@ -345,6 +345,51 @@ TEST_F(HistogramScatterTest, TheScatterPaneShowsACellForEveryPairAndItsAxesAndLe
     if (surface->Pixel(d.left + 200, y) == ScatterPixel(RGB(255, 0, 0)) || (surface->Pixel(d.left + 200, y) & 0xFF0000) > 0xC00000)
       legendRow = y;
   ASSERT_GE(legendRow, 0) << "no red end of the legend";
+}
+
+// A line scan's image is its one line over its planes: every plane's pairs
+// light their cells.
+TEST_F(HistogramScatterTest, ALineScansCellsCountThePairsOfAllItsPlanes) {
+  constexpr int kPlanes = 40;
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit, 1, kHistSamples, kPlanes));
+  SetThresholds(0, 0);
+  CHistogramScatterView* pane = view_->GetScatterPane();
+  auto surface = DrawScatterPane();
+  const RECT d = pane->GetDiagramRect();
+  ASSERT_EQ(d.right - d.left, 256);
+  std::vector<int> pairs(256 * 256, 0);
+  for (int z = 0; z < kPlanes; ++z)
+    for (int x = 0; x < kHistSamples; ++x) ++pairs[static_cast<size_t>(B(x, z)) * 256 + A(x, z)];
+  int wrong = 0, cells = 0;
+  for (int b = 0; b < 256; ++b)
+    for (int a = 0; a < 256; ++a) {
+      const bool lit = pairs[static_cast<size_t>(b) * 256 + a] > 0;
+      wrong += (surface->Pixel(d.left + a, d.bottom - 1 - b) == 0) == lit;
+      cells += lit;
+    }
+  EXPECT_GT(cells, 1000);
+  EXPECT_EQ(wrong, 0) << "a lit cell for every pair of every plane, black elsewhere";
+}
+
+// After a region edit a line scan is as large as its planes times its
+// samples: 600 x 600 is past the size measured at once.
+TEST_F(HistogramScatterTest, ARegionEditOnALongLineScanPostsItsMaskUpdate) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit, 1, 600, 600));
+  SetThresholds(0, 0);
+  CHistogramScatterView* pane = view_->GetScatterPane();
+  DrawScatterPane();
+  view_->Bar()->m_drawing.PressButton(kCmdHistRectangle, TRUE);
+  pane->UpdateDrawingMode();
+  const RECT d = pane->GetDiagramRect();
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(d.left + 50, d.top + 50));
+  ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(d.left + 120, d.top + 150));
+  DispatchQueued(CHistogramView::kCmdImageMaskFromScatter);
+  ASSERT_TRUE(Display()->GetRowBuffer(0xb0)->Resize(1, 1, 1, TRUE));
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(d.left + 120, d.top + 150));
+  ASSERT_EQ(pane->GetOverlay()->GetElementCount(), 1);
+  EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), 1) << "not made at once";
+  EXPECT_EQ(DispatchQueued(CHistogramView::kCmdImageMaskFromScatter), 1);
+  EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), 600) << "the posted update makes the planes' mask";
 }
 
 TEST_F(HistogramScatterTest, ThresholdsFromPointsStayInsideTheSquareAndTheCrossHairShowsThem) {

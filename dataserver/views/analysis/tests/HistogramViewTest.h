@@ -74,23 +74,27 @@ class HistogramViewTest : public RecordingDocumentTest {
     document_->SetSession(&session_);
     store_ = nullptr, view_ = nullptr;
   }
-  void Open(int type, int lines = kHistLines, int samples = kHistSamples) {
+  // More than one plane makes a line scan of one line (the sample pattern
+  // runs over the planes as it runs over lines).
+  void Open(int type, int lines = kHistLines, int samples = kHistSamples, int planes = 1) {
     CImageDataStore* store = nullptr;
     ASSERT_EQ(document_->GetMainStore(&store), 1);
     const int types[kHistChannels] = {type, type};
-    ASSERT_TRUE(store->Allocate(kHistChannels, 1, 1, lines, samples, types, 0, nullptr));
+    ASSERT_TRUE(store->Allocate(kHistChannels, 1, planes, lines, samples, types, 0, nullptr));
+    if (planes > 1) store->SetImageKind(kImageKindLineScan);
     levels_ = type == kImageType12Bit ? 4096 : 256;
     std::vector<WORD> line(static_cast<size_t>(samples));
     std::vector<BYTE> bytes(static_cast<size_t>(samples));
     for (int c = 0; c < kHistChannels; ++c)
-      for (int y = 0; y < lines; ++y) {
-        for (int x = 0; x < samples; ++x) {
-          line[static_cast<size_t>(x)] = static_cast<WORD>(SampleValue(c, x, y, levels_));
-          bytes[static_cast<size_t>(x)] = static_cast<BYTE>(line[static_cast<size_t>(x)]);
+      for (int z = 0; z < planes; ++z)
+        for (int y = 0; y < lines; ++y) {
+          for (int x = 0; x < samples; ++x) {
+            line[static_cast<size_t>(x)] = static_cast<WORD>(SampleValue(c, x, y + z, levels_));
+            bytes[static_cast<size_t>(x)] = static_cast<BYTE>(line[static_cast<size_t>(x)]);
+          }
+          if (type == kImageType8Bit) store->WriteLine(c, 0, z, y, samples, type, bytes.data());
+          else store->WriteLine(c, 0, z, y, samples, type, line.data());
         }
-        if (type == kImageType8Bit) store->WriteLine(c, 0, 0, y, samples, type, bytes.data());
-        else store->WriteLine(c, 0, 0, y, samples, type, line.data());
-      }
     store_ = store;
     ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
     ASSERT_TRUE(document_->ViewManager().SwitchMode(kViewModeHistogram, FALSE, TRUE));
