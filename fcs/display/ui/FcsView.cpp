@@ -292,8 +292,13 @@ void CFcsView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   if (!m_manager)
     if (auto* document = dynamic_cast<IFcsFrameDocument*>(GetDocument())) m_manager = document->GetViewManager();
+  UpdateModeButtons();
   // A pane of a multi-pane view follows the job through its parent's timer.
-  if (m_hWnd && !IsPane()) ::SetTimer(m_hWnd, kFcsViewTimer, kFcsViewTimerPeriodMs, nullptr);
+  if (m_hWnd && !IsPane()) {
+    ::SetTimer(m_hWnd, kFcsViewTimer, kFcsViewTimerPeriodMs, nullptr);
+    // The job's state shows at once, not only from the first tick on.
+    OnJobTimer();
+  }
   if (m_report && m_hWnd && m_kind == kFcsViewPreview) {
     // The preview is laid out for the PDF printer.
     if (!m_layoutPrinter) m_layoutPrinter = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);

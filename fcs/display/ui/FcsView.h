@@ -1,10 +1,11 @@
 #pragma once
 // CFcsView: the view of an FCS document window, one kind each (2
 // correlation, 3 fit, 4 coincidence, 5 cut, 6 sample carrier, 7 kinetics,
-// 8 diagrams, 9 preview, 10 documentation). Its 3627 timer (every 200 ms)
-// shows the document's first job in the view's status line (status text,
-// free text, progress, running) and, while the job asks for it, runs the
-// view's measurement update at every tick. The diagrams it shows and the
+// 8 diagrams, 9 preview, 10 documentation). Its 3627 timer (its own every
+// 200 ms and the frame's every 100 ms; the first tick at the initial
+// update) shows the document's first job in the view's status line (status
+// text, free text, progress, running) and, while the job asks for it, runs
+// the view's measurement update at every tick. The diagrams it shows and the
 // selection ranges of its diagram window are kept here for the panes.
 //
 // Owner: its frame (the framework deletes it with its window). Threads:

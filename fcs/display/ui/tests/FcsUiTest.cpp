@@ -34,6 +34,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/TimerClock.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -240,6 +241,41 @@ TEST_F(FcsUi, TheViewTimerShowsTheFirstJobsTextsAndProgress) {
   withJob.job = nullptr;
   SendMessageA(view->GetSafeHwnd(), WM_TIMER, kFcsViewTimer, 0);
   EXPECT_TRUE(view->GetStatusLine().IsEmpty()) << "no job, no line";
+  jobWindows.DestroyWindows();
+}
+
+// The job shows in the status line as soon as the window is up, and then
+// at every tenth of a second.
+TEST_F(FcsUi, TheViewShowsTheJobAtItsInitialUpdateAndThenEveryTenthOfASecond) {
+  struct ManualClock {
+    ManualClock() { yrel::platform::win::UseManualClock(50000); }
+    ~ManualClock() { yrel::platform::win::UseRealClock(); }
+  } clock;
+  DocumentWithJob withJob;
+  ShownJob job;
+  job.progress = 0.25;
+  job.free = "3 s left";
+  withJob.job = &job;
+  CFcsViewManager jobWindows;
+  jobWindows.Attach(&withJob, &data);
+  withJob.manager = &jobWindows;
+  ASSERT_TRUE(jobWindows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
+  CFcsView* view = jobWindows.GetCurrentView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(std::string(view->GetStatusLine()), "Saving Files 3 s left 25 %") << "before any tick";
+  struct Step {
+    int advanceMs;
+    double progress;
+    const char* shown;
+  } steps[] = {{100, 0.5, "Saving Files 50 %"}, {99, 0.75, "Saving Files 50 %"}, {1, 0.75, "Saving Files 75 %"}};
+  job.free.clear();
+  for (const Step& step : steps) {
+    job.progress = step.progress;
+    yrel::platform::win::AdvanceManualClock(step.advanceMs);
+    yrel::fcs::testing::DrainMessages();
+    EXPECT_EQ(std::string(view->GetStatusLine()), step.shown) << step.advanceMs;
+  }
+  withJob.job = nullptr;
   jobWindows.DestroyWindows();
 }
 

@@ -413,9 +413,9 @@ TEST_F(FcsTablePane, SwitchingColumnsOffAndOnHidesAndShowsTheLeftRightBar) {
   }
 }
 
-// A reactivation and a running job's progress set the display bar's mode
-// buttons for the rows the table now shows.
-TEST_F(FcsTablePane, AReactivationAndARunningJobsProgressSetTheModeButtons) {
+// The initial update, a reactivation and a running job's progress set the
+// display bar's mode buttons for the rows the table now shows.
+TEST_F(FcsTablePane, TheInitialUpdateAReactivationAndARunningJobsProgressSetTheModeButtons) {
   CFcsViewSelectDialogBar* select = document->WindowSet().GetViewSelectBar();
   ASSERT_NE(select, nullptr);
   CKqvToolbarControl& buttons = select->Toolbar();
@@ -426,6 +426,7 @@ TEST_F(FcsTablePane, AReactivationAndARunningJobsProgressSetTheModeButtons) {
     const char* what;
     void (*call)(CFcsTableView&, IFcsJobStatus&);
   } cases[] = {
+      {"initial update", [](CFcsTableView& view, IFcsJobStatus&) { view.OnInitialUpdate(); }},
       {"reactivated", [](CFcsTableView& view, IFcsJobStatus&) { view.ReactivateView(); }},
       {"a running job's progress", [](CFcsTableView& view, IFcsJobStatus& running) { view.OnMeasureProgress(&running); }},
   };
