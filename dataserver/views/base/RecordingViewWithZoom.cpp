@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "dataserver/document/RecordingViewManager.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNAMIC(CRecordingViewWithZoom, CRecordingView)
@@ -77,6 +79,16 @@ void CRecordingViewWithZoom::OnMouseZoom() {
   else if (GetMouseMode() == 2) ResetControlBars(0);
 }
 
+void CRecordingViewWithZoom::OnZoomBar() {
+  CImageWindowBars* bars = GetBars();
+  if (!bars || !bars->Select() || !bars->Zoom()) return;
+  const BOOL down = bars->Select()->IsZoomDown();
+  ShowZoomBar(TRUE);  // shown while the button is down, hidden otherwise
+  // The mouse zoom comes and goes with its bar.
+  if (down && GetMouseMode() == 0 && bars->Zoom()->IsMouseZoom()) ResetControlBars(2);
+  else if (!down && GetMouseMode() == 2) ResetControlBars(0);
+}
+
 void CRecordingViewWithZoom::ZoomAtPoint(POINT pt, BOOL in) {
   auto* bar = GetBar<CZoomDialogBar>(kBarZoom);
   if (GetMouseMode() != 2 || !bar || bar->IsFitToWindow()) return;
@@ -111,9 +123,11 @@ void CRecordingViewWithZoom::MagnifyAt(POINT pt, BOOL in) {
   BeginUpdate();
   DisplayMode().SetMagnification(next);
   SetMagnification(next);
-  SetMagnifierCentre(static_cast<int>(cx), static_cast<int>(cy));
-  DisplayMode().SetMagnifierCentre(static_cast<int>(cx), static_cast<int>(cy));
   UpdateScrollSizes();
+  // Zooming out tells the display first; zooming in lays the bars out first.
+  if (!in) DisplayMode().SetMagnifierCentre(static_cast<int>(cx), static_cast<int>(cy));
+  SetMagnifierCentre(static_cast<int>(cx), static_cast<int>(cy));
+  if (in) DisplayMode().SetMagnifierCentre(static_cast<int>(cx), static_cast<int>(cy));
   EndUpdate();
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
 }
@@ -162,6 +176,9 @@ LRESULT CRecordingViewWithZoom::WindowProc(UINT message, WPARAM wParam, LPARAM l
         return 0;
       case kMouseZoom:
         OnMouseZoom();
+        return 0;
+      case kShowZoomBar:
+        OnZoomBar();
         return 0;
       default:
         break;

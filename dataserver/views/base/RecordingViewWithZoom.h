@@ -17,7 +17,7 @@ class CRecordingViewWithZoom : public CRecordingView {
  public:
   // Zoom bar commands.
   static constexpr UINT kZoomOneToOne = 3017, kZoomIn = 3018, kZoomOut = 3019, kZoomSlider = 3020,
-                        kResizeFrame = 3022, kFitToWindow = 3023, kMouseZoom = 3024;
+                        kResizeFrame = 3022, kFitToWindow = 3023, kMouseZoom = 3024, kShowZoomBar = 2208;
 
   using CRecordingView::GetDisplayZoom;
   // FALSE while the image is fitted to the window; else 2^zoom index.
@@ -33,6 +33,10 @@ class CRecordingViewWithZoom : public CRecordingView {
   BOOL ApplyZoomBarSettings();
   void OnFitToWindow();
   void OnMouseZoom();
+  // The tool-button bar's zoom button: shows or hides the zoom bar; the
+  // mouse zoom takes the mouse when the bar comes with its mouse-zoom
+  // button down, and gives it back when the bar goes.
+  void OnZoomBar();
   // The mouse-zoom tool at a client point (in mouse mode 2, with a zoom bar
   // whose fit button is up): one step in (TRUE) or out.
   void ZoomAtPoint(POINT pt, BOOL in);

@@ -145,3 +145,33 @@ TEST_F(ControlBarToolsTest, AnotherDisplayModeEndsTheLineToolsAndKeepsZoomAndReg
   }
   EXPECT_FALSE(xy_->GetBar<CZoomDialogBar>(kBarZoom)->IsMouseZoom()) << "region editing took the mouse from zoom";
 }
+
+TEST_F(ControlBarToolsTest, TheZoomBarsButtonGivesTheMouseToTheZoomAndTakesItBack) {
+  CRecordingViewManager& manager = document_.ViewManager();
+  const struct {
+    const char* name;
+    int before;
+    BOOL mouseZoom, shown;
+    int after;
+  } cases[] = {
+      {"shown with its mouse zoom down: zoom has the mouse", 0, TRUE, TRUE, 2},
+      {"shown with its mouse zoom up: the mouse stays free", 0, FALSE, TRUE, 0},
+      {"shown while regions are edited: the regions keep it", 1, TRUE, TRUE, 1},
+      {"hidden while zoom has the mouse: the mouse is free again", 2, TRUE, FALSE, 0},
+      {"hidden while a line is set: the line keeps it", 4, FALSE, FALSE, 4},
+  };
+  CKqvToolbarControl* select = ToolbarOf(kBarSelect, kCmdShowZoomBar);
+  ASSERT_NE(select, nullptr);
+  auto* zoom = xy_->GetBar<CZoomDialogBar>(kBarZoom);
+  ASSERT_NE(zoom, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    select->PressButton(kCmdShowZoomBar, !c.shown);
+    manager.SetMouseMode(c.before);
+    zoom->SetMouseZoom(c.mouseZoom);
+    Click(select, kCmdShowZoomBar);
+    ASSERT_EQ(select->GetDownFlag(kCmdShowZoomBar) != 0, c.shown != FALSE);
+    EXPECT_EQ(xy_->GetBars()->IsBarShown(kBarZoom), c.shown);
+    EXPECT_EQ(manager.GetMouseMode(), c.after);
+  }
+}
