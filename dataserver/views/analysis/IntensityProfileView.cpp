@@ -238,10 +238,21 @@ void CIntensityProfileView::ResetModeAndDisplay() {
     m_pseudo3d->SetFillLevel(bar->GetFillFraction());
     m_pseudo3d->SetSourceChannel(bar->m_currentChannel);
   }
+  ApplyLandscapeAspect();
   UpdatePaneVisibility();
   MovePanes();
   RefreshPanes();
   OnSelectionFromBar();
+}
+
+void CIntensityProfileView::ApplyLandscapeAspect() {
+  CImageDataStore* store = Store();
+  if (!m_pseudo3d || !store) return;
+  // A time point is as high against a sample's width as in the time image.
+  double f[4];
+  store->GetAspectFactors(f[0], f[1], f[2], f[3]);
+  m_pseudo3d->SetAspectRatio(f[0] > 0 && f[3] > 0 ? f[3] / f[0] : 1.0);
+  if (m_pseudo3d->m_hWnd) ::InvalidateRect(m_pseudo3d->m_hWnd, nullptr, TRUE);
 }
 
 std::vector<CRecordingView*> CIntensityProfileView::DrawnPanes() const {
@@ -351,9 +362,9 @@ BOOL CIntensityProfileView::OnCommand(UINT command) {
       return TRUE;
     case kAspectRatioEditId:
     case kAspectRatioSliderId:
-      // The time image's aspect is the image pane's; the landscape is drawn again.
+      // The time image's aspect is the image pane's; the landscape takes it.
       if (m_image && m_image->m_hWnd) ::SendMessage(m_image->m_hWnd, WM_COMMAND, command, 0);
-      if (m_pseudo3d && m_pseudo3d->m_hWnd) ::InvalidateRect(m_pseudo3d->m_hWnd, nullptr, TRUE);
+      ApplyLandscapeAspect();
       return TRUE;
     case kCmdProfileRangeChanged: OnSelectionFromBar(); return TRUE;
     case kCmdSelectionFromImage: OnSelectionFromImage(); return TRUE;

@@ -65,6 +65,8 @@ class CIntensityProfileView : public CMultiPaneRecordingView {
   BOOL UpdatePaneVisibility();
   void RefreshPanes();
   void UpdateSliceMarkers();
+  // The landscape's time-to-sample aspect from the recording's aspect factors.
+  void ApplyLandscapeAspect();
   void OnSelectionFromBar();
   void OnSelectionFromImage();
 

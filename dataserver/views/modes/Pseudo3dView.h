@@ -76,6 +76,7 @@ class CPseudo3dView : public CRecordingView {
   void SetPaletteMode(UINT id);
   void SetFillLevel(double level);
   void SetAspectRatio(double ratio) { m_aspectRatio = ratio; }
+  double GetAspectRatio() const { return m_aspectRatio; }
   void SetAxisOptions(int axis, int first, int second);
   void SetAnglePositions(double turning, double tipping, double height);
   void ApplyAngleBars();

@@ -374,6 +374,9 @@ TEST_F(IntensityProfileViewTest, TheTimeAspectBarStretchesTheLineTimeImage) {
   CRecordingView* image = view_->GetImagePane();
   ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
   ExpectTheTimeAspectStretchesTheImage(*view_, *image, *store_, kTimes, 2.0);
+  EXPECT_DOUBLE_EQ(view_->GetPseudo3dPane()->GetAspectRatio(), 2.0) << "the landscape's time rows as stretched";
+  view_->ResetModeAndDisplay();
+  EXPECT_DOUBLE_EQ(view_->GetPseudo3dPane()->GetAspectRatio(), 2.0) << "and after a reset";
 }
 
 // A rectangle drawn with the mouse over the line-time image becomes the
