@@ -15,7 +15,7 @@
 #include "platform/base/Module.h"
 #include "platform/win/WinUser.h"
 
-IMPLEMENT_DYNCREATE(CRecordingViewOrthogonalSections, CRecordingView)
+IMPLEMENT_DYNCREATE(CRecordingViewOrthogonalSections, CRecordingViewWithZoom)
 
 namespace {
 constexpr int kGap = 8, kLineReach = 5;
@@ -546,17 +546,17 @@ LRESULT CRecordingViewOrthogonalSections::WindowProc(UINT message, WPARAM wParam
   const POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
   switch (message) {
     case WM_LBUTTONDOWN: {
-      const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
+      const LRESULT result = CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
       PressAt(pt);
       return result;
     }
     case WM_MOUSEMOVE: {
-      const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
+      const LRESULT result = CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
       if (wParam & MK_LBUTTON) MoveTo(pt);
       return result;
     }
     case WM_LBUTTONUP: {
-      const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
+      const LRESULT result = CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
       Release();
       return result;
     }
@@ -566,5 +566,5 @@ LRESULT CRecordingViewOrthogonalSections::WindowProc(UINT message, WPARAM wParam
     default:
       break;
   }
-  return CRecordingView::WindowProc(message, wParam, lParam);
+  return CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
 }

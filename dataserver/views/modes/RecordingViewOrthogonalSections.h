@@ -14,11 +14,11 @@
 // the crossing (1559), or make the point jump (1560).
 //
 // Ownership and threads: as CRecordingView.
-#include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/base/RecordingViewWithZoom.h"
 
 class COrthoDialogBar;
 
-class CRecordingViewOrthogonalSections : public CRecordingView {
+class CRecordingViewOrthogonalSections : public CRecordingViewWithZoom {
   DECLARE_DYNCREATE(CRecordingViewOrthogonalSections)
  public:
   enum Picture { kNone = 0, kXY = 1, kXZ = 2, kYZ = 3 };

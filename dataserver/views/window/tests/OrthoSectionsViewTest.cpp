@@ -10,6 +10,7 @@
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/volume/OrthoDialogBar.h"
 #include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -335,6 +336,9 @@ TEST_F(OrthoSectionsViewTest, OnlyTheSectionMouseModeMovesTheCrossingPoint) {
     EXPECT_EQ(view_->GetDragKind(), O::kNoLine);
     EXPECT_NE(::GetCapture(), view_->m_hWnd);
     if (mode != 2) EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW)) << "no section cursor";
+    // The mouse zoom zoomed in at each press.
+    view_->SetZoomIndex(2);
+    ASSERT_TRUE(view_->CalcImageLayout());
   }
 
   // The FCS markers' tool sets the hot spot where the button is held, and
@@ -612,5 +616,36 @@ TEST_F(OrthoSectionsViewTest, APlaneAloneLeavesTheCrossingPointInTheMiddle) {
     int x, y, z;
     view_->GetCrossingPoint(&x, &y, &z);
     EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{c.cx, c.cy, c.cz}));
+  }
+}
+
+TEST_F(OrthoSectionsViewTest, TheMouseZoomZoomsInWithTheLeftButtonAndOutWithTheRight) {
+  CRecordingViewManager& manager = document_.ViewManager();
+  auto* zoom = view_->GetBar<CZoomDialogBar>(kBarZoom);
+  ASSERT_NE(zoom, nullptr);
+  zoom->SetFitToWindow(FALSE);
+  zoom->SetZoomIndex(2);
+  const struct {
+    const char* name;
+    int mode;
+    UINT message;
+    int index;
+  } cases[] = {
+      {"the left button zooms in", 2, WM_LBUTTONDOWN, 3},
+      {"the right button zooms out", 2, WM_RBUTTONDOWN, 2},
+      {"twice out", 2, WM_RBUTTONDOWN, 1},
+      {"the section mode does not zoom", 3, WM_LBUTTONDOWN, 1},
+      {"nor does a free mouse", 0, WM_RBUTTONDOWN, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager.SetMouseMode(c.mode);
+    ASSERT_TRUE(view_->CalcImageLayout());
+    const POINT press = At(O::kXY, 2, 2);
+    ::SendMessage(view_->m_hWnd, c.message, c.message == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON,
+                  MAKELPARAM(press.x, press.y));
+    ::SendMessage(view_->m_hWnd, c.message + 1, 0, MAKELPARAM(press.x, press.y));
+    EXPECT_EQ(view_->GetZoomIndex(), c.index);
+    EXPECT_EQ(zoom->GetZoomIndex(), c.index) << "the bar shows the zoom";
   }
 }
