@@ -75,8 +75,10 @@ BOOL CFcsFitDeviationDiagramView::RebuildDiagram(BOOL silent) {
   m_diagram->m_fontSize = 9;
 
   int record = -1, repeat = -1;
-  BOOL ok = GetCurrentCorrelation(record, repeat) && record >= 0;
-  if (ok) {
+  BOOL ok = GetCurrentCorrelation(record, repeat);
+  if (ok && record < 0) {
+    m_diagram.reset();  // no current entry has no curve: a white pane, no message
+  } else if (ok) {
     UpdateCurrentEntry();
     double *y = nullptr, *x = nullptr;
     int count = GetCurveData(record, repeat, 0, &y, &x, nullptr);

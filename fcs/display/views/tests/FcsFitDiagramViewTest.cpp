@@ -440,6 +440,17 @@ TEST_F(FcsFitDiagram, WithoutADesignFitTheDeviationPaneIsWhiteWithoutAMessage) {
     Picture picture(pane->GetSafeHwnd());
     EXPECT_EQ(picture.Count(RGB(255, 255, 255)), picture.width * picture.height) << c.what;
   }
+  // No current entry, even for a rebuild that reports its failures.
+  ASSERT_TRUE(Container().SetDesignFitState(0, 0, 1));
+  ASSERT_TRUE(Container().SetDesignSkipStart(0, 0, kStart));
+  ASSERT_TRUE(Container().SetDesignSkipEnd(0, 0, kEnd));
+  ASSERT_TRUE(pane->RebuildDiagram(TRUE));
+  ASSERT_NE(pane->GetDiagram(), nullptr) << "with the current entry";
+  ASSERT_TRUE(Container().SetCurrentCorrelation(-1, -1));
+  yrel::platform::TakeUiCalls();
+  EXPECT_TRUE(pane->RebuildDiagram(FALSE)) << "no current entry";
+  EXPECT_EQ(pane->GetDiagram(), nullptr) << "no current entry";
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "no current entry";
   // No diagram: a right click shows no menu.
   SendMessageA(pane->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 40));
   for (const yrel::platform::UiCall& call : yrel::platform::TakeUiCalls())
