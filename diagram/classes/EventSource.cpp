@@ -88,14 +88,13 @@ STDMETHODIMP CEventSource::EnumConnections(IEnumConnections** connections) {
 }
 
 HRESULT CEventSource::Fire(DISPID eventNumber, UINT argumentCount, VARIANT* arguments) {
+  // Each place holds the pointer the sink answered for the event interface,
+  // a dispinterface: its own Invoke is called, not that of whatever the
+  // sink answers for IDispatch.
   for (IUnknown* sink : m_dispatchSinks.Sinks()) {
-    IDispatch* dispatch = nullptr;
-    if (SUCCEEDED(sink->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))) && dispatch) {
-      DISPPARAMS params{arguments, nullptr, argumentCount, 0};
-      dispatch->Invoke(eventNumber, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr,
-                       nullptr);
-      dispatch->Release();
-    }
+    IDispatch* events = reinterpret_cast<IDispatch*>(sink);
+    DISPPARAMS params{arguments, nullptr, argumentCount, 0};
+    events->Invoke(eventNumber, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
     sink->Release();
   }
   std::vector<IPlotwerkEventSink*> direct;

@@ -93,6 +93,57 @@ class TestSink final : public _IPlotwerkEvents, public IPlotwerkEventSink {
   Reaction m_reaction;
 };
 
+// A sink whose event interface is a dispinterface of its own beside the
+// object's IDispatch (which it may not answer at all); both record.
+class SeparateEventsSink final : public IDispatch {
+ public:
+  explicit SeparateEventsSink(bool answersDispatch) : m_answersDispatch(answersDispatch), m_face(*this) {}
+  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
+    if (riid == IID_IUnknown || (m_answersDispatch && riid == IID_IDispatch)) {
+      *object = static_cast<IDispatch*>(this);
+    } else if (riid == IID__IPlotwerkEvents) {
+      *object = static_cast<_IPlotwerkEvents*>(&m_face);
+    } else {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    ++m_refs;
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
+  STDMETHODIMP_(ULONG) Release() override { return --m_refs; }
+  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    m_own.push_back(member);
+    return S_OK;
+  }
+
+  class Face final : public _IPlotwerkEvents {
+   public:
+    explicit Face(SeparateEventsSink& owner) : m_owner(owner) {}
+    STDMETHODIMP QueryInterface(REFIID riid, void** object) override { return m_owner.QueryInterface(riid, object); }
+    STDMETHODIMP_(ULONG) AddRef() override { return m_owner.AddRef(); }
+    STDMETHODIMP_(ULONG) Release() override { return m_owner.Release(); }
+    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+      m_owner.m_events.push_back(member);
+      return S_OK;
+    }
+
+   private:
+    SeparateEventsSink& m_owner;
+  };
+
+  bool m_answersDispatch;
+  Face m_face;
+  ULONG m_refs = 1;
+  std::vector<DISPID> m_own, m_events;
+};
+
 class EventSourceTest : public ::testing::Test {
  protected:
   CEventSource& Source() { return m_container.m_source; }
@@ -233,6 +284,22 @@ TEST_F(EventSourceTest, ThePointAnswersForTheEventInterfaceAndItsContainer) {
   Source().AddRef();
   EXPECT_EQ(m_container.m_refs, before + 1);
   Source().Release();
+}
+
+TEST_F(EventSourceTest, AnEventGoesToTheInterfaceTheSinkAnsweredForTheEvents) {
+  for (bool answersDispatch : {true, false}) {
+    SCOPED_TRACE(answersDispatch);
+    SeparateEventsSink sink(answersDispatch);
+    DWORD cookie = 0;
+    ASSERT_EQ(Source().Advise(&sink, &cookie), S_OK);
+    EXPECT_LT(cookie, CEventSource::kDirectCookieBase);
+    EXPECT_EQ(Source().Fire(kPlotwerkMarkerChanged, 0, nullptr), S_OK);
+    EXPECT_EQ(Source().Fire(kPlotwerkZoomChanged, 0, nullptr), S_OK);
+    EXPECT_EQ(sink.m_events, (std::vector<DISPID>{kPlotwerkMarkerChanged, kPlotwerkZoomChanged}));
+    EXPECT_EQ(sink.m_own, std::vector<DISPID>{});
+    EXPECT_EQ(Source().Unadvise(cookie), S_OK);
+    EXPECT_EQ(sink.m_refs, 1u);
+  }
 }
 
 }  // namespace
