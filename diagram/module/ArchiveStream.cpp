@@ -40,10 +40,13 @@ HRESULT LoadArchiveFromStream(IStream* stream, const ArchiveSerializer& serializ
   LONG stated = 0;
   ULONG read = 0;
   if (FAILED(stream->Read(&stated, 4, &read)) || read != 4) return RecordError(E_FAIL);
+  // No data to load is refused as the archive refuses it.
+  if (stated < 1) return RecordError(E_INVALIDARG);
   long long length = stated;
   const long long remaining = Remaining(stream);
   if (remaining >= 0 && length > remaining) length = remaining;
-  if (length < 1) return RecordError(kPlotwerkErrEndOfFile);
+  // Nothing left to read behind the length: the read of the data fails.
+  if (length < 1) return RecordError(E_FAIL);
   std::vector<BYTE> bytes;
   try {
     bytes.resize(static_cast<size_t>(length));

@@ -217,4 +217,29 @@ TEST_F(StreamFraming, AStatedLengthBeyondTheStreamIsCappedAndNullStreamsAreRefus
   EXPECT_EQ(LoadArchiveFromStream(stream, nothing), E_FAIL);
 }
 
+TEST_F(StreamFraming, ALengthThatGivesNoDataIsRefused) {
+  struct Case {
+    const char* what;
+    std::vector<BYTE> framed;
+    HRESULT expected;
+  } cases[] = {
+      {"a length of 0 with data behind it", Words({0, 4, 4, 42}), E_INVALIDARG},
+      {"a negative length", Words({-12, 4, 4, 42}), E_INVALIDARG},
+      {"a length with no data behind it", Words({12}), E_FAIL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ULARGE_INTEGER zero{};
+    stream->SetSize(zero);
+    Rewind();
+    ASSERT_EQ(stream->Write(c.framed.data(), static_cast<ULONG>(c.framed.size()), nullptr), S_OK);
+    Rewind();
+    ClearRecordedError();
+    bool serialized = false;
+    EXPECT_EQ(LoadArchiveFromStream(stream, [&](CPropertyArchive&) { serialized = true; return S_OK; }), c.expected);
+    EXPECT_EQ(GetRecordedError(), c.expected);
+    EXPECT_FALSE(serialized);
+  }
+}
+
 }  // namespace
