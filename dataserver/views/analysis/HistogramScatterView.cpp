@@ -460,7 +460,15 @@ void CHistogramScatterView::OnDraw(CDC* dc) {
 }
 
 BOOL CHistogramScatterView::DrawImageFitted(CDC* dc, const RECT* rect) {
-  return dc && rect && DrawDiagram(dc->GetSafeHdc(), *rect, -1.0, TRUE, TRUE);
+  if (!dc || !rect) return FALSE;
+  // The square diagram takes a centred square; the longer side is cut equally on both ends.
+  const LONG w = rect->right - rect->left, h = rect->bottom - rect->top, side = std::min(w, h);
+  const RECT square{rect->left + (w - side) / 2, rect->top + (h - side) / 2, rect->left + (w - side) / 2 + side,
+                    rect->top + (h - side) / 2 + side};
+  BeginUpdate();
+  const BOOL ok = DrawDiagram(dc->GetSafeHdc(), square, -1.0, TRUE, TRUE);
+  EndUpdate();
+  return ok;
 }
 
 BOOL CHistogramScatterView::CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX, double* scaleY,

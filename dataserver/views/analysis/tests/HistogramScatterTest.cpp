@@ -392,6 +392,41 @@ TEST_F(HistogramScatterTest, ARegionEditOnALongLineScanPostsItsMaskUpdate) {
   EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), 600) << "the posted update makes the planes' mask";
 }
 
+// Drawn into a rectangle the diagram keeps to the centred square of its
+// shorter side; what the longer side has more stays untouched.
+TEST_F(HistogramScatterTest, TheScatterPaneDrawnIntoARectangleKeepsToItsCentredSquare) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  SetThresholds(0, 0);
+  CHistogramScatterView* pane = view_->GetScatterPane();
+  struct Case {
+    int cx, cy;
+    RECT square;
+  } const cases[] = {{700, 350, {175, 0, 525, 350}}, {360, 720, {0, 180, 360, 540}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cx);
+    Surface surface(c.cx, c.cy);
+    const RECT rect{0, 0, c.cx, c.cy};
+    HBRUSH brush = ::CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    ::FillRect(surface.dc(), &rect, brush);
+    ::DeleteObject(brush);
+    CDC dc(surface.dc());
+    ASSERT_TRUE(pane->DrawImageFitted(&dc, &rect));
+    int outside = 0, inside = 0;
+    for (int y = 0; y < c.cy; ++y)
+      for (int x = 0; x < c.cx; ++x) {
+        const POINT p{x, y};
+        const bool drawn = surface.Pixel(x, y) != 0x123456;
+        if (::PtInRect(&c.square, p)) inside += drawn;
+        else outside += drawn;
+      }
+    EXPECT_EQ(outside, 0) << "nothing drawn beside the square";
+    EXPECT_EQ(inside, (c.square.right - c.square.left) * (c.square.bottom - c.square.top)) << "the square filled";
+    const RECT d = pane->GetDiagramRect();
+    EXPECT_TRUE(d.left >= c.square.left && d.right <= c.square.right && d.top >= c.square.top &&
+                d.bottom <= c.square.bottom);
+  }
+}
+
 TEST_F(HistogramScatterTest, ThresholdsFromPointsStayInsideTheSquareAndTheCrossHairShowsThem) {
   ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
   view_->Bar()->SetQuadrantMode();
