@@ -7,6 +7,13 @@
 #include "automation/tools/ProgramOptions.h"
 #include "platform/vba/Apc.h"
 
+CKqvVbaAppPeer::CKqvVbaAppPeer(CKqvVbaApp* host) : CApcDualSite(host), application_(CKqvVbaApp::Get()) {}
+
+// A client may hold the site past its application: one that has gone is not called.
+CKqvVbaApp* CKqvVbaAppPeer::Application() const {
+  return application_ && application_ == CKqvVbaApp::Get() ? application_ : nullptr;
+}
+
 template <class Get>
 HRESULT CKqvVbaAppPeer::Project(SHORT* success, IVobrinProject** project, Get&& get) {
   if (!project) return E_INVALIDARG;
@@ -133,7 +140,7 @@ STDMETHODIMP CKqvVbaAppPeer::ProjectPath(LONG Index, SHORT* Success, BSTR* path)
 STDMETHODIMP CKqvVbaAppPeer::MacroRecordStart(BSTR Title, BSTR MacroName, BSTR Description, VARIANT_BOOL* result) {
   return KqvMember(IID_IVobrinApp, [&]() -> HRESULT {
     *result = VARIANT_FALSE;
-    CKqvVbaApp* app = GetHost();
+    CKqvVbaApp* app = Application();
     if (!app) return E_FAIL;
     return KqvPutBool(result, app->MacroRecordStart(Title ? static_cast<LPCSTR>(KqvText(Title)) : nullptr,
                                                     KqvText(MacroName), KqvText(Description)));
@@ -141,13 +148,13 @@ STDMETHODIMP CKqvVbaAppPeer::MacroRecordStart(BSTR Title, BSTR MacroName, BSTR D
 }
 
 STDMETHODIMP CKqvVbaAppPeer::MacroRecordEnd(SHORT) {
-  CKqvVbaApp* app = GetHost();
+  CKqvVbaApp* app = Application();
   if (!app) return E_FAIL;
   return KqvMember(IID_IVobrinApp, [&]() -> HRESULT { return app->MacroRecordEnd(), S_OK; });
 }
 
 STDMETHODIMP CKqvVbaAppPeer::MacroRecordCancel() {
-  CKqvVbaApp* app = GetHost();
+  CKqvVbaApp* app = Application();
   if (!app) return E_FAIL;
   return KqvMember(IID_IVobrinApp, [&]() -> HRESULT { return app->MacroRecordCancel(), S_OK; });
 }
@@ -202,7 +209,7 @@ STDMETHODIMP CKqvVbaAppPeer::CancelMacros() {
 }
 
 STDMETHODIMP CKqvVbaAppPeer::ProjectUnLoad(BSTR Title) {
-  CKqvVbaApp* app = GetHost();
+  CKqvVbaApp* app = Application();
   if (!app) return E_FAIL;
   return KqvMember(IID_IVobrinApp, [&]() -> HRESULT { return app->ProjectUnLoad(KqvText(Title)), S_OK; });
 }

@@ -5,7 +5,8 @@
 // macro projects, records macros, shows the editor and hands out the root
 // objects; every member forwards to the application. Made once per
 // application, connected at start-up and disconnected at exit, after which
-// it answers E_UNEXPECTED (the recording members and ProjectUnLoad excepted).
+// it answers E_UNEXPECTED; the recording members and ProjectUnLoad go on
+// with the application the site was made in.
 //
 // Owner: its references (no module lock); the application keeps one.
 // Threads: the host's main thread.
@@ -16,7 +17,7 @@ class CKqvVbaApp;
 
 class CKqvVbaAppPeer final : public CApcDualSite<CKqvVbaApp, IVobrinApp> {
  public:
-  using CApcDualSite::CApcDualSite;
+  explicit CKqvVbaAppPeer(CKqvVbaApp* host);
   YREL_DISP_OVERRIDES(IVOBRINAPP_MEMBERS)
 
  protected:
@@ -28,4 +29,9 @@ class CKqvVbaAppPeer final : public CApcDualSite<CKqvVbaApp, IVobrinApp> {
   // A project member: the out-object checked and cleared, Success 0 first.
   template <class Get>
   HRESULT Project(SHORT* success, IVobrinProject** project, Get&& get);
+
+  // The module's application when the site was made, while it is still
+  // the module's: the members that work without a host use it.
+  CKqvVbaApp* Application() const;
+  CKqvVbaApp* const application_;
 };

@@ -7,6 +7,7 @@
 #include "automation/host/tests/ProjectFixture.h"
 
 #include "automation/host/ApcLegacyEvents.h"
+#include "automation/host/KqvVbaAppPeer.h"
 #include "interfaces/automation/IVobrinApp.h"
 #include "interfaces/automation/IVobrinDoc.h"
 
@@ -203,6 +204,50 @@ TEST_F(MacroProject, TheApplicationsDualLoadsListsAndRunsProjectsAndThrowsEvents
   typed->put_Visible(VARIANT_FALSE);
   CComPtr<IDispatch> vbe;
   EXPECT_EQ(typed->get_VBE(&vbe), E_FAIL);
+}
+
+// A client that still holds the application's dual after its host went:
+// the recording members and ProjectUnLoad go on with the application the
+// site was made in, every other member answers E_UNEXPECTED.
+TEST_F(MacroProject, AnApplicationDualWithoutItsHostStillRecordsAndUnloads) {
+  CKqvVbaDoc* doc = NewProject();
+  ASSERT_TRUE(doc);
+  const std::string title = doc->GetTitle().str();
+  CComPtr<IDispatch> dual;
+  {
+    auto* site = new CKqvVbaAppPeer(app.get());
+    site->Disconnect();
+    dual.p = static_cast<IVobrinApp*>(site);
+    dual.p->AddRef();
+  }
+  struct Case {
+    DISPID member;
+    std::vector<CComVariant> args;
+    HRESULT answer;
+    bool recording;
+  };
+  const Case cases[] = {
+      {8, {}, E_UNEXPECTED, false},                                                // ProjectCount
+      {12, {CComVariant(""), CComVariant(""), CComVariant(title.c_str())}, S_OK, true},  // MacroRecordStart
+      {13, {CComVariant(SHORT{0})}, S_OK, false},                                  // MacroRecordEnd
+      {12, {CComVariant(""), CComVariant("Second"), CComVariant(title.c_str())}, S_OK, true},
+      {14, {}, S_OK, false},                                                       // MacroRecordCancel
+      {17, {}, E_UNEXPECTED, false},                                               // ProjectCloseAll
+  };
+  for (const Case& c : cases) {
+    CComVariant result;
+    EXPECT_EQ(Call(dual, c.member, DISPATCH_METHOD, c.args, &result), c.answer) << c.member;
+    EXPECT_EQ(app->IsMacroRecording(), c.recording) << c.member;
+    if (c.member == 12) EXPECT_TRUE(result.vt == VT_BOOL && result.boolVal == VARIANT_TRUE);
+  }
+  EXPECT_EQ(doc->MacroCount(), 1) << "the ended recording stays, the cancelled one does not";
+  EXPECT_EQ(doc->MacroName(0), "NewMacros.Macro1");
+  ASSERT_EQ(app->Projects().size(), 1u);
+
+  CComVariant result;
+  doc->SetModifiedFlag(FALSE);
+  EXPECT_EQ(Call(dual, 21, DISPATCH_METHOD, {CComVariant(title.c_str())}, &result), S_OK);  // ProjectUnLoad
+  EXPECT_TRUE(app->Projects().empty());
 }
 
 TEST(LegacyEvents, AnswersEachSlotAsTheHostDecides) {
