@@ -18,6 +18,7 @@
 #include "platform/afx/DocTemplate.h"
 #include "platform/base/SystemTime.h"
 #include "platform/base/PathLayer.h"
+#include "platform/com/OleControl.h"
 #include "platform/com/Utf16.h"
 #include "platform/vba/Apc.h"
 #include "platform/win/CommonDialogs.h"
@@ -25,6 +26,20 @@
 namespace {
 
 constexpr const char* kProjectFilterText = "Vobrin Files version 2.8 (*.qvb)|*.qvb|";
+constexpr DISPID kAmbientUserMode = -709;
+
+// The project's embedded controls read the ambient user mode again.
+void TellUserModeChanged(CKqvVbaDoc* project) {
+  POSITION at = project->GetStartPosition();
+  while (COleClientItem* item = project->GetNextClientItem(at)) {
+    IOleControl* control = nullptr;
+    if (item->m_lpObject &&
+        SUCCEEDED(item->m_lpObject->QueryInterface(IID_IOleControl, reinterpret_cast<void**>(&control))) && control) {
+      control->OnAmbientPropertyChange(kAmbientUserMode);
+      control->Release();
+    }
+  }
+}
 
 bool FileExists(LPCSTR path) {
   std::string posix;
@@ -333,8 +348,8 @@ BOOL CKqvVbaApp::OnProjectCommand(UINT id) {
       if (project && project->GetEngineProject()) {
         LONG mode = APC_MODE_RUN;
         project->GetEngineProject()->get_Mode(&mode);
-        // No embedded controls here to tell of the ambient user mode.
         project->GetEngineProject()->put_Mode(mode == APC_MODE_DESIGN ? APC_MODE_RUN : APC_MODE_DESIGN);
+        TellUserModeChanged(project);
         project->UpdateAllViews(nullptr);
       }
       return TRUE;

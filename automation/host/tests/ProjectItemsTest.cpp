@@ -239,6 +239,29 @@ TEST_F(ProjectItems, TypingInTheObjectUpdatesEveryViewAndEscClosesItThroughTheFr
   EXPECT_EQ(TextOf(item), "hello object") << "the object keeps its text when it closes";
 }
 
+// "Design Mode" tells each embedded control of the project that the
+// ambient user mode changed; an object that is no control is not asked.
+TEST_F(ProjectItems, DesignModeTellsTheProjectsControlsOfTheAmbientUserMode) {
+  CKqvVbaDoc* doc = NewProject();
+  ASSERT_TRUE(doc);
+  Insert(Frame(), kSampleShapeName);
+  Insert(Frame(), kSampleDocumentName);
+  const std::vector<CKqvVbaCntrItem*> items = Items(doc);
+  ASSERT_EQ(items.size(), 2u);
+  const std::string shapeBefore = LogOf(items[0]), documentBefore = LogOf(items[1]);
+  LONG mode = -1;
+  doc->GetEngineProject()->get_Mode(&mode);
+  ASSERT_EQ(mode, APC_MODE_DESIGN);
+
+  for (LONG expected : {APC_MODE_RUN, APC_MODE_DESIGN}) {
+    SendMessageA(Frame(), WM_COMMAND, ID_DESIGN_MODE, 0);
+    doc->GetEngineProject()->get_Mode(&mode);
+    EXPECT_EQ(mode, expected);
+  }
+  EXPECT_EQ(LogOf(items[0]), shapeBefore + "AmbientChange -709\nAmbientChange -709\n");
+  EXPECT_EQ(LogOf(items[1]), documentBefore);
+}
+
 TEST_F(ProjectItems, DeactivatingTheUserInterfaceHidesAnInsideOutObjectOnly) {
   struct Case {
     const char* name;

@@ -5,7 +5,8 @@
 //   and its one view), inside-out, that prints itself (IPrint), drawn and
 //   printed in green;
 // - "Sample Shape" (Yrel.SampleShape): a plain in-place object, outside-in,
-//   drawn in red.
+//   drawn in red, a control (IOleControl) that logs the ambient changes it
+//   is told of.
 // Both are active in place as a window with an edit field holding their
 // text, which they keep in the stream "Text" of their storage, tell their
 // container of each change of it (IAdviseSink::OnViewChange) and merge a

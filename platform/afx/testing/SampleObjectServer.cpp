@@ -597,9 +597,19 @@ class CSampleDocument : public CComObjectRootEx<CComSingleThreadModel>,
 
 class CSampleShape : public CComObjectRootEx<CComSingleThreadModel>,
                      public CComCoClass<CSampleShape, &CLSID_SampleShape>,
-                     public CSampleObject {
+                     public CSampleObject,
+                     public IOleControl {
  public:
   CSampleShape() : CSampleObject(false) {}
+
+  // ---- IOleControl: the ambient changes its container tells of are logged ----
+  STDMETHODIMP GetControlInfo(tagCONTROLINFO*) override { return E_NOTIMPL; }
+  STDMETHODIMP OnMnemonic(MSG*) override { return E_NOTIMPL; }
+  STDMETHODIMP OnAmbientPropertyChange(DISPID dispid) override {
+    Log("AmbientChange " + std::to_string(dispid));
+    return S_OK;
+  }
+  STDMETHODIMP FreezeEvents(BOOL) override { return S_OK; }
   DECLARE_CLASS_REGISTRY("Yrel.SampleShape.1", "Yrel.SampleShape", kSampleShapeName, "Apartment")
   BEGIN_COM_MAP(CSampleShape)
   COM_INTERFACE_ENTRY(IOleObject)
@@ -610,6 +620,7 @@ class CSampleShape : public CComObjectRootEx<CComSingleThreadModel>,
   COM_INTERFACE_ENTRY(IOleInPlaceObject)
   COM_INTERFACE_ENTRY2(IOleWindow, IOleInPlaceObject)
   COM_INTERFACE_ENTRY(IOleInPlaceActiveObject)
+  COM_INTERFACE_ENTRY(IOleControl)
   COM_INTERFACE_ENTRY(ISampleObject)
   END_COM_MAP()
 
