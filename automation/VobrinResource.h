@@ -37,6 +37,7 @@
 #define IDS_OLE_INIT_FAILED 100
 #define IDP_FAILED_TO_CREATE 102
 #define IDS_PROJECT_EXTENSION 130
+#define IDS_PROJECT_FILTER 61448    // the file dialogs' filter of project files, "|" between its parts
 #define IDS_STAND_DRAV 131
 #define IDS_STAND_ULVI 132
 #define IDS_SUBSTAND_BASEPORT 133

@@ -365,6 +365,19 @@ CString CKqvVbaApp::EnsureProjectExtension(LPCSTR path) {
   return CString(text + ext);
 }
 
+std::string CKqvVbaApp::ProjectFileFilter() {
+  std::string filter = KqvLoadString(IDS_PROJECT_FILTER, "Vobrin Files version 2.8 (*.qvb)|*.qvb|").str();
+  for (char& c : filter)
+    if (c == '|') c = '\0';
+  return filter;
+}
+
+// The dialogs add the point themselves.
+CString CKqvVbaApp::ProjectDefaultExtension() {
+  const CString extension = KqvLoadString(IDS_PROJECT_EXTENSION, ".qvb");
+  return extension.Left(1) == "." ? extension.Mid(1) : extension;
+}
+
 CString CKqvVbaApp::StripProjectExtension(LPCSTR path) {
   const CString extension = KqvLoadString(IDS_PROJECT_EXTENSION, ".qvb");
   const std::string text = path ? path : "";

@@ -15,6 +15,7 @@
 // client's apartment thread; posting events and the macro questions from
 // any thread.
 #include <atomic>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -127,6 +128,9 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   BOOL CanUnload() const;
   static CString EnsureProjectExtension(LPCSTR path);
   static CString StripProjectExtension(LPCSTR path);
+  // The file dialogs' filter of project files (its "|" turned into zeros) and their default extension.
+  static std::string ProjectFileFilter();
+  static CString ProjectDefaultExtension();
 
   // The application lock that live external entry objects hold.
   void LockApplication() { ++locks_; }

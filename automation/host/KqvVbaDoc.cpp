@@ -33,7 +33,6 @@ namespace {
 constexpr DISPID kOpen = 1001, kClose = 1002, kSystemEvent = 1003, kFullSystemEvent = 1004, kSave = 1005;
 constexpr const char16_t* kEngineStorage = u"VBA_Project";
 constexpr const char* kDefaultLegacyItem = "Kqv7VbaDocFile";
-constexpr const char* kProjectFilter = "Vobrin Files version 2.8 (*.qvb)|*.qvb|";
 constexpr const char* kDefaultProjectFolder = "C:\\Data";
 
 std::u16string Wide(LPCSTR text) { return yrel::com::Utf8ToUtf16(text ? text : ""); }
@@ -565,9 +564,8 @@ BOOL CKqvVbaDoc::SaveTo(BOOL askPath) {
                      static_cast<LPCSTR>(CKqvVbaApp::EnsureProjectExtension(m_strTitle)));
     char file[260] = {};
     strncpy(file, initial, sizeof file - 1);
-    std::string filter = kProjectFilter;
-    for (char& c : filter)
-      if (c == '|') c = '\0';
+    const std::string filter = CKqvVbaApp::ProjectFileFilter();
+    const CString extension = CKqvVbaApp::ProjectDefaultExtension();
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = App() && App()->GetMainFrame() ? App()->GetMainFrame()->m_hWnd : nullptr;
@@ -576,7 +574,7 @@ BOOL CKqvVbaDoc::SaveTo(BOOL askPath) {
     dialog.lpstrFile = file;
     dialog.nMaxFile = sizeof file;
     dialog.lpstrInitialDir = last;
-    dialog.lpstrDefExt = "qvb";
+    dialog.lpstrDefExt = extension;
     dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     if (!GetSaveFileNameA(&dialog)) return FALSE;
     path = file;

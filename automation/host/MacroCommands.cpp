@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr const char* kProjectFilterText = "Vobrin Files version 2.8 (*.qvb)|*.qvb|";
 constexpr DISPID kAmbientUserMode = -709;
 
 // The project's embedded controls read the ambient user mode again.
@@ -136,9 +135,8 @@ void CKqvVbaApp::RunAutoStart(CKqvVbaDoc* document) {
 
 IVobrinProject* CKqvVbaApp::ProjectLoadDialog(SHORT* success) {
   char file[260] = {};
-  std::string filter = kProjectFilterText;
-  for (char& c : filter)
-    if (c == '|') c = '\0';
+  const std::string filter = ProjectFileFilter();
+  const CString extension = ProjectDefaultExtension();
   const CString initial = options_ ? options_->GetProjectFilePath() : CString();
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;
@@ -148,7 +146,7 @@ IVobrinProject* CKqvVbaApp::ProjectLoadDialog(SHORT* success) {
   dialog.lpstrFile = file;
   dialog.nMaxFile = sizeof file;
   dialog.lpstrInitialDir = initial;
-  dialog.lpstrDefExt = "qvb";
+  dialog.lpstrDefExt = extension;
   dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
   BOOL chosen;
   {

@@ -7,6 +7,7 @@
 
 #include "automation/VobrinResource.h"
 #include "automation/core/EventHandler.h"
+#include "automation/core/KqvStrings.h"
 #include "automation/core/SettingsRegistry.h"
 #include "automation/host/MainFrame.h"
 #include "automation/host/StopMacroThread.h"
@@ -384,6 +385,18 @@ namespace macro_commands {
 // The load dialog loads the file chosen and a cancel is no failure; a save
 // keeps its directory as the last project path, which the application's
 // dual reads and sets.
+// The file dialogs' filter and default extension are the host's string
+// resources under their numbers.
+TEST(ProjectFileDialogs, TheFilterAndTheExtensionAreStringResourcesUnderTheirNumbers) {
+  const struct {
+    UINT id;
+    const char* text;
+  } strings[] = {{61448, "Vobrin Files version 2.8 (*.qvb)|*.qvb|"}, {130, ".qvb"}};
+  for (const auto& s : strings) EXPECT_EQ(KqvLoadString(s.id).str(), s.text) << s.id;
+  EXPECT_EQ(CKqvVbaApp::ProjectFileFilter(), std::string("Vobrin Files version 2.8 (*.qvb)\0*.qvb\0", 39));
+  EXPECT_EQ(CKqvVbaApp::ProjectDefaultExtension(), "qvb");
+}
+
 TEST_F(MacroCommands, TheLoadDialogLoadsTheChosenFileACancelIsNoFailureAndTheLastProjectPathFollowsSaves) {
   const std::string path = File("chosen.qvb");
   ASSERT_TRUE(SaveAs(doc, path));
@@ -412,6 +425,7 @@ TEST_F(MacroCommands, TheLoadDialogLoadsTheChosenFileACancelIsNoFailureAndTheLas
   const auto calls = yrel::platform::TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::OpenFile);
+  EXPECT_EQ(calls[0].text, "Vobrin Files version 2.8 (*.qvb)|*.qvb") << "the filter of string 61448";
 
   success = 0;
   yrel::platform::SetUiScript({yrel::platform::UiAnswer{1, path}});
