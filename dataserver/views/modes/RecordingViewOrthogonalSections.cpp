@@ -10,6 +10,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/bars/DisplayDialogBar.h"
 #include "dataserver/toolbars/volume/OrthoDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "platform/base/Module.h"
@@ -239,6 +240,38 @@ void CRecordingViewOrthogonalSections::ResetModeAndDisplay() {
     default: break;  // the section mode and the region tools stay
   }
   ResetDisplay();
+}
+
+void CRecordingViewOrthogonalSections::UpdateControlBarButtons() {
+  if (!GetBars()) return;
+  const BOOL times = GetTimeCount() > 1, planes = GetPlaneCount() > 1;
+  EnableChannelsButton(TRUE);
+  EnableZoomButton(TRUE);
+  EnableSliceButton(times);
+  EnableOverlayButton(FALSE);
+  EnableContrastButton(TRUE);
+  EnablePaletteButton(TRUE);
+  EnableAnimateButton(FALSE);
+  EnableReuseButton(TRUE);
+  EnableCropButton(FALSE);
+  EnableCopyButton(TRUE);
+  EnableScanInfoButton(TRUE);
+  EnableSaveToDatabaseButton(TRUE);
+  EnableSaveToNewRecordButton(TRUE);
+  UpdateDisplayModeButtons();
+  UpdateSliceBar(times, times && planes, times, FALSE, FALSE, TRUE, FALSE);
+  ShowOverlayBar(FALSE);
+  ShowModeBars(FALSE);
+  ShowDisplayBar(TRUE);
+  ShowScanInfoBar(TRUE);
+  ShowChannelsBar(TRUE);
+  ShowZoomBar(TRUE);
+  ShowBar(kBarOrtho, TRUE);
+  ShowStatusWindow(TRUE);
+  EnableToolWindowB(TRUE);
+  EnableToolWindowA(TRUE);
+  EnableAnimateDialog(FALSE);
+  PressDisplayModeButton(kCmdModeOrtho);
 }
 
 BOOL CRecordingViewOrthogonalSections::OnBarCommand(UINT command) {

@@ -84,6 +84,10 @@ class CRecordingViewOrthogonalSections : public CRecordingViewWithZoom {
   // Takes the section mouse mode unless the mouse zooms or a region tool
   // has it.
   void ResetModeAndDisplay() override;
+  // The sections' own bars: the orthogonal-sections bar, no overlay and
+  // nothing to animate or crop; the slice bar for a time series only, its
+  // plane slider shown but left to the crossing point.
+  void UpdateControlBarButtons() override;
   // The bar's X, Y and Z fields and sliders move the crossing point.
   BOOL OnBarCommand(UINT command) override;
   // The window's orthogonal-sections bar; null without one.

@@ -11,6 +11,11 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/toolbars/controls/KqvToolbarControl.h"
+#include "dataserver/views/window/ImageWindowManager.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/volume/OrthoDialogBar.h"
 #include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -647,5 +652,42 @@ TEST_F(OrthoSectionsViewTest, TheMouseZoomZoomsInWithTheLeftButtonAndOutWithTheR
     ::SendMessage(view_->m_hWnd, c.message + 1, 0, MAKELPARAM(press.x, press.y));
     EXPECT_EQ(view_->GetZoomIndex(), c.index);
     EXPECT_EQ(zoom->GetZoomIndex(), c.index) << "the bar shows the zoom";
+  }
+}
+
+TEST_F(OrthoSectionsViewTest, ItsBarsOfferNoAnimationAndTheSliceBarOnlyForATimeSeries) {
+  const struct {
+    const char* name;
+    int times;
+    bool slice;
+  } cases[] = {{"a stack", 1, false}, {"a stack in time", 3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    Fill(document_, 1, c.times, kPlanes, kLines, kSamples);
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeOrthoSections, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<O*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    CImageWindowBars* bars = view_->GetBars();
+    ASSERT_NE(bars, nullptr);
+    CKqvToolbarControl& tools = bars->Select()->m_tools;
+    EXPECT_EQ(tools.IsButtonEnabled(kCmdShowSliceBar) != FALSE, c.slice);
+    EXPECT_FALSE(tools.IsButtonEnabled(kCmdAnimationDialog)) << "the sections are not animated";
+    EXPECT_FALSE(tools.IsButtonEnabled(kCmdShowOverlayBar));
+    EXPECT_FALSE(tools.IsButtonEnabled(kCmdCropScanArea));
+    EXPECT_TRUE(tools.IsButtonEnabled(kCmdShowChannelsBar));
+    auto* part = dynamic_cast<CImageWindowManager*>(document_.ViewManager().GetWindowPart());
+    ASSERT_NE(part, nullptr);
+    EXPECT_FALSE(part->IsToolWindowEnabled(kToolAnimation));
+    // The plane slider is shown beside the time slider, but the crossing
+    // point alone chooses the plane.
+    const CSliceDialogBar::Column& plane = bars->Slice()->m_columns[0];
+    const CSliceDialogBar::Column& time = bars->Slice()->m_columns[1];
+    EXPECT_EQ(plane.shown != FALSE, c.slice);
+    EXPECT_FALSE(plane.enabled);
+    EXPECT_EQ(time.shown != FALSE, c.slice);
+    EXPECT_EQ(time.enabled != FALSE, c.slice);
   }
 }
