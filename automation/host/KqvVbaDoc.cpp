@@ -47,9 +47,7 @@ std::string UserName() {
 std::string NowText() {
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  DATE date = 0;
-  SystemTimeToVariantTime(&now, &date);
-  return yrel::com::Utf16ToUtf8(yrel::com::DateToText(date));
+  return CKqvProjectHeader::MomentText(now);
 }
 
 CString FileNameOf(LPCSTR path) {

@@ -4,6 +4,9 @@
 #include <mutex>
 #include <random>
 
+#include "platform/com/OleDate.h"
+#include "platform/com/Utf16.h"
+
 namespace {
 
 // One generator for the library (no thread-local state: libraries loaded at
@@ -36,6 +39,15 @@ void CKqvProjectHeader::Reset() {
 void CKqvProjectHeader::ClearReservedTexts() {
   bytes_[kReserved1] = 0;
   bytes_[kReserved2] = 0;
+}
+
+std::string CKqvProjectHeader::MomentText(const SYSTEMTIME& moment) {
+  DATE date = 0;
+  SystemTimeToVariantTime(&moment, &date);
+  std::string text = yrel::com::Utf16ToUtf8(yrel::com::DateToText(date));
+  // The system's conversion leaves the time out at midnight.
+  if (moment.wHour == 0 && moment.wMinute == 0 && moment.wSecond == 0) text += " 12:00:00 AM";
+  return text;
 }
 
 void CKqvProjectHeader::RefillFiller() { Randomize(bytes_.data() + kFiller, kFillerSize); }

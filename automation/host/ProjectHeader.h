@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/base/WinTypes.h"
+#include "platform/base/SystemTime.h"
 
 class CKqvProjectHeader {
  public:
@@ -40,6 +41,8 @@ class CKqvProjectHeader {
   void ClearReservedTexts();
   // New random bytes in the filler after the item storage value.
   void RefillFiller();
+  // A moment as the created and modified fields hold it: its date and its time, midnight included.
+  static std::string MomentText(const SYSTEMTIME& moment);
 
   BYTE* Bytes() { return bytes_.data(); }
   const BYTE* Bytes() const { return bytes_.data(); }

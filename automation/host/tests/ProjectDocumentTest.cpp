@@ -338,6 +338,20 @@ TEST_F(MacroProject, UnloadingAModifiedProjectAsksAndNoClosesItWithoutWriting) {
 
 namespace project_document {
 
+// The created and modified fields hold a moment's date and time, also at midnight.
+TEST(ProjectHeader, AMomentIsWrittenWithItsDateAndItsTime) {
+  const struct {
+    SYSTEMTIME moment;
+    const char* text;
+  } cases[] = {
+      {{2027, 1, 2, 5, 14, 5, 9, 0}, "1/5/2027 2:05:09 PM"},
+      {{2027, 1, 2, 5, 0, 0, 0, 0}, "1/5/2027 12:00:00 AM"},
+      {{1999, 12, 5, 31, 23, 59, 59, 0}, "12/31/1999 11:59:59 PM"},
+      {{2000, 2, 2, 29, 0, 0, 1, 0}, "2/29/2000 12:00:01 AM"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CKqvProjectHeader::MomentText(c.moment), c.text);
+}
+
 TEST(ProjectHeader, FieldsStandAtTheirOffsetsTruncatedAndReadToTheirEnds) {
   CKqvProjectHeader header;
   const BYTE* bytes = header.Bytes();
