@@ -19,12 +19,12 @@ BEGIN
     LTEXT           "DSP Load :", -1, 4, 4, 42, 8
     LTEXT           "Iq Load :", -1, 4, 15, 42, 8
     LTEXT           "Oq Load :", -1, 4, 26, 42, 8
-    CONTROL         "", 1758, "Static", SS_BLACKRECT | WS_DISABLED, 48, 3, 81, 9
-    CONTROL         "", 2108, "Static", SS_BLACKRECT | WS_DISABLED, 48, 14, 81, 9
-    CONTROL         "", 2402, "Static", SS_BLACKRECT | WS_DISABLED, 48, 25, 81, 9
-    CONTROL         "", 1759, "Static", SS_BLACKRECT | WS_DISABLED, 134, 3, 21, 9
-    CONTROL         "", 2109, "Static", SS_BLACKRECT | WS_DISABLED, 134, 14, 21, 9
-    CONTROL         "", 2403, "Static", SS_BLACKRECT | WS_DISABLED, 134, 25, 21, 9
+    CONTROL         "", 1758, "Static", SS_BLACKRECT | WS_DISABLED | NOT WS_VISIBLE, 48, 3, 81, 9
+    CONTROL         "", 2108, "Static", SS_BLACKRECT | WS_DISABLED | NOT WS_VISIBLE, 48, 14, 81, 9
+    CONTROL         "", 2402, "Static", SS_BLACKRECT | WS_DISABLED | NOT WS_VISIBLE, 48, 25, 81, 9
+    CONTROL         "", 1759, "Static", SS_BLACKRECT | WS_DISABLED | NOT WS_VISIBLE, 134, 3, 21, 9
+    CONTROL         "", 2109, "Static", SS_BLACKRECT | WS_DISABLED | NOT WS_VISIBLE, 134, 14, 21, 9
+    CONTROL         "", 2403, "Static", SS_BLACKRECT | WS_DISABLED | NOT WS_VISIBLE, 134, 25, 21, 9
 END
 )";
 

@@ -18,23 +18,23 @@ CLinscanDiagramDialogBar::~CLinscanDiagramDialogBar() {
 BOOL CLinscanDiagramDialogBar::CreateToolButtons() {
   m_markers.RemoveAllButtons();
   m_table.RemoveAllButtons();
-  if (!m_markers.AddButtonFromHandle(kCmdLinscanMarker1, nullptr, "Marker 1", kButtonRadio, kButtonEnabled) ||
-      !m_markers.AddButtonFromHandle(kCmdLinscanZoom, nullptr, "Zoom", kButtonRadio, kButtonEnabled | kButtonDown) ||
-      !m_markers.AddButtonFromHandle(kCmdLinscanMarker2, nullptr, "Marker 2", kButtonRadio, kButtonEnabled) ||
-      !m_markers.AddButtonFromHandle(kCmdLinscanAutozoom, nullptr, "Autozoom", 0, kButtonEnabled) ||
-      !m_table.AddButtonFromHandle(kCmdLinscanShowTable, nullptr, "Show Table", kButtonToggle, kButtonEnabled) ||
-      !m_table.AddButtonFromHandle(kCmdLinscanCopyTable, nullptr, "Copy Table", 0, kButtonEnabled) ||
-      !m_table.AddButtonFromHandle(kCmdLinscanSaveTable, nullptr, "Save Table", 0, kButtonEnabled))
-    return FALSE;
-  // The bitmap resources; a picture the module lacks leaves the button its caption alone.
+  // Pictures only; a caption stands in for a picture the module lacks.
   const struct {
     CKqvToolbarControl* toolbar;
     int id, picture;
-  } pictures[] = {{&m_markers, kCmdLinscanMarker1, 5195}, {&m_markers, kCmdLinscanZoom, 5196},
-                  {&m_markers, kCmdLinscanMarker2, 5197}, {&m_markers, kCmdLinscanAutozoom, 5198},
-                  {&m_table, kCmdLinscanShowTable, 1094}, {&m_table, kCmdLinscanCopyTable, 1091},
-                  {&m_table, kCmdLinscanSaveTable, 1093}};
-  for (const auto& p : pictures) p.toolbar->SetButtonBitmapFromResource(p.id, p.picture);
+    const char* standIn;
+    int style, state;
+  } buttons[] = {
+      {&m_markers, kCmdLinscanMarker1, 5195, "Marker 1", kButtonRadio, kButtonEnabled},
+      {&m_markers, kCmdLinscanZoom, 5196, "Zoom", kButtonRadio, kButtonEnabled | kButtonDown},
+      {&m_markers, kCmdLinscanMarker2, 5197, "Marker 2", kButtonRadio, kButtonEnabled},
+      {&m_markers, kCmdLinscanAutozoom, 5198, "Autozoom", 0, kButtonEnabled},
+      {&m_table, kCmdLinscanShowTable, 1094, "Show Table", kButtonToggle, kButtonEnabled},
+      {&m_table, kCmdLinscanCopyTable, 1091, "Copy Table", 0, kButtonEnabled},
+      {&m_table, kCmdLinscanSaveTable, 1093, "Save Table", 0, kButtonEnabled},
+  };
+  for (const auto& b : buttons)
+    if (!b.toolbar->AddPictureButton(b.id, b.picture, b.standIn, b.style, b.state)) return FALSE;
   return TRUE;
 }
 

@@ -24,17 +24,18 @@ CLinscanXyDialogBar::~CLinscanXyDialogBar() { m_toolbar.DestroyWindow(); }
 
 BOOL CLinscanXyDialogBar::CreateToolButtons() {
   m_toolbar.RemoveAllButtons();
-  if (!m_toolbar.AddButtonFromHandle(kCmdLineMoveMode, nullptr, "Move", kButtonRadio, kButtonEnabled) ||
-      !m_toolbar.AddButtonFromHandle(kCmdLineSetMode, nullptr, "Set", kButtonRadio, kButtonEnabled) ||
-      !m_toolbar.AddButtonFromHandle(kCmdLineSplineMode, nullptr, "Spline", kButtonRadio, kButtonEnabled) ||
+  // Pictures only; a caption stands in for a picture the module lacks. The
+  // width and colour buttons show their popup's choice.
+  HBITMAP widthPicture = LoadLineWidthPicture(1);
+  const bool widthPictures = widthPicture != nullptr;
+  if (widthPicture) ::DeleteObject(widthPicture);
+  if (!m_toolbar.AddPictureButton(kCmdLineMoveMode, 5190, "Move", kButtonRadio, kButtonEnabled) ||
+      !m_toolbar.AddPictureButton(kCmdLineSetMode, 5191, "Set", kButtonRadio, kButtonEnabled) ||
+      !m_toolbar.AddPictureButton(kCmdLineSplineMode, 5194, "Spline", kButtonRadio, kButtonEnabled) ||
       !m_toolbar.AddButtonFromHandle(0, nullptr, nullptr, kButtonSeparator, kButtonEnabled) ||
-      !m_toolbar.AddButtonFromHandle(kCmdLineWidth, nullptr, "Width", 0, kButtonEnabled) ||
-      !m_toolbar.AddButtonFromHandle(kCmdLineColor, nullptr, "Color", 0, kButtonEnabled))
+      !m_toolbar.AddButtonFromHandle(kCmdLineWidth, nullptr, widthPictures ? nullptr : "Width", 0, kButtonEnabled) ||
+      !m_toolbar.AddButtonFromHandle(kCmdLineColor, nullptr, nullptr, 0, kButtonEnabled))
     return FALSE;
-  // A picture the module lacks leaves the button its caption alone; width
-  // and colour show the popup's choice.
-  const int pictures[][2] = {{kCmdLineMoveMode, 5190}, {kCmdLineSetMode, 5191}, {kCmdLineSplineMode, 5194}};
-  for (const auto& p : pictures) m_toolbar.SetButtonBitmapFromResource(p[0], p[1]);
   for (int w = 1; w <= 6; ++w) {
     HBITMAP image = LoadLineWidthPicture(w);
     if (!m_toolbar.AddPopupItemFromHandle(kCmdLineWidth, kCmdLineWidth, image, image ? nullptr : LineWidthCaption(w)))
@@ -49,8 +50,10 @@ BOOL CLinscanXyDialogBar::CreateToolButtons() {
   m_toolbar.SetPopupLayout(kCmdLineWidth, 2, 3, FALSE);
   m_toolbar.SetPopupLayout(kCmdLineColor, 4, 5, FALSE);
   m_toolbar.SelectPopupItemByIndex(kCmdLineWidth, static_cast<int>(GetProfileLong(kSection, "ProfileLineWidth", 3, 0, 5)));
-  m_toolbar.SelectPopupItemByValue(kCmdLineColor,
-                                   static_cast<int>(GetProfileLong(kSection, "ProfileColor", 255, 0, 0xFFFFFF)));
+  // A stored colour outside the palette leaves the button without a swatch.
+  if (!m_toolbar.SelectPopupItemByValue(kCmdLineColor,
+                                        static_cast<int>(GetProfileLong(kSection, "ProfileColor", 255, 0, 0xFFFFFF))))
+    m_toolbar.SetButtonText(kCmdLineColor, "Color");
   return TRUE;
 }
 

@@ -25,11 +25,21 @@ CProfileDialogBar::~CProfileDialogBar() {
 
 BOOL CProfileDialogBar::CreateToolButtons() {
   for (CKqvToolbarControl* t : {&m_modes, &m_widths, &m_diagramInImage, &m_markers, &m_table}) t->RemoveAllButtons();
-  if (!m_modes.AddButtonFromHandle(kCmdLineMoveMode, nullptr, "Move", kButtonRadio, kButtonEnabled) ||
-      !m_modes.AddButtonFromHandle(kCmdLineSetMode, nullptr, "Set", kButtonRadio, kButtonEnabled) ||
-      !m_modes.AddButtonFromHandle(kCmdProfilePolyLineMode, nullptr, "Poly", kButtonRadio, kButtonEnabled) ||
-      !m_modes.AddButtonFromHandle(kCmdProfileFreeShapeMode, nullptr, "Free", kButtonRadio, kButtonEnabled))
-    return FALSE;
+  // Pictures only, but for "Diagr. in Image"; a caption stands in for a
+  // picture the module lacks.
+  const struct {
+    CKqvToolbarControl* toolbar;
+    int id, picture;
+    const char* standIn;
+    int style, state;
+  } buttons[] = {
+      {&m_modes, kCmdLineMoveMode, 5190, "Move", kButtonRadio, kButtonEnabled},
+      {&m_modes, kCmdLineSetMode, 5191, "Set", kButtonRadio, kButtonEnabled},
+      {&m_modes, kCmdProfilePolyLineMode, 5192, "Poly", kButtonRadio, kButtonEnabled},
+      {&m_modes, kCmdProfileFreeShapeMode, 5193, "Free", kButtonRadio, kButtonEnabled},
+  };
+  for (const auto& b : buttons)
+    if (!b.toolbar->AddPictureButton(b.id, b.picture, b.standIn, b.style, b.state)) return FALSE;
   for (int w = 1; w <= 6; ++w) {
     HBITMAP image = LoadLineWidthPicture(w);
     if (!m_widths.AddButtonFromHandle(kCmdProfileWidth1 + w - 1, image, image ? nullptr : LineWidthCaption(w),
@@ -37,26 +47,25 @@ BOOL CProfileDialogBar::CreateToolButtons() {
       return FALSE;  // a button that could not be added deleted the picture
   }
   if (!m_diagramInImage.AddButtonFromHandle(kCmdProfileDiagramInImage, nullptr, "Diagr. in Image", kButtonToggle,
-                                            kButtonEnabled) ||
-      !m_markers.AddButtonFromHandle(kCmdProfileMarker1, nullptr, "Marker 1", kButtonRadio, kButtonEnabled) ||
-      !m_markers.AddButtonFromHandle(kCmdProfileZoom, nullptr, "Zoom", kButtonRadio, kButtonEnabled | kButtonDown) ||
-      !m_markers.AddButtonFromHandle(kCmdProfileMarker2, nullptr, "Marker 2", kButtonRadio, kButtonEnabled) ||
-      !m_markers.AddButtonFromHandle(kCmdProfileAutozoom, nullptr, "Autozoom", 0, kButtonEnabled) ||
-      !m_table.AddButtonFromHandle(kCmdProfileShowTable, nullptr, "Show Table", kButtonToggle, kButtonEnabled) ||
-      !m_table.AddButtonFromHandle(kCmdProfileCopyTable, nullptr, "Copy Table", 0, kButtonEnabled) ||
-      !m_table.AddButtonFromHandle(kCmdProfileSaveTable, nullptr, "Save Table", 0, kButtonEnabled))
+                                            kButtonEnabled))
     return FALSE;
-  // The bitmap resources; a picture the module lacks leaves the button its caption alone.
+  m_diagramInImage.SetButtonBitmapFromResource(kCmdProfileDiagramInImage, 5199);
   const struct {
     CKqvToolbarControl* toolbar;
     int id, picture;
-  } pictures[] = {{&m_modes, kCmdLineMoveMode, 5190},        {&m_modes, kCmdLineSetMode, 5191},
-                  {&m_modes, kCmdProfilePolyLineMode, 5192}, {&m_modes, kCmdProfileFreeShapeMode, 5193},
-                  {&m_markers, kCmdProfileMarker1, 5195},    {&m_markers, kCmdProfileZoom, 5196},
-                  {&m_markers, kCmdProfileMarker2, 5197},    {&m_markers, kCmdProfileAutozoom, 5198},
-                  {&m_table, kCmdProfileShowTable, 1094},    {&m_table, kCmdProfileCopyTable, 1091},
-                  {&m_table, kCmdProfileSaveTable, 1093},    {&m_diagramInImage, kCmdProfileDiagramInImage, 5199}};
-  for (const auto& p : pictures) p.toolbar->SetButtonBitmapFromResource(p.id, p.picture);
+    const char* standIn;
+    int style, state;
+  } rest[] = {
+      {&m_markers, kCmdProfileMarker1, 5195, "Marker 1", kButtonRadio, kButtonEnabled},
+      {&m_markers, kCmdProfileZoom, 5196, "Zoom", kButtonRadio, kButtonEnabled | kButtonDown},
+      {&m_markers, kCmdProfileMarker2, 5197, "Marker 2", kButtonRadio, kButtonEnabled},
+      {&m_markers, kCmdProfileAutozoom, 5198, "Autozoom", 0, kButtonEnabled},
+      {&m_table, kCmdProfileShowTable, 1094, "Show Table", kButtonToggle, kButtonEnabled},
+      {&m_table, kCmdProfileCopyTable, 1091, "Copy Table", 0, kButtonEnabled},
+      {&m_table, kCmdProfileSaveTable, 1093, "Save Table", 0, kButtonEnabled},
+  };
+  for (const auto& b : rest)
+    if (!b.toolbar->AddPictureButton(b.id, b.picture, b.standIn, b.style, b.state)) return FALSE;
   return TRUE;
 }
 

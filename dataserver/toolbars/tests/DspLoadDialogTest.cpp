@@ -10,6 +10,7 @@
 #include "platform/registry/Registry.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -97,6 +98,28 @@ TEST_F(DspLoadDialogTest, TheVisibleWindowShowsTheFirstProcessorsLoadEveryTick) 
   EXPECT_FLOAT_EQ(dialog->GetLoad(), 0.0f);
   EXPECT_TRUE(dialog->Thread().IsRunning());
   EXPECT_TRUE(dialog->Thread().Stop(1000));
+}
+
+// The bar and percentage areas are hidden, disabled placeholders: a window
+// without readings shows its labels and empty areas, never black boxes.
+TEST_F(DspLoadDialogTest, TheDrawingAreasAreHiddenDisabledPlaceholders) {
+  yrel::platform::ManualClock clock;
+  ASSERT_TRUE(server.RemoveDevice("pDsps", "Dsp1"));
+  ASSERT_TRUE(dialog->Show(nullptr));
+  for (int id : {1758, 2108, 2402, 1759, 2109, 2403}) {
+    HWND area = ::GetDlgItem(dialog->m_hWnd, id);
+    ASSERT_NE(area, nullptr) << id;
+    EXPECT_EQ(::GetWindowLongPtrA(area, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED), WS_DISABLED) << id;
+  }
+  for (const char* label : {"DSP Load :", "Iq Load :", "Oq Load :"}) {
+    bool found = false;
+    for (HWND child = ::GetWindow(dialog->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      char text[32] = {};
+      ::GetWindowTextA(child, text, sizeof text);
+      found = found || (std::string(text) == label && ::IsWindowVisible(child));
+    }
+    EXPECT_TRUE(found) << label;
+  }
 }
 
 TEST_F(DspLoadDialogTest, WithoutASignalProcessorTheThreadEndsQuietly) {

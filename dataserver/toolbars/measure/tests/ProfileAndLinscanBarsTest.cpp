@@ -139,6 +139,43 @@ TEST_F(ProfileAndLinscanBarsTest, TheWidthChoicesShowTheModulesLinePictures) {
   for (int w = 1; w <= 6; ++w) EXPECT_TRUE(same(popup->GetItem(w - 1), w)) << "line-scan width " << w;
 }
 
+// With the module's pictures the buttons show their pictures alone; only
+// "Diagr. in Image" carries a caption.
+TEST_F(ProfileAndLinscanBarsTest, ButtonsWithPicturesCarryNoCaptionButDiagramInImage) {
+  const ScopedButtonPictures pictures;
+  ASSERT_TRUE(pictures.Added());
+  auto* profile = Open<CProfileDialogBar>();
+  auto* diagram = Open<CLinscanDiagramDialogBar>();
+  auto* xy = Open<CLinscanXyDialogBar>();
+  ASSERT_TRUE(profile && diagram && xy);
+  const struct {
+    const char* bar;
+    CKqvToolbarControl* toolbar;
+    std::vector<int> ids;
+    const char* caption;
+  } cases[] = {
+      {"profile", &profile->m_modes, {2548, 2535, 2546, 2545}, ""},
+      {"profile", &profile->m_markers, {2542, 2550, 2543, 2536}, ""},
+      {"profile", &profile->m_table, {2549, 2539, 2547}, ""},
+      {"profile", &profile->m_diagramInImage, {2540}, "Diagr. in Image"},
+      {"line-scan diagram", &diagram->m_markers, {2172, 2176, 2173, 2170}, ""},
+      {"line-scan diagram", &diagram->m_table, {2175, 2171, 2174}, ""},
+      {"line-scan image", &xy->m_toolbar, {2548, 2535, 2544, 2541, 2538}, ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.toolbar->GetButtonCount() - (c.toolbar == &xy->m_toolbar ? 1 : 0), static_cast<int>(c.ids.size()))
+        << c.bar;
+    for (int id : c.ids) {
+      CToolbarButton* button = nullptr;
+      for (int i = 0; i < c.toolbar->GetButtonCount(); ++i)
+        if (c.toolbar->GetButton(i)->m_commandId == id) button = c.toolbar->GetButton(i);
+      ASSERT_NE(button, nullptr) << c.bar << " " << id;
+      EXPECT_EQ(button->GetText(), c.caption) << c.bar << " " << id;
+      EXPECT_NE(button->GetImage(), nullptr) << c.bar << " " << id;
+    }
+  }
+}
+
 TEST_F(ProfileAndLinscanBarsTest, EveryButtonShowsItsTooltip) {
   auto* profile = Open<CProfileDialogBar>();
   auto* diagram = Open<CLinscanDiagramDialogBar>();
