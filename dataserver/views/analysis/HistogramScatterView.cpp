@@ -583,6 +583,8 @@ void CHistogramScatterView::OnSelectionModeChanged() {
 }
 
 void CHistogramScatterView::OnDeleteElements() {
+  // Deleting regions is region editing: the window's other tools let go.
+  ResetControlBars(CRecordingViewWithOverlay::kDrawingMouseMode);
   if (m_overlay) m_overlay->DeleteSelectedOrAll();
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
   RequestImageMaskUpdate(TRUE);

@@ -837,19 +837,27 @@ TEST_F(HistogramScatterTest, ClearingTheMaskClearsTheInkExceptInTheScatterRegion
 }
 
 // Deleting makes region editing the window's mouse mode, whatever tool was on.
+// Deleting the regions of the image or of the scatter diagram makes region
+// editing the window's mouse mode.
 TEST_F(HistogramScatterTest, DeletingTheImageRegionsMakesRegionEditingTheMouseMode) {
-  ASSERT_NO_FATAL_FAILURE(OpenForAreaMeasure());
-  CVectorOverlay* overlay = view_->ImageOverlay();
-  const OverlayPoint knots[] = {{8, 3}, {26, 20}};
-  for (int before : {0, 2}) {
-    SCOPED_TRACE(before);
-    ASSERT_TRUE(overlay->AddElement(kOverlayRectangle, 2, knots));
-    ASSERT_TRUE(overlay->SelectElement(0));
-    view_->ResetControlBars(before);
-    ASSERT_EQ(view_->GetMouseMode(), before);
-    view_->GetAreaMeasurePane()->OnDeleteElements();
-    EXPECT_EQ(view_->GetMouseMode(), CRecordingViewWithOverlay::kDrawingMouseMode);
-    EXPECT_EQ(overlay->GetElementCount(), 0);
+  for (bool scatter : {false, true}) {
+    SCOPED_TRACE(scatter);
+    if (scatter) ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+    else ASSERT_NO_FATAL_FAILURE(OpenForAreaMeasure());
+    CVectorOverlay* overlay = scatter ? view_->GetScatterPane()->GetOverlay() : view_->ImageOverlay();
+    const OverlayPoint knots[] = {{8, 3}, {26, 20}};
+    for (int before : {0, 2}) {
+      SCOPED_TRACE(before);
+      ASSERT_TRUE(overlay->AddElement(kOverlayRectangle, 2, knots));
+      ASSERT_TRUE(overlay->SelectElement(0));
+      view_->ResetControlBars(before);
+      ASSERT_EQ(view_->GetMouseMode(), before);
+      if (scatter) view_->GetScatterPane()->OnDeleteElements();
+      else view_->GetAreaMeasurePane()->OnDeleteElements();
+      EXPECT_EQ(view_->GetMouseMode(), CRecordingViewWithOverlay::kDrawingMouseMode);
+      EXPECT_EQ(overlay->GetElementCount(), 0);
+    }
+    Renew();
   }
 }
 
