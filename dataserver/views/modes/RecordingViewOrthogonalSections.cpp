@@ -128,6 +128,7 @@ void CRecordingViewOrthogonalSections::LayoutPictures(const RECT& L, BOOL fit, c
   m_pictures[kXZ] = RECT{L.left + 2, L.top + 2, L.left + 2 + wXY, L.top + 2 + hXZ};
   m_pictures[kXY] = RECT{L.left + 2, L.top + hXZ + 6, L.left + 2 + wXY, L.top + hXZ + 6 + hXY};
   m_pictures[kYZ] = RECT{L.left + wXY + 6, m_pictures[kXY].top, L.left + wXY + 6 + wYZ, m_pictures[kXY].bottom};
+  m_corner = RECT{m_pictures[kYZ].left - 2, L.top, L.right, m_pictures[kXZ].bottom + 2};
 }
 
 RECT CRecordingViewOrthogonalSections::GetPicture(int picture) const {
@@ -504,6 +505,11 @@ void CRecordingViewOrthogonalSections::OnDraw(CDC* dc) {
   PaintBackground(dc);
   const CPoint scroll = GetScrollPosition();
   HDC hdc = dc->GetSafeHdc();
+  // The window is not erased: the corner no section covers is painted here.
+  RECT corner = m_corner;
+  ::OffsetRect(&corner, scroll.x, scroll.y);
+  if (corner.right > corner.left && corner.bottom > corner.top)
+    ::FillRect(hdc, &corner, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   if (!PaintPicture(hdc, kXZ, kRed, kBlue, kGreen, POINT{scroll.x, scroll.y})) {
     CRecordingView::OnDraw(dc);
     return;
@@ -596,6 +602,8 @@ LRESULT CRecordingViewOrthogonalSections::WindowProc(UINT message, WPARAM wParam
     case WM_SETCURSOR:
       if (OnSetCursor()) return TRUE;
       break;
+    case WM_ERASEBKGND:
+      return TRUE;  // OnDraw paints every pixel; erasing first would flicker
     default:
       break;
   }

@@ -34,6 +34,7 @@ class CRecordingViewOrthogonalSections : public CRecordingViewWithZoom {
   // The three pictures laid out in the window; FALSE without data.
   BOOL CalcImageLayout();
   RECT GetPicture(int picture) const;
+  RECT GetEmptyCorner() const { return m_corner; }
   BOOL GetContentExtent(SIZE* out) const override;
   // Item 0: the sections as the window shows them (their metafile picture).
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
@@ -128,6 +129,8 @@ class CRecordingViewOrthogonalSections : public CRecordingViewWithZoom {
   int m_startX = 0, m_startY = 0, m_startZ = 0;
   BOOL m_startSet = FALSE;
   RECT m_pictures[4] = {};
+  // The empty corner above YZ and right of XZ, painted with the background.
+  RECT m_corner{};
   SIZE m_content{};
   int m_dragPicture = kNone, m_dragKind = kNoLine;
 };

@@ -691,3 +691,32 @@ TEST_F(OrthoSectionsViewTest, ItsBarsOfferNoAnimationAndTheSliceBarOnlyForATimeS
     EXPECT_EQ(time.enabled != FALSE, c.slice);
   }
 }
+
+// The window is painted without erasing: the corner above YZ and right of
+// XZ, which no section covers, is painted white with the margin around them.
+TEST_F(OrthoSectionsViewTest, TheEmptyCornerIsPaintedAndTheBackgroundNeverErased) {
+  RECT client{};
+  ::GetClientRect(view_->m_hWnd, &client);
+  HDC window = ::GetDC(view_->m_hWnd);
+  HDC memory = ::CreateCompatibleDC(window);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(window, client.right, client.bottom);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::FillRect(memory, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  const RECT xz = view_->GetPicture(O::kXZ), yz = view_->GetPicture(O::kYZ);
+  const RECT corner = view_->GetEmptyCorner();
+  EXPECT_EQ(corner.left, yz.left - 2);
+  EXPECT_EQ(corner.bottom, xz.bottom + 2);
+  EXPECT_EQ(::SendMessage(view_->m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0), TRUE);
+  const POINT inside{(corner.left + corner.right) / 2, (corner.top + corner.bottom) / 2};
+  EXPECT_EQ(::GetPixel(memory, inside.x, inside.y), RGB(0, 0, 0)) << "nothing erased";
+  {
+    CDC dc(memory);
+    view_->OnDraw(&dc);
+  }
+  const POINT points[] = {inside, {corner.left, corner.top}, {corner.right - 1, corner.bottom - 1}};
+  for (const POINT& p : points) EXPECT_EQ(::GetPixel(memory, p.x, p.y), RGB(255, 255, 255)) << p.x << "," << p.y;
+  ::SelectObject(memory, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  ::ReleaseDC(view_->m_hWnd, window);
+}
