@@ -21,6 +21,7 @@
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/afx/Document.h"
+#include "platform/afx/FrameWnd.h"
 #include "platform/win/Controls.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
@@ -304,6 +305,14 @@ void CFcsView::OnInitialUpdate() {
     if (!m_layoutPrinter) m_layoutPrinter = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
     m_report->SetPrinter(m_hWnd, m_layoutPrinter);
   }
+}
+
+void CFcsView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
+  CView::OnActivateView(activate, activated, deactivated);
+  if (!m_hWnd) return;
+  auto* parent = dynamic_cast<CView*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+  CFrameWnd* frame = parent ? GetParentFrame() : nullptr;
+  if (frame && frame->GetActiveView() != parent) frame->SetActiveView(parent, FALSE);
 }
 
 BOOL CFcsView::AttachReportDocument() {

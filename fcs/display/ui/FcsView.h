@@ -156,6 +156,9 @@ class CFcsView : public CView, public CFcsDataForwarder {
 
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
+  // A pane of a multi-pane view leaves the frame's active view to the view
+  // it lies in, where the commands go.
+  void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
   // 1147 lets go of the window set, 1481 refreshes the view, 1799 has the
   // document correlate its raw photon file again; the view-select bar's
   // mode buttons show their kind's view and "Columns" the table bar; the

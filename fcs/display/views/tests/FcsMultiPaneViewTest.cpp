@@ -41,6 +41,7 @@
 #include "fcs/display/views/FcsViewRegistry.h"
 #include "interfaces/dataserver/ToolbarButtonQuery.h"
 #include "platform/afx/CreateContext.h"
+#include "platform/afx/FrameWnd.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/GlobalMemory.h"
@@ -647,6 +648,27 @@ TEST_F(FcsMultiPaneViews, CommandsKeysAndTheRunningMeasurementReachThePanes) {
   // A view that makes no panes makes no window (the failed window takes the object with it).
   auto* failing = new FailingView;
   EXPECT_FALSE(failing->Create(nullptr, nullptr, WS_CHILD, RECT{0, 0, 10, 10}, &parent, 3, nullptr));
+}
+
+// A pane that becomes the frame's active view hands that over to the view
+// it lies in, where the commands go; the view itself stays active.
+TEST_F(FcsMultiPaneViews, AnActivatedPaneMakesItsViewTheFramesActiveView) {
+  CFcsCorrelationView* view = DocumentView();
+  ASSERT_NE(view, nullptr);
+  CFrameWnd* frame = view->GetParentFrame();
+  ASSERT_NE(frame, nullptr);
+  auto* pane = dynamic_cast<CView*>(PaneAt(*view, 3, 0, 0, 1));
+  ASSERT_NE(pane, nullptr);
+  struct Case {
+    const char* what;
+    CView* told;  // the frame's active view, told of its activation
+    BOOL activate;
+  } cases[] = {{"the pane activated", pane, TRUE}, {"the pane deactivated", pane, FALSE}, {"the view activated", view, TRUE}};
+  for (const Case& c : cases) {
+    frame->SetActiveView(c.told, FALSE);
+    c.told->OnActivateView(c.activate, c.activate ? c.told : nullptr, c.activate ? nullptr : c.told);
+    EXPECT_EQ(frame->GetActiveView(), view) << c.what;
+  }
 }
 
 TEST_F(FcsMultiPaneViews, ARunningMeasurementLocksTheButtonsTheTableAndTheLegendAndShowsTheCountRate) {
