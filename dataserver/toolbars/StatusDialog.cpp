@@ -154,9 +154,10 @@ int CStatusDialog::Update() {
   const bool fullRedraw = m_fullRedraw.exchange(0) != 0;
   if (fullRedraw || --m_ticksToOptions <= 0) {
     m_options = StatusOptions::FromProfile();
-    m_memoryOption = GetProfileLong(kMemorySection, kMemoryKey, 0, 0, 1) ? 1 : 0;
     m_ticksToOptions = 10;
   }
+  // The memory choice made elsewhere shows within one tick.
+  m_memoryOption = GetProfileLong(kMemorySection, kMemoryKey, 0, 0, 1) ? 1 : 0;
   const StatusOptions& options = m_options;
   GatherStatusFigures(*recording, m_figures);
   GatherSystemFigures(m_figures);

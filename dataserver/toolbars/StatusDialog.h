@@ -64,9 +64,9 @@ class CStatusDialog : public CExtendedDialog {
   CKqvToolbarControl m_selector;
   SIZE m_selectorSize{120, 20};
   StatusFigures m_figures;  // kept between ticks: the scan time stays when a read fails
-  // The options and the memory option, read from the profile once a second
-  // (every tenth tick) and at every full redraw: reading them takes longer
-  // than the rest of a tick.
+  // The row options, read from the profile once a second (every tenth tick)
+  // and at every full redraw: reading them all takes longer than the rest of
+  // a tick. The memory option alone is read every tick.
   StatusOptions m_options;
   int m_memoryOption = 0;
   int m_ticksToOptions = 0;

@@ -271,8 +271,9 @@ TEST_F(StatusDialogTest, TheMemoryChoiceFollowsTheSessionOption) {
   EXPECT_EQ(GetProfileLong("TemporaryFilesFlags", "UseDiskForImageMemory", 0, 0, 1), 1);
   EXPECT_EQ(dialog->GetMemoryType(), 1);
   EXPECT_TRUE(selector.IsButtonDown(CStatusDialog::kDisk));
+  dialog->Update();  // takes what the click's repaint asked for
   WriteProfileLong("TemporaryFilesFlags", "UseDiskForImageMemory", 0);  // changed elsewhere
-  for (int tick = 0; tick < 10; ++tick) dialog->Update();  // within a second
+  dialog->Update();  // within one tick
   Pump();
   EXPECT_EQ(dialog->GetMemoryType(), 0);
   EXPECT_TRUE(selector.IsButtonDown(CStatusDialog::kRam));
