@@ -8,6 +8,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
@@ -21,6 +22,7 @@ IMPLEMENT_DYNCREATE(CRecordingViewOrthogonalSections, CRecordingViewWithZoom)
 namespace {
 constexpr int kGap = 8, kLineReach = 5;
 constexpr DWORD kMsgNoImageData = 0x12000D48u;  // "No valid image data avaliable for painting."
+constexpr DWORD kMsgNoScreenSize = 0x14000D77u;  // "Can not calculate the screen size. ..."
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
 }  // namespace
@@ -97,20 +99,35 @@ BOOL CRecordingViewOrthogonalSections::GetContentExtent(SIZE* out) const {
   return TRUE;
 }
 
-BOOL CRecordingViewOrthogonalSections::CalcImageLayout() {
+BOOL CRecordingViewOrthogonalSections::CalcImageLayout() { return CalcImageLayout(TRUE, nullptr); }
+
+BOOL CRecordingViewOrthogonalSections::CalcImageLayout(BOOL update, const RECT* area) {
+  // Before the first update the crossing point is not known yet, and
+  // selecting a section would write it over the display's hot spot.
+  if (!m_started) return CRecordingView::CalcImageLayout(update, area);
   RECT xy{}, xz{}, yz{};
   BeginUpdate();
   const BOOL known = SectionExtent(kXY, &xy, GetDisplayZoom()) && SectionExtent(kXZ, &xz, GetDisplayZoom()) &&
                      SectionExtent(kYZ, &yz, GetDisplayZoom());
   EndUpdate();
-  if (!known) return FALSE;
+  if (!known) {
+    // "Can not calculate the screen size."; only logged while the window updates itself.
+    ReportMessage(update ? kMsgNoScreenSize | kMessageSilent : kMsgNoScreenSize);
+    return FALSE;
+  }
   const SIZE content{Width(xy) + Width(yz) + kGap, Height(xy) + Height(xz) + kGap};
   if (content.cx != m_content.cx || content.cy != m_content.cy) {
     m_content = content;
     UpdateScrollSizes();
   }
   RECT L{};
-  if (!CalcImageRect(&L)) return FALSE;
+  if (area) {
+    // A given area holds the sections as they are, or filled when fitted.
+    L = IsFitToWindow() ? *area : RECT{area->left, area->top, area->left + content.cx, area->top + content.cy};
+  } else {
+    CRecordingView::CalcImageLayout(update, nullptr);
+    if (!CalcImageRect(&L)) return FALSE;
+  }
   LayoutPictures(L, IsFitToWindow(), xy, xz, yz);
   return TRUE;
 }
@@ -428,6 +445,7 @@ BOOL CRecordingViewOrthogonalSections::HitTest(const POINT* pt, int* x, int* y, 
 
 void CRecordingViewOrthogonalSections::OnInitialUpdate() {
   CRecordingView::OnInitialUpdate();
+  m_started = TRUE;
   int samples, lines, planes;
   GetCounts(&samples, &lines, &planes);
   LONG c = 0, t = 0, z = 0, y = 0, x = 0;

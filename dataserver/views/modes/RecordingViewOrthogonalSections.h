@@ -33,6 +33,10 @@ class CRecordingViewOrthogonalSections : public CRecordingViewWithZoom {
 
   // The three pictures laid out in the window; FALSE without data.
   BOOL CalcImageLayout();
+  // The three extents at the zoom, the image rectangle in the client (or
+  // in area) and the pictures in it; FALSE, reported, when an extent
+  // cannot be had (silently while the window updates itself).
+  BOOL CalcImageLayout(BOOL update, const RECT* area) override;
   RECT GetPicture(int picture) const;
   RECT GetEmptyCorner() const { return m_corner; }
   BOOL GetContentExtent(SIZE* out) const override;
@@ -131,6 +135,7 @@ class CRecordingViewOrthogonalSections : public CRecordingViewWithZoom {
   RECT m_pictures[4] = {};
   // The empty corner above YZ and right of XZ, painted with the background.
   RECT m_corner{};
+  BOOL m_started = FALSE;  // the first update has placed the crossing point
   SIZE m_content{};
   int m_dragPicture = kNone, m_dragKind = kNoLine;
 };

@@ -720,3 +720,32 @@ TEST_F(OrthoSectionsViewTest, TheEmptyCornerIsPaintedAndTheBackgroundNeverErased
   ::DeleteDC(memory);
   ::ReleaseDC(view_->m_hWnd, window);
 }
+
+// The window's own resizing lays the sections out again; a layout without
+// extents tells the user, unless the window updates itself.
+TEST_F(OrthoSectionsViewTest, AResizeLaysTheSectionsOutAndAFailedLayoutIsReported) {
+  const SIZE sizes[] = {{300, 260}, {500, 420}};
+  for (BOOL fit : {FALSE, TRUE}) {
+    view_->SetFitToWindow(fit);
+    for (const SIZE& s : sizes) {
+      SCOPED_TRACE(s.cx);
+      ::MoveWindow(view_->m_hWnd, 0, 0, s.cx, s.cy, TRUE);
+      RECT placed[3];
+      for (int p : {O::kXY, O::kXZ, O::kYZ}) placed[p - 1] = view_->GetPicture(p);
+      ASSERT_TRUE(view_->CalcImageLayout());
+      for (int p : {O::kXY, O::kXZ, O::kYZ}) {
+        const RECT r = view_->GetPicture(p);
+        EXPECT_TRUE(r.left == placed[p - 1].left && r.top == placed[p - 1].top && r.right == placed[p - 1].right &&
+                    r.bottom == placed[p - 1].bottom)
+            << "picture " << p << " as the resize laid it out, fit " << fit;
+      }
+    }
+  }
+  Shown();
+  engine_.failExtents = true;
+  EXPECT_FALSE(view_->CalcImageLayout(TRUE, nullptr));
+  EXPECT_TRUE(Shown().empty()) << "the window's own update stays silent";
+  EXPECT_FALSE(view_->CalcImageLayout(FALSE, nullptr));
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Can not calculate the screen size.\n No access to image data."});
+  engine_.failExtents = false;
+}

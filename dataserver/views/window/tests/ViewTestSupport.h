@@ -31,6 +31,7 @@ class StoreGreyEngine final : public IDisplayRenderingEngine {
  public:
   int renders = 0;
   bool failRenders = false;  // every render fails, as on unreadable data
+  bool failExtents = false;  // no image has an extent
   StoreGreyEngine() : previous_(SetDisplayRenderingEngine(this)) {}
   ~StoreGreyEngine() override { SetDisplayRenderingEngine(previous_); }
 
@@ -95,6 +96,7 @@ class StoreGreyEngine final : public IDisplayRenderingEngine {
   }
   int GetImageExtent(RECT* out, CDisplayParameters* parameters, CImageDataStore* store, int kind, double scale,
                      BOOL) override {
+    if (failExtents) return 0;
     const CImageGeometry g = store->GetGeometry();
     const double s = kind == kOutputExtent ? scale : 1.0;
     int width = 0, height = 0;
