@@ -129,8 +129,9 @@ std::vector<StatusCellSpec> LayoutStatusCells(const StatusOptions& o, const Stat
                      RECT{valueLeft, y, valueRight, y + g.rowHeight}, false, true, colour, space.usedFraction});
     y += g.rowHeight + g.gap;
   };
-  const bool firstGroup = o.objective || o.pixelDepth || o.stackSize || o.scaling || o.scanTime || o.laser ||
-                          o.wavelength || o.position || o.average;
+  // A group moves down only when it shows a row: no lasers, no fixed drives, no row.
+  const bool firstGroup = o.objective || o.pixelDepth || o.stackSize || o.scaling || o.scanTime ||
+                          (o.laser && !f.lasers.empty()) || o.wavelength || o.position || o.average;
   if (firstGroup) y += g.margin;
   if (o.objective) row("Objective", f.objective);
   if (o.pixelDepth) row("Pixel Depth", Format("%ld bit", static_cast<long>(f.pixelDepth)));
@@ -176,7 +177,8 @@ std::vector<StatusCellSpec> LayoutStatusCells(const StatusOptions& o, const Stat
     row("Stage Position", Format("X: %.2lf \xC2\xB5m,  Y: %.2lf \xC2\xB5m,  Z: %.3lf \xC2\xB5m  ", f.stageX, f.stageY,
                                  f.focusZ));
   if (o.average) row("Average", StatusAverageText(f.sampling));
-  const bool secondGroup = o.memoryNextScan || o.freeRam || o.freePageFile || o.freeHarddisk || o.memoryType;
+  const bool secondGroup =
+      o.memoryNextScan || o.freeRam || o.freePageFile || (o.freeHarddisk && !f.drives.empty()) || o.memoryType;
   if (secondGroup) y += g.margin - g.gap;
   if (o.memoryNextScan)
     row("Next Scan", StatusNextScanText(f.scanMode, f.imageBytesPerPixel, f.frameWidth, f.frameHeight, f.storedPlanes,

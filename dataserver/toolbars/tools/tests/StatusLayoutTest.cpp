@@ -116,6 +116,35 @@ TEST(StatusLayout, RowsStackInTwoGroupsAboveTheBottomLine) {
   EXPECT_EQ(cells[6].rect.top, cells[5].rect.bottom + 1 + 9);
 }
 
+// A group whose options are on but that shows no row (no lasers, no fixed
+// drive) adds no margin: the window keeps the bottom line alone.
+TEST(StatusLayout, AGroupWithoutRowsAddsNoMargin) {
+  StatusFigures f;
+  StatusOptions lasers = NoRows(), drives = NoRows();
+  lasers.laser = true;
+  drives.freeHarddisk = true;
+  const struct {
+    const char* name;
+    StatusOptions options;
+    bool withItem;
+    LONG bottom;
+  } cases[] = {{"no lasers", lasers, false, 9 + 17 + 2},
+               {"one laser", lasers, true, 9 + 18 + 9 + 17 + 2},
+               {"no fixed drive", drives, false, 9 + 17 + 2},
+               {"one fixed drive", drives, true, 8 + 18 + 9 + 17 + 2}};
+  for (const auto& c : cases) {
+    f.lasers.clear();
+    f.drives.clear();
+    if (c.withItem) {
+      f.lasers.push_back({"HeNe 543", 1.0, true});
+      f.drives.push_back({"/", 100, 0.5});
+    }
+    RECT client{};
+    LayoutStatusCells(c.options, f, SIZE{0, 0}, &client);
+    EXPECT_EQ(client.bottom, c.bottom) << c.name;
+  }
+}
+
 TEST(StatusLayout, AveragingAndMemoryFollowTheTracksAndTheMode) {
   struct Case {
     std::vector<StatusTrackSampling> tracks;
