@@ -99,6 +99,18 @@ BOOL CRecordingViewOrthogonalSections::GetContentExtent(SIZE* out) const {
   return TRUE;
 }
 
+BOOL CRecordingViewOrthogonalSections::GetImageExtent(RECT* out) {
+  RECT xy{}, xz{}, yz{};
+  if (!out || IsFitToWindow()) return FALSE;
+  const double zoom = GetDisplayZoom();
+  BeginUpdate();
+  const BOOL known = SectionExtent(kXY, &xy, zoom) && SectionExtent(kXZ, &xz, zoom) && SectionExtent(kYZ, &yz, zoom);
+  EndUpdate();
+  if (!known) return FALSE;
+  *out = RECT{0, 0, Width(xy) + Width(yz) + kGap, Height(xy) + Height(xz) + kGap};
+  return TRUE;
+}
+
 BOOL CRecordingViewOrthogonalSections::CalcImageLayout() { return CalcImageLayout(TRUE, nullptr); }
 
 BOOL CRecordingViewOrthogonalSections::CalcImageLayout(BOOL update, const RECT* area) {

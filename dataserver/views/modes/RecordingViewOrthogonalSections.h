@@ -40,6 +40,9 @@ class CRecordingViewOrthogonalSections : public CRecordingViewWithZoom {
   RECT GetPicture(int picture) const;
   RECT GetEmptyCorner() const { return m_corner; }
   BOOL GetContentExtent(SIZE* out) const override;
+  // The three sections and their margins at the current zoom; FALSE while
+  // they are fitted to the window, which then has no size of its own.
+  BOOL GetImageExtent(RECT* out) override;
   // Item 0: the sections as the window shows them (their metafile picture).
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;

@@ -749,3 +749,30 @@ TEST_F(OrthoSectionsViewTest, AResizeLaysTheSectionsOutAndAFailedLayoutIsReporte
   EXPECT_EQ(Shown(), std::vector<std::string>{"Can not calculate the screen size.\n No access to image data."});
   engine_.failExtents = false;
 }
+
+// The size the frame is fitted to: the sections at the zoom now set, before
+// any layout; none while they are fitted to the window.
+TEST_F(OrthoSectionsViewTest, TheImageExtentIsTheSectionsAtTheZoomNowSet) {
+  const struct {
+    int index;
+    BOOL fit;
+    BOOL known;
+    LONG cx, cy;
+  } cases[] = {{2, FALSE, TRUE, (kSamples + kPlanes) * 4 + 8, (kLines + kPlanes) * 4 + 8},
+               {3, FALSE, TRUE, (kSamples + kPlanes) * 8 + 8, (kLines + kPlanes) * 8 + 8},
+               {0, FALSE, TRUE, kSamples + kPlanes + 8, kLines + kPlanes + 8},
+               {0, TRUE, FALSE, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    view_->SetFitToWindow(c.fit);
+    view_->SetZoomExponent(c.index);
+    view_->DisplayMode().SetZoomIndex(c.index);
+    RECT extent{};
+    EXPECT_EQ(view_->GetImageExtent(&extent), c.known);
+    if (!c.known) continue;
+    EXPECT_EQ(extent.left, 0);
+    EXPECT_EQ(extent.top, 0);
+    EXPECT_EQ(extent.right, c.cx);
+    EXPECT_EQ(extent.bottom, c.cy);
+  }
+}
