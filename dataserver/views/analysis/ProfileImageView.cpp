@@ -150,13 +150,23 @@ std::vector<CProfileImageView::Drawing> CProfileImageView::DiagramInImage() cons
   return drawings;
 }
 
+BOOL CProfileImageView::KnotScale(RECT* image, double* sx, double* sy) const {
+  if (!QueryRecording() || !CalcImageRect(image)) return FALSE;
+  const IRecordingGeometry& g = Geometry();
+  // Knots are pixels of the shown image: a z image shows its planes
+  // vertically, scaled by vz / vx.
+  const BOOL z = IsProfileVerticalAxisZ(g.IsZScan(), g.GetLineCount(), g.GetPlaneCount(), g.GetTimeCount());
+  const double rows = z ? g.GetPlaneCount() / ProfileZRatio(z, g.GetVoxelSizeX(), g.GetVoxelSizeZ()) : g.GetLineCount();
+  if (g.GetSamplesPerLine() <= 0 || rows <= 0) return FALSE;
+  *sx = double(image->right - image->left) / g.GetSamplesPerLine();
+  *sy = double(image->bottom - image->top) / rows;
+  return TRUE;
+}
+
 void CProfileImageView::DrawPolylines(HDC dc, const std::vector<Drawing>& drawings) const {
   RECT image{};
-  CImageDataStore* store = QueryRecording();
-  if (!dc || !store || !CalcImageRect(&image)) return;
-  const CImageGeometry g = store->GetGeometry();
-  if (g.m_nSamples == 0 || g.m_nLines == 0) return;
-  const double sx = double(image.right - image.left) / g.m_nSamples, sy = double(image.bottom - image.top) / g.m_nLines;
+  double sx = 1, sy = 1;
+  if (!dc || !KnotScale(&image, &sx, &sy)) return;
   for (const Drawing& d : drawings) {
     std::vector<POINT> window;
     for (const CDoublePoint& p : d.points)
@@ -177,13 +187,10 @@ void CProfileImageView::OnDraw(CDC* dc) {
   }
   POINT points[2]{};
   RECT image{};
-  CImageDataStore* store = QueryRecording();
-  if (!dc || !store || (!m_showMarker1 && !m_showMarker2) || !CalcImageRect(&image) ||
+  double sx = 1, sy = 1;
+  if (!dc || (!m_showMarker1 && !m_showMarker2) || !KnotScale(&image, &sx, &sy) ||
       !GetMarkerPoints(&points[0], &points[1]))
     return;
-  const CImageGeometry g = store->GetGeometry();
-  if (g.m_nSamples == 0 || g.m_nLines == 0) return;
-  const double sx = double(image.right - image.left) / g.m_nSamples, sy = double(image.bottom - image.top) / g.m_nLines;
   // Marker 1 red, marker 2 blue: a stroke from the marker six pixels to the right.
   const COLORREF colours[2] = {RGB(255, 0, 0), RGB(0, 0, 255)};
   const BOOL shown[2] = {m_showMarker1, m_showMarker2};

@@ -65,6 +65,8 @@ class CProfileImageView : public CRecordingViewXY {
 
   BOOL m_showMarker1 = FALSE, m_showMarker2 = FALSE;
   double m_distance1 = 0, m_distance2 = 0;
+  // The image rectangle and the window pixels per knot unit across and down.
+  BOOL KnotScale(RECT* image, double* sx, double* sy) const;
   void DrawPolylines(HDC dc, const std::vector<Drawing>& drawings) const;
 
   BOOL m_pressed = FALSE;

@@ -11,6 +11,7 @@
 
 #include "dataserver/document/ImageWindowBars.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/drawing/testing/MetafilePicture.h"
@@ -538,6 +539,52 @@ TEST_F(ProfileViewTest, TheDiagramInAZImageTakesTheBoxFromTheStretchedHeight) {
     ASSERT_EQ(box.size(), 5u);
     EXPECT_NEAR(std::hypot(box[3].x - box[0].x, box[3].y - box[0].y), c.side, 1e-9) << c.stretch;
   }
+}
+
+// In a z image the knots' y runs over the scaled planes: a marker on a line
+// at y = 5 of 11 planes (twice as far apart as samples, 22 pixels high) is
+// painted five of those 22 rows down.
+TEST_F(ProfileViewTest, TheMarkersOfAZImageArePaintedOverTheScaledPlanes) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // The real engine gives the shown section its size.
+  IDisplayRenderingEngine* before = InstallDisplayEngine();
+  constexpr int kPlanes = 11;
+  const int types[kChannels] = {kImageType8Bit, kImageType8Bit};
+  ASSERT_TRUE(store_->Allocate(kChannels, 1, kPlanes, 1, kSamples, types, 0, nullptr));
+  store_->SetImageKind(kImageKindZScan);
+  store_->SetVoxelSize(1e-6, 1e-6, 2e-6);
+  CProfileImageView* image = view_->GetImagePane();
+  view_->ResetModeAndDisplay();
+  ASSERT_NO_FATAL_FAILURE(DrawLine(0, 5, kSamples, 5));
+  ::MoveWindow(image->m_hWnd, 0, 0, 400, 300, TRUE);
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  RECT placed{};
+  ASSERT_TRUE(image->CalcImageRect(&placed));
+  const double rows = 2.0 * kPlanes;
+  ASSERT_NEAR(placed.bottom - placed.top, rows, 1) << "the planes shown at twice their count";
+  image->SetMarkers(TRUE, FALSE, 10e-6, 0);
+  POINT p1{}, p2{};
+  ASSERT_TRUE(image->GetMarkerPoints(&p1, &p2));
+  ASSERT_EQ(p1.x, 10);
+  ASSERT_EQ(p1.y, 5);
+  RECT client{};
+  ::GetClientRect(image->m_hWnd, &client);
+  DibCanvas canvas(client.right, client.bottom, 24);
+  {
+    CDC dc(canvas.Dc());
+    image->OnDraw(&dc);
+  }
+  const double sx = double(placed.right - placed.left) / kSamples, sy = double(placed.bottom - placed.top) / rows;
+  const int x = placed.left + static_cast<int>(10 * sx), y = placed.top + static_cast<int>(5 * sy);
+  EXPECT_GE(canvas.Count(x, y, x + 6, y + 1, RGB(255, 0, 0)), 5) << "marker 1 at (" << x << ", " << y << ")";
+  // On the line the overlay draws, not five image heights below it.
+  const COLORREF line = view_->Bar()->GetDrawingColor();
+  int lineRow = -1;
+  for (int r = placed.top; r < placed.bottom && lineRow < 0; ++r)
+    if (canvas.Count(placed.left, r, placed.right, r + 1, line) > 20) lineRow = r;
+  EXPECT_NEAR(y, lineRow, 1);
+  SetDisplayRenderingEngine(before);
 }
 
 TEST_F(ProfileViewTest, TheContentSizeStacksImageEnlargedDiagramAndTable) {
