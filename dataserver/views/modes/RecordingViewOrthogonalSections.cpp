@@ -424,7 +424,8 @@ void CRecordingViewOrthogonalSections::Release() {
 void CRecordingViewOrthogonalSections::MarkDistanceStart() {
   m_startX = m_x, m_startY = m_y, m_startZ = m_z;
   m_startSet = TRUE;
-  if (m_hWnd) Invalidate(FALSE);
+  // At once: the distance line starts from here.
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 double CRecordingViewOrthogonalSections::GetDistanceToStartPoint() const {

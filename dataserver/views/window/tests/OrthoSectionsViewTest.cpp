@@ -776,3 +776,11 @@ TEST_F(OrthoSectionsViewTest, TheImageExtentIsTheSectionsAtTheZoomNowSet) {
     EXPECT_EQ(extent.bottom, c.cy);
   }
 }
+
+TEST_F(OrthoSectionsViewTest, MarkingTheStartPointRepaintsAtOnce) {
+  view_->SetCrossingPoint(12, 10, 3);
+  view_->UpdateWindow();
+  const int before = engine_.renders;
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, MAKEWPARAM(kCmdOrthoMark, 0), 0);
+  EXPECT_EQ(engine_.renders, before + 3) << "each section painted once, before any message is pumped";
+}
