@@ -211,6 +211,8 @@ void CRecordingViewProfile::ResetModeAndDisplay() {
   if (ProfilePaneAlive(m_image)) m_image->ApplySectionMode();
   if (CVectorOverlay* overlay = ProfilePaneAlive(m_image) ? m_image->Overlay() : nullptr)
     overlay->SetPixelSize(store->GetVoxelSizeX(), store->GetVoxelSizeY());
+  // The new image takes the zoom bar's fit and zoom.
+  if (ProfilePaneAlive(m_image)) m_image->OnFitToWindow();
   OnSliceChanged();
   OnMarkersMoved();
   OnLineChanged();

@@ -21,6 +21,7 @@
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
+#include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/measure/ProfileDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/topography/Diagram.h"
@@ -779,6 +780,30 @@ TEST(AnalysisModeRowsTest, TheProfileAndScanMeanOfRegionsModesHaveTheirViews) {
   for (const Case& c : cases) {
     EXPECT_EQ(ViewClassOfMode(c.mode), c.view) << c.mode;
     EXPECT_EQ(ModeOfViewClass(c.view), c.mode) << c.mode;
+  }
+}
+
+// A reset fits the image pane as the zoom bar says, or gives it the bar's zoom.
+TEST_F(ProfileViewTest, AResetGivesTheImagePaneTheZoomBarsFitAndZoom) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileImageView* image = view_->GetImagePane();
+  CZoomDialogBar* zoom = view_->GetBars()->Zoom();
+  ASSERT_NE(zoom, nullptr);
+  const struct {
+    BOOL fit;
+    int index;
+  } kCases[] = {{TRUE, 0}, {FALSE, 2}, {FALSE, -1}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.index);
+    image->SetFitToWindow(!c.fit);
+    image->DisplayMode().SetFitToWindow(!c.fit);
+    image->SetZoomIndex(c.index + 1);
+    image->DisplayMode().SetZoomIndex(c.index + 1);
+    zoom->SetFitToWindow(c.fit);
+    zoom->SetZoomIndex(c.index);
+    view_->ResetModeAndDisplay();
+    EXPECT_EQ(image->IsFitToWindow(), c.fit);
+    if (!c.fit) EXPECT_EQ(image->GetZoomIndex(), c.index);
   }
 }
 
