@@ -369,7 +369,7 @@ class CRecordingView : public CRecordingViewDocInterface {
   IMeasurementLink* GetMeasurementSink() { return &m_measurementSink; }
   // The region tool's mouse mode (6 the region editor, 7 the FCS markers,
   // which redraws at once), unless it is on; TRUE.
-  BOOL ActivateRegionTool(int mouseMode);
+  virtual BOOL ActivateRegionTool(int mouseMode);
   // What the sinks ask of the views that edit overlays; the base has no
   // overlay (FALSE) and nothing to reset (TRUE).
   virtual BOOL OnToolARepaint() { return FALSE; }

@@ -272,6 +272,11 @@ void CRecordingViewOrthogonalSections::ResetModeAndDisplay() {
   ResetDisplay();
 }
 
+BOOL CRecordingViewOrthogonalSections::ActivateRegionTool(int mouseMode) {
+  if (mouseMode == CRecordingViewManager::kFcsMarkerMouseMode) return TRUE;
+  return CRecordingViewWithZoom::ActivateRegionTool(mouseMode);
+}
+
 void CRecordingViewOrthogonalSections::UpdateControlBarButtons() {
   if (!GetBars()) return;
   const BOOL times = GetTimeCount() > 1, planes = GetPlaneCount() > 1;

@@ -96,6 +96,9 @@ class CRecordingViewOrthogonalSections : public CRecordingViewWithZoom {
   // nothing to animate or crop; the slice bar for a time series only, its
   // plane slider shown but left to the crossing point.
   void UpdateControlBarButtons() override;
+  // The FCS markers read the crossing point: their tool needs no mouse
+  // mode of its own here, so the section mode stays.
+  BOOL ActivateRegionTool(int mouseMode) override;
   // The bar's X, Y and Z fields and sliders move the crossing point.
   BOOL OnBarCommand(UINT command) override;
   // The window's orthogonal-sections bar; null without one.

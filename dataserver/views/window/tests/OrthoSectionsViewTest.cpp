@@ -784,3 +784,16 @@ TEST_F(OrthoSectionsViewTest, MarkingTheStartPointRepaintsAtOnce) {
   ::SendMessage(view_->m_hWnd, WM_COMMAND, MAKEWPARAM(kCmdOrthoMark, 0), 0);
   EXPECT_EQ(engine_.renders, before + 3) << "each section painted once, before any message is pumped";
 }
+
+TEST_F(OrthoSectionsViewTest, TheMarkersToolIsActiveWithoutTakingTheMouse) {
+  CRecordingViewManager& manager = document_.ViewManager();
+  for (int mode : {O::kSectionMouseMode, 0, 2}) {
+    SCOPED_TRACE(mode);
+    manager.SetMouseMode(mode);
+    EXPECT_EQ(view_->GetModeSinkB()->PrepareMarkerView(), 1);
+    EXPECT_EQ(manager.GetMouseMode(), mode);
+  }
+  manager.SetMouseMode(O::kSectionMouseMode);
+  EXPECT_EQ(view_->GetModeSinkA()->EnterOverlayMode(), 1);
+  EXPECT_EQ(manager.GetMouseMode(), 6) << "the region editor still takes it";
+}
