@@ -475,7 +475,11 @@ void CRecordingViewOrthogonalSections::OnInitialUpdate() {
   } else {
     SetCrossingPoint(samples / 2, lines / 2, planes / 2);
   }
-  CalcImageLayout();
+  // The window opens on the middle of the sections.
+  RECT xy{}, xz{}, yz{};
+  if (CalcImageLayout() && UnzoomedExtents(&xy, &xz, &yz))
+    SetViewCentre((Width(xy) + Width(yz) + kGap) / 2, (Height(xy) + Height(xz) + kGap) / 2);
+  UpdateScrollSizes();
 }
 
 BOOL CRecordingViewOrthogonalSections::PaintPicture(HDC hdc, int picture, COLORREF vertical, COLORREF horizontal,

@@ -797,3 +797,17 @@ TEST_F(OrthoSectionsViewTest, TheMarkersToolIsActiveWithoutTakingTheMouse) {
   EXPECT_EQ(view_->GetModeSinkA()->EnterOverlayMode(), 1);
   EXPECT_EQ(manager.GetMouseMode(), 6) << "the region editor still takes it";
 }
+
+TEST_F(OrthoSectionsViewTest, TheWindowOpensOnTheMiddleOfTheSections) {
+  document_.SetAutoDelete(FALSE);
+  if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+  ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeOrthoSections, TRUE, TRUE));
+  auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+  view_ = handle ? dynamic_cast<O*>(handle->GetView()) : nullptr;
+  ASSERT_NE(view_, nullptr);
+  // Unzoomed: 24 + 6 samples and planes across, 20 + 6 lines and planes
+  // down, with 8 pixels of margins.
+  const POINT centre = view_->GetViewCentre();
+  EXPECT_EQ(centre.x, (kSamples + kPlanes + 8) / 2);
+  EXPECT_EQ(centre.y, (kLines + kPlanes + 8) / 2);
+}
