@@ -155,4 +155,5 @@ LRESULT CDspLoadDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CExtendedDialog::WindowProc(message, wParam, lParam);
 }
 
-void CDspLoadDialog::OnCancel() { DestroyWindow(); }
+// Closing hides the window: it and its thread live as long as the object.
+void CDspLoadDialog::OnCancel() { ShowWindow(SW_HIDE); }

@@ -224,7 +224,8 @@ LRESULT CStatusDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CExtendedDialog::WindowProc(message, wParam, lParam);
 }
 
-void CStatusDialog::OnCancel() { DestroyWindow(); }
+// Closing hides the window: it and its thread live as long as the object.
+void CStatusDialog::OnCancel() { ShowWindow(SW_HIDE); }
 
 BOOL CStatusDialog::TileBackground(HDC dc) {
   RECT all{};

@@ -122,6 +122,23 @@ TEST_F(DspLoadDialogTest, TheDrawingAreasAreHiddenDisabledPlaceholders) {
   }
 }
 
+// Closing hides the window; its thread waits and the next Show brings the
+// same window back.
+TEST_F(DspLoadDialogTest, ClosingHidesTheWindowAndKeepsItsThread) {
+  yrel::platform::ManualClock clock;
+  ASSERT_TRUE(dialog->Show(nullptr));
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  const HWND window = dialog->m_hWnd;
+  ::SendMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(dialog->m_hWnd, window);
+  EXPECT_TRUE(::IsWindow(window));
+  EXPECT_FALSE(::IsWindowVisible(window));
+  EXPECT_TRUE(dialog->Thread().IsRunning());
+  ASSERT_TRUE(dialog->Show(nullptr));
+  EXPECT_EQ(dialog->m_hWnd, window);
+  EXPECT_TRUE(::IsWindowVisible(window));
+}
+
 TEST_F(DspLoadDialogTest, WithoutASignalProcessorTheThreadEndsQuietly) {
   yrel::platform::ManualClock clock;
   ASSERT_TRUE(server.RemoveDevice("pDsps", "Dsp1"));

@@ -232,9 +232,16 @@ TEST_F(StatusDialogTest, HiddenWindowsReadNothingAndShowingTellsTheClient) {
   EXPECT_EQ(dialog->Poller().State().ticks, ticks) << "hidden: no ticks";
   ASSERT_TRUE(dialog->Show(&session));
   EXPECT_EQ(session.events.size(), 3u);
-  ::SendMessageA(dialog->m_hWnd, WM_CLOSE, 0, 0);
-  EXPECT_EQ(dialog->m_hWnd, nullptr);
-  EXPECT_GE(session.events.size(), 4u);
+  const HWND window = dialog->m_hWnd;
+  ::SendMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(dialog->m_hWnd, window) << "closing hides the window";
+  EXPECT_TRUE(::IsWindow(window));
+  EXPECT_FALSE(dialog->IsVisible());
+  EXPECT_TRUE(dialog->Poller().IsRunning());
+  EXPECT_EQ(session.events, (std::vector<LONG>(5, kEventStatusWindow))) << "hidden, then closed";
+  ASSERT_TRUE(dialog->Show(&session));
+  EXPECT_EQ(dialog->m_hWnd, window) << "the same window again";
+  EXPECT_TRUE(dialog->IsVisible());
 }
 
 TEST_F(StatusDialogTest, StoppingWhileAHardwareCallBlocksLeavesTheThreadAndGoesOn) {
