@@ -199,7 +199,7 @@ int CSmallString::FindOneOf(const char* set) const {
 }
 
 int CSmallString::Find(const char* sub) const {
-  if (!sub) return 0;
+  if (!sub || !*sub) return 0;  // the empty text is found at the start, in the empty string too
   return static_cast<int>(darvo::mbcs::FindText(m_text, static_cast<size_t>(GetLength()), sub, std::strlen(sub)));
 }
 
@@ -333,7 +333,9 @@ int CSmallString::MakePath(const char* drive, const char* dir, const char* name,
   }
   *out = '\0';
   const int length = static_cast<int>(out - path.get());
-  if (GetCapacity() < room && !AllocBuffer(room)) return 0;
+  // A shared record is copied at its length only, so it takes a record of
+  // the full room as well.
+  if ((GetCapacity() < room || IsShared()) && !AllocBuffer(room)) return 0;
   if (!CopyBeforeWrite()) return 0;
   std::memcpy(m_text, path.get(), static_cast<size_t>(length) + 1);
   HeaderOf(m_text)->length = length;

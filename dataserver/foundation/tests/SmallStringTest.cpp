@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "dataserver/foundation/OwningArray.h"
@@ -118,7 +119,7 @@ TEST(SmallStringSearch, FindsAndAnswersNullArgumentsWithZero) {
       {"abc", 'F', nullptr, 0}, {"abc", 'O', nullptr, 0}, {"abc", 'N', nullptr, 0}, {"abc", 'S', nullptr, 0},
       {"abc", 'F', "zz", -1},   {"abc", 'F', "bc", 1},    {"abc", 'N', "BC", 1},    {"abc", 'N', "abcd", -1},
       {"abc", 'O', "xc", 2},    {"abc", 'O', "xy", -1},   {"aabc", 'S', "a", 2},    {"äbc", 'F', "b", 2},
-      {"xäb", 'O', "b", 3},
+      {"xäb", 'O', "b", 3},     {"abc", 'F', "", 0},      {"", 'F', "", 0},         {"", 'N', "", 0},
   };
   for (const auto& c : cases) {
     const CSmallString s = Make(c.text);
@@ -174,6 +175,30 @@ TEST(SmallStringPath, MakePathJoinsWithSeparators) {
     EXPECT_STREQ(c.expected, s);
     EXPECT_EQ(static_cast<int>(std::string(c.expected).size()), s.GetLength());
   }
+}
+
+TEST(SmallStringPath, APathMadeInASharedRoomyRecordGetsItsOwnRecordOfTheFullRoom) {
+  CSmallString s;
+  ASSERT_NE(nullptr, s.GetBuffer(40));
+  std::strcpy(s.GetBuffer(40), "ab");
+  ASSERT_EQ(1, s.ReleaseBuffer(2));
+  ASSERT_EQ(40, s.GetCapacity());
+  const CSmallString sharer = s;
+  EXPECT_EQ(1, s.MakePath("C", "dir", "file", "txt"));
+  EXPECT_STREQ("C:dir\\file.txt", s);
+  EXPECT_EQ(14, s.GetLength());
+  EXPECT_EQ(16, s.GetCapacity());  // 5 + the four parts' lengths
+  EXPECT_STREQ("ab", sharer);
+  EXPECT_EQ(2, sharer.GetLength());
+  // Unshared, the roomy record is written in place.
+  CSmallString own;
+  std::strcpy(own.GetBuffer(40), "ab");
+  own.ReleaseBuffer(2);
+  const char* before = own.GetText();
+  EXPECT_EQ(1, own.MakePath(nullptr, nullptr, "f", "x"));
+  EXPECT_STREQ("f.x", own);
+  EXPECT_EQ(before, own.GetText());
+  EXPECT_EQ(40, own.GetCapacity());
 }
 
 TEST(SmallStringPath, SplitPathGivesTheRuntimesParts) {
