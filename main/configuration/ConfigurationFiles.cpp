@@ -137,10 +137,15 @@ HRESULT CConfigurationManager::LoadFromStream(int* index, const char* name, IStr
     ReportFileError(false, name, E_OUTOFMEMORY);
     return E_OUTOFMEMORY;
   }
+  // A stream too short for the signature is no such file; a stream that
+  // cannot be read is reported as a read failure.
   char16_t signature[16] = {};
   ULONG got = 0;
-  if (FAILED(stream->Read(signature, kSignatureBytes, &got)) || got != kSignatureBytes ||
-      std::memcmp(signature, kSignature, kSignatureBytes) != 0) {
+  if (HRESULT hr = stream->Read(signature, kSignatureBytes, &got); FAILED(hr)) {
+    ReportFileError(false, name, hr);
+    return hr;
+  }
+  if (got != kSignatureBytes || std::memcmp(signature, kSignature, kSignatureBytes) != 0) {
     ShowInvalidFile(name);
     return E_INVALIDARG;
   }
@@ -150,9 +155,9 @@ HRESULT CConfigurationManager::LoadFromStream(int* index, const char* name, IStr
     ReportFileError(false, name, E_OUTOFMEMORY);
     return E_OUTOFMEMORY;
   }
-  if (FAILED(ReadStringValue(kind, stream))) {
-    ShowInvalidFile(name);
-    return E_INVALIDARG;
+  if (HRESULT hr = ReadStringValue(kind, stream); FAILED(hr)) {
+    ReportFileError(false, name, hr);
+    return hr;
   }
 
   if (std::strcmp(kind, dialogKind) == 0) {

@@ -134,7 +134,6 @@ TEST_F(ConfigurationFiles, WrongSignaturesAndKindsGiveString120AndChangeNothing)
       {"another signature", std::string(32, 'G') + StringValue("Configuration")},
       {"an unknown kind", Signature() + StringValue("Configurations")},
       {"a kind in another case", Signature() + StringValue("dialog")},
-      {"no kind string", Signature() + LongValue(1)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(E_INVALIDARG, LoadBytes(c.bytes)) << c.what;
@@ -144,6 +143,73 @@ TEST_F(ConfigurationFiles, WrongSignaturesAndKindsGiveString120AndChangeNothing)
     EXPECT_EQ((std::vector<std::string>{"Stays"}), Names()) << c.what;
     EXPECT_TRUE(manager->IsDialogOpen(0)) << c.what;
   }
+  EXPECT_TRUE(link.calls.empty());
+}
+
+// A stream whose every read fails with one storage error.
+class UnreadableStream : public IStream {
+ public:
+  explicit UnreadableStream(HRESULT error) : m_error(error) {}
+  STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
+    if (iid != IID_IUnknown && iid != __uuidof(IStream)) return *object = nullptr, E_NOINTERFACE;
+    *object = static_cast<IStream*>(this);
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 1; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP Read(void*, ULONG, ULONG* read) override {
+    if (read) *read = 0;
+    return m_error;
+  }
+  STDMETHODIMP Write(const void*, ULONG, ULONG*) override { return m_error; }
+  STDMETHODIMP Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER* position) override {
+    if (position) position->QuadPart = 0;
+    return S_OK;
+  }
+  STDMETHODIMP SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+  STDMETHODIMP CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return m_error; }
+  STDMETHODIMP Commit(DWORD) override { return S_OK; }
+  STDMETHODIMP Revert() override { return S_OK; }
+  STDMETHODIMP LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+  STDMETHODIMP Stat(STATSTG*, DWORD) override { return m_error; }
+  STDMETHODIMP Clone(IStream**) override { return E_NOTIMPL; }
+
+ private:
+  HRESULT m_error;
+};
+
+TEST_F(ConfigurationFiles, ASignatureOrKindThatCannotBeReadIsReportedAsAReadFailure) {
+  Attach();
+  AddNamedDialog("Stays");
+  const struct {
+    const char* what;
+    std::string bytes;
+    HRESULT expected;
+  } cases[] = {
+      {"a number where the kind belongs", Signature() + LongValue(1), E_UNEXPECTED},
+      {"nothing after the signature", Signature(), E_FAIL},
+      {"half a type word", Signature() + std::string("\x08", 1), E_FAIL},
+      {"a kind cut inside its text", Signature() + StringValue("Configuration").substr(0, 12), E_FAIL},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.expected, LoadBytes(c.bytes)) << c.what;
+    const auto calls = yrel::platform::TakeUiCalls();
+    ASSERT_EQ(1u, calls.size()) << c.what;
+    EXPECT_EQ("Unable to read from file test.yrel\n", calls[0].text) << c.what;
+    EXPECT_EQ("Error", calls[0].caption) << c.what;  // a box without caption
+    EXPECT_EQ(static_cast<UINT>(MB_OK), calls[0].style) << c.what;
+    EXPECT_EQ((std::vector<std::string>{"Stays"}), Names()) << c.what;
+  }
+  // A stream that refuses to be read names the storage error.
+  UnreadableStream unreadable(STG_E_ACCESSDENIED);
+  int index = 5;
+  EXPECT_EQ(STG_E_ACCESSDENIED, manager->LoadFromStream(&index, "locked.yrel", &unreadable));
+  EXPECT_EQ(-1, index);
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(1u, calls.size());
+  EXPECT_EQ("Unable to read from file locked.yrel\nAccess denied", calls[0].text);
+  EXPECT_EQ((std::vector<std::string>{"Stays"}), Names());
   EXPECT_TRUE(link.calls.empty());
 }
 
