@@ -64,7 +64,9 @@ std::vector<DisplayModeButtonState> DisplayModeButtonStates(const ViewBarTraits&
 // none) and its display-mode button.
 // kSetUpHidden: the sliders set up and enabled by their counts, the bar
 // hidden until its button is pressed; the button needs two time points.
-enum class SliceRule { kHide, kShow, kManyTimes, kUntouched, kSetUpHidden };
+// kSetUpNoButton: the sliders set up the same way, the bar hidden and its
+// button disabled.
+enum class SliceRule { kHide, kShow, kManyTimes, kUntouched, kSetUpHidden, kSetUpNoButton };
 struct ModeBars {
   int mode;
   bool mainBars, channels, zoom, overlay;
@@ -73,6 +75,8 @@ struct ModeBars {
   int modeBar;  // an ImageWindowBar, -1 for none
   int displayButton;
   bool channelsNotForLambda = false;
+  // The palette button, and the animate button with its dialog.
+  bool palette = true, animate = true;
 };
 // The mode's row; null for numbers that are no mode.
 const ModeBars* FindModeBars(int mode);

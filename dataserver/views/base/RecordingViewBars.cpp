@@ -282,11 +282,13 @@ void CRecordingView::UpdateControlBarButtons() {
   EnableChannelsButton(channels);
   EnableZoomButton(row->zoom);
   EnableContrastButton(TRUE);
-  EnablePaletteButton(!lambdaResult);
+  EnablePaletteButton(!lambdaResult && row->palette);
   EnableOverlayButton(row->overlay);
-  EnableSliceButton(row->slice == SliceRule::kSetUpHidden ? GetTimeCount() > 1 : row->slice != SliceRule::kHide);
+  EnableSliceButton(row->slice == SliceRule::kSetUpHidden
+                        ? GetTimeCount() > 1
+                        : row->slice != SliceRule::kHide && row->slice != SliceRule::kSetUpNoButton);
   EnableScanInfoButton(row->scanInfo);
-  EnableAnimateButton(row->mainBars && !lambdaResult);
+  EnableAnimateButton(row->mainBars && !lambdaResult && row->animate);
   EnableReuseButton(row->mainBars);
   EnableCropButton(m_viewMode == kViewModeXY || lambdaResult);
   EnableCopyButton(row->mainBars);
@@ -306,7 +308,8 @@ void CRecordingView::UpdateControlBarButtons() {
     case SliceRule::kShow: UpdateSliceBar(TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE); break;
     case SliceRule::kManyTimes: UpdateSliceBar(t.times > 1, FALSE, TRUE, FALSE, FALSE, TRUE, FALSE); break;
     case SliceRule::kUntouched: break;
-    case SliceRule::kSetUpHidden: UpdateSliceBar(FALSE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE); break;
+    case SliceRule::kSetUpHidden:
+    case SliceRule::kSetUpNoButton: UpdateSliceBar(FALSE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE); break;
   }
   ShowModeBars(row->aspect);
   // The deconvolution buttons of the x-z bar belong to the x-y images.
@@ -314,7 +317,7 @@ void CRecordingView::UpdateControlBarButtons() {
   ShowStatusWindow(row->scanInfo);
   EnableToolWindowA(row->mainBars && !lambdaResult);
   EnableToolWindowB(row->mainBars);
-  EnableAnimateDialog(row->mainBars && !lambdaResult);
+  EnableAnimateDialog(row->mainBars && !lambdaResult && row->animate);
   PressDisplayModeButton(row->displayButton);
 }
 

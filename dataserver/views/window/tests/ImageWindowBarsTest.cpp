@@ -1276,6 +1276,39 @@ TEST_F(ImageWindowBarsTest, TheColourPaletteWindowGroupsItsListAndItsEditor) {
   EXPECT_LE(curve.bottom, rectOf(2556).top);
 }
 
+// The intensity profile offers neither palette nor animation; the point
+// scan keeps the palette. Both set the slice bar up but keep it and its
+// button off.
+class ModeToolsTest : public ImageWindowBarsTest {
+ protected:
+  void Check(int kind, int mode, bool palette) {
+    CImageDataStore* store = Fill(*document_, 2, 3, 1, 1, 32);
+    store->SetImageKind(kind);
+    ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    ASSERT_TRUE(manager().SwitchMode(mode, TRUE, FALSE));
+    Pump();
+    CDialogBarSelectDialogBar* select = Bars().Select();
+    ASSERT_TRUE(select && select->m_hWnd);
+    auto offered = [&](int id) { return select->m_tools.IsButtonEnabled(id) || select->m_files.IsButtonEnabled(id); };
+    EXPECT_EQ(offered(kCmdPaletteDialog), palette);
+    EXPECT_FALSE(offered(kCmdAnimationDialog));
+    EXPECT_FALSE(offered(kCmdShowSliceBar));
+    const CSliceDialogBar* slice = Bars().Slice();
+    EXPECT_TRUE(slice->m_columns[1].shown && slice->m_columns[1].enabled) << "the time slider is set up";
+    EXPECT_FALSE(slice->m_hWnd && ::IsWindowVisible(slice->m_hWnd)) << "the bar itself stays hidden";
+    ASSERT_TRUE(manager().SwitchMode(kViewModeXY, TRUE, FALSE));
+    EXPECT_TRUE(offered(kCmdPaletteDialog)) << "the XY view offers the palette";
+  }
+};
+
+TEST_F(ModeToolsTest, TheIntensityProfileOffersNeitherPaletteNorAnimation) {
+  Check(kImageKindLineScan, kViewModeIntensityProfile, false);
+}
+
+TEST_F(ModeToolsTest, ThePointScanKeepsThePaletteButNoAnimation) {
+  Check(kImageKindPointScan, kViewModePointScan, true);
+}
+
 // Taking the mouse for the zoom lets the intensity profile's selection tool
 // go; choosing the tool again takes it back.
 TEST_F(ImageWindowBarsTest, TheMouseZoomReleasesTheIntensityProfilesSelectionTool) {
