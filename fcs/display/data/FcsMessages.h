@@ -27,6 +27,8 @@ inline constexpr DWORD kMsgReuseWhileMeasuring = kCategoryUserInput | IDS_FCS_RE
 inline constexpr DWORD kMsgInvalidTemplate = kCategoryInternal | IDS_FCS_INVALID_TEMPLATE;
 inline constexpr DWORD kMsgNoCurrentWindow = kCategoryUserInput | IDS_FCS_NO_CURRENT_WINDOW;
 inline constexpr DWORD kMsgNoFcsData = kCategoryUserInput | IDS_FCS_NO_FCS_DATA;
+// The document manager without its automation root.
+inline constexpr DWORD kMsgManagerWithoutRoot = kCategoryInternal | IDS_FCS_INTERNAL_ERROR;
 inline constexpr DWORD kMsgNoController = kCategoryInternal | IDS_FCS_NO_CONTROLLER;
 inline constexpr DWORD kMsgDatabaseResource = kCategoryInternal | IDS_FCS_DATABASE_RESOURCE_ERROR;
 inline constexpr DWORD kMsgCannotCreateView = kCategoryInternal | IDS_FCS_CANNOT_CREATE_VIEW;

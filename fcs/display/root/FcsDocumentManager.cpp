@@ -42,7 +42,7 @@ CFcsMeasureParameters* CurrentParameters(CFcsSessionRoot* root) {
 
 template <typename Job>
 BOOL StartSingleFit(CFcsSessionRoot* root, CFcsDocument* document, int g, int repeat) {
-  if (!root || !(document = root->ResolveDocument(document))) return FALSE;
+  if (!(document = root->ResolveDocument(document))) return FALSE;
   auto* job = new (std::nothrow) Job;
   if (!job) return ReportOutOfMemory(), FALSE;
   const BOOL started = job->Setup(root, document, kFcsFitSingleRun, g, repeat);
@@ -52,11 +52,18 @@ BOOL StartSingleFit(CFcsSessionRoot* root, CFcsDocument* document, int g, int re
 
 }  // namespace
 
+CFcsDocumentManager::CFcsDocumentManager(CFcsSessionRoot* root) : m_root(root) {
+  SetParentLink(root ? root->GetOptionQuery() : nullptr);
+}
+
+BOOL CFcsDocumentManager::HasRoot() const {
+  if (m_root) return TRUE;
+  ReportMessage(kMsgManagerWithoutRoot);
+  return FALSE;
+}
+
 CFcsDocument* CFcsDocumentManager::EvaluateFiles(const char* name) {
-  if (!m_root) {
-    ReportInternalError(IDS_FCS_INTERNAL_ERROR);
-    return nullptr;
-  }
+  if (!HasRoot()) return nullptr;
   RebuildWindowTable(m_root->GetDocumentTemplate());
   std::string list = name ? name : "";
   if (list.empty()) {
@@ -140,7 +147,7 @@ CFcsDocument* CFcsDocumentManager::EvaluateFiles(const char* name) {
 }
 
 BOOL CFcsDocumentManager::SaveDocument(const char* name, CFcsDocument* document) {
-  if (!m_root || !(document = m_root->ResolveDocument(document))) return FALSE;
+  if (!HasRoot() || !(document = m_root->ResolveDocument(document))) return FALSE;
   CSafeString path;
   BOOL text = FALSE;
   if (name && *name) {
@@ -169,7 +176,7 @@ BOOL CFcsDocumentManager::SaveDocument(const char* name, CFcsDocument* document)
 }
 
 BOOL CFcsDocumentManager::ExportDocument(CFcsDocument* document) {
-  if (!m_root || !(document = m_root->ResolveDocument(document))) return FALSE;
+  if (!HasRoot() || !(document = m_root->ResolveDocument(document))) return FALSE;
   CSafeString path;
   document->GetData()->GetMeasureTask(0, path);
   // The export writes JCAMP-DX text, not an FCS data file: its own extension.
@@ -181,7 +188,7 @@ BOOL CFcsDocumentManager::ExportDocument(CFcsDocument* document) {
 
 BOOL CFcsDocumentManager::ExportDocumentTo(const char* path, CFcsDocument* document, BOOL selectedOnly,
                                            BOOL currentOnly) {
-  if (!m_root || !(document = m_root->ResolveDocument(document))) return FALSE;
+  if (!HasRoot() || !(document = m_root->ResolveDocument(document))) return FALSE;
   auto* job = new (std::nothrow) CFcsFileJob(m_root);
   if (!job) return ReportOutOfMemory(), FALSE;
   job->SetMeasureParameters(CurrentParameters(m_root));
@@ -196,7 +203,7 @@ BOOL CFcsDocumentManager::ExportDocumentTo(const char* path, CFcsDocument* docum
 }
 
 CFcsDocument* CFcsDocumentManager::StartMeasure(CFcsMeasureParameters* parameters, CFcsDocument* document) {
-  if (!m_root) return nullptr;
+  if (!HasRoot()) return nullptr;
   auto* engine = new (std::nothrow) CFcsMeasureEngine(m_root);
   if (!engine) return ReportOutOfMemory(), nullptr;
   CFcsDocument* measured =
@@ -208,7 +215,7 @@ CFcsDocument* CFcsDocumentManager::StartMeasure(CFcsMeasureParameters* parameter
 
 CFcsDocument* CFcsDocumentManager::StartMeasureOnePosition(LONG position, LONG chamber, CFcsDocument* document,
                                                            CFcsMeasureParameters* parameters) {
-  if (!m_root) return nullptr;
+  if (!HasRoot()) return nullptr;
   auto* engine = new (std::nothrow) CFcsMeasureEngine(m_root);
   if (!engine) return ReportOutOfMemory(), nullptr;
   CFcsDocument* measured = engine->StartMeasureOnePosition(m_root->GetControllerSession(), document, parameters,
@@ -220,21 +227,24 @@ CFcsDocument* CFcsDocumentManager::StartMeasureOnePosition(LONG position, LONG c
 }
 
 BOOL CFcsDocumentManager::StartFit(CFcsDocument* document, int g, int repeat) {
+  if (!HasRoot()) return FALSE;
   return StartSingleFit<CFcsFitJob>(m_root, document, g, repeat);
 }
 
 BOOL CFcsDocumentManager::StartApplyToAllFit(CFcsDocument* document, int g, int repeat) {
+  if (!HasRoot()) return FALSE;
   return StartSingleFit<CFcsApplyToAllFitJob>(m_root, document, g, repeat);
 }
 
 BOOL CFcsDocumentManager::StartAverageFit(CFcsDocument* document, int g, int repeat) {
+  if (!HasRoot()) return FALSE;
   return StartSingleFit<CFcsAverageFitJob>(m_root, document, g, repeat);
 }
 
 BOOL CFcsDocumentManager::WriteFitToMethod(CFcsMeasureParameters* parameters, CFcsDocument* document, int g,
                                            int repeat) {
   try {
-    if (!m_root || !(document = m_root->ResolveDocument(document))) return FALSE;
+    if (!HasRoot() || !(document = m_root->ResolveDocument(document))) return FALSE;
     return CFcsFitJob::WriteFitParametersToMethod(parameters, document->GetData(), g, repeat);
   } catch (CFcsException* e) {
     e->ShowMessage();
@@ -246,7 +256,7 @@ BOOL CFcsDocumentManager::WriteFitToMethod(CFcsMeasureParameters* parameters, CF
 }
 
 BOOL CFcsDocumentManager::ReloadRawData(CFcsDocument* document) {
-  if (!m_root || !(document = m_root->ResolveDocument(document))) return FALSE;
+  if (!HasRoot() || !(document = m_root->ResolveDocument(document))) return FALSE;
   CSafeString path;
   FcsRawDataOptions options;
   if (!document->GetRawDataSource(path, options)) return FALSE;

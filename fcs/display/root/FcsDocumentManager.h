@@ -7,9 +7,13 @@
 // the document and the session's current measure parameters, and drops its
 // own reference once the job runs.
 //
+// It asks its options through the chain, whose next node is the automation
+// root's options.
+//
 // Owner: the automation root, made on first use. Threads: the main thread;
 // the jobs run on their own.
 #include "fcs/display/app/FcsDocumentWindowTable.h"
+#include "fcs/display/data/FcsOptionQuery.h"
 #include "platform/base/WinTypes.h"
 
 class CDocTemplate;
@@ -17,9 +21,13 @@ class CFcsDocument;
 class CFcsMeasureParameters;
 class CFcsSessionRoot;
 
-class CFcsDocumentManager {
+class CFcsDocumentManager : public IFcsOptionQuery {
  public:
-  explicit CFcsDocumentManager(CFcsSessionRoot* root) : m_root(root) {}
+  explicit CFcsDocumentManager(CFcsSessionRoot* root);
+
+  // Whether the manager has its automation root (none: "Internal program
+  // error.\nModule: Image Operations").
+  BOOL HasRoot() const;
 
   // The first document of the files opened (name: one path or quoted
   // paths; none or empty: the open dialog), or null.

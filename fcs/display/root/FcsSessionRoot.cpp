@@ -152,8 +152,8 @@ CFcsDocument* CFcsSessionRoot::CreateDocument() {
 }
 
 CFcsDocument* CFcsSessionRoot::ResolveDocument(CFcsDocument* document) {
-  if (document) return document;
-  if (m_current) return m_current;
+  // A given document must still be one of the template's.
+  if (document ? IsDocumentKnown(document) : m_current != nullptr) return document ? document : m_current;
   ReportMessage(m_template->Documents().empty() ? kMsgNoCurrentWindow : kMsgNoFcsData);
   return nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,7 @@
 #include "fcs/display/objects/FcsDevice.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/objects/FcsSampleCarrier.h"
+#include "fcs/display/root/FcsDocumentManager.h"
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "interfaces/fcsdisplay/IFcsDocument.h"
 #include "platform/afx/DocTemplate.h"
@@ -114,6 +116,62 @@ TEST_F(FcsSessionRootTest, DocumentsBelongToTheTemplateAndOneWithAWindowBecomesC
   ASSERT_TRUE(document->OpenWindow(0, TRUE));
   EXPECT_EQ(root->GetCurrentDocument(), document);
   EXPECT_EQ(root->ResolveDocument(nullptr), document);
+}
+
+TEST_F(FcsSessionRootTest, ADocumentThatIsNotTheTemplatesIsRefused) {
+  CFcsDocument stray;
+  EXPECT_EQ(root->ResolveDocument(&stray), nullptr);
+  CFcsDocument* document = root->CreateDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(root->ResolveDocument(&stray), nullptr);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                            "No current FCM window\nOpen new window by measuring\nor load one from a file.",
+                            "Action aborted. No FCS data. "}));
+  EXPECT_FALSE(root->GetDocumentManager()->SaveDocument("C:\\Data\\stray.fcs", &stray));
+  EXPECT_FALSE(stray.HasJobs()) << "no save job for a document the template does not hold";
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Action aborted. No FCS data. "});
+}
+
+TEST_F(FcsSessionRootTest, TheDocumentManagerWithoutItsRootRefusesEveryOperation) {
+  CFcsDocumentManager manager(nullptr);
+  CFcsDocument* document = root->CreateDocument();
+  CFcsMeasureParameters parameters;
+  const struct {
+    const char* operation;
+    std::function<bool()> run;
+  } cases[] = {
+      {"EvaluateFiles", [&] { return manager.EvaluateFiles("\"C:\\a.fcs\"") != nullptr; }},
+      {"SaveDocument", [&] { return manager.SaveDocument("C:\\a.fcs", document) != FALSE; }},
+      {"ExportDocument", [&] { return manager.ExportDocument(document) != FALSE; }},
+      {"StartMeasure", [&] { return manager.StartMeasure(&parameters, document) != nullptr; }},
+      {"StartMeasureOnePosition", [&] { return manager.StartMeasureOnePosition(0, 0, document, &parameters) != nullptr; }},
+      {"StartFit", [&] { return manager.StartFit(document, 0, 0) != FALSE; }},
+      {"StartApplyToAllFit", [&] { return manager.StartApplyToAllFit(document, 0, 0) != FALSE; }},
+      {"StartAverageFit", [&] { return manager.StartAverageFit(document, 0, 0) != FALSE; }},
+      {"WriteFitToMethod", [&] { return manager.WriteFitToMethod(&parameters, document, 0, 0) != FALSE; }},
+  };
+  BoxTexts();
+  for (const auto& c : cases) {
+    EXPECT_FALSE(c.run()) << c.operation;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Internal program error.\nModule: Image Operations"}) << c.operation;
+  }
+  EXPECT_FALSE(document->HasJobs());
+}
+
+TEST_F(FcsSessionRootTest, TheDocumentManagerAsksTheRootsOptions) {
+  root->m_rawCount = 37;
+  root->m_distance = 0.0025;
+  root->m_axisY = 1;
+  root->m_rawBaseName.Assign("Cells");
+  CFcsDocumentManager* manager = root->GetDocumentManager();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->GetParentLink(), static_cast<IFcsOptionQuery*>(root.get()));
+  EXPECT_EQ(manager->GetRawFileCount(), 37);
+  EXPECT_EQ(manager->GetMoveDistance(), 0.0025);
+  EXPECT_EQ(manager->GetMoveAxis(), 1);
+  CSafeString name;
+  ASSERT_TRUE(manager->GetRawFileBaseName(name));
+  EXPECT_STREQ(name, "Cells");
 }
 
 TEST_F(FcsSessionRootTest, TheCurrentDocumentIsTheOneWhoseFrameStandsHighest) {
