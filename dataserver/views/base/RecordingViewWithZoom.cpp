@@ -135,7 +135,8 @@ void CRecordingViewWithZoom::MagnifyAt(POINT pt, BOOL in) {
 void CRecordingViewWithZoom::ZoomIndexAt(POINT pt, BOOL in, CZoomDialogBar& bar) {
   RECT current{};
   SIZE unzoomed{};
-  if (!CalcImageRect(&current) || !GetImageSize(&unzoomed) || Width(current) <= 0 || Height(current) <= 0) return;
+  if (!CalcImageRect(&current) || Width(current) <= 0 || Height(current) <= 0 || !GetUnzoomedImageExtent(&unzoomed))
+    return;
   const POINT u{static_cast<LONG>(static_cast<long long>(pt.x - current.left) * unzoomed.cx / Width(current)),
                 static_cast<LONG>(static_cast<long long>(pt.y - current.top) * unzoomed.cy / Height(current))};
   const int index = std::clamp(bar.GetZoomIndex() + (in ? 1 : -1), kMinZoomIndex, kMaxZoomIndex);

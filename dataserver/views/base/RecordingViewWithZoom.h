@@ -25,6 +25,9 @@ class CRecordingViewWithZoom : public CRecordingView {
   // pt relative to the top-left corner of the image cell under it, in image
   // pixels; the cell's index (0 here: the one image), -1 without an image.
   virtual int MapPointToImageCell(POINT* out, POINT pt) const;
+  // The size of what the window shows at zoom index 0, not fitted: the
+  // mouse zoom measures the pressed point in it. The image's own size here.
+  virtual BOOL GetUnzoomedImageExtent(SIZE* out) { return GetImageSize(out); }
   // The magnification and its centre go to the display.
   void OnMagnifierScroll() override;
   // Takes the zoom bar's slider and fit button into the view and the

@@ -111,6 +111,13 @@ BOOL CRecordingViewOrthogonalSections::GetImageExtent(RECT* out) {
   return TRUE;
 }
 
+BOOL CRecordingViewOrthogonalSections::GetUnzoomedImageExtent(SIZE* out) {
+  RECT xy{}, xz{}, yz{};
+  if (!out || !UnzoomedExtents(&xy, &xz, &yz)) return FALSE;
+  *out = SIZE{Width(xy) + Width(yz) + kGap, Height(xy) + Height(xz) + kGap};
+  return TRUE;
+}
+
 BOOL CRecordingViewOrthogonalSections::CalcImageLayout() { return CalcImageLayout(TRUE, nullptr); }
 
 BOOL CRecordingViewOrthogonalSections::CalcImageLayout(BOOL update, const RECT* area) {
@@ -476,9 +483,8 @@ void CRecordingViewOrthogonalSections::OnInitialUpdate() {
     SetCrossingPoint(samples / 2, lines / 2, planes / 2);
   }
   // The window opens on the middle of the sections.
-  RECT xy{}, xz{}, yz{};
-  if (CalcImageLayout() && UnzoomedExtents(&xy, &xz, &yz))
-    SetViewCentre((Width(xy) + Width(yz) + kGap) / 2, (Height(xy) + Height(xz) + kGap) / 2);
+  SIZE unzoomed{};
+  if (CalcImageLayout() && GetUnzoomedImageExtent(&unzoomed)) SetViewCentre(unzoomed.cx / 2, unzoomed.cy / 2);
   UpdateScrollSizes();
 }
 

@@ -43,6 +43,8 @@ class CRecordingViewOrthogonalSections : public CRecordingViewWithZoom {
   // The three sections and their margins at the current zoom; FALSE while
   // they are fitted to the window, which then has no size of its own.
   BOOL GetImageExtent(RECT* out) override;
+  // The three sections and their margins at zoom index 0.
+  BOOL GetUnzoomedImageExtent(SIZE* out) override;
   // Item 0: the sections as the window shows them (their metafile picture).
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;

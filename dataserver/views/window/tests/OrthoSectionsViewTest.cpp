@@ -811,3 +811,24 @@ TEST_F(OrthoSectionsViewTest, TheWindowOpensOnTheMiddleOfTheSections) {
   EXPECT_EQ(centre.x, (kSamples + kPlanes + 8) / 2);
   EXPECT_EQ(centre.y, (kLines + kPlanes + 8) / 2);
 }
+
+// The mouse zoom centres the pressed point, measured in the unzoomed
+// sections with their margins (24 + 6 + 8 by 20 + 6 + 8 pixels).
+TEST_F(OrthoSectionsViewTest, TheMouseZoomCentresThePressedPointOfTheUnzoomedSections) {
+  auto* zoom = view_->GetBar<CZoomDialogBar>(kBarZoom);
+  ASSERT_NE(zoom, nullptr);
+  zoom->SetFitToWindow(FALSE);
+  zoom->SetZoomIndex(2);
+  document_.ViewManager().SetMouseMode(2);
+  ASSERT_TRUE(view_->CalcImageLayout());
+  RECT image{};
+  ASSERT_TRUE(view_->CalcImageRect(&image));
+  const POINT press = At(O::kXY, 2, 2);
+  const LONG wide = (kSamples + kPlanes) * kZoom + 8, high = (kLines + kPlanes) * kZoom + 8;
+  ASSERT_EQ(W(image), wide);
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+  const POINT centre = view_->GetViewCentre();
+  EXPECT_EQ(centre.x, (press.x - image.left) * (kSamples + kPlanes + 8) / wide);
+  EXPECT_EQ(centre.y, (press.y - image.top) * (kLines + kPlanes + 8) / high);
+}
