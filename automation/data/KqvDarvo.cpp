@@ -206,10 +206,12 @@ BOOL CKqvDarvo::Logout() {
   }
 }
 
-IDispatch* CKqvDarvo::StartScanWith(const std::function<IDispatch*(CKqvProxy<IDarvo>&)>& start, SHORT eventValue) {
+IDispatch* CKqvDarvo::StartScanWith(const std::function<IDispatch*(CKqvProxy<IDarvo>&)>& start, SHORT eventValue,
+                                     const std::function<BOOL()>& prepare) {
   if (!loggedIn_) return nullptr;
   CKqvServices* services = KqvServices();
   if (!services || !services->CheckTracksBeforeScan() || !services->ApplyScanBeampath()) return nullptr;
+  if (prepare && !prepare()) return nullptr;
   if (eventValue >= 0 && services->IsEventDeliveryEnabled())
     ThrowOwnPropertyEvent("ScanControl", kqv7vba::eEventScanStart, eventValue);
   IDispatch* document = start(document_);

@@ -54,9 +54,11 @@ class CKqvDarvo : public CKqvBase {
   BOOL Logout();
 
   // A scan start: null unless logged in, the tracks pass the check and the
-  // beam path switches; eventValue < 0 raises no scan-start event. The
-  // returned recording document belongs to the caller.
-  IDispatch* StartScanWith(const std::function<IDispatch*(CKqvProxy<IDarvo>&)>& start, SHORT eventValue);
+  // beam path switches; then prepare, when given, must answer TRUE before
+  // the scan-start event and the start; eventValue < 0 raises no scan-start
+  // event. The returned recording document belongs to the caller.
+  IDispatch* StartScanWith(const std::function<IDispatch*(CKqvProxy<IDarvo>&)>& start, SHORT eventValue,
+                           const std::function<BOOL()>& prepare = {});
   // The boot-progress window's Cancel: the waiting log-in ends with the next poll.
   void RequestBootCancel() { cancelRequest_ = 1; }
 

@@ -70,25 +70,25 @@ IDispatch* CKqv::StartScanWith(const std::function<IDispatch*(CKqvProxy<IDarvo>&
 }
 
 IDispatch* CKqv::StartAutoBC(LONG multiplexOrder, BOOL allTracks) {
-  if (!darvo_.IsLoggedIn() || !tools_.CheckRecordData() || !tools_.ApplyBeampathState(TRUE, 0)) return nullptr;
-  StopScanAndWait();
-  // The search runs in a one-frame set-up of the track; without it there is no start.
-  if (!autoBc_.Prepare(recording_, allTracks ? 0 : multiplexOrder)) return nullptr;
+  // The checks and the messages of every scan start; the search runs in a
+  // one-frame set-up of the track, and without it there is no start.
+  bool prepared = false;
+  auto prepare = [&]() -> BOOL {
+    StopScanAndWait();
+    prepared = autoBc_.Prepare(recording_, allTracks ? 0 : multiplexOrder) != FALSE;
+    return prepared;
+  };
   // The user's set-up comes back on every way out, a failed start too.
   IDispatch* document = nullptr;
   try {
-    if (!allTracks) ThrowOwnPropertyEvent("ScanControl", kqv7vba::eEventScanStart, SHORT(2));
-    document = darvo_.Document().StartAutoBC(allTracks ? 0L : multiplexOrder + 1);
-    if (!tools_.ShowScanMessages() && document) {
-      document->Release();
-      document = nullptr;
-    }
+    document = darvo_.StartScanWith(
+        [&](CKqvProxy<IDarvo>& darvo) { return darvo.StartAutoBC(allTracks ? 0L : multiplexOrder + 1); },
+        allTracks ? SHORT(-1) : SHORT(2), prepare);
   } catch (...) {
-    if (document) document->Release();
-    RestoreAfterAutoBc();
+    if (prepared) RestoreAfterAutoBc();
     throw;
   }
-  RestoreAfterAutoBc();
+  if (prepared) RestoreAfterAutoBc();
   return document;
 }
 

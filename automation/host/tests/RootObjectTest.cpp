@@ -1175,6 +1175,55 @@ TEST_F(RootObject, TheSearchRunsInAOneFrameSetUpAndTheUsersSetUpComesBackOnEvery
   document.m_lpDispatch = server;
 }
 
+// The search starts as every scan does: the scan start's track check (not
+// the recording repair), and its event only while events are delivered.
+TEST_F(RootObject, TheSearchPassesTheScanStartsTrackCheckAndEventRule) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  Member(kAutoBCForAllTracks, {CComVariant(false)}, S_OK, DISPATCH_PROPERTYPUT);
+  CKqvProxy<IDarvo>& document = kqv->GetDarvo().Document();
+  IDispatch* server = document.m_lpDispatch;
+  AutoBcWatch watch(server);
+  document.m_lpDispatch = &watch;
+  bool started = false;
+  watch.onStart = [&] { started = true; };
+  road::ClientPump pump(clock.get());
+  const struct {
+    const char* name;
+    bool acquire, delivery, starts;
+    std::vector<std::string> shown, events;
+  } cases[] = {
+      {"no active track", false, true, false, {"No active tracks exists.\n"}, {}},
+      {"events not delivered", true, false, true, {}, {}},
+      {"events delivered", true, true, true, {}, {"ThrowPropertyEvent(33,ScanControl,1200,2)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FirstTrack().put_Acquire(SHORT(c.acquire ? -1 : 0));
+    app->SetEventDeliveryEnabled(c.delivery);
+    Pump();
+    sink.Take();
+    Shown();
+    kqv->GetTools().ClearCalls();
+    started = false;
+    CComVariant answer;
+    const HRESULT hr = road::WhileTicking(
+        clock.get(), [&] { return Call(kqv7, kStartAutoBC, DISPATCH_METHOD, {CComVariant(LONG(0))}, &answer); });
+    if (!c.starts) EXPECT_EQ(hr, S_FALSE);
+    EXPECT_EQ(started, c.starts);
+    EXPECT_EQ(ToolCalls("CheckActiveTracks").size(), 1u);
+    EXPECT_TRUE(ToolCalls("CheckRecordData").empty());
+    EXPECT_EQ(Shown(), c.shown);
+    Pump();
+    EXPECT_EQ(ScanControlEvents(), c.events);
+    EXPECT_FALSE(kqv->GetAutoBcSetup().IsSaved());
+    answer.Clear();
+    ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); }));
+  }
+  app->SetEventDeliveryEnabled(TRUE);
+  document.m_lpDispatch = server;
+}
+
 TEST_F(RootObject, TheHardwareRootHandsOutTheDeviceObjectsOfTheBootedInstrument) {
   ASSERT_NO_FATAL_FAILURE(LogIn());
   CComVariant hardware = Member(kHardware);
