@@ -276,13 +276,15 @@ BOOL CDarvoTrack::SetDetectionModeCamera() {
         if (!bind(23, mono)) return FALSE;
         SwitchDetectionChannel(23, 0, 0, 0);
       }
-      for (LONG channel : {24L, 25L, 26L}) {
+      // Red, green, blue in turn: a missing one ends the switch, those before it stay on.
+      const struct {
+        LONG channel, colour;
+      } parts[] = {{24, 0x0000FF}, {25, 0x00FF00}, {26, 0xFF0000}};
+      for (const auto& p : parts) {
         CDarvoDetectionChannel part;
-        if (!bind(channel, part)) return FALSE;
+        if (!bind(p.channel, part)) return FALSE;
+        SwitchDetectionChannel(p.channel, -1, p.colour, 0);
       }
-      SwitchDetectionChannel(24, -1, 0x0000FF, 0);
-      SwitchDetectionChannel(25, -1, 0x00FF00, 0);
-      SwitchDetectionChannel(26, -1, 0xFF0000, 0);
     } else {
       for (LONG channel : {24L, 25L, 26L}) {
         if (!DetectionChannelExists(kqv::MakeChannelName(channel))) continue;

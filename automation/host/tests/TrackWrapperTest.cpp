@@ -732,6 +732,24 @@ TEST_F(TrackWrapper, SampleTimesLambdaModesAndBeamSplitterRules) {
   EXPECT_FALSE(track.SetLambdaDetectionModeStack()) << "no lambda channel";
 }
 
+// The colour camera's channels go on red, green, blue in turn: the first
+// missing one ends the switch with the ones before it on in their colours.
+TEST_F(TrackWrapper, TheColourCameraSwitchStopsAtItsFirstMissingChannel) {
+  CComPtr<IDispatch> colour = Plain("colour camera", 0, {"+TVR", "+TVG", "+TVB"});
+  CComPtr<IDispatch> t = Plain("no green", 1, {"+Ch1", "TVR", "TVB"});
+  CDarvoTrack track;
+  Bind(track, t);
+  OwnEvents();
+  EXPECT_FALSE(track.SetDetectionModeCamera()) << "the colour camera is used and this track has no TVG";
+  EXPECT_EQ(Acquired(t), std::vector<std::string>{"TVR"});
+  CKqvProxy<IOleDataChannel> red(track.GetDataChannelByName("TVR"));
+  EXPECT_EQ(red.get_ColorRef(), 0x0000FF);
+  std::vector<std::string> modes;
+  for (const std::string& e : OwnEvents())
+    if (e.rfind("DetectionMode", 0) == 0) modes.push_back(e);
+  EXPECT_TRUE(modes.empty()) << "no mode event after a failed switch";
+}
+
 // A track switched to the camera leaves its laser lines off: the camera's
 // picture is lit by the lamp, and its Info names no line.
 TEST_F(TrackWrapper, TheCameraModeSwitchesTheLaserLinesOff) {
