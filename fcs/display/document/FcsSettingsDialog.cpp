@@ -140,7 +140,8 @@ void CFcsSettingsDialog::CheckRawDirectory() {
       CSafeString folder = text;
       const char last = folder.GetAtFromEnd(0);
       if (last != '\\' && last != ':') folder.Append("\\");
-      CreateFolderPath(folder, FALSE);
+      // A folder that cannot be made keeps the text as the user typed it.
+      if (!CreateFolderPath(folder, FALSE)) return;
     }
   }
   if (MakeAbsolutePath(text)) ::SetDlgItemTextA(m_hWnd, kDirectory, text);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -259,6 +260,34 @@ TEST_F(SettingsDialog, AMissingRawDataFolderStaysMissingWhenTheUserSaysNo) {
   });
   ASSERT_TRUE(options.RunSettingsDialog(&session, FALSE));
   EXPECT_FALSE(FolderPathExists("C:\\Raw\\Never"));
+}
+
+TEST_F(SettingsDialog, ARawDataFolderThatCannotBeMadeKeepsTheTextAsTyped) {
+  // A file where the folder's parent should be: the folder cannot be made.
+  std::string blocker;
+  ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\RawBlocker", blocker));
+  std::ofstream(blocker) << "not a folder";
+  std::vector<std::string> boxes;
+  bool asked = false;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    if (call.kind == yrel::platform::UiKind::Box) {
+      boxes.push_back(call.text);
+      answer.result = IDYES;
+      return answer;
+    }
+    answer.result = IDOK;
+    if (!asked) {
+      asked = true;
+      SetDlgItemTextA(call.window, 1305, "C:\\RawBlocker\\.\\Sub");
+      SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(1305, EN_KILLFOCUS), 0);
+    }
+    return answer;
+  });
+  ASSERT_TRUE(options.RunSettingsDialog(&session, FALSE));
+  ASSERT_EQ(boxes.size(), 2u) << "the question, then the folder that could not be made";
+  EXPECT_EQ(boxes[0], "\"C:\\RawBlocker\\.\\Sub\"\nis not a valid directory.\nCreate?");
+  EXPECT_STREQ(options.m_rawDirectory, "C:\\RawBlocker\\.\\Sub");
 }
 
 TEST_F(SettingsDialog, TheImagingPageShowsTheControllersOffsetsAndTheCheckBoxesEnableTheirControls) {
