@@ -12,6 +12,7 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
 ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
@@ -117,6 +118,12 @@ void CColorSelectCtrl::OnLButtonUp(UINT, CPoint) {
   Invalidate(FALSE);
   Post();
   m_pressed = FALSE;
+}
+
+// A double click is a press followed by a release.
+void CColorSelectCtrl::OnLButtonDblClk(UINT flags, CPoint point) {
+  OnLButtonDown(flags, point);
+  OnLButtonUp(flags, point);
 }
 
 BOOL CColorSelectCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -39,6 +39,7 @@ class CColorSelectCtrl : public CWnd {
   BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   void OnLButtonDown(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
+  void OnLButtonDblClk(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()

@@ -114,3 +114,11 @@ TEST_F(ColorSelectCtrlTest, WithoutPredefinedColoursAReleasePostsTheCommand) {
   EXPECT_FALSE(control.m_pressed);
   EXPECT_EQ(control.m_color, RGB(0, 255, 0));
 }
+
+TEST_F(ColorSelectCtrlTest, ADoubleClickIsAPressAndARelease) {
+  control.ConnectPredefinedColors(nullptr);
+  control.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_EQ(Commands(), std::vector<int>{static_cast<int>(kSelectorId)});
+  EXPECT_FALSE(control.m_pressed);
+  EXPECT_EQ(::GetCapture(), nullptr);
+}
