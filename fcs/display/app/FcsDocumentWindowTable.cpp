@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "fcs/display/app/FcsRangeTarget.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/Document.h"
 #include "platform/afx/FrameWnd.h"
@@ -13,6 +14,8 @@ BOOL CFcsDocumentWindowTable::Rebuild(CDocTemplate* documents) {
   if (!documents) return TRUE;
   try {
     for (CDocument* document : documents->Documents()) {
+      // Only the FCS documents: another kind has no ranges to pick.
+      if (!dynamic_cast<IFcsRangeTarget*>(document)) continue;
       Entry entry;
       entry.document = document;
       POSITION at = document->GetFirstViewPosition();

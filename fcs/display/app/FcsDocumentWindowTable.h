@@ -13,7 +13,8 @@ class CDocument;
 
 class CFcsDocumentWindowTable {
  public:
-  // Rebuilds the table from the template's documents: each with the frame
+  // Rebuilds the table from the template's FCS documents (those that take
+  // ranges; the others are left out): each with the frame
   // windows (first frame ancestors) of its views. FALSE when memory runs
   // out (the table is then partial).
   BOOL Rebuild(CDocTemplate* documents);

@@ -62,6 +62,12 @@ class RangeDocument : public CDocument, public IFcsRangeTarget {
   int shownCount = 0;
 };
 
+// A document of another kind.
+class PlainDocument : public CDocument {
+ public:
+  PlainDocument() { m_bAutoDelete = FALSE; }  // the test deletes it
+};
+
 class FcsApp : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -165,6 +171,26 @@ TEST_F(FcsApp, TheWindowTableLeadsFromAWindowOrItsChildToItsDocument) {
   EXPECT_EQ(table.GetEntryDocument(5), nullptr);
   ASSERT_TRUE(table.Rebuild(nullptr));
   EXPECT_EQ(table.GetCount(), 0);
+}
+
+TEST_F(FcsApp, TheWindowTableHoldsOnlyTheFcsDocumentsOfTheTemplate) {
+  RangeDocument* fcs = OpenDocument();
+  auto* other = new PlainDocument;
+  documentTemplate.AddDocument(other);
+  CCreateContext context;
+  context.m_pNewViewClass = RUNTIME_CLASS(CBlankView);
+  context.m_pCurrentDoc = other;
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Other", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}, nullptr, nullptr, 0, &context));
+  CFcsDocumentWindowTable table;
+  ASSERT_TRUE(table.Rebuild(&documentTemplate));
+  EXPECT_EQ(table.GetCount(), 1);
+  EXPECT_EQ(table.FindEntryByWindow(frame->GetSafeHwnd()), -1);
+  EXPECT_EQ(table.GetEntryDocument(table.FindEntryByWindow(ViewOf(0))), fcs);
+  frame->DestroyWindow();
+  Drain();
+  documentTemplate.RemoveDocument(other);
+  delete other;
 }
 
 TEST_F(FcsApp, PickingAWindowShowsTheRangesThereAndTakesItsMarkedRangeBack) {
