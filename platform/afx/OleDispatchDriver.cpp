@@ -189,8 +189,9 @@ void AfxDispatchInvoke(LPDISPATCH dispatch, DISPID dispid, WORD flags, VARTYPE v
   VARIANT result;
   VariantInit(&result);
   EXCEPINFO error{};
+  // Locale 0, as the framework's driver names it: the server's neutral texts.
   HRESULT hr = yrel::com::DispatchInvoke(dispatch, dispid, flags, arguments.data(), static_cast<UINT>(arguments.size()),
-                                         vtRet == VT_EMPTY ? nullptr : &result, &error);
+                                         vtRet == VT_EMPTY ? nullptr : &result, &error, nullptr, 0);
   clearOwned();
   if (hr == DISP_E_EXCEPTION) {
     auto* e = new COleDispatchException;
@@ -198,6 +199,8 @@ void AfxDispatchInvoke(LPDISPATCH dispatch, DISPID dispid, WORD flags, VARTYPE v
     e->m_scError = error.scode;
     e->m_strSource = yrel::com::BstrToUtf8(error.bstrSource);
     e->m_strDescription = yrel::com::BstrToUtf8(error.bstrDescription);
+    e->m_strHelpFile = yrel::com::BstrToUtf8(error.bstrHelpFile);
+    e->m_dwHelpContext = error.dwHelpContext;
     SysFreeString(error.bstrSource);
     SysFreeString(error.bstrDescription);
     SysFreeString(error.bstrHelpFile);

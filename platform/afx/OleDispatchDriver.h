@@ -49,6 +49,8 @@ class COleDispatchException : public CException {
   SCODE m_scError = 0;
   CString m_strSource;
   CString m_strDescription;
+  CString m_strHelpFile;
+  DWORD m_dwHelpContext = 0;
 
  protected:
   std::string Message() const override { return m_strDescription.IsEmpty() ? "The automation call failed." : m_strDescription.str(); }

@@ -6,7 +6,7 @@
 namespace yrel::com {
 
 HRESULT DispatchInvoke(IDispatch* object, DISPID dispid, WORD flags, const VARIANT* args, UINT count, VARIANT* result,
-                       EXCEPINFO* excepInfo, UINT* argErr) {
+                       EXCEPINFO* excepInfo, UINT* argErr, LCID locale) {
   if (!object || (count && !args)) return E_INVALIDARG;
   std::vector<VARIANT> reversed(count);
   for (UINT i = 0; i < count; ++i) std::memcpy(&reversed[count - 1 - i], &args[i], sizeof(VARIANT));
@@ -17,7 +17,7 @@ HRESULT DispatchInvoke(IDispatch* object, DISPID dispid, WORD flags, const VARIA
     params.cNamedArgs = 1;
   }
   if (result) VariantInit(result);
-  return object->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, excepInfo, argErr);
+  return object->Invoke(dispid, IID_NULL, locale, flags, &params, result, excepInfo, argErr);
 }
 
 HRESULT DispatchIdOfName(IDispatch* object, const char16_t* name, DISPID* dispid) {

@@ -6,9 +6,10 @@
 
 namespace yrel::com {
 
-// args[0] is the first parameter. result may be null.
+// args[0] is the first parameter. result may be null. locale is the one
+// the call names (the user's default unless the caller gives one).
 HRESULT DispatchInvoke(IDispatch* object, DISPID dispid, WORD flags, const VARIANT* args, UINT count, VARIANT* result,
-                       EXCEPINFO* excepInfo = nullptr, UINT* argErr = nullptr);
+                       EXCEPINFO* excepInfo = nullptr, UINT* argErr = nullptr, LCID locale = LOCALE_USER_DEFAULT);
 // The DISPID of a member name; DISP_E_UNKNOWNNAME when the object has none.
 HRESULT DispatchIdOfName(IDispatch* object, const char16_t* name, DISPID* dispid);
 

@@ -3,6 +3,7 @@
 // the C++ result, and raises the framework's two exceptions on failure.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,82 @@ TEST(Proxy, AFailedMemberRaisesTheServersExceptionAndAFailedCallTheOleException)
     EXPECT_EQ(e->m_sc, E_POINTER) << "a driver without an object";
     e->Delete();
   }
+}
+
+// A server that answers every call with one failure: DISP_E_EXCEPTION with
+// the given exception information, or a plain failing HRESULT. It keeps the
+// locale each call named.
+class FailingServer final : public IDispatch {
+ public:
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    *out = (iid == IID_IUnknown || iid == IID_IDispatch) ? this : nullptr;
+    if (!*out) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return ++refs; }
+  STDMETHOD_(ULONG, Release)() override { return --refs; }
+  STDMETHOD(GetTypeInfoCount)(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+  STDMETHOD(Invoke)(DISPID, REFIID, LCID lcid, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO* error, UINT*) override {
+    locales.push_back(lcid);
+    if (answer != DISP_E_EXCEPTION) return answer;
+    error->wCode = 1001;
+    error->bstrSource = yrel::com::BstrFromUtf8("Ketra.Pinhole");
+    error->bstrDescription = yrel::com::BstrFromUtf8("The pinhole drive does not answer.");
+    error->bstrHelpFile = yrel::com::BstrFromUtf8("ketra.hlp");
+    error->dwHelpContext = 4711;
+    error->scode = static_cast<SCODE>(0x80040201);
+    return DISP_E_EXCEPTION;
+  }
+
+  ULONG refs = 1;
+  HRESULT answer = DISP_E_EXCEPTION;
+  std::vector<LCID> locales;
+};
+
+// Whatever the member, the call names locale 0, and a member that raises
+// hands the caller all of the server's exception information.
+TEST(Proxy, CallsNameLocaleZeroAndCarryTheServersWholeExceptionInformation) {
+  FailingServer server;
+  CKqvProxy<IProxyServer> proxy;
+  server.AddRef();
+  proxy.AttachDispatch(&server, TRUE);
+  try {
+    proxy.Add(1, SHORT(2));
+    FAIL() << "no exception";
+  } catch (COleDispatchException* e) {
+    EXPECT_EQ(e->m_wCode, 1001);
+    EXPECT_EQ(e->m_strSource.str(), "Ketra.Pinhole");
+    EXPECT_EQ(e->m_strDescription.str(), "The pinhole drive does not answer.");
+    EXPECT_EQ(e->m_strHelpFile.str(), "ketra.hlp");
+    EXPECT_EQ(e->m_dwHelpContext, 4711u);
+    EXPECT_EQ(e->m_scError, static_cast<SCODE>(0x80040201));
+    e->Delete();
+  }
+  server.answer = CO_E_OBJNOTCONNECTED;
+  const struct {
+    const char* call;
+    std::function<void()> make;
+  } calls[] = {{"method", [&] { proxy.Name("x"); }},
+               {"property get", [&] { proxy.get_Level(); }},
+               {"property put", [&] { proxy.put_Level(1.5); }}};
+  for (const auto& c : calls) {
+    try {
+      c.make();
+      ADD_FAILURE() << c.call << ": no exception";
+    } catch (COleException* e) {
+      EXPECT_EQ(e->m_sc, CO_E_OBJNOTCONNECTED) << c.call;
+      e->Delete();
+    }
+  }
+  EXPECT_EQ(server.locales, (std::vector<LCID>{0, 0, 0, 0}));
+  proxy.ReleaseDispatch();
+  EXPECT_EQ(server.refs, 1u);
 }
 
 }  // namespace
