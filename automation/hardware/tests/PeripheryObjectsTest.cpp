@@ -936,6 +936,25 @@ TEST_F(PeripheryCameras, AfterAFailedSelectionNoCameraAnswers) {
   EXPECT_EQ(Long(Get(cameras, 3)), 2) << "a new selection answers again";
 }
 
+// Disconnect leaves the cameras bound: the object answers as before, and
+// only its end lets the scan controller's hardware information go.
+TEST_F(PeripheryCameras, DisconnectKeepsTheHardwareInformationUntilTheObjectGoes) {
+  const ULONG before = rastrion.references;
+  CComPtr<IDispatch> cameras = Make();
+  ASSERT_TRUE(Yes(Get(cameras, 1, {CComVariant(LONG(1))})));
+  CComQIPtr<IKetraCameras> typed(cameras.p);
+  CKqvInterface* face = static_cast<CoCameras*>(typed.p);
+  face->Disconnect();
+  EXPECT_TRUE(face->IsInterfaceConnected());
+  EXPECT_EQ(Long(Get(cameras, 2)), 2);
+  EXPECT_EQ(Long(Get(cameras, 3)), 1) << "camera 1 stays selected";
+  EXPECT_EQ(Long(Get(cameras, 7, {CComVariant(LONG(0))})), 320);
+  EXPECT_EQ(rastrion.references, before + 1) << "the hardware information is still held";
+  typed.Release();
+  cameras.Release();
+  EXPECT_EQ(rastrion.references, before);
+}
+
 TEST_F(PeripheryCameras, AnInstrumentWithoutCamerasHandsOutAnObjectThatSelectsNone) {
   rastrion.cameraCount = 0;
   CComPtr<IDispatch> cameras = Make();
