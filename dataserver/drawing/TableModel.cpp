@@ -260,7 +260,7 @@ HRESULT CTableModel::Measure(HANDLE target, BOOL onlyVisibleRows) {
   }
   m_rowHeight = rowHeight;
   for (Column& column : m_columns) {
-    column.naturalWidth = std::max(column.headerWidth, column.cellWidth + 8);
+    column.naturalWidth = std::max(column.headerWidth, column.cellWidth) + 8;
     column.exactWidth = column.naturalWidth;
     if (m_sizingMode != kFixedWidths) column.width = column.naturalWidth;
   }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "dataserver/drawing/testing/DibCanvas.h"
@@ -159,6 +161,35 @@ TEST_F(TableTest, DraggingAHeaderMovesItsColumn) {
 TEST_F(TableTest, ClickingARowSelectsIt) {
   ASSERT_EQ(table.OnButtonDown(canvas.Bitmap(), 100, RowTop(2) + 2), S_OK);
   EXPECT_EQ(table.GetSelectedRow(), 2);
+}
+
+TEST(TableModel, NaturalWidthIsTheWiderOfHeaderAndCellsPlusEight) {
+  // Header and cell texts of one column, each measured in the table's font.
+  struct Case {
+    const char* header;
+    const char* cell;
+  } cases[] = {{"Intensity (a.u.)", "7"}, {"N", "123456.789"}, {"Mean", "Mean"}};
+  DibCanvas canvas{200, 100};
+  for (const Case& c : cases) {
+    int headerWidth = 0, cellWidth = 0, cy = 0;
+    {
+      CDrawingContext dc(canvas.Bitmap());
+      dc.SetFontKind(1);
+      dc.SetFontHeight(16);
+      ASSERT_EQ(dc.MeasureText(&headerWidth, &cy, c.header, static_cast<int>(std::strlen(c.header))), S_OK);
+      ASSERT_EQ(dc.MeasureText(&cellWidth, &cy, c.cell, static_cast<int>(std::strlen(c.cell))), S_OK);
+    }
+    ASSERT_GT(headerWidth, 0);
+    CTableModel table;
+    table.SetSize(1, 1);
+    table.SetHeaderText(0, c.header);
+    table.SetCellText(0, 0, c.cell);
+    table.SetRect(0, 0, 200, 100);
+    ASSERT_EQ(table.Measure(canvas.Bitmap(), FALSE), S_OK);
+    const int expected = std::max(headerWidth, cellWidth) + 8;
+    EXPECT_EQ(table.GetNaturalWidth(0), expected) << c.header;
+    EXPECT_EQ(table.GetColumnWidth(0), expected) << c.header;
+  }
 }
 
 TEST_F(TableTest, DoubleClickingABorderGivesTheColumnItsNaturalWidth) {
