@@ -464,7 +464,9 @@ HRESULT CTableModel::DrawDragLine(HANDLE target) {
 
 HRESULT CTableModel::OnButtonDown(HANDLE target, int x, int y) {
   if (x < m_rect.left || x >= m_rect.right || y < m_rect.top || y >= m_rect.bottom) return S_OK;
-  int border = BorderAt(x);
+  // A border is grabbed in the header line or on a row, not in the empty area below the rows.
+  const bool inHeader = y < m_rect.top + m_headerHeight;
+  int border = inHeader || RowFromPoint(x, y) >= 0 ? BorderAt(x) : -1;
   if (border >= 0 && m_sizingMode != kFixedWidths) {
     bool followed = false;
     for (int p = border + 1; p < static_cast<int>(m_order.size()); ++p)
@@ -475,7 +477,7 @@ HRESULT CTableModel::OnButtonDown(HANDLE target, int x, int y) {
       return DrawDragLine(target);
     }
   }
-  if (y < m_rect.top + m_headerHeight) {
+  if (inHeader) {
     m_dragHeader = ColumnPositionAt(x - m_rect.left + m_offset);
     return S_OK;
   }

@@ -138,6 +138,22 @@ TEST_F(TableTest, DraggingABorderLeftPastItsColumnNarrowsTheColumnBefore) {
   EXPECT_EQ(table.GetColumnWidth(2), 60);
 }
 
+TEST_F(TableTest, ABorderIsGrabbedInTheHeaderLineOrOnARowOnly) {
+  table.SetSizingMode(CTableModel::kResizable);
+  ASSERT_LT(RowTop(4), 110);  // room below the last row
+  // Border of "B" at x = 140, released at 120: "B" narrows to 60 when grabbed.
+  struct Case {
+    int y, widthOfB;
+  } cases[] = {{5, 60}, {RowTop(2) + 2, 60}, {RowTop(4) + 4, 80}};
+  for (const Case& c : cases) {
+    table.SetColumnWidth(1, 80);
+    ASSERT_EQ(table.OnButtonDown(canvas.Bitmap(), 140, c.y), S_OK);
+    ASSERT_EQ(table.OnButtonUp(canvas.Bitmap(), 120, c.y), S_OK);
+    EXPECT_EQ(table.GetColumnWidth(1), c.widthOfB) << "y " << c.y;
+    EXPECT_EQ(table.GetColumnWidth(0), 60) << "y " << c.y;
+  }
+}
+
 TEST_F(TableTest, FittedBorderDragKeepsTheTotalWidth) {
   table.SetRect(0, 0, 200, 120);
   table.SetSizingMode(CTableModel::kFitted);  // 60, 80, 60 fit 200 exactly
