@@ -439,6 +439,10 @@ class CRecordingView : public CRecordingViewDocInterface {
   // line time series).
   void ShowModeBars(BOOL flag);
   void ShowAspectButtons(BOOL flag);
+  // The bars of the two section views (orthogonal sections, cut): no
+  // overlay, animation or crop; the slice bar for a time series; their own
+  // bar and display-mode button.
+  void ShowSectionViewBars(int modeBar, int displayButton);
   // These need their toggle down on the selector (1725 on the display bar).
   void ShowOverlayBar(BOOL flag);
   void ShowZoomBar(BOOL flag);

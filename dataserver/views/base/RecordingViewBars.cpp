@@ -137,6 +137,39 @@ void CRecordingView::ShowModeBars(BOOL flag) {
   ShowBar(kBarAspectXT, ShowsAspectBarXT(flag != FALSE, t));
 }
 
+void CRecordingView::ShowSectionViewBars(int modeBar, int displayButton) {
+  if (!GetBars()) return;
+  const BOOL times = GetTimeCount() > 1, planes = GetPlaneCount() > 1;
+  EnableChannelsButton(TRUE);
+  EnableZoomButton(TRUE);
+  EnableSliceButton(times);
+  EnableOverlayButton(FALSE);
+  EnableContrastButton(TRUE);
+  EnablePaletteButton(TRUE);
+  EnableAnimateButton(FALSE);
+  EnableReuseButton(TRUE);
+  EnableCropButton(FALSE);
+  EnableCopyButton(TRUE);
+  EnableScanInfoButton(TRUE);
+  EnableSaveToDatabaseButton(TRUE);
+  EnableSaveToNewRecordButton(TRUE);
+  UpdateDisplayModeButtons();
+  ShowOverlayBar(FALSE);
+  ShowModeBars(FALSE);
+  ShowAspectButtons(FALSE);
+  UpdateSliceBar(times, times && planes, times, FALSE, FALSE, TRUE, FALSE);
+  ShowDisplayBar(TRUE);
+  ShowScanInfoBar(TRUE);
+  ShowChannelsBar(TRUE);
+  ShowZoomBar(TRUE);
+  ShowStatusWindow(TRUE);
+  ShowBar(modeBar, TRUE);
+  EnableToolWindowB(TRUE);
+  EnableToolWindowA(TRUE);
+  EnableAnimateDialog(FALSE);
+  PressDisplayModeButton(displayButton);
+}
+
 void CRecordingView::ShowAspectButtons(BOOL flag) {
   // Deconvolution is offered only where the user allows it and its outside
   // server can be made.

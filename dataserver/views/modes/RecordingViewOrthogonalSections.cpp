@@ -284,37 +284,7 @@ BOOL CRecordingViewOrthogonalSections::ActivateRegionTool(int mouseMode) {
   return CRecordingViewWithZoom::ActivateRegionTool(mouseMode);
 }
 
-void CRecordingViewOrthogonalSections::UpdateControlBarButtons() {
-  if (!GetBars()) return;
-  const BOOL times = GetTimeCount() > 1, planes = GetPlaneCount() > 1;
-  EnableChannelsButton(TRUE);
-  EnableZoomButton(TRUE);
-  EnableSliceButton(times);
-  EnableOverlayButton(FALSE);
-  EnableContrastButton(TRUE);
-  EnablePaletteButton(TRUE);
-  EnableAnimateButton(FALSE);
-  EnableReuseButton(TRUE);
-  EnableCropButton(FALSE);
-  EnableCopyButton(TRUE);
-  EnableScanInfoButton(TRUE);
-  EnableSaveToDatabaseButton(TRUE);
-  EnableSaveToNewRecordButton(TRUE);
-  UpdateDisplayModeButtons();
-  UpdateSliceBar(times, times && planes, times, FALSE, FALSE, TRUE, FALSE);
-  ShowOverlayBar(FALSE);
-  ShowModeBars(FALSE);
-  ShowDisplayBar(TRUE);
-  ShowScanInfoBar(TRUE);
-  ShowChannelsBar(TRUE);
-  ShowZoomBar(TRUE);
-  ShowBar(kBarOrtho, TRUE);
-  ShowStatusWindow(TRUE);
-  EnableToolWindowB(TRUE);
-  EnableToolWindowA(TRUE);
-  EnableAnimateDialog(FALSE);
-  PressDisplayModeButton(kCmdModeOrtho);
-}
+void CRecordingViewOrthogonalSections::UpdateControlBarButtons() { ShowSectionViewBars(kBarOrtho, kCmdModeOrtho); }
 
 BOOL CRecordingViewOrthogonalSections::OnBarCommand(UINT command) {
   const int id = static_cast<int>(command);

@@ -91,38 +91,7 @@ void CRecordingViewSections::OnInitialUpdate() {
   UpdateScrollSizes();
 }
 
-void CRecordingViewSections::UpdateControlBarButtons() {
-  if (!GetBars()) return;
-  const BOOL times = GetTimeCount() > 1, planes = GetPlaneCount() > 1;
-  EnableChannelsButton(TRUE);
-  EnableZoomButton(TRUE);
-  EnableSliceButton(times);
-  EnableOverlayButton(FALSE);
-  EnableContrastButton(TRUE);
-  EnablePaletteButton(TRUE);
-  EnableAnimateButton(FALSE);
-  EnableReuseButton(TRUE);
-  EnableCropButton(FALSE);
-  EnableCopyButton(TRUE);
-  EnableScanInfoButton(TRUE);
-  EnableSaveToDatabaseButton(TRUE);
-  EnableSaveToNewRecordButton(TRUE);
-  UpdateDisplayModeButtons();
-  ShowOverlayBar(FALSE);
-  ShowModeBars(FALSE);
-  ShowAspectButtons(FALSE);
-  UpdateSliceBar(times, times && planes, times, FALSE, FALSE, TRUE, FALSE);
-  ShowDisplayBar(TRUE);
-  ShowScanInfoBar(TRUE);
-  ShowChannelsBar(TRUE);
-  ShowZoomBar(TRUE);
-  ShowStatusWindow(TRUE);
-  ShowBar(kBarCut, TRUE);
-  EnableToolWindowB(TRUE);
-  EnableToolWindowA(TRUE);
-  EnableAnimateDialog(FALSE);
-  PressDisplayModeButton(kCmdModeCut);
-}
+void CRecordingViewSections::UpdateControlBarButtons() { ShowSectionViewBars(kBarCut, kCmdModeCut); }
 
 BOOL CRecordingViewSections::UpdateChannelControls() {
   if (!m_hWnd || !::IsWindow(m_hWnd)) return FALSE;
