@@ -21,7 +21,6 @@ class CScanParameterSet;
 class CScanSetup;
 class CTimeSeriesController;
 class CZDrive;
-class IScanSetupOperations;
 
 // What a worker is handed for one run; every pointer is owned by the engine
 // and outlives the run.
@@ -29,7 +28,6 @@ struct CEngineRun {
   BOOL continuous = FALSE;
   CAcquisitionJob* target = nullptr;  // the job group, or a private job
   CScanSetup* setup = nullptr;
-  IScanSetupOperations* apply = nullptr;  // runs the changes left pending by the scan hold
   CScanParameterSet* parameters = nullptr;
   const CScanHardwareModel* model = nullptr;
   CHardwareAccess* access = nullptr;

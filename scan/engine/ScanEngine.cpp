@@ -187,9 +187,7 @@ IScanSetupOperations* CScanEngine::GetApplyStep() {
 LONG CScanEngine::SetLockFlag(EScanLock group, LONG value) {
   SectionLock hold(m_lock);
   if (!m_setup) return 0;
-  const LONG previous = m_setup->LockFlags().Set(group, value);
-  if (previous != 0 && value == 0) ApplyAll();
-  return previous;
+  return m_setup->SetLock(group, value);
 }
 
 BOOL CScanEngine::ApplyAll() {

@@ -74,8 +74,7 @@ class CScanEngine : public IHardwareEventOwner {
   // The apply operations of the set-up's groups; null before Initialize.
   IScanSetupOperations* GetApplyStep();
   // Stores a lock or hold flag of the set-up and answers the one before;
-  // a flag going from set to clear re-runs every apply operation in order.
-  // 0 without set-up.
+  // the set-up runs the flag's own release actions. 0 without set-up.
   LONG SetLockFlag(EScanLock group, LONG value);
   // ApplyScanParameters to ApplySplinePixelTime, stopping at the first failure.
   BOOL ApplyAll();

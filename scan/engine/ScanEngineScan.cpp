@@ -158,7 +158,6 @@ CEngineRun CScanEngine::MakeRun(CAcquisitionJob* target) {
   CEngineRun run;
   run.target = target;
   run.setup = m_setup.get();
-  run.apply = m_applyStep;
   run.parameters = m_setup ? &m_setup->RunningSet() : nullptr;
   run.model = m_model.get();
   run.access = m_access.get();

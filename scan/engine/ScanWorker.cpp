@@ -5,7 +5,6 @@
 #include "interfaces/hardware/IYrelDsp.h"
 #include "platform/base/Clock.h"
 #include "platform/base/SectionLock.h"
-#include "scan/automation/ScanSetupOperations.h"
 #include "scan/engine/ErrorMessageList.h"
 #include "scan/engine/HardwareEventThread.h"
 #include "scan/engine/TimeSeriesController.h"
@@ -83,20 +82,21 @@ BOOL CScanWorker::Prepare(const CEngineRun& run) {
   }
   WarnOfUnreadyHardware();
   // Changes of the scan's parameters stay pending while it runs.
-  m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 1);
+  m_run.setup->HoldScanSize(1);
   if (!Resume()) {
     m_run.setup->ApplyTransmissionShutters(m_run.parameters);
     if (m_run.shutters) m_run.shutters->SetScanning(false);
-    m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 0);
+    ReleaseScanHold();
     Clear();
     return FALSE;
   }
   return TRUE;
 }
 
+// Scan parameters, detectors, tracks and ratios follow the requested set
+// again, whatever the run left pending.
 void CScanWorker::ReleaseScanHold() {
-  if (!m_run.setup || m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 0) == 0) return;
-  if (m_run.apply) m_run.apply->ApplyScanParameters();
+  if (m_run.setup) m_run.setup->HoldScanSize(0);
 }
 
 // The scan field is on the hardware already (the apply steps sent it): the

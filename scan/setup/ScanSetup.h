@@ -113,9 +113,9 @@ class CScanSetup : public IScanSetupOperations {
   static int IsLineMode(int mode) { return (mode >= eScanModeLine && mode <= eScanModeZScanScanner) || mode == eScanModeReadBack ? 1 : 0; }
   static int IsSplineMode(int mode) { return mode >= eScanModeSpline && mode <= eScanModeSplineReadBack ? 1 : 0; }
 
-  // Lock and hold setters: any non-zero state sets, 0 releases; each
-  // returns the flag's previous state and, on release, re-applies the
-  // groups it held (ScanSetupLocks.cpp).
+  // Lock and hold setters: any non-zero state sets, 0 releases; each keeps
+  // the state as given, returns the one before (for the caller to restore)
+  // and, on release, re-applies the groups it held (ScanSetupLocks.cpp).
   int32_t HoldScanSize(int32_t state) { return SetLock(EScanLock::kHoldScanSize, state); }
   int32_t LockScanSize(int32_t state) { return SetLock(EScanLock::kScanSize, state); }
   int32_t LockOffset(int32_t state) { return SetLock(EScanLock::kOffset, state); }

@@ -3,13 +3,13 @@
 #include "scan/setup/ScanSetup.h"
 
 int32_t CScanSetup::SetLock(EScanLock group, int32_t state) {
-  if (!lock_) return locks_.Set(group, state ? 1 : 0);
+  if (!lock_) return locks_.Set(group, state);
   yrel::platform::SectionLock held(*lock_);
   // Setting the attenuator or bleach lock first applies what is pending,
   // which then stays as it is until the release.
   if (state != 0 && group == EScanLock::kAttenuators) ApplyAttenuators();
   if (state != 0 && group == EScanLock::kBleach) ApplyBleach();
-  const int32_t previous = locks_.Set(group, state ? 1 : 0);
+  const int32_t previous = locks_.Set(group, state);
   const bool released = state == 0 && previous != 0;
   const auto sizeGroups = [&] {
     ApplyScanParameters();

@@ -627,6 +627,46 @@ TEST_F(ScanEngineScan, ChangesRequestedDuringAScanWaitForItsEnd) {
   EXPECT_EQ(setup.RunningSet().GetScanDimensionY(), 8);
 }
 
+TEST_F(ScanEngineScan, ATrackAddedDuringAScanReachesTheHardwareAtItsEnd) {
+  ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
+  CScanSetup& setup = *engine.GetSetup();
+  setup.EditSet().SetTrackAcquire(1, 1);
+  setup.EditSet().SetDetectorAcquire(1, 1, 1);
+  EXPECT_TRUE(engine.ApplyAll());
+  EXPECT_EQ(setup.RunningSet().GetTrackAcquire(1), 0) << "the running scan keeps its tracks";
+  ASSERT_EQ(engine.Stop(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  EXPECT_EQ(setup.RunningSet().GetTrackAcquire(1), 1) << "the end of the hold applied the tracks";
+  EXPECT_EQ(setup.RunningSet().GetDetectorAcquire(1, 1), 1) << "and the detectors";
+}
+
+// The engine's lock members run each flag's own release: a release applies
+// even when the flag was not set, setting the attenuator lock sends what is
+// pending once more, and the answer is the state as it was given.
+TEST_F(ScanEngineScan, TheEngineLockMembersRunTheFlagsOwnRelease) {
+  CScanSetup& setup = *engine.GetSetup();
+  CScanParameterSet& edit = setup.EditSet();
+  // Held by the scan hold, so that only a release can bring them to the hardware.
+  ASSERT_EQ(setup.HoldScanSize(1), 0);
+  edit.SetScanDimensionX(64);
+  ASSERT_TRUE(engine.ApplyAll());
+  ASSERT_EQ(setup.LockFlags().Set(EScanLock::kHoldScanSize, 0), 1);
+  EXPECT_EQ(setup.RunningSet().GetScanDimensionX(), 128);
+  EXPECT_EQ(engine.SetLockFlag(EScanLock::kScanSize, 0), 0) << "it was not set";
+  EXPECT_EQ(setup.RunningSet().GetScanDimensionX(), 64) << "released anyway: the size groups were applied";
+
+  edit.SetAttenuatorTransmission(0, 0, 0.5);
+  EXPECT_EQ(engine.SetLockFlag(EScanLock::kAttenuators, -1), 0);
+  EXPECT_EQ(setup.RunningSet().GetAttenuatorTransmission(0, 0), 0.5) << "setting the lock applies once more";
+  edit.SetAttenuatorTransmission(0, 0, 0.25);
+  ASSERT_TRUE(engine.ApplyAll());
+  EXPECT_EQ(setup.RunningSet().GetAttenuatorTransmission(0, 0), 0.5) << "then the attenuators stay";
+  EXPECT_EQ(engine.SetLockFlag(EScanLock::kAttenuators, 0), -1) << "the state as given";
+  EXPECT_EQ(setup.RunningSet().GetAttenuatorTransmission(0, 0), 0.25);
+  EXPECT_EQ(engine.GetOperations()->LockHardware(5), 0);
+  EXPECT_EQ(engine.GetOperations()->LockHardware(0), 5);
+}
+
 TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
   IScanEngineOperations& ops = *engine.GetOperations();
   CScanSetup& setup = *engine.GetSetup();

@@ -89,9 +89,14 @@ class ScanWorkerTest : public AccessTest {
     dsp = server.FindDevice("pDsps", "Dsp1");
     ASSERT_NE(dsp, nullptr);
     dsp->Answer("IsGrabbing", "0").Answer("IsBleaching", "0");
+    // The end of a run's hold sends the requested tracks' laser lines.
+    server.FindDevice("pLaserLines", "")->Answer("bSetPowerPercWithIncr", "1").Answer("bEnableAOM", "1");
     DeviceCalls();
   }
   CEngineRun Run(BOOL continuous) {
+    // What the test set on the hardware is what the user asked for, so the
+    // end of the run's hold has nothing left to send.
+    EXPECT_EQ(setup.EditSet().CopyFrom(&setup.RunningSet()), 0);
     CEngineRun run;
     run.continuous = continuous;
     run.target = &job;

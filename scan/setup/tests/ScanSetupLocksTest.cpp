@@ -128,12 +128,13 @@ TEST_F(ScanSetupLocksTest, EverySetterAnswersThePreviousStateOfItsOwnFlag) {
   ASSERT_EQ(std::size(setters), size_t(EScanLock::kCount));
   for (size_t i = 0; i < std::size(setters); ++i) {
     EXPECT_EQ((setup.*setters[i])(7), 0) << i;
-    EXPECT_EQ(setup.LockFlags().Get(EScanLock(i)), 1) << i << ": any non-zero value sets";
+    EXPECT_EQ(setup.LockFlags().Get(EScanLock(i)), 7) << i << ": the state is kept as given";
+    EXPECT_TRUE(setup.LockFlags().IsLocked(EScanLock(i))) << i << ": any non-zero value sets";
     for (size_t j = 0; j < std::size(setters); ++j)
       if (j != i) {
         EXPECT_EQ(setup.LockFlags().Get(EScanLock(j)), 0) << i << " touched " << j;
       }
-    EXPECT_EQ((setup.*setters[i])(1), 1) << i;
+    EXPECT_EQ((setup.*setters[i])(1), 7) << i << ": the caller gets back what it may restore";
     EXPECT_EQ((setup.*setters[i])(0), 1) << i;
     EXPECT_EQ((setup.*setters[i])(0), 0) << i;
   }
