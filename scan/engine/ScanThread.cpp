@@ -46,8 +46,16 @@ BOOL CScanThread::Resume() {
   if (!m_stopEvent) return FALSE;
   m_thread = CreateThread(nullptr, 0, &CScanThread::ThreadProcedure, this, CREATE_SUSPENDED, &m_threadId);
   if (!m_thread) return FALSE;
+  SetThreadPriority(m_thread, m_priority);
   return ResumeThread(m_thread) != static_cast<DWORD>(-1);
 }
+
+BOOL CScanThread::SetPriority(int priority) {
+  m_priority = priority;
+  return m_thread ? SetThreadPriority(m_thread, priority) : TRUE;
+}
+
+int CScanThread::GetPriority() { return m_thread ? GetThreadPriority(m_thread) : m_priority; }
 
 DWORD CScanThread::Stop(DWORD timeoutMs) {
   if (!m_thread || GetCurrentThreadId() == m_threadId) return kStillActive;

@@ -12,6 +12,7 @@
 // thread.
 #include <atomic>
 
+#include "platform/base/ThreadObject.h"
 #include "platform/base/WinTypes.h"
 
 class CScanThread {
@@ -30,6 +31,9 @@ class CScanThread {
   DWORD Stop(DWORD timeoutMs);
   BOOL RequestStop();
   BOOL IsRunning();
+  // The scheduling priority of the thread, kept for the next one made.
+  BOOL SetPriority(int priority);
+  int GetPriority();
   // For Run: TRUE when the stop event is set within the time-out.
   BOOL WaitForStopRequest(DWORD timeoutMs);
 
@@ -45,4 +49,5 @@ class CScanThread {
   HANDLE m_thread = nullptr;
   HANDLE m_stopEvent = nullptr;
   DWORD m_threadId = 0;
+  int m_priority = THREAD_PRIORITY_NORMAL;
 };

@@ -169,6 +169,8 @@ BOOL CTimeSeriesController::Begin() {
     }
     m_startDate = m_localNow();
   }
+  // Its start and stage events must not wait behind the scan's buffers.
+  SetPriority(THREAD_PRIORITY_ABOVE_NORMAL);
   if (!m_softwareTimed) {
     if (CScanThread::Resume()) return TRUE;
     EndSeries();

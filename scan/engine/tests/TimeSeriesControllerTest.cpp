@@ -178,6 +178,8 @@ TEST_F(TimeSeriesTest, AnImmediateUnitTimedSeriesFiresItsStartTriggerAtBegin) {
   ASSERT_TRUE(clock_.WaitForTimedWaiters(1));
   EXPECT_EQ(SoftwareEvents(), Calls{"SetSoftwareEvent(32,8)"});
   EXPECT_EQ(controller->GetPhase(), CTimeSeriesController::kRunning);
+  EXPECT_TRUE(controller->IsRunning());
+  EXPECT_EQ(controller->GetPriority(), THREAD_PRIORITY_ABOVE_NORMAL) << "its thread runs above the scan's";
   controller->End(1);
 }
 
