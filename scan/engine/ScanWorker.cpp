@@ -32,6 +32,7 @@ constexpr long kFlagIntervalIsPause = 128;
 constexpr long kFlagUnderEventControl = 256;
 constexpr long kFlagBleachOnEvent = 512;
 constexpr DWORD kIdleSleepMs = 10;
+constexpr DWORD kStartSettleMs = 20;
 constexpr double kTrackReadySeconds = 6.0;
 
 double SecondsSince(DWORD tick) { return double(GetTickCount() - tick) * 0.001; }
@@ -90,6 +91,8 @@ BOOL CScanWorker::Prepare(const CEngineRun& run) {
     Clear();
     return FALSE;
   }
+  // The thread gets going before the caller looks at the scan.
+  Sleep(kStartSettleMs);
   return TRUE;
 }
 

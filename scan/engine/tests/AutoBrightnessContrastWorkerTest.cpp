@@ -14,6 +14,7 @@
 
 #include "interfaces/scan/ScanHardwareIdentifiers.h"
 #include "scan/destinations/MemoryScanDestination.h"
+#include "scan/engine/tests/SettledStart.h"
 #include "scan/engine/tests/CalibrationFixture.h"
 #include "scan/jobs/ImageAcquisitionJob.h"
 #include "scan/jobs/JobGroup.h"
@@ -81,7 +82,7 @@ TEST_F(AutoBrightnessContrastWorkerTest, ADimChannelConvergesAndItsSettingsReach
     lookedAt.wait();
     return std::vector<std::vector<unsigned char>>{Frame()};
   };
-  ASSERT_TRUE(worker.Start(Adjustment()));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Adjustment()); }));
   EXPECT_EQ(setup.EditSet().GetScanTimeSeries(), 1) << "the user's set is back at once";
   EXPECT_EQ(setup.EditSet().GetDetectorVoltage(0, 0), 555);
   looked.set_value();
@@ -103,7 +104,7 @@ TEST_F(AutoBrightnessContrastWorkerTest, ADimChannelConvergesAndItsSettingsReach
 
 TEST_F(AutoBrightnessContrastWorkerTest, ASaturatingChannelNeverLeavesTheVoltageRange) {
   brightness = 100;  // saturated at every voltage
-  ASSERT_TRUE(worker.Start(Adjustment()));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Adjustment()); }));
   EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE)) << "twelve passes count as done";
   EXPECT_EQ(voltages.size(), size_t(CAutoBrightnessContrastWorker::kMostPasses));
   for (double v : voltages) {
@@ -119,7 +120,7 @@ TEST_F(AutoBrightnessContrastWorkerTest, AStoppedRunWritesNothing) {
     worker.RequestStop();
     return std::vector<std::vector<unsigned char>>{Frame()};
   };
-  ASSERT_TRUE(worker.Start(Adjustment()));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Adjustment()); }));
   EXPECT_EQ(WaitForEnd(worker), DWORD(FALSE));
   EXPECT_EQ(voltages.size(), 1u);
   EXPECT_EQ(setup.EditSet().GetDetectorVoltage(0, 0), 555);
@@ -129,11 +130,11 @@ TEST_F(AutoBrightnessContrastWorkerTest, AStoppedRunWritesNothing) {
 
 TEST_F(AutoBrightnessContrastWorkerTest, OtherSampleWidthsAndABusyUnitRefuseTheStart) {
   dsp->Answer("IsGrabbing", "1");
-  EXPECT_FALSE(worker.Start(Adjustment()));
+  EXPECT_FALSE(SettledStart(clock_, [&] { return worker.Start(Adjustment()); }));
   dsp->Answer("IsGrabbing", "0");
   setup.RunningSet().SetScanBitsPerSample(10);
   setup.EditSet().SetScanBitsPerSample(10);
-  EXPECT_FALSE(worker.Start(Adjustment()));
+  EXPECT_FALSE(SettledStart(clock_, [&] { return worker.Start(Adjustment()); }));
   EXPECT_EQ(setup.EditSet().GetScanTimeSeries(), 1);
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 0);
   EXPECT_FALSE(worker.IsRunning());
@@ -162,7 +163,7 @@ TEST_F(AutoBrightnessContrastWorkerTest, TheAdjustedTracksChannelKeepsItsPlaceIn
   ASSERT_TRUE(userJob.SetSetup(&setup));
   ASSERT_TRUE(userGroup.AddJob(&userJob));
   CAutoBrightnessContrastWorker second(1, -1);
-  ASSERT_TRUE(second.Start(Adjustment()));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return second.Start(Adjustment()); }));
   ASSERT_EQ(WaitForEnd(second), DWORD(TRUE));
   const CChannelMap& map = *userJob.GetChannelMap();
   ASSERT_EQ(map.GetRowCount(), 2) << "the user's two channels";
@@ -270,7 +271,7 @@ TEST_F(AutoBcCameraTest, TheExposureOfACameraTrackSteps25FoldUntilBrightThenStre
     CameraTrack(0);
     ApplyUserSet();
     CAutoBrightnessContrastWorker run(-1, -1);
-    ASSERT_TRUE(run.Start(Adjustment()));
+    ASSERT_TRUE(SettledStart(clock_, [&] { return run.Start(Adjustment()); }));
     ASSERT_EQ(WaitForEnd(run), DWORD(TRUE));
     ASSERT_EQ(exposures.size(), c.passes.size());
     for (size_t k = 0; k < c.passes.size(); ++k) EXPECT_NEAR(exposures[k], c.passes[k], 1e-9) << "pass " << k;
@@ -294,7 +295,7 @@ TEST_F(AutoBcCameraTest, AnotherCameraModeScalesTheFrameAndTheExposureFoundBack)
   CameraTrack(0);
   ApplyUserSet();
   cameraBrightness = 2e7;
-  ASSERT_TRUE(worker.Start(Adjustment()));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Adjustment()); }));
   EXPECT_EQ(setup.EditSet().GetCameraBinning(), 1) << "the user's set is back at once";
   EXPECT_EQ(setup.EditSet().GetCameraFrameWidth(), kCameraWidth);
   ASSERT_EQ(WaitForEnd(worker), DWORD(TRUE));
@@ -325,7 +326,7 @@ TEST_F(AutoBcCameraTest, MixedTracksSwitchTheSystemModePerTrackAndAdjustBoth) {
     scanningStates.push_back(server.systemState);
     return std::vector<std::vector<unsigned char>>{Frame()};
   };
-  ASSERT_TRUE(worker.Start(Adjustment()));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Adjustment()); }));
   ASSERT_EQ(WaitForEnd(worker), DWORD(TRUE));
   ASSERT_FALSE(states.empty());
   ASSERT_FALSE(scanningStates.empty());

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "interfaces/hardware/IHardware.h"
+#include "scan/engine/tests/SettledStart.h"
 #include "scan/engine/tests/CalibrationFixture.h"
 #include "scan/setup/ScanCalibrationSettings.h"
 
@@ -86,11 +87,20 @@ TEST_F(BiDirectionalShiftWorkerTest, BothScannersConvergeOnTheUnitsPhaseAndAreSt
   phaseX = 5 * kHalfPi / period;   // five pixels
   phaseY = -3 * kHalfPi / period;  // three pixels the other way
   setup.LockRotation(1);
-  ASSERT_TRUE(worker.Start(Calibration()));
+  // What the set-up holds each time the unit starts a calibration scan.
+  std::vector<int> holds, rows;
+  server.onStartScan = [&](long) {
+    holds.push_back(setup.LockFlags().Get(EScanLock::kHoldAll));
+    rows.push_back(setup.EditSet().GetScanDimensionY());
+    return std::vector<std::vector<unsigned char>>{Frame()};
+  };
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Calibration()); }));
   EXPECT_EQ(setup.EditSet().GetScanDimensionY(), 64) << "the user's set is back at once";
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kRotation), 1);
-  EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 1) << "the hardware keeps the calibration scan";
   EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
+  ASSERT_FALSE(holds.empty());
+  EXPECT_EQ(holds, std::vector<int>(holds.size(), 1)) << "the hardware keeps the calibration scan";
+  EXPECT_EQ(rows, std::vector<int>(rows.size(), 64)) << "the user's set stays back while it runs";
   EXPECT_EQ(events.events, std::vector<int>{eEventAutoDdsOk});
   double x = 9, y = 9;
   CScanCalibrationSettings::ReadBiDirectionalShiftCorrection(&x, &y);
@@ -108,7 +118,7 @@ TEST_F(BiDirectionalShiftWorkerTest, ABlankSampleTriesFivePhasesAndPutsTheStored
   blank = true;
   CScanCalibrationSettings::WriteBiDirectionalShiftCorrection(0.01, -0.02);
   DeviceCalls();
-  ASSERT_TRUE(worker.Start(Calibration()));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Calibration()); }));
   EXPECT_EQ(WaitForEnd(worker), DWORD(FALSE));
   EXPECT_EQ(events.events, std::vector<int>{eEventAutoDdsFailedIntensity});
   const std::vector<double> expected = {0.01, 0.0, kPi / 120, -kPi / 120, kPi / 60, -kPi / 60, 0.01};
@@ -126,7 +136,7 @@ TEST_F(BiDirectionalShiftWorkerTest, ABlankSampleTriesFivePhasesAndPutsTheStored
 
 TEST_F(BiDirectionalShiftWorkerTest, AFailingUnitIsReportedAndTheRunFails) {
   dsp->failures["SetBiDirectionalShiftCorrection"] = E_FAIL;
-  ASSERT_TRUE(worker.Start(Calibration()));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Calibration()); }));
   EXPECT_EQ(WaitForEnd(worker), DWORD(FALSE));
   EXPECT_EQ(events.events, std::vector<int>{eEventAutoDdsFailedIntensity});
   const std::vector<std::string> texts = Errors();
@@ -137,11 +147,11 @@ TEST_F(BiDirectionalShiftWorkerTest, AFailingUnitIsReportedAndTheRunFails) {
 
 TEST_F(BiDirectionalShiftWorkerTest, StartIsRefusedWhileTheUnitIsBusyOrThePixelPeriodIsZero) {
   dsp->Answer("IsGrabbing", "1");
-  EXPECT_FALSE(worker.Start(Calibration()));
+  EXPECT_FALSE(SettledStart(clock_, [&] { return worker.Start(Calibration()); }));
   dsp->Answer("IsGrabbing", "0");
   setup.RunningSet().SetScanPixelPeriod(0.0);
   setup.LockRotation(1);
-  EXPECT_FALSE(worker.Start(Calibration()));
+  EXPECT_FALSE(SettledStart(clock_, [&] { return worker.Start(Calibration()); }));
   EXPECT_EQ(setup.EditSet().GetScanDimensionY(), 64);
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kRotation), 1);
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 0);
@@ -165,7 +175,7 @@ TEST_F(BiDirectionalShiftWorkerTest, WithTwoChannelsTheOneThatSeesTheObjectGives
   objectChannel = 1;  // the flat field comes first
   phaseX = 4 * kHalfPi / period;
   phaseY = -2 * kHalfPi / period;
-  ASSERT_TRUE(worker.Start(Calibration()));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Calibration()); }));
   ASSERT_EQ(worker.GetImage()->GetChannelCount(), 2) << "a channel per acquired channel";
   EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
   EXPECT_EQ(events.events, std::vector<int>{eEventAutoDdsOk});

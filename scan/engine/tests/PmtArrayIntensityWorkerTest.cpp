@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "scan/engine/tests/SettledStart.h"
 #include "scan/engine/tests/CalibrationFixture.h"
 #include "scan/jobs/ImageAcquisitionJob.h"
 
@@ -103,7 +104,7 @@ TEST_F(PmtArrayIntensityWorkerTest, EachChannelsMeanSampleIsAFractionOfTheRange)
     Scans(c.bits, c.value, c.other);
     CEngineRun run = Calibration();
     run.target = &job;
-    const bool ok = worker.Start(run);
+    const bool ok = SettledStart(clock_, [&] { return worker.Start(run); });
     ASSERT_TRUE(ok) << c.bits;
     ExpectUsersSetBack();
     ASSERT_EQ(WaitForEnd(worker), DWORD(TRUE)) << c.bits << " " << c.value;
@@ -128,7 +129,7 @@ TEST_F(PmtArrayIntensityWorkerTest, StartChangesNothingWithoutSpectralDetector) 
   run.target = &job;
   setup.RunningSet().SetDetectorAcquire(0, spectral, 0);
   DeviceCalls();
-  EXPECT_FALSE(worker.Start(run));
+  EXPECT_FALSE(SettledStart(clock_, [&] { return worker.Start(run); }));
   EXPECT_EQ(DeviceCalls(), (std::vector<std::string>{"Dsp1.IsGrabbing()", "Dsp1.IsBleaching()"}));
   ExpectUsersSetBack();
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 0);
@@ -140,7 +141,7 @@ TEST_F(PmtArrayIntensityWorkerTest, TenBitSamplesFailTheStartAndTheUsersSetAndHo
   setup.LockAll(1);
   setup.EditSet().SetScanBitsPerSample(10);
   setup.RunningSet().SetScanBitsPerSample(10);
-  EXPECT_FALSE(worker.Start(run));
+  EXPECT_FALSE(SettledStart(clock_, [&] { return worker.Start(run); }));
   ExpectUsersSetBack();
   EXPECT_EQ(setup.EditSet().GetScanBitsPerSample(), 10);
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kLockAll), 1);
@@ -178,7 +179,7 @@ TEST_F(PmtArrayTwoChannelsTest, EachChannelOfTheArrayGetsItsOwnResult) {
   ScansPair(64, 192);
   CEngineRun run = Calibration();
   run.target = &job;
-  ASSERT_TRUE(worker.Start(run));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(run); }));
   ASSERT_EQ(WaitForEnd(worker), DWORD(TRUE));
   ASSERT_EQ(worker.GetHistogram()->GetChannelCount(), 2);
   EXPECT_DOUBLE_EQ(worker.GetIntensity(0), 64.0 / 256);

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "scan/engine/tests/SettledStart.h"
 #include "scan/engine/tests/CalibrationFixture.h"
 #include "scan/jobs/ReadBackJob.h"
 
@@ -46,7 +47,7 @@ TEST_F(ReadBackGrabWorkerTest, OneAveragedLineOfPositionsIsGrabbedAndTheUsersSet
   setup.LockTracks(1);
   worker.SetAverage(4);
   EXPECT_EQ(worker.GetVectorSize(), 0) << "before the first grab";
-  ASSERT_TRUE(worker.Start(Calibration()));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Calibration()); }));
   EXPECT_EQ(setup.EditSet().GetScanScanMode(), eScanModeFrame) << "the user's set is back at once";
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kTracks), 1);
   EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
@@ -75,7 +76,7 @@ TEST_F(ReadBackGrabWorkerTest, OneAveragedLineOfPositionsIsGrabbedAndTheUsersSet
 
 TEST_F(ReadBackGrabWorkerTest, ABusyUnitRefusesTheGrab) {
   dsp->Answer("IsGrabbing", "1");
-  EXPECT_FALSE(worker.Start(Calibration()));
+  EXPECT_FALSE(SettledStart(clock_, [&] { return worker.Start(Calibration()); }));
   EXPECT_EQ(worker.GetVectorSize(), 0);
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 0);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interfaces/scan/ScanHardwareIdentifiers.h"
+#include "scan/engine/tests/SettledStart.h"
 #include "scan/engine/tests/ScanWorkerFixture.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(ScanWorkerCameraTest, TheCameraGrabsOneFrameOrFreelyAndTheUnitStaysIdle) 
     frames += 3;
     camera->Answer("Frames", std::to_string(frames));
     CScanWorker worker;
-    ASSERT_TRUE(worker.Start(Run(c.continuous)));
+    ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Run(c.continuous)); }));
     EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
     const std::vector<std::string> calls = DeviceCalls();
     EXPECT_EQ(Count(calls, c.start), 1);
@@ -72,7 +73,7 @@ TEST_F(ScanWorkerCameraTest, WithTwoCameraTracksEachFrameIsGrabbedAlone) {
   job.tracks = 2;
   camera->Answer("Frames", "3");
   CScanWorker worker;
-  ASSERT_TRUE(worker.Start(Run(TRUE)));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Run(TRUE)); }));
   EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
   EXPECT_EQ(job.buffers.size(), 3u);
   const std::vector<std::string> calls = DeviceCalls();
@@ -83,7 +84,7 @@ TEST_F(ScanWorkerCameraTest, WithTwoCameraTracksEachFrameIsGrabbedAlone) {
 TEST_F(ScanWorkerCameraTest, AStopEndsTheCameraGrabAndDrainsItsBuffers) {
   CScanWorker worker;
   camera->Answer("IsGrabbing", "1");
-  EXPECT_FALSE(worker.Start(Run(TRUE))) << "the camera still grabs";
+  EXPECT_FALSE(SettledStart(clock_, [&] { return worker.Start(Run(TRUE)); })) << "the camera still grabs";
   camera->Answer("IsGrabbing", "0").Answer("Frames", "4");
   // The first buffer asks to stop while the camera grabs (on the worker's
   // own thread, the only one touching the double meanwhile).
@@ -91,7 +92,7 @@ TEST_F(ScanWorkerCameraTest, AStopEndsTheCameraGrabAndDrainsItsBuffers) {
     camera->Answer("IsGrabbing", "1");
     worker.Stop();
   };
-  ASSERT_TRUE(worker.Start(Run(TRUE)));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Run(TRUE)); }));
   EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
   EXPECT_EQ(job.buffers.size(), 1u) << "buffers after the stop are drained unprocessed";
   const std::vector<std::string> calls = DeviceCalls();
@@ -111,7 +112,7 @@ TEST_F(ScanWorkerTest, AScanRunsInTheReflectionLightPathAndEndsInTheTransmission
   CScanWorker worker;
   CEngineRun run = Run(FALSE);
   run.shutters = &shutters;
-  ASSERT_TRUE(worker.Start(run));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(run); }));
   EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
   std::vector<std::string> moves;
   for (const std::string& line : Trace())

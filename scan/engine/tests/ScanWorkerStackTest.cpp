@@ -9,6 +9,7 @@
 #include "scan/engine/HardwareEventThread.h"
 #include "scan/engine/TimeSeriesController.h"
 #include "scan/engine/ZDrive.h"
+#include "scan/engine/tests/SettledStart.h"
 #include "scan/engine/tests/ScanWorkerFixture.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_F(ScanWorkerStackTest, EachStackModeDrivesItsAxisPlaneByPlane) {
     Queue(3);
     DeviceCalls();
     CScanWorker worker;
-    ASSERT_TRUE(worker.Start(StackRun()));
+    ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(StackRun()); }));
     EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
     EXPECT_EQ(ZCommands(), row.commands);
     EXPECT_EQ(planesSeen, row.planes);
@@ -121,11 +122,11 @@ TEST_F(ScanWorkerStackTest, AContinuousStackStartsEveryVolumeAfterFinishingTheLa
   Queue(4);
   std::vector<std::string> seen;
   CScanWorker worker;
-  ASSERT_TRUE(worker.Start([&] {
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start([&] {
     CEngineRun run = StackRun();
     run.continuous = TRUE;
     return run;
-  }()));
+  }()); }));
   // Stopped once the third volume has started: its start follows the fourth frame.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (server.CountCalls("Focus.bZSectStartWait(50,1,1,0)") < 2 && std::chrono::steady_clock::now() < deadline)
@@ -158,13 +159,13 @@ TEST_F(ScanWorkerStackTest, AnEngineTimedSeriesStartsEveryTimePointAfterItsInter
   CTimeSeriesController series;
   ASSERT_TRUE(series.Attach(&set, &setup, &model, access.get(), &shutters, &events, drive.get(), &lock));
   CScanWorker worker;
-  ASSERT_TRUE(worker.Start([&] {
+  DeviceCalls();
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start([&] {
     CEngineRun run = StackRun();
     run.timeSeries = &series;
     run.eventThread = &events;
     return run;
-  }()));
-  DeviceCalls();
+  }()); }));
   for (int i = 0; i < 1000 && worker.IsRunning(); ++i)
     if (clock_.WaitForTimedWaiters(2, std::chrono::milliseconds(20))) clock_.Advance(10);
   EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
@@ -180,7 +181,7 @@ TEST_F(ScanWorkerStackTest, AFailingZStartRefusesTheScan) {
   Stack(eScanModeStackFocus, 3);
   server.FindDevice("pFocus", "Focus")->Answer("bZSectStartWait", "0");
   CScanWorker worker;
-  EXPECT_FALSE(worker.Start(StackRun()));
+  EXPECT_FALSE(SettledStart(clock_, [&] { return worker.Start(StackRun()); }));
   EXPECT_FALSE(worker.IsRunning());
   EXPECT_EQ(server.CountCalls("Dsp1.StartScan(0)"), 0);
 }
@@ -222,11 +223,11 @@ TEST_F(ScanWorkerStackTest, StartFlagsFollowModeSeriesPauseAndStartEvent) {
     CTimeSeriesController series;
     ASSERT_TRUE(series.Attach(&set, &setup, &model, access.get(), &shutters, &events, nullptr, &lock));
     IdleWorker worker;
-    ASSERT_TRUE(worker.Start([&] {
+    ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start([&] {
       CEngineRun run = Run(row.continuous ? TRUE : FALSE);
       run.timeSeries = &series;
       return run;
-    }())) << row.mode;
+    }()); })) << row.mode;
     long flags = -1;
     EXPECT_TRUE(worker.ComputeStartFlags(&flags));
     EXPECT_EQ(flags, row.flags) << "mode " << row.mode << " series " << row.timeSeries << " pause " << row.pause

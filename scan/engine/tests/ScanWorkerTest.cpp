@@ -3,6 +3,9 @@
 // every end stops the hardware and releases every buffer.
 #include "scan/engine/ScanWorker.h"
 
+#include <future>
+
+#include "scan/engine/tests/SettledStart.h"
 #include "scan/engine/tests/ScanWorkerFixture.h"
 
 #include "platform/com/Bstr.h"
@@ -13,7 +16,7 @@ TEST_F(ScanWorkerTest, ASingleScanEndsOnItsOwnOnceItsDataIsComplete) {
   job.finishAfter = 2;
   Queue(4);
   CScanWorker worker;
-  ASSERT_TRUE(worker.Start(Run(FALSE)));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Run(FALSE)); }));
   EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
   EXPECT_TRUE(worker.IsDataComplete());
   EXPECT_TRUE(job.started);
@@ -34,10 +37,23 @@ TEST_F(ScanWorkerTest, ASingleScanEndsOnItsOwnOnceItsDataIsComplete) {
   EXPECT_EQ(Count(calls, "Dsp1.StopScan()"), 1) << "the unit is stopped when the data is complete";
 }
 
+TEST_F(ScanWorkerTest, AStartAnswersTwentyMillisecondsAfterItLetTheThreadGo) {
+  CScanWorker worker;
+  // Nothing to grab: the thread ends at once and only the start waits on the clock.
+  std::future<BOOL> start = std::async(std::launch::async, [&] { return worker.Start(Run(FALSE)); });
+  ASSERT_TRUE(clock_.WaitForTimedWaiters(1, std::chrono::seconds(5)));
+  clock_.Advance(19);
+  ASSERT_TRUE(clock_.WaitForTimedWaiters(1, std::chrono::seconds(5)));
+  EXPECT_EQ(start.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout) << "19 ms are not enough";
+  clock_.Advance(1);
+  EXPECT_EQ(start.get(), TRUE);
+  EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
+}
+
 TEST_F(ScanWorkerTest, AContinuousScanHandsEveryBufferInOrderAndStartsContinuously) {
   Queue(5);
   CScanWorker worker;
-  ASSERT_TRUE(worker.Start(Run(TRUE)));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Run(TRUE)); }));
   EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
   ASSERT_EQ(job.buffers.size(), 5u);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(job.buffers[i][0], i + 1);
@@ -54,7 +70,7 @@ TEST_F(ScanWorkerTest, AFailingStopStillReleasesEveryBufferAndStopsTheJobs) {
   dsp->failures["StopScan"] = E_FAIL;
   Queue(3);
   CScanWorker worker;
-  ASSERT_TRUE(worker.Start(Run(TRUE)));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(Run(TRUE)); }));
   EXPECT_EQ(WaitForEnd(worker), DWORD(FALSE)) << "the failed stop is reported";
   EXPECT_TRUE(job.buffers.empty()) << "a buffer without its time stamps is not processed";
   EXPECT_EQ(server.releasedHandles.size(), 3u) << "the pending buffers are drained";
@@ -84,7 +100,7 @@ TEST_F(ScanWorkerTest, StartRefusesWhatTheScanCannotRunWith) {
     if (c.noTarget) run.target = nullptr;
     setup.RunningSet().SetTrackAcquire(0, c.noTrack ? 0 : 1);
     CScanWorker worker;
-    EXPECT_FALSE(worker.Start(run));
+    EXPECT_FALSE(SettledStart(clock_, [&] { return worker.Start(run); }));
     EXPECT_FALSE(worker.IsRunning());
     EXPECT_EQ(Count(DeviceCalls(), "Dsp1.StartScan(1)"), 0);
   }
@@ -96,7 +112,7 @@ TEST_F(ScanWorkerTest, StopAndFinishWithoutAThreadAskNothing) {
   EXPECT_TRUE(idle.Finish());
   job.finishAfter = 1;
   Queue(1);
-  ASSERT_TRUE(idle.Start(Run(FALSE)));
+  ASSERT_TRUE(SettledStart(clock_, [&] { return idle.Start(Run(FALSE)); }));
   EXPECT_EQ(WaitForEnd(idle), DWORD(TRUE));
   EXPECT_TRUE(idle.Stop()) << "after the run";
   EXPECT_FALSE(job.IsStopRequested()) << "Finish after the run asks the jobs nothing";
@@ -135,7 +151,7 @@ TEST_F(ScanWorkerTest, AStartWarnsOfPinholesNotAdjustedAndStillScans) {
     CScanWorker worker;
     CEngineRun run = Run(FALSE);
     run.errors = &errors;
-    ASSERT_TRUE(worker.Start(run)) << "a warning does not stop the start";
+    ASSERT_TRUE(SettledStart(clock_, [&] { return worker.Start(run); })) << "a warning does not stop the start";
     EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
     EXPECT_EQ(job.buffers.size(), 1u);
     LONG type = -1;

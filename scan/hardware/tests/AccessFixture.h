@@ -58,14 +58,18 @@ class AccessTest : public ::testing::Test {
     access->GetTraceText(text);
     std::vector<std::string> lines;
     const std::string all(text);
-    const std::string head = "0.00 s : Rastrion -> Ketra :  : ";
+    // The head begins with the seconds on the clock ("0.00 s"), which a
+    // test may have moved on.
+    const std::string head = " s : Rastrion -> Ketra :  : ";
     size_t start = 0;
     while (start < all.size()) {
       size_t end = all.find('\n', start + 1);
       if (end == std::string::npos) end = all.size();
       std::string line = all.substr(start, end - start);
       if (!line.empty() && line[0] == '\n') line.erase(0, 1);
-      if (line.compare(0, head.size(), head) == 0) line.erase(0, head.size());
+      const size_t seconds = line.find_first_not_of("0123456789.");
+      if (seconds != std::string::npos && seconds > 0 && line.compare(seconds, head.size(), head) == 0)
+        line.erase(0, seconds + head.size());
       lines.push_back(line);
       start = end;
     }
