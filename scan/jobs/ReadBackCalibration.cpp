@@ -22,6 +22,8 @@ CRegistryPath Settings() {
 
 CReadBackCalibration::CReadBackCalibration() {
   const CRegistryPath settings = Settings();
+  // The key is made on first use, so the values have their place.
+  if (HKEY key = settings.OpenKey(nullptr)) RegCloseKey(key);
   m_offsetX = settings.ReadDouble(nullptr, kOffsetX, 0.0, -kOffsetLimit, kOffsetLimit);
   m_offsetY = settings.ReadDouble(nullptr, kOffsetY, 0.0, -kOffsetLimit, kOffsetLimit);
   m_factorX = settings.ReadDouble(nullptr, kFactorX, 1.0, kFactorMinimum, kFactorMaximum);

@@ -125,6 +125,25 @@ TEST_F(ReadBackCalibrationTest, RegistryValuesAreReadWithinTheirRanges) {
   }
 }
 
+TEST_F(ReadBackCalibrationTest, AMissingKeyIsMadeAndItsValuesReadAsTheirDefaults) {
+  // HKEY_CURRENT_USER's "Software\Gorm Kvist Pelm GmbH\Ketra", as the settings path names it.
+  HKEY company = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH", 0, KEY_ALL_ACCESS, &company),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteKeyA(company, "Ketra"), ERROR_SUCCESS);
+  RegCloseKey(company);
+  const char* const path = "Software\\Gorm Kvist Pelm GmbH\\Ketra";
+  HKEY key = nullptr;
+  ASSERT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key), ERROR_SUCCESS) << "the key is gone";
+  CReadBackCalibration calibration;
+  EXPECT_EQ(calibration.GetOffsetX(), 0.0);
+  EXPECT_EQ(calibration.GetOffsetY(), 0.0);
+  EXPECT_EQ(calibration.GetFactorX(), 1.0);
+  EXPECT_EQ(calibration.GetFactorY(), 1.0);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key), ERROR_SUCCESS) << "the construction made it";
+  RegCloseKey(key);
+}
+
 TEST_F(ReadBackCalibrationTest, SettersStoreTheValueAndWriteItRounded) {
   {
     CReadBackCalibration calibration;
