@@ -432,9 +432,13 @@ TEST_F(FcsReports, EachEntrysPicturesTakeTheFitLimitsOfThatEntry) {
   struct Case {
     int record, first, last;
   } cases[] = {{1, 5, 25}, {2, 8, 20}, {0, 3, 30}};
+  using MakePicture = HENHMETAFILE (CFcsReportBuilder::*)(int, int);
+  const MakePicture makes[] = {&CFcsReportBuilder::CreateCorrelationPicture,
+                               &CFcsReportBuilder::CreateFitDeviationPicture};
+  CFcsReportBuilder* const report = builder;
   for (const Case& c : cases) {
-    for (auto make : {&CFcsReportBuilder::CreateCorrelationPicture, &CFcsReportBuilder::CreateFitDeviationPicture}) {
-      HENHMETAFILE picture = (builder->*make)(c.record, 0);
+    for (MakePicture make : makes) {
+      HENHMETAFILE picture = (report->*make)(c.record, 0);
       ASSERT_NE(picture, nullptr) << c.record;
       DeleteEnhMetaFile(picture);
       EXPECT_EQ(preview->GetFirstFitLimit(), c.first) << c.record;
