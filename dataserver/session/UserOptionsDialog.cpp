@@ -98,8 +98,8 @@ BOOL CUserOptionsDialog::OnInitDialog() {
   FillConfigurations();
   m_autoSaveCounter = static_cast<int>(std::clamp<long>(m_options->GetAutoSaveCount(), 0, 32767));
   m_subDirectoryCounter = static_cast<int>(std::clamp<long>(m_options->GetMetaSubDirectoryCount(), 0, 32767));
-  m_cycles = static_cast<int>(std::clamp<long>(m_options->GetMeanOfRoiCycleRange(), 0, 32767));
-  m_seconds = std::clamp(m_options->GetMeanOfRoiSecondsRange(), 0.001, 100000.0);
+  m_cycles = static_cast<int>(std::clamp<long>(m_options->GetPointScanCycleRange(), 0, 32767));
+  m_seconds = std::clamp(m_options->GetPointScanSecondsRange(), 0.001, 100000.0);
   AddIntControl(&m_autoSaveCounter, kAutoSaveCounterEdit, 0, kAutoSaveCounterSpin, 1, 1, 0, 32767, 1, 10);
   AddIntControl(&m_subDirectoryCounter, kSubDirectoryEdit, 0, kSubDirectorySpin, 1, 1, 0, 32767, 1, 10);
   AddIntControl(&m_cycles, kCyclesEdit, 0, kCyclesSpin, 1, 1, 0, 32767, 1, 10);
@@ -137,6 +137,26 @@ void CUserOptionsDialog::LoadControls() {
   });
   // The live image is always shown beside the mean-of-regions scan.
   SetCheck(2391, m_options->IsMeanOfRoiLiveImage() ? BST_CHECKED : BST_UNCHECKED);
+  // The point scan shares the mean-of-regions page: its settings are shown
+  // over the region set's and OK writes the page to both.
+  ForEachControl([this](const UserOptionsControl& c) {
+    const auto pointScan = PointScanTwin(c.integer);
+    if (pointScan < 0) return;
+    const long value = m_options->Get(static_cast<O::IntegerOption>(pointScan));
+    if (c.kind == UserOptionsControl::kRadio)
+      SetCheck(c.id, value == c.value ? BST_CHECKED : BST_UNCHECKED);
+    else if (c.kind == UserOptionsControl::kCheck)
+      SetCheck(c.id, value ? BST_CHECKED : BST_UNCHECKED);
+  });
+}
+
+int CUserOptionsDialog::PointScanTwin(int option) {
+  switch (option) {
+    case O::kMeanOfRoiScalingType: return O::kPointScanScalingType;
+    case O::kMeanOfRoiDiagramType: return O::kPointScanDiagramType;
+    case O::kMeanOfRoiMonoDiagram: return O::kPointScanMonoDiagram;
+    default: return -1;
+  }
 }
 
 void CUserOptionsDialog::FillConfigurations() {
@@ -208,8 +228,21 @@ void CUserOptionsDialog::SaveControls() {
   });
   m_options->SetAutoSaveCount(m_autoSaveCounter);
   m_options->SetMetaSubDirectoryCount(m_subDirectoryCounter);
+  ForEachControl([this](const UserOptionsControl& c) {
+    const int pointScan = PointScanTwin(c.integer);
+    if (pointScan < 0) return;
+    const auto option = static_cast<O::IntegerOption>(pointScan);
+    if (c.kind == UserOptionsControl::kCheck) {
+      m_options->Set(option, GetCheck(c.id) == BST_CHECKED ? 1 : 0);
+    } else if (c.kind == UserOptionsControl::kRadio && GetCheck(c.id) == BST_CHECKED) {
+      // The point scan draws no diagram per region: with that choice it keeps its own.
+      if (option != O::kPointScanDiagramType || c.value <= 1) m_options->Set(option, c.value);
+    }
+  });
   m_options->SetMeanOfRoiCycleRange(m_cycles);
   m_options->SetMeanOfRoiSecondsRange(m_seconds);
+  m_options->SetPointScanCycleRange(m_cycles);
+  m_options->SetPointScanSecondsRange(m_seconds);
   m_options->SetImageBackColor(static_cast<long>(m_imageBackground));
   m_options->SetDiagramBackColor(static_cast<long>(m_diagramBackground));
   if (m_databasePathEdited && GetCheck(kFixedDatabasePath) == BST_CHECKED)

@@ -47,6 +47,7 @@ class CUserOptionsDialog : public CExtendedDialog {
   void PutUserDefaultPath(int editId);
   void ChooseBackground(int buttonId);
   int CheckedValue(int option, long fallback);
+  static int PointScanTwin(int regionOption);  // -1: the option has none
 
   CUserOptions* m_options = nullptr;
   const CRecentFileList* m_recent = nullptr;

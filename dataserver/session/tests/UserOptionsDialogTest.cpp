@@ -28,6 +28,20 @@ namespace {
 
 using O = CUserOptions;
 
+// The point scan shares the mean-of-regions page: the page shows these.
+long TwinOf(int option) {
+  switch (option) {
+    case O::kMeanOfRoiScalingType: return O::kPointScanScalingType;
+    case O::kMeanOfRoiDiagramType: return O::kPointScanDiagramType;
+    case O::kMeanOfRoiMonoDiagram: return O::kPointScanMonoDiagram;
+    default: return -1;
+  }
+}
+void SetWithTwin(O& options, int option, long value) {
+  options.Set(static_cast<O::IntegerOption>(option), value);
+  if (TwinOf(option) >= 0) options.Set(static_cast<O::IntegerOption>(TwinOf(option)), value);
+}
+
 class UserOptionsDialogTest : public ReportingTest {
  protected:
   void SetUp() override {
@@ -99,7 +113,7 @@ TEST_F(UserOptionsDialogTest, EveryCheckBoxShowsItsFlagAndOkWritesItBack) {
   for (const auto& page : UserOptionsPages())
     for (const auto& c : page.controls)
       if (c.kind == UserOptionsControl::kCheck && c.integer >= 0) {
-        options->Set(static_cast<O::IntegerOption>(c.integer), (n++ % 3) == 0);
+        SetWithTwin(*options, c.integer, (n++ % 3) == 0);
         before[c.id] = options->Get(static_cast<O::IntegerOption>(c.integer));
       }
   std::map<int, int> shown;
@@ -134,7 +148,7 @@ TEST_F(UserOptionsDialogTest, EveryRadioGroupShowsItsValueAndOkStoresTheCheckedO
       }
   ASSERT_EQ(groups.size(), 14u);
   // Start each group on its first value, check its last button.
-  for (auto& [option, group] : groups) options->Set(static_cast<O::IntegerOption>(option), group.buttons.front().second);
+  for (auto& [option, group] : groups) SetWithTwin(*options, option, group.buttons.front().second);
   std::map<int, int> firstShown;
   ASSERT_TRUE(RunDialog(
       [&](HWND dialog) {
@@ -285,22 +299,56 @@ TEST_F(UserOptionsDialogTest, TheStartupConfigurationIsChosenFromTheUserInterfac
   EXPECT_EQ(options->GetText(O::kConfiguration), "None");
 }
 
-TEST_F(UserOptionsDialogTest, BoundCountersAreClampedAndTheRegionSetOnlyIsWritten) {
-  options->SetMeanOfRoiCycleRange(50000);
-  options->SetPointScanCycleRange(777);
+// The page shows the point scan's settings; OK writes it to both sets, but
+// a diagram per region, which the point scan has not, leaves its own.
+TEST_F(UserOptionsDialogTest, TheRegionPageShowsThePointScanSetAndOkWritesBothSets) {
+  options->SetMeanOfRoiCycleRange(100);
+  options->SetPointScanCycleRange(50000);
+  options->SetMeanOfRoiSecondsRange(5);
+  options->SetPointScanSecondsRange(2.5);
+  options->Set(O::kMeanOfRoiScalingType, 2);
+  options->Set(O::kPointScanScalingType, 1);
+  options->Set(O::kMeanOfRoiDiagramType, 2);
+  options->Set(O::kPointScanDiagramType, 0);
+  options->Set(O::kMeanOfRoiMonoDiagram, 0);
+  options->Set(O::kPointScanMonoDiagram, 1);
   options->SetAutoSaveCount(123);
-  std::string cycles, counter;
+  std::string cycles, seconds, counter;
+  int fixedTime = 0, oneDiagram = 0, black = 0;
   ASSERT_TRUE(RunDialog(
       [&](HWND dialog) {
         cycles = Text(dialog, 2382);
+        seconds = Text(dialog, 2386);
         counter = Text(dialog, 2639);
+        fixedTime = Checked(dialog, 2390);
+        oneDiagram = Checked(dialog, 2392);
+        black = Checked(dialog, 2378);
       },
       IDOK));
-  EXPECT_EQ(cycles, "32767");
+  EXPECT_EQ(cycles, "32767") << "the point scan's 50000, clamped by the binding";
+  EXPECT_EQ(std::stod(seconds), 2.5);
   EXPECT_EQ(counter, "123");
-  EXPECT_EQ(options->GetMeanOfRoiCycleRange(), 32767);
-  EXPECT_EQ(options->GetPointScanCycleRange(), 777) << "the point-scan set is not this page's";
+  EXPECT_EQ(fixedTime, BST_CHECKED);
+  EXPECT_EQ(oneDiagram, BST_CHECKED);
+  EXPECT_EQ(black, BST_CHECKED);
+  const struct {
+    long region, pointScan;
+  } stored[] = {{options->GetMeanOfRoiCycleRange(), options->GetPointScanCycleRange()},
+                {options->Get(O::kMeanOfRoiScalingType), options->Get(O::kPointScanScalingType)},
+                {options->Get(O::kMeanOfRoiDiagramType), options->Get(O::kPointScanDiagramType)},
+                {options->Get(O::kMeanOfRoiMonoDiagram), options->Get(O::kPointScanMonoDiagram)}};
+  const long expected[] = {32767, 1, 0, 1};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(stored[i].region, expected[i]) << i;
+    EXPECT_EQ(stored[i].pointScan, expected[i]) << i;
+  }
+  EXPECT_EQ(options->GetMeanOfRoiSecondsRange(), 2.5);
+  EXPECT_EQ(options->GetPointScanSecondsRange(), 2.5);
   EXPECT_EQ(options->GetAutoSaveCount(), 123);
+
+  ASSERT_TRUE(RunDialog([&](HWND dialog) { ChooseRadio(dialog, 2393, O::kMeanOfRoiDiagramType); }, IDOK));
+  EXPECT_EQ(options->Get(O::kMeanOfRoiDiagramType), 2);
+  EXPECT_EQ(options->Get(O::kPointScanDiagramType), 0) << "the point scan keeps its own diagram kind";
 }
 
 TEST_F(UserOptionsDialogTest, ATypedStartPathIsUsedAtOnceOnlyWhenTheFixedPathIsChosen) {
