@@ -25,10 +25,13 @@ char Mnemonic(const std::string& name) {
   return 0;
 }
 
-// An id no control of the template has, from the top of the range down.
-int UnusedId(const DialogTemplate& t) {
+// An id no control of the template or of the items being added has, from
+// the top of the range down.
+int UnusedId(const DialogTemplate& t, const std::vector<DialogItemTemplate>& adding) {
   for (int id = 0xFFFE;; --id)
-    if (!FindItem(t, id)) return id;
+    if (!FindItem(t, id) &&
+        std::none_of(adding.begin(), adding.end(), [id](const DialogItemTemplate& item) { return item.id == id; }))
+      return id;
 }
 
 HWND TabWindow(CWnd* dialog, int tabId) {
@@ -67,6 +70,9 @@ BOOL CTabPageTable::AddPage(std::unique_ptr<DialogTemplate>& dialogTemplate, UIN
   const DialogItemTemplate* tabItem = FindItem(*dialogTemplate, tabId);
   if (!tabItem) return FALSE;
   const int x = tabItem->x, y = tabItem->y;
+  // The page's controls follow the tab control, in front of the pages added
+  // before: they come next in the tab order.
+  auto insertAt = dialogTemplate->items.begin() + (tabItem - dialogTemplate->items.data()) + 1;
   Tab* tab = Find(tabId);
   if (!tab) {
     m_tabs.push_back(Tab{tabId, {}});
@@ -74,15 +80,19 @@ BOOL CTabPageTable::AddPage(std::unique_ptr<DialogTemplate>& dialogTemplate, UIN
   }
   // Page controls are laid out relative to the tab control's corner.
   Page added{page->caption, {}};
+  std::vector<DialogItemTemplate> items;
   for (DialogItemTemplate item : page->items) {
     // A label without an id of its own gets one, so that each page shows
     // and hides its own labels.
-    if (item.id == -1 || item.id == 0xFFFF) item.id = UnusedId(*dialogTemplate);
-    added.controls.push_back({item.id, (item.style & WS_VISIBLE) != 0, (item.style & WS_DISABLED) == 0});
+    if (item.id == -1 || item.id == 0xFFFF) item.id = UnusedId(*dialogTemplate, items);
+    // A control the page keeps hidden starts disabled as well.
+    const BOOL visible = (item.style & WS_VISIBLE) != 0;
+    added.controls.push_back({item.id, visible, visible});
     item.x += x;
     item.y += y;
-    dialogTemplate->items.push_back(std::move(item));
+    items.push_back(std::move(item));
   }
+  dialogTemplate->items.insert(insertAt, std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
   tab->pages.push_back(std::move(added));
   return TRUE;
 }

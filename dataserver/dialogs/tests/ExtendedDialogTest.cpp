@@ -20,7 +20,7 @@
 namespace {
 
 constexpr UINT kTabbedTemplate = 3910, kGeneralPage = 3911, kAdvancedPage = 3912, kPanelTemplate = 3913, kFcsPanelTemplate = 3914;
-constexpr int kTab = 1100, kGain = 1201, kAuto = 1202, kOffset = 1301, kHostButton = 1400;
+constexpr int kTab = 1100, kGain = 1201, kAuto = 1202, kOffset = 1301, kKeptHidden = 1302, kHostButton = 1400;
 constexpr COLORREF kTexture = RGB(0, 128, 0);
 
 void EnsureTemplates() {
@@ -41,6 +41,7 @@ void EnsureTemplates() {
     DialogTemplate advanced;
     advanced.caption = "&Advanced";
     advanced.items.push_back({WC_EDIT, "", kOffset, WS_VISIBLE, 0, 10, 20, 50, 14});
+    advanced.items.push_back({WC_EDIT, "", kKeptHidden, 0, 0, 10, 40, 50, 14});
     yrel::platform::AddDialogResource(nullptr, MAKEINTRESOURCE(kAdvancedPage), advanced);
 
     DialogTemplate panels;
@@ -143,6 +144,28 @@ TEST_F(ExtendedDialogTest, TabPagesShowTheSelectedPagesControlsAndHideTheOthers)
     EXPECT_TRUE(seen.offsetAfterLetter);
     EXPECT_FALSE(seen.gainAfterLetter);
   }
+}
+
+// The pages' controls follow the tab control, the page added last first;
+// a control its page keeps hidden is neither shown nor enabled with it.
+TEST_F(ExtendedDialogTest, PageControlsFollowTheTabControlAndAHiddenOneStaysOffWithItsPage) {
+  TabbedDialog dialog;
+  std::vector<int> order;
+  bool hiddenShown = true, hiddenEnabled = true, offsetShown = false;
+  Respond([&](HWND hwnd) {
+    for (HWND child = ::GetWindow(hwnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+      if (::GetDlgCtrlID(child) != kTab) order.push_back(::GetDlgCtrlID(child));
+    ::SendMessageA(hwnd, WM_MENUCHAR, 'a', 0);
+    offsetShown = Shown(hwnd, kOffset);
+    hiddenShown = Shown(hwnd, kKeptHidden);
+    hiddenEnabled = Enabled(hwnd, kKeptHidden);
+    return IDOK;
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(order, (std::vector<int>{kOffset, kKeptHidden, kGain, kAuto, IDOK}));
+  EXPECT_TRUE(offsetShown);
+  EXPECT_FALSE(hiddenShown);
+  EXPECT_FALSE(hiddenEnabled);
 }
 
 TEST_F(ExtendedDialogTest, AltWithAPageLetterSelectsThePageAndTabNotificationsSwitchIt) {
