@@ -353,7 +353,7 @@ void CTopographyPseudo3dView::RecalcLayout(int cx, int cy) {
 void CTopographyPseudo3dView::OnTiltScroll(UINT id, UINT code, int position) {
   CTopographyView* view = GetTopographyView();
   CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
-  if (!bar || !m_tilt.Scroll(id, code, position, "  %.1lf\xB0  ", id == kPitchBar ? &bar->m_tiltX : &bar->m_tiltY))
+  if (!bar || !m_tilt.Scroll(id, code, position, "  %.1lf°  ", id == kPitchBar ? &bar->m_tiltX : &bar->m_tiltY))
     return;
   CTopographyTiltBars::NotifyTiltChanged(m_hWnd);
   ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

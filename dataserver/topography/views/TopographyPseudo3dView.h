@@ -113,7 +113,7 @@ class CTopographyPseudo3dView : public CPseudo3dView {
   void UpdateTiltControls();
   CScrollBar* GetTiltBar(UINT id) const { return m_tilt.GetBar(id); }
   // The value tip of a tilt bar while it moves: the angle as "  %.1lf",
-  // the degree sign (the single byte 0xB0) and two blanks; empty otherwise.
+  // the degree sign and two blanks; empty otherwise.
   const std::string& GetTiltTip() const { return m_tilt.GetTip(); }
   CAnnotationWindow* GetTiltTipWindow() const { return m_tilt.GetTipWindow(); }
   // The tilt bars placed; in manual-tilt mode the base lays itself out in

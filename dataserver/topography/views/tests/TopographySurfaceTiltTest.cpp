@@ -145,12 +145,12 @@ TEST_F(TopographySurfaceTiltTest, ScrollingATiltBarSetsTheSlopeShowsTheAngleWith
     UINT code;
     int thumb, position;
     const char* tip;
-  } cases[] = {{true, false, SB_LINEDOWN, 0, 860, "  6.0\xB0  "},    {true, true, SB_LINEDOWN, 0, 861, "  6.1\xB0  "},
-               {true, true, SB_LINEUP, 0, 860, "  6.0\xB0  "},       {true, false, SB_PAGEUP, 0, 760, "  -4.0\xB0  "},
-               {true, false, SB_THUMBTRACK, 0, 0, "  -80.0\xB0  "},  {true, false, SB_LINEUP, 0, 0, "  -80.0\xB0  "},
-               {false, false, SB_THUMBPOSITION, 1234, 1234, "  43.4\xB0  "},
-               {false, false, SB_PAGEDOWN, 0, 1334, "  53.4\xB0  "}, {false, false, SB_THUMBTRACK, 5000, 1600, "  80.0\xB0  "},
-               {false, true, SB_LINEUP, 0, 1599, "  79.9\xB0  "},    {false, false, SB_LINEUP, 0, 1589, "  78.9\xB0  "}};
+  } cases[] = {{true, false, SB_LINEDOWN, 0, 860, "  6.0°  "},    {true, true, SB_LINEDOWN, 0, 861, "  6.1°  "},
+               {true, true, SB_LINEUP, 0, 860, "  6.0°  "},       {true, false, SB_PAGEUP, 0, 760, "  -4.0°  "},
+               {true, false, SB_THUMBTRACK, 0, 0, "  -80.0°  "},  {true, false, SB_LINEUP, 0, 0, "  -80.0°  "},
+               {false, false, SB_THUMBPOSITION, 1234, 1234, "  43.4°  "},
+               {false, false, SB_PAGEDOWN, 0, 1334, "  53.4°  "}, {false, false, SB_THUMBTRACK, 5000, 1600, "  80.0°  "},
+               {false, true, SB_LINEUP, 0, 1599, "  79.9°  "},    {false, false, SB_LINEUP, 0, 1589, "  78.9°  "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);
     CScrollBar* scrolled = c.pitch ? pitch : yaw;
