@@ -204,7 +204,8 @@ std::string DspTrace::Describe(const DspCommand& c) {
         return FormatText("C_SET_ANGLE_ROT -> angle(rad) %.3f, x-offs(dac) %ld, y-offs(dac) %ld, x-ampl(dac) %ld, "
                       "y-ampl(dac) %ld",
                       f(0), p(1), p(2), p(3), p(4));
-      if (c.Number() == 1) return "C_SET_ANGLE_ROT -> Bleach x-offs(dac) %ld, y-offs(dac), y-ampl(dac)";
+      if (c.Number() == 1)
+        return FormatText("C_SET_ANGLE_ROT -> Bleach x-offs(dac) %ld, y-offs(dac), y-ampl(dac)", p(1));
       return "C_SET_ANGLE_ROT -> UNKNOWN";
     case C_SET_ROI_MASK: return Mask("C_SET_ROI_MASK", c);
     case C_SET_BLEACH_MASK: return Mask("C_SET_BLEACH_MASK", c);

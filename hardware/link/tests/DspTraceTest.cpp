@@ -32,6 +32,9 @@ TEST(DspTrace, ReadableLinesOfCommands) {
       {Cmd(C_PREP_SCAN_POSITIONING, 7, {}), "C_PREP_SCAN_POSITIONING -> UNKNOWN"},
       {Cmd(C_SWITCH_BASE_GENERATOR, 0, {1}), "C_SWITCH_BASE_GENERATOR -> off"},
       {Cmd(C_SET_AOTF_INCR_ENABLE, 0, {4}), "C_SET_AOTF_INCR_ENABLE -> Plane"},
+      // The bleach part of the rotation names only its x offset.
+      {Cmd(C_SET_ANGLE_ROT, 1, {0, -120, 35, 800, 600}),
+       "C_SET_ANGLE_ROT -> Bleach x-offs(dac) -120, y-offs(dac), y-ampl(dac)"},
       {Cmd(C_FCS_PARAMETER, 0, {0x803}), "C_FCS_PARAMETER >FCS_ENABLE_A FCS_ENABLE_B FCS_PWR_ON "},
       {Cmd(C_SET_ROI_MASK, 3, {2 | 1 << 16, 5 | 6 << 16}),
        "C_SET_ROI_MASK -> index 3, number 1, repeat 2, (off/on) 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,"},
