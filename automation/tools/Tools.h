@@ -128,7 +128,8 @@ class CTools : public CKqvBase, public CEventHandler {
   // Every acquiring channel of the acquired normal tracks gets the pinhole
   // whose optical section is twice the recording's z-step; own event 1001.
   void CalculateOptimalPinholes();
-  // The bisection for a wanted section thickness (set) or Airy size (returned).
+  // The bisection for a wanted section thickness (set, to a spectral
+  // channel's whole group) or Airy size (returned).
   static void SetOptimalPinhole(CDarvoDetectionChannel& channel, double thickness);
   static double CalcPinholeDiameterFromAiry(CDarvoDetectionChannel* channel, double airy);
 

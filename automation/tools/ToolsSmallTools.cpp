@@ -24,9 +24,11 @@ LONG CTools::WaitForScanEnd(BOOL stop, LONG seconds) {
 }
 
 void CTools::SetOptimalPinhole(CDarvoDetectionChannel& channel, double thickness) {
-  const double d =
-      kqv::SearchPinholeDiameter([&](double diameter) { return channel.CalculateZResolution(diameter); }, thickness, false);
-  channel.SetPinholeDiameter(d);
+  // A spectral channel's section is that of the acquired middles of its
+  // group, and the diameter goes to all eight: one pinhole serves them.
+  const double d = kqv::SearchPinholeDiameter(
+      [&](double diameter) { return channel.CalculateTrackZResolution(diameter); }, thickness, false);
+  channel.ApplyPinholeDiameterToGroup(d);
 }
 
 double CTools::CalcPinholeDiameterFromAiry(CDarvoDetectionChannel* channel, double airy) {

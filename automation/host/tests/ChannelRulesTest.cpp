@@ -23,6 +23,7 @@
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/DarvoSite.h"
+#include "automation/data/PinholeSearch.h"
 #include "automation/host/tests/CountedForwarder.h"
 #include "automation/tools/Tools.h"
 #include "platform/com/testing/DispatchInterposer.h"
@@ -623,6 +624,49 @@ TEST_F(ChannelRules, ASpectralChannelsTrackZResolutionUsesTheAcquiredMiddlesOfIt
   lone.SetPinhole("PH1");
   EXPECT_EQ(lone.CalculateTrackZResolution(kDiameter), 0.0);
   EXPECT_EQ(CDarvoDetectionChannel().CalculateTrackZResolution(kDiameter), 0.0) << "no track";
+}
+
+TEST_F(ChannelRules, TheOptimalPinholeOfASpectralChannelIsItsGroupsAndGoesToAllEight) {
+  std::vector<std::string> names;
+  for (LONG type = 1; type <= 8; ++type) names.push_back(kqv::MakeChannelName(type).str());
+  std::vector<const char*> group;
+  for (auto& n : names) group.push_back(n.c_str());
+  CComPtr<IDispatch> track = Track("Spectral", 1, group);
+  CDarvoTrack holder;
+  track.p->AddRef();
+  ASSERT_TRUE(holder.Attach(kqv, track));
+  // Two acquired channels of the group far apart; every channel on one pinhole.
+  const struct {
+    size_t channel;
+    double start, end;
+    bool acquired;
+  } ranges[] = {{1, 500.0, 520.0, true}, {4, 640.0, 700.0, true}};
+  for (const char* name : group) {
+    CKqvProxy<IOleDetectionChannel> direct = Detection(track, name);
+    direct.put_IdAvailablePinhole("PH1");
+    direct.put_PinholeDiameter(33.0);
+  }
+  for (const auto& r : ranges) {
+    CKqvProxy<IOleDetectionChannel> direct = Detection(track, group[r.channel]);
+    direct.put_ZovWavelengthStart1(r.start);
+    direct.put_ZovWavelengthEnd1(r.end);
+    direct.put_Acquire(SHORT(r.acquired ? -1 : 0));
+  }
+  CDarvoDetectionChannel second;
+  ASSERT_TRUE(second.Attach(kqv, holder.GetDetectionChannelByName(group[1]), &holder));
+  // A z-step whose section the group reaches at about 20 µm, where the
+  // section still follows the wavelength.
+  kqv->GetCurrentRecording().SetFrameSpacing(second.CalculateTrackZResolution(20.0) / 2.0);
+  const double wanted = 2.0 * kqv->GetCurrentRecording().GetFrameSpacing();
+  const double groups =
+      kqv::SearchPinholeDiameter([&](double d) { return second.CalculateTrackZResolution(d); }, wanted, false);
+  const double own =
+      kqv::SearchPinholeDiameter([&](double d) { return second.CalculateZResolution(d); }, wanted, false);
+  ASSERT_GT(std::fabs(groups - own), 1.0) << "the group's and the channel's own middle must tell apart";
+
+  kqv->GetTools().CalculateOptimalPinholes();
+  for (const char* name : group)
+    EXPECT_DOUBLE_EQ(Detection(track, name).get_PinholeDiameter(), groups) << name;
 }
 
 // ---- data channel --------------------------------------------------------

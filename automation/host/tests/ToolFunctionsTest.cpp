@@ -347,7 +347,7 @@ TEST_F(ToolFunctions, OptimalPinholesGiveEveryAcquiringChannelTwiceTheZStep) {
       ASSERT_TRUE(channel.Attach(kqv, track.GetDetectionChannelByIndex(c), &track));
       if (!channel.GetAcquire()) continue;
       const double expected = kqv::SearchPinholeDiameter(
-          [&](double d) { return channel.CalculateZResolution(d); }, wanted, false);
+          [&](double d) { return channel.CalculateTrackZResolution(d); }, wanted, false);
       EXPECT_NEAR(channel.GetPinholeDiameter(), expected, 1.0) << channel.GetName().str();
       EXPECT_NE(channel.GetPinholeDiameter(), 0.0);
       ++checked;
