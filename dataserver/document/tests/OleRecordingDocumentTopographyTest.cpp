@@ -268,13 +268,20 @@ TEST_F(TopographyMacrosTest, HeightOffsetsAreMeasuredAndShiftedAway) {
   Call(objects_[0], kTopoCalculateShift,
        {Disp(objects_[1]), I4(0), I4(0), I4(0), I4(0), I4(0), I4(0), I4(0), I4(0), I4(20), I4(10), RefR8(&shift)});
   EXPECT_DOUBLE_EQ(shift, 0);
-  // a plane out of range: FALSE and shift 0
-  shift = 5;
-  EXPECT_EQ(Text(Call(objects_[0], kTopoCalculateShift,
-                      {Disp(objects_[1]), I4(0), I4(0), I4(1), I4(0), I4(0), I4(0), I4(0), I4(0), I4(20), I4(10),
-                       RefR8(&shift)})),
-            "BOOL 0");
-  EXPECT_EQ(shift, 0);
+  // nothing to compare (a plane or time point out of range, a negative size): TRUE and shift 0
+  struct Case {
+    int z1, t1, z2, t2, w, h;
+  } cases[] = {{1, 0, 0, 0, 20, 10}, {0, 0, -1, 0, 20, 10}, {0, 1, 0, 0, 20, 10}, {0, 0, 0, 2, 20, 10},
+               {0, 0, 0, 0, -1, 10}, {0, 0, 0, 0, 20, -3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.z1 << " " << c.t1 << " " << c.z2 << " " << c.t2 << " " << c.w << " " << c.h);
+    shift = 5;
+    EXPECT_EQ(Text(Call(objects_[0], kTopoCalculateShift,
+                        {Disp(objects_[1]), I4(0), I4(0), I4(c.z1), I4(c.t1), I4(0), I4(0), I4(c.z2), I4(c.t2),
+                         I4(c.w), I4(c.h), RefR8(&shift)})),
+              "BOOL -1");
+    EXPECT_EQ(shift, 0);
+  }
 }
 
 TEST_F(TopographyMacrosTest, TopoShiftKeepsLevelsInsideTheirRange) {

@@ -289,9 +289,10 @@ BOOL CalculateHeightOffset(CImageDataStore* other, CImageDataStore* store, int x
   w = std::min({w, static_cast<int>(g1.m_nSamples) - x1, static_cast<int>(g2.m_nSamples) - x2});
   h = std::min({h, static_cast<int>(g1.m_nLines) - y1, static_cast<int>(g2.m_nLines) - y2});
   auto inside = [](int v, DWORD n) { return v >= 0 && static_cast<DWORD>(v) < n; };
+  // Nothing to compare: no offset.
   if (!inside(z1, g1.m_nPlanes) || !inside(t1, g1.m_nTimePoints) || !inside(z2, g2.m_nPlanes) ||
       !inside(t2, g2.m_nTimePoints) || w < 0 || h < 0)
-    return FALSE;
+    return TRUE;
   const int type = g1.GetChannelDataType(0);
   if (type != g2.GetChannelDataType(0) || (type != kImageType8Bit && type != kImageType12Bit)) return TRUE;
   std::vector<double> a(static_cast<size_t>(std::max(w, 1))), b(a.size());

@@ -36,8 +36,9 @@ BOOL FitSphereToStack(CImageDataStore* store, double& X, double& Y, double& Z, d
 // z0 in metres, curvature 1/m); outside its footprint the pixel becomes 0.
 BOOL ShiftStackBySphere(CImageDataStore* store, double x0, double y0, double z0, double oneByRadius);
 // The mean level difference (store minus other) over the pixel pairs of the
-// two regions where both are non-zero. FALSE, shift 0, for a plane, time or
-// size outside either image or a line that cannot be read.
+// two regions where both are non-zero. Shift 0 (TRUE) for a plane, time or
+// size outside either image or data of other or unlike types; FALSE when a
+// line cannot be read.
 BOOL CalculateHeightOffset(CImageDataStore* other, CImageDataStore* store, int x1, int y1, int z1, int t1, int x2,
                            int y2, int z2, int t2, int w, int h, double& shift);
 // Adds the truncated shift to every non-zero level of the region; a level
