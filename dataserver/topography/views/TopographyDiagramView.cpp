@@ -13,6 +13,7 @@
 #include "dataserver/views/print/PrintProperties.h"
 #include "platform/afx/Dc.h"
 #include "platform/base/MulDiv.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -307,10 +308,10 @@ BOOL CTopographyDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect,
     return DrawReadout(&box, target, FALSE, scaleX * 8);
   }
   if (item != 0 || !EnsureDiagram()) return FALSE;
-  const double s = std::min(scaleX, scaleY) * 0.5;
-  // The texts enlarged by the stored print property.
+  // Texts and lines enlarged by the stored print property.
   const CPrintProperties* properties = GetPrintProperties();
-  m_diagram->SetFontScale(s * (properties ? properties->GetFontEnlargement(0) : 1.0));
+  const double s = std::min(scaleX, scaleY) * 0.5 * (properties ? properties->GetFontEnlargement(0) : 1.0);
+  m_diagram->SetFontScale(s);
   m_diagram->SetLineScale(s);
   RECT diagram = *rect;
   if (IsCursorModeOn()) {
@@ -404,6 +405,18 @@ LRESULT CTopographyDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM l
         ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
       }
       return result;
+    }
+    case WM_SETCURSOR: {
+      // Near a cursor line the diagram has chosen the shape; during a drag it stays.
+      if (LOWORD(lParam) == HTCLIENT && m_diagram) {
+        POINT at{};
+        ::GetCursorPos(&at);
+        ::ScreenToClient(m_hWnd, &at);
+        if (::GetCapture() == m_hWnd || (::GetKeyState(VK_LBUTTON) & 0x8000) || m_diagram->SetCursorShape(at.x, at.y))
+          return 1;
+      }
+      ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+      return 1;
     }
     case WM_RBUTTONDOWN: {
       const LRESULT result = CTopographyPane::WindowProc(message, wParam, lParam);

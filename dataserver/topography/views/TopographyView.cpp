@@ -214,8 +214,8 @@ BOOL CTopographyView::GetCompositeSize(RECT* rect) {
     } else if (row == kRowPseudo3d) {
       GetPseudo3dPane()->GetPreferredSize(&r);
     } else if (row == kRowTable) {
+      // Its width counts, its height does not (below).
       if (!GetTablePane()->GetPreferredSize(&r)) r = RECT{};
-      r = RECT{};
     } else if (row == kRowProfile || row == kRowZHisto) {
       if (!static_cast<CTopographyDiagramView*>(GetPane(row))->GetPreferredSizeWithReadout(&r)) r = RECT{};
     } else if (!GetTopographyPane(row)->GetPreferredSize(&r)) {
@@ -398,6 +398,7 @@ void CTopographyView::ApplyProfileDistance() {
 }
 
 void CTopographyView::RefreshAnalysisPanes() {
+  if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->DiscardParameterTable();
   for (CTopographyDiagramView* pane : {static_cast<CTopographyDiagramView*>(GetProfilePane()),
                                        static_cast<CTopographyDiagramView*>(GetZHistoPane()),
                                        static_cast<CTopographyDiagramView*>(GetCurveOfTpPane())})
@@ -553,6 +554,8 @@ void CTopographyView::OnDiagramChanged() {
       image->ResetControlBars(0);
     }
   }
+  if (!Bar()->IsProfileDiagram())
+    if (CTopographyProfileView* profile = GetProfilePane()) profile->HideMeasureToolbar();
   UpdateProfileLines();
   for (CTopographyDiagramView* pane : {static_cast<CTopographyDiagramView*>(GetZHistoPane()),
                                        static_cast<CTopographyDiagramView*>(GetCurveOfTpPane())})
@@ -563,10 +566,30 @@ void CTopographyView::OnDiagramChanged() {
 }
 
 void CTopographyView::OnParameterDisplayChanged() {
+  // The parameter tables show other rows now.
+  if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->RefreshSurface();
+  if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->DiscardParameterTable();
   if (CTopographyProfileView* profile = GetProfilePane()) profile->Refresh();
+  // The colours again, as the display-settings windows' refresh does.
+  if (m_hWnd) ::SendMessage(m_hWnd, WM_COMMAND, kRefreshAfterPalette, 0);
   for (CRecordingView* pane : m_panes)
     if (pane && pane->m_hWnd) ::InvalidateRect(pane->m_hWnd, nullptr, TRUE);
   OnDisplayTypeChanged();
+}
+
+void CTopographyView::ApplyHeightDisplayRange() {
+  if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->DiscardParameterTable();
+  if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->RebuildColourTable();
+  if (CTopographyCurveOfTpView* curve = GetCurveOfTpPane()) {
+    curve->Refresh();
+    if (curve->m_hWnd) ::UpdateWindow(curve->m_hWnd);
+  }
+}
+
+void CTopographyView::ResetControlBars(int mouseMode) {
+  // The image pane holds the overlay the tools work on.
+  if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->ResetControlBars(mouseMode);
+  else CMultiPaneRecordingView::ResetControlBars(mouseMode);
 }
 
 void CTopographyView::UpdateTiltControls() {
@@ -678,6 +701,12 @@ void CTopographyView::OnInitialUpdate() {
     bar->SetProfileDistanceMax(std::max(1, static_cast<int>(std::max(g.m_nSamples, g.m_nLines)) / 5));
   }
   UpdateProfileLines();
+  // An open rendering window starts from the stored render properties.
+  CImageWindowBars* bars = GetBars();
+  if (auto* render = bars ? dynamic_cast<CRenderPropertyDialog*>(bars->GetToolWindow(kToolTopoRender)) : nullptr) {
+    render->m_record.LoadFromProfile();
+    if (render->m_hWnd) render->RefreshControls();
+  }
   if (CTopographyThresholdDialog* thresholds = IntensityThresholds(); thresholds && stack && stack->HasData() && Bar())
     thresholds->SetRange(
         stack->GetGeometry().GetChannelDataType(std::max(0, Bar()->m_channel)) == kImageType12Bit ? 4096 : 256);
@@ -695,7 +724,9 @@ void CTopographyView::ResetDisplay() {
     if (CFftFilterDialog* fft = FftFilter()) fft->SetMaximumCutoff(g.m_nSamples * stack->GetVoxelSizeX() * 4);
   }
   ApplyProfileDistance();
+  ApplyHeightDisplayRange();
   RefreshAnalysisPanes();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
   OnDiagramChanged();
   UpdateProfileLines();
   OnProfileCursorsChanged();
@@ -719,6 +750,11 @@ void CTopographyView::OnDisplayRefreshed() {
 
 void CTopographyView::UpdateControlBarButtons() {
   CMultiPaneRecordingView::UpdateControlBarButtons();
+  // The surface has its own thresholds and shows one plane and time point.
+  EnableContrastButton(FALSE);
+  EnableAnimateButton(FALSE);
+  EnableAnimateDialog(FALSE);
+  EnableSliceButton(GetPlaneCount() > 1);
   ShowBar(kBarTopography, TRUE);
   const BOOL three = Is3dChoice();
   EnableToolWindow(kToolTopoRender, Bar() && Bar()->GetDisplayItem() == 1307);
@@ -850,14 +886,9 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
       RefreshAnalysisPanes();
       return FALSE;
     case kRefreshAfterPalette:
-    case kTopoFillLevelEdit:
-      // The fill level is the cut height of the image pane's volume rows.
-      if (CTopographyIsoLinesView* image = GetIsoLinesPane(); image && command == kTopoFillLevelEdit)
-        image->DiscardParameterTable();
       if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->RebuildColourTable();
-      if (command == kTopoFillLevelEdit)
-        if (CTopographyCurveOfTpView* curve = GetCurveOfTpPane()) curve->Refresh(), ::UpdateWindow(curve->m_hWnd);
-      return command == kTopoFillLevelEdit;
+      return FALSE;
+    case kTopoFillLevelEdit: ApplyHeightDisplayRange(); return TRUE;
     case CTopographyDiagramView::kCmdCursorsChanged: OnProfileCursorsChanged(); return TRUE;
     case kCmdTopoMeasure:
       if (CTopographyProfileView* profile = GetProfilePane()) profile->ToggleMeasureToolbar();

@@ -133,6 +133,8 @@ class CTopographyView : public CMultiPaneRecordingView {
   // The display was redrawn: the channel colours again, the running worker stopped (5000 ms).
   void OnDisplayRefreshed() override;
   CRecordingView* GetImagePaneView() override;
+  // To the image pane when there is one.
+  void ResetControlBars(int mouseMode) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -142,6 +144,9 @@ class CTopographyView : public CMultiPaneRecordingView {
   void OnDisplayTypeChanged();
   void OnDiagramChanged();
   void OnParameterDisplayChanged();
+  // 2929: the fill level is the cut height of the parameter tables' volume
+  // rows and of the surface's colours.
+  void ApplyHeightDisplayRange();
   // The manual tilt's bars of the image and surface panes follow the bar's mode.
   void UpdateTiltControls();
   void RelayoutNow();

@@ -296,6 +296,78 @@ TEST_F(TopographyViewTest, ThePrintedDiagramsTextsFollowTheirStoredFontEnlargeme
   }
 }
 
+// The printed diagram's lines grow with its texts: both at the font
+// enlargement times half the page scale.
+TEST_F(TopographyViewTest, ThePrintedDiagramsLinesFollowTheFontEnlargementAsItsTextsDo) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyZHistoView* pane = view_->GetZHistoPane();
+  ASSERT_NE(pane, nullptr);
+  struct Case {
+    double enlargement, scaleX, scaleY, expected;
+  } cases[] = {{1.0, 1.0, 1.0, 0.5}, {3.0, 1.0, 1.0, 1.5}, {2.0, 4.0, 3.0, 3.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.enlargement);
+    WriteProfileDouble("TopoDiagramPrintProperties", "Font enlargment", c.enlargement, 5);
+    Surface surface(600, 400);
+    CDC dc;
+    dc.Attach(surface.dc());
+    RECT target{0, 0, 600, 400};
+    EXPECT_TRUE(pane->DrawToMetafile(&dc, 0, &target, c.scaleX, c.scaleY));
+    dc.Detach();
+    ASSERT_NE(pane->GetDiagram(), nullptr);
+    ASSERT_NE(pane->GetDiagram()->GetYSeries(0), nullptr);
+    EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetYSeries(0)->GetLineScale(), c.expected);
+    EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->GetFontScale(), c.expected);
+  }
+  WriteProfileDouble("TopoDiagramPrintProperties", "Font enlargment", 1.0, 5);
+}
+
+// The mouse over a diagram pane shows the arrow, over a cursor line in
+// cursor mode the diagram's sizing cursor; the pane answers that it chose.
+TEST_F(TopographyViewTest, TheDiagramPaneShowsTheArrowAndOverACursorLineTheSizingCursor) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_measure.SelectPopupItemById(kCmdTopoDiagram, kCmdTopoProfileDiagram);
+  Command(kCmdTopoDiagram);
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  ASSERT_TRUE(pane && ::IsWindowVisible(pane->m_hWnd));
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW), sizing = ::LoadCursor(nullptr, IDC_SIZEWE);
+  RECT client{};
+  ::GetClientRect(pane->m_hWnd, &client);
+  ::UpdateWindow(pane->m_hWnd);
+  const POINT middle{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+  // The mouse at a client point: the cursor the pane sets on WM_SETCURSOR.
+  auto cursorAt = [&](POINT at) {
+    ::ClientToScreen(pane->m_hWnd, &at);
+    ::SetCursorPos(at.x, at.y);
+    ::SetCursor(nullptr);
+    const LRESULT answer = ::SendMessage(pane->m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(pane->m_hWnd),
+                                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(answer, 1);
+    return ::GetCursor();
+  };
+  EXPECT_EQ(cursorAt(middle), arrow) << "zoom mode";
+  bar->m_profile.PressButton(kCmdTopoMeasure, TRUE);
+  Command(kCmdTopoMeasure);
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdMarker, 0);
+  Pump();
+  ASSERT_TRUE(pane->IsCursorModeOn());
+  CDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  diagram->SetCursor1(diagram->GetXSeries(0)->GetCount() / 2);
+  diagram->SetCursor2(diagram->GetXSeries(0)->GetCount() - 1);
+  ::RedrawWindow(pane->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  POINT line{};
+  ASSERT_TRUE(diagram->GetCursorColumn(&line, diagram->GetCursor1()));
+  const POINT onLine{line.x, middle.y};
+  EXPECT_EQ(cursorAt(onLine), sizing) << "on marker 1";
+  const POINT beside{line.x - 40, middle.y};
+  EXPECT_EQ(cursorAt(beside), arrow) << "away from both markers";
+  bar->m_profile.PressButton(kCmdTopoMeasure, FALSE);
+  Command(kCmdTopoMeasure);
+}
+
 TEST_F(TopographyViewTest, TheProfileOfALineHoldsTheHeightsAlongItAndTheirParameters) {
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
@@ -717,6 +789,77 @@ TEST_F(TopographyViewTest, TheSurfacePaneShowsTheParameterTableAtItsRightSide) {
   EXPECT_EQ(pane->GetImageRect().right - pane->GetImageRect().left, 200);
   bar->m_measure.PressButton(kCmdTopoRoughness, FALSE);
   bar->m_showValidRatio = FALSE;
+}
+
+// Switching the volume rows on or off reaches the tables of the surface
+// and of the image pane at once.
+TEST_F(TopographyViewTest, TheRoughnessAndVolumeSwitchesRebuildTheShownParameterTables) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_measure.PressButton(kCmdTopoRoughness, TRUE);
+  bar->m_measure.PressButton(kCmdTopoVolume, FALSE);
+  Command(kCmdTopoRoughness);
+  struct Case {
+    BOOL volume;
+    UINT command;
+  } cases[] = {{TRUE, kCmdTopoVolume}, {FALSE, kCmdTopoVolume}};
+  // The surface pane (3D).
+  bar->m_display.PressButton(kCmdTopo3d, TRUE);
+  bar->m_display.SelectPopupItemById(kCmdTopo3d, kCmdTopoFilled);
+  Command(kCmdTopo3d);
+  CTopographyPseudo3dView* surface = view_->GetPseudo3dPane();
+  ASSERT_NE(surface, nullptr);
+  ASSERT_NE(surface->GetParameterTable(), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.volume);
+    bar->m_measure.PressButton(kCmdTopoVolume, c.volume);
+    Command(c.command);
+    CTextTable truth;
+    ASSERT_TRUE(BuildAreaTable(view_, surface->GetValidFraction(), &surface->GetParameters(), truth));
+    const CTextTable* shown = surface->GetParameterTable();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetLineCount(), truth.GetLineCount());
+    EXPECT_EQ(ParameterTableText(*shown), ParameterTableText(truth));
+  }
+  // The image pane (2D): its table as drawn has the new rows.
+  bar->m_display.PressButton(kCmdTopo2d, TRUE);
+  Command(kCmdTopo2d);
+  CTopographyIsoLinesView* image = view_->GetIsoLinesPane();
+  ASSERT_TRUE(image && ::IsWindowVisible(image->m_hWnd));
+  ::RedrawWindow(image->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.volume);
+    bar->m_measure.PressButton(kCmdTopoVolume, c.volume);
+    Command(c.command);
+    ::UpdateWindow(image->m_hWnd);
+    CTextTable truth;
+    ASSERT_TRUE(image->BuildParameterTable(truth));
+    RECT size{};
+    ASSERT_TRUE(DrawParameterTable(truth, image->m_hWnd, nullptr, &size, TRUE, -1, image->GetBackgroundColour()));
+    EXPECT_EQ(image->GetTableRect().bottom - image->GetTableRect().top, size.bottom - size.top);
+  }
+  bar->m_measure.PressButton(kCmdTopoRoughness, FALSE);
+}
+
+// Leaving the profile diagram puts its measurement toolbar away, with the
+// zoom tool chosen again.
+TEST_F(TopographyViewTest, AnotherDiagramHidesTheProfilesMeasurementToolbar) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyDialogBar* bar = view_->Bar();
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  bar->m_measure.SelectPopupItemById(kCmdTopoDiagram, kCmdTopoProfileDiagram);
+  Command(kCmdTopoDiagram);
+  bar->m_profile.PressButton(kCmdTopoMeasure, TRUE);
+  Command(kCmdTopoMeasure);
+  ASSERT_TRUE(pane->IsMeasureToolbarShown());
+  ::SendMessage(pane->GetMeasureToolbarWindow(), WM_COMMAND, 2437, 0);
+  ASSERT_TRUE(pane->IsToolButtonDown(2437));
+  bar->m_measure.SelectPopupItemById(kCmdTopoDiagram, kCmdTopoZHistogram);
+  Command(kCmdTopoDiagram);
+  EXPECT_FALSE(pane->IsMeasureToolbarShown());
+  EXPECT_TRUE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom));
+  EXPECT_FALSE(pane->IsToolButtonDown(2437));
+  bar->m_profile.PressButton(kCmdTopoMeasure, FALSE);
 }
 
 TEST_F(TopographyViewTest, TheSurfacePaneDrawsTheThresholdedHeightsInTheHeightColours) {

@@ -4,6 +4,8 @@
 // read back, refused whole when damaged.
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
 #include "dataserver/foundation/ModuleStrings.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/window/ViewBarRules.h"
 #include "dataserver/volume/RenderPropertyDialog.h"
 
 TEST_F(TopographyViewTest, TheModeHoldsItsSevenPanesInTheirRows) {
@@ -113,6 +115,43 @@ TEST_F(TopographyViewTest, CompositeSizeCountsTheShownPanesAndSetsTheRowWeights)
   EXPECT_NEAR(heights[0], heights[1], 1);
   EXPECT_NEAR(static_cast<double>(heights[2]) / heights[0], 25.0 / 60.0, 0.03);
   EXPECT_NEAR(static_cast<double>(heights[6]) / heights[0], 15.0 / 60.0, 0.03);
+}
+
+// A shown table counts with its width (only its height is left out): a
+// table of many profile lines is the widest pane.
+TEST_F(TopographyViewTest, CompositeWidthIsTheShownTablesWhenItIsTheWidest) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_display.PressButton(kCmdTopo2d, TRUE);
+  bar->m_measure.SelectPopupItemById(kCmdTopoDiagram, kCmdTopoProfileDiagram);
+  bar->UpdateControls();
+  bar->m_table.PressButton(kCmdTopoShowTable, TRUE);
+  Command(kCmdTopoDiagram);
+  ASSERT_TRUE(view_->IsRowVisible(CTopographyView::kRowTable));
+  CTopographyTableView* table = view_->GetTablePane();
+  for (int i = 0; i < 16; ++i) table->SetProfileLine(i, i + 1, TopographyProfileLine{0, 2.0 * i, kSamples - 1, 2.0 * i});
+  RECT wide{}, image{}, profile{};
+  ASSERT_TRUE(table->GetPreferredSize(&wide));
+  ASSERT_TRUE(view_->GetIsoLinesPane()->GetPreferredSize(&image));
+  ASSERT_TRUE(view_->GetProfilePane()->GetPreferredSizeWithReadout(&profile));
+  ASSERT_GT(wide.right - wide.left, std::max(image.right - image.left, profile.right - profile.left));
+  RECT r{};
+  ASSERT_TRUE(view_->GetCompositeSize(&r));
+  EXPECT_EQ(r.right, wide.right - wide.left);
+}
+
+// The tool chosen for the view goes to its image pane, where the overlay is
+// drawn: another tool ends the pane's drawing.
+TEST_F(TopographyViewTest, AToolChosenForTheViewReachesTheImagePane) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* image = view_->GetIsoLinesPane();
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(image->EnableOverlayEditing(3));
+  ASSERT_EQ(image->GetDrawingKind(), 3);
+  view_->ResetControlBars(CRecordingViewWithOverlay::kDrawingMouseMode);
+  EXPECT_EQ(image->GetDrawingKind(), 3) << "drawing goes on";
+  view_->ResetControlBars(0);
+  EXPECT_EQ(image->GetDrawingKind(), 0);
 }
 
 TEST_F(TopographyViewTest, TheRunEndsInAColouredHeightMapHandedToThePanes) {
@@ -441,4 +480,39 @@ TEST_F(TopographyViewTest, TheSurfaceRenderingWindowsRecordReachesTheLitSurface)
   EXPECT_DOUBLE_EQ(now.tilt, 30);
   EXPECT_DOUBLE_EQ(now.rotation, 45);
   EXPECT_DOUBLE_EQ(now.height, 0.5);
+}
+
+// The first update of the view gives an open rendering window the render
+// properties stored in the settings.
+TEST_F(TopographyViewTest, TheFirstUpdateLoadsTheStoredRenderPropertiesIntoTheRenderingWindow) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_TRUE(bars->ShowToolWindow(kToolTopoRender, TRUE));
+  auto* dialog = dynamic_cast<CRenderPropertyDialog*>(bars->GetToolWindow(kToolTopoRender));
+  ASSERT_TRUE(dialog && dialog->m_hWnd);
+  CRender3dProperties stored;
+  stored.materialShininess = 0.5, stored.lightDistance = 3.5, stored.backgroundColor = RGB(10, 20, 30);
+  stored.SaveToProfile();
+  dialog->m_record.materialShininess = 0.75, dialog->m_record.lightDistance = 6.0;
+  dialog->m_record.backgroundColor = RGB(1, 2, 3);
+  view_->OnInitialUpdate();
+  EXPECT_DOUBLE_EQ(dialog->m_record.materialShininess, 0.5);
+  EXPECT_DOUBLE_EQ(dialog->m_record.lightDistance, 3.5);
+  EXPECT_EQ(dialog->m_record.backgroundColor, RGB(10, 20, 30));
+  CRender3dProperties().SaveToProfile();
+}
+
+// The mode's buttons: no contrast and no animation.
+TEST_F(TopographyViewTest, TheModeOffersNoContrastOrAnimation) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_NE(bars, nullptr);
+  const struct {
+    ToolButton button;
+    bool enabled;
+  } buttons[] = {{ToolButton::kChannels, false}, {ToolButton::kZoom, true},   {ToolButton::kContrast, false},
+                 {ToolButton::kPalette, true},   {ToolButton::kOverlay, true}, {ToolButton::kAnimate, false}};
+  for (const auto& b : buttons)
+    EXPECT_EQ(bars->Select()->m_tools.IsButtonEnabled(ToolButtonId(b.button)) != 0, b.enabled)
+        << ToolButtonId(b.button);
 }
