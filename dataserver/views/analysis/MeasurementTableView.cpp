@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "dataserver/dialogs/ImageFileDialog.h"
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/TextBuffer.h"
@@ -168,21 +169,10 @@ BOOL CMeasurementTableView::CopyTable() {
 BOOL CMeasurementTableView::SaveTable() {
   std::string text;
   if (!TableTextUnderUpdate(&text)) return FALSE;
-  std::string pairs = kTextFilter;
-  for (char& c : pairs)
-    if (c == '|') c = '\0';
-  char file[260] = ".txt";
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = m_hWnd;
-  ofn.lpstrFilter = pairs.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = sizeof file;
-  ofn.lpstrDefExt = "txt";
-  ofn.Flags = OFN_HIDEREADONLY;
-  if (!GetSaveFileNameA(&ofn)) return FALSE;
-  return SaveTableTo(file);
+  // The data server's file dialog: centred, the other windows disabled while it runs.
+  CImageFileDialog dialog(FALSE, ".txt", ".txt", OFN_HIDEREADONLY, kTextFilter, m_hWnd);
+  if (dialog.DoModal() != IDOK) return FALSE;
+  return SaveTableTo(dialog.GetPathName().c_str());
 }
 
 BOOL CMeasurementTableView::SaveTableTo(const char* path) {
