@@ -359,19 +359,25 @@ BOOL CMeanOfRoiDiagramView::DrawTimeCursor(HDC dc, const RECT& plot) {
   return DrawLineColor(dc, x, plot.top, x, plot.bottom, 1, kCursorColour);
 }
 
+void CMeanOfRoiDiagramView::ApplyColours() {
+  if (!m_diagram || !m_owner) return;
+  const COLORREF background = m_owner->GetBackgroundColor();
+  m_diagram->SetBackground(TRUE, background);
+  m_diagram->SetForegroundColor(IsDarkColor(background) ? RGB(207, 207, 207) : RGB(0, 0, 0));
+  RestyleSeries();
+}
+
 BOOL CMeanOfRoiDiagramView::DrawSequence(HDC dc, const RECT& rect, BOOL fillBackground) {
   if (!m_diagram || !m_owner) return FALSE;
   m_diagram->SetFontScale(-1.0);
   m_diagram->SetLineScale(-1.0);
   const COLORREF background = m_owner->GetBackgroundColor();
-  m_diagram->SetBackground(TRUE, background);
-  m_diagram->SetForegroundColor(IsDarkColor(background) ? RGB(207, 207, 207) : RGB(0, 0, 0));
-  RestyleSeries();
+  ApplyColours();
   if (fillBackground) FillRectBrush(dc, rect, background);
   RECT plot = rect;
   DrawLegend(dc, rect, nullptr, &plot, -1.0);
   const BOOL drawn = m_diagram->DrawBuffered(dc, plot, TRUE);
-  DrawTimeCursor(dc, m_diagram->GetPlotRect());
+  DrawTimeCursor(dc, plot);
   return drawn;
 }
 
@@ -437,7 +443,8 @@ BOOL CMeanOfRoiDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, 
   const double s = std::min(scaleX, scaleY) * 0.5;
   m_diagram->SetFontScale(s);
   m_diagram->SetLineScale(s);
-  RestyleSeries();
+  // A picture taken before any paint, or after the background changed, has the view's colours too.
+  ApplyColours();
   RECT plot = *rect;
   if (!DrawLegend(dc->GetSafeHdc(), *rect, nullptr, &plot, s)) return FALSE;
   return m_diagram->Draw(dc->GetSafeHdc(), &plot, TRUE);

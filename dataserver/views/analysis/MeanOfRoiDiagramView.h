@@ -48,9 +48,13 @@ class CMeanOfRoiDiagramView : public CRecordingView {
   // The (channel, region) pairs of the pane's series, in series order.
   std::vector<std::pair<int, int>> SeriesPairs() const;
   void RestyleSeries();
+  // The view's background, the text colour for it and the series' styles.
+  void ApplyColours();
   // Measures (size) or draws the legend at the bottom of rect; plot gets the
   // rectangle above it. scale < 0: the screen's font.
   BOOL DrawLegend(HDC dc, const RECT& rect, SIZE* size, RECT* plot, double scale);
+  // A grey line at the time slider's position from the top to the bottom
+  // of plot (the rectangle above the legend).
   BOOL DrawTimeCursor(HDC dc, const RECT& plot);
   BOOL GetPreferredRect(RECT* rect);
   COLORREF GetSeriesColor(int region, int channel) const;
