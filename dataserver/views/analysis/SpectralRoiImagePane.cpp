@@ -41,7 +41,9 @@ BOOL CSpectralRoiImagePane<Base>::AttachOverlayToDisplay() {
 
 template <class Base>
 void CSpectralRoiImagePane<Base>::ApplyDrawingTool() {
-  if (m_owner && m_owner->Overlay() && m_owner->Bar()) {
+  // Without an overlay the tool has nothing to draw in: the mouse stays with its tool.
+  if (!m_owner || !m_owner->Overlay()) return;
+  if (m_owner->Bar()) {
     this->EnableOverlayEditing(SpectralRoiDrawingMode(m_owner, m_singleChannel));
     OverlayChanged(FALSE);
   }

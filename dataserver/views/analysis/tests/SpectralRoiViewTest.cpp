@@ -287,6 +287,31 @@ TEST_F(SpectralRoiViewTest, ToolButtonsChooseDrawingModesAndOnlyTheImagePaneDraw
   }
 }
 
+TEST_F(SpectralRoiViewTest, WithoutAnOverlayAToolButtonLeavesTheMouseWithItsTool) {
+  ASSERT_NO_FATAL_FAILURE(Open(4));
+  Bar()->m_region.PressButton(kCmdRoiRectangle, TRUE);
+  CRecordingViewManager& manager = owned_->ViewManager();
+  // Each image pane: without an owner it has no overlay, and nothing
+  // happens, not even the bars' reset; with it the tool takes the mouse.
+  auto check = [&](auto* pane, const char* name) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(pane, nullptr);
+    manager.SetMouseMode(0);
+    pane->EnableOverlayEditing(0);
+    pane->SetOwner(nullptr);
+    pane->ApplyDrawingTool();
+    EXPECT_EQ(manager.GetMouseMode(), 0);
+    EXPECT_EQ(pane->GetDrawingKind(), 0);
+    pane->SetOwner(view_);
+    pane->ApplyDrawingTool();
+    EXPECT_EQ(manager.GetMouseMode(), CRecordingViewWithOverlay::kDrawingMouseMode);
+    EXPECT_EQ(pane->GetDrawingKind(), 10) << "the rectangle tool";
+  };
+  check(view_->GetImagePane(), "single channel");
+  check(view_->GetLambdaCodedPane(), "lambda coded");
+  check(view_->GetLambdaMaximumPane(), "lambda maximum");
+}
+
 TEST_F(SpectralRoiViewTest, PrintItemsShareWideAndTallPages) {
   ASSERT_NO_FATAL_FAILURE(Open(4));
   Choose(Bar()->m_diagram, kCmdSpectralRoiPerRoi);
