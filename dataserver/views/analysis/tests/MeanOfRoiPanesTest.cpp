@@ -16,6 +16,8 @@
 #include "dataserver/views/analysis/tests/PrintItemChecks.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
+#include "platform/afx/Dc.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowMessages.h"
@@ -62,6 +64,37 @@ TEST_F(MeanOfRoiViewTest, TheDiagramPaneDrawsItsCurvesLegendAndCursorOnLightAndD
     EXPECT_GT(CountColour(canvas, RECT{x, plot.top + 1, x + 1, plot.bottom - 1}, RGB(192, 192, 192)),
               (plot.bottom - plot.top) / 2)
         << "the time cursor";
+    // The cursor runs through the whole rectangle above the legend band,
+    // the axes' labels and titles included.
+    SIZE legend{};
+    ASSERT_TRUE(pane->DrawLegend(nullptr, all, &legend, nullptr, -1.0));
+    ASSERT_GT(legend.cy, 0);
+    const int above = 260 - legend.cy;
+    EXPECT_EQ(CountColour(canvas, RECT{x, 0, x + 1, above}, RGB(192, 192, 192)), above) << "from the top to the legend";
+  }
+}
+
+TEST_F(MeanOfRoiViewTest, TheDiagramsPrintedPictureTakesTheViewsColoursWithoutAPaintBeforeIt) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
+  Command(kCmdMeanRoiPerChannel);
+  CMeanOfRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  struct Case {
+    COLORREF background, text;
+  } const cases[] = {{RGB(0, 0, 0), RGB(207, 207, 207)}, {RGB(255, 255, 255), RGB(0, 0, 0)}, {RGB(0, 0, 0), RGB(207, 207, 207)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.background);
+    // The background changes and the pane is printed before any paint shows it.
+    view_->SetBackgroundColor(c.background);
+    DibCanvas canvas(360, 260, 24);
+    canvas.Fill(RGB(1, 2, 3));
+    CDC dc(canvas.Dc());
+    const RECT item{0, 0, 360, 260};
+    ASSERT_TRUE(pane->DrawToMetafile(&dc, 0, &item, 2.0, 2.0));
+    EXPECT_EQ(pane->GetDiagram()->GetBackgroundColor(), c.background);
+    EXPECT_EQ(pane->GetDiagram()->GetForegroundColor(), c.text);
+    EXPECT_GT(CountColour(canvas, item, c.text), 10) << "the axes' texts";
   }
 }
 
@@ -290,6 +323,46 @@ TEST_F(MeanOfRoiViewTest, TheTableGoesToTheClipboardAndIntoATextFileWithItsZero)
   const std::string blocked = (folder / "missing" / "values.txt").string();
   EXPECT_FALSE(view_->GetTablePane()->SaveTableTo(blocked.c_str()));
   EXPECT_FALSE(std::filesystem::exists(blocked));
+  EXPECT_EQ(Slurp(path), text + std::string(1, '\0'));
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(MeanOfRoiViewTest, TheTableIsSavedThroughTheDataServersFileDialogWithTheOtherWindowsDisabled) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  const std::string text = TableText();
+  ASSERT_NE(text, "<none>");
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mean_of_roi_dialog";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "chosen.txt").string();
+  HWND frame = ::GetAncestor(view_->m_hWnd, GA_ROOT);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(::IsWindowEnabled(frame));
+  std::string proposed;
+  BOOL frameEnabled = TRUE;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    char typed[MAX_PATH] = {};
+    if (call.window) ::GetWindowTextA(::GetDlgItem(call.window, edt1), typed, MAX_PATH);
+    proposed = typed;
+    frameEnabled = ::IsWindowEnabled(frame);
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    answer.text = path;
+    return answer;
+  });
+  yrel::platform::TakeUiCalls();
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdRoiSaveTable, 0);
+  yrel::platform::SetUiResponder(nullptr);
+  std::vector<yrel::platform::UiCall> calls;
+  for (const auto& call : yrel::platform::TakeUiCalls())
+    if (call.kind == yrel::platform::UiKind::SaveFile) calls.push_back(call);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_NE(calls[0].window, nullptr) << "the hooked dialog of the data server";
+  EXPECT_EQ(calls[0].style, static_cast<UINT>(OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_EXPLORER));
+  EXPECT_EQ(calls[0].text, "Text - Files (*.txt)|*.txt|All Files (*.*)|*.*");
+  EXPECT_EQ(proposed, ".txt");
+  EXPECT_FALSE(frameEnabled) << "the image window waits while the dialog runs";
+  EXPECT_TRUE(::IsWindowEnabled(frame)) << "and is enabled again after it";
   EXPECT_EQ(Slurp(path), text + std::string(1, '\0'));
   std::filesystem::remove_all(folder);
 }
