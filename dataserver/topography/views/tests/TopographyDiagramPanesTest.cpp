@@ -841,6 +841,33 @@ TEST_F(TopographyViewTest, TheRoughnessAndVolumeSwitchesRebuildTheShownParameter
   bar->m_measure.PressButton(kCmdTopoRoughness, FALSE);
 }
 
+// The refresh the display-settings windows post (3038) builds the image
+// pane's parameter table anew, with the rows the bar now asks for.
+TEST_F(TopographyViewTest, TheImageRefreshRebuildsTheImagePanesParameterTable) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_display.PressButton(kCmdTopo2d, TRUE);
+  bar->m_measure.PressButton(kCmdTopoRoughness, TRUE);
+  bar->m_measure.PressButton(kCmdTopoVolume, FALSE);
+  Command(kCmdTopoRoughness);
+  CTopographyIsoLinesView* image = view_->GetIsoLinesPane();
+  ASSERT_TRUE(image && ::IsWindowVisible(image->m_hWnd));
+  ::RedrawWindow(image->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const LONG before = image->GetTableRect().bottom - image->GetTableRect().top;
+  // The volume rows switched on without their command: only the refresh tells the view.
+  bar->m_measure.PressButton(kCmdTopoVolume, TRUE);
+  Command(CTopographyView::kRefreshAfterBrightness);
+  ::UpdateWindow(image->m_hWnd);
+  CTextTable truth;
+  ASSERT_TRUE(image->BuildParameterTable(truth));
+  RECT size{};
+  ASSERT_TRUE(DrawParameterTable(truth, image->m_hWnd, nullptr, &size, TRUE, -1, image->GetBackgroundColour()));
+  EXPECT_GT(size.bottom - size.top, before);
+  EXPECT_EQ(image->GetTableRect().bottom - image->GetTableRect().top, size.bottom - size.top);
+  bar->m_measure.PressButton(kCmdTopoRoughness, FALSE);
+  bar->m_measure.PressButton(kCmdTopoVolume, FALSE);
+}
+
 // Leaving the profile diagram puts its measurement toolbar away, with the
 // zoom tool chosen again.
 TEST_F(TopographyViewTest, AnotherDiagramHidesTheProfilesMeasurementToolbar) {
