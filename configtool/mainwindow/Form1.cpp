@@ -53,10 +53,15 @@ void Form1::BuildLayout() {
     Add<Label>(label);
   Add<CommandButton>("CmdClearHistory").SetCaption("Clear History");
   Add<CommandButton>("CmdEditConf").SetCaption("Edit Conf.");
+  // The SCSI adapter number's editor is hidden: nothing in the window shows it.
+  Add<Label>("Label4").SetCaption("SCSI Adapter No:");
+  Caption("Label4").SetVisible(false);
   Add<CommandButton>("CmdSetSCSI").SetCaption("Apply");
   Button("CmdSetSCSI").SetVisible(false);
+  Button("CmdSetSCSI").SetEnabled(false);
   Add<CommandButton>("CmdFocusStep").SetCaption("Apply");
   Add<TextBox>("EScsi").SetVisible(false);
+  Text("EScsi").SetText(" ");
   Add<ComboBox>("ComboMicroscops", ComboBox::Style::DropDownList);
   Add<ComboBox>("ComboConnection", ComboBox::Style::DropDownList);
   for (const char* combo : {"ComboConnectionUVLaser", "ComboConnectionNLOLaser", "ComboConnectionAOTF",

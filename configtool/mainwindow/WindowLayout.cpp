@@ -258,7 +258,7 @@ void Form1::ArrangeWindow() {
   loose({{"Label18", 1}, {"ComboCanNode"}, {"Label19", 1}, {"EFWVersion", 1}, {"CmdStoreFWVersion", 1},
          {"LSummary", kRow}, {"Label23", 1, true}, {"ComboLaser"}, {"Label24", 1}, {"EFWVersionLaser", 1},
          {"CmdStoreLaserFWVersion", 1}, {"CmdSaveHiddenCopy", 4, true}, {"Label30"}, {"LMsgHiddenCopy"},
-         {"EScsi"}, {"CmdSetSCSI"}});
+         {"Label4"}, {"EScsi"}, {"CmdSetSCSI"}});
 
   // Under the pages: the message line, the history and the store; the menus.
   label("LabelHistory", "History:", -1);

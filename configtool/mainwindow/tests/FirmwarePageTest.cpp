@@ -114,6 +114,45 @@ TEST_F(FirmwarePage, TheScsiAdapterNumberIsTheThirdCharacterFromTheEnd) {
   EXPECT_FALSE(f().Button("CmdSetSCSI").Enabled());
 }
 
+// The window as designed, before any load: the Firmware page's texts, and
+// the SCSI adapter number's editor on the Configuration page, hidden, its
+// button disabled.
+TEST(FirmwarePageDesign, TheControlsStartWithTheirDesignTexts) {
+  Form1 form;
+  struct Case {
+    const char* name;
+    const char* text;
+    int page;
+    bool visible, enabled;
+  } cases[] = {{"Label18", "Can Node:", 6, true, true},
+               {"ComboCanNode", "Combo1", 6, true, true},
+               {"Label19", "Firmware Version:", 6, true, true},
+               {"EFWVersion", "Text1", 6, true, true},
+               {"LSummary", "Summary", 6, true, true},
+               {"CmdStoreFWVersion", "Store", 6, true, true},
+               {"Label23", "Laser:", 6, true, true},
+               {"ComboLaser", "Combo1", 6, true, true},
+               {"Label24", "Firmware Version:", 6, true, true},
+               {"EFWVersionLaser", "", 6, true, true},
+               {"CmdStoreLaserFWVersion", "Store", 6, true, true},
+               {"Label30", "Password necessary !", 6, true, true},
+               {"LMsgHiddenCopy", "", 6, true, true},
+               {"Label4", "SCSI Adapter No:", 0, false, true},
+               {"EScsi", " ", 0, false, true},
+               {"CmdSetSCSI", "Apply", 0, false, false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(form.Has(c.name)) << c.name;
+    const auto& control = form.Get<forms::Control>(c.name);
+    std::string text = control.Caption();
+    if (const auto* box = dynamic_cast<const forms::TextBox*>(&control)) text = box->Text();
+    if (const auto* list = dynamic_cast<const forms::ComboBox*>(&control)) text = list->Text();
+    EXPECT_EQ(text, c.text) << c.name;
+    EXPECT_EQ(control.Page(), c.page) << c.name;
+    EXPECT_EQ(control.Visible(), c.visible) << c.name;
+    EXPECT_EQ(control.Enabled(), c.enabled) << c.name;
+  }
+}
+
 class HiddenCopy : public tool::LaserPageFixture {
  protected:
   void SetUp() override { ASSERT_TRUE(SetAccessCode("Kvist77")); }
