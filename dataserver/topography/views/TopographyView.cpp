@@ -360,8 +360,9 @@ void CTopographyView::FinishComputation(int result) {
       heights->SetHeightRange(h * 4095.0);
       bar->SetZExtent(h * 4095.0);
       const CImageGeometry g = m_heightMap->GetGeometry();
-      bar->SetHorizontalProfileLimit(static_cast<int>(g.m_nLines));
-      bar->SetVerticalProfileLimit(static_cast<int>(g.m_nSamples));
+      // The horizontal position picks a column (x = p - 1), the vertical one a line (y = lines - q).
+      bar->SetHorizontalProfileLimit(static_cast<int>(g.m_nSamples));
+      bar->SetVerticalProfileLimit(static_cast<int>(g.m_nLines));
       if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->ApplyIsoLineSettings();
       ApplyHeightColours();
     }

@@ -497,6 +497,39 @@ TEST_F(TopographyViewTest, TheHorizontalProfileModeHandsOneLineAtThePosition) {
   }
 }
 
+// The profile positions reach across the map: the horizontal one over its
+// columns, the vertical one over its lines, so the last of each is a line
+// on the map's last column or first line.
+TEST_F(TopographyViewTest, TheProfilePositionsSpanTheColumnsAndTheLinesOfTheMap) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyDialogBar* bar = view_->Bar();
+  EXPECT_EQ(bar->m_horizontalLimit, kSamples);
+  EXPECT_EQ(bar->m_verticalLimit, kLines);
+  bar->m_measure.SelectPopupItemById(kCmdTopoDiagram, kCmdTopoProfileDiagram);
+  bar->UpdateControls();
+  struct Case {
+    UINT button;
+    TopographyProfileLine line;
+  } cases[] = {{kCmdTopoHorizontal, {kSamples - 1, kLines, kSamples - 1, 0}},
+               {kCmdTopoVertical, {0, 0, kSamples, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    bar->m_profile.PressButton(kCmdTopoHorizontal, c.button == kCmdTopoHorizontal);
+    bar->m_profile.PressButton(kCmdTopoVertical, c.button == kCmdTopoVertical);
+    if (c.button == kCmdTopoHorizontal) bar->m_horizontalPosition = 1000;
+    else bar->m_verticalPosition = 1000;
+    bar->UpdateControls();  // the position is capped at its limit
+    Command(c.button);
+    const std::vector<TopographyProfileLine>& lines = view_->GetProfilePane()->GetProfileLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].startX, c.line.startX);
+    EXPECT_DOUBLE_EQ(lines[0].startY, c.line.startY);
+    EXPECT_DOUBLE_EQ(lines[0].endX, c.line.endX);
+    EXPECT_DOUBLE_EQ(lines[0].endY, c.line.endY);
+  }
+  bar->m_profile.PressButton(kCmdTopoVertical, FALSE);
+}
+
 TEST_F(TopographyViewTest, TheGradientImageHoldsTheSteepestNeighbourDifferenceAndRdq) {
   ASSERT_NO_FATAL_FAILURE(OpenAndRun());
   CImageDataStore* map = view_->GetHeightMap();
