@@ -17,6 +17,7 @@
 #include "dataserver/views/analysis/ChannelColours.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
 #include "dataserver/toolbars/measure/MeanOfRoiDialogBar.h"
@@ -571,6 +572,11 @@ BOOL CMeanOfRoiView::OnCommand(UINT command) {
     case CRecordingViewWithZoom::kFitToWindow:
       // The zoom bar's settings go to the image pane.
       if (m_image) m_image->OnFitToWindow();
+      return TRUE;
+    case kAspectRatioEditId:
+    case kAspectRatioSliderId:
+      // The z:xy ratio is the image pane's: it stretches its section and lays it out anew.
+      if (m_image && m_image->m_hWnd) ::SendMessage(m_image->m_hWnd, WM_COMMAND, command, 0);
       return TRUE;
     case kCmdMeanRoiThresholdColorChanged:
     case kCmdMeanRoiChannel:

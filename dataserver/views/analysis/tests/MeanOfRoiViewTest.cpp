@@ -10,6 +10,8 @@
 
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "platform/afx/Dc.h"
 
 TEST_F(MeanOfRoiViewTest, CurvesFollowTheGroupingAndShowTheRegionMeans) {
@@ -575,4 +577,31 @@ TEST_F(MeanOfRoiViewTest, TheScanRegionsChosenInTheBarsListAreShownAndMeasured) 
       EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetYSeries(s)->GetValue(t), PatchValue(channel, t, region))
           << "series " << s << " t " << t;
   }
+}
+
+TEST_F(MeanOfRoiViewTest, TheZxyRatioBarStretchesTheImagePanesSection) {
+  // The real engine gives the shown section its size.
+  IDisplayRenderingEngine* before = InstallDisplayEngine();
+  constexpr int kPlanes = 10;
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 0, kPlanes));
+  // The stack shown as a z-scan: its x-z section in the image pane.
+  store_->SetImageKind(kImageKindZScan);
+  view_->ResetModeAndDisplay();
+  CMeanOfRoiViewXY* image = view_->GetImagePane();
+  ASSERT_NE(image, nullptr);
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  CAspectRatioDialogBar* bar = view_->GetBars()->AspectXZ();
+  ASSERT_NE(bar, nullptr);
+  bar->SetRatio(1.0);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kAspectRatioSliderId, 0);
+  const RECT one = image->GetImageRect();
+  ASSERT_NEAR(one.bottom - one.top, kPlanes, 2) << "a pixel a plane";
+  // The ratio typed into the bar and its command sent to the view, as the bar does.
+  bar->SetRatio(3.0);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kAspectRatioEditId, 0);
+  const RECT stretched = image->GetImageRect();
+  EXPECT_NEAR(stretched.bottom - stretched.top, 3 * kPlanes, 3) << "three pixels a plane";
+  EXPECT_EQ(stretched.right - stretched.left, one.right - one.left) << "the line keeps its width";
+  SetDisplayRenderingEngine(before);
 }
