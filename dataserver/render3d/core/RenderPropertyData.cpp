@@ -162,12 +162,14 @@ HRESULT CRenderPropertyData::BuildTransferTable(CDynArray<DWORD>& table, int ent
   double opacityLimit = GetTransparencyMaximum(channel) * 255;
   if (opacityLimit > 255) opacityLimit = 255;
   const double last = entryCount - 1;
+  // Evaluated left to right as written, c * 255 * k / (n - 1): a ramp step
+  // taken first (255 * k / (n - 1)) rounds a half-way entry (147 / 6 = 24.5)
+  // just below the half and truncates it one too low.
   for (int k = 0; k < entryCount; ++k) {
-    const double ramp = 255.0 * k / last;
-    const DWORD r = RampByte(red * ramp * brightness + 0.5, 255);
-    const DWORD g = RampByte(green * ramp * brightness + 0.5, 255);
-    const DWORD b = RampByte(blue * ramp * brightness + 0.5, 255);
-    const DWORD a = RampByte(ascent * ramp + offset * 255 + 0.5, opacityLimit);
+    const DWORD r = RampByte(red * 255 * k / last * brightness + 0.5, 255);
+    const DWORD g = RampByte(green * 255 * k / last * brightness + 0.5, 255);
+    const DWORD b = RampByte(blue * 255 * k / last * brightness + 0.5, 255);
+    const DWORD a = RampByte(ascent * 255 * k / last + offset * 255 + 0.5, opacityLimit);
     *table.ElementAt(k) = redHigh ? (a << 24 | r << 16 | g << 8 | b) : (a << 24 | b << 16 | g << 8 | r);
   }
   return S_OK;

@@ -295,6 +295,33 @@ TEST(RenderPropertyData, TransferTablesRampColourAndOpacity) {
   EXPECT_EQ(table.GetAt(255), (102u << 24) | (0u << 16) | (128u << 8) | 255u) << "without the brightness";
 }
 
+// Entries whose exact value lies half-way between two bytes round up: a
+// ramp step computed first would land just below the half.
+TEST(RenderPropertyData, TransferTablesRoundHalfWayEntriesUp) {
+  const struct {
+    int entries, entry;
+    COLORREF color;
+    double ascent, offset;
+    DWORD expected;  // ARGB
+  } cases[] = {
+      // 147 x 1 / 6 = 24.5 -> 25; opacity 0.3 x 255 / 6 = 12.75 -> 13.
+      {7, 1, RGB(147, 0, 0), 0.3, 0.0, (13u << 24) | (25u << 16)},
+      // 69 x 5 / 6 = 57.5 -> 58 (blue), 171 x 5 / 6 = 142.5 -> 143 (green).
+      {7, 5, RGB(0, 171, 69), 2.0, -0.25, (255u << 24) | (143u << 8) | 58u},
+      // opacity 0.3 x 255 x 5 / 9 = 42.5 -> 43; 155 x 5 / 9 = 86.1 -> 86.
+      {10, 5, RGB(155, 155, 155), 0.3, 0.0, (43u << 24) | (86u << 16) | (86u << 8) | 86u},
+  };
+  for (const auto& c : cases) {
+    CRenderPropertyData data;
+    data.SetChannelColor(0, c.color);
+    data.SetTransparencyAscent(0, c.ascent);
+    data.SetTransparencyOffset(0, c.offset);
+    CDynArray<DWORD> table;
+    ASSERT_EQ(data.BuildTransferTableArgb(table, c.entries, 0, false), S_OK);
+    EXPECT_EQ(table.GetAt(c.entry), c.expected) << c.entries << " entries, entry " << c.entry;
+  }
+}
+
 TEST(RenderPropertyData, TransferTablesRefuseFewerThanTwoEntries) {
   CRenderPropertyData data;
   CDynArray<DWORD> table;
