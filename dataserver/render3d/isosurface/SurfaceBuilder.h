@@ -29,7 +29,6 @@
 class CSurfaceBuilder {
  public:
   CSurfaceBuilder();
-  virtual ~CSurfaceBuilder();
   CSurfaceBuilder(const CSurfaceBuilder&) = delete;
   CSurfaceBuilder& operator=(const CSurfaceBuilder&) = delete;
 
@@ -47,6 +46,8 @@ class CSurfaceBuilder {
   virtual HRESULT AddCellRow6(CellRows rows, const BYTE* codes, int count);
   // Clears the store, deletes generator and builder, empties the queues.
   virtual void Reset();
+  // After the six row operations: they keep the first six slots.
+  virtual ~CSurfaceBuilder();
 
   // The pass over one channel at one time index; 0 also when there is
   // nothing to extract (a size below 2, no channel).

@@ -27,10 +27,22 @@ void DecSetCorner(CSurfaceTriangle* t, int c, CSurfaceVertex* v) { (c == 0 ? t->
 // Edge e joins corner e and corner e + 1.
 CSurfaceTriangle*& DecAcross(CSurfaceTriangle* t, int e) { return e == 0 ? t->e01 : e == 1 ? t->e12 : t->e20; }
 
-// The slot of `outer` across its edge from -> to (the edge a neighbour holds
-// in the opposite direction), else the slot pointing at `t`; cleared.
-CSurfaceTriangle** DetachNeighbourSlot(CSurfaceTriangle* outer, const CSurfaceVertex* from, const CSurfaceVertex* to,
-                                       const CSurfaceTriangle* t, CSurfaceTriangle** scratch) {
+// One fan triangle of a removal: the ring vertex that follows v, the outer
+// triangle across the edge opposite v and its slot that pointed back.
+struct DecEntry {
+  CSurfaceVertex* ring;
+  CSurfaceTriangle* outer;
+  CSurfaceTriangle** back;
+  float ear;  // the ear from this entry's ring vertex over the next two
+};
+
+}  // namespace
+
+CSurfaceDecimator::CSurfaceDecimator(int useP6) : m_useP6(useP6) {}
+
+CSurfaceTriangle** CSurfaceDecimator::DetachNeighbourSlot(CSurfaceTriangle* outer, const CSurfaceVertex* from,
+                                                          const CSurfaceVertex* to, const CSurfaceTriangle* t,
+                                                          CSurfaceTriangle** scratch) {
   if (!outer) return *scratch = nullptr, scratch;
   for (int e = 0; e < 3; ++e)
     if (DecCorner(outer, e) == from && DecCorner(outer, (e + 1) % 3) == to && DecAcross(outer, e) == t) {
@@ -44,19 +56,6 @@ CSurfaceTriangle** DetachNeighbourSlot(CSurfaceTriangle* outer, const CSurfaceVe
     }
   return *scratch = nullptr, scratch;
 }
-
-// One fan triangle of a removal: the ring vertex that follows v, the outer
-// triangle across the edge opposite v and its slot that pointed back.
-struct DecEntry {
-  CSurfaceVertex* ring;
-  CSurfaceTriangle* outer;
-  CSurfaceTriangle** back;
-  float ear;  // the ear from this entry's ring vertex over the next two
-};
-
-}  // namespace
-
-CSurfaceDecimator::CSurfaceDecimator(int useP6) : m_useP6(useP6) {}
 
 CSurfaceDecimator::~CSurfaceDecimator() { Reset(); }
 

@@ -66,6 +66,12 @@ class CSurfaceDecimator : public CSurfaceBuilder {
   // face; 0 unless v lies on exactly one face.
   static float FacePlaneCross(const CSurfaceVertex* v, const CSurfaceVertex* b, const CSurfaceVertex* a,
                               const CSurfaceVertex* c);
+  // The slot of `outer` across its edge from -> to (the edge as `t` holds it
+  // reversed) that points at `t`, else any slot of `outer` pointing at `t`,
+  // cleared; `scratch`, cleared, when `outer` is null or none points at `t`.
+  static CSurfaceTriangle** DetachNeighbourSlot(CSurfaceTriangle* outer, const CSurfaceVertex* from,
+                                                const CSurfaceVertex* to, const CSurfaceTriangle* t,
+                                                CSurfaceTriangle** scratch);
 
  protected:
   explicit CSurfaceDecimator(int useP6);

@@ -8,6 +8,9 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <vector>
@@ -490,4 +493,80 @@ TEST(SurfaceDecimator, FinishWithoutAResultSlotFailsAfterDecimating) {
   EXPECT_EQ(GetRecordedError(), E_UNEXPECTED);
   EXPECT_EQ(d.GetMesh().GetTriangleCount(), 0u) << "Run resets";
   ClearRecordedError();
+}
+
+// A removal entry's back slot: the outer triangle's slot across the fan
+// triangle's reversed edge, cleared; a scratch slot without an outer one.
+TEST(SurfaceDecimator, DetachNeighbourSlotClearsTheOuterSlotThatPointsBack) {
+  CSurfaceVertex a{}, b{}, c{};
+  CSurfaceTriangle fan{}, other{};
+  const CSurfaceVertex* none = nullptr;
+  struct Case {
+    const char* what;
+    CSurfaceTriangle outer;
+    const CSurfaceVertex *from, *to;
+    int slot;  // 0 e01, 1 e12, 2 e20, -1 the scratch slot
+  } cases[] = {
+      {"the edge b -> a holds the fan triangle", {&a, &b, &c, &other, &other, &fan, 0, 0}, &c, &a, 2},
+      {"the edge matches but points elsewhere: the slot that points back", {&a, &b, &c, &other, &fan, &other, 0, 0},
+       &c, &a, 1},
+      {"no slot points back", {&a, &b, &c, &other, &other, &other, 0, 0}, &a, &b, -1},
+      {"the first edge", {&a, &b, &c, &fan, &other, &other, 0, 0}, &a, &b, 0},
+  };
+  for (Case& k : cases) {
+    CSurfaceTriangle* scratch = &other;
+    CSurfaceTriangle** got = CSurfaceDecimator::DetachNeighbourSlot(&k.outer, k.from, k.to, &fan, &scratch);
+    CSurfaceTriangle** slots[3] = {&k.outer.e01, &k.outer.e12, &k.outer.e20};
+    EXPECT_EQ(got, k.slot < 0 ? &scratch : slots[k.slot]) << k.what;
+    EXPECT_EQ(*got, nullptr) << k.what;
+    for (int e = 0; e < 3; ++e) {
+      if (e != k.slot) {
+        EXPECT_EQ(*slots[e], &other) << k.what << ", slot " << e << " untouched";
+      }
+    }
+  }
+  CSurfaceTriangle* scratch = &other;
+  EXPECT_EQ(CSurfaceDecimator::DetachNeighbourSlot(nullptr, none, none, &fan, &scratch), &scratch);
+  EXPECT_EQ(scratch, nullptr);
+}
+
+namespace {
+
+// The vtable slot of a virtual member, from its member pointer (the
+// Itanium form: 1 + the byte offset in the vtable).
+template <class Member>
+ptrdiff_t VirtualSlot(Member member) {
+  struct {
+    uintptr_t pointer;
+    ptrdiff_t adjust;
+  } form;
+  static_assert(sizeof(Member) == sizeof(form));
+  std::memcpy(&form, &member, sizeof form);
+  return static_cast<ptrdiff_t>((form.pointer - 1) / sizeof(void*));
+}
+
+}  // namespace
+
+// The six row operations come first, then the destructor (two slots in this
+// ABI), then the decimator's six in their order.
+TEST(SurfaceDecimator, TheOperationsKeepTheirSlotOrder) {
+  const ptrdiff_t slots[] = {VirtualSlot(&CSurfaceBuilder::Init),
+                             VirtualSlot(&CSurfaceBuilder::ReduceRow),
+                             VirtualSlot(&CSurfaceBuilder::Finish),
+                             VirtualSlot(&CSurfaceBuilder::AddCellRow12),
+                             VirtualSlot(&CSurfaceBuilder::AddCellRow6),
+                             VirtualSlot(&CSurfaceBuilder::Reset),
+                             -1,
+                             -1,
+                             VirtualSlot(&CSurfaceDecimator::RemoveInteriorVertex),
+                             VirtualSlot(&CSurfaceDecimator::RemoveBoundaryVertex),
+                             VirtualSlot(&CSurfaceDecimator::EvaluateVertex),
+                             VirtualSlot(&CSurfaceDecimator::UnqueueVertex),
+                             VirtualSlot(&CSurfaceDecimator::InteriorCost),
+                             VirtualSlot(&CSurfaceDecimator::BoundaryCost)};
+  for (ptrdiff_t i = 0; i < static_cast<ptrdiff_t>(std::size(slots)); ++i) {
+    if (slots[i] >= 0) {
+      EXPECT_EQ(slots[i], i) << "slot " << i;
+    }
+  }
 }
