@@ -679,7 +679,7 @@ BOOL CParameterArchive::ExchangeColumns(const char* name, int columns, int rows,
   for (int c = 0; c < columns; ++c) {
     const Column& column = table[c];
     if (rows > 0 && !column.values) return FALSE;
-    if (!longs && m_textForm && std::fabs(column.factor) < kSmallestFactor) return FALSE;
+    if (!longs && std::fabs(column.factor) < kSmallestFactor) return FALSE;
   }
   if (m_textForm && IsReserved(name)) return TRUE;
 

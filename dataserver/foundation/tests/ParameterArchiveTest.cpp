@@ -361,15 +361,26 @@ TEST(ParameterArchiveText, TablesWriteOneLinePerRowWithEachColumnsPrecision) {
   EXPECT_EQ(std::string("T = 2 2\r\n10.0 \t0.0123 \t\r\n25.0 \t1.23e+005 \t\r\n") + '\0', Written(a));
 }
 
-TEST(ParameterArchiveText, TableWithoutAColumnOrWithAZeroFactorFailsAndWritesNothing) {
-  CParameterArchive a;
-  a.SetTextForm(TRUE);
-  a.StartWriting();
-  double xs[1] = {1.0};
-  EXPECT_FALSE(a.ExchangeTable("T", 1, 1, static_cast<double*>(nullptr), 2, 1.0));
-  EXPECT_FALSE(a.ExchangeTable("T", 1, 1, xs, 2, 0.0));
-  DWORD length = 0;
-  EXPECT_EQ(nullptr, a.CopyBuffer(&length));
+TEST(ParameterArchiveTables, WithoutAColumnOrWithAZeroFactorFailInBothFormsAndWriteOrReadNothing) {
+  for (BOOL text : {TRUE, FALSE}) {
+    CParameterArchive a;
+    a.SetTextForm(text);
+    a.StartWriting();
+    double xs[1] = {1.0};
+    EXPECT_FALSE(a.ExchangeTable("T", 1, 1, static_cast<double*>(nullptr), 2, 1.0)) << text;
+    EXPECT_FALSE(a.ExchangeTable("T", 1, 1, xs, 2, 0.0)) << text;
+    EXPECT_FALSE(a.ExchangeTable("T", 1, 1, xs, 2, -1e-51)) << text;
+    DWORD length = 0;
+    EXPECT_EQ(nullptr, a.CopyBuffer(&length)) << text;
+    // A table that is there is not read with a zero factor either.
+    ASSERT_TRUE(a.ExchangeTable("T", 1, 1, xs, 2, 1.0)) << text;
+    a.StartReading();
+    double read[1] = {-7.0};
+    EXPECT_FALSE(a.ExchangeTable("T", 1, 1, read, 2, 0.0)) << text;
+    EXPECT_EQ(read[0], -7.0) << text;
+    ASSERT_TRUE(a.ExchangeTable("T", 1, 1, read, 2, 1.0)) << text;
+    EXPECT_EQ(read[0], 1.0) << text;
+  }
 }
 
 std::string Text(const char* lines) { return std::string(lines) + '\0'; }
