@@ -14,8 +14,9 @@ class IFcsPositionAccess {
   virtual int PrepareMarkerView() = 0;
   // The marks changed: the view redraws them.
   virtual int MarkersChanged() = 0;
-  // The overlay shown over the image, or null to show none.
-  virtual void SetMarkerOverlay(CVectorOverlay* overlay) = 0;
+  // The overlay shown over the image, or null to show none; nonzero when
+  // the view took it.
+  virtual int SetMarkerOverlay(CVectorOverlay* overlay) = 0;
   // The pixel of a stage position; FALSE when it lies in no image.
   virtual int StageToImage(double* pixelX, double* pixelY, double* third, double x, double y, double z,
                            int crosshair) = 0;
@@ -32,8 +33,8 @@ class CFcsPositionForwarder : public IFcsPositionAccess {
   explicit CFcsPositionForwarder(IFcsPositionLink& link) : m_link(link) {}
   int PrepareMarkerView() override { return m_link.PrepareMarkerView() ? 1 : 0; }
   int MarkersChanged() override { return m_link.MarkersChanged() ? 1 : 0; }
-  void SetMarkerOverlay(CVectorOverlay* overlay) override {
-    m_link.SetMarkerOverlay(reinterpret_cast<LinkWord>(overlay));
+  int SetMarkerOverlay(CVectorOverlay* overlay) override {
+    return m_link.SetMarkerOverlay(reinterpret_cast<LinkWord>(overlay)) ? 1 : 0;
   }
   int StageToImage(double* pixelX, double* pixelY, double* third, double x, double y, double z,
                    int crosshair) override {

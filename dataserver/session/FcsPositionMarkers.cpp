@@ -118,8 +118,7 @@ int CFcsPositionMarkers::Refresh() {
   if (!m_access || !m_access->PrepareMarkerView()) return 0;
   if (!EnsureOverlay()) return 0;
   Draw(FALSE);
-  m_access->SetMarkerOverlay(m_overlay);
-  return 1;
+  return m_access->SetMarkerOverlay(m_overlay);
 }
 
 int CFcsPositionMarkers::Detach() {

@@ -41,6 +41,8 @@ class CFcsPositionMarkers {
   // The view's mouse left the marker mode: TRUE while a mode is on (the
   // client is told, so that it can show or take up the selection again).
   BOOL AcceptCursorModeChange() const { return m_samplePositions || m_crosshair; }
+  // Draws again and hands the overlay to the view: 1 with both modes off,
+  // else 0 when the view is not ready or does not take the overlay.
   int Refresh();
   int Detach();
   // Draws the numbered marks permanently into the image's overlay.

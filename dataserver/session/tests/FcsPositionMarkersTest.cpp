@@ -85,7 +85,7 @@ class FakeView final : public IFcsPositionAccess {
  public:
   int PrepareMarkerView() override { return ++prepared, 1; }
   int MarkersChanged() override { return ++changed, 1; }
-  void SetMarkerOverlay(CVectorOverlay* overlay) override { shown.push_back(overlay); }
+  int SetMarkerOverlay(CVectorOverlay* overlay) override { return shown.push_back(overlay), takes; }
   int StageToImage(double* px, double* py, double*, double x, double y, double, int) override {
     *px = x * 1e6 + 256, *py = y * 1e6 + 256;
     return *px >= 0 && *px < 512 && *py >= 0 && *py < 512;
@@ -100,6 +100,7 @@ class FakeView final : public IFcsPositionAccess {
     }
   }
   int prepared = 0, changed = 0;
+  int takes = 1;  // what SetMarkerOverlay answers
   std::vector<CVectorOverlay*> shown;
   std::vector<std::string> burned;
   double marker[2] = {0, 0};
@@ -206,6 +207,17 @@ TEST_F(FcsPositionMarkersTest, TheCrosshairSpansTheImageAndKeepsItsPositionInThe
   EXPECT_DOUBLE_EQ(x, 30e-6) << "the position is still copied";
   EXPECT_EQ(markers.PositionChanged(), 0);
   EXPECT_EQ(markers.Refresh(), 1);
+}
+
+TEST_F(FcsPositionMarkersTest, ARefreshAnswersWhetherTheViewTookTheOverlay) {
+  CFcsPositionMarkers markers(&view, nullptr);
+  ASSERT_TRUE(markers.SetSamplePositionMode(TRUE));
+  const size_t before = view.shown.size();
+  EXPECT_EQ(markers.Refresh(), 1);
+  view.takes = 0;
+  EXPECT_EQ(markers.Refresh(), 0) << "the view refused the overlay";
+  ASSERT_EQ(view.shown.size(), before + 2);
+  EXPECT_EQ(view.shown.back(), markers.GetOverlay());
 }
 
 TEST_F(FcsPositionMarkersTest, AFailingFcsServerIsAnsweredNotThrown) {
