@@ -56,6 +56,7 @@ bool CExportSettings::SetDefaults(CImageDataStore* store) {
   m_spectral = store->IsSpectral() != FALSE;
   m_channelCount = channels;
   m_seriesAvailable = g.m_nPlanes > 1 || g.m_nTimePoints > 1 || (channels > 1 && m_spectral);
+  m_picture.Release();
   m_channelForRed = channels >= 1 ? 0 : -1;
   m_channelForGreen = channels >= 2 ? 1 : -1;
   m_channelForBlue = channels >= 3 ? 2 : -1;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/formats/SharedBitmap.h"
+
 class CImageDataStore;
 class CRecordingViewManager;
 
@@ -53,12 +55,15 @@ struct CExportSettings {
   int m_numerators[4] = {-1, -1, -1, -1};
   int m_denominators[4] = {-1, -1, -1, -1};
   int m_ratioResults[4] = {-1, -1, -1, -1};
+  // A picture that copies of the record share; SetDefaults lets go of it.
+  CSharedBitmap m_picture;
 
   // The choices a recording image suggests: the "Export"/"Series" kind, what
   // can be exported as a series, the channels for red, green and blue by
   // their colours, the wavelength and ratio channels by their names and the
-  // ratio definitions from consecutive wavelengths. False (reported) for an
-  // image without planes and for a table of region means.
+  // ratio definitions from consecutive wavelengths; the picture is let go.
+  // False (reported) for an image without planes and for a table of region
+  // means.
   bool SetDefaults(CImageDataStore* store);
   // The stored name, else "Ch" and index + 1; empty outside 0..4096.
   std::string GetChannelName(int index) const;

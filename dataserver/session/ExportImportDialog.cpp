@@ -14,6 +14,7 @@
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/base/FileApi.h"
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr DWORD kMsgNoSessionRoot = kCategoryInternal | 5207;
-constexpr DWORD kAskOverwrite = 0x60000000u | 5211;  // "%s already exists\nDo you want to overwrite it?", yes/no
+constexpr UINT kStrAskOverwrite = 5211;  // "%s already exists\nDo you want to overwrite it?"
 constexpr UINT kStrExportCaption = 5209, kStrImportCaption = 5210;
 constexpr DWORD kFrameRateWait = 5000;
 constexpr double kFrameRates[] = {1, 2, 3, 5, 8, 10, 12, 16, 20, 25, 30};
@@ -129,7 +130,13 @@ std::string CExportImportDialog::ExportFileName(const std::string& typed, const 
 }
 
 bool CExportImportDialog::MayOverwrite(const std::string& path) {
-  return !FileThere(path) || ReportMessage(kAskOverwrite, path.c_str()) == IDYES;
+  if (!FileThere(path)) return true;
+  CSafeString format, question;
+  if (!LoadModuleString(kStrAskOverwrite, format) || !question.Format(format, path.c_str())) {
+    ReportOutOfMemory();
+    return false;
+  }
+  return MessageBoxA(GetDialogWindow(), question, "Export", MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 

@@ -92,7 +92,7 @@ class CExportImportDialog : public CImageFileDialog {
   static bool EnsureTemplates();
   static std::vector<FilterEntry> Entries(const char* filter);
   // Whether the export may write `path`: asks when a file is there.
-  static bool MayOverwrite(const std::string& path);
+  bool MayOverwrite(const std::string& path);
 
   const FilterEntry* SelectedEntry() const;
   int* ChannelField(int comboId);

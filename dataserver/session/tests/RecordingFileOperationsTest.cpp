@@ -57,8 +57,10 @@
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -1164,6 +1166,26 @@ TEST(ExportChoices, DefaultsPickChannelsByColourAndNameAndFallBackForUnavailable
   table->Release();
 }
 
+TEST(ExportChoices, DefaultsLetGoOfThePictureThatCopiesShare) {
+  CImageDataStore* store = new CImageDataStore;
+  const int type = kImageType8Bit;
+  ASSERT_TRUE(store->Allocate(1, 1, 1, 4, 4, &type, -1, nullptr));
+  HBITMAP bitmap = CreateBitmap(2, 2, 1, 32, nullptr);
+  ASSERT_NE(bitmap, nullptr);
+  CExportSettings settings;
+  settings.m_picture = CSharedBitmap(bitmap);
+  CExportSettings copy = settings;
+  EXPECT_EQ(copy.m_picture.Get(), bitmap);
+  EXPECT_EQ(settings.m_picture.UseCount(), 2);
+  ASSERT_TRUE(settings.SetDefaults(store));
+  EXPECT_TRUE(settings.m_picture.IsEmpty());
+  EXPECT_EQ(copy.m_picture.UseCount(), 1) << "the copy keeps the picture";
+  copy = settings;
+  BITMAP info{};
+  EXPECT_EQ(GetObjectA(bitmap, sizeof info, &info), 0) << "the last holder deleted it";
+  store->Release();
+}
+
 TEST(ExportChoices, GalleryEntriesFrameRatesAndFileNames) {
   CExportSettings s;
   s.m_galleryAvailable = s.m_seriesAvailable = s.m_windowSingleAvailable = true;
@@ -1234,6 +1256,8 @@ TEST_F(RecordingFileOperationsTest, ExportAndImportDialogsRunHeadlessAndKeepThei
       a.number = bmp;
     } else if (call.text.find("already exists") != std::string::npos) {
       questions.push_back(call.text);
+      EXPECT_EQ(call.caption, "Export");
+      EXPECT_EQ(call.style, static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
       a.result = saves == 1 ? IDNO : IDYES;
     }
     return a;
@@ -1242,7 +1266,7 @@ TEST_F(RecordingFileOperationsTest, ExportAndImportDialogsRunHeadlessAndKeepThei
   AwaitJobs(window);
   EXPECT_EQ(saves, 2);
   ASSERT_EQ(questions.size(), 2u);
-  EXPECT_NE(questions[0].find(base + "000.bmp"), std::string::npos);
+  EXPECT_EQ(questions[0], base + "000.bmp already exists\nDo you want to overwrite it?");
   EXPECT_GT(fs::file_size(base + "003.bmp"), 0u) << "four planes, numbered from 000";
   EXPECT_EQ(GetProfileLong("Export", "FilterIndex", -1, -1, 99), bmp - 1);
 
