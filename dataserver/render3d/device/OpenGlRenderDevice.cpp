@@ -106,7 +106,7 @@ STDMETHODIMP COpenGlRenderDevice::SupportsTextures3D(VARIANT_BOOL* supported) {
 }
 
 STDMETHODIMP COpenGlRenderDevice::GetViewportWidth(LONG* width) {
-  if (!m_window) return RecordError(E_UNEXPECTED);
+  if (!m_binding || !m_window) return RecordError(E_UNEXPECTED);
   if (!width) return RecordError(E_INVALIDARG);
   RECT client{};
   m_window->GetClientRect(&client);
@@ -115,7 +115,7 @@ STDMETHODIMP COpenGlRenderDevice::GetViewportWidth(LONG* width) {
 }
 
 STDMETHODIMP COpenGlRenderDevice::GetViewportHeight(LONG* height) {
-  if (!m_window) return RecordError(E_UNEXPECTED);
+  if (!m_binding || !m_window) return RecordError(E_UNEXPECTED);
   if (!height) return RecordError(E_INVALIDARG);
   RECT client{};
   m_window->GetClientRect(&client);
@@ -381,7 +381,8 @@ HRESULT COpenGlRenderDevice::CreateTexture(GLint internal2d, GLint internal3d, G
     gl.glTexImage3DEXT(target, 0, internal3d, width, height, depth, 0, format, GL_UNSIGNED_BYTE, texels);
   else
     gl.glTexImage2D(target, 0, internal2d, width, height, 0, format, GL_UNSIGNED_BYTE, texels);
-  if (HRESULT hr = Check(); FAILED(hr)) return hr;
+  // Unbound whether or not the image was taken: the check reports the
+  // image's error all the same.
   gl.glBindTexture(target, 0);
   return Check();
 }
@@ -529,81 +530,105 @@ STDMETHODIMP COpenGlRenderDevice::DeleteDisplayList(ULONG list) {
 // Text: the lines are drawn by GDI into a bitmap of one bit a pixel and
 // handed to glBitmap at the raster position.
 
-STDMETHODIMP COpenGlRenderDevice::DrawText(BSTR text, FLOAT x, FLOAT y, FLOAT z, LPCOLESTR fontName, LONG height,
-                                           COLORREF color, LONG centred) {
-  if (!m_binding) return RecordError(E_UNEXPECTED);
-  const COLORREF resolved = ResolveColor(color);
-  const std::vector<std::string> lines = SplitTextLines(text);
-  if (lines.empty()) return S_OK;
-  HFONT font = CreateLabelFont(fontName, height);
-  if (!font) return RecordOsError(kErrOsError);
-  HDC desktop = GetDC(nullptr);
+// The GDI objects of one DrawText, given back on every path in the order
+// they were taken, the last first.
+struct COpenGlRenderDevice::TextDrawing {
+  HFONT font = nullptr;
+  HDC desktop = nullptr;
   HDC memory = nullptr;
   HBITMAP dib = nullptr;
   HGDIOBJ oldBitmap = nullptr, oldFont = nullptr;
-  HRESULT result = S_OK;
-  if (!desktop) {
-    DeleteObject(font);
-    return RecordOsError(kErrOsError);
+  COLORREF oldText = CLR_INVALID, oldBack = CLR_INVALID;
+
+  void RestoreMemoryDc() {
+    if (!memory) return;
+    if (oldFont) SelectObject(memory, oldFont);
+    if (oldBack != CLR_INVALID) SetBkColor(memory, oldBack);
+    if (oldText != CLR_INVALID) SetTextColor(memory, oldText);
+    oldFont = nullptr;
+    oldBack = oldText = CLR_INVALID;
   }
+  ~TextDrawing() {
+    RestoreMemoryDc();
+    if (memory && oldBitmap) SelectObject(memory, oldBitmap);
+    if (memory) DeleteDC(memory);
+    if (dib) DeleteObject(dib);
+    if (font) DeleteObject(font);
+    if (desktop) ReleaseDC(nullptr, desktop);
+  }
+};
+
+STDMETHODIMP COpenGlRenderDevice::DrawText(BSTR text, FLOAT x, FLOAT y, FLOAT z, LPCOLESTR fontName, LONG height,
+                                           COLORREF color, LONG centred) {
+  if (!m_binding) return RecordError(E_UNEXPECTED);
+  TextDrawing gdi;
+  try {
+    return DrawTextLines(gdi, text, x, y, z, fontName, height, color, centred);
+  } catch (const std::bad_alloc&) {
+    return RecordOutOfMemory();
+  } catch (...) {
+    return RecordError(E_UNEXPECTED);
+  }
+}
+
+HRESULT COpenGlRenderDevice::DrawTextLines(TextDrawing& gdi, BSTR text, FLOAT x, FLOAT y, FLOAT z,
+                                           LPCOLESTR fontName, LONG height, COLORREF color, LONG centred) {
+  const COLORREF resolved = ResolveColor(color);
+  const std::vector<std::string> lines = SplitTextLines(text);
+  if (lines.empty()) return S_OK;
+  gdi.font = CreateLabelFont(fontName, height);
+  if (!gdi.font) return RecordOsError(kErrOsError);
+  gdi.desktop = GetDC(nullptr);
+  if (!gdi.desktop) return RecordOsError(kErrOsError);
   // Line extents on the desktop DC.
-  HGDIOBJ desktopFont = SelectObject(desktop, font);
+  HGDIOBJ desktopFont = SelectObject(gdi.desktop, gdi.font);
   LONG widest = 0, total = 0;
   std::vector<LONG> lineHeights;
-  MeasureTextLines(desktop, lines, &widest, &total, &lineHeights);
-  SelectObject(desktop, desktopFont);
+  const bool measured = MeasureTextLines(gdi.desktop, lines, &widest, &total, &lineHeights);
+  SelectObject(gdi.desktop, desktopFont);
+  if (!measured) return RecordOsError(kErrOsError);
   const LONG paddedWidth = std::max<LONG>(32, (widest + 31) / 32 * 32);
   const LONG rows = total + 1;
   std::vector<GLubyte> bits(static_cast<size_t>(paddedWidth / 8) * rows, 0);
   BITMAPINFO info{};
   info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), paddedWidth, rows, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* pixels = nullptr;
-  memory = CreateCompatibleDC(desktop);
-  dib = memory ? CreateDIBSection(memory, &info, DIB_RGB_COLORS, &pixels, nullptr, 0) : nullptr;
-  if (!memory || !dib) {
-    result = RecordOsError(kErrOsError);
-  } else {
-    oldBitmap = SelectObject(memory, dib);
-    const COLORREF oldText = SetTextColor(memory, RGB(0, 0, 0));
-    const COLORREF oldBack = SetBkColor(memory, RGB(255, 255, 255));
-    oldFont = SelectObject(memory, font);
-    RECT all{0, 0, paddedWidth, rows};
-    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    LONG top = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      RECT line{0, top, paddedWidth, top + lineHeights[i]};
-      ExtTextOutA(memory, 0, top, ETO_OPAQUE, &line, lines[i].c_str(), static_cast<UINT>(lines[i].size()), nullptr);
-      top += lineHeights[i];
-    }
-    GdiFlush();
-    // One bit a pixel, bottom row first, set where the text is: the bottom
-    // row (the extra one) holds background only.
-    const auto* dibPixels = static_cast<const DWORD*>(pixels);
-    const size_t stride = static_cast<size_t>(paddedWidth / 8);
-    for (LONG row = 0; row < rows; ++row)
-      for (LONG column = 0; column < paddedWidth; ++column)
-        if ((dibPixels[static_cast<size_t>(row) * paddedWidth + column] & 0xFFFFFF) < 0x808080)
-          bits[row * stride + column / 8] |= static_cast<GLubyte>(0x80 >> (column % 8));
-    SelectObject(memory, oldFont);
-    SetBkColor(memory, oldBack);
-    SetTextColor(memory, oldText);
-    COpenGlBinding& gl = *m_binding;
-    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl.glColor3f(float(ColorRedFraction(resolved)), float(ColorGreenFraction(resolved)),
-                 float(ColorBlueFraction(resolved)));
-    gl.glRasterPos3f(x, y, z);
-    // The text block's rows run from the extra bottom row; it starts one row up.
-    const GLfloat originX = On(centred) ? GLfloat(widest) / 2 : 0;
-    const GLfloat originY = On(centred) ? GLfloat(total) / 2 : GLfloat(total);
-    gl.glBitmap(paddedWidth, total, originX, originY, 0, 0, bits.data() + stride);
-    result = Check();
+  gdi.memory = CreateCompatibleDC(gdi.desktop);
+  if (!gdi.memory) return RecordOsError(kErrOsError);
+  gdi.dib = CreateDIBSection(gdi.memory, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  if (!gdi.dib) return RecordOsError(kErrOsError);
+  gdi.oldBitmap = SelectObject(gdi.memory, gdi.dib);
+  gdi.oldText = SetTextColor(gdi.memory, RGB(0, 0, 0));
+  gdi.oldBack = SetBkColor(gdi.memory, RGB(255, 255, 255));
+  gdi.oldFont = SelectObject(gdi.memory, gdi.font);
+  RECT all{0, 0, paddedWidth, rows};
+  FillRect(gdi.memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  LONG top = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    RECT line{0, top, paddedWidth, top + lineHeights[i]};
+    ExtTextOutA(gdi.memory, 0, top, ETO_OPAQUE, &line, lines[i].c_str(), static_cast<UINT>(lines[i].size()), nullptr);
+    top += lineHeights[i];
   }
-  if (memory && oldBitmap) SelectObject(memory, oldBitmap);
-  if (memory) DeleteDC(memory);
-  if (dib) DeleteObject(dib);
-  DeleteObject(font);
-  ReleaseDC(nullptr, desktop);
-  return result;
+  GdiFlush();
+  // One bit a pixel, bottom row first, set where the text is: the bottom
+  // row (the extra one) holds background only.
+  const auto* dibPixels = static_cast<const DWORD*>(pixels);
+  const size_t stride = static_cast<size_t>(paddedWidth / 8);
+  for (LONG row = 0; row < rows; ++row)
+    for (LONG column = 0; column < paddedWidth; ++column)
+      if ((dibPixels[static_cast<size_t>(row) * paddedWidth + column] & 0xFFFFFF) < 0x808080)
+        bits[row * stride + column / 8] |= static_cast<GLubyte>(0x80 >> (column % 8));
+  gdi.RestoreMemoryDc();
+  COpenGlBinding& gl = *m_binding;
+  gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl.glColor3f(float(ColorRedFraction(resolved)), float(ColorGreenFraction(resolved)),
+               float(ColorBlueFraction(resolved)));
+  gl.glRasterPos3f(x, y, z);
+  // The text block's rows run from the extra bottom row; it starts one row up.
+  const GLfloat originX = On(centred) ? GLfloat(widest) / 2 : 0;
+  const GLfloat originY = On(centred) ? GLfloat(total) / 2 : GLfloat(total);
+  gl.glBitmap(paddedWidth, total, originX, originY, 0, 0, bits.data() + stride);
+  return Check();
 }
 
 // Render memory: booked only by an accelerated context.

@@ -30,6 +30,9 @@ class COpenGlRenderDevice final : public CRenderDeviceBase {
   HRESULT Check() { return COpenGlBinding::CheckGlError(m_binding); }
   HRESULT Flag(VARIANT_BOOL* out, bool value);
   HRESULT Strips(GLenum mode, const FLOAT* vertices, LONG vertexCount, const LONG* lengths, LONG stripCount);
+  struct TextDrawing;
+  HRESULT DrawTextLines(TextDrawing& gdi, BSTR text, FLOAT x, FLOAT y, FLOAT z, LPCOLESTR fontName, LONG height,
+                        COLORREF color, LONG centred);
   HRESULT CreateTexture(GLint internal2d, GLint internal3d, GLenum format, const BYTE* texels, LONG width,
                         LONG height, LONG depth, ULONG* texture);
 

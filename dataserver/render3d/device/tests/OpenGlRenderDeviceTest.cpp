@@ -10,6 +10,7 @@
 
 #include "dataserver/foundation/RegistryPath.h"
 #include "dataserver/render3d/device/tests/DeviceTestSupport.h"
+#include "dataserver/render3d/device/tests/FailingAllocation.h"
 #include "dataserver/render3d/testing/RenderDeviceConformance.h"
 #include "platform/com/Utf16.h"
 
@@ -277,6 +278,89 @@ TEST_F(OpenGlRenderDeviceTest, TextIsSplitIntoLinesAndPlacedByItsTopLeftCornerOr
   const RECT centred = Covered();
   EXPECT_NEAR((centred.left + centred.right) / 2.0, 32, 2.5);
   EXPECT_NEAR((centred.top + centred.bottom) / 2.0, 24, 2.5);
+}
+
+TEST_F(OpenGlRenderDeviceTest, TextThatRunsOutOfMemoryIsRecordedAsSuchAndLeavesTheDeviceDrawing) {
+  BSTR text = yrel::com::BstrFromUtf8("Channel 1: 488 nm\nChannel 2: 543 nm");
+  auto draw = [&] { return device->DrawText(text, -0.75f, 0.75f, 0, u"Arial", 12, RGB(255, 255, 255), 0); };
+  ASSERT_EQ(draw(), S_OK);
+  const RECT drawn = Covered();
+  ASSERT_GE(drawn.right, 0);
+  // The first allocation is the line split's: nothing is drawn.
+  ASSERT_EQ(device->Clear(RGB(0, 0, 0)), S_OK);
+  ClearRecordedError();
+  HRESULT hr = S_OK;
+  {
+    FailingAllocation failing(0, 1);
+    EXPECT_NO_THROW(hr = draw());
+  }
+  EXPECT_EQ(hr, E_OUTOFMEMORY);
+  EXPECT_EQ(GetRecordedError(), E_OUTOFMEMORY);
+  EXPECT_EQ(Covered().right, -1);
+  // A failure at any later allocation is recorded and returned too, and
+  // leaves the device drawing the same text afterwards.
+  int failures = 0;
+  for (int skip = 1; skip < 400; ++skip) {
+    SCOPED_TRACE(skip);
+    ClearRecordedError();
+    int refused = 0;
+    {
+      FailingAllocation failing(skip, 1);
+      EXPECT_NO_THROW(hr = draw());
+      refused = failing.Refused();
+    }
+    if (refused == 0) {
+      EXPECT_EQ(hr, S_OK);
+      break;
+    }
+    if (FAILED(hr)) {
+      ++failures;
+      EXPECT_EQ(GetRecordedError(), hr);
+    }
+  }
+  EXPECT_GT(failures, 0);
+  ASSERT_EQ(device->Clear(RGB(0, 0, 0)), S_OK);
+  ASSERT_EQ(draw(), S_OK);
+  SysFreeString(text);
+  const RECT again = Covered();
+  EXPECT_EQ(again.left, drawn.left);
+  EXPECT_EQ(again.top, drawn.top);
+  EXPECT_EQ(again.right, drawn.right);
+  EXPECT_EQ(again.bottom, drawn.bottom);
+}
+
+TEST_F(OpenGlRenderDeviceTest, ATextureWhoseImageIsRefusedIsNotLeftBound) {
+  GLint largest = 0;
+  target.binding.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  std::vector<BYTE> texels(static_cast<size_t>(largest) * 2 * 4);
+  ULONG id = 0;
+  // Twice the largest edge: the driver refuses the image with GL_INVALID_VALUE.
+  EXPECT_EQ(device->CreateTextureRgba(texels.data(), largest * 2, largest * 2, 1, 1, &id), kErrOpenGlInvalidValue);
+  EXPECT_NE(id, 0u) << "the id is handed out before the image";
+  GLint bound = -1;
+  target.binding.glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(bound, 0);
+  EXPECT_EQ(device->DeleteTexture(id), S_OK);
+}
+
+TEST_F(OpenGlRenderDeviceTest, WithoutABindingTheViewportIsUnexpected) {
+  COpenGlRenderDevice* windowOnly = new COpenGlRenderDevice;
+  windowOnly->AddRef();
+  windowOnly->Attach(&host, nullptr);
+  LONG size = -1;
+  ClearRecordedError();
+  EXPECT_EQ(windowOnly->GetViewportWidth(&size), E_UNEXPECTED);
+  EXPECT_EQ(windowOnly->GetViewportHeight(&size), E_UNEXPECTED);
+  EXPECT_EQ(GetRecordedError(), E_UNEXPECTED);
+  EXPECT_EQ(size, -1);
+  // The trim request needs the window alone.
+  EXPECT_EQ(windowOnly->GetTrimRequest(&size), S_OK);
+  EXPECT_EQ(size, 0);
+  windowOnly->Release();
+  ASSERT_EQ(device->GetViewportWidth(&size), S_OK);
+  EXPECT_EQ(size, kWidth);
+  ASSERT_EQ(device->GetViewportHeight(&size), S_OK);
+  EXPECT_EQ(size, kHeight);
 }
 
 TEST_F(OpenGlRenderDeviceTest, ADisplayListDrawsOnlyWhenCalled) {
