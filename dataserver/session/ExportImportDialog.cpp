@@ -249,8 +249,16 @@ void CExportImportDialog::FillChannelCombo(int id, int channel) {
   if (!combo) return;
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
   SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(" -- "));
-  for (int c = 0; c < m_settings.m_channelCount; ++c)
-    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_settings.GetChannelName(c).c_str()));
+  char number[32];
+  for (int c = 0; c < m_settings.m_channelCount; ++c) {
+    std::string name = m_settings.GetChannelName(c);
+    if (name.empty()) {
+      // Beyond the names the settings can hold.
+      std::snprintf(number, sizeof number, "Ch %ld", static_cast<long>(c) + 1);
+      name = number;
+    }
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+  }
   SendMessageA(combo, CB_SETCURSEL, channel >= -1 && channel < m_settings.m_channelCount ? channel + 1 : 0, 0);
 }
 

@@ -1561,6 +1561,29 @@ TEST_F(RecordingFileOperationsTest, ExportChildControlsFollowTheFormatAndTheirCh
   EXPECT_EQ(GetProfileDouble("Export", "FrameRate", 0, 0, 100), 25.0);
 }
 
+TEST_F(RecordingFileOperationsTest, ExportChannelCombosNameEveryChannelAlsoBeyondTheStoredNames) {
+  CRecordingDocument* window = MakeWindow("Names");
+  CExportImportDialog dialog;
+  CExportSettings& settings = dialog.Settings();
+  ASSERT_TRUE(settings.SetDefaults(window->PeekMainStore()));
+  settings.m_channelCount = 4098;  // one more than the names the settings hold
+  ASSERT_TRUE(settings.SetChannelName(1, "FITC"));
+  std::vector<std::string> texts;
+  LRESULT count = 0;
+  yrel::platform::SetUiResponder([&](const UiCall& call) {
+    UiAnswer a;
+    if (call.kind != UiKind::SaveFile) return a;
+    HWND child = yrel::platform::FileDialogChild(call.window);
+    count = SendDlgItemMessageA(child, CExportImportDialog::kRedCombo, CB_GETCOUNT, 0, 0);
+    for (int position : {0, 1, 2, 4097, 4098}) texts.push_back(ComboText(child, CExportImportDialog::kRedCombo, position));
+    a.result = 0;  // cancelled
+    return a;
+  });
+  EXPECT_EQ(dialog.RunExport(root), 0);
+  EXPECT_EQ(count, 4099);
+  EXPECT_EQ(texts, (std::vector<std::string>{" -- ", "Ch1", "FITC", "Ch4097", "Ch 4098"}));
+}
+
 TEST_F(RecordingFileOperationsTest, TheExportOffersWhatTheWindowShows) {
   CRecordingDocument* window = MakeWindow("Shown");
   WriteProfileLong("Export", "Series", 0);
