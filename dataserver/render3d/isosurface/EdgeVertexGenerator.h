@@ -23,7 +23,6 @@
 class CEdgeVertexGenerator {
  public:
   CEdgeVertexGenerator() = default;
-  virtual ~CEdgeVertexGenerator() = default;
   CEdgeVertexGenerator(const CEdgeVertexGenerator&) = delete;
   CEdgeVertexGenerator& operator=(const CEdgeVertexGenerator&) = delete;
 
@@ -67,6 +66,8 @@ class CEdgeVertexGenerator {
   virtual HRESULT CrossingsAlongZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
                                    const BYTE* classes0, const BYTE* classes1, int count, DWORD flags, float x0,
                                    float y, float z0) = 0;
+  // After the six row operations: they keep the first six slots.
+  virtual ~CEdgeVertexGenerator() = default;
   // A vertex at every inside sample of a line (cap corners); the kind of
   // the two x ends is lowered by one and they get 0x10 / 0x20.
   virtual HRESULT SampleVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags, float x0, float y,

@@ -2,10 +2,12 @@
 // vertices with their face flags, and cube and square codes.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/isosurface/EdgeVertexGenerator.h"
+#include "dataserver/render3d/isosurface/tests/VirtualSlot.h"
 
 class EdgeVertexRows : public ::testing::Test {
  protected:
@@ -141,4 +143,23 @@ TEST(EdgeVertexGeneratorCodes, WithoutStoreEveryRowOperationIsUnexpected) {
   EXPECT_EQ(gen.SampleVertices(slots, classes, 2, 0, 0, 0, 0), E_UNEXPECTED);
   EXPECT_EQ(gen.AddVertex(0, 0, 0, 0), nullptr);
   ClearRecordedError();
+}
+
+// The six row operations (16-bit before 8-bit on each axis), the destructor
+// (two slots in this ABI), then the vertex and code operations.
+TEST(EdgeVertexGeneratorCodes, TheOperationsKeepTheirSlotOrder) {
+  using G = CEdgeVertexGenerator;
+  using yrel::testing::VirtualSlot;
+  const ptrdiff_t slots[] = {VirtualSlot(&G::CrossingsAlongX16), VirtualSlot(&G::CrossingsAlongX8),
+                             VirtualSlot(&G::CrossingsAlongY16), VirtualSlot(&G::CrossingsAlongY8),
+                             VirtualSlot(&G::CrossingsAlongZ16), VirtualSlot(&G::CrossingsAlongZ8),
+                             -1,
+                             -1,
+                             VirtualSlot(&G::SampleVertices),    VirtualSlot(&G::AddVertex),
+                             VirtualSlot(&G::CubeCodes),         VirtualSlot(&G::SquareCodes)};
+  for (ptrdiff_t i = 0; i < static_cast<ptrdiff_t>(std::size(slots)); ++i) {
+    if (slots[i] >= 0) {
+      EXPECT_EQ(slots[i], i) << "slot " << i;
+    }
+  }
 }

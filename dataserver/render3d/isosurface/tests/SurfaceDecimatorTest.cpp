@@ -21,6 +21,7 @@
 #include "dataserver/render3d/isosurface/SurfaceDecimator.h"
 #include "dataserver/render3d/isosurface/testing/CollectingSurfaceBuilder.h"
 #include "dataserver/render3d/isosurface/tests/MeshChecks.h"
+#include "dataserver/render3d/isosurface/tests/VirtualSlot.h"
 #include "dataserver/render3d/testing/RecordingProgress.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
 
@@ -28,6 +29,7 @@ using yrel::testing::CheckMesh;
 using yrel::testing::CollectingSurfaceBuilder;
 using yrel::testing::ExtractedMesh;
 using yrel::testing::PhantomChannel;
+using yrel::testing::VirtualSlot;
 using yrel::testing::VolumePhantom;
 
 namespace {
@@ -529,23 +531,6 @@ TEST(SurfaceDecimator, DetachNeighbourSlotClearsTheOuterSlotThatPointsBack) {
   EXPECT_EQ(CSurfaceDecimator::DetachNeighbourSlot(nullptr, none, none, &fan, &scratch), &scratch);
   EXPECT_EQ(scratch, nullptr);
 }
-
-namespace {
-
-// The vtable slot of a virtual member, from its member pointer (the
-// Itanium form: 1 + the byte offset in the vtable).
-template <class Member>
-ptrdiff_t VirtualSlot(Member member) {
-  struct {
-    uintptr_t pointer;
-    ptrdiff_t adjust;
-  } form;
-  static_assert(sizeof(Member) == sizeof(form));
-  std::memcpy(&form, &member, sizeof form);
-  return static_cast<ptrdiff_t>((form.pointer - 1) / sizeof(void*));
-}
-
-}  // namespace
 
 // The six row operations come first, then the destructor (two slots in this
 // ABI), then the decimator's six in their order.
