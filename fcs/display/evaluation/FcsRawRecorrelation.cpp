@@ -164,8 +164,11 @@ BOOL CFcsRawRecorrelation::Recorrelate(IFcsData& data, const char* path, std::ve
   bool read = SetFilePointer(file, LONG(kFcsRawDataIdentificationBytes), nullptr, FILE_BEGIN) !=
                   INVALID_SET_FILE_POINTER &&
               SUCCEEDED(m_correlator->MeasurementStart());
-  for (DWORD got = 0; read && ReadFile(file, block.data(), kBlockBytes, &got, nullptr) && got > 0;) {
-    read = SUCCEEDED(m_correlator->Append2RawData(block.data(), INT(got)));
+  // A block that cannot be read ends the file as a refused one does.
+  for (DWORD got = 0; read;) {
+    if (!ReadFile(file, block.data(), kBlockBytes, &got, nullptr)) read = false;
+    else if (got == 0) break;
+    else read = SUCCEEDED(m_correlator->Append2RawData(block.data(), INT(got)));
   }
   CloseHandle(file);
   if (!read || FAILED(m_correlator->MeasurementOver())) return FALSE;

@@ -183,19 +183,32 @@ TEST_F(FcsRawRecorrelation, ThroughALinkOrIntoTheContainerAFileGivesTheSameCompl
   linked->Release();
 }
 
-TEST_F(FcsRawRecorrelation, AFileRefusedWhileCorrelatedAddsNoDataSet) {
-  auto* correlator = new RefusingCorrelator(NewCorrelator(), 1);
-  CFcsRawRecorrelation recorrelation;
-  ASSERT_TRUE(SetUpBoth(recorrelation, correlator));
-  auto* data = new CFcsData(&CFcsMeasureParameters::CreateForRun);
-  std::vector<int> made;
-  EXPECT_FALSE(recorrelation.Recorrelate(*data, raw.string().c_str(), made));
-  EXPECT_TRUE(made.empty());
-  EXPECT_EQ(data->GetNumberDataSets(), 0);
-  EXPECT_EQ(correlator->blocks, 1);
-  EXPECT_EQ(correlator->overs, 0);
-  data->Release();
-  correlator->Release();
+// A file whose second block the correlator refuses, and one whose first
+// block cannot be read (the process's own memory at an address that holds
+// nothing): neither is ended as a file, and neither adds a data set.
+TEST_F(FcsRawRecorrelation, AFileRefusedOrUnreadableWhileCorrelatedAddsNoDataSet) {
+  const struct Case {
+    const char* what;
+    std::string path;
+    int refuseFrom, blocks;
+  } cases[] = {
+      {"refused", raw.string(), 1, 1},
+      {"unreadable", "/proc/self/mem", -1, 0},
+  };
+  for (const Case& c : cases) {
+    auto* correlator = new RefusingCorrelator(NewCorrelator(), c.refuseFrom);
+    CFcsRawRecorrelation recorrelation;
+    ASSERT_TRUE(SetUpBoth(recorrelation, correlator)) << c.what;
+    auto* data = new CFcsData(&CFcsMeasureParameters::CreateForRun);
+    std::vector<int> made;
+    EXPECT_FALSE(recorrelation.Recorrelate(*data, c.path.c_str(), made)) << c.what;
+    EXPECT_TRUE(made.empty()) << c.what;
+    EXPECT_EQ(data->GetNumberDataSets(), 0) << c.what;
+    EXPECT_EQ(correlator->blocks, c.blocks) << c.what;
+    EXPECT_EQ(correlator->overs, 0) << c.what;
+    data->Release();
+    correlator->Release();
+  }
 }
 
 TEST_F(FcsRawRecorrelation, AFileOfNoPhotonsIsStartedAndEndedWithoutABlock) {
