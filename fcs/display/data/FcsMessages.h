@@ -24,7 +24,7 @@ inline constexpr DWORD kMsgNoFcsDocument = kCategoryInternal | IDS_FCS_NO_FCS_DO
 inline constexpr DWORD kMsgNoImageData = kCategoryInternal | IDS_FCS_NO_IMAGE_DATA;
 inline constexpr DWORD kMsgNoMethodInformation = kCategoryInternal | IDS_FCS_NO_METHOD_INFORMATION;
 inline constexpr DWORD kMsgReuseWhileMeasuring = kCategoryUserInput | IDS_FCS_REUSE_WHILE_MEASURING;
-inline constexpr DWORD kMsgInvalidTemplate = kCategoryInternal | IDS_FCS_INVALID_TEMPLATE;
+inline constexpr DWORD kMsgInvalidTemplate = 0x10000000u | kCategoryInternal | IDS_FCS_INVALID_TEMPLATE;  // 0x1200702D
 inline constexpr DWORD kMsgNoCurrentWindow = kCategoryUserInput | IDS_FCS_NO_CURRENT_WINDOW;
 inline constexpr DWORD kMsgNoFcsData = kCategoryUserInput | IDS_FCS_NO_FCS_DATA;
 // The document manager without its automation root.

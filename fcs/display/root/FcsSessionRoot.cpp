@@ -58,8 +58,15 @@ constexpr DWORD kMsgSinkLowOnMemory = 0x10000000 | IDS_FCS_LOW_ON_MEMORY;
 
 LRESULT CALLBACK NotificationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kFcsNotificationMessage) {
-    if (auto* root = reinterpret_cast<CFcsSessionRoot*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
-      root->HandleNotification(static_cast<LONG>(wParam));
+    // A failed call of the client's handler is reported as the framework's
+    // windows report a handler's failure.
+    try {
+      if (auto* root = reinterpret_cast<CFcsSessionRoot*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
+        root->HandleNotification(static_cast<LONG>(wParam));
+    } catch (CException* failure) {
+      failure->ReportError();
+      failure->Delete();
+    }
     return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
@@ -176,9 +183,13 @@ void CFcsSessionRoot::MakeCurrentDocument(CFcsDocument* document) {
 }
 
 BOOL CFcsSessionRoot::CloseAllDocuments(BOOL askSaveModified) {
+  // Every modified document is asked about before any closes: a Cancel
+  // leaves them all open.
+  if (askSaveModified)
+    for (CFcsDocument* document : DocumentsOf(m_template))
+      if (IsDocumentKnown(document) && !document->SaveModified()) return FALSE;
   for (CFcsDocument* document : DocumentsOf(m_template)) {
     if (!IsDocumentKnown(document)) continue;  // went with another
-    if (askSaveModified && !document->SaveModified()) return FALSE;
     document->OnCloseDocument();
   }
   return TRUE;
@@ -291,7 +302,10 @@ void CFcsSessionRoot::AllowWriteToMethod(LONG flag) {
   for (CFcsDocument* document : DocumentsOf(m_template)) document->PostCommandToViews(kFcsCommandWriteToMethodFlag);
 }
 
-BOOL CFcsSessionRoot::RunOptionsDialog() { return RunSettingsDialog(GetControllerSession(), m_imagingAndFcs); }
+BOOL CFcsSessionRoot::RunOptionsDialog() {
+  CFcsControllerSession* session = GetControllerSession();
+  return session && RunSettingsDialog(session, m_isKqv);
+}
 
 BOOL CFcsSessionRoot::IsWriteToMethodAllowed() {
   CFcsControllerSession* session = GetControllerSession();
@@ -311,7 +325,10 @@ BOOL CFcsSessionRoot::ReuseParameters(CFcsMeasureParameters& parameters) {
 }
 
 CFcsDocumentManager* CFcsSessionRoot::GetDocumentManager() {
-  if (!m_manager) m_manager.reset(new (std::nothrow) CFcsDocumentManager(this));
+  if (!m_manager) {
+    m_manager.reset(new (std::nothrow) CFcsDocumentManager(this));
+    if (!m_manager) ReportMessage(kMsgFcsLowOnMemory);
+  }
   return m_manager.get();
 }
 
@@ -330,7 +347,7 @@ BOOL CFcsSessionRoot::RunTubusSliderDialog(LONG position) {
 
 BOOL CFcsSessionRoot::RouteDocumentCommand(FcsRoutedCommand command, CFcsDocument* document, int first, int second) {
   CFcsDocumentManager* manager = GetDocumentManager();
-  if (!manager) return ReportOutOfMemory(), FALSE;
+  if (!manager) return FALSE;
   switch (command) {
     case kFcsCommandSave:
       return manager->SaveDocument(nullptr, document);
@@ -389,11 +406,7 @@ void CFcsSessionRoot::FireEvent(LONG event, LONG parameter) {
   VariantInit(&value);
   value.vt = VT_I4;
   value.lVal = parameter;
-  try {
-    FireEventToClient(event, value);
-  } catch (CException* failure) {
-    failure->Delete();
-  }
+  FireEventToClient(event, value);
 }
 
 LONG CFcsSessionRoot::PostNotification(LONG code) {
@@ -417,9 +430,5 @@ void CFcsSessionRoot::HandleNotification(LONG code) {
   if (!m_eventHandler) return;
   VARIANT empty;
   VariantInit(&empty);
-  try {
-    FirePropertyEventToClient(code, kNotificationObject, code == kNotifyRecordingEnded ? 1 : 0, empty);
-  } catch (CException* failure) {
-    failure->Delete();
-  }
+  FirePropertyEventToClient(code, kNotificationObject, code == kNotifyRecordingEnded ? 1 : 0, empty);
 }

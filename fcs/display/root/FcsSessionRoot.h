@@ -84,11 +84,12 @@ class CFcsSessionRoot : public CDocument,
   // The current document becomes the top-most one (the old one stays when
   // no document has a frame and it is still known).
   void RecomputeCurrentDocument();
-  // Closes every document; asking first, a Cancel keeps the rest open and
-  // answers FALSE.
+  // Closes every document; asking first about every modified one, a Cancel
+  // keeps them all open and answers FALSE.
   BOOL CloseAllDocuments(BOOL askSaveModified);
 
-  // The document manager (made on first use; null when memory runs out).
+  // The document manager (made on first use; null after "System is low on
+  // memory." when memory runs out).
   CFcsDocumentManager* GetDocumentManager();
   // Brings the light path to FCS and measures with the current parameters
   // into the document (a new one when null); the document measured into.
@@ -122,9 +123,9 @@ class CFcsSessionRoot : public CDocument,
   // The controller with a reference added; FALSE without one.
   BOOL GetController(IDispatch** controller);
   void AllowWriteToMethod(LONG flag);
-  // The "Settings" dialog with the session and the imaging-and-FCS flag.
+  // The "Settings" dialog for the session; its KQV page only on an
+  // instrument with the KQV part.
   BOOL RunOptionsDialog();
-  BOOL m_imagingAndFcs = FALSE;
   // Title counters of one-position and method-development documents.
   LONG m_onePositionTitleCounter = 1;
   LONG m_methodDevelopmentTitleCounter = 1;
@@ -137,14 +138,17 @@ class CFcsSessionRoot : public CDocument,
   // dispatch exception. Nothing without a handler.
   void FireEventToClient(LONG event, const VARIANT& parameter);
   void FirePropertyEventToClient(LONG event, const char* objectName, LONG property, const VARIANT& parameter);
-  // An event of the root with a long parameter; a failed call is dropped.
+  // An event of the root with a long parameter; a failed call throws the
+  // framework's dispatch exception into the caller (on the main thread the
+  // framework's message handling reports it).
   void FireEvent(LONG event, LONG parameter);
   // Posts the code to the notification window; the count of pending ones.
   LONG PostNotification(LONG code);
   LONG GetPendingNotifications() const { return m_pendingNotifications; }
   // TRUE once the root is being destroyed (main thread).
   BOOL IsClosing() const { return m_closing; }
-  // What the notification window does with a code on the main thread.
+  // What the notification window does with a code on the main thread; a
+  // failed call of the client's handler throws (see FireEvent).
   void HandleNotification(LONG code);
 
   // ---- IFcsRootMessages (the application's hidden frame, main thread) ----

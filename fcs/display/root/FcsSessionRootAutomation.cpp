@@ -200,8 +200,8 @@ STDMETHODIMP CFcsSessionRoot::IsCountRateDisplayChannel(LONG Channel, SHORT* res
 
 STDMETHODIMP CFcsSessionRoot::Evaluate(BSTR FileName, IDispatch** document) {
   FCS_RESULT(document)
-  CFcsDocumentManager* manager = GetDocumentManager();
-  if (!manager) return ReportOutOfMemory(), S_OK;
+  CFcsDocumentManager* manager = GetControllerSession() ? GetDocumentManager() : nullptr;
+  if (!manager) return S_OK;
   const std::string name = FileName ? yrel::com::BstrToUtf8(FileName) : std::string();
   *document = DispatchOf(manager->EvaluateFiles(name.empty() ? nullptr : name.c_str()));
   return S_OK;
@@ -284,7 +284,7 @@ STDMETHODIMP CFcsSessionRoot::SwitchCameraMirror(LONG CameraPosition, SHORT* res
 
 STDMETHODIMP CFcsSessionRoot::OptionsFcs() {
   // The KQV options are offered only on an instrument with that part.
-  if (CFcsControllerSession* session = GetControllerSession()) RunSettingsDialog(session, m_isKqv && m_imagingAndFcs);
+  if (CFcsControllerSession* session = GetControllerSession()) RunSettingsDialog(session, m_isKqv);
   return S_OK;
 }
 

@@ -6,6 +6,7 @@
 #include "fcs/display/tests/CorvistoClientFixture.h"
 #include "platform/afx/AppSlot.h"
 #include "platform/afx/WinApp.h"
+#include "platform/win/Controls.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -246,6 +247,61 @@ TEST_F(CorvistoOnDoubleTest, UsePiezoAfterBindingIsStoredAndReachesTheController
   SetControlProgram(server.Document());
   const auto again = standIn->Calls();
   EXPECT_NE(std::find(again.begin(), again.end(), "SetUsePiezo(0)"), again.end());
+}
+
+// OptionsFcs (43): the FCS options dialog offers its KQV page only on an
+// instrument with the KQV part, as the binding read it.
+TEST_F(CorvistoOnDoubleTest, TheOptionsDialogOffersItsKqvPageOnlyOnAnInstrumentWithThatPart) {
+  const std::vector<std::string> common = {"Open / Save", "Raw Data", "Measure"};
+  std::vector<std::string> withKqv = common;
+  withKqv.push_back("KQV + Cirvexon");
+  const struct Case {
+    const char* what;
+    SHORT isKqv;
+    bool bind;
+    std::vector<std::string> pages;
+  } cases[] = {
+      {"unbound", -1, false, common},
+      {"bound, with the KQV part", -1, true, withKqv},
+      {"bound, without it", 0, true, common},
+  };
+  for (const Case& c : cases) {
+    yrel::hardware::testing::FakeHardwareServer instrument;
+    instrument.fcsController = standIn;
+    instrument.isKqv = c.isKqv;
+    yrel::hardware::testing::FakeDocumentClass documentClass(instrument);
+    Create();
+    if (c.bind) SetControlProgram(instrument.Document());
+    std::vector<std::vector<std::string>> dialogs;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      // The settings dialog itself (its pages are dialogs too): the one with the tab strip.
+      HWND tab = call.kind == yrel::platform::UiKind::Dialog ? GetDlgItem(call.window, 1100) : nullptr;
+      if (!tab) return answer;
+      std::vector<std::string> pages;
+      const int count = static_cast<int>(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
+      for (int i = 0; i < count; ++i) {
+        char name[64] = {};
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = name;
+        item.cchTextMax = sizeof name;
+        SendMessageA(tab, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+        pages.push_back(name);
+      }
+      dialogs.push_back(pages);
+      answer.result = IDCANCEL;
+      return answer;
+    });
+    VARIANT none;
+    EXPECT_EQ(Call(43, DISPATCH_METHOD, {}, &none), S_OK) << c.what;
+    yrel::platform::SetUiResponder(nullptr);
+    ASSERT_EQ(dialogs.size(), 1u) << c.what;
+    EXPECT_EQ(dialogs[0], c.pages) << c.what;
+    root.Release();
+    TestHost::Drain();
+  }
 }
 
 TEST_F(CorvistoOnDoubleTest, TheParentWindowOwnsTheLibrarysBoxes) {

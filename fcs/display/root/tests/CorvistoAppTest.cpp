@@ -22,6 +22,7 @@
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/testing/FcsUiCalls.h"
+#include "platform/com/Bstr.h"
 #include "fcs/display/testing/TestHost.h"
 #include "platform/afx/AppSlot.h"
 #include "interfaces/fcsdisplay/IFcsDocument.h"
@@ -240,6 +241,52 @@ TEST_F(CorvistoAppTest, TheEndOfAMeasurementReachesTheHostOnlyOnTheMainThread) {
   EXPECT_EQ(calls[1].property, 0);
   for (const auto& call : calls) EXPECT_TRUE(call.onMainThread);
   EXPECT_EQ(root->GetPendingNotifications(), 0);
+  root->DropEventHandler();
+}
+
+// A client's event handler whose every call fails with its own exception.
+class FailingHandler : public IDispatch {
+ public:
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+    *out = (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IDispatch)) ? this : nullptr;
+    if (!*out) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++references; }
+  STDMETHODIMP_(ULONG) Release() override { return --references; }
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO* error, UINT*) override {
+    members.push_back(member);
+    if (error) {
+      *error = EXCEPINFO{};
+      error->scode = E_FAIL;
+      error->bstrDescription = yrel::com::BstrFromUtf8("The host is busy.");
+    }
+    return DISP_E_EXCEPTION;
+  }
+  std::atomic<ULONG> references{1};
+  std::vector<DISPID> members;
+};
+
+// The host's handler fails the end of a measurement: the hidden frame's
+// message handling reports the failure, once, on the main thread.
+TEST_F(CorvistoAppTest, AHandlerThatFailsTheEndOfAMeasurementIsReportedByTheHiddenFrame) {
+  CFcsSessionRoot* root = NewRoot();
+  ASSERT_NE(root, nullptr);
+  FailingHandler failing;
+  ASSERT_TRUE(root->SetEventHandler(&failing));
+  BoxTexts();
+  std::thread([&] { root->PostNotification(kFcsNotifyMeasureEnded); }).join();
+  ASSERT_TRUE(host.PumpUntil([&] { return root->GetPendingNotifications() == 0; }));
+  TestHost::Drain();
+  EXPECT_EQ(failing.members, std::vector<DISPID>{1}) << "nothing is sent after the failed call";
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The host is busy."});
   root->DropEventHandler();
 }
 

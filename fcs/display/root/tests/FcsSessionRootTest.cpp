@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "fcs/display/app/FcsModuleResources.h"
+#include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/document/FcsDocument.h"
 #include "fcs/display/document/FcsJob.h"
@@ -203,6 +205,22 @@ TEST_F(FcsSessionRootTest, ClosingAllDocumentsAsksForModifiedOnesAndACancelKeeps
   EXPECT_EQ(BoxTexts().size(), 2u);
 }
 
+// Two modified documents, the first answered No and the second cancelled:
+// every question comes before any document closes, so both stay open.
+TEST_F(FcsSessionRootTest, ACancelAtTheLastModifiedDocumentKeepsEveryDocumentOpen) {
+  std::vector<CFcsDocument*> documents;
+  for (int i = 0; i < 2; ++i) {
+    documents.push_back(root->CreateDocument());
+    ASSERT_TRUE(documents.back()->OpenWindow(0, FALSE));
+    documents.back()->SetModifiedFlag(TRUE);
+  }
+  yrel::fcs::testing::ScriptButtons({IDNO, IDCANCEL});
+  EXPECT_FALSE(root->CloseAllDocuments(TRUE));
+  EXPECT_EQ(BoxTexts().size(), 2u);
+  for (CFcsDocument* document : documents) EXPECT_TRUE(root->IsDocumentKnown(document));
+  EXPECT_EQ(root->GetDocumentTemplate()->Documents().size(), 2u);
+}
+
 TEST_F(FcsSessionRootTest, TheControllerSessionIsMadeOnceAndAsksTheRootsOptions) {
   CFcsControllerSession* session = root->GetControllerSession();
   ASSERT_NE(session, nullptr);
@@ -378,13 +396,21 @@ TEST_F(FcsSessionRootTest, EventsGoToTheHandlersTwoMethods) {
   root->FirePropertyEventToClient(12, "Dsp1", 4, empty);
   EXPECT_EQ(handler.calls, (std::vector<std::string>{"1(16,3)", "2(12,Dsp1,4,empty)"}));
   handler.answer = DISP_E_EXCEPTION;
-  EXPECT_THROW(
-      try { root->FireEventToClient(2, empty); } catch (CException* failure) {
-        failure->Delete();
-        throw 1;
-      },
-      int);
-  root->FireEvent(2, 0);  // a failed event is dropped
+  // A failed call of the handler is raised into the caller.
+  for (const std::function<void()>& fire : std::vector<std::function<void()>>{
+           [&] { root->FireEventToClient(2, empty); }, [&] { root->FireEvent(2, 0); },
+           [&] { root->FirePropertyEventToClient(8, "Dsp1", 0, empty); }}) {
+    std::string text;
+    try {
+      fire();
+    } catch (CException* failure) {
+      char message[256] = {};
+      failure->GetErrorMessage(message, sizeof message);
+      text = message;
+      failure->Delete();
+    }
+    EXPECT_EQ(text, "The automation call failed.");
+  }
   root->DropEventHandler();
   EXPECT_EQ(handler.references, 1u);
 }
@@ -423,6 +449,25 @@ TEST_F(FcsSessionRootTest, ANotificationReachesTheClientOnTheMainThread) {
   root->PostNotification(10);
   Drain();
   EXPECT_EQ(handler.calls, (std::vector<std::string>{"1(2,0)", "2(10,Dsp1,1,empty)"}));
+}
+
+// The client's handler fails the end of a measurement: the failure is
+// reported on the main thread, and the property event is not sent after it.
+TEST_F(FcsSessionRootTest, AHandlerThatFailsTheEndOfAMeasurementIsReported) {
+  ASSERT_TRUE(root->SetEventHandler(&handler));
+  handler.answer = DISP_E_EXCEPTION;
+  std::thread worker([this] { root->PostNotification(kFcsNotifyMeasureEnded); });
+  worker.join();
+  Drain();
+  EXPECT_EQ(root->GetPendingNotifications(), 0);
+  EXPECT_EQ(handler.calls, std::vector<std::string>{"1(2,0)"});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The automation call failed."});
+  handler.answer = S_OK;
+  handler.calls.clear();
+  root->PostNotification(kFcsNotifyMeasureEnded);
+  Drain();
+  EXPECT_EQ(handler.calls, (std::vector<std::string>{"1(2,0)", "2(8,Dsp1,0,empty)"}));
+  EXPECT_TRUE(BoxTexts().empty());
 }
 
 TEST_F(FcsSessionRootTest, UnbindingWhileTheHardwareFiresFromItsOwnThreadEndsTheSinkCleanly) {
@@ -484,6 +529,27 @@ TEST_F(FcsSessionRootTest, AJobThatOutlivesItsDocumentIsStoppedWithTheRoot) {
   EXPECT_FALSE(job->IsRunning());
   EXPECT_TRUE(job->IsDone());
   job->Release();
+}
+
+// The root's messages: each code under its number, and the display
+// server's own text under that number.
+TEST(FcsSessionRootMessages, EachIsReportedUnderItsNumberWithItsText) {
+  const struct Case {
+    DWORD code, expected;
+    const char* text;
+  } cases[] = {
+      {kMsgInvalidTemplate, 0x1200702Du, "Invalid document template detected on calculation."},
+      {kMsgNoFcsData, 0x050070D9u, "Action aborted. No FCS data. "},
+      {kMsgNoCurrentWindow, 0x050070DAu, "No current FCM window\nOpen new window by measuring\nor load one from a file."},
+      {kMsgReuseWhileMeasuring, 0x0500807Cu, "Reuse of parameters is not possible while measuing"},
+  };
+  CFcsModuleResources resources;
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.code, c.expected) << c.text;
+    CSafeString text;
+    ASSERT_TRUE(text.LoadString(c.code & kMessageTextMask)) << c.text;
+    EXPECT_STREQ(text, c.text);
+  }
 }
 
 TEST_F(FcsSessionRootTest, TheSettingsDialogRunsWithTheSession) {
