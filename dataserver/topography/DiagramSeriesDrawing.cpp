@@ -579,7 +579,9 @@ double CDiagramBase::GetSmoothedMaximum(int ySeriesIndex) const {
     for (int i = first + 1; i <= series->m_last; ++i) best = std::max(best, series->GetValue(i));
     return best;
   }
-  const CDiagramSeries* xs = GetXSeries(FirstVisibleX());
+  // The first visible x series, or the first one when all are hidden.
+  const int xi = FirstVisibleX();
+  const CDiagramSeries* xs = GetXSeries(xi < 0 ? 0 : xi);
   if (!xs) return 0;
   std::vector<CDoublePoint> points;
   try {

@@ -204,7 +204,7 @@ int CPseudo3dRenderer::Render(HDC dc, RECT* targetRect, const RECT& dataRect, co
               TruncateToPixel(std::floor(yHigh)) - TruncateToPixel(std::floor(yLow))};
     const int s5 = static_cast<int>(5 * sc.s);
     if (sc.Axes(*this)) {
-      size.right += 2 * static_cast<int>(sc.W + s5 + sc.labelOffset);
+      size.right += 2 * static_cast<int>(sc.W + 5 * sc.s + sc.labelOffset);
       size.bottom += static_cast<int>(sc.labelOffset) + 4 * sc.T + 2 * s5;
     } else {
       size.right += 2 * s5, size.bottom += 2 * s5;

@@ -491,6 +491,19 @@ TEST(DiagramPainting, SmoothSeriesAreSplinesAndTwoValuesStayAStraightLine) {
   EXPECT_EQ(straight.Count(0, 0, 800, 400, kRed), smooth.Count(0, 0, 800, 400, kRed));
 }
 
+TEST(DiagramPainting, TheSmoothedMaximumWithEveryXSeriesHiddenFollowsTheFirstXSeries) {
+  // The curve through (0, 0), (1, 10), (2, 10), (3, 0) whether its x series is shown or not.
+  Plot shown(0, 3, 0, 20), hidden(0, 3, 0, 20);
+  for (Plot* plot : {&shown, &hidden}) {
+    plot->Add(Computed(0, 1, 4), Values({0, 10, 10, 0}, kRed));
+    plot->diagram.GetYSeries(0)->m_smooth = TRUE;
+  }
+  hidden.diagram.GetXSeries(0)->SetVisible(FALSE);
+  const double highest = shown.diagram.GetSmoothedMaximum(0);
+  ASSERT_GT(highest, 10);
+  EXPECT_DOUBLE_EQ(hidden.diagram.GetSmoothedMaximum(0), highest);
+}
+
 TEST(DiagramPainting, MarkersStandInTheLowestTwentiethOfThePlot) {
   Plot plot;
   plot.Add(Computed(0, 1, 11), Values({50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50}, kInk, CDiagramSeries::kNoSymbol, FALSE));

@@ -357,6 +357,56 @@ TEST(Pseudo3dRenderer, MeasuringGivesTheSizeTheDrawingNeeds) {
   EXPECT_GT(withAxes.bottom, 0);
 }
 
+TEST(Pseudo3dRenderer, MeasuringWithAxesAddsTheRoomOfTheirLabelsAndTitles) {
+  // The room beside the box is the whole-pixel part of W + 5s + labelOffset,
+  // below it the whole labelOffset, four title heights and twice the whole 5s.
+  for (const double scale : {-1.0, 1.3, 1.5, 1.7, 2.1}) {
+    SCOPED_TRACE(scale);
+    CPseudo3dRenderer r;
+    WithAxes(r);
+    RECT size{0, 0, 600, 400};
+    ASSERT_TRUE(r.Render(nullptr, &size, RECT{0, 0, 40, 30}, nullptr, 40, 30, 40, scale, scale, -1, FALSE));
+    const double s = scale < 0 ? 1.0 : scale;
+    // The axes as the drawing set them up, measured on the screen.
+    HDC screen = GetDC(nullptr);
+    SIZE titles[3], labels[3];
+    CDiagramAxis* axes[3] = {r.GetXAxis(), r.GetYAxis(), r.GetZAxis()};
+    for (int i = 0; i < 3; ++i) {
+      HFONT title = axes[i]->CreateTitleFont(), label = axes[i]->CreateLabelFont();
+      HGDIOBJ old = SelectObject(screen, title);
+      char* caption = axes[i]->GetCaption();
+      GetTextExtentPoint32A(screen, caption, static_cast<int>(std::strlen(caption)), &titles[i]);
+      StrFree(&caption);
+      SelectObject(screen, label);
+      int w = 0, h = 0;
+      axes[i]->MeasureTickLabels(screen, &w, &h, nullptr);
+      labels[i] = SIZE{w, h};
+      SelectObject(screen, old);
+      DeleteObject(title);
+      DeleteObject(label);
+    }
+    ReleaseDC(nullptr, screen);
+    const double labelOffset = 1.5 * std::max({labels[0].cx, labels[0].cy, labels[1].cx, labels[1].cy}) / 2.0;
+    int W = 0, T = 0;
+    for (int i = 0; i < 3; ++i)
+      W = std::max<int>({W, titles[i].cx, labels[i].cx}), T = std::max<int>({T, titles[i].cy, labels[i].cy});
+    const CSurfaceProjection& p = *r.GetProjection();
+    double low = 1e9, high = -1e9, top = 1e9, bottom = -1e9;
+    for (double x : {0.0, 40.0})
+      for (double y : {0.0, 30.0})
+        for (double z : {0.0, 256.0}) {
+          low = std::min(low, p.ProjectX(x, y, z)), high = std::max(high, p.ProjectX(x, y, z));
+          top = std::min(top, p.ProjectY(x, y, z)), bottom = std::max(bottom, p.ProjectY(x, y, z));
+        }
+    const int box = static_cast<int>(std::floor(high)) - static_cast<int>(std::floor(low));
+    const int tall = static_cast<int>(std::floor(bottom)) - static_cast<int>(std::floor(top));
+    EXPECT_EQ(size.left, 0);
+    EXPECT_EQ(size.top, 0);
+    EXPECT_EQ(size.right, box + 2 * static_cast<int>(W + 5 * s + labelOffset));
+    EXPECT_EQ(size.bottom, tall + static_cast<int>(labelOffset) + 4 * T + 2 * static_cast<int>(5 * s));
+  }
+}
+
 TEST(Pseudo3dRenderer, TheLayoutScalesTheLabelsAndChoosesTickCountsFromTheDataShape) {
   std::vector<BYTE> plane(100 * 400, 9);
   CPseudo3dRenderer r;
