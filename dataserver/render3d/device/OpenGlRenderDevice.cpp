@@ -9,6 +9,7 @@
 #include "dataserver/render3d/device/ImageCache.h"
 #include "dataserver/render3d/device/TextLines.h"
 #include "platform/com/Utf16.h"
+#include "platform/win/OleColor.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -573,7 +574,10 @@ STDMETHODIMP COpenGlRenderDevice::DrawText(BSTR text, FLOAT x, FLOAT y, FLOAT z,
 
 HRESULT COpenGlRenderDevice::DrawTextLines(TextDrawing& gdi, BSTR text, FLOAT x, FLOAT y, FLOAT z,
                                            LPCOLESTR fontName, LONG height, COLORREF color, LONG centred) {
-  const COLORREF resolved = ResolveColor(color);
+  // An OLE colour: a system colour of any index; one it refuses goes on as
+  // given (drawn as the colours of the other members are).
+  COLORREF resolved = color;
+  if (FAILED(OleTranslateColor(color, nullptr, &resolved))) resolved = color;
   const std::vector<std::string> lines = SplitTextLines(text);
   if (lines.empty()) return S_OK;
   gdi.font = CreateLabelFont(fontName, height);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "dataserver/foundation/RegistryPath.h"
 #include "dataserver/render3d/device/tests/DeviceTestSupport.h"
@@ -278,6 +279,32 @@ TEST_F(OpenGlRenderDeviceTest, TextIsSplitIntoLinesAndPlacedByItsTopLeftCornerOr
   const RECT centred = Covered();
   EXPECT_NEAR((centred.left + centred.right) / 2.0, 32, 2.5);
   EXPECT_NEAR((centred.top + centred.bottom) / 2.0, 24, 2.5);
+}
+
+TEST_F(OpenGlRenderDeviceTest, TextTakesItsColourAsAnOleColour) {
+  const struct {
+    COLORREF color;
+    COLORREF drawn;
+  } cases[] = {
+      {RGB(0, 200, 100), RGB(0, 200, 100)},
+      {0x80000000 | COLOR_INFOBK, RGB(255, 255, 225)},   // any system colour by its index
+      {0x80000000 | COLOR_BACKGROUND, RGB(58, 110, 165)},
+      {0x02336699, RGB(0x99, 0x66, 0x33)},                 // palette-relative: its RGB
+      {0x12345678, RGB(58, 110, 165)},                     // refused: as the other members draw it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.color);
+    ASSERT_EQ(device->Clear(RGB(0, 0, 0)), S_OK);
+    BSTR text = yrel::com::BstrFromUtf8("H");
+    ASSERT_EQ(device->DrawText(text, 0, 0, 0, u"Arial", 12, c.color, 1), S_OK);
+    SysFreeString(text);
+    target.Finish();
+    std::set<COLORREF> colours;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (At(x, y) != RGB(0, 0, 0)) colours.insert(At(x, y));
+    EXPECT_EQ(colours, std::set<COLORREF>{c.drawn});
+  }
 }
 
 TEST_F(OpenGlRenderDeviceTest, TextThatRunsOutOfMemoryIsRecordedAsSuchAndLeavesTheDeviceDrawing) {
