@@ -347,7 +347,7 @@ STDMETHODIMP COpenGlRenderDevice::DrawTriangleFans(const FLOAT* vertices, LONG v
 STDMETHODIMP COpenGlRenderDevice::DrawTriangles(const FLOAT* vertices, LONG count) {
   if (!m_binding) return RecordError(E_UNEXPECTED);
   if (count < 0 || (count > 0 && !vertices)) return RecordError(E_INVALIDARG);
-  if (count == 0) return S_OK;
+  // Even with nothing to draw the check runs: it reports an earlier error.
   const LONG used = count - count % 3;
   return Strips(GL_TRIANGLES, vertices, used, &used, 1);
 }

@@ -4,6 +4,9 @@
 // the next check.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "dataserver/render3d/device/tests/DeviceTestSupport.h"
 
 namespace yrel::testing {
@@ -122,6 +125,21 @@ TEST_F(ScriptedDriverDeviceTest, APendingDriverErrorIsReportedByTheNextCheckWith
     EXPECT_EQ(device->SetFlatShading(), c.code) << c.error;
     EXPECT_EQ(GetRecordedError(), c.code);
     EXPECT_EQ(device->SetFlatShading(), S_OK) << "the error was taken";
+  }
+  // Drawing calls with nothing to draw check all the same.
+  const std::pair<const char*, std::function<HRESULT()>> empty[] = {
+      {"DrawTriangles", [&] { return device->DrawTriangles(nullptr, 0); }},
+      {"DrawTriangles of two vertices", [&] {
+         const FLOAT two[12] = {};
+         return device->DrawTriangles(two, 2);
+       }},
+      {"DrawTriangleStrips", [&] { return device->DrawTriangleStrips(nullptr, 0, nullptr, 0); }},
+      {"DrawTriangleFans", [&] { return device->DrawTriangleFans(nullptr, 0, nullptr, 0); }},
+  };
+  for (const auto& [name, call] : empty) {
+    Script<void (*)(unsigned)>("SetScriptedError")(GL_INVALID_OPERATION);
+    EXPECT_EQ(call(), kErrOpenGlInvalidOperation) << name;
+    EXPECT_EQ(call(), S_OK) << name;
   }
   Script<void (*)(unsigned)>("SetScriptedError")(GL_STACK_OVERFLOW);
   LONG minimum = 0, maximum = 0;
