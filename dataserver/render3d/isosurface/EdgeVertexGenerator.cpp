@@ -104,8 +104,8 @@ CSurfaceVertex* CEdgeVertexGenerator::AddVertex(float x, float y, float z, DWORD
   return v;
 }
 
-void CEdgeVertexGenerator::CubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
-                                     int count) {
+HRESULT CEdgeVertexGenerator::CubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
+                                        int count) {
   // Eight cubes at a time: the class bytes are 0 or 1, so shifting a word
   // moves each byte's bit within the byte.
   int k = 0;
@@ -117,11 +117,13 @@ void CEdgeVertexGenerator::CubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, 
   for (; k + 1 < count; ++k)
     codes[k] = static_cast<BYTE>(a[k] | a[k + 1] << 1 | b[k] << 2 | b[k + 1] << 3 | c[k] << 4 | c[k + 1] << 5 |
                                  d[k] << 6 | d[k + 1] << 7);
+  return S_OK;
 }
 
-void CEdgeVertexGenerator::SquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
-                                       int count) {
+HRESULT CEdgeVertexGenerator::SquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
+                                          int count) {
   for (int k = 0; k < count; ++k) codes[k] = static_cast<BYTE>(a[k] | b[k] << 1 | c[k] << 2 | d[k] << 3);
+  return S_OK;
 }
 
 template <bool kAccumulate>

@@ -77,10 +77,10 @@ class CEdgeVertexGenerator {
   // codes[k] of the cube between samples k and k+1 of lines (y, z),
   // (y+1, z), (y, z+1), (y+1, z+1): corner bit i at (x + (i & 1),
   // y + ((i >> 1) & 1), z + (i >> 2)).
-  virtual void CubeCodes(BYTE* codes, const BYTE* classesYZ, const BYTE* classesY1Z, const BYTE* classesYZ1,
+  virtual HRESULT CubeCodes(BYTE* codes, const BYTE* classesYZ, const BYTE* classesY1Z, const BYTE* classesYZ1,
                          const BYTE* classesY1Z1, int count);
   // codes[k] = a[k] | b[k] << 1 | c[k] << 2 | d[k] << 3.
-  virtual void SquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count);
+  virtual HRESULT SquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count);
 
   double GetThreshold() const { return threshold_; }
   int GetSampleType() const { return sampleType_; }

@@ -125,10 +125,10 @@ TEST(EdgeVertexGeneratorCodes, CornerBitsFollowTheCubeAndSquareLayout) {
   CPlainEdgeVertexGenerator gen;
   BYTE codes[3] = {};
   const BYTE a[3] = {1, 0, 1}, b[3] = {0, 1, 0}, c[3] = {0, 0, 1}, d[3] = {1, 1, 0};
-  gen.CubeCodes(codes, a, b, c, d, 3);
+  EXPECT_EQ(gen.CubeCodes(codes, a, b, c, d, 3), S_OK);
   EXPECT_EQ(codes[0], 0x01 | 0x08 | 0x40 | 0x80);
   EXPECT_EQ(codes[1], 0x02 | 0x04 | 0x20 | 0x40);
-  gen.SquareCodes(codes, a, b, c, d, 3);
+  EXPECT_EQ(gen.SquareCodes(codes, a, b, c, d, 3), S_OK);
   EXPECT_EQ(codes[0], 0x1 | 0x8);
   EXPECT_EQ(codes[2], 0x1 | 0x4);
 }
