@@ -703,9 +703,9 @@ class MeasuredStream : public CStreamedSurfaceRenderer {
   HRESULT Init(const CRenderPropertyData& settings) override {
     const HRESULT hr = CStreamedSurfaceRenderer::Init(settings);
     if (hr < 0) return hr;
-    delete m_vertexGenerator;
-    m_vertexGenerator = m_fast ? static_cast<CEdgeVertexGenerator*>(new CEdgeVertexGeneratorFast)
-                               : static_cast<CEdgeVertexGenerator*>(new CPlainEdgeVertexGenerator);
+    delete m_generator;
+    m_generator = m_fast ? static_cast<CEdgeVertexGenerator*>(new CEdgeVertexGeneratorFast)
+                         : static_cast<CEdgeVertexGenerator*>(new CPlainEdgeVertexGenerator);
     return S_OK;
   }
   HRESULT ReduceRow(CProgressSink& sink) override {

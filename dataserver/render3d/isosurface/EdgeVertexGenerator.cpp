@@ -56,7 +56,7 @@ inline uint64_t Eight(const BYTE* p) {
 }  // namespace
 
 HRESULT CEdgeVertexGenerator::Init(float stepX, float stepY, float stepZ, double thresholdFraction, int sampleType,
-                                   CSurfaceMesh* store) {
+                                   CMeshStore* store) {
   stepX_ = stepX, stepY_ = stepY, stepZ_ = stepZ;
   sampleType_ = sampleType;
   store_ = store;

@@ -18,7 +18,7 @@
 // of fewer than two samples along x), E_OUTOFMEMORY when records or the
 // table cannot be had.
 #include "dataserver/foundation/DynArray.h"
-#include "dataserver/render3d/isosurface/SurfaceMesh.h"
+#include "dataserver/render3d/isosurface/MeshStore.h"
 
 class CEdgeVertexGenerator {
  public:
@@ -28,7 +28,7 @@ class CEdgeVertexGenerator {
 
   // sampleType 1: 8-bit samples, threshold fraction x 255; else 16-bit,
   // fraction x 4095; truncated.
-  HRESULT Init(float stepX, float stepY, float stepZ, double thresholdFraction, int sampleType, CSurfaceMesh* store);
+  HRESULT Init(float stepX, float stepY, float stepZ, double thresholdFraction, int sampleType, CMeshStore* store);
 
   // The crossings of the edges between samples k and k+1 of one line into
   // slots[k]; every sample's class into classes.
@@ -93,7 +93,7 @@ class CEdgeVertexGenerator {
   int sampleType_ = 1;
   CDynArray<float> table_;
   const float* reciprocals_ = nullptr;  // table element 4096
-  CSurfaceMesh* store_ = nullptr;
+  CMeshStore* store_ = nullptr;
 };
 
 // The row operations: kAccumulate false is the portable form (x from the

@@ -17,7 +17,7 @@ using Vertices = CSurfaceVertex**;
 // live so that a move of the vertex pool corrects them.
 class CPassRows {
  public:
-  explicit CPassRows(CSurfaceMesh& mesh) : m_mesh(mesh) {}
+  explicit CPassRows(CMeshStore& mesh) : m_mesh(mesh) {}
   ~CPassRows() {
     for (CRingRowArray* list : {&xEdges, &yEdges, &zEdges, &caps, &xFaces}) m_mesh.RemoveVertexList(list);
   }
@@ -65,7 +65,7 @@ class CPassRows {
   CDynArray<BYTE> codes;
 
  private:
-  CSurfaceMesh& m_mesh;
+  CMeshStore& m_mesh;
   int m_ny = 0;
   int m_z = 0;
   int m_lineBase[2] = {0, 0};  // first rows of slices z and z + 1 in classes and x edges
@@ -93,11 +93,11 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
 
   HRESULT hr = Init(settings);
   if (hr < 0) return hr;
-  if (!m_vertexGenerator) return RecordError(E_UNEXPECTED);
+  if (!m_generator) return RecordError(E_UNEXPECTED);
   CPassRows rows(m_mesh);
   if ((hr = rows.Create(nx, ny)) < 0) return hr;
   BYTE* codes = rows.codes.GetData();
-  CEdgeVertexGenerator& gen = *m_vertexGenerator;
+  CEdgeVertexGenerator& gen = *m_generator;
 
   CRenderDataSet* lineA = &sets[0];  // line y of the slice being made
   CRenderDataSet* lineB = &sets[1];  // line y + 1 of it

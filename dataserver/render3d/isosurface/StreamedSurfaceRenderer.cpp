@@ -30,13 +30,13 @@ void CStreamedSurfaceRenderer::Reset() {
 HRESULT CStreamedSurfaceRenderer::Init(const CRenderPropertyData&) {
   Reset();
   if (IsProcessorFamily6() || IsProcessorFamily15()) {
-    m_vertexGenerator = new (std::nothrow) CEdgeVertexGeneratorFast;
+    m_generator = new (std::nothrow) CEdgeVertexGeneratorFast;
     m_collector = new (std::nothrow) CNormalAccumulatorFast;
   } else {
-    m_vertexGenerator = new (std::nothrow) CPlainEdgeVertexGenerator;
+    m_generator = new (std::nothrow) CPlainEdgeVertexGenerator;
     m_collector = new (std::nothrow) CNormalAccumulator;
   }
-  if (!m_vertexGenerator || !m_collector) return RecordOutOfMemory();
+  if (!m_generator || !m_collector) return RecordOutOfMemory();
   HRESULT hr = m_mesh.SetVertexRing(3);
   if (hr >= 0) hr = m_mesh.SetTriangleRing(2);
   return hr < 0 ? Recorded() : S_OK;
@@ -56,7 +56,7 @@ HRESULT CStreamedSurfaceRenderer::EmitRow(CellRows rows, const BYTE* codes, int 
 }
 
 void CStreamedSurfaceRenderer::ConvertTriangle(OutputTriangle& out, const CSurfaceTriangle& t) {
-  const CSurfaceVertex* p[3] = {t.corner0, t.corner1, t.corner2};
+  const CSurfaceVertex* p[3] = {t.p0, t.p1, t.p2};
   for (int k = 0; k < 3; ++k) out.v[k][0] = p[k]->x, out.v[k][1] = p[k]->y, out.v[k][2] = p[k]->z;
   const DWORD faces = static_cast<DWORD>(~kVertexKindMask) & 0xFF0;
   if ((p[0]->flags & faces) && (p[1]->flags & faces) && (p[2]->flags & faces)) {

@@ -12,14 +12,10 @@ constexpr size_t kStripLengthStep = 0x40000;  // lengths added per step beyond 1
 constexpr DWORD kStripFaceBits = 0xFF0;
 constexpr int kStripLongestWalk = 1 << 16;
 
-CSurfaceVertex* StripCorner(const CSurfaceTriangle* t, int c) {
-  return c == 0 ? t->corner0 : c == 1 ? t->corner1 : t->corner2;
-}
-CSurfaceTriangle* StripAcross(const CSurfaceTriangle* t, int e) {
-  return e == 0 ? t->across01 : e == 1 ? t->across12 : t->across20;
-}
+CSurfaceVertex* StripCorner(const CSurfaceTriangle* t, int c) { return c == 0 ? t->p0 : c == 1 ? t->p1 : t->p2; }
+CSurfaceTriangle* StripAcross(const CSurfaceTriangle* t, int e) { return e == 0 ? t->e01 : e == 1 ? t->e12 : t->e20; }
 int StripCornerOf(const CSurfaceTriangle* t, const CSurfaceVertex* v) {
-  return t->corner0 == v ? 0 : t->corner1 == v ? 1 : t->corner2 == v ? 2 : -1;
+  return t->p0 == v ? 0 : t->p1 == v ? 1 : t->p2 == v ? 2 : -1;
 }
 
 bool StripIsFaceCode(DWORD bits) {
@@ -27,7 +23,7 @@ bool StripIsFaceCode(DWORD bits) {
 }
 
 DWORD StripAxisCode(const CSurfaceTriangle* t) {
-  const CSurfaceVertex* p[3] = {t->corner0, t->corner1, t->corner2};
+  const CSurfaceVertex* p[3] = {t->p0, t->p1, t->p2};
   for (const CSurfaceVertex* v : p)
     if (!(v->flags & kStripFaceBits)) return 0;
   for (const CSurfaceVertex* v : p)
@@ -48,8 +44,7 @@ void StripFaceNormal(DWORD code, FLOAT n[3]) {
 }
 
 bool StripHasSmoothCorner(const CSurfaceTriangle* t) {
-  return !(t->corner0->flags & kStripFaceBits) || !(t->corner1->flags & kStripFaceBits) ||
-         !(t->corner2->flags & kStripFaceBits);
+  return !(t->p0->flags & kStripFaceBits) || !(t->p1->flags & kStripFaceBits) || !(t->p2->flags & kStripFaceBits);
 }
 
 void StripAverageNormal(CSurfaceVertex* v) {
@@ -139,9 +134,9 @@ int StripWalk(CSurfaceTriangle* start, int edge, bool fan, int maximum, DWORD st
 }  // namespace
 
 void ComputeFaceNormal(FLOAT normal[3], const CSurfaceTriangle& triangle) {
-  const CSurfaceVertex* a = triangle.corner0;
-  const CSurfaceVertex* b = triangle.corner1;
-  const CSurfaceVertex* c = triangle.corner2;
+  const CSurfaceVertex* a = triangle.p0;
+  const CSurfaceVertex* b = triangle.p1;
+  const CSurfaceVertex* c = triangle.p2;
   const float ux = a->x - b->x, uy = a->y - b->y, uz = a->z - b->z;
   const float vx = a->x - c->x, vy = a->y - c->y, vz = a->z - c->z;
   normal[0] = uy * vz - uz * vy;
@@ -221,7 +216,7 @@ size_t CStripMesh::GetVertexBytes() const {
   return vertices * sizeof(StripVertex);
 }
 
-HRESULT CStripMesh::BuildFromTriangles(CSurfaceMesh* mesh) {
+HRESULT CStripMesh::BuildFromTriangles(CMeshStore* mesh) {
   CExclusiveGuard hold(m_lockRef);
   if (!hold.IsGranted()) return GetRecordedError();
   ClearBuffers();
@@ -238,7 +233,7 @@ HRESULT CStripMesh::BuildFromTriangles(CSurfaceMesh* mesh) {
   return Emit(mesh, false, 1, kLongestPrimitive);
 }
 
-HRESULT CStripMesh::Emit(CSurfaceMesh* mesh, bool fans, int minimum, int maximum) {
+HRESULT CStripMesh::Emit(CMeshStore* mesh, bool fans, int minimum, int maximum) {
   CSurfaceTriangle* walk[kLongestPrimitive];
   int entered[kLongestPrimitive];
   DWORD stamp = 2;
@@ -273,7 +268,7 @@ HRESULT CStripMesh::Append(CSurfaceTriangle* const* walk, const int* enteredBy, 
     CPagedArray& part = flat ? m_flatTriangles : m_smoothTriangles;
     auto* out = static_cast<StripVertex*>(part.Append(3, sizeof(StripVertex), kStripVertexStep));
     if (!out) return RecordOutOfMemory();
-    out[0] = vertexOf(first->corner0), out[1] = vertexOf(first->corner1), out[2] = vertexOf(first->corner2);
+    out[0] = vertexOf(first->p0), out[1] = vertexOf(first->p1), out[2] = vertexOf(first->p2);
     walk[0]->pending = 0;
     m_triangleTotal += 1;
     m_vertexTotal += 3;

@@ -23,7 +23,7 @@
 #include "dataserver/foundation/DynArray.h"
 #include "dataserver/render3d/core/PagedArray.h"
 #include "dataserver/render3d/core/SharedLock.h"
-#include "dataserver/render3d/isosurface/SurfaceMesh.h"
+#include "dataserver/render3d/isosurface/MeshStore.h"
 #include "interfaces/render3d/RenderDevice.h"
 
 struct StripVertex {
@@ -45,7 +45,7 @@ class CStripMesh {
   void SetLock(CSharedLock* lock) { m_lockRef = lock; }
   CSharedLock* GetLock() const { return m_lockRef; }
 
-  HRESULT BuildFromTriangles(CSurfaceMesh* mesh);
+  HRESULT BuildFromTriangles(CMeshStore* mesh);
   // Draws every part; with `lists` (may be null) an empty array is filled
   // with compiled display lists and a filled one is called.
   HRESULT Upload(IRenderDevice* device, CDynArray<ULONG>* lists);
@@ -75,7 +75,7 @@ class CStripMesh {
   const CPagedArray* VerticesOf(int part) const;
   const CPagedArray* LengthsOf(int part) const;
   void ClearBuffers();
-  HRESULT Emit(CSurfaceMesh* mesh, bool fans, int minimum, int maximum);
+  HRESULT Emit(CMeshStore* mesh, bool fans, int minimum, int maximum);
   HRESULT Append(CSurfaceTriangle* const* walk, const int* enteredBy, int n, bool fan);
   HRESULT DrawDirect(IRenderDevice* device);
   HRESULT Compile(IRenderDevice* device, CDynArray<ULONG>* lists, bool* tooLarge);
@@ -95,6 +95,6 @@ class CStripMesh {
   CSharedLock* m_lockRef = nullptr;
 };
 
-// The unit normal of (corner0 - corner1) x (corner0 - corner2); left as
-// computed when its length is not above 1e-20.
+// The unit normal of (p0 - p1) x (p0 - p2); left as computed when its length
+// is not above 1e-20.
 void ComputeFaceNormal(FLOAT normal[3], const CSurfaceTriangle& triangle);

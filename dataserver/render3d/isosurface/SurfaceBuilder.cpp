@@ -12,19 +12,19 @@ CSurfaceBuilder::~CSurfaceBuilder() { Reset(); }
 
 void CSurfaceBuilder::Reset() {
   m_mesh.Clear();
-  delete m_vertexGenerator;
-  m_vertexGenerator = nullptr;
-  delete m_triangleEmitter;
-  m_triangleEmitter = nullptr;
-  m_interiorQueue.Clear();
-  m_boundaryQueue.Clear();
+  delete m_generator;
+  m_generator = nullptr;
+  delete m_builder;
+  m_builder = nullptr;
+  m_interiorQueue.Free();
+  m_boundaryQueue.Free();
 }
 
 HRESULT CSurfaceBuilder::Init(const CRenderPropertyData& settings) {
   Reset();
-  m_vertexGenerator = new (std::nothrow) CPlainEdgeVertexGenerator;
-  m_triangleEmitter = new (std::nothrow) CPlainSurfaceMeshBuilder;
-  if (!m_vertexGenerator || !m_triangleEmitter) return RecordOutOfMemory();
+  m_generator = new (std::nothrow) CPlainEdgeVertexGenerator;
+  m_builder = new (std::nothrow) CPlainSurfaceMeshBuilder;
+  if (!m_generator || !m_builder) return RecordOutOfMemory();
   const LONG limit = settings.GetSurfaceDetailLimit();
   const size_t expected = limit > 0 ? static_cast<size_t>(limit) : 0;
   HRESULT hr;
@@ -37,21 +37,21 @@ HRESULT CSurfaceBuilder::Init(const CRenderPropertyData& settings) {
 }
 
 HRESULT CSurfaceBuilder::AddCellRow12(CellRows rows, const BYTE* codes, int count) {
-  if (!m_triangleEmitter) return RecordError(E_UNEXPECTED);
+  if (!m_builder) return RecordError(E_UNEXPECTED);
   if (count <= 0) return S_OK;
   CSurfaceMeshBuilder::Cursor cursor = m_mesh.ReserveTriangleSlots(10 * static_cast<size_t>(count));
   if (!cursor) return GetRecordedError() < 0 ? GetRecordedError() : RecordOutOfMemory();
-  PolygonizeCubeRow(*m_triangleEmitter, cursor, rows, codes, count);
+  PolygonizeCubeRow(*m_builder, cursor, rows, codes, count);
   m_mesh.CommitTriangleSlots(cursor);
   return S_OK;
 }
 
 HRESULT CSurfaceBuilder::AddCellRow6(CellRows rows, const BYTE* codes, int count) {
-  if (!m_triangleEmitter) return RecordError(E_UNEXPECTED);
+  if (!m_builder) return RecordError(E_UNEXPECTED);
   if (count <= 0) return S_OK;
   CSurfaceMeshBuilder::Cursor cursor = m_mesh.ReserveTriangleSlots(6 * static_cast<size_t>(count));
   if (!cursor) return GetRecordedError() < 0 ? GetRecordedError() : RecordOutOfMemory();
-  PolygonizeSquareRow(*m_triangleEmitter, cursor, rows, codes, count);
+  PolygonizeSquareRow(*m_builder, cursor, rows, codes, count);
   m_mesh.CommitTriangleSlots(cursor);
   return S_OK;
 }

@@ -19,12 +19,12 @@
 //
 // Owner: whoever makes it, on one thread (a render thread). Failures are
 // negative codes recorded for the calling thread.
+#include "dataserver/render3d/core/IndexedHeap.h"
 #include "dataserver/render3d/core/ProgressSink.h"
 #include "dataserver/render3d/core/RenderPropertyData.h"
-#include "dataserver/render3d/core/VertexQueue.h"
 #include "dataserver/render3d/isosurface/CaseTables.h"
 #include "dataserver/render3d/isosurface/EdgeVertexGenerator.h"
-#include "dataserver/render3d/isosurface/SurfaceMesh.h"
+#include "dataserver/render3d/isosurface/MeshStore.h"
 
 class CSurfaceBuilder {
  public:
@@ -56,17 +56,17 @@ class CSurfaceBuilder {
   // ExtractChannel at the settings' time index, then Reset.
   HRESULT Run(IUnknown* image, IUnknown* progress, int channel, const CRenderPropertyData& settings);
 
-  CSurfaceMesh& GetMesh() { return m_mesh; }
-  CEdgeVertexGenerator* GetGenerator() const { return m_vertexGenerator; }
-  CSurfaceMeshBuilder* GetBuilder() const { return m_triangleEmitter; }
+  CMeshStore& GetMesh() { return m_mesh; }
+  CEdgeVertexGenerator* GetGenerator() const { return m_generator; }
+  CSurfaceMeshBuilder* GetBuilder() const { return m_builder; }
   // Handed to the render data sets (the row reader variant).
   void SetReduction(int flag) { m_reduction = flag; }
 
  protected:
-  CEdgeVertexGenerator* m_vertexGenerator = nullptr;
-  CSurfaceMesh m_mesh;
-  CSurfaceMeshBuilder* m_triangleEmitter = nullptr;
+  CEdgeVertexGenerator* m_generator = nullptr;
+  CMeshStore m_mesh;
+  CSurfaceMeshBuilder* m_builder = nullptr;
   int m_reduction = 0;
-  CVertexQueue m_interiorQueue;
-  CVertexQueue m_boundaryQueue;
+  CIndexedHeap m_interiorQueue;
+  CIndexedHeap m_boundaryQueue;
 };

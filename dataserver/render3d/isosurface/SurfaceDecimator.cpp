@@ -16,20 +16,16 @@ int DecKind(const CSurfaceVertex* v) { return static_cast<int>(v->flags & 0x0F);
 
 // v's corner in t: 0, 1, 2, or -1.
 int DecCornerOf(const CSurfaceTriangle* t, const CSurfaceVertex* v) {
-  if (t->corner0 == v) return 0;
-  if (t->corner1 == v) return 1;
-  if (t->corner2 == v) return 2;
+  if (t->p0 == v) return 0;
+  if (t->p1 == v) return 1;
+  if (t->p2 == v) return 2;
   return -1;
 }
 
-CSurfaceVertex* DecCorner(CSurfaceTriangle* t, int c) { return c == 0 ? t->corner0 : c == 1 ? t->corner1 : t->corner2; }
-void DecSetCorner(CSurfaceTriangle* t, int c, CSurfaceVertex* v) {
-  (c == 0 ? t->corner0 : c == 1 ? t->corner1 : t->corner2) = v;
-}
+CSurfaceVertex* DecCorner(CSurfaceTriangle* t, int c) { return c == 0 ? t->p0 : c == 1 ? t->p1 : t->p2; }
+void DecSetCorner(CSurfaceTriangle* t, int c, CSurfaceVertex* v) { (c == 0 ? t->p0 : c == 1 ? t->p1 : t->p2) = v; }
 // Edge e joins corner e and corner e + 1.
-CSurfaceTriangle*& DecAcross(CSurfaceTriangle* t, int e) {
-  return e == 0 ? t->across01 : e == 1 ? t->across12 : t->across20;
-}
+CSurfaceTriangle*& DecAcross(CSurfaceTriangle* t, int e) { return e == 0 ? t->e01 : e == 1 ? t->e12 : t->e20; }
 
 // One fan triangle of a removal: the ring vertex that follows v, the outer
 // triangle across the edge opposite v and its slot that pointed back.
@@ -98,12 +94,12 @@ HRESULT CSurfaceDecimator::Handled(CProgressSink& sink) {
 
 HRESULT CSurfaceDecimator::Thin(CProgressSink& sink, bool compareLive) {
   HRESULT hr;
-  while (m_boundaryQueue.Count() > 0) {
+  while (m_boundaryQueue.GetCount() > 0) {
     if ((hr = RemoveBoundaryVertex()) < 0 || (hr = Handled(sink)) < 0) return hr;
   }
   const size_t target = static_cast<size_t>(m_targetTriangles);
   if (compareLive && !(target < m_mesh.GetLiveTriangleCount())) return S_OK;
-  while (static_cast<size_t>(m_interiorQueue.Count()) > target / 4 && m_mesh.GetLiveTriangleCount() > target) {
+  while (static_cast<size_t>(m_interiorQueue.GetCount()) > target / 4 && m_mesh.GetLiveTriangleCount() > target) {
     if ((hr = RemoveInteriorVertex()) < 0 || (hr = Handled(sink)) < 0) return hr;
   }
   return S_OK;
@@ -154,9 +150,9 @@ HRESULT CSurfaceDecimator::Finish(CProgressSink& sink) {
 
 void CSurfaceDecimator::Unqueue(CSurfaceVertex* v) {
   if (!v || v->index < 0) return;
-  CVertexQueue* queue = DecKind(v) == 1 ? &m_interiorQueue : DecKind(v) == 2 ? &m_boundaryQueue : nullptr;
+  CIndexedHeap* queue = DecKind(v) == 1 ? &m_interiorQueue : DecKind(v) == 2 ? &m_boundaryQueue : nullptr;
   // Only the vertex's own item: a status left from an earlier queue is stale.
-  if (queue && v->index < queue->Count() && queue->GetItems()[v->index].record == v) queue->RemoveAt(v->index);
+  if (queue && v->index < queue->GetCount() && queue->GetItems()[v->index].record == v) queue->RemoveAt(v->index);
 }
 
 HRESULT CSurfaceDecimator::Evaluate(CSurfaceVertex* v) {
@@ -172,7 +168,7 @@ HRESULT CSurfaceDecimator::Evaluate(CSurfaceVertex* v) {
   v->index = status;
   if (status == -3) return RepairPinch(v);
   if (status != 0) return S_OK;
-  if (!(kind == 1 ? m_interiorQueue : m_boundaryQueue).Insert(v, cost)) return RecordOutOfMemory();
+  if (!(kind == 1 ? m_interiorQueue : m_boundaryQueue).Push(v, cost)) return RecordOutOfMemory();
   return S_OK;
 }
 
@@ -265,7 +261,7 @@ int CSurfaceDecimator::Cost(float* cost, CSurfaceVertex* v, bool boundary) {
 }
 
 HRESULT CSurfaceDecimator::Remove(bool boundary) {
-  CVertexQueue& queue = boundary ? m_boundaryQueue : m_interiorQueue;
+  CIndexedHeap& queue = boundary ? m_boundaryQueue : m_interiorQueue;
   auto* v = static_cast<CSurfaceVertex*>(queue.RemoveAt(0));
   if (!v || !v->link) return RecordError(E_UNEXPECTED);
   const int longest = GetLongestRing();
@@ -356,13 +352,13 @@ HRESULT CSurfaceDecimator::Remove(bool boundary) {
         middle->link = nullptr;
       } else {
         CSurfaceTriangle* nt = fan[reused++];
-        nt->corner0 = entry[k].ring, nt->corner1 = middle, nt->corner2 = entry[k2].ring;
-        nt->across01 = entry[k].outer, nt->across12 = entry[k1].outer, nt->across20 = nullptr;
+        nt->p0 = entry[k].ring, nt->p1 = middle, nt->p2 = entry[k2].ring;
+        nt->e01 = entry[k].outer, nt->e12 = entry[k1].outer, nt->e20 = nullptr;
         *entry[k].back = nt;
         *entry[k1].back = nt;
-        nt->corner0->link = nt->corner1->link = nt->corner2->link = nt;
+        nt->p0->link = nt->p1->link = nt->p2->link = nt;
         entry[k].outer = nt;
-        entry[k].back = &nt->across20;
+        entry[k].back = &nt->e20;
       }
       // Drop entry k + 1; the ring starts again at the vertex after the ear.
       DecEntry next[kDecRingTable];
@@ -406,10 +402,10 @@ HRESULT CSurfaceDecimator::Remove(bool boundary) {
         entry[(j + 1) % 3].ring->link = nullptr;
       } else {
         CSurfaceTriangle* nt = fan[reused++];
-        nt->corner0 = entry[0].ring, nt->corner1 = entry[1].ring, nt->corner2 = entry[2].ring;
-        nt->across01 = o[0], nt->across12 = o[1], nt->across20 = o[2];
+        nt->p0 = entry[0].ring, nt->p1 = entry[1].ring, nt->p2 = entry[2].ring;
+        nt->e01 = o[0], nt->e12 = o[1], nt->e20 = o[2];
         for (int i = 0; i < 3; ++i) *entry[i].back = nt;
-        nt->corner0->link = nt->corner1->link = nt->corner2->link = nt;
+        nt->p0->link = nt->p1->link = nt->p2->link = nt;
       }
     }
   }

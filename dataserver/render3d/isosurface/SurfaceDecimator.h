@@ -56,8 +56,8 @@ class CSurfaceDecimator : public CSurfaceBuilder {
   int GetLongestRing() const { return m_useP6 ? 20 : 19; }
   // The largest number of live triangles seen after a slice.
   size_t GetPeakTriangles() const { return m_peakTriangles; }
-  CVertexQueue& GetInteriorQueue() { return m_interiorQueue; }
-  CVertexQueue& GetBoundaryQueue() { return m_boundaryQueue; }
+  CIndexedHeap& GetInteriorQueue() { return m_interiorQueue; }
+  CIndexedHeap& GetBoundaryQueue() { return m_boundaryQueue; }
 
   // Six times the tetrahedron's volume, |(v-a) . ((v-b) x (v-c))|.
   static float TetrahedronVolume6(const CSurfaceVertex* v, const CSurfaceVertex* a, const CSurfaceVertex* b,

@@ -16,8 +16,8 @@ float Distance2(const CSurfaceVertex* p, const CSurfaceVertex* q) {
 CSurfaceTriangle* Take(CSurfaceMeshBuilder::Cursor& cursor, CSurfaceVertex* a, CSurfaceVertex* b,
                        CSurfaceVertex* c) {
   CSurfaceTriangle* t = *cursor++;
-  t->corner0 = a, t->corner1 = b, t->corner2 = c;
-  t->across01 = t->across12 = t->across20 = nullptr;
+  t->p0 = a, t->p1 = b, t->p2 = c;
+  t->e01 = t->e12 = t->e20 = nullptr;
   return t;
 }
 
@@ -47,12 +47,12 @@ CSurfaceTriangle* CPlainSurfaceMeshBuilder::WalkFan(CSurfaceTriangle* t, CSurfac
   for (int steps = 0; t && steps < kLongestWalk; ++steps) {
     CSurfaceTriangle** slot;
     CSurfaceVertex* from;
-    if (t->corner0 == a) {
-      slot = &t->across20, from = t->corner2;
-    } else if (t->corner1 == a) {
-      slot = &t->across01, from = t->corner0;
-    } else if (t->corner2 == a) {
-      slot = &t->across12, from = t->corner1;
+    if (t->p0 == a) {
+      slot = &t->e20, from = t->p2;
+    } else if (t->p1 == a) {
+      slot = &t->e01, from = t->p0;
+    } else if (t->p2 == a) {
+      slot = &t->e12, from = t->p1;
     } else {
       return nullptr;
     }
@@ -76,7 +76,7 @@ CSurfaceTriangle* CPlainSurfaceMeshBuilder::Search(CSurfaceVertex* a, CSurfaceVe
 }
 
 void CPlainSurfaceMeshBuilder::Append(CSurfaceTriangle* t) {
-  for (CSurfaceVertex* v : {t->corner0, t->corner1, t->corner2}) {
+  for (CSurfaceVertex* v : {t->p0, t->p1, t->p2}) {
     TriangleList* list = ListOf(v);
     if (list->count < 11) list->items[list->count++] = t;
   }
@@ -84,18 +84,18 @@ void CPlainSurfaceMeshBuilder::Append(CSurfaceTriangle* t) {
 
 void CPlainSurfaceMeshBuilder::AddTriangle(Cursor& cursor, CSurfaceVertex* a, CSurfaceVertex* b, CSurfaceVertex* c) {
   CSurfaceTriangle* t = Take(cursor, a, b, c);
-  t->across01 = Search<false>(a, b, t);
-  t->across12 = Search<false>(b, c, t);
-  t->across20 = Search<false>(c, a, t);
+  t->e01 = Search<false>(a, b, t);
+  t->e12 = Search<false>(b, c, t);
+  t->e20 = Search<false>(c, a, t);
   a->link = b->link = c->link = t;
 }
 
 void CPlainSurfaceMeshBuilder::AddTriangleListed(Cursor& cursor, CSurfaceVertex* a, CSurfaceVertex* b,
                                                  CSurfaceVertex* c) {
   CSurfaceTriangle* t = Take(cursor, a, b, c);
-  t->across01 = Search<true>(a, b, t);
-  t->across12 = Search<true>(b, c, t);
-  t->across20 = Search<true>(c, a, t);
+  t->e01 = Search<true>(a, b, t);
+  t->e12 = Search<true>(b, c, t);
+  t->e20 = Search<true>(c, a, t);
   Append(t);
 }
 
@@ -106,12 +106,12 @@ void CPlainSurfaceMeshBuilder::Quad(Cursor& cursor, CSurfaceVertex* a, CSurfaceV
     // Split on a-c.
     CSurfaceTriangle* s = Take(cursor, a, b, c);
     CSurfaceTriangle* t = Take(cursor, a, c, d);
-    s->across01 = Search<kListed>(a, b, s);
-    s->across12 = Search<kListed>(b, c, s);
-    s->across20 = t;
-    t->across01 = s;
-    t->across12 = Search<kListed>(c, d, t);
-    t->across20 = Search<kListed>(d, a, t);
+    s->e01 = Search<kListed>(a, b, s);
+    s->e12 = Search<kListed>(b, c, s);
+    s->e20 = t;
+    t->e01 = s;
+    t->e12 = Search<kListed>(c, d, t);
+    t->e20 = Search<kListed>(d, a, t);
     if (kListed) {
       Append(s), Append(t);
     } else {
@@ -122,12 +122,12 @@ void CPlainSurfaceMeshBuilder::Quad(Cursor& cursor, CSurfaceVertex* a, CSurfaceV
     // Split on b-d, ties included.
     CSurfaceTriangle* s = Take(cursor, a, b, d);
     CSurfaceTriangle* t = Take(cursor, b, c, d);
-    s->across01 = Search<kListed>(a, b, s);
-    s->across12 = t;
-    s->across20 = Search<kListed>(d, a, s);
-    t->across01 = Search<kListed>(b, c, t);
-    t->across12 = Search<kListed>(c, d, t);
-    t->across20 = s;
+    s->e01 = Search<kListed>(a, b, s);
+    s->e12 = t;
+    s->e20 = Search<kListed>(d, a, s);
+    t->e01 = Search<kListed>(b, c, t);
+    t->e12 = Search<kListed>(c, d, t);
+    t->e20 = s;
     if (kListed) {
       Append(s), Append(t);
     } else {
@@ -152,15 +152,15 @@ void CPlainSurfaceMeshBuilder::AddPentagon(Cursor& cursor, CSurfaceVertex* a, CS
   CSurfaceTriangle* r = Take(cursor, a, b, c);
   CSurfaceTriangle* s = Take(cursor, c, d, a);
   CSurfaceTriangle* t = Take(cursor, d, e, a);
-  r->across01 = Search<false>(a, b, r);
-  r->across12 = Search<false>(b, c, r);
-  r->across20 = s;
-  s->across01 = Search<false>(c, d, s);
-  s->across12 = t;
-  s->across20 = r;
-  t->across01 = Search<false>(d, e, t);
-  t->across12 = Search<false>(e, a, t);
-  t->across20 = s;
+  r->e01 = Search<false>(a, b, r);
+  r->e12 = Search<false>(b, c, r);
+  r->e20 = s;
+  s->e01 = Search<false>(c, d, s);
+  s->e12 = t;
+  s->e20 = r;
+  t->e01 = Search<false>(d, e, t);
+  t->e12 = Search<false>(e, a, t);
+  t->e20 = s;
   b->link = r;
   a->link = c->link = d->link = s;
   e->link = t;

@@ -1,5 +1,5 @@
 #pragma once
-// The records of an isosurface mesh, kept by the mesh store (CSurfaceMesh):
+// The records of an isosurface mesh, kept by the mesh store (CMeshStore):
 // vertices made by the edge vertex generator and triangles made by the mesh
 // builder. They point at each other; the store corrects every pointer when
 // a pool moves.
@@ -31,16 +31,15 @@ struct CSurfaceVertex {
 };
 
 // Corners counter-clockwise seen from the outside (the samples at or below
-// the threshold): (corner1 - corner0) x (corner2 - corner0) points from
-// inside to outside. A neighbour across an edge holds that edge in the
-// opposite direction.
+// the threshold): (p1 - p0) x (p2 - p0) points from inside to outside. A
+// neighbour across an edge holds that edge in the opposite direction.
 struct CSurfaceTriangle {
-  CSurfaceVertex* corner0;
-  CSurfaceVertex* corner1;
-  CSurfaceVertex* corner2;
-  CSurfaceTriangle* across01;  // across corner0 -> corner1, null until found
-  CSurfaceTriangle* across12;
-  CSurfaceTriangle* across20;
+  CSurfaceVertex* p0;
+  CSurfaceVertex* p1;
+  CSurfaceVertex* p2;
+  CSurfaceTriangle* e01;  // across p0 -> p1, null until found
+  CSurfaceTriangle* e12;
+  CSurfaceTriangle* e20;
   DWORD group;    // strip mesh: face code of flat geometry, 0 smooth
   DWORD pending;  // strip mesh: 1 until emitted
 };

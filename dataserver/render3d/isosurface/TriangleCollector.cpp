@@ -21,7 +21,7 @@ double VertexDistance(const CSurfaceVertex* a, const CSurfaceVertex* b) {
 
 void CTriangleCollector::EmitTriangle(Cursor& cursor, CSurfaceVertex* p0, CSurfaceVertex* p1, CSurfaceVertex* p2) {
   CSurfaceTriangle* t = *cursor++;
-  t->corner0 = p0, t->corner1 = p1, t->corner2 = p2;
+  t->p0 = p0, t->p1 = p1, t->p2 = p2;
   OnTriangle(t);
 }
 
@@ -42,9 +42,9 @@ void CTriangleCollector::EmitPentagon(Cursor& cursor, CSurfaceVertex* p0, CSurfa
                                       CSurfaceVertex* p3, CSurfaceVertex* p4) {
   CSurfaceTriangle* t[3] = {cursor[0], cursor[1], cursor[2]};
   cursor += 3;
-  t[0]->corner0 = p0, t[0]->corner1 = p1, t[0]->corner2 = p2;
-  t[1]->corner0 = p2, t[1]->corner1 = p3, t[1]->corner2 = p0;
-  t[2]->corner0 = p3, t[2]->corner1 = p4, t[2]->corner2 = p0;
+  t[0]->p0 = p0, t[0]->p1 = p1, t[0]->p2 = p2;
+  t[1]->p0 = p2, t[1]->p1 = p3, t[1]->p2 = p0;
+  t[2]->p0 = p3, t[2]->p1 = p4, t[2]->p2 = p0;
   for (CSurfaceTriangle* each : t) OnTriangle(each);
 }
 
@@ -112,15 +112,13 @@ void CTriangleCollector::PolygonizeCapRow(Cursor& cursor, CellRows rows, const B
 namespace {
 
 void AddNormal(CSurfaceTriangle* t, float nx, float ny, float nz) {
-  for (CSurfaceVertex* v : {t->corner0, t->corner1, t->corner2}) v->nx += nx, v->ny += ny, v->nz += nz;
+  for (CSurfaceVertex* v : {t->p0, t->p1, t->p2}) v->nx += nx, v->ny += ny, v->nz += nz;
 }
 
-// n = (corner0 - corner1) x (corner0 - corner2).
+// n = (p0 - p1) x (p0 - p2).
 void FaceCross(const CSurfaceTriangle* t, float n[3]) {
-  const float ax = t->corner0->x - t->corner1->x, ay = t->corner0->y - t->corner1->y,
-              az = t->corner0->z - t->corner1->z;
-  const float bx = t->corner0->x - t->corner2->x, by = t->corner0->y - t->corner2->y,
-              bz = t->corner0->z - t->corner2->z;
+  const float ax = t->p0->x - t->p1->x, ay = t->p0->y - t->p1->y, az = t->p0->z - t->p1->z;
+  const float bx = t->p0->x - t->p2->x, by = t->p0->y - t->p2->y, bz = t->p0->z - t->p2->z;
   n[0] = ay * bz - az * by;
   n[1] = az * bx - ax * bz;
   n[2] = ax * by - ay * bx;

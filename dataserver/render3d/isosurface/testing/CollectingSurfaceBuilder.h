@@ -43,7 +43,7 @@ class CollectingSurfaceBuilder : public CSurfaceBuilder {
     return S_OK;
   }
 
-  static ExtractedMesh Snapshot(CSurfaceMesh& store) {
+  static ExtractedMesh Snapshot(CMeshStore& store) {
     ExtractedMesh out;
     std::unordered_map<const void*, int> vertexIndex, triangleIndex;
     for (CSurfaceVertex* v = store.NextVertex(nullptr); v; v = store.NextVertex(v)) {
@@ -59,10 +59,8 @@ class CollectingSurfaceBuilder : public CSurfaceBuilder {
       return it == map.end() ? -1 : it->second;
     };
     for (CSurfaceTriangle* t = store.NextTriangle(nullptr); t; t = store.NextTriangle(t)) {
-      out.triangles.push_back(
-          {index(vertexIndex, t->corner0), index(vertexIndex, t->corner1), index(vertexIndex, t->corner2)});
-      out.neighbours.push_back(
-          {index(triangleIndex, t->across01), index(triangleIndex, t->across12), index(triangleIndex, t->across20)});
+      out.triangles.push_back({index(vertexIndex, t->p0), index(vertexIndex, t->p1), index(vertexIndex, t->p2)});
+      out.neighbours.push_back({index(triangleIndex, t->e01), index(triangleIndex, t->e12), index(triangleIndex, t->e20)});
     }
     return out;
   }

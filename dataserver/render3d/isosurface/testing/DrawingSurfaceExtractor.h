@@ -23,7 +23,7 @@ class DrawingSurfaceExtractor : public CDeviceSurfaceExtractor {
     m_mesh.ReleaseTriangleRing();
     std::vector<FLOAT> vertices;
     for (CSurfaceTriangle* t = m_mesh.NextTriangle(nullptr); t; t = m_mesh.NextTriangle(t)) {
-      const CSurfaceVertex* p[3] = {t->corner0, t->corner1, t->corner2};
+      const CSurfaceVertex* p[3] = {t->p0, t->p1, t->p2};
       const float ux = p[1]->x - p[0]->x, uy = p[1]->y - p[0]->y, uz = p[1]->z - p[0]->z;
       const float vx = p[2]->x - p[0]->x, vy = p[2]->y - p[0]->y, vz = p[2]->z - p[0]->z;
       const float n[3] = {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};

@@ -15,7 +15,7 @@ class EdgeVertexRows : public ::testing::Test {
     ASSERT_EQ(store.SetVertexRing(1), S_OK);
     ASSERT_EQ(gen.Init(2.0f, 3.0f, 4.0f, 0.2, 1, &store), S_OK);  // threshold 51
   }
-  CSurfaceMesh store;
+  CMeshStore store;
   CPlainEdgeVertexGenerator gen;
   CSurfaceVertex* slots[8] = {};
   BYTE classes[8] = {};
@@ -24,7 +24,7 @@ class EdgeVertexRows : public ::testing::Test {
 
 TEST(EdgeVertexGeneratorInit, TheThresholdIsTheFractionOfTheSampleRangeTruncated) {
   CPlainEdgeVertexGenerator gen;
-  CSurfaceMesh store;
+  CMeshStore store;
   ASSERT_EQ(gen.Init(1, 1, 1, 0.2, 1, &store), S_OK);
   EXPECT_EQ(gen.GetThreshold(), 51.0);
   ASSERT_EQ(gen.Init(1, 1, 1, 0.2, 2, &store), S_OK);

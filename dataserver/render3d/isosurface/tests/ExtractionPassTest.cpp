@@ -306,7 +306,7 @@ TEST(ExtractionPass, ThePassesRowsAreNoLongerCorrectedOnceItHasEnded) {
   ASSERT_TRUE(phantom.Build(12, 12, 12, {ball}, 1, 1, 1));
   CollectingSurfaceBuilder builder;
   ASSERT_EQ(builder.ExtractChannel(phantom.Image(), nullptr, 0, 0, ThresholdSettings(0.5)), S_OK);
-  CSurfaceMesh& store = builder.GetMesh();
+  CMeshStore& store = builder.GetMesh();
   const size_t triangles = store.GetTriangleCount();
   ASSERT_GT(triangles, 0u);
   const int moves = store.GetVertexPoolMoves();

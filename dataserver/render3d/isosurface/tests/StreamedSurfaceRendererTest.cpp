@@ -304,7 +304,7 @@ TEST(EdgeVertexGeneratorFast, AgreesWithThePlainOneWithinRoundingOnRandomRows) {
   std::mt19937 random(4);
   std::uniform_int_distribution<int> value(0, 4095);
   for (int bits : {8, 16}) {
-    CSurfaceMesh plainStore, fastStore;
+    CMeshStore plainStore, fastStore;
     ASSERT_EQ(plainStore.SetVertexRing(1), S_OK);
     ASSERT_EQ(fastStore.SetVertexRing(1), S_OK);
     CPlainEdgeVertexGenerator plain;
@@ -370,7 +370,7 @@ TEST(EdgeVertexGeneratorFast, EmptyRowsReturnAtOnceAndShortOrUnconfiguredOnesAre
   const BYTE samples[2] = {0, 200};
   EXPECT_EQ(fast.CrossingsAlongY(slots, samples, samples, classes, classes, 0, 1, 0, 0, 0), S_OK);
   EXPECT_EQ(fast.CrossingsAlongX(slots, classes, samples, 2, 1, 0, 0, 0), E_UNEXPECTED) << "no store";
-  CSurfaceMesh store;
+  CMeshStore store;
   ASSERT_EQ(store.SetVertexRing(1), S_OK);
   ASSERT_EQ(fast.Init(1, 1, 1, 0.5, 1, &store), S_OK);
   EXPECT_EQ(fast.CrossingsAlongX(slots, classes, samples, 1, 1, 0, 0, 0), E_UNEXPECTED);

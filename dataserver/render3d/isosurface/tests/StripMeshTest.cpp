@@ -103,7 +103,7 @@ CRenderPropertyData& Settings(LONG target) {
 
 // A hand-made mesh in a store: positions, triangles, flags, links.
 struct StoreMesh {
-  CSurfaceMesh store;
+  CMeshStore store;
   std::vector<CSurfaceVertex*> v;
   std::vector<CSurfaceTriangle*> t;
   StoreMesh(const std::vector<P>& p, const std::vector<std::array<int, 3>>& tris, DWORD flags) {
@@ -120,7 +120,7 @@ struct StoreMesh {
         for (int e = 0; e < 3; ++e)
           for (int f = 0; f < 3; ++f)
             if (i != j && tris[i][e] == tris[j][(f + 1) % 3] && tris[i][(e + 1) % 3] == tris[j][f])
-              (e == 0 ? t[i]->across01 : e == 1 ? t[i]->across12 : t[i]->across20) = t[j];
+              (e == 0 ? t[i]->e01 : e == 1 ? t[i]->e12 : t[i]->e20) = t[j];
   }
 };
 
@@ -249,9 +249,8 @@ TEST(StripMesh, StripsAreWalkedLongestFirstCappedAtAHundredThenFansThenTheRest) 
     EXPECT_EQ(static_cast<size_t>(strips.GetTriangleTotal()), mesh->t.size());
     std::multiset<Face> expected;
     for (const CSurfaceTriangle* t : mesh->t)
-      expected.insert(
-          Normalised({P{t->corner0->x, t->corner0->y, t->corner0->z}, P{t->corner1->x, t->corner1->y, t->corner1->z},
-                      P{t->corner2->x, t->corner2->y, t->corner2->z}}));
+      expected.insert(Normalised({P{t->p0->x, t->p0->y, t->p0->z}, P{t->p1->x, t->p1->y, t->p1->z},
+                                  P{t->p2->x, t->p2->y, t->p2->z}}));
     EXPECT_EQ(Decode(strips), expected);
   }
 }

@@ -34,7 +34,7 @@ using yrel::testing::VolumePhantom;
 
 namespace {
 
-using HandPoint = std::array<float, 3>;
+using Point = std::array<float, 3>;
 using Tri = std::array<int, 3>;
 
 // A decimator whose mesh is copied out when the extraction finishes.
@@ -56,15 +56,13 @@ struct HandMesh {
   std::vector<CSurfaceTriangle*> t;
 };
 
-CSurfaceTriangle*& Slot(CSurfaceTriangle* t, int e) {
-  return e == 0 ? t->across01 : e == 1 ? t->across12 : t->across20;
-}
-CSurfaceVertex* At(CSurfaceTriangle* t, int c) { return c == 0 ? t->corner0 : c == 1 ? t->corner1 : t->corner2; }
+CSurfaceTriangle*& Slot(CSurfaceTriangle* t, int e) { return e == 0 ? t->e01 : e == 1 ? t->e12 : t->e20; }
+CSurfaceVertex* At(CSurfaceTriangle* t, int c) { return c == 0 ? t->p0 : c == 1 ? t->p1 : t->p2; }
 
-HandMesh Build(CSurfaceDecimator& d, const std::vector<HandPoint>& p, const std::vector<Tri>& tris, DWORD flags = 1) {
+HandMesh Build(CSurfaceDecimator& d, const std::vector<Point>& p, const std::vector<Tri>& tris, DWORD flags = 1) {
   static CRenderPropertyData settings;
   EXPECT_EQ(d.Init(settings), S_OK);
-  CSurfaceMesh& store = d.GetMesh();
+  CMeshStore& store = d.GetMesh();
   HandMesh m;
   m.v.resize(p.size());
   m.t.resize(tris.size());
@@ -91,8 +89,8 @@ std::set<Tri> Triangles(CSurfaceDecimator& d, const HandMesh& m) {
   for (size_t i = 0; i < m.v.size(); ++i) index[d.GetMesh().VertexAt(d.GetMesh().VertexIndex(m.v[i]))] = static_cast<int>(i);
   std::set<Tri> out;
   for (CSurfaceTriangle* t = d.GetMesh().NextTriangle(nullptr); t; t = d.GetMesh().NextTriangle(t)) {
-    Tri k = {index.count(t->corner0) ? index[t->corner0] : -1, index.count(t->corner1) ? index[t->corner1] : -1,
-             index.count(t->corner2) ? index[t->corner2] : -1};
+    Tri k = {index.count(t->p0) ? index[t->p0] : -1, index.count(t->p1) ? index[t->p1] : -1,
+             index.count(t->p2) ? index[t->p2] : -1};
     while (k[0] != std::min({k[0], k[1], k[2]})) k = {k[1], k[2], k[0]};
     out.insert(k);
   }
@@ -116,15 +114,15 @@ bool LinksConsistent(CSurfaceDecimator& d, bool closed) {
 }
 
 // The octahedron of radius 1, faces counter-clockwise from outside.
-void Octahedron(std::vector<HandPoint>& p, std::vector<Tri>& t) {
+void Octahedron(std::vector<Point>& p, std::vector<Tri>& t) {
   p = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   for (int sx : {0, 1})
     for (int sy : {2, 3})
       for (int sz : {4, 5}) {
         Tri f = {sx, sy, sz};
-        const HandPoint& a = p[sx];
-        const HandPoint& b = p[sy];
-        const HandPoint& c = p[sz];
+        const Point& a = p[sx];
+        const Point& b = p[sy];
+        const Point& c = p[sz];
         const float n[3] = {(b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1]),
                             (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]),
                             (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])};
@@ -143,7 +141,7 @@ std::set<Tri> Rotated(const std::vector<Tri>& tris) {
 }
 
 // A fan of n triangles round vertex 0 on a shallow cone; ring vertices 1..n.
-void Fan(int n, std::vector<HandPoint>& p, std::vector<Tri>& t, float height = 0.1f) {
+void Fan(int n, std::vector<Point>& p, std::vector<Tri>& t, float height = 0.1f) {
   p = {{0, 0, height}};
   for (int i = 0; i < n; ++i) {
     const double a = 2 * 3.14159265358979 * i / n;
@@ -163,7 +161,7 @@ CRenderPropertyData& Settings(double threshold, LONG target) {
 }  // namespace
 
 TEST(SurfaceDecimator, ADegreeThreeVertexCostsItsThreeTetrahedraAndBecomesOneTriangle) {
-  std::vector<HandPoint> p;
+  std::vector<Point> p;
   std::vector<Tri> t;
   Octahedron(p, t);
   const std::vector<Tri> octahedron = t;
@@ -179,7 +177,7 @@ TEST(SurfaceDecimator, ADegreeThreeVertexCostsItsThreeTetrahedraAndBecomesOneTri
   ASSERT_EQ(d.InteriorCost(&cost, m.v[6]), 0);
   EXPECT_FLOAT_EQ(cost, 3 * CSurfaceDecimator::TetrahedronVolume6(m.v[6], m.v[0], m.v[2], m.v[4]));
   ASSERT_EQ(d.EvaluateVertex(m.v[6]), S_OK);
-  ASSERT_EQ(d.GetInteriorQueue().Count(), 1);
+  ASSERT_EQ(d.GetInteriorQueue().GetCount(), 1);
   ASSERT_EQ(d.RemoveInteriorVertex(), S_OK);
   EXPECT_EQ(Triangles(d, m), Rotated(octahedron));
   EXPECT_TRUE(LinksConsistent(d, true));
@@ -187,7 +185,7 @@ TEST(SurfaceDecimator, ADegreeThreeVertexCostsItsThreeTetrahedraAndBecomesOneTri
 }
 
 TEST(SurfaceDecimator, ADegreeTwoVertexCostsNothingAndItsOuterNeighboursAreJoined) {
-  std::vector<HandPoint> p;
+  std::vector<Point> p;
   std::vector<Tri> t;
   Octahedron(p, t);
   const std::vector<Tri> octahedron = t;
@@ -208,10 +206,10 @@ TEST(SurfaceDecimator, ADegreeTwoVertexCostsNothingAndItsOuterNeighboursAreJoine
       if (At(m.t[i], e) == m.v[2] && At(m.t[i], (e + 1) % 3) == m.v[0]) t2 = m.t[i], e2 = e;
     }
   ASSERT_TRUE(t1 && t2);
-  Slot(t1, e1) = y, y->across12 = t1;
-  Slot(t2, e2) = x, x->across12 = t2;
-  x->across01 = y, y->across20 = x;  // 6 -> 0 and 0 -> 6
-  x->across20 = y, y->across01 = x;  // 2 -> 6 and 6 -> 2
+  Slot(t1, e1) = y, y->e12 = t1;
+  Slot(t2, e2) = x, x->e12 = t2;
+  x->e01 = y, y->e20 = x;  // 6 -> 0 and 0 -> 6
+  x->e20 = y, y->e01 = x;  // 2 -> 6 and 6 -> 2
   m.v[6]->link = x;
   float cost = -1;
   ASSERT_EQ(d.InteriorCost(&cost, m.v[6]), 0);
@@ -224,7 +222,7 @@ TEST(SurfaceDecimator, ADegreeTwoVertexCostsNothingAndItsOuterNeighboursAreJoine
 }
 
 TEST(SurfaceDecimator, EqualEarMeasuresAreTakenInRingOrderFromWhereTheLastEarEnded) {
-  std::vector<HandPoint> p;
+  std::vector<Point> p;
   std::vector<Tri> t;
   Fan(6, p, t, 0.0f);  // flat: every ear measures 0
   CSurfaceDecimatorBasic d;
@@ -238,7 +236,7 @@ TEST(SurfaceDecimator, EqualEarMeasuresAreTakenInRingOrderFromWhereTheLastEarEnd
 }
 
 TEST(SurfaceDecimator, AFinIsTakenFirstAndItsTipLeavesTheMesh) {
-  std::vector<HandPoint> p;
+  std::vector<Point> p;
   std::vector<Tri> t;
   Octahedron(p, t);
   // Split face (0, 2, 4) at a point on it: vertex 4 (the top) then has the
@@ -251,7 +249,7 @@ TEST(SurfaceDecimator, AFinIsTakenFirstAndItsTipLeavesTheMesh) {
   CSurfaceDecimatorBasic d;
   HandMesh m = Build(d, p, t);
   ASSERT_EQ(d.EvaluateVertex(m.v[4]), S_OK);
-  ASSERT_EQ(d.GetInteriorQueue().Count(), 1);
+  ASSERT_EQ(d.GetInteriorQueue().GetCount(), 1);
   ASSERT_EQ(d.RemoveInteriorVertex(), S_OK);
   const std::set<Tri> left = Triangles(d, m);
   EXPECT_EQ(left.size(), 6u);
@@ -271,19 +269,19 @@ TEST(SurfaceDecimator, RingsLongerThanTheVariantAllowsOrOpenAreNeverQueued) {
   };
   for (const Case& c : {Case{false, 19, false, 0}, Case{false, 20, false, -2}, Case{true, 20, false, 0},
                         Case{true, 21, false, -2}, Case{false, 8, true, -2}, Case{true, 8, true, -2}}) {
-    std::vector<HandPoint> p;
+    std::vector<Point> p;
     std::vector<Tri> t;
     Fan(c.ring, p, t);
     CSurfaceDecimatorP6 p6;
     CSurfaceDecimatorBasic basic;
     CSurfaceDecimator& d = c.p6 ? static_cast<CSurfaceDecimator&>(p6) : basic;
     HandMesh m = Build(d, p, t);
-    if (c.open) m.t[3]->across20 = nullptr, m.t[4]->across01 = nullptr;
+    if (c.open) m.t[3]->e20 = nullptr, m.t[4]->e01 = nullptr;
     m.v[0]->link = m.t[0];
     float cost = 0;
     EXPECT_EQ(d.InteriorCost(&cost, m.v[0]), c.status) << "ring " << c.ring << " p6 " << c.p6 << " open " << c.open;
     ASSERT_EQ(d.EvaluateVertex(m.v[0]), S_OK);
-    EXPECT_EQ(d.GetInteriorQueue().Count(), c.status == 0 ? 1 : 0);
+    EXPECT_EQ(d.GetInteriorQueue().GetCount(), c.status == 0 ? 1 : 0);
     EXPECT_EQ(m.v[0]->index, c.status == 0 ? 0 : c.status);
   }
 }
@@ -295,7 +293,7 @@ TEST(SurfaceDecimator, AFaceVertexWhoseRingIsNotConvexInItsPlaneIsRemovedLast) {
     bool convex;
   };
   for (const Case& c : {Case{1.0f, true}, Case{0.2f, false}}) {
-    std::vector<HandPoint> p = {{0, 0, 0}};
+    std::vector<Point> p = {{0, 0, 0}};
     for (int i = 0; i < 6; ++i) {
       const double a = -2 * 3.14159265358979 * i / 6;
       const float r = i == 1 ? c.inward : 1.0f;
@@ -313,20 +311,19 @@ TEST(SurfaceDecimator, AFaceVertexWhoseRingIsNotConvexInItsPlaneIsRemovedLast) {
     else
       EXPECT_EQ(cost, FLT_MAX);
     ASSERT_EQ(d.EvaluateVertex(m.v[0]), S_OK);
-    EXPECT_EQ(d.GetBoundaryQueue().Count(), 1);
+    EXPECT_EQ(d.GetBoundaryQueue().GetCount(), 1);
   }
 }
 
 TEST(SurfaceDecimator, APinchedRingIsSplitIntoTwoVerticesAndEvaluatedAgain) {
   // v (0) meets w (1) twice: ring w a b w c d.
-  const std::vector<HandPoint> p = {{0, 0, 0.2f},  {1, 0, 0},      {0.5f, 1, 0},
-                                    {-0.5f, 1, 0}, {-0.5f, -1, 0}, {0.5f, -1, 0}};
+  const std::vector<Point> p = {{0, 0, 0.2f}, {1, 0, 0}, {0.5f, 1, 0}, {-0.5f, 1, 0}, {-0.5f, -1, 0}, {0.5f, -1, 0}};
   const std::vector<Tri> t = {{0, 1, 2}, {0, 2, 3}, {0, 3, 1}, {0, 1, 4}, {0, 4, 5}, {0, 5, 1}};
   CSurfaceDecimatorBasic d;
   HandMesh m = Build(d, p, t);
   // The fan closes through the two edges 0 - 1.
-  m.t[2]->across20 = m.t[3], m.t[3]->across01 = m.t[2];
-  m.t[5]->across20 = m.t[0], m.t[0]->across01 = m.t[5];
+  m.t[2]->e20 = m.t[3], m.t[3]->e01 = m.t[2];
+  m.t[5]->e20 = m.t[0], m.t[0]->e01 = m.t[5];
   m.v[0]->link = m.t[0];
   m.v[1]->index = -2;  // w was evaluated before (an open fan)
   float cost = 0;
@@ -335,8 +332,8 @@ TEST(SurfaceDecimator, APinchedRingIsSplitIntoTwoVerticesAndEvaluatedAgain) {
   ASSERT_EQ(d.EvaluateVertex(m.v[0]), S_OK);
   EXPECT_EQ(d.GetMesh().GetVertexCount(), before + 2) << "copies of v and w";
   // v and its copy each have a ring of three and are queued.
-  EXPECT_EQ(d.GetInteriorQueue().Count(), 2);
-  for (int i = 0; i < d.GetInteriorQueue().Count(); ++i) {
+  EXPECT_EQ(d.GetInteriorQueue().GetCount(), 2);
+  for (int i = 0; i < d.GetInteriorQueue().GetCount(); ++i) {
     auto* q = static_cast<CSurfaceVertex*>(d.GetInteriorQueue().GetItems()[i].record);
     float c = 0;
     EXPECT_EQ(d.InteriorCost(&c, q), 0);
@@ -344,7 +341,7 @@ TEST(SurfaceDecimator, APinchedRingIsSplitIntoTwoVerticesAndEvaluatedAgain) {
   }
   std::set<const CSurfaceVertex*> corners;
   for (CSurfaceTriangle* tri = d.GetMesh().NextTriangle(nullptr); tri; tri = d.GetMesh().NextTriangle(tri))
-    corners.insert({tri->corner0, tri->corner1, tri->corner2});
+    corners.insert({tri->p0, tri->p1, tri->p2});
   EXPECT_EQ(corners.size(), 8u) << "both halves have their own v and w";
 }
 
@@ -510,7 +507,7 @@ TEST(SurfaceDecimator, DetachNeighbourSlotClearsTheOuterSlotThatPointsBack) {
     const char* what;
     CSurfaceTriangle outer;
     const CSurfaceVertex *from, *to;
-    int slot;  // 0 across01, 1 across12, 2 across20, -1 the scratch slot
+    int slot;  // 0 e01, 1 e12, 2 e20, -1 the scratch slot
   } cases[] = {
       {"the edge b -> a holds the fan triangle", {&a, &b, &c, &other, &other, &fan, 0, 0}, &c, &a, 2},
       {"the edge matches but points elsewhere: the slot that points back", {&a, &b, &c, &other, &fan, &other, 0, 0},
@@ -521,7 +518,7 @@ TEST(SurfaceDecimator, DetachNeighbourSlotClearsTheOuterSlotThatPointsBack) {
   for (Case& k : cases) {
     CSurfaceTriangle* scratch = &other;
     CSurfaceTriangle** got = CSurfaceDecimator::DetachNeighbourSlot(&k.outer, k.from, k.to, &fan, &scratch);
-    CSurfaceTriangle** slots[3] = {&k.outer.across01, &k.outer.across12, &k.outer.across20};
+    CSurfaceTriangle** slots[3] = {&k.outer.e01, &k.outer.e12, &k.outer.e20};
     EXPECT_EQ(got, k.slot < 0 ? &scratch : slots[k.slot]) << k.what;
     EXPECT_EQ(*got, nullptr) << k.what;
     for (int e = 0; e < 3; ++e) {

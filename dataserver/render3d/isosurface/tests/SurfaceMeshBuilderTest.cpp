@@ -30,12 +30,12 @@ TEST_F(MeshBuilder, TrianglesSharingAnEdgeInOppositeDirectionsBecomeNeighbours) 
   builder.AddTriangle(cursor, a, b, c);
   builder.AddTriangle(cursor, b, a, d);
   EXPECT_EQ(cursor, slots + 2);
-  EXPECT_EQ(triangles[0].across01, &triangles[1]);
-  EXPECT_EQ(triangles[1].across01, &triangles[0]);
+  EXPECT_EQ(triangles[0].e01, &triangles[1]);
+  EXPECT_EQ(triangles[1].e01, &triangles[0]);
   EXPECT_EQ(a->link, &triangles[1]);
   // The same direction twice: no neighbour there.
   builder.AddTriangle(cursor, a, b, d);
-  EXPECT_EQ(triangles[2].across01, nullptr);
+  EXPECT_EQ(triangles[2].e01, nullptr);
 }
 
 TEST_F(MeshBuilder, QuadsSplitOnTheShorterDiagonalTiesOnBD) {
@@ -43,23 +43,23 @@ TEST_F(MeshBuilder, QuadsSplitOnTheShorterDiagonalTiesOnBD) {
   // A square: equal diagonals, split on b-d.
   CSurfaceVertex *a = V(0, 0, 0), *b = V(1, 0, 0), *c = V(1, 1, 0), *d = V(0, 1, 0);
   builder.AddQuad(cursor, a, b, c, d);
-  EXPECT_EQ(triangles[0].corner0, a);
-  EXPECT_EQ(triangles[0].corner1, b);
-  EXPECT_EQ(triangles[0].corner2, d);
-  EXPECT_EQ(triangles[1].corner0, b);
-  EXPECT_EQ(triangles[0].across12, &triangles[1]);
-  EXPECT_EQ(triangles[1].across20, &triangles[0]);
+  EXPECT_EQ(triangles[0].p0, a);
+  EXPECT_EQ(triangles[0].p1, b);
+  EXPECT_EQ(triangles[0].p2, d);
+  EXPECT_EQ(triangles[1].p0, b);
+  EXPECT_EQ(triangles[0].e12, &triangles[1]);
+  EXPECT_EQ(triangles[1].e20, &triangles[0]);
   EXPECT_EQ(a->link, &triangles[0]);
   EXPECT_EQ(c->link, &triangles[1]);
   // a-c shorter: split on a-c, and c links to the second triangle.
   CSurfaceVertex *e = V(0, 0, 1), *f = V(2, -1, 1), *g = V(1, 0, 1), *h = V(2, 1, 1);
   builder.AddQuad(cursor, e, f, g, h);
-  EXPECT_EQ(triangles[2].corner2, g);
-  EXPECT_EQ(triangles[3].corner0, e);
-  EXPECT_EQ(triangles[3].corner1, g);
-  EXPECT_EQ(triangles[3].corner2, h);
-  EXPECT_EQ(triangles[2].across20, &triangles[3]);
-  EXPECT_EQ(triangles[3].across01, &triangles[2]);
+  EXPECT_EQ(triangles[2].p2, g);
+  EXPECT_EQ(triangles[3].p0, e);
+  EXPECT_EQ(triangles[3].p1, g);
+  EXPECT_EQ(triangles[3].p2, h);
+  EXPECT_EQ(triangles[2].e20, &triangles[3]);
+  EXPECT_EQ(triangles[3].e01, &triangles[2]);
   EXPECT_EQ(g->link, &triangles[3]);
   EXPECT_EQ(f->link, &triangles[2]);
 }
@@ -70,12 +70,12 @@ TEST_F(MeshBuilder, APentagonIsAlwaysTheSameFan) {
   builder.AddPentagon(cursor, a, b, c, d, e);
   const CSurfaceVertex* expected[3][3] = {{a, b, c}, {c, d, a}, {d, e, a}};
   for (int t = 0; t < 3; ++t) {
-    EXPECT_EQ(triangles[t].corner0, expected[t][0]);
-    EXPECT_EQ(triangles[t].corner1, expected[t][1]);
-    EXPECT_EQ(triangles[t].corner2, expected[t][2]);
+    EXPECT_EQ(triangles[t].p0, expected[t][0]);
+    EXPECT_EQ(triangles[t].p1, expected[t][1]);
+    EXPECT_EQ(triangles[t].p2, expected[t][2]);
   }
-  EXPECT_EQ(triangles[0].across20, &triangles[1]);
-  EXPECT_EQ(triangles[1].across12, &triangles[2]);
+  EXPECT_EQ(triangles[0].e20, &triangles[1]);
+  EXPECT_EQ(triangles[1].e12, &triangles[2]);
   EXPECT_EQ(b->link, &triangles[0]);
   EXPECT_EQ(a->link, &triangles[1]);
   EXPECT_EQ(e->link, &triangles[2]);
@@ -90,12 +90,12 @@ TEST_F(MeshBuilder, AFanWalkStopsAtAnEmptySlot) {
   builder.AddTriangle(cursor, a, c, b);
   builder.AddTriangle(cursor, c, V(-1, 2, 0), V(-1, 1, 0));
   builder.AddTriangle(cursor, c, a, V(-1, 0, 0));
-  EXPECT_EQ(triangles[2].across01, nullptr);
-  EXPECT_EQ(triangles[0].across01, nullptr);
+  EXPECT_EQ(triangles[2].e01, nullptr);
+  EXPECT_EQ(triangles[0].e01, nullptr);
   // From t0 itself the same walk finds it.
   CSurfaceTriangle probe{};
   EXPECT_EQ(CPlainSurfaceMeshBuilder::WalkFan(&triangles[0], c, a, &probe), &triangles[0]);
-  EXPECT_EQ(triangles[0].across01, &probe);
+  EXPECT_EQ(triangles[0].e01, &probe);
 }
 
 TEST_F(MeshBuilder, ListedTrianglesCollectInTheVertexListsAndCloseOnTheFirst) {
@@ -107,7 +107,7 @@ TEST_F(MeshBuilder, ListedTrianglesCollectInTheVertexListsAndCloseOnTheFirst) {
   for (int k = 0; k < 4; ++k) builder.OpenVertexList(rows, 0, k, k);
   EXPECT_EQ(builder.GetList(0).count, 1);
   builder.AddTriangleListed(cursor, c, b, d);
-  EXPECT_EQ(triangles[1].across01, &triangles[0]) << "c -> b meets b -> c of the first triangle";
+  EXPECT_EQ(triangles[1].e01, &triangles[0]) << "c -> b meets b -> c of the first triangle";
   EXPECT_EQ(builder.GetList(3).count, 1);
   EXPECT_EQ(builder.GetList(1).count, 2);
   for (int k = 0; k < 4; ++k) builder.CloseVertexList(row[k], k);
@@ -125,8 +125,8 @@ TEST_F(MeshBuilder, AWalkAroundAClosedFanWithoutTheEdgeEnds) {
   builder.AddTriangle(cursor, a, c, d);
   builder.AddTriangle(cursor, a, d, b);
   for (int t = 0; t < 3; ++t) {
-    EXPECT_NE(triangles[t].across01, nullptr) << t;
-    EXPECT_NE(triangles[t].across20, nullptr) << t;
+    EXPECT_NE(triangles[t].e01, nullptr) << t;
+    EXPECT_NE(triangles[t].e20, nullptr) << t;
   }
   CSurfaceTriangle probe{};
   EXPECT_EQ(CPlainSurfaceMeshBuilder::WalkFan(&triangles[0], a, V(5, 5, 5), &probe), nullptr);

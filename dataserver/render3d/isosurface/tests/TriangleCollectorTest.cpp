@@ -14,7 +14,7 @@ namespace {
 // Records the triangles it is handed, vertex pointers in order.
 class Recorder : public CTriangleCollector {
  public:
-  void OnTriangle(CSurfaceTriangle* t) override { seen.push_back({t->corner0, t->corner1, t->corner2}); }
+  void OnTriangle(CSurfaceTriangle* t) override { seen.push_back({t->p0, t->p1, t->p2}); }
   std::vector<std::array<CSurfaceVertex*, 3>> seen;
 };
 
@@ -144,7 +144,7 @@ TEST(TriangleCollector, APentagonIsThreeTrianglesHandedOnAfterAllAreWritten) {
   struct Checking : CTriangleCollector {
     CSurfaceTriangle* last = nullptr;
     int complete = 0;
-    void OnTriangle(CSurfaceTriangle*) override { complete += last->corner0 != nullptr; }
+    void OnTriangle(CSurfaceTriangle*) override { complete += last->p0 != nullptr; }
   } c;
   c.last = &records[2];
   CTriangleCollector::Cursor cursor = free;
@@ -152,9 +152,9 @@ TEST(TriangleCollector, APentagonIsThreeTrianglesHandedOnAfterAllAreWritten) {
   EXPECT_EQ(c.complete, 3);
   const int expected[3][3] = {{0, 1, 2}, {2, 3, 0}, {3, 4, 0}};
   for (int t = 0; t < 3; ++t) {
-    EXPECT_EQ(records[t].corner0 - p, expected[t][0]);
-    EXPECT_EQ(records[t].corner1 - p, expected[t][1]);
-    EXPECT_EQ(records[t].corner2 - p, expected[t][2]);
+    EXPECT_EQ(records[t].p0 - p, expected[t][0]);
+    EXPECT_EQ(records[t].p1 - p, expected[t][1]);
+    EXPECT_EQ(records[t].p2 - p, expected[t][2]);
   }
 }
 

@@ -1,12 +1,12 @@
-#include "dataserver/render3d/core/VertexQueue.h"
+#include "dataserver/render3d/core/IndexedHeap.h"
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
-CVertexQueue::~CVertexQueue() { std::free(m_items); }
+CIndexedHeap::~CIndexedHeap() { std::free(m_items); }
 
-BOOL CVertexQueue::Insert(void* record, float key) {
+BOOL CIndexedHeap::Push(void* record, float key) {
   if (m_count == m_capacity) {
     if (m_capacity > INT_MAX / 2) return FALSE;
     const int capacity = m_capacity == 0 ? 128 : m_capacity * 2;
@@ -26,7 +26,7 @@ BOOL CVertexQueue::Insert(void* record, float key) {
   return TRUE;
 }
 
-void* CVertexQueue::RemoveAt(int index) {
+void* CIndexedHeap::RemoveAt(int index) {
   const int last = m_count - 1;
   if (last < 0 || index < 0 || index > last) return nullptr;
   void* result = m_items[index].record;
@@ -60,12 +60,12 @@ void* CVertexQueue::RemoveAt(int index) {
   return result;
 }
 
-void CVertexQueue::Clear() {
+void CIndexedHeap::Free() {
   std::free(m_items);
   m_items = nullptr;
   m_count = m_capacity = 0;
 }
 
-void CVertexQueue::ShiftRecords(ptrdiff_t delta) {
+void CIndexedHeap::ShiftRecords(ptrdiff_t delta) {
   for (int i = 0; i < m_count; ++i) m_items[i].record = static_cast<BYTE*>(m_items[i].record) + delta;
 }

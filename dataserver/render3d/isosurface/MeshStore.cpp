@@ -1,4 +1,4 @@
-#include "dataserver/render3d/isosurface/SurfaceMesh.h"
+#include "dataserver/render3d/isosurface/MeshStore.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -33,14 +33,14 @@ bool InRange(void** slot, void** skip, size_t n) { return skip && slot >= skip &
 
 }  // namespace
 
-void CSurfaceMesh::ClearPool(Pool& pool) {
+void CMeshStore::ClearPool(Pool& pool) {
   pool.records.Release();
   pool.flags.Release();
   pool.freeList.Release();
   pool.inUse = 0;
 }
 
-void CSurfaceMesh::Clear() {
+void CMeshStore::Clear() {
   ReleaseRing(m_triangleRing, m_triangles, sizeof(CSurfaceTriangle));
   ReleaseRing(m_vertexRing, m_vertices, sizeof(CSurfaceVertex));
   ClearPool(m_triangles);
@@ -53,14 +53,14 @@ void CSurfaceMesh::Clear() {
   m_heapCount = m_heapCapacity = 0;
 }
 
-size_t CSurfaceMesh::GetLiveTriangleCount() const {
+size_t CMeshStore::GetLiveTriangleCount() const {
   size_t waiting = 0;
   for (int i = 0; i < m_triangleRing.length; ++i)
     waiting += m_triangleRing.arrays[i].m_count - m_triangleRing.arrays[i].m_cursor;
   return m_triangles.inUse - waiting;
 }
 
-size_t CSurfaceMesh::GetCommittedBytes() const {
+size_t CMeshStore::GetCommittedBytes() const {
   size_t bytes = 0;
   for (const Pool* pool : {&m_triangles, &m_vertices})
     bytes += pool->records.GetCommittedBytes() + pool->flags.GetCommittedBytes() + pool->freeList.GetCommittedBytes();
@@ -69,7 +69,7 @@ size_t CSurfaceMesh::GetCommittedBytes() const {
   return bytes;
 }
 
-HRESULT CSurfaceMesh::ReservePool(Pool& pool, size_t n, size_t recordSize) {
+HRESULT CMeshStore::ReservePool(Pool& pool, size_t n, size_t recordSize) {
   if (pool.records.m_count != 0) return RecordError(E_UNEXPECTED);
   if (n > static_cast<size_t>(-1) / recordSize / 2) return RecordOutOfMemory();
   if (!pool.records.Reserve(n * recordSize) || !pool.flags.Reserve(n) || !pool.freeList.Reserve(n / 4 * 4)) {
@@ -79,10 +79,10 @@ HRESULT CSurfaceMesh::ReservePool(Pool& pool, size_t n, size_t recordSize) {
   return S_OK;
 }
 
-HRESULT CSurfaceMesh::ReserveTriangles(size_t n) { return ReservePool(m_triangles, n, sizeof(CSurfaceTriangle)); }
-HRESULT CSurfaceMesh::ReserveVertices(size_t n) { return ReservePool(m_vertices, n, sizeof(CSurfaceVertex)); }
+HRESULT CMeshStore::ReserveTriangles(size_t n) { return ReservePool(m_triangles, n, sizeof(CSurfaceTriangle)); }
+HRESULT CMeshStore::ReserveVertices(size_t n) { return ReservePool(m_vertices, n, sizeof(CSurfaceVertex)); }
 
-HRESULT CSurfaceMesh::SetRing(Ring& ring, Pool& pool, int n, size_t recordSize) {
+HRESULT CMeshStore::SetRing(Ring& ring, Pool& pool, int n, size_t recordSize) {
   ReleaseRing(ring, pool, recordSize);
   if (n <= 0) return RecordError(E_INVALIDARG);
   if (!ring.rows.Allocate(n)) return ring.rows.Allocate(0), RecordOutOfMemory();
@@ -92,19 +92,17 @@ HRESULT CSurfaceMesh::SetRing(Ring& ring, Pool& pool, int n, size_t recordSize) 
   return S_OK;
 }
 
-HRESULT CSurfaceMesh::SetTriangleRing(int n) {
-  return SetRing(m_triangleRing, m_triangles, n, sizeof(CSurfaceTriangle));
-}
-HRESULT CSurfaceMesh::SetVertexRing(int n) { return SetRing(m_vertexRing, m_vertices, n, sizeof(CSurfaceVertex)); }
+HRESULT CMeshStore::SetTriangleRing(int n) { return SetRing(m_triangleRing, m_triangles, n, sizeof(CSurfaceTriangle)); }
+HRESULT CMeshStore::SetVertexRing(int n) { return SetRing(m_vertexRing, m_vertices, n, sizeof(CSurfaceVertex)); }
 
-HRESULT CSurfaceMesh::AddVertexList(CRingRowArray* list) {
+HRESULT CMeshStore::AddVertexList(CRingRowArray* list) {
   if (!list) return RecordError(E_INVALIDARG);
   if (!Grow(m_lists, m_listCapacity, m_listCount)) return RecordOutOfMemory();
   m_lists[m_listCount++] = list;
   return S_OK;
 }
 
-void CSurfaceMesh::RemoveVertexList(CRingRowArray* list) {
+void CMeshStore::RemoveVertexList(CRingRowArray* list) {
   for (int i = 0; i < m_listCount; ++i)
     if (m_lists[i] == list) {
       std::memmove(m_lists + i, m_lists + i + 1, sizeof(CRingRowArray*) * static_cast<size_t>(m_listCount - i - 1));
@@ -113,14 +111,14 @@ void CSurfaceMesh::RemoveVertexList(CRingRowArray* list) {
     }
 }
 
-HRESULT CSurfaceMesh::AddVertexHeap(CVertexQueue* heap) {
+HRESULT CMeshStore::AddVertexHeap(CIndexedHeap* heap) {
   if (!heap) return RecordError(E_INVALIDARG);
   if (!Grow(m_heaps, m_heapCapacity, m_heapCount)) return RecordOutOfMemory();
   m_heaps[m_heapCount++] = heap;
   return S_OK;
 }
 
-HRESULT CSurfaceMesh::Allocate(void** slots, size_t n, bool vertices) {
+HRESULT CMeshStore::Allocate(void** slots, size_t n, bool vertices) {
   if (n == 0) return S_OK;
   Pool& pool = vertices ? m_vertices : m_triangles;
   const size_t size = vertices ? sizeof(CSurfaceVertex) : sizeof(CSurfaceTriangle);
@@ -162,12 +160,12 @@ HRESULT CSurfaceMesh::Allocate(void** slots, size_t n, bool vertices) {
   return S_OK;
 }
 
-void CSurfaceMesh::CorrectVertexPointers(ptrdiff_t d, void** skip, size_t n) {
+void CMeshStore::CorrectVertexPointers(ptrdiff_t d, void** skip, size_t n) {
   auto* triangles = static_cast<CSurfaceTriangle*>(m_triangles.records.GetBase());
   for (size_t i = 0; i < m_triangles.records.m_count; ++i) {
-    Shift(triangles[i].corner0, d);
-    Shift(triangles[i].corner1, d);
-    Shift(triangles[i].corner2, d);
+    Shift(triangles[i].p0, d);
+    Shift(triangles[i].p1, d);
+    Shift(triangles[i].p2, d);
   }
   for (int l = 0; l < m_listCount; ++l) {
     CRingRowArray* list = m_lists[l];
@@ -185,14 +183,14 @@ void CSurfaceMesh::CorrectVertexPointers(ptrdiff_t d, void** skip, size_t n) {
   }
 }
 
-void CSurfaceMesh::CorrectTrianglePointers(ptrdiff_t d, void** skip, size_t n) {
+void CMeshStore::CorrectTrianglePointers(ptrdiff_t d, void** skip, size_t n) {
   auto* vertices = static_cast<CSurfaceVertex*>(m_vertices.records.GetBase());
   for (size_t i = 0; i < m_vertices.records.m_count; ++i) Shift(vertices[i].link, d);
   auto* triangles = static_cast<CSurfaceTriangle*>(m_triangles.records.GetBase());
   for (size_t i = 0; i < m_triangles.records.m_count; ++i) {
-    Shift(triangles[i].across01, d);
-    Shift(triangles[i].across12, d);
-    Shift(triangles[i].across20, d);
+    Shift(triangles[i].e01, d);
+    Shift(triangles[i].e12, d);
+    Shift(triangles[i].e20, d);
   }
   for (int a = 0; a < m_triangleRing.length; ++a) {
     CPagedArray& array = m_triangleRing.arrays[a];
@@ -202,7 +200,7 @@ void CSurfaceMesh::CorrectTrianglePointers(ptrdiff_t d, void** skip, size_t n) {
   }
 }
 
-void** CSurfaceMesh::ReserveSlots(Ring& ring, size_t n, bool vertices) {
+void** CMeshStore::ReserveSlots(Ring& ring, size_t n, bool vertices) {
   if (ring.length == 0) return RecordError(E_UNEXPECTED), nullptr;
   CPagedArray& array = ring.arrays[ring.current];
   const size_t c = array.m_cursor, k = array.m_count;
@@ -215,25 +213,25 @@ void** CSurfaceMesh::ReserveSlots(Ring& ring, size_t n, bool vertices) {
   return static_cast<void**>(array.GetBase()) + c;
 }
 
-CSurfaceVertex** CSurfaceMesh::ReserveVertexSlots(size_t n) {
+CSurfaceVertex** CMeshStore::ReserveVertexSlots(size_t n) {
   return reinterpret_cast<CSurfaceVertex**>(ReserveSlots(m_vertexRing, n, true));
 }
-CSurfaceTriangle** CSurfaceMesh::ReserveTriangleSlots(size_t n) {
+CSurfaceTriangle** CMeshStore::ReserveTriangleSlots(size_t n) {
   return reinterpret_cast<CSurfaceTriangle**>(ReserveSlots(m_triangleRing, n, false));
 }
 
-void CSurfaceMesh::CommitVertexSlots(CSurfaceVertex** end) {
+void CMeshStore::CommitVertexSlots(CSurfaceVertex** end) {
   if (m_vertexRing.length == 0) return;
   CPagedArray& array = m_vertexRing.arrays[m_vertexRing.current];
   array.m_cursor = static_cast<size_t>(end - static_cast<CSurfaceVertex**>(array.GetBase()));
 }
-void CSurfaceMesh::CommitTriangleSlots(CSurfaceTriangle** end) {
+void CMeshStore::CommitTriangleSlots(CSurfaceTriangle** end) {
   if (m_triangleRing.length == 0) return;
   CPagedArray& array = m_triangleRing.arrays[m_triangleRing.current];
   array.m_cursor = static_cast<size_t>(end - static_cast<CSurfaceTriangle**>(array.GetBase()));
 }
 
-void** CSurfaceMesh::GetSlots(const Ring& ring, int offset, size_t* count) const {
+void** CMeshStore::GetSlots(const Ring& ring, int offset, size_t* count) const {
   if (ring.length == 0) {
     if (count) *count = 0;
     return nullptr;
@@ -244,14 +242,14 @@ void** CSurfaceMesh::GetSlots(const Ring& ring, int offset, size_t* count) const
   if (count) *count = array.m_cursor;
   return static_cast<void**>(array.GetBase());
 }
-CSurfaceVertex** CSurfaceMesh::GetVertexSlots(int offset, size_t* count) {
+CSurfaceVertex** CMeshStore::GetVertexSlots(int offset, size_t* count) {
   return reinterpret_cast<CSurfaceVertex**>(GetSlots(m_vertexRing, offset, count));
 }
-CSurfaceTriangle** CSurfaceMesh::GetTriangleSlots(int offset, size_t* count) {
+CSurfaceTriangle** CMeshStore::GetTriangleSlots(int offset, size_t* count) {
   return reinterpret_cast<CSurfaceTriangle**>(GetSlots(m_triangleRing, offset, count));
 }
 
-HRESULT CSurfaceMesh::AdvanceRing(Ring& ring, bool vertices) {
+HRESULT CMeshStore::AdvanceRing(Ring& ring, bool vertices) {
   if (ring.length == 0) return RecordError(E_UNEXPECTED);
   ring.current = (ring.current + 1) % ring.length;
   CPagedArray& array = ring.arrays[ring.current];
@@ -260,10 +258,10 @@ HRESULT CSurfaceMesh::AdvanceRing(Ring& ring, bool vertices) {
   array.m_cursor = 0;
   return S_OK;
 }
-HRESULT CSurfaceMesh::AdvanceVertexRing() { return AdvanceRing(m_vertexRing, true); }
-HRESULT CSurfaceMesh::AdvanceTriangleRing() { return AdvanceRing(m_triangleRing, false); }
+HRESULT CMeshStore::AdvanceVertexRing() { return AdvanceRing(m_vertexRing, true); }
+HRESULT CMeshStore::AdvanceTriangleRing() { return AdvanceRing(m_triangleRing, false); }
 
-void CSurfaceMesh::ReleaseRing(Ring& ring, Pool& pool, size_t recordSize) {
+void CMeshStore::ReleaseRing(Ring& ring, Pool& pool, size_t recordSize) {
   BYTE* const base = static_cast<BYTE*>(pool.records.GetBase());
   for (int a = 0; a < ring.length; ++a) {
     CPagedArray& array = ring.arrays[a];
@@ -275,10 +273,10 @@ void CSurfaceMesh::ReleaseRing(Ring& ring, Pool& pool, size_t recordSize) {
   ring.arrays = nullptr;
   ring.length = ring.current = 0;
 }
-void CSurfaceMesh::ReleaseVertexRing() { ReleaseRing(m_vertexRing, m_vertices, sizeof(CSurfaceVertex)); }
-void CSurfaceMesh::ReleaseTriangleRing() { ReleaseRing(m_triangleRing, m_triangles, sizeof(CSurfaceTriangle)); }
+void CMeshStore::ReleaseVertexRing() { ReleaseRing(m_vertexRing, m_vertices, sizeof(CSurfaceVertex)); }
+void CMeshStore::ReleaseTriangleRing() { ReleaseRing(m_triangleRing, m_triangles, sizeof(CSurfaceTriangle)); }
 
-void CSurfaceMesh::FreeRecord(Pool& pool, size_t index) {
+void CMeshStore::FreeRecord(Pool& pool, size_t index) {
   BYTE* flags = static_cast<BYTE*>(pool.flags.GetBase());
   if (index >= pool.records.m_count || !flags[index]) return;
   flags[index] = 0;
@@ -291,30 +289,30 @@ void CSurfaceMesh::FreeRecord(Pool& pool, size_t index) {
   static_cast<DWORD*>(pool.freeList.GetBase())[pool.freeList.m_count++] = static_cast<DWORD>(index);
 }
 
-void CSurfaceMesh::FreeVertex(CSurfaceVertex* record) {
+void CMeshStore::FreeVertex(CSurfaceVertex* record) {
   if (record) FreeRecord(m_vertices, VertexIndex(record));
 }
-void CSurfaceMesh::FreeTriangle(CSurfaceTriangle* record) {
+void CMeshStore::FreeTriangle(CSurfaceTriangle* record) {
   if (!record) return;
   const auto* base = static_cast<const CSurfaceTriangle*>(m_triangles.records.GetBase());
   FreeRecord(m_triangles, static_cast<size_t>(record - base));
 }
 
-size_t CSurfaceMesh::VertexIndex(const CSurfaceVertex* record) const {
+size_t CMeshStore::VertexIndex(const CSurfaceVertex* record) const {
   return static_cast<size_t>(record - static_cast<const CSurfaceVertex*>(m_vertices.records.GetBase()));
 }
-CSurfaceVertex* CSurfaceMesh::VertexAt(size_t index) const {
+CSurfaceVertex* CMeshStore::VertexAt(size_t index) const {
   return static_cast<CSurfaceVertex*>(m_vertices.records.GetBase()) + index;
 }
 
-CSurfaceVertex* CSurfaceMesh::NextVertex(CSurfaceVertex* record) const {
+CSurfaceVertex* CMeshStore::NextVertex(CSurfaceVertex* record) const {
   auto* base = static_cast<CSurfaceVertex*>(m_vertices.records.GetBase());
   const BYTE* flags = static_cast<const BYTE*>(m_vertices.flags.GetBase());
   for (size_t i = record ? static_cast<size_t>(record - base) + 1 : 0; i < m_vertices.records.m_count; ++i)
     if (flags[i]) return base + i;
   return nullptr;
 }
-CSurfaceTriangle* CSurfaceMesh::NextTriangle(CSurfaceTriangle* record) const {
+CSurfaceTriangle* CMeshStore::NextTriangle(CSurfaceTriangle* record) const {
   auto* base = static_cast<CSurfaceTriangle*>(m_triangles.records.GetBase());
   const BYTE* flags = static_cast<const BYTE*>(m_triangles.flags.GetBase());
   for (size_t i = record ? static_cast<size_t>(record - base) + 1 : 0; i < m_triangles.records.m_count; ++i)

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "dataserver/render3d/core/VertexQueue.h"
+#include "dataserver/render3d/core/IndexedHeap.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ struct Record {
 };
 
 // Heap order holds and every record's position names its item.
-void ExpectConsistent(const CVertexQueue& heap) {
-  const CVertexQueue::Item* items = heap.GetItems();
-  for (int i = 0; i < heap.Count(); ++i) {
+void ExpectConsistent(const CIndexedHeap& heap) {
+  const CIndexedHeap::Item* items = heap.GetItems();
+  for (int i = 0; i < heap.GetCount(); ++i) {
     EXPECT_EQ(static_cast<Record*>(items[i].record)->position, i);
     if (i > 0) {
       EXPECT_LE(items[(i - 1) / 2].key, items[i].key) << "item " << i;
@@ -27,7 +27,7 @@ void ExpectConsistent(const CVertexQueue& heap) {
 
 }  // namespace
 
-TEST(VertexQueue, InsertionsAndRemovalsKeepTheOrderAndThePositions) {
+TEST(IndexedHeap, PushesAndRemovalsKeepTheOrderAndThePositions) {
   struct Step {
     bool push;
     int record;  // push: record to push; remove: index to remove
@@ -41,54 +41,54 @@ TEST(VertexQueue, InsertionsAndRemovalsKeepTheOrderAndThePositions) {
       {true, 5, 2, 3},  {true, 6, 9, 3},  {false, 0, 0, 5}, {false, 2, 0, 5}, {false, 0, 0, 1},
       {true, 7, 0.5f, 7}, {false, 0, 0, 1},
   };
-  CVertexQueue heap(offsetof(Record, position));
+  CIndexedHeap heap(offsetof(Record, position));
   int count = 0;
   for (const Step& step : steps) {
     if (step.push) {
-      ASSERT_TRUE(heap.Insert(&records[step.record], step.key));
+      ASSERT_TRUE(heap.Push(&records[step.record], step.key));
       ++count;
     } else {
       ASSERT_NE(heap.RemoveAt(step.record), nullptr);
       --count;
     }
-    ASSERT_EQ(heap.Count(), count);
+    ASSERT_EQ(heap.GetCount(), count);
     ExpectConsistent(heap);
     EXPECT_EQ(static_cast<Record*>(heap.GetItems()[0].record)->id, step.expectedTop);
   }
 }
 
-TEST(VertexQueue, EdgeCasesOfRemoval) {
+TEST(IndexedHeap, EdgeCasesOfRemoval) {
   std::vector<Record> records(16);
-  CVertexQueue heap(offsetof(Record, position));
+  CIndexedHeap heap(offsetof(Record, position));
   EXPECT_EQ(heap.RemoveAt(0), nullptr);
-  ASSERT_TRUE(heap.Insert(&records[0], 4));
+  ASSERT_TRUE(heap.Push(&records[0], 4));
   EXPECT_EQ(heap.RemoveAt(1), nullptr);
   EXPECT_EQ(heap.RemoveAt(-1), nullptr);
   EXPECT_EQ(heap.RemoveAt(0), &records[0]);
-  EXPECT_EQ(heap.Count(), 0);
+  EXPECT_EQ(heap.GetCount(), 0);
 
   // Removing deep in one subtree: the last item, smaller than the removed
   // one's parent, rises above the removed position.
   const float keys[] = {1, 10, 2, 11, 12, 3, 4, 13, 14, 15, 16, 5};
-  for (int i = 0; i < 12; ++i) ASSERT_TRUE(heap.Insert(&records[i], keys[i]));
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(heap.Push(&records[i], keys[i]));
   ExpectConsistent(heap);
   Record* deep = static_cast<Record*>(heap.GetItems()[8].record);
   EXPECT_EQ(heap.RemoveAt(8), deep);
   ExpectConsistent(heap);
   EXPECT_EQ(heap.GetItems()[0].key, 1.0f);
   std::vector<float> drained;
-  while (heap.Count()) drained.push_back(heap.GetItems()[0].key), heap.RemoveAt(0);
+  while (heap.GetCount()) drained.push_back(heap.GetItems()[0].key), heap.RemoveAt(0);
   EXPECT_TRUE(std::is_sorted(drained.begin(), drained.end()));
   EXPECT_EQ(drained.size(), 11u);
 }
 
-TEST(VertexQueue, OfTwoChildrenWithEqualKeysTheRightOneMovesUp) {
+TEST(IndexedHeap, OfTwoChildrenWithEqualKeysTheRightOneMovesUp) {
   std::vector<Record> records(4);
-  CVertexQueue heap(offsetof(Record, position));
-  heap.Insert(&records[0], 1);
-  heap.Insert(&records[1], 2);
-  heap.Insert(&records[2], 2);
-  heap.Insert(&records[3], 9);
+  CIndexedHeap heap(offsetof(Record, position));
+  heap.Push(&records[0], 1);
+  heap.Push(&records[1], 2);
+  heap.Push(&records[2], 2);
+  heap.Push(&records[3], 9);
   heap.RemoveAt(0);
   EXPECT_EQ(heap.GetItems()[0].record, &records[2]);
   EXPECT_EQ(records[2].position, 0);

@@ -5,10 +5,10 @@
 #include <cstddef>
 
 #include "dataserver/foundation/ErrorRegistry.h"
-#include "dataserver/render3d/isosurface/SurfaceMesh.h"
+#include "dataserver/render3d/isosurface/MeshStore.h"
 
-TEST(SurfaceMesh, SlotArraysGrowByWhatIsAskedPlusAThousand) {
-  CSurfaceMesh store;
+TEST(MeshStore, SlotArraysGrowByWhatIsAskedPlusAThousand) {
+  CMeshStore store;
   ASSERT_EQ(store.SetVertexRing(2), S_OK);
   EXPECT_EQ(store.ReserveVertexSlots(0), nullptr);
   EXPECT_EQ(store.GetVertexCount(), 0u);
@@ -25,8 +25,8 @@ TEST(SurfaceMesh, SlotArraysGrowByWhatIsAskedPlusAThousand) {
   EXPECT_EQ(store.GetVertexSlots(1, &count), slots) << "a ring of two: +1 is -1";
 }
 
-TEST(SurfaceMesh, ReservingAPoolThatHoldsRecordsIsRefused) {
-  CSurfaceMesh store;
+TEST(MeshStore, ReservingAPoolThatHoldsRecordsIsRefused) {
+  CMeshStore store;
   ASSERT_EQ(store.SetVertexRing(1), S_OK);
   ASSERT_NE(store.ReserveVertexSlots(4), nullptr);
   ClearRecordedError();
@@ -37,8 +37,8 @@ TEST(SurfaceMesh, ReservingAPoolThatHoldsRecordsIsRefused) {
   ClearRecordedError();
 }
 
-TEST(SurfaceMesh, AFreedRecordIsReusedBeforeThePoolGrows) {
-  CSurfaceMesh store;
+TEST(MeshStore, AFreedRecordIsReusedBeforeThePoolGrows) {
+  CMeshStore store;
   ASSERT_EQ(store.SetVertexRing(1), S_OK);
   CSurfaceVertex** slots = store.ReserveVertexSlots(1001);
   ASSERT_NE(slots, nullptr);
@@ -58,15 +58,15 @@ TEST(SurfaceMesh, AFreedRecordIsReusedBeforeThePoolGrows) {
   EXPECT_EQ(store.GetVertexCount(), 2000u);
 }
 
-TEST(SurfaceMesh, AMovedVertexPoolHasEveryPointerCorrected) {
-  CSurfaceMesh store;
+TEST(MeshStore, AMovedVertexPoolHasEveryPointerCorrected) {
+  CMeshStore store;
   ASSERT_EQ(store.ReserveVertices(1), S_OK);
   ASSERT_EQ(store.SetVertexRing(2), S_OK);
   ASSERT_EQ(store.SetTriangleRing(1), S_OK);
   CRingRowArray list;
   ASSERT_TRUE(list.Create(2, 4, sizeof(CSurfaceVertex*), 2, 0));
   ASSERT_EQ(store.AddVertexList(&list), S_OK);
-  CVertexQueue heap(offsetof(CSurfaceVertex, index));
+  CIndexedHeap heap(offsetof(CSurfaceVertex, index));
   ASSERT_EQ(store.AddVertexHeap(&heap), S_OK);
 
   CSurfaceVertex** slots = store.ReserveVertexSlots(3);
@@ -80,7 +80,7 @@ TEST(SurfaceMesh, AMovedVertexPoolHasEveryPointerCorrected) {
   *t = {v[0], v[1], v[2], nullptr, nullptr, nullptr};
   store.CommitTriangleSlots(tri + 1);
   static_cast<CSurfaceVertex**>(list.RowAt(1))[3] = v[2];
-  ASSERT_TRUE(heap.Insert(v[1], 0.5f));
+  ASSERT_TRUE(heap.Push(v[1], 0.5f));
 
   const size_t before = store.VertexIndex(v[0]);
   const int moves = store.GetVertexPoolMoves();
@@ -89,21 +89,21 @@ TEST(SurfaceMesh, AMovedVertexPoolHasEveryPointerCorrected) {
   ASSERT_GT(store.GetVertexPoolMoves(), moves);
   CSurfaceVertex* moved = store.VertexAt(before);
   EXPECT_NE(moved, v[0]);
-  EXPECT_EQ(t->corner0, moved);
-  EXPECT_EQ(t->corner0->x, 1.0f);
-  EXPECT_EQ(t->corner1->x, 2.0f);
-  EXPECT_EQ(t->corner2->x, 3.0f);
-  EXPECT_EQ(static_cast<CSurfaceVertex**>(list.RowAt(1))[3], t->corner2);
-  EXPECT_EQ(heap.GetItems()[0].record, t->corner1);
+  EXPECT_EQ(t->p0, moved);
+  EXPECT_EQ(t->p0->x, 1.0f);
+  EXPECT_EQ(t->p1->x, 2.0f);
+  EXPECT_EQ(t->p2->x, 3.0f);
+  EXPECT_EQ(static_cast<CSurfaceVertex**>(list.RowAt(1))[3], t->p2);
+  EXPECT_EQ(heap.GetItems()[0].record, t->p1);
   size_t count = 0;
   CSurfaceVertex** now = store.GetVertexSlots(0, &count);
   ASSERT_EQ(count, 3u);
-  EXPECT_EQ(now[0], t->corner0);
-  EXPECT_EQ(now[2], t->corner2);
+  EXPECT_EQ(now[0], t->p0);
+  EXPECT_EQ(now[2], t->p2);
 }
 
-TEST(SurfaceMesh, AMovedTrianglePoolHasLinksNeighboursAndSlotsCorrected) {
-  CSurfaceMesh store;
+TEST(MeshStore, AMovedTrianglePoolHasLinksNeighboursAndSlotsCorrected) {
+  CMeshStore store;
   ASSERT_EQ(store.ReserveTriangles(1), S_OK);
   ASSERT_EQ(store.SetVertexRing(1), S_OK);
   ASSERT_EQ(store.SetTriangleRing(1), S_OK);
@@ -125,11 +125,11 @@ TEST(SurfaceMesh, AMovedTrianglePoolHasLinksNeighboursAndSlotsCorrected) {
   CSurfaceTriangle* first = store.NextTriangle(nullptr);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(vs[0]->link, first);
-  EXPECT_EQ(first->across01->across01, first);
-  EXPECT_EQ(vs[1]->link, first->across01);
+  EXPECT_EQ(first->e01->e01, first);
+  EXPECT_EQ(vs[1]->link, first->e01);
   EXPECT_EQ(vs[2]->link, nullptr);
   size_t count = 0;
   CSurfaceTriangle** now = store.GetTriangleSlots(0, &count);
   EXPECT_EQ(now[0], first);
-  EXPECT_EQ(now[1], first->across01);
+  EXPECT_EQ(now[1], first->e01);
 }

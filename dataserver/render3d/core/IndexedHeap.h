@@ -1,19 +1,18 @@
 #pragma once
-// CVertexQueue: the decimator's queue of vertices by removal cost, a
-// min-heap of (record, key) items in an implicit two-child tree, the
-// smallest key on top. Every record keeps its own item index in a signed
-// 32-bit position field (at a fixed byte offset inside the record), so that
-// an item can be removed from anywhere when its key changes.
+// CIndexedHeap: a min-heap of (record, key) items in an implicit two-child
+// tree, the smallest key on top. Every record keeps its own item index in a
+// signed 32-bit position field (at a fixed byte offset inside the record),
+// so that an item can be removed from anywhere when its key changes.
 // Items hold the whole record pointer; a mesh store that moves its records
 // corrects them (ShiftRecords).
 //
-// Owner: the surface builder that embeds it, on one thread. Only Insert can
+// Owner: the surface builder that embeds it, on one thread. Only Push can
 // fail (the item array cannot grow); the heap is then unchanged.
 #include <cstddef>
 
 #include "platform/base/WinTypes.h"
 
-class CVertexQueue {
+class CIndexedHeap {
  public:
   struct Item {
     void* record;
@@ -21,19 +20,19 @@ class CVertexQueue {
   };
 
   // positionOffset: where the record's position field lies.
-  explicit CVertexQueue(size_t positionOffset) : m_positionOffset(positionOffset) {}
-  ~CVertexQueue();
-  CVertexQueue(const CVertexQueue&) = delete;
-  CVertexQueue& operator=(const CVertexQueue&) = delete;
+  explicit CIndexedHeap(size_t positionOffset) : m_positionOffset(positionOffset) {}
+  ~CIndexedHeap();
+  CIndexedHeap(const CIndexedHeap&) = delete;
+  CIndexedHeap& operator=(const CIndexedHeap&) = delete;
 
-  BOOL Insert(void* record, float key);
+  BOOL Push(void* record, float key);
   // The removed item's record; null for an empty heap or an index outside
   // 0..count-1.
   void* RemoveAt(int index);
   // Frees the item array; count and capacity 0.
-  void Clear();
+  void Free();
 
-  int Count() const { return m_count; }
+  int GetCount() const { return m_count; }
   const Item* GetItems() const { return m_items; }
   Item* GetItems() { return m_items; }
   // Adds `delta` bytes to every record pointer (the records moved).

@@ -1,5 +1,5 @@
 #pragma once
-// CSurfaceMesh: the records of an isosurface mesh while it is built and
+// CMeshStore: the records of an isosurface mesh while it is built and
 // simplified. Vertex and triangle records live in two pools in reserved
 // address space, are recycled through free lists and handed out in batches
 // through rings of slot arrays (one array per slice being built). A pool
@@ -17,19 +17,19 @@
 // valid.
 #include <cstddef>
 
+#include "dataserver/render3d/core/IndexedHeap.h"
 #include "dataserver/render3d/core/PagedArray.h"
 #include "dataserver/render3d/core/PagedArrayArray.h"
-#include "dataserver/render3d/core/VertexQueue.h"
 #include "dataserver/render3d/isosurface/RingRowArray.h"
 #include "dataserver/render3d/isosurface/SurfaceRecords.h"
 #include "platform/com/HResult.h"
 
-class CSurfaceMesh {
+class CMeshStore {
  public:
-  CSurfaceMesh() = default;
-  ~CSurfaceMesh() { Clear(); }
-  CSurfaceMesh(const CSurfaceMesh&) = delete;
-  CSurfaceMesh& operator=(const CSurfaceMesh&) = delete;
+  CMeshStore() = default;
+  ~CMeshStore() { Clear(); }
+  CMeshStore(const CMeshStore&) = delete;
+  CMeshStore& operator=(const CMeshStore&) = delete;
 
   // Address space for n records; E_UNEXPECTED when the pool has records.
   HRESULT ReserveTriangles(size_t n);
@@ -38,7 +38,7 @@ class CSurfaceMesh {
   HRESULT SetTriangleRing(int n);
   HRESULT SetVertexRing(int n);
   HRESULT AddVertexList(CRingRowArray* list);
-  HRESULT AddVertexHeap(CVertexQueue* heap);
+  HRESULT AddVertexHeap(CIndexedHeap* heap);
   // Forgets a registered list (its owner ends before the store does).
   void RemoveVertexList(CRingRowArray* list);
   // Frees pools, free lists, rings and registrations.
@@ -123,6 +123,6 @@ class CSurfaceMesh {
   Ring m_vertexRing;
   CRingRowArray** m_lists = nullptr;
   int m_listCount = 0, m_listCapacity = 0;
-  CVertexQueue** m_heaps = nullptr;
+  CIndexedHeap** m_heaps = nullptr;
   int m_heapCount = 0, m_heapCapacity = 0;
 };
