@@ -316,18 +316,31 @@ HRESULT COpenGlRenderDevice::Strips(GLenum mode, const FLOAT* vertices, LONG ver
   }
   if (total > vertexCount) return RecordError(E_INVALIDARG);
   COpenGlBinding& gl = *m_binding;
-  const bool vector = gl.CoreEntry("glNormal3fv") && gl.CoreEntry("glVertex3fv");
+  // The four entries read once: each vertex then costs two direct calls.
+  using Begin = void(APIENTRY*)(GLenum);
+  using End = void(APIENTRY*)();
+  using Vector = void(APIENTRY*)(const GLfloat*);
+  const auto begin = reinterpret_cast<Begin>(reinterpret_cast<void (*)()>(gl.CoreEntry("glBegin")));
+  const auto end = reinterpret_cast<End>(reinterpret_cast<void (*)()>(gl.CoreEntry("glEnd")));
+  const auto normal = reinterpret_cast<Vector>(reinterpret_cast<void (*)()>(gl.CoreEntry("glNormal3fv")));
+  const auto position = reinterpret_cast<Vector>(reinterpret_cast<void (*)()>(gl.CoreEntry("glVertex3fv")));
   const FLOAT* vertex = vertices;
+  if (begin && end && normal && position) {
+    for (LONG i = 0; i < stripCount; ++i) {
+      begin(mode);
+      for (LONG k = 0; k < lengths[i]; ++k, vertex += kLitStride) {
+        normal(vertex + 3);
+        position(vertex);
+      }
+      end();
+    }
+    return Check();
+  }
   for (LONG i = 0; i < stripCount; ++i) {
     gl.glBegin(mode);
     for (LONG k = 0; k < lengths[i]; ++k, vertex += kLitStride) {
-      if (vector) {
-        gl.glNormal3fv(vertex + 3);
-        gl.glVertex3fv(vertex);
-      } else {
-        gl.glNormal3f(vertex[3], vertex[4], vertex[5]);
-        gl.glVertex3f(vertex[0], vertex[1], vertex[2]);
-      }
+      gl.glNormal3f(vertex[3], vertex[4], vertex[5]);
+      gl.glVertex3f(vertex[0], vertex[1], vertex[2]);
     }
     gl.glEnd();
   }
