@@ -608,6 +608,18 @@ class FakeTrack : public CComObjectRootEx<CComSingleThreadModel>, public TrackDe
     Track()->timeBetweenStacks = value;
     return S_OK;
   }
+  STDMETHOD(get_SampleObservationTime)(DOUBLE* value) override {
+    if (!value) return E_POINTER;
+    if (!Track()) return E_FAIL;
+    *value = Track()->sampleObservationTime;
+    return S_OK;
+  }
+  STDMETHOD(put_SampleObservationTime)(DOUBLE value) override {
+    Log("Track.SampleObservationTime " + std::to_string(index_) + " " + Number(value));
+    if (!Track()) return E_FAIL;
+    Track()->sampleObservationTime = value;
+    return S_OK;
+  }
   FAKE_TRACK_NUMBER(SamplingMode, samplingMode)
   FAKE_TRACK_NUMBER(SamplingMethod, samplingMethod)
   FAKE_TRACK_NUMBER(SamplingNumber, samplingNumber)
@@ -850,6 +862,7 @@ class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public Rec
     to.framesPerStack = from.framesPerStack, to.samplesPerLine = from.samplesPerLine;
     to.linesPerFrame = from.linesPerFrame, to.frameSpacing = from.frameSpacing;
     to.timeSeries = from.timeSeries, to.tracks = from.tracks, to.sample0Z = from.sample0Z;
+    to.zoomX = from.zoomX, to.zoomY = from.zoomY;
     to.startTriggerIn = from.startTriggerIn, to.startTriggerOut = from.startTriggerOut;
     to.stopTriggerIn = from.stopTriggerIn, to.stopTriggerOut = from.stopTriggerOut;
     to.startEvent = from.startEvent, to.stopEvent = from.stopEvent;
@@ -909,6 +922,20 @@ class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public Rec
     settings_->sample0Z = value;
     return S_OK;
   }
+#define FAKE_RECORDING_ZOOM(Name, field)                   \
+  STDMETHOD(get_##Name)(DOUBLE * value) override {         \
+    if (!value) return E_POINTER;                          \
+    *value = settings_->field;                             \
+    return S_OK;                                           \
+  }                                                        \
+  STDMETHOD(put_##Name)(DOUBLE value) override {           \
+    Log("Recording." #Name " " + Number(value));           \
+    settings_->field = value;                              \
+    return S_OK;                                           \
+  }
+  FAKE_RECORDING_ZOOM(ZoomX, zoomX)
+  FAKE_RECORDING_ZOOM(ZoomY, zoomY)
+#undef FAKE_RECORDING_ZOOM
   STDMETHOD(get_Objective)(BSTR* value) override { return TextOf(settings_->objective, value); }
   STDMETHOD(put_Objective)(BSTR value) override { return Write("Objective", settings_->objective, value); }
   STDMETHOD(get_FrameSpacing)(DOUBLE* value) override {
@@ -1468,7 +1495,7 @@ class FakeScancontrol : public CComObjectRootEx<CComSingleThreadModel>, public S
     *time = 0.0;
     const std::vector<double>& times = g_script.dwellTimes;
     if (times.empty() || !TrackExists(track)) return S_OK;
-    *time = times[size_t(std::clamp<LONG>(speed, 0, LONG(times.size()) - 1))];
+    *time = times[size_t(std::clamp<LONG>(speed, 0, LONG(times.size()) - 1))] / Zoom();
     return S_OK;
   }
   STDMETHOD(ScanSpeed)(DOUBLE time, LONG track, LONG* speed) override {
@@ -1476,8 +1503,9 @@ class FakeScancontrol : public CComObjectRootEx<CComSingleThreadModel>, public S
     *speed = 0;
     const std::vector<double>& times = g_script.dwellTimes;
     if (!TrackExists(track)) return S_OK;
+    const double zoom = Zoom();
     for (size_t i = 1; i < times.size(); ++i)
-      if (std::abs(times[i] - time) <= std::abs(times[size_t(*speed)] - time)) *speed = LONG(i);
+      if (std::abs(times[i] / zoom - time) <= std::abs(times[size_t(*speed)] / zoom - time)) *speed = LONG(i);
     return S_OK;
   }
   STDMETHOD(TotalTimePerFrame)(DOUBLE* time) override { return Answer(time, g_script.frameTime); }
@@ -1495,6 +1523,7 @@ class FakeScancontrol : public CComObjectRootEx<CComSingleThreadModel>, public S
   }
 
  private:
+  static double Zoom() { return g_script.dwellTimesFollowZoom && g_script.zoomX > 0 ? g_script.zoomX : 1.0; }
   static bool TrackExists(LONG track) { return track >= 0 && size_t(track) < std::max<size_t>(g_script.tracks.size(), 1); }
   static HRESULT Answer(DOUBLE* out, double value) {
     if (!out) return E_POINTER;

@@ -171,6 +171,7 @@ struct FakeHostScript {
     LONG samplingMode = 1, samplingMethod = 1, samplingNumber = 1;
     LONG activeChannels = 0;  // acquired detection channels (NumberOfActiveChannels)
     double timeBetweenStacks = 0.0;  // the time series' interval in seconds
+    double sampleObservationTime = 0.0;  // the pixel dwell time in seconds
     // Its detection channels in index order: name, channel number (23-26 a
     // camera's mono and red, green, blue), whether acquired, gain and colour.
     struct DetectionChannel {
@@ -189,6 +190,7 @@ struct FakeHostScript {
   bool timeSeries = false;
   double frameSpacing = 1.0;  // µm between planes
   double sample0Z = 0.0;      // µm from the first plane to the focus
+  double zoomX = 1.0, zoomY = 1.0;
   // The time series' start and end: how each comes (start 0 manual, 3 by a
   // trigger, 4 at a time; end 0 manual, 1 by a trigger, 2 at a time), their
   // times of day and trigger lines by name.
@@ -270,6 +272,9 @@ struct FakeHostScript {
   // point scan. Its scan state is the instrument model's above.
   std::vector<double> dwellTimes = {2.048e-4, 2.048e-4, 1.024e-4, 5.12e-5, 2.56e-5,
                                     1.28e-5,  6.4e-6,   3.2e-6,   2.51429e-6, 1.6e-6};
+  // Whether each speed's dwell time is divided by the recording's zoom X
+  // (a smaller field at the same line rate).
+  bool dwellTimesFollowZoom = false;
   double frameTime = 0.0;
   double fieldHeight = 997.549, wholeFieldHeight = 1693.25;
   double phaseShiftX = 0.0, phaseShiftY = 0.0;

@@ -471,6 +471,33 @@ TEST_F(ScriptedInstrument, TheScanGroupDescribesTheCameraWritesTheCorrectionsAnd
   EXPECT_FALSE(script.scanning);
 }
 
+// A zoom reads the speed again at the new field and sets it: the sample
+// time stays and the speed follows the field. The scripted dwell times are
+// divided by the zoom, so speed 6 (6.4 µs at zoom 1) is speed 5 at zoom 2
+// and speed 4 at zoom 4.
+TEST_F(ScriptedInstrument, AZoomReappliesTheSpeedReadAtTheNewField) {
+  kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+  script.dwellTimesFollowZoom = true;
+  script.scanMode = "Plane";
+  script.tracks.front().detectionMode = 2;  // a scanning track that reports its mode
+  ASSERT_EQ(distributor.SetLongValue(Handle("Scan.Speed"), 6), S_OK);
+  ASSERT_EQ(script.tracks.front().sampleObservationTime, 6.4e-6);
+  struct Case {
+    double zoom;
+    LONG speed;
+  } const cases[] = {{2.0, 5}, {4.0, 4}, {1.0, 6}};
+  for (const Case& c : cases) {
+    FakeAutomationHost::TakeCalls();
+    ASSERT_EQ(distributor.SetDoubleValue(Handle("Scan.FrameSize.Zoom"), c.zoom), S_OK) << c.zoom;
+    const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+    const std::string zoom = std::to_string(static_cast<int>(c.zoom));
+    EXPECT_TRUE(CalledWith(calls, "Recording.ZoomX " + zoom)) << c.zoom;
+    EXPECT_TRUE(CalledWith(calls, "Recording.ZoomY " + zoom)) << c.zoom;
+    EXPECT_EQ(script.tracks.front().sampleObservationTime, 6.4e-6) << "zoom " << c.zoom << ": the sample time stays";
+    EXPECT_EQ(LongOf("Scan.Speed"), c.speed) << "zoom " << c.zoom;
+  }
+}
+
 // A camera format chosen from the list gives the recording the mode's frame
 // and switches the camera track's channels: the colour channels with their
 // colours for an RGB mode, the mono channel alone otherwise.

@@ -255,7 +255,8 @@ bool CScanCommandGroup::SetZoom(double zoom) {
   if (!GetSpeed(speed) || speed == 0 || !Rec()) return false;
   if (FAILED(Rec()->put_ZoomX(zoom)) || FAILED(Rec()->put_ZoomY(zoom))) return false;
   if (zoom < 1 && FAILED(Rec()->put_Rotation(0))) return false;
-  if (!SetSpeed(speed)) return false;
+  // The speed is read again at the new zoom, so that the sample time follows the field.
+  if (!ReapplySpeed()) return false;
   Announce({51, 43, 44, 41, 42, 60, 61, 54, 55, 56});
   return true;
 }
