@@ -119,7 +119,10 @@ void DrawChannelLegend(HDC dc, const RECT& rect, const std::vector<std::pair<std
   HFONT font = MarkerLegendFont(scale);
   if (!font) return;
   HGDIOBJ old = SelectObject(dc, font);
+  // A picture for another program keeps no background behind the names.
+  const bool metafile = ::GetObjectType(dc) == OBJ_ENHMETADC;
   const COLORREF oldBack = SetBkColor(dc, background);
+  const int oldMode = SetBkMode(dc, metafile ? TRANSPARENT : OPAQUE);
   LONG x = rect.left;
   for (const auto& [name, colour] : entries) {
     const std::string text = name + kMarkerLegendBlanks;
@@ -127,11 +130,13 @@ void DrawChannelLegend(HDC dc, const RECT& rect, const std::vector<std::pair<std
     GetTextExtentSafe(dc, text.c_str(), static_cast<int>(text.size()), &size);
     const COLORREF oldText = SetTextColor(dc, colour);
     RECT cell{x, rect.top, x + size.cx, rect.bottom};
-    ExtTextOutA(dc, x, rect.top, ETO_OPAQUE | ETO_CLIPPED, &cell, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+    ExtTextOutA(dc, x, rect.top, metafile ? ETO_CLIPPED : ETO_OPAQUE | ETO_CLIPPED, &cell, text.c_str(),
+                static_cast<UINT>(text.size()), nullptr);
     SetTextColor(dc, oldText);
     x += size.cx;
   }
   if (x < rect.right) FillRectFast(dc, RECT{x, rect.top, rect.right, rect.bottom}, background);
+  SetBkMode(dc, oldMode);
   SetBkColor(dc, oldBack);
   SelectObject(dc, old);
   DeleteObject(font);

@@ -392,10 +392,8 @@ BOOL CProfileDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, do
   const CPrintProperties* properties = GetPrintProperties();
   const double axes = properties ? properties->GetFontEnlargement(0) : 1.0;
   const double table = properties ? properties->GetFontEnlargement(1) : 1.0;
-  // The marker table leaves two pixels free at the bottom.
-  RECT area = *rect;
-  area.bottom -= 2;
-  return DrawInto(dc->GetSafeHdc(), area, axes * s * 0.5, table * s * 0.5, s);
+  // The table grows down from the top: the diagram and the legend below it reach the bottom.
+  return DrawInto(dc->GetSafeHdc(), *rect, axes * s * 0.5, table * s * 0.5, s);
 }
 
 BOOL CProfileDiagramView::DrawPageItem(int item, CWnd* owner, int screenX, int screenY) {

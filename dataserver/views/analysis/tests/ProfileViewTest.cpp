@@ -686,6 +686,71 @@ TEST_F(ProfileViewTest, APrintedDiagramsAxesFollowTheEnlargementStoredLast) {
   WriteProfileDouble(section, "Scaling font enlargment", 1.0, 5);
 }
 
+// Printed, the diagram and its legend reach the bottom of the item's
+// rectangle: the legend's row is painted in the view's background down to
+// the last pixel row.
+TEST_F(ProfileViewTest, APrintedDiagramsLegendEndsAtTheBottomOfItsRectangle) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileDiagramView* pane = view_->GetDiagramPane();
+  ASSERT_EQ(pane->LegendEntries().size(), static_cast<size_t>(kChannels)) << "two channels: a legend";
+  const COLORREF background = RGB(0, 0, 96);
+  pane->SetBackgroundColor(background);
+  DibCanvas canvas(600, 400, 24);
+  canvas.Fill(RGB(255, 0, 0));
+  CDC dc;
+  dc.Attach(canvas.Dc());
+  const RECT target{0, 0, 600, 400};
+  EXPECT_TRUE(pane->DrawToMetafile(&dc, 0, &target, 1.0, 1.0));
+  dc.Detach();
+  pane->SetBackgroundColor(RGB(255, 255, 255));
+  // The right end of the legend's row holds no name.
+  for (int y : {397, 398, 399}) EXPECT_EQ(canvas.At(599, y), background) << "row " << y;
+  EXPECT_EQ(canvas.Count(0, 398, 600, 400, RGB(255, 0, 0)), 0) << "nothing of the page shows through";
+}
+
+// The legend's names stand on the view's background on screen; in a
+// picture for another program nothing is painted behind them, so played
+// over the page the page shows between the letters and in the blanks after
+// each name.
+TEST_F(ProfileViewTest, APicturesLegendPaintsNoBackgroundBehindTheChannelNames) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileDiagramView* pane = view_->GetDiagramPane();
+  const auto entries = pane->LegendEntries();
+  ASSERT_EQ(entries.size(), static_cast<size_t>(kChannels));
+  std::vector<std::string> names;
+  for (const auto& e : entries) names.push_back(e.first);
+  RECT first{}, legend{};
+  ASSERT_TRUE(MeasureChannelLegend(pane, {names[0]}, -1.0, &first));
+  ASSERT_TRUE(MeasureChannelLegend(pane, names, -1.0, &legend));
+  ASSERT_GT(first.right, 40) << "a name and ten blanks";
+  const COLORREF background = RGB(0, 0, 96), page = RGB(255, 0, 0);
+  const RECT row{0, 0, 500, legend.bottom};
+  // Inside the blanks after the first name, and right of the last entry.
+  const int blank = first.right - 3, middle = legend.bottom / 2;
+  struct Case {
+    bool metafile;
+    COLORREF inTheBlanks;
+  } const cases[] = {{false, background}, {true, page}};
+  for (const Case& c : cases) {
+    DibCanvas canvas(500, 40, 24);
+    canvas.Fill(page);
+    if (c.metafile) {
+      HDC recording = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+      ASSERT_NE(recording, nullptr);
+      DrawChannelLegend(recording, row, entries, background, -1.0);
+      HENHMETAFILE picture = CloseEnhMetaFile(recording);
+      ASSERT_NE(picture, nullptr);
+      const RECT whole{0, 0, 500, 40};
+      EXPECT_TRUE(PlayEnhMetaFile(canvas.Dc(), picture, &whole));
+      DeleteEnhMetaFile(picture);
+    } else {
+      DrawChannelLegend(canvas.Dc(), row, entries, background, -1.0);
+    }
+    EXPECT_EQ(canvas.At(blank, middle), c.inTheBlanks) << (c.metafile ? "picture" : "screen");
+    EXPECT_EQ(canvas.At(legend.right + 5, middle), background) << "the rest of the row is the background's";
+  }
+}
+
 TEST_F(ProfileViewTest, TheCopyPicturesTheViewWithTheImageAtTheTopAndTheDiagramEndingAtTheBottom) {
   ASSERT_NO_FATAL_FAILURE(Open());
   RealDisplayEngine engine;
