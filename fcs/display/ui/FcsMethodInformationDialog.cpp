@@ -14,6 +14,7 @@
 #include "fcs/display/report/ReportEditor.h"
 #include "fcs/display/ui/MethodDetailsReport.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -89,6 +90,8 @@ void CFcsMethodInformationDialog::PrintReport() {
   call.kind = yrel::platform::UiKind::PrintSetup;
   call.owner = m_hWnd;
   call.caption = "Print";
+  // One page of text: no page range, no selection; the copies go through the device settings.
+  call.style = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIES;
   const yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
   if (answer.result != IDOK || answer.text.empty()) return;
   HWND field = ::GetDlgItem(m_hWnd, kReportText);

@@ -33,6 +33,7 @@
 #include "platform/afx/Document.h"
 #include "platform/base/PathLayer.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/GlobalMemory.h"
@@ -435,10 +436,12 @@ TEST_F(FcsDocumentDialogs, TheInformationDialogShowsCopiesAndPrintsTheReport) {
        ("method-details-" + std::to_string(getpid()) + ".pdf"))
           .string();
   std::string shown, clipboard, caption;
+  UINT printFlags = 0;
   yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
     answer.result = IDOK;
     if (call.kind == yrel::platform::UiKind::PrintSetup) {
+      printFlags = call.style;
       answer.text = pdf;
       return answer;
     }
@@ -464,6 +467,8 @@ TEST_F(FcsDocumentDialogs, TheInformationDialogShowsCopiesAndPrintsTheReport) {
   ASSERT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(shown, Golden(false));
   EXPECT_EQ(clipboard, shown) << "Copy All";
+  EXPECT_EQ(printFlags, static_cast<UINT>(PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIES))
+      << "one page of text: no page range, no selection";
   std::string info;
   if (FILE* pipe = popen(("pdfinfo '" + pdf + "' 2>&1").c_str(), "r")) {
     char buffer[256];
