@@ -171,6 +171,21 @@ int MantissaIndex(float s, const DWORD* table) {
   return index > 2048 ? 2048 : index;
 }
 
+// The depth slope along one direction from the pixel's two break flags:
+// towards a (the next column, the row above) across a break behind, from b
+// (the previous column, the row below) across a break ahead, the constant
+// where both break, else central; m is the depth-to-pixel factor.
+template <class Real>
+Real Slope(BYTE breaks, BYTE towardA, BYTE fromB, Real m, Real both, float a, float here, float b) {
+  if (breaks == towardA) return m * (static_cast<Real>(a) - here);
+  if (breaks == fromB) return m * (static_cast<Real>(here) - b);
+  if (breaks) return both;
+  return m * (static_cast<Real>(a) - b) * Real(0.5);
+}
+
+// The SIMD kernel's slope where both sides break, a single-precision 0.65.
+constexpr long double kBreakSlopeSingle = 0.65f;
+
 }  // namespace
 
 HRESULT CVoxelSurfaceRenderer::PlaceRow(const CMatrix4& m, const double a[3], const double b[3], RowPlacement* out) {
@@ -333,7 +348,11 @@ HRESULT CVoxelSurfaceRenderer::Shade(CDibSurface* surface, CMultiDimArray* zBuff
   const float* z = Data<float>(depth);
   const BYTE* f = Data<BYTE>(flags);
   const DWORD* shade = table.GetData();
+  // The SIMD kernel's steps: m' = 0.5 / element (2, 2) in double, 2 m' one
+  // sided, and the gradient in x87 extended precision with a single-precision
+  // slope across a break on both sides.
   const double m = 1 / matrix.GetElement(2, 2);
+  const long double twice = 2 * static_cast<long double>(0.5 / matrix.GetElement(2, 2));
   DWORD mantissas[256];
   if (mantissaIndex) InverseRootMantissas(mantissas);
   for (int c = 0; c < w; ++c) bits[c] = background, bits[static_cast<size_t>(h - 1) * w + c] = background;
@@ -352,21 +371,15 @@ HRESULT CVoxelSurfaceRenderer::Shade(CDibSurface* surface, CMultiDimArray* zBuff
         out[c] = background;
         continue;
       }
-      double gx, gy;
-      switch (k & 0x0C) {
-        case 0x04: gx = m * (static_cast<double>(d[c + 1]) - d[c]); break;
-        case 0x08: gx = m * (static_cast<double>(d[c]) - d[c - 1]); break;
-        case 0x0C: gx = 0.65; break;
-        default: gx = m * (static_cast<double>(d[c + 1]) - d[c - 1]) * 0.5;
+      if (mantissaIndex) {
+        const long double gx = Slope<long double>(k & 0x0C, 0x04, 0x08, twice, kBreakSlopeSingle, d[c + 1], d[c], d[c - 1]);
+        const long double gy = Slope<long double>(k & 0x03, 0x02, 0x01, twice, kBreakSlopeSingle, up[c], d[c], down[c]);
+        out[c] = shade[MantissaIndex(static_cast<float>(gx * gx + gy * gy + 1), mantissas)];
+      } else {
+        const double gx = Slope<double>(k & 0x0C, 0x04, 0x08, m, 0.65, d[c + 1], d[c], d[c - 1]);
+        const double gy = Slope<double>(k & 0x03, 0x02, 0x01, m, 0.65, up[c], d[c], down[c]);
+        out[c] = shade[static_cast<int>(2048 / std::sqrt(gx * gx + gy * gy + 1))];
       }
-      switch (k & 0x03) {
-        case 0x01: gy = m * (static_cast<double>(d[c]) - down[c]); break;
-        case 0x02: gy = m * (static_cast<double>(up[c]) - d[c]); break;
-        case 0x03: gy = 0.65; break;
-        default: gy = m * (static_cast<double>(up[c]) - down[c]) * 0.5;
-      }
-      out[c] = shade[mantissaIndex ? MantissaIndex(static_cast<float>(gx * gx + gy * gy + 1), mantissas)
-                                   : static_cast<int>(2048 / std::sqrt(gx * gx + gy * gy + 1))];
     }
   }
   return S_OK;

@@ -50,7 +50,9 @@ class CVoxelSurfaceRenderer : public CVoxelSurfaceRendererBase {
   static HRESULT Warp(CMultiDimArray* target, const CMultiDimArray& depths, const CMultiDimArray& flags, int index,
                       const CMatrix4& matrix, bool emptyWhenAllNone);
   // ShadeSurface with the table index 2048 / sqrt(s) computed exactly or
-  // (mantissaIndex) from the top 7 bits of s's mantissa.
+  // (mantissaIndex) as the SIMD kernel does: the gradient in extended
+  // precision, 0.65 in single precision, s rounded to single precision and
+  // the index taken from the top 7 bits of its mantissa.
   static HRESULT Shade(CDibSurface* surface, CMultiDimArray* zBuffer, const CMultiDimArray& depth,
                        const CMultiDimArray& flags, DWORD background, const CDynArray<DWORD>& table,
                        const CMatrix4& matrix, bool mantissaIndex);

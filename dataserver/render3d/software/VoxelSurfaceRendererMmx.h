@@ -15,7 +15,9 @@
 //     the rows under test take part in the numeric tests;
 //   WarpDepth gives no surface where all four samples of a cell are empty,
 //     also on the border;
-//   ShadeSurface takes 2048 / sqrt(s) from a 256-entry mantissa table.
+//   ShadeSurface works out the gradient in extended precision with a
+//     single-precision 0.65 and takes 2048 / sqrt(s) from a 256-entry
+//     mantissa table.
 // Neither row stage checks that its row lies between the two projections;
 // both touch only pixels inside the images.
 //

@@ -460,6 +460,47 @@ TEST(VoxelSurfaceStages, TheMantissaIndexCutsTheArgumentToSevenBits) {
   EXPECT_EQ(static_cast<const DWORD*>(surface.GetBits())[4], static_cast<DWORD>(2048 / std::sqrt(1 + 2 * 0.65 * 0.65)));
 }
 
+// The SIMD shading works out s = gx^2 + gy^2 + 1 in extended precision with
+// a single-precision 0.65 and rounds it to single precision before the
+// mantissa lookup: depth steps that put s just across a seven-bit boundary
+// show the difference from double arithmetic with a double 0.65.
+TEST(VoxelSurfaceStages, TheSimdShadeIndexFollowsTheKernelsPrecision) {
+  struct Case {
+    const char* what;
+    BYTE flags;
+    float right, up;  // depth of the next column and of the row above; the rest 0
+    DWORD index;
+  };
+  const Case cases[] = {
+      // gx = 0.65f, gy = up / 2: s = 1.4296874 (bin 54), not 1.4296875 (bin 55, 1712).
+      {"single-precision 0.65 across both column breaks", 0x0C, 0, 0x1.5b412cp-3f, 1717},
+      // gx, gy central: s lies a hair below the single-precision midpoint
+      // under 1 + 6 / 128, which double arithmetic rounds onto (bin 6, 2001).
+      {"extended precision", 0x00, 0x1.bb5ba6p-2f, 0x1.9bf47p-8f, 2009},
+      {"both breaks on both axes", 0x0F, 0, 0, 1508},
+      {"one-sided step of 1: s = 2", 0x04, 1, 0, 1448},
+  };
+  CDynArray<DWORD> table;
+  ASSERT_TRUE(table.SetSize(2049));
+  for (int i = 0; i < 2049; ++i) *table.ElementAt(i) = static_cast<DWORD>(i);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVoxelSurfaceRendererMmx r;
+    CDibSurface surface;
+    ASSERT_EQ(surface.Resize(3, 3), S_OK);
+    CTypedArray<float> zb, depth;
+    CTypedArray8 flags;
+    zb.m_doFill = depth.m_doFill = flags.m_doFill = 1;
+    zb.Create(4, 2, 3, 3), depth.Create(4, 2, 3, 3), flags.Create(1, 2, 3, 3);
+    At<BYTE>(flags)[4] = c.flags;
+    At<float>(depth)[5] = c.right;
+    At<float>(depth)[1] = c.up;
+    CMatrix4 m;  // element (2, 2) = 1: m' = 0.5
+    ASSERT_EQ(r.ShadeSurface(&surface, &zb, depth, flags, 0, table, m), S_OK);
+    EXPECT_EQ(static_cast<const DWORD*>(surface.GetBits())[4], c.index);
+  }
+}
+
 TEST(VoxelSurfaceStages, TheShadeTableRunsFromTheBaseColourToBaseAndHighlight) {
   CRenderPropertyData s;
   s.SetAmbientLightColor(0, RGB(255, 0, 0));
