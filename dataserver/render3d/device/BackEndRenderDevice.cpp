@@ -467,6 +467,8 @@ STDMETHODIMP CBackEndRenderDevice::DeleteDisplayList(ULONG) { return Unsupported
 STDMETHODIMP CBackEndRenderDevice::GetVideoMemoryInUse(LONG* bytes) { return WindowMemoryInUse(bytes); }
 
 STDMETHODIMP CBackEndRenderDevice::BookVideoMemory(LONG bytes, VARIANT_BOOL* overBudget) {
+  // Like the total in use, a booking without its out flag is unexpected here.
+  if (!overBudget) return RecordError(E_UNEXPECTED);
   return WindowBook(bytes, overBudget);
 }
 

@@ -49,8 +49,9 @@ STDMETHODIMP CBackEndRenderDevice::DrawText(BSTR text, FLOAT x, FLOAT y, FLOAT z
   try {
     const std::vector<std::string> lines = SplitTextLines(text);
     if (lines.empty()) return S_OK;
-    result = DrawTextQuad(lines, x, y, z, fontName, height, ResolveColor(color), (centred & 0xFFFF) != 0, viewWidth,
-                          viewHeight);
+    COLORREF ink = color;  // an untranslatable value is taken as it is
+    TranslateOleColor(color, &ink);
+    result = DrawTextQuad(lines, x, y, z, fontName, height, ink, (centred & 0xFFFF) != 0, viewWidth, viewHeight);
   } catch (const std::bad_alloc&) {
     result = RecordOutOfMemory();
   } catch (...) {

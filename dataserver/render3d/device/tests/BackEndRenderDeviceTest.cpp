@@ -472,14 +472,14 @@ TEST_F(BackEndRenderDeviceTest, RenderMemoryIsBookedThroughTheWindowOnlyForAHard
   EXPECT_EQ(trim, 0);
   EXPECT_EQ(device->GetTrimRequest(nullptr), E_INVALIDARG);
   EXPECT_EQ(device->GetVideoMemoryInUse(nullptr), E_UNEXPECTED);
-  EXPECT_EQ(device->BookVideoMemory(1, nullptr), E_INVALIDARG);
+  EXPECT_EQ(device->BookVideoMemory(1, nullptr), E_UNEXPECTED);
 }
 
 class BackEndTextTest : public BackEndRenderDeviceTest {
  protected:
-  HRESULT Draw(const char16_t* words, LONG centred = 0) {
+  HRESULT Draw(const char16_t* words, LONG centred = 0, COLORREF color = RGB(255, 0, 0)) {
     BSTR text = SysAllocString(words);
-    const HRESULT hr = device->DrawText(text, 0, 0, 0.25f, u"Liberation Sans", 16, RGB(255, 0, 0), centred);
+    const HRESULT hr = device->DrawText(text, 0, 0, 0.25f, u"Liberation Sans", 16, color, centred);
     SysFreeString(text);
     return hr;
   }
@@ -525,6 +525,36 @@ TEST_F(BackEndTextTest, TextBecomesAnOpaqueTextureOfItsColourOnTransparentWhite)
   EXPECT_FALSE(device->IsCulling());
   EXPECT_EQ(log.back().name, "SetRenderState");
   EXPECT_EQ(log.back().numbers, (std::vector<double>{7, 1}));
+}
+
+// The text colour is an OLE colour: a system colour is that colour, a value
+// that does not translate goes on as it is (and, with its top byte, stands
+// for the desktop colour).
+TEST_F(BackEndTextTest, TheTextColourIsTranslatedAsAnOleColour) {
+  backEnd.fixedClient = RECT{0, 0, 201, 101};
+  const struct {
+    COLORREF color;
+    DWORD ink;  // the texel, alpha 255 and blue in the low byte
+  } cases[] = {
+      {0x80000008u, 0xFF000000u},  // COLOR_WINDOWTEXT, black
+      {0x80000005u, 0xFFFFFFFFu},  // COLOR_WINDOW, white
+      {0x80000002u, 0xFF0A246Au},  // COLOR_ACTIVECAPTION, RGB(10, 36, 106)
+      {0x800000FFu, 0xFF3A6EA5u},  // no such index: the desktop, RGB(58, 110, 165)
+      {RGB(1, 2, 3), 0xFF010203u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.color);
+    backEnd.ClearLog();
+    ASSERT_EQ(Draw(u"Ink", 0, c.color), S_OK) << RecordedText();
+    ASSERT_EQ(backEnd.Count("CreateTextureArgb"), 1);
+    int ink = 0;
+    for (DWORD p : backEnd.lastArgb) {
+      if (p == 0x00FFFFFFu) continue;
+      ASSERT_EQ(p, c.ink);
+      ++ink;
+    }
+    EXPECT_GT(ink, 20) << "the word is drawn";
+  }
 }
 
 TEST_F(BackEndTextTest, CentredTextHasItsCentreAtTheAnchor) {
