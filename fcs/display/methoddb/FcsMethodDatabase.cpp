@@ -20,6 +20,7 @@
 #include "platform/base/FileApi.h"
 #include "platform/base/Module.h"
 #include "platform/dao/Dao.h"
+#include "platform/afx/OleLock.h"
 
 namespace {
 
@@ -38,7 +39,13 @@ const DatabaseAccessMessages kMethodDatabaseMessages = {
     kCategorySystemResources | IDS_FCS_CANNOT_READ_COLUMN, kCategorySystemResources | IDS_FCS_CANNOT_WRITE_COLUMN,
     kCategorySystemResources | IDS_FCS_DATABASE_READ_ONLY};
 
-CFcsMethodDatabase::CFcsMethodDatabase() { m_access.UseMessages(kMethodDatabaseMessages); }
+IMPLEMENT_DYNCREATE(CFcsMethodDatabase, CObject)
+
+// Like the method parts, the database keeps the server loaded while it lives.
+CFcsMethodDatabase::CFcsMethodDatabase() {
+  AfxOleLockApp();
+  m_access.UseMessages(kMethodDatabaseMessages);
+}
 
 CFcsMethodDatabase::~CFcsMethodDatabase() {
   if (m_face) {
@@ -46,6 +53,7 @@ CFcsMethodDatabase::~CFcsMethodDatabase() {
     m_face->ExternalRelease();
   }
   ReleaseAll();
+  AfxOleUnlockApp();
 }
 
 BOOL CFcsMethodDatabase::GetMethodDatabasePath(CSafeString& path) {

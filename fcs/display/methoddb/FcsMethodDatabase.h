@@ -32,7 +32,9 @@ class COleFcsMethodDatabase;
 class IFcsControllerLink;
 struct IDispatch;
 
-class CFcsMethodDatabase : public IFcsCarrierMirrors {
+class CFcsMethodDatabase : public CObject, public IFcsCarrierMirrors {
+  DECLARE_DYNCREATE(CFcsMethodDatabase)
+
  public:
   CFcsMethodDatabase();
   ~CFcsMethodDatabase();

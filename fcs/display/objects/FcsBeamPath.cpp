@@ -109,6 +109,8 @@ bool SendList(const CFcsControllerDriver& controller, DISPID countMember, const 
 
 // A beam path made here (the one measure parameters own before any method is
 // loaded into them) counts as adjusted when it was made.
+IMPLEMENT_DYNCREATE(CFcsBeamPath, CFcsDatabaseCommandTarget)
+
 CFcsBeamPath::CFcsBeamPath()
     : CFcsDatabaseCommandTarget("FcsBeamPath", "IDBeamPath"), m_pinholeAdjustment(LocalDateNow()) {}
 

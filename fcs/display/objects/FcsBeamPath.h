@@ -31,6 +31,8 @@ class CFcsControllerDriver;
 enum FcsBeamPathList { kFcsDetectors, kFcsAttenuators, kFcsBeamSplitters, kFcsCollimators, kFcsBeamPathLists };
 
 class CFcsBeamPath : public CFcsDatabaseCommandTarget {
+  DECLARE_DYNCREATE(CFcsBeamPath)
+
  public:
   CFcsBeamPath();
   ~CFcsBeamPath() override;

@@ -19,6 +19,8 @@ constexpr char kNewEntry[] = "New Entry";
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CFcsDatabaseCommandTarget, CObject)
+
 CFcsDatabaseCommandTarget::CFcsDatabaseCommandTarget(const char* table, const char* keyColumn) {
   m_table.Assign(table);
   m_keyColumn.Assign(keyColumn);

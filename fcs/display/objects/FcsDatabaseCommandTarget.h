@@ -17,6 +17,7 @@
 
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/foundation/SafeString.h"
+#include "platform/afx/Object.h"
 #include "platform/com/Dispatch.h"
 
 namespace yrel::fcs {
@@ -51,7 +52,11 @@ struct CFcsPartRelease {
 template <class Part>
 using FcsPartPtr = std::unique_ptr<Part, CFcsPartRelease>;
 
-class CFcsDatabaseCommandTarget {
+// A framework object: the three method parts are made by their runtime
+// class names too (RUNTIME_CLASS, CRuntimeClass::CreateObject).
+class CFcsDatabaseCommandTarget : public CObject {
+  DECLARE_DYNAMIC(CFcsDatabaseCommandTarget)
+
  public:
   CFcsDatabaseCommandTarget(const char* table, const char* keyColumn);
   virtual ~CFcsDatabaseCommandTarget();
@@ -65,7 +70,7 @@ class CFcsDatabaseCommandTarget {
   // owner) and the holder's reference goes. The object is deleted at once,
   // or, while automation clients hold it, when the last of them lets go; it
   // then answers unbound and has forgotten its owner.
-  void CloseAndRelease();
+  virtual void CloseAndRelease();
   // Binds to the table on source's database; the first row becomes
   // current. A table the database lacks is reported ("<table>" / "Unable to
   // open Recordset!") and leaves the object unbound.

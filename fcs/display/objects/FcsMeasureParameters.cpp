@@ -20,6 +20,8 @@
 using yrel::fcs::CFcsControllerDriver;
 namespace dispid = yrel::fcs;
 
+IMPLEMENT_DYNCREATE(CFcsMeasureParameters, CFcsDatabaseCommandTarget)
+
 CFcsMeasureParameters::CFcsMeasureParameters()
     : CFcsDatabaseCommandTarget("FcsMethods", "IDMethodName"), MethodDateTime(LocalDateNow()) {}
 
@@ -152,9 +154,7 @@ BOOL CFcsMeasureParameters::PutMethodName(const char* text) {
 
 BOOL CFcsMeasureParameters::SetMethodName(const char* text) {
   CSafeString name;
-  if (!name.Assign(text) || !name.ReplaceChar('|', 'I') || !name.Replace("\xC2\xB2", "2") ||
-      !name.Replace("\xC2\xB3", "3"))
-    return FALSE;
+  if (!name.Assign(text) || !NormalizeName(name)) return FALSE;
   m_methodName = name;
   return TRUE;
 }

@@ -105,6 +105,8 @@ enum class FcsWrite { kPlain, kDated, kController };
 class CFcsMeasureParameters : public CFcsDatabaseCommandTarget,
                               public IFcsRunParameters,
                               public IFcsMethodPartOwner {
+  DECLARE_DYNCREATE(CFcsMeasureParameters)
+
  public:
   CFcsMeasureParameters();
   ~CFcsMeasureParameters() override;

@@ -18,6 +18,8 @@ constexpr char kDistribution[] = "SampleDistribution";
 
 }  // namespace
 
+IMPLEMENT_DYNCREATE(CFcsSampleCarrier, CFcsDatabaseCommandTarget)
+
 CFcsSampleCarrier::CFcsSampleCarrier() : CFcsDatabaseCommandTarget("FcsSampleCarriers", "IDSampleCarrier") {
   m_access.UseMessages({kCategorySystemResources | IDS_FCS_CANNOT_OPEN_DATABASE,
                         kCategorySystemResources | IDS_FCS_DATABASE_ACCESS_ERROR,

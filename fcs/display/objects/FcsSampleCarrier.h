@@ -39,6 +39,8 @@ class IFcsCarrierMirrors {
 };
 
 class CFcsSampleCarrier : public CFcsDatabaseCommandTarget, public IFcsCarrierLayout {
+  DECLARE_DYNCREATE(CFcsSampleCarrier)
+
  public:
   CFcsSampleCarrier();
   ~CFcsSampleCarrier() override;

@@ -17,6 +17,7 @@
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/testing/FcsControllerStandIn.h"
+#include "platform/afx/OleLock.h"
 #include "platform/base/PathLayer.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/OleVariant.h"
@@ -47,6 +48,21 @@ std::vector<uint8_t> Pack9(const std::vector<unsigned>& codes) {
   }
   if (held > 0) bytes.push_back(static_cast<uint8_t>(bits << (8 - held)));
   return bytes;
+}
+
+// The method database is made by its runtime class name, closed, and keeps
+// the server loaded while it lives.
+TEST(FcsMethodDatabaseClass, IsMadeByItsRuntimeClassNameAndKeepsTheServerLoaded) {
+  const long locks = AfxOleGetLockCount();
+  CObject* made = CRuntimeClass::CreateObject("CFcsMethodDatabase");
+  ASSERT_NE(made, nullptr);
+  EXPECT_STREQ(made->GetRuntimeClass()->m_lpszClassName, "CFcsMethodDatabase");
+  CFcsMethodDatabase* database = DYNAMIC_DOWNCAST(CFcsMethodDatabase, made);
+  ASSERT_NE(database, nullptr);
+  EXPECT_FALSE(database->IsOpen());
+  EXPECT_EQ(AfxOleGetLockCount(), locks + 1);
+  delete database;
+  EXPECT_EQ(AfxOleGetLockCount(), locks);
 }
 
 TEST(MethodDatabaseExpander, CodeStreamsExpandByTheirRules) {

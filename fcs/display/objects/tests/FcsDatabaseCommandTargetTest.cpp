@@ -7,7 +7,11 @@
 #include <string>
 
 #include "dataserver/foundation/DarvoApp.h"
+#include "fcs/display/objects/FcsBeamPath.h"
 #include "fcs/display/objects/FcsDatabaseCommandTarget.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/objects/FcsSampleCarrier.h"
+#include "platform/afx/OleLock.h"
 #include "platform/dao/testing/DaoFixture.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
@@ -155,6 +159,59 @@ TEST_F(FcsDatabaseCommandTargetTest, AnUnboundObjectKeepsItsValuesAndEveryRowOpe
   EXPECT_FALSE(part.Delete());
   EXPECT_EQ(part.GetRecordCount(), 0);
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
+// A part that counts how often its holder lets it go.
+class CCountedPart : public CPart {
+ public:
+  explicit CCountedPart(int& closes) : m_closes(closes) {}
+  void CloseAndRelease() override {
+    ++m_closes;
+    CPart::CloseAndRelease();
+  }
+
+ private:
+  int& m_closes;
+};
+
+// The holder of a part lets it go through the part's own CloseAndRelease,
+// whatever class the holder knows it by.
+TEST_F(FcsDatabaseCommandTargetTest, AHolderLetsAPartGoThroughThePartsOwnRelease) {
+  int closes = 0;
+  {
+    FcsPartPtr<CFcsDatabaseCommandTarget> holder(new CCountedPart(closes));
+    ASSERT_TRUE(holder->Open(source));
+  }
+  EXPECT_EQ(closes, 1);
+}
+
+// The three method parts are made by their runtime class names: unbound,
+// on their own table and key column, each keeping the server loaded.
+TEST_F(FcsDatabaseCommandTargetTest, EachMethodPartIsMadeByItsRuntimeClassName) {
+  const struct Case {
+    const char* name;
+    const char* table;
+    const char* key;
+  } cases[] = {
+      {"CFcsBeamPath", "FcsBeamPath", "IDBeamPath"},
+      {"CFcsSampleCarrier", "FcsSampleCarriers", "IDSampleCarrier"},
+      {"CFcsMeasureParameters", "FcsMethods", "IDMethodName"},
+  };
+  const long locks = AfxOleGetLockCount();
+  for (const Case& c : cases) {
+    CObject* made = CRuntimeClass::CreateObject(c.name);
+    ASSERT_NE(made, nullptr) << c.name;
+    EXPECT_STREQ(made->GetRuntimeClass()->m_lpszClassName, c.name);
+    CFcsDatabaseCommandTarget* part = DYNAMIC_DOWNCAST(CFcsDatabaseCommandTarget, made);
+    ASSERT_NE(part, nullptr) << c.name;
+    EXPECT_STREQ(part->GetTableName(), c.table);
+    EXPECT_STREQ(part->GetKeyColumn(), c.key);
+    EXPECT_FALSE(part->IsBound()) << c.name;
+    EXPECT_EQ(part->GetRecordCount(), 0) << c.name;
+    EXPECT_EQ(AfxOleGetLockCount(), locks + 1) << c.name;
+    part->CloseAndRelease();
+    EXPECT_EQ(AfxOleGetLockCount(), locks) << c.name;
+  }
 }
 
 TEST(FcsNormalizeName, BarsAndSuperscriptsBecomeLettersAndDigits) {
