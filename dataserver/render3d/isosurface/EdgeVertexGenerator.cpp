@@ -46,6 +46,13 @@ void Classify(BYTE* classes, const WORD* s, int count, int threshold) {
   for (int k = 0; k < count; ++k) classes[k] = static_cast<BYTE>(Level(s[k]) > threshold);
 }
 
+// x after eight more columns, the step added once per column as the
+// column-by-column walk adds it (eight steps at once round differently).
+inline float Advance8(float x, float step) {
+  for (int i = 0; i < 8; ++i) x += step;
+  return x;
+}
+
 // Eight class bytes (0 or 1 each) as one word.
 inline uint64_t Eight(const BYTE* p) {
   uint64_t w;
@@ -73,8 +80,8 @@ HRESULT CEdgeVertexGenerator::Init(float stepX, float stepY, float stepZ, double
 
 HRESULT CEdgeVertexGenerator::SampleVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags,
                                              float x0, float y, float z) {
-  if (count <= 0) return S_OK;
   if (!store_) return RecordError(E_UNEXPECTED);
+  if (count <= 0) return S_OK;
   CSurfaceVertex** cursor = store_->ReserveVertexSlots(static_cast<size_t>(count));
   if (!cursor) return GetRecordedError() < 0 ? GetRecordedError() : RecordOutOfMemory();
   for (int k = 0; k < count; ++k)
@@ -137,11 +144,10 @@ HRESULT CEdgeVertexRows<kAccumulate>::AlongX(CSurfaceVertex** slots, BYTE* class
   if (!cursor) return GetRecordedError() < 0 ? GetRecordedError() : RecordOutOfMemory();
   Classify(classes, s, count, static_cast<int>(threshold_));
   const float t = static_cast<float>(threshold_);
-  const float step8 = 8 * stepX_;
-  float x = x0;  // the accumulated x of column k
+  float x = x0;  // the accumulated x of column k: the step added once per column
   for (int k = 0; k + 1 < count; ++k, x += stepX_) {
     // Eight edges at a time where no class changes.
-    while (k + 9 <= count && Eight(classes + k) == Eight(classes + k + 1)) k += 8, x += step8;
+    while (k + 9 <= count && Eight(classes + k) == Eight(classes + k + 1)) k += 8, x = Advance8(x, stepX_);
     if (k + 1 >= count) break;
     if (classes[k] == classes[k + 1]) continue;
     const int a = Level(s[k]);
@@ -159,16 +165,18 @@ template <class S>
 HRESULT CEdgeVertexRows<kAccumulate>::Across(int axis, CSurfaceVertex** slots, const S* s0, const S* s1,
                                              const BYTE* c0, const BYTE* c1, int count, DWORD flags, float x0, float y,
                                              float z) {
-  if (count <= 0) return S_OK;
+  // The fast form returns at once on an empty line; the plain one first
+  // wants its store and table (and then does nothing with an empty line).
+  if (kAccumulate && count <= 0) return S_OK;
   if (!store_ || !reciprocals_) return RecordError(E_UNEXPECTED);
+  if (count <= 0) return S_OK;
   CSurfaceVertex** cursor = store_->ReserveVertexSlots(static_cast<size_t>(count));
   if (!cursor) return GetRecordedError() < 0 ? GetRecordedError() : RecordOutOfMemory();
   const float t = static_cast<float>(threshold_);
-  const float step8 = 8 * stepX_;
   float x = x0;
   for (int k = 0; k < count; ++k, x += stepX_) {
     // Eight columns at a time where both lines have the same classes.
-    while (k + 8 <= count && Eight(c0 + k) == Eight(c1 + k)) k += 8, x += step8;
+    while (k + 8 <= count && Eight(c0 + k) == Eight(c1 + k)) k += 8, x = Advance8(x, stepX_);
     if (k >= count) break;
     if (c0[k] == c1[k]) continue;
     const int a = Level(s0[k]);
@@ -185,6 +193,15 @@ HRESULT CEdgeVertexRows<kAccumulate>::Across(int axis, CSurfaceVertex** slots, c
   if (c0[0] != c1[0]) slots[0]->flags = flags | kVertexFaceX0;
   if (c0[count - 1] != c1[count - 1]) slots[count - 1]->flags = flags | kVertexFaceXLast;
   return S_OK;
+}
+
+template <bool kAccumulate>
+HRESULT CEdgeVertexRows<kAccumulate>::SampleVertices(CSurfaceVertex** slots, const BYTE* classes, int count,
+                                                     DWORD flags, float x0, float y, float z) {
+  // The fast form returns at once on an empty line, before it looks for
+  // its store.
+  if (kAccumulate && count <= 0) return S_OK;
+  return CEdgeVertexGenerator::SampleVertices(slots, classes, count, flags, x0, y, z);
 }
 
 template <bool kAccumulate>

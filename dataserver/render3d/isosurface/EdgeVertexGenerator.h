@@ -114,6 +114,8 @@ class CEdgeVertexRows : public CEdgeVertexGenerator {
                             const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) override;
   HRESULT CrossingsAlongZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
                            const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) override;
+  HRESULT SampleVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags, float x0, float y,
+                         float z) override;
 
  private:
   template <class S>

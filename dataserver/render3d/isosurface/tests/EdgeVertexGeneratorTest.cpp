@@ -163,3 +163,80 @@ TEST(EdgeVertexGeneratorCodes, TheOperationsKeepTheirSlotOrder) {
     }
   }
 }
+
+// The fast form builds the x of column k by adding the x step once per
+// column, also across the long runs it skips; the plain form multiplies.
+TEST(EdgeVertexGeneratorFast, AccumulatesTheXStepOncePerColumnAcrossLongRuns) {
+  constexpr int kCount = 20, kCrossing = 17;  // samples 0..16 outside, 17.. inside
+  const float step = 0.1f, x0 = 0.3f;
+  BYTE samples[kCount], outside[kCount] = {};
+  for (int k = 0; k < kCount; ++k) samples[k] = k < kCrossing ? 0 : 102;
+  // The threshold 51 lies halfway from 0 to 102: t = 0.5 on every edge.
+  float accumulated = x0;
+  for (int k = 0; k < kCrossing - 1; ++k) accumulated += step;
+  float column16 = x0;
+  for (int k = 0; k < 16; ++k) column16 += step;
+  struct Case {
+    bool fast;
+    float xEdge, yEdgeColumn16;
+  };
+  const Case cases[] = {
+      {true, accumulated + 0.5f * step, column16},
+      {false, x0 + step * (static_cast<float>(kCrossing - 1) + 0.5f), x0 + 16 * step},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fast ? "fast" : "plain");
+    CMeshStore store;
+    ASSERT_EQ(store.SetVertexRing(1), S_OK);
+    CEdgeVertexGeneratorFast fast;
+    CPlainEdgeVertexGenerator plain;
+    CEdgeVertexGenerator& gen = c.fast ? static_cast<CEdgeVertexGenerator&>(fast) : plain;
+    ASSERT_EQ(gen.Init(step, 2.0f, 4.0f, 0.2, 1, &store), S_OK);
+    CSurfaceVertex* slots[kCount] = {};
+    BYTE classes[kCount] = {};
+    ASSERT_EQ(gen.CrossingsAlongX(slots, classes, samples, kCount, 1, x0, 0, 0), S_OK);
+    for (int k = 0; k + 1 < kCount; ++k) ASSERT_EQ(slots[k] != nullptr, k == kCrossing - 1) << k;
+    EXPECT_EQ(slots[kCrossing - 1]->x, c.xEdge);
+    // Across lines and slices: a zero row against a row inside at column 16
+    // only, which lies past two skipped groups of eight columns.
+    BYTE zero[kCount] = {};
+    BYTE rowClasses[kCount];
+    for (int k = 0; k < kCount; ++k) rowClasses[k] = k == 16 ? 1 : 0;
+    BYTE rowSamples[kCount];
+    for (int k = 0; k < kCount; ++k) rowSamples[k] = k == 16 ? 102 : 0;
+    for (CSurfaceVertex*& s : slots) s = nullptr;
+    ASSERT_EQ(gen.CrossingsAlongY(slots, zero, rowSamples, outside, rowClasses, kCount, 1, x0, 1.0f, 3.0f), S_OK);
+    ASSERT_NE(slots[16], nullptr);
+    EXPECT_EQ(slots[16]->x, c.yEdgeColumn16);
+    EXPECT_EQ(slots[16]->y, 1.0f + 2.0f * 0.5f);
+    for (CSurfaceVertex*& s : slots) s = nullptr;
+    ASSERT_EQ(gen.CrossingsAlongZ(slots, zero, rowSamples, outside, rowClasses, kCount, 1, x0, 1.0f, 3.0f), S_OK);
+    ASSERT_NE(slots[16], nullptr);
+    EXPECT_EQ(slots[16]->x, c.yEdgeColumn16);
+    EXPECT_EQ(slots[16]->z, 3.0f + 4.0f * 0.5f);
+  }
+}
+
+// An empty line: the plain forms still ask for their store first, the fast
+// forms return at once.
+TEST(EdgeVertexGeneratorCodes, AnEmptyLineWithoutStoreIsUnexpectedOnlyForThePlainForms) {
+  CPlainEdgeVertexGenerator plain;
+  CEdgeVertexGeneratorFast fast;
+  CSurfaceVertex* slots[1] = {};
+  const BYTE samples[1] = {0}, classes[1] = {0};
+  struct Case {
+    CEdgeVertexGenerator* gen;
+    HRESULT expected;
+  };
+  const Case cases[] = {{&plain, E_UNEXPECTED}, {&fast, S_OK}};
+  for (const Case& c : cases) {
+    for (int count : {0, -1}) {
+      ClearRecordedError();
+      EXPECT_EQ(c.gen->CrossingsAlongY(slots, samples, samples, classes, classes, count, 0, 0, 0, 0), c.expected);
+      EXPECT_EQ(c.gen->CrossingsAlongZ(slots, samples, samples, classes, classes, count, 0, 0, 0, 0), c.expected);
+      EXPECT_EQ(c.gen->SampleVertices(slots, classes, count, 0, 0, 0, 0), c.expected);
+      EXPECT_EQ(GetRecordedError(), c.expected);
+    }
+  }
+  ClearRecordedError();
+}
