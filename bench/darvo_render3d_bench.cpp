@@ -705,7 +705,7 @@ class MeasuredStream : public CStreamedSurfaceRenderer {
     if (hr < 0) return hr;
     delete m_generator;
     m_generator = m_fast ? static_cast<CEdgeVertexGenerator*>(new CEdgeVertexGeneratorFast)
-                         : static_cast<CEdgeVertexGenerator*>(new CPlainEdgeVertexGenerator);
+                         : static_cast<CEdgeVertexGenerator*>(new CEdgeVertexGeneratorPlain);
     return S_OK;
   }
   HRESULT ReduceRow(CProgressSink& sink) override {

@@ -62,7 +62,7 @@ inline uint64_t Eight(const BYTE* p) {
 
 }  // namespace
 
-HRESULT CEdgeVertexGenerator::Init(float stepX, float stepY, float stepZ, double thresholdFraction, int sampleType,
+HRESULT CEdgeVertexGenerator::Configure(float stepX, float stepY, float stepZ, double thresholdFraction, int sampleType,
                                    CMeshStore* store) {
   stepX_ = stepX, stepY_ = stepY, stepZ_ = stepZ;
   sampleType_ = sampleType;
@@ -78,7 +78,7 @@ HRESULT CEdgeVertexGenerator::Init(float stepX, float stepY, float stepZ, double
   return S_OK;
 }
 
-HRESULT CEdgeVertexGenerator::SampleVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags,
+HRESULT CEdgeVertexGenerator::MakeCornerVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags,
                                              float x0, float y, float z) {
   if (!store_) return RecordError(E_UNEXPECTED);
   if (count <= 0) return S_OK;
@@ -101,7 +101,7 @@ HRESULT CEdgeVertexGenerator::SampleVertices(CSurfaceVertex** slots, const BYTE*
   return S_OK;
 }
 
-CSurfaceVertex* CEdgeVertexGenerator::AddVertex(float x, float y, float z, DWORD flags) {
+CSurfaceVertex* CEdgeVertexGenerator::MakeVertex(float x, float y, float z, DWORD flags) {
   if (!store_) return nullptr;
   CSurfaceVertex** cursor = store_->ReserveVertexSlots(1);
   if (!cursor) return nullptr;
@@ -111,7 +111,7 @@ CSurfaceVertex* CEdgeVertexGenerator::AddVertex(float x, float y, float z, DWORD
   return v;
 }
 
-HRESULT CEdgeVertexGenerator::CubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
+HRESULT CEdgeVertexGenerator::BuildCubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
                                         int count) {
   // Eight cubes at a time: the class bytes are 0 or 1, so shifting a word
   // moves each byte's bit within the byte.
@@ -127,7 +127,7 @@ HRESULT CEdgeVertexGenerator::CubeCodes(BYTE* codes, const BYTE* a, const BYTE* 
   return S_OK;
 }
 
-HRESULT CEdgeVertexGenerator::SquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
+HRESULT CEdgeVertexGenerator::BuildSquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
                                           int count) {
   for (int k = 0; k < count; ++k) codes[k] = static_cast<BYTE>(a[k] | b[k] << 1 | c[k] << 2 | d[k] << 3);
   return S_OK;
@@ -196,26 +196,26 @@ HRESULT CEdgeVertexRows<kAccumulate>::Across(int axis, CSurfaceVertex** slots, c
 }
 
 template <bool kAccumulate>
-HRESULT CEdgeVertexRows<kAccumulate>::SampleVertices(CSurfaceVertex** slots, const BYTE* classes, int count,
+HRESULT CEdgeVertexRows<kAccumulate>::MakeCornerVertices(CSurfaceVertex** slots, const BYTE* classes, int count,
                                                      DWORD flags, float x0, float y, float z) {
   // The fast form returns at once on an empty line, before it looks for
   // its store.
   if (kAccumulate && count <= 0) return S_OK;
-  return CEdgeVertexGenerator::SampleVertices(slots, classes, count, flags, x0, y, z);
+  return CEdgeVertexGenerator::MakeCornerVertices(slots, classes, count, flags, x0, y, z);
 }
 
 template <bool kAccumulate>
-HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongX16(CSurfaceVertex** slots, BYTE* classes, const void* samples,
+HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsX16(CSurfaceVertex** slots, BYTE* classes, const void* samples,
                                                         int count, DWORD flags, float x0, float y, float z) {
   return AlongX(slots, classes, static_cast<const WORD*>(samples), count, flags, x0, y, z);
 }
 template <bool kAccumulate>
-HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongX8(CSurfaceVertex** slots, BYTE* classes, const void* samples,
+HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsX8(CSurfaceVertex** slots, BYTE* classes, const void* samples,
                                                        int count, DWORD flags, float x0, float y, float z) {
   return AlongX(slots, classes, static_cast<const BYTE*>(samples), count, flags, x0, y, z);
 }
 template <bool kAccumulate>
-HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongY16(CSurfaceVertex** slots, const void* samples0,
+HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsY16(CSurfaceVertex** slots, const void* samples0,
                                                         const void* samples1, const BYTE* classes0,
                                                         const BYTE* classes1, int count, DWORD flags, float x0,
                                                         float y0, float z) {
@@ -223,7 +223,7 @@ HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongY16(CSurfaceVertex** slots, 
                 count, flags, x0, y0, z);
 }
 template <bool kAccumulate>
-HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongY8(CSurfaceVertex** slots, const void* samples0,
+HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsY8(CSurfaceVertex** slots, const void* samples0,
                                                        const void* samples1, const BYTE* classes0,
                                                        const BYTE* classes1, int count, DWORD flags, float x0,
                                                        float y0, float z) {
@@ -231,7 +231,7 @@ HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongY8(CSurfaceVertex** slots, c
                 count, flags, x0, y0, z);
 }
 template <bool kAccumulate>
-HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongZ16(CSurfaceVertex** slots, const void* samples0,
+HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsZ16(CSurfaceVertex** slots, const void* samples0,
                                                         const void* samples1, const BYTE* classes0,
                                                         const BYTE* classes1, int count, DWORD flags, float x0,
                                                         float y, float z0) {
@@ -239,7 +239,7 @@ HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongZ16(CSurfaceVertex** slots, 
                 count, flags, x0, y, z0);
 }
 template <bool kAccumulate>
-HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongZ8(CSurfaceVertex** slots, const void* samples0,
+HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsZ8(CSurfaceVertex** slots, const void* samples0,
                                                        const void* samples1, const BYTE* classes0,
                                                        const BYTE* classes1, int count, DWORD flags, float x0,
                                                        float y, float z0) {

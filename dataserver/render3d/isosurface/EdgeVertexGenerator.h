@@ -7,7 +7,7 @@
 // at a face of the volume, and packs neighbouring lines' classes into the
 // corner codes of cubes and squares.
 //
-// The row operations are the variant's (CPlainEdgeVertexGenerator is the
+// The row operations are the variant's (CEdgeVertexGeneratorPlain is the
 // portable one, CEdgeVertexGeneratorFast adds the x step per sample instead
 // of multiplying); 8-bit samples are BYTEs, others WORDs of 0..4095.
 // Vertices come from the mesh store's vertex slots (reserved per line,
@@ -28,63 +28,63 @@ class CEdgeVertexGenerator {
 
   // sampleType 1: 8-bit samples, threshold fraction x 255; else 16-bit,
   // fraction x 4095; truncated.
-  HRESULT Init(float stepX, float stepY, float stepZ, double thresholdFraction, int sampleType, CMeshStore* store);
+  HRESULT Configure(float stepX, float stepY, float stepZ, double thresholdFraction, int sampleType, CMeshStore* store);
 
   // The crossings of the edges between samples k and k+1 of one line into
   // slots[k]; every sample's class into classes.
-  HRESULT CrossingsAlongX(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
+  HRESULT FindCrossingsX(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
                           float x0, float y, float z) {
-    return sampleType_ == 1 ? CrossingsAlongX8(slots, classes, samples, count, flags, x0, y, z)
-                            : CrossingsAlongX16(slots, classes, samples, count, flags, x0, y, z);
+    return sampleType_ == 1 ? FindCrossingsX8(slots, classes, samples, count, flags, x0, y, z)
+                            : FindCrossingsX16(slots, classes, samples, count, flags, x0, y, z);
   }
   // Crossings between lines y and y+1 of a slice at every column.
-  HRESULT CrossingsAlongY(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+  HRESULT FindCrossingsY(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
                           const BYTE* classes1, int count, DWORD flags, float x0, float y0, float z) {
-    return sampleType_ == 1 ? CrossingsAlongY8(slots, samples0, samples1, classes0, classes1, count, flags, x0, y0, z)
-                            : CrossingsAlongY16(slots, samples0, samples1, classes0, classes1, count, flags, x0, y0, z);
+    return sampleType_ == 1 ? FindCrossingsY8(slots, samples0, samples1, classes0, classes1, count, flags, x0, y0, z)
+                            : FindCrossingsY16(slots, samples0, samples1, classes0, classes1, count, flags, x0, y0, z);
   }
   // Crossings between slices z and z+1 of one line at every column.
-  HRESULT CrossingsAlongZ(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+  HRESULT FindCrossingsZ(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
                           const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) {
-    return sampleType_ == 1 ? CrossingsAlongZ8(slots, samples0, samples1, classes0, classes1, count, flags, x0, y, z0)
-                            : CrossingsAlongZ16(slots, samples0, samples1, classes0, classes1, count, flags, x0, y, z0);
+    return sampleType_ == 1 ? FindCrossingsZ8(slots, samples0, samples1, classes0, classes1, count, flags, x0, y, z0)
+                            : FindCrossingsZ16(slots, samples0, samples1, classes0, classes1, count, flags, x0, y, z0);
   }
 
-  virtual HRESULT CrossingsAlongX16(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
+  virtual HRESULT FindCrossingsX16(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
                                     float x0, float y, float z) = 0;
-  virtual HRESULT CrossingsAlongX8(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
+  virtual HRESULT FindCrossingsX8(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
                                    float x0, float y, float z) = 0;
-  virtual HRESULT CrossingsAlongY16(CSurfaceVertex** slots, const void* samples0, const void* samples1,
+  virtual HRESULT FindCrossingsY16(CSurfaceVertex** slots, const void* samples0, const void* samples1,
                                     const BYTE* classes0, const BYTE* classes1, int count, DWORD flags, float x0,
                                     float y0, float z) = 0;
-  virtual HRESULT CrossingsAlongY8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
+  virtual HRESULT FindCrossingsY8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
                                    const BYTE* classes0, const BYTE* classes1, int count, DWORD flags, float x0,
                                    float y0, float z) = 0;
-  virtual HRESULT CrossingsAlongZ16(CSurfaceVertex** slots, const void* samples0, const void* samples1,
+  virtual HRESULT FindCrossingsZ16(CSurfaceVertex** slots, const void* samples0, const void* samples1,
                                     const BYTE* classes0, const BYTE* classes1, int count, DWORD flags, float x0,
                                     float y, float z0) = 0;
-  virtual HRESULT CrossingsAlongZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
+  virtual HRESULT FindCrossingsZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
                                    const BYTE* classes0, const BYTE* classes1, int count, DWORD flags, float x0,
                                    float y, float z0) = 0;
   // After the six row operations: they keep the first six slots.
   virtual ~CEdgeVertexGenerator() = default;
   // A vertex at every inside sample of a line (cap corners); the kind of
   // the two x ends is lowered by one and they get 0x10 / 0x20.
-  virtual HRESULT SampleVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags, float x0, float y,
+  virtual HRESULT MakeCornerVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags, float x0, float y,
                                  float z);
   // One vertex; null without store or record.
-  virtual CSurfaceVertex* AddVertex(float x, float y, float z, DWORD flags);
+  virtual CSurfaceVertex* MakeVertex(float x, float y, float z, DWORD flags);
   // codes[k] of the cube between samples k and k+1 of lines (y, z),
   // (y+1, z), (y, z+1), (y+1, z+1): corner bit i at (x + (i & 1),
   // y + ((i >> 1) & 1), z + (i >> 2)).
-  virtual HRESULT CubeCodes(BYTE* codes, const BYTE* classesYZ, const BYTE* classesY1Z, const BYTE* classesYZ1,
+  virtual HRESULT BuildCubeCodes(BYTE* codes, const BYTE* classesYZ, const BYTE* classesY1Z, const BYTE* classesYZ1,
                          const BYTE* classesY1Z1, int count);
   // codes[k] = a[k] | b[k] << 1 | c[k] << 2 | d[k] << 3.
-  virtual HRESULT SquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count);
+  virtual HRESULT BuildSquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count);
 
   double GetThreshold() const { return threshold_; }
   int GetSampleType() const { return sampleType_; }
-  // 1/d for d = -4096..4095 (0 for 0); null before Init.
+  // 1/d for d = -4096..4095 (0 for 0); null before Configure.
   const float* GetReciprocals() const { return reciprocals_; }
 
  protected:
@@ -102,19 +102,19 @@ class CEdgeVertexGenerator {
 template <bool kAccumulate>
 class CEdgeVertexRows : public CEdgeVertexGenerator {
  public:
-  HRESULT CrossingsAlongX16(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
+  HRESULT FindCrossingsX16(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
                             float x0, float y, float z) override;
-  HRESULT CrossingsAlongX8(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags, float x0,
+  HRESULT FindCrossingsX8(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags, float x0,
                            float y, float z) override;
-  HRESULT CrossingsAlongY16(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+  HRESULT FindCrossingsY16(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
                             const BYTE* classes1, int count, DWORD flags, float x0, float y0, float z) override;
-  HRESULT CrossingsAlongY8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+  HRESULT FindCrossingsY8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
                            const BYTE* classes1, int count, DWORD flags, float x0, float y0, float z) override;
-  HRESULT CrossingsAlongZ16(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+  HRESULT FindCrossingsZ16(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
                             const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) override;
-  HRESULT CrossingsAlongZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+  HRESULT FindCrossingsZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
                            const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) override;
-  HRESULT SampleVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags, float x0, float y,
+  HRESULT MakeCornerVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags, float x0, float y,
                          float z) override;
 
  private:
@@ -126,6 +126,6 @@ class CEdgeVertexRows : public CEdgeVertexGenerator {
                  DWORD flags, float x0, float y, float z);
 };
 
-class CPlainEdgeVertexGenerator : public CEdgeVertexRows<false> {};
+class CEdgeVertexGeneratorPlain : public CEdgeVertexRows<false> {};
 // The streamed surface's generator on processors that favour additions.
 class CEdgeVertexGeneratorFast : public CEdgeVertexRows<true> {};

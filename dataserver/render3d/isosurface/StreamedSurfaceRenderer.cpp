@@ -33,7 +33,7 @@ HRESULT CStreamedSurfaceRenderer::Init(const CRenderPropertyData&) {
     m_generator = new (std::nothrow) CEdgeVertexGeneratorFast;
     m_collector = new (std::nothrow) CNormalAccumulatorFast;
   } else {
-    m_generator = new (std::nothrow) CPlainEdgeVertexGenerator;
+    m_generator = new (std::nothrow) CEdgeVertexGeneratorPlain;
     m_collector = new (std::nothrow) CNormalAccumulator;
   }
   if (!m_generator || !m_collector) return RecordOutOfMemory();

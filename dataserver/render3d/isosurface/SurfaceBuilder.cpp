@@ -22,7 +22,7 @@ void CSurfaceBuilder::Reset() {
 
 HRESULT CSurfaceBuilder::Init(const CRenderPropertyData& settings) {
   Reset();
-  m_generator = new (std::nothrow) CPlainEdgeVertexGenerator;
+  m_generator = new (std::nothrow) CEdgeVertexGeneratorPlain;
   m_builder = new (std::nothrow) CPlainSurfaceMeshBuilder;
   if (!m_generator || !m_builder) return RecordOutOfMemory();
   const LONG limit = settings.GetSurfaceDetailLimit();
