@@ -1,15 +1,10 @@
 #include "dataserver/render3d/isosurface/AmbiguousCells.h"
 
-#include <cmath>
 #include <initializer_list>
 
-namespace {
+#include "dataserver/render3d/isosurface/TriangleCollector.h"
 
-double Length(const CSurfaceVertex* p, const CSurfaceVertex* q) {
-  const double dx = static_cast<double>(p->x) - q->x, dy = static_cast<double>(p->y) - q->y,
-               dz = static_cast<double>(p->z) - q->z;
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
+namespace {
 
 // Two fixed triangles or quads: no test.
 const AmbiguousTest kNoTests[1] = {};
@@ -22,8 +17,8 @@ const AmbiguousCase kHexa0Case = {0, kNoTests, kHexa0Outcome};
 
 bool PreferFirstPairing(const CSurfaceVertex* a, const CSurfaceVertex* b, const CSurfaceVertex* c,
                         const CSurfaceVertex* d) {
-  const double first = Length(a, b) + Length(c, d);
-  const double second = Length(c, b) + Length(a, d);
+  const double first = VertexDistance(a, b) + VertexDistance(c, d);
+  const double second = VertexDistance(c, b) + VertexDistance(a, d);
   if (first < second) return true;
   if (first > second) return false;
   const CSurfaceVertex* m = a;

@@ -3,7 +3,7 @@
 // the outside. Constant data.
 #include "dataserver/render3d/isosurface/CaseTables.h"
 
-const CellCase kCubeCases[256] = {
+const CellCase CellCaseTable[256] = {
     {kEmitNothing, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  // 0
     {kEmitTriangle, 3, {0, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  // 1
     {kEmitTriangle, 3, {0, 9, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  // 2
@@ -262,7 +262,7 @@ const CellCase kCubeCases[256] = {
     {kEmitNothing, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  // 255
 };
 
-const CellCase kSquareCases[16] = {
+const CellCase CapCaseTable[16] = {
     {kEmitNothing, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  // 0
     {kEmitTriangle, 3, {1, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  // 1
     {kEmitTriangle, 3, {2, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  // 2

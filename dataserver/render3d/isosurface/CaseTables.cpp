@@ -31,7 +31,7 @@ void PolygonizeCubeRow(CSurfaceMeshBuilder& builder, CSurfaceMeshBuilder::Cursor
     if (x >= count) break;
     const BYTE code = codes[x];
     if (code == 0 || code == 255) continue;
-    const CellCase& c = kCubeCases[code];
+    const CellCase& c = CellCaseTable[code];
     kHandlers[c.handler](builder, x, cursor, rows, c.list);
   }
 }
@@ -41,7 +41,7 @@ void PolygonizeSquareRow(CSurfaceMeshBuilder& builder, CSurfaceMeshBuilder::Curs
   for (int x = 0; x < count; ++x) {
     const BYTE code = codes[x] & 15;
     if (code == 0) continue;
-    const CellCase& c = kSquareCases[code];
+    const CellCase& c = CapCaseTable[code];
     kHandlers[c.handler](builder, x, cursor, rows, c.list);
   }
 }

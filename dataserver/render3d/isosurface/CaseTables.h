@@ -42,8 +42,8 @@ struct CellCase {
   BYTE list[12];  // edges (slots) in loop order, the rest 0
 };
 
-extern const CellCase kCubeCases[256];
-extern const CellCase kSquareCases[16];
+extern const CellCase CellCaseTable[256];
+extern const CellCase CapCaseTable[16];
 
 // Row table: rows[e][x] is the vertex of edge (slot) e of the cell at column x.
 using CellRows = CSurfaceVertex* const* const*;

@@ -2,16 +2,13 @@
 
 #include <initializer_list>
 
+#include "dataserver/render3d/isosurface/TriangleCollector.h"
+
 namespace {
 
 // A walk around one vertex meets each of its triangles at most once; the
 // bound only stops a walk over a damaged fan.
 constexpr int kLongestWalk = 1 << 16;
-
-float Distance2(const CSurfaceVertex* p, const CSurfaceVertex* q) {
-  const float dx = p->x - q->x, dy = p->y - q->y, dz = p->z - q->z;
-  return dx * dx + dy * dy + dz * dz;
-}
 
 CSurfaceTriangle* Take(CSurfaceMeshBuilder::Cursor& cursor, CSurfaceVertex* a, CSurfaceVertex* b,
                        CSurfaceVertex* c) {
@@ -102,7 +99,7 @@ void CPlainSurfaceMeshBuilder::AddTriangleListed(Cursor& cursor, CSurfaceVertex*
 template <bool kListed>
 void CPlainSurfaceMeshBuilder::Quad(Cursor& cursor, CSurfaceVertex* a, CSurfaceVertex* b, CSurfaceVertex* c,
                                     CSurfaceVertex* d) {
-  if (Distance2(d, b) > Distance2(c, a)) {
+  if (VertexDistanceSquared(d, b) > VertexDistanceSquared(c, a)) {
     // Split on a-c.
     CSurfaceTriangle* s = Take(cursor, a, b, c);
     CSurfaceTriangle* t = Take(cursor, a, c, d);

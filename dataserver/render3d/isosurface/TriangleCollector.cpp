@@ -97,7 +97,7 @@ void CTriangleCollector::PolygonizeCellRow(Cursor& cursor, CellRows rows, const 
   for (int i = 0; i < count; ++i) {
     const BYTE code = codes[i];
     if (code == 0 || code == 255) continue;
-    EmitCase(cursor, kCubeCases[code], i, rows, __builtin_popcount(code));
+    EmitCase(cursor, CellCaseTable[code], i, rows, __builtin_popcount(code));
   }
 }
 
@@ -105,7 +105,7 @@ void CTriangleCollector::PolygonizeCapRow(Cursor& cursor, CellRows rows, const B
   for (int i = 0; i < count; ++i) {
     const BYTE code = codes[i];
     if (code == 0 || code == 255) continue;
-    EmitCase(cursor, kSquareCases[code & 15], i, rows, __builtin_popcount(code & 15));
+    EmitCase(cursor, CapCaseTable[code & 15], i, rows, __builtin_popcount(code & 15));
   }
 }
 
@@ -139,7 +139,10 @@ void CNormalAccumulator::OnTriangle(CSurfaceTriangle* t) {
 void CNormalAccumulatorFast::OnTriangle(CSurfaceTriangle* t) {
   float n[3];
   FaceCross(t, n);
-  const float s = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+  // The sum of squares rounded once to a float (a float sum rounds each
+  // square and each addition), as the bit-pattern estimate reads it.
+  const float s = static_cast<float>(static_cast<long double>(n[0]) * n[0] + static_cast<long double>(n[1]) * n[1] +
+                                     static_cast<long double>(n[2]) * n[2]);
   uint32_t bits;
   std::memcpy(&bits, &s, 4);
   if (bits == 0) return;

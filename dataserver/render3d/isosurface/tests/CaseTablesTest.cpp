@@ -42,7 +42,7 @@ TEST(CubeCaseTable, EveryCodeListsEachCutEdgeOnceAndNoOther) {
     std::set<int> cut;
     for (int e = 0; e < 12; ++e)
       if (((code >> kEdgeCorners[e][0]) & 1) != ((code >> kEdgeCorners[e][1]) & 1)) cut.insert(e);
-    const CellCase& c = kCubeCases[code];
+    const CellCase& c = CellCaseTable[code];
     std::multiset<int> listed(c.list, c.list + c.count);
     EXPECT_EQ(std::set<int>(listed.begin(), listed.end()), cut) << "code " << code;
     EXPECT_EQ(listed.size(), cut.size()) << "code " << code;
@@ -56,7 +56,7 @@ TEST(CubeCaseTable, EveryCodeListsEachCutEdgeOnceAndNoOther) {
       EXPECT_GE(c.handler, kEmitHexa0) << "code " << code;
     }
     // The complement cuts the same edges.
-    const CellCase& other = kCubeCases[255 - code];
+    const CellCase& other = CellCaseTable[255 - code];
     EXPECT_EQ(std::set<int>(other.list, other.list + other.count), cut) << "code " << code;
   }
 }
@@ -65,7 +65,7 @@ TEST(CubeCaseTable, SimpleLoopsRunCounterClockwiseSeenFromOutside) {
   // The vector area of a loop without an ambiguous face points from the
   // inside corners to the outside ones.
   for (int code = 1; code < 255; ++code) {
-    const CellCase& c = kCubeCases[code];
+    const CellCase& c = CellCaseTable[code];
     if (c.handler != kEmitTriangle && c.handler != kEmitQuad && c.handler != kEmitPentagon && c.handler != kEmitHexa0)
       continue;
     std::vector<std::array<double, 3>> loop;
@@ -99,7 +99,7 @@ TEST(SquareCaseTable, EveryCodeListsItsInsideCornersAndCutEdgesAllRunningOneWay)
       const int bt = std::find(cornerSlot, cornerSlot + 4, t) - cornerSlot;
       if (((code >> bs) & 1) != ((code >> bt) & 1)) expected.insert(s + 1);
     }
-    const CellCase& c = kSquareCases[code];
+    const CellCase& c = CapCaseTable[code];
     EXPECT_EQ(std::set<int>(c.list, c.list + c.count), expected) << "code " << code;
     EXPECT_EQ(static_cast<size_t>(c.count), expected.size()) << "code " << code;
     if (c.handler == kEmitHexa1) continue;
@@ -114,8 +114,8 @@ TEST(SquareCaseTable, EveryCodeListsItsInsideCornersAndCutEdgesAllRunningOneWay)
     // from outside the volume.
     EXPECT_LT(area, 0) << "code " << code;
   }
-  EXPECT_EQ(kSquareCases[6].handler, kEmitHexa1);
-  EXPECT_EQ(kSquareCases[9].handler, kEmitHexa1);
+  EXPECT_EQ(CapCaseTable[6].handler, kEmitHexa1);
+  EXPECT_EQ(CapCaseTable[9].handler, kEmitHexa1);
 }
 
 TEST(PreferFirstPairing, IsTheSameForTheFourVerticesRotatedByTwoOrReversed) {
@@ -146,7 +146,7 @@ TEST(AmbiguousCells, EveryVertexOfACellEndsWithALink) {
   // so that both outcomes of each test occur over the codes.
   CPlainSurfaceMeshBuilder builder;
   for (int code = 1; code < 255; ++code) {
-    const CellCase& c = kCubeCases[code];
+    const CellCase& c = CellCaseTable[code];
     if (c.handler < kEmitHexa0) continue;
     CSurfaceVertex vertices[12];
     CSurfaceVertex* row[12];

@@ -64,6 +64,23 @@ TEST_F(MeshBuilder, QuadsSplitOnTheShorterDiagonalTiesOnBD) {
   EXPECT_EQ(f->link, &triangles[2]);
 }
 
+// The diagonals are compared through the shared vertex distances, in
+// extended precision: b-d longer than a-c by 2^-26 of its square, which a
+// float square would round away, still splits the quad on a-c.
+TEST_F(MeshBuilder, QuadDiagonalsAreComparedBeyondFloatPrecision) {
+  auto cursor = Cursor();
+  const float tiny = 1.0f / 8192;  // |d - b|^2 = 1 + 2^-26, |c - a|^2 = 1
+  CSurfaceVertex *a = V(0, 0, 0), *b = V(0, 0, 1), *c = V(1, 0, 0), *d = V(1, tiny, 1);
+  builder.AddQuad(cursor, a, b, c, d);
+  ASSERT_EQ(cursor, slots + 2);
+  const CSurfaceVertex* expected[2][3] = {{a, b, c}, {a, c, d}};
+  for (int t = 0; t < 2; ++t) {
+    EXPECT_EQ(triangles[t].p0, expected[t][0]) << t;
+    EXPECT_EQ(triangles[t].p1, expected[t][1]) << t;
+    EXPECT_EQ(triangles[t].p2, expected[t][2]) << t;
+  }
+}
+
 TEST_F(MeshBuilder, APentagonIsAlwaysTheSameFan) {
   auto cursor = Cursor();
   CSurfaceVertex *a = V(0, 0, 0), *b = V(5, 0, 0), *c = V(5, 1, 0), *d = V(1, 1, 0), *e = V(0, 9, 0);

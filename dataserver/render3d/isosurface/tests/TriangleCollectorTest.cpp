@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -251,6 +253,44 @@ TEST(NormalCollectors, BothAddTheUnitFaceNormalAndSkipDegenerateTriangles) {
   a.OnTriangle(&t);
   b.OnTriangle(&t);
   for (const CSurfaceVertex& v : same) EXPECT_TRUE(v.nx == 0 && v.ny == 0 && v.nz == 0);
+}
+
+// The fast collector's arithmetic step by step: the sum of squares of the
+// face normal rounded once to a float, the estimate from its bit pattern,
+// then y0 (3 - T) (12 - T (3 - T)^2) / 16 with T = S y0^2. For these
+// triangles a float sum of the squares would round differently.
+TEST(NormalCollectors, TheFastOneRoundsTheSumOfSquaresOnceAndRefinesItsEstimate) {
+  const float triangles[][2][3] = {
+      {{2.3f, 1.8f, 0.7f}, {2.9f, 2.6f, 0.7f}},
+      {{2.8f, 2.9f, 0.4f}, {1.3f, 1.6f, 1.1f}},
+      {{0.7f, 0.1f, 1.1f}, {2.7f, 1.1f, 0.8f}},
+  };
+  for (const auto& p : triangles) {
+    CSurfaceVertex v[3] = {};
+    v[1].x = p[0][0], v[1].y = p[0][1], v[1].z = p[0][2];
+    v[2].x = p[1][0], v[2].y = p[1][1], v[2].z = p[1][2];
+    CSurfaceTriangle t{&v[0], &v[1], &v[2]};
+    CNormalAccumulatorFast fast;
+    fast.OnTriangle(&t);
+    // e1 = p0 - p1, e2 = p0 - p2 with p0 at the origin.
+    const float ax = -p[0][0], ay = -p[0][1], az = -p[0][2], bx = -p[1][0], by = -p[1][1], bz = -p[1][2];
+    const float n[3] = {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
+    const double exact = double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2];
+    const float s = static_cast<float>(exact);
+    ASSERT_NE(s, n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) << "a float sum would give the same S";
+    uint32_t bits;
+    std::memcpy(&bits, &s, 4);
+    const uint32_t estimate = 0x5F375A00u - (bits >> 1);
+    float y0;
+    std::memcpy(&y0, &estimate, 4);
+    const float T = s * y0 * y0;
+    const float r = y0 * (3.0f - T) * (12.0f - T * (3.0f - T) * (3.0f - T)) * 0.0625f;
+    for (const CSurfaceVertex& each : v) {
+      EXPECT_EQ(each.nx, n[0] * r);
+      EXPECT_EQ(each.ny, n[1] * r);
+      EXPECT_EQ(each.nz, n[2] * r);
+    }
+  }
 }
 
 TEST(VertexDistances, AreTheEuclideanLengthAndItsSquare) {
