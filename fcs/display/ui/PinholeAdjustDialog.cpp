@@ -172,11 +172,16 @@ void CPinholeAdjustDialog::RebuildDiagram() {
   const double last = std::max({std::trunc(m_start + (std::max(m_count, n) - 1) * m_step), positions.back(),
                                 first + (curve.size() > 1 ? curve.size() - 1 : 0), first + 1});
   x->SetRange(first, last);
-  auto* y = new CDiagramAxis;
-  y->SetTitleText("Count Rate [kHz]");
-  y->SetRange(low, high);
+  auto countAxis = [&](double minimum, double maximum) {
+    auto* axis = new CDiagramAxis;
+    axis->SetTitle(IDS_FCS_COUNT_RATE);
+    axis->SetUnitTextId(0, IDS_FCS_KHZ);  // the values are kHz already
+    axis->SetAlternateUnitTextId(0, IDS_FCS_KHZ);
+    axis->SetRange(minimum, maximum);
+    return axis;
+  };
   diagram->SetXAxis(x);
-  diagram->SetYAxis(y);
+  diagram->SetYAxis(countAxis(low, high));
   auto add = [&](const std::vector<double>& xs, const std::vector<double>& ys, COLORREF colour, bool computedX) {
     auto* xs_ = new CDiagramCurve;
     if (computedX) xs_->SetComputed(std::trunc(m_start), 1.0, static_cast<int>(ys.size()));
@@ -191,7 +196,32 @@ void CPinholeAdjustDialog::RebuildDiagram() {
   };
   add(positions, kilohertz, RGB(0, 0, 0), false);
   if (curve.size() >= 2) add({}, curve, m_channel == 0 ? RGB(255, 0, 0) : RGB(0, 0, 255), true);
+
+  // The value table holds the same series: position and count rate of the
+  // scan, then of the smoothed curve.
+  auto table = std::make_unique<CCurveTable>();
+  auto column = [&](CDiagramAxis* axis, const std::vector<double>& values, int decimals) {
+    axis->m_labelDecimals = decimals;
+    auto* series = new CDiagramCurve;
+    series->SetDoubleValues(values.data(), static_cast<int>(values.size()), TRUE);
+    table->AddColumn(axis, series, TRUE);
+  };
+  auto positionAxis = [&](const std::vector<double>& values) {
+    auto* axis = new CDiagramAxis;
+    axis->SetTitleText("Position");
+    axis->SetRange(*std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end()));
+    return axis;
+  };
+  column(positionAxis(positions), positions, 0);
+  column(countAxis(low, high), kilohertz, 3);
+  if (curve.size() >= 2) {
+    std::vector<double> curvePositions;
+    for (size_t k = 0; k < curve.size(); ++k) curvePositions.push_back(first + static_cast<double>(k));
+    column(positionAxis(curvePositions), curvePositions, 0);
+    column(countAxis(low, high), curve, 3);
+  }
   m_diagram = std::move(diagram);
+  m_table = std::move(table);
 }
 
 void CPinholeAdjustDialog::DrawDiagram(HDC dc, const RECT& area) {
@@ -236,19 +266,9 @@ void CPinholeAdjustDialog::DrawTable(HDC dc, const RECT& area) {
 }
 
 std::string CPinholeAdjustDialog::GetDataText() const {
-  std::string text = "Position\tCount Rate [kHz]\tSmoothed [kHz]\r\n";
-  for (size_t i = 0; i < m_values.size(); ++i) {
-    const double position = std::trunc(m_start + static_cast<double>(i) * m_step);
-    const long k = static_cast<long>(position - std::trunc(m_start));
-    char line[128];
-    if (k >= 0 && static_cast<size_t>(k) < m_curve.size())
-      std::snprintf(line, sizeof line, "%.0f\t%.6g\t%.6g\r\n", position, m_values[i] * 0.001,
-                    m_curve[static_cast<size_t>(k)] * 0.001);
-    else
-      std::snprintf(line, sizeof line, "%.0f\t%.6g\t\r\n", position, m_values[i] * 0.001);
-    text += line;
-  }
-  return text;
+  CSafeString text;
+  if (!m_table || !m_table->Layout(RECT{0, 0, 100, 100}, TRUE) || !m_table->CopyAsText(text)) return std::string();
+  return static_cast<const char*>(text);
 }
 
 BOOL CPinholeAdjustDialog::ExportData(const char* path) const {

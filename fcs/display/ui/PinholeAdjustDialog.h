@@ -2,7 +2,8 @@
 // CPinholeAdjustDialog: the modal "Automatic Pinhole Adjustment" of one
 // detection channel: runs CPinholeAdjustSequence on a worker and shows the
 // running scan (values and smoothed curve) in a diagram and the positions
-// found per pass in a table; the scan data can be copied as text. After OK
+// found per pass in a table; the value table beside the diagram gives the
+// scan data as text (copied or exported). After OK
 // the caller reads m_position (drive steps X, Y, Z).
 //
 // Owner: the controller session, for one run. Threads: the window thread;
@@ -12,6 +13,7 @@
 
 #include "dataserver/dialogs/ExtendedDialog.h"
 #include "fcs/display/charts/FcsDiagram.h"
+#include "fcs/display/ui/CurveTable.h"
 #include "fcs/display/ui/PinholeAdjustSequence.h"
 
 class CPinholeAdjustDialog : public CExtendedDialog {
@@ -32,7 +34,10 @@ class CPinholeAdjustDialog : public CExtendedDialog {
   // The scan shown: values, curve, start and step (a copy made on the window thread).
   const std::vector<double>& GetShownValues() const { return m_values; }
   const std::vector<double>& GetShownCurve() const { return m_curve; }
-  // The value table's text: a title line, then position, value and curve per row.
+  // The diagram and the value table of the scan shown (null before the first values).
+  CFcsDiagram* GetDiagram() const { return m_diagram.get(); }
+  // The value table's text: the column titles, then one line per row
+  // (positions and count rates of the scan, then of the smoothed curve).
   std::string GetDataText() const;
   // Writes the text beside the file and renames it over the file when
   // whole; a failure is reported and the old file stays.
@@ -62,4 +67,5 @@ class CPinholeAdjustDialog : public CExtendedDialog {
   int m_count = 0;  // positions of the scan shown
   PinholeAdjustData::Entry m_history[3][PinholeAdjustData::kRows];
   std::unique_ptr<CFcsDiagram> m_diagram;
+  std::unique_ptr<CCurveTable> m_table;
 };

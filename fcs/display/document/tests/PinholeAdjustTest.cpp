@@ -2,12 +2,14 @@
 // the stand-in controller scanning a profile the test gives: the scan
 // windows, a spot the pinhole lands on and that goes into the beam path, a
 // flat profile without contrast and a maximum at the border that store
-// nothing and put the pinhole back, and a cancel during a scan.
+// nothing and put the pinhole back, a cancel during a scan, and the scan
+// data as the value table copies them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -17,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "dataserver/foundation/TextBuffer.h"
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/objects/FcsBeamPath.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
@@ -214,17 +217,29 @@ TEST_F(PinholeAdjust, ACancelDuringAScanStopsItAndStoresNothing) {
   EXPECT_TRUE(Scans("Y").empty());
 }
 
+std::string Take(char* text) {
+  std::string copy = text ? text : "<none>";
+  StrFree(&text);
+  return copy;
+}
+
 TEST_F(PinholeAdjust, TheScanDataAreExportedWholeAndAFailedExportKeepsTheOldFile) {
   standIn->pinholeProfile = [](char, double p) { return Spot(p, 255); };
   const std::string file = ::testing::TempDir() + "pinhole-scan.txt";
   { std::ofstream(file) << "old"; }
   CPinholeAdjustDialog dialog(nullptr, 1, "X", FALSE);
   dialog.SetController(standIn);
-  std::string text;
+  std::string text, yCaption;
+  std::vector<double> values, curve;
   BOOL exported = FALSE, failed = TRUE;
   AnswerWhenDone(IDCANCEL, [&] {
     if (!Called("StopMeasure()") || dialog.IsRunning()) return false;
     text = dialog.GetDataText();
+    values = dialog.GetShownValues();
+    curve = dialog.GetShownCurve();
+    if (CFcsDiagram* diagram = dialog.GetDiagram()) {
+      yCaption = Take(diagram->GetYAxis()->GetCaption());
+    }
     exported = dialog.ExportData(file.c_str());
     failed = dialog.ExportData((::testing::TempDir() + "no-such-folder/scan.txt").c_str());
     return true;
@@ -235,10 +250,31 @@ TEST_F(PinholeAdjust, TheScanDataAreExportedWholeAndAFailedExportKeepsTheOldFile
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, text);
-  // A title line and the ten scan positions with their values and curve.
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11) << text;
-  EXPECT_EQ(text.rfind("Position\t", 0), 0u);
-  EXPECT_NE(text.find("\r\n225\t"), std::string::npos) << "the first position, 225.05 truncated";
+  EXPECT_EQ(yCaption, "Count Rate (kHz)");
+  // The value table: the scan's ten positions (from 225.05 in steps of
+  // 49.9 / 9, truncated) and count rates, beside the smoothed curve from
+  // position 225 in steps of 1 to 274.
+  ASSERT_EQ(values.size(), 10u);
+  ASSERT_EQ(curve.size(), 50u);
+  std::string expected = "Position\tCount Rate (kHz)\tPosition\tCount Rate (kHz)\r\n";
+  char cell[64];
+  for (size_t k = 0; k < curve.size(); ++k) {
+    if (k < values.size()) {
+      std::snprintf(cell, sizeof cell, "%.0f\t%.3f", std::trunc(225.05 + static_cast<double>(k) * 49.9 / 9),
+                    values[k] * 0.001);
+      expected += cell;
+    } else {
+      expected += "\t";
+    }
+    std::snprintf(cell, sizeof cell, "\t%zu\t%.3f\r\n", 225 + k, curve[k] * 0.001);
+    expected += cell;
+  }
+  // The cells as the table pads them: compared without their blanks.
+  std::string shown = text;
+  shown.erase(std::remove(shown.begin(), shown.end(), ' '), shown.end());
+  std::string truth = expected;
+  truth.erase(std::remove(truth.begin(), truth.end(), ' '), truth.end());
+  EXPECT_EQ(shown, truth);
 }
 
 }  // namespace
