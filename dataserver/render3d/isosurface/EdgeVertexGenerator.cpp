@@ -112,14 +112,42 @@ CSurfaceVertex* CEdgeVertexGenerator::MakeVertex(float x, float y, float z, DWOR
 }
 
 HRESULT CEdgeVertexGenerator::BuildCubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
-                                        int count) {
-  // Eight cubes at a time: the class bytes are 0 or 1, so shifting a word
-  // moves each byte's bit within the byte.
+                                             int count) {
+  if (count <= 1) return S_OK;
+  // Column k + 1's flags sit in the odd bits of cube k and, shifted down,
+  // in the even bits of cube k + 1: each flag is read once.
+  unsigned even = a[0] | b[0] << 2 | c[0] << 4 | d[0] << 6;
+  for (int k = 0; k + 1 < count; ++k) {
+    const unsigned odd = a[k + 1] << 1 | b[k + 1] << 3 | c[k + 1] << 5 | d[k + 1] << 7;
+    codes[k] = static_cast<BYTE>(even | odd);
+    even = odd >> 1;
+  }
+  return S_OK;
+}
+
+HRESULT CEdgeVertexGenerator::BuildSquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
+                                               int count) {
+  return ::BuildSquareCodes(codes, a, b, c, d, count);
+}
+
+HRESULT BuildSquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count) {
+  for (int k = 0; k < count; ++k) codes[k] = static_cast<BYTE>(a[k] + 2 * b[k] + 4 * c[k] + 8 * d[k]);
+  return S_OK;
+}
+
+HRESULT BuildCubeCodesPacked(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count) {
+  // Four cubes per 32-bit word: the flag bytes are 0 or 1, so shifting a
+  // word moves each byte's bit within its byte.
+  auto four = [](const BYTE* p) {
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+  };
   int k = 0;
-  for (; k + 9 <= count; k += 8) {
-    const uint64_t w = Eight(a + k) | Eight(a + k + 1) << 1 | Eight(b + k) << 2 | Eight(b + k + 1) << 3 |
-                       Eight(c + k) << 4 | Eight(c + k + 1) << 5 | Eight(d + k) << 6 | Eight(d + k + 1) << 7;
-    std::memcpy(codes + k, &w, 8);
+  for (; k + 5 <= count; k += 4) {
+    const uint32_t w = four(a + k) | four(a + k + 1) << 1 | four(b + k) << 2 | four(b + k + 1) << 3 |
+                       four(c + k) << 4 | four(c + k + 1) << 5 | four(d + k) << 6 | four(d + k + 1) << 7;
+    std::memcpy(codes + k, &w, 4);
   }
   for (; k + 1 < count; ++k)
     codes[k] = static_cast<BYTE>(a[k] | a[k + 1] << 1 | b[k] << 2 | b[k + 1] << 3 | c[k] << 4 | c[k + 1] << 5 |
@@ -127,10 +155,12 @@ HRESULT CEdgeVertexGenerator::BuildCubeCodes(BYTE* codes, const BYTE* a, const B
   return S_OK;
 }
 
-HRESULT CEdgeVertexGenerator::BuildSquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
-                                          int count) {
-  for (int k = 0; k < count; ++k) codes[k] = static_cast<BYTE>(a[k] | b[k] << 1 | c[k] << 2 | d[k] << 3);
-  return S_OK;
+template <bool kAccumulate>
+HRESULT CEdgeVertexRows<kAccumulate>::BuildCubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c,
+                                                     const BYTE* d, int count) {
+  // The fast form's slot holds the word-parallel builder.
+  if (kAccumulate) return BuildCubeCodesPacked(codes, a, b, c, d, count);
+  return CEdgeVertexGenerator::BuildCubeCodes(codes, a, b, c, d, count);
 }
 
 template <bool kAccumulate>

@@ -76,10 +76,12 @@ class CEdgeVertexGenerator {
   virtual CSurfaceVertex* MakeVertex(float x, float y, float z, DWORD flags);
   // codes[k] of the cube between samples k and k+1 of lines (y, z),
   // (y+1, z), (y, z+1), (y+1, z+1): corner bit i at (x + (i & 1),
-  // y + ((i >> 1) & 1), z + (i >> 2)).
+  // y + ((i >> 1) & 1), z + (i >> 2)); none when count <= 1. This one
+  // carries column k+1's flags over to the next cube, the fast form's slot
+  // holds BuildCubeCodesPacked.
   virtual HRESULT BuildCubeCodes(BYTE* codes, const BYTE* classesYZ, const BYTE* classesY1Z, const BYTE* classesYZ1,
-                         const BYTE* classesY1Z1, int count);
-  // codes[k] = a[k] | b[k] << 1 | c[k] << 2 | d[k] << 3.
+                                 const BYTE* classesY1Z1, int count);
+  // The shared square code builder below, for both forms.
   virtual HRESULT BuildSquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count);
 
   double GetThreshold() const { return threshold_; }
@@ -116,6 +118,7 @@ class CEdgeVertexRows : public CEdgeVertexGenerator {
                            const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) override;
   HRESULT MakeCornerVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags, float x0, float y,
                          float z) override;
+  HRESULT BuildCubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count) override;
 
  private:
   template <class S>
@@ -129,3 +132,10 @@ class CEdgeVertexRows : public CEdgeVertexGenerator {
 class CEdgeVertexGeneratorPlain : public CEdgeVertexRows<false> {};
 // The streamed surface's generator on processors that favour additions.
 class CEdgeVertexGeneratorFast : public CEdgeVertexRows<true> {};
+
+// codes[k] = a[k] + 2 b[k] + 4 c[k] + 8 d[k] for k < count (the caller
+// shifts the four flag rows to the corners of each square); returns 0.
+HRESULT BuildSquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count);
+// The cube codes of CEdgeVertexGenerator::BuildCubeCodes, four cubes per
+// 32-bit word; none when count <= 1; returns 0.
+HRESULT BuildCubeCodesPacked(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count);

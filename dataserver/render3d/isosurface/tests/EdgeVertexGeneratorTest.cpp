@@ -2,7 +2,9 @@
 // vertices with their face flags, and cube and square codes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "dataserver/foundation/ErrorRegistry.h"
@@ -239,4 +241,47 @@ TEST(EdgeVertexGeneratorCodes, AnEmptyLineWithoutStoreIsUnexpectedOnlyForThePlai
     }
   }
   ClearRecordedError();
+}
+
+// The cube code builders of both forms and the word-parallel one give code
+// k = A[k] | A[k+1] 2 | B[k] 4 | B[k+1] 8 | C[k] 16 | C[k+1] 32 | D[k] 64 |
+// D[k+1] 128 for the first n - 1 cells and write nothing else; the square
+// builder gives a + 2b + 4c + 8d for n squares.
+TEST(EdgeVertexGeneratorCodes, EveryCubeCodeBuilderGivesTheCornerBitsOfEachCellAndNoMore) {
+  constexpr int kLongest = 14;
+  BYTE rows[4][kLongest];
+  unsigned seed = 12345;
+  for (auto& row : rows)
+    for (BYTE& f : row) seed = seed * 1103515245u + 12345u, f = static_cast<BYTE>((seed >> 16) & 1);
+  CEdgeVertexGeneratorPlain plain;
+  CEdgeVertexGeneratorFast fast;
+  struct Case {
+    const char* name;
+    CEdgeVertexGenerator* gen;  // null: the word-parallel builder itself
+  };
+  const Case cases[] = {{"plain", &plain}, {"fast", &fast}, {"packed", nullptr}};
+  for (const Case& c : cases) {
+    for (int n : {0, 1, 2, 5, 6, 9, 13, kLongest}) {
+      SCOPED_TRACE(std::string(c.name) + " n " + std::to_string(n));
+      BYTE codes[kLongest + 1];
+      std::memset(codes, 0xA5, sizeof codes);
+      const HRESULT hr = c.gen ? c.gen->BuildCubeCodes(codes, rows[0], rows[1], rows[2], rows[3], n)
+                               : BuildCubeCodesPacked(codes, rows[0], rows[1], rows[2], rows[3], n);
+      EXPECT_EQ(hr, S_OK);
+      for (int k = 0; k <= kLongest; ++k) {
+        if (k + 1 < n) {
+          const int expected = rows[0][k] | rows[0][k + 1] << 1 | rows[1][k] << 2 | rows[1][k + 1] << 3 |
+                               rows[2][k] << 4 | rows[2][k + 1] << 5 | rows[3][k] << 6 | rows[3][k + 1] << 7;
+          EXPECT_EQ(codes[k], expected) << k;
+        } else {
+          EXPECT_EQ(codes[k], 0xA5) << k;
+        }
+      }
+    }
+  }
+  BYTE squares[kLongest + 1];
+  std::memset(squares, 0xA5, sizeof squares);
+  EXPECT_EQ(BuildSquareCodes(squares, rows[0], rows[1], rows[2], rows[3], 6), S_OK);
+  for (int k = 0; k <= kLongest; ++k)
+    EXPECT_EQ(squares[k], k < 6 ? rows[0][k] + 2 * rows[1][k] + 4 * rows[2][k] + 8 * rows[3][k] : 0xA5) << k;
 }
