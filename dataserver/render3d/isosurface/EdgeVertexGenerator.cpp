@@ -63,7 +63,7 @@ inline uint64_t Eight(const BYTE* p) {
 }  // namespace
 
 HRESULT CEdgeVertexGenerator::Configure(float stepX, float stepY, float stepZ, double thresholdFraction, int sampleType,
-                                   CMeshStore* store) {
+                                        CMeshStore* store) {
   stepX_ = stepX, stepY_ = stepY, stepZ_ = stepZ;
   sampleType_ = sampleType;
   store_ = store;
@@ -79,7 +79,7 @@ HRESULT CEdgeVertexGenerator::Configure(float stepX, float stepY, float stepZ, d
 }
 
 HRESULT CEdgeVertexGenerator::MakeCornerVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags,
-                                             float x0, float y, float z) {
+                                                 float x0, float y, float z) {
   if (!store_) return RecordError(E_UNEXPECTED);
   if (count <= 0) return S_OK;
   CSurfaceVertex** cursor = store_->ReserveVertexSlots(static_cast<size_t>(count));
@@ -145,8 +145,8 @@ HRESULT BuildCubeCodesPacked(BYTE* codes, const BYTE* a, const BYTE* b, const BY
   };
   int k = 0;
   for (; k + 5 <= count; k += 4) {
-    const uint32_t w = four(a + k) | four(a + k + 1) << 1 | four(b + k) << 2 | four(b + k + 1) << 3 |
-                       four(c + k) << 4 | four(c + k + 1) << 5 | four(d + k) << 6 | four(d + k + 1) << 7;
+    const uint32_t w = four(a + k) | four(a + k + 1) << 1 | four(b + k) << 2 | four(b + k + 1) << 3 | four(c + k) << 4 |
+                       four(c + k + 1) << 5 | four(d + k) << 6 | four(d + k + 1) << 7;
     std::memcpy(codes + k, &w, 4);
   }
   for (; k + 1 < count; ++k)
@@ -165,8 +165,8 @@ HRESULT CEdgeVertexRows<kAccumulate>::BuildCubeCodes(BYTE* codes, const BYTE* a,
 
 template <bool kAccumulate>
 template <class S>
-HRESULT CEdgeVertexRows<kAccumulate>::AlongX(CSurfaceVertex** slots, BYTE* classes, const S* s, int count,
-                                             DWORD flags, float x0, float y, float z) {
+HRESULT CEdgeVertexRows<kAccumulate>::AlongX(CSurfaceVertex** slots, BYTE* classes, const S* s, int count, DWORD flags,
+                                             float x0, float y, float z) {
   // A short row: the plain two-byte form calls it a bad argument.
   if (count < 2) return RecordError(!kAccumulate && sizeof(S) == 2 ? E_INVALIDARG : E_UNEXPECTED);
   if (!store_ || !reciprocals_) return RecordError(E_UNEXPECTED);
@@ -192,9 +192,8 @@ HRESULT CEdgeVertexRows<kAccumulate>::AlongX(CSurfaceVertex** slots, BYTE* class
 
 template <bool kAccumulate>
 template <class S>
-HRESULT CEdgeVertexRows<kAccumulate>::Across(int axis, CSurfaceVertex** slots, const S* s0, const S* s1,
-                                             const BYTE* c0, const BYTE* c1, int count, DWORD flags, float x0, float y,
-                                             float z) {
+HRESULT CEdgeVertexRows<kAccumulate>::Across(int axis, CSurfaceVertex** slots, const S* s0, const S* s1, const BYTE* c0,
+                                             const BYTE* c1, int count, DWORD flags, float x0, float y, float z) {
   // The fast form returns at once on an empty line; the plain one first
   // wants its store and table (and then does nothing with an empty line).
   if (kAccumulate && count <= 0) return S_OK;
@@ -227,7 +226,7 @@ HRESULT CEdgeVertexRows<kAccumulate>::Across(int axis, CSurfaceVertex** slots, c
 
 template <bool kAccumulate>
 HRESULT CEdgeVertexRows<kAccumulate>::MakeCornerVertices(CSurfaceVertex** slots, const BYTE* classes, int count,
-                                                     DWORD flags, float x0, float y, float z) {
+                                                         DWORD flags, float x0, float y, float z) {
   // The fast form returns at once on an empty line, before it looks for
   // its store.
   if (kAccumulate && count <= 0) return S_OK;
@@ -236,43 +235,39 @@ HRESULT CEdgeVertexRows<kAccumulate>::MakeCornerVertices(CSurfaceVertex** slots,
 
 template <bool kAccumulate>
 HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsX16(CSurfaceVertex** slots, BYTE* classes, const void* samples,
-                                                        int count, DWORD flags, float x0, float y, float z) {
+                                                       int count, DWORD flags, float x0, float y, float z) {
   return AlongX(slots, classes, static_cast<const WORD*>(samples), count, flags, x0, y, z);
 }
 template <bool kAccumulate>
 HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsX8(CSurfaceVertex** slots, BYTE* classes, const void* samples,
-                                                       int count, DWORD flags, float x0, float y, float z) {
+                                                      int count, DWORD flags, float x0, float y, float z) {
   return AlongX(slots, classes, static_cast<const BYTE*>(samples), count, flags, x0, y, z);
 }
 template <bool kAccumulate>
 HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsY16(CSurfaceVertex** slots, const void* samples0,
-                                                        const void* samples1, const BYTE* classes0,
-                                                        const BYTE* classes1, int count, DWORD flags, float x0,
-                                                        float y0, float z) {
+                                                       const void* samples1, const BYTE* classes0, const BYTE* classes1,
+                                                       int count, DWORD flags, float x0, float y0, float z) {
   return Across(1, slots, static_cast<const WORD*>(samples0), static_cast<const WORD*>(samples1), classes0, classes1,
                 count, flags, x0, y0, z);
 }
 template <bool kAccumulate>
 HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsY8(CSurfaceVertex** slots, const void* samples0,
-                                                       const void* samples1, const BYTE* classes0,
-                                                       const BYTE* classes1, int count, DWORD flags, float x0,
-                                                       float y0, float z) {
+                                                      const void* samples1, const BYTE* classes0, const BYTE* classes1,
+                                                      int count, DWORD flags, float x0, float y0, float z) {
   return Across(1, slots, static_cast<const BYTE*>(samples0), static_cast<const BYTE*>(samples1), classes0, classes1,
                 count, flags, x0, y0, z);
 }
 template <bool kAccumulate>
 HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsZ16(CSurfaceVertex** slots, const void* samples0,
-                                                        const void* samples1, const BYTE* classes0,
-                                                        const BYTE* classes1, int count, DWORD flags, float x0,
-                                                        float y, float z0) {
+                                                       const void* samples1, const BYTE* classes0, const BYTE* classes1,
+                                                       int count, DWORD flags, float x0, float y, float z0) {
   return Across(2, slots, static_cast<const WORD*>(samples0), static_cast<const WORD*>(samples1), classes0, classes1,
                 count, flags, x0, y, z0);
 }
 template <bool kAccumulate>
 HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsZ8(CSurfaceVertex** slots, const void* samples0,
-                                                       const void* samples1, const BYTE* classes0,
-                                                       const BYTE* classes1, int count, DWORD flags, float x0,
-                                                       float y, float z0) {
+                                                      const void* samples1, const BYTE* classes0, const BYTE* classes1,
+                                                      int count, DWORD flags, float x0, float y, float z0) {
   return Across(2, slots, static_cast<const BYTE*>(samples0), static_cast<const BYTE*>(samples1), classes0, classes1,
                 count, flags, x0, y, z0);
 }

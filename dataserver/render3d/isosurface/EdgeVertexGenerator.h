@@ -32,46 +32,46 @@ class CEdgeVertexGenerator {
 
   // The crossings of the edges between samples k and k+1 of one line into
   // slots[k]; every sample's class into classes.
-  HRESULT FindCrossingsX(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
-                          float x0, float y, float z) {
+  HRESULT FindCrossingsX(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags, float x0,
+                         float y, float z) {
     return sampleType_ == 1 ? FindCrossingsX8(slots, classes, samples, count, flags, x0, y, z)
                             : FindCrossingsX16(slots, classes, samples, count, flags, x0, y, z);
   }
   // Crossings between lines y and y+1 of a slice at every column.
   HRESULT FindCrossingsY(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
-                          const BYTE* classes1, int count, DWORD flags, float x0, float y0, float z) {
+                         const BYTE* classes1, int count, DWORD flags, float x0, float y0, float z) {
     return sampleType_ == 1 ? FindCrossingsY8(slots, samples0, samples1, classes0, classes1, count, flags, x0, y0, z)
                             : FindCrossingsY16(slots, samples0, samples1, classes0, classes1, count, flags, x0, y0, z);
   }
   // Crossings between slices z and z+1 of one line at every column.
   HRESULT FindCrossingsZ(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
-                          const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) {
+                         const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) {
     return sampleType_ == 1 ? FindCrossingsZ8(slots, samples0, samples1, classes0, classes1, count, flags, x0, y, z0)
                             : FindCrossingsZ16(slots, samples0, samples1, classes0, classes1, count, flags, x0, y, z0);
   }
 
   virtual HRESULT FindCrossingsX16(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
-                                    float x0, float y, float z) = 0;
-  virtual HRESULT FindCrossingsX8(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
                                    float x0, float y, float z) = 0;
+  virtual HRESULT FindCrossingsX8(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
+                                  float x0, float y, float z) = 0;
   virtual HRESULT FindCrossingsY16(CSurfaceVertex** slots, const void* samples0, const void* samples1,
-                                    const BYTE* classes0, const BYTE* classes1, int count, DWORD flags, float x0,
-                                    float y0, float z) = 0;
-  virtual HRESULT FindCrossingsY8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
                                    const BYTE* classes0, const BYTE* classes1, int count, DWORD flags, float x0,
                                    float y0, float z) = 0;
+  virtual HRESULT FindCrossingsY8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
+                                  const BYTE* classes0, const BYTE* classes1, int count, DWORD flags, float x0,
+                                  float y0, float z) = 0;
   virtual HRESULT FindCrossingsZ16(CSurfaceVertex** slots, const void* samples0, const void* samples1,
-                                    const BYTE* classes0, const BYTE* classes1, int count, DWORD flags, float x0,
-                                    float y, float z0) = 0;
-  virtual HRESULT FindCrossingsZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
                                    const BYTE* classes0, const BYTE* classes1, int count, DWORD flags, float x0,
                                    float y, float z0) = 0;
+  virtual HRESULT FindCrossingsZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
+                                  const BYTE* classes0, const BYTE* classes1, int count, DWORD flags, float x0, float y,
+                                  float z0) = 0;
   // After the six row operations: they keep the first six slots.
   virtual ~CEdgeVertexGenerator() = default;
   // A vertex at every inside sample of a line (cap corners); the kind of
   // the two x ends is lowered by one and they get 0x10 / 0x20.
-  virtual HRESULT MakeCornerVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags, float x0, float y,
-                                 float z);
+  virtual HRESULT MakeCornerVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags, float x0,
+                                     float y, float z);
   // One vertex; null without store or record.
   virtual CSurfaceVertex* MakeVertex(float x, float y, float z, DWORD flags);
   // codes[k] of the cube between samples k and k+1 of lines (y, z),
@@ -104,20 +104,20 @@ class CEdgeVertexGenerator {
 template <bool kAccumulate>
 class CEdgeVertexRows : public CEdgeVertexGenerator {
  public:
-  HRESULT FindCrossingsX16(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
-                            float x0, float y, float z) override;
-  HRESULT FindCrossingsX8(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags, float x0,
+  HRESULT FindCrossingsX16(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags, float x0,
                            float y, float z) override;
+  HRESULT FindCrossingsX8(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags, float x0,
+                          float y, float z) override;
   HRESULT FindCrossingsY16(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
-                            const BYTE* classes1, int count, DWORD flags, float x0, float y0, float z) override;
-  HRESULT FindCrossingsY8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
                            const BYTE* classes1, int count, DWORD flags, float x0, float y0, float z) override;
+  HRESULT FindCrossingsY8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+                          const BYTE* classes1, int count, DWORD flags, float x0, float y0, float z) override;
   HRESULT FindCrossingsZ16(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
-                            const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) override;
-  HRESULT FindCrossingsZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
                            const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) override;
+  HRESULT FindCrossingsZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+                          const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) override;
   HRESULT MakeCornerVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags, float x0, float y,
-                         float z) override;
+                             float z) override;
   HRESULT BuildCubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count) override;
 
  private:

@@ -103,8 +103,8 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
   CRenderDataSet* lineB = &sets[1];  // line y + 1 of it
   CRenderDataSet* lineC = &sets[2];  // line y + 1 of the slice before
   if ((hr = lineA->GetRow(channel, timeIndex, 0, 0)) < 0) return hr;
-  if ((hr = gen.Configure(sx, sy, sz, settings.GetLowerThreshold(channel), sets[0].GetChannelKind(channel), &m_mesh)) < 0)
-    return hr;
+  hr = gen.Configure(sx, sy, sz, settings.GetLowerThreshold(channel), sets[0].GetChannelKind(channel), &m_mesh);
+  if (hr < 0) return hr;
   const float xl = static_cast<float>(nx - 1) * sx;
   const double step = 1.0 / (static_cast<double>(nz - 1) * (ny - 1) * channels);
 #define CHECK(call) \
@@ -124,7 +124,7 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
     BYTE* c1 = rows.Classes(0, i + 1);
     CHECK(gen.FindCrossingsX(rows.XEdges(0, i + 1), c1, lineB->GetByteTable(), nx, last ? 0x181 : 0x101, 0, yn, 0));
     CHECK(gen.FindCrossingsY(rows.YEdges(0, i), lineA->GetByteTable(), lineB->GetByteTable(), c0, c1, nx, 0x101, 0,
-                              static_cast<float>(i) * sy, 0));
+                             static_cast<float>(i) * sy, 0));
     Vertices cap0 = rows.Caps(0, i), cap1 = rows.Caps(0, i + 1);
     CHECK(gen.MakeCornerVertices(cap1, c1, nx, last ? 0x181 : 0x102, 0, yn, 0));
     gen.BuildSquareCodes(codes, c1, c1 + 1, c0, c0 + 1, nx - 1);
@@ -144,9 +144,9 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
     CHECK(lineA->GetRow(channel, timeIndex, z + 1, 0));
     CHECK(lineC->GetRow(channel, timeIndex, z, 0));
     CHECK(gen.FindCrossingsX(rows.XEdges(z + 1, 0), rows.Classes(z + 1, 0), lineA->GetByteTable(), nx,
-                              lastSlice ? 0x241 : 0x41, 0, 0, z1));
+                             lastSlice ? 0x241 : 0x41, 0, 0, z1));
     CHECK(gen.FindCrossingsZ(rows.ZEdges(0), lineC->GetByteTable(), lineA->GetByteTable(), rows.Classes(z, 0),
-                              rows.Classes(z + 1, 0), nx, 0x41, 0, 0, zl));
+                             rows.Classes(z + 1, 0), nx, 0x41, 0, 0, zl));
     {
       // The cap on the face y = 0.
       BYTE* ca = rows.Classes(z, 0);
@@ -170,11 +170,11 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
       BYTE* c10 = rows.Classes(z + 1, y);
       BYTE* c11 = rows.Classes(z + 1, y + 1);
       CHECK(gen.FindCrossingsX(rows.XEdges(z + 1, y + 1), c11, lineB->GetByteTable(), nx,
-                                0x01 | (lastLine ? 0x80 : 0) | (lastSlice ? 0x200 : 0), 0, yn, z1));
+                               0x01 | (lastLine ? 0x80 : 0) | (lastSlice ? 0x200 : 0), 0, yn, z1));
       CHECK(gen.FindCrossingsY(rows.YEdges(z + 1, y), lineA->GetByteTable(), lineB->GetByteTable(), c10, c11, nx,
-                                lastSlice ? 0x201 : 0x01, 0, static_cast<float>(y) * sy, z1));
+                               lastSlice ? 0x201 : 0x01, 0, static_cast<float>(y) * sy, z1));
       CHECK(gen.FindCrossingsZ(rows.ZEdges(y + 1), lineC->GetByteTable(), lineB->GetByteTable(), c01, c11, nx,
-                                lastLine ? 0x81 : 0x01, 0, yn, zl));
+                               lastLine ? 0x81 : 0x01, 0, yn, zl));
       Vertices ye0 = rows.YEdges(z, y), ye1 = rows.YEdges(z + 1, y);
       Vertices ze0 = rows.ZEdges(y), ze1 = rows.ZEdges(y + 1);
       gen.BuildCubeCodes(codes, c00, c01, c10, c11, nx);
@@ -186,8 +186,8 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
         Vertices cap0 = rows.Caps(z + 1, y), cap1 = rows.Caps(z + 1, y + 1);
         CHECK(gen.MakeCornerVertices(cap1, c11, nx, lastLine ? 0x281 : 0x202, 0, yn, z1));
         gen.BuildSquareCodes(codes, c10, c10 + 1, c11, c11 + 1, nx - 1);
-        const Vertices square[8] = {cap0, rows.XEdges(z + 1, y), cap0 + 1, ye1 + 1, cap1 + 1, rows.XEdges(z + 1, y + 1),
-                                    cap1, ye1};
+        const Vertices square[8] = {cap0,     rows.XEdges(z + 1, y),     cap0 + 1, ye1 + 1,
+                                    cap1 + 1, rows.XEdges(z + 1, y + 1), cap1,     ye1};
         CHECK(AddCellRow6(square, codes, nx - 1));
         rows.XFaces(z + 1, 0)[y] = cap0[0];
         rows.XFaces(z + 1, 1)[y] = cap0[nx - 1];
@@ -199,8 +199,8 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
         Vertices cap0 = rows.Caps(z, ny - 1), cap1 = rows.Caps(z + 1, ny - 1);
         if (!lastSlice) CHECK(gen.MakeCornerVertices(cap1, c11, nx, 0x82, 0, yn, z1));
         gen.BuildSquareCodes(codes, c11, c11 + 1, c01, c01 + 1, nx - 1);
-        const Vertices square[8] = {cap1, rows.XEdges(z + 1, ny - 1), cap1 + 1, ze1 + 1, cap0 + 1,
-                                    rows.XEdges(z, ny - 1), cap0, ze1};
+        const Vertices square[8] = {cap1,     rows.XEdges(z + 1, ny - 1), cap1 + 1, ze1 + 1,
+                                    cap0 + 1, rows.XEdges(z, ny - 1),     cap0,     ze1};
         CHECK(AddCellRow6(square, codes, nx - 1));
         rows.XFaces(z + 1, 0)[ny - 1] = cap1[0];
         rows.XFaces(z + 1, 1)[ny - 1] = cap1[nx - 1];

@@ -152,13 +152,18 @@ TEST(EdgeVertexGeneratorCodes, WithoutStoreEveryRowOperationIsUnexpected) {
 TEST(EdgeVertexGeneratorCodes, TheOperationsKeepTheirSlotOrder) {
   using G = CEdgeVertexGenerator;
   using yrel::testing::VirtualSlot;
-  const ptrdiff_t slots[] = {VirtualSlot(&G::FindCrossingsX16), VirtualSlot(&G::FindCrossingsX8),
-                             VirtualSlot(&G::FindCrossingsY16), VirtualSlot(&G::FindCrossingsY8),
-                             VirtualSlot(&G::FindCrossingsZ16), VirtualSlot(&G::FindCrossingsZ8),
+  const ptrdiff_t slots[] = {VirtualSlot(&G::FindCrossingsX16),
+                             VirtualSlot(&G::FindCrossingsX8),
+                             VirtualSlot(&G::FindCrossingsY16),
+                             VirtualSlot(&G::FindCrossingsY8),
+                             VirtualSlot(&G::FindCrossingsZ16),
+                             VirtualSlot(&G::FindCrossingsZ8),
                              -1,
                              -1,
-                             VirtualSlot(&G::MakeCornerVertices),    VirtualSlot(&G::MakeVertex),
-                             VirtualSlot(&G::BuildCubeCodes),         VirtualSlot(&G::BuildSquareCodes)};
+                             VirtualSlot(&G::MakeCornerVertices),
+                             VirtualSlot(&G::MakeVertex),
+                             VirtualSlot(&G::BuildCubeCodes),
+                             VirtualSlot(&G::BuildSquareCodes)};
   for (ptrdiff_t i = 0; i < static_cast<ptrdiff_t>(std::size(slots)); ++i) {
     if (slots[i] >= 0) {
       EXPECT_EQ(slots[i], i) << "slot " << i;
