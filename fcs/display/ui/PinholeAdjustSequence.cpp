@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <exception>
 
 #include "dataserver/foundation/DynArray.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -159,6 +160,31 @@ int CPinholeAdjustSequence::ScanAxis(int axis, bool coarse) {
 }
 
 int CPinholeAdjustSequence::Run() {
+  // A failure thrown inside the sequence is reported and ends it as a
+  // failure: the measurement is stopped and the pinhole goes back.
+  try {
+    return RunPasses();
+  } catch (CFcsException* failure) {
+    failure->ShowMessage();
+    failure->Delete();
+  } catch (const std::exception&) {
+    ReportMessage(kMsgFcsLowOnMemory);
+  }
+  try {
+    CFcsControllerDriver c(m_controller);
+    c.Call(dispid::kDispStopMeasure, {});
+    if (m_positionsRead) {
+      const bool all[3] = {true, true, true};
+      PutPositions(m_controller, m_channel, m_data->initial, all);
+      std::lock_guard<std::mutex> guard(m_data->lock);
+      std::copy(std::begin(m_data->initial), std::end(m_data->initial), m_data->positions);
+    }
+  } catch (...) {
+  }
+  return kPinholeMaximumError;
+}
+
+int CPinholeAdjustSequence::RunPasses() {
   if (!m_controller) {
     ReportSystemResourcesError(IDS_FCS_NO_PINHOLE_CONNECTION);
     return kPinholeMaximumError;
@@ -177,6 +203,7 @@ int CPinholeAdjustSequence::Run() {
     std::copy(std::begin(initial), std::end(initial), m_data->positions);
     std::copy(std::begin(initial), std::end(initial), m_data->initial);
   }
+  m_positionsRead = true;
   int result = kPinholeMaximumFound;
   int iteration = 0;
   bool retry = false;  // the coarse pass after a first fine scan that failed

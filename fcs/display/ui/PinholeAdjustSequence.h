@@ -69,6 +69,7 @@ class CPinholeAdjustSequence {
   static bool PutBack(IDispatch* controller, LONG channel, const PinholeAdjustData& data);
 
  private:
+  int RunPasses();
   int ScanAxis(int axis, bool coarse);
   // The maximum of the values read: the detection, then the contrast test.
   int Detect(double start, double step, int& position);
@@ -82,5 +83,6 @@ class CPinholeAdjustSequence {
   bool m_coarse;
   bool m_singlePass;
   double m_diameter = 0;
+  bool m_positionsRead = false;  // the pinhole's starting place is known
   CWorkerThread* m_worker;
 };

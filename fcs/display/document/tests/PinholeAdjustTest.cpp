@@ -2,7 +2,7 @@
 // the stand-in controller scanning a profile the test gives: the scan
 // windows, a spot the pinhole lands on and that goes into the beam path, a
 // flat profile without contrast and a maximum at the border that store
-// nothing and put the pinhole back, a cancel during a scan, and the scan
+// nothing and put the pinhole back, a cancel and a failure thrown during a scan, and the scan
 // data as the value table copies them.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -215,6 +216,20 @@ TEST_F(PinholeAdjust, ACancelDuringAScanStopsItAndStoresNothing) {
   EXPECT_EQ(path->m_detectors.GetRecord(1)->PinholePositionX, 250);
   EXPECT_EQ(Stored(dispid::kDispDetectorPinholePositionX), 250);
   EXPECT_TRUE(Scans("Y").empty());
+}
+
+TEST_F(PinholeAdjust, AFailureThrownDuringAScanIsReportedStopsTheMeasurementAndStoresNothing) {
+  standIn->pinholeProfile = [](char, double p) -> double {
+    if (p > 0) throw std::bad_alloc();
+    return 0;
+  };
+  AnswerWhenDone();
+  EXPECT_FALSE(session.StartPinholeAdjustDialog(1, "XY", FALSE));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"System is low on memory."});
+  EXPECT_TRUE(Called("StopMeasure()"));
+  EXPECT_TRUE(Scans("Y").empty()) << "the sequence ended with the failure";
+  EXPECT_EQ(path->m_detectors.GetRecord(1)->PinholePositionX, 250);
+  EXPECT_EQ(Stored(dispid::kDispDetectorPinholePositionX), 250);
 }
 
 std::string Take(char* text) {
