@@ -70,21 +70,23 @@ BOOL CFcsCoincidenceDiagramView::BuildImage(IFcsData& data, int g, int repeat) {
   }
   std::copy(m_image.Pixels().begin(), m_image.Pixels().end(), static_cast<BYTE*>(bits));
   // Each channel's axis over its rates: kHz, 8 tick intervals, fonts of 9.
-  // The unit is part of the title: the axis reads unit texts from the data
-  // server's strings only.
-  CSafeString unit;
-  unit.LoadString(IDS_FCS_KHZ);
   for (int axis = 0; axis < 2; ++axis) {
     m_axes[axis].reset(new (std::nothrow) CDiagramAxis);
     CDiagramAxis* a = m_axes[axis].get();
-    CSafeString title = m_image.GetTitle(axis);
-    if (!a || !title.AppendFormat(" (%s)", static_cast<const char*>(unit)) || !a->SetTitleText(title)) {
+    if (!a) {
       FreeBitmap();
       m_image.Clear();
       return FALSE;
     }
     a->SetUnitFactor(0, 0.001);
+    a->SetUnitTextId(0, IDS_FCS_KHZ);
+    a->SetAlternateUnitTextId(0, IDS_FCS_KHZ);
     a->ResetZoom();
+    if (!a->SetTitleText(m_image.GetTitle(axis))) {
+      FreeBitmap();
+      m_image.Clear();
+      return FALSE;
+    }
     a->m_labelFontSize = a->m_titleFontSize = 9;
     a->SetTickCount(8);
     a->SetRange(m_image.GetMinimum(axis), m_image.GetMaximumRate(axis));
@@ -93,13 +95,22 @@ BOOL CFcsCoincidenceDiagramView::BuildImage(IFcsData& data, int g, int repeat) {
 }
 
 BOOL CFcsCoincidenceDiagramView::Draw(HDC dc, const RECT& target, double scale) {
+  // Without a context: into the window's own.
+  if (!dc) {
+    HWND window = GetSafeHwnd();
+    HDC own = window ? ::GetDC(window) : nullptr;
+    if (!own) return FALSE;
+    const BOOL drawn = Draw(own, target, scale);
+    ::ReleaseDC(window, own);
+    return drawn;
+  }
   const bool screen = scale < 0;
   const double s = screen ? 1.0 : scale;
   const int margin = static_cast<int>(60 * s);
   RECT inner{target.left + margin, target.top + margin, target.right - margin, target.bottom - margin};
   m_square = RECT{};
-  if (!dc || !IsReady() || inner.right <= inner.left || inner.bottom <= inner.top) {
-    if (dc) FillWhite(dc, target);
+  if (!IsReady() || inner.right <= inner.left || inner.bottom <= inner.top) {
+    FillWhite(dc, target);
     return FALSE;
   }
   // A square, centred along the longer side; white around it.
@@ -119,8 +130,9 @@ BOOL CFcsCoincidenceDiagramView::Draw(HDC dc, const RECT& target, double scale) 
   GetTextExtentPoint32A(dc, "0", 1, &line);
   const int lineHeight = std::max<int>(line.cy, 1);
   SetBkMode(dc, TRANSPARENT);
-  // Both axes along the square, at the drawing's scale.
-  for (int axis = 0; axis < 2; ++axis) m_axes[axis]->SetFontScale(s);
+  // Both axes along the square, at the drawing's scale (negative: the
+  // screen fonts).
+  for (int axis = 0; axis < 2; ++axis) m_axes[axis]->SetFontScale(scale);
   if (!scan_map::DrawAxis(dc, *m_axes[0], square, false, TRUE) ||
       !scan_map::DrawAxis(dc, *m_axes[1], square, true, TRUE)) {
     if (oldFont) SelectObject(dc, oldFont);
@@ -179,8 +191,8 @@ void CFcsCoincidenceDiagramView::RefreshView() {
   int g = -1, repeat = -1;
   if (GetCurrentCorrelation(g, repeat) && g >= 0) BuildImage(*this, g, repeat);
   if (!m_hWnd) return;
-  ::UpdateWindow(m_hWnd);
   ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  ::UpdateWindow(m_hWnd);
 }
 
 BOOL CFcsCoincidenceDiagramView::DrawPicture(HDC dc, int left, int top, int right, int bottom, double scaleX,

@@ -28,7 +28,8 @@ class CFcsCoincidenceDiagramView : public CFcsView {
   const CFcsCoincidenceImage& Image() const { return m_image; }
   HBITMAP GetBitmap() const { return m_bitmap; }
   // Diagram, axes and legend in the rectangle (a negative scale: screen
-  // fonts at scale 1); FALSE leaves the rectangle white.
+  // fonts at scale 1; no context: the window's); FALSE leaves the
+  // rectangle white.
   BOOL Draw(HDC dc, const RECT& target, double scale);
   // The square the image is stretched into by the last Draw.
   const RECT& GetImageRect() const { return m_square; }

@@ -97,5 +97,63 @@ TEST_F(FcsCoincidencePane, ItShowsTheCurrentEntrysImageAndCopiesItAsAPicture) {
   for (int maker = 0; maker < kFcsPaneMakerCount; ++maker) SetFcsDiagramPaneMaker(maker, nullptr);
 }
 
+TEST_F(FcsCoincidencePane, TheBuildCommandPaintsAtOnceAndADrawWithoutContextUsesTheWindows) {
+  RegisterFcsViews();
+  CCreateContext context;
+  context.m_pCurrentDoc = document;
+  CView* made = nullptr;
+  ASSERT_TRUE(CreateCoincidencePane(made, &parent, &context));
+  auto* pane = dynamic_cast<CFcsCoincidenceDiagramView*>(made);
+  ASSERT_NE(pane, nullptr);
+  HWND window = pane->GetSafeHwnd();
+  ::MoveWindow(window, 0, 0, kWidth, kHeight, TRUE);
+  ::UpdateWindow(window);
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 1));
+  SendMessageA(window, WM_COMMAND, CFcsCoincidenceDiagramView::kBuildCommand, 0);
+  // Painted before the command returns: nothing left to paint, the square
+  // laid out in the client area (480 x 360 less the margins of 60: 240).
+  EXPECT_FALSE(::GetUpdateRect(window, nullptr, FALSE));
+  RECT square = pane->GetImageRect();
+  EXPECT_EQ(square.right - square.left, 240);
+  EXPECT_EQ(square.left, (kWidth - 240) / 2);
+
+  // No device context: the window's, into the rectangle given.
+  EXPECT_TRUE(pane->Draw(nullptr, RECT{0, 0, 300, 200}, -1));
+  square = pane->GetImageRect();
+  EXPECT_EQ(square.bottom - square.top, 80);
+  EXPECT_EQ(square.left, (300 - 80) / 2);
+  // The window shows the small drawing: the same as the entry drawn into a
+  // bitmap of the window's size.
+  Picture picture(window);
+  ASSERT_NE(picture.bits, nullptr);
+  CFcsCoincidenceDiagramView reference;
+  ASSERT_TRUE(reference.BuildImage(Container(), 0, 1));
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP target = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_TRUE(dc && target);
+  HGDIOBJ old = SelectObject(dc, target);
+  ASSERT_TRUE(reference.Draw(dc, RECT{0, 0, 300, 200}, -1));
+  GdiFlush();
+  const auto* expected = static_cast<const DWORD*>(bits);
+  int differing = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const DWORD p = expected[y * kWidth + x];
+      differing += picture.At(x, y) != RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+  EXPECT_EQ(differing, 0);
+  // On the screen the axes draw with the screen fonts.
+  EXPECT_EQ(pane->GetAxis(0)->GetFontScale(), -1.0);
+  EXPECT_EQ(pane->GetAxis(1)->GetFontScale(), -1.0);
+  SelectObject(dc, old);
+  DeleteObject(target);
+  DeleteDC(dc);
+  made->DestroyWindow();
+  for (int maker = 0; maker < kFcsPaneMakerCount; ++maker) SetFcsDiagramPaneMaker(maker, nullptr);
+}
+
 }  // namespace
 }  // namespace FcsCoincidencePaneTests

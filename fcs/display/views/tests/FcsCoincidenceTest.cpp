@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/topography/DiagramAxis.h"
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
@@ -152,7 +153,17 @@ TEST(FcsCoincidence, BothAxesShowTheirTicksAlongTheSquareInKilohertz) {
     SCOPED_TRACE(a);
     CDiagramAxis* axis = view.GetAxis(a);
     ASSERT_NE(axis, nullptr);
-    EXPECT_STREQ(axis->GetTitle(), a == 0 ? "Count Rate Channel 1 (kHz)" : "Count Rate Channel 2 (kHz)");
+    // The title names the channel; the unit is the axis's own, kHz in both tables.
+    EXPECT_STREQ(axis->GetTitle(), a == 0 ? "Count Rate Channel 1" : "Count Rate Channel 2");
+    EXPECT_EQ(axis->GetUnitTextId(0), 648);
+    for (BOOL alternate : {FALSE, TRUE}) {
+      char* unit = axis->LoadUnitText(alternate);
+      EXPECT_STREQ(unit, "kHz") << alternate;
+      StrFree(&unit);
+    }
+    char* caption = axis->GetCaption();
+    EXPECT_STREQ(caption, a == 0 ? "Count Rate Channel 1 (kHz)" : "Count Rate Channel 2 (kHz)");
+    StrFree(&caption);
     const double low = axis->GetScaleMinimum(), high = axis->GetScaleMaximum();
     EXPECT_NEAR(low, a == 0 ? 10.0 : 20.0, 1e-9) << "the scale runs over the rates in kHz";
     std::vector<int> ticks;
