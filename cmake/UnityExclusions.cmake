@@ -91,7 +91,6 @@ set(YREL_UNITY_EXCLUDED
   dataserver/parameters/tests/ParameterCollectionTest.cpp
   dataserver/parameters/tests/ParameterRowsTest.cpp
   dataserver/render3d/RenderSeriesFile.cpp
-  dataserver/render3d/device/tests/FailingAllocation.cpp
   dataserver/session/DarvoSessionHardware.cpp
   dataserver/session/DarvoSessionRoot.cpp
   dataserver/session/DarvoSessionRootFcs.cpp

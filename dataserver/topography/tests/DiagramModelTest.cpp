@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "FailingAllocation.h"
+#include "platform/testing/FailingAllocation.h"
 #include "TestTexts.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/foundation/TextBuffer.h"

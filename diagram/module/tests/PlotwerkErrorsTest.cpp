@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "FailingAllocation.h"
+#include "platform/testing/FailingAllocation.h"
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/module/ErrorSourceTearOff.h"
 #include "diagram/testing/TestDataCallback.h"

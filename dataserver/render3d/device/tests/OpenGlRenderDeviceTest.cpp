@@ -11,7 +11,7 @@
 
 #include "dataserver/foundation/RegistryPath.h"
 #include "dataserver/render3d/device/tests/DeviceTestSupport.h"
-#include "dataserver/render3d/device/tests/FailingAllocation.h"
+#include "platform/testing/FailingAllocation.h"
 #include "dataserver/render3d/testing/RenderDeviceConformance.h"
 #include "platform/com/Utf16.h"
 

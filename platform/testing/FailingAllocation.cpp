@@ -1,4 +1,4 @@
-#include "FailingAllocation.h"
+#include "platform/testing/FailingAllocation.h"
 
 #include <cstdlib>
 #include <new>
