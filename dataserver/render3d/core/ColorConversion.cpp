@@ -60,20 +60,3 @@ COLORREF BlendColors(COLORREF a, double weightA, COLORREF b, double weightB) {
   return result;
 }
 
-bool TranslateOleColor(DWORD color, COLORREF* out) {
-  // The system colour indices run from COLOR_SCROLLBAR (0) to COLOR_MENUBAR (30).
-  constexpr DWORD kSystemColorCount = 31;
-  switch (color >> 24) {
-    case 0x00:
-    case 0x01:
-    case 0x02:
-      *out = color;
-      return true;
-    case 0x80:
-      if ((color & 0x00FFFFFFu) >= kSystemColorCount) return false;
-      *out = GetSysColor(static_cast<int>(color & 0x00FFFFFFu));
-      return true;
-    default:
-      return false;
-  }
-}

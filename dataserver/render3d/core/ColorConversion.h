@@ -22,9 +22,3 @@ DWORD PackRgbForDib(double red, double green, double blue);
 COLORREF PackRgb(double red, double green, double blue);
 // Per byte wa x a + wb x b, limited to 0..255.
 COLORREF BlendColors(COLORREF a, double weightA, COLORREF b, double weightB);
-// An OLE colour translated as the system translates one without a palette:
-// a COLORREF (top byte 0), a palette index (0x01) or a palette-relative
-// colour (0x02) stays as it is, a system colour (0x80 with the index in the
-// low bytes) becomes that colour. False, `out` untouched, for any other value
-// or an index that names no system colour.
-bool TranslateOleColor(DWORD color, COLORREF* out);

@@ -11,6 +11,7 @@
 #include "dataserver/render3d/core/LibraryMessages.h"
 #include "dataserver/render3d/device/BackEndRenderDevice.h"
 #include "dataserver/render3d/device/TextLines.h"
+#include "platform/win/OleColor.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -50,7 +51,7 @@ STDMETHODIMP CBackEndRenderDevice::DrawText(BSTR text, FLOAT x, FLOAT y, FLOAT z
     const std::vector<std::string> lines = SplitTextLines(text);
     if (lines.empty()) return S_OK;
     COLORREF ink = color;  // an untranslatable value is taken as it is
-    TranslateOleColor(color, &ink);
+    if (FAILED(OleTranslateColor(color, nullptr, &ink))) ink = color;
     result = DrawTextQuad(lines, x, y, z, fontName, height, ink, (centred & 0xFFFF) != 0, viewWidth, viewHeight);
   } catch (const std::bad_alloc&) {
     result = RecordOutOfMemory();

@@ -33,30 +33,6 @@ TEST(ColorConversion, AColourWithATopByteIsTheDesktopBackground) {
   EXPECT_EQ(ResolveColor(0x00123456), 0x00123456u);
 }
 
-TEST(ColorConversion, OleColoursTranslateAsWithoutAPalette) {
-  struct Case {
-    DWORD ole;
-    bool translated;
-    COLORREF color;
-  } cases[] = {
-      {0x00336699u, true, 0x00336699u},  // a COLORREF
-      {0x01000007u, true, 0x01000007u},  // a palette index
-      {0x02123456u, true, 0x02123456u},  // palette-relative
-      {0x80000008u, true, RGB(0, 0, 0)},  // COLOR_WINDOWTEXT
-      {0x80000002u, true, RGB(10, 36, 106)},  // COLOR_ACTIVECAPTION
-      {0x8000001Eu, true, GetSysColor(30)},  // the last index
-      {0x8000001Fu, false, 0xDEADu},  // past the last index
-      {0x80010005u, false, 0xDEADu},  // not an index
-      {0x40000005u, false, 0xDEADu},
-      {0xFF123456u, false, 0xDEADu},
-  };
-  for (const Case& c : cases) {
-    COLORREF out = 0xDEADu;
-    EXPECT_EQ(TranslateOleColor(c.ole, &out), c.translated) << std::hex << c.ole;
-    EXPECT_EQ(out, c.color) << std::hex << c.ole;
-  }
-}
-
 TEST(ColorConversion, SwapsPacksScalesAndBlendsWithinTheByteRange) {
   EXPECT_EQ(ColorSwapRedBlue(0x00112233), 0x00332211u);
   EXPECT_EQ(ColorSwapRedBlue(ColorSwapRedBlue(0x00ABCDEF)), 0x00ABCDEFu);
