@@ -62,7 +62,7 @@ inline uint64_t Eight(const BYTE* p) {
 
 }  // namespace
 
-HRESULT CEdgeVertexGenerator::Configure(float stepX, float stepY, float stepZ, double thresholdFraction, int sampleType,
+HRESULT CEdgeVertexGenerator::Init(float stepX, float stepY, float stepZ, double thresholdFraction, int sampleType,
                                         CMeshStore* store) {
   stepX_ = stepX, stepY_ = stepY, stepZ_ = stepZ;
   sampleType_ = sampleType;
@@ -78,7 +78,7 @@ HRESULT CEdgeVertexGenerator::Configure(float stepX, float stepY, float stepZ, d
   return S_OK;
 }
 
-HRESULT CEdgeVertexGenerator::MakeCornerVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags,
+HRESULT CEdgeVertexGenerator::SampleVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags,
                                                  float x0, float y, float z) {
   if (!store_) return RecordError(E_UNEXPECTED);
   if (count <= 0) return S_OK;
@@ -101,7 +101,7 @@ HRESULT CEdgeVertexGenerator::MakeCornerVertices(CSurfaceVertex** slots, const B
   return S_OK;
 }
 
-CSurfaceVertex* CEdgeVertexGenerator::MakeVertex(float x, float y, float z, DWORD flags) {
+CSurfaceVertex* CEdgeVertexGenerator::AddVertex(float x, float y, float z, DWORD flags) {
   if (!store_) return nullptr;
   CSurfaceVertex** cursor = store_->ReserveVertexSlots(1);
   if (!cursor) return nullptr;
@@ -111,7 +111,7 @@ CSurfaceVertex* CEdgeVertexGenerator::MakeVertex(float x, float y, float z, DWOR
   return v;
 }
 
-HRESULT CEdgeVertexGenerator::BuildCubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
+HRESULT CEdgeVertexGenerator::CubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
                                              int count) {
   if (count <= 1) return S_OK;
   // Column k + 1's flags sit in the odd bits of cube k and, shifted down,
@@ -125,7 +125,7 @@ HRESULT CEdgeVertexGenerator::BuildCubeCodes(BYTE* codes, const BYTE* a, const B
   return S_OK;
 }
 
-HRESULT CEdgeVertexGenerator::BuildSquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
+HRESULT CEdgeVertexGenerator::SquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
                                                int count) {
   return ::BuildSquareCodes(codes, a, b, c, d, count);
 }
@@ -156,11 +156,11 @@ HRESULT BuildCubeCodesPacked(BYTE* codes, const BYTE* a, const BYTE* b, const BY
 }
 
 template <bool kAccumulate>
-HRESULT CEdgeVertexRows<kAccumulate>::BuildCubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c,
+HRESULT CEdgeVertexRows<kAccumulate>::CubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c,
                                                      const BYTE* d, int count) {
   // The fast form's slot holds the word-parallel builder.
   if (kAccumulate) return BuildCubeCodesPacked(codes, a, b, c, d, count);
-  return CEdgeVertexGenerator::BuildCubeCodes(codes, a, b, c, d, count);
+  return CEdgeVertexGenerator::CubeCodes(codes, a, b, c, d, count);
 }
 
 template <bool kAccumulate>
@@ -225,47 +225,47 @@ HRESULT CEdgeVertexRows<kAccumulate>::Across(int axis, CSurfaceVertex** slots, c
 }
 
 template <bool kAccumulate>
-HRESULT CEdgeVertexRows<kAccumulate>::MakeCornerVertices(CSurfaceVertex** slots, const BYTE* classes, int count,
+HRESULT CEdgeVertexRows<kAccumulate>::SampleVertices(CSurfaceVertex** slots, const BYTE* classes, int count,
                                                          DWORD flags, float x0, float y, float z) {
   // The fast form returns at once on an empty line, before it looks for
   // its store.
   if (kAccumulate && count <= 0) return S_OK;
-  return CEdgeVertexGenerator::MakeCornerVertices(slots, classes, count, flags, x0, y, z);
+  return CEdgeVertexGenerator::SampleVertices(slots, classes, count, flags, x0, y, z);
 }
 
 template <bool kAccumulate>
-HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsX16(CSurfaceVertex** slots, BYTE* classes, const void* samples,
+HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongX16(CSurfaceVertex** slots, BYTE* classes, const void* samples,
                                                        int count, DWORD flags, float x0, float y, float z) {
   return AlongX(slots, classes, static_cast<const WORD*>(samples), count, flags, x0, y, z);
 }
 template <bool kAccumulate>
-HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsX8(CSurfaceVertex** slots, BYTE* classes, const void* samples,
+HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongX8(CSurfaceVertex** slots, BYTE* classes, const void* samples,
                                                       int count, DWORD flags, float x0, float y, float z) {
   return AlongX(slots, classes, static_cast<const BYTE*>(samples), count, flags, x0, y, z);
 }
 template <bool kAccumulate>
-HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsY16(CSurfaceVertex** slots, const void* samples0,
+HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongY16(CSurfaceVertex** slots, const void* samples0,
                                                        const void* samples1, const BYTE* classes0, const BYTE* classes1,
                                                        int count, DWORD flags, float x0, float y0, float z) {
   return Across(1, slots, static_cast<const WORD*>(samples0), static_cast<const WORD*>(samples1), classes0, classes1,
                 count, flags, x0, y0, z);
 }
 template <bool kAccumulate>
-HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsY8(CSurfaceVertex** slots, const void* samples0,
+HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongY8(CSurfaceVertex** slots, const void* samples0,
                                                       const void* samples1, const BYTE* classes0, const BYTE* classes1,
                                                       int count, DWORD flags, float x0, float y0, float z) {
   return Across(1, slots, static_cast<const BYTE*>(samples0), static_cast<const BYTE*>(samples1), classes0, classes1,
                 count, flags, x0, y0, z);
 }
 template <bool kAccumulate>
-HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsZ16(CSurfaceVertex** slots, const void* samples0,
+HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongZ16(CSurfaceVertex** slots, const void* samples0,
                                                        const void* samples1, const BYTE* classes0, const BYTE* classes1,
                                                        int count, DWORD flags, float x0, float y, float z0) {
   return Across(2, slots, static_cast<const WORD*>(samples0), static_cast<const WORD*>(samples1), classes0, classes1,
                 count, flags, x0, y, z0);
 }
 template <bool kAccumulate>
-HRESULT CEdgeVertexRows<kAccumulate>::FindCrossingsZ8(CSurfaceVertex** slots, const void* samples0,
+HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongZ8(CSurfaceVertex** slots, const void* samples0,
                                                       const void* samples1, const BYTE* classes0, const BYTE* classes1,
                                                       int count, DWORD flags, float x0, float y, float z0) {
   return Across(2, slots, static_cast<const BYTE*>(samples0), static_cast<const BYTE*>(samples1), classes0, classes1,

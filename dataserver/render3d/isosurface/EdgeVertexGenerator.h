@@ -28,65 +28,65 @@ class CEdgeVertexGenerator {
 
   // sampleType 1: 8-bit samples, threshold fraction x 255; else 16-bit,
   // fraction x 4095; truncated.
-  HRESULT Configure(float stepX, float stepY, float stepZ, double thresholdFraction, int sampleType, CMeshStore* store);
+  HRESULT Init(float stepX, float stepY, float stepZ, double thresholdFraction, int sampleType, CMeshStore* store);
 
   // The crossings of the edges between samples k and k+1 of one line into
   // slots[k]; every sample's class into classes.
-  HRESULT FindCrossingsX(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags, float x0,
+  HRESULT CrossingsAlongX(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags, float x0,
                          float y, float z) {
-    return sampleType_ == 1 ? FindCrossingsX8(slots, classes, samples, count, flags, x0, y, z)
-                            : FindCrossingsX16(slots, classes, samples, count, flags, x0, y, z);
+    return sampleType_ == 1 ? CrossingsAlongX8(slots, classes, samples, count, flags, x0, y, z)
+                            : CrossingsAlongX16(slots, classes, samples, count, flags, x0, y, z);
   }
   // Crossings between lines y and y+1 of a slice at every column.
-  HRESULT FindCrossingsY(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+  HRESULT CrossingsAlongY(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
                          const BYTE* classes1, int count, DWORD flags, float x0, float y0, float z) {
-    return sampleType_ == 1 ? FindCrossingsY8(slots, samples0, samples1, classes0, classes1, count, flags, x0, y0, z)
-                            : FindCrossingsY16(slots, samples0, samples1, classes0, classes1, count, flags, x0, y0, z);
+    return sampleType_ == 1 ? CrossingsAlongY8(slots, samples0, samples1, classes0, classes1, count, flags, x0, y0, z)
+                            : CrossingsAlongY16(slots, samples0, samples1, classes0, classes1, count, flags, x0, y0, z);
   }
   // Crossings between slices z and z+1 of one line at every column.
-  HRESULT FindCrossingsZ(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+  HRESULT CrossingsAlongZ(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
                          const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) {
-    return sampleType_ == 1 ? FindCrossingsZ8(slots, samples0, samples1, classes0, classes1, count, flags, x0, y, z0)
-                            : FindCrossingsZ16(slots, samples0, samples1, classes0, classes1, count, flags, x0, y, z0);
+    return sampleType_ == 1 ? CrossingsAlongZ8(slots, samples0, samples1, classes0, classes1, count, flags, x0, y, z0)
+                            : CrossingsAlongZ16(slots, samples0, samples1, classes0, classes1, count, flags, x0, y, z0);
   }
 
-  virtual HRESULT FindCrossingsX16(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
+  virtual HRESULT CrossingsAlongX16(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
                                    float x0, float y, float z) = 0;
-  virtual HRESULT FindCrossingsX8(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
+  virtual HRESULT CrossingsAlongX8(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
                                   float x0, float y, float z) = 0;
-  virtual HRESULT FindCrossingsY16(CSurfaceVertex** slots, const void* samples0, const void* samples1,
+  virtual HRESULT CrossingsAlongY16(CSurfaceVertex** slots, const void* samples0, const void* samples1,
                                    const BYTE* classes0, const BYTE* classes1, int count, DWORD flags, float x0,
                                    float y0, float z) = 0;
-  virtual HRESULT FindCrossingsY8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
+  virtual HRESULT CrossingsAlongY8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
                                   const BYTE* classes0, const BYTE* classes1, int count, DWORD flags, float x0,
                                   float y0, float z) = 0;
-  virtual HRESULT FindCrossingsZ16(CSurfaceVertex** slots, const void* samples0, const void* samples1,
+  virtual HRESULT CrossingsAlongZ16(CSurfaceVertex** slots, const void* samples0, const void* samples1,
                                    const BYTE* classes0, const BYTE* classes1, int count, DWORD flags, float x0,
                                    float y, float z0) = 0;
-  virtual HRESULT FindCrossingsZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
+  virtual HRESULT CrossingsAlongZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
                                   const BYTE* classes0, const BYTE* classes1, int count, DWORD flags, float x0, float y,
                                   float z0) = 0;
   // After the six row operations: they keep the first six slots.
   virtual ~CEdgeVertexGenerator() = default;
   // A vertex at every inside sample of a line (cap corners); the kind of
   // the two x ends is lowered by one and they get 0x10 / 0x20.
-  virtual HRESULT MakeCornerVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags, float x0,
+  virtual HRESULT SampleVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags, float x0,
                                      float y, float z);
   // One vertex; null without store or record.
-  virtual CSurfaceVertex* MakeVertex(float x, float y, float z, DWORD flags);
+  virtual CSurfaceVertex* AddVertex(float x, float y, float z, DWORD flags);
   // codes[k] of the cube between samples k and k+1 of lines (y, z),
   // (y+1, z), (y, z+1), (y+1, z+1): corner bit i at (x + (i & 1),
   // y + ((i >> 1) & 1), z + (i >> 2)); none when count <= 1. This one
   // carries column k+1's flags over to the next cube, the fast form's slot
   // holds BuildCubeCodesPacked.
-  virtual HRESULT BuildCubeCodes(BYTE* codes, const BYTE* classesYZ, const BYTE* classesY1Z, const BYTE* classesYZ1,
+  virtual HRESULT CubeCodes(BYTE* codes, const BYTE* classesYZ, const BYTE* classesY1Z, const BYTE* classesYZ1,
                                  const BYTE* classesY1Z1, int count);
   // The shared square code builder below, for both forms.
-  virtual HRESULT BuildSquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count);
+  virtual HRESULT SquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count);
 
   double GetThreshold() const { return threshold_; }
   int GetSampleType() const { return sampleType_; }
-  // 1/d for d = -4096..4095 (0 for 0); null before Configure.
+  // 1/d for d = -4096..4095 (0 for 0); null before Init.
   const float* GetReciprocals() const { return reciprocals_; }
 
  protected:
@@ -104,21 +104,21 @@ class CEdgeVertexGenerator {
 template <bool kAccumulate>
 class CEdgeVertexRows : public CEdgeVertexGenerator {
  public:
-  HRESULT FindCrossingsX16(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags, float x0,
+  HRESULT CrossingsAlongX16(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags, float x0,
                            float y, float z) override;
-  HRESULT FindCrossingsX8(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags, float x0,
+  HRESULT CrossingsAlongX8(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags, float x0,
                           float y, float z) override;
-  HRESULT FindCrossingsY16(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+  HRESULT CrossingsAlongY16(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
                            const BYTE* classes1, int count, DWORD flags, float x0, float y0, float z) override;
-  HRESULT FindCrossingsY8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+  HRESULT CrossingsAlongY8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
                           const BYTE* classes1, int count, DWORD flags, float x0, float y0, float z) override;
-  HRESULT FindCrossingsZ16(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+  HRESULT CrossingsAlongZ16(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
                            const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) override;
-  HRESULT FindCrossingsZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+  HRESULT CrossingsAlongZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
                           const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) override;
-  HRESULT MakeCornerVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags, float x0, float y,
+  HRESULT SampleVertices(CSurfaceVertex** slots, const BYTE* classes, int count, DWORD flags, float x0, float y,
                              float z) override;
-  HRESULT BuildCubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count) override;
+  HRESULT CubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count) override;
 
  private:
   template <class S>
@@ -136,6 +136,6 @@ class CEdgeVertexGeneratorFast : public CEdgeVertexRows<true> {};
 // codes[k] = a[k] + 2 b[k] + 4 c[k] + 8 d[k] for k < count (the caller
 // shifts the four flag rows to the corners of each square); returns 0.
 HRESULT BuildSquareCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count);
-// The cube codes of CEdgeVertexGenerator::BuildCubeCodes, four cubes per
+// The cube codes of CEdgeVertexGenerator::CubeCodes, four cubes per
 // 32-bit word; none when count <= 1; returns 0.
 HRESULT BuildCubeCodesPacked(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int count);

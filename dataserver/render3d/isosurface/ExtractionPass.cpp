@@ -103,7 +103,7 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
   CRenderDataSet* lineB = &sets[1];  // line y + 1 of it
   CRenderDataSet* lineC = &sets[2];  // line y + 1 of the slice before
   if ((hr = lineA->GetRow(channel, timeIndex, 0, 0)) < 0) return hr;
-  hr = gen.Configure(sx, sy, sz, settings.GetLowerThreshold(channel), sets[0].GetChannelKind(channel), &m_mesh);
+  hr = gen.Init(sx, sy, sz, settings.GetLowerThreshold(channel), sets[0].GetChannelKind(channel), &m_mesh);
   if (hr < 0) return hr;
   const float xl = static_cast<float>(nx - 1) * sx;
   const double step = 1.0 / (static_cast<double>(nz - 1) * (ny - 1) * channels);
@@ -112,8 +112,8 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
 
   // The first slice, capped on the face z = 0.
   rows.SetSlices(0);
-  CHECK(gen.FindCrossingsX(rows.XEdges(0, 0), rows.Classes(0, 0), lineA->GetByteTable(), nx, 0x141, 0, 0, 0));
-  CHECK(gen.MakeCornerVertices(rows.Caps(0, 0), rows.Classes(0, 0), nx, 0x141, 0, 0, 0));
+  CHECK(gen.CrossingsAlongX(rows.XEdges(0, 0), rows.Classes(0, 0), lineA->GetByteTable(), nx, 0x141, 0, 0, 0));
+  CHECK(gen.SampleVertices(rows.Caps(0, 0), rows.Classes(0, 0), nx, 0x141, 0, 0, 0));
   rows.XFaces(0, 0)[0] = rows.Caps(0, 0)[0];
   rows.XFaces(0, 1)[0] = rows.Caps(0, 0)[nx - 1];
   for (int i = 0; i + 1 < ny; ++i) {
@@ -122,12 +122,12 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
     CHECK(lineB->GetRow(channel, timeIndex, 0, i + 1));
     BYTE* c0 = rows.Classes(0, i);
     BYTE* c1 = rows.Classes(0, i + 1);
-    CHECK(gen.FindCrossingsX(rows.XEdges(0, i + 1), c1, lineB->GetByteTable(), nx, last ? 0x181 : 0x101, 0, yn, 0));
-    CHECK(gen.FindCrossingsY(rows.YEdges(0, i), lineA->GetByteTable(), lineB->GetByteTable(), c0, c1, nx, 0x101, 0,
+    CHECK(gen.CrossingsAlongX(rows.XEdges(0, i + 1), c1, lineB->GetByteTable(), nx, last ? 0x181 : 0x101, 0, yn, 0));
+    CHECK(gen.CrossingsAlongY(rows.YEdges(0, i), lineA->GetByteTable(), lineB->GetByteTable(), c0, c1, nx, 0x101, 0,
                              static_cast<float>(i) * sy, 0));
     Vertices cap0 = rows.Caps(0, i), cap1 = rows.Caps(0, i + 1);
-    CHECK(gen.MakeCornerVertices(cap1, c1, nx, last ? 0x181 : 0x102, 0, yn, 0));
-    gen.BuildSquareCodes(codes, c1, c1 + 1, c0, c0 + 1, nx - 1);
+    CHECK(gen.SampleVertices(cap1, c1, nx, last ? 0x181 : 0x102, 0, yn, 0));
+    gen.SquareCodes(codes, c1, c1 + 1, c0, c0 + 1, nx - 1);
     Vertices ye = rows.YEdges(0, i);
     const Vertices square[8] = {cap1, rows.XEdges(0, i + 1), cap1 + 1, ye + 1, cap0 + 1, rows.XEdges(0, i), cap0, ye};
     CHECK(AddCellRow6(square, codes, nx - 1));
@@ -143,17 +143,17 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
     rows.SetSlices(z);
     CHECK(lineA->GetRow(channel, timeIndex, z + 1, 0));
     CHECK(lineC->GetRow(channel, timeIndex, z, 0));
-    CHECK(gen.FindCrossingsX(rows.XEdges(z + 1, 0), rows.Classes(z + 1, 0), lineA->GetByteTable(), nx,
+    CHECK(gen.CrossingsAlongX(rows.XEdges(z + 1, 0), rows.Classes(z + 1, 0), lineA->GetByteTable(), nx,
                              lastSlice ? 0x241 : 0x41, 0, 0, z1));
-    CHECK(gen.FindCrossingsZ(rows.ZEdges(0), lineC->GetByteTable(), lineA->GetByteTable(), rows.Classes(z, 0),
+    CHECK(gen.CrossingsAlongZ(rows.ZEdges(0), lineC->GetByteTable(), lineA->GetByteTable(), rows.Classes(z, 0),
                              rows.Classes(z + 1, 0), nx, 0x41, 0, 0, zl));
     {
       // The cap on the face y = 0.
       BYTE* ca = rows.Classes(z, 0);
       BYTE* cb = rows.Classes(z + 1, 0);
       Vertices cap0 = rows.Caps(z, 0), cap1 = rows.Caps(z + 1, 0);
-      CHECK(gen.MakeCornerVertices(cap1, cb, nx, lastSlice ? 0x241 : 0x42, 0, 0, z1));
-      gen.BuildSquareCodes(codes, ca, ca + 1, cb, cb + 1, nx - 1);
+      CHECK(gen.SampleVertices(cap1, cb, nx, lastSlice ? 0x241 : 0x42, 0, 0, z1));
+      gen.SquareCodes(codes, ca, ca + 1, cb, cb + 1, nx - 1);
       Vertices ze = rows.ZEdges(0);
       const Vertices square[8] = {cap0, rows.XEdges(z, 0), cap0 + 1, ze + 1, cap1 + 1, rows.XEdges(z + 1, 0), cap1, ze};
       CHECK(AddCellRow6(square, codes, nx - 1));
@@ -169,23 +169,23 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
       BYTE* c01 = rows.Classes(z, y + 1);
       BYTE* c10 = rows.Classes(z + 1, y);
       BYTE* c11 = rows.Classes(z + 1, y + 1);
-      CHECK(gen.FindCrossingsX(rows.XEdges(z + 1, y + 1), c11, lineB->GetByteTable(), nx,
+      CHECK(gen.CrossingsAlongX(rows.XEdges(z + 1, y + 1), c11, lineB->GetByteTable(), nx,
                                0x01 | (lastLine ? 0x80 : 0) | (lastSlice ? 0x200 : 0), 0, yn, z1));
-      CHECK(gen.FindCrossingsY(rows.YEdges(z + 1, y), lineA->GetByteTable(), lineB->GetByteTable(), c10, c11, nx,
+      CHECK(gen.CrossingsAlongY(rows.YEdges(z + 1, y), lineA->GetByteTable(), lineB->GetByteTable(), c10, c11, nx,
                                lastSlice ? 0x201 : 0x01, 0, static_cast<float>(y) * sy, z1));
-      CHECK(gen.FindCrossingsZ(rows.ZEdges(y + 1), lineC->GetByteTable(), lineB->GetByteTable(), c01, c11, nx,
+      CHECK(gen.CrossingsAlongZ(rows.ZEdges(y + 1), lineC->GetByteTable(), lineB->GetByteTable(), c01, c11, nx,
                                lastLine ? 0x81 : 0x01, 0, yn, zl));
       Vertices ye0 = rows.YEdges(z, y), ye1 = rows.YEdges(z + 1, y);
       Vertices ze0 = rows.ZEdges(y), ze1 = rows.ZEdges(y + 1);
-      gen.BuildCubeCodes(codes, c00, c01, c10, c11, nx);
+      gen.CubeCodes(codes, c00, c01, c10, c11, nx);
       const Vertices cube[12] = {rows.XEdges(z, y), rows.XEdges(z, y + 1), rows.XEdges(z + 1, y),
                                  rows.XEdges(z + 1, y + 1), ye0, ye0 + 1, ye1, ye1 + 1, ze0, ze0 + 1, ze1, ze1 + 1};
       CHECK(AddCellRow12(cube, codes, nx - 1));
       if (lastSlice) {
         // The cap on the face z = last.
         Vertices cap0 = rows.Caps(z + 1, y), cap1 = rows.Caps(z + 1, y + 1);
-        CHECK(gen.MakeCornerVertices(cap1, c11, nx, lastLine ? 0x281 : 0x202, 0, yn, z1));
-        gen.BuildSquareCodes(codes, c10, c10 + 1, c11, c11 + 1, nx - 1);
+        CHECK(gen.SampleVertices(cap1, c11, nx, lastLine ? 0x281 : 0x202, 0, yn, z1));
+        gen.SquareCodes(codes, c10, c10 + 1, c11, c11 + 1, nx - 1);
         const Vertices square[8] = {cap0,     rows.XEdges(z + 1, y),     cap0 + 1, ye1 + 1,
                                     cap1 + 1, rows.XEdges(z + 1, y + 1), cap1,     ye1};
         CHECK(AddCellRow6(square, codes, nx - 1));
@@ -197,8 +197,8 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
       if (lastLine) {
         // The cap on the face y = last.
         Vertices cap0 = rows.Caps(z, ny - 1), cap1 = rows.Caps(z + 1, ny - 1);
-        if (!lastSlice) CHECK(gen.MakeCornerVertices(cap1, c11, nx, 0x82, 0, yn, z1));
-        gen.BuildSquareCodes(codes, c11, c11 + 1, c01, c01 + 1, nx - 1);
+        if (!lastSlice) CHECK(gen.SampleVertices(cap1, c11, nx, 0x82, 0, yn, z1));
+        gen.SquareCodes(codes, c11, c11 + 1, c01, c01 + 1, nx - 1);
         const Vertices square[8] = {cap1,     rows.XEdges(z + 1, ny - 1), cap1 + 1, ze1 + 1,
                                     cap0 + 1, rows.XEdges(z, ny - 1),     cap0,     ze1};
         CHECK(AddCellRow6(square, codes, nx - 1));
@@ -210,9 +210,9 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
         // The cap square on the face x = 0.
         Vertices f0 = rows.XFaces(z, 0), f1 = rows.XFaces(z + 1, 0);
         if (inner && c11[0]) {
-          if (!(f1[y + 1] = gen.MakeVertex(0, yn, z1, 0x12))) return RecordOutOfMemory();
+          if (!(f1[y + 1] = gen.AddVertex(0, yn, z1, 0x12))) return RecordOutOfMemory();
         }
-        gen.BuildSquareCodes(codes, c01, c00, c11, c10, 1);
+        gen.SquareCodes(codes, c01, c00, c11, c10, 1);
         const Vertices square[8] = {f0 + y + 1, ye0, f0 + y, ze0, f1 + y, ye1, f1 + y + 1, ze1};
         CHECK(AddCellRow6(square, codes, 1));
       }
@@ -221,9 +221,9 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
         const int e = nx - 1;
         Vertices f0 = rows.XFaces(z, 1), f1 = rows.XFaces(z + 1, 1);
         if (inner && c11[e]) {
-          if (!(f1[y + 1] = gen.MakeVertex(xl, yn, z1, 0x22))) return RecordOutOfMemory();
+          if (!(f1[y + 1] = gen.AddVertex(xl, yn, z1, 0x22))) return RecordOutOfMemory();
         }
-        gen.BuildSquareCodes(codes, c00 + e, c01 + e, c10 + e, c11 + e, 1);
+        gen.SquareCodes(codes, c00 + e, c01 + e, c10 + e, c11 + e, 1);
         const Vertices square[8] = {f0 + y, ye0 + e, f0 + y + 1, ze1 + e, f1 + y + 1, ye1 + e, f1 + y, ze0 + e};
         CHECK(AddCellRow6(square, codes, 1));
       }

@@ -15,7 +15,7 @@ class EdgeVertexRows : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(store.SetVertexRing(1), S_OK);
-    ASSERT_EQ(gen.Configure(2.0f, 3.0f, 4.0f, 0.2, 1, &store), S_OK);  // threshold 51
+    ASSERT_EQ(gen.Init(2.0f, 3.0f, 4.0f, 0.2, 1, &store), S_OK);  // threshold 51
   }
   CMeshStore store;
   CEdgeVertexGeneratorPlain gen;
@@ -24,12 +24,12 @@ class EdgeVertexRows : public ::testing::Test {
 };
 
 
-TEST(EdgeVertexGeneratorConfigure, TheThresholdIsTheFractionOfTheSampleRangeTruncated) {
+TEST(EdgeVertexGeneratorInit, TheThresholdIsTheFractionOfTheSampleRangeTruncated) {
   CEdgeVertexGeneratorPlain gen;
   CMeshStore store;
-  ASSERT_EQ(gen.Configure(1, 1, 1, 0.2, 1, &store), S_OK);
+  ASSERT_EQ(gen.Init(1, 1, 1, 0.2, 1, &store), S_OK);
   EXPECT_EQ(gen.GetThreshold(), 51.0);
-  ASSERT_EQ(gen.Configure(1, 1, 1, 0.2, 2, &store), S_OK);
+  ASSERT_EQ(gen.Init(1, 1, 1, 0.2, 2, &store), S_OK);
   EXPECT_EQ(gen.GetThreshold(), 819.0);
   const float* r = gen.GetReciprocals();
   EXPECT_EQ(r[0], 0.0f);
@@ -38,7 +38,7 @@ TEST(EdgeVertexGeneratorConfigure, TheThresholdIsTheFractionOfTheSampleRangeTrun
   EXPECT_EQ(r[-3], -1.0f / 3);
 }
 
-TEST_F(EdgeVertexRows, FindCrossingsXSitWhereTheLineMeetsTheThreshold) {
+TEST_F(EdgeVertexRows, CrossingsAlongXSitWhereTheLineMeetsTheThreshold) {
   struct Case {
     std::vector<BYTE> samples;
     std::vector<int> edges;        // edges with a crossing
@@ -53,7 +53,7 @@ TEST_F(EdgeVertexRows, FindCrossingsXSitWhereTheLineMeetsTheThreshold) {
   for (const Case& c : cases) {
     for (auto& s : slots) s = nullptr;
     const int n = static_cast<int>(c.samples.size());
-    ASSERT_EQ(gen.FindCrossingsX(slots, classes, c.samples.data(), n, 0x141, 10.0f, 5.0f, 6.0f), S_OK);
+    ASSERT_EQ(gen.CrossingsAlongX(slots, classes, c.samples.data(), n, 0x141, 10.0f, 5.0f, 6.0f), S_OK);
     for (int k = 0; k < n; ++k) EXPECT_EQ(classes[k], c.samples[k] > 51 ? 1 : 0);
     size_t found = 0;
     for (int k = 0; k + 1 < n; ++k) {
@@ -71,14 +71,14 @@ TEST_F(EdgeVertexRows, FindCrossingsXSitWhereTheLineMeetsTheThreshold) {
     EXPECT_EQ(found, c.edges.size());
   }
   ClearRecordedError();
-  EXPECT_EQ(gen.FindCrossingsX(slots, classes, cases[0].samples.data(), 1, 0, 0, 0, 0), E_UNEXPECTED);
+  EXPECT_EQ(gen.CrossingsAlongX(slots, classes, cases[0].samples.data(), 1, 0, 0, 0, 0), E_UNEXPECTED);
   ClearRecordedError();
 }
 
 TEST_F(EdgeVertexRows, CrossingsAcrossLinesAndSlicesCarryTheXEndFlags) {
   const BYTE lower[3] = {0, 0, 0}, upper[3] = {102, 0, 102};
   const BYTE c0[3] = {0, 0, 0}, c1[3] = {1, 0, 1};
-  ASSERT_EQ(gen.FindCrossingsY(slots, lower, upper, c0, c1, 3, 0x01, 1.0f, 6.0f, 7.0f), S_OK);
+  ASSERT_EQ(gen.CrossingsAlongY(slots, lower, upper, c0, c1, 3, 0x01, 1.0f, 6.0f, 7.0f), S_OK);
   ASSERT_NE(slots[0], nullptr);
   EXPECT_EQ(slots[1], nullptr);
   EXPECT_FLOAT_EQ(slots[0]->y, 6.0f + 3.0f * 0.5f);
@@ -86,18 +86,18 @@ TEST_F(EdgeVertexRows, CrossingsAcrossLinesAndSlicesCarryTheXEndFlags) {
   EXPECT_EQ(slots[2]->x, 1.0f + 4.0f);
   EXPECT_EQ(slots[0]->flags, 0x11u);
   EXPECT_EQ(slots[2]->flags, 0x21u);
-  ASSERT_EQ(gen.FindCrossingsZ(slots, upper, lower, c1, c0, 3, 0x81, 0.0f, 6.0f, 8.0f), S_OK);
+  ASSERT_EQ(gen.CrossingsAlongZ(slots, upper, lower, c1, c0, 3, 0x81, 0.0f, 6.0f, 8.0f), S_OK);
   EXPECT_FLOAT_EQ(slots[2]->z, 8.0f + 4.0f * 0.5f);
   EXPECT_EQ(slots[2]->y, 6.0f);
   // A line one sample wide: the vertex is at both ends; the last end wins.
   CSurfaceVertex* one[1] = {};
-  ASSERT_EQ(gen.FindCrossingsY(one, lower, upper, c0, c1, 1, 0x01, 0, 0, 0), S_OK);
+  ASSERT_EQ(gen.CrossingsAlongY(one, lower, upper, c0, c1, 1, 0x01, 0, 0, 0), S_OK);
   EXPECT_EQ(one[0]->flags, 0x21u);
 }
 
 TEST_F(EdgeVertexRows, SampleVerticesLowerTheKindAtTheXEnds) {
   const BYTE inside[4] = {1, 1, 0, 1};
-  ASSERT_EQ(gen.MakeCornerVertices(slots, inside, 4, 0x102, 0.0f, 3.0f, 0.0f), S_OK);
+  ASSERT_EQ(gen.SampleVertices(slots, inside, 4, 0x102, 0.0f, 3.0f, 0.0f), S_OK);
   EXPECT_EQ(slots[0]->flags, 0x111u);
   EXPECT_EQ(slots[1]->flags, 0x102u);
   EXPECT_EQ(slots[2], nullptr);
@@ -105,19 +105,19 @@ TEST_F(EdgeVertexRows, SampleVerticesLowerTheKindAtTheXEnds) {
   EXPECT_EQ(slots[3]->x, 6.0f);
   CSurfaceVertex* corner[2] = {};
   const BYTE both[2] = {1, 1};
-  ASSERT_EQ(gen.MakeCornerVertices(corner, both, 2, 0x141, 0, 0, 0), S_OK);
+  ASSERT_EQ(gen.SampleVertices(corner, both, 2, 0x141, 0, 0, 0), S_OK);
   EXPECT_EQ(corner[0]->flags, 0x150u) << "an edge of the volume becomes a corner";
   EXPECT_EQ(corner[1]->flags, 0x160u);
-  CSurfaceVertex* added = gen.MakeVertex(1, 2, 3, 0x12);
+  CSurfaceVertex* added = gen.AddVertex(1, 2, 3, 0x12);
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->flags, 0x12u);
   EXPECT_EQ(added->z, 3.0f);
 }
 
 TEST_F(EdgeVertexRows, SixteenBitSamplesAboveTwelveBitsReadAsFullScale) {
-  ASSERT_EQ(gen.Configure(1, 1, 1, 0.5, 2, &store), S_OK);  // threshold 2047
+  ASSERT_EQ(gen.Init(1, 1, 1, 0.5, 2, &store), S_OK);  // threshold 2047
   const WORD samples[3] = {0, 65535, 4095};
-  ASSERT_EQ(gen.FindCrossingsX(slots, classes, samples, 3, 1, 0, 0, 0), S_OK);
+  ASSERT_EQ(gen.CrossingsAlongX(slots, classes, samples, 3, 1, 0, 0, 0), S_OK);
   EXPECT_FLOAT_EQ(slots[0]->x, 2047.0f / 4095.0f);
   EXPECT_EQ(classes[1], 1);
   EXPECT_EQ(classes[2], 1);
@@ -127,10 +127,10 @@ TEST(EdgeVertexGeneratorCodes, CornerBitsFollowTheCubeAndSquareLayout) {
   CEdgeVertexGeneratorPlain gen;
   BYTE codes[3] = {};
   const BYTE a[3] = {1, 0, 1}, b[3] = {0, 1, 0}, c[3] = {0, 0, 1}, d[3] = {1, 1, 0};
-  EXPECT_EQ(gen.BuildCubeCodes(codes, a, b, c, d, 3), S_OK);
+  EXPECT_EQ(gen.CubeCodes(codes, a, b, c, d, 3), S_OK);
   EXPECT_EQ(codes[0], 0x01 | 0x08 | 0x40 | 0x80);
   EXPECT_EQ(codes[1], 0x02 | 0x04 | 0x20 | 0x40);
-  EXPECT_EQ(gen.BuildSquareCodes(codes, a, b, c, d, 3), S_OK);
+  EXPECT_EQ(gen.SquareCodes(codes, a, b, c, d, 3), S_OK);
   EXPECT_EQ(codes[0], 0x1 | 0x8);
   EXPECT_EQ(codes[2], 0x1 | 0x4);
 }
@@ -141,9 +141,9 @@ TEST(EdgeVertexGeneratorCodes, WithoutStoreEveryRowOperationIsUnexpected) {
   BYTE classes[2] = {};
   const BYTE samples[2] = {0, 255};
   ClearRecordedError();
-  EXPECT_EQ(gen.FindCrossingsX(slots, classes, samples, 2, 0, 0, 0, 0), E_UNEXPECTED);
-  EXPECT_EQ(gen.MakeCornerVertices(slots, classes, 2, 0, 0, 0, 0), E_UNEXPECTED);
-  EXPECT_EQ(gen.MakeVertex(0, 0, 0, 0), nullptr);
+  EXPECT_EQ(gen.CrossingsAlongX(slots, classes, samples, 2, 0, 0, 0, 0), E_UNEXPECTED);
+  EXPECT_EQ(gen.SampleVertices(slots, classes, 2, 0, 0, 0, 0), E_UNEXPECTED);
+  EXPECT_EQ(gen.AddVertex(0, 0, 0, 0), nullptr);
   ClearRecordedError();
 }
 
@@ -152,18 +152,18 @@ TEST(EdgeVertexGeneratorCodes, WithoutStoreEveryRowOperationIsUnexpected) {
 TEST(EdgeVertexGeneratorCodes, TheOperationsKeepTheirSlotOrder) {
   using G = CEdgeVertexGenerator;
   using yrel::testing::VirtualSlot;
-  const ptrdiff_t slots[] = {VirtualSlot(&G::FindCrossingsX16),
-                             VirtualSlot(&G::FindCrossingsX8),
-                             VirtualSlot(&G::FindCrossingsY16),
-                             VirtualSlot(&G::FindCrossingsY8),
-                             VirtualSlot(&G::FindCrossingsZ16),
-                             VirtualSlot(&G::FindCrossingsZ8),
+  const ptrdiff_t slots[] = {VirtualSlot(&G::CrossingsAlongX16),
+                             VirtualSlot(&G::CrossingsAlongX8),
+                             VirtualSlot(&G::CrossingsAlongY16),
+                             VirtualSlot(&G::CrossingsAlongY8),
+                             VirtualSlot(&G::CrossingsAlongZ16),
+                             VirtualSlot(&G::CrossingsAlongZ8),
                              -1,
                              -1,
-                             VirtualSlot(&G::MakeCornerVertices),
-                             VirtualSlot(&G::MakeVertex),
-                             VirtualSlot(&G::BuildCubeCodes),
-                             VirtualSlot(&G::BuildSquareCodes)};
+                             VirtualSlot(&G::SampleVertices),
+                             VirtualSlot(&G::AddVertex),
+                             VirtualSlot(&G::CubeCodes),
+                             VirtualSlot(&G::SquareCodes)};
   for (ptrdiff_t i = 0; i < static_cast<ptrdiff_t>(std::size(slots)); ++i) {
     if (slots[i] >= 0) {
       EXPECT_EQ(slots[i], i) << "slot " << i;
@@ -198,10 +198,10 @@ TEST(EdgeVertexGeneratorFast, AccumulatesTheXStepOncePerColumnAcrossLongRuns) {
     CEdgeVertexGeneratorFast fast;
     CEdgeVertexGeneratorPlain plain;
     CEdgeVertexGenerator& gen = c.fast ? static_cast<CEdgeVertexGenerator&>(fast) : plain;
-    ASSERT_EQ(gen.Configure(step, 2.0f, 4.0f, 0.2, 1, &store), S_OK);
+    ASSERT_EQ(gen.Init(step, 2.0f, 4.0f, 0.2, 1, &store), S_OK);
     CSurfaceVertex* slots[kCount] = {};
     BYTE classes[kCount] = {};
-    ASSERT_EQ(gen.FindCrossingsX(slots, classes, samples, kCount, 1, x0, 0, 0), S_OK);
+    ASSERT_EQ(gen.CrossingsAlongX(slots, classes, samples, kCount, 1, x0, 0, 0), S_OK);
     for (int k = 0; k + 1 < kCount; ++k) ASSERT_EQ(slots[k] != nullptr, k == kCrossing - 1) << k;
     EXPECT_EQ(slots[kCrossing - 1]->x, c.xEdge);
     // Across lines and slices: a zero row against a row inside at column 16
@@ -212,12 +212,12 @@ TEST(EdgeVertexGeneratorFast, AccumulatesTheXStepOncePerColumnAcrossLongRuns) {
     BYTE rowSamples[kCount];
     for (int k = 0; k < kCount; ++k) rowSamples[k] = k == 16 ? 102 : 0;
     for (CSurfaceVertex*& s : slots) s = nullptr;
-    ASSERT_EQ(gen.FindCrossingsY(slots, zero, rowSamples, outside, rowClasses, kCount, 1, x0, 1.0f, 3.0f), S_OK);
+    ASSERT_EQ(gen.CrossingsAlongY(slots, zero, rowSamples, outside, rowClasses, kCount, 1, x0, 1.0f, 3.0f), S_OK);
     ASSERT_NE(slots[16], nullptr);
     EXPECT_EQ(slots[16]->x, c.yEdgeColumn16);
     EXPECT_EQ(slots[16]->y, 1.0f + 2.0f * 0.5f);
     for (CSurfaceVertex*& s : slots) s = nullptr;
-    ASSERT_EQ(gen.FindCrossingsZ(slots, zero, rowSamples, outside, rowClasses, kCount, 1, x0, 1.0f, 3.0f), S_OK);
+    ASSERT_EQ(gen.CrossingsAlongZ(slots, zero, rowSamples, outside, rowClasses, kCount, 1, x0, 1.0f, 3.0f), S_OK);
     ASSERT_NE(slots[16], nullptr);
     EXPECT_EQ(slots[16]->x, c.yEdgeColumn16);
     EXPECT_EQ(slots[16]->z, 3.0f + 4.0f * 0.5f);
@@ -239,9 +239,9 @@ TEST(EdgeVertexGeneratorCodes, AnEmptyLineWithoutStoreIsUnexpectedOnlyForThePlai
   for (const Case& c : cases) {
     for (int count : {0, -1}) {
       ClearRecordedError();
-      EXPECT_EQ(c.gen->FindCrossingsY(slots, samples, samples, classes, classes, count, 0, 0, 0, 0), c.expected);
-      EXPECT_EQ(c.gen->FindCrossingsZ(slots, samples, samples, classes, classes, count, 0, 0, 0, 0), c.expected);
-      EXPECT_EQ(c.gen->MakeCornerVertices(slots, classes, count, 0, 0, 0, 0), c.expected);
+      EXPECT_EQ(c.gen->CrossingsAlongY(slots, samples, samples, classes, classes, count, 0, 0, 0, 0), c.expected);
+      EXPECT_EQ(c.gen->CrossingsAlongZ(slots, samples, samples, classes, classes, count, 0, 0, 0, 0), c.expected);
+      EXPECT_EQ(c.gen->SampleVertices(slots, classes, count, 0, 0, 0, 0), c.expected);
       EXPECT_EQ(GetRecordedError(), c.expected);
     }
   }
@@ -270,7 +270,7 @@ TEST(EdgeVertexGeneratorCodes, EveryCubeCodeBuilderGivesTheCornerBitsOfEachCellA
       SCOPED_TRACE(std::string(c.name) + " n " + std::to_string(n));
       BYTE codes[kLongest + 1];
       std::memset(codes, 0xA5, sizeof codes);
-      const HRESULT hr = c.gen ? c.gen->BuildCubeCodes(codes, rows[0], rows[1], rows[2], rows[3], n)
+      const HRESULT hr = c.gen ? c.gen->CubeCodes(codes, rows[0], rows[1], rows[2], rows[3], n)
                                : BuildCubeCodesPacked(codes, rows[0], rows[1], rows[2], rows[3], n);
       EXPECT_EQ(hr, S_OK);
       for (int k = 0; k <= kLongest; ++k) {

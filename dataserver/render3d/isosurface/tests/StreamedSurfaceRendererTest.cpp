@@ -309,8 +309,8 @@ TEST(EdgeVertexGeneratorFast, AgreesWithThePlainOneWithinRoundingOnRandomRows) {
     ASSERT_EQ(fastStore.SetVertexRing(1), S_OK);
     CEdgeVertexGeneratorPlain plain;
     CEdgeVertexGeneratorFast fast;
-    ASSERT_EQ(plain.Configure(0.7f, 1.3f, 2.1f, 0.37, bits == 8 ? 1 : 2, &plainStore), S_OK);
-    ASSERT_EQ(fast.Configure(0.7f, 1.3f, 2.1f, 0.37, bits == 8 ? 1 : 2, &fastStore), S_OK);
+    ASSERT_EQ(plain.Init(0.7f, 1.3f, 2.1f, 0.37, bits == 8 ? 1 : 2, &plainStore), S_OK);
+    ASSERT_EQ(fast.Init(0.7f, 1.3f, 2.1f, 0.37, bits == 8 ? 1 : 2, &fastStore), S_OK);
     const int n = 97;
     std::vector<BYTE> b0(n), b1(n);
     std::vector<WORD> w0(n), w1(n);
@@ -323,14 +323,14 @@ TEST(EdgeVertexGeneratorFast, AgreesWithThePlainOneWithinRoundingOnRandomRows) {
     const void* s1 = bits == 8 ? static_cast<const void*>(b1.data()) : w1.data();
     std::vector<CSurfaceVertex*> ps(n, nullptr), fs(n, nullptr);
     std::vector<BYTE> pc0(n), pc1(n), fc0(n), fc1(n);
-    ASSERT_EQ(plain.FindCrossingsX(ps.data(), pc0.data(), s0, n, 1, 3.0f, 4.0f, 5.0f), S_OK);
-    ASSERT_EQ(fast.FindCrossingsX(fs.data(), fc0.data(), s0, n, 1, 3.0f, 4.0f, 5.0f), S_OK);
+    ASSERT_EQ(plain.CrossingsAlongX(ps.data(), pc0.data(), s0, n, 1, 3.0f, 4.0f, 5.0f), S_OK);
+    ASSERT_EQ(fast.CrossingsAlongX(fs.data(), fc0.data(), s0, n, 1, 3.0f, 4.0f, 5.0f), S_OK);
     ASSERT_EQ(pc0, fc0);
-    plain.FindCrossingsX(ps.data(), pc1.data(), s1, n, 1, 3.0f, 4.0f, 5.0f);
+    plain.CrossingsAlongX(ps.data(), pc1.data(), s1, n, 1, 3.0f, 4.0f, 5.0f);
     std::fill(ps.begin(), ps.end(), nullptr);
     std::fill(fs.begin(), fs.end(), nullptr);
-    ASSERT_EQ(fast.FindCrossingsX(fs.data(), fc1.data(), s1, n, 1, 3.0f, 4.0f, 5.0f), S_OK);
-    ASSERT_EQ(plain.FindCrossingsX(ps.data(), pc1.data(), s1, n, 1, 3.0f, 4.0f, 5.0f), S_OK);
+    ASSERT_EQ(fast.CrossingsAlongX(fs.data(), fc1.data(), s1, n, 1, 3.0f, 4.0f, 5.0f), S_OK);
+    ASSERT_EQ(plain.CrossingsAlongX(ps.data(), pc1.data(), s1, n, 1, 3.0f, 4.0f, 5.0f), S_OK);
     int made = 0;
     for (int i = 0; i < n; ++i) {
       ASSERT_EQ(ps[i] == nullptr, fs[i] == nullptr) << i;
@@ -345,11 +345,11 @@ TEST(EdgeVertexGeneratorFast, AgreesWithThePlainOneWithinRoundingOnRandomRows) {
       std::fill(ps.begin(), ps.end(), nullptr);
       std::fill(fs.begin(), fs.end(), nullptr);
       if (axis == 1) {
-        ASSERT_EQ(plain.FindCrossingsY(ps.data(), s0, s1, pc0.data(), pc1.data(), n, 1, 3.0f, 4.0f, 5.0f), S_OK);
-        ASSERT_EQ(fast.FindCrossingsY(fs.data(), s0, s1, fc0.data(), fc1.data(), n, 1, 3.0f, 4.0f, 5.0f), S_OK);
+        ASSERT_EQ(plain.CrossingsAlongY(ps.data(), s0, s1, pc0.data(), pc1.data(), n, 1, 3.0f, 4.0f, 5.0f), S_OK);
+        ASSERT_EQ(fast.CrossingsAlongY(fs.data(), s0, s1, fc0.data(), fc1.data(), n, 1, 3.0f, 4.0f, 5.0f), S_OK);
       } else {
-        ASSERT_EQ(plain.FindCrossingsZ(ps.data(), s0, s1, pc0.data(), pc1.data(), n, 1, 3.0f, 4.0f, 5.0f), S_OK);
-        ASSERT_EQ(fast.FindCrossingsZ(fs.data(), s0, s1, fc0.data(), fc1.data(), n, 1, 3.0f, 4.0f, 5.0f), S_OK);
+        ASSERT_EQ(plain.CrossingsAlongZ(ps.data(), s0, s1, pc0.data(), pc1.data(), n, 1, 3.0f, 4.0f, 5.0f), S_OK);
+        ASSERT_EQ(fast.CrossingsAlongZ(fs.data(), s0, s1, fc0.data(), fc1.data(), n, 1, 3.0f, 4.0f, 5.0f), S_OK);
       }
       for (int i = 0; i < n; ++i) {
         ASSERT_EQ(ps[i] == nullptr, fs[i] == nullptr) << i;
@@ -368,22 +368,22 @@ TEST(EdgeVertexGeneratorFast, EmptyRowsReturnAtOnceAndShortOrUnconfiguredOnesAre
   CSurfaceVertex* slots[2] = {};
   BYTE classes[2] = {};
   const BYTE samples[2] = {0, 200};
-  EXPECT_EQ(fast.FindCrossingsY(slots, samples, samples, classes, classes, 0, 1, 0, 0, 0), S_OK);
-  EXPECT_EQ(fast.FindCrossingsX(slots, classes, samples, 2, 1, 0, 0, 0), E_UNEXPECTED) << "no store";
+  EXPECT_EQ(fast.CrossingsAlongY(slots, samples, samples, classes, classes, 0, 1, 0, 0, 0), S_OK);
+  EXPECT_EQ(fast.CrossingsAlongX(slots, classes, samples, 2, 1, 0, 0, 0), E_UNEXPECTED) << "no store";
   CMeshStore store;
   ASSERT_EQ(store.SetVertexRing(1), S_OK);
-  ASSERT_EQ(fast.Configure(1, 1, 1, 0.5, 1, &store), S_OK);
-  EXPECT_EQ(fast.FindCrossingsX(slots, classes, samples, 1, 1, 0, 0, 0), E_UNEXPECTED);
+  ASSERT_EQ(fast.Init(1, 1, 1, 0.5, 1, &store), S_OK);
+  EXPECT_EQ(fast.CrossingsAlongX(slots, classes, samples, 1, 1, 0, 0, 0), E_UNEXPECTED);
   CEdgeVertexGeneratorPlain plain;
   for (int type : {1, 2}) {
-    ASSERT_EQ(plain.Configure(1, 1, 1, 0.5, type, &store), S_OK);
-    ASSERT_EQ(fast.Configure(1, 1, 1, 0.5, type, &store), S_OK);
-    EXPECT_EQ(plain.FindCrossingsX(slots, classes, samples, 1, 1, 0, 0, 0), type == 1 ? E_UNEXPECTED : E_INVALIDARG);
-    EXPECT_EQ(fast.FindCrossingsX(slots, classes, samples, 1, 1, 0, 0, 0), E_UNEXPECTED);
+    ASSERT_EQ(plain.Init(1, 1, 1, 0.5, type, &store), S_OK);
+    ASSERT_EQ(fast.Init(1, 1, 1, 0.5, type, &store), S_OK);
+    EXPECT_EQ(plain.CrossingsAlongX(slots, classes, samples, 1, 1, 0, 0, 0), type == 1 ? E_UNEXPECTED : E_INVALIDARG);
+    EXPECT_EQ(fast.CrossingsAlongX(slots, classes, samples, 1, 1, 0, 0, 0), E_UNEXPECTED);
   }
-  ASSERT_EQ(fast.Configure(1, 1, 1, 0.5, 1, &store), S_OK);
+  ASSERT_EQ(fast.Init(1, 1, 1, 0.5, 1, &store), S_OK);
   ClearRecordedError();
-  ASSERT_EQ(fast.FindCrossingsX(slots, classes, samples, 2, 1, 0, 0, 0), S_OK);
+  ASSERT_EQ(fast.CrossingsAlongX(slots, classes, samples, 2, 1, 0, 0, 0), S_OK);
   ASSERT_NE(slots[0], nullptr);
   EXPECT_FLOAT_EQ(slots[0]->x, 127.0f / 200.0f);
 }
