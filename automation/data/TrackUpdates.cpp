@@ -129,9 +129,10 @@ BOOL CopyChannelSettingsToTracks(CKqvInterface* owner) {
       CDarvoDetectionChannel from, to;
       if (!from.Attach(owner, source.GetDetectionChannelByIndex(c), &source)) continue;
       if (!to.Attach(owner, target.GetDetectionChannelByName(from.GetName()), &target)) continue;
+      // A spectral channel's gain and pinhole go to all eight of the track, as a client's write would.
       to.SetFilter1(from.GetFilter1());
-      to.SetDetectorGainFirstImage(from.GetDetectorGainFirstImage());
-      to.SetPinholeDiameter(from.GetPinholeDiameter());
+      to.ApplyDetectorGainToGroup(from.GetDetectorGainFirstImage());
+      to.ApplyPinholeDiameterToGroup(from.GetPinholeDiameter());
     }
   }
   // Beam splitters: those of the track of order 0.

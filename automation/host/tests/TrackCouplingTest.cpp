@@ -98,6 +98,47 @@ TEST_F(TrackCoupling, TheFastTrackSwitchCopiesAChannelFromTheTrackWhereItAcquire
   EXPECT_EQ(WithoutDeviceReports(sink.Take()), std::vector<std::string>{});
 }
 
+TEST_F(TrackCoupling, TheFastTrackSwitchGivesACopiedSpectralGainAndPinholeToAllEightSpectralChannels) {
+  app->GetProgramOptions()->SetFastTrackSwitch(TRUE);
+  CComPtr<IDispatch> first, second;
+  first.Attach(AddTrack("First", 1));
+  second.Attach(AddTrack("Second", 2));
+  for (IDispatch* track : {first.p, second.p})
+    for (int n = 1; n <= 8; ++n) {
+      const std::string name = "ChS" + std::to_string(n);
+      const bool acquire = track == second.p && n == 1;  // ChS1 acquires only in the second track
+      CComPtr<IDispatch> detection, data;
+      detection.Attach(AddDetection(track, name.c_str(), acquire));
+      data.Attach(AddData(track, name.c_str(), acquire));
+      CKqvProxy<IOleDetectionChannel> d(detection, FALSE);
+      d.put_DetectorGainFirstImage(300.0);
+      d.put_PinholeDiameter(40.0);
+    }
+  CDarvoTrack two;
+  ASSERT_TRUE(two.Attach(kqv, Current().GetTrackByIndex(1)));
+  CDarvoDetectionChannel source;
+  ASSERT_TRUE(source.Attach(kqv, two.GetDetectionChannelByName("ChS1"), &two));
+  source.SetDetectorGainFirstImage(612.0);
+  source.SetPinholeDiameter(88.0);
+  Pump();
+  const double gain = source.GetDetectorGainFirstImage(), pinhole = source.GetPinholeDiameter();
+  ASSERT_DOUBLE_EQ(gain, 612.0);
+
+  EXPECT_TRUE(Tools().ApplyFastTrackSwitch());
+  Pump();
+  for (LONG index : {0L, 1L}) {
+    CDarvoTrack track;
+    ASSERT_TRUE(track.Attach(kqv, Current().GetTrackByIndex(index)));
+    for (int n = 1; n <= 8; ++n) {
+      const std::string name = "ChS" + std::to_string(n);
+      CDarvoDetectionChannel channel;
+      ASSERT_TRUE(channel.Attach(kqv, track.GetDetectionChannelByName(name.c_str()), &track));
+      EXPECT_DOUBLE_EQ(channel.GetDetectorGainFirstImage(), gain) << track.GetName().str() << " " << name;
+      EXPECT_DOUBLE_EQ(channel.GetPinholeDiameter(), pinhole) << track.GetName().str() << " " << name;
+    }
+  }
+}
+
 TEST_F(TrackCoupling, AChannelIsSwitchedOnOnlyWithinTheTracksMaximum) {
   const LONG maximum = kqv->GetMaxActiveChannelsPerTrack();
   ASSERT_GT(maximum, 0);
