@@ -84,7 +84,7 @@ BOOL CTools::CheckRecordData() {
     if (!text.IsEmpty()) ShowInfoDialog(text);
     ApplyTrackDataForAll(-1);
     ApplyFastTrackSwitch();
-    UpdateAfterTrackRemoval();  // the channels' acquisition and the amplifiers
+    UpdateChannelAcquire();  // detection channels follow their data channels, ratio sources, amplifiers
   }
   return TRUE;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "automation/core/OwnEvents.h"
+#include "automation/data/DarvoDetectionChannel.h"
 #include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/data/DarvoLaser.h"
 #include "automation/data/DarvoTrack.h"
@@ -104,6 +105,35 @@ TEST_F(RecordingCheck, WhatTheHardwareLacksIsRepairedAndTold) {
   CDarvoTrack zero;
   ASSERT_TRUE(zero.Attach(kqv, Current().GetTrackByMultiplexOrder(0, &found)));
   EXPECT_DOUBLE_EQ(zero.GetSampleObservationTime(), sampleTime);
+}
+
+// At its end the check lets every detection channel of a scan track
+// acquire as its data channel does.
+TEST_F(RecordingCheck, AtTheEndEveryDetectionChannelAcquiresAsItsDataChannel) {
+  CComPtr<IDispatch> track;
+  track.Attach(AddTrack("Track1", 1));
+  const struct {
+    const char* name;
+    bool detection, data;
+  } channels[] = {{"Ch1", true, true}, {"Ch2", false, true}, {"Ch3", true, false}};
+  for (const auto& c : channels) {
+    CComPtr<IDispatch> detection, data;
+    detection.Attach(AddDetection(track, c.name, c.detection));
+    data.Attach(AddData(track, c.name, c.data));
+  }
+  Shown();
+  TakeInfoWindows();
+  EXPECT_TRUE(Tools().CheckRecordData());
+  TakeInfoWindows();
+  BOOL found = FALSE;
+  CDarvoTrack checked;
+  ASSERT_TRUE(checked.Attach(kqv, Current().GetTrackByMultiplexOrder(0, &found)));
+  ASSERT_EQ(checked.GetName().str(), "Track1");
+  for (const auto& c : channels) {
+    CDarvoDetectionChannel detection;
+    ASSERT_TRUE(detection.Attach(kqv, checked.GetDetectionChannelByName(c.name), &checked)) << c.name;
+    EXPECT_EQ(detection.GetAcquire() != 0, c.data) << c.name;
+  }
 }
 
 // A bleach track kept from a session before a line was installed or taken
