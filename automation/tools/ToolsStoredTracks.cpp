@@ -441,12 +441,20 @@ BOOL CTools::LoadTrackSettings(CDarvoTrack& track, LPCSTR key, LONG kind) {
     sampleTime = GetRegDoubleValue(key, "SampleTime");
     if (!(sampleTime >= kqv::kLeastSampleTime)) sampleTime = kqv::kDefaultSampleTime;
   }
-  // Every channel of the track switched off; those it lacks or that are off already need no switch.
+  // Every channel of the track switched off. Those it lacks need no switch, nor those whose detector and
+  // data channel are both off already (the switch would add missing data channels and reselect the
+  // spectral detector); a data channel left on with its detector off is switched off with it.
   for (LONG i = 0; i < track.GetDetectionChannelCount(); ++i) {
     CDarvoDetectionChannel channel;
-    if (!channel.Attach(owner, track.GetDetectionChannelByIndex(i), &track) || !channel.GetAcquire()) continue;
-    const LONG n = GetChannelTypeFromName(channel.GetName());
+    if (!channel.Attach(owner, track.GetDetectionChannelByIndex(i), &track)) continue;
+    const CString name = channel.GetName();
+    CDarvoDataChannel data;
+    const BOOL dataOn = track.DataChannelExists(name) && data.Attach(owner, track.GetDataChannelByName(name)) &&
+                        data.GetAcquire();
+    if (!channel.GetAcquire() && !dataOn) continue;
+    const LONG n = GetChannelTypeFromName(name);
     channel.Detach();
+    data.Detach();
     if (n >= 1 && n <= 26) track.SwitchDetectionChannel(n, 0, 0, 0);
   }
   if (!LoadBeamSplitters(track, key) || !LoadIlluminationChannels(track, key) || !LoadTransmissionBeampath(track, key))

@@ -306,6 +306,35 @@ TEST_F(StoredConfigurations, MissingDetectorsAreNotedAndTheChannelLimitsStopTheS
   EXPECT_EQ(noted, expected);
 }
 
+// Loading a stored track first switches off every channel of the track:
+// one whose data channel still acquires though its detector is off too.
+TEST_F(StoredConfigurations, LoadingATrackSwitchesOffAChannelWhoseDataChannelAloneAcquires) {
+  CDarvoTrack track;
+  ASSERT_TRUE(Track("Track", track));
+  const CString key = "UI\\Tracks\\OnlyOne";
+  CTools::RegDeleteKey(key);
+  CTools::SetRegStringValue(key, "TrackType", "Normal");
+  // The stored track holds the first descanned channel; the second is left
+  // with its detector off and its data channel on.
+  const CString stored = CTools::MakeChannelName(10), left = CTools::MakeChannelName(11);
+  ASSERT_TRUE(track.DetectionChannelExists(stored) && track.DetectionChannelExists(left));
+  CTools::SetRegLongValue(key + "\\D" + stored, "Color", 0xFF);
+  CDarvoDetectionChannel detection;
+  CDarvoDataChannel data;
+  ASSERT_TRUE(detection.Attach(kqv, track.GetDetectionChannelByName(left), &track));
+  ASSERT_TRUE(data.Attach(kqv, track.GetDataChannelByName(left)));
+  detection.SetAcquire(0);
+  data.SetAcquire(-1);
+  ASSERT_EQ(detection.GetAcquire(), 0);
+  ASSERT_NE(data.GetAcquire(), 0);
+  EXPECT_TRUE(Tools().LoadTrackSettings(track, key, 3));
+  EXPECT_EQ(detection.GetAcquire(), 0);
+  EXPECT_EQ(data.GetAcquire(), 0) << "switched off with its detector";
+  CDarvoDetectionChannel loaded;
+  ASSERT_TRUE(loaded.Attach(kqv, track.GetDetectionChannelByName(stored), &track));
+  EXPECT_NE(loaded.GetAcquire(), 0) << "the stored channel is on";
+}
+
 TEST_F(StoredConfigurations, NamedTrackConfigurationsAskBeforeReplacingAndRenameTheTrack) {
   CDarvoTrack track;
   ASSERT_TRUE(Track("Track", track));
