@@ -381,7 +381,11 @@ BOOL CTools::SaveMarkersOrTimers(CDarvoRecording* recording, LPCSTR name, bool t
   if (RegExistKey(key) && AskYesNoQuestion(kqv::texts::Overwrite() + name) != IDYES) return FALSE;
   CKqvInterface* owner = recording->GetOwner();
   return SaveStaged(key, [&](LPCSTR stage) -> BOOL {
-    if (!kqv::StoreKey(stage)) return FALSE;
+    if (!kqv::StoreKey(stage)) {
+      ShowErrorMessage(kqv::texts::CreateError() + name);
+      storeErrorShown_ = TRUE;
+      return FALSE;
+    }
     const LONG count = timers ? recording->GetTimerCount() : recording->GetMarkersCount();
     for (LONG i = 0; i < count; ++i) {
       BOOL ok;

@@ -621,6 +621,24 @@ TEST_F(StoredConfigurations, MarkerAndTimerSettingsGoByTheDefaultNames) {
   EXPECT_FALSE(Tools().SaveMarkerSetting(nullptr, "Set A"));
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Delete this Configuration:\nSet A",
                                                "Configuration to load must exist :\nNothing"}));
+
+  // A setting whose key cannot be made is named in the error; the stored one stays.
+  yrel::platform::AnswerEveryCall(IDYES);
+  const struct {
+    BOOL (CTools::*save)(CDarvoRecording*, LPCSTR);
+    CString folder;
+  } saves[] = {{&CTools::SaveMarkerSetting, CTools::GetMarkerKey()}, {&CTools::SaveTimerSetting, CTools::GetTimerKey()}};
+  for (const auto& c : saves) {
+    SCOPED_TRACE(c.folder.str());
+    const LONG before = CTools::RegCountSubKeys(c.folder + "\\Set A");
+    kqv::FailStoreWritesAfter(0);
+    EXPECT_FALSE((Tools().*c.save)(&Current(), "Set A"));
+    kqv::FailStoreWritesAfter(-1);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Overwrite this Configuration :\nSet A",
+                                                 "Error during create key :\nSet A"}));
+    EXPECT_EQ(CTools::RegCountSubKeys(c.folder + "\\Set A"), before);
+    EXPECT_EQ(CTools::RegCountSubKeys(c.folder), 1) << "no staging key is left";
+  }
 }
 
 // Sets a track's one detector (the others off), its detectors' gain and its
