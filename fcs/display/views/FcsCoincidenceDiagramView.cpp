@@ -140,14 +140,16 @@ BOOL CFcsCoincidenceDiagramView::Draw(HDC dc, const RECT& target, double scale) 
     FillWhite(dc, target);
     return FALSE;
   }
-  // Legend: a box and a count per whole count from the maximum down to 0.
+  // Legend in the margin right of the square: a box and a count per whole
+  // count from the maximum down to 0, the title and the counts right-aligned
+  // at the margin's right edge.
   const int box = static_cast<int>(25 * s), gap = static_cast<int>(5 * s);
-  const int legendX = square.right + gap;
+  const int legendX = square.right + gap, legendRight = square.right + margin;
   int y = square.top + lineHeight * 3 / 2;
   CSafeString title;
   title.LoadString(IDS_FCS_FREQUENCY);
-  SetTextAlign(dc, TA_LEFT | TA_TOP);
-  TextOutA(dc, legendX, square.top, title, title.GetLength());
+  const UINT oldAlign = SetTextAlign(dc, TA_RIGHT | TA_TOP);
+  TextOutA(dc, legendRight, square.top, title, title.GetLength());
   const std::vector<int> entries = m_image.LegendEntries();
   int count = m_image.GetMaximum();
   for (int entry : entries) {
@@ -160,9 +162,10 @@ BOOL CFcsCoincidenceDiagramView::Draw(HDC dc, const RECT& target, double scale) 
     }
     FrameRect(dc, &cell, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     const CSafeString label = m_image.LegendLabel(count--);
-    TextOutA(dc, legendX + box + gap, y, label, label.GetLength());
+    TextOutA(dc, legendRight, y, label, label.GetLength());
     y += lineHeight;
   }
+  SetTextAlign(dc, oldAlign);
   // The image, lowest rates at the bottom left.
   PaletteInfo info;
   MakeInfo(m_image, info);

@@ -3,6 +3,7 @@
 // and the axes' ticks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -103,6 +104,57 @@ TEST(FcsCoincidence, TheLegendListsEveryCountFromTheMaximumDown) {
   EXPECT_EQ(entries.back(), 0);
   EXPECT_STREQ(static_cast<const char*>(image.LegendLabel(12)), "12");
   EXPECT_STREQ(static_cast<const char*>(image.LegendLabel(3)), " 3");
+  data->Release();
+}
+
+TEST(FcsCoincidence, TheLegendsTitleAndCountsEndAtTheRightEdgeOfTheMargin) {
+  CDarvoApp app;
+  std::vector<double> first(12, 1000), second(12, 1000);
+  first.push_back(5000);
+  second.push_back(5000);
+  CFcsData* data = TwoTraces(first, second);
+  CFcsCoincidenceDiagramView view;
+  ASSERT_TRUE(view.BuildImage(*data, 0, 0));
+  ASSERT_EQ(view.Image().GetMaximum(), 12);
+  Canvas canvas(600, 300);
+  ASSERT_TRUE(canvas.dc);
+  ASSERT_TRUE(view.Draw(canvas.dc, RECT{0, 0, 600, 300}, 1.0));
+  GdiFlush();
+  const RECT square = view.GetImageRect();
+  ASSERT_EQ(square.right, 390);
+  ASSERT_EQ(square.top, 60);
+  // The legend's lines: the font of 8 at scale 1, the entries one and a
+  // half lines below the title.
+  HFONT font = CreateFontA(-8, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "ARIAL");
+  HGDIOBJ old = SelectObject(canvas.dc, font);
+  SIZE line{};
+  GetTextExtentPoint32A(canvas.dc, "0", 1, &line);
+  SIZE title{};
+  GetTextExtentPoint32A(canvas.dc, "Frequency", 9, &title);
+  SelectObject(canvas.dc, old);
+  DeleteObject(font);
+  ASSERT_GT(line.cy, 0);
+  const int right = 390 + 60;  // the square's right edge and the margin
+  // The rightmost and leftmost ink of a band of rows right of x0.
+  auto ink = [&](int top, int bottom, int x0, int& leftmost, int& rightmost) {
+    leftmost = 600, rightmost = -1;
+    for (int y = top; y < bottom; ++y)
+      for (int x = x0; x < 600; ++x)
+        if (canvas.At(x, y) != 0xFFFFFF) leftmost = std::min(leftmost, x), rightmost = std::max(rightmost, x);
+  };
+  int leftmost = 0, rightmost = 0;
+  ink(60, 60 + line.cy, 391, leftmost, rightmost);
+  EXPECT_LE(rightmost, right - 1) << "title";
+  EXPECT_GE(rightmost, right - 3) << "title";
+  EXPECT_GE(leftmost, right - title.cx) << "title";
+  // 13 entries, 12 down to 0: each count's ink ends at the same edge,
+  // right of its box (x 395 to 419).
+  const int entries = 60 + line.cy * 3 / 2;
+  for (int k = 0; k <= 12; ++k) {
+    ink(entries + k * line.cy, entries + (k + 1) * line.cy, 421, leftmost, rightmost);
+    EXPECT_LE(rightmost, right - 1) << 12 - k;
+    EXPECT_GE(rightmost, right - 3) << 12 - k;
+  }
   data->Release();
 }
 
