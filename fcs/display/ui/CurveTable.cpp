@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/topography/DiagramAxis.h"
@@ -79,8 +80,8 @@ BOOL CCurveTable::Measure(BOOL silent) {
   HDC screen = GetDC(nullptr);
   HDC dc = screen ? CreateCompatibleDC(screen) : nullptr;
   if (screen) ReleaseDC(nullptr, screen);
-  HFONT header = CreateFontA(-m_headerSize, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, m_headerFace.c_str());
-  HFONT value = CreateFontA(-m_valueSize, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, m_valueFace.c_str());
+  HFONT header = CreateFontByName(m_headerFace.c_str(), m_headerSize);
+  HFONT value = CreateFontByName(m_valueFace.c_str(), m_valueSize);
   auto release = [&] {
     if (header) DeleteObject(header);
     if (value) DeleteObject(value);
@@ -199,8 +200,8 @@ BOOL CCurveTable::CopyAsText(CSafeString& text) {
 BOOL CCurveTable::Draw(HDC dc, const RECT& rectangle, int firstRow, BOOL silent) {
   if (!dc) return FALSE;
   if ((m_fitted.empty() || m_fitted.size() != m_columns.size()) && !Layout(rectangle, silent)) return FALSE;
-  HFONT header = CreateFontA(-m_headerSize, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, m_headerFace.c_str());
-  HFONT value = CreateFontA(-m_valueSize, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, m_valueFace.c_str());
+  HFONT header = CreateFontByName(m_headerFace.c_str(), m_headerSize);
+  HFONT value = CreateFontByName(m_valueFace.c_str(), m_valueSize);
   HPEN grid = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
   if (!header || !value || !grid) {
     if (header) DeleteObject(header);

@@ -12,6 +12,8 @@
 #include "fcs/display/charts/DiagramCurve.h"
 #include "fcs/display/testing/FcsCanvas.h"
 #include "fcs/display/ui/CurveTable.h"
+#include "fcs/display/ui/FcsTextExtent.h"
+#include "dataserver/drawing/GdiHelpers.h"
 
 namespace {
 
@@ -101,12 +103,37 @@ TEST(CurveTable, TheLayoutShrinksColumnsInProportionAndTheLastTakesTheRest) {
   const int a = table.GetNaturalWidth(0), b = table.GetNaturalWidth(1);
   ASSERT_GT(a, b);
   ASSERT_TRUE(table.Layout(RECT{0, 0, (a + b) / 2, 500}, TRUE));
-  EXPECT_EQ(table.GetFittedWidth(0), a / 2) << "scale 1/2, truncated";
+  const int half = (a + b) / 2;
+  EXPECT_EQ(table.GetFittedWidth(0), static_cast<int>(a * (static_cast<double>(half) / (a + b))))
+      << "scaled by the width over the natural widths, truncated";
   EXPECT_EQ(table.GetFittedWidth(0) + table.GetFittedWidth(1), (a + b) / 2);
   EXPECT_EQ(table.GetFirstIndex(), 0);
   EXPECT_EQ(table.GetEndIndex(), 100);
   ASSERT_GT(table.GetRowHeight(), 1);
   EXPECT_EQ(table.GetRowsPerPage(), (500 - table.GetHeaderHeight() - 1 + table.GetRowHeight()) / table.GetRowHeight());
+}
+
+TEST(CurveTable, ItsColumnsAreMeasuredInTheStandardFontsOfSizeTen) {
+  CDarvoApp app;
+  CCurveTable table;
+  Add(table, "Time\n(s)", 0, 9, [](int k) { return k * 0.5; });
+  Add(table, "Rate", 0, 9, [](int k) { return 100.0 + k * 1000; });
+  ASSERT_TRUE(table.Layout(RECT{0, 0, 10000, 500}, TRUE));
+  // The same texts in "MS Sans Serif" of size 10: 16 pixels high, 10 wide.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = CreateFontByName("MS Sans Serif", 10);
+  ASSERT_TRUE(dc && font);
+  HGDIOBJ old = SelectObject(dc, font);
+  const SIZE head = GetTextExtentMultiLine(dc, "Time\n(s)");
+  const SIZE widest = GetTextExtentMultiLine(dc, "9100.0");
+  const SIZE time = GetTextExtentMultiLine(dc, "4.5");
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
+  EXPECT_EQ(table.GetHeaderHeight(), head.cy + 8);
+  EXPECT_EQ(table.GetRowHeight(), widest.cy + 1);
+  EXPECT_EQ(table.GetNaturalWidth(0), std::max<int>(head.cx + 4, time.cx) + 4);
+  EXPECT_EQ(table.GetNaturalWidth(1), widest.cx + 4);
 }
 
 TEST(CurveTable, APageIsDrawnInItsGridWithEachValueInItsCell) {
